@@ -292,6 +292,11 @@ TEST_F(SizeChecksTest, AThickerShelfMustLeaveRoomInTheBoxesOnBothSides) {
   EXPECT_FALSE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, limit));
   // The model itself keeps its shelves.
   EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBox(BoxAddress(0, 0))->GetPartMaterial().GetTotalThickness(), next);
+  // The neighbouring shelf is measured as it is: a 60 mm one leaves less.
+  model.GetSectionModel()->GetBox(BoxAddress(0, 1))->SetPartMaterial(Material(60.0));
+  const double thick = 2 * (400 - 60.0 / 2 - 300);
+  EXPECT_TRUE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, thick - 1));
+  EXPECT_FALSE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, thick));
 }
 
 TEST_F(SizeChecksTest, HeightAndWidthChangersRefitTheGrid) {

@@ -158,20 +158,32 @@ void ColumnWidthValidator::SetSelectedWidths(const ColumnIndexList& list, double
 // ---- corpus checks ----
 
 namespace {
-// The scratch copy carries sizes and the section; the thickness rules also
-// need the corpus boards as they are.
-void CopyCorpusBoards(FurnitureModel& target, const FurnitureModel& source) {
+// The validation copy carries the sizes and the section's layout; the checks
+// measure boards, so they run on the boards as they are: the corpus boards
+// and every shelf's material and board configuration.
+void CopyBoards(FurnitureModel& target, const FurnitureModel& source) {
   CorpusModel* to = target.GetCorpusModel();
   const CorpusModel* from = source.GetCorpusModel();
-  if (!to || !from) return;
-  for (int32_t side = kCorpusLeft; side <= kCorpusBottom; ++side) {
-    to->SetBoardMaterial(side, from->GetBoardMaterial(side));
-    to->SetBoardKind(side, from->GetBoardKind(side));
-  }
+  if (to && from)
+    for (int32_t side = kCorpusLeft; side <= kCorpusBottom; ++side) {
+      to->SetBoardMaterial(side, from->GetBoardMaterial(side));
+      to->SetBoardKind(side, from->GetBoardKind(side));
+    }
+  SectionModel* into = target.GetSectionModel();
+  const SectionModel* of = source.GetSectionModel();
+  if (!into || !of) return;
+  for (int32_t c = 0; c < of->GetColumnCount() && c < into->GetColumnCount(); ++c)
+    for (int32_t r = 0; r < of->GetBoxCount(c) && r < into->GetBoxCount(c); ++r) {
+      const SectionBox* box = of->GetBox(BoxAddress(c, r));
+      SectionBox* copy = into->GetBox(BoxAddress(c, r));
+      if (!box || !copy) continue;
+      copy->SetPartMaterial(box->GetPartMaterial());
+      copy->SetBoardConfiguration(box->GetBoardConfiguration());
+    }
 }
 }  // namespace
 
-CorpusChecks::CorpusChecks(const FurnitureModel& model) : fScratch(model) { CopyCorpusBoards(fScratch, model); }
+CorpusChecks::CorpusChecks(const FurnitureModel& model) : fScratch(model) { CopyBoards(fScratch, model); }
 
 int32_t CorpusChecks::ColumnCount() const {
   const SectionModel* section = fScratch.GetSectionModel();
