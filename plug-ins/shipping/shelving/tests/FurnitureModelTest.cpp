@@ -366,8 +366,8 @@ TEST_F(FurnitureModelTest, MirroringLeftRightExchangesEverySidesDataAndIsItsOwnI
   s.SetColumnWidth(0, 200);
   s.SetColumnWidth(1, 400);
   s.GetColumn(0)->SetFrontKind(1);
-  model.GetCorpusModel()->SetBoardKind(kCorpusLeft, 2);
-  model.GetCorpusModel()->SetBoardKind(kCorpusRight, 1);
+  model.GetCorpusModel()->SetBoardKind(CorpusSideID::Left, 2);
+  model.GetCorpusModel()->SetBoardKind(CorpusSideID::Right, 1);
   ViewDependentDimensionsModel& cuts = *model.GetViewDependentDimensionsModel();
   cuts.SetLX(100);
   cuts.SetLY(50);
@@ -376,8 +376,8 @@ TEST_F(FurnitureModelTest, MirroringLeftRightExchangesEverySidesDataAndIsItsOwnI
                                s.GetColumnWidth(1),
                                double(s.GetColumn(0)->GetFrontKind()),
                                double(s.GetColumn(1)->GetFrontKind()),
-                               double(model.GetCorpusModel()->GetBoardKind(kCorpusLeft)),
-                               double(model.GetCorpusModel()->GetBoardKind(kCorpusRight)),
+                               double(model.GetCorpusModel()->GetBoardKind(CorpusSideID::Left)),
+                               double(model.GetCorpusModel()->GetBoardKind(CorpusSideID::Right)),
                                cuts.GetLX(),
                                cuts.GetLY(),
                                cuts.GetRX(),

@@ -255,7 +255,8 @@ TEST_F(SizeChecksTest, MinimumAndCorpusHeightChecks) {
 TEST_F(SizeChecksTest, ThicknessOfTheSidesAndPartitions) {
   FurnitureModel single(1000, 2000, 400);
   Layout(single, {1000}, {{2000}});
-  for (int side : {kCorpusLeft, kCorpusRight}) single.GetCorpusModel()->SetBoardMaterial(side, Material(19));
+  for (int side : {CorpusSideID::Left, CorpusSideID::Right})
+    single.GetCorpusModel()->SetBoardMaterial(side, Material(19));
   EXPECT_TRUE(CorpusChecks(single).CanApplyThicknessToElement(0, 499));
   EXPECT_TRUE(CorpusChecks(single).CanApplyThicknessToElement(0, 980));
   EXPECT_FALSE(CorpusChecks(single).CanApplyThicknessToElement(0, 981));

@@ -77,7 +77,7 @@ double FurnitureModel::GetScribeHeight() const {
 }
 int32_t FurnitureModel::GetKindValue() const {
   const CorpusModel* corpus = GetCorpusModel();
-  return corpus ? corpus->GetBoardKind(kCorpusLeft) : 0;
+  return corpus ? corpus->GetBoardKind(CorpusSideID::Left) : 0;
 }
 double FurnitureModel::GetCorpusHeight() const { return fHeight - GetScribeHeight() - GetPlinthHeight(); }
 

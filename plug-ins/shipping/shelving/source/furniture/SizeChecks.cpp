@@ -165,7 +165,7 @@ void CopyBoards(FurnitureModel& target, const FurnitureModel& source) {
   CorpusModel* to = target.GetCorpusModel();
   const CorpusModel* from = source.GetCorpusModel();
   if (to && from)
-    for (int32_t side = kCorpusLeft; side <= kCorpusBottom; ++side) {
+    for (int32_t side = CorpusSideID::Left; side <= CorpusSideID::Bottom; ++side) {
       to->SetBoardMaterial(side, from->GetBoardMaterial(side));
       to->SetBoardKind(side, from->GetBoardKind(side));
     }

@@ -26,10 +26,10 @@ CorpusModel& CorpusModel::operator=(const CorpusModel& other) {
 
 std::shared_ptr<CorpusDesignModel> CorpusModel::MakeDesignModel() const {
   switch (fDesign) {
-    case kContinuousSides: return std::make_shared<ContinuousSidesModel>(this);
-    case kContinuousTop: return std::make_shared<ContinuousTopModel>(this);
-    case kContinuousBottom: return std::make_shared<ContinuousBottomModel>(this);
-    case kContinuousTopBottom: return std::make_shared<ContinuousTopBottomModel>(this);
+    case CorpusDesign::ContinuousSides: return std::make_shared<ContinuousSidesModel>(this);
+    case CorpusDesign::ContinuousTop: return std::make_shared<ContinuousTopModel>(this);
+    case CorpusDesign::ContinuousBottom: return std::make_shared<ContinuousBottomModel>(this);
+    case CorpusDesign::ContinuousTopBottom: return std::make_shared<ContinuousTopBottomModel>(this);
     default: return nullptr;
   }
 }
@@ -62,13 +62,13 @@ double CorpusModel::GetBoardThickness(int32_t side) const {
   return IsSide(side) ? fBoards[side]->material.GetTotalThickness() : -0.0;
 }
 double CorpusModel::GetSideThickness(int32_t side) const {
-  return GetBoardKind(side) == kBoardNone ? 0 : GetBoardThickness(side);
+  return GetBoardKind(side) == CorpusBoardKind::None ? 0 : GetBoardThickness(side);
 }
 std::shared_ptr<CorpusBoard> CorpusModel::GetBoard(int32_t side) const {
   return IsSide(side) ? fBoards[side] : nullptr;
 }
 
-void CorpusModel::SwapLeftAndRight() { std::swap(*fBoards[kCorpusLeft], *fBoards[kCorpusRight]); }
+void CorpusModel::SwapLeftAndRight() { std::swap(*fBoards[CorpusSideID::Left], *fBoards[CorpusSideID::Right]); }
 
 YDPolygon2D CorpusModel::GetOuterPolygon() const {
   YDPolygon2D p;
@@ -78,7 +78,7 @@ YDPolygon2D CorpusModel::GetOuterPolygon() const {
 }
 
 YDPolygon2D CorpusModel::GetInnerPolygon() const {
-  const StartEndPointCalculator range(GetBoardKind(kCorpusLeft), GetBoardKind(kCorpusRight));
+  const StartEndPointCalculator range(GetBoardKind(CorpusSideID::Left), GetBoardKind(CorpusSideID::Right));
   const double x0 = range.StartPointFor(GetLeftThickness());
   const double x1 = range.EndPointFor(fWidth, GetRightThickness());
   const double y0 = GetBottomThickness(), y1 = fHeight - GetTopThickness();
@@ -127,7 +127,8 @@ void CorpusModel::GeneratePreviewSide(int32_t side, FurniturePartList& parts, Fu
 }
 
 void CorpusModel::GenerateParts(FurniturePartList& parts, IPartIDRegistry* registry, const BackModel* back) const {
-  for (int32_t side : {kCorpusLeft, kCorpusRight, kCorpusTop, kCorpusBottom}) GenerateSide(side, parts, registry, back);
+  for (int32_t side : {CorpusSideID::Left, CorpusSideID::Right, CorpusSideID::Top, CorpusSideID::Bottom})
+    GenerateSide(side, parts, registry, back);
 }
 
 void CorpusModel::GeneratePreviewParts(FurniturePartList& parts, FurniturePartList& placeholders,
@@ -139,12 +140,12 @@ void CorpusModel::GeneratePreviewParts(FurniturePartList& parts, FurniturePartLi
 }
 
 Material CorpusModel::GetConstructionGroupMaterial(int32_t group) const {
-  return fBoards[group == 0 ? kCorpusTop : kCorpusLeft]->material;
+  return fBoards[group == 0 ? CorpusSideID::Top : CorpusSideID::Left]->material;
 }
 
 void CorpusModel::SetConstructionGroupMaterial(int32_t group, const Material& m) {
-  if (group == 1) fBoards[kCorpusLeft]->material = m, fBoards[kCorpusRight]->material = m;
-  if (group == 0) fBoards[kCorpusTop]->material = m, fBoards[kCorpusBottom]->material = m;
+  if (group == 1) fBoards[CorpusSideID::Left]->material = m, fBoards[CorpusSideID::Right]->material = m;
+  if (group == 0) fBoards[CorpusSideID::Top]->material = m, fBoards[CorpusSideID::Bottom]->material = m;
 }
 
 void CorpusModel::WriteFields(YDDataObjectStreamer& s) {
@@ -167,13 +168,13 @@ void CorpusModel::ReadBoard(YDDataObjectReader& r, CorpusBoard& board) {
 void CorpusModel::ReadFields(YDDataObjectReader& r) {
   const int version = r.GetVersion();
   if (version == 1 || version == 2) {
-    for (int32_t side : {kCorpusLeft, kCorpusRight}) {
+    for (int32_t side : {CorpusSideID::Left, CorpusSideID::Right}) {
       int16_t kind = int16_t(fBoards[side]->kind);
       r.ReadInt16(kind);
       if (!r.Failed()) fBoards[side]->kind = kind;
     }
-    fBoards[kCorpusTop]->kind = kBoardPanel;
-    fBoards[kCorpusBottom]->kind = kBoardPanel;
+    fBoards[CorpusSideID::Top]->kind = CorpusBoardKind::Panel;
+    fBoards[CorpusSideID::Bottom]->kind = CorpusBoardKind::Panel;
     if (version == 1) {
       fDepth += 21.5;
       fLegacyDepth = true;
@@ -184,7 +185,7 @@ void CorpusModel::ReadFields(YDDataObjectReader& r) {
   }
   for (const auto& board : fBoards) ReadBoard(r, *board);
   if (version == 3) {
-    fDesign = kContinuousSides;
+    fDesign = CorpusDesign::ContinuousSides;
     return;
   }
   r.ReadInt32(fDesign);
@@ -216,15 +217,16 @@ CorpusSideModel::CorpusSideModel(const CorpusModel& corpus, int32_t side)
 }
 
 double CorpusSideModel::BoardStart() const {
-  const int32_t l = fCorpus.GetBoardKind(kCorpusLeft), r = fCorpus.GetBoardKind(kCorpusRight);
-  if (fSide == kCorpusTop) return TopStartEndPointCalculator(l, r, fDesign).StartPointFor(fCorpus.GetLeftThickness());
+  const int32_t l = fCorpus.GetBoardKind(CorpusSideID::Left), r = fCorpus.GetBoardKind(CorpusSideID::Right);
+  if (fSide == CorpusSideID::Top)
+    return TopStartEndPointCalculator(l, r, fDesign).StartPointFor(fCorpus.GetLeftThickness());
   return BottomStartEndPointCalculator(l, r, fDesign).StartPointFor(fCorpus.GetLeftThickness());
 }
 
 double CorpusSideModel::BoardEnd() const {
-  const int32_t l = fCorpus.GetBoardKind(kCorpusLeft), r = fCorpus.GetBoardKind(kCorpusRight);
+  const int32_t l = fCorpus.GetBoardKind(CorpusSideID::Left), r = fCorpus.GetBoardKind(CorpusSideID::Right);
   const double w = fCorpus.GetWidth(), t = fCorpus.GetRightThickness();
-  if (fSide == kCorpusTop) return TopStartEndPointCalculator(l, r, fDesign).EndPointFor(w, t);
+  if (fSide == CorpusSideID::Top) return TopStartEndPointCalculator(l, r, fDesign).EndPointFor(w, t);
   return BottomStartEndPointCalculator(l, r, fDesign).EndPointFor(w, t);
 }
 
@@ -305,9 +307,9 @@ YDPolygon2D CorpusBottomSideModel::GetBackMemberProfile(const BackModel*, double
 
 std::unique_ptr<CorpusSideModel> MakeCorpusSideModel(const CorpusModel& corpus, int32_t side) {
   switch (side) {
-    case kCorpusLeft: return std::make_unique<CorpusLeftSideModel>(corpus);
-    case kCorpusRight: return std::make_unique<CorpusRightSideModel>(corpus);
-    case kCorpusTop: return std::make_unique<CorpusTopSideModel>(corpus);
+    case CorpusSideID::Left: return std::make_unique<CorpusLeftSideModel>(corpus);
+    case CorpusSideID::Right: return std::make_unique<CorpusRightSideModel>(corpus);
+    case CorpusSideID::Top: return std::make_unique<CorpusTopSideModel>(corpus);
     default: return std::make_unique<CorpusBottomSideModel>(corpus);
   }
 }
