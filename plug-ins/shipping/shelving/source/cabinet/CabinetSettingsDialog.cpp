@@ -64,7 +64,7 @@ std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::Create
 }
 
 // The cabinet's dialog pieces write the category "Brantwick"; the settings
-// dialog's own account and its table of every kind's components keep the
+// dialog itself and its table of every kind's components keep the
 // lower-case "brantwick" for the dialog and this hook, and they hold.
 void CabinetSettingsDialogComponents::ConfigureMaterialList(MaterialListPresenter& presenter) {
   presenter.SetSettingsKey(TXString("brantwick"), TXString("CabinetSettingsDialog"));

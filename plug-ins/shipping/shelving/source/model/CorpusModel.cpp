@@ -112,11 +112,11 @@ void CorpusModel::GenerateSide(int32_t side, FurniturePartList& parts, IPartIDRe
   generator->GenerateSide(side, GetBoardKind(side), parts, back);
 }
 
-// The preview was meant to get the right side's thickness negated and the
-// top and the bottom through each other's operations, names included; the
-// preview draws what it gets, so that would put the right side outside the
-// corpus and swap the names of top and bottom. Every preview board gets its
-// own thickness, positive, and its own operation, and lies where the built
+// Handing the preview the right side's thickness negated, and the top and
+// the bottom through each other's operations with each other's names, would
+// draw the right side outside the corpus and swap the names of top and
+// bottom: the preview draws what it gets. Every preview board gets its own
+// thickness, positive, and its own operation, and lies where the built
 // board lies.
 void CorpusModel::GeneratePreviewSide(int32_t side, FurniturePartList& parts, FurniturePartList& placeholders,
                                       IPartIDRegistry* registry, const BackModel* back) const {
