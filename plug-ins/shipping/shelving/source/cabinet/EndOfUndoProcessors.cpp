@@ -17,12 +17,32 @@ void EndOfUndoRemoveProcessor::Process(const KDObjectHandles& customParts, const
   WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.Refreshed(&customParts); });
 }
 
-void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers) {
-  const std::vector<KDObjectHandle> cabinets = CabinetsOfIdentifiers(identifiers);
+void ProcessWrappedCabinets(IEndOfUndoProcessor& processor, const CabinetWrappers& wrappers) {
+  std::vector<KDObjectHandle> cabinets;
   KDObjectHandles parts;
-  for (KDObjectHandle c : cabinets) CollectCustomParts(c, parts);
-  CabinetWrappers wrappers = WrapCabinets(cabinets);
-  processor.Process(parts, wrappers);
+  for (ObjectWithID* w : wrappers) {
+    if (!w || !w->GetHandle()) continue;
+    cabinets.push_back(w->GetHandle());
+    CollectCustomParts(w->GetHandle(), parts);
+  }
+  CabinetWrappers second = WrapCabinets(cabinets);
+  processor.Process(parts, second);
+  DeleteWrappers(second);
+}
+
+void ProcessModifiedCabinets(const CabinetWrappers& wrappers) {
+  EndOfUndoModifyRestoreProcessor processor;
+  ProcessWrappedCabinets(processor, wrappers);
+}
+
+void ProcessRestoredCabinets(const CabinetWrappers& wrappers) {
+  EndOfUndoModifyRestoreProcessor processor;
+  ProcessWrappedCabinets(processor, wrappers);
+}
+
+void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers) {
+  CabinetWrappers wrappers = WrapCabinets(CabinetsOfIdentifiers(identifiers));
+  ProcessWrappedCabinets(processor, wrappers);
   DeleteWrappers(wrappers);
 }
 
