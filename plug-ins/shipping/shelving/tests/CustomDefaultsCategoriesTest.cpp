@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CustomDefaultsCategories.h"
+#include "CustomDefaultsPane.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydhost/Files.h"
@@ -93,13 +94,19 @@ TEST_F(CustomDefaultsCategoriesTest, EachCategoryListsItsFolder) {
 
 TEST_F(CustomDefaultsCategoriesTest, TheChosenCategoryIsKeptByItsText) {
   NewDesign("Parked");
-  SelectedCategoryPreserverWithLoader<ShelfCustomDefaultsCategoriesLoader> preserver(custom, document,
-                                                                                     TXString("Parked"));
-  preserver.Remember(2);  // "Yardlow Defaults"
-  SaveCustomDefault();
-  EXPECT_EQ(preserver.Restore(), 3);
-  preserver.Remember(9);
-  EXPECT_EQ(preserver.Restore(), -1);
+  using Preserver = SelectedCategoryPreserverWithModelAndView<ShelfCustomDefaultsCategoriesLoader>;
+  SelectedCustomDefault selection;
+  selection.category = 2;  // "Yardlow Defaults"
+  {
+    Preserver preserver(custom, document, TXString("Parked"), &selection, nullptr);
+    SaveCustomDefault();
+    EXPECT_EQ(selection.category, 2);  // not before the preserver goes
+  }
+  EXPECT_EQ(selection.category, 3);
+  // A category that is no longer offered leaves -1.
+  selection.category = 9;
+  { Preserver preserver(custom, document, TXString("Parked"), &selection, nullptr); }
+  EXPECT_EQ(selection.category, -1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "CustomDefaultsCategories.h"
 
+#include "CustomDefaultsPane.h"
+
 #include "StringResLoader.h"
 
 namespace Shelving {
@@ -37,15 +39,20 @@ TXString CategoryFolder(int32_t category, bool documentShown, bool customShown, 
 }
 
 void SelectedCategoryPreserver::Remember(int32_t index) {
-  TXStringArray texts;
-  Categories(texts);
+  const TXStringArray texts = GetCategories();
   fRemembered = index >= 0 && size_t(index) < texts.GetSize() ? texts[size_t(index)] : TXString();
 }
 
 int32_t SelectedCategoryPreserver::Restore() {
-  TXStringArray texts;
-  Categories(texts);
+  const TXStringArray texts = GetCategories();
   return fRemembered.IsEmpty() ? -1 : int32_t(texts.Find(fRemembered, false));
 }
+
+void SelectCategoryIndex(int32_t index, SelectedCustomDefault* selection, ICustomDefaultsView* view) {
+  if (selection) selection->category = index;
+  if (view) view->SelectCategory(index);
+}
+
+int32_t SelectedCategoryIndex(const SelectedCustomDefault* selection) { return selection ? selection->category : -1; }
 
 }  // namespace Shelving

@@ -38,7 +38,8 @@ class SelectedCategoryPreserver {
   SelectedCategoryPreserver(IResourceList& customDefaults, IResourceList& document, const TXString& parkedName)
       : fCustom(customDefaults), fDocument(document), fParked(parkedName) {}
   virtual ~SelectedCategoryPreserver() = default;
-  virtual void Categories(TXStringArray& texts) = 0;
+  // The category list as it is now, a new one each time.
+  virtual TXStringArray GetCategories() = 0;
   // The text of that category now.
   void Remember(int32_t index);
   // Its index in the list built afresh; -1 when it is gone.
@@ -53,11 +54,39 @@ class SelectedCategoryPreserver {
   TXString fRemembered;
 };
 
+struct SelectedCustomDefault;
+class ICustomDefaultsView;
+// The index given to the selection record and to the view's pull-down.
+void SelectCategoryIndex(int32_t index, SelectedCustomDefault* selection, ICustomDefaultsView* view);
+int32_t SelectedCategoryIndex(const SelectedCustomDefault* selection);
+
+// Keeps the selected category across a change of the list: made before the
+// change, it remembers the text at the selection's index; gone after the
+// change and the reload, it gives the text's index in the new list (-1 when
+// it is no longer offered) to the selection record and to the view.
 template <class Loader>
-class SelectedCategoryPreserverWithLoader : public SelectedCategoryPreserver {
+class SelectedCategoryPreserverWithModelAndView : public SelectedCategoryPreserver {
  public:
-  using SelectedCategoryPreserver::SelectedCategoryPreserver;
-  void Categories(TXStringArray& texts) override { Loader(fCustom, fDocument, fParked).Fill(texts); }
+  SelectedCategoryPreserverWithModelAndView(IResourceList& customDefaults, IResourceList& document,
+                                            const TXString& parkedName, SelectedCustomDefault* selection,
+                                            ICustomDefaultsView* view)
+      : SelectedCategoryPreserver(customDefaults, document, parkedName), fSelection(selection), fView(view) {
+    Remember(SelectedCategoryIndex(fSelection));
+  }
+  ~SelectedCategoryPreserverWithModelAndView() override { SelectCategoryIndex(Restore(), fSelection, fView); }
+  TXStringArray GetCategories() override {
+    TXStringArray texts;
+    LoadCategories(fCustom, fDocument, fParked, texts);
+    return texts;
+  }
+
+ private:
+  static void LoadCategories(IResourceList& first, IResourceList& second, const TXString& folder,
+                             TXStringArray& list) {
+    Loader(first, second, folder).Fill(list);
+  }
+  SelectedCustomDefault* fSelection;
+  ICustomDefaultsView* fView;
 };
 
 // Shared by every kind's loader.
