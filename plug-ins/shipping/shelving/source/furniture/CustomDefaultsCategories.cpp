@@ -39,12 +39,14 @@ TXString CategoryFolder(int32_t category, bool documentShown, bool customShown, 
 }
 
 void SelectedCategoryPreserver::Remember(int32_t index) {
-  const TXStringArray texts = GetCategories();
+  TXStringArray texts;
+  Categories(texts);
   fRemembered = index >= 0 && size_t(index) < texts.GetSize() ? texts[size_t(index)] : TXString();
 }
 
 int32_t SelectedCategoryPreserver::Restore() {
-  const TXStringArray texts = GetCategories();
+  TXStringArray texts;
+  Categories(texts);
   return fRemembered.IsEmpty() ? -1 : int32_t(texts.Find(fRemembered, false));
 }
 

@@ -25,7 +25,12 @@ class CustomDefaultsCategoriesLoader {
  public:
   CustomDefaultsCategoriesLoader(IResourceList& customDefaults, IResourceList& document, const TXString& parkedName)
       : fCustom(customDefaults), fDocument(document), fParked(parkedName) {}
-  void Fill(TXStringArray& texts) const;
+  void Fill(TXStringArray& texts) const { LoadCategories(fCustom, fDocument, fParked, texts); }
+  // Appends the kind's categories: the first source decides the custom
+  // defaults' entry by its emptiness, the second, loaded with the folder
+  // name (and reset), the document's.
+  static void LoadCategories(IResourceList& first, IResourceList& second, const TXString& folder,
+                             TXStringArray& list);
 
  private:
   IResourceList& fCustom;
@@ -38,8 +43,7 @@ class SelectedCategoryPreserver {
   SelectedCategoryPreserver(IResourceList& customDefaults, IResourceList& document, const TXString& parkedName)
       : fCustom(customDefaults), fDocument(document), fParked(parkedName) {}
   virtual ~SelectedCategoryPreserver() = default;
-  // The category list as it is now, a new one each time.
-  virtual TXStringArray GetCategories() = 0;
+  virtual void Categories(TXStringArray& texts) = 0;
   // The text of that category now.
   void Remember(int32_t index);
   // Its index in the list built afresh; -1 when it is gone.
@@ -74,17 +78,15 @@ class SelectedCategoryPreserverWithModelAndView : public SelectedCategoryPreserv
     Remember(SelectedCategoryIndex(fSelection));
   }
   ~SelectedCategoryPreserverWithModelAndView() override { SelectCategoryIndex(Restore(), fSelection, fView); }
-  TXStringArray GetCategories() override {
+  void Categories(TXStringArray& texts) override { texts = GetCategories(); }
+  // The category list as it is now, a new one each time.
+  virtual TXStringArray GetCategories() {
     TXStringArray texts;
-    LoadCategories(fCustom, fDocument, fParked, texts);
+    Loader::LoadCategories(fCustom, fDocument, fParked, texts);
     return texts;
   }
 
  private:
-  static void LoadCategories(IResourceList& first, IResourceList& second, const TXString& folder,
-                             TXStringArray& list) {
-    Loader(first, second, folder).Fill(list);
-  }
   SelectedCustomDefault* fSelection;
   ICustomDefaultsView* fView;
 };
@@ -94,8 +96,9 @@ void FillCustomDefaultsCategories(TXStringArray& texts, int16_t first, IResource
                                   const TXString& parked);
 
 template <int16_t FirstCategoryIndex>
-void CustomDefaultsCategoriesLoader<FirstCategoryIndex>::Fill(TXStringArray& texts) const {
-  FillCustomDefaultsCategories(texts, FirstCategoryIndex, fCustom, fDocument, fParked);
+void CustomDefaultsCategoriesLoader<FirstCategoryIndex>::LoadCategories(IResourceList& first, IResourceList& second,
+                                                                        const TXString& folder, TXStringArray& list) {
+  FillCustomDefaultsCategories(list, FirstCategoryIndex, first, second, folder);
 }
 
 using ShelfCustomDefaultsCategoriesLoader = CustomDefaultsCategoriesLoader<1>;
