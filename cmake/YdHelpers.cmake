@@ -203,3 +203,21 @@ function(yd_add_threaded_tests_target)
   add_dependencies(threaded_tests ${tests})
 endfunction()
 include(YdFuzz)
+
+# Every program of the build (an executable: never a plug-in, which is a
+# module library) gets the SDK's entry defaults for programs that are not
+# plug-ins: the module version and an empty resource folder, which a program
+# may define itself. Called once, after every component is added.
+function(yd_link_program_entry dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set_property(TARGET ${t} APPEND PROPERTY LINK_LIBRARIES ydsdk_program_entry)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subdirs)
+    yd_link_program_entry(${d})
+  endforeach()
+endfunction()

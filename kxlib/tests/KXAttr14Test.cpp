@@ -100,11 +100,10 @@ TEST_F(KXAttr14Test, PickedColourGoesWhereTheSwitchesSay) {
     EXPECT_EQ(shown.startColor, c.startColor);
     EXPECT_EQ(shown.startByClass, c.startByClass);
     EXPECT_EQ(shown.classOffered, c.en_c);
-    // one pixel at the point
+    // at the point, at no control
+    EXPECT_EQ(shown.control, 0);
     EXPECT_EQ(shown.left, 20);
     EXPECT_EQ(shown.top, 30);
-    EXPECT_EQ(shown.right, 21);
-    EXPECT_EQ(shown.bottom, 31);
     EXPECT_EQ(f.FC, c.fc);
     EXPECT_EQ(f.BC, c.bc);
     EXPECT_EQ(f.use_c, c.useC);

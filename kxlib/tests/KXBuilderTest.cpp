@@ -578,8 +578,21 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
 
   kxerror shown(kKXErrors, 78);
   KDObjectHandle text = nullptr;
+  ColorRecord before{}, after{}, own{};
+  JD_GetDefaultColors(cb(), &before);
   kx_place_error_text(cb(), shown, kx_point(0, 0), opening, text);
   ASSERT_NE(text, nullptr);
+  // Exactly the message (the starting character is gone), in red; the
+  // document's defaults are as they were.
+  TXString wanted, got;
+  shown.get_message(wanted);
+  gSDK->GetTextString(got, text);
+  EXPECT_EQ(Utf8(got), Utf8(wanted));
+  JD_GetColors(cb(), text, &own);
+  EXPECT_EQ(own.penFore, uint16_t(kx_rgb_to_color_index(cb(), 65535, 16383, 16383)));
+  JD_GetDefaultColors(cb(), &after);
+  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_EQ(after.fillFore, before.fillFore);
   WorldRect box;
   gSDK->GetObjectBounds(text, box);
   // room = min(50, 50) x 0.75 x 2 = 75
@@ -610,7 +623,7 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
 
   // The text's width setting is 100 mm in the document's units (here
   // inches), and the message keeps its place.
-  kx_set_host_variable_real(152, 1.0, true);
+  kx_set_host_variable_real(gHostCallBack, 152, 1.0, true);
   kx_place_error_text(cb(), shown, kx_point(0, 0), free, plain);
   ASSERT_NE(plain, nullptr);
   const Object* t = doc().Find(Document::IdOf(plain));

@@ -67,6 +67,15 @@ TEST(KXStrings, ReplacingListsAndBlanks) {
   TXString bad("ab#x#1");
   kx_decode_blanks(bad);
   EXPECT_EQ(U(bad), "ab#x#1");
+  // Six digits still count; a seven-digit count is no stored text's.
+  TXString wide("ab#100000#0");
+  kx_decode_blanks(wide);
+  EXPECT_EQ(wide.GetLength(), 100002u);
+  for (const char* huge : {"ab#1000000#0", "ab#0#1000000", "ab#99999999999#0"}) {
+    TXString t(huge);
+    kx_decode_blanks(t);
+    EXPECT_EQ(U(t), huge);
+  }
 
   TXString two;
   kx_two_digit_number(0, two);
@@ -78,6 +87,10 @@ TEST(KXStrings, ReplacingListsAndBlanks) {
   EXPECT_EQ(kx_parse_hash_number(TXString("#3#")), 2);
   EXPECT_EQ(kx_parse_hash_number(TXString("#0#")), -1);
   EXPECT_EQ(kx_parse_hash_number(TXString("#12345#")), -1);
+  // The integer value of the text between: digits up to the first other unit.
+  EXPECT_EQ(kx_parse_hash_number(TXString("#1a#")), 0);
+  EXPECT_EQ(kx_parse_hash_number(TXString("# 2#")), 1);
+  EXPECT_EQ(kx_parse_hash_number(TXString("#ab#")), -1);
   EXPECT_FALSE(kx_has_txt_extension(TXString(".txt")));
   EXPECT_FALSE(kx_has_txt_extension(TXString("a.Txt")));
   EXPECT_TRUE(kx_has_txt_extension(TXString("a.TXT")));
@@ -417,10 +430,10 @@ TEST_F(KXHostValuesTest, AreasMetresAndAlternateDimensionTexts) {
 
   // The first preference of a differing pair takes the second's value for
   // the call and gets its own back afterwards; equal pairs are not written.
-  kx_set_host_variable_int(162, 1, true);
-  kx_set_host_variable_int(169, 3, true);
-  kx_set_host_variable_int(171, 2, true);
-  kx_set_host_variable_int(172, 2, true);
+  kx_set_host_variable_int(gHostCallBack, 162, 1, true);
+  kx_set_host_variable_int(gHostCallBack, 169, 3, true);
+  kx_set_host_variable_int(gHostCallBack, 171, 2, true);
+  kx_set_host_variable_int(gHostCallBack, 172, 2, true);
   ASSERT_EQ(kx_get_preference_short(cb, 169), 3);
   std::vector<std::pair<int16_t, int16_t>> writes;  // number, short value
   int16_t during162 = 0;

@@ -102,8 +102,10 @@ TEST_F(KXContainerServicesTest, ObjectsTakeTheScaleOfTheirLayerOrViewport) {
   EXPECT_DOUBLE_EQ(kx_active_layer_scale(cb()), 50);
   EXPECT_DOUBLE_EQ(kx_object_layer_scale(cb(), nullptr), 1);
   EXPECT_DOUBLE_EQ(kx_drawing_scale(cb(), locus), 1);  // not a container
+  const size_t scales = host.Log().Count("ISDK::GetLayerScale");
   SetScale(layer, 0);
   EXPECT_DOUBLE_EQ(kx_drawing_scale(cb(), layer), 1);
+  EXPECT_EQ(host.Log().Count("ISDK::GetLayerScale"), scales + 1);
   SetScale(layer, -3);
   EXPECT_DOUBLE_EQ(kx_drawing_scale(cb(), layer), 1);
 
@@ -119,6 +121,12 @@ TEST_F(KXContainerServicesTest, ObjectsTakeTheScaleOfTheirLayerOrViewport) {
   EXPECT_DOUBLE_EQ(kx_drawing_scale(cb(), layer), 1);
   ASSERT_TRUE(kx_set_object_variable_short(cb(), layer, 154, 2));
   EXPECT_DOUBLE_EQ(kx_drawing_scale(cb(), layer), 25);
+  // Lengths at the active layer take its drawing scale, read through the
+  // wide interface.
+  const size_t actives = host.Log().Count("ISDK::GetActiveLayer");
+  EXPECT_NEAR(kx_mm_to_host553_at_active_layer(cb(), 1000), kx_divide_by_1000(kx_mm_to_host553(cb(), 1000)) / 25,
+              1e-12);
+  EXPECT_EQ(host.Log().Count("ISDK::GetActiveLayer"), actives + 1);
   // A sheet layer without a viewport.
   KDObjectHandle sheet = Document::HandleOf(host.Doc().NewLayer(u"Sheet-2").id);
   SetScale(sheet, 80);
@@ -164,7 +172,9 @@ TEST_F(KXContainerServicesTest, TheCurrentContainerAndTheLayerValue) {
   EXPECT_FALSE(kx_is_in_current_container(cb(), nullptr));
   SetShortPreference(506, 5);
   EXPECT_TRUE(kx_is_in_current_container(cb(), there));
+  const size_t kinds = host.Log().Count("ISDK::IsGroupOfKind");
   EXPECT_FALSE(kx_current_container_is_group_kind2());
+  EXPECT_EQ(host.Log().Count("ISDK::IsGroupOfKind"), kinds + 1);
 
   double elevation = 1200;
   ASSERT_TRUE(JD_HostRequest(cb(), 1002, ActiveLayer(), &elevation));
@@ -352,7 +362,9 @@ TEST_F(KXContainerServicesTest, ScalingMembersAndTextSizes) {
   at.x = 10, at.y = 4;
   KDObjectHandle locus = JD_CreateLocus(cb(), at);
   JD_AddObjectToContainer(cb(), locus, group);
+  const size_t scaled = host.Log().Count("JD_Routine158");
   kx_scale_members(group, WorldPt{0, 0}, 2, 3);
+  EXPECT_EQ(host.Log().Count("JD_Routine158"), scaled + 1);  // the host's scaling routine
   const Object* o = host.Doc().Find(Document::IdOf(locus));
   EXPECT_DOUBLE_EQ(o->location.x, 20);
   EXPECT_DOUBLE_EQ(o->location.y, 12);

@@ -507,7 +507,7 @@ TEST_F(KXCoreTest, TheRetirementWarningTellsTheLevelAndTheLink) {
     tip.set_key(TXString(c.key));
     tip.set_display_name(TXString(c.display));
     tip.m_text3 = TXString("stale");
-    kx_retirement_warning(gHostCallBack, tip);
+    kx_retirement_warning(tip);
     EXPECT_EQ(tip.m_tip_number, kx_retirement_tip_number(TXString(c.key)));
     EXPECT_EQ(tip.m_ints[0], c.level) << c.key;
     EXPECT_EQ(Utf8(tip.m_text), c.text) << c.key;
@@ -521,7 +521,7 @@ TEST_F(KXCoreTest, TheRetirementWarningTellsTheLevelAndTheLink) {
   kx_tipp_dialog_par tip;
   tip.set_key(TXString("Pathextrude"));
   tip.set_display_name(TXString("Path Extrude"));
-  kx_retirement_warning(gHostCallBack, tip);
+  kx_retirement_warning(tip);
   EXPECT_TRUE(tip.show_linked(TXString("Path Extrude"), TXString(), TXString()));
   EXPECT_TRUE(tip.has_link());
   EXPECT_TRUE(tip.answer());

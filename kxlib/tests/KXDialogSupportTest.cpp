@@ -237,6 +237,13 @@ TEST_F(KXDialogSupportTest, TheStopwatchLabelsItsLapsAndReportsItsIntervals) {
   watch.report_text();
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(ydhost::ToUtf8(Alerts()[0].texts.at(0)), report);
+  // A long name keeps the whole header.
+  watch.show_alert = false;
+  watch.name = TXString(std::string(1200, 'N').c_str());
+  const std::string longReport = Utf8(watch.report_text());
+  EXPECT_EQ(longReport.substr(0, longReport.find('\n')),
+            "XXXXXXXXXXXXXXXXXXXXX  >>>>>>>>>>>>>>  Stoppuhr " + std::string(1200, 'N') +
+                ": Zeit = 1.750000 Sek. <<<<<<<<<<<<<<<  XXXXXXXXXXXXXXXX");
 
   kx_stoppuhr empty;
   EXPECT_EQ(empty.total_ms(), -1);
@@ -274,6 +281,9 @@ TEST_F(KXDialogSupportTest, TheTickTableCountsPairsAndStaysFailedAfterAMisuse) {
   const uint32_t now = gSDK->GetTickCount();
   ydhost::AdvanceClock(host, 0xFFFFFF00u - now);
   table.tick_start(1, TXString());
+  // The start is kept as a signed count: past 2^31 ticks it reads negative.
+  EXPECT_LT(table.start_tick[1], 0);
+  EXPECT_EQ(table.start_tick[1], -0x100);
   ydhost::AdvanceClock(host, 0x200);
   table.tick_end(1);
   EXPECT_EQ(table.total_ms[1], 0x200);

@@ -20,7 +20,7 @@ CallBackBlock* cb() { return gHostCallBack; }
 
 class KXDocumentUnitsTest : public KXTest {
  protected:
-  void UnitsPerInch(double u) { kx_set_host_variable_real(152, u, true); }
+  void UnitsPerInch(double u) { kx_set_host_variable_real(gHostCallBack, 152, u, true); }
 };
 
 TEST_F(KXDocumentUnitsTest, DimensionsInTheDocumentsFormats) {

@@ -561,7 +561,7 @@ TEST_F(KXLayoutDialogTest, ItemRectanglesMoveAlignAndFit) {
 
 TEST_F(KXLayoutDialogTest, ExactLengthsAreReadBackAsWrittenUntilTheUserEditsThem) {
   // Millimetres without decimals.
-  kx_set_host_variable_int(169, 0, true);
+  kx_set_host_variable_int(gHostCallBack, 169, 0, true);
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
   double written = 0, typed = 0, far = 0, empty = 0;

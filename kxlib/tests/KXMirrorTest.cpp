@@ -187,6 +187,15 @@ TEST_F(KXMirrorTest, PlainMirrorsAndAHeldError) {
   JD_GetEndPoints(cb(), line, &a, &b);
   EXPECT_EQ(a.x, 10);
   EXPECT_EQ(b.x, 0);
+  // The plain 3D mirror sets the matrix the SDK object's way, which moves a
+  // 3D locus to its mirror image.
+  KDObjectHandle locus3 = JD_CreateLocus3D(cb(), WorldPt3{1, 2, 3});
+  kx_mirror_3d(e, cb(), locus3, 4, U);
+  WorldPt3 q{};
+  JD_GetLocus3DPosition(cb(), locus3, &q);
+  EXPECT_NEAR(q.x, 7, 1e-12);
+  EXPECT_NEAR(q.y, 2, 1e-12);
+  EXPECT_NEAR(q.z, 3, 1e-12);
   const size_t calls = host.Log().Size();
   kx_mirror_2d(e, cb(), line, U, U);
   EXPECT_EQ(host.Log().Size(), calls);

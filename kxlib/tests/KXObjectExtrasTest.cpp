@@ -301,7 +301,11 @@ TEST_F(KXObjectExtrasTest, TextureMappingsWithTheFirstFlagAreMarked) {
   m.m_flag = 0;
   gSDK->ApplyTextureMapping(plain, 3, &m);
 
+  const size_t writes = host.Log().Count("ISDK::SetTextureMapping");
   kx_mark_texture_mappings(group);
+  // Written back only with the first flag: the flagged member's and the
+  // group's, which has the host's default record.
+  EXPECT_EQ(host.Log().Count("ISDK::SetTextureMapping"), writes + 2);
   kx_texture_mapping read;
   ASSERT_TRUE(gSDK->GetTextureMapping(flagged, 3, &read));
   EXPECT_EQ(read.m_value, 0);
@@ -331,14 +335,21 @@ TEST_F(KXObjectExtrasTest, AutoClassingByTheClassNameStandard) {
   KDObjectHandle group = JD_CreateGroup(cb());
   KDObjectHandle member = JD_CreateLine(cb(), WorldPt{0, 0}, WorldPt{2, 0});
   JD_AddObjectToContainer(cb(), member, group);
+  const size_t usable = host.Log().Count("ISDK::IsClassUsable");
   kx_auto_class_tree(group, TXString("Walls"), true);
+  // The group finds no class and makes it without asking; the member finds
+  // it and asks whether it may be used.
+  EXPECT_EQ(host.Log().Count("ISDK::IsClassUsable"), usable + 1);
   const int16_t wallClass = JD_FindClassIndex(cb(), TXString("A-WALL"));
   ASSERT_GE(wallClass, 0);
   EXPECT_EQ(JD_GetObjectClass(cb(), group), wallClass);
   EXPECT_EQ(JD_GetObjectClass(cb(), member), wallClass);
 
+  const size_t known = host.Log().Count("ISDK::GetIndexByName"), classes = host.Log().Count("ISDK::GetObjectClass");
   kx_auto_class_object(line, TXString("Walls"));
   EXPECT_EQ(JD_GetObjectClass(cb(), line), wallClass);
+  EXPECT_EQ(host.Log().Count("ISDK::GetIndexByName"), known + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::GetObjectClass"), classes + 1);
   kx_auto_class_object(nullptr, TXString("Walls"));  // nothing to do
   // Without the member flag only the object itself is classed.
   KDObjectHandle group2 = JD_CreateGroup(cb());

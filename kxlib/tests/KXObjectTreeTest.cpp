@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxobjectqueries.h"
+#include "kx/kxobjects.h"
 #include "kx/kxobjecttree.h"
 #include "ydhost/Document.h"
 
@@ -110,6 +111,28 @@ TEST_F(KXObjectTreeTest, TreeWalksSetEveryMember) {
   EXPECT_EQ(JD_FirstMemberObject(cb(), sub), b);
   kx_delete_hidden_members(0, cb(), holder);  // variable 750 is off everywhere
   EXPECT_EQ(JD_FirstMemberObject(cb(), group), nullptr);
+}
+
+// A member of type 0 is passed over, what it holds is not; only a class
+// walk stops there.
+TEST_F(KXObjectTreeTest, AWalkPassesOverAnObjectOfTypeZeroButNotWhatItHolds) {
+  KDObjectHandle group = New(11, nullptr);
+  KDObjectHandle none = New(0, group);
+  KDObjectHandle below = New(17, none);
+  kx_set_flags_701_on(cb(), group);
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 701));
+  EXPECT_FALSE(kx_get_object_variable_bool(cb(), none, 701));
+  kx_set_flag_702_tree(cb(), group);
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 702));
+  kx_set_level_flags(group, true, false, true);
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 752));
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 750));
+  const int32_t before = JD_GetObjectClass(cb(), below);
+  const int32_t cls = JD_GetClassByName(cb(), TXString("Posts"));
+  ASSERT_NE(cls, before);
+  kx_set_class_tree(group, cls);
+  EXPECT_EQ(JD_GetObjectClass(cb(), group), cls);
+  EXPECT_EQ(JD_GetObjectClass(cb(), below), before);
 }
 
 // Drawn in plan only: a planar type that is not 3D; a container when one of
@@ -256,6 +279,37 @@ TEST_F(KXObjectTreeTest, WallOrOwner) {
   found = owner = nullptr;
   EXPECT_FALSE(kx_find_wall_or_owner(JD_CreateLocus(cb(), WorldPt{0, 0}), found, owner));
   EXPECT_EQ(found, nullptr);
+}
+
+// Resets, selection refreshes, new polygons and texts go through the wide
+// interface; a reset puts the module's interface back, and the text
+// defaults are written inside the host's bracket.
+TEST_F(KXObjectTreeTest, ResetsRefreshesAndNewObjectsAskTheWideInterface) {
+  auto asked = [&](const char* name) { return host.Log().Count(name); };
+  const size_t polygons = asked("ISDK::CreatePolygon");
+  KDObjectHandle rect = kx_create_rect_polygon(gHostCallBack, WorldRect{10, 0, 0, 20}, true);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(asked("ISDK::CreatePolygon"), polygons + 1);
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, rect), 4);
+  const size_t resets = asked("ISDK::ResetObject"), states = asked("ISDK::SetObjectSelectionState");
+  ISDK* module = gSDK;
+  kx_reset_object(gHostCallBack, rect);
+  EXPECT_EQ(gSDK, module);
+  EXPECT_EQ(asked("ISDK::ResetObject"), resets + 1);
+  kx_reset_select_refresh(rect);
+  EXPECT_EQ(asked("ISDK::SetObjectSelectionState"), states + 1);
+  const int16_t justification = kx_get_preference_short(gHostCallBack, 82);
+  const int16_t alignment = kx_get_preference_short(gHostCallBack, 83);
+  // Anchor 9: right (3) and bottom (5); each default that differs is
+  // written and put back, each time as raise, write, lower.
+  const size_t changed = size_t(justification != 3) + size_t(alignment != 5);
+  ASSERT_GT(changed, 0u);
+  const size_t writes = asked("ISDK::SetHostVariable");
+  KDObjectHandle text = kx_create_text(gHostCallBack, TXString("T"), WorldPt{0, 0}, 9, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(asked("ISDK::SetHostVariable"), writes + 6 * changed);
+  EXPECT_EQ(kx_get_preference_short(gHostCallBack, 82), justification);
+  EXPECT_EQ(kx_get_preference_short(gHostCallBack, 83), alignment);
 }
 
 }  // namespace

@@ -343,8 +343,9 @@ TEST_F(KXResPopupsTest, AShownContentIsBoundToItsItemAndRefreshedThere) {
 }
 
 // Attaching binds the content to the dialog's own item (not one higher),
-// readied for that item with the value given; without a dialog, a content
-// or a positive item nothing reaches the host.
+// readied for that item with the value given, and leaves what is shown to
+// show_content; without a dialog, a content or a positive item nothing
+// reaches the host.
 TEST_F(KXResPopupsTest, AnAttachedContentIsReadiedForItsItemAndBoundToTheDialog) {
   struct Dialog7 : kx_lm_dlg {
     Dialog7() { m_dialog_id = 7; }
@@ -372,9 +373,11 @@ TEST_F(KXResPopupsTest, AnAttachedContentIsReadiedForItsItemAndBoundToTheDialog)
   EXPECT_NE(text.find("dialog 7 control 3: \"Pick\""), std::string::npos) << text;
   EXPECT_NE(text.find("attached for item 3 with 5, 5"), std::string::npos) << text;
   EXPECT_EQ(text.find("shown, refreshed"), std::string::npos) << text;  // bound, not shown by the host
-  // The refreshes reach the item it was attached to.
+  // Binding neither shows the content nor gives it an item to refresh.
+  EXPECT_FALSE(c.is_shown());
+  EXPECT_EQ(c.item(), -1);
   c.update_content(7, 0);
-  EXPECT_EQ(c.item(), 2);
+  EXPECT_EQ(listed().find("refreshed"), std::string::npos);
 }
 
 }  // namespace

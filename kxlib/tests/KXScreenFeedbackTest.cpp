@@ -33,9 +33,9 @@ class KXScreenFeedbackTest : public KXTest {
   }
   std::vector<ydhost::UIFeedback>& Feedback() { return ydhost::ToolState::Of(host).feedback; }
   int16_t Mode() { return kx_get_preference_short(gHostCallBack, 250); }
-  void SetMode(int16_t mode) { kx_set_host_variable_short(250, mode, false); }
+  void SetMode(int16_t mode) { kx_set_host_variable_short(gHostCallBack, 250, mode, false); }
   void SetPlanRotation(bool on, double degrees) {
-    kx_set_host_variable_bool(92, on, false);
+    kx_set_host_variable_bool(gHostCallBack, 92, on, false);
     std::vector<uint8_t> bytes(sizeof(double));
     std::memcpy(bytes.data(), &degrees, sizeof(double));
     host.Doc().ChangeState().preferences[93] = bytes;

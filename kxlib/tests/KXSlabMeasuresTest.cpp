@@ -167,6 +167,7 @@ TEST_F(KXSlabMeasuresTest, SlopedSlabMeasuresAgainstAHandCalculation) {
   EXPECT_EQ(kx_slab_type::thickness_part(cb(), f, 2), 0);
   EXPECT_DOUBLE_EQ(kx_slab_type::thickness_part(cb(), f, 1), 200 / c);
   EXPECT_DOUBLE_EQ(kx_slab_type::slab_height_at(cb(), f, Pt(0, 0), 1), 100 - 200 / c);
+  EXPECT_DOUBLE_EQ(kx_slab_type::slab_height_at(f, Pt(0, 0)), 100 - 200 / c);  // side 1, the module's call-back
   kx_slab_type back;
   back.read_from_object(cb(), f);
   EXPECT_EQ(back.miter_type, 2);
@@ -243,6 +244,24 @@ TEST_F(KXSlabMeasuresTest, MemberPolygons) {
     EXPECT_EQ(walk.member_point_count(2), 0);
   }
 
+  // A member the host cannot convert is refused and leaves nothing behind:
+  // the copy of its shape kept for the end goes again.
+  {
+    ydhost::Document& doc = host.Doc();
+    const ydhost::ObjectId lone = doc.NewObject(ydhost::kPolylineNode).id;
+    const ydhost::ObjectId first = doc.NewObject(ydhost::kLocusNode).id;
+    const ydhost::ObjectId shape = doc.NewObject(ydhost::kBoxNode).id;
+    for (ydhost::ObjectId aux : {first, shape}) {
+      doc.Unlink(aux);
+      doc.LinkAtEnd(aux, lone, ydhost::ListKind::Aux);
+    }
+    kx_slab_type_ext refused;
+    refused.add_member(ydhost::Document::HandleOf(lone));
+    const size_t objects = doc.Size();
+    EXPECT_FALSE(refused.set_member_polygon(cb(), 0, triangle, 3));
+    EXPECT_EQ(doc.Size(), objects);
+  }
+
   // Not sloped: no members read.
   Run("roof-face g r axis 0 0 4000 0 up 0 1000 slope 1 2 values 200 2 outline 0 0 10 0 10 10");
   kx_slab_type_ext flat;
@@ -302,6 +321,22 @@ TEST_F(KXSlabMeasuresTest, LengthsPerimetersAndAreas) {
   EXPECT_NEAR(kx_object_length(cb(), curve), 70, 1e-9);
   EXPECT_NEAR(kx_object_perimeter(cb(), curve), 70, 1e-9);
   EXPECT_FALSE(kx_object_can_have_area(JD_CreateLine(cb(), Pt(0, 0), Pt(1, 1))));
+  // The host is asked through the measures' own operations: the curve's
+  // segments, parameters and length, an unfilled arc's sweep, a filled
+  // arc's fill through the numbered routine, the volume.
+  auto asked = [&](const char* name) { return host.Log().Count(name); };
+  const size_t lengths = asked("ISDK::GetCurveLength"), ranges = asked("ISDK::GetCurveParameterRange");
+  kx_object_length(cb(), curve);
+  EXPECT_EQ(asked("ISDK::GetCurveLength"), lengths + 1);
+  EXPECT_EQ(asked("ISDK::GetCurveParameterRange"), ranges + 1);
+  const size_t sweeps = asked("ISDK::GetArcSweep"), fills = asked("JD_GetFillPattern");
+  EXPECT_EQ(kx_object_area(cb(), rows[3].h), -9876);
+  EXPECT_EQ(asked("ISDK::GetArcSweep"), sweeps + 1);
+  kx_object_perimeter(cb(), rows[2].h);
+  EXPECT_EQ(asked("JD_GetFillPattern"), fills + 1);
+  const size_t volumes = asked("ISDK::GetHostVolume");
+  EXPECT_EQ(kx_object_volume(cb(), rows[0].h), -9876);
+  EXPECT_EQ(asked("ISDK::GetHostVolume"), volumes + 1);
 
   // The measured-quantity records from objects; a null object is error 7.
   flaeche_umfang_berechnen_parameter p;

@@ -330,7 +330,7 @@ TEST_F(KXStampUnitsTest, SiaNotation) {
   }
   // With host preference 189 at 1 the step grows by 2.5 and the decimetre
   // rule gives way to the centimetres, a trailing zero of which goes.
-  kx_set_host_variable_int(189, 1, false);  // a 32-bit variable of the host
+  kx_set_host_variable_int(gHostCallBack, 189, 1, false);  // a 32-bit variable of the host
   const SiaCase steps[] = {
       {3, 2, false, 2.44, "2.5", ""},   // one decimal: step 0.25 m
       {5, 2, false, 2.4537, "2.45", "25"},  // three decimals: step 2.5 mm, two digits
@@ -344,7 +344,7 @@ TEST_F(KXStampUnitsTest, SiaNotation) {
     EXPECT_EQ(Utf8(plain), c.plain) << "189=1 " << c.metres << " d" << c.decimals;
     EXPECT_EQ(Utf8(superscript), c.superscript) << "189=1 " << c.metres << " d" << c.decimals;
   }
-  kx_set_host_variable_int(189, 0, false);
+  kx_set_host_variable_int(gHostCallBack, 189, 0, false);
 
   // Layouts per code: digits below the centimetre, lowest exponent, and
   // whether the plain part takes a separator.

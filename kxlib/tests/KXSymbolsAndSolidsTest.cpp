@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxobjects.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxprofilesymbols.h"
 #include "ydhost/Document.h"
@@ -137,8 +138,10 @@ TEST_F(KXSymbolsAndSolidsTest, TheSolidsOfAContainerBecomeOne) {
   ASSERT_NE(box(0.5), nullptr);
   ASSERT_NE(box(5), nullptr);
   ASSERT_EQ(solids(), 3u);
+  const size_t unions = host.Log().Count("ISDK::AddSolids");
   kx_union_container_solids(e, g);
   EXPECT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(host.Log().Count("ISDK::AddSolids"), unions + 2);  // three solids, two unions
   // The last member is the union of all three.
   KDObjectHandle last = Members(g).back();
   EXPECT_EQ(gSDK->GetObjectType(last), 84);
@@ -147,6 +150,41 @@ TEST_F(KXSymbolsAndSolidsTest, TheSolidsOfAContainerBecomeOne) {
   EXPECT_NEAR(cube.maxX - cube.minX, 6000, 1e-6);
   kx_union_container_solids(e, nullptr);
   EXPECT_TRUE(e.is_ok());
+}
+
+// A group's solids (host type 84) become one: two and three directly, more
+// in two temporary groups of n / 2 and the rest, which are deleted after.
+TEST_F(KXSymbolsAndSolidsTest, TheSolidsOfAGroupAreUnitedInHalves) {
+  pio_erzeugen_par b;
+  b.reset();
+  b.bodies_to_solids = false;
+  kxerror err;
+  auto group = [&](int n) {
+    KDObjectHandle g = New(11);
+    for (int i = 0; i < n; ++i) {
+      KDObjectHandle body = b.add_box_body(cb(), g, WorldPt{0, 2.0 * i}, WorldPt{1, 2.0 * i + 1.5}, 0, 1, nullptr, err);
+      EXPECT_NE(b.convert_to_solid(cb(), body, err), nullptr);
+    }
+    return g;
+  };
+  auto groups = [&]() {
+    size_t n = 0;
+    for (ydhost::ObjectId id = 1; id < host.Doc().SlotCount(); ++id)
+      if (const ydhost::Object* o = host.Doc().Find(id)) n += o->type == 11;
+    return n;
+  };
+  EXPECT_EQ(kx_unite_solids(cb(), group(1), 0), nullptr);
+  for (int n : {2, 3, 5}) {
+    KDObjectHandle g = group(n);
+    const size_t before = groups();
+    KDObjectHandle united = kx_unite_solids(cb(), g, 0);
+    ASSERT_NE(united, nullptr) << n;
+    EXPECT_EQ(gSDK->GetObjectType(united), 84) << n;
+    WorldCube cube;
+    JD_GetObjectCube(cb(), united, &cube);
+    EXPECT_NEAR(cube.maxX - cube.minX, (2.0 * (n - 1) + 1.5) * 1000, 1e-6) << n;
+    EXPECT_EQ(groups(), before) << n;  // no temporary group is left
+  }
 }
 
 TEST_F(KXSymbolsAndSolidsTest, TreeWalksAndLineCoordinates) {
@@ -191,8 +229,10 @@ TEST_F(KXSymbolsAndSolidsTest, TreeWalksAndLineCoordinates) {
 }
 
 TEST_F(KXSymbolsAndSolidsTest, ACircleArcInItsBox) {
+  const size_t arcs = host.Log().Count("ISDK::CreateArcInBox");
   KDObjectHandle arc = kx_create_circle_arc(cb(), WorldPt{20, 10}, 5, 0, 360);
   ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateArcInBox"), arcs + 1);
   WorldRect box;
   gSDK->GetObjectBounds(arc, box);
   EXPECT_NEAR(box.top, 25, 1e-9);
@@ -202,6 +242,8 @@ TEST_F(KXSymbolsAndSolidsTest, ACircleArcInItsBox) {
 }
 
 TEST_F(KXSymbolsAndSolidsTest, ClassLookUps) {
+  auto asked = [&](const char* name) { return host.Log().Count(name); };
+  const size_t byName = asked("ISDK::GetClassIndexByName"), byIndex = asked("ISDK::GetClassNameByIndex");
   int16_t index = 0;
   kx_class_index_by_name(cb(), TXString(""), index);
   EXPECT_EQ(index, -9876);
@@ -212,6 +254,9 @@ TEST_F(KXSymbolsAndSolidsTest, ClassLookUps) {
   EXPECT_FALSE(name.IsEmpty());
   kx_class_index_by_name(cb(), name, index);
   EXPECT_EQ(index, 1);
+  // The empty name asks nothing.
+  EXPECT_EQ(asked("ISDK::GetClassIndexByName"), byName + 2);
+  EXPECT_EQ(asked("ISDK::GetClassNameByIndex"), byIndex + 1);
 }
 
 }  // namespace

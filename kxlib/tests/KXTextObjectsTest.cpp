@@ -127,6 +127,17 @@ TEST_F(KXTextObjectsTest, ReplacingAnObjectsText) {
   EXPECT_EQ(O(t)->text->chars, u" ");  // never an empty text object
   text_durch_ps_ersetzen(err, cb(), t, TXString("new"), 0);
   EXPECT_EQ(O(t)->text->chars, u"new");
+  // A text object without characters gets the text and stays the same
+  // object under the same handle.
+  KDObjectHandle empty = Text("x");
+  JD_DeleteTextCharacters(cb(), empty, 0, 1);
+  ASSERT_EQ(JD_GetTextLength(cb(), empty), 0);
+  const KDObjectHandle same = empty;
+  text_durch_cs_ersetzen(err, cb(), empty, TXString("fresh"), 0);
+  EXPECT_TRUE(err.is_ok());
+  EXPECT_EQ(empty, same);
+  ASSERT_NE(O(same), nullptr);
+  EXPECT_EQ(O(same)->text->chars, u"fresh");
   // With redraw the object goes to the host's redraw with its selection
   // state, which it keeps.
   JD_SetObjectSelected(cb(), t, true);

@@ -28,10 +28,10 @@ class KXUnitsTest : public KXTest {
  protected:
   // The document's primary length unit, as a plug-in writes it.
   void DocumentUnit(double unitsPerInch, const char* mark, int32_t precision, bool showMark) {
-    kx_set_host_variable_real(152, unitsPerInch, true);
-    kx_set_host_variable_string(154, TXString(mark), true);
-    kx_set_host_variable_int(169, precision, true);
-    kx_set_host_variable_bool(163, showMark, true);
+    kx_set_host_variable_real(gHostCallBack, 152, unitsPerInch, true);
+    kx_set_host_variable_string(gHostCallBack, 154, TXString(mark), true);
+    kx_set_host_variable_int(gHostCallBack, 169, precision, true);
+    kx_set_host_variable_bool(gHostCallBack, 163, showMark, true);
   }
   std::string Dimension(double mm) {
     TXString out;
@@ -429,7 +429,7 @@ TEST_F(KXUnitsTest, LengthValueTextsAndErrorMeasures) {
   x.set_metres(0.0125);
   x.format_second(gHostCallBack, out);
   EXPECT_EQ(Utf8(out), "12.50");
-  kx_set_host_variable_int(162, 0, true);  // the first precision
+  kx_set_host_variable_int(gHostCallBack, 162, 0, true);  // the first precision
   x.format_first(gHostCallBack, out);
   EXPECT_EQ(Utf8(out), "12");  // printf rounds 12.5 to even
   x.format_first_raised(gHostCallBack, out);

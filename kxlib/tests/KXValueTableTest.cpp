@@ -731,6 +731,11 @@ TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
   EXPECT_EQ(list.slot_enabled(4), 1);
   list.clear();
   EXPECT_TRUE(list.get(2).is_ok());
+  list.set(1, stored);
+  list.set_slot_mark(1, 1);
+  list.destroy();
+  EXPECT_TRUE(list.get(1).is_ok());
+  EXPECT_EQ(list.slot_mark(1), 1);
 }
 
 TEST_F(KXValueTableTest, ApplyCountsLeavesSupersededRecordArraysAlone) {

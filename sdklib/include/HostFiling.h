@@ -191,8 +191,13 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   virtual YDError Unused11() { return kFilingUnavailable; }  // 11
   virtual YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;         // 12
   virtual YDError GetStandardFolderInApplicationRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;  // 13
-  // The same operation, by the name its callers for an application folder give it.
+  // An application folder by kind, the same operation by the name its
+  // callers for an application folder give it. Kind 14 is the modules' user
+  // data root: the user's copy of that folder, where a module keeps what it
+  // writes for the user.
+  static constexpr int32_t kUserDataRootFolder = 14;
   YDError GetFolder(int32_t folderSpec, IFolderIdentifier* inOut) {
+    if (folderSpec == kUserDataRootFolder) return GetStandardFolderInUserRoot(folderSpec, inOut);
     return GetStandardFolderInApplicationRoot(folderSpec, inOut);
   }
   virtual YDError GetApplicationFolder(IFolderIdentifier* inOut) = 0;  // 14

@@ -75,10 +75,6 @@ struct RoutineRow {
 
 void JD_SetHostCallBack(CallBackBlock* block);
 
-// The host's action after a batch of changes (routine 29) clears the
-// selection: the tools that clear it before they commit call it by that name.
-inline void JD_DeselectAll(CallBackBlock* block) { JD_Routine29(block); }
-
 // Per-row information both sides use: selector, stub name and the routine's
 // function type. The host registers implementations against Info::<Name>::Fn,
 // so a mismatch with the stub is a compile error. The expansion macros are

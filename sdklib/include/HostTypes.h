@@ -13,11 +13,12 @@ struct YCOMOpsTable;
 struct SCustomBarItem;
 
 // The host's 2D point: stored y first, then x. A default-built point is
-// (0, 0), as every point, rectangle and quadrilateral of the host's value
-// layouts holds zeros when default-built. The polygon reader's conventions
-// speak of a default host point as (1e100, 1e100), the value that marks a
-// point as not set; the value types are where the point itself is defined,
-// so zeros hold, and every read that wants "not set" presets 1e100 itself
+// (0, 0), as every point, rectangle and quadrilateral of the host's integer
+// and real value types holds zeros when default-built. The host polygon
+// reader's description speaks of a default host point as (1e100, 1e100), the
+// value that marks a point as not set; the two disagree, and the integer and
+// real value types, which specify the point's layout and its default, settle
+// it: zeros hold, and every read that wants "not set" presets 1e100 itself
 // (kUnsetValue), as the polygon reader's reads do.
 struct WorldPt {
   double y = 0;

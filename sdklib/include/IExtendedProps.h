@@ -62,4 +62,7 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
     (void)object, (void)message, (void)result;
     return 1;
   }
+  // A numbered property of an object read as a signed byte (the first byte
+  // of its value); 0 when the object has the property.
+  virtual int32_t GetObjectProperty(KDObjectHandle object, int32_t property, int8_t& value) = 0;
 };

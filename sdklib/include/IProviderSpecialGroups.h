@@ -13,14 +13,40 @@ namespace Yardlow::Extension {
 
 inline constexpr YDIID IID_IProviderSpecialGroups = YDIID::FromString("{83A43848-2DB6-491A-8FA8-B640D294F73F}");
 
+enum class SpecialGroupKind : int32_t { Path = 0, Profile = 1, Other = 2 };
+
+// The grouped hooks of a special-groups provider (GetGroupText and its
+// kin): where most texts' default answers come from, so a provider may
+// answer a whole family of texts in one place, and where it hears of the
+// host's in-place editing of its groups. They are no operations of the
+// interface (its release hook follows its thirty-eighth operation): a
+// provider that has hooks derives from this class beside the interface.
+class YD_EXPORT_TYPE ISpecialGroupsHooks {
+ public:
+  virtual ~ISpecialGroupsHooks() = default;
+  // The text of the choice that leaves the group (index from 0 to 2): the
+  // profile group's command texts unless GetGroupText says otherwise.
+  virtual void GetExitText(int32_t index, TXString& out) {}
+  // The command texts of a group (index from 0); empty: the host's own.
+  virtual void GetGroupText(SpecialGroupKind group, int32_t index, TXString& out) {
+    if (group == SpecialGroupKind::Profile && index >= 0 && index < 3) GetExitText(index, out);
+  }
+  // The texts of choosing a component to edit (with help false), its help
+  // text (with help true), and those of the plan-drawing choice.
+  virtual void GetChooseComponentText(SpecialGroupKind group, bool help, TXString& out) {}
+  virtual void GetPlanDrawingText(bool chooseComponent, TXString& out) {}
+  // The host's in-place editing of a group: entered and left.
+  virtual void OnEnterGroup(KDObjectHandle object, KDObjectHandle group) {}
+  virtual void OnExitGroup(KDObjectHandle object, KDObjectHandle group) {}
+};
+
 // The thirty-eight operations follow the three of IYDUnknown in this order:
 // thirty texts, then eight yes/no queries. Every one has a body, so a
-// provider overrides only what it answers. The grouped hooks after them
-// (GetGroupText and its kin) are where most texts' default answers come
-// from, so a provider may answer a whole family of texts in one place.
+// provider overrides only what it answers; the texts ask the provider's
+// hooks first when it has them.
 class YD_EXPORT_TYPE IProviderSpecialGroups : public IEventSink {
  public:
-  enum class GroupKind : int32_t { Path = 0, Profile = 1, Other = 2 };
+  using GroupKind = SpecialGroupKind;
 
   // ---- texts (each fills the text it is given and returns it) ----
   // The command texts of a group: rows 0 to 3, one text per group kind.
@@ -76,21 +102,8 @@ class YD_EXPORT_TYPE IProviderSpecialGroups : public IEventSink {
   // Whether the host redraws the object when its group is left.
   virtual bool ResetsOnExit() { return true; }
 
-  // ---- the grouped hooks ----
-  // The text of the choice that leaves the group (index from 0 to 2): the
-  // profile group's command texts unless GetGroupText says otherwise.
-  virtual void GetExitText(int32_t index, TXString& out) {}
-  // The command texts of a group (index from 0); empty: the host's own.
-  virtual void GetGroupText(GroupKind group, int32_t index, TXString& out) {
-    if (group == GroupKind::Profile && index >= 0 && index < 3) GetExitText(index, out);
-  }
-  // The texts of choosing a component to edit (with help false), its help
-  // text (with help true), and those of the plan-drawing choice.
-  virtual void GetChooseComponentText(GroupKind group, bool help, TXString& out) {}
-  virtual void GetPlanDrawingText(bool chooseComponent, TXString& out) {}
-  // The host's in-place editing of a group: entered and left.
-  virtual void OnEnterGroup(KDObjectHandle object, KDObjectHandle group) {}
-  virtual void OnExitGroup(KDObjectHandle object, KDObjectHandle group) {}
+  // The provider's hooks, null when it has none.
+  ISpecialGroupsHooks* Hooks() { return dynamic_cast<ISpecialGroupsHooks*>(this); }
 
  private:
   static TXString& Empty(TXString& out) {
@@ -98,15 +111,18 @@ class YD_EXPORT_TYPE IProviderSpecialGroups : public IEventSink {
     return out;
   }
   TXString& GroupText(GroupKind group, int32_t index, TXString& out) {
-    GetGroupText(group, index, Empty(out));
+    Empty(out);
+    if (ISpecialGroupsHooks* hooks = Hooks()) hooks->GetGroupText(group, index, out);
     return out;
   }
   TXString& ChooseText(GroupKind group, bool help, TXString& out) {
-    GetChooseComponentText(group, help, Empty(out));
+    Empty(out);
+    if (ISpecialGroupsHooks* hooks = Hooks()) hooks->GetChooseComponentText(group, help, out);
     return out;
   }
   TXString& PlanDrawingText(bool chooseComponent, TXString& out) {
-    GetPlanDrawingText(chooseComponent, Empty(out));
+    Empty(out);
+    if (ISpecialGroupsHooks* hooks = Hooks()) hooks->GetPlanDrawingText(chooseComponent, out);
     return out;
   }
 };

@@ -30,18 +30,24 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   // and so on), or a plug-in object type identifier above 255, which lists
   // the symbol definitions whose first member is an object of that type.
   virtual void SetResourceType(int32_t type) = 0;
+  void SetResourceTypeNumber(int32_t type) { SetResourceType(type); }
   // The plug-in styles of an object kind (symbol definitions holding one
   // object whose type identifier is the kind).
   virtual void SetUpForObjectKind(int16_t kind) = 0;
+  void SetResourceTypeCode(int16_t kind) { SetUpForObjectKind(kind); }
   // The resources of one plug-in object type, named by its universal name.
   virtual void SetUpForPluginObject(const TXString& universalName) = 0;
+  void SetResourceTypeName(const TXString& universalName) { SetUpForPluginObject(universalName); }
   // Library folders searched beside the document: a standard folder with a
   // sub-folder, or without one.
   virtual void AddLibraryFolder(int32_t folderSpec, const TXString& subFolder) = 0;
   virtual void AddLibraryFolder(int32_t folderSpec) = 0;
+  void SetCount(int32_t folderSpec) { AddLibraryFolder(folderSpec); }
+  void SetFolderCount(int32_t folderSpec, const TXString& subFolder) { AddLibraryFolder(folderSpec, subFolder); }
   // The text the pop-up shows as its title or when nothing can be chosen.
   virtual void SetPromptText(const TXString& text) = 0;
   void SetTitle(const TXString& text) { SetPromptText(text); }
+  void SetName(const TXString& text) { SetPromptText(text); }
   virtual void SetFilter(Filter filter, void* context) = 0;
   virtual void SetCallback(ChoiceCallback callback, void* context) = 0;
   // Gathers the list again (after a change of the document or a folder).
@@ -60,9 +66,11 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   // longer holds it. The mode is the caller's reason (1 to 3), kept for the
   // host's record.
   virtual KDObjectHandle GetSelectedResource(int16_t mode) = 0;
+  KDObjectHandle BringInSelected(int16_t mode) { return GetSelectedResource(mode); }
   // True when the chosen resource already lives in the active document.
   virtual bool IsSelectionInDocument() = 0;
   bool IsSelectedLocal() { return IsSelectionInDocument(); }
+  bool SelectedIsInDocument() { return IsSelectionInDocument(); }
 
   // The resources of a content code (an object type: 16 symbol definitions)
   // in one of the host's variants of it, which the host keeps as given.

@@ -63,6 +63,9 @@ IRecordObjectFactory* GetRecordObjectFactory_2(IRecordObjectFactory** cache);
 
 // Operations-table wrappers; each reads gYCOMOps at the call.
 int RegisterProvider(const YDIID& classID, void* moduleInfo, bool flag);
+// The host's QueryInterface of the operations table: 0 when it hands out the
+// service or object (out set; the caller releases it), 4 without a table,
+// 15 without the slot; out keeps its preset on failure.
 int JD_YDQueryInterface(const YDIID& id, void** out);
 void NotifyReleased(IYDUnknown* object);
 int RegisterExtension(const YDIID& classID, const YDIID& kind, void* moduleInfo, bool flag);

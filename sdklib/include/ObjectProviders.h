@@ -48,6 +48,13 @@ class IShapePaneValue {
   virtual void SetSliderRange(int32_t& minimum, int32_t& maximum, int32_t& step) = 0;
   virtual void SetSliderText(const TXString& text) = 0;
   virtual void SetSliderPosition(double position) = 0;
+  // The slider's value as a real through the text setter's slot; a value
+  // that keeps only texts takes it as its text with 17 significant digits.
+  virtual void SetSliderText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    SetSliderText(TXString(text));
+  }
   // A number of a length or other real field; flag is the host's kind of
   // value, passed on. A value that keeps only texts gives and takes the
   // number as its text.

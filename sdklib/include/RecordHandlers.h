@@ -66,8 +66,8 @@ class TFormatBase {
   bool Forward9(bool flag);
   bool Forward11(void* a, void* b, void* c);
   int16_t Forward12();
-  bool SetNumericSetting(int32_t value);
-  int32_t GetNumericSetting();
+  bool Forward13(void* a, void* b, void* c);
+  int32_t Forward14(void* a, void* b, void* c);
   bool Forward15(int32_t value);
   bool Forward16();
   // Slots 15 and 16: whether the format is hidden from the user's lists.
@@ -113,7 +113,8 @@ class TFormatHandler : public TFormatBase {
   ~TFormatHandler() override;
 
   bool IsParametricFormat();
-  // The version a parametric format was saved with; -1 for another format.
+  // Slot 12: the 16-bit value of a parametric format (the version it was
+  // saved with); ask IsParametricFormat first.
   int16_t GetParametricVersion();
   bool Forward25();
   int16_t AddField(const TXString& name, TRecordItem& typeAndDefault, bool flag = false);
@@ -125,8 +126,6 @@ class TFormatHandler : public TFormatBase {
   // Removes the object's record of this format.
   bool RemoveFromObject(KDObjectHandle object) { return DetachRecord(object); }
   bool Forward32(void* a, void* b, void* c);
-  // Deletes the bound format.
-  bool DeleteFormat();
   bool Forward34();
   int16_t Forward35(intptr_t a, intptr_t b, intptr_t c);
   int16_t Forward36(int16_t index);

@@ -84,13 +84,14 @@ class YD_EXPORT_TYPE IHostFormatBase {
   virtual bool IsParametricFormat() = 0;                                       // 10
   virtual bool Forward11(void* a, void* b, void* c) = 0;                       // 11
   virtual int16_t Forward12() = 0;                                             // 12
-  // A numeric setting of the format, written and read.
-  virtual bool SetNumericSetting(int32_t value) = 0;                           // 13
-  virtual int32_t GetNumericSetting() = 0;                                     // 14
+  // Three arguments each; a format's numeric setting is written through 13
+  // (the value in the first) and answered by 14.
+  virtual bool Forward13(void* a, void* b, void* c) = 0;                       // 13
+  virtual int32_t Forward14(void* a, void* b, void* c) = 0;                    // 14
   virtual bool Forward15(int32_t value) = 0;                                   // 15
   virtual bool Forward16() = 0;                                                // 16
   virtual bool Forward17(void* a, void* b, void* c) = 0;                       // 17
-  virtual void GetDisplayName(TXString& out) = 0;                              // 18
+  virtual TXString GetDisplayName() = 0;                                       // 18
   virtual bool Forward19(intptr_t value) = 0;                                  // 19
   virtual bool Forward20(int16_t index, TXString& out) = 0;                    // 20
   virtual bool Forward21(int16_t index, intptr_t value) = 0;                   // 21
@@ -109,7 +110,7 @@ class YD_EXPORT_TYPE IHostFormat : public IHostFormatBase {
   virtual bool DetachRecord(KDObjectHandle object) = 0;                        // 30
   virtual KDObjectHandle AttachRecord(KDObjectHandle object) = 0;              // 31
   virtual bool Forward32(void* a, void* b, void* c) = 0;                       // 32
-  virtual bool Forward33() = 0;                                                // 33
+  virtual bool Forward33() = 0;                                                // 33, not asked by the SDK
   virtual bool Forward34() = 0;                                                // 34
   virtual int16_t Forward35(intptr_t a, intptr_t b, intptr_t c) = 0;          // 35
   virtual int16_t Forward36(int16_t index) = 0;                                // 36

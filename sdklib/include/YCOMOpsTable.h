@@ -4,7 +4,8 @@
 #include "IYDUnknown.h"
 #include "YDTypes.h"
 
-// A function object handed to slot 11; the slot owns its copies.
+// A function object handed to slot 11: the slot gets the addresses of copies
+// made with new, which it owns and deletes.
 struct YDFunctionObject {
   void (*invoke)(void* context) = nullptr;
   void* context = nullptr;
@@ -22,6 +23,6 @@ struct YCOMOpsTable {
   int (*slot8)(void* pointer, intptr_t value);                                                       // 8
   void (*slot9)(intptr_t value);                                                                     // 9
   size_t (*slot10)(const YDIID& classID, char* buffer, size_t size);                                 // 10
-  int (*slot11)(void* pointer, YDFunctionObject a, YDFunctionObject b);                              // 11
+  int (*slot11)(void* pointer, YDFunctionObject* a, YDFunctionObject* b);                            // 11
 };
 static_assert(sizeof(YCOMOpsTable) == 12 * sizeof(void*), "operations table has twelve slots");

@@ -44,6 +44,8 @@ class YCOMPtr {
   void Reset() {
     if (T* p = std::exchange(fPtr, nullptr)) p->Release();
   }
+  // Releases what is held and clears the pointer, as Reset does.
+  void Release() { Reset(); }
   // For out pointers: releases what is held and hands out the slot.
   T** operator&() {
     Reset();

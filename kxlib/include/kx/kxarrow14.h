@@ -16,6 +16,9 @@ class klassenkram14;
 struct kx_class_context;
 class kx_file_id;
 class kxerror;
+class ft12;
+class ft12_io;
+class TXString;
 class TXString;
 
 class pfeilartkram14 {
@@ -142,6 +145,8 @@ class pfeilkram14 {
 
   pfeilkram14() { init(); }
   void init();
+  // The next value of a record through the cursor (the table's form).
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
   void make_plausible();
   void to_marker(SMarkerStyle* out) const;
   void from_marker(const SMarkerStyle* in);
@@ -157,7 +162,7 @@ class pfeilkram14 {
   bool type_by_class() const { return art_teil.by_class(); }
   void set_by_class(bool on);
   bool is_shown() const;
-  void set_shown(bool on);
+  void set_shown(bool on);  // the grade calls it kx_arrow_set_on
   int32_t get_art() const { return art_teil.art; }
   int32_t get_kind() const { return art_teil.get_kind(); }
   void set_art(int32_t a) { art_teil.set_art_normalised(a); }

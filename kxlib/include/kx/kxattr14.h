@@ -17,6 +17,9 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxerror.h"
 
+class ft12;
+class ft12_io;
+
 struct CallBackBlock;
 class kx_file_id;
 struct kx_colour_text_state;
@@ -156,6 +159,8 @@ class farbkram14 {
 
   farbkram14() { init(); }
   void init();
+  // The next value of a record through the cursor (the table's form).
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
   void init_pen();
   void init_fill();
   void init_fill_enabled();
@@ -170,7 +175,7 @@ class farbkram14 {
   void copy_bg_to_fg();
   void swap_colors();
 
-  int16_t get_fg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, FC); }
+  int16_t get_fg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, FC); }  // its callers' color_index
   int16_t get_bg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, BC); }
   void set_fg(int16_t index) { FC = index; }
   void set_bg(int16_t index) { BC = index; }
@@ -222,7 +227,7 @@ class farbkram14 {
   void apply_fill(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_pen_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
   void apply_fill_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
-  void apply_pen_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  void apply_pen_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;  // with apply_fill_tree: the grade's kx_apply_color_attribute
   void apply_fill_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   // As a pen or fill colour by is_pen.
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
@@ -324,6 +329,8 @@ class linienkram14 : public line_type_2014 {
 
   linienkram14() { linienkram14::init(); }
   void init() override;
+  // The next value of a record through the cursor (the table's form).
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
   void init_used();
 
   int16_t get_ld() const { return m_ld; }
@@ -415,6 +422,8 @@ class kx_opacity {
 
   kx_opacity() { init(); }
   void init();
+  // The next value of a record through the cursor (the table's form).
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
   void reset() { init(); }
 
   int32_t flags() const { return m_flags; }

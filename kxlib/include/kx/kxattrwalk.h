@@ -126,7 +126,7 @@ void kx_apply_thickness(CallBackBlock* cb, const ldkram& thickness, KDObjectHand
 void kx_apply_pattern(CallBackBlock* cb, const musterkram9_tag& pattern, KDObjectHandle h,
                       kx_walk_params* params = nullptr);
 void kx_apply_attributes(CallBackBlock* cb, const attrkram10& set, KDObjectHandle h, kx_walk_params* params = nullptr);
-void kx_apply_arrowheads(CallBackBlock* cb, const pfeilkram& arrows, KDObjectHandle h);
+void kx_apply_arrowheads(CallBackBlock* cb, const pfeilkram& arrows, KDObjectHandle h);  // the grade's kx_arrow_apply_head and its twin
 
 // How a class is set on a tree while chosen objects keep theirs.
 struct klasse_setzen_params {

@@ -38,18 +38,18 @@ struct polyline_vertex {
 class pio_erzeugen_par {
  public:
   pio_erzeugen_par();
-  ~pio_erzeugen_par();
+  ~pio_erzeugen_par();  // releases the list's storage: its callers' free_buffer
   pio_erzeugen_par(const pio_erzeugen_par&) = delete;
   pio_erzeugen_par& operator=(const pio_erzeugen_par&) = delete;
 
   // Every field but the error back to its default; the error is marked ok
   // (its parameters stay) and the list of created objects is emptied.
   void reset();
-  int16_t use_metres();
+  int16_t use_metres();      // with use_host_units: its callers' set_mode
   int16_t use_host_units();
   void set_align_start_edge(bool on) { align_start_edge = on; }
   void set_error(const kxerror& e) { error = e; }
-  void set_origin(double x, double y, double z);
+  void set_origin(double x, double y, double z);  // its callers' set_position
   bool set_reference_point(double x, double y);
   void set_record_tag(int32_t tag) { record_tag = tag; }
   int32_t get_record_tag() const { return record_tag; }

@@ -51,6 +51,7 @@ void kx_from_user_point(CallBackBlock* doc, WorldPt& p, bool addOrigin);
 
 // Document lengths through the host's unit size f (millimetres per document
 // unit); each guarded: the undefined marker stays undefined.
+// (kx_to_document_units to some callers.)
 double kx_mm_to_document_units(double v);
 double kx_document_units_to_mm(double v);
 // A layer value (an elevation, in millimetres) in document units: times the

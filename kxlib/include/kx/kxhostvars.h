@@ -2,7 +2,9 @@
 // object properties, preferences and program variables, each with a fixed
 // failure value, so no KX caller touches a raw value record.
 //
-// Typed writers of the host's numbered program variables. With the bracket
+// Typed writers of the host's numbered program variables, each given the
+// host call-back first like every typed access here (the wide interface they
+// write through does not need it). With the bracket
 // flag the host's flag variable 9871 is raised (one byte, 1) before the write
 // and lowered (0) after it, also when the write fails.
 #pragma once
@@ -19,13 +21,13 @@ inline constexpr int16_t kx_host_variable_bracket = 9871;
 
 // A 64-bit value; answers the host's answer to the write.
 bool kx_set_host_variable(int16_t selector, int64_t value, bool bracket);
-void kx_set_host_variable_short(int16_t selector, int16_t value, bool bracket);
-void kx_set_host_variable_int(int16_t selector, int32_t value, bool bracket);
-void kx_set_host_variable_byte(int16_t selector, uint8_t value, bool bracket);
+void kx_set_host_variable_short(CallBackBlock* cb, int16_t selector, int16_t value, bool bracket);
+void kx_set_host_variable_int(CallBackBlock* cb, int16_t selector, int32_t value, bool bracket);
+void kx_set_host_variable_byte(CallBackBlock* cb, int16_t selector, uint8_t value, bool bracket);
 // One byte, 0 or 1; variable 9871 itself is written once, without bracket.
-void kx_set_host_variable_bool(int16_t selector, bool value, bool bracket);
-void kx_set_host_variable_string(int16_t selector, const TXString& value, bool bracket);
-void kx_set_host_variable_real(int16_t selector, double value, bool bracket);
+void kx_set_host_variable_bool(CallBackBlock* cb, int16_t selector, bool value, bool bracket);
+void kx_set_host_variable_string(CallBackBlock* cb, int16_t selector, const TXString& value, bool bracket);
+void kx_set_host_variable_real(CallBackBlock* cb, int16_t selector, double value, bool bracket);
 
 // Object variables (a read that delivers another type code fails).
 int16_t kx_get_object_variable_short(CallBackBlock* cb, KDObjectHandle h, int16_t selector);

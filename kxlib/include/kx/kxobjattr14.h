@@ -127,6 +127,8 @@ class musterkram14 {
 
   musterkram14() { init(); }
   void init();
+  // The next value of a record through the cursor (the table's form).
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
   void init_used();
 
   bool is_used() const { return has(kUsed); }
@@ -345,7 +347,7 @@ class standardcluster14 {
 };
 
 // The attributes of one object in one value.
-class objattrkram14 {
+class objattrkram14 {  // its callers' kx_display_attributes
  public:
   farbkram14 stift;
   farbkram14 fuellung;

@@ -24,7 +24,7 @@ class kx_object_array : public kxarray<kx_obj> {
   // the list cannot grow.
   kxerror& add_object(kxerror& err, KDObjectHandle h);
   int index_of(KDObjectHandle h) const;
-  // Every object of the traversal the options choose (JD_ForEachObject);
+  // Every object of the traversal the options choose (ISDK::ForEachObject);
   // the first failed addition ends the collection.
   kxerror& collect_objects(kxerror& err, int16_t options);
   // The same, keeping only the plug-in objects of one KX object id; the

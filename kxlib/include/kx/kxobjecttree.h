@@ -104,6 +104,12 @@ double kx_vertex_area(CallBackBlock* doc, KDObjectHandle object);
 // The vertices of a polygon, or of a polygon-capable object through a
 // temporary polygon; false for other types.
 bool kx_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out);
+// The vertices of a polygon (type 5), or of the temporary polygon the host
+// converts any other object to (deleted again); false when the host converts
+// nothing.
+bool kx_converted_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out);
+// The object's own vertices as the host's polygon routines read them.
+void kx_object_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out);
 // out = the host's length of the object (0 for a null object); true when it
 // is not 0 within 1e-10.
 bool kx_host_length_nonzero(KDObjectHandle object, double& out, bool flag);

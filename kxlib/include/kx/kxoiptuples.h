@@ -44,6 +44,10 @@ struct oip_tupel {
   int32_t user1 = -1, user2 = -1;
 
   void reset() { *this = oip_tupel(); }
+  int32_t get_user1() const { return user1; }
+  void set_user1(int32_t v) { user1 = v; }
+  int32_t get_user2() const { return user2; }
+  void set_user2(int32_t v) { user2 = v; }
   // Reads and writes of the bound variable, only for the matching kind.
   int16_t get_short() const;
   void set_short(int16_t v);
@@ -87,13 +91,15 @@ class oip_tupel_array {
   oip_tupel* find_by_widget_id(int32_t id);
   oip_tupel* find_by_code(int16_t code);
   oip_tupel* find_by_name(const TXString& name);
-  TXString name_by_widget_id(int32_t id);
-  TXString name_by_number(int16_t number);
+  // The texts answered live in the table's scratch texts until the next
+  // look-up of the same kind.
+  const TXString& name_by_widget_id(int32_t id);
+  const TXString& name_by_number(int16_t number);
   int16_t number_by_name(const TXString& name);
   int16_t number_by_code(int16_t code);
   int32_t parameter_type_by_name(const TXString& name);
   int32_t parameter_type_by_number(int16_t number);
-  TXString label_by_name(const TXString& name);
+  const TXString& label_by_name(const TXString& name);
 
   void write_values(int16_t number, db_wert_arr* values);
   void read_values(int16_t number, const db_wert_arr* values);
@@ -112,9 +118,17 @@ class oip_tupel_array {
   TXString m_format;
   TXString m_label_file;
   std::vector<oip_tupel> m_tuples;
+  // Scratch texts: the name looked up by number, the key text, the value
+  // text (a label), the pop-up key and display text, the name result.
+  TXString m_name_scratch;
   TXString m_key_scratch;
+  TXString m_value_scratch;
+  TXString m_popup_key_scratch;
+  TXString m_popup_text_scratch;
+  TXString m_name_result_scratch;
   oip_tupel m_scratch;
   kx_string_hash_index m_index;
+  TXString m_index_name_scratch;
 };
 
 void oip_add_widget_label_file_nr(kx_widget_provider* provider, int32_t id, int32_t type, const TXString& data,

@@ -83,7 +83,7 @@ class kx_saved_host_variable {
 
 // The document's default attributes (every part) as they were when the
 // drawing began, made the defaults again when the keeper goes.
-class kx_saved_default_attributes {
+class kx_saved_default_attributes {  // the grade's kx_attribute_set read_document_defaults and apply_to_document
  public:
   kx_saved_default_attributes();
   ~kx_saved_default_attributes();

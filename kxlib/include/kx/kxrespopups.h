@@ -156,13 +156,15 @@ class kx_resource_list_categorized : public YDFC::Tools::YDResourceListCategoriz
   virtual bool accept_resource(KDObjectHandle) { return false; }
 
   void reset_options();
-  // Sets the categories up and installs the placeholder filter; true.
+  // Sets the categories up and installs the placeholder filter on every
+  // category; the answer of that installation.
   bool init_list();
   // Rebuilds the categories, sends the category menu the first time and
   // the entries every time.
   void fill_popup(kx_lm_dlg* dialog, int32_t item, int32_t value);
   // An event of the pop-up (control item or -item): the chosen entry's
-  // name, its resource brought into the document when bringIn.
+  // name, its resource brought into the document when bringIn; true
+  // whenever the pop-up accepted the event (an empty name without a choice).
   bool chosen_resource_name(kx_lm_dlg* dialog, int32_t item, const kx_dlg_event* event, bool bringIn,
                             TXString& name);
   // The placeholder filter, through the list whose operation is running.
@@ -196,6 +198,7 @@ class kx_resource_manager_utils {
                     int32_t folderSpec, const TXString& folder);
   // Binds the content to the dialog's pop-up item (from 1), readied for it
   // with the value; nothing without a dialog, a content or a positive item.
+  // Neither the item kept for the refreshes nor the shown flag change.
   void attach_content(kx_lm_dlg* dialog, int32_t item, int32_t value);
   // Shows the content in the zero-based item (value goes to the host as
   // given: the dialog's id); the item is kept for the refreshes.

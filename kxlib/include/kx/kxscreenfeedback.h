@@ -23,7 +23,7 @@ struct kx_feedback_segment {
 };
 
 void kx_draw_feedback_line(CallBackBlock* cb, const WorldPt& from, const WorldPt& to, int16_t mode);
-void kx_draw_feedback_line_mode3(CallBackBlock* cb, const WorldPt& from, const WorldPt& to);
+void kx_draw_feedback_line_mode3(CallBackBlock* cb, const WorldPt& from, const WorldPt& to);  // its callers' kx_draw_screen_line
 void kx_draw_feedback_line_plain(CallBackBlock* cb, const WorldPt& from, const WorldPt& to);
 void kx_draw_feedback_polygon(CallBackBlock* cb, const WorldPt* points, int16_t count);
 void kx_draw_feedback_triangle(CallBackBlock* cb, const WorldPt& a, const WorldPt& b, const WorldPt& c);

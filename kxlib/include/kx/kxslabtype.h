@@ -44,6 +44,8 @@ class kx_slab_type {
 
   // ---- one-call forms that read a set from the object ----
   static double slab_height_at(CallBackBlock* cb, KDObjectHandle object, const WorldPt& pt, int16_t side = 1);
+  // Side 1 with the module's call-back.
+  static double slab_height_at(KDObjectHandle object, const WorldPt& pt);
   static double thickness_part(CallBackBlock* cb, KDObjectHandle object, int16_t which);
   static void slab_measures(CallBackBlock* cb, KDObjectHandle object, double& area, double& edgeLength,
                             double& volume);

@@ -127,7 +127,7 @@ class kx_tick_table {
 
   TXString name;
   int32_t total_ms[kKXTickSlots];
-  uint32_t start_tick[kKXTickSlots];
+  int32_t start_tick[kKXTickSlots];
   int32_t start_count[kKXTickSlots];
   bool running[kKXTickSlots];
   TXString label[kKXTickSlots];

@@ -62,7 +62,7 @@ struct kx_tipp_dialog_par {
 int32_t kx_retirement_tip_number(const TXString& key);
 // Fills the record with the notice that the plug-in object of its key (the
 // universal name) and display name will be retired; the caller shows it.
-void kx_retirement_warning(CallBackBlock* cb, kx_tipp_dialog_par& record);
+void kx_retirement_warning(kx_tipp_dialog_par& record);
 
 // The core library's routine "KX_Tippdialog" through the host's named-routine
 // call. A missing library is reported to the user (string file 14500).

@@ -543,6 +543,11 @@ class kxerror_list {
   static constexpr int32_t kSlots = 5;
   kxerror_list();
   void clear();
+  // Lets the five error slots go, each error reset; the marks and switches
+  // stay.
+  void destroy() {
+    for (kxerror& e : m_errors) e.reset_code();
+  }
   kxerror get(int32_t position) const;
   void set(int32_t position, const kxerror& error);
   uint8_t slot_enabled(int32_t position) const;

@@ -63,6 +63,8 @@ int16_t kx_is_planar_kind(KDObjectHandle object);
 int16_t kx_get_plane_state(KDObjectHandle object);
 bool kx_copy_plane_from_container(KDObjectHandle object);
 
+// (kx_highlight_object to the grade tool: the object highlighted only while
+// preselection highlighting, preference 1007, is on.)
 void kx_feedback_object(KDObjectHandle object);
 void kx_feedback_polyline(const WorldPt* points, int32_t count, bool closed);
 void kx_feedback_points(const WorldPt* p1, const WorldPt* p2, const WorldPt* p3 = nullptr, const WorldPt* p4 = nullptr,

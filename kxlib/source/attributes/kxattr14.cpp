@@ -565,8 +565,12 @@ bool farbkram14::take_pen_from_class(CallBackBlock* cb, int32_t classIndex) {
 bool farbkram14::pick_color(CallBackBlock* cb, int32_t dialog, bool foreground, int32_t x, int32_t y) {
   int16_t color = foreground ? FC : BC;
   bool byClass = en_c && use_c;
-  // A one-pixel rectangle at the point.
-  if (!JD_ShowColorPalette(Cb(cb), dialog, y, x, y + 1, x + 1, en_c != 0, &color, &byClass)) return false;
+  // The pop-up opens at the point of the dialog, not at one of its controls
+  // (control 0). The host routine takes the point alone: the KX colour
+  // attribute's pop-up is described with a one-pixel rectangle there, but the
+  // routine's own row in the host routine catalogue, which specifies the
+  // routine, gives it two numbers, and that row holds.
+  if (!JD_Routine1451(Cb(cb), dialog, 0, y, x, uint8_t(en_c != 0 ? 1 : 0), &color, &byClass)) return false;
   use_c = byClass ? 1 : 0;
   if (uo1)
     FGC = BGC = 1;

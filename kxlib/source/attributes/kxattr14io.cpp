@@ -419,3 +419,10 @@ void kx_transfer(kx_kind_value& v, ft12& t, ft12_io& io, const TXString& key, kx
   io.transfer_si32(v.extra32, t, key, e);
   io.transfer_si16(v.extra16, t, key, e);
 }
+
+// The records' own transfers are the overloads above.
+void farbkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
+void linienkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
+void musterkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
+void kx_opacity::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
+void pfeilkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }

@@ -13,12 +13,12 @@ KDObjectHandle kx_copy_members_for_level(CallBackBlock* cb, KDObjectHandle conta
   CallBackBlock* c = cb ? cb : gHostCallBack;
   objattrkram14 attributes;
   attributes.read_from_object(c, container);
-  KDObjectHandle group = JD_CreateGroup(c);
+  KDObjectHandle group = gSDK->CreateGroup();
   if (!group) return nullptr;
   attributes.apply_to_object(c, group);
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
     if (gSDK->GetObjectType(m) == 0) continue;
-    if (KDObjectHandle copy = JD_DuplicateObject(c, m)) gSDK->AddObjectToContainer(copy, group);
+    if (KDObjectHandle copy = gSDK->DuplicateObject(m)) gSDK->AddObjectToContainer(copy, group);
   }
   const int32_t at = level ? *level : -1;
   if (at >= 0) {

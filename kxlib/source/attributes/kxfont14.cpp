@@ -147,7 +147,7 @@ void schriftartkram14::write_to_document(CallBackBlock* cb) const {
   TXString resolved, current;
   get_resolved_name(resolved);
   kx_get_host_variable_string(Cb(cb), kDefaultFontVariable, current);
-  if (!resolved.Equal(current)) kx_set_host_variable_string(kDefaultFontVariable, resolved, false);
+  if (!resolved.Equal(current)) kx_set_host_variable_string(gHostCallBack, kDefaultFontVariable, resolved, false);
 }
 void schriftartkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, int32_t character) {
   if (!use || !h || !gSDK) return;

@@ -83,7 +83,7 @@ void text_adj_kram14::read_from_document(CallBackBlock* cb) {
   alignment = a == 0 ? 4 : a;
 }
 void text_adj_kram14::write_to_document(CallBackBlock*) const {
-  if (use == 1) kx_set_host_variable_short(82, alignment == 4 ? 0 : alignment, true);
+  if (use == 1) kx_set_host_variable_short(gHostCallBack, 82, alignment == 4 ? 0 : alignment, true);
 }
 kxerror text_adj_kram14::import_tag(const text_adj_kram* r) {
   if (!r) return NullRecord("text_adj_kram14::import_tag");

@@ -141,27 +141,27 @@ void verlauf14::read_default_tile(CallBackBlock* cb) {
   Finish(cb, *this, kTile);
 }
 
-void verlauf14::write_default_hatch(CallBackBlock*) const { kx_set_host_variable_int(530, Stored(fill_index), true); }
+void verlauf14::write_default_hatch(CallBackBlock*) const { kx_set_host_variable_int(gHostCallBack, 530, Stored(fill_index), true); }
 void verlauf14::write_default_image(CallBackBlock*) const {
   verlauf14 v = *this;
   v.set_metre_mode(false);
-  kx_set_host_variable_int(518, Stored(v.fill_index), true);
-  kx_set_host_variable_real(521, v.i_length, true);
-  kx_set_host_variable_real(522, v.j_length, true);
-  kx_set_host_variable_real(523, v.angle, true);
+  kx_set_host_variable_int(gHostCallBack, 518, Stored(v.fill_index), true);
+  kx_set_host_variable_real(gHostCallBack, 521, v.i_length, true);
+  kx_set_host_variable_real(gHostCallBack, 522, v.j_length, true);
+  kx_set_host_variable_real(gHostCallBack, 523, v.angle, true);
   Switch(517, v.has(kKeepRatio));
   Switch(524, v.has(kRepeat));
   Switch(526, v.has(kMirror));
   Switch(527, v.has(kFlip));
 }
 void verlauf14::write_default_gradient(CallBackBlock*) const {
-  kx_set_host_variable_int(508, Stored(fill_index), true);
-  kx_set_host_variable_real(512, angle, true);
+  kx_set_host_variable_int(gHostCallBack, 508, Stored(fill_index), true);
+  kx_set_host_variable_real(gHostCallBack, 512, angle, true);
   Switch(513, has(kRepeat));
-  kx_set_host_variable_short(515, int16_t(geometry), true);
+  kx_set_host_variable_short(gHostCallBack, 515, int16_t(geometry), true);
   Switch(516, has(kMirror));
 }
-void verlauf14::write_default_tile(CallBackBlock*) const { kx_set_host_variable_int(1065, Stored(fill_index), true); }
+void verlauf14::write_default_tile(CallBackBlock*) const { kx_set_host_variable_int(gHostCallBack, 1065, Stored(fill_index), true); }
 
 void verlauf14::read_default(CallBackBlock* cb) {
   index = JD_GetDefaultFillPattern(Cb(cb));

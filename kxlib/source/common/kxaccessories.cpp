@@ -111,13 +111,13 @@ void zubehoerliste::collect_from_yd_folder_and_subfolder(kxerror& error, int16_t
     return;
   }
   // The host lists folder content only while preference 130 is on.
-  uint8_t shown = 0;
-  const bool read = JD_GetPreference(Cb(), kShowImportsPreference, &shown);
+  bool read = false;
+  const uint8_t shown = kx_get_preference_bool_ok(Cb(), kShowImportsPreference, read);
   const bool raise = !read || shown == 0;
-  if (raise) kx_set_host_variable_byte(kShowImportsPreference, 1, true);
+  if (raise) kx_set_host_variable_byte(gHostCallBack, kShowImportsPreference, 1, true);
   collect(error, type, folder, WithoutLeadingBackslash(subfolder),
           "zubehoerliste::collect_from_yd_folder_and_subfolder");
-  if (raise) kx_set_host_variable_byte(kShowImportsPreference, 0, true);
+  if (raise) kx_set_host_variable_byte(gHostCallBack, kShowImportsPreference, 0, true);
 }
 
 int32_t kx_count_default_line_types() {
@@ -362,14 +362,15 @@ KDObjectHandle kx_get_replacement_resource(CallBackBlock* cb, const TXString& na
   for (int32_t i = 1; i <= count; ++i) {
     if (!EntryName(list, i).Equal(wanted)) continue;
     if (KDObjectHandle existing = gSDK->GetNamedObject(wanted)) {
-      result = JD_DuplicateObject(cb ? cb : Cb(), existing);
+      result = gSDK->DuplicateObject(existing);
       if (result) gSDK->RecordNewObjectForUndo(result);
     }
+    // The plain import of a list entry (without a conflict call-back).
     if (!result) result = gSDK->ImportResourceListItem(list, i);
     break;
   }
   gSDK->DeleteResourceList(list);
-  if (result) JD_SetObjectName(cb ? cb : Cb(), result, name);
+  if (result) gSDK->SetObjectName(result, name);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxheightref.h"
+#include "kx/kxlayerscale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxunit.h"
 
@@ -103,9 +104,7 @@ double kx_mm_to_host553_whole_points(CallBackBlock* doc, const double& v) {
 }
 
 double kx_mm_to_host553_at_active_layer(CallBackBlock* doc, const double& v) {
-  KDObjectHandle layer = JD_GetActiveLayer(Cb(doc));
-  if (layer && gSDK && gSDK->GetObjectType(layer) != kLayerType) layer = kx_find_owning_container(Cb(doc), layer);
-  return kx_divide_by_1000(kx_mm_to_host553(doc, v)) / ScaleOf(doc, layer);
+  return kx_divide_by_1000(kx_mm_to_host553(doc, v)) / kx_active_layer_scale(doc);
 }
 
 double kx_page_mm_to_world(CallBackBlock*, double mm) {
@@ -153,13 +152,9 @@ void kx_point_to_active_plane(WorldPt& point) {
 void kx_get_tool_points(WorldPt& first, WorldPt& cursor) {
   first = WorldPt{};
   cursor = WorldPt{};
-  if (!gSDK || JD_GetToolPointCount(gHostCallBack) < 1) return;
-  JD_GetToolPoint(gHostCallBack, 0, &first);
-  WorldPt3 at;
-  if (gSDK->GetCursorPoint3D(at)) {
-    cursor.x = at.x;
-    cursor.y = at.y;
-  }
+  if (!gSDK || gSDK->GetToolPointCount() < 1) return;
+  gSDK->GetToolPoint(0, first);
+  gSDK->GetCursorPoint(cursor);
   kx_point_to_active_plane(first);
   kx_point_to_active_plane(cursor);
 }

@@ -87,6 +87,8 @@ void kx_hoehenbezug::to_host(kx_story_bound* record) const {
 }
 
 KDObjectHandle kx_hoehenbezug::adjusted_story(KDObjectHandle layer, KDObjectHandle* story) const {
+  // The story of the layer (the SDK's GetLayerStory is the story-of-layer
+  // operation, GetStoryOfLayer, of the height references).
   KDObjectHandle s = layer && gSDK ? gSDK->GetLayerStory(layer) : nullptr;
   if (story) *story = s;
   if (!s) return nullptr;

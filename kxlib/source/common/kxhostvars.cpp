@@ -40,16 +40,16 @@ bool Write(int16_t selector, const T& value, bool bracket) {
 }  // namespace
 
 bool kx_set_host_variable(int16_t selector, int64_t value, bool bracket) { return Write(selector, value, bracket); }
-void kx_set_host_variable_short(int16_t selector, int16_t value, bool bracket) { Write(selector, value, bracket); }
-void kx_set_host_variable_int(int16_t selector, int32_t value, bool bracket) { Write(selector, value, bracket); }
-void kx_set_host_variable_byte(int16_t selector, uint8_t value, bool bracket) { Write(selector, value, bracket); }
-void kx_set_host_variable_bool(int16_t selector, bool value, bool bracket) {
+void kx_set_host_variable_short(CallBackBlock*, int16_t selector, int16_t value, bool bracket) { Write(selector, value, bracket); }
+void kx_set_host_variable_int(CallBackBlock*, int16_t selector, int32_t value, bool bracket) { Write(selector, value, bracket); }
+void kx_set_host_variable_byte(CallBackBlock*, int16_t selector, uint8_t value, bool bracket) { Write(selector, value, bracket); }
+void kx_set_host_variable_bool(CallBackBlock*, int16_t selector, bool value, bool bracket) {
   Write(selector, uint8_t(value ? 1 : 0), bracket && selector != kx_host_variable_bracket);
 }
-void kx_set_host_variable_string(int16_t selector, const TXString& value, bool bracket) {
+void kx_set_host_variable_string(CallBackBlock*, int16_t selector, const TXString& value, bool bracket) {
   Write(selector, value, bracket);
 }
-void kx_set_host_variable_real(int16_t selector, double value, bool bracket) { Write(selector, value, bracket); }
+void kx_set_host_variable_real(CallBackBlock*, int16_t selector, double value, bool bracket) { Write(selector, value, bracket); }
 
 namespace {
 
@@ -222,8 +222,8 @@ int16_t kx_get_preference_162_or_169(CallBackBlock* cb, bool first) {
   JD_GetPreference(Cb(cb), first ? 162 : 169, area.data());
   return area[0];
 }
-void kx_set_preference_short(CallBackBlock*, int16_t number, int16_t value, bool bracket) {
-  kx_set_host_variable_short(number, value, bracket);
+void kx_set_preference_short(CallBackBlock* cb, int16_t number, int16_t value, bool bracket) {
+  kx_set_host_variable_short(cb, number, value, bracket);
 }
 
 void kx_get_host_variable_string(CallBackBlock* cb, int16_t number, TXString& out) {

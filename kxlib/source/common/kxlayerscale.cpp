@@ -58,7 +58,7 @@ double kx_drawing_scale(CallBackBlock* cb, KDObjectHandle o) {
     return 1.0;
   }
   double scale = 0;
-  JD_GetLayerScale(Cb(cb), o, &scale);
+  if (gSDK) gSDK->GetLayerScale(o, scale);
   return Positive(scale);
 }
 
@@ -71,7 +71,7 @@ double kx_layer_scale_of(CallBackBlock* cb, KDObjectHandle o) { return kx_drawin
 double kx_object_scale_for_view(CallBackBlock* cb, KDObjectHandle o) { return kx_object_layer_scale(cb, o); }
 
 double kx_active_layer_scale(CallBackBlock* cb) {
-  KDObjectHandle layer = JD_GetActiveLayer(Cb(cb));
+  KDObjectHandle layer = gSDK ? gSDK->GetActiveLayer() : nullptr;
   if (!layer) return 1.0;
   if (TypeOf(layer) == kLayerType) return kx_drawing_scale(cb, layer);
   KDObjectHandle container = kx_find_owning_container(cb, layer);
@@ -94,7 +94,7 @@ bool kx_is_in_current_container(CallBackBlock* cb, KDObjectHandle o) {
 bool kx_current_container_is_group_kind2() {
   if (!gSDK) return false;
   KDObjectHandle current = gSDK->GetCurrentContainer();
-  return current && TypeOf(current) == 11 && gSDK->GetAnnotationViewport(current) != nullptr;
+  return current && gSDK->IsGroupOfKind(current, 2);
 }
 
 int16_t kx_scale_threshold() {

@@ -6,6 +6,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/objects/YDObjectIterator.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxfont14.h"
 #include "kx/kxnumeric.h"
@@ -27,7 +28,8 @@ int16_t TypeOf(KDObjectHandle h) { return gSDK ? gSDK->GetObjectType(h) : 0; }
 std::vector<KDObjectHandle> Members(KDObjectHandle container) {
   std::vector<KDObjectHandle> out;
   if (!container || !gSDK) return out;
-  for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) out.push_back(h);
+  YDFC::YDObjects::YDObjectIterator member(gSDK->GetFirstMemberObject(container));
+  for (KDObjectHandle h = member.GetHandle(); h; h = member.Next()) out.push_back(h);
   return out;
 }
 
@@ -178,7 +180,8 @@ void kx_copy_members_offset(KDObjectHandle source, double dx, double dy, bool of
 void kx_scale_members(KDObjectHandle container, const WorldPt& centre, double scaleX, double scaleY) {
   for (KDObjectHandle m : Members(container)) {
     if (TypeOf(m) == 0) continue;
-    gSDK->ScaleObject(m, centre, scaleX, scaleY);
+    // Routine 158 scales an object about a centre by its two factors.
+    JD_Routine158(gHostCallBack, m, centre, scaleX, scaleY);
     JD_ResetObject(gHostCallBack, m);
   }
 }
@@ -334,7 +337,7 @@ void kx_swap_object_black_white(KDObjectHandle object) {
   SwapDeep(object);
 }
 
-void kx_set_preference_258(uint8_t value) { kx_set_host_variable_byte(258, value, true); }
+void kx_set_preference_258(uint8_t value) { kx_set_host_variable_byte(gHostCallBack, 258, value, true); }
 void kx_set_preference_258_rgb(double red, double green, double blue) {
   kx_set_preference_258(uint8_t(kx_rgb_to_color_index(red, green, blue)));
 }

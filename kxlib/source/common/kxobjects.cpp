@@ -14,7 +14,11 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjecttypes.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/objects/YDWallObj.h"
+#include "kx/kxattr14.h"
+#include "kx/kxobjattr14.h"
 
 namespace {
 
@@ -30,19 +34,24 @@ WorldPt Pt(double x, double y) {
 
 }  // namespace
 
-void kx_reset_object(CallBackBlock* cb, KDObjectHandle h) {
-  if (h) JD_ResetObject(Cb(cb), h);
+void kx_reset_object(CallBackBlock*, KDObjectHandle h) {
+  if (!h || !gSDK) return;
+  // A reset can re-enter this module (a plug-in object regenerates), which
+  // leaves the interface pointer of the inner call behind.
+  ISDK* sdk = gSDK;
+  sdk->ResetObject(h);
+  gSDK = sdk;
 }
 
-KDObjectHandle kx_create_rect_polygon(CallBackBlock* cb, const WorldRect& r, bool reset) {
-  CallBackBlock* c = Cb(cb);
-  KDObjectHandle poly = JD_CreatePolygon(c);
+KDObjectHandle kx_create_rect_polygon(CallBackBlock*, const WorldRect& r, bool reset) {
+  if (!gSDK) return nullptr;
+  KDObjectHandle poly = gSDK->CreatePolygon();
   if (!poly) return nullptr;
-  JD_SetPolyClosed(c, poly, true);
+  gSDK->SetPolyClosed(poly, true);
   for (const WorldPt& p : {Pt(r.left, r.top), Pt(r.right, r.top), Pt(r.right, r.bottom), Pt(r.left, r.bottom)})
-    JD_AddPolyVertex(c, poly, p, 0, 0, true);
-  JD_SetPolyClosed(c, poly, true);
-  if (reset) JD_ResetObject(c, poly);
+    gSDK->AddPolylineVertex(poly, p, 0, 0, true);
+  gSDK->SetPolyClosed(poly, true);
+  if (reset) gSDK->ResetObject(poly);
   return poly;
 }
 
@@ -71,16 +80,16 @@ KDObjectHandle kx_create_text(CallBackBlock* cb, const TXString& text, const Wor
   // text is made, and come back afterwards.
   int16_t oldJustification = kx_get_preference_short(c, 82), oldAlignment = kx_get_preference_short(c, 83);
   bool setJustification = oldJustification != justification, setAlignment = oldAlignment != alignment;
-  if (setJustification) JD_SetPreference(c, 82, &justification);
-  if (setAlignment) JD_SetPreference(c, 83, &alignment);
-  KDObjectHandle h = JD_CreateText(c, text, location, false, 0);
+  if (setJustification) kx_set_preference_short(c, 82, justification, true);
+  if (setAlignment) kx_set_preference_short(c, 83, alignment, true);
+  KDObjectHandle h = gSDK ? gSDK->CreateText(text, location, false, 0.0) : nullptr;
   if (h) {
     JD_SetTextJustification(c, h, justification);
     JD_SetTextVerticalAlignment(c, h, alignment);
     if (container) JD_AddObjectToContainer(c, h, container);
   }
-  if (setJustification) JD_SetPreference(c, 82, &oldJustification);
-  if (setAlignment) JD_SetPreference(c, 83, &oldAlignment);
+  if (setJustification) kx_set_preference_short(c, 82, oldJustification, true);
+  if (setAlignment) kx_set_preference_short(c, 83, oldAlignment, true);
   return h;
 }
 
@@ -149,16 +158,22 @@ void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt&
   CallBackBlock* c = Cb(cb);
   TXString text;
   error.get_message(text);
-  ColorRecord saved;
-  JD_GetDefaultColors(c, &saved);
-  ColorRecord red = saved;
-  auto index = uint16_t(kx_rgb_to_color_index(c, 65535, 16383, 16383));
-  red.penFore = index;
-  red.fillFore = index;
-  JD_SetDefaultColors(c, red);
-  KDObjectHandle h = JD_CreateText(c, text, position, false, 0);
+  objattrkram14 saved;
+  saved.read_from_document(c, true);
+  objattrkram14 red = saved;
+  kx_set_color_from_rgb(red.stift, 65535, 16383, 16383);
+  kx_set_color_from_rgb(red.fuellung, 65535, 16383, 16383);
+  red.write_to_document(c);
+  // A text object made with one character, the text put after it and that
+  // character taken out again: the object holds exactly the text.
+  YDFC::YDObjects::YDTextBlockObj block(TXString("X"), YDFC::Math::YDPoint2D(position));
+  if (block.GetHandle()) {
+    block.InsertText(text, 1);
+    block.DeleteChars(0, 1);
+  }
+  KDObjectHandle h = block.GetHandle();
   if (h) {
-    JD_AddObjectToContainer(c, h, container);
+    block.AddToContainer(container);
     JD_Routine543(c, h, true);
     JD_Routine541(c, h, kx_mm_to_host553(c, 100.0));
     auto length = int32_t(text.GetLength());
@@ -175,7 +190,7 @@ void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt&
     out = h;
     FitIntoWall(c, h, container);
   }
-  JD_SetDefaultColors(c, saved);
+  saved.write_to_document(c);
 }
 
 void kx_create_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
@@ -249,6 +264,9 @@ KDObjectHandle kx_unite_solids(CallBackBlock* cb, KDObjectHandle group, int32_t 
   if (!group || !gSDK) return nullptr;
   CallBackBlock* c = Cb(cb);
   std::vector<KDObjectHandle> solids;
+  // The solids are host type 84, as YDSolidObj and kx_union_container_solids
+  // take them, not type 25: that is the 3D polygon of YDPolygon3DObj, which
+  // JD_AddSolid does not unite, so a group of solids would give no union.
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
     if (gSDK->GetObjectType(m) == 84) solids.push_back(m);
   if (solids.size() < 2) return nullptr;

@@ -29,13 +29,15 @@ constexpr int32_t kKX9D = int32_t(MakeOSType("KX9D"));
 
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
 
-// The object and, depth first, its members; objects of type 0 are skipped
-// and not descended into.
-void Walk(KDObjectHandle object, const std::function<void(KDObjectHandle)>& visit) {
-  if (!object || TypeOf(object) == 0) return;
-  visit(object);
+// The object and, depth first, its members; objects of type 0 are skipped,
+// their members visited unless the walk stops below them.
+void Walk(KDObjectHandle object, const std::function<void(KDObjectHandle)>& visit, bool stopAtTypeZero = false) {
+  if (!object) return;
+  const bool skipped = TypeOf(object) == 0;
+  if (skipped && stopAtTypeZero) return;
+  if (!skipped) visit(object);
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, object); m; m = JD_NextObject(gHostCallBack, m))
-    Walk(m, visit);
+    Walk(m, visit, stopAtTypeZero);
 }
 
 int16_t LevelVariable(int32_t level) {
@@ -106,6 +108,25 @@ bool kx_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<
   return PolygonVertices(doc, object, out);
 }
 
+bool kx_converted_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out) {
+  out.clear();
+  if (!object) return false;
+  if (TypeOf(object) == 5) {
+    out = Vertices(doc, object);
+    return true;
+  }
+  KDObjectHandle poly = JD_ConvertToPolygon(Cb(doc), object, true);
+  if (!poly) return false;
+  out = Vertices(doc, poly);
+  // Never recorded for undo, so deleted without undo (see PolygonVertices).
+  JD_DeleteObject(Cb(doc), poly, false);
+  return true;
+}
+
+void kx_object_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out) {
+  out = object ? Vertices(doc, object) : std::vector<WorldPt>();
+}
+
 kxerror& kx_ok_result(kxerror& e) {
   e.clear();
   return e;
@@ -167,7 +188,7 @@ void kx_set_level_flags(KDObjectHandle object, bool a, bool b, bool c) {
 
 void kx_set_class_tree(KDObjectHandle object, int32_t classIndex) {
   if (!gSDK) return;
-  Walk(object, [classIndex](KDObjectHandle h) { gSDK->SetObjectClass(h, classIndex); });
+  Walk(object, [classIndex](KDObjectHandle h) { gSDK->SetObjectClass(h, classIndex); }, true);
 }
 
 void kx_delete_hidden_members(const int32_t& level, CallBackBlock* doc, KDObjectHandle& holder) {
@@ -388,29 +409,29 @@ void kx_mark_texture_mappings(KDObjectHandle object) {
     kx_texture_mapping mapping;
     if (!gSDK->GetTextureMapping(o, 3, &mapping) || !mapping.m_flag) return;
     mapping.mark();
-    mapping.apply(o);
+    gSDK->SetTextureMapping(o, 3, &mapping);
   });
 }
 
 bool kx_is_auto_classing_on() { return YDFC::Tools::IsAutoClassingEnabled(); }
 
 void kx_auto_class_object(KDObjectHandle object, const TXString& universalName) {
-  if (!object || !kx_is_auto_classing_on()) return;
+  if (!object || !gSDK || !kx_is_auto_classing_on()) return;
   TXString standard;
   YDFC::Tools::LookupStandardClassName(universalName, standard);
-  const int16_t known = JD_FindClassIndex(gHostCallBack, standard);
-  if (known < 0 || JD_GetObjectClass(gHostCallBack, object) != known)
+  int32_t known = -1;
+  if (!gSDK->GetIndexByName(standard, known) || known < 0 || gSDK->GetObjectClass(object) != known)
     YDFC::Tools::AutoClassObject(object, universalName);
 }
 
 void kx_auto_class_tree(KDObjectHandle object, const TXString& universalName, bool members) {
-  if (!kx_is_auto_classing_on()) return;
+  if (!gSDK || !kx_is_auto_classing_on()) return;
   TXString standard;
   YDFC::Tools::LookupStandardClassName(universalName, standard);
-  int16_t index = JD_FindClassIndex(gHostCallBack, standard);
-  if (index < 0 || !JD_IsValidClassIndex(gHostCallBack, index)) {
+  int32_t index = gSDK->GetClassIndexByName(standard);
+  if (index < 0 || !gSDK->IsClassUsable(index)) {
     YDFC::Tools::CreateStandardClass(standard);
-    index = JD_FindClassIndex(gHostCallBack, standard);
+    index = gSDK->GetClassIndexByName(standard);
   }
   if (index < 0 || !object) return;
   if (members)
@@ -432,7 +453,7 @@ void kx_replace_if_equal(TXString& text, const TXString& a, const TXString& b, b
 }
 
 bool kx_find_wall_or_owner(KDObjectHandle object, KDObjectHandle& found, KDObjectHandle& owner) {
-  for (KDObjectHandle h = object; h; h = JD_GetParentObject(gHostCallBack, h)) {
+  for (KDObjectHandle h = object; h && gSDK; h = gSDK->GetParentObject(h)) {
     const int16_t type = TypeOf(h);
     if (type == 68 || type == 89) {
       found = h;
@@ -464,7 +485,7 @@ void UniteIn(kxerror& error, KDObjectHandle container, int depth) {
   KDObjectHandle r = solids.front();
   for (size_t i = 1; i < solids.size(); ++i) {
     KDObjectHandle result = nullptr;
-    error.set_kx_error_44_52(JD_AddSolid(cb, r, solids[i], &result));
+    error.set_kx_error_44_52(gSDK->AddSolids(r, solids[i], result));
     if (!error.is_ok() || !result) return;
     kx_set_object_variable_bool(cb, result, 630, false);
     JD_AddObjectToContainer(cb, result, container);
@@ -482,13 +503,14 @@ void kx_union_container_solids(kxerror& error, KDObjectHandle container) {
 void kx_class_index_by_name(CallBackBlock* doc, const TXString& name, int16_t& out) {
   out = -9876;
   if (name.IsEmpty()) return;
-  const int16_t index = JD_FindClassIndex(doc ? doc : gHostCallBack, name);
-  if (index >= 0) out = index;
+  if (!gSDK) return;
+  const int32_t index = gSDK->GetClassIndexByName(name);
+  if (index >= 0) out = int16_t(index);
 }
 
 void kx_class_name_by_index(int16_t index, TXString& out) {
   out.Clear();
-  JD_GetClassName(gHostCallBack, index, out);
+  if (gSDK) gSDK->GetClassNameByIndex(index, out, true);
 }
 
 bool kx_true() { return true; }
@@ -501,7 +523,8 @@ void kx_set_planar_refs_zero(KDObjectHandle object) {
   if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->SetPlanarRef(o, 0); });
 }
 void kx_update_object_tree(KDObjectHandle object) {
-  if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->MarkObjectForUpdate(o, false); });
+  // Recursion goes only through members of a non-zero type.
+  if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->MarkObjectForUpdate(o, false); }, true);
 }
 
 void kx_rotate_tree(CallBackBlock* doc, KDObjectHandle& object, const WorldPt& centre, double degrees,
@@ -517,7 +540,7 @@ void kx_rotate_tree(CallBackBlock* doc, KDObjectHandle& object, const WorldPt& c
     gSDK->RotateObject(object, centre, degrees);
     kx_reset_object(Cb(doc), object);
   }
-  if (refreshSelection) gSDK->SetObjectSelected(object, JD_IsObjectSelected(Cb(doc), object));
+  if (refreshSelection) gSDK->SetObjectSelectionState(object, gSDK->IsObjectSelected(object));
 }
 
 void kx_reset_and_select(KDObjectHandle& object) {
@@ -527,7 +550,7 @@ void kx_reset_and_select(KDObjectHandle& object) {
 }
 void kx_reset_select_refresh(KDObjectHandle& object) {
   kx_reset_and_select(object);
-  if (gSDK) gSDK->SetObjectSelected(object, true);
+  if (gSDK) gSDK->SetObjectSelectionState(object, true);
 }
 
 bool kx_move_aux_of_duplicate(CallBackBlock* doc, KDObjectHandle object, KDObjectHandle target) {
@@ -575,5 +598,5 @@ bool kx_is_polygon_capable(int16_t type) { return type != 5 && (kx_type_traits(t
 
 KDObjectHandle kx_create_circle_arc(CallBackBlock* doc, const WorldPt& centre, double r, double start, double sweep) {
   const WorldRect box{centre.y + r, centre.x - r, centre.y - r, centre.x + r};
-  return JD_CreateArc(Cb(doc), box, start, sweep);
+  return gSDK ? gSDK->CreateArcInBox(box, start, sweep) : nullptr;
 }

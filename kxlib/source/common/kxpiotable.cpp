@@ -10,6 +10,7 @@
 #include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/math/HostMatrix.h"
 #include "RecordHandlers.h"
 #include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
@@ -100,7 +101,8 @@ void kx_get_kx_pio_universal_name(int32_t id, TXString& out) {
 KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatrix) {
   KeepSDK keep;
   if (byMatrix) {
-    const TransformMatrix identity;
+    TransformMatrix identity;
+    YDFC::Math::HostMatrixSetIdentityAll(identity);
     return JD_CreateCustomObjectWithMatrix(gHostCallBack, universalName, identity);
   }
   return JD_CreateCustomObject(gHostCallBack, universalName, WorldPt{0, 0}, 0.0);

@@ -8,6 +8,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/math/HostMatrix.h"
 #include "kx/kxbounds.h"
 #include "kx/kxerror.h"
 #include "kx/kxgeom3d.h"
@@ -110,7 +111,8 @@ void kx_delete_marked(CallBackBlock* cb, KDObjectHandle container) {
 
 void kx_texture_mapping::reset(bool matrixToo) {
   if (matrixToo) {
-    const TransformMatrix identity;
+    TransformMatrix identity;
+    YDFC::Math::HostMatrixSetIdentityAll(identity);
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 3; ++c) m_matrix[r * 3 + c] = identity.mat[r][c];
   }
@@ -141,16 +143,16 @@ kx_pref_override::kx_pref_override(int16_t a, int16_t b) {
   m_saved82 = kx_get_preference_short(gHostCallBack, 82);
   m_saved83 = kx_get_preference_short(gHostCallBack, 83);
   if (m_saved82 != a) {
-    kx_set_host_variable_short(82, a, true);
+    kx_set_host_variable_short(gHostCallBack, 82, a, true);
     m_changed82 = true;
   }
   if (m_saved83 != b) {
-    kx_set_host_variable_short(83, b, true);
+    kx_set_host_variable_short(gHostCallBack, 83, b, true);
     m_changed83 = true;
   }
 }
 
 kx_pref_override::~kx_pref_override() {
-  if (m_changed82) kx_set_host_variable_short(82, m_saved82, true);
-  if (m_changed83) kx_set_host_variable_short(83, m_saved83, true);
+  if (m_changed82) kx_set_host_variable_short(gHostCallBack, 82, m_saved82, true);
+  if (m_changed83) kx_set_host_variable_short(gHostCallBack, 83, m_saved83, true);
 }

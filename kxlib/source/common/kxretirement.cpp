@@ -78,7 +78,8 @@ int32_t kx_retirement_tip_number(const TXString& key) {
   return int32_t(h);
 }
 
-void kx_retirement_warning(CallBackBlock* cb, kx_tipp_dialog_par& record) {
+void kx_retirement_warning(kx_tipp_dialog_par& record) {
+  CallBackBlock* cb = gHostCallBack;
   record.m_tip_number = kx_retirement_tip_number(record.m_key);
   TXString levelText;
   kx_get_string(cb, levelText, TXString(kLevels), record.m_key);

@@ -81,8 +81,9 @@ void kx_decode_blanks(TXString& s) {
   int64_t i = s.ReverseFind(u'#', size_t(j - 1));
   if (i < 0) return;
   if (!AllDigits(s, size_t(i + 1), size_t(j)) || !AllDigits(s, size_t(j + 1), s.GetLength())) return;
-  // The counts are those of blanks a stored text held; an absurd count is
-  // not expanded into an absurd text.
+  // The counts are those of blanks a stored text held. A count of more than
+  // six digits, which no stored text gives, would ask for millions of blanks
+  // (and past ten digits overflow the count): such a text is left as it is.
   const TXString leadText = s.Mid(size_t(i + 1), size_t(j - i - 1));
   const TXString trailText = s.Mid(size_t(j + 1));
   if (leadText.GetLength() > 6 || trailText.GetLength() > 6) return;
@@ -387,7 +388,7 @@ void kx_remove_placeholders(TXString& s) {
 int32_t kx_parse_hash_number(const TXString& s) {
   size_t n = s.GetLength();
   if (n < 3 || n > 5 || s.GetAt(size_t(0)) != u'#' || s.GetAt(n - 1) != u'#') return -1;
-  if (!AllDigits(s, 1, n - 1)) return -1;
+  // The integer value of what stands between, as atoi reads it.
   int32_t v = s.Mid(1, n - 2).atoi();
   return v < 1 ? -1 : v - 1;
 }

@@ -14,8 +14,8 @@
 namespace {
 
 // Mac OS Roman (the form with the currency sign at 219) and Windows-1252
-// codes of the same character. Left out on purpose: the Mac codes 160, 181,
-// 202, 220 and 221, whose Windows partners stay the partners of other codes.
+// codes of the same character. The Mac codes 160, 181, 202, 220 and 221 get
+// no pair.
 constexpr int kPairs[][2] = {
     {128, 196}, {129, 197}, {130, 199}, {131, 201}, {132, 209}, {133, 214}, {134, 220}, {135, 225}, {136, 224},
     {137, 226}, {138, 228}, {139, 227}, {140, 229}, {141, 231}, {142, 233}, {143, 232}, {144, 234}, {145, 235},

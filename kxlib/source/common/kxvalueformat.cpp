@@ -8,6 +8,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/tools/StringConv.h"
 #include "kx/kxconversions.h"
 #include "kx/kxcoord.h"
 #include "kx/kxhostvars.h"
@@ -154,14 +155,14 @@ bool kx_is_expression(const TXString& text) {
 namespace {
 
 // A typed length in host units (millimetres). An expression goes to the
-// host's dimension reader that the SDK's string converter uses; a text it
-// cannot read (a feet-and-inches text such as 5'-6" looks like a
-// difference) is handed to the dimension parser before it counts as
-// unreadable, so that a failed read is never reported as a value.
-bool ReadDimension(CallBackBlock* doc, const TXString& text, double& value) {
+// SDK's string converter; a text it cannot read (a feet-and-inches text such
+// as 5'-6" looks like a difference) is handed to the dimension parser before
+// it counts as unreadable, so that a failed read is never reported as a
+// value (the converter's plain answer would be 0).
+bool ReadDimension(CallBackBlock*, const TXString& text, double& value) {
   if (kx_is_expression(text)) {
     double v = 0;
-    if (!text.IsEmpty() && JD_DimensionTextToNumber(doc ? doc : gHostCallBack, text, &v)) {
+    if (YDFC::Tools::YDStringConv(text).GetDimension(v)) {
       value = v;
       return true;
     }
@@ -192,10 +193,9 @@ bool kx_parse_dimension_raw(CallBackBlock* doc, const TXString& text, double& ou
 
 void kx_format_scaled(const double& millimetres, TXString& out, int16_t decimals, const TXString& suffix,
                       const int16_t& decimal) {
-  // The document units of one metre.
-  kxunit units;
-  units.load_document_units();
-  const double perMetre = 1000.0 / units.mm_per_unit();
+  // The document units of one metre (the SDK's conversion of the host's
+  // length into document units).
+  const double perMetre = YDFC::Tools::LengthToDocumentUnits(1000.0);
   kx_format_real(perMetre * millimetres * 0.001, out, decimals, decimal);
   if (!suffix.IsEmpty()) out += suffix;
 }
@@ -246,12 +246,12 @@ void FormatWithPreferences(CallBackBlock* cb, double value, TXString& out,
     const int16_t a = kx_get_preference_short(cb, first), b = kx_get_preference_short(cb, second);
     if (!always && a == b) continue;
     // The host keeps these as 32-bit numbers: written as such.
-    kx_set_host_variable_int(first, b, true);
+    kx_set_host_variable_int(gHostCallBack, first, b, true);
     changed.push_back({first, a});
   }
   out.Clear();
   if (gSDK) gSDK->FormatDimension(value, out);
-  for (const Changed& c : changed) kx_set_host_variable_int(c.preference, c.old, true);
+  for (const Changed& c : changed) kx_set_host_variable_int(gHostCallBack, c.preference, c.old, true);
 }
 
 }  // namespace

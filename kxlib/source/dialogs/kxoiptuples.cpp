@@ -184,26 +184,32 @@ oip_tupel* oip_tupel_array::find_by_code(int16_t code) {
 
 oip_tupel* oip_tupel_array::find_by_name(const TXString& name) {
   if (name.IsEmpty()) return nullptr;
+  // The name is held for the index's comparisons (a caller may pass one of
+  // the table's own scratch texts).
+  m_index_name_scratch = name;
+  const TXString& wanted = m_index_name_scratch;
   if (!m_index.is_built()) {
     for (oip_tupel& t : m_tuples)
-      if (t.name.Equal(name)) return &t;
+      if (t.name.Equal(wanted)) return &t;
     return nullptr;
   }
-  const int32_t bucket = m_index.bucket_of(name);
+  const int32_t bucket = m_index.bucket_of(wanted);
   // The chain lists the tuples in the order they were added.
   for (const kx_hash_chain_node* node = m_index.chain(bucket); node; node = node->m_next.get())
-    if (node->m_item >= 0 && node->m_item < size() && m_tuples[size_t(node->m_item)].name.Equal(name))
+    if (node->m_item >= 0 && node->m_item < size() && m_tuples[size_t(node->m_item)].name.Equal(wanted))
       return &m_tuples[size_t(node->m_item)];
   return nullptr;
 }
 
-TXString oip_tupel_array::name_by_widget_id(int32_t id) {
+const TXString& oip_tupel_array::name_by_widget_id(int32_t id) {
   const oip_tupel* t = find_by_widget_id(id);
-  return t ? t->name : TXString();
+  m_name_result_scratch = t ? t->name : TXString();
+  return m_name_result_scratch;
 }
-TXString oip_tupel_array::name_by_number(int16_t number) {
+const TXString& oip_tupel_array::name_by_number(int16_t number) {
   const oip_tupel* t = find_by_number(number);
-  return t ? t->name : TXString();
+  m_name_scratch = t ? t->name : TXString();
+  return m_name_scratch;
 }
 int16_t oip_tupel_array::number_by_name(const TXString& name) {
   const oip_tupel* t = find_by_name(name);
@@ -221,11 +227,10 @@ int32_t oip_tupel_array::parameter_type_by_number(int16_t number) {
   const oip_tupel* t = find_by_number(number);
   return t ? t->parameter_type : 4;
 }
-TXString oip_tupel_array::label_by_name(const TXString& name) {
+const TXString& oip_tupel_array::label_by_name(const TXString& name) {
   const oip_tupel* t = find_by_name(name);
-  TXString out;
-  kx_get_string_nr(gHostCallBack, out, m_label_file, t ? t->number : int16_t(0));
-  return out;
+  kx_get_string_nr(gHostCallBack, m_value_scratch, m_label_file, t ? t->number : int16_t(0));
+  return m_value_scratch;
 }
 
 void oip_tupel_array::write_values(int16_t number, db_wert_arr* values) {

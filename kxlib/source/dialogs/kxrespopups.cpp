@@ -274,24 +274,19 @@ void kx_resource_list_categorized::reset_options() {
 bool kx_resource_list_categorized::init_list() {
   Setup(category_options, category_flag);
   CurrentList current(this);
-  // Only the document and open-file categories hold resource objects the
-  // filter can look at.
-  SetDocumentObjectFilter(&placeholder_filter);
-  SetOpenFilesObjectFilter(&placeholder_filter);
-  return true;
+  return SetFilter(&placeholder_filter);
 }
 
-void kx_resource_list_categorized::fill_popup(kx_lm_dlg* dialog, int32_t item, int32_t) {
+void kx_resource_list_categorized::fill_popup(kx_lm_dlg* dialog, int32_t item, int32_t value) {
   if (!dialog || item <= 0) return;
   CurrentList current(this);
-  Refresh();
+  // Forced: the entries follow the document on every fill.
+  Refresh(value, true);
   if (!filled) {
     SendCategoryMenu(dialog->dialog_id(), item);
     filled = true;
   }
   FillImageItems(dialog->dialog_id(), item);
-  int64_t row = 0;
-  SelectImageItem(dialog->dialog_id(), item, row);
 }
 
 bool kx_resource_list_categorized::chosen_resource_name(kx_lm_dlg* dialog, int32_t item, const kx_dlg_event* event,
@@ -303,7 +298,6 @@ bool kx_resource_list_categorized::chosen_resource_name(kx_lm_dlg* dialog, int32
   CurrentList current(this);
   if (!OnImagePopupEvent(dialog->dialog_id(), event->item, event->data)) return false;
   const int32_t index = GetSelectedIndex();
-  if (index < 0) return false;
   YDFC::Tools::YDResourceList& list = GetSelectedList();
   if (bringIn) {
     KDObjectHandle h = list.CallForResource(index);
@@ -337,19 +331,19 @@ void kx_resource_manager_utils::init_content(kxerror& err, int32_t type, int16_t
   }
   m_content.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
   if (typeNumber >= 1)
-    m_content->SetResourceType(typeNumber);
+    m_content->SetResourceTypeNumber(typeNumber);
   else if (type > 0)
-    m_content->SetUpForObjectKind(int16_t(type & 0xFF));
+    m_content->SetResourceTypeCode(int16_t(type & 0xFF));
   else if (!typeName.IsEmpty())
-    m_content->SetUpForPluginObject(typeName);
+    m_content->SetResourceTypeName(typeName);
   m_content->SetFilter(&AcceptFirst, this);
   m_content->SetSecondFilter(&AcceptSecond, this);
-  m_content->SetPromptText(name);
+  m_content->SetName(name);
   if (folderSpec > 0) {
     if (folder.IsEmpty())
-      m_content->AddLibraryFolder(folderSpec);
+      m_content->SetCount(folderSpec);
     else
-      m_content->AddLibraryFolder(folderSpec, folder);
+      m_content->SetFolderCount(folderSpec, folder);
   }
 }
 
@@ -358,8 +352,6 @@ void kx_resource_manager_utils::attach_content(kx_lm_dlg* dialog, int32_t item, 
   // The content is readied for the item before the host binds it there.
   m_content->Attach(value, item, value);
   gSDK->AttachResourceContent(dialog->dialog_id(), item, m_content.Get());
-  m_item = int16_t(item - 1);
-  m_shown = true;
 }
 
 void kx_resource_manager_utils::show_content(int16_t item, int32_t value) {
@@ -384,7 +376,7 @@ void kx_resource_manager_utils::selected_resource(bool bringIn, TXString& name, 
   if (h) {
     name = n;
   } else if (bringIn) {
-    h = m_content->GetSelectedResource(1);
+    h = m_content->BringInSelected(1);
     if (h) gSDK->GetObjectName(h, name);
   } else if (!n.Equal(m_default_name)) {
     name = n;
@@ -396,8 +388,8 @@ void kx_resource_manager_utils::selected_resource2(bool bringIn, TXString& name,
   name.Clear();
   if (!m_content || !gSDK) return;
   m_content->GetSelectedName(name);
-  if (m_content->IsSelectionInDocument())
+  if (m_content->SelectedIsInDocument())
     h = gSDK->GetNamedObject(name);
   else if (bringIn)
-    h = m_content->GetSelectedResource(3);
+    h = m_content->BringInSelected(3);
 }

@@ -17,13 +17,17 @@
 namespace {
 
 TXString Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The whole expansion, however long the stopwatch's name is.
 TXString Printf(const char* format, ...) {
-  char buffer[1024];
-  va_list args;
+  va_list args, again;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  return TXString(buffer);
+  std::string buffer(n > 0 ? size_t(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(buffer.data(), buffer.size() + 1, format, again);
+  va_end(again);
+  return TXString(buffer.c_str());
 }
 
 std::string Utf8(const TXString& t) { return t.GetStdString(); }
@@ -308,7 +312,7 @@ void kx_tick_table::tick_start(int32_t slot, const TXString& text) {
   ++start_count[slot];
   running[slot] = true;
   if (!text.IsEmpty()) label[slot] = text;
-  start_tick[slot] = gSDK ? gSDK->GetTickCount() : 0;
+  start_tick[slot] = gSDK ? int32_t(gSDK->GetTickCount()) : 0;
 }
 
 void kx_tick_table::tick_end(int32_t slot) {
@@ -318,7 +322,7 @@ void kx_tick_table::tick_end(int32_t slot) {
   const uint32_t now = gSDK ? gSDK->GetTickCount() : 0;
   // The tick count wraps; the difference of two readings stays right, and
   // the sum wraps as a 32-bit counter would, without signed overflow.
-  total_ms[slot] = int32_t(uint32_t(total_ms[slot]) + (now - start_tick[slot]));
+  total_ms[slot] = int32_t(uint32_t(total_ms[slot]) + (now - uint32_t(start_tick[slot])));
   running[slot] = false;
 }
 

@@ -12,6 +12,8 @@
 #include "kx/kxgeom2d.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace {
 
@@ -79,11 +81,13 @@ void kx_mirror_3d(kxerror& e, CallBackBlock* cb, KDObjectHandle object, double x
   auto axis = [&](double v, int k) {
     double dx = k == 0 ? -v : 0, dy = k == 1 ? -v : 0, z = 0;
     if (!kx_is_zero(v)) JD_MoveObject3D(cb, object, dx, dy, z);
-    TransformMatrix m;
-    JD_GetEntityMatrix(cb, object, &m);
+    YDFC::YDObjects::YDObject wrapped(object);
+    YDFC::Math::YDTransformMatrix entity;
+    wrapped.GetEntityMatrix(entity);
+    TransformMatrix m = *entity.GetHostMatrix();
     // The matrix times the one that negates the axis: that column negated.
     for (int r = 0; r < 4; ++r) m.mat[r][k] = -m.mat[r][k];
-    JD_SetEntityMatrix(cb, object, m);
+    wrapped.SetEntityMatrix(YDFC::Math::YDTransformMatrix(m));
     if (!kx_is_zero(v)) JD_MoveObject3D(cb, object, -dx, -dy, z);
   };
   if (Def(x)) axis(x, 0);
@@ -139,7 +143,7 @@ void kx_mirror_object(kxerror& e, CallBackBlock* cb, KDObjectHandle o, double mx
         kx_mirror_point2d(p, mx, my);
         JD_SetPolyVertex(cb, o, i, p, type, radius, true);
       }
-      for (KDObjectHandle aux = JD_FirstAuxObject(cb, o); aux; aux = gSDK->GetNextObject(aux)) {
+      for (KDObjectHandle aux = gSDK->GetFirstAuxObject(o); aux; aux = gSDK->GetNextObject(aux)) {
         kxerror ignored;
         kx_mirror_object(ignored, cb, aux, mx, my);
       }

@@ -67,12 +67,13 @@ KDObjectHandle PathOf(CallBackBlock* cb, KDObjectHandle h) { return JD_GetCustom
 
 // A piecewise curve from its first parameter to its last.
 double CurveLength(KDObjectHandle curve) {
-  const int32_t pieces = gSDK->GetNurbsPieceCount(curve);
-  if (pieces <= 0) return 0;
+  const int32_t segments = gSDK->GetCurveSegmentCount(curve);
+  if (segments <= 0) return 0;
+  const int32_t lastSegment = segments - 1;
+  const int32_t vertices = gSDK->GetCurveSegmentVertexCount(curve, lastSegment);
   double first = 0, last = 0;
-  gSDK->GetNurbsVertexValue(curve, 0, 0, first);
-  gSDK->GetNurbsVertexValue(curve, pieces - 1, gSDK->GetNurbsVertexCount(curve, pieces - 1) - 1, last);
-  return gSDK->GetNurbsLengthBetween(curve, first, 0, last, pieces - 1);
+  gSDK->GetCurveParameterRange(curve, lastSegment, vertices - 1, first, last);
+  return gSDK->GetCurveLength(curve, first, 0, last, lastSegment);
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ double kx_object_perimeter(CallBackBlock* cb, KDObjectHandle h) {
       return kx_vertex_perimeter(cb, h);
     }
     case 6: {
-      if (!Filled(h)) return kx_object_length(cb, h);
+      if (JD_GetFillPattern(Cb(cb), h) == 0) return kx_object_length(cb, h);
       const Arc a = ArcOf(cb, h);
       if (kx_is_equal_1e8(a.rx, a.ry)) {
         const double length = ArcLength(a);
@@ -214,14 +215,12 @@ double kx_object_area(CallBackBlock* cb, KDObjectHandle h) {
     given = true;
   }
   const bool filled = Filled(h);
-  if (type == 6 && !filled && ArcOf(cb, h).sweep <= 359.8) return kUndefined;
+  if (type == 6 && !filled && gSDK->GetArcSweep(h) <= 359.8) return kUndefined;
   if (!filled && (type == 12 || ((type == 5 || type == 8 || type == 21) && !gSDK->IsPolyClosed(h))))
     return kUndefined;
   if (!given) x = gSDK->GetObjectArea(h);
   if (type == 24 && !(x >= 1e-10) && kx_is_zero(x)) {
-    double host = 0;
-    JD_Routine282(Cb(cb), h, &host);
-    x = host;
+    x = gSDK->GetHostArea(h);
     if (!(x > 1e-10) && !(x < 0)) x = kx_members_area_sum(cb, h);
   }
   if (kx_is_zero(x)) return kUndefined;
@@ -231,7 +230,7 @@ double kx_object_area(CallBackBlock* cb, KDObjectHandle h) {
 
 double kx_object_volume(CallBackBlock*, KDObjectHandle h) {
   if (!h || !gSDK) return kUndefined;
-  const double v = gSDK->GetObjectVolume(h);
+  const double v = gSDK->GetHostVolume(h);
   return v > 0 ? v : kUndefined;
 }
 

@@ -35,10 +35,10 @@ class ModeScope {
   ModeScope(CallBackBlock* cb, int16_t mode) : fActive(mode != kx_feedback_mode_current) {
     if (!fActive) return;
     fHeld = kx_get_preference_short(cb, kDrawingMode);
-    kx_set_host_variable_short(kDrawingMode, mode, true);
+    kx_set_host_variable_short(gHostCallBack, kDrawingMode, mode, true);
   }
   ~ModeScope() {
-    if (fActive) kx_set_host_variable_short(kDrawingMode, fHeld, true);
+    if (fActive) kx_set_host_variable_short(gHostCallBack, kDrawingMode, fHeld, true);
   }
   ModeScope(const ModeScope&) = delete;
   ModeScope& operator=(const ModeScope&) = delete;

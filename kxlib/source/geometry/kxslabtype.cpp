@@ -210,7 +210,10 @@ void kx_slab_type::compute_measures(CallBackBlock* cb) {
     for (KDObjectHandle m = o && gSDK ? gSDK->GetFirstMemberObject(o) : nullptr; m; m = gSDK->GetNextObject(m)) {
       if (TypeOf(m) == 0) continue;
       std::vector<WorldPt> v;
-      if (!kx_polygon_vertices(cb, m, v) || v.empty()) continue;
+      // The member as a polygon; the member itself when the host converts
+      // nothing.
+      if (!kx_converted_polygon_vertices(cb, m, v)) kx_object_vertices(cb, m, v);
+      if (v.empty()) continue;
       sum += RingLengthOnSlope(v, f * f, p1, p2);
     }
     edge_length = sum;
@@ -230,6 +233,9 @@ double kx_slab_type::slab_height_at(CallBackBlock* cb, KDObjectHandle h, const W
   kx_slab_type s;
   s.read_from_object(cb, h);
   return s.is_sloped() ? s.height_at(cb, h, pt, side) : -1.0;
+}
+double kx_slab_type::slab_height_at(KDObjectHandle h, const WorldPt& pt) {
+  return slab_height_at(gHostCallBack, h, pt, 1);
 }
 
 double kx_slab_type::thickness_part(CallBackBlock* cb, KDObjectHandle h, int16_t which) {
@@ -352,11 +358,9 @@ void kx_slab_type_ext::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   }
   for (int16_t i = 0; i < member_count(); ++i) {
     std::vector<WorldPt> v;
-    // A member that is no polygon gives its vertices through a conversion:
-    // none at all means the conversion failed, which ends the walk as an
-    // unconvertible type does.
-    if (!kx_polygon_vertices(cb, m_members[i].handle, v)) return;
-    if (v.empty() && TypeOf(m_members[i].handle) != 5) return;
+    // A member that is no polygon gives its vertices through a conversion;
+    // one the host does not convert ends the walk.
+    if (!kx_converted_polygon_vertices(cb, m_members[i].handle, v)) return;
     const size_t n = v.size();
     if (n < 1 || n > 19) continue;
     if (kx_is_equal_tol(v.back().x, v.front().x, 1e-8) && kx_is_equal_tol(v.back().y, v.front().y, 1e-8) && n > 1)
@@ -391,6 +395,8 @@ bool kx_slab_type_ext::set_member_polygon(CallBackBlock* cb, int16_t i, const Wo
   const KDObjectHandle saved = kx_copy_first_shape_aux(cb, member);
   const KDObjectHandle poly = TypeOf(member) == 5 ? member : JD_ConvertToPolygon(Cb(cb), member, true);
   if (!poly) {
+    // Nothing is changed: the copy of the shape kept for the end is not
+    // left behind in the drawing.
     if (saved) JD_DeleteObject(Cb(cb), saved, false);
     return false;
   }

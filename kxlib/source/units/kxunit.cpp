@@ -168,21 +168,21 @@ TXString MarkOf(IUnits& u) {
 void kxunit::set_primary_unit(CallBackBlock*, bool bracket) {
   if (connect()) {
     IUnits& u = *m_units;
-    kx_set_host_variable_real(152, u.GetUnitsPerInch(), bracket);
-    kx_set_host_variable_int(169, u.GetSetting169(), bracket);
-    kx_set_host_variable_string(154, MarkOf(u), bracket);
-    kx_set_host_variable_bool(163, u.GetShowUnitMark(), bracket);
-    kx_set_host_variable_bool(164, u.GetSetting164(), bracket);
-    kx_set_host_variable_bool(165, u.GetSetting165(), bracket);
-    kx_set_host_variable_int(162, u.GetSetting162(), bracket);
-    kx_set_host_variable_bool(173, u.GetSetting173(), bracket);
-    kx_set_host_variable_int(169, u.GetSetting169(), bracket);
-    kx_set_host_variable_int(m_flag ? 172 : 193, u.GetSetting172(), bracket);
-    kx_set_host_variable_int(m_flag ? 171 : 194, u.GetSetting171(), bracket);
-    kx_set_host_variable_int(179, u.GetAreaUnitCode(), bracket);
-    kx_set_host_variable_int(183, u.GetVolumeUnitCode(), bracket);
-    kx_set_host_variable_bool(168, u.GetSetting168(), bracket);
-    kx_set_host_variable_bool(191, u.GetSetting191(), bracket);
+    kx_set_host_variable_real(gHostCallBack, 152, u.GetUnitsPerInch(), bracket);
+    kx_set_host_variable_int(gHostCallBack, 169, u.GetSetting169(), bracket);
+    kx_set_host_variable_string(gHostCallBack, 154, MarkOf(u), bracket);
+    kx_set_host_variable_bool(gHostCallBack, 163, u.GetShowUnitMark(), bracket);
+    kx_set_host_variable_bool(gHostCallBack, 164, u.GetSetting164(), bracket);
+    kx_set_host_variable_bool(gHostCallBack, 165, u.GetSetting165(), bracket);
+    kx_set_host_variable_int(gHostCallBack, 162, u.GetSetting162(), bracket);
+    kx_set_host_variable_bool(gHostCallBack, 173, u.GetSetting173(), bracket);
+    kx_set_host_variable_int(gHostCallBack, 169, u.GetSetting169(), bracket);
+    kx_set_host_variable_int(gHostCallBack, m_flag ? 172 : 193, u.GetSetting172(), bracket);
+    kx_set_host_variable_int(gHostCallBack, m_flag ? 171 : 194, u.GetSetting171(), bracket);
+    kx_set_host_variable_int(gHostCallBack, 179, u.GetAreaUnitCode(), bracket);
+    kx_set_host_variable_int(gHostCallBack, 183, u.GetVolumeUnitCode(), bracket);
+    kx_set_host_variable_bool(gHostCallBack, 168, u.GetSetting168(), bracket);
+    kx_set_host_variable_bool(gHostCallBack, 191, u.GetSetting191(), bracket);
   }
   set_area_volume_variables(nullptr, bracket);
 }
@@ -194,24 +194,24 @@ void kxunit::set_secondary_unit(CallBackBlock*, bool bracket) {
     return;
   }
   IUnits& u = *m_units;
-  kx_set_host_variable_real(202, u.GetUnitsPerInch(), bracket);
-  kx_set_host_variable_int(219, u.GetSetting169(), bracket);
-  kx_set_host_variable_string(204, MarkOf(u), bracket);
-  kx_set_host_variable_bool(213, u.GetShowUnitMark(), bracket);
-  kx_set_host_variable_bool(214, u.GetSetting164(), bracket);
-  kx_set_host_variable_bool(215, u.GetSetting165(), bracket);
-  kx_set_host_variable_int(212, u.GetSetting162(), bracket);
-  kx_set_host_variable_bool(223, u.GetSetting173(), bracket);
-  kx_set_host_variable_int(219, u.GetSetting169(), bracket);
-  kx_set_host_variable_bool(218, u.GetSetting168(), bracket);
-  kx_set_host_variable_bool(227, u.GetSetting191(), bracket);
+  kx_set_host_variable_real(gHostCallBack, 202, u.GetUnitsPerInch(), bracket);
+  kx_set_host_variable_int(gHostCallBack, 219, u.GetSetting169(), bracket);
+  kx_set_host_variable_string(gHostCallBack, 204, MarkOf(u), bracket);
+  kx_set_host_variable_bool(gHostCallBack, 213, u.GetShowUnitMark(), bracket);
+  kx_set_host_variable_bool(gHostCallBack, 214, u.GetSetting164(), bracket);
+  kx_set_host_variable_bool(gHostCallBack, 215, u.GetSetting165(), bracket);
+  kx_set_host_variable_int(gHostCallBack, 212, u.GetSetting162(), bracket);
+  kx_set_host_variable_bool(gHostCallBack, 223, u.GetSetting173(), bracket);
+  kx_set_host_variable_int(gHostCallBack, 219, u.GetSetting169(), bracket);
+  kx_set_host_variable_bool(gHostCallBack, 218, u.GetSetting168(), bracket);
+  kx_set_host_variable_bool(gHostCallBack, 227, u.GetSetting191(), bracket);
   set_area_volume_variables(nullptr, bracket);
 }
 
 void kxunit::set_area_volume_variables(CallBackBlock*, bool bracket) {
   if (!connect()) return;
-  kx_set_host_variable_real(176, m_units->GetAreaUnitsPerSquareInch(), bracket);
-  kx_set_host_variable_real(180, m_units->GetVolumeUnitsPerCubicInch(), bracket);
+  kx_set_host_variable_real(gHostCallBack, 176, m_units->GetAreaUnitsPerSquareInch(), bracket);
+  kx_set_host_variable_real(gHostCallBack, 180, m_units->GetVolumeUnitsPerCubicInch(), bracket);
 }
 
 // ---- codes and conversions ----

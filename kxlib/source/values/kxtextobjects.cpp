@@ -146,13 +146,11 @@ kxerror& text_durch_handle_ersetzen(kxerror& err, CallBackBlock* cb, KDObjectHan
     return err;
   }
   JD_ResetObject(c, h);
-  // The replacement's own steps treat routine 250 as an insertion at n,
-  // followed by deleting the first n characters; the routine itself is
-  // described as replacing the whole text by the handle's characters. The
-  // routine's description settles what it does, so only what is left
-  // beside the new characters is deleted: a host that inserted them at n
-  // loses the first n (the old text), and one that replaced the text keeps
-  // the new text whole, which deleting n characters regardless would cut.
+  // Routine 250 replaces the whole text by the handle's characters. Only
+  // what is left beside the new characters is deleted: a host that inserts
+  // them at n instead leaves the old text in front, which goes; a host that
+  // replaced the text keeps the new text whole, which deleting n characters
+  // regardless would cut.
   int32_t now = JD_GetTextLength(c, h);
   if (now > added) JD_DeleteTextCharacters(c, h, 0, std::min(n, now - added));
   JD_ResetObject(c, h);

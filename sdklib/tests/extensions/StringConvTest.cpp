@@ -24,8 +24,8 @@ TEST(StringConv, ScaleNamesAndFactors) {
   };
   const Case cases[] = {
       {0.02, "1:50"}, {0, "Custom"}, {3, "3x"}, {1.0 / 384, "1/32\" = 1'0\""}, {0.125, "1-1/2\" = 1'0\""},
-      // Outside the table, in the table's own notation.
-      {0.0125, "1:80"}, {1.0 / 7, "1:7"}, {7, "7x"}, {7.5, "7.500x"}, {0.3, "1:3.333"},
+      // Outside the table: "1:" and the factor itself.
+      {0.0125, "1:0.013"}, {7, "1:7"}, {7.5, "1:7.500"}, {0.3, "1:0.300"}, {-2, "1:-2"},
   };
   for (const auto& c : cases) EXPECT_EQ(U(YDStringConv(c.factor).GetScaleText(1e-6)), U(TXString(c.text))) << c.factor;
   EXPECT_EQ(U(YDStringConv(TXString("my text")).GetScaleText(1e-6)), u"my text");
@@ -221,15 +221,14 @@ TEST_F(StringConvHost, MarksAreasAndDefaultsWithoutAnswers) {
     EXPECT_DOUBLE_EQ(YDStringConv::UnscaleAreaByUnitFactor(40), 10);
     YDStringConv(TXString("text")).GetAreaText(false);  // formats the number even for a text
   });
-  // An area text reads back as the host's parser answers it; a volume text
-  // comes out of the document's volume unit as the formatted number went in.
+  // An area or volume text reads back as the host's parser answers it.
   numbers = {{176, 645.16 * 4}, {180, 16387.064 * 1000}};
   host->SDK().On<YDFC::SDKOps::ParseAreaText>([](const TXString&, double* out) { return *out = 40, true; });
   host->SDK().On<YDFC::SDKOps::ParseVolumeText>([](const TXString&, double* out) { return *out = 5000, true; });
   AsModule([&] {
     EXPECT_DOUBLE_EQ(YDStringConv(TXString("40")).GetAreaValue(), 40);
     EXPECT_DOUBLE_EQ(YDStringConv(7.0).GetAreaValue(), 7);
-    EXPECT_DOUBLE_EQ(YDStringConv(TXString("5000")).GetVolumeValue(), 5);
+    EXPECT_DOUBLE_EQ(YDStringConv(TXString("5000")).GetVolumeValue(), 5000);
     EXPECT_DOUBLE_EQ(YDStringConv(7.0).GetVolumeValue(), 7);  // a held number as it is
   });
   ASSERT_EQ(formats.size(), 1u);

@@ -163,6 +163,44 @@ TEST_F(ModuleLink, WrapperResultsWithoutTableOrSlot) {
   gYCOMOps = host->OpsTable();
 }
 
+// Slot 11 is handed the addresses of copies of A and B that it owns: they
+// hold the caller's values, are not the caller's objects, and live on after
+// the wrapper returns until the slot deletes them.
+YDFunctionObject* gSlot11Kept[2] = {};
+int KeepSlot11(void*, YDFunctionObject* a, YDFunctionObject* b) {
+  gSlot11Kept[0] = a, gSlot11Kept[1] = b;
+  return 7;
+}
+void Count(void* context) { ++*static_cast<int*>(context); }
+
+TEST_F(ModuleLink, Slot11OwnsCopiesOfBothFunctionObjects) {
+  YCOMOpsTable table{};
+  table.slot11 = &KeepSlot11;
+  int ranA = 0, ranB = 0;
+  {
+    YDFunctionObject a{&Count, &ranA}, b{&Count, &ranB};
+    gYCOMOps = &table;
+    EXPECT_EQ(CallOpsSlot11(nullptr, a, b), 7);
+    gYCOMOps = host->OpsTable();
+    EXPECT_NE(gSlot11Kept[0], &a);
+    EXPECT_NE(gSlot11Kept[1], &b);
+  }
+  ASSERT_TRUE(gSlot11Kept[0] && gSlot11Kept[1]);
+  EXPECT_NE(gSlot11Kept[0], gSlot11Kept[1]);
+  gSlot11Kept[0]->invoke(gSlot11Kept[0]->context);
+  gSlot11Kept[1]->invoke(gSlot11Kept[1]->context);
+  EXPECT_EQ(ranA, 1);
+  EXPECT_EQ(ranB, 1);
+  delete gSlot11Kept[0];
+  delete gSlot11Kept[1];
+  // The host's slot runs both and deletes its copies.
+  AsModule([&] {
+    EXPECT_EQ(CallOpsSlot11(nullptr, YDFunctionObject{&Count, &ranA}, YDFunctionObject{&Count, &ranB}), 0);
+  });
+  EXPECT_EQ(ranA, 2);
+  EXPECT_EQ(ranB, 2);
+}
+
 TEST_F(ModuleLink, WrappersReachTheHostsRegistry) {
   AsModule([&] {
     EXPECT_EQ(GetRegisteredClassCount(IID_ExtensionKindTool), 1);

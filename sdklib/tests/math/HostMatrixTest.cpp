@@ -172,8 +172,20 @@ TEST(HostVector3, ColoursAnglesAndByteOrder) {
   const TransformMatrix orig = m;
   SwapTransformMatrixBytes(m);
   EXPECT_NE(m.mat[3][2], 12);
+  // The form by rows gives the same bytes as the single pass.
+  TransformMatrix byRows = orig;
+  SwapTransformMatrixBytes(byRows.mat);
+  EXPECT_EQ(std::memcmp(&byRows, &m, sizeof m), 0);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) {
+      std::memcpy(a, &orig.mat[r][c], 8);
+      std::memcpy(b, &byRows.mat[r][c], 8);
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(a[i], b[7 - i]);
+    }
   SwapTransformMatrixBytes(m);
   EXPECT_EQ(HostMatrixCompare(m, orig), 0);
+  SwapTransformMatrixBytes(byRows.mat);
+  EXPECT_EQ(HostMatrixCompare(byRows, orig), 0);
 }
 
 TEST(HostMatrix, AxisRotationsTurnCounterClockwise) {
@@ -281,18 +293,19 @@ TEST(HostMatrix, AffineInverseEdgeCases) {
   t.m[3][0] = 1;
   t.m[3][1] = 2;
   t.m[3][2] = 3;
-  ASSERT_TRUE(Matrix4x4InvertAffine(t, out));
+  Matrix4x4InvertAffine(t, out);
   EXPECT_EQ(out.m[3][0], -1);
   EXPECT_EQ(out.m[3][1], -2);
   EXPECT_EQ(out.m[3][2], -3);
   Matrix4x4 zeroRow = t, untouched;
   untouched.m[0][0] = 42;
   zeroRow.m[1][0] = zeroRow.m[1][1] = zeroRow.m[1][2] = 0;
-  EXPECT_FALSE(Matrix4x4InvertAffine(zeroRow, untouched));
+  Matrix4x4InvertAffine(zeroRow, untouched);
   EXPECT_EQ(untouched.m[0][0], 42);
+  EXPECT_EQ(untouched.m[3][0], 0) << "nothing of it written";
   Matrix4x4 tiny;
   tiny.m[0][0] = tiny.m[1][1] = tiny.m[2][2] = 1e-5;
-  ASSERT_TRUE(Matrix4x4InvertAffine(tiny, tiny)) << "only relative degeneracy counts; works in place";
+  Matrix4x4InvertAffine(tiny, tiny);  // only relative degeneracy counts; works in place
   EXPECT_NEAR(tiny.m[0][0], 1e5, 1e-6);
   const TransformMatrix singular = Rows({1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {5, 6, 7});
   TransformMatrix inv;

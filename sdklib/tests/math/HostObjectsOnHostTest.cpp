@@ -280,6 +280,15 @@ TEST_F(ArcEditorOnHost, OffsetArcsAndArcsBetweenPoints) {
   ArcAngles(wrap, start, sweep);
   EXPECT_NEAR(start, 270, 1e-9);
   EXPECT_NEAR(sweep, 90, 1e-9) << "counter-clockwise across zero";
+
+  // The top of a circle as its centre plus its radius: rounding puts it a
+  // hair above the circle's height (0.1 + 0.3 - 0.1 is above 0.3), and the
+  // quarter to it is still made.
+  const KDObjectHandle top = CreateArcBetweenPoints(cb, P(0.3, 0.1), P(0, 0.1 + 0.3), P(0, 0.1), 0.3, 0.3);
+  ASSERT_NE(top, nullptr);
+  ArcAngles(top, start, sweep);
+  EXPECT_NEAR(start, 0, 1e-9);
+  EXPECT_NEAR(sweep, 90, 1e-9);
 }
 
 TEST_F(ArcEditorOnHost, SplitsIntoNewArcObjects) {

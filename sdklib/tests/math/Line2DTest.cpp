@@ -175,6 +175,38 @@ TEST(Intersection2D, ExamplesOfTheFreeRoutines) {
   EXPECT_FALSE(crosses);
 }
 
+// The angle form decides parallel by the sine of the angle alone: two short
+// segments at right angles cross although their den (0.0025) is below eps.
+TEST(Intersection2D, TheAngleFormJudgesParallelByTheAngle) {
+  struct Case {
+    double x1, y1, x2, y2, x3, y3, x4, y4, eps, angleEps;
+    bool parallel, onFirst, onSecond;
+    double x, y;
+  } cases[] = {
+      {0, 0, 0.05, 0, 0.025, -0.025, 0.025, 0.025, 0.01, 0.1, false, true, true, 0.025, 0},
+      {0, 0, 10, 0, 0, 1, 10, 1.5, 0.01, 0.1, true, false, false, 99, 99},  // sine 0.05
+      {0, 0, 10, 0, 20, -5, 20, 5, 0.01, 0.1, false, false, true, 20, 0},
+  };
+  for (const Case& c : cases) {
+    double x = 99, y = 99;
+    bool parallel = !c.parallel, atStart = true, atEnd = true, onFirst = !c.onFirst, onSecond = !c.onSecond;
+    IntersectLinesFlagsAngle2D(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, x, y, parallel, atStart, atEnd, onFirst,
+                               onSecond, c.eps, c.angleEps);
+    EXPECT_EQ(parallel, c.parallel) << c.x2;
+    EXPECT_EQ(onFirst, c.onFirst) << c.x2;
+    EXPECT_EQ(onSecond, c.onSecond) << c.x2;
+    EXPECT_NEAR(x, c.x, 1e-12) << c.x2;
+    EXPECT_NEAR(y, c.y, 1e-12) << c.x2;
+    EXPECT_FALSE(atStart || atEnd) << c.x2;
+  }
+  // A segment too short for eps leaves everything as it was.
+  double x = 7, y = 7;
+  bool parallel = true, atStart = true, atEnd = true, onFirst = true, onSecond = true;
+  IntersectLinesFlagsAngle2D(0, 0, 0.005, 0, 0, -1, 0, 1, x, y, parallel, atStart, atEnd, onFirst, onSecond, 0.01, 0.1);
+  EXPECT_TRUE(parallel && atStart && atEnd && onFirst && onSecond);
+  EXPECT_EQ(x, 7);
+}
+
 TEST(Intersection2D, FullIntersectionGivesPointsAndOverlaps) {
   struct Case {
     YDPoint2D p1, p2, q1, q2;

@@ -68,7 +68,9 @@ TEST(Triangle3D, PointInPlaneAndTriangle) {
     YDPoint3D p;
     bool in;
   } cases[] = {{{10, 0, 0}, true},       {{10.0 / 3, 10.0 / 3, 0}, true}, {{2, 2, 1}, false},
-               {{5, 5, 0}, true},        {{6, 6, 0}, false},              {{5, 0, 0}, true}};
+               {{5, 5, 0}, true},        {{6, 6, 0}, false},              {{5, 0, 0}, true},
+               // On an edge where a dot product rounds to just below -1.
+               {{7, 3, 0}, true}};
   for (const Case& k : cases)
     EXPECT_EQ(IsPointInTriangle3D(k.p, a, b, c, 1e-7, 1e-7), k.in) << k.p.x << "," << k.p.y << "," << k.p.z;
   // Collinear corners: the longest side decides.

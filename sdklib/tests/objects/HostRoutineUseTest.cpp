@@ -6,6 +6,7 @@
 #include "HostRequestBlock.h"
 #include "ISDK.h"
 #include "ObjectsFixture.h"
+#include "RecordHandlers.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -58,8 +59,42 @@ TEST_F(HostRoutineUseTest, TheWallValueIsPassedUnchanged) {
   EXPECT_EQ(wall.GetWallValue(), 0);
   for (int64_t value : {int64_t(0x0102030405060708), int64_t(-1), INT64_MAX, int64_t(5)}) {
     wall.SetWallValue(value);
-    EXPECT_EQ(wall.GetWallValue(), value);
+    ASSERT_TRUE(obj(wall.GetHandle())->wall);
+    EXPECT_EQ(obj(wall.GetHandle())->wall->value, value);
+    // Routine 828 hands nothing back.
+    EXPECT_EQ(wall.GetWallValue(), 0);
   }
+}
+
+// Without the record object factory (no host) the handlers hold no host
+// objects, and every operation answers its neutral value instead of calling
+// through null.
+TEST_F(HostRoutineUseTest, RecordHandlersWithoutTheFactoryAnswerNeutralValues) {
+  YCOMOpsTable* ops = gYCOMOps;
+  IRecordObjectFactory* factory = gRecordObjectFactory;
+  gYCOMOps = nullptr;
+  gRecordObjectFactory = nullptr;
+  {
+    TRecordItem item(4, true, false);
+    EXPECT_EQ(item.GetHostItem(), nullptr);
+    EXPECT_EQ(item.GetFieldType(), 0);
+    TRecordItem copy(item);
+    copy = item;
+    EXPECT_EQ(copy.GetHostItem(), nullptr);
+    TFormatHandler format(TXString("Tags"));
+    EXPECT_EQ(format.GetNumFields(), 0);
+    EXPECT_FALSE(format.IsParametricFormat());
+    EXPECT_EQ(format.GetParametricVersion(), 0);
+    EXPECT_EQ(format.GetDisplayName(), TXString());
+    EXPECT_FALSE(format.Forward13(nullptr, nullptr, nullptr));
+    EXPECT_EQ(format.Forward14(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(format.AttachRecord(nullptr), nullptr);
+    TRecordHandler record(nullptr, nullptr);
+    EXPECT_FALSE(record.GetFieldValue(1, item));
+    EXPECT_EQ(record.GetNumFields(), 0);
+  }
+  gYCOMOps = ops;
+  gRecordObjectFactory = factory;
 }
 
 TEST_F(HostRoutineUseTest, NumberStyleAndAccuracyKeepTheirWholeByteAndEachOther) {

@@ -256,6 +256,8 @@ TEST_F(ReaderTest, RegularPolygonsFillOnlyEmptyObjects) {
   const YDPoint2D expected[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
   for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(points[i].IsNear(expected[i], 1e-12)) << i;
   EXPECT_TRUE(JD_GetPolyClosed(cb(), h));
+  EXPECT_FALSE(reader.IsClosed()) << "the reader keeps the flag it read when bound";
+  EXPECT_DOUBLE_EQ(reader.GetLength(), 3 * std::sqrt(2.0));
   reader.MakeRegularPolygon(Pt(0, 0), 6, 1, 0);
   EXPECT_EQ(Points(h).size(), 4u);
 }
@@ -269,6 +271,11 @@ TEST_F(ReaderTest, OffsetPolygonsAndSelfCrossings) {
   EXPECT_EQ(Points(inner), (std::vector<YDPoint2D>{{1, 1}, {9, 1}, {9, 9}, {1, 9}}));
   EXPECT_TRUE(JD_GetPolyClosed(cb(), inner));
   EXPECT_FALSE(reader.HasSelfIntersection());
+  // One vertex is its own closing vertex: it is dropped and the new polygon is empty.
+  PolyVertexReader single(cb(), HostPolygon({{5, 5}}, false));
+  KDObjectHandle none = single.CreateOffsetPolygon(1, false);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(Points(none).empty());
   PolyVertexReader eight(cb(), HostPolygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true));
   EXPECT_TRUE(eight.HasSelfIntersection());
 

@@ -76,7 +76,8 @@ TEST(ExtendedPropsSlots, EveryOperationInItsSlot) {
                       {SlotOf(static_cast<int32_t (P::*)(int32_t, int32_t, bool)>(&P::SetObjectTypeProperty)), 12},
                       {SlotOf(&P::GetObjectExtension), 13},
                       {SlotOf(&P::GetObjectTypeIndex), 16},
-                      {SlotOf(&P::SendParametricMessage), 17}});
+                      {SlotOf(&P::SendParametricMessage), 17},
+                      {SlotOf(static_cast<int32_t (P::*)(KDObjectHandle, int32_t, int8_t&)>(&P::GetObjectProperty)), 18}});
 }
 
 TEST_F(ProvidersTest, ServiceReferencesAreGivenBack) {

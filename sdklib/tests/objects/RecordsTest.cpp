@@ -73,6 +73,27 @@ TEST_F(RecordsTest, RecordsHoldValuesOfTheirFormat) {
   EXPECT_FALSE(YDRecordObj::IsIFCRecord(r.GetHandle()));
 }
 
+TEST_F(RecordsTest, ADeletedFormatGoesAsAnObjectWithItsRecords) {
+  YDRecordFormatObj f = Format("Labels");
+  f.AddFieldText(TXString("Label"), TXString("none"));
+  KDObjectHandle line = Line();
+  YDRecordObj r(f.GetHandle(), line, true, kRecordKindDetermine);
+  ASSERT_NE(r.GetHandle(), nullptr);
+  EXPECT_FALSE(YDRecordFormatObj::DeleteRecordFormat(line));  // not a format: nothing goes
+  EXPECT_EQ(YDRecordObj::FindRecordByFormatName(line, TXString("Labels")), r.GetHandle());
+  const ydhost::ObjectId format = ydhost::Document::IdOf(f.GetHandle());
+  const size_t deletions = host().Log().Count("JD_DeleteObject");
+  EXPECT_TRUE(YDRecordFormatObj::DeleteRecordFormat(f.GetHandle()));
+  EXPECT_EQ(host().Log().Count("JD_DeleteObject"), deletions + 1);
+  EXPECT_EQ(YDRecordFormatObj::GetRecordFormatHandle(TXString("Labels")), nullptr);
+  EXPECT_EQ(YDRecordObj::FindRecordByFormatName(line, TXString("Labels")), nullptr);
+  ASSERT_NE(obj(line), nullptr);  // the object that carried the record stays
+  for (ydhost::ObjectId id = 1; id < doc().SlotCount(); ++id) {
+    const ydhost::Object* o = doc().Find(id);
+    EXPECT_FALSE(o && o->type == ydhost::kRecordNode && o->definition == format) << "a record is left at " << id;
+  }
+}
+
 TEST_F(RecordsTest, FieldDisplayNamesAreKeptByTheFormat) {
   YDRecordFormatObj f = Format("Fixture Data");
   f.AddFieldText(TXString("Lamp"), TXString("LED"));

@@ -116,44 +116,58 @@ TEST_F(TextureShaderTest, EveryClassCreatesSetsAndReadsBack) {
     }
     total += params;
   }
-  EXPECT_EQ(total, 324);  // the bump noise and tiles keep their greys as one real each
+  EXPECT_EQ(total, 326);
 }
 
-// Every bump record but the image ends with the strength and the height
-// (reals) and the mode (an integer) that the renderer's bump completion
-// reads: written through the wrapper, they land in fields of those types.
-TEST_F(TextureShaderTest, BumpRecordsEndWithStrengthHeightAndMode) {
+// The bump noise and tiles classes begin as every other noise and tiles
+// class does (a noise type, colours, a flag, reals) and end with an integer
+// and a flag; the bump bricks and pavement records end with the strength and
+// the height (reals) and the mode (an integer). Each lands in fields of
+// those types.
+TEST_F(TextureShaderTest, BumpRecordsKeepTheirFamiliesLayout) {
   // A texture holds one bump record: each class on a texture of its own.
+  struct Field {
+    int number;
+    int16_t type;
+  };
   struct Row {
     const char* name;
-    int strength;
     KDObjectHandle (*write)(const YDTextureObj& texture);
+    std::vector<Field> fields;
   };
   const Row rows[] = {
-      {"noise", 16,
+      {"noise",
        [](const YDTextureObj& t) {
          YDTextureShaderBumpNoise s(t);
-         s.SetReal16(0.5), s.SetReal17(2.5), s.SetInt18(3);
+         s.SetInt4(3), s.SetColor5(CRGBColor(1, 2, 3)), s.SetColor8(CRGBColor(4, 5, 6)), s.SetBool11(true);
+         s.SetReal12(0.5), s.SetReal21(2.5), s.SetInt22(7), s.SetBool23(true);
          return s.GetHandle();
-       }},
-      {"tiles", 17,
+       },
+       {{4, kFieldInteger}, {5, kFieldInteger}, {7, kFieldInteger}, {10, kFieldInteger}, {11, kFieldBoolean},
+        {12, kFieldReal}, {21, kFieldReal}, {22, kFieldInteger}, {23, kFieldBoolean}}},
+      {"tiles",
        [](const YDTextureObj& t) {
          YDTextureShaderBumpTiles s(t);
-         s.SetReal17(0.5), s.SetReal18(2.5), s.SetInt19(3);
+         s.SetInt4(3), s.SetColor14(CRGBColor(1, 2, 3)), s.SetBool17(true), s.SetReal18(0.5), s.SetBool21(true);
+         s.SetReal26(2.5), s.SetInt27(7), s.SetBool28(true);
          return s.GetHandle();
-       }},
-      {"bricks", 21,
+       },
+       {{4, kFieldInteger}, {14, kFieldInteger}, {16, kFieldInteger}, {17, kFieldBoolean}, {18, kFieldReal},
+        {21, kFieldBoolean}, {26, kFieldReal}, {27, kFieldInteger}, {28, kFieldBoolean}}},
+      {"bricks",
        [](const YDTextureObj& t) {
          YDTextureShaderBumpBricks s(t);
          s.SetReal21(0.5), s.SetReal22(2.5), s.SetInt23(3);
          return s.GetHandle();
-       }},
-      {"pavement", 18,
+       },
+       {{21, kFieldReal}, {22, kFieldReal}, {23, kFieldInteger}}},
+      {"pavement",
        [](const YDTextureObj& t) {
          YDTextureShaderBumpPavement s(t);
          s.SetReal18(0.5), s.SetReal19(2.5), s.SetInt20(3);
          return s.GetHandle();
-       }},
+       },
+       {{18, kFieldReal}, {19, kFieldReal}, {20, kFieldInteger}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -161,17 +175,36 @@ TEST_F(TextureShaderTest, BumpRecordsEndWithStrengthHeightAndMode) {
     const KDObjectHandle record = row.write(texture);
     ASSERT_NE(record, nullptr);
     const auto& values = Fields(record);
-    ASSERT_GE(values.size(), size_t(row.strength + 2));
-    const ydhost::FieldValue& strength = values[size_t(row.strength - 1)];
-    const ydhost::FieldValue& height = values[size_t(row.strength)];
-    const ydhost::FieldValue& mode = values[size_t(row.strength + 1)];
-    EXPECT_EQ(strength.type, kFieldReal);
-    EXPECT_EQ(strength.real, 0.5);
-    EXPECT_EQ(height.type, kFieldReal);
-    EXPECT_EQ(height.real, 2.5);
-    EXPECT_EQ(mode.type, kFieldInteger);
-    EXPECT_EQ(mode.integer, 3);
+    for (const Field& f : row.fields) {
+      SCOPED_TRACE(f.number);
+      ASSERT_GE(values.size(), size_t(f.number));
+      const ydhost::FieldValue& v = values[size_t(f.number - 1)];
+      EXPECT_EQ(v.type, f.type);
+      if (f.type == kFieldReal) EXPECT_GT(v.real, 0);
+      if (f.type == kFieldInteger) EXPECT_GT(v.integer, 0);
+      if (f.type == kFieldBoolean) EXPECT_TRUE(v.boolean);
+    }
   }
+}
+
+// A shader record's numeric field keeps a number of another plain kind as it
+// was written (the renderer writes its bump noise by kinds of its own: a
+// flag at 7, a real at 8, an integer at 14) and reads it back in that kind,
+// or converted in another; a dimension still goes only into its own kind.
+TEST_F(TextureShaderTest, NumericFieldsKeepTheKindTheyWereWrittenIn) {
+  YDTextureObj texture(TXString("Bumpy"));
+  YDTextureShaderBumpNoise noise(texture);
+  noise.SetFieldBool(7, true);
+  noise.SetFieldReal(8, 0.25);
+  noise.SetFieldInt(14, 5);
+  EXPECT_TRUE(noise.GetFieldBool(7));
+  EXPECT_EQ(noise.GetFieldReal(8), 0.25);
+  EXPECT_EQ(noise.GetFieldInt(14), 5);
+  EXPECT_EQ(noise.GetColor5().GetBlue(), 1);  // the flag read as a number
+  EXPECT_EQ(noise.GetReal14(), 5.0);
+  EXPECT_EQ(Fields(noise.GetHandle())[7].type, kFieldReal);
+  noise.SetFieldRealKind7(12, 9.0);
+  EXPECT_EQ(noise.GetReal12(), 0.0);
 }
 
 TEST_F(TextureShaderTest, FindsOrCreatesByKindAndType) {

@@ -411,6 +411,25 @@ TEST(PolygonSegments, SegmentGeometry) {
   ASSERT_TRUE(tail.GetSegmentGeometry(2, line, arc, isArc, isLine, true));
   EXPECT_THAT(line.GetStart(), NearPoint(2, 0));
   EXPECT_THAT(line.GetEnd(), NearPoint(10, 0));
+
+  // An open polyline's first vertex has no segment before it to curve: a
+  // curve type there still starts the straight piece the drawing shows.
+  YDPolygon2D arcFirst = Poly({{0, 0, 3, 2}, {10, 0}, {10, 10}}, false);
+  isLine = false;
+  ASSERT_TRUE(arcFirst.GetSegmentGeometry(0, line, arc, isArc, isLine, true));
+  EXPECT_TRUE(isLine);
+  EXPECT_FALSE(isArc);
+  EXPECT_THAT(line.GetStart(), NearPoint(0, 0));
+  EXPECT_THAT(line.GetEnd(), NearPoint(10, 0));
+
+  // The tail after two arc vertices, the hidden last one an arc too, asked
+  // without chaining: the arc before it is asked once, not back and forth.
+  YDPolygon2D arcTail = Poly({{0, 10}, {0, 0, 3, 2}, {10, 0, 3, 2}, {10, 10, 3, 2}}, false);
+  isLine = false;
+  ASSERT_TRUE(arcTail.GetSegmentGeometry(3, line, arc, isArc, isLine, false));
+  EXPECT_TRUE(isLine);
+  EXPECT_THAT(line.GetStart(), NearPoint(10, 2));
+  EXPECT_THAT(line.GetEnd(), NearPoint(10, 10));
 }
 
 TEST(PolygonSegments, OpeningAtCornersOnlyChangesTheFlag) {

@@ -75,6 +75,16 @@ TEST(PolygonMeasure, SignedAreaAndOrientation) {
   EXPECT_TRUE(sq.IsClockwise());
   EXPECT_DOUBLE_EQ(Poly({{0, 0}, {1, 0}}).GetSignedArea(), 0);
   EXPECT_TRUE(Poly({{0, 0}, {1, 0}, {2, 0}}).IsClockwise()) << "area 0 counts as clockwise";
+  // Far from the origin the fan of absolute triangle areas loses the area
+  // (it gives 0 here, so clockwise); relative to the first vertex it holds.
+  const double o = 1e8 + 0.3;
+  const YDPoint2D corners[] = {{o, o}, {o + 1, o}, {o + 1, o + 1}, {o, o + 1}};
+  const YDPolygon2D far = Poly({{o, o}, {o + 1, o}, {o + 1, o + 1}, {o, o + 1}});
+  const double absolute = SignedTriangleArea2D(corners[0], corners[1], corners[2]) +
+                          SignedTriangleArea2D(corners[0], corners[2], corners[3]);
+  EXPECT_NE(absolute, 1) << "the absolute form is what this guards against";
+  EXPECT_DOUBLE_EQ(far.GetSignedArea(), 1);
+  EXPECT_FALSE(far.IsClockwise());
 }
 
 TEST(PolygonMeasure, PerimeterFollowsTheClosedFlagLengthDoesNot) {

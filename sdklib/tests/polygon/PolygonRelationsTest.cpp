@@ -360,8 +360,7 @@ TEST(PolygonCentroids, InteriorPoints) {
   EXPECT_TRUE(ell.IsPointInside(pt));
   EXPECT_FALSE(Poly({{0, 0}, {1, 0}, {2, 0}}).FindInteriorPoint(pt, 1e-7));
   EXPECT_FALSE(Poly({{0, 0}, {1, 0}}).FindInteriorPoint(pt, 1e-7));
-  // A negative tolerance cannot keep the halving going for ever.
-  EXPECT_TRUE(sq.FindInteriorPoint(pt, -1));
+  EXPECT_TRUE(sq.FindInteriorPoint(pt, -1)) << "a negative tolerance";
 
   YDPoint2D random;
   const YDPoint2D answer = sq.GetRandomInteriorPoint(random, 1e-7);

@@ -149,8 +149,22 @@ TEST_F(ParamProviderTest, ConvertedLongsUseTheStoredForm) {
   EXPECT_EQ(p.GetParamLongByIndex(5), 70000);
   p.ExchangeConvertedLongByIndex(true, v, 0, 5);
   EXPECT_EQ(v, int32_t(int16_t(70000)));
-  EXPECT_EQ(ConvertToStoredShort(70000), 70000);
-  EXPECT_EQ(ConvertFromStoredShort(-5), -5);
+  // The conversions are the host's short-value pair: a host that stores
+  // tenths is followed both ways.
+  host().SDK().On<YDFC::SDKOps::ConvertToShortValue>([](int32_t value, int16_t& result) {
+    result = int16_t(value / 10);
+    return true;
+  });
+  host().SDK().On<YDFC::SDKOps::ConvertFromShortValue>([](int16_t value, int32_t& result) {
+    result = int32_t(value) * 10;
+    return true;
+  });
+  v = 450;
+  p.ExchangeConvertedLongByIndex(false, v, 0, 5);
+  EXPECT_EQ(p.GetParamLongByIndex(5), 45);
+  v = 0;
+  p.ExchangeConvertedLongByIndex(true, v, 1, 5);
+  EXPECT_EQ(v, 450);
 }
 
 // The choice members over a fixed list of universal values.

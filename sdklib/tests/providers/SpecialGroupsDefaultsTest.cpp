@@ -19,14 +19,14 @@ class Bare : public IProviderSpecialGroups {
 };
 
 // Leaves the group with three texts of its own, as a tag's layout does.
-class ExitTexts : public Bare {
+class ExitTexts : public Bare, public Yardlow::Extension::ISpecialGroupsHooks {
  public:
   void GetExitText(int32_t index, TXString& out) override { out = TXString("exit " + std::to_string(index)); }
 };
 
 // Answers whole families: the command texts by kind and row, the
 // component-choice and plan-drawing texts.
-class Families : public Bare {
+class Families : public Bare, public Yardlow::Extension::ISpecialGroupsHooks {
  public:
   void GetGroupText(Kind group, int32_t index, TXString& out) override {
     out = TXString(std::to_string(int(group)) + "/" + std::to_string(index));

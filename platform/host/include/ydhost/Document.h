@@ -371,6 +371,11 @@ struct UndoEvent {
   std::vector<UndoStep> steps;
   std::set<ObjectId> touched;  // changed or created in this event
   std::set<ObjectId> recordedForDelete;
+  // Resources the event brought in from another file, and the copies it made
+  // from objects inside them without recording them as new (see
+  // UndoAndDiscardEvent).
+  std::set<ObjectId> imported;
+  std::set<ObjectId> unrecordedCopies;
   bool stateTouched = false;
 };
 
@@ -463,7 +468,15 @@ class YDHOST_API Document {
   void BeginUndoEvent(int16_t mode);
   bool EndUndoEvent();
   void NameUndoEvent(const std::u16string& name);
+  // Reverts the open event and drops it. A copy the event made of an object
+  // inside a resource it brought in from another file (NoteImported) stays,
+  // with its members, unless it was recorded as new: taking the event back
+  // takes the loading back, and a copy made without an undo record is not
+  // the event's. A copy still inside the resource goes with it.
   void UndoAndDiscardEvent();
+  // A resource copied into the document from another file while an event is
+  // open.
+  void NoteImported(ObjectId id);
   bool EventOpen() const { return fOpen != nullptr; }
   bool RecordNew(ObjectId id);
   bool RecordChange(ObjectId id);
@@ -495,7 +508,9 @@ class YDHOST_API Document {
   void UnlinkRaw(ObjectId id);
   std::pair<ObjectId*, ObjectId*> Ends(ObjectId owner, ListKind list);
   void Log(UndoStep step);
-  void Revert(UndoEvent& event);
+  // Steps of the objects in keep are left as they are.
+  void Revert(UndoEvent& event, const std::set<ObjectId>* keep = nullptr);
+  bool InsideImported(ObjectId id) const;
   void RebuildNames();
   void CopyTree(ObjectId from, ObjectId to);
   // The object's top-level object on a layer comes up again in the spatial

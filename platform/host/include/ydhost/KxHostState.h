@@ -45,7 +45,7 @@ struct KxHostSettings {
   // The colour palette pop-up: each showing in order, and the user's choices
   // to come (colour index, by class); none left means the user closes it.
   struct PaletteShowing {
-    int32_t dialog = 0, top = 0, left = 0, bottom = 0, right = 0;
+    int32_t dialog = 0, control = 0, top = 0, left = 0;
     bool classOffered = false;
     int16_t startColor = 0;
     bool startByClass = false;

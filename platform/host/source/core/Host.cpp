@@ -1,6 +1,7 @@
 #include "ydhost/Host.h"
 
 #include <array>
+#include <memory>
 #include <atomic>
 #include <utility>
 
@@ -88,10 +89,12 @@ size_t SlotCall10(const YDIID& classID, char* buffer, size_t size) {
   }
   return text.size();
 }
-int SlotCall11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
+// The two function objects are the slot's own copies: run, then deleted.
+int SlotCall11(void* pointer, YDFunctionObject* a, YDFunctionObject* b) {
   Host::Current()->RecordFixed("ops", "Slot11", 11);
-  if (a.invoke) a.invoke(a.context);
-  if (b.invoke) b.invoke(b.context);
+  std::unique_ptr<YDFunctionObject> first(a), second(b);
+  if (first && first->invoke) first->invoke(first->context);
+  if (second && second->invoke) second->invoke(second->context);
   return 0;
 }
 

@@ -89,16 +89,6 @@ bool GetClassBeginningMarker(int32_t index, SMarkerStyle* marker) {
   Put(marker, c->attrs.beginMarker.style);
   return true;
 }
-void GetClassArrowHeads(int32_t index, int16_t* style, int16_t* size, int16_t* value3, bool* flag1, bool* flag2) {
-  auto* c = ReadClass(index);
-  if (!c) return;
-  const ArrowHeads& a = c->attrs.arrows;
-  Put(style, a.style);
-  Put(size, a.size);
-  Put(value3, a.value3);
-  Put(flag1, a.flag1);
-  Put(flag2, a.flag2);
-}
 bool GetClassEndMarker(int32_t index, SMarkerStyle* marker) {
   auto* c = ReadClass(index);
   if (!c) return false;
@@ -317,7 +307,6 @@ void InstallAttributes(Host& host) {
   YD_ROUTINE_SET(host, Routine419, SetClassFlag419);
   YD_ROUTINE_SET(host, GetClassBeginningMarker, GetClassBeginningMarker);
   YD_ROUTINE_SET(host, GetClassEndMarker, GetClassEndMarker);
-  YD_ROUTINE_SET(host, GetClassArrowHeads, GetClassArrowHeads);
   YD_ROUTINE_SET(host, SetClassBeginningMarker, SetClassBeginningMarker);
   YD_ROUTINE_SET(host, SetClassEndMarker, SetClassEndMarker);
   YD_ROUTINE_SET(host, GetActiveClass, GetActiveClass);

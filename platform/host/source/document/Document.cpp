@@ -482,6 +482,7 @@ Object* Document::Duplicate(ObjectId id) {
   if (Find(copy)->type == kLayerNode) SetName(copy, FreeNameLike(Find(id)->name));
   if (Find(id)->links.list != ListKind::None) LinkAfter(copy, id);
   CopyTree(id, copy);
+  if (fOpen && !fReverting && InsideImported(id)) fOpen->unrecordedCopies.insert(copy);
   return Find(copy);
 }
 

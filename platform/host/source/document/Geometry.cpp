@@ -670,7 +670,10 @@ void Move(Document& doc, ObjectId id, double dx, double dy, double dz) {
   o.location.x += dx, o.location.y += dy, o.location.z += dz;
   // The own matrix of a symbol or a plug-in object places its content before
   // its location does: the location alone moves it, or it would move twice.
-  if (o.type != kSymbolNode && o.type != kParametricNode && o.type != kImageNode)
+  // A locus is its position alone; its matrix stays as it was given, so a
+  // matrix applied to its position after a move does not move it twice.
+  if (o.type != kSymbolNode && o.type != kParametricNode && o.type != kImageNode && o.type != kLocusNode &&
+      o.type != kLocus3DNode)
     o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
   if (o.wall) {
     WallData& w = Own(o.wall);

@@ -14,6 +14,14 @@ constexpr double kDegToRad = kPi / 180.0;
 constexpr int kDefaultResolution = 64;  // segments of a full circle
 // The tag of the auxiliary group that holds a path object's path.
 constexpr OSType kPathGroupTag = MakeOSType("patg");
+// The tag of the auxiliary group that holds a plug-in object's profile.
+constexpr OSType kProfileGroupTag = MakeOSType("prog");
+// A plug-in object's path and profile groups are the host's own keeping of
+// its parts, not auxiliary objects of the plug-in's: they sit inside the
+// object as its groups do.
+inline bool IsPathOrProfileGroup(const Object& o) {
+  return o.type == kGroupNode && o.links.list == ListKind::Aux && (o.tag == kPathGroupTag || o.tag == kProfileGroupTag);
+}
 
 // Whether objects of this kind are planar line work: lines, boxes, ovals,
 // polygons, arcs and polylines.

@@ -73,11 +73,8 @@ KDObjectHandle FirstAuxObject(KDObjectHandle owner) {
   if (o && o->id == Doc().Header() && !o->links.auxFirst) return H(Doc().FirstOf(0, ListKind::Resources));
   return o ? H(o->links.auxFirst) : nullptr;
 }
-// A plug-in object's path and profile groups are the host's own keeping, not
-// auxiliary objects of the plug-in's: a search for groups passes them.
-bool IsOwnGroup(const Object& o) {
-  return o.type == kGroupNode && (o.tag == MakeOSType("patg") || o.tag == MakeOSType("prog"));
-}
+// A search for groups passes a plug-in object's path and profile groups.
+bool IsOwnGroup(const Object& o) { return geom::IsPathOrProfileGroup(o); }
 KDObjectHandle FindNextAuxObject(KDObjectHandle from, int16_t type) {
   Document& doc = Doc();
   for (Object* o = Obj(from); o; o = doc.Find(o->links.next))

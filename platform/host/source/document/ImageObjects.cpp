@@ -665,21 +665,37 @@ bool SetImagePixels(Host& host, ObjectId id, const BitmapPixels& pixels) {
 
 bool IsImagePlacement(int16_t number) { return number >= 536 && number <= 539; }
 
+namespace {
+// Where the picture's top left corner lies in its container: its own corner
+// taken through its matrix.
+WorldPt TopLeftInContainer(const Object& o) {
+  const double(&m)[4][3] = o.matrix.mat;
+  return WorldPt{.y = m[0][1] * o.box.left + m[1][1] * o.box.top + m[3][1],
+                 .x = m[0][0] * o.box.left + m[1][0] * o.box.top + m[3][0]};
+}
+}  // namespace
+
+// Width and height (536, 537) are the picture's own extent, to the right and
+// down from its top left corner; its x and y position (538, 539) are where
+// that corner lies in its container, so setting them moves the picture
+// there, its turn and size unchanged.
 double ImagePlacement(const Object& o, int16_t number) {
   return number == 536 ? o.box.right - o.box.left
          : number == 537 ? o.box.top - o.box.bottom
-         : number == 538 ? o.box.left
-                         : o.box.top;
+         : number == 538 ? TopLeftInContainer(o).x
+                         : TopLeftInContainer(o).y;
 }
 
 // A size of 0 collapses the picture (a base map that shows nothing yet).
 bool SetImagePlacement(Object& o, int16_t number, double v) {
-  if (!IsImagePlacement(number) || ((number == 536 || number == 537) && !(v >= 0))) return false;
+  if (!IsImagePlacement(number) || !std::isfinite(v) || ((number == 536 || number == 537) && !(v >= 0))) return false;
   WorldRect& box = o.box;
   if (number == 536) box.right = box.left + v;
   if (number == 537) box.bottom = box.top - v;
-  if (number == 538) box.right += v - box.left, box.left = v;
-  if (number == 539) box.bottom += v - box.top, box.top = v;
+  // The matrix carries the move: a matrix set later (a new placement) puts
+  // the picture where it says, not off by an earlier move.
+  if (number == 538) o.matrix.mat[3][0] += v - TopLeftInContainer(o).x;
+  if (number == 539) o.matrix.mat[3][1] += v - TopLeftInContainer(o).y;
   return true;
 }
 
@@ -687,8 +703,9 @@ KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels>
   if (!pixels || !Usable(*pixels)) return nullptr;
   Object& o = host.Doc().NewObject(kImageNode);
   StorePixels(o, *pixels);
-  // One pixel a drawing unit until the module places it.
-  o.box = WorldRect{double(pixels->height), 0, 0, double(pixels->width)};
+  // One pixel a drawing unit until the module places it, its top left
+  // corner at its origin.
+  o.box = WorldRect{0, 0, -double(pixels->height), double(pixels->width)};
   return H(&o);
 }
 

@@ -59,15 +59,20 @@ void ClickedObject(void* object, void*, void*) {
   *out = Pick(*host, WorldPt{tool.points.back().y, tool.points.back().x});
 }
 
-// The colour palette pop-up (routine 1451): each showing is kept; the next
-// queued choice answers it, none left closes it unchosen.
-bool ShowColorPalette(int32_t dialog, int32_t top, int32_t left, int32_t bottom, int32_t right, bool offered,
-                      int16_t* color, bool* byClass) {
+// The colour palette pop-up (routine 1451: dialog, control, top, left,
+// whether the by-class choice is offered, the 16-bit colour index and the
+// by-class flag): each showing is kept; the next queued choice answers it,
+// none left closes it unchosen.
+bool ShowColorPalette(int32_t dialog, int32_t control, int32_t top, int32_t left, uint8_t offeredByte, void* colorAt,
+                      void* byClassAt) {
   Host* host = Host::Current();
   if (!host) return false;
+  const bool offered = offeredByte != 0;
+  int16_t* color = static_cast<int16_t*>(colorAt);
+  bool* byClass = static_cast<bool*>(byClassAt);
   KxHostSettings& s = KxHostSettingsOf(*host);
   s.paletteShowings.push_back(
-      {dialog, top, left, bottom, right, offered, color ? *color : int16_t(0), byClass && *byClass});
+      {dialog, control, top, left, offered, color ? *color : int16_t(0), byClass && *byClass});
   if (s.paletteChoices.empty() || !color || !byClass) return false;
   *color = s.paletteChoices.front().first;
   *byClass = offered && s.paletteChoices.front().second;
@@ -124,7 +129,7 @@ void InstallKxHostQueries(Host& host) {
     return at(WorldPt{tool.current.y, tool.current.x});
   });
   host.Routines().Set<Info::Routine46>(&ClickedObject);
-  host.Routines().Set<Info::ShowColorPalette>(&ShowColorPalette);
+  host.Routines().Set<Info::Routine1451>(&ShowColorPalette);
 }
 
 HostPart partKxHostQueries("KX host queries", &InstallKxHostQueries);

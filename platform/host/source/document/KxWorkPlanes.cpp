@@ -110,6 +110,12 @@ void InstallKxWorkPlanes(Host& host) {
     auto it = RefsOf(host).refs.find(o->id);
     return it == RefsOf(host).refs.end() ? 0 : it->second;
   });
+  sdk.On<GetPlanarRef_2>([&host](KDObjectHandle h, int32_t& ref) {
+    const Object* o = Obj(h);
+    if (!o) return;
+    auto it = RefsOf(host).refs.find(o->id);
+    ref = it == RefsOf(host).refs.end() ? 0 : it->second;
+  });
   sdk.On<HasPlanarRef>([&host](KDObjectHandle h) {
     const Object* o = Obj(h);
     return o && RefsOf(host).refs.count(o->id) != 0;

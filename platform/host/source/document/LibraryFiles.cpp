@@ -609,7 +609,9 @@ std::vector<LibraryEntry> LibraryResources(const Document& doc, int16_t type) {
 }
 
 ObjectId CopyResource(const Document& from, ObjectId id, Document& to, const std::u16string& name, ObjectId folder) {
-  return Copier(from, to).Resource(id, name, folder);
+  const ObjectId copy = Copier(from, to).Resource(id, name, folder);
+  to.NoteImported(copy);
+  return copy;
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // Host routines on the document's object lists and undo events.
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/ObjectUpdates.h"
@@ -24,12 +25,18 @@ bool Inside(ObjectId id, ObjectId container) {
 }
 
 // Moves an object to the end of a container; an object never goes into
-// itself or into something it contains.
+// itself or into something it contains. An extrude is made from its profile:
+// the first profile put into an empty extrude gives it its attributes, so
+// the body is drawn as its profile was.
 void AddObjectToContainer(KDObjectHandle obj, KDObjectHandle container) {
   Object* o = Obj(obj);
   Object* c = Obj(container);
   if (!o || !IsContainer(c) || Inside(o->id, c->id) || o->type == kLayerNode) return;
-  Doc().LinkAtEnd(o->id, c->id, ListKind::Members);
+  const bool profile = c->type == kExtrudeNode && !c->links.first && geom::IsPlanarLineKind(o->type);
+  const ObjectId body = c->id;
+  const Attributes attributes = o->attrs;
+  Doc().LinkAtEnd(o->id, body, ListKind::Members);
+  if (profile) Doc().Change(body).attrs = attributes;
 }
 // Whether an object may be placed beside another one in that one's list:
 // layers only among layers, and never into something the object contains.
@@ -72,9 +79,12 @@ KDObjectHandle GetAuxOwner(KDObjectHandle obj) {
   Object* o = Obj(obj);
   return o && o->links.list == ListKind::Aux ? H(o->links.owner) : nullptr;
 }
+// A plug-in object's path and profile groups lie inside the object: the
+// object is their parent. Other auxiliary objects have none.
 KDObjectHandle GetParentObject(KDObjectHandle obj) {
   Object* o = Obj(obj);
-  return o && o->links.list == ListKind::Members ? H(o->links.owner) : nullptr;
+  if (!o) return nullptr;
+  return o->links.list == ListKind::Members || geom::IsPathOrProfileGroup(*o) ? H(o->links.owner) : nullptr;
 }
 // An empty folder's list is its end object alone.
 KDObjectHandle FirstMemberObject(KDObjectHandle container) {
@@ -107,6 +117,10 @@ void DeleteObject(KDObjectHandle obj, bool withUndo) {
   // The update supports hear of it while it is still there.
   const ObjectId id = o->id;
   if (Host* host = Host::Current()) TellObjectDeleting(*host, id);
+  // A record format takes its records with it: none may be left pointing at
+  // a format that is gone.
+  if (o->type == kFormatNode)
+    for (ObjectId record : RecordsOfFormat(id)) doc.Delete(record);
   if (doc.Find(id)) doc.Delete(id);
 }
 

@@ -98,7 +98,58 @@ void InstallRoutineOperations(SDKHandlers& sdk) {
     auto get = RoutineOf<Info::GetNumberOfComponents>();
     return get && get(h, &count) ? count : 0;
   });
+  sdk.On<Op::GetHostArea>([](KDObjectHandle h) {
+    double area = 0;
+    CallRoutine<Info::Routine282>(h, &area);
+    return area;
+  });
+  sdk.On<Op::GetArcSweep>([](KDObjectHandle arc) {
+    double start = 0, sweep = 0, rx = 0, ry = 0;
+    WorldPt centre{0, 0};
+    CallRoutine<Info::GetArcInfo>(arc, &start, &sweep, &centre, &rx, &ry);
+    return sweep;
+  });
+  sdk.On<Op::GetClassIndexByName>([](const TXString& name) -> int32_t {
+    auto find = RoutineOf<Info::FindClassIndex>();
+    return find ? find(name) : -1;
+  });
+  // The host's class names are one per index, whatever the option asks.
+  sdk.On<Op::GetClassNameByIndex>(
+      [](int32_t index, TXString& out, bool) { CallRoutine<Info::GetClassName>(index, out); });
+  sdk.On<Op::IsClassUsable>([](int32_t index) { return CallRoutine<Info::IsValidClassIndex>(index); });
+  sdk.On<Op::AddSolids>([](KDObjectHandle a, KDObjectHandle b, KDObjectHandle& result) {
+    result = nullptr;
+    return CallRoutine<Info::AddSolid>(a, b, &result);
+  });
   sdk.On<Op::EndPreviousUndoEvent>([]() { CallRoutine<Info::EndPreviousUndoEvent>(); });
+  sdk.On<Op::SetObjectTypeProperty>([](int32_t type, int32_t property, bool value) {
+    return CallRoutine<Info::SetObjectTypeProperty>(type, property, value);
+  });
+  sdk.On<Op::SetObjectTypePropertyChar>([](int32_t type, int32_t property, char value) {
+    return CallRoutine<Info::SetObjectTypePropertyChar>(type, property, value);
+  });
+  sdk.On<Op::SetTextVerticalAlignment>(
+      [](KDObjectHandle text, int16_t alignment) { CallRoutine<Info::SetTextVerticalAlignment>(text, alignment); });
+  sdk.On<Op::SetTextHorizontalAlignment>(
+      [](KDObjectHandle text, int16_t alignment) { CallRoutine<Info::SetTextJustification>(text, alignment); });
+  sdk.On<Op::CreateSymbolInstanceByName>([](const TXString& name, const WorldPt& at, double rotation) {
+    return CallRoutine<Info::Routine107>(name, at, rotation);
+  });
+  sdk.On<Op::SetControlBool>(
+      [](int32_t dialog, int32_t item, bool value) { CallRoutine<Info::SetBooleanItem>(dialog, item, value); });
+  sdk.On<Op::GetControlBool>([](int32_t dialog, int32_t item) {
+    bool value = false;
+    CallRoutine<Info::GetBooleanItem>(dialog, item, &value);
+    return value;
+  });
+  sdk.On<Op::SelectTabPane>(
+      [](int32_t dialog, int32_t control, int32_t pane) { CallRoutine<Info::SelectTabPane>(dialog, control, pane); });
+  sdk.On<Op::GetSelectedTabPane>([](int32_t dialog, int32_t control) -> int32_t {
+    auto get = RoutineOf<Info::GetSelectedTabPane>();
+    return get ? get(dialog, control) : -1;
+  });
+  sdk.On<Op::SelectSwapPane>(
+      [](int32_t dialog, int32_t control, int32_t pane) { CallRoutine<Info::SelectSwapPane>(dialog, control, pane); });
   sdk.On<Op::UndoAndDiscardEvent>([]() { CallRoutine<Info::UndoAndDiscardEvent>(); });
 }
 
@@ -140,7 +191,6 @@ void InstallNamedOperations(Host& host) {
   Same<Op::RecordObjectMove, Op::RecordObjectOffset>(sdk);
   Same<Op::SetLayerProjection, Op::SetLayerView>(sdk);
   Same<Op::GetResourceListName, Op::GetResourceListItemName>(sdk);
-  Same<Op::GetResourceFromList, Op::GetResourceListItem>(sdk);
   Same<Op::SetResourcePopupContent, Op::AttachResourceContent>(sdk);
   sdk.On<Op::ExportResourceToFile_3>([](KDObjectHandle definition, const TXString& folderName,
                                         Yardlow::Filing::IFileIdentifier* file, Yardlow::ImportResourceCallback callBack,
@@ -169,6 +219,42 @@ void InstallNamedOperations(Host& host) {
   Same<Op::GetContainerMatrix, Op::GetLayerMatrix>(sdk);
   Same<Op::SetContainerMatrix, Op::SetLayerMatrix>(sdk);
   Same<Op::SetObjectStyle, Op::SetWallStyle>(sdk);
+  Same<Op::GetSymbolLibrary, Op::GetSymbolLibraryRoot>(sdk);
+  Same<Op::OffsetPolyline, Op::OffsetObject>(sdk);
+  Same<Op::SetModeBarValue, Op::SetModeGroupValue>(sdk);
+  Same<Op::SetControlPointVisible, Op::SetControlPointVisibility>(sdk);
+  // The record format of a plug-in object kind is the format of its name.
+  sdk.On<Op::GetParametricFormat>([](const TXString& universalName) -> KDObjectHandle {
+    const auto* named = Host::Current()->SDK().Get<Op::GetNamedObject>();
+    const auto* type = Host::Current()->SDK().Get<Op::GetObjectType>();
+    KDObjectHandle h = named ? (*named)(universalName) : nullptr;
+    return h && type && (*type)(h) == 47 ? h : nullptr;
+  });
+  // A copy goes into the container of the object it copies.
+  sdk.On<Op::InsertDuplicate>([](KDObjectHandle copy, KDObjectHandle original) {
+    SDKHandlers& ops = Host::Current()->SDK();
+    const auto* parent = ops.Get<Op::GetParentObject>();
+    const auto* add = ops.Get<Op::AddObjectToContainer>();
+    if (!copy || !original || !parent || !add) return;
+    KDObjectHandle container = (*parent)(original);
+    if (container && (*parent)(copy) != container) (*add)(copy, container);
+  });
+  Same<Op::GetHostVolume, Op::GetObjectVolume>(sdk);
+  Same<Op::GetCurveSegmentCount, Op::GetNurbsPieceCount>(sdk);
+  Same<Op::GetCurveSegmentVertexCount, Op::GetNurbsVertexCount>(sdk);
+  Same<Op::GetCurveLength, Op::GetNurbsLengthBetween>(sdk);
+  sdk.On<Op::GetCurveParameterRange>(
+      [](KDObjectHandle curve, int32_t lastSegment, int32_t lastVertex, double& first, double& last) {
+        const auto* value = Host::Current()->SDK().Get<Op::GetNurbsVertexValue>();
+        return value && (*value)(curve, 0, 0, first) && (*value)(curve, lastSegment, lastVertex, last);
+      });
+  Same<Op::CreateArcInBox, Op::CreateArcByBox>(sdk);
+  Same<Op::SetTextureMapping, Op::ApplyTextureMapping>(sdk);
+  Same<Op::SetToolByID, Op::SelectToolByGUID>(sdk);
+  Same<Op::GetDefaultToolStatus, Op::DefaultToolStatus>(sdk);
+  Same<Op::GetNumToolPoints, Op::GetToolPointCount>(sdk);
+  Same<Op::DrawToolFeedback, Op::DrawDefaultToolFeedback>(sdk);
+  Same<Op::DrawToolFeedbackPlanar, Op::DrawDefaultToolFeedback3D>(sdk);
   InstallRoutineOperations(sdk);
   sdk.On<Op::GetWorkingPlaneRef>([]() -> int32_t {
     const auto* get = Host::Current()->SDK().Get<Op::GetWorkingPlane>();

@@ -165,11 +165,17 @@ KDObjectHandle NextOf(KDObjectHandle h) {
   return o ? H(o->links.next) : nullptr;
 }
 
+// Routine 158: the object scaled about a centre by its two factors.
+void ScaleAboutCentre(KDObjectHandle h, const WorldPt& centre, double sx, double sy) {
+  ScaleAbout(h, centre, sx, sy, 1, 0);
+}
+
 void InstallObjectWrappers(Host& host) {
   auto& r = host.Routines();
   gArcInfo = reinterpret_cast<ArcInfoFn>(r.Find(YDFC::Routines::Info::GetArcInfo::selector));
   gVariable = reinterpret_cast<VariableFn>(r.Find(YDFC::Routines::Info::GetObjectVariable::selector));
   YD_ROUTINE_SET(host, GetArcInfo, GetArcInfo);
+  YD_ROUTINE_SET(host, Routine158, ScaleAboutCentre);
   YD_ROUTINE_SET(host, GetObjectVariable, GetObjectVariable);
   YD_ROUTINE_SET(host, GetObjectIntersections, ObjectIntersections);
 

@@ -559,7 +559,7 @@ bool PointDistance(KDObjectHandle obj, const WorldPt& pt, double* value) {
 // Path-based parametric objects keep their path and profile as tagged groups
 // in their auxiliary list.
 using geom::kPathGroupTag;
-constexpr OSType kProfileGroupTag = MakeOSType("prog");
+using geom::kProfileGroupTag;
 // Walked in place: asked for every object on every regeneration and run.
 Object* TaggedGroup(ObjectId owner, OSType tag) {
   Document& doc = Doc();
@@ -764,31 +764,6 @@ void ForEachObjectInList(KDObjectHandle first, YDObjectCallback fn, void* env) {
   ids.erase(ids.begin(), from);
   WalkMembers(ids, traverse::kWholeDocument | traverse::kHiddenToo | traverse::kIntoGroups, {}, fn, env, nullptr);
 }
-// As ForEachObject, of the layers' members only those the spatial query
-// gives for the rectangle (a group's members follow it as they do there).
-bool ForEachObjectNear(int16_t options, const WorldRect& rect, YDObjectCallback fn, void* env, CallBackBlock* block) {
-  if (!fn) return true;
-  options = traverse::Bits(options);
-  Document& doc = Doc();
-  for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
-    if (doc.Find(layer)) WalkMembers(doc.MembersNear(layer, rect), options, {}, fn, env, block);
-  if (options & traverse::kSymbolDefinitions)
-    for (ObjectId res : doc.ListOf(0, ListKind::Resources))
-      if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
-  return true;
-}
-// The members of a layer the spatial query gives; other containers are not
-// in it.
-bool ForEachMemberNear(KDObjectHandle container, const WorldRect& rect, YDObjectCallback fn, void* env,
-                       CallBackBlock* block) {
-  Object* layer = ObjOf(container, {kLayerNode});
-  if (!layer) return false;
-  if (!fn) return true;
-  Document& doc = Doc();
-  for (ObjectId id : doc.MembersNear(layer->id, rect))
-    if (doc.Find(id)) fn(H(id), block, env);
-  return true;
-}
 void ForEachLayer(YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
   for (ObjectId layer : Doc().ListOf(0, ListKind::Layers)) fn(H(layer), block, env);
@@ -938,8 +913,6 @@ void InstallObjects(Host& host) {
   YD_ROUTINE_SET(host, SetCustomObjectProfileGroup, SetCustomObjectProfileGroup);
   YD_ROUTINE_SET(host, GetGroupOwnerObject, GetGroupOwnerObject);
   YD_ROUTINE_SET(host, ForEachObject, ForEachObject);
-  YD_ROUTINE_SET(host, ForEachObjectNear, ForEachObjectNear);
-  YD_ROUTINE_SET(host, ForEachMemberNear, ForEachMemberNear);
   YD_ROUTINE_SET(host, ForEachLayer, ForEachLayer);
   YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
   YD_ROUTINE_SET(host, Routine772, SetParameterDisabled);

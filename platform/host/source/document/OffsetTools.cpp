@@ -229,8 +229,6 @@ UIFeedback& Feedback(const char* op) {
   return list.back();
 }
 
-void DrawRect(const WorldRect& r) { Feedback("rect").values = {r.top, r.left, r.bottom, r.right}; }
-
 void DrawHostFeedback(KDObjectHandle obj) {
   if (Obj(obj)) Feedback("host-object").object = obj;
 }
@@ -658,17 +656,6 @@ void GetClickPoint(WorldPt* pt) {
   if (pt && !t.points.empty()) *pt = XY(t.points.back().x, t.points.back().y);
 }
 
-KDObjectHandle PlaceSymbolDefinition(KDObjectHandle definition, const WorldPt& location, double angle) {
-  const Object* def = ObjOf(definition, {kSymDefNode});
-  if (!def) return nullptr;
-  const ObjectId defId = def->id;
-  Object& symbol = Doc().NewObject(kSymbolNode);
-  symbol.definition = defId;
-  symbol.location = WorldPt3{location.x, location.y, 0};
-  symbol.rotation = angle;
-  return H(&symbol);
-}
-
 bool SymbolBreakRequest(void* in, void* out) {
   KDObjectHandle h = in ? *static_cast<KDObjectHandle*>(in) : nullptr;
   const Object* o = ObjOf(h, {kSymbolNode, kSymDefNode});
@@ -718,7 +705,6 @@ SessionCommand activeSymbolCmd("active-symbol", "active-symbol <definition>|none
 void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, GetActiveSymbolDef, GetActiveSymbolDef);
   YD_ROUTINE_SET(host, GetClickPoint, GetClickPoint);
-  YD_ROUTINE_SET(host, PlaceSymbolDefinition, PlaceSymbolDefinition);
   YD_ROUTINE_SET(host, PointDistanceToObject, PointDistanceToObject);
   YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
   YD_ROUTINE_SET(host, RelinkObject, MoveObjectAfter);
@@ -731,7 +717,6 @@ void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, IsPointInPolygon, IsPointInPolygon);
   YD_ROUTINE_SET(host, GetObjectLength, GetObjectLength);
   YD_ROUTINE_SET(host, PixelsToWorldLength, PixelsToWorldLength);
-  YD_ROUTINE_SET(host, DrawRect, DrawRect);
   YD_ROUTINE_SET(host, DrawHostFeedback, DrawHostFeedback);
   YD_ROUTINE_SET(host, JoinWalls, JoinWalls);
 

@@ -149,8 +149,8 @@ void InstallPickAndSplit(Host& host) {
   host.Routines().Set<Info::FirstMemberObject>(&FirstMemberObject);
   SDKHandlers& sdk = host.SDK();
   // The plan objects lie in a plane; 3D loci, 3D polygons, extrudes, meshes
-  // and solids do not.
-  sdk.On<IsPlanarObject>([](KDObjectHandle h, int32_t) {
+  // and solids do not. A planar object's plane is answered in the reference.
+  sdk.On<IsPlanarObject>([&host](KDObjectHandle h, int32_t& planarRef) {
     const Object* o = Obj(h);
     if (!o) return false;
     switch (o->type) {
@@ -161,9 +161,11 @@ void InstallPickAndSplit(Host& host) {
       case kArcNode:
       case kLocusNode:
       case kPolylineNode:
-      case kTextNode: return true;
+      case kTextNode: break;
       default: return false;
     }
+    if (const auto* plane = host.SDK().Get<GetPlanarRef>()) planarRef = (*plane)(h);
+    return true;
   });
   sdk.On<GetPlanarRefMatrix>([](int32_t, TransformMatrix& out) {
     out = TransformMatrix();

@@ -2,6 +2,7 @@
 // definitions and defaults, records (48) in the auxiliary lists of objects,
 // and field values.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -259,7 +260,11 @@ class FormatAccess : public Interface {
     return f;
   }
   bool IsParametricFormat() override { return Format() && Format()->parametric; }
-  void GetDisplayName(TXString& out) override { GetName(out); }
+  TXString GetDisplayName() override {
+    TXString out;
+    GetName(out);
+    return out;
+  }
   bool Forward6(void*, void*, void*) override { return HostItem::Unknown("format slot 6"); }
   // The format's option flag, kept as given.
   bool Forward9(bool flag) override {
@@ -271,12 +276,14 @@ class FormatAccess : public Interface {
   // The version of a parametric format, -1 for any other.
   int16_t Forward12() override { return Format() && Format()->parametric ? Format()->version : int16_t(-1); }
   // The format's numeric setting, kept as a plain number.
-  bool SetNumericSetting(int32_t value) override {
+  // The numeric setting: 13 writes the 32-bit value carried in its first
+  // argument, 14 answers it.
+  bool Forward13(void* value, void*, void*) override {
     if (!Format()) return false;
-    Own(Doc().Change(FormatObject()->id).format).numericSetting = value;
+    Own(Doc().Change(FormatObject()->id).format).numericSetting = int32_t(reinterpret_cast<intptr_t>(value));
     return true;
   }
-  int32_t GetNumericSetting() override { return Format() ? Format()->numericSetting : 0; }
+  int32_t Forward14(void*, void*, void*) override { return Format() ? Format()->numericSetting : 0; }
   // Hides the format from the user's lists, or shows it again.
   bool Forward15(int32_t hidden) override {
     if (!Format()) return false;
@@ -428,7 +435,7 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   bool Forward32(void*, void*, void*) override { return HostItem::Unknown("format slot 32"); }
   // Deletes the format and, with it, every record of the format, so that no
   // record is left pointing at a format that is gone; the open undo event
-  // brings both back.
+  // brings both back. Deleting the format as an object does the same.
   bool Forward33() override {
     Object* f = FormatObject();
     if (!f) return false;
@@ -474,17 +481,40 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   }
 
  private:
-  std::vector<ObjectId> AllRecords() const {
-    std::vector<ObjectId> records;
-    Document& doc = Doc();
-    for (size_t id = 1;; ++id) {
-      if (id >= doc.SlotCount()) break;
-      const Object* o = doc.Find(ObjectId(id));
-      if (o && o->type == kRecordNode && o->definition == bound) records.push_back(o->id);
-    }
-    return records;
-  }
+  std::vector<ObjectId> AllRecords() const { return RecordsOfFormat(bound); }
 };
+
+// Texture shader records are read and written by field number by more than
+// one party: the SDK's shader classes write the kinds of their class table,
+// and the renderer writes its bump noise and bump tiles records by kinds of
+// its own (a real where the class table has a colour component, an integer
+// where it has a real). So a numeric field of a shader record takes a number
+// of any numeric kind and keeps it as written, and a read in another numeric
+// kind converts it; each party reads back what it wrote.
+bool IsShaderRecordFormat(const Object* format) {
+  return format && format->format && format->format->hidden && format->name.rfind(u"Shader ", 0) == 0;
+}
+// The three plain number kinds (a dimension or another real of its own kind
+// still goes only into a field of that kind).
+bool IsNumeric(int16_t type) { return type == kFieldInteger || type == kFieldBoolean || type == kFieldReal; }
+FieldValue AsType(const FieldValue& v, int16_t type) {
+  double number = 0;
+  switch (KindOf(v.type)) {
+    case Kind::Long: number = v.integer; break;
+    case Kind::Bool: number = v.boolean ? 1 : 0; break;
+    default: number = v.real; break;
+  }
+  FieldValue out;
+  out.type = type;
+  switch (KindOf(type)) {
+    case Kind::Long:
+      out.integer = std::isfinite(number) ? int32_t(std::clamp(std::trunc(number), double(INT32_MIN), double(INT32_MAX))) : 0;
+      break;
+    case Kind::Bool: out.boolean = number != 0; break;
+    default: out.real = number; break;
+  }
+  return out;
+}
 
 class HostRecord final : public FormatAccess<IHostRecord> {
  public:
@@ -515,7 +545,11 @@ class HostRecord final : public FormatAccess<IHostRecord> {
     const FieldDef* f = Field(index);
     if (!r || !f || !out || !r->record || size_t(index) > r->record->values.size()) return false;
     auto* item = static_cast<HostItem*>(out);
-    item->value = r->record->values[size_t(index - 1)];
+    const FieldValue& stored = r->record->values[size_t(index - 1)];
+    const int16_t asked = item->value.type;
+    item->value = stored;
+    if (asked != stored.type && IsNumeric(asked) && IsNumeric(stored.type) && IsShaderRecordFormat(FormatObject()))
+      item->value = AsType(stored, asked);
     item->choices = f->choices;
     return true;
   }
@@ -523,8 +557,9 @@ class HostRecord final : public FormatAccess<IHostRecord> {
     Object* r = Record();
     const FieldDef* f = Field(index);
     auto* item = static_cast<HostItem*>(value);
-    if (!r || !f || !item || !r->record || size_t(index) > r->record->values.size() ||
-        item->value.type != f->defaultValue.type)
+    if (!r || !f || !item || !r->record || size_t(index) > r->record->values.size()) return false;
+    if (item->value.type != f->defaultValue.type &&
+        !(IsNumeric(item->value.type) && IsNumeric(f->defaultValue.type) && IsShaderRecordFormat(FormatObject())))
       return false;
     // A value of the format's default record is the field's default.
     if (IsDefaultRecord(Doc(), *r)) ChangeField(index)->defaultValue = item->value;
@@ -618,6 +653,16 @@ ObjectId DefaultRecordOf(Document& doc, ObjectId format) {
   doc.LinkAtEnd(id, format, ListKind::Aux);
   KeepDefaultRecordInStep(doc, id);
   return id;
+}
+
+std::vector<ObjectId> RecordsOfFormat(ObjectId format) {
+  std::vector<ObjectId> records;
+  Document& doc = Doc();
+  for (size_t id = 1; id < doc.SlotCount(); ++id) {
+    const Object* o = doc.Find(ObjectId(id));
+    if (o && o->type == kRecordNode && o->definition == format) records.push_back(o->id);
+  }
+  return records;
 }
 }  // namespace routines
 

@@ -386,7 +386,7 @@ void InstallRoofs(Host& host) {
   YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBounds);
   YD_ROUTINE_SET(host, GetPolyVertexCount, GetPolyVertexCount);
   YD_ROUTINE_SET(host, Routine512, GetRoofAttributes);
-  YD_ROUTINE_SET(host, GetRoofEdge, GetRoofEdge);
+  YD_ROUTINE_SET(host, Routine516, GetRoofEdge);
 
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetRoofArea>(&RoofArea);

@@ -1,6 +1,8 @@
 // Shared helpers of the host routines that work on the document.
 #pragma once
 
+#include <vector>
+
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
@@ -37,6 +39,9 @@ void Put(T* out, const T& value) {
 // The list whose selection the selection routines answer: the group being
 // edited in place, else the active layer.
 ObjectId SelectionContainer();
+
+// Every record of a record format, in the order of the document's slots.
+std::vector<ObjectId> RecordsOfFormat(ObjectId format);
 
 }  // namespace ydhost::routines
 

@@ -19,6 +19,9 @@ void InstallScriptingDocument(Host& host) {
     const double scale = layer && layer->layer && layer->layer->scale > 0 ? layer->layer->scale : 1;
     return pageInches * 25.4 * scale;
   });
+  host.SDK().On<PageToWorldLength_2>([&host](double pageInches, double& length) {
+    length = (*host.SDK().Get<PageToWorldLength>())(pageInches);
+  });
 }
 
 HostPart partScriptingDocument("scripting document support", &InstallScriptingDocument);

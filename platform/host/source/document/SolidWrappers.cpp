@@ -76,6 +76,18 @@ std::vector<WorldPt> ProfileOf(const Document& doc, const Object& extrude) {
     const Object* m = doc.Find(id);
     if (!m) continue;
     geom::Path path = geom::Outline(doc, *m);
+    // A closed curve repeats its first point at its end: a point met twice
+    // in a row is one corner of the profile (kept, it gives the prism a
+    // face of no width that its triangulation cannot take).
+    // (Points out of range are kept as they come, for the range check.)
+    auto same = [](const WorldPt& a, const WorldPt& b) {
+      return std::isfinite(a.x) && std::isfinite(a.y) && a.x == b.x && a.y == b.y;
+    };
+    std::vector<WorldPt> corners;
+    for (const WorldPt& p : path.points)
+      if (corners.empty() || !same(p, corners.back())) corners.push_back(p);
+    while (corners.size() > 1 && same(corners.back(), corners.front())) corners.pop_back();
+    path.points = corners;
     if (path.points.size() < 3) continue;
     double area = 0;
     for (size_t i = 0, n = path.points.size(); i < n; ++i) {

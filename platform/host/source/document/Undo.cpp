@@ -75,11 +75,33 @@ void Document::NameUndoEvent(const std::u16string& name) {
 void Document::UndoAndDiscardEvent() {
   if (!fOpen) return;
   std::unique_ptr<UndoEvent> event = std::move(fOpen);
-  Revert(*event);
+  // The copies left out, each with what it holds now.
+  std::set<ObjectId> keep;
+  std::vector<ObjectId> tree;
+  for (ObjectId id : event->unrecordedCopies)
+    if (Find(id)) tree.push_back(id);
+  for (size_t i = 0; i < tree.size(); ++i) {
+    keep.insert(tree[i]);
+    for (ListKind list : {ListKind::Members, ListKind::Aux})
+      for (ObjectId child : ListOf(tree[i], list)) tree.push_back(child);
+  }
+  Revert(*event, keep.empty() ? nullptr : &keep);
+}
+
+void Document::NoteImported(ObjectId id) {
+  if (fOpen && !fReverting && Find(id)) fOpen->imported.insert(id);
+}
+
+bool Document::InsideImported(ObjectId id) const {
+  if (!fOpen || fOpen->imported.empty()) return false;
+  for (const Object* at = Find(id); at; at = at->links.owner ? Find(at->links.owner) : nullptr)
+    if (fOpen->imported.count(at->id)) return true;
+  return false;
 }
 
 bool Document::RecordNew(ObjectId id) {
   if (!fOpen || !Find(id)) return false;
+  fOpen->unrecordedCopies.erase(id);
   if (AddTouched(fOpen->touched, id)) {
     // Made before the event opened: reverting the event deletes it. Its
     // members and auxiliary objects go with it.
@@ -109,7 +131,7 @@ bool Document::RecordDelete(ObjectId id) {
 
 bool Document::RecordedForDelete(ObjectId id) const { return fOpen && fOpen->recordedForDelete.count(id); }
 
-void Document::Revert(UndoEvent& event) {
+void Document::Revert(UndoEvent& event, const std::set<ObjectId>* keep) {
   // The names of the objects the event touched are taken out before and put
   // back as the objects are after; every other name stays as it is, so a
   // revert costs what the event did, not what the document holds.
@@ -126,6 +148,7 @@ void Document::Revert(UndoEvent& event) {
     }
   fReverting = true;
   for (auto step = event.steps.rbegin(); step != event.steps.rend(); ++step) {
+    if (keep && step->id && keep->count(step->id) && Find(step->id)) continue;
     switch (step->kind) {
       case UndoStep::Allocated: {
         // Everything still inside it was made in the event or recorded with

@@ -22,13 +22,12 @@ bool SetWallThickness(KDObjectHandle wall, double* thickness) {
   ChangeWall(w).thickness = *thickness;
   return true;
 }
-void SetWallValue(KDObjectHandle wall, int64_t value) {
-  if (Object* w = Wall(wall)) ChangeWall(w).value = value;
+// Routine 826 keeps the 64 bits of its second argument as the wall's value;
+// routine 828 takes only the wall and hands nothing back.
+void SetWallValue(KDObjectHandle wall, void* value) {
+  if (Object* w = Wall(wall)) ChangeWall(w).value = int64_t(reinterpret_cast<intptr_t>(value));
 }
-void GetWallValue(KDObjectHandle wall, int64_t* value) {
-  Object* w = Wall(wall);
-  if (w) Put(value, w->wall ? w->wall->value : int64_t(0));
-}
+void ReadWallValue(KDObjectHandle) {}
 void GetWallHeights(KDObjectHandle wall, double* h1, double* h2, double* h3, double* h4) {
   Object* w = Wall(wall);
   if (!w || !w->wall) return;
@@ -221,8 +220,8 @@ bool SetSides1085(KDObjectHandle wall, int16_t index, uint8_t left, uint8_t righ
 void InstallWalls(Host& host) {
   YD_ROUTINE_SET(host, GetWallThickness, GetWallThickness);
   YD_ROUTINE_SET(host, SetWallThickness, SetWallThickness);
-  YD_ROUTINE_SET(host, SetWallValue, SetWallValue);
-  YD_ROUTINE_SET(host, GetWallValue, GetWallValue);
+  YD_ROUTINE_SET(host, Routine826, SetWallValue);
+  YD_ROUTINE_SET(host, Routine828, ReadWallValue);
   YD_ROUTINE_SET(host, GetWallHeights, GetWallHeights);
   YD_ROUTINE_SET(host, SetWallHeights, SetWallHeights);
   host.SDK().On<YDFC::SDKOps::GetWallHeightValues>(

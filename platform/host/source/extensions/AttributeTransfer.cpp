@@ -245,7 +245,7 @@ void InstallAttributeTransfer(Host& host) {
       return before ? before(number, value) : false;
     });
   }
-  host.Routines().Set<Info::PlaySoundResource>(&PlaySoundResource);
+  host.Routines().Set<Info::PlaySound>(&PlaySoundResource);
   gVariable = host.Routines().Get<Info::GetObjectVariable>();
   host.Routines().Set<Info::GetObjectVariable>(&GetObjectVariable);
   host.Requests()[7011] = [](void* in, void* out) {

@@ -233,6 +233,20 @@ void InstallObjectInteraction(Host& host) {
       return state.editedGroup ? Document::HandleOf(state.editedGroup) : before();
     });
   }
+  // A group becomes the group edited in place, a layer the active layer
+  // (and no group is edited then).
+  sdk.On<SetCurrentContainer>([](KDObjectHandle container) {
+    Host& host = *Host::Current();
+    const Object* c = host.Doc().Find(Document::IdOf(container));
+    if (!c) return;
+    InteractionState& state = State(host);
+    if (c->type == kGroupNode) {
+      state.editedGroup = c->id;
+    } else if (c->type == kLayerNode) {
+      state.editedGroup = state.editedOwner = 0;
+      if (const auto* activate = host.SDK().Get<SetActiveLayer>()) (*activate)(container);
+    }
+  });
   sdk.On<ExitGroup>([]() {
     InteractionState& state = State(*Host::Current());
     state.editedGroup = state.editedOwner = 0;
@@ -245,6 +259,9 @@ void InstallObjectInteraction(Host& host) {
     state.menu.emplace_back(Text(text), Text(command));
     state.menuEnabled.push_back(true);
     return id;
+  });
+  sdk.On<AddContextMenuItem_2>([](void* menu, const TXString& text, const TXString& command, const TXString&) {
+    return (*Host::Current()->SDK().Get<AddContextMenuItem>())(menu, text, command);
   });
   sdk.On<AddContextMenuEntry>(
       [](void*, const TXString& label, const TXString& command, const TXString&, bool enabled) {
@@ -352,7 +369,8 @@ int CmdEditedGroup(Session& s, const std::vector<std::string>&) {
   Extensions::Entry* entry = nullptr;
   if (IProviderSpecialGroups* groups = SpecialGroupsOf(s, state.editedOwner, &entry)) {
     ModuleScope scope(s.host, entry->module);
-    groups->OnEnterGroup(Document::HandleOf(state.editedOwner), Document::HandleOf(state.editedGroup));
+    if (auto* hooks = dynamic_cast<ISpecialGroupsHooks*>(groups))
+      hooks->OnEnterGroup(Document::HandleOf(state.editedOwner), Document::HandleOf(state.editedGroup));
   }
   return 0;
 }
@@ -369,7 +387,8 @@ int CmdExitGroup(Session& s, const std::vector<std::string>&) {
   Extensions::Entry* entry = nullptr;
   if (IProviderSpecialGroups* groups = owner ? SpecialGroupsOf(s, owner, &entry) : nullptr) {
     ModuleScope scope(s.host, entry->module);
-    groups->OnExitGroup(Document::HandleOf(owner), Document::HandleOf(group));
+    if (auto* hooks = dynamic_cast<ISpecialGroupsHooks*>(groups))
+      hooks->OnExitGroup(Document::HandleOf(owner), Document::HandleOf(group));
   }
   if (owner) Extensions::Of(s.host).Recalculate(Document::HandleOf(owner));
   s.out << "left group " << group << "\n";

@@ -64,6 +64,13 @@ void InstallToolDefaults(Host& host) {
     ++State(host).cursorCalls;
     if (const auto* clear = host.SDK().Get<YDFC::SDKOps::ClearHighlight>()) (*clear)();
   });
+  // With the set-down message's flag: the same step, answered 0.
+  sdk.On<DefaultToolGetCursor_2>([](bool) -> int32_t {
+    Host& host = *Host::Current();
+    if (const auto* cursor = host.SDK().Get<DefaultToolGetCursor>()) (*cursor)();
+    return 0;
+  });
+  sdk.On<PrepareDefaultToolCompletion>([]() { Host::Current()->Record("tool", "default completion prepared"); });
   sdk.On<DefaultToolStatus>([]() -> int32_t {
     ++State(*Host::Current()).statusCalls;
     return 0;
@@ -74,7 +81,10 @@ void InstallToolDefaults(Host& host) {
   });
   // The status line, the start point and the real value have nothing to
   // show in a headless host: they are recorded with their values.
-  sdk.On<RefreshToolStatus>([]() { Host::Current()->Record("tool", "status refreshed"); });
+  sdk.On<RefreshToolStatus>([]() -> int32_t {
+    Host::Current()->Record("tool", "status refreshed");
+    return 0;
+  });
   sdk.On<SetToolStartPoint3D>([](const WorldPt3& p) {
     Host::Current()->Record("tool", "start point " + Number(p.x) + " " + Number(p.y) + " " + Number(p.z));
   });

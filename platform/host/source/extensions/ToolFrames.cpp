@@ -184,13 +184,6 @@ bool Closest(const Object& o, const WorldPt3& p, WorldPt3& out) {
   return true;
 }
 
-template <int32_t Selector>
-int32_t Status() {
-  const auto& s = Tool().status;
-  auto it = s.find(Selector);
-  return it == s.end() ? int32_t(0) : it->second;
-}
-
 void UnderToolCursor(KDObjectHandle* object, int16_t* part, int32_t* extra) {
   int16_t p = 0;
   KDObjectHandle h = Tool().hasCurrent ? ObjectAt(CursorXY(), p) : nullptr;
@@ -383,9 +376,6 @@ void InstallToolFrames(Host& host) {
   sdk.On<Op::SetDataBarOption>([](int16_t option) { Frames().dataBarOption = option; });
 
   // The host's status answers, as `tool-status` sets them.
-  r.Set<Info::GetStandardToolStatus>(&Status<Info::GetStandardToolStatus::selector>);
-  r.Set<Info::GetPickToolStatus>(&Status<Info::GetPickToolStatus::selector>);
-  r.Set<Info::GetPointToolStatus>(&Status<Info::GetPointToolStatus::selector>);
 
   // Feedback.
   // The default feedback answers how many points it drew through: the
@@ -419,10 +409,6 @@ void InstallToolFrames(Host& host) {
                            (on ? " on" : " off"));
   });
   r.Set<Info::UndoEventHasChanges>([]() { return Doc().OpenEventHasChanges(); });
-  r.Set<Info::IsClassVisible>([](int32_t index) {
-    const Object* c = Doc().ClassAt(index);
-    return !c || !c->classData || c->classData->visible;
-  });
 
   // Objects.
   // The first selected object of the document: the one host routine 206

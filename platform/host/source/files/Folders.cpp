@@ -71,6 +71,13 @@ struct FolderState {
   }
 };
 
+// The user's tree comes with its data folder (3), where the modules keep
+// their settings and data files, as the application's set-up leaves it.
+void MakeUserDataFolder(const fs::path& user) {
+  std::error_code ec;
+  if (!user.empty()) fs::create_directories(user / StandardFolderName(3), ec);
+}
+
 FolderState& StateOf(Host& host) {
   FolderState& state = PartStateOf<FolderState>(host, "files.folders");
   if (!state.made) {
@@ -88,6 +95,7 @@ FolderState& StateOf(Host& host) {
       std::error_code ec;
       fs::create_directories(state.roots.application, ec);
       fs::create_directories(state.roots.user, ec);
+      MakeUserDataFolder(state.roots.user);
       // The application's "Revit" folder below folder 15: the building-model
       // kit's export templates, from the host's resources.
       const fs::path revit = fs::path(host.ResourceRoot()) / "Yardlow" / "Revit";
@@ -215,6 +223,7 @@ void SetRoots(Host& host, const fs::path& application, const fs::path& user, con
   std::error_code ec;
   for (const fs::path& p : {application, user, workgroup})
     if (!p.empty()) fs::create_directories(p, ec);
+  MakeUserDataFolder(user);
 }
 
 void SetWorkgroupRoot(Host& host, const fs::path& workgroup) {

@@ -117,9 +117,9 @@ KDObjectHandle NewImageObject(uint32_t width, uint32_t height, const std::vector
   if (Object* o = made ? Doc().Find(Document::IdOf(made)) : nullptr) {
     o->box = WorldRect{};
     o->box.left = 0;
-    o->box.top = height * kMmPerPixel;
+    o->box.top = 0;
     o->box.right = width * kMmPerPixel;
-    o->box.bottom = 0;
+    o->box.bottom = -(height * kMmPerPixel);
   }
   return made;
 }

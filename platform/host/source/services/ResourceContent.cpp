@@ -288,10 +288,24 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
         fs::path dir = StandardFolder(host, spec, user, sub);
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
-        std::vector<fs::path> files;
-        for (const auto& f : fs::directory_iterator(dir, ec))
+        std::vector<fs::path> files, subFolders;
+        for (const auto& f : fs::directory_iterator(dir, ec)) {
           if (f.is_regular_file(ec)) files.push_back(f.path());
+          else if (f.is_directory(ec)) subFolders.push_back(f.path());
+        }
         std::sort(files.begin(), files.end());
+        // The styles of a plug-in object in a whole resource folder: its
+        // sub-folders' libraries too, one level down, after its own.
+        if (sub.empty() && !fKind.pluginName.empty()) {
+          std::sort(subFolders.begin(), subFolders.end());
+          for (const fs::path& d : subFolders) {
+            std::vector<fs::path> inner;
+            for (const auto& f : fs::directory_iterator(d, ec))
+              if (f.is_regular_file(ec)) inner.push_back(f.path());
+            std::sort(inner.begin(), inner.end());
+            files.insert(files.end(), inner.begin(), inner.end());
+          }
+        }
         for (const fs::path& f : files) AddLibrary(f, seen, fLibrary.entries);
       }
     return fLibrary.entries;

@@ -39,6 +39,10 @@ void InstallWideDiagnostics(Host& host) {
     auto f = Routine<R::CreateLocus>();
     return f ? f(location) : nullptr;
   });
+  sdk.On<CreateLocus_2>([](const WorldPt& location, int32_t) {
+    auto f = Routine<R::CreateLocus>();
+    return f ? f(location) : nullptr;
+  });
   sdk.On<CreateLine>([](const WorldPt& start, const WorldPt& end) {
     auto f = Routine<R::CreateLine>();
     return f ? f(start, end) : nullptr;

@@ -4,6 +4,7 @@
 // object to the extension that defines it), the parametric-choice service,
 // and the numbered host variables the wrappers set and read.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -17,8 +18,10 @@
 #include "IExtendedProps.h"
 #include "IIFCSupport.h"
 #include "IParametricChoiceService.h"
+#include "ISDK.h"
 #include "RecordObjects.h"
 #include "TXStringArray.h"
+#include "TaggedValueRecord.h"
 #include "document/WrapperHelpers.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
@@ -697,6 +700,16 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     const int32_t answer = Extensions::Of(*Host::Current()).SendParametric(object, *message);
     if (answer == kNoExtension) return 1;
     result = answer;
+    return 0;
+  }
+  // The property as the host's object property read gives it, its first
+  // byte taken as a signed number.
+  int32_t GetObjectProperty(KDObjectHandle object, int32_t property, int8_t& value) override {
+    const auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectProperty>();
+    if (!get || property < INT16_MIN || property > INT16_MAX) return 1;
+    TaggedValueRecord record;
+    if (!(*get)(object, int16_t(property), &record)) return 1;
+    value = static_cast<int8_t>(record.value[0]);
     return 0;
   }
 

@@ -274,6 +274,16 @@ void InstallResourceLists(Host& host) {
     Entry* e = EntryOf(id, index);
     return e && e->object && Doc().Find(e->object) ? H(e->object) : nullptr;
   });
+  // The wide interface's entry: the document's resource, or the resource of
+  // a library document loaded into the document for it (a document resource
+  // of its name is kept and answered). An entry a list file only names has
+  // nothing to load: it has no resource.
+  sdk.On<YDFC::SDKOps::GetResourceFromList>([](int32_t id, int32_t index) -> KDObjectHandle {
+    Entry* e = EntryOf(id, index);
+    if (!e) return nullptr;
+    if (e->object && Doc().Find(e->object)) return H(e->object);
+    return e->library.empty() ? nullptr : Import(id, index, nullptr, nullptr);
+  });
   sdk.On<GetResourceListItemObjectName>([](int32_t id, int32_t index, TXString& out) {
     if (Entry* e = EntryOf(id, index)) SetText(out, e->object && Doc().Find(e->object) ? Doc().Find(e->object)->name : e->name);
   });

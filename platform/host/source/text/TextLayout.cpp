@@ -172,7 +172,7 @@ typename I::Fn Routine() {
 void InstallTextLayout(Host& host) {
   host.Requests()[kRequestTextLayout] = [&host](void* in, void* out) { return TextLayoutRequest(host, in, out); };
   host.Requests()[kRequestWideText] = [](void*, void*) { return true; };
-  YD_ROUTINE_SET(host, GetTextLineAdvance, GetTextLineAdvance);
+  YD_ROUTINE_SET(host, Routine257, GetTextLineAdvance);
 
   auto& sdk = host.SDK();
   sdk.On<Op::GetTextJustification>([](KDObjectHandle h, int16_t& j) { Routine<R::GetTextJustification>()(h, &j); });
@@ -184,9 +184,27 @@ void InstallTextLayout(Host& host) {
   sdk.On<Op::MapPointThroughScreenPlane>([](WorldPt&) {});
   sdk.On<Op::CreateGroup>([]() { return Routine<R::CreateGroup>()(); });
   sdk.On<Op::CreatePolygon>([]() { return Routine<R::CreatePolygon>()(); });
-  // In place: a polygon becomes a polyline with the same vertices.
-  sdk.On<Op::ConvertToPolyline>([](KDObjectHandle h, bool) {
-    if (Object* o = ObjOf(h, {kPolygonNode})) Change(o).type = kPolylineNode;
+  // With flag false in place: a polygon becomes a polyline with the same
+  // vertices, any other curve (an arc, an oval, a rectangle) takes the
+  // vertices of its outline; the handle is answered. With flag true a new
+  // polyline goes beside the object, which stays as it was.
+  sdk.On<Op::ConvertToPolyline>([](KDObjectHandle h, bool copy) -> KDObjectHandle {
+    Object* o = Obj(h);
+    if (!o) return nullptr;
+    if (copy) return Routine<R::ConvertToPolyline>()(h, false);
+    if (o->type == kPolylineNode) return h;
+    if (o->type == kPolygonNode) {
+      Change(o).type = kPolylineNode;
+      return h;
+    }
+    geom::Path path = geom::Outline(Doc(), *o, geom::kDefaultResolution);
+    if (path.points.size() < 2) return nullptr;
+    Object& line = Change(o);
+    line.type = kPolylineNode;
+    line.verts.clear();
+    for (const auto& p : path.points) line.verts.push_back(Vertex{p});
+    line.closed = path.closed;
+    return h;
   });
   sdk.On<Op::AddPolylineVertex>([](KDObjectHandle h, const WorldPt& pt, int16_t type, double radius, bool update) {
     Routine<R::AddPolyVertex>()(h, pt, type, &radius, update);

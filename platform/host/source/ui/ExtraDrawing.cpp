@@ -442,8 +442,10 @@ class HostDrawing : public Owned<IDrawCanvas> {
   int32_t DrawImageObject(const ShortRect& r, IYDUnknown* image) override {
     if (auto* file = dynamic_cast<HostFileImage*>(image)) return Record("image", {r.top, r.left, r.bottom, r.right}, {}, file->Path());
     auto* host = dynamic_cast<HostImage*>(image);
-    // An offscreen keeps the picture drawn into it for the bitmap builder.
-    if (host && fOffscreen) fDrawn = host->Decoded();
+    // An offscreen keeps the picture drawn into it for the bitmap builder:
+    // drawn pixel for pixel from the rectangle's top left corner, as much of
+    // it as the rectangle holds.
+    if (host && fOffscreen) fDrawn = Within(host->Decoded(), r);
     return Record("image", {r.top, r.left, r.bottom, r.right, int32_t(host ? host->Bytes() : 0)});
   }
   int32_t Reserved22() override { return 0; }
@@ -522,6 +524,23 @@ class HostDrawing : public Owned<IDrawCanvas> {
     blank->height = h;
     blank->rgb.assign(size_t(w) * size_t(h) * 3, 255);
     return blank;
+  }
+
+  // The part of a picture that a rectangle holds, from its top left corner.
+  static std::shared_ptr<const BitmapPixels> Within(std::shared_ptr<const BitmapPixels> pixels, const ShortRect& r) {
+    if (!pixels) return nullptr;
+    const int32_t w = std::min<int32_t>(pixels->width, std::max(0, r.right - r.left));
+    const int32_t h = std::min<int32_t>(pixels->height, std::max(0, r.bottom - r.top));
+    if (w == pixels->width && h == pixels->height) return pixels;
+    if (w <= 0 || h <= 0) return nullptr;
+    auto part = std::make_shared<BitmapPixels>();
+    part->width = w;
+    part->height = h;
+    part->rgb.resize(size_t(w) * size_t(h) * 3);
+    for (int32_t y = 0; y < h; ++y)
+      std::memcpy(&part->rgb[size_t(y) * size_t(w) * 3], &pixels->rgb[size_t(y) * size_t(pixels->width) * 3],
+                  size_t(w) * 3);
+    return part;
   }
 
   int32_t Record(const std::string& op, std::vector<int32_t> values, std::vector<double> reals = {},
@@ -684,9 +703,12 @@ std::string PictureSvg(const UIDisplayList& list, const std::string& resourceRoo
           << colour << "\" stroke-width=\"" << width << "\"/>\n";
       x = v[0];
       y = v[1];
-    } else if ((c.op == "fill" || c.op == "frame") && v.size() >= 4 && v[3] > v[1] && v[2] > v[0]) {
-      out << "<rect x=\"" << v[1] << "\" y=\"" << v[0] << "\" width=\"" << v[3] - v[1] << "\" height=\""
-          << v[2] - v[0] << "\" "
+    } else if ((c.op == "fill" || c.op == "frame") && v.size() >= 4 && v[3] != v[1] && v[2] != v[0]) {
+      // A rectangle covers the area between its two edges of each pair,
+      // whichever of them comes first.
+      const int32_t top = std::min(v[0], v[2]), left = std::min(v[1], v[3]);
+      out << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << std::max(v[1], v[3]) - left
+          << "\" height=\"" << std::max(v[0], v[2]) - top << "\" "
           << (c.op == "fill" ? "fill=\"" + colour + "\"" : "fill=\"none\" stroke=\"" + colour + "\"") << "/>\n";
     } else if ((c.op == "text" || c.op == "text2") && !c.text.empty()) {
       // As wide as the host measured it, where the control placed what

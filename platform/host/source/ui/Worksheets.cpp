@@ -139,7 +139,7 @@ void InstallWorksheets(Host& host) {
   RoutineTable& r = host.Routines();
   r.Set<GetWorksheetSize>(&GetWorksheetSizeR);
   r.Set<GetWorksheetCellValue>(&GetWorksheetCellValueR);
-  r.Set<IsWorksheetCellText>(&IsWorksheetCellTextR);
+  r.Set<Routine721>(&IsWorksheetCellTextR);
 }
 
 HostPart partWorksheets("worksheets", &InstallWorksheets);

@@ -192,12 +192,15 @@ TEST_F(CatalogueTest, AWallThicknessIsAFiniteLengthWhoeverSetsIt) {
 
 TEST_F(CatalogueTest, AWallValueTravelsUnchanged) {
   KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(10, 0), 3);
-  EXPECT_EQ(JD_GetWallValue(cb, w), 0);
+  ASSERT_TRUE(obj(w)->wall);
+  EXPECT_EQ(obj(w)->wall->value, 0);
   for (int64_t value : {int64_t(0x123456789ABCDEF0), int64_t(-2), INT64_MIN, int64_t(0)}) {
-    JD_SetWallValue(cb, w, value);
-    EXPECT_EQ(JD_GetWallValue(cb, w), value);
+    JD_Routine826(cb, w, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+    EXPECT_EQ(obj(w)->wall->value, value);
+    JD_Routine828(cb, w);  // reads nothing back and changes nothing
+    EXPECT_EQ(obj(w)->wall->value, value);
   }
-  JD_SetWallValue(cb, w, 77);
+  JD_Routine826(cb, w, reinterpret_cast<void*>(intptr_t(77)));
   EXPECT_NE(ydhost::DumpJson(doc()).find("\"wall value\": 77"), std::string::npos);
 }
 

@@ -305,7 +305,8 @@ TEST_F(CatalogueTest, ALinesVisibleMarkersAreDrawnAsHeadsAtItsEnds) {
   EXPECT_FALSE(head(none, "end"));
 }
 
-// An image moved is drawn where its box went, once.
+// An image moved is drawn where its box went, once. A new image has its top
+// left corner at its origin, so the move takes that corner to (-2, 10).
 TEST_F(CatalogueTest, AMovedImageIsDrawnWhereItsBoxIs) {
   auto pixels = std::make_shared<ydhost::BitmapPixels>();
   pixels->width = pixels->height = 4;
@@ -317,9 +318,10 @@ TEST_F(CatalogueTest, AMovedImageIsDrawnWhereItsBoxIs) {
   WorldRect box{};
   ASSERT_TRUE(JD_GetObjectBounds(cb, image, &box));
   EXPECT_DOUBLE_EQ(box.left, -2);
-  EXPECT_DOUBLE_EQ(box.top, 14);
+  EXPECT_DOUBLE_EQ(box.top, 10);
+  EXPECT_DOUBLE_EQ(box.bottom, 6);
   const std::string svg = ydhost::DumpSvg(doc());
-  EXPECT_NE(svg.find("<image id=\"o" + std::to_string(doc().IdOf(image)) + "\" transform=\"translate(-2 14) scale(1 -1)\""),
+  EXPECT_NE(svg.find("<image id=\"o" + std::to_string(doc().IdOf(image)) + "\" transform=\"translate(-2 10) scale(1 -1)\""),
             std::string::npos)
       << svg;
 }

@@ -5,6 +5,7 @@
 
 #include "Fixture.h"
 #include "IPolygonOperations.h"
+#include "ISDK.h"
 
 namespace {
 
@@ -278,4 +279,60 @@ TEST_F(CatalogueTest, ASliceLessAnInnerSliceOfTheSameAnglesIsARingSegment) {
   }
   pieces->Release();
   operations->Release();
+}
+
+// The wide interface's conversion to a polyline: in place with flag false
+// (the handle answered, an arc taking the vertices of its curve, a polygon
+// keeping its own), a new polyline beside the object with flag true.
+TEST_F(CatalogueTest, ConversionToAPolylineIsInPlaceUnlessACopyIsAsked) {
+  const auto& convert = *host.SDK().Get<YDFC::SDKOps::ConvertToPolyline>();
+  KDObjectHandle arc = JD_CreateArc(cb, Box(10, -10, -10, 10), 0, 90);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(convert(arc, false), arc);
+  EXPECT_EQ(obj(arc)->type, 21);
+  ASSERT_GT(obj(arc)->verts.size(), 2u);
+  EXPECT_NEAR(obj(arc)->verts.front().pt.x, 10, 1e-9);
+  EXPECT_NEAR(obj(arc)->verts.back().pt.y, 10, 1e-9);
+  EXPECT_EQ(convert(arc, false), arc);  // a polyline stays as it is
+  KDObjectHandle polygon = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, polygon, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, polygon, P(5, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, polygon, P(5, 5), 0, 0, true);
+  EXPECT_EQ(convert(polygon, false), polygon);
+  EXPECT_EQ(obj(polygon)->type, 21);
+  EXPECT_EQ(obj(polygon)->verts.size(), 3u);
+  KDObjectHandle oval = JD_CreateOval(cb, Box(10, -10, -10, 10));
+  KDObjectHandle line = convert(oval, true);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NE(line, oval);
+  EXPECT_EQ(obj(line)->type, 21);
+  EXPECT_NE(obj(oval)->type, 21);
+  EXPECT_EQ(convert(nullptr, false), nullptr);
+}
+
+// An extrude is made from its profile: the first profile put into an empty
+// extrude gives it its attributes; later members change nothing.
+TEST_F(CatalogueTest, AnExtrudeTakesTheAttributesOfItsFirstProfile) {
+  auto square = [this](double x, int32_t pattern, int16_t weight) {
+    KDObjectHandle p = JD_CreatePolygon(cb);
+    for (const WorldPt& at : {P(x, 0), P(x, 5), P(x + 5, 5), P(x + 5, 0)}) JD_AddPolyVertex(cb, p, at, 0, 0, true);
+    ydhost::Attributes& a = doc().Change(ydhost::Document::IdOf(p)).attrs;
+    a.fillPattern = pattern;
+    a.lineWeight = weight;
+    return p;
+  };
+  KDObjectHandle body = JD_CreateExtrude(cb, 0, 10);
+  ASSERT_NE(body, nullptr);
+  const ydhost::Attributes before = obj(body)->attrs;
+  KDObjectHandle first = square(0, 0, 35);
+  ASSERT_NE(before.lineWeight, 35);
+  JD_AddObjectToContainer(cb, first, body);
+  EXPECT_EQ(obj(body)->attrs.fillPattern, 0);
+  EXPECT_EQ(obj(body)->attrs.lineWeight, 35);
+  JD_AddObjectToContainer(cb, square(10, 1, 20), body);
+  EXPECT_EQ(obj(body)->attrs.lineWeight, 35);
+  // A group is no profile.
+  KDObjectHandle other = JD_CreateExtrude(cb, 0, 10);
+  JD_AddObjectToContainer(cb, JD_CreateGroup(cb), other);
+  EXPECT_EQ(obj(other)->attrs.lineWeight, before.lineWeight);
 }

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "IEditPermission.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/LibraryFiles.h"
 
 namespace {
 
@@ -258,6 +259,55 @@ TEST_F(CatalogueTest, UndoAndDiscardRevertsTheOpenEvent) {
   EXPECT_FALSE(doc().IsValid(extra));
   EXPECT_FALSE(JD_EndUndoEvent(cb));
   EXPECT_FALSE(doc().Undo());
+}
+
+// Taking back an event that loaded a resource from another file takes the
+// loading back; a copy made from inside the resource and moved out of it
+// without an undo record stays, with what it holds. A copy recorded as new,
+// a copy left inside the resource, a copy of the document's own object and
+// everything else the event made go.
+TEST_F(CatalogueTest, UndoAndDiscardLeavesAnUnrecordedCopyOfALoadedResource) {
+  ydhost::Document library;
+  const ydhost::ObjectId stored = library.NewResource(ydhost::kSymDefNode, u"Stored").id;
+  library.NewObject(ydhost::kLocusNode, stored);
+  library.NewObject(ydhost::kGroupNode, stored);
+  KDObjectHandle own = JD_CreateLocus(cb, P(5, 5));
+  KDObjectHandle layer = JD_GetActiveLayer(cb);
+  JD_EndPreviousUndoEvent(cb);
+  const size_t depth = doc().UndoDepth();
+  JD_BeginUndoEvent(cb, 21);
+  const ydhost::ObjectId loaded = ydhost::CopyResource(library, stored, doc());
+  ASSERT_NE(loaded, 0u);
+  const std::vector<ydhost::ObjectId> inside = doc().ListOf(loaded, ydhost::ListKind::Members);
+  ASSERT_EQ(inside.size(), 2u);
+  KDObjectHandle kept = JD_DuplicateObject(cb, ydhost::Document::HandleOf(inside[1]));
+  JD_AddObjectToContainer(cb, kept, layer);
+  JD_AddObjectToContainer(cb, JD_CreateLocus(cb, P(1, 1)), kept);
+  JD_SetObjectSelected(cb, kept, false);
+  KDObjectHandle recorded = JD_DuplicateObject(cb, ydhost::Document::HandleOf(inside[0]));
+  JD_AddObjectToContainer(cb, recorded, layer);
+  JD_RecordNewObjectForUndo(cb, recorded);
+  KDObjectHandle leftInside = JD_DuplicateObject(cb, ydhost::Document::HandleOf(inside[0]));
+  KDObjectHandle ownCopy = JD_DuplicateObject(cb, own);
+  KDObjectHandle made = JD_CreateLocus(cb, P(2, 2));
+  JD_UndoAndDiscardEvent(cb);
+  EXPECT_EQ(doc().Find(loaded), nullptr);
+  EXPECT_EQ(doc().FindNamed(u"Stored"), 0u);
+  for (KDObjectHandle h : {recorded, leftInside, ownCopy, made}) EXPECT_FALSE(doc().IsValid(h));
+  ASSERT_TRUE(doc().IsValid(kept));
+  EXPECT_EQ(JD_GetParentObject(cb, kept), layer);
+  EXPECT_EQ(Walk(cb, kept).size(), 1u);
+  EXPECT_TRUE(doc().IsValid(own));
+  EXPECT_EQ(doc().UndoDepth(), depth);
+  // A closed event is undone whole, its copies too.
+  JD_BeginUndoEvent(cb, 21);
+  const ydhost::ObjectId again = ydhost::CopyResource(library, stored, doc());
+  KDObjectHandle copy = JD_DuplicateObject(cb, ydhost::Document::HandleOf(doc().ListOf(again, ydhost::ListKind::Members)[1]));
+  JD_AddObjectToContainer(cb, copy, layer);
+  JD_EndUndoEvent(cb);
+  ASSERT_TRUE(doc().Undo());
+  EXPECT_FALSE(doc().IsValid(copy));
+  EXPECT_TRUE(doc().IsValid(kept));
 }
 
 // An event keeps the content of an object from before its first change

@@ -1,5 +1,6 @@
 // Objects found and made by name, text objects and numbers as text.
 #include "Fixture.h"
+#include "ISDK.h"
 #include "TXString.h"
 #include "TaggedValueRecord.h"
 #include "TextSettingsRecord.h"
@@ -91,6 +92,22 @@ TEST_F(CatalogueTest, ParametricObjectsNeedTheirTypeAndCarryTheirRecord) {
   EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, profile));
   EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb, onPath), profile);
   EXPECT_EQ(JD_GetGroupOwnerObject(cb, profile), onPath);
+  // The path and profile groups lie inside the object: it is their parent.
+  // Another auxiliary object (a polyline's hole) has none.
+  EXPECT_EQ(JD_GetParentObject(cb, JD_GetParentObject(cb, other)), onPath);
+  EXPECT_EQ(JD_GetParentObject(cb, profile), onPath);
+  EXPECT_EQ((*host.SDK().Get<YDFC::SDKOps::GetParentObject>())(profile), onPath);
+  KDObjectHandle outline = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, outline, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, outline, P(9, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, outline, P(9, 9), 0, 0, true);
+  KDObjectHandle hole = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, hole, P(1, 1), 0, 0, true);
+  JD_AddPolyVertex(cb, hole, P(2, 1), 0, 0, true);
+  JD_AddPolyVertex(cb, hole, P(2, 2), 0, 0, true);
+  JD_AttachAuxObject(cb, hole, outline);
+  EXPECT_EQ(JD_GetAuxOwner(cb, hole), outline);
+  EXPECT_EQ(JD_GetParentObject(cb, hole), nullptr);
 }
 
 // A "Railing" object made on a path of two points; null when the host makes

@@ -64,6 +64,26 @@ class SolidMeshCacheTest : public CatalogueTest {
   }
 };
 
+// A closed curve as the profile of an extrude, its first point repeated at
+// its end as the host's curve of a closed polygon has it: the prism of the
+// square it outlines.
+TEST_F(SolidMeshCacheTest, AClosedCurveProfileGivesThePrismOfItsOutline) {
+  ydhost::Object& curve = doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  double along = 0;
+  const WorldPt3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+  for (const WorldPt3& p : corners) {
+    piece.points.push_back(p);
+    piece.values.push_back(along);
+    along += 10;
+  }
+  curve.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  KDObjectHandle profile = ydhost::Document::HandleOf(curve.id);
+  KDObjectHandle e = JD_CreateExtrude(cb, 0, 4);
+  JD_AddObjectToContainer(cb, profile, e);
+  EXPECT_NEAR(CheckedVolume(e), 400, 1e-6);
+}
+
 TEST_F(SolidMeshCacheTest, RepeatedRequestsReuseTheMesh) {
   KDObjectHandle a = Block(cb, 0, 0, 10, 10, 0, 10);
   KDObjectHandle b = Block(cb, 5, 0, 15, 10, 0, 10);

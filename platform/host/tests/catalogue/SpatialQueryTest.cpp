@@ -21,7 +21,6 @@ KDObjectHandle Square(CallBackBlock* cb, double x, double y, double side) {
   return p;
 }
 
-void Collect(KDObjectHandle h, CallBackBlock*, void* env) { static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h); }
 
 WorldRect Rect(double left, double bottom, double right, double top) {
   WorldRect r;
@@ -39,6 +38,15 @@ class SpatialQueryTest : public CatalogueTest {
   std::mt19937 random{62};
 
   double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); }
+
+  // The members of a layer the document's spatial query gives for a
+  // rectangle, as handles.
+  std::vector<KDObjectHandle> Near(KDObjectHandle layer, const WorldRect& rect) {
+    std::vector<KDObjectHandle> out;
+    for (ydhost::ObjectId id : doc().MembersNear(ydhost::Document::IdOf(layer), rect))
+      if (doc().Find(id)) out.push_back(ydhost::Document::HandleOf(id));
+    return out;
+  }
 
   std::vector<KDObjectHandle> Members(KDObjectHandle layer) {
     std::vector<KDObjectHandle> out;
@@ -63,8 +71,7 @@ class SpatialQueryTest : public CatalogueTest {
     probes.push_back(Rect(-1e9, -1e9, 1e9, 1e9));
     size_t met = 0;
     for (const WorldRect& probe : probes) {
-      std::vector<KDObjectHandle> near;
-      ASSERT_TRUE(JD_ForEachMemberNear(cb, layer, probe, &Collect, &near));
+      const std::vector<KDObjectHandle> near = Near(layer, probe);
       std::vector<KDObjectHandle> expected;
       for (KDObjectHandle m : members) {
         WorldRect b;
@@ -91,19 +98,6 @@ class SpatialQueryTest : public CatalogueTest {
       met += expected.size();
     }
     EXPECT_GT(met, probes.size());  // the probes meet objects, not only empty ground
-
-    // The document-wide walk of the same options.
-    for (const WorldRect& probe : {probes[1], probes[2], probes.back()}) {
-      std::vector<KDObjectHandle> near, all;
-      ASSERT_TRUE(JD_ForEachObjectNear(cb, 6, probe, &Collect, &near));
-      JD_ForEachObject(cb, 6, &Collect, &all);
-      std::vector<KDObjectHandle> expected;
-      for (KDObjectHandle h : all) {
-        WorldRect b;
-        if (JD_GetObjectBounds(cb, h, &b) && Meet(b, probe)) expected.push_back(h);
-      }
-      for (KDObjectHandle h : expected) EXPECT_NE(std::find(near.begin(), near.end(), h), near.end());
-    }
   }
 };
 

@@ -48,23 +48,19 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
     EXPECT_GE(row.selector, 0);
     // The host's numbers, and from 3201 on the few of our own.
     EXPECT_TRUE(row.selector <= 1468 || row.selector == 1793 || row.selector == 1795 ||
-                row.selector == 3201 || (row.selector >= 3301 && row.selector <= 3304) ||
-                (row.selector >= 3401 && row.selector <= 3413) || (row.selector >= 3560 && row.selector <= 3581) ||
-                (row.selector >= 3761 && row.selector <= 3763) ||
+                row.selector == 3201 || (row.selector >= 3401 && row.selector <= 3403) ||
+                (row.selector >= 3407 && row.selector <= 3412) || (row.selector >= 3560 && row.selector <= 3579) || (row.selector >= 3761 && row.selector <= 3763) ||
                 (row.selector >= 3871 && row.selector <= 3893) || (row.selector >= 3951 && row.selector <= 3952) ||
-                (row.selector >= 4021 && row.selector <= 4030) || row.selector == 4041 || row.selector == 3998)
+                (row.selector >= 4021 && row.selector <= 4030) || row.selector == 4041)
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
-  // routine of quarter arcs, the two of the
-  // spatial query, the two of the
-  // working document, the thirteen of the drawing tools, the twenty-one
-  // of the offset tools, the three of the
-  // parametric objects, the twenty-three of the purge and the layer views, and
-  // the two of the image prop's mapping and the pathtext command, and the
-  // one of hot-spot editing, the ten of the shared script functions and the one of a class's
-  // arrowheads.
-  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 2u + 13u + 21u + 3u + 23u + 2u + 1u + 10u + 1u);
+  // routine of quarter arcs, the two of the working document, the nine of
+  // the drawing tools, the eighteen of the offset tools, the three of the
+  // parametric objects, the twenty-three of the purge and the layer views,
+  // the two of the image prop's mapping and the pathtext command, the one of
+  // hot-spot editing and the ten of the shared script functions.
+  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 9u + 18u + 3u + 23u + 2u + 1u + 10u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

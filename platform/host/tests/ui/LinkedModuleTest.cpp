@@ -76,6 +76,12 @@ TEST_F(LinkedModuleTest, LayoutFromResourceAsksForTheNumberedLayoutOfTheModulesF
       EXPECT_EQ(host.Log().Count(std::string("layout resource not found: ") + c.asked), 1u);
     }
   }
+  // Without the wide interface: no dialog, and no call through null.
+  gFolder = "UITest";
+  ISDK* sdk = gSDK;
+  gSDK = nullptr;
+  EXPECT_EQ(JD_CreateLayoutFromResource(nullptr, 128), 0);
+  gSDK = sdk;
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(UIToolsTest, WorksheetCellsWrittenAndRead) {
     double value = -1;
     Call<Info::GetWorksheetCellValue>(host, ws, WorksheetCell{c.row, c.column}, static_cast<void*>(&value));
     EXPECT_EQ(value, c.number);
-    EXPECT_EQ(Call<Info::IsWorksheetCellText>(host, ws, WorksheetCell{c.row, c.column}), c.isText);
+    EXPECT_EQ(Call<Info::Routine721>(host, ws, WorksheetCell{c.row, c.column}), c.isText);
   }
   // The caller computes the formula and stores its value; the formula stays.
   EXPECT_TRUE(sheets.StoreValue(ws, 1, 3, 25));

@@ -194,6 +194,24 @@ TEST_F(FunctionReferenceTest, AMalformedReferenceGivesTheLoadAlertAndWritesNothi
   ExpectNoViolations();
 }
 
+// A reference without items opens with the declaration and prototype fields
+// as the layout has them: no item, nothing declared.
+TEST_F(FunctionReferenceTest, AReferenceWithoutItemsDeclaresNothing) {
+  std::ofstream(reference, std::ios::binary | std::ios::trunc) << "<YardscriptReference></YardscriptReference>";
+  std::string declaration = "unread", prototype = "unread";
+  Script main;
+  main.Call([&](ydhost::UIDialog& d) {
+        declaration = Text(d, 38);
+        prototype = Text(d, 83);
+      })
+      .Steps("cancel");
+  Queue(main, "YSFunctionReference");
+  Say("alert-answer 1");  // leave without writing
+  Say("menu YSFuntionReferenceMenu");
+  EXPECT_EQ(declaration, "");
+  EXPECT_EQ(prototype, "");
+}
+
 TEST_F(FunctionReferenceTest, AMissingReferenceIsChosenAndOnlyXmlIsOffered) {
   const fs::path chosen = folder / "mine.xml";
   fs::copy_file(reference, chosen);

@@ -1201,6 +1201,14 @@ TEST_F(RefExport, PythonWrappersByParameterKind) {
     EXPECT_EQ(S(w.GetLines()[0]), c.first) << c.index;
   }
   EXPECT_FALSE(CPyExporter(item).CreateParameterWriter(6));  // anyMode has no writer
+  // An array parameter's name with a line end stays inside its two comments.
+  CItemsProvider hostile;
+  CItemData& broken = Add(hostile, "Broken", 0, "2", "Cat");
+  broken.AddParam(CItemParam(TXString("list\r\n#error"), 6, TXString()));
+  CStdFileWrapper array;
+  CPyExporter(broken).CreateParameterWriter(0)->WriteDeclaration(false, array);
+  EXPECT_EQ(S(array.GetLines()[0]), "\tPyObject*\tparam_1_py\t= PyTuple_GetItem( args, argIndex++ );\t// list  #error");
+  EXPECT_EQ(S(array.GetLines()[3]), "\tYSParamEntryArrayDef* param_1\t\t= & param_1_ys;\t\t// list  #error");
   CStdFileWrapper td;
   CPyExporter(item).CreateParameterWriter(2)->WriteDeclaration(false, td);
   EXPECT_EQ(S(td.GetLines()[2]), "\tys_py_Point_TranslateToYD( param_3, false, false );");
@@ -1246,13 +1254,14 @@ TEST_F(RefExport, ThePythonCallTableCompiles) {
   crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
   CItemData& special = Add(db, "Odd", 0, "4", "Objects");
   special.SetImplementationDetails(2);
-  special.SetSpecialOverride(TXString("OddOne(x)"));
+  special.SetSpecialOverride(TXString("OddOne(x)\r\n#error"));  // a line end cannot leave its comment
   Add(db, "GetPtHand", 0, "5", "Objects").SetIDName(TXString("PROCGETPT"));  // written by hand
   CYSExport exporter({});
   exporter.ExportCodeFiles(db, nullptr);
   ASSERT_TRUE(exporter.GetMessages().empty()) << S(exporter.GetMessages().front());
   const std::string calls = Read(Source("Python.ProcCalls.cpp"));
   EXPECT_EQ(calls.find("GetPtHand"), std::string::npos);
+  EXPECT_NE(calls.find("\t// Special function\r\n\t//\r\n\t// OddOne(x)  #error\r\n"), std::string::npos) << calls;
   EXPECT_NE(calls.find("\t{\"CallTool\",  ys_CallTool, METH_VARARGS,"), std::string::npos);
   EXPECT_NE(calls.find("Moves \\\"it\\\". Definition:"), std::string::npos);
   EXPECT_NE(calls.find("PyMODINIT_FUNC PyInit_ys(void)"), std::string::npos);

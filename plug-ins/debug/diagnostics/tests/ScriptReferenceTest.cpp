@@ -157,6 +157,26 @@ TEST(ReferenceItems, DatesParseFormatAndCompareByDay) {
   EXPECT_TRUE(b.IsEarlierDay(a));
 }
 
+// The date of now follows the system's zone as it is at each call.
+TEST(ReferenceItems, NowTakesTheSystemsZoneEachTime) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  auto hourIn = [](const char* zone) {
+    setenv("TZ", zone, 1);
+    CChangeDate d;
+    d.SetToNow();
+    return d.hour;
+  };
+  int utc = hourIn("UTC0"), ahead = hourIn("XST-5");
+  if (utc != hourIn("UTC0")) utc = hourIn("UTC0"), ahead = hourIn("XST-5");  // an hour turned between
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(ahead, (utc + 5) % 24);
+}
+
 TEST(ReferenceItems, NamesAreCleanedAndTheDerivedNamesFollowTheKind) {
   CLocalesManager locales;
   struct Case {

@@ -62,6 +62,27 @@ class ShowModulesTest : public DiagnosticsTest {
   std::vector<std::string> layouts;
 };
 
+// The library's menu commands show their help texts: the show-modules
+// command the help-text file's entry 14000, the function reference string 15
+// of its own list 11000.
+TEST_F(ShowModulesTest, TheLibrarysMenusCarryTheirHelpTexts) {
+  const struct {
+    std::u16string name;
+    std::string help;
+  } cases[] = {
+      {u"ShowModulesMenu",
+       "Show Modules\n\nList the menu commands, objects, tools and script functions the loaded modules register."},
+      {u"YSFuntionReferenceMenu", "Edits the reference of the script functions."},
+  };
+  for (const auto& c : cases) {
+    auto* entry = ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, c.name);
+    ASSERT_NE(entry, nullptr);
+    auto* menu = dynamic_cast<Yardlow::Extension::IExtensionMenu*>(entry->extension);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetHelpText().GetStdString(), c.help) << c.help;
+  }
+}
+
 TEST_F(ShowModulesTest, ListsEveryKindInRegistrationOrder) {
   RunCommand("ok");
   // The dialog's layout is the module's dialog resource 14001.

@@ -1285,9 +1285,11 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   placed(x, y, width, height);
   EXPECT_NEAR(x, -50000, 1e-6);
   EXPECT_NEAR(y, 31250, 1e-6);
-  // Within a millionth: the two geodesic measures agree that far.
-  EXPECT_NEAR(width, 100000 * scale, 1e-6 * width);
-  EXPECT_NEAR(height, 62500 * scale, 1e-6 * height);
+  // The frame is the view grown about its top left corner to the least
+  // width; the picture holds the view's share of it, at the view's size
+  // (within a millionth: the two geodesic measures agree that far).
+  EXPECT_NEAR(width, 100000, 1e-6 * width);
+  EXPECT_NEAR(height, 62500, 1e-6 * height);
   const auto pixels = ydhost::ImagePixelsOf(host, image->id);
   ASSERT_TRUE(pixels);
   EXPECT_GT(pixels->width, 1);
@@ -1306,6 +1308,12 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   ASSERT_EQ(exports, earlierExports + 2) << log;
   const std::vector<double> box = basemap::LoggedNumbers(log, "/export?", "bbox");
   ASSERT_EQ(box.size(), 4u) << log;
+  // The view's share of the picture asked for: its pixels divided by the
+  // growth, each way.
+  const std::vector<double> size = basemap::LoggedNumbers(log, "/export?", "size");
+  ASSERT_EQ(size.size(), 2u) << log;
+  EXPECT_NEAR(pixels->width, size[0] / scale, 1.0);
+  EXPECT_NEAR(pixels->height, size[1] / scale, 1.0);
   const auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
   ASSERT_GE(origin.size(), 2u);
   EXPECT_NEAR(box[0], origin[0] - 50.0, 1e-3);
@@ -1317,8 +1325,15 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   out.str("");
   Run({"map-server log"});
   EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports);
+  host.Log().Clear();
   Run({"view-world -40000 -31250 60000 31250", "tool-hover 0 0"});
+  // The request asked the host for the view's box and pixels once.
+  EXPECT_EQ(host.Log().Count("GIS", "ISDK::GetViewPixelRect"), 1u);
+  EXPECT_EQ(host.Log().Count("GIS", "ISDK::ViewPixelToWorld"), 4u);
   settle();
+  // The picture shown is kept in the active layer, as the host's routine
+  // names it.
+  EXPECT_GT(host.Log().Count("GIS", "JD_GetActiveLayer"), 0u);
   out.str("");
   Run({"map-server log"});
   EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports + 1) << out.str();

@@ -507,7 +507,7 @@ int32_t CProtractor_EventSink::Event(Yardlow::Extension::ToolMessage* message) {
           gSDK->DrawDefaultToolFeedback();
       }
       return 0;
-    case 105: return fMode == 1 ? JD_GetPickToolStatus(gHostCallBack) : JD_GetPointToolStatus(gHostCallBack);
+    case 105: return fMode == 1 ? JD_Routine645(gHostCallBack) : JD_Routine648(gHostCallBack);
     case 106:
     case 117:
       ModePreferences();

@@ -104,7 +104,9 @@ void MakeValuesDefaults(KDObjectHandle record, KDObjectHandle format) {
     if (values.GetFieldValue(i, item)) defaults.SetFieldDefault(i, item);
   }
   // The format's numeric setting goes back to 0 with new defaults.
-  if (defaults.GetNumericSetting() > 0) defaults.SetNumericSetting(0);
+  // Operation 14 answers it; operation 13 takes the new value in its first
+  // argument.
+  if (defaults.Forward14(nullptr, nullptr, nullptr) > 0) defaults.Forward13(nullptr, nullptr, nullptr);
 }
 
 void FreeParameters(PickedRecord& p) {

@@ -16,7 +16,7 @@ void PlayToolSound(uint16_t resourceId) {
   if (!found) return;
   HGLOBAL loaded = LoadResource(module, found);
   if (!loaded) return;
-  if (LockResource(loaded)) JD_PlaySoundResource(gHostCallBack, loaded, false, false);
+  if (LockResource(loaded)) JD_PlaySound(gHostCallBack, loaded, false, false);
   FreeResource(loaded);
 }
 

@@ -1094,17 +1094,17 @@ TEST_F(ParameterTest, APickUpThatSetsDefaultsMakesTheSourcesParametersTheDefault
   ydhost::FormatData& data = Own(host->Doc().Change(ydhost::Document::IdOf(format)).format);
   data.numericSetting = 4;
   PickUpFromObject(src, state);
-  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 4);
+  EXPECT_EQ(TFormatHandler(format).Forward14(nullptr, nullptr, nullptr), 4);
   Only({kOtherPluginParameters, kPickupSetsDefault});
   PickUpFromObject(src, state);
   EXPECT_EQ(defaultOf("Steps"), "12");
   EXPECT_EQ(defaultOf("UUID"), "src-id");
-  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 0);
+  EXPECT_EQ(TFormatHandler(format).Forward14(nullptr, nullptr, nullptr), 0);
   Own(host->Doc().Change(ydhost::Document::IdOf(format)).format).numericSetting = -2;
   PickUpFromObject(src, state);
-  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), -2);
-  EXPECT_TRUE(TFormatHandler(format).SetNumericSetting(6));
-  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 6);
+  EXPECT_EQ(TFormatHandler(format).Forward14(nullptr, nullptr, nullptr), -2);
+  EXPECT_TRUE(TFormatHandler(format).Forward13(reinterpret_cast<void*>(intptr_t(6)), nullptr, nullptr));
+  EXPECT_EQ(TFormatHandler(format).Forward14(nullptr, nullptr, nullptr), 6);
 }
 
 TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {

@@ -17,8 +17,13 @@ struct railing_edit_result {
 
 // The settings dialog on a copy of the record, for a railing object or, with
 // no object, for the tool's defaults; true on OK with the record edited.
+// The tool's settings dialog (gz_settings_dialog_for_tool to its callers):
+// Main_Dlg::edit_settings.
 bool gz_main_dialog_edit_settings(gelaender_zaun& settings, KDObjectHandle object);
 
+// The settings dialog of a railing object's button (its callers'
+// gz_settings_dialog_for_object): true when the edited settings were
+// applied to the object.
 bool railing_edit_settings(CallBackBlock* cb, KDObjectHandle object, gelaender_zaun* settings,
                            railing_edit_result* result, bool askAboutSelection);
 kxerror& railing_apply_settings(kxerror& out, CallBackBlock* cb, const gelaender_zaun& settings, KDObjectHandle h);

@@ -148,6 +148,8 @@ void Highlight(KDObjectHandle h) {
 void PlaceSymbol(KDObjectHandle symbol, double rotation, bool highlighted) {
   if (!symbol) return;
   if (highlighted) Highlight(symbol);
+  // The KX planar references of the whole tree set to none (the planar
+  // reference tree routine, kx_set_planar_ref_tree, to the railing).
   kx_set_planar_refs_zero(symbol);
   WorldRect box{};
   if (!JD_GetObjectBounds(gHostCallBack, symbol, &box)) return;
@@ -172,34 +174,39 @@ void Arm(KDObjectHandle container, const WorldPt& p, double w, double r, bool le
 
 // A scratch polyline through the path's vertices, their kinds and radii
 // kept, with the path's closed state; every vertex with the host's vertex
-// setting on when asked.
-KDObjectHandle PathObject(const gz_path& path, bool vertexSetting) {
+// setting on when asked, or only the first or the last one (an end
+// lengthened for its cut).
+KDObjectHandle PathObject(const gz_path& path, bool vertexSetting, bool startVertex = false, bool endVertex = false) {
   KDObjectHandle h = gSDK->CreatePolyline();
   if (!h) return nullptr;
   for (size_t i = 0; i < path.pts.size(); ++i)
     gSDK->AddPolylineVertex(h, path.pts[i], i < path.kinds.size() ? path.kinds[i] : 0,
                             i < path.radii.size() ? path.radii[i] : 0, false);
   gSDK->SetPolyClosed(h, path.closed);
-  if (vertexSetting)
-    for (int16_t i = 0; i < int16_t(path.pts.size()); ++i) JD_SetPolyVertexVisible(gHostCallBack, h, i, true);
+  const int16_t n = int16_t(path.pts.size());
+  for (int16_t i = 0; i < n; ++i)
+    if (vertexSetting || (startVertex && i == 0) || (endVertex && i == n - 1))
+      JD_SetPolyVertexVisible(gHostCallBack, h, i, true);
   return h;
 }
 
 // The band object of a band path and width, or the path itself as a line
 // (isLine) without a width; null when nothing can be drawn.
-KDObjectHandle Band(const gz_path& band, double width, bool vertexSetting, bool& isLine) {
+KDObjectHandle Band(const gz_path& band, double width, bool vertexSetting, bool& isLine, bool startVertex = false,
+                    bool endVertex = false) {
   isLine = false;
   if (band.pts.size() < 2) return nullptr;
   if (!(width > 0)) {
     isLine = true;
-    return PathObject(band, vertexSetting);
+    return PathObject(band, vertexSetting, startVertex, endVertex);
   }
-  return gz_band_outline(band, width, vertexSetting);
+  return gz_band_outline(band, width, vertexSetting, startVertex, endVertex);
 }
 
 }  // namespace
 
-KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting) {
+KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting, bool startVertex,
+                               bool endVertex) {
   if (band.pts.size() < 2 || !(width > 0) || !gSDK) return nullptr;
   CallBackBlock* cb = gHostCallBack;
   // The copies are of the path as the host draws it: the host's offset
@@ -208,9 +215,10 @@ KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSet
   // run beside the railing.
   gz_path drawn;
   if (!band.converted(drawn)) return nullptr;
-  KDObjectHandle first = PathObject(drawn, vertexSetting), second = PathObject(drawn, vertexSetting);
-  KDObjectHandle plus = first ? gSDK->OffsetObject(first, width / 2, false) : nullptr;
-  KDObjectHandle minus = second ? gSDK->OffsetObject(second, -width / 2, false) : nullptr;
+  KDObjectHandle first = PathObject(drawn, vertexSetting, startVertex, endVertex),
+                 second = PathObject(drawn, vertexSetting, startVertex, endVertex);
+  KDObjectHandle plus = first ? gSDK->OffsetPolyline(first, width / 2, false) : nullptr;
+  KDObjectHandle minus = second ? gSDK->OffsetPolyline(second, -width / 2, false) : nullptr;
   for (KDObjectHandle h : {first, second})
     if (h) JD_DeleteObject(cb, h, false);
   auto drop = [cb](KDObjectHandle& h) {
@@ -333,7 +341,10 @@ KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle objec
     if (cuts.end) end = cuts.end_pt;
   }
   bool isLine = false;
-  KDObjectHandle outline = Band(band, gz_mm(gz_handrail_width(s)), trimmed || cuts.start || cuts.end, isLine);
+  // A trimmed band has the vertex setting on every vertex; a band only
+  // lengthened for a cut on the new end vertex.
+  KDObjectHandle outline = Band(band, gz_mm(gz_handrail_width(s)), trimmed, isLine, !trimmed && cuts.start,
+                                !trimmed && cuts.end);
   if (s.m_pop_handlauf_profil == 4) KeepInProfileGroup(object, s.m_str_pop_sym_profil_handlauf);
   if (outline && !band.closed) outline = gz_cut_ends(s, object, outline, start, end, false, !cuts.start, !cuts.end);
   return outline;
@@ -1381,7 +1392,8 @@ regen_context gz_regen_context(KDObjectHandle object) {
   return context;
 }
 
-kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object) {
+kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context& context, KDObjectHandle object) {
+  gelaender_zaun& s = *this;
   result.clear();
   CallBackBlock* cb = gHostCallBack;
   kx_regen_status record;

@@ -33,9 +33,6 @@ kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list);
 // without one, and the settings check switched on.
 regen_context gz_regen_context(KDObjectHandle object);
 
-// Draws the railing into the object; on failure the object holds the
-// placeholder and the result the error.
-kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object);
 
 // A band of the band path: the host's offsets of copies of it (arcs kept)
 // by half the width to either side; on an open path the one offset on and
@@ -43,7 +40,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
 // one attached as its auxiliary object, a ring. vertexSetting: the copies'
 // vertices get the host's vertex setting. Null when the host makes no
 // offsets.
-KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting = false);
+KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting = false,
+                               bool startVertex = false, bool endVertex = false);
 // The path a plan band follows, its vertex kinds kept: on an open path the
 // handrail's (or with false the infill's) band ends at the outer faces of
 // the first and the last post when the settings say so (a closed infill

@@ -80,6 +80,9 @@ const ToolDefinitionByName kToolDefinition = {
 
 const ParametricDefinitionByName kObjectDefinition = {kObjectNames, "1", 30, false, false, true, true, false, false};
 
+// The railing object's parameter table and its choice table
+// (gz_parameter_table): sixteen rows ending in the empty row, and the two
+// choices of "Component".
 const ParamEntryByName* Parameters() {
   static const ParamEntryByName table[] = {
       {"Component", kObjectNames, "2", "2D and 3D", "2D und 3D", 8, 128},
@@ -152,11 +155,12 @@ class TGZRegenSink : public YDParametric_EventSink {
     return true;
   }
 
+  // Every button hit is one undo step; the ids of no button answer 0 in it.
   int32_t OnButtonHit(int32_t id) override {
-    KDObjectHandle o = GetCurrentObject();
-    if (!o || (id != int32_t(kGZSettingsButton) && id != int32_t(kGZPositionsButton))) return 0;
     kx_begin_undo(kGZUndoStrings, 2);
-    const int32_t answer = ButtonHit(o, id);
+    KDObjectHandle o = GetCurrentObject();
+    const bool button = id == int32_t(kGZSettingsButton) || id == int32_t(kGZPositionsButton);
+    const int32_t answer = o && button ? ButtonHit(o, id) : 0;
     kx_end_undo();
     return answer;
   }
@@ -206,6 +210,10 @@ class TGZRegenSink : public YDParametric_EventSink {
   }
 
   TXString GetToolName() override { return TXString("KXRailings"); }
+  // The two operations the railing's sink adds after the base's; the host
+  // asks nothing of them here.
+  virtual int32_t OnFurtherEvent1() { return 0; }
+  virtual int32_t OnFurtherEvent2() { return 0; }
 
  private:
   int32_t ButtonHit(KDObjectHandle o, int32_t id) {
@@ -299,6 +307,9 @@ class TGZRegenSink : public YDParametric_EventSink {
     // 0, 16 and 90 stay.
     TaggedValueRecord preview{};
     const bool isPreview = gSDK->GetObjectProperty(o, 9752, &preview) && preview.type == 0 && preview.value[0] != 0;
+    // The KX member deletion that keeps types 0, 16 and 90 and records for
+    // undo when asked (the railing's recalculation calls it the members'
+    // deletion, kx_delete_members).
     kx_delete_group_members(o, !isPreview);
     if (pathCopy) JD_SetCustomObjectPath(gHostCallBack, o, pathCopy);
     JD_SetObjectSelected(gHostCallBack, o, true);
@@ -321,9 +332,14 @@ class TGZRegenSink : public YDParametric_EventSink {
       kx_auto_class_object(o, standard);
     }
     if (fA.old_version) gz_migrate_post_alignment(fA, o);
+    // The recalculation would hand the drawing the generation request the KX
+    // plug-ins share; the railing geometry's entry, which specifies what it
+    // takes, takes its own regeneration context (the parent, the layer scale,
+    // the check switched on), and that holds. The context is a local of this
+    // driver: its error goes with it when the driver ends.
     regen_context context = gz_regen_context(o);
     kxerror result;
-    gz_regenerate(fA, result, context, o);
+    fA.regenerate(result, context, o);
     if (!pendingWarning) {
       if (fA.write_to_object(o, true).failed() && read.is_ok()) {
         fB.write_to_object(o, false);
@@ -418,6 +434,9 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     SetModeBarData(Default2DPolyModeBarData{{1, 2, 0, 1, 2, 3, 4, 5}});
     YDToolDefault2DPoly_EventSink::SetToolName(name);
   }
+  // The sink's string operation after the default-tool initialisation: the
+  // railing tool has no text to give there.
+  virtual TXString GetDefaultToolText() { return TXString(); }
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     BusyScope busy;
@@ -426,7 +445,8 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       BuildModeBar(provider);
       return true;
     }
-    if (!HasOpenDocument()) return false;
+    // Without a document nothing is set up, and the host is answered 0.
+    if (!HasOpenDocument()) return true;
     gSDK->DefaultToolGetCursor();
     kx_begin_undo(kGZUndoStrings, 1);
     if (!restore) gz_tool_ensure_object_defaults();
@@ -438,8 +458,10 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
         s.write_settings_file();
       }
       fGlobals.defaults_loaded = true;
-      s.import_missing_symbols();
     }
+    // At every set-up: the document may have lost the settings' symbols
+    // since the last one.
+    s.import_missing_symbols();
     const bool result = YDToolDefault2DPoly_EventSink::OnSetup(true, provider);
     kx_end_undo();
     return result;
@@ -493,10 +515,11 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     kx_begin_undo(kGZUndoStrings, 1);
     // Group 0 is the path mode: polyline (0) or a two-point line (1).
     const int16_t before = fGlobals.path_mode;
-    if (group == 0) fGlobals.path_mode = int16_t(low);
+    IToolModeBarProvider* bar = GetModeBarProvider();
+    if (bar) fGlobals.path_mode = int16_t(bar->GetGroupValue(0));
     ShowHelp();
     if (fGlobals.path_mode != before) ClearToolPoints();
-    EnableVertexGroups();
+    EnableVertexGroups(bar);
     if (group == 3) gz_tool_settings_dialog();
     if (group == 4 && fContent) {
       TXString chosen;
@@ -538,7 +561,10 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
 
   // A railing picked up with the tool gives the tool its settings and the
-  // user's defaults.
+  // user's defaults. The railing tool would answer what closing its undo
+  // step answered; the SDK's tool dispatcher, which specifies the answers of
+  // the tool events, answers 0 for this event and its handler answers
+  // nothing, and the dispatcher holds: the closing's answer is not passed on.
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
     if (!object) return;
     kx_begin_undo(kGZUndoStrings, 1);
@@ -590,6 +616,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
         saved.set(GZ_SLOPED, false);
         saved.write_settings_file();
       }
+      gSDK->PrepareDefaultToolCompletion();
       auto made = reinterpret_cast<KDObjectHandle>(SendComplete());
       gz_tool_apply_preset();
       if (made) Accept(made);
@@ -626,18 +653,14 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     const TXString shown = preset.IsEmpty() ? none : preset;
     provider->SetGroupText(4, shown);
     // The railing presets: symbol definitions holding one railing, from the
-    // document and the railing library folders.
+    // document and the resource folder of the railing presets.
     if (fContent) {
       fContent->SetUpForPluginObject(TXString("balustrade"));
-      TXString railings, fences;
-      gz_default_folders(railings, fences);
-      fContent->AddLibraryFolder(kGZDefaultFolderCode, railings);
-      fContent->AddLibraryFolder(kGZDefaultFolderCode, fences);
+      fContent->AddLibraryFolder(kGZDefaultFolderCode);
       fContent->SetPromptText(shown);
-      fContent->SelectItem(preset);
       gSDK->SetModeBarResourceContent(HostGroupNumber(4), fContent.Get());
     }
-    EnableVertexGroups();
+    EnableVertexGroups(provider);
     ShowHelp();
     ModeBarHelp();
   }
@@ -655,9 +678,10 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     gSDK->SetModeBarHelpTexts(help, 11);
   }
   // The vertex modes and the fillet settings serve the polyline only.
-  void EnableVertexGroups() {
-    gSDK->EnableModeBarGroup(2, fGlobals.path_mode == 0);
-    gSDK->EnableModeBarGroup(3, fGlobals.path_mode == 0);
+  void EnableVertexGroups(IToolModeBarProvider* bar) {
+    if (!bar) return;
+    bar->EnableGroup(1, fGlobals.path_mode == 0);
+    bar->EnableGroup(2, fGlobals.path_mode == 0);
   }
   void ShowHelp() {
     TXString mode, text;

@@ -80,8 +80,8 @@ int32_t gz_init_object_info(int32_t objectType) {
   if (props) props->SetObjectTypePropertyChar(objectType, 81, 2);
   kxerror error;
   kx_set_object_property_boolean20(error, objectType, true);
-  const bool accepted = JD_SetObjectTypeProperty(gHostCallBack, objectType, 8, true) &&
-                        JD_SetObjectTypePropertyChar(gHostCallBack, objectType, 3, 3);
+  const bool accepted =
+      gSDK && gSDK->SetObjectTypeProperty(objectType, 8, true) && gSDK->SetObjectTypePropertyChar(objectType, 3, 3);
   int32_t answer = -2;
   if (accepted) {
     if (props) {
@@ -93,7 +93,7 @@ int32_t gz_init_object_info(int32_t objectType) {
     const int16_t one = 1;
     if (gSDK) gSDK->SetHostVariable(590, &one);
     if (props) props->SetObjectTypeProperty(objectType, 18, true);
-    JD_SetObjectTypeProperty(gHostCallBack, objectType, 7, true);
+    gSDK->SetObjectTypeProperty(objectType, 7, true);
     answer = 0;
   }
   if (props) props->Release();

@@ -154,10 +154,16 @@ KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle object, KDObj
     if (solid) {
       WorldCube cube{};
       JD_GetObjectCube(cb, current.back(), &cube);
-      // The cutter stands over the body's own heights: the body is built
-      // where it stands (a handrail at its height), so a cutter lifted by
-      // the start height less the handrail height and three handrail
-      // heights tall would pass below it and leave the end square.
+      // The cutter stands over the body's own heights, from below its
+      // lowest point to above its highest, and is not lifted. The handrail
+      // body's making cuts the swept body while it still lies about its
+      // axis, at the path's heights, and lifts it to the rail height only
+      // afterwards; a cutter lifted by the end's height less the rail
+      // height and three profile heights tall from there stands about one
+      // rail height below that body, cuts nothing and leaves the end
+      // square, the angle the settings ask for lost. Where the body stands
+      // when it is cut is the body's making's to say, so the cutter goes
+      // where the body is.
       current.back() = gz_cut_solid_end(s, current.back(), e.p, e.into, e.rotation, e.J, cube.minZ - 1, cube.maxZ + 1);
       continue;
     }

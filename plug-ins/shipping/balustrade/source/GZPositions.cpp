@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -55,6 +56,8 @@ double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, co
 
 TXString position_pfosten::corner_rule_name() const {
   TXString name;
+  // The KX look-up of a list's text that gives the empty text for the end
+  // marker (kx_get_string_ids_or_empty to its callers).
   if (m_align_post_angle != 0) kx_get_string_or_empty_ids(gHostCallBack, name, kGZCornerRules, m_align_post_angle);
   return name;
 }
@@ -109,7 +112,9 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft1
   Entry temp;
   Fresh(temp);
   if (io.reading()) {
-    list.clear();
+    // Emptied with its error reset, so that a list that failed before takes
+    // the entries read now.
+    list.clear_and_reset();
     // Entries are read one at a time, so a count beyond the values stops
     // at the first value missing, whatever the count claims.
     for (int32_t j = 1; j <= m_gz_anz_pos_pkte && e.is_ok(); ++j) {
@@ -117,8 +122,8 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft1
       TransferEntry(temp, t, io, v, e);
       if (e.is_ok()) list.add_item(&temp);
     }
-    // The count is what was read: a negative stored count is an empty list.
-    m_gz_anz_pos_pkte = list.size();
+    // The count field keeps the stored count (a negative one reads no
+    // entry); writing sets it from the list again.
   } else {
     for (int i = 0; i < list.size() && e.is_ok(); ++i) {
       temp = *list.item_at(i);
@@ -491,8 +496,10 @@ position_pfosten Entry(gz_path::cursor& stretch, double o, double h) {
 struct Placed {
   std::vector<position_pfosten> posts;
   bool overflow = false;
+  // The spacing modes' bound; the fixed count has none.
+  size_t limit = size_t(kGZMaxPositions);
   void add(const position_pfosten& p) {
-    if (posts.size() >= size_t(kGZMaxPositions)) {
+    if (posts.size() >= limit) {
       overflow = true;
       return;
     }
@@ -502,7 +509,7 @@ struct Placed {
   // points. Without a width the three points are one, found in registers
   // and written once: most posts of a railing are placed here.
   [[gnu::always_inline]] void add(gz_path::cursor& stretch, double o, double h) {
-    if (posts.size() >= size_t(kGZMaxPositions)) {
+    if (posts.size() >= limit) {
       overflow = true;
       return;
     }
@@ -711,7 +718,13 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
         t -= k.e + k.h;
     }
     if (k.mode == 1) {
-      const int32_t n = kx_round(t / k.a);
+      // No spacing (or none that is a number) counts as too small.
+      const double q = t / k.a;
+      if (!(q <= kGZMaxPositions)) {
+        out.overflow = true;
+        return;
+      }
+      const int32_t n = kx_round(q);
       if (n > kGZMaxPositions) {
         out.overflow = true;
         return;
@@ -730,7 +743,7 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
       }
     } else {
       const double q = t / k.f;
-      if (q > kGZMaxPositions) {
+      if (!(q <= kGZMaxPositions)) {
         out.overflow = true;
         return;
       }
@@ -761,10 +774,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
   const bool perSegment = k.cornerBit || k.pairBit;
   const int32_t N = k.count;
   const bool open = !path.closed;
-  if (N > kGZMaxPositions) {
-    out.overflow = true;
-    return;
-  }
+  out.limit = SIZE_MAX;
   const Walk stretches(path, perSegment);
   const gz_path& walked = stretches.walked();
   const std::vector<Stretch>& all = stretches.all;
@@ -1070,14 +1080,33 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
   }
   // A post shifted along the path is turned anew along the edge it stands
   // on: the edge into the vertex nearest its stored point (the first on
-  // ties), or into the next one when the post lies beyond that vertex.
-  const std::vector<double>& along = path.at();
+  // ties), or into the next one when the post lies beyond that vertex. The
+  // distances are measured on the path's own polygon, its curves counted;
+  // a closed path is walked with its first vertex once more at its end, so
+  // that its closing edge counts too.
+  YDFC::Math::YDPolygon2D poly;
+  {
+    YDFC::Math::YDPolygon2D::CLockForEdit batch(poly);
+    for (size_t i = 0; i < n; ++i)
+      poly.AddVertex(YDPoint2D(path.pts[i]), i < path.kinds.size() ? path.kinds[i] : 0,
+                     i < path.radii.size() ? path.radii[i] : 0);
+    if (path.closed) poly.AddVertex(YDPoint2D(path.pts[0]));
+  }
+  poly.SetClosed(false);
+  const double whole = poly.GetLength();
+  const WorldPt& end = path.closed ? path.pts[0] : path.pts.back();
+  std::vector<double> along(n, 0);
+  for (size_t i = 1; i < n; ++i) along[i] = poly.GetLengthToPoint(YDPoint2D(path.pts[i]), 1e-6);
   for (int j = 0; j < list.count(); ++j) {
     position_pfosten& p = *list.at(j);
     if (p.m_align_post_angle != 0 || p.m_versatz_position == 0) continue;
-    const double r = path.length_to_point(p.m_position_pkt, 1e-6);
-    WorldPt shifted;
-    if (r < 0 || r + p.m_versatz_position < 0 || !path.point_at(r + p.m_versatz_position, shifted)) continue;
+    const YDPoint2D at(p.m_position_pkt);
+    const double r = poly.GetLengthToPoint(at, 1e-6);
+    // A point on no edge is answered the whole length, which only the end
+    // of the walk has a right to.
+    if (r == whole && !at.IsNear(YDPoint2D(end), 1e-6)) continue;
+    YDPoint2D shifted;
+    if (r < 0 || r + p.m_versatz_position < 0 || !poly.PointAtDistance(r + p.m_versatz_position, shifted)) continue;
     size_t k = 0;
     for (size_t i = 1; i < n; ++i)
       if (Dist(p.m_position_pkt, path.pts[i]) < Dist(p.m_position_pkt, path.pts[k])) k = i;
@@ -1145,8 +1174,10 @@ kxerror gz_wall_attachments_by_count(gelaender_zaun s, KDObjectHandle object, co
 
 bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
   if (!object) return false;
+  // Without a path nothing is placed; a path of fewer than two vertices
+  // places nothing and so leaves empty lists.
+  if (!JD_GetCustomObjectPath(gHostCallBack, object)) return true;
   const gz_path path = gz_path::of_object(object);
-  if (path.pts.size() < 2) return true;
   kxerror error;
   auto keep = [&error](const kxerror& e) {
     if (error.is_ok()) error = e;

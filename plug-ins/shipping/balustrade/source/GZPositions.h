@@ -17,8 +17,13 @@
 
 inline constexpr int32_t kGZPostTag = ('K' << 24) | ('X' << 16) | ('P' << 8) | 'O';
 inline constexpr int32_t kGZWallTag = ('K' << 24) | ('X' << 16) | ('W' << 8) | 'A';
-// No list holds more entries: a spacing that would need more gives railing
-// error 30 and no positions.
+// No list placed by a spacing holds more entries. A spacing of zero would
+// make the count of posts endless (a division by zero) and a spacing near
+// zero would place millions of posts until the host's memory runs out and
+// then store them all on the railing; so a spacing that would need more than
+// this many gives railing error 30 and no positions instead. A fixed count
+// needs no such bound: its 16-bit count places at most 32767 positions and
+// a few more at the corners.
 inline constexpr int32_t kGZMaxPositions = 10000;
 // The names of the corner rules of posts, by rule number.
 inline constexpr int16_t kGZCornerRules = 13042;

@@ -49,6 +49,8 @@ double SymbolExtent(const TXString& name, bool width) {
 }  // namespace
 
 double gz_mm(double metres) { return kx_scale_by_1000(metres); }
+// Millimetres to metres: the KX library's fixed factor 0.001 (its callers'
+// kx_scale_by_0_001), -9876 kept.
 double gz_m(double mm) { return kx_divide_by_1000(mm); }
 
 void gz_set_error(kxerror& error, int32_t code) {
@@ -104,16 +106,16 @@ bool gz_is_railing_object(KDObjectHandle h) {
 void gz_attribute_set::transfer(ft12& t, ft12_io& io, int z, kxerror& e) {
   const std::string base = "m_attr.m_da[" + std::to_string(z) + "].";
   auto k = [&](const char* f) { return Key((base + f).c_str()); };
-  kx_transfer(stift, t, io, k("sf"), e);
-  kx_transfer(fuellung, t, io, k("ff"), e);
-  kx_transfer(muster, t, io, k("mk"), e);
+  stift.transfer(t, io, k("sf"), e);
+  fuellung.transfer(t, io, k("ff"), e);
+  muster.transfer(t, io, k("mk"), e);
   klasse.transfer(t, io, k("kk"), e);
-  kx_transfer(linie, t, io, k("lk"), e);
+  linie.transfer(t, io, k("lk"), e);
   kx_transfer(schrift, t, io, k("fk9"), e);
   kx_transfer(verlauf, t, io, k("m_verlauf"), e);
-  kx_transfer(deckkraft, t, io, k("m_opa"), e);
-  kx_transfer(pfeil_anfang, t, io, k("m_pf_start"), e);
-  kx_transfer(pfeil_ende, t, io, k("m_pf_end"), e);
+  deckkraft.transfer(t, io, k("m_opa"), e);
+  pfeil_anfang.transfer(t, io, k("m_pf_start"), e);
+  pfeil_ende.transfer(t, io, k("m_pf_end"), e);
   io.transfer_si32(wandstil, t, k("m_wallstyle"), e);
   kx_transfer(textur, t, io, k("m_tk"), e);
 }
@@ -479,7 +481,7 @@ void gelaender_zaun::import_missing_symbols() {
                 {&m_str_pop_sym_profil_pfosten, 205},
                 {&m_str_pop_sym_3D_symbol_eigen_pfosten, 210}};
   for (const auto& w : wanted) {
-    if (w.name->IsEmpty() || JD_GetNamedObject(gHostCallBack, *w.name)) continue;
+    if (w.name->IsEmpty() || gSDK->GetNamedObject(*w.name)) continue;
     int32_t count = 0;
     const int32_t list = gSDK->BuildResourceList(16, w.folder, TXString(), count);
     if (count <= 0) {

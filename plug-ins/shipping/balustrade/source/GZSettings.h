@@ -13,6 +13,7 @@
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxregen.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
@@ -88,7 +89,9 @@ void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice);
 // One of the seven attribute sets of the drawn parts: a KX object
 // attribute set (pen and fill colour, pattern with its gradient, class,
 // line, font, opacity, both arrows, wall style and texture), stored as its
-// twelve values in a fixed order.
+// twelve values in a fixed order. Its base is the KX library's object
+// attribute set, objattrkram14 (the display attribute set,
+// kx_display_attributes, to the railing's callers).
 struct gz_attribute_set : objattrkram14 {
   void transfer(ft12& t, ft12_io& io, int z, kxerror& e);
   // The set on the group and its members.
@@ -144,6 +147,12 @@ class gelaender_zaun {
   void to_parameter_values(railing_parameter_values& v) const;
   void from_parameter_values(const railing_parameter_values& v);
   void take_class(const klassenkram14* given);
+  // Draws the railing into the object from this record (the railing's
+  // drawing entry, gz_generate to its callers); on failure the object holds
+  // the placeholder and the result the error. GZGeometry.cpp.
+  kxerror& regenerate(kxerror& result, regen_context& context, KDObjectHandle object);
+  // The flag test of the KX library (kx_test_flags to its callers): a
+  // negative word has no bit.
   bool has(int32_t bit) const { return kx_has_flag(flags, bit); }
   void set(int32_t bit, bool on);
 

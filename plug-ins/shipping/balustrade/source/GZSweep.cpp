@@ -250,6 +250,11 @@ KDObjectHandle gz_cut_solid_end(const gelaender_zaun&, KDObjectHandle body, cons
                                 double rotation, double J, double z0, double z1) {
   if (!body) return body;
   KDObjectHandle outline = Polygon(gz_end_cutter(p, into, rotation, J));
+  // The cutter's outline goes into the extrude as the host's curve of it.
+  if (KDObjectHandle curve = outline ? gSDK->ConvertToNURBS(outline, false) : nullptr) {
+    Delete(outline);
+    outline = curve;
+  }
   KDObjectHandle cutter = JD_CreateExtrude(gHostCallBack, z0, z1);
   if (!outline || !cutter) {
     Delete(outline);

@@ -1096,6 +1096,26 @@ TEST_F(PluginTest, ReshapingALineRailingKeepsTwoVertices) {
   EXPECT_NE(Top(h, 1), model);
 }
 
+// A path that lost all but one vertex keeps no positions of its old shape.
+TEST_F(PluginTest, APathOfOneVertexLeavesEmptyLists) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  ASSERT_TRUE(gz_calculate_positions(s, h, true));
+  tag_positionen_class posts;
+  tag_positionen_wandbef_class walls;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_TRUE(walls.read_from_object(h).is_ok());
+  ASSERT_GT(posts.count(), 0);
+  ASSERT_GT(walls.count(), 0);
+  JD_DeletePolyVertex(gHostCallBack, JD_GetCustomObjectPath(gHostCallBack, h), 2);
+  ASSERT_TRUE(gz_calculate_positions(s, h, true));
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_TRUE(walls.read_from_object(h).is_ok());
+  EXPECT_EQ(posts.count(), 0);
+  EXPECT_EQ(walls.count(), 0);
+}
+
 TEST_F(PluginTest, TheToolDrawsARailingAndRefusesACrossingPath) {
   Session("tool KXRailings");
   Session("tool-click 0 0");
@@ -1104,6 +1124,8 @@ TEST_F(PluginTest, TheToolDrawsARailingAndRefusesACrossingPath) {
   Session("tool-click 8000 3000");
   Session("tool-complete as railing");
   Session("tool-end");
+  // The host's default tool was asked to prepare its completion first.
+  EXPECT_EQ(host->Log().Count("default completion prepared"), 1u);
   KDObjectHandle h = Labelled("railing");
   ASSERT_NE(h, nullptr);
   ASSERT_TRUE(Valid(h));

@@ -131,12 +131,20 @@ TEST(PositionCalculation, ASpacingTooSmallIsRefusedNotPlacedMillionsOfTimes) {
   gz_compute_posts(s, Path({{0, 0}, {50000, 0}}), l, e);
   EXPECT_TRUE(e.is_error(TXString(kGZAlerts), 30));
   EXPECT_EQ(l.count(), 0);
+  // No spacing at all is refused the same way, not counted without end.
+  s.m_et_abst_pfosten_ca = 0;
+  kxerror zero;
+  gz_compute_posts(s, Path({{0, 0}, {50000, 0}}), l, zero);
+  EXPECT_TRUE(zero.is_error(TXString(kGZAlerts), 30));
+  // A fixed count has no bound: every one of its posts is placed, the
+  // start and end posts beside them.
   gelaender_zaun c;
   c.m_pop_abst_pfosten = 3;
   c.m_et_abst_pfosten_anzahl = 30000;
   kxerror e2;
   gz_compute_posts(c, Path({{0, 0}, {50000, 0}}), l, e2);
-  EXPECT_TRUE(e2.is_error(TXString(kGZAlerts), 30));
+  EXPECT_TRUE(e2.is_ok());
+  EXPECT_EQ(l.count(), 30000);
 }
 
 TEST(PositionCalculation, WallAttachmentsFollowTheirOwnFields) {
@@ -807,6 +815,14 @@ TEST_F(ListTest, ListsRoundTripInOrderWithTheirVersions) {
     EXPECT_EQ(r.at(i)->m_align_post_angle, i);
     EXPECT_EQ(r.at(i)->m_index_in_path_poly, i + 1);
   }
+  // A list whose own error is set takes the stored entries all the same:
+  // the read empties it and resets that error first.
+  tag_positionen_class failed;
+  failed.list.list_error().set(TXString(kGZAlerts), int16_t(2));
+  ft12 stored(h);
+  ASSERT_TRUE(stored.read_tag(h, kGZPostTag).is_ok());
+  ASSERT_TRUE(failed.load_from_table(stored).is_ok());
+  EXPECT_EQ(failed.count(), 3);
   // The stored arrays: per entry three SHORTs and nine reals.
   ft12 t(h);
   ASSERT_TRUE(t.read_tag(h, kGZPostTag).is_ok());
@@ -870,7 +886,7 @@ TEST_F(ListTest, AVersionOneListAndDamagedLists) {
   tag_positionen_class big;
   EXPECT_TRUE(big.read_from_object(h).is_error(TXString(kGZPositionAlerts), 5));
   EXPECT_EQ(big.count(), 0);
-  // A negative count: an empty list whose count says so too.
+  // A negative count: an empty list; the count field keeps what was stored.
   {
     ft12 c(h);
     ASSERT_TRUE(c.read_tag(h, kGZPostTag).is_ok());
@@ -880,7 +896,7 @@ TEST_F(ListTest, AVersionOneListAndDamagedLists) {
   tag_positionen_class negative;
   negative.read_from_object(h);
   EXPECT_EQ(negative.count(), 0);
-  EXPECT_EQ(negative.m_gz_anz_pos_pkte, 0);
+  EXPECT_EQ(negative.m_gz_anz_pos_pkte, -7);
   // Versions 0 and 99.
   for (int16_t v : {int16_t(0), int16_t(99)}) {
     tag_positionen_class ok;
@@ -941,6 +957,28 @@ TEST_F(ListTest, MigrationMarksCornerPostsAndTurnsShiftedPosts) {
   // Shifted along the open path's last edge, whose corner has no next vertex.
   EXPECT_NEAR(r.at(3)->m_rotation, 0, 1e-9);
   EXPECT_NEAR(r.at(4)->m_rotation, 45, 1e-9);  // not shifted: kept
+}
+
+// On a closed railing the closing edge is part of the path: a shifted post
+// standing on it is turned anew like any other.
+TEST_F(ListTest, MigrationMeasuresAClosedPathWithItsClosingEdge) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}}, true);
+  tag_positionen_class l;
+  position_pfosten p;
+  p.reset();
+  p.m_position_pkt = P(0, 1000);
+  p.m_versatz_position = 200;
+  p.m_rotation = 45;
+  l.append(p);
+  ASSERT_TRUE(l.write_to_object(h).is_ok());
+  gelaender_zaun s;
+  s.set_defaults();
+  s.set(GZ_POSTS_AT_CORNERS, true);
+  gz_migrate_post_alignment(s, h);
+  tag_positionen_class r;
+  ASSERT_TRUE(r.read_from_object(h).is_ok());
+  ASSERT_EQ(r.count(), 1);
+  EXPECT_NEAR(r.at(0)->m_rotation, 0, 1e-9);
 }
 
 TEST_F(ListTest, DuplicatesLeaveTheFirstInListOrder) {

@@ -485,6 +485,19 @@ TEST_F(RailingSweepTest, SlopedRailingEndingAtPostsKeepsEveryPost) {
 
 namespace {
 
+// Beyond a sharp turn a post on the edge after it lies between the ends of
+// the edge before it, yet not on that edge: the band starts at its own edge.
+TEST(BandTrim, APostBeyondASharpTurnTrimsOnItsOwnEdge) {
+  std::vector<WorldPt> g = {P(0, 0), P(3000, 0), P(0, 100)};
+  gz_trim_at_posts(g, P(2700, 10), P(300, 90), 20);
+  ASSERT_EQ(g.size(), 2u);
+  const double l = std::hypot(2700.0, 90.0), ux = -2700 / l, uy = 90 / l;
+  EXPECT_NEAR(g[0].x, 2700 - 20 * ux, 1e-6);
+  EXPECT_NEAR(g[0].y, 10 - 20 * uy, 1e-6);
+  EXPECT_NEAR(g[1].x, 300 + 20 * ux, 1e-6);
+  EXPECT_NEAR(g[1].y, 90 + 20 * uy, 1e-6);
+}
+
 // The path of the plan's bands: trimmed to the outer post faces when the
 // band ends at the posts, carried on by the extensions of a railing drawn
 // as a line, otherwise the railing's own path.
@@ -812,7 +825,7 @@ TEST_F(SymbolPostTest, AFailedCheckShowsThatTheRailingCouldNotBeDrawn) {
   ASSERT_TRUE(s.read_from_object(h).is_ok());
   regen_context context = gz_regen_context(h);
   kxerror result;
-  gz_regenerate(s, result, context, h);
+  s.regenerate(result, context, h);
   EXPECT_TRUE(result.is_error(TXString(kGZAlerts), 31));
 }
 

@@ -275,7 +275,7 @@ int32_t CExtObjCalloutMarkerDefTool_EventSink::OnGetStatus(IToolStatusProvider* 
     case 0: return 5;
     case 1: return 6;
     case 2: return 8;
-    default: return JD_GetPolygonToolStatus(gHostCallBack);
+    default: return JD_Routine649(gHostCallBack);
   }
 }
 

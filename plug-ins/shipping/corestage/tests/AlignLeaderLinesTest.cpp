@@ -120,6 +120,9 @@ TEST_F(AlignLeaderLinesTest, ToolAlignsToTheDrawnLineInOneUndoStep) {
   Run("tool-complete");
   EXPECT_EQ(Alerts().back(), "The alignment line must not be horizontal.");
   EXPECT_NEAR(At("bar1").first, 30, 1e-9);
+  // The tool was made current by its class, once by the menu and once more
+  // after the refused line.
+  EXPECT_EQ(host.Log().Count("ISDK::SetToolByID"), 2u);
   const size_t depth = host.Doc().UndoDepth();
   // The line x = 10 + y / 2, steep and not through the origin.
   Run("tool-click 10 0");
@@ -192,6 +195,9 @@ TEST_F(AlignLeaderLinesTest, ToolFeedbackAndSetDownBeforeUnload) {
   Run("tool-log");
   EXPECT_NE(out.str().find("draw default"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("draw default3d"), std::string::npos) << out.str();
+  EXPECT_GT(host.Log().Count("ISDK::GetNumToolPoints"), 0u);
+  EXPECT_GT(host.Log().Count("ISDK::DrawToolFeedback"), 0u);
+  EXPECT_EQ(host.Log().Count("ISDK::DrawToolFeedbackPlanar"), 0u);
   // The tool is set down before a module goes; its point made nothing, which
   // the host says.
   Run("unload ydsupport_fixture");

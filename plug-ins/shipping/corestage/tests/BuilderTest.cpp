@@ -192,7 +192,6 @@ TEST_F(BuilderTest, IndicesScaleOriginAndObjects) {
   ASSERT_EQ(second.faces.size(), 2u);
   EXPECT_EQ(second.faces[1].count, 2u);
   EXPECT_NEAR(second.vertices[0].x, 100, 1e-9);  // vertex 4
-  EXPECT_EQ(importer.GetDroppedFaceCount(), 0u);
   EXPECT_EQ(ydhost::Notices(host).redraws, 1);
 }
 
@@ -241,8 +240,7 @@ TEST_F(BuilderTest, CornersOutsideTheVertexListAreLeftOut) {
     ASSERT_EQ(meshes.size(), before + 1);
     const ydhost::MeshData& m = Mesh(meshes.back());
     ASSERT_EQ(m.faces.size(), 2u);
-    EXPECT_EQ(importer.GetDroppedFaceCount(), 0u);
-    EXPECT_EQ(m.faces[1].count, c.built);
+      EXPECT_EQ(m.faces[1].count, c.built);
     if (c.built > 1) {
       EXPECT_EQ(m.faces[1].count, c.built);
       EXPECT_NEAR(m.vertices[m.indices[m.faces[1].first + 1]].x, c.secondX, 1e-9);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CorestageTest.h"
+#include "IExtendedProps.h"
 #include "TaggedValueRecord.h"
 #include "alignleaderlines/LeaderLinesAligner.h"
 #include "alignleaderlines/LeaderLinesSelection.h"
@@ -126,15 +127,45 @@ TEST_F(LeaderLinesSelectionTest, ObjectsWithoutALeaderAreLeftOutAndReported) {
   EXPECT_EQ(GetLeaderLinesSelection().GetEntryCount(), 0u);
 }
 
+// Properties 33 and 34 are read as signed bytes through the host's
+// extended-properties service: the fixture's leader line names its shoulder
+// parameters with 33 and has no 34; a byte of 200 reads as -56, which names
+// no parameter, so the object is left out.
+TEST_F(LeaderLinesSelectionTest, LeaderIndicesAreSignedBytesOfTheExtendedProperties) {
+  Run("place \"Leader Line\" 100 50 as first");
+  void* out = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &out), 0);
+  IExtendedProps* props = static_cast<IExtendedProps*>(out);
+  int8_t value = 0;
+  EXPECT_EQ(props->GetObjectProperty(Labelled("first"), 33, value), 0);
+  EXPECT_EQ(value, 2);
+  value = 5;
+  EXPECT_NE(props->GetObjectProperty(Labelled("first"), 34, value), 0);
+  EXPECT_EQ(value, 5);
+  TaggedValueRecord big;
+  big.type = kTaggedByte;
+  big.value[0] = 200;
+  ASSERT_TRUE(gSDK->SetObjectProperty(Labelled("first"), 33, &big));
+  EXPECT_EQ(props->GetObjectProperty(Labelled("first"), 33, value), 0);
+  EXPECT_EQ(value, -56);
+  props->Release();
+  Run("select first");
+  bool skipped = false;
+  EXPECT_FALSE(GetLeaderLinesSelection().Collect(skipped));
+  EXPECT_TRUE(skipped);
+}
+
 // Moving the label moves the object: the label lands on the point while
 // the shoulder and the leader start keep their places in the drawing.
 TEST_F(LeaderLinesSelectionTest, LeaderLineLabelMovesTheObject) {
   Run("place \"Leader Line\" 100 50 as left");
   Run("place \"Leader Line\" 100 50 90 as turned");
-  CLeaderLinesSelection& selection = Collect("left turned");
-  const YDPoint2D targets[] = {YDPoint2D(50, 70), YDPoint2D(10, -5)};
-  const double shoulders[][2] = {{100, 60}, {90, 50}}, starts[][2] = {{70, 30}, {120, 20}};
-  for (size_t i = 0; i < 2; ++i) {
+  Run("place \"Leader Line\" 100 50 as plain");
+  Run("param plain arrowConfig \"\"");
+  CLeaderLinesSelection& selection = Collect("left turned plain");
+  const YDPoint2D targets[] = {YDPoint2D(50, 70), YDPoint2D(10, -5), YDPoint2D(30, 80)};
+  const double shoulders[][2] = {{100, 60}, {90, 50}, {100, 60}}, starts[][2] = {{70, 30}, {120, 20}, {70, 30}};
+  for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     selection.SetLabelPoint(i, targets[i], false);
     YDPoint2D label, shoulder, start;
@@ -152,6 +183,9 @@ TEST_F(LeaderLinesSelectionTest, LeaderLineLabelMovesTheObject) {
   ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 70, 70);
   YDFC::YDObjects::YDObject(Labelled("turned")).GetEntityMatrix(m);
   ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 10, 15);
+  // Without an arrow the label is the origin, which goes onto the point.
+  YDFC::YDObjects::YDObject(Labelled("plain")).GetEntityMatrix(m);
+  ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 30, 80);
 }
 
 // On a working plane a leader line's points are still its own coordinates
@@ -214,6 +248,15 @@ TEST_F(LeaderLinesSelectionTest, LayerSetsCollectFromEveryLayerOfTheSet) {
   ASSERT_TRUE(gSDK->SetObjectProperty(upper, 154, &one));
   Run("preference 506 5");
   EXPECT_EQ(count(), 1u);  // the first layer is not of the set yet
+  // A yes/no value of 1, or a byte of 1, is not the integer 1.
+  for (int32_t tag : {kTaggedBool, kTaggedByte, kTaggedOneByte}) {
+    SCOPED_TRACE(tag);
+    TaggedValueRecord flag;
+    flag.type = tag;
+    flag.value[0] = 1;
+    ASSERT_TRUE(gSDK->SetObjectProperty(first, 154, &flag));
+    EXPECT_EQ(count(), 1u);
+  }
   ASSERT_TRUE(gSDK->SetObjectProperty(first, 154, &one));
   EXPECT_EQ(count(), 2u);
   Run("preference 506 4");
@@ -276,6 +319,32 @@ TEST_F(LeaderLinesSelectionTest, TheFirstObjectsWorkingPlaneWins) {
     EXPECT_EQ(GetLeaderLinesSelection().GetEntryCount(), c.taken);
     EXPECT_EQ(skipped, c.taken < 3);
   }
+  // Of a layer set only the first layer's objects decide the plane: when
+  // nothing is taken there, the next layer's first object on an upright
+  // plane is a later object like the rest, left out, and the one after it
+  // without a plane is taken.
+  const KDObjectHandle layer = ydhost::Document::HandleOf(Doc().State().activeLayer);
+  Run("select none");
+  Run("new-layer Upper");
+  Run("active-layer Upper");
+  Run("place \"Leader Line\" 100 50 as d");
+  Run("place \"Leader Line\" 200 50 as e");
+  TaggedValueRecord one;
+  one.type = kTaggedShort;
+  const int16_t value = 1;
+  std::memcpy(one.value, &value, sizeof value);
+  ASSERT_TRUE(gSDK->SetObjectProperty(layer, 154, &one));
+  ASSERT_TRUE(gSDK->SetObjectProperty(Labelled("Upper"), 154, &one));
+  Run("preference 506 5");
+  refs.clear();
+  refs[Labelled("d")] = 7;
+  Run("select d e");
+  bool skipped = false;
+  ASSERT_TRUE(GetLeaderLinesSelection().Collect(skipped));
+  EXPECT_TRUE(skipped);
+  EXPECT_FALSE(GetLeaderLinesSelection().IsOnPlane());
+  ASSERT_EQ(GetLeaderLinesSelection().GetEntryCount(), 1u);
+  EXPECT_EQ(GetLeaderLinesSelection().GetEntry(0).handle, Labelled("e"));
 }
 
 // An elevation benchmark of length 50 placed at (100, 50): its label sits at

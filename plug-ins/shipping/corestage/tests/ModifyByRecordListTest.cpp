@@ -560,14 +560,16 @@ TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
   host.Log().Clear();
   context.Collect(SProcessOptions{0, true, true});
   ASSERT_EQ(context.GetObjects().size(), 3u);
-  // The hidden interface is asked of the IFC support, not of the host.
-  EXPECT_GT(host.Log().Count("IIFCSupport::QueryInterface"), 0u);
+  // Every object has a record: the hidden interface is not asked for them.
+  EXPECT_EQ(host.Log().Count("IIFCSupport::QueryInterface"), 0u);
   // This host keeps IFC data in records attached to the objects: they are
   // listed as the records they are, shown by the names the IFC support
   // gives their formats, and the entity and the property set of the IFC
   // data, which bear the same names, are not listed a second time.
   std::vector<SRecordChoice> choices;
   context.CollectRecordChoices(choices, false);
+  // The hidden interface is asked of the IFC support, not of the host.
+  EXPECT_GT(host.Log().Count("IIFCSupport::QueryInterface"), 0u);
   ASSERT_EQ(choices.size(), 3u);
   EXPECT_EQ(choices[0].name.GetStdString(), "IfcWall");
   EXPECT_EQ(choices[0].displayName.GetStdString(), "Wall");
@@ -622,6 +624,68 @@ TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
   context.Apply(set, TXString("ThermalTransmittance"), &op);
   EXPECT_TRUE(Fill(a) == Kept(CRGBColor(0, 0, 255)));
   EXPECT_TRUE(Fill(b) == before);
+}
+
+// The hidden IFC interface is asked once for each object without a record,
+// and given back each time. Its data is taken as it comes: a property set
+// named again is left out, and a failed read keeps what it gave, so its
+// entities are still listed while no value comes from it.
+TEST_F(ModifyByRecordListTest, TheHiddenIfcDataIsTakenAsTheHostGivesIt) {
+  struct Hidden final : ydhost::HostCounted<IIFCSupportHidden> {
+    bool fail = false;
+    int asked = 0;
+    void GetDefinitions(std::vector<IfcEntityDefinition>&, int16_t) override {}
+    int32_t HasIfcData(KDObjectHandle, bool& has) override {
+      ++asked;
+      has = true;
+      return 0;
+    }
+    int32_t GetObjectsIfcData(const std::vector<KDObjectHandle>& objects, std::vector<SIfcObjectData>& out) override {
+      out.clear();
+      for (size_t i = 0; i < objects.size(); ++i) {
+        SIfcObjectData d;
+        d.entityName = TXString("IfcSlab");
+        d.entityDisplayName = TXString("Slab");
+        d.isIfcObject = true;
+        d.propertySets.push_back(SIfcPropertySet{TXString("Pset_A"), TXString("A"), {{TXString("Load"), TXString("first")}}});
+        d.propertySets.push_back(SIfcPropertySet{TXString("Pset_A"), TXString("A"),
+                                                 {{TXString("Load"), TXString("second")}, {TXString("Span"), TXString("4")}}});
+        out.push_back(d);
+      }
+      return fail ? 1 : 0;
+    }
+  } hidden;
+  host.AddService(IID_IIFCSupportHidden, &hidden);
+  for (int i = 0; i < 2; ++i) {
+    ydhost::Object& o = Doc().NewObject(ydhost::kBoxNode);
+    o.box = WorldRect{10, 0, 0, 10};
+  }
+  CSelectionContext context;
+  host.Log().Clear();
+  context.Collect(SProcessOptions{0, true, true});
+  EXPECT_EQ(context.GetObjects().size(), 2u);
+  EXPECT_EQ(hidden.asked, 2);
+  EXPECT_EQ(host.Log().Count("IIFCSupport::QueryInterface"), 2u);
+  EXPECT_EQ(hidden.RefCount(), 1);
+  const SRecordChoice set{TXString("Pset_A"), TXString("Slab-A"), TXString("IfcSlab"), {{TXString("Load"), TXString()}}};
+  std::set<TXString> loads, spans;
+  context.CollectFieldValues(set, TXString("Load"), loads);
+  context.CollectFieldValues(set, TXString("Span"), spans);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads.begin()->GetStdString(), "first");
+  EXPECT_TRUE(spans.empty());
+
+  hidden.fail = true;
+  context.Collect(SProcessOptions{0, true, true});
+  std::vector<SRecordChoice> choices;
+  context.CollectRecordChoices(choices, false);
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0].name.GetStdString(), "IfcSlab");
+  EXPECT_EQ(choices[1].name.GetStdString(), "Pset_A");
+  context.CollectFieldValues(set, TXString("Load"), loads);
+  EXPECT_TRUE(loads.empty());
+  EXPECT_EQ(hidden.RefCount(), 1);
+  host.RemoveService(IID_IIFCSupportHidden);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
+#include "HostUnits.h"
 #include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SavedSets.h"
 #include "modifybyrecord/SelectionContext.h"
@@ -96,6 +97,47 @@ TEST_F(ModifyByRecordTest, ValueTextsReadBackByType) {
     EXPECT_TRUE(set.GetColor(TXString("G"), TXString("C"), caller) == c.want) << c.text;
   }
   EXPECT_TRUE(set.GetColor(TXString("G"), TXString("Missing"), caller) == caller);
+}
+
+// A plain number field read as a length takes its kind from the number kind
+// its format gives the field (found by name, case ignored): lengths are
+// inches made millimetres (feet in a feet-and-inches document), a kind-6
+// number is taken as stored, a kind-8 one is read as a yes/no value (which
+// a real field does not have: 0), areas and volumes are scaled by the host's
+// own factors, a text kind reads the field's text as a length.
+TEST_F(ModifyByRecordTest, APlainNumberReadsAsALengthByItsFormatsNumberKind) {
+  YDRecordFormatObj format(TXString("Kinds"), kRecordKindOrdinary);
+  format.AddFieldReal(TXString("Value"), 0);
+  ydhost::Object& o = Doc().NewObject(ydhost::kBoxNode);
+  o.box = WorldRect{1, 0, 0, 1};
+  YDRecordObj record(format.GetHandle(), ydhost::Document::HandleOf(o.id), true, kRecordKindOrdinary);
+  record.SetFieldReal(TXString("Value"), 10);
+  int16_t unitKind = 0;
+  double perInch = 1, areaFactor = 645.16 * 2, volumeFactor = 16387.064 * 4;
+  const auto* before = host.SDK().Get<YDFC::SDKOps::GetHostVariable>();
+  ASSERT_NE(before, nullptr);
+  auto previous = *before;
+  host.SDK().On<YDFC::SDKOps::GetHostVariable>([&, previous](int16_t n, void* out) {
+    if (n == 152) return std::memcpy(out, &perInch, sizeof perInch), true;
+    if (n == 176) return std::memcpy(out, &areaFactor, sizeof areaFactor), true;
+    if (n == 180) return std::memcpy(out, &volumeFactor, sizeof volumeFactor), true;
+    return previous(n, out);
+  });
+  host.SDK().On<YDFC::SDKOps::GetDocumentUnits>([&](void* out) { static_cast<HostDocumentUnits*>(out)->unitKind = unitKind; });
+  struct Row {
+    uint8_t kind;
+    int16_t unitKind;
+    double want;
+  } rows[] = {{5, 0, 254},  {10, 0, 254}, {5, 2, 3048}, {0, 0, 254},  {3, 2, 3048}, {6, 2, 10},
+              {8, 0, 0},    {11, 0, 20},  {12, 0, 40},  {4, 0, 254},  {13, 2, 3048}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.kind) + " " + std::to_string(r.unitKind));
+    format.SetFieldNumStyle(TXString("Value"), r.kind);
+    unitKind = r.unitKind;
+    EXPECT_NEAR(FieldValueAsLength(record.GetHandle(), TXString("value")), r.want, 1e-9);
+  }
+  // As a number it is the value as stored, whatever its format's kind.
+  EXPECT_EQ(FieldValueAsNumber(record.GetHandle(), TXString("Value")), 10);
 }
 
 TEST_F(ModifyByRecordTest, StoresFollowTheirRules) {

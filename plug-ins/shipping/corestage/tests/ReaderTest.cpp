@@ -77,27 +77,26 @@ TEST_F(ReaderTest, FacesInEveryForm) {
   EXPECT_EQ(faces[5].normalIndices, (std::vector<int32_t>{4, 5, 6}));
 }
 
-// Face statements that store no face are counted for the import's message.
-TEST_F(ReaderTest, FaceStatementsThatStoreNoFaceAreCounted) {
+// Face statements with fewer than three corners store no face.
+TEST_F(ReaderTest, FaceStatementsThatStoreNoFaceAreLeftOut) {
   struct Case {
     const char* what;
     const char* faces;
-    size_t stored, dropped;
+    size_t stored;
   } cases[] = {
-      {"three corners", "f 1 2 3\n", 1, 0},
-      {"two corners", "f 1 2\n", 0, 1},
-      {"no corner at all", "f\n", 0, 1},
-      {"mixed forms, the plain corner dropped", "f 1/1 2 3/3\n", 0, 1},
-      {"mixed forms, only plain corners after the first", "f 1/1 2 3\n", 0, 1},
-      {"mixed forms keeping three", "f 1/1 2 3/3 1/1\n", 1, 0},
-      {"one of each", "f 1 2 3\nf 1 2\nf 1/1 2 3/3\nf\n", 1, 3},
+      {"three corners", "f 1 2 3\n", 1},
+      {"two corners", "f 1 2\n", 0},
+      {"no corner at all", "f\n", 0},
+      {"mixed forms, the plain corner dropped", "f 1/1 2 3/3\n", 0},
+      {"mixed forms, only plain corners after the first", "f 1/1 2 3\n", 0},
+      {"mixed forms keeping three", "f 1/1 2 3/3 1/1\n", 1},
+      {"one of each", "f 1 2 3\nf 1 2\nf 1/1 2 3/3\nf\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CImporter importer(options);
     Read(std::string(kTriangle) + "vt 0 0\n" + c.faces, importer);
     EXPECT_EQ(importer.GetFaces().size(), c.stored);
-    EXPECT_EQ(importer.GetDroppedFaceCount(), c.dropped);
   }
 }
 
@@ -237,7 +236,9 @@ TEST_F(ReaderTest, TextureNamesAndLookUp) {
         "newmtl bumpBefore\nbump -bm 0.3 b.png\n"
         "newmtl bumpAfter\nmap_bump b.png -bm 0.3\n"
         "newmtl spec\nmap_Ks -clamp on tex/spec.png\n"
-        "newmtl optionsOnly\nmap_Kd -mm 0 1\n");
+        "newmtl optionsOnly\nmap_Kd -mm 0 1\n"
+        "newmtl wide\nmap_Ks  -clamp on   wide.png\n"
+        "newmtl gap\nmap_Ks   -s 1 1 1 1 a.png\n");
   CImporter importer(options);
   ASSERT_EQ(Read(std::string("mtllib lib.mtl\n") + kTriangle + "f 1 2 3\n", importer), kObjRead);
   const auto& m = importer.GetMaterials();
@@ -252,6 +253,11 @@ TEST_F(ReaderTest, TextureNamesAndLookUp) {
   EXPECT_NEAR(m.at(TXString("bumpAfter")).bumpMultiplier, 0.3, 1e-12);
   EXPECT_EQ(m.at(TXString("spec")).specularMap.GetStdString(), "spec.png");  // bare name, not looked up
   EXPECT_TRUE(m.at(TXString("optionsOnly")).diffuseMap.IsEmpty());
+  // The name is searched for from just after the keyword and the options,
+  // one separator counted before each: with more blanks between them the
+  // search can start inside the options and find the name's text there.
+  EXPECT_EQ(m.at(TXString("wide")).specularMap.GetStdString(), "wide.png");
+  EXPECT_EQ(m.at(TXString("gap")).specularMap.GetStdString(), "1 1 a.png");
   EXPECT_EQ(ClassifyTextureOption("-mm"), 2);
   EXPECT_EQ(ClassifyTextureOption("-t"), 3);
   EXPECT_EQ(ClassifyTextureOption("-blendu"), 1);
@@ -277,6 +283,12 @@ TEST_F(ReaderTest, Utf16FileImportsNothing) {
   EXPECT_EQ(Read(utf16be, be, "be.obj"), kObjNothingToImport);
   EXPECT_EQ(Read(utf16le, le, "le.obj"), kObjNothingToImport);
   EXPECT_TRUE(be.GetVertices().empty());
+  EXPECT_TRUE(le.GetVertices().empty());
+  // Each is read as any other file is, under the progress display.
+  const auto& dialogs = ydhost::Progress(host).dialogs;
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_TRUE(dialogs[0]->ended);
+  EXPECT_TRUE(dialogs[1]->ended);
 }
 
 TEST_F(ReaderTest, ProgressFollowsTheBytesRead) {

@@ -264,7 +264,7 @@ class Run {
         ++line;
         pen.x = fBox.left + LineOffset(line);
         double advance = 0;
-        JD_GetTextLineAdvance(gHostCallBack, fText, i, &advance);
+        JD_Routine257(gHostCallBack, fText, i, &advance);
         pen.y -= advance;
         prepared = false;
       }

@@ -363,7 +363,7 @@ TEST_F(FontoutlineTest, ASecondLineStartsAtTheLeftOneLineAdvanceBelow) {
   Box(O(outers[0]), a[0], a[1], a[2], a[3]);
   Box(O(outers[1]), b[0], b[1], b[2], b[3]);
   double advance = 0;
-  host.Routines().Get<YDFC::Routines::Info::GetTextLineAdvance>()(h, 1, &advance);
+  host.Routines().Get<YDFC::Routines::Info::Routine257>()(h, 1, &advance);
   EXPECT_DOUBLE_EQ(advance, 10.0);  // 0.2 of this 10 mm line and 0.8 of the next
   EXPECT_NEAR(b[0], a[0], 1e-9);
   EXPECT_NEAR(a[1] - b[1], advance, 1e-9);

@@ -69,7 +69,7 @@ kxerror pflanzen_3d_fr::place_symbol(pio_erzeugen_par& builder, KDObjectHandle o
   KDObjectHandle inner = builder.add_group(gHostCallBack, outer, result);
   if (!inner || result.failed()) return result;
   const WorldPt at{position_y, position_x};
-  KDObjectHandle instance = JD_Routine107(gHostCallBack, m_sym_name, at, 0);
+  KDObjectHandle instance = gSDK->CreateSymbolInstanceByName(m_sym_name, at, 0);
   if (!instance) {
     if (!allowImport || !import_symbol(m_sym_name, m_tx_file_name)) {
       // The placeholder shows the missing plant; it is no failure of the
@@ -77,7 +77,7 @@ kxerror pflanzen_3d_fr::place_symbol(pio_erzeugen_par& builder, KDObjectHandle o
       pflanze_3d_fr_draw_placeholder(builder, outer);
       return result;
     }
-    instance = JD_Routine107(gHostCallBack, m_sym_name, at, 0);
+    instance = gSDK->CreateSymbolInstanceByName(m_sym_name, at, 0);
     if (!instance) return result;
   }
   WorldCube cube{};

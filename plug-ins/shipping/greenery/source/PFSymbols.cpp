@@ -67,7 +67,7 @@ void pflanze_3d_fr_list_plant_documents(kx_ps_array& names) {
 
 void pflanzen_3d_fr::rebuild_lists(pflanze_3d_fr_akt_doku_alle_array& document,
                                    pflanze_3d_fr_vorgabe_alle_array& defaults) {
-  collect_document_plants(document, gSDK->GetSymbolLibraryRoot(), false);
+  collect_document_plants(document, gSDK->GetSymbolLibrary(), false);
   build_defaults(defaults, document);
 }
 

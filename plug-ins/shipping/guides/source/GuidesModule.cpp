@@ -69,7 +69,7 @@ void DeleteGuide(KDObjectHandle h, CallBackBlock*, void* env) {
 }
 
 void ShowGuides(GuidesState& state) {
-  if (JD_IsClassVisible(gHostCallBack, state.guidesClass)) return;
+  if (JD_GetClassVisibility(gHostCallBack, state.guidesClass)) return;
   JD_SetClassVisibility(gHostCallBack, state.guidesClass, true);
   gSDK->ForEachObject(kEveryObjectHiddenToo, &FollowClassVisibility, &state);
   gSDK->RefreshDisplay();
@@ -92,7 +92,7 @@ int32_t RunGuidesItem(GuidesState& state, int32_t item) {
         gSDK->ShowMessage(TXIndexedResourceString(11000, 1, 1));
       break;
     case kSelectGuides:
-      JD_DeselectAll(gHostCallBack);
+      JD_Routine29(gHostCallBack);
       state.found = false;
       ShowGuides(state);
       JD_ForEachObject(gHostCallBack, kEveryObject, &SelectGuide, &state);

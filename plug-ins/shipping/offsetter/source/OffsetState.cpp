@@ -354,7 +354,7 @@ int32_t OffsetState::OnClick() {
   JD_BeginUndoEvent(cb, 21);
   JD_NameUndoEvent(cb, Text(kUndoNames, 1));
   JD_RecordObjectBeforeChange(cb, nullptr);
-  JD_DeselectAll(cb);
+  JD_Routine29(cb);
   bool nothingMade = true;
   job->Run(true, nothingMade);
   job->SelectCreated();
@@ -433,7 +433,7 @@ void OffsetState::Complete() {
     JD_RecordObjectBeforeChange(cb, nullptr);
     bool discard = false, mismatch = false;
     if (JD_GetToolPointCount(cb) > 0 && job->ByPoint()) {
-      JD_DeselectAll(cb);
+      JD_Routine29(cb);
       job->settings.byPoint = false;
       if (job->nearestIndex >= 1 && job->nearestIndex <= job->capacity - 1)
         std::swap(job->items[0], job->items[size_t(job->nearestIndex)]);
@@ -500,8 +500,8 @@ void OffsetState::SetupModeBar() {
 
 int32_t OffsetState::GetStatus() const {
   CallBackBlock* cb = gHostCallBack;
-  if (settings.byPoint) return askedFor <= 0 ? JD_GetPointToolStatus(cb) : JD_GetPickToolStatus(cb);
-  return askedFor >= 0 ? JD_GetStandardToolStatus(cb) : JD_GetPickToolStatus(cb);
+  if (settings.byPoint) return askedFor <= 0 ? JD_Routine648(cb) : JD_Routine645(cb);
+  return askedFor >= 0 ? JD_Routine644(cb) : JD_Routine645(cb);
 }
 
 void OffsetState::OnModeChanged(int32_t group, int32_t value) {

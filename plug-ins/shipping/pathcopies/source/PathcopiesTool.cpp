@@ -428,7 +428,7 @@ void CDupAlongPathApp::OnComplete() {
 }
 
 int32_t CDupAlongPathApp::OnGetStatus(IToolStatusProvider*) {
-  return fState && fState->mode == 1 ? JD_GetPickToolStatus(gHostCallBack) : JD_GetPolygonToolStatus(gHostCallBack);
+  return fState && fState->mode == 1 ? JD_Routine645(gHostCallBack) : JD_Routine649(gHostCallBack);
 }
 
 void CDupAlongPathApp::OnPointRemoved(bool) {

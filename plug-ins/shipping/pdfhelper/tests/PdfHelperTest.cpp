@@ -962,11 +962,13 @@ TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
   ASSERT_EQ(images.size(), 1u);
   const ydhost::Object& image = *images[0];
   // The upright page object has the page's own size, US Letter: LineLength
-  // 215.9 and BoxWidth 279.4.
-  EXPECT_NEAR(image.box.left, 0, 1e-6);
-  EXPECT_NEAR(image.box.right, 215.9, 1e-3);
-  EXPECT_NEAR(image.box.top, 139.7, 1e-3);
-  EXPECT_NEAR(image.box.bottom, -139.7, 1e-3);
+  // 215.9 and BoxWidth 279.4. The image's own box runs from its top left
+  // corner; its matrix takes that corner where the position puts it.
+  const double x = image.matrix.mat[3][0], y = image.matrix.mat[3][1];
+  EXPECT_NEAR(x + image.box.left, 0, 1e-6);
+  EXPECT_NEAR(x + image.box.right, 215.9, 1e-3);
+  EXPECT_NEAR(y + image.box.top, 139.7, 1e-3);
+  EXPECT_NEAR(y + image.box.bottom, -139.7, 1e-3);
   EXPECT_EQ(image.variables.count(536), 0u);  // the box, not stored numbers
   const double expected[4] = {215.9, 279.4, 0, 139.7};
   for (int16_t n = 536; n <= 539; ++n) {

@@ -176,11 +176,11 @@ const char* TransformCursor(int32_t pointCount) {
 }
 
 int32_t TransformStatus(int32_t pointCount) {
-  if (JD_GetSelectionCount(gHostCallBack) == 0) return JD_GetStandardToolStatus(gHostCallBack);
+  if (JD_GetSelectionCount(gHostCallBack) == 0) return JD_Routine644(gHostCallBack);
   if (pointCount == 1) return 6;
   uint8_t preference = 0;
   if (pointCount == 2 && JD_GetPreference(gHostCallBack, 0, &preference) && preference) return 7;
-  return JD_GetPointToolStatus(gHostCallBack);
+  return JD_Routine648(gHostCallBack);
 }
 
 void ShowTransformHelp(int16_t index) {

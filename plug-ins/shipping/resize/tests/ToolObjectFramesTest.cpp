@@ -1738,6 +1738,8 @@ TEST_F(FramesTest, ResizePreviewsFromTheSecondClickAndUndoesALine) {
   EXPECT_EQ(status(), 7) << "two points with preference 0 on";
   prefs[0] = {0};
   EXPECT_NE(status(), 7);
+  ydhost::ToolState::Of(host).status[648] = 31;
+  EXPECT_EQ(status(), 31) << "otherwise the host's point tool status, routine 648";
   auto& feedback = ydhost::ToolState::Of(host).feedback;
   feedback.clear();
   Run("tool-move 50 30\n");

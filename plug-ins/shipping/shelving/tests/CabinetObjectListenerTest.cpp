@@ -26,7 +26,7 @@ namespace {
 
 struct RecordingProcessor : ICustomPartProcessor {
   std::vector<std::string> calls;
-  void OnObjectsCreated(const KDObjectHandles& o) override { calls.push_back("created " + std::to_string(o.size())); }
+  void OnObjectsCreated(const PluginObjectList& o) override { calls.push_back("created " + std::to_string(o.size())); }
   void OnObjectsMoved(const MoveRecords& o) override {
     calls.push_back("moved " + std::to_string(o.size()));
     for (const MoveRecord& m : o) moves.push_back(m.transform);
@@ -36,7 +36,7 @@ struct RecordingProcessor : ICustomPartProcessor {
   void OnObjectsDeleted(const void* w) override {
     calls.push_back("deleted " + std::to_string(static_cast<const CabinetWrappers*>(w)->size()));
   }
-  void OnObjectsChanged(const KDObjectHandles& o) override { calls.push_back("changed " + std::to_string(o.size())); }
+  void OnObjectsChanged(const PluginObjectList& o) override { calls.push_back("changed " + std::to_string(o.size())); }
   void ForwardToCustomPartService(void*, void*) override {}
 };
 

@@ -1,6 +1,8 @@
 // The custom parts and machining objects found under a furniture object, as
 // the companion custom-part services hear of them, and the cabinet wrapper
 // through which a furniture object's model is read.
+#include <type_traits>
+
 #include "CabinetPluginObject.h"
 #include "CustomPartProcessor.h"
 #include "DrawerPartsLocator.h"
@@ -61,22 +63,24 @@ TEST_F(CustomPartProcessorTest, CustomPartsAndMachiningAreFoundAtAnyDepth) {
 TEST_F(CustomPartProcessorTest, TheServicesHearOfEachPartAndAbsentOnesAreSkipped) {
   KDObjectHandle part = Make(kCustomPartName), drill = Make(kDrillingName);
   KDObjectHandle cabinet = Group({part, drill});
+  // The host's wrapper of the cabinet: the processor takes its handle.
+  ObjectWithID wrapper(cabinet);
   {
     YDCustomPartProcessor none;
-    none.OnObjectsCreated(KDObjectHandles({cabinet}));
-    none.OnObjectsChanged(KDObjectHandles({cabinet}));
+    none.OnObjectsCreated(PluginObjectList{&wrapper});
+    none.OnObjectsChanged(PluginObjectList{&wrapper});
     EXPECT_TRUE(companions::Calls(host()).empty());
   }
   companions::Enable(host(), "CustomParts");
   companions::Enable(host(), "CustomPartLists");
   companions::Enable(host(), "CustomPartData");
   YDCustomPartProcessor processor;
-  processor.OnObjectsCreated(KDObjectHandles({cabinet}));
+  processor.OnObjectsCreated(PluginObjectList{&wrapper});
   std::vector<std::string> calls = companions::Calls(host());
   ASSERT_EQ(calls.size(), 2u);  // one per part found
   EXPECT_EQ(calls[0].rfind("CustomParts.4", 0), 0u);
   companions::ClearCalls(host());
-  processor.OnObjectsChanged(KDObjectHandles({cabinet, cabinet}));
+  processor.OnObjectsChanged(PluginObjectList{&wrapper, &wrapper});
   EXPECT_EQ(companions::Calls(host()).size(), 1u);  // one list for all
   {
     companions::ClearCalls(host());
@@ -176,6 +180,9 @@ TEST_F(CustomPartProcessorTest, LinkedObjectsAreWhatTheHostRelatesToTheInnerPart
 
 // Objects with an identity wait for the end-of-event tracking, unless they
 // sit inside a drawer or have no identity.
+// The waiting list is the module's own string list.
+static_assert(std::is_same_v<decltype(PendingTracking()), const RJTXStringArray*>);
+
 TEST_F(CustomPartProcessorTest, OnlyIdentifiedObjectsOutsideDrawersWaitForTracking) {
   DiscardPendingTracking();
   KDObjectHandle plain = NewOwner(), named = NewOwner(), inDrawer = NewOwner();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "CodeLayoutDialog.h"
 #include "FurnitureControls.h"
@@ -21,7 +22,10 @@ using YDFC::YDUI::YDSymbolDisplayCtrl;
 
 namespace {
 
-const TXString kImage((std::string(SHELVING_RESOURCES) + "/Images/frontdistancetocorpus.png").c_str());  // 48 x 32
+// A resource image path, as the panes give them.
+const TXString kImage("shelving/Images/frontdistancetocorpus.png");  // 48 x 32
+// The same image by its file path: the image service loads resource images.
+const TXString kImageFile((std::string(SHELVING_RESOURCES) + "/Images/frontdistancetocorpus.png").c_str());
 
 class DialogControlsTest : public ShelvingTest {
  protected:
@@ -49,30 +53,71 @@ class DialogControlsTest : public ShelvingTest {
 TEST_F(DialogControlsTest, PictureControlsTakeTheSizeOfTheirImage) {
   CodeLayoutDialog dialog;
   std::unique_ptr<RJPictureControl> picture;
-  std::unique_ptr<ImageControl> image;
+  std::unique_ptr<ImageControl> image, file;
   bool created = false;
   dialog.build = [&](CodeLayoutDialog& d) {
     picture = std::make_unique<RJPictureControl>(TControlID(d.NextControlID()));  // 5
     image = std::make_unique<ImageControl>(TControlID(d.NextControlID()));        // 6
-    created = picture->CreateFromImage(&d, kImage) && image->CreateFromSize(&d, 7, 9);
+    file = std::make_unique<ImageControl>(TControlID(d.NextControlID()));         // 7
+    created = picture->CreateFromImage(&d, kImage) && image->CreateFromSize(&d, 7, 9) &&
+              file->CreateFromImage(&d, kImage);
     d.AddFirstLayoutControl(*picture);
     d.AddBelowControl(*picture, *image, 0, 1);
+    d.AddBelowControl(*image, *file, 0, 1);
   };
   ydhost::UIDialog* d = Run(dialog, [&] {
     picture->SetImage(kImage);
     image->SizeToImage(TXString("no/such/image.png"));
+    file->SizeToImage(kImageFile);
   });
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(created);
   ydhost::UIControl* p = d->Find(5);
   ydhost::UIControl* i = d->Find(6);
-  ASSERT_TRUE(p && i);
+  ydhost::UIControl* f = d->Find(7);
+  ASSERT_TRUE(p && i && f);
   EXPECT_EQ(p->explicitWidth, 48);
   EXPECT_EQ(p->explicitHeight, 32);
-  // An image that does not load gives the extents 0, 0.
-  EXPECT_EQ(i->explicitWidth, 0);
-  EXPECT_EQ(i->explicitHeight, 0);
+  // An image that does not load gives the extents 0, 0; a file path is no
+  // resource image and is not loaded either.
+  for (const ydhost::UIControl* c : {i, f}) {
+    EXPECT_EQ(c->explicitWidth, 0) << c->id;
+    EXPECT_EQ(c->explicitHeight, 0) << c->id;
+  }
   EXPECT_EQ(host().Log().Count("ISDK::SetControlImage"), 1u);
+  EXPECT_EQ(host().Log().Count("ISDK::SetControlSize"), 3u);
+}
+
+// Both picture classes stand on the plain control: their create operations
+// are their own, the first two after the control's.
+static_assert(!std::is_base_of_v<YDFC::YDUI::YDPictureCtrl, RJPictureControl>);
+static_assert(!std::is_base_of_v<YDFC::YDUI::YDPictureCtrl, ImageControl>);
+static_assert(std::is_base_of_v<YDFC::YDUI::YDControl, RJPictureControl>);
+
+TEST_F(DialogControlsTest, AnImageObjectGoesToTheHostAndIsReleased) {
+  struct Image : IYDUnknown {
+    uint32_t AddRef() override { return ++count; }
+    uint32_t Release() override { return --count; }
+    uint32_t count = 1;
+  } object;
+  CodeLayoutDialog dialog;
+  std::unique_ptr<RJPictureControl> picture;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    picture = std::make_unique<RJPictureControl>(TControlID(d.NextControlID()));
+    picture->CreateFromSize(&d, 10, 10);
+    d.AddFirstLayoutControl(*picture);
+  };
+  IYDUnknown* held = &object;
+  IYDUnknown* none = nullptr;
+  ydhost::UIDialog* d = Run(dialog, [&] {
+    picture->SetImageObject(held);
+    picture->SetImageObject(none);  // still handed to the host
+  });
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(object.count, 0u);
+  EXPECT_EQ(host().Log().Count("ISDK::SetControlImageObject"), 2u);
 }
 
 TEST_F(DialogControlsTest, WithoutTheImageServiceTheImageIsSetAndTheSizeIsZero) {
@@ -94,12 +139,16 @@ TEST_F(DialogControlsTest, WithoutTheImageServiceTheImageIsSetAndTheSizeIsZero) 
 
 TEST_F(DialogControlsTest, ARightStaticTextIsAStaticTextAlignedRight) {
   CodeLayoutDialog dialog;
-  std::unique_ptr<YDRightStaticTextCtrl> text;
+  std::unique_ptr<YDRightStaticTextCtrl> text, plain;
   bool created = false;
   dialog.build = [&](CodeLayoutDialog& d) {
     text = std::make_unique<YDRightStaticTextCtrl>(TControlID(d.NextControlID()));
     created = text->CreateControl(&d, TXString("Version 2"), 14);
     d.AddFirstLayoutControl(*text);
+    // Through the plain text's operation the text is a plain one.
+    plain = std::make_unique<YDRightStaticTextCtrl>(TControlID(d.NextControlID()));
+    static_cast<YDFC::YDUI::YDStaticTextCtrl&>(*plain).CreateControl(&d, TXString("Plain"), int16_t(6));
+    d.AddBelowControl(*text, *plain, 0, 1);
   };
   ydhost::UIDialog* d = Run(dialog);
   EXPECT_TRUE(created);
@@ -110,6 +159,10 @@ TEST_F(DialogControlsTest, ARightStaticTextIsAStaticTextAlignedRight) {
   EXPECT_EQ(c->widthChars, 14);
   EXPECT_EQ(Value(*c, ydhost::kRightAlignedText), 1);
   EXPECT_EQ(text->GetParentDialog(), &dialog);
+  ydhost::UIControl* p = d->Find(6);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->kind, ydhost::UIControlKind::StaticText);
+  EXPECT_EQ(Value(*p, ydhost::kRightAlignedText), -12345);
 }
 
 TEST_F(DialogControlsTest, TheSymbolDisplayRecordForCreationAndUpdate) {

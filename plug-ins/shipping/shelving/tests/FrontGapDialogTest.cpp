@@ -20,7 +20,7 @@ class FrontGapDialogTest : public ShelvingTest {
 };
 
 // Control IDs of the pane in the front gap dialog.
-enum { kGroup = 5, kTop = 6, kLeft = 7, kBetween = 8, kRight = 9, kSpacer = 10, kBottom = 11, kDistance = 12 };
+enum { kGroup = 5, kTop = 6, kLeft = 7, kBetween = 8, kRight = 9, kSpacer = 10, kBottom = 11, kDistance = 12, kPicture = 13 };
 
 TEST_F(FrontGapDialogTest, OkCopiesEveryValueBackCancelNone) {
   FrontGap gap(3, kUndefinedGap, 3, 3, 3, 1.5);
@@ -39,6 +39,10 @@ TEST_F(FrontGapDialogTest, OkCopiesEveryValueBackCancelNone) {
   EXPECT_EQ(dialog->Find(kGroup)->kind, ydhost::UIControlKind::GroupBox);
   EXPECT_EQ(dialog->Find(kSpacer)->kind, ydhost::UIControlKind::StaticText);
   EXPECT_EQ(dialog->Find(kRight)->kind, ydhost::UIControlKind::EditReal);
+  // The distance picture takes the size of its image (48 x 32).
+  ASSERT_NE(dialog->Find(kPicture), nullptr);
+  EXPECT_EQ(dialog->Find(kPicture)->explicitWidth, 48);
+  EXPECT_EQ(dialog->Find(kPicture)->explicitHeight, 32);
   // A help button; the dialog keeps its size.
   EXPECT_TRUE(dialog->flag);
   EXPECT_FALSE(dialog->resizeWidth);
@@ -147,8 +151,13 @@ TEST_F(FrontGapDialogTest, DialogBasesHandOutIdsAndRunAFocusLostActionOnce) {
   int runs = 0;
   Commit::deleted = 0;
   dialog.FireFocusLostAction(0);  // none pending
+  // Setting keeps the action given and leaves the previous one to the
+  // caller, who clears first.
+  Commit* first = new Commit(runs);
+  dialog.SetFocusLostAction(first);
   dialog.SetFocusLostAction(new Commit(runs));
-  dialog.SetFocusLostAction(new Commit(runs));  // the first is dropped unrun
+  EXPECT_EQ(Commit::deleted, 0);
+  delete first;
   EXPECT_EQ(Commit::deleted, 1);
   dialog.FireFocusLostAction(3);
   dialog.FireFocusLostAction(3);

@@ -466,10 +466,11 @@ TEST_F(MaterialManagerTest, DocumentTexturesAreListedOncePerNameWhateverTheCase)
   doc().SetName(walnut.id, u"Walnut");
   ydhost::Object& hatch = doc().NewObject(66, list.id);
   doc().SetName(hatch.id, u"Crosshatch");
+  doc().NewObject(97, list.id);  // a texture without a name gives its name too
   names = YDTextures().GetTextureNames();
   std::vector<std::string> listed;
   for (const TXString& n : names) listed.push_back(S(n));
-  EXPECT_EQ(listed, (std::vector<std::string>{"Birch", "Oak", "Walnut"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"", "Birch", "Oak", "Walnut"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the searches down and up the document's containers.
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 
 #include "Objects.h"
 #include "ShelvingFixture.h"
@@ -51,6 +52,11 @@ TEST_F(ShelvingTest, HandleListOperations) {
   KDObjectHandles().Dump(none);
   EXPECT_EQ(two.str(), "KDObjectHandles(0x1, 0x3)");
   EXPECT_EQ(none.str(), "KDObjectHandles()");
+  // Handles that differ only above their low 32 bits read apart.
+  std::ostringstream wide;
+  KDObjectHandles({H(uintptr_t(0x100000001ull)), H(uintptr_t(0x200000001ull))}).Dump(wide);
+  EXPECT_EQ(wide.str(), "KDObjectHandles(0x100000001, 0x200000001)");
+  static_assert(std::is_base_of_v<RJVector<KDObjectHandle>, KDObjectHandles>);
   three.AssignSingle(H(9));
   EXPECT_EQ(three, KDObjectHandles({H(9)}));
   EXPECT_TRUE(three.ContainsHandle(H(9)));

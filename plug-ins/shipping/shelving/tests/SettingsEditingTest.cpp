@@ -428,6 +428,10 @@ TEST_F(SettingsEditingTest, SixteenBitOutlines) {
   EXPECT_EQ(square.At(1), PreviewPoint(1, 10));
   EXPECT_EQ(square.At(2), PreviewPoint(10, 10));
   EXPECT_EQ(square.At(3), PreviewPoint(10, 1));
+  // An outline on the far edge stays there.
+  PreviewOutline edge = Outline({{32767, 32767}, {32767, 32767}});
+  NudgeMinimumEdges(edge);
+  EXPECT_EQ(edge.At(0), PreviewPoint(32767, 32767));
   EXPECT_TRUE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}, {10, 0}})));
   EXPECT_FALSE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}})));
   EXPECT_FALSE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}})));
@@ -857,8 +861,6 @@ struct LogoLines : IMorvaneLogoView {
   void EnableSecondLine(bool) override {}
   void SetSecondLineText(const TXString& t) override { second = t.GetStdString(); }
   int16_t MaxTextLength() override { return 50; }
-  void EnablePicture(bool) override {}
-  void SetPicture(const TXString&) override {}
   std::string first = "-", second = "-";
 };
 
@@ -880,6 +882,18 @@ TEST_F(SettingsEditingTest, TheLogoPaneShowsOnlyWhileTheIntegrationIsActive) {
   }
   Status status;
   host().AddService(IID_IIntegrationStatus, &status);
+  {
+    // Active, but no text service: the texts stay, and the separator is
+    // never read.
+    MorvaneLogoPresenter presenter(model);
+    LogoLines lines;
+    presenter.SetView(&lines);
+    host().Log().Clear();
+    presenter.UpdateView();
+    EXPECT_EQ(lines.first, "-");
+    EXPECT_EQ(lines.second, "-");
+    EXPECT_EQ(host().Log().Count("ISDK::LoadResourceString"), 0u);
+  }
   ASSERT_TRUE(ydhost::companions::Enable(host(), "JobData"));
   ydhost::companions::SetAnswer(host(), "JobData.3", sixty);
   ydhost::companions::SetAnswer(host(), "JobData.5", "Position 4");

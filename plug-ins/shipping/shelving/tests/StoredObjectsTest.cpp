@@ -1,6 +1,7 @@
 // The stored classes: their stream layouts, round trips through records,
 // older versions, and the rules of their lookups and merges.
 #include <algorithm>
+#include <new>
 #include <sstream>
 #include <type_traits>
 
@@ -178,7 +179,11 @@ TEST_F(ShelvingTest, ConstructionPartsLookupsAndStream) {
     return all;
   };
   EXPECT_EQ(joined(), "|Left side||left SIDE|");
+  // Each call gives a list of its own: one held stays as it was given.
+  const TXStringArray& held = read.GetNames();
+  static_assert(std::is_same_v<decltype(read.GetNames()), RJTXStringArray>);
   read.SetName(TXString("Top"), TXString("lid"));
+  EXPECT_TRUE(held[2].IsEmpty());
   EXPECT_EQ(joined(), "|Left side|lid|left SIDE|");
   read.SetName(TXString("C"), TXString("middle"));
   read.SetName(TXString("z"), TXString("last"));
@@ -255,6 +260,19 @@ TEST_F(ShelvingTest, ConstructionGroupsNamesAndLists) {
   EXPECT_EQ(ConstructionGroup::ToTypeCode(3), 35);
   EXPECT_EQ(ConstructionGroup::ToTypeCode(8), 73);
   EXPECT_TRUE(ConstructionGroupCompare()(ConstructionGroup(-1), ConstructionGroup(0)));
+}
+
+// The edges live in the host's memory: their block is one of the module's
+// partition, as large as the list's room; a block too large to be had
+// raises the allocation failure.
+TEST_F(ShelvingTest, EdgeListsLiveInTheHostsMemory) {
+  YDMM::Partition* partition = YDMM::Partition::GetPartitionByIdentifier("YDMainPartition", false);
+  ASSERT_NE(partition, nullptr);
+  EdgeMaterialList edges(4);
+  EXPECT_EQ(partition->GetBlockSize(edges.data()), edges.capacity() * sizeof(EdgeMaterial));
+  edges.resize(40);
+  EXPECT_EQ(partition->GetBlockSize(edges.data()), edges.capacity() * sizeof(EdgeMaterial));
+  EXPECT_THROW(edges.get_allocator().allocate(size_t(-1) / sizeof(EdgeMaterial) + 1), std::bad_alloc);
 }
 
 TEST_F(ShelvingTest, MaterialDefaultsAndRoundTrip) {

@@ -101,6 +101,18 @@ TEST_F(ShelvingTest, ListOperations) {
   TXStringArray diff;
   ListDifference(List({"a", "b"}), List({"B", "c", "d"}), diff);
   EXPECT_EQ(Std(diff), (V{"c", "d"}));
+  // Element access.
+  TXStringArray e = List({"p", "q"});
+  TXString copy = GetAt(e, 1);
+  copy += TXString("!");
+  EXPECT_EQ(e.GetAt(1).GetStdString(), "q");  // a copy
+  SetAt(e, 0, "P");
+  Append(e, TXString("r"));
+  Append(e, "s");
+  Append(e, List({"t"}));
+  Swap(e, 0, 4);
+  EXPECT_EQ(Std(e), (V{"t", "q", "r", "s", "P"}));
+  EXPECT_EQ(ListSize(e), 5u);
   EXPECT_TRUE(ListsEqual(List({"A", "b"}), List({"a", "B"})));
   EXPECT_TRUE(ListsDiffer(List({"a"}), List({"a", "b"})));
   EXPECT_TRUE(ListContains(List({"Oak"}), TXString("OAK")));

@@ -8,6 +8,8 @@
 #include "ydfc/math/YDPoint3D.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 using namespace Shelving;
@@ -106,6 +108,47 @@ TEST_F(ShelvingTest, SharedLoadersAreFoundAgainUntilReleased) {
   StringResLoaderFactory::Release();
   EXPECT_EQ(StringResLoaderFactory::Instance().Count(), 0u);
   EXPECT_EQ(StringResLoaderFactory::Instance().Find(11038), nullptr);
+}
+
+// Allocations that may fail (the nothrow form) fail while asked to; the
+// sanitizers bring their own allocator, so there the case is skipped.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SHELVING_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SHELVING_SANITIZED_ALLOCATOR 1
+#endif
+#ifndef SHELVING_SANITIZED_ALLOCATOR
+namespace {
+int gFailingNothrowAllocations = 0;
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (gFailingNothrowAllocations > 0) {
+    --gFailingNothrowAllocations;
+    return nullptr;
+  }
+  return std::malloc(size ? size : 1);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+#endif
+
+TEST_F(ShelvingTest, ALoaderThatCannotBeMadeIsNull) {
+#ifdef SHELVING_SANITIZED_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail";
+#else
+  StringResLoaderFactory::Release();
+  gFailingNothrowAllocations = 1;  // the factory
+  EXPECT_EQ(StringResLoader::GetLoader(11038), nullptr);
+  gFailingNothrowAllocations = 0;
+  ASSERT_NE(StringResLoader::GetLoader(11001), nullptr);  // the factory now, and its first loader
+  gFailingNothrowAllocations = 1;  // a second loader
+  EXPECT_EQ(StringResLoader::GetLoader(11038), nullptr);
+  gFailingNothrowAllocations = 0;
+  EXPECT_EQ(StringResLoaderFactory::Instance().Count(), 1u);
+  EXPECT_NE(StringResLoader::GetLoader(11038), nullptr);
+#endif
 }
 
 TEST_F(ShelvingTest, LoadersReadTheOverrideListFirst) {

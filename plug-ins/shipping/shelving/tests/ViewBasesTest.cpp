@@ -221,3 +221,50 @@ TEST_F(ShelvingTest, AnAttachedViewsActionLivesInTheDialogAndRunsOnce) {
   EXPECT_EQ(deleted, 3);
   EXPECT_EQ(runs, 1);
 }
+
+// An action whose commit reaches the dialog again: firing once more runs
+// nothing, and an action it sets stays pending for the next fire.
+class ReentrantAction : public FocusLostAction {
+ public:
+  ReentrantAction(ViewBasedDialog& dialog, int& runs, int& deleted, bool replace)
+      : fDialog(dialog), fRuns(runs), fDeleted(deleted), fReplace(replace) {}
+  ~ReentrantAction() override { ++fDeleted; }
+  void Execute(int32_t arg) override {
+    ++fRuns;
+    fDialog.FireFocusLostAction(arg);
+    if (fReplace) fDialog.SetFocusLostAction(new CountedAction(fRuns, fDeleted));
+  }
+
+ private:
+  ViewBasedDialog& fDialog;
+  int& fRuns;
+  int& fDeleted;
+  bool fReplace;
+};
+
+TEST_F(ShelvingTest, AFocusLostActionThatFiresTheDialogAgainRunsOnceAndIsDeletedOnce) {
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "sets a new action" : "fires again");
+    int runs = 0, deleted = 0;
+    CodeLayoutDialog dialog("Views");
+    dialog.SetFocusLostAction(new ReentrantAction(dialog, runs, deleted, replace));
+    dialog.FireFocusLostAction(3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(dialog.HasFocusLostAction(), replace);
+    dialog.FireFocusLostAction(3);
+    EXPECT_EQ(runs, replace ? 2 : 1);
+    EXPECT_EQ(deleted, replace ? 2 : 1);
+    EXPECT_FALSE(dialog.HasFocusLostAction());
+  }
+}
+
+TEST_F(ShelvingTest, ADialogDeletesItsPendingActionUnrun) {
+  int runs = 0, deleted = 0;
+  {
+    CodeLayoutDialog dialog("Views");
+    dialog.SetFocusLostAction(new CountedAction(runs, deleted));
+  }
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(deleted, 1);
+}

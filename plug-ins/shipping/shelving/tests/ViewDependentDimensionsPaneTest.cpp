@@ -175,6 +175,14 @@ TEST_F(ViewDependentDimensionsPaneTest, TheScriptedUserEditsTheCutsInTheSwapPane
   EXPECT_TRUE(shown->Find(side)->state);
   EXPECT_FALSE(shown->Find(front)->state);
   EXPECT_EQ(shown->Find(rx)->kind, ydhost::UIControlKind::EditReal);
+  // The mode's picture (the host's picture item, kind 374) takes the size of
+  // its image (48 x 32).
+  const ydhost::UIControl* picture = nullptr;
+  for (const auto& c : shown->controls)
+    if (c->kind == ydhost::UIControlKind::Generic && c->genericKind == 374) picture = c.get();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->explicitWidth, 48);
+  EXPECT_EQ(picture->explicitHeight, 32);
   // The side mode's help texts replaced the front mode's.
   const TXString backCorner = StringResLoader::GetLoader(11101)->LoadString(7);
   ASSERT_FALSE(backCorner.IsEmpty());

@@ -189,7 +189,7 @@ class THBDlg : public kx_lm_dlg {
     // The pane the caller asked for: the grade values or the display and
     // global settings.
     m_pane = m_first_pane == 1 ? 1 : 0;
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
+    gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
     show_values();
     show_display_pane();
     show_boxes();
@@ -208,12 +208,12 @@ class THBDlg : public kx_lm_dlg {
         // Pane 1 only with valid grade values, pane 0 only with valid
         // global values; otherwise the pane shown before stays.
         read_values();
-        const int32_t pane = JD_GetSelectedTabPane(gHostCallBack, dialog_id(), kTabs);
+        const int32_t pane = gSDK->GetSelectedTabPane(dialog_id(), kTabs);
         const bool allowed = pane == 1 ? check_values() : pane == 0 ? check_globals() : false;
         if (allowed)
           m_pane = pane;
         else
-          JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
+          gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
         break;
       }
       case kInput1Kind:
@@ -307,8 +307,8 @@ class THBDlg : public kx_lm_dlg {
     select_choice(kInput1Kind, r.m_pop_ausw_1);
     select_choice(kInput2Kind, r.m_pop_ausw_2);
     // The ratio pane of an input of kind 4 or 5; both pairs show one ratio.
-    JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap1, r.m_pop_ausw_1 == 4 || r.m_pop_ausw_1 == 5 ? 1 : 0);
-    JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap2, r.m_pop_ausw_2 == 4 || r.m_pop_ausw_2 == 5 ? 1 : 0);
+    gSDK->SelectSwapPane(dialog_id(), kSwap1, r.m_pop_ausw_1 == 4 || r.m_pop_ausw_1 == 5 ? 1 : 0);
+    gSDK->SelectSwapPane(dialog_id(), kSwap2, r.m_pop_ausw_2 == 4 || r.m_pop_ausw_2 == 5 ? 1 : 0);
     for (int32_t item : {kRatio1, kRatio3}) set_item_real(item, r.m_verh_1, false, m_decimals_shown);
     for (int32_t item : {kRatio2, kRatio4}) set_item_real(item, r.m_verh_2, false, m_decimals_shown);
     show_input(kInput1, r.m_pop_ausw_1);
@@ -325,7 +325,7 @@ class THBDlg : public kx_lm_dlg {
   // registered here, once.
   void show_display_pane() {
     hoehenpunkte& r = m_record;
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 1);
+    gSDK->SelectTabPane(dialog_id(), kTabs, 1);
     // The grade's pen colour, line and class with the slope arrow's head,
     // each by class when the record says so: one attribute group.
     m_attributes = register_line_group(-1, kClass, -1, -1, -1, kLine, -1, kPenColour, -1, kArrow, -1, -1, -1, -1,
@@ -346,7 +346,7 @@ class THBDlg : public kx_lm_dlg {
     critical.farbe = r.m_kritisch_attr;
     set_line_group_pen(m_critical, critical);
     // Back to the pane the dialog opens on.
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
+    gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
   }
   standardcluster14 pen_cluster() const {
     standardcluster14 pen;

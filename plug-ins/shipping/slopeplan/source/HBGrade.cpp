@@ -510,7 +510,7 @@ double TextGap() {
 // The grade's seven control points: 1 start, 2 end, 3 and 4 the height
 // texts, 5 the slope text, 6 the arrow, 7 the separate length text.
 void ShowControlPoint(KDObjectHandle object, int16_t index, bool visible) {
-  gSDK->SetControlPointVisibility(object, index, visible);
+  gSDK->SetControlPointVisible(object, index, visible);
 }
 
 KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
@@ -592,8 +592,8 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   auto along = [&](KDObjectHandle text, const hb_point& at, int16_t vertical) {
     if (!text) return;
     if (std::fabs(k) > 1e-12) gSDK->RotateObject(text, W(at.x, at.y), k);
-    JD_SetTextVerticalAlignment(gHostCallBack, text, vertical);
-    JD_SetTextJustification(gHostCallBack, text, 2);
+    gSDK->SetTextVerticalAlignment(text, vertical);
+    gSDK->SetTextHorizontalAlignment(text, 2);
   };
   ShowControlPoint(object, 5, r.has(4) || appended);
   ShowControlPoint(object, 7, r.has(0x100000) && (r.has(512) || r.has(0x80000)));
@@ -642,7 +642,7 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
     }
     if (!definition) continue;
     const double gap = TextGap();
-    KDObjectHandle instance = JD_Routine107(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
+    KDObjectHandle instance = gSDK->CreateSymbolInstanceByName(r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
     ConvertFirstBoxMember(definition);
     KDObjectHandle group = instance ? kx_symbol_to_group(gHostCallBack, instance) : nullptr;
     if (instance) YDFC::YDObjects::YDObject::DeleteObject(instance, false);
@@ -665,8 +665,8 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
     if (r.has(0x10000)) {
       KDObjectHandle text = b.add_text(gHostCallBack, texts, e.label->x, e.label->y, 1, HeightText(e.height), err);
       if (text) {
-        JD_SetTextVerticalAlignment(gHostCallBack, text, 5);
-        JD_SetTextJustification(gHostCallBack, text, 1);
+        gSDK->SetTextVerticalAlignment(text, 5);
+        gSDK->SetTextHorizontalAlignment(text, 1);
         YDFC::YDObjects::YDObject::ResetObject(text);
       }
     }

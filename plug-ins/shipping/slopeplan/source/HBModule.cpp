@@ -36,6 +36,9 @@
 #include "kx/kxutilities.h"
 #include "kx/kxmembers.h"
 #include "kx/kxwaitcursor.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxwallfeedback.h"
+#include "TXGenericArray.h"
 #include "kx/kxnumeric.h"
 #include "ydfc/math/YDLine3D.h"
 #include "ydfc/objects/YDObject.h"
@@ -117,6 +120,14 @@ std::vector<KDObjectHandle> AllGrades() {
 bool Same(const hb_point& a, const hb_point& b) {
   return std::fabs(kx_mm_to_document_units(a.x) - kx_mm_to_document_units(b.x)) < 1e-8 &&
          std::fabs(kx_mm_to_document_units(a.y) - kx_mm_to_document_units(b.y)) < 1e-8;
+}
+
+// The tool's test of two points: the KX library's, within 1e-8 in x and in
+// y (drawing units).
+bool SamePoint(const hb_point& a, const hb_point& b) {
+  WorldPt p{}, q{};
+  p.x = a.x, p.y = a.y, q.x = b.x, q.y = b.y;
+  return kx_points_equal_2d(p, q);
 }
 
 // The distance of p along a to b when p lies on the segment within 1e-4;
@@ -799,7 +810,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
  public:
   explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
     grade_record_reset(fRecord, true);
-    // The slope plan's own folder among the user's settings; whether it
+    // The slope plan's own folder among the user's settings (the KX
+    // library's user folders, its settings folder to the tool); whether it
     // could be made does not matter here.
     TXString folder;
     kx_get_string_ids(gHostCallBack, folder, 12010, 1);
@@ -821,6 +833,13 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_end_undo();
     return YDTool_EventSink::OnSetup(restore, provider);
   }
+  // The host's default cursor step with the set-down's flag; its answer is
+  // the event's.
+  void OnSetDown(bool restore, IToolModeBarInitProvider*) override {
+    SetResult(gSDK->DefaultToolGetCursor(restore));
+  }
+  // The one operation the grade tool's sink adds after the base's.
+  virtual TXString GetSinkText() { return TXString(); }
   void OnModeChanged(size_t group, size_t low, size_t) override {
     if (group == 0) {
       fMode = int32_t(low);
@@ -858,7 +877,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     r.pf_kram = g.pf_kram;
     r.m_format_neigung = g.m_format_neigung;
     fMode = 0;
-    gSDK->SetModeGroupValue(1, fMode + 1);
+    gSDK->SetModeBarValue(1, fMode + 1);
     gSDK->RefreshToolStatus();
     ShowHelp();
     kx_end_undo();
@@ -874,10 +893,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     }
     WorldPt at{};
     gSDK->GetCursorPoint(at);
-    gSDK->ClearHighlight();
     fPointHit = false;
+    // Highlighted as the KX feedback of an object (kx_highlight_object to
+    // the tool): only while the host's preselection highlighting is on.
     for (const GradeEnd& g : GradeEndsAt(hb_point{at.x, at.y})) {
-      gSDK->HighlightObject(g.grade);
+      kx_feedback_object(g.grade);
       fPointHit = true;
     }
     cursor = TXString(fPointHit ? "Yardlow/Cursors/BullsEye.png" : "Yardlow/Cursors/WinArrow.png");
@@ -885,7 +905,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   int32_t OnGetStatus(IToolStatusProvider* provider) override {
     if (fMode == 1) return 6;
     if (fMode != 0) return 8;
-    return YDTool_EventSink::OnGetStatus(provider);
+    return gSDK->RefreshToolStatus();
   }
   void OnEvent100() override {
     if (fMode == 1) {
@@ -922,7 +942,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // The shared part of the grade defaults; the clicked points and
     // heights stay.
     hoehenpunkte defaults;
-    if (grade_settings_read(defaults, gHostCallBack, true).is_ok()) grade_copy_globals(r, defaults);
+    grade_settings_read(defaults, gHostCallBack, true);
+    grade_copy_globals(r, defaults);
     grade_ensure_point_symbol(hoehenpunkte(r));
     // Heights from the site model where one covers the point.
     double h = 0;
@@ -941,8 +962,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     TakeHeightsOfObjects(r, found);
     const bool startFound = startFromSite || fClickedHeight[0] || found.taken[0];
     const bool endFound = endFromSite || fClickedHeight[1] || found.taken[1];
-    // Found heights are the new grade's inputs, so that the dialog shows
-    // them and computes nothing over them.
+    // Found heights become the new grade's inputs. Left as the defaults'
+    // choices (a height and a slope, say), the calculation would compute the
+    // other end from the slope and overwrite the height just found there:
+    // the height of the locus, polygon, grade or clicked point the tool
+    // looked for would be lost. The site model's heights are made inputs
+    // the same way.
     grade_found_heights_as_inputs(r, startFound, endFound);
     const bool confirmed = grade_settings_dialog(gHostCallBack, r, 0, true, nullptr, false,
                                                  grade_in_modifier_group(gSDK->GetCurrentContainer()));
@@ -1020,8 +1045,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
         const hb_point os = World(h, o.m_start_pkt), oe = World(h, o.m_end_pkt);
         for (int i = 0; i < 2; ++i) {
           if (f.set[i]) continue;
-          if (Same(os, at[i]) || Same(oe, at[i])) {
-            *height[i] = Same(os, at[i]) ? o.m_pkt_1 : o.m_pkt_2;
+          if (SamePoint(os, at[i]) || SamePoint(oe, at[i])) {
+            *height[i] = SamePoint(os, at[i]) ? o.m_pkt_1 : o.m_pkt_2;
             f.set[i] = f.taken[i] = true;
           } else if (const double t = Along(os, oe, at[i]); t >= 0) {
             *height[i] = o.m_pkt_1 + t * (o.m_pkt_2 - o.m_pkt_1) / std::hypot(oe.x - os.x, oe.y - os.y);
@@ -1078,23 +1103,27 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_begin_undo(kToolUndoStrings, 3);
     if (globalsOnly) {
       hoehenpunkte scratch;
-      if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) grade_copy_globals(fRecord, scratch);
+      grade_settings_read(scratch, gHostCallBack, true);
+      grade_copy_globals(fRecord, scratch);
     } else {
       grade_settings_read(fRecord, gHostCallBack, true);
     }
     fRecord.fehler = kxerror();
-    const bool confirmed = kx_record_format_exists(gHostCallBack, TXString(kHBObjectName)) &&
-                           grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
+    KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
+    const bool confirmed = format && grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
     if (fRecord.has_global(64)) {
       fRecord.m_flags_globals &= ~64;
       grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
     }
     if (confirmed) {
       grade_settings_write(fRecord, gHostCallBack);
+      // The grades that share points follow the kind's new defaults.
+      grade_network_update(format, std::make_unique<hoehenpunkte>(fRecord), std::make_unique<hoehenpunkte>(fRecord),
+                           false);
       StoreObjectDefaults();
     }
     fMode = 0;
-    gSDK->SetModeGroupValue(1, fMode + 1);
+    gSDK->SetModeBarValue(1, fMode + 1);
     ShowHelp();
     kx_end_undo();
   }
@@ -1102,8 +1131,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // The tool's settings become the defaults of the grade kind's parameters,
   // once the document knows the kind; again whenever no grade exists yet.
   void StoreObjectDefaults() {
-    if (fDefaultsStored && JD_GetNamedObject(gHostCallBack, TXString(kHBObjectName))) return;
-    if (!kx_record_format_exists(gHostCallBack, TXString(kHBObjectName))) return;
+    if (fDefaultsStored && gSDK->GetNamedObject(TXString(kHBObjectName))) return;
+    if (!gSDK->GetParametricFormat(TXString(kHBObjectName))) return;
     gefaelle_parameter values;
     values.init();
     grade_record_to_values(fRecord, values);
@@ -1118,15 +1147,17 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     gSDK->AddModeBarRadioGroup(int16_t(fMode + 1), images, 0);
     gSDK->AddModeBarButton(TXString("RUZovededIzedodizu1/Images/aktualisieren.png"), TXString(), 0);
     gSDK->AddModeBarButton(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"), TXString(), 0);
-    Yardlow::SModeBarButtonHelp help[4];
+    TXGenericArray<Yardlow::SModeBarButtonHelp> help(0, 10);
     const char* keys[4] = {"kBallonHelpMode1", "kBallonHelpMode2", "kBallonHelpMode3", "kBallonHelpMode4"};
     const int32_t groups[4] = {0, 0, 1, 2};
     for (int i = 0; i < 4; ++i) {
-      help[i].name = ToolText(int16_t(3 + i));
-      help[i].help = TXModuleStringResource("Balloon Help Tool", keys[i], 1);
-      help[i].kind = groups[i];
+      Yardlow::SModeBarButtonHelp pair;
+      pair.name = ToolText(int16_t(3 + i));
+      pair.help = TXModuleStringResource("Balloon Help Tool", keys[i], 1);
+      pair.kind = groups[i];
+      help.Append(pair);
     }
-    gSDK->SetModeBarHelpTexts(help, 4);
+    gSDK->SetModeBarHelpTexts(help.GetData(), int32_t(help.GetSize()));
     ShowHelp();
   }
   void ShowHelp() {
@@ -1153,9 +1184,9 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     for (KDObjectHandle h : grades) {
       hoehenpunkte r;
       if (r.aus_objekt_lesen(h).failed()) continue;
-      if (Same(World(h, r.m_start_pkt), p))
+      if (SamePoint(World(h, r.m_start_pkt), p))
         out.push_back(GradeEnd{h, true});
-      else if (Same(World(h, r.m_end_pkt), p))
+      else if (SamePoint(World(h, r.m_end_pkt), p))
         out.push_back(GradeEnd{h, false});
     }
     return out;
@@ -1168,17 +1199,18 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     gSDK->ForEachObject(traversal, [](KDObjectHandle h, CallBackBlock*, void* e) {
       if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
     }, &grades);
-    std::vector<KDObjectHandle> changed;
     for (KDObjectHandle h : grades) {
       hoehenpunkte r;
       if (r.aus_objekt_lesen(h).failed()) continue;
+      // An undefined height (-9876) stays undefined: shifted it would be
+      // taken for a real height and the grade drawn to it.
       if (!hb_undefined(r.m_pkt_1)) r.m_pkt_1 += shift;
       if (!hb_undefined(r.m_pkt_2)) r.m_pkt_2 += shift;
       r.set(0x2000, true);
       gSDK->RecordObjectBeforeChange(h);
-      if (r.in_objekt_schreiben(h, true).is_ok()) changed.push_back(h);
+      r.in_objekt_schreiben(h, true);
     }
-    for (KDObjectHandle h : changed) {
+    for (KDObjectHandle h : grades) {
       gSDK->RecordObjectBeforeChange(h);
       YDFC::YDObjects::YDObject::ResetObject(h);
     }
@@ -1190,9 +1222,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // all grades.
   void NewHeightAtClick() {
     CallBackBlock* cb = gHostCallBack;
-    const YDFC::Math::YDPoint3D p = GetToolPoint3D(0, false);
+    WorldPt p{};
+    gSDK->GetCursorPoint(p);
     const std::vector<GradeEnd> hits = GradeEndsAt(hb_point{p.x, p.y});
     if (hits.empty()) {
+      // The KX tip test (kx_should_show_tip to the tool).
       if (kx_show_message_again(cb, 10)) {
         TXString category, key, text, advice;
         kx_dont_show_again_key(10, category, key);
@@ -1216,14 +1250,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           (g.start ? r.m_pkt_1 : r.m_pkt_2) = fixed;
           r.set(0x2000, true);
           gSDK->RecordObjectBeforeChange(g.grade);
-          if (r.in_objekt_schreiben(g.grade, true).is_ok()) {
-            // The entered height is the user's: it is passed on to the
-            // grades sharing the point, not overwritten by theirs.
-            r.set(8192, true);
-            grade_network_update(g.grade, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), true);
-            gSDK->DeselectAllObjects();
-            JD_SetObjectSelected(cb, g.grade, true);
-          }
+          r.in_objekt_schreiben(g.grade, true);
+          // The entered height is the user's: it is passed on to the grades
+          // sharing the point, not overwritten by theirs.
+          grade_network_update(g.grade, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), true);
+          gSDK->DeselectAllObjects();
+          JD_SetObjectSelected(cb, g.grade, true);
         } else if (choice == kHBShiftCurrent || choice == kHBShiftAll) {
           fRecord.hoehe_versch_akt = current, fRecord.hoehe_versch_alle = all, fRecord.radio_auswahl = choice;
           pending = true;
@@ -1249,13 +1281,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     gSDK->ForEachObject(35, [](KDObjectHandle h, CallBackBlock*, void* e) {
       if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
     }, &grades);
+    KDObjectHandle container = gSDK->GetCurrentContainer();
     for (KDObjectHandle h : grades) {
       gSDK->BeginSettingsChange(h, 0);
-      const bool selected = JD_IsObjectSelected(gHostCallBack, h);
       YDFC::YDObjects::YDObject::ResetObject(h);
-      JD_SetObjectSelected(gHostCallBack, h, selected);
+      JD_SetObjectSelected(gHostCallBack, h, gSDK->IsObjectSelected(h));
       gSDK->EndSettingsChange();
     }
+    if (container) gSDK->SetCurrentContainer(container);
   }
 
   hoehenpunkte fRecord;

@@ -172,7 +172,7 @@ void hoehenpunkte::globals_uebertragen(ft12& t, ft12_io& io, int16_t v, kxerror&
     io.transfer_f64(hoehe_versch_alle, t, Member("hoehe_versch_alle"), e);
     io.transfer_si16(radio_auswahl, t, Member("radio_auswahl"), e);
   }
-  if (v >= 6) kx_transfer(m_kritisch_attr, t, io, Member("m_kritisch_attr attr_farbe"), e);
+  if (v >= 6) m_kritisch_attr.transfer(t, io, Member("m_kritisch_attr attr_farbe"), e);
   if (v >= 7) io.transfer_si16(m_ausgabeformat_neigung, t, Member("m_ausgabeformat_neigung_globals"), e);
 }
 
@@ -196,8 +196,8 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
   io.transfer_f64(m_neigung_in_cm, t, Member("m_neigung_in_cm"), e);
   io.transfer_cs(m_sym_darst_pkte_name, t, Member("m_sym_darst_pkte_name"), e);
   for (double& l : m_pfeil_laenge) io.transfer_f64(l, t, Member("m_pfeil_laenge"), e);
-  kx_transfer(attr_farbe, t, io, Member("attr_farbe"), e);
-  kx_transfer(attr_linie, t, io, Member("attr_linie"), e);
+  attr_farbe.transfer(t, io, Member("attr_farbe"), e);
+  attr_linie.transfer(t, io, Member("attr_linie"), e);
   attr_klasse.transfer(t, io, Member("attr_klasse"), e);
   if (r && v < 2) {
     // The arrow's two sizes lived in the first two lengths.
@@ -210,7 +210,7 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
     io.transfer_si16(m_pop_ausw_1_orig, t, Member("m_pop_ausw_1_orig"), e);
     io.transfer_si16(m_pop_ausw_2_orig, t, Member("m_pop_ausw_2_orig"), e);
     io.transfer_f64(m_abstand_linie_gefaelle_alt, t, Member("m_abstand_linie_gefaelle_alt"), e);
-    kx_transfer(m_opa_gefaelle, t, io, Member("m_opa_gefaelle"), e);
+    m_opa_gefaelle.transfer(t, io, Member("m_opa_gefaelle"), e);
     io.transfer_f64(m_skalieren, t, Member("m_skalieren"), e);
     Point(io, t, m_start_pkt_alt, "m_start_pkt_alt", e);
     Point(io, t, m_end_pkt_alt, "m_end_pkt_alt", e);
@@ -222,7 +222,7 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
     io.transfer_f64(m_start_pkt_abst_y, t, K("m_start_pkt_abst_y fehler"), e);
     io.transfer_f64(m_end_pkt_abst_x, t, K("m_end_pkt_abst_x: fehler"), e);
     io.transfer_f64(m_end_pkt_abst_y, t, K("m_end_pkt_abst_y: fehler"), e);
-    kx_transfer(pf_kram, t, io, K("pf_kram: fehler"), e);
+    pf_kram.transfer(t, io, K("pf_kram: fehler"), e);
     io.transfer_si16(m_format_neigung, t, K("m_format_neigung: fehler"), e);
     m_pop_klasse_zuweisen.transfer(t, io, K("m_pop_klasse_zuweisen: fehler"), e);
   }
@@ -251,7 +251,7 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
     io.transfer_f64(hoehe_versch_akt, t, Member("hoehe_versch_akt"), e);
     io.transfer_f64(hoehe_versch_alle, t, Member("hoehe_versch_alle"), e);
     io.transfer_si16(radio_auswahl, t, Member("radio_auswahl"), e);
-    kx_transfer(m_kritisch_attr, t, io, Member("m_kritisch_attr attr_farbe"), e);
+    m_kritisch_attr.transfer(t, io, Member("m_kritisch_attr attr_farbe"), e);
   } else if (r) {
     // Older records carried no global block: the user's globals stand in.
     hoehenpunkte scratch;

@@ -9,6 +9,8 @@
 #include "TXString.h"
 #include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
+#include "kx/kxconversions.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxvaluetable.h"
@@ -41,8 +43,11 @@ bool grade_is_grade_error(const kxerror& e);
 void grade_show_alert(CallBackBlock* cb, int32_t n);
 void grade_show_error(CallBackBlock* cb, const kxerror& e);
 inline bool hb_undefined(double v) { return v == kHBUndefined; }
-inline double hb_mm(double m) { return hb_undefined(m) ? m : m * 1000.0; }
-inline double hb_m(double mm) { return hb_undefined(mm) ? mm : mm * 0.001; }
+// Metres to millimetres and back through the KX library's fixed factors
+// (kx_scale_by_1000, and kx_divide_by_1000: kx_scale_by_0_001 to the grade's
+// callers); the undefined value passes unchanged.
+inline double hb_mm(double m) { return hb_undefined(m) ? m : kx_scale_by_1000(m); }
+inline double hb_m(double mm) { return hb_undefined(mm) ? mm : kx_divide_by_1000(mm); }
 
 class hoehenpunkte;
 // The factory defaults; the critical colour is set only when keep is false.

@@ -225,6 +225,25 @@ TEST_F(PluginTest, PickingUpAGradeRefreshesTheToolStatus) {
   Session("tool-end");
 }
 
+// The status of the draw mode is the answer of the host's status refresh;
+// the height mode answers 6 and asks the host nothing.
+TEST_F(PluginTest, TheDrawModesStatusIsTheHostsStatusRefresh) {
+  Session("tool KXGrade");
+  auto status = [&]() {
+    Yardlow::Extension::ToolMessage message(105);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    return ydhost::Extensions::Of(*host).Tool().Send(message);
+  };
+  size_t before = host->Log().Count("status refreshed");
+  EXPECT_EQ(status(), 0);
+  EXPECT_EQ(host->Log().Count("status refreshed"), before + 1);
+  Session("tool-mode 1 2");
+  before = host->Log().Count("status refreshed");
+  EXPECT_EQ(status(), 6);
+  EXPECT_EQ(host->Log().Count("status refreshed"), before);
+  Session("tool-end");
+}
+
 TEST_F(PluginTest, OutsideEveryModelTheClickedHeightsStay) {
   KDObjectHandle g = Draw("g", "0 0 1500", "4000 3000 2500");
   const hoehenpunkte r = Stored(g);
@@ -947,6 +966,36 @@ TEST_F(HeightModeTest, AFixedHeightGoesToTheClickedPointAndItsNeighbour) {
   EXPECT_NEAR(Stored(b).m_pkt_1, 1, 1e-9);
 }
 
+// In the height mode the grades with an end under the cursor are
+// highlighted only while the host's preselection highlighting (preference
+// 1007) is on; the cursor shows the hit either way.
+TEST_F(HeightModeTest, GradesUnderTheCursorAreHighlightedOnlyWithPreselectionHighlighting) {
+  TwoGrades();
+  Session("select a b");
+  Session("tool KXGrade");
+  Session("tool-mode 1 2");
+  Session("tool-move 5000 0 0");
+  auto cursor = [&]() {
+    Yardlow::Extension::ToolGetCursorMessage message(121);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Tool().Send(message);
+    return message.fCursorSpec.GetStdString();
+  };
+  auto highlighted = [&]() {
+    const std::string out = Run("interaction");
+    size_t n = 0;
+    for (size_t at = out.find("highlighted "); at != std::string::npos; at = out.find("highlighted ", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(cursor(), "Yardlow/Cursors/BullsEye.png");
+  EXPECT_EQ(highlighted(), 2u);
+  const bool off = false;
+  ASSERT_TRUE(JD_SetPreference(gHostCallBack, 1007, &off));
+  EXPECT_EQ(cursor(), "Yardlow/Cursors/BullsEye.png");
+  EXPECT_EQ(highlighted(), 0u);
+  Session("tool-end");
+}
+
 TEST_F(HeightModeTest, ShiftsGoToTheSelectedOrToAllGrades) {
   TwoGrades();
   Session("select a");
@@ -958,6 +1007,21 @@ TEST_F(HeightModeTest, ShiftsGoToTheSelectedOrToAllGrades) {
   HeightClick(5000, 5000, "click 6; set 9 -250; ok");
   EXPECT_NEAR(Stored(a).m_pkt_1, 1.25, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_2, 2.75, 1e-9);
+}
+
+// A grade whose end height is undefined (-9876) keeps it undefined through
+// a shift of every grade: shifted, the marker would read as a real height
+// some ten metres below the site and the grade be drawn down to it.
+TEST_F(HeightModeTest, AShiftLeavesAnUndefinedHeightUndefined) {
+  TwoGrades();
+  hoehenpunkte r = Stored(b);
+  r.m_pkt_2 = -9876;
+  ASSERT_TRUE(r.in_objekt_schreiben(b, true).is_ok());
+  Session("select a b");
+  HeightClick(0, 0, "click 6; set 9 -250; ok");
+  EXPECT_NEAR(Stored(a).m_pkt_1, 0.75, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 0.75, 1e-9);
+  EXPECT_EQ(Stored(b).m_pkt_2, -9876);
 }
 
 TEST_F(HeightModeTest, EveryValueMustBeReadableAndCancelChangesNothing) {

@@ -156,15 +156,14 @@ TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
     });
   };
   const std::vector<KDObjectHandle> none, justB{b};
-  // The host gives the pipes near a's path, not those far from it.
+  // The host's spatial query gives the pipes near a's path, not those far
+  // from it.
   AsModule([&] {
     WorldRect rect;
     rect.left = -1, rect.right = 101, rect.bottom = -1, rect.top = 1;
     std::vector<KDObjectHandle> near;
-    EXPECT_TRUE(JD_ForEachObjectNear(
-        gHostCallBack, 6, rect, [](KDObjectHandle h, CallBackBlock*, void* env) {
-          static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
-        }, &near));
+    for (ydhost::ObjectId id : doc.MembersNear(ydhost::Document::IdOf(JD_GetActiveLayer(gHostCallBack)), rect))
+      near.push_back(ydhost::Document::HandleOf(id));
     EXPECT_NE(std::find(near.begin(), near.end(), a), near.end());
     EXPECT_EQ(std::find(near.begin(), near.end(), b), near.end());
     EXPECT_EQ(std::find(near.begin(), near.end(), d), near.end());

@@ -538,7 +538,10 @@ TEST_F(ChartTest, ThreeDimensionalPieSlicesStandAsBodiesOfTheDepth) {
   // quarters of the disc.
   const BPolygon profile = Outline(body.GetProfileHandle());
   EXPECT_NEAR(bg::area(profile), 0.75 * M_PI * 100 * 100, 0.01 * M_PI * 100 * 100);
-  EXPECT_TRUE(SameColor(FillOf(bodies[1].h), 0, 255, 255));
+  // The profile takes the slice's colour; outside a wrapper the flat slice
+  // itself became the profile, so no arc is left beside the bodies.
+  EXPECT_TRUE(SameColor(FillOf(body.GetProfileHandle()), 0, 255, 255));
+  EXPECT_TRUE(OfType(Members(chart->GetGroup()), {kArc}).empty());
   // A ring's body stands on a polyline of its segment: three quarters of the
   // ring between half the radius and the radius.
   r.layout = ThreadleString("PieChL3");
@@ -550,7 +553,7 @@ TEST_F(ChartTest, ThreeDimensionalPieSlicesStandAsBodiesOfTheDepth) {
   EXPECT_EQ(gSDK->GetObjectType(ringBody.GetProfileHandle()), kPolyline);
   EXPECT_NEAR(bg::area(Outline(ringBody.GetProfileHandle())), 0.75 * M_PI * (100 * 100 - 50 * 50),
               0.01 * M_PI * 100 * 100);
-  EXPECT_TRUE(SameColor(FillOf(rings[1].h), 0, 255, 255));
+  EXPECT_TRUE(SameColor(FillOf(ringBody.GetProfileHandle()), 0, 255, 255));
 }
 
 TEST_F(ChartTest, ThePolygonOperationsUniteIntersectAndSubtract) {

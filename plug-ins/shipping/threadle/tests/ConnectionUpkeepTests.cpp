@@ -119,16 +119,15 @@ TEST_F(ConnectionUpkeepTest, AnEditedScriptKeepsTheWiresOfThePortsThatStay) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
-// A regeneration draws the ports the node stores: a script handed to the
-// node from outside changes its definition, but its ports and their wires
-// stay until the ports are made from the definition (as an edit does).
+// A regeneration draws the ports the node stores: a new script and its
+// definition change nothing of its ports and their wires until the ports
+// are made from the definition (as an edit does).
 TEST_F(ConnectionUpkeepTest, ARegenerationKeepsTheStoredPorts) {
   KDObjectHandle first = PlaceNode("first", 0, 0, "Number.py");
   KDObjectHandle node = PlaceNodeWithScript("node", 1000, 0, Script("\t\ta = Threadle.InPort('a')\n"));
   ASSERT_TRUE(Connect(first, 0, node, 0));
   EndEvent();
-  YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(
-      TXString("EmitCode"), TXString(Script("\t\tc = Threadle.InPort('c')\n").c_str()));
+  TakeScript(node, Script("\t\tc = Threadle.InPort('c')\n"));
   Run("recalc node");
   EXPECT_EQ(InputNames(node), (std::vector<std::string>{"a"}));
   EXPECT_EQ(InputSources(node, 0), (std::vector<int32_t>{Id(first)}));

@@ -231,12 +231,44 @@ TEST_F(MenuCommandTest, ChoosingTheCommandRunsItsProgramOnTheDrawing) {
   Send(4);
   ASSERT_EQ(Items(), std::vector<std::string>{"FrameCmd"});
   const int before = Rectangles();
+  const size_t depth = host->Doc().UndoDepth();
   // The item's name matched without case; the stored copy is gone after.
   Session("menu CExtThreadleMenuDyn 1");
   EXPECT_EQ(Rectangles(), before + 1);
+  // The library's definition was loaded for the copy and taken back with
+  // its event: the drawing keeps no definition of it, and the only undo
+  // event left is the run's.
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("FrameCmd")), nullptr);
+  EXPECT_EQ(host->Doc().UndoDepth(), depth + 1);
   sessionOutput.clear();
   Session("undo");
   EXPECT_EQ(Rectangles(), before);
+}
+
+// A stored command without a program runs nothing and leaves nothing behind:
+// its copy, invisible and unselected, goes again.
+TEST_F(MenuCommandTest, ACommandWithoutAProgramLeavesNoObjectBehind) {
+  ASSERT_TRUE(Sink());
+  // The program is taken off the stored copy as the definition is exported.
+  const auto* previous = host->SDK().Get<YDFC::SDKOps::ExportResourceToFile_3>();
+  ASSERT_TRUE(previous);
+  auto exportTo = *previous;
+  host->SDK().On<YDFC::SDKOps::ExportResourceToFile_3>(
+      [exportTo](KDObjectHandle definition, const TXString& folder, Yardlow::Filing::IFileIdentifier* file,
+                 Yardlow::ImportResourceCallback callBack, void* context) {
+        for (KDObjectHandle m = gSDK->GetFirstMemberObject(definition); m; m = gSDK->GetNextObject(m))
+          if (YDFC::YDObjects::YDParametricObj::IsParametricObject(m))
+            YDFC::YDObjects::YDParametricObj(m).SetParamTextValue(TXString("menuScript"), TXString());
+        return exportTo(definition, folder, file, callBack, context);
+      });
+  ASSERT_TRUE(StoreCommand("EmptyCmd"));
+  Send(4);
+  ASSERT_EQ(Items(), std::vector<std::string>{"EmptyCmd"});
+  const size_t objects = host->Doc().Size();
+  const int before = Rectangles();
+  Session("menu CExtThreadleMenuDyn 1");
+  EXPECT_EQ(Rectangles(), before);
+  EXPECT_EQ(host->Doc().Size(), objects);
 }
 
 TEST_F(MenuCommandTest, ACommandThatNeedsASelectionDoesNotRunWithoutOne) {

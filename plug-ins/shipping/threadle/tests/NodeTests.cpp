@@ -317,6 +317,29 @@ TEST_F(NodeTest, TheDebugValueCacheIsWrittenAnewAndClearedWhole) {
   LoadDebugValues(back);
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back.begin()->second.size(), 3u);  // split at each tab
+  // A stored text whose last value has no tab after it keeps that value.
+  YDFC::Tools::CTaggedDataContainer(header, kEntries).CreateTextTag(2, TXString("x\ty"));
+  LoadDebugValues(back);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back.begin()->second, (std::vector<TXString>{TXString("x"), TXString("y")}));
+  // A damaged count is read up to 2^20 entries: the last of them is read,
+  // the one past them is not, and the absent ones on the way come as one
+  // empty entry.
+  {
+    constexpr int32_t past = 1 << 20;
+    YDFC::Tools::CTaggedDataContainer count(header, kCount), entries(header, kEntries);
+    count.CreateInt32Tag(4, 1).SetInt32At(0, INT32_MAX);
+    for (const auto& [i, node] : {std::pair{past - 1, 66}, std::pair{past, 77}}) {
+      entries.CreateArrayTag(3 * i + 3, 1).SetArrayInt(0, node);
+      entries.CreateInt32Tag(3 * i + 1, 1).SetInt32At(0, 0);
+      entries.CreateTextTag(3 * i + 2, TXString("z\t"));
+    }
+    LoadDebugValues(back);
+    EXPECT_EQ(back.size(), 3u);
+    EXPECT_EQ(back.count({66, int16_t(0)}), 1u);
+    EXPECT_EQ(back.count({77, int16_t(0)}), 0u);
+    EXPECT_EQ(back.count({5, int16_t(1)}), 1u);
+  }
   ClearDebugValues();
   h = host->Doc().Get(header);
   EXPECT_EQ(h->tagged.count(kEntries), 0u);
@@ -328,7 +351,7 @@ TEST_F(NodeTest, TheDebugValueCacheIsWrittenAnewAndClearedWhole) {
 TEST_F(NodeTest, DefinitionFromNodeDefRun) {
   KDObjectHandle n = PlaceNode("add", 0, 0, "Add.py");
   ASSERT_TRUE(n);
-  // A script handed to the node from outside gives it a fresh definition.
+  // A script taken as an edit of it gives the node a fresh definition.
   EXPECT_EQ(Param(n, "NodeType"), "Add");
   EXPECT_EQ(Param(n, "NodeLocalizedType"), "Add");  // the string table's text
   const std::string ports = Param(n, "NodeDef_DataPorts");
@@ -694,18 +717,27 @@ TEST_F(NodeTest, ControlPointsStopWhereTheirIdentifiersAndCountEnd) {
     script += "\tdef RunNode(self):\n\t\tpass\n";
     const std::string label = "fan" + std::to_string(c.ports);
     KDObjectHandle fan = PlaceNodeWithScript(label, 0, 0, script);
-    KDObjectHandle sink = PlaceNode(label + "sink", 4000, 0, "Print.py");
     {
       CNodeDataAccessorContext scope;
       CNodeParam node(fan);
-      const int32_t target = CNodeParam(sink).GetNodeID();
+      const int32_t target = node.GetNodeID();
       ASSERT_EQ(node.GetOutputPorts().size(), c.ports);
-      // Into an input the target lacks: the stored end stays as it is.
+      // Wire k goes into input k of the fan itself, which has no inputs: its
+      // end is put where that input would sit all the same, so each wire
+      // ends at a height of its own.
       for (auto& port : node.GetOutputPorts())
-        for (size_t k = 0; k < c.wires; ++k) port.links.push_back({target, 200, 100.0 + double(k), 50.0});
+        for (size_t k = 0; k < c.wires; ++k) port.links.push_back({target, int32_t(k), 100.0 + double(k), 50.0});
       node.SaveDataPorts();
     }
     Session("recalc " + label);
+    double H = 0, pitch = 0;
+    {
+      CNodeDataAccessorContext scope;
+      CNodeParam node(fan);
+      H = node.GetHeight();
+      pitch = node.GetRowPitch();
+    }
+    ASSERT_GT(pitch, 0);
     sessionOutput.clear();
     Session("control-points " + label);
     std::istringstream lines(sessionOutput);
@@ -720,7 +752,10 @@ TEST_F(NodeTest, ControlPointsStopWhereTheirIdentifiersAndCountEnd) {
       EXPECT_EQ(index, n);
       EXPECT_TRUE(ids.insert(id).second) << "identifier " << id << " twice";
       if ((id & 0xFF) != 0xFF) {
-        EXPECT_NEAR(x, 100.0 + (id & 0xFF) - 1, 1e-6) << id;
+        EXPECT_NEAR(x, 0, 1e-6) << id;
+        // The listing shows six significant digits.
+        const double expected = H - ((id & 0xFF) - 1 + 0.5) * pitch;
+        EXPECT_NEAR(y, expected, 1e-5 * std::max(1.0, std::fabs(expected))) << id;
       }
       ++n;
     }
@@ -1155,12 +1190,15 @@ TEST_F(NodeTest, ContextMenuPerNodeKind) {
   // The host's ids, not the items' places, name the chosen command: a host
   // that numbers its items from 200 on gets Select Network for id 202; the
   // place 2 and the id of an item not offered choose nothing.
-  const auto* previous = host->SDK().Get<YDFC::SDKOps::AddContextMenuItem>();
+  const auto* previous = host->SDK().Get<YDFC::SDKOps::AddContextMenuItem_2>();
   ASSERT_TRUE(previous);
   auto before = *previous;
-  host->SDK().On<YDFC::SDKOps::AddContextMenuItem>([before](void* menu, const TXString& text, const TXString& command) {
-    return int16_t(before(menu, text, command) + 200);
-  });
+  host->SDK().On<YDFC::SDKOps::AddContextMenuItem_2>(
+      [before](void* menu, const TXString& text, const TXString& command, const TXString& extra) {
+        // The node's items come with an empty third text.
+        EXPECT_TRUE(extra.IsEmpty());
+        return int16_t(before(menu, text, command, extra) + 200);
+      });
   int menu = 0;
   auto choose = [&](int64_t id) {
     gSDK->DeselectAllObjects();

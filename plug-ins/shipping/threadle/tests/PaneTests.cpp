@@ -276,8 +276,13 @@ class TextValue final : public Yardlow::Extension::IShapePaneValue {
   void GetSliderText(TXString& out) override { out = text; }
   void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
   void SetSliderText(const TXString& t) override { text = t; }
-  void SetSliderPosition(double) override {}
+  void SetSliderText(double v) override {
+    slider = v;
+    IShapePaneValue::SetSliderText(v);
+  }
+  void SetSliderPosition(double p) override { position = p; }
   TXString text;
+  double slider = -1, position = -1;
 };
 
 // The value events answer for the type, wrapper-name and recalculation
@@ -308,6 +313,17 @@ TEST_F(PaneTest, ValueEventsAnswerForThePanesOwnWidgets) {
   // The button's press still runs its method.
   EXPECT_EQ(Edit("n", 106, "x"), "pane n widget 106: changed, regenerated\n");
   EXPECT_EQ(StoredInteger(n, "count"), 7);
+  // A slider is shown its value as a real through both value setters.
+  TextValue level("");
+  Yardlow::Extension::ShapePaneWidgetEvent show;
+  show.query = true;
+  show.object = n;
+  show.value = &level;
+  show.widgetID = 104;
+  CNodeDataAccessorContext scope;
+  EXPECT_TRUE(pane->OnWidgetEvent(show));
+  EXPECT_EQ(level.slider, 2.0);
+  EXPECT_EQ(level.position, 2.0);
 }
 
 // A control of a kind outside the known ones gets a plain widget that shows
@@ -353,7 +369,7 @@ TEST_F(PaneTest, AControlThatChangedItsTypeHidesItsOldWidget) {
   KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kOneReal);
   Pane("n");
   ASSERT_TRUE(Shown(n, 100));
-  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString(kOneInteger));
+  TakeScript(n, kOneInteger);
   Session("recalc n");
   Pane("n");
   EXPECT_FALSE(Shown(n, 100));
@@ -364,7 +380,7 @@ TEST_F(PaneTest, AShrunkDefinitionHidesTheWidgetsPastIt) {
   Pane("n");
   EXPECT_TRUE(Shown(n, 103));
   EXPECT_TRUE(Shown(n, 104));
-  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString(kThreeControls));
+  TakeScript(n, kThreeControls);
   Session("recalc n");
   Pane("n");
   EXPECT_TRUE(Shown(n, 100));
@@ -375,7 +391,7 @@ TEST_F(PaneTest, AShrunkDefinitionHidesTheWidgetsPastIt) {
   Pane("n");
   EXPECT_FALSE(Shown(n, 103));
   // Grown back before a deactivation, they are left hidden.
-  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString(kFiveControls));
+  TakeScript(n, kFiveControls);
   Session("recalc n");
   Pane("n");
   EXPECT_TRUE(Shown(n, 102));
@@ -634,16 +650,20 @@ TEST_F(ObjectNodeTest, EditingTheSpecialGroupOpensTheNetwork) {
   MakeObject();
   auto* groups = ProviderOf<IProviderSpecialGroups>("ThreadleObject2D", Yardlow::Extension::IID_IProviderSpecialGroups);
   ASSERT_TRUE(groups);
+  // The texts come from the provider's grouped hooks, a class beside the
+  // interface.
+  auto* hooks = dynamic_cast<Yardlow::Extension::ISpecialGroupsHooks*>(groups);
+  ASSERT_TRUE(hooks);
   TXString text("stale");
-  groups->GetExitText(0, text);
+  hooks->GetExitText(0, text);
   EXPECT_EQ(S(text), "Exit Network Editing");
-  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Path, 2, text);
+  hooks->GetGroupText(IProviderSpecialGroups::GroupKind::Path, 2, text);
   EXPECT_EQ(S(text), "Path");
-  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Other, 0, text);
+  hooks->GetGroupText(IProviderSpecialGroups::GroupKind::Other, 0, text);
   EXPECT_EQ(S(text), "");
-  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Profile, 3, text);
+  hooks->GetGroupText(IProviderSpecialGroups::GroupKind::Profile, 3, text);
   EXPECT_EQ(S(text), "");
-  groups->GetChooseComponentText(IProviderSpecialGroups::GroupKind::Profile, true, text);
+  hooks->GetChooseComponentText(IProviderSpecialGroups::GroupKind::Profile, true, text);
   EXPECT_EQ(S(text), "Edits the network the object wraps.");
   // The yes/no queries around the edit: the host may edit in place and leave
   // without asking; it neither asks before leaving nor sees a change.

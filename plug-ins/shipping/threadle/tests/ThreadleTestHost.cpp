@@ -83,12 +83,9 @@ KDObjectHandle ThreadleHostTest::PlaceNodeWithScript(const std::string& label, d
   Session("place ThreadleNode " + std::to_string(x) + " " + std::to_string(y) + " as " + label);
   KDObjectHandle node = Labelled(label);
   if (!node) return nullptr;
-  // The script handed over as the host's commands hand it; the next
-  // regeneration stores it and reads the node's definition from it. The
-  // node's ports are then made from the new definition, as after an edit of
+  // The node's ports are made from the new definition, as after an edit of
   // its script, and the node is drawn with them.
-  YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("EmitCode"), TXString(script.c_str()));
-  Session("recalc " + label);
+  TakeScript(node, script);
   {
     Threadle::Data::CNodeDataAccessorContext scope;
     Threadle::Controller::CNodeParamExecution made(node);
@@ -97,6 +94,13 @@ KDObjectHandle ThreadleHostTest::PlaceNodeWithScript(const std::string& label, d
   }
   Session("recalc " + label);
   return node;
+}
+
+void ThreadleHostTest::TakeScript(KDObjectHandle node, const std::string& script) {
+  YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("EmitCode"), TXString(script.c_str()));
+  Threadle::Data::CNodeDataAccessorContext scope;
+  Threadle::Data::SNodeData fallback(nullptr);
+  Threadle::Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
 }
 
 KDObjectHandle ThreadleHostTest::PlaceObjectNode(const std::string& label, const std::string& innerLabel,

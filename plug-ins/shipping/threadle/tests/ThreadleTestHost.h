@@ -24,6 +24,10 @@ class ThreadleHostTest : public ::testing::Test {
   // A node placed with the script of a library file (or the given text).
   KDObjectHandle PlaceNode(const std::string& label, double x, double y, const std::string& libraryFile);
   KDObjectHandle PlaceNodeWithScript(const std::string& label, double x, double y, const std::string& script);
+  // The script handed to the node from outside ("EmitCode") and the node's
+  // definition read from it anew, as a user's edit of the script does; the
+  // node's stored ports are left as they are.
+  void TakeScript(KDObjectHandle node, const std::string& script);
   // A 2D object node (label) made the wrapper of one node named "Corner"
   // (innerLabel) that runs the script; null when the host refused a step.
   KDObjectHandle PlaceObjectNode(const std::string& label, const std::string& innerLabel, const std::string& script,

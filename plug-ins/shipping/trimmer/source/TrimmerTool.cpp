@@ -141,7 +141,7 @@ void CTrimmer_EventSink::OnInitByObject(KDObjectHandle, IToolModeBarInitProvider
 // The cursor image stays the host's.
 void CTrimmer_EventSink::OnGetCursor(TXString&) { Highlight(); }
 
-int32_t CTrimmer_EventSink::OnGetStatus(IToolStatusProvider*) { return JD_GetStandardToolStatus(gHostCallBack); }
+int32_t CTrimmer_EventSink::OnGetStatus(IToolStatusProvider*) { return JD_Routine644(gHostCallBack); }
 
 void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
   CallBackBlock* cb = gHostCallBack;

@@ -283,7 +283,10 @@ void CDupSymInWallApp::OnEvent100() {
   r.wall = picked;
   WorldPt click{};
   JD_GetClickPoint(cb, &click);
-  r.symbol = JD_PlaceSymbolDefinition(cb, def, WorldPt{}, 0);
+  // The temporary instance of the active definition, placed by its name.
+  TXString defName;
+  gSDK->GetObjectName(def, defName);
+  r.symbol = JD_PlaceSymbol(cb, defName, WorldPt{}, 0);
   ReadWallEndValues(r);
   const WallFrame f = FrameOf(r.wall);
   if (!r.offsetByClick) {
@@ -323,7 +326,7 @@ void CDupSymInWallApp::OnComplete() {
   SetHelp(fState->mode1, 3);
 }
 
-int32_t CDupSymInWallApp::OnGetStatus(IToolStatusProvider*) { return JD_GetPickToolStatus(gHostCallBack); }
+int32_t CDupSymInWallApp::OnGetStatus(IToolStatusProvider*) { return JD_Routine645(gHostCallBack); }
 
 void CDupSymInWallApp::OnEvent107() { gSDK->UpdateToolState(); }
 

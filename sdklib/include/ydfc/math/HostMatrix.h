@@ -104,8 +104,7 @@ void Matrix4x4SetRotationAboutAxis(const WorldPt3& axis, double degrees, Matrix4
 void Matrix4x4Orthonormalize(Matrix4x4& m);
 void Matrix4x4SetColumns(const WorldPt3& c0, const WorldPt3& c1, const WorldPt3& c2, Matrix4x4& m);
 // The affine inverse; a singular matrix leaves out untouched. out may be m.
-// Answers whether it inverted.
-bool Matrix4x4InvertAffine(const Matrix4x4& m, Matrix4x4& out);
+void Matrix4x4InvertAffine(const Matrix4x4& m, Matrix4x4& out);
 
 // A coordinate system in space: origin, then the Z, X and Y axes (expected
 // orthonormal and right-handed; nothing here checks).

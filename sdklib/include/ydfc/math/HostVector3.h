@@ -53,7 +53,10 @@ void SwapWorldPtBytes(WorldPt& p);
 void SwapWorldRectBytes(WorldRect& r);
 void SwapWorldPt3Bytes(WorldPt3& p);
 void SwapWorldCubeBytes(WorldCube& c);
+// The twelve doubles of a matrix in one pass, or as its four rows of three
+// (U, V, W, O); both give the same bytes.
 void SwapTransformMatrixBytes(TransformMatrix& m);
+void SwapTransformMatrixBytes(double (&rows)[4][3]);
 void SwapThreeLongBytes(int32_t values[3]);
 
 }  // namespace YDFC::Math

@@ -69,7 +69,7 @@ class MathUtils {
   // Uniform between the two values, both ends included; draws nothing when
   // they are equal.
   static double RandomInRange(double a, double b);
-  // -1 when x < -kEpsilon2D, else +1.
+  // -1 when x < -kEpsilon2D, else +1 (the sign some callers know as SignEps).
   static double SignOf(double x);
   // The value at distance d along a length L running from a to b.
   static double InterpolateByDistance(double a, double b, double length, double distance);

@@ -35,6 +35,8 @@ class YDSymbolDefObj : public YDGroupObj {
   bool Routine355() const;
   static KDObjectHandle Routine273();
   static bool IsSymbolDefObject(KDObjectHandle h);
+  // Whether a symbol definition of that name is in the document (the
+  // by-name IsSymbolObject of the definition wrapper to some callers).
   static bool IsSymbolDefName(const TXString& name);
 };
 

@@ -15,5 +15,7 @@ struct YD_EXPORT_TYPE ParametricCursorMessage : ParametricMessage {
   int32_t fControlPointID = 0;
 };
 static_assert(offsetof(ParametricCursorMessage, fControlPointID) == 24);
+// The name the node extensions know the message by, spelled as they spell it.
+using ParametricCurosrMessage = ParametricCursorMessage;
 
 }  // namespace Yardlow::Extension

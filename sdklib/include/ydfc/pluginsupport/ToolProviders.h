@@ -46,6 +46,9 @@ class IToolModeBarProvider {
   virtual TXString& GetGroupText(TXString& out, int32_t group) = 0;
   virtual TXString& GetGroupString(TXString& out, int32_t group) = 0;
   virtual int32_t SetGroupString(int32_t group, int32_t b, const TXString& text) = 0;
+  // Enables or disables a group (0-based); not one of the provider's slots,
+  // so the interface keeps its layout.
+  void EnableGroup(int32_t group, bool enabled);
 };
 
 class IToolModeBarInitProvider : public IToolModeBarProvider {

@@ -19,12 +19,6 @@ namespace YDFC::Tools {
 
 using ParamChoiceList = YDObjects::ChoiceList;
 
-// The host's conversion between a 32-bit value and its 16-bit stored form.
-// Without the host's answer: the sign-extended 16-bit value, the value
-// unchanged.
-int32_t ConvertFromStoredShort(int16_t stored);
-int32_t ConvertToStoredShort(int32_t value);
-
 class CParamProviderAbstract {
  public:
   virtual ~CParamProviderAbstract() = default;

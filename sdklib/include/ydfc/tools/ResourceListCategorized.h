@@ -176,6 +176,11 @@ class YDResourceListCategorized {
   virtual void AddCustomFolderCategory(int8_t objectType, int32_t folderSpec, const TXString& subFolder);
   virtual void SetCustomListHook(ListHook hook);
   virtual void SetCustomItemFilter(ItemFilter filter);
+  // One resource filter on every category that exists: the resources of the
+  // document and open-file categories, and the entries of the library
+  // categories through each entry's resource (null for an entry the host
+  // holds no object of). True.
+  bool SetFilter(ObjectFilter filter);
   virtual void AddCustomAction(const TXString& title, ListHook hook);
   // Hands the selected category's first file to the host's default
   // application.
@@ -184,6 +189,10 @@ class YDResourceListCategorized {
   // Rebuilds the category menu from the groups, makes the initial choice,
   // redirects header entries and rebuilds the flat list of the selection.
   void Refresh();
+  // Refresh when the category menu was never built or when forced; the
+  // value is kept as the one of the last rebuild asked for.
+  void Refresh(int32_t value, bool forced);
+  int32_t GetRebuildValue() const { return fRebuildValue; }
   // Selects the row at position (counted over all flat rows), or with a
   // negative position the first entry that knows the current name.
   bool Locate(int64_t position);
@@ -252,6 +261,7 @@ class YDResourceListCategorized {
   std::vector<SListEntry> fFlatList;
   bool fInitialised = false;
   bool fResetToFirst = false;
+  int32_t fRebuildValue = 0;
   TXString fCurrentName;
   SCategoryRef fSelectedCategory;
   int32_t fSelectionPosition = -1;

@@ -39,6 +39,9 @@ class YDStringConv {
   double GetScaleFactor() const;
   TXString GetScaleText(double tolerance) const;
   double GetDimension() const;
+  // The same reading, answering whether the host read a dimension from the
+  // held text (a held number always reads); out is 0 when it did not.
+  bool GetDimension(double& out) const;
   TXString GetDimensionText() const;
   TXString GetLengthTextWithUnits(int16_t unitCode, bool flag, int16_t precision) const;
   TXString GetLengthText() const;

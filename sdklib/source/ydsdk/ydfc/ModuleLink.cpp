@@ -16,12 +16,6 @@ IRecordObjectFactory* gRecordObjectFactory = nullptr;
 
 void JD_SetHostCallBack(CallBackBlock* block) { gHostCallBack = block; }
 
-// Every plug-in defines these two itself; the weak defaults serve programs
-// that link the SDK without being a plug-in (test programs). The version is
-// the same for every module.
-YD_ENTRY_POINT __attribute__((weak)) int32_t plugin_module_ver() { return kYDSDKVersion; }
-__attribute__((weak)) const char* GetPluginResourceFolder() { return ""; }
-
 YD_ENTRY_POINT void plugin_module_deinit() {
   ReleaseCachedInterface(&gIFCSupport);
   ReleaseCachedInterface(&gDatamarkSupport);
@@ -215,5 +209,6 @@ size_t CallOpsSlot10(const YDIID& classID, char* buffer, size_t size) {
 
 int CallOpsSlot11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
   if (!gYCOMOps || !gYCOMOps->slot11) return kYDNoOpsTable;
-  return gYCOMOps->slot11(pointer, a, b);
+  // The slot owns the copies it is handed.
+  return gYCOMOps->slot11(pointer, new YDFunctionObject(a), new YDFunctionObject(b));
 }

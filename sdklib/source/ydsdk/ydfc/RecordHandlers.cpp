@@ -130,22 +130,18 @@ bool TFormatBase::Forward11(void* a, void* b, void* c) {
   return Call(fObject, false, [&](auto* o) { return o->Forward11(a, b, c); });
 }
 int16_t TFormatBase::Forward12() { return Call(fObject, int16_t(0), [](auto* o) { return o->Forward12(); }); }
-bool TFormatBase::SetNumericSetting(int32_t value) {
-  return Call(fObject, false, [&](auto* o) { return o->SetNumericSetting(value); });
+bool TFormatBase::Forward13(void* a, void* b, void* c) {
+  return Call(fObject, false, [&](auto* o) { return o->Forward13(a, b, c); });
 }
-int32_t TFormatBase::GetNumericSetting() {
-  return Call(fObject, int32_t(0), [](auto* o) { return o->GetNumericSetting(); });
+int32_t TFormatBase::Forward14(void* a, void* b, void* c) {
+  return Call(fObject, int32_t(0), [&](auto* o) { return o->Forward14(a, b, c); });
 }
 bool TFormatBase::Forward15(int32_t value) { return Call(fObject, false, [&](auto* o) { return o->Forward15(value); }); }
 bool TFormatBase::Forward16() { return Call(fObject, false, [](auto* o) { return o->Forward16(); }); }
 bool TFormatBase::Forward17(void* a, void* b, void* c) {
   return Call(fObject, false, [&](auto* o) { return o->Forward17(a, b, c); });
 }
-TXString TFormatBase::GetDisplayName() {
-  TXString name;
-  if (fObject) fObject->GetDisplayName(name);
-  return name;
-}
+TXString TFormatBase::GetDisplayName() { return Call(fObject, TXString(), [](auto* o) { return o->GetDisplayName(); }); }
 bool TFormatBase::Forward19(intptr_t value) { return Call(fObject, false, [&](auto* o) { return o->Forward19(value); }); }
 bool TFormatBase::Forward20(int16_t index, TXString& out) {
   return Call(fObject, false, [&](auto* o) { return o->Forward20(index, out); });
@@ -231,9 +227,8 @@ TFormatHandler::~TFormatHandler() {
 }
 
 bool TFormatHandler::IsParametricFormat() { return Call(fFormat, false, [](auto* f) { return f->IsParametricFormat(); }); }
-int16_t TFormatHandler::GetParametricVersion() {
-  return Call(fFormat, int16_t(-1), [](auto* f) { return f->IsParametricFormat() ? f->Forward12() : int16_t(-1); });
-}
+// Slot 12 as it answers; callers ask IsParametricFormat first.
+int16_t TFormatHandler::GetParametricVersion() { return Call(fFormat, int16_t(0), [](auto* f) { return f->Forward12(); }); }
 bool TFormatHandler::Forward25() { return Call(fFormat, false, [](auto* f) { return f->Forward25(); }); }
 int16_t TFormatHandler::AddField(const TXString& name, TRecordItem& item, bool flag) {
   return Call(fFormat, int16_t(0), [&](auto* f) { return f->AddField(name, item.GetHostItem(), flag); });
@@ -251,7 +246,6 @@ bool TFormatHandler::DetachRecord(KDObjectHandle object) {
 KDObjectHandle TFormatHandler::AttachRecord(KDObjectHandle object) {
   return Call(fFormat, KDObjectHandle(nullptr), [&](auto* f) { return f->AttachRecord(object); });
 }
-bool TFormatHandler::DeleteFormat() { return Call(fFormat, false, [](auto* f) { return f->Forward33(); }); }
 bool TFormatHandler::Forward32(void* a, void* b, void* c) {
   return Call(fFormat, false, [&](auto* f) { return f->Forward32(a, b, c); });
 }

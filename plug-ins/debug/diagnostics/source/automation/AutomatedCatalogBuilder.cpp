@@ -83,14 +83,17 @@ bool CAutomatedCatalogBuilder::BuildCatalog() {
   request.libraryGroup = code;
   request.rootFolder = fLibrariesFolder;
   int32_t result = 0;
-  if (gSDK) gSDK->HostRequest(Yardlow::kBuildLibraryCatalogRequest, &request, &result);
+  // A step without a service the host should offer is left out, and the
+  // poll ends.
+  if (!gSDK) return false;
+  gSDK->HostRequest(Yardlow::kBuildLibraryCatalogRequest, &request, &result);
   TXString status(result == 1 ? "Catalog ready" : "Failure");
   TXString path = fLibrariesFolder;
   path += "\\";
   path += "output.txt";
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IStdFile> writer = QueryHostInterface<IStdFile>(IID_IStdFile);
-  if (!file || !writer) return true;  // no file services: the outcome is not written
+  if (!file || !writer) return false;
   // A path the file cannot be pointed at is a result file that cannot be
   // opened for writing.
   if (file->Set(path) != 0 || writer->OpenWrite(file.Get(), false, false) != 0) {

@@ -45,10 +45,12 @@ class HostCommands : public ICommandSink {
 
   bool OpenFile(const TXString& path) override {
     if (fContext) fContext->SetCurrentFilePath(path);
-    YCOMPtr<IFileIdentifier> file = FileAt(path);
-    // Without a file to point at there is nothing to open: the file stops
-    // as it does for an open that failed.
-    return gSDK && file && gSDK->OpenDocumentPath(file.Get(), false);
+    // Without the host's services the step is left out and the file goes on;
+    // a path the host cannot take is an open that failed.
+    YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    if (!gSDK || !file) return true;
+    if (file->Set(path) != 0) return false;
+    return gSDK->OpenDocumentPath(file.Get(), false);
   }
   void SaveFile(const TXString& path) override {
     YCOMPtr<IFileIdentifier> file = FileAt(path);

@@ -165,6 +165,8 @@ const YDIID* DebugMenuList(size_t& count) {
 }
 
 int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
+  // The SDK's module link takes the call-back block alone: its own account
+  // of the entry holds over the library's, which hands it all four values.
   ModuleInit(block);
   switch (action) {
     case kYDActionRegister: {

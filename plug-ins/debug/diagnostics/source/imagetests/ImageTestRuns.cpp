@@ -70,7 +70,6 @@ struct ScriptRun {
   int Load(const char* path) {
     if (!engine) return kNoService;
     TXResourceString text(path);
-    if (text.GetText().IsEmpty()) return kNoService;
     return engine->SetScript(text.GetText(), 0, 0);
   }
   void Set(const char* name, const TXString& value) { engine->SetStringVariable(TXString(name), value); }

@@ -99,7 +99,8 @@ void ReadImageTestSettingsFile(IFileIdentifier* settingsFile, TXString& note, co
   if (!Exists(settingsFile)) return;
   YCOMPtr<IStdFile> reader = QueryHostInterface<IStdFile>(IID_IStdFile);
   TXStringArray lines;
-  if (!reader || reader->ReadAllLines(settingsFile, lines) != 0) return;
+  if (!reader) return;
+  if (reader->ReadAllLines(settingsFile, lines) != 0) lines.Clear();
   for (size_t i = 0; i < lines.GetSize(); ++i) {
     TXStringArray fields;
     TokenizeString(lines.GetAt(i), fields, TXString(","));
@@ -115,6 +116,7 @@ void ReadImageTestSettingsFile(IFileIdentifier* settingsFile, TXString& note, co
     }
     if (sink) sink(ParseImageTestSettingsFields(fields));
   }
+  reader->Close();
 }
 
 TXString ImageTestSettingsBackupName(const TXString& settingsName) {
@@ -173,7 +175,9 @@ void WriteDefaultImageTestSettings(IFileIdentifier* imageFile) {
   stem += ".csv";
   YCOMPtr<IFileIdentifier> file = FileIn(folder.Get(), stem);
   bool exists = false;
-  if (!file || file->ExistsOnDisk(exists) != 0 || exists) return;
+  if (!file) return;
+  // Only a file the host reports there is kept; a failed query writes it.
+  if (file->ExistsOnDisk(exists) == 0 && exists) return;
   YCOMPtr<IStdFile> writer = QueryHostInterface<IStdFile>(IID_IStdFile);
   if (!writer || writer->OpenWrite(file.Get(), false, false) != 0) return;
   TXString header(kImageTestSettingsHeader);

@@ -15,13 +15,14 @@ namespace YSFR {
 namespace Filing = Yardlow::Filing;
 
 namespace {
-const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 11000, 1, 11000, 3, 11000, 15, 0, 0, nullptr};
+const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 11000, 1, 11000, 3, 0, 0, 0, 0, nullptr};
 
 TXString Message(int16_t index) { return TXIndexedResourceString(11001, index, 0).GetText(); }
 }  // namespace
 
 CYSFuntionReferenceApp::CYSFuntionReferenceApp(CallBackBlock* block)
-    : CMenuCommand(kMenu, block, "YSFuntionReferenceMenu") {}
+    : CMenuCommand(kMenu, block, "YSFuntionReferenceMenu"),
+      fListHelpText(TXIndexedResourceString(11000, 15, 0).GetText()) {}
 
 bool CYSFuntionReference_EventSink::ChooseReferenceFile(Data::CItemsProvider& provider) {
   auto chooser = QueryHostInterface<Filing::IFileChooserDialog>(IID_IFileChooserDialog);

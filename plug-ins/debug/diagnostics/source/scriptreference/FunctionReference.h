@@ -22,6 +22,12 @@ class CYSFuntionReference_EventSink : public YDFC::ExtensionSupport::YDMenu_Even
 class CYSFuntionReferenceApp : public Diagnostics::CMenuCommand<CYSFuntionReference_EventSink> {
  public:
   explicit CYSFuntionReferenceApp(CallBackBlock* block);
+  // String 15 of the command's own list, beside its title and category: the
+  // by-index descriptor's help index names the help-text file instead.
+  const TXString& GetHelpText() override { return fListHelpText; }
+
+ private:
+  TXString fListHelpText;
 };
 
 }  // namespace YSFR

@@ -23,6 +23,7 @@ TXString Padded(int64_t value, int width) {
 void CChangeDate::SetToNow() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
+  tzset();  // the system's zone as it is now, not as it was at the first call
   localtime_r(&now, &local);
   year = local.tm_year + 1900;
   month = local.tm_mon;

@@ -295,9 +295,11 @@ void CYSFRDlg::LoadItem(int64_t index) {
         params->EnsureRow(row, 2).SetItemText(p.Desc);
       }
     }
+    UpdateData(true);
+    UpdateDeclaration();
+    return;
   }
   UpdateData(true);
-  UpdateDeclaration();
 }
 
 bool CYSFRDlg::StoreItem(int64_t index) {

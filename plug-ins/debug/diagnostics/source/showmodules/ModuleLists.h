@@ -21,7 +21,7 @@ enum EModuleListKind : int32_t { kMenuList = 0, kParametricList = 1, kToolList =
 // A cell: an empty text is one blank; TAB, CR and LF become blanks; then a TAB.
 void WriteCell(Yardlow::Filing::IStdFile* file, const TXString& text);
 // A help id as the documentation names it, or the fallback name made into
-// one (Algorithms of the help-id lists).
+// one, as the help-id lists write it.
 TXString MakeContextualHelpText(const TXString& helpID, const TXString& fallbackName);
 // The texts of the list columns.
 TXString DataBarName(int32_t code);

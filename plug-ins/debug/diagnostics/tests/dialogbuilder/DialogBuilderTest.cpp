@@ -752,7 +752,7 @@ TEST_F(DialogBuilderTest, TheSelectionGuardHandsALinkOverToItsControl) {
   ASSERT_EQ(Links().size(), 1u);
   KDObjectHandle link = Links()[0];
   auto select = [](std::initializer_list<KDObjectHandle> objects) {
-    JD_DeselectAll(gHostCallBack);
+    JD_Routine29(gHostCallBack);
     for (KDObjectHandle h : objects) YDFC::YDObjects::YDObject(h).SetSelected(true);
   };
   auto selected = [&](KDObjectHandle h) { return YDFC::YDObjects::YDObject::IsSelected(h); };
@@ -930,7 +930,7 @@ TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
   EXPECT_EQ(S(tables[0].strings[0].name), "Hello");
   EXPECT_EQ(S(tables[0].strings[0].constant), "kHello");
   // The alignments list shows the control's entry; its button selects it.
-  JD_DeselectAll(gHostCallBack);
+  JD_Routine29(gHostCallBack);
   Say("dialog-script for LayoutPropertiesShow lbselect 27 0; click 28; click 55; set 8 Other; cancel");
   UI::CLayoutPropertiesDlg::ShowLayoutProps();
   EXPECT_TRUE(YDFC::YDObjects::YDObject::IsSelected(a));

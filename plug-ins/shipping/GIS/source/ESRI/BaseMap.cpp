@@ -254,7 +254,7 @@ void CBaseMapToolImplementation::CreateImageObject() {
 }
 
 void CBaseMapToolImplementation::PutBackIntoLayer(bool markKept) {
-  KDObjectHandle layer = gSDK->GetActiveLayer();
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   if (!layer || !fImageObject) return;
   KDObjectHandle first = gSDK->GetFirstMemberObject(layer);
   // An empty layer has no first member to put the image before: the image
@@ -342,10 +342,7 @@ void CBaseMapToolImplementation::GetViewWorldRect(WorldRect& box, ShortRect* pix
   if (pixels) *pixels = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
 }
 
-bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
-  WorldRect box;
-  ShortRect pixels{};
-  GetViewWorldRect(box, &pixels);
+bool CBaseMapToolImplementation::MakeImageJob(const WorldRect& box, const ShortRect& pixels, SJobData& job) {
   Data::CCoordinateSystem system(fGeoreference);
   YDFC::Math::YDPolygon2D area;
   if (Inverted(box))
@@ -396,12 +393,13 @@ void CBaseMapToolImplementation::Refresh(bool force) {
     force = true;
   }
   WorldRect box;
-  GetViewWorldRect(box);
+  ShortRect pixels{};
+  GetViewWorldRect(box, &pixels);
   if (fSuppressed) return;
   if (!force && SameViewBox(box, fLastViewBox)) return;
   fLastViewBox = box;
   SJobData job;
-  if (!MakeImageJob(job)) return;
+  if (!MakeImageJob(box, pixels, job)) return;
   if (fInfoBar) {
     fInfoBar->StartProgress(Text("GISImageDownloadMsg"), 100);
     fInfoBar->SetProgress(50);
@@ -472,20 +470,14 @@ void CBaseMapToolImplementation::ProcessDownloads() {
       builder->SetSource(fCanvas.Get());
       builder->UpdateObject(fImageObject, 0);
     }
-    // The picture's top left corner on the placement's origin.
-    YDFC::YDObjects::YDBitmapObj bitmap(fImageObject);
-    bitmap.SetLeft(0);
-    bitmap.SetTop(0);
-    bitmap.SetEntityMatrix(result.job.placement);
-    // The picture covers the whole requested frame (enlarged beyond the
-    // view when the view was narrower than the least width), so it goes at
-    // the frame's full size, not the view's (the frame divided by the
-    // enlargement): at the view's size the map would be drawn smaller than
-    // the drawing, each place away from where it is.
-    SetImageSize(result.job.areaWidth, result.job.areaHeight);
+    // The picture holds the view's share of the frame (the frame grows
+    // around the view's top left corner): it goes on the frame's corner at
+    // the view's size.
+    YDFC::YDObjects::YDBitmapObj(fImageObject).SetEntityMatrix(result.job.placement);
+    SetImageSize(result.job.areaWidth / result.job.scaleUp, result.job.areaHeight / result.job.scaleUp);
     const YDPoint3D offset = result.job.placement.GetOffset();
     fImageOrigin = YDPoint2D(offset.x, offset.y);
-    KDObjectHandle layer = gSDK->GetActiveLayer();
+    KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
     // Following the active layer is no change of the image object's own:
     // the keep mark stays as it is.
     if (layer && YDFC::YDObjects::YDObject(fImageObject).GetParentLayer() != layer) PutBackIntoLayer(false);
@@ -525,14 +517,12 @@ void CBaseMapToolImplementation::SaveImageMatrix() {
   if (fImageObject) YDFC::YDObjects::YDObject(fImageObject).GetEntityMatrix(fSavedMatrix);
 }
 
-// The image's position is its placement's offset, the one imageOrigin is
-// read from when a picture is shown.
+// The image's position (x and y): where its top left corner lies, the
+// placement's offset that imageOrigin is read from when a picture is shown.
 void CBaseMapToolImplementation::MoveImageTo(const YDPoint2D& at, bool redraw) {
-  YDFC::YDObjects::YDObject object(fImageObject);
-  YDTransformMatrix m;
-  object.GetEntityMatrix(m);
-  m.SetOffset(at.x, at.y, 0);
-  object.SetEntityMatrix(m);
+  YDFC::YDObjects::YDBitmapObj bitmap(fImageObject);
+  bitmap.SetLeft(at.x);
+  bitmap.SetTop(at.y);
   Changed(redraw);
 }
 

@@ -135,7 +135,9 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   double GetMinWidthForScaleUp() const { return fMinWidthForScaleUp; }
   const YDFC::Math::YDPoint2D& GetImageOrigin() const { return fImageOrigin; }
   // The job a refresh would queue now (false when none).
-  bool MakeImageJob(SJobData& job);
+  // The job for the view box and the view's pixel rectangle, computed once
+  // by the request.
+  bool MakeImageJob(const WorldRect& box, const ShortRect& pixels, SJobData& job);
 
  private:
   void CheckGeoreference(bool force, bool markChecked);
@@ -151,12 +153,11 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void KeepImageObjectUUID(KDObjectHandle object);
 
   YCOMPtr<IInfoBar> fInfoBar;
-  // The fields as the base-map display describes them, by name and use. The
-  // base-map tool registry's description of construction sums up the same
-  // record differently (one 16-bit state flag in place of the two flags, the
-  // canvas's 64 bits before the marker count, a job map and a list of texts
-  // after the pool); the display's, which fixes what each field holds and
-  // does, is followed (the pool keeps its jobs itself).
+  // The fields of the base-map display, whose record this is. The tool
+  // registry's set-up counts one 16-bit state flag for the two flags, 64
+  // bits of the canvas before the marker count, and a job map and a list of
+  // texts after the pool; the display's fields hold, and the pool keeps its
+  // jobs itself.
   ::Data::CGeoRefData fGeoreference;
   bool fGeoreferenceChecked = false;
   bool fRestartRequested = false;
@@ -186,9 +187,8 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 // last (not owned).
 class CBaseMapToolContext {
  public:
-  // The base-map display calls the registry's access GetInstance; the
-  // base-map tool registry, which specifies the registry, names it
-  // Instance, and that name is kept.
+  // The base-map display asks for the registry as GetInstance; the
+  // registry, whose access this is, names it Instance, and that holds.
   static CBaseMapToolContext& Instance();
   virtual ~CBaseMapToolContext() = default;
   void Push(CBaseMapToolImplementation* implementation);

@@ -149,10 +149,10 @@ int32_t CObjImageService_EventSink::OnInitProperties(int32_t objectTypeID) {
   return 0;
 }
 
-bool CObjImageService_EventSink::OnDownloadProgress(bool starting, int64_t total, int64_t done) {
+bool CObjImageService_EventSink::OnDownloadProgress(bool& started, bool starting, int64_t total, int64_t done) {
   if (starting) {
-    fStarted = false;
-  } else if (!fStarted) {
+    started = false;
+  } else if (!started) {
     int32_t steps = 1;
     if (done > 0) {
       fProgress.OpenDelayed(Text("DownloadProgress_Title"), true, 1000);
@@ -162,11 +162,21 @@ bool CObjImageService_EventSink::OnDownloadProgress(bool starting, int64_t total
     }
     fProgress.BeginRange(100, steps);
     fProgress.SetText(Text("DownloadProgress_Msg_Image"));
-    fStarted = true;
+    started = true;
   } else {
     fProgress.Increment(1);
   }
   return !fProgress.IsCancelled();
+}
+
+void CObjImageService_EventSink::ToObjectCoordinates(const SGeoimageRequest& request, std::vector<double>& xs,
+                                                     std::vector<double>& ys) {
+  request.coordinateSystem->CRSToDocument(xs.size(), xs.data(), ys.data());
+  for (size_t i = 0; i < xs.size(); ++i) {
+    const YDPoint2D q = request.objectMatrix.InverseTransformPoint2D(YDPoint2D(xs[i], ys[i]));
+    xs[i] = q.x;
+    ys[i] = q.y;
+  }
 }
 
 const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, const SGeoimageRequest& request) {
@@ -175,9 +185,10 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, con
                             p.GetParamString(TXString("ServiceType")));
   const TXString renderFunction = p.GetParamString(TXString("ServiceRenderFunc"));
   Data::CWebContext context;
-  fStarted = false;
-  context.SetProgressCallback([this](bool starting, int64_t total, int64_t done, int64_t, int64_t) {
-    return OnDownloadProgress(starting, total, done);
+  // The download's started flag goes with its progress call-back.
+  context.SetProgressCallback([this, started = false](bool starting, int64_t total, int64_t done, int64_t,
+                                                      int64_t) mutable {
+    return OnDownloadProgress(started, starting, total, done);
   });
   Data::CExportWebMapTask task(&context);
   // A frame of no width has no height to scale: no request.
@@ -207,10 +218,6 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, con
     shift.SetOffset(request.frameOrigin.x, request.frameOrigin.y, 0);
     placement *= shift;
     YDFC::YDObjects::YDBitmapObj bitmap(image);
-    // A new picture lies with its bottom left corner at its origin: its top
-    // left goes there, so that the placement puts it on the frame.
-    bitmap.SetLeft(0);
-    bitmap.SetTop(0);
     bitmap.SetEntityMatrix(placement);
     bitmap.SetDisplayWidth(request.width);
     bitmap.SetDisplayHeight(request.height);
@@ -300,13 +307,8 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
       // conversion to the document expects.
       Data::CWebContext context;
       Data::CFeatureTask task(&context);
-      task.SetTransform([&system, &matrix](std::vector<double>& xs, std::vector<double>& ys) {
-        system.CRSToDocument(xs.size(), xs.data(), ys.data());
-        for (size_t i = 0; i < xs.size(); ++i) {
-          const YDPoint2D q = matrix.InverseTransformPoint2D(YDPoint2D(xs[i], ys[i]));
-          xs[i] = q.x;
-          ys[i] = q.y;
-        }
+      task.SetTransform([&request](std::vector<double>& xs, std::vector<double>& ys) {
+        ToObjectCoordinates(request, xs, ys);
       });
       SServiceRef service;
       service.Set(p.GetParamString(TXString("ServerURL")), p.GetParamString(TXString("ServiceName")), kFeatureServer);

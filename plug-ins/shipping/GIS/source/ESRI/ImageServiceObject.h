@@ -50,10 +50,13 @@ class CObjImageService_EventSink : public YDFC::ExtensionSupport::YDParametric_E
 
   // Returns the message key ("" on success).
   const char* DownloadImage(KDObjectHandle object, const SGeoimageRequest& request);
-  bool OnDownloadProgress(bool starting, int64_t total, int64_t done);
+  // The progress of one download; started is that download's flag.
+  bool OnDownloadProgress(bool& started, bool starting, int64_t total, int64_t done);
+  // The features' points from the document's coordinate system into the
+  // object's own coordinates.
+  static void ToObjectCoordinates(const SGeoimageRequest& request, std::vector<double>& xs, std::vector<double>& ys);
 
   YDFC::Tools::CProgressDlg fProgress;
-  bool fStarted = false;
 };
 
 class CExtObjImageService : public YDFC::ExtensionSupport::YDExtensionParametric {

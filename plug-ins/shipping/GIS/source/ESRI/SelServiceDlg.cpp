@@ -104,7 +104,7 @@ CESRIDlgSelService::CESRIDlgSelService(const SServiceRef& current)
   LoadLists(true);
 }
 
-CESRIDlgSelService::~CESRIDlgSelService() { CloseProgress(); }
+CESRIDlgSelService::~CESRIDlgSelService() = default;
 
 bool CESRIDlgSelService::CreateDialogLayout() {
   return CreateDialogLayoutFromYDR("GIS/DialogLayout/ESRIDlgSelService.ys");
@@ -116,7 +116,6 @@ void CESRIDlgSelService::OpenProgress() {
   fProgress.Open(ExtensionText("DownloadProgress_Title"), true);
   fProgress.SetText(ExtensionText("DownloadProgress_Msg_Data"));
   fProgress.BeginRange(100, 5);
-  fProgressOpen = true;
 }
 
 void CESRIDlgSelService::Step() {
@@ -124,10 +123,8 @@ void CESRIDlgSelService::Step() {
 }
 
 void CESRIDlgSelService::CloseProgress() {
-  if (!fProgressOpen) return;
   fProgress.EndRange();
   fProgress.Close();
-  fProgressOpen = false;
 }
 
 // ---- the lists ----
@@ -146,11 +143,11 @@ void CESRIDlgSelService::ListServerServices(const TXString& address) {
 void CESRIDlgSelService::LoadLists(bool initial) {
   OpenProgress();
   for (SPage& page : fPages) page.start = 0;
-  fCatalogue.ListBasemapGallery(fPages[0].items, 0, kPageSize, fPages[0].total);
+  fCatalogue.ListBasemapGallery(fPages[0].items, 0, fPageSize, fPages[0].total);
   Step();
-  fCatalogue.SearchMyContent(fSearchText, fPages[1].items, 0, kPageSize, fPages[1].total);
+  fCatalogue.SearchMyContent(fSearchText, fPages[1].items, 0, fPageSize, fPages[1].total);
   Step();
-  fCatalogue.SearchLivingAtlas(fSearchText, fPages[2].items, 0, kPageSize, fPages[2].total);
+  fCatalogue.SearchLivingAtlas(fSearchText, fPages[2].items, 0, fPageSize, fPages[2].total);
   Step();
   const CGISServersList::TList servers = CGISServersList::Instance().GetServers();
   if (!initial && fServerIndex >= 1 && size_t(fServerIndex) <= servers.size())
@@ -186,23 +183,32 @@ void CESRIDlgSelService::LoadServerServices(bool progress, const TXString& addre
 void CESRIDlgSelService::AskPage(int32_t mode) {
   SPage& page = fPages[mode];
   if (mode == 0)
-    fCatalogue.ListBasemapGallery(page.items, page.start, kPageSize, page.total);
+    fCatalogue.ListBasemapGallery(page.items, page.start, fPageSize, page.total);
   else if (mode == 1)
-    fCatalogue.SearchMyContent(fSearchText, page.items, page.start, kPageSize, page.total);
+    fCatalogue.SearchMyContent(fSearchText, page.items, page.start, fPageSize, page.total);
   else
-    fCatalogue.SearchLivingAtlas(fSearchText, page.items, page.start, kPageSize, page.total);
+    fCatalogue.SearchLivingAtlas(fSearchText, page.items, page.start, fPageSize, page.total);
 }
 
 void CESRIDlgSelService::RefreshList() {
   if (fSourceMode == 0) {
     AskPage(fContentMode);
-    FillItemList(fContentMode);
+    if (fContentMode == 0)
+      FillGalleryList();
+    else if (fContentMode == 1)
+      FillMyContentList();
+    else
+      FillLivingAtlasList();
   } else {
     FillServerServiceList();
   }
   UpdatePageText();
   ShowInfo(CurrentEntry());
 }
+
+void CESRIDlgSelService::FillGalleryList() { FillItemList(0); }
+void CESRIDlgSelService::FillMyContentList() { FillItemList(1); }
+void CESRIDlgSelService::FillLivingAtlasList() { FillItemList(2); }
 
 void CESRIDlgSelService::FillItemList(int32_t mode) {
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
@@ -247,10 +253,10 @@ void CESRIDlgSelService::FillServerServiceList() {
 void CESRIDlgSelService::UpdatePageText() {
   if (fSourceMode != 0) return;
   const SPage& page = fPages[fContentMode];
-  if (page.total <= kPageSize) return;
+  if (page.total <= fPageSize) return;
   char first[24], count[24];
-  std::snprintf(first, sizeof first, "%d", int(page.start / kPageSize + 1));
-  std::snprintf(count, sizeof count, "%d", int((page.total + kPageSize - 1) / kPageSize));
+  std::snprintf(first, sizeof first, "%d", int(page.start / fPageSize + 1));
+  std::snprintf(count, sizeof count, "%d", int((page.total + fPageSize - 1) / fPageSize));
   TXString text = Text("kPageTxt");
   text.Replace(TXString("%1"), TXString(first));
   text.Replace(TXString("%2"), TXString(count));
@@ -260,7 +266,7 @@ void CESRIDlgSelService::UpdatePageText() {
 void CESRIDlgSelService::OnPage(bool next) {
   if (fSourceMode != 0) return;
   SPage& page = fPages[fContentMode];
-  page.start = next ? NextStart(page.start, page.total) : PreviousStart(page.start);
+  page.start = next ? NextStart(page.start, page.total, fPageSize) : PreviousStart(page.start, fPageSize);
   RefreshList();
 }
 
@@ -355,8 +361,6 @@ void CESRIDlgSelService::ShowDetails(const TXString& text) {
   using namespace Yardlow::Filing;
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (!file || file->SetInStandardFolder(3, true, TXString("_Temp_Details.html")) != kFilingOK) return;
-  // The user's folder may not be there yet.
-  ::Data::MakeFolderOf(file.Get());
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file.Get(), false, true, false, true) != kFilingOK) return;
   const std::string page = DetailsPage(text.GetStdString());
@@ -391,7 +395,7 @@ void CESRIDlgSelService::ShowDetails(const TXString& text) {
   web->SetAddressHandler(nullptr);
 }
 
-void CESRIDlgSelService::OnFieldClick(TControlID id) {
+void CESRIDlgSelService::OnFieldClick(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
   const SItemInfo* entry = fSourceMode == 1 ? &fServiceDescription : CurrentEntry();
   if (!entry) return;
   if (id == 34) {
@@ -406,7 +410,7 @@ void CESRIDlgSelService::OnFieldClick(TControlID id) {
     if (kFields[i] == id && raw[i]) ShowDetails(*raw[i]);
 }
 
-void CESRIDlgSelService::OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
+void CESRIDlgSelService::OnListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
   int64_t row = 0, column = 0;
   const int32_t kind = args.GetListBrowserEventInfo(row, column);
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
@@ -474,10 +478,10 @@ void CESRIDlgSelService::OnUpdateUI() {
   EnableControl(kServers, !portal);
   const size_t start = portal ? fPages[fContentMode].start : 0;
   const size_t total = portal ? fPages[fContentMode].total : 0;
-  const bool paged = total > kPageSize;
+  const bool paged = total > fPageSize;
   for (TControlID id : {kPageText, kPrevious, kNext}) ShowControl(id, paged);
   if (paged) {
-    const size_t page = start / kPageSize, pages = (total + kPageSize - 1) / kPageSize;
+    const size_t page = start / fPageSize, pages = (total + fPageSize - 1) / fPageSize;
     EnableControl(kPrevious, page != 0);
     EnableControl(kNext, page + 1 < pages);
   }
@@ -491,33 +495,27 @@ void CESRIDlgSelService::OnDefaultButtonEvent() {
   YDDialog::OnDefaultButtonEvent();
 }
 
-void CESRIDlgSelService::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) {
-  switch (id) {
-    case kPortals: OnPortalMenu(); return;
-    case kLogin: OnLoginButton(); return;
-    case kPortalMode:
-    case kServerMode:
-    case kGallery:
-    case kOwn:
-    case kLivingAtlas: OnModeChanged(); return;
-    case kServers: OnServerMenu(); return;
-    case kSearchText:
-      if (args.IsEventData2()) {
-        LoadLists(false);
-        RefreshList();
-      }
-      return;
-    case kList: OnListEvent(args); return;
-    case kPrevious: OnPage(false); return;
-    case kNext: OnPage(true); return;
-    default: break;
-  }
-  if (std::find(std::begin(kFields), std::end(kFields), id) != std::end(kFields)) {
-    OnFieldClick(id);
-    return;
-  }
-  YDDialog::DispatchEvent(id, args);
+void CESRIDlgSelService::OnSearchText(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
+  if (!args.IsEventData2()) return;
+  LoadLists(false);
+  RefreshList();
 }
+
+EVENT_DISPATCH_MAP_BEGIN(CESRIDlgSelService)
+ADD_DISPATCH_EVENT(kPortals, OnPortalMenuEvent)
+ADD_DISPATCH_EVENT(kLogin, OnLoginEvent)
+ADD_DISPATCH_EVENT(kPortalMode, OnModeEvent)
+ADD_DISPATCH_EVENT(kServerMode, OnModeEvent)
+ADD_DISPATCH_EVENT(kGallery, OnModeEvent)
+ADD_DISPATCH_EVENT(kOwn, OnModeEvent)
+ADD_DISPATCH_EVENT(kLivingAtlas, OnModeEvent)
+ADD_DISPATCH_EVENT(kServers, OnServerMenuEvent)
+ADD_DISPATCH_EVENT(kSearchText, OnSearchText)
+ADD_DISPATCH_EVENT(kList, OnListEvent)
+ADD_DISPATCH_EVENT(kPrevious, OnPreviousPage)
+ADD_DISPATCH_EVENT(kNext, OnNextPage)
+for (TControlID field : kFields) ADD_DISPATCH_EVENT(field, OnFieldClick)
+EVENT_DISPATCH_MAP_END
 
 // ---- portals, servers and sign-in ----
 

@@ -26,7 +26,8 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   enum : TControlID { kPortalMode = 5, kServerMode = 6, kPortalLabel = 7, kPortals = 8, kLogin = 9, kContent = 10,
                       kGallery = 12, kOwn = 13, kLivingAtlas = 14, kServerLabel = 15, kServers = 16,
                       kSearchText = 18, kList = 21, kPageText = 22, kPrevious = 23, kNext = 24, kPreview = 28 };
-  static constexpr size_t kPageSize = 20;
+  // Entries asked for per portal request, unless the dialog is told otherwise.
+  static constexpr size_t kDefaultPageSize = 20;
 
   explicit CESRIDlgSelService(const SServiceRef& current);
   ~CESRIDlgSelService() override;
@@ -50,8 +51,12 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   // A thumbnail answer that is a service error, not a picture.
   static bool IsErrorAnswer(const std::vector<char>& bytes);
   // The previous and next page's start.
-  static size_t PreviousStart(size_t start) { return start > kPageSize ? start - kPageSize : 0; }
-  static size_t NextStart(size_t start, size_t total) { return std::min(start + kPageSize, total); }
+  static size_t PreviousStart(size_t start, size_t pageSize = kDefaultPageSize) {
+    return start > pageSize ? start - pageSize : 0;
+  }
+  static size_t NextStart(size_t start, size_t total, size_t pageSize = kDefaultPageSize) {
+    return std::min(start + pageSize, total);
+  }
   // The remembered server index (process-wide), for tests.
   static void ResetRememberedServer();
 
@@ -60,7 +65,8 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
   void OnDefaultButtonEvent() override;
-  void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) override;
+
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   struct SPage {
@@ -75,6 +81,11 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   void ListServerServices(const TXString& address);
   void RefreshList();
   void AskPage(int32_t contentMode);
+  // The service list from the current page of the gallery, the user's own
+  // content or the Living Atlas.
+  void FillGalleryList();
+  void FillMyContentList();
+  void FillLivingAtlasList();
   void FillItemList(int32_t contentMode);
   void FillServerServiceList();
   void UpdatePageText();
@@ -82,9 +93,17 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   const Data::SItemInfo* CurrentEntry() const;
   void ShowInfo(const Data::SItemInfo* entry);
   void ShowDetails(const TXString& text);
-  void OnListEvent(YDFC::YDUI::YDDialogEventArgs& args);
+  // The handlers of the dialog's event map.
+  void OnListEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnPreviousPage(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { OnPage(false); }
+  void OnNextPage(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { OnPage(true); }
+  void OnFieldClick(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSearchText(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnPortalMenuEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { OnPortalMenu(); }
+  void OnLoginEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { OnLoginButton(); }
+  void OnModeEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { OnModeChanged(); }
+  void OnServerMenuEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { OnServerMenu(); }
   void OnPage(bool next);
-  void OnFieldClick(TControlID id);
   void OpenProgress();
   void Step();
   void CloseProgress();
@@ -103,6 +122,7 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   int32_t fContentMode = 0;
   int16_t fServerIndex = 0;
   TXString fSearchText;
+  size_t fPageSize = kDefaultPageSize;
   YDFC::YDUI::CStandardCtrlImagePreview fPreview;
   Data::CWebContext fContext;
   SServiceRef fSelection;
@@ -116,7 +136,6 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   // Decodes the thumbnails for the preview; null when the host offers none.
   YCOMPtr<IImageData> fImage;
   YDFC::Tools::CProgressDlg fProgress;
-  bool fProgressOpen = false;
 };
 
 }  // namespace ESRI::UI

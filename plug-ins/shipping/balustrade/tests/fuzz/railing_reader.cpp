@@ -3,6 +3,7 @@
 // 'KXWA' wall-attachment list (behind the host's 84-byte header), and as the
 // railing's settings file. Any content must give a record, a list or an
 // error, never a read past the data, a crash or a list of unbounded size.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -60,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   posts.read_from_object(obj);
   tag_positionen_wandbef_class walls;
   walls.read_from_object(obj);
-  if (posts.count() > posts.m_gz_anz_pos_pkte) __builtin_trap();
+  // The count field keeps the stored count, which may be anything; the list
+  // holds no more entries than a non-negative count names.
+  if (posts.count() > std::max<int32_t>(posts.m_gz_anz_pos_pkte, 0)) __builtin_trap();
+  if (walls.count() > std::max<int32_t>(walls.m_gz_anz_pos_pkte, 0)) __builtin_trap();
   gSDK->DeleteObject(obj, false);
 
   // The settings file, where the record writes it.

@@ -199,7 +199,7 @@ namespace {
 bool gHandingOver = false;
 void MakeToolCurrent() {
   gHandingOver = true;
-  gSDK->SelectToolByGUID(kToolClass);
+  gSDK->SetToolByID(kToolClass);
   gHandingOver = false;
 }
 }  // namespace
@@ -248,18 +248,18 @@ void CToolAlignLeaderLines_EventSink::OnSetDown(bool, YDFC::ExtensionSupport::IT
 }
 
 int32_t CToolAlignLeaderLines_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider*) {
-  return gSDK->DefaultToolStatus();
+  return gSDK->GetDefaultToolStatus();
 }
 
 // The host draws the feedback once a point is down; the draw message answers
 // what the host answered, or the point count while there is none.
 void CToolAlignLeaderLines_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) {
-  const int32_t points = gSDK->GetToolPointCount();
+  const int32_t points = gSDK->GetNumToolPoints();
   if (points < 1) {
     SetResult(points);
     return;
   }
-  SetResult(gSDK->GetActivePlanarRef() != 0 ? gSDK->DrawDefaultToolFeedback3D() : gSDK->DrawDefaultToolFeedback());
+  SetResult(gSDK->GetActivePlanarRef() != 0 ? gSDK->DrawToolFeedbackPlanar() : gSDK->DrawToolFeedback());
 }
 
 CExtToolAlignLeaderLines::CExtToolAlignLeaderLines(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
@@ -295,8 +295,8 @@ void CToolAlignLeaderLines_EventSink::OnComplete() {
     p0 = onPlane(0);
     p1 = onPlane(1);
   } else if (selection.HasViewMatrix()) {
-    p0 = selection.ToView(p0);
-    p1 = selection.ToView(p1);
+    p0 = selection.GetViewMatrix().TransformPoint2D(p0);
+    p1 = selection.GetViewMatrix().TransformPoint2D(p1);
   }
   const YDLine2D line(p0, p1);
   double a = 0, b = 0, c = 0;

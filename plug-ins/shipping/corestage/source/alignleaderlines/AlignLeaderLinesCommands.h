@@ -94,7 +94,8 @@ class CToolAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDTool_Ev
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   // The host's own status and, once a point is down, its own feedback.
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
-  // The base tool sink's draw slot answers nothing, so neither does this one.
+  // Answers through the sink's result: the host's answer to its default
+  // feedback, or the point count while no point is down.
   void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnComplete() override;
 

@@ -226,10 +226,14 @@ void CLeaderLinesAligner::AlignToLine(CLeaderLinesSelection& selection, const YD
 
 void CLeaderLinesAligner::ApplyPoints(CLeaderLinesSelection& selection, const PointList& shoulders,
                                       const LabelList& labels, bool labelOnly) const {
+  // The points were worked out in the view: back into the drawing.
+  auto back = [&selection](const YDPoint2D& p) {
+    return selection.HasViewMatrix() ? selection.GetViewMatrix().InverseTransformPoint2D(p) : p;
+  };
   for (size_t i = 0; i < selection.GetEntryCount() && i < shoulders.size(); ++i) {
     selection.RecordBeforeChange(i);
-    selection.SetShoulderPoint(i, selection.FromView(shoulders[i]), labelOnly, vertDistribute);
-    if (labels[i].present) selection.SetLabelPoint(i, selection.FromView(labels[i].point), labelOnly);
+    selection.SetShoulderPoint(i, back(shoulders[i]), labelOnly, vertDistribute);
+    if (labels[i].present) selection.SetLabelPoint(i, back(labels[i].point), labelOnly);
     selection.Select(i);
   }
 }

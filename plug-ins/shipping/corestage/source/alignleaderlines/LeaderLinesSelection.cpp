@@ -41,7 +41,8 @@ bool IsContainer(KDObjectHandle h) {
   return type == kTypeGroup || type == kTypeSymbolDefinition || type == kTypeLayer;
 }
 
-// A property read as an integer; 0 when it is none.
+// A property read as an integer (of 16 or 32 bits); 0 when it is none or
+// of another kind.
 int64_t IntegerProperty(KDObjectHandle h, int16_t property) {
   TaggedValueRecord v;
   if (!gSDK->GetObjectProperty(h, property, &v)) return 0;
@@ -56,10 +57,6 @@ int64_t IntegerProperty(KDObjectHandle h, int16_t property) {
       std::memcpy(&n, v.value, sizeof n);
       return n;
     }
-    case kTaggedBool:
-    case kTaggedByte:
-    case kTaggedOneByte:
-      return int64_t(static_cast<int8_t>(v.value[0]));
     default:
       return 0;
   }
@@ -100,11 +97,12 @@ const double kBenchMinHeight = 25.4 * 0.25;
 // Providers answer points far away first, so a point left unwritten shows.
 constexpr double kUnset = 1e100;
 
-// A property read as a signed byte: its value, or -1 when it is none.
-int64_t ByteProperty(KDObjectHandle h, int16_t property) {
-  TaggedValueRecord v;
-  if (!gSDK->GetObjectProperty(h, property, &v)) return -1;
-  return int64_t(static_cast<int8_t>(v.value[0]));
+// A property read as a signed byte through the extended-properties
+// service: its value, or -1 when it is none.
+int64_t ByteProperty(IExtendedProps& props, KDObjectHandle h, int16_t property) {
+  int8_t value = -1;
+  if (props.GetObjectProperty(h, int32_t(property), value) != 0) return -1;
+  return value;
 }
 
 WorldPt Host(const YDPoint2D& p) {
@@ -161,8 +159,8 @@ bool CLeaderLinesSelection::Prepare(SLeaderLineEntry& entry) const {
     entry.provider = static_cast<Yardlow::Extension::ILeaderLineProvider*>(
         extension->GetEventSink(Yardlow::Extension::IID_ILeaderLineProvider));
   if (entry.provider) return true;
-  const int64_t shoulder = ByteProperty(entry.handle, kShoulderProperty);
-  const int64_t label = ByteProperty(entry.handle, kLabelProperty);
+  const int64_t shoulder = ByteProperty(*props, entry.handle, kShoulderProperty);
+  const int64_t label = ByteProperty(*props, entry.handle, kLabelProperty);
   if (shoulder >= 0) {
     entry.shoulderIndex = shoulder;
     entry.labelIndex = label >= 0 ? label : 0;
@@ -184,10 +182,13 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
   fPlaneMatrix = YDTransformMatrix();
   if (!gSDK) return false;
   const TransformMatrix identity;
-  bool isFirst = true;
-  for (KDObjectHandle container : Containers())
-    for (YDFC::YDObjects::YDObjectIterator it(gSDK->GetFirstMemberObject(container)); KDObjectHandle h = it.GetHandle();
-         it.Next()) {
+  // Only the first container's objects can decide the plane: a later
+  // container's first object is a later object like any other.
+  const std::vector<KDObjectHandle> containers = Containers();
+  for (size_t index = 0; index < containers.size(); ++index) {
+    bool isFirst = index == 0;
+    for (YDFC::YDObjects::YDObjectIterator it(gSDK->GetFirstMemberObject(containers[index]));
+         KDObjectHandle h = it.GetHandle(); it.Next()) {
       if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
       SLeaderLineEntry entry;
       entry.handle = h;
@@ -214,6 +215,7 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
       }
       fEntries.push_back(entry);
     }
+  }
   // With the plan rotated the alignment works in the current container's
   // view: every point goes through its matrix and back.
   uint8_t rotated = 0;
@@ -386,7 +388,10 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
     const YDPoint2D start = FromLocal(e, Parameters(e.handle, e.shoulderIndex + 2));
     const YDPoint2D l = ToLocal(fEntries[i], p);
     // The origin is placed in the drawing's coordinates, also on a working
-    // plane.
+    // plane. It goes half the length beside the point towards the arrow
+    // side, and without an arrow onto the point itself (l.x), since the
+    // label is then the origin: an origin kept at local x 0 would move the
+    // label only up or down, off the line it is being aligned to.
     const YDPoint2D origin = fEntries[i].entityMatrix.TransformPoint2D(YDPoint2D(l.x - LabelOffset(e.handle), l.y));
     YDTransformMatrix moved = fEntries[i].entityMatrix;
     moved.SetOffset(origin.x, origin.y, moved.GetOffset().z);

@@ -42,6 +42,7 @@ class CLeaderLinesSelection {
   size_t GetEntryCount() const { return fEntries.size(); }
   const SLeaderLineEntry& GetEntry(size_t index) const { return fEntries[index]; }
   bool HasViewMatrix() const { return !fViewMatrix.IsIdentity(); }
+  const YDTransformMatrix& GetViewMatrix() const { return fViewMatrix; }
   // The first object taken lies on a working plane other than the layer's:
   // a benchmark's points are then read and written on that plane.
   bool IsOnPlane() const { return fUsePlane; }
@@ -56,9 +57,6 @@ class CLeaderLinesSelection {
   YDPoint2D PlanarToLocal(size_t entry, const YDPoint2D& p) const;
 
   void CollectPoints(PointList& starts, PointList& shoulders, LabelList& labels, bool labelOnly) const;
-  // A point of the alignment's view back in document coordinates.
-  YDPoint2D ToView(const YDPoint2D& p) const { return HasViewMatrix() ? fViewMatrix.TransformPoint2D(p) : p; }
-  YDPoint2D FromView(const YDPoint2D& p) const { return HasViewMatrix() ? fViewMatrix.InverseTransformPoint2D(p) : p; }
   void RecordBeforeChange(size_t entry) const;
   void Select(size_t entry) const;
 

@@ -11,6 +11,7 @@
 #include "HostUnits.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 #include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
@@ -732,7 +733,7 @@ double ByType(YDRecordObj& record, const TXString& field, int16_t type, bool asL
       return record.GetFieldReal(field) * factor / 16387.064;
     }
     default: {
-      const double v = std::atof(record.GetFieldTextValue(field).GetCharPtr());
+      const double v = std::atof(record.GetFieldString(field).GetCharPtr());
       return asLength ? lengthOf(v) : v;
     }
   }
@@ -751,10 +752,20 @@ double FieldValueAsLength(KDObjectHandle record, const TXString& fieldName) {
   YDRecordObj rec(record, kOrdinary);
   int16_t type = rec.GetFieldType(fieldName);
   if (type == 3) {
-    // A plain number field takes its kind from the format's number style.
-    if (KDObjectHandle format = YDRecordFormatObj::GetRecordFormatHandle(rec.GetFormatName())) {
-      YDRecordObj formatRecord(format, kOrdinary);
-      switch (formatRecord.GetFieldNumStyle(fieldName)) {
+    // A plain number field takes its kind from the format's number kind: the
+    // field is found by name among the format's fields, case ignored.
+    if (KDObjectHandle format = JD_GetNamedObject(gHostCallBack, rec.GetFormatName())) {
+      TFormatHandler handler(format);
+      uint8_t kind = 0;
+      const int16_t count = handler.GetNumFields();
+      for (int16_t i = 1; i <= count; ++i) {
+        TXString name;
+        if (!handler.GetFieldName(i, name) || !name.EqualNoCase(fieldName)) continue;
+        uint8_t accuracy = 0;
+        handler.GetFieldFlagPair(i, kind, accuracy);
+        break;
+      }
+      switch (kind) {
         case 5: case 10: type = 7; break;
         case 6: type = 20; break;
         case 8: type = 2; break;

@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/tools/CInfoBar.h"
@@ -63,8 +64,6 @@ void CSelectionContext::Collect(const SProcessOptions& options) {
   fIfcValues.clear();
   KDObjectHandle container = gSDK->GetCurrentContainer();
   if (!container) return;
-  // One hidden IFC interface asks for every object without a record.
-  fCollectIfc = HiddenIfc();
   if (gSDK->GetObjectType(container) == kLayer) {
     for (KDObjectHandle layer = gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader()); layer;
          layer = gSDK->GetNextObject(layer)) {
@@ -75,13 +74,11 @@ void CSelectionContext::Collect(const SProcessOptions& options) {
   } else {
     VisitMembers(container, SObjectPlacement{}, options);
   }
-  if (fCollectIfc) fCollectIfc->Release();
-  fCollectIfc = nullptr;
 }
 
 void CSelectionContext::VisitMembers(KDObjectHandle container, const SObjectPlacement& placement,
                                      const SProcessOptions& options) {
-  for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h))
+  for (YDObjectIterator it(gSDK->GetFirstMemberObject(container)); KDObjectHandle h = it.GetHandle(); it.Next())
     VisitObject(h, placement, options);
 }
 
@@ -121,8 +118,12 @@ void CSelectionContext::VisitObject(KDObjectHandle object, const SObjectPlacemen
 
 void CSelectionContext::CollectIfQualifies(KDObjectHandle object, const SObjectPlacement& placement) {
   if (!gSDK->FindAuxObjectOfType(object, kRecord)) {
+    IIFCSupportHidden* hidden = HiddenIfc();
+    if (!hidden) return;
     bool has = false;
-    if (!fCollectIfc || fCollectIfc->HasIfcData(object, has) != 0 || !has) return;
+    const bool answered = hidden->HasIfcData(object, has) == 0;
+    hidden->Release();
+    if (!answered || !has) return;
   }
   fObjects.push_back(object);
   fPlacements.push_back(placement);
@@ -180,13 +181,13 @@ void CSelectionContext::LoadIfcData() {
       SIfcValueMaps maps;
       for (const auto& attribute : data.attributes) maps.attributes.emplace(Key(attribute.first), attribute.second);
       for (const SIfcPropertySet& set : data.propertySets) {
-        auto& properties = maps.propertySets[Key(set.name)];
-        for (const auto& property : set.properties) properties.emplace(Key(property.first), property.second);
+        // A property set named again is left out: the first one's values hold.
+        auto [entry, added] = maps.propertySets.try_emplace(Key(set.name));
+        if (!added) continue;
+        for (const auto& property : set.properties) entry->second.emplace(Key(property.first), property.second);
       }
       fIfcValues.push_back(std::move(maps));
     }
-  } else {
-    fIfcData.clear();
   }
   hidden->Release();
 }

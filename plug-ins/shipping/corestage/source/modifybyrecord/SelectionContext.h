@@ -58,7 +58,6 @@ class CSelectionContext {
   std::vector<SContainerEntry> fContainers;
   std::vector<SIfcObjectData> fIfcData;
   std::vector<SIfcValueMaps> fIfcValues;
-  IIFCSupportHidden* fCollectIfc = nullptr;  // held while collecting
 };
 
 }  // namespace ModifyByRecord::Data

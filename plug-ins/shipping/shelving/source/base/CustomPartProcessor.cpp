@@ -17,19 +17,19 @@ YDCustomPartProcessor::YDCustomPartProcessor()
     : fCustomParts(QueryHostInterface<ICustomParts>(IID_ICustomParts)),
       fCustomPartLists(QueryHostInterface<ICustomPartLists>(IID_ICustomPartLists)) {}
 
-void YDCustomPartProcessor::OnObjectsCreated(const KDObjectHandles& objects) {
-  for (KDObjectHandle object : objects) {
+namespace {
+KDObjectHandle HandleOf(IYDPluginObject* object) { return object ? object->GetObjectHandle() : nullptr; }
+}  // namespace
+
+void YDCustomPartProcessor::OnObjectsCreated(const PluginObjectList& objects) {
+  for (IYDPluginObject* object : objects) {
     KDObjectHandles parts;
-    CollectCustomParts(object, parts);
+    CollectCustomParts(HandleOf(object), parts);
     AddDrawerFittings(parts);
     if (fCustomParts)
       for (KDObjectHandle p : parts) fCustomParts->CustomPartCreated(p);
   }
 }
-
-namespace {
-KDObjectHandle HandleOf(IYDPluginObject* object) { return object ? object->GetObjectHandle() : nullptr; }
-}  // namespace
 
 MoveRecord MakeMoveRecord(IYDPluginObject* wrapper, const MoveTransform& change) {
   MoveRecord record;
@@ -52,9 +52,9 @@ void YDCustomPartProcessor::OnObjectsDeleted(const void* wrappers) {
   if (fCustomParts) fCustomParts->ObjectsDeleted(wrappers);
 }
 
-void YDCustomPartProcessor::OnObjectsChanged(const KDObjectHandles& objects) {
+void YDCustomPartProcessor::OnObjectsChanged(const PluginObjectList& objects) {
   KDObjectHandles parts;
-  for (KDObjectHandle object : objects) CollectCustomParts(object, parts);
+  for (IYDPluginObject* object : objects) CollectCustomParts(HandleOf(object), parts);
   if (fCustomPartLists) fCustomPartLists->PartsChanged(&parts);
 }
 
@@ -148,8 +148,8 @@ CustomPartServiceScope::~CustomPartServiceScope() {
 }
 
 namespace {
-std::unique_ptr<TXStringArray>& Pending() {
-  static std::unique_ptr<TXStringArray> pending;
+std::unique_ptr<RJTXStringArray>& Pending() {
+  static std::unique_ptr<RJTXStringArray> pending;
   return pending;
 }
 }  // namespace
@@ -158,7 +158,7 @@ void ScheduleForTracking(KDObjectHandle object) {
   if (!object || IsInsideDrawer(object)) return;
   const TXString uuid = UUIDOfObject(object);
   if (uuid.IsEmpty()) return;
-  if (!Pending()) Pending() = std::make_unique<TXStringArray>();
+  if (!Pending()) Pending() = std::make_unique<RJTXStringArray>(100);
   Pending()->Append(uuid);
 }
 
@@ -166,7 +166,7 @@ void ScheduleForTracking(const KDObjectHandles& objects) {
   for (KDObjectHandle h : objects) ScheduleForTracking(h);
 }
 
-const TXStringArray* PendingTracking() { return Pending().get(); }
+const RJTXStringArray* PendingTracking() { return Pending().get(); }
 void DiscardPendingTracking() { Pending().reset(); }
 
 }  // namespace Shelving

@@ -12,6 +12,7 @@
 #include "IFurnitureCompanions.h"
 #include "Objects.h"
 #include "TXStringArray.h"
+#include "TextUtils.h"
 
 namespace Shelving {
 
@@ -40,10 +41,11 @@ MoveRecord MakeMoveRecord(IYDPluginObject* wrapper, const MoveTransform& change)
 class ICustomPartProcessor {
  public:
   virtual ~ICustomPartProcessor() = default;
-  virtual void OnObjectsCreated(const KDObjectHandles& objects) = 0;
+  // The lists of object wrappers: the processor uses their handles.
+  virtual void OnObjectsCreated(const PluginObjectList& objects) = 0;
   virtual void OnObjectsMoved(const MoveRecords& moves) = 0;
   virtual void OnObjectsDeleted(const void* wrappers) = 0;
-  virtual void OnObjectsChanged(const KDObjectHandles& objects) = 0;
+  virtual void OnObjectsChanged(const PluginObjectList& objects) = 0;
   virtual void ForwardToCustomPartService(void* a, void* b) = 0;
 };
 
@@ -51,10 +53,10 @@ class YDCustomPartProcessor : public ICustomPartProcessor {
  public:
   // Both services are asked for once, here.
   YDCustomPartProcessor();
-  void OnObjectsCreated(const KDObjectHandles& objects) override;
+  void OnObjectsCreated(const PluginObjectList& objects) override;
   void OnObjectsMoved(const MoveRecords& moves) override;
   void OnObjectsDeleted(const void* wrappers) override;
-  void OnObjectsChanged(const KDObjectHandles& objects) override;
+  void OnObjectsChanged(const PluginObjectList& objects) override;
   void ForwardToCustomPartService(void* a, void* b) override;
   // The list with the object's own custom parts appended, to the list
   // service.
@@ -105,7 +107,7 @@ class CustomPartServiceScope {
 // added (the list is made on first use); discarding drops the list.
 void ScheduleForTracking(KDObjectHandle object);
 void ScheduleForTracking(const KDObjectHandles& objects);
-const TXStringArray* PendingTracking();
+const RJTXStringArray* PendingTracking();
 void DiscardPendingTracking();
 
 }  // namespace Shelving

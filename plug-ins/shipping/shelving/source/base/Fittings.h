@@ -66,7 +66,8 @@ void ReplaceConvertibleObjects(KDObjectHandle group);
 // Hands every member of that type, at any depth, to the handler, which is
 // expected to take it out of its group; the walk then starts again at the
 // group's first member. A member the handler leaves in place is not handed
-// over a second time.
+// over a second time: the walk would otherwise meet it again at every start
+// and never end.
 void ForEachMemberOfType(KDObjectHandle group, int16_t type, const std::function<void(KDObjectHandle)>& handler);
 
 }  // namespace Shelving

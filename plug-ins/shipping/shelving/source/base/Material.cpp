@@ -57,10 +57,10 @@ void MaterialTextures::ApplyTo(ITexturableObject& target) const {
   target.SetTexture(fModeOverride > 0 ? fModeOverride : s.mode, s.name);
 }
 
-// A slot whose names differ is marked "-" with mode -1. The material panes'
-// description of that mode has its name read "---"; the slots' own merge
-// rule names it "-" and decides, since the merge is what makes such a slot
-// (the panes tell a mixed slot by its mode alone).
+// A slot whose names differ is marked "-" with mode -1. The material
+// manager's panes read such a slot's name as "---"; the texture slots, whose
+// merge makes the slot, name it "-" and settle it (the panes tell a mixed
+// slot by its mode alone).
 void MaterialTextures::MergeSlots(const MaterialTextures& other, int first, int last) {
   for (int i = first; i <= last; ++i)
     if (fSlots[i].name != other.fSlots[i].name) {

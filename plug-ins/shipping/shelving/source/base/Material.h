@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataObject.h"
+#include "ydfc/memory/MMHandles.h"
 
 namespace Shelving {
 
@@ -85,9 +86,11 @@ struct EdgeMaterial {
   double secondValue = 0;
 };
 
-class EdgeMaterialList : public std::vector<EdgeMaterial> {
+// Its storage lives in the host's memory; a block that cannot be had raises
+// std::bad_alloc.
+class EdgeMaterialList : public std::vector<EdgeMaterial, YDFC::Memory::MMAllocator<EdgeMaterial>> {
  public:
-  using std::vector<EdgeMaterial>::vector;
+  using std::vector<EdgeMaterial, YDFC::Memory::MMAllocator<EdgeMaterial>>::vector;
   EdgeMaterial CommonEdge() const;
   TXString CommonName() const { return CommonEdge().name; }
   void Merge(const EdgeMaterialList& other);

@@ -48,7 +48,7 @@ void ModelsUpdater::RenameParts() {
   if (!fPartNaming) return;
   for (KDObjectHandle part : fParts) {
     const TXString key = fStoredParts.FindKeyByName(PartName(part));
-    if (!key.IsEmpty() && fNewParts.HasKey(key)) SetPartName(part, fNewParts.GetName(key));
+    if (fNewParts.HasKey(key)) SetPartName(part, fNewParts.GetName(key));
   }
 }
 

@@ -72,6 +72,9 @@ void KDObjectHandles::CabinetsOf(KDObjectHandles& out) const {
 std::ostream& KDObjectHandles::Dump(std::ostream& out) const {
   std::string text = "KDObjectHandles(";
   for (KDObjectHandle h : *this) {
+    // The "%#x, " form over the whole handle: handles are pointer-sized, and
+    // a 32-bit "%#x" would print only their low half, so that two handles
+    // that differ above it would read alike.
     char item[40];
     std::snprintf(item, sizeof item, "%#llx, ", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h)));
     text += item;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ObjectIdentity.h"
+#include "RJVector.h"
 #include "TXString.h"
 #include "YDTypes.h"
 #include "ydfc/math/YDPoint3D.h"
@@ -14,10 +15,11 @@
 
 namespace Shelving {
 
-class KDObjectHandles : public std::vector<KDObjectHandle> {
+class KDObjectHandles : public RJVector<KDObjectHandle> {
  public:
   KDObjectHandles() = default;
-  KDObjectHandles(const std::vector<KDObjectHandle>& handles) : std::vector<KDObjectHandle>(handles) {}
+  KDObjectHandles(const std::vector<KDObjectHandle>& handles)
+      : RJVector<KDObjectHandle>(handles.begin(), handles.end()) {}
   void ResetAll() const;
   void SortUnique();
   KDObjectHandle RemoveAt(size_t index);

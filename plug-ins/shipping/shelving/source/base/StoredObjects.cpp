@@ -97,7 +97,6 @@ void ConstructionParts::WriteFields(YDDataObjectStreamer& s) {
 }
 void ConstructionParts::ReadFields(YDDataObjectReader& r) {
   fParts.clear();
-  fNamesKept = false;
   int64_t count = 0;
   r.ReadCount(count);
   for (int64_t i = 0; i < count && !r.Failed(); ++i) {
@@ -134,17 +133,10 @@ std::pair<ConstructionParts::PartMap::iterator, bool> ConstructionParts::Entry(c
   return {fParts.emplace_hint(it, OrderedKey(key, order), ConstructionPart{TXString(), 1}), true};
 }
 void ConstructionParts::SetGroup(const TXString& key, const ConstructionGroup& group) {
-  const auto [it, made] = Entry(key);
-  it->second.group = group;
-  if (made) fNamesKept = false;
+  Entry(key).first->second.group = group;
 }
 void ConstructionParts::SetName(const TXString& key, const TXString& name) {
-  const auto [it, made] = Entry(key);
-  it->second.name = name;
-  if (made)
-    fNamesKept = false;
-  else if (fNamesKept)
-    fNames[it->second.slot] = name;
+  Entry(key).first->second.name = name;
 }
 TXString ConstructionParts::FindKeyByName(const TXString& name) const {
   for (const auto& [key, part] : fParts)
@@ -160,16 +152,10 @@ TXStringArray ConstructionParts::GetKeys() const {
   for (const auto& entry : fParts) keys.Append(entry.first.text);
   return keys;
 }
-const TXStringArray& ConstructionParts::GetNames() const {
-  if (!fNamesKept) {
-    fNames.Clear();
-    for (const auto& entry : fParts) {
-      entry.second.slot = fNames.GetSize();
-      fNames.Append(entry.second.name);
-    }
-    fNamesKept = true;
-  }
-  return fNames;
+RJTXStringArray ConstructionParts::GetNames() const {
+  RJTXStringArray names;
+  for (const auto& entry : fParts) names.Append(entry.second.name);
+  return names;
 }
 std::vector<ConstructionGroup> ConstructionParts::GetGroups() const {
   std::vector<ConstructionGroup> groups;

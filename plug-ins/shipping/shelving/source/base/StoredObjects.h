@@ -100,8 +100,6 @@ class CabinetSlaveObject : public YDNamedDataObject {
 struct ConstructionPart {
   TXString name;
   ConstructionGroup group;
-  // Where the name stands in its owner's kept list of names.
-  mutable size_t slot = 0;
 };
 
 class ConstructionParts : public YDNamedDataObject {
@@ -115,9 +113,8 @@ class ConstructionParts : public YDNamedDataObject {
   void SetGroup(const TXString& key, const ConstructionGroup& group);
   void SetName(const TXString& key, const TXString& name);
   TXString FindKeyByName(const TXString& name) const;
-  // The part names in the order of their keys. Kept between calls: naming a
-  // new part asks for every name in use, once per part of a regeneration.
-  const TXStringArray& GetNames() const;
+  // A new list of the part names in the order of their keys.
+  RJTXStringArray GetNames() const;
   std::vector<ConstructionGroup> GetGroups() const;
   std::vector<ConstructionGroup> GetBoardGroups() const;
   bool HasKey(const TXString& key) const { return fParts.find(OrderOf(key)) != fParts.end(); }
@@ -130,7 +127,6 @@ class ConstructionParts : public YDNamedDataObject {
     auto it = fParts.find(OrderOf(key));
     if (it == fParts.end()) return;
     fParts.erase(it);
-    fNamesKept = false;
   }
 
  private:
@@ -157,8 +153,6 @@ class ConstructionParts : public YDNamedDataObject {
     size_t operator()(std::u16string_view units) const { return std::hash<std::u16string_view>()(units); }
   };
   mutable std::unordered_map<std::u16string, std::string, UnitsHash, std::equal_to<>> fOrderOf;
-  mutable TXStringArray fNames;
-  mutable bool fNamesKept = false;
 };
 
 class FittingsTypeObject : public YDNamedDataObject {

@@ -1,5 +1,7 @@
 #include "StringResLoader.h"
 
+#include <new>
+
 #include "TXResourceString.h"
 
 namespace Shelving {
@@ -23,10 +25,19 @@ TXString StringResLoader::LoadString(int16_t index) const {
   return result;
 }
 
+// A factory or a loader that cannot be had answers null.
 IStringResLoader* StringResLoader::GetLoader(uint16_t listId, uint16_t overrideListId) {
-  StringResLoaderFactory& factory = StringResLoaderFactory::Instance();
+  if (!Shared()) Shared().reset(new (std::nothrow) StringResLoaderFactory);
+  if (!Shared()) return nullptr;
+  StringResLoaderFactory& factory = *Shared();
   if (IStringResLoader* found = factory.Find(listId)) return found;
-  return factory.Add(std::make_unique<StringResLoader>(listId, overrideListId));
+  std::unique_ptr<IStringResLoader> loader(new (std::nothrow) StringResLoader(listId, overrideListId));
+  if (!loader) return nullptr;
+  try {
+    return factory.Add(std::move(loader));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 StringResLoaderFactory& StringResLoaderFactory::Instance() {

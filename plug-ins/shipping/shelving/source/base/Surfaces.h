@@ -83,7 +83,10 @@ struct SurfaceAnchor {
   bool operator!=(const SurfaceAnchor& other) const { return !(*this == other); }
 };
 
-// A placed outline is already an object geometry: one placement, not two.
+// Bases: the surfaces' own class list names the placed outline and the
+// object geometry; the object geometry classes, whose tree this is, derive
+// surfaces from the placed outline, which already is an object geometry.
+// Their tree holds: one placement, not two.
 class SurfaceGeometry : public Path2DGeometry {
  public:
   SurfaceGeometry() : Path2DGeometry(EmptyClosedOutline(), RJTransformMatrix()) {}

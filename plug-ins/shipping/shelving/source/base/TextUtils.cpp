@@ -1,6 +1,7 @@
 #include "TextUtils.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -269,6 +270,14 @@ TXString Join(const TXStringArray& list, const TXString& separator, const TXStri
   }
   return out;
 }
+
+TXString GetAt(const TXStringArray& list, size_t index) { return list.GetAt(index); }
+void SetAt(TXStringArray& list, size_t index, const char* text) { list.SetAt(index, TXString(text)); }
+void Append(TXStringArray& list, const TXString& text) { list.Append(text); }
+void Append(TXStringArray& list, const char* text) { list.Append(TXString(text)); }
+void Append(TXStringArray& list, const TXStringArray& other) { list.Append(other); }
+void Swap(TXStringArray& list, size_t a, size_t b) { std::swap(list.GetAt(a), list.GetAt(b)); }
+size_t ListSize(const TXStringArray& list) { return list.GetSize(); }
 
 void DumpList(const TXStringArray& list) {
   Trace(5, "%s", "RJTXStringArray contains:");

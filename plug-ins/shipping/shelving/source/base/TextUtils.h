@@ -75,6 +75,17 @@ void RemoveDuplicates(TXStringArray& list);
 void SplitInto(TXStringArray& list, const TXString& text, const TXString& separator);
 TXString Join(const TXStringArray& list, const TXString& separator);
 TXString Join(const TXStringArray& list, const TXString& separator, const TXString& prefix, const TXString& suffix);
+// Element access: a copy by index, assignment from a C text (an index at or
+// past the end appends), appending a text, a C text or another list, the
+// exchange of two elements, the size. Indexes are the caller's to keep in
+// range.
+TXString GetAt(const TXStringArray& list, size_t index);
+void SetAt(TXStringArray& list, size_t index, const char* text);
+void Append(TXStringArray& list, const TXString& text);
+void Append(TXStringArray& list, const char* text);
+void Append(TXStringArray& list, const TXStringArray& other);
+void Swap(TXStringArray& list, size_t a, size_t b);
+size_t ListSize(const TXStringArray& list);
 void DumpList(const TXStringArray& list);
 
 }  // namespace Shelving

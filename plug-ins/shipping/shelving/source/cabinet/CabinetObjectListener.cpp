@@ -25,8 +25,6 @@ constexpr uint32_t kCycleCode = 0x43794374;  // 'CyCt'
 constexpr uint32_t kAfterCode = 0x41465445;  // 'AFTE'
 constexpr int16_t kSymbolDefinitionType = 16;
 
-KDObjectHandles OneHandle(KDObjectHandle h) { return KDObjectHandles(std::vector<KDObjectHandle>{h}); }
-
 void DeleteAll(CabinetWrappers& queue) {
   for (ObjectWithID* w : queue) delete w;
   queue.clear();
@@ -154,11 +152,7 @@ void CabinetObjectListener::OnObjectChange(KDObjectHandle object, const CabinetO
         delete w;
       } else {
         fChange14.push_back(w);
-        if (fProcessor) {
-          KDObjectHandles created;
-          for (ObjectWithID* q : fChange14) created.push_back(q->GetHandle());
-          fProcessor->OnObjectsCreated(created);
-        }
+        if (fProcessor) fProcessor->OnObjectsCreated(PluginObjectList(fChange14.begin(), fChange14.end()));
       }
       fSkipNextChange14 = false;
       return;
@@ -231,7 +225,7 @@ void CabinetObjectListener::AttachToContainer(ObjectWithID& wrapper) {
 }
 
 void CabinetObjectListener::ProcessCustomParts(ObjectWithID& wrapper) {
-  if (fProcessor && wrapper.GetHandle()) fProcessor->OnObjectsChanged(OneHandle(wrapper.GetHandle()));
+  if (fProcessor && wrapper.GetHandle()) fProcessor->OnObjectsChanged(PluginObjectList{&wrapper});
 }
 
 TXStringArray CabinetObjectListener::PartNamesForAxis(const CabinetObjectChange& change,

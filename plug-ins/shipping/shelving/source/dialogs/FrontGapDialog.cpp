@@ -59,7 +59,7 @@ bool FrontGapView::CreateControls(YDDialog* dialog) {
     if (!field->CreateControl(dialog, 0, kFieldWidth, kDimensionEdit)) return false;
   if (!fSpacer.CreateControl(dialog, TXString(), -1)) return false;
   if (!fDistance.CreateControl(dialog, 0, kFieldWidth, kDimensionEdit)) return false;
-  return fPicture.CreateControl(dialog, TXString(kToCorpusImage));
+  return fPicture.CreateFromImage(dialog, TXString(kToCorpusImage));
 }
 
 void FrontGapView::ArrangeControls() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FrontGap.h"
+#include "FurnitureControls.h"
 #include "Presenters.h"
 #include "ydfc/ui/YDAttributeControls.h"
 #include "ydfc/ui/YDControls.h"
@@ -102,7 +103,7 @@ class FrontGapView : public DialogView, public IFrontGapView {
   YDFC::YDUI::YDStaticTextCtrl fSpacer;
   YDFC::YDUI::YDEditRealCtrl fBottom;
   YDFC::YDUI::YDEditRealCtrl fDistance;
-  YDFC::YDUI::YDPictureCtrl fPicture;
+  RJPictureControl fPicture;
   FrontGapPresenter* fPresenter;
 };
 

@@ -40,25 +40,74 @@ void Arrange(YDFC::YDUI::YDGroupBoxCtrl& group, YDDialog* dialog, YDControl& hea
 TControlID Next(ViewBasedDialog& dialog) { return TControlID(dialog.NextControlID()); }
 }  // namespace
 
-void ResizingPictureControl::SetImage(const TXString& image) {
-  if (gSDK) gSDK->SetControlImage(DialogID(), fControlID, image);
-  SizeToImage(image);
+namespace {
+// The operations both picture controls share, on the control they are asked
+// of.
+int32_t DialogIDOf(const YDControl& control) {
+  return control.GetParentDialog() ? control.GetParentDialog()->GetControlID() : 0;
 }
 
-void ResizingPictureControl::SizeToImage(const TXString& image) {
+bool CreatePictureFromSize(YDControl& control, YDDialog* dialog, int32_t a, int32_t b) {
+  if (gSDK) gSDK->CreatePictureControl(dialog ? dialog->GetControlID() : 0, control.GetControlID(), a, b, nullptr);
+  return control.SetParentDialog(dialog);
+}
+
+bool CreatePictureFromImage(YDControl& control, YDDialog* dialog, const TXString& image) {
+  if (gSDK)
+    gSDK->CreatePictureControlFromImage(dialog ? dialog->GetControlID() : 0, control.GetControlID(), 0, 0, image);
+  return control.SetParentDialog(dialog);
+}
+
+void SetPictureImageObject(YDControl& control, IYDUnknown*& image) {
+  struct Release {
+    IYDUnknown*& held;
+    ~Release() {
+      if (held) held->Release();
+      held = nullptr;
+    }
+  } release{image};
+  if (gSDK) gSDK->SetControlImageObject(DialogIDOf(control), control.GetControlID(), image);
+}
+
+// The image service loads the resource image the control shows and gives
+// its two extents; without the service the extents are 0, 0.
+void SizePictureToImage(YDControl& control, const TXString& image) {
   int16_t first = 0, second = 0;
   if (YCOMPtr<IImageData> service = QueryHostInterface<IImageData>(IID_IImageData)) {
-    int16_t w = 0, h = 0;
-    // A resource image path is read from the module resources, another text
-    // as a file; an image that does not load keeps the extents 0, 0.
-    const bool loaded = service->LoadFromResource(image) == 0 || service->LoadFromFile(image) == 0;
-    if (loaded && service->GetImageSize(w, h) == 0) first = w, second = h;
+    service->LoadFromResource(image);
+    service->GetImageSize(first, second);
   }
-  if (gSDK) gSDK->SetControlSize(DialogID(), fControlID, first, second);
+  if (gSDK) gSDK->SetControlSize(DialogIDOf(control), control.GetControlID(), first, second);
 }
 
-bool YDRightStaticTextCtrl::CreateControl(YDDialog* dialog, const TXString& text, int16_t widthChars) {
-  if (gSDK) gSDK->CreateRightStaticText(dialog ? dialog->GetControlID() : 0, fControlID, text, widthChars);
+void SetPictureImage(YDControl& control, const TXString& image) {
+  if (gSDK) gSDK->SetControlImage(DialogIDOf(control), control.GetControlID(), image);
+  SizePictureToImage(control, image);
+}
+}  // namespace
+
+bool ImageControl::CreateFromSize(YDDialog* dialog, int32_t a, int32_t b) {
+  return CreatePictureFromSize(*this, dialog, a, b);
+}
+bool ImageControl::CreateFromImage(YDDialog* dialog, const TXString& image) {
+  return CreatePictureFromImage(*this, dialog, image);
+}
+void ImageControl::SetImageObject(IYDUnknown*& image) { SetPictureImageObject(*this, image); }
+void ImageControl::SetImage(const TXString& image) { SetPictureImage(*this, image); }
+void ImageControl::SizeToImage(const TXString& image) { SizePictureToImage(*this, image); }
+
+bool RJPictureControl::CreateFromSize(YDDialog* dialog, int32_t a, int32_t b) {
+  return CreatePictureFromSize(*this, dialog, a, b);
+}
+bool RJPictureControl::CreateFromImage(YDDialog* dialog, const TXString& image) {
+  return CreatePictureFromImage(*this, dialog, image);
+}
+void RJPictureControl::SetImageObject(IYDUnknown*& image) { SetPictureImageObject(*this, image); }
+void RJPictureControl::SetImage(const TXString& image) { SetPictureImage(*this, image); }
+void RJPictureControl::SizeToImage(const TXString& image) { SizePictureToImage(*this, image); }
+
+bool YDRightStaticTextCtrl::CreateControl(YDDialog* dialog, const TXString& text, int32_t widthChars) {
+  if (gSDK) gSDK->CreateRightStaticText(dialog ? dialog->GetControlID() : 0, fControlID, text, int16_t(widthChars));
   return SetParentDialog(dialog);
 }
 

@@ -36,35 +36,38 @@ class YDColorPopupCtrlN : public YDColorPopupCtrl {
 
 namespace Shelving {
 
-// A picture control that takes the size of the image it is given. The size
-// comes from the host's image service; without the service the image is
-// still set and the control gets the extents 0, 0.
-class ResizingPictureControl : public YDFC::YDUI::YDPictureCtrl {
+// Picture controls that take the size of the image they are given. Their
+// create and image-object operations are those of the SDK's picture control;
+// the size comes from the host's image service, and without the service the
+// image is still set and the control gets the extents 0, 0. The two classes
+// serve different panes and behave alike: their bodies share one
+// implementation.
+//
+// The picture of the settings dialog's swap controller view.
+class ImageControl : public YDFC::YDUI::YDControl {
  public:
-  explicit ResizingPictureControl(TControlID id) : YDPictureCtrl(id) {}
+  explicit ImageControl(TControlID id) : YDControl(id) {}
   // The two numbers are the host's, passed on unchanged.
-  bool CreateFromSize(YDFC::YDUI::YDDialog* dialog, int32_t a, int32_t b) {
-    return YDPictureCtrl::CreateControl(dialog, a, b);
-  }
+  virtual bool CreateFromSize(YDFC::YDUI::YDDialog* dialog, int32_t a, int32_t b);
   // A resource image path ("shelving/Images/....png").
-  bool CreateFromImage(YDFC::YDUI::YDDialog* dialog, const TXString& image) {
-    return YDPictureCtrl::CreateControl(dialog, image);
-  }
+  virtual bool CreateFromImage(YDFC::YDUI::YDDialog* dialog, const TXString& image);
+  // The holder's reference goes to the host: it is released and the holder
+  // emptied, a null one included.
+  void SetImageObject(IYDUnknown*& image);
   void SetImage(const TXString& image);
   void SizeToImage(const TXString& image);
 };
 
-// The picture of the settings dialog's swap controller view.
-class ImageControl : public ResizingPictureControl {
- public:
-  using ResizingPictureControl::ResizingPictureControl;
-};
-
 // The picture of the logo pane, the back-detail and front-gap panes and the
 // view-dependent dimensions view.
-class RJPictureControl : public ResizingPictureControl {
+class RJPictureControl : public YDFC::YDUI::YDControl {
  public:
-  using ResizingPictureControl::ResizingPictureControl;
+  explicit RJPictureControl(TControlID id) : YDControl(id) {}
+  virtual bool CreateFromSize(YDFC::YDUI::YDDialog* dialog, int32_t a, int32_t b);
+  virtual bool CreateFromImage(YDFC::YDUI::YDDialog* dialog, const TXString& image);
+  void SetImageObject(IYDUnknown*& image);
+  void SetImage(const TXString& image);
+  void SizeToImage(const TXString& image);
 };
 
 // A static text aligned to the right of its area.
@@ -72,7 +75,10 @@ class YDRightStaticTextCtrl : public YDFC::YDUI::YDStaticTextCtrl {
  public:
   explicit YDRightStaticTextCtrl(TControlID id) : YDStaticTextCtrl(id) {}
   // The host's answer is not looked at: true once attached to the dialog.
-  virtual bool CreateControl(YDFC::YDUI::YDDialog* dialog, const TXString& text, int16_t widthChars);
+  // An operation of its own beside the plain text's create (its width is
+  // taken wider, so it does not replace that one): through a plain static
+  // text the base's left-aligned create still runs.
+  virtual bool CreateControl(YDFC::YDUI::YDDialog* dialog, const TXString& text, int32_t widthChars);
 };
 
 // A group without frame whose header text has a rule to its right; the

@@ -66,6 +66,7 @@ ViewBasedDialog* DialogView::HostDialog() const { return dynamic_cast<ViewBasedD
 
 void DialogView::SetFocusLostAction(FocusLostAction* action) {
   if (ViewBasedDialog* dialog = HostDialog()) {
+    dialog->ClearFocusLostAction();
     dialog->SetFocusLostAction(action);
     return;
   }
@@ -81,7 +82,12 @@ void DialogView::ClearFocusLostAction() {
 
 void ViewBasedDialog::FireFocusLostAction(int32_t arg) {
   if (!fFocusLost) return;
-  std::unique_ptr<FocusLostAction> action = std::move(fFocusLost);
+  // The dialog lets go of the action before it runs: an action whose commit
+  // reaches the dialog again (firing, clearing or replacing the pending
+  // action) would otherwise run a second time, or be deleted while it runs
+  // and then once more. An action set while it runs stays pending.
+  std::unique_ptr<FocusLostAction> action(fFocusLost);
+  fFocusLost = nullptr;
   action->Run(arg);
 }
 

@@ -83,12 +83,20 @@ class FocusLostAction {
 // Cancel), alignment groups from 0, and one pending focus-lost action.
 class ViewBasedDialog : public YDFC::YDUI::YDComplexDialog {
  public:
-  ~ViewBasedDialog() override = default;
+  ViewBasedDialog() = default;
+  ViewBasedDialog(const ViewBasedDialog&) = delete;
+  ViewBasedDialog& operator=(const ViewBasedDialog&) = delete;
+  // A pending action goes with the dialog, unrun.
+  ~ViewBasedDialog() override { delete fFocusLost; }
   virtual uint32_t NextControlID() { return fNextControlID++; }
   uint16_t NextAlignmentGroup() { return fNextAlignmentGroup++; }
-  // A previous action is deleted without running.
-  void SetFocusLostAction(FocusLostAction* action) { fFocusLost.reset(action); }
-  void ClearFocusLostAction() { fFocusLost.reset(); }
+  // Takes the action; the previous one is not deleted here: callers clear
+  // it first.
+  void SetFocusLostAction(FocusLostAction* action) { fFocusLost = action; }
+  void ClearFocusLostAction() {
+    delete fFocusLost;
+    fFocusLost = nullptr;
+  }
   void FireFocusLostAction(int32_t arg);
   bool HasFocusLostAction() const { return fFocusLost != nullptr; }
 
@@ -99,7 +107,7 @@ class ViewBasedDialog : public YDFC::YDUI::YDComplexDialog {
  private:
   uint16_t fNextAlignmentGroup = 0;
   uint32_t fNextControlID = 5;
-  std::unique_ptr<FocusLostAction> fFocusLost;
+  FocusLostAction* fFocusLost = nullptr;  // owned
 };
 
 // Which edges of a control follow the same edge of the dialog when it is

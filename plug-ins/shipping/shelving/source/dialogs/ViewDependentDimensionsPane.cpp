@@ -113,7 +113,7 @@ bool ViewDependentDimensionsView::CreateControls(YDDialog* dialog) {
   if (!fLeftGroup.CreateControl(dialog, LoadListText(kLabels, 2), true)) return false;
   if (!fRightGroup.CreateControl(dialog, LoadListText(kLabels, 3), true)) return false;
   if (!fExplanation.CreateControl(dialog, LoadListText(kLabels, 8), -1)) return false;
-  if (!fPicture.CreateControl(dialog, TXString(kFrontImage))) return false;
+  if (!fPicture.CreateFromImage(dialog, TXString(kFrontImage))) return false;
   if (!fFrontMode.CreateControl(dialog, LoadListText(kLabels, 9))) return false;
   if (!fSideMode.CreateControl(dialog, LoadListText(kLabels, 10))) return false;
   for (YDEditRealCtrl* field : fLengths)

@@ -140,7 +140,7 @@ class ViewDependentDimensionsView : public DialogView, public IViewDependentDime
   YDFC::YDUI::YDGroupBoxCtrl fLeftGroup;
   YDFC::YDUI::YDGroupBoxCtrl fRightGroup;
   YDFC::YDUI::YDStaticTextCtrl fExplanation;
-  YDFC::YDUI::YDPictureCtrl fPicture;
+  RJPictureControl fPicture;
   YDFC::YDUI::YDRadioButtonCtrl fFrontMode;
   YDFC::YDUI::YDRadioButtonCtrl fSideMode;
   YDFC::YDUI::YDEditRealCtrl fLX, fLY, fRX, fRY;

@@ -25,7 +25,7 @@ TextureNameSet YDTextures::GetTextureNames() {
       if (gSDK->GetObjectType(member) != kTextureType) continue;
       TXString name;
       gSDK->GetObjectName(member, name);
-      if (!name.IsEmpty()) names.insert(name);
+      names.insert(name);
     }
   }
   int32_t count = 0;

@@ -30,9 +30,9 @@ IMorvaneLogoView* MorvaneLogoPresenter::CreateView(ViewBasedDialog& dialog) {
 
 void MorvaneLogoPresenter::UpdateView() {
   if (!IsActive() || !fView) return;
-  const TXString separator = Text(38);
-  const KDObjectHandle object = fModel.GetObjectHandle();
   WithCompanion<Yardlow::Furniture::IJobData>(IID_IJobData, [&](Yardlow::Furniture::IJobData& texts) {
+    const KDObjectHandle object = fModel.GetObjectHandle();
+    const TXString separator = Text(38);
     auto line = [&](const TXString& first, const TXString& second) {
       TXString text = first;
       if (!second.IsEmpty()) text += separator + second;

@@ -30,8 +30,6 @@ class IMorvaneLogoView : public DialogView {
   virtual void EnableSecondLine(bool) = 0;
   virtual void SetSecondLineText(const TXString&) = 0;
   virtual int16_t MaxTextLength() = 0;
-  virtual void EnablePicture(bool) = 0;
-  virtual void SetPicture(const TXString&) = 0;
 };
 
 class MorvaneLogoPresenter : public DialogPresenter {
@@ -68,8 +66,8 @@ class MorvaneLogoView : public IMorvaneLogoView {
   void EnableSecondLine(bool e) override { fSecond.Enable(e); }
   void SetSecondLineText(const TXString& t) override { fSecond.SetText(t); }
   int16_t MaxTextLength() override { return 50; }
-  void EnablePicture(bool e) override { fPicture.Enable(e); }
-  void SetPicture(const TXString& image) override { fPicture.SetImage(image); }
+  virtual void EnablePicture(bool e) { fPicture.Enable(e); }
+  virtual void SetPicture(const TXString& image) { fPicture.SetImage(image); }
 
  private:
   YDFC::YDUI::YDGroupBoxCtrl fGroup;
@@ -91,8 +89,8 @@ class EmptyMorvaneLogoView : public IMorvaneLogoView {
   void EnableSecondLine(bool) override {}
   void SetSecondLineText(const TXString&) override {}
   int16_t MaxTextLength() override { return 0; }
-  void EnablePicture(bool) override {}
-  void SetPicture(const TXString&) override {}
+  virtual void EnablePicture(bool) {}
+  virtual void SetPicture(const TXString&) {}
 
  private:
   YDFC::YDUI::YDGroupBoxCtrl fGroup;

@@ -27,6 +27,9 @@ PreviewRect GetBounds(const PreviewOutline& outline) {
 void NudgeMinimumEdges(PreviewOutline& outline) {
   if (outline.Count() == 0) return;
   const PreviewRect r = GetBounds(outline);
+  // One step in from the minimum, held at the last 16-bit value: a minimum
+  // already there (the whole outline on the preview's far edge) would wrap
+  // to the other end and span the whole preview.
   for (size_t i = 0; i < outline.Count(); ++i) {
     const PreviewPoint p = outline.At(i);
     const int16_t h = p.H() == r.minH ? ClampToPreview(double(p.H()) + 1) : p.H();

@@ -81,9 +81,10 @@ void GeneralDimensionPresenter::Refresh() {
 
 void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
   ViewBasedDialog* dialog = fView ? fView->HostDialog() : nullptr;
-  if (dialog)
+  if (dialog) {
+    dialog->ClearFocusLostAction();
     dialog->SetFocusLostAction(action);
-  else
+  } else
     delete action;
 }
 
@@ -1612,7 +1613,8 @@ void FurnitureSettingsPreviewView::DrawFrame(const PreviewRect& r, const YDCusto
   YDCustomCtrlDC* dc = fSurface.Context();
   if (!dc) return;
   dc->SetPen(pen);
-  dc->FrameRect(ShortRect{r.minV, r.minH, r.maxV, r.maxH});
+  // The frame takes the rectangle's four values in their own order.
+  dc->FrameRect(ShortRect{r.maxV, r.minH, r.minV, r.maxH});
 }
 
 }  // namespace Shelving

@@ -1235,17 +1235,27 @@ TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
   // kind 3.
   std::vector<std::string> choices;
   bool enabledBefore = true;
+  std::vector<int32_t> frame;
   Script("select 172 2; ok", {[&](ydhost::UIDialog& d) {
            enabledBefore = d.Find(kPartChoices)->enabled;
            HWND w = Surface();
            ASSERT_NE(w, nullptr);
            SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(0, 25));
+           auto& offscreen = ydhost::UIExtra::Of(*host).Offscreen();
+           ASSERT_FALSE(offscreen.empty());
+           for (const auto& c : offscreen.back()->commands)
+             if (c.op == "frame") frame = c.values;
            SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(0, 25));
            SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(0, 25));
            for (const auto& c : d.Find(kPartChoices)->choices) choices.push_back(ydhost::ToUtf8(c));
          }});
   EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
   EXPECT_FALSE(enabledBefore);  // nothing picked: disabled
+  // The hovered side is framed with its rectangle's values in their order:
+  // the largest v, the smallest h, the smallest v, the largest h.
+  ASSERT_EQ(frame.size(), 4u);
+  EXPECT_GT(frame[0], frame[2]);
+  EXPECT_LT(frame[1], frame[3]);
   EXPECT_EQ(choices, (std::vector<std::string>{"No board", "Panel", "Front and back members"}));
   EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetBoardKind(0), 3);
   EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetBoardKind(1), 2);  // the right side untouched
@@ -2201,6 +2211,32 @@ TEST_F(ShelfPluginTest, TheModelsUpdaterRenamesCustomPartsAfterTheRebuild) {
     EXPECT_EQ(identities.ValueOfKey(TXString("Unknown")).GetStdString(), "{B}");
     EXPECT_EQ(identities.ValueOfKey(TXString("Back 1")).GetStdString(), "{C}");
   }
+}
+
+// The reverse lookup of a name that no stored entry holds is the empty key,
+// and a new table's entry under that key names the part.
+class EmptyKeyUpdater : public ModelsUpdater {
+ public:
+  using ModelsUpdater::ModelsUpdater;
+  void RebuildModels() override { NewParts().SetName(TXString(), TXString("Loose 1")); }
+};
+
+TEST_F(ShelfPluginTest, TheModelsUpdaterLooksUpTheEmptyKeyOfAnUnknownName) {
+  YDFC::YDObjects::YDRecordFormatObj(YDFC::YDObjects::YDParametricObj::DefineParametric(TXString(kCustomPartName), 0),
+                                     YDFC::YDObjects::kRecordKindOrdinary)
+      .AddFieldReal(TXString("Width"), 600);
+  Run("companion enable PartNaming");
+  KDObjectHandle part =
+      YDFC::YDObjects::YDParametricObj(TXString(kCustomPartName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  KDObjectHandle furniture = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, part, furniture);
+  auto naming = QueryHostInterface<Yardlow::Furniture::IPartNaming>(IID_IPartNaming);
+  ASSERT_TRUE(naming);
+  naming->SetPartObjectName(part, TXString("Unknown"));
+  EmptyKeyUpdater(furniture).Update();
+  TXString name;
+  naming->GetUniqueName(part, name);
+  EXPECT_EQ(name.GetStdString(), "Loose 1");
 }
 
 

@@ -409,7 +409,7 @@ bool NextCellText(SpellCheckRun& run, TXString& text) {
   for (int16_t r = run.cell[0]; r >= 1 && r <= rows; ++r) {
     for (int16_t c = (r == run.cell[0] ? run.cell[1] : int16_t(1)); c >= 1 && c <= columns; ++c) {
       text = CellText(run.currentObject, r, c);
-      if (!JD_IsWorksheetCellText(gHostCallBack, run.currentObject, WorksheetCell{r, c})) continue;
+      if (!JD_Routine721(gHostCallBack, run.currentObject, WorksheetCell{r, c})) continue;
       ++run.worksheetStage;
       if (!text.IsEmpty()) {
         run.cell[0] = r;

@@ -13,12 +13,12 @@ namespace Threadle {
 
 inline constexpr YDIID kThreadleContentUpdateClass = YDIID::FromString("{4D8F7671-1B56-488A-ACAA-99218FC88878}");
 
-// The content-update test's own description names its six operations
-// GetTestName, GetTestOwner, BuildTestCases, GetTestCaseName, RunTestCase and
-// RunAllTestCases; the system-test manager's interface, which the host calls,
-// names them GetName, GetEMail, GetFunctionCount, GetFunctionName, RunFunction
-// and RunAll. The interface's own description settles the names: these are
-// overrides of its slots, and the behaviour is the content-update test's.
+// The content-update test names its six operations GetTestName,
+// GetTestOwner, BuildTestCases, GetTestCaseName, RunTestCase and
+// RunAllTestCases; the system-test manager's interface, which the host calls
+// and which owns the slots, names them GetName, GetEMail, GetFunctionCount,
+// GetFunctionName, RunFunction and RunAll. The interface's names hold: these
+// are overrides of its slots, and the behaviour is the content-update test's.
 class CThreadleContentUpdate : public YCOMImmediateImpl<Yardlow::Debug::ISystemTest> {
  public:
   using Body = void (*)(CThreadleContentUpdate& test);

@@ -127,7 +127,7 @@ void KeepObjectNodeVisible(KDObjectHandle node) {
     const int16_t type = gSDK->GetObjectType(m);
     if (m != pathHolder && m != profile && type != 0 && type != 90) return;
   }
-  gSDK->CreateLocus(WorldPt{});
+  gSDK->CreateLocus(WorldPt{}, 0);
 }
 
 // The height a bound gives a wall inside a node on layer L whose matrix
@@ -198,17 +198,6 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
   YDFC::YDObjects::YDParametricObj param(node);
-  // A script handed to the node from outside is a changed script: it goes
-  // into the node's record and the node's definition is read from it anew.
-  // The stored definition answers for the old script otherwise, and the
-  // node would keep drawing and running the ports and controls of a script
-  // it no longer has (the tests' nodes all take their scripts this way).
-  if (!param.GetParamString(TXString("EmitCode")).IsEmpty()) {
-    TXString script;
-    GetNodeScript(node, script);
-    Data::SNodeData fallback(nullptr);
-    Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
-  }
   if (param.GetParamLong(TXString("__version")) < 2500) {
     // The host answers for the document's file (request 5606): a file on
     // disk answers no and its old node scripts are upgraded; a document
@@ -302,7 +291,7 @@ int32_t CThreadleNode_EventSink::OnInitProperties(int32_t objectType) {
 int32_t CThreadleNode_EventSink::OnSpecialEdit(int32_t* outValue) {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
-  if (IsWrapperNode(node) && gSDK->GetCustomObjectPath(node)) {
+  if (IsWrapperNode(node) && JD_GetCustomObjectPath(gHostCallBack, node)) {
     if (outValue) *outValue = 3;
   } else {
     Controller::CNodeParamExecution(node).EditNode();
@@ -312,7 +301,7 @@ int32_t CThreadleNode_EventSink::OnSpecialEdit(int32_t* outValue) {
 
 int32_t CThreadleNode_EventSink::OnObjectEvent(Yardlow::Extension::ParametricMessage* message) {
   if (!message || !gSDK) return 0;
-  auto* cursor = dynamic_cast<Yardlow::Extension::ParametricCursorMessage*>(message);
+  auto* cursor = dynamic_cast<Yardlow::Extension::ParametricCurosrMessage*>(message);
   const int32_t id = cursor ? cursor->fControlPointID : 0;
   Data::CNodeDataAccessorContext scope;
   Controller::CNodeParamRegeneration node(GetCurrentObject());
@@ -389,7 +378,7 @@ void CThreadleNode_EventSink::OnContextMenu45(void* menu) {
   };
   for (const Item& item : items) {
     if (!item.offered) continue;
-    fItemIds[size_t(item.id)] = gSDK->AddContextMenuItem(menu, ThreadleString(item.key), TXString(item.command));
+    fItemIds[size_t(item.id)] = gSDK->AddContextMenuItem(menu, ThreadleString(item.key), TXString(item.command), TXString());
   }
 }
 
@@ -438,7 +427,7 @@ void SaveAsPythonScript(KDObjectHandle node) {
 // network's program in "menuScript", becomes a symbol definition of the
 // command library, and the menu of stored commands rebuilds its items.
 void ConvertToMenuCommand(KDObjectHandle node) {
-  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgConvertToMenuCommand", key, 1)); };
+  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgConvertToMenuCommand", key, 2)); };
   YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("dialog_title"), text("kLabel"), text("default_name"),
                                              text("ok_button"), text("cancel_button"));
   if (dialog.RunDialogLayout(TXString("ThreadleToCommand")) != 1) return;
@@ -497,8 +486,7 @@ void ConvertToMenuCommand(KDObjectHandle node) {
     gSDK->UndoAndDiscardEvent();
     return;
   }
-  gSDK->RecordObjectBeforeDelete(definition);
-  gSDK->DeleteObject(definition, true);
+  gSDK->DeleteObject(definition, gSDK->RecordObjectBeforeDelete(definition));
   gSDK->EndUndoEvent();
   gSDK->SetSavedSetting(TXString("Threadle"), TXString("MenuCommandAdded"), TXString("true"));
 }
@@ -510,7 +498,7 @@ void RenameObjectNode(KDObjectHandle node) {
   TXString current = object.GetParamString(TXString("__ObjectLabel"));
   current.Trim();
   if (current.IsEmpty()) current = ThreadleString("ObjectLabel");
-  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgRenameThreadleObject", key, 1)); };
+  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgRenameThreadleObject", key, 2)); };
   YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("dialog_title"), text("kLabel"), current, 54, 1, text("ok_button"),
                                              text("cancel_button"));
   // The dialog opens where and as large as the user left it last time.

@@ -30,13 +30,13 @@ class CExtObjThreadleBase : public YDFC::ExtensionSupport::YDExtensionParametric
   ~CExtObjThreadleBase() override;
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  // The node objects' own description has every request for the event sink
-  // answered with a new reference; the extension base's description, which
-  // specifies how every extension hands its sink out, caches the sink with
-  // one reference and answers later requests without a new one (only
-  // providers get one each time). The base's rule holds: the host gives the
-  // sink's reference back once, when it lets the extension go, so the
-  // node objects take the sink from the base as every other extension does.
+  // Two rules meet here: the node objects would answer every request for
+  // their event sink with a new reference, while the extension base, which
+  // decides how every extension hands its sink out, caches the sink with one
+  // reference and answers later requests without a new one (only providers
+  // get one each time). The base's rule holds: the host gives the sink's
+  // reference back once, when it lets the extension go, so the node objects
+  // take the sink from the base as every other extension does.
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
   void CreateProvider() override;
   NodeKind GetKind() const { return fKind; }

@@ -231,7 +231,8 @@ void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
 }
 
 void CThreadleNodeTool_EventSink::OnEvent101() {
-  const double b = gSDK->PageToWorldLength(0.3936);
+  double b = 0;
+  gSDK->PageToWorldLength(0.3936, b);
   gSDK->DefaultToolGetCursor();
   fHoveredNode = nullptr;
   fHoveredPort = -1;
@@ -347,8 +348,7 @@ void CThreadleNodeTool_EventSink::InsertClick() {
     }
   }
   if (resource && !fContent->IsSelectedLocal()) {
-    gSDK->RecordObjectBeforeDelete(resource);
-    gSDK->DeleteObject(resource, true);
+    gSDK->DeleteObject(resource, gSDK->RecordObjectBeforeDelete(resource));
   }
   gSDK->EndUndoEvent();
 }

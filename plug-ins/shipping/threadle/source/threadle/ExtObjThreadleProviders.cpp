@@ -50,7 +50,7 @@ class CExtObjThreadleNode_AlignObject final : public YCOMImpl<IProviderAlignObje
 
 // The texts of a node's special groups, and its Edit action where the host
 // would edit the group itself.
-class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialGroups> {
+class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialGroups>, public ISpecialGroupsHooks {
  public:
   explicit ExtObjThreadleNode_SpecialGroups(IYDUnknown* extension) : YCOMImpl<IProviderSpecialGroups>(extension) {}
 
@@ -128,9 +128,9 @@ void CExtObjThreadleBase::CreateProvider() {
   try {
     // Only network nodes align by their box; object nodes align by what they
     // draw. The node objects' provider table hands this provider to network
-    // nodes alone, and it holds over the align provider's own description,
-    // which would answer 1 for object nodes: the table specifies which
-    // provider each kind of node has.
+    // nodes alone, and it holds over the align provider's own rule, which
+    // would answer 1 for object nodes: the table decides which provider each
+    // kind of node has.
     if (iid == IID_IProviderAlignObject && GetKind() == NodeKind::Node)
       provider = new (std::nothrow) CExtObjThreadleNode_AlignObject(this);
     if (iid == IID_IProviderSpecialGroups) provider = new (std::nothrow) ExtObjThreadleNode_SpecialGroups(this);

@@ -42,7 +42,9 @@ void OrderControls(std::vector<SOIPControl>& controls) {
     while (run < c.text.GetLength() && ((c.text[run] >= u'0' && c.text[run] <= u'9') || c.text[run] == u' ')) {
       if (c.text[run] != u' ') {
         hasDigits = true;
-        // A number past 64 bits stays the largest one.
+        // A number past 64 bits stays the largest one: a plain integer read
+        // would wrap it (undefined for a signed one), and its label could
+        // then sort before labels with smaller numbers.
         const uint64_t digit = uint64_t(c.text[run] - u'0');
         number = number > (UINT64_MAX - digit) / 10 ? UINT64_MAX : number * 10 + digit;
       }
@@ -560,7 +562,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         int32_t maximum = int32_t(control.maxValue.GetAsReal());
         int32_t step = int32_t(control.maxValue.GetAsReal() - control.minValue.GetAsReal()) / 10;
         value.SetSliderRange(minimum, maximum, step);
-        value.SetSliderText(RealText(control.value.GetAsReal()));
+        value.SetSliderText(control.value.GetAsReal());
         value.SetSliderPosition(control.value.GetAsReal());
         break;
       }

@@ -31,7 +31,7 @@ const MenuDefinitionByName kDefinition = {
     nullptr,
 };
 
-TXString MenuString(const char* key) { return TXString(TXModuleStringResource("ExtThreadleMenuDyn", key, 1)); }
+TXString MenuString(const char* key) { return TXString(TXModuleStringResource("ExtThreadleMenuDyn", key, 2)); }
 
 // The command library's identifier; null without the host's service.
 YCOMPtr<IFileIdentifier> LibraryFile(bool& exists) {
@@ -54,12 +54,10 @@ struct DefinitionList : YDFC::Tools::YDResourceList {
     if (gSDK) gSDK->GetResourceListName(GetListID(), index1, name);
     return name;
   }
-  // The entry's definition, brought into the document when it is only in
-  // the file (imported then set).
-  KDObjectHandle Resource(int32_t index1, bool& imported) {
-    KDObjectHandle resource = gSDK ? gSDK->GetResourceFromList(GetListID(), index1) : nullptr;
-    imported = !resource;
-    return resource ? resource : CallForResource(index1 - 1);
+  // The entry's definition; one only in the file is loaded into the
+  // document for it.
+  KDObjectHandle Resource(int32_t index1) const {
+    return gSDK ? gSDK->GetResourceFromList(GetListID(), index1) : nullptr;
   }
 };
 
@@ -164,8 +162,7 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
     DefinitionList list(file.Get());
     for (int32_t i = 1; i <= list.Count() && !copy && !title.IsEmpty(); ++i) {
       if (!list.Name(i).EqualNoCase(title)) continue;
-      bool imported = false;
-      KDObjectHandle definition = list.Resource(i, imported);
+      KDObjectHandle definition = list.Resource(i);
       KDObjectHandle stored = nullptr;
       for (KDObjectHandle m = definition ? gSDK->GetFirstMemberObject(definition) : nullptr;
            m && gSDK->GetObjectType(m) != 0; m = gSDK->GetNextObject(m))
@@ -188,13 +185,13 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
           }
         }
       }
-      // The library's definition came in only to be copied: it goes again
-      // and the copy stays. (Taking the event back would take the copy too.)
-      if (imported && definition) gSDK->DeleteObject(definition, false);
       break;
     }
   }
-  gSDK->EndUndoEvent();
+  // The library's definition came in only to be copied: taking the event
+  // back takes its loading back, and the copy, made without an undo record,
+  // stays.
+  gSDK->UndoAndDiscardEvent();
 
   std::vector<KDObjectHandle> disposed;
   Data::CLazyDisposeObjectRegisterContext dispose([&disposed](KDObjectHandle h) {
@@ -212,10 +209,12 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
     gSDK->DeleteObject(copy, false);
     for (KDObjectHandle h : disposed) {
       if (!h) continue;
-      gSDK->RecordObjectBeforeDelete(h);
-      gSDK->DeleteObject(h, true);
+      gSDK->DeleteObject(h, gSDK->RecordObjectBeforeDelete(h));
     }
   } else if (copy) {
+    // A stored command without a program runs nothing. Its copy, invisible
+    // and unselected, would stay in the drawing for good, one more hidden
+    // node each time the command is chosen: it goes as a run's copy does.
     gSDK->DeleteObject(copy, false);
   }
   gSDK->EndUndoEvent();

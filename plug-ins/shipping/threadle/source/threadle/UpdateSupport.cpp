@@ -146,12 +146,12 @@ void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const Obj
       break;
     case kObjChangeDeleting:
       // The wires of a node that goes are taken off its neighbours: left
-      // there they would name a node that no longer exists. The description
-      // of the connection upkeep, which specifies what becomes of a going
-      // node's wires, has the update support detach a plain node as it
-      // leaves its network; the description of the update support lists no
-      // change of that kind. The connection upkeep settles it; a wrapper's
-      // network goes with the wrapper.
+      // there they would name a node that no longer exists. The connection
+      // upkeep, which decides what becomes of a going node's wires, has the
+      // update support detach a plain node as it leaves its network, where
+      // the update support's own list of changes has no change of that kind.
+      // The connection upkeep settles it; a wrapper's network goes with the
+      // wrapper.
       if (!wrapper) {
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamExecution(node).DetachFromNetwork();

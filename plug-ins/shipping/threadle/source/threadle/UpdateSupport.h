@@ -25,17 +25,17 @@ class CUpdateSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSu
   int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
   void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  // The slot after OnObjectChange: the description of this support has it
-  // answer the context's kind query, the description of the update-support
-  // interface (its slots and their defaults), with the data-tag support's,
-  // makes it a notice of an object's change that answers nothing. The
-  // interface's own description settles it: the notice does nothing here.
+  // The slot after OnObjectChange: this support would have it answer the
+  // context's kind query, while the update-support interface, which owns its
+  // slots and their defaults (the data-tag support follows it), makes it a
+  // notice of an object's change that answers nothing. The interface
+  // settles it: the notice does nothing here.
   void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
   void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
   // OnClipAction keeps the interface's default (answers 0, changes nothing).
-  // The description of this support names that slot OnWeilerOperation; the
-  // description of the update-support interface, which specifies its slots,
-  // names it OnClipAction, and that name holds.
+  // This support would name that slot OnWeilerOperation; the update-support
+  // interface, which owns its slots, names it OnClipAction, and that name
+  // holds.
 
   int16_t GetKind(int i) const { return fKinds[i]; }
 

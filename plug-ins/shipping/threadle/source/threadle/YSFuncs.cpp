@@ -118,9 +118,9 @@ std::vector<double> ReadNumberList(YDPluginLibraryArgument& argument) {
 
 CExtYSFuncs::CExtYSFuncs(CallBackBlock* block) : YDExtensionYSFunctions(block, kFunctions), fName("CExtYSFuncs") {
   // The package is in place before any script of the host imports it. The
-  // library's own description has a temporary runner prepare the
-  // environment here; the runner's description gives that preparation as
-  // this free function, called by every run and once here, and it holds.
+  // library would have a temporary runner prepare the environment here; the
+  // runner, which owns that preparation, gives it as this free function,
+  // called by every run and once here, and its form holds.
   InstallThreadleModule();
 }
 
@@ -148,10 +148,9 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     KDObjectHandle node = t.GetArgument(0).GetHandle(), object = t.GetArgument(1).GetHandle();
     bool linked = false;
     // Objects are linked only while the host's object-id lookup is there.
-    // The script functions' description calls it the object-id lookup; the
-    // host node service's own description, which specifies the service and
-    // which the node data cache, picking and editing share, calls it
-    // IPickService, and that name holds.
+    // The script functions call it the object-id lookup; the host node
+    // service itself, which the node data cache, picking and editing share,
+    // is IPickService, and the service's own name holds.
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
       auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
@@ -167,8 +166,7 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     if (slots.lazyDispose) {
       slots.lazyDispose(object);
     } else if (object && gSDK) {
-      gSDK->RecordObjectBeforeDelete(object);
-      gSDK->DeleteObject(object, true);
+      gSDK->DeleteObject(object, gSDK->RecordObjectBeforeDelete(object));
     }
   } else if (is("Thrdl_OIPCtrlRegStr") || is("Thrdl_OIPCtrlRegInt") || is("Thrdl_OIPCtrlRegReal") ||
              is("Thrdl_OIPCtrlRegPup") || is("Thrdl_OIPCtrlRegSlid")) {
@@ -346,8 +344,8 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     record.height = LengthToMillimetres(sizing[1]);
     for (int i = 0; i < 3; ++i) record.CenterPt[i] = sizing[size_t(2 + i)];
     // The sixth number becomes an integer, mapped to the style it names; the
-    // chart record keeps only the mapped style (its own description has no
-    // field for the raw number, and it holds). A number that is not finite
+    // chart record keeps only the mapped style (the record, which owns its
+    // fields, has none for the raw number). A number that is not finite
     // or does not fit has no integer: converting it would be undefined, so
     // it leaves the labels unstyled.
     if (sizing.size() == 6 && std::isfinite(sizing[5]) && std::fabs(sizing[5]) < 32768)
@@ -363,9 +361,9 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     record.Colors.emplace_back(channel(colors[i]), channel(colors[i + 1]), channel(colors[i + 2]));
   // A value that is no finite number would put the chart's objects nowhere:
   // it is left out of its row, as is a centre of no finite number.
-  // A frame's node handle goes no further: the script functions' description
-  // copies it into the chart data, but the chart record's own description,
-  // which specifies the record, gives a row only its category and values.
+  // A frame's node handle goes no further: the script functions would copy
+  // it into the chart data, but the chart record, which owns its fields,
+  // gives a row only its category and values.
   for (const SChartDataFrame& frame : fFrames) {
     Controller::SChartDataRow row{frame.category, {}};
     for (double v : frame.row)

@@ -35,7 +35,9 @@ bool SamePoint(const WorldPt& a, const WorldPt& b) { return FineEqual(a.x, b.x) 
 
 // The angle of a point on the ellipse, [0, 360).
 double EllipseAngle(const WorldPt& p, const WorldPt& c, double ry) {
-  // Points a hair outside the ellipse's height still have the limiting angle.
+  // A point at the top or bottom of the ellipse, as its centre plus its
+  // radius, can round to a hair beyond its height: the raw asin is then NaN
+  // and an arc to that point would not be made. It has the limiting angle.
   double a = std::asin(std::clamp((p.y - c.y) / ry, -1.0, 1.0)) * kRadToDeg;
   if (p.x < c.x)
     a = 180 - a;

@@ -180,10 +180,9 @@ void HostMatrixRotateEulerAroundPoint(TransformMatrix& m, int code1, int code2, 
 void HostMatrixInvert(const TransformMatrix& m, TransformMatrix& out) {
   Matrix4x4 w;
   Matrix4x4FromHostMatrix(m, w);
-  if (Matrix4x4InvertAffine(w, w))
-    Matrix4x4ToHostMatrix(w, out);
-  else
-    out = m;
+  // A singular matrix leaves the widened copy as it is, so out is m.
+  Matrix4x4InvertAffine(w, w);
+  Matrix4x4ToHostMatrix(w, out);
 }
 
 namespace {
@@ -472,7 +471,7 @@ void Matrix4x4SetColumns(const WorldPt3& c0, const WorldPt3& c1, const WorldPt3&
   }
 }
 
-bool Matrix4x4InvertAffine(const Matrix4x4& m, Matrix4x4& out) {
+void Matrix4x4InvertAffine(const Matrix4x4& m, Matrix4x4& out) {
   const double a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
   const double a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
   const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
@@ -483,9 +482,9 @@ bool Matrix4x4InvertAffine(const Matrix4x4& m, Matrix4x4& out) {
                               -a02 * a11 * a20, -a01 * a10 * a22, -a00 * a12 * a21};
   double pos = 0, neg = 0;
   for (double p : products) (p >= 0 ? pos : neg) += p;
-  if (pos - neg == 0) return false;
+  if (pos - neg == 0) return;
   const double det = pos + neg;
-  if (std::fabs(det / (pos - neg)) <= kFineEpsilon) return false;
+  if (std::fabs(det / (pos - neg)) <= kFineEpsilon) return;
   Matrix4x4 r;
   r.m[0][0] = (a11 * a22 - a12 * a21) / det;
   r.m[0][1] = -(a01 * a22 - a02 * a21) / det;
@@ -500,7 +499,6 @@ bool Matrix4x4InvertAffine(const Matrix4x4& m, Matrix4x4& out) {
   r.m[0][3] = r.m[1][3] = r.m[2][3] = 0;
   r.m[3][3] = 1;
   out = r;
-  return true;
 }
 
 // Local frames.

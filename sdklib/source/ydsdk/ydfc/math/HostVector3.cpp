@@ -170,6 +170,9 @@ void SwapWorldRectBytes(WorldRect& r) { ReverseEach<8>(&r, 4); }
 void SwapWorldPt3Bytes(WorldPt3& p) { ReverseEach<8>(&p, 3); }
 void SwapWorldCubeBytes(WorldCube& c) { ReverseEach<8>(&c, 6); }
 void SwapTransformMatrixBytes(TransformMatrix& m) { ReverseEach<8>(&m, 12); }
+void SwapTransformMatrixBytes(double (&rows)[4][3]) {
+  for (double(&row)[3] : rows) ReverseEach<8>(row, 3);
+}
 void SwapThreeLongBytes(int32_t values[3]) { ReverseEach<4>(values, 3); }
 
 }  // namespace YDFC::Math

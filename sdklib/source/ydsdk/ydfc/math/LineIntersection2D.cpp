@@ -28,6 +28,20 @@ struct LinePair {
 
 bool OnSegment(double param, double eps) { return param > -eps && param < 1 + eps; }
 
+// The crossing of two lines already known not to be parallel, and where it
+// lies on each within eps.
+void CrossingAndFlags(const LinePair& k, double x1, double y1, double& x, double& y, bool& parallel, bool& atStart,
+                      bool& atEnd, bool& onFirst, bool& onSecond, double eps) {
+  const double t = k.tn / k.den, u = k.un / k.den;
+  parallel = false;
+  x = x1 + t * k.dpx;
+  y = y1 + t * k.dpy;
+  onFirst = OnSegment(t, eps);
+  onSecond = OnSegment(u, eps);
+  atStart = t > -eps && t < eps;
+  atEnd = t > 1 - eps && t < 1 + eps;
+}
+
 }  // namespace
 
 void IntersectLines2D(const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& q1, const YDPoint2D& q2,
@@ -52,14 +66,7 @@ void IntersectLinesFlags2D(double x1, double y1, double x2, double y2, double x3
     atStart = atEnd = onFirst = onSecond = false;
     return;
   }
-  const double t = k.tn / k.den, u = k.un / k.den;
-  parallel = false;
-  x = x1 + t * k.dpx;
-  y = y1 + t * k.dpy;
-  onFirst = OnSegment(t, eps);
-  onSecond = OnSegment(u, eps);
-  atStart = t > -eps && t < eps;
-  atEnd = t > 1 - eps && t < 1 + eps;
+  CrossingAndFlags(k, x1, y1, x, y, parallel, atStart, atEnd, onFirst, onSecond, eps);
 }
 
 void IntersectLinesFlagsAngle2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -74,7 +81,9 @@ void IntersectLinesFlagsAngle2D(double x1, double y1, double x2, double y2, doub
     atStart = atEnd = onFirst = onSecond = false;
     return;
   }
-  IntersectLinesFlags2D(x1, y1, x2, y2, x3, y3, x4, y4, x, y, parallel, atStart, atEnd, onFirst, onSecond, eps);
+  // The angle alone decides parallel here: short lines at a clear angle have
+  // a small den and still cross.
+  CrossingAndFlags(k, x1, y1, x, y, parallel, atStart, atEnd, onFirst, onSecond, eps);
 }
 
 void IntersectLineParams2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,

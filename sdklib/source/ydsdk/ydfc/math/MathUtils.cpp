@@ -99,8 +99,8 @@ double MathUtils::RandomInRange(double a, double b) {
   const double lo = a > b ? b : a;
   const double hi = a > b ? a : b;
   if (hi - lo == 0) return lo;
-  // The generator's whole range maps onto the interval, both ends included.
-  return double(std::rand()) / double(RAND_MAX) * (hi - lo) + lo;
+  // A draw of 0 to 32767, both ends of the interval included.
+  return double(std::rand() % 32768) / 32767.0 * (hi - lo) + lo;
 }
 
 double MathUtils::SignOf(double x) { return x < -kEpsilon2D ? -1.0 : 1.0; }

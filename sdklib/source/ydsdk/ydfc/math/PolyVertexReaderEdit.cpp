@@ -137,7 +137,6 @@ void PolyVertexReader::RemoveVerticesNear(KDObjectHandle other, double distance)
 void PolyVertexReader::MakeRegularPolygon(const WorldPt& centre, int32_t n, double radius, double startDeg) {
   if (!fHandle || n < 1 || JD_GetPolyVertexCount(fCallBack, fHandle) != 0) return;
   JD_SetPolyClosed(fCallBack, fHandle, true);
-  fClosed = true;
   for (double a = startDeg; a < startDeg + 359.9; a += 360.0 / double(n)) {
     WorldPt u;
     UnitVectorFromDegrees(u, a);
@@ -206,7 +205,9 @@ KDObjectHandle PolyVertexReader::CreateOffsetPolygon(double d, bool removeLoops)
   KDObjectHandle made = JD_CreatePolygon(fCallBack);
   if (!made) return nullptr;
   JD_SetPolyClosed(fCallBack, made, fClosed);
-  if (fCount > 1 && SamePoint(Read(fCount), Read(1))) DeleteVertex(fCount);
+  // A one-vertex outline's last vertex is its first: it goes too, and the
+  // polygon made is empty (none at all has nothing to compare).
+  if (fCount >= 1 && SamePoint(Read(fCount), Read(1))) DeleteVertex(fCount);
   for (int32_t i = 1; i <= fCount; ++i) {
     PolyVertexReader out(fCallBack, made);
     JD_AddPolyVertex(fCallBack, made, Add(Read(i), GetOffsetVector(i, d)), 0, 0, true);

@@ -209,6 +209,9 @@ double InterpolateAlongEdge(double x1, double y1, double v1, double x2, double y
   return v1 <= v2 ? v1 + (v2 - v1) * d / h : v2 + (v1 - v2) * (h - d) / h;
 }
 
+// The sign with the 1e-7 tolerance is MathUtils::SignOf, the name the math
+// utilities that define it give; some callers know it as SignEps, and the
+// defining utilities' name holds.
 bool IsLeftTurn2D(const YDPoint2D& a, const YDPoint2D& b) { return MathUtils::SignOf(a.CrossProduct(b)) > 0; }
 
 bool IsLeftOfSegment2D(const YDPoint2D& p, const YDPoint2D& a, const YDPoint2D& b) {

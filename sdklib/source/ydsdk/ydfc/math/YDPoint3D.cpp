@@ -106,8 +106,11 @@ bool IsPointOnPlaneNormal3D(const YDPoint3D& p, const YDPoint3D& q, const YDPoin
 
 namespace {
 
-// acos of a dot product of unit vectors; rounding can leave it a hair outside
-// [-1, 1], which still means the limiting angle.
+// acos of a dot product of unit vectors. Rounding can leave it a hair outside
+// [-1, 1] (a point on an edge, such as (7, 3) on the hypotenuse of the unit
+// triangle scaled by 10, gives -1.0000000000000002): the raw acos is then NaN
+// and the point would be answered outside while its neighbours on the same
+// edge are inside. Clamped, it is the limiting angle it means.
 double UnitAcos(double c) { return std::acos(std::clamp(c, -1.0, 1.0)); }
 
 }  // namespace

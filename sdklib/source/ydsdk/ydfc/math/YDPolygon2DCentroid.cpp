@@ -61,13 +61,11 @@ bool YDPolygon2D::FindInteriorPoint(YDPoint2D& pt, double eps) const {
   }
   double step = q.DistanceTo((p + q + r) / 3);
   bool inside = false;
-  // The halving also ends at a step of 0, so a tolerance of 0 or below
-  // cannot keep it going.
   do {
     pt = q + d * step;
     ClassifyPoint(pt, on, inside, eps);
     step /= 2;
-  } while (!inside && step > eps && step > 0);
+  } while (!inside && step > eps);
   return inside;
 }
 

@@ -16,8 +16,8 @@ namespace YDFC::Math {
 
 namespace {
 
-// Subdivision depths beyond this would ask for more points than memory
-// holds; the callers use 4 and 8.
+// The points asked for number 1 << depth: a shift past the count's width is
+// undefined, so a depth is held to 30 (the callers use 4 and 8).
 constexpr int kMaxSubdivisionDepth = 30;
 constexpr double kFilletLineTolerance = 1e-4;
 

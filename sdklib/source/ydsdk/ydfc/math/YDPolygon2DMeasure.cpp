@@ -30,9 +30,11 @@ void FlattenForDistance(const YDPolygon2D& source, YDPolygon2D& out) {
 double YDPolygon2D::GetSignedArea() const {
   const size_t n = vertices.size();
   if (n < 3) return 0;
-  // The fan of triangles from the first vertex, in one pass: each vertex is
-  // read once, relative to the first (which keeps the products small), and
-  // the halving is done once at the end (exact, being a power of two).
+  // The fan of triangles from the first vertex, each taken relative to the
+  // first vertex rather than summed as triangle areas of the absolute
+  // coordinates: far from the origin those products are so large that their
+  // difference loses the area itself (a unit square at 1e8 comes out 0, and
+  // so clockwise). The halving is done once at the end (exact, a power of two).
   const double x0 = vertices[0].point.x, y0 = vertices[0].point.y;
   double px = vertices[1].point.x - x0, py = vertices[1].point.y - y0;
   double twice = 0;

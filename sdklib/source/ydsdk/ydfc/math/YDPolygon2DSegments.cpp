@@ -16,7 +16,9 @@ bool YDPolygon2D::GetSegmentGeometry(size_t i, YDLine2D& line, YDArc2D& arc, boo
     const size_t j = EdgeEnd(i);
     const SVertex& w = vertices[j];
     // The first vertex of an open polyline has no segment before it, so it
-    // can carry no curve: it starts the straight piece up to the next arc.
+    // can carry no curve: it starts the straight piece up to the next arc,
+    // as the flattened drawing shows it. Sent to the arc branch it would
+    // build no arc, and the path's first piece would be missing.
     const bool corner = v.type == kVertexCorner || (i == 0 && !closed);
     if (corner) {
       if (w.type == kVertexCorner) {
@@ -63,8 +65,9 @@ bool YDPolygon2D::GetSegmentGeometry(size_t i, YDLine2D& line, YDArc2D& arc, boo
     YDLine2D prevLine;
     YDArc2D prevArc;
     bool prevIsArc = false, prevIsLine = false;
-    // Only the arc of vertex i - 1 is needed: asked without chaining, so that
-    // it does not come back here through the arc vertex i.
+    // Only the arc of vertex i - 1 is needed: asked without chaining. Asked
+    // with chaining (the inverse of a false chainArcs), an arc vertex i sends
+    // it back here, and the two calls recurse without end.
     GetSegmentGeometry(i - 1, prevLine, prevArc, prevIsArc, prevIsLine, false);
     if (prevIsArc && prevArc.GetEndPt() != vertices[i].point) {
       line.SetPoints(prevArc.GetEndPt(), vertices[i].point);

@@ -31,3 +31,13 @@ bool MMSetHandleSize(char** handle, size_t bytes, YDMM::Partition::HandleMover m
   YDMM::Partition* partition = MainPartition();
   return partition && partition->SetHandleSize(handle, bytes, std::move(mover));
 }
+
+void* MMNewBlock(size_t bytes) {
+  YDMM::Partition* partition = MainPartition();
+  return partition ? partition->Allocate(bytes) : nullptr;
+}
+
+void MMDisposeBlock(void* block) {
+  if (!block) return;
+  if (YDMM::Partition* partition = MainPartition()) partition->Deallocate(block);
+}

@@ -352,8 +352,15 @@ KDObjectHandle YDRecordFormatObj::GetRecordFormatHandle(const TXString& name) {
 void YDRecordFormatObj::ApplyFormatUpdate(KDObjectHandle h) {
   if (IsRecordFormatObject(h)) TFormatHandler(h).Forward25();
 }
+// The record-format merge's description of this wrapper has the format
+// handler delete the format, but the record and format handlers' own
+// description, which fixes every host format operation the handlers use,
+// gives them none that deletes; the handlers' description specifies them, so
+// the format goes as an object, and the host takes its records with it.
 bool YDRecordFormatObj::DeleteRecordFormat(KDObjectHandle h) {
-  return IsRecordFormatObject(h) && TFormatHandler(h).DeleteFormat();
+  if (!IsRecordFormatObject(h)) return false;
+  JD_DeleteObject(gHostCallBack, h, false);
+  return true;
 }
 bool YDRecordFormatObj::IsIFCFormatName(const TXString& name) {
   ServiceRef<IIFCSupport> ifc(IID_IIFCSupport);

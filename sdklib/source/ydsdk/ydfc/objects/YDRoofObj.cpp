@@ -100,7 +100,7 @@ YDRoofObj::YDRoofObj(KDObjectHandle roof) : YDObject(roof) {
   const int16_t n = JD_GetPolyVertexCount(gHostCallBack, roof);
   for (int16_t i = 1; i <= n; ++i) {
     WorldPt p = UnsetPt();
-    if (JD_GetRoofEdge(gHostCallBack, roof, i, &p, nullptr, nullptr, nullptr)) fOutline.AddVertex(p.x, p.y);
+    if (JD_Routine516(gHostCallBack, roof, i, &p, nullptr, nullptr, nullptr)) fOutline.AddVertex(p.x, p.y);
   }
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, roof); m; m = JD_NextObject(gHostCallBack, m))
     if (TypeOf(m) == kRoofFaceType) fFaces.push_back(m);

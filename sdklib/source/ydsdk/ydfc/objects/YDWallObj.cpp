@@ -334,8 +334,18 @@ double YDWallObj::GetThickness() const {
   return t;
 }
 bool YDWallObj::SetThickness(double thickness) { return JD_SetWallThickness(gHostCallBack, fHandle, thickness); }
-int64_t YDWallObj::GetWallValue() const { return JD_GetWallValue(gHostCallBack, fHandle); }
-void YDWallObj::SetWallValue(int64_t value) { JD_SetWallValue(gHostCallBack, fHandle, value); }
+// The wall value goes to routine 826 unchanged, its 64 bits in the routine's
+// address-sized second argument. Routine 828 takes only the wall and hands
+// nothing back: the host routine catalogue, which specifies the routine, gives
+// it no result and no out-argument, where the wall wrapper's description
+// reads the value through it; so the read calls the routine and answers 0.
+int64_t YDWallObj::GetWallValue() const {
+  JD_Routine828(gHostCallBack, fHandle);
+  return 0;
+}
+void YDWallObj::SetWallValue(int64_t value) {
+  JD_Routine826(gHostCallBack, fHandle, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+}
 int16_t YDWallObj::GetComponentCount() const {
   int16_t count = 0;
   JD_GetNumberOfComponents(gHostCallBack, fHandle, &count);

@@ -14,7 +14,7 @@ namespace YDFC::ExtensionSupport {
 bool PassesCommonSelectionRules(KDObjectHandle h) {
   CallBackBlock* cb = gHostCallBack;
   const int32_t cls = JD_GetObjectClass(cb, h);
-  return !JD_IsObjectLocked(cb, h) && !(cls != JD_GetActiveClass(cb) && !JD_IsClassVisible(cb, cls));
+  return !JD_IsObjectLocked(cb, h) && !(cls != JD_GetActiveClass(cb) && !JD_GetClassVisibility(cb, cls));
 }
 
 void HandOverAttributes(KDObjectHandle from, KDObjectHandle to) {

@@ -37,6 +37,10 @@ void CModeBarProvider::SetToolMessage(const TXString& text) { JD_SetToolMessage(
 
 int32_t CModeBarProvider::HostCallA(int32_t a, int32_t b, void* c) { return gSDK ? gSDK->ModeBarHostCallA(a, b, c) : 0; }
 
+void IToolModeBarProvider::EnableGroup(int32_t group, bool enabled) {
+  if (gSDK) gSDK->EnableModeBarGroup(HostGroupNumber(group), enabled);
+}
+
 int32_t CModeBarProvider::GetGroupValue(int32_t group) {
   int16_t value = JD_GetModeBarGroupValue(gHostCallBack, Group16(group));
   return int32_t(value) - 1;

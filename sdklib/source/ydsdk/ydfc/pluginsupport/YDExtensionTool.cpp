@@ -69,6 +69,10 @@ void YDExtensionTool::GetVersionInfo(int16_t& created, int16_t& modified, int16_
 
 IEventSink* YDExtensionTool::GetEventSink(const YDIID& iid) {
   if (!IsToolEventSinkIID(iid)) return nullptr;
+  // A cached sink is handed out without a new reference. The railing
+  // module's entry asks for a new reference at every hand-out; the SDK's tool
+  // extension base, which specifies how a tool's sink is handed out, takes
+  // one reference when it creates the sink and none later, and that holds.
   if (fEventSink) return fEventSink;
   IToolEventSink* sink = CreateEventSink(this);
   if (!sink) return nullptr;

@@ -227,7 +227,7 @@ void CFindObjectAtPoint::ScanMember(KDObjectHandle m, std::vector<KDObjectHandle
 
 bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& point, double tolerance) {
   const YDPoint2D point2D(point.x, point.y);
-  const int32_t planarRef = gSDK->GetPlanarRef(object);
+  int32_t planarRef = gSDK->GetPlanarRef(object);
   if (gSDK->IsPlanarObject(object, planarRef) && planarRef == 0 && fIs3DView) return false;
   const int16_t type = gSDK->GetObjectType(object);
   switch (type) {

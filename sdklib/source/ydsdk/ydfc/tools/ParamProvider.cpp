@@ -3,6 +3,7 @@
 // the exchange and choice members shared by all of them.
 #include "ydfc/tools/ParamProvider.h"
 
+#include "HostScopes.h"
 #include "ISDK.h"
 #include "RecordHandlers.h"
 #include "TXStringArray.h"
@@ -13,16 +14,6 @@
 namespace YDFC::Tools {
 using Math::YDPoint2D;
 using namespace YDObjects;
-
-int32_t ConvertFromStoredShort(int16_t stored) {
-  int32_t out = 0;
-  return gSDK && gSDK->ConvertFromStoredShort(stored, out) ? out : int32_t(stored);
-}
-
-int32_t ConvertToStoredShort(int32_t value) {
-  int16_t out = 0;
-  return gSDK && gSDK->ConvertToStoredShort(value, out) ? int32_t(out) : value;
-}
 
 namespace detail {
 namespace {
@@ -277,8 +268,8 @@ void CParamProviderAbstract::ExchangePoint(bool toVariable, YDPoint2D& variable,
 void CParamProviderAbstract::ExchangeConvertedLongByIndex(bool toVariable, int32_t& variable, int32_t previous,
                                                           int index) {
   Exchange(toVariable, variable, previous,
-           [&] { return ConvertFromStoredShort(int16_t(GetParamLongByIndex(index))); },
-           [&](int32_t v) { SetParamLongByIndex(index, ConvertToStoredShort(v)); }, NotEqual);
+           [&] { return ConvertFromShortValue(int16_t(GetParamLongByIndex(index))); },
+           [&](int32_t v) { SetParamLongByIndex(index, ConvertToShortValue(v)); }, NotEqual);
 }
 
 int CParamProviderAbstract::FindChoiceIndex(int index, const TXString& text, int defaultPosition) {

@@ -59,6 +59,18 @@ void YDResourceListCategorized::SetDocumentListHook(ListHook hook) {
 void YDResourceListCategorized::SetDocumentItemFilter(ItemFilter filter) {
   SetOnGroup(Group(kCurrentDocument), filter, &Definition::itemFilter);
 }
+bool YDResourceListCategorized::SetFilter(ObjectFilter filter) {
+  SetDocumentObjectFilter(filter);
+  SetOpenFilesObjectFilter(filter);
+  ItemFilter byResource = [filter](const YDResourceList& list, int64_t index) {
+    return !filter || filter(list.GetResource(index));
+  };
+  SetDefaultContentItemFilter(byResource);
+  SetFavoritesItemFilter(byResource);
+  SetCustomItemFilter(byResource);
+  return true;
+}
+
 void YDResourceListCategorized::SetDocumentObjectFilter(ObjectFilter filter) {
   SetOnGroup(Group(kCurrentDocument), filter, &Definition::objectFilter);
 }

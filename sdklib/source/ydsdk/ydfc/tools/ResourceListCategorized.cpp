@@ -67,6 +67,7 @@ void YDResourceListCategorized::CopyFrom(const YDResourceListCategorized& other)
   fFlatList = other.fFlatList;
   fInitialised = other.fInitialised;
   fResetToFirst = other.fResetToFirst;
+  fRebuildValue = other.fRebuildValue;
   fCurrentName = other.fCurrentName;
   fSelectedCategory = other.fSelectedCategory;
   fSelectionPosition = other.fSelectionPosition;
@@ -155,6 +156,11 @@ void YDResourceListCategorized::Refresh() {
   RedirectHeaders();
   SelectCategory(fSelectedCategory);
   fInitialised = true;
+}
+
+void YDResourceListCategorized::Refresh(int32_t value, bool forced) {
+  fRebuildValue = value;
+  if (forced || !fInitialised) Refresh();
 }
 
 void YDResourceListCategorized::AppendCategoryNames(const std::vector<SDefinition>& group, int64_t& selectedPosition) {

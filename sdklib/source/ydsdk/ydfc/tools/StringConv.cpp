@@ -209,33 +209,35 @@ double YDStringConv::GetScaleFactor() const {
   return 0;
 }
 
-// A factor outside the table is written in the table's own notation: "1:N"
-// for a reduction (N the reciprocal of the factor), "Nx" for an enlargement.
+// A factor outside the table is written as "1:" and the factor itself.
 TXString YDStringConv::GetScaleText(double tolerance) const {
   if (isText) return text;
   for (const auto& row : kScaleTable)
     if (Math::MathUtils::IsNearlyEqual(value, row.factor, tolerance)) return TXString(row.name);
   char buffer[64];
-  auto print = [&](const char* prefix, double n, const char* suffix) {
-    if (n == std::floor(n) && std::fabs(n) < 2e9)
-      std::snprintf(buffer, sizeof buffer, "%s%d%s", prefix, int(n), suffix);
-    else
-      std::snprintf(buffer, sizeof buffer, "%s%.3f%s", prefix, n, suffix);
-  };
-  if (value > 0 && value < 1)
-    print("1:", 1 / value, "");
-  else if (value >= 1)
-    print("", value, "x");
+  if (value == std::floor(value) && std::fabs(value) < 2e9)
+    std::snprintf(buffer, sizeof buffer, "1:%d", int(value));
   else
-    print("1:", value, "");
+    std::snprintf(buffer, sizeof buffer, "1:%.3f", value);
   return TXString(buffer);
 }
 
 double YDStringConv::GetDimension() const {
-  if (!isText) return value;
   double out = 0;
-  if (!text.IsEmpty()) JD_DimensionTextToNumber(gHostCallBack, text, &out);
+  GetDimension(out);
   return out;
+}
+bool YDStringConv::GetDimension(double& out) const {
+  out = 0;
+  if (!isText) {
+    out = value;
+    return true;
+  }
+  if (text.IsEmpty() || !JD_DimensionTextToNumber(gHostCallBack, text, &out)) {
+    out = 0;
+    return false;
+  }
+  return true;
 }
 
 TXString YDStringConv::GetDimensionText() const {
@@ -309,12 +311,11 @@ TXString YDStringConv::GetAreaTextWithUnits(int16_t areaUnitCode, int16_t precis
   return AreaWithUnits(value, areaUnitCode, precision, false);
 }
 
-// As for areas: the text is in the document's volume unit.
 double YDStringConv::GetVolumeValue() const {
   if (!isText) return value;
   double out = 0;
   if (gSDK) gSDK->ParseVolumeText(text, &out);
-  return UnscaleVolumeByUnitFactor(out);
+  return out;
 }
 
 TXString YDStringConv::GetVolumeText() const {

@@ -114,8 +114,6 @@ class CImporter {
   const std::map<TXString, SGroupCounts, NoCaseLess>& GetGroups() const { return fGroups; }
   const Data::COptions& GetOptions() const { return fOptions; }
   const TXString& GetLibraryFolder() const { return fLibraryFolder; }
-  // Face statements the reader stored no face of: fewer than three corners.
-  uint64_t GetDroppedFaceCount() const { return fDroppedFaces; }
 
  private:
   struct Line;
@@ -141,7 +139,6 @@ class CImporter {
   YDFC::Tools::CProgressDlg fProgress;
   bool fProgressOpen = false;
   TXString fLibraryFolder;
-  uint64_t fDroppedFaces = 0;
 };
 
 // A path text as the disk takes it ('\' separates folders too).

@@ -1,6 +1,6 @@
 // The OBJ and MTL reader. Line based and forgiving: a statement it does not
 // know is skipped. Lines are read whole, however long; coordinates and
-// indices that overflow saturate; a UTF-16 file imports nothing.
+// indices that overflow saturate.
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -139,32 +139,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Upper bounds of the face and position statements of a file, so that the
-// lists are made once at their size: growing a list of a million faces by
-// doubling touched twice its memory, and that cost more than the reading.
-// A statement led by blanks is not counted (the list then grows).
-void CountStatements(std::ifstream& in, std::streamoff size, size_t& faces, size_t& positions) {
-  faces = positions = 0;
-  std::string block;
-  block.resize(size_t(std::clamp<std::streamoff>(size, 1, 1 << 20)));
-  char previous = '\n', beforePrevious = 0;
-  while (in) {
-    in.read(block.data(), std::streamsize(block.size()));
-    std::streamsize n = in.gcount();
-    for (std::streamsize i = 0; i < n; ++i) {
-      char c = block[size_t(i)];
-      if (beforePrevious == '\n' && (c == ' ' || c == '\t')) {
-        if (previous == 'f') ++faces;
-        if (previous == 'v') ++positions;
-      }
-      beforePrevious = previous;
-      previous = c;
-    }
-  }
-  in.clear();
-  in.seekg(0);
-}
-
 TXString Text(const char* key) { return TXModuleStringResource("CObjImport", key, 0); }
 
 bool FileExists(Yardlow::Filing::IFileIdentifier* file, const TXString& path) {
@@ -290,10 +264,7 @@ void CImporter::ParseFaceCorner(const char* token, SObjFace& face) {
 }
 
 void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& material, const TXString& group) {
-  if (line.tokens.size() < 2) {
-    ++fDroppedFaces;
-    return;
-  }
+  if (line.tokens.size() < 2) return;
   // Built where it is kept (moving each face into the list cost a good part
   // of reading it); taken back off when it has too few corners.
   SObjFace& face = fFaces.emplace_back();
@@ -335,7 +306,6 @@ void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& materia
   // Also a slash-form face whose corners without a slash were dropped.
   if (face.corners < 3) {
     fFaces.pop_back();
-    ++fDroppedFaces;
     return;
   }
   if (!group.IsEmpty() && !face.vertexIndices.empty() && face.vertexIndices[0] < 0) {
@@ -348,21 +318,11 @@ EObjReadResult CImporter::ReadObjFile(const TXString& path) {
   std::string diskPath = DiskPathText(path);
   std::ifstream in(diskPath, std::ios::binary);
   if (!in) return kObjNothingToImport;
-  // A file in UTF-16 is no OBJ file this reader can take: read byte-wise
-  // every second byte is a zero, so its statements would come out as
-  // garbage keywords and numbers, and nothing sound could be imported.
-  unsigned char bom[2] = {0, 0};
-  in.read(reinterpret_cast<char*>(bom), 2);
-  if ((bom[0] == 0xFE && bom[1] == 0xFF) || (bom[0] == 0xFF && bom[1] == 0xFE)) return kObjNothingToImport;
-  in.clear();
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
+  in.clear();
   in.seekg(0);
   uint64_t step = size > 0 ? uint64_t(size) / 100 : kDefaultStep;
-  size_t faces = 0, positions = 0;
-  CountStatements(in, size, faces, positions);
-  fFaces.reserve(faces);
-  fVertices.reserve(positions);
 
   OpenProgress(path, "importOBJ_ProgressDialog_import");
   fProgress.BeginRange(100, 100);
@@ -436,6 +396,12 @@ static bool CutTextureName(const std::string& line, const std::vector<Token>& to
   } else if (lastSlash != std::string::npos) {
     name = line.substr(lastSlash + 1);
   } else {
+    // The name is searched for from just after the keyword and the options
+    // skipped, counted with one separator before each.
+    size_t from = tokens.empty() ? 0 : tokens[0].start + tokens[0].text.size();
+    auto skip = [&](size_t first, size_t count) {
+      for (size_t k = first; k < first + count && k < tokens.size(); ++k) from += 1 + tokens[k].text.size();
+    };
     size_t i = 1;
     for (; i < tokens.size();) {
       const char* t = tokens[i].text.c_str();
@@ -444,15 +410,18 @@ static bool CutTextureName(const std::string& line, const std::vector<Token>& to
           double m = ToCReal(tokens[i + 1].text.c_str());
           if (m > 0) bumpMultiplier = m;
         }
+        skip(i, 2);
         i += 2;
         continue;
       }
       int n = ClassifyTextureOption(t);
       if (n == 0) break;
+      skip(i, size_t(n) + 1);
       i += size_t(n) + 1;
     }
     if (i >= tokens.size()) return false;
-    name = line.substr(tokens[i].start);
+    const size_t at = line.find(tokens[i].text, std::min(from, line.size()));
+    name = line.substr(at == std::string::npos ? tokens[i].start : at);
   }
   RemoveLastLineEnd(name);
   TrimRight(name);

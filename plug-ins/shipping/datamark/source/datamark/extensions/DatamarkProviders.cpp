@@ -595,7 +595,7 @@ class CExtObjDatamark_SelectSimilar final : public CProvider<ISelectSimilarProvi
 // ---------------------------------------------------------------------------
 // Special groups: the layout being edited.
 
-class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups> {
+class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups>, public ISpecialGroupsHooks {
  public:
   using CProvider::CProvider;
   void GetExitText(int32_t index, TXString& out) override {

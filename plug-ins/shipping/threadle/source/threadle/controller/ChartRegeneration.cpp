@@ -664,10 +664,10 @@ YDPoint2D ArcMiddle(const YDPoint2D& center, double radius, double start, double
   return YDFC::Math::YDArc2D(center, radius, start, sweep).GetMidPoint();
 }
 
-// A slice's outline as a closed polyline: the arc's curve closed through the
-// centre, so that its area is the slice's.
+// A slice's outline as a closed polyline, converted in place: the arc's
+// curve closed through the centre, so that its area is the slice's.
 KDObjectHandle SliceOutline(KDObjectHandle arc, const YDPoint2D& center) {
-  KDObjectHandle poly = JD_ConvertToPolyline(gHostCallBack, arc, false);
+  KDObjectHandle poly = arc ? gSDK->ConvertToPolyline(arc, false) : nullptr;
   if (!poly) return nullptr;
   YDFC::YDObjects::YDPolygon2DObj outline(poly);
   if (!outline.IsClosed()) outline.AddVertex(center);
@@ -677,10 +677,7 @@ KDObjectHandle SliceOutline(KDObjectHandle arc, const YDPoint2D& center) {
 
 // The 3D body of a slice: its outline, closed and coloured, extruded to the
 // chart's depth. A ring's profile is reset before it is extruded, a pie's
-// body after. The body takes the slice's colours as well: the host makes an
-// extrusion with the document's attributes and draws it with its own, so a
-// body coloured only through its profile would stand in the default colours
-// beside a key that shows the slice's.
+// body after.
 enum class SliceReset { Body, Profile };
 void ExtrudeSlice(KDObjectHandle profile, const CRGBColor& c, double depth, KDObjectHandle group, SliceReset reset) {
   if (!profile) return;
@@ -690,9 +687,7 @@ void ExtrudeSlice(KDObjectHandle profile, const CRGBColor& c, double depth, KDOb
   PenColor(profile, c);
   if (reset == SliceReset::Profile) YDObject::ResetObject(profile);
   YDFC::YDObjects::YDExtrudeObj body(profile, 0, depth);
-  if (KDObjectHandle h = body.GetHandle()) {
-    FillColor(h, c);
-    PenColor(h, c);
+  if (body.GetHandle()) {
     if (reset == SliceReset::Body) body.ResetObject();
     body.AddToContainer(group);
   }
@@ -754,9 +749,9 @@ void CPieChartRegeneration::DrawPie(bool half) {
     DrawLabels(row, fraction, ArcMiddle(center, 0.5 * radius, start, sweep),
                ArcMiddle(center, 1.25 * radius, start, sweep));
     if (IsChart3D(data)) {
-      KDObjectHandle source = insideWrapper ? gSDK->DuplicateObject(h) : h;
-      KDObjectHandle profile = SliceOutline(source, center);
-      if (source != h && source) gSDK->DeleteObject(source, false);
+      // Inside a wrapper the flat slice stays for the plan and a copy becomes
+      // the profile; otherwise the slice itself does.
+      KDObjectHandle profile = SliceOutline(insideWrapper ? gSDK->DuplicateObject(h) : h, center);
       ExtrudeSlice(profile, c, data.depth, group, SliceReset::Body);
     }
     start += sweep;
@@ -783,8 +778,6 @@ void CPieChartRegeneration::DrawRing(bool full) {
     const YDPoint2D inside = ArcMiddle(center, 0.75 * radius, start, sweep);
     KDObjectHandle outerPoly = SliceOutline(outer.GetHandle(), center);
     KDObjectHandle innerPoly = SliceOutline(inner.GetHandle(), center);
-    gSDK->DeleteObject(outer.GetHandle(), false);
-    gSDK->DeleteObject(inner.GetHandle(), false);
     KDObjectHandle segment = outerPoly;
     PolygonBooleanOp(3, segment, innerPoly, true);
     if (innerPoly) gSDK->DeleteObject(innerPoly, false);
@@ -806,8 +799,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
       // The body's profile is a polyline of the segment (of a copy inside a
       // wrapper, whose plan keeps the flat segment).
       KDObjectHandle source = insideWrapper ? gSDK->DuplicateObject(segment) : segment;
-      KDObjectHandle profile = source ? JD_ConvertToPolyline(gHostCallBack, source, false) : nullptr;
-      if (source != segment && source) gSDK->DeleteObject(source, false);
+      KDObjectHandle profile = source ? gSDK->ConvertToPolyline(source, false) : nullptr;
       ExtrudeSlice(profile, c, data.depth, group, SliceReset::Profile);
     }
     start += sweep;
@@ -877,7 +869,7 @@ KDObjectHandle PolygonBooleanOp(int operation, KDObjectHandle& first, KDObjectHa
     }
   }
   if (produced && replace) {
-    gSDK->DeleteObject(first, false);
+    JD_DeleteObject(gHostCallBack, first, false);
     first = result;
   }
   if (pieces) pieces->Release();

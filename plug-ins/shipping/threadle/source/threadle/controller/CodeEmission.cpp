@@ -103,8 +103,7 @@ TXString CNodeParamExecution::EmitOutputPropagation(int k, bool blocked) {
         const TXString linked = downstream.GetParamString(TXString("LinkedObj"));
         if (!linked.IsEmpty() && gSDK) {
           if (KDObjectHandle object = gSDK->GetNamedObject(linked)) {
-            gSDK->RecordObjectBeforeDelete(object);
-            gSDK->DeleteObject(object, true);
+            gSDK->DeleteObject(object, gSDK->RecordObjectBeforeDelete(object));
           }
         }
       } else {

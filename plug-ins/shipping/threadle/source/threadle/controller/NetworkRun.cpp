@@ -30,8 +30,7 @@ constexpr int64_t kAnyObjectKind = 80;
 
 void DeleteWithUndo(KDObjectHandle h) {
   if (!h || !gSDK) return;
-  gSDK->RecordObjectBeforeDelete(h);
-  gSDK->DeleteObject(h, true);
+  gSDK->DeleteObject(h, gSDK->RecordObjectBeforeDelete(h));
 }
 
 void AddOnce(std::vector<KDObjectHandle>& list, KDObjectHandle h) {

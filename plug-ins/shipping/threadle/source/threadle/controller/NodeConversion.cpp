@@ -47,11 +47,9 @@ KDObjectHandle SelectedPathObject(bool& planar) {
   for (KDObjectHandle h = JD_FirstSelectedObject(gHostCallBack); h; h = gSDK->GetNextObject(h)) {
     const int16_t type = gSDK->GetObjectType(h);
     if (IsNodeObject(h) || !gSDK->IsObjectSelected(h) || type == 0 || type == kGuideObjectType) continue;
-    int32_t plane = gSDK->GetPlanarRef(h);
-    if (plane == 0) {
-      gSDK->SetObjectPlanar(h);
-      plane = gSDK->GetPlanarRef(h);
-    }
+    int32_t plane = 0;
+    gSDK->GetPlanarRef(h, plane);
+    if (plane == 0) gSDK->SetObjectPlanar(h);
     planar = gSDK->IsPlanarObject(h, plane);
     return h;
   }
@@ -78,7 +76,11 @@ bool TakePath(KDObjectHandle node, KDObjectHandle path, bool planar) {
   if (!gSDK->SetCustomObjectPath(node, path)) return false;
   gSDK->MarkObjectChanged(path);
   gSDK->MarkObjectChanged(node);
-  if (planar) gSDK->SetPlanarRef(node, gSDK->GetPlanarRef(path));
+  if (planar) {
+    int32_t plane = 0;
+    gSDK->GetPlanarRef(path, plane);
+    gSDK->SetPlanarRef(node, plane);
+  }
   return true;
 }
 
@@ -101,14 +103,12 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
     // The network's result of its runs as a node goes: the object draws it.
     const TXString linked = param.GetParamString(TXString("LinkedObj"));
     if (KDObjectHandle result = linked.IsEmpty() ? nullptr : gSDK->GetNamedObject(linked)) {
-      gSDK->RecordObjectBeforeDelete(result);
-      gSDK->DeleteObject(result, true);
+      gSDK->DeleteObject(result, gSDK->RecordObjectBeforeDelete(result));
       param.SetParamTextValue(TXString("LinkedObj"), TXString());
     }
     // So does what the host kept beside the network node.
     if (KDObjectHandle attached = gSDK->GetParametricAttachedObject(node)) {
-      gSDK->RecordObjectBeforeDelete(attached);
-      gSDK->DeleteObject(attached, true);
+      gSDK->DeleteObject(attached, gSDK->RecordObjectBeforeDelete(attached));
     }
   }
   gSDK->RecordObjectBeforeChange(node);

@@ -57,18 +57,17 @@ void EditControlGeometry(KDObjectHandle node) {
   if (!node || !gSDK) return;
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("EditControlGeometryUndoEvent"));
-  KDObjectHandle path = gSDK->GetCustomObjectPath(node);
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, node);
   CNodeParamExecution(node).PushParamsIntoContents(gSDK->GetCustomObjectProfileGroup(node));
   KDObjectHandle group = nullptr;
   if (!path) {
-    if (KDObjectHandle locus = gSDK->CreateLocus(WorldPt{})) {
+    if (KDObjectHandle locus = gSDK->CreateLocus(WorldPt{}, 0)) {
       gSDK->SetCustomObjectPath(node, locus);
-      group = gSDK->GetParentObject(locus);
-      gSDK->RecordObjectBeforeDelete(locus);
-      gSDK->DeleteObject(locus, true);
+      group = JD_GetParentObject(gHostCallBack, locus);
+      gSDK->DeleteObject(locus, gSDK->RecordObjectBeforeDelete(locus));
     }
   } else {
-    group = gSDK->GetParentObject(path);
+    group = JD_GetParentObject(gHostCallBack, path);
   }
   void* out = nullptr;
   if (group && gSDK->GetObjectType(group) == kGroupObjectType &&
@@ -86,10 +85,7 @@ void EditControlGeometry(KDObjectHandle node) {
 bool IsEditingWrappedNetwork() {
   KDObjectHandle container = gSDK ? gSDK->GetActiveContainer() : nullptr;
   if (!container) return false;
-  // A group kept in an object's auxiliary list has no parent; its owner
-  // stands in for it.
   KDObjectHandle owner = gSDK->GetParentObject(container);
-  if (!owner) owner = JD_GetAuxOwner(gHostCallBack, container);
   return owner && IsNodeObject(owner);
 }
 

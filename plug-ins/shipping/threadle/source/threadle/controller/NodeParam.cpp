@@ -110,7 +110,8 @@ CNodeParam::CNodeParam(KDObjectHandle node)
   fNodeID = Data::CNodeDataAccessorContext::GetNodeID(node);
   fHeight = GetParamReal(TXString("NodeHeight"));
   fWidth = GetParamReal(TXString("NodeWidth"));
-  fBaseUnit = gSDK ? gSDK->PageToWorldLength(0.3936) : 0;
+  fBaseUnit = 0;
+  if (gSDK) gSDK->PageToWorldLength(0.3936, fBaseUnit);
   double scale = 0;
   gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   if (RealsEqual(scale, 1)) fBaseUnit = 10;

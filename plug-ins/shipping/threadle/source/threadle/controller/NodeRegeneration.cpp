@@ -153,7 +153,7 @@ void PortLocus(double x, double y) {
   WorldPt at{};
   at.x = x;
   at.y = y;
-  if (KDObjectHandle locus = gSDK->CreateLocus(at)) {
+  if (KDObjectHandle locus = gSDK->CreateLocus(at, 0)) {
     SetBoolProperty(locus, 1400, true);
     SetBoolProperty(locus, 1401, false);
   }
@@ -169,8 +169,9 @@ TXString PortLabel(const Data::SPortDefinition& definition) {
 
 }  // namespace
 
-CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {
-  fBaseUnit = gSDK ? gSDK->PageToWorldLength(0.3936) : 0;
+CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParam(node) {
+  fBaseUnit = 0;
+  if (gSDK) gSDK->PageToWorldLength(0.3936, fBaseUnit);
   double scale = 0;
   if (gSDK) gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   fLabelOffset = 0.5 * scale;
@@ -273,7 +274,6 @@ void CNodeParamRegeneration::RefreshWireEnds() {
       }
       CNodeParamRegeneration downstream(target);
       if (downstream.GetParamBool(TXString("__ScaleChanged"))) downstream.ApplyScaleChange();
-      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
       const auto end = own.InverseTransformPoint2D(downstream.GetInputPortPoint(size_t(link.targetInput)));
       link.endX = end.x;
       link.endY = end.y;
@@ -379,9 +379,8 @@ void CNodeParamRegeneration::DrawNode(bool showValueCounts) {
   StoreSize(W, H);
   if (outline) {
     gSDK->SetObjectProxyGroup(GetHandle(), outline);
-    YDFC::YDObjects::YDObjectAttr group(outline);
-    group.SetFillNone();
-    group.SetByteAttr(0);
+    YDFC::YDObjects::YDObjectAttr(outline).SetFillNone();
+    gSDK->SetObjectByteAttr(outline, 0);
   }
 }
 

@@ -13,7 +13,7 @@
 
 namespace Threadle::Controller {
 
-class CNodeParamRegeneration : public CNodeParamExecution {
+class CNodeParamRegeneration : public CNodeParam {
  public:
   // The drawing's base length is the host's length of 0.3936 on the page
   // at the active layer's scale (also at 1:1).

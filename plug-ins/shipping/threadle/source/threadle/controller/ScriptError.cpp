@@ -63,7 +63,7 @@ std::vector<TXString> ProgramLines(const TXString& text) {
   return lines;
 }
 
-TXString ExceptionString(const char* key) { return TXString(TXModuleStringResource("DlgException", key, 1)); }
+TXString ExceptionString(const char* key) { return TXString(TXModuleStringResource("DlgException", key, 2)); }
 
 }  // namespace
 
@@ -126,7 +126,7 @@ void ShowScriptWarnings(const TXString& text) {
   if (text.IsEmpty()) return;
   TXString copy = text;
   copy.Replace(TXString("\r"), TXString(""), true);
-  UI::CDlgException dialog(TXString(TXModuleStringResource("Threadle", "Python Script Warnings", 1)), copy);
+  UI::CDlgException dialog(TXString(TXModuleStringResource("Threadle", "Python Script Warnings", 2)), copy);
   dialog.fShowSelect = false;
   dialog.Run();
 }

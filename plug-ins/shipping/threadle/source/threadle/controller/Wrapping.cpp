@@ -220,7 +220,6 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
     gSDK->RotateObject(wrapper, at, -angle);
   }
   if (wrapper) {
-    gSDK->RecordNewObjectForUndo(wrapper);
     KDObjectHandle group = gSDK->CreateGroup();
     gSDK->RecordNewObjectForUndo(group);
     // Chart nodes are counted and the first one's configuration text goes
@@ -277,10 +276,8 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
   WorldRect bounds{};
   gSDK->GetObjectBounds(group, bounds);
   const double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
-  // The network goes where new objects go: the group the user edits, else
-  // the active layer.
+  // The network goes where new objects go.
   KDObjectHandle container = gSDK->GetCurrentContainer();
-  if (!container) container = gSDK->GetActiveLayer();
   for (KDObjectHandle m : members) {
     if (gSDK->GetObjectType(m) == 90) continue;
     gSDK->RecordObjectBeforeMove(m);
@@ -296,8 +293,7 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
     JD_ResetObject(gHostCallBack, m);
     if (IsNodeObject(m)) CNodeParam(m).ResetInputNodes();
   }
-  gSDK->RecordObjectBeforeDelete(wrapper);
-  gSDK->DeleteObject(wrapper, true);
+  gSDK->DeleteObject(wrapper, gSDK->RecordObjectBeforeDelete(wrapper));
   gSDK->EndUndoEvent();
   return true;
 }

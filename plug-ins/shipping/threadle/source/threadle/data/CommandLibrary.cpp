@@ -11,13 +11,13 @@ namespace Threadle {
 
 using namespace Yardlow::Filing;
 
-// Standard folder 14 of the user's tree; the identifier is cleared once its
-// path is read.
+// The host's application folder of kind 14, the modules' user data root;
+// the identifier is cleared once its path is read.
 TXString GetUserDataFolder() {
   YCOMPtr<IApplicationFolders> folders = QueryHost<IApplicationFolders>(IID_IApplicationFolders);
   YCOMPtr<IFolderIdentifier> folder = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
   TXString root;
-  if (!folders || !folder || folders->GetStandardFolderInUserRoot(14, folder.Get()) != 0) return TXString();
+  if (!folders || !folder || folders->GetFolder(14, folder.Get()) != 0) return TXString();
   if (folder->GetFullPath(root) != 0) root.Clear();
   folder->Clear();
   return root;

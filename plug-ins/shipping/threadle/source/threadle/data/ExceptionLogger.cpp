@@ -135,6 +135,11 @@ void ParseErrorLineText(const TXString& text, TXString& message, std::vector<SEx
 namespace {
 constexpr OSType kNumeTag = 'NUME';
 constexpr OSType kTdcaTag = 'TDCA';
+// The count of cached entries comes from the document. A damaged one (up to
+// two thousand million) would keep the host reading absent entries for
+// hours, and its tag numbers 3i + 3 would run past 32 bits: at most this many
+// entries are read, far more than a network reports.
+constexpr int32_t kMaxDebugEntries = 1 << 20;
 
 KDObjectHandle Header() { return gSDK ? gSDK->GetDrawingHeader() : nullptr; }
 }  // namespace
@@ -167,18 +172,13 @@ void LoadDebugValues(DebugValueMap& values) {
   if (!header) return;
   CTaggedDataContainer nume(header, kNumeTag), tdca(header, kTdcaTag);
   const int32_t n = nume.GetTag(kTaggedDataInt32, 4).GetInt32At(0);
-  for (int32_t i = 0; i < n && i < 1 << 20; ++i) {
+  for (int32_t i = 0; i < n && i < kMaxDebugEntries; ++i) {
     const int32_t node = tdca.GetTag(kTaggedDataIntArray, 3 * i + 3).GetArrayInt(0);
     const int16_t port = int16_t(tdca.GetTag(kTaggedDataInt32, 3 * i + 1).GetInt32At(0));
     const TXString text = tdca.GetTag(kTaggedDataByte, 3 * i + 2).GetText();
-    std::vector<TXString> list;
-    size_t start = 0;
-    for (size_t k = 0; k < text.GetLength(); ++k)
-      if (text[k] == u'\t') {
-        list.push_back(text.Mid(start, k - start));
-        start = k + 1;
-      }
-    values[{node, port}] = list;
+    // Each value is followed by a tab; a text after the last tab is a value
+    // too.
+    values[{node, port}] = SplitAt(text, "\t");
   }
 }
 

@@ -50,7 +50,9 @@ namespace Threadle {
 // line and an empty last piece is dropped.
 std::vector<TXString> SplitErrorLines(const TXString& text);
 // All decimal digits of a text read as one number, saturating at the
-// largest 64-bit value; 0 without a digit.
+// largest 64-bit value; 0 without a digit. An error text comes from the
+// script run: a long run of digits in it would overflow a plain integer
+// read (undefined, and a wrapped line number), so it stays the largest.
 int64_t DigitsNumber(const TXString& text);
 
 void ParseSyntaxErrorText(const TXString& text, TXString& message, std::vector<Data::SExceptLine>& lines);

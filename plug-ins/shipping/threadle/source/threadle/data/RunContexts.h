@@ -17,15 +17,14 @@
 
 namespace Threadle::Data {
 
-// The script-function library's description of these three records gives a
-// 16-bit control type, a 16-bit line number and a control point without a
-// node identifier, its flag after the coordinates; the run contexts'
-// description (control and control-point records) and the exception
-// logger's (exception line) specify the records themselves: a 32-bit type,
-// a line number widened to 64 bits, and a node identifier that the network
-// run fills in its own copy, flag before the coordinates. The records'
-// own descriptions hold, as their other readers (network run, logger's
-// parsers, shape pane) rely on them.
+// The script-function library sums these three records up with a 16-bit
+// control type, a 16-bit line number and a control point without a node
+// identifier, its flag after the coordinates; the run contexts (control and
+// control-point records) and the exception logger (exception line), which
+// own the records, give a 32-bit type, a line number widened to 64 bits,
+// and a node identifier that the network run fills in its own copy, flag
+// before the coordinates. The owners' layouts hold, as the records' other
+// readers (network run, logger's parsers, shape pane) rely on them.
 struct SOIPControlCallbackData {
   TXString varName;
   TXString text;

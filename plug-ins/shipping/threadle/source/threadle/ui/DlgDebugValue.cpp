@@ -12,7 +12,7 @@
 namespace Threadle::UI {
 
 namespace {
-TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgDebugValue", key, 1)); }
+TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgDebugValue", key, 2)); }
 // Taller pages scroll in the field.
 constexpr size_t kMostFieldLines = 25;
 constexpr int16_t kFieldWidth = 55;

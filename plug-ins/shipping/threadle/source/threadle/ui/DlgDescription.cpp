@@ -9,7 +9,7 @@
 namespace Threadle::UI {
 
 namespace {
-TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgDescription", key, 1)); }
+TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgDescription", key, 2)); }
 constexpr int16_t kBold = 1;
 constexpr int16_t kTextWidth = 60;
 constexpr int16_t kEntryAlignGroup = 10;

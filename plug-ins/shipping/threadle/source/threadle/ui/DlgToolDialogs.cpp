@@ -8,11 +8,11 @@
 namespace Threadle::UI {
 
 namespace {
-TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgNodeTool", key, 1)); }
+TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgNodeTool", key, 2)); }
 }  // namespace
 
 namespace {
-TXString Preference(const char* key) { return TXString(TXModuleStringResource("DlgPreferences", key, 1)); }
+TXString Preference(const char* key) { return TXString(TXModuleStringResource("DlgPreferences", key, 2)); }
 // The link controls with their text, help and address keys.
 struct LinkKeys {
   TControlID id;

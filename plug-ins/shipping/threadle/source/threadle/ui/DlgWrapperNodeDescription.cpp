@@ -8,7 +8,7 @@
 namespace Threadle::UI {
 
 namespace {
-TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgWrapperNodeDescription", key, 1)); }
+TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgWrapperNodeDescription", key, 2)); }
 }  // namespace
 
 CDlgWrapperNodeDescription::~CDlgWrapperNodeDescription() = default;
