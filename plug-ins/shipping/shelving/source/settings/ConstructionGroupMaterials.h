@@ -10,6 +10,7 @@
 
 #include "ConstructionGroup.h"
 #include "Material.h"
+#include "RJVector.h"
 
 namespace Shelving {
 
@@ -43,10 +44,6 @@ class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material, 
   bool HasMarkers() const;
   std::ostream& Dump(std::ostream& out) const;
 };
-
-// The module's vector type.
-template <class T>
-using RJVector = std::vector<T>;
 
 // The assignments of several objects, merged into one.
 class ConstructionGroupMaterialsList : public RJVector<ConstructionGroupMaterials> {
