@@ -159,6 +159,12 @@ std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateDetail
   return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);
 }
 
+std::unique_ptr<ViewDependentDimensionsSwapPaneView>
+CabinetSettingsDialogComponents::CreateViewDependentDimensionsSwapPaneView(
+    ViewDependentDimensionsSwapPanePresenter* presenter) {
+  return std::make_unique<ViewDependentDimensionsSwapPaneView>(presenter);
+}
+
 std::unique_ptr<IFurniturePluginBase> CabinetSettingsDialogStarter::CreateDefaultsNode() {
   return std::make_unique<CabinetFormatNode>();
 }

@@ -148,6 +148,9 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<SymbolPreviewView> CreateDetailsSymbolPreviewView(ViewBasedDialog& dialog,
                                                                     SymbolPreviewPresenter* presenter,
                                                                     const TControlID ids[8]) override;
+  // The view-dependent dimensions' swap pane lays out the pane it holds.
+  std::unique_ptr<ViewDependentDimensionsSwapPaneView> CreateViewDependentDimensionsSwapPaneView(
+      ViewDependentDimensionsSwapPanePresenter* presenter) override;
 };
 
 // Opens the cabinet's dialog on a placed cabinet or on the kind's defaults.
