@@ -162,18 +162,22 @@ TEST_F(CabinetCreatorsTest, AngledOutlinesAreReadAsFrontOrSideViews) {
   EXPECT_FALSE(Alive(side));
 }
 
-TEST_F(CabinetCreatorsTest, UnusableOutlinesAreLeftAlone) {
+TEST_F(CabinetCreatorsTest, OutlinesThatEncloseNothingAreLeftAlone) {
   KDObjectHandle tiny = Drawn(Turned(0, 0, 30, 30, 0));
   KDObjectHandle line = Drawn({{0, 0}, {500, 0}});
   KDObjectHandle locus = NewOwner();
   KDObjectHandle good = Drawn(Turned(2000, 0, 500, 500, 0));
   std::vector<KDObjectHandle> made = ConvertToCabinets(false, {tiny, line, locus, good});
-  ASSERT_EQ(made.size(), 1u);
-  EXPECT_TRUE(Alive(tiny));
+  ASSERT_EQ(made.size(), 2u);
   EXPECT_TRUE(Alive(line));
   EXPECT_TRUE(Alive(locus));
+  // A small outline is no usable rectangle: it becomes a front-view cabinet
+  // of its own size.
+  EXPECT_FALSE(Alive(tiny));
+  EXPECT_NEAR(CabinetPluginObject(made[0]).GetWidth(), 30, 1e-6);
+  EXPECT_NEAR(CabinetPluginObject(made[0]).GetHeight(), 30, 1e-6);
   EXPECT_FALSE(Alive(good));
-  ExpectNear(At(made[0], 0, 0, 0), 2000, 0, 0);
+  ExpectNear(At(made[1], 0, 0, 0), 2000, 0, 0);
   EXPECT_EQ(MakeCreator(false, nullptr), nullptr);
 }
 

@@ -68,7 +68,9 @@ bool AnyUsableCabinetPlan(const std::vector<KDObjectHandle>& objects) {
 std::unique_ptr<PrivateCabinetCreator> MakeCreator(bool rightAngle, KDObjectHandle object) {
   CabinetShapeGeometry geometry = OutlineGeometryOf(object);
   const CabinetShapeHelper helper(geometry.GetPath());
-  if (!geometry.GetPath().HasThreeDistinctVertices(1e-6) || !helper.IsLargeEnough()) return nullptr;
+  // An object without an outline that encloses anything is left as it is
+  // rather than replaced by a cabinet of no width or height.
+  if (!geometry.GetPath().HasThreeDistinctVertices(1e-6)) return nullptr;
   if (helper.IsUsableRectangular()) {
     // Straightened: the lowest corner becomes the cabinet's origin and the
     // edge from it to the right corner its x axis. The turn is made about
