@@ -148,6 +148,10 @@ void CabinetSlaveKeeper::AddSlaveOf(const CabinetSlaveObject& slave, CabinetSlav
   }
   if (same == list.end()) {
     CabinetSlaveObject entry = CabinetSlaveObject::SlaveOf(group);
+    // A group that names no part of its own takes the part of the first
+    // slave found in it, as later slaves of the group add theirs: without
+    // it a fitting group such as a hinge would hang on no part and never
+    // follow the board it is fixed to.
     if (entry.GetMasterNames().GetSize() == 0 && !slave.GetFirstMasterName().IsEmpty())
       entry.AddMasterName(slave.GetFirstMasterName());
     list.push_back(entry);
