@@ -213,6 +213,26 @@ TEST_F(CabinetObjectListenerTest, ANewPartIsNamedThroughTheServicesUnlessTheyNam
   EXPECT_EQ(listener.CreatedPartCount(), 1u);
 }
 
+// Without the naming service the name stored is the service's empty answer,
+// not the name the object already had.
+TEST_F(CabinetObjectListenerTest, WithoutTheNamingServiceANewPartIsStoredUnnamed) {
+  for (const char* name : {"CustomParts", "RecordNameStore"}) ASSERT_TRUE(companions::Enable(host(), name));
+  companions::SetAnswer(host(), "CustomParts.9", "false");
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  const KDObjectHandle part = Place(kCustomPartName, 2, cabinet);
+  gSDK->SetObjectName(part, TXString("Old Board"));
+  CabinetObjectListener listener(&processor, &factory);
+  companions::ClearCalls(host());
+  listener.OnObjectChange(part, Change(13));
+  std::vector<std::string> stored;
+  for (const std::string& c : companions::Calls(host()))
+    if (c.rfind("RecordNameStore.4", 0) == 0) stored.push_back(c);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].find("Old Board"), std::string::npos) << stored[0];
+  EXPECT_NE(stored[0].find("\"\""), std::string::npos) << stored[0];
+  EXPECT_EQ(listener.CreatedPartCount(), 1u);
+}
+
 // A copied part carries its original's identity. When the lookup finds the
 // copy first, the original that follows it decides: inside a symbol
 // definition, the copy is attached to it.

@@ -187,12 +187,12 @@ void CabinetObjectListener::NameNewPart(ObjectWithID* wrapper) {
   }
 }
 
+// The name is the naming service's alone: without the service the part is
+// given an empty name, not the one it had before it was a cabinet part.
 TXString CabinetObjectListener::MakePartName(ObjectWithID* wrapper, CabinetWrappers& queue) {
-  TXString current;
-  if (gSDK && wrapper->GetHandle()) gSDK->GetObjectName(wrapper->GetHandle(), current);
   const TXString name = GetPartName(*wrapper);
   queue.push_back(wrapper);
-  return name.IsEmpty() ? current : name;
+  return name;
 }
 
 TXString CabinetObjectListener::GetPartName(ObjectWithID& wrapper) {
