@@ -213,6 +213,25 @@ TEST_F(CabinetObjectListenerTest, ANewPartIsNamedThroughTheServicesUnlessTheyNam
   EXPECT_EQ(listener.CreatedPartCount(), 1u);
 }
 
+// The move records come from the listener's factory.
+TEST_F(CabinetObjectListenerTest, TheFactoryMakesTheRecordOfATurn) {
+  struct CountingFactory : CabinetObjectFactory {
+    MoveRecord MakeChangeRecord(IYDPluginObject* wrapper, const MoveTransform& change) override {
+      ++records;
+      return CabinetObjectFactory::MakeChangeRecord(wrapper, change);
+    }
+    int records = 0;
+  } counting;
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  CabinetObjectListener listener(&processor, &counting);
+  CabinetObjectChange turned = Change(2);
+  turned.transform.RotateWorldZ(90);
+  listener.OnObjectChange(cabinet, turned);
+  EXPECT_EQ(counting.records, 1);
+  ASSERT_EQ(processor.moves.size(), 1u);
+  EXPECT_NEAR(processor.moves[0].matrix.mat[0][1], 1, 1e-12);
+}
+
 // Without the naming service the name stored is the service's empty answer,
 // not the name the object already had.
 TEST_F(CabinetObjectListenerTest, WithoutTheNamingServiceANewPartIsStoredUnnamed) {

@@ -129,7 +129,8 @@ void CabinetObjectListener::OnObjectChange(KDObjectHandle object, const CabinetO
         MoveTransform moved;
         moved.matrix = *change.transform.GetHostMatrix();
         moved.extra = change.transformExtra;
-        fProcessor->OnObjectsMoved(MoveRecords{MakeMoveRecord(w, moved)});
+        fProcessor->OnObjectsMoved(
+            MoveRecords{fFactory ? fFactory->MakeChangeRecord(w, moved) : MakeMoveRecord(w, moved)});
       }
       delete w;
       return;
