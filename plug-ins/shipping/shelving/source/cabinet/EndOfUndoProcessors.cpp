@@ -47,12 +47,9 @@ void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringAr
 }
 
 void CabinetEndOfUndoProcessor::ObjectRemoved(KDObjectHandle object) {
-  // The tracking service names records by identifier text: the removed
-  // object's own.
-  const TXStringArray keys{UUIDOfObject(object)};
   WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) {
-    t.RemoveDeleted(keys);
-    t.Recalculating(keys);
+    t.RemoveDeleted(object);
+    t.Recalculating(object);
   });
 }
 
