@@ -338,6 +338,9 @@ double ColumnBoxList::SelectedHeightSum() const {
 }
 
 ColumnBoxList ColumnBoxList::Regroup(const ColumnBoxList& source, int32_t count) {
+  // No count below 1 regroups: dropping the boxes from the first to the
+  // last selected row would leave a column whose boxes no longer fill its
+  // height, which the model stores as it is. The list stays as it was.
   if (count < 1) return source;
   const int32_t first = source.FirstSelectedRow(), last = source.LastSelectedRow();
   const double height = source.SelectedHeightSum() / count;
