@@ -172,6 +172,14 @@ TEST_F(FurnitureModelTest, SavedModelsReadBackAndPartialReloadsKeepWhatIsKept) {
   ASSERT_NE(read.GetPartAttributes().Find(5), nullptr);
   EXPECT_EQ(read.GetPartAttributes().Find(5)->GetFillKind(), FillKind::None);
   ASSERT_NE(read.GetPartAttributes().Find(-1), nullptr);
+  // A model made first and initialised for the object later reads the same.
+  FurnitureModel later;
+  EXPECT_EQ(later.GetSectionModel()->GetColumnCount(), 1);
+  later.InitialiseFor(object, nullptr, nullptr);
+  EXPECT_EQ(later.GetSectionModel()->GetColumnCount(), 3);
+  EXPECT_EQ(later.GetSectionModel()->GetBoxCount(2), 4);
+  EXPECT_EQ(later.GetDisplayMode(), 2);
+  EXPECT_DOUBLE_EQ(later.GetWidth(), read.GetWidth());
 
   // Change the object's data; a reload with every flag set changes nothing.
   {

@@ -94,9 +94,9 @@ std::unique_ptr<PrivateCabinetCreator> MakeCreator(bool rightAngle, KDObjectHand
 
 void PrivateCabinetCreator::BuildInto(KDObjectHandle object) {
   fObject = CabinetPluginObject(object);
-  fModel = std::make_unique<FurnitureModel>(fObject, &fRegistry, &fClassModel);
-  ApplyShape(*fModel);
-  fModel->SaveToObject(fObject);
+  fModel.InitialiseFor(fObject, &fRegistry, &fClassModel);
+  ApplyShape(fModel);
+  fModel.SaveToObject(fObject);
   PlaceObject();
 }
 
@@ -154,7 +154,7 @@ void RightAngularCabinetCreator::PlaceObject() {
   RJTransformMatrix m = fGeometry.GetMatrix();
   m.RotateLocalZ(-90);
   m.RotateLocalY(-90);
-  m.TranslateLocal(-(fModel ? fModel->GetWidth() : fObject.GetWidth()), 0, 0);
+  m.TranslateLocal(-fModel.GetWidth(), 0, 0);
   RJObjectWithMatrix(fObject.GetObjectHandle()).SetMatrix(m);
 }
 

@@ -37,12 +37,12 @@ class PrivateCabinetCreator {
   // Binds the plug-in object, fills the model from the shape and writes it.
   void BuildInto(KDObjectHandle object);
   CabinetPluginObject& Object() { return fObject; }
-  FurnitureModel* Model() { return fModel.get(); }
+  FurnitureModel& Model() { return fModel; }
 
  protected:
   FurnitureClassModel fClassModel;
   EmptyPartIDRegistry fRegistry;
-  std::unique_ptr<FurnitureModel> fModel;
+  FurnitureModel fModel;
   CabinetPluginObject fObject;
 };
 

@@ -22,8 +22,13 @@ bool IsZero(double x) { return RJCompare::IsZero(x, RJCompare::kZeroTolerance); 
 // ---------------------------------------------------------------------------
 // Construction.
 
-FurnitureModel::FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel)
-    : fRegistry(registry), fClassModel(classModel) {
+FurnitureModel::FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel) {
+  InitialiseFor(object, registry, classModel);
+}
+
+void FurnitureModel::InitialiseFor(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel) {
+  fRegistry = registry;
+  fClassModel = classModel;
   fObjectHandle = object.GetObjectHandle();
   fWidth = object.GetWidth();
   fHeight = object.GetHeight();

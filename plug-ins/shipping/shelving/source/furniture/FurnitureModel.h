@@ -46,12 +46,17 @@ enum SubModelSlot {
 
 class FurnitureModel {
  public:
+  // A model of the default sizes bound to nothing.
+  FurnitureModel() : FurnitureModel(nullptr, nullptr) {}
   FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel);
   FurnitureModel(IPartIDRegistry* registry, ClassModel* classModel);
   FurnitureModel(double width, double height, double depth);
   FurnitureModel(const FurnitureModel&);
   FurnitureModel& operator=(const FurnitureModel&);
   virtual ~FurnitureModel();
+  // Binds the model to the object, registry and class model and reads the
+  // object's sizes and stored sub-models, as the object's constructor does.
+  void InitialiseFor(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel);
 
   // ---- dimensions ----
   double GetHeight() const { return fHeight; }
