@@ -192,6 +192,23 @@ TEST_F(CorpusTest, TheOpeningLiesBetweenTheBoardsWhateverTheDesign) {
   EXPECT_EQ(record.InnerLeftRight(), std::make_pair(0.0, 980.0));
   EXPECT_EQ(record.InnerBottomTop(), std::make_pair(record.InnerBottom(), record.InnerTop()));
   EXPECT_NE(record.InnerBottom(), record.InnerTop());
+  // Each field has its getter and setter.
+  EXPECT_DOUBLE_EQ(record.GetThickness(CorpusSideID::Left), 0);
+  EXPECT_EQ(record.GetKind(CorpusSideID::Left), CorpusBoardKind::None);
+  EXPECT_DOUBLE_EQ(record.GetDepth(), 300);
+  CorpusGeometry copy;
+  copy.SetOuterPolygon(record.GetOuterPolygon());
+  copy.SetInnerPolygon(record.GetInnerPolygon());
+  copy.SetDepth(record.GetDepth());
+  copy.SetBackAllowance(12);
+  copy.SetThickness(CorpusSideID::Right, 25);
+  copy.SetKind(CorpusSideID::Right, CorpusBoardKind::FrontMember);
+  EXPECT_EQ(copy.InnerLeftRight(), record.InnerLeftRight());
+  EXPECT_DOUBLE_EQ(CorpusSpace::Bounds(copy.GetOuterPolygon()).GetRight(), 1000);
+  EXPECT_DOUBLE_EQ(copy.UsableDepth(), 288);
+  EXPECT_DOUBLE_EQ(copy.thickness[CorpusSideID::Right], 25);
+  EXPECT_EQ(copy.kind[CorpusSideID::Right], CorpusBoardKind::FrontMember);
+  EXPECT_DOUBLE_EQ(copy.GetBackAllowance(), 12);
   // Without the left side the top starts at 0 and stops at the right side.
   CorpusTopSideModel top(corpus);
   EXPECT_DOUBLE_EQ(top.BoardStart(), 0);
