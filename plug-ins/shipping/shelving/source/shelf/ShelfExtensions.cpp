@@ -136,7 +136,7 @@ int32_t CShelf_EventSink::OnInitProperties(int32_t objectType) {
 }  // namespace Shelf
 
 CExtFurnitureTool_EventSink::CExtFurnitureTool_EventSink(IYDUnknown* owner, const char* universalName)
-    : YDToolDefaultPoint_EventSink(owner, TXString(universalName)), fKindName(universalName) {}
+    : YDToolDefaultPoint_EventSink(owner, TXString(universalName)) {}
 
 bool CExtFurnitureTool_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
   return YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
@@ -149,7 +149,7 @@ void CExtFurnitureTool_EventSink::OnInitByObject(KDObjectHandle object, YDFC::Ex
   // the next object placed (StoreToolDefaults), and the shelf tool, the one
   // tool registered, holds.
   try {
-    Shelving::StoreToolDefaults(object, fKindName);
+    Shelving::StoreToolDefaults(object, ObjectName());
   } catch (...) {
     Shelving::TraceLine("Storing the tool defaults failed");
   }
@@ -157,9 +157,9 @@ void CExtFurnitureTool_EventSink::OnInitByObject(KDObjectHandle object, YDFC::Ex
 }
 
 void CExtFurnitureTool_EventSink::EnsureDefinition() {
-  if (YDFC::YDObjects::YDObject::GetNamedObject(fKindName)) return;
+  if (YDFC::YDObjects::YDObject::GetNamedObject(ObjectName())) return;
   gSDK->BeginUndoEvent(kPrepareUndoMode);
-  gSDK->PrepareObjectKind(fKindName, false);
+  gSDK->PrepareObjectKind(ObjectName(), false);
   gSDK->EndUndoEvent();
 }
 

@@ -79,9 +79,6 @@ class CExtFurnitureTool_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   // handling, and the shelf tool, the one tool registered, holds.
   void OnGetCursor(TXString& cursorSpec) override;
   void EnsureDefinition();
-
- protected:
-  TXString fKindName;
 };
 
 namespace ShelfTool {
