@@ -78,6 +78,9 @@ class SelectedCategoryPreserverWithModelAndView : public SelectedCategoryPreserv
     Remember(SelectedCategoryIndex(fSelection));
   }
   ~SelectedCategoryPreserverWithModelAndView() override { SelectCategoryIndex(Restore(), fSelection, fView); }
+  // The keeper's base, as the settings pane services define it, asks for
+  // the list through its pure Categories (texts); the variant's own list is
+  // GetCategories', which that answers.
   void Categories(TXStringArray& texts) override { texts = GetCategories(); }
   // The category list as it is now, a new one each time.
   virtual TXStringArray GetCategories() {
