@@ -74,6 +74,21 @@ class YD_EXPORT_TYPE IRecordNameStore : public IYDUnknown {
   virtual uint32_t UserNameReplacesStored(const TXString& name, bool& replaces) = 0;  // 5
 };
 
+// What slots 38 and 45 of the part-data tracking are given: the keys
+// (identity texts) of the records, or one object whose records are meant.
+class PartDataSubject {
+ public:
+  PartDataSubject(const TXStringArray& keys) : fKeys(&keys) {}  // NOLINT: either form is passed as it is
+  PartDataSubject(KDObjectHandle object) : fObject(object) {}    // NOLINT
+  // Null for the one-object form.
+  const TXStringArray* Keys() const { return fKeys; }
+  KDObjectHandle Object() const { return fObject; }
+
+ private:
+  const TXStringArray* fKeys = nullptr;
+  KDObjectHandle fObject = nullptr;
+};
+
 class YD_EXPORT_TYPE IPartDataTracking : public IYDUnknown {
  public:
   YD_RESERVED_SLOT(3) YD_RESERVED_SLOT(4) YD_RESERVED_SLOT(5) YD_RESERVED_SLOT(6) YD_RESERVED_SLOT(7)
@@ -88,10 +103,10 @@ class YD_EXPORT_TYPE IPartDataTracking : public IYDUnknown {
   YD_RESERVED_SLOT(32) YD_RESERVED_SLOT(33) YD_RESERVED_SLOT(34) YD_RESERVED_SLOT(35)
   virtual uint32_t RemoveRecords(const TXStringArray& keys) = 0;  // 36
   virtual uint32_t CloseRecords() = 0;                            // 37
-  virtual uint32_t RemoveDeleted(const TXStringArray& keys) = 0;  // 38
+  virtual uint32_t RemoveDeleted(const PartDataSubject& subject) = 0;  // 38
   YD_RESERVED_SLOT(39) YD_RESERVED_SLOT(40) YD_RESERVED_SLOT(41) YD_RESERVED_SLOT(42) YD_RESERVED_SLOT(43)
   YD_RESERVED_SLOT(44)
-  virtual uint32_t Recalculating(const TXStringArray& identities) = 0;  // 45
+  virtual uint32_t Recalculating(const PartDataSubject& subject) = 0;  // 45
 };
 
 class YD_EXPORT_TYPE ICabinetNotification : public IYDUnknown {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "IYDUnknown.h"
 #include "TXString.h"
@@ -15,6 +16,10 @@ class YD_EXPORT_TYPE IUUIDLookup : public IYDUnknown {
   // Fills handle with the object that carries the text, or null; answers 0
   // when an object was found.
   virtual uint32_t FindObjectByUUID(const TXString& uuid, KDObjectHandle* handle) = 0;  // 3
+  // Every object that carries the text, in document order (a copied object
+  // carries its original's text until it is given one of its own); answers
+  // 0 when at least one was found.
+  virtual uint32_t FindObjectsByUUID(const TXString& uuid, std::vector<KDObjectHandle>& objects) = 0;  // 4
 };
 
 // The host's selection as identity texts, for modules that keep objects by

@@ -214,8 +214,15 @@ class PartDataTracking final : public Companion<IPartDataTracking> {
   }
   uint32_t RemoveRecords(const TXStringArray& keys) override { return Log("PartDataTracking.36", keys), 0; }
   uint32_t CloseRecords() override { return Log("PartDataTracking.37"), 0; }
-  uint32_t RemoveDeleted(const TXStringArray& keys) override { return Log("PartDataTracking.38", keys), 0; }
-  uint32_t Recalculating(const TXStringArray& ids) override { return Log("PartDataTracking.45", ids), 0; }
+  uint32_t RemoveDeleted(const PartDataSubject& s) override { return LogSubject("PartDataTracking.38", s), 0; }
+  uint32_t Recalculating(const PartDataSubject& s) override { return LogSubject("PartDataTracking.45", s), 0; }
+
+ private:
+  // The keys as a list, the one-object form as its handle.
+  static void LogSubject(const char* call, const PartDataSubject& s) {
+    if (s.Keys()) Log(call, *s.Keys());
+    else Log(call, s.Object());
+  }
 };
 
 class CabinetNotification final : public Companion<ICabinetNotification> {

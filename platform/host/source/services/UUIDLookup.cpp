@@ -59,13 +59,27 @@ class UUIDLookup final : public HostCounted<IUUIDLookup> {
   uint32_t FindObjectByUUID(const TXString& uuid, KDObjectHandle* handle) override {
     if (!handle) return 1;
     *handle = nullptr;
+    std::vector<KDObjectHandle> found;
+    if (!Collect(uuid, found, true)) return 1;
+    *handle = found.front();
+    return 0;
+  }
+  uint32_t FindObjectsByUUID(const TXString& uuid, std::vector<KDObjectHandle>& objects) override {
+    objects.clear();
+    return Collect(uuid, objects, false) ? 0 : 1;
+  }
+
+ private:
+  // The objects whose identity records hold the text, in document order;
+  // the first only when asked for one.
+  static bool Collect(const TXString& uuid, std::vector<KDObjectHandle>& out, bool firstOnly) {
     Host* host = Host::Current();
     std::string wanted = uuid.GetStdString(kTXEncodingUTF8);
-    if (!host || wanted.empty()) return 1;
+    if (!host || wanted.empty()) return false;
     auto* find = host->SDK().Get<YDFC::SDKOps::FindAttachedData>();
     auto* from = host->SDK().Get<YDFC::SDKOps::FindAttachedDataFrom>();
     auto* next = host->SDK().Get<YDFC::SDKOps::GetNextObject>();
-    if (!find || !from || !next) return 1;
+    if (!find || !from || !next) return false;
     Document& doc = host->Doc();
     for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
       Object* o = doc.Find(id);
@@ -73,14 +87,15 @@ class UUIDLookup final : public HostCounted<IUUIDLookup> {
       KDObjectHandle owner = Document::HandleOf(id);
       for (KDObjectHandle record = (*find)(owner, kIdentityTag); record;) {
         if (SameNoCase(IdentityOf(record), wanted)) {
-          *handle = owner;
-          return 0;
+          out.push_back(owner);
+          if (firstOnly) return true;
+          break;
         }
         KDObjectHandle after = (*next)(record);
         record = after ? (*from)(after, kIdentityTag) : nullptr;
       }
     }
-    return 1;
+    return !out.empty();
   }
 };
 

@@ -223,13 +223,15 @@ TEST_F(BackPageTest, ASideWithoutABoardHasNoDepthForTheBackButKeepsItsGap) {
   struct Case {
     int32_t left, right;
     bool leftDepth, rightDepth;
-  } cases[] = {{kBoardNone, kBoardPanel, false, true}, {kBoardPanel, kBoardNone, true, false}, {kBoardNone, kBoardNone, false, false},
-               {kBoardPanel, kBoardPanel, true, true}};
+  } cases[] = {{CorpusBoardKind::None, CorpusBoardKind::Panel, false, true},
+               {CorpusBoardKind::Panel, CorpusBoardKind::None, true, false},
+               {CorpusBoardKind::None, CorpusBoardKind::None, false, false},
+               {CorpusBoardKind::Panel, CorpusBoardKind::Panel, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.left) + "/" + std::to_string(c.right));
     back().SetKind(kBackRabbet);
-    model.GetCorpusModel()->SetBoardKind(kCorpusLeft, c.left);
-    model.GetCorpusModel()->SetBoardKind(kCorpusRight, c.right);
+    model.GetCorpusModel()->SetBoardKind(CorpusSideID::Left, c.left);
+    model.GetCorpusModel()->SetBoardKind(CorpusSideID::Right, c.right);
     LeftRightView view;
     BackDetailsDadoRabbetLeftRightPresenter p(model);
     p.SetView(&view);

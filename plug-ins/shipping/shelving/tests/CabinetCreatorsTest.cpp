@@ -162,18 +162,22 @@ TEST_F(CabinetCreatorsTest, AngledOutlinesAreReadAsFrontOrSideViews) {
   EXPECT_FALSE(Alive(side));
 }
 
-TEST_F(CabinetCreatorsTest, UnusableOutlinesAreLeftAlone) {
+TEST_F(CabinetCreatorsTest, OutlinesThatEncloseNothingAreLeftAlone) {
   KDObjectHandle tiny = Drawn(Turned(0, 0, 30, 30, 0));
   KDObjectHandle line = Drawn({{0, 0}, {500, 0}});
   KDObjectHandle locus = NewOwner();
   KDObjectHandle good = Drawn(Turned(2000, 0, 500, 500, 0));
   std::vector<KDObjectHandle> made = ConvertToCabinets(false, {tiny, line, locus, good});
-  ASSERT_EQ(made.size(), 1u);
-  EXPECT_TRUE(Alive(tiny));
+  ASSERT_EQ(made.size(), 2u);
   EXPECT_TRUE(Alive(line));
   EXPECT_TRUE(Alive(locus));
+  // A small outline is no usable rectangle: it becomes a front-view cabinet
+  // of its own size.
+  EXPECT_FALSE(Alive(tiny));
+  EXPECT_NEAR(CabinetPluginObject(made[0]).GetWidth(), 30, 1e-6);
+  EXPECT_NEAR(CabinetPluginObject(made[0]).GetHeight(), 30, 1e-6);
   EXPECT_FALSE(Alive(good));
-  ExpectNear(At(made[0], 0, 0, 0), 2000, 0, 0);
+  ExpectNear(At(made[1], 0, 0, 0), 2000, 0, 0);
   EXPECT_EQ(MakeCreator(false, nullptr), nullptr);
 }
 
@@ -228,6 +232,9 @@ TEST_F(CabinetCreatorsTest, TheFormatNodeWritesTheDefaultsOfTheNextCabinet) {
   EXPECT_TRUE(node.IsParametricFormat());
   EXPECT_TRUE(node.GetTransform().IsIdentity());
   EXPECT_TRUE(node.CreateClassModel() != nullptr);
+  // The cabinet's node is a furniture object of its own, not a shelf's node.
+  const IFurniturePluginBase& base = node;
+  EXPECT_EQ(dynamic_cast<const ShelfBaseFormatNode*>(&base), nullptr);
   // The next cabinet (a flat outline keeps the default height) takes 1200;
   // the one placed before keeps 900.
   KDObjectHandle after = ConvertToCabinets(false, {Drawn(Turned(3000, 0, 500, 400, 0))})[0];

@@ -544,14 +544,14 @@ TEST_F(CabinetDetailPanesTest, ThePartPanesDepthsFollowThePickedBoard) {
     };
   };
   const Case cases[] = {
-      {"left side, both members", [](SectionSelectionModel& s) { s.SelectCorpusElement(0); }, side(kCorpusLeft), 3, true,
-       true, sideDepths(kCorpusLeft)},
-      {"right side, front member", [](SectionSelectionModel& s) { s.SelectCorpusElement(2); }, side(kCorpusRight), 4,
-       true, false, sideDepths(kCorpusRight)},
-      {"top, back member", board(&TopBottomShelfSelection::SetTop), side(kCorpusTop), 5, false, true,
-       sideDepths(kCorpusTop)},
-      {"bottom, a plain board", board(&TopBottomShelfSelection::SetBottom), side(kCorpusBottom), 2, false, false,
-       sideDepths(kCorpusBottom)},
+      {"left side, both members", [](SectionSelectionModel& s) { s.SelectCorpusElement(0); }, side(CorpusSideID::Left),
+       3, true, true, sideDepths(CorpusSideID::Left)},
+      {"right side, front member", [](SectionSelectionModel& s) { s.SelectCorpusElement(2); },
+       side(CorpusSideID::Right), 4, true, false, sideDepths(CorpusSideID::Right)},
+      {"top, back member", board(&TopBottomShelfSelection::SetTop), side(CorpusSideID::Top), 5, false, true,
+       sideDepths(CorpusSideID::Top)},
+      {"bottom, a plain board", board(&TopBottomShelfSelection::SetBottom), side(CorpusSideID::Bottom), 2, false, false,
+       sideDepths(CorpusSideID::Bottom)},
       {"shelf board",
        [](SectionSelectionModel& s) {
          TopBottomShelfSelection b;
@@ -609,8 +609,8 @@ TEST_F(CabinetDetailPanesTest, BothSidesPickedShowOneDepthOnlyWhenTheyAgree) {
   for (const Case& c : {Case{80, 80, "80"}, Case{80, 81, ""}}) {
     SCOPED_TRACE(c.shown);
     FurnitureModel model(600, 720, 560);
-    model.GetCorpusModel()->SetFrontMemberWidth(kCorpusLeft, c.leftFront);
-    model.GetCorpusModel()->SetFrontMemberWidth(kCorpusRight, c.rightFront);
+    model.GetCorpusModel()->SetFrontMemberWidth(CorpusSideID::Left, c.leftFront);
+    model.GetCorpusModel()->SetFrontMemberWidth(CorpusSideID::Right, c.rightFront);
     CabinetSettingsDialogComponents cabinet;
     cabinet.Build(model, false);
     auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
@@ -678,7 +678,7 @@ TEST_F(CabinetDetailPanesTest, TheLeftSidesMembersReachThePlacedCabinet) {
   Script(steps + "; ok", {pickLeft});
   EXPECT_EQ(starter.RunForPluginBase(object), 1);
   StoredCabinet stored(cabinet);
-  EXPECT_EQ(stored.model.GetCorpusModel()->GetBoardKind(kCorpusLeft), kBoardFrontAndBackMembers);
+  EXPECT_EQ(stored.model.GetCorpusModel()->GetBoardKind(CorpusSideID::Left), CorpusBoardKind::FrontAndBackMembers);
   std::vector<std::pair<double, double>> leftBoards;
   for (const auto& p : stored.parts) {
     const Extent e = PartExtent(*p);

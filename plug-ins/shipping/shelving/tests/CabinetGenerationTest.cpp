@@ -188,8 +188,8 @@ TEST_F(CabinetGenerationTest, TheRecalculatorHandsTheModelsKindValueToTheCreator
   for (int32_t kind : {0, 2, 3}) {
     SCOPED_TRACE(kind);
     FurnitureModel model(600, 720, 560);
-    model.GetCorpusModel()->SetBoardKind(kCorpusLeft, kind);
-    model.GetCorpusModel()->SetBoardKind(kCorpusRight, 5);  // another board's kind is not the model's
+    model.GetCorpusModel()->SetBoardKind(CorpusSideID::Left, kind);
+    model.GetCorpusModel()->SetBoardKind(CorpusSideID::Right, 5);  // another board's kind is not the model's
     const KDObjectHandle cabinet = PlaceCabinet(model);
     CabinetPluginObject object(cabinet);
     CabinetRecalculator recalculator(object);

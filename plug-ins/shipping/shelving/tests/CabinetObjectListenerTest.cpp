@@ -2,6 +2,7 @@
 // notifications, what a flush reports (and that it drops objects gone since
 // they were queued), part naming, and the host's own changes delivered
 // through the update support.
+#include <algorithm>
 #include <string>
 
 #include "../source/cabinet/CabinetObjectListener.h"
@@ -210,6 +211,68 @@ TEST_F(CabinetObjectListenerTest, ANewPartIsNamedThroughTheServicesUnlessTheyNam
   companions::SetAnswer(host(), "CustomParts.9", "true");
   listener.OnObjectChange(part, Change(13));
   EXPECT_EQ(listener.CreatedPartCount(), 1u);
+}
+
+// The move records come from the listener's factory.
+TEST_F(CabinetObjectListenerTest, TheFactoryMakesTheRecordOfATurn) {
+  struct CountingFactory : CabinetObjectFactory {
+    MoveRecord MakeChangeRecord(IYDPluginObject* wrapper, const MoveTransform& change) override {
+      ++records;
+      return CabinetObjectFactory::MakeChangeRecord(wrapper, change);
+    }
+    int records = 0;
+  } counting;
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  CabinetObjectListener listener(&processor, &counting);
+  CabinetObjectChange turned = Change(2);
+  turned.transform.RotateWorldZ(90);
+  listener.OnObjectChange(cabinet, turned);
+  EXPECT_EQ(counting.records, 1);
+  ASSERT_EQ(processor.moves.size(), 1u);
+  EXPECT_NEAR(processor.moves[0].matrix.mat[0][1], 1, 1e-12);
+}
+
+// Without the naming service the name stored is the service's empty answer,
+// not the name the object already had.
+TEST_F(CabinetObjectListenerTest, WithoutTheNamingServiceANewPartIsStoredUnnamed) {
+  for (const char* name : {"CustomParts", "RecordNameStore"}) ASSERT_TRUE(companions::Enable(host(), name));
+  companions::SetAnswer(host(), "CustomParts.9", "false");
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  const KDObjectHandle part = Place(kCustomPartName, 2, cabinet);
+  gSDK->SetObjectName(part, TXString("Old Board"));
+  CabinetObjectListener listener(&processor, &factory);
+  companions::ClearCalls(host());
+  listener.OnObjectChange(part, Change(13));
+  std::vector<std::string> stored;
+  for (const std::string& c : companions::Calls(host()))
+    if (c.rfind("RecordNameStore.4", 0) == 0) stored.push_back(c);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].find("Old Board"), std::string::npos) << stored[0];
+  EXPECT_NE(stored[0].find("\"\""), std::string::npos) << stored[0];
+  EXPECT_EQ(listener.CreatedPartCount(), 1u);
+}
+
+// A copied part carries its original's identity. When the lookup finds the
+// copy first, the original that follows it decides: inside a symbol
+// definition, the copy is attached to it.
+TEST_F(CabinetObjectListenerTest, ACopyWhoseOriginalSitsInASymbolDefinitionIsAttached) {
+  companions::Enable(host(), "all");
+  companions::SetAnswer(host(), "CustomParts.9", "false");
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  const KDObjectHandle copy = Place(kCustomPartName, 7, cabinet);
+  const KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Parts"));
+  Place(kCustomPartName, 7, definition);
+  CabinetObjectListener listener(&processor, &factory);
+  companions::ClearCalls(host());
+  listener.OnObjectChange(copy, Change(13));
+  const std::vector<std::string> slots = Slots();
+  EXPECT_NE(std::find(slots.begin(), slots.end(), "CustomParts.11"), slots.end());
+  // Alone with its identity, a part is attached to nothing.
+  const KDObjectHandle single = Place(kCustomPartName, 8, cabinet);
+  companions::ClearCalls(host());
+  listener.OnObjectChange(single, Change(13));
+  const std::vector<std::string> alone = Slots();
+  EXPECT_EQ(std::find(alone.begin(), alone.end(), "CustomParts.11"), alone.end());
 }
 
 TEST_F(CabinetObjectListenerTest, AReshapeMovesTheFittingsOfTheDisplacedSide) {

@@ -346,7 +346,7 @@ TEST_F(CabinetServicesTest, TheReaderAnswersTheSectionFrontGapBackAndCorpusValue
     EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(4), 0);
     EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(-1), 0);
     const CorpusModel* corpus = reader.GetModel()->GetCorpusModel();
-    for (int32_t side : {kCorpusLeft, kCorpusRight, kCorpusTop, kCorpusBottom})
+    for (int32_t side : {CorpusSideID::Left, CorpusSideID::Right, CorpusSideID::Top, CorpusSideID::Bottom})
       EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(side), corpus->GetSideThickness(side)) << side;
   });
   store(false);

@@ -107,6 +107,11 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   EXPECT_TRUE(cabinet.Dialog().CreateScribeControls(nullptr));
   EXPECT_TRUE(cabinet.Dialog().CreatePlinthControls(nullptr));
   EXPECT_TRUE(cabinet.Dialog().CreateLinkButton(nullptr));
+  // The cabinet's view-dependent dimensions swap pane arranges the pane it
+  // holds; the shelf family's lays nothing out.
+  EXPECT_EQ(dynamic_cast<ShelfViewDependentDimensionsSwapPaneView*>(&cabinet.ViewDependentPaneView()), nullptr);
+  EXPECT_EQ(cabinet.ViewDependentPanePresenter().GetView(), &cabinet.ViewDependentPaneView());
+  EXPECT_NE(dynamic_cast<ShelfViewDependentDimensionsSwapPaneView*>(&shelf.ViewDependentPaneView()), nullptr);
 }
 
 // The cabinet's dialog constructs its scribe and plinth views but creates

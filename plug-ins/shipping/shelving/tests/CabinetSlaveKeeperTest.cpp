@@ -180,7 +180,8 @@ TEST_F(CabinetSlaveCollectionTest, ASlaveIsListedOnceInItsPlaceOrTheGroupAroundI
   CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(inDrawer, TXStringArray()), list);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(Names(list[1]), (std::vector<std::string>{"Drawer 1", "Left Side"}));
-  // Any other fitting group: the nearest around the object.
+  // Any other fitting group: the nearest around the object; a group that
+  // names no part takes its first slave's.
   CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(inHinge, TXString("Door")), list);
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[2].GetHandle(), hinge);

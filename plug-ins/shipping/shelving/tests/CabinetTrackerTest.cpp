@@ -200,7 +200,9 @@ TEST_F(CabinetTrackerTest, EndOfUndoReportsChangedRestoredAndRemovedCabinets) {
   companions::ClearCalls(host());
   processor.ObjectRemoved(cabinet);
   EXPECT_EQ(Slots(), (std::vector<std::string>{"PartDataTracking.38", "PartDataTracking.45"}));
-  EXPECT_NE(companions::Calls(host())[0].find(Id(1).GetStdString()), std::string::npos);
+  // Both slots are given the removed object itself.
+  EXPECT_EQ(companions::Calls(host()), (std::vector<std::string>{"PartDataTracking.38 object",
+                                                                  "PartDataTracking.45 object"}));
   // Without the services nothing is called and nothing fails.
   companions::Disable(host(), "all");
   companions::ClearCalls(host());

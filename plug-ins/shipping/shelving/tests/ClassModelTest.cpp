@@ -77,9 +77,14 @@ TEST_F(ClassModelTest, TheStreamKeepsModeAndNameAndApplyingUsesTheName) {
   KDObjectHandle object = NewOwner();
   stored.ApplyToObject(object);
   EXPECT_EQ(YDObject(object).GetObjectClass().GetClassName(), TXString("Shelves"));
+  stored.EnableUndo();
   auto copy = stored.Clone();
   EXPECT_EQ(copy->GetMode(), 3);
   EXPECT_EQ(copy->GetStoredName(), TXString("Shelves"));
+  // The stored data object's fields come along.
+  EXPECT_TRUE(copy->IsUndoEnabled());
+  EXPECT_EQ(copy->GetStoredVersion(), stored.GetStoredVersion());
+  EXPECT_EQ(copy->GetName(), stored.GetName());
 
   // The active class in mode 2.
   const YDClass other(TXString("Fronts"));

@@ -31,8 +31,8 @@ TEST_F(CorpusTest, DesignModelsAnswerTheSideLengthsEndsAndReachOfTopAndBottom) {
   };
   for (const Row& row : rows) {
     CorpusModel corpus(1000, 2000, 300);
-    SetThickness(corpus, kCorpusLeft, 18), SetThickness(corpus, kCorpusRight, 18);
-    SetThickness(corpus, kCorpusTop, 19), SetThickness(corpus, kCorpusBottom, 25);
+    SetThickness(corpus, CorpusSideID::Left, 18), SetThickness(corpus, CorpusSideID::Right, 18);
+    SetThickness(corpus, CorpusSideID::Top, 19), SetThickness(corpus, CorpusSideID::Bottom, 25);
     corpus.SetDesign(row.design);
     auto design = corpus.MakeDesignModel();
     ASSERT_TRUE(design) << row.design;
@@ -45,12 +45,21 @@ TEST_F(CorpusTest, DesignModelsAnswerTheSideLengthsEndsAndReachOfTopAndBottom) {
     EXPECT_DOUBLE_EQ(top.BoardEnd(), row.topEnd) << row.design;
     EXPECT_DOUBLE_EQ(bottom.BoardStart(), row.bottomStart) << row.design;
     EXPECT_DOUBLE_EQ(bottom.BoardEnd(), row.bottomEnd) << row.design;
-    EXPECT_EQ(design->IsContinuous(kCorpusTop), row.topRunsThrough) << row.design;
-    EXPECT_EQ(design->IsContinuous(kCorpusBottom), row.bottomRunsThrough) << row.design;
-    EXPECT_FALSE(design->IsContinuous(kCorpusLeft));
+    EXPECT_EQ(design->IsContinuous(CorpusSideID::Top), row.topRunsThrough) << row.design;
+    EXPECT_EQ(design->IsContinuous(CorpusSideID::Bottom), row.bottomRunsThrough) << row.design;
+    EXPECT_FALSE(design->IsContinuous(CorpusSideID::Left));
     // A board that runs through shows its ends: the continuous edges.
-    EXPECT_EQ(top.MakeEdgesConfiguration()->PanelEdges() == EdgesConfigurationContiniousUnitshelf().PanelEdges(),
+    EXPECT_EQ(top.MakeEdgesConfiguration(CorpusSideID::Top)->PanelEdges() ==
+                  EdgesConfigurationContiniousUnitshelf().PanelEdges(),
               row.topRunsThrough);
+    EXPECT_EQ(top.MakeEdgesConfiguration(CorpusSideID::Bottom)->PanelEdges() ==
+                  EdgesConfigurationContiniousUnitshelf().PanelEdges(),
+              row.bottomRunsThrough);
+    // The side model answers for its own side.
+    EXPECT_DOUBLE_EQ(top.GetBoardThickness(), corpus.GetBoardThickness(CorpusSideID::Top)) << row.design;
+    EXPECT_DOUBLE_EQ(top.GetSideLength(), row.sideLength) << row.design;
+    EXPECT_EQ(top.GetBoardKind(), corpus.GetBoardKind(CorpusSideID::Top)) << row.design;
+    EXPECT_DOUBLE_EQ(top.GetCorpusWidth(), corpus.GetWidth()) << row.design;
   }
   CorpusModel corpus;
   corpus.SetDesign(5);
@@ -75,8 +84,8 @@ TEST_F(CorpusTest, BoardsOfEveryDesignLieWhereTheDesignPutsThem) {
   };
   for (const Row& row : rows) {
     CorpusModel corpus(1000, 2000, 300);
-    SetThickness(corpus, kCorpusLeft, 18), SetThickness(corpus, kCorpusRight, 18);
-    SetThickness(corpus, kCorpusTop, 19), SetThickness(corpus, kCorpusBottom, 25);
+    SetThickness(corpus, CorpusSideID::Left, 18), SetThickness(corpus, CorpusSideID::Right, 18);
+    SetThickness(corpus, CorpusSideID::Top, 19), SetThickness(corpus, CorpusSideID::Bottom, 25);
     corpus.SetDesign(row.design);
     Registry r;
     FurniturePartList parts;
@@ -93,6 +102,20 @@ TEST_F(CorpusTest, BoardsOfEveryDesignLieWhereTheDesignPutsThem) {
       EXPECT_NEAR(e.minZ, w.minZ, 1e-9) << row.design << " board " << i;
       EXPECT_NEAR(e.maxZ, w.maxZ, 1e-9) << row.design << " board " << i;
     }
+    // The preview's boards lie where the built ones do, under their names.
+    Registry previewRegistry;
+    FurniturePartList preview, placeholders;
+    corpus.GeneratePreviewParts(preview, placeholders, &previewRegistry.registry, nullptr);
+    ASSERT_EQ(preview.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const Extent e = PartExtent(*preview[size_t(i)]);
+      const Extent& w = *want[i];
+      EXPECT_EQ(preview[size_t(i)]->GetName(), parts[size_t(i)]->GetName()) << row.design << " preview " << i;
+      EXPECT_NEAR(e.minX, w.minX, 1e-9) << row.design << " preview " << i;
+      EXPECT_NEAR(e.maxX, w.maxX, 1e-9) << row.design << " preview " << i;
+      EXPECT_NEAR(e.minZ, w.minZ, 1e-9) << row.design << " preview " << i;
+      EXPECT_NEAR(e.maxZ, w.maxZ, 1e-9) << row.design << " preview " << i;
+    }
     // The front view of a board is its face across its thickness.
     const YDRectangle2D leftFace = CorpusSpace::Bounds(parts[0]->GetOutline());
     EXPECT_NEAR(leftFace.GetLeft(), 0, 1e-9);
@@ -108,17 +131,17 @@ TEST_F(CorpusTest, SideConfigurationsBuildTheirPiecesAndResetTheNamesNotBuilt) {
     std::vector<std::string> reset;  // internal names reset to no ID
   };
   const Row rows[] = {
-      {kBoardNone, {}, {"Left Side", "Left Front Stile", "Left Back Stile"}},
-      {kBoardPanel, {"Left Side"}, {"Left Front Stile", "Left Back Stile"}},
-      {kBoardFrontAndBackMembers, {"Left Front Stile", "Left Back Stile"}, {"Left Side"}},
-      {kBoardFrontMember, {"Left Front Stile"}, {"Left Side"}},
-      {kBoardBackMember, {"Left Back Stile"}, {"Left Side"}},
+      {CorpusBoardKind::None, {}, {"Left Side", "Left Front Stile", "Left Back Stile"}},
+      {CorpusBoardKind::Panel, {"Left Side"}, {"Left Front Stile", "Left Back Stile"}},
+      {CorpusBoardKind::FrontAndBackMembers, {"Left Front Stile", "Left Back Stile"}, {"Left Side"}},
+      {CorpusBoardKind::FrontMember, {"Left Front Stile"}, {"Left Side"}},
+      {CorpusBoardKind::BackMember, {"Left Back Stile"}, {"Left Side"}},
   };
   for (const Row& row : rows) {
     CorpusModel corpus(1000, 2000, 300);
-    corpus.SetBoardKind(kCorpusLeft, row.kind);
-    corpus.SetFrontMemberWidth(kCorpusLeft, 80);
-    corpus.SetBackMemberWidth(kCorpusLeft, 60);
+    corpus.SetBoardKind(CorpusSideID::Left, row.kind);
+    corpus.SetFrontMemberWidth(CorpusSideID::Left, 80);
+    corpus.SetBackMemberWidth(CorpusSideID::Left, 60);
     Registry r;
     // Entries left from an earlier generation.
     for (const char* name : {"Left Side", "Left Front Stile", "Left Back Stile"}) r.registry.SetID(TXString(name), 1);
@@ -135,7 +158,7 @@ TEST_F(CorpusTest, SideConfigurationsBuildTheirPiecesAndResetTheNamesNotBuilt) {
       EXPECT_EQ(r.parts.GetName(TXString(name)), TXString(kNoValueFound)) << row.kind << " " << name;
     }
     // A front member only keeps the back member's entry as it was.
-    if (row.kind == kBoardFrontMember) EXPECT_EQ(r.registry.GetID(TXString("Left Back Stile")), 7);
+    if (row.kind == CorpusBoardKind::FrontMember) EXPECT_EQ(r.registry.GetID(TXString("Left Back Stile")), 7);
     for (const auto& part : parts) {
       const Extent e = PartExtent(*part);
       if (part->GetName().EqualNoCase(TXString("Left Front Stile"))) EXPECT_NEAR(e.maxY - e.minY, 80, 1e-9);
@@ -159,13 +182,33 @@ TEST_F(CorpusTest, TheOpeningLiesBetweenTheBoardsWhateverTheDesign) {
     EXPECT_DOUBLE_EQ(inner.GetTop(), 1981);
   }
   CorpusModel corpus(1000, 2000, 300);
-  corpus.SetBoardKind(kCorpusLeft, kBoardNone);
+  corpus.SetBoardKind(CorpusSideID::Left, CorpusBoardKind::None);
   CorpusGeometry record;
   corpus.FillCorpusGeometry(record);
   EXPECT_DOUBLE_EQ(record.InnerLeft(), 0);
-  EXPECT_DOUBLE_EQ(record.thickness[kCorpusLeft], 0);
-  EXPECT_EQ(record.kind[kCorpusLeft], kBoardNone);
+  EXPECT_DOUBLE_EQ(record.thickness[CorpusSideID::Left], 0);
+  EXPECT_EQ(record.kind[CorpusSideID::Left], CorpusBoardKind::None);
   EXPECT_DOUBLE_EQ(record.InnerRight(), 980);
+  EXPECT_EQ(record.InnerLeftRight(), std::make_pair(0.0, 980.0));
+  EXPECT_EQ(record.InnerBottomTop(), std::make_pair(record.InnerBottom(), record.InnerTop()));
+  EXPECT_NE(record.InnerBottom(), record.InnerTop());
+  // Each field has its getter and setter.
+  EXPECT_DOUBLE_EQ(record.GetThickness(CorpusSideID::Left), 0);
+  EXPECT_EQ(record.GetKind(CorpusSideID::Left), CorpusBoardKind::None);
+  EXPECT_DOUBLE_EQ(record.GetDepth(), 300);
+  CorpusGeometry copy;
+  copy.SetOuterPolygon(record.GetOuterPolygon());
+  copy.SetInnerPolygon(record.GetInnerPolygon());
+  copy.SetDepth(record.GetDepth());
+  copy.SetBackAllowance(12);
+  copy.SetThickness(CorpusSideID::Right, 25);
+  copy.SetKind(CorpusSideID::Right, CorpusBoardKind::FrontMember);
+  EXPECT_EQ(copy.InnerLeftRight(), record.InnerLeftRight());
+  EXPECT_DOUBLE_EQ(CorpusSpace::Bounds(copy.GetOuterPolygon()).GetRight(), 1000);
+  EXPECT_DOUBLE_EQ(copy.UsableDepth(), 288);
+  EXPECT_DOUBLE_EQ(copy.thickness[CorpusSideID::Right], 25);
+  EXPECT_EQ(copy.kind[CorpusSideID::Right], CorpusBoardKind::FrontMember);
+  EXPECT_DOUBLE_EQ(copy.GetBackAllowance(), 12);
   // Without the left side the top starts at 0 and stops at the right side.
   CorpusTopSideModel top(corpus);
   EXPECT_DOUBLE_EQ(top.BoardStart(), 0);
@@ -179,96 +222,96 @@ TEST_F(CorpusTest, AccessorsOutsideTheSidesAnswerTheNeutralValues) {
   EXPECT_FALSE(corpus.HasFrontMember(7));
   EXPECT_FALSE(corpus.GetBoard(4));
   EXPECT_DOUBLE_EQ(corpus.GetBoardMaterial(-1).GetTotalThickness(), 20);
-  corpus.SetBoardKind(9, kBoardNone);
+  corpus.SetBoardKind(9, CorpusBoardKind::None);
   corpus.SetBoardMaterial(-1, Material(5));
-  for (int side = 0; side < 4; ++side) EXPECT_EQ(corpus.GetBoardKind(side), kBoardPanel);
-  corpus.SetBoardKind(kCorpusTop, kBoardFrontAndBackMembers);
-  EXPECT_TRUE(corpus.HasFrontMember(kCorpusTop) && corpus.HasBackMember(kCorpusTop));
-  corpus.SetBoardKind(kCorpusTop, kBoardBackMember);
-  EXPECT_FALSE(corpus.HasFrontMember(kCorpusTop));
+  for (int side = 0; side < 4; ++side) EXPECT_EQ(corpus.GetBoardKind(side), CorpusBoardKind::Panel);
+  corpus.SetBoardKind(CorpusSideID::Top, CorpusBoardKind::FrontAndBackMembers);
+  EXPECT_TRUE(corpus.HasFrontMember(CorpusSideID::Top) && corpus.HasBackMember(CorpusSideID::Top));
+  corpus.SetBoardKind(CorpusSideID::Top, CorpusBoardKind::BackMember);
+  EXPECT_FALSE(corpus.HasFrontMember(CorpusSideID::Top));
 }
 
 TEST_F(CorpusTest, ChangeHandlersSetTheirOwnFieldOfTheSidesBoard) {
   CorpusModel corpus;
-  const double front = corpus.GetFrontMemberWidth(kCorpusTop);
-  const double back = corpus.GetBackMemberWidth(kCorpusTop);
-  corpus.OnFrontMemberWidthChanged({kCorpusTop, 65});
-  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusTop), 65);
-  EXPECT_DOUBLE_EQ(corpus.GetBackMemberWidth(kCorpusTop), back);
-  corpus.OnBackMemberWidthChanged({kCorpusTop, 45});
-  EXPECT_DOUBLE_EQ(corpus.GetBackMemberWidth(kCorpusTop), 45);
-  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusTop), 65);
-  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusBottom), front);  // other sides untouched
-  corpus.OnBoardKindChanged({kCorpusLeft, kBoardFrontAndBackMembers});
-  EXPECT_EQ(corpus.GetBoardKind(kCorpusLeft), kBoardFrontAndBackMembers);
-  EXPECT_EQ(corpus.GetBoardKind(kCorpusRight), kBoardPanel);
+  const double front = corpus.GetFrontMemberWidth(CorpusSideID::Top);
+  const double back = corpus.GetBackMemberWidth(CorpusSideID::Top);
+  corpus.OnFrontMemberWidthChanged({CorpusSideID::Top, 65});
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Top), 65);
+  EXPECT_DOUBLE_EQ(corpus.GetBackMemberWidth(CorpusSideID::Top), back);
+  corpus.OnBackMemberWidthChanged({CorpusSideID::Top, 45});
+  EXPECT_DOUBLE_EQ(corpus.GetBackMemberWidth(CorpusSideID::Top), 45);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Top), 65);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Bottom), front);  // other sides untouched
+  corpus.OnBoardKindChanged({CorpusSideID::Left, CorpusBoardKind::FrontAndBackMembers});
+  EXPECT_EQ(corpus.GetBoardKind(CorpusSideID::Left), CorpusBoardKind::FrontAndBackMembers);
+  EXPECT_EQ(corpus.GetBoardKind(CorpusSideID::Right), CorpusBoardKind::Panel);
   // A side outside the four changes nothing.
-  corpus.OnBoardKindChanged({4, kBoardNone});
+  corpus.OnBoardKindChanged({4, CorpusBoardKind::None});
   corpus.OnFrontMemberWidthChanged({-1, 99});
-  for (int side = 0; side < 4; ++side) EXPECT_NE(corpus.GetBoardKind(side), kBoardNone);
-  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusRight), front);
+  for (int side = 0; side < 4; ++side) EXPECT_NE(corpus.GetBoardKind(side), CorpusBoardKind::None);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Right), front);
 }
 
 TEST_F(CorpusTest, GroupMaterialsGoToTheBoardsOfTheirGroup) {
   CorpusModel corpus;
-  corpus.SetBoardMaterial(kCorpusBottom, Material(30));
+  corpus.SetBoardMaterial(CorpusSideID::Bottom, Material(30));
   EXPECT_DOUBLE_EQ(corpus.GetConstructionGroupMaterial(0).GetTotalThickness(), 20);  // the top's
   corpus.SetConstructionGroupMaterial(0, Material(16));
-  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusTop), 16);
-  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusBottom), 16);
-  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusLeft), 20);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(CorpusSideID::Top), 16);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(CorpusSideID::Bottom), 16);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(CorpusSideID::Left), 20);
   corpus.SetConstructionGroupMaterial(1, Material(22));
-  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusRight), 22);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(CorpusSideID::Right), 22);
   EXPECT_DOUBLE_EQ(corpus.GetConstructionGroupMaterial(1).GetTotalThickness(), 22);
   corpus.SetConstructionGroupMaterial(5, Material(3));
-  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusTop), 16);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(CorpusSideID::Top), 16);
   EXPECT_TRUE(corpus.HasConstructionGroup(0) && corpus.HasConstructionGroup(1));
   EXPECT_FALSE(corpus.HasConstructionGroup(2));
 }
 
 TEST_F(CorpusTest, SwappingLeftAndRightTwiceRestoresBoth) {
   CorpusModel corpus;
-  corpus.SetBoardKind(kCorpusLeft, kBoardFrontMember);
-  corpus.SetFrontMemberWidth(kCorpusLeft, 70);
-  SetThickness(corpus, kCorpusRight, 30);
+  corpus.SetBoardKind(CorpusSideID::Left, CorpusBoardKind::FrontMember);
+  corpus.SetFrontMemberWidth(CorpusSideID::Left, 70);
+  SetThickness(corpus, CorpusSideID::Right, 30);
   corpus.SwapLeftAndRight();
-  EXPECT_EQ(corpus.GetBoardKind(kCorpusRight), kBoardFrontMember);
-  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusRight), 70);
-  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusLeft), 30);
+  EXPECT_EQ(corpus.GetBoardKind(CorpusSideID::Right), CorpusBoardKind::FrontMember);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Right), 70);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(CorpusSideID::Left), 30);
   corpus.SwapLeftAndRight();
-  EXPECT_EQ(corpus.GetBoardKind(kCorpusLeft), kBoardFrontMember);
-  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusRight), 30);
+  EXPECT_EQ(corpus.GetBoardKind(CorpusSideID::Left), CorpusBoardKind::FrontMember);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(CorpusSideID::Right), 30);
 }
 
 TEST_F(CorpusTest, StreamsOfEveryVersionRead) {
   // Version 4: the four boards and the design.
   CorpusModel source;
-  source.SetBoardKind(kCorpusTop, kBoardFrontAndBackMembers);
-  source.SetFrontMemberWidth(kCorpusBottom, 90);
-  source.SetDesign(kContinuousTopBottom);
+  source.SetBoardKind(CorpusSideID::Top, CorpusBoardKind::FrontAndBackMembers);
+  source.SetFrontMemberWidth(CorpusSideID::Bottom, 90);
+  source.SetDesign(CorpusDesign::ContinuousTopBottom);
   CorpusModel copy = RoundTrip(source);
-  EXPECT_EQ(copy.GetBoardKind(kCorpusTop), kBoardFrontAndBackMembers);
-  EXPECT_DOUBLE_EQ(copy.GetFrontMemberWidth(kCorpusBottom), 90);
-  EXPECT_EQ(copy.GetDesign(), kContinuousTopBottom);
+  EXPECT_EQ(copy.GetBoardKind(CorpusSideID::Top), CorpusBoardKind::FrontAndBackMembers);
+  EXPECT_DOUBLE_EQ(copy.GetFrontMemberWidth(CorpusSideID::Bottom), 90);
+  EXPECT_EQ(copy.GetDesign(), CorpusDesign::ContinuousTopBottom);
 
   // Version 3: the boards; the design is continuous sides whatever it was.
   CorpusModel v3;
-  v3.SetDesign(kContinuousTop);
+  v3.SetDesign(CorpusDesign::ContinuousTop);
   ASSERT_TRUE(ReadBytes(v3, VersionedStream(3, [](YDDataObjectStreamer& s) {
     for (int i = 0; i < 4; ++i) s.WriteInt16(i == 1 ? 5 : 2), s.WriteDouble(100), s.WriteDouble(110);
   })));
-  EXPECT_EQ(v3.GetDesign(), kContinuousSides);
-  EXPECT_EQ(v3.GetBoardKind(kCorpusRight), kBoardBackMember);
-  EXPECT_DOUBLE_EQ(v3.GetBackMemberWidth(kCorpusTop), 110);
+  EXPECT_EQ(v3.GetDesign(), CorpusDesign::ContinuousSides);
+  EXPECT_EQ(v3.GetBoardKind(CorpusSideID::Right), CorpusBoardKind::BackMember);
+  EXPECT_DOUBLE_EQ(v3.GetBackMemberWidth(CorpusSideID::Top), 110);
 
   // Version 1: the side kinds; top and bottom panels; the depth corrected once.
   CorpusModel v1(1000, 2000, 300);
-  v1.SetBoardKind(kCorpusTop, kBoardNone);
+  v1.SetBoardKind(CorpusSideID::Top, CorpusBoardKind::None);
   ASSERT_TRUE(ReadBytes(v1, VersionedStream(1, [](YDDataObjectStreamer& s) { s.WriteInt16(2), s.WriteInt16(1); })));
-  EXPECT_EQ(v1.GetBoardKind(kCorpusLeft), kBoardPanel);
-  EXPECT_EQ(v1.GetBoardKind(kCorpusRight), kBoardNone);
-  EXPECT_EQ(v1.GetBoardKind(kCorpusTop), kBoardPanel);
-  EXPECT_DOUBLE_EQ(v1.GetFrontMemberWidth(kCorpusLeft), 120);
+  EXPECT_EQ(v1.GetBoardKind(CorpusSideID::Left), CorpusBoardKind::Panel);
+  EXPECT_EQ(v1.GetBoardKind(CorpusSideID::Right), CorpusBoardKind::None);
+  EXPECT_EQ(v1.GetBoardKind(CorpusSideID::Top), CorpusBoardKind::Panel);
+  EXPECT_DOUBLE_EQ(v1.GetFrontMemberWidth(CorpusSideID::Left), 120);
   double depth = 0;
   v1.TakeLegacyDepth(depth);
   EXPECT_DOUBLE_EQ(depth, 321.5);
@@ -281,7 +324,7 @@ TEST_F(CorpusTest, StreamsOfEveryVersionRead) {
   ASSERT_TRUE(ReadBytes(v2, VersionedStream(1, [](YDDataObjectStreamer& s) { s.WriteInt16(1), s.WriteInt16(1); })));
   ASSERT_TRUE(ReadBytes(v2, VersionedStream(2, [](YDDataObjectStreamer& s) { s.WriteInt16(3), s.WriteInt16(4); })));
   EXPECT_FALSE(v2.HasLegacyDepth());
-  EXPECT_EQ(v2.GetBoardKind(kCorpusRight), kBoardFrontMember);
+  EXPECT_EQ(v2.GetBoardKind(CorpusSideID::Right), CorpusBoardKind::FrontMember);
 }
 
 TEST_F(CorpusTest, BoardMaterialsLiveInAListUnderTheCorpusRecord) {
@@ -303,9 +346,9 @@ TEST_F(CorpusTest, BoardMaterialsLiveInAListUnderTheCorpusRecord) {
   for (int i = 0; i < 3; ++i) three.push_back(Material(40.0 + i));
   three.SaveTo(record);
   CorpusModel kept;
-  SetThickness(kept, kCorpusLeft, 17);
+  SetThickness(kept, CorpusSideID::Left, 17);
   kept.LoadFromObject(other);
-  EXPECT_DOUBLE_EQ(kept.GetBoardThickness(kCorpusLeft), 17);
+  EXPECT_DOUBLE_EQ(kept.GetBoardThickness(CorpusSideID::Left), 17);
 }
 
 TEST_F(CorpusTest, TheBackShortensTheTopAndCutsGroovesIntoThePanels) {
@@ -329,10 +372,10 @@ TEST_F(CorpusTest, TheBackShortensTheTopAndCutsGroovesIntoThePanels) {
 
   // A top of stretchers: the back one stops where the back begins, as the
   // panel does.
-  corpus.SetBoardKind(kCorpusTop, kBoardFrontAndBackMembers);
-  corpus.SetBackMemberWidth(kCorpusTop, 80);
+  corpus.SetBoardKind(CorpusSideID::Top, CorpusBoardKind::FrontAndBackMembers);
+  corpus.SetBackMemberWidth(CorpusSideID::Top, 80);
   FurniturePartList stretchers;
-  corpus.GenerateSide(kCorpusTop, stretchers, &r.registry, &back);
+  corpus.GenerateSide(CorpusSideID::Top, stretchers, &r.registry, &back);
   ASSERT_EQ(stretchers.size(), 2u);
   const Extent rear = PartExtent(*stretchers[1]);
   EXPECT_NEAR(rear.minY, 220, 1e-9);
@@ -347,18 +390,18 @@ TEST_F(CorpusTest, ASideOfStilesTakesTheBacksGrooveInItsBackStile) {
   Registry r;
   // The groove of a full left panel: where it lands in the corpus.
   FurniturePartList panel;
-  corpus.GenerateSide(kCorpusLeft, panel, &r.registry, &back);
+  corpus.GenerateSide(CorpusSideID::Left, panel, &r.registry, &back);
   ASSERT_EQ(panel.size(), 1u);
   ASSERT_EQ(panel[0]->GetAttachedItems().size(), 1u);
   const auto expected = panel[0]->GetAttachedItems()[0].placement.TransformXYZ(0, 0, 0);
 
   // Stiles of 120 and 80 mm: the groove belongs to the back stile, in the
   // back stile's own outline and frame, at the same place in the corpus.
-  corpus.SetBoardKind(kCorpusLeft, kBoardFrontAndBackMembers);
-  corpus.SetFrontMemberWidth(kCorpusLeft, 120);
-  corpus.SetBackMemberWidth(kCorpusLeft, 80);
+  corpus.SetBoardKind(CorpusSideID::Left, CorpusBoardKind::FrontAndBackMembers);
+  corpus.SetFrontMemberWidth(CorpusSideID::Left, 120);
+  corpus.SetBackMemberWidth(CorpusSideID::Left, 80);
   FurniturePartList stiles;
-  corpus.GenerateSide(kCorpusLeft, stiles, &r.registry, &back);
+  corpus.GenerateSide(CorpusSideID::Left, stiles, &r.registry, &back);
   ASSERT_EQ(stiles.size(), 2u);
   EXPECT_TRUE(stiles[0]->GetAttachedItems().empty());
   ASSERT_EQ(stiles[1]->GetAttachedItems().size(), 1u);

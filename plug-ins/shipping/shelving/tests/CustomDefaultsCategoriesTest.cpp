@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CustomDefaultsCategories.h"
+#include "CustomDefaultsPane.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydhost/Files.h"
@@ -16,6 +18,21 @@ namespace {
 
 struct AnyFirstMember : ICustomDefaultsFilter {
   bool Accepts(KDObjectHandle first) const override { return first != nullptr; }
+};
+
+// Only the pull-down's selection is watched.
+struct SelectionView : ICustomDefaultsView {
+  void SelectCategory(int32_t index) override { selected.push_back(index); }
+  int32_t SetCategories(const TXStringArray& texts) override { return int32_t(texts.GetSize()); }
+  void EnableCategories(bool) override {}
+  bool SelectItem(int32_t) override { return true; }
+  void SetItemList(int32_t) override {}
+  void EnableItems(bool) override {}
+  void EnableSaveButton(bool) override {}
+  void ShowSaveButton(bool) override {}
+  void EnableLabel(bool) override {}
+  void SetLabelText(const TXString&) override {}
+  std::vector<int32_t> selected;
 };
 
 class CustomDefaultsCategoriesTest : public ShelvingTest {
@@ -93,13 +110,30 @@ TEST_F(CustomDefaultsCategoriesTest, EachCategoryListsItsFolder) {
 
 TEST_F(CustomDefaultsCategoriesTest, TheChosenCategoryIsKeptByItsText) {
   NewDesign("Parked");
-  SelectedCategoryPreserverWithLoader<ShelfCustomDefaultsCategoriesLoader> preserver(custom, document,
-                                                                                     TXString("Parked"));
-  preserver.Remember(2);  // "Yardlow Defaults"
-  SaveCustomDefault();
-  EXPECT_EQ(preserver.Restore(), 3);
-  preserver.Remember(9);
-  EXPECT_EQ(preserver.Restore(), -1);
+  using Preserver = SelectedCategoryPreserverWithModelAndView<ShelfCustomDefaultsCategoriesLoader>;
+  SelectedCustomDefault selection;
+  SelectionView view;
+  selection.category = 2;  // "Yardlow Defaults"
+  {
+    Preserver preserver(custom, document, TXString("Parked"), &selection, &view);
+    SaveCustomDefault();
+    EXPECT_EQ(selection.category, 2);  // not before the preserver goes
+    EXPECT_TRUE(view.selected.empty());
+  }
+  EXPECT_EQ(selection.category, 3);
+  EXPECT_EQ(view.selected, std::vector<int32_t>{3});
+  // A category that is no longer offered leaves -1 in the record and the view.
+  selection.category = 9;
+  { Preserver preserver(custom, document, TXString("Parked"), &selection, &view); }
+  EXPECT_EQ(selection.category, -1);
+  EXPECT_EQ(view.selected, (std::vector<int32_t>{3, -1}));
+  // The texts are compared as they are: "Current Shelf" is kept at 0.
+  selection.category = 0;
+  {
+    Preserver preserver(custom, document, TXString("Parked"), &selection, &view);
+    EXPECT_EQ(preserver.GetCategories().GetSize(), 4u);
+  }
+  EXPECT_EQ(selection.category, 0);
 }
 
 }  // namespace

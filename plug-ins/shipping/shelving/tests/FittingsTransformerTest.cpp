@@ -162,16 +162,29 @@ TEST_F(FittingsTransformerKindsTest, ADrawerMovesPartByPartAndWidens) {
   EXPECT_EQ(At(right), YDPoint3D(30, 0, 0));
   EXPECT_EQ(At(box), YDPoint3D(0, 48, 0));
   EXPECT_DOUBLE_EQ(YDFC::YDObjects::YDParametricObj(object).GetParamReal(TXString("Width")), 530);
+
+  // Without separate planes every kind has the whole offset: the runners
+  // move with it, the box stays, and the drawer widens by its x.
+  transformer.ClearDone();
+  transformer.MoveSlave(CabinetSlaveObject(drawer, TXString("Drawer")), FittingsTransformData(YDPoint3D(20, 0, 0)));
+  EXPECT_EQ(At(left), YDPoint3D(50, 40, 0));
+  EXPECT_EQ(At(box), YDPoint3D(0, 48, 0));
+  EXPECT_DOUBLE_EQ(YDFC::YDObjects::YDParametricObj(object).GetParamReal(TXString("Width")), 550);
 }
 
-TEST_F(FittingsTransformerKindsTest, ANestedFittingMovesItsOutermostGroup) {
+TEST_F(FittingsTransformerKindsTest, ANestedFittingMovesTheGroupThatHoldsIt) {
   const KDObjectHandle outer = Group(6, gSDK->GetActiveLayer());
-  const KDObjectHandle inner = Group(6, outer);
+  const KDObjectHandle middle = Group(6, outer);
+  const KDObjectHandle inner = Group(6, middle);
   FittingsTransformer transformer;
   transformer.MoveSlave(CabinetSlaveObject(inner, TXString("Door")), FittingsTransformData(YDPoint3D(0, 0, 12)));
-  EXPECT_EQ(At(outer), YDPoint3D(0, 0, 12));
+  EXPECT_EQ(At(middle), YDPoint3D(0, 0, 12));
+  EXPECT_EQ(At(outer), YDPoint3D(0, 0, 0));
   EXPECT_EQ(At(inner), YDPoint3D(0, 0, 0));
-  EXPECT_EQ(transformer.Done(), (std::vector<KDObjectHandle>{outer}));
+  EXPECT_EQ(transformer.Done(), (std::vector<KDObjectHandle>{middle}));
+  // Moved and remembered: a replay moves it once more.
+  transformer.RecordAndTransformNamed(FittingsTransformData(YDPoint3D(0, 0, 3)), TXStringArray{TXString("Door")});
+  EXPECT_EQ(transformer.PendingCount(), 1u);
 }
 
 }  // namespace

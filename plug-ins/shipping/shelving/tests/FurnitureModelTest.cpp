@@ -172,6 +172,14 @@ TEST_F(FurnitureModelTest, SavedModelsReadBackAndPartialReloadsKeepWhatIsKept) {
   ASSERT_NE(read.GetPartAttributes().Find(5), nullptr);
   EXPECT_EQ(read.GetPartAttributes().Find(5)->GetFillKind(), FillKind::None);
   ASSERT_NE(read.GetPartAttributes().Find(-1), nullptr);
+  // A model made first and initialised for the object later reads the same.
+  FurnitureModel later;
+  EXPECT_EQ(later.GetSectionModel()->GetColumnCount(), 1);
+  later.InitialiseFor(object, nullptr, nullptr);
+  EXPECT_EQ(later.GetSectionModel()->GetColumnCount(), 3);
+  EXPECT_EQ(later.GetSectionModel()->GetBoxCount(2), 4);
+  EXPECT_EQ(later.GetDisplayMode(), 2);
+  EXPECT_DOUBLE_EQ(later.GetWidth(), read.GetWidth());
 
   // Change the object's data; a reload with every flag set changes nothing.
   {
@@ -366,8 +374,8 @@ TEST_F(FurnitureModelTest, MirroringLeftRightExchangesEverySidesDataAndIsItsOwnI
   s.SetColumnWidth(0, 200);
   s.SetColumnWidth(1, 400);
   s.GetColumn(0)->SetFrontKind(1);
-  model.GetCorpusModel()->SetBoardKind(kCorpusLeft, 2);
-  model.GetCorpusModel()->SetBoardKind(kCorpusRight, 1);
+  model.GetCorpusModel()->SetBoardKind(CorpusSideID::Left, 2);
+  model.GetCorpusModel()->SetBoardKind(CorpusSideID::Right, 1);
   ViewDependentDimensionsModel& cuts = *model.GetViewDependentDimensionsModel();
   cuts.SetLX(100);
   cuts.SetLY(50);
@@ -376,8 +384,8 @@ TEST_F(FurnitureModelTest, MirroringLeftRightExchangesEverySidesDataAndIsItsOwnI
                                s.GetColumnWidth(1),
                                double(s.GetColumn(0)->GetFrontKind()),
                                double(s.GetColumn(1)->GetFrontKind()),
-                               double(model.GetCorpusModel()->GetBoardKind(kCorpusLeft)),
-                               double(model.GetCorpusModel()->GetBoardKind(kCorpusRight)),
+                               double(model.GetCorpusModel()->GetBoardKind(CorpusSideID::Left)),
+                               double(model.GetCorpusModel()->GetBoardKind(CorpusSideID::Right)),
                                cuts.GetLX(),
                                cuts.GetLY(),
                                cuts.GetRX(),

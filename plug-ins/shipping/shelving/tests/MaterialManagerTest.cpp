@@ -12,6 +12,7 @@
 #include "FurnitureModel.h"
 #include "FurnitureSubModels.h"
 #include "HostRoutines.h"
+#include "ModelSupport.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "MaterialAccess.h"
@@ -322,7 +323,12 @@ TEST_F(MaterialManagerTest, UnusedTexturesAreClearedAndTheGroupCountsAsChanged) 
 // Materials per construction group over several furniture models.
 
 TEST_F(MaterialManagerTest, MergingThreeFurnituresMarksWhatDiffersAndApplyKeepsTheRest) {
-  FurnitureModel a(600, 1800, 400), b(600, 1800, 400), c(900, 1800, 400);
+  // The groups are those the models' registries record for their parts.
+  ShelvingTesting::Registry ra, rb, rc;
+  FurnitureModel a(&ra.registry, nullptr), b(&rb.registry, nullptr), c(&rc.registry, nullptr);
+  c.SetWidth(900);
+  // Two boxes a column: a shelf between them.
+  for (FurnitureModel* f : {&a, &b, &c}) f->SetBoxCount(0, 2);
   for (FurnitureModel* f : {&a, &b, &c}) f->SetPartMaterial(ConstructionGroup::Shelf, Sample());
   Material other = Sample();
   other.Details().boardThickness = 25.0;          // differs in c only

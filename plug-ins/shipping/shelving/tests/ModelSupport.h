@@ -74,6 +74,12 @@ struct Registry {
   Shelving::PartIDRegistry registry{parts, names};
 };
 
+// A registry held ahead of a model's base, for fixtures that derive from the
+// furniture model and hand it their registry.
+struct RegistryMember {
+  Registry registry;
+};
+
 struct Extent {
   double minX, maxX, minY, maxY, minZ, maxZ;
 };

@@ -147,8 +147,8 @@ TEST_F(PickedElementsTest, ExpandDistinctAndDistances) {
 namespace {
 
 // Records the moves of the fittings by the registered part names.
-struct FrontFittingsRecorder : IFurnitureFittingsModel {
-  FrontFittingsRecorder() {
+struct FrontFittingsRecorder : ShelvingTesting::RegistryMember, FurnitureModel {
+  FrontFittingsRecorder() : FurnitureModel(&registry.registry, nullptr) {
     // Column 0 (row -1), box (2, 1) and box (2, 2) by their drawer names.
     registry.registry.SetName(ColumnPartName(0, "Drawer", 0), TXString("C0"));
     registry.registry.SetName(ColumnPartName(2, "Drawer", 2), TXString("B21"));
@@ -162,8 +162,6 @@ struct FrontFittingsRecorder : IFurnitureFittingsModel {
     std::snprintf(buffer, sizeof buffer, " %g %g %g", o.x, o.y, o.z);
     moves.push_back(text + buffer);
   }
-  IPartIDRegistry* GetPartIDRegistry() override { return &registry.registry; }
-  ShelvingTesting::Registry registry;
   std::vector<std::string> moves;
 };
 

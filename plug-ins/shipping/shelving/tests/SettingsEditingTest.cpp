@@ -227,7 +227,8 @@ TEST_F(SettingsEditingTest, TheColumnsOutsideTheSelectionAbsorbTheDifference) {
 
 // ---- fittings ----
 
-struct Recorder : IFurnitureFittingsModel {
+struct Recorder : ShelvingTesting::RegistryMember, FurnitureModel {
+  Recorder() : FurnitureModel(&registry.registry, nullptr) {}
   void MoveFittings(const FittingsTransformData& data, const TXStringArray& names) override {
     std::string text;
     for (size_t i = 0; i < names.GetSize(); ++i) text += (i ? "," : "") + names[i].GetStdString();
@@ -235,8 +236,6 @@ struct Recorder : IFurnitureFittingsModel {
     moves.push_back(text + " " + std::to_string(int(o.x)) + " " + std::to_string(int(o.y)) + " " +
                     std::to_string(int(o.z)));
   }
-  IPartIDRegistry* GetPartIDRegistry() override { return &registry.registry; }
-  ShelvingTesting::Registry registry;
   std::vector<std::string> moves;
 };
 

@@ -122,10 +122,14 @@ TEST_F(SizeChecksTest, RegroupingReplacesTheWholeRunByEqualDefaultBoxes) {
 TEST_F(SizeChecksTest, OnlyPlainBoxesAreRegroupable) {
   FurnitureModel model(600, 1000, 400);
   Layout(model, {600}, {{500, 500}});
-  EXPECT_TRUE(AllOfDefaultType(Addresses({{0, 0}, {0, 1}}), model));
+  EXPECT_TRUE(Addresses({{0, 0}, {0, 1}}).AllOfDefaultType(model));
   model.GetSectionModel()->GetBox(BoxAddress(0, 1))->SetFrontKind(5);
-  EXPECT_FALSE(AllOfDefaultType(Addresses({{0, 0}, {0, 1}}), model));
-  EXPECT_TRUE(AllOfDefaultType(Addresses({}), model));
+  EXPECT_FALSE(Addresses({{0, 0}, {0, 1}}).AllOfDefaultType(model));
+  EXPECT_TRUE(Addresses({}).AllOfDefaultType(model));
+  // Row -1 stands for the column: its own type counts.
+  EXPECT_TRUE(Addresses({{0, -1}}).AllOfDefaultType(model));
+  model.GetSectionModel()->SetColumnFrontKind(0, 1);
+  EXPECT_FALSE(Addresses({{0, -1}}).AllOfDefaultType(model));
 }
 
 TEST_F(SizeChecksTest, BoxHeightValidatorAsksTheScratchCopy) {
@@ -200,6 +204,9 @@ TEST_F(SizeChecksTest, ColumnIndexListOperations) {
   EXPECT_EQ(list.Indices(), (std::vector<int32_t>{1}));
   EXPECT_FALSE(other.HasSelection());
   EXPECT_TRUE(list.IsOnlySelected(1));
+  // Toggled against itself, the list keeps the toggle.
+  list.Toggle(3, list);
+  EXPECT_EQ(list.Indices(), (std::vector<int32_t>{1, 3}));
 
   ColumnIndexList shifted;
   for (int i : {0, 2, 3}) shifted.Add(i);
@@ -248,7 +255,8 @@ TEST_F(SizeChecksTest, MinimumAndCorpusHeightChecks) {
 TEST_F(SizeChecksTest, ThicknessOfTheSidesAndPartitions) {
   FurnitureModel single(1000, 2000, 400);
   Layout(single, {1000}, {{2000}});
-  for (int side : {kCorpusLeft, kCorpusRight}) single.GetCorpusModel()->SetBoardMaterial(side, Material(19));
+  for (int side : {CorpusSideID::Left, CorpusSideID::Right})
+    single.GetCorpusModel()->SetBoardMaterial(side, Material(19));
   EXPECT_TRUE(CorpusChecks(single).CanApplyThicknessToElement(0, 499));
   EXPECT_TRUE(CorpusChecks(single).CanApplyThicknessToElement(0, 980));
   EXPECT_FALSE(CorpusChecks(single).CanApplyThicknessToElement(0, 981));
@@ -285,6 +293,11 @@ TEST_F(SizeChecksTest, AThickerShelfMustLeaveRoomInTheBoxesOnBothSides) {
   EXPECT_FALSE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, limit));
   // The model itself keeps its shelves.
   EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBox(BoxAddress(0, 0))->GetPartMaterial().GetTotalThickness(), next);
+  // The neighbouring shelf is measured as it is: a 60 mm one leaves less.
+  model.GetSectionModel()->GetBox(BoxAddress(0, 1))->SetPartMaterial(Material(60.0));
+  const double thick = 2 * (400 - 60.0 / 2 - 300);
+  EXPECT_TRUE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, thick - 1));
+  EXPECT_FALSE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, thick));
 }
 
 TEST_F(SizeChecksTest, HeightAndWidthChangersRefitTheGrid) {

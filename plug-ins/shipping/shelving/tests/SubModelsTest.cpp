@@ -5,6 +5,7 @@
 
 #include "BackModel.h"
 #include "FrontKinds.h"
+#include "FurnitureModel.h"
 #include "ModelSupport.h"
 #include "PlinthScribe.h"
 #include "SectionFittings.h"
@@ -533,7 +534,8 @@ TEST_F(SubModelsTest, TheBackBoardAndItsGrooves) {
 
 // ---- fittings ----
 
-struct RecordingModel : IFurnitureFittingsModel {
+struct RecordingModel : RegistryMember, FurnitureModel {
+  RecordingModel() : FurnitureModel(&registry.registry, nullptr) {}
   void MoveFittings(const FittingsTransformData& data, const TXStringArray& names) override {
     std::string text;
     for (size_t i = 0; i < names.GetSize(); ++i) text += (i ? "," : "") + names[i].GetStdString();
@@ -548,8 +550,6 @@ struct RecordingModel : IFurnitureFittingsModel {
     }
     kinds.push_back(perKind);
   }
-  IPartIDRegistry* GetPartIDRegistry() override { return &registry.registry; }
-  Registry registry;
   std::vector<std::string> moves;
   std::vector<std::string> kinds;  // offsets for kinds 3, 11 and 12 of each move
 };

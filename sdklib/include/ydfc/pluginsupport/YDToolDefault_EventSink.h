@@ -44,6 +44,8 @@ class YD_EXPORT_TYPE YDToolDefault_EventSink : public YDTool_EventSink {
     fHostModeBarData = hostModeBarData;
   }
   void SetUseHostModeBar(bool use) { fUseHostModeBar = use; }
+  // The universal name of the objects the tool makes, as constructed.
+  const TXString& ObjectName() const { return fObjectName; }
 
  private:
   int32_t Call(Yardlow::Extension::ToolMessage* message);

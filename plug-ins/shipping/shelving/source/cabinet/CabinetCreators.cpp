@@ -68,7 +68,9 @@ bool AnyUsableCabinetPlan(const std::vector<KDObjectHandle>& objects) {
 std::unique_ptr<PrivateCabinetCreator> MakeCreator(bool rightAngle, KDObjectHandle object) {
   CabinetShapeGeometry geometry = OutlineGeometryOf(object);
   const CabinetShapeHelper helper(geometry.GetPath());
-  if (!geometry.GetPath().HasThreeDistinctVertices(1e-6) || !helper.IsLargeEnough()) return nullptr;
+  // An object without an outline that encloses anything is left as it is
+  // rather than replaced by a cabinet of no width or height.
+  if (!geometry.GetPath().HasThreeDistinctVertices(1e-6)) return nullptr;
   if (helper.IsUsableRectangular()) {
     // Straightened: the lowest corner becomes the cabinet's origin and the
     // edge from it to the right corner its x axis. The turn is made about
@@ -92,9 +94,9 @@ std::unique_ptr<PrivateCabinetCreator> MakeCreator(bool rightAngle, KDObjectHand
 
 void PrivateCabinetCreator::BuildInto(KDObjectHandle object) {
   fObject = CabinetPluginObject(object);
-  fModel = std::make_unique<FurnitureModel>(fObject, &fRegistry, &fClassModel);
-  ApplyShape(*fModel);
-  fModel->SaveToObject(fObject);
+  fModel.InitialiseFor(fObject, &fRegistry, &fClassModel);
+  ApplyShape(fModel);
+  fModel.SaveToObject(fObject);
   PlaceObject();
 }
 
@@ -152,7 +154,7 @@ void RightAngularCabinetCreator::PlaceObject() {
   RJTransformMatrix m = fGeometry.GetMatrix();
   m.RotateLocalZ(-90);
   m.RotateLocalY(-90);
-  m.TranslateLocal(-(fModel ? fModel->GetWidth() : fObject.GetWidth()), 0, 0);
+  m.TranslateLocal(-fModel.GetWidth(), 0, 0);
   RJObjectWithMatrix(fObject.GetObjectHandle()).SetMatrix(m);
 }
 

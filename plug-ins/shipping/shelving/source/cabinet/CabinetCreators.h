@@ -37,12 +37,12 @@ class PrivateCabinetCreator {
   // Binds the plug-in object, fills the model from the shape and writes it.
   void BuildInto(KDObjectHandle object);
   CabinetPluginObject& Object() { return fObject; }
-  FurnitureModel* Model() { return fModel.get(); }
+  FurnitureModel& Model() { return fModel; }
 
  protected:
   FurnitureClassModel fClassModel;
   EmptyPartIDRegistry fRegistry;
-  std::unique_ptr<FurnitureModel> fModel;
+  FurnitureModel fModel;
   CabinetPluginObject fObject;
 };
 
@@ -87,7 +87,8 @@ bool IsUsableCabinetPlan(KDObjectHandle object);
 // The same for a list: true at the first usable plan.
 bool AnyUsableCabinetPlan(const std::vector<KDObjectHandle>& objects);
 // Null for an object without a usable outline (fewer than three distinct
-// vertices or under 50 on a side): such an object is left as it is.
+// vertices): such an object is left as it is. A small outline still becomes
+// a cabinet of its size.
 std::unique_ptr<PrivateCabinetCreator> MakeCreator(bool rightAngle, KDObjectHandle object);
 // The command: each selected outline becomes an "RJ Cabinet" in the same
 // place and the outline is deleted, both in the current undo step. Answers

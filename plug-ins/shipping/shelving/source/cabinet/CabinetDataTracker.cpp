@@ -40,7 +40,11 @@ HostIntegerList::HostIntegerList() {
 }
 
 HostIntegerList::~HostIntegerList() {
-  if (fHandle) JD_DisposeHandle(gHostCallBack, fHandle);
+  if (!fHandle) return;
+  // Emptied, then disposed.
+  const int16_t zero = 0;
+  std::memcpy(*reinterpret_cast<char**>(fHandle), &zero, sizeof zero);
+  JD_DisposeHandle(gHostCallBack, fHandle);
 }
 
 bool HostIntegerList::Reserve(size_t needed) {
@@ -236,15 +240,18 @@ std::string CutOnCharacterBoundary(const std::string& utf8, size_t maxBytes) {
   return utf8.substr(0, end);
 }
 
+void FetchCabinetPartDescription() {
+  if (gDescriptionFetched) return;
+  TXString text = StringResLoader::GetLoader(11000)->LoadString(2);
+  std::string utf8 = text.IsEmpty() ? std::string("CABINET") : text.GetStdString();
+  utf8 = CutOnCharacterBoundary(utf8, sizeof gDescription - 1);
+  std::memcpy(gDescription, utf8.data(), utf8.size());
+  gDescription[utf8.size()] = 0;
+  gDescriptionFetched = true;
+}
+
 TXString CabinetPartDescription() {
-  if (!gDescriptionFetched) {
-    TXString text = StringResLoader::GetLoader(11000)->LoadString(2);
-    std::string utf8 = text.IsEmpty() ? std::string("CABINET") : text.GetStdString();
-    utf8 = CutOnCharacterBoundary(utf8, sizeof gDescription - 1);
-    std::memcpy(gDescription, utf8.data(), utf8.size());
-    gDescription[utf8.size()] = 0;
-    gDescriptionFetched = true;
-  }
+  FetchCabinetPartDescription();
   return TXString(gDescription);
 }
 

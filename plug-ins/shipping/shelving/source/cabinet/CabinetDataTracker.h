@@ -30,7 +30,8 @@ class ITracker {
   virtual void RemoveKeys(const TXStringArray& keys) = 0;
   virtual void RemoveObjectsByKeys(const CabinetWrappers& wrappers) = 0;
   // Each wrapper refreshes its identity, then its identifier is appended.
-  // The furniture modules call this CollectKeys.
+  // The cabinet tracker and its callers call this CollectKeys; the tracker
+  // interface's own definition names it CollectIds, and that name holds.
   virtual void CollectIds(const CabinetWrappers& wrappers, TXStringArray& ids);
 };
 
@@ -67,6 +68,9 @@ bool InsideSymbolDefinition(KDObjectHandle object);
 // when the list has none; fetched once and kept, cut to at most 255 bytes on
 // a character boundary.
 TXString CabinetPartDescription();
+// The first-call fetch of the description on its own: the text read and kept
+// (nothing when it was fetched already).
+void FetchCabinetPartDescription();
 // Forgets the kept text (the module's strings were reloaded, or a test).
 void ResetCabinetPartDescription();
 // The longest prefix of a UTF-8 text of at most maxBytes bytes that ends on

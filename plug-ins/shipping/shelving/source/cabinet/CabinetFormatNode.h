@@ -7,13 +7,29 @@
 
 namespace Shelving {
 
-// The shelf's format node with the cabinet's name; only the cabinet's
-// record keeps the 3D-details switch.
-class CabinetFormatNode : public ShelfBaseFormatNode {
+class CabinetFormatNode : public IFurniturePluginBase {
  public:
-  CabinetFormatNode() : ShelfBaseFormatNode(TXString(CabinetUniversalName::Name())) {}
+  CabinetFormatNode() : fFormat(TXString(CabinetUniversalName::Name()), 1) {}
+  double GetHeight() const override { return fFormat.GetFieldReal(TXString("Height")); }
+  void SetHeight(double value) override { fFormat.SetFieldReal(TXString("Height"), value); }
+  double GetWidth() const override { return fFormat.GetFieldReal(TXString("Width")); }
+  void SetWidth(double value) override { fFormat.SetFieldReal(TXString("Width"), value); }
+  double GetDepth() const override { return fFormat.GetFieldReal(TXString("Depth")); }
+  void SetDepth(double value) override { fFormat.SetFieldReal(TXString("Depth"), value); }
   void SetShow3DDetails(bool value) override { fFormat.SetFieldBool(TXString("Show3DDetails"), value); }
   bool GetShow3DDetails() const override { return fFormat.GetFieldBool(TXString("Show3DDetails")); }
+  KDObjectHandle GetObjectHandle() const override { return fFormat.GetHandle(); }
+  TXString GetClassName() const override { return TXString(); }
+  void SetClassName(const TXString&) override {}
+  std::unique_ptr<ClassModel> CreateClassModel() const override { return std::make_unique<TemplateClassModel>(); }
+  bool IsParametricFormat() const override { return true; }
+  // The node's matrix, the identity. The cabinet node would answer it as a
+  // last slot of the furniture plug-in interface, but the interface as it is
+  // defined ends with the host test, and the interface holds.
+  RJTransformMatrix GetTransform() const { return RJTransformMatrix(); }
+
+ private:
+  mutable YDFC::YDObjects::YDRecordFormatObj fFormat;
 };
 
 }  // namespace Shelving

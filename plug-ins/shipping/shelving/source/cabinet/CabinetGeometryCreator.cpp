@@ -71,12 +71,19 @@ PartDescription CabinetGeometryCreator::DescriptionOf(const FurniturePart& part,
 
 void CabinetGeometryCreator::ReportPart(const FurniturePart& part) {
   WithCompanion<INCPartData>(IID_INCPartData, [&](INCPartData& nc) {
-    PartDescription record = DescriptionOf(part, part.GetMaterial());
-    FillUniqueName(part, record);
+    // The naming service sees a record of the part's material only; the
+    // full record takes its material from it.
+    PartDescription started;
+    started.SetMaterial(part.GetMaterial());
+    FillUniqueName(part, started);
+    PartDescription record = DescriptionOf(part, started.GetMaterial());
     nc.ReportPart(part.GetSolid(), &record);
   });
 }
 
+// The cabinet's creator would end a reported part with the part's own
+// closing step; the furniture part, as it is defined, has none, and its
+// definition holds: the report is the last step.
 void CabinetGeometryCreator::AddPart(FurniturePart& part) {
   ShelfGeometryCreator::AddPart(part);
   if (Qualifies(part.GetSolid())) ReportPart(part);

@@ -6,6 +6,7 @@
 #include "CabinetPartFittings.h"
 #include "CabinetPluginObject.h"
 #include "CabinetSlaveKeeper.h"
+#include "IUUIDLookup.h"
 #include "CompanionServices.h"
 #include "FurnitureModel.h"
 #include "ISDK.h"
@@ -72,6 +73,9 @@ std::vector<KDObjectHandle> CabinetHandlesFromIdentities(const TXStringArray& id
 bool CabinetObjectListener::CycleSeen() { return gCycleSeen; }
 void CabinetObjectListener::ResetCycle() { gCycleSeen = false; }
 
+// Only the queues are the listener's; the wrappers in them are deleted when
+// they are flushed. A listener that goes before its flush deletes the ones
+// still queued itself, or they would never be freed.
 CabinetObjectListener::~CabinetObjectListener() {
   for (CabinetWrappers* q : {&fPendingNames, &fCreatedParts, &fChange14, &fUnused, &fChange15, &fReshaped})
     DeleteAll(*q);
@@ -125,7 +129,8 @@ void CabinetObjectListener::OnObjectChange(KDObjectHandle object, const CabinetO
         MoveTransform moved;
         moved.matrix = *change.transform.GetHostMatrix();
         moved.extra = change.transformExtra;
-        fProcessor->OnObjectsMoved(MoveRecords{MakeMoveRecord(w, moved)});
+        fProcessor->OnObjectsMoved(
+            MoveRecords{fFactory ? fFactory->MakeChangeRecord(w, moved) : MakeMoveRecord(w, moved)});
       }
       delete w;
       return;
@@ -183,12 +188,12 @@ void CabinetObjectListener::NameNewPart(ObjectWithID* wrapper) {
   }
 }
 
+// The name is the naming service's alone: without the service the part is
+// given an empty name, not the one it had before it was a cabinet part.
 TXString CabinetObjectListener::MakePartName(ObjectWithID* wrapper, CabinetWrappers& queue) {
-  TXString current;
-  if (gSDK && wrapper->GetHandle()) gSDK->GetObjectName(wrapper->GetHandle(), current);
   const TXString name = GetPartName(*wrapper);
   queue.push_back(wrapper);
-  return name.IsEmpty() ? current : name;
+  return name;
 }
 
 TXString CabinetObjectListener::GetPartName(ObjectWithID& wrapper) {
@@ -205,8 +210,13 @@ void CabinetObjectListener::SetPartName(ObjectWithID& wrapper, const TXString& n
 
 void CabinetObjectListener::AttachToContainer(ObjectWithID& wrapper) {
   const KDObjectHandle self = wrapper.GetHandle();
-  ObjectWithID found(wrapper.GetUUID());
-  const KDObjectHandle other = found.GetHandle();
+  // A copy carries its original's identity: of the carriers, the first
+  // that is not the object itself (when there are two or more).
+  std::vector<KDObjectHandle> carriers;
+  if (auto lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup))
+    lookup->FindObjectsByUUID(wrapper.GetUUID(), carriers);
+  if (carriers.empty()) return;
+  const KDObjectHandle other = carriers[0] == self && carriers.size() >= 2 ? carriers[1] : carriers[0];
   if (!other || other == self) return;
   KDObjectHandle ancestor = YDFC::YDObjects::YDObject(other).GetParentObject();
   while (ancestor && YDFC::YDObjects::YDObject(ancestor).GetType() != kSymbolDefinitionType)
@@ -241,7 +251,8 @@ void CabinetObjectListener::ApplyReshape(ObjectWithID& wrapper, const CabinetObj
   if (change.axis == 1) v.x = d;
   if (change.axis == 2) v.y = d;
   if (change.axis == 0) v.z = d;
-  MoveFittingsOfParts(h, FittingsTransformData(v), names);
+  model->MoveFittings(FittingsTransformData(v), names);
+  model->EndOfChangeHook();
 }
 
 void CabinetObjectListener::OnNotification(uint32_t code, int64_t value) {

@@ -43,11 +43,15 @@ struct CabinetObjectChange {
   double distance = 0;
 };
 
-// Makes the listener's wrappers; a test may hand in its own.
+// Makes the listener's wrappers and the records of their moves; a test may
+// hand in its own.
 class CabinetObjectFactory {
  public:
   virtual ~CabinetObjectFactory() = default;
   virtual ObjectWithID* MakeWrapper(KDObjectHandle object) { return new ObjectWithID(object); }
+  virtual MoveRecord MakeChangeRecord(IYDPluginObject* wrapper, const MoveTransform& change) {
+    return MakeMoveRecord(wrapper, change);
+  }
 };
 
 class IYDNotifications {

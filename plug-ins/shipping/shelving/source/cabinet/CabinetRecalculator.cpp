@@ -27,6 +27,11 @@ void CabinetRecalculator::PrepareObject() {
   FurnitureRecalculator::PrepareObject();
 }
 
+// The cabinet recalculator takes the NC programs and part identities as
+// base members read when the base is built, but the base recalculator's
+// members are the plug-in object and the model only, and the base's own
+// list holds. They are read here, from the same object, right before the
+// creator is given them: the same data the build would have had.
 void CabinetRecalculator::ConfigureCreator(CabinetGeometryCreator& creator) const {
   const KDObjectHandle h = fObject.GetObjectHandle();
   creator.SetPartFlag(fModel.GetKindValue());
@@ -44,6 +49,7 @@ void CabinetRecalculator::BuildGeometry(const ClassModel& classModel) {
   CabinetGeometryCreator creator(classModel, &fObject);
   ConfigureCreator(creator);
   creator.CreateGeometry(fModel);
+  fModel.AfterBuildHook();
 }
 
 void CabinetRecalculator::StoreModel() {
@@ -51,8 +57,8 @@ void CabinetRecalculator::StoreModel() {
   const KDObjectHandle h = fObject.GetObjectHandle();
   if (!h || !YDFC::YDObjects::YDObject(h).GetParentObject()) return;
   KDObjectHandles parts;
-  for (KDObjectHandle drawer : CollectFittingGroupsOfType(h, 20)) {
-    const KDObjectHandles own = DrawerPartsLocator(drawer).GetCustomParts();
+  for (KDObjectHandle fitting : fModel.GetFittingHandles()) {
+    const KDObjectHandles own = DrawerPartsLocator(fitting).GetCustomParts();
     parts.insert(parts.end(), own.begin(), own.end());
   }
   YDCustomPartProcessor().ProcessCustomPartsOf(h, parts);

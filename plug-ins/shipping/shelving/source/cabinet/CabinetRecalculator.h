@@ -15,6 +15,9 @@ class CabinetRecalculator : public FurnitureRecalculator {
  public:
   using FurnitureRecalculator::FurnitureRecalculator;
   void BuildGeometry(const ClassModel& classModel) override;
+  // The cabinet's before-build and after-build steps (BeforeBuild and
+  // AfterBuild of the cabinet recalculator) are the base recalculator's
+  // slots and keep the base's names, PrepareObject and StoreModel.
   void PrepareObject() override;
   void StoreModel() override;
   // What the geometry creator is given before it builds: the model's kind

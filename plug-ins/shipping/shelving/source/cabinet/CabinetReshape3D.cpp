@@ -24,13 +24,20 @@ YDPoint3D MoveVectorForHandle(Reshape3DPresenter& presenter, const TXString& par
   return {0, 0, 0};
 }
 
+void CabinetReshape3DPresenter::OnMoveParts(KDObjectHandle object, const DrawerTransformData& data, bool) {
+  if (!object) return;
+  FurnitureModelHolder holder;
+  if (FurnitureModel* model = holder.Load(object)) model->MoveHook(data);
+}
+
 void CabinetReshape3DPresenter::OnParameterChanged(KDObjectHandle object, const TXString& parameter, double delta) {
   if (!object) return;
   FurnitureModelHolder holder;
   FurnitureModel* model = holder.Load(object);
   if (!model || !model->GetPartIDRegistry()) return;
   const TXStringArray names = PartNamesForHandle(*this, parameter, *model->GetPartIDRegistry());
-  MoveFittingsOfParts(object, FittingsTransformData(MoveVectorForHandle(*this, parameter, delta)), names);
+  model->MoveFittings(FittingsTransformData(MoveVectorForHandle(*this, parameter, delta)), names);
+  model->EndOfChangeHook();
 }
 
 }  // namespace Shelving

@@ -8,6 +8,10 @@
 
 namespace Shelving {
 
+// Its operations keep the names of the reshape presenter it derives from:
+// the cabinet's BeforeChange is OnBeforeChange, WidthParameter,
+// HeightParameter and DepthParameter are the Get...ParameterName getters,
+// FollowDimensionChange is OnParameterChanged and FollowMove is OnMoveParts.
 class CabinetReshape3DPresenter : public Reshape3DPresenter {
  public:
   // The custom parts are brought up to date before the change.
@@ -16,6 +20,8 @@ class CabinetReshape3DPresenter : public Reshape3DPresenter {
   TXString GetHeightParameterName() override { return TXString("Height"); }
   TXString GetDepthParameterName() override { return TXString("Depth"); }
   void OnParameterChanged(KDObjectHandle object, const TXString& parameter, double delta) override;
+  // The object's model is loaded and given the move.
+  void OnMoveParts(KDObjectHandle object, const DrawerTransformData& data, bool) override;
 };
 
 // The part names whose fittings follow a change of the parameter (compared

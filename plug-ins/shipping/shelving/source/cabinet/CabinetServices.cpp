@@ -43,6 +43,7 @@ int32_t CCabinetDataTracker::GetTrackingText(const KDObjectHandles& objects, TXS
   HostCallBackScope scope(fCallBack);
   CabinetWrappers wrappers = WrapHandles(objects);
   TXStringArray keys;
+  // CollectIds is the tracker's CollectKeys: the name its interface gives it.
   CabinetDataTracker().CollectIds(wrappers, keys);
   DeleteWrappers(wrappers);
   if (keys.GetSize() > 0) text = keys[0];
@@ -119,9 +120,11 @@ void CCabinetReader::Bind(KDObjectHandle object) {
   fModel = nullptr;
   fObject = object;
   if (!object) return;
-  auto holder = std::make_shared<FurnitureModelHolder>();
-  fModel = holder->Load(object);
-  if (fModel) fShared = std::move(holder);
+  // Read without a part-ID registry and class model: the reader only
+  // answers from the stored data.
+  CabinetPluginObject plugin(object);
+  fShared = std::make_shared<FurnitureModel>(plugin, nullptr, nullptr);
+  fModel = fShared.get();
 }
 
 void CCabinetReader::GetOutline(YDPolygon2D& outline) {
@@ -150,11 +153,9 @@ Path2DGeometry CCabinetReader::GetSideOutlineGeometry() {
     return Path2DGeometry(fModel->GetPlanOutline(), m);
   }
   if (v && v->IsSideMode()) {
-    // The side view: depth across, height up, with the cut the side mode
-    // keeps on its right.
     m.RotateWorldX(90);
     m.RotateWorldZ(90);
-    return Path2DGeometry(CutOutline(fModel->GetDepth(), fModel->GetHeight(), 0, 0, v->GetRX(), v->GetRY()), m);
+    return Path2DGeometry(fModel->GetSecondOutline(), m);
   }
   return Path2DGeometry(YDPolygon2D(), m);
 }

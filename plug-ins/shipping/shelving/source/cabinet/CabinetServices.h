@@ -93,7 +93,11 @@ class ICabinetReader : public IYDUnknown {
 // Holds the model of the object it was last bound to; the model is shared
 // and released on the next Bind or with the reader. Like the tracker, it
 // runs every operation under the call-back it was made with: its answers
-// come from host calls too.
+// come from host calls too. The reader and the surfaces are given a single
+// pointer that they keep and do not use, while the module's rule for every
+// object the host or another module calls outside the module entry is to
+// keep the call-back it was made with and install it for each call; that
+// rule holds, so both keep the call-back beside the pointer they are given.
 class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
  public:
   CCabinetReader(CallBackBlock* callBack, void* owner = nullptr) : fCallBack(callBack), fOwner(owner) {}
@@ -134,7 +138,7 @@ class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
   void* fOwner;
   KDObjectHandle fObject = nullptr;
   FurnitureModel* fModel = nullptr;
-  std::shared_ptr<FurnitureModelHolder> fShared;
+  std::shared_ptr<FurnitureModel> fShared;
   FrontGap ColumnFrontGap(int32_t column) const;
   const BackModel* Back() const;
 };

@@ -46,7 +46,7 @@ std::unique_ptr<FurnitureSettingsShelfBackView> CabinetSettingsDialogComponents:
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> CabinetSettingsDialogComponents::CreateScribePresenter(
-    FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+    FurnitureModel& model, FurnitureModel* fittings) {
   return std::make_unique<NullScribePresenter>(model, fittings);
 }
 
@@ -63,6 +63,9 @@ std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::Create
                                                           SaveDialogTable(), EditsDefaults());
 }
 
+// The cabinet's dialog pieces write the category "Brantwick"; the settings
+// dialog itself and its table of every kind's components keep the
+// lower-case "brantwick" for the dialog and this hook, and they hold.
 void CabinetSettingsDialogComponents::ConfigureMaterialList(MaterialListPresenter& presenter) {
   presenter.SetSettingsKey(TXString("brantwick"), TXString("CabinetSettingsDialog"));
 }
@@ -76,6 +79,10 @@ std::unique_ptr<ShelfAttributesPresenter> CabinetSettingsDialogComponents::Creat
   return std::make_unique<CabinetAttributesPresenter>(model, textures);
 }
 
+// The cabinet's own dialog pieces leave the general swap pane, the corpus
+// design view and the back kind view to the base; the settings dialog's table
+// of every kind's components gives the cabinet the full views (and the
+// detail panes' symbol previews), and that table holds.
 std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CabinetSettingsDialogComponents::CreateGeneralSwapPaneView(
     ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
     FurnitureSettingsGeneralSwapPanePresenter* presenter) {
@@ -150,6 +157,12 @@ std::unique_ptr<FurnitureSettingsScribeView> CabinetSettingsDialogComponents::Cr
 std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateDetailsSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
   return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);
+}
+
+std::unique_ptr<ViewDependentDimensionsSwapPaneView>
+CabinetSettingsDialogComponents::CreateViewDependentDimensionsSwapPaneView(
+    ViewDependentDimensionsSwapPanePresenter* presenter) {
+  return std::make_unique<ViewDependentDimensionsSwapPaneView>(presenter);
 }
 
 std::unique_ptr<IFurniturePluginBase> CabinetSettingsDialogStarter::CreateDefaultsNode() {

@@ -49,9 +49,17 @@ class CabinetSettingsSwapControllerPresenter : public FurnitureSettingsSwapContr
 // model as the base does.
 class CabinetPlinthPresenter : public FurnitureSettingsPlinthPresenter {
  public:
+  // The base's constructor: the cabinet's plinth presenter is taken to be
+  // built with the plinth view as its fourth argument, but the common plinth
+  // presenter is built with the material list presenter there and is given
+  // its view later; the common presenter's constructor holds.
   using FurnitureSettingsPlinthPresenter::FurnitureSettingsPlinthPresenter;
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override {}
+  // Two further slots after the base's; the cabinet's plinth has nothing to
+  // do at either.
+  virtual void OnCabinetPlinthShown() {}
+  virtual void OnCabinetPlinthLeft() {}
 };
 
 // The cabinet's fronts: no front, the doors and one drawer (kinds 0 to 4).
@@ -70,7 +78,10 @@ class CabinetAttributesPresenter : public ShelfAttributesPresenter {
 };
 
 // The cabinet keeps its designs with the wardrobe's but opens on the
-// shelf's current-design category and notice.
+// shelf's current-design category and notice. The cabinet's own dialog
+// pieces would take the cabinet's paths; the settings dialog's table of
+// every kind's components gives the cabinet the wardrobe's, and that table,
+// which specifies each kind's components, holds.
 using CabinetCustomDefaultsPresenter =
     CustomDefaultsPresenterTemplate<WardrobeCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
 
@@ -94,7 +105,7 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
-                                                                          IFurnitureFittingsModel* fittings) override;
+                                                                          FurnitureModel* fittings) override;
   std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
       FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
       MaterialListPresenter* materialList) override;
@@ -137,6 +148,9 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<SymbolPreviewView> CreateDetailsSymbolPreviewView(ViewBasedDialog& dialog,
                                                                     SymbolPreviewPresenter* presenter,
                                                                     const TControlID ids[8]) override;
+  // The view-dependent dimensions' swap pane lays out the pane it holds.
+  std::unique_ptr<ViewDependentDimensionsSwapPaneView> CreateViewDependentDimensionsSwapPaneView(
+      ViewDependentDimensionsSwapPanePresenter* presenter) override;
 };
 
 // Opens the cabinet's dialog on a placed cabinet or on the kind's defaults.

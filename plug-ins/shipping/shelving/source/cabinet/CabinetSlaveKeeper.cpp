@@ -64,12 +64,20 @@ void CabinetSlaveKeeper::SaveStored(KDObjectHandle cabinet) {
   if (!cabinet) return;
   CabinetSlaveObject().RemoveAllFromObject(cabinet);
   for (CabinetSlaveObject slave : fStored) {
-    // The names go onto the slave itself, where a later load finds them.
+    // The record holds the slave's handle only. Its part names go onto the
+    // slave itself, where a later load finds them: without them the stored
+    // slave would belong to no part and its fittings would never move again.
     if (slave.GetHandle() && slave.GetMasterNames().GetSize() > 0)
       CabinetSlaveMasterNames(slave.GetMasterNames()).SaveToObject(slave.GetHandle());
     slave.AttachToObject(cabinet);
   }
   fStored.clear();
+}
+
+void CabinetSlaveKeeper::TransformAndResetSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m) {
+  TransformSlaves(slaves, m);
+  for (const CabinetSlaveObject& slave : slaves)
+    if (slave.GetHandle()) YDFC::YDObjects::YDObject(slave.GetHandle()).ResetObject();
 }
 
 void CabinetSlaveKeeper::TransformSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m) {
@@ -140,6 +148,10 @@ void CabinetSlaveKeeper::AddSlaveOf(const CabinetSlaveObject& slave, CabinetSlav
   }
   if (same == list.end()) {
     CabinetSlaveObject entry = CabinetSlaveObject::SlaveOf(group);
+    // A group that names no part of its own takes the part of the first
+    // slave found in it, as later slaves of the group add theirs: without
+    // it a fitting group such as a hinge would hang on no part and never
+    // follow the board it is fixed to.
     if (entry.GetMasterNames().GetSize() == 0 && !slave.GetFirstMasterName().IsEmpty())
       entry.AddMasterName(slave.GetFirstMasterName());
     list.push_back(entry);

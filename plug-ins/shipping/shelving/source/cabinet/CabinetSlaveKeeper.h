@@ -50,6 +50,8 @@ class CabinetSlaveKeeper {
   // Each slave's object is recorded for undo, then transformed by the matrix;
   // slaves without an object are skipped.
   static void TransformSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m);
+  // The same, and each transformed object is rebuilt by the host.
+  static void TransformAndResetSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m);
   // The same by the placement the keeper was filled with.
   void TransformSlavesByPlacement(const CabinetSlaveList& slaves) const { TransformSlaves(slaves, fPlacement); }
   // The slave records stored on the cabinet, read into the stored slaves in

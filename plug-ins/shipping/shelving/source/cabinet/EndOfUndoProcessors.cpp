@@ -17,22 +17,39 @@ void EndOfUndoRemoveProcessor::Process(const KDObjectHandles& customParts, const
   WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.Refreshed(&customParts); });
 }
 
-void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers) {
-  const std::vector<KDObjectHandle> cabinets = CabinetsOfIdentifiers(identifiers);
+void ProcessWrappedCabinets(IEndOfUndoProcessor& processor, const CabinetWrappers& wrappers) {
+  std::vector<KDObjectHandle> cabinets;
   KDObjectHandles parts;
-  for (KDObjectHandle c : cabinets) CollectCustomParts(c, parts);
-  CabinetWrappers wrappers = WrapCabinets(cabinets);
-  processor.Process(parts, wrappers);
+  for (ObjectWithID* w : wrappers) {
+    if (!w || !w->GetHandle()) continue;
+    cabinets.push_back(w->GetHandle());
+    CollectCustomParts(w->GetHandle(), parts);
+  }
+  CabinetWrappers second = WrapCabinets(cabinets);
+  processor.Process(parts, second);
+  DeleteWrappers(second);
+}
+
+void ProcessModifiedCabinets(const CabinetWrappers& wrappers) {
+  EndOfUndoModifyRestoreProcessor processor;
+  ProcessWrappedCabinets(processor, wrappers);
+}
+
+void ProcessRestoredCabinets(const CabinetWrappers& wrappers) {
+  EndOfUndoModifyRestoreProcessor processor;
+  ProcessWrappedCabinets(processor, wrappers);
+}
+
+void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers) {
+  CabinetWrappers wrappers = WrapCabinets(CabinetsOfIdentifiers(identifiers));
+  ProcessWrappedCabinets(processor, wrappers);
   DeleteWrappers(wrappers);
 }
 
 void CabinetEndOfUndoProcessor::ObjectRemoved(KDObjectHandle object) {
-  // The tracking service names records by identifier text: the removed
-  // object's own.
-  const TXStringArray keys{UUIDOfObject(object)};
   WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) {
-    t.RemoveDeleted(keys);
-    t.Recalculating(keys);
+    t.RemoveDeleted(object);
+    t.Recalculating(object);
   });
 }
 

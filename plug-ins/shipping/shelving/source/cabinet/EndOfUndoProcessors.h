@@ -45,9 +45,16 @@ class CabinetEndOfUndoProcessor : public EndOfUndoListProcessor {
   void ObjectsRestored(const TXStringArray& identifiers) override;
 };
 
-// The cabinets the texts name, their custom parts in cabinet order, and the
-// processor run on them.
+// The cabinets the texts name, wrapped, then ProcessWrappedCabinets on them.
 void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers);
+// The custom parts under each wrapped cabinet, in wrapper order, and a second
+// set of wrappers of the same cabinets go to the processor; the second set
+// is deleted after it.
+void ProcessWrappedCabinets(IEndOfUndoProcessor& processor, const CabinetWrappers& wrappers);
+// The same with a modify-restore processor, for modified and for restored
+// cabinets; nothing calls them yet.
+void ProcessModifiedCabinets(const CabinetWrappers& wrappers);
+void ProcessRestoredCabinets(const CabinetWrappers& wrappers);
 
 // What the internal-state listener hands the end of an undo step to: the
 // receiver tells the processor what the step removed, modified and restored.

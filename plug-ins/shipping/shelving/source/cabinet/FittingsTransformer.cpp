@@ -53,7 +53,7 @@ void FittingsTransformer::MoveDrawer(KDObjectHandle drawer, const FittingsTransf
     }
     MoveOnce(parts.GetInnerGroup(), boxMove);
   }
-  if (separate && parts.GetDrawer()) {
+  if (parts.GetDrawer()) {
     if (gSDK) gSDK->RecordObjectBeforeChange(parts.GetDrawer());
     parts.SetDrawerWidth(parts.GetDrawerWidth() + box.x);
   }
@@ -76,14 +76,19 @@ void FittingsTransformer::MoveSlave(const CabinetSlaveObject& slave, const Fitti
     MoveDrawer(h, data, m);
     return;
   }
-  const KDObjectHandle outer = FindOutermostFittingGroup(h);
-  MoveOnce(outer ? outer : h, m);
+  const KDObjectHandle parent = FindEnclosingFittingGroup(h);
+  MoveOnce(parent ? parent : h, m);
 }
 
 void FittingsTransformer::TransformNamed(const FittingsTransformData& data, const TXStringArray& names) {
   if (fSlaves)
     for (const CabinetSlaveObject& slave : SlavesWithParts(*fSlaves, names)) MoveSlave(slave, data);
   ClearDone();
+}
+
+void FittingsTransformer::RecordAndTransformNamed(const FittingsTransformData& data, const TXStringArray& names) {
+  AddPending(data.Offset(-1), names);
+  TransformNamed(data, names);
 }
 
 void FittingsTransformer::ReplayPending() {

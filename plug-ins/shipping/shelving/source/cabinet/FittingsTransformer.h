@@ -22,12 +22,15 @@ class FittingsTransformer {
   // (listed as moved once); a drawer fitting (type 20) part by part, its
   // runners by the offset of kind 11 and its box by the offset for all
   // kinds, shifted along y by kind 12's y and widened by kind 12's x; any
-  // other fitting, or the outermost fitting group around a nested one, by
-  // the offset for all kinds, once.
+  // other fitting, or the fitting group that holds a nested one, by the
+  // offset for all kinds, once.
   void MoveSlave(const CabinetSlaveObject& slave, const FittingsTransformData& data);
   // Moves every slave that belongs to one of the named parts by the data's
   // offset for all kinds, then ends the pass.
   void TransformNamed(const FittingsTransformData& data, const TXStringArray& names);
+  // The same, after the move (the offset for all kinds) is remembered as a
+  // pending one.
+  void RecordAndTransformNamed(const FittingsTransformData& data, const TXStringArray& names);
   // Remembers a move to run later with ReplayPending.
   void AddPending(const YDPoint3D& offset, const TXStringArray& names) { fPending.push_back({offset, names}); }
   void ReplayPending();
@@ -53,6 +56,8 @@ class FittingsTransformer {
     TXStringArray names;
   };
   std::vector<Pending> fPending;
+  // The placement the transformer was made for (none by default).
+  RJObjectWithMatrix fPlacement;
 };
 
 }  // namespace Shelving

@@ -25,11 +25,14 @@ class YDListBoxCtrlN : public YDListBoxCtrl {
   using YDListBoxCtrl::CreateControl;
 };
 
-// The attribute panes' colour pop-up: the SDK's pop-up created with a width
-// (host routine 1069), which the base's width create already is.
+// The attribute panes' colour pop-up, created with a width.
 class YDColorPopupCtrlN : public YDColorPopupCtrl {
  public:
   explicit YDColorPopupCtrlN(TControlID id) : YDColorPopupCtrl(id) {}
+  // A colour pop-up of that width in the host dialog (host routine 1069),
+  // attached to the dialog: the SDK pop-up's own width create.
+  bool CreateControl(YDDialog* dialog, int16_t width) override { return YDColorPopupCtrl::CreateControl(dialog, width); }
+  using YDColorPopupCtrl::CreateControl;
 };
 
 }  // namespace YDFC::YDUI

@@ -156,6 +156,9 @@ class ShelfViewDependentDimensionsView : public ViewDependentDimensionsView {
   using ViewDependentDimensionsView::ViewDependentDimensionsView;
   bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
   void ArrangeControls() override {}
+  // None of its controls is created, so a pane that holds it has nothing
+  // of it to lay out.
+  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
   void AlignRightEdges(uint16_t, int16_t) override {}
   void SetEdgeBindings(bool, bool, bool, bool) override {}
   void AlignExtraEdges(uint16_t, int16_t) override {}

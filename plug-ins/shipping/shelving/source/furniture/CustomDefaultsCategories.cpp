@@ -1,5 +1,7 @@
 #include "CustomDefaultsCategories.h"
 
+#include "CustomDefaultsPane.h"
+
 #include "StringResLoader.h"
 
 namespace Shelving {
@@ -47,5 +49,12 @@ int32_t SelectedCategoryPreserver::Restore() {
   Categories(texts);
   return fRemembered.IsEmpty() ? -1 : int32_t(texts.Find(fRemembered, false));
 }
+
+void SelectCategoryIndex(int32_t index, SelectedCustomDefault* selection, ICustomDefaultsView* view) {
+  if (selection) selection->category = index;
+  if (view) view->SelectCategory(index);
+}
+
+int32_t SelectedCategoryIndex(const SelectedCustomDefault* selection) { return selection ? selection->category : -1; }
 
 }  // namespace Shelving

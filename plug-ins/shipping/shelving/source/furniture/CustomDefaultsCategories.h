@@ -25,7 +25,12 @@ class CustomDefaultsCategoriesLoader {
  public:
   CustomDefaultsCategoriesLoader(IResourceList& customDefaults, IResourceList& document, const TXString& parkedName)
       : fCustom(customDefaults), fDocument(document), fParked(parkedName) {}
-  void Fill(TXStringArray& texts) const;
+  void Fill(TXStringArray& texts) const { LoadCategories(fCustom, fDocument, fParked, texts); }
+  // Appends the kind's categories: the first source decides the custom
+  // defaults' entry by its emptiness, the second, loaded with the folder
+  // name (and reset), the document's.
+  static void LoadCategories(IResourceList& first, IResourceList& second, const TXString& folder,
+                             TXStringArray& list);
 
  private:
   IResourceList& fCustom;
@@ -53,11 +58,40 @@ class SelectedCategoryPreserver {
   TXString fRemembered;
 };
 
+struct SelectedCustomDefault;
+class ICustomDefaultsView;
+// The index given to the selection record and to the view's pull-down.
+void SelectCategoryIndex(int32_t index, SelectedCustomDefault* selection, ICustomDefaultsView* view);
+int32_t SelectedCategoryIndex(const SelectedCustomDefault* selection);
+
+// Keeps the selected category across a change of the list: made before the
+// change, it remembers the text at the selection's index; gone after the
+// change and the reload, it gives the text's index in the new list (-1 when
+// it is no longer offered) to the selection record and to the view.
 template <class Loader>
-class SelectedCategoryPreserverWithLoader : public SelectedCategoryPreserver {
+class SelectedCategoryPreserverWithModelAndView : public SelectedCategoryPreserver {
  public:
-  using SelectedCategoryPreserver::SelectedCategoryPreserver;
-  void Categories(TXStringArray& texts) override { Loader(fCustom, fDocument, fParked).Fill(texts); }
+  SelectedCategoryPreserverWithModelAndView(IResourceList& customDefaults, IResourceList& document,
+                                            const TXString& parkedName, SelectedCustomDefault* selection,
+                                            ICustomDefaultsView* view)
+      : SelectedCategoryPreserver(customDefaults, document, parkedName), fSelection(selection), fView(view) {
+    Remember(SelectedCategoryIndex(fSelection));
+  }
+  ~SelectedCategoryPreserverWithModelAndView() override { SelectCategoryIndex(Restore(), fSelection, fView); }
+  // The keeper's base, as the settings pane services define it, asks for
+  // the list through its pure Categories (texts); the variant's own list is
+  // GetCategories', which that answers.
+  void Categories(TXStringArray& texts) override { texts = GetCategories(); }
+  // The category list as it is now, a new one each time.
+  virtual TXStringArray GetCategories() {
+    TXStringArray texts;
+    Loader::LoadCategories(fCustom, fDocument, fParked, texts);
+    return texts;
+  }
+
+ private:
+  SelectedCustomDefault* fSelection;
+  ICustomDefaultsView* fView;
 };
 
 // Shared by every kind's loader.
@@ -65,8 +99,9 @@ void FillCustomDefaultsCategories(TXStringArray& texts, int16_t first, IResource
                                   const TXString& parked);
 
 template <int16_t FirstCategoryIndex>
-void CustomDefaultsCategoriesLoader<FirstCategoryIndex>::Fill(TXStringArray& texts) const {
-  FillCustomDefaultsCategories(texts, FirstCategoryIndex, fCustom, fDocument, fParked);
+void CustomDefaultsCategoriesLoader<FirstCategoryIndex>::LoadCategories(IResourceList& first, IResourceList& second,
+                                                                        const TXString& folder, TXStringArray& list) {
+  FillCustomDefaultsCategories(list, FirstCategoryIndex, first, second, folder);
 }
 
 using ShelfCustomDefaultsCategoriesLoader = CustomDefaultsCategoriesLoader<1>;

@@ -134,9 +134,9 @@ void FurnitureModel::SetVerticalElementsMaterial(const std::vector<int32_t>& ele
   CorpusModel* corpus = GetCorpusModel();
   for (int32_t e : elements) {
     if (IsLeftSide(e) && corpus)
-      corpus->SetBoardMaterial(kCorpusLeft, material);
+      corpus->SetBoardMaterial(CorpusSideID::Left, material);
     else if (IsRightSide(e) && corpus)
-      corpus->SetBoardMaterial(kCorpusRight, material);
+      corpus->SetBoardMaterial(CorpusSideID::Right, material);
     else if (e > 0 && e < n)
       SetPartitionMaterial(e - 1, material);
   }

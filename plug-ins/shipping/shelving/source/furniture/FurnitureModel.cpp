@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "CabinetPluginObject.h"
+#include "../cabinet/CabinetSlaveKeeper.h"
 #include "FrontModel.h"
+#include "ObjectCollectors.h"
 #include "FurniturePluginObject.h"
 #include "Resizers.h"
 
@@ -20,8 +22,13 @@ bool IsZero(double x) { return RJCompare::IsZero(x, RJCompare::kZeroTolerance); 
 // ---------------------------------------------------------------------------
 // Construction.
 
-FurnitureModel::FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel)
-    : fRegistry(registry), fClassModel(classModel) {
+FurnitureModel::FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel) {
+  InitialiseFor(object, registry, classModel);
+}
+
+void FurnitureModel::InitialiseFor(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel) {
+  fRegistry = registry;
+  fClassModel = classModel;
   fObjectHandle = object.GetObjectHandle();
   fWidth = object.GetWidth();
   fHeight = object.GetHeight();
@@ -75,7 +82,7 @@ double FurnitureModel::GetScribeHeight() const {
 }
 int32_t FurnitureModel::GetKindValue() const {
   const CorpusModel* corpus = GetCorpusModel();
-  return corpus ? corpus->GetBoardKind(kCorpusLeft) : 0;
+  return corpus ? corpus->GetBoardKind(CorpusSideID::Left) : 0;
 }
 double FurnitureModel::GetCorpusHeight() const { return fHeight - GetScribeHeight() - GetPlinthHeight(); }
 
@@ -83,6 +90,12 @@ void FurnitureModel::UpdateCorpusSize() {
   if (CorpusModel* corpus = GetCorpusModel()) corpus->SetDimensions(fWidth, GetCorpusHeight(), fDepth);
 }
 
+// The corpus fittings are meant to be moved by the model when a dimension
+// changes, but the model's own setters are defined to store the value and
+// pass the sizes to the corpus and the back, nothing more; the setters'
+// definition holds. The validators run them on scratch copies, which must
+// move nothing, and the settings dialog's dimension change moves the corpus
+// fittings itself (CorpusFittings, through MoveFittings below).
 void FurnitureModel::SetHeight(double value) {
   fHeight = value;
   UpdateCorpusSize();
@@ -112,6 +125,16 @@ void FurnitureModel::SetDepth(double value) {
   fDepth = value;
   UpdateCorpusSize();
   if (BackModel* back = GetBackModel()) back->SetCorpusDimensions(fWidth, GetCorpusHeight(), fDepth);
+}
+
+std::vector<KDObjectHandle> FurnitureModel::GetFittingHandles() const {
+  constexpr int32_t kDrawerFitting = 20;
+  if (!fObjectHandle) return {};
+  return CollectFittingGroupsOfType(fObjectHandle, kDrawerFitting);
+}
+
+void FurnitureModel::MoveFittings(const FittingsTransformData& data, const TXStringArray& partNames) {
+  MoveFittingsOfParts(fObjectHandle, data, partNames);
 }
 
 // ---------------------------------------------------------------------------
@@ -383,6 +406,11 @@ YDPolygon2D FurnitureModel::GetPlanOutline() const {
   outline.AddVertex(0, fDepth);
   outline.AddVertex(0, -p);
   return outline;
+}
+
+YDPolygon2D FurnitureModel::GetSecondOutline() const {
+  const ViewDependentDimensionsModel* d = GetViewDependentDimensionsModel();
+  return CutOutline(fDepth, fHeight, 0, 0, d ? d->GetRX() : 0, d ? d->GetRY() : 0);
 }
 
 // ---------------------------------------------------------------------------

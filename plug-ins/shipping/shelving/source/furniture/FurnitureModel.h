@@ -13,11 +13,13 @@
 #include "ClassModel.h"
 #include "CorpusModel.h"
 #include "CorpusSpace.h"
+#include "FittingsTransformData.h"
 #include "FurnitureSubModels.h"
 #include "PartIDRegistry.h"
 #include "PlinthScribe.h"
 #include "SectionModel.h"
 #include "SubModel.h"
+#include "TXStringArray.h"
 
 namespace Shelving {
 
@@ -44,12 +46,17 @@ enum SubModelSlot {
 
 class FurnitureModel {
  public:
+  // A model of the default sizes bound to nothing.
+  FurnitureModel() : FurnitureModel(nullptr, nullptr) {}
   FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel);
   FurnitureModel(IPartIDRegistry* registry, ClassModel* classModel);
   FurnitureModel(double width, double height, double depth);
   FurnitureModel(const FurnitureModel&);
   FurnitureModel& operator=(const FurnitureModel&);
   virtual ~FurnitureModel();
+  // Binds the model to the object, registry and class model and reads the
+  // object's sizes and stored sub-models, as the object's constructor does.
+  void InitialiseFor(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel);
 
   // ---- dimensions ----
   double GetHeight() const { return fHeight; }
@@ -89,6 +96,23 @@ class FurnitureModel {
   ConstructionGroupAttributes& GetPartAttributes() { return fPartAttributes; }
   KDObjectHandle GetObjectHandle() const { return fObjectHandle; }
   ClassModel* GetClassModel() const { return fClassModel; }
+
+  // ---- fittings and change hooks ----
+  // The fittings that hang on the parts of those (registered) names move by
+  // the data: the slave objects stored on the furniture's host object. A
+  // model without a host object has no fittings to move. Virtual so that a
+  // fixture can watch the moves.
+  virtual void MoveFittings(const FittingsTransformData& data, const TXStringArray& partNames);
+  // Called by the cabinet code when it has moved the object's parts, when a
+  // change of the object is over and when its parts have been built. The
+  // furniture of this module has nothing more to do at any of them.
+  void MoveHook(const FittingsTransformData&) {}
+  void EndOfChangeHook() {}
+  void AfterBuildHook() {}
+  // The fittings the furniture's host object holds: its drawer fitting
+  // groups (type 20), in the order the object's members are walked; none
+  // without a host object.
+  std::vector<KDObjectHandle> GetFittingHandles() const;
 
   int32_t GetDisplayMode() const;
   void SetDisplayMode(int32_t mode);
@@ -210,6 +234,10 @@ class FurnitureModel {
   CorpusSpace GetCorpusSpaceAbovePlinth() const;
   double GetUsableDepth() const { return GetCorpusSpace().UsableDepth(); }
   YDPolygon2D GetPlanOutline() const;
+  // The outline seen from the side: depth across, height up, with the cut
+  // the view-dependent dimensions keep on the right (a plain rectangle
+  // without one).
+  YDPolygon2D GetSecondOutline() const;
   double GetFrontProjection() const;
 
   // ---- the furniture seen from the front (points and outlines in (x, z)) ----
@@ -242,6 +270,8 @@ class FurnitureModel {
 
   // ---- size predicates ----
   // The furniture modules call this ColumnsValid.
+  // ColumnsValid of the column width validator: the validation model's
+  // own name for the query holds.
   bool AreColumnWidthsValid() const;
   bool AreBoxHeightsValid() const;
   bool AreColumnBoxHeightsValid(int32_t column) const;

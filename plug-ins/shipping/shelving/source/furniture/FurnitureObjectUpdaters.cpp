@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "Objects.h"
 #include "PlinthScribe.h"
+#include "SectionEditing.h"
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDSymbolDefObj.h"
 
@@ -50,17 +51,18 @@ FurnitureSizeSummary& FurniturePluginObjectUpdaterBase::GetSizeSummary(Furniture
   const FurnitureModel* model = holder.Load(object.GetObjectHandle());
   out = FurnitureSizeSummary();
   if (!model) return out;
-  out.width = model->GetWidth();
-  out.depth = model->GetDepth();
-  out.height = model->GetHeight();
-  if (const PlinthModel* p = model->GetPlinthModel(); p && p->IsEnabled()) {
-    out.plinthHeight = p->GetHeight();
-    out.plinthSetback = p->GetRecess();
-  }
-  if (const ScribeModel* s = model->GetScribeModel(); s && s->IsEnabled()) {
-    out.scribeHeight = s->GetHeight();
-    out.scribeSetback = s->GetRecess();
-  }
+  // The measures of the model: the plinth's height is its creator's.
+  FurnitureMeasures measures;
+  measures.Capture(*model);
+  YDPoint3D size;
+  measures.SizeOf(size);
+  out.width = size.x;
+  out.depth = size.y;
+  out.height = size.z;
+  out.plinthHeight = measures.GetPlinthHeight();
+  out.plinthSetback = measures.GetPlinthOffset();
+  out.scribeHeight = measures.GetScribeHeight();
+  out.scribeSetback = measures.GetScribeOffset();
   return out;
 }
 

@@ -71,6 +71,9 @@ class MaterialSetModel : public SubModel {
 class ViewDependentDimensionsModel : public SubModel {
  public:
   ViewDependentDimensionsModel() : SubModel(kViewDependentDimensionsTag) {}
+  // The view the cuts were taken in (0 front, 1 side): the "kind" of the
+  // cabinet plan shapes' result is this model's mode, the name the model
+  // itself gives it.
   int32_t GetMode() const { return fMode; }
   void SetMode(int32_t mode) { fMode = mode; }
   double GetLX() const { return fLX; }

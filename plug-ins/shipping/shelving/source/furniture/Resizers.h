@@ -12,9 +12,12 @@ namespace Shelving {
 class FurnitureModel;
 class SectionModel;
 
-// The furniture modules call ResizeUniformly Resize, SetAllElementSizes
-// SetAllSizes, Fit(kept) Redistribute, TargetSize AvailableSize, OccupiedSize
-// SizeSum and LastElementIndex LastIndex.
+// The boxes resizer and its validator call these operations Resize,
+// SetAllSizes, Redistribute (fixed indices), AvailableSize, SizeSum and
+// LastIndex, and pass SetElementSize no old size; the element resizer's own
+// definition names them ResizeUniformly, SetAllElementSizes, Fit (kept),
+// TargetSize, OccupiedSize and LastElementIndex, with the old size, and the
+// element resizer's definition holds.
 class ElementResizer {
  public:
   explicit ElementResizer(FurnitureModel& model) : fModel(model) {}

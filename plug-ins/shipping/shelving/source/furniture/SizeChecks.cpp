@@ -18,12 +18,9 @@ bool AreAllAtLeastMinimum(double a, double b, double c) {
 bool LessThan(double a, double b) { return a < b && !SizeEqual(a, b); }
 bool GreaterThan(double a, double b) { return LessThan(b, a); }
 
-bool AllOfDefaultType(const BoxAddresses& selection, const FurnitureModel& model) {
-  const SectionModel* section = model.GetSectionModel();
-  for (const BoxAddress& a : selection) {
-    const SectionBox* box = section ? section->GetBox(a) : nullptr;
-    if (box && box->GetFrontKind() != 0) return false;
-  }
+bool BoxAddresses::AllOfDefaultType(const FurnitureModel& model) const {
+  for (const BoxAddress& a : *this)
+    if (model.GetBoxFrontKind(a) != 0) return false;
   return true;
 }
 
@@ -49,6 +46,8 @@ void ColumnIndexList::Toggle(int32_t i, ColumnIndexList& other) {
     Remove(i);
   else
     fIndices.push_back(i);
+  // The other list is emptied, but not when it is this one: emptying it
+  // would undo the toggle just made.
   if (&other != this) other.Clear();
 }
 int32_t ColumnIndexList::MaxIndex() const {
@@ -159,20 +158,32 @@ void ColumnWidthValidator::SetSelectedWidths(const ColumnIndexList& list, double
 // ---- corpus checks ----
 
 namespace {
-// The scratch copy carries sizes and the section; the thickness rules also
-// need the corpus boards as they are.
-void CopyCorpusBoards(FurnitureModel& target, const FurnitureModel& source) {
+// The validation copy carries the sizes and the section's layout; the checks
+// measure boards, so they run on the boards as they are: the corpus boards
+// and every shelf's material and board configuration.
+void CopyBoards(FurnitureModel& target, const FurnitureModel& source) {
   CorpusModel* to = target.GetCorpusModel();
   const CorpusModel* from = source.GetCorpusModel();
-  if (!to || !from) return;
-  for (int32_t side = kCorpusLeft; side <= kCorpusBottom; ++side) {
-    to->SetBoardMaterial(side, from->GetBoardMaterial(side));
-    to->SetBoardKind(side, from->GetBoardKind(side));
-  }
+  if (to && from)
+    for (int32_t side = CorpusSideID::Left; side <= CorpusSideID::Bottom; ++side) {
+      to->SetBoardMaterial(side, from->GetBoardMaterial(side));
+      to->SetBoardKind(side, from->GetBoardKind(side));
+    }
+  SectionModel* into = target.GetSectionModel();
+  const SectionModel* of = source.GetSectionModel();
+  if (!into || !of) return;
+  for (int32_t c = 0; c < of->GetColumnCount() && c < into->GetColumnCount(); ++c)
+    for (int32_t r = 0; r < of->GetBoxCount(c) && r < into->GetBoxCount(c); ++r) {
+      const SectionBox* box = of->GetBox(BoxAddress(c, r));
+      SectionBox* copy = into->GetBox(BoxAddress(c, r));
+      if (!box || !copy) continue;
+      copy->SetPartMaterial(box->GetPartMaterial());
+      copy->SetBoardConfiguration(box->GetBoardConfiguration());
+    }
 }
 }  // namespace
 
-CorpusChecks::CorpusChecks(const FurnitureModel& model) : fScratch(model) { CopyCorpusBoards(fScratch, model); }
+CorpusChecks::CorpusChecks(const FurnitureModel& model) : fScratch(model) { CopyBoards(fScratch, model); }
 
 int32_t CorpusChecks::ColumnCount() const {
   const SectionModel* section = fScratch.GetSectionModel();
@@ -327,6 +338,9 @@ double ColumnBoxList::SelectedHeightSum() const {
 }
 
 ColumnBoxList ColumnBoxList::Regroup(const ColumnBoxList& source, int32_t count) {
+  // No count below 1 regroups: dropping the boxes from the first to the
+  // last selected row would leave a column whose boxes no longer fill its
+  // height, which the model stores as it is. The list stays as it was.
   if (count < 1) return source;
   const int32_t first = source.FirstSelectedRow(), last = source.LastSelectedRow();
   const double height = source.SelectedHeightSum() / count;

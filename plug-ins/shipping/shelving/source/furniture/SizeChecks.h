@@ -25,7 +25,6 @@ bool LessThan(double a, double b);
 bool GreaterThan(double a, double b);
 
 // Every selected box is of the plain kind (no front); true for none.
-bool AllOfDefaultType(const BoxAddresses& selection, const FurnitureModel& model);
 
 // ---- column selection ----
 
@@ -98,9 +97,12 @@ class CorpusValidator {
 // validators name what each of their checks asks (the limits, the
 // furniture, the rest, a single element) and answer the numbered ones with
 // them.
-// The furniture modules call ValidateAll Validate, and CheckOne, CheckFour,
-// CheckTwo and CheckThree IsWithinLimits, MatchesSingleBox (or
-// MatchesSingleColumn), FitsInFurniture and RestCanAdapt.
+// The box height and column width validators call the combined check
+// Validate and the four checks IsWithinLimits, MatchesSingleBox (or
+// MatchesSingleColumn), FitsInFurniture and RestCanAdapt; the validator
+// base's own definition names its slots ValidateAll and CheckOne, CheckFour,
+// CheckTwo, CheckThree (in that order of asking) and holds. The validators
+// keep the checks' names as their own operations behind those slots.
 class FurnitureValidatorBase : public CorpusValidator {
  public:
   explicit FurnitureValidatorBase(const FurnitureModel& model) : fScratch(model) {}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FurnitureModel.h"
 #include "StringResLoader.h"
 #include "TextUtils.h"
 
@@ -97,7 +98,7 @@ TXString ComparisonName(const TXString& text) {
   for (int16_t entry : {17, 20, 16}) {
     TXString word = StripTrailingNumber(words->LoadString(entry));
     word.Trim();
-    if (!word.IsEmpty() && text.Find(word, 0, true) >= 0) return text;
+    if (text.Find(word, 0, true) >= 0) return text;
   }
   return StripTrailingNumber(text);
 }
@@ -110,8 +111,10 @@ size_t StripDigitsFromAll(TXStringArray& list) {
 bool MatchesAny(const TXStringArray& list, const TXStringArray& names) {
   for (size_t n = 0; n < names.GetSize(); ++n) {
     const TXString wanted = ComparisonName(names[n]);
-    // A part without a name names no part: it would match every slave
-    // whose master is unnamed.
+    // A part without a name names no part. Compared like the others, an
+    // empty name would equal the empty second name of every two-name slave
+    // (and every name the registry answers without its name store), so the
+    // fittings of parts that did not move would move with the others.
     if (wanted.IsEmpty()) continue;
     for (size_t i = 0; i < list.GetSize(); ++i)
       if (list[i].EqualNoCase(wanted) || StripTrailingNumber(list[i]).EqualNoCase(wanted)) return true;

@@ -13,22 +13,16 @@
 
 namespace Shelving {
 
-// What of the furniture model the fittings moves need.
-class IFurnitureFittingsModel {
- public:
-  virtual ~IFurnitureFittingsModel() = default;
-  // Moves the fittings that sit on the parts of those (display) names.
-  virtual void MoveFittings(const FittingsTransformData& data, const TXStringArray& partNames) = 0;
-  virtual IPartIDRegistry* GetPartIDRegistry() = 0;
-};
+class FurnitureModel;
 
 class CabinetPartFittings {
  public:
-  explicit CabinetPartFittings(IFurnitureFittingsModel* model) : fModel(model) {}
+  explicit CabinetPartFittings(FurnitureModel* model) : fModel(model) {}
   virtual ~CabinetPartFittings() = default;
   virtual void MoveAlongX(const FittingsTransformData&) {}
   virtual void MoveAlongZ(const FittingsTransformData&, double oldValue, double newValue) {}
   virtual void MoveAlongY(const FittingsTransformData&, double newValue, double oldValue) {}
+  // Hands both to the furniture model's fittings move.
   virtual void MoveFittings(const FittingsTransformData& data, const TXStringArray& names);
 
   // x, then z, then y; a component within 1e-13 of 0 moves nothing.
@@ -37,7 +31,7 @@ class CabinetPartFittings {
  protected:
   // The registered names of fixed part names.
   TXStringArray RegisteredNames(std::initializer_list<const char*> names) const;
-  IFurnitureFittingsModel* fModel;
+  FurnitureModel* fModel;  // not owned
 };
 
 // The fittings of one drawer front follow its depth moves; the box is a

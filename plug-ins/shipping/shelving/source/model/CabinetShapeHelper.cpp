@@ -45,10 +45,13 @@ CabinetShapeBounds MoveToOrigin(YDPolygon2D& outline) {
   return b;
 }
 
-CabinetShapeHelper::CabinetShapeHelper(const YDPolygon2D& outline) : fOutline(outline) {
-  NormaliseOutline(fOutline);
-  fBounds = MoveToOrigin(fOutline);
+void NormaliseInto(CabinetShapeHelper& helper, const YDPolygon2D& outline) {
+  helper.fOutline = outline;
+  NormaliseOutline(helper.fOutline);
+  helper.fBounds = MoveToOrigin(helper.fOutline);
 }
+
+CabinetShapeHelper::CabinetShapeHelper(const YDPolygon2D& outline) { NormaliseInto(*this, outline); }
 
 bool CabinetShapeHelper::IsLargeEnough() const {
   return RJCompare::GreaterOrEqual(Width(), kMinimum, kCoordinate) &&

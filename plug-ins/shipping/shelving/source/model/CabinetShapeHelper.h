@@ -25,6 +25,10 @@ struct CabinetShapeBounds {
 // the origin) on its own.
 void NormaliseOutline(YDPolygon2D& outline);
 CabinetShapeBounds MoveToOrigin(YDPolygon2D& outline);
+class CabinetShapeHelper;
+// All four steps, into an existing helper: it then holds the normalised
+// copy of the outline and its bounds, as one constructed from it would.
+void NormaliseInto(CabinetShapeHelper& helper, const YDPolygon2D& outline);
 
 class CabinetShapeHelper {
  public:
@@ -107,6 +111,7 @@ class CabinetShapeHelper {
   YDPoint2D TL() const { return YDPoint2D(fBounds.left, fBounds.top); }
   bool Corners(std::initializer_list<YDPoint2D> are, std::initializer_list<YDPoint2D> areNot) const;
 
+  friend void NormaliseInto(CabinetShapeHelper& helper, const YDPolygon2D& outline);
   YDPolygon2D fOutline;
   CabinetShapeBounds fBounds;
 };

@@ -48,7 +48,9 @@ class ClassModel : public YDNamedDataObject {
   template <class T>
   std::unique_ptr<ClassModel> CloneAs() const {
     auto copy = std::make_unique<T>();
-    copy->SetName(GetName());
+    // Every field of the stored data object (name, version, record size,
+    // undo), then the class settings.
+    static_cast<YDNamedDataObject&>(*copy) = static_cast<const YDNamedDataObject&>(*this);
     copy->fClassName = fClassName;
     copy->fMode = fMode;
     return copy;

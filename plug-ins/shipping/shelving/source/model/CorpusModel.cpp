@@ -26,10 +26,10 @@ CorpusModel& CorpusModel::operator=(const CorpusModel& other) {
 
 std::shared_ptr<CorpusDesignModel> CorpusModel::MakeDesignModel() const {
   switch (fDesign) {
-    case kContinuousSides: return std::make_shared<ContinuousSidesModel>(this);
-    case kContinuousTop: return std::make_shared<ContinuousTopModel>(this);
-    case kContinuousBottom: return std::make_shared<ContinuousBottomModel>(this);
-    case kContinuousTopBottom: return std::make_shared<ContinuousTopBottomModel>(this);
+    case CorpusDesign::ContinuousSides: return std::make_shared<ContinuousSidesModel>(this);
+    case CorpusDesign::ContinuousTop: return std::make_shared<ContinuousTopModel>(this);
+    case CorpusDesign::ContinuousBottom: return std::make_shared<ContinuousBottomModel>(this);
+    case CorpusDesign::ContinuousTopBottom: return std::make_shared<ContinuousTopBottomModel>(this);
     default: return nullptr;
   }
 }
@@ -62,13 +62,13 @@ double CorpusModel::GetBoardThickness(int32_t side) const {
   return IsSide(side) ? fBoards[side]->material.GetTotalThickness() : -0.0;
 }
 double CorpusModel::GetSideThickness(int32_t side) const {
-  return GetBoardKind(side) == kBoardNone ? 0 : GetBoardThickness(side);
+  return GetBoardKind(side) == CorpusBoardKind::None ? 0 : GetBoardThickness(side);
 }
 std::shared_ptr<CorpusBoard> CorpusModel::GetBoard(int32_t side) const {
   return IsSide(side) ? fBoards[side] : nullptr;
 }
 
-void CorpusModel::SwapLeftAndRight() { std::swap(*fBoards[kCorpusLeft], *fBoards[kCorpusRight]); }
+void CorpusModel::SwapLeftAndRight() { std::swap(*fBoards[CorpusSideID::Left], *fBoards[CorpusSideID::Right]); }
 
 YDPolygon2D CorpusModel::GetOuterPolygon() const {
   YDPolygon2D p;
@@ -78,7 +78,7 @@ YDPolygon2D CorpusModel::GetOuterPolygon() const {
 }
 
 YDPolygon2D CorpusModel::GetInnerPolygon() const {
-  const StartEndPointCalculator range(GetBoardKind(kCorpusLeft), GetBoardKind(kCorpusRight));
+  const StartEndPointCalculator range(GetBoardKind(CorpusSideID::Left), GetBoardKind(CorpusSideID::Right));
   const double x0 = range.StartPointFor(GetLeftThickness());
   const double x1 = range.EndPointFor(fWidth, GetRightThickness());
   const double y0 = GetBottomThickness(), y1 = fHeight - GetTopThickness();
@@ -108,35 +108,44 @@ void CorpusModel::GenerateSide(int32_t side, FurniturePartList& parts, IPartIDRe
                                const BackModel* back) const {
   const auto model = MakeCorpusSideModel(*this, side);
   auto generator = model->CreateGenerator(registry, GetSideThickness(side), back, GetFrontMemberWidth(side),
-                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration());
+                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration(side));
   generator->GenerateSide(side, GetBoardKind(side), parts, back);
 }
 
+// Handing the preview the right side's thickness negated, and the top and
+// the bottom through each other's operations with each other's names, would
+// draw the right side outside the corpus and swap the names of top and
+// bottom: the preview draws what it gets. Every preview board gets its own
+// thickness, positive, and its own operation, and lies where the built
+// board lies.
 void CorpusModel::GeneratePreviewSide(int32_t side, FurniturePartList& parts, FurniturePartList& placeholders,
                                       IPartIDRegistry* registry, const BackModel* back) const {
   const auto model = MakeCorpusSideModel(*this, side);
   auto generator = model->CreateGenerator(registry, model->GetThickness(), back, GetFrontMemberWidth(side),
-                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration());
+                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration(side));
   generator->GenerateSideWithGhost(side, GetBoardKind(side), parts, placeholders);
 }
 
 void CorpusModel::GenerateParts(FurniturePartList& parts, IPartIDRegistry* registry, const BackModel* back) const {
-  for (int32_t side : {kCorpusLeft, kCorpusRight, kCorpusTop, kCorpusBottom}) GenerateSide(side, parts, registry, back);
+  for (int32_t side : {CorpusSideID::Left, CorpusSideID::Right, CorpusSideID::Top, CorpusSideID::Bottom})
+    GenerateSide(side, parts, registry, back);
 }
 
 void CorpusModel::GeneratePreviewParts(FurniturePartList& parts, FurniturePartList& placeholders,
                                        IPartIDRegistry* registry, const BackModel* back) const {
-  for (int32_t side : {kCorpusLeft, kCorpusRight, kCorpusTop, kCorpusBottom})
-    GeneratePreviewSide(side, parts, placeholders, registry, back);
+  GeneratePreviewLeftSide(parts, placeholders, registry, back);
+  GeneratePreviewRightSide(parts, placeholders, registry, back);
+  GeneratePreviewTop(parts, placeholders, registry, back);
+  GeneratePreviewBottom(parts, placeholders, registry, back);
 }
 
 Material CorpusModel::GetConstructionGroupMaterial(int32_t group) const {
-  return fBoards[group == 0 ? kCorpusTop : kCorpusLeft]->material;
+  return fBoards[group == 0 ? CorpusSideID::Top : CorpusSideID::Left]->material;
 }
 
 void CorpusModel::SetConstructionGroupMaterial(int32_t group, const Material& m) {
-  if (group == 1) fBoards[kCorpusLeft]->material = m, fBoards[kCorpusRight]->material = m;
-  if (group == 0) fBoards[kCorpusTop]->material = m, fBoards[kCorpusBottom]->material = m;
+  if (group == 1) fBoards[CorpusSideID::Left]->material = m, fBoards[CorpusSideID::Right]->material = m;
+  if (group == 0) fBoards[CorpusSideID::Top]->material = m, fBoards[CorpusSideID::Bottom]->material = m;
 }
 
 void CorpusModel::WriteFields(YDDataObjectStreamer& s) {
@@ -159,13 +168,13 @@ void CorpusModel::ReadBoard(YDDataObjectReader& r, CorpusBoard& board) {
 void CorpusModel::ReadFields(YDDataObjectReader& r) {
   const int version = r.GetVersion();
   if (version == 1 || version == 2) {
-    for (int32_t side : {kCorpusLeft, kCorpusRight}) {
+    for (int32_t side : {CorpusSideID::Left, CorpusSideID::Right}) {
       int16_t kind = int16_t(fBoards[side]->kind);
       r.ReadInt16(kind);
       if (!r.Failed()) fBoards[side]->kind = kind;
     }
-    fBoards[kCorpusTop]->kind = kBoardPanel;
-    fBoards[kCorpusBottom]->kind = kBoardPanel;
+    fBoards[CorpusSideID::Top]->kind = CorpusBoardKind::Panel;
+    fBoards[CorpusSideID::Bottom]->kind = CorpusBoardKind::Panel;
     if (version == 1) {
       fDepth += 21.5;
       fLegacyDepth = true;
@@ -176,7 +185,7 @@ void CorpusModel::ReadFields(YDDataObjectReader& r) {
   }
   for (const auto& board : fBoards) ReadBoard(r, *board);
   if (version == 3) {
-    fDesign = kContinuousSides;
+    fDesign = CorpusDesign::ContinuousSides;
     return;
   }
   r.ReadInt32(fDesign);
@@ -208,15 +217,16 @@ CorpusSideModel::CorpusSideModel(const CorpusModel& corpus, int32_t side)
 }
 
 double CorpusSideModel::BoardStart() const {
-  const int32_t l = fCorpus.GetBoardKind(kCorpusLeft), r = fCorpus.GetBoardKind(kCorpusRight);
-  if (fSide == kCorpusTop) return TopStartEndPointCalculator(l, r, fDesign).StartPointFor(fCorpus.GetLeftThickness());
+  const int32_t l = fCorpus.GetBoardKind(CorpusSideID::Left), r = fCorpus.GetBoardKind(CorpusSideID::Right);
+  if (fSide == CorpusSideID::Top)
+    return TopStartEndPointCalculator(l, r, fDesign).StartPointFor(fCorpus.GetLeftThickness());
   return BottomStartEndPointCalculator(l, r, fDesign).StartPointFor(fCorpus.GetLeftThickness());
 }
 
 double CorpusSideModel::BoardEnd() const {
-  const int32_t l = fCorpus.GetBoardKind(kCorpusLeft), r = fCorpus.GetBoardKind(kCorpusRight);
+  const int32_t l = fCorpus.GetBoardKind(CorpusSideID::Left), r = fCorpus.GetBoardKind(CorpusSideID::Right);
   const double w = fCorpus.GetWidth(), t = fCorpus.GetRightThickness();
-  if (fSide == kCorpusTop) return TopStartEndPointCalculator(l, r, fDesign).EndPointFor(w, t);
+  if (fSide == CorpusSideID::Top) return TopStartEndPointCalculator(l, r, fDesign).EndPointFor(w, t);
   return BottomStartEndPointCalculator(l, r, fDesign).EndPointFor(w, t);
 }
 
@@ -230,8 +240,8 @@ YDPolygon2D CorpusSideModel::GetBackMemberProfile(const BackModel*, double width
   return RectangleProfile(fDesign->GetSideLength(), width);
 }
 
-std::shared_ptr<EdgesConfiguration> CorpusSideModel::MakeEdgesConfiguration() const {
-  if (fDesign->IsContinuous(fSide)) return std::make_shared<EdgesConfigurationContiniousUnitshelf>();
+std::shared_ptr<EdgesConfiguration> CorpusSideModel::MakeEdgesConfiguration(int32_t side) const {
+  if (fDesign->IsContinuous(side)) return std::make_shared<EdgesConfigurationContiniousUnitshelf>();
   return std::make_shared<EdgesConfiguration>();
 }
 
@@ -297,9 +307,9 @@ YDPolygon2D CorpusBottomSideModel::GetBackMemberProfile(const BackModel*, double
 
 std::unique_ptr<CorpusSideModel> MakeCorpusSideModel(const CorpusModel& corpus, int32_t side) {
   switch (side) {
-    case kCorpusLeft: return std::make_unique<CorpusLeftSideModel>(corpus);
-    case kCorpusRight: return std::make_unique<CorpusRightSideModel>(corpus);
-    case kCorpusTop: return std::make_unique<CorpusTopSideModel>(corpus);
+    case CorpusSideID::Left: return std::make_unique<CorpusLeftSideModel>(corpus);
+    case CorpusSideID::Right: return std::make_unique<CorpusRightSideModel>(corpus);
+    case CorpusSideID::Top: return std::make_unique<CorpusTopSideModel>(corpus);
     default: return std::make_unique<CorpusBottomSideModel>(corpus);
   }
 }

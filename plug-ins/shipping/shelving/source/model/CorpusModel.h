@@ -18,31 +18,32 @@ namespace Shelving {
 class BackModel;
 class IPartIDRegistry;
 
-enum CorpusSideID : int32_t { kCorpusLeft = 0, kCorpusRight = 1, kCorpusTop = 2, kCorpusBottom = 3 };
-enum CorpusDesign : int32_t {
-  kContinuousSides = 1,
-  kContinuousTop = 2,
-  kContinuousBottom = 3,
-  kContinuousTopBottom = 4,
+// Each set of names is a scope over plain 32-bit integers, so that the
+// values keep serving as indexes and stored numbers.
+struct CorpusSideID {
+  enum : int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+};
+struct CorpusDesign {
+  enum : int32_t { ContinuousSides = 1, ContinuousTop = 2, ContinuousBottom = 3, ContinuousTopBottom = 4 };
 };
 // The same values as the side configurations of the part creators.
-enum CorpusBoardKind : int32_t {
-  kBoardNone = 1,
-  kBoardPanel = 2,
-  kBoardFrontAndBackMembers = 3,
-  kBoardFrontMember = 4,
-  kBoardBackMember = 5,
+struct CorpusBoardKind {
+  enum : int32_t { None = 1, Panel = 2, FrontAndBackMembers = 3, FrontMember = 4, BackMember = 5 };
 };
 
 inline constexpr uint32_t kCorpusModelTag = FourCC("RJCM");
 
 struct CorpusBoard {
-  int32_t kind = kBoardPanel;
+  int32_t kind = CorpusBoardKind::Panel;
   double frontMemberWidth = 120.0;
   double backMemberWidth = 120.0;
   Material material{20.0};
-  bool HasFrontMember() const { return kind == kBoardFrontAndBackMembers || kind == kBoardFrontMember; }
-  bool HasBackMember() const { return kind == kBoardFrontAndBackMembers || kind == kBoardBackMember; }
+  bool HasFrontMember() const {
+    return kind == CorpusBoardKind::FrontAndBackMembers || kind == CorpusBoardKind::FrontMember;
+  }
+  bool HasBackMember() const {
+    return kind == CorpusBoardKind::FrontAndBackMembers || kind == CorpusBoardKind::BackMember;
+  }
 };
 
 struct CorpusDimensions {
@@ -76,6 +77,8 @@ class CorpusModel : public SubModel {
   double GetHeight() const { return fHeight; }
   double GetDepth() const { return fDepth; }
   int32_t GetDesign() const { return fDesign; }
+  // The corpus design presenter stores the chosen number itself; the
+  // presenter's way holds over taking the value from its change record.
   void SetDesign(int32_t design) { fDesign = design; }
   // Empty for a design outside 1..4.
   std::shared_ptr<CorpusDesignModel> MakeDesignModel() const;
@@ -101,13 +104,15 @@ class CorpusModel : public SubModel {
   double GetBoardThickness(int32_t side) const;
   // What the geometry uses: 0 for a side without a board.
   double GetSideThickness(int32_t side) const;
-  double GetLeftThickness() const { return GetSideThickness(kCorpusLeft); }
-  double GetRightThickness() const { return GetSideThickness(kCorpusRight); }
-  double GetTopThickness() const { return GetSideThickness(kCorpusTop); }
-  double GetBottomThickness() const { return GetSideThickness(kCorpusBottom); }
+  double GetLeftThickness() const { return GetSideThickness(CorpusSideID::Left); }
+  double GetRightThickness() const { return GetSideThickness(CorpusSideID::Right); }
+  double GetTopThickness() const { return GetSideThickness(CorpusSideID::Top); }
+  double GetBottomThickness() const { return GetSideThickness(CorpusSideID::Bottom); }
   std::shared_ptr<CorpusBoard> GetBoard(int32_t side) const;
   void SwapLeftAndRight();
-  static int32_t GetConstructionGroupOfSide(int32_t side) { return side == kCorpusLeft || side == kCorpusRight ? 1 : 0; }
+  static int32_t GetConstructionGroupOfSide(int32_t side) {
+    return side == CorpusSideID::Left || side == CorpusSideID::Right ? 1 : 0;
+  }
 
   YDPolygon2D GetOuterPolygon() const;
   YDPolygon2D GetInnerPolygon() const;
@@ -126,7 +131,25 @@ class CorpusModel : public SubModel {
   void GenerateBottom(FurniturePartList& p, IPartIDRegistry* r, const BackModel* b) const { GenerateSide(3, p, r, b); }
   void GeneratePreviewSide(int32_t side, FurniturePartList& parts, FurniturePartList& placeholders,
                            IPartIDRegistry* registry, const BackModel* back) const;
+  void GeneratePreviewLeftSide(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r,
+                               const BackModel* b) const {
+    GeneratePreviewSide(0, p, g, r, b);
+  }
+  void GeneratePreviewRightSide(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r,
+                                const BackModel* b) const {
+    GeneratePreviewSide(1, p, g, r, b);
+  }
+  void GeneratePreviewTop(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r, const BackModel* b) const {
+    GeneratePreviewSide(2, p, g, r, b);
+  }
+  void GeneratePreviewBottom(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r,
+                             const BackModel* b) const {
+    GeneratePreviewSide(3, p, g, r, b);
+  }
 
+  // The corpus's HandlesGroup, GetGroupMaterial and SetGroupMaterial are
+  // the slots of the sub-model base's material interface and keep that
+  // interface's names.
   bool HasConstructionGroup(int32_t group) const override { return group == 0 || group == 1; }
   Material GetConstructionGroupMaterial(int32_t group) const override;
   void SetConstructionGroupMaterial(int32_t group, const Material& material) override;
@@ -141,7 +164,7 @@ class CorpusModel : public SubModel {
   static bool IsSide(int32_t side) { return side >= 0 && side <= 3; }
   void ReadBoard(YDDataObjectReader& r, CorpusBoard& board);
   double fWidth, fHeight, fDepth;
-  int32_t fDesign = kContinuousSides;
+  int32_t fDesign = CorpusDesign::ContinuousSides;
   std::shared_ptr<CorpusBoard> fBoards[4];
   bool fLegacyDepth = false;
 };
@@ -181,7 +204,7 @@ class ContinuousTopModel : public CorpusDesignModel {
   double GetLeftSideTopZ() const override { return H() - TopT(); }
   double AdjustTopStart(double) const override { return 0; }
   double AdjustTopEnd(double width, double) const override { return width; }
-  bool IsContinuous(int32_t side) const override { return side == kCorpusTop; }
+  bool IsContinuous(int32_t side) const override { return side == CorpusSideID::Top; }
 };
 class ContinuousBottomModel : public CorpusDesignModel {
  public:
@@ -190,7 +213,7 @@ class ContinuousBottomModel : public CorpusDesignModel {
   double GetRightSideBottomZ() const override { return BottomT(); }
   double AdjustBottomStart(double) const override { return 0; }
   double AdjustBottomEnd(double width, double) const override { return width; }
-  bool IsContinuous(int32_t side) const override { return side == kCorpusBottom; }
+  bool IsContinuous(int32_t side) const override { return side == CorpusSideID::Bottom; }
 };
 class ContinuousTopBottomModel : public CorpusDesignModel {
  public:
@@ -202,7 +225,7 @@ class ContinuousTopBottomModel : public CorpusDesignModel {
   double AdjustTopEnd(double width, double) const override { return width; }
   double AdjustBottomStart(double) const override { return 0; }
   double AdjustBottomEnd(double width, double) const override { return width; }
-  bool IsContinuous(int32_t side) const override { return side == kCorpusTop || side == kCorpusBottom; }
+  bool IsContinuous(int32_t side) const override { return side == CorpusSideID::Top || side == CorpusSideID::Bottom; }
 };
 
 // One board of the corpus placed in furniture coordinates: its placement,
@@ -218,14 +241,25 @@ class CorpusSideModel {
   virtual YDPolygon2D GetFrontMemberProfile(double width) const;
   virtual YDPolygon2D GetBackMemberProfile(const BackModel* back, double width) const;
 
-  double GetUsedThickness() const { return fCorpus.GetBoardKind(fSide) == kBoardNone ? 0 : GetThickness(); }
-  std::shared_ptr<EdgesConfiguration> MakeEdgesConfiguration() const;
+  double GetUsedThickness() const { return fCorpus.GetBoardKind(fSide) == CorpusBoardKind::None ? 0 : GetThickness(); }
+  // The continuous edges for a side the design runs through, else plain ones.
+  std::shared_ptr<EdgesConfiguration> MakeEdgesConfiguration(int32_t side) const;
   std::unique_ptr<CorpusSideGenerator> CreateGenerator(IPartIDRegistry* registry, double thickness,
                                                        const BackModel* back, double frontWidth, double backWidth,
                                                        std::shared_ptr<EdgesConfiguration> edges) const;
   YDTransformMatrix GetBackMemberPlacement(double backWidth) const;
   int32_t GetSide() const { return fSide; }
   const CorpusDesignModel& Design() const { return *fDesign; }
+  // The corpus's values for this side.
+  double GetCorpusHeight() const { return fCorpus.GetHeight(); }
+  double GetCorpusWidth() const { return fCorpus.GetWidth(); }
+  double GetCorpusDepth() const { return fCorpus.GetDepth(); }
+  double GetBoardThickness() const { return fCorpus.GetBoardThickness(fSide); }
+  int32_t GetBoardKind() const { return fCorpus.GetBoardKind(fSide); }
+  double GetFrontMemberWidth() const { return fCorpus.GetFrontMemberWidth(fSide); }
+  double GetBackMemberWidth() const { return fCorpus.GetBackMemberWidth(fSide); }
+  Material GetBoardMaterial() const { return fCorpus.GetBoardMaterial(fSide); }
+  double GetSideLength() const { return fDesign->GetSideLength(); }
   // Start and end x of the top or bottom board.
   double BoardStart() const;
   double BoardEnd() const;
@@ -239,17 +273,17 @@ class CorpusSideModel {
 
 class CorpusLeftSideModel : public CorpusSideModel {
  public:
-  explicit CorpusLeftSideModel(const CorpusModel& c) : CorpusSideModel(c, kCorpusLeft) {}
+  explicit CorpusLeftSideModel(const CorpusModel& c) : CorpusSideModel(c, CorpusSideID::Left) {}
   YDTransformMatrix GetPlacement() const override;
 };
 class CorpusRightSideModel : public CorpusSideModel {
  public:
-  explicit CorpusRightSideModel(const CorpusModel& c) : CorpusSideModel(c, kCorpusRight) {}
+  explicit CorpusRightSideModel(const CorpusModel& c) : CorpusSideModel(c, CorpusSideID::Right) {}
   YDTransformMatrix GetPlacement() const override;
 };
 class CorpusTopSideModel : public CorpusSideModel {
  public:
-  explicit CorpusTopSideModel(const CorpusModel& c) : CorpusSideModel(c, kCorpusTop) {}
+  explicit CorpusTopSideModel(const CorpusModel& c) : CorpusSideModel(c, CorpusSideID::Top) {}
   YDTransformMatrix GetPlacement() const override;
   YDPolygon2D GetPanelProfile(const BackModel* back) const override;
   YDPolygon2D GetFrontMemberProfile(double width) const override;
@@ -257,7 +291,7 @@ class CorpusTopSideModel : public CorpusSideModel {
 };
 class CorpusBottomSideModel : public CorpusSideModel {
  public:
-  explicit CorpusBottomSideModel(const CorpusModel& c) : CorpusSideModel(c, kCorpusBottom) {}
+  explicit CorpusBottomSideModel(const CorpusModel& c) : CorpusSideModel(c, CorpusSideID::Bottom) {}
   YDTransformMatrix GetPlacement() const override;
   YDPolygon2D GetPanelProfile(const BackModel* back) const override;
   YDPolygon2D GetFrontMemberProfile(double width) const override;

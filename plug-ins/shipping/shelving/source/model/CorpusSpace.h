@@ -2,6 +2,8 @@
 // and one door or drawer front as the section lays it out.
 #pragma once
 
+#include <utility>
+
 #include "BoxAddress.h"
 #include "FrontGap.h"
 #include "HandleSettings.h"
@@ -24,11 +26,28 @@ struct CorpusSpace {
   // Added around the fronts at the corpus edges (left, right, top, bottom).
   double allowance[4] = {0, 0, 0, 0};
 
+  const YDPolygon2D& GetOuterPolygon() const { return outer; }
+  void SetOuterPolygon(const YDPolygon2D& p) { outer = p; }
+  const YDPolygon2D& GetInnerPolygon() const { return inner; }
+  void SetInnerPolygon(const YDPolygon2D& p) { inner = p; }
+  double GetDepth() const { return depth; }
+  void SetDepth(double d) { depth = d; }
+  double GetBackAllowance() const { return backAllowance; }
+  void SetBackAllowance(double a) { backAllowance = a; }
+  // side: 0 left, 1 right, 2 top, 3 bottom.
+  double GetThickness(int32_t side) const { return thickness[side]; }
+  void SetThickness(int32_t side, double t) { thickness[side] = t; }
+  int32_t GetKind(int32_t side) const { return kind[side]; }
+  void SetKind(int32_t side, int32_t k) { kind[side] = k; }
+
   double UsableDepth() const { return depth - backAllowance; }
   double InnerLeft() const { return Bounds(inner).GetLeft(); }
   double InnerRight() const { return Bounds(inner).GetRight(); }
   double InnerBottom() const { return Bounds(inner).GetBottom(); }
   double InnerTop() const { return Bounds(inner).GetTop(); }
+  // The opening's (left, right) and (bottom, top).
+  std::pair<double, double> InnerLeftRight() const { return {InnerLeft(), InnerRight()}; }
+  std::pair<double, double> InnerBottomTop() const { return {InnerBottom(), InnerTop()}; }
   // Raises both outlines (by the plinth height).
   void MoveOutlinesBy(double dy);
   static YDRectangle2D Bounds(const YDPolygon2D& p);

@@ -95,6 +95,11 @@ GeneralPartCreator::Names CorpusSideGenerator::SideNames(int32_t side) {
 
 void CorpusSideGenerator::GenerateSide(int32_t side, int32_t c, FurniturePartList& parts, const BackModel* back) {
   MachiningList extra;
+  // The corpus side models give a board of back members only the back's
+  // machining too, but the side generator's corpus entry points compute the
+  // back's processings only from the panel (2) or the back piece of both
+  // members (3), none for a back member alone (5); the generator's entry
+  // points hold.
   const PartShape* source = c == kSidePanel ? &fPanel : c == kSideFrontAndBack ? &fBack : nullptr;
   if (back && source) {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;

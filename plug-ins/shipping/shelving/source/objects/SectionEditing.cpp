@@ -9,14 +9,14 @@ namespace Shelving {
 void SectionSelectionModel::ClearSelection() {
   fColumns.Clear();
   fElements.Selection().Clear();
-  fBoxes.clear();
+  fBoxes.Clear();
   ClearBoardPick();
 }
 
 void SectionSelectionModel::SelectCorpusElement(int32_t index) {
   fColumns.Clear();
   fElements.Selection().SelectOnly(index);
-  fBoxes.clear();
+  fBoxes.Clear();
   ClearBoardPick();
 }
 
@@ -29,12 +29,12 @@ void SectionSelectionModel::SelectBox(const BoxAddress& box) {
   fColumns.Clear();
   fElements.Selection().Clear();
   ClearBoardPick();
-  fBoxes.clear();
+  fBoxes.Clear();
   if (box.GetColumn() != -1) fBoxes.push_back(box);
 }
 
 void SectionSelectionModel::SelectBoard(const TopBottomShelfSelection& board) {
-  fBoxes.clear();
+  fBoxes.Clear();
   fColumns.Clear();
   fElements.Selection().Clear();
   fBoard = board;
@@ -49,7 +49,7 @@ void SectionSelectionModel::ToggleBox(const BoxAddress& box) {
       fBoxes.push_back(box);
     return;
   }
-  fBoxes.clear();
+  fBoxes.Clear();
   if (box.GetColumn() != -1) fBoxes.push_back(box);
 }
 

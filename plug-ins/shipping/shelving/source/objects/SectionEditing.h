@@ -110,7 +110,7 @@ class CorpusFittings : public CabinetPartFittings {
 // right, and they move along the width.
 class PartitionFittings : public SectionFittings {
  public:
-  PartitionFittings(const FurnitureModel& model, IFurnitureFittingsModel* fittings,
+  PartitionFittings(const FurnitureModel& model, FurnitureModel* fittings,
                     std::vector<int32_t> selection = {})
       : SectionFittings(fittings), fFurniture(model), fSelection(std::move(selection)) {}
   void MoveAlongX(const FittingsTransformData& data) override;
@@ -137,7 +137,7 @@ class PartitionFittings : public SectionFittings {
 // The shelves of one column, moving up and down.
 class ShelfFittings : public SectionFittings {
  public:
-  ShelfFittings(const FurnitureModel& model, IFurnitureFittingsModel* fittings, int32_t column,
+  ShelfFittings(const FurnitureModel& model, FurnitureModel* fittings, int32_t column,
                 const BoxAddresses& selection)
       : SectionFittings(fittings), fFurniture(model), fColumn(column), fSelection(selection) {}
   void MoveAlongZ(const FittingsTransformData& data, double, double) override;

@@ -91,7 +91,7 @@ KDObjectHandle YDSymbolFolders::CreateFolderIn(const TXString& name, const TXStr
   return folder;
 }
 
-bool YDIsSymbolDefObj::IsSymbolDefinition(const TXString& name) const {
+bool YDIsSymbolDefObj::IsSymbolDefObj(const TXString& name) const {
   return TypeOf(Named(name)) == kSymbolDefinitionType;
 }
 
@@ -119,7 +119,7 @@ YDPoint3D YDSymbolInspector::Get2DSize() const {
 }
 
 void YDSymbolInspector::Inspect(const TXString& name) {
-  if (!YDIsSymbolDefObj().IsSymbolDefinition(name)) return;
+  if (!YDIsSymbolDefObj().IsSymbolDefObj(name)) return;
   fDefinition = Named(name);
   fName = name;
   WorldCube cube;

@@ -285,8 +285,8 @@ void BackDetailsDadoRabbetLeftRightPresenter::Initialise() {
   // A side without a board has nothing for the back to sit in.
   const CorpusModel* corpus = fModel.GetCorpusModel();
   if (!corpus) return;
-  fView->EnableLeftDepth(corpus->GetBoardKind(kCorpusLeft) != kBoardNone);
-  fView->EnableRightDepth(corpus->GetBoardKind(kCorpusRight) != kBoardNone);
+  fView->EnableLeftDepth(corpus->GetBoardKind(CorpusSideID::Left) != CorpusBoardKind::None);
+  fView->EnableRightDepth(corpus->GetBoardKind(CorpusSideID::Right) != CorpusBoardKind::None);
 }
 
 void BackDetailsDadoRabbetLeftRightPresenter::OnGapChanged(int32_t side, double value) {

@@ -25,6 +25,8 @@ class BoxAddress {
   int32_t fRow = -1;
 };
 
+class FurnitureModel;
+
 class BoxAddresses : public std::vector<BoxAddress> {
  public:
   using std::vector<BoxAddress>::vector;
@@ -37,6 +39,7 @@ class BoxAddresses : public std::vector<BoxAddress> {
   std::string Text() const;
 
   // The selection operations of the section pane.
+  void Clear() { clear(); }
   void AddIfValid(const BoxAddress& address);
   void Assign(const BoxAddresses& other);
   // The first address; (-1, 0) for an empty selection.
@@ -46,6 +49,9 @@ class BoxAddresses : public std::vector<BoxAddress> {
   // Sorted by column and row, each address follows the one before it in the
   // same column, one row higher; a duplicate breaks the run.
   bool IsContiguousRun() const;
+  // Every address has type code 0 as the model reports it for the address
+  // (a column's own type for row -1); true for an empty selection.
+  bool AllOfDefaultType(const FurnitureModel& model) const;
   // The given rows of the first address's column; the selection must not
   // be empty.
   void SelectRowsInFirstColumn(const std::vector<int32_t>& rows);

@@ -15,13 +15,9 @@ void ConstructionGroupMaterials::ReadFromObject(KDObjectHandle object) {
 
 void ConstructionGroupMaterials::ReadFromModel(FurnitureModel& model) {
   // The groups the model's parts use, as its registry records them while
-  // the parts are generated; a model without a registry has no such record
-  // and offers every group its sub-models keep.
+  // the parts are generated.
   std::vector<ConstructionGroup> groups;
-  if (model.GetPartIDRegistry())
-    for (int32_t id : model.GetPartIDs()) groups.push_back(ConstructionGroup(id));
-  else
-    groups = model.GetPartGroups();
+  for (int32_t id : model.GetPartIDs()) groups.push_back(ConstructionGroup(id));
   FillFromModel(model, groups);
 }
 

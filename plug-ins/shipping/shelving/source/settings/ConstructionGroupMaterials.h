@@ -10,12 +10,14 @@
 
 #include "ConstructionGroup.h"
 #include "Material.h"
+#include "RJVector.h"
 
 namespace Shelving {
 
 class FurnitureModel;
 
-class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material> {
+// Ordered by the groups' values.
+class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material, ConstructionGroupCompare> {
  public:
   virtual ~ConstructionGroupMaterials() = default;
   // A group asked for by index and missing starts as the empty material.
@@ -44,7 +46,7 @@ class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material> 
 };
 
 // The assignments of several objects, merged into one.
-class ConstructionGroupMaterialsList : public std::vector<ConstructionGroupMaterials> {
+class ConstructionGroupMaterialsList : public RJVector<ConstructionGroupMaterials> {
  public:
   virtual ~ConstructionGroupMaterialsList() = default;
   virtual void AddFromModel(FurnitureModel& model);

@@ -74,8 +74,8 @@ void CustomDefaultsPresenter::FillCategories(TXStringArray& texts) {
 }
 
 std::unique_ptr<SelectedCategoryPreserver> CustomDefaultsPresenter::MakeCategoryPreserver() {
-  return std::make_unique<SelectedCategoryPreserverWithLoader<ShelfCustomDefaultsCategoriesLoader>>(fCustom, fDocument,
-                                                                                                    fParkedName);
+  return std::make_unique<SelectedCategoryPreserverWithModelAndView<ShelfCustomDefaultsCategoriesLoader>>(
+      fCustom, fDocument, fParkedName, &fSelection, fView);
 }
 
 bool CustomDefaultsPresenter::DocumentShown() { return DocumentHasOtherDesigns(fDocument, fParkedName); }
@@ -210,17 +210,17 @@ void CustomDefaultsPresenter::OnSave() {
 }
 
 void CustomDefaultsPresenter::SaveIntoDocument(const TXString& name, const TXString& folderName) {
-  const std::unique_ptr<SelectedCategoryPreserver> kept = MakeCategoryPreserver();
-  kept->Remember(fSelection.category);
-  if (KDObjectHandle old = Named(name)) gSDK->DeleteObject(old, true);
-  fSymbols.CreatePreviewSymbol(name);
-  KDObjectHandle symbol = Named(name);
-  KDObjectHandle folder = folderName.EqualNoCase(name) ? nullptr : Named(folderName);
-  if (symbol && folder) gSDK->AddObjectToContainer(symbol, folder);
-  RefillCategories();
-  // -1 when the category is no longer offered: no entry is chosen then.
-  fSelection.category = kept->Restore();
-  if (fView) fView->SelectCategory(fSelection.category);
+  {
+    // Gone after the change and the reload, it selects the kept category
+    // again (-1 when it is no longer offered: no entry is chosen then).
+    const std::unique_ptr<SelectedCategoryPreserver> kept = MakeCategoryPreserver();
+    if (KDObjectHandle old = Named(name)) gSDK->DeleteObject(old, true);
+    fSymbols.CreatePreviewSymbol(name);
+    KDObjectHandle symbol = Named(name);
+    KDObjectHandle folder = folderName.EqualNoCase(name) ? nullptr : Named(folderName);
+    if (symbol && folder) gSDK->AddObjectToContainer(symbol, folder);
+    RefillCategories();
+  }
   fCustom.RebuildFromFolder(fPaths->FolderPath());
   LoadBrowseList();
   if (fBrowse.GetListId() >= 0 && fBrowse.FindIndex(fSelection.name) > 0 && fView)
@@ -238,13 +238,11 @@ void CustomDefaultsPresenter::SaveAsCustomDefault(const TXString& name, const TX
     renamer.Restore();
   }
   // The category is kept by its text: "Custom Defaults" may just have come.
-  const std::unique_ptr<SelectedCategoryPreserver> kept = MakeCategoryPreserver();
-  kept->Remember(fSelection.category);
-  fCustom.RebuildFromFolder(fPaths->FolderPath());
-  RefillCategories();
-  // -1 when the category is no longer offered: no entry is chosen then.
-  fSelection.category = kept->Restore();
-  if (fView) fView->SelectCategory(fSelection.category);
+  {
+    const std::unique_ptr<SelectedCategoryPreserver> kept = MakeCategoryPreserver();
+    fCustom.RebuildFromFolder(fPaths->FolderPath());
+    RefillCategories();
+  }
   LoadBrowseList();
   if (fBrowse.GetListId() >= 0 && fBrowse.FindIndex(fSelection.name) > 0 && fView)
     fView->SelectItem(fBrowse.FindIndex(fSelection.name));

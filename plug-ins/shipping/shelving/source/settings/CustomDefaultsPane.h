@@ -148,7 +148,8 @@ class CustomDefaultsPresenterTemplate : public CustomDefaultsPresenter {
                                 updater, groups, saveDialogTable, skipConfirmation) {}
   void FillCategories(TXStringArray& texts) override { LoaderT(fCustom, fDocument, fParkedName).Fill(texts); }
   std::unique_ptr<SelectedCategoryPreserver> MakeCategoryPreserver() override {
-    return std::make_unique<SelectedCategoryPreserverWithLoader<LoaderT>>(fCustom, fDocument, fParkedName);
+    return std::make_unique<SelectedCategoryPreserverWithModelAndView<LoaderT>>(fCustom, fDocument, fParkedName,
+                                                                                &fSelection, fView);
   }
   void ShowSavedNotice(const TXString& path) override { ShowSavedNoticeOf(SavedNoticeIndex, path); }
   static void ShowSavedNoticeOf(int16_t index, const TXString& path);

@@ -142,7 +142,7 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   // The fittings that follow the fronts; none leaves them alone.
-  void SetFittings(IFurnitureFittingsModel* fittings) { fFittings = fittings; }
+  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void Initialise();
 
   // The pull-down's index is the kind; the blank entry after the kinds
@@ -192,7 +192,7 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
   AttributesConstructionGroupPresenter* fGroups;
   [[maybe_unused]] int32_t fReserved = 0;
   MaterialListPresenter* fKindData;
-  IFurnitureFittingsModel* fFittings = nullptr;
+  FurnitureModel* fFittings = nullptr;
 };
 
 // The full front pane (the cabinet's): the kind with the two front options

@@ -18,7 +18,9 @@ void CabinetMaterialManagerSwapPanePresenter::RefreshAndApplyMaterials() {
 
 CabinetMaterialManagerSwapPaneView::CabinetMaterialManagerSwapPaneView(ViewBasedDialog& dialog,
                                                                        CabinetMaterialManagerSwapPanePresenter* presenter)
-    : fPresenter(presenter), fGroup(TControlID(dialog.NextControlID())) {}
+    : fPresenter(presenter), fGroup(TControlID(dialog.NextControlID())) {
+  if (fPresenter) fPresenter->SetView(this);
+}
 
 bool CabinetMaterialManagerSwapPaneView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
   fDialog = dialog;

@@ -15,6 +15,11 @@ namespace Shelving {
 
 class FurnitureModel;
 
+class ICabinetMaterialManagerView {
+ public:
+  virtual ~ICabinetMaterialManagerView() = default;
+};
+
 class CabinetMaterialManagerSwapPanePresenter : public DialogPresenter {
  public:
   CabinetMaterialManagerSwapPanePresenter(FurnitureModel& model, MaterialManagerModel& manager)
@@ -25,15 +30,13 @@ class CabinetMaterialManagerSwapPanePresenter : public DialogPresenter {
   void ApplyMaterials();
   // The pane is left: unused textures are cleared, then applied.
   void RefreshAndApplyMaterials();
+  // The view registers itself; the pane's presenter never talks to its
+  // view, so nothing is kept.
+  void SetView(ICabinetMaterialManagerView*) {}
 
  private:
   FurnitureModel* fModel;
   MaterialManagerModel* fManager;
-};
-
-class ICabinetMaterialManagerView {
- public:
-  virtual ~ICabinetMaterialManagerView() = default;
 };
 
 class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, public DialogView, public IRoutedView {
@@ -68,12 +71,12 @@ class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, p
  private:
   CabinetMaterialManagerSwapPanePresenter* fPresenter;
   YDFC::YDUI::YDSwapPaneCtrl fPane{16};
-  MaterialSearchAndReplaceView* fSearchAndReplace = nullptr;
   MaterialListView* fList = nullptr;
-  MaterialSetsView* fSets = nullptr;
   MaterialDetailsView* fDetails = nullptr;
-  IMorvaneLogoView* fLogo = nullptr;
+  MaterialSearchAndReplaceView* fSearchAndReplace = nullptr;
+  MaterialSetsView* fSets = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fGroup;
+  IMorvaneLogoView* fLogo = nullptr;
 };
 
 }  // namespace Shelving

@@ -174,7 +174,7 @@ std::vector<double> BoxDistances(const PickedElements& picked, const FurnitureMo
 namespace {
 
 // Moves the drawer front fittings of a column (row -1) or a box.
-void MoveFrontFittings(IFurnitureFittingsModel* fittings, int32_t column, int32_t row, const YDPoint3D& offset) {
+void MoveFrontFittings(FurnitureModel* fittings, int32_t column, int32_t row, const YDPoint3D& offset) {
   if (!fittings) return;
   DrawerFrontFittings front(fittings);
   front.SetBox(column, row);
@@ -193,14 +193,14 @@ double FrontShift(const SectionModel* section, const Element& element) {
 }  // namespace
 
 void ShiftFittingsByFront(const PickedElements& picked, const FurnitureModel& model,
-                          IFurnitureFittingsModel* fittings) {
+                          FurnitureModel* fittings) {
   const SectionModel* section = SectionOf(model);
   for (int32_t c : picked.columns) MoveFrontFittings(fittings, c, -1, YDPoint3D(0, FrontShift(section, c), 0));
   for (const BoxAddress& b : picked.boxes)
     MoveFrontFittings(fittings, b.GetColumn(), b.GetRow(), YDPoint3D(0, FrontShift(section, b), 0));
 }
 
-void ShiftFittingsToDistance(const PickedElements& picked, IFurnitureFittingsModel* fittings,
+void ShiftFittingsToDistance(const PickedElements& picked, FurnitureModel* fittings,
                              const std::vector<double>& oldColumnValues, const std::vector<double>& oldBoxValues,
                              double distance) {
   if (oldColumnValues.size() == picked.columns.size())
@@ -213,7 +213,7 @@ void ShiftFittingsToDistance(const PickedElements& picked, IFurnitureFittingsMod
     }
 }
 
-void ShiftBoxFittings(IFurnitureFittingsModel* fittings, const BoxAddress& box, const YDPoint3D& offset) {
+void ShiftBoxFittings(FurnitureModel* fittings, const BoxAddress& box, const YDPoint3D& offset) {
   MoveFrontFittings(fittings, box.GetColumn(), box.GetRow(), offset);
 }
 

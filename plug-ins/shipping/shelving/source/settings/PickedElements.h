@@ -15,7 +15,6 @@
 namespace Shelving {
 
 class FurnitureModel;
-class IFurnitureFittingsModel;
 class Material;
 class SectionBoxBase;
 class SectionModel;
@@ -87,13 +86,13 @@ std::vector<double> BoxDistances(const PickedElements& picked, const FurnitureMo
 // box, move along y by the front's thickness plus its distance: into the
 // carcass for an inset front (option 1), out of it otherwise.
 void ShiftFittingsByFront(const PickedElements& picked, const FurnitureModel& model,
-                          IFurnitureFittingsModel* fittings);
+                          FurnitureModel* fittings);
 // Each picked column's (box's) fittings move by the new distance less its old
 // value; a list of old values of another length than the picked elements is
 // not used.
-void ShiftFittingsToDistance(const PickedElements& picked, IFurnitureFittingsModel* fittings,
+void ShiftFittingsToDistance(const PickedElements& picked, FurnitureModel* fittings,
                              const std::vector<double>& oldColumnValues, const std::vector<double>& oldBoxValues,
                              double distance);
-void ShiftBoxFittings(IFurnitureFittingsModel* fittings, const BoxAddress& box, const YDPoint3D& offset);
+void ShiftBoxFittings(FurnitureModel* fittings, const BoxAddress& box, const YDPoint3D& offset);
 
 }  // namespace Shelving

@@ -48,7 +48,7 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   void SetView(IFurnitureSettingsPlinthView* view) { fView = view; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   // The fittings that move with the plinth's parts (none: nothing moves).
-  void SetFittings(IFurnitureFittingsModel* fittings) { fFittings = fittings; }
+  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   MaterialListPresenter* GetMaterialListPresenter() const { return fMaterials; }
   void UpdateView() override;
@@ -81,7 +81,7 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   SectionSelectionModel* fSelection = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
   MaterialListPresenter* fMaterials;
-  IFurnitureFittingsModel* fFittings = nullptr;
+  FurnitureModel* fFittings = nullptr;
 };
 
 class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettingsPlinthView, public IRoutedView {

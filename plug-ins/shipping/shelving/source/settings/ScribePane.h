@@ -30,7 +30,7 @@ class IFurnitureSettingsScribeView {
 
 class FurnitureSettingsScribePresenter : public DialogPresenter {
  public:
-  FurnitureSettingsScribePresenter(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr)
+  FurnitureSettingsScribePresenter(FurnitureModel& model, FurnitureModel* fittings = nullptr)
       : fModel(model), fFittings(fittings) {}
   void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
@@ -56,7 +56,7 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   void MoveFittings(double dy, double dz);
   void AfterChange();
   FurnitureModel& fModel;
-  IFurnitureFittingsModel* fFittings;
+  FurnitureModel* fFittings;
   IFurnitureSettingsScribeView* fView = nullptr;
   SectionSelectionModel* fSelection = nullptr;
   AttributesConstructionGroupPresenter* fGroups = nullptr;

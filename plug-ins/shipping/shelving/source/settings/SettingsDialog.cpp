@@ -559,7 +559,7 @@ std::unique_ptr<FurnitureSettingsFrontPresenter> FurnitureSettingsDialogComponen
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> FurnitureSettingsDialogComponents::CreateScribePresenter(
-    FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+    FurnitureModel& model, FurnitureModel* fittings) {
   return std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
 }
 
@@ -677,7 +677,7 @@ std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::
   return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);
 }
 
-ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings) {
   Build(model, false, fittings);
 }
 
@@ -695,14 +695,14 @@ std::unique_ptr<FurnitureSettingsShelfBackView> ShelfSettingsDialogComponents::C
 
 CupboardSettingsDialogComponents::CupboardSettingsDialogComponents() = default;
 CupboardSettingsDialogComponents::CupboardSettingsDialogComponents(FurnitureModel& model,
-                                                                   IFurnitureFittingsModel* fittings) {
+                                                                   FurnitureModel* fittings) {
   Build(model, false, fittings);
 }
 CupboardSettingsDialogComponents::~CupboardSettingsDialogComponents() = default;
 
 WardrobeSettingsDialogComponents::WardrobeSettingsDialogComponents() = default;
 WardrobeSettingsDialogComponents::WardrobeSettingsDialogComponents(FurnitureModel& model,
-                                                                   IFurnitureFittingsModel* fittings) {
+                                                                   FurnitureModel* fittings) {
   Build(model, false, fittings);
 }
 WardrobeSettingsDialogComponents::~WardrobeSettingsDialogComponents() = default;
@@ -733,7 +733,7 @@ std::unique_ptr<FurnitureSettingsPartPresenter> CupboardSettingsDialogComponents
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponents::CreateScribePresenter(
-    FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+    FurnitureModel& model, FurnitureModel* fittings) {
   return std::make_unique<NullScribePresenter>(model, fittings);
 }
 
@@ -783,7 +783,7 @@ std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> FurnitureSettingsDialogCo
 
 // ---- the assembly ----
 
-void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings) {
+void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, FurnitureModel* fittings) {
   fDefaults = defaults;
   fUpdater = CreatePluginObjectUpdater();
   fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
@@ -1026,7 +1026,7 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
 }
 
 void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d,
-                                                             IFurnitureFittingsModel* fittings) {
+                                                             FurnitureModel* fittings) {
   fDetailsPreviewPresenter =
       std::make_unique<SymbolPreviewPresenter>(ShowsDetailPanes() ? fSymbols.get() : nullptr);
   const TControlID ids[8] = {123, 129, 130, 124, 125, 126, 127, 128};

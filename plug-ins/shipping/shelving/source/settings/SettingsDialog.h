@@ -392,12 +392,13 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsDialogComponents(const FurnitureSettingsDialogComponents&) = delete;
   FurnitureSettingsDialogComponents& operator=(const FurnitureSettingsDialogComponents&) = delete;
   virtual ~FurnitureSettingsDialogComponents();
-  virtual void Build(FurnitureModel& model, bool defaults) { Build(model, defaults, nullptr); }
+  // The presenters move the fittings through the model they edit.
+  virtual void Build(FurnitureModel& model, bool defaults) { Build(model, defaults, &model); }
   // The run's resource lists (the handle and leg symbols, textures, hatches,
   // tiles, gradients, images); without them the components make their own.
   virtual void SetResources(FurnitureDialogResources* resources) { fResources = resources; }
   virtual int32_t RunDialog() { return Run(); }
-  void Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings);
+  void Build(FurnitureModel& model, bool defaults, FurnitureModel* fittings);
   // 1 when the user confirmed with OK.
   int32_t Run();
 
@@ -466,7 +467,7 @@ class FurnitureSettingsDialogComponents {
   virtual std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                          FurnitureSettingsShelfBackPresenter* presenter) = 0;
   virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
-                                                                                  IFurnitureFittingsModel* fittings);
+                                                                                  FurnitureModel* fittings);
   virtual std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
       FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
       MaterialListPresenter* materialList);
@@ -531,7 +532,7 @@ class FurnitureSettingsDialogComponents {
  private:
   void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d, IFurnitureFittingsModel* fittings);
+  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d, FurnitureModel* fittings);
   void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
 
@@ -647,7 +648,7 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
   ShelfSettingsDialogComponents() = default;
   // Built at once over the model.
-  explicit ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
+  explicit ShelfSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings = nullptr);
   ~ShelfSettingsDialogComponents() override;
   int32_t FurnitureKind() const override { return 2; }
   int16_t GetContextualHelpIndex() const override { return 2; }
@@ -666,7 +667,7 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
 class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
   CupboardSettingsDialogComponents();
-  explicit CupboardSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
+  explicit CupboardSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings = nullptr);
   ~CupboardSettingsDialogComponents() override;
   int32_t FurnitureKind() const override { return 4; }
   int16_t GetContextualHelpIndex() const override { return 4; }
@@ -681,7 +682,7 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
                                                                       SectionSelectionModel* selection) override;
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
-                                                                          IFurnitureFittingsModel* fittings) override;
+                                                                          FurnitureModel* fittings) override;
   std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
                                                                          ClassModel& classes) override;
   ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 36, 0}; }
@@ -690,7 +691,7 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
 class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
   WardrobeSettingsDialogComponents();
-  explicit WardrobeSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
+  explicit WardrobeSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings = nullptr);
   ~WardrobeSettingsDialogComponents() override;
   int32_t FurnitureKind() const override { return 3; }
   int16_t GetContextualHelpIndex() const override { return 3; }

@@ -57,6 +57,8 @@ void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model) {
 }
 
 namespace {
+// The undo event of a settings dialog run that the host has not opened one for.
+constexpr int16_t kSettingsUndoMode = 21;
 constexpr int16_t kHandleFolders = 11013;
 constexpr int16_t kLegFolders = 11012;
 constexpr int16_t kPlaceholderNames = 11027;
@@ -210,7 +212,19 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   }
   components.SetResources(&resources);
   components.Build(*model, defaults);
+  // The panes move the object's fittings as the sizes change; a dialog that
+  // is not confirmed leaves the object as it was, so its fittings go back
+  // too. Inside an undo event the host has opened, the event stays the
+  // host's.
+  const bool ownUndo = !gSDK->IsUndoEventOpen();
+  if (ownUndo) gSDK->BeginUndoEvent(kSettingsUndoMode);
   const int32_t result = components.RunDialog();
+  if (ownUndo) {
+    if (result == 1)
+      gSDK->EndUndoEvent();
+    else
+      gSDK->UndoAndDiscardEvent();
+  }
   UsedResourceNames used;
   if (result == 1) {
     if (mirrored) model->MirrorLeftRight();

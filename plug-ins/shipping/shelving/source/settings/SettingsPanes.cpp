@@ -291,14 +291,15 @@ void CorpusDesignPresenter::UpdateView() {
   if (!fView) return;
   fView->SetTopChoices(Texts(kDialogTexts, {73, 74}));
   fView->SetBottomChoices(Texts(kDialogTexts, {76, 77}));
-  const CorpusModel* corpus = fModel.GetCorpusModel();
+  const CorpusModel* corpus = fModel->GetCorpusModel();
   const int32_t design = corpus ? corpus->GetDesign() : 1;
-  fView->SelectTopChoice(design == kContinuousTop || design == kContinuousTopBottom ? 0 : 1);
-  fView->SelectBottomChoice(design == kContinuousBottom || design == kContinuousTopBottom ? 0 : 1);
+  fView->SelectTopChoice(design == CorpusDesign::ContinuousTop || design == CorpusDesign::ContinuousTopBottom ? 0 : 1);
+  fView->SelectBottomChoice(
+      design == CorpusDesign::ContinuousBottom || design == CorpusDesign::ContinuousTopBottom ? 0 : 1);
 }
 
 void CorpusDesignPresenter::OnTopChoiceChanged(int32_t index) {
-  CorpusModel* corpus = fModel.GetCorpusModel();
+  CorpusModel* corpus = fModel->GetCorpusModel();
   if (!corpus) return;
   const int32_t d = corpus->GetDesign();
   int32_t n = d;
@@ -308,7 +309,7 @@ void CorpusDesignPresenter::OnTopChoiceChanged(int32_t index) {
 }
 
 void CorpusDesignPresenter::OnBottomChoiceChanged(int32_t index) {
-  CorpusModel* corpus = fModel.GetCorpusModel();
+  CorpusModel* corpus = fModel->GetCorpusModel();
   if (!corpus) return;
   const int32_t d = corpus->GetDesign();
   int32_t n = d;
@@ -352,16 +353,27 @@ void CorpusDesignView::SetTopChoices(const TXStringArray& texts) { Replace(fTopC
 void CorpusDesignView::SetBottomChoices(const TXStringArray& texts) { Replace(fBottomChoice, texts); }
 
 bool CorpusDesignView::RouteEvent(TControlID id, int32_t eventData) {
-  const bool top = id == fTopChoice.GetControlID();
-  if (!top && id != fBottomChoice.GetControlID()) return false;
-  FireFocusLostAction(id);
-  if (!fPresenter) return true;
-  if (top)
-    fPresenter->OnTopChoiceChanged(eventData);
+  if (id == fTopChoice.GetControlID())
+    OnTopChoiceEvent(eventData);
+  else if (id == fBottomChoice.GetControlID())
+    OnBottomChoiceEvent(eventData);
   else
-    fPresenter->OnBottomChoiceChanged(eventData);
-  fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
+    return false;
   return true;
+}
+
+void CorpusDesignView::OnTopChoiceEvent(int32_t eventData) {
+  FireFocusLostAction(fTopChoice.GetControlID());
+  if (!fPresenter) return;
+  fPresenter->OnTopChoiceChanged(eventData);
+  fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+void CorpusDesignView::OnBottomChoiceEvent(int32_t eventData) {
+  FireFocusLostAction(fBottomChoice.GetControlID());
+  if (!fPresenter) return;
+  fPresenter->OnBottomChoiceChanged(eventData);
+  fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
 // ---- sections ----
@@ -878,11 +890,11 @@ void FurnitureSettingsPartPresenter::Refresh() {
 
 int32_t FurnitureSettingsPartPresenter::PickedCorpusSide() const {
   if (!fSelection) return -1;
-  if (fSelection->IsTopPicked()) return kCorpusTop;
-  if (fSelection->IsBottomPicked()) return kCorpusBottom;
+  if (fSelection->IsTopPicked()) return CorpusSideID::Top;
+  if (fSelection->IsBottomPicked()) return CorpusSideID::Bottom;
   const std::vector<int32_t> e = fSelection->GetSelectedCorpusElements();
-  if (std::find(e.begin(), e.end(), 0) != e.end()) return kCorpusLeft;
-  if (std::find(e.begin(), e.end(), ColumnCount()) != e.end()) return kCorpusRight;
+  if (std::find(e.begin(), e.end(), 0) != e.end()) return CorpusSideID::Left;
+  if (std::find(e.begin(), e.end(), ColumnCount()) != e.end()) return CorpusSideID::Right;
   return -1;
 }
 
@@ -899,8 +911,12 @@ SectionBoxBase* FurnitureSettingsPartPresenter::PickedShelfRecord() const {
 
 namespace {
 // Kind 3 has both members, 4 the front one, 5 the back one.
-bool HasFrontMember(int32_t kind) { return kind == kBoardFrontAndBackMembers || kind == kBoardFrontMember; }
-bool HasBackMember(int32_t kind) { return kind == kBoardFrontAndBackMembers || kind == kBoardBackMember; }
+bool HasFrontMember(int32_t kind) {
+  return kind == CorpusBoardKind::FrontAndBackMembers || kind == CorpusBoardKind::FrontMember;
+}
+bool HasBackMember(int32_t kind) {
+  return kind == CorpusBoardKind::FrontAndBackMembers || kind == CorpusBoardKind::BackMember;
+}
 }  // namespace
 
 void FurnitureSettingsPartPresenter::RefreshDepths() {
@@ -947,12 +963,14 @@ void FurnitureSettingsPartPresenter::RefreshDepths() {
     if (std::fabs(a) <= kTolerance || std::fabs(b) <= kTolerance) return d <= kTolerance;
     return d <= kTolerance * std::max(std::fabs(a), std::fabs(b));
   };
-  if (bothSides && corpus && same(corpus->GetFrontMemberWidth(kCorpusLeft), corpus->GetFrontMemberWidth(kCorpusRight)))
-    fView->SetFrontDepth(corpus->GetFrontMemberWidth(kCorpusLeft));
+  if (bothSides && corpus &&
+      same(corpus->GetFrontMemberWidth(CorpusSideID::Left), corpus->GetFrontMemberWidth(CorpusSideID::Right)))
+    fView->SetFrontDepth(corpus->GetFrontMemberWidth(CorpusSideID::Left));
   else
     fView->SetFrontDepthText(TXString());
-  if (bothSides && corpus && same(corpus->GetBackMemberWidth(kCorpusLeft), corpus->GetBackMemberWidth(kCorpusRight)))
-    fView->SetBackDepth(corpus->GetBackMemberWidth(kCorpusLeft));
+  if (bothSides && corpus &&
+      same(corpus->GetBackMemberWidth(CorpusSideID::Left), corpus->GetBackMemberWidth(CorpusSideID::Right)))
+    fView->SetBackDepth(corpus->GetBackMemberWidth(CorpusSideID::Left));
   else
     fView->SetBackDepthText(TXString());
 }
@@ -980,16 +998,16 @@ void FurnitureSettingsPartPresenter::WriteDepth(bool front, double value) {
     return;
   }
   if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
-    intoBoard(fSelection->IsTopPicked() ? kCorpusTop : kCorpusBottom);
+    intoBoard(fSelection->IsTopPicked() ? CorpusSideID::Top : CorpusSideID::Bottom);
     return;
   }
   const int32_t n = ColumnCount();
   SectionModel* section = fModel.GetSectionModel();
   for (int32_t e : fSelection->GetSelectedCorpusElements()) {
     if (e == 0)
-      intoBoard(kCorpusLeft);
+      intoBoard(CorpusSideID::Left);
     else if (e == n)
-      intoBoard(kCorpusRight);
+      intoBoard(CorpusSideID::Right);
     else if (section && e - 1 >= 0 && e - 1 < section->GetColumnCount())
       intoRecord(section->GetColumn(e - 1));
   }

@@ -64,7 +64,7 @@ class IGeneralDimensionView {
 class GeneralDimensionPresenter : public DialogPresenter {
  public:
   GeneralDimensionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
-                            IFurnitureFittingsModel* fittings = nullptr)
+                            FurnitureModel* fittings = nullptr)
       : fModel(model), fSelection(selection), fFittings(fittings) {}
   void SetView(IGeneralDimensionView* view) { fView = view; }
   // The class model's extra entry (if any) goes into the class chooser once,
@@ -88,7 +88,7 @@ class GeneralDimensionPresenter : public DialogPresenter {
   void Defer(FocusLostAction* action);
   FurnitureModel& fModel;
   SectionSelectionModel* fSelection;
-  IFurnitureFittingsModel* fFittings;
+  FurnitureModel* fFittings;
   IGeneralDimensionView* fView = nullptr;
 };
 
@@ -97,7 +97,7 @@ class EditDimensionChangeAction : public FocusLostAction {
  public:
   enum Which { kHeight, kWidth, kDepth };
   EditDimensionChangeAction(Which which, FurnitureModel& model, DialogPresenter& presenter,
-                            IFurnitureFittingsModel* fittings, double value)
+                            FurnitureModel* fittings, double value)
       : fWhich(which), fModel(model), fPresenter(presenter), fFittings(fittings), fValue(value) {}
   void Execute(int32_t) override;
 
@@ -105,7 +105,7 @@ class EditDimensionChangeAction : public FocusLostAction {
   Which fWhich;
   FurnitureModel& fModel;
   DialogPresenter& fPresenter;
-  IFurnitureFittingsModel* fFittings;
+  FurnitureModel* fFittings;
   double fValue;
 };
 
@@ -210,17 +210,15 @@ class ICorpusDesignView {
 
 class CorpusDesignPresenter : public DialogPresenter {
  public:
-  explicit CorpusDesignPresenter(FurnitureModel& model) : fModel(model) {}
+  explicit CorpusDesignPresenter(FurnitureModel& model) : fModel(&model) {}
   void SetView(ICorpusDesignView* view) { fView = view; }
   void UpdateView() override;
-  void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
-  void Finish() override {}
   void OnTopChoiceChanged(int32_t index);
   void OnBottomChoiceChanged(int32_t index);
 
  private:
-  FurnitureModel& fModel;
   ICorpusDesignView* fView = nullptr;
+  FurnitureModel* fModel;  // not owned
 };
 
 class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRoutedView {
@@ -248,6 +246,9 @@ class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRo
   void SetBottomChoices(const TXStringArray& texts) override;
   void EnableBottomChoice(bool enable) override { fBottomChoice.Enable(enable); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
+  // The dialog's events of the two choices (their data: the chosen index).
+  void OnTopChoiceEvent(int32_t eventData);
+  void OnBottomChoiceEvent(int32_t eventData);
   virtual TControlID TopChoiceID() const { return fTopChoice.GetControlID(); }
   virtual TControlID BottomChoiceID() const { return fBottomChoice.GetControlID(); }
 
@@ -317,7 +318,7 @@ class IFurnitureSettingsSectionView {
 class FurnitureSettingsSectionPresenter : public DialogPresenter {
  public:
   FurnitureSettingsSectionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
-                                    IFurnitureFittingsModel* fittings = nullptr)
+                                    FurnitureModel* fittings = nullptr)
       : fModel(model), fSelection(selection), fFittings(fittings) {}
   void SetView(IFurnitureSettingsSectionView* view) { fView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
@@ -360,7 +361,7 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
 
   FurnitureModel& fModel;
   SectionSelectionModel* fSelection;
-  IFurnitureFittingsModel* fFittings;
+  FurnitureModel* fFittings;
   IFurnitureSettingsSectionView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
   FurnitureSettingsFrontPresenter* fFront = nullptr;

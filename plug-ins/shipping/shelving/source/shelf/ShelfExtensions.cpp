@@ -136,15 +136,20 @@ int32_t CShelf_EventSink::OnInitProperties(int32_t objectType) {
 }  // namespace Shelf
 
 CExtFurnitureTool_EventSink::CExtFurnitureTool_EventSink(IYDUnknown* owner, const char* universalName)
-    : YDToolDefaultPoint_EventSink(owner, TXString(universalName)), fKindName(universalName) {}
+    : YDToolDefaultPoint_EventSink(owner, TXString(universalName)) {}
 
 bool CExtFurnitureTool_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
   return YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
 }
 
 void CExtFurnitureTool_EventSink::OnInitByObject(KDObjectHandle object, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
+  // The furniture tool base would only take the object's class onto the
+  // kind's definition (PrepareFurnitureDefinition); the shelf tool's message
+  // table stores the object's class and furniture data as the defaults of
+  // the next object placed (StoreToolDefaults), and the shelf tool, the one
+  // tool registered, holds.
   try {
-    Shelving::StoreToolDefaults(object, fKindName);
+    Shelving::StoreToolDefaults(object, ObjectName());
   } catch (...) {
     Shelving::TraceLine("Storing the tool defaults failed");
   }
@@ -152,9 +157,9 @@ void CExtFurnitureTool_EventSink::OnInitByObject(KDObjectHandle object, YDFC::Ex
 }
 
 void CExtFurnitureTool_EventSink::EnsureDefinition() {
-  if (YDFC::YDObjects::YDObject::GetNamedObject(fKindName)) return;
+  if (YDFC::YDObjects::YDObject::GetNamedObject(ObjectName())) return;
   gSDK->BeginUndoEvent(kPrepareUndoMode);
-  gSDK->PrepareObjectKind(fKindName, false);
+  gSDK->PrepareObjectKind(ObjectName(), false);
   gSDK->EndUndoEvent();
 }
 

@@ -74,11 +74,11 @@ class CExtFurnitureTool_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnInitByObject(KDObjectHandle object, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnComplete() override;
+  // The furniture tool base leaves the cursor to the point tool; the shelf
+  // tool's message table answers the small crosshair after the default
+  // handling, and the shelf tool, the one tool registered, holds.
   void OnGetCursor(TXString& cursorSpec) override;
   void EnsureDefinition();
-
- protected:
-  TXString fKindName;
 };
 
 namespace ShelfTool {

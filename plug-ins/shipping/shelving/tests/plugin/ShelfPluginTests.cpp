@@ -27,6 +27,8 @@
 #include "Reshape3D.h"
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
+#include "../../source/cabinet/CabinetSlaveKeeper.h"
+#include "CabinetPartFittings.h"
 #include "Lines.h"
 #include "ObjectSetSnapshot.h"
 #include "ModelsUpdater.h"
@@ -947,6 +949,40 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   Script("set 140 900; event 140 1; cancel");
   EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);  // Cancel: the object as it was
+}
+
+// The fittings that hang on the shelf's boards follow the sizes typed into
+// the dialog: a wider shelf carries the right side's fittings along, a
+// higher one the top's, a deeper one the back's; the left side's stay. A
+// cancelled dialog leaves them where they were.
+TEST_F(ShelfSettingsDialogTest, TypedSizesMoveTheFittingsOfTheBoardsThatMove) {
+  // The registry names the boards through the name store; without it every
+  // name would be empty and no board could be told from another.
+  ASSERT_TRUE(ydhost::companions::Enable(*host, "RecordNameStore"));
+  KDObjectHandle shelf = Shelf();
+  FurnitureModelHolder holder;
+  const IPartIDRegistry& registry = *holder.Load(shelf)->GetPartIDRegistry();
+  auto fitting = [&] { return ydhost::Document::HandleOf(host->Doc().NewObject(11, 0).id); };
+  const KDObjectHandle right = fitting(), left = fitting(), top = fitting(), back = fitting();
+  CabinetSlaveKeeper keeper(shelf);
+  keeper.AppendStored({CabinetSlaveObject(right, RightPartNames(registry)[0]),
+                       CabinetSlaveObject(left, LeftPartNames(registry)[0]),
+                       CabinetSlaveObject(top, TopPartNames(registry)[0]),
+                       CabinetSlaveObject(back, BackPartNames(registry)[0])});
+  keeper.SaveStored(shelf);
+  auto at = [](KDObjectHandle h) { return RJObjectWithMatrix(h).GetMatrix().GetOffset(); };
+
+  Script("set 140 750; event 140 1; set 139 1900; event 139 1; set 141 450; event 141 1; ok");
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_EQ(at(right), YDPoint3D(150, 0, 0));
+  EXPECT_EQ(at(top), YDPoint3D(0, 0, 100));
+  EXPECT_EQ(at(back), YDPoint3D(0, 50, 0));
+  EXPECT_EQ(at(left), YDPoint3D(0, 0, 0));
+
+  Script("set 140 900; event 140 1; cancel");
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 2);
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
+  EXPECT_EQ(at(right), YDPoint3D(150, 0, 0));
 }
 
 // Choosing saved designs of the document in pane 0 of the dialog on a
@@ -1963,6 +1999,13 @@ TEST(CabinetPlanShapes, TheCutsAreTheLegsOfTheCutCornerTriangles) {
     SCOPED_TRACE(c.name);
     const CabinetShapeHelper helper(c.outline);
     EXPECT_TRUE((helper.*c.shape)());
+    // Normalised into a helper that held another plan: this plan alone.
+    CabinetShapeHelper reused(Outline({{5, 5}, {5, 905}, {75, 905}, {75, 5}}));
+    NormaliseInto(reused, c.outline);
+    EXPECT_EQ(reused.Width(), helper.Width());
+    EXPECT_EQ(reused.Depth(), helper.Depth());
+    EXPECT_EQ(reused.Outline().GetVertexCount(), helper.Outline().GetVertexCount());
+    EXPECT_TRUE((reused.*c.shape)());
     EXPECT_TRUE(helper.IsUsableNonRectangular());
     EXPECT_FALSE(helper.IsUsableRectangular());
     ViewDependentDimensionsModel cuts;
