@@ -4582,7 +4582,7 @@ TEST_F(KXLayoutDialogTest, AClassGroupLeavesItsPopupToTheStyleWhileAStyleIsEdite
     d.set_definition(FixtureDefinition("KXFixtureClassGroupHelpID"));
     bool enabled = false, byStyle = !editingStyle;
     d.atSetup = [&](FixtureDialog& f) {
-      f.SetStyleSupport(static_cast<YDFC::YDUI::IDialogStyleSupport*>(nullptr), editingStyle);
+      f.SetStyleSupport(nullptr, editingStyle);
       byStyle = f.IsEditingStyle();
       ASSERT_EQ(f.register_class_group(kChoice, -1), kChoice);
       JD_EnableItem(gHostCallBack, f.dialog_id(), kChoice, false);

@@ -111,3 +111,4 @@ TXString& FormatWithTwoTextsAndShort(TXString& out, const TXString& format, cons
 TXString& FormatWithShort(TXString& out, const TXString& format, int16_t value);
 TXString& FormatWithInt(TXString& out, const TXString& format, int32_t value);
 TXString& FormatWithInt64(TXString& out, const TXString& format, int64_t value);
+TXString& FormatDouble(TXString& out, const TXString& format, const double* value);

@@ -10,17 +10,13 @@
 
 using YDFC::Tools::YDStyleSupport;
 using YDFC::YDUI::SStyleButtonEntry;
-using YDFC::YDUI::TDialogStyleAdapter;
 using YDFC::YDUI::YDStyleButtonCtrl;
 using YDFC::YDUI::YDStyleGroupButtonCtrl;
 
 namespace {
 
-// The style support behind the dialog's adapter, when it is one.
-const YDStyleSupport* SupportOf(const YDFC::YDUI::YDDialog& dialog) {
-  auto* adapter = dynamic_cast<TDialogStyleAdapter<YDStyleSupport>*>(dialog.GetStyleSupport());
-  return adapter ? adapter->Support() : nullptr;
-}
+// The dialog's style support, when it has one.
+const YDStyleSupport* SupportOf(const YDFC::YDUI::YDDialog& dialog) { return dialog.GetStyleSupport(); }
 
 }  // namespace
 

@@ -195,6 +195,9 @@ TEST_F(FormatTest, OneCallForms) {
   EXPECT_STREQ(FormatWithShort(out, TXString("%d"), int16_t(-32768)).GetCharPtr(), "-32768");
   EXPECT_STREQ(FormatWithInt(out, TXString("%x"), 0x7fffffff).GetCharPtr(), "7fffffff");
   EXPECT_STREQ(FormatWithInt64(out, TXString("%lld"), INT64_MAX).GetCharPtr(), "9223372036854775807");
+  const double real = -2.5;
+  EXPECT_STREQ(FormatDouble(out, TXString("%f"), &real).GetCharPtr(), "-2.500000");
+  EXPECT_STREQ(FormatDouble(out, TXString("[%.2f]"), &real).GetCharPtr(), "[-2.50]");
 }
 
 }  // namespace

@@ -90,6 +90,24 @@ TEST_F(ControlsTest, ListBoxSelectionsAndTexts) {
   ExpectNoViolations();
 }
 
+// A host whose walk over the selection turns back ends the walk with the
+// indexes found in order before it.
+TEST_F(ControlsTest, ListBoxSelectionWalkStopsWhenTheHostTurnsBack) {
+  YDListBoxCtrl* l = dialog.GetListBoxCtrlByID(11);
+  l->CreateControl(&dialog, 10, 5);
+  std::vector<int16_t> starts;
+  On<YDFC::SDKOps::GetNextSelectedChoice>([&](int32_t, int32_t, int16_t start, int16_t& index) {
+    starts.push_back(start);
+    index = start == 0 ? 1 : start == 2 ? 3 : 0;  // from 4 on: back to the first item
+  });
+  std::vector<size_t> selected;
+  l->GetSelectedIndexes(selected);
+  EXPECT_EQ(selected, (std::vector<size_t>{1, 3}));
+  EXPECT_EQ(starts, (std::vector<int16_t>{0, 2, 4}));
+  EXPECT_EQ(l->GetSelectedCount(), 2);
+  ExpectNoViolations();
+}
+
 TEST_F(ControlsTest, CheckBoxesButtonsAndEditFields) {
   YDCheckButtonCtrl* check = dialog.GetCheckButtonCtrlByID(12);
   check->CreateControl(&dialog, TXString("Mixed"), true);
@@ -225,8 +243,12 @@ TEST_F(ControlsTest, ClassAndLayerChoosersAddMissingNames) {
   layers->CreateControl(&dialog, 20, 1);
   // The chooser lists the document's layers, a sheet layer by its title.
   ASSERT_EQ(layers->GetChoiceCount(), 2);
+  const size_t lookUps = host.Log().Count("ISDK::GetLayerByName");
+  const size_t routineLookUps = host.Log().Count("JD_GetLayerByName");
   layers->SelectLayer(TXString("Sheet-1"));
   EXPECT_EQ(layers->GetSelectedIndex(), 1);  // found by its title
+  EXPECT_EQ(host.Log().Count("ISDK::GetLayerByName"), lookUps + 1);  // looked up on the wide interface
+  EXPECT_EQ(host.Log().Count("JD_GetLayerByName"), routineLookUps);
   TXString layerName;
   layers->GetSelectedLayerName(layerName);
   EXPECT_EQ(Utf8(layerName), "Elevations");

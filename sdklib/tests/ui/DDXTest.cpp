@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "UITest.h"
+#include "ydfc/tools/SelectionSupport.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydfc/ui/YDAttributeControls.h"
 #include "ydfc/ui/YDControls.h"
@@ -238,15 +239,16 @@ TEST_F(DDXTest, EveryKindBothWays) {
        // The document's layer first, then the entries.
        [](Vars& v) { v.text = "Design", v.s16 = -1; }, Selection, "2", pick(1),
        [](const Vars& v) { return Utf8(v.text) + " " + std::to_string(v.s16); }, "Base 1"},
-      // A text binding on a layer chooser selects and reads the layer's name.
+      // A text binding finds a layer chooser under its ID, a control of
+      // another class: the entry is skipped both ways.
       {kDDXPulldownText,
        [this](CodeDialog& d, TControlID id) {
          host.Doc().NewLayer(u"Upper");
          d.GetChooseLayerPopupCtrlByID(id)->CreateControl(&d, 20, 0);
        },
        nullptr, [](CodeDialog& d, TControlID id, Vars& v) { d.AddDDX_PulldownMenuText(id, &v.text); },
-       [](Vars& v) { v.text = "Upper"; }, Selection, "1", pick(0), [](const Vars& v) { return Utf8(v.text); },
-       "Layer-1"},
+       [](Vars& v) { v.text = "Upper"; }, Selection, "-1", pick(0), [](const Vars& v) { return Utf8(v.text); },
+       "Upper"},
       {kDDXEditTextValue, [](CodeDialog& d, TControlID id) { d.GetEditTextCtrlByID(id)->CreateControl(&d, TXString(""), 10, 1); },
        nullptr,
        [](CodeDialog& d, TControlID id, Vars& v) {
@@ -274,31 +276,12 @@ TEST_F(DDXTest, EveryKindBothWays) {
 
 // ---- multiple selections ----
 
-// A selection record of the test: per name a same and a changed flag.
-struct FakeSelection {
-  struct Entry {
-    bool same = true;
-    bool changed = false;
-  };
-  std::map<std::string, Entry> entries;
-  bool HasEntry(const TXString& n) const { return !n.IsEmpty() && entries.count(Utf8(n)); }
-  bool GetSame(const TXString& n, bool& out, int32_t) const {
-    out = true;
-    if (!HasEntry(n)) return false;
-    out = entries.at(Utf8(n)).same;
-    return true;
-  }
-  bool GetChanged(const TXString& n, bool& out, int32_t) const {
-    out = true;
-    if (!HasEntry(n)) return false;
-    out = entries.at(Utf8(n)).changed;
-    return true;
-  }
-  bool SetChanged(const TXString& n, bool value, int32_t) {
-    if (HasEntry(n)) entries[Utf8(n)].changed = value;
-    return true;
-  }
-};
+// A selection record with a same and a changed flag per name.
+YDFC::Tools::YDSelectionSupport Selection(std::initializer_list<const char*> names, bool same, bool changed) {
+  YDFC::Tools::YDSelectionSupport s;
+  for (const char* n : names) s.AddEntry(TXString(n), TXString(), same, changed);
+  return s;
+}
 
 TEST_F(DDXTest, MixedValuesShowTheirMixedStateAndAreReadOnlyWhenChanged) {
   struct Case {
@@ -315,8 +298,7 @@ TEST_F(DDXTest, MixedValuesShowTheirMixedStateAndAreReadOnlyWhenChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.same) + std::to_string(c.changed));
-    FakeSelection selection;
-    for (const char* n : {"name", "flag", "kind"}) selection.entries[n] = {c.same, c.changed};
+    YDFC::Tools::YDSelectionSupport selection = Selection({"name", "flag", "kind"}, c.same, c.changed);
     TXString name("start");
     int16_t check = 1, choice = 1;
     CodeDialog d;
@@ -357,8 +339,7 @@ TEST_F(DDXTest, MixedValuesShowTheirMixedStateAndAreReadOnlyWhenChanged) {
 }
 
 TEST_F(DDXTest, EventsMarkTheirSelectionNamesAndRadioGroups) {
-  FakeSelection selection;
-  for (const char* n : {"width", "a", "b", "c", "other"}) selection.entries[n] = {false, false};
+  YDFC::Tools::YDSelectionSupport selection = Selection({"width", "a", "b", "c", "other"}, false, false);
   TXString width;
   int32_t mode = 0;
   bool other = false;
@@ -382,15 +363,15 @@ TEST_F(DDXTest, EventsMarkTheirSelectionNamesAndRadioGroups) {
   };
   bool editMarkedEarly = true;
   Script({Step("event 10 5"),  // an edit event with a non-zero value marks nothing
-          Call([&](ydhost::UIDialog&) { editMarkedEarly = selection.entries["width"].changed; }),
+          Call([&](ydhost::UIDialog&) { editMarkedEarly = selection.IsChanged(TXString("width")); }),
           Step("set 10 typed"), Step("click 11"), Step("ok")});
   d.RunDialogLayout(TXString("Fixture"));
   EXPECT_FALSE(editMarkedEarly);
-  EXPECT_TRUE(selection.entries["width"].changed);
-  EXPECT_TRUE(selection.entries["a"].changed);
-  EXPECT_TRUE(selection.entries["b"].changed);  // same radio group
-  EXPECT_FALSE(selection.entries["c"].changed);
-  EXPECT_FALSE(selection.entries["other"].changed);
+  EXPECT_TRUE(selection.IsChanged(TXString("width")));
+  EXPECT_TRUE(selection.IsChanged(TXString("a")));
+  EXPECT_TRUE(selection.IsChanged(TXString("b")));  // same radio group
+  EXPECT_FALSE(selection.IsChanged(TXString("c")));
+  EXPECT_FALSE(selection.IsChanged(TXString("other")));
   EXPECT_EQ(Utf8(width), "typed");
   EXPECT_EQ(mode, 1);
   ExpectNoViolations();

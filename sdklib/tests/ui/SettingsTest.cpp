@@ -227,7 +227,7 @@ TEST_F(SettingsTest, ValuesOfThePlugIn) {
   ExpectNoViolations();
 }
 
-TEST_F(SettingsTest, ValuesGoThroughTheWideInterface) {
+TEST_F(SettingsTest, GeometryGoesThroughTheRoutinesAndValuesThroughTheWideInterface) {
   CodeDialog d("Own");
   d.SetSavedSettingsTag(TXString("Mine"));
   const size_t writes = host.Log().Count("ISDK::SetSavedSetting");
@@ -239,11 +239,40 @@ TEST_F(SettingsTest, ValuesGoThroughTheWideInterface) {
   d.RunDialogLayout(TXString("Fixture"));
   TXString value;
   EXPECT_TRUE(d.GetSavedSettingValue(TXString("last"), value));
-  EXPECT_GT(host.Log().Count("ISDK::SetSavedSetting"), writes);
-  EXPECT_GT(host.Log().Count("ISDK::GetSavedSetting"), reads);
-  EXPECT_EQ(host.Log().Count("JD_SetSavedSetting"), routineWrites);
-  EXPECT_EQ(host.Log().Count("JD_GetSavedSetting"), routineReads);
+  // The plug-in's own value, one write and one read, on the wide interface.
+  EXPECT_EQ(host.Log().Count("ISDK::SetSavedSetting"), writes + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::GetSavedSetting"), reads + 1);
+  // The four geometry values at set-down, and the reads at set-up, through
+  // the routines.
+  EXPECT_EQ(host.Log().Count("JD_SetSavedSetting"), routineWrites + 4);
+  EXPECT_GE(host.Log().Count("JD_GetSavedSetting"), routineReads + 1);
+  EXPECT_EQ(Setting("Mine/Own", "x"), "100");
   ExpectNoViolations();
+}
+
+// A list selection saved without a swap control still asks control 0 for the
+// pane at set-up and, when linked, on its events; the host has no such
+// control, notes the call and changes nothing.
+TEST_F(SettingsTest, ASelectionWithoutSwapControlAsksControlZeroForThePane) {
+  CodeDialog d("Unswapped");
+  d.SetSavedSettingsTag(TXString("Loose"));
+  d.build = [](CodeDialog& self) { self.GetListBoxCtrlByID(10)->CreateControl(&self, 10, 4); };
+  d.content = [](CodeDialog& self) {
+    for (const char* t : {"a", "b"}) self.GetListBoxCtrlByID(10)->AddItem(TXString(t));
+  };
+  d.AddSavedListSelection(10, 0, TXString("list"), true);
+  const size_t panes = host.Log().Count("JD_SelectSwapPane");
+  size_t atSetUp = 0;
+  Script({Call([&](ydhost::UIDialog&) { atSetUp = host.Log().Count("JD_SelectSwapPane"); }), Step("set 10 1"),
+          Step("ok")});
+  d.RunDialogLayout(TXString("Fixture"));
+  EXPECT_EQ(atSetUp, panes + 1);
+  EXPECT_EQ(host.Log().Count("JD_SelectSwapPane"), panes + 2);
+  EXPECT_EQ(Setting("Loose/Unswapped", "list"), "1");
+  ASSERT_EQ(violations.size(), 2u);
+  EXPECT_EQ(violations[0], "dialog " + std::to_string(d.GetDialogID()) + " has no control 0");
+  EXPECT_EQ(violations[1], violations[0]);
+  violations.clear();
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Style buttons and style group buttons over a style support of the test.
-#include <set>
-
+// Style buttons and style group buttons over the style support of a style
+// symbol in the document.
+#include "TaggedValueRecord.h"
 #include "UITest.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/CatalogSupport.h"
+#include "ydfc/tools/StyleSupport.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDStyleButtons.h"
 
@@ -9,37 +13,59 @@ namespace uitest {
 namespace {
 
 using namespace YDFC::YDUI;
+using YDFC::Tools::YDCatalogSupport;
+using YDFC::Tools::YDStyleSupport;
+using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDRecordFormatObj;
 
-// Per parameter a setting and a catalogue mark; the catalogue's list decides
-// the marks when they are loaded again.
-struct FakeStyle {
-  struct Param {
-    int16_t setting = 0;
-    bool marked = false;
-  };
-  std::map<std::string, Param> params;
-  std::set<std::string> catalogue;
-  bool GetParamSetting(const TXString& p, int16_t& s) {
-    auto it = params.find(Utf8(p));
-    if (p.IsEmpty() || it == params.end()) return false;
-    s = it->second.setting;
-    return true;
-  }
-  bool SetParamSetting(const TXString& p, int16_t s) {
-    auto it = params.find(Utf8(p));
-    if (it == params.end()) return false;
-    it->second.setting = s;
-    return true;
-  }
-  bool AddParam(const TXString& p, int16_t s) { return params.emplace(Utf8(p), Param{s, false}).second; }
-  bool IsParamMarked(const TXString& p) {
-    auto it = params.find(Utf8(p));
-    return it != params.end() && it->second.marked;
-  }
-  void LoadCatalogMarks() {
-    for (auto& [name, param] : params) param.marked = catalogue.count(name) != 0;
-  }
+struct Param {
+  int16_t setting = 0;
+  bool marked = false;
 };
+using Params = std::vector<std::pair<std::string, Param>>;
+
+// The style's catalogue controls the named parameters from now on; the
+// support sees it when it loads the marks again (here, or later).
+void ControlByCatalogue(YDStyleSupport& support, const std::vector<std::string>& names, bool reload = true) {
+  YDCatalogSupport catalogue;
+  catalogue.Load(support.GetStyle());
+  catalogue.SetCatalogName(TXString("Catalogue"));
+  for (const std::string& n : names) catalogue.ControlledParams().Append(TXString(n.c_str()));
+  ASSERT_TRUE(catalogue.Save());
+  TaggedValueRecord value;
+  value.type = kTaggedBool;
+  value.value[0] = 1;
+  ASSERT_TRUE(gSDK->SetObjectProperty(support.GetStyleObject(), YDFC::Tools::kCatalogDrivenProperty, &value));
+  if (reload) support.LoadCatalogMarks();
+}
+
+// A style symbol in the document holding one object of a parametric kind
+// with the given parameters, loaded into the style support with their
+// settings; marked parameters are controlled by the style's catalogue.
+void MakeStyle(YDStyleSupport& support, const Params& params) {
+  static int made = 0;
+  const std::string kind = "StyledKind" + std::to_string(++made);
+  YDRecordFormatObj format(YDParametricObj::DefineParametric(TXString(kind.c_str()), 0),
+                           YDFC::YDObjects::kRecordKindOrdinary);
+  for (const auto& [name, param] : params) format.AddFieldText(TXString(name.c_str()), TXString(""));
+  KDObjectHandle style = JD_CreateSymbolDefinition(gHostCallBack, TXString((kind + " Style").c_str()));
+  KDObjectHandle object = YDParametricObj(TXString(kind.c_str()), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  JD_AddObjectToContainer(gHostCallBack, object, style);
+  ASSERT_TRUE(support.LoadFromStyle(style));
+  std::vector<std::string> marked;
+  for (const auto& [name, param] : params) {
+    support.SetParamSetting(TXString(name.c_str()), param.setting);
+    if (param.marked) marked.push_back(name);
+  }
+  ASSERT_TRUE(support.SaveToStyle());
+  if (!marked.empty()) ControlByCatalogue(support, marked);
+}
+
+int16_t Setting(const YDStyleSupport& support, const char* name) {
+  int16_t setting = -1;
+  support.GetParamSetting(TXString(name), setting);
+  return setting;
+}
 
 class StyleButtonsTest : public UITest {
  protected:
@@ -56,25 +82,26 @@ class StyleButtonsTest : public UITest {
   std::string Help(TControlID id) { return Utf8(Control(dialog.GetDialogID(), id)->help); }
   int16_t State(TControlID id) { return dialog.GetStyleButtonCtrlByID(id)->GetStyleState(); }
   CodeDialog dialog;
-  FakeStyle style;
+  YDStyleSupport style;
 };
 
 TEST_F(StyleButtonsTest, InitialStatesAndHelpTexts) {
-  style.params["Height"] = {1, false};
-  style.params["Width"] = {1, true};
+  const Params params = {{"Height", {1, false}}, {"Width", {1, true}}};
   for (bool editingStyle : {false, true}) {
     SCOPED_TRACE(editingStyle);
-    FakeStyle copy = style;
+    YDStyleSupport copy;
+    MakeStyle(copy, params);
     CodeDialog d;
     d.CreateLayout(TXString("S"), TXString("OK"), TXString("Cancel"), true, false, false);
     for (TControlID id : {30, 31, 32})
       d.GetStyleButtonCtrlByID(id)->CreateControl(&d, TXString("YDMiscSmallImages/ByInst.png"), 0);
     d.SetStyleSupport(&copy, editingStyle);
+    EXPECT_EQ(d.GetStyleSupport(), &copy);
     d.AddStyleButton(30, 1, TXString("Depth"));  // not in the style yet
     d.AddStyleButton(31, 1, TXString("Height"));
     d.AddStyleButton(32, 1, TXString("Width"));
-    EXPECT_EQ(copy.params.count("Depth"), 1u);
-    EXPECT_EQ(copy.params["Depth"].setting, 0);
+    EXPECT_TRUE(copy.HasParam(TXString("Depth")));
+    EXPECT_EQ(Setting(copy, "Depth"), 0);
     EXPECT_EQ(d.GetStyleButtonCtrlByID(30)->GetStyleState(), kStyleByInstance);
     EXPECT_EQ(d.GetStyleButtonCtrlByID(31)->GetStyleState(), kStyleByStyle);
     EXPECT_EQ(d.GetStyleButtonCtrlByID(32)->GetStyleState(), kStyleByCatalog);
@@ -91,19 +118,36 @@ TEST_F(StyleButtonsTest, InitialStatesAndHelpTexts) {
   ExpectNoViolations();
 }
 
+// A dialog class that overrides the style-support slot sees every call,
+// also the one made through the base class.
+TEST_F(StyleButtonsTest, ADialogClassOverridesTheStyleSupportSlot) {
+  struct Overriding : CodeDialog {
+    YDStyleSupport* seen = nullptr;
+    void SetStyleSupport(YDStyleSupport* support, bool editingStyle) override {
+      seen = support;
+      CodeDialog::SetStyleSupport(support, editingStyle);
+    }
+  } d;
+  YDDialog& base = d;
+  base.SetStyleSupport(&style, true);
+  EXPECT_EQ(d.seen, &style);
+  EXPECT_EQ(d.GetStyleSupport(), &style);
+  EXPECT_TRUE(d.IsEditingStyle());
+  ExpectNoViolations();
+}
+
 TEST_F(StyleButtonsTest, ClicksToggleOnlyWhileEditingTheStyle) {
-  style.params["A"] = {0, true};
-  style.params["B"] = {1, false};
+  MakeStyle(style, {{"A", {0, true}}, {"B", {1, false}}});
   dialog.SetStyleSupport(&style, false);
   dialog.AddStyleButton(30, 1, TXString("A"));
   dialog.AddStyleButton(31, 1, TXString("B"));
   dialog.OnStyleButtonEvent(31);
   EXPECT_EQ(State(31), kStyleByStyle);  // editing an object: nothing changes
   dialog.ApplyStyleButtonStates();
-  EXPECT_EQ(style.params["B"].setting, 1);
+  EXPECT_EQ(Setting(style, "B"), 1);
 
-  FakeStyle editing;
-  editing.params = style.params;
+  YDStyleSupport editing;
+  MakeStyle(editing, {{"A", {0, true}}, {"B", {1, false}}, {"B2", {1, false}}});
   CodeDialog d;
   d.CreateLayout(TXString("S"), TXString("OK"), TXString("Cancel"), true, false, false);
   d.GetStyleButtonCtrlByID(30)->CreateControl(&d, TXString("x"), 0);
@@ -112,16 +156,15 @@ TEST_F(StyleButtonsTest, ClicksToggleOnlyWhileEditingTheStyle) {
   d.AddStyleButton(30, 1, TXString("A"));
   d.AddStyleButton(31, 1, TXString("B"));
   d.AddStyleButtonParameter(31, TXString("B2"));
-  editing.params["B2"] = {1, false};
   EXPECT_EQ(d.GetStyleButtonCtrlByID(30)->GetStyleState(), kStyleByCatalog);
   d.OnStyleButtonEvent(30);  // a catalogue button is not by style: it becomes by style
   EXPECT_EQ(d.GetStyleButtonCtrlByID(30)->GetStyleState(), kStyleByStyle);
   d.OnStyleButtonEvent(31);
   EXPECT_EQ(d.GetStyleButtonCtrlByID(31)->GetStyleState(), kStyleByInstance);
   d.ApplyStyleButtonStates();
-  EXPECT_EQ(editing.params["A"].setting, 1);
-  EXPECT_EQ(editing.params["B"].setting, 0);
-  EXPECT_EQ(editing.params["B2"].setting, 0);  // the further parameter follows
+  EXPECT_EQ(Setting(editing, "A"), 1);
+  EXPECT_EQ(Setting(editing, "B"), 0);
+  EXPECT_EQ(Setting(editing, "B2"), 0);  // the further parameter follows
   d.OnStyleButtonEvent(77);  // no such button: nothing
   ExpectNoViolations();
 }
@@ -134,14 +177,17 @@ TEST_F(StyleButtonsTest, GroupStatesAndGroupClicks) {
   const Case cases[] = {{{0, 1, 3}, kStyleGroupMixed}, {{1, 3}, kStyleGroupAll}, {{0, 3}, kStyleGroupNone},
                         {{3}, kStyleGroupNone}};
   for (const Case& c : cases) {
-    FakeStyle s;
+    Params params;
+    TControlID id = 30;
+    for (int16_t setting : c.settings)
+      params.push_back({"P" + std::to_string(id++), {setting == 3 ? int16_t(1) : setting, setting == 3}});
+    YDStyleSupport s;
+    MakeStyle(s, params);
     CodeDialog d;
     d.CreateLayout(TXString("G"), TXString("OK"), TXString("Cancel"), true, false, false);
     d.SetStyleSupport(&s, true);
-    TControlID id = 30;
-    for (int16_t setting : c.settings) {
-      std::string name = "P" + std::to_string(id);
-      s.params[name] = {setting == 3 ? int16_t(1) : setting, setting == 3};
+    id = 30;
+    for (const auto& [name, param] : params) {
       d.GetStyleButtonCtrlByID(id)->CreateControl(&d, TXString("x"), 0);
       d.AddStyleButton(id++, 4, TXString(name.c_str()));
     }
@@ -150,9 +196,7 @@ TEST_F(StyleButtonsTest, GroupStatesAndGroupClicks) {
     EXPECT_EQ(d.GetStyleGroupButtonCtrlByID(60)->GetGroupState(), c.group);
   }
 
-  style.params["A"] = {0, false};
-  style.params["B"] = {1, false};
-  style.params["C"] = {1, true};
+  MakeStyle(style, {{"A", {0, false}}, {"B", {1, false}}, {"C", {1, true}}});
   dialog.SetStyleSupport(&style, false);  // group clicks do not look at the mode
   dialog.AddStyleButton(30, 2, TXString("A"));
   dialog.AddStyleButton(31, 2, TXString("B"));
@@ -181,9 +225,7 @@ TEST_F(StyleButtonsTest, WithoutCompanionNoSecondHelpText) {
 }
 
 TEST_F(StyleButtonsTest, ControlsOfStyledParametersAreDisabled) {
-  style.params["A"] = {0, false};
-  style.params["B"] = {1, false};
-  style.params["C"] = {0, false};
+  MakeStyle(style, {{"A", {0, false}}, {"B", {1, false}}, {"C", {0, false}}});
   dialog.SetStyleSupport(&style, false);
   dialog.AddStyleButton(30, 1, TXString("A"), 50);
   dialog.AddStyleButton(31, 1, TXString("B"), 51);
@@ -195,7 +237,7 @@ TEST_F(StyleButtonsTest, ControlsOfStyledParametersAreDisabled) {
   EXPECT_FALSE(Control(d, 51)->enabled);
   EXPECT_EQ(dialog.GetStyleButtonCtrlByID(32)->GetLinkedControls(), (std::vector<TControlID>{52}));
 
-  style.catalogue = {"C"};
+  ControlByCatalogue(style, {"C"}, false);
   dialog.RefreshStyleButtons();
   EXPECT_EQ(State(32), kStyleByCatalog);
   EXPECT_FALSE(Control(d, 52)->enabled);

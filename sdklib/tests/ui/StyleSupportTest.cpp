@@ -232,7 +232,7 @@ TEST_F(StyleSupportTest, DataExchangeOnTheSelectionSupportOfSeveralObjects) {
   EXPECT_TRUE(selection.IsChanged(TXString("Finish")));
   EXPECT_FALSE(selection.IsChanged(TXString("Code")));
   EXPECT_EQ(Utf8(finish), "Elm");
-  EXPECT_EQ(d.GetSelectionSupport<YDSelectionSupport>(), &selection);
+  EXPECT_EQ(d.GetSelectionSupport(), &selection);
   ExpectNoViolations();
 }
 

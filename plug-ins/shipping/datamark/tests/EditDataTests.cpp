@@ -800,6 +800,7 @@ TEST_F(EditDataTest, ClassAndLayerFieldsAreChosenInTheirChoosers) {
   EXPECT_FALSE(layers.empty());
   // Nothing changed: the stored texts stay.
   EXPECT_EQ(RoomField("Zone"), "NoSuchClass");
+  EXPECT_EQ(RoomField("Level"), "Nowhere");
   // A class chosen is stored by its name; the extra item as an empty text.
   size_t none = 0;
   while (none < classes.size() && classes[none] != "None") ++none;

@@ -20,67 +20,12 @@
 namespace Yardlow {
 class IResourceManagerContent;
 }
+namespace YDFC::Tools {
+class YDSelectionSupport;
+class YDStyleSupport;
+}  // namespace YDFC::Tools
 
 namespace YDFC::YDUI {
-
-// What data exchange asks of a selection support (the plug-in's record of a
-// multiple selection, per name: do all objects agree, has the user changed
-// it). The dialog wraps any object with these four operations.
-class IDDXSelectionSupport {
- public:
-  virtual ~IDDXSelectionSupport() = default;
-  virtual bool HasEntry(const TXString& name) const = 0;
-  virtual bool GetSame(const TXString& name, bool& out, int32_t mask) const = 0;
-  virtual bool GetChanged(const TXString& name, bool& out, int32_t mask) const = 0;
-  virtual bool SetChanged(const TXString& name, bool value, int32_t mask) = 0;
-};
-
-template <class S>
-class TDDXSelectionAdapter : public IDDXSelectionSupport {
- public:
-  explicit TDDXSelectionAdapter(S* support) : fSupport(support) {}
-  bool HasEntry(const TXString& name) const override { return fSupport->HasEntry(name); }
-  bool GetSame(const TXString& name, bool& out, int32_t mask) const override {
-    return fSupport->GetSame(name, out, mask);
-  }
-  bool GetChanged(const TXString& name, bool& out, int32_t mask) const override {
-    return fSupport->GetChanged(name, out, mask);
-  }
-  bool SetChanged(const TXString& name, bool value, int32_t mask) override {
-    return fSupport->SetChanged(name, value, mask);
-  }
-
- private:
-  S* fSupport;
-};
-
-// What the style buttons ask of a style support (per parameter: its
-// setting, by instance 0 or by style 1, and whether the style's catalogue
-// sets it).
-class IDialogStyleSupport {
- public:
-  virtual ~IDialogStyleSupport() = default;
-  virtual bool GetParamSetting(const TXString& parameter, int16_t& setting) = 0;
-  virtual bool SetParamSetting(const TXString& parameter, int16_t setting) = 0;
-  virtual bool AddParam(const TXString& parameter, int16_t setting) = 0;
-  virtual bool IsParamMarked(const TXString& parameter) = 0;
-  virtual void LoadCatalogMarks() = 0;
-};
-
-template <class S>
-class TDialogStyleAdapter : public IDialogStyleSupport {
- public:
-  explicit TDialogStyleAdapter(S* support) : fSupport(support) {}
-  bool GetParamSetting(const TXString& p, int16_t& setting) override { return fSupport->GetParamSetting(p, setting); }
-  bool SetParamSetting(const TXString& p, int16_t setting) override { return fSupport->SetParamSetting(p, setting); }
-  bool AddParam(const TXString& p, int16_t setting) override { return fSupport->AddParam(p, setting); }
-  bool IsParamMarked(const TXString& p) override { return fSupport->IsParamMarked(p); }
-  void LoadCatalogMarks() override { fSupport->LoadCatalogMarks(); }
-  S* Support() const { return fSupport; }
-
- private:
-  S* fSupport;
-};
 
 class YDCheckButtonCtrl;
 class YDGroupBoxCtrl;
@@ -261,8 +206,8 @@ class YDDialog : public YDControlsContainer {
   virtual void UpdateData(bool toControls);
   virtual void UpdateData(bool toControls, TControlID id);
   virtual void UpdateDataExcept(bool toControls, TControlID id);
-  // The style support is the plug-in's; the dialog keeps an adapter to it.
-  virtual void SetStyleSupport(IDialogStyleSupport* support, bool editingStyle);
+  // The style support is the plug-in's; the dialog only points to it.
+  virtual void SetStyleSupport(YDFC::Tools::YDStyleSupport* support, bool editingStyle);
   virtual ShortRect GetDialogRect();
   virtual SDialogPosition GetDialogPosition();
   virtual bool SetDialogPosition(int16_t left, int16_t top);
@@ -465,18 +410,13 @@ class YDDialog : public YDControlsContainer {
   void ClearDDX();
   void TransferDDXData(bool toControls, TControlID control, uint8_t option);
   const std::vector<SDDXEntry>& GetDDXEntries() const { return *fBindings; }
+  // The selection support is the plug-in's; the dialog only points to it.
   // Attaching empties the radio-group map; null detaches.
-  template <class S>
-  void SetSelectionSupport(S* support) {
-    fSelectionObject = support;
-    fSelection.reset(support ? new TDDXSelectionAdapter<S>(support) : nullptr);
+  void SetSelectionSupport(YDFC::Tools::YDSelectionSupport* support) {
+    fSelection = support;
     fRadioGroups.clear();
   }
-  template <class S>
-  S* GetSelectionSupport() const {
-    return static_cast<S*>(fSelectionObject);
-  }
-  IDDXSelectionSupport* GetSelectionAdapter() const { return fSelection.get(); }
+  YDFC::Tools::YDSelectionSupport* GetSelectionSupport() const { return fSelection; }
   void AddSelectionRadioGroup(const TXString& name, int32_t group);
   bool SetDDXSelectionName(TControlID control, const TXString& name);
   bool IsSelectionValueMixed(TControlID control) const;
@@ -486,12 +426,7 @@ class YDDialog : public YDControlsContainer {
   bool GetDDXValueAsText(TControlID id, TXString& out) const;
 
   // Style buttons.
-  template <class S>
-  void SetStyleSupport(S* support, bool editingStyle) {
-    fOwnedStyleAdapter.reset(support ? new TDialogStyleAdapter<S>(support) : nullptr);
-    SetStyleSupport(static_cast<IDialogStyleSupport*>(fOwnedStyleAdapter.get()), editingStyle);
-  }
-  IDialogStyleSupport* GetStyleSupport() const { return fStyleSupport; }
+  YDFC::Tools::YDStyleSupport* GetStyleSupport() const { return fStyleSupport; }
   bool IsEditingStyle() const { return fEditingStyle; }
   const std::map<TControlID, SStyleButtonEntry>& GetStyleButtons() const { return fStyleButtons; }
 
@@ -520,8 +455,7 @@ class YDDialog : public YDControlsContainer {
   std::unique_ptr<std::vector<RegisteredControl>> fRegistry;
   std::unique_ptr<std::vector<YDControlsContainer*>> fSubHandlers;
   std::unique_ptr<std::vector<SDDXEntry>> fBindings;
-  void* fSelectionObject = nullptr;
-  std::unique_ptr<IDDXSelectionSupport> fSelection;
+  YDFC::Tools::YDSelectionSupport* fSelection = nullptr;
   std::map<TXString, int32_t> fRadioGroups;
   TXString fSavedCategory;
   TXString fSavedName;
@@ -531,8 +465,7 @@ class YDDialog : public YDControlsContainer {
   ShortRect fSavedRect;
   std::vector<YDStyleGroupButtonCtrl*> fStyleGroupButtons;
   std::map<TControlID, SStyleButtonEntry> fStyleButtons;
-  IDialogStyleSupport* fStyleSupport = nullptr;
-  std::unique_ptr<IDialogStyleSupport> fOwnedStyleAdapter;
+  YDFC::Tools::YDStyleSupport* fStyleSupport = nullptr;
   bool fEditingStyle = false;
   TXString fStyleHelpText;
   TXString fStyleByStyleText;

@@ -298,3 +298,6 @@ TXString& FormatWithInt(TXString& out, const TXString& format, int32_t value) {
 TXString& FormatWithInt64(TXString& out, const TXString& format, int64_t value) {
   return FormatInto(out, format, value);
 }
+TXString& FormatDouble(TXString& out, const TXString& format, const double* value) {
+  return FormatInto(out, format, *value);
+}

@@ -281,9 +281,11 @@ void YDListBoxCtrl::GetSelectedIndexes(std::vector<size_t>& out) const {
   int16_t start = 0;
   for (int16_t found = NextSelected(DialogID(), fControlID, start); found != -1;
        found = NextSelected(DialogID(), fControlID, start)) {
-    out.push_back(size_t(found));
-    // A host that answers an index before the start would walk forever.
+    // A host that answers an index before the start would send the walk back
+    // over the same items for ever, growing the list without end: the walk
+    // stops there with the indexes it had found in order.
     if (found < start) break;
+    out.push_back(size_t(found));
     start = int16_t(found + 1);
   }
 }
@@ -395,6 +397,8 @@ bool YDSwapCtrl::CreateControl(YDDialog* dialog) {
   JD_CreateSwapControl(CB(), IDOf(dialog), fControlID);
   return SetParentDialog(dialog);
 }
+// Routine 967 keeps the name the host routine table gives it, JD_Routine967;
+// the control classes' list of host routines calls it JD_CreateSwapPane.
 void YDSwapCtrl::AddSwapPane(YDSwapPaneCtrl& pane) {
   JD_Routine967(CB(), DialogID(), fControlID, pane.GetControlID());
 }

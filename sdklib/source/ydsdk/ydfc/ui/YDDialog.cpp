@@ -425,6 +425,9 @@ int32_t YDDialog::AlertQuestion(const TXString& question, const TXString& advice
   }
 }
 
+// Routine 995 keeps the name and form the host routine table gives it,
+// JD_Routine995 with two untyped pointers; the dialog classes' list of host
+// routines calls it JD_AlertNotice with the two texts, which is what is passed.
 void YDDialog::AlertNotice(const TXString& text, const TXString& advice) {
   JD_Routine995(gHostCallBack, const_cast<TXString*>(&text), const_cast<TXString*>(&advice));
 }

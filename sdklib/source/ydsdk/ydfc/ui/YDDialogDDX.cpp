@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ydfc/tools/AutoClass.h"
+#include "ydfc/tools/SelectionSupport.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydfc/ui/TextUtils.h"
 #include "ydfc/ui/YDAttributeControls.h"
@@ -34,9 +35,8 @@ SDDXEntry Entry(int32_t kind, TControlID id, void* variable, const TXString& nam
 }
 
 TXString FormatReal(double value) {
-  CFormatString f(TXString("%f"));
-  f << value;
-  return f.Format();
+  TXString text;
+  return FormatDouble(text, TXString("%f"), &value);
 }
 
 void SetIndeterminate(int32_t dialog, TControlID id, bool on) {
@@ -303,12 +303,15 @@ C* ControlFor(YDDialog& dialog, TControlID id, C* (YDDialog::*accessor)(TControl
 
 }  // namespace
 
+// The selection support's HasEntry and GetSame are the names the selection
+// support itself gives these look-ups; the summary of what the dialogs need of
+// it calls them HasName and GetSameValue.
 void YDDialog::TransferEntry(SDDXEntry& e, bool toControls) {
   bool same = true, changed = true;
   if (fSelection && !e.selectionName.IsEmpty()) {
     if (fSelection->HasEntry(e.selectionName)) {
-      fSelection->GetSame(e.selectionName, same, int32_t(e.bitMask));
-      fSelection->GetChanged(e.selectionName, changed, int32_t(e.bitMask));
+      fSelection->GetSame(e.selectionName, same, e.bitMask);
+      fSelection->GetChanged(e.selectionName, changed, e.bitMask);
     }
     if (e.kind == kDDXLineAttribs && !e.secondName.IsEmpty() && fSelection->HasEntry(e.secondName)) {
       bool same2 = true, changed2 = true;
@@ -487,21 +490,6 @@ void YDDialog::TransferEntry(SDDXEntry& e, bool toControls) {
     case kDDXPulldownText:
     case kDDXPulldownData: {
       auto* c = GetPullDownMenuCtrlByID(id);
-      // The host's layer chooser is a pull-down of layer names: its text
-      // binding selects and reads the chosen name.
-      auto* layers = c || e.kind != kDDXPulldownText ? nullptr : GetChooseLayerPopupCtrlByID(id);
-      if (layers) {
-        auto* text = static_cast<TXString*>(e.variable);
-        if (toControls) {
-          if (!show)
-            layers->SelectIndex(-1);
-          else
-            layers->SelectLayer(*text);
-        } else if (changed) {
-          layers->GetSelectedLayerName(*text);
-        }
-        return;
-      }
       if (!c) return;
       if (toControls) {
         if (!show)
@@ -793,7 +781,7 @@ bool YDDialog::IsSelectionValueMixed(TControlID control) const {
   for (const SDDXEntry& e : *fBindings)
     if (e.controlID == control && !e.selectionName.IsEmpty() && fSelection->HasEntry(e.selectionName)) {
       bool same = true;
-      fSelection->GetSame(e.selectionName, same, int32_t(e.bitMask));
+      fSelection->GetSame(e.selectionName, same, e.bitMask);
       return !same;
     }
   return false;
@@ -804,7 +792,7 @@ bool YDDialog::IsSelectionValueChanged(TControlID control) const {
   for (const SDDXEntry& e : *fBindings)
     if (e.controlID == control && !e.selectionName.IsEmpty() && fSelection->HasEntry(e.selectionName)) {
       bool changed = true;
-      fSelection->GetChanged(e.selectionName, changed, int32_t(e.bitMask));
+      fSelection->GetChanged(e.selectionName, changed, e.bitMask);
       return changed;
     }
   return true;
@@ -846,7 +834,7 @@ void YDDialog::MarkSelectionChanged(TControlID id, YDDialogEventArgs& args) {
       if (!e.secondName.IsEmpty()) fSelection->SetChanged(e.secondName, true, 0);
       return;
     default:
-      fSelection->SetChanged(e.selectionName, true, int32_t(e.bitMask));
+      fSelection->SetChanged(e.selectionName, true, e.bitMask);
       return;
   }
 }

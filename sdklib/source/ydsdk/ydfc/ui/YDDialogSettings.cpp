@@ -2,7 +2,9 @@
 // key: position and size, list-browser column widths, the selection of list
 // boxes and tab controls, and values of the plug-in's own.
 //
-// The host's saved settings are reached through the wide interface.
+// The geometry goes through the host routines for saved settings; the
+// plug-in's values, selections and column widths through the wide interface.
+// Both reach the same settings.
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -63,10 +65,10 @@ void YDDialog::TransferSavedGeometry(bool load) {
     SDialogPosition position = GetDialogPosition();
     int16_t width = 0, height = 0;
     GetDialogSize(width, height);
-    WriteSetting(fSavedKey, TXString("x"), Decimal(position.h));
-    WriteSetting(fSavedKey, TXString("y"), Decimal(position.v));
-    WriteSetting(fSavedKey, TXString("width"), Decimal(width));
-    WriteSetting(fSavedKey, TXString("height"), Decimal(height));
+    JD_SetSavedSetting(gHostCallBack, fSavedKey, TXString("x"), Decimal(position.h));
+    JD_SetSavedSetting(gHostCallBack, fSavedKey, TXString("y"), Decimal(position.v));
+    JD_SetSavedSetting(gHostCallBack, fSavedKey, TXString("width"), Decimal(width));
+    JD_SetSavedSetting(gHostCallBack, fSavedKey, TXString("height"), Decimal(height));
     return;
   }
   if (fSavedName.IsEmpty()) fSavedName = GetDialogTitle();
@@ -80,7 +82,7 @@ void YDDialog::TransferSavedGeometry(bool load) {
   TXString values[4];
   const char* names[4] = {"x", "y", "width", "height"};
   for (int i = 0; i < 4; ++i)
-    if (!ReadSetting(fSavedKey, TXString(names[i]), values[i])) return;
+    if (!JD_GetSavedSetting(gHostCallBack, fSavedKey, TXString(names[i]), values[i])) return;
   int16_t left = int16_t(values[0].atoi());
   int16_t top = int16_t(values[1].atoi());
   fSavedRect.left = left;
@@ -140,7 +142,7 @@ void YDDialog::StoreSelection(const SSavedValueEntry& entry) {
     if (index == -1) return;
     if (entry.mapper) index = entry.mapper(true, index);
     SetSavedSettingValue(entry.name, Decimal(index));
-    if (entry.link && entry.linkedID > 0)
+    if (entry.link)
       if (YDSwapCtrl* swap = GetSwapCtrlByID(entry.linkedID)) swap->SelectSwapPane(int32_t(index));
   } else if (entry.kindOrColumn == 1) {
     if (YDTabCtrl* tab = GetTabCtrlByID(entry.controlID))
@@ -154,9 +156,7 @@ void YDDialog::RestoreSelections() {
     if (entry.kindOrColumn == 0) {
       int64_t index = entry.mapper ? entry.mapper(false, v) : v;
       if (YDListBoxCtrl* list = GetListBoxCtrlByID(entry.controlID)) list->SelectItem(int16_t(index));
-      // A selection without a swap control (ID 0) has no pane to show.
-      if (entry.linkedID > 0)
-        if (YDSwapCtrl* swap = GetSwapCtrlByID(entry.linkedID)) swap->SelectSwapPane(int32_t(v));
+      if (YDSwapCtrl* swap = GetSwapCtrlByID(entry.linkedID)) swap->SelectSwapPane(int32_t(v));
     } else if (entry.kindOrColumn == 1) {
       if (YDTabCtrl* tab = GetTabCtrlByID(entry.controlID)) tab->SelectTabPane(int32_t(v));
     }

@@ -5,6 +5,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/tools/StyleSupport.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace YDFC::YDUI {
@@ -102,7 +103,7 @@ void YDStyleGroupButtonCtrl::SetGroupState(int16_t state) {
 
 // ---- the dialog's style buttons ----
 
-void YDDialog::SetStyleSupport(IDialogStyleSupport* support, bool editingStyle) {
+void YDDialog::SetStyleSupport(YDFC::Tools::YDStyleSupport* support, bool editingStyle) {
   fStyleSupport = support;
   fEditingStyle = editingStyle;
   LoadStyleButtonStrings();
@@ -250,6 +251,9 @@ void YDDialog::UpdateStyleControls() {
 
 void YDDialog::RefreshStyleButtons() {
   if (!fStyleSupport) return;
+  // The catalogue marks are read again by the style support's
+  // LoadCatalogMarks: the name the style support itself gives the operation,
+  // which the summary of the dialog's needs calls ReloadCatalogMarks.
   fStyleSupport->LoadCatalogMarks();
   for (const auto& [id, entry] : fStyleButtons) MarkCatalogControlled(entry);
 }

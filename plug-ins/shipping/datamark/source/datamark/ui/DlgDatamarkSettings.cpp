@@ -147,7 +147,7 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
       fStyleContent->SelectItem(fStyleIndex > 0 ? fStyleSupport.GetStyleName() : TXString());
     }
   }
-  SetStyleSupport(&fStyleAdapter, fMode == eStyleSettings);
+  SetStyleSupport(&fStyleSupport, fMode == eStyleSettings);
   BuildChoices();
   static const char* const kNames[] = {"CDlgDatamarkSettings_ToolPreferences", "CDlgDatamarkSettings_ObjectSettings",
                                        "CDlgDatamarkSettings_StyleSettings"};

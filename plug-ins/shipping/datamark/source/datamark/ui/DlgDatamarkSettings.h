@@ -76,7 +76,6 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   // The style pop-up's content (data tag styles of the document and the
   // libraries); null without the host's service.
   YCOMPtr<Yardlow::IResourceManagerContent> fStyleContent;
-  YDFC::YDUI::TDialogStyleAdapter<YDFC::Tools::YDStyleSupport> fStyleAdapter{&fStyleSupport};
   KDObjectHandle fTarget = nullptr;
   EMode fMode = eToolPreferences;
   int32_t fStyleIndex = 0;
