@@ -2,6 +2,8 @@
 // the regeneration of its content and the site-model heights.
 #pragma once
 
+#include <vector>
+
 #include "HBRecord.h"
 #include "kx/kxregen.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
@@ -17,7 +19,15 @@ kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFol
 // The heights found at a new grade's points become its inputs (kinds 0
 // and 1); with one found, it replaces the other height among the inputs.
 void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);
-kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status);
+class kxerror_list;
+class pio_erzeugen_par;
+// The calculation into its slot: the slot's drawing unit, the check first
+// when the request asks for it, then heights and slope.
+kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_regen_request& request,
+                        kx_regen_status& status);
+// The calculation run once as a check, when the list has slot 0 in use; a
+// failure goes into slot 0.
+kxerror grade_check_calculation(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kxerror_list& list);
 // The heights of the first site models covering the two world points
 // (metres); 0 outside every model; unchanged without the service or where
 // the covering model gives no height.
@@ -61,9 +71,35 @@ KDObjectHandle grade_import_symbol_resource(const TXString& name);
 // document's grade symbols' folder (made when missing), or first into a
 // document folder named like the resources' folder when one is asked for.
 void grade_file_symbol(KDObjectHandle imported, bool resourceFolderFirst);
-void grade_ensure_point_symbol(const hoehenpunkte& r);
+// The names of the document's symbol definitions, depth first from first.
+void grade_collect_symbol_names(KDObjectHandle first, std::vector<TXString>& names, int32_t depth);
+// The height-point symbol of the record (a copy) imported from the grade
+// symbols' resources when the document has no symbol definition of that
+// name, and filed into the document's symbol folder.
+void grade_ensure_point_symbol(CallBackBlock* cb, hoehenpunkte r);
+// The grade's plug-in object and the groups drawn into it.
+struct grade_groups {
+  KDObjectHandle object, main, lines, symbols, texts, arrows, g3, line3d;
+};
 // Draws the grade into the emptied object; the error is the result.
-kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale);
+kxerror grade_regenerate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_regen_request* context,
+                         KDObjectHandle object, double layerScale);
+// The drawing pass into the first calculation slot: plan, then 3D line.
+kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                   KDObjectHandle object, int32_t slot, kx_regen_status* slots, double layerScale);
+kxerror grade_draw_2d(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                      KDObjectHandle object, grade_groups& groups, kx_regen_status& status);
+kxerror grade_draw_3d_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b,
+                           kx_regen_request* context, KDObjectHandle object, grade_groups& groups,
+                           kx_regen_status& status);
+kxerror grade_draw_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                        KDObjectHandle object, grade_groups& groups);
+kxerror grade_draw_height_points(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b,
+                                 kx_regen_request* context, KDObjectHandle object, grade_groups& groups);
+kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b,
+                                    kx_regen_request* context, KDObjectHandle object, grade_groups& groups);
+// The main plan group and the 3D group deleted where they ended empty.
+void grade_remove_empty_groups(grade_groups& groups, CallBackBlock* cb);
 bool is_grade_object(KDObjectHandle h);
 // The slope text in one of the five formats (0 % 1 per mille 2 x:1 3 1:x
 // 4 degrees) with 0 to 3 decimals; empty for other decimals.

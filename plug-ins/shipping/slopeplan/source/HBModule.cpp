@@ -24,6 +24,7 @@
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxconversions.h"
+#include "kx/kxdebug.h"
 #include "kx/kxlocale.h"
 #include "kx/kxfilecalls.h"
 #include "kx/kxhostvars.h"
@@ -156,13 +157,12 @@ bool NotAbove(double a, double b) { return a <= b + 1e-13 * std::max(std::fabs(a
 // them, in the order of the document; none when W does not lie on a layer.
 std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectHandle>& grades, KDObjectHandle w) {
   std::vector<KDObjectHandle> out;
-  // The host's object lists make a layer the direct container of every
-  // object on it (an object's parent is the layer it lies on), while the
-  // neighbour rule of the grade network looks for the layer one container
-  // further up, where there never is one: every grade would be left
-  // without neighbours and no end would ever be shared. Where an object
-  // lives is the object lists' to say, so the layer is the container one
-  // step above W.
+  // The grade network's neighbour rule looks for W's layer in W's
+  // grandparent, while the host's object lists, which say where an object
+  // lives, make the container that holds an object on a layer that layer
+  // itself (its parent): taken from the grandparent, no grade would ever
+  // have a neighbour. The object lists specify the containers, so the
+  // layer is W's parent.
   KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
   if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
   WorldRect wb;
@@ -278,14 +278,16 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   // Shared end points, in the order of the neighbours, W among them. A
   // giver's marks start afresh at every neighbour, so that each one sharing
   // a point receives W's values; a taker takes them from the first.
+  // After a change of the site model W's start counts as matched from the
+  // outset: the switch, kept there, is the start's mark.
   wr.set(0x4000, false);
-  bool matched[2] = {false, false};
-  bool visited = false;
+  bool matched[2] = {siteModel, false};
+  bool atLast = false;
   for (KDObjectHandle o : neighbours) {
     hoehenpunkte read;
     if (o != w && read.aus_objekt_lesen(o).failed()) continue;
     hoehenpunkte& r = o == w ? wr : read;
-    visited = true;
+    atLast = o == neighbours.back();
     grade_heights_and_slope(wr, false, false, false);
     if (o != w) grade_heights_and_slope(r, false, false, false);
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
@@ -317,7 +319,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       matched[0] = matched[1] = false;
     }
   }
-  if (visited && !giver) {
+  if (atLast && !giver) {
     if (wr.has_global(128)) {
       // Joined: an end of W on a grade of the working list.
       auto joined = [&](const hb_point& p) {
@@ -418,17 +420,15 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (!readable[i]) continue;
     hoehenpunkte& r = records[i];
     const bool critical = grade_is_critical(wr, r, crossing[i]);
-    // Every grade has been re-marked now (bit 4096 off, 2048 on); a record
-    // that already says so is not written again.
     if (critical != r.has(1024)) {
       r.set(1024, critical);
       r.set(2048 | 4096, false);
       Rewrite(grades[i], r);
-    } else if (r.has(4096) || !r.has(2048)) {
-      r.set(4096, false);
-      r.set(2048, true);
-      r.in_objekt_schreiben(grades[i], false);
     }
+    // Every grade is re-marked: updated, no longer waiting.
+    r.set(4096, false);
+    r.set(2048, true);
+    r.in_objekt_schreiben(grades[i], false);
   }
   gUpdating = false;
 }
@@ -450,7 +450,7 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     fInGroup = read && grade_in_modifier_group(object);
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
-      const hb_point s = World(object, fRecord.m_start_pkt), e = World(object, fRecord.m_end_pkt);
+      const hb_point s = Placed(object, fRecord.m_start_pkt), e = Placed(object, fRecord.m_end_pkt);
       fPoints[0] = WorldPt3{s.x, s.y, hb_mm(fRecord.m_pkt_1)};
       fPoints[1] = WorldPt3{e.x, e.y, hb_mm(fRecord.m_pkt_2)};
     }
@@ -477,8 +477,11 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
 class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
  public:
   CDTMNotifListener() : YCOMImpl(nullptr) {}
-  // The listener is an extension object the entry made: at its last
-  // release the host is told, and deletes it through the entry.
+  // The listener's own description gives it the base's plain release of
+  // its owner, while the module entry's lifecycle of the extension objects
+  // it makes has every one of them tell the host at its last release, so
+  // that the host has the entry delete it. How an extension object made by
+  // the entry ends is the entry's to say: the listener tells the host too.
   void ReleaseOwner() override {
     YCOMImpl::ReleaseOwner();
     NotifyReleased(this);
@@ -492,9 +495,15 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
       if (r.aus_objekt_lesen(o).failed() || r.m_radio_obj_mode != kHBSiteHeights) continue;
       IDTMData* data = r.m_radio_ex_pro_dtm == kHBProposedModel ? proposed : existing;
       if (!data) continue;
-      const hb_point s = World(o, r.m_start_pkt), e = World(o, r.m_end_pkt);
+      // The ends where they lie in the world, a turn of the grade included.
+      const hb_point s = Placed(o, r.m_start_pkt), e = Placed(o, r.m_end_pkt);
       double h1 = kHBUndefined, h2 = kHBUndefined;
-      if (!data->GetHeightAt(WorldPt3{s.x, s.y, 0}, h1) || !data->GetHeightAt(WorldPt3{e.x, e.y, 0}, h2)) continue;
+      void* service = nullptr;
+      if (JD_YDQueryInterface(IID_IDTMSupport, &service) != 0) service = nullptr;
+      const bool answered =
+          data->GetHeightAt(WorldPt3{s.x, s.y, 0}, h1) && data->GetHeightAt(WorldPt3{e.x, e.y, 0}, h2);
+      if (service) static_cast<IYDUnknown*>(service)->Release();
+      if (!answered) continue;
       h1 = hb_m(h1), h2 = hb_m(h2);
       if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) continue;
       r.m_pkt_1 = h1, r.m_pkt_2 = h2;
@@ -502,12 +511,20 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
       Rewrite(o, r);
       last = o;
     }
-    if (!last) return;
+    if (!last || !is_grade_object(last)) return;
     auto r = std::make_unique<hoehenpunkte>();
     if (r->aus_objekt_lesen(last).failed()) return;
     r->set(2048 | 0x8000 | 0x20000, false);
+    r->in_objekt_schreiben(last, true);
     auto copy = std::make_unique<hoehenpunkte>(*r);
     grade_network_update(last, std::move(r), std::move(copy), true);
+    // The grade that started the update is marked as updated, its heights
+    // no longer the user's.
+    hoehenpunkte after;
+    if (after.aus_objekt_lesen(last).failed()) return;
+    after.set(2048, true);
+    after.set(8192, false);
+    after.in_objekt_schreiben(last, true);
   }
 };
 
@@ -531,11 +548,19 @@ constexpr uint32_t kParameterWidgets = 30;
 
 class THBRegenSink : public YDParametric_EventSink {
  public:
-  explicit THBRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
+  explicit THBRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner), fWork(new (std::nothrow) Work) {
+    if (!fWork) return;
+    grade_record_reset(fWork->current, false);
+    grade_record_reset(fWork->previous, false);
+    fWork->values.init();
+  }
+  ~THBRegenSink() override { delete fWork; }
+  THBRegenSink(const THBRegenSink&) = delete;
+  THBRegenSink& operator=(const THBRegenSink&) = delete;
   int32_t OnRecalculate() override {
+    if (!fWork) return -2;
     KDObjectHandle o = GetCurrentObject();
-    if (!o) return -2;
-    if (!fSkip) Regenerate(o);
+    if (!fSkip) THBRegen(gHostCallBack, o, o ? gSDK->GetParentObject(o) : nullptr);
     // The host's real value goes back to the document's own setting after
     // every recalculation, whether or not the grade was rebuilt.
     gSDK->SetRealValue(kx_get_preference_real(gHostCallBack, 500));
@@ -547,15 +572,17 @@ class THBRegenSink : public YDParametric_EventSink {
   int32_t OnInitProperties(int32_t type) override {
     kxerror ignored;
     kx_set_object_property_boolean20(ignored, type, true);
-    const int16_t three = 3;
-    gSDK->SetHostVariable(590, &three);
+    const int16_t variable590 = 3;
+    gSDK->SetHostVariable(590, &variable590);
     IExtendedProps* props = QueryProps();
     if (props) {
       props->SetObjectTypeProperty(type, 18, true);
       props->SetObjectTypeProperty(type, 19, true);
     }
-    JD_SetObjectTypeProperty(gHostCallBack, type, 12, true);
-    if (!JD_SetObjectTypeProperty(gHostCallBack, type, 8, true) || !JD_SetObjectTypeProperty(gHostCallBack, type, 3, true)) {
+    gSDK->SetObjectTypeProperty(type, 12, true);
+    const bool eight = gSDK->SetObjectTypeProperty(type, 8, true);
+    const bool three = gSDK->SetObjectTypeProperty(type, 3, true);
+    if (!eight || !three) {
       if (props) props->Release();
       return -2;
     }
@@ -570,7 +597,7 @@ class THBRegenSink : public YDParametric_EventSink {
       for (uint32_t k = 1; k <= kParameterWidgets && !table[k - 1].universalName.IsEmpty(); ++k)
         widgets.AddParamWidget(k, table[k - 1].universalName).SetFlag1(true).SetFlag2(true);
     }
-    JD_SetObjectTypeProperty(gHostCallBack, type, 7, true);
+    gSDK->SetObjectTypeProperty(type, 7, true);
     if (props) props->Release();
     return 0;
   }
@@ -653,7 +680,7 @@ class THBRegenSink : public YDParametric_EventSink {
     }
     if (newer) {
       // A record this version cannot write: the change is undone.
-      fValues.in_objekt_schreiben(o);
+      fWork->values.in_objekt_schreiben(o);
       return -2;
     }
     const int32_t number = state->fData ? *static_cast<const int32_t*>(state->fData) : 0;
@@ -669,18 +696,28 @@ class THBRegenSink : public YDParametric_EventSink {
     return 0;
   }
   TXString GetToolName() override { return TXString("KXGrade"); }
+  // Two slots after the base's, kept for the kinds that follow.
+  virtual int32_t GradeSlot1() { return 0; }
+  virtual int32_t GradeSlot2() { return 0; }
 
  private:
-  void Regenerate(KDObjectHandle o) {
-    // A record of this call: the network update resets other grades,
-    // whose regeneration runs through this same sink meanwhile.
-    hoehenpunkte r;
-    kxerror read = r.aus_objekt_lesen(o);
+  // The regeneration of one grade: its record reconciled with its
+  // parameters, drawn, written back, and its network updated.
+  int32_t THBRegen(CallBackBlock* cb, KDObjectHandle o, KDObjectHandle parent) {
+    fWork->values.init();
+    if (!o) {
+      kx_debug_output(TXString("THBRegen: parmHand NULL???\n"));
+      return 0;
+    }
+    hoehenpunkte& r = fWork->current;
+    const kxerror read = r.aus_objekt_lesen(o);
     if (read.failed() && read.is_marked()) {
       ShowNewerGradeMessage();
       kx_disable_all_parameters(o);
-      return;
+      return 0;
     }
+    kx_delete_group_members(o, true);
+    if (read.is_ok()) fWork->previous = r;
     // A record of this plug-in's own alerts, or one read only in part
     // (index 3) or not at all, starts again from the defaults; a record read
     // in part or with a warning (index 3 or 4) of another kind is drawn but
@@ -695,19 +732,15 @@ class THBRegenSink : public YDParametric_EventSink {
         pending = index == 3 || index == 4;
       }
     }
-    // The record as read: what the object keeps when the new one cannot be
-    // stored.
-    const hoehenpunkte previous = r;
-    gefaelle_parameter& v = fValues;
-    v.init();
-    kx_delete_group_members(o, true);
     // Without its parameter record the grade stays empty.
     KDObjectHandle parameters = nullptr, format = nullptr;
-    if (!kx_find_parametric_record(gHostCallBack, o, parameters, format)) return;
+    if (!kx_find_parametric_record(cb, o, parameters, format)) return 0;
+    const double layerScale = kx_object_layer_scale(cb, o);
     // The parameters are the grade's; a new grade, whose heights still
     // hold the kind's "7202000.0m", gets its heights, length and two label
     // switches from its record first.
     if (!pending) {
+      gefaelle_parameter& v = fWork->values;
       v.aus_objekt_lesen(o);
       const double notSet = kx_scale_by_1000(7202000.0);
       if (std::fabs(v.hoehe_1 - notSet) < 1e-8 && std::fabs(v.hoehe_2 - notSet) < 1e-8) {
@@ -721,28 +754,35 @@ class THBRegenSink : public YDParametric_EventSink {
     }
     if (kx_is_auto_classing_on()) {
       TXString standard;
-      kx_get_string(gHostCallBack, standard, TXString("RUZovededIzedodizu1/Strings/14575 kKXStandardClassNames.ydstrings"),
+      kx_get_string(cb, standard, TXString("RUZovededIzedodizu1/Strings/14575 kKXStandardClassNames.ydstrings"),
                     TXString("k_standard_class_gradient"));
       kx_auto_class_object(o, standard);
     }
-    r.fehler = grade_regenerate(r, o, kx_object_layer_scale(gHostCallBack, o));
+    fRequest.init();
+    fRequest.set(parent, layerScale);
+    kxerror drawn;
+    grade_regenerate(r, drawn, cb, &fRequest, o, layerScale);
     // The grade lies in its layer's plane; its heights are its own.
     TransformMatrix m;
     gSDK->GetObjectMatrix(o, m);
     m.mat[3][2] = 0;
     gSDK->SetObjectMatrix(o, m);
-    if (pending) return;
+    r.fehler = drawn.failed() ? drawn : kxerror();
+    // A record read in part or with a warning is neither written nor
+    // carried on into the network.
+    if (pending) return 0;
     if (fModifierGroupPending) {
       r.m_radio_obj_mode = kHBOwnHeights;
       fModifierGroupPending = false;
     }
     if (r.in_objekt_schreiben(o, true).failed() && read.is_ok()) {
       // The object keeps the record it had, readable.
-      hoehenpunkte back = previous;
+      hoehenpunkte& back = fWork->previous;
       back.fehler = r.fehler;
       back.in_objekt_schreiben(o, false);
+      grade_record_reset(back, false);
     }
-    r.fehler = kxerror();
+    grade_clear_error(r);
     // A grade stored for the first time, or after a change of its slope
     // or length fields, is only stored; its network follows at a later
     // regeneration.
@@ -754,20 +794,8 @@ class THBRegenSink : public YDParametric_EventSink {
       r.set(0x40000, false);
       r.in_objekt_schreiben(o, false);
       grade_network_update(o, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), false);
-      // The update may have given this grade other heights or height
-      // points, and its reset of the grade being recalculated does not
-      // regenerate it again: drawn as it stands, the grade would show
-      // heights its record no longer has. It is drawn again from its new
-      // record.
-      hoehenpunkte after;
-      if (after.aus_objekt_lesen(o).failed()) return;
-      if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) &&
-          after.has(2) == r.has(2) && after.has(1024) == r.has(1024))
-        return;
-      kx_delete_group_members(o, true);
-      after.fehler = grade_regenerate(after, o, kx_object_layer_scale(gHostCallBack, o));
-      after.in_objekt_schreiben(o, true);
     }
+    return 0;
   }
   // The grade's settings; inside a site-modifier group (as the palette last
   // found it) the dialog opens in its modifier context.
@@ -780,10 +808,18 @@ class THBRegenSink : public YDParametric_EventSink {
     kx_end_undo();
     return confirmed;
   }
+  // The records and values of the regeneration running: the record read,
+  // the last one read whole, and the parameter values the last regeneration
+  // without a pending error read.
+  struct Work {
+    hoehenpunkte current, previous;
+    gefaelle_parameter values;
+  };
+  Work* fWork = nullptr;
   bool fSkip = false;
   bool fModifierGroupPending = false;
-  // The parameter values the last regeneration read.
-  gefaelle_parameter fValues;
+  // The generation request of the regeneration running.
+  kx_regen_request fRequest;
 };
 
 class CGefaelleRegen : public YDExtensionParametric {
@@ -944,7 +980,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     hoehenpunkte defaults;
     grade_settings_read(defaults, gHostCallBack, true);
     grade_copy_globals(r, defaults);
-    grade_ensure_point_symbol(hoehenpunkte(r));
+    grade_ensure_point_symbol(gHostCallBack, r);
     // Heights from the site model where one covers the point.
     double h = 0;
     const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);

@@ -200,8 +200,8 @@ TEST_F(PluginTest, ATurnedSiteModeGradeAsksTheModelWhereItsEndsLie) {
 }
 
 // Every recalculation hands the document's real value (500) back to the
-// host, also when it skips the rebuild; without a grade it answers -2 and
-// hands nothing.
+// host, also when it skips the rebuild; a recalculation message without an
+// object draws nothing and is answered 0.
 TEST_F(PluginTest, RecalculationHandsBackTheDocumentsRealValue) {
   KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
   const double value = 2.75;
@@ -212,6 +212,42 @@ TEST_F(PluginTest, RecalculationHandsBackTheDocumentsRealValue) {
     ydhost::Extensions::Of(*host).Recalculate(g);
   }
   EXPECT_EQ(host->Log().Count("real value 2.75"), before + 1);
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  ydhost::Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, u"Grade KX");
+  ASSERT_NE(entry, nullptr);
+  auto* sink = dynamic_cast<Yardlow::Extension::IParametricEventSink*>(
+      extensions.EventSink(*entry, IID_IParametricEventSink));
+  ASSERT_NE(sink, nullptr);
+  Yardlow::Extension::ParametricMessage none(3, nullptr);
+  {
+    ydhost::ModuleScope asPlugin(*host, entry->module);
+    EXPECT_EQ(sink->Event(&none), 0);
+  }
+  EXPECT_EQ(host->Log().Count("real value 2.75"), before + 2);
+}
+
+// Each regeneration starts from a fresh parameter value set: a change
+// refused on a grade that a newer version stored writes that set back, not
+// the values an earlier regeneration read.
+TEST_F(PluginTest, ARefusedChangeWritesTheValueSetOfTheLastRegeneration) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  gefaelle_parameter before;
+  ASSERT_TRUE(before.aus_objekt_lesen(g));
+  ASSERT_NEAR(before.hoehe_1, 1000, 1e-6);
+  StoreAsNewerVersion(g);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  Yardlow::Extension::ObjectState changed(44, g);
+  changed.fState = 3;
+  int32_t number = 1;
+  changed.fData = &number;
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), -2);
+  gefaelle_parameter after;
+  ASSERT_TRUE(after.aus_objekt_lesen(g));
+  EXPECT_NEAR(after.hoehe_1, gefaelle_parameter().hoehe_1, 1e-9);
 }
 
 // Picking up a grade's settings puts the tool back into draw mode and brings
@@ -307,6 +343,15 @@ TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
   const std::string out = Run("dtm-modifiers");
   // A new grade shapes the proposed model.
   EXPECT_NE(out.find("model 2: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
+  // Turned a quarter about its start and moved: the line goes where the
+  // grade lies.
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 1000, m.mat[3][1] = 2000;
+  JD_SetEntityMatrix(gHostCallBack, g, m);
+  const std::string turned = Run("dtm-modifiers");
+  EXPECT_NE(turned.find("model 2: (1000, 2000, 1000) (1000, 7000, -9876)"), std::string::npos) << turned;
 }
 
 // The provider keeps only the grade it prepared last: a grade whose record
