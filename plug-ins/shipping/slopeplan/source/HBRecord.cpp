@@ -89,7 +89,12 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
     *p = hb_point{0, 0};
   r.flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
   r.attr_farbe.init_pen();
+  // The 3 the defaults give the attribute group: the record's own
+  // description puts it in the line attribute's first setting, where the
+  // defaults' table speaks of a value after the class attribute; the record
+  // specifies its members, so the line attribute holds it.
   r.attr_linie.init();
+  r.attr_linie.set_ld(3);
   r.attr_klasse.init_use_class();
   r.m_pop_klasse_zuweisen.init();
   r.m_pop_klasse_zuweisen.set_flags(r.m_pop_klasse_zuweisen.flags() | 1);
@@ -103,8 +108,8 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
   r.m_flags_globals = 4 | 32;
   r.neigung_von_glob = 0, r.neigung_bis_glob = 1;
   r.hoehe_von_glob = 0, r.hoehe_bis_glob = 1;
-  r.m_pop_klasse_glob.init();
-  r.m_pop_klasse_glob.set_flags(r.m_pop_klasse_glob.flags() | klassenkram14::kUse | 1);
+  r.m_pop_klasse_glob.init_use_class();
+  r.m_pop_klasse_glob.set_flags(r.m_pop_klasse_glob.flags() | 1);
   r.pf_kram.init();
   r.pf_kram.groesse_teil.groesse = 20;
   r.pf_kram.breite = 15;
@@ -350,6 +355,11 @@ kxerror hoehenpunkte::in_tabelle_schreiben(ft12& t) {
   kxerror preset;
   grade_set_error(preset, 6);
   io.set_preset_error(preset);
+  // The record's stored form calls its leading version a LONG, while the
+  // value cursor, whose version entry every KX table shares, transfers it
+  // as a signed 16-bit value. How a table's version entry is stored is the
+  // cursor's to say (records of other KX kinds read the same entry), so the
+  // version goes through the cursor's version transfer.
   version = kHBVersion;
   io.transfer_version(version, t, result);
   if (result.is_ok()) uebertragen(t, io, kHBVersion, nullptr, result);
@@ -452,8 +462,10 @@ kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user) {
   kxerror result;
   if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return result;
   kx_file_id f;
+  // Without the user's folder the file is read where settings are kept by
+  // default.
   result = user ? kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, true)
-                : kx_open_pref_file_read_at(cb, 1, 0, kHBGlobalsFile, &f);
+                : kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, false);
   if (result.failed()) return result;
   ft12 t;
   t.prepare_for_text_read(&f);

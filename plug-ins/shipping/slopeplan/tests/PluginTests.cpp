@@ -546,6 +546,14 @@ TEST_F(PluginTest, VolumeCommandRefusesWithItsAlerts) {
   Session("select p q r s");
   Session("menu KXCreateVolumeFromGrade");
   EXPECT_NE(Run("alerts").find("The outline is not planar."), std::string::npos);
+  // Three selected, two of them grades apart from each other: the free ends
+  // of the grades close nothing.
+  Draw("u", "0 20000 0", "10000 20000 0");
+  Draw("v", "0 30000 0", "10000 30000 0");
+  Session("line other 0 40000 10000 40000");
+  Session("select u v other");
+  Session("menu KXCreateVolumeFromGrade");
+  EXPECT_NE(Run("alerts").find("The outline is not closed."), std::string::npos);
 }
 
 TEST_F(PluginTest, HeightPointsBecomeLoci) {

@@ -288,6 +288,11 @@ TEST_F(RecordTest, FactoryDefaults) {
   EXPECT_EQ(r.m_verh_2, 2);
   EXPECT_TRUE(r.m_pop_klasse_zuweisen.flags() & 1);
   EXPECT_TRUE(r.attr_klasse.flags() & klassenkram14::kUse);
+  EXPECT_EQ(r.attr_linie.get_ld(), 3);
+  // The class for grades in its use-class state, its first bit set.
+  klassenkram14 useClass;
+  useClass.init_use_class();
+  EXPECT_EQ(r.m_pop_klasse_glob.flags(), useClass.flags() | 1);
   // Every point of the record at the origin.
   for (const hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
                             &r.m_end_pkt_alt_2, &r.m_pkt1_beschr, &r.m_pkt2_beschr, &r.m_pkt_neigung_beschr,
