@@ -345,7 +345,8 @@ class THBDlg : public kx_lm_dlg {
     standardcluster14 critical;
     critical.farbe = r.m_kritisch_attr;
     set_line_group_pen(m_critical, critical);
-    // Back to the pane the dialog opens on.
+    // The set-up ends on the first pane.
+    m_pane = 0;
     gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
   }
   standardcluster14 pen_cluster() const {
@@ -422,8 +423,12 @@ class THBDlg : public kx_lm_dlg {
     get_opacity_controls(m_opacity, r.m_opa_gefaelle);
     standardcluster14 pen;
     get_line_group(m_attributes, pen, &r.pf_kram, &r.pf_kram_2);
-    // The group marks what it read as used; the record keeps its own marks,
-    // so a pane left untouched changes nothing shared.
+    // The group hands back what it read marked as used, the colour's FGC,
+    // BGC and uo1 as the group sets them. Taken so, an OK on a pane
+    // the user never touched would see the pen and the line as changed, and
+    // the dialog would store them as the grade defaults and give them to
+    // every grade of the document, a change nobody made: the record keeps
+    // its own marks.
     const bool lineUsed = r.attr_linie.is_used();
     const farbkram14 colour = r.attr_farbe;
     r.attr_farbe = pen.farbe, r.attr_linie = pen.linie, r.attr_klasse = pen.klasse;
@@ -599,8 +604,9 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
 
 }  // namespace
 
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firstPane, bool querySiteModel,
-                           KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources) {
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool unused1, bool unused2, int32_t firstPane,
+                           bool querySiteModel, KDObjectHandle object, bool enable8, bool modifierGroup) {
+  (void)unused1, (void)unused2;
   THBDlg dialog(modifierGroup);
   dialog.m_record = record;
   // The grade symbols: those of the resource folder and the document's in
@@ -625,7 +631,9 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
   if (modifierGroup) dialog.m_record.m_radio_obj_mode = kHBOwnHeights;
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
   dialog.m_modifier_group = modifierGroup;
-  dialog.m_enable30 = mixedSources;
+  // Control 30 is for grades edited together that differ in their height
+  // source, as the record's mark says.
+  dialog.m_enable30 = !record.alle_gleicher_modus;
   dialog.m_first_pane = firstPane;
   if (dialog.run() != 1) return false;
   record = dialog.m_record;
@@ -758,7 +766,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
     gSDK->ForEachObject(69, grade_same_mode_check, &record);
   }
   const bool confirmed =
-      grade_settings_dialog(cb, record, 0, false, object, false, modifierGroup, all && !record.alle_gleicher_modus);
+      grade_settings_dialog(cb, record, false, false, 0, false, object, false, modifierGroup);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));

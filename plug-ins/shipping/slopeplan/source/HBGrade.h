@@ -44,7 +44,11 @@ struct gefaelle_parameter {
        laenge_unter_pfeil = false;
   int16_t modus = 0;
   hb_point start, end, hoehe1_text, hoehe2_text, neigung_text, laenge_text, pfeil;
-  void init() { *this = gefaelle_parameter(); }
+  // The values at their starting state: every point at the origin.
+  void init() {
+    *this = gefaelle_parameter();
+    for (hb_point* p : {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text, &laenge_text, &pfeil}) *p = hb_point{0, 0};
+  }
   bool aus_objekt_lesen(KDObjectHandle object);
   bool in_objekt_schreiben(KDObjectHandle object) const;
   // The values as the defaults of the kind's record format (by its name).

@@ -1005,7 +1005,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // looked for would be lost. The site model's heights are made inputs
     // the same way.
     grade_found_heights_as_inputs(r, startFound, endFound);
-    const bool confirmed = grade_settings_dialog(gHostCallBack, r, 0, true, nullptr, false,
+    const bool confirmed = grade_settings_dialog(gHostCallBack, r, false, false, 0, true, nullptr, false,
                                                  grade_in_modifier_group(gSDK->GetCurrentContainer()));
     if (r.has_global(64)) {
       r.m_flags_globals &= ~64;
@@ -1146,7 +1146,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     }
     fRecord.fehler = kxerror();
     KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
-    const bool confirmed = format && grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
+    const bool confirmed = format && grade_settings_dialog(gHostCallBack, fRecord, false, false, 0, false, nullptr, false, false);
     if (fRecord.has_global(64)) {
       fRecord.m_flags_globals &= ~64;
       grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
