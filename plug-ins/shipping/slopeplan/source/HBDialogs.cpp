@@ -257,16 +257,16 @@ class THBDlg : public kx_lm_dlg {
     // resources and filed in the document's grade symbols' folder; an OK
     // without one, or with one that cannot be brought in, keeps the dialog
     // open.
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->BeginUndoEvent(21);
     KDObjectHandle chosen = m_symbols ? m_symbols->GetSelectedResource(3) : nullptr;
     if (!chosen) {
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
       return false;
     }
     m_symbols->GetSelectedName(m_record.m_sym_darst_pkte_name);
     KDObjectHandle imported = grade_import_symbol_resource(m_record.m_sym_darst_pkte_name);
     grade_file_symbol(imported, false);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     if (!imported) return false;
     return check_values() && check_globals();
   }

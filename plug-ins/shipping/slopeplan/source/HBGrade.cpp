@@ -16,9 +16,11 @@
 #include "kx/kxbuilder.h"
 #include "kx/kxconversions.h"
 #include "kx/kxcoord.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxcopies.h"
 #include "kx/kxhoststate.h"
+#include "kx/kxlines.h"
 #include "kx/kxmembers.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
@@ -549,12 +551,23 @@ kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock
   bool placed = false;
   if (r.has(128) || r.start_moved || r.end_moved || r.m_pfeil_laenge[3] != r.m_abstand_linie_gefaelle_alt) {
     r.set(128, false);
-    double dist = PaperMm(r.m_pfeil_laenge[3]);
-    if (r.m_end_pkt.x < 0 || w == 270) dist = -dist;
-    const double len = std::hypot(dx, dy);
-    const double nx = -dy / len, ny = dx / len;  // left of start-to-end
-    r.m_pkt_neigungs_pfeil.x = (r.m_start_pkt.x + r.m_end_pkt.x) / 2 + nx * dist;
-    r.m_pkt_neigungs_pfeil.y = (r.m_start_pkt.y + r.m_end_pkt.y) / 2 + ny * dist;
+    // The line moved sideways by the arrow's distance (to its left, to its
+    // right when the end lies left of the origin or the grade runs down),
+    // then stretched to the arrow's length about its middle.
+    const bool across = r.m_end_pkt.x < 0 || w == 270;
+    const double dist = PaperMm(across ? -r.m_pfeil_laenge[3] : r.m_pfeil_laenge[3]);
+    WorldPt v, o;
+    kx_offset_segment(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y), dist, v, o);
+    if (across) std::swap(v, o);
+    const double f = kx_distance_2d(v, o), g = PaperMm(r.m_pfeil_laenge[2]);
+    const double grow = (g - f) / 2;
+    if (grow > g)
+      kx_extend_segment_outward(v, o, grow, v, o);
+    else
+      kx_extend_segment(v, o, grow, v, o);
+    WorldPt middle;
+    kx_midpoint_2d(v, o, middle);
+    r.m_pkt_neigungs_pfeil = hb_point{middle.x, middle.y};
     placed = true;
   }
   if (placed || r.has(0x400000) || r.arrow_moved) {
