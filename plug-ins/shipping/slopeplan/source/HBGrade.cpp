@@ -56,7 +56,7 @@ void RatioFollows(hoehenpunkte& r) {
 }  // namespace
 
 kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows) {
-  const double L = Distance(r.m_start_pkt, r.m_end_pkt) * 0.001;
+  const double L = kx_divide_by_1000(kx_distance_2d(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y)));
   if (std::fabs(L) < 1e-8) return kxerror();
   int16_t f = 0, e = 1;
   if (dialogKinds) {
@@ -187,16 +187,44 @@ bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* c
   return found;
 }
 
+void grade_find_site_models(KDObjectHandle h, grade_site_models& found) {
+  if (!found.service || !h) return;
+  if (!found.atStart && found.service->IsSiteModelAt(h, found.start)) found.atStart = h;
+  if (!found.atEnd && found.service->IsSiteModelAt(h, found.end)) found.atEnd = h;
+}
+
 void grade_heights_from_site_model(const hb_point& start, const hb_point& end, double& h1, double& h2,
                                    int16_t whichModel) {
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return;
-  static_cast<Yardlow::Extension::IDTMSupport*>(raw)->Release();
-  // Outside every model the height is 0; a model that covers the point but
-  // gives no height leaves the height as it was.
-  bool covered = false;
-  if (!grade_site_height(start, whichModel, h1, &covered) && !covered) h1 = 0;
-  if (!grade_site_height(end, whichModel, h2, &covered) && !covered) h2 = 0;
+  grade_site_models found;
+  found.service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
+  found.start = WorldPt3{start.x, start.y, 0};
+  found.end = WorldPt3{end.x, end.y, 0};
+  // Every object of the document, layer by layer, the first model under
+  // each point kept.
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  for (KDObjectHandle before = layer; before; before = JD_PrevObject(gHostCallBack, before)) layer = before;
+  for (; layer; layer = JD_NextObject(gHostCallBack, layer))
+    gSDK->ForEachObjectIn(layer, [&found](KDObjectHandle h) { grade_find_site_models(h, found); });
+  const int32_t kind =
+      whichModel == kHBProposedModel ? Yardlow::Extension::kDTMProposed : Yardlow::Extension::kDTMExisting;
+  // Outside every model the height is 0; a model that gives no height
+  // leaves the height as it was.
+  auto height = [&](KDObjectHandle model, const WorldPt3& at, double& h) {
+    if (!model) {
+      h = 0;
+      return;
+    }
+    if (!found.service->IsSiteModelAt(model, at)) return;
+    Yardlow::Extension::IDTMData* data = found.service->GetModelData(model, kind);
+    double mm = 0;
+    if (data && data->GetHeightAt(at, mm)) h = hb_m(mm);
+    if (data) data->Release();
+  };
+  height(found.atStart, found.start, h1);
+  height(found.atEnd, found.end, h2);
+  found.service->Release();
 }
 
 // ---- parameters ----

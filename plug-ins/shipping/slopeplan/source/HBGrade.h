@@ -28,6 +28,19 @@ kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_reg
 // The calculation run once as a check, when the list has slot 0 in use; a
 // failure goes into slot 0.
 kxerror grade_check_calculation(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kxerror_list& list);
+// The site models found under a grade's two world points, through the
+// host's site-model service: the first model of the walk for each point.
+namespace Yardlow::Extension {
+class IDTMSupport;
+}
+struct grade_site_models {
+  Yardlow::Extension::IDTMSupport* service = nullptr;
+  WorldPt3 start{}, end{};
+  KDObjectHandle atStart = nullptr, atEnd = nullptr;
+};
+// Walk call-back: the object kept for a point when it is a site model
+// covering it and none was found for that point before.
+void grade_find_site_models(KDObjectHandle h, grade_site_models& found);
 // The heights of the first site models covering the two world points
 // (metres); 0 outside every model; unchanged without the service or where
 // the covering model gives no height.

@@ -93,10 +93,6 @@ hb_point Unplaced(KDObjectHandle o, const hb_point& p) {
   return hb_point{(x * m.mat[1][1] - y * m.mat[1][0]) / det, (y * m.mat[0][0] - x * m.mat[0][1]) / det};
 }
 
-// One network update at a time: a grade the update resets regenerates and
-// may ask for another.
-bool gUpdating = false;
-
 void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
   gSDK->RecordObjectBeforeChange(o);
   r.in_objekt_schreiben(o, true);
@@ -238,8 +234,7 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
 // grades of W's layer whose boxes touch W's.
 void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record, std::unique_ptr<hoehenpunkte> copy,
                           bool siteModel) {
-  if (gUpdating || !record || !copy) return;
-  gUpdating = true;
+  if (!record || !copy) return;
   hoehenpunkte& wr = *record;
   // The copy keeps W's heights as they were at the start of this update.
   hoehenpunkte& before = *copy;
@@ -430,7 +425,6 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     r.set(2048, true);
     r.in_objekt_schreiben(grades[i], false);
   }
-  gUpdating = false;
 }
 
 // ---- the site-modifier provider ----
