@@ -1268,32 +1268,35 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       return;
     }
     kx_begin_undo(kToolUndoStrings, 1);
-    bool pending = false;
+    // The dialog asks once a click; a shift it asks for waits for the end
+    // of the visit.
     for (const GradeEnd& g : hits) {
       hoehenpunkte r;
-      if (r.aus_objekt_lesen(g.grade).failed() || !r.has_global(0x20)) continue;
+      if (fRecord.asked || r.aus_objekt_lesen(g.grade).failed() || !r.has_global(0x20)) continue;
       double fixed = r.hoehe_festl_glob, current = r.hoehe_versch_akt, all = r.hoehe_versch_alle;
       int16_t choice = r.radio_auswahl;
-      if (grade_new_height_dialog(cb, fixed, current, all, choice)) {
-        if (choice == kHBFixedHeight) {
-          r.hoehe_festl_glob = fixed, r.hoehe_versch_akt = current, r.hoehe_versch_alle = all, r.radio_auswahl = choice;
-          (g.start ? r.m_pkt_1 : r.m_pkt_2) = fixed;
-          r.set(0x2000, true);
-          gSDK->RecordObjectBeforeChange(g.grade);
-          r.in_objekt_schreiben(g.grade, true);
-          // The entered height is the user's: it is passed on to the grades
-          // sharing the point, not overwritten by theirs.
-          grade_network_update(g.grade, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), true);
-          gSDK->DeselectAllObjects();
-          JD_SetObjectSelected(cb, g.grade, true);
-        } else if (choice == kHBShiftCurrent || choice == kHBShiftAll) {
-          fRecord.hoehe_versch_akt = current, fRecord.hoehe_versch_alle = all, fRecord.radio_auswahl = choice;
-          pending = true;
-        }
+      const bool confirmed = grade_new_height_dialog(cb, fixed, current, all, choice);
+      fRecord.asked = true;
+      if (!confirmed) continue;
+      if (choice == kHBFixedHeight) {
+        r.hoehe_festl_glob = fixed, r.hoehe_versch_akt = current, r.hoehe_versch_alle = all, r.radio_auswahl = choice;
+        (g.start ? r.m_pkt_1 : r.m_pkt_2) = fixed;
+        r.set(0x2000, true);
+        gSDK->RecordObjectBeforeChange(g.grade);
+        r.in_objekt_schreiben(g.grade, true);
+        // The entered height is the user's: it is passed on to the grades
+        // sharing the point, not overwritten by theirs.
+        grade_network_update(g.grade, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), true);
+        gSDK->DeselectAllObjects();
+        JD_SetObjectSelected(cb, g.grade, true);
+      } else if (choice == kHBShiftCurrent || choice == kHBShiftAll) {
+        fRecord.hoehe_versch_akt = current, fRecord.hoehe_versch_alle = all, fRecord.radio_auswahl = choice;
+        fRecord.shift_pending = true;
       }
-      break;  // the dialog is asked once a click
     }
-    if (pending) {
+    fRecord.asked = false;
+    if (fRecord.shift_pending) {
+      fRecord.shift_pending = false;
       if (fRecord.radio_auswahl == kHBShiftCurrent)
         ShiftGrades(32, fRecord.hoehe_versch_akt);
       else

@@ -121,6 +121,9 @@ class hoehenpunkte {
   hb_point m_pkt_laenge_beschr;
   // Transient marks of one regeneration (not stored).
   bool start_moved = false, end_moved = false, arrow_moved = false;
+  // The tool's marks within one click (not stored): the new-height dialog
+  // has asked, and a height shift of the grades is pending.
+  bool asked = false, shift_pending = false;
   // Whether every selected grade of an edit shares this one's height source
   // (not stored).
   bool alle_gleicher_modus = true;
