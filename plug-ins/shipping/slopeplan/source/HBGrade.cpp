@@ -25,6 +25,7 @@
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxprofilesymbols.h"
+#include "kx/kxpiotable.h"
 #include "kx/kxrecords.h"
 #include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
@@ -281,32 +282,40 @@ const char* const kModes[] = {"Eigene Hoehen", "Hoehen des Gelaendemodells verwe
 TXString Name(int i) { return grade_parameter_table()[i].universalName; }
 }  // namespace
 
-bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
-  if (!object) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 30) return false;
-  hoehe_1 = p.GetParamReal(Name(0));
-  hoehe_2 = p.GetParamReal(Name(1));
-  const TXString mode = p.GetParamTextValue(Name(2));
+bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle record) {
+  db_wert_arr list;
+  if (!list.set_size(30)) return false;
+  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
+  if (!db_wert_arr::read_from_record(cb, record, &list) || list.get_count() < 30) return false;
+  list.get_real(0, hoehe_1);
+  list.get_real(1, hoehe_2);
+  TXString mode;
+  list.get_text(2, mode);
   for (int16_t i = 0; i < 3; ++i)
     if (mode.Equal(TXString(kModes[i]))) modus = int16_t(i + 1);
-  neigung_beschr = p.GetParamBool(Name(8));
-  laenge_unter_pfeil = p.GetParamBool(Name(11));
-  laenge_beschr = p.GetParamBool(Name(9));
-  flaeche_beschr = p.GetParamBool(Name(10));
-  hoehen_beschr = p.GetParamBool(Name(12));
-  hilfslinie = p.GetParamBool(Name(13));
+  list.get_bool(8, neigung_beschr);
+  list.get_bool(11, laenge_unter_pfeil);
+  list.get_bool(9, laenge_beschr);
+  list.get_bool(10, flaeche_beschr);
+  list.get_bool(12, hoehen_beschr);
+  list.get_bool(13, hilfslinie);
   if (!neigung_beschr && !laenge_beschr && !hilfslinie && !flaeche_beschr) neigung_beschr = true;
   hb_point* pts[] = {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text};
-  for (int i = 0; i < 5; ++i) {
-    pts[i]->x = p.GetParamReal(Name(14 + 2 * i));
-    pts[i]->y = p.GetParamReal(Name(15 + 2 * i));
+  for (int16_t i = 0; i < 5; ++i) {
+    list.get_real(int16_t(14 + 2 * i), pts[i]->x);
+    list.get_real(int16_t(15 + 2 * i), pts[i]->y);
   }
-  laenge_text.x = p.GetParamReal(Name(28));
-  laenge_text.y = p.GetParamReal(Name(29));
-  pfeil.x = p.GetParamReal(Name(24));
-  pfeil.y = p.GetParamReal(Name(25));
+  list.get_real(28, laenge_text.x);
+  list.get_real(29, laenge_text.y);
+  list.get_real(24, pfeil.x);
+  list.get_real(25, pfeil.y);
   return true;
+}
+
+bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  return aus_record_lesen(gHostCallBack, record);
 }
 
 namespace {
@@ -318,8 +327,9 @@ void EmitValues(const gefaelle_parameter& v, Sink& out) {
   out.real(0, v.hoehe_1);
   out.real(1, v.hoehe_2);
   out.text(2, v.modus >= 1 && v.modus <= 3 ? TXString(kModes[v.modus - 1]) : TXString());
+  // The list's end marker leaves the caption empty.
   TXString caption;
-  kx_get_string_ids(gHostCallBack, caption, 11992, 1);
+  kx_get_string_or_empty_ids(gHostCallBack, caption, 11992, 1);
   out.text(3, caption);
   // The slope with three decimals as the user writes numbers; the height
   // difference and the length (centimetres) as the document shows lengths.
@@ -363,10 +373,21 @@ struct ListSink {
 
 }  // namespace
 
+void gefaelle_parameter::werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const {
+  (void)cb;
+  list.set_size(30);
+  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
+  ListSink sink{list};
+  EmitValues(*this, sink);
+}
+
 bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
-  if (!object) return false;
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  // Each value goes to its parameter as it is. Written through a record
+  // value list, an undefined height (-9876) would be replaced by the
+  // field's default, 0, and the grade drawn down to a height nobody gave.
   YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 30) return false;
   ObjectSink sink{p};
   EmitValues(*this, sink);
   return true;
@@ -374,10 +395,7 @@ bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
 
 bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const {
   db_wert_arr list;
-  list.set_size(30);
-  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
-  ListSink sink{list};
-  EmitValues(*this, sink);
+  werte_eintragen(cb, list);
   list.set_defaults(cb, format);
   return true;
 }

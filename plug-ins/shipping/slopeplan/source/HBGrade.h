@@ -20,6 +20,7 @@ kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFol
 // and 1); with one found, it replaces the other height among the inputs.
 void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);
 class kxerror_list;
+class db_wert_arr;
 class pio_erzeugen_par;
 // The calculation into its slot: the slot's drawing unit, the check first
 // when the request asks for it, then heights and slope.
@@ -62,7 +63,12 @@ struct gefaelle_parameter {
     *this = gefaelle_parameter();
     for (hb_point* p : {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text, &laenge_text, &pfeil}) *p = hb_point{0, 0};
   }
+  // From a parametric record; false when it cannot be read.
+  bool aus_record_lesen(CallBackBlock* cb, KDObjectHandle record);
+  // From the object's parametric record; false without one.
   bool aus_objekt_lesen(KDObjectHandle object);
+  // The thirty values into a value list, every entry flagged.
+  void werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const;
   bool in_objekt_schreiben(KDObjectHandle object) const;
   // The values as the defaults of the kind's record format (by its name).
   bool als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const;
