@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -188,6 +189,12 @@ bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* c
   return found;
 }
 
+void grade_walk_document(const std::function<void(KDObjectHandle)>& visit) {
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  for (KDObjectHandle before = layer; before; before = JD_PrevObject(gHostCallBack, before)) layer = before;
+  for (; layer; layer = JD_NextObject(gHostCallBack, layer)) gSDK->ForEachObjectIn(layer, visit);
+}
+
 void grade_find_site_models(KDObjectHandle h, grade_site_models& found) {
   if (!found.service || !h) return;
   if (!found.atStart && found.service->IsSiteModelAt(h, found.start)) found.atStart = h;
@@ -202,12 +209,8 @@ void grade_heights_from_site_model(const hb_point& start, const hb_point& end, d
   found.service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
   found.start = WorldPt3{start.x, start.y, 0};
   found.end = WorldPt3{end.x, end.y, 0};
-  // Every object of the document, layer by layer, the first model under
-  // each point kept.
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  for (KDObjectHandle before = layer; before; before = JD_PrevObject(gHostCallBack, before)) layer = before;
-  for (; layer; layer = JD_NextObject(gHostCallBack, layer))
-    gSDK->ForEachObjectIn(layer, [&found](KDObjectHandle h) { grade_find_site_models(h, found); });
+  // Every object of the document, the first model under each point kept.
+  grade_walk_document([&found](KDObjectHandle h) { grade_find_site_models(h, found); });
   const int32_t kind =
       whichModel == kHBProposedModel ? Yardlow::Extension::kDTMProposed : Yardlow::Extension::kDTMExisting;
   // Outside every model the height is 0; a model that gives no height

@@ -2,6 +2,7 @@
 // the regeneration of its content and the site-model heights.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "HBRecord.h"
@@ -39,6 +40,9 @@ struct grade_site_models {
   WorldPt3 start{}, end{};
   KDObjectHandle atStart = nullptr, atEnd = nullptr;
 };
+// Every object of the document, layer by layer, depth first into every
+// container.
+void grade_walk_document(const std::function<void(KDObjectHandle)>& visit);
 // Walk call-back: the object kept for a point when it is a site model
 // covering it and none was found for that point before.
 void grade_find_site_models(KDObjectHandle h, grade_site_models& found);

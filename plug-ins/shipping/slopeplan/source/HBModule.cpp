@@ -427,6 +427,20 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   }
 }
 
+// A plug-in object whose record format is the grade's ("Grade KX").
+bool IsGradeKX(KDObjectHandle o) {
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!o || YDFC::YDObjects::YDObject(o).GetType() != 86 || !kx_find_parametric_record(gHostCallBack, o, record, format))
+    return false;
+  TXString name;
+  gSDK->GetObjectName(format, name);
+  return name.Equal(TXString(kHBObjectName));
+}
+
+// The grades' site heights refreshed object by object through the whole
+// document.
+void grade_refresh_site_heights(const std::function<void(KDObjectHandle)>& visit) { grade_walk_document(visit); }
+
 // ---- the site-modifier provider ----
 
 class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
@@ -434,7 +448,7 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
   // The base keeps a reference to the owner until the last release.
   explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {}
   bool Prepare(KDObjectHandle object) override {
-    if (!is_grade_object(object)) return false;
+    if (!IsGradeKX(object)) return false;
     // Each grade starts from the factory defaults, so that nothing of the
     // grade prepared before survives a read that fails; a grade whose record
     // cannot be read shapes nothing.
@@ -482,13 +496,13 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
   }
   void OnNotify(KDObjectHandle, int32_t code, IDTMData* existing, IDTMData* proposed) override {
     if (code != kDTMChanged) return;
-    const std::vector<KDObjectHandle> grades = AllGrades();
     KDObjectHandle last = nullptr;
-    for (KDObjectHandle o : grades) {
+    grade_refresh_site_heights([&](KDObjectHandle o) {
+      if (!IsGradeKX(o)) return;
       hoehenpunkte r;
-      if (r.aus_objekt_lesen(o).failed() || r.m_radio_obj_mode != kHBSiteHeights) continue;
+      if (r.aus_objekt_lesen(o).failed() || r.m_radio_obj_mode != kHBSiteHeights) return;
       IDTMData* data = r.m_radio_ex_pro_dtm == kHBProposedModel ? proposed : existing;
-      if (!data) continue;
+      if (!data) return;
       // The ends where they lie in the world, a turn of the grade included.
       const hb_point s = Placed(o, r.m_start_pkt), e = Placed(o, r.m_end_pkt);
       double h1 = kHBUndefined, h2 = kHBUndefined;
@@ -497,15 +511,15 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
       const bool answered =
           data->GetHeightAt(WorldPt3{s.x, s.y, 0}, h1) && data->GetHeightAt(WorldPt3{e.x, e.y, 0}, h2);
       if (service) static_cast<IYDUnknown*>(service)->Release();
-      if (!answered) continue;
+      if (!answered) return;
       h1 = hb_m(h1), h2 = hb_m(h2);
-      if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) continue;
+      if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) return;
       r.m_pkt_1 = h1, r.m_pkt_2 = h2;
       r.set(0x8000 | 0x20000 | 2048 | 8192, false);
       Rewrite(o, r);
       last = o;
-    }
-    if (!last || !is_grade_object(last)) return;
+    });
+    if (!last || !IsGradeKX(last)) return;
     auto r = std::make_unique<hoehenpunkte>();
     if (r->aus_objekt_lesen(last).failed()) return;
     r->set(2048 | 0x8000 | 0x20000, false);
