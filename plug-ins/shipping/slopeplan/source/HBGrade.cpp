@@ -808,14 +808,14 @@ KDObjectHandle grade_import_point_symbol(const TXString& name) {
   return imported;
 }
 
-void grade_collect_symbol_names(KDObjectHandle first, std::vector<TXString>& names, int32_t depth) {
+void grade_collect_symbol_names(KDObjectHandle first, str_obj_namen_array& names, int32_t depth) {
   // Folders nest only a few deep; a deeper chain is no document's.
   if (depth > 64) return;
   for (KDObjectHandle h = first; h; h = JD_NextObject(gHostCallBack, h)) {
     if (YDFC::YDObjects::YDObject(h).GetType() == 16) {
       TXString name;
       gSDK->GetObjectName(h, name);
-      if (!name.IsEmpty()) names.push_back(name);
+      if (!name.IsEmpty()) names.add_item(&name);
     }
     if (KDObjectHandle member = JD_FirstMemberObject(gHostCallBack, h)) grade_collect_symbol_names(member, names, depth + 1);
   }
@@ -824,7 +824,7 @@ void grade_collect_symbol_names(KDObjectHandle first, std::vector<TXString>& nam
 void grade_ensure_point_symbol(CallBackBlock* cb, hoehenpunkte r) {
   TXString resources;
   kx_get_string_ids(cb, resources, kHBFolderStrings, 1);
-  std::vector<TXString> known;
+  str_obj_namen_array known;
   if (KDObjectHandle header = gSDK->GetDrawingHeader())
     grade_collect_symbol_names(gSDK->GetFirstAuxObject(header), known, 0);
   int32_t count = 0;
@@ -832,10 +832,12 @@ void grade_ensure_point_symbol(CallBackBlock* cb, hoehenpunkte r) {
   for (int32_t i = 1; i <= count; ++i) {
     TXString entry;
     gSDK->GetResourceListItemName(list, i, entry);
-    if (entry != r.m_sym_darst_pkte_name || std::find(known.begin(), known.end(), entry) != known.end()) continue;
+    bool inDocument = false;
+    for (int k = 0; k < known.size() && !inDocument; ++k) inDocument = *known.item_at(k) == entry;
+    if (entry != r.m_sym_darst_pkte_name || inDocument) continue;
     KDObjectHandle imported = kx_import_resource_from_list(list, i, -1, entry);
     if (!imported) continue;
-    known.push_back(entry);
+    known.add_item(&entry);
     grade_file_symbol(imported, true);
   }
   gSDK->DeleteResourceList(list);

@@ -99,7 +99,7 @@ KDObjectHandle grade_import_symbol_resource(const TXString& name);
 // document folder named like the resources' folder when one is asked for.
 void grade_file_symbol(KDObjectHandle imported, bool resourceFolderFirst);
 // The names of the document's symbol definitions, depth first from first.
-void grade_collect_symbol_names(KDObjectHandle first, std::vector<TXString>& names, int32_t depth);
+void grade_collect_symbol_names(KDObjectHandle first, str_obj_namen_array& names, int32_t depth);
 // The height-point symbol of the record (a copy) imported from the grade
 // symbols' resources when the document has no symbol definition of that
 // name, and filed into the document's symbol folder.

@@ -51,16 +51,16 @@ WorldPt3 Through(const TransformMatrix& m, double x, double y, double z) {
   return out;
 }
 
-std::vector<KDObjectHandle> Visit(int16_t options, bool gradesOnly) {
+// The objects of a traversal (only the grades when asked), in its order.
+void Visit(int16_t options, bool gradesOnly, handles_in_zeichnung_array& out) {
   struct Env {
-    std::vector<KDObjectHandle> out;
+    handles_in_zeichnung_array& out;
     bool gradesOnly;
-  } env{{}, gradesOnly};
+  } env{out, gradesOnly};
   gSDK->ForEachObject(options, [](KDObjectHandle h, CallBackBlock*, void* e) {
     auto* env = static_cast<Env*>(e);
-    if (!env->gradesOnly || is_grade_object(h)) env->out.push_back(h);
+    if (!env->gradesOnly || is_grade_object(h)) env->out.add_item(&h);
   }, &env);
-  return env.out;
 }
 
 class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
@@ -79,7 +79,10 @@ class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
       return;
     }
     bool found = false;
-    for (KDObjectHandle o : Visit(0, false)) {
+    handles_in_zeichnung_array objects;
+    Visit(0, false, objects);
+    for (int k = 0; k < objects.size(); ++k) {
+      KDObjectHandle o = *objects.item_at(k);
       if (!gSDK->FindAttachedData(o, kHBTag)) continue;
       hoehenpunkte r;
       grade_record_reset(r, false);
@@ -129,7 +132,10 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
     }
     // One edge a grade, start then end, in world coordinates.
     std::vector<WorldPt3> pts;
-    for (KDObjectHandle o : Visit(32, true)) {
+    handles_in_zeichnung_array collected;
+    Visit(32, true, collected);
+    for (int k = 0; k < collected.size(); ++k) {
+      KDObjectHandle o = *collected.item_at(k);
       TransformMatrix m;
       JD_GetEntityMatrix(gHostCallBack, o, &m);
       hoehenpunkte r;

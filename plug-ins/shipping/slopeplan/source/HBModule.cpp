@@ -189,13 +189,6 @@ bool SegmentsMeet(const hb_point& a, const hb_point& b, const hb_point& c, const
   return !parallel && within && kx_point_in_segment_box(p, WP(a), WP(b)) && kx_point_in_segment_box(p, WP(c), WP(d));
 }
 
-// The ends of one grade as the update found them.
-struct grade_ends {
-  KDObjectHandle h = nullptr;
-  hb_point s, e;
-  bool drawsStart = false, drawsEnd = false;
-};
-
 // Keeping W's slope (global bit 128) when one of its ends moved: with one
 // end joined to another grade the free end's height follows the slope W had
 // before the move; with neither joined the moved end's height follows; with
@@ -240,14 +233,16 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   hoehenpunkte& before = *copy;
   std::vector<KDObjectHandle> grades = AllGrades();
   std::vector<KDObjectHandle> working = grades;
-  std::vector<grade_ends> points;
+  // The ends of every grade as the update found them.
+  punkte_in_zeichnung_zwischen_array points;
   for (KDObjectHandle o : grades) {
     hoehenpunkte r;
     if (o == w)
       r = wr;
     else if (r.aus_objekt_lesen(o).failed())
       continue;
-    points.push_back(grade_ends{o, World(o, r.m_start_pkt), World(o, r.m_end_pkt), r.has(1), r.has(2)});
+    const punkte_in_zeichnung_zwischen ends{o, World(o, r.m_start_pkt), World(o, r.m_end_pkt), r.has(1), r.has(2)};
+    points.add_item(&ends);
   }
   const hb_point ws = World(w, wr.m_start_pkt), we = World(w, wr.m_end_pkt);
   // W where it lies, turned grades included: what the next update compares
@@ -265,8 +260,10 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     }
     // Only grades crossing W's new or old segment stay in the working list.
     std::vector<KDObjectHandle> kept;
-    for (const grade_ends& g : points)
+    for (int k = 0; k < points.size(); ++k) {
+      const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
       if (g.h == w || SegmentsMeet(g.s, g.e, ps, pe) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
+    }
     working = kept;
   }
   const bool giver = wr.has(8192);
@@ -318,10 +315,12 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (wr.has_global(128)) {
       // Joined: an end of W on a grade of the working list.
       auto joined = [&](const hb_point& p) {
-        for (const grade_ends& g : points)
+        for (int k = 0; k < points.size(); ++k) {
+          const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
           if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
               (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
             return true;
+        }
         return false;
       };
       KeepSlope(wr, before, joined(ws), joined(we));
@@ -344,8 +343,10 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (r.has(1) && r.has(2)) continue;
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
     auto drawnElsewhere = [&](const hb_point& p) {
-      for (const grade_ends& g : points)
+      for (int k = 0; k < points.size(); ++k) {
+        const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
         if (g.h != o && ((g.drawsStart && Same(g.s, p)) || (g.drawsEnd && Same(g.e, p)))) return true;
+      }
       return false;
     };
     const bool setStart = !r.has(1) && !drawnElsewhere(os), setEnd = !r.has(2) && !drawnElsewhere(oe);

@@ -7,6 +7,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxarray.h"
 #include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxconversions.h"
@@ -32,6 +33,21 @@ inline constexpr int16_t kHBProposedModel = 37;
 struct hb_point {
   double x = 1e100, y = 1e100;
 };
+
+// Lists of grade data, KX lists that grow by 100 entries: object handles;
+// the ends of grades (a new entry: no object, no points, no height point
+// drawn); names.
+using handles_in_zeichnung = KDObjectHandle;
+class handles_in_zeichnung_array : public kxarray<handles_in_zeichnung> {};
+struct punkte_in_zeichnung_zwischen {
+  KDObjectHandle h = nullptr;
+  hb_point s, e;
+  bool drawsStart = false, drawsEnd = false;
+};
+static_assert(sizeof(punkte_in_zeichnung_zwischen) == 48, "an end entry is 48 bytes");
+class punkte_in_zeichnung_zwischen_array : public kxarray<punkte_in_zeichnung_zwischen> {};
+using str_obj_namen = TXString;
+class str_obj_namen_array : public kxarray<str_obj_namen> {};
 
 // Grade error n (alert n of list 11010) unless e already holds an error;
 // a number above 255 is shown by the host's standard alert (with the two

@@ -293,6 +293,12 @@ TEST_F(RecordTest, FactoryDefaults) {
   klassenkram14 useClass;
   useClass.init_use_class();
   EXPECT_EQ(r.m_pop_klasse_glob.flags(), useClass.flags() | 1);
+  // A new entry of the grades' end list: no object, no points, nothing drawn.
+  const punkte_in_zeichnung_zwischen ends;
+  EXPECT_EQ(ends.h, nullptr);
+  EXPECT_EQ(ends.s.x, 1e100);
+  EXPECT_EQ(ends.e.y, 1e100);
+  EXPECT_FALSE(ends.drawsStart || ends.drawsEnd);
   // Every point of the record at the origin.
   for (const hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
                             &r.m_end_pkt_alt_2, &r.m_pkt1_beschr, &r.m_pkt2_beschr, &r.m_pkt_neigung_beschr,
