@@ -772,9 +772,6 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
     grade_select_critical(cb, hoehenpunkte(record));
   }
   if (!confirmed) return false;
-  // The dialog's OK closed the edit's undo event with the symbol it filed:
-  // the grades' changes get one again, which the caller closes.
-  JD_BeginUndoEvent(cb, 21);
   const double after[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                            record.m_verh_1, record.m_verh_2};
   for (int k = 0; k < 6; ++k)

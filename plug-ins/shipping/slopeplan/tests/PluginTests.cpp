@@ -199,6 +199,36 @@ TEST_F(PluginTest, ATurnedSiteModeGradeAsksTheModelWhereItsEndsLie) {
   EXPECT_NEAR(after.m_pkt_2, Height(2000, 12000) * 0.001, 1e-9);
 }
 
+// A site-mode grade whose points are still world points (bit 16, its first
+// regeneration) is asked where they lie, not a second translation away.
+TEST_F(PluginTest, ASiteModeGradeAtItsFirstRegenerationAsksWhereItsPointsLie) {
+  Model();
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
+  KDObjectHandle g = Draw("g", "2000 2000", "12000 2000");
+  ASSERT_NE(g, nullptr);
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  m.mat[3][0] = 4000, m.mat[3][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, g, m);
+  hoehenpunkte r = Stored(g);
+  r.m_radio_obj_mode = kHBSiteHeights;
+  r.m_radio_ex_pro_dtm = kHBProposedModel;
+  r.m_start_pkt = hb_point{2000, 2000};
+  r.m_end_pkt = hb_point{12000, 2000};
+  r.set(0x20000 | 16, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  ASSERT_GT(std::fabs(Height(6000, 2000) - Height(2000, 2000)), 1);
+  const hoehenpunkte after = Stored(g);
+  EXPECT_NEAR(after.m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+  EXPECT_NEAR(after.m_pkt_2, Height(12000, 2000) * 0.001, 1e-9);
+  // The points are the object's own from now on.
+  EXPECT_NEAR(after.m_start_pkt.x, -2000, 1e-9);
+}
+
 // Every recalculation hands the document's real value (500) back to the
 // host, also when it skips the rebuild; a recalculation message without an
 // object draws nothing and is answered 0.
