@@ -20,6 +20,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "kx/kxalerts.h"
+#include "ydfc/math/YDLine2D.h"
 #include "kx/kxhostsignals.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
@@ -127,14 +128,14 @@ bool SamePoint(const hb_point& a, const hb_point& b) {
   return kx_points_equal_2d(p, q);
 }
 
-// The distance of p along a to b when p lies on the segment within 1e-4;
-// -1 otherwise.
+// The distance of p along a to b when p lies on the segment within 1e-4
+// (the SDK's 2D line test) and is none of its ends; -1 otherwise.
 double Along(const hb_point& a, const hb_point& b, const hb_point& p) {
   const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
   if (len < 1e-8) return -1;
+  if (!YDFC::Math::YDLine2D(a.x, a.y, b.x, b.y).IsPointOnSegment(YDFC::Math::YDPoint2D(p.x, p.y), 1e-4)) return -1;
   const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len;
-  const double off = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
-  return off <= 1e-4 && t > 1e-4 && t < len - 1e-4 ? t : -1;
+  return t > 1e-4 && t < len - 1e-4 ? t : -1;
 }
 
 // Whether the grade (or the object the host answers for a non-grade) lies
@@ -376,6 +377,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       const double h = r.m_pkt_1 - a * (r.m_pkt_1 - r.m_pkt_2) / L;
       KDObjectHandle copy = gSDK->DuplicateObject(o);
       if (!copy) break;
+      gSDK->InsertDuplicate(copy, o);
       JD_RecordNewObjectForUndo(gHostCallBack, copy);
       neighbours.push_back(copy);
       const hb_point local = Unplaced(o, p);
