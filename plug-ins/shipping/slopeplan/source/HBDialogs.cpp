@@ -175,7 +175,8 @@ class THBDlg : public kx_lm_dlg {
     };
     direction(r.m_pop_ausw_1_orig);
     direction(r.m_pop_ausw_2_orig);
-    grade_heights_and_slope(r, true, false, false);
+    kxerror calc;
+    grade_heights_and_slope(r, calc, gHostCallBack, true, false, false);
     m_pulldown1 = register_table_pulldown(kInput1Kind, kKindList, r.m_pop_ausw_1_orig);
     m_pulldown2 = register_table_pulldown(kInput2Kind, kKindList, r.m_pop_ausw_2_orig);
     r.m_pop_ausw_1 = r.m_pop_ausw_1_orig, r.m_pop_ausw_2 = r.m_pop_ausw_2_orig;
@@ -465,7 +466,8 @@ class THBDlg : public kx_lm_dlg {
   void show_results() {
     // Computed from the two inputs the dialog shows, as at set-up.
     hoehenpunkte& r = m_record;
-    grade_heights_and_slope(r, true, false, false);
+    kxerror calc;
+    grade_heights_and_slope(r, calc, gHostCallBack, true, false, false);
     TXString empty("");
     const bool undefined = hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2) || hb_undefined(r.m_neigung_in_proz) ||
                            r.m_neigung_in_proz < 0 || hb_undefined(r.m_neigung_in_cm) || hb_undefined(r.m_verh_1) ||

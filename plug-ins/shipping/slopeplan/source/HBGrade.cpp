@@ -57,7 +57,10 @@ void RatioFollows(hoehenpunkte& r) {
 }
 }  // namespace
 
-kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows) {
+kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool dialogKinds, bool startFollows,
+                                bool endFollows) {
+  (void)cb;
+  out = kxerror();
   const double L = kx_divide_by_1000(kx_distance_2d(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y)));
   if (std::fabs(L) < 1e-8) return kxerror();
   int16_t f = 0, e = 1;
@@ -159,7 +162,7 @@ kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_reg
     grade_check_calculation(r, checked, cb, list);
     if (list.get(0).failed()) e = list.get(0);
   }
-  if (e.is_ok()) e = grade_heights_and_slope(r, false, false, false);
+  if (e.is_ok()) grade_heights_and_slope(r, e, cb, false, false, false);
   status.index = e.failed() ? -1 : 0;
   status.computed = e.failed() ? 0 : 1;
   if (e.failed()) status.results[1] = e;

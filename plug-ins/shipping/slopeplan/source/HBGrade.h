@@ -16,7 +16,8 @@ inline constexpr const char* kHBObjectNames = "11991 CGefaelleTool";
 inline constexpr const char* kHBModeNames = "11992 CGefaelleTool Grade Object Mode";
 
 // Heights, slope, difference, ratio and length from the two given kinds.
-kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows);
+kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool dialogKinds, bool startFollows,
+                                bool endFollows);
 // The heights found at a new grade's points become its inputs (kinds 0
 // and 1); with one found, it replaces the other height among the inputs.
 void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);

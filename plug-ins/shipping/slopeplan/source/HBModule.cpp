@@ -195,6 +195,7 @@ bool SegmentsMeet(const hb_point& a, const hb_point& b, const hb_point& c, const
 // before the move; with neither joined the moved end's height follows; with
 // both joined nothing changes.
 void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, bool endJoined) {
+  kxerror calc;
   if (wr.m_start_pkt_alt_2.x >= 1e99 || wr.m_end_pkt_alt_2.x >= 1e99) return;
   const bool startMoved = !Same(wr.m_start_pkt, wr.m_start_pkt_alt_2), endMoved = !Same(wr.m_end_pkt, wr.m_end_pkt_alt_2);
   if ((!startMoved && !endMoved) || (startJoined && endJoined)) return;
@@ -203,7 +204,7 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
   hoehenpunkte old = before;
   old.m_start_pkt = wr.m_start_pkt_alt_2;
   old.m_end_pkt = wr.m_end_pkt_alt_2;
-  if (grade_heights_and_slope(old, false, false, false).failed()) return;
+  if (grade_heights_and_slope(old, calc, gHostCallBack, false, false, false).failed()) return;
   if (std::hypot(old.m_end_pkt.x - old.m_start_pkt.x, old.m_end_pkt.y - old.m_start_pkt.y) < 1e-8) return;
   bool startFollows;
   if (startJoined || endJoined)
@@ -215,8 +216,8 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
   wr.m_pop_ausw_1 = 0;
   wr.m_pop_ausw_2 = 1;
   // The kinds hold the fixed end's height and the slope.
-  grade_heights_and_slope(wr, false, startFollows, !startFollows);
-  grade_heights_and_slope(wr, false, false, false);
+  grade_heights_and_slope(wr, calc, gHostCallBack, false, startFollows, !startFollows);
+  grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
 }
 
 // After W's heights or points changed: grades sharing an end point with W
@@ -228,6 +229,7 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
 // grades of W's layer whose boxes touch W's.
 void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record, std::unique_ptr<hoehenpunkte> copy,
                           bool siteModel) {
+  kxerror calc;  // the slope calculations answer no error
   if (!record || !copy) return;
   hoehenpunkte& wr = *record;
   // The copy keeps W's heights as they were at the start of this update.
@@ -281,8 +283,8 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (o != w && read.aus_objekt_lesen(o).failed()) continue;
     hoehenpunkte& r = o == w ? wr : read;
     atLast = o == neighbours.back();
-    grade_heights_and_slope(wr, false, false, false);
-    if (o != w) grade_heights_and_slope(r, false, false, false);
+    grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
+    if (o != w) grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
     for (int end = 0; o != w && end < 2; ++end) {
       if (matched[end]) continue;
@@ -328,7 +330,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     }
     wr.m_start_pkt_alt_2 = wr.m_start_pkt;
     wr.m_end_pkt_alt_2 = wr.m_end_pkt;
-    grade_heights_and_slope(wr, false, false, false);
+    grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
     wr.set(2048 | 8192, false);
     Rewrite(w, wr);
   }
@@ -354,7 +356,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (!setStart && !setEnd) continue;
     if (setStart) r.set(1, true);
     if (setEnd) r.set(2, true);
-    grade_heights_and_slope(r, false, false, false);
+    grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
     r.set(2048, false);
     Rewrite(o, r);
     if (o == w) wr = r;
@@ -385,18 +387,18 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       r.set(2, false);
       r.m_end_pkt = local;
       r.m_pkt_2 = h;
-      grade_heights_and_slope(r, false, false, false);
+      grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
       r.set(2048, false);
       Rewrite(o, r);
       second.set(1, true);
       second.m_start_pkt = local;
       second.m_pkt_1 = h;
-      grade_heights_and_slope(second, false, false, false);
+      grade_heights_and_slope(second, calc, gHostCallBack, false, false, false);
       second.set(2048, false);
       Rewrite(copy, second);
       (end == 0 ? wr.m_pkt_1 : wr.m_pkt_2) = h;
       wr.set(end == 0 ? 1 : 2, false);
-      grade_heights_and_slope(wr, false, false, false);
+      grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
       wr.set(2048, false);
       Rewrite(w, wr);
       break;
@@ -488,11 +490,11 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
 class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
  public:
   CDTMNotifListener() : YCOMImpl(nullptr) {}
-  // The listener's own description gives it the base's plain release of
-  // its owner, while the module entry's lifecycle of the extension objects
-  // it makes has every one of them tell the host at its last release, so
-  // that the host has the entry delete it. How an extension object made by
-  // the entry ends is the entry's to say: the listener tells the host too.
+  // The listener, taken alone, keeps the base's plain release of its
+  // owner; the module entry, which makes and deletes the extension
+  // objects, has every one of them tell the host at its last release, so
+  // that the host has the entry delete it. How an object made by the entry
+  // ends is the entry's to settle: the listener tells the host too.
   void ReleaseOwner() override {
     YCOMImpl::ReleaseOwner();
     NotifyReleased(this);

@@ -89,10 +89,11 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
     *p = hb_point{0, 0};
   r.flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
   r.attr_farbe.init_pen();
-  // The 3 the defaults give the attribute group: the record's own
-  // description puts it in the line attribute's first setting, where the
-  // defaults' table speaks of a value after the class attribute; the record
-  // specifies its members, so the line attribute holds it.
+  // The 3 of the attribute group's defaults: the record's members have it
+  // in the line attribute's first setting, while the factory defaults put
+  // it in a value after the class attribute, which the record does not
+  // have; the record settles its own members, so the line attribute holds
+  // it.
   r.attr_linie.init();
   r.attr_linie.set_ld(3);
   r.attr_klasse.init_use_class();

@@ -1458,7 +1458,8 @@ TEST_F(SettingsDialogTest, ARatioInputShowsItsRatioPaneAndReadsItsPair) {
     EXPECT_EQ(r.m_pop_ausw_2, c.kind2);
     EXPECT_NEAR(r.m_verh_1, c.v1, 1e-9);
     EXPECT_NEAR(r.m_verh_2, c.v2, 1e-9);
-    grade_heights_and_slope(r, true, false, false);
+    kxerror calc;
+    grade_heights_and_slope(r, calc, gHostCallBack, true, false, false);
     EXPECT_NEAR(r.m_neigung_in_proz, c.slope, 1e-9);
     EXPECT_NEAR(r.m_pkt_2 - r.m_pkt_1, c.slope / 100 * 0.01, 1e-12);  // over 10 mm
   }
