@@ -642,9 +642,10 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool unused1
   if (SameShared(before, record)) return true;
   // The shared part becomes the grade defaults and every grade's.
   hoehenpunkte defaults;
-  grade_settings_read(defaults, cb, true);
+  kxerror settingsError;
+  grade_settings_read(defaults, settingsError, cb, true);
   grade_copy_globals(defaults, record);
-  grade_settings_write(defaults, cb);
+  grade_settings_write(defaults, settingsError, cb);
   std::vector<KDObjectHandle> grades;
   gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
     if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);

@@ -871,9 +871,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_begin_undo(kToolUndoStrings, 3);
     BuildModeBar();
     if (!fDefaultsRead && !restore) {
-      if (grade_settings_read(fRecord, gHostCallBack, true).failed()) {
+      kxerror settingsError;
+      if (grade_settings_read(fRecord, settingsError, gHostCallBack, true).failed()) {
         grade_record_reset(fRecord, true);
-        grade_settings_write(fRecord, gHostCallBack);
+        grade_settings_write(fRecord, settingsError, gHostCallBack);
       }
       fRecord.fehler = kxerror();
       fDefaultsRead = true;
@@ -991,7 +992,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // The shared part of the grade defaults; the clicked points and
     // heights stay.
     hoehenpunkte defaults;
-    grade_settings_read(defaults, gHostCallBack, true);
+    kxerror settingsError;
+    grade_settings_read(defaults, settingsError, gHostCallBack, true);
     grade_copy_globals(r, defaults);
     grade_ensure_point_symbol(gHostCallBack, r);
     // Heights from the site model where one covers the point.
@@ -1028,7 +1030,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       kx_end_undo();
       return;
     }
-    grade_settings_write(r, gHostCallBack);
+    grade_settings_write(r, settingsError, gHostCallBack);
     StoreObjectDefaults();
     KDObjectHandle path = gSDK->CreatePolyline();
     if (path) gSDK->RecordNewObjectForUndo(path);
@@ -1152,10 +1154,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_begin_undo(kToolUndoStrings, 3);
     if (globalsOnly) {
       hoehenpunkte scratch;
-      grade_settings_read(scratch, gHostCallBack, true);
+      kxerror settingsError;
+      grade_settings_read(scratch, settingsError, gHostCallBack, true);
       grade_copy_globals(fRecord, scratch);
     } else {
-      grade_settings_read(fRecord, gHostCallBack, true);
+      kxerror settingsError;
+      grade_settings_read(fRecord, settingsError, gHostCallBack, true);
     }
     fRecord.fehler = kxerror();
     KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
@@ -1165,7 +1169,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
     }
     if (confirmed) {
-      grade_settings_write(fRecord, gHostCallBack);
+      kxerror settingsError;
+      grade_settings_write(fRecord, settingsError, gHostCallBack);
       // The grades that share points follow the kind's new defaults.
       grade_network_update(format, std::make_unique<hoehenpunkte>(fRecord), std::make_unique<hoehenpunkte>(fRecord),
                            false);

@@ -262,7 +262,8 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
     // Older records carried no global block: the user's globals stand in.
     hoehenpunkte scratch;
     grade_record_reset(scratch, false);
-    grade_globals_read(scratch, gHostCallBack, true);
+    kxerror settingsError;
+    grade_globals_read(scratch, settingsError, gHostCallBack, true);
     grade_copy_globals(*this, scratch);
   }
   if (r && v < 7) {
@@ -423,13 +424,13 @@ bool SettingsFileNamed(CallBackBlock* cb, int32_t entry, kxerror& result) {
 
 }  // namespace
 
-kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
+kxerror grade_settings_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool search) {
   grade_record_reset(r, false);
   kxerror result;
-  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return result;
+  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return out = result;
   kx_file_id f;
   result = kx_open_pref_file_read_nr(cb, kHBDefaultsFile, &f, search);
-  if (result.failed()) return result;
+  if (result.failed()) return out = result;
   ft12 t;
   t.prepare_for_text_read(&f);
   result = hoehenpunkte::tabelle_vorbereiten(t);
@@ -437,15 +438,15 @@ kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
   f.close();
   if (result.is_ok()) result = r.aus_tabelle_lesen(t);
   if (result.failed()) grade_record_reset(r, false);
-  return result;
+  return out = result;
 }
 
-kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
+kxerror grade_settings_write(hoehenpunkte& r, kxerror& out, CallBackBlock* cb) {
   kxerror result;
-  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return result;
+  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return out = result;
   kx_file_id f;
   result = kx_open_pref_file_write_nr(cb, kHBDefaultsFile, &f);
-  if (result.failed()) return result;
+  if (result.failed()) return out = result;
   ft12 t;
   t.prepare_for_text_write(&f);
   result = hoehenpunkte::tabelle_vorbereiten(t);
@@ -455,26 +456,26 @@ kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
     t.write_settings_text(result, cb, &f);
   }
   f.close();
-  return result;
+  return out = result;
 }
 
-kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user) {
+kxerror grade_globals_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool user) {
   grade_record_reset(r, false);
   kxerror result;
-  if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return result;
+  if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return out = result;
   kx_file_id f;
   // Without the user's folder the file is read where settings are kept by
   // default.
   result = user ? kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, true)
                 : kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, false);
-  if (result.failed()) return result;
+  if (result.failed()) return out = result;
   ft12 t;
   t.prepare_for_text_read(&f);
   result = hoehenpunkte::tabelle_vorbereiten(t);
   if (result.is_ok()) t.read_settings_text(result, cb, &f);
   f.close();
   if (result.is_ok()) result = r.globals_aus_tabelle_lesen(t);
-  return result;
+  return out = result;
 }
 
 kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb) {

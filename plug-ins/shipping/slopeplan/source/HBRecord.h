@@ -145,7 +145,7 @@ class hoehenpunkte {
   bool alle_gleicher_modus = true;
 };
 
-kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search);
-kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb);
-kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user);
+kxerror grade_settings_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool search);
+kxerror grade_settings_write(hoehenpunkte& r, kxerror& out, CallBackBlock* cb);
+kxerror grade_globals_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool user);
 kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb);

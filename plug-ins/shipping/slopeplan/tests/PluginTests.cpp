@@ -2328,7 +2328,8 @@ TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
   hoehenpunkte settings;
   grade_record_reset(settings, true);
   settings.set(0x200, true);
-  ASSERT_TRUE(grade_settings_write(settings, gHostCallBack).is_ok());
+  kxerror settingsError;
+  ASSERT_TRUE(grade_settings_write(settings, settingsError, gHostCallBack).is_ok());
   ASSERT_NE(Draw("a", "0 0 1000", "10000 0 1200"), nullptr);
   Session("tool KXGrade");
   Session("tool-end");
