@@ -267,6 +267,13 @@ TEST(KXLines, SegmentConstructions) {
   kx_extend_segment(a, b, 1, a, b);  // outputs may be the inputs
   EXPECT_EQ(a.x, -1);
   EXPECT_EQ(b.x, 11);
+  // Outward: each end away from the middle; a point stays a point.
+  kx_extend_segment_outward(P(10, 0), P(0, 0), 2, a2, b2);
+  EXPECT_DOUBLE_EQ(a2.x, 12);
+  EXPECT_DOUBLE_EQ(b2.x, -2);
+  kx_extend_segment_outward(P(3, 4), P(3, 4), 2, a2, b2);
+  EXPECT_EQ(a2.x, 3);
+  EXPECT_EQ(b2.y, 4);
   kx_shorten_segment_about_middle(a, b, 2);
   EXPECT_DOUBLE_EQ(a.x, 1);
   EXPECT_DOUBLE_EQ(b.x, 9);

@@ -43,6 +43,9 @@ bool kx_offset_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2
 // Grows by before at a and by after at b; outputs may be the inputs.
 void kx_extend_segment(const WorldPt& a, const WorldPt& b, double before, double after, WorldPt& a2, WorldPt& b2);
 void kx_extend_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2);
+// Both ends moved away from the segment's middle by d, each along the
+// direction from the middle to that end.
+void kx_extend_segment_outward(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2);
 void kx_shorten_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2);
 void kx_shorten_segment(const WorldPt& a, const WorldPt& b, double before, double after, WorldPt& a2, WorldPt& b2);
 void kx_shorten_segment_about_middle(WorldPt& a, WorldPt& b, double d);

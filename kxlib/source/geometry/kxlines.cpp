@@ -251,6 +251,12 @@ void kx_extend_segment(const WorldPt& a, const WorldPt& b, double before, double
 void kx_extend_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2) {
   kx_extend_segment(a, b, d, d, a2, b2);
 }
+void kx_extend_segment_outward(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2) {
+  WorldPt m;
+  kx_midpoint_2d(a, b, m);
+  a2 = kx_points_equal(m, a) ? a : kx_polar_point(a, kx_direction_angle(m, a), d);
+  b2 = kx_points_equal(m, b) ? b : kx_polar_point(b, kx_direction_angle(m, b), d);
+}
 void kx_shorten_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2) {
   kx_extend_segment(a, b, -d, -d, a2, b2);
 }

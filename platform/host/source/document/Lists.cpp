@@ -129,7 +129,11 @@ bool RecordObjectBeforeDelete(KDObjectHandle obj) { return Obj(obj) && Doc().Rec
 bool RecordObjectBeforeChange(KDObjectHandle obj) { return Obj(obj) && Doc().RecordChange(Document::IdOf(obj)); }
 void BeginUndoEvent(int16_t mode) { Doc().BeginUndoEvent(mode); }
 bool EndUndoEvent() { return Doc().EndUndoEvent(); }
-void EndPreviousUndoEvent() { Doc().EndUndoEvent(); }
+// Whatever is open closes, the events nested in it with it.
+void EndPreviousUndoEvent() {
+  while (Doc().EndUndoEvent()) {
+  }
+}
 void UndoAndDiscardEvent() { Doc().UndoAndDiscardEvent(); }
 
 // The host's on/off state that callers switch off around batches.

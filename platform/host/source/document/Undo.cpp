@@ -5,6 +5,7 @@
 // backwards, so lists come back in their order and handles stay the same.
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "ydhost/Document.h"
 
@@ -52,14 +53,32 @@ DocState& Document::ChangeState() {
   return fState;
 }
 
+namespace {
+// Undo events opened while one is open nest in it: the open event takes
+// their changes, and only the end that matches its own beginning closes
+// it. The count of nested beginnings per document with an open event.
+std::map<const Document*, int>& NestedBeginnings() {
+  static std::map<const Document*, int> counts;
+  return counts;
+}
+}  // namespace
+
 void Document::BeginUndoEvent(int16_t mode) {
-  EndUndoEvent();
+  if (fOpen) {
+    ++NestedBeginnings()[this];
+    return;
+  }
+  NestedBeginnings().erase(this);
   fOpen = std::make_unique<UndoEvent>();
   fOpen->mode = mode;
 }
 
 bool Document::EndUndoEvent() {
   if (!fOpen) return false;
+  if (auto nested = NestedBeginnings().find(this); nested != NestedBeginnings().end() && nested->second > 0) {
+    --nested->second;
+    return true;
+  }
   if (!fOpen->steps.empty()) {
     fHistory.push_back(std::move(fOpen));
     if (fHistory.size() > kUndoLimit) fHistory.erase(fHistory.begin());
@@ -68,12 +87,16 @@ bool Document::EndUndoEvent() {
   return true;
 }
 
+// A nested event keeps the name of the event it is part of.
 void Document::NameUndoEvent(const std::u16string& name) {
-  if (fOpen) fOpen->name = name;
+  if (!fOpen) return;
+  if (auto nested = NestedBeginnings().find(this); nested != NestedBeginnings().end() && nested->second > 0) return;
+  fOpen->name = name;
 }
 
 void Document::UndoAndDiscardEvent() {
   if (!fOpen) return;
+  NestedBeginnings().erase(this);
   std::unique_ptr<UndoEvent> event = std::move(fOpen);
   // The copies left out, each with what it holds now.
   std::set<ObjectId> keep;
@@ -198,6 +221,8 @@ void Document::Revert(UndoEvent& event, const std::set<ObjectId>* keep) {
 }
 
 bool Document::Undo() {
+  // Whatever is open closes whole first.
+  NestedBeginnings().erase(this);
   EndUndoEvent();
   if (fHistory.empty()) return false;
   std::unique_ptr<UndoEvent> event = std::move(fHistory.back());

@@ -1,5 +1,7 @@
 // The extension objects the host keeps, their event sinks, and parametric
 // object types and recalculation.
+#include <set>
+
 #include "IExtendedProps.h"
 #include "document/RegenerationContainer.h"
 #include "text/HostText.h"
@@ -9,6 +11,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 #include "ydhost/TypeProperties.h"
 
 namespace ydhost {
@@ -16,6 +19,16 @@ namespace ydhost {
 using namespace Yardlow::Extension;
 
 namespace {
+
+// Plug-in objects reset by their own recalculation, which recalculate once
+// more when it ends: what they drew was drawn from what they held before
+// the reset. A reset during that second run is left to it.
+struct ResetsWhileRecalculating {
+  std::set<ObjectId> pending, rerunning;
+};
+ResetsWhileRecalculating& ResetsOf(Host& host) {
+  return PartStateOf<ResetsWhileRecalculating>(host, "extensions.resets-while-recalculating");
+}
 
 // A kind whose objects keep their content across regeneration (property 20,
 // set while the kind's properties are initialised): imported geometry that
@@ -369,6 +382,14 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
     }
   }
   fRecalculating.erase(id);
+  // Reset while it ran: once more from what it holds now (a reset during
+  // that second run is left to it).
+  ResetsWhileRecalculating& resets = ResetsOf(fHost);
+  if (resets.pending.erase(id) && doc.Find(id) && resets.rerunning.insert(id).second) {
+    Recalculate(object);
+    resets.rerunning.erase(id);
+    resets.pending.erase(id);
+  }
   if (Object* regenerated = doc.Find(id); regenerated && !afterRegeneration.empty()) {
     const Object* format = doc.Find(regenerated->definition);
     auto after = format ? afterRegeneration.find(FoldCase(format->name)) : afterRegeneration.end();
@@ -475,7 +496,12 @@ void ResetWrapped(KDObjectHandle object) {
   ResetFn reset = Previous(*Host::Current()).reset;
   if (reset) reset(object);
   Object* o = object ? Host::Current()->Doc().Get(object) : nullptr;
-  if (o && o->type == kParametricNode) Extensions::Of(*Host::Current()).Recalculate(object);
+  if (!o || o->type != kParametricNode) return;
+  Extensions& extensions = Extensions::Of(*Host::Current());
+  if (extensions.Executing() == o->id)
+    ResetsOf(*Host::Current()).pending.insert(o->id);
+  else
+    extensions.Recalculate(object);
 }
 
 template <class Info>

@@ -182,6 +182,29 @@ TEST_F(CatalogueTest, UndoRevertsEverythingTheEventDid) {
   }
 }
 
+// An event begun while one is open nests in it: its end leaves the open
+// event open, and one undo reverts everything both did, under the outer
+// event's name.
+TEST_F(CatalogueTest, AnEventBegunInsideAnotherIsPartOfIt) {
+  const std::string before = Snapshot(doc());
+  const size_t depth = doc().UndoDepth();
+  JD_EndPreviousUndoEvent(cb);
+  JD_BeginUndoEvent(cb, 21);
+  JD_NameUndoEvent(cb, TXString("Outer"));
+  JD_CreateLocus(cb, P(1, 1));
+  JD_BeginUndoEvent(cb, 21);
+  JD_NameUndoEvent(cb, TXString("Inner"));
+  JD_CreateLocus(cb, P(2, 2));
+  EXPECT_TRUE(JD_EndUndoEvent(cb));
+  JD_CreateLocus(cb, P(3, 3));
+  EXPECT_TRUE(JD_EndUndoEvent(cb));
+  EXPECT_FALSE(JD_EndUndoEvent(cb));
+  ASSERT_EQ(doc().UndoDepth(), depth + 1);
+  EXPECT_EQ(doc().LastEvent()->name, u"Outer");
+  ASSERT_TRUE(doc().Undo());
+  EXPECT_EQ(Snapshot(doc()), before);
+}
+
 // Names follow a revert: a renamed object takes its old name back, a named
 // object the event made leaves its name free, a deleted one takes its name
 // back, and a name the event did not touch is still found.

@@ -175,7 +175,8 @@ class THBDlg : public kx_lm_dlg {
     };
     direction(r.m_pop_ausw_1_orig);
     direction(r.m_pop_ausw_2_orig);
-    grade_heights_and_slope(r, true, false, false);
+    kxerror calc;
+    grade_heights_and_slope(r, calc, gHostCallBack, true, false, false);
     m_pulldown1 = register_table_pulldown(kInput1Kind, kKindList, r.m_pop_ausw_1_orig);
     m_pulldown2 = register_table_pulldown(kInput2Kind, kKindList, r.m_pop_ausw_2_orig);
     r.m_pop_ausw_1 = r.m_pop_ausw_1_orig, r.m_pop_ausw_2 = r.m_pop_ausw_2_orig;
@@ -257,16 +258,16 @@ class THBDlg : public kx_lm_dlg {
     // resources and filed in the document's grade symbols' folder; an OK
     // without one, or with one that cannot be brought in, keeps the dialog
     // open.
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->BeginUndoEvent(21);
     KDObjectHandle chosen = m_symbols ? m_symbols->GetSelectedResource(3) : nullptr;
     if (!chosen) {
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
       return false;
     }
     m_symbols->GetSelectedName(m_record.m_sym_darst_pkte_name);
     KDObjectHandle imported = grade_import_symbol_resource(m_record.m_sym_darst_pkte_name);
     grade_file_symbol(imported, false);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     if (!imported) return false;
     return check_values() && check_globals();
   }
@@ -345,7 +346,8 @@ class THBDlg : public kx_lm_dlg {
     standardcluster14 critical;
     critical.farbe = r.m_kritisch_attr;
     set_line_group_pen(m_critical, critical);
-    // Back to the pane the dialog opens on.
+    // The set-up ends on the first pane.
+    m_pane = 0;
     gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
   }
   standardcluster14 pen_cluster() const {
@@ -422,8 +424,12 @@ class THBDlg : public kx_lm_dlg {
     get_opacity_controls(m_opacity, r.m_opa_gefaelle);
     standardcluster14 pen;
     get_line_group(m_attributes, pen, &r.pf_kram, &r.pf_kram_2);
-    // The group marks what it read as used; the record keeps its own marks,
-    // so a pane left untouched changes nothing shared.
+    // The group hands back what it read marked as used, the colour's FGC,
+    // BGC and uo1 as the group sets them. Taken so, an OK on a pane
+    // the user never touched would see the pen and the line as changed, and
+    // the dialog would store them as the grade defaults and give them to
+    // every grade of the document, a change nobody made: the record keeps
+    // its own marks.
     const bool lineUsed = r.attr_linie.is_used();
     const farbkram14 colour = r.attr_farbe;
     r.attr_farbe = pen.farbe, r.attr_linie = pen.linie, r.attr_klasse = pen.klasse;
@@ -460,7 +466,8 @@ class THBDlg : public kx_lm_dlg {
   void show_results() {
     // Computed from the two inputs the dialog shows, as at set-up.
     hoehenpunkte& r = m_record;
-    grade_heights_and_slope(r, true, false, false);
+    kxerror calc;
+    grade_heights_and_slope(r, calc, gHostCallBack, true, false, false);
     TXString empty("");
     const bool undefined = hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2) || hb_undefined(r.m_neigung_in_proz) ||
                            r.m_neigung_in_proz < 0 || hb_undefined(r.m_neigung_in_cm) || hb_undefined(r.m_verh_1) ||
@@ -599,8 +606,9 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
 
 }  // namespace
 
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firstPane, bool querySiteModel,
-                           KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources) {
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool unused1, bool unused2, int32_t firstPane,
+                           bool querySiteModel, KDObjectHandle object, bool enable8, bool modifierGroup) {
+  (void)unused1, (void)unused2;
   THBDlg dialog(modifierGroup);
   dialog.m_record = record;
   // The grade symbols: those of the resource folder and the document's in
@@ -625,16 +633,19 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
   if (modifierGroup) dialog.m_record.m_radio_obj_mode = kHBOwnHeights;
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
   dialog.m_modifier_group = modifierGroup;
-  dialog.m_enable30 = mixedSources;
+  // Control 30 is for grades edited together that differ in their height
+  // source, as the record's mark says.
+  dialog.m_enable30 = !record.alle_gleicher_modus;
   dialog.m_first_pane = firstPane;
   if (dialog.run() != 1) return false;
   record = dialog.m_record;
   if (SameShared(before, record)) return true;
   // The shared part becomes the grade defaults and every grade's.
   hoehenpunkte defaults;
-  grade_settings_read(defaults, cb, true);
+  kxerror settingsError;
+  grade_settings_read(defaults, settingsError, cb, true);
   grade_copy_globals(defaults, record);
-  grade_settings_write(defaults, cb);
+  grade_settings_write(defaults, settingsError, cb);
   std::vector<KDObjectHandle> grades;
   gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
     if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
@@ -758,15 +769,12 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
     gSDK->ForEachObject(69, grade_same_mode_check, &record);
   }
   const bool confirmed =
-      grade_settings_dialog(cb, record, 0, false, object, false, modifierGroup, all && !record.alle_gleicher_modus);
+      grade_settings_dialog(cb, record, false, false, 0, false, object, false, modifierGroup);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));
   }
   if (!confirmed) return false;
-  // The dialog's OK closed the edit's undo event with the symbol it filed:
-  // the grades' changes get one again, which the caller closes.
-  JD_BeginUndoEvent(cb, 21);
   const double after[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                            record.m_verh_1, record.m_verh_2};
   for (int k = 0; k < 6; ++k)

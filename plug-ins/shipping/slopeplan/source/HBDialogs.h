@@ -23,9 +23,11 @@ class hoehenpunkte;
 // and only then does the record take the dialog's values. A change of the
 // shared part is stored as the grade defaults and given to every grade of
 // the document (the record is then marked for a network update).
-// mixedSources: the grades edited together differ in their height source.
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firstPane, bool querySiteModel,
-                           KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources = false);
+// Control 30 is enabled when the record marks the grades edited together
+// as differing in their height source; the two flags after the record are
+// kept for the callers and not read.
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool unused1, bool unused2, int32_t firstPane,
+                           bool querySiteModel, KDObjectHandle object, bool enable8, bool modifierGroup);
 
 // The settings of a grade object edited in the settings dialog: the grade
 // alone, or with `all` every selected grade, each keeping its own points,

@@ -1,9 +1,14 @@
 // The grade's calculation, parameters and drawing.
 #include "HBGrade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "IDTMSupport.h"
@@ -12,17 +17,21 @@
 #include "kx/kxbuilder.h"
 #include "kx/kxconversions.h"
 #include "kx/kxcoord.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxcopies.h"
 #include "kx/kxhoststate.h"
+#include "kx/kxlines.h"
 #include "kx/kxmembers.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxprofilesymbols.h"
+#include "kx/kxpiotable.h"
 #include "kx/kxrecords.h"
 #include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
+#include "kx/kxvaluetable.h"
 #include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -48,8 +57,11 @@ void RatioFollows(hoehenpunkte& r) {
 }
 }  // namespace
 
-kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows) {
-  const double L = Distance(r.m_start_pkt, r.m_end_pkt) * 0.001;
+kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool dialogKinds, bool startFollows,
+                                bool endFollows) {
+  (void)cb;
+  out = kxerror();
+  const double L = kx_divide_by_1000(kx_distance_2d(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y)));
   if (std::fabs(L) < 1e-8) return kxerror();
   int16_t f = 0, e = 1;
   if (dialogKinds) {
@@ -138,15 +150,23 @@ void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFou
   r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = second;
 }
 
-kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status) {
+kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_regen_request& request,
+                        kx_regen_status& status) {
   status.reset();
-  status.reals[0] = 1;
-  (void)request;
-  kxerror e = grade_heights_and_slope(r, false, false, false);
+  status.value = kx_drawing_mm_at_layer_scale(cb, 1);
+  kxerror e;
+  if (request.check_first) {
+    kxerror_list list;
+    list.set_slot_enabled(0, 1);
+    kxerror checked;
+    grade_check_calculation(r, checked, cb, list);
+    if (list.get(0).failed()) e = list.get(0);
+  }
+  if (e.is_ok()) grade_heights_and_slope(r, e, cb, false, false, false);
   status.index = e.failed() ? -1 : 0;
   status.computed = e.failed() ? 0 : 1;
   if (e.failed()) status.results[1] = e;
-  return e;
+  return out = e;
 }
 
 bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered) {
@@ -172,16 +192,46 @@ bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* c
   return found;
 }
 
+void grade_walk_document(const std::function<void(KDObjectHandle)>& visit) {
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  for (KDObjectHandle before = layer; before; before = JD_PrevObject(gHostCallBack, before)) layer = before;
+  for (; layer; layer = JD_NextObject(gHostCallBack, layer)) gSDK->ForEachObjectIn(layer, visit);
+}
+
+void grade_find_site_models(KDObjectHandle h, grade_site_models& found) {
+  if (!found.service || !h) return;
+  if (!found.atStart && found.service->IsSiteModelAt(h, found.start)) found.atStart = h;
+  if (!found.atEnd && found.service->IsSiteModelAt(h, found.end)) found.atEnd = h;
+}
+
 void grade_heights_from_site_model(const hb_point& start, const hb_point& end, double& h1, double& h2,
                                    int16_t whichModel) {
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return;
-  static_cast<Yardlow::Extension::IDTMSupport*>(raw)->Release();
-  // Outside every model the height is 0; a model that covers the point but
-  // gives no height leaves the height as it was.
-  bool covered = false;
-  if (!grade_site_height(start, whichModel, h1, &covered) && !covered) h1 = 0;
-  if (!grade_site_height(end, whichModel, h2, &covered) && !covered) h2 = 0;
+  grade_site_models found;
+  found.service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
+  found.start = WorldPt3{start.x, start.y, 0};
+  found.end = WorldPt3{end.x, end.y, 0};
+  // Every object of the document, the first model under each point kept.
+  grade_walk_document([&found](KDObjectHandle h) { grade_find_site_models(h, found); });
+  const int32_t kind =
+      whichModel == kHBProposedModel ? Yardlow::Extension::kDTMProposed : Yardlow::Extension::kDTMExisting;
+  // Outside every model the height is 0; a model that gives no height
+  // leaves the height as it was.
+  auto height = [&](KDObjectHandle model, const WorldPt3& at, double& h) {
+    if (!model) {
+      h = 0;
+      return;
+    }
+    if (!found.service->IsSiteModelAt(model, at)) return;
+    Yardlow::Extension::IDTMData* data = found.service->GetModelData(model, kind);
+    double mm = 0;
+    if (data && data->GetHeightAt(at, mm)) h = hb_m(mm);
+    if (data) data->Release();
+  };
+  height(found.atStart, found.start, h1);
+  height(found.atEnd, found.end, h2);
+  found.service->Release();
 }
 
 // ---- parameters ----
@@ -238,32 +288,40 @@ const char* const kModes[] = {"Eigene Hoehen", "Hoehen des Gelaendemodells verwe
 TXString Name(int i) { return grade_parameter_table()[i].universalName; }
 }  // namespace
 
-bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
-  if (!object) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 30) return false;
-  hoehe_1 = p.GetParamReal(Name(0));
-  hoehe_2 = p.GetParamReal(Name(1));
-  const TXString mode = p.GetParamTextValue(Name(2));
+bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle record) {
+  db_wert_arr list;
+  if (!list.set_size(30)) return false;
+  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
+  if (!db_wert_arr::read_from_record(cb, record, &list) || list.get_count() < 30) return false;
+  list.get_real(0, hoehe_1);
+  list.get_real(1, hoehe_2);
+  TXString mode;
+  list.get_text(2, mode);
   for (int16_t i = 0; i < 3; ++i)
     if (mode.Equal(TXString(kModes[i]))) modus = int16_t(i + 1);
-  neigung_beschr = p.GetParamBool(Name(8));
-  laenge_unter_pfeil = p.GetParamBool(Name(11));
-  laenge_beschr = p.GetParamBool(Name(9));
-  flaeche_beschr = p.GetParamBool(Name(10));
-  hoehen_beschr = p.GetParamBool(Name(12));
-  hilfslinie = p.GetParamBool(Name(13));
+  list.get_bool(8, neigung_beschr);
+  list.get_bool(11, laenge_unter_pfeil);
+  list.get_bool(9, laenge_beschr);
+  list.get_bool(10, flaeche_beschr);
+  list.get_bool(12, hoehen_beschr);
+  list.get_bool(13, hilfslinie);
   if (!neigung_beschr && !laenge_beschr && !hilfslinie && !flaeche_beschr) neigung_beschr = true;
   hb_point* pts[] = {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text};
-  for (int i = 0; i < 5; ++i) {
-    pts[i]->x = p.GetParamReal(Name(14 + 2 * i));
-    pts[i]->y = p.GetParamReal(Name(15 + 2 * i));
+  for (int16_t i = 0; i < 5; ++i) {
+    list.get_real(int16_t(14 + 2 * i), pts[i]->x);
+    list.get_real(int16_t(15 + 2 * i), pts[i]->y);
   }
-  laenge_text.x = p.GetParamReal(Name(28));
-  laenge_text.y = p.GetParamReal(Name(29));
-  pfeil.x = p.GetParamReal(Name(24));
-  pfeil.y = p.GetParamReal(Name(25));
+  list.get_real(28, laenge_text.x);
+  list.get_real(29, laenge_text.y);
+  list.get_real(24, pfeil.x);
+  list.get_real(25, pfeil.y);
   return true;
+}
+
+bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  return aus_record_lesen(gHostCallBack, record);
 }
 
 namespace {
@@ -275,8 +333,9 @@ void EmitValues(const gefaelle_parameter& v, Sink& out) {
   out.real(0, v.hoehe_1);
   out.real(1, v.hoehe_2);
   out.text(2, v.modus >= 1 && v.modus <= 3 ? TXString(kModes[v.modus - 1]) : TXString());
+  // The list's end marker leaves the caption empty.
   TXString caption;
-  kx_get_string_ids(gHostCallBack, caption, 11992, 1);
+  kx_get_string_or_empty_ids(gHostCallBack, caption, 11992, 1);
   out.text(3, caption);
   // The slope with three decimals as the user writes numbers; the height
   // difference and the length (centimetres) as the document shows lengths.
@@ -320,10 +379,21 @@ struct ListSink {
 
 }  // namespace
 
+void gefaelle_parameter::werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const {
+  (void)cb;
+  list.set_size(30);
+  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
+  ListSink sink{list};
+  EmitValues(*this, sink);
+}
+
 bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
-  if (!object) return false;
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  // Each value goes to its parameter as it is. Written through a record
+  // value list, an undefined height (-9876) would be replaced by the
+  // field's default, 0, and the grade drawn down to a height nobody gave.
   YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 30) return false;
   ObjectSink sink{p};
   EmitValues(*this, sink);
   return true;
@@ -331,10 +401,7 @@ bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
 
 bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const {
   db_wert_arr list;
-  list.set_size(30);
-  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
-  ListSink sink{list};
-  EmitValues(*this, sink);
+  werte_eintragen(cb, list);
   list.set_defaults(cb, format);
   return true;
 }
@@ -513,17 +580,20 @@ void ShowControlPoint(KDObjectHandle object, int16_t index, bool visible) {
   gSDK->SetControlPointVisible(object, index, visible);
 }
 
-KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
-                                  kxerror& err) {
+}  // namespace
+
+kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock* cb, pio_erzeugen_par& b,
+                                    kx_regen_request* context, KDObjectHandle object, grade_groups& groups) {
+  (void)cb, (void)context;
   const TextAlignment savedAlignment;
-  KDObjectHandle arrows = b.add_group(gHostCallBack, main, err);
-  KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
+  KDObjectHandle arrows = groups.arrows = b.add_group(gHostCallBack, groups.main, err);
+  KDObjectHandle texts = groups.texts = b.add_group(gHostCallBack, groups.main, err);
   if (!r.has(4) && !r.has(512) && !r.has(0x80000)) {
     r.set(128, true);
     r.set(0x400000, true);
     ShowControlPoint(object, 5, false);
     ShowControlPoint(object, 6, false);
-    return arrows;
+    return err;
   }
   const double dx = r.m_end_pkt.x - r.m_start_pkt.x, dy = r.m_end_pkt.y - r.m_start_pkt.y;
   double a = std::atan2(dy, dx);
@@ -533,12 +603,23 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   bool placed = false;
   if (r.has(128) || r.start_moved || r.end_moved || r.m_pfeil_laenge[3] != r.m_abstand_linie_gefaelle_alt) {
     r.set(128, false);
-    double dist = PaperMm(r.m_pfeil_laenge[3]);
-    if (r.m_end_pkt.x < 0 || w == 270) dist = -dist;
-    const double len = std::hypot(dx, dy);
-    const double nx = -dy / len, ny = dx / len;  // left of start-to-end
-    r.m_pkt_neigungs_pfeil.x = (r.m_start_pkt.x + r.m_end_pkt.x) / 2 + nx * dist;
-    r.m_pkt_neigungs_pfeil.y = (r.m_start_pkt.y + r.m_end_pkt.y) / 2 + ny * dist;
+    // The line moved sideways by the arrow's distance (to its left, to its
+    // right when the end lies left of the origin or the grade runs down),
+    // then stretched to the arrow's length about its middle.
+    const bool across = r.m_end_pkt.x < 0 || w == 270;
+    const double dist = PaperMm(across ? -r.m_pfeil_laenge[3] : r.m_pfeil_laenge[3]);
+    WorldPt v, o;
+    kx_offset_segment(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y), dist, v, o);
+    if (across) std::swap(v, o);
+    const double f = kx_distance_2d(v, o), g = PaperMm(r.m_pfeil_laenge[2]);
+    const double grow = (g - f) / 2;
+    if (grow > g)
+      kx_extend_segment_outward(v, o, grow, v, o);
+    else
+      kx_extend_segment(v, o, grow, v, o);
+    WorldPt middle;
+    kx_midpoint_2d(v, o, middle);
+    r.m_pkt_neigungs_pfeil = hb_point{middle.x, middle.y};
     placed = true;
   }
   if (placed || r.has(0x400000) || r.arrow_moved) {
@@ -608,14 +689,15 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   if (r.has(0x100000) && (r.has(512) || r.has(0x80000)))
     along(b.add_text(gHostCallBack, texts, r.m_pkt_laenge_beschr.x, r.m_pkt_laenge_beschr.y, 2, TXString(lengths.c_str()), err),
           r.m_pkt_laenge_beschr, lengthCode);
-  return arrows;
+  return err;
 }
 
-KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
-                                kxerror& err) {
+kxerror grade_draw_height_points(hoehenpunkte& r, kxerror& err, CallBackBlock* cb, pio_erzeugen_par& b,
+                                 kx_regen_request* context, KDObjectHandle object, grade_groups& groups) {
+  (void)cb, (void)context;
   const TextAlignment savedAlignment;
-  KDObjectHandle symbols = b.add_group(gHostCallBack, main, err);
-  KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
+  KDObjectHandle symbols = groups.symbols = b.add_group(gHostCallBack, groups.main, err);
+  KDObjectHandle texts = b.add_group(gHostCallBack, groups.main, err);
   TextAlignment::Set(1, 5);
   struct End {
     int32_t bit, placeBit;
@@ -672,10 +754,8 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
     }
     ShowControlPoint(object, e.control, r.has(0x10000));
   }
-  return symbols;
+  return err;
 }
-
-}  // namespace
 
 KDObjectHandle grade_import_symbol_resource(const TXString& name) {
   if (name.IsEmpty()) return nullptr;
@@ -731,7 +811,40 @@ KDObjectHandle grade_import_point_symbol(const TXString& name) {
   return imported;
 }
 
-void grade_ensure_point_symbol(const hoehenpunkte& r) { grade_import_point_symbol(r.m_sym_darst_pkte_name); }
+void grade_collect_symbol_names(KDObjectHandle first, str_obj_namen_array& names, int32_t depth) {
+  // Folders nest only a few deep; a deeper chain is no document's.
+  if (depth > 64) return;
+  for (KDObjectHandle h = first; h; h = JD_NextObject(gHostCallBack, h)) {
+    if (YDFC::YDObjects::YDObject(h).GetType() == 16) {
+      TXString name;
+      gSDK->GetObjectName(h, name);
+      if (!name.IsEmpty()) names.add_item(&name);
+    }
+    if (KDObjectHandle member = JD_FirstMemberObject(gHostCallBack, h)) grade_collect_symbol_names(member, names, depth + 1);
+  }
+}
+
+void grade_ensure_point_symbol(CallBackBlock* cb, hoehenpunkte r) {
+  TXString resources;
+  kx_get_string_ids(cb, resources, kHBFolderStrings, 1);
+  str_obj_namen_array known;
+  if (KDObjectHandle header = gSDK->GetDrawingHeader())
+    grade_collect_symbol_names(gSDK->GetFirstAuxObject(header), known, 0);
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, resources, count);
+  for (int32_t i = 1; i <= count; ++i) {
+    TXString entry;
+    gSDK->GetResourceListItemName(list, i, entry);
+    bool inDocument = false;
+    for (int k = 0; k < known.size() && !inDocument; ++k) inDocument = *known.item_at(k) == entry;
+    if (entry != r.m_sym_darst_pkte_name || inDocument) continue;
+    KDObjectHandle imported = kx_import_resource_from_list(list, i, -1, entry);
+    if (!imported) continue;
+    known.add_item(&entry);
+    grade_file_symbol(imported, true);
+  }
+  gSDK->DeleteResourceList(list);
+}
 
 namespace {
 
@@ -765,123 +878,213 @@ class DefaultDrawingSettingsOff {
 
 }  // namespace
 
-kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale) {
+kxerror grade_regenerate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_regen_request* context,
+                         KDObjectHandle object, double layerScale) {
   kxerror result;
   r.fehler = kxerror();
+  std::unique_ptr<kx_regen_status[]> slots(new (std::nothrow) kx_regen_status[1]);
+  if (!slots) {
+    grade_set_error(result, 2);
+    return out = result;
+  }
   const DefaultDrawingSettingsOff settingsOff;
+  pio_erzeugen_par b;
+  b.input_units = 2;
   if (!object) {
     grade_set_error(result, 5);
-    return result;
+    return out = result;
   }
-  kx_regen_request request;
-  request.init();
-  request.set(object, layerScale);
-  kx_regen_status status;
-  if (!r.has(0x20000)) {
-    r.set(0x20000, true);
-  } else if (r.m_radio_obj_mode == kHBSiteHeights) {
-    // The points through the object's matrix, its rotation included, into
-    // the world the site model lies in.
-    TransformMatrix m;
-    JD_GetEntityMatrix(gHostCallBack, object, &m);
-    auto world = [&m](const hb_point& p) {
-      return hb_point{p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0],
-                      p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1]};
-    };
-    hb_point s = world(r.m_start_pkt), e = world(r.m_end_pkt);
-    if (r.has(16)) s = r.m_start_pkt, e = r.m_end_pkt;
-    grade_heights_from_site_model(s, e, r.m_pkt_1, r.m_pkt_2, r.m_radio_ex_pro_dtm);
+  if (!context) {
+    slots.reset();
+    grade_set_error(result, 11);
+    return out = result;
   }
-  kxerror calc = grade_calculate(r, request, status);
-  if (calc.failed()) {
-    result = calc;
-  } else if (status.index != 0) {
+  kxerror first;
+  grade_set_error(first, 1);
+  b.set_error(first);
+  b.set_origin(0, 0, 0);
+  {
+    kxerror_list list;
+    list.set_slot_enabled(0, 1);
+    kxerror checked;
+    grade_check_calculation(r, checked, cb, list);
+    if (list.get(0).failed()) {
+      context->failed = true;
+      context->error = list.get(0);
+    }
+  }
+  if (!context->failed) {
+    if (!r.has(0x20000)) {
+      r.set(0x20000, true);
+    } else if (r.m_radio_obj_mode == kHBSiteHeights) {
+      // The points through the object's matrix, its rotation included, into
+      // the world the site model lies in. A grade whose points are still
+      // world points (bit 16: its first regeneration, before they are made
+      // relative to the object) is asked where it lies already: through the
+      // matrix it would be asked a second translation away.
+      TransformMatrix m;
+      JD_GetEntityMatrix(cb, object, &m);
+      auto world = [&m](const hb_point& p) {
+        return hb_point{p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0],
+                        p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1]};
+      };
+      hb_point s = world(r.m_start_pkt), e = world(r.m_end_pkt);
+      if (r.has(16)) s = r.m_start_pkt, e = r.m_end_pkt;
+      grade_heights_from_site_model(s, e, r.m_pkt_1, r.m_pkt_2, r.m_radio_ex_pro_dtm);
+    }
+  }
+  kxerror calculated;
+  grade_calculate(r, calculated, cb, *context, slots[0]);
+  if (calculated.failed() && !context->failed) {
+    context->failed = true;
+    context->error = calculated;
+  }
+  const bool checkOrCalculationFailed = context->failed;
+  if (checkOrCalculationFailed) {
+    result = context->error;
+  } else if (slots[0].index != 0) {
+    context->failed = true;
     grade_set_error(result, 12);
   }
-  grade_ensure_point_symbol(hoehenpunkte(r));
+  grade_ensure_point_symbol(cb, r);
+  kxerror drawn;
+  grade_draw(r, drawn, cb, b, context, object, 0, slots.get(), layerScale);
+  if (!checkOrCalculationFailed && drawn.failed()) result = drawn;
+  slots.reset();
+  return out = result;
+}
+
+kxerror grade_check_calculation(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kxerror_list& list) {
+  out = kxerror();
+  if (!list.slot_enabled(0)) return out;
+  kx_regen_request request;
+  request.init();
+  request.set(nullptr, 1.0);
+  kx_regen_status status;
+  kxerror e;
+  if (grade_calculate(r, e, cb, request, status).failed()) list.set(0, e);
+  return out = e;
+}
+
+kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                   KDObjectHandle object, int32_t slot, kx_regen_status* slots, double layerScale) {
+  (void)layerScale;
+  grade_groups groups{};
+  groups.object = object;
   // The document's default attributes and host variable 9 go back as they
   // were once the grade is drawn.
   const kx_saved_default_attributes defaults;
   const kx_saved_host_variable variable9(9);
-  pio_erzeugen_par b;
-  b.input_units = 2;
+  // The builder's error stops the passes that follow; the placeholder's
+  // own error (34) is the 2D part's answer and lets the 3D part draw its box.
   kxerror err;
-  KDObjectHandle main = b.add_group(gHostCallBack, object, err);
-  // Line: the points become relative to the object's origin once.
+  kx_regen_status& status = slots[slot];
+  kxerror answer = grade_draw_2d(r, err, cb, b, context, object, groups, status);
+  if (err.is_ok()) {
+    const kxerror threeD = grade_draw_3d_line(r, err, cb, b, context, object, groups, status);
+    if (answer.is_ok()) answer = threeD;
+  }
+  // The arrow group's opacity.
+  if (groups.arrows) r.m_opa_gefaelle.apply_tree(cb, groups.arrows);
+  if (r.has(1024)) {
+    // A critical grade: pen in the critical colour, fills white, on the
+    // line, symbol and arrow groups; the texts keep their own attributes.
+    ColorRecord c;
+    c.penFore = uint16_t(r.m_kritisch_attr.FC);
+    RGBColor white;
+    white.red = white.green = white.blue = 0xFFFF;
+    int16_t w = 0;
+    JD_RGBToColorIndex(cb, white, &w);
+    c.fillFore = c.fillBack = uint16_t(w);
+    for (KDObjectHandle g : {groups.arrows, groups.lines, groups.symbols})
+      if (g) gSDK->SetObjectColors(g, c);
+  } else if (groups.arrows) {
+    // The grade's pen and fill on the arrow and its members.
+    r.attr_farbe.apply_pen_tree(cb, groups.arrows);
+    r.attr_farbe.apply_fill_tree(cb, groups.arrows);
+  }
+  // Nothing drawn in plan or in 3D leaves no empty group behind.
+  if (err.is_ok() && answer.is_ok()) grade_remove_empty_groups(groups, cb);
+  r.arrow_moved = false;
+  if (answer.is_ok()) answer = err;
+  out = err;
+  return answer;
+}
+
+kxerror grade_draw_2d(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                      KDObjectHandle object, grade_groups& groups, kx_regen_status& status) {
+  (void)status;
+  kxerror err;
+  groups.main = b.add_group(cb, object, err);
+  if (context->failed) {
+    // The error placeholder, 50 mm of the drawing wide at the layer's scale.
+    const double w = kx_drawing_mm_at_layer_scale(cb, 50);
+    kxerror shown;
+    grade_set_error(shown, 34);
+    fehlerobjekt_2d_erzeugen(cb, b, w, w / 8, 0, groups.main, shown);
+    out = err;
+    return shown;
+  }
+  if (err.is_ok()) grade_draw_line(r, err, cb, b, context, object, groups);
+  if (err.is_ok()) grade_draw_height_points(r, err, cb, b, context, object, groups);
+  if (err.is_ok()) grade_draw_arrow_and_labels(r, err, cb, b, context, object, groups);
+  return out = err;
+}
+
+kxerror grade_draw_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                        KDObjectHandle object, grade_groups& groups) {
+  (void)context;
+  kxerror err;
+  groups.lines = b.add_group(cb, groups.main, err);
+  // The points become relative to the object's origin once.
   r.start_moved = r.end_moved = false;
   if (r.has(16)) {
     r.set(16, false);
     TransformMatrix m;
-    JD_GetEntityMatrix(gHostCallBack, object, &m);
+    JD_GetEntityMatrix(cb, object, &m);
     r.m_start_pkt.x -= m.mat[3][0], r.m_start_pkt.y -= m.mat[3][1];
     r.m_end_pkt.x -= m.mat[3][0], r.m_end_pkt.y -= m.mat[3][1];
   } else {
     r.start_moved = std::fabs(r.m_start_pkt.x - r.m_start_pkt_alt.x) > 1e-8 || std::fabs(r.m_start_pkt.y - r.m_start_pkt_alt.y) > 1e-8;
     r.end_moved = std::fabs(r.m_end_pkt.x - r.m_end_pkt_alt.x) > 1e-8 || std::fabs(r.m_end_pkt.y - r.m_end_pkt_alt.y) > 1e-8;
   }
-  KDObjectHandle lines = b.add_group(gHostCallBack, main, err);
-  KDObjectHandle symbols = nullptr, arrows = nullptr;
-  KDObjectHandle g3 = nullptr;
-  if (result.failed()) {
-    // The error placeholder, 50 mm of the drawing wide at the layer's scale,
-    // in plan and as a flat red box in 3D.
-    const double w = kx_drawing_mm_at_layer_scale(gHostCallBack, 50);
-    kxerror shown;
-    grade_set_error(shown, 34);
-    fehlerobjekt_2d_erzeugen(gHostCallBack, b, w, w / 8, 0, main, shown);
-    err = shown;
-    kxerror boxError;
-    g3 = b.add_group(gHostCallBack, object, boxError);
+  if (r.has(8)) b.add_line(cb, groups.lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
+  r.m_start_pkt_alt = r.m_start_pkt;
+  r.m_end_pkt_alt = r.m_end_pkt;
+  ShowControlPoint(object, 1, true);
+  ShowControlPoint(object, 2, true);
+  return out = err;
+}
+
+kxerror grade_draw_3d_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b,
+                           kx_regen_request* context, KDObjectHandle object, grade_groups& groups,
+                           kx_regen_status& status) {
+  (void)status;
+  kxerror err;
+  groups.g3 = b.add_group(cb, object, err);
+  if (context->failed) {
+    // The placeholder's flat box in 3D, in the placeholder's red.
+    const double w = kx_drawing_mm_at_layer_scale(cb, 50);
     ColorRecord saved;
-    JD_GetDefaultColors(gHostCallBack, &saved);
+    JD_GetDefaultColors(cb, &saved);
     ColorRecord red = saved;
-    red.penFore = uint16_t(kx_rgb_to_color_index(gHostCallBack, 0xFFFF, 0x3FFF, 0x3FFF));
-    JD_SetDefaultColors(gHostCallBack, red);
-    b.add_cube(gHostCallBack, g3, WorldPt3{-w / 2, -w / 160, 0}, WorldPt3{w / 2, w / 160, w / 8}, nullptr, boxError);
-    JD_SetDefaultColors(gHostCallBack, saved);
-  } else {
-    if (r.has(8)) b.add_line(gHostCallBack, lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
-    r.m_start_pkt_alt = r.m_start_pkt;
-    r.m_end_pkt_alt = r.m_end_pkt;
-    ShowControlPoint(object, 1, true);
-    ShowControlPoint(object, 2, true);
-    symbols = DrawHeightPoints(r, b, object, main, err);
-    arrows = DrawArrowAndLabels(r, b, object, main, err);
-    // The 3D line at the grade's heights, in millimetres, in its own group
-    // of the 3D group.
-    g3 = b.add_group(gHostCallBack, object, err);
-    KDObjectHandle line3d = b.add_group(gHostCallBack, g3, err);
-    WorldPt3 pts[2] = {{r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)}, {r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)}};
-    b.add_polygon3d(gHostCallBack, line3d, pts, 2, false, nullptr, err);
+    red.penFore = uint16_t(kx_rgb_to_color_index(cb, 0xFFFF, 0x3FFF, 0x3FFF));
+    JD_SetDefaultColors(cb, red);
+    kxerror boxError;
+    b.add_cube(cb, groups.g3, WorldPt3{-w / 2, -w / 160, 0}, WorldPt3{w / 2, w / 160, w / 8}, nullptr, boxError);
+    JD_SetDefaultColors(cb, saved);
+    out = err;
+    return context->error;
   }
-  // The arrow group's opacity.
-  if (arrows) r.m_opa_gefaelle.apply_tree(gHostCallBack, arrows);
-  if (r.has(1024)) {
-    // A critical grade: pen in the critical colour, fills white.
-    ColorRecord c;
-    c.penFore = uint16_t(r.m_kritisch_attr.FC);
-    RGBColor white;
-    white.red = white.green = white.blue = 0xFFFF;
-    int16_t w = 0;
-    JD_RGBToColorIndex(gHostCallBack, white, &w);
-    c.fillFore = c.fillBack = uint16_t(w);
-    // Line, symbols and arrow; the texts keep their own attributes.
-    for (KDObjectHandle g : {lines, symbols, arrows}) {
-      if (!g) continue;
-      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, g); m; m = JD_NextObject(gHostCallBack, m))
-        gSDK->SetObjectColors(m, c);
-    }
-  } else if (arrows) {
-    // The grade's pen and fill on the arrow and its members.
-    r.attr_farbe.apply_pen_tree(gHostCallBack, arrows);
-    r.attr_farbe.apply_fill_tree(gHostCallBack, arrows);
-  }
-  // Nothing drawn in plan or in 3D leaves no empty group behind.
-  if (err.is_ok()) {
-    kx_delete_empty_groups(main, false);
-    kx_delete_empty_groups(g3, false);
-  }
-  r.arrow_moved = false;
-  if (result.is_ok() && err.failed()) result = err;
-  return result;
+  // The 3D line at the grade's heights, in millimetres.
+  groups.line3d = b.add_group(cb, groups.g3, err);
+  WorldPt3 pts[2] = {{r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)}, {r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)}};
+  b.add_polygon3d(cb, groups.line3d, pts, 2, false, nullptr, err);
+  return out = err;
+}
+
+void grade_remove_empty_groups(grade_groups& groups, CallBackBlock* cb) {
+  (void)cb;
+  kx_delete_empty_groups(groups.main, false);
+  kx_delete_empty_groups(groups.g3, false);
 }

@@ -2,6 +2,9 @@
 // the regeneration of its content and the site-model heights.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "HBRecord.h"
 #include "kx/kxregen.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
@@ -13,11 +16,37 @@ inline constexpr const char* kHBObjectNames = "11991 CGefaelleTool";
 inline constexpr const char* kHBModeNames = "11992 CGefaelleTool Grade Object Mode";
 
 // Heights, slope, difference, ratio and length from the two given kinds.
-kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows);
+kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool dialogKinds, bool startFollows,
+                                bool endFollows);
 // The heights found at a new grade's points become its inputs (kinds 0
 // and 1); with one found, it replaces the other height among the inputs.
 void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);
-kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status);
+class kxerror_list;
+class db_wert_arr;
+class pio_erzeugen_par;
+// The calculation into its slot: the slot's drawing unit, the check first
+// when the request asks for it, then heights and slope.
+kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_regen_request& request,
+                        kx_regen_status& status);
+// The calculation run once as a check, when the list has slot 0 in use; a
+// failure goes into slot 0.
+kxerror grade_check_calculation(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kxerror_list& list);
+// The site models found under a grade's two world points, through the
+// host's site-model service: the first model of the walk for each point.
+namespace Yardlow::Extension {
+class IDTMSupport;
+}
+struct grade_site_models {
+  Yardlow::Extension::IDTMSupport* service = nullptr;
+  WorldPt3 start{}, end{};
+  KDObjectHandle atStart = nullptr, atEnd = nullptr;
+};
+// Every object of the document, layer by layer, depth first into every
+// container.
+void grade_walk_document(const std::function<void(KDObjectHandle)>& visit);
+// Walk call-back: the object kept for a point when it is a site model
+// covering it and none was found for that point before.
+void grade_find_site_models(KDObjectHandle h, grade_site_models& found);
 // The heights of the first site models covering the two world points
 // (metres); 0 outside every model; unchanged without the service or where
 // the covering model gives no height.
@@ -34,8 +63,17 @@ struct gefaelle_parameter {
        laenge_unter_pfeil = false;
   int16_t modus = 0;
   hb_point start, end, hoehe1_text, hoehe2_text, neigung_text, laenge_text, pfeil;
-  void init() { *this = gefaelle_parameter(); }
+  // The values at their starting state: every point at the origin.
+  void init() {
+    *this = gefaelle_parameter();
+    for (hb_point* p : {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text, &laenge_text, &pfeil}) *p = hb_point{0, 0};
+  }
+  // From a parametric record; false when it cannot be read.
+  bool aus_record_lesen(CallBackBlock* cb, KDObjectHandle record);
+  // From the object's parametric record; false without one.
   bool aus_objekt_lesen(KDObjectHandle object);
+  // The thirty values into a value list, every entry flagged.
+  void werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const;
   bool in_objekt_schreiben(KDObjectHandle object) const;
   // The values as the defaults of the kind's record format (by its name).
   bool als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const;
@@ -61,9 +99,35 @@ KDObjectHandle grade_import_symbol_resource(const TXString& name);
 // document's grade symbols' folder (made when missing), or first into a
 // document folder named like the resources' folder when one is asked for.
 void grade_file_symbol(KDObjectHandle imported, bool resourceFolderFirst);
-void grade_ensure_point_symbol(const hoehenpunkte& r);
+// The names of the document's symbol definitions, depth first from first.
+void grade_collect_symbol_names(KDObjectHandle first, str_obj_namen_array& names, int32_t depth);
+// The height-point symbol of the record (a copy) imported from the grade
+// symbols' resources when the document has no symbol definition of that
+// name, and filed into the document's symbol folder.
+void grade_ensure_point_symbol(CallBackBlock* cb, hoehenpunkte r);
+// The grade's plug-in object and the groups drawn into it.
+struct grade_groups {
+  KDObjectHandle object, main, lines, symbols, texts, arrows, g3, line3d;
+};
 // Draws the grade into the emptied object; the error is the result.
-kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale);
+kxerror grade_regenerate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_regen_request* context,
+                         KDObjectHandle object, double layerScale);
+// The drawing pass into the first calculation slot: plan, then 3D line.
+kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                   KDObjectHandle object, int32_t slot, kx_regen_status* slots, double layerScale);
+kxerror grade_draw_2d(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                      KDObjectHandle object, grade_groups& groups, kx_regen_status& status);
+kxerror grade_draw_3d_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b,
+                           kx_regen_request* context, KDObjectHandle object, grade_groups& groups,
+                           kx_regen_status& status);
+kxerror grade_draw_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b, kx_regen_request* context,
+                        KDObjectHandle object, grade_groups& groups);
+kxerror grade_draw_height_points(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b,
+                                 kx_regen_request* context, KDObjectHandle object, grade_groups& groups);
+kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeugen_par& b,
+                                    kx_regen_request* context, KDObjectHandle object, grade_groups& groups);
+// The main plan group and the 3D group deleted where they ended empty.
+void grade_remove_empty_groups(grade_groups& groups, CallBackBlock* cb);
 bool is_grade_object(KDObjectHandle h);
 // The slope text in one of the five formats (0 % 1 per mille 2 x:1 3 1:x
 // 4 degrees) with 0 to 3 decimals; empty for other decimals.

@@ -14,6 +14,8 @@
 #include "kx/kxlines.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxlocale.h"
+#include "kx/kxgeom2d.h"
+#include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -44,21 +46,21 @@ void BeginUndo(int16_t list) {
 }
 
 WorldPt3 Through(const TransformMatrix& m, double x, double y, double z) {
-  return WorldPt3{x * m.mat[0][0] + y * m.mat[1][0] + z * m.mat[2][0] + m.mat[3][0],
-                  x * m.mat[0][1] + y * m.mat[1][1] + z * m.mat[2][1] + m.mat[3][1],
-                  x * m.mat[0][2] + y * m.mat[1][2] + z * m.mat[2][2] + m.mat[3][2]};
+  WorldPt3 out{};
+  YDFC::Math::HostMatrixTransformPoint(WorldPt3{x, y, z}, m, out);
+  return out;
 }
 
-std::vector<KDObjectHandle> Visit(int16_t options, bool gradesOnly) {
+// The objects of a traversal (only the grades when asked), in its order.
+void Visit(int16_t options, bool gradesOnly, handles_in_zeichnung_array& out) {
   struct Env {
-    std::vector<KDObjectHandle> out;
+    handles_in_zeichnung_array& out;
     bool gradesOnly;
-  } env{{}, gradesOnly};
+  } env{out, gradesOnly};
   gSDK->ForEachObject(options, [](KDObjectHandle h, CallBackBlock*, void* e) {
     auto* env = static_cast<Env*>(e);
-    if (!env->gradesOnly || is_grade_object(h)) env->out.push_back(h);
+    if (!env->gradesOnly || is_grade_object(h)) env->out.add_item(&h);
   }, &env);
-  return env.out;
 }
 
 class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
@@ -72,12 +74,15 @@ class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
 
  private:
   static void Run() {
-    if (JD_GetSelectionCount(gHostCallBack) <= 0) {
+    if (gSDK->GetSelectionCount() <= 0) {
       Alert(13004, 1, 2);
       return;
     }
     bool found = false;
-    for (KDObjectHandle o : Visit(0, false)) {
+    handles_in_zeichnung_array objects;
+    Visit(0, false, objects);
+    for (int k = 0; k < objects.size(); ++k) {
+      KDObjectHandle o = *objects.item_at(k);
       if (!gSDK->FindAttachedData(o, kHBTag)) continue;
       hoehenpunkte r;
       grade_record_reset(r, false);
@@ -95,7 +100,7 @@ class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
   }
 };
 
-bool Same(const WorldPt3& a, const WorldPt3& b) { return std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10; }
+bool Same(const WorldPt3& a, const WorldPt3& b) { return kx_points_equal_1e10(a, b); }
 WorldPt Plan(const WorldPt3& p) {
   WorldPt q;
   q.x = p.x;
@@ -120,14 +125,17 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
 
  private:
   static void Run() {
-    const int32_t count = JD_GetSelectionCount(gHostCallBack);
+    const int32_t count = gSDK->GetSelectionCount();
     if (count < 2 || count > 4) {
       Alert(14004, 1, 2);
       return;
     }
     // One edge a grade, start then end, in world coordinates.
     std::vector<WorldPt3> pts;
-    for (KDObjectHandle o : Visit(32, true)) {
+    handles_in_zeichnung_array collected;
+    Visit(32, true, collected);
+    for (int k = 0; k < collected.size(); ++k) {
+      KDObjectHandle o = *collected.item_at(k);
       TransformMatrix m;
       JD_GetEntityMatrix(gHostCallBack, o, &m);
       hoehenpunkte r;
@@ -136,8 +144,10 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
       pts.push_back(Through(m, r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)));
       pts.push_back(Through(m, r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)));
     }
+    // The closing edges follow the selection count; a selected object that
+    // is no readable grade leaves its pair out of the list.
     const size_t grades = pts.size() / 2;
-    if (grades == 2) {
+    if (count == 2 && grades >= 2) {
       const int pairs[4][2] = {{0, 2}, {0, 3}, {1, 2}, {1, 3}};
       bool shared = false;
       for (const auto& p : pairs)
@@ -154,11 +164,12 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
           pts.insert(pts.end(), {s1, s2, e1, e2});
         }
       }
-    } else if (grades == 3) {
+    } else if (count == 3) {
+      const size_t ends = pts.size();
       std::vector<WorldPt3> free;
-      for (size_t i = 0; i < 6; ++i) {
+      for (size_t i = 0; i < ends; ++i) {
         bool joined = false;
-        for (size_t j = 0; j < 6; ++j)
+        for (size_t j = 0; j < ends; ++j)
           if (j / 2 != i / 2 && Same(pts[i], pts[j])) joined = true;
         if (!joined) free.push_back(pts[i]);
       }
@@ -221,21 +232,23 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
       gSDK->MoveObject3D(polygon, 0, 0, -kx_layer_elevation(polygon));
       JD_SetObjectVisible(gHostCallBack, polygon, true);
     }
-    KDObjectHandle plan = JD_CreatePolygon(gHostCallBack);
+    KDObjectHandle plan = gSDK->CreatePolyline();
     double low = 1e300, high = -1e300;
     for (const WorldPt3& p : outline) {
-      JD_AddPolyVertex(gHostCallBack, plan, Plan(p), 0, 0, true);
+      gSDK->AddPolylineVertex(plan, Plan(p), 0, 0, true);
       low = std::min(low, p.z);
       high = std::max(high, p.z);
     }
-    JD_SetPolyClosed(gHostCallBack, plan, true);
-    KDObjectHandle extrude = JD_CreateExtrude(gHostCallBack, low, high);
-    JD_AddObjectToContainer(gHostCallBack, plan, extrude);
+    gSDK->SetPolyClosed(plan, true);
+    KDObjectHandle extrude = gSDK->CreateExtrude(low, high);
+    gSDK->AddObjectToContainer(plan, extrude);
     KDObjectHandle solid = nullptr;
-    if (gSDK->CreateVolumeFromPolygon(polygon, extrude, solid) < 1 && solid) {
+    if (gSDK->CreateVolumeFromPolygon(polygon, extrude, solid) < 1) {
       gSDK->DeselectAllObjects();
-      JD_SetObjectSelected(gHostCallBack, solid, true);
-      JD_RecordNewObjectForUndo(gHostCallBack, solid);
+      if (solid) {
+        JD_SetObjectSelected(gHostCallBack, solid, true);
+        JD_RecordNewObjectForUndo(gHostCallBack, solid);
+      }
     } else {
       Alert(14004, 11, 12);
       YDFC::YDObjects::YDObject::DeleteObject(extrude, false);

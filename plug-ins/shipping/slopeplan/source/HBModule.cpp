@@ -20,10 +20,12 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "kx/kxalerts.h"
+#include "ydfc/math/YDLine2D.h"
 #include "kx/kxhostsignals.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxconversions.h"
+#include "kx/kxdebug.h"
 #include "kx/kxlocale.h"
 #include "kx/kxfilecalls.h"
 #include "kx/kxhostvars.h"
@@ -92,10 +94,6 @@ hb_point Unplaced(KDObjectHandle o, const hb_point& p) {
   return hb_point{(x * m.mat[1][1] - y * m.mat[1][0]) / det, (y * m.mat[0][0] - x * m.mat[0][1]) / det};
 }
 
-// One network update at a time: a grade the update resets regenerates and
-// may ask for another.
-bool gUpdating = false;
-
 void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
   gSDK->RecordObjectBeforeChange(o);
   r.in_objekt_schreiben(o, true);
@@ -130,14 +128,14 @@ bool SamePoint(const hb_point& a, const hb_point& b) {
   return kx_points_equal_2d(p, q);
 }
 
-// The distance of p along a to b when p lies on the segment within 1e-4;
-// -1 otherwise.
+// The distance of p along a to b when p lies on the segment within 1e-4
+// (the SDK's 2D line test) and is none of its ends; -1 otherwise.
 double Along(const hb_point& a, const hb_point& b, const hb_point& p) {
   const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
   if (len < 1e-8) return -1;
+  if (!YDFC::Math::YDLine2D(a.x, a.y, b.x, b.y).IsPointOnSegment(YDFC::Math::YDPoint2D(p.x, p.y), 1e-4)) return -1;
   const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len;
-  const double off = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
-  return off <= 1e-4 && t > 1e-4 && t < len - 1e-4 ? t : -1;
+  return t > 1e-4 && t < len - 1e-4 ? t : -1;
 }
 
 // Whether the grade (or the object the host answers for a non-grade) lies
@@ -156,13 +154,12 @@ bool NotAbove(double a, double b) { return a <= b + 1e-13 * std::max(std::fabs(a
 // them, in the order of the document; none when W does not lie on a layer.
 std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectHandle>& grades, KDObjectHandle w) {
   std::vector<KDObjectHandle> out;
-  // The host's object lists make a layer the direct container of every
-  // object on it (an object's parent is the layer it lies on), while the
-  // neighbour rule of the grade network looks for the layer one container
-  // further up, where there never is one: every grade would be left
-  // without neighbours and no end would ever be shared. Where an object
-  // lives is the object lists' to say, so the layer is the container one
-  // step above W.
+  // The grade network's neighbour rule looks for W's layer in W's
+  // grandparent, while the host's object lists, which say where an object
+  // lives, make the container that holds an object on a layer that layer
+  // itself (its parent): taken from the grandparent, no grade would ever
+  // have a neighbour. The object lists specify the containers, so the
+  // layer is W's parent.
   KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
   if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
   WorldRect wb;
@@ -193,18 +190,12 @@ bool SegmentsMeet(const hb_point& a, const hb_point& b, const hb_point& c, const
   return !parallel && within && kx_point_in_segment_box(p, WP(a), WP(b)) && kx_point_in_segment_box(p, WP(c), WP(d));
 }
 
-// The ends of one grade as the update found them.
-struct grade_ends {
-  KDObjectHandle h = nullptr;
-  hb_point s, e;
-  bool drawsStart = false, drawsEnd = false;
-};
-
 // Keeping W's slope (global bit 128) when one of its ends moved: with one
 // end joined to another grade the free end's height follows the slope W had
 // before the move; with neither joined the moved end's height follows; with
 // both joined nothing changes.
 void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, bool endJoined) {
+  kxerror calc;
   if (wr.m_start_pkt_alt_2.x >= 1e99 || wr.m_end_pkt_alt_2.x >= 1e99) return;
   const bool startMoved = !Same(wr.m_start_pkt, wr.m_start_pkt_alt_2), endMoved = !Same(wr.m_end_pkt, wr.m_end_pkt_alt_2);
   if ((!startMoved && !endMoved) || (startJoined && endJoined)) return;
@@ -213,7 +204,7 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
   hoehenpunkte old = before;
   old.m_start_pkt = wr.m_start_pkt_alt_2;
   old.m_end_pkt = wr.m_end_pkt_alt_2;
-  if (grade_heights_and_slope(old, false, false, false).failed()) return;
+  if (grade_heights_and_slope(old, calc, gHostCallBack, false, false, false).failed()) return;
   if (std::hypot(old.m_end_pkt.x - old.m_start_pkt.x, old.m_end_pkt.y - old.m_start_pkt.y) < 1e-8) return;
   bool startFollows;
   if (startJoined || endJoined)
@@ -225,8 +216,8 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
   wr.m_pop_ausw_1 = 0;
   wr.m_pop_ausw_2 = 1;
   // The kinds hold the fixed end's height and the slope.
-  grade_heights_and_slope(wr, false, startFollows, !startFollows);
-  grade_heights_and_slope(wr, false, false, false);
+  grade_heights_and_slope(wr, calc, gHostCallBack, false, startFollows, !startFollows);
+  grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
 }
 
 // After W's heights or points changed: grades sharing an end point with W
@@ -238,21 +229,23 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
 // grades of W's layer whose boxes touch W's.
 void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record, std::unique_ptr<hoehenpunkte> copy,
                           bool siteModel) {
-  if (gUpdating || !record || !copy) return;
-  gUpdating = true;
+  kxerror calc;  // the slope calculations answer no error
+  if (!record || !copy) return;
   hoehenpunkte& wr = *record;
   // The copy keeps W's heights as they were at the start of this update.
   hoehenpunkte& before = *copy;
   std::vector<KDObjectHandle> grades = AllGrades();
   std::vector<KDObjectHandle> working = grades;
-  std::vector<grade_ends> points;
+  // The ends of every grade as the update found them.
+  punkte_in_zeichnung_zwischen_array points;
   for (KDObjectHandle o : grades) {
     hoehenpunkte r;
     if (o == w)
       r = wr;
     else if (r.aus_objekt_lesen(o).failed())
       continue;
-    points.push_back(grade_ends{o, World(o, r.m_start_pkt), World(o, r.m_end_pkt), r.has(1), r.has(2)});
+    const punkte_in_zeichnung_zwischen ends{o, World(o, r.m_start_pkt), World(o, r.m_end_pkt), r.has(1), r.has(2)};
+    points.add_item(&ends);
   }
   const hb_point ws = World(w, wr.m_start_pkt), we = World(w, wr.m_end_pkt);
   // W where it lies, turned grades included: what the next update compares
@@ -270,24 +263,28 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     }
     // Only grades crossing W's new or old segment stay in the working list.
     std::vector<KDObjectHandle> kept;
-    for (const grade_ends& g : points)
+    for (int k = 0; k < points.size(); ++k) {
+      const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
       if (g.h == w || SegmentsMeet(g.s, g.e, ps, pe) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
+    }
     working = kept;
   }
   const bool giver = wr.has(8192);
   // Shared end points, in the order of the neighbours, W among them. A
   // giver's marks start afresh at every neighbour, so that each one sharing
   // a point receives W's values; a taker takes them from the first.
+  // After a change of the site model W's start counts as matched from the
+  // outset: the switch, kept there, is the start's mark.
   wr.set(0x4000, false);
-  bool matched[2] = {false, false};
-  bool visited = false;
+  bool matched[2] = {siteModel, false};
+  bool atLast = false;
   for (KDObjectHandle o : neighbours) {
     hoehenpunkte read;
     if (o != w && read.aus_objekt_lesen(o).failed()) continue;
     hoehenpunkte& r = o == w ? wr : read;
-    visited = true;
-    grade_heights_and_slope(wr, false, false, false);
-    if (o != w) grade_heights_and_slope(r, false, false, false);
+    atLast = o == neighbours.back();
+    grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
+    if (o != w) grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
     for (int end = 0; o != w && end < 2; ++end) {
       if (matched[end]) continue;
@@ -317,21 +314,23 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       matched[0] = matched[1] = false;
     }
   }
-  if (visited && !giver) {
+  if (atLast && !giver) {
     if (wr.has_global(128)) {
       // Joined: an end of W on a grade of the working list.
       auto joined = [&](const hb_point& p) {
-        for (const grade_ends& g : points)
+        for (int k = 0; k < points.size(); ++k) {
+          const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
           if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
               (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
             return true;
+        }
         return false;
       };
       KeepSlope(wr, before, joined(ws), joined(we));
     }
     wr.m_start_pkt_alt_2 = wr.m_start_pkt;
     wr.m_end_pkt_alt_2 = wr.m_end_pkt;
-    grade_heights_and_slope(wr, false, false, false);
+    grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
     wr.set(2048 | 8192, false);
     Rewrite(w, wr);
   }
@@ -347,15 +346,17 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (r.has(1) && r.has(2)) continue;
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
     auto drawnElsewhere = [&](const hb_point& p) {
-      for (const grade_ends& g : points)
+      for (int k = 0; k < points.size(); ++k) {
+        const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
         if (g.h != o && ((g.drawsStart && Same(g.s, p)) || (g.drawsEnd && Same(g.e, p)))) return true;
+      }
       return false;
     };
     const bool setStart = !r.has(1) && !drawnElsewhere(os), setEnd = !r.has(2) && !drawnElsewhere(oe);
     if (!setStart && !setEnd) continue;
     if (setStart) r.set(1, true);
     if (setEnd) r.set(2, true);
-    grade_heights_and_slope(r, false, false, false);
+    grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
     r.set(2048, false);
     Rewrite(o, r);
     if (o == w) wr = r;
@@ -378,6 +379,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       const double h = r.m_pkt_1 - a * (r.m_pkt_1 - r.m_pkt_2) / L;
       KDObjectHandle copy = gSDK->DuplicateObject(o);
       if (!copy) break;
+      gSDK->InsertDuplicate(copy, o);
       JD_RecordNewObjectForUndo(gHostCallBack, copy);
       neighbours.push_back(copy);
       const hb_point local = Unplaced(o, p);
@@ -385,18 +387,18 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       r.set(2, false);
       r.m_end_pkt = local;
       r.m_pkt_2 = h;
-      grade_heights_and_slope(r, false, false, false);
+      grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
       r.set(2048, false);
       Rewrite(o, r);
       second.set(1, true);
       second.m_start_pkt = local;
       second.m_pkt_1 = h;
-      grade_heights_and_slope(second, false, false, false);
+      grade_heights_and_slope(second, calc, gHostCallBack, false, false, false);
       second.set(2048, false);
       Rewrite(copy, second);
       (end == 0 ? wr.m_pkt_1 : wr.m_pkt_2) = h;
       wr.set(end == 0 ? 1 : 2, false);
-      grade_heights_and_slope(wr, false, false, false);
+      grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
       wr.set(2048, false);
       Rewrite(w, wr);
       break;
@@ -418,20 +420,31 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (!readable[i]) continue;
     hoehenpunkte& r = records[i];
     const bool critical = grade_is_critical(wr, r, crossing[i]);
-    // Every grade has been re-marked now (bit 4096 off, 2048 on); a record
-    // that already says so is not written again.
     if (critical != r.has(1024)) {
       r.set(1024, critical);
       r.set(2048 | 4096, false);
       Rewrite(grades[i], r);
-    } else if (r.has(4096) || !r.has(2048)) {
-      r.set(4096, false);
-      r.set(2048, true);
-      r.in_objekt_schreiben(grades[i], false);
     }
+    // Every grade is re-marked: updated, no longer waiting.
+    r.set(4096, false);
+    r.set(2048, true);
+    r.in_objekt_schreiben(grades[i], false);
   }
-  gUpdating = false;
 }
+
+// A plug-in object whose record format is the grade's ("Grade KX").
+bool IsGradeKX(KDObjectHandle o) {
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!o || YDFC::YDObjects::YDObject(o).GetType() != 86 || !kx_find_parametric_record(gHostCallBack, o, record, format))
+    return false;
+  TXString name;
+  gSDK->GetObjectName(format, name);
+  return name.Equal(TXString(kHBObjectName));
+}
+
+// The grades' site heights refreshed object by object through the whole
+// document.
+void grade_refresh_site_heights(const std::function<void(KDObjectHandle)>& visit) { grade_walk_document(visit); }
 
 // ---- the site-modifier provider ----
 
@@ -440,7 +453,7 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
   // The base keeps a reference to the owner until the last release.
   explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {}
   bool Prepare(KDObjectHandle object) override {
-    if (!is_grade_object(object)) return false;
+    if (!IsGradeKX(object)) return false;
     // Each grade starts from the factory defaults, so that nothing of the
     // grade prepared before survives a read that fails; a grade whose record
     // cannot be read shapes nothing.
@@ -450,7 +463,7 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     fInGroup = read && grade_in_modifier_group(object);
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
-      const hb_point s = World(object, fRecord.m_start_pkt), e = World(object, fRecord.m_end_pkt);
+      const hb_point s = Placed(object, fRecord.m_start_pkt), e = Placed(object, fRecord.m_end_pkt);
       fPoints[0] = WorldPt3{s.x, s.y, hb_mm(fRecord.m_pkt_1)};
       fPoints[1] = WorldPt3{e.x, e.y, hb_mm(fRecord.m_pkt_2)};
     }
@@ -477,37 +490,54 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
 class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
  public:
   CDTMNotifListener() : YCOMImpl(nullptr) {}
-  // The listener is an extension object the entry made: at its last
-  // release the host is told, and deletes it through the entry.
+  // The listener, taken alone, keeps the base's plain release of its
+  // owner; the module entry, which makes and deletes the extension
+  // objects, has every one of them tell the host at its last release, so
+  // that the host has the entry delete it. How an object made by the entry
+  // ends is the entry's to settle: the listener tells the host too.
   void ReleaseOwner() override {
     YCOMImpl::ReleaseOwner();
     NotifyReleased(this);
   }
   void OnNotify(KDObjectHandle, int32_t code, IDTMData* existing, IDTMData* proposed) override {
     if (code != kDTMChanged) return;
-    const std::vector<KDObjectHandle> grades = AllGrades();
     KDObjectHandle last = nullptr;
-    for (KDObjectHandle o : grades) {
+    grade_refresh_site_heights([&](KDObjectHandle o) {
+      if (!IsGradeKX(o)) return;
       hoehenpunkte r;
-      if (r.aus_objekt_lesen(o).failed() || r.m_radio_obj_mode != kHBSiteHeights) continue;
+      if (r.aus_objekt_lesen(o).failed() || r.m_radio_obj_mode != kHBSiteHeights) return;
       IDTMData* data = r.m_radio_ex_pro_dtm == kHBProposedModel ? proposed : existing;
-      if (!data) continue;
-      const hb_point s = World(o, r.m_start_pkt), e = World(o, r.m_end_pkt);
+      if (!data) return;
+      // The ends where they lie in the world, a turn of the grade included.
+      const hb_point s = Placed(o, r.m_start_pkt), e = Placed(o, r.m_end_pkt);
       double h1 = kHBUndefined, h2 = kHBUndefined;
-      if (!data->GetHeightAt(WorldPt3{s.x, s.y, 0}, h1) || !data->GetHeightAt(WorldPt3{e.x, e.y, 0}, h2)) continue;
+      void* service = nullptr;
+      if (JD_YDQueryInterface(IID_IDTMSupport, &service) != 0) service = nullptr;
+      const bool answered =
+          data->GetHeightAt(WorldPt3{s.x, s.y, 0}, h1) && data->GetHeightAt(WorldPt3{e.x, e.y, 0}, h2);
+      if (service) static_cast<IYDUnknown*>(service)->Release();
+      if (!answered) return;
       h1 = hb_m(h1), h2 = hb_m(h2);
-      if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) continue;
+      if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) return;
       r.m_pkt_1 = h1, r.m_pkt_2 = h2;
       r.set(0x8000 | 0x20000 | 2048 | 8192, false);
       Rewrite(o, r);
       last = o;
-    }
-    if (!last) return;
+    });
+    if (!last || !IsGradeKX(last)) return;
     auto r = std::make_unique<hoehenpunkte>();
     if (r->aus_objekt_lesen(last).failed()) return;
     r->set(2048 | 0x8000 | 0x20000, false);
+    r->in_objekt_schreiben(last, true);
     auto copy = std::make_unique<hoehenpunkte>(*r);
     grade_network_update(last, std::move(r), std::move(copy), true);
+    // The grade that started the update is marked as updated, its heights
+    // no longer the user's.
+    hoehenpunkte after;
+    if (after.aus_objekt_lesen(last).failed()) return;
+    after.set(2048, true);
+    after.set(8192, false);
+    after.in_objekt_schreiben(last, true);
   }
 };
 
@@ -531,11 +561,19 @@ constexpr uint32_t kParameterWidgets = 30;
 
 class THBRegenSink : public YDParametric_EventSink {
  public:
-  explicit THBRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
+  explicit THBRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner), fWork(new (std::nothrow) Work) {
+    if (!fWork) return;
+    grade_record_reset(fWork->current, false);
+    grade_record_reset(fWork->previous, false);
+    fWork->values.init();
+  }
+  ~THBRegenSink() override { delete fWork; }
+  THBRegenSink(const THBRegenSink&) = delete;
+  THBRegenSink& operator=(const THBRegenSink&) = delete;
   int32_t OnRecalculate() override {
+    if (!fWork) return -2;
     KDObjectHandle o = GetCurrentObject();
-    if (!o) return -2;
-    if (!fSkip) Regenerate(o);
+    if (!fSkip) THBRegen(gHostCallBack, o, o ? gSDK->GetParentObject(o) : nullptr);
     // The host's real value goes back to the document's own setting after
     // every recalculation, whether or not the grade was rebuilt.
     gSDK->SetRealValue(kx_get_preference_real(gHostCallBack, 500));
@@ -547,15 +585,17 @@ class THBRegenSink : public YDParametric_EventSink {
   int32_t OnInitProperties(int32_t type) override {
     kxerror ignored;
     kx_set_object_property_boolean20(ignored, type, true);
-    const int16_t three = 3;
-    gSDK->SetHostVariable(590, &three);
+    const int16_t variable590 = 3;
+    gSDK->SetHostVariable(590, &variable590);
     IExtendedProps* props = QueryProps();
     if (props) {
       props->SetObjectTypeProperty(type, 18, true);
       props->SetObjectTypeProperty(type, 19, true);
     }
-    JD_SetObjectTypeProperty(gHostCallBack, type, 12, true);
-    if (!JD_SetObjectTypeProperty(gHostCallBack, type, 8, true) || !JD_SetObjectTypeProperty(gHostCallBack, type, 3, true)) {
+    gSDK->SetObjectTypeProperty(type, 12, true);
+    const bool eight = gSDK->SetObjectTypeProperty(type, 8, true);
+    const bool three = gSDK->SetObjectTypeProperty(type, 3, true);
+    if (!eight || !three) {
       if (props) props->Release();
       return -2;
     }
@@ -570,7 +610,7 @@ class THBRegenSink : public YDParametric_EventSink {
       for (uint32_t k = 1; k <= kParameterWidgets && !table[k - 1].universalName.IsEmpty(); ++k)
         widgets.AddParamWidget(k, table[k - 1].universalName).SetFlag1(true).SetFlag2(true);
     }
-    JD_SetObjectTypeProperty(gHostCallBack, type, 7, true);
+    gSDK->SetObjectTypeProperty(type, 7, true);
     if (props) props->Release();
     return 0;
   }
@@ -653,7 +693,7 @@ class THBRegenSink : public YDParametric_EventSink {
     }
     if (newer) {
       // A record this version cannot write: the change is undone.
-      fValues.in_objekt_schreiben(o);
+      fWork->values.in_objekt_schreiben(o);
       return -2;
     }
     const int32_t number = state->fData ? *static_cast<const int32_t*>(state->fData) : 0;
@@ -669,18 +709,28 @@ class THBRegenSink : public YDParametric_EventSink {
     return 0;
   }
   TXString GetToolName() override { return TXString("KXGrade"); }
+  // Two slots after the base's, kept for the kinds that follow.
+  virtual int32_t GradeSlot1() { return 0; }
+  virtual int32_t GradeSlot2() { return 0; }
 
  private:
-  void Regenerate(KDObjectHandle o) {
-    // A record of this call: the network update resets other grades,
-    // whose regeneration runs through this same sink meanwhile.
-    hoehenpunkte r;
-    kxerror read = r.aus_objekt_lesen(o);
+  // The regeneration of one grade: its record reconciled with its
+  // parameters, drawn, written back, and its network updated.
+  int32_t THBRegen(CallBackBlock* cb, KDObjectHandle o, KDObjectHandle parent) {
+    fWork->values.init();
+    if (!o) {
+      kx_debug_output(TXString("THBRegen: parmHand NULL???\n"));
+      return 0;
+    }
+    hoehenpunkte& r = fWork->current;
+    const kxerror read = r.aus_objekt_lesen(o);
     if (read.failed() && read.is_marked()) {
       ShowNewerGradeMessage();
       kx_disable_all_parameters(o);
-      return;
+      return 0;
     }
+    kx_delete_group_members(o, true);
+    if (read.is_ok()) fWork->previous = r;
     // A record of this plug-in's own alerts, or one read only in part
     // (index 3) or not at all, starts again from the defaults; a record read
     // in part or with a warning (index 3 or 4) of another kind is drawn but
@@ -695,19 +745,15 @@ class THBRegenSink : public YDParametric_EventSink {
         pending = index == 3 || index == 4;
       }
     }
-    // The record as read: what the object keeps when the new one cannot be
-    // stored.
-    const hoehenpunkte previous = r;
-    gefaelle_parameter& v = fValues;
-    v.init();
-    kx_delete_group_members(o, true);
     // Without its parameter record the grade stays empty.
     KDObjectHandle parameters = nullptr, format = nullptr;
-    if (!kx_find_parametric_record(gHostCallBack, o, parameters, format)) return;
+    if (!kx_find_parametric_record(cb, o, parameters, format)) return 0;
+    const double layerScale = kx_object_layer_scale(cb, o);
     // The parameters are the grade's; a new grade, whose heights still
     // hold the kind's "7202000.0m", gets its heights, length and two label
     // switches from its record first.
     if (!pending) {
+      gefaelle_parameter& v = fWork->values;
       v.aus_objekt_lesen(o);
       const double notSet = kx_scale_by_1000(7202000.0);
       if (std::fabs(v.hoehe_1 - notSet) < 1e-8 && std::fabs(v.hoehe_2 - notSet) < 1e-8) {
@@ -721,28 +767,35 @@ class THBRegenSink : public YDParametric_EventSink {
     }
     if (kx_is_auto_classing_on()) {
       TXString standard;
-      kx_get_string(gHostCallBack, standard, TXString("RUZovededIzedodizu1/Strings/14575 kKXStandardClassNames.ydstrings"),
+      kx_get_string(cb, standard, TXString("RUZovededIzedodizu1/Strings/14575 kKXStandardClassNames.ydstrings"),
                     TXString("k_standard_class_gradient"));
       kx_auto_class_object(o, standard);
     }
-    r.fehler = grade_regenerate(r, o, kx_object_layer_scale(gHostCallBack, o));
+    fRequest.init();
+    fRequest.set(parent, layerScale);
+    kxerror drawn;
+    grade_regenerate(r, drawn, cb, &fRequest, o, layerScale);
     // The grade lies in its layer's plane; its heights are its own.
     TransformMatrix m;
     gSDK->GetObjectMatrix(o, m);
     m.mat[3][2] = 0;
     gSDK->SetObjectMatrix(o, m);
-    if (pending) return;
+    r.fehler = drawn.failed() ? drawn : kxerror();
+    // A record read in part or with a warning is neither written nor
+    // carried on into the network.
+    if (pending) return 0;
     if (fModifierGroupPending) {
       r.m_radio_obj_mode = kHBOwnHeights;
       fModifierGroupPending = false;
     }
     if (r.in_objekt_schreiben(o, true).failed() && read.is_ok()) {
       // The object keeps the record it had, readable.
-      hoehenpunkte back = previous;
+      hoehenpunkte& back = fWork->previous;
       back.fehler = r.fehler;
       back.in_objekt_schreiben(o, false);
+      grade_record_reset(back, false);
     }
-    r.fehler = kxerror();
+    grade_clear_error(r);
     // A grade stored for the first time, or after a change of its slope
     // or length fields, is only stored; its network follows at a later
     // regeneration.
@@ -754,20 +807,8 @@ class THBRegenSink : public YDParametric_EventSink {
       r.set(0x40000, false);
       r.in_objekt_schreiben(o, false);
       grade_network_update(o, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), false);
-      // The update may have given this grade other heights or height
-      // points, and its reset of the grade being recalculated does not
-      // regenerate it again: drawn as it stands, the grade would show
-      // heights its record no longer has. It is drawn again from its new
-      // record.
-      hoehenpunkte after;
-      if (after.aus_objekt_lesen(o).failed()) return;
-      if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) &&
-          after.has(2) == r.has(2) && after.has(1024) == r.has(1024))
-        return;
-      kx_delete_group_members(o, true);
-      after.fehler = grade_regenerate(after, o, kx_object_layer_scale(gHostCallBack, o));
-      after.in_objekt_schreiben(o, true);
     }
+    return 0;
   }
   // The grade's settings; inside a site-modifier group (as the palette last
   // found it) the dialog opens in its modifier context.
@@ -780,10 +821,18 @@ class THBRegenSink : public YDParametric_EventSink {
     kx_end_undo();
     return confirmed;
   }
+  // The records and values of the regeneration running: the record read,
+  // the last one read whole, and the parameter values the last regeneration
+  // without a pending error read.
+  struct Work {
+    hoehenpunkte current, previous;
+    gefaelle_parameter values;
+  };
+  Work* fWork = nullptr;
   bool fSkip = false;
   bool fModifierGroupPending = false;
-  // The parameter values the last regeneration read.
-  gefaelle_parameter fValues;
+  // The generation request of the regeneration running.
+  kx_regen_request fRequest;
 };
 
 class CGefaelleRegen : public YDExtensionParametric {
@@ -822,9 +871,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_begin_undo(kToolUndoStrings, 3);
     BuildModeBar();
     if (!fDefaultsRead && !restore) {
-      if (grade_settings_read(fRecord, gHostCallBack, true).failed()) {
+      kxerror settingsError;
+      if (grade_settings_read(fRecord, settingsError, gHostCallBack, true).failed()) {
         grade_record_reset(fRecord, true);
-        grade_settings_write(fRecord, gHostCallBack);
+        grade_settings_write(fRecord, settingsError, gHostCallBack);
       }
       fRecord.fehler = kxerror();
       fDefaultsRead = true;
@@ -942,9 +992,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // The shared part of the grade defaults; the clicked points and
     // heights stay.
     hoehenpunkte defaults;
-    grade_settings_read(defaults, gHostCallBack, true);
+    kxerror settingsError;
+    grade_settings_read(defaults, settingsError, gHostCallBack, true);
     grade_copy_globals(r, defaults);
-    grade_ensure_point_symbol(hoehenpunkte(r));
+    grade_ensure_point_symbol(gHostCallBack, r);
     // Heights from the site model where one covers the point.
     double h = 0;
     const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);
@@ -969,7 +1020,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // looked for would be lost. The site model's heights are made inputs
     // the same way.
     grade_found_heights_as_inputs(r, startFound, endFound);
-    const bool confirmed = grade_settings_dialog(gHostCallBack, r, 0, true, nullptr, false,
+    const bool confirmed = grade_settings_dialog(gHostCallBack, r, false, false, 0, true, nullptr, false,
                                                  grade_in_modifier_group(gSDK->GetCurrentContainer()));
     if (r.has_global(64)) {
       r.m_flags_globals &= ~64;
@@ -979,7 +1030,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       kx_end_undo();
       return;
     }
-    grade_settings_write(r, gHostCallBack);
+    grade_settings_write(r, settingsError, gHostCallBack);
     StoreObjectDefaults();
     KDObjectHandle path = gSDK->CreatePolyline();
     if (path) gSDK->RecordNewObjectForUndo(path);
@@ -1103,20 +1154,23 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_begin_undo(kToolUndoStrings, 3);
     if (globalsOnly) {
       hoehenpunkte scratch;
-      grade_settings_read(scratch, gHostCallBack, true);
+      kxerror settingsError;
+      grade_settings_read(scratch, settingsError, gHostCallBack, true);
       grade_copy_globals(fRecord, scratch);
     } else {
-      grade_settings_read(fRecord, gHostCallBack, true);
+      kxerror settingsError;
+      grade_settings_read(fRecord, settingsError, gHostCallBack, true);
     }
     fRecord.fehler = kxerror();
     KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
-    const bool confirmed = format && grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
+    const bool confirmed = format && grade_settings_dialog(gHostCallBack, fRecord, false, false, 0, false, nullptr, false, false);
     if (fRecord.has_global(64)) {
       fRecord.m_flags_globals &= ~64;
       grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
     }
     if (confirmed) {
-      grade_settings_write(fRecord, gHostCallBack);
+      kxerror settingsError;
+      grade_settings_write(fRecord, settingsError, gHostCallBack);
       // The grades that share points follow the kind's new defaults.
       grade_network_update(format, std::make_unique<hoehenpunkte>(fRecord), std::make_unique<hoehenpunkte>(fRecord),
                            false);
@@ -1238,32 +1292,35 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       return;
     }
     kx_begin_undo(kToolUndoStrings, 1);
-    bool pending = false;
+    // The dialog asks once a click; a shift it asks for waits for the end
+    // of the visit.
     for (const GradeEnd& g : hits) {
       hoehenpunkte r;
-      if (r.aus_objekt_lesen(g.grade).failed() || !r.has_global(0x20)) continue;
+      if (fRecord.asked || r.aus_objekt_lesen(g.grade).failed() || !r.has_global(0x20)) continue;
       double fixed = r.hoehe_festl_glob, current = r.hoehe_versch_akt, all = r.hoehe_versch_alle;
       int16_t choice = r.radio_auswahl;
-      if (grade_new_height_dialog(cb, fixed, current, all, choice)) {
-        if (choice == kHBFixedHeight) {
-          r.hoehe_festl_glob = fixed, r.hoehe_versch_akt = current, r.hoehe_versch_alle = all, r.radio_auswahl = choice;
-          (g.start ? r.m_pkt_1 : r.m_pkt_2) = fixed;
-          r.set(0x2000, true);
-          gSDK->RecordObjectBeforeChange(g.grade);
-          r.in_objekt_schreiben(g.grade, true);
-          // The entered height is the user's: it is passed on to the grades
-          // sharing the point, not overwritten by theirs.
-          grade_network_update(g.grade, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), true);
-          gSDK->DeselectAllObjects();
-          JD_SetObjectSelected(cb, g.grade, true);
-        } else if (choice == kHBShiftCurrent || choice == kHBShiftAll) {
-          fRecord.hoehe_versch_akt = current, fRecord.hoehe_versch_alle = all, fRecord.radio_auswahl = choice;
-          pending = true;
-        }
+      const bool confirmed = grade_new_height_dialog(cb, fixed, current, all, choice);
+      fRecord.asked = true;
+      if (!confirmed) continue;
+      if (choice == kHBFixedHeight) {
+        r.hoehe_festl_glob = fixed, r.hoehe_versch_akt = current, r.hoehe_versch_alle = all, r.radio_auswahl = choice;
+        (g.start ? r.m_pkt_1 : r.m_pkt_2) = fixed;
+        r.set(0x2000, true);
+        gSDK->RecordObjectBeforeChange(g.grade);
+        r.in_objekt_schreiben(g.grade, true);
+        // The entered height is the user's: it is passed on to the grades
+        // sharing the point, not overwritten by theirs.
+        grade_network_update(g.grade, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), true);
+        gSDK->DeselectAllObjects();
+        JD_SetObjectSelected(cb, g.grade, true);
+      } else if (choice == kHBShiftCurrent || choice == kHBShiftAll) {
+        fRecord.hoehe_versch_akt = current, fRecord.hoehe_versch_alle = all, fRecord.radio_auswahl = choice;
+        fRecord.shift_pending = true;
       }
-      break;  // the dialog is asked once a click
     }
-    if (pending) {
+    fRecord.asked = false;
+    if (fRecord.shift_pending) {
+      fRecord.shift_pending = false;
       if (fRecord.radio_auswahl == kHBShiftCurrent)
         ShiftGrades(32, fRecord.hoehe_versch_akt);
       else

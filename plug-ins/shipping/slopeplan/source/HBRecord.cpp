@@ -89,7 +89,13 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
     *p = hb_point{0, 0};
   r.flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
   r.attr_farbe.init_pen();
+  // The 3 of the attribute group's defaults: the record's members have it
+  // in the line attribute's first setting, while the factory defaults put
+  // it in a value after the class attribute, which the record does not
+  // have; the record settles its own members, so the line attribute holds
+  // it.
   r.attr_linie.init();
+  r.attr_linie.set_ld(3);
   r.attr_klasse.init_use_class();
   r.m_pop_klasse_zuweisen.init();
   r.m_pop_klasse_zuweisen.set_flags(r.m_pop_klasse_zuweisen.flags() | 1);
@@ -103,8 +109,8 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
   r.m_flags_globals = 4 | 32;
   r.neigung_von_glob = 0, r.neigung_bis_glob = 1;
   r.hoehe_von_glob = 0, r.hoehe_bis_glob = 1;
-  r.m_pop_klasse_glob.init();
-  r.m_pop_klasse_glob.set_flags(r.m_pop_klasse_glob.flags() | klassenkram14::kUse | 1);
+  r.m_pop_klasse_glob.init_use_class();
+  r.m_pop_klasse_glob.set_flags(r.m_pop_klasse_glob.flags() | 1);
   r.pf_kram.init();
   r.pf_kram.groesse_teil.groesse = 20;
   r.pf_kram.breite = 15;
@@ -256,7 +262,8 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
     // Older records carried no global block: the user's globals stand in.
     hoehenpunkte scratch;
     grade_record_reset(scratch, false);
-    grade_globals_read(scratch, gHostCallBack, true);
+    kxerror settingsError;
+    grade_globals_read(scratch, settingsError, gHostCallBack, true);
     grade_copy_globals(*this, scratch);
   }
   if (r && v < 7) {
@@ -350,6 +357,11 @@ kxerror hoehenpunkte::in_tabelle_schreiben(ft12& t) {
   kxerror preset;
   grade_set_error(preset, 6);
   io.set_preset_error(preset);
+  // The record's stored form calls its leading version a LONG, while the
+  // value cursor, whose version entry every KX table shares, transfers it
+  // as a signed 16-bit value. How a table's version entry is stored is the
+  // cursor's to say (records of other KX kinds read the same entry), so the
+  // version goes through the cursor's version transfer.
   version = kHBVersion;
   io.transfer_version(version, t, result);
   if (result.is_ok()) uebertragen(t, io, kHBVersion, nullptr, result);
@@ -412,13 +424,13 @@ bool SettingsFileNamed(CallBackBlock* cb, int32_t entry, kxerror& result) {
 
 }  // namespace
 
-kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
+kxerror grade_settings_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool search) {
   grade_record_reset(r, false);
   kxerror result;
-  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return result;
+  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return out = result;
   kx_file_id f;
   result = kx_open_pref_file_read_nr(cb, kHBDefaultsFile, &f, search);
-  if (result.failed()) return result;
+  if (result.failed()) return out = result;
   ft12 t;
   t.prepare_for_text_read(&f);
   result = hoehenpunkte::tabelle_vorbereiten(t);
@@ -426,15 +438,15 @@ kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
   f.close();
   if (result.is_ok()) result = r.aus_tabelle_lesen(t);
   if (result.failed()) grade_record_reset(r, false);
-  return result;
+  return out = result;
 }
 
-kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
+kxerror grade_settings_write(hoehenpunkte& r, kxerror& out, CallBackBlock* cb) {
   kxerror result;
-  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return result;
+  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return out = result;
   kx_file_id f;
   result = kx_open_pref_file_write_nr(cb, kHBDefaultsFile, &f);
-  if (result.failed()) return result;
+  if (result.failed()) return out = result;
   ft12 t;
   t.prepare_for_text_write(&f);
   result = hoehenpunkte::tabelle_vorbereiten(t);
@@ -444,24 +456,26 @@ kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
     t.write_settings_text(result, cb, &f);
   }
   f.close();
-  return result;
+  return out = result;
 }
 
-kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user) {
+kxerror grade_globals_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool user) {
   grade_record_reset(r, false);
   kxerror result;
-  if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return result;
+  if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return out = result;
   kx_file_id f;
+  // Without the user's folder the file is read where settings are kept by
+  // default.
   result = user ? kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, true)
-                : kx_open_pref_file_read_at(cb, 1, 0, kHBGlobalsFile, &f);
-  if (result.failed()) return result;
+                : kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, false);
+  if (result.failed()) return out = result;
   ft12 t;
   t.prepare_for_text_read(&f);
   result = hoehenpunkte::tabelle_vorbereiten(t);
   if (result.is_ok()) t.read_settings_text(result, cb, &f);
   f.close();
   if (result.is_ok()) result = r.globals_aus_tabelle_lesen(t);
-  return result;
+  return out = result;
 }
 
 kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb) {

@@ -7,6 +7,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxarray.h"
 #include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxconversions.h"
@@ -32,6 +33,21 @@ inline constexpr int16_t kHBProposedModel = 37;
 struct hb_point {
   double x = 1e100, y = 1e100;
 };
+
+// Lists of grade data, KX lists that grow by 100 entries: object handles;
+// the ends of grades (a new entry: no object, no points, no height point
+// drawn); names.
+using handles_in_zeichnung = KDObjectHandle;
+class handles_in_zeichnung_array : public kxarray<handles_in_zeichnung> {};
+struct punkte_in_zeichnung_zwischen {
+  KDObjectHandle h = nullptr;
+  hb_point s, e;
+  bool drawsStart = false, drawsEnd = false;
+};
+static_assert(sizeof(punkte_in_zeichnung_zwischen) == 48, "an end entry is 48 bytes");
+class punkte_in_zeichnung_zwischen_array : public kxarray<punkte_in_zeichnung_zwischen> {};
+using str_obj_namen = TXString;
+class str_obj_namen_array : public kxarray<str_obj_namen> {};
 
 // Grade error n (alert n of list 11010) unless e already holds an error;
 // a number above 255 is shown by the host's standard alert (with the two
@@ -121,12 +137,15 @@ class hoehenpunkte {
   hb_point m_pkt_laenge_beschr;
   // Transient marks of one regeneration (not stored).
   bool start_moved = false, end_moved = false, arrow_moved = false;
+  // The tool's marks within one click (not stored): the new-height dialog
+  // has asked, and a height shift of the grades is pending.
+  bool asked = false, shift_pending = false;
   // Whether every selected grade of an edit shares this one's height source
   // (not stored).
   bool alle_gleicher_modus = true;
 };
 
-kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search);
-kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb);
-kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user);
+kxerror grade_settings_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool search);
+kxerror grade_settings_write(hoehenpunkte& r, kxerror& out, CallBackBlock* cb);
+kxerror grade_globals_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool user);
 kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb);

@@ -53,7 +53,8 @@ TEST_F(CalculationTest, EveryPairOfInputKinds) {
     r.m_pop_ausw_1_orig = c.f, r.m_pop_ausw_2_orig = c.e;
     r.m_pkt_1 = c.h1, r.m_pkt_2 = c.h2, r.m_neigung_in_proz = c.s, r.m_neigung_in_cm = c.D;
     r.m_verh_1 = c.v1, r.m_verh_2 = c.v2;
-    EXPECT_TRUE(grade_heights_and_slope(r, true, false, false).is_ok());
+    kxerror calc;
+    EXPECT_TRUE(grade_heights_and_slope(r, calc, gHostCallBack, true, false, false).is_ok());
     EXPECT_NEAR(r.m_pkt_1, c.xh1, 1e-9);
     EXPECT_NEAR(r.m_pkt_2, c.xh2, 1e-9);
     EXPECT_NEAR(r.m_neigung_in_proz, c.xs, 1e-9);
@@ -69,7 +70,8 @@ TEST_F(CalculationTest, WithoutSwitchesTheHeightsAreGiven) {
   hoehenpunkte r = TenMetres();
   r.m_pop_ausw_1 = 0, r.m_pop_ausw_2 = 2;
   r.m_pkt_1 = 100, r.m_pkt_2 = 101, r.m_neigung_in_proz = 2;
-  grade_heights_and_slope(r, false, false, false);
+  kxerror calc;
+  grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
   EXPECT_EQ(r.m_pop_ausw_1, 0);
   EXPECT_EQ(r.m_pop_ausw_2, 1);
   EXPECT_NEAR(r.m_neigung_in_proz, 10, 1e-9);
@@ -82,13 +84,14 @@ TEST_F(CalculationTest, AFollowingHeightTakesTheOtherEnd) {
   hoehenpunkte r = TenMetres();
   r.m_pop_ausw_1 = 0, r.m_pop_ausw_2 = 2;
   r.m_pkt_1 = 0, r.m_pkt_2 = 99.8, r.m_neigung_in_proz = 2;
-  grade_heights_and_slope(r, false, true, false);
+  kxerror calc;
+  grade_heights_and_slope(r, calc, gHostCallBack, false, true, false);
   EXPECT_NEAR(r.m_pkt_1, 100, 1e-9);
   // Both heights given: the end follows from the start and the difference's sign.
   hoehenpunkte q = TenMetres();
   q.m_pop_ausw_1 = 0, q.m_pop_ausw_2 = 1;
   q.m_pkt_1 = 100, q.m_pkt_2 = 0, q.m_neigung_in_proz = 2, q.m_neigung_in_cm = 0.2;
-  grade_heights_and_slope(q, false, false, true);
+  grade_heights_and_slope(q, calc, gHostCallBack, false, false, true);
   EXPECT_NEAR(q.m_pkt_2, 100.2, 1e-9);
   // The kinds themselves stay for the next calculation.
   EXPECT_EQ(q.m_pop_ausw_2, 1);
@@ -98,7 +101,8 @@ TEST_F(CalculationTest, AZeroLengthChangesNothing) {
   hoehenpunkte r;
   r.m_start_pkt = r.m_end_pkt = hb_point{5, 5};
   r.m_pkt_1 = 1, r.m_pkt_2 = 2, r.m_laenge_in_cm = 123;
-  grade_heights_and_slope(r, false, false, false);
+  kxerror calc;
+  grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
   EXPECT_EQ(r.m_pkt_1, 1);
   EXPECT_EQ(r.m_neigung_in_proz, 2);
   EXPECT_EQ(r.m_laenge_in_cm, 123);

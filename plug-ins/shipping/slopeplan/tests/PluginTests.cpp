@@ -199,9 +199,39 @@ TEST_F(PluginTest, ATurnedSiteModeGradeAsksTheModelWhereItsEndsLie) {
   EXPECT_NEAR(after.m_pkt_2, Height(2000, 12000) * 0.001, 1e-9);
 }
 
+// A site-mode grade whose points are still world points (bit 16, its first
+// regeneration) is asked where they lie, not a second translation away.
+TEST_F(PluginTest, ASiteModeGradeAtItsFirstRegenerationAsksWhereItsPointsLie) {
+  Model();
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
+  KDObjectHandle g = Draw("g", "2000 2000", "12000 2000");
+  ASSERT_NE(g, nullptr);
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  m.mat[3][0] = 4000, m.mat[3][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, g, m);
+  hoehenpunkte r = Stored(g);
+  r.m_radio_obj_mode = kHBSiteHeights;
+  r.m_radio_ex_pro_dtm = kHBProposedModel;
+  r.m_start_pkt = hb_point{2000, 2000};
+  r.m_end_pkt = hb_point{12000, 2000};
+  r.set(0x20000 | 16, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  ASSERT_GT(std::fabs(Height(6000, 2000) - Height(2000, 2000)), 1);
+  const hoehenpunkte after = Stored(g);
+  EXPECT_NEAR(after.m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+  EXPECT_NEAR(after.m_pkt_2, Height(12000, 2000) * 0.001, 1e-9);
+  // The points are the object's own from now on.
+  EXPECT_NEAR(after.m_start_pkt.x, -2000, 1e-9);
+}
+
 // Every recalculation hands the document's real value (500) back to the
-// host, also when it skips the rebuild; without a grade it answers -2 and
-// hands nothing.
+// host, also when it skips the rebuild; a recalculation message without an
+// object draws nothing and is answered 0.
 TEST_F(PluginTest, RecalculationHandsBackTheDocumentsRealValue) {
   KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
   const double value = 2.75;
@@ -212,6 +242,45 @@ TEST_F(PluginTest, RecalculationHandsBackTheDocumentsRealValue) {
     ydhost::Extensions::Of(*host).Recalculate(g);
   }
   EXPECT_EQ(host->Log().Count("real value 2.75"), before + 1);
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  ydhost::Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, u"Grade KX");
+  ASSERT_NE(entry, nullptr);
+  auto* sink = dynamic_cast<Yardlow::Extension::IParametricEventSink*>(
+      extensions.EventSink(*entry, IID_IParametricEventSink));
+  ASSERT_NE(sink, nullptr);
+  Yardlow::Extension::ParametricMessage none(3, nullptr);
+  {
+    ydhost::ModuleScope asPlugin(*host, entry->module);
+    EXPECT_EQ(sink->Event(&none), 0);
+  }
+  EXPECT_EQ(host->Log().Count("real value 2.75"), before + 2);
+}
+
+// Each regeneration starts from a fresh parameter value set: a change
+// refused on a grade that a newer version stored writes that set back, not
+// the values an earlier regeneration read.
+TEST_F(PluginTest, ARefusedChangeWritesTheValueSetOfTheLastRegeneration) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  gefaelle_parameter before;
+  ASSERT_TRUE(before.aus_objekt_lesen(g));
+  ASSERT_NEAR(before.hoehe_1, 1000, 1e-6);
+  StoreAsNewerVersion(g);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  Yardlow::Extension::ObjectState changed(44, g);
+  changed.fState = 3;
+  int32_t number = 1;
+  changed.fData = &number;
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), -2);
+  gefaelle_parameter after;
+  ASSERT_TRUE(after.aus_objekt_lesen(g));
+  EXPECT_NEAR(after.hoehe_1, gefaelle_parameter().hoehe_1, 1e-9);
+  // The fresh set's points lie at the origin.
+  EXPECT_NEAR(after.start.x, 0, 1e-9);
+  EXPECT_NEAR(after.pfeil.y, 0, 1e-9);
 }
 
 // Picking up a grade's settings puts the tool back into draw mode and brings
@@ -307,6 +376,15 @@ TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
   const std::string out = Run("dtm-modifiers");
   // A new grade shapes the proposed model.
   EXPECT_NE(out.find("model 2: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
+  // Turned a quarter about its start and moved: the line goes where the
+  // grade lies.
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 1000, m.mat[3][1] = 2000;
+  JD_SetEntityMatrix(gHostCallBack, g, m);
+  const std::string turned = Run("dtm-modifiers");
+  EXPECT_NE(turned.find("model 2: (1000, 2000, 1000) (1000, 7000, -9876)"), std::string::npos) << turned;
 }
 
 // The provider keeps only the grade it prepared last: a grade whose record
@@ -501,6 +579,14 @@ TEST_F(PluginTest, VolumeCommandRefusesWithItsAlerts) {
   Session("select p q r s");
   Session("menu KXCreateVolumeFromGrade");
   EXPECT_NE(Run("alerts").find("The outline is not planar."), std::string::npos);
+  // Three selected, two of them grades apart from each other: the free ends
+  // of the grades close nothing.
+  Draw("u", "0 20000 0", "10000 20000 0");
+  Draw("v", "0 30000 0", "10000 30000 0");
+  Session("line other 0 40000 10000 40000");
+  Session("select u v other");
+  Session("menu KXCreateVolumeFromGrade");
+  EXPECT_NE(Run("alerts").find("The outline is not closed."), std::string::npos);
 }
 
 TEST_F(PluginTest, HeightPointsBecomeLoci) {
@@ -1071,7 +1157,7 @@ class SettingsDialogTest : public PluginTest {
   bool Settings(hoehenpunkte& r, const std::string& steps, bool query = false, int32_t firstPane = 0) {
     if (r.m_sym_darst_pkte_name.IsEmpty()) r.m_sym_darst_pkte_name = TXString("Spot");
     Session("dialog-script for KXGradeDataDialogHelpID " + steps);
-    return grade_settings_dialog(gHostCallBack, r, firstPane, query, nullptr, false, false);
+    return grade_settings_dialog(gHostCallBack, r, false, false, firstPane, query, nullptr, false, false);
   }
   static hoehenpunkte Rising() {
     hoehenpunkte r;
@@ -1126,7 +1212,7 @@ TEST_F(SettingsDialogTest, CancelLeavesTheRecordAndBadValuesKeepTheDialogOpenWit
   }
 }
 
-TEST_F(SettingsDialogTest, TheDialogOpensOnThePaneTheCallerAsks) {
+TEST_F(SettingsDialogTest, TheDialogEndsItsSetUpOnTheFirstPane) {
   for (const int32_t pane : {0, 1}) {
     hoehenpunkte r = Rising();
     ASSERT_TRUE(Settings(r, "ok", false, pane)) << Run("alerts");
@@ -1134,8 +1220,9 @@ TEST_F(SettingsDialogTest, TheDialogOpensOnThePaneTheCallerAsks) {
     const size_t at = dump.find("control 4 ");
     ASSERT_NE(at, std::string::npos) << dump;
     const std::string line = dump.substr(at, dump.find('\n', at) - at);
-    // The starred pane is the one shown.
-    EXPECT_NE(line.find(pane == 0 ? "panes 200* 201 " : "panes 200 201* "), std::string::npos) << line;
+    // The starred pane is the one shown: the caller's pane is selected first,
+    // the attribute pane's set-up then switches back to pane 0.
+    EXPECT_NE(line.find("panes 200* 201 "), std::string::npos) << line;
   }
 }
 
@@ -1371,7 +1458,8 @@ TEST_F(SettingsDialogTest, ARatioInputShowsItsRatioPaneAndReadsItsPair) {
     EXPECT_EQ(r.m_pop_ausw_2, c.kind2);
     EXPECT_NEAR(r.m_verh_1, c.v1, 1e-9);
     EXPECT_NEAR(r.m_verh_2, c.v2, 1e-9);
-    grade_heights_and_slope(r, true, false, false);
+    kxerror calc;
+    grade_heights_and_slope(r, calc, gHostCallBack, true, false, false);
     EXPECT_NEAR(r.m_neigung_in_proz, c.slope, 1e-9);
     EXPECT_NEAR(r.m_pkt_2 - r.m_pkt_1, c.slope / 100 * 0.01, 1e-12);  // over 10 mm
   }
@@ -2240,7 +2328,8 @@ TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
   hoehenpunkte settings;
   grade_record_reset(settings, true);
   settings.set(0x200, true);
-  ASSERT_TRUE(grade_settings_write(settings, gHostCallBack).is_ok());
+  kxerror settingsError;
+  ASSERT_TRUE(grade_settings_write(settings, settingsError, gHostCallBack).is_ok());
   ASSERT_NE(Draw("a", "0 0 1000", "10000 0 1200"), nullptr);
   Session("tool KXGrade");
   Session("tool-end");

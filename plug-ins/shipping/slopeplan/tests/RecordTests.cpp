@@ -209,7 +209,8 @@ TEST_F(RecordTest, SettingsFilesRoundTrip) {
   const auto root = ydhost::StandardFolder(*host, 15, true, u"");
   hoehenpunkte missing;
   missing.m_skalieren = 7;
-  EXPECT_TRUE(grade_settings_read(missing, gHostCallBack, true).failed());
+  kxerror settingsError;
+  EXPECT_TRUE(grade_settings_read(missing, settingsError, gHostCallBack, true).failed());
   EXPECT_EQ(missing.m_skalieren, 50);
   EXPECT_EQ(missing.m_pop_ausw_1, 0);
   EXPECT_EQ(missing.m_pop_ausw_2, 2);  // falling slope
@@ -219,16 +220,16 @@ TEST_F(RecordTest, SettingsFilesRoundTrip) {
   a.m_ausgabeformat_neigung = 3;
   a.neigung_bis_glob = 4.5;
   a.m_prefix_proj_len = TXString("P ");
-  ASSERT_TRUE(grade_settings_write(a, gHostCallBack).is_ok());
+  ASSERT_TRUE(grade_settings_write(a, settingsError, gHostCallBack).is_ok());
   ASSERT_TRUE(grade_globals_write(a, gHostCallBack).is_ok());
   hoehenpunkte b;
-  ASSERT_TRUE(grade_settings_read(b, gHostCallBack, true).is_ok());
+  ASSERT_TRUE(grade_settings_read(b, settingsError, gHostCallBack, true).is_ok());
   EXPECT_EQ(b.m_skalieren, 75);
   EXPECT_EQ(b.m_ausgabeformat_neigung, 3);
   EXPECT_EQ(b.neigung_bis_glob, 4.5);
   EXPECT_EQ(b.m_prefix_proj_len.GetStdString(), "P ");
   hoehenpunkte g;
-  ASSERT_TRUE(grade_globals_read(g, gHostCallBack, true).is_ok());
+  ASSERT_TRUE(grade_globals_read(g, settingsError, gHostCallBack, true).is_ok());
   EXPECT_EQ(g.neigung_bis_glob, 4.5);
 
   std::filesystem::path defaults;
@@ -250,7 +251,7 @@ TEST_F(RecordTest, SettingsFilesRoundTrip) {
   }
   hoehenpunkte cut;
   cut.m_skalieren = 1;
-  EXPECT_TRUE(grade_settings_read(cut, gHostCallBack, true).failed());
+  EXPECT_TRUE(grade_settings_read(cut, settingsError, gHostCallBack, true).failed());
   EXPECT_EQ(cut.m_skalieren, 50);
   if (seeds) {
     std::ofstream(std::filesystem::path(seeds) / "defaults_cut.txt", std::ios::binary) << text.substr(0, text.size() / 3);
@@ -288,6 +289,17 @@ TEST_F(RecordTest, FactoryDefaults) {
   EXPECT_EQ(r.m_verh_2, 2);
   EXPECT_TRUE(r.m_pop_klasse_zuweisen.flags() & 1);
   EXPECT_TRUE(r.attr_klasse.flags() & klassenkram14::kUse);
+  EXPECT_EQ(r.attr_linie.get_ld(), 3);
+  // The class for grades in its use-class state, its first bit set.
+  klassenkram14 useClass;
+  useClass.init_use_class();
+  EXPECT_EQ(r.m_pop_klasse_glob.flags(), useClass.flags() | 1);
+  // A new entry of the grades' end list: no object, no points, nothing drawn.
+  const punkte_in_zeichnung_zwischen ends;
+  EXPECT_EQ(ends.h, nullptr);
+  EXPECT_EQ(ends.s.x, 1e100);
+  EXPECT_EQ(ends.e.y, 1e100);
+  EXPECT_FALSE(ends.drawsStart || ends.drawsEnd);
   // Every point of the record at the origin.
   for (const hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
                             &r.m_end_pkt_alt_2, &r.m_pkt1_beschr, &r.m_pkt2_beschr, &r.m_pkt_neigung_beschr,

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The two settings files, where the record writes them.
   if (session.defaultsFile.empty()) {
     hoehenpunkte defaults;
-    grade_settings_write(defaults, gHostCallBack);
+    kxerror settingsError;
+    grade_settings_write(defaults, settingsError, gHostCallBack);
     grade_globals_write(defaults, gHostCallBack);
     const auto root = ydhost::StandardFolder(*session.host, 15, true, u"");
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
@@ -72,12 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!session.defaultsFile.empty()) {
     Overwrite(session.defaultsFile, data, size);
     hoehenpunkte fromFile;
-    if (grade_settings_read(fromFile, gHostCallBack, true).failed() && fromFile.m_pkt_1 != 0) __builtin_trap();
+    kxerror settingsError;
+    if (grade_settings_read(fromFile, settingsError, gHostCallBack, true).failed() && fromFile.m_pkt_1 != 0) __builtin_trap();
   }
   if (!session.globalsFile.empty()) {
     Overwrite(session.globalsFile, data, size);
     hoehenpunkte globals;
-    grade_globals_read(globals, gHostCallBack, true);
+    kxerror settingsError;
+    grade_globals_read(globals, settingsError, gHostCallBack, true);
   }
   return 0;
 }
