@@ -655,7 +655,10 @@ TEST_F(KXContainerServicesTest, ASnapshotKeepsCopiesOfTheLastSavedMembers) {
   EXPECT_TRUE(Members(object).empty());
   KDObjectHandle first = JD_CreateLocus(cb(), WorldPt{1, 0});
   JD_AddObjectToContainer(cb(), first, object);
+  // The first save makes the snapshot group through the wide interface.
+  const size_t groups = host.Log().Count("ISDK::CreateGroup");
   kx_save_members_to_snapshot(cb(), object);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateGroup"), groups + 1);
   // Saved again with other members: one snapshot, holding the new ones.
   JD_DeleteObject(cb(), first, false);
   JD_AddObjectToContainer(cb(), JD_CreateLocus(cb(), WorldPt{2, 0}), object);

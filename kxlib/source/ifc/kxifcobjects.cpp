@@ -260,7 +260,7 @@ kxerror delete_ifc_data_if_object_has_no_custom_psets(kxerror& error, KDObjectHa
     error.set_kx_error_55(routine, TXString("h"));
     return error;
   }
-  if (kx_pio_has_name(object, TXString("Stairs KX"))) return error;
+  if (kx_pio_has_name(gHostCallBack, object, TXString("Stairs KX"))) return error;
   ServiceHold hold;
   IIFCSupport* ifc = hold.ifc;
   if (!ifc) {
