@@ -20,8 +20,8 @@ bool kx_is_defined(const double& value);
 // A negative flag word counts as empty: tests answer false for it, and the
 // first change resets it to 0.
 bool kx_has_flag(int32_t word, int32_t mask);
-// Clearing removes exactly the mask's bits (AND-NOT), so a mask of several
-// bits that is only partly set never borrows into other bits.
+// Clearing subtracts the mask when the word shares a bit with it (for a
+// single-bit mask: removes the bit); a word that shares none stays.
 int32_t kx_set_flags(int32_t& word, int32_t mask, bool on);
 // The same on 16 bits (bit 15 is the sign) and on a byte (no negative rule).
 bool kx_has_short_flag(int16_t word, int16_t mask);
