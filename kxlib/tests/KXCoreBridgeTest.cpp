@@ -619,6 +619,12 @@ TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   kx_reselect_pios_named(gHostCallBack, TXString("Window KX"), group);
   EXPECT_EQ(host.Log().Count("ISDK::SetObjectSelectionState"), sets + 2);
 
+  // Creation without a matrix places the kind as a symbol instance would be
+  // placed, at the origin.
+  const size_t placed = host.Log().Count("ISDK::CreateSymbolInstance");
+  kx_create_pio_by_name(TXString("Door KX"), false);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateSymbolInstance"), placed + 1);
+
   // The parametric record among the object's records.
   KDObjectHandle record = nullptr, format = nullptr;
   ASSERT_TRUE(kx_find_parametric_record(gHostCallBack, door, record, format));

@@ -1,6 +1,7 @@
 // The KX object ids of the parametric objects KX code knows, and what hangs
 // on them: names, creation, identity tests and format look-ups.
 #include "kx/kxpiotable.h"
+#include "kx/kxprofilesymbols.h"
 
 #include <cmath>
 #include <cstdio>
@@ -105,7 +106,7 @@ KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatri
     YDFC::Math::HostMatrixSetIdentityAll(identity);
     return JD_CreateCustomObjectWithMatrix(gHostCallBack, universalName, identity);
   }
-  return JD_CreateCustomObject(gHostCallBack, universalName, WorldPt{0, 0}, 0.0);
+  return kx_place_symbol_instance(gHostCallBack, universalName, WorldPt{0, 0}, 0.0, false);
 }
 
 KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix) {
