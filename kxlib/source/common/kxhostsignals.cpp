@@ -149,7 +149,7 @@ void get_object_property_double(kxerror& error, CallBackBlock*, int32_t codeRef,
 
 void set_object_property_double(kxerror& error, CallBackBlock*, int32_t codeRef, int32_t property, double value) {
   kx_ext_props_call(error, "set_object_property_double", "pExtProps->setObjectProperty",
-            [&](IExtendedProps& p) { return p.SetObjectProperty(codeRef, property, value); });
+            [&](IExtendedProps& p) { return p.setObjectProperty(codeRef, property, value); });
 }
 
 void get_object_property_boolean(kxerror& error, CallBackBlock*, int32_t codeRef, int32_t property, bool& value) {
@@ -164,7 +164,7 @@ void get_object_property_boolean(kxerror& error, CallBackBlock*, int32_t codeRef
 
 void set_object_property_boolean(kxerror& error, CallBackBlock*, int32_t codeRef, int32_t property, bool value) {
   kx_ext_props_call(error, "set_object_property_boolean", "pExtProps->setObjectProperty",
-            [&](IExtendedProps& p) { return p.SetObjectProperty(codeRef, property, value ? true : false); });
+            [&](IExtendedProps& p) { return p.setObjectProperty(codeRef, property, value ? true : false); });
 }
 
 void kx_set_object_property_boolean20(kxerror& error, int32_t codeRef, bool value) {
