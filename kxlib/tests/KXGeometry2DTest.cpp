@@ -296,28 +296,24 @@ TEST(KXNumeric, RoundingAndFlags) {
   EXPECT_EQ(kx_set_flags(word, 4, true), 4);
   word = -9876;
   EXPECT_EQ(kx_set_flags(word, 4, false), 0);
-  // Clearing subtracts the mask when the word shares a bit with it, also
-  // when only part of a wider mask is set; a word that shares none stays.
-  word = 0b1100;
-  EXPECT_EQ(kx_set_flags(word, 0b0110, false), 0b0110);
-  EXPECT_EQ(word, 0b0110);
-  word = 0b1000;
-  EXPECT_EQ(kx_set_flags(word, 0b0110, false), 0b1000);
-  word = 0b0111;
-  EXPECT_EQ(kx_set_flags(word, 0b0010, false), 0b0101);
+  // A mask of two bits of which only one is set: clearing removes that bit
+  // and leaves the others (subtracting the mask would give 0b0011).
+  word = 0b0101;
+  EXPECT_EQ(kx_set_flags(word, 0b0110, false), 0b0001);
+  // Two flags cleared at once with only the first set: the others stay and
+  // the word stays readable (a subtraction would leave it negative).
+  word = 2048 | 1;
+  EXPECT_EQ(kx_set_flags(word, 2048 | 8192, false), 1);
+  EXPECT_TRUE(kx_has_flag(word, 1));
+  int16_t half = 0b0101;
+  EXPECT_EQ(kx_set_short_flags(half, 0b0110, false), 0b0001);
+  uint8_t low = 0x05;
+  EXPECT_EQ(kx_set_byte_flags(low, 0x06, false), 0x01);
   int16_t s = int16_t(0x8001);
   EXPECT_FALSE(kx_has_short_flag(s, 1));
   EXPECT_EQ(kx_set_short_flags(s, 2, true), 2);
-  s = 0b1100;
-  EXPECT_EQ(kx_set_short_flags(s, 0b0110, false), 0b0110);
-  s = 0b1000;
-  EXPECT_EQ(kx_set_short_flags(s, 0b0110, false), 0b1000);
   uint8_t byte = 0xFF;
   EXPECT_EQ(kx_set_byte_flags(byte, 0x81, false), 0x7E);
-  byte = 0x0C;
-  EXPECT_EQ(kx_set_byte_flags(byte, 0x06, false), 0x06);
-  byte = 0x08;
-  EXPECT_EQ(kx_set_byte_flags(byte, 0x06, false), 0x08);
   EXPECT_FALSE(kx_has_flag(-1, 1));
   EXPECT_EQ(kx_pow2(0), 1u);
   EXPECT_EQ(kx_pow2(10), 1024u);

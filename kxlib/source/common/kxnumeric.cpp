@@ -20,8 +20,8 @@ int32_t kx_set_flags(int32_t& word, int32_t mask, bool on) {
   if (word < 0) word = 0;
   if (on)
     word |= mask;
-  else if ((word & mask) != 0)
-    word = int32_t(uint32_t(word) - uint32_t(mask));  // wraps as the machine word does
+  else
+    word &= ~mask;
   return word;
 }
 
@@ -29,20 +29,14 @@ bool kx_has_short_flag(int16_t word, int16_t mask) { return word >= 0 && (word &
 
 int16_t kx_set_short_flags(int16_t& word, int16_t mask, bool on) {
   if (word < 0) word = 0;
-  if (on)
-    word = int16_t(word | mask);
-  else if ((word & mask) != 0)
-    word = int16_t(uint16_t(word) - uint16_t(mask));
+  word = on ? int16_t(word | mask) : int16_t(word & ~mask);
   return word;
 }
 
 bool kx_has_byte_flag(uint8_t word, uint8_t mask) { return (word & mask) != 0; }
 
 uint8_t kx_set_byte_flags(uint8_t& word, uint8_t mask, bool on) {
-  if (on)
-    word = uint8_t(word | mask);
-  else if ((word & mask) != 0)
-    word = uint8_t(word - mask);
+  word = on ? uint8_t(word | mask) : uint8_t(word & ~mask);
   return word;
 }
 

@@ -150,10 +150,7 @@ void kxse::apply_kind_defaults() {
       zeros(true, false);
       m_show_unit = 0;
       kx_set_flags(m_flags, kNoMinus, true);
-      // One flag at a time: clearing subtracts its mask, which takes out
-      // exactly the one bit.
-      kx_set_flags(m_flags, kPlusSign, false);
-      kx_set_flags(m_flags, kZeroSign, false);
+      kx_set_flags(m_flags, kPlusSign | kZeroSign, false);
       break;
     case 30:
       m_code = 2, m_anz_nk_ind = 4;
