@@ -580,8 +580,14 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
   KDObjectHandle text = nullptr;
   ColorRecord before{}, after{}, own{};
   JD_GetDefaultColors(cb(), &before);
-  kx_place_error_text(cb(), shown, kx_point(0, 0), opening, text);
+  // The climb to the wall and the wall's length go through the wide
+  // interface.
+  const size_t climbs = host.Log().Count("ISDK::GetParentObject");
+  const size_t ends = host.Log().Count("ISDK::GetLineEndpoints");
+  kx_place_error_text(shown, kx_point(0, 0), opening, text);
   ASSERT_NE(text, nullptr);
+  EXPECT_GT(host.Log().Count("ISDK::GetParentObject"), climbs);
+  EXPECT_EQ(host.Log().Count("ISDK::GetLineEndpoints"), ends + 1);
   // Exactly the message (the starting character is gone), in red; the
   // document's defaults are as they were.
   TXString wanted, got;
@@ -601,20 +607,20 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
   // Outside a wall the text keeps its size.
   KDObjectHandle free = b.add_group(cb(), container, err);
   KDObjectHandle plain = nullptr;
-  kx_place_error_text(cb(), shown, kx_point(0, 0), free, plain);
+  kx_place_error_text(shown, kx_point(0, 0), free, plain);
   gSDK->GetObjectBounds(plain, box);
   EXPECT_GT(box.right - box.left, 75);
-  kx_place_error_text(cb(), kxerror(), kx_point(0, 0), free, plain);
+  kx_place_error_text(kxerror(), kx_point(0, 0), free, plain);
   EXPECT_EQ(plain, nullptr);
   // An undefined coordinate places nothing.
   for (const WorldPt& at : {kx_point(-9876, 0), kx_point(0, -9876)}) {
     plain = text;
-    kx_place_error_text(cb(), shown, at, free, plain);
+    kx_place_error_text(shown, at, free, plain);
     EXPECT_EQ(plain, nullptr);
   }
   // The text is centred on the position along x and raised by half its
   // height, with no fill.
-  kx_place_error_text(cb(), shown, kx_point(1000, 500), free, plain);
+  kx_place_error_text(shown, kx_point(1000, 500), free, plain);
   ASSERT_NE(plain, nullptr);
   kx_get_object_bounds(cb(), plain, box, false);
   EXPECT_NEAR((box.left + box.right) / 2, 1000, 1e-6);
@@ -624,7 +630,7 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
   // The text's width setting is 100 mm in the document's units (here
   // inches), and the message keeps its place.
   kx_set_host_variable_real(gHostCallBack, 152, 1.0, true);
-  kx_place_error_text(cb(), shown, kx_point(0, 0), free, plain);
+  kx_place_error_text(shown, kx_point(0, 0), free, plain);
   ASSERT_NE(plain, nullptr);
   const Object* t = doc().Find(Document::IdOf(plain));
   ASSERT_TRUE(t && t->text);

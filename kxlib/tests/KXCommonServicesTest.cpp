@@ -680,9 +680,16 @@ TEST_F(KXHostValuesTest, TypedVariablesUndoNamesAndObjects) {
   EXPECT_EQ(kx_unite_solids(cb, nullptr, 0), nullptr);
 
   TXString forty(std::string(40, 'u'));
+  // The undo event is opened, named and closed through the wide interface.
+  const size_t begun = host.Log().Count("ISDK::BeginUndoEvent");
+  const size_t named = host.Log().Count("ISDK::NameUndoEvent");
+  const size_t ended = host.Log().Count("ISDK::EndUndoEvent");
   kx_begin_undo_text(forty);
   JD_CreateLocus(cb, WorldPt{0, 0});
   EXPECT_TRUE(kx_end_undo());
+  EXPECT_EQ(host.Log().Count("ISDK::BeginUndoEvent"), begun + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::NameUndoEvent"), named + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::EndUndoEvent"), ended + 1);
   ASSERT_NE(host.Doc().LastEvent(), nullptr);
   EXPECT_EQ(host.Doc().LastEvent()->name, std::u16string(28, u'u'));
 

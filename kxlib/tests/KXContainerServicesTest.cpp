@@ -396,6 +396,12 @@ TEST_F(KXContainerServicesTest, SolidsOfAContainerMergeIntoOne) {
     return n;
   };
   EXPECT_TRUE(kx_merge_solids(nullptr));
+  // Two 3D polygons are no solids: nothing is united for them.
+  New(ydhost::kPoly3DNode, g);
+  New(ydhost::kPoly3DNode, g);
+  const size_t polygons = Members(g).size();
+  EXPECT_TRUE(kx_merge_solids(g));
+  EXPECT_EQ(Members(g).size(), polygons);
   ASSERT_NE(box(0), nullptr);
   const size_t one = Members(g).size();
   EXPECT_TRUE(kx_merge_solids(g));  // a single solid stays as it is
@@ -495,7 +501,9 @@ TEST_F(KXContainerServicesTest, AuxiliarySymbolsAreAttachedOnceAtTheHead) {
 
 TEST_F(KXContainerServicesTest, ColourIndicesThroughTheTableOrTheWhiteBlackFallback) {
   RGBColor rgb;
+  const size_t asked = host.Log().Count("ISDK::ColorIndexToRGB");
   kx_color_index_to_rgb(0, rgb);
+  EXPECT_EQ(host.Log().Count("ISDK::ColorIndexToRGB"), asked + 1);
   int16_t back = -1;
   kx_rgb_to_color_index_of(rgb, back);
   EXPECT_EQ(back, 0);
@@ -655,7 +663,10 @@ TEST_F(KXContainerServicesTest, ASnapshotKeepsCopiesOfTheLastSavedMembers) {
   EXPECT_TRUE(Members(object).empty());
   KDObjectHandle first = JD_CreateLocus(cb(), WorldPt{1, 0});
   JD_AddObjectToContainer(cb(), first, object);
+  // The first save makes the snapshot group through the wide interface.
+  const size_t groups = host.Log().Count("ISDK::CreateGroup");
   kx_save_members_to_snapshot(cb(), object);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateGroup"), groups + 1);
   // Saved again with other members: one snapshot, holding the new ones.
   JD_DeleteObject(cb(), first, false);
   JD_AddObjectToContainer(cb(), JD_CreateLocus(cb(), WorldPt{2, 0}), object);

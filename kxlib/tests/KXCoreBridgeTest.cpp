@@ -545,7 +545,7 @@ TEST(KXPioTable, IdsNameTheirTypesAndUnknownIdsAFormat) {
     kx_get_pio_universal_name(id, name);
     EXPECT_EQ(Utf8(name), "???Unknown PIO-ID " + std::to_string(id) + "???");
   }
-  kx_get_kx_pio_universal_name(0, name);
+  kx_get_kx_pio_universal_name(gHostCallBack, 0, name);
   EXPECT_TRUE(name.IsEmpty());
   kx_get_pio_universal_name(45, name);
   EXPECT_EQ(Utf8(name), "Ramp KX");
@@ -596,10 +596,34 @@ TEST_F(KXCoreTest, ACollectionOfOneKindKeepsItsFilter) {
 
 TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   KDObjectHandle door = Pio(u"Door KX", false);
-  EXPECT_TRUE(kx_is_kx_pio(door, 4));
-  EXPECT_FALSE(kx_is_kx_pio(door, 3));
-  EXPECT_FALSE(kx_is_kx_pio(door, 0));
-  EXPECT_FALSE(kx_is_kx_pio(nullptr, 4));
+  EXPECT_TRUE(kx_is_kx_pio(gHostCallBack, door, 4));
+  EXPECT_FALSE(kx_is_kx_pio(gHostCallBack, door, 3));
+  EXPECT_FALSE(kx_is_kx_pio(gHostCallBack, door, 0));
+  EXPECT_FALSE(kx_is_kx_pio(gHostCallBack, nullptr, 4));
+
+  // Re-selection below a group: each door of the name is given its own
+  // selection state again through the wide interface; other kinds are not.
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  KDObjectHandle other = Pio(u"Door KX", false);
+  JD_AddObjectToContainer(gHostCallBack, door, group);
+  JD_AddObjectToContainer(gHostCallBack, other, group);
+  gSDK->SetObjectSelectionState(door, true);
+  gSDK->SetObjectSelectionState(other, false);
+  const size_t sets = host.Log().Count("ISDK::SetObjectSelectionState");
+  const size_t asks = host.Log().Count("ISDK::IsObjectSelected");
+  kx_reselect_pios_named(gHostCallBack, TXString("Door KX"), group);
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectSelectionState"), sets + 2);
+  EXPECT_EQ(host.Log().Count("ISDK::IsObjectSelected"), asks + 2);
+  EXPECT_TRUE(gSDK->IsObjectSelected(door));
+  EXPECT_FALSE(gSDK->IsObjectSelected(other));
+  kx_reselect_pios_named(gHostCallBack, TXString("Window KX"), group);
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectSelectionState"), sets + 2);
+
+  // Creation without a matrix places the kind as a symbol instance would be
+  // placed, at the origin.
+  const size_t placed = host.Log().Count("ISDK::CreateSymbolInstance");
+  kx_create_pio_by_name(TXString("Door KX"), false);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateSymbolInstance"), placed + 1);
 
   // The parametric record among the object's records.
   KDObjectHandle record = nullptr, format = nullptr;

@@ -425,9 +425,16 @@ TEST_F(KXDialogSupportTest, TheStringListShowsNumberedRowsAndAnswersOk) {
 }
 
 TEST_F(KXDialogSupportTest, TheDebugLogShowsTheEmptiedDebugFileOfTheDebugFolder) {
-  const fs::path folder = fs::temp_directory_path() / ("kx-dlgdebug-" + std::to_string(::getpid()));
+  // The fixed path "c:\\kx_scripts_temp\\dlgdebug.txt" resolves below the
+  // working folder here: run in a fresh one. A saved setting moves nothing.
+  const fs::path here = fs::current_path();
+  const fs::path sandbox = fs::temp_directory_path() / ("kx-dlgdebug-" + std::to_string(::getpid()));
+  const fs::path folder = sandbox / "c:" / "kx_scripts_temp";
   fs::create_directories(folder);
-  Store("KXDiagnostics", "DebugFolder", Utf8(KX(folder)));
+  fs::current_path(sandbox);
+  const fs::path elsewhere = sandbox / "elsewhere";
+  fs::create_directories(elsewhere);
+  Store("KXDiagnostics", "DebugFolder", Utf8(KX(elsewhere)));
   Write(folder / "dlgdebug.txt", "old line\n");
   std::vector<std::string> rows;
   QueueScript(host, {CallStep([&](UIDialog& ui) { rows = Rows(ui, kKXStringListItem); }), TextStep("ok")});
@@ -438,14 +445,18 @@ TEST_F(KXDialogSupportTest, TheDebugLogShowsTheEmptiedDebugFileOfTheDebugFolder)
   EXPECT_EQ(Read(folder / "dlgdebug.txt"), "");
   EXPECT_EQ(kx_debug_file_switch(), 0);
   EXPECT_FALSE(fs::exists(folder / "pidebug.txt"));
+  EXPECT_FALSE(fs::exists(elsewhere / "dlgdebug.txt"));
+  // The list dialog keeps no saved settings of its own.
+  EXPECT_EQ(Stored("MiscUtilityDialogsKX/KXStringArrayTestDlg", "width"), "<none>");
 
   // A folder that cannot be written: the one line of the failed opening.
-  Store("KXDiagnostics", "DebugFolder", Utf8(KX(folder / "missing" / "deeper")));
+  fs::remove_all(sandbox / "c:");
   QueueScript(host, {CallStep([&](UIDialog& ui) { rows = Rows(ui, kKXStringListItem); }), TextStep("cancel")});
   EXPECT_FALSE(kx_show_dialog_debug_log(gHostCallBack, nullptr, nullptr, TXString("X")));
   EXPECT_EQ(rows, (std::vector<std::string>{"0|Protokolldatei konnte nicht geoeffnet werden."}));
   Store("KXDiagnostics", "DebugFolder", "");
-  fs::remove_all(folder);
+  fs::current_path(here);
+  fs::remove_all(sandbox);
 }
 
 // ---- the item state table ----

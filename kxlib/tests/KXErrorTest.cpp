@@ -216,13 +216,14 @@ TEST_F(KXErrorTest, AChainOfCallsStopsAtTheFirstError) {
 namespace kxtest {
 namespace {
 
-TEST_F(KXErrorTest, DeveloperFilesGoToTheFolderOfASetting) {
+TEST_F(KXErrorTest, DeveloperFilesGoToTheFixedFolder) {
   TXString file;
   kx_debug_file("dlgdebug.txt", file);
   EXPECT_EQ(Utf8(file), "c:\\kx_scripts_temp\\dlgdebug.txt");
+  // No saved setting moves the folder.
   gSDK->SetSavedSetting(TXString("KXDiagnostics"), TXString("DebugFolder"), TXString("d:\\diagnostics\\"));
   kx_debug_file("pidebug.txt", file);
-  EXPECT_EQ(Utf8(file), "d:\\diagnostics\\pidebug.txt");
+  EXPECT_EQ(Utf8(file), "c:\\kx_scripts_temp\\pidebug.txt");
 }
 
 }  // namespace

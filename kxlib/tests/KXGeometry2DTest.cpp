@@ -307,6 +307,15 @@ TEST(KXNumeric, RoundingAndFlags) {
   // and leaves the others (subtracting the mask would give 0b0011).
   word = 0b0101;
   EXPECT_EQ(kx_set_flags(word, 0b0110, false), 0b0001);
+  // Two flags cleared at once with only the first set: the others stay and
+  // the word stays readable (a subtraction would leave it negative).
+  word = 2048 | 1;
+  EXPECT_EQ(kx_set_flags(word, 2048 | 8192, false), 1);
+  EXPECT_TRUE(kx_has_flag(word, 1));
+  int16_t half = 0b0101;
+  EXPECT_EQ(kx_set_short_flags(half, 0b0110, false), 0b0001);
+  uint8_t low = 0x05;
+  EXPECT_EQ(kx_set_byte_flags(low, 0x06, false), 0x01);
   int16_t s = int16_t(0x8001);
   EXPECT_FALSE(kx_has_short_flag(s, 1));
   EXPECT_EQ(kx_set_short_flags(s, 2, true), 2);

@@ -4,6 +4,7 @@
 // service, and the clean-up of IFC data without custom sets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "TXStringArray.h"
+#include "kx/kxchecks.h"
 #include "kx/kxifc.h"
 #include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
@@ -360,6 +362,40 @@ TEST_F(KXIfcTest, OpenDocumentLimit) {
   kx_check_open_documents(refused);
   EXPECT_TRUE(refused);
   EXPECT_EQ(Alerts().size(), alerts + 1);
+}
+
+TEST_F(KXIfcTest, TheSixFileProblemFormsFixTheirYesNoArguments) {
+  // Each form shows what the general report shows with its two arguments.
+  auto shown = [&](const std::function<bool()>& report) {
+    const size_t before = Alerts().size();
+    EXPECT_FALSE(report());
+    EXPECT_EQ(Alerts().size(), before + 1);
+    return Alerts().empty() || Alerts().back().texts.empty() ? std::string() : ydhost::ToUtf8(Alerts().back().texts[0]);
+  };
+  const TXString name("Post.xml");
+  struct Form {
+    std::function<bool()> fixed;
+    bool second, variant;
+  } forms[] = {
+      {[&] { return kx_report_file_problem_first(1, name, true); }, false, true},
+      {[&] { return kx_report_file_problem_first_plain(1, name); }, false, false},
+      {[&] { return kx_report_file_problem_first_variant(2, name); }, false, true},
+      {[&] { return kx_report_file_problem_second(2, name, false); }, true, false},
+      {[&] { return kx_report_file_problem_second_plain(1, name); }, true, false},
+      {[&] { return kx_report_file_problem_second_variant(1, name); }, true, true},
+  };
+  int kind = 0;
+  for (const Form& f : forms) {
+    ++kind;
+    const int k = kind == 3 || kind == 4 ? 2 : 1;
+    const std::string general = shown([&] { return kx_report_file_problem(f.second, k, name, f.variant); });
+    EXPECT_FALSE(general.empty());
+    EXPECT_EQ(shown(f.fixed), general) << "form " << kind;
+  }
+  // Another kind shows nothing and answers true.
+  const size_t before = Alerts().size();
+  EXPECT_TRUE(kx_report_file_problem_second_variant(3, name));
+  EXPECT_EQ(Alerts().size(), before);
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ TEST_F(KXMembersTest, DeletingKeepsWhatEachFormKeeps) {
   kx_delete_group_members(H(sub), true);
   EXPECT_FALSE(Exists(subLine));
   EXPECT_TRUE(Exists(sub));
+  // The form with the call-back first does the same.
+  ObjectId second = New(ydhost::kLocusNode, sub);
+  kx_delete_group_members(gHostCallBack, H(sub), false);
+  EXPECT_FALSE(Exists(second));
+  EXPECT_TRUE(Exists(sub));
   kx_delete_members(H(group), false);
   EXPECT_EQ(Count(group), 0u);
 }
@@ -83,7 +88,9 @@ TEST_F(KXMembersTest, DuplicatingMovingMarkingAndNaming) {
   WorldRect before{}, after{};
   gSDK->GetObjectBounds(a, before);
   EXPECT_NEAR(before.left, 0, 1e-9);
+  const size_t resets = host.Log().Count("ISDK::ResetObject");
   kx_move_members(H(source), 5, 2, false);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
   gSDK->GetObjectBounds(a, after);
   EXPECT_NEAR(after.left - before.left, 5, 1e-9);
   EXPECT_NEAR(after.top - before.top, 2, 1e-9);
@@ -94,7 +101,9 @@ TEST_F(KXMembersTest, DuplicatingMovingMarkingAndNaming) {
   ObjectId copy = host.Doc().ListOf(target, ydhost::ListKind::Members).front();
   EXPECT_FALSE(kx_get_object_variable_bool(gHostCallBack, H(copy), 704));
 
+  const size_t names = host.Log().Count("ISDK::SetObjectName");
   kx_set_object_name_parts(a, TXString("Rail-"), TXString("7"));
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectName"), names + 1);
   EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Rail-7")), a);
 }
 

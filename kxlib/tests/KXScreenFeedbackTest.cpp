@@ -61,7 +61,10 @@ void ExpectPoint(const WorldPt& p, double x, double y, const char* what) {
 
 TEST_F(KXScreenFeedbackTest, TheDrawingModeIsSetOnlyWhenGivenAndAlwaysPutBack) {
   SetMode(7);
+  // The mode is read on every call, given or not.
+  const size_t reads = host.Log().Count("JD_GetPreference");
   kx_draw_feedback_line_plain(gHostCallBack, P(1, 2), P(3, 4));
+  EXPECT_EQ(host.Log().Count("JD_GetPreference"), reads + 1);
   kx_draw_feedback_line_mode3(gHostCallBack, P(5, 6), P(7, 8));
   kx_draw_feedback_line(gHostCallBack, P(0, 0), P(1, 0), 5);
   ASSERT_EQ(Feedback().size(), 3u);

@@ -49,9 +49,14 @@ TEST_F(KXSymbolsAndSolidsTest, ASymbolKeptInTheProfileGroup) {
   kxerror e;
   // Without a profile group the instance is offered as the group; the host
   // takes it (keeping it in a group of its own), and a second call finds it
-  // and adds nothing.
+  // and adds nothing. The instance is made from the definition found, and
+  // handed over through the wide interface.
+  const size_t fromDef = host.Log().Count("ISDK::CreateSymbolInstanceFromDef");
+  const size_t handed = host.Log().Count("ISDK::SetCustomObjectProfileGroup");
   symbol_in_profile_group_kopieren(e, pio, TXString("Post A"), false);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateSymbolInstanceFromDef"), fromDef + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::SetCustomObjectProfileGroup"), handed + 1);
   KDObjectHandle first = JD_GetCustomObjectProfileGroup(cb(), pio);
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(Members(first).size(), 1u);
@@ -69,10 +74,12 @@ TEST_F(KXSymbolsAndSolidsTest, ASymbolKeptInTheProfileGroup) {
   KDObjectHandle g = New(11);
   ASSERT_TRUE(JD_SetCustomObjectProfileGroup(cb(), pio, g));
   g = JD_GetCustomObjectProfileGroup(cb(), pio);
+  const size_t added = host.Log().Count("ISDK::AddObjectToContainer");
   symbol_in_profile_group_kopieren(e, pio, TXString("Post A"), false);
   symbol_in_profile_group_kopieren(e, pio, TXString("Post B"), false);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   ASSERT_EQ(Members(g).size(), 2u);
+  EXPECT_EQ(host.Log().Count("ISDK::AddObjectToContainer"), added + 2);
   EXPECT_EQ(kx_find_labelled_symbol(pio, TXString("Post A")), Members(g)[0]);
   EXPECT_EQ(kx_find_labelled_symbol(pio, TXString("post a")), nullptr);
   EXPECT_EQ(kx_find_labelled_symbol(pio, TXString("")), nullptr);
@@ -97,7 +104,9 @@ TEST_F(KXSymbolsAndSolidsTest, ASymbolKeptInTheProfileGroup) {
 
 TEST_F(KXSymbolsAndSolidsTest, PlacedSymbolInstances) {
   Definition("Marker");
+  const size_t placed = host.Log().Count("ISDK::CreateSymbolInstance");
   KDObjectHandle flat = kx_place_symbol_instance(cb(), TXString("Marker"), WorldPt{20, 10}, 0, false);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateSymbolInstance"), placed + 1);
   ASSERT_NE(flat, nullptr);
   EXPECT_EQ(DefinitionName(flat), "Marker");
   EXPECT_EQ(kx_place_symbol_instance(cb(), TXString("Nothing"), WorldPt{0, 0}, 0, false), nullptr);

@@ -415,9 +415,11 @@ TEST_F(KXWorkPlanesTest, BeepsFollowTheSoundsPreference) {
 }
 
 TEST_F(KXWorkPlanesTest, SmallHostState) {
+  // The wait reads the wall clock in whole milliseconds: 25 of them have
+  // passed on it, at least 24 in real time.
   const auto start = std::chrono::steady_clock::now();
   kx_wait_ms(25);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(24));
   kx_wait_ms(0);
   kx_wait_ms(-3);
 

@@ -49,8 +49,8 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // The extension of the plug-in that defines the plug-in object kind of a
   // universal name, counted (the caller releases it); null when none.
   virtual Yardlow::Extension::IExtension* GetObjectExtension(const TXString& universalName) = 0;
-  virtual int32_t SetObjectProperty(int32_t codeRef, int32_t property, double value) = 0;
-  virtual int32_t SetObjectProperty(int32_t codeRef, int32_t property, bool value) = 0;
+  virtual int32_t setObjectProperty(int32_t codeRef, int32_t property, double value) = 0;
+  virtual int32_t setObjectProperty(int32_t codeRef, int32_t property, bool value) = 0;
   // The type index of the plug-in object type of a universal name (case
   // ignored); 0 on success, the index left as it was for an unknown name.
   virtual int32_t GetObjectTypeIndex(const TXString& universalName, int32_t& index) = 0;

@@ -37,6 +37,13 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   virtual int32_t IFC_GetEntityProp(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type) = 0;
   virtual int32_t IFC_GetNumAttachedPsets(KDObjectHandle object, int16_t& count) = 0;
   virtual int32_t IFC_GetAttachedPsetName(KDObjectHandle object, int16_t position, TXString& name) = 0;
+  // The same three reads under the names the KX library's clean-up calls
+  // them by; an implementation answers them as the reads above.
+  virtual int32_t IFC_GetEntity(KDObjectHandle object, TXString& entity) { return IFC_GetIFCEntity(object, entity); }
+  virtual int32_t IFC_GetNumPsets(KDObjectHandle object, int16_t& count) { return IFC_GetNumAttachedPsets(object, count); }
+  virtual int32_t IFC_GetPsetName(KDObjectHandle object, int16_t position, TXString& name) {
+    return IFC_GetAttachedPsetName(object, position, name);
+  }
   virtual int32_t IFC_GetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
                                   int16_t& type) = 0;
   // The object's name as its IFC data give it.

@@ -12,6 +12,15 @@
 // 2 (variant), 12 or 13 (folder) of string file 14560 with the name and the
 // location's label and answers false. Any other kind answers true.
 bool kx_report_file_problem(bool folder, int32_t kind, const TXString& name, bool variant);
+// The six entry points with the two yes/no arguments fixed: the first set
+// (second set false) with the variant given, without it and with it; and the
+// second set the same.
+bool kx_report_file_problem_first(int32_t kind, const TXString& name, bool variant);
+bool kx_report_file_problem_first_plain(int32_t kind, const TXString& name);
+bool kx_report_file_problem_first_variant(int32_t kind, const TXString& name);
+bool kx_report_file_problem_second(int32_t kind, const TXString& name, bool variant);
+bool kx_report_file_problem_second_plain(int32_t kind, const TXString& name);
+bool kx_report_file_problem_second_variant(int32_t kind, const TXString& name);
 
 // ---- the solid flag, detail levels and new resource names ----
 // Object kinds that carry the solid flag (object variable 702).

@@ -16,9 +16,8 @@ void kx_debug_trace(const TXString& text);
 using kx_debug_sink = void (*)(const TXString& text, void* context);
 void kx_set_debug_sink(kx_debug_sink sink, void* context);
 
-// The folder that the KX library's developer files go to. It is the host's
-// saved setting "KXDiagnostics"/"DebugFolder" in the KX path form; without
-// that setting it is "c:\kx_scripts_temp", the folder those files always used.
+// The folder that the KX library's developer files go to:
+// "c:\kx_scripts_temp".
 void kx_debug_folder(TXString& out);
 // The debug folder followed by a backslash and the file name.
 void kx_debug_file(const TXString& fileName, TXString& out);

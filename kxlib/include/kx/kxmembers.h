@@ -21,6 +21,8 @@ void kx_delete_empty_groups(KDObjectHandle& object);
 // Every member but those of type 0, 16 and 90; with undo each is recorded
 // first.
 void kx_delete_group_members(KDObjectHandle container, bool withUndo);
+// The same with the host call-back first.
+void kx_delete_group_members(CallBackBlock* cb, KDObjectHandle container, bool withUndo);
 // Every member of a type other than 0 and 11 but the kept one, then the
 // empty groups (the container too when it ends as one).
 void kx_delete_members_keep(KDObjectHandle& container, KDObjectHandle keep, bool withUndo);

@@ -20,8 +20,12 @@ bool kx_is_defined(const double& value);
 // A negative flag word counts as empty: tests answer false for it, and the
 // first change resets it to 0.
 bool kx_has_flag(int32_t word, int32_t mask);
-// Clearing removes exactly the mask's bits (AND-NOT), so a mask of several
-// bits that is only partly set never borrows into other bits.
+// Clearing removes exactly the mask's bits (AND-NOT). Subtracting the mask
+// when the word shares a bit with it, the older form, is the same for a
+// single-bit mask, but callers clear several flags at once (the grade
+// records clear 2048 | 8192, the stamp units their two sign flags): with
+// only some of them set, a subtraction borrows into the other flags and can
+// turn the word negative, which then reads as empty.
 int32_t kx_set_flags(int32_t& word, int32_t mask, bool on);
 // The same on 16 bits (bit 15 is the sign) and on a byte (no negative rule).
 bool kx_has_short_flag(int16_t word, int16_t mask);

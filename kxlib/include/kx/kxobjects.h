@@ -31,10 +31,8 @@ KDObjectHandle kx_create_text(CallBackBlock* cb, const TXString& text, const Wor
 // When the error holds an error: its message (and advice after two carriage
 // returns) in red (65535, 16383, 16383), size 12, without fill, centred on
 // the position, in the container. Out is null otherwise.
-void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
-                         KDObjectHandle& out);
-void kx_create_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
-                          KDObjectHandle& out);
+void kx_place_error_text(const kxerror& error, const WorldPt& position, KDObjectHandle container, KDObjectHandle& out);
+void kx_create_error_text(const kxerror& error, const WorldPt& position, KDObjectHandle container, KDObjectHandle& out);
 // The module-wide 3D switch: switched on by kx_mark_3d(null), never off.
 // While it is on, object variable 702 = value is written on the object and
 // its members, for object types 24, 34, 38, 40, 84, 95 and 113.

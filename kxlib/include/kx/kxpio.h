@@ -7,6 +7,6 @@
 
 // out emptied; for a plug-in object its name; true when out is then not
 // empty.
-bool kx_get_pio_name(KDObjectHandle object, TXString& out);
+bool kx_get_pio_name(CallBackBlock* cb, KDObjectHandle object, TXString& out);
 // A plug-in object of exactly that name (case counts).
-bool kx_pio_has_name(KDObjectHandle object, const TXString& name);
+bool kx_pio_has_name(CallBackBlock* cb, KDObjectHandle object, const TXString& name);

@@ -21,7 +21,7 @@ inline constexpr int32_t kKXPioIdCount = 45;
 void kx_get_pio_universal_name(int32_t id, TXString& out);
 void kx_get_pio_universal_name_of(int32_t id, TXString& out);
 // out emptied, then the name when id > 0.
-void kx_get_kx_pio_universal_name(int32_t id, TXString& out);
+void kx_get_kx_pio_universal_name(CallBackBlock* cb, int32_t id, TXString& out);
 
 KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix);
 KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatrix);
@@ -34,12 +34,12 @@ KDObjectHandle kx_create_pio_at(CallBackBlock* cb, const TXString& universalName
                                 double rotation, bool flag);
 
 // A plug-in object of the KX object id's name (false for id < 1).
-bool kx_is_kx_pio(KDObjectHandle object, int32_t id);
-bool kx_is_kx_pio_1(KDObjectHandle object);
-bool kx_is_kx_pio_2(KDObjectHandle object);
+bool kx_is_kx_pio(CallBackBlock* cb, KDObjectHandle object, int32_t id);
+bool kx_is_kx_pio_1(CallBackBlock* cb, KDObjectHandle object);
+bool kx_is_kx_pio_2(CallBackBlock* cb, KDObjectHandle object);
 // The selection state of every plug-in object of that name below the handle
 // set again.
-void kx_reselect_pios_named(const TXString& name, KDObjectHandle root);
+void kx_reselect_pios_named(CallBackBlock* cb, const TXString& name, KDObjectHandle root);
 
 // The first record attached to the object whose format is parametric.
 bool kx_find_parametric_record(CallBackBlock* cb, KDObjectHandle object, KDObjectHandle& record,

@@ -3,6 +3,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 #include "ydfc/objects/YDRecordObj.h"
 
 namespace {
@@ -17,7 +18,8 @@ void SetRecordFieldStates(KDObjectHandle pio, bool enabled) {
     if (gSDK->GetObjectType(h) != kRecordType) continue;
     YDFC::YDObjects::YDRecordObj record(h, YDFC::YDObjects::kRecordKindOrdinary);
     const int64_t count = record.GetFieldCount();
-    if (!record.IsParametricFormat() || count < 1) continue;
+    KDObjectHandle format = JD_GetDefinition(gHostCallBack, h);
+    if (!format || !TFormatHandler(format).IsParametricFormat() || count < 1) continue;
     for (int64_t field = 1; field <= count && field <= INT16_MAX; ++field)
       gSDK->SetParameterState(pio, int16_t(field), enabled);
     return;

@@ -380,6 +380,6 @@ void kx_coderef_datei::apply(kxerror& error, int32_t kxObjectId) const {
   set_object_property_double(error, gHostCallBack, m_coderef, 16, m_mg);
   if (!error.is_ok() || kxObjectId <= 0) return;
   TXString name;
-  kx_get_kx_pio_universal_name(kxObjectId, name);
-  kx_reselect_pios_named(name, JD_GetDocumentHeader(gHostCallBack));
+  kx_get_kx_pio_universal_name(gHostCallBack, kxObjectId, name);
+  kx_reselect_pios_named(gHostCallBack, name, JD_GetDocumentHeader(gHostCallBack));
 }

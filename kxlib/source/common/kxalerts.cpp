@@ -292,8 +292,8 @@ int32_t kx_selection_question::count() {
         auto* q = static_cast<kx_selection_question*>(env);
         if (!gSDK || gSDK->GetObjectType(object) != 86 || !gSDK->IsObjectSelected(object)) return;
         if (gSDK->Slot1376(object)) return;
-        bool ofKind = !q->m_universal_name.IsEmpty() ? kx_pio_has_name(object, q->m_universal_name)
-                                                     : q->m_kx_object_id >= 0 && kx_is_kx_pio(object, q->m_kx_object_id);
+        bool ofKind = !q->m_universal_name.IsEmpty() ? kx_pio_has_name(gHostCallBack, object, q->m_universal_name)
+                                                     : q->m_kx_object_id >= 0 && kx_is_kx_pio(gHostCallBack, object, q->m_kx_object_id);
         if (!ofKind) return;
         ++q->m_count;
         if (object == q->m_current) q->m_current_found = true;

@@ -14,10 +14,12 @@ kxerror_params RealBlock(double value, uint32_t decimals) {
   return block;
 }
 
+// Each number is the pooled text of its decimal form; the undefined marker
+// is a pooled empty text, so both slots always name a text.
 kxerror_params IntsBlock(int32_t first, int32_t second) {
   kxerror_params block;
-  block.add_int(first);
-  block.add_int(second);
+  for (const int32_t value : {first, second})
+    block.add_string(value == kx_missing_value ? TXString() : Decimal(value));
   return block;
 }
 

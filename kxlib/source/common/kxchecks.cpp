@@ -26,6 +26,25 @@ bool kx_report_file_problem(bool folder, int32_t kind, const TXString& name, boo
   return false;
 }
 
+bool kx_report_file_problem_first(int32_t kind, const TXString& name, bool variant) {
+  return kx_report_file_problem(false, kind, name, variant);
+}
+bool kx_report_file_problem_first_plain(int32_t kind, const TXString& name) {
+  return kx_report_file_problem(false, kind, name, false);
+}
+bool kx_report_file_problem_first_variant(int32_t kind, const TXString& name) {
+  return kx_report_file_problem(false, kind, name, true);
+}
+bool kx_report_file_problem_second(int32_t kind, const TXString& name, bool variant) {
+  return kx_report_file_problem(true, kind, name, variant);
+}
+bool kx_report_file_problem_second_plain(int32_t kind, const TXString& name) {
+  return kx_report_file_problem(true, kind, name, false);
+}
+bool kx_report_file_problem_second_variant(int32_t kind, const TXString& name) {
+  return kx_report_file_problem(true, kind, name, true);
+}
+
 // ---- the solid flag, detail levels and new resource names ----
 
 namespace {

@@ -15,6 +15,7 @@
 #include "TaggedValueRecord.h"
 #include "Win32Desktop.h"
 #include "Win32Sound.h"
+#include "Win32Timeb.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxpiotable.h"
@@ -47,11 +48,16 @@ bool kx_modifier_key_3() { return ModifierBit(3); }
 
 void kx_wait_ms(int32_t milliseconds) {
   if (milliseconds <= 0) return;
-  const auto start = std::chrono::steady_clock::now();
-  const auto wanted = std::chrono::milliseconds(milliseconds);
+  __timeb64 start{};
+  _ftime64(&start);
   // The clock is looked at every 5000 counts of a spinning counter.
-  for (int32_t counter = 0;; counter = counter >= 100000 ? 0 : counter + 1)
-    if (counter % 5000 == 0 && std::chrono::steady_clock::now() - start >= wanted) return;
+  for (int32_t counter = 0;; counter = counter >= 100000 ? 0 : counter + 1) {
+    if (counter % 5000 != 0) continue;
+    __timeb64 now{};
+    _ftime64(&now);
+    const int64_t elapsed = (now.time - start.time) * 1000 + (int64_t(now.millitm) - int64_t(start.millitm));
+    if (elapsed >= milliseconds) return;
+  }
 }
 
 void kx_get_active_document_text(CallBackBlock*, TXString& out, int32_t, bool fullPath) {
@@ -99,7 +105,7 @@ void kx_get_style_value(KDObjectHandle object, TXString& name, double& value) {
   value = 0;
   if (!object || !gSDK) return;
   int32_t index = 0;
-  KDObjectHandle style = gSDK->GetPluginStyleIndex(object, index) && index != 0 ? gSDK->GetObjectByIndex(index) : nullptr;
+  KDObjectHandle style = gSDK->GetPluginStyleIndex(object, index) ? gSDK->GetObjectByIndex(index) : nullptr;
   if (style) {
     value = kx_get_object_variable_real(gHostCallBack, style, kStyleValue);
     gSDK->GetObjectName(style, name);
@@ -143,7 +149,7 @@ void get_object_property_double(kxerror& error, CallBackBlock*, int32_t codeRef,
 
 void set_object_property_double(kxerror& error, CallBackBlock*, int32_t codeRef, int32_t property, double value) {
   kx_ext_props_call(error, "set_object_property_double", "pExtProps->setObjectProperty",
-            [&](IExtendedProps& p) { return p.SetObjectProperty(codeRef, property, value); });
+            [&](IExtendedProps& p) { return p.setObjectProperty(codeRef, property, value); });
 }
 
 void get_object_property_boolean(kxerror& error, CallBackBlock*, int32_t codeRef, int32_t property, bool& value) {
@@ -158,7 +164,7 @@ void get_object_property_boolean(kxerror& error, CallBackBlock*, int32_t codeRef
 
 void set_object_property_boolean(kxerror& error, CallBackBlock*, int32_t codeRef, int32_t property, bool value) {
   kx_ext_props_call(error, "set_object_property_boolean", "pExtProps->setObjectProperty",
-            [&](IExtendedProps& p) { return p.SetObjectProperty(codeRef, property, value ? true : false); });
+            [&](IExtendedProps& p) { return p.setObjectProperty(codeRef, property, value ? true : false); });
 }
 
 void kx_set_object_property_boolean20(kxerror& error, int32_t codeRef, bool value) {

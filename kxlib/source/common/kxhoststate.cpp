@@ -43,7 +43,7 @@ const int16_t kCodes[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 19, 2
 const int16_t kFullCodes[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 19, 20,
                               22, 23, 24, 27, 28, 33, 29, 30, 31, 1,  2,  18, 32};
 
-int32_t PointCount() { return JD_GetToolPointCount(Cb()); }
+int32_t PointCount() { return gSDK ? gSDK->GetToolPointCount() : -1; }
 
 void SetHelp(const TXString& mode, const TXString& description) {
   if (gSDK) gSDK->SetToolHelpText(mode, description);
@@ -129,7 +129,9 @@ KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t
   if (gSDK) {
     if (mode >= 0 && mode <= 2) {
       kx_resource_conflict_env env;
-      env.name = name;
+      // The caller's name is the new name of the rule: with mode 2 a
+      // conflicting entry is imported under it.
+      env.new_name = name;
       env.mode = mode;
       imported = gSDK->ImportResourceFromList(list, index, &kx_resource_conflict_callback, &env);
     } else {
@@ -257,11 +259,11 @@ bool kx_is_class_index_valid(int32_t index) { return index >= 0 && JD_IsValidCla
 
 void kx_get_preset_class_name(TXString& out) {
   out.Clear();
-  if (gSDK) JD_GetClassName(Cb(), gSDK->GetPresetClassA(), out);
+  if (gSDK) gSDK->GetClassName(gSDK->GetPresetClassA(), out);
 }
 void kx_get_preset_class_name_b(TXString& out) {
   out.Clear();
-  if (gSDK) JD_GetClassName(Cb(), gSDK->GetPresetClassB(), out);
+  if (gSDK) gSDK->GetClassName(gSDK->GetPresetClassB(), out);
 }
 
 void kx_set_active_layer_if_other(KDObjectHandle layer) {

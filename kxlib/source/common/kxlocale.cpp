@@ -2,6 +2,7 @@
 #include "kx/kxlocale.h"
 
 #include "kx/kxdebug.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 
 #include "HostFiling.h"
 #include "HostQuery.h"
@@ -51,10 +52,10 @@ char16_t kx_get_thousands_separator() {
 void kx_name_undo_event(const TXString& name) {
   TXString cut = name;
   if (cut.GetLength() > 28) cut.Truncate(28);
-  JD_NameUndoEvent(gHostCallBack, cut);
+  if (gSDK) gSDK->NameUndoEvent(cut);
 }
 void kx_begin_undo_text(const TXString& name) {
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  if (gSDK) gSDK->BeginUndoEvent(21);
   kx_name_undo_event(name);
 }
 void kx_begin_undo(int32_t fileCode, int32_t index) {
@@ -72,11 +73,11 @@ void kx_begin_undo_by_name(const TXString& file, const TXString& key) {
   kx_get_string(gHostCallBack, name, file, key);
   kx_begin_undo_text(name);
 }
-bool kx_end_undo() { return gSDK && JD_EndUndoEvent(gHostCallBack); }
+bool kx_end_undo() { return gSDK && gSDK->EndUndoEvent(); }
 
 void kx_get_text_block_text(KDObjectHandle h, TXString& out) {
   out.Clear();
-  if (h && gSDK && gSDK->GetObjectType(h) == 10) gSDK->GetTextString(out, h);
+  if (h && YDFC::YDObjects::YDTextBlockObj::IsTextBlockObject(h)) out = YDFC::YDObjects::YDTextBlockObj(h).GetText();
 }
 void kx_get_text_block_text(CallBackBlock*, KDObjectHandle h, TXString& out) { kx_get_text_block_text(h, out); }
 
@@ -145,10 +146,8 @@ int16_t& kx_debug_file_switch() {
 
 void kx_write_debug_line(const TXString& text) {
   if (text.IsEmpty()) return;
-  // The files live in the KX debug folder (the "KXDiagnostics"/"DebugFolder"
-  // setting, "c:\\kx_scripts_temp" without it).
-  TXString path;
-  kx_debug_file(TXString(kx_debug_file_switch() == 1 ? "dlgdebug.txt" : "pidebug.txt"), path);
+  const TXString path(kx_debug_file_switch() == 1 ? "c:\\kx_scripts_temp\\dlgdebug.txt"
+                                                 : "c:\\kx_scripts_temp\\pidebug.txt");
   auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   auto out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
   if (!file || !out) return;

@@ -5,6 +5,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ModuleLink.h"
 #include "ydfc/objects/YDObjectIterator.h"
 #include "kx/kxhostvars.h"
@@ -16,7 +17,10 @@ namespace {
 
 constexpr int16_t kGroup = 11, kSymbolInstance = 15, kSymbolDefinition = 16, kKept90 = 90;
 constexpr int16_t kUserData = 76, kCounted81 = 81, kPlugin = 86;
-// The host keeps its solids as type 84 (the unite routine counts them so).
+// Solids are type 84. The merge of solids and the solid union that unites
+// a container's solids give the type differently (25 and 84); the union
+// does the uniting, and 25 is the host's 3D polygon: counting those would
+// start a union of solids that are not there and leave two solids apart.
 constexpr int16_t kSolid = 84;
 constexpr int16_t kClearUndoMode = 21;
 // Far outside any drawing.
@@ -82,6 +86,9 @@ void kx_delete_group_members(KDObjectHandle container, bool withUndo) {
     Delete(m, withUndo, true);
   }
 }
+void kx_delete_group_members(CallBackBlock*, KDObjectHandle container, bool withUndo) {
+  kx_delete_group_members(container, withUndo);
+}
 
 void kx_delete_members_keep(KDObjectHandle& container, KDObjectHandle keep, bool withUndo) {
   for (KDObjectHandle m : Members(container)) {
@@ -110,7 +117,7 @@ void kx_move_members(KDObjectHandle container, double dx, double dy, bool skip) 
   for (KDObjectHandle m : Members(container)) {
     if (TypeOf(m) == 0) continue;
     JD_MoveObject(gHostCallBack, m, dx, dy);
-    JD_ResetObject(gHostCallBack, m);
+    gSDK->ResetObject(m);
   }
 }
 
@@ -124,7 +131,7 @@ void kx_set_object_name_parts(KDObjectHandle object, const TXString& first, cons
   if (!object) return;
   TXString name = first;
   name += second;
-  JD_SetObjectName(gHostCallBack, object, name);
+  if (gSDK) gSDK->SetObjectName(object, name);
 }
 
 void kx_rgb16_to_rgb8(RGBColor& color) {
@@ -149,7 +156,7 @@ int16_t kx_swap_black_white(int16_t* index) {
 void kx_clear_plugin_object(KDObjectHandle container, bool withUndo) {
   if (!container || !gSDK) return;
   KDObjectHandle profile =
-      TypeOf(container) == kPlugin ? JD_GetCustomObjectProfileGroup(gHostCallBack, container) : nullptr;
+      TypeOf(container) == kPlugin ? YDFC::YDObjects::YDParametricObj(container).GetProfileGroup() : nullptr;
   const bool ownEvent = withUndo && !gSDK->IsUndoEventOpen();
   if (ownEvent) gSDK->BeginUndoEvent(kClearUndoMode);
   for (KDObjectHandle m : Members(container)) {
@@ -286,7 +293,7 @@ KDObjectHandle kx_find_text_member(KDObjectHandle object) {
 
 void kx_color_index_to_rgb(int16_t index, RGBColor& out) {
   if (gSDK && gSDK->GetDrawingHeader()) {
-    JD_ColorIndexToRGB(gHostCallBack, index, &out);
+    gSDK->ColorIndexToRGB(index, out);
     return;
   }
   const uint16_t v = index == 256 ? 0xFFFF : 0;

@@ -26,11 +26,12 @@ TXString& InvisibleClassName() {
 // Steps 1 and 2 of the invisible class: the class when it is there.
 int32_t ExistingInvisibleClass() {
   kx_load_invisible_class_name();
-  const int32_t index = JD_FindClassIndex(gHostCallBack, InvisibleClassName());
+  const int32_t index = gSDK ? gSDK->GetClassIndexByName(InvisibleClassName()) : -1;
   return index > 0 ? index : 0;
 }
-// The host makes a class when asked for one by a name it does not know.
-int32_t MakeClass() { return JD_GetClassByName(gHostCallBack, InvisibleClassName()); }
+// The new class, made active by its creation.
+int32_t MakeClass() { return gSDK ? gSDK->CreateClass(InvisibleClassName()) : -1; }
+int32_t ActiveClass() { return gSDK ? gSDK->GetActiveClass() : 0; }
 
 bool Taken(const TXString& name) { return gSDK && gSDK->GetNamedObject(name) != nullptr; }
 
@@ -101,19 +102,19 @@ bool kx_make_placeholder_name(TXString& out) {
 }
 
 KDObjectHandle kx_create_placeholder_symbol(TXString& name) {
-  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, name);
+  if (!gSDK) return nullptr;
+  KDObjectHandle definition = gSDK->CreateSymbolDefinition(name);
   if (!definition) {
     if (name.IsEmpty()) name = TXString(kKXPlaceholderName);
     const std::string base = name.GetStdString();
     for (int k = 1; k <= 999 && !definition; ++k) {
       TXString candidate(base + "_" + std::to_string(k));
-      definition = JD_CreateSymbolDefinition(gHostCallBack, candidate);
+      definition = gSDK->CreateSymbolDefinition(candidate);
       if (definition) name = candidate;
     }
     if (!definition) return nullptr;
   }
-  if (KDObjectHandle locus = gSDK ? gSDK->CreateLocus(WorldPt{0, 0}) : nullptr)
-    JD_AddObjectToContainer(gHostCallBack, locus, definition);
+  if (KDObjectHandle locus = gSDK->CreateLocus(WorldPt{0, 0})) gSDK->AddObjectToContainer(locus, definition);
   return definition;
 }
 
@@ -182,7 +183,7 @@ void kx_get_invisible_class_name(TXString& out) {
 
 int32_t kx_get_invisible_class() {
   if (int32_t index = ExistingInvisibleClass()) return index;
-  const int32_t active = JD_GetActiveClass(gHostCallBack);
+  const int32_t active = ActiveClass();
   const int32_t index = MakeClass();
   JD_SetActiveClass(gHostCallBack, active);
   if (index >= 0) JD_SetClassVisibility(gHostCallBack, index, false);
@@ -190,7 +191,7 @@ int32_t kx_get_invisible_class() {
 }
 int32_t kx_ensure_invisible_class() {
   if (int32_t index = ExistingInvisibleClass()) return index;
-  const int32_t active = JD_GetActiveClass(gHostCallBack);
+  const int32_t active = ActiveClass();
   const int32_t index = MakeClass();
   if (index > 0) JD_SetClassVisibility(gHostCallBack, index, false);
   JD_SetActiveClass(gHostCallBack, active);
@@ -213,6 +214,5 @@ KDObjectHandle kx_get_annotation_owner(KDObjectHandle object) {
 void kx_hide_invisible_class_in_owner(KDObjectHandle object) {
   KDObjectHandle owner = kx_get_annotation_owner(object);
   if (!owner) return;
-  const int32_t index = kx_ensure_invisible_class();
-  if (index > 0) gSDK->SetViewportClassVisibility(owner, index, -1);
+  gSDK->SetViewportClassVisibility(owner, kx_ensure_invisible_class(), -1);
 }

@@ -105,13 +105,13 @@ namespace {
 
 // An error text inside an opening of a wall is shrunk to the room to the
 // nearer end of the wall, so that it does not spill far over it.
-void FitIntoWall(CallBackBlock* c, KDObjectHandle text, KDObjectHandle container) {
+void FitIntoWall(KDObjectHandle text, KDObjectHandle container) {
   if (!gSDK || !container) return;
   int16_t type = gSDK->GetObjectType(container);
   if (type == 68 || type == 89) return;  // a wall itself holds no opening
   KDObjectHandle opening = (type == 86 || type == 16) ? container : nullptr;
   KDObjectHandle wall = nullptr;
-  for (KDObjectHandle at = JD_GetParentObject(c, container); at; at = JD_GetParentObject(c, at)) {
+  for (KDObjectHandle at = gSDK->GetParentObject(container); at; at = gSDK->GetParentObject(at)) {
     int16_t t = gSDK->GetObjectType(at);
     if (t == 68 || t == 89) {
       wall = at;
@@ -131,8 +131,8 @@ void FitIntoWall(CallBackBlock* c, KDObjectHandle text, KDObjectHandle container
   if (gSDK->GetObjectType(wall) == 89) {
     length = std::fabs(w.GetArc(false).GetArcLength());
   } else {
-    YDFC::Math::YDPoint2D a, b;
-    w.GetEndPoints(a, b);
+    WorldPt a, b;
+    gSDK->GetLineEndpoints(wall, a, b);
     length = std::hypot(b.x - a.x, b.y - a.y);
   }
   if (!(length > 0) || offset < 0) return;
@@ -151,11 +151,10 @@ void FitIntoWall(CallBackBlock* c, KDObjectHandle text, KDObjectHandle container
 
 }  // namespace
 
-void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
-                         KDObjectHandle& out) {
+void kx_place_error_text(const kxerror& error, const WorldPt& position, KDObjectHandle container, KDObjectHandle& out) {
   out = nullptr;
   if (!container || error.is_ok() || !kx_point_is_defined(position)) return;
-  CallBackBlock* c = Cb(cb);
+  CallBackBlock* c = gHostCallBack;
   TXString text;
   error.get_message(text);
   objattrkram14 saved;
@@ -188,14 +187,14 @@ void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt&
     JD_MoveObject(c, h, -width / 2, height / 2);
     if (gSDK) gSDK->SetFillPattern(h, 0);
     out = h;
-    FitIntoWall(c, h, container);
+    FitIntoWall(h, container);
   }
   saved.write_to_document(c);
 }
 
-void kx_create_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
+void kx_create_error_text(const kxerror& error, const WorldPt& position, KDObjectHandle container,
                           KDObjectHandle& out) {
-  kx_place_error_text(cb, error, position, container, out);
+  kx_place_error_text(error, position, container, out);
 }
 
 namespace {

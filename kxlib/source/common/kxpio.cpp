@@ -8,14 +8,14 @@ namespace {
 constexpr int16_t kPluginObjectType = 86;
 }
 
-bool kx_get_pio_name(KDObjectHandle object, TXString& out) {
+bool kx_get_pio_name(CallBackBlock*, KDObjectHandle object, TXString& out) {
   out.Clear();
   if (!object || !gSDK || gSDK->GetObjectType(object) != kPluginObjectType) return false;
   out = YDFC::YDObjects::YDParametricObj(object).GetParametricName();
   return !out.IsEmpty();
 }
 
-bool kx_pio_has_name(KDObjectHandle object, const TXString& name) {
+bool kx_pio_has_name(CallBackBlock* cb, KDObjectHandle object, const TXString& name) {
   TXString own;
-  return kx_get_pio_name(object, own) && own.Equal(name);
+  return kx_get_pio_name(cb, object, own) && own.Equal(name);
 }

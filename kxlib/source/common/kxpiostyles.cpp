@@ -107,7 +107,7 @@ void kx_save_members_to_snapshot(CallBackBlock* cb, KDObjectHandle object) {
   if (group) {
     DeleteTypedMembers(group);
   } else {
-    group = JD_CreateGroup(c);
+    group = gSDK->CreateGroup();
     if (!group) return;
     const OSType tag = MakeOSType("KX9D");
     if (!JD_FindTaggedAuxData(c, group, tag)) JD_NewTaggedAuxData(c, group, tag, kSnapshotBlockSize);

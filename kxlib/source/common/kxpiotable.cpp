@@ -1,6 +1,7 @@
 // The KX object ids of the parametric objects KX code knows, and what hangs
 // on them: names, creation, identity tests and format look-ups.
 #include "kx/kxpiotable.h"
+#include "kx/kxprofilesymbols.h"
 
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,7 @@ void kx_get_pio_universal_name(int32_t id, TXString& out) {
 
 void kx_get_pio_universal_name_of(int32_t id, TXString& out) { kx_get_pio_universal_name(id, out); }
 
-void kx_get_kx_pio_universal_name(int32_t id, TXString& out) {
+void kx_get_kx_pio_universal_name(CallBackBlock*, int32_t id, TXString& out) {
   out.Clear();
   if (id > 0) kx_get_pio_universal_name(id, out);
 }
@@ -105,7 +106,7 @@ KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatri
     YDFC::Math::HostMatrixSetIdentityAll(identity);
     return JD_CreateCustomObjectWithMatrix(gHostCallBack, universalName, identity);
   }
-  return JD_CreateCustomObject(gHostCallBack, universalName, WorldPt{0, 0}, 0.0);
+  return kx_place_symbol_instance(gHostCallBack, universalName, WorldPt{0, 0}, 0.0, false);
 }
 
 KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix) {
@@ -145,24 +146,24 @@ KDObjectHandle kx_create_pio_at_origin(int32_t id) {
   return kx_create_pio_at_origin_by_name(name, false);
 }
 
-bool kx_is_kx_pio(KDObjectHandle object, int32_t id) {
+bool kx_is_kx_pio(CallBackBlock* cb, KDObjectHandle object, int32_t id) {
   if (!object || id < 1) return false;
   TXString name;
   kx_get_pio_universal_name(id, name);
-  return kx_pio_has_name(object, name);
+  return kx_pio_has_name(cb, object, name);
 }
 
-bool kx_is_kx_pio_1(KDObjectHandle object) { return kx_is_kx_pio(object, 1); }
-bool kx_is_kx_pio_2(KDObjectHandle object) { return kx_is_kx_pio(object, 2); }
+bool kx_is_kx_pio_1(CallBackBlock* cb, KDObjectHandle object) { return kx_is_kx_pio(cb, object, 1); }
+bool kx_is_kx_pio_2(CallBackBlock* cb, KDObjectHandle object) { return kx_is_kx_pio(cb, object, 2); }
 
-void kx_reselect_pios_named(const TXString& name, KDObjectHandle root) {
+void kx_reselect_pios_named(CallBackBlock* cb, const TXString& name, KDObjectHandle root) {
   if (!root || !gSDK) return;
-  if (kx_pio_has_name(root, name)) {
-    gSDK->SetObjectSelected(root, JD_IsObjectSelected(gHostCallBack, root));
+  if (kx_pio_has_name(cb, root, name)) {
+    gSDK->SetObjectSelectionState(root, gSDK->IsObjectSelected(root));
     return;
   }
   for (KDObjectHandle h = gSDK->GetFirstMemberObject(root); h; h = gSDK->GetNextObject(h))
-    kx_reselect_pios_named(name, h);
+    kx_reselect_pios_named(cb, name, h);
 }
 
 bool kx_find_parametric_record(CallBackBlock* cb, KDObjectHandle object, KDObjectHandle& record,

@@ -153,13 +153,12 @@ void symbol_in_profile_group_kopieren(kxerror& error, KDObjectHandle pio, const 
     error.add_param(int32_t(type));
     return;
   }
-  CallBackBlock* cb = gHostCallBack;
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(cb, pio);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(pio);
   for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m;) {
     KDObjectHandle next = gSDK->GetNextObject(m);
     if (TypeOf(m) == kSymbolType && gSDK->GetObjectDefinition(m)) {
       if (DefinitionName(m).Equal(symbol)) return;
-      if (deleteOthers) JD_DeleteObject(cb, m, false);
+      if (deleteOthers) gSDK->DeleteObject(m, false);
     }
     m = next;
   }
@@ -171,8 +170,7 @@ void symbol_in_profile_group_kopieren(kxerror& error, KDObjectHandle pio, const 
     error.add_param("NULL");
     return;
   }
-  // The host places an instance of a definition by the definition's name.
-  KDObjectHandle instance = JD_Routine107(cb, symbol, WorldPt{}, 0);
+  KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(definition, WorldPt{}, 0);
   if (!instance) {
     error.set(TXString(kKXErrors), int16_t(29));
     error.add_param(kCopyRoutine);
@@ -180,11 +178,8 @@ void symbol_in_profile_group_kopieren(kxerror& error, KDObjectHandle pio, const 
   }
   if (!symbol.IsEmpty()) kx_set_profile_symbol_label(instance, symbol);
   if (group) {
-    JD_AddObjectToContainer(cb, instance, group);
-  } else if (!JD_SetCustomObjectProfileGroup(cb, pio, instance)) {
-    // The instance the host would not take goes again: left where it was
-    // made, it would be drawn with the object.
-    if (gSDK) gSDK->DeleteObject(instance, false);
+    gSDK->AddObjectToContainer(instance, group);
+  } else if (!gSDK->SetCustomObjectProfileGroup(pio, instance)) {
     error.set(TXString(kKXErrors), int16_t(28));
     error.add_param(kCopyRoutine);
     error.add_param("<Return value of SetCustomObjectProfileGroup>");
@@ -194,18 +189,18 @@ void symbol_in_profile_group_kopieren(kxerror& error, KDObjectHandle pio, const 
 
 KDObjectHandle kx_find_labelled_symbol(KDObjectHandle pio, const TXString& label) {
   if (label.IsEmpty() || !pio || !gSDK) return nullptr;
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, pio);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(pio);
   if (!group) return nullptr;
   for (KDObjectHandle h = group; h; h = gSDK->GetNextObject(h))
     if (KDObjectHandle found = kx_find_symbol_by_label(h, label)) return found;
   return nullptr;
 }
 
-KDObjectHandle kx_place_symbol_instance(CallBackBlock* cb, const TXString& symbol, const WorldPt& location,
-                                        double rotation, bool) {
+KDObjectHandle kx_place_symbol_instance(CallBackBlock*, const TXString& symbol, const WorldPt& location,
+                                        double rotation, bool flag) {
   if (!gSDK) return nullptr;
   ISDK* saved = gSDK;
-  KDObjectHandle h = JD_Routine107(cb ? cb : gHostCallBack, symbol, location, rotation);
+  KDObjectHandle h = gSDK->CreateSymbolInstance(symbol, location, rotation, flag);
   if (!gSDK) gSDK = saved;
   return h;
 }

@@ -20,11 +20,7 @@ void kx_set_debug_sink(kx_debug_sink sink, void* context) {
   gSinkContext = sink ? context : nullptr;
 }
 
-void kx_debug_folder(TXString& out) {
-  out.Clear();
-  if (gSDK) gSDK->GetSavedSetting(TXString("KXDiagnostics"), TXString("DebugFolder"), out);
-  if (out.IsEmpty()) out = "c:\\kx_scripts_temp";
-}
+void kx_debug_folder(TXString& out) { out = "c:\\kx_scripts_temp"; }
 
 void kx_debug_file(const TXString& fileName, TXString& out) {
   kx_debug_folder(out);

@@ -117,7 +117,7 @@ void kx_describe_handle(KDObjectHandle object, TXString& out) {
   kx_format_with(out, T("Handle = %0ld (hex %0lX), Type = <%s> (%d)"), low, low, typeName, int32_t(type));
   TXString extra, name;
   if (gSDK && type == kTextType) gSDK->GetTextObjectString(object, extra);
-  if (type == kPluginObjectType) kx_get_pio_name(object, extra);
+  if (type == kPluginObjectType) kx_get_pio_name(gHostCallBack, object, extra);
   if (gSDK) gSDK->GetObjectName(object, name);
   if (!name.IsEmpty()) extra += TXString("<") + name + TXString(">");
   extra.Truncate(kExtraTextLimit);

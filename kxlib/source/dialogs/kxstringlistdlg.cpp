@@ -1,5 +1,8 @@
 #include "kx/kxstringlistdlg.h"
 
+#include <algorithm>
+#include <string>
+
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostServices.h"
@@ -11,10 +14,13 @@
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
 lm_str_array_dlg::lm_str_array_dlg(const TXStringArray* list, const TXString& title) : m_list(list), m_title(title) {
+  // The services summary of the layout dialog gives a definition a resource
+  // file ("MiscUtilityDialogsKX") beside the layout; the dialog definition
+  // itself, which owns the thing, keeps seven texts and none of them is a
+  // resource file, so the layout name alone defines this dialog. Neither is
+  // a saved-settings category or name: the dialog keeps no saved settings.
   kx_dlg_def def;
   def.set_layout(TXString("KXStringArrayTestDlg"));
-  def.set_settings_category(TXString("MiscUtilityDialogsKX"));
-  def.set_settings_name(TXString("KXStringArrayTestDlg"));
   set_definition(def);
 }
 
@@ -88,8 +94,9 @@ bool EmptyFile(const TXString& path) {
   return true;
 }
 
-// Lines of at most 698 bytes, each with its line break; false when the file
-// cannot be opened.
+// The lines as a C line reader of a 699-byte buffer gives them: each with
+// its own line break, a longer line in pieces of at most 698 bytes, a last
+// line without a break as it is; false when the file cannot be opened.
 bool ReadLines(const TXString& path, TXStringArray& lines) {
   auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   auto in = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
@@ -98,18 +105,19 @@ bool ReadLines(const TXString& path, TXStringArray& lines) {
   bool exists = false;
   file->ExistsOnDisk(exists);
   if (!exists || in->OpenRead(file.Get(), false) != 0) return false;
-  TXString line;
-  while (in->ReadStringLine(line) == 0) {
-    std::string bytes = line.GetStdString() + "\n";
-    // A longer line comes in pieces, as a reader of 699-byte buffers gives it.
-    while (!bytes.empty()) {
-      const size_t n = std::min<size_t>(bytes.size(), 698);
-      lines.Append(TXString(bytes.substr(0, n).c_str()));
-      bytes.erase(0, n);
-    }
-    line.Clear();
-  }
+  TXString text;
+  const bool read = in->ReadText(text) == 0;
   in->Close();
+  if (!read) return false;
+  const std::string bytes = text.GetStdString();
+  constexpr size_t kRead = 698;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find('\n', at);
+    const size_t stop = end == std::string::npos ? bytes.size() : end + 1;
+    const size_t n = std::min(stop - at, kRead);
+    lines.Append(TXString(bytes.substr(at, n).c_str()));
+    at += n;
+  }
   return true;
 }
 
@@ -117,8 +125,7 @@ bool ReadLines(const TXString& path, TXStringArray& lines) {
 
 bool kx_show_dialog_debug_log(CallBackBlock* cb, void* record, const kx_dump_options* options,
                               const TXString& title) {
-  TXString path;
-  kx_debug_file(TXString("dlgdebug.txt"), path);
+  const TXString path("c:\\kx_scripts_temp\\dlgdebug.txt");
   EmptyFile(path);
   {
     int16_t& word = kx_debug_file_switch();

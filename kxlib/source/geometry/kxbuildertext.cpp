@@ -137,7 +137,7 @@ KDObjectHandle pio_erzeugen_par::add_error_text(CallBackBlock* cb, KDObjectHandl
                                                 kxerror shown) {
   if (!container || kx_is_undefined(x) || kx_is_undefined(y) || shown.is_ok()) return nullptr;
   KDObjectHandle h = nullptr;
-  kx_create_error_text(cb, shown, to_host_point(x, y), container, h);
+  kx_create_error_text(shown, to_host_point(x, y), container, h);
   return h;
 }
 
@@ -174,7 +174,7 @@ kxerror fehlerobjekt_2d_erzeugen(CallBackBlock* cb, pio_erzeugen_par& b, double 
     lineB = b.add_line(cb, container, centreX - hw, hh, centreX + hw, -hh, result);
   }
   KDObjectHandle text = nullptr;
-  if (shown.failed()) kx_create_error_text(cb, shown, b.to_host_point(0, 0), container, text);
+  if (shown.failed()) kx_create_error_text(shown, b.to_host_point(0, 0), container, text);
   if (text && frame && gSDK) {
     WorldRect tb = EmptyBounds(), fb = EmptyBounds();
     gSDK->GetObjectBounds(text, tb);

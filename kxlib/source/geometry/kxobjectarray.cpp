@@ -65,7 +65,7 @@ int kx_object_array::index_of(KDObjectHandle h) const {
 void kx_object_array::Collect(KDObjectHandle h, CallBackBlock*, void* env) {
   auto* list = static_cast<kx_object_array*>(env);
   if (!h || !list || list->m_collection.failed()) return;
-  if (list->m_kind >= 1 && !kx_is_kx_pio(h, list->m_kind)) return;
+  if (list->m_kind >= 1 && !kx_is_kx_pio(gHostCallBack, h, list->m_kind)) return;
   kxerror fresh;
   list->add_object(fresh, h);
   list->m_collection = fresh;

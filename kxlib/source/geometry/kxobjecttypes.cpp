@@ -309,10 +309,10 @@ int16_t kx_get_object_type_and_subtype_ex(CallBackBlock* ctx, KDObjectHandle obj
   const int16_t type = kx_get_object_type_and_subtype(ctx, object, subtype);
   if (type != 86 || !kxId) return type;
   TXString name;
-  if (!kx_get_pio_name(object, name)) return type;
+  if (!kx_get_pio_name(gHostCallBack, object, name)) return type;
   for (int32_t id = 1; id <= kKXPioIdCount; ++id) {
     TXString universal;
-    kx_get_kx_pio_universal_name(id, universal);
+    kx_get_kx_pio_universal_name(gHostCallBack, id, universal);
     if (universal.Equal(name)) {
       subtype = int16_t(id);
       break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -28,14 +29,14 @@ WorldPt Pt(double x, double y) {
 
 WorldPt Add(const WorldPt& a, const WorldPt& b) { return Pt(a.x + b.x, a.y + b.y); }
 
-// Sets the drawing mode for its lifetime and puts the one read before back,
-// also when the drawing leaves by an exception.
+// Reads the drawing mode, sets the given one (when one is given) for its
+// lifetime and puts the one read back, also when the drawing leaves by an
+// exception.
 class ModeScope {
  public:
-  ModeScope(CallBackBlock* cb, int16_t mode) : fActive(mode != kx_feedback_mode_current) {
-    if (!fActive) return;
-    fHeld = kx_get_preference_short(cb, kDrawingMode);
-    kx_set_host_variable_short(gHostCallBack, kDrawingMode, mode, true);
+  ModeScope(CallBackBlock* cb, int16_t mode)
+      : fActive(mode != kx_feedback_mode_current), fHeld(kx_get_preference_short(cb, kDrawingMode)) {
+    if (fActive) kx_set_host_variable_short(gHostCallBack, kDrawingMode, mode, true);
   }
   ~ModeScope() {
     if (fActive) kx_set_host_variable_short(gHostCallBack, kDrawingMode, fHeld, true);
@@ -45,7 +46,7 @@ class ModeScope {
 
  private:
   bool fActive;
-  int16_t fHeld = kx_feedback_mode_current;
+  int16_t fHeld;
 };
 
 bool PlanRotated() {
@@ -283,7 +284,9 @@ void kx_draw_feedback_arc_in_rect(CallBackBlock* cb, const WorldRect& rect, doub
 }
 
 void kx_draw_feedback_ellipse(CallBackBlock* cb, const WorldPt& centre, double halfX, double halfY, bool mode3) {
-  ModeScope scope(cb, mode3 ? kx_feedback_mode_tool : kx_feedback_mode_current);
+  // Only the mode-3 form reads and sets the drawing mode.
+  std::optional<ModeScope> scope;
+  if (mode3) scope.emplace(cb, kx_feedback_mode_tool);
   WorldRect r;
   r.top = centre.y + halfY;
   r.left = centre.x - halfX;

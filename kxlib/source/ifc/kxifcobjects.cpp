@@ -260,7 +260,7 @@ kxerror delete_ifc_data_if_object_has_no_custom_psets(kxerror& error, KDObjectHa
     error.set_kx_error_55(routine, TXString("h"));
     return error;
   }
-  if (kx_pio_has_name(object, TXString("Stairs KX"))) return error;
+  if (kx_pio_has_name(gHostCallBack, object, TXString("Stairs KX"))) return error;
   ServiceHold hold;
   IIFCSupport* ifc = hold.ifc;
   if (!ifc) {
@@ -268,15 +268,15 @@ kxerror delete_ifc_data_if_object_has_no_custom_psets(kxerror& error, KDObjectHa
     return error;
   }
   TXString entity;
-  if (ifc->IFC_GetIFCEntity(object, entity) != 0 || entity.IsEmpty()) return error;
+  if (ifc->IFC_GetEntity(object, entity) != 0 || entity.IsEmpty()) return error;
   int16_t count = 0;
-  if (ifc->IFC_GetNumAttachedPsets(object, count) != 0) return error;
+  if (ifc->IFC_GetNumPsets(object, count) != 0) return error;
   if (count > 0) {
     int32_t custom = 0;
     std::vector<TXString> standard;
     for (int16_t i = 1; i <= count; ++i) {
       TXString name;
-      ifc->IFC_GetAttachedPsetName(object, i, name);
+      ifc->IFC_GetPsetName(object, i, name);
       bool isCustom = false;
       if (ifc->IFC_IsCustomPset(name, isCustom) != 0) continue;
       if (isCustom)

@@ -675,14 +675,14 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     if (answer == 0) value = v != 0;
     return answer;
   }
-  int32_t SetObjectProperty(int32_t codeRef, int32_t property, double value) override {
+  int32_t setObjectProperty(int32_t codeRef, int32_t property, double value) override {
     std::map<std::pair<int32_t, int32_t>, double>* values = PropertyValues(codeRef);
     if (!values) return 1;
     (*values)[{codeRef, property}] = value;
     return 0;
   }
-  int32_t SetObjectProperty(int32_t codeRef, int32_t property, bool value) override {
-    return SetObjectProperty(codeRef, property, value ? 1.0 : 0.0);
+  int32_t setObjectProperty(int32_t codeRef, int32_t property, bool value) override {
+    return setObjectProperty(codeRef, property, value ? 1.0 : 0.0);
   }
   // A type index is the number the service gives the type's extension.
   int32_t GetObjectTypeIndex(const TXString& universalName, int32_t& index) override {

@@ -87,7 +87,7 @@ class CLayerviewport_EventSink : public YCOMImpl<Yardlow::Extension::IParametric
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IExtendedProps, &out) == 0) props = static_cast<IExtendedProps*>(out);
     if (props) {
-      props->SetObjectProperty(type, 8, true);
+      props->setObjectProperty(type, 8, true);
       CWidgetsEditProvider widgets(props, type, -1);
       for (const PaletteRow& row : kPalette) {
         if (row.parameter)

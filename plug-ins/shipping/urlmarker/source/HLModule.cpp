@@ -213,7 +213,7 @@ class CObj_EventSink : public YDParametric_EventSink {
     button_record r;
     SetDefaults(r);
     TXString name;
-    kx_get_pio_name(o, name);
+    kx_get_pio_name(gHostCallBack, o, name);
     error_holder holder;
     EditObjects(gHostCallBack, o, &r, &holder);
   }
