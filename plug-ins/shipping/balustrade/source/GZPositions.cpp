@@ -1096,8 +1096,6 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
     if (path.closed) poly.AddVertex(YDPoint2D(path.pts[0]));
   }
   poly.SetClosed(false);
-  const double whole = poly.GetLength();
-  const WorldPt& end = path.closed ? path.pts[0] : path.pts.back();
   std::vector<double> along(n, 0);
   for (size_t i = 1; i < n; ++i) along[i] = poly.GetLengthToPoint(YDPoint2D(path.pts[i]), 1e-6);
   for (int j = 0; j < list.count(); ++j) {
@@ -1105,9 +1103,6 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
     if (p.m_align_post_angle != 0 || p.m_versatz_position == 0) continue;
     const YDPoint2D at(p.m_position_pkt);
     const double r = poly.GetLengthToPoint(at, 1e-6);
-    // A point on no edge is answered the whole length, which only the end
-    // of the walk has a right to.
-    if (r == whole && !at.IsNear(YDPoint2D(end), 1e-6)) continue;
     YDPoint2D shifted;
     if (r < 0 || r + p.m_versatz_position < 0 || !poly.PointAtDistance(r + p.m_versatz_position, shifted)) continue;
     size_t k = 0;

@@ -334,7 +334,7 @@ void CThreadleNodeTool_EventSink::InsertClick() {
   if (KDObjectHandle source = NodeOfResource(resource)) {
     KDObjectHandle copy = gSDK->DuplicateObject(source);
     if (copy) {
-      double scale = 1;
+      double scale = 0;  // preset as the host's layer scale asks
       gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
       gSDK->AddObjectToContainer(copy, gSDK->GetCurrentContainer());
       gSDK->RecordNewObjectForUndo(copy);
