@@ -479,7 +479,11 @@ void kxse::read_key_line(const TXString& line, kxerror& err) {
       kx_read_key_ulong(key, TXString("Wert Nullen"), value, m_nullen_ind))
     return;
   if (kx_string_equal(key, TXString("Einheit anzeigen"))) {
-    // Only J, Y, j and y switch the mark on; anything else (N, 0) off.
+    // The stamp-unit section's own rule: J, Y, j and y switch the mark on and
+    // anything else, "N" and "0" included, switches it off. The settings-line
+    // reader `kx_read_key_bool` leaves its flag unchanged for "0", so the
+    // section's description of its key wins over that reader here and the
+    // key is read in place.
     const char16_t c = value.IsEmpty() ? char16_t(0) : value.GetAt(size_t(0));
     m_show_unit = (c == u'J' || c == u'Y' || c == u'j' || c == u'y') ? 1 : 0;
     return;
