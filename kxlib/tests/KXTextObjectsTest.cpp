@@ -82,6 +82,35 @@ TEST(KXComplexString, LimitRunsAndReplacement) {
   shrink.append_text(TXString("z"));
   EXPECT_EQ(shrink.flag_at(2), 0);
   EXPECT_EQ(shrink.run_count(), 1);
+  // A range that runs past the old end keeps the inserted parts whole; a gap
+  // before them is padded with plain NULs; a negative count replaces nothing.
+  struct Replacement {
+    const char* before;
+    int32_t position, count;
+    const char *plain, *superscript;
+    std::u16string after;
+    const char* flags;
+  };
+  const Replacement replacements[] = {
+      {"ab", 4, 0, "X", "", std::u16string(u"ab\0\0X", 5), "00000"},
+      {"ab", 1, 5, "XY", "", u"aXY", "000"},
+      {"abcd", 2, -1, "X", "2", u"abX2cd", "000100"},
+      {"ab", 1999, 0, "X", "", u"ab", "00"},  // the padded text would reach 2000 units
+  };
+  for (const Replacement& r : replacements) {
+    se_complex_string t(TXString(r.before));
+    se_string by;
+    by.set(TXString(r.plain), TXString(r.superscript));
+    t.ersetzen_an_position_und_laenge(r.position, r.count, &by);
+    std::u16string got;
+    std::string flags;
+    for (int32_t i = 0; i < t.length(); ++i) {
+      got += t.text().GetAt(int64_t(i));
+      flags += char('0' + t.flag_at(i));
+    }
+    EXPECT_EQ(got, r.after) << r.before << " " << r.position << " " << r.count;
+    EXPECT_EQ(flags, r.flags) << r.before << " " << r.position << " " << r.count;
+  }
   // One that would reach 2000 units changes nothing.
   se_complex_string near(TXString(std::string(1999, 'q')));
   se_string more;
