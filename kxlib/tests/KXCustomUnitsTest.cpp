@@ -350,6 +350,22 @@ TEST_F(KXCustomUnitsTest, CacheBlockLayout) {
   block[8] = 200;
   ASSERT_TRUE(back.from_block(block, kx_custom_units_block_size));
   EXPECT_EQ(back.count(), 33);
+  EXPECT_TRUE(back.error().is_ok());  // the marked list's error was clear
+
+  // The list's error object lies at 2060 as it is in memory, and comes back.
+  kxse_array failing;
+  bool unitsFileFailed = false;
+  ASSERT_TRUE(failing.load(cb(), unitsFileFailed).failed());  // nothing stored
+  failing.to_block(block);
+  EXPECT_EQ(std::memcmp(block + 2060, &failing.error(), 72), 0);
+  ASSERT_TRUE(back.from_block(block, kx_custom_units_block_size));
+  EXPECT_TRUE(back.error().failed());
+  EXPECT_TRUE(back.error().equals(&failing.error()));
+  EXPECT_EQ(Describe(back.error()), Describe(failing.error()));
+  // A parameter count past the twelve places in a block is held to them.
+  block[2060 + 52] = 200;
+  ASSERT_TRUE(back.from_block(block, kx_custom_units_block_size));
+  EXPECT_EQ(back.error().params().count(), 12);
 }
 
 // Loading tries the cache, the record format, the drawing header, the

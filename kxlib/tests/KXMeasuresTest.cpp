@@ -4,6 +4,7 @@
 
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxcoord.h"
 #include "kx/kxmeasures.h"
 #include "kx/kxstampunit.h"
 
@@ -57,6 +58,12 @@ TEST_F(KXMeasuresTest, AreasLengthsAndVolumes) {
   EXPECT_DOUBLE_EQ(l.get_custom_value(), 1000);
   l.set_length(cb(), 2500, &m);
   EXPECT_DOUBLE_EQ(l.get_custom_value(), 2.5);
+  // The document value comes from a length set as millimetres, to the last bit.
+  KXXCoord asMillimetres;
+  asMillimetres.set_from_document_mm(cb(), 123.456);
+  l.set_length(cb(), 123.456, &mm);
+  EXPECT_EQ(l.get_document_value(), asMillimetres.to_document_units(cb()));
+  EXPECT_EQ(l.get_custom_value(), asMillimetres.to_document_units(cb()));
   EXPECT_EQ(l.set_length(cb(), -9876, &m), -9876);
   EXPECT_EQ(l.get_document_value(), -9876);
 

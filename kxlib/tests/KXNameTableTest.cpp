@@ -1,6 +1,8 @@
 // Name tables: entries, packing into dummy objects, reading them back and
 // the table's data group on a container.
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "KXTest.h"
 #include "HostRoutines.h"
@@ -93,12 +95,24 @@ TEST_F(KXNameTableTest, EntriesAreUniqueAndBounded) {
   EXPECT_EQ(table->m_anzahl, kKXNameTableCapacity);
 
   table->m_zaehler = 4;
+  table->m_anzahl = 2;  // the places behind the count are emptied too
   table->reset_entries();
   EXPECT_EQ(table->m_anzahl, 0);
-  EXPECT_EQ(table->m_art[0], 255);
   EXPECT_EQ(table->m_zaehler, 4);
+  for (int32_t i = 0; i < kKXNameTableCapacity; ++i)
+    ASSERT_TRUE(table->m_art[i] == 255 && table->m_wert[i] == 0 && table->m_wert_aktuell[i] == 0) << i;
   table->reset();
   EXPECT_EQ(table->m_zaehler, 0);
+
+  // A new table: every place kind 255 and values 0, whatever the memory held.
+  alignas(kx_named_objects) unsigned char storage[sizeof(kx_named_objects)];
+  std::memset(storage, 0x5A, sizeof storage);
+  auto* fresh = new (storage) kx_named_objects;
+  EXPECT_EQ(fresh->m_anzahl, 0);
+  EXPECT_EQ(fresh->m_zaehler, 0);
+  for (int32_t i = 0; i < kKXNameTableCapacity; ++i)
+    ASSERT_TRUE(fresh->m_art[i] == 255 && fresh->m_wert[i] == 0 && fresh->m_wert_aktuell[i] == 0) << i;
+  fresh->~kx_named_objects();
 }
 
 TEST_F(KXNameTableTest, DummiesCarryTheResourcesAndReadBack) {
@@ -143,6 +157,27 @@ TEST_F(KXNameTableTest, DummiesCarryTheResourcesAndReadBack) {
   table->create_objects(container, true, e);
   EXPECT_EQ(DataGroups(container).size(), 1u);
   EXPECT_NE(DataGroups(container)[0], groups[0]);
+
+  // A texture goes through the texture reference of part 3 both ways.
+  const size_t sets = host.Log().Count("ISDK::SetTextureRef"), gets = host.Log().Count("ISDK::GetTextureRef");
+  kx_named_objects textured;
+  textured.add_entry(4, 9, 0, e);
+  KDObjectHandle other = Container();
+  textured.create_objects(other, false, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(host.Log().Count("ISDK::SetTextureRef"), sets + 1);
+  kx_named_objects texturedBack;
+  texturedBack.collect(other, e);
+  ASSERT_EQ(texturedBack.m_anzahl, 1);
+  EXPECT_EQ(texturedBack.m_wert_aktuell[0], 9);
+  EXPECT_EQ(host.Log().Count("ISDK::GetTextureRef"), gets + 2);  // settled on writing, read back
+
+  // A dummy the host does not make is an error, not a silent stop.
+  host.SDK().On<YDFC::SDKOps::Create3DPolygon>([]() -> KDObjectHandle { return nullptr; });
+  kxerror refused;
+  textured.create_objects(Container(), false, refused);
+  EXPECT_EQ(Describe(refused),
+            std::string(kKXErrors) + "|54|kx_name_table_ft12::create_object_from_name_table_info|neues_objekt");
 }
 
 TEST_F(KXNameTableTest, TextureTextAndVariableDummies) {
@@ -204,6 +239,9 @@ TEST_F(KXNameTableTest, OnlyVariableEntriesMakeAnEmptyGroup) {
 
   none.collect(nullptr, e);
   EXPECT_EQ(Describe(e), std::string(kKXErrors) + "|55|kx_named_objects::collect|container");
+  kxerror withoutGroup;
+  none.collect(bare, withoutGroup);  // a container without a data group
+  EXPECT_EQ(Describe(withoutGroup), std::string(kKXErrors) + "|55|kx_named_objects::collect_from_group|grp");
   kxerror g;
   none.collect_from_group(nullptr, g);
   EXPECT_EQ(Describe(g), std::string(kKXErrors) + "|55|kx_named_objects::collect_from_group|grp");
@@ -261,18 +299,26 @@ TEST_F(KXNameTableTest, TakingEntriesSkipsWhatCannotBeCombined) {
   name_table_info info;
   bool used[kKXNameTableCapacity] = {};
   bool full = false, added = false;
-  table->take_entry(&info, 0, used, full, added);
+  table->take_entry(&info, 0, used[0], full, added);
   EXPECT_TRUE(added);
   EXPECT_TRUE(used[0]);
   EXPECT_TRUE(full);  // a class fills its dummy
   added = false;
-  table->take_entry(&info, 1, used, full, added);
+  table->take_entry(&info, 1, used[1], full, added);
   EXPECT_FALSE(added);
   EXPECT_FALSE(used[1]);
-  table->take_entry(&info, 2, used, full, added);  // outside the table
+  table->take_entry(&info, 2, used[2], full, added);  // outside the table
   EXPECT_FALSE(added);
-  table->take_entry(nullptr, 1, used, full, added);
+  table->take_entry(nullptr, 1, used[1], full, added);
   EXPECT_FALSE(added);
+  name_table_info empty;
+  bool taken = true;
+  table->take_entry(&empty, 1, taken, full, added);  // an entry already used
+  EXPECT_FALSE(added);
+  taken = false;
+  table->take_entry(&empty, 1, taken, full, added);
+  EXPECT_TRUE(added);
+  EXPECT_TRUE(taken);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Win32Time.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxpointlist.h"
 #include "kx/kxutilities.h"
@@ -103,6 +104,10 @@ TEST(KXPointList, CleanUps) {
   l = List({P(0, 0), P(5, 0), P(5, 5), P(8, 5), P(5, 5), P(0, 5)});
   l.remove_returns();
   EXPECT_EQ(XY(l), (V{{0, 0}, {5, 0}, {5, 5}, {0, 5}}));
+  // A list that its duplicates bring below three points keeps both.
+  l = List({P(0, 0), P(0, 0), P(1, 1)});
+  l.remove_returns();
+  EXPECT_EQ(XY(l), (V{{0, 0}, {1, 1}}));
 
   l = List({P(0, 0), P(1, 1), P(2, 2), P(3, 2), P(4, 2), P(4, 0)});
   l.remove_collinear();
@@ -244,6 +249,12 @@ TEST(KXUtilities, TextsNumbersAndBlocks) {
   std::srand(7);
   const int first = std::rand();
   std::srand(7);
+  EXPECT_EQ(kx_random(), first);
+  // The seed is the system's millisecond tick count.
+  uint32_t tick = 7;
+  ydwin32::SetTickSource([](void* at) { return *static_cast<uint32_t*>(at); }, &tick);
+  kx_random_seed();
+  ydwin32::ResetTickSource(&tick);
   EXPECT_EQ(kx_random(), first);
 }
 

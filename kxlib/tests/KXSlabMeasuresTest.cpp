@@ -340,8 +340,10 @@ TEST_F(KXSlabMeasuresTest, LengthsPerimetersAndAreas) {
 
   // The measured-quantity records from objects; a null object is error 7.
   flaeche_umfang_berechnen_parameter p;
+  const size_t closedAsked = asked("JD_GetPolyClosed");
   EXPECT_TRUE(p.umfang_ermitteln(cb(), open, nullptr, true).is_ok());
   EXPECT_DOUBLE_EQ(p.get_base_value(), 70);
+  EXPECT_EQ(asked("JD_GetPolyClosed"), closedAsked + 1);  // the numbered routine gives the closed state
   EXPECT_TRUE(p.umfang_ermitteln(cb(), open, nullptr, false).is_ok());
   EXPECT_DOUBLE_EQ(p.get_base_value(), kx_object_perimeter(cb(), open));
   EXPECT_TRUE(p.laenge_ermitteln(cb(), JD_CreateLine(cb(), Pt(0, 0), Pt(3000, 4000)), nullptr).is_ok());

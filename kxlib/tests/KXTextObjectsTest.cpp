@@ -4,6 +4,7 @@
 // anchored placement, one object per run and the superscript styling.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "HostRoutines.h"
 #include "KXTest.h"
@@ -82,6 +83,35 @@ TEST(KXComplexString, LimitRunsAndReplacement) {
   shrink.append_text(TXString("z"));
   EXPECT_EQ(shrink.flag_at(2), 0);
   EXPECT_EQ(shrink.run_count(), 1);
+  // A range that runs past the old end keeps the inserted parts whole; a gap
+  // before them is padded with plain NULs; a negative count replaces nothing.
+  struct Replacement {
+    const char* before;
+    int32_t position, count;
+    const char *plain, *superscript;
+    std::u16string after;
+    const char* flags;
+  };
+  const Replacement replacements[] = {
+      {"ab", 4, 0, "X", "", std::u16string(u"ab\0\0X", 5), "00000"},
+      {"ab", 1, 5, "XY", "", u"aXY", "000"},
+      {"abcd", 2, -1, "X", "2", u"abX2cd", "000100"},
+      {"ab", 1999, 0, "X", "", u"ab", "00"},  // the padded text would reach 2000 units
+  };
+  for (const Replacement& r : replacements) {
+    se_complex_string t(TXString(r.before));
+    se_string by;
+    by.set(TXString(r.plain), TXString(r.superscript));
+    t.ersetzen_an_position_und_laenge(r.position, r.count, &by);
+    std::u16string got;
+    std::string flags;
+    for (int32_t i = 0; i < t.length(); ++i) {
+      got += t.text().GetAt(int64_t(i));
+      flags += char('0' + t.flag_at(i));
+    }
+    EXPECT_EQ(got, r.after) << r.before << " " << r.position << " " << r.count;
+    EXPECT_EQ(flags, r.flags) << r.before << " " << r.position << " " << r.count;
+  }
   // One that would reach 2000 units changes nothing.
   se_complex_string near(TXString(std::string(1999, 'q')));
   se_string more;
@@ -205,7 +235,7 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
   KDObjectHandle group = JD_CreateGroup(cb());
   textobjekt_parameter par(group, nullptr, WorldPt{0, 0}, 1);
   par.set_hochgestellt_im_text(false);
-  ASSERT_TRUE(textobjekte_erzeugen(cb(), area, par).is_ok());
+  ASSERT_TRUE(area.textobjekte_erzeugen(cb(), par).is_ok());
   ASSERT_EQ(par.get_anzahl_objekte(), 3);
   WorldRect r0, r1, r2;
   gSDK->GetObjectBounds(par.get_objekt(0), r0);
@@ -227,21 +257,21 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
     textobjekt_parameter coloured(group, nullptr, WorldPt{40, 25}, 1);
     coloured.set_hochgestellt_im_text(false);
     coloured.set_attribute(pen);
-    ASSERT_TRUE(textobjekte_erzeugen(cb(), area, coloured).is_ok());
+    ASSERT_TRUE(area.textobjekte_erzeugen(cb(), coloured).is_ok());
     ASSERT_EQ(coloured.get_anzahl_objekte(), 3);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(O(coloured.get_objekt(i))->attrs.colors.penFore, 6) << i;
     textobjekt_parameter single(group, nullptr, WorldPt{40, 25}, 1);
     single.set_attribute(pen);
-    ASSERT_TRUE(textobjekte_erzeugen(cb(), area, single).is_ok());
+    ASSERT_TRUE(area.textobjekte_erzeugen(cb(), single).is_ok());
     ASSERT_EQ(single.get_anzahl_objekte(), 1);
     EXPECT_EQ(O(single.get_objekt(0))->attrs.colors.penFore, 6);
     KDObjectHandle replaced = Text("old");
     const int32_t before = O(replaced)->attrs.colors.penFore;
     textobjekt_parameter plain(replaced, nullptr);
-    ASSERT_TRUE(textobjekt_ersetzen(cb(), area, plain).is_ok());
+    ASSERT_TRUE(area.textobjekt_ersetzen(cb(), plain).is_ok());
     EXPECT_EQ(O(replaced)->attrs.colors.penFore, before);
     plain.set_attribute(pen);
-    ASSERT_TRUE(textobjekt_ersetzen(cb(), area, plain).is_ok());
+    ASSERT_TRUE(area.textobjekt_ersetzen(cb(), plain).is_ok());
     EXPECT_EQ(O(replaced)->attrs.colors.penFore, 6);
   }
 
@@ -252,7 +282,7 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
   broken.append_superscript(TXString("2"));
   textobjekt_parameter one(group, nullptr, WorldPt{0, 0}, 1);
   one.set_hochgestellt_im_text(false);
-  ASSERT_TRUE(textobjekte_erzeugen(cb(), broken, one).is_ok());
+  ASSERT_TRUE(broken.textobjekte_erzeugen(cb(), one).is_ok());
   ASSERT_EQ(one.get_anzahl_objekte(), 1);
   uint8_t style = 0;
   JD_GetTextStyle(cb(), one.get_objekt(0), 3, &style);
@@ -263,7 +293,7 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
   // A prefix and a suffix are written around the text and come back.
   textobjekt_parameter framed(group, nullptr, WorldPt{0, 0}, 1);
   framed.set_texts(TXString("A = "), TXString(" !"));
-  ASSERT_TRUE(textobjekte_erzeugen(cb(), area, framed).is_ok());
+  ASSERT_TRUE(area.textobjekte_erzeugen(cb(), framed).is_ok());
   EXPECT_EQ(O(framed.get_objekt(0))->text->chars, u"A = 12.5 m2 net !");
   TXString pre, post;
   framed.get_texts(pre, post);
@@ -279,7 +309,7 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
   rep.set_texts(TXString(""), TXString(" net"));
   se_string s;
   s.set(TXString("4 m"), TXString("2"));
-  ASSERT_TRUE(textobjekt_ersetzen(cb(), s, &rep).is_ok());
+  ASSERT_TRUE(s.textobjekt_ersetzen(cb(), &rep).is_ok());
   EXPECT_EQ(O(dim)->text->chars, u"4 m");
   ASSERT_NE(rep.get_obj_hochgestellt(), nullptr);
   EXPECT_EQ(O(rep.get_obj_hochgestellt())->text->chars, u"2");
@@ -299,11 +329,54 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
     EXPECT_NEAR(after.left, sup.right, 1e-9);
     EXPECT_NEAR(after.bottom, m.bottom, 1e-9);
   }
+  // Without a superscript container the superscript goes at the text's place
+  // and the suffix at the superscript's: suffix, superscript, text.
+  EXPECT_EQ(gSDK->GetNextObject(rep.get_obj_nachgestellt()), rep.get_obj_hochgestellt());
+  EXPECT_EQ(gSDK->GetNextObject(rep.get_obj_hochgestellt()), dim);
+  {
+    // With one the superscript goes into it and the suffix at the text's
+    // place. The caller's record keeps its extra handles when a prefix or a
+    // suffix is given to the composite form.
+    KDObjectHandle sups = JD_CreateGroup(cb());
+    KDObjectHandle word = Text("y");
+    textobjekt_parameter into(word, sups);
+    into.set_hochgestellt_im_text(false);
+    into.set_texts(TXString(""), TXString(" net"));
+    ASSERT_TRUE(s.textobjekt_ersetzen(cb(), &into).is_ok());
+    ASSERT_NE(into.get_obj_hochgestellt(), nullptr);
+    EXPECT_EQ(gSDK->GetFirstMemberObject(sups), into.get_obj_hochgestellt());
+    EXPECT_EQ(gSDK->GetNextObject(into.get_obj_nachgestellt()), word);
+
+    textobjekt_parameter framedAgain(word, nullptr);
+    framedAgain.m_obj_hochgestellt = sups;
+    framedAgain.m_obj_nachgestellt = dim;
+    framedAgain.set_texts(TXString("A = "), TXString(""));
+    ASSERT_TRUE(area.textobjekt_ersetzen(cb(), framedAgain).is_ok());
+    EXPECT_EQ(O(word)->text->chars, u"A = 12.5 m2 net");
+    EXPECT_EQ(framedAgain.get_obj_hochgestellt(), sups);
+    EXPECT_EQ(framedAgain.get_obj_nachgestellt(), dim);
+  }
+  {
+    // The superscript object is sized and reset at every percent above 0,
+    // 100 included.
+    auto made = [&](double percent) {
+      KDObjectHandle t = Text("z");
+      textobjekt_parameter sized(t, nullptr);
+      sized.set_hochgestellt_im_text(false);
+      sized.set_prozent_hochgestellt(percent);
+      const size_t sizes = host.Log().Count("JD_SetTextSize"), resets = host.Log().Count("JD_ResetObject");
+      EXPECT_TRUE(s.textobjekt_ersetzen(cb(), &sized).is_ok());
+      return std::pair{host.Log().Count("JD_SetTextSize") - sizes, host.Log().Count("JD_ResetObject") - resets};
+    };
+    const auto half = made(50), whole = made(100);
+    EXPECT_EQ(whole.first, 1u);
+    EXPECT_EQ(whole, half);
+  }
   se_string plain;
   plain.set(TXString("7"), TXString(""));
   textobjekt_parameter none(dim, nullptr);
   none.set_hochgestellt_im_text(false);
-  ASSERT_TRUE(textobjekt_ersetzen(cb(), plain, &none).is_ok());
+  ASSERT_TRUE(plain.textobjekt_ersetzen(cb(), &none).is_ok());
   EXPECT_EQ(none.get_obj_hochgestellt(), nullptr);
   EXPECT_EQ(none.get_obj_nachgestellt(), nullptr);
 

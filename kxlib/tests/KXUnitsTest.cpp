@@ -483,6 +483,8 @@ TEST_F(KXUnitsTest, LengthValueSettingsSection) {
       {"KXXC_WERT =\r\n<<KXXCoord<<\r\n", "|70|KXXC_WERT ="},
       {"KXXC_WERT 1\r\n<<KXXCoord<<\r\n", "|69|KXXC_WERT 1"},
       {"kxxc_wert = 1\r\n<<KXXCoord<<\r\n", "|70|kxxc_wert = 1"},
+      // The file's last line, without the end line after it, is still read.
+      {"KXXC_WERT = 1\r\nKXXC_WERT 1", "|69|KXXC_WERT 1"},
   };
   for (const Case& c : cases) {
     Write(dir / "bad.txt", c.body);
@@ -503,6 +505,22 @@ TEST_F(KXUnitsTest, LengthValueSettingsSection) {
   z.read(&h, ok);
   EXPECT_TRUE(ok.is_ok());
   EXPECT_FALSE(z.is_defined());
+  h.close();
+  // A section cut after the unit line keeps both fields, with or without a
+  // final line break.
+  for (const char* cut : {"KXXC_WERT = 2\r\nKXXC_EINHEIT = 0.0254", "KXXC_WERT = 2\r\nKXXC_EINHEIT = 0.0254\r\n"}) {
+    Write(dir / "cut.txt", cut);
+    kx_file_id k;
+    ASSERT_TRUE(kx_file_path(KX(dir / "cut.txt")).open_read(&k).is_ok());
+    KXXCoord w;
+    kxerror fine;
+    w.read(&k, fine);
+    EXPECT_TRUE(fine.is_ok()) << cut;
+    EXPECT_TRUE(w.is_defined()) << cut;
+    EXPECT_DOUBLE_EQ(w.get_value(), 2) << cut;
+    EXPECT_DOUBLE_EQ(w.get_unit(), 0.0254) << cut;
+    k.close();
+  }
 }
 
 }  // namespace

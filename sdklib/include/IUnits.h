@@ -79,6 +79,9 @@ class YD_EXPORT_TYPE IUnits : public IYDUnknown {
   // 0 degrees, 1 radians, 2 grads.
   virtual int16_t GetAngleUnitCode() { return 0; }
 
+  // The KX library's name for setting the three unit kinds at once.
+  void SetUnitKinds(int16_t length, int16_t area, int16_t volume) { SetUnitCodes(length, area, volume); }
+
   // The names the SDK's number texts use for settings above.
   void SetExtraText(const TXString& text) { SetExtraText1(text); }
   void SetLengthPrecision(int32_t precision) { SetSetting169(precision); }

@@ -125,6 +125,11 @@ class TFormatHandler : public TFormatBase {
   KDObjectHandle AttachRecord(KDObjectHandle object);
   // Removes the object's record of this format.
   bool RemoveFromObject(KDObjectHandle object) { return DetachRecord(object); }
+  // The KX library's names for the two host operations: the record now
+  // attached (null when the host refused), and the removal of the object's
+  // record of this format.
+  KDObjectHandle AttachToObject(KDObjectHandle object) { return AttachRecord(object); }
+  bool DetachFromObject(KDObjectHandle object) { return DetachRecord(object); }
   bool Forward32(void* a, void* b, void* c);
   bool Forward34();
   int16_t Forward35(intptr_t a, intptr_t b, intptr_t c);

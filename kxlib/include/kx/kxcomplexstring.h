@@ -14,6 +14,9 @@
 
 inline constexpr int32_t kx_complex_string_limit = 1999;
 
+struct CallBackBlock;
+class textobjekt_parameter;  // kxtextobjects.h
+
 class se_string {
  public:
   se_string() = default;
@@ -28,6 +31,9 @@ class se_string {
   void set_merker(uint8_t value) { m_merker = value; }
   bool superscript_empty() const { return m_hochgestellt.IsEmpty(); }
   bool text_has_line_break() const;
+  // Replaces the text of the record's text object: the superscript part
+  // styled in it, or set as objects of its own (kxtextobjects.cpp).
+  kxerror textobjekt_ersetzen(CallBackBlock* cb, textobjekt_parameter* par) const;
 
   TXString m_text;
   TXString m_hochgestellt;
@@ -67,6 +73,10 @@ class se_complex_string {
   // This text in place of the text variable nr (from 1) of a text object,
   // its superscript characters styled and sized (kxtextvariables.cpp).
   void replace_text_variable(kxerror& out, int16_t nr, KDObjectHandle text, double percent) const;
+  // New text objects of this text at the record's position, and this text
+  // in place of the text of the record's text object (kxtextobjects.cpp).
+  kxerror textobjekte_erzeugen(CallBackBlock* cb, textobjekt_parameter& par) const;
+  kxerror textobjekt_ersetzen(CallBackBlock* cb, textobjekt_parameter& par) const;
 
  private:
   kxerror append_flagged(const TXString& t, uint8_t flag, const uint8_t* flags);

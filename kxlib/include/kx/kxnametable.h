@@ -32,12 +32,10 @@ struct name_table_info {
 
 class kx_named_objects {
  public:
-  // A list is made for every load and save of a table and rarely holds
-  // more than a few entries: only the entries below the count are ever
-  // read, so neither making nor emptying a list touches the others.
-  kx_named_objects() : m_anzahl(0), m_zaehler(0) {}
+  kx_named_objects() { reset(); }
+  // No entries: every place kind 255 with values 0, and no counter.
   void reset();
-  // Count 0; the entries that were in use back to kind 255 and values 0.
+  // The same with the counter kept.
   void reset_entries();
 
   void add_entry(uint8_t kind, int32_t value, int32_t current, kxerror& out);
@@ -51,15 +49,15 @@ class kx_named_objects {
   void create_objects(KDObjectHandle container, bool undo, kxerror& out);
   void create_objects_in_group(KDObjectHandle group, bool undo, kxerror& out);
   void create_object_from_name_table_info(name_table_info& info, KDObjectHandle group, bool undo, kxerror& out);
-  void take_entry(name_table_info* info, int32_t index, bool* used, bool& full, bool& added) const;
+  void take_entry(name_table_info* info, int32_t index, bool& used, bool& full, bool& added) const;
   void write_zaehler(KDObjectHandle object) const;
   void compare_zaehler(KDObjectHandle object, bool& same, bool& other, bool& missing) const;
 
-  int32_t m_anzahl;
+  int32_t m_anzahl = 0;
   uint8_t m_art[kKXNameTableCapacity];
   int32_t m_wert[kKXNameTableCapacity];
   int32_t m_wert_aktuell[kKXNameTableCapacity];
-  int32_t m_zaehler;
+  int32_t m_zaehler = 0;
 };
 
 // The table as a typed value table keeps it.

@@ -79,12 +79,9 @@ class textobjekt_parameter {
   bool m_block_ausrichten = false;
 };
 
-// New text objects of a composite text at the record's position.
-kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, textobjekt_parameter& par);
-// The composite text replaces the text of the record's text object.
-kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_complex_string& text, textobjekt_parameter& par);
-// An se_string replaces it: the superscript part styled, or as objects.
-kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_string& text, textobjekt_parameter* par);
+// The composite texts' own text-object routines (se_complex_string::
+// textobjekte_erzeugen and textobjekt_ersetzen, se_string::textobjekt_ersetzen)
+// are defined with this record.
 kxerror textobjekte_aus_se_string(CallBackBlock* cb, const se_string* text, textobjekt_parameter& par);
 // An se_string into a text object with a prefix and a suffix, the
 // superscript styled in the text at the percent given; the two extra objects

@@ -125,7 +125,7 @@ class kxunit {
   void set_area_precision(int32_t d) { set_area_unit_code(d); }
   int32_t volume_precision() { return get_volume_unit_code(); }
   void set_volume_precision(int32_t d) { set_volume_unit_code(d); }
-  // The three unit kinds the host formats with (IUnits::SetUnitCodes).
+  // The three unit kinds the host formats with (IUnits::SetUnitKinds).
   void set_unit_kinds(int16_t length, int16_t area, int16_t volume);
 
   // Into the document's program variables (the flag of each write is the

@@ -3,9 +3,9 @@
 
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdlib>
 
+#include "Win32Time.h"
 #include "kx/kxstrings.h"
 
 size_t kx_memory_block_size(const void* block) { return block ? malloc_usable_size(const_cast<void*>(block)) : 0; }
@@ -37,10 +37,7 @@ void kx_replace_caret_placeholders(TXString& text, const TXString& value) {
 
 void kx_random_seed() {
   // The system's millisecond tick count, cut to the generator's seed width.
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
-  std::srand(static_cast<unsigned>(ms));
+  std::srand(static_cast<unsigned>(GetTickCount64()));
 }
 
 int kx_random() { return std::rand(); }

@@ -112,7 +112,7 @@ KDObjectHandle pio_erzeugen_par::add_complex_text_objects(CallBackBlock* cb, con
   if (!text || !par || err.failed()) return nullptr;
   WorldPt saved = par->m_position;
   par->m_position = to_host_point(saved);
-  kxerror e = textobjekte_erzeugen(cb, *text, *par);
+  kxerror e = text->textobjekte_erzeugen(cb, *par);
   par->m_position = saved;
   if (e.failed()) {
     err = e;

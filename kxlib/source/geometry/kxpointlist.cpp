@@ -183,6 +183,9 @@ void wp_liste::remove_returns() {
   while (size() >= 3) {
     remove_duplicates();
     int n = size();
+    // With two points left the cyclic look compares a point with itself (the
+    // point two places before point 0 is point 0) and would drop the other
+    // point as a return that is none; such a list has no return to remove.
     if (n < 3) return;
     int skip = -1;
     for (int i = 0; i < n && skip < 0; ++i) {

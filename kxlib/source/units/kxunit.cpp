@@ -116,7 +116,7 @@ void kxunit::set_setting_218(bool on) {
 }
 
 void kxunit::set_unit_kinds(int16_t length, int16_t area, int16_t volume) {
-  if (connect()) m_units->SetUnitCodes(length, area, volume);
+  if (connect()) m_units->SetUnitKinds(length, area, volume);
 }
 
 int32_t kxunit::get_setting162() { return connect() ? m_units->GetSetting162() : 0; }

@@ -153,11 +153,18 @@ void se_complex_string::set_char_from(const se_complex_string* src, int32_t from
 
 void se_complex_string::ersetzen_an_position_und_laenge(int32_t position, int32_t count, const se_string* s) {
   if (!s || position < 0) return;
+  // Taken as "old length - count + parts" alone, the new length drops the
+  // inserted parts (or goes below zero) whenever the replaced range runs past
+  // the old end, and a negative count would copy the characters before the
+  // position a second time. So a negative count replaces nothing, only the
+  // characters that exist behind the range are kept, and the rebuilt text is
+  // kept whole: its true length is the one held to the limit, which also
+  // keeps the flags inside their 2000 places.
   count = std::max(count, 0);
   int32_t old = length();
   int32_t plain = int32_t(s->m_text.GetLength()), sup = int32_t(s->m_hochgestellt.GetLength());
   int32_t kept = std::max(old - position - count, 0);
-  int32_t newLength = std::max(position, 0) + plain + sup + kept;
+  int32_t newLength = position + plain + sup + kept;
   if (old - count + plain + sup >= 2000 || newLength >= 2000) {
     kx_debug_output(TXString("!!!!!nyi: Fehler se_complex_string::ersetzen_an_position_und_laenge: string zu lang\n"));
     return;

@@ -225,8 +225,9 @@ void KXXCoord::read(kx_file_id* file, kxerror& err) {
     }
     kx_trim_blanks(line);
     if (kx_string_equal(line, TXString("<<KXXCoord<<"))) break;
-    // The file ended before the end line.
-    if (atEnd) break;
+    // The line reader flags the end together with the file's last line, which
+    // is still a line of the section; only the empty read past it carries nothing.
+    if (atEnd && line.IsEmpty()) break;
     read_key_line(line, err);
   }
 }

@@ -3,7 +3,9 @@
 // cache's raw block, the typed value table and the custom-units text file.
 #include "kx/kxcustomunits.h"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "IKXDataCache.h"
 #include "ISDK.h"
@@ -64,6 +66,11 @@ int32_t* EntryWords(kxse& e, int i) {
                         &e.m_unused7,    &e.m_unused8,    &e.m_unused9,          &e.m_code};
   return words[i];
 }
+
+// The list's error object lies at the end of the cache block.
+constexpr size_t kErrorOffset = 2060;
+static_assert(sizeof(kxerror) == 72 && std::is_trivially_copyable_v<kxerror>);
+static_assert(kErrorOffset + sizeof(kxerror) == size_t(kx_custom_units_block_size));
 
 // The session's data cache, when the environment offers one.
 IKXDataCache* QueryCache() {
@@ -307,8 +314,7 @@ void kxse_array::to_block(uint8_t* block) const {
     Put32(p + 50, e.m_stempelart);
     PutReal(p + 54, e.m_groesse_sia_hochgestellt_prozent);
   }
-  // The error area (offset 2060) stays zero: the list's error describes
-  // the last load or save of this process, never a stored state.
+  std::memcpy(block + kErrorOffset, &m_error, sizeof(kxerror));
 }
 
 bool kxse_array::from_block(const void* data, int32_t size) {
@@ -317,6 +323,8 @@ bool kxse_array::from_block(const void* data, int32_t size) {
   m_version = Get32(block);
   m_flags = Get32(block + 4);
   m_anz = Get32(block + 8);
+  // The block may come from another holder of the cache: a count outside the
+  // 33 places would make every later look-up index past the entries.
   if (m_anz < 0) m_anz = 0;
   if (m_anz > kx_custom_units_capacity) m_anz = kx_custom_units_capacity;
   for (int32_t i = 0; i < kx_custom_units_capacity; ++i) {
@@ -327,7 +335,21 @@ bool kxse_array::from_block(const void* data, int32_t size) {
     e.m_stempelart = Get32(p + 50);
     e.m_groesse_sia_hochgestellt_prozent = GetReal(p + 54);
   }
-  m_error.reset_code();
+  // The error area as it lies in memory, its count held to the twelve
+  // parameter places and its alert flag to a truth value, since the block may
+  // come from another holder of the cache.
+  uint8_t error[sizeof(kxerror)];
+  std::memcpy(error, block + kErrorOffset, sizeof(kxerror));
+  const size_t params = size_t(reinterpret_cast<const uint8_t*>(&m_error.params()) -
+                               reinterpret_cast<const uint8_t*>(&m_error));
+  uint8_t* count = error + params + offsetof(kxerror_params, m_count);
+  int32_t n;
+  std::memcpy(&n, count, sizeof n);
+  n = n < 0 ? 0 : (n > kxerror_params::kSlots ? kxerror_params::kSlots : n);
+  std::memcpy(count, &n, sizeof n);
+  uint8_t* flag = error + params + offsetof(kxerror_params, m_flag);
+  *flag = *flag != 0;
+  std::memcpy(static_cast<void*>(&m_error), error, sizeof(kxerror));
   return true;
 }
 
@@ -457,7 +479,11 @@ void kxse::read_key_line(const TXString& line, kxerror& err) {
       kx_read_key_ulong(key, TXString("Wert Nullen"), value, m_nullen_ind))
     return;
   if (kx_string_equal(key, TXString("Einheit anzeigen"))) {
-    // Only J, Y, j and y switch the mark on; anything else (N, 0) off.
+    // The stamp-unit section's own rule: J, Y, j and y switch the mark on and
+    // anything else, "N" and "0" included, switches it off. The settings-line
+    // reader `kx_read_key_bool` leaves its flag unchanged for "0", so the
+    // section's description of its key wins over that reader here and the
+    // key is read in place.
     const char16_t c = value.IsEmpty() ? char16_t(0) : value.GetAt(size_t(0));
     m_show_unit = (c == u'J' || c == u'Y' || c == u'j' || c == u'y') ? 1 : 0;
     return;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
@@ -90,7 +91,7 @@ double flaeche_umfang_berechnen_parameter::set_length(CallBackBlock* cb, double 
   }
   m_base = v;
   KXXCoord coord;
-  coord.set_metres(v * 0.001);
+  coord.set_from_document_mm(cb, v);
   m_document = coord.to_document_units(cb);
   if (unit) {
     const double b = kx_get_preference_real(cb, 152);
@@ -210,7 +211,7 @@ kxerror flaeche_umfang_berechnen_parameter::umfang_ermitteln(CallBackBlock* cb, 
                                                              bool openAsLength) {
   if (!h) return NullObject("flaeche_umfang_berechnen_parameter::umfang_ermitteln");
   const int16_t type = gSDK->GetObjectType(h);
-  const bool open = (type == 5 || type == 21) && !gSDK->IsPolyClosed(h);
+  const bool open = (type == 5 || type == 21) && !JD_GetPolyClosed(cb, h);
   set_length(cb, openAsLength && open ? kx_object_length(cb, h) : kx_object_perimeter(cb, h), unit);
   return kxerror();
 }

@@ -57,7 +57,9 @@ int32_t CounterOf(KDObjectHandle object) {
 
 // The 'KXnk' record of a data group as the document object that carries
 // the record's own tagged data (the counter).
-KDObjectHandle GroupRecord(KDObjectHandle group) { return group ? JD_FindTaggedAuxData(Cb(), group, kGroupTag) : nullptr; }
+KDObjectHandle GroupRecord(KDObjectHandle group) {
+  return group && gSDK ? gSDK->FindAttachedData(group, int32_t(kGroupTag)) : nullptr;
+}
 
 }  // namespace
 
@@ -109,10 +111,10 @@ void name_table_info::read_current_values(KDObjectHandle object) {
         v = -gSDK->GetLineStyle(object);
         break;
       case kClass:
-        v = JD_GetObjectClass(Cb(), object);
+        v = gSDK->GetObjectClass(object);
         break;
       case kTexture:
-        v = gSDK->GetObjectTexturePart(object, kTexturePart);
+        v = gSDK->GetTextureRef(object, kTexturePart, false);
         break;
       case kVariable:
         v = kx_get_object_variable_long(Cb(), object, kVariable1100);
@@ -156,7 +158,7 @@ void name_table_info::apply_to_object(KDObjectHandle object) const {
   if (has_kind(kTexture)) {
     gSDK->PrepareTexturePart(object, kTexturePart);
     if (gSDK->GetFillPattern(object) == 0) gSDK->SetFillPattern(object, 1);
-    gSDK->SetObjectTextureRef(object, words[1 + kTexture], kTexturePart);
+    gSDK->SetTextureRef(object, kTexturePart, words[1 + kTexture]);
     // The host settles the part's texture with the class resolved.
     gSDK->GetTextureRef(object, kTexturePart, true);
   }
@@ -171,13 +173,10 @@ void kx_named_objects::reset() {
 }
 
 void kx_named_objects::reset_entries() {
-  const int32_t used = std::clamp(m_anzahl, int32_t(0), kKXNameTableCapacity);
   m_anzahl = 0;
-  for (int32_t i = 0; i < used; ++i) {
-    m_art[i] = 255;
-    m_wert[i] = 0;
-    m_wert_aktuell[i] = 0;
-  }
+  std::fill(std::begin(m_art), std::end(m_art), uint8_t(255));
+  std::fill(std::begin(m_wert), std::end(m_wert), 0);
+  std::fill(std::begin(m_wert_aktuell), std::end(m_wert_aktuell), 0);
 }
 
 int32_t kx_named_objects::find_entry(uint8_t kind, int32_t value) const {
@@ -227,15 +226,14 @@ void kx_named_objects::collect(KDObjectHandle container, kxerror& out) {
     return;
   }
   KDObjectHandle other = nullptr;
-  // A container without a data group has nothing to collect.
-  if (KDObjectHandle group = find_data_group(container, other)) collect_from_group(group, out);
+  collect_from_group(find_data_group(container, other), out);
 }
 
 KDObjectHandle kx_named_objects::find_data_group(KDObjectHandle container, KDObjectHandle& other) const {
   other = nullptr;
   if (!container || !gSDK) return nullptr;
   KDObjectHandle match = nullptr;
-  for (KDObjectHandle o = JD_FirstAuxObject(Cb(), container); o; o = gSDK->GetNextObject(o)) {
+  for (KDObjectHandle o = gSDK->GetFirstAuxObject(container); o; o = gSDK->GetNextObject(o)) {
     KDObjectHandle record = GroupRecord(o);
     if (!record) continue;
     const int32_t number = m_zaehler != 0 ? CounterOf(record) : 0;
@@ -278,7 +276,7 @@ void kx_named_objects::create_objects(KDObjectHandle container, bool undo, kxerr
   if (other && other != old) DeleteWithUndo(other, undo);
   DeleteWithUndo(old, undo);
   if (m_anzahl <= 0) return;
-  KDObjectHandle group = JD_CreateGroup(Cb());
+  KDObjectHandle group = gSDK->CreateGroup();
   if (!group) {
     out.set_kx_error_54(TXString("kx_name_table_ft12::create_objects"), TXString("container for dummy objects"));
     return;
@@ -291,19 +289,18 @@ void kx_named_objects::create_objects(KDObjectHandle container, bool undo, kxerr
     DeleteWithUndo(group, undo);
     return;
   }
-  write_zaehler(GroupRecord(group));
+  write_zaehler(record);
   gSDK->SetObjectClass(group, gSDK->GetPresetClassA());
   create_objects_in_group(group, undo, out);
 }
 
-void kx_named_objects::take_entry(name_table_info* info, int32_t index, bool* used, bool& full, bool& added) const {
-  if (!info || index < 0 || index >= m_anzahl || index >= kKXNameTableCapacity || (used && used[index])) return;
+void kx_named_objects::take_entry(name_table_info* info, int32_t index, bool& used, bool& full, bool& added) const {
+  if (!info || used || index < 0 || index >= m_anzahl || index >= kKXNameTableCapacity) return;
   const uint8_t kind = m_art[index];
   if (kind == 255 || kind > 127 || info->has_kind(kind) || !info->can_add(kind)) return;
   info->set_kind(kind, true);
   info->words[1 + kind] = m_wert[index];
-  added = true;
-  if (used) used[index] = true;
+  added = used = true;
   if (!info->has_room()) full = true;
 }
 
@@ -323,7 +320,7 @@ void kx_named_objects::create_objects_in_group(KDObjectHandle group, bool undo, 
     bool any = false;
     for (int32_t i = 0; i < m_anzahl; ++i) {
       bool full = false, added = false;
-      take_entry(&info, i, used, full, added);
+      take_entry(&info, i, used[i], full, added);
       any = any || added;
       if (full) break;
     }
@@ -338,28 +335,28 @@ void kx_named_objects::create_object_from_name_table_info(name_table_info& info,
   if (!gSDK) return;
   KDObjectHandle dummy = nullptr;
   if (info.has_kind(kTexture)) {
-    dummy = JD_Create3DPolygon(Cb());
+    dummy = gSDK->Create3DPolygon();
     if (dummy) {
       JD_Add3DPolyVertex(Cb(), dummy, WorldPt3{0, 0, 0}, false);
       JD_Add3DPolyVertex(Cb(), dummy, WorldPt3{1, 0, 0}, false);
       JD_Add3DPolyVertex(Cb(), dummy, WorldPt3{0, 1, 0}, true);
-      JD_SetPolyClosed(Cb(), dummy, false);
+      gSDK->SetPolyClosed(dummy, false);
     }
   } else if (info.has_kind(kText)) {
-    dummy = JD_CreateText(Cb(), TXString("A"), WorldPt{0, 0}, false, 0);
+    dummy = gSDK->CreateText(TXString("A"), WorldPt{0, 0}, false, 0.0);
   } else if (info.has_kind(kClass)) {
-    dummy = JD_CreateLocus(Cb(), WorldPt{0, 0});
+    dummy = gSDK->CreateLocus(WorldPt{0, 0});
   } else if (info.has_kind(kLineType) || info.has_kind(kHatch)) {
-    dummy = JD_CreatePolygon(Cb());
+    dummy = gSDK->CreatePolygon();
     if (!dummy) {
       out.set_kx_error_54(TXString("kx_name_table_ft12::create_object_from_name_table_info"), TXString("neues_objekt"));
       return;
     }
     // (0, 0), (1, 0), (0, 1); points hold y first.
-    JD_AddPolyVertex(Cb(), dummy, WorldPt{0, 0}, 0, 0, false);
-    JD_AddPolyVertex(Cb(), dummy, WorldPt{0, 1}, 0, 0, false);
-    JD_AddPolyVertex(Cb(), dummy, WorldPt{1, 0}, 0, 0, true);
-    JD_SetPolyClosed(Cb(), dummy, false);
+    gSDK->AddPolylineVertex(dummy, WorldPt{0, 0}, 0, 0, false);
+    gSDK->AddPolylineVertex(dummy, WorldPt{0, 1}, 0, 0, false);
+    gSDK->AddPolylineVertex(dummy, WorldPt{1, 0}, 0, 0, true);
+    gSDK->SetPolyClosed(dummy, false);
   } else {
     out.set(kKXErrors, 28);
     out.add_param("kx_name_table_ft12::create_object_from_name_table_info");
@@ -367,6 +364,8 @@ void kx_named_objects::create_object_from_name_table_info(name_table_info& info,
     out.add_param("false");
     return;
   }
+  // A 3D polygon, text or locus the host did not make is reported like the
+  // polygon: going on would place nothing and still answer success.
   if (!dummy) {
     out.set_kx_error_54(TXString("kx_name_table_ft12::create_object_from_name_table_info"), TXString("neues_objekt"));
     return;

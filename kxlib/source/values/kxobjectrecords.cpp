@@ -149,7 +149,7 @@ kxerror objekt_mit_datenbank_verknuepfen(CallBackBlock* cb, KDObjectHandle objec
     return error;
   }
   if (kx_object_has_record(cb, object, format)) return error;
-  if (!TFormatHandler(format).AttachRecord(object)) {
+  if (!TFormatHandler(format).AttachToObject(object)) {
     error.set(kKXErrors, 26);
     error.add_param(format);
   }
@@ -160,7 +160,7 @@ kxerror objekt_verknuepfung_mit_datenbank_loesen(CallBackBlock* cb, KDObjectHand
   kxerror error;
   if (!object) return NullObjectError("objekt_verknuepfung_mit_datenbank_loesen");
   if (kx_record_format_exists(cb, format) && kx_object_has_record(cb, object, format))
-    TFormatHandler(format).DetachRecord(object);
+    TFormatHandler(format).DetachFromObject(object);
   return error;
 }
 
@@ -217,7 +217,7 @@ bool kx_write_object_record(CallBackBlock* cb, KDObjectHandle object, const TXSt
   KDObjectHandle record = kx_find_object_record(cb, object, format);
   if (!record) {
     if (!attach || !kx_record_format_exists(cb, format)) return false;
-    record = TFormatHandler(format).AttachRecord(object);
+    record = TFormatHandler(format).AttachToObject(object);
     if (!record) return false;
   }
   return db_wert_arr::write_to_record(cb, record, list);

@@ -36,40 +36,42 @@ bool Empty(const WorldRect& r) { return r.left > r.right || r.bottom > r.top; }
 
 // Every superscript character of a text object with a size above 0 grows to
 // its size * percent * 0.015.
-void ScaleSuperscriptSizes(CallBackBlock* c, KDObjectHandle t, double percent) {
+void ScaleSuperscriptSizes(KDObjectHandle t, double percent) {
   if (!(percent > 0) || !IsText(t)) return;
   double f = percent * 0.01 * 1.5;
-  for (int32_t i = 0, n = JD_GetTextLength(c, t); i < n; ++i) {
+  for (int32_t i = 0, n = gSDK->GetTextLength(t); i < n; ++i) {
     uint8_t style = 0;
     double size = 0;
-    JD_GetTextStyle(c, t, i, &style);
-    JD_GetTextSize(c, t, i, &size);
-    if ((style & kSuperscriptStyle) && size > 0) JD_SetTextSize(c, t, i, 1, size * f);
+    gSDK->GetTextStyle(t, i, style);
+    gSDK->GetTextSize(t, i, size);
+    if ((style & kSuperscriptStyle) && size > 0) gSDK->SetTextSize(t, i, 1, size * f);
   }
 }
 
 // Superscript flags of the composite text styled into the object, sizes
 // scaled as above.
-void StyleSuperscript(CallBackBlock* c, KDObjectHandle t, const se_complex_string& text, double percent) {
-  int32_t n = std::min(JD_GetTextLength(c, t), int32_t(2000));
+void StyleSuperscript(KDObjectHandle t, const se_complex_string& text, double percent) {
+  int32_t n = std::min(gSDK->GetTextLength(t), int32_t(2000));
   for (int32_t i = 0; i < n; ++i) {
     if (text.flag_at(i) != 1) continue;
     uint8_t style = 0;
-    JD_GetTextStyle(c, t, i, &style);
-    JD_SetTextStyle(c, t, i, 1, 0);
-    JD_SetTextStyle(c, t, i, 1, uint8_t(style | kSuperscriptStyle));
+    gSDK->GetTextStyle(t, i, style);
+    gSDK->SetTextStyle(t, i, 1, 0);
+    gSDK->SetTextStyle(t, i, 1, uint8_t(style | kSuperscriptStyle));
   }
-  ScaleSuperscriptSizes(c, t, percent);
+  ScaleSuperscriptSizes(t, percent);
 }
 
-void ScaleAll(CallBackBlock* c, KDObjectHandle t, double percent) {
-  double s0 = 0;
-  JD_GetTextSize(c, t, 0, &s0);
-  double s1 = s0 * percent / 100;
-  if (s1 != s0) {
-    JD_SetTextSize(c, t, 0, JD_GetTextLength(c, t), s1);
-    JD_ResetObject(c, t);
-  }
+// Every character takes the size of character 0 times percent / 100 and the
+// object is reset; with onlyWhenChanged nothing happens while that size is
+// the one character 0 already has.
+void ScaleAll(KDObjectHandle t, double percent, bool onlyWhenChanged) {
+  YDFC::YDObjects::YDTextBlockObj text(t);
+  const double s0 = text.GetCharSize(0);
+  const double s1 = s0 * percent / 100;
+  if (onlyWhenChanged && s1 == s0) return;
+  text.SetTextSize(s1);
+  text.ResetObject();
 }
 
 }  // namespace
@@ -239,8 +241,8 @@ KDObjectHandle textobjekt_parameter::get_objekt(int32_t index) const {
 void textobjekt_parameter::add_objekt(KDObjectHandle h) {
   if (m_anzahl_objekte < kMaxObjects) m_objekte[m_anzahl_objekte++] = h;
 }
-void textobjekt_parameter::scale_superscript(CallBackBlock* cb, KDObjectHandle text) const {
-  ScaleSuperscriptSizes(Cb(cb), text, m_prozent_hochgestellt);
+void textobjekt_parameter::scale_superscript(CallBackBlock*, KDObjectHandle text) const {
+  ScaleSuperscriptSizes(text, m_prozent_hochgestellt);
 }
 void textobjekt_parameter::align_block(CallBackBlock* cb) {
   if (!m_block_ausrichten || m_anzahl_objekte <= 1) return;
@@ -268,13 +270,13 @@ void textobjekt_parameter::align_block(CallBackBlock* cb) {
     dx = m_position.x - xs[(m_ausrichtung - 1) % 3];
     dy = m_position.y - ys[(m_ausrichtung - 1) / 3];
   }
-  CallBackBlock* c = Cb(cb);
-  for (int32_t i = 0; i < m_anzahl_objekte; ++i) JD_MoveObject(c, m_objekte[i], dx, dy);
+  for (int32_t i = 0; i < m_anzahl_objekte; ++i) gSDK->MoveObject(m_objekte[i], dx, dy);
   for (KDObjectHandle h : {m_obj_masstext, m_obj_hochgestellt, m_obj_nachgestellt})
-    if (h) JD_MoveObject(c, h, dx, dy);
+    if (h) gSDK->MoveObject(h, dx, dy);
 }
 
-kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, textobjekt_parameter& par) {
+kxerror se_complex_string::textobjekte_erzeugen(CallBackBlock* cb, textobjekt_parameter& par) const {
+  const se_complex_string& text = *this;
   if (!par.m_text_vorne.IsEmpty() || !par.m_text_hinten.IsEmpty()) {
     se_complex_string whole;
     kxerror e = whole.append_text(par.m_text_vorne);
@@ -284,7 +286,7 @@ kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, t
     TXString prefix = par.m_text_vorne, suffix = par.m_text_hinten;
     par.m_text_vorne.Clear();
     par.m_text_hinten.Clear();
-    e = textobjekte_erzeugen(cb, whole, par);
+    e = whole.textobjekte_erzeugen(cb, par);
     par.m_text_vorne = prefix;
     par.m_text_hinten = suffix;
     return e;
@@ -305,7 +307,7 @@ kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, t
       return err;
     }
     par.apply_attribute_to(c, t);
-    StyleSuperscript(c, t, text, par.m_prozent_hochgestellt);
+    StyleSuperscript(t, text, par.m_prozent_hochgestellt);
     par.add_objekt(t);
   } else {
     WorldRect first{}, last{};
@@ -322,12 +324,12 @@ kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, t
         break;
       }
       par.apply_attribute_to(c, t);
-      if (superscript && par.m_prozent_hochgestellt > 0) ScaleAll(c, t, par.m_prozent_hochgestellt);
+      if (superscript && par.m_prozent_hochgestellt > 0) ScaleAll(t, par.m_prozent_hochgestellt, true);
       if (par.m_anzahl_objekte > 0) {
         WorldRect p = Bounds(par.m_objekte[par.m_anzahl_objekte - 1]), n = Bounds(t);
         double h = first.bottom;
         if (superscript) h = Empty(p) ? p.bottom : p.bottom + (p.top - p.bottom) / 2;
-        JD_MoveObject(c, t, p.right - n.left, h - n.bottom);
+        gSDK->MoveObject(t, p.right - n.left, h - n.bottom);
       }
       WorldRect now = Bounds(t);
       if (par.m_anzahl_objekte == 0) first = now;
@@ -348,14 +350,16 @@ kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, t
         case 9: tx = at.x - w, ty = at.y + h; break;
         default: break;
       }
-      for (int32_t i = 0; i < par.m_anzahl_objekte; ++i) JD_MoveObject(c, par.m_objekte[i], tx - first.left, ty - first.top);
+      for (int32_t i = 0; i < par.m_anzahl_objekte; ++i)
+        gSDK->MoveObject(par.m_objekte[i], tx - first.left, ty - first.top);
     }
   }
   if (err.is_ok()) par.align_block(c);
   return err;
 }
 
-kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_complex_string& text, textobjekt_parameter& par) {
+kxerror se_complex_string::textobjekt_ersetzen(CallBackBlock* cb, textobjekt_parameter& par) const {
+  const se_complex_string& text = *this;
   kxerror err;
   if (!par.m_obj_masstext) {
     err.set_kx_error_6_7(TXString("se_complex_string::textobjekt_ersetzen"), TXString("par->m_obj_masstext"));
@@ -368,7 +372,7 @@ kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_complex_string& text, te
     text_durch_ps_ersetzen(err, cb, par.m_obj_masstext, joined, 0);
     if (err.is_ok()) {
       par.apply_attribute_to(Cb(cb), par.m_obj_masstext);
-      StyleSuperscript(Cb(cb), par.m_obj_masstext, text, par.m_prozent_hochgestellt);
+      StyleSuperscript(par.m_obj_masstext, text, par.m_prozent_hochgestellt);
     }
     return err;
   }
@@ -378,13 +382,13 @@ kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_complex_string& text, te
   se_complex_string whole(par.m_text_vorne);
   whole.append_complex(&text);
   whole.append_text(par.m_text_hinten);
-  err = textobjekt_ersetzen(cb, whole, inner);
-  par.m_obj_hochgestellt = inner.m_obj_hochgestellt;
-  par.m_obj_nachgestellt = inner.m_obj_nachgestellt;
-  return err;
+  // The inner call works on the copy: the caller's record keeps its own two
+  // extra handles.
+  return whole.textobjekt_ersetzen(cb, inner);
 }
 
-kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_string& s, textobjekt_parameter* par) {
+kxerror se_string::textobjekt_ersetzen(CallBackBlock* cb, textobjekt_parameter* par) const {
+  const se_string& s = *this;
   const char* routine = "se_string::textobjekt_ersetzen";
   kxerror err;
   if (!par) {
@@ -408,10 +412,10 @@ kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_string& s, textobjekt_pa
     for (int32_t i = from; i < from + int32_t(s.m_hochgestellt.GetLength()); ++i) {
       uint8_t style = 0;
       double size = 0;
-      JD_GetTextStyle(c, m, i, &style);
-      JD_SetTextStyle(c, m, i, 1, uint8_t(style | kSuperscriptStyle));
-      JD_GetTextSize(c, m, i, &size);
-      if (f > 0 && size > 0) JD_SetTextSize(c, m, i, 1, size * f);
+      gSDK->GetTextStyle(m, i, style);
+      gSDK->SetTextStyle(m, i, 1, uint8_t(style | kSuperscriptStyle));
+      gSDK->GetTextSize(m, i, size);
+      if (f > 0 && size > 0) gSDK->SetTextSize(m, i, 1, size * f);
     }
     return err;
   }
@@ -421,43 +425,47 @@ kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_string& s, textobjekt_pa
   }
   text_durch_ps_ersetzen(err, c, m, prefix + s.m_text, 0);
   if (err.failed()) return err;
-  KDObjectHandle sup = JD_DuplicateObject(c, m);
+  KDObjectHandle sup = gSDK->DuplicateObject(m);
   if (!sup) {
     err.set_kx_error_54(TXString(routine), TXString("par->m_obj_hochgestellt"));
     return err;
   }
   par->m_obj_hochgestellt = sup;
-  if (par->m_container_hochgestellt) JD_AddObjectToContainer(c, sup, par->m_container_hochgestellt);
+  if (par->m_container_hochgestellt)
+    gSDK->AddObjectToContainer(sup, par->m_container_hochgestellt);
+  else
+    gSDK->InsertObjectAt(sup, m);
   text_durch_ps_ersetzen(err, c, sup, s.m_hochgestellt, 0, true);
-  if (par->m_prozent_hochgestellt > 0) ScaleAll(c, sup, par->m_prozent_hochgestellt);
+  if (par->m_prozent_hochgestellt > 0) ScaleAll(sup, par->m_prozent_hochgestellt, false);
   WorldRect mb = Bounds(m), sb = Bounds(sup);
   double half = Empty(mb) ? 0 : (mb.top - mb.bottom) / 2;
-  JD_MoveObject(c, sup, mb.right - sb.left, mb.bottom + half - sb.bottom);
+  gSDK->MoveObject(sup, mb.right - sb.left, mb.bottom + half - sb.bottom);
   if (!suffix.IsEmpty()) {
-    KDObjectHandle after = JD_DuplicateObject(c, m);
+    KDObjectHandle after = gSDK->DuplicateObject(m);
     if (!after) {
       err.set_kx_error_54(TXString(routine), TXString("par->m_obj_nachgestellt"));
       return err;
     }
     par->m_obj_nachgestellt = after;
+    gSDK->InsertObjectAt(after, par->m_container_hochgestellt ? m : sup);
     text_durch_ps_ersetzen(err, c, after, suffix, 0, true);
     WorldRect nb = Bounds(after);
     sb = Bounds(sup);
-    JD_MoveObject(c, after, sb.right - nb.left, mb.bottom - nb.bottom);
+    gSDK->MoveObject(after, sb.right - nb.left, mb.bottom - nb.bottom);
   }
   return err;
 }
 
 kxerror textobjekte_aus_se_string(CallBackBlock* cb, const se_string* text, textobjekt_parameter& par) {
   se_complex_string complex(text);
-  return textobjekte_erzeugen(cb, complex, par);
+  return complex.textobjekte_erzeugen(cb, par);
 }
 
 kxerror kx_text_objects_from_text(CallBackBlock* cb, const TXString& text, textobjekt_parameter& par) {
   se_complex_string complex;
   kxerror e = complex.append_text(text);
   if (e.failed()) return e;
-  return textobjekte_erzeugen(cb, complex, par);
+  return complex.textobjekte_erzeugen(cb, par);
 }
 
 kxerror se_string_in_textobjekt(CallBackBlock* cb, KDObjectHandle text, const se_string* s, const TXString& prefix,
@@ -472,7 +480,7 @@ kxerror se_string_in_textobjekt(CallBackBlock* cb, KDObjectHandle text, const se
   par.set_prozent_hochgestellt(percent);
   par.m_praeferenz_beachten = false;
   par.set_hochgestellt_im_text(true);
-  kxerror err = textobjekt_ersetzen(cb, *s, &par);
+  kxerror err = s->textobjekt_ersetzen(cb, &par);
   if (err.failed()) return err;
   superscript = par.get_obj_hochgestellt();
   suffixObject = par.get_obj_nachgestellt();

@@ -80,9 +80,9 @@ bool Replace(KDObjectHandle h, const Placeholder& p, const TXString& r, Style&& 
 void SizeSuperscript(KDObjectHandle h, int32_t digit, int32_t start, int32_t count, double percent) {
   if (!(percent > 0) || count <= 0) return;
   double size = 0;
-  JD_GetTextSize(gHostCallBack, h, digit, &size);
+  gSDK->GetTextSize(h, digit, size);
   const double factor = percent * 0.01 * 1.5;
-  if (factor > 0 && size > 0) JD_SetTextSize(gHostCallBack, h, start, count, size * factor);
+  if (factor > 0 && size > 0) gSDK->SetTextSize(h, start, count, size * factor);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void kx_textvariable_se_string_ersetzen(KDObjectHandle h, int16_t index, const s
     if (p.at < 0) break;
     const bool done = Replace(h, p, r, [&](int32_t start) {
       if (count <= 0) return;
-      JD_SetTextStyle(gHostCallBack, h, start + offset, count, kSuperscriptStyle);
+      gSDK->SetTextStyle(h, start + offset, count, kSuperscriptStyle);
       SizeSuperscript(h, start, start + offset, count, percent);
     });
     if (!done) break;
@@ -153,13 +153,13 @@ void se_complex_string::replace_text_variable(kxerror& out, int16_t nr, KDObject
     if (p.at < 0) break;
     const bool done = Replace(h, p, r, [&](int32_t start) {
       double size = 0;
-      JD_GetTextSize(gHostCallBack, h, start, &size);
+      gSDK->GetTextSize(h, start, size);
       const double factor = percent * 0.01 * 1.5;
       if (percent > 0 && factor > 0 && size > 0) size *= factor;
       for (int32_t j = 0; j < int32_t(r.GetLength()); ++j) {
         if (!flag_at(j)) continue;
-        JD_SetTextStyle(gHostCallBack, h, start + j, 1, kSuperscriptStyle);
-        if (percent > 0 && size > 0) JD_SetTextSize(gHostCallBack, h, start + j, 1, size);
+        gSDK->SetTextStyle(h, start + j, 1, kSuperscriptStyle);
+        if (percent > 0) gSDK->SetTextSize(h, start + j, 1, size);
       }
     });
     if (!done) break;

@@ -10,14 +10,16 @@ ydwin32::TickSource gTickSource = nullptr;
 void* gTickContext = nullptr;
 }  // namespace
 
-uint32_t GetTickCount() {
+uint64_t GetTickCount64() {
   {
     std::lock_guard<std::mutex> hold(gTickLock);
     if (gTickSource) return gTickSource(gTickContext);
   }
   auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return uint32_t(uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+  return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
+
+uint32_t GetTickCount() { return uint32_t(GetTickCount64()); }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
   if (count) {

@@ -235,6 +235,8 @@ int32_t FailedAttachedDataCreations(Host& host, int32_t tag) {
   return it == r.failed.end() ? 0 : it->second;
 }
 
+KDObjectHandle AttachedDataNodeHandle(KDObjectHandle handle) { return DocHandle(handle); }
+
 void SyncAttachedDataNodes() {
   Document& doc = Doc();
   for (const auto& [node, handle] : RecordsOf().handles) {

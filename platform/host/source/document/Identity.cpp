@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ISDK.h"
+#include "document/AttachedDataBytes.h"
 #include "document/Geometry.h"
 #include "document/DefaultRecords.h"
 #include "document/Routines.h"
@@ -139,7 +140,7 @@ size_t ElementSize(int32_t dataType) {
   }
 }
 bool PrepareTaggedData(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t count) {
-  Object* o = Obj(obj);
+  Object* o = Obj(AttachedDataNodeHandle(obj));
   size_t size = ElementSize(dataType);
   if (!o || count < 0 || size_t(count) > (size_t(1) << 30) / size) return false;
   TaggedItem& item = Change(o).tagged[tag].items[id];
@@ -157,7 +158,7 @@ TaggedItem* FindItem(Object* o, OSType tag, int32_t dataType, int32_t id) {
 // The address of an element; the caller may write through it, so an open
 // undo event keeps the object as it was.
 uint8_t* Element(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t position) {
-  Object* o = Obj(obj);
+  Object* o = Obj(AttachedDataNodeHandle(obj));
   if (!o || position < 0 || !FindItem(o, tag, dataType, id)) return nullptr;
   TaggedItem* item = FindItem(&Change(o), tag, dataType, id);
   size_t size = ElementSize(dataType);
@@ -179,14 +180,14 @@ bool SetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_
   return true;
 }
 bool RemoveTaggedDataValue(KDObjectHandle obj, int32_t tag, int32_t dataType, int32_t id) {
-  Object* o = Obj(obj);
+  Object* o = Obj(AttachedDataNodeHandle(obj));
   if (!o || !FindItem(o, OSType(tag), dataType, id)) return false;
   Change(o).tagged[OSType(tag)].items.erase(id);
   if (o->tagged[OSType(tag)].items.empty()) o->tagged.erase(OSType(tag));
   return true;
 }
 bool GetTaggedDataCount(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t* count) {
-  Object* o = Obj(obj);
+  Object* o = Obj(AttachedDataNodeHandle(obj));
   TaggedItem* item = o ? FindItem(o, tag, dataType, id) : nullptr;
   if (!item) return false;
   Put(count, int32_t(item->bytes.size() / ElementSize(dataType)));
@@ -195,7 +196,7 @@ bool GetTaggedDataCount(KDObjectHandle obj, OSType tag, int32_t dataType, int32_
 // Every item of the tag, whatever its id and type; false when the object
 // holds none.
 bool RemoveTaggedData(KDObjectHandle obj, int32_t tag) {
-  Object* o = Obj(obj);
+  Object* o = Obj(AttachedDataNodeHandle(obj));
   if (!o || !o->tagged.count(OSType(tag))) return false;
   Change(o).tagged.erase(OSType(tag));
   return true;

@@ -179,6 +179,11 @@ void InstallTextLayout(Host& host) {
   sdk.On<Op::GetTextSize>([](KDObjectHandle h, int32_t i, double& v) { Routine<R::GetTextSize>()(h, i, &v); });
   sdk.On<Op::GetTextFont>([](KDObjectHandle h, int32_t i, int16_t& v) { Routine<R::GetTextFont>()(h, i, &v); });
   sdk.On<Op::GetTextStyle>([](KDObjectHandle h, int32_t i, uint8_t& v) { Routine<R::GetTextStyle>()(h, i, &v); });
+  sdk.On<Op::GetTextLength>([](KDObjectHandle h) { return Routine<R::GetTextLength>()(h); });
+  sdk.On<Op::SetTextSize>(
+      [](KDObjectHandle h, int32_t start, int32_t count, double size) { Routine<R::SetTextSize>()(h, start, count, &size); });
+  sdk.On<Op::SetTextStyle>(
+      [](KDObjectHandle h, int32_t start, int32_t count, uint8_t style) { Routine<R::SetTextStyle>()(h, start, count, style); });
   // Planes are flat at the ground here: points keep their coordinates.
   sdk.On<Op::MapPointThroughPlane>([](int32_t, WorldPt&) {});
   sdk.On<Op::MapPointThroughScreenPlane>([](WorldPt&) {});
