@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "PFLists.h"
 #include "PFSymbols.h"
+#include "kx/kxfilecalls.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxfoldersearch.h"
 #include "kx/kxhoststate.h"
@@ -50,6 +51,11 @@ bool pflanze_3d_fr_plant_folder(kx_file_path& folder) {
   if (folder.get_from_standard_folder(gHostCallBack, 1, -1, kPlantStandardFolder).failed()) return false;
   folder.append(StringOf(11001, 1));
   return true;
+}
+
+void pflanze_3d_fr_create_plant_folder() {
+  kx_create_folder_chain(gHostCallBack, 1, -1, kPlantStandardFolder, StringOf(11001, 1), TXString(), TXString(),
+                         TXString());
 }
 
 void pflanze_3d_fr_list_plant_documents(kx_ps_array& names) {

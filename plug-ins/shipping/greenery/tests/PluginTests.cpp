@@ -1,6 +1,7 @@
 // greenery.so driven through the host: its registrations and parameters,
 // the tool placing plants, the drawing with the symbol present, imported
 // or missing, and the Object Info pop-ups.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "PlantTestHost.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/PlantLibrary.h"
 #include "kx/kxhostvars.h"
@@ -333,8 +335,9 @@ TEST_F(PluginTest, ToolPreviewIsThePlantsFootprintAboutTheCursor) {
   sessionOutput.clear();
   Session("tool-dump");
   Session("tool-end");
-  for (const char* edge : {"draw line (250,250,0) (1750,250,0)", "draw line (1750,250,0) (1750,1750,0)",
-                           "draw line (1750,1750,0) (250,1750,0)", "draw line (250,1750,0) (250,250,0)"})
+  // Drawn as screen lines (drawing mode 3) about the cursor point.
+  for (const char* edge : {"draw line3d (250,250,0) (1750,250,0)", "draw line3d (1750,250,0) (1750,1750,0)",
+                           "draw line3d (1750,1750,0) (250,1750,0)", "draw line3d (250,1750,0) (250,250,0)"})
     EXPECT_NE(Output().find(edge), std::string::npos) << edge << "\n" << Output();
 }
 
@@ -382,8 +385,61 @@ TEST_F(PluginTest, ToolTakesThePlantOfAnObjectAndSelectsItsItemEvenWhenMissing) 
   sessionOutput.clear();
   Session("tool-init-by p");
   Session("modebar calls");
-  EXPECT_NE(Output().find("choice 1 0"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("group 1 value -1"), std::string::npos) << Output();
   Session("tool-end");
+}
+
+// The host's default point tool gets the tool's start, set-up and set-down
+// with the tool's record as it is (no group renumbered), and no other
+// message: the plant draws, clicks and completes by itself.
+TEST_F(PluginTest, ToolHandsTheDefaultPointToolOnlyItsStartSetupAndSetDown) {
+  LoadPlugin();
+  ydhost::ToolSession& tool = ydhost::Extensions::Of(*host).Tool();
+  tool.builtInCalls.clear();
+  Session("tool KXFrondaPlant");
+  const auto logged = [&](const std::string& name) {
+    size_t n = 0;
+    for (const auto& r : host->Log().Records()) n += r.channel == "tool" && r.name == name;
+    return n;
+  };
+  EXPECT_EQ(logged("point tool start record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
+  EXPECT_EQ(logged("point tool set-up record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
+  Session("tool-mode 0 2");
+  Session("tool-move 1000 1000");
+  Session("tool-dump");
+  Session("tool-click 4000 2500");
+  Session("tool-complete as plant");
+  Session("tool-end");
+  ASSERT_NE(Labelled("plant"), nullptr) << Output();
+  const std::vector<int32_t>& calls = tool.builtInCalls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), -1), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), 3), 1);
+  for (int32_t code : calls) EXPECT_TRUE(code == -1 || code == 3 || code == 4 || code == 105 || code == 107) << code;
+}
+
+// The mode bar's pull-down carries its label, then the plants, "-" and the
+// request; with no plant anywhere only "-" and the request.
+TEST_F(PluginTest, ToolsPullDownIsLabelledAndEndsWithTheRequest) {
+  LoadPlugin();
+  Session("tool KXFrondaPlant");
+  const auto& bar = ydhost::Extensions::Of(*host).Tool().modeBar;
+  ASSERT_EQ(bar.size(), 1u);
+  EXPECT_EQ(bar[0].kind, "pull-down");
+  ASSERT_GE(bar[0].items.size(), 3u);
+  EXPECT_EQ(bar[0].items[0], u"Plant");
+  EXPECT_EQ(bar[0].items[bar[0].items.size() - 2], u"-");
+  EXPECT_EQ(bar[0].items.back(), u"More plants...");
+  Session("tool-end");
+}
+
+// The tool writes its plant as the plant object's parameter defaults only
+// where the document has the object's format: it does not define it.
+TEST_F(PluginTest, ToolWritesNoDefaultsWhereTheDocumentHasNoPlantFormat) {
+  LoadPlugin();
+  ASSERT_EQ(gSDK->GetNamedObject(TXString("Fronda Plant KX")), nullptr);
+  Session("tool KXFrondaPlant");
+  Session("tool-end");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Fronda Plant KX")), nullptr);
 }
 
 }  // namespace
