@@ -78,9 +78,15 @@ struct TPFRegenState {
   bool lists_changed = false;
 };
 
+// Run for each object of the host's traversal. The host's object callback
+// type answers nothing, so the plant's answer (non-zero once the names
+// differ) cannot stop the traversal: the traversal's own callback type holds.
+// Once the names differ the callback leaves `key` as the differing plant
+// gave it, as if the traversal had stopped there.
 void SelectionCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   auto* s = static_cast<TPFRegenState*>(env);
-  if (!o || !JD_IsObjectSelected(gHostCallBack, o)) return;
+  if (!s->same_name) return;
+  if (!o || !gSDK->IsObjectSelected(o)) return;
   if (!pflanze_3d_fr_is_plant_object(o)) {
     s->same_name = true;
     return;
@@ -409,7 +415,6 @@ int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* chan
   pflanze_3d_fr_lists l;
   pflanze_3d_fr_load_lists(l, false, &s.current);
   const TXString p = pflanze_3d_fr_list_string(11002, 3), sep = StringOf(11003, 2);
-  bool resolve = true;
   if (widget == int32_t(kFirstWidget) + 1) {
     const pflanze_3d_fr_texts before = s.key;
     pflanze_3d_fr_read_parameters(o, s.key);
@@ -461,10 +466,9 @@ int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* chan
     pflanze_3d_fr_read_parameters(o, s.key);
     ComposeSymbolName(s.key, p, sep);
     ApplyMatches(s.key, l, o);
-  } else {
-    resolve = false;
   }
-  if (resolve && !s.key.t[0].IsEmpty()) {
+  // Whatever field changed, the file name is resolved.
+  if (!s.key.t[0].IsEmpty()) {
     // Where the symbol comes from: a symbol the document already holds is
     // named by itself (its entry has no plant document), a default entry
     // by its plant document.

@@ -11,6 +11,7 @@
 #include "PFSymbols.h"
 #include "PlantTestHost.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Hyperlinks.h"
@@ -154,6 +155,33 @@ TEST_F(PluginTest, MissingSymbolWithoutImportDrawsThePlaceholder) {
   EXPECT_NEAR(bounds.top, -bounds.bottom, 1e-9);
   EXPECT_NEAR((bounds.top - bounds.bottom) * 8, bounds.right - bounds.left, 1e-9);
   EXPECT_EQ(CustomGeometry(o), nullptr);
+}
+
+// A change of any other Object Info field also resolves the plant's file
+// and lets the next drawing import the missing symbol.
+TEST_F(PluginTest, AChangeOfAnyOtherFieldAlsoLetsTheMissingSymbolBeImported) {
+  FillPlantFolder({"Trees.ydx"});
+  LoadPlugin();
+  {
+    pflanzen_3d_fr lists;
+    ASSERT_TRUE(lists.update_lists().is_ok());
+  }
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
+  RecalculateAsHost(o);
+  ASSERT_TRUE(Members(o, ydhost::kSymbolNode).empty());
+  Session("select p");
+  ObjectInfo("p");
+  Yardlow::Extension::ObjectState changed(44, o);
+  changed.fState = 3;
+  int32_t widget = 8000;
+  changed.fData = &widget;
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  extensions.SendParametric(o, changed);
+  extensions.Recalculate(o);
+  EXPECT_EQ(Members(o, ydhost::kSymbolNode).size(), 1u);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Maple_5m_high_summer_4_4_5")), nullptr);
 }
 
 // After a parameter change the sink may import: the symbol comes from its
