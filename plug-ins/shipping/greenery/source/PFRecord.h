@@ -24,6 +24,8 @@ class pflanze_3d_fr_vorgabe_mode_bar_array;
 
 inline constexpr const char* kPFAlerts = "greenery/Strings/11010 Pflanze Fronda-Alarmstrings.ydstrings";
 inline constexpr int16_t kPFAlertList = 11010;
+// The alert list as a plant error holds it.
+inline constexpr const char* kPFAlertListCode = "11010";
 inline constexpr int32_t kPFTag = ('K' << 24) | ('X' << 16) | ('F' << 8) | 'R';
 inline constexpr int32_t kPFVersion = 2;
 // The fixed-length strings of a prepared table hold at most this many units.

@@ -172,7 +172,7 @@ TEST_F(ListTest, ListsTableVersions) {
     if (c.error == 0) {
       EXPECT_TRUE(got.is_ok());
     } else {
-      EXPECT_TRUE(got.is_error(TXString(kPFAlerts), c.error));
+      EXPECT_TRUE(got.is_error(TXString(kPFAlertListCode), c.error));
       EXPECT_EQ(got.is_marked(), c.error == 3);
     }
     ASSERT_EQ(read.defaults.size(), c.defaults);
