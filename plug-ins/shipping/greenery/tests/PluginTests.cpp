@@ -116,6 +116,9 @@ TEST_F(PluginTest, PresentSymbolIsPlacedWithItsBoxSolid) {
   EXPECT_NEAR(cube.maxY, 2000, 1e-6);
   EXPECT_NEAR(cube.minZ, 0, 1e-6);
   EXPECT_NEAR(cube.maxZ, 5000, 1e-6);
+  // Nothing of the solid's construction stays in the plant.
+  EXPECT_TRUE(Members(o, ydhost::kPoly3DNode).empty());
+  EXPECT_TRUE(Members(o, ydhost::kPieceWiseNurbsCurveNode).empty());
   // A second regeneration keeps one solid only.
   RecalculateAsHost(o);
   int kept = 0;
