@@ -435,6 +435,8 @@ TEST_F(PluginTest, ToolHandsTheDefaultPointToolOnlyItsStartSetupAndSetDown) {
   };
   EXPECT_EQ(logged("point tool start record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
   EXPECT_EQ(logged("point tool set-up record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
+  // The point tool runs with the tool's own record, not the host's mode bar.
+  EXPECT_TRUE(tool.builtIn[0].ownModeBar);
   Session("tool-mode 0 2");
   Session("tool-move 1000 1000");
   Session("tool-dump");
