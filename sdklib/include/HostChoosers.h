@@ -29,6 +29,9 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   virtual YDError ShowAllFiles() = 0;
   // type: an extension such as "txt"; label: what the user sees.
   virtual YDError AddFilter(const TXString& type, const TXString& label) = 0;
+  // The same one filter under the names the diagnostics' commands call it by.
+  YDError AddSingleFilter(const TXString& type, const TXString& label) { return AddFilter(type, label); }
+  YDError AddFilterExtensions(const TXString& types, const TXString& label) { return AddFilter(types, label); }
   virtual YDError RunOpenDialog() = 0;
   virtual YDError RunSaveDialog() = 0;
   // Closes the list of filters; and whether the open dialog hands out more
@@ -60,6 +63,10 @@ class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {
   // The start folder and the run under the names some callers give them.
   YDError SetDefaultFolder(IFolderIdentifier* folder) { return SetStartFolder(folder); }
   YDError RunDialog() { return Run(); }
+  // The prompt and the chosen folder under the names the diagnostics give
+  // them.
+  YDError SetDescription(const TXString& text) { return SetPrompt(text); }
+  YDError GetSelectedFolder(IFolderIdentifier* inOut) { return GetSelectedPath(inOut); }
 };
 
 }  // namespace Yardlow::Filing

@@ -55,4 +55,12 @@ class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
   virtual void Advance(uint16_t delta, uint16_t previous) = 0;
   // Puts the bar at the position, forwards or back.
   virtual void SetPosition(uint16_t position) = 0;
+  // The same operations under the names the system test manager calls them
+  // by: opening with a title, the bar's range, the first text line, one step
+  // and the end.
+  void Open(const TXString& title) { SetTitle(title); }
+  void SetMeterRange(uint16_t maximum) { SetBarMaximum(maximum); }
+  void SetText(const TXString& text) { SetTextLine1(text); }
+  void Step() { Advance(1, 0); }
+  void Close() { End(); }
 };

@@ -476,12 +476,21 @@ KDObjectHandle Recalculated(KDObjectHandle object) {
   return object;
 }
 
+// As the host does, an object of a kind a loaded plug-in registers brings
+// the kind's format (with its parameters) into a document that lacks it.
+void DefineRegisteredKind(const TXString& name) {
+  Extensions& extensions = Extensions::Of(*Host::Current());
+  if (extensions.FindByName(IID_ExtensionKindParametric, Text(name))) extensions.DefineParametric(Text(name));
+}
+
 KDObjectHandle CreateWrapped(const TXString& name, const WorldPt& location, double rotation, bool flag) {
+  DefineRegisteredKind(name);
   CreateFn create = Previous(*Host::Current()).create;
   return create ? Recalculated(create(name, location, rotation, flag)) : nullptr;
 }
 
 KDObjectHandle CreateWithMatrixWrapped(const TXString& name, const TransformMatrix& matrix, bool flag) {
+  DefineRegisteredKind(name);
   CreateMatrixFn create = Previous(*Host::Current()).createWithMatrix;
   return create ? Recalculated(create(name, matrix, flag)) : nullptr;
 }

@@ -64,11 +64,24 @@ void InstallModeBar(Host& host) {
     Call("choice " + std::to_string(group) + " " + std::to_string(item));
     if (ToolSession::ModeBarGroup* g = Group(group)) g->value = item;
   });
-  r.Set<Info::Routine1252>([](int16_t group, void* data) { Call("group " + std::to_string(group) + " " + Hex(data)); });
+  // The mode bar's pull-down: 1251 adds one labelled by the text it points
+  // to, 1252 adds the item text it points to to a group, 1253 selects a
+  // group's item (counted from 0; -1 selects none). The group keeps the label
+  // as its first text and its value 1-based, as the host counts.
+  r.Set<Info::Routine1252>([](int16_t group, void* data) {
+    Call("group " + std::to_string(group) + " " + Hex(data));
+    if (ToolSession::ModeBarGroup* g = Group(group); g && data) g->items.push_back(Text(*static_cast<TXString*>(data)));
+  });
   r.Set<Info::Routine1253>([](int16_t group, int16_t value) {
     Call("group " + std::to_string(group) + " value " + std::to_string(value));
+    if (ToolSession::ModeBarGroup* g = Group(group)) g->value = value < 0 ? 0 : value + 1;
   });
-  r.Set<Info::Routine1251>([](void* data) { Call("init A " + Hex(data)); });
+  r.Set<Info::Routine1251>([](void* data) {
+    Call("init A " + Hex(data));
+    if (!data) return;
+    auto& bar = ToolOf(*Host::Current()).modeBar;
+    bar.push_back(ToolSession::ModeBarGroup{"pull-down", 0, {Text(*static_cast<TXString*>(data))}});
+  });
   r.Set<Info::Routine38>([](void* data) { Call("init B " + Hex(data)); });
 
   SDKHandlers& sdk = host.SDK();

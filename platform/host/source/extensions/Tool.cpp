@@ -225,6 +225,20 @@ void ToolSession::SetPreview(BuiltInTool& tool, KDObjectHandle preview) {
   if (o->links.list != ListKind::None) doc.Unlink(o->id);
 }
 
+// The point tool's record as a sink hands it over (its eleven group values
+// first), recorded for a test to read: the point tool keeps no mode bar of
+// its own here.
+static void RecordPointToolRecord(Host& host, const char* when, const void* record) {
+  std::string line = std::string("point tool ") + when + " record";
+  if (!record) {
+    host.Record("tool", line + " none");
+    return;
+  }
+  const auto* groups = static_cast<const int16_t*>(record);
+  for (int i = 0; i < 11; ++i) line += " " + std::to_string(groups[i]);
+  host.Record("tool", line);
+}
+
 int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMessage* message) {
   if (!message) return 0;
   Host& host = fExtensions.GetHost();
@@ -241,6 +255,7 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
           const auto* bar = static_cast<const int16_t*>(start->fModeBarData[kind]);
           tool.polygonModeBar.assign(bar, bar + 8);
         }
+        if (kind == kDefaultToolPoint) RecordPointToolRecord(host, "start", start->fModeBarData[kind]);
       }
       tool.started = true;
       tool.ownModeBar = !useHostModeBar;
@@ -248,6 +263,10 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
     case -2:
       tool.started = false;
       SetPreview(tool, nullptr);
+      return 0;
+    case 3:
+      if (auto* setup = dynamic_cast<ToolSetupMessage*>(message); setup && kind == kDefaultToolPoint)
+        RecordPointToolRecord(host, "set-up", setup->fModeBarData[kind]);
       return 0;
     case 4:  // set down: the next set-up hands a preview again
       SetPreview(tool, nullptr);

@@ -2,19 +2,30 @@
 // box solid handed to the host as extra geometry, or the red placeholder;
 // and applying a record to an object.
 #include <limits>
+#include <memory>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "PFRecord.h"
+#include "kx/kxattr14.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxmembers.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxregen.h"
+#include "ydfc/math/YDPolygon3D.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace {
 constexpr double kPlaceholderSize = 2.0;
+
+// A 3D polygon object of the points; null when the host made none.
+KDObjectHandle NewPolygon3D(const std::vector<YDFC::Math::YDPoint3D>& points, bool closed) {
+  YDFC::Math::YDPolygon3D geometry(points);
+  geometry.SetClosed(closed);
+  return YDFC::YDObjects::YDPolygon3DObj(geometry).GetHandle();
 }
+}  // namespace
 
 kxerror pflanzen_3d_fr::generate(kx_regen_request* request, KDObjectHandle object, bool allowImport) {
   fehler.reset_code();
@@ -37,44 +48,58 @@ kxerror pflanzen_3d_fr::generate(kx_regen_request* request, KDObjectHandle objec
   status.computed = 1;
   request->failed = false;
   request->error.clear();
-  return build(builder, object, allowImport);
+  return build(builder, object, status, allowImport);
 }
 
-kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, bool allowImport) {
+kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, kx_regen_status& status,
+                              bool allowImport) {
   // What the drawing changes of the document's defaults goes back after.
   const kx_saved_default_attributes defaults;
   const kx_saved_host_variable variable9(9);
 
   kxerror result;
-  KDObjectHandle outer = builder.add_group(gHostCallBack, object, result);
-  if (outer && result.is_ok()) result = place_symbol(builder, outer, allowImport, object);
-  if (result.is_ok() && outer) kx_delete_empty_groups(outer, false);
+  pflanze_3d_fr_build_context context;
+  context.object = object;
+  context.outer = builder.add_group(gHostCallBack, object, result);
+  if (context.outer && result.is_ok()) result = place_symbol(builder, context, status, allowImport, object);
+  if (result.is_ok() && context.outer) kx_delete_empty_groups(context.outer, false);
 
   return result;
 }
 
-kxerror pflanze_3d_fr_draw_placeholder(pio_erzeugen_par& builder, KDObjectHandle outer) {
+kxerror pflanze_3d_fr_draw_placeholder(pio_erzeugen_par& builder, pflanze_3d_fr_build_context& context) {
+  const double s = kPlaceholderSize;
+  // Red, made the colour of what the builder adds next.
+  farbkram14 red;
+  red.init();
+  kx_set_color_from_rgb(red, 65535, 16383, 16383);
+  red.use_c = 1;
+  red.FGC = 1;
+  red.BGC = 1;
+  red.make_current(gHostCallBack);
+  kxerror drawn;
+  builder.add_rect(gHostCallBack, context.outer, -s / 2, -s / 16, s / 2, s / 16, drawn);
+  builder.add_line(gHostCallBack, context.outer, -s / 2, -s / 16, s / 2, s / 16, drawn);
+  builder.add_line(gHostCallBack, context.outer, -s / 2, s / 16, s / 2, -s / 16, drawn);
   kxerror shown;
   pflanze_3d_fr_set_error(shown, 1);
-  // Red frame 2.0 by 0.25 about the origin with both diagonals, and the
-  // error's marker.
-  fehlerobjekt_2d_erzeugen(gHostCallBack, builder, kPlaceholderSize, kPlaceholderSize / 8, 0, outer, shown);
+  builder.add_error_text(gHostCallBack, context.outer, 0, 0, shown);
   return shown;
 }
 
-kxerror pflanzen_3d_fr::place_symbol(pio_erzeugen_par& builder, KDObjectHandle outer, bool allowImport,
-                                     KDObjectHandle object) {
+kxerror pflanzen_3d_fr::place_symbol(pio_erzeugen_par& builder, pflanze_3d_fr_build_context& context,
+                                     kx_regen_status&, bool allowImport, KDObjectHandle object) {
   kxerror result;
   if (m_sym_name.IsEmpty()) return result;
-  KDObjectHandle inner = builder.add_group(gHostCallBack, outer, result);
-  if (!inner || result.failed()) return result;
+  context.inner = builder.add_group(gHostCallBack, context.outer, result);
+  if (!context.inner || result.failed()) return result;
   const WorldPt at{position_y, position_x};
   KDObjectHandle instance = gSDK->CreateSymbolInstanceByName(m_sym_name, at, 0);
   if (!instance) {
     if (!allowImport || !import_symbol(m_sym_name, m_tx_file_name)) {
       // The placeholder shows the missing plant; it is no failure of the
       // drawing.
-      pflanze_3d_fr_draw_placeholder(builder, outer);
+      pflanze_3d_fr_draw_placeholder(builder, context);
       return result;
     }
     instance = gSDK->CreateSymbolInstanceByName(m_sym_name, at, 0);
@@ -84,27 +109,27 @@ kxerror pflanzen_3d_fr::place_symbol(pio_erzeugen_par& builder, KDObjectHandle o
   cube.maxX = cube.maxY = cube.maxZ = -std::numeric_limits<double>::max();
   cube.minX = cube.minY = cube.minZ = std::numeric_limits<double>::max();
   gSDK->GetObjectCube(instance, cube);
-  if (cube.maxX >= cube.minX && cube.maxY >= cube.minY) {
-    KDObjectHandle footprint = JD_Create3DPolygon(gHostCallBack);
-    for (const WorldPt3& p : {WorldPt3{cube.minX, cube.maxY, 0}, WorldPt3{cube.minX, cube.minY, 0},
-                              WorldPt3{cube.maxX, cube.minY, 0}, WorldPt3{cube.maxX, cube.maxY, 0}})
-      gSDK->Add3DVertex(footprint, p, true);
-    gSDK->SetPolyClosed(footprint, true);
-    KDObjectHandle upright = JD_Create3DPolygon(gHostCallBack);
-    gSDK->Add3DVertex(upright, WorldPt3{0, 0, 0}, true);
-    gSDK->Add3DVertex(upright, WorldPt3{0, 0, cube.maxZ}, true);
-    KDObjectHandle profile = footprint ? gSDK->ConvertToNURBS(footprint, false) : nullptr;
-    KDObjectHandle path = upright ? gSDK->ConvertToNURBS(upright, false) : nullptr;
-    // The construction objects are made and gone within this drawing:
-    // nothing of them is for undo.
-    if (footprint) gSDK->DeleteObject(footprint, false);
-    if (upright) gSDK->DeleteObject(upright, false);
-    KDObjectHandle solid = path && profile ? gSDK->ExtrudeAlongPath(path, profile, false, 1.0, false, true) : nullptr;
-    if (path) gSDK->DeleteObject(path, false);
-    if (profile) gSDK->DeleteObject(profile, false);
-    if (solid) gSDK->AttachCustomObjectGeometry(object, solid);
-  }
-  gSDK->AddObjectToContainer(instance, inner);
+  using YDFC::Math::YDPoint3D;
+  KDObjectHandle footprint = NewPolygon3D({YDPoint3D(cube.minX, cube.maxY, 0), YDPoint3D(cube.minX, cube.minY, 0),
+                                           YDPoint3D(cube.maxX, cube.minY, 0), YDPoint3D(cube.maxX, cube.maxY, 0)},
+                                          true);
+  KDObjectHandle upright = NewPolygon3D({YDPoint3D(0, 0, 0), YDPoint3D(0, 0, cube.maxZ)}, false);
+  KDObjectHandle profile = footprint ? gSDK->ConvertToNURBS(footprint, false) : nullptr;
+  KDObjectHandle path = upright ? gSDK->ConvertToNURBS(upright, false) : nullptr;
+  // The host's conversion leaves the polygons in place beside their
+  // curves: kept, they would stay in the plant as a stray footprint and
+  // a stray upright, so they go as soon as their curves stand.
+  // Every construction object is deleted as a scratch object (flag false):
+  // the plant's drawing steps ask for the undo flag, but the host's delete
+  // routine takes that flag only for an object recorded for undo before,
+  // and false for scratch objects; the delete routine's rule holds.
+  if (footprint) gSDK->DeleteObject(footprint, false);
+  if (upright) gSDK->DeleteObject(upright, false);
+  KDObjectHandle solid = path && profile ? gSDK->ExtrudeAlongPath(path, profile, false, 1.0, false, true) : nullptr;
+  if (path) gSDK->DeleteObject(path, false);
+  if (profile) gSDK->DeleteObject(profile, false);
+  if (solid) gSDK->AttachCustomObjectGeometry(object, solid);
+  gSDK->AddObjectToContainer(instance, context.inner);
   return result;
 }
 
@@ -131,7 +156,7 @@ bool pflanzen_3d_fr::refresh_object(KDObjectHandle object, pflanze_3d_fr_refresh
   const kxerror read = read_from_object(object);
   if (read.failed()) refreshed->error = read;
   if (read.is_ok() || pflanze_3d_fr_is_plant_object(object)) {
-    pflanze_3d_fr_show_error(fehler);
+    fehler.show(gHostCallBack);
     fehler.reset_code();
     refreshed->error = apply_to_object(object);
   }

@@ -78,9 +78,15 @@ struct TPFRegenState {
   bool lists_changed = false;
 };
 
+// Run for each object of the host's traversal. The host's object callback
+// type answers nothing, so the plant's answer (non-zero once the names
+// differ) cannot stop the traversal: the traversal's own callback type holds.
+// Once the names differ the callback leaves `key` as the differing plant
+// gave it, as if the traversal had stopped there.
 void SelectionCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   auto* s = static_cast<TPFRegenState*>(env);
-  if (!o || !JD_IsObjectSelected(gHostCallBack, o)) return;
+  if (!s->same_name) return;
+  if (!o || !gSDK->IsObjectSelected(o)) return;
   if (!pflanze_3d_fr_is_plant_object(o)) {
     s->same_name = true;
     return;
@@ -95,31 +101,31 @@ void SelectionCallback(KDObjectHandle o, CallBackBlock*, void* env) {
 
 class TPFRegenSink : public YDParametric_EventSink {
  public:
-  explicit TPFRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner), fState(new (std::nothrow) TPFRegenState) {
-    if (fState) {
-      fState->key.clear();
-      fState->current.clear();
-      fState->backup.clear();
+  explicit TPFRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner), state(new (std::nothrow) TPFRegenState) {
+    if (state) {
+      state->key.clear();
+      state->current.clear();
+      state->backup.clear();
     }
   }
-  ~TPFRegenSink() override { delete fState; }
+  ~TPFRegenSink() override { delete state; }
 
   int32_t OnRecalculate() override {
-    if (!fState) {
-      fSkipNext = false;
+    if (!state) {
+      skip_next_recalculation = false;
       return -2;
     }
-    if (fSkipNext) {
-      fSkipNext = false;
+    if (skip_next_recalculation) {
+      skip_next_recalculation = false;
       return 0;
     }
     KDObjectHandle o = GetCurrentObject();
     const int32_t answer = Regenerate(o, o ? gSDK->GetParentObject(o) : nullptr);
-    if (fState->lists_changed) {
-      fState->current.update_lists();
-      fState->lists_changed = false;
+    if (state->lists_changed) {
+      state->current.update_lists();
+      state->lists_changed = false;
     }
-    fSkipNext = false;
+    skip_next_recalculation = false;
     return answer;
   }
 
@@ -128,12 +134,10 @@ class TPFRegenSink : public YDParametric_EventSink {
   int32_t OnInitProperties(int32_t type) override {
     kxerror ignored;
     kx_set_object_property_boolean20(ignored, type, true);
-    if (!JD_SetObjectTypeProperty(gHostCallBack, type, 8, true) ||
-        !JD_SetObjectTypeProperty(gHostCallBack, type, 3, false))
-      return -2;
+    if (!gSDK->SetObjectTypeProperty(type, 8, true) || !gSDK->SetObjectTypeProperty(type, 3, false)) return -2;
     IExtendedProps* props = QueryProps();
     if (!props) return 0;
-    props->SetObjectTypeProperty(type, 8, true);
+    props->SetObjectProperty(type, 8, true);
     {
       CWidgetsEditProvider widgets(props, type, 0);
       for (int16_t i = 0; i < 6; ++i) {
@@ -141,10 +145,11 @@ class TPFRegenSink : public YDParametric_EventSink {
         w.SetFlag1(true).SetFlag2(i >= 1 && i <= 4);
       }
     }
-    props->SetObjectTypeProperty(type, 12, true);
+    props->SetObjectProperty(type, 12, true);
     const int16_t one = 1;
     gSDK->SetHostVariable(590, &one);
-    props->SetObjectTypeProperty(type, 18, true);
+    props->SetObjectProperty(type, 18, true);
+    // The service's byte-valued property setter.
     props->SetObjectTypePropertyChar(type, 77, 3);
     props->SetObjectTypePropertyChar(type, 78, 3);
     props->Release();
@@ -153,8 +158,8 @@ class TPFRegenSink : public YDParametric_EventSink {
 
   int32_t OnSpecialEditDefault() override {
     KDObjectHandle o = GetCurrentObject();
-    if (!fState || !o) return -2;
-    const kxerror read = fState->current.read_from_object(o);
+    if (!state || !o) return -2;
+    const kxerror read = state->current.read_from_object(o);
     if (read.failed() && read.is_marked()) {
       ShowNewerObjectMessage();
       return -2;
@@ -172,20 +177,23 @@ class TPFRegenSink : public YDParametric_EventSink {
   }
 
   bool OnWidgetPrep(void* provider) override;
-  int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+  int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* change) override;
   TXString GetToolName() override { return TXString("greenery"); }
+  // Two further operations of the plant object's own; nothing calls them.
+  virtual int32_t PlantOperation1() { return 0; }
+  virtual int32_t PlantOperation2() { return 0; }
 
  private:
   int32_t Regenerate(KDObjectHandle o, KDObjectHandle parent);
   void ComposeSymbolName(pflanze_3d_fr_texts& key, const TXString& placeholder, const TXString& separator);
   void ApplyMatches(pflanze_3d_fr_texts& key, const pflanze_3d_fr_lists& lists, KDObjectHandle o);
 
-  TPFRegenState* fState;
-  bool fSkipNext = false;
+  TPFRegenState* state;
+  bool skip_next_recalculation = false;
 };
 
 int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
-  TPFRegenState& s = *fState;
+  TPFRegenState& s = *state;
   s.key.clear();
   if (!o) return 0;
   const kxerror r = s.current.read_from_object(o);
@@ -207,9 +215,14 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
   }
   KDObjectHandle record = nullptr, format = nullptr;
   if (!kx_find_parametric_record(gHostCallBack, o, record, format)) return 0;
-  double scale = kx_drawing_scale(gHostCallBack, parent ? parent : o);
+  // The scale of the container (layer) that owns the parent, or the object
+  // when it has none; 1.0 without one.
+  double scale = kx_object_layer_scale(gHostCallBack, parent ? parent : o);
   if (!(scale > 0)) scale = 1.0;
-  if (blocked.is_ok() && pflanze_3d_fr_read_parameters(o, s.key)) s.current.set_texts(s.key);
+  if (blocked.is_ok()) {
+    pflanze_3d_fr_read_parameters(o, s.key);
+    s.current.set_texts(s.key);
+  }
   kx_regen_request request;
   request.init();
   request.set(parent, scale);
@@ -240,8 +253,8 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
 }
 
 bool TPFRegenSink::OnWidgetPrep(void* provider) {
-  if (!fState) return true;
-  TPFRegenState& s = *fState;
+  if (!state) return true;
+  TPFRegenState& s = *state;
   KDObjectHandle o = GetCurrentObject();
   if (o) pflanze_3d_fr_read_parameters(o, s.key);
   IExtendedProps* props = QueryProps();
@@ -372,7 +385,7 @@ void TPFRegenSink::ComposeSymbolName(pflanze_3d_fr_texts& key, const TXString& p
 void TPFRegenSink::ApplyMatches(pflanze_3d_fr_texts& key, const pflanze_3d_fr_lists& l, KDObjectHandle o) {
   for (int i = 0; i < l.defaults.size(); ++i) {
     if (!Matches(l.defaults.at(i), key, 4)) continue;
-    fState->lists_changed = true;
+    state->lists_changed = true;
     key.t[0] = l.defaults.at(i).m_str_kompl;
     pflanze_3d_fr_write_parameters(key, o);
   }
@@ -383,26 +396,25 @@ void TPFRegenSink::ApplyMatches(pflanze_3d_fr_texts& key, const pflanze_3d_fr_li
   }
 }
 
-int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
+int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* change) {
   KDObjectHandle o = GetCurrentObject();
-  if (!fState || !state || !o) return 0;
-  TPFRegenState& s = *fState;
+  if (!state || !change || !o) return 0;
+  TPFRegenState& s = *state;
   pflanzen_3d_fr stored;
   const kxerror read = stored.read_from_object(o);
   if (read.failed() && read.is_marked()) {
     pflanze_3d_fr_write_parameters(s.key, o);
     return 0;
   }
-  if (state->fState == 0) {
-    fSkipNext = true;
+  if (change->fState == 0) {
+    skip_next_recalculation = true;
     return 0;
   }
-  if (state->fState != 3 || !state->fData) return 0;
-  const int32_t widget = *static_cast<const int32_t*>(state->fData);
+  if (change->fState != 3 || !change->fData) return 0;
+  const int32_t widget = *static_cast<const int32_t*>(change->fData);
   pflanze_3d_fr_lists l;
   pflanze_3d_fr_load_lists(l, false, &s.current);
   const TXString p = pflanze_3d_fr_list_string(11002, 3), sep = StringOf(11003, 2);
-  bool resolve = true;
   if (widget == int32_t(kFirstWidget) + 1) {
     const pflanze_3d_fr_texts before = s.key;
     pflanze_3d_fr_read_parameters(o, s.key);
@@ -454,10 +466,9 @@ int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* stat
     pflanze_3d_fr_read_parameters(o, s.key);
     ComposeSymbolName(s.key, p, sep);
     ApplyMatches(s.key, l, o);
-  } else {
-    resolve = false;
   }
-  if (resolve && !s.key.t[0].IsEmpty()) {
+  // Whatever field changed, the file name is resolved.
+  if (!s.key.t[0].IsEmpty()) {
     // Where the symbol comes from: a symbol the document already holds is
     // named by itself (its entry has no plant document), a default entry
     // by its plant document.

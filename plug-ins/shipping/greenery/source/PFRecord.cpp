@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "kx/kxalertshortcuts.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxrecords.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDObject.h"
@@ -23,8 +24,7 @@ TXString Key(const char* field) {
   return k;
 }
 
-// Parameter k of the table (1-based) and the text of the six it holds.
-constexpr const char* kParameterNames[6] = {"Original Name", "Name", "Height", "Resolution", "Season", "File Name"};
+// The text of the six that parameter k of the table (from 0) holds.
 constexpr int kParameterText[6] = {0, 2, 3, 4, 5, 1};
 
 // A fixed-length string: cut to the table's length, never longer.
@@ -72,11 +72,11 @@ kxerror pflanzen_3d_fr::transfer(ft12& t, ft12_io& io, int16_t v) {
   io.transfer_si32(flags, t, Key("flags"), r);
   io.transfer_error(fehler, t, Key("fehler"), r);
   kk.transfer(t, io, Key("kk"), r);
-  io.transfer_cs(m_sym_name, t, Key("m_sym_name"), r);
-  io.transfer_cs(m_name, t, Key("m_name"), r);
-  io.transfer_cs(m_hoehe, t, Key("m_hoehe"), r);
-  io.transfer_cs(m_aufloesung, t, Key("m_aufloesung"), r);
-  io.transfer_cs(m_jahreszeit, t, Key("m_jahreszeit"), r);
+  io.transfer_string(m_sym_name, t, Key("m_sym_name"), kTXEncodingUTF8, r);
+  io.transfer_string(m_name, t, Key("m_name"), kTXEncodingUTF8, r);
+  io.transfer_string(m_hoehe, t, Key("m_hoehe"), kTXEncodingUTF8, r);
+  io.transfer_string(m_aufloesung, t, Key("m_aufloesung"), kTXEncodingUTF8, r);
+  io.transfer_string(m_jahreszeit, t, Key("m_jahreszeit"), kTXEncodingUTF8, r);
   if (!io.reading() || v >= 2) {
     Cut(m_tx_file_name);
     io.transfer_cs(m_tx_file_name, t, Key("m_tx_file_name"), r);
@@ -173,7 +173,6 @@ void pflanzen_3d_fr::get_texts(pflanze_3d_fr_texts& out) const {
 void pflanzen_3d_fr::set_texts(const pflanze_3d_fr_texts& in) {
   m_sym_name = in.t[0];
   m_tx_file_name = in.t[1];
-  Cut(m_tx_file_name);
   m_name = in.t[2];
   m_hoehe = in.t[3];
   m_aufloesung = in.t[4];
@@ -183,35 +182,40 @@ void pflanzen_3d_fr::set_texts(const pflanze_3d_fr_texts& in) {
 // ---- the parameter bridge ----
 
 namespace {
-bool HasPlantParameters(YDFC::YDObjects::YDParametricObj& p) {
-  KDObjectHandle record = nullptr, format = nullptr;
-  return p.GetHandle() && kx_find_parametric_record(gHostCallBack, p.GetHandle(), record, format) &&
-         p.GetParamCount() >= 6;
+// The six plant values in the parameter table's order, every flag set:
+// value k is text kParameterText[k].
+void FillValues(db_wert_arr& values, const pflanze_3d_fr_texts& in) {
+  values.clear();
+  values.set_size(6);
+  for (int16_t k = 0; k < 6; ++k) {
+    values.set_text(k, in.t[kParameterText[k]]);
+    values.set_item_flag(k, true);
+  }
 }
 }  // namespace
 
 bool pflanze_3d_fr_read_parameters(KDObjectHandle object, pflanze_3d_fr_texts& out) {
-  if (!object) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (!HasPlantParameters(p)) return false;
-  for (int k = 0; k < 6; ++k) out.t[kParameterText[k]] = p.GetParamTextValue(TXString(kParameterNames[k]));
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  db_wert_arr values;
+  if (!db_wert_arr::read_from_record(gHostCallBack, record, &values)) return false;
+  for (int16_t k = 0; k < 6; ++k) values.get_text(k, out.t[kParameterText[k]]);
   return true;
 }
 
 bool pflanze_3d_fr_write_parameters(const pflanze_3d_fr_texts& in, KDObjectHandle object) {
-  if (!object) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (!HasPlantParameters(p)) return false;
-  for (int k = 0; k < 6; ++k) p.SetParamTextValue(TXString(kParameterNames[k]), in.t[kParameterText[k]]);
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  db_wert_arr values;
+  FillValues(values, in);
+  db_wert_arr::write_to_record(gHostCallBack, record, &values);
   return true;
 }
 
 bool pflanze_3d_fr_set_parameter_defaults(const pflanze_3d_fr_texts& in, const TXString& formatName) {
-  KDObjectHandle format = formatName.IsEmpty() ? nullptr : JD_DefineCustomObject(gHostCallBack, formatName, 0);
-  if (!format || YDFC::YDObjects::YDObject(format).GetType() != 47) return false;
-  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
-  if (!f.IsParametricFormat() || f.GetFieldCount() < 6) return false;
-  for (int k = 0; k < 6; ++k) f.SetFieldTextValue(TXString(kParameterNames[k]), in.t[kParameterText[k]]);
+  db_wert_arr values;
+  FillValues(values, in);
+  values.set_defaults(gHostCallBack, formatName);
   return true;
 }
 
@@ -222,15 +226,21 @@ bool pflanze_3d_fr_is_plant_object(KDObjectHandle object) {
 
 // ---- alerts ----
 
+// A plant error holds the alert list by its code (11010, kept as decimal
+// text) and the index; the list's texts live in the alert file of the
+// plug-in's resources, which is where the object sink and the plant lists
+// say their errors come from.
 void pflanze_3d_fr_set_error(kxerror& error, int32_t index) {
   if (index <= 0 || error.failed()) return;
   if (index <= 255)
-    error.set(TXString(kPFAlerts), int16_t(index));
+    error.set(int32_t(kPFAlertList), int16_t(index));
   else
     error.set(int16_t(-1), int16_t(index));
 }
 
-bool pflanze_3d_fr_is_plant_error(const kxerror& error) { return error.failed() && error.is_file(TXString(kPFAlerts)); }
+bool pflanze_3d_fr_is_plant_error(const kxerror& error) {
+  return error.failed() && error.is_file(TXString(kPFAlertListCode));
+}
 
 void pflanze_3d_fr_show_alert(int32_t index) {
   if (index < 1 || index > 255) return;

@@ -16,6 +16,7 @@
 class ft12;
 class ft12_io;
 struct kx_regen_request;
+struct kx_regen_status;
 class pio_erzeugen_par;
 class pflanze_3d_fr_akt_doku_alle_array;
 class pflanze_3d_fr_vorgabe_alle_array;
@@ -24,6 +25,8 @@ class pflanze_3d_fr_vorgabe_mode_bar_array;
 
 inline constexpr const char* kPFAlerts = "greenery/Strings/11010 Pflanze Fronda-Alarmstrings.ydstrings";
 inline constexpr int16_t kPFAlertList = 11010;
+// The alert list as a plant error holds it.
+inline constexpr const char* kPFAlertListCode = "11010";
 inline constexpr int32_t kPFTag = ('K' << 24) | ('X' << 16) | ('F' << 8) | 'R';
 inline constexpr int32_t kPFVersion = 2;
 // The fixed-length strings of a prepared table hold at most this many units.
@@ -48,6 +51,20 @@ struct pflanze_3d_fr_lists;
 // What a refresh of a plant object reports: the plug-in object name of the
 // object it was asked for, its error and a further field, reset by the
 // caller before the call.
+// What the generation builds into: the plant object, its outer and inner
+// groups and two further handles, all null at the start.
+struct pflanze_3d_fr_build_context {
+  KDObjectHandle object = nullptr;
+  KDObjectHandle outer = nullptr;
+  KDObjectHandle inner = nullptr;
+  KDObjectHandle spare1 = nullptr;
+  KDObjectHandle spare2 = nullptr;
+};
+
+// The placeholder of a missing plant symbol, drawn into the context's outer
+// group: plant error 1 as its result.
+kxerror pflanze_3d_fr_draw_placeholder(pio_erzeugen_par& builder, pflanze_3d_fr_build_context& context);
+
 struct pflanze_3d_fr_refresh {
   TXString pio_name;
   kxerror error;
@@ -101,8 +118,9 @@ class pflanzen_3d_fr {
 
   // ---- generation (PFGenerate.cpp) ----
   kxerror generate(kx_regen_request* request, KDObjectHandle object, bool allowImport);
-  kxerror build(pio_erzeugen_par& builder, KDObjectHandle object, bool allowImport);
-  kxerror place_symbol(pio_erzeugen_par& builder, KDObjectHandle outer, bool allowImport, KDObjectHandle object);
+  kxerror build(pio_erzeugen_par& builder, KDObjectHandle object, kx_regen_status& status, bool allowImport);
+  kxerror place_symbol(pio_erzeugen_par& builder, pflanze_3d_fr_build_context& context, kx_regen_status& status,
+                       bool allowImport, KDObjectHandle object);
   kxerror apply_to_object(KDObjectHandle object);
   bool refresh_object(KDObjectHandle object, pflanze_3d_fr_refresh* refreshed);
 

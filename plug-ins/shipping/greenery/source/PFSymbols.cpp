@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "PFLists.h"
 #include "PFSymbols.h"
+#include "kx/kxfilecalls.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxfoldersearch.h"
 #include "kx/kxhoststate.h"
@@ -52,6 +53,11 @@ bool pflanze_3d_fr_plant_folder(kx_file_path& folder) {
   return true;
 }
 
+void pflanze_3d_fr_create_plant_folder() {
+  kx_create_folder_chain(gHostCallBack, 1, -1, kPlantStandardFolder, StringOf(11001, 1), TXString(), TXString(),
+                         TXString());
+}
+
 void pflanze_3d_fr_list_plant_documents(kx_ps_array& names) {
   names.remove_all();
   kx_file_path folder;
@@ -72,44 +78,59 @@ void pflanzen_3d_fr::rebuild_lists(pflanze_3d_fr_akt_doku_alle_array& document,
 }
 
 // The walk keeps its own stack of lists, so a deeply nested library cannot
-// exhaust the call stack: each level is the next object of its list and the
-// flag that holds for the rest of that list.
+// exhaust the call stack. Each level is a list being walked: the object at
+// hand, the step it has reached, the next object of the list and the flag
+// that holds for the rest of that list. For each object: its members are
+// walked with the flag off; then a plant symbol folder's members are walked
+// again with the flag on, while a folder of another name switches the flag
+// off for the rest of its list; then a symbol definition is listed while
+// the flag is on.
 void pflanzen_3d_fr::collect_document_plants(pflanze_3d_fr_akt_doku_alle_array& document, KDObjectHandle first,
                                              bool inPlantFolder) {
   const TXString plantFolder = StringOf(11001, 2);
+  enum Step { kTake, kFolder, kSymbol };
   struct Level {
     KDObjectHandle next;
     bool flag;
+    KDObjectHandle current = nullptr;
+    Step step = kTake;
   };
   std::vector<Level> stack{{first, inPlantFolder}};
   while (!stack.empty()) {
-    Level& level = stack.back();
-    KDObjectHandle o = level.next;
-    if (!o) {
-      stack.pop_back();
+    const size_t at = stack.size() - 1;
+    if (stack[at].step == kTake) {
+      KDObjectHandle o = stack[at].next;
+      if (!o) {
+        stack.pop_back();
+        continue;
+      }
+      stack[at].current = o;
+      stack[at].next = gSDK->GetNextObject(o);
+      stack[at].step = kFolder;
+      if (KDObjectHandle members = gSDK->GetFirstMemberObject(o)) stack.push_back({members, false});
       continue;
     }
-    level.next = gSDK->GetNextObject(o);
+    KDObjectHandle o = stack[at].current;
     const int16_t type = gSDK->GetObjectType(o);
     TXString name;
     if (type == kSymbolFolder || type == kSymbolDefinition) gSDK->GetObjectName(o, name);
-    // Members are walked first, with the flag off; a plant symbol folder
-    // takes them instead with the flag on.
-    KDObjectHandle members = gSDK->GetFirstMemberObject(o);
-    if (type == kSymbolFolder) {
-      if (name.Compare(plantFolder) == 0) {
-        if (members) stack.push_back({members, true});
-        continue;
+    if (stack[at].step == kFolder) {
+      stack[at].step = kSymbol;
+      if (type == kSymbolFolder) {
+        if (name.Compare(plantFolder) == 0) {
+          if (KDObjectHandle members = gSDK->GetFirstMemberObject(o)) stack.push_back({members, true});
+          continue;
+        }
+        stack[at].flag = false;
       }
-      level.flag = false;
     }
-    if (type == kSymbolDefinition && level.flag) {
+    if (type == kSymbolDefinition && stack[at].flag) {
       pflanze_3d_fr_entry e;
       e.m_str_kompl = name;
       e.parse_kompl();
       document.append(e);
     }
-    if (members && type != kSymbolDefinition) stack.push_back({members, false});
+    stack[at].step = kTake;
   }
 }
 
@@ -167,12 +188,7 @@ bool pflanzen_3d_fr::import_symbol(const TXString& symbolName, const TXString& f
   if (symbolName.IsEmpty() || gSDK->GetNamedObject(symbolName)) return false;
   // The name comes from stored records and list files: only a plain file
   // name of the plant folder is opened.
-  if (!pflanze_3d_fr_is_plain_file_name(fileName)) {
-    kxerror refused;
-    pflanze_3d_fr_set_error(refused, 12);
-    pflanze_3d_fr_show_error(refused);
-    return false;
-  }
+  if (!pflanze_3d_fr_is_plain_file_name(fileName)) return false;
   kx_file_path path;
   if (!pflanze_3d_fr_plant_folder(path)) return false;
   path.append(fileName);

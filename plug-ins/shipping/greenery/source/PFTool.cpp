@@ -1,7 +1,10 @@
 // The plant tool's event sink: the mode bar's plant pull-down, the box of
 // the plant's size under the cursor, and one click that places a plant
-// object with the tool's plant record.
+// object with the tool's plant record. The host's default point tool does
+// the pointer handling: the sink hands it the start, set-up and set-down
+// messages and messages 105 and 107, and nothing else.
 #include <cmath>
+#include <memory>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -11,23 +14,26 @@
 #include "PFSymbols.h"
 #include "kx/kxalerts.h"
 #include "kx/kxconversions.h"
-#include "kx/kxfilepath.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjectqueries.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxscreenfeedback.h"
 #include "kx/kxstringfiles.h"
-#include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDLine3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "HostResourceContent.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
-#include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
 
 using namespace YDFC::ExtensionSupport;
+using Yardlow::Extension::ToolInitMessage;
+using Yardlow::Extension::ToolMessage;
+using Yardlow::Extension::ToolSetupMessage;
 
 namespace {
 
@@ -46,41 +52,76 @@ TXString ItemText(const pflanze_3d_fr_entry& e, const TXString& noSize) {
   return t;
 }
 
-class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
+// The record the default point tool gets at the start and at every set-up.
+// Its meaning is the host's; the plant hands it on exactly as it is.
+struct TPFDefaultToolRecord {
+  int16_t groups[11];
+  int32_t value;
+  TransformMatrix matrix;  // identity rotation, no offset
+};
+
+TPFDefaultToolRecord* DefaultToolRecord() {
+  static TPFDefaultToolRecord record = {{0, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1}, 0, TransformMatrix{}};
+  return &record;
+}
+
+// What the tool keeps from one use to the next.
+struct TPFToolState {
+  pflanzen_3d_fr record;
+  bool defaults_written = false;
+  TXString object_name;
+  int chosen_index = 0;
+  void* default_tool_data = nullptr;  // the host's default tool state
+  std::shared_ptr<void> shared_resource;
+};
+
+class TPFGlobals_ToolSink : public YDTool_EventSink {
  public:
-  explicit TPFGlobals_ToolSink(IYDUnknown* owner)
-      : YDToolDefaultPoint_EventSink(owner, TXString(kPFObjectName)), fObjectName(kPFObjectName) {
-    fRecord.clear();
-    // The plant folder is made sure of once, when the tool starts.
-    kx_file_path folder;
-    if (pflanze_3d_fr_plant_folder(folder)) folder.create_folder(gHostCallBack);
-    DefaultPointModeBarData data{};
-    const int16_t groups[11] = {0, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1};
-    for (int i = 0; i < 11; ++i) data.groups[i] = groups[i];
-    data.value = 0;
-    data.matrix = TransformMatrix{};
-    for (int i = 0; i < 3; ++i) data.matrix.mat[i][i] = 1;
-    SetModeBarData(data);
+  explicit TPFGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+    state = new (std::nothrow) TPFToolState;
+    if (!state) return;
+    state->object_name = TXString(kPFObjectName);
+    state->record.clear();
+    state->defaults_written = false;
+    state->chosen_index = 0;
+    state->default_tool_data = nullptr;
+    pflanze_3d_fr_create_plant_folder();
+    ToolInitMessage init(-1, 0);
+    init.fObjectName = state->object_name;
+    init.fModeBarData[Yardlow::Extension::kDefaultToolPoint] = DefaultToolRecord();
+    RunDefaultTool(&init);
+  }
+  ~TPFGlobals_ToolSink() override { delete state; }
+
+  // The host's answer to message 107 is the sink's.
+  int32_t Event(ToolMessage* message) override {
+    const int32_t answer = YDTool_EventSink::Event(message);
+    return message && message->fAction == kToolEvent107 ? fAnswer107 : answer;
   }
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
-    if (!provider) return false;
+    if (!state || !provider) return false;
     kx_begin_undo(kUndoList, 2);
     gSDK->DefaultToolGetCursor();
     if (!restore) WriteDefaultsOnce();
     pflanze_3d_fr_lists l;
-    pflanze_3d_fr_load_lists(l, true, &fRecord);
+    pflanze_3d_fr_load_lists(l, true, &state->record);
     BuildModeBar(provider, l);
-    if (fRecord.m_sym_name.IsEmpty()) ChooseStartingPlant(l);
+    if (state->record.m_sym_name.IsEmpty()) ChooseStartingPlant(l);
     SelectItem(provider, l);
-    YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
+    ToolSetupMessage setup(kToolSetup, 0);
+    setup.fRestore = restore ? 1 : 0;
+    setup.fModeBarData[Yardlow::Extension::kDefaultToolPoint] = DefaultToolRecord();
+    RunDefaultTool(&setup);
     kx_end_undo();
     return true;
   }
 
-  void OnSetDown(bool restore, IToolModeBarInitProvider* provider) override {
+  void OnSetDown(bool restore, IToolModeBarInitProvider*) override {
     gSDK->DefaultToolGetCursor();
-    YDToolDefaultPoint_EventSink::OnSetDown(restore, provider);
+    ToolSetupMessage down(kToolSetDown, 0);
+    down.fRestore = restore ? 1 : 0;
+    RunDefaultTool(&down);
   }
 
   // Nothing to do for message 102; the host's default tool is not asked.
@@ -91,48 +132,54 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
   }
 
+  int32_t OnGetStatus(IToolStatusProvider* provider) override { return gSDK->DefaultToolStatus(provider); }
+
+  void OnEvent107() override { fAnswer107 = RunDefaultTool(GetCurrentMessage()); }
+
   void OnEvent100() override {}
 
   void OnModeChanged(size_t group, size_t low, size_t) override {
-    if (group != 0) return;
+    if (!state || group != 0) return;
     kx_begin_undo(kUndoList, 2);
     pflanze_3d_fr_lists l;
-    pflanze_3d_fr_load_lists(l, false, &fRecord);
+    pflanze_3d_fr_load_lists(l, false, &state->record);
     const int i = int(low);
-    fChosen = i;
+    state->chosen_index = i;
     const int m = l.document_mode_bar.size(), p = l.defaults_mode_bar.size();
     const int separator = (m > 0 && p > 0) ? 1 : 0;
     pflanze_3d_fr_entry e;
     if (i >= 0 && i < m) {
       l.document_mode_bar.read(i, e);
-      e.copy_to(fRecord);
+      e.copy_to(state->record);
     } else if (i >= m + separator && i < m + separator + p) {
       l.defaults_mode_bar.read(i - m - separator, e);
-      e.copy_to(fRecord);
+      e.copy_to(state->record);
     } else if (i == m + separator + p + 1) {
       if (!gSDK->OpenURL(StringOf(11000, 4))) pflanze_3d_fr_alert(16, 17);
-      fChosen = 0;
+      state->chosen_index = 0;
     } else {
       e.reset();
-      e.copy_to(fRecord);
+      e.copy_to(state->record);
     }
     kx_end_undo();
   }
 
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider* provider) override {
+    if (!state) return;
     kx_begin_undo(kUndoList, 2);
     pflanze_3d_fr_lists l;
-    pflanze_3d_fr_load_lists(l, true, &fRecord);
-    if (object) fRecord.read_from_object(object);
+    pflanze_3d_fr_load_lists(l, true, &state->record);
+    pflanzen_3d_fr& record = state->record;
+    if (object) record.read_from_object(object);
     int d = -1;
     for (int i = 0; i < l.document_mode_bar.size() && d < 0; ++i)
-      if (l.document_mode_bar.at(i).m_name.Compare(fRecord.m_name) == 0 &&
-          l.document_mode_bar.at(i).m_size.Compare(fRecord.m_hoehe) == 0)
+      if (l.document_mode_bar.at(i).m_name.Compare(record.m_name) == 0 &&
+          l.document_mode_bar.at(i).m_size.Compare(record.m_hoehe) == 0)
         d = i;
     // Item d is selected whatever it is (none: -1), and group 0's value set
     // again so that the bar shows it.
     if (provider) {
-      provider->SetGroupChoice(0, int16_t(d));
+      SelectPullDownItem(provider, d);
       // The value reads 0-based and is set 1-based, as the host counts.
       provider->SetGroupValue(0, uint8_t(provider->GetGroupValue(0) + 1));
     }
@@ -145,20 +192,25 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     kx_end_undo();
   }
 
-  // The box of the plant's size about the cursor: its outline in the plan,
-  // its twelve edges in 3D.
+  // The box of the plant's size about the cursor: its outline on the screen
+  // in the plan, its twelve edges in 3D.
   void OnDraw(IToolDrawProvider* provider) override {
-    if (!provider) return;
-    const double hx = kx_scale_by_1000(fRecord.m_x / 2), hy = kx_scale_by_1000(fRecord.m_y / 2),
-                 h = kx_scale_by_1000(fRecord.m_z);
-    YDFC::Math::YDPoint3D c;
-    if (!GetCurrentToolPoint3D(c)) return;
-    const double xs[2] = {c.x - hx, c.x + hx}, ys[2] = {c.y - hy, c.y + hy};
+    if (!state || !provider) return;
+    const pflanzen_3d_fr& record = state->record;
+    const double hx = kx_scale_by_1000(record.m_x / 2), hy = kx_scale_by_1000(record.m_y / 2),
+                 h = kx_scale_by_1000(record.m_z);
     if (gSDK->GetViewProjection() == 7) {
-      const YDFC::Math::YDPoint2D corners[4] = {{xs[0], ys[0]}, {xs[1], ys[0]}, {xs[1], ys[1]}, {xs[0], ys[1]}};
-      for (int i = 0; i < 4; ++i) provider->DrawLine(YDFC::Math::YDLine2D(corners[i], corners[(i + 1) % 4]));
+      WorldPt c{};
+      gSDK->GetCursorPoint(c);
+      // Points hold y first.
+      const WorldPt corners[4] = {
+          {c.y - hy, c.x - hx}, {c.y - hy, c.x + hx}, {c.y + hy, c.x + hx}, {c.y + hy, c.x - hx}};
+      for (int i = 0; i < 4; ++i) kx_draw_feedback_line_mode3(gHostCallBack, corners[i], corners[(i + 1) % 4]);
       return;
     }
+    YDFC::Math::YDPoint3D c;
+    GetCurrentToolPoint3D(c);
+    const double xs[2] = {c.x - hx, c.x + hx}, ys[2] = {c.y - hy, c.y + hy};
     // The cursor is seen from the layer's elevation: the box stands on the
     // plane the plant will be placed on.
     double base = c.z;
@@ -178,6 +230,8 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
   }
 
   void OnComplete() override {
+    if (!state) return;
+    pflanzen_3d_fr& record = state->record;
     kx_begin_undo(kUndoList, 2);
     WriteDefaultsOnce();
     kxerror error;
@@ -185,23 +239,29 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     WorldPt3 p3{};
     KDObjectHandle made = nullptr;
     if (kx_get_tool_point(0, p2, p3)) {
-      if (!fRecord.m_sym_name.IsEmpty()) fRecord.import_symbol(fRecord.m_sym_name, fRecord.m_tx_file_name);
-      // A host without the 3D point gives the plan point on the layer plane.
-      if (!kx_is_defined(p3.x) || !kx_is_defined(p3.y) || !kx_is_defined(p3.z)) p3 = WorldPt3{p2.x, p2.y, 0};
-      made = kx_create_pio_at(gHostCallBack, fObjectName, p3, 0, false);
+      record.position_x = p2.x;
+      record.position_y = p2.y;
+      if (!record.m_sym_name.IsEmpty()) record.import_symbol(record.m_sym_name, record.m_tx_file_name);
+      made = kx_create_pio_at(gHostCallBack, state->object_name, p3, 0, false);
     }
     if (made) {
-      pflanzen_3d_fr copy = fRecord;
-      klassenkram14 active;
-      active.init();
-      active.set_flags(active.flags() | klassenkram14::kUse);
-      active.set_active_class(gHostCallBack);
-      copy.adopt_class(active);
-      if (copy.kk.flags() & klassenkram14::kUse) copy.kk.apply_to_object(gHostCallBack, made, nullptr);
-      error = copy.write_to_object(made, true);
+      // The copy takes the document's active class; without it the tool's
+      // own record is stored unchanged.
+      std::unique_ptr<pflanzen_3d_fr> copy(new (std::nothrow) pflanzen_3d_fr(record));
+      pflanzen_3d_fr* stored = copy ? copy.get() : &record;
+      if (copy) {
+        klassenkram14 active;
+        active.init();
+        active.set_flags(active.flags() | klassenkram14::kUse);
+        active.set_active_class(gHostCallBack);
+        copy->adopt_class(active);
+      }
+      stored->kk.apply_to_object(gHostCallBack, made, nullptr);
+      error = stored->write_to_object(made, true);
+      copy.reset();
       if (error.is_ok()) {
         const double turn = kx_get_preference_real(gHostCallBack, 93);
-        if (turn != 0) gSDK->RotateObject(made, WorldPt{p3.y, p3.x}, -turn);
+        gSDK->RotateObject(made, WorldPt{record.position_y, record.position_x}, -turn);
         gSDK->ResetObject(made);
       }
     } else {
@@ -216,14 +276,34 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     kx_end_undo();
   }
 
+  // A further operation of the plant tool's own; it answers an empty text.
+  virtual TXString GetPlantToolText() const { return TXString(); }
+
  private:
+  // Hands a message to the host's default point tool with the tool's
+  // default-tool state; the answer is the default tool's.
+  int32_t RunDefaultTool(ToolMessage* message) {
+    if (!gSDK || !state) return 0;
+    return gSDK->CallDefaultTool(Yardlow::Extension::kDefaultToolPoint, false, message, &state->default_tool_data);
+  }
+
   // The tool's plant as the plant object's parameter defaults, once while
-  // the object's kind stays in the document.
+  // the object's kind stays in the document, and only when the host has the
+  // object's parameter format.
   void WriteDefaultsOnce() {
-    if (fDefaultsWritten && gSDK->GetNamedObject(fObjectName)) return;
+    if (state->defaults_written && gSDK->GetNamedObject(state->object_name)) return;
+    if (!gSDK->GetParametricFormat(state->object_name)) return;
     pflanze_3d_fr_texts texts;
-    fRecord.get_texts(texts);
-    if (pflanze_3d_fr_set_parameter_defaults(texts, fObjectName)) fDefaultsWritten = true;
+    state->record.get_texts(texts);
+    pflanze_3d_fr_set_parameter_defaults(texts, state->object_name);
+    state->defaults_written = true;
+  }
+
+  // The mode bar's pull-down (host routines 1251 to 1253, reached through
+  // the provider's pass-through operations): its label, its items, and the
+  // item selected (counted from 0, -1 for none).
+  static void SelectPullDownItem(IToolModeBarInitProvider* provider, int index) {
+    provider->GroupRoutineB(0, int16_t(index));
   }
 
   void BuildModeBar(IToolModeBarInitProvider* provider, const pflanze_3d_fr_lists& l) {
@@ -234,7 +314,12 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     for (int i = 0; i < l.defaults_mode_bar.size(); ++i) items.Append(ItemText(l.defaults_mode_bar.at(i), noSize));
     items.Append(TXString("-"));
     items.Append(StringOf(11000, 3));
-    provider->AddValueGroup(0, items, 0);
+    TXString label = StringOf(11000, 1);
+    provider->InitRoutineA(&label);
+    for (size_t i = 0; i < items.GetSize(); ++i) {
+      TXString item = items.GetAt(i);
+      provider->GroupRoutineA(0, &item);
+    }
     Yardlow::SModeBarButtonHelp help[1];
     help[0].name = StringOf(12000, 3);
     kx_get_string(gHostCallBack, help[0].help, TXString("greenery/Strings/Balloon Help Tool.ydstrings"),
@@ -253,34 +338,32 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
       const int n = int(pflanze_3d_fr_list_string(11002, 4).atoi());
       if (n >= 0 && n < l.defaults_mode_bar.size()) l.defaults_mode_bar.read(n, e);
     }
-    e.copy_to(fRecord);
+    e.copy_to(state->record);
   }
 
   void SelectItem(IToolModeBarInitProvider* provider, const pflanze_3d_fr_lists& l) {
+    const TXString& symbol = state->record.m_sym_name;
     int index = -1;
     if (l.document_mode_bar.size() == 0) {
       index = 1;
       for (int i = 0; i < l.defaults_mode_bar.size(); ++i)
-        if (l.defaults_mode_bar.at(i).m_str_kompl.Compare(fRecord.m_sym_name) == 0) {
+        if (l.defaults_mode_bar.at(i).m_str_kompl.Compare(symbol) == 0) {
           index = i;
           break;
         }
     } else {
+      // A document list without the tool's plant shows no item chosen.
       for (int i = 0; i < l.document_mode_bar.size(); ++i)
-        if (l.document_mode_bar.at(i).m_str_kompl.Compare(fRecord.m_sym_name) == 0) {
+        if (l.document_mode_bar.at(i).m_str_kompl.Compare(symbol) == 0) {
           index = i;
           break;
         }
     }
-    // A document list without the tool's plant shows no item chosen.
-    fChosen = index;
-    provider->SetGroupChoice(0, int16_t(index));
+    SelectPullDownItem(provider, index);
   }
 
-  TXString fObjectName;
-  pflanzen_3d_fr fRecord;
-  bool fDefaultsWritten = false;
-  int fChosen = 0;
+  TPFToolState* state = nullptr;
+  int32_t fAnswer107 = 0;
 };
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(ListTest, ListsTableVersions) {
     if (c.error == 0) {
       EXPECT_TRUE(got.is_ok());
     } else {
-      EXPECT_TRUE(got.is_error(TXString(kPFAlerts), c.error));
+      EXPECT_TRUE(got.is_error(TXString(kPFAlertListCode), c.error));
       EXPECT_EQ(got.is_marked(), c.error == 3);
     }
     ASSERT_EQ(read.defaults.size(), c.defaults);
@@ -361,8 +361,9 @@ TEST_F(ListTest, ImportRefusesFileNamesThatLeaveThePlantFolder) {
     EXPECT_FALSE(context.import_symbol(TXString("Maple_5m_high_summer_4_4_5"), TXString(bad))) << bad;
   }
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Maple_5m_high_summer_4_4_5")), nullptr);
+  // Nothing is reported here: the caller draws its placeholder.
   Session("alerts");
-  EXPECT_NE(Output().find("no plain file name"), std::string::npos) << Output();
+  EXPECT_EQ(Output().find("no plain file name"), std::string::npos) << Output();
 }
 
 // A plant document missing from the plant folder is supplied by the host

@@ -1,6 +1,7 @@
 // greenery.so driven through the host: its registrations and parameters,
 // the tool placing plants, the drawing with the symbol present, imported
 // or missing, and the Object Info pop-ups.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "PFSymbols.h"
 #include "PlantTestHost.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/PlantLibrary.h"
 #include "kx/kxhostvars.h"
@@ -113,6 +116,9 @@ TEST_F(PluginTest, PresentSymbolIsPlacedWithItsBoxSolid) {
   EXPECT_NEAR(cube.maxY, 2000, 1e-6);
   EXPECT_NEAR(cube.minZ, 0, 1e-6);
   EXPECT_NEAR(cube.maxZ, 5000, 1e-6);
+  // Nothing of the solid's construction stays in the plant.
+  EXPECT_TRUE(Members(o, ydhost::kPoly3DNode).empty());
+  EXPECT_TRUE(Members(o, ydhost::kPieceWiseNurbsCurveNode).empty());
   // A second regeneration keeps one solid only.
   RecalculateAsHost(o);
   int kept = 0;
@@ -152,6 +158,33 @@ TEST_F(PluginTest, MissingSymbolWithoutImportDrawsThePlaceholder) {
   EXPECT_NEAR(bounds.top, -bounds.bottom, 1e-9);
   EXPECT_NEAR((bounds.top - bounds.bottom) * 8, bounds.right - bounds.left, 1e-9);
   EXPECT_EQ(CustomGeometry(o), nullptr);
+}
+
+// A change of any other Object Info field also resolves the plant's file
+// and lets the next drawing import the missing symbol.
+TEST_F(PluginTest, AChangeOfAnyOtherFieldAlsoLetsTheMissingSymbolBeImported) {
+  FillPlantFolder({"Trees.ydx"});
+  LoadPlugin();
+  {
+    pflanzen_3d_fr lists;
+    ASSERT_TRUE(lists.update_lists().is_ok());
+  }
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
+  RecalculateAsHost(o);
+  ASSERT_TRUE(Members(o, ydhost::kSymbolNode).empty());
+  Session("select p");
+  ObjectInfo("p");
+  Yardlow::Extension::ObjectState changed(44, o);
+  changed.fState = 3;
+  int32_t widget = 8000;
+  changed.fData = &widget;
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  extensions.SendParametric(o, changed);
+  extensions.Recalculate(o);
+  EXPECT_EQ(Members(o, ydhost::kSymbolNode).size(), 1u);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Maple_5m_high_summer_4_4_5")), nullptr);
 }
 
 // After a parameter change the sink may import: the symbol comes from its
@@ -333,8 +366,9 @@ TEST_F(PluginTest, ToolPreviewIsThePlantsFootprintAboutTheCursor) {
   sessionOutput.clear();
   Session("tool-dump");
   Session("tool-end");
-  for (const char* edge : {"draw line (250,250,0) (1750,250,0)", "draw line (1750,250,0) (1750,1750,0)",
-                           "draw line (1750,1750,0) (250,1750,0)", "draw line (250,1750,0) (250,250,0)"})
+  // Drawn as screen lines (drawing mode 3) about the cursor point.
+  for (const char* edge : {"draw line3d (250,250,0) (1750,250,0)", "draw line3d (1750,250,0) (1750,1750,0)",
+                           "draw line3d (1750,1750,0) (250,1750,0)", "draw line3d (250,1750,0) (250,250,0)"})
     EXPECT_NE(Output().find(edge), std::string::npos) << edge << "\n" << Output();
 }
 
@@ -382,8 +416,63 @@ TEST_F(PluginTest, ToolTakesThePlantOfAnObjectAndSelectsItsItemEvenWhenMissing) 
   sessionOutput.clear();
   Session("tool-init-by p");
   Session("modebar calls");
-  EXPECT_NE(Output().find("choice 1 0"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("group 1 value -1"), std::string::npos) << Output();
   Session("tool-end");
+}
+
+// The host's default point tool gets the tool's start, set-up and set-down
+// with the tool's record as it is (no group renumbered), and no other
+// message: the plant draws, clicks and completes by itself.
+TEST_F(PluginTest, ToolHandsTheDefaultPointToolOnlyItsStartSetupAndSetDown) {
+  LoadPlugin();
+  ydhost::ToolSession& tool = ydhost::Extensions::Of(*host).Tool();
+  tool.builtInCalls.clear();
+  Session("tool KXFrondaPlant");
+  const auto logged = [&](const std::string& name) {
+    size_t n = 0;
+    for (const auto& r : host->Log().Records()) n += r.channel == "tool" && r.name == name;
+    return n;
+  };
+  EXPECT_EQ(logged("point tool start record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
+  EXPECT_EQ(logged("point tool set-up record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
+  // The point tool runs with the tool's own record, not the host's mode bar.
+  EXPECT_TRUE(tool.builtIn[0].ownModeBar);
+  Session("tool-mode 0 2");
+  Session("tool-move 1000 1000");
+  Session("tool-dump");
+  Session("tool-click 4000 2500");
+  Session("tool-complete as plant");
+  Session("tool-end");
+  ASSERT_NE(Labelled("plant"), nullptr) << Output();
+  const std::vector<int32_t>& calls = tool.builtInCalls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), -1), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), 3), 1);
+  for (int32_t code : calls) EXPECT_TRUE(code == -1 || code == 3 || code == 4 || code == 105 || code == 107) << code;
+}
+
+// The mode bar's pull-down carries its label, then the plants, "-" and the
+// request; with no plant anywhere only "-" and the request.
+TEST_F(PluginTest, ToolsPullDownIsLabelledAndEndsWithTheRequest) {
+  LoadPlugin();
+  Session("tool KXFrondaPlant");
+  const auto& bar = ydhost::Extensions::Of(*host).Tool().modeBar;
+  ASSERT_EQ(bar.size(), 1u);
+  EXPECT_EQ(bar[0].kind, "pull-down");
+  ASSERT_GE(bar[0].items.size(), 3u);
+  EXPECT_EQ(bar[0].items[0], u"Plant");
+  EXPECT_EQ(bar[0].items[bar[0].items.size() - 2], u"-");
+  EXPECT_EQ(bar[0].items.back(), u"More plants...");
+  Session("tool-end");
+}
+
+// The tool writes its plant as the plant object's parameter defaults only
+// where the document has the object's format: it does not define it.
+TEST_F(PluginTest, ToolWritesNoDefaultsWhereTheDocumentHasNoPlantFormat) {
+  LoadPlugin();
+  ASSERT_EQ(gSDK->GetNamedObject(TXString("Fronda Plant KX")), nullptr);
+  Session("tool KXFrondaPlant");
+  Session("tool-end");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Fronda Plant KX")), nullptr);
 }
 
 }  // namespace

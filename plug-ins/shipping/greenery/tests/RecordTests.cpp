@@ -9,6 +9,7 @@
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ void WriteVersion(KDObjectHandle o, pflanzen_3d_fr& r, int16_t version) {
   io.transfer_si32(r.flags, t, k, e);
   io.transfer_error(r.fehler, t, k, e);
   r.kk.transfer(t, io, k, e);
-  for (TXString* s : {&r.m_sym_name, &r.m_name, &r.m_hoehe, &r.m_aufloesung, &r.m_jahreszeit}) io.transfer_cs(*s, t, k, e);
+  for (TXString* s : {&r.m_sym_name, &r.m_name, &r.m_hoehe, &r.m_aufloesung, &r.m_jahreszeit})
+    io.transfer_string(*s, t, k, kTXEncodingUTF8, e);
   if (version >= 2) io.transfer_cs(r.m_tx_file_name, t, k, e);
   io.apply_counts(&t);
   ASSERT_TRUE(e.is_ok());
@@ -65,7 +67,7 @@ TEST_F(RecordTest, WrittenRecordReadsBackWithEveryStoredFieldAndClearedTransient
   read.m_x = 99;
   ASSERT_TRUE(read.read_from_object(o).is_ok());
   EXPECT_EQ(read.flags, 0x15);
-  EXPECT_TRUE(read.fehler.is_error(TXString(kPFAlerts), 7));
+  EXPECT_TRUE(read.fehler.is_error(TXString(kPFAlertListCode), 7));
   EXPECT_EQ(read.kk.get_name().GetStdString(), "Plants-Shrubs");
   EXPECT_EQ(read.m_sym_name.GetStdString(), "Rose_1m_high_summer_1_1_1");
   EXPECT_EQ(read.m_name.GetStdString(), "Rose");
@@ -107,7 +109,7 @@ TEST_F(RecordTest, StoredVersionsReadAsTheirVersionSays) {
     SCOPED_TRACE("version " + std::to_string(c.version));
     EXPECT_EQ(e.is_ok(), c.ok);
     if (!c.ok) {
-      EXPECT_TRUE(e.is_error(TXString(kPFAlerts), c.index));
+      EXPECT_TRUE(e.is_error(TXString(kPFAlertListCode), c.index));
     }
     EXPECT_EQ(e.is_marked(), c.marked);
     EXPECT_EQ(read.m_tx_file_name.GetStdString(), c.file);
@@ -143,7 +145,7 @@ TEST_F(RecordTest, TruncatedRecordLeavesItClearedWithError6) {
   ASSERT_TRUE(t.write_tag(o, kPFTag).is_ok());
   pflanzen_3d_fr read = SampleRecord();
   const kxerror got = read.read_from_object(o);
-  EXPECT_TRUE(got.is_error(TXString(kPFAlerts), 6));
+  EXPECT_TRUE(got.is_error(TXString(kPFAlertListCode), 6));
   EXPECT_TRUE(read.m_sym_name.IsEmpty());
   EXPECT_EQ(read.flags, 0);
 }
@@ -167,6 +169,21 @@ TEST_F(RecordTest, ParametersCarryTheSixTextsInTableOrder) {
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   EXPECT_FALSE(pflanze_3d_fr_write_parameters(back, group));
   EXPECT_FALSE(pflanze_3d_fr_read_parameters(group, back));
+  // The six texts come into a record whole, the file name too.
+  pflanze_3d_fr_texts longer = back;
+  longer.t[1] = TXString(std::string(200, 'f'));
+  pflanzen_3d_fr taken;
+  taken.set_texts(longer);
+  EXPECT_EQ(taken.m_tx_file_name.GetLength(), 200u);
+  // The defaults are written to the format of the name; the answer is true
+  // whether or not the document has it.
+  back.t[2] = TXString("Birch");
+  EXPECT_TRUE(pflanze_3d_fr_set_parameter_defaults(back, TXString("Fronda Plant KX")));
+  YDFC::YDObjects::YDRecordFormatObj format(gSDK->GetNamedObject(TXString("Fronda Plant KX")),
+                                            YDFC::YDObjects::kRecordKindOrdinary);
+  EXPECT_EQ(format.GetFieldTextValue(TXString("Name")).GetStdString(), "Birch");
+  EXPECT_EQ(format.GetFieldTextValue(TXString("File Name")).GetStdString(), "Roses.ydx");
+  EXPECT_TRUE(pflanze_3d_fr_set_parameter_defaults(back, TXString("No Such Plant KX")));
 }
 
 TEST_F(RecordTest, PlantObjectTestNeedsAPlugInObjectWithItsRecord) {
@@ -188,12 +205,12 @@ TEST_F(RecordTest, SetErrorKeepsTheFirstAndMapsLargeIndexesOutOfTheList) {
   pflanze_3d_fr_set_error(e, 0);
   EXPECT_TRUE(e.is_ok());
   pflanze_3d_fr_set_error(e, 255);
-  EXPECT_TRUE(e.is_error(TXString(kPFAlerts), 255));
+  EXPECT_TRUE(e.is_error(TXString(kPFAlertListCode), 255));
   pflanze_3d_fr_set_error(e, 4);
-  EXPECT_TRUE(e.is_error(TXString(kPFAlerts), 255));
+  EXPECT_TRUE(e.is_error(TXString(kPFAlertListCode), 255));
   kxerror big;
   pflanze_3d_fr_set_error(big, 256);
-  EXPECT_FALSE(big.is_file(TXString(kPFAlerts)));
+  EXPECT_FALSE(big.is_file(TXString(kPFAlertListCode)));
   EXPECT_EQ(big.get_index(), 256);
 }
 

@@ -59,9 +59,9 @@ YCOMPtr<IFolderIdentifier> FolderOf(IFileIdentifier* file) {
 // The chosen file of a chooser that ran; false when it did not answer one.
 bool Chosen(IFileChooserDialog* chooser, YCOMPtr<IFileIdentifier>& out) {
   if (chooser->RunOpenDialog() != 0) return false;
-  IFileIdentifier* raw = nullptr;
-  if (chooser->GetSelectedFileName(0, &raw) != 0 || !raw) return false;
-  out.Attach(raw);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!file || chooser->GetSelectedFile(0, file.Get()) != 0) return false;
+  out = file;
   return true;
 }
 
@@ -71,7 +71,7 @@ bool ChooseFile(YCOMPtr<IFileIdentifier>& out, const char* title, const char* ex
   if (!chooser) return false;
   chooser->SetTitle(ImageTestString(title));
   if (defaultName) chooser->SetDefaultFileName(ImageTestString(defaultName));
-  chooser->AddFilter(TXString(extension), ImageTestString(filter));
+  chooser->AddFilterExtensions(TXString(extension), ImageTestString(filter));
   chooser->EndFilters();
   if (start) chooser->SetDefaultFolder(start);
   return Chosen(chooser.Get(), out);

@@ -39,11 +39,11 @@ YCOMPtr<IFileIdentifier> ChooseFile(const char* strings, const char* titleKey, c
   if (!chooser) return chosen;
   chooser->SetTitle(Str(strings, titleKey));
   chooser->SetDefaultFileName(Str(strings, "DefaultFile"));
-  chooser->AddFilter(TXString("txt"), Str(strings, filterKey));
+  chooser->AddFilterExtensions(TXString("txt"), Str(strings, filterKey));
   if (!save) chooser->EndFilters();
   if ((save ? chooser->RunSaveDialog() : chooser->RunOpenDialog()) != 0) return chosen;
-  IFileIdentifier* file = nullptr;
-  if (chooser->GetSelectedFileName(0, &file) == 0 && file) chosen.Attach(file);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (file && chooser->GetSelectedFile(0, file.Get()) == 0) chosen = file;
   return chosen;
 }
 

@@ -5,6 +5,9 @@
 
 namespace NodeInfo {
 
+// The menu sink's run handler is DoInterface, the name the SDK's
+// menu-command kind gives it (the diagnostics' summary of the SDK calls it
+// Execute): the kind that specifies the handler holds.
 class CNodeInfo_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;

@@ -233,30 +233,35 @@ namespace {
 class CLocalesSearchListener final : public Filing::IFolderContentListener {
  public:
   explicit CLocalesSearchListener(std::map<int32_t, CLocaleData>& records) : fRecords(records) {}
-  int32_t OnFolder(Filing::IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
-  int32_t OnFile(Filing::IFileIdentifier* file, intptr_t, intptr_t) override {
-    OnFileFound(file);
+  // The host's folder-content listener calls its two slots OnFolder and
+  // OnFile; they are the search's OnFolderFound and OnFileFound.
+  int32_t OnFolder(Filing::IFolderIdentifier* folder, intptr_t, intptr_t) override { return OnFolderFound(folder); }
+  int32_t OnFile(Filing::IFileIdentifier* file, intptr_t, intptr_t) override { return OnFileFound(file); }
+
+  // A subfolder of the searched folder: nothing.
+  int32_t OnFolderFound(Filing::IFolderIdentifier*) { return 0; }
+  // A file of the searched folder: loaded when it is the locale file of a
+  // known language not held yet; 0 in every case.
+  int32_t OnFileFound(Filing::IFileIdentifier* file) {
+    TXString name, extension;
+    if (!file || file->GetFileNameWithoutExtension(name) != 0 || file->GetFileExtension(extension) != 0) return 0;
+    int64_t dot = name.ReverseFind(TXString("."));
+    if (dot < 0 || extension != TXString("xml")) return 0;
+    TXString base = name.Left(size_t(dot)), code = name.Mid(size_t(dot) + 1);
+    if (base != TXString(kReferenceBaseName) || code.IsEmpty()) return 0;
+    const LocaleTableEntry* row = nullptr;
+    for (size_t i = 1; i < CLocalesManager::GetLocaleCount() && !row; ++i)
+      if (code == TXString(CLocalesManager::GetLocaleEntry(i).Code)) row = &CLocalesManager::GetLocaleEntry(i);
+    if (!row || fRecords.count(row->LocaleID) != 0) return 0;
+    CLocaleData record;
+    record.LocaleID = row->LocaleID;
+    if (!CLocalesManager::ReadLocaleFile(file, code, record)) return 0;
+    file->GetFileFullPath(record.FilePath);
+    fRecords.emplace(row->LocaleID, std::move(record));
     return 0;
   }
 
  private:
-  void OnFileFound(Filing::IFileIdentifier* file) {
-    TXString name, extension;
-    if (!file || file->GetFileNameWithoutExtension(name) != 0 || file->GetFileExtension(extension) != 0) return;
-    int64_t dot = name.ReverseFind(TXString("."));
-    if (dot < 0 || extension != TXString("xml")) return;
-    TXString base = name.Left(size_t(dot)), code = name.Mid(size_t(dot) + 1);
-    if (base != TXString(kReferenceBaseName) || code.IsEmpty()) return;
-    const LocaleTableEntry* row = nullptr;
-    for (size_t i = 1; i < CLocalesManager::GetLocaleCount() && !row; ++i)
-      if (code == TXString(CLocalesManager::GetLocaleEntry(i).Code)) row = &CLocalesManager::GetLocaleEntry(i);
-    if (!row || fRecords.count(row->LocaleID) != 0) return;
-    CLocaleData record;
-    record.LocaleID = row->LocaleID;
-    if (!CLocalesManager::ReadLocaleFile(file, code, record)) return;
-    file->GetFileFullPath(record.FilePath);
-    fRecords.emplace(row->LocaleID, std::move(record));
-  }
 
   std::map<int32_t, CLocaleData>& fRecords;
 };

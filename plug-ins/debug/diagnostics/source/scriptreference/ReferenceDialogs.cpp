@@ -147,15 +147,25 @@ void CFilterEditDlg::OnRangeField(TXString& field, TXString& partner, bool isLow
   UpdateData(true);
 }
 
-void CFilterEditDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (id) {
-    case 6: OnRangeField(fVersionFrom, fVersionTo, true, "FilterEditFromVersion"); break;
-    case 8: OnRangeField(fVersionTo, fVersionFrom, false, "FilterEditToVersion"); break;
-    case 11: OnRangeField(fOldVersionFrom, fOldVersionTo, true, "FilterEditFromOldVer"); break;
-    case 13: OnRangeField(fOldVersionTo, fOldVersionFrom, false, "FilterEditToOldVer"); break;
-    default: YDDialog::DispatchEvent(id, eventArgs); break;
-  }
+void CFilterEditDlg::OnFromVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  OnRangeField(fVersionFrom, fVersionTo, true, "FilterEditFromVersion");
 }
+void CFilterEditDlg::OnToVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  OnRangeField(fVersionTo, fVersionFrom, false, "FilterEditToVersion");
+}
+void CFilterEditDlg::OnFromOldVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  OnRangeField(fOldVersionFrom, fOldVersionTo, true, "FilterEditFromOldVer");
+}
+void CFilterEditDlg::OnToOldVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  OnRangeField(fOldVersionTo, fOldVersionFrom, false, "FilterEditToOldVer");
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CFilterEditDlg)
+ADD_DISPATCH_EVENT(6, OnFromVersion)
+ADD_DISPATCH_EVENT(8, OnToVersion)
+ADD_DISPATCH_EVENT(11, OnFromOldVersion)
+ADD_DISPATCH_EVENT(13, OnToOldVersion)
+EVENT_DISPATCH_MAP_END
 
 void CFilterEditDlg::StoreFilter(CFunctionFilter& filter) const {
   filter.SetVersionEnabled(fVersionOn);
@@ -247,29 +257,31 @@ bool CExportOptionsDlg::CreateDialogLayout() {
                              TXString("Export WIKI Obsolete Function Table"), TXString("Export ys.py")};
   YDFC::YDUI::YDPushButtonCtrl* const buttons[7] = {&fOption1, &fOption2, &fOption3, &fOption4,
                                                      &fOption5, &fOption6, &fOption7};
+  // All seven are made first, then laid out: 3 first, each below the one
+  // before.
   for (int i = 0; i < 7; ++i) {
     if (!buttons[i]->CreateControl(this, texts[i])) return false;
     RegisterControl(buttons[i], false);
-    if (i == 0)
-      AddFirstLayoutControl(*buttons[i]);
-    else
-      AddBelowControl(*buttons[i - 1], *buttons[i], 0, 0);
   }
+  AddFirstLayoutControl(*buttons[0]);
+  for (int i = 1; i < 7; ++i) AddBelowControl(*buttons[i - 1], *buttons[i], 0, 0);
   for (YDFC::YDUI::YDPushButtonCtrl* button : buttons) button->AlignRightEdge(1, 0);
   return true;
 }
 
-void CExportOptionsDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (id >= 3 && id <= 9) {
-    OnOption(id);
-    return;
-  }
-  YDDialog::DispatchEvent(id, eventArgs);
-}
-
-void CExportOptionsDlg::OnOption(TControlID id) {
+void CExportOptionsDlg::OnOption(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
   fChosen = id - 3;
   CloseDialog(true);
 }
+
+EVENT_DISPATCH_MAP_BEGIN(CExportOptionsDlg)
+ADD_DISPATCH_EVENT(3, OnOption)
+ADD_DISPATCH_EVENT(4, OnOption)
+ADD_DISPATCH_EVENT(5, OnOption)
+ADD_DISPATCH_EVENT(6, OnOption)
+ADD_DISPATCH_EVENT(7, OnOption)
+ADD_DISPATCH_EVENT(8, OnOption)
+ADD_DISPATCH_EVENT(9, OnOption)
+EVENT_DISPATCH_MAP_END
 
 }  // namespace YSFR::UI

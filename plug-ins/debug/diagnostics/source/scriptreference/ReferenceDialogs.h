@@ -39,8 +39,14 @@ class CFilterEditDlg : public YDFC::YDUI::YDDialog {
   void OnInitializeContent() override {}
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   void StoreFilter(Data::CFunctionFilter& filter) const;
+
+  // The four range fields, each chosen with the version chooser.
+  void OnFromVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnToVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnFromOldVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnToOldVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   // A range field chosen with the version chooser; its partner follows.
@@ -102,13 +108,13 @@ class CExportOptionsDlg : public YDFC::YDUI::YDDialog {
   void OnInitializeContent() override {}
   void OnDDXInitialize() override {}
   void OnUpdateUI() override {}
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   int32_t GetChosenOption() const { return fChosen; }
-
- private:
   // Every option button: its option is its ID less 3, and it closes the
   // dialog with OK at once.
-  void OnOption(TControlID id);
+  void OnOption(TControlID id, YDFC::YDUI::YDDialogEventArgs&);
+  DEFINE_EVENT_DISPATH_MAP
+
+ private:
   YDFC::YDUI::YDPushButtonCtrl fOption1, fOption2, fOption3, fOption4, fOption5, fOption6, fOption7;
   int32_t fChosen = -1;
 };

@@ -201,6 +201,10 @@ void CExtensionPropertiesDlg::AddMenuRows() {
   AddNumberRow("Version: Modified", modified);
   AddNumberRow("Version: Retired", retired);
 
+  // The chunk providers are read under the names of the menu-command kind
+  // that specifies them (GetChunkValue, GetItemName, GetItemContextualHelp,
+  // GetItemHelpText); the properties list calls them GetChunkType,
+  // GetItemTitle, GetItemHelpID and GetItemHelp.
   if (Ext::IEventSink* sink = fMenu->GetEventSink(IID_IMenuChunkProvider)) {
     if (auto* chunk = dynamic_cast<Ext::IMenuChunk2Provider*>(sink)) {
       AddTextRow("--- IMenuChunk2Provider --------------------", TXString());
@@ -254,6 +258,9 @@ void CExtensionPropertiesDlg::AddParametricRows() {
       AddTextRow("  Type", Named(kFieldTypes, type, "Unkonwn (%d)"));
       AddTextRow("  Name", params->GetParameterLocalizedName(i));
       TXString imperial, metric;
+      // The parameters provider's name for the first default (the SDK's
+      // parametric kind specifies it; the properties list says
+      // GetParameterDefault).
       params->GetParameterDefaultImperial(i, imperial);
       params->GetParameterDefaultMetric(i, metric);
       AddTextRow("  Def value (Imperial)", imperial);
@@ -276,6 +283,9 @@ void CExtensionPropertiesDlg::AddToolRows() {
   AddTextRow("Category", fTool->GetCategory());
   AddTextRow("HelpText", fTool->GetHelpText());
   AddTextRow("Message", fTool->GetMessage());
+  // The tool's help id and image under the SDK tool kind's names, which
+  // specify them (GetOverrideHelpID, GetDefaultCursorImageSpec); the
+  // properties list calls them GetContextualHelpID and GetImageSpec.
   AddTextRow("OverrideHelpID", fTool->GetOverrideHelpID());
   AddTextRow("ParametricName", fTool->GetParametricName());
   AddNumberRow("PickAndUpdate", uint8_t(fTool->GetPickAndUpdate()));
@@ -313,6 +323,9 @@ void CExtensionPropertiesDlg::AddYSFunctionsRows() {
     AddTextRow("  FunctionCategory", fFunctions->GetFunctionCategory(j));
     AddTextRow("  FunctionDescription", fFunctions->GetFunctionDescription(j));
     AddNumberRow("  FunctionVersion", fFunctions->GetFunctionVersion(j));
+    // The library's names for the scope and the result flag (its script
+    // function kind specifies them; the properties list says
+    // GetFunctionScope and GetFunctionHasReturnValue).
     AddNumberRow("  FunctionScope", int8_t(fFunctions->GetFunctionOption(j)));
     AddTextRow("  FunctionHasReturnValue", TXString(fFunctions->GetFunctionHasResult(j) ? "true" : "false"));
     for (size_t i = 0; i < fFunctions->GetParameterCount(j); ++i) {

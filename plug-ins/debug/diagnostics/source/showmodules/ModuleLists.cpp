@@ -1,6 +1,8 @@
 #include "showmodules/ModuleLists.h"
 
+#include <cstring>
 #include <cwctype>
+#include <memory>
 
 #include "HostChoosers.h"
 #include "HostQuery.h"
@@ -8,9 +10,11 @@
 #include "ISDK.h"
 #include "IYSPluginFile.h"
 #include "ModuleLink.h"
+#include "Win32Rpc.h"
 #include "showmodules/ShowModules.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
+#include "ydfc/tools/NumberUtils.h"
 
 namespace ShowModules {
 
@@ -43,11 +47,14 @@ TXString Unknown(int32_t value) {
 }
 
 TXString UuidText(const YDIID& id) {
-  char text[39];
-  id.ToString(text);
-  std::string s(text);
-  if (s.size() >= 2 && s.front() == '{') s = s.substr(1, s.size() - 2);
-  return TXString(s);
+  GUID guid{};
+  guid.Data1 = id.data1;
+  guid.Data2 = id.data2;
+  guid.Data3 = id.data3;
+  std::memcpy(guid.Data4, id.data4, sizeof(guid.Data4));
+  YDFC::Tools::YDUUID uuid;
+  YDFC::Tools::GUIDToUUIDBytes(guid, uuid);
+  return YDFC::Tools::UUIDToText(uuid, false);
 }
 
 // A universal name that reads as a negative number stands for a name the
@@ -134,9 +141,9 @@ YCOMPtr<Sink> SinkOf(Ext::IExtension* extension, const YDIID& iid) {
 
 void WriteMenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
   const TXString path = ModulePath(id);
-  // The name is resolved in place before the first help text is made, so
-  // the rows carry the resolved name too.
-  const TXString universal = HostName(menu.GetUniversalName(), kMenuNameRequest);
+  // A name that reads negative is resolved in place before each help text
+  // is made, so the rows carry the resolved name too.
+  TXString universal = menu.GetUniversalName();
   const TXString category = menu.GetCategory();
   const TXString help = menu.GetHelpText();
   int16_t needs = 0, needsNot = 0, created = 0, modified = 0, retired = 0;
@@ -149,12 +156,20 @@ void WriteMenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
   Ext::IMenuChunkProvider* chunk = second ? second.Get() : first.Get();
   std::vector<std::pair<TXString, TXString>> pairs;  // title, contextual help
   const size_t items = chunk ? chunk->GetItemCount() : 0;
-  for (size_t i = 0; i < items; ++i)
+  // Each item's title and help id through the chunk providers' common
+  // operations, GetItemName and GetItemContextualHelp: the names of the
+  // menu-command kind that specifies those providers, which the help-id
+  // lists call GetItemTitle and GetItemHelpID.
+  for (size_t i = 0; i < items; ++i) {
+    universal = HostName(universal, kMenuNameRequest);
     pairs.emplace_back(chunk->GetItemName(i),
                        MakeContextualHelpText(chunk->GetItemContextualHelp(i), universal));
-  if (pairs.empty())
+  }
+  if (pairs.empty()) {
+    universal = HostName(universal, kMenuNameRequest);
     pairs.emplace_back(menu.GetTitle(),
                        MakeContextualHelpText(menu.GetContextualHelp(-1), universal));
+  }
   for (const auto& [title, contextual] : pairs) {
     for (const TXString& cell : {TXString("SDK"), UuidText(id), universal, title, category, help, contextual,
                                  Unsigned16(needs), Unsigned16(needsNot), Signed(created), Signed(modified),
@@ -195,6 +210,9 @@ void WriteToolRows(IStdFile* file, const YDIID& id, Ext::IExtensionTool& tool) {
   const TXString universal = HostName(tool.GetUniversalName(), kToolNameRequest);
   TXString icon, image;
   tool.GetIconSpec(icon);
+  // The tool's image and help id under the names of the SDK's tool kind,
+  // which specifies them (GetDefaultCursorImageSpec, GetOverrideHelpID);
+  // the help-id lists call them GetImageSpec and GetContextualHelpID.
   tool.GetDefaultCursorImageSpec(image);
   int16_t created = 0, modified = 0, retired = 0;
   tool.GetVersionInfo(created, modified, retired);
@@ -405,13 +423,11 @@ void ExportModuleLists(CShowModulesDlg& dialog, bool interactive) {
     if (!chooser) continue;
     chooser->SetTitle(TXString("Select output text file"));
     chooser->SetDefaultFileName(TXString(DefaultName(kind, interactive)));
-    chooser->AddFilter(TXString("txt"), TXString("Tab delimited text file"));
+    chooser->AddSingleFilter(TXString("txt"), TXString("Tab delimited text file"));
     chooser->EndFilters();
     if (chooser->RunSaveDialog() != 0) continue;
-    IFileIdentifier* raw = nullptr;
-    if (chooser->GetSelectedFileName(0, &raw) != 0 || !raw) continue;
-    YCOMPtr<IFileIdentifier> target;
-    target.Attach(raw);
+    YCOMPtr<IFileIdentifier> target = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    if (!target || chooser->GetSelectedFile(0, target.Get()) != 0) continue;
     YCOMPtr<IStdFile> file = QueryHostInterface<IStdFile>(IID_IStdFile);
     if (!file || file->OpenWrite(target.Get(), false, false) != 0) {
       if (interactive && gSDK) gSDK->ShowErrorAlert(TXString("Cannot open the file for writing"), TXString());
@@ -425,11 +441,14 @@ void ExportModuleLists(CShowModulesDlg& dialog, bool interactive) {
     YCOMPtr<Yardlow::IYSPluginFile> reader = QueryHostInterface<Yardlow::IYSPluginFile>(IID_IYSPluginFile);
     YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
         QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+    // The file is closed before the listener lets go of its references.
+    std::unique_ptr<CYSPluginEnumerator> listener;
     if (reader && folders) {
-      CYSPluginEnumerator listener(file.Get(), kind, reader.Get());
-      folders->EnumerateFolder(kPluginsFolder, TXString(), false, &listener);
+      listener = std::make_unique<CYSPluginEnumerator>(file.Get(), kind, reader.Get());
+      folders->EnumerateFolder(kPluginsFolder, TXString(), false, listener.get());
     }
     file->Close();
+    listener.reset();
   }
   if (gSDK) gSDK->ShowAlert(TXString("Done"), TXString(), false, TXString(), TXString(), TXString());
 }

@@ -319,12 +319,12 @@ void ExportToolImages() {
       QueryHostInterface<Yardlow::Filing::IFolderChooserDialog>(IID_IFolderChooserDialog);
   if (!chooser) return;
   chooser->SetTitle(TXString("Export tool icon images"));
-  chooser->SetPrompt(TXString("Select output folder"));
-  if (chooser->Run() != 0) return;
+  chooser->SetDescription(TXString("Select output folder"));
+  if (chooser->RunDialog() != 0) return;
   YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
-  if (!folder || !file || !raw || chooser->GetSelectedPath(folder.Get()) != 0) return;
+  if (!folder || !file || !raw || chooser->GetSelectedFolder(folder.Get()) != 0) return;
   for (int32_t i = 0; i < GetRegisteredClassCount(IID_ExtensionKindTool); ++i) {
     const YDIID id = GetRegisteredClassAt(IID_ExtensionKindTool, i);
     void* object = nullptr;

@@ -185,18 +185,17 @@ void CSystemTestsDlg::OnAutoGenerateImageTest(TControlID, YDFC::YDUI::YDDialogEv
   }
   YCOMPtr<Yardlow::Filing::IFileChooserDialog> chooser =
       QueryHostInterface<Yardlow::Filing::IFileChooserDialog>(IID_IFileChooserDialog);
-  Yardlow::Filing::IFileIdentifier* raw = nullptr;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
   if (chooser) {
     chooser->SetTitle(TXString("Choose Yardlow test file"));
     chooser->SetDefaultFileName(TXString("testFile.ydx"));
-    chooser->AddFilter(TXString("ydx"), TXString("Yardlow Files"));
-    if (chooser->RunOpenDialog() == 0) chooser->GetSelectedFileName(0, &raw);
+    chooser->AddFilterExtensions(TXString("ydx"), TXString("Yardlow Files"));
+    if (chooser->RunOpenDialog() == 0) {
+      file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+      if (file && chooser->GetSelectedFile(0, file.Get()) != 0) file.Reset();
+    }
   }
-  if (raw) {
-    YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
-    file.Attach(raw);
-    Yardlow::Debug::AutoGenerateImageTest(user, password, file.Get(), email);
-  }
+  if (file) Yardlow::Debug::AutoGenerateImageTest(user, password, file.Get(), email);
   Yardlow::Debug::WipeText(password);
 }
 
@@ -233,8 +232,8 @@ void CSystemTestsDlg::OnChooseTestFilesFolder(TControlID, YDFC::YDUI::YDDialogEv
       QueryHostInterface<Yardlow::Filing::IFolderChooserDialog>(IID_IFolderChooserDialog);
   if (!chooser || !fTestFilesFolder) return;
   chooser->SetTitle(TXString("Test File Directory"));
-  if (chooser->Run() != 0) return;
-  if (chooser->GetSelectedPath(fTestFilesFolder) != 0) return;
+  if (chooser->RunDialog() != 0) return;
+  if (chooser->GetSelectedFolder(fTestFilesFolder) != 0) return;
   fTestFilesFolder->GetFullPath(fTestFilesPath);
   UpdateData(true);
 }
@@ -262,9 +261,9 @@ void CSystemTestsDlg::RunDialogAndTests() {
     if (!fTests.empty()) {
       progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
       if (progress) {
-        progress->SetTitle(TXString("Running SystemTests..."));
+        progress->Open(TXString("Running SystemTests..."));
         progress->SetCanCancel(true);
-        progress->SetBarMaximum(uint16_t(fTests.size()));
+        progress->SetMeterRange(uint16_t(fTests.size()));
       }
     }
     for (auto& [name, entry] : fTests) {
@@ -273,8 +272,8 @@ void CSystemTestsDlg::RunDialogAndTests() {
       if (progress) {
         TXString text("Running SystemTest: ");
         text += name;
-        progress->SetTextLine1(text);
-        progress->Advance(1, 0);
+        progress->SetText(text);
+        progress->Step();
         progress->IsCancelled(cancelled);
       }
       fLog += "SystemTest Started: ";
@@ -286,7 +285,7 @@ void CSystemTestsDlg::RunDialogAndTests() {
       fLog += name;
       fLog += "\r\n";
     }
-    if (progress) progress->End();
+    if (progress) progress->Close();
     progress.Reset();
     fRunRequested = false;
     RunDialogLayout(TXString("SystemTestMenu"));

@@ -95,17 +95,15 @@ void CMenuCreateTextures_EventSink::Execute() {
   YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
   chooser->SetTitle(TXModuleStringResource("CExtMenuCreateTextures", "dialog_name", 0));
-  chooser->AddFilter(TXString("jpg;jpeg;png"), TXModuleStringResource("CExtMenuCreateTextures", "image_filter", 0));
+  chooser->AddSingleFilter(TXString("jpg;jpeg;png"), TXModuleStringResource("CExtMenuCreateTextures", "image_filter", 0));
   chooser->EndFilters();
   chooser->SetMultipleSelection(true);
   if (chooser->RunOpenDialog() != 0) return;
   int32_t count = 0;
   chooser->GetSelectedFileCount(count);
   for (int32_t i = 0; i < count; ++i) {
-    IFileIdentifier* raw = nullptr;
-    if (chooser->GetSelectedFileName(i, &raw) != 0 || !raw) continue;
-    YCOMPtr<IFileIdentifier> file;
-    file.Attach(raw);
+    YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    if (!file || chooser->GetSelectedFile(i, file.Get()) != 0) continue;
     TXString path, name;
     file->GetFileFullPath(path);
     file->GetFileNameWithoutExtension(name);

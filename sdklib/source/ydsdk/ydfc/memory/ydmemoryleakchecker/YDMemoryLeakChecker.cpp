@@ -110,7 +110,7 @@ void YDMemoryLeakChecker::WriteReport(Yardlow::Filing::IFileIdentifier* file, co
   if (file->GetFileFullPath(path) == 0) {
     std::string utf8 = path.GetStdString(kTXEncodingUTF8);
     TXString when;
-    if (gSDK) gSDK->GetDateTimeText(when, kReportDateFormat);
+    if (gSDK) gSDK->GetDateTimeString(when, kReportDateFormat, false);
     std::ofstream out(utf8, std::ios::binary | std::ios::trunc);
     if (out) out << ReportText(results, when.GetStdString(kTXEncodingUTF8));
   }

@@ -149,10 +149,13 @@ struct STextureInfo {
 class CPrimitive {
  public:
   explicit CPrimitive(KDObjectHandle h) : fHandle(h) {
-    if (gHostCallBack) {
-      const int32_t cls = JD_GetObjectClass(gHostCallBack, h);
-      if (JD_IsValidClassIndex(gHostCallBack, cls)) JD_GetClassName(gHostCallBack, cls, fClassName);
+    if (gSDK) {
+      const int32_t cls = gSDK->GetObjectClass(h);
+      if (gSDK->IsValidClass(cls)) gSDK->GetClassName(cls, fClassName);
     }
+    // The attribute wrapper's by-class tests are IsPenColorByClass and
+    // IsFillColorByClass, the names of the object wrappers that specify them
+    // (the freezer's record calls them IsPenByClass and IsFillByClass).
     YDObjects::YDObjectAttr attr(h);
     fClrPenBack = attr.GetPenBackColor();
     fClrPenFore = attr.GetPenForeColor();
@@ -546,6 +549,10 @@ class CPrimitiveSymbolDef : public CPrimitiveGroup {
   explicit CPrimitiveSymbolDef(KDObjectHandle h) : CPrimitiveGroup(h) {
     YDObjects::YDSymbolDefObj def(h);
     fName = NameOf(h);
+    // The symbol type, insert mode, break mode and insert-as-group value
+    // under the names of the symbol wrapper that specifies them (Routine312,
+    // GetVariable125 to 127; the freezer's record calls them GetSymbolType,
+    // GetInsertMode, GetBreakMode and GetInsertAsGroup).
     fType = def.Routine312();
     fInsertMode = def.GetVariable125();
     fBreakMode = def.GetVariable126();
@@ -737,6 +744,8 @@ class CPrimitiveFormat : public CPrimitive {
     YDObjects::YDRecordFormatObj f(h, 1);
     fName = f.GetFormatName();
     fIsParametric = f.IsParametricFormat();
+    // The record format wrapper's name for its visibility (IsVisible in the
+    // freezer's record).
     fIsVisible = f.IsFormatVisible();
     for (int64_t i = 0, n = f.GetFieldCount(); i < n; ++i) fFields.emplace(f.GetFieldName(i), f.GetFieldStringByIndex(i));
   }
