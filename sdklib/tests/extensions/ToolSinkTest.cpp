@@ -220,45 +220,54 @@ TEST_F(ToolExtension, PropertiesFromTheDefinition) {
   Release(tool);
 }
 
-TEST_F(ToolExtension, TheFinalReleaseDeletesTheSinkAndDeletingTheToolLeavesAHeldOneAlone) {
+// A tool whose sink counts its deletion and whose release hook counts its
+// runs.
+class HeldSink : public MessageSink {
+ public:
+  using MessageSink::MessageSink;
+  ~HeldSink() override { ++deleted; }
+  void ForgetOwner() { fOwner = nullptr; }
   static int deleted;
-  class HeldSink : public MessageSink {
-   public:
-    using MessageSink::MessageSink;
-    ~HeldSink() override { ++deleted; }
-    void ForgetOwner() { fOwner = nullptr; }
-  };
-  class Held : public TestTool {
-   public:
-    using TestTool::TestTool;
-    IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new HeldSink(owner); }
-    void ReleaseSinks() override {
-      ++hooks;
-      TestTool::ReleaseSinks();
-    }
-    int hooks = 0;
-  };
-  deleted = 0;
+};
+int HeldSink::deleted = 0;
+class HeldTool : public TestTool {
+ public:
+  using TestTool::TestTool;
+  IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new HeldSink(owner); }
+  void ReleaseSinks() override {
+    ++hooks;
+    TestTool::ReleaseSinks();
+  }
+  static int hooks;
+};
+int HeldTool::hooks = 0;
+constexpr YDIID kHeldToolClass = YDIID::FromString("{6E770000-0000-4000-8000-000000000039}");
+TestClass heldToolClass(kHeldToolClass, IID_ExtensionKindTool, [](CallBackBlock* b) { return new HeldTool(b); });
+
+TEST_F(ToolExtension, TheFinalReleaseDeletesTheSinkAndDeletingTheToolLeavesAHeldOneAlone) {
+  HeldSink::deleted = 0;
+  HeldTool::hooks = 0;
+  auto* tool = Create<HeldTool>(kHeldToolClass);
+  ASSERT_NE(tool, nullptr);
   AsModule([&] {
-    auto* tool = new Held(gHostCallBack);
-    tool->AddRef();
     IEventSink* sink = tool->GetEventSink(IID_IToolEventSink);
     ASSERT_NE(sink, nullptr);
     sink->Release();  // the host gives the sink back: its owner reference goes
-    EXPECT_EQ(tool->Release(), 0u);
-    EXPECT_EQ(tool->hooks, 1);  // the count's release hook
-    EXPECT_EQ(deleted, 1);
-    delete tool;
+  });
+  Release(tool);
+  EXPECT_EQ(HeldTool::hooks, 1);  // the count's release hook
+  EXPECT_EQ(HeldSink::deleted, 1);
 
-    auto* kept = new Held(gHostCallBack);
+  AsModule([&] {
+    auto* kept = new HeldTool(gHostCallBack);
     auto* held = dynamic_cast<HeldSink*>(kept->GetEventSink(IID_IToolEventSink));
     ASSERT_NE(held, nullptr);
     delete kept;
-    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(HeldSink::deleted, 1);
     held->ForgetOwner();
     delete held;
   });
-  EXPECT_EQ(deleted, 2);
+  EXPECT_EQ(HeldSink::deleted, 2);
 }
 
 TEST_F(ToolExtension, MessageTextIsShownAfterEveryEventAndModeBarCountsFromOne) {

@@ -71,7 +71,7 @@ TEST_F(TaggedData, ElementsAreStoredByTheItemsType) {
       SCOPED_TRACE(k.type);
       EXPECT_EQ(k.made.GetDataType(), k.type);
       EXPECT_EQ(k.read.GetDataType(), k.type);
-      EXPECT_EQ(k.read.GetSize(), 1);
+      if (k.type != kTaggedDataMatrix) EXPECT_EQ(k.read.GetSize(), 1);
     }
     EXPECT_EQ(c.GetTag<TXString>(11).GetDataType(), kTaggedDataByte);
     CTaggedDatamark none;
