@@ -63,11 +63,28 @@ class YCOMImpl : public Interface {
   IYDUnknown* fOwner;
 };
 
+namespace YDFC::Detail {
+// The release hook of an extension count: the virtual that follows the
+// interface's own operations. Its name depends on the kind of extension (the
+// tool and parametric bases call theirs ReleaseSinks, see
+// ExtensionInterfaces.h); its default releases the owner.
+template <class Interface, class Count>
+class ImmediateHook : public Interface {
+ public:
+  virtual void ReleaseOwner() { static_cast<Count*>(this)->DropOwner(); }
+
+ protected:
+  void RunReleaseHook() { ReleaseOwner(); }
+};
+}  // namespace YDFC::Detail
+
 // Count for an extension object: at zero it runs the class's release hook and
 // tells the host through the release notice; the host deletes the object
 // later through the module entry.
 template <class Interface>
-class YCOMImmediateImpl : public Interface {
+class YCOMImmediateImpl : public YDFC::Detail::ImmediateHook<Interface, YCOMImmediateImpl<Interface>> {
+  friend class YDFC::Detail::ImmediateHook<Interface, YCOMImmediateImpl<Interface>>;
+
  public:
   YCOMImmediateImpl() = default;
   uint32_t AddRef() override { return YDFC::Detail::CountUp(fRefCount); }
@@ -75,15 +92,12 @@ class YCOMImmediateImpl : public Interface {
     int32_t now = YDFC::Detail::CountDown(fRefCount);
     if (now > 0) return uint32_t(now);
     if (now == 0) {
-      ReleaseOwner();
+      this->RunReleaseHook();
       DropOwner();  // also where a class's own hook does not
       NotifyReleased(this);
     }
     return 0;
   }
-  // The release hook: releases the owner reference and clears it; extension
-  // bases release their cached sinks here too.
-  virtual void ReleaseOwner() { DropOwner(); }
   int32_t GetRefCount() const { return fRefCount.load(); }
 
  protected:

@@ -12,6 +12,8 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
+#include "ydfc/tools/ParamProvider.h"
+#include "ydhost/Extensions.h"
 
 namespace {
 
@@ -145,6 +147,49 @@ TEST_F(ParametricExtension, HandsOutOneSinkAndAFreshReferenceOfEachProvider) {
   EXPECT_EQ(CountingSink::deleted, 2);
   EXPECT_EQ(Logged("NotifyReleased"), 1u);
   EXPECT_EQ(host->LiveExtensionCount(), 0u);
+}
+
+TEST_F(ParametricExtension, DeletingTheObjectLeavesAHeldSinkAlone) {
+  class HeldSink : public CountingSink {
+   public:
+    using CountingSink::CountingSink;
+    void ForgetOwner() { fOwner = nullptr; }
+  };
+  class Held : public TestParametric {
+   public:
+    using TestParametric::TestParametric;
+    IParametricEventSink* CreateEventSink(IYDUnknown* owner) override { return new HeldSink(owner); }
+  };
+  CountingSink::deleted = 0;
+  AsModule([&] {
+    auto* ext = new Held(gHostCallBack);
+    auto* sink = dynamic_cast<HeldSink*>(ext->GetEventSink(IID_IParametricEventSink));
+    ASSERT_NE(sink, nullptr);
+    delete ext;
+    ASSERT_EQ(CountingSink::deleted, 0);
+    sink->ForgetOwner();
+    delete sink;
+  });
+  EXPECT_EQ(CountingSink::deleted, 1);
+}
+
+TEST_F(ParametricExtension, UniversalChoicesOfAPlacedObjectComeFromItsPlugin) {
+  KDObjectHandle frame = ydhost::Extensions::Of(*host).PlaceParametric(u"TestFrame", WorldPt3{0, 0, 0}, 0);
+  ASSERT_NE(frame, nullptr);
+  AsModule([&] {
+    YDFC::Tools::CObjectParamProvider provider(frame);
+    std::vector<TXString> out;
+    EXPECT_TRUE(provider.GetParamUniversalChoices(1, out));
+    EXPECT_EQ(out, (std::vector<TXString>{TXString("Plain"), TXString("Framed")}));
+    EXPECT_TRUE(provider.GetParamUniversalChoices(0, out));  // no choice list
+    EXPECT_TRUE(out.empty());
+    // Outside the plug-in's table nothing is read from it.
+    for (int position : {-1, 4, 100}) {
+      out = {TXString("stale")};
+      EXPECT_FALSE(provider.GetParamUniversalChoices(position, out)) << position;
+      EXPECT_TRUE(out.empty());
+    }
+  });
 }
 
 TEST_F(ParametricExtension, ProviderReadsTheTablesAndTheirTexts) {

@@ -220,6 +220,56 @@ TEST_F(ToolExtension, PropertiesFromTheDefinition) {
   Release(tool);
 }
 
+// A tool whose sink counts its deletion and whose release hook counts its
+// runs.
+class HeldSink : public MessageSink {
+ public:
+  using MessageSink::MessageSink;
+  ~HeldSink() override { ++deleted; }
+  void ForgetOwner() { fOwner = nullptr; }
+  static int deleted;
+};
+int HeldSink::deleted = 0;
+class HeldTool : public TestTool {
+ public:
+  using TestTool::TestTool;
+  IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new HeldSink(owner); }
+  void ReleaseSinks() override {
+    ++hooks;
+    TestTool::ReleaseSinks();
+  }
+  static int hooks;
+};
+int HeldTool::hooks = 0;
+constexpr YDIID kHeldToolClass = YDIID::FromString("{6E770000-0000-4000-8000-000000000039}");
+TestClass heldToolClass(kHeldToolClass, IID_ExtensionKindTool, [](CallBackBlock* b) { return new HeldTool(b); });
+
+TEST_F(ToolExtension, TheFinalReleaseDeletesTheSinkAndDeletingTheToolLeavesAHeldOneAlone) {
+  HeldSink::deleted = 0;
+  HeldTool::hooks = 0;
+  auto* tool = Create<HeldTool>(kHeldToolClass);
+  ASSERT_NE(tool, nullptr);
+  AsModule([&] {
+    IEventSink* sink = tool->GetEventSink(IID_IToolEventSink);
+    ASSERT_NE(sink, nullptr);
+    sink->Release();  // the host gives the sink back: its owner reference goes
+  });
+  Release(tool);
+  EXPECT_EQ(HeldTool::hooks, 1);  // the count's release hook
+  EXPECT_EQ(HeldSink::deleted, 1);
+
+  AsModule([&] {
+    auto* kept = new HeldTool(gHostCallBack);
+    auto* held = dynamic_cast<HeldSink*>(kept->GetEventSink(IID_IToolEventSink));
+    ASSERT_NE(held, nullptr);
+    delete kept;
+    EXPECT_EQ(HeldSink::deleted, 1);
+    held->ForgetOwner();
+    delete held;
+  });
+  EXPECT_EQ(HeldSink::deleted, 2);
+}
+
 TEST_F(ToolExtension, MessageTextIsShownAfterEveryEventAndModeBarCountsFromOne) {
   ydhost::ToolSession& session = Extensions::Of(*host).Tool();
   ASSERT_TRUE(session.Begin(kToolClass));
@@ -247,6 +297,13 @@ TEST_F(ToolExtension, DefaultSinkHandsTheMessagesToTheBuiltInTool) {
   host->SDK().On<YDFC::SDKOps::CallDefaultTool>([&](int32_t kind, bool hostBar, void* m, void** state) -> int32_t {
     auto* message = static_cast<ToolMessage*>(m);
     Call call{kind, hostBar, message->fAction, {}};
+    if (auto* update = dynamic_cast<ToolDefaultPreviewUpdateMessage*>(message)) {
+      int64_t at16, at24;
+      std::memcpy(&at16, reinterpret_cast<const char*>(update) + 16, 8);
+      std::memcpy(&at24, reinterpret_cast<const char*>(update) + 24, 8);
+      EXPECT_EQ(at16, 0);
+      EXPECT_EQ(at24, 0);
+    }
     void* const* slots = nullptr;
     if (auto* init = dynamic_cast<ToolInitMessage*>(message)) slots = init->fModeBarData;
     if (auto* setup = dynamic_cast<ToolSetupMessage*>(message)) slots = setup->fModeBarData;
@@ -295,6 +352,8 @@ TEST_F(ToolExtension, DefaultSinkHandsTheMessagesToTheBuiltInTool) {
       EXPECT_EQ(sink->GetTopMessageValue(), 0);  // the entry is gone after the event
       EXPECT_EQ(sink->SendComplete(), int64_t(filled));
       EXPECT_EQ(calls.back().action, -104);
+      EXPECT_EQ(sink->SendPreviewUpdate(), 0);
+      EXPECT_EQ(calls.back().action, -100);
       sink->Release();
     });
     Release(tool);

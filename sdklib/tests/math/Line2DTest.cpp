@@ -143,6 +143,28 @@ TEST(Intersection2D, ExamplesOfTheFreeRoutines) {
   EXPECT_EQ(t, 0.5);
   EXPECT_EQ(u, 0.5);
 
+  // The crossing of two lines, and whether it lies on both segments.
+  struct Crossing {
+    YDPoint2D p1, p2, p3, p4;
+    bool within, parallel;
+    YDPoint2D at;
+  };
+  for (const Crossing& c : {
+           Crossing{{0, 0}, {2, 0}, {1, -1}, {1, 1}, true, false, {1, 0}},
+           Crossing{{0, 0}, {2, 0}, {3, -1}, {3, 1}, false, false, {3, 0}},    // beyond the first segment
+           Crossing{{0, 0}, {2, 0}, {1, 0.5}, {1, 1}, false, false, {1, 0}},   // before the second
+           Crossing{{0, 0}, {2, 0}, {2, -1}, {2, 1}, true, false, {2, 0}},     // at an end
+           Crossing{{0, 0}, {2, 0}, {0, 1}, {2, 1.00001}, false, true, {9, 9}},  // cross terms apart by 2e-5
+       }) {
+    bool within = !c.within, par = !c.parallel;
+    YDPoint2D at(9, 9);
+    IntersectSegments2D(c.p1, c.p2, c.p3, c.p4, within, par, at, 1e-4);
+    EXPECT_EQ(within, c.within) << c.p3.x;
+    EXPECT_EQ(par, c.parallel) << c.p3.x;
+    EXPECT_NEAR(at.x, c.at.x, 1e-12) << c.p3.x;
+    EXPECT_NEAR(at.y, c.at.y, 1e-12) << c.p3.x;
+  }
+
   EXPECT_FALSE(SegmentsIntersect2D(YDPoint2D(0, 0), YDPoint2D(1, 0), YDPoint2D(0, 0), YDPoint2D(0, 1), 1e-9))
       << "meeting at both starts";
   EXPECT_TRUE(SegmentsIntersect2D(YDPoint2D(0, 0), YDPoint2D(1, 0), YDPoint2D(1, 0), YDPoint2D(1, 1), 1e-9));

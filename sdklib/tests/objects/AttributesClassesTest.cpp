@@ -120,12 +120,18 @@ TEST_F(AttributesTest, CopyLeavesByClassFlagsThatAreOffAtTheSource) {
   from.SetPenPattern(7);
   from.SetExtraFlag();
   YDObjectAttr(source).SetFillForeColor(CRGBColor(int16_t(3)));
+  gSDK->SetObjectOpacity(source, 40, 60);
+  gSDK->SetObjectOpacity(target, 90, 80);
   from.CopyTo(target);
   YDObjectAttr to(target);
   EXPECT_TRUE(to.IsFillColorByClass());  // kept although the source does not follow
   EXPECT_TRUE(to.IsPenColorByClass());
   EXPECT_EQ(to.GetPenPattern(), 7);
   EXPECT_TRUE(to.GetExtraFlag());
+  int16_t fill = 0, pen = 0;
+  gSDK->GetObjectOpacity(target, fill, pen);
+  EXPECT_EQ(fill, 90) << "opacity is not one of the copied attributes";
+  EXPECT_EQ(pen, 80);
 }
 
 TEST_F(AttributesTest, PatternValuesAndResourceTests) {

@@ -130,8 +130,17 @@ TEST_F(PolygonObjTest, HolesArePolylinesInTheAuxiliaryList) {
   for (auto [x, y] : {std::pair{4, 4}, {6, 4}, {6, 6}}) hole.AddVertex(x, y);
   YDPolygon2DObj obj(outer);
   EXPECT_EQ(obj.GetHoleCount(), 0u);  // a polygon has no holes
+  // What the host's conversion of a polygon leaves in the document.
+  YDPolygon2DObj probe(outer);
+  const size_t beforeProbe = doc().Size();
+  probe.ConvertToPolyline();
+  const size_t conversion = doc().Size() - beforeProbe;
   KDObjectHandle before = obj.GetHandle();
+  const size_t objects = doc().Size();
   obj.AddHole(hole);
+  // The outline's conversion and the hole's polyline; no plain polygon of
+  // the hole stays behind.
+  EXPECT_EQ(doc().Size(), objects + conversion + 1);
   EXPECT_NE(obj.GetHandle(), before);
   EXPECT_TRUE(YDPolygon2DObj::IsPolylineObject(obj.GetHandle()));
   EXPECT_EQ(obj.GetHoleCount(), 1u);

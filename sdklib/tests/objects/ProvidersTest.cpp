@@ -49,6 +49,10 @@ TEST_F(ProvidersTest, TheProviderNamesParametersAndChoices) {
   EXPECT_EQ(format.GetFieldChoiceCount(TXString("Style"), true), 2u);
   EXPECT_EQ(format.GetFieldChoiceText(TXString("Style"), TXString("PLAIN")), TXString("Plain"));
   EXPECT_FALSE(format.SetFieldDisplayName(0, TXString("Bars")));  // parametric formats refuse
+  // So does the object's record, asking with its own handle.
+  YDRecordObj record = frame.GetParamRecordObj();
+  EXPECT_EQ(record.GetFieldDisplayName(0), TXString("Number of bars"));
+  EXPECT_FALSE(record.SetFieldDisplayName(0, TXString("Bars")));
 }
 
 // How far an object is turned: the direction of its transformation's U

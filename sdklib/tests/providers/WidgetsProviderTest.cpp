@@ -58,6 +58,11 @@ TEST_F(WidgetsTest, AddsWidgetsAndChainsSettings) {
   EXPECT_EQ(byKey.GetRecord(), List()->GetWidget(id));
   EXPECT_EQ(widgets.GetWidget(TXString("notes")).GetRecord(), byKey.GetRecord());
   EXPECT_EQ(CWidgetsEditProvider::CWidget(widgets, 1).GetRecord(), heading.GetRecord());
+  // The host answers id 0 for an empty key; the key form then adds the
+  // parameter's widget under id 0, as the id form does.
+  CWidgetsEditProvider::CWidget unkeyed = widgets.AddParamWidget(TXString(), TXString("length"));
+  ASSERT_FALSE(unkeyed.IsEmpty());
+  EXPECT_EQ(unkeyed.GetRecord(), List()->GetWidget(0));
 }
 
 TEST_F(WidgetsTest, BoundWidgets) {

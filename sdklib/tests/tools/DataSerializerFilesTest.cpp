@@ -210,6 +210,10 @@ TEST_F(SerializerFiles, RawFileHoldsExactlyTheBinaryForm) {
     EXPECT_EQ(back.GetGroupCount(), 0u) << "a size the host cannot report reads as no tree";
     ASSERT_TRUE(back.ReadRawFile(File(path))) << "the fault was made once";
 
+    WriteFileBytes(path, bytes + "more bytes");
+    EXPECT_TRUE(back.ReadRawFile(File(path))) << "the first record is the tree";
+    EXPECT_EQ(back.GetGroupCount(), 2u);
+
     WriteFileBytes(path, bytes.substr(0, bytes.size() - 3));
     EXPECT_FALSE(back.ReadRawFile(File(path)));
     EXPECT_EQ(back.GetGroupCount(), 0u) << "a failed parse leaves an empty tree";

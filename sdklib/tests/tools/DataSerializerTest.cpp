@@ -252,6 +252,24 @@ TEST(DataSerializer, ReadingsOfAnUnexpectedSizeFallBackToTheTextForm) {
   EXPECT_EQ(text.GetInt(), 17) << "a text's data is not 1, 2 or 4 bytes";
 }
 
+TEST(DataSerializer, AssignmentLeavesEachValuesTextMark) {
+  YDDataSerializer s;
+  CGroup* g = s.GetRoot();
+  CValue fromXML(&s.GetContext());
+  fromXML.SetFromText(TXString("0x0A1B"));
+  g->AddValue(fromXML);
+  CValue out(&s.GetContext());
+  g->GetValue(out, 0);
+  EXPECT_FALSE(out.IsFromText());
+  EXPECT_EQ(out.GetSize(), 2u);
+  EXPECT_EQ(out.GetInt(), CValue(&s.GetContext(), "\x0A\x1B", 2).GetInt()) << "the two data bytes, not the text";
+  EXPECT_NE(out.GetInt(), 0);
+  CValue marked(&s.GetContext());
+  marked.SetFromText(TXString("3"));
+  marked = CValue(&s.GetContext(), int32_t(5));
+  EXPECT_TRUE(marked.IsFromText());
+}
+
 TEST(DataSerializer, ConvertValueToTextKeepsTheText) {
   YDDataSerializer s;
   CGroup* g = s.GetRoot();

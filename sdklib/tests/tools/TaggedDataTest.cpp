@@ -56,6 +56,24 @@ TEST_F(TaggedData, ElementsAreStoredByTheItemsType) {
     EXPECT_EQ(reals.GetSize(), 2);
     EXPECT_EQ(bytes.GetValueAt(9), 0.0) << "past the end";
     EXPECT_EQ(c.GetTag(kTaggedDataInt32, 9).GetInt32At(0), 0) << "no such item";
+    // The per-kind forms are the typed ones.
+    struct Kind {
+      CTaggedDatamark made, read;
+      int32_t type;
+    };
+    for (const Kind& k : {Kind{c.CreateTag<uint8_t>(11, 1), c.GetTag<char>(11), kTaggedDataByte},
+                          Kind{c.CreateTag<uint32_t>(12, 1), c.GetTag<int64_t>(12), kTaggedDataInt32},
+                          Kind{c.CreateTag<double>(13, 1), c.GetTag<double>(13), kTaggedDataReal},
+                          Kind{c.CreateTag<uint16_t>(14, 1), c.GetTag<uint16_t>(14), kTaggedDataInt16},
+                          Kind{c.CreateMatrixTag(15, YDTransformMatrix()), c.GetTag<YDTransformMatrix>(15),
+                               kTaggedDataMatrix},
+                          Kind{c.CreateArrayTag(16, 1), c.GetTag<TaggedIntArray>(16), kTaggedDataIntArray}}) {
+      SCOPED_TRACE(k.type);
+      EXPECT_EQ(k.made.GetDataType(), k.type);
+      EXPECT_EQ(k.read.GetDataType(), k.type);
+      if (k.type != kTaggedDataMatrix) EXPECT_EQ(k.read.GetSize(), 1);
+    }
+    EXPECT_EQ(c.GetTag<TXString>(11).GetDataType(), kTaggedDataByte);
     CTaggedDatamark none;
     EXPECT_FALSE(none.IsValid());
     EXPECT_EQ(none.GetSize(), 0);

@@ -14,6 +14,7 @@
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDStyleButtons.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 
 namespace uitest {
 namespace {
@@ -85,6 +86,11 @@ TEST_F(StyleSupportTest, AFirstLoadStoresOneEntryPerParameter) {
   third.LoadFromStyle(style);
   EXPECT_FALSE(third.HasParam(TXString("Depth")));
   EXPECT_EQ(Utf8(third.GetStyleName()), "Bench Style");
+  EXPECT_TRUE(third.SetStyleName(TXString("Bench Style 2")));
+  EXPECT_EQ(Utf8(third.GetStyleName()), "Bench Style 2");
+  Style("Taken", 0);
+  EXPECT_FALSE(third.SetStyleName(TXString("Taken")));  // another object's name
+  EXPECT_EQ(Utf8(third.GetStyleName()), "Bench Style 2");
   EXPECT_GT(third.QueryStyleValue(), 0);
   ExpectNoViolations();
 }
@@ -122,6 +128,8 @@ TEST_F(StyleSupportTest, LinkedParametersAndCatalogueMarks) {
   EXPECT_TRUE(s.GetLinkedParam(TXString("Length"), setting, linked));
   EXPECT_EQ(setting, 1);
   EXPECT_EQ(Utf8(linked), "Length");  // the name when none was given
+  // Removing a linked parameter saves the style, one that was never linked too.
+  EXPECT_TRUE(s.RemoveLinkedParam(TXString("Finish")));
 
   YDCatalogSupport catalogue;
   ASSERT_FALSE(catalogue.Load(style));  // nothing stored yet
@@ -159,6 +167,7 @@ TEST_F(StyleSupportTest, DisplayTextsOfCatalogueEntries) {
   catalogue.FallbackDisplayParams().Append(TXString("Note"));
   EXPECT_EQ(Utf8(catalogue.GetDisplayText(bench)), "No catalogue item");
   EXPECT_EQ(Utf8(catalogue.GetDisplayText()), "No catalogue item");  // no object at all
+  EXPECT_EQ(ydhost::LastResourceStringMode(kSelectCatalogStrings, "NoCatalogItem"), 2);
   ExpectNoViolations();
 }
 

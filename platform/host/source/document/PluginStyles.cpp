@@ -162,6 +162,14 @@ void InstallPluginStyles(Host& host) {
     index = style;
     return true;
   });
+  // The style's symbol definition itself: null without a style.
+  sdk.On<YDFC::SDKOps::GetPluginStyle>([&host](KDObjectHandle h, KDObjectHandle& style) {
+    style = nullptr;
+    const auto* index = host.SDK().Get<YDFC::SDKOps::GetPluginStyleIndex>();
+    const auto* byIndex = host.SDK().Get<YDFC::SDKOps::GetObjectByIndex>();
+    int32_t styleIndex = 0;
+    if (index && byIndex && (*index)(h, styleIndex) && styleIndex > 0) style = (*byIndex)(styleIndex);
+  });
   // A slab made unstyled keeps its values and leaves its style.
   sdk.On<YDFC::SDKOps::SetSlabUnstyled>([](KDObjectHandle h) {
     const Object* o = ObjOf(h, {kParametricNode});

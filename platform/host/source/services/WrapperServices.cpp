@@ -605,7 +605,8 @@ Object* FormatOf(KDObjectHandle h) {
   Object* o = Obj(h);
   if (!o) return nullptr;
   if (o->type == kFormatNode) return o;
-  if (o->type == kParametricNode) return Doc().Find(o->definition);
+  // A plug-in object and a record of its kind both lead to the kind's format.
+  if (o->type == kParametricNode || o->type == kRecordNode) return Doc().Find(o->definition);
   return nullptr;
 }
 Extensions::Entry* EntryOfFormat(const Object* format) {

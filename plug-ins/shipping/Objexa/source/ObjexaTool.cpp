@@ -181,7 +181,10 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
       gSDK->GetObjectName(definition, name);
       preview = JD_PlaceSymbol(gHostCallBack, name, WorldPt{0, 0}, 0);
     }
-    SendPreviewUpdate(preview);
+    // The update message carries the instance (none clears the preview).
+    Yardlow::Extension::ToolDefaultPreviewUpdateMessage update;
+    update.fPreview = reinterpret_cast<int64_t>(preview);
+    Call(&update);
   }
 
   int32_t fGroupOne = 0, fGroupTwo = 0;

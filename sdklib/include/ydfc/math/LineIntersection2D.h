@@ -24,6 +24,11 @@ void IntersectLinesFlags2D(double x1, double y1, double x2, double y2, double x3
 void IntersectLinesFlagsAngle2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                 double y4, double& x, double& y, bool& parallel, bool& atStart, bool& atEnd,
                                 bool& onFirst, bool& onSecond, double eps, double angleEps);
+// Where line p1-p2 meets line p3-p4. Parallel (withinBoth false, out
+// untouched) when the two cross terms differ by less than eps; withinBoth
+// when the crossing lies on both segments within eps of their parameters.
+void IntersectSegments2D(const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& p3, const YDPoint2D& p4,
+                         bool& withinBoth, bool& parallel, YDPoint2D& out, double eps);
 void IntersectLineParams2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                            bool& parallel, double& x, double& y, double& t, double& u, double eps);
 bool SegmentBoxesOverlap2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,

@@ -157,6 +157,27 @@ class YD_EXPORT_TYPE IExtensionTool : public IExtension {
   virtual void GetVersionInfo(int16_t& created, int16_t& modified, int16_t& retired) = 0;
 };
 
+}  // namespace Yardlow::Extension
+
+// The tool and parametric extension bases name their count's release hook
+// ReleaseSinks: it deletes what the extension handed out.
+namespace YDFC::Detail {
+#define YD_RELEASE_SINKS_HOOK(Interface)                                               \
+  template <class Count>                                                               \
+  class ImmediateHook<Interface, Count> : public Interface {                           \
+   public:                                                                             \
+    virtual void ReleaseSinks() { static_cast<Count*>(this)->DropOwner(); }            \
+                                                                                       \
+   protected:                                                                          \
+    void RunReleaseHook() { ReleaseSinks(); }                                          \
+  };
+YD_RELEASE_SINKS_HOOK(Yardlow::Extension::IExtensionParametric)
+YD_RELEASE_SINKS_HOOK(Yardlow::Extension::IExtensionTool)
+#undef YD_RELEASE_SINKS_HOOK
+}  // namespace YDFC::Detail
+
+namespace Yardlow::Extension {
+
 class YD_EXPORT_TYPE IToolEventSink : public IEventSink {
  public:
   virtual int32_t Event(ToolMessage* message) = 0;

@@ -322,11 +322,11 @@ struct YD_EXPORT_TYPE ToolCompleteMessage : ToolMessage {
 };
 static_assert(offsetof(ToolCompleteMessage, fObject) == 24);
 
-// The preview object of a default tool (null clears the preview); the
-// built-in tool takes the object over.
+// Sent with zeros at 16 and 24 by the default sink. A tool that hands the
+// built-in tool a preview object writes its handle at 24 before sending (0
+// clears the preview); the built-in tool takes the object over.
 struct YD_EXPORT_TYPE ToolDefaultPreviewUpdateMessage : ToolMessage {  // -100
-  explicit ToolDefaultPreviewUpdateMessage(KDObjectHandle preview = nullptr)
-      : ToolMessage(-100, 0), fPreview(reinterpret_cast<int64_t>(preview)) {}
+  ToolDefaultPreviewUpdateMessage() : ToolMessage(-100, 0) {}
   int64_t fPreview = 0;
 };
 static_assert(offsetof(ToolDefaultPreviewUpdateMessage, fPreview) == 24);

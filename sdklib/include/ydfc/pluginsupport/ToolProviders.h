@@ -62,13 +62,16 @@ class IToolModeBarInitProvider : public IToolModeBarProvider {
   virtual void InitRoutineB(void* data) = 0;
   virtual int32_t AddEditText(const TXString& label, const TXString& text, int32_t c) = 0;
   virtual int32_t AddValueGroup(int16_t initial, const TXStringArray& choices, int32_t c) = 0;
-  // The help texts of the mode bar's buttons, one a button in the order
-  // they were added (a radio group has one a choice).
-  virtual void SetButtonHelpTexts(const TXStringArray& texts) = 0;
-  // Binds a resource-manager content to a resource pop-up group of the mode
-  // bar (the host's group number, counted from 1).
-  virtual void SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content) = 0;
 };
+
+// Mode-bar services of the host that no provider slot carries; a set-up
+// handler calls them beside its provider.
+// The help texts of the mode bar's buttons, one a button in the order they
+// were added (a radio group has one a choice).
+void SetModeBarButtonHelpTexts(const TXStringArray& texts);
+// Binds a resource-manager content to a resource pop-up group of the mode bar
+// (the host's group number, counted from 1).
+void SetModeBarResourceContent(int32_t hostGroup, Yardlow::IResourceManagerContent* content);
 
 class IToolStatusProvider {
  public:
@@ -115,57 +118,38 @@ class IToolDrawProvider {
   virtual bool SetFeedbackSetting(int16_t value) = 0;
 };
 
+// The sixteen operations both mode-bar providers carry, each class its own
+// copy of the same bodies.
+#define YD_TOOL_MODE_BAR_OPERATIONS                                                                        \
+  void SetGroupValue(int32_t group, uint8_t value) override;                                               \
+  void SetToolMessage(const TXString& text) override;                                                      \
+  int32_t HostCallA(int32_t a, int32_t b, void* c) override;                                               \
+  int32_t GetGroupValue(int32_t group) override;                                                           \
+  void SetGroupChoice(int32_t group, int16_t choice) override;                                             \
+  void GroupRoutineA(int32_t group, void* data) override;                                                  \
+  void GroupRoutineB(int32_t group, int16_t value) override;                                               \
+  int32_t SetResourcePopupItem(int32_t group, const TXString& label, int32_t value) override;              \
+  int32_t RunResourcePopup(int32_t group, void* popup, TXString& currentName, const TXString& title,       \
+                           const TXStringArray& categories, int64_t categoryPosition, int16_t value) override; \
+  int32_t RunResourcePopupSimple(int32_t group, void* popup, TXString& currentName, int16_t value) override; \
+  int32_t HostCallB(int32_t a, int32_t b, void* c) override;                                               \
+  int32_t GroupHostCall(int32_t group, int32_t b, void* c) override;                                       \
+  int32_t SetGroupText(int32_t group, const TXString& text) override;                                      \
+  TXString& GetGroupText(TXString& out, int32_t group) override;                                           \
+  TXString& GetGroupString(TXString& out, int32_t group) override;                                         \
+  int32_t SetGroupString(int32_t group, int32_t b, const TXString& text) override;
+
 // The mode-bar provider of every event; the set-up provider adds the calls
 // that build a mode bar.
 class CModeBarProvider : public IToolModeBarProvider {
  public:
-  void SetGroupValue(int32_t group, uint8_t value) override;
-  void SetToolMessage(const TXString& text) override;
-  int32_t HostCallA(int32_t a, int32_t b, void* c) override;
-  int32_t GetGroupValue(int32_t group) override;
-  void SetGroupChoice(int32_t group, int16_t choice) override;
-  void GroupRoutineA(int32_t group, void* data) override;
-  void GroupRoutineB(int32_t group, int16_t value) override;
-  int32_t SetResourcePopupItem(int32_t group, const TXString& label, int32_t value) override;
-  int32_t RunResourcePopup(int32_t group, void* popup, TXString& currentName, const TXString& title,
-                           const TXStringArray& categories, int64_t categoryPosition, int16_t value) override;
-  int32_t RunResourcePopupSimple(int32_t group, void* popup, TXString& currentName, int16_t value) override;
-  int32_t HostCallB(int32_t a, int32_t b, void* c) override;
-  int32_t GroupHostCall(int32_t group, int32_t b, void* c) override;
-  int32_t SetGroupText(int32_t group, const TXString& text) override;
-  TXString& GetGroupText(TXString& out, int32_t group) override;
-  TXString& GetGroupString(TXString& out, int32_t group) override;
-  int32_t SetGroupString(int32_t group, int32_t b, const TXString& text) override;
+  YD_TOOL_MODE_BAR_OPERATIONS
 };
 
 class CModeBarInitProvider : public IToolModeBarInitProvider {
  public:
   // The shared operations behave as those of CModeBarProvider.
-  void SetGroupValue(int32_t group, uint8_t value) override { fShared.SetGroupValue(group, value); }
-  void SetToolMessage(const TXString& text) override { fShared.SetToolMessage(text); }
-  int32_t HostCallA(int32_t a, int32_t b, void* c) override { return fShared.HostCallA(a, b, c); }
-  int32_t GetGroupValue(int32_t group) override { return fShared.GetGroupValue(group); }
-  void SetGroupChoice(int32_t group, int16_t choice) override { fShared.SetGroupChoice(group, choice); }
-  void GroupRoutineA(int32_t group, void* data) override { fShared.GroupRoutineA(group, data); }
-  void GroupRoutineB(int32_t group, int16_t value) override { fShared.GroupRoutineB(group, value); }
-  int32_t SetResourcePopupItem(int32_t group, const TXString& label, int32_t value) override {
-    return fShared.SetResourcePopupItem(group, label, value);
-  }
-  int32_t RunResourcePopup(int32_t group, void* popup, TXString& currentName, const TXString& title,
-                           const TXStringArray& categories, int64_t categoryPosition, int16_t value) override {
-    return fShared.RunResourcePopup(group, popup, currentName, title, categories, categoryPosition, value);
-  }
-  int32_t RunResourcePopupSimple(int32_t group, void* popup, TXString& currentName, int16_t value) override {
-    return fShared.RunResourcePopupSimple(group, popup, currentName, value);
-  }
-  int32_t HostCallB(int32_t a, int32_t b, void* c) override { return fShared.HostCallB(a, b, c); }
-  int32_t GroupHostCall(int32_t group, int32_t b, void* c) override { return fShared.GroupHostCall(group, b, c); }
-  int32_t SetGroupText(int32_t group, const TXString& text) override { return fShared.SetGroupText(group, text); }
-  TXString& GetGroupText(TXString& out, int32_t group) override { return fShared.GetGroupText(out, group); }
-  TXString& GetGroupString(TXString& out, int32_t group) override { return fShared.GetGroupString(out, group); }
-  int32_t SetGroupString(int32_t group, int32_t b, const TXString& text) override {
-    return fShared.SetGroupString(group, b, text);
-  }
+  YD_TOOL_MODE_BAR_OPERATIONS
 
   int32_t AddButton(const TXString& imageSpec, const TXString& tip, int32_t c) override;
   int32_t AddCheckButton(const TXString& imageSpec, bool initial) override;
@@ -175,12 +159,9 @@ class CModeBarInitProvider : public IToolModeBarInitProvider {
   void InitRoutineB(void* data) override;
   int32_t AddEditText(const TXString& label, const TXString& text, int32_t c) override;
   int32_t AddValueGroup(int16_t initial, const TXStringArray& choices, int32_t c) override;
-  void SetButtonHelpTexts(const TXStringArray& texts) override;
-  void SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content) override;
-
- private:
-  CModeBarProvider fShared;
 };
+
+#undef YD_TOOL_MODE_BAR_OPERATIONS
 
 class CStatusProvider : public IToolStatusProvider {
  public:

@@ -107,7 +107,7 @@ class YD_EXPORT_TYPE YDExtensionParametric : public YCOMImmediateImpl<Yardlow::E
   void GetWallInsertFlags(bool& first, bool& noBreak, bool& halfBreak, bool& hideCaps) override;
 
   // Deletes the event sink, the parameters provider and every further provider.
-  virtual void ReleaseSinks();
+  void ReleaseSinks() override;
   // Named tables only; an empty text answers true and changes nothing.
   virtual bool SetParamDisplayNameByName(const TXString& universalName, const TXString& displayName);
   // Numeric tables only.
@@ -138,7 +138,6 @@ class YD_EXPORT_TYPE YDExtensionParametric : public YCOMImmediateImpl<Yardlow::E
   using IndexRef = std::pair<int16_t, int16_t>;
   using NamedRef = std::pair<std::string, std::string>;
 
-  void ReleaseOwner() override { ReleaseSinks(); }
   const TXString& ParamDisplayText(size_t index) const;
   const TXString& ChoiceDisplayText(const void* choice) const;
   void ResolveDefault(const TXString& text, TXString& out) const;

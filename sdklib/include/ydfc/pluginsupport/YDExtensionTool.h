@@ -102,7 +102,7 @@ class YD_EXPORT_TYPE YDExtensionTool : public YCOMImmediateImpl<Yardlow::Extensi
   int16_t GetMinCompatibleVersion() override { return fMinCompatibleVersion; }
   void GetVersionInfo(int16_t& created, int16_t& modified, int16_t& retired) override;
 
-  virtual void ReleaseSinks();
+  void ReleaseSinks() override;
   // An empty text changes nothing; every call answers true.
   virtual bool SetTitle(const TXString& text);
   virtual bool SetCategory(const TXString& text);
@@ -112,7 +112,6 @@ class YD_EXPORT_TYPE YDExtensionTool : public YCOMImmediateImpl<Yardlow::Extensi
   virtual bool IsToolEventSinkIID(const YDIID& iid) { return iid == IID_IToolEventSink; }
 
  private:
-  void ReleaseOwner() override { ReleaseSinks(); }
   void CopyCommon(int32_t toolType, const char* parametricName, const int32_t flags[8], int16_t waitMove,
                   int16_t constraint, int32_t bar, int16_t minVersion, int16_t created, int16_t modified,
                   int16_t retired, const char* overrideHelpID, const char* iconSpec, const char* cursorSpec);

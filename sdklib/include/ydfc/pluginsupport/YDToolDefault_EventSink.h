@@ -29,8 +29,8 @@ class YD_EXPORT_TYPE YDToolDefault_EventSink : public YDTool_EventSink {
 
   // The object handle the innermost event's completion produced, 0 without one.
   int64_t GetTopMessageValue() const { return fStack.empty() ? 0 : fStack.back().second; }
-  // Hands the default tool its preview object (null clears the preview).
-  int32_t SendPreviewUpdate(KDObjectHandle preview = nullptr);
+  // Sends the preview update message with zeros.
+  int32_t SendPreviewUpdate();
   // The handle of the object the built-in tool created, 0 when none.
   int64_t SendComplete();
 
@@ -46,10 +46,10 @@ class YD_EXPORT_TYPE YDToolDefault_EventSink : public YDTool_EventSink {
   void SetUseHostModeBar(bool use) { fUseHostModeBar = use; }
   // The universal name of the objects the tool makes, as constructed.
   const TXString& ObjectName() const { return fObjectName; }
-
- private:
+  // Hands a message to the host's built-in tool (ISDK::CallDefaultTool).
   int32_t Call(Yardlow::Extension::ToolMessage* message);
 
+ private:
   TXString fObjectName;
   int32_t fKind = -1;  // none until a subclass sets it
   bool fUseHostModeBar = true;

@@ -71,9 +71,6 @@ class CContentFileSearchContext : public Yardlow::Filing::IFolderContentListener
   bool Search();
 
  private:
-  // A node below parent, searching the same folders.
-  CContentFileSearchContext(const CContentFileSearchContext& parent, TDefinition& start);
-
   int32_t fObjectType;
   int32_t fFolderSpec;
   TXString fSubFolder;

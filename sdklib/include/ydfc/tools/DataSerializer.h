@@ -82,7 +82,7 @@ class YDDataSerializer {
     CValue(YDDataSerializerContext* context, uint32_t index, const char* firstLabel, ...);
     CValue(const CValue& other);
     virtual ~CValue();
-    // Data, type, number and text mark; not the name or the labels.
+    // Data, type and number; not the text mark, the name or the labels.
     CValue& operator=(const CValue& other);
 
     void SetInt8(int8_t value);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "TXString.h"
 #include "YDTypes.h"
@@ -21,6 +22,31 @@ enum ETaggedDataType : int32_t {
   kTaggedDataInt16 = 13,
   kTaggedDataIntArray = 15,  // 32-bit elements through the wide interface
 };
+
+// The item type of an element kind, for the per-kind forms of CreateTag and
+// GetTag: bytes and characters (1), 32-bit integers in four spellings (8),
+// reals (6), 16-bit integers (13); for GetTag also texts (1), matrices (7) and
+// the wide interface's integer arrays (15).
+struct TaggedIntArray {};
+template <class Element>
+struct TaggedDataTypeOf;
+#define YD_TAGGED_TYPE(Element, type)                                \
+  template <>                                                        \
+  struct TaggedDataTypeOf<Element> {                                 \
+    static constexpr int32_t value = type;                           \
+  };
+YD_TAGGED_TYPE(uint8_t, kTaggedDataByte)
+YD_TAGGED_TYPE(char, kTaggedDataByte)
+YD_TAGGED_TYPE(TXString, kTaggedDataByte)
+YD_TAGGED_TYPE(int32_t, kTaggedDataInt32)
+YD_TAGGED_TYPE(uint32_t, kTaggedDataInt32)
+YD_TAGGED_TYPE(int64_t, kTaggedDataInt32)
+YD_TAGGED_TYPE(uint64_t, kTaggedDataInt32)
+YD_TAGGED_TYPE(double, kTaggedDataReal)
+YD_TAGGED_TYPE(uint16_t, kTaggedDataInt16)
+YD_TAGGED_TYPE(YDFC::Math::YDTransformMatrix, kTaggedDataMatrix)
+YD_TAGGED_TYPE(TaggedIntArray, kTaggedDataIntArray)
+#undef YD_TAGGED_TYPE
 
 class CTaggedDatamark {
  public:
@@ -88,6 +114,16 @@ class CTaggedDataContainer {
 
   // A new item of a type with room for count elements; empty when refused.
   CTaggedDatamark CreateTag(int32_t dataType, int32_t id, int32_t count);
+  // The same, one form per element kind: CreateTag<double>(id, count).
+  template <class Element>
+  CTaggedDatamark CreateTag(int32_t id, int32_t count) {
+    constexpr int32_t type = TaggedDataTypeOf<Element>::value;
+    static_assert(type == kTaggedDataByte || type == kTaggedDataInt32 || type == kTaggedDataReal ||
+                      type == kTaggedDataInt16,
+                  "texts, matrices and integer arrays have their own Create forms");
+    static_assert(!std::is_same_v<Element, TXString>, "a text item is made by CreateTextTag");
+    return CreateTag(type, id, count);
+  }
   CTaggedDatamark CreateByteTag(int32_t id, int32_t count) { return CreateTag(kTaggedDataByte, id, count); }
   CTaggedDatamark CreateInt32Tag(int32_t id, int32_t count) { return CreateTag(kTaggedDataInt32, id, count); }
   CTaggedDatamark CreateRealTag(int32_t id, int32_t count) { return CreateTag(kTaggedDataReal, id, count); }
@@ -97,8 +133,13 @@ class CTaggedDataContainer {
   CTaggedDatamark CreateArrayTag(int32_t id, int32_t count);
   // A key only: whether the item exists shows in the readings.
   CTaggedDatamark GetTag(int32_t dataType, int32_t id) const { return CTaggedDatamark(fObject, fTag, dataType, id); }
-  // Removes every item of the container's tag from the object (the id is
-  // not the host's to use); false when the object holds none.
+  // The same, one form per element kind: GetTag<double>(id).
+  template <class Element>
+  CTaggedDatamark GetTag(int32_t id) const {
+    return GetTag(TaggedDataTypeOf<Element>::value, id);
+  }
+  // Removes every item of the container's tag from the object (see the
+  // definition); false when the object holds none.
   bool RemoveTag(int32_t id = 0);
 
  private:

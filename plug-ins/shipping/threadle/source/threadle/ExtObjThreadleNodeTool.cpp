@@ -139,7 +139,7 @@ bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
   if (fContent) {
     fContent->SetResourceType(kNodeResourceType);
     fContent->SetTitle(ThreadleString("tool_SelectResValue"));
-    provider->SetResourceContent(HostGroupNumber(0), fContent.Get());
+    SetModeBarResourceContent(HostGroupNumber(0), fContent.Get());
   }
   double tolerance = fPickTolerance;
   if (gSDK->GetHostVariable(kPickToleranceVariable, &tolerance)) fPickTolerance = tolerance;

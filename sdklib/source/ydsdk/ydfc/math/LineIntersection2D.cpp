@@ -86,6 +86,17 @@ void IntersectLinesFlagsAngle2D(double x1, double y1, double x2, double y2, doub
   CrossingAndFlags(k, x1, y1, x, y, parallel, atStart, atEnd, onFirst, onSecond, eps);
 }
 
+void IntersectSegments2D(const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& p3, const YDPoint2D& p4,
+                         bool& withinBoth, bool& parallel, YDPoint2D& out, double eps) {
+  const LinePair k(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y);
+  withinBoth = false;
+  parallel = std::fabs(k.den) < eps;
+  if (parallel) return;
+  const double t = k.tn / k.den, u = k.un / k.den;
+  out = YDPoint2D(p1.x + t * k.dpx, p1.y + t * k.dpy);
+  withinBoth = OnSegment(t, eps) && OnSegment(u, eps);
+}
+
 void IntersectLineParams2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                            bool& parallel, double& x, double& y, double& t, double& u, double eps) {
   const LinePair k(x1, y1, x2, y2, x3, y3, x4, y4);

@@ -60,6 +60,10 @@ bool ParamsProviderAccess::ChoicesOfObject(KDObjectHandle object, size_t index, 
   Provider provider;
   ProviderOf(ExtensionOf(*props.get(), object), provider);
   if (!provider.p) return false;
+  // A provider reads its tables at the position unchecked (its callers keep
+  // it below the parameter count), so a position outside them, a negative
+  // one made unsigned included, is not handed on: no choices, false.
+  if (index >= provider.p->GetParameterCount()) return false;
   provider.p->GetParameterChoices(index, universalNames, displayNames);
   return true;
 }

@@ -254,12 +254,6 @@ void YDObjectAttr::CopyTo(KDObjectHandle target) const {
   if (IsFillPatternByClass()) to.SetFillPatternByClass();
   if (IsPenPatternByClass()) to.SetPenPatternByClass();
   if (YD_SDK(false, GetObjectExtraFlag(fHandle))) YD_SDK_DO(SetObjectExtraFlag(target));
-  if (fHandle && target && gSDK) {
-    int16_t fill = 100, pen = 100, targetFill = 100, targetPen = 100;
-    gSDK->GetObjectOpacity(fHandle, fill, pen);
-    gSDK->GetObjectOpacity(target, targetFill, targetPen);
-    if (fill != targetFill || pen != targetPen) gSDK->SetObjectOpacity(target, fill, pen);
-  }
 }
 
 }  // namespace YDFC::YDObjects

@@ -5,6 +5,7 @@
 #include "IIFCSupport.h"
 #include "ObjectsHost.h"
 #include "RecordShared.h"
+#include "ydfc/objects/ParamsProviderAccess.h"
 
 namespace YDFC::YDObjects {
 using namespace detail;
@@ -125,8 +126,15 @@ int16_t YDRecordObj::GetFieldTypeByIndex(int64_t index) const {
 }
 TXString YDRecordObj::GetFieldDisplayName(int64_t index) const {
   if (IsInterfaceKind()) return GetFieldName(index);
-  KDObjectHandle format = YD_SDK(KDObjectHandle(nullptr), GetObjectDefinition(fHandle));
-  return YDRecordFormatObj(format, kRecordKindOrdinary).GetFieldDisplayName(index);
+  TRecordHandler handler(fHandle);
+  if (IsParametric(handler)) {
+    TXString localized;
+    if (ParamsProviderAccess::LocalizedName(fHandle, size_t(index), localized)) return localized;
+    return GetFieldName(index);
+  }
+  TXString text;
+  handler.Forward20(Field(index), text);
+  return text;
 }
 bool YDRecordObj::SetFieldDisplayName(int64_t index, const TXString& text) {
   if (IsInterfaceKind()) return false;

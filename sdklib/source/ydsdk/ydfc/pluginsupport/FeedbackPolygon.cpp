@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ydfc/math/LineIntersection2D.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
@@ -20,19 +21,6 @@ constexpr double kFilletEpsilon = 1e-4;
 
 YDPoint2D Mid(const YDPoint2D& a, const YDPoint2D& b) { return (a + b) / 2; }
 
-// Where the line p1-p2 meets the line p3-p4; parallel when the two cross
-// terms differ by less than eps (out is then left alone).
-bool IntersectLines(const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& p3, const YDPoint2D& p4, double eps,
-                    YDPoint2D& out) {
-  const double t1 = (p1.y - p2.y) * (p4.x - p3.x);
-  const double t2 = (p1.x - p2.x) * (p4.y - p3.y);
-  if (std::fabs(t1 - t2) < eps) return false;
-  const double den = t1 - t2;
-  // p = p1 + t (p2 - p1) with t from the crossing with p3-p4.
-  const double t = ((p1.y - p3.y) * (p4.x - p3.x) - (p1.x - p3.x) * (p4.y - p3.y)) / den;
-  out = p1 + (p2 - p1) * t;
-  return true;
-}
 
 struct Fillet {
   YDPoint2D t1, t2, centre;
@@ -60,8 +48,10 @@ bool ComputeFillet(const YDPoint2D& a, const YDPoint2D& v, const YDPoint2D& c, d
     f.t2 = c;
     f.t1 = v + uA * dC;
   }
-  if (!IntersectLines(f.t1, f.t1 + uA.Perpendicular(), f.t2, f.t2 + uC.Perpendicular(), kFilletEpsilon, f.centre))
-    return false;
+  bool withinBoth = false, parallel = false;
+  Math::IntersectSegments2D(f.t1, f.t1 + uA.Perpendicular(), f.t2, f.t2 + uC.Perpendicular(), withinBoth, parallel,
+                            f.centre, kFilletEpsilon);
+  if (parallel) return false;
   const double fit = std::min(f.centre.DistanceTo(f.t1), f.centre.DistanceTo(f.t2));
   if (radius <= 0 || fit <= radius) {
     f.radius = fit;
@@ -70,7 +60,7 @@ bool ComputeFillet(const YDPoint2D& a, const YDPoint2D& v, const YDPoint2D& c, d
     const double s = uA.CrossProduct(uC) > 0 ? radius : -radius;
     const YDPoint2D offC = uC.Perpendicular() * s;
     const YDPoint2D offA = uA.Perpendicular() * -s;
-    IntersectLines(v + offA, a + offA, v + offC, c + offC, kFilletEpsilon, f.centre);
+    Math::IntersectSegments2D(v + offA, a + offA, v + offC, c + offC, withinBoth, parallel, f.centre, kFilletEpsilon);
     f.t1 = f.centre - offA;
     f.t2 = f.centre - offC;
   }

@@ -24,77 +24,91 @@ int16_t Group16(int32_t group) { return int16_t(HostGroupNumber(group)); }
 // ---------------------------------------------------------------------------
 // Mode bar.
 //
-// The pass-through operations of the providers take the arguments of their
-// host routines as the routine table has them (the group value without a
-// third value, the status and draw routines without arguments, routine 216
-// with a flag made from the low byte); nothing else is forwarded.
+// The tool providers' description has their pass-through operations hand
+// their arguments to the host routines unchanged: the group value with a
+// third value, the two group routines and the two set-up routines with three
+// arguments each, the five status routines and the first three draw routines
+// with three arguments and their results, routine 216 with the low byte of
+// its argument. The host routine table, which specifies each of these
+// routines (the mode-bar rows 38, 39, 1251-1253 and the tool rows 216,
+// 644-652), gives them fewer arguments (one value for the group value and the
+// group and set-up routines, none and no result for the status and draw
+// routines, a flag for routine 216), and the routine table holds: each
+// operation takes and passes what its routine takes.
 
-void CModeBarProvider::SetGroupValue(int32_t group, uint8_t value) {
-  JD_SetModeBarGroupValue(gHostCallBack, Group16(group), value);
-}
+// The sixteen shared mode-bar operations, defined once for both providers.
+#define YD_DEFINE_MODE_BAR_OPERATIONS(Class)                                                                             \
+void Class::SetGroupValue(int32_t group, uint8_t value) {                                                                \
+  JD_SetModeBarGroupValue(gHostCallBack, Group16(group), value);                                                         \
+}                                                                                                                        \
+                                                                                                                         \
+void Class::SetToolMessage(const TXString& text) { JD_SetToolMessage(gHostCallBack, text); }                             \
+                                                                                                                         \
+int32_t Class::HostCallA(int32_t a, int32_t b, void* c) { return gSDK ? gSDK->ModeBarHostCallA(a, b, c) : 0; }           \
+                                                                                                                         \
+int32_t Class::GetGroupValue(int32_t group) {                                                                            \
+  int16_t value = JD_GetModeBarGroupValue(gHostCallBack, Group16(group));                                                \
+  return int32_t(value) - 1;                                                                                             \
+}                                                                                                                        \
+                                                                                                                         \
+void Class::SetGroupChoice(int32_t group, int16_t choice) {                                                              \
+  JD_Routine41(gHostCallBack, Group16(group), int16_t(choice + 1));                                                      \
+}                                                                                                                        \
+                                                                                                                         \
+void Class::GroupRoutineA(int32_t group, void* data) { JD_Routine1252(gHostCallBack, Group16(group), data); }            \
+                                                                                                                         \
+void Class::GroupRoutineB(int32_t group, int16_t value) {                                                                \
+  JD_Routine1253(gHostCallBack, Group16(group), value);                                                                  \
+}                                                                                                                        \
+                                                                                                                         \
+int32_t Class::SetResourcePopupItem(int32_t group, const TXString& label, int32_t value) {                               \
+  return gSDK ? gSDK->SetModeBarResourcePopupItem(Group16(group), label, value) : 0;                                     \
+}                                                                                                                        \
+                                                                                                                         \
+int32_t Class::RunResourcePopup(int32_t group, void* popup, TXString& currentName, const TXString& title,                \
+                                           const TXStringArray& categories, int64_t categoryPosition, int16_t value) {   \
+  if (!gSDK) return -1;                                                                                                  \
+  return gSDK->RunModeBarResourcePopup(Group16(group), popup, currentName, title, categories, categoryPosition, value);  \
+}                                                                                                                        \
+                                                                                                                         \
+int32_t Class::RunResourcePopupSimple(int32_t group, void* popup, TXString& currentName, int16_t value) {                \
+  if (!gSDK) return -1;                                                                                                  \
+  TXStringArray noCategories;                                                                                            \
+  /* Here the whole group number gets one more, not only its low 16 bits. */                                             \
+  return gSDK->RunModeBarResourcePopup(int16_t(group + 1), popup, currentName, TXString(), noCategories, 0, value);      \
+}                                                                                                                        \
+                                                                                                                         \
+int32_t Class::HostCallB(int32_t a, int32_t b, void* c) { return gSDK ? gSDK->ModeBarHostCallB(a, b, c) : 0; }           \
+                                                                                                                         \
+int32_t Class::GroupHostCall(int32_t group, int32_t b, void* c) {                                                        \
+  return gSDK ? gSDK->ModeBarGroupHostCall(Group16(group), b, c) : 0;                                                    \
+}                                                                                                                        \
+                                                                                                                         \
+int32_t Class::SetGroupText(int32_t group, const TXString& text) {                                                       \
+  return gSDK ? gSDK->SetModeBarText(Group16(group), text) : 0;                                                          \
+}                                                                                                                        \
+                                                                                                                         \
+TXString& Class::GetGroupText(TXString& out, int32_t group) {                                                            \
+  if (gSDK) gSDK->GetModeBarText(out, Group16(group));                                                                   \
+  return out;                                                                                                            \
+}                                                                                                                        \
+                                                                                                                         \
+TXString& Class::GetGroupString(TXString& out, int32_t group) {                                                          \
+  if (gSDK) gSDK->GetModeBarGroupString(out, Group16(group), 0);                                                         \
+  return out;                                                                                                            \
+}                                                                                                                        \
+                                                                                                                         \
+int32_t Class::SetGroupString(int32_t group, int32_t b, const TXString& text) {                                          \
+  return gSDK ? gSDK->SetModeBarGroupString(Group16(group), b, text) : 0;                                                \
+}                                                                                                                        \
+  static_assert(true)
 
-void CModeBarProvider::SetToolMessage(const TXString& text) { JD_SetToolMessage(gHostCallBack, text); }
-
-int32_t CModeBarProvider::HostCallA(int32_t a, int32_t b, void* c) { return gSDK ? gSDK->ModeBarHostCallA(a, b, c) : 0; }
+YD_DEFINE_MODE_BAR_OPERATIONS(CModeBarProvider);
+YD_DEFINE_MODE_BAR_OPERATIONS(CModeBarInitProvider);
+#undef YD_DEFINE_MODE_BAR_OPERATIONS
 
 void IToolModeBarProvider::EnableGroup(int32_t group, bool enabled) {
   if (gSDK) gSDK->EnableModeBarGroup(HostGroupNumber(group), enabled);
-}
-
-int32_t CModeBarProvider::GetGroupValue(int32_t group) {
-  int16_t value = JD_GetModeBarGroupValue(gHostCallBack, Group16(group));
-  return int32_t(value) - 1;
-}
-
-void CModeBarProvider::SetGroupChoice(int32_t group, int16_t choice) {
-  JD_Routine41(gHostCallBack, Group16(group), int16_t(choice + 1));
-}
-
-void CModeBarProvider::GroupRoutineA(int32_t group, void* data) { JD_Routine1252(gHostCallBack, Group16(group), data); }
-
-void CModeBarProvider::GroupRoutineB(int32_t group, int16_t value) {
-  JD_Routine1253(gHostCallBack, Group16(group), value);
-}
-
-int32_t CModeBarProvider::SetResourcePopupItem(int32_t group, const TXString& label, int32_t value) {
-  return gSDK ? gSDK->SetModeBarResourcePopupItem(Group16(group), label, value) : 0;
-}
-
-int32_t CModeBarProvider::RunResourcePopup(int32_t group, void* popup, TXString& currentName, const TXString& title,
-                                           const TXStringArray& categories, int64_t categoryPosition, int16_t value) {
-  if (!gSDK) return -1;
-  return gSDK->RunModeBarResourcePopup(Group16(group), popup, currentName, title, categories, categoryPosition, value);
-}
-
-int32_t CModeBarProvider::RunResourcePopupSimple(int32_t group, void* popup, TXString& currentName, int16_t value) {
-  if (!gSDK) return -1;
-  TXStringArray noCategories;
-  // Here the whole group number gets one more, not only its low 16 bits.
-  return gSDK->RunModeBarResourcePopup(int16_t(group + 1), popup, currentName, TXString(), noCategories, 0, value);
-}
-
-int32_t CModeBarProvider::HostCallB(int32_t a, int32_t b, void* c) { return gSDK ? gSDK->ModeBarHostCallB(a, b, c) : 0; }
-
-int32_t CModeBarProvider::GroupHostCall(int32_t group, int32_t b, void* c) {
-  return gSDK ? gSDK->ModeBarGroupHostCall(Group16(group), b, c) : 0;
-}
-
-int32_t CModeBarProvider::SetGroupText(int32_t group, const TXString& text) {
-  return gSDK ? gSDK->SetModeBarText(Group16(group), text) : 0;
-}
-
-TXString& CModeBarProvider::GetGroupText(TXString& out, int32_t group) {
-  if (gSDK) gSDK->GetModeBarText(out, Group16(group));
-  return out;
-}
-
-TXString& CModeBarProvider::GetGroupString(TXString& out, int32_t group) {
-  if (gSDK) gSDK->GetModeBarGroupString(out, Group16(group), 0);
-  return out;
-}
-
-int32_t CModeBarProvider::SetGroupString(int32_t group, int32_t b, const TXString& text) {
-  return gSDK ? gSDK->SetModeBarGroupString(Group16(group), b, text) : 0;
 }
 
 int32_t CModeBarInitProvider::AddButton(const TXString& imageSpec, const TXString& tip, int32_t c) {
@@ -115,8 +129,8 @@ int32_t CModeBarInitProvider::AddRadioGroup(int16_t initial, const TXStringArray
   return gSDK ? gSDK->AddModeBarRadioGroup(int16_t(initial + 1), images, c) : 0;
 }
 
-void CModeBarInitProvider::SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content) {
-  if (gSDK) gSDK->SetModeBarResourceContent(group, content);
+void SetModeBarResourceContent(int32_t hostGroup, Yardlow::IResourceManagerContent* content) {
+  if (gSDK) gSDK->SetModeBarResourceContent(hostGroup, content);
 }
 
 void CModeBarInitProvider::InitRoutineB(void* data) { JD_Routine38(gHostCallBack, data); }
@@ -129,7 +143,7 @@ int32_t CModeBarInitProvider::AddValueGroup(int16_t initial, const TXStringArray
   return gSDK ? gSDK->AddModeBarValueGroup(int16_t(initial + 1), choices, c) : 0;
 }
 
-void CModeBarInitProvider::SetButtonHelpTexts(const TXStringArray& texts) {
+void SetModeBarButtonHelpTexts(const TXStringArray& texts) {
   if (!gSDK) return;
   std::vector<Yardlow::SModeBarButtonHelp> help(texts.GetSize());
   for (size_t i = 0; i < help.size(); ++i) help[i].help = texts.GetAt(i);

@@ -218,11 +218,9 @@ YDExtensionParametric::YDExtensionParametric(CallBackBlock* callBack, const Para
   FirstChoices(choices, fFirstChoiceByIndex);
 }
 
-YDExtensionParametric::~YDExtensionParametric() {
-  // Normally done at the final release; an extension deleted while still
-  // counted (a module torn down early) must not leak its sinks.
-  ReleaseSinks();
-}
+// The sinks and providers go at the final release (ReleaseSinks); one the host
+// still holds is left alone.
+YDExtensionParametric::~YDExtensionParametric() = default;
 
 void YDExtensionParametric::GetResetFlags(bool& onMove, bool& onRotate) {
   onMove = fFlags[0];

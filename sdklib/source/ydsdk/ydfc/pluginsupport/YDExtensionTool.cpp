@@ -59,7 +59,9 @@ void YDExtensionTool::CopyCommon(int32_t toolType, const char* parametricName, c
   if (parametricName) fParametricName = TXString(parametricName);
 }
 
-YDExtensionTool::~YDExtensionTool() { ReleaseSinks(); }
+// The sink goes at the final release (ReleaseSinks); one the host still holds
+// is left alone.
+YDExtensionTool::~YDExtensionTool() = default;
 
 void YDExtensionTool::GetVersionInfo(int16_t& created, int16_t& modified, int16_t& retired) {
   created = fVersions[0];
@@ -308,8 +310,10 @@ bool YDTool_EventSink::GetCurrentToolPoint3D(YDPoint3D& out) const {
   return ok;
 }
 
-// Routine 629 takes no arguments in the host's routine table; the answer is
-// passed back as it comes.
+// The tool sink's description gives this query three arguments (a, b, c) that
+// it hands to routine 629; the host routine table, which specifies routine
+// 629, gives the routine none, and the routine table holds: the member takes
+// none and passes the host's answer back as it comes.
 bool YDTool_EventSink::ToolPointQuery() const { return JD_Routine629(gHostCallBack); }
 
 int64_t YDTool_EventSink::AddHotSpot(int16_t kind, const YDPoint3D& location, const TXString& cursorSpec) {

@@ -50,8 +50,8 @@ void YDToolDefault_EventSink::SetToolName(const TXString& name) {
   Call(&start);
 }
 
-int32_t YDToolDefault_EventSink::SendPreviewUpdate(KDObjectHandle preview) {
-  ToolDefaultPreviewUpdateMessage update(preview);
+int32_t YDToolDefault_EventSink::SendPreviewUpdate() {
+  ToolDefaultPreviewUpdateMessage update;
   return Call(&update);
 }
 

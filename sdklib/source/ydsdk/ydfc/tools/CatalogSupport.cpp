@@ -46,7 +46,11 @@ bool NamesNothing(const TXString& text) {
 
 KDObjectHandle YDCatalogSupport::StyleOf(KDObjectHandle handle) {
   if (!handle) return nullptr;
-  if (YDParametricObj::IsParametricObject(handle)) return YDParametricObj(handle).GetPluginStyle();
+  if (YDParametricObj::IsParametricObject(handle)) {
+    KDObjectHandle style = nullptr;
+    if (gSDK) gSDK->GetPluginStyle(handle, style);
+    return style;
+  }
   if (YDObjects::YDSymbolDefObj::IsSymbolDefObject(handle)) return handle;
   return nullptr;
 }
@@ -105,7 +109,7 @@ TXString YDCatalogSupport::GetDisplayText(KDObjectHandle object) const {
     }
   }
   if (text.IsEmpty() || NamesNothing(text)) {
-    TXResourceString none(kSelectCatalogStrings, "NoCatalogItem", 0);
+    TXResourceString none(kSelectCatalogStrings, "NoCatalogItem", 2);
     text = none.GetText();
   }
   return text;

@@ -55,24 +55,14 @@ CContentFileSearchContext<D, F>::CContentFileSearchContext(int32_t objectType, i
     fHasDefinition = true;
   }
   if (auto folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier)) {
-    if (folder->SetBySpecifier(folderSpec, false, subFolder) == 0) folder->GetFullPath(fApplicationPath);
-    if (folder->SetBySpecifier(folderSpec, true, subFolder) == 0) folder->GetFullPath(fUserPath);
+    folder->SetBySpecifier(folderSpec, false, subFolder);
+    folder->GetFullPath(fApplicationPath);
+    folder->SetBySpecifier(folderSpec, true, subFolder);
+    folder->GetFullPath(fUserPath);
   }
   if (auto folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders))
     folders->GetFolderName(folderSpec, fFolderName);
 }
-
-template <class D, class F>
-CContentFileSearchContext<D, F>::CContentFileSearchContext(const CContentFileSearchContext& parent, D& start)
-    : fObjectType(parent.fObjectType),
-      fFolderSpec(parent.fFolderSpec),
-      fSubFolder(parent.fSubFolder),
-      fKind(parent.fKind),
-      fHasDefinition(true),
-      fDefinition(std::move(start)),
-      fApplicationPath(parent.fApplicationPath),
-      fUserPath(parent.fUserPath),
-      fFolderName(parent.fFolderName) {}
 
 template <class D, class F>
 CContentFileSearchContext<D, F>::~CContentFileSearchContext() = default;
@@ -124,7 +114,8 @@ int32_t CContentFileSearchContext<D, F>::OnFolder(IFolderIdentifier* folder, int
       return 0;
     }
   }
-  std::unique_ptr<CContentFileSearchContext> child(new CContentFileSearchContext(*this, definition));
+  std::unique_ptr<CContentFileSearchContext> child(
+      new CContentFileSearchContext(fObjectType, fFolderSpec, fSubFolder, fKind, &definition));
   folder->EnumerateContents(child.get(), false);
   if (!child->fChildren.empty() || !child->fDefinition.files.empty()) fChildren.push_back(std::move(child));
   return 0;
@@ -161,7 +152,7 @@ int32_t CContentFileSearchContext<D, F>::OnFile(IFileIdentifier* file, intptr_t,
   definition.files.push_back(std::move(group));
   definition.selectable = true;
   definition.depth = GetDepth(path) + 1;
-  fChildren.emplace_back(new CContentFileSearchContext(*this, definition));
+  fChildren.emplace_back(new CContentFileSearchContext(fObjectType, fFolderSpec, fSubFolder, fKind, &definition));
   return 0;
 }
 

@@ -144,7 +144,6 @@ CValue& CValue::operator=(const CValue& other) {
     fType = other.fType;
     fInteger = other.fInteger;
     fReal = other.fReal;
-    fFromText = other.fFromText;
   }
   return *this;
 }

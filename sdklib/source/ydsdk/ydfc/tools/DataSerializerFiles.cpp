@@ -1,5 +1,6 @@
 // The serializer's XML, saved-settings and raw-file forms through the host's
 // file services.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -204,16 +205,19 @@ bool YDDataSerializer::ReadRawFile(YCOMPtr<IFileIdentifier> file) {
   uint64_t size = 0;
   raw->GetFileSize(size);
   bool ok = false;
-  // A file larger than its 32-bit length field can describe is no tree.
-  if (size != UINT64_MAX && size <= UINT32_MAX) {
+  if (size != UINT64_MAX) {
+    // The parse reads the first record only, and a record's 32-bit length
+    // bounds it: bytes past the largest record are never read, so a file's
+    // size cannot make the buffer larger than any tree needs.
+    const uint64_t wanted = std::min<uint64_t>(size, UINT32_MAX);
     std::vector<uint8_t> buffer;
     try {
-      buffer.resize(size_t(size) + 1);
+      buffer.resize(size_t(wanted) + 1);
     } catch (const std::bad_alloc&) {
       raw->Close();
       return false;
     }
-    uint64_t count = size;
+    uint64_t count = wanted;
     raw->Read(0, count, buffer.data());
     ok = ReadFrom(buffer.data(), size_t(count));
   }

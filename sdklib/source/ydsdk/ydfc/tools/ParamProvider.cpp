@@ -182,7 +182,6 @@ YD_TP void YD_P::WriteParamData(const TXString& n, void* data, bool flag) { Writ
 
 YD_TP bool YD_P::GetParamUniversalChoices(int index, std::vector<TXString>& out) {
   out.clear();
-  if (index < 0) return false;
   TXStringArray universal, display;
   if (!ParamsProviderAccess::ChoicesOfObject(fWrapper.GetHandle(), size_t(index), universal, display)) return false;
   for (size_t k = 0, n = universal.GetSize(); k < n; ++k) out.push_back(universal.GetAt(k));

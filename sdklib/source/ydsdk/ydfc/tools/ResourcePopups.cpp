@@ -253,6 +253,11 @@ bool YDResourceListCategorized::OnImagePopupEvent(int32_t dialogID, int32_t item
 bool YDResourceListCategorized::OnImagePopupEvent(YDUI::YDDialog& dialog, int32_t controlID,
                                                   YDUI::YDDialogEventArgs& args) {
   int32_t dialogID = dialog.GetDialogID();
+  // The categorised list's description reads the event arguments as
+  // IsRegularEvent, HasDataKind0 and GetDataKind1Value; the dialog event
+  // arguments' own description, which specifies that class, names the same
+  // three tests IsPositiveCode, IsNegativeWithZero and GetNegativePointer, and
+  // its names hold.
   if (args.IsPositiveCode()) return OnItemChosen(dialogID, controlID);
   if (args.IsNegativeWithZero()) return OnCategoriesRefresh(dialogID, controlID);
   void* value = nullptr;

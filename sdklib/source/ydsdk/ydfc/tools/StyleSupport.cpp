@@ -1,9 +1,10 @@
 // Parameter settings of a plug-in object style, stored on the style symbol.
 #include "ydfc/tools/StyleSupport.h"
 
+#include "HostQuery.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
-#include "TaggedValueRecord.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/tools/CatalogSupport.h"
@@ -132,8 +133,8 @@ TXString YDStyleSupport::GetStyleName() const {
 }
 
 bool YDStyleSupport::SetStyleName(const TXString& name) {
-  if (!fStyle) return false;
-  return YDObjects::YDObject(fStyle).SetObjectName(name) == 0;
+  if (!fStyle || !gSDK) return false;
+  return gSDK->SetObjectName(fStyle, name) == 0;  // the host's 0: renamed
 }
 
 int32_t YDStyleSupport::QueryStyleValue() const {
@@ -243,7 +244,7 @@ bool YDStyleSupport::GetLinkedParamByIndex(int64_t position, int16_t& setting, T
 }
 
 bool YDStyleSupport::RemoveLinkedParam(const TXString& name) {
-  if (!fStyle || !fLinked.erase(name)) return false;
+  fLinked.erase(name);
   return SaveToStyle();
 }
 
@@ -265,9 +266,11 @@ void YDStyleSupport::LoadLinkedParams() {
 }
 
 void YDStyleSupport::LoadCatalogMarks() {
-  if (!fStyleObject || !gSDK) return;
-  TaggedValueRecord value;
-  if (!gSDK->GetObjectProperty(fStyleObject, kCatalogDrivenProperty, &value) || value.value[0] == 0) return;
+  YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps);
+  if (!props) return;
+  int8_t driven = 0;
+  props->GetObjectProperty(fStyleObject, kCatalogDrivenProperty, driven);
+  if (driven == 0) return;
   YDCatalogSupport catalogue;
   catalogue.Load(fStyle);
   for (auto& [key, entry] : fParams) entry.mark = catalogue.ControlsParam(entry.name);

@@ -61,12 +61,6 @@ CWidget CWidgetsEditProvider::AddWidget(uint32_t id, uint32_t kind, const TXStri
   return GetWidget(id);
 }
 
-CWidget CWidgetsEditProvider::AddParamWidget(uint32_t id, const TXString& paramName, const TXString& label) {
-  if (!fWidgets || !fWidgets->AddParamWidget(id, paramName)) return CWidget();
-  fWidgets->SetWidgetText(id, label);
-  return GetWidget(id);
-}
-
 CWidget CWidgetsEditProvider::AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text) {
   if (!fWidgets) return CWidget();
   fWidgets->AddNamedWidget(id, kind, name, text);
@@ -126,11 +120,8 @@ intptr_t CWidgetsEditProvider::Forward(intptr_t value1, intptr_t value2, intptr_
 }
 
 // The key forms turn the key into the id first and then behave as the id form.
-// A key the host does not know (id 0) adds nothing: 0 is a real id only for
-// the id form of a parameter widget.
 CWidget CWidgetsEditProvider::AddParamWidget(const TXString& key, const TXString& paramName) {
-  const uint32_t id = IDOf(key);
-  return fWidgets && id != 0 ? AddParamWidget(id, paramName) : CWidget();
+  return fWidgets ? AddParamWidget(IDOf(key), paramName) : CWidget();
 }
 CWidget CWidgetsEditProvider::AddWidget(const TXString& key, uint32_t kind, const TXString& text) {
   return fWidgets ? AddWidget(IDOf(key), kind, text) : CWidget();

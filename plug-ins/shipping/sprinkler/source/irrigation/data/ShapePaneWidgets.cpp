@@ -228,9 +228,11 @@ void CShapePaneWidgetParam::CreateWidget(CWidgetsEditProvider::CWidget& out, CWi
                                          int32_t level) {
   if (fHasType)
     out = provider.AddNamedWidget(uint32_t(fId), uint32_t(fType), fParam, fLabel);
-  else if (fHasLabel)
-    out = provider.AddParamWidget(uint32_t(fId), fParam, fLabel);
-  else
+  else if (fHasLabel) {
+    // A parameter's row under this pane's label in place of the host's.
+    out = provider.AddParamWidget(uint32_t(fId), fParam);
+    if (!out.IsEmpty() && provider.GetWidgetList()) provider.GetWidgetList()->SetWidgetText(uint32_t(fId), fLabel);
+  } else
     out = provider.AddParamWidget(uint32_t(fId), fParam);
   out.SetLevel(level);
 }

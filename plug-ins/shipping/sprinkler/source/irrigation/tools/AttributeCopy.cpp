@@ -26,6 +26,11 @@ void CopyFillMapping(KDObjectHandle from, KDObjectHandle to) {
 void CopyAttributesAndFillMapping(KDObjectHandle from, KDObjectHandle to) {
   if (!from || !to) return;
   YDFC::YDObjects::YDObjectAttr(from).CopyTo(to);
+  // The SDK's attribute copy leaves opacity alone; a zone's copy takes it
+  // with the fill and pen.
+  int16_t fill = 100, pen = 100;
+  gSDK->GetObjectOpacity(from, fill, pen);
+  gSDK->SetObjectOpacity(to, fill, pen);
   CopyFillMapping(from, to);
 }
 
