@@ -137,7 +137,7 @@ class TPFRegenSink : public YDParametric_EventSink {
     if (!gSDK->SetObjectTypeProperty(type, 8, true) || !gSDK->SetObjectTypeProperty(type, 3, false)) return -2;
     IExtendedProps* props = QueryProps();
     if (!props) return 0;
-    props->SetObjectProperty(type, 8, true);
+    props->setObjectProperty(type, 8, true);
     {
       CWidgetsEditProvider widgets(props, type, 0);
       for (int16_t i = 0; i < 6; ++i) {
@@ -145,10 +145,10 @@ class TPFRegenSink : public YDParametric_EventSink {
         w.SetFlag1(true).SetFlag2(i >= 1 && i <= 4);
       }
     }
-    props->SetObjectProperty(type, 12, true);
+    props->setObjectProperty(type, 12, true);
     const int16_t one = 1;
     gSDK->SetHostVariable(590, &one);
-    props->SetObjectProperty(type, 18, true);
+    props->setObjectProperty(type, 18, true);
     // The service's byte-valued property setter.
     props->SetObjectTypePropertyChar(type, 77, 3);
     props->SetObjectTypePropertyChar(type, 78, 3);
