@@ -238,7 +238,10 @@ void CThreadleNodeTool_EventSink::OnEvent101() {
   fHoveredPort = -1;
   if (!fDebugMode) return;
   Data::CNodeDataAccessorContext accessor;
-  KDObjectHandle node = gSDK->GetObjectUnderCursor();
+  KDObjectHandle node = nullptr;
+  int16_t partCode = 0;
+  int32_t extra = 0;
+  gSDK->GetObjectUnderCursor(node, partCode, extra);
   YDPoint2D at;
   if (!node || !GetCurrentToolPoint2D(at) || !IsNodeObject(node)) return;
   const YDTransformMatrix matrix = MatrixOf(node);
