@@ -114,34 +114,36 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   virtual YDError GetFileDate(int32_t selector, uint32_t (&date)[6]) { return kFilingUnavailable; }  // 23
 };
 
+// Slots as the host counts them, as for the file identifier; those marked
+// unused hold operations of the host's own and answer kFilingUnavailable.
 class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
  public:
-  virtual YDError Clear() = 0;
-  virtual YDError IsValid(bool& valid) = 0;
+  virtual YDError SetFromParent(IFolderIdentifier* parent, const TXString& name) = 0;  // 3
   // The folder of a standard folder number and a sub-folder path below it,
   // in the application's tree or in the user's.
-  virtual YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) = 0;
-  // The standard folder itself, under the name some callers give it.
-  YDError SetStandardFolder(int32_t folderSpec, bool inUserFolder) {
-    return SetBySpecifier(folderSpec, inUserFolder, TXString());
-  }
-  virtual YDError Set(const TXString& fullPath) = 0;
-  virtual YDError SetFromParent(IFolderIdentifier* parent, const TXString& name) = 0;
-  virtual YDError ExistsOnDisk(bool& exists) = 0;
-  virtual YDError GetFullPath(TXString& out) = 0;
-  virtual YDError GetName(TXString& out) = 0;
-  virtual YDError GetParentFolder(IFolderIdentifier** out) = 0;
+  virtual YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) = 0;  // 4
+  // The standard folder itself.
+  virtual YDError SetStandardFolder(int32_t folderSpec, bool inUserFolder) = 0;  // 5
+  virtual YDError Set(const TXString& fullPath) = 0;  // 6
+  virtual YDError Clear() = 0;                        // 7
+  virtual YDError IsValid(bool& valid) = 0;           // 8
+  virtual YDError ExistsOnDisk(bool& exists) = 0;     // 9
+  virtual YDError GetFullPath(TXString& out) = 0;     // 10
+  virtual YDError GetName(TXString& out) = 0;         // 11
+  virtual YDError GetParentFolder(IFolderIdentifier** out) = 0;  // 12
   // Calls the listener for every folder and file directly inside, folders
   // first, each group in name order; recursive also walks the sub-folders.
-  virtual YDError EnumerateContents(IFolderContentListener* listener, bool recursive) = 0;
-  virtual YDError GetAttributes(SFileAttributes& out) = 0;
-  virtual YDError CreateOnDisk() = 0;
+  virtual YDError EnumerateContents(IFolderContentListener* listener, bool recursive) = 0;  // 13
+  virtual YDError GetAttributes(SFileAttributes& out) = 0;    // 14
+  virtual YDError Unused15() { return kFilingUnavailable; }  // 15
+  virtual YDError Unused16() { return kFilingUnavailable; }  // 16
+  virtual YDError CreateOnDisk() = 0;  // 17
   // Only an empty folder.
-  virtual YDError DeleteOnDisk() = 0;
+  virtual YDError DeleteOnDisk() = 0;  // 18
   // Tells the host that the folder's content changed on disk: what it keeps
   // of the folder is read anew. Its place is between the delete and the copy.
-  virtual YDError Refresh() = 0;
-  virtual YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool flag) = 0;
+  virtual YDError Refresh() = 0;  // 19
+  virtual YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool flag) = 0;  // 20
 };
 
 // A file found by a walk of the standard folders, with the code of its

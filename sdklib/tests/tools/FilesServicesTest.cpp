@@ -45,6 +45,24 @@ TEST(FileServiceSlots, EveryOperationInItsSlot) {
                                         {SlotOf(&IApplicationFolders::GetWorkgroupFolder), 18},
                                         {SlotOf(&IApplicationFolders::FindFileInHostFolders), 20},
                                         {SlotOf(&IApplicationFolders::FindFileInStandardFolders), 31}});
+  // The folder identifier has one more way to be set than the file's (the
+  // standard folder itself), so its later slots lie one further on.
+  ExpectSlotOrder<IFolderIdentifier>({{SlotOf(&IFolderIdentifier::SetFromParent), 3},
+                                      {SlotOf(&IFolderIdentifier::SetBySpecifier), 4},
+                                      {SlotOf(&IFolderIdentifier::SetStandardFolder), 5},
+                                      {SlotOf(&IFolderIdentifier::Set), 6},
+                                      {SlotOf(&IFolderIdentifier::Clear), 7},
+                                      {SlotOf(&IFolderIdentifier::IsValid), 8},
+                                      {SlotOf(&IFolderIdentifier::ExistsOnDisk), 9},
+                                      {SlotOf(&IFolderIdentifier::GetFullPath), 10},
+                                      {SlotOf(&IFolderIdentifier::GetName), 11},
+                                      {SlotOf(&IFolderIdentifier::GetParentFolder), 12},
+                                      {SlotOf(&IFolderIdentifier::EnumerateContents), 13},
+                                      {SlotOf(&IFolderIdentifier::GetAttributes), 14},
+                                      {SlotOf(&IFolderIdentifier::CreateOnDisk), 17},
+                                      {SlotOf(&IFolderIdentifier::DeleteOnDisk), 18},
+                                      {SlotOf(&IFolderIdentifier::Refresh), 19},
+                                      {SlotOf(&IFolderIdentifier::DuplicateOnDisk), 20}});
 }
 
 // The file of a name by a code: for a location of single files, the file

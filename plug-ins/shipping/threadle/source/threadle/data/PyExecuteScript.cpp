@@ -49,8 +49,7 @@ void InstallThreadleModule() {
     IFolderIdentifier* folder = nullptr;
     if (file->GetFolder(&folder) == 0 && folder) {
       ModuleFolderPath() = FullPathOf(folder);
-      bool exists = false;
-      if (folder->ExistsOnDisk(exists) != 0 || !exists) folder->CreateOnDisk();
+      folder->CreateOnDisk();
       folder->Release();
     }
   } else if (file->Set(ModuleFilePath()) != 0) {
@@ -193,9 +192,9 @@ void CPyExecuteScript::Execute(const TXString& program) {
 
 void CPyExecuteScript::SetUpSearchPaths() {
   if (fSearchPaths.IsEmpty()) {
-    auto folder = [](int32_t kind, bool user, const TXString& sub, TXString& out) {
+    auto folder = [](int32_t kind, bool user, TXString& out) {
       YCOMPtr<IFolderIdentifier> f = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
-      if (!f || f->SetBySpecifier(kind, user, sub) != 0) return false;
+      if (!f || f->SetStandardFolder(kind, user) != 0) return false;
       return f->GetFullPath(out) == 0;
     };
     // The user root (standard folder 0 of the user's tree); the identifier
@@ -214,7 +213,7 @@ void CPyExecuteScript::SetUpSearchPaths() {
     TXString home;
     bool haveHome = false;
     YCOMPtr<IFolderIdentifier> base = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
-    if (base && base->SetBySpecifier(1, false, TXString()) == 0) {
+    if (base && base->SetStandardFolder(1, false) == 0) {
       fSearchPaths.Clear();
       YCOMPtr<IFolderIdentifier> python = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
       bool exists = false;
@@ -238,8 +237,8 @@ void CPyExecuteScript::SetUpSearchPaths() {
       fSearchPaths.Append(home);
     }
     TXString path;
-    if (folder(2, false, TXString(), path)) fSearchPaths.Append(path);
-    if (folder(2, true, TXString(), path)) fSearchPaths.Append(path);
+    if (folder(2, false, path)) fSearchPaths.Append(path);
+    if (folder(2, true, path)) fSearchPaths.Append(path);
   }
   if (gEngine)
     for (size_t i = 0; i < fSearchPaths.GetSize(); ++i) gEngine->AddSearchFolder(fSearchPaths[i]);
