@@ -483,6 +483,15 @@ TEST_F(ScriptReferenceFiles, LocaleFilesRoundTripWithoutTheFourReadOnlyHeadings)
   WriteLocale(empty, "de-de", "<Note><Tag>t</Tag></Note>");
   EXPECT_EQ(m.LoadLocaleFile(File(empty).Detach()), 0);
   EXPECT_EQ(m.GetOrCreateLocale(59).Items.size(), 1u);
+  // The elements inside an item are found by their exact names: an item
+  // whose name element is written "name" has no name and is passed over,
+  // while the root's children match ignoring case.
+  const fs::path lower = folder / "lower.xml";
+  WriteLocale(lower, "sv-se", "<item><name>C</name></item><ITEM><Name>D</Name></ITEM>");
+  const int32_t swedish = m.LoadLocaleFile(File(lower).Detach());
+  ASSERT_NE(swedish, 0);
+  EXPECT_FALSE(m.HasLocaleItem(swedish, TXString("C")));
+  EXPECT_TRUE(m.HasLocaleItem(swedish, TXString("D")));
   // A file whose name says German but whose attribute says French imports as French.
   const fs::path mislabelled = folder / "Yardscript Reference.de-de.xml";
   WriteLocale(mislabelled, "fr-fr", "<Item><Name>B</Name></Item>");

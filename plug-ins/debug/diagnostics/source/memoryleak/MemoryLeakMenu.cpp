@@ -199,7 +199,7 @@ void CDlgMemoryLeakChecker::OnInitializeContent() {
     YCOMPtr<Yardlow::Filing::IFolderIdentifier> folder =
         QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
     TXString path;
-    if (folders && folder && folders->GetStandardFolderInApplicationRoot(kReportFolder, folder.Get()) == 0 &&
+    if (folders && folder && folders->GetFolder(kReportFolder, folder.Get()) == 0 &&
         folder->GetFullPath(path) == 0) {
       fReportPath = path;
       fReportPath += Str(kCheckerStrings, "DefaultFile");
@@ -234,7 +234,7 @@ void CDlgMemoryLeakChecker::OnStartStop(TControlID, YDFC::YDUI::YDDialogEventArg
     return;
   }
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (file) file->Set(fReportPath);
+  if (file) file->SetFullPath(fReportPath);
   SLeakResults results;
   if (checker.Collect(results)) {
     checker.WriteReport(file.Detach(), results);

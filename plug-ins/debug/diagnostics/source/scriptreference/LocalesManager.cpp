@@ -299,7 +299,7 @@ bool CLocalesManager::ReadLocaleFile(Filing::IFileIdentifier* file, TXString exp
     if (kind == TXString("Info")) {
       for (int i = 0; i < 6; ++i) {
         TXString value;
-        if (Xml::ChildValue(child, TXString(kInfoNames[i]), value)) read.Info[size_t(i)] = value;
+        if (Xml::NamedChildValue(child, TXString(kInfoNames[i]), value)) read.Info[size_t(i)] = value;
       }
     } else if (kind == TXString("Classes")) {
       for (Node c = Xml::FirstChild(child); c; c = Xml::NextSibling(c)) {
@@ -310,14 +310,14 @@ bool CLocalesManager::ReadLocaleFile(Filing::IFileIdentifier* file, TXString exp
       }
     } else if (kind == TXString("Item")) {
       CLocaleItemData entry;
-      bool named = Xml::ChildValue(child, TXString("Name"), entry.Name);
-      Xml::ChildValue(child, TXString("Description"), entry.Description);
-      Xml::ChildValue(child, TXString("Result"), entry.Result);
-      Node params = Xml::Child(child, TXString("Params"));
+      bool named = Xml::NamedChildValue(child, TXString("Name"), entry.Name);
+      Xml::NamedChildValue(child, TXString("Description"), entry.Description);
+      Xml::NamedChildValue(child, TXString("Result"), entry.Result);
+      Node params = Xml::NamedChild(child, TXString("Params"));
       for (Node p = Xml::FirstChild(params); p; p = Xml::NextSibling(p)) {
         if (Xml::NameOf(p) != TXString("Param")) continue;
         TXString desc;
-        Xml::ChildValue(p, TXString("Desc"), desc);
+        Xml::NamedChildValue(p, TXString("Desc"), desc);
         entry.ParamDescs.push_back(desc);
       }
       if (named) {
@@ -326,9 +326,9 @@ bool CLocalesManager::ReadLocaleFile(Filing::IFileIdentifier* file, TXString exp
       }
     } else if (kind == TXString("Note")) {
       CNoteData note;
-      if (!Xml::ChildValue(child, TXString("Tag"), note.Tag)) continue;
-      Xml::ChildValue(child, TXString("Text"), note.Text);
-      Xml::ChildValue(child, TXString("Comment"), note.Comment);
+      if (!Xml::NamedChildValue(child, TXString("Tag"), note.Tag)) continue;
+      Xml::NamedChildValue(child, TXString("Text"), note.Text);
+      Xml::NamedChildValue(child, TXString("Comment"), note.Comment);
       if (!read.Notes.count(note.Tag)) read.Notes.emplace(note.Tag, note);
     }
   }
@@ -390,36 +390,36 @@ void CLocalesManager::WriteLocaleFile(int32_t id, Filing::IFileIdentifier* file)
   root->SetNodeAttributeValue(TXString("locale"), row ? TXString(row->Code) : TXString());
   auto addText = [](const Node& parent, const char* name, const TXString& value) {
     if (value.IsEmpty()) return true;
-    Node c = Xml::AddChild(parent, TXString(name));
+    Node c = Xml::CreateChild(parent, TXString(name));
     return c && c->SetNodeValue(value) == 0;
   };
   if (!record.Info[0].IsEmpty()) {
-    if (Node info = Xml::AddChild(root, TXString("Info"))) {
+    if (Node info = Xml::CreateChild(root, TXString("Info"))) {
       addText(info, "Description", record.Info[0]);
       addText(info, "Result", record.Info[1]);
     }
   }
   if (!record.Classes.empty()) {
-    if (Node classes = Xml::AddChild(root, TXString("Classes")))
+    if (Node classes = Xml::CreateChild(root, TXString("Classes")))
       for (const auto& [name, text] : record.Classes)
-        if (Node c = Xml::AddChild(classes, TXString("Class"))) {
+        if (Node c = Xml::CreateChild(classes, TXString("Class"))) {
           c->SetNodeAttributeValue(TXString("name"), name);
           c->SetNodeValue(text);
         }
   }
   for (const auto& [key, entry] : record.Items) {
-    Node item = Xml::AddChild(root, TXString("Item"));
+    Node item = Xml::CreateChild(root, TXString("Item"));
     if (!item || entry.Name.IsEmpty() || !addText(item, "Name", entry.Name)) continue;
     addText(item, "Description", entry.Description);
     addText(item, "Result", entry.Result);
     if (entry.ParamDescs.empty()) continue;
-    if (Node params = Xml::AddChild(item, TXString("Params")))
+    if (Node params = Xml::CreateChild(item, TXString("Params")))
       for (const TXString& desc : entry.ParamDescs)
-        if (Node p = Xml::AddChild(params, TXString("Param")))
-          if (Node d = Xml::AddChild(p, TXString("Desc"))) d->SetNodeValue(desc);
+        if (Node p = Xml::CreateChild(params, TXString("Param")))
+          if (Node d = Xml::CreateChild(p, TXString("Desc"))) d->SetNodeValue(desc);
   }
   for (const auto& [key, note] : record.Notes) {
-    Node n = Xml::AddChild(root, TXString("Note"));
+    Node n = Xml::CreateChild(root, TXString("Note"));
     if (!n || key.IsEmpty() || !addText(n, "Tag", key)) continue;
     addText(n, "Text", note.Text);
     addText(n, "Comment", note.Comment);

@@ -47,4 +47,24 @@ bool SetChildValue(const Node& node, const TXString& name, const TXString& value
   return c && c->SetNodeValue(value) == 0;
 }
 
+Node NamedChild(const Node& node, const TXString& name) {
+  Node child;
+  if (node && node->GetChildNode(name, &child) != 0) child.Reset();
+  return child;
+}
+
+bool NamedChildValue(const Node& node, const TXString& name, TXString& out) {
+  Node c = NamedChild(node, name);
+  TXString value;
+  if (!c || c->GetNodeValue(value) != 0) return false;
+  out = value;
+  return true;
+}
+
+Node CreateChild(const Node& node, const TXString& name) {
+  Node child;
+  if (node && node->CreateChildNode(name, &child) != 0) child.Reset();
+  return child;
+}
+
 }  // namespace YSFR::Data::Xml

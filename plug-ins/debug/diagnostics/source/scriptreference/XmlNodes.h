@@ -23,5 +23,11 @@ bool ChildValue(const Node& node, const TXString& name, TXString& out);
 Node AddChild(const Node& node, const TXString& name);
 // The named child, found or added, with its text set; false on failure.
 bool SetChildValue(const Node& node, const TXString& name, const TXString& value);
+// The first child element of exactly that name, as the host's node finds it.
+Node NamedChild(const Node& node, const TXString& name);
+// Its value, as ChildValue.
+bool NamedChildValue(const Node& node, const TXString& name, TXString& out);
+// A new child element made by the host's create operation; null on failure.
+Node CreateChild(const Node& node, const TXString& name);
 
 }  // namespace YSFR::Data::Xml

@@ -212,7 +212,7 @@ void WriteText(IFolderIdentifier* folder, IFileIdentifier* file, IRawOSFile* raw
                const char* text) {
   TXString name = base;
   name += ".txt";
-  if (file->SetInFolder(folder, name) != 0) return;
+  if (file->Set(folder, name) != 0) return;
   WriteBytes(file, raw, text, std::char_traits<char>::length(text));
 }
 
@@ -237,7 +237,7 @@ void ExportTool(Ext::IExtensionTool& tool, IFolderIdentifier* folder, IFileIdent
   }
   TXString name = base;
   name += ".png";
-  if (file->SetInFolder(folder, name) != 0) return;
+  if (file->Set(folder, name) != 0) return;
   WriteBytes(file, raw, image.GetData(), image.GetSize());
   TXString doubleSpec = spec;
   doubleSpec.Replace(TXString(".png"), TXString("@2x.png"), true);
@@ -284,7 +284,7 @@ class CYSImageEnumerator final : public Yardlow::Filing::IFolderContentListener 
                             twice.empty() ? nullptr : twice.data(), doubleSize) == 0) {
           TXString name = base;
           name += ".png";
-          if (fFile->SetInFolder(fFolder.Get(), name) == 0) {
+          if (fFile->Set(fFolder.Get(), name) == 0) {
             if (!standard.empty()) {
               WriteBytes(fFile.Get(), fRaw.Get(), standard.data(), standard.size());
               written = true;

@@ -60,7 +60,7 @@ void SetProperty512(KDObjectHandle texture) {
 
 KDObjectHandle ImportBitmap(const TXString& path) {
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!file || file->Set(path) != 0) return nullptr;
+  if (!file || file->SetFullPath(path) != 0) return nullptr;
   KDObjectHandle image = gSDK->ImportImageFile(file.Get());
   return image ? gSDK->CreateTextureBitmap(image) : nullptr;
 }
