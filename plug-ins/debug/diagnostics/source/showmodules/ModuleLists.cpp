@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwctype>
 #include <memory>
+#include <optional>
 
 #include "HostChoosers.h"
 #include "HostQuery.h"
@@ -144,8 +145,10 @@ void WriteMenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
   // A name that reads negative is resolved in place before each help text
   // is made, so the rows carry the resolved name too.
   TXString universal = menu.GetUniversalName();
+  const TXString title = menu.GetTitle();
   const TXString category = menu.GetCategory();
   const TXString help = menu.GetHelpText();
+  const TXString commandHelp = menu.GetContextualHelp(-1);
   int16_t needs = 0, needsNot = 0, created = 0, modified = 0, retired = 0;
   menu.GetNeedsFlags(&needs, &needsNot);
   menu.GetVersionInfo(&created, &modified, &retired);
@@ -167,11 +170,10 @@ void WriteMenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
   }
   if (pairs.empty()) {
     universal = HostName(universal, kMenuNameRequest);
-    pairs.emplace_back(menu.GetTitle(),
-                       MakeContextualHelpText(menu.GetContextualHelp(-1), universal));
+    pairs.emplace_back(title, MakeContextualHelpText(commandHelp, universal));
   }
-  for (const auto& [title, contextual] : pairs) {
-    for (const TXString& cell : {TXString("SDK"), UuidText(id), universal, title, category, help, contextual,
+  for (const auto& [itemTitle, contextual] : pairs) {
+    for (const TXString& cell : {TXString("SDK"), UuidText(id), universal, itemTitle, category, help, contextual,
                                  Unsigned16(needs), Unsigned16(needsNot), Signed(created), Signed(modified),
                                  Signed(retired), path})
       WriteCell(file, cell);
@@ -441,11 +443,12 @@ void ExportModuleLists(CShowModulesDlg& dialog, bool interactive) {
     YCOMPtr<Yardlow::IYSPluginFile> reader = QueryHostInterface<Yardlow::IYSPluginFile>(IID_IYSPluginFile);
     YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
         QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
-    // The file is closed before the listener lets go of its references.
-    std::unique_ptr<CYSPluginEnumerator> listener;
+    // The listener lives on this stack; the file is closed before it lets
+    // go of its references.
+    std::optional<CYSPluginEnumerator> listener;
     if (reader && folders) {
-      listener = std::make_unique<CYSPluginEnumerator>(file.Get(), kind, reader.Get());
-      folders->EnumerateFolder(kPluginsFolder, TXString(), false, listener.get());
+      listener.emplace(file.Get(), kind, reader.Get());
+      folders->EnumerateFolder(kPluginsFolder, TXString(), false, &*listener);
     }
     file->Close();
     listener.reset();
