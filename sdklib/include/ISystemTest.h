@@ -29,13 +29,13 @@ class YD_EXPORT_TYPE ISystemTestEnvironment {
   // An information line ("Message:").
   virtual void ReportMessage(const TXString& message, const TXString& sourceFile, int32_t line) = 0;
   virtual int32_t GetMode() = 0;
-  // The run's parameter of that index (empty when there is none).
-  // The system-test manager's account of this interface lists the call with
-  // its out text alone (its own answer is the empty text whatever is asked),
-  // while the library catalogue test reads its two parameters, the group and
-  // the root folder, by index through it. The index is what tells the two
-  // parameters apart, and only the catalogue test says what a parameter
-  // read gives, so its form holds; the manager answers every index alike.
+  // The run's parameter of that index (empty when there is none). The
+  // index is kept although the interface's own list gives the call with the
+  // out text alone: the library catalogue test reads two parameters, its
+  // group and its root folder, and without an index both reads would give
+  // it the same text, so it would look for one of them in the wrong place.
+  // The system-test manager answers the empty text for every index, as it
+  // answers the call without one.
   virtual void GetParameterText(int32_t index, TXString& out) = 0;
   // Asks the runner to wait that long (milliseconds) before the run ends.
   virtual void Wait(int32_t milliseconds) = 0;
