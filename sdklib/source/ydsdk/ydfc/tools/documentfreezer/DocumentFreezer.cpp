@@ -744,9 +744,9 @@ class CPrimitiveFormat : public CPrimitive {
     YDObjects::YDRecordFormatObj f(h, 1);
     fName = f.GetFormatName();
     fIsParametric = f.IsParametricFormat();
-    // The record format wrapper's name for its visibility (IsVisible in the
-    // freezer's record).
-    fIsVisible = f.IsFormatVisible();
+    // The format's visibility, object variable 900, under the name the
+    // record format wrapper gives it; the freezer's record calls it IsVisible.
+    fIsVisible = f.GetFormatVariable900();
     for (int64_t i = 0, n = f.GetFieldCount(); i < n; ++i) fFields.emplace(f.GetFieldName(i), f.GetFieldStringByIndex(i));
   }
 
