@@ -295,8 +295,6 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   virtual YDError OpenNewWrite(IFileIdentifier* file) = 0;
   virtual YDError Close() = 0;
   virtual YDError GetEOF(bool& atEnd) = 0;
-  // The text unchanged, without a line end.
-  virtual YDError WriteString(const TXString& text, int32_t flag) = 0;
   // Reads a byte-order mark at the file's start (when there is one) and sets
   // the encoding of the reads; encoding in: the one to assume without mark.
   virtual YDError ReadBOM(int32_t& encoding) = 0;
@@ -335,6 +333,8 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   virtual YDError ReadBool(uint8_t& value) { return kFilingUnavailable; }
   virtual YDError ReadShort(int16_t& value) { return kFilingUnavailable; }
   virtual YDError ReadInt(int32_t& value) { return kFilingUnavailable; }
+  // The text unchanged, without a line end (slot 26 as the host counts them).
+  virtual YDError WriteString(const TXString& text, int32_t flag) = 0;
   virtual YDError ReadSize(uint64_t& value) { return kFilingUnavailable; }
   virtual YDError ReadBuffer(void* data, size_t size) { return kFilingUnavailable; }
   // Prepares the line writers before a run of lines: kind 1 ends every line

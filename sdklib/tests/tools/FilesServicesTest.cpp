@@ -63,6 +63,13 @@ TEST(FileServiceSlots, EveryOperationInItsSlot) {
                                       {SlotOf(&IFolderIdentifier::DeleteOnDisk), 18},
                                       {SlotOf(&IFolderIdentifier::Refresh), 19},
                                       {SlotOf(&IFolderIdentifier::DuplicateOnDisk), 20}});
+  // The standard file's text writer lies among the typed values.
+  ExpectSlotOrder<IStdFile>({{SlotOf(&IStdFile::OpenRead), 3},
+                             {SlotOf(&IStdFile::OpenWrite), 4},
+                             {SlotOf(&IStdFile::Close), 6},
+                             {SlotOf(&IStdFile::ReadInt), 25},
+                             {SlotOf(&IStdFile::WriteString), 26},
+                             {SlotOf(&IStdFile::ReadSize), 27}});
 }
 
 // The file of a name by a code: for a location of single files, the file

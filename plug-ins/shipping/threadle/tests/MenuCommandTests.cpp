@@ -223,6 +223,24 @@ TEST_F(MenuCommandTest, TheLibraryIsMadeAsAnEmptyDocument) {
   EXPECT_EQ(stored.FindNamed(u"number"), 0u);
   EXPECT_EQ(Labelled("number"), number);
   EXPECT_TRUE(IsNodeObject(number));
+
+  // A new document the host cannot open leaves the user's document as it
+  // is: it is neither saved as the library nor closed.
+  std::filesystem::remove(LibraryPath());
+  int saves = 0, closes = 0;
+  host->SDK().On<YDFC::SDKOps::OpenDocumentPath>([](Yardlow::Filing::IFileIdentifier*, bool) { return false; });
+  host->SDK().On<YDFC::SDKOps::SaveDocumentAs>([&saves](Yardlow::Filing::IFileIdentifier*) {
+    ++saves;
+    return true;
+  });
+  host->SDK().On<YDFC::SDKOps::CloseDocument>([&closes]() {
+    ++closes;
+    return true;
+  });
+  EXPECT_FALSE(CreateCommandLibraryFile(file()));
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(Labelled("number"), number);
 }
 
 TEST_F(MenuCommandTest, ChoosingTheCommandRunsItsProgramOnTheDrawing) {

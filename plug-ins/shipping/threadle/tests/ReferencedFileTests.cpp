@@ -197,6 +197,14 @@ TEST_F(ReferencedFileTest, AScriptIsWrittenThroughTheTextFileServiceAndReplacesT
   EXPECT_TRUE(WriteTextFile(file(), TXString(u"new\r\n\u00E9")));
   EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_FALSE(fs::exists(path + ".old"));
+
+  // A read-only file is not replaced, as the service would not open it.
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_FALSE(WriteTextFile(file(), TXString("over a read-only file")));
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
 
   RefusingStdFile::opened = 0;
   RefusingStdFile::flags.clear();

@@ -56,7 +56,9 @@ bool CreateCommandLibraryFile(IFileIdentifier* file) {
       folder->Release();
     }
     // A new empty document saved under the library's name; closing it makes
-    // the user's document the active one again.
+    // the user's document the active one again. Saving and closing wait for
+    // the new document: without it they would act on the user's document,
+    // writing it out as the library and closing it.
     if (gSDK && gSDK->OpenDocumentPath(nullptr, false)) {
       gSDK->SaveDocumentAs(file);
       gSDK->CloseDocument();

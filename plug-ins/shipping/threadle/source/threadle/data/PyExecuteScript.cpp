@@ -55,10 +55,15 @@ void InstallThreadleModule() {
   } else if (file->Set(ModuleFilePath()) != 0) {
     return;
   }
+  // Written anew from the running module's resource; a file that cannot be
+  // opened is left as it is.
   TXResourceString resource("Threadle/Scripts/Threadle.py");
   const char* bytes = resource.GetData();
-  const size_t size = resource.GetSize();
-  if (bytes) WriteFileWhole(file.Get(), bytes, size);
+  YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
+  if (bytes && raw && raw->Open(file.Get(), false, true, false, true) == 0) {
+    raw->Write(0, resource.GetSize(), bytes);
+    raw->Close();
+  }
   // The editor's scripts import the package too.
   if (YCOMPtr<Yardlow::Scripting::IScriptEditor> editor =
           QueryHost<Yardlow::Scripting::IScriptEditor>(IID_IScriptEditor)) {
@@ -79,29 +84,45 @@ bool ReplaceFileWhole(IFileIdentifier* file, const std::function<bool(IFileIdent
   if (!file || file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
   TXString name;
   file->GetFileName(name);
+  bool exists = false;
+  if (file->ExistsOnDisk(exists) != 0) exists = false;
+  // A file the host would not open for writing stays as it is.
+  SFileAttributes attributes;
+  if (exists && file->GetAttributes(attributes) == 0 && attributes.readOnly) return false;
+  auto identifier = [](const TXString& at) {
+    YCOMPtr<IFileIdentifier> f = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
+    if (f && f->Set(at) != 0) f.Reset();
+    return f;
+  };
+  auto remove = [](IFileIdentifier* f) {
+    bool there = false;
+    if (f && f->ExistsOnDisk(there) == 0 && there) f->DeleteOnDisk();
+  };
   // A write cut short must not leave a truncated file in the file's place.
-  YCOMPtr<IFileIdentifier> temporary = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
-  if (!temporary || temporary->Set(path + TXString(".tmp")) != 0) return false;
-  bool leftOver = false;
-  if (temporary->ExistsOnDisk(leftOver) == 0 && leftOver) temporary->DeleteOnDisk();
+  YCOMPtr<IFileIdentifier> temporary = identifier(path + TXString(".tmp"));
+  if (!temporary) return false;
+  remove(temporary.Get());
   if (!write(temporary.Get())) {
-    bool made = false;
-    if (temporary->ExistsOnDisk(made) == 0 && made) temporary->DeleteOnDisk();
+    remove(temporary.Get());
     return false;
   }
-  bool exists = false;
-  if (file->ExistsOnDisk(exists) == 0 && exists) file->DeleteOnDisk();
-  return temporary->RenameOnDisk(name) == 0;
-}
-
-bool WriteFileWhole(IFileIdentifier* file, const void* bytes, size_t size) {
-  YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
-  if (!raw) return false;
-  return ReplaceFileWhole(file, [&](IFileIdentifier* temporary) {
-    if (raw->Open(temporary, false, true, false, true) != 0) return false;
-    const bool written = raw->Write(0, size, bytes) == 0;
-    return raw->Close() == 0 && written;
-  });
+  if (!exists) return temporary->RenameOnDisk(name) == 0;
+  // The old file steps aside until the new one holds its name, and comes
+  // back when it cannot: at no point is the name left without a file.
+  YCOMPtr<IFileIdentifier> aside = identifier(path + TXString(".old"));
+  if (!aside) return false;
+  remove(aside.Get());
+  if (file->RenameOnDisk(name + TXString(".old")) != 0) {
+    remove(temporary.Get());
+    return false;
+  }
+  if (temporary->RenameOnDisk(name) != 0) {
+    aside->RenameOnDisk(name);
+    remove(temporary.Get());
+    return false;
+  }
+  aside->DeleteOnDisk();
+  return true;
 }
 
 bool ReadFileWhole(IFileIdentifier* file, std::string& bytes) {

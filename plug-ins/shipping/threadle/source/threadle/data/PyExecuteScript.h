@@ -14,11 +14,10 @@ namespace Threadle {
 
 // A file replaced only when written whole: the writer fills a temporary
 // file beside it (true when every write and the close succeeded), which
-// then takes the file's place; a failed write leaves the file as it was.
+// then takes the file's place; a failed write leaves the file as it was,
+// and a read-only file is not replaced.
 bool ReplaceFileWhole(Yardlow::Filing::IFileIdentifier* file,
                       const std::function<bool(Yardlow::Filing::IFileIdentifier* temporary)>& write);
-// The bytes written whole through the host's raw file service.
-bool WriteFileWhole(Yardlow::Filing::IFileIdentifier* file, const void* bytes, size_t size);
 // A file read whole as bytes; files over kMaxTextFile bytes are refused.
 inline constexpr uint64_t kMaxTextFile = 64u << 20;
 bool ReadFileWhole(Yardlow::Filing::IFileIdentifier* file, std::string& bytes);
@@ -74,8 +73,7 @@ class UserOriginScope {
 };
 
 // Writes "Threadle/Threadle.py" below the user's search folder from the
-// module's resource, through a temporary file that replaces the old one only
-// once it is written whole.
+// module's resource.
 void InstallThreadleModule();
 const TXString& GetThreadleModuleFolder();
 
