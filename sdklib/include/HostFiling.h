@@ -118,6 +118,13 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
  public:
   virtual YDError Clear() = 0;
   virtual YDError IsValid(bool& valid) = 0;
+  // The same test as one answer: kFilingOK when the identifier names a
+  // folder, otherwise the test's error or kFilingNotSet.
+  YDError Validate() {
+    bool valid = false;
+    const YDError error = IsValid(valid);
+    return error != kFilingOK ? error : valid ? kFilingOK : kFilingNotSet;
+  }
   // The folder of a standard folder number and a sub-folder path below it,
   // in the application's tree or in the user's.
   virtual YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) = 0;
@@ -163,6 +170,11 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   // application's tree, then in the user's (where it exists).
   virtual YDError EnumerateFolder(int32_t folderSpec, const TXString& subFolder, bool flag,
                                   IFolderContentListener* listener) = 0;  // 4
+  // The whole standard folder of a kind, by the name the module lists call
+  // the walk.
+  YDError EnumerateStandardFolder(IFolderContentListener* listener, int32_t folderSpec) {
+    return EnumerateFolder(folderSpec, TXString(), false, listener);
+  }
   // Points the identifier at the file of the name in the user's copy of the
   // standard folder, whether the file exists yet or not.
   virtual YDError SetFileInStandardFolder(int32_t folderSpec, const TXString& fileName, IFileIdentifier* inOut) {
