@@ -66,6 +66,14 @@ void InstallShelfDialogRows(Host& host) {
           return nullptr;
         return Extensions::Of(host).PlaceParametric(text, WorldPt3{at.x, at.y, 0}, rotation);
       });
+  // Placed as by name at the origin without a turn, then given the matrix.
+  sdk.On<Op::CreateSymbolInstance_2>([&host](const TXString& name, const TransformMatrix& matrix) -> KDObjectHandle {
+    const auto* place = host.SDK().Get<Op::CreateSymbolInstance>();
+    const auto* placeBy = host.SDK().Get<Op::SetObjectMatrix>();
+    KDObjectHandle made = place ? (*place)(name, WorldPt{0, 0}, 0.0, false) : nullptr;
+    if (made && placeBy) (*placeBy)(made, matrix);
+    return made;
+  });
   sdk.On<Op::SetHotSpotDragInfo>([&host](const double* info) {
     if (!info) return;
     State(host).dragInfo.assign(info, info + 6);
