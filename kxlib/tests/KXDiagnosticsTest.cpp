@@ -198,8 +198,19 @@ TEST_F(KXDiagnosticsTest, HandleDescriptionCutsTheExtraTextAt30) {
   uint32_t low = uint32_t(reinterpret_cast<uintptr_t>(text));
   char head[128];
   std::snprintf(head, sizeof(head), "Handle = %u (hex %X), Type = <", low, low);
+  const size_t read = host.Log().Count("ISDK::GetTextObjectString");
   kx_describe_handle(text, out);
   EXPECT_EQ(Utf8(out), std::string(head) + Utf8(typeName) + "> (10) <" + forty.substr(0, 30) + "> <" + Utf8(uuid) + ">");
+  EXPECT_EQ(host.Log().Count("ISDK::GetTextObjectString"), read + 1);
+  // The text is created and read through the host's numbered slots.
+  auto slotOf = [&](const char* name) {
+    int32_t slot = -1;
+    for (const auto& r : host.Log().Records())
+      if (r.channel == "isdk" && r.name == name) slot = r.selector;
+    return slot;
+  };
+  EXPECT_EQ(slotOf("ISDK::CreateText"), 814);
+  EXPECT_EQ(slotOf("ISDK::GetTextObjectString"), 817);
 
   // A short text keeps the name.
   KDObjectHandle shortText = gSDK->CreateText(TXString("ab"), WorldPt{0, 0}, 0, 0);

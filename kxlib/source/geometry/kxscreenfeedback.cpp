@@ -62,8 +62,8 @@ double PixelsToLength(CallBackBlock* cb, int16_t pixels) {
 
 void TurnVector(CallBackBlock* cb, WorldPt& v) { JD_Routine1378(cb, &v); }
 
-// A line straight through the host, as two 3D points at height 0.
-void HostLine(CallBackBlock* cb, const WorldPt& from, const WorldPt& to) {
+// A line straight through the host's feedback, as two 3D points at height 0.
+void HostLine(CallBackBlock*, const WorldPt& from, const WorldPt& to) {
   WorldPt3 a, b;
   a.x = from.x;
   a.y = from.y;
@@ -71,7 +71,7 @@ void HostLine(CallBackBlock* cb, const WorldPt& from, const WorldPt& to) {
   b.x = to.x;
   b.y = to.y;
   b.z = 0;
-  JD_DrawLine3D(cb, a, b);
+  if (gSDK) gSDK->DrawFeedbackLine(a, b);
 }
 
 // An offset in metres as document millimetres, turned with the plan when
