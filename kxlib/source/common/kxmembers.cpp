@@ -187,7 +187,11 @@ void kx_copy_members_offset(KDObjectHandle source, double dx, double dy, bool of
 void kx_scale_members(KDObjectHandle container, const WorldPt& centre, double scaleX, double scaleY) {
   for (KDObjectHandle m : Members(container)) {
     if (TypeOf(m) == 0) continue;
-    // Routine 158 scales an object about a centre by its two factors.
+    // Routine 158 scales an object about a centre by its two factors. The
+    // host's routine table, which specifies the routine, names it
+    // JD_Routine158 (and 305, 138 below JD_Routine305, JD_Routine138); the
+    // member services call them JD_ScaleObject, JD_CheckObject and
+    // JD_GetDataObjectTag.
     JD_Routine158(gHostCallBack, m, centre, scaleX, scaleY);
     JD_ResetObject(gHostCallBack, m);
   }

@@ -104,6 +104,8 @@ KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatri
   if (byMatrix) {
     TransformMatrix identity;
     YDFC::Math::HostMatrixSetIdentityAll(identity);
+    // Routine 384 under the host's routine table's name (the object table's
+    // JD_CreateCustomObjectByMatrix).
     return JD_CreateCustomObjectWithMatrix(gHostCallBack, universalName, identity);
   }
   return kx_place_symbol_instance(gHostCallBack, universalName, WorldPt{0, 0}, 0.0, false);
