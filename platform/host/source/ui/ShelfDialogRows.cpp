@@ -66,12 +66,21 @@ void InstallShelfDialogRows(Host& host) {
           return nullptr;
         return Extensions::Of(host).PlaceParametric(text, WorldPt3{at.x, at.y, 0}, rotation);
       });
-  // Placed as by name at the origin without a turn, then given the matrix.
+  // A symbol is placed as by name at the origin without a turn, a plug-in
+  // object kind made by the custom-object creation with a matrix; either
+  // then takes the whole matrix.
   sdk.On<Op::CreateSymbolInstance_2>([&host](const TXString& name, const TransformMatrix& matrix) -> KDObjectHandle {
-    const auto* place = host.SDK().Get<Op::CreateSymbolInstance>();
-    const auto* placeBy = host.SDK().Get<Op::SetObjectMatrix>();
-    KDObjectHandle made = place ? (*place)(name, WorldPt{0, 0}, 0.0, false) : nullptr;
-    if (made && placeBy) (*placeBy)(made, matrix);
+    const Object* named = Doc().Find(Doc().FindNamed(Text(name)));
+    KDObjectHandle made = nullptr;
+    if (named && named->type == kSymDefNode) {
+      if (const auto* place = host.SDK().Get<Op::CreateSymbolInstance>()) made = (*place)(name, WorldPt{0, 0}, 0.0, false);
+    } else {
+      using Create = YDFC::Routines::Info::CreateCustomObjectWithMatrix;
+      auto create = reinterpret_cast<Create::Fn>(host.Routines().Find(Create::selector));
+      made = create ? create(name, matrix, true) : nullptr;
+    }
+    if (made)
+      if (const auto* placeBy = host.SDK().Get<Op::SetObjectMatrix>()) (*placeBy)(made, matrix);
     return made;
   });
   sdk.On<Op::SetHotSpotDragInfo>([&host](const double* info) {
