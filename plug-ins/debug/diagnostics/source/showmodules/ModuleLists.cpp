@@ -445,7 +445,7 @@ void ExportModuleLists(CShowModulesDlg& dialog, bool interactive) {
     std::unique_ptr<CYSPluginEnumerator> listener;
     if (reader && folders) {
       listener = std::make_unique<CYSPluginEnumerator>(file.Get(), kind, reader.Get());
-      folders->EnumerateFolder(kPluginsFolder, TXString(), false, listener.get());
+      folders->EnumerateStandardFolder(listener.get(), kPluginsFolder);
     }
     file->Close();
     listener.reset();
