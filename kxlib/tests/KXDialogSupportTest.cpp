@@ -733,9 +733,9 @@ TEST_F(KXDialogSupportTest, HidingThroughTheMarkerClassIsUndoneAndAUsersClassOfT
     const size_t shown = host.Log().Count("ISDK::SetClassVisibility");
     const size_t made = host.Log().Count("ISDK::SetActiveClass");
     list.unsichtbar_machen();
-    // Both document classes hidden, the marker made active, through the
-    // wide interface.
-    EXPECT_EQ(host.Log().Count("ISDK::SetClassVisibility"), shown + 2);
+    // The document's three classes ("None" and the two above) hidden, the
+    // marker made active, through the wide interface.
+    EXPECT_EQ(host.Log().Count("ISDK::SetClassVisibility"), shown + 3);
     EXPECT_EQ(host.Log().Count("ISDK::SetActiveClass"), made + 1);
     // A series of visibility changes is closed by one refresh.
     EXPECT_EQ(ydhost::ClassVisibilityRefreshes(host), refreshes + 1);

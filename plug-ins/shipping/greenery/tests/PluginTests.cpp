@@ -364,16 +364,16 @@ TEST_F(PluginTest, ToolPreviewIsThePlantsFootprintAboutTheCursor) {
   Session("tool KXFrondaPlant");
   // Catalogue only: the mode bar offers Rose 1 m and Rose 2 m.
   Session("tool-mode 0 2");
-  Session("tool-move 1000 1000");
-  sessionOutput.clear();
   const size_t cursors = host->Log().Count("ISDK::ConvertCursorPoint");
   const size_t corners = host->Log().Count("ISDK::ConvertPoint2D");
-  Session("tool-dump");
-  // The cursor point and each corner pass through the view's conversions.
+  Session("tool-move 1000 1000");
+  // Each drawing passes the cursor point and the four corners through the
+  // view's conversions.
   EXPECT_GE(host->Log().Count("ISDK::ConvertCursorPoint"), cursors + 1);
-  EXPECT_EQ((host->Log().Count("ISDK::ConvertPoint2D") - corners) % 4, 0u);
   EXPECT_EQ(host->Log().Count("ISDK::ConvertPoint2D") - corners,
             4 * (host->Log().Count("ISDK::ConvertCursorPoint") - cursors));
+  sessionOutput.clear();
+  Session("tool-dump");
   Session("tool-end");
   // Drawn as screen lines (drawing mode 3) about the cursor point.
   for (const char* edge : {"draw line3d (250,250,0) (1750,250,0)", "draw line3d (1750,250,0) (1750,1750,0)",
