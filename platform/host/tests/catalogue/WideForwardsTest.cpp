@@ -83,3 +83,29 @@ TEST_F(CatalogueTest, AThreeDLocusIsMadeByItsRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows keep the host's slot numbers, which the call log records.
+TEST(WideRowSlots, TheNumberedOperationsKeepTheHostsSlots) {
+  struct Row {
+    const char* name;
+    int slot, expected;
+  } rows[] = {
+      {Op::CreateText::opName, Op::CreateText::wideSlot, 814},
+      {Op::GetTextObjectString::opName, Op::GetTextObjectString::wideSlot, 817},
+      {Op::GetDefaultColors::opName, Op::GetDefaultColors::wideSlot, 28},
+      {Op::SetObjectColors::opName, Op::SetObjectColors::wideSlot, 204},
+      {Op::SetActiveClass::opName, Op::SetActiveClass::wideSlot, 60},
+      {Op::GetObjectStyleIndex::opName, Op::GetObjectStyleIndex::wideSlot, 1878},
+      {Op::CreateSymbolInstance_2::opName, Op::CreateSymbolInstance_2::wideSlot, 291},
+      {Op::PrepareObjectKind::opName, Op::PrepareObjectKind::wideSlot, 334},
+      {Op::CreateImageControl::opName, Op::CreateImageControl::wideSlot, 1413},
+      {Op::DeleteAllTreeControlItems::opName, Op::DeleteAllTreeControlItems::wideSlot, 1568},
+      {Op::GetTreeControlItemChildCount::opName, Op::GetTreeControlItemChildCount::wideSlot, 1657},
+      {Op::GetTreeControlItemChild::opName, Op::GetTreeControlItemChild::wideSlot, 1658},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
+}
+
+}  // namespace
