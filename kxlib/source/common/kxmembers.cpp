@@ -188,7 +188,7 @@ void kx_scale_members(KDObjectHandle container, const WorldPt& centre, double sc
   for (KDObjectHandle m : Members(container)) {
     if (TypeOf(m) == 0) continue;
     // Routine 158 scales an object about a centre by its two factors. The
-    // host's routine table, which specifies the routine, names it
+    // host's routine table, where the routine is defined, names it
     // JD_Routine158 (and 305, 138 below JD_Routine305, JD_Routine138); the
     // member services call them JD_ScaleObject, JD_CheckObject and
     // JD_GetDataObjectTag.

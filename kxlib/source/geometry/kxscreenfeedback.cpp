@@ -56,7 +56,7 @@ bool PlanRotated() {
 
 // Routines 188, 1378, 129 and 187 go by the names and arguments of the
 // host's routine table (JD_Routine188, JD_Routine1378, JD_Routine129 with a
-// point and two values, JD_Routine187), which specifies them; the feedback
+// point and two values, JD_Routine187), where they are defined; the feedback
 // drawing's own names for them (JD_PixelsToLength, JD_TransformVector2D,
 // JD_DrawFeedbackArc with a rectangle, JD_DrawFeedbackOval) are the
 // helpers here.
