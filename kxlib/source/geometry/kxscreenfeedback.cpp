@@ -57,9 +57,8 @@ bool PlanRotated() {
 // Routines 188, 1378, 129 and 187 go by the names and arguments of the
 // host's routine table (JD_Routine188, JD_Routine1378, JD_Routine129 with a
 // point and two values, JD_Routine187), where they are defined; the feedback
-// drawing's own names for them (JD_PixelsToLength, JD_TransformVector2D,
-// JD_DrawFeedbackArc with a rectangle, JD_DrawFeedbackOval) are the
-// helpers here.
+// drawing knows them as JD_PixelsToLength, JD_TransformVector2D,
+// JD_DrawFeedbackArc (with a rectangle) and JD_DrawFeedbackOval.
 double PixelsToLength(CallBackBlock* cb, int16_t pixels) {
   double length = 0;
   JD_Routine188(cb, pixels, &length);
