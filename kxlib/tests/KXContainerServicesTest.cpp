@@ -244,7 +244,11 @@ TEST_F(KXContainerServicesTest, TheInvisibleClassIsMadeOnceHiddenAndLeavesTheAct
   EXPECT_EQ(Utf8(name), "KX-Invisible");
   const int32_t active = JD_GetActiveClass(cb());
   const int32_t before = JD_GetClassCount(cb());
+  const size_t restored = host.Log().Count("ISDK::SetActiveClass");
+  const size_t hidden = host.Log().Count("ISDK::SetClassVisibility");
   const int32_t index = kx_get_invisible_class();
+  EXPECT_EQ(host.Log().Count("ISDK::SetActiveClass"), restored + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::SetClassVisibility"), hidden + 1);
   EXPECT_GT(index, before);
   EXPECT_EQ(JD_GetClassCount(cb()), index) << "the newest class has the highest index";
   EXPECT_EQ(JD_FindClassIndex(cb(), name), index);
@@ -486,12 +490,15 @@ TEST_F(KXContainerServicesTest, AuxiliarySymbolsAreAttachedOnceAtTheHead) {
   EXPECT_EQ(Aux(target).size(), 2u);
   EXPECT_EQ(Aux(owner).size(), 2u);
 
+  const size_t removals = host.Log().Count("ISDK::RemoveAuxObject");
   kx_remove_aux_symbols(owner);
   ASSERT_EQ(Aux(owner).size(), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::RemoveAuxObject"), removals + 1);
   EXPECT_TRUE(kx_has_marker_record(owner));
   kx_remove_attached_data(owner, int32_t(MakeOSType("KX5m")));
   EXPECT_FALSE(kx_has_marker_record(owner));
   EXPECT_TRUE(Aux(owner).empty());
+  EXPECT_EQ(host.Log().Count("ISDK::RemoveAuxObject"), removals + 2);
 
   KDObjectHandle header = gSDK->GetDrawingHeader();
   ASSERT_NE(JD_NewTaggedAuxData(cb(), header, MakeOSType("KXdd"), 100), nullptr);
@@ -505,8 +512,10 @@ TEST_F(KXContainerServicesTest, ColourIndicesThroughTheTableOrTheWhiteBlackFallb
   kx_color_index_to_rgb(0, rgb);
   EXPECT_EQ(host.Log().Count("ISDK::ColorIndexToRGB"), asked + 1);
   int16_t back = -1;
+  const size_t looked = host.Log().Count("ISDK::RGBToColorIndex");
   kx_rgb_to_color_index_of(rgb, back);
   EXPECT_EQ(back, 0);
+  EXPECT_EQ(host.Log().Count("ISDK::RGBToColorIndex"), looked + 1);
   EXPECT_TRUE(kx_same_color(3, 3));
   EXPECT_EQ(kx_normalise_color_index(300), 300);
   EXPECT_EQ(kx_normalise_color_index(0), 0);

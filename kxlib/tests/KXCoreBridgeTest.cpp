@@ -624,6 +624,11 @@ TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   const size_t placed = host.Log().Count("ISDK::CreateSymbolInstance");
   kx_create_pio_by_name(TXString("Door KX"), false);
   EXPECT_EQ(host.Log().Count("ISDK::CreateSymbolInstance"), placed + 1);
+  // At the origin through the host's custom-object creation at a point.
+  const size_t atPoint = host.Log().Count("ISDK::CreateCustomObjectAtPoint");
+  KDObjectHandle atOrigin = kx_create_pio_at_origin_by_name(TXString("Door KX"), false);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateCustomObjectAtPoint"), atPoint + 1);
+  EXPECT_TRUE(kx_is_kx_pio(gHostCallBack, atOrigin, 4));
 
   // The parametric record among the object's records.
   KDObjectHandle record = nullptr, format = nullptr;

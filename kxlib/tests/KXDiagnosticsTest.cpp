@@ -37,6 +37,15 @@ class DebugLines {
   static void Collect(const TXString& text, void* self) { static_cast<DebugLines*>(self)->lines.push_back(Utf8(text)); }
 };
 
+// The wide-interface slot of the last logged call of an operation, -1 when
+// it was not called.
+int32_t LastSlotOf(const CallLog& log, const char* name) {
+  int32_t slot = -1;
+  for (const auto& r : log.Records())
+    if (r.channel == "isdk" && r.name == name) slot = r.selector;
+  return slot;
+}
+
 class KXDiagnosticsTest : public KXTest {
  protected:
   Document& doc() { return host.Doc(); }
@@ -198,8 +207,13 @@ TEST_F(KXDiagnosticsTest, HandleDescriptionCutsTheExtraTextAt30) {
   uint32_t low = uint32_t(reinterpret_cast<uintptr_t>(text));
   char head[128];
   std::snprintf(head, sizeof(head), "Handle = %u (hex %X), Type = <", low, low);
+  const size_t read = host.Log().Count("ISDK::GetTextObjectString");
   kx_describe_handle(text, out);
   EXPECT_EQ(Utf8(out), std::string(head) + Utf8(typeName) + "> (10) <" + forty.substr(0, 30) + "> <" + Utf8(uuid) + ">");
+  EXPECT_EQ(host.Log().Count("ISDK::GetTextObjectString"), read + 1);
+  // The text is created and read through the host's numbered slots.
+  EXPECT_EQ(LastSlotOf(host.Log(), "ISDK::CreateText"), 814);
+  EXPECT_EQ(LastSlotOf(host.Log(), "ISDK::GetTextObjectString"), 817);
 
   // A short text keeps the name.
   KDObjectHandle shortText = gSDK->CreateText(TXString("ab"), WorldPt{0, 0}, 0, 0);
@@ -273,6 +287,10 @@ TEST_F(KXDiagnosticsTest, DebugLabelAndLineInTheDocument) {
   EXPECT_DOUBLE_EQ(text->location.x, 9);  // moved by (4, 2)
   EXPECT_DOUBLE_EQ(text->location.y, 12);
   EXPECT_EQ(host.Log().Count("ISDK::SetObjectOption"), 2u);
+  // The colours go through the host's numbered slots.
+  EXPECT_EQ(LastSlotOf(host.Log(), "ISDK::GetDefaultColors"), 28);
+  EXPECT_EQ(LastSlotOf(host.Log(), "ISDK::SetObjectColors"), 204);
+  EXPECT_EQ(LastSlotOf(host.Log(), "ISDK::CreateText"), 814);
 
   // The line in its pen colour with its middle and end labels.
   YDFC::Tools::CRGBColor red(uint8_t(255), uint8_t(0), uint8_t(0));

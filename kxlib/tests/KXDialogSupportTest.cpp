@@ -730,7 +730,13 @@ TEST_F(KXDialogSupportTest, HidingThroughTheMarkerClassIsUndoneAndAUsersClassOfT
     list.fill_from_document(gHostCallBack);
     list.find_or_add(TXString("Unmade"), false);  // index -9876: skipped
     const int refreshes = ydhost::ClassVisibilityRefreshes(host);
+    const size_t shown = host.Log().Count("ISDK::SetClassVisibility");
+    const size_t made = host.Log().Count("ISDK::SetActiveClass");
     list.unsichtbar_machen();
+    // The document's three classes ("None" and the two above) hidden, the
+    // marker made active, through the wide interface.
+    EXPECT_EQ(host.Log().Count("ISDK::SetClassVisibility"), shown + 3);
+    EXPECT_EQ(host.Log().Count("ISDK::SetActiveClass"), made + 1);
     // A series of visibility changes is closed by one refresh.
     EXPECT_EQ(ydhost::ClassVisibilityRefreshes(host), refreshes + 1);
     EXPECT_GT(doc.ClassIndexOf(u"XXkillthisclassXX"), 0);

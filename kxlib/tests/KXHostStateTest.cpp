@@ -80,8 +80,10 @@ TEST_F(KXHostStateTest, ImportsAreBracketed) {
   int32_t count = 0;
   int32_t list = gSDK->BuildResourceList(66, 0, TXString(), count);
   ASSERT_EQ(count, 1);
+  const size_t plain = host.Log().Count("ISDK::ImportResource");
   KDObjectHandle h = kx_import_resource_from_list(list, 1, 5, TXString("Oak"));
   EXPECT_EQ(h, gSDK->GetNamedObject(TXString("Oak")));
+  EXPECT_EQ(host.Log().Count("ISDK::ImportResource"), plain + 1);
   EXPECT_EQ(settings.importBrackets, (std::vector<int16_t>{-1, 1}));
   EXPECT_TRUE(kx_begin_resource_import());
   kx_end_resource_import(false);
@@ -113,8 +115,12 @@ TEST_F(KXHostStateTest, CodeTablesAndFillKinds) {
 }
 
 TEST_F(KXHostStateTest, ClassesAndLayers) {
+  const size_t asked = host.Log().Count("ISDK::IsValidClassIndex");
   EXPECT_FALSE(kx_is_class_index_valid(-1));
+  EXPECT_EQ(host.Log().Count("ISDK::IsValidClassIndex"), asked);
   EXPECT_TRUE(kx_is_class_index_valid(1));
+  EXPECT_EQ(host.Log().Count("ISDK::IsValidClassIndex"), asked + 1);
+  EXPECT_FALSE(kx_is_class_index_valid(900));
   TXString name;
   kx_get_preset_class_name(name);
   EXPECT_EQ(Text(name), "None");

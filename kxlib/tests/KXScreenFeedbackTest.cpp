@@ -79,9 +79,11 @@ TEST_F(KXScreenFeedbackTest, TheDrawingModeIsSetOnlyWhenGivenAndAlwaysPutBack) {
 
 TEST_F(KXScreenFeedbackTest, PolygonsAreClosedOutlines) {
   const WorldPt square[4] = {P(0, 0), P(10, 0), P(10, 10), P(0, 10)};
+  const size_t drawn = host.Log().Count("ISDK::DrawFeedbackLine");
   kx_draw_feedback_polygon(gHostCallBack, square, 4);
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(host.Log().Count("ISDK::DrawFeedbackLine"), drawn + 4);
   ExpectPoint(lines[3].first, 0, 10, "last from");
   ExpectPoint(lines[3].second, 0, 0, "back to the first");
   Feedback().clear();

@@ -306,7 +306,9 @@ TEST_F(KXWorkPlanesTest, WallBreaksOfAnObjectAndTheWallStyle) {
 
   int32_t index = 5;
   KDObjectHandle style = door;
+  const size_t styles = host.Log().Count("ISDK::GetObjectStyleIndex");
   EXPECT_FALSE(kx_get_wall_style(wall, index, style));  // no style
+  EXPECT_EQ(host.Log().Count("ISDK::GetObjectStyleIndex"), styles + 1);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(style, nullptr);
   EXPECT_FALSE(kx_get_wall_style(door, index, style));  // no wall
@@ -436,7 +438,9 @@ TEST_F(KXWorkPlanesTest, SmallHostState) {
   ydhost::KxHostSettingsOf(host).ownValues[int32_t(Document::IdOf(rect))] = 7.5;
   TXString name("x");
   double value = 0;
+  const size_t styles = host.Log().Count("ISDK::GetObjectStyleIndex");
   kx_get_style_value(rect, name, value);
+  EXPECT_EQ(host.Log().Count("ISDK::GetObjectStyleIndex"), styles + 1);
   EXPECT_EQ(value, 7.5);
   EXPECT_TRUE(name.IsEmpty());
 

@@ -127,6 +127,13 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
   virtual YDError Set(const TXString& fullPath) = 0;  // 6
   virtual YDError Clear() = 0;                        // 7
   virtual YDError IsValid(bool& valid) = 0;           // 8
+  // The same test as one answer: kFilingOK when the identifier names a
+  // folder, otherwise the test's error or kFilingNotSet.
+  YDError Validate() {
+    bool valid = false;
+    const YDError error = IsValid(valid);
+    return error != kFilingOK ? error : valid ? kFilingOK : kFilingNotSet;
+  }
   virtual YDError ExistsOnDisk(bool& exists) = 0;     // 9
   virtual YDError GetFullPath(TXString& out) = 0;     // 10
   virtual YDError GetName(TXString& out) = 0;         // 11
@@ -165,6 +172,11 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   // application's tree, then in the user's (where it exists).
   virtual YDError EnumerateFolder(int32_t folderSpec, const TXString& subFolder, bool flag,
                                   IFolderContentListener* listener) = 0;  // 4
+  // The whole standard folder of a kind, by the name the module lists call
+  // the walk.
+  YDError EnumerateStandardFolder(IFolderContentListener* listener, int32_t folderSpec) {
+    return EnumerateFolder(folderSpec, TXString(), false, listener);
+  }
   // Points the identifier at the file of the name in the user's copy of the
   // standard folder, whether the file exists yet or not.
   virtual YDError SetFileInStandardFolder(int32_t folderSpec, const TXString& fileName, IFileIdentifier* inOut) {

@@ -105,7 +105,7 @@ void kx_get_style_value(KDObjectHandle object, TXString& name, double& value) {
   value = 0;
   if (!object || !gSDK) return;
   int32_t index = 0;
-  KDObjectHandle style = gSDK->GetPluginStyleIndex(object, index) ? gSDK->GetObjectByIndex(index) : nullptr;
+  KDObjectHandle style = gSDK->GetObjectStyleIndex(object, index) ? gSDK->GetObjectByIndex(index) : nullptr;
   if (style) {
     value = kx_get_object_variable_real(gHostCallBack, style, kStyleValue);
     gSDK->GetObjectName(style, name);

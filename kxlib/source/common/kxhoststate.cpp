@@ -135,7 +135,7 @@ KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t
       env.mode = mode;
       imported = gSDK->ImportResourceFromList(list, index, &kx_resource_conflict_callback, &env);
     } else {
-      imported = gSDK->ImportResourceListItem(list, index);
+      imported = gSDK->ImportResource(list, index);
     }
   }
   kx_end_resource_import(true);
@@ -255,7 +255,7 @@ bool kx_document_id_differs(const TXString& id) {
   return !current.Equal(id);
 }
 
-bool kx_is_class_index_valid(int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(), index); }
+bool kx_is_class_index_valid(int32_t index) { return index >= 0 && gSDK && gSDK->IsValidClassIndex(index); }
 
 void kx_get_preset_class_name(TXString& out) {
   out.Clear();

@@ -187,7 +187,11 @@ void kx_copy_members_offset(KDObjectHandle source, double dx, double dy, bool of
 void kx_scale_members(KDObjectHandle container, const WorldPt& centre, double scaleX, double scaleY) {
   for (KDObjectHandle m : Members(container)) {
     if (TypeOf(m) == 0) continue;
-    // Routine 158 scales an object about a centre by its two factors.
+    // Routine 158 scales an object about a centre by its two factors. The
+    // host's routine table, where the routine is defined, names it
+    // JD_Routine158 (and 305, 138 below JD_Routine305, JD_Routine138); the
+    // member services call them JD_ScaleObject, JD_CheckObject and
+    // JD_GetDataObjectTag.
     JD_Routine158(gHostCallBack, m, centre, scaleX, scaleY);
     JD_ResetObject(gHostCallBack, m);
   }
@@ -241,7 +245,7 @@ int32_t kx_count_type81_objects() {
 
 void kx_remove_aux_symbols(KDObjectHandle owner) {
   for (KDObjectHandle a : AuxObjects(owner))
-    if (TypeOf(a) == kSymbolInstance) JD_RemoveAuxObject(gHostCallBack, a, owner);
+    if (TypeOf(a) == kSymbolInstance && gSDK) gSDK->RemoveAuxObject(a, owner);
 }
 
 void kx_attach_aux_symbol(KDObjectHandle owner, KDObjectHandle definition) {
@@ -276,9 +280,7 @@ void kx_copy_aux_objects(KDObjectHandle source, KDObjectHandle target, bool clea
 
 void kx_remove_attached_data(KDObjectHandle object, int32_t tag) {
   if (!object || !gSDK) return;
-  // The host's attached data comes as a record handle, removed through the
-  // host's own removal of attached data.
-  if (KDObjectHandle data = gSDK->FindAttachedData(object, tag)) gSDK->DeleteAttachedData(data, object);
+  if (KDObjectHandle data = gSDK->FindAttachedData(object, tag)) gSDK->RemoveAuxObject(data, object);
 }
 void kx_remove_document_data(int32_t tag) {
   if (gSDK) kx_remove_attached_data(gSDK->GetDrawingHeader(), tag);
@@ -309,7 +311,7 @@ int16_t kx_rgb_to_color_index(double red, double green, double blue) {
 }
 void kx_rgb_to_color_index_of(const RGBColor& rgb, int16_t& out) {
   if (TableReady()) {
-    JD_RGBToColorIndex(gHostCallBack, rgb, &out);
+    gSDK->RGBToColorIndex(rgb, out);
     return;
   }
   out = rgb.red == 0xFFFF && rgb.green == 0xFFFF && rgb.blue == 0xFFFF ? 256 : 257;

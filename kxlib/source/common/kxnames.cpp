@@ -185,16 +185,18 @@ int32_t kx_get_invisible_class() {
   if (int32_t index = ExistingInvisibleClass()) return index;
   const int32_t active = ActiveClass();
   const int32_t index = MakeClass();
-  JD_SetActiveClass(gHostCallBack, active);
-  if (index >= 0) JD_SetClassVisibility(gHostCallBack, index, false);
+  if (!gSDK) return index;
+  gSDK->SetActiveClass(active);
+  if (index >= 0) gSDK->SetClassVisibility(index, false);
   return index;
 }
 int32_t kx_ensure_invisible_class() {
   if (int32_t index = ExistingInvisibleClass()) return index;
   const int32_t active = ActiveClass();
   const int32_t index = MakeClass();
-  if (index > 0) JD_SetClassVisibility(gHostCallBack, index, false);
-  JD_SetActiveClass(gHostCallBack, active);
+  if (!gSDK) return index;
+  if (index > 0) gSDK->SetClassVisibility(index, false);
+  gSDK->SetActiveClass(active);
   return index;
 }
 

@@ -173,6 +173,8 @@ void kx_place_error_text(const kxerror& error, const WorldPt& position, KDObject
   KDObjectHandle h = block.GetHandle();
   if (h) {
     block.AddToContainer(container);
+    // The host's routine table names these two text settings JD_Routine543
+    // and JD_Routine541 (the error text's JD_TextRoutine543/541).
     JD_Routine543(c, h, true);
     JD_Routine541(c, h, kx_mm_to_host553(c, 100.0));
     auto length = int32_t(text.GetLength());

@@ -104,6 +104,8 @@ KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatri
   if (byMatrix) {
     TransformMatrix identity;
     YDFC::Math::HostMatrixSetIdentityAll(identity);
+    // Routine 384 under the host's routine table's name (the object table's
+    // JD_CreateCustomObjectByMatrix).
     return JD_CreateCustomObjectWithMatrix(gHostCallBack, universalName, identity);
   }
   return kx_place_symbol_instance(gHostCallBack, universalName, WorldPt{0, 0}, 0.0, false);
@@ -117,7 +119,7 @@ KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix) {
 
 KDObjectHandle kx_create_pio_at_origin_by_name(const TXString& universalName, bool flag) {
   KeepSDK keep;
-  return JD_CreateCustomObject(gHostCallBack, universalName, WorldPt{0, 0}, 0.0);
+  return gSDK ? gSDK->CreateCustomObjectAtPoint(universalName, WorldPt{0, 0}, flag) : nullptr;
 }
 
 KDObjectHandle kx_create_pio_at(CallBackBlock* cb, const TXString& universalName, const WorldPt3& point,

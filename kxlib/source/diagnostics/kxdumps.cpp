@@ -116,7 +116,7 @@ void kx_describe_handle(KDObjectHandle object, TXString& out) {
   int32_t low = int32_t(uint32_t(reinterpret_cast<uintptr_t>(object)));
   kx_format_with(out, T("Handle = %0ld (hex %0lX), Type = <%s> (%d)"), low, low, typeName, int32_t(type));
   TXString extra, name;
-  if (gSDK && type == kTextType) gSDK->GetTextObjectString(object, extra);
+  if (gSDK && type == kTextType) extra = gSDK->GetTextObjectString(object);
   if (type == kPluginObjectType) kx_get_pio_name(gHostCallBack, object, extra);
   if (gSDK) gSDK->GetObjectName(object, name);
   if (!name.IsEmpty()) extra += TXString("<") + name + TXString(">");

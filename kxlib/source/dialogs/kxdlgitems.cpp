@@ -459,7 +459,7 @@ void kx_class_array::sichtbar_machen(bool visible) {
     return;
   }
   for (int i = 0; i < size(); ++i)
-    if (at(i)->index >= 0) JD_SetClassVisibility(m_cb, at(i)->index, visible);
+    if (at(i)->index >= 0 && gSDK) gSDK->SetClassVisibility(at(i)->index, visible);
   // The series of changes is closed once.
   if (gSDK) gSDK->RefreshClassVisibility();
 }
@@ -476,7 +476,7 @@ void kx_class_array::unsichtbar_machen() {
   const bool had = JD_FindClass(m_cb, m_marker_name, &found);
   m_marker_index = gSDK ? gSDK->CreateClass(m_marker_name) : -1;
   if (!had) m_marker_created = true;
-  JD_SetActiveClass(m_cb, m_marker_index);
+  if (gSDK) gSDK->SetActiveClass(m_marker_index);
   sichtbar_machen(false);
 }
 
@@ -486,7 +486,7 @@ void kx_class_array::restore_active_class() {
     JD_DeleteClass(m_cb, m_marker_name);
     m_marker_created = false;
   }
-  JD_SetActiveClass(m_cb, m_saved_active);
+  if (gSDK) gSDK->SetActiveClass(m_saved_active);
 }
 
 void kx_class_array::ruecksetzen() {
@@ -495,7 +495,7 @@ void kx_class_array::ruecksetzen() {
     return;
   }
   for (int i = 0; i < size(); ++i)
-    if (at(i)->index >= 0) JD_SetClassVisibility(m_cb, at(i)->index, at(i)->is_visible());
+    if (at(i)->index >= 0 && gSDK) gSDK->SetClassVisibility(at(i)->index, at(i)->is_visible());
   if (gSDK) gSDK->RefreshClassVisibility();
   restore_active_class();
 }

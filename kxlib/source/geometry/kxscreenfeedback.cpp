@@ -54,6 +54,11 @@ bool PlanRotated() {
   return gSDK && gSDK->GetHostVariable(kPlanRotated, &flag) && flag != 0;
 }
 
+// Routines 188, 1378, 129 and 187 go by the names and arguments of the
+// host's routine table (JD_Routine188, JD_Routine1378, JD_Routine129 with a
+// point and two values, JD_Routine187), where they are defined; the feedback
+// drawing knows them as JD_PixelsToLength, JD_TransformVector2D,
+// JD_DrawFeedbackArc (with a rectangle) and JD_DrawFeedbackOval.
 double PixelsToLength(CallBackBlock* cb, int16_t pixels) {
   double length = 0;
   JD_Routine188(cb, pixels, &length);
@@ -62,8 +67,8 @@ double PixelsToLength(CallBackBlock* cb, int16_t pixels) {
 
 void TurnVector(CallBackBlock* cb, WorldPt& v) { JD_Routine1378(cb, &v); }
 
-// A line straight through the host, as two 3D points at height 0.
-void HostLine(CallBackBlock* cb, const WorldPt& from, const WorldPt& to) {
+// A line straight through the host's feedback, as two 3D points at height 0.
+void HostLine(CallBackBlock*, const WorldPt& from, const WorldPt& to) {
   WorldPt3 a, b;
   a.x = from.x;
   a.y = from.y;
@@ -71,7 +76,7 @@ void HostLine(CallBackBlock* cb, const WorldPt& from, const WorldPt& to) {
   b.x = to.x;
   b.y = to.y;
   b.z = 0;
-  JD_DrawLine3D(cb, a, b);
+  if (gSDK) gSDK->DrawFeedbackLine(a, b);
 }
 
 // An offset in metres as document millimetres, turned with the plan when

@@ -99,7 +99,7 @@ bool kx_get_wall_style(KDObjectHandle wall, int32_t& styleIndex, KDObjectHandle&
   style = nullptr;
   if (!gSDK || !kx_is_wall_type(wall)) return false;
   int32_t index = 0;
-  if (!gSDK->GetPluginStyleIndex(wall, index)) return false;
+  if (!gSDK->GetObjectStyleIndex(wall, index)) return false;
   KDObjectHandle object = gSDK->GetObjectByIndex(index);
   if (!object) return false;
   styleIndex = index;

@@ -147,6 +147,17 @@ TEST_F(FreezerTest, LineRecordCarriesBlocksAndPointsInOrder) {
   EXPECT_EQ(b.pos, b.data.size());
 }
 
+// A textured part's mapping is read from the host once per part.
+TEST_F(FreezerTest, ATexturedPartsMappingIsAskedOfTheHost) {
+  ydhost::Object& line = Line(0, 0, 10, 0);
+  const int32_t oak = int32_t(doc().NewResource(97, u"Oak").id);
+  gSDK->SetTextureRef(ydhost::Document::HandleOf(line.id), 3, oak);
+  const size_t asked = host().Log().Count("ISDK::GetTextureMappingInfo");
+  Freeze();
+  EXPECT_EQ(host().Log().Count("ISDK::GetTextureMappingInfo"), asked + 1);
+  EXPECT_EQ(host().Log().Count("ISDK::GetTextureMapping"), 0u);
+}
+
 TEST_F(FreezerTest, SameDocumentPassesSilentlyAndCaseOfTagsDoesNotMatter) {
   Line(0, 0, 10, 0);
   Polyline({Pt(0, 0), Pt(5, 5), Pt(9, 1)});

@@ -202,7 +202,10 @@ TEST_F(FileServices, StandardFoldersLiveInTheSandbox) {
     EXPECT_EQ(name, "Catalogs") << "a negated specifier names the same folder";
 
     auto folder = Query<IFolderIdentifier>(IID_IFolderIdentifier);
+    // A fresh identifier names no folder yet.
+    EXPECT_NE(folder->Validate(), kFilingOK);
     ASSERT_EQ(folder->SetBySpecifier(5, false, TXString("Objects\\Doors")), kFilingOK);
+    EXPECT_EQ(folder->Validate(), kFilingOK);
     TXString path;
     folder->GetFullPath(path);
     EXPECT_EQ(path.GetStdString(), (AppRoot() / "Libraries/Objects/Doors/").string());
@@ -218,6 +221,12 @@ TEST_F(FileServices, StandardFoldersLiveInTheSandbox) {
     EXPECT_EQ(folders->EnumerateFolder(5, TXString("Objects"), true, &recorder), kFilingOK);
     EXPECT_EQ(recorder.seen,
               (std::vector<std::string>{"folder Doors", "file a.ydd", "file b.ydd", "file user.ydd"}));
+    // The whole standard folder, as the plain walk of it without a sub-folder.
+    Recorder whole, plain;
+    EXPECT_EQ(folders->EnumerateStandardFolder(&whole, 5), kFilingOK);
+    EXPECT_EQ(folders->EnumerateFolder(5, TXString(), false, &plain), kFilingOK);
+    EXPECT_EQ(whole.seen, plain.seen);
+    EXPECT_FALSE(whole.seen.empty());
 
     auto user = Query<IFolderIdentifier>(IID_IFolderIdentifier);
     ASSERT_EQ(folders->GetUserFolder(user.Get()), kFilingOK);

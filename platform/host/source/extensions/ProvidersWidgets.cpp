@@ -174,6 +174,31 @@ WidgetList* WidgetListOf(Host& host, int32_t codeRef) {
   return slot.get();
 }
 
+namespace {
+void InstallObjectWidgets(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::AddObjectWidget>([](int32_t type, int32_t id, int32_t kind, const TXString& text) {
+    WidgetList* list = WidgetListOf(*Host::Current(), type);
+    return list && id > 0 && kind > 0 && list->AddWidget(uint32_t(id), uint32_t(kind), text);
+  });
+  // One parameter widget per field of the kind's record, the field's number
+  // (from 1) as its id; a field whose number is taken already is left out.
+  sdk.On<YDFC::SDKOps::CompleteObjectWidgets>([](int32_t type) {
+    Host& host = *Host::Current();
+    WidgetList* list = WidgetListOf(host, type);
+    const Object* format = list ? ParametricFormat(host, type) : nullptr;
+    if (!format) return false;
+    uint32_t number = 0;
+    for (const FieldDef& field : format->format->fields) {
+      ++number;
+      if (!list->Find(number)) list->AddParamWidget(number, TXString(field.name.c_str()));
+    }
+    return true;
+  });
+}
+HostPart partObjectWidgets("object widgets", &InstallObjectWidgets);
+}  // namespace
+
 WidgetList* WidgetListForContext(Host& host, void* context) {
   // The context is compared, never followed, until it is known to be a list.
   for (auto& [codeRef, list] : Lists(host).lists)

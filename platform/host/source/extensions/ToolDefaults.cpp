@@ -96,6 +96,10 @@ void InstallToolDefaults(Host& host) {
     point.y = tool.current.y;
     return true;
   });
+  // The headless view shows the plan at scale 1 without scrolling, so its
+  // coordinates are the plan's: both conversions leave the point as it is.
+  sdk.On<ConvertCursorPoint>([](WorldPt&) {});
+  sdk.On<ConvertPoint2D>([](WorldPt&) {});
   // Objects are picked where the cursor stands.
   sdk.On<GetCursorPickPoint>([](WorldPt& point) {
     ToolState& tool = ToolState::Of(*Host::Current());

@@ -56,8 +56,10 @@ void InstallWideDiagnostics(Host& host) {
   sdk.On<GetColorRGB>([](int16_t index, RGBColor& out, bool) {
     if (auto f = Routine<R::ColorIndexToRGB>()) f(index, &out);
   });
-  sdk.On<GetTextObjectString>([](KDObjectHandle h, TXString& out) {
+  sdk.On<GetTextObjectString>([](KDObjectHandle h) {
+    TXString out;
     if (Object* t = ObjOf(h, {kTextNode}); t && t->text) SetText(out, t->text->chars);
+    return out;
   });
   sdk.On<GetObjectUuid>([](KDObjectHandle h, TXString& out) {
     if (Object* o = Obj(h)) SetText(out, UuidOf(*o));

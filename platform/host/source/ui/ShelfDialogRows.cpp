@@ -66,6 +66,23 @@ void InstallShelfDialogRows(Host& host) {
           return nullptr;
         return Extensions::Of(host).PlaceParametric(text, WorldPt3{at.x, at.y, 0}, rotation);
       });
+  // A symbol is placed as by name at the origin without a turn, a plug-in
+  // object kind made by the custom-object creation with a matrix; either
+  // then takes the whole matrix.
+  sdk.On<Op::CreateSymbolInstance_2>([&host](const TXString& name, const TransformMatrix& matrix) -> KDObjectHandle {
+    const Object* named = Doc().Find(Doc().FindNamed(Text(name)));
+    KDObjectHandle made = nullptr;
+    if (named && named->type == kSymDefNode) {
+      if (const auto* place = host.SDK().Get<Op::CreateSymbolInstance>()) made = (*place)(name, WorldPt{0, 0}, 0.0, false);
+    } else {
+      using Create = YDFC::Routines::Info::CreateCustomObjectWithMatrix;
+      auto create = reinterpret_cast<Create::Fn>(host.Routines().Find(Create::selector));
+      made = create ? create(name, matrix, true) : nullptr;
+    }
+    if (made)
+      if (const auto* placeBy = host.SDK().Get<Op::SetObjectMatrix>()) (*placeBy)(made, matrix);
+    return made;
+  });
   sdk.On<Op::SetHotSpotDragInfo>([&host](const double* info) {
     if (!info) return;
     State(host).dragInfo.assign(info, info + 6);

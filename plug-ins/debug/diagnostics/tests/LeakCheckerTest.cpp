@@ -329,7 +329,15 @@ TEST_F(LeakCheckerTest, TheBrowserFiltersAndExpandsAsTheUserAsks) {
   select();
   text("ok");
   ydhost::UIModel::Of(host).QueueScript(ydhost::UIDialogScript{"LeakBrowser", steps});
+  const size_t emptied = host.Log().Count("ISDK::DeleteAllTreeControlItems");
+  const size_t counted = host.Log().Count("ISDK::GetTreeControlItemChildCount");
+  const size_t walked = host.Log().Count("ISDK::GetTreeControlItemChild");
   EXPECT_EQ(dialog.RunDialogLayout(TXString("LeakBrowser")), 1);
+  // The tree is emptied before each filling and walked down when a block
+  // is expanded.
+  EXPECT_GT(host.Log().Count("ISDK::DeleteAllTreeControlItems"), emptied);
+  EXPECT_GT(host.Log().Count("ISDK::GetTreeControlItemChildCount"), counted);
+  EXPECT_GT(host.Log().Count("ISDK::GetTreeControlItemChild"), walked);
   const std::string k300 = "Leak: delta - Size: 300", k100 = "Leak: gamma - Size: 100", k64 = "Leak: alpha - Size: 64";
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0], (std::vector<std::string>{k300, k100, k64}));

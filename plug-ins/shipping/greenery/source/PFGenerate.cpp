@@ -125,7 +125,7 @@ kxerror pflanzen_3d_fr::place_symbol(pio_erzeugen_par& builder, pflanze_3d_fr_bu
   // and false for scratch objects; the delete routine's rule holds.
   if (footprint) gSDK->DeleteObject(footprint, false);
   if (upright) gSDK->DeleteObject(upright, false);
-  KDObjectHandle solid = path && profile ? gSDK->ExtrudeAlongPath(path, profile, false, 1.0, false, true) : nullptr;
+  KDObjectHandle solid = path && profile ? gSDK->CreateExtrudeAlongPath(path, profile, false, 1.0, false, true) : nullptr;
   if (path) gSDK->DeleteObject(path, false);
   if (profile) gSDK->DeleteObject(profile, false);
   if (solid) gSDK->AttachCustomObjectGeometry(object, solid);

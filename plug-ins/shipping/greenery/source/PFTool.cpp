@@ -134,7 +134,9 @@ class TPFGlobals_ToolSink : public YDTool_EventSink {
 
   int32_t OnGetStatus(IToolStatusProvider* provider) override { return gSDK->DefaultToolStatus(provider); }
 
-  void OnEvent107() override { fAnswer107 = RunDefaultTool(GetCurrentMessage()); }
+  void OnEvent107() override {
+    fAnswer107 = gSDK && state ? gSDK->DefaultToolEvent107(GetCurrentMessage(), &state->default_tool_data) : 0;
+  }
 
   void OnEvent100() override {}
 
@@ -202,9 +204,11 @@ class TPFGlobals_ToolSink : public YDTool_EventSink {
     if (gSDK->GetViewProjection() == 7) {
       WorldPt c{};
       gSDK->GetCursorPoint(c);
+      gSDK->ConvertCursorPoint(c);
       // Points hold y first.
-      const WorldPt corners[4] = {
+      WorldPt corners[4] = {
           {c.y - hy, c.x - hx}, {c.y - hy, c.x + hx}, {c.y + hy, c.x + hx}, {c.y + hy, c.x - hx}};
+      for (WorldPt& corner : corners) gSDK->ConvertPoint2D(corner);
       for (int i = 0; i < 4; ++i) kx_draw_feedback_line_mode3(gHostCallBack, corners[i], corners[(i + 1) % 4]);
       return;
     }
@@ -284,7 +288,7 @@ class TPFGlobals_ToolSink : public YDTool_EventSink {
   // default-tool state; the answer is the default tool's.
   int32_t RunDefaultTool(ToolMessage* message) {
     if (!gSDK || !state) return 0;
-    return gSDK->CallDefaultTool(Yardlow::Extension::kDefaultToolPoint, false, message, &state->default_tool_data);
+    return gSDK->RunDefaultTool(message, &state->default_tool_data);
   }
 
   // The tool's plant as the plant object's parameter defaults, once while
@@ -292,7 +296,7 @@ class TPFGlobals_ToolSink : public YDTool_EventSink {
   // object's parameter format.
   void WriteDefaultsOnce() {
     if (state->defaults_written && gSDK->GetNamedObject(state->object_name)) return;
-    if (!gSDK->GetParametricFormat(state->object_name)) return;
+    if (!gSDK->GetPluginObjectFormat(state->object_name)) return;
     pflanze_3d_fr_texts texts;
     state->record.get_texts(texts);
     pflanze_3d_fr_set_parameter_defaults(texts, state->object_name);

@@ -100,7 +100,9 @@ TEST_F(PluginTest, PresentSymbolIsPlacedWithItsBoxSolid) {
   Session("place \"Fronda Plant KX\" 3000 1000 as p");
   KDObjectHandle o = Labelled("p");
   SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx");
+  const size_t swept = host->Log().Count("ISDK::CreateExtrudeAlongPath");
   RecalculateAsHost(o);
+  EXPECT_EQ(host->Log().Count("ISDK::CreateExtrudeAlongPath"), swept + 1);
   const auto symbols = Members(o, ydhost::kSymbolNode);
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_DOUBLE_EQ(symbols[0]->location.x, 0);
@@ -362,7 +364,14 @@ TEST_F(PluginTest, ToolPreviewIsThePlantsFootprintAboutTheCursor) {
   Session("tool KXFrondaPlant");
   // Catalogue only: the mode bar offers Rose 1 m and Rose 2 m.
   Session("tool-mode 0 2");
+  const size_t cursors = host->Log().Count("ISDK::ConvertCursorPoint");
+  const size_t corners = host->Log().Count("ISDK::ConvertPoint2D");
   Session("tool-move 1000 1000");
+  // Each drawing passes the cursor point and the four corners through the
+  // view's conversions.
+  EXPECT_GE(host->Log().Count("ISDK::ConvertCursorPoint"), cursors + 1);
+  EXPECT_EQ(host->Log().Count("ISDK::ConvertPoint2D") - corners,
+            4 * (host->Log().Count("ISDK::ConvertCursorPoint") - cursors));
   sessionOutput.clear();
   Session("tool-dump");
   Session("tool-end");
@@ -435,6 +444,10 @@ TEST_F(PluginTest, ToolHandsTheDefaultPointToolOnlyItsStartSetupAndSetDown) {
   };
   EXPECT_EQ(logged("point tool start record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
   EXPECT_EQ(logged("point tool set-up record 0 -1 -1 -1 -1 1 -1 -1 -1 -1 -1"), 1u);
+  // Both through the host's default-tool hand-over, none through the
+  // built-in tools' general entry.
+  EXPECT_EQ(host->Log().Count("ISDK::RunDefaultTool"), 2u);
+  EXPECT_EQ(host->Log().Count("ISDK::CallDefaultTool"), 0u);
   // The point tool runs with the tool's own record, not the host's mode bar.
   EXPECT_TRUE(tool.builtIn[0].ownModeBar);
   Session("tool-mode 0 2");
@@ -471,6 +484,7 @@ TEST_F(PluginTest, ToolWritesNoDefaultsWhereTheDocumentHasNoPlantFormat) {
   LoadPlugin();
   ASSERT_EQ(gSDK->GetNamedObject(TXString("Fronda Plant KX")), nullptr);
   Session("tool KXFrondaPlant");
+  EXPECT_GE(host->Log().Count("ISDK::GetPluginObjectFormat"), 1u);
   Session("tool-end");
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Fronda Plant KX")), nullptr);
 }

@@ -50,6 +50,12 @@ class CabinetCreatorsTest : public ShelvingTest {
       if (m == h) return true;
     return false;
   }
+  // How many objects the host created through the wide interface slot.
+  size_t CreationsBySlot(int32_t slot) {
+    size_t n = 0;
+    for (const auto& r : host().Log().Records()) n += r.channel == "isdk" && r.selector == slot;
+    return n;
+  }
   static YDPoint3D At(KDObjectHandle cabinet, double x, double y, double z) {
     return RJObjectWithMatrix(cabinet).GetMatrix().TransformPoint(YDPoint3D(x, y, z));
   }
@@ -65,8 +71,11 @@ void ExpectNear(const YDPoint3D& p, double x, double y, double z) {
 TEST_F(CabinetCreatorsTest, ATurnedRectangleBecomesACabinetCoveringIt) {
   for (double angle : {0.0, 30.0, 60.0}) {
     KDObjectHandle source = Drawn(Turned(1000, 200, 600, 400, angle));
+    const size_t byMatrix = CreationsBySlot(291);
     std::vector<KDObjectHandle> made = ConvertToCabinets(false, {source});
     ASSERT_EQ(made.size(), 1u) << angle;
+    // Made by name with a matrix, right after the kind is prepared.
+    EXPECT_EQ(CreationsBySlot(291), byMatrix + 1) << angle;
     CabinetPluginObject cabinet(made[0]);
     EXPECT_NEAR(cabinet.GetWidth(), 600, 1e-6) << angle;
     EXPECT_NEAR(cabinet.GetDepth(), 400, 1e-6) << angle;

@@ -86,6 +86,9 @@ TEST_F(DialogControlsTest, PictureControlsTakeTheSizeOfTheirImage) {
   }
   EXPECT_EQ(host().Log().Count("ISDK::SetControlImage"), 1u);
   EXPECT_EQ(host().Log().Count("ISDK::SetControlSize"), 3u);
+  // Both image creations go through the host's image control.
+  EXPECT_EQ(host().Log().Count("ISDK::CreateImageControl"), 2u);
+  EXPECT_EQ(host().Log().Count("ISDK::CreatePictureControlFromImage"), 0u);
 }
 
 // Both picture classes stand on the plain control: their create operations

@@ -96,7 +96,7 @@ class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
     if (!found) Alert(13004, 3, 4);
   }
   static void Locus(const WorldPt3& p) {
-    if (KDObjectHandle l = JD_CreateLocus3D(gHostCallBack, p)) JD_RecordNewObjectForUndo(gHostCallBack, l);
+    if (KDObjectHandle l = gSDK->CreateLocus3D(p)) JD_RecordNewObjectForUndo(gHostCallBack, l);
   }
 };
 

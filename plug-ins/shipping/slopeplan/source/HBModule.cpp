@@ -599,17 +599,10 @@ class THBRegenSink : public YDParametric_EventSink {
       if (props) props->Release();
       return -2;
     }
-    if (props) {
-      TXString text;
-      kx_get_string_ids(gHostCallBack, text, kHBUndoStrings, 1);
-      CWidgetsEditProvider widgets(props, type, 0);
-      widgets.AddWidget(kSettingsButton, 12, text).SetFlag1(true).SetFlag2(true);
-      // The parameters' own widgets follow the button, numbered as the
-      // parameter table; this host has no call that completes them.
-      const ParamEntryByName* table = grade_parameter_table();
-      for (uint32_t k = 1; k <= kParameterWidgets && !table[k - 1].universalName.IsEmpty(); ++k)
-        widgets.AddParamWidget(k, table[k - 1].universalName).SetFlag1(true).SetFlag2(true);
-    }
+    TXString text;
+    kx_get_string_ids(gHostCallBack, text, kHBUndoStrings, 1);
+    gSDK->AddObjectWidget(type, int32_t(kSettingsButton), 12, text);
+    if (gSDK->GetNamedObject(TXString(kHBObjectName))) gSDK->CompleteObjectWidgets(type);
     gSDK->SetObjectTypeProperty(type, 7, true);
     if (props) props->Release();
     return 0;

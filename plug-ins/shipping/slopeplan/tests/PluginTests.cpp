@@ -595,7 +595,9 @@ TEST_F(PluginTest, HeightPointsBecomeLoci) {
   r.set(1, false);  // only the end point is drawn
   ASSERT_TRUE(r.in_objekt_schreiben(a, false).is_ok());
   Session("select a");
+  const size_t made = host->Log().Count("ISDK::CreateLocus3D");
   Session("menu KX3DPolysTo3DLoci");
+  EXPECT_EQ(host->Log().Count("ISDK::CreateLocus3D"), made + 1);
   int loci = 0;
   for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
     if (const ydhost::Object* o = host->Doc().Find(id); o && o->type == ydhost::kLocus3DNode && OnLayer(*o)) {
@@ -2056,6 +2058,9 @@ TEST_F(PluginTest, ObjectInfoShowsTheSettingsButtonAndTheParametersTheRecordUses
     if (c.flags) r.set(c.flags, true);
     ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
     const std::string info = Run("object-info g");
+    // The type's widgets were set up once, through the host's own calls.
+    EXPECT_EQ(host->Log().Count("ISDK::AddObjectWidget"), 1u);
+    EXPECT_EQ(host->Log().Count("ISDK::CompleteObjectWidgets"), 1u);
     const std::string button = WidgetLine(info, 3777);
     EXPECT_NE(button.find("kind 12 \"Grade Settings\""), std::string::npos) << info;
     EXPECT_TRUE(Shown(button));

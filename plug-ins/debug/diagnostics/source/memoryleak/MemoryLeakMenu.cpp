@@ -109,7 +109,7 @@ void CMemoryLeaksVisDlg::FillTree(const Results& results) {
   fExpanded.clear();
   if (!gSDK) return;
   const int32_t dialog = GetDialogID();
-  gSDK->RemoveAllTreeControlItems(dialog, kLeakTree);
+  gSDK->DeleteAllTreeControlItems(dialog, kLeakTree);
   for (auto it = results.rbegin(); it != results.rend(); ++it) {
     TXStringArray split;
     ::SplitLines(it->second, split);
@@ -159,9 +159,9 @@ void CMemoryLeaksVisDlg::OnSearch(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
 
 void CMemoryLeaksVisDlg::ExpandBelow(int32_t item) {
   const int32_t dialog = GetDialogID();
-  const int32_t count = gSDK->GetTreeControlChildCount(dialog, kLeakTree, item);
+  const int32_t count = gSDK->GetTreeControlItemChildCount(dialog, kLeakTree, item);
   for (int32_t i = 0; i < count; ++i) {
-    int32_t child = gSDK->GetTreeControlChild(dialog, kLeakTree, item, i);
+    int32_t child = gSDK->GetTreeControlItemChild(dialog, kLeakTree, item, i);
     if (child < 0) continue;
     gSDK->ExpandTreeControlItem(dialog, kLeakTree, child, true);
     ExpandBelow(child);

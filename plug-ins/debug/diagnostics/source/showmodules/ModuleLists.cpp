@@ -448,7 +448,7 @@ void ExportModuleLists(CShowModulesDlg& dialog, bool interactive) {
     std::optional<CYSPluginEnumerator> listener;
     if (reader && folders) {
       listener.emplace(file.Get(), kind, reader.Get());
-      folders->EnumerateFolder(kPluginsFolder, TXString(), false, &*listener);
+      folders->EnumerateStandardFolder(&*listener, kPluginsFolder);
     }
     file->Close();
     listener.reset();

@@ -343,7 +343,7 @@ void ExportToolImages() {
         QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
     if (reader && scriptFile && scriptRaw && folders) {
       CYSImageEnumerator listener(folder.Get(), reader.Get(), scriptFile.Get(), scriptRaw.Get());
-      folders->EnumerateFolder(kPluginsFolder, TXString(), false, &listener);
+      folders->EnumerateStandardFolder(&listener, kPluginsFolder);
     }
   }
   if (gSDK) gSDK->ShowAlert(TXString("Done"), TXString(), false, TXString(), TXString(), TXString());

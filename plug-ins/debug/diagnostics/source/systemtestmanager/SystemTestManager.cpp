@@ -109,8 +109,7 @@ void CSystemTestsDlg::OnBeforeInitContent() {
     TXString value;
     if (GetSavedSettingValue(name, value)) entry.selected = value == "On";
   }
-  bool valid = false;
-  if (!fTestFilesFolder || fTestFilesFolder->IsValid(valid) != 0 || !valid) {
+  if (!fTestFilesFolder || fTestFilesFolder->Validate() != 0) {
     fTestFilesPath = GetSavedSettingValue(TXString(kPathSetting), TXString());
     if (fTestFilesFolder && !fTestFilesPath.IsEmpty()) fTestFilesFolder->Set(fTestFilesPath);
   } else {

@@ -165,10 +165,9 @@ std::vector<KDObjectHandle> ConvertToCabinets(bool rightAngle, const std::vector
     std::unique_ptr<PrivateCabinetCreator> creator = MakeCreator(rightAngle, source);
     if (!creator) continue;
     gSDK->GetParametricTypeFormat(name, false);
-    KDObjectHandle cabinet = YDFC::YDObjects::YDParametricObj(name, YDPoint2D(0, 0), 0).GetHandle();
+    KDObjectHandle cabinet = gSDK->CreateSymbolInstance(name, TransformMatrix());
     if (!cabinet) continue;
     YDFC::YDObjects::YDObject(cabinet).AddToContainer(gSDK->GetActiveLayer());
-    RJObjectWithMatrix(cabinet).SetMatrix(RJTransformMatrix());
     creator->BuildInto(cabinet);
     YDFC::YDObjects::YDObject::ResetObject(cabinet);
     gSDK->RecordNewObjectForUndo(cabinet);

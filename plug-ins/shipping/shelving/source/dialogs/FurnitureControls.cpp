@@ -54,7 +54,7 @@ bool CreatePictureFromSize(YDControl& control, YDDialog* dialog, int32_t a, int3
 
 bool CreatePictureFromImage(YDControl& control, YDDialog* dialog, const TXString& image) {
   if (gSDK)
-    gSDK->CreatePictureControlFromImage(dialog ? dialog->GetControlID() : 0, control.GetControlID(), 0, 0, image);
+    gSDK->CreateImageControl(dialog ? dialog->GetControlID() : 0, control.GetControlID(), 0, 0, image);
   return control.SetParentDialog(dialog);
 }
 

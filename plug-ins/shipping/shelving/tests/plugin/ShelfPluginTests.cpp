@@ -220,6 +220,9 @@ TEST_F(ShelfPluginTest, TheToolPlacesShelvesAndPreparesTheDefinitionOnlyOnce) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(host->Log().Count("shelving", "ISDK::PrepareObjectKind"), 1u);
   EXPECT_EQ(host->Log().Count("shelving", "ISDK::BeginUndoEvent"), 1u);
+  // The preparation is the host's operation 334.
+  for (const auto& r : host->Log().Records())
+    if (r.name == "ISDK::PrepareObjectKind") EXPECT_EQ(r.selector, 334);
   KDObjectHandle second = PlaceWithTool("s2", 2000);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(host->Log().Count("shelving", "ISDK::PrepareObjectKind"), 1u);

@@ -433,7 +433,7 @@ class CPrimitive {
  private:
   void ReadMapping(int16_t part, STextureMapping& m) {
     uint8_t raw[kMappingBytes] = {};
-    if (!gSDK || !gSDK->GetTextureMapping(fHandle, part, raw)) return;
+    if (!gSDK || !gSDK->GetTextureMappingInfo(fHandle, part, raw)) return;
     std::memcpy(m.fOriginOrient, raw, sizeof m.fOriginOrient);
     m.fInitialized = raw[96];
     std::memcpy(&m.fParamSpaceKind, raw + 100, 4);
