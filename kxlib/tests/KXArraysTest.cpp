@@ -123,6 +123,18 @@ TEST_F(KXArraysTest, NamedEntries) {
   u.add_name("Door");
   EXPECT_EQ(u.find_ignoring_txt("Door.TXT"), 0);
   EXPECT_EQ(u.find_ignoring_txt("Door.Txt"), -1);
+
+  // Assigning replaces the entries; an array assigned from itself keeps its
+  // own.
+  t.assign_from(&u);
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"Door"}));
+  u.add_name("Window");
+  u.assign_from(&u);
+  EXPECT_EQ(Names(u), (std::vector<std::string>{"Door", "Window"}));
+  u.assign_from_base(&u);
+  EXPECT_EQ(Names(u), (std::vector<std::string>{"Door", "Window"}));
+  u.assign_from_base(nullptr);
+  EXPECT_EQ(Names(u), (std::vector<std::string>{"Door", "Window"}));
 }
 
 TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
@@ -142,9 +154,10 @@ TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
   // A list derived from the named-entry list gives its own entry names, and
   // the list's key text (and so its name index) follows them.
   struct Prefixed : kx_ps_array {
-    TXString& entry_name(int i, TXString& n) override {
+    using kx_ps_array::get_name;
+    TXString& get_name(int i, TXString& n, kx_ps_entry_slot) override {
       TXString p("K ");
-      p += kx_ps_array::entry_name(i, n);
+      p += kx_ps_array::get_name(i, n, kx_ps_entry);
       return n = p;
     }
   } prefixed;

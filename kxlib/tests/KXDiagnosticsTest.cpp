@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,11 @@ TEST_F(KXDiagnosticsTest, DocumentColourTable) {
   EXPECT_TRUE(name.IsEmpty());
   kx_dump_document_colors(true);
   kx_dump_document_colors(false);
+  TXString title;
+  kx_document_colors_title(true, title);
+  EXPECT_EQ(Utf8(title), "Farben des Dokuments (nur User-Farben)");
+  kx_document_colors_title(false, title);
+  EXPECT_EQ(Utf8(title), "Farben des Dokuments (auch Farben, die nicht im Farbenmenu erscheinen)");
 }
 
 TEST_F(KXDiagnosticsTest, HandleDescriptionCutsTheExtraTextAt30) {
@@ -365,6 +371,29 @@ TEST_F(KXDiagnosticsTest, SmallRoutinesAndStyleLines) {
   kx_delete_string_array(array);
   EXPECT_EQ(array, nullptr);
   EXPECT_EQ(kx_debug_query12(), 12);
+
+  // Each release routine releases once and clears the holder.
+  struct Counted : IYDUnknown {
+    uint32_t count = 1;
+    uint32_t AddRef() override { return ++count; }
+    uint32_t Release() override { return --count; }
+  } counted;
+  for (auto release : {&kx_release_holder_1, &kx_release_holder_2, &kx_release_holder_3}) {
+    counted.count = 2;
+    IYDUnknown* holder = &counted;
+    release(holder);
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_EQ(counted.count, 1u);
+    release(holder);  // an empty holder stays empty
+    EXPECT_EQ(counted.count, 1u);
+  }
+  // The further trace entry points are there and do nothing.
+#define KX_TRACE_POINT_ADDRESS(n) &kx_trace_point_##n,
+  void (*const points[])() = {KX_EMPTY_TRACE_POINTS(KX_TRACE_POINT_ADDRESS)};
+#undef KX_TRACE_POINT_ADDRESS
+  EXPECT_EQ(std::size(points), 117u);
+  for (auto point : points) point();
+
   TXString line;
   kx_style_param_line(nullptr, TXString("Width"), line);
   EXPECT_EQ(Utf8(line), "Width" + std::string(55, ' ') + " --- Key doesn't exist --- ");

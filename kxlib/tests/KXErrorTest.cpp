@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "KXTest.h"
+#include "TXStringArray.h"
 #include "Win32Text.h"
 #include "kx/kxerror.h"
 #include "kx/kxfileid.h"
@@ -12,6 +13,9 @@
 #include "kx/kxsettingsformat.h"
 #include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
+
+// The library's module-wide pool of parameter texts.
+extern TXStringArray kx_string_pool;
 
 namespace kxtest {
 namespace {
@@ -53,6 +57,15 @@ TEST_F(KXErrorTest, ParametersStayWhenTheCodeChangesAndStopAtTwelve) {
   EXPECT_EQ(Utf8(last), "8");
   e.params().get_string(12, last);
   EXPECT_TRUE(last.IsEmpty());
+
+  // Parameter texts live once in the module's pool, found by their exact
+  // text.
+  const int32_t at = kx_string_pool_add(TXString("pooled text"));
+  ASSERT_GE(at, 0);
+  ASSERT_LT(size_t(at), kx_string_pool.GetSize());
+  EXPECT_EQ(Utf8(kx_string_pool.GetAt(size_t(at))), "pooled text");
+  EXPECT_EQ(kx_string_pool_add(TXString("pooled text")), at);
+  EXPECT_EQ(kx_string_pool_add(TXString()), -1);
 }
 
 TEST_F(KXErrorTest, StandardSetters) {

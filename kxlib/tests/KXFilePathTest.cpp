@@ -2,12 +2,17 @@
 // folders by location code.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "KXTest.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxpreffiles.h"
 
 namespace kxtest {
 namespace {
+
+using namespace Yardlow::Filing;
 
 class KXFilePathTest : public KXTest {};
 
@@ -82,6 +87,112 @@ TEST_F(KXFilePathTest, PathAndSubfoldersEndInOneBackslash) {
   EXPECT_EQ(Describe(unchanged.get_from_path_and_subfolders(nullptr, "", "", "", "")),
             std::string(kKXFileErrors) + "|55|kx_file_path::get_from_path_and_subfolders|p|0");
   EXPECT_EQ(Text(unchanged), "kept");
+}
+
+// A file or folder identifier handed to a path routine, noting its own
+// count whenever the routine sets it or reads its path: a routine that holds
+// a reference of its own is seen at more than the caller's one.
+struct CountedId {
+  int32_t count = 1;
+  std::vector<int32_t> seen;
+  uint32_t Up() { return uint32_t(++count); }
+  uint32_t Down() { return uint32_t(--count); }
+  YDError Seen(YDError answer) {
+    seen.push_back(count);
+    return answer;
+  }
+};
+
+class CountedFile final : public IFileIdentifier, public CountedId {
+ public:
+  uint32_t AddRef() override { return Up(); }
+  uint32_t Release() override { return Down(); }
+  YDError SetInFolder(IFolderIdentifier*, const TXString&) override { return kFilingUnavailable; }
+  YDError SetInStandardFolder(int32_t, bool, const TXString&) override { return kFilingUnavailable; }
+  YDError SetFullPath(const TXString& path) override {
+    fPath = path;
+    return Seen(kFilingOK);
+  }
+  YDError Clear() override { return kFilingUnavailable; }
+  YDError IsValid(bool&) override { return kFilingUnavailable; }
+  YDError ExistsOnDisk(bool&) override { return kFilingUnavailable; }
+  YDError GetFileFullPath(TXString& out) override {
+    out = fPath;
+    return Seen(kFilingOK);
+  }
+  YDError GetFileName(TXString&) override { return kFilingUnavailable; }
+  YDError GetFileExtension(TXString&) override { return kFilingUnavailable; }
+  YDError SetFileName(const TXString&) override { return kFilingUnavailable; }
+  YDError SetFileExtension(const TXString&) override { return kFilingUnavailable; }
+  YDError GetFileNameWithoutExtension(TXString&) override { return kFilingUnavailable; }
+  YDError GetFolder(IFolderIdentifier**) override { return kFilingUnavailable; }
+  YDError GetAttributes(SFileAttributes&) override { return kFilingUnavailable; }
+  YDError SetAttributes(const SFileAttributes&) override { return kFilingUnavailable; }
+  YDError DeleteOnDisk() override { return kFilingUnavailable; }
+  YDError RenameOnDisk(const TXString&) override { return kFilingUnavailable; }
+  YDError DuplicateOnDisk(IFileIdentifier*, bool) override { return kFilingUnavailable; }
+  YDError OpenInDefaultApplication() override { return kFilingUnavailable; }
+
+ private:
+  TXString fPath;
+};
+
+class CountedFolder final : public IFolderIdentifier, public CountedId {
+ public:
+  uint32_t AddRef() override { return Up(); }
+  uint32_t Release() override { return Down(); }
+  YDError Clear() override { return kFilingUnavailable; }
+  YDError IsValid(bool&) override { return kFilingUnavailable; }
+  YDError SetBySpecifier(int32_t, bool, const TXString&) override { return kFilingUnavailable; }
+  YDError Set(const TXString& path) override {
+    fPath = path;
+    return Seen(kFilingOK);
+  }
+  YDError SetFromParent(IFolderIdentifier*, const TXString&) override { return kFilingUnavailable; }
+  YDError ExistsOnDisk(bool&) override { return kFilingUnavailable; }
+  YDError GetFullPath(TXString& out) override {
+    out = fPath;
+    return Seen(kFilingOK);
+  }
+  YDError GetName(TXString&) override { return kFilingUnavailable; }
+  YDError GetParentFolder(IFolderIdentifier**) override { return kFilingUnavailable; }
+  YDError EnumerateContents(IFolderContentListener*, bool) override { return kFilingUnavailable; }
+  YDError GetAttributes(SFileAttributes&) override { return kFilingUnavailable; }
+  YDError CreateOnDisk() override { return kFilingUnavailable; }
+  YDError DeleteOnDisk() override { return kFilingUnavailable; }
+  YDError Refresh() override { return kFilingUnavailable; }
+  YDError DuplicateOnDisk(IFolderIdentifier*, bool, bool) override { return kFilingUnavailable; }
+
+ private:
+  TXString fPath;
+};
+
+TEST_F(KXFilePathTest, IdentifiersGivenToARoutineAreHeldByAReferenceOfItsOwn) {
+  CountedFile file;
+  CountedFolder folder;
+  kx_file_path path;
+  path.set_text("c:\\a\\b.txt");
+  kx_file_path read;
+  struct Row {
+    const char* routine;
+    CountedId* given;
+    std::function<kxerror()> call;
+  };
+  const Row rows[] = {
+      {"get_yd_file_identifier", &file, [&] { return path.get_yd_file_identifier(gHostCallBack, &file); }},
+      {"get_from_file", &file, [&] { return read.get_from_file(&file); }},
+      {"get_yd_folder_identifier", &folder, [&] { return path.get_yd_folder_identifier(gHostCallBack, &folder); }},
+      {"get_from_yd_folder_identifier", &folder, [&] { return read.get_from_yd_folder_identifier(&folder); }},
+  };
+  for (const Row& row : rows) {
+    row.given->seen.clear();
+    kxerror error = row.call();
+    EXPECT_TRUE(error.is_ok()) << row.routine << ": " << Describe(error);
+    ASSERT_EQ(row.given->seen.size(), 1u) << row.routine;
+    EXPECT_EQ(row.given->seen[0], 2) << row.routine << " borrowed the caller's reference";
+    EXPECT_EQ(row.given->count, 1) << row.routine << " gave back the reference it took";
+  }
+  EXPECT_EQ(Text(read), "c:\\a\\b.txt");
 }
 
 TEST_F(KXFilePathTest, StandardAndPreferenceFoldersByLocation) {

@@ -98,6 +98,8 @@ TEST_F(KXFilesTest, MissingFilesAndOpenErrors) {
   kx_file_path missing = In("none.txt");
   EXPECT_FALSE(missing.exists(gHostCallBack));
   EXPECT_FALSE(kx_file_path().exists(gHostCallBack));
+  fs::create_directories(dir / "folder");  // the host opens no folder as a file
+  EXPECT_FALSE(In("folder").exists(gHostCallBack));
   EXPECT_EQ(Describe(missing.open_read(&f)), std::string(kKXFileErrors) + "|73|" + Utf8(missing.text()));
   EXPECT_EQ(Describe(missing.open_read(nullptr)), std::string(kKXFileErrors) + "|55|kx_file_path::open_read|f|NULL");
 }

@@ -113,6 +113,11 @@ TEST_F(KXPrefFilesTest, SettingsLocationsSearchAndWriteTheirPaths) {
   EXPECT_EQ(Read(file), "\xEF\xBB\xBFwritten\r\n");
   ASSERT_TRUE(kx_open_settings_file_read(&where, &f).is_ok());
   EXPECT_EQ(FirstLine(f), "written");
+  f.close();
+  // The same place given by its keys.
+  kx_settings_location byKeys(7, TXString("prefs.txt"), TXString("1"), TXString("2"), TXString(), TXString("inner"));
+  ASSERT_TRUE(kx_open_settings_file_read(&byKeys, &f).is_ok());
+  EXPECT_EQ(FirstLine(f), "written");
 }
 
 TEST_F(KXPrefFilesTest, StoresResolveTheirLocationAndWriteTheCurrentForm) {
@@ -174,6 +179,17 @@ TEST_F(KXPrefFilesTest, StoresResolveTheirLocationAndWriteTheCurrentForm) {
 
   EXPECT_TRUE(rail.rename("..\\Escape").failed());
   EXPECT_TRUE(fs::exists(Pref(0) / "Rail" / "Rail.txt"));
+
+  // Renamed to a name with ".txt", as stores are named, it is found again
+  // under that name.
+  f.close();
+  ASSERT_TRUE(rail.rename("Gate.txt").is_ok());
+  EXPECT_EQ(Read(Pref(0) / "Gate" / "Gate.ydx"), "edited");
+  kx_settings_store gate;
+  gate.set_in_kx_pref_folder(-1, "Gate.txt");
+  ASSERT_TRUE(gate.open_read(0, -1, true, &f).is_ok());
+  EXPECT_EQ(FirstLine(f), "second");
+  EXPECT_TRUE(gate.folder_found());
 }
 
 }  // namespace

@@ -435,6 +435,14 @@ TEST_F(KXFileCallsTest, WritingIntoAFolderChainThatDoesNotExistYet) {
   EXPECT_EQ(Read(Standard(7, true) / "a" / "c" / "f.txt"), "\xEF\xBB\xBFx\r\n");
   EXPECT_TRUE(kx_create_folder_chain(gHostCallBack, 0, -1, 7, "", "z", "", "").is_ok());
   EXPECT_FALSE(fs::exists(Standard(7, true) / "z"));
+  // The user folders: the first one is made also without a name (the
+  // standard folder itself), the others only by name.
+  const fs::path users = Standard(14, true);
+  fs::remove_all(users);
+  EXPECT_TRUE(kx_create_user_folders(gHostCallBack, "", "", "", "", "", "").is_ok());
+  EXPECT_TRUE(fs::is_directory(users));
+  EXPECT_TRUE(kx_create_user_folders(gHostCallBack, "", "u", "", "v", "", "").is_ok());
+  EXPECT_TRUE(fs::is_directory(users / "u" / "v"));
   EXPECT_EQ(Describe(kx_close_file(nullptr)), std::string(kKXFileErrors) + "|55|kx_close_file|fid|NULL");
 }
 

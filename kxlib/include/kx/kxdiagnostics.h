@@ -76,6 +76,8 @@ void kx_dump_color_entry(CallBackBlock* cb, int16_t index, const TXString& label
                          TXString& out);
 // The document's colours to the colour list's dump.
 void kx_dump_document_colors(bool userColorsOnly);
+// The title of that dump: "Farben des Dokuments" and which colours it holds.
+void kx_document_colors_title(bool userColorsOnly, TXString& out);
 // "Handle = ..., Type = <...> (...)" with the object's text or plug-in name,
 // its name (together at most 30 characters) and its UUID.
 void kx_describe_handle(KDObjectHandle object, TXString& out);
@@ -122,14 +124,26 @@ struct kx_trace_buffer {
 // Text zeroed, capacity 20, the rest 0.
 void kx_trace_buffer_init(kx_trace_buffer& buffer);
 void kx_delete_string_array(TXStringArray*& array);
-// Releases the counted interface of a holder and clears the holder.
-template <class T>
-void kx_release_holder(T*& holder) {
-  if (holder) holder->Release();
-  holder = nullptr;
-}
+// Each releases the counted interface a holder points to, when there is one,
+// and clears the holder.
+void kx_release_holder_1(IYDUnknown*& holder);
+void kx_release_holder_2(IYDUnknown*& holder);
+void kx_release_holder_3(IYDUnknown*& holder);
 int32_t kx_debug_query12();
 bool kx_debug_query_false();
 // The parameter name padded to 60 characters, then "ByStyle   " or
 // "ByInstance   ", or " --- Key doesn't exist --- ".
 void kx_style_param_line(const YDFC::Tools::YDStyleSupport* style, const TXString& name, TXString& out);
+
+// Further trace entry points, kx_trace_point_1 to kx_trace_point_117: like
+// the other hooks, they do nothing.
+#define KX_EMPTY_TRACE_POINTS(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) \
+  X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) \
+  X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48) X(49) X(50) X(51) X(52) X(53) \
+  X(54) X(55) X(56) X(57) X(58) X(59) X(60) X(61) X(62) X(63) X(64) X(65) X(66) X(67) X(68) X(69) X(70) X(71) X(72) \
+  X(73) X(74) X(75) X(76) X(77) X(78) X(79) X(80) X(81) X(82) X(83) X(84) X(85) X(86) X(87) X(88) X(89) X(90) X(91) \
+  X(92) X(93) X(94) X(95) X(96) X(97) X(98) X(99) X(100) X(101) X(102) X(103) X(104) X(105) X(106) X(107) X(108) \
+  X(109) X(110) X(111) X(112) X(113) X(114) X(115) X(116) X(117)
+#define KX_DECLARE_TRACE_POINT(n) void kx_trace_point_##n();
+KX_EMPTY_TRACE_POINTS(KX_DECLARE_TRACE_POINT)
+#undef KX_DECLARE_TRACE_POINT

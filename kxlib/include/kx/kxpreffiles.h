@@ -28,6 +28,10 @@ class kx_settings_location {
                        int32_t subfolderNumber, const TXString& subfolderName, const TXString& secondSubfolder) {
     set(standardFolder, fileName, folderNumber, subfolderNumber, subfolderName, secondSubfolder);
   }
+  kx_settings_location(int32_t standardFolder, const TXString& fileName, const TXString& folderKey,
+                       const TXString& subfolderKey, const TXString& subfolderName, const TXString& secondSubfolder) {
+    set_texts(standardFolder, fileName, folderKey, subfolderKey, subfolderName, secondSubfolder);
+  }
   void set(int32_t standardFolder, const TXString& fileName, int32_t folderNumber, int32_t subfolderNumber,
            const TXString& subfolderName, const TXString& secondSubfolder);
   void set_texts(int32_t standardFolder, const TXString& fileName, const TXString& folderKey,

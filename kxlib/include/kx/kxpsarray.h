@@ -42,6 +42,11 @@ struct kx_ps {
   bool is_file() const { return m_kind == 3; }
 };
 
+// Picks the name operation kx_ps_array adds after the template's eighteen,
+// which has the key-text slot's name and arguments.
+struct kx_ps_entry_slot {};
+inline constexpr kx_ps_entry_slot kx_ps_entry{};
+
 class kx_ps_array : public kxarray<kx_ps> {
  public:
   static constexpr int16_t kPlainName = 0;
@@ -52,10 +57,10 @@ class kx_ps_array : public kxarray<kx_ps> {
 
   void spare1() override {}
   int compare(const kx_ps* a, const kx_ps* b) override;
-  // The list's key text of an entry: its name, through entry_name.
+  // The list's key text of an entry: its name, through the added get_name.
   TXString& get_name(int index, TXString& name) override;
   // The entry's name; the empty text for an index outside the list.
-  virtual TXString& entry_name(int index, TXString& name);
+  virtual TXString& get_name(int index, TXString& name, kx_ps_entry_slot);
   // An index past the end grows the list with new entries up to it.
   virtual bool set_name(int index, const TXString& name);
   virtual void insert_with_name(int index, const TXString& name);

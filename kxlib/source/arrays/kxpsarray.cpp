@@ -16,9 +16,9 @@ int kx_ps_array::compare(const kx_ps* a, const kx_ps* b) {
   return kx_compare_strings(a->m_name, b->m_name, true);
 }
 
-TXString& kx_ps_array::get_name(int index, TXString& name) { return entry_name(index, name); }
+TXString& kx_ps_array::get_name(int index, TXString& name) { return get_name(index, name, kx_ps_entry); }
 
-TXString& kx_ps_array::entry_name(int index, TXString& name) {
+TXString& kx_ps_array::get_name(int index, TXString& name, kx_ps_entry_slot) {
   const kx_ps* entry = item_at(index);
   if (entry)
     name = entry->m_name;
@@ -107,12 +107,16 @@ void kx_ps_array::append_from(const kxarray<kx_ps>* other) {
 }
 
 void kx_ps_array::assign_from(const kx_ps_array* other) {
+  // Removing the entries first would empty an array assigned from itself:
+  // it keeps what it holds instead.
   if (other == this) return;
   clear();
   append_from(other);
 }
 
 void kx_ps_array::assign_from_base(const kxarray<kx_ps>* other) {
+  // Nothing from no array; an array assigned from itself keeps its entries,
+  // as in assign_from.
   if (!other || other == this) return;
   clear();
   append_from(other);

@@ -106,9 +106,10 @@ void kx_color_array::copy_from(const kx_color_array& source) {
   for (int i = 0; i < source.size(); ++i) add_item(source.item_at(i));
 }
 
-// This and kx_get_table_color_name keep the names the colour routines' own
-// description gives them; the KX diagnostics' list of what they need calls
-// them kx_document_color_array and kx_color_name.
+// The document palette as a new KX colour list (the caller deletes it). This
+// and kx_get_table_color_name are the KX colour routines' own, under their
+// names; the KX diagnostics, their callers, would call them
+// kx_document_color_array and kx_color_name.
 kx_color_array* kx_get_document_colors(CallBackBlock*, bool onlyFlagged) {
   YCOMPtr<IHostColorTable> table = Table();
   int32_t count = CountOf(table);

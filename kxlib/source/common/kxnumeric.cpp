@@ -14,9 +14,9 @@ bool kx_is_equal(const double& a, const double& b) {
 bool kx_is_undefined(const double& value) { return kx_is_equal(value, double(kx_missing_value)); }
 bool kx_is_defined(const double& value) { return !kx_is_undefined(value); }
 
-// kx_has_flag, kx_bool_from_int (a 32-bit argument) and kx_mm_to_mils keep
-// the names and forms the value routines' own description gives them; the KX
-// diagnostics' list of what they need calls them kx_test_flag,
+// kx_has_flag, kx_bool_from_int (a 32-bit argument) and kx_mm_to_mils are
+// the KX value routines' own, under their names and forms; their callers
+// in the KX diagnostics and files would call them kx_test_flag,
 // kx_bool_normalise (with an 8-bit argument) and kx_to_mils.
 bool kx_has_flag(int32_t word, int32_t mask) { return word >= 0 && (word & mask) != 0; }
 

@@ -97,8 +97,9 @@ void kx_get_string_or_empty(CallBackBlock* doc, TXString& out, const TXString& f
   kx_get_string_found(doc, out, file, key, found);
 }
 
-// The name the string-resource routines' own description gives it; the KX
-// diagnostics' and settings' lists of what they need call it
+// Text number index of a KX string file, or the empty text when the file
+// has none. A string-resource routine under its own name; the KX files,
+// settings and diagnostics, its callers, would call it
 // kx_get_string_nr_found.
 void kx_get_string_or_empty_nr(CallBackBlock* doc, TXString& out, const TXString& file, int16_t index) {
   kx_get_string_or_empty(doc, out, file, Decimal(index));

@@ -35,8 +35,8 @@ size_t TrailingBlanks(const TXString& s) {
 
 // kx_clear_string, kx_string_to_cstr_n, kx_encode_blanks,
 // kx_text_in_angle_brackets and kx_strip_txt_extension/kx_force_txt_extension
-// keep the names the text routines' own description gives them; the KX
-// diagnostics' list of what they need calls them kx_string_clear,
+// are the KX text routines' own, under their names; the KX files, settings
+// and diagnostics, their callers, would call them kx_string_clear,
 // kx_text_to_cstring, kx_encode_outer_blanks, kx_text_between_angle_brackets
 // and kx_strip_txt_suffix/kx_force_txt_suffix.
 void kx_clear_string(TXString& s) { s = ""; }

@@ -93,11 +93,20 @@ void kx_dump_object_colors(CallBackBlock* cb, uint64_t packed, TXString& out) {
   kx_dump_color_entry(cb, color(16), T("fillb"), T(";"), out);
 }
 
+void kx_document_colors_title(bool userColorsOnly, TXString& out) {
+  out = "Farben des Dokuments";
+  out += userColorsOnly ? " (nur User-Farben)" : " (auch Farben, die nicht im Farbenmenu erscheinen)";
+}
+
 void kx_dump_document_colors(bool userColorsOnly) {
   kx_color_array* colors = kx_get_document_colors(gHostCallBack, userColorsOnly);
   if (!colors) return;
-  // The list's slot after its destructor takes the dump; it is a spare
-  // that writes nothing, so the title the dump would carry is not made.
+  // The dump is the list's slot after its destructor. The colour dump would
+  // hand it the title, but the list template defines that slot without a
+  // parameter and every list leaves it empty: the template's signature holds,
+  // and the title is made and goes no further.
+  TXString title;
+  kx_document_colors_title(userColorsOnly, title);
   colors->spare1();
   colors->clear();
   colors->list_error().reset_code();
@@ -275,6 +284,23 @@ void kx_delete_string_array(TXStringArray*& array) {
   delete array;
   array = nullptr;
 }
+
+namespace {
+void ReleaseHolder(IYDUnknown*& holder) {
+  IYDUnknown* held = holder;
+  holder = nullptr;
+  if (held) held->Release();
+}
+}  // namespace
+
+void kx_release_holder_1(IYDUnknown*& holder) { ReleaseHolder(holder); }
+void kx_release_holder_2(IYDUnknown*& holder) { ReleaseHolder(holder); }
+void kx_release_holder_3(IYDUnknown*& holder) { ReleaseHolder(holder); }
+
+#define KX_DEFINE_TRACE_POINT(n) \
+  void kx_trace_point_##n() {}
+KX_EMPTY_TRACE_POINTS(KX_DEFINE_TRACE_POINT)
+#undef KX_DEFINE_TRACE_POINT
 
 int32_t kx_debug_query12() { return 12; }
 bool kx_debug_query_false() { return false; }

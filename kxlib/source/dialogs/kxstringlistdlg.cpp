@@ -14,11 +14,11 @@
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
 lm_str_array_dlg::lm_str_array_dlg(const TXStringArray* list, const TXString& title) : m_list(list), m_title(title) {
-  // The services summary of the layout dialog gives a definition a resource
-  // file ("MiscUtilityDialogsKX") beside the layout; the dialog definition
-  // itself, which owns the thing, keeps seven texts and none of them is a
-  // resource file, so the layout name alone defines this dialog. Neither is
-  // a saved-settings category or name: the dialog keeps no saved settings.
+  // The layout dialog, as its callers see it, would take a resource file
+  // ("MiscUtilityDialogsKX") beside the layout; the dialog definition, which
+  // owns the record, keeps seven texts and none of them is a resource file,
+  // so the layout name alone defines this dialog. Neither is a saved-settings
+  // category or name: the dialog keeps no saved settings.
   kx_dlg_def def;
   def.set_layout(TXString("KXStringArrayTestDlg"));
   set_definition(def);

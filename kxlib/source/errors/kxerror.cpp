@@ -19,12 +19,13 @@
 
 // ---- the string pool ----
 
+// The module-wide pool of the texts that error parameters refer to by index:
+// made when the module is loaded, gone when it is unloaded.
+TXStringArray kx_string_pool;
+
 namespace {
 
-TXStringArray& Pool() {
-  static TXStringArray pool;
-  return pool;
-}
+TXStringArray& Pool() { return kx_string_pool; }
 
 TXString Decimal(int64_t value) { return TXString::FromInt64(value); }
 

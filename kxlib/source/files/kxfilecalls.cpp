@@ -270,8 +270,11 @@ kxerror kx_create_user_folders(CallBackBlock* cb, const TXString& name1, const T
   kx_file_path path;
   kxerror error = path.get_from_standard_folder(cb, 0, -1, 14);
   if (error.failed()) return error;
-  kxerror last;
-  for (const TXString* name : {&name1, &name2, &name3, &name4, &name5, &name6}) {
+  // The first folder is always made: the standard folder itself when the
+  // first name is empty. The others only for names given.
+  if (!name1.IsEmpty()) path.append(name1);
+  kxerror last = path.create_folder(cb);
+  for (const TXString* name : {&name2, &name3, &name4, &name5, &name6}) {
     if (name->IsEmpty()) continue;
     path.append(*name);
     last = path.create_folder(cb);

@@ -19,8 +19,6 @@ bool kx_file_path::exists(CallBackBlock* cb) const {
   bool found = false;
   if (id->ExistsOnDisk(found) != kFilingOK) return false;
   if (found) return true;
-  // A folder is no file; it is not handed to the host's file opening.
-  if (folder_exists(cb)) return false;
   // What the host does not list may still open (a file it keeps elsewhere).
   kx_file_id probe;
   if (probe.open_read(this).failed()) return false;

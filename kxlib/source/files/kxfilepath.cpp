@@ -85,24 +85,31 @@ void kx_file_path::apply_txt_variant(bool, bool txt, bool TXT) {
 
 // ---- host identifiers ----
 
-kxerror kx_file_path::get_yd_file_identifier(CallBackBlock*, IFileIdentifier* file) const {
+// Each routine given a host identifier holds a counted reference of its own
+// to it until it returns, on every path, so that the identifier stays valid
+// for the whole call whatever becomes of the caller's reference.
+
+kxerror kx_file_path::get_yd_file_identifier(CallBackBlock*, IFileIdentifier* given) const {
   const char* routine = "kx_file_path::get_yd_file_identifier";
+  YCOMPtr<IFileIdentifier> file(given);
   if (!file) return FileError(55, routine, "f", "NULL");
   YDError code = file->Set(m_text);
   if (code != kFilingOK) return FileError(62, routine, "Set", CodeName{code});
   return kxerror();
 }
 
-kxerror kx_file_path::get_yd_folder_identifier(CallBackBlock*, IFolderIdentifier* folder) const {
+kxerror kx_file_path::get_yd_folder_identifier(CallBackBlock*, IFolderIdentifier* given) const {
   const char* routine = "kx_file_path::get_yd_folder_identifier";
+  YCOMPtr<IFolderIdentifier> folder(given);
   if (!folder) return FileError(55, routine, "f", "NULL");
   YDError code = folder->Set(m_text);
   if (code != kFilingOK) return FileError(62, routine, "Set", CodeName{code});
   return kxerror();
 }
 
-kxerror kx_file_path::get_from_yd_folder_identifier(IFolderIdentifier* folder) {
+kxerror kx_file_path::get_from_yd_folder_identifier(IFolderIdentifier* given) {
   const char* routine = "kx_file_path::get_from_yd_folder_identifier";
+  YCOMPtr<IFolderIdentifier> folder(given);
   if (!folder) return FileError(56, routine);
   TXString path;
   YDError code = folder->GetFullPath(path);
@@ -112,8 +119,9 @@ kxerror kx_file_path::get_from_yd_folder_identifier(IFolderIdentifier* folder) {
   return kxerror();
 }
 
-kxerror kx_file_path::get_from_file(IFileIdentifier* file) {
+kxerror kx_file_path::get_from_file(IFileIdentifier* given) {
   const char* routine = "kx_file_path::get_from_file";
+  YCOMPtr<IFileIdentifier> file(given);
   if (!file) return FileError(75, routine);
   TXString path;
   YDError code = file->GetFileFullPath(path);

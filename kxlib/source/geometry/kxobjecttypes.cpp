@@ -65,8 +65,8 @@ void kx_get_kind71_subtype_name(CallBackBlock* ctx, int16_t subtype, TXString& o
   kx_get_string(ctx, out, TXString(kKXObjectTypeStrings), TXString(key));
 }
 
-// This and kx_type_names_joined keep the names the object-type names' own
-// description gives them; the KX diagnostics' list of what they need calls
+// This and kx_type_names_joined are the KX object-type names' own routines,
+// under their names; the KX diagnostics and errors, their callers, would call
 // them kx_object_type_name and kx_object_type_names.
 void kx_get_object_type_name_of_object(CallBackBlock* ctx, KDObjectHandle object, TXString& out) {
   out.Clear();

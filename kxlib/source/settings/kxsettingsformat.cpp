@@ -319,7 +319,8 @@ void kx_write_int_list_file(kxerror& error, CallBackBlock* ctx, int16_t subfolde
   kx_file_id file;
   error = kx_open_pref_file_write(ctx, subfolder, name, &file);
   if (error.failed()) return;
-  if (values) kx_write_int_list_lines(error, ctx, &file, version, values, count);
+  if (!values) return;
+  kx_write_int_list_lines(error, ctx, &file, version, values, count);
   file.close();
 }
 
@@ -341,7 +342,8 @@ void kx_read_int_list_file(kxerror& error, CallBackBlock* ctx, int16_t subfolder
   kx_file_id file;
   error = kx_open_pref_file_read(ctx, subfolder, name, &file, true);
   if (error.failed()) return;
-  if (values) kx_read_int_list_lines(error, ctx, &file, version, values, count);
+  if (!values) return;
+  kx_read_int_list_lines(error, ctx, &file, version, values, count);
   file.close();
 }
 

@@ -173,7 +173,11 @@ kxerror kx_settings_store::delete_store() {
   kxerror folder = m_folder.delete_folder(gHostCallBack);
   kxerror last;
   if (m_old_file_found) {
-    // Only the variants that are there: a missing one is nothing to delete.
+    // Only the variants that are there. Deleting a missing one fails, and
+    // with the folder's deletion failing too (there is no folder beside an
+    // old single file) the store's write would stop after the old file was
+    // deleted and before the new form was written: the settings would be
+    // lost. The last deletion judged is that of the last variant present.
     const std::pair<const char*, bool> variants[] = {{"", m_old_plain}, {".txt", m_old_txt}, {".TXT", m_old_TXT}};
     for (const auto& [extension, present] : variants) {
       if (!present) continue;
@@ -202,6 +206,10 @@ kxerror kx_settings_store::rename(const TXString& newName) {
   if (!kx_set_name_stays_in_folder(newName, error)) return error;
   m_name = newName;
   bool documentMoved = false, settingsMoved = false;
+  // The document and the folder drop a final ".txt" of the new name, as
+  // build_paths does for the store's name: a store renamed to "Gate.txt"
+  // is found again under that name only in the folder "Gate" with
+  // "Gate.ydx"; "Gate.txt.ydx" in "Gate.txt" would be lost to every read.
   if (m_document.exists(gHostCallBack)) {
     TXString documentName = newName;
     bool had = false;

@@ -308,17 +308,23 @@ TEST_F(ImagePopupTest, EventsPickItemsAndSwitchCategories) {
   EXPECT_EQ(list.GetSelectedCategory().index, 1u);
 }
 
-TEST_F(ImagePopupTest, ChoosingACategoryWithoutAnyListSelectsNothing) {
+TEST_F(ImagePopupTest, ChoosingACategoryWithoutAnyListSelectsItemOneAndKeepsTheName) {
   int hooks = 0;
   list.AddCustomAction(TXString("Browse..."), [&hooks](YDFC::Tools::YDResourceList&) { ++hooks; });
   ASSERT_TRUE(list.AttachImagePopup(dialog, kControl));
   ASSERT_EQ(Texts(Control().imageCategories.names), (Names_{"Hardware", "   Handles", "empty.ydres", "Browse..."}));
+  Control().imageSelected = 2;  // the user picks item 2 first
+  YDFC::YDUI::YDDialogEventArgs picked(dialog.GetDialogID(), kControl, nullptr);
+  ASSERT_TRUE(list.OnImagePopupEvent(dialog, kControl, picked));
+  const TXString name = list.GetCurrentName();
+  ASSERT_EQ(Utf8(name), "B1");
+  const int32_t selected = list.GetSelectedIndex();
   CategoryEvent chosen{1, 0, 3};
   ASSERT_TRUE(list.OnImagePopupEvent(dialog.GetDialogID(), -kControl, &chosen));
   EXPECT_TRUE(list.GetFlatList().empty());
   EXPECT_TRUE(Control().imageItems.empty());
-  EXPECT_EQ(Control().imageSelected, 0);
-  EXPECT_TRUE(list.GetCurrentName().IsEmpty());
+  EXPECT_EQ(Utf8(list.GetCurrentName()), Utf8(name));
+  EXPECT_EQ(list.GetSelectedIndex(), selected);
   EXPECT_EQ(hooks, 0) << "an action's hook has no list to see";
 }
 

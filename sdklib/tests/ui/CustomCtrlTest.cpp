@@ -42,7 +42,9 @@ class PlanPreview : public YDCustomCtrl {
   void OnMouseMove(const YDCustomCtrlMouseEvent& e) override {
     log.push_back("move " + std::to_string(e.x) + "," + std::to_string(e.y) + (e.shift ? " shift" : ""));
   }
-  void OnMouseLeave(const YDCustomCtrlMouseEvent& e) override { log.push_back("leave"); }
+  void OnMouseLeave(const YDCustomCtrlMouseEvent& e) override {
+    log.push_back("leave " + std::to_string(e.x) + "," + std::to_string(e.y));
+  }
   void OnLeftButtonUp(const YDCustomCtrlMouseEvent& e) override { log.push_back("left up"); }
   void OnLeftClick(const YDCustomCtrlMouseEvent& e) override {
     log.push_back("left click");
@@ -136,6 +138,10 @@ TEST_F(CustomCtrlTest, MessagesBecomeVirtualCallsAndDialogEvents) {
   RunWith(d, {[&](HWND w) {
     SendMessageW(w, WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(3, 4));
     SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
+    // The leave event gives the cursor in control coordinates.
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    SetCursorPos(origin.x + 9, origin.y + 12);
     SendMessageW(w, WM_MOUSELEAVE, 0, 0);
     SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(7, 8));
     SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(7, 8));
@@ -155,7 +161,7 @@ TEST_F(CustomCtrlTest, MessagesBecomeVirtualCallsAndDialogEvents) {
     EXPECT_EQ(SendMessageW(w, WM_ERASEBKGND, 0, 0), 0);
   }});
   EXPECT_EQ(d.preview.log,
-            (std::vector<std::string>{"enter", "move 3,4 shift", "move 5,6", "leave", "enter", "move 7,8", "left up",
+            (std::vector<std::string>{"enter", "move 3,4 shift", "move 5,6", "leave 9,12", "enter", "move 7,8", "left up",
                                       "left click", "left double", "wheel -2", "wheel 0", "key 23 116", "key 0 65",
                                       "char 0 65"}));
   // Button down -1, click 0 as the control's event; double clicks with the
@@ -255,6 +261,11 @@ TEST_F(CustomCtrlTest, FailedToolTipWindowStaysInertUntilTriedAgain) {
     d.preview.EnableToolTips(true);
     EXPECT_EQ(d.preview.GetToolTipWindow(), nullptr);
     SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(1, 2));  // nothing to show, no crash
+    EXPECT_TRUE(d.preview.IsTrackingLeave());
+    // Switching them off still ends the leave tracking.
+    d.preview.EnableToolTips(false);
+    EXPECT_EQ(d.preview.GetToolTipWindow(), nullptr);
+    EXPECT_FALSE(d.preview.IsTrackingLeave());
     ydwin32::FailWindowClass(TOOLTIPS_CLASSW, false);
     d.preview.EnableToolTips(true);
     EXPECT_NE(d.preview.GetToolTipWindow(), nullptr);
@@ -274,9 +285,10 @@ TEST_F(CustomCtrlTest, CursorImageAndTheWindowAfterTheControl) {
     ASSERT_EQ(Extra().Cursors().size(), 2u);
     EXPECT_EQ(Utf8(Extra().Cursors()[1]), "Cursors/Pick.png");
   }
-  // The control is gone; its window still has the procedure, which finds no
-  // control and passes on.
+  // The control is gone; its window keeps the control's procedure, which
+  // finds no control and passes on to the default procedure.
   EXPECT_EQ(YDCustomCtrl::Windows().count(window), 0u);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&YDCustomCtrl::StaticWindowProc));
   EXPECT_EQ(SendMessageW(window, WM_LBUTTONUP, 0, 0), 0);
   ExpectNoViolations();
 }
@@ -319,6 +331,21 @@ TEST_F(DrawingContextTest, OriginPenAndBrushState) {
   EXPECT_EQ(brush.GetPattern(), 0);
   EXPECT_TRUE(brush.SetPattern(71));
   EXPECT_EQ(YDCustomCtrlBrush(80, 0, 0, 0, 0, 0, 0).GetPattern(), 0);
+  ExpectNoViolations();
+}
+
+TEST_F(DrawingContextTest, TheSecondTextFormUsesTheHostsSecondTextOperations) {
+  {
+    YDCustomCtrlDC context(window, dc, 10, 20);
+    context.SetPen(YDCustomCtrlPen(1, 2, 3));
+    EXPECT_EQ(context.GetTextWidth(kSecondTextForm, TXString("abc")), context.GetTextWidth(TXString("abc")));
+    EXPECT_GT(context.GetTextWidth(kSecondTextForm, TXString("abc")), 0);
+    context.DrawText(kSecondTextForm, ShortPoint{1, 1}, TXString("two"));
+    context.DrawText(kSecondTextForm, ShortPoint{2, 3}, TXString("blue"), 0, 0, 255);
+  }
+  EXPECT_EQ(Drawn(),
+            "state 1 1 2 3 1 2 3 2 -1\nmove 11 21\ntext2 \"two\"\n"
+            "state 1 0 0 255 1 2 3 2 -1\nmove 13 22\ntext2 \"blue\"\nstate 1 1 2 3 1 2 3 2 -1\n");
   ExpectNoViolations();
 }
 

@@ -52,6 +52,10 @@ TEST_F(TreeTest, ItemsGoAfterTheLastChildOrFirst) {
   size_t asked = host.Log().Count("ISDK::GetTreeControlChild");
   EXPECT_FALSE(tree->GetChild(5).IsValid());  // index equal to the count
   EXPECT_EQ(host.Log().Count("ISDK::GetTreeControlChild"), asked);
+  // A negative index is below the count: the host is asked, and its answer
+  // (no item) is the child's item number.
+  EXPECT_EQ(tree->GetChild(-1).GetItemID(), -1);
+  EXPECT_EQ(host.Log().Count("ISDK::GetTreeControlChild"), asked + 1);
   EXPECT_FALSE(YDTreeCtrlItem().IsValid());
   EXPECT_FALSE(YDTreeCtrlItem().InsertItem(TXString("x")).IsValid());
   c.Remove();

@@ -110,13 +110,15 @@ class YDCustomCtrl : public YDControl {
   void ClearCurrentToolTip();
   const std::list<YDCustomCtrlToolTip>& GetToolTips() const { return fToolTips; }
   const YDCustomCtrlToolTip* GetCurrentToolTip() const { return fCurrent == fToolTips.end() ? nullptr : &*fCurrent; }
+  // Whether the control waits for the mouse to leave its window.
+  bool IsTrackingLeave() const { return fTrackingLeave; }
   void DetachWindow();
 
   static LRESULT StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   // The module's subclassed windows and the last mouse point the tool-tips
-  // looked at.
+  // looked at (gCustomCtrlWindows and gCustomCtrlLastMousePos).
   static std::map<HWND, YDCustomCtrl*>& Windows();
   static ShortPoint& LastMousePos();
 
@@ -151,5 +153,10 @@ class YDCustomCtrl : public YDControl {
   std::list<YDCustomCtrlToolTip>::iterator fCurrent;
   TXString fCursorImage;
 };
+
+// Module globals, one set per plug-in library: the subclassed control windows
+// and the last mouse point seen by the tool-tip logic of any custom control.
+extern std::map<HWND, YDCustomCtrl*> gCustomCtrlWindows;
+extern ShortPoint gCustomCtrlLastMousePos;
 
 }  // namespace YDFC::YDUI

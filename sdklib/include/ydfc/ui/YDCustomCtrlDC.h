@@ -117,6 +117,11 @@ struct YDCustomCtrlPathPoint {
   bool lineTo = false;
 };
 
+// Selects the host's second text form of the drawing context's text
+// operations.
+struct YDSecondTextForm {};
+inline constexpr YDSecondTextForm kSecondTextForm{};
+
 class YDCustomCtrlDC {
  public:
   // A context on a window's device context.
@@ -156,9 +161,11 @@ class YDCustomCtrlDC {
   int32_t GetTextWidth(const TXString& text);
   void DrawText(const ShortPoint& point, const TXString& text);
   void DrawText(const ShortPoint& point, const TXString& text, uint16_t r, uint16_t g, uint16_t b);
-  int32_t GetTextWidth2(const TXString& text);
-  void DrawText2(const ShortPoint& point, const TXString& text);
-  void DrawText2(const ShortPoint& point, const TXString& text, uint16_t r, uint16_t g, uint16_t b);
+  // The host's second text form (its own measure and draw positions), chosen
+  // by passing kSecondTextForm first.
+  int32_t GetTextWidth(YDSecondTextForm, const TXString& text);
+  void DrawText(YDSecondTextForm, const ShortPoint& point, const TXString& text);
+  void DrawText(YDSecondTextForm, const ShortPoint& point, const TXString& text, uint16_t r, uint16_t g, uint16_t b);
   void DrawImage(const ShortRect& destination, const YDCustomCtrlDC& source, const ShortPoint& sourcePoint,
                  int32_t mode);
   void DrawImageRect(const ShortRect& destination, const YDCustomCtrlDC& source, const ShortRect& sourceRect,

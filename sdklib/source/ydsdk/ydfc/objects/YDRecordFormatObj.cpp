@@ -352,11 +352,10 @@ KDObjectHandle YDRecordFormatObj::GetRecordFormatHandle(const TXString& name) {
 void YDRecordFormatObj::ApplyFormatUpdate(KDObjectHandle h) {
   if (IsRecordFormatObject(h)) TFormatHandler(h).Forward25();
 }
-// The record-format merge's description of this wrapper has the format
-// handler delete the format, but the record and format handlers' own
-// description, which fixes every host format operation the handlers use,
-// gives them none that deletes; the handlers' description specifies them, so
-// the format goes as an object, and the host takes its records with it.
+// The record-format merge would have the format handler delete the format,
+// but the record and format handlers, which own every host format operation
+// they use, have none that deletes: the handlers' operations hold, so the
+// format goes as an object, and the host takes its records with it.
 bool YDRecordFormatObj::DeleteRecordFormat(KDObjectHandle h) {
   if (!IsRecordFormatObject(h)) return false;
   JD_DeleteObject(gHostCallBack, h, false);

@@ -68,11 +68,10 @@ YDWallObj::YDWallObj(const YDPoint2D& start, const YDPoint2D& end, double thickn
 YDWallObj::YDWallObj(const YDLine2D& line, double thickness) : YDWallObj(line.GetStart(), line.GetEnd(), thickness) {}
 YDWallObj::YDWallObj(const YDPoint2D& start, const YDPoint2D& end, const YDPoint2D& through, double thickness)
     : YDObject(JD_CreateRoundWall(gHostCallBack, HostPt(start), HostPt(end), HostPt(through), thickness)) {}
-// The SDK's wall wrapper and its summary of the host routines hand routine
-// 563 the arc's start, middle and end in that order; the host routine table's
-// row for routine 563, which specifies the routine, takes the wall's start,
-// its end, then the point it passes through. The routine table holds: the
-// arc's middle goes last.
+// The wall wrapper would hand routine 563 the arc's start, middle and end in
+// that order; the routine's row in the host routine table, which owns it,
+// takes the wall's start, its end, then the point it passes through. The
+// routine table holds: the arc's middle goes last.
 YDWallObj::YDWallObj(const YDArc2D& arc, double thickness) {
   YDPoint2D s, m, e;
   arc.GetStartMidEnd(s, m, e);

@@ -73,8 +73,13 @@ bool ComputeFillet(const YDPoint2D& a, const YDPoint2D& v, const YDPoint2D& c, d
   f.sweep = -sweep;
   if (f.sweep > 180) f.sweep -= 360;
   if (f.sweep < -180) f.sweep += 360;
-  while (f.start < 0) f.start += 360;
-  while (f.start > 360) f.start -= 360;
+  if (f.start < 0) {
+    do f.start += 360;
+    while (f.start <= 0);
+  } else if (f.start > 360) {
+    do f.start -= 360;
+    while (f.start >= 360);
+  }
   return true;
 }
 

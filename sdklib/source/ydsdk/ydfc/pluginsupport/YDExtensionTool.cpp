@@ -310,10 +310,10 @@ bool YDTool_EventSink::GetCurrentToolPoint3D(YDPoint3D& out) const {
   return ok;
 }
 
-// The tool sink's description gives this query three arguments (a, b, c) that
-// it hands to routine 629; the host routine table, which specifies routine
-// 629, gives the routine none, and the routine table holds: the member takes
-// none and passes the host's answer back as it comes.
+// The tool sink would give this query three arguments (a, b, c) to hand to
+// routine 629; the routine's row in the host routine table, which owns it,
+// gives the routine none, and the routine table holds: the member takes none
+// and passes the host's answer back as it comes.
 bool YDTool_EventSink::ToolPointQuery() const { return JD_Routine629(gHostCallBack); }
 
 int64_t YDTool_EventSink::AddHotSpot(int16_t kind, const YDPoint3D& location, const TXString& cursorSpec) {

@@ -266,6 +266,10 @@ void CParamProviderAbstract::ExchangePoint(bool toVariable, YDPoint2D& variable,
 }
 void CParamProviderAbstract::ExchangeConvertedLongByIndex(bool toVariable, int32_t& variable, int32_t previous,
                                                           int index) {
+  // The stored 16-bit form through the host's conversion wrappers, under
+  // the names the SDK's small host wrappers give them (ConvertFromShortValue,
+  // ConvertToShortValue, which own them); the parameter providers would call
+  // them ConvertFromStoredShort and ConvertToStoredShort.
   Exchange(toVariable, variable, previous,
            [&] { return ConvertFromShortValue(int16_t(GetParamLongByIndex(index))); },
            [&](int32_t v) { SetParamLongByIndex(index, ConvertToShortValue(v)); }, NotEqual);

@@ -221,12 +221,12 @@ bool YDResourceListCategorized::OnCategoryChosen(int32_t dialogID, int32_t contr
   }
   SendCategoryMenu(dialogID, controlID);
   FillImageItems(dialogID, controlID);
-  // A category without any resource list shows as empty as one whose list
-  // came back empty.
+  // Only a last resource list that came back empty selects nothing; a
+  // category without any list (an action) shows item 1 and keeps the name.
   const SListEntry* last = nullptr;
   for (const SListEntry& e : fFlatList)
     if (e.header.IsEmpty()) last = &e;
-  if (!last || last->list.GetCount() == 0) {
+  if (last && last->list.GetCount() == 0) {
     if (gSDK) gSDK->SetImagePopupSelectedIndex(dialogID, controlID, -1);
     fInitialised = false;
     fCurrentName.Clear();
@@ -253,11 +253,12 @@ bool YDResourceListCategorized::OnImagePopupEvent(int32_t dialogID, int32_t item
 bool YDResourceListCategorized::OnImagePopupEvent(YDUI::YDDialog& dialog, int32_t controlID,
                                                   YDUI::YDDialogEventArgs& args) {
   int32_t dialogID = dialog.GetDialogID();
-  // The categorised list's description reads the event arguments as
-  // IsRegularEvent, HasDataKind0 and GetDataKind1Value; the dialog event
-  // arguments' own description, which specifies that class, names the same
-  // three tests IsPositiveCode, IsNegativeWithZero and GetNegativePointer, and
-  // its names hold.
+  // The three tests of the event arguments (an item picked, the categories
+  // to refresh, a category chosen with its position) under the names the
+  // dialog event arguments class gives them: IsPositiveCode,
+  // IsNegativeWithZero and GetNegativePointer. The categorised list would
+  // call them IsRegularEvent, HasDataKind0 and GetDataKind1Value; the class
+  // that owns the operations names them.
   if (args.IsPositiveCode()) return OnItemChosen(dialogID, controlID);
   if (args.IsNegativeWithZero()) return OnCategoriesRefresh(dialogID, controlID);
   void* value = nullptr;

@@ -161,12 +161,9 @@ CTaggedDatamark CTaggedDataContainer::CreateArrayTag(int32_t id, int32_t count) 
   return CTaggedDatamark(fObject, fTag, kTaggedDataIntArray, id);
 }
 
-// The SDK's tagged-data container description hands the item's id to host
-// routine 1263 (object, tag, id); the host routine table's row for tagged
-// data removal, which specifies that routine, gives it the object and the tag
-// alone. The routine table holds, so every item of the container's tag goes,
-// whatever the id; one item goes through host routine 1246 (tag, data type
-// and id).
+// Host routine 1263 takes the object and the tag alone (its row in the host
+// routine table), so every item of the container's tag goes, whatever the
+// id; one item goes through host routine 1246 (tag, data type and id).
 bool CTaggedDataContainer::RemoveTag(int32_t /*id*/) {
   return JD_RemoveTaggedData(gHostCallBack, fObject, int32_t(fTag));
 }

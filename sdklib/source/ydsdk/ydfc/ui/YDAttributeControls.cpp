@@ -204,10 +204,11 @@ bool YDThumbnailPopupCtrl::CreateControl(YDDialog* dialog, int16_t value) {
   if (gSDK) gSDK->CreateThumbnailPopup(IDOf(dialog), fControlID, value);
   return SetParentDialog(dialog);
 }
-// Routines 813-816 keep the names the host routine table gives them,
-// JD_Routine813 to JD_Routine816; the control classes' list of host routines
-// calls them JD_InsertImagePopupObjectItem (813), JD_SelectImagePopupItem
-// (814), JD_GetImagePopupObject (815) and JD_RemoveAllImagePopupItems (816).
+// Routines 813-816 under the names their rows in the host routine table give
+// them, JD_Routine813 to JD_Routine816 (the table owns the routines); the
+// thumbnail pop-up, their caller, would call them
+// JD_InsertImagePopupObjectItem (813), JD_SelectImagePopupItem (814),
+// JD_GetImagePopupObject (815) and JD_RemoveAllImagePopupItems (816).
 bool YDThumbnailPopupCtrl::RemoveAllItems() { return JD_Routine816(CB(), DialogID(), fControlID); }
 int32_t YDThumbnailPopupCtrl::AddItem(int32_t value) { return JD_Routine813(CB(), DialogID(), fControlID, value); }
 int32_t YDThumbnailPopupCtrl::AddResourceItem(int32_t listID, int32_t index) {

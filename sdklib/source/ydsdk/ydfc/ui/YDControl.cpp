@@ -21,8 +21,9 @@ void YDControl::Enable(bool enable) { JD_EnableItem(gHostCallBack, DialogID(), f
 bool YDControl::IsEnabled() const { return JD_IsItemEnabled(gHostCallBack, DialogID(), fControlID); }
 void YDControl::Show(bool show) { JD_ShowItem(gHostCallBack, DialogID(), fControlID, show); }
 bool YDControl::IsVisible() const { return JD_IsItemVisible(gHostCallBack, DialogID(), fControlID); }
-// Routine 979 keeps the name the host routine table gives it, JD_Routine979;
-// the control classes' list of host routines calls it JD_SetItemFlag.
+// Routine 979 under the name its row in the host routine table gives it,
+// JD_Routine979 (the table owns the routines); the control, its caller, would
+// call it JD_SetItemFlag.
 void YDControl::SetHostFlag(bool flag) { JD_Routine979(gHostCallBack, DialogID(), fControlID, flag); }
 void YDControl::SetText(const TXString& text) { JD_SetItemText(gHostCallBack, DialogID(), fControlID, text); }
 

@@ -397,8 +397,9 @@ bool YDSwapCtrl::CreateControl(YDDialog* dialog) {
   JD_CreateSwapControl(CB(), IDOf(dialog), fControlID);
   return SetParentDialog(dialog);
 }
-// Routine 967 keeps the name the host routine table gives it, JD_Routine967;
-// the control classes' list of host routines calls it JD_CreateSwapPane.
+// Routine 967 under the name its row in the host routine table gives it,
+// JD_Routine967 (the table owns the routines); the swap control, its caller,
+// would call it JD_CreateSwapPane.
 void YDSwapCtrl::AddSwapPane(YDSwapPaneCtrl& pane) {
   JD_Routine967(CB(), DialogID(), fControlID, pane.GetControlID());
 }

@@ -68,15 +68,12 @@ int32_t CustomCtrlKeyCode(int32_t vk) {
   }
 }
 
-std::map<HWND, YDCustomCtrl*>& YDCustomCtrl::Windows() {
-  static std::map<HWND, YDCustomCtrl*> windows;
-  return windows;
-}
+std::map<HWND, YDCustomCtrl*> gCustomCtrlWindows;
+ShortPoint gCustomCtrlLastMousePos{0, 0};
 
-ShortPoint& YDCustomCtrl::LastMousePos() {
-  static ShortPoint last;
-  return last;
-}
+std::map<HWND, YDCustomCtrl*>& YDCustomCtrl::Windows() { return gCustomCtrlWindows; }
+
+ShortPoint& YDCustomCtrl::LastMousePos() { return gCustomCtrlLastMousePos; }
 
 YDCustomCtrl::YDCustomCtrl(TControlID id, bool paintOnTop) : YDControl(id), fPaintOnTop(paintOnTop) {
   void* out = nullptr;
@@ -131,15 +128,9 @@ bool YDCustomCtrl::RefreshControl() {
 }
 
 void YDCustomCtrl::DetachWindow() {
-  if (fCtrlWindow) {
-    auto it = Windows().find(fCtrlWindow);
-    if (it != Windows().end() && it->second == this) Windows().erase(it);
-    // The window may outlive the control (and its module): it gets its own
-    // procedure back.
-    if (fPreviousProc && IsWindow(fCtrlWindow) &&
-        GetWindowLongPtrW(fCtrlWindow, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&YDCustomCtrl::StaticWindowProc))
-      SetWindowLongPtrW(fCtrlWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fPreviousProc));
-  }
+  // The subclassing stays: messages that still reach the window find no
+  // control in the map and go to the default procedure.
+  if (fCtrlWindow) Windows().erase(fCtrlWindow);
   fCtrlWindow = nullptr;
 }
 
@@ -401,7 +392,7 @@ void YDCustomCtrl::MouseLeave() {
   GetCursorPos(&cursor);
   HWND under = WindowFromPoint(cursor);
   // The point in control coordinates, as the other mouse events give it.
-  POINT origin;
+  POINT origin{0, 0};
   ClientToScreen(fCtrlWindow, &origin);
   YDCustomCtrlMouseEvent event;
   event.x = int16_t(cursor.x - origin.x);
@@ -424,25 +415,30 @@ void YDCustomCtrl::EnableToolTips(bool enable) {
     fToolTipWindow = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, fDialogWindow, nullptr,
                                      nullptr, nullptr);
-    if (!fToolTipWindow) return;
-    fToolText.reset(new char16_t[kToolTextUnits]());
-    fToolInfo = std::make_unique<TOOLINFOW>();
-    fToolInfo->cbSize = sizeof(TOOLINFOW);
-    fToolInfo->uFlags = kToolFlags;
-    fToolInfo->hwnd = fDialogWindow;
-    fToolInfo->uId = reinterpret_cast<UINT_PTR>(fDialogWindow);
-    GetClientRect(fDialogWindow, &fToolInfo->rect);
-    fToolInfo->hinst = nullptr;
-    fToolInfo->lpszText = fToolText.get();
-    SendMessageW(fToolTipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(fToolInfo.get()));
+    // Without the window there is no tool information: tool-tips stay inert
+    // and a later call tries again.
+    if (fToolTipWindow) {
+      fToolText.reset(new char16_t[kToolTextUnits]());
+      fToolInfo = std::make_unique<TOOLINFOW>();
+      fToolInfo->cbSize = sizeof(TOOLINFOW);
+      fToolInfo->uFlags = kToolFlags;
+      fToolInfo->hwnd = fDialogWindow;
+      fToolInfo->uId = reinterpret_cast<UINT_PTR>(fDialogWindow);
+      GetClientRect(fDialogWindow, &fToolInfo->rect);
+      fToolInfo->hinst = nullptr;
+      fToolInfo->lpszText = fToolText.get();
+      SendMessageW(fToolTipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(fToolInfo.get()));
+    }
   }
   if (enable) return;
   ForgetCurrent();
-  UINT time = GetDoubleClickTime();
-  SendMessageW(fToolTipWindow, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELONG(int16_t(time), 0));
-  SendMessageW(fToolTipWindow, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELONG(int16_t(time * 10), 0));
-  SendMessageW(fToolTipWindow, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELONG(int16_t(time / 5), 0));
-  SendMessageW(fToolTipWindow, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  if (fToolTipWindow) {
+    UINT time = GetDoubleClickTime();
+    SendMessageW(fToolTipWindow, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELONG(int16_t(time), 0));
+    SendMessageW(fToolTipWindow, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELONG(int16_t(time * 10), 0));
+    SendMessageW(fToolTipWindow, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELONG(int16_t(time / 5), 0));
+    SendMessageW(fToolTipWindow, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  }
   HideTip();
   fTrackingLeave = false;
 }

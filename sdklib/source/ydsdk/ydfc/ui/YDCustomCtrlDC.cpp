@@ -196,7 +196,7 @@ int32_t YDCustomCtrlDC::GetTextWidth(const TXString& text) {
   return width;
 }
 
-int32_t YDCustomCtrlDC::GetTextWidth2(const TXString& text) {
+int32_t YDCustomCtrlDC::GetTextWidth(YDSecondTextForm, const TXString& text) {
   int32_t width = 0;
   if (fDrawing) fDrawing->MeasureText2(text, width);
   return width;
@@ -221,8 +221,11 @@ void YDCustomCtrlDC::DrawText(const ShortPoint& point, const TXString& text, uin
   YDCustomCtrlRGB color{r, g, b};
   Text(point, text, &color, false);
 }
-void YDCustomCtrlDC::DrawText2(const ShortPoint& point, const TXString& text) { Text(point, text, nullptr, true); }
-void YDCustomCtrlDC::DrawText2(const ShortPoint& point, const TXString& text, uint16_t r, uint16_t g, uint16_t b) {
+void YDCustomCtrlDC::DrawText(YDSecondTextForm, const ShortPoint& point, const TXString& text) {
+  Text(point, text, nullptr, true);
+}
+void YDCustomCtrlDC::DrawText(YDSecondTextForm, const ShortPoint& point, const TXString& text, uint16_t r, uint16_t g,
+                              uint16_t b) {
   YDCustomCtrlRGB color{r, g, b};
   Text(point, text, &color, true);
 }

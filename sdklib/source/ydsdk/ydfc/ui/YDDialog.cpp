@@ -425,9 +425,10 @@ int32_t YDDialog::AlertQuestion(const TXString& question, const TXString& advice
   }
 }
 
-// Routine 995 keeps the name and form the host routine table gives it,
-// JD_Routine995 with two untyped pointers; the dialog classes' list of host
-// routines calls it JD_AlertNotice with the two texts, which is what is passed.
+// Routine 995 under the name and form its row in the host routine table
+// gives it, JD_Routine995 with two untyped pointers: the table owns the
+// routines. The dialog, its caller, would call it JD_AlertNotice with two
+// texts, and the two texts are what it is handed.
 void YDDialog::AlertNotice(const TXString& text, const TXString& advice) {
   JD_Routine995(gHostCallBack, const_cast<TXString*>(&text), const_cast<TXString*>(&advice));
 }

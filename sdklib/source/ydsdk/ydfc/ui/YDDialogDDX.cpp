@@ -303,9 +303,10 @@ C* ControlFor(YDDialog& dialog, TControlID id, C* (YDDialog::*accessor)(TControl
 
 }  // namespace
 
-// The selection support's HasEntry and GetSame are the names the selection
-// support itself gives these look-ups; the summary of what the dialogs need of
-// it calls them HasName and GetSameValue.
+// Whether the selection has the entry and whether its objects share one value
+// are asked with the selection support's own look-ups, under the names their
+// owner gives them, HasEntry and GetSame; the dialog, their caller here,
+// would call them HasName and GetSameValue.
 void YDDialog::TransferEntry(SDDXEntry& e, bool toControls) {
   bool same = true, changed = true;
   if (fSelection && !e.selectionName.IsEmpty()) {

@@ -251,9 +251,9 @@ void YDDialog::UpdateStyleControls() {
 
 void YDDialog::RefreshStyleButtons() {
   if (!fStyleSupport) return;
-  // The catalogue marks are read again by the style support's
-  // LoadCatalogMarks: the name the style support itself gives the operation,
-  // which the summary of the dialog's needs calls ReloadCatalogMarks.
+  // The catalogue marks are read again by the style support, which owns the
+  // operation and names it LoadCatalogMarks; the dialog, its caller, would
+  // call it ReloadCatalogMarks.
   fStyleSupport->LoadCatalogMarks();
   for (const auto& [id, entry] : fStyleButtons) MarkCatalogControlled(entry);
 }

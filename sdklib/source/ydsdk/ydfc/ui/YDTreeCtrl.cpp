@@ -37,7 +37,7 @@ int32_t YDTreeCtrlContainer::GetChildCount() const {
 }
 
 YDTreeCtrlItem YDTreeCtrlContainer::GetChild(int32_t index) const {
-  if (!IsValid() || !gSDK || index < 0 || index >= GetChildCount()) return YDTreeCtrlItem();
+  if (!IsValid() || !gSDK || index >= GetChildCount()) return YDTreeCtrlItem();
   return YDTreeCtrlItem(fDialogID, fControlID, gSDK->GetTreeControlChild(fDialogID, fControlID, fItemID, index));
 }
 
