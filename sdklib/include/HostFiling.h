@@ -123,7 +123,9 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
   // in the application's tree or in the user's.
   virtual YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) = 0;  // 4
   // The standard folder itself.
-  virtual YDError SetStandardFolder(int32_t folderSpec, bool inUserFolder) = 0;  // 5
+  virtual YDError SetStandardFolder(int32_t folderSpec, bool inUserFolder) {  // 5
+    return SetBySpecifier(folderSpec, inUserFolder, TXString());
+  }
   virtual YDError Set(const TXString& fullPath) = 0;  // 6
   virtual YDError Clear() = 0;                        // 7
   virtual YDError IsValid(bool& valid) = 0;           // 8

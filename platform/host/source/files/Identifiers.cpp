@@ -310,9 +310,6 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
     fPath = FolderPath(StandardFolder(*host, folderSpec, inUserFolder, Text(subFolder)));
     return kFilingOK;
   }
-  YDError SetStandardFolder(int32_t folderSpec, bool inUserFolder) override {
-    return SetBySpecifier(folderSpec, inUserFolder, TXString());
-  }
   YDError Set(const TXString& fullPath) override {
     fs::path p = DiskPath(Text(fullPath));
     if (p.empty()) return kFilingBadArgument;
