@@ -17,6 +17,7 @@
 #include "KXTest.h"
 #include "ydhost/SmallCommands.h"
 #include "ModuleLink.h"
+#include "Win32Timeb.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxdebug.h"
 #include "kx/kxdlgitems.h"
@@ -203,6 +204,20 @@ TEST_F(KXDialogSupportTest, TheStopwatchLabelsItsLapsAndReportsItsIntervals) {
   watch.label_text(3, label);
   EXPECT_EQ(Utf8(label), "???");
   EXPECT_EQ(Utf8(watch.name), "Stoppuhr");
+
+  // The stamps are the run-time's wall clock, whose knob the test turns.
+  {
+    int64_t clock = -1750;  // 1.75 s before 1970
+    ydwin32::SetWallClockSource([](void* at) { return *static_cast<int64_t*>(at); }, &clock);
+    watch.start();
+    clock = int64_t(4102444800) * 1000 + 999;
+    watch.lap();
+    ydwin32::ResetWallClockSource(&clock);
+    EXPECT_EQ(watch.stamps[0].seconds, -2);
+    EXPECT_EQ(watch.stamps[0].milliseconds, 250);
+    EXPECT_EQ(watch.stamps[1].seconds, 4102444800);
+    EXPECT_EQ(watch.stamps[1].milliseconds, 999);
+  }
 
   // Fixed stamps 1.5 s apart.
   watch.start(TXString("W"), TXString("A"));
