@@ -97,9 +97,31 @@ TEST(KXStrings, ReplacingListsAndBlanks) {
   TXString group("Label [PLACEHOLDER 1] end");
   kx_remove_placeholders(group);
   EXPECT_EQ(U(group), "Label  end");
-  TXString range("abcdef");
-  kx_replace_range(TXString("XY"), 1, 3, range);
-  EXPECT_EQ(U(range), "aXYef");
+  // Ranges and insertion points: out-of-range positions leave the text.
+  struct RangeCase {
+    bool insertForm;
+    int16_t from, to;
+    const char* result;
+  };
+  for (const RangeCase& c : std::vector<RangeCase>{{false, 1, 3, "aXYef"},
+                                                   {false, 5, 5, "abcdeXY"},
+                                                   {false, 4, 6, "abcdef"},
+                                                   {false, 6, 6, "abcdef"},
+                                                   {false, 3, 2, "abcdef"},
+                                                   {false, -1, 2, "abcdef"},
+                                                   {true, 1, 3, "aXYef"},
+                                                   {true, 2, 2, "abXYcdef"},
+                                                   {true, 6, 0, "abcdefXY"},
+                                                   {true, 7, 0, "abcdef"},
+                                                   {true, 4, 9, "abcdef"},
+                                                   {true, -1, -1, "abcdef"}}) {
+    TXString range("abcdef");
+    if (c.insertForm)
+      kx_replace_or_insert_range(TXString("XY"), c.from, c.to, range);
+    else
+      kx_replace_range(TXString("XY"), c.from, c.to, range);
+    EXPECT_EQ(U(range), c.result) << c.insertForm << " " << c.from << ".." << c.to;
+  }
   int16_t v = 3;
   EXPECT_EQ(kx_swap_value(3, 7, v), 3);
   EXPECT_EQ(v, 7);
