@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxheightref.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxunit.h"
@@ -92,7 +93,12 @@ double kx_mm_to_host553(CallBackBlock* doc, const double& v) {
   if (kx_is_undefined(v)) return -9876.0;
   double out = 0;
   JD_Routine553(Cb(doc), v / 25.4, &out);
-  return out * 1.0;
+  // The table of document conversions writes a fixed 1.0 here; the KX
+  // length scale factor (initially 1.0), described with the module-wide
+  // values, is multiplied into this conversion's results, as routine 553's
+  // own description also says. The factor is specified there, so its
+  // description settles what is multiplied in.
+  return out * kx_get_length_scale();
 }
 
 double kx_mm_to_host553_whole_points(CallBackBlock* doc, const double& v) {
