@@ -161,7 +161,6 @@ void kx_place_error_text(const kxerror& error, const WorldPt& position, KDObject
   saved.read_from_document(c, true);
   objattrkram14 red = saved;
   kx_set_color_from_rgb(red.stift, 65535, 16383, 16383);
-  kx_set_color_from_rgb(red.fuellung, 65535, 16383, 16383);
   red.write_to_document(c);
   // A text object made with one character, the text put after it and that
   // character taken out again: the object holds exactly the text.
