@@ -461,8 +461,10 @@ TEST_F(KXDialogSupportTest, TheDebugLogShowsTheEmptiedDebugFileOfTheDebugFolder)
   EXPECT_EQ(kx_debug_file_switch(), 0);
   EXPECT_FALSE(fs::exists(folder / "pidebug.txt"));
   EXPECT_FALSE(fs::exists(elsewhere / "dlgdebug.txt"));
-  // The list dialog keeps no saved settings of its own.
+  // The list dialog keeps its settings under its resource file, named by
+  // its title.
   EXPECT_EQ(Stored("MiscUtilityDialogsKX/KXStringArrayTestDlg", "width"), "<none>");
+  EXPECT_NE(Stored("MiscUtilityDialogsKX/Mydialog", "width"), "<none>");
 
   // A folder that cannot be written: the one line of the failed opening.
   fs::remove_all(sandbox / "c:");

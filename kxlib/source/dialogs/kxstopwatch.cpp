@@ -176,14 +176,14 @@ void kx_benchmark_params::add_test(const TXString& n, int32_t id, bool enabled, 
 
 bool kx_benchmark_params::edit() {
   // The layout is built in code (create_layout below): no layout, text or
-  // help table of a resource; the saved settings go under the dialog's own
-  // category and name.
+  // help table of a resource; the saved settings go under the dialog's
+  // resource file and name.
   kx_dlg_def def;
   def.set_layout(-1);
   def.set_text_table(-1);
   def.set_help_table(-1);
-  def.set_settings_category(TXString("MiscUtilityDialogsKX"));
-  def.set_settings_name(TXString("KXBenchmarkDlg"));
+  def.set_resource_file(TXString("MiscUtilityDialogsKX"));
+  def.set_dialog_name(TXString("KXBenchmarkDlg"));
   std::unique_ptr<kx_benchmark_dialog> dialog(new (std::nothrow) kx_benchmark_dialog);
   if (!dialog) {
     kx_show_dialog_alloc_error(def);

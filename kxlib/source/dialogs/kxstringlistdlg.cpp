@@ -14,12 +14,8 @@
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
 lm_str_array_dlg::lm_str_array_dlg(const TXStringArray* list, const TXString& title) : m_list(list), m_title(title) {
-  // The services summary of the layout dialog gives a definition a resource
-  // file ("MiscUtilityDialogsKX") beside the layout; the dialog definition
-  // itself, which owns the thing, keeps seven texts and none of them is a
-  // resource file, so the layout name alone defines this dialog. Neither is
-  // a saved-settings category or name: the dialog keeps no saved settings.
   kx_dlg_def def;
+  def.set_resource_file(TXString("MiscUtilityDialogsKX"));
   def.set_layout(TXString("KXStringArrayTestDlg"));
   set_definition(def);
 }
