@@ -624,6 +624,25 @@ TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   const size_t placed = host.Log().Count("ISDK::CreateSymbolInstance");
   kx_create_pio_by_name(TXString("Door KX"), false);
   EXPECT_EQ(host.Log().Count("ISDK::CreateSymbolInstance"), placed + 1);
+  // At the origin by name the caller's flag reaches the host; by id it is
+  // false.
+  {
+    std::vector<bool> flags;
+    auto create = *host.SDK().Get<YDFC::SDKOps::CreateSymbolInstance>();
+    host.SDK().On<YDFC::SDKOps::CreateSymbolInstance>(
+        [&](const TXString& name, const WorldPt& at, double rotation, bool flag) {
+          flags.push_back(flag);
+          EXPECT_EQ(at.x, 0);
+          EXPECT_EQ(at.y, 0);
+          EXPECT_EQ(rotation, 0);
+          return create(name, at, rotation, flag);
+        });
+    kx_create_pio_at_origin_by_name(TXString("Door KX"), true);
+    kx_create_pio_at_origin_by_name(TXString("Door KX"), false);
+    kx_create_pio_at_origin(4);
+    host.SDK().On<YDFC::SDKOps::CreateSymbolInstance>(create);
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, false}));
+  }
 
   // The parametric record among the object's records.
   KDObjectHandle record = nullptr, format = nullptr;

@@ -117,7 +117,7 @@ KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix) {
 
 KDObjectHandle kx_create_pio_at_origin_by_name(const TXString& universalName, bool flag) {
   KeepSDK keep;
-  return JD_CreateCustomObject(gHostCallBack, universalName, WorldPt{0, 0}, 0.0);
+  return kx_place_symbol_instance(gHostCallBack, universalName, WorldPt{0, 0}, 0.0, flag);
 }
 
 KDObjectHandle kx_create_pio_at(CallBackBlock* cb, const TXString& universalName, const WorldPt3& point,
