@@ -466,6 +466,18 @@ TEST_F(KXDialogSupportTest, TheDebugLogShowsTheEmptiedDebugFileOfTheDebugFolder)
   EXPECT_EQ(Stored("MiscUtilityDialogsKX/KXStringArrayTestDlg", "width"), "<none>");
   EXPECT_NE(Stored("MiscUtilityDialogsKX/Mydialog", "width"), "<none>");
 
+  // The reader's lines keep their breaks; a long line comes in pieces of
+  // 698 bytes, a last line without a break as it is.
+  Write(folder / "lines.txt", "a\n" + std::string(700, 'x') + "\nlast");
+  TXStringArray lines;
+  ASSERT_TRUE(kx_read_debug_lines(TXString("c:\\kx_scripts_temp\\lines.txt"), lines));
+  ASSERT_EQ(lines.GetSize(), 4u);
+  EXPECT_EQ(Utf8(lines.GetAt(0)), "a\n");
+  EXPECT_EQ(Utf8(lines.GetAt(1)), std::string(698, 'x'));
+  EXPECT_EQ(Utf8(lines.GetAt(2)), "xx\n");
+  EXPECT_EQ(Utf8(lines.GetAt(3)), "last");
+  EXPECT_FALSE(kx_read_debug_lines(TXString("c:\\kx_scripts_temp\\missing.txt"), lines));
+
   // A folder that cannot be written: the one line of the failed opening.
   fs::remove_all(sandbox / "c:");
   QueueScript(host, {CallStep([&](UIDialog& ui) { rows = Rows(ui, kKXStringListItem); }), TextStep("cancel")});

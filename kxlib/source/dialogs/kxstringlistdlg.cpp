@@ -90,10 +90,9 @@ bool EmptyFile(const TXString& path) {
   return true;
 }
 
-// The lines as a C line reader of a 699-byte buffer gives them: each with
-// its own line break, a longer line in pieces of at most 698 bytes, a last
-// line without a break as it is; false when the file cannot be opened.
-bool ReadLines(const TXString& path, TXStringArray& lines) {
+}  // namespace
+
+bool kx_read_debug_lines(const TXString& path, TXStringArray& lines) {
   auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   auto in = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
   if (!file || !in) return false;
@@ -117,8 +116,6 @@ bool ReadLines(const TXString& path, TXStringArray& lines) {
   return true;
 }
 
-}  // namespace
-
 bool kx_show_dialog_debug_log(CallBackBlock* cb, void* record, const kx_dump_options* options,
                               const TXString& title) {
   const TXString path("c:\\kx_scripts_temp\\dlgdebug.txt");
@@ -133,7 +130,7 @@ bool kx_show_dialog_debug_log(CallBackBlock* cb, void* record, const kx_dump_opt
     word = saved;
   }
   TXStringArray lines;
-  if (!ReadLines(path, lines)) lines.Append(TXString("Protokolldatei konnte nicht geoeffnet werden."));
+  if (!kx_read_debug_lines(path, lines)) lines.Append(TXString("Protokolldatei konnte nicht geoeffnet werden."));
   const bool shown = kx_show_string_list(&lines, title);
   EmptyFile(path);
   return shown;
