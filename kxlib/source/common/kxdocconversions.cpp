@@ -93,11 +93,12 @@ double kx_mm_to_host553(CallBackBlock* doc, const double& v) {
   if (kx_is_undefined(v)) return -9876.0;
   double out = 0;
   JD_Routine553(Cb(doc), v / 25.4, &out);
-  // The table of document conversions writes a fixed 1.0 here; the KX
-  // length scale factor (initially 1.0), described with the module-wide
-  // values, is multiplied into this conversion's results, as routine 553's
-  // own description also says. The factor is specified there, so its
-  // description settles what is multiplied in.
+  // Times the KX length scale factor (initially 1.0). The document
+  // conversions give this result as the host's answer times a fixed 1.0; the
+  // module-wide length scale factor is multiplied into the results of this
+  // conversion by name, as into every KX use of routine 553. The factor's
+  // own rule decides what multiplies the result, and at its initial value
+  // the two agree.
   return out * kx_get_length_scale();
 }
 
