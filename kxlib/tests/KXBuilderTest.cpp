@@ -596,6 +596,7 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
   EXPECT_EQ(Utf8(got), Utf8(wanted));
   JD_GetColors(cb(), text, &own);
   EXPECT_EQ(own.penFore, uint16_t(kx_rgb_to_color_index(cb(), 65535, 16383, 16383)));
+  EXPECT_EQ(own.fillFore, before.fillFore);  // only the foreground is red
   JD_GetDefaultColors(cb(), &after);
   EXPECT_EQ(after.penFore, before.penFore);
   EXPECT_EQ(after.fillFore, before.fillFore);

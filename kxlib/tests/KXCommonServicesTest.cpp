@@ -97,9 +97,31 @@ TEST(KXStrings, ReplacingListsAndBlanks) {
   TXString group("Label [PLACEHOLDER 1] end");
   kx_remove_placeholders(group);
   EXPECT_EQ(U(group), "Label  end");
-  TXString range("abcdef");
-  kx_replace_range(TXString("XY"), 1, 3, range);
-  EXPECT_EQ(U(range), "aXYef");
+  // Ranges and insertion points: out-of-range positions leave the text.
+  struct RangeCase {
+    bool insertForm;
+    int16_t from, to;
+    const char* result;
+  };
+  for (const RangeCase& c : std::vector<RangeCase>{{false, 1, 3, "aXYef"},
+                                                   {false, 5, 5, "abcdeXY"},
+                                                   {false, 4, 6, "abcdef"},
+                                                   {false, 6, 6, "abcdef"},
+                                                   {false, 3, 2, "abcdef"},
+                                                   {false, -1, 2, "abcdef"},
+                                                   {true, 1, 3, "aXYef"},
+                                                   {true, 2, 2, "abXYcdef"},
+                                                   {true, 6, 0, "abcdefXY"},
+                                                   {true, 7, 0, "abcdef"},
+                                                   {true, 4, 9, "abcdef"},
+                                                   {true, -1, -1, "abcdef"}}) {
+    TXString range("abcdef");
+    if (c.insertForm)
+      kx_replace_or_insert_range(TXString("XY"), c.from, c.to, range);
+    else
+      kx_replace_range(TXString("XY"), c.from, c.to, range);
+    EXPECT_EQ(U(range), c.result) << c.insertForm << " " << c.from << ".." << c.to;
+  }
   int16_t v = 3;
   EXPECT_EQ(kx_swap_value(3, 7, v), 3);
   EXPECT_EQ(v, 7);
@@ -434,28 +456,46 @@ TEST_F(KXHostValuesTest, AreasMetresAndAlternateDimensionTexts) {
   kx_set_host_variable_int(gHostCallBack, 169, 3, true);
   kx_set_host_variable_int(gHostCallBack, 171, 2, true);
   kx_set_host_variable_int(gHostCallBack, 172, 2, true);
+  // 32-bit values that differ only above their low 16 bits.
+  kx_set_host_variable_int(gHostCallBack, 188, 70000, true);
+  kx_set_host_variable_int(gHostCallBack, 189, 70000 + 65536, true);
   ASSERT_EQ(kx_get_preference_short(cb, 169), 3);
-  std::vector<std::pair<int16_t, int16_t>> writes;  // number, short value
+  std::vector<std::pair<int16_t, int32_t>> writes;  // number, value
   int16_t during162 = 0;
+  int32_t during188 = 0;
   auto previous = *host.SDK().Get<YDFC::SDKOps::SetHostVariable>();
   host.SDK().On<YDFC::SDKOps::SetHostVariable>([&](short number, const void* value) {
-    writes.emplace_back(number, number == 9871 ? int16_t(*static_cast<const uint8_t*>(value))
-                                               : int16_t(*static_cast<const int32_t*>(value)));
+    writes.emplace_back(number, number == 9871 ? int32_t(*static_cast<const uint8_t*>(value))
+                                               : *static_cast<const int32_t*>(value));
     return previous(number, value);
   });
   auto format = *host.SDK().Get<YDFC::SDKOps::FormatDimension>();
   host.SDK().On<YDFC::SDKOps::FormatDimension>([&](double v, TXString& out) {
     during162 = kx_get_preference_short(cb, 162);
+    during188 = kx_get_preference_int(cb, 188);
     format(v, out);
   });
   kx_format_dimension_alt_units(cb, 12.5, text);
   EXPECT_FALSE(text.IsEmpty());
   EXPECT_EQ(during162, 3);  // the second's value while formatting
+  EXPECT_EQ(during188, 70000 + 65536);
   EXPECT_EQ(kx_get_preference_short(cb, 162), 1);
   EXPECT_EQ(kx_get_preference_short(cb, 171), 2);
-  // 162 set to 3 and back to 1, each inside the 9871 bracket; 171 untouched.
-  EXPECT_EQ(writes, (std::vector<std::pair<int16_t, int16_t>>{
-                        {9871, 1}, {162, 3}, {9871, 0}, {9871, 1}, {162, 1}, {9871, 0}}));
+  EXPECT_EQ(kx_get_preference_int(cb, 188), 70000);
+  // 162 set to 3 and 188 to its second's value, each inside the 9871
+  // bracket, then both put back; 171 untouched.
+  EXPECT_EQ(writes, (std::vector<std::pair<int16_t, int32_t>>{{9871, 1},
+                                                              {162, 3},
+                                                              {9871, 0},
+                                                              {9871, 1},
+                                                              {188, 70000 + 65536},
+                                                              {9871, 0},
+                                                              {9871, 1},
+                                                              {162, 1},
+                                                              {9871, 0},
+                                                              {9871, 1},
+                                                              {188, 70000},
+                                                              {9871, 0}}));
   writes.clear();
   kx_format_dimension_alt_dual(cb, 12.5, text);  // always both, equal or not
   ASSERT_EQ(writes.size(), 12u);

@@ -172,9 +172,18 @@ TEST_F(KXContainerServicesTest, TheCurrentContainerAndTheLayerValue) {
   EXPECT_FALSE(kx_is_in_current_container(cb(), nullptr));
   SetShortPreference(506, 5);
   EXPECT_TRUE(kx_is_in_current_container(cb(), there));
+  // Only a group is asked for its kind; a layer is none.
   const size_t kinds = host.Log().Count("ISDK::IsGroupOfKind");
   EXPECT_FALSE(kx_current_container_is_group_kind2());
-  EXPECT_EQ(host.Log().Count("ISDK::IsGroupOfKind"), kinds + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::IsGroupOfKind"), kinds);
+  {
+    KDObjectHandle group = JD_CreateGroup(cb());
+    auto current = *host.SDK().Get<YDFC::SDKOps::GetCurrentContainer>();
+    host.SDK().On<YDFC::SDKOps::GetCurrentContainer>([group] { return group; });
+    EXPECT_FALSE(kx_current_container_is_group_kind2());  // a group of the drawing: kind 1
+    EXPECT_EQ(host.Log().Count("ISDK::IsGroupOfKind"), kinds + 1);
+    host.SDK().On<YDFC::SDKOps::GetCurrentContainer>(current);
+  }
 
   double elevation = 1200;
   ASSERT_TRUE(JD_HostRequest(cb(), 1002, ActiveLayer(), &elevation));

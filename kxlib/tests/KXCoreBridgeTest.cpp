@@ -624,11 +624,27 @@ TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   const size_t placed = host.Log().Count("ISDK::CreateSymbolInstance");
   kx_create_pio_by_name(TXString("Door KX"), false);
   EXPECT_EQ(host.Log().Count("ISDK::CreateSymbolInstance"), placed + 1);
-  // At the origin through the host's custom-object creation at a point.
+  // At the origin through the host's custom-object creation at a point,
+  // the caller's flag passed on.
   const size_t atPoint = host.Log().Count("ISDK::CreateCustomObjectAtPoint");
   KDObjectHandle atOrigin = kx_create_pio_at_origin_by_name(TXString("Door KX"), false);
   EXPECT_EQ(host.Log().Count("ISDK::CreateCustomObjectAtPoint"), atPoint + 1);
   EXPECT_TRUE(kx_is_kx_pio(gHostCallBack, atOrigin, 4));
+  {
+    std::vector<bool> flags;
+    auto create = *host.SDK().Get<YDFC::SDKOps::CreateCustomObjectAtPoint>();
+    host.SDK().On<YDFC::SDKOps::CreateCustomObjectAtPoint>(
+        [&](const TXString& name, const WorldPt& at, bool flag) {
+          flags.push_back(flag);
+          EXPECT_EQ(at.x, 0);
+          EXPECT_EQ(at.y, 0);
+          return create(name, at, flag);
+        });
+    kx_create_pio_at_origin_by_name(TXString("Door KX"), true);
+    kx_create_pio_at_origin_by_name(TXString("Door KX"), false);
+    host.SDK().On<YDFC::SDKOps::CreateCustomObjectAtPoint>(create);
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+  }
 
   // The parametric record among the object's records.
   KDObjectHandle record = nullptr, format = nullptr;

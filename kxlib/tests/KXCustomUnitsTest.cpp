@@ -375,6 +375,13 @@ TEST_F(KXCustomUnitsTest, LoadOrderWithEachStoreMissingInTurn) {
   kxerror e;
   EXPECT_EQ(LoadedCode(&e), 4);
   EXPECT_TRUE(e.failed());
+  // A settings file that cannot be opened answers its opening error and
+  // leaves the list as it was.
+  kxse_array held = Marked(3);
+  bool unitsFailed = true;
+  EXPECT_TRUE(held.load_settings_file(cb(), unitsFailed).failed());
+  EXPECT_FALSE(unitsFailed);
+  EXPECT_EQ(held.find(4)->m_code, 3);
 
   // Only the units file.
   WriteUnitsFile(Marked(5));

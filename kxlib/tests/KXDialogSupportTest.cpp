@@ -17,6 +17,7 @@
 #include "KXTest.h"
 #include "ydhost/SmallCommands.h"
 #include "ModuleLink.h"
+#include "Win32Timeb.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxdebug.h"
 #include "kx/kxdlgitems.h"
@@ -203,6 +204,20 @@ TEST_F(KXDialogSupportTest, TheStopwatchLabelsItsLapsAndReportsItsIntervals) {
   watch.label_text(3, label);
   EXPECT_EQ(Utf8(label), "???");
   EXPECT_EQ(Utf8(watch.name), "Stoppuhr");
+
+  // The stamps are the run-time's wall clock, whose knob the test turns.
+  {
+    int64_t clock = -1750;  // 1.75 s before 1970
+    ydwin32::SetWallClockSource([](void* at) { return *static_cast<int64_t*>(at); }, &clock);
+    watch.start();
+    clock = int64_t(4102444800) * 1000 + 999;
+    watch.lap();
+    ydwin32::ResetWallClockSource(&clock);
+    EXPECT_EQ(watch.stamps[0].seconds, -2);
+    EXPECT_EQ(watch.stamps[0].milliseconds, 250);
+    EXPECT_EQ(watch.stamps[1].seconds, 4102444800);
+    EXPECT_EQ(watch.stamps[1].milliseconds, 999);
+  }
 
   // Fixed stamps 1.5 s apart.
   watch.start(TXString("W"), TXString("A"));
@@ -446,8 +461,22 @@ TEST_F(KXDialogSupportTest, TheDebugLogShowsTheEmptiedDebugFileOfTheDebugFolder)
   EXPECT_EQ(kx_debug_file_switch(), 0);
   EXPECT_FALSE(fs::exists(folder / "pidebug.txt"));
   EXPECT_FALSE(fs::exists(elsewhere / "dlgdebug.txt"));
-  // The list dialog keeps no saved settings of its own.
+  // The list dialog keeps its settings under its resource file, named by
+  // its title.
   EXPECT_EQ(Stored("MiscUtilityDialogsKX/KXStringArrayTestDlg", "width"), "<none>");
+  EXPECT_NE(Stored("MiscUtilityDialogsKX/Mydialog", "width"), "<none>");
+
+  // The reader's lines keep their breaks; a long line comes in pieces of
+  // 698 bytes, a last line without a break as it is.
+  Write(folder / "lines.txt", "a\n" + std::string(700, 'x') + "\nlast");
+  TXStringArray lines;
+  ASSERT_TRUE(kx_read_debug_lines(TXString("c:\\kx_scripts_temp\\lines.txt"), lines));
+  ASSERT_EQ(lines.GetSize(), 4u);
+  EXPECT_EQ(Utf8(lines.GetAt(0)), "a\n");
+  EXPECT_EQ(Utf8(lines.GetAt(1)), std::string(698, 'x'));
+  EXPECT_EQ(Utf8(lines.GetAt(2)), "xx\n");
+  EXPECT_EQ(Utf8(lines.GetAt(3)), "last");
+  EXPECT_FALSE(kx_read_debug_lines(TXString("c:\\kx_scripts_temp\\missing.txt"), lines));
 
   // A folder that cannot be written: the one line of the failed opening.
   fs::remove_all(sandbox / "c:");

@@ -87,6 +87,11 @@ TEST_F(KXDocumentUnitsTest, ConversionsThroughTheUnitSize) {
 
   // Conversion 553 takes inches: 25.4 mm is one inch, one document unit.
   EXPECT_NEAR(kx_mm_to_host553(cb(), 25.4), 1, 1e-12);
+  // The KX length scale factor multiplies the result.
+  const double scale = kx_get_length_scale();
+  kx_set_length_scale(2.5);
+  EXPECT_NEAR(kx_mm_to_host553(cb(), 25.4), 2.5, 1e-12);
+  kx_set_length_scale(scale);
   EXPECT_EQ(kx_mm_to_host553(cb(), -9876), -9876);
   // Rounded to whole points first: 1 mm is 2.83 points, so 3 points.
   EXPECT_NEAR(kx_mm_to_host553_whole_points(cb(), 1.0), 3.0 / 72, 1e-12);

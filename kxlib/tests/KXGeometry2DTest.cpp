@@ -299,6 +299,11 @@ TEST(KXNumeric, RoundingAndFlags) {
   } rounds[] = {{0.499999999999, 1}, {0.4999999999, 0}, {-0.6, 0},          {2147483646.6, 2147483647},
                 {2147483647.0, -9876}, {-2147483645.9, -2147483645}, {-2147483646.0, -9876}, {2.5, 3}, {-2.5, -2}};
   for (auto& c : rounds) EXPECT_EQ(kx_round(c.v), c.r) << c.v;
+  // Truth of the low byte, in both forms.
+  EXPECT_FALSE(kx_bool_from_int(int32_t(0x100)));
+  EXPECT_TRUE(kx_bool_from_int(int32_t(-255)));
+  EXPECT_FALSE(kx_bool_from_int(uint8_t(0)));
+  EXPECT_TRUE(kx_bool_from_int(uint8_t(0x80)));
   int32_t word = -9876;
   EXPECT_EQ(kx_set_flags(word, 4, true), 4);
   word = -9876;

@@ -206,7 +206,9 @@ TEST_F(KXObjectTreeTest, ReversingAndMeasuring) {
   // A polygon of one vertex: the one edge back to itself measures 0.
   EXPECT_EQ(kx_vertex_perimeter(cb(), Poly({WorldPt{0, 0}}, false)), 0);
 
+  const size_t resets = host.Log().Count("ISDK::ResetObject");
   kx_reverse_poly(cb(), p);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
   WorldPt first, middle;
   int16_t type = 0;
   double radius = 0;

@@ -3,10 +3,15 @@
 // read back.
 #include <string>
 
+#include "IExtendedProps.h"
 #include "KXTest.h"
 #include "kx/kxlocale.h"
 #include "kx/kxoiptuples.h"
 #include "kx/kxrecords.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/WidgetsProvider.h"
+#include "ydhost/ProvidersWidgets.h"
 
 namespace kxtest {
 namespace {
@@ -47,6 +52,43 @@ TEST_F(KXOipTuplesTest, LookUpsAnswerTheirAbsentValuesAndTheIndexFindsTheFirstOf
   table.add_tupel(1, TXString("A"), 10, 4);
   table.add_widget_by_name(nullptr, TXString("A"), true);
   oip_add_label(nullptr, 5, TXString("x"), 1);
+}
+
+TEST_F(KXOipTuplesTest, PaletteWidgetsOfATupleTakeThePlainOrTheNamedForm) {
+  using namespace YDFC::YDObjects;
+  YDRecordFormatObj kind(YDParametricObj::DefineParametric(TXString("KXBench"), 0), kRecordKindOrdinary);
+  kind.AddFieldReal(TXString("Length"), 1800);
+  KDObjectHandle bench = YDParametricObj(TXString("KXBench"), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  void* out = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  EXPECT_EQ(props->GetCodeRefID(bench, codeRef), 0);
+  props->Release();
+  kx_widget_provider provider(bench, -1);
+  ydhost::WidgetList* list = ydhost::WidgetListOf(host, codeRef);
+  ASSERT_NE(list, nullptr);
+
+  oip_tupel_array table;
+  table.add_tupel(1, TXString("Length"), 10, 3);
+  table.add_tupel(2, TXString("Length"), 11, 3);
+  table.add_tupel(3, TXString("Off"), 0, 3);
+  table.add_widget_by_name(&provider, TXString("Length"), true);
+  table.add_widget_by_number(&provider, 2, false);
+  table.add_widget_by_number(&provider, 3, true);  // no widget id: nothing
+  ASSERT_EQ(list->Widgets().size(), 2u);
+  // Plain: the form with two values, the tuple's name first.
+  const ydhost::HostWidget* plain = list->Find(10);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->kind, ydhost::kWidgetKindWithValues);
+  EXPECT_EQ(plain->values[0], reinterpret_cast<intptr_t>(&table.find_by_number(1)->name));
+  EXPECT_EQ(Utf8(*reinterpret_cast<const TXString*>(plain->values[0])), "Length");
+  EXPECT_EQ(plain->values[1], 0);
+  // Otherwise a widget of kind 14 named by the tuple.
+  const ydhost::HostWidget* named = list->Find(11);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->kind, 14u);
+  EXPECT_EQ(ydhost::ToUtf8(named->name), "Length");
 }
 
 TEST_F(KXOipTuplesTest, AnInvertedFlagBitAndTheByteFollowTheCheckBox) {

@@ -23,11 +23,14 @@ TEST(KXLegacyNames, OldNamesBecomeCurrentOnes) {
       {"Railing", "balustrade"},
       {"balustrade", "balustrade"},
       {"slopeplan", "Grade KX"},
-      {"T\xC3\xBCren KX", "Door KX"},
-      {"t\xC3\xBCren KX", "t\xC3\xBCren KX"},  // exact comparison
-      {"Geb\xC3\xA4ude eigene Form KX", "Custom Building KX"},
-      {"Geb\xC3\xA4ude KX", "Building KX"},
-      {"Gel\xC3\xA4ndeschnitt KX", "Site Model Section KX"},
+      // Names with an umlaut are known only in their single-byte forms.
+      {"T\xC3\xBCren KX", "T\xC3\xBCren KX"},
+      {"Geb\xC3\xA4ude KX", "Geb\xC3\xA4ude KX"},
+      {"t\x9Fren KX", "t?ren KX"},  // exact comparison
+      {"Geb\x8Aude eigene Form KX", "Custom Building KX"},
+      {"Geb\xE4ude KX", "Building KX"},
+      {"Gel\x8Andeschnitt KX", "Site Model Section KX"},
+      {"Gel\xE4ndeschnittlinie KX", "Site Model Section Line KX"},
       {"Fenster KX", "Window KX"},
       {"Fenster", "Fenster"},
       {"", ""},

@@ -214,6 +214,11 @@ TEST_F(KXRecordsTest, LookUpsOfFormatsAndFields) {
   EXPECT_TRUE(field);
   EXPECT_FALSE(kx_record_format_has_field(cb(), TXString("Window"), TXString("Width"), format, field));
   EXPECT_FALSE(format);
+  // A format the caller may only read still answers for its fields.
+  const TFormatHandler door(kx_find_record_format(cb(), TXString("Door")));
+  EXPECT_TRUE(kx_format_has_field(&door, TXString("Grid")));
+  EXPECT_FALSE(kx_format_has_field(&door, TXString("Nope")));
+  EXPECT_FALSE(kx_format_has_field(static_cast<const TFormatBase*>(nullptr), TXString("Grid")));
 
   // A named object of another type is no format.
   KDObjectHandle named = Locus();

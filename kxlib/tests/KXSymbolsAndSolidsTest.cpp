@@ -235,6 +235,9 @@ TEST_F(KXSymbolsAndSolidsTest, TreeWalksAndLineCoordinates) {
   kx_set_profile_symbol_label(tag, TXString("north"));
   EXPECT_EQ(kx_find_symbol_by_label(g, TXString("north")), tag);
   EXPECT_EQ(kx_find_symbol_by_label(g, TXString("North")), nullptr);
+  // Objects other than symbol instances have the empty label.
+  EXPECT_EQ(kx_find_symbol_by_label(inner, TXString()), inner);
+  EXPECT_EQ(kx_find_symbol_by_label(tag, TXString()), nullptr);
 }
 
 TEST_F(KXSymbolsAndSolidsTest, ACircleArcInItsBox) {

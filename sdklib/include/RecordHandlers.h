@@ -58,7 +58,7 @@ class TFormatBase {
   TXString& GetName(TXString& out);
   int16_t GetNumFields();
   bool GetFieldName(int16_t index, TXString& out);
-  int16_t GetFieldIndex(const TXString& name);
+  int16_t GetFieldIndex(const TXString& name) const;
   int16_t GetFieldType(int16_t index);
   bool Forward6(void* a, void* b, void* c);
   bool GetFieldFlagPair(int16_t index, uint8_t& first, uint8_t& second);
@@ -132,6 +132,9 @@ class TFormatHandler : public TFormatBase {
   bool DetachFromObject(KDObjectHandle object) { return DetachRecord(object); }
   bool Forward32(void* a, void* b, void* c);
   bool Forward34();
+  // The KX library's name for slot 34: a boolean state of the format that
+  // the host keeps.
+  bool GetFormatFlag() { return Forward34(); }
   int16_t Forward35(intptr_t a, intptr_t b, intptr_t c);
   int16_t Forward36(int16_t index);
   bool Forward37(int16_t index);

@@ -77,6 +77,10 @@ uint8_t kx_get_preference_char_ok(CallBackBlock* cb, int16_t number, bool& ok);
 uint8_t kx_get_preference_bool_ok(CallBackBlock* cb, int16_t number, bool& ok);
 double kx_get_preference_real_ok(CallBackBlock* cb, int16_t number, bool& ok);
 int16_t kx_get_preference_162_or_169(CallBackBlock* cb, bool first);
+// A 32-bit integer read into a zeroed word: the host writes only the low
+// bytes of a preference it keeps narrower (the precisions 162 and 169 in two
+// bytes), and those read as the number itself; ok tells whether it answered.
+int32_t kx_get_preference_int0_ok(CallBackBlock* cb, int16_t number, bool& ok);
 // A 16-bit preference written through the bracket of variable 9871.
 void kx_set_preference_short(CallBackBlock* cb, int16_t number, int16_t value, bool bracket);
 

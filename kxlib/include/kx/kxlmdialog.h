@@ -209,6 +209,10 @@ class kx_dlg_def {
   void set_help_id(const TXString& t) { s[kHelpID] = t; }
   void set_settings_category(const TXString& t) { s[kCategory] = clean_name(t); }
   void set_settings_name(const TXString& t) { s[kName] = clean_name(t); }
+  // A dialog's saved settings are kept under its resource file and its
+  // dialog name: the library's other names for the two texts above.
+  void set_resource_file(const TXString& t) { set_settings_category(t); }
+  void set_dialog_name(const TXString& t) { set_settings_name(t); }
   void clear() {
     for (auto& x : s) x.Clear();
   }

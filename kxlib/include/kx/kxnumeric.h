@@ -20,20 +20,18 @@ bool kx_is_defined(const double& value);
 // A negative flag word counts as empty: tests answer false for it, and the
 // first change resets it to 0.
 bool kx_has_flag(int32_t word, int32_t mask);
-// Clearing removes exactly the mask's bits (AND-NOT). Subtracting the mask
-// when the word shares a bit with it, the older form, is the same for a
-// single-bit mask, but callers clear several flags at once (the grade
-// records clear 2048 | 8192, the stamp units their two sign flags): with
-// only some of them set, a subtraction borrows into the other flags and can
-// turn the word negative, which then reads as empty.
+// Clearing removes exactly the mask's bits (AND-NOT), also for a mask of
+// several flags.
 int32_t kx_set_flags(int32_t& word, int32_t mask, bool on);
 // The same on 16 bits (bit 15 is the sign) and on a byte (no negative rule).
 bool kx_has_short_flag(int16_t word, int16_t mask);
 int16_t kx_set_short_flags(int16_t& word, int16_t mask, bool on);
 bool kx_has_byte_flag(uint8_t word, uint8_t mask);
 uint8_t kx_set_byte_flags(uint8_t& word, uint8_t mask, bool on);
-// True when the low byte of the value is non-zero.
+// True when the low byte of the value is non-zero; the second form takes the
+// byte itself, as the settings-file reader has it.
 bool kx_bool_from_int(int32_t value);
+bool kx_bool_from_int(uint8_t value);
 // J, Y, j and y.
 bool kx_is_yes_letter(const char16_t& ch);
 

@@ -124,7 +124,7 @@ bool kx_record_format_has_field(CallBackBlock* cb, const TXString& format, const
                                 bool& fieldFound);
 int16_t kx_record_field_index(CallBackBlock* cb, const TXString& format, const TXString& field, int16_t& fieldCount);
 int16_t kx_record_field_type(CallBackBlock* cb, const TXString& format, const TXString& field);
-bool kx_format_has_field(TFormatBase* format, const TXString& field);
+bool kx_format_has_field(const TFormatBase* format, const TXString& field);
 bool kx_names_equal(const TXString& a, const TXString& b);
 bool kx_object_has_record(CallBackBlock* cb, KDObjectHandle object, const TXString& format);
 KDObjectHandle kx_find_object_record(CallBackBlock* cb, KDObjectHandle object, const TXString& format);

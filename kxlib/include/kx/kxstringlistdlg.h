@@ -36,3 +36,8 @@ bool kx_show_ps_names(const kx_ps_array* names, const TXString& title);
 // before and after.
 bool kx_show_dialog_debug_log(CallBackBlock* cb, void* record, const kx_dump_options* options,
                               const TXString& title);
+// The lines of a text file as a C line reader of a 699-byte buffer gives
+// them: each with its own line break, a longer line in pieces of at most 698
+// bytes, a last line without a break as it is; false when the file cannot be
+// opened.
+bool kx_read_debug_lines(const TXString& path, TXStringArray& lines);

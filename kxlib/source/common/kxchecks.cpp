@@ -11,9 +11,6 @@
 #include "kx/kxobjects.h"
 #include "kx/kxstringfiles.h"
 
-// A KX check under its own name and arguments; the parameter sets' change
-// check, its caller, would call it kx_location_change_check, with module,
-// folder or file, location, workgroup, name and flag.
 bool kx_report_file_problem(bool folder, int32_t kind, const TXString& name, bool variant) {
   if (kind != 1 && kind != 2) return true;
   TXString label;

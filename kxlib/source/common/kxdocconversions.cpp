@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxheightref.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxunit.h"
@@ -92,7 +93,13 @@ double kx_mm_to_host553(CallBackBlock* doc, const double& v) {
   if (kx_is_undefined(v)) return -9876.0;
   double out = 0;
   JD_Routine553(Cb(doc), v / 25.4, &out);
-  return out * 1.0;
+  // Times the KX length scale factor (initially 1.0). The document
+  // conversions give this result as the host's answer times a fixed 1.0; the
+  // module-wide length scale factor is multiplied into the results of this
+  // conversion by name, as into every KX use of routine 553. The factor's
+  // own rule decides what multiplies the result, and at its initial value
+  // the two agree.
+  return out * kx_get_length_scale();
 }
 
 double kx_mm_to_host553_whole_points(CallBackBlock* doc, const double& v) {

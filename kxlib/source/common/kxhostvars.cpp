@@ -214,6 +214,9 @@ int16_t kx_get_preference_short_ok(CallBackBlock* cb, int16_t n, bool& ok) {
 int32_t kx_get_preference_int_ok(CallBackBlock* cb, int16_t n, bool& ok) {
   return ReadPreference<int32_t>(cb, n, -9876, &ok);
 }
+int32_t kx_get_preference_int0_ok(CallBackBlock* cb, int16_t n, bool& ok) {
+  return ReadPreference<int32_t>(cb, n, 0, &ok);
+}
 uint8_t kx_get_preference_char_ok(CallBackBlock* cb, int16_t n, bool& ok) { return ReadPreference<uint8_t>(cb, n, 63, &ok); }
 uint8_t kx_get_preference_bool_ok(CallBackBlock* cb, int16_t n, bool& ok) { return ReadPreference<uint8_t>(cb, n, 0, &ok); }
 double kx_get_preference_real_ok(CallBackBlock* cb, int16_t n, bool& ok) { return ReadPreference<double>(cb, n, 0.0, &ok); }

@@ -94,7 +94,7 @@ bool kx_is_in_current_container(CallBackBlock* cb, KDObjectHandle o) {
 bool kx_current_container_is_group_kind2() {
   if (!gSDK) return false;
   KDObjectHandle current = gSDK->GetCurrentContainer();
-  return current && gSDK->IsGroupOfKind(current, 2);
+  return current && gSDK->GetObjectType(current) == 11 && gSDK->IsGroupOfKind(current, 2);
 }
 
 int16_t kx_scale_threshold() {

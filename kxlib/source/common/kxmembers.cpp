@@ -17,10 +17,12 @@ namespace {
 
 constexpr int16_t kGroup = 11, kSymbolInstance = 15, kSymbolDefinition = 16, kKept90 = 90;
 constexpr int16_t kUserData = 76, kCounted81 = 81, kPlugin = 86;
-// Solids are type 84. The merge of solids and the solid union that unites
-// a container's solids give the type differently (25 and 84); the union
-// does the uniting, and 25 is the host's 3D polygon: counting those would
-// start a union of solids that are not there and leave two solids apart.
+// Solids are host type 84. The merge of a container's solids and the union
+// of a group's solids (kx_unite_solids) call the solids "type 25"; the
+// object tree's list of the host types the library uses gives 84 as the
+// solid, and the mirror's kinds give 25 as the 3D polygon. The type lists
+// are where the types are specified, so 84 holds: counting 25 would start a
+// union of solids that are not there and leave two solids apart.
 constexpr int16_t kSolid = 84;
 constexpr int16_t kClearUndoMode = 21;
 // Far outside any drawing.

@@ -14,12 +14,14 @@ bool kx_is_equal(const double& a, const double& b) {
 bool kx_is_undefined(const double& value) { return kx_is_equal(value, double(kx_missing_value)); }
 bool kx_is_defined(const double& value) { return !kx_is_undefined(value); }
 
-// kx_has_flag, kx_bool_from_int (a 32-bit argument) and kx_mm_to_mils are
-// the KX value routines' own, under their names and forms; their callers
-// in the KX diagnostics and files would call them kx_test_flag,
-// kx_bool_normalise (with an 8-bit argument) and kx_to_mils.
 bool kx_has_flag(int32_t word, int32_t mask) { return word >= 0 && (word & mask) != 0; }
 
+// Clearing takes exactly the mask's bits away (AND-NOT). Callers clear
+// several flags at once (the grade records 2048 | 8192, the stamp units
+// their two sign flags); subtracting such a mask from a word that holds only
+// some of its bits would borrow into the other flags or turn the word
+// negative, which then reads as empty. For a single bit both are the same.
+// The 16-bit and byte forms below clear the same way.
 int32_t kx_set_flags(int32_t& word, int32_t mask, bool on) {
   if (word < 0) word = 0;
   if (on)
@@ -45,6 +47,7 @@ uint8_t kx_set_byte_flags(uint8_t& word, uint8_t mask, bool on) {
 }
 
 bool kx_bool_from_int(int32_t value) { return (value & 0xFF) != 0; }
+bool kx_bool_from_int(uint8_t value) { return value != 0; }
 
 bool kx_is_yes_letter(const char16_t& ch) { return ch == u'J' || ch == u'Y' || ch == u'j' || ch == u'y'; }
 

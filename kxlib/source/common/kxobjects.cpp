@@ -161,7 +161,6 @@ void kx_place_error_text(const kxerror& error, const WorldPt& position, KDObject
   saved.read_from_document(c, true);
   objattrkram14 red = saved;
   kx_set_color_from_rgb(red.stift, 65535, 16383, 16383);
-  kx_set_color_from_rgb(red.fuellung, 65535, 16383, 16383);
   red.write_to_document(c);
   // A text object made with one character, the text put after it and that
   // character taken out again: the object holds exactly the text.
@@ -265,9 +264,12 @@ KDObjectHandle kx_unite_solids(CallBackBlock* cb, KDObjectHandle group, int32_t 
   if (!group || !gSDK) return nullptr;
   CallBackBlock* c = Cb(cb);
   std::vector<KDObjectHandle> solids;
-  // The solids are host type 84, as YDSolidObj and kx_union_container_solids
-  // take them, not type 25: that is the 3D polygon of YDPolygon3DObj, which
-  // JD_AddSolid does not unite, so a group of solids would give no union.
+  // Solids are host type 84. This union and the merge of a container's
+  // solids (kx_merge_solids) call the solids "type 25"; the object tree's
+  // list of the host types the library uses gives 84 as the solid, and the
+  // mirror's kinds give 25 as the 3D polygon. The type lists are where the
+  // types are specified, so 84 holds: counting 25 would hand 3D polygons to
+  // JD_AddSolid, which does not unite them, and leave the solids apart.
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
     if (gSDK->GetObjectType(m) == 84) solids.push_back(m);
   if (solids.size() < 2) return nullptr;

@@ -241,6 +241,7 @@ void kx_reverse_poly(CallBackBlock* doc, KDObjectHandle object) {
     JD_SetPolyVertex(Cb(doc), object, i, b, tb, rb, true);
     JD_SetPolyVertex(Cb(doc), object, j, a, ta, ra, true);
   }
+  gSDK->ResetObject(object);
 }
 
 void kx_reverse_point_array(WorldPt* points, int32_t n) {
@@ -584,11 +585,11 @@ bool kx_point_to_line_coords(const WorldPt& a, const WorldPt& b, WorldPt& p) {
 
 KDObjectHandle kx_find_symbol_by_label(KDObjectHandle object, const TXString& label) {
   if (!object || !gSDK) return nullptr;
-  if (TypeOf(object) == 15) {
-    TXString own;
-    kx_get_profile_symbol_label(object, own);
-    if (own.Equal(label)) return object;
-  }
+  // A symbol instance's label is its "KXip" text; other objects have an
+  // empty one, so an empty label finds them as well.
+  TXString own;
+  if (TypeOf(object) == 15) kx_get_profile_symbol_label(object, own);
+  if (own.Equal(label)) return object;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m))
     if (KDObjectHandle found = kx_find_symbol_by_label(m, label)) return found;
   return nullptr;

@@ -19,7 +19,7 @@ constexpr OSType kLabelTag = MakeOSType("KXip");
 constexpr int16_t kSymbolInstance = 15;
 
 struct LegacyName {
-  const char* old;  // UTF-8; umlauts are also tested in their two byte forms
+  const char* old;  // UTF-8; a name with an umlaut is tested in its two byte forms only
   bool umlaut;
   const char* current;
 };
@@ -64,10 +64,11 @@ std::string SingleByte(const char* utf8, bool macRoman) {
 }
 
 // Each form passes through the same UTF-8 reading as the name did, so that
-// a name read from an old single-byte text meets its own form.
+// a name read from an old single-byte text meets its own form. The old names
+// with an umlaut come from such texts only: they are compared in the two
+// byte forms, not in their UTF-8 spelling.
 bool Matches(const TXString& name, const LegacyName& row) {
-  if (name.Equal(TXString(row.old))) return true;
-  if (!row.umlaut) return false;
+  if (!row.umlaut) return name.Equal(TXString(row.old));
   return name.Equal(TXString(SingleByte(row.old, true))) || name.Equal(TXString(SingleByte(row.old, false)));
 }
 

@@ -344,15 +344,17 @@ void kx_replace_all_exact(TXString& s, const TXString& find, const TXString& rep
 }
 void kx_replace_range(const TXString& part, int16_t from, int16_t to, TXString& target) {
   if (from < 0 || to < 0 || part.IsEmpty() || to < from) return;
-  if (size_t(from) > target.GetLength()) return;
-  size_t count = std::min(size_t(to - from + 1), target.GetLength() - size_t(from));
-  target.Delete(size_t(from), count);
+  // Both ends must be units of the target; a range past its end leaves it.
+  if (size_t(to) >= target.GetLength()) return;
+  target.Delete(size_t(from), size_t(to - from + 1));
   target.Insert(size_t(from), part);
 }
 void kx_replace_or_insert_range(const TXString& part, int16_t from, int16_t to, TXString& target) {
   if (from < to)
     kx_replace_range(part, from, to, target);
-  else if (from >= 0)
+  // Before position from: any unit, or the end (which appends); a position
+  // past the end leaves the target.
+  else if (from >= 0 && size_t(from) <= target.GetLength())
     target.Insert(size_t(from), part);
 }
 void kx_trim_blanks_trailing_first(TXString& s) {

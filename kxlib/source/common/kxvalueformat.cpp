@@ -239,13 +239,20 @@ void FormatWithPreferences(CallBackBlock* cb, double value, TXString& out,
                            std::initializer_list<std::pair<int16_t, int16_t>> pairs, bool always) {
   struct Changed {
     int16_t preference;
-    int16_t old;
+    int32_t old;
   };
   std::vector<Changed> changed;
+  // Integers, -9876 when unreadable; read into a zeroed word, since the host
+  // writes only the two low bytes of the precisions 162 and 169.
+  auto integer = [cb](int16_t n) {
+    bool ok = false;
+    const int32_t v = kx_get_preference_int0_ok(cb, n, ok);
+    return ok ? v : int32_t(-9876);
+  };
   for (auto [first, second] : pairs) {
-    const int16_t a = kx_get_preference_short(cb, first), b = kx_get_preference_short(cb, second);
+    const int32_t a = integer(first), b = integer(second);
     if (!always && a == b) continue;
-    // The host keeps these as 32-bit numbers: written as such.
+    // The host keeps these as 32-bit numbers: read and written as such.
     kx_set_host_variable_int(gHostCallBack, first, b, true);
     changed.push_back({first, a});
   }

@@ -346,8 +346,11 @@ void oip_tupel_array::read_all(const db_wert_arr* values) {
 
 void oip_tupel_array::add_widget(kx_widget_provider* provider, const oip_tupel* t, bool plain) {
   if (!provider || !t || t->widget_id <= 0) return;
+  // The plain widget carries the tuple's name as its data, through the form
+  // with two values: the first is the name (the tuple's TXString*), the
+  // second 0.
   if (plain)
-    provider->AddParamWidget(uint32_t(t->widget_id), t->name);
+    oip_add_widget_plain(provider, t->widget_id, reinterpret_cast<intptr_t>(&t->name), 0);
   else
     provider->AddNamedWidget(uint32_t(t->widget_id), 14, t->name, label_by_name(t->name));
 }

@@ -1,7 +1,6 @@
 #include "kx/kxstopwatch.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "Win32Timeb.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstringlistdlg.h"
 #include "ydfc/ui/YDControls.h"
@@ -35,11 +35,13 @@ std::string Utf8(const TXString& t) { return t.GetStdString(); }
 }  // namespace
 
 kx_time_stamp kx_time_now() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  __timeb64 now{};
+  _ftime64(&now);
   kx_time_stamp stamp;
-  stamp.seconds = ms / 1000;
-  stamp.milliseconds = uint16_t(ms % 1000);
+  stamp.seconds = now.time;
+  stamp.milliseconds = now.millitm;
+  stamp.timezone = now.timezone;
+  stamp.dstflag = now.dstflag;
   return stamp;
 }
 
@@ -174,14 +176,14 @@ void kx_benchmark_params::add_test(const TXString& n, int32_t id, bool enabled, 
 
 bool kx_benchmark_params::edit() {
   // The layout is built in code (create_layout below): no layout, text or
-  // help table of a resource; the saved settings go under the dialog's own
-  // category and name.
+  // help table of a resource; the saved settings go under the dialog's
+  // resource file and name.
   kx_dlg_def def;
   def.set_layout(-1);
   def.set_text_table(-1);
   def.set_help_table(-1);
-  def.set_settings_category(TXString("MiscUtilityDialogsKX"));
-  def.set_settings_name(TXString("KXBenchmarkDlg"));
+  def.set_resource_file(TXString("MiscUtilityDialogsKX"));
+  def.set_dialog_name(TXString("KXBenchmarkDlg"));
   std::unique_ptr<kx_benchmark_dialog> dialog(new (std::nothrow) kx_benchmark_dialog);
   if (!dialog) {
     kx_show_dialog_alloc_error(def);

@@ -14,12 +14,8 @@
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
 lm_str_array_dlg::lm_str_array_dlg(const TXStringArray* list, const TXString& title) : m_list(list), m_title(title) {
-  // The layout dialog, as its callers see it, would take a resource file
-  // ("MiscUtilityDialogsKX") beside the layout; the dialog definition, which
-  // owns the record, keeps seven texts and none of them is a resource file,
-  // so the layout name alone defines this dialog. Neither is a saved-settings
-  // category or name: the dialog keeps no saved settings.
   kx_dlg_def def;
+  def.set_resource_file(TXString("MiscUtilityDialogsKX"));
   def.set_layout(TXString("KXStringArrayTestDlg"));
   set_definition(def);
 }
@@ -94,10 +90,9 @@ bool EmptyFile(const TXString& path) {
   return true;
 }
 
-// The lines as a C line reader of a 699-byte buffer gives them: each with
-// its own line break, a longer line in pieces of at most 698 bytes, a last
-// line without a break as it is; false when the file cannot be opened.
-bool ReadLines(const TXString& path, TXStringArray& lines) {
+}  // namespace
+
+bool kx_read_debug_lines(const TXString& path, TXStringArray& lines) {
   auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   auto in = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
   if (!file || !in) return false;
@@ -121,8 +116,6 @@ bool ReadLines(const TXString& path, TXStringArray& lines) {
   return true;
 }
 
-}  // namespace
-
 bool kx_show_dialog_debug_log(CallBackBlock* cb, void* record, const kx_dump_options* options,
                               const TXString& title) {
   const TXString path("c:\\kx_scripts_temp\\dlgdebug.txt");
@@ -137,7 +130,7 @@ bool kx_show_dialog_debug_log(CallBackBlock* cb, void* record, const kx_dump_opt
     word = saved;
   }
   TXStringArray lines;
-  if (!ReadLines(path, lines)) lines.Append(TXString("Protokolldatei konnte nicht geoeffnet werden."));
+  if (!kx_read_debug_lines(path, lines)) lines.Append(TXString("Protokolldatei konnte nicht geoeffnet werden."));
   const bool shown = kx_show_string_list(&lines, title);
   EmptyFile(path);
   return shown;

@@ -9,6 +9,7 @@
 
 #include "CFormatString.h"
 #include "kx/kxfileid.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
@@ -248,7 +249,7 @@ bool kx_read_key_bool(const TXString& lineKey, const TXString& key, const TXStri
 bool kx_read_key_bool(const TXString& lineKey, const TXString& key, const TXString& value, bool& out) {
   uint8_t flag = 0;
   if (!kx_read_key_bool(lineKey, key, value, flag)) return false;
-  out = flag != 0;
+  out = kx_bool_from_int(flag);
   return true;
 }
 

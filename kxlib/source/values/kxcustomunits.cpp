@@ -175,11 +175,11 @@ kxerror kxse_array::load_settings_file(CallBackBlock* doc, bool& unitsFileFailed
   ft12 table;
   kx_file_id file;
   kxerror result = kx_open_pref_file_read(doc, -1, FileName(doc), &file);
-  if (result.is_ok()) {
-    table.read_settings_text(result, doc, &file);
-    file.close();
-    if (result.is_ok()) result = from_table(doc, table);
-  }
+  // A file that cannot be opened ends here: the list keeps what it holds.
+  if (!result.is_ok()) return result;
+  table.read_settings_text(result, doc, &file);
+  file.close();
+  if (result.is_ok()) result = from_table(doc, table);
   if (result.is_ok())
     repair_kinds(doc);
   else

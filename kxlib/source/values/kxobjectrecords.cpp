@@ -101,7 +101,7 @@ int16_t kx_record_field_type(CallBackBlock* cb, const TXString& format, const TX
   return TFormatHandler(kx_find_record_format(cb, format)).GetFieldType(number);
 }
 
-bool kx_format_has_field(TFormatBase* format, const TXString& field) {
+bool kx_format_has_field(const TFormatBase* format, const TXString& field) {
   return format && format->GetFieldIndex(field) > 0;
 }
 
@@ -422,7 +422,7 @@ bool kx_record_format_list::fill(CallBackBlock* cb, KDObjectHandle object, bool 
     kx_record_format_entry& e = m_entries[m_count++];
     handler.GetName(e.name);
     e.parametric = parametric ? 1 : 0;
-    e.state = YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).GetFormatStateFlag();
+    e.state = handler.GetFormatFlag();
   }
   if (m_count > 1) sort();
   return true;

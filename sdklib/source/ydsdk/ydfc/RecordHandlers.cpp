@@ -113,7 +113,7 @@ int16_t TFormatBase::GetNumFields() { return Call(fObject, int16_t(0), [](auto* 
 bool TFormatBase::GetFieldName(int16_t index, TXString& out) {
   return Call(fObject, false, [&](auto* o) { return o->GetFieldName(index, out); });
 }
-int16_t TFormatBase::GetFieldIndex(const TXString& name) {
+int16_t TFormatBase::GetFieldIndex(const TXString& name) const {
   return Call(fObject, int16_t(0), [&](auto* o) { return o->GetFieldIndex(name); });
 }
 int16_t TFormatBase::GetFieldType(int16_t index) {
