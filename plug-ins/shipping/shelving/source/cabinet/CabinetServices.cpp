@@ -260,6 +260,18 @@ double CCabinetReader::GetBackRearClearance() {
   return back ? back->GetBackAllowance() - back->GetThickness() : 0;
 }
 
+double CCabinetReader::GetBackDetailDepthLeft() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back ? back->Active().GetDepth(0) : 0;
+}
+
+double CCabinetReader::GetBackDetailDepthRight() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back ? back->Active().GetDepth(1) : 0;
+}
+
 FrontGap CCabinetReader::ColumnFrontGap(int32_t column) const {
   const SectionModel* section = fModel ? fModel->GetSectionModel() : nullptr;
   if (!section || column < 0 || column >= section->GetColumnCount()) return FrontGap();
