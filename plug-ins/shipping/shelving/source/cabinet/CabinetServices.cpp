@@ -300,7 +300,7 @@ double CCabinetReader::GetCorpusSideValue(int32_t side) {
 double CCabinetReader::GetBackOffset() {
   HostCallBackScope scope(fCallBack);
   const BackModel* back = Back();
-  return back && back->HasBack() ? back->GetSetback() : 0;
+  return back && back->HasDetail() ? back->GetSetback() : 0;
 }
 
 // ---- surfaces ----------------------------------------------------------------------------
