@@ -202,6 +202,30 @@ TEST_F(CabinetGenerationTest, TheRecalculatorHandsTheModelsKindValueToTheCreator
   }
 }
 
+// The NC programs and part identities are those the object held when the
+// recalculator was built.
+TEST_F(CabinetGenerationTest, TheRecalculatorReadsTheNCProgramsAndIdentitiesWhenItIsBuilt) {
+  const KDObjectHandle cabinet = PlaceCabinet(FurnitureModel(600, 720, 560));
+  CabinetNCProgramInfos infos;
+  infos.Infos()[TXString("Left Side")].SetProgramText(1, TXString("LS-1"));
+  infos.SaveToObject(cabinet);
+  PIOContainerPartsUUIDModel uuids;
+  uuids.Map()[TXString("Left Side")] = TXString("{0000000A-0000-0000-0000-000000000001}");
+  uuids.SaveToObject(cabinet);
+  CabinetPluginObject object(cabinet);
+  CabinetRecalculator recalculator(object);
+  CabinetNCProgramInfos().RemoveAllFromObject(cabinet);
+  PIOContainerPartsUUIDModel().RemoveAllFromObject(cabinet);
+  FurnitureClassModel classes;
+  CabinetGeometryCreator creator(classes, &object);
+  recalculator.ConfigureCreator(creator);
+  CabinetNCProgramInfos given = creator.GetNCProgramInfos();
+  ASSERT_EQ(given.Infos().size(), 1u);
+  EXPECT_EQ(given.Infos()[TXString("Left Side")].GetProgramText(1).GetStdString(), "LS-1");
+  EXPECT_EQ(creator.GetPartUUIDs().ValueOfKey(TXString("Left Side")).GetStdString(),
+            "{0000000A-0000-0000-0000-000000000001}");
+}
+
 TEST_F(CabinetGenerationTest, EveryBoardBuiltIntoTheCabinetReachesTheNCService) {
   // A board qualifies when the container holding it is the cabinet: the
   // host holds what a regeneration makes inside the regenerated object as

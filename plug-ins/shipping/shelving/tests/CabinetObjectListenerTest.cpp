@@ -233,16 +233,24 @@ TEST_F(CabinetObjectListenerTest, TheFactoryMakesTheRecordOfATurn) {
 }
 
 // Without the naming service the name stored is the service's empty answer,
-// not the name the object already had.
+// not the name the object already had; the wrapper keeps that name, trimmed.
 TEST_F(CabinetObjectListenerTest, WithoutTheNamingServiceANewPartIsStoredUnnamed) {
   for (const char* name : {"CustomParts", "RecordNameStore"}) ASSERT_TRUE(companions::Enable(host(), name));
   companions::SetAnswer(host(), "CustomParts.9", "false");
   const KDObjectHandle cabinet = Place(kCabinetName, 1);
   const KDObjectHandle part = Place(kCustomPartName, 2, cabinet);
-  gSDK->SetObjectName(part, TXString("Old Board"));
-  CabinetObjectListener listener(&processor, &factory);
+  gSDK->SetObjectName(part, TXString(" Old Board\t"));
+  struct KeepingFactory : CabinetObjectFactory {
+    ObjectWithID* MakeWrapper(KDObjectHandle object) override {
+      return made = CabinetObjectFactory::MakeWrapper(object);
+    }
+    ObjectWithID* made = nullptr;
+  } keeping;
+  CabinetObjectListener listener(&processor, &keeping);
   companions::ClearCalls(host());
   listener.OnObjectChange(part, Change(13));
+  ASSERT_NE(keeping.made, nullptr);
+  EXPECT_EQ(keeping.made->GetCurrentName(), TXString("Old Board"));
   std::vector<std::string> stored;
   for (const std::string& c : companions::Calls(host()))
     if (c.rfind("RecordNameStore.4", 0) == 0) stored.push_back(c);
@@ -250,6 +258,27 @@ TEST_F(CabinetObjectListenerTest, WithoutTheNamingServiceANewPartIsStoredUnnamed
   EXPECT_EQ(stored[0].find("Old Board"), std::string::npos) << stored[0];
   EXPECT_NE(stored[0].find("\"\""), std::string::npos) << stored[0];
   EXPECT_EQ(listener.CreatedPartCount(), 1u);
+}
+
+// The wrappers still queued when a listener goes are deleted with it.
+TEST_F(CabinetObjectListenerTest, AListenerDestroyedBeforeItsFlushDeletesItsQueuedWrappers) {
+  struct Counted : ObjectWithID {
+    Counted(KDObjectHandle h, int& live) : ObjectWithID(h), fLive(live) { ++fLive; }
+    ~Counted() override { --fLive; }
+    int& fLive;
+  };
+  struct CountingFactory : CabinetObjectFactory {
+    ObjectWithID* MakeWrapper(KDObjectHandle object) override { return new Counted(object, live); }
+    int live = 0;
+  } counting;
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  {
+    CabinetObjectListener listener(&processor, &counting);
+    listener.OnObjectChange(cabinet, Change(14));
+    listener.OnObjectChange(cabinet, Change(15));
+    ASSERT_EQ(counting.live, 2);
+  }
+  EXPECT_EQ(counting.live, 0);
 }
 
 // A copied part carries its original's identity. When the lookup finds the

@@ -193,6 +193,10 @@ TEST_F(CabinetServicesTest, TheReaderAnswersFromTheBoundCabinetsModel) {
     ASSERT_NE(view, nullptr);
     view->SetMode(0);
     view->SetLX(30), view->SetLY(40), view->SetRX(200), view->SetRY(150);
+    BackModel* back = model.GetBackModel();
+    ASSERT_NE(back, nullptr);
+    back->SetKind(kBackDado);
+    back->SetDepth(0, 7), back->SetDepth(1, 9);
     model.SaveToObject(object);
   }
   KDObjectHandle part = Place(kCustomPartName, cabinet);
@@ -223,6 +227,9 @@ TEST_F(CabinetServicesTest, TheReaderAnswersFromTheBoundCabinetsModel) {
     ASSERT_NE(corpus, nullptr);
     for (int32_t i : {0, 1}) EXPECT_TRUE(reader.GetCorpusMaterial(i) == corpus->GetBoardMaterial(i).Details()) << i;
     EXPECT_EQ(reader.GetModelKind(), reader.GetModel()->GetKindValue());
+    // The groove depths as the active detail answers them.
+    EXPECT_DOUBLE_EQ(reader.GetBackDetailDepthLeft(), 7);
+    EXPECT_DOUBLE_EQ(reader.GetBackDetailDepthRight(), 9);
   });
   // Rebinding to another object drops the first model.
   KDObjectHandle shelf = PlaceCabinet(1200, 2000, 400, 2);

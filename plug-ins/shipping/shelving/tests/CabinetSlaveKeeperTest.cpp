@@ -319,6 +319,18 @@ TEST_F(CabinetSlaveCollectionTest, DrawerSlavesOfNamedParts) {
   names.Clear();
   names.Append(TXString("Back Side"));
   EXPECT_TRUE(keeper.SlavesForPartNames(names).empty());
+  // Through the registry: the names the sides are registered under, of the
+  // left and of the right side's list.
+  ConstructionParts parts;
+  YDPartNameCreator creator;
+  PartIDRegistry registry(parts, creator);
+  keeper.SetPrevious({CabinetSlaveObject(drawer, TXString("Stile R")), CabinetSlaveObject(hinge, TXString("Stile R"))});
+  EXPECT_TRUE(keeper.SlavesForPartNames(registry).empty());
+  registry.SetName(TXString("Right Front Stile"), TXString("Stile R"));
+  EXPECT_EQ(keeper.SlavesForPartNames(registry), (std::vector<KDObjectHandle>{drawer}));
+  registry.SetName(TXString("Right Front Stile"), TXString("Other"));
+  registry.SetName(TXString("Left Back Stile"), TXString("Stile R"));
+  EXPECT_EQ(keeper.SlavesForPartNames(registry), (std::vector<KDObjectHandle>{drawer}));
 }
 
 }  // namespace

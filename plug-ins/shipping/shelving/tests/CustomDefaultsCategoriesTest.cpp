@@ -134,6 +134,15 @@ TEST_F(CustomDefaultsCategoriesTest, TheChosenCategoryIsKeptByItsText) {
     EXPECT_EQ(preserver.GetCategories().GetSize(), 4u);
   }
   EXPECT_EQ(selection.category, 0);
+  // A category whose text is empty (its entry missing from the table) is
+  // found again by that empty text.
+  struct WithAnEmptyEntry : Preserver {
+    using Preserver::Preserver;
+    TXStringArray GetCategories() override { return TXStringArray{TXString("A"), TXString(), TXString("B")}; }
+  };
+  WithAnEmptyEntry preserver(custom, document, TXString("Parked"), &selection, &view);
+  preserver.Remember(1);
+  EXPECT_EQ(preserver.Restore(), 1);
 }
 
 }  // namespace

@@ -235,6 +235,12 @@ TEST_F(FittingsTest, TheCabinetPlacesAFittingAndClassesItByItsKind) {
   creator.AddFitting(missing);
   EXPECT_TRUE(companions::Calls(host()).empty());
   EXPECT_EQ(CabinetGeometryCreator::PlaceFitting(missing), nullptr);
+  // Without its symbol, a fitting that has an object of its own has that
+  // object classed.
+  missing.SetObject(NewObjectOfType(17));
+  creator.AddFitting(missing);
+  ASSERT_FALSE(companions::Calls(host()).empty());
+  EXPECT_EQ(companions::Calls(host()).front(), "ClassForCode.3 51");
   // The layer test: a loose object lies on a layer, one of a container
   // outside every layer does not.
   EXPECT_FALSE(CabinetGeometryCreator::LiesOnNoLayer(NewObjectOfType(17)));

@@ -7,6 +7,7 @@
 #include "DataObject.h"
 #include "IUUIDLookup.h"
 #include "ObjectIdentity.h"
+#include "Objects.h"
 #include "ShelvingFixture.h"
 
 using namespace Shelving;
@@ -136,6 +137,13 @@ TEST_F(ShelvingTest, IdentityListsCarryTheStoredUUIDs) {
   DeleteIdentities(list);
   DeleteIdentities(copies);
   EXPECT_TRUE(list.empty());
+  KDObjectHandles handles;
+  handles.push_back(c), handles.push_back(a);
+  PluginObjectList fromHandles = IdentitiesOf(handles);
+  ASSERT_EQ(fromHandles.size(), 2u);
+  EXPECT_FALSE(fromHandles[0]->HasUUID());
+  EXPECT_EQ(fromHandles[1]->GetUUID().GetStdString(), "{A}");
+  DeleteIdentities(fromHandles);
   PluginObjectList one = IdentitiesOf(a);
   ASSERT_EQ(one.size(), 1u);
   DeleteIdentities(one);

@@ -1083,4 +1083,32 @@ TEST_F(SettingsEditingTest, SectionBoxHeightsOnTheirWayLessTheFrontGapsChangeNot
   EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 2)), 50, 1e-9);
 }
 
+// Each of the two questions is asked of the model as it is. The top box
+// (with a front) is typed so high that the box below it goes and the bottom
+// one would end under 50: refused, although the trial with the front's gaps
+// taken off, which already took the middle box away, left 50 and more.
+TEST_F(SettingsEditingTest, SectionBoxHeightsAreCheckedAgainstTheModelAsItIs) {
+  SectionPane pane;
+  FurnitureModel& m = pane.m;
+  pane.pick.SelectColumn(1);
+  pane.section.RefreshAfterSelection();
+  pane.section.OnBoxCountChanged(3);
+  ASSERT_EQ(m.GetBoxCount(1), 3);
+  const BoxAddress top(1, 2);
+  m.SetBoxFrontKind(top, 1);
+  const double gaps = m.GetBoxFrontVerticalGaps(top);
+  ASSERT_GT(gaps, 0);
+  const double total = ColumnTotal(m, 1);
+  const double bottom = 50 + gaps / 2, upper = 400;
+  m.SetBoxHeight(BoxAddress(1, 0), bottom);
+  m.SetBoxHeight(top, upper);
+  m.SetBoxHeight(BoxAddress(1, 1), total - bottom - upper);
+  ASSERT_NEAR(ColumnTotal(m, 1), total, 1e-9);
+  pane.pick.SelectBox(top);
+  pane.section.OnBoxHeightChanged(total - bottom + gaps);
+  EXPECT_EQ(m.GetBoxCount(1), 3);
+  EXPECT_NEAR(m.GetBoxHeight(top), upper, 1e-9);
+  EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 0)), bottom, 1e-9);
+}
+
 }  // namespace

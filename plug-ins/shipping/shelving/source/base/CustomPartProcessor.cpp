@@ -58,6 +58,10 @@ void YDCustomPartProcessor::OnObjectsChanged(const PluginObjectList& objects) {
   if (fCustomPartLists) fCustomPartLists->PartsChanged(&parts);
 }
 
+void YDCustomPartProcessor::ListCustomParts(KDObjectHandle object, KDObjectHandles& out) const {
+  CollectCustomParts(object, out);
+}
+
 void YDCustomPartProcessor::ForwardToCustomPartService(void* a, void* b) {
   if (fCustomParts) fCustomParts->Forward(a, b);
 }

@@ -68,6 +68,8 @@ class YDCustomPartProcessor : public ICustomPartProcessor {
   // part service's deletion.
   void ForwardPartsChanged(const void* parts);
   void ForwardObjectsDeleted(const void* wrappers);
+  // Appends the custom parts found under the object (CollectCustomParts).
+  void ListCustomParts(KDObjectHandle object, KDObjectHandles& out) const;
 
  private:
   YCOMPtr<Yardlow::Furniture::ICustomParts> fCustomParts;

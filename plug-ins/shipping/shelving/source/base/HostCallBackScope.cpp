@@ -4,9 +4,10 @@
 
 namespace Shelving {
 
-void SwapHostCallBack(CallBackBlock* callBack, CallBackBlock*& previous) {
+CallBackBlock* SwapHostCallBack(CallBackBlock* callBack, CallBackBlock*& previous) {
   previous = gHostCallBack;
   gHostCallBack = callBack;
+  return previous;
 }
 
 void RestoreHostCallBack(CallBackBlock* previous) { gHostCallBack = previous; }

@@ -8,8 +8,9 @@
 
 namespace Shelving {
 
-// The current call-back goes to previous; the new one becomes current.
-void SwapHostCallBack(CallBackBlock* callBack, CallBackBlock*& previous);
+// The current call-back goes to previous, and is also answered; the new one
+// becomes current.
+CallBackBlock* SwapHostCallBack(CallBackBlock* callBack, CallBackBlock*& previous);
 void RestoreHostCallBack(CallBackBlock* previous);
 
 class HostCallBackScope {

@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "IUUIDLookup.h"
 #include "ModuleLink.h"
+#include "Objects.h"
 #include "Trace.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/NumberUtils.h"
@@ -71,6 +72,10 @@ bool IsPluginObjectOfAnyName(KDObjectHandle object, const TXStringArray& names) 
 }
 
 PluginObjectList IdentitiesOf(KDObjectHandle handle) { return IdentitiesOf(std::vector<KDObjectHandle>{handle}); }
+
+PluginObjectList IdentitiesOf(const KDObjectHandles& handles) {
+  return IdentitiesOf(static_cast<const std::vector<KDObjectHandle>&>(handles));
+}
 
 PluginObjectList IdentitiesOf(const std::vector<KDObjectHandle>& handles) {
   PluginObjectList out;

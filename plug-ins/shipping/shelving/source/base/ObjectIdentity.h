@@ -73,10 +73,18 @@ class ObjectWithID : public YDNamedDataObject, public IYDPluginObject, public IO
   void SetHandle(KDObjectHandle h) { fHandle = h; }
   void Refresh();
 
+  // The name the object carried in the drawing when it was last read; kept
+  // apart from the record name under which the identity is stored.
+  const TXString& GetCurrentName() const { return fCurrentName; }
+  void SetCurrentName(const TXString& name) { fCurrentName = name; }
+  // Drops the blanks and tabs around the current name.
+  void NormaliseCurrentName() { fCurrentName.Trim(); }
+
  private:
   void Resolve();
   KDObjectHandle fHandle = nullptr;
   TXString fUUID;
+  TXString fCurrentName;
 };
 
 TXString UUIDOfObject(KDObjectHandle h);

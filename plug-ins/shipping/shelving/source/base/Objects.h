@@ -35,6 +35,9 @@ class KDObjectHandles : public RJVector<KDObjectHandle> {
 };
 
 KDObjectHandles SymmetricDifferenceOfHandles(const KDObjectHandles& a, const KDObjectHandles& b);
+// One identity per handle of the list, in order, each with its stored UUID
+// read (the handle list's form of IdentitiesOf).
+PluginObjectList IdentitiesOf(const KDObjectHandles& handles);
 bool IsInsideSymbolDefinition(KDObjectHandle h);
 
 // A snapshot of the host's selection at construction.

@@ -29,9 +29,8 @@ class ITracker {
   virtual void RemoveObjects(const CabinetWrappers& wrappers) = 0;
   virtual void RemoveKeys(const TXStringArray& keys) = 0;
   virtual void RemoveObjectsByKeys(const CabinetWrappers& wrappers) = 0;
-  // Each wrapper refreshes its identity, then its identifier is appended.
-  // The cabinet tracker and its callers call this CollectKeys; the tracker
-  // interface's own definition names it CollectIds, and that name holds.
+  // Collects the wrappers' keys: each wrapper refreshes its identity, then
+  // its identifier text is appended.
   virtual void CollectIds(const CabinetWrappers& wrappers, TXStringArray& ids);
 };
 

@@ -23,9 +23,11 @@ class CabinetFormatNode : public IFurniturePluginBase {
   void SetClassName(const TXString&) override {}
   std::unique_ptr<ClassModel> CreateClassModel() const override { return std::make_unique<TemplateClassModel>(); }
   bool IsParametricFormat() const override { return true; }
-  // The node's matrix, the identity. The cabinet node would answer it as a
-  // last slot of the furniture plug-in interface, but the interface as it is
-  // defined ends with the host test, and the interface holds.
+  // The node's matrix, the identity. The cabinet table's furniture plug-in
+  // interface asks the node for it after the host test, while the furniture
+  // plug-in interface every kind shares ends with that test
+  // (IsParametricFormat); the shared interface keeps its slots, so the node
+  // answers the matrix beside it.
   RJTransformMatrix GetTransform() const { return RJTransformMatrix(); }
 
  private:

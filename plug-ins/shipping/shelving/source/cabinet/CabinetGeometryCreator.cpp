@@ -20,11 +20,13 @@ constexpr int16_t kLayerType = 31;
 bool CabinetGeometryCreator::Qualifies(KDObjectHandle solid) {
   if (!solid) return false;
   const YDFC::YDObjects::YDObject object(solid);
-  // Built into an object (the cabinet being regenerated, or a group of it),
-  // not loose on a layer.
-  const KDObjectHandle parent = object.GetParentObject();
-  if (object.GetType() == kExtrusionType && parent && YDFC::YDObjects::YDObject(parent).GetType() != kLayerType)
-    return true;
+  // The holder of a board drawn loose is its layer, which has no parent
+  // object; a board built into the cabinet (or a group of it) is held by an
+  // object that lies somewhere itself.
+  if (object.GetType() == kExtrusionType) {
+    const KDObjectHandle holder = object.GetParentObject();
+    if (holder && YDFC::YDObjects::YDObject(holder).GetParentObject()) return true;
+  }
   return IsInSymbolDefinition(solid);
 }
 
@@ -47,7 +49,8 @@ int32_t CabinetGeometryCreator::FittingClassKind(int32_t kind) {
 }
 
 void CabinetGeometryCreator::AddFitting(FurnitureFitting& fitting) {
-  const KDObjectHandle object = PlaceFitting(fitting);
+  KDObjectHandle object = PlaceFitting(fitting);
+  if (!object) object = fitting.GetObject();
   if (object) SetStandardClassOfFitting(object, FittingClassKind(fitting.GetFittingKind()));
 }
 
@@ -81,16 +84,15 @@ void CabinetGeometryCreator::ReportPart(const FurniturePart& part) {
   });
 }
 
-// The cabinet's creator would end a reported part with the part's own
-// closing step; the furniture part, as it is defined, has none, and its
-// definition holds: the report is the last step.
+// The report is the last step for a part: the furniture part has no closing
+// step of its own to run after it.
 void CabinetGeometryCreator::AddPart(FurniturePart& part) {
-  ShelfGeometryCreator::AddPart(part);
+  part.BuildSolid();
   if (Qualifies(part.GetSolid())) ReportPart(part);
 }
 
 void CabinetGeometryCreator::FinishGeometry(FurnitureModel& model) {
-  ShelfGeometryCreator::FinishGeometry(model);
+  FurnitureGeometryCreator::FinishGeometry(model);
   const ViewDependentDimensionsModel* view = model.GetViewDependentDimensionsModel();
   if (!view || !view->HasCut() || !fObject) return;
   const KDObjectHandle handle = fObject->GetObjectHandle();

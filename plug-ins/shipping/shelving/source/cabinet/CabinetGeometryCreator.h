@@ -1,7 +1,9 @@
-// The cabinet's geometry creator: it builds what the shelf's creator builds,
-// reports every generated board with its machining data to the NC part-data
-// service, and tells the view-dependent cabinet service of a cabinet whose
-// plan has cut corners. The cabinet recalculator fills its two lookup maps.
+// The cabinet's geometry creator: on top of the furniture geometry creator
+// it builds each part's solid and reports the parts built into the cabinet
+// with their machining data to the NC part-data service, places the fittings
+// whose symbols exist, and tells the view-dependent cabinet service of a
+// cabinet whose plan has cut corners. The cabinet recalculator fills its two
+// lookup maps.
 #pragma once
 
 #include "FurnitureRecalculation.h"
@@ -11,15 +13,16 @@
 
 namespace Shelving {
 
-class CabinetGeometryCreator : public ShelfGeometryCreator {
+class CabinetGeometryCreator : public FurnitureGeometryCreator {
  public:
   CabinetGeometryCreator(const ClassModel& classModel, IFurniturePluginObject* object)
-      : ShelfGeometryCreator(classModel), fObject(object) {}
+      : FurnitureGeometryCreator(classModel), fObject(object) {}
   ~CabinetGeometryCreator() override = default;
 
   void AddPart(FurniturePart& part) override;
-  // A fitting whose symbol exists is placed as an instance and classed by
-  // its kind, a left or right hinge (kinds 8 and 9) by the codes 6 and 7.
+  // A fitting whose symbol exists is placed as an instance, otherwise the
+  // fitting's own object is taken; either is classed by the fitting's kind,
+  // a left or right hinge (kinds 8 and 9) by the codes 6 and 7.
   void AddFitting(FurnitureFitting& fitting) override;
   void FinishGeometry(FurnitureModel& model) override;
 
@@ -30,8 +33,9 @@ class CabinetGeometryCreator : public ShelfGeometryCreator {
   const CabinetNCProgramInfos& GetNCProgramInfos() const { return fNCInfos; }
   const PIOContainerPartsUUIDModel& GetPartUUIDs() const { return fUUIDs; }
 
-  // A board built into a plug-in object (or into a symbol definition) is
-  // reported; one built loose is not.
+  // A board whose layer lies inside an object, or anything inside a symbol
+  // definition, is reported; one built loose on a layer of the drawing is
+  // not.
   static bool Qualifies(KDObjectHandle solid);
   // The two halves of that test: inside a symbol definition, and on no
   // layer at all.

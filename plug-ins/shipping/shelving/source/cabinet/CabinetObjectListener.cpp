@@ -73,9 +73,9 @@ std::vector<KDObjectHandle> CabinetHandlesFromIdentities(const TXStringArray& id
 bool CabinetObjectListener::CycleSeen() { return gCycleSeen; }
 void CabinetObjectListener::ResetCycle() { gCycleSeen = false; }
 
-// Only the queues are the listener's; the wrappers in them are deleted when
-// they are flushed. A listener that goes before its flush deletes the ones
-// still queued itself, or they would never be freed.
+// The wrappers in the queues are normally deleted when they are flushed.
+// Nothing else holds them, so a listener destroyed before its flush deletes
+// the ones still queued: freeing only the queues would lose them for good.
 CabinetObjectListener::~CabinetObjectListener() {
   for (CabinetWrappers* q : {&fPendingNames, &fCreatedParts, &fChange14, &fUnused, &fChange15, &fReshaped})
     DeleteAll(*q);
@@ -188,9 +188,13 @@ void CabinetObjectListener::NameNewPart(ObjectWithID* wrapper) {
   }
 }
 
-// The name is the naming service's alone: without the service the part is
-// given an empty name, not the one it had before it was a cabinet part.
+// The wrapper keeps the part's current name; the name given is the naming
+// service's alone (empty without the service).
 TXString CabinetObjectListener::MakePartName(ObjectWithID* wrapper, CabinetWrappers& queue) {
+  TXString current;
+  if (gSDK && wrapper->GetHandle()) gSDK->GetObjectName(wrapper->GetHandle(), current);
+  wrapper->SetCurrentName(current);
+  wrapper->NormaliseCurrentName();
   const TXString name = GetPartName(*wrapper);
   queue.push_back(wrapper);
   return name;
@@ -226,7 +230,7 @@ void CabinetObjectListener::AttachToContainer(ObjectWithID& wrapper) {
 }
 
 void CabinetObjectListener::ProcessCustomParts(ObjectWithID& wrapper) {
-  if (fProcessor && wrapper.GetHandle()) fProcessor->OnObjectsChanged(PluginObjectList{&wrapper});
+  if (fProcessor) fProcessor->OnObjectsChanged(PluginObjectList{&wrapper});
 }
 
 TXStringArray CabinetObjectListener::PartNamesForAxis(const CabinetObjectChange& change,

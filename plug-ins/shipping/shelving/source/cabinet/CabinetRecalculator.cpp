@@ -7,6 +7,7 @@
 #include "ObjectCollectors.h"
 #include "ObjectIdentity.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 
 namespace Shelving {
 
@@ -16,10 +17,17 @@ void NotifyDataServiceOfObject(KDObjectHandle object) {
   if (!object) return;
   ObjectWithID wrapper(object);
   wrapper.LoadIdentity();
-  if (!wrapper.HasUUID()) return;
+  if (!YDFC::YDObjects::YDParametricObj::IsParametricObject(object) || !wrapper.HasUUID()) return;
   const TXStringArray identities{wrapper.GetUUID()};
   WithCompanion<IPartDataTracking>(IID_IPartDataTracking,
                                    [&](IPartDataTracking& s) { s.Recalculating(identities); });
+}
+
+CabinetRecalculator::CabinetRecalculator(IFurniturePluginObject& object) : FurnitureRecalculator(object) {
+  if (const KDObjectHandle h = fObject.GetObjectHandle()) {
+    fNCInfos.LoadFromObject(h);
+    fPartUUIDs.LoadFromObject(h);
+  }
 }
 
 void CabinetRecalculator::PrepareObject() {
@@ -27,22 +35,10 @@ void CabinetRecalculator::PrepareObject() {
   FurnitureRecalculator::PrepareObject();
 }
 
-// The cabinet recalculator takes the NC programs and part identities as
-// base members read when the base is built, but the base recalculator's
-// members are the plug-in object and the model only, and the base's own
-// list holds. They are read here, from the same object, right before the
-// creator is given them: the same data the build would have had.
 void CabinetRecalculator::ConfigureCreator(CabinetGeometryCreator& creator) const {
-  const KDObjectHandle h = fObject.GetObjectHandle();
   creator.SetPartFlag(fModel.GetKindValue());
-  CabinetNCProgramInfos infos;
-  PIOContainerPartsUUIDModel uuids;
-  if (h) {
-    infos.LoadFromObject(h);
-    uuids.LoadFromObject(h);
-  }
-  creator.SetNCProgramInfos(infos);
-  creator.SetPartUUIDs(uuids);
+  creator.SetNCProgramInfos(fNCInfos);
+  creator.SetPartUUIDs(fPartUUIDs);
 }
 
 void CabinetRecalculator::BuildGeometry(const ClassModel& classModel) {

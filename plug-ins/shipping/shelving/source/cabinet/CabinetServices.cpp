@@ -260,6 +260,18 @@ double CCabinetReader::GetBackRearClearance() {
   return back ? back->GetBackAllowance() - back->GetThickness() : 0;
 }
 
+double CCabinetReader::GetBackDetailDepthLeft() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back ? back->Active().GetDepth(0) : 0;
+}
+
+double CCabinetReader::GetBackDetailDepthRight() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back ? back->Active().GetDepth(1) : 0;
+}
+
 FrontGap CCabinetReader::ColumnFrontGap(int32_t column) const {
   const SectionModel* section = fModel ? fModel->GetSectionModel() : nullptr;
   if (!section || column < 0 || column >= section->GetColumnCount()) return FrontGap();
@@ -288,7 +300,7 @@ double CCabinetReader::GetCorpusSideValue(int32_t side) {
 double CCabinetReader::GetBackOffset() {
   HostCallBackScope scope(fCallBack);
   const BackModel* back = Back();
-  return back && back->HasBack() ? back->GetSetback() : 0;
+  return back && back->HasDetail() ? back->GetSetback() : 0;
 }
 
 // ---- surfaces ----------------------------------------------------------------------------

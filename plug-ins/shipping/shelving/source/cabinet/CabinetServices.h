@@ -80,6 +80,10 @@ class ICabinetReader : public IYDUnknown {
   virtual double GetBackDetailDepth() = 0;
   // The clearance the active detail leaves behind the back.
   virtual double GetBackRearClearance() = 0;
+  // The active detail's own answer to its depth query for the left (0) and
+  // the right (1) side.
+  virtual double GetBackDetailDepthLeft() = 0;
+  virtual double GetBackDetailDepthRight() = 0;
   // The gap of the first front in the first or last column, the column's
   // own gap when none of its boxes has a front.
   virtual FrontGap GetFirstColumnFrontGap() = 0;
@@ -124,6 +128,8 @@ class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
   double GetBackDepth(int32_t side) override;
   double GetBackDetailDepth() override;
   double GetBackRearClearance() override;
+  double GetBackDetailDepthLeft() override;
+  double GetBackDetailDepthRight() override;
   FrontGap GetFirstColumnFrontGap() override;
   FrontGap GetLastColumnFrontGap() override;
   double GetCorpusSideValue(int32_t side) override;

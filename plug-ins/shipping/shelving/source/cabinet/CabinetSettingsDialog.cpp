@@ -63,9 +63,10 @@ std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::Create
                                                           SaveDialogTable(), EditsDefaults());
 }
 
-// The cabinet's dialog pieces write the category "Brantwick"; the settings
-// dialog itself and its table of every kind's components keep the
-// lower-case "brantwick" for the dialog and this hook, and they hold.
+// The material list's settings go under the dialog's own category, the
+// lower-case "brantwick" that the settings dialog and the table of every
+// kind's components use for this hook; the cabinet's list of its pieces
+// writes "Brantwick", and the dialog's category is the one followed.
 void CabinetSettingsDialogComponents::ConfigureMaterialList(MaterialListPresenter& presenter) {
   presenter.SetSettingsKey(TXString("brantwick"), TXString("CabinetSettingsDialog"));
 }
@@ -79,10 +80,11 @@ std::unique_ptr<ShelfAttributesPresenter> CabinetSettingsDialogComponents::Creat
   return std::make_unique<CabinetAttributesPresenter>(model, textures);
 }
 
-// The cabinet's own dialog pieces leave the general swap pane, the corpus
-// design view and the back kind view to the base; the settings dialog's table
-// of every kind's components gives the cabinet the full views (and the
-// detail panes' symbol previews), and that table holds.
+// The settings dialog's table of every kind's components gives the cabinet
+// the full general swap pane, corpus design view and back kind view (and
+// the detail panes' symbol previews), while the cabinet's list of its
+// pieces leaves them to the base; the table, which decides which class
+// fills each role for each kind, is the one followed.
 std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CabinetSettingsDialogComponents::CreateGeneralSwapPaneView(
     ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
     FurnitureSettingsGeneralSwapPanePresenter* presenter) {

@@ -49,10 +49,10 @@ class CabinetSettingsSwapControllerPresenter : public FurnitureSettingsSwapContr
 // model as the base does.
 class CabinetPlinthPresenter : public FurnitureSettingsPlinthPresenter {
  public:
-  // The base's constructor: the cabinet's plinth presenter is taken to be
-  // built with the plinth view as its fourth argument, but the common plinth
-  // presenter is built with the material list presenter there and is given
-  // its view later; the common presenter's constructor holds.
+  // The common plinth presenter's constructor: its fourth argument is the
+  // material list presenter, and the view comes later, as for every kind's
+  // plinth presenter (the cabinet's list of pieces names the plinth view
+  // there, which the common presenter does not take).
   using FurnitureSettingsPlinthPresenter::FurnitureSettingsPlinthPresenter;
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override {}
@@ -78,10 +78,10 @@ class CabinetAttributesPresenter : public ShelfAttributesPresenter {
 };
 
 // The cabinet keeps its designs with the wardrobe's but opens on the
-// shelf's current-design category and notice. The cabinet's own dialog
-// pieces would take the cabinet's paths; the settings dialog's table of
-// every kind's components gives the cabinet the wardrobe's, and that table,
-// which specifies each kind's components, holds.
+// shelf's current-design category and notice. The settings dialog's table
+// of every kind's components gives the cabinet the wardrobe's paths, while
+// the cabinet's list of its pieces names its own; the table, which decides
+// which class fills each role for each kind, is the one followed.
 using CabinetCustomDefaultsPresenter =
     CustomDefaultsPresenterTemplate<WardrobeCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
 

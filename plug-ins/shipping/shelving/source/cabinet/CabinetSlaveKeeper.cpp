@@ -203,6 +203,13 @@ void CabinetSlaveKeeper::FinishMove() {
   fCurrent.clear();
 }
 
+std::vector<KDObjectHandle> CabinetSlaveKeeper::SlavesForPartNames(const IPartIDRegistry& registry) const {
+  TXStringArray names = LeftPartNames(registry);
+  const TXStringArray right = RightPartNames(registry);
+  for (size_t i = 0; i < right.GetSize(); ++i) names.Append(right[i]);
+  return SlavesForPartNames(names);
+}
+
 std::vector<KDObjectHandle> CabinetSlaveKeeper::SlavesForPartNames(const TXStringArray& names) const {
   std::vector<KDObjectHandle> out;
   for (const CabinetSlaveObject& slave : SlavesWithParts(fPrevious, names)) {

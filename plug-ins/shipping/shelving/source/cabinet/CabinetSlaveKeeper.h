@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CabinetSlaves.h"
+#include "PartIDRegistry.h"
 #include "FittingsTransformer.h"
 #include "ObjectTransform.h"
 
@@ -41,8 +42,11 @@ class CabinetSlaveKeeper {
   // deleted, the current slaves' objects announced to the companion
   // services and moved by the placement, and the current list emptied.
   void FinishMove();
-  // The drawer fittings (type 20) among the previous slaves that belong to
-  // one of the names.
+  // The drawer fittings (type 20) among the previous slaves that hang on the
+  // cabinet's left or right side: the names of both side lists, each mapped
+  // through the registry.
+  std::vector<KDObjectHandle> SlavesForPartNames(const IPartIDRegistry& registry) const;
+  // The same for a ready list of names.
   std::vector<KDObjectHandle> SlavesForPartNames(const TXStringArray& names) const;
   // The stored slaves not kept and not claimed by the custom-part list
   // service as parts of the cabinet are deleted; the records are removed.

@@ -20,14 +20,19 @@ void EndOfUndoRemoveProcessor::Process(const KDObjectHandles& customParts, const
 void ProcessWrappedCabinets(IEndOfUndoProcessor& processor, const CabinetWrappers& wrappers) {
   std::vector<KDObjectHandle> cabinets;
   KDObjectHandles parts;
-  for (ObjectWithID* w : wrappers) {
-    if (!w || !w->GetHandle()) continue;
-    cabinets.push_back(w->GetHandle());
-    CollectCustomParts(w->GetHandle(), parts);
+  {
+    // The processor lists the parts and lets go of its services once the
+    // end-of-undo step has run.
+    YDCustomPartProcessor lister;
+    for (ObjectWithID* w : wrappers) {
+      if (!w || !w->GetHandle()) continue;
+      cabinets.push_back(w->GetHandle());
+      lister.ListCustomParts(w->GetHandle(), parts);
+    }
+    CabinetWrappers second = WrapCabinets(cabinets);
+    processor.Process(parts, second);
+    DeleteWrappers(second);
   }
-  CabinetWrappers second = WrapCabinets(cabinets);
-  processor.Process(parts, second);
-  DeleteWrappers(second);
 }
 
 void ProcessModifiedCabinets(const CabinetWrappers& wrappers) {

@@ -65,6 +65,10 @@ void FittingsTransformer::MoveSlave(const CabinetSlaveObject& slave, const Fitti
   if (!h) return;
   const RJTransformMatrix m = Shift(data.Offset(-1));
   if (IsCustomPart(h)) {
+    // A custom part hangs on several part names of the cabinet (a drawer's
+    // front on the front and on the side, say); moving it each time one of
+    // them is reached would carry it the offset twice and put it where no
+    // part of the cabinet is. It moves once per pass.
     if (std::find(fDone.begin(), fDone.end(), h) != fDone.end()) return;
     if (gSDK) gSDK->RecordObjectBeforeChange(h);
     RJObjectWithMatrix(h).ApplyMatrix(m);

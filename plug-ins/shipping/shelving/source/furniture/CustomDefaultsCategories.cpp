@@ -47,7 +47,7 @@ void SelectedCategoryPreserver::Remember(int32_t index) {
 int32_t SelectedCategoryPreserver::Restore() {
   TXStringArray texts;
   Categories(texts);
-  return fRemembered.IsEmpty() ? -1 : int32_t(texts.Find(fRemembered, false));
+  return int32_t(texts.Find(fRemembered, false));
 }
 
 void SelectCategoryIndex(int32_t index, SelectedCustomDefault* selection, ICustomDefaultsView* view) {

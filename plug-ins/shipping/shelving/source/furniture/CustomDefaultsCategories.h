@@ -46,7 +46,8 @@ class SelectedCategoryPreserver {
   virtual void Categories(TXStringArray& texts) = 0;
   // The text of that category now.
   void Remember(int32_t index);
-  // Its index in the list built afresh; -1 when it is gone.
+  // Its index in the list built afresh (the first entry of that text, an
+  // empty one too); -1 when it is gone.
   int32_t Restore();
 
  protected:
@@ -78,9 +79,8 @@ class SelectedCategoryPreserverWithModelAndView : public SelectedCategoryPreserv
     Remember(SelectedCategoryIndex(fSelection));
   }
   ~SelectedCategoryPreserverWithModelAndView() override { SelectCategoryIndex(Restore(), fSelection, fView); }
-  // The keeper's base, as the settings pane services define it, asks for
-  // the list through its pure Categories (texts); the variant's own list is
-  // GetCategories', which that answers.
+  // The keeper's base asks for the list through its pure Categories (texts);
+  // the variant answers it with the list GetCategories builds.
   void Categories(TXStringArray& texts) override { texts = GetCategories(); }
   // The category list as it is now, a new one each time.
   virtual TXStringArray GetCategories() {

@@ -90,11 +90,9 @@ void FurnitureModel::UpdateCorpusSize() {
   if (CorpusModel* corpus = GetCorpusModel()) corpus->SetDimensions(fWidth, GetCorpusHeight(), fDepth);
 }
 
-// The corpus fittings are meant to be moved by the model when a dimension
-// changes, but the model's own setters are defined to store the value and
-// pass the sizes to the corpus and the back, nothing more; the setters'
-// definition holds. The validators run them on scratch copies, which must
-// move nothing, and the settings dialog's dimension change moves the corpus
+// The setters store the value and pass the sizes to the corpus and the back,
+// nothing more: the validators run them on scratch copies, which must move
+// nothing, and the settings dialog's dimension change moves the corpus
 // fittings itself (CorpusFittings, through MoveFittings below).
 void FurnitureModel::SetHeight(double value) {
   fHeight = value;

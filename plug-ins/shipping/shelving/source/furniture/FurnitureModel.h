@@ -269,9 +269,8 @@ class FurnitureModel {
   double GetLengthForFronts() const;
 
   // ---- size predicates ----
-  // The furniture modules call this ColumnsValid.
-  // ColumnsValid of the column width validator: the validation model's
-  // own name for the query holds.
+  // Whether every column width is valid (what the column width validator
+  // asks as ColumnsValid).
   bool AreColumnWidthsValid() const;
   bool AreBoxHeightsValid() const;
   bool AreColumnBoxHeightsValid(int32_t column) const;

@@ -12,12 +12,13 @@ namespace Shelving {
 class FurnitureModel;
 class SectionModel;
 
-// The boxes resizer and its validator call these operations Resize,
-// SetAllSizes, Redistribute (fixed indices), AvailableSize, SizeSum and
-// LastIndex, and pass SetElementSize no old size; the element resizer's own
-// definition names them ResizeUniformly, SetAllElementSizes, Fit (kept),
-// TargetSize, OccupiedSize and LastElementIndex, with the old size, and the
-// element resizer's definition holds.
+// The resizing shared by the boxes and the columns resizers. What the boxes'
+// height rules call resizing all, setting all sizes, redistributing with
+// fixed indices, the available size, the size sum and the last index are
+// ResizeUniformly, SetAllElementSizes, Fit (kept), TargetSize, OccupiedSize
+// and LastElementIndex here; SetElementSize is also given the old size. The
+// columns resizer uses the same operations under these names, so the shared
+// class keeps them.
 class ElementResizer {
  public:
   explicit ElementResizer(FurnitureModel& model) : fModel(model) {}

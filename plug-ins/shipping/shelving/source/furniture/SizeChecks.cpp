@@ -158,9 +158,12 @@ void ColumnWidthValidator::SetSelectedWidths(const ColumnIndexList& list, double
 // ---- corpus checks ----
 
 namespace {
-// The validation copy carries the sizes and the section's layout; the checks
-// measure boards, so they run on the boards as they are: the corpus boards
-// and every shelf's material and board configuration.
+// The validation copy carries the sizes and the section's layout, not the
+// boards: its sides would be the default 20 whatever the furniture has, so a
+// side thickness check on a furniture with 19 mm sides would refuse what
+// fits (and pass what does not with thicker sides). The corpus checks copy
+// the corpus boards and every shelf's material and board configuration into
+// their scratch copy before they measure.
 void CopyBoards(FurnitureModel& target, const FurnitureModel& source) {
   CorpusModel* to = target.GetCorpusModel();
   const CorpusModel* from = source.GetCorpusModel();

@@ -24,8 +24,6 @@ bool AreAllAtLeastMinimum(double a, double b, double c);
 bool LessThan(double a, double b);
 bool GreaterThan(double a, double b);
 
-// Every selected box is of the plain kind (no front); true for none.
-
 // ---- column selection ----
 
 class ColumnIndexList {
@@ -92,17 +90,11 @@ class CorpusValidator {
   virtual ~CorpusValidator() = default;
 };
 
-// The four checks answer false here; a validator replaces them. Checked in
-// the order one, four, two, three, stopping at the first that fails. The
-// validators name what each of their checks asks (the limits, the
-// furniture, the rest, a single element) and answer the numbered ones with
-// them.
-// The box height and column width validators call the combined check
-// Validate and the four checks IsWithinLimits, MatchesSingleBox (or
-// MatchesSingleColumn), FitsInFurniture and RestCanAdapt; the validator
-// base's own definition names its slots ValidateAll and CheckOne, CheckFour,
-// CheckTwo, CheckThree (in that order of asking) and holds. The validators
-// keep the checks' names as their own operations behind those slots.
+// The four checks answer false here; a validator replaces them. ValidateAll
+// asks them in the order one, four, two, three, stopping at the first that
+// fails. Each validator answers the numbered checks with its named ones
+// (IsWithinLimits, MatchesSingleBox or MatchesSingleColumn, FitsInFurniture,
+// RestCanAdapt, in that order of asking), and its Validate is ValidateAll.
 class FurnitureValidatorBase : public CorpusValidator {
  public:
   explicit FurnitureValidatorBase(const FurnitureModel& model) : fScratch(model) {}

@@ -3,6 +3,7 @@
 #include "ClassModel.h"
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace Shelving {
 
@@ -20,6 +21,19 @@ void StoreToolDefaults(KDObjectHandle source, const TXString& typeName) {
   TemplateClassModel stored;
   stored.SetClassName(classModel.GetClassName());
   stored.SaveToObject(node.GetHandle());
+}
+
+void PrepareFurnitureDefinition(KDObjectHandle object, const TXString& universalName,
+                                YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
+  if (!object) return;
+  EmptyPartIDRegistry registry;
+  FurnitureClassModel classModel;
+  classModel.LoadFromObject(object);
+  FurnitureModel model(&registry, &classModel);
+  FurniturePluginObject read(object, universalName, TXString("Width"), TXString("Height"), TXString("Depth"));
+  model.ReadFromObject(read, NoKeepFlags());
+  if (const KDObjectHandle definition = YDFC::YDObjects::YDObject::GetNamedObject(universalName))
+    classModel.SaveToObject(definition);
 }
 
 }  // namespace Shelving

@@ -6,12 +6,21 @@
 #include "TXString.h"
 #include "YDTypes.h"
 
+namespace YDFC::ExtensionSupport {
+class IToolModeBarInitProvider;
+}
+
 namespace Shelving {
 
-// The furniture tool sink's account calls this PrepareFurnitureDefinition and
-// has it only write the class model onto the definition; the host-object
-// adapters' account, which specifies the step, also copies the model's data
-// objects into the record format, and that account is the one followed.
+// The shelf tool's step: the object's class and its furniture data objects
+// are copied into the record format of the type.
 void StoreToolDefaults(KDObjectHandle source, const TXString& typeName);
+
+// The furniture tools' step: a throw-away model reads the object of that
+// kind (no part IDs registered) and the class read from the object is
+// written onto the document's definition object of that name. Nothing
+// without an object or without the definition.
+void PrepareFurnitureDefinition(KDObjectHandle object, const TXString& universalName,
+                                YDFC::ExtensionSupport::IToolModeBarInitProvider* provider);
 
 }  // namespace Shelving

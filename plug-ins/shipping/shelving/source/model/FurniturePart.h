@@ -121,12 +121,17 @@ class FurnitureFitting : public Fitting {
   void ApplyPlacement(double lift);
   void MoveUp(double distance) { ApplyPlacement(distance); }
   const FittingPlacementBase* GetPlacement() const { return fPlacement.get(); }
+  // The object that already stands for the fitting in the drawing, if any
+  // (null for a fitting that was only computed).
+  KDObjectHandle GetObject() const { return fObject; }
+  void SetObject(KDObjectHandle object) { fObject = object; }
 
  private:
   std::unique_ptr<FittingPlacementBase> fPlacement;
   int32_t fKind;
   const void* fData;
   double fValue = 0;
+  KDObjectHandle fObject = nullptr;
 };
 
 // What draws the parts and fittings in the settings preview: a board

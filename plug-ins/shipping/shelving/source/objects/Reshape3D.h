@@ -190,8 +190,9 @@ class Reshape3DPresenter {
   static constexpr const char* kCursor = "Yardlow/Images/Cursors/2DReshape.png";
 
   virtual ~Reshape3DPresenter();
-  // The cabinet's account of a handle drag calls these three hooks
-  // BeforeChange, FollowDimensionChange and FollowMove.
+  // A handle drag runs three hooks: OnBeforeChange before the change,
+  // OnParameterChanged to follow a dimension change, OnMoveParts to follow
+  // a move.
   virtual void OnBeforeChange(KDObjectHandle) {}
   virtual TXString GetWidthParameterName() = 0;
   virtual TXString GetHeightParameterName() = 0;

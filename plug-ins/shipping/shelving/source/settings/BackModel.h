@@ -179,6 +179,9 @@ class BackModel : public SubModel {
   // unknown kind).
   const BackModelDimensions& Active() const;
   BackModelDimensions& Active();
+  // A back of a known kind: its detail is one of the three kinds' sets, not
+  // the none set.
+  bool HasDetail() const { return &Active() != &fNone; }
   const BackModelDimensions& Set(int32_t kind) const;
 
   bool HasConstructionGroup(int32_t group) const override { return group == 4; }

@@ -88,7 +88,7 @@ void CabinetMaterialManagerSwapPaneView::SetEdgeBindings(bool l, bool r, bool t,
   if (fSearchAndReplace) fSearchAndReplace->SetEdgeBindings(true, true, true, false);
   // The sets sit above the list: they widen with the pane but keep their
   // height.
-  if (fSets) fSets->GetMainControl()->SetEdgeBinding(true, true, true, false);
+  if (fSets) fSets->SetEdgeBindings(true, true, true, false);
   if (fList) fList->SetEdgeBindings(l, r, t, b);
   if (fDetails) fDetails->SetEdgeBindings(false, true, true, true);
   if (fLogo) fLogo->SetEdgeBindings(false, true, true, false);

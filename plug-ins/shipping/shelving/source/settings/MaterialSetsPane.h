@@ -67,6 +67,7 @@ class MaterialSetsView : public DialogView, public IMaterialSetsView, public IRo
   // Caption, then the label that much below it, the list and the button.
   void Arrange(int16_t spacing);
   void AlignRightEdges(uint16_t group, int16_t mode) override { fFrame.AlignRightEdge(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fFrame.SetEdgeBinding(l, r, t, b); }
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fFrame; }
   bool RouteEvent(TControlID id, int32_t eventData) override;

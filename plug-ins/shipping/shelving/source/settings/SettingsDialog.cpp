@@ -253,10 +253,10 @@ bool FurnitureSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eve
 FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresenter* presenter, const TXString& name)
     : fPresenter(presenter) {
   SetNextControlID(135);
-  // The lower-case "brantwick" is the settings dialog's own category; the
-  // furniture modules' summary of this dialog writes "Brantwick", the
-  // category of the presenters, but the dialog's account, which specifies
-  // it, keeps the lower-case one.
+  // The dialog saves its settings under the lower-case "brantwick", as its
+  // unique-name and front-gap dialogs do. "Brantwick", with the capital, is
+  // the category of the presenters' own preferences (the preview's render
+  // mode) and is not used for the dialog.
   SetSavedSettingsTag(TXString("brantwick"), name);
 }
 

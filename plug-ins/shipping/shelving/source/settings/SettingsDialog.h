@@ -82,6 +82,13 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   void SetPlinthScribeDetailsPresenter(PlinthScribeDetailsSwapPanePresenter* p) { fPlinthScribeDetails = p; }
   // Refreshed whenever the general pane, which holds its view, is shown.
   void SetViewDependentDimensionsPresenter(ViewDependentDimensionsSwapPanePresenter* p) { fViewDependent = p; }
+  // The dialog opens on pane 0 every time: the presenter reads no last
+  // selected pane in UpdateView and writes none in Finish. The dialog
+  // preferences name a setting for it ("LastSelectedSwapPane" under
+  // "FurnitureSettingsDialog" with the section "SwapPane"), but the swap
+  // controller, which decides the pane shown, starts on pane 0 and leaves
+  // the current pane as it is when it updates its view; that rule is the
+  // one followed, so the setting is neither read nor written.
   void UpdateView() override;
   void Finish() override {}
   virtual void FillPaneNames(TXStringArray& names);

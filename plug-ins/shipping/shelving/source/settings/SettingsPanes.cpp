@@ -649,14 +649,16 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   const int32_t column = first.GetColumn();
   const int32_t n = fModel.GetBoxCount(column);
   const bool all = fSelection->GetSelectedBoxCount() == n && fSelection->AreBoxesInColumn(column);
-  BoxHeightValidator validator(fModel, &fSelection->Boxes());
   // The field reports every keystroke: a height that fails even without the
   // first box's front gaps is one still being typed, and nothing happens.
-  const bool plausible =
-      all ? validator.ValidateUniformHeight(column, height) : validator.Validate(height - fModel.GetBoxFrontVerticalGaps(first));
+  // A validator's checks change its scratch copy of the model, so each
+  // question is asked of a fresh validator.
+  BoxHeightValidator plausibility(fModel, &fSelection->Boxes());
+  const bool plausible = all ? plausibility.ValidateUniformHeight(column, height)
+                             : plausibility.Validate(height - fModel.GetBoxFrontVerticalGaps(first));
   if (!plausible) return;
   const bool uniform = all && SizeAtLeast(n * height, kMinimumSize);
-  if (!uniform && !validator.Validate(height)) return;
+  if (!uniform && !BoxHeightValidator(fModel, &fSelection->Boxes()).Validate(height)) return;
   ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).MoveShelvesTo(height);
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);

@@ -143,15 +143,12 @@ bool CExtFurnitureTool_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::
 }
 
 void CExtFurnitureTool_EventSink::OnInitByObject(KDObjectHandle object, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
-  // The furniture tool base would only take the object's class onto the
-  // kind's definition (PrepareFurnitureDefinition); the shelf tool's message
-  // table stores the object's class and furniture data as the defaults of
-  // the next object placed (StoreToolDefaults), and the shelf tool, the one
-  // tool registered, holds.
+  // The object's data is outside input: a failure to read it must not cross
+  // the tool's entry.
   try {
-    Shelving::StoreToolDefaults(object, ObjectName());
+    Shelving::PrepareFurnitureDefinition(object, ObjectName(), provider);
   } catch (...) {
-    Shelving::TraceLine("Storing the tool defaults failed");
+    Shelving::TraceLine("Preparing the furniture definition failed");
   }
   YDToolDefaultPoint_EventSink::OnInitByObject(object, provider);
 }
@@ -168,12 +165,22 @@ void CExtFurnitureTool_EventSink::OnComplete() {
   YDToolDefaultPoint_EventSink::OnComplete();
 }
 
-void CExtFurnitureTool_EventSink::OnGetCursor(TXString& cursorSpec) {
+namespace ShelfTool {
+
+void CExtShelfTool_EventSink::OnInitByObject(KDObjectHandle object,
+                                             YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
+  try {
+    Shelving::StoreToolDefaults(object, ObjectName());
+  } catch (...) {
+    Shelving::TraceLine("Storing the tool defaults failed");
+  }
+  YDToolDefaultPoint_EventSink::OnInitByObject(object, provider);
+}
+
+void CExtShelfTool_EventSink::OnGetCursor(TXString& cursorSpec) {
   YDToolDefaultPoint_EventSink::OnGetCursor(cursorSpec);
   cursorSpec = TXString("Yardlow/Cursors/SmallCrosshair.png");
 }
-
-namespace ShelfTool {
 
 CExtShelfTool::CExtShelfTool(CallBackBlock* callBack) : YDExtensionTool(callBack, kShelfToolDefinition) {}
 

@@ -66,18 +66,14 @@ class CShelf_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
 }  // namespace Shelf
 
 // The base of the furniture tools: the host's point tool places the object
-// kind; initialising the tool from an object stores its data as the
-// defaults, and completing it first makes sure the kind's definition exists.
+// kind; initialising the tool from an object prepares the kind's definition
+// from it, and completing it first makes sure the kind's definition exists.
 class CExtFurnitureTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultPoint_EventSink {
  public:
   CExtFurnitureTool_EventSink(IYDUnknown* owner, const char* universalName);
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnInitByObject(KDObjectHandle object, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnComplete() override;
-  // The furniture tool base leaves the cursor to the point tool; the shelf
-  // tool's message table answers the small crosshair after the default
-  // handling, and the shelf tool, the one tool registered, holds.
-  void OnGetCursor(TXString& cursorSpec) override;
   void EnsureDefinition();
 };
 
@@ -96,9 +92,18 @@ class CExtShelfTool : public YDFC::ExtensionSupport::YDExtensionTool {
   TXString fUniversalName;
 };
 
+// The shelf tool answers two messages in its own way: initialised from an
+// object it stores the object's class and furniture data as the defaults of
+// the next shelf (where the furniture tool base only prepares the kind's
+// definition), and its cursor is the small crosshair (where the base leaves
+// the point tool's). Both are what the shelf tool's message table asks of
+// the shelf tool; the furniture tool base keeps its own steps for the kinds
+// built on it alone.
 class CExtShelfTool_EventSink : public CExtFurnitureTool_EventSink {
  public:
   explicit CExtShelfTool_EventSink(IYDUnknown* owner) : CExtFurnitureTool_EventSink(owner, "RJ KX Shelf") {}
+  void OnInitByObject(KDObjectHandle object, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnGetCursor(TXString& cursorSpec) override;
 };
 
 }  // namespace ShelfTool

@@ -455,6 +455,34 @@ TEST_F(ShelfPluginTest, ToolDefaultsFromAShelfGoToTheNextShelfPlaced) {
   EXPECT_EQ(section.GetColumnCount(), 2);
 }
 
+// The furniture tools' own step takes the object's class onto the kind's
+// definition and stores no defaults for the next object.
+TEST_F(ShelfPluginTest, PreparingTheDefinitionFromAnObjectGivesTheDefinitionItsClassOnly) {
+  KDObjectHandle source = PlaceWithTool("source", 0);
+  ASSERT_NE(source, nullptr);
+  {
+    FurnitureModel model(600, 1800, 400);
+    model.GetSectionModel()->SetColumnCount(3);
+    model.GetSectionModel()->SetAllColumnWidths(200);
+    ShelfPluginObject<ShelfUniversalName> object(source);
+    model.SaveToObject(object);
+  }
+  const int32_t tall = JD_GetClassByName(gHostCallBack, TXString("Tall Shelves"));
+  YDFC::YDObjects::YDObject(source).SetObjectClass(YDFC::YDObjects::YDClass(tall));
+  const KDObjectHandle definition = YDFC::YDObjects::YDObject::GetNamedObject(TXString("RJ KX Shelf"));
+  ASSERT_NE(definition, nullptr);
+  ASSERT_NE(YDFC::YDObjects::YDObject(definition).GetObjectClass().GetIndex(), tall);
+  PrepareFurnitureDefinition(source, TXString("RJ KX Shelf"), nullptr);
+  EXPECT_EQ(YDFC::YDObjects::YDObject(definition).GetObjectClass().GetIndex(), tall);
+  KDObjectHandle next = PlaceWithTool("next", 2000);
+  ASSERT_NE(next, nullptr);
+  SectionModel section;
+  section.LoadFromObject(next);
+  EXPECT_NE(section.GetColumnCount(), 3);
+  PrepareFurnitureDefinition(nullptr, TXString("RJ KX Shelf"), nullptr);  // nothing to read: nothing done
+  EXPECT_EQ(YDFC::YDObjects::YDObject(definition).GetObjectClass().GetIndex(), tall);
+}
+
 TEST_F(ShelfPluginTest, TheShelfObjectTypeGetsItsExtendedPropertiesAndNamesItsTool) {
   IYDUnknown* made = host->CreateExtension(kObjectID);
   auto* extension = dynamic_cast<Yardlow::Extension::IExtension*>(made);
@@ -1920,8 +1948,9 @@ TEST(HostCallBackScopes, EveryWayOutPutsThePreviousCallBackBack) {
   }
   EXPECT_EQ(gHostCallBack, &outer);
   CallBackBlock* previous = nullptr;
-  SwapHostCallBack(&inner, previous);
+  EXPECT_EQ(SwapHostCallBack(&inner, previous), &outer);
   EXPECT_EQ(previous, &outer);
+  EXPECT_EQ(gHostCallBack, &inner);
   RestoreHostCallBack(previous);
   EXPECT_EQ(gHostCallBack, &outer);
   gHostCallBack = saved;
