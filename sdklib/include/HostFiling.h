@@ -299,34 +299,24 @@ enum EStdFileEncoding : int32_t {
 };
 
 // A file read and written as texts, lines and small numbers.
+// Slots as the host counts them.
 class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
  public:
   // The second flag of the reading open is the host's and ignored here.
-  virtual YDError OpenRead(IFileIdentifier* file, bool flag) = 0;
+  virtual YDError OpenRead(IFileIdentifier* file, bool flag) = 0;  // 3
   // append: the write position starts at the end.
-  virtual YDError OpenWrite(IFileIdentifier* file, bool append, bool flag) = 0;
+  virtual YDError OpenWrite(IFileIdentifier* file, bool append, bool flag) = 0;  // 4
   // Creates or empties the file.
-  virtual YDError OpenNewWrite(IFileIdentifier* file) = 0;
-  virtual YDError Close() = 0;
-  virtual YDError GetEOF(bool& atEnd) = 0;
-  // Reads a byte-order mark at the file's start (when there is one) and sets
-  // the encoding of the reads; encoding in: the one to assume without mark.
-  virtual YDError ReadBOM(int32_t& encoding) = 0;
-  virtual YDError WriteUTF8Marker() = 0;
-  // The next line without its end.
-  virtual YDError ReadStringLine(TXString& out) = 0;
-  virtual YDError WriteStringLine(const TXString& text) = 0;
-  virtual YDError WriteNewLine() = 0;
+  virtual YDError OpenNewWrite(IFileIdentifier* file) = 0;  // 5
+  virtual YDError Close() = 0;  // 6
+  virtual YDError GetEOF(bool& atEnd) = 0;  // 7
   // The next line of a file whose mark said UTF-16 (ReadBOM's encoding 4).
-  virtual YDError ReadUnicodeStringLine(TXString& out) { return kFilingUnavailable; }
+  virtual YDError ReadUnicodeStringLine(TXString& out) { return kFilingUnavailable; }  // 8
   // Every line from the read position on.
-  virtual YDError ReadLines(TXStringArray& out) { return kFilingUnavailable; }
-  // The whole text from the read position to the end, in the encoding of the
-  // reads, its line ends as they are.
-  virtual YDError ReadText(TXString& out) { return kFilingUnavailable; }
+  virtual YDError ReadLines(TXStringArray& out) { return kFilingUnavailable; }  // 9
   // Adds the lines at the end of the file (created when missing), each with
   // a line end; needs no open file and leaves this one as it was.
-  virtual YDError AppendLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {
+  virtual YDError AppendLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {  // 10
     return kFilingUnavailable;
   }
   // The same operation under the name some callers give it.
@@ -338,35 +328,46 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   // non-zero flag of WriteString is counted (a 32-bit byte count, then its
   // UTF-8 bytes) so that ReadString gives it back. A read past the end, or a
   // count beyond what is left, answers kFilingIOError and leaves the value.
-  virtual YDError WriteBool(uint8_t value) { return kFilingUnavailable; }
-  virtual YDError WriteShort(int16_t value) { return kFilingUnavailable; }
-  virtual YDError WriteInt(int32_t value) { return kFilingUnavailable; }
-  virtual YDError WriteSize(uint64_t value) { return kFilingUnavailable; }
-  virtual YDError WriteBuffer(const void* data, size_t size) { return kFilingUnavailable; }
-  virtual YDError ReadString(TXString& out) { return kFilingUnavailable; }
-  virtual YDError ReadBool(uint8_t& value) { return kFilingUnavailable; }
-  virtual YDError ReadShort(int16_t& value) { return kFilingUnavailable; }
-  virtual YDError ReadInt(int32_t& value) { return kFilingUnavailable; }
-  // The text unchanged, without a line end (slot 26 as the host counts them).
-  virtual YDError WriteString(const TXString& text, int32_t flag) = 0;
-  virtual YDError ReadSize(uint64_t& value) { return kFilingUnavailable; }
-  virtual YDError ReadBuffer(void* data, size_t size) { return kFilingUnavailable; }
+  virtual YDError WriteBool(uint8_t value) { return kFilingUnavailable; }  // 11
+  virtual YDError WriteShort(int16_t value) { return kFilingUnavailable; }  // 12
+  virtual YDError WriteInt(int32_t value) { return kFilingUnavailable; }  // 13
+  virtual YDError WriteSize(uint64_t value) { return kFilingUnavailable; }  // 14
+  virtual YDError WriteBuffer(const void* data, size_t size) { return kFilingUnavailable; }  // 15
+  // The whole text from the read position to the end, in the encoding of the
+  // reads, its line ends as they are.
+  virtual YDError ReadText(TXString& out) { return kFilingUnavailable; }  // 16
+  virtual YDError ReadString(TXString& out) { return kFilingUnavailable; }  // 17
+  virtual YDError ReadBool(uint8_t& value) { return kFilingUnavailable; }  // 18
+  virtual YDError ReadShort(int16_t& value) { return kFilingUnavailable; }  // 19
+  virtual YDError ReadInt(int32_t& value) { return kFilingUnavailable; }  // 20
+  virtual YDError ReadSize(uint64_t& value) { return kFilingUnavailable; }  // 21
+  virtual YDError ReadBuffer(void* data, size_t size) { return kFilingUnavailable; }  // 22
   // Prepares the line writers before a run of lines: kind 1 ends every line
   // with the host's text line end (CR LF), 0 with a bare LF. Until it is
   // called the line writers end lines as kind 1 does.
-  virtual YDError SetLineOutput(int32_t kind) { return kFilingUnavailable; }
+  virtual YDError SetLineOutput(int32_t kind) { return kFilingUnavailable; }  // 23
   // The line writers of a file that began with the text marker
   // (WriteUTF8Marker): the text in the marker's encoding, then the line end.
-  virtual YDError WriteMarkedStringLine(const TXString& text) { return kFilingUnavailable; }
-  virtual YDError WriteMarkedNewLine() { return kFilingUnavailable; }
+  virtual YDError WriteMarkedStringLine(const TXString& text) { return kFilingUnavailable; }  // 24
+  virtual YDError WriteMarkedNewLine() { return kFilingUnavailable; }  // 25
+  // The text unchanged, without a line end.
+  virtual YDError WriteString(const TXString& text, int32_t flag) = 0;  // 26
+  // Reads a byte-order mark at the file's start (when there is one) and sets
+  // the encoding of the reads; encoding in: the one to assume without mark.
+  virtual YDError ReadBOM(int32_t& encoding) = 0;  // 27
+  virtual YDError WriteUTF8Marker() = 0;  // 28
+  // The next line without its end.
+  virtual YDError ReadStringLine(TXString& out) = 0;  // 29
+  virtual YDError WriteStringLine(const TXString& text) = 0;  // 30
+  virtual YDError WriteNewLine() = 0;  // 31
   // Every line of the file, without its line end, in place of what the
   // array held; needs no open file and leaves this one as it was. A
   // byte-order mark at the start sets the encoding of the lines.
-  virtual YDError ReadAllLines(IFileIdentifier* file, TXStringArray& out) { return kFilingUnavailable; }
+  virtual YDError ReadAllLines(IFileIdentifier* file, TXStringArray& out) { return kFilingUnavailable; }  // 32
   // The file made anew (created or emptied) with the lines as UTF-8 text,
   // each ended by CR LF; needs no open file and leaves this one as it was.
   // The flag is the host's and ignored here.
-  virtual YDError WriteAllLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {
+  virtual YDError WriteAllLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {  // 33
     return kFilingUnavailable;
   }
 };

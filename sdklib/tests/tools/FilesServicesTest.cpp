@@ -63,13 +63,20 @@ TEST(FileServiceSlots, EveryOperationInItsSlot) {
                                       {SlotOf(&IFolderIdentifier::DeleteOnDisk), 18},
                                       {SlotOf(&IFolderIdentifier::Refresh), 19},
                                       {SlotOf(&IFolderIdentifier::DuplicateOnDisk), 20}});
-  // The standard file's text writer lies among the typed values.
+  // The standard file: the opens and the close first, the whole text at 16,
+  // the text writer at 26 and the line operations after it.
   ExpectSlotOrder<IStdFile>({{SlotOf(&IStdFile::OpenRead), 3},
                              {SlotOf(&IStdFile::OpenWrite), 4},
+                             {SlotOf(&IStdFile::OpenNewWrite), 5},
                              {SlotOf(&IStdFile::Close), 6},
-                             {SlotOf(&IStdFile::ReadInt), 25},
+                             {SlotOf(&IStdFile::GetEOF), 7},
+                             {SlotOf(&IStdFile::ReadText), 16},
                              {SlotOf(&IStdFile::WriteString), 26},
-                             {SlotOf(&IStdFile::ReadSize), 27}});
+                             {SlotOf(&IStdFile::ReadBOM), 27},
+                             {SlotOf(&IStdFile::WriteUTF8Marker), 28},
+                             {SlotOf(&IStdFile::ReadStringLine), 29},
+                             {SlotOf(&IStdFile::WriteStringLine), 30},
+                             {SlotOf(&IStdFile::WriteNewLine), 31}});
 }
 
 // The file of a name by a code: for a location of single files, the file

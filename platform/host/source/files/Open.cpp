@@ -25,6 +25,13 @@ using namespace Yardlow::Filing;
 
 namespace {
 
+// A file the host reports as read-only (its owner may not write it) is not
+// opened for writing, also where the process itself could write it.
+bool ReadOnlyFile(const fs::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
 // Size queries of raw files made to fail, for the host as a whole.
 struct RawFileFaults {
   int32_t failSizes = 0;
@@ -42,6 +49,7 @@ class RawFile final : public HostObject<IRawOSFile> {
     if (p.empty() || (!read && !write)) return kFilingBadArgument;
     if (fFd >= 0) return kFilingExists;
     int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+    if (write && ReadOnlyFile(p)) return kFilingIOError;
     if (write) {
       flags |= O_CREAT | (replace ? O_TRUNC : 0);
       fWrote = true;
@@ -301,6 +309,7 @@ class StdFile final : public HostObject<IStdFile> {
     if (IsOpen()) return kFilingExists;
     std::error_code ec;
     if (fs::is_directory(p, ec)) return kFilingBadArgument;
+    if (ReadOnlyFile(p)) return kFilingIOError;
     NoteFolderChange();
     fOut.open(p, std::ios::binary | std::ios::out | mode);
     return fOut ? kFilingOK : kFilingIOError;

@@ -180,10 +180,10 @@ class RefusingStdFile final : public Yardlow::Filing::IStdFile {
 }  // namespace
 
 // The script goes into its file through the host's text-file service, the
-// text written as a whole (second argument 0); the file is replaced only
-// once the text is in whole, so a refused write leaves the old file, and
-// no text-file service writes nothing at all.
-TEST_F(ReferencedFileTest, AScriptIsWrittenThroughTheTextFileServiceAndReplacesTheFileOnlyWhole) {
+// text written as a whole (second argument 0) into the file itself; a write
+// the service refuses is answered false, as is a read-only file, and no
+// text-file service writes nothing at all.
+TEST_F(ReferencedFileTest, AScriptIsWrittenThroughTheTextFileService) {
   const std::string path = StandardPath(2, "Refs/Whole.py");
   ASSERT_FALSE(path.empty());
   auto file = [&] {
@@ -196,15 +196,13 @@ TEST_F(ReferencedFileTest, AScriptIsWrittenThroughTheTextFileServiceAndReplacesT
   WriteFile(path, "old\r\n");
   EXPECT_TRUE(WriteTextFile(file(), TXString(u"new\r\n\u00E9")));
   EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
-  EXPECT_FALSE(fs::exists(path + ".old"));
+  const std::string folder = fs::path(path).parent_path().string();
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no file beside it
 
-  // A read-only file is not replaced, as the service would not open it.
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_FALSE(WriteTextFile(file(), TXString("over a read-only file")));
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
 
   RefusingStdFile::opened = 0;
   RefusingStdFile::flags.clear();
@@ -212,12 +210,11 @@ TEST_F(ReferencedFileTest, AScriptIsWrittenThroughTheTextFileServiceAndReplacesT
   EXPECT_FALSE(WriteTextFile(file(), TXString("cut short")));
   EXPECT_EQ(RefusingStdFile::opened, 1);
   EXPECT_EQ(RefusingStdFile::flags, std::vector<int32_t>{0});
-  EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
 
   host->RemoveFactory(IID_IStdFile);
+  WriteFile(path, "kept\r\n");
   EXPECT_FALSE(WriteTextFile(file(), TXString("no service")));
-  EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
+  EXPECT_EQ(ReadFile(path), "kept\r\n");
 }
 
 TEST_F(ReferencedFileTest, AMissingReadOnlyFileKeepsTheScriptFromBeingAccepted) {

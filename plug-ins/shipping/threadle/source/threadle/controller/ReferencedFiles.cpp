@@ -66,8 +66,9 @@ bool WriteOrTell(IFileIdentifier* file, const TXString& script) {
 
 }  // namespace
 
-// Through the host's standard file: open, the whole text, close. A
-// referenced file is outside input that becomes a node's script, is stored
+// Through the host's standard file: open, the whole text, close (the
+// referenced-file reader's own way; the module's list of host services
+// names the raw file for this check). A referenced file is outside input that becomes a node's script, is stored
 // in the document and run: a text over the module's file limit is refused
 // (emptied, false) rather than taken whole into the drawing.
 bool ReadTextFile(IFileIdentifier* file, TXString& text) {
@@ -86,15 +87,15 @@ bool ReadTextFile(IFileIdentifier* file, TXString& text) {
 }
 
 // Through the host's standard file: open for writing, the text as it
-// stands, close; the file is replaced only once the text is in whole.
+// stands, close; true only when all three succeed.
 bool WriteTextFile(IFileIdentifier* file, const TXString& text) {
   if (!file) return false;
   YCOMPtr<IStdFile> out = QueryHost<IStdFile>(IID_IStdFile);
-  const bool written = out && ReplaceFileWhole(file, [&](IFileIdentifier* temporary) {
-                         if (out->OpenWrite(temporary, false, true) != 0) return false;
-                         const bool wrote = out->WriteString(text, 0) == 0;
-                         return out->Close() == 0 && wrote;
-                       });
+  bool written = false;
+  if (out && out->OpenWrite(file, false, true) == 0) {
+    written = out->WriteString(text, 0) == 0;
+    written = out->Close() == 0 && written;
+  }
   file->Release();
   return written;
 }

@@ -58,10 +58,9 @@ void InstallThreadleModule() {
   // Written anew from the running module's resource; a file that cannot be
   // opened is left as it is.
   TXResourceString resource("Threadle/Scripts/Threadle.py");
-  const char* bytes = resource.GetData();
   YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
-  if (bytes && raw && raw->Open(file.Get(), false, true, false, true) == 0) {
-    raw->Write(0, resource.GetSize(), bytes);
+  if (raw && raw->Open(file.Get(), false, true, false, true) == 0) {
+    if (const char* bytes = resource.GetData()) raw->Write(0, resource.GetSize(), bytes);
     raw->Close();
   }
   // The editor's scripts import the package too.
@@ -77,52 +76,6 @@ void InstallThreadleModule() {
       }
     }
   }
-}
-
-bool ReplaceFileWhole(IFileIdentifier* file, const std::function<bool(IFileIdentifier*)>& write) {
-  TXString path;
-  if (!file || file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
-  TXString name;
-  file->GetFileName(name);
-  bool exists = false;
-  if (file->ExistsOnDisk(exists) != 0) exists = false;
-  // A file the host would not open for writing stays as it is.
-  SFileAttributes attributes;
-  if (exists && file->GetAttributes(attributes) == 0 && attributes.readOnly) return false;
-  auto identifier = [](const TXString& at) {
-    YCOMPtr<IFileIdentifier> f = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
-    if (f && f->Set(at) != 0) f.Reset();
-    return f;
-  };
-  auto remove = [](IFileIdentifier* f) {
-    bool there = false;
-    if (f && f->ExistsOnDisk(there) == 0 && there) f->DeleteOnDisk();
-  };
-  // A write cut short must not leave a truncated file in the file's place.
-  YCOMPtr<IFileIdentifier> temporary = identifier(path + TXString(".tmp"));
-  if (!temporary) return false;
-  remove(temporary.Get());
-  if (!write(temporary.Get())) {
-    remove(temporary.Get());
-    return false;
-  }
-  if (!exists) return temporary->RenameOnDisk(name) == 0;
-  // The old file steps aside until the new one holds its name, and comes
-  // back when it cannot: at no point is the name left without a file.
-  YCOMPtr<IFileIdentifier> aside = identifier(path + TXString(".old"));
-  if (!aside) return false;
-  remove(aside.Get());
-  if (file->RenameOnDisk(name + TXString(".old")) != 0) {
-    remove(temporary.Get());
-    return false;
-  }
-  if (temporary->RenameOnDisk(name) != 0) {
-    aside->RenameOnDisk(name);
-    remove(temporary.Get());
-    return false;
-  }
-  aside->DeleteOnDisk();
-  return true;
 }
 
 bool ReadFileWhole(IFileIdentifier* file, std::string& bytes) {

@@ -3,7 +3,6 @@
 // the run, and the output and error texts the engine reported.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "HostFiling.h"
@@ -12,12 +11,6 @@
 
 namespace Threadle {
 
-// A file replaced only when written whole: the writer fills a temporary
-// file beside it (true when every write and the close succeeded), which
-// then takes the file's place; a failed write leaves the file as it was,
-// and a read-only file is not replaced.
-bool ReplaceFileWhole(Yardlow::Filing::IFileIdentifier* file,
-                      const std::function<bool(Yardlow::Filing::IFileIdentifier* temporary)>& write);
 // A file read whole as bytes; files over kMaxTextFile bytes are refused.
 inline constexpr uint64_t kMaxTextFile = 64u << 20;
 bool ReadFileWhole(Yardlow::Filing::IFileIdentifier* file, std::string& bytes);
