@@ -653,21 +653,27 @@ class THBRegenSink : public YDParametric_EventSink {
     KDObjectHandle o = GetCurrentObject();
     hoehenpunkte probe;
     if (!o || probe.aus_objekt_lesen(o).failed()) return 0;
-    return EditSettings(o, false) ? 0 : -2;
+    kx_begin_undo(kHBUndoStrings, 1);
+    const bool confirmed = EditSettings(o, false);
+    kx_end_undo();
+    return confirmed ? 0 : -2;
   }
+  // The button's whole work, the read included, is one undo step.
   int32_t OnButtonHit(int32_t button) override {
     KDObjectHandle o = GetCurrentObject();
     if (button != int32_t(kSettingsButton) || !o) return 0;
+    kx_begin_undo(kHBUndoStrings, 1);
     hoehenpunkte probe;
     kxerror read = probe.aus_objekt_lesen(o);
     if (read.failed() && read.is_marked()) {
-      kx_begin_undo(kHBUndoStrings, 1);
       ShowNewerGradeMessage();
       kx_disable_all_parameters(o);
       kx_end_undo();
       return 0;
     }
-    return EditSettings(o, true) ? 0 : -2;
+    const bool confirmed = EditSettings(o, true);
+    kx_end_undo();
+    return confirmed ? 0 : -2;
   }
   int32_t OnObjectStateChanged(ObjectState* state) override {
     if (!state) return 0;
@@ -813,13 +819,14 @@ class THBRegenSink : public YDParametric_EventSink {
   // The grade's settings; inside a site-modifier group (as the palette last
   // found it) the dialog opens in its modifier context.
   bool EditSettings(KDObjectHandle o, bool all) {
-    kx_begin_undo(kHBUndoStrings, 1);
-    hoehenpunkte r;
+    std::unique_ptr<hoehenpunkte> r(new (std::nothrow) hoehenpunkte);
+    if (!r) {
+      grade_show_alert(gHostCallBack, 2);
+      return false;
+    }
     grade_edit_result result;
     grade_edit_result_clear(result);
-    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, result, all, fModifierGroupPending);
-    kx_end_undo();
-    return confirmed;
+    return grade_edit_selected(gHostCallBack, o, *r, result, all, fModifierGroupPending);
   }
   // The records and values of the regeneration running: the record read,
   // the last one read whole, and the parameter values the last regeneration

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#define YD_DEFINE_FAILING_ALLOCATIONS
+#include "FailingAllocations.h"
 #include "GradeTestHost.h"
 #include "Win32Text.h"
 #include "HBDialogs.h"
@@ -1334,6 +1336,39 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
   Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 21 on; cancel");
   EXPECT_NE(Run("special-edit a 0").find("answered -5"), std::string::npos);
   EXPECT_FALSE(Stored(a).has(8));
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+
+// Without memory for the dialog's record neither the special edit nor the
+// button opens the dialog: the grade's "Not enough memory." alert shows
+// and the answer is the refusal, the grade unchanged.
+TEST_F(SettingsDialogTest, WithoutMemoryForItsRecordTheSettingsDialogTellsSoAndRefuses) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  ASSERT_TRUE(Stored(a).has(0x10000));
+  for (const char* command : {"special-edit a 0", "button a 3777"}) {
+    const auto count = [&] {
+      const std::string all = Run("alerts");
+      size_t n = 0;
+      for (size_t at = all.find("Not enough memory."); at != std::string::npos;
+           at = all.find("Not enough memory.", at + 1))
+        ++n;
+      return n;
+    };
+    const size_t before = count();
+    // A dialog shown unscripted would be a violation.
+    std::string answer;
+    {
+      ydtest::FailingAllocations failing(sizeof(hoehenpunkte));
+      answer = Run(command);
+      EXPECT_EQ(failing.Failed(), 1) << command;
+    }
+    EXPECT_EQ(count(), before + 1) << command << ": " << Run("alerts");
+    if (std::string(command).rfind("special-edit", 0) == 0)
+      EXPECT_NE(answer.find("answered -5"), std::string::npos) << answer;
+    EXPECT_TRUE(Stored(a).has(0x10000)) << command;
+  }
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
