@@ -406,7 +406,8 @@ bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, const TXString
   return true;
 }
 
-void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v) {
+void grade_record_to_values(const hoehenpunkte& r, CallBackBlock* cb, gefaelle_parameter& v) {
+  (void)cb;
   v.hoehe_1 = hb_mm(r.m_pkt_1);
   v.hoehe_2 = hb_mm(r.m_pkt_2);
   v.neigung = r.m_neigung_in_proz;
@@ -431,7 +432,8 @@ void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v) {
   v.pfeil = r.m_pkt_neigungs_pfeil;
 }
 
-void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v) {
+void grade_values_to_record(hoehenpunkte& r, CallBackBlock* cb, const gefaelle_parameter& v) {
+  (void)cb;
   r.m_pkt_1 = hb_m(v.hoehe_1);
   r.m_pkt_2 = hb_m(v.hoehe_2);
   if (v.modus >= 1 && v.modus <= 3) r.m_radio_obj_mode = int16_t(v.modus + 31);
@@ -465,7 +467,7 @@ kxerror hoehenpunkte::in_objekt_schreiben(KDObjectHandle object, bool withParame
   if (result.is_ok()) result = t.write_tag(object, kHBTag);
   if (result.is_ok() && withParameters) {
     gefaelle_parameter v;
-    grade_record_to_values(*this, v);
+    grade_record_to_values(*this, gHostCallBack, v);
     v.in_objekt_schreiben(object);
   }
   return result;
@@ -889,7 +891,7 @@ kxerror grade_regenerate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_re
   }
   const DefaultDrawingSettingsOff settingsOff;
   pio_erzeugen_par b;
-  b.input_units = 2;
+  b.use_host_units();
   if (!object) {
     grade_set_error(result, 5);
     return out = result;
@@ -1048,7 +1050,12 @@ kxerror grade_draw_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_er
     r.start_moved = std::fabs(r.m_start_pkt.x - r.m_start_pkt_alt.x) > 1e-8 || std::fabs(r.m_start_pkt.y - r.m_start_pkt_alt.y) > 1e-8;
     r.end_moved = std::fabs(r.m_end_pkt.x - r.m_end_pkt_alt.x) > 1e-8 || std::fabs(r.m_end_pkt.y - r.m_end_pkt_alt.y) > 1e-8;
   }
-  if (r.has(8)) b.add_line(cb, groups.lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
+  if (r.has(8)) {
+    polyline_vertex ends[2];
+    ends[0].pt = kx_point(r.m_start_pkt.x, r.m_start_pkt.y);
+    ends[1].pt = kx_point(r.m_end_pkt.x, r.m_end_pkt.y);
+    b.add_polyline(cb, groups.lines, ends, 2, false, err);
+  }
   r.m_start_pkt_alt = r.m_start_pkt;
   r.m_end_pkt_alt = r.m_end_pkt;
   ShowControlPoint(object, 1, true);

@@ -81,8 +81,8 @@ struct gefaelle_parameter {
 const YDFC::ExtensionSupport::ParamEntryByName* grade_parameter_table();
 const YDFC::ExtensionSupport::ChoiceEntryByName* grade_choice_table();
 
-void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v);
-void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v);
+void grade_record_to_values(const hoehenpunkte& r, CallBackBlock* cb, gefaelle_parameter& v);
+void grade_values_to_record(hoehenpunkte& r, CallBackBlock* cb, const gefaelle_parameter& v);
 
 // The grade symbols' resource folder (entry 1) and the document's folder
 // of imported grade symbols (entry 2).

@@ -769,7 +769,7 @@ class THBRegenSink : public YDParametric_EventSink {
         v.laenge_beschr = r.has(0x200);
         v.hoehen_beschr = r.has(0x10000);
       }
-      grade_values_to_record(r, v);
+      grade_values_to_record(r, gHostCallBack, v);
     }
     if (kx_is_auto_classing_on()) {
       TXString standard;
@@ -1196,7 +1196,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     if (!gSDK->GetParametricFormat(TXString(kHBObjectName))) return;
     gefaelle_parameter values;
     values.init();
-    grade_record_to_values(fRecord, values);
+    grade_record_to_values(fRecord, gHostCallBack, values);
     values.als_vorgabe_schreiben(gHostCallBack, TXString(kHBObjectName));
     fDefaultsStored = true;
   }

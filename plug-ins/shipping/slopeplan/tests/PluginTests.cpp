@@ -2321,6 +2321,39 @@ TEST_F(PluginTest, SwitchedOffPartsLeaveNoEmptyGroup) {
   EXPECT_EQ(gSDK->GetObjectType(poly), 25);
 }
 
+// The grade's own 2D line is a polyline of two corner vertices from its
+// start to its end, alone in the line group.
+TEST_F(PluginTest, TheGradesLineIsAPolylineOfTwoCornerVertices) {
+  KDObjectHandle g = Draw("g", "1000 2000 1000", "9000 5000 2000");
+  const hoehenpunkte r = Stored(g);
+  ASSERT_TRUE(r.has(8));
+  int found = 0;
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host->Doc().Find(child);
+      todo.push_back(child);
+      if (o->verts.size() != 2) continue;
+      const bool along = std::fabs(o->verts[0].pt.x - r.m_start_pkt.x) < 1e-9 &&
+                         std::fabs(o->verts[0].pt.y - r.m_start_pkt.y) < 1e-9 &&
+                         std::fabs(o->verts[1].pt.x - r.m_end_pkt.x) < 1e-9 &&
+                         std::fabs(o->verts[1].pt.y - r.m_end_pkt.y) < 1e-9;
+      if (!along) continue;
+      ++found;
+      EXPECT_EQ(o->type, ydhost::kPolygonNode);
+      for (const auto& v : o->verts) {
+        EXPECT_EQ(v.type, 0);
+        EXPECT_EQ(v.radius, 0);
+      }
+      // Alone in its group.
+      EXPECT_EQ(host->Doc().ListOf(id, ydhost::ListKind::Members).size(), 1u);
+    }
+  }
+  EXPECT_EQ(found, 1);
+}
+
 namespace {
 
 // The computed rows carry their labels from the kinds' list: a height given
