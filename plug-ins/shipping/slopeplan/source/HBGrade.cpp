@@ -192,10 +192,10 @@ bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* c
   return found;
 }
 
+// From the document's root, the drawing header, depth first into every
+// container.
 void grade_walk_document(const std::function<void(KDObjectHandle)>& visit) {
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  for (KDObjectHandle before = layer; before; before = JD_PrevObject(gHostCallBack, before)) layer = before;
-  for (; layer; layer = JD_NextObject(gHostCallBack, layer)) gSDK->ForEachObjectIn(layer, visit);
+  if (KDObjectHandle header = gSDK->GetDrawingHeader()) gSDK->ForEachObjectIn(header, visit);
 }
 
 void grade_find_site_models(KDObjectHandle h, grade_site_models& found) {

@@ -94,8 +94,10 @@ hb_point Unplaced(KDObjectHandle o, const hb_point& p) {
   return hb_point{(x * m.mat[1][1] - y * m.mat[1][0]) / det, (y * m.mat[0][0] - x * m.mat[0][1]) / det};
 }
 
-void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
-  gSDK->RecordObjectBeforeChange(o);
+// The network records each grade it writes for undo; the site model's
+// notification writes without.
+void Rewrite(KDObjectHandle o, hoehenpunkte& r, bool forUndo = true) {
+  if (forUndo) gSDK->RecordObjectBeforeChange(o);
   r.in_objekt_schreiben(o, true);
   YDFC::YDObjects::YDObject::ResetObject(o);
   r.set(2048, true);
@@ -461,6 +463,9 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     const bool read = fRecord.aus_objekt_lesen(object).is_ok();
     if (!read) grade_record_reset(fRecord, true);
     fInGroup = read && grade_in_modifier_group(object);
+    // Nothing of the grade prepared before describes this one.
+    fKind = 2;
+    fPoints[0] = fPoints[1] = WorldPt3{};
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
       const hb_point s = Placed(object, fRecord.m_start_pkt), e = Placed(object, fRecord.m_end_pkt);
@@ -490,11 +495,13 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
 class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
  public:
   CDTMNotifListener() : YCOMImpl(nullptr) {}
-  // The listener, taken alone, keeps the base's plain release of its
-  // owner; the module entry, which makes and deletes the extension
-  // objects, has every one of them tell the host at its last release, so
-  // that the host has the entry delete it. How an object made by the entry
-  // ends is the entry's to settle: the listener tells the host too.
+  // The listener's own slot list gives it the base's plain release of its
+  // owner; the module entry's lifecycle of the extension objects it makes
+  // says that every one of them, at its last release, releases its owner
+  // and tells the host, which then has the entry delete it. The entry's
+  // lifecycle is the rule that specifies how an object made by the entry
+  // ends, so it holds: the listener tells the host too (without it the host
+  // counts the listener as still held when the module is unloaded).
   void ReleaseOwner() override {
     YCOMImpl::ReleaseOwner();
     NotifyReleased(this);
@@ -521,7 +528,7 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
       if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) return;
       r.m_pkt_1 = h1, r.m_pkt_2 = h2;
       r.set(0x8000 | 0x20000 | 2048 | 8192, false);
-      Rewrite(o, r);
+      Rewrite(o, r, false);
       last = o;
     });
     if (!last || !IsGradeKX(last)) return;

@@ -13,6 +13,7 @@
 #include "GradeTestHost.h"
 #include "Win32Text.h"
 #include "HBDialogs.h"
+#include "IDTMExtensions.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
@@ -407,6 +408,29 @@ TEST_F(PluginTest, AnUnreadableGradeIsNoModifier) {
   size_t lines = 0;
   for (size_t at = out.find("model "); at != std::string::npos; at = out.find("model ", at + 1)) ++lines;
   EXPECT_EQ(lines, 1u) << out;
+}
+
+// Each preparation describes its own grade only: after a modifier of the
+// existing model, a grade that is no modifier answers the model kind the
+// provider starts with.
+TEST_F(PluginTest, PreparingAGradeThatIsNoModifierForgetsTheKindOfTheOneBefore) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 2000");
+  KDObjectHandle b = Draw("b", "0 3000 1000", "5000 3000 2000");
+  hoehenpunkte r = Stored(a);
+  r.m_radio_obj_mode = kHBModifier;
+  r.m_radio_ex_pro_dtm = 36;
+  ASSERT_TRUE(r.in_objekt_schreiben(a, false).is_ok());
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  ydhost::Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, u"Grade KX");
+  ASSERT_NE(entry, nullptr);
+  auto* provider = dynamic_cast<Yardlow::Extension::IDTMModifiersProvider*>(
+      extensions.EventSink(*entry, Yardlow::Extension::IID_IDTMModifiersProvider));
+  ASSERT_NE(provider, nullptr);
+  ydhost::ModuleScope asPlugin(*host, entry->module);
+  ASSERT_TRUE(provider->Prepare(a));
+  EXPECT_EQ(provider->GetModelKind(), 1);
+  ASSERT_TRUE(provider->Prepare(b));
+  EXPECT_EQ(provider->GetModelKind(), 2);
 }
 
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
