@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "HBGrade.h"
@@ -160,6 +162,9 @@ class THBDlg : public kx_lm_dlg {
   // The height-point symbols offered by pop-up 18.
   Yardlow::IResourceManagerContent* m_symbols = nullptr;
   bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
+  // The caller's two further flags (the edit-all answer first): kept with
+  // the dialog, which does not consult them.
+  bool m_caller_flags[2] = {false, false};
   int32_t m_first_pane = 0;
   KDObjectHandle m_object = nullptr;
 
@@ -606,10 +611,11 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
 
 }  // namespace
 
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool unused1, bool unused2, int32_t firstPane,
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool callerFlag1, bool callerFlag2, int32_t firstPane,
                            bool querySiteModel, KDObjectHandle object, bool enable8, bool modifierGroup) {
-  (void)unused1, (void)unused2;
   THBDlg dialog(modifierGroup);
+  dialog.m_caller_flags[0] = callerFlag1;
+  dialog.m_caller_flags[1] = callerFlag2;
   dialog.m_record = record;
   // The grade symbols: those of the resource folder and the document's in
   // the grade symbols' folder.
@@ -705,14 +711,17 @@ void KeepOwnValues(hoehenpunkte& to, const hoehenpunkte& own, bool sameSource) {
 kxerror grade_apply_settings(kxerror& out, const hoehenpunkte& edited, KDObjectHandle object, bool keepOwn) {
   gSDK->MarkObjectForChange(object, false);
   gSDK->RecordObjectBeforeChange(object);
-  hoehenpunkte working = edited;
   kxerror e;
-  if (keepOwn) {
-    hoehenpunkte own;
-    e = own.aus_objekt_lesen(object);
-    if (e.is_ok()) KeepOwnValues(working, own, edited.alle_gleicher_modus);
+  std::unique_ptr<hoehenpunkte> working(new (std::nothrow) hoehenpunkte);
+  if (!working) grade_set_error(e, 2);
+  hoehenpunkte own;
+  if (working && keepOwn) e = own.aus_objekt_lesen(object);
+  if (working) {
+    *working = edited;
+    if (keepOwn && e.is_ok()) KeepOwnValues(*working, own, edited.alle_gleicher_modus);
   }
-  if (e.is_ok()) e = working.in_objekt_schreiben(object, true);
+  if (e.is_ok()) e = working->in_objekt_schreiben(object, true);
+  working.reset();
   YDFC::YDObjects::YDObject::ResetObject(object);
   gSDK->CompleteObjectChanges();
   out = e;
@@ -769,7 +778,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
     gSDK->ForEachObject(69, grade_same_mode_check, &record);
   }
   const bool confirmed =
-      grade_settings_dialog(cb, record, false, false, 0, false, object, false, modifierGroup);
+      grade_settings_dialog(cb, record, all, false, 0, false, object, false, modifierGroup);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));

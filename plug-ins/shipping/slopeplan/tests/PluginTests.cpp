@@ -1397,6 +1397,28 @@ TEST_F(SettingsDialogTest, WithoutMemoryForItsRecordTheSettingsDialogTellsSoAndR
 }
 
 
+// Without memory for the working record an edit writes nothing: grade
+// error 2, the grade keeps its record.
+TEST_F(SettingsDialogTest, WithoutMemoryForTheWorkingRecordTheGradeIsNotWritten) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  hoehenpunkte edited = Stored(g);
+  edited.m_pkt_1 = 4;
+  kxerror e;
+  {
+    ydtest::FailingAllocations failing(sizeof(hoehenpunkte));
+    grade_apply_settings(e, edited, g, false);
+    EXPECT_EQ(failing.Failed(), 1);
+  }
+  EXPECT_TRUE(grade_is_grade_error(e));
+  EXPECT_EQ(e.get_index(), 2);
+  EXPECT_NEAR(Stored(g).m_pkt_1, 1, 1e-9);
+  grade_apply_settings(e, edited, g, false);
+  EXPECT_TRUE(e.is_ok());
+  EXPECT_NEAR(Stored(g).m_pkt_1, 4, 1e-9);
+}
+
+
 // The tool's options button edits its defaults: the next grade takes them.
 TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) {
   // Before the document knows the grade kind there are no defaults of it
