@@ -15,6 +15,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxchoices.h"
 #include "kx/kxconversions.h"
 #include "kx/kxcoord.h"
 #include "kx/kxgeom2d.h"
@@ -284,7 +285,8 @@ const ChoiceEntryByName* grade_choice_table() {
 }
 
 namespace {
-const char* const kModes[] = {"Eigene Hoehen", "Hoehen des Gelaendemodells verwenden", "Als Modifikator verwenden"};
+// The mode parameter's position in the table, which numbers its choices.
+constexpr int32_t kModeParameter = 2;
 TXString Name(int i) { return grade_parameter_table()[i].universalName; }
 }  // namespace
 
@@ -295,10 +297,11 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   if (!db_wert_arr::read_from_record(cb, record, &list) || list.get_count() < 30) return false;
   list.get_real(0, hoehe_1);
   list.get_real(1, hoehe_2);
+  // The mode is the number of its key among the grade object's choices, as
+  // the extension's parameters provider lists them; an unknown key keeps it.
   TXString mode;
-  list.get_text(2, mode);
-  for (int16_t i = 0; i < 3; ++i)
-    if (mode.Equal(TXString(kModes[i]))) modus = int16_t(i + 1);
+  list.get_text(kModeParameter, mode);
+  modus = kx_choice_number_by_class(kHBObjectClass, kModeParameter, mode, modus);
   list.get_bool(8, neigung_beschr);
   list.get_bool(11, laenge_unter_pfeil);
   list.get_bool(9, laenge_beschr);
@@ -332,13 +335,16 @@ template <class Sink>
 void EmitValues(const gefaelle_parameter& v, Sink& out) {
   out.real(0, v.hoehe_1);
   out.real(1, v.hoehe_2);
-  out.text(2, v.modus >= 1 && v.modus <= 3 ? TXString(kModes[v.modus - 1]) : TXString());
+  TXString mode;
+  kx_choice_key_by_class(kHBObjectClass, kModeParameter, v.modus, mode);
+  out.text(kModeParameter, mode);
   // The list's end marker leaves the caption empty.
   TXString caption;
   kx_get_string_or_empty_ids(gHostCallBack, caption, 11992, 1);
   out.text(3, caption);
   // The slope with three decimals as the user writes numbers; the height
   // difference and the length (centimetres) as the document shows lengths.
+  // (kx_real_to_text puts the locale's decimal separator in itself.)
   const TXString slope = hb_undefined(v.neigung) ? TXString() : kx_real_to_text(v.neigung, 3);
   out.text(4, v.differenz < 0 ? slope : TXString());
   out.text(5, v.differenz < 0 ? TXString() : slope);
@@ -381,6 +387,7 @@ struct ListSink {
 
 void gefaelle_parameter::werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const {
   (void)cb;
+  list.clear();
   list.set_size(30);
   for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
   ListSink sink{list};

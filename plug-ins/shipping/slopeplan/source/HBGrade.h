@@ -10,6 +10,8 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
 inline constexpr const char* kHBObjectName = "Grade KX";
+// The grade object extension's class identifier.
+inline constexpr YDIID kHBObjectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
 // The grade's number among the KX plug-in objects.
 inline constexpr int32_t kHBPluginObjectNumber = 28;
 inline constexpr const char* kHBObjectNames = "11991 CGefaelleTool";

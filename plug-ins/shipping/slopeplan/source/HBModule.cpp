@@ -56,7 +56,7 @@ using namespace Yardlow::Extension;
 namespace {
 
 constexpr YDIID kToolClass = YDIID::FromString("{DD185AFB-EBD8-48D8-A25F-FA0BBE711F57}");
-constexpr YDIID kObjectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
+constexpr YDIID kObjectClass = kHBObjectClass;
 constexpr YDIID kListenerClass = YDIID::FromString("{352D084B-1410-43BC-9DB6-325553662C3F}");
 constexpr const char* kToolNames = "11993 kGradeToolNameAndCategoryStrings";
 // The names of the tool's undo steps.
