@@ -153,7 +153,9 @@ class THBDlg : public kx_lm_dlg {
     def.set_settings_name(TXString("Settings_Dialog"));
     set_definition(def);
     // The reals are shown with the document's length precision (its host
-    // preference 162), the symbol scale with two places.
+    // preference 162), the symbol scale with two places. The lengths go to
+    // the host as dimensions, which it shows with that same preference of
+    // the document.
     m_decimals_shown = kx_get_preference_short(gHostCallBack, kLengthPrecisionPreference);
   }
   ~THBDlg() override = default;
@@ -174,7 +176,6 @@ class THBDlg : public kx_lm_dlg {
     hoehenpunkte& r = m_record;
     // The shown kinds follow the grade's direction.
     auto direction = [&r](int16_t& kind) {
-      if (hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2)) return;
       if ((kind == 2 || kind == 4) && r.m_pkt_2 > r.m_pkt_1) ++kind;
       else if ((kind == 3 || kind == 5) && r.m_pkt_1 > r.m_pkt_2) --kind;
     };

@@ -1206,6 +1206,12 @@ TEST_F(SettingsDialogTest, ARisingGradeShowsTheRisingKindAndOkTakesTheTypedHeigh
   EXPECT_NEAR(r.m_pkt_1, 2, 1e-9);
   // The slope is the other input: it stays as typed before.
   EXPECT_NEAR(r.m_neigung_in_proz, 2, 1e-9);
+  // The heights are compared as they are: an undefined start height lies
+  // below every height, so the kind turns the same way.
+  hoehenpunkte u = Rising();
+  u.m_pkt_1 = kHBUndefined;
+  ASSERT_TRUE(Settings(u, "set 12 2000; ok")) << Run("alerts");
+  EXPECT_EQ(u.m_pop_ausw_1, 3);
 }
 
 TEST_F(SettingsDialogTest, CancelLeavesTheRecordAndBadValuesKeepTheDialogOpenWithTheirAlerts) {
