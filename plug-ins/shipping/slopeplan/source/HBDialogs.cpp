@@ -402,6 +402,11 @@ class THBDlg : public kx_lm_dlg {
         break;
     }
   }
+  // The prefix texts, arrow lengths, attributes, opacity, formats and the
+  // critical colour are read before the site model is asked, not after:
+  // the heights found are shown again with the rest of the values pane,
+  // prefix texts included, and read after that the prefixes the user had
+  // just typed would be lost for the record's own.
   void read_values() {
     hoehenpunkte& r = m_record;
     read_input(kInput1, r.m_pop_ausw_1, m_shown1);

@@ -1569,6 +1569,14 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
   EXPECT_EQ(r.m_opa_gefaelle.get_pen(), 70);
   // The opacity is shared: every grade takes it.
   EXPECT_EQ(Stored(a).m_opa_gefaelle.get_fill(), 40);
+  // Heights asked from the site model leave the prefixes as typed.
+  Model();
+  hoehenpunkte site = Rising();
+  site.m_radio_obj_mode = kHBSiteHeights;
+  ASSERT_TRUE(Settings(site, "set 4 1; set 116 Q=; set 4 0; ok", true)) << Run("alerts");
+  EXPECT_EQ(site.m_prefix_proj_len.GetStdString(), "Q=");
+  EXPECT_EQ(site.m_pop_ausw_1, 0);
+  EXPECT_EQ(site.m_pop_ausw_2, 1);
   hoehenpunkte q = Rising();
   q.flags |= 512;
   EXPECT_FALSE(Settings(q, "cancel"));
