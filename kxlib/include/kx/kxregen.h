@@ -82,8 +82,12 @@ class kx_saved_host_variable {
 };
 
 // The document's default attributes (every part) as they were when the
-// drawing began, made the defaults again when the keeper goes.
-class kx_saved_default_attributes {  // the grade's kx_attribute_set read_document_defaults and apply_to_document
+// drawing began, made the defaults again when the keeper goes: a
+// `kx_attribute_set` with every use flag on (`set_use_flags`) read from the
+// document (`read_document_defaults`) at the start, applied to it
+// (`apply_to_document`) and destroyed at the end, whichever way the drawing
+// ends.
+class kx_saved_default_attributes {
  public:
   kx_saved_default_attributes();
   ~kx_saved_default_attributes();

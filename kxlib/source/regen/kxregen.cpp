@@ -36,7 +36,8 @@ kx_saved_host_variable::~kx_saved_host_variable() {
 }
 
 kx_saved_default_attributes::kx_saved_default_attributes() : m_defaults(std::make_unique<objattrkram14>()) {
-  m_defaults->read_from_document(gHostCallBack, true);
+  m_defaults->set_use_flags(1);
+  m_defaults->read_document_defaults(gHostCallBack);
 }
 
-kx_saved_default_attributes::~kx_saved_default_attributes() { m_defaults->write_to_document(gHostCallBack); }
+kx_saved_default_attributes::~kx_saved_default_attributes() { m_defaults->apply_to_document(gHostCallBack); }

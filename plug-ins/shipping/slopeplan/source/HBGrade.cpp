@@ -170,14 +170,23 @@ kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_reg
   return out = e;
 }
 
-bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered) {
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered,
+                       IPolygonDefinition* pointObject) {
   if (covered) *covered = false;
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return false;
   auto* service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
   bool found = false;
   const WorldPt3 at{p.x, p.y, 0};
-  if (KDObjectHandle model = service->GetSiteModelAt(at)) {
+  KDObjectHandle model = nullptr;
+  if (pointObject) {
+    pointObject->Clear();
+    pointObject->AddVertex3D(at);
+    model = service->GetSiteModelForPath(pointObject);
+  } else {
+    model = service->GetSiteModelAt(at);
+  }
+  if (model) {
     if (covered) *covered = true;
     Yardlow::Extension::IDTMData* data =
         service->GetModelData(model, whichModel == kHBProposedModel ? Yardlow::Extension::kDTMProposed
@@ -541,12 +550,11 @@ void ConvertFirstBoxMember(KDObjectHandle definition) {
   if (JD_ConvertToPolygon(gHostCallBack, first, false)) YDFC::YDObjects::YDObject::DeleteObject(first, false);
 }
 
-// A height in metres as the document shows lengths.
+// A height in metres as a KX coordinate snapped to its step, as text
+// (kx_format_metres: the KX library's height text).
 TXString HeightText(double m) {
-  KXXCoord height;
-  height.set_metres(m);
   TXString text;
-  height.format_first(gHostCallBack, text);
+  kx_format_metres(gHostCallBack, m, text);
   return text;
 }
 

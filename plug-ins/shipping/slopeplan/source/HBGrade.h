@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HBRecord.h"
+#include "ydfc/math/IPolygonDefinition.h"
 #include "kx/kxregen.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
@@ -57,7 +58,10 @@ void grade_heights_from_site_model(const hb_point& start, const hb_point& end, d
 // The site model's height at one world point (metres); false without one.
 // `covered` (when given) tells whether a site model lies under the point,
 // whether or not it answered a height.
-bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered = nullptr);
+// With the host's point object the point is put into it (z 0, what it held
+// cleared first) and the model asked for at it; without one, at the point.
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered = nullptr,
+                       IPolygonDefinition* pointObject = nullptr);
 
 struct gefaelle_parameter {
   double hoehe_1 = 0, hoehe_2 = 0, neigung = 0, differenz = 0, laenge = 0, proj_laenge = 0, flaeche_laenge = 0;

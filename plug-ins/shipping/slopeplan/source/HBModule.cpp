@@ -881,7 +881,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     if (!folder.IsEmpty()) kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
   }
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
-    gSDK->DefaultToolGetCursor();
+    gSDK->DefaultToolGetCursor(restore);
     kx_begin_undo(kToolUndoStrings, 3);
     BuildModeBar();
     if (!fDefaultsRead && !restore) {
@@ -1011,13 +1011,20 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     grade_copy_globals(r, defaults);
     grade_ensure_point_symbol(gHostCallBack, r);
     // Heights from the site model where one covers the point.
+    // The start and then the end go to the site model through the host's
+    // point object.
     double h = 0;
-    const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);
+    void* rawPoint = nullptr;
+    IPolygonDefinition* point = JD_YDQueryInterface(IID_IPolygonDefinition, &rawPoint) == 0 && rawPoint
+                                    ? static_cast<IPolygonDefinition*>(static_cast<IYDUnknown*>(rawPoint))
+                                    : nullptr;
+    const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h, nullptr, point);
     if (startFromSite) {
       r.m_pkt_1 = h;
       r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
     }
-    const bool endFromSite = grade_site_height(r.m_end_pkt, r.m_radio_ex_pro_dtm, h);
+    const bool endFromSite = grade_site_height(r.m_end_pkt, r.m_radio_ex_pro_dtm, h, nullptr, point);
+    if (point) point->Release();
     if (endFromSite) {
       r.m_pkt_2 = h;
       r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
