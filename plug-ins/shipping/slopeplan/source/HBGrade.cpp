@@ -330,10 +330,10 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   return true;
 }
 
-bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
+bool gefaelle_parameter::aus_objekt_lesen(CallBackBlock* cb, KDObjectHandle object) {
   KDObjectHandle record = nullptr, format = nullptr;
-  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
-  return aus_record_lesen(gHostCallBack, record);
+  if (!object || !kx_find_parametric_record(cb, object, record, format)) return false;
+  return aus_record_lesen(cb, record);
 }
 
 namespace {
@@ -415,10 +415,13 @@ bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
   return true;
 }
 
-bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const {
+bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, KDObjectHandle format) const {
   db_wert_arr list;
   werte_eintragen(cb, list);
-  list.set_defaults(cb, format);
+  // The value list's defaults go to a record format by its name.
+  TXString name;
+  if (format) gSDK->GetObjectName(format, name);
+  list.set_defaults(cb, name);
   return true;
 }
 

@@ -77,12 +77,12 @@ struct gefaelle_parameter {
   // From a parametric record; false when it cannot be read.
   bool aus_record_lesen(CallBackBlock* cb, KDObjectHandle record);
   // From the object's parametric record; false without one.
-  bool aus_objekt_lesen(KDObjectHandle object);
+  bool aus_objekt_lesen(CallBackBlock* cb, KDObjectHandle object);
   // The thirty values into a value list, every entry flagged.
   void werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const;
   bool in_objekt_schreiben(KDObjectHandle object) const;
   // The values as the defaults of the kind's record format (by its name).
-  bool als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const;
+  bool als_vorgabe_schreiben(CallBackBlock* cb, KDObjectHandle format) const;
 };
 const YDFC::ExtensionSupport::ParamEntryByName* grade_parameter_table();
 const YDFC::ExtensionSupport::ChoiceEntryByName* grade_choice_table();

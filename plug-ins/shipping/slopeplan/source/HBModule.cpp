@@ -767,7 +767,7 @@ class THBRegenSink : public YDParametric_EventSink {
     // switches from its record first.
     if (!pending) {
       gefaelle_parameter& v = fWork->values;
-      v.aus_objekt_lesen(o);
+      v.aus_objekt_lesen(gHostCallBack, o);
       const double notSet = kx_scale_by_1000(7202000.0);
       if (std::fabs(v.hoehe_1 - notSet) < 1e-8 && std::fabs(v.hoehe_2 - notSet) < 1e-8) {
         v.hoehe_1 = hb_mm(r.m_pkt_1);
@@ -1207,11 +1207,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // once the document knows the kind; again whenever no grade exists yet.
   void StoreObjectDefaults() {
     if (fDefaultsStored && gSDK->GetNamedObject(TXString(kHBObjectName))) return;
-    if (!gSDK->GetParametricFormat(TXString(kHBObjectName))) return;
+    KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
+    if (!format) return;
     gefaelle_parameter values;
     values.init();
     grade_record_to_values(fRecord, gHostCallBack, values);
-    values.als_vorgabe_schreiben(gHostCallBack, TXString(kHBObjectName));
+    values.als_vorgabe_schreiben(gHostCallBack, format);
     fDefaultsStored = true;
   }
 

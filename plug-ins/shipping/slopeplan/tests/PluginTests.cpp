@@ -266,7 +266,7 @@ TEST_F(PluginTest, ARefusedChangeWritesTheValueSetOfTheLastRegeneration) {
   KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
   ASSERT_NE(g, nullptr);
   gefaelle_parameter before;
-  ASSERT_TRUE(before.aus_objekt_lesen(g));
+  ASSERT_TRUE(before.aus_objekt_lesen(gHostCallBack, g));
   ASSERT_NEAR(before.hoehe_1, 1000, 1e-6);
   StoreAsNewerVersion(g);
   {
@@ -279,7 +279,7 @@ TEST_F(PluginTest, ARefusedChangeWritesTheValueSetOfTheLastRegeneration) {
   changed.fData = &number;
   EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), -2);
   gefaelle_parameter after;
-  ASSERT_TRUE(after.aus_objekt_lesen(g));
+  ASSERT_TRUE(after.aus_objekt_lesen(gHostCallBack, g));
   EXPECT_NEAR(after.hoehe_1, gefaelle_parameter().hoehe_1, 1e-9);
   // The fresh set's points lie at the origin.
   EXPECT_NEAR(after.start.x, 0, 1e-9);
@@ -2107,12 +2107,12 @@ TEST_F(PluginTest, TheModeParameterRoundTripsByItsName) {
   for (int16_t mode : {1, 2, 3}) {
     SCOPED_TRACE(mode);
     gefaelle_parameter v;
-    ASSERT_TRUE(v.aus_objekt_lesen(g));
+    ASSERT_TRUE(v.aus_objekt_lesen(gHostCallBack, g));
     v.modus = mode;
     ASSERT_TRUE(v.in_objekt_schreiben(g));
     gefaelle_parameter w;
     w.modus = 9;
-    ASSERT_TRUE(w.aus_objekt_lesen(g));
+    ASSERT_TRUE(w.aus_objekt_lesen(gHostCallBack, g));
     EXPECT_EQ(w.modus, mode);
     YDFC::YDObjects::YDParametricObj p(g);
     EXPECT_EQ(p.GetParamTextValue(TXString(grade_parameter_table()[3].universalName)).GetStdString(), "Own heights");
@@ -2322,7 +2322,7 @@ TEST_F(PluginTest, AFailedRecordWriteKeepsTheRecordTheGradeHad) {
   ASSERT_NE(g, nullptr);
   ASSERT_NEAR(Stored(g).m_pkt_1, 1.0, 1e-9);
   gefaelle_parameter v;
-  ASSERT_TRUE(v.aus_objekt_lesen(g));
+  ASSERT_TRUE(v.aus_objekt_lesen(gHostCallBack, g));
   v.hoehe_1 = 3000;
   ASSERT_TRUE(v.in_objekt_schreiben(g));
   ydhost::FailAttachedDataCreations(*host, kHBTag, 1);
