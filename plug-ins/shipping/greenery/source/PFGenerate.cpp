@@ -11,6 +11,7 @@
 #include "PFRecord.h"
 #include "kx/kxattr14.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxpreview.h"
 #include "kx/kxmembers.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxregen.h"
@@ -58,8 +59,11 @@ kxerror pflanzen_3d_fr::generate(kx_regen_request* request, KDObjectHandle objec
 
 kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, kx_regen_status& status,
                               bool allowImport) {
-  // What the drawing changes of the document's defaults goes back after.
-  const kx_saved_default_attributes defaults;
+  // What the drawing changes of the document's defaults (every use flag
+  // on) goes back after.
+  kx_attribute_set defaults;
+  defaults.set_use_flags(1);
+  defaults.read_document_defaults(gHostCallBack);
   const kx_saved_host_variable variable9(9);
 
   kxerror result;
@@ -69,6 +73,7 @@ kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, 
   if (context.outer && result.is_ok()) result = place_symbol(builder, context, status, allowImport, object);
   if (result.is_ok() && context.outer) kx_delete_empty_groups(context.outer, false);
 
+  defaults.apply_to_document(gHostCallBack);
   return result;
 }
 

@@ -26,6 +26,7 @@
 #include "kx/kxmembers.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
+#include "kx/kxpreview.h"
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxrecords.h"
@@ -991,9 +992,11 @@ kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeuge
   (void)layerScale;
   grade_groups groups{};
   groups.object = object;
-  // The document's default attributes and host variable 9 go back as they
-  // were once the grade is drawn.
-  const kx_saved_default_attributes defaults;
+  // The document's default attributes (every use flag on) and host
+  // variable 9 go back as they were once the grade is drawn.
+  kx_attribute_set defaults;
+  defaults.set_use_flags(1);
+  defaults.read_document_defaults(cb);
   const kx_saved_host_variable variable9(9);
   // The builder's error stops the passes that follow; the placeholder's
   // own error (34) is the 2D part's answer and lets the 3D part draw its box.
@@ -1028,6 +1031,7 @@ kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeuge
   r.arrow_moved = false;
   if (answer.is_ok()) answer = err;
   out = err;
+  defaults.apply_to_document(cb);
   return answer;
 }
 
