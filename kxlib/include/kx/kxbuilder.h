@@ -38,7 +38,9 @@ struct polyline_vertex {
 class pio_erzeugen_par {
  public:
   pio_erzeugen_par();
-  ~pio_erzeugen_par();  // releases the list's storage: its callers' free_buffer
+  ~pio_erzeugen_par();  // free_buffer
+  // Releases the storage of the list of created objects.
+  void free_buffer();
   pio_erzeugen_par(const pio_erzeugen_par&) = delete;
   pio_erzeugen_par& operator=(const pio_erzeugen_par&) = delete;
 

@@ -92,7 +92,10 @@ double kx_angle_between_deg(bool fromP, const WorldPt& c, const WorldPt& p, cons
 // The unit vector of an angle with exact values at pi, 0, pi/2, 3pi/2.
 void kx_unit_vector(double angle, double& c, double& s);
 void kx_polar_point_2d(const WorldPt& p, const double& angle, const double& distance, WorldPt& r);
-WorldPt kx_polar_point(const WorldPt& p, double angle, double distance);  // the railing and grade call it kx_move_point
+// The point moved by the distance in the direction.
+WorldPt kx_move_point(const WorldPt& p, double angle, double distance);
+// The library's own callers' name of kx_move_point.
+inline WorldPt kx_polar_point(const WorldPt& p, double angle, double distance) { return kx_move_point(p, angle, distance); }
 void kx_rotate_point_2d(const WorldPt& c, const double& angle, WorldPt& p);
 double kx_deg_to_rad(double& v, bool wrap = true);
 double kx_rad_to_deg(double& v, bool wrap = true);

@@ -376,6 +376,11 @@ class objattrkram14 {  // its callers' kx_display_attributes
 
   void read_from_document(CallBackBlock* cb, bool forceUsed);
   void write_to_document(CallBackBlock* cb) const;
+  // As the complete set of a document's default attributes
+  // (`kx_attribute_set`) saves and restores them around a drawing.
+  void set_use_flags(uint8_t flag) { set_all_used(flag); }
+  void read_document_defaults(CallBackBlock* cb) { read_from_document(cb, false); }
+  void apply_to_document(CallBackBlock* cb) const { write_to_document(cb); }
   bool read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
   bool apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool applyFlag = true, bool includeParametric = false);
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h);

@@ -9,8 +9,6 @@
 #include "HostTypes.h"
 #include "kx/kxerror.h"
 
-class objattrkram14;
-
 struct regen_context {
   KDObjectHandle object = nullptr;
   double layer_scale = 1.0;
@@ -81,15 +79,3 @@ class kx_saved_host_variable {
   alignas(16) unsigned char m_value[256] = {};
 };
 
-// The document's default attributes (every part) as they were when the
-// drawing began, made the defaults again when the keeper goes.
-class kx_saved_default_attributes {  // the grade's kx_attribute_set read_document_defaults and apply_to_document
- public:
-  kx_saved_default_attributes();
-  ~kx_saved_default_attributes();
-  kx_saved_default_attributes(const kx_saved_default_attributes&) = delete;
-  kx_saved_default_attributes& operator=(const kx_saved_default_attributes&) = delete;
-
- private:
-  std::unique_ptr<objattrkram14> m_defaults;
-};

@@ -29,6 +29,11 @@ void kx_get_string_ids(CallBackBlock* doc, TXString& out, int16_t list, int16_t 
 void kx_get_string_or_empty(CallBackBlock* doc, TXString& out, const TXString& file, const TXString& key);
 void kx_get_string_or_empty_nr(CallBackBlock* doc, TXString& out, const TXString& file, int16_t index);
 void kx_get_string_or_empty_ids(CallBackBlock* doc, TXString& out, int16_t list, int16_t index);
+// The numbered form the settings-file lists are read with: the not-found
+// text for a missing entry, the empty text for the end marker.
+inline void kx_get_string_nr_found(CallBackBlock* doc, TXString& out, const TXString& file, int16_t n) {
+  kx_get_string_or_empty_nr(doc, out, file, n);
+}
 // found is 1 exactly when the text is neither empty nor the end marker: a
 // missing entry gives its not-found text with found 1, the end marker the
 // empty text with found 0.

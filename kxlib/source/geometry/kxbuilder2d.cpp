@@ -14,7 +14,9 @@ constexpr bool kResetNewRects = true;
 
 pio_erzeugen_par::pio_erzeugen_par() { defaults(); }
 
-pio_erzeugen_par::~pio_erzeugen_par() = default;
+pio_erzeugen_par::~pio_erzeugen_par() { free_buffer(); }
+
+void pio_erzeugen_par::free_buffer() { std::vector<std::pair<int32_t, KDObjectHandle>>().swap(created_objects); }
 
 void pio_erzeugen_par::defaults() {
   input_units = 1;

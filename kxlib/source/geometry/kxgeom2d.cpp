@@ -214,7 +214,7 @@ void kx_polar_point_2d(const WorldPt& p, const double& angle, const double& dist
   kx_unit_vector(angle, c, s);
   r = kx_point(p.x + distance * c, p.y + distance * s);
 }
-WorldPt kx_polar_point(const WorldPt& p, double angle, double distance) {
+WorldPt kx_move_point(const WorldPt& p, double angle, double distance) {
   WorldPt r;
   kx_polar_point_2d(p, angle, distance, r);
   return r;

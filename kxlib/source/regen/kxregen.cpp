@@ -35,8 +35,4 @@ kx_saved_host_variable::~kx_saved_host_variable() {
   if (m_read && gSDK) gSDK->SetHostVariable(m_number, m_value);
 }
 
-kx_saved_default_attributes::kx_saved_default_attributes() : m_defaults(std::make_unique<objattrkram14>()) {
-  m_defaults->read_from_document(gHostCallBack, true);
-}
 
-kx_saved_default_attributes::~kx_saved_default_attributes() { m_defaults->write_to_document(gHostCallBack); }

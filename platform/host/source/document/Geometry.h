@@ -16,6 +16,11 @@ constexpr int kDefaultResolution = 64;  // segments of a full circle
 constexpr OSType kPathGroupTag = MakeOSType("patg");
 // The tag of the auxiliary group that holds a plug-in object's profile.
 constexpr OSType kProfileGroupTag = MakeOSType("prog");
+// The tag of the scratch path the host makes of a chain of walls: its arc
+// vertices are the through points of round walls, not corners rounded at
+// the vertex as a polyline's arc vertices are drawn; its offsets keep that
+// reading (and the tag).
+constexpr OSType kWallChainPathTag = MakeOSType("wchp");
 // A plug-in object's path and profile groups are the host's own keeping of
 // its parts, not auxiliary objects of the plug-in's: they sit inside the
 // object as its groups do.

@@ -479,6 +479,7 @@ bool WallPathRequest(void* in, void* out) {
     }
     Object& path = doc.NewObject(kPolylineNode);
     path.classIndex = first->classIndex;
+    path.tag = geom::kWallChainPathTag;
     path.verts.push_back(Vertex{chain.front().a});
     for (const Piece& p : chain) {
       if (p.round) {

@@ -535,6 +535,72 @@ ObjectId OffsetInPlane(Document& doc, ObjectId source, double distance, bool smo
   return id;
 }
 
+// The offset of a polyline whose arc vertices round their corners, as the
+// host draws them: the vertices move where the moved edges meet (mitred),
+// and each rounded corner keeps its centre, its radius grown by the
+// distance on the outside of the turn and shrunk on the inside (a corner
+// when nothing is left of it). d moves to the right of the path. False when
+// the offset cannot be drawn so (another kind of curve vertex, a repeated
+// point, an edge folded back, or a rounding the moved edges are too short
+// for); the caller then offsets the drawn points.
+bool OffsetRoundedCorners(const std::vector<Vertex>& verts, bool closed, double d, std::vector<Vertex>& out) {
+  const size_t n = verts.size();
+  out.clear();
+  if (n < 2 || (closed && n < 3)) return false;
+  for (const Vertex& v : verts)
+    if (v.type != 0 && v.type != 3) return false;
+  const size_t edges = closed ? n : n - 1;
+  std::vector<WorldPt> normal(edges);
+  for (size_t k = 0; k < edges; ++k) {
+    const WorldPt &a = verts[k].pt, &b = verts[(k + 1) % n].pt;
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    if (!(l > 1e-9)) return false;
+    normal[k] = XY(dy / l, -dx / l);
+  }
+  std::vector<WorldPt> moved(n);
+  for (size_t i = 0; i < n; ++i) {
+    const WorldPt& p = verts[i].pt;
+    if (!closed && (i == 0 || i + 1 == n)) {
+      const WorldPt& m = normal[i == 0 ? 0 : n - 2];
+      moved[i] = XY(p.x + m.x * d, p.y + m.y * d);
+      continue;
+    }
+    const WorldPt &a = normal[(i + edges - 1) % edges], &b = normal[i % edges];
+    const double c = 1 + a.x * b.x + a.y * b.y;
+    if (c < 1e-9) return false;
+    moved[i] = XY(p.x + (a.x + b.x) * d / c, p.y + (a.y + b.y) * d / c);
+  }
+  out = verts;
+  for (size_t i = 0; i < n; ++i) {
+    Vertex& v = out[i];
+    v.pt = moved[i];
+    if (verts[i].type != 3 || (!closed && (i == 0 || i + 1 == n))) continue;
+    // The rounding as the drawing makes it (half the shorter edge at most).
+    const WorldPt &prev = verts[(i + n - 1) % n].pt, &p = verts[i].pt, &next = verts[(i + 1) % n].pt;
+    double ux = prev.x - p.x, uy = prev.y - p.y, vx = next.x - p.x, vy = next.y - p.y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    ux /= lu, uy /= lu, vx /= lv, vy /= lv;
+    const double half = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0)) / 2;
+    if (half < 1e-9 || half > M_PI / 2 - 1e-9) continue;  // drawn as a corner either way
+    const double maxT = std::min(lu, lv) / 2;
+    const double t = verts[i].radius > 0 ? std::min(verts[i].radius / std::tan(half), maxT) : maxT;
+    const double r = t * std::tan(half);
+    // The centre lies on the inside of the turn, along the bisector.
+    const bool inside = (moved[i].x - p.x) * (ux + vx) + (moved[i].y - p.y) * (uy + vy) > 0;
+    const double radius = inside ? r - std::fabs(d) : r + std::fabs(d);
+    if (!(radius > 1e-9)) {
+      v.type = 0;
+      v.radius = 0;
+      continue;
+    }
+    const WorldPt &mp = moved[(i + n - 1) % n], &mn = moved[(i + 1) % n];
+    const double room = std::min(std::hypot(mp.x - v.pt.x, mp.y - v.pt.y), std::hypot(mn.x - v.pt.x, mn.y - v.pt.y)) / 2;
+    if (radius / std::tan(half) > room + 1e-9) return false;
+    v.radius = radius;
+  }
+  return true;
+}
+
 ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth) {
   const Object* o = doc.Find(source);
   if (!o) return 0;
@@ -549,13 +615,17 @@ ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth)
   if (!PlanPoints(doc, *o, pts, closed, z))
     return o->type == kPoly3DNode || o->type == kPieceWiseNurbsCurveNode ? OffsetInPlane(doc, source, distance, smooth)
                                                                           : 0;
-  // A polyline with arc vertices keeps its arcs.
+  // A polyline with arc vertices keeps its arcs: rounded corners as the
+  // host draws them, or, on the path of a chain of walls, arcs through their
+  // vertices.
   if (o->type == kPolylineNode &&
       std::any_of(o->verts.begin(), o->verts.end(), [](const Vertex& v) { return v.type == 3; })) {
     // Outside a closed outline is its right when it turns counter-clockwise.
     const double right = o->closed && SignedArea(pts) < 0 ? -distance : distance;
+    const bool through = o->tag == geom::kWallChainPathTag;
+    const bool closedPath = o->closed && o->verts.size() > 2;
     std::vector<Vertex> arcs;
-    if (OffsetArcPath(o->verts, o->closed && o->verts.size() > 2, right, arcs)) {
+    if (through ? OffsetArcPath(o->verts, closedPath, right, arcs) : OffsetRoundedCorners(o->verts, closedPath, right, arcs)) {
       Object& copy = doc.NewObject(kPolylineNode);
       const ObjectId id = copy.id;
       const Object& from = *doc.Find(source);
@@ -563,6 +633,7 @@ ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth)
       copy.attrs = from.attrs;
       copy.closed = from.closed && arcs.size() > 2;
       copy.verts = arcs;
+      if (through) copy.tag = geom::kWallChainPathTag;
       if (from.links.list != ListKind::None) doc.LinkAfter(id, source);
       return id;
     }

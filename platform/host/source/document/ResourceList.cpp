@@ -58,9 +58,34 @@ void CollectIn(const Object& container, std::vector<ObjectId>& out, int depth) {
     }
 }
 
+// The drawing header is the document's root: walked from it, every layer
+// with what it holds comes first, then the header's auxiliary objects with
+// the resources (symbol definitions and what they hold).
 void WalkIn(const Object& container, const std::function<void(KDObjectHandle)>& fn) {
   std::vector<ObjectId> ids;
+  Document& doc = Doc();
+  if (container.id == doc.Header()) {
+    for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
+      if (const Object* l = doc.Find(layer)) {
+        ids.push_back(layer);
+        CollectIn(*l, ids, 1);
+      }
+  }
   CollectIn(container, ids, 0);
+  if (container.id == doc.Header()) {
+    // The resource list's node may not be made yet; its list is walked
+    // either way, once.
+    for (ObjectId aux : doc.ListOf(container.id, ListKind::Aux))
+      if (const Object* a = doc.Find(aux); a && !IsResourceNode(a)) {
+        ids.push_back(aux);
+        CollectIn(*a, ids, 1);
+      }
+    for (ObjectId resource : doc.ListOf(0, ListKind::Resources))
+      if (const Object* r = doc.Find(resource)) {
+        ids.push_back(resource);
+        CollectIn(*r, ids, 1);
+      }
+  }
   for (ObjectId id : ids)
     if (Doc().Find(id)) fn(H(id));
 }

@@ -133,6 +133,38 @@ TEST_F(CatalogueTest, AListWalkStartsAtItsObjectAndGoesIntoGroups) {
   EXPECT_TRUE(none.seen.empty());
 }
 
+// Walked from the drawing header, the document is walked whole: every
+// layer and what it holds, then the symbol definitions and their members.
+TEST_F(CatalogueTest, AWalkFromTheDrawingHeaderTakesEveryLayerAndTheSymbolDefinitions) {
+  KDObjectHandle onFirst = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle second = JD_CreateLayer(cb, TXString("Second"), 1);
+  KDObjectHandle g = JD_CreateGroup(cb);
+  JD_AddObjectToContainer(cb, g, second);
+  KDObjectHandle member = JD_CreateLocus(cb, P(2, 2));
+  JD_AddObjectToContainer(cb, member, g);
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Header walk"));
+  KDObjectHandle inDef = JD_CreateLocus(cb, P(3, 3));
+  JD_AddObjectToContainer(cb, inDef, def);
+  const auto* walk = host.SDK().Get<YDFC::SDKOps::ForEachObjectIn>();
+  const auto* header = host.SDK().Get<YDFC::SDKOps::GetDrawingHeader>();
+  ASSERT_NE(walk, nullptr);
+  ASSERT_NE(header, nullptr);
+  std::vector<KDObjectHandle> seen;
+  (*walk)(Document::HandleOf(host.Doc().Header()), [&](KDObjectHandle h) { seen.push_back(h); });
+  const auto at = [&](KDObjectHandle h) { return std::find(seen.begin(), seen.end(), h) - seen.begin(); };
+  for (KDObjectHandle h : {onFirst, second, g, member, def, inDef})
+    EXPECT_LT(size_t(at(h)), seen.size()) << "not walked";
+  EXPECT_LT(at(onFirst), at(second));
+  EXPECT_LT(at(second), at(g));
+  EXPECT_LT(at(g), at(member));
+  EXPECT_LT(at(member), at(def));
+  EXPECT_LT(at(def), at(inDef));
+  // A walk from a layer stays on it.
+  seen.clear();
+  (*walk)(second, [&](KDObjectHandle h) { seen.push_back(h); });
+  EXPECT_EQ(seen, (std::vector<KDObjectHandle>{g, member}));
+}
+
 // The box of a text hangs below its anchor, as wide as its characters (0.6
 // of each one's size) and as high as the largest.
 TEST_F(CatalogueTest, ATextsBoxHangsBelowItsAnchor) {

@@ -209,13 +209,11 @@ KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSet
                                bool endVertex) {
   if (band.pts.size() < 2 || !(width > 0) || !gSDK) return nullptr;
   CallBackBlock* cb = gHostCallBack;
-  // The copies are of the path as the host draws it: the host's offset
-  // takes an arc vertex for an arc through the vertex, where its drawing
-  // rounds the corner at the vertex, so an offset of the vertices would not
-  // run beside the railing.
+  // The plus side is the copy itself, arcs and all; the minus side a
+  // polygon conversion of a second copy.
   gz_path drawn;
   if (!band.converted(drawn)) return nullptr;
-  KDObjectHandle first = PathObject(drawn, vertexSetting, startVertex, endVertex),
+  KDObjectHandle first = PathObject(band, vertexSetting, startVertex, endVertex),
                  second = PathObject(drawn, vertexSetting, startVertex, endVertex);
   KDObjectHandle plus = first ? gSDK->OffsetPolyline(first, width / 2, false) : nullptr;
   KDObjectHandle minus = second ? gSDK->OffsetPolyline(second, -width / 2, false) : nullptr;

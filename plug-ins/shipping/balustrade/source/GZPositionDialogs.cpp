@@ -351,7 +351,7 @@ void Position_Pfosten_Dlg::add_after_current() {
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  gz_rotate_posts_in_list(path, m_positions);
+  gz_rotate_posts_in_list(JD_GetCustomObjectPath(gHostCallBack, m_object), path.closed, m_positions);
 }
 
 // ---- one post ----
@@ -516,7 +516,7 @@ void Position_Wandbef_Dlg::add_after_current() {
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  gz_rotate_wall_attachments_in_list(path, m_positions);
+  gz_rotate_wall_attachments_in_list(JD_GetCustomObjectPath(gHostCallBack, m_object), path.closed, m_positions);
 }
 
 // ---- one wall attachment ----

@@ -284,20 +284,26 @@ bool gz_path::converted(gz_path& out) const {
     out.closed = closed;
     return true;
   }
-  if (!gSDK) return false;
-  KDObjectHandle scratch = gSDK->CreatePolyline();
-  if (!scratch) return false;
-  for (size_t i = 0; i < pts.size(); ++i)
-    gSDK->AddPolylineVertex(scratch, pts[i], i < kinds.size() ? kinds[i] : 0, i < radii.size() ? radii[i] : 0, false);
-  gSDK->SetPolyClosed(scratch, closed);
-  KDObjectHandle polygon = gSDK->ConvertToPolygon(scratch, false);
-  gSDK->DeleteObject(scratch, false);
+  KDObjectHandle path = scratch();
+  if (!path) return false;
+  KDObjectHandle polygon = gSDK->ConvertToPolygon(path, false);
+  gSDK->DeleteObject(path, false);
   if (!polygon) return false;
   out.pts = of_poly(polygon).pts;
   out.kinds.assign(out.pts.size(), 0);
   out.closed = closed;
   gSDK->DeleteObject(polygon, false);
   return !out.pts.empty();
+}
+
+KDObjectHandle gz_path::scratch() const {
+  if (!gSDK) return nullptr;
+  KDObjectHandle path = gSDK->CreatePolyline();
+  if (!path) return nullptr;
+  for (size_t i = 0; i < pts.size(); ++i)
+    gSDK->AddPolylineVertex(path, pts[i], i < kinds.size() ? kinds[i] : 0, i < radii.size() ? radii[i] : 0, false);
+  gSDK->SetPolyClosed(path, closed);
+  return path;
 }
 
 std::vector<WorldPt> gz_path::walked_points() const {
@@ -989,6 +995,26 @@ void RemoveDuplicates(List& list) {
 // The edge from vertex k - 1 to vertex k of the walked polygon.
 YDLine2D Edge(const std::vector<WorldPt>& v, size_t k) { return YDLine2D(YDPoint2D(v[k - 1]), YDPoint2D(v[k])); }
 
+// The path object converted to a polygon (ISDK::ConvertToPolygon), its
+// points; a closed path's first point once more at the end.
+// A path of corners is its own polygon.
+std::vector<WorldPt> WalkedPointsOf(KDObjectHandle path, bool closed) {
+  if (!path || !gSDK) return {};
+  gz_path own = gz_path::of_poly(path);
+  own.closed = closed;
+  std::vector<WorldPt> v;
+  if (own.has_curves()) {
+    KDObjectHandle polygon = gSDK->ConvertToPolygon(path, false);
+    if (!polygon) return {};
+    v = gz_path::of_poly(polygon).pts;
+    gSDK->DeleteObject(polygon, false);
+  } else {
+    v = own.pts;
+  }
+  if (closed && !v.empty()) v.push_back(v.front());
+  return v;
+}
+
 }  // namespace
 
 void gz_remove_duplicate_posts(KDObjectHandle object) {
@@ -1005,8 +1031,8 @@ void gz_remove_duplicate_wall_attachments(KDObjectHandle object) {
   list.write_to_object(object);
 }
 
-void gz_rotate_posts_in_list(const gz_path& path, tag_positionen_class& list) {
-  const std::vector<WorldPt> v = path.walked_points();
+void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_class& list) {
+  const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {
     position_pfosten& p = *list.at(j);
     const YDPoint2D at(p.m_position_pkt);
@@ -1031,8 +1057,8 @@ void gz_rotate_posts_in_list(const gz_path& path, tag_positionen_class& list) {
   }
 }
 
-void gz_rotate_wall_attachments_in_list(const gz_path& path, tag_positionen_wandbef_class& list) {
-  const std::vector<WorldPt> v = path.walked_points();
+void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list) {
+  const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {
     position_wandbef& p = *list.at(j);
     for (size_t k = 1; k < v.size(); ++k)
@@ -1043,17 +1069,17 @@ void gz_rotate_wall_attachments_in_list(const gz_path& path, tag_positionen_wand
   }
 }
 
-void gz_rotate_posts(const gz_path& path, KDObjectHandle object) {
+void gz_rotate_posts(KDObjectHandle path, KDObjectHandle object, bool closed) {
   tag_positionen_class list;
   list.read_from_object(object);
-  gz_rotate_posts_in_list(path, list);
+  gz_rotate_posts_in_list(path, closed, list);
   list.write_to_object(object);
 }
 
-void gz_rotate_wall_attachments(const gz_path& path, KDObjectHandle object) {
+void gz_rotate_wall_attachments(KDObjectHandle path, KDObjectHandle object, bool closed) {
   tag_positionen_wandbef_class list;
   list.read_from_object(object);
-  gz_rotate_wall_attachments_in_list(path, list);
+  gz_rotate_wall_attachments_in_list(path, closed, list);
   list.write_to_object(object);
 }
 
@@ -1188,7 +1214,7 @@ bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool
       default: break;
     }
     gz_remove_duplicate_posts(object);
-    gz_rotate_posts(path, object);
+    gz_rotate_posts(JD_GetCustomObjectPath(gHostCallBack, object), object, path.closed);
   }
   if (settings.m_pop_pfosten_groubbox == 3 || both) {
     switch (settings.m_pop_abst_wandbef_pfosten) {
@@ -1198,7 +1224,7 @@ bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool
       default: break;
     }
     gz_remove_duplicate_wall_attachments(object);
-    gz_rotate_wall_attachments(path, object);
+    gz_rotate_wall_attachments(JD_GetCustomObjectPath(gHostCallBack, object), object, path.closed);
   }
   if (error.failed()) gz_show_error(gHostCallBack, error);
   return true;

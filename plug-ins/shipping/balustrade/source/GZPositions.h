@@ -160,6 +160,9 @@ struct gz_path {
   // corner, the closed state kept; a path without curves as it is. False
   // (out empty) when the host converts nothing.
   bool converted(gz_path& out) const;
+  // A scratch polyline of the path (its kinds and radii, the closed state)
+  // for the caller to delete; null when the host makes none.
+  KDObjectHandle scratch() const;
   // The points walked along the path: converted, and on a closed path the
   // first point once more at the end. Empty when the host converts nothing.
   std::vector<WorldPt> walked_points() const;
@@ -279,8 +282,10 @@ bool gz_path_crosses_itself(const gz_path& path);
 
 void gz_remove_duplicate_posts(KDObjectHandle object);
 void gz_remove_duplicate_wall_attachments(KDObjectHandle object);
-void gz_rotate_posts_in_list(const gz_path& path, tag_positionen_class& list);
-void gz_rotate_wall_attachments_in_list(const gz_path& path, tag_positionen_wandbef_class& list);
-void gz_rotate_posts(const gz_path& path, KDObjectHandle object);
-void gz_rotate_wall_attachments(const gz_path& path, KDObjectHandle object);
+// The rotations walk a path object (a scratch path the caller made and
+// deletes) as the host's polygon conversion draws it.
+void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_class& list);
+void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list);
+void gz_rotate_posts(KDObjectHandle path, KDObjectHandle object, bool closed);
+void gz_rotate_wall_attachments(KDObjectHandle path, KDObjectHandle object, bool closed);
 void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object);

@@ -23,6 +23,18 @@ gz_path Path(std::vector<std::pair<double, double>> pts, bool closed = false) {
   return p;
 }
 
+// The rotations walk path objects: a host holds them.
+class RotationTest : public RailingTest {};
+
+// The rotations over a scratch path object of the path, closed as it is.
+template <class List>
+void Rotate(void (*rotate)(KDObjectHandle, bool, List&), const gz_path& path, List& list) {
+  KDObjectHandle scratch = path.scratch();
+  ASSERT_NE(scratch, nullptr);
+  rotate(scratch, path.closed, list);
+  gSDK->DeleteObject(scratch, false);
+}
+
 std::vector<double> Xs(const tag_positionen_class& l) {
   std::vector<double> xs;
   for (int i = 0; i < l.count(); ++i) xs.push_back(const_cast<tag_positionen_class&>(l).at(i)->m_position_pkt.x);
@@ -106,14 +118,14 @@ TEST(PositionCalculation, ApproximateSpacingWithoutEndsOrCorners) {
   EXPECT_EQ(Xs(l), (std::vector<double>{1020, 2020, 3020}));
 }
 
-TEST(PositionCalculation, ClosedPathGetsAPostAtEveryCorner) {
+TEST_F(RotationTest, ClosedPathGetsAPostAtEveryCorner) {
   gelaender_zaun s;
   s.m_et_abst_pfosten_ca = 10;  // only the corners
   tag_positionen_class l;
   kxerror e;
   gz_path square = Path({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, true);
   gz_compute_posts(s, square, l, e);
-  gz_rotate_posts_in_list(square, l);
+  Rotate(&gz_rotate_posts_in_list, square, l);
   // Each segment: the start at 0 and the corner at its end; the first
   // vertex twice (kept once by the clean-up).
   ASSERT_EQ(l.count(), 8);
@@ -661,7 +673,7 @@ TEST(CornerRule, RotateAtCorner) {
   EXPECT_NEAR(q.rotate_at_corner(P(0, 0), P(10, 0), P(10, -10)), 315, 1e-9);
 }
 
-TEST(Rotation, InnerCornerLastEntryAndWallAttachments) {
+TEST_F(RotationTest, InnerCornerLastEntryAndWallAttachments) {
   gz_path path = Path({{0, 0}, {10, 0}, {10, 10}});
   tag_positionen_class l;
   position_pfosten a, corner, end;
@@ -675,14 +687,14 @@ TEST(Rotation, InnerCornerLastEntryAndWallAttachments) {
   l.append(a);
   l.append(corner);
   l.append(end);
-  gz_rotate_posts_in_list(path, l);
+  Rotate(&gz_rotate_posts_in_list, path, l);
   EXPECT_NEAR(l.at(0)->m_rotation, 0, 1e-9);
   EXPECT_NEAR(l.at(1)->m_rotation, 45, 1e-9);
   EXPECT_NEAR(l.at(2)->m_rotation, 90, 1e-9);
   // The same corner post as the last entry takes the incoming edge.
   tag_positionen_class last;
   last.append(corner);
-  gz_rotate_posts_in_list(path, last);
+  Rotate(&gz_rotate_posts_in_list, path, last);
   EXPECT_NEAR(last.at(0)->m_rotation, 0, 1e-9);
   // A wall attachment on the inner vertex takes the incoming edge.
   tag_positionen_wandbef_class w;
@@ -690,7 +702,7 @@ TEST(Rotation, InnerCornerLastEntryAndWallAttachments) {
   b.reset();
   b.m_position_pkt = P(10, 0);
   w.append(b);
-  gz_rotate_wall_attachments_in_list(path, w);
+  Rotate(&gz_rotate_wall_attachments_in_list, path, w);
   EXPECT_NEAR(w.at(0)->m_rotation, 0, 1e-9);
 }
 
@@ -740,7 +752,7 @@ TEST_F(RailingTest, PostsStandOnTheCurveOfAnArc) {
     kxerror e;
     gz_compute_posts(c.settings, path, l, e);
     ASSERT_TRUE(e.is_ok()) << c.name;
-    gz_rotate_posts_in_list(path, l);
+    Rotate(&gz_rotate_posts_in_list, path, l);
     ASSERT_GT(l.count(), 3) << c.name;
     int arc = 0;
     double before = -1;

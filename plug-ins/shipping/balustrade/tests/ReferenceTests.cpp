@@ -75,31 +75,40 @@ TEST_F(RailingTest, ClosedPathBandIsARing) {
 // of it lies half a band width from the curve the path draws, none from the
 // arc vertex's corner.
 TEST_F(RailingTest, PlanBandFollowsAnArc) {
-  gz_path path;
-  for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {2000, 0}, {2000, 2000}}) {
-    path.pts.push_back(P(x, y));
-    path.kinds.push_back(0);
-  }
-  path.kinds[1] = 3;
-  gz_path curve;
-  curve.pts = path.walked_points();
-  ASSERT_GT(curve.pts.size(), 10u);
-  KDObjectHandle band = gz_band_outline(path, 100);
-  ASSERT_NE(band, nullptr);
-  gz_path drawn;
-  ASSERT_TRUE(gz_path::of_poly(band).converted(drawn));
-  ASSERT_GT(drawn.pts.size(), 20u);
-  for (const WorldPt& q : drawn.pts) {
-    double nearest = HUGE_VAL;
-    for (size_t i = 1; i < curve.pts.size(); ++i) {
-      const WorldPt &a = curve.pts[i - 1], &b = curve.pts[i];
-      const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-      const double t = std::clamp(((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / l2, 0.0, 1.0);
-      nearest = std::min(nearest, std::hypot(a.x + (b.x - a.x) * t - q.x, a.y + (b.y - a.y) * t - q.y));
+  // The widest rounding (no radius) and one of 500: the band's outer side
+  // keeps a rounding the moved edges have room for as an arc vertex.
+  for (const double radius : {0.0, 500.0}) {
+    SCOPED_TRACE(radius);
+    gz_path path;
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {2000, 0}, {2000, 2000}}) {
+      path.pts.push_back(P(x, y));
+      path.kinds.push_back(0);
+      path.radii.push_back(0);
     }
-    EXPECT_NEAR(nearest, 50, 2) << q.x << "," << q.y;
+    path.kinds[1] = 3;
+    path.radii[1] = radius;
+    gz_path curve;
+    curve.pts = path.walked_points();
+    ASSERT_GT(curve.pts.size(), 10u);
+    KDObjectHandle band = gz_band_outline(path, 100);
+    ASSERT_NE(band, nullptr);
+    const gz_path outline = gz_path::of_poly(band);
+    if (radius > 0) EXPECT_NE(std::find(outline.kinds.begin(), outline.kinds.end(), 3), outline.kinds.end());
+    gz_path drawn;
+    ASSERT_TRUE(outline.converted(drawn));
+    ASSERT_GT(drawn.pts.size(), 20u);
+    for (const WorldPt& q : drawn.pts) {
+      double nearest = HUGE_VAL;
+      for (size_t i = 1; i < curve.pts.size(); ++i) {
+        const WorldPt &a = curve.pts[i - 1], &b = curve.pts[i];
+        const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+        const double t = std::clamp(((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / l2, 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(a.x + (b.x - a.x) * t - q.x, a.y + (b.y - a.y) * t - q.y));
+      }
+      EXPECT_NEAR(nearest, 50, 2) << q.x << "," << q.y;
+    }
+    JD_DeleteObject(gHostCallBack, band, false);
   }
-  JD_DeleteObject(gHostCallBack, band, false);
 }
 
 class StoredFormTest : public RailingTest {

@@ -3,6 +3,7 @@
 // and applying a record to an object.
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -10,6 +11,7 @@
 #include "PFRecord.h"
 #include "kx/kxattr14.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxpreview.h"
 #include "kx/kxmembers.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxregen.h"
@@ -29,14 +31,18 @@ KDObjectHandle NewPolygon3D(const std::vector<YDFC::Math::YDPoint3D>& points, bo
 
 kxerror pflanzen_3d_fr::generate(kx_regen_request* request, KDObjectHandle object, bool allowImport) {
   fehler.reset_code();
-  kx_regen_status status;
-  status.reset();
+  kxerror result;
+  std::unique_ptr<kx_regen_status> status(new (std::nothrow) kx_regen_status);
+  if (!status) {
+    pflanze_3d_fr_set_error(result, 2);
+    return result;
+  }
+  status->reset();
   pio_erzeugen_par builder;
   kxerror preset;
   pflanze_3d_fr_set_error(preset, 1);
   builder.set_error(preset);
   builder.set_origin(0, 0, 0);
-  kxerror result;
   if (!object) {
     pflanze_3d_fr_set_error(result, 5);
     return result;
@@ -45,16 +51,19 @@ kxerror pflanzen_3d_fr::generate(kx_regen_request* request, KDObjectHandle objec
     pflanze_3d_fr_set_error(result, 11);
     return result;
   }
-  status.computed = 1;
+  status->computed = 1;
   request->failed = false;
   request->error.clear();
-  return build(builder, object, status, allowImport);
+  return build(builder, object, *status, allowImport);
 }
 
 kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, kx_regen_status& status,
                               bool allowImport) {
-  // What the drawing changes of the document's defaults goes back after.
-  const kx_saved_default_attributes defaults;
+  // What the drawing changes of the document's defaults (every use flag
+  // on) goes back after.
+  kx_attribute_set defaults;
+  defaults.set_use_flags(1);
+  defaults.read_document_defaults(gHostCallBack);
   const kx_saved_host_variable variable9(9);
 
   kxerror result;
@@ -64,6 +73,7 @@ kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, 
   if (context.outer && result.is_ok()) result = place_symbol(builder, context, status, allowImport, object);
   if (result.is_ok() && context.outer) kx_delete_empty_groups(context.outer, false);
 
+  defaults.apply_to_document(gHostCallBack);
   return result;
 }
 
@@ -137,15 +147,20 @@ kxerror pflanzen_3d_fr::apply_to_object(KDObjectHandle object) {
   kxerror result;
   gSDK->MarkObjectForChange(object, false);
   gSDK->RecordObjectBeforeChange(object);
-  pflanzen_3d_fr copy = *this;
+  // Without memory for the working copy the record itself takes the class,
+  // and nothing is assigned or written.
+  std::unique_ptr<pflanzen_3d_fr> working(new (std::nothrow) pflanzen_3d_fr(*this));
+  if (!working) pflanze_3d_fr_set_error(result, 2);
+  pflanzen_3d_fr& copy = working ? *working : *this;
   klassenkram14 active;
   active.init();
   active.set_flags(active.flags() | klassenkram14::kUse);
   active.set_active_class(gHostCallBack);
   copy.adopt_class(active);
   // Without a class of its own the object still ends in a valid class.
-  copy.kk.apply_to_object(gHostCallBack, object, nullptr);
-  result = copy.write_to_object(object, true);
+  if (result.is_ok()) copy.kk.apply_to_object(gHostCallBack, object, nullptr);
+  if (result.is_ok()) result = copy.write_to_object(object, true);
+  working.reset();
   gSDK->ResetObject(object);
   gSDK->CompleteObjectChanges();
   return result;

@@ -2,6 +2,9 @@
 // regeneration from the plant record and the six parameters, the special
 // edit, and the Object Info pop-ups that offer only the catalogue's
 // combinations of name, height, resolution and season.
+#include <memory>
+#include <new>
+
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
@@ -78,25 +81,36 @@ struct TPFRegenState {
   bool lists_changed = false;
 };
 
-// Run for each object of the host's traversal. The host's object callback
-// type answers nothing, so the plant's answer (non-zero once the names
-// differ) cannot stop the traversal: the traversal's own callback type holds.
-// Once the names differ the callback leaves `key` as the differing plant
-// gave it, as if the traversal had stopped there.
-void SelectionCallback(KDObjectHandle o, CallBackBlock*, void* env) {
+// Run for each object of the host's traversal; 0 to go on, non-zero once
+// the names differ.
+int32_t SelectionCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   auto* s = static_cast<TPFRegenState*>(env);
-  if (!s->same_name) return;
-  if (!o || !gSDK->IsObjectSelected(o)) return;
+  if (!o || !gSDK->IsObjectSelected(o)) return 0;
   if (!pflanze_3d_fr_is_plant_object(o)) {
     s->same_name = true;
-    return;
+    return 0;
   }
   if (s->first_name.IsEmpty()) {
     pflanze_3d_fr_read_parameters(o, s->key);
     s->first_name = s->key.t[2];
   }
   pflanze_3d_fr_read_parameters(o, s->key);
-  if (s->key.t[2].Compare(s->first_name) != 0) s->same_name = false;
+  const int32_t differs = s->key.t[2].Compare(s->first_name);
+  if (differs != 0) s->same_name = false;
+  return differs;
+}
+
+// The traversal's own call-back type answers nothing, and what the host
+// does with the call-back's answer is the host's affair: here a non-zero
+// answer ends the walk, the objects after it no longer handed on, as a
+// traversal that stops there would.
+struct SelectionWalk {
+  TPFRegenState* state;
+  bool stopped = false;
+};
+void SelectionVisit(KDObjectHandle o, CallBackBlock* cb, void* env) {
+  auto* walk = static_cast<SelectionWalk*>(env);
+  if (!walk->stopped && SelectionCallback(o, cb, walk->state) != 0) walk->stopped = true;
 }
 
 class TPFRegenSink : public YDParametric_EventSink {
@@ -165,13 +179,19 @@ class TPFRegenSink : public YDParametric_EventSink {
       return -2;
     }
     kx_begin_undo(kUndoList, 2);
-    pflanzen_3d_fr temporary;
-    temporary.clear();
+    std::unique_ptr<pflanzen_3d_fr> temporary(new (std::nothrow) pflanzen_3d_fr);
+    if (!temporary) {
+      pflanze_3d_fr_show_alert(2);
+      kx_end_undo();
+      return -2;
+    }
+    temporary->clear();
     pflanze_3d_fr_refresh refreshed;
     refreshed.pio_name = YDFC::YDObjects::YDObject(o).GetType() == 86
                              ? YDFC::YDObjects::YDParametricObj(o).GetParametricName()
                              : TXString();
-    temporary.refresh_object(o, &refreshed);
+    temporary->refresh_object(o, &refreshed);
+    temporary.reset();
     kx_end_undo();
     return -2;
   }
@@ -288,7 +308,8 @@ bool TPFRegenSink::OnWidgetPrep(void* provider) {
       if (heights && resolutions && seasons) {
         s.same_name = true;
         s.first_name.Clear();
-        gSDK->ForEachObject(0, &SelectionCallback, &s);
+        SelectionWalk walk{&s};
+        gSDK->ForEachObject(0, &SelectionVisit, &walk);
         if (s.same_name) {
           for (int i = 2; i <= 4; ++i) w[i].SetFlag1(true);
           popup_info_palette_array scratch;

@@ -3,6 +3,8 @@
 #include "PFRecord.h"
 
 #include <functional>
+#include <memory>
+#include <new>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -126,7 +128,12 @@ kxerror pflanzen_3d_fr::read_from_object(KDObjectHandle object) {
     return result;
   }
   clear();
-  ft12 t(object);
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12(object));
+  if (!table) {
+    pflanze_3d_fr_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   result = t.read_tag(object, kPFTag);
   if (result.failed()) {
     clear();
@@ -135,13 +142,15 @@ kxerror pflanzen_3d_fr::read_from_object(KDObjectHandle object) {
   return read_versioned(t, [&](ft12_io& io, int16_t v) { return transfer(t, io, v); });
 }
 
+// Without an object the tag writer refuses the write with its own error.
 kxerror pflanzen_3d_fr::write_to_object(KDObjectHandle object, bool alsoParameters) {
   kxerror result;
-  if (!object) {
-    pflanze_3d_fr_set_error(result, 5);
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12(object));
+  if (!table) {
+    pflanze_3d_fr_set_error(result, 2);
     return result;
   }
-  ft12 t(object);
+  ft12& t = *table;
   result = prepare_table(t);
   if (result.is_ok()) {
     ft12_io io;

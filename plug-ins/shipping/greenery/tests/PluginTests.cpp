@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "FailingAllocations.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "PFLists.h"
@@ -127,6 +128,26 @@ TEST_F(PluginTest, PresentSymbolIsPlacedWithItsBoxSolid) {
   for (ydhost::ObjectId a : host->Doc().ListOf(ydhost::Document::IdOf(o), ydhost::ListKind::Aux))
     kept += host->Doc().Find(a)->tag == ydhost::kCustomGeometryTag;
   EXPECT_EQ(kept, 1);
+}
+
+// The special edit without memory for its temporary record shows the
+// plant's memory alert and answers the refusal.
+TEST_F(PluginTest, TheSpecialEditWithoutMemoryShowsTheMemoryAlert) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  LoadPlugin();
+  Session("place \"Fronda Plant KX\" 3000 1000 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx");
+  sessionOutput.clear();
+  {
+    ydtest::FailingAllocations failing(sizeof(pflanzen_3d_fr));
+    Session("special-edit p 0");
+    EXPECT_EQ(failing.Failed(), 1);
+  }
+  EXPECT_NE(Output().find("answered -5"), std::string::npos) << Output();
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_NE(Output().find("There is not enough memory for the plant."), std::string::npos) << Output();
 }
 
 // Missing with import not allowed (a fresh sink): the red placeholder 2.0

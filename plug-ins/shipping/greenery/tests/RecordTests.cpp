@@ -1,11 +1,15 @@
 // The plant record's stored form, its versions, the parameter bridge, the
 // plant-object test and the plant errors.
+#include <functional>
 #include <string>
 
+#define YD_DEFINE_FAILING_ALLOCATIONS
+#include "FailingAllocations.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "PlantTestHost.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxregen.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -266,6 +270,51 @@ TEST_F(RecordTest, ApplyingARecordWithoutItsOwnClassLeavesTheObjectInTheActiveCl
   EXPECT_TRUE(r.apply_to_object(o).is_ok());
   EXPECT_EQ(host->Doc().Find(ydhost::Document::IdOf(o))->classIndex, JD_GetActiveClass(gHostCallBack));
   EXPECT_EQ(YDFC::YDObjects::YDParametricObj(o).GetParamTextValue(TXString("Name")).GetStdString(), "Rose");
+}
+
+// Without memory for a step's block the step gives plant error 2: the value
+// table of a read or a write, the generation status, the working copy of
+// an apply (the record itself then takes the class, and nothing is
+// written). Without an object a write is the tag writer's refusal.
+TEST_F(RecordTest, WithoutMemoryEachStepGivesError2) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  KDObjectHandle o = Plant();
+  ASSERT_NE(o, nullptr);
+  pflanzen_3d_fr stored = SampleRecord();
+  ASSERT_TRUE(stored.write_to_object(o, false).is_ok());
+  const struct {
+    const char* step;
+    size_t size;
+    std::function<kxerror(pflanzen_3d_fr&)> run;
+  } cases[] = {
+      {"read", sizeof(ft12), [&](pflanzen_3d_fr& r) { return r.read_from_object(o); }},
+      {"write", sizeof(ft12), [&](pflanzen_3d_fr& r) { return r.write_to_object(o, false); }},
+      {"generate", sizeof(kx_regen_status),
+       [&](pflanzen_3d_fr& r) {
+         kx_regen_request request;
+         return r.generate(&request, o, false);
+       }},
+      {"apply", sizeof(pflanzen_3d_fr), [&](pflanzen_3d_fr& r) { return r.apply_to_object(o); }},
+  };
+  for (const auto& c : cases) {
+    pflanzen_3d_fr r = SampleRecord();
+    r.m_name = "Oak";
+    kxerror e;
+    {
+      ydtest::FailingAllocations failing(c.size);
+      e = c.run(r);
+      EXPECT_EQ(failing.Failed(), 1) << c.step;
+    }
+    EXPECT_TRUE(pflanze_3d_fr_is_plant_error(e)) << c.step;
+    EXPECT_EQ(e.get_index(), 2) << c.step;
+    // Nothing of the record reached the object.
+    pflanzen_3d_fr back;
+    ASSERT_TRUE(back.read_from_object(o).is_ok()) << c.step;
+    EXPECT_NE(back.m_name.GetStdString(), "Oak") << c.step;
+  }
+  const kxerror refused = SampleRecord().write_to_object(nullptr, false);
+  EXPECT_TRUE(refused.failed());
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_error(refused));
 }
 
 }  // namespace

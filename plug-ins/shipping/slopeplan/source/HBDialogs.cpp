@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "HBGrade.h"
@@ -151,7 +153,9 @@ class THBDlg : public kx_lm_dlg {
     def.set_settings_name(TXString("Settings_Dialog"));
     set_definition(def);
     // The reals are shown with the document's length precision (its host
-    // preference 162), the symbol scale with two places.
+    // preference 162), the symbol scale with two places. The lengths go to
+    // the host as dimensions, which it shows with that same preference of
+    // the document.
     m_decimals_shown = kx_get_preference_short(gHostCallBack, kLengthPrecisionPreference);
   }
   ~THBDlg() override = default;
@@ -160,6 +164,9 @@ class THBDlg : public kx_lm_dlg {
   // The height-point symbols offered by pop-up 18.
   Yardlow::IResourceManagerContent* m_symbols = nullptr;
   bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
+  // The caller's two further flags (the edit-all answer first): kept with
+  // the dialog, which does not consult them.
+  bool m_caller_flags[2] = {false, false};
   int32_t m_first_pane = 0;
   KDObjectHandle m_object = nullptr;
 
@@ -169,7 +176,6 @@ class THBDlg : public kx_lm_dlg {
     hoehenpunkte& r = m_record;
     // The shown kinds follow the grade's direction.
     auto direction = [&r](int16_t& kind) {
-      if (hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2)) return;
       if ((kind == 2 || kind == 4) && r.m_pkt_2 > r.m_pkt_1) ++kind;
       else if ((kind == 3 || kind == 5) && r.m_pkt_1 > r.m_pkt_2) --kind;
     };
@@ -396,6 +402,11 @@ class THBDlg : public kx_lm_dlg {
         break;
     }
   }
+  // The prefix texts, arrow lengths, attributes, opacity, formats and the
+  // critical colour are read before the site model is asked, not after:
+  // the heights found are shown again with the rest of the values pane,
+  // prefix texts included, and read after that the prefixes the user had
+  // just typed would be lost for the record's own.
   void read_values() {
     hoehenpunkte& r = m_record;
     read_input(kInput1, r.m_pop_ausw_1, m_shown1);
@@ -606,10 +617,11 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
 
 }  // namespace
 
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool unused1, bool unused2, int32_t firstPane,
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool callerFlag1, bool callerFlag2, int32_t firstPane,
                            bool querySiteModel, KDObjectHandle object, bool enable8, bool modifierGroup) {
-  (void)unused1, (void)unused2;
   THBDlg dialog(modifierGroup);
+  dialog.m_caller_flags[0] = callerFlag1;
+  dialog.m_caller_flags[1] = callerFlag2;
   dialog.m_record = record;
   // The grade symbols: those of the resource folder and the document's in
   // the grade symbols' folder.
@@ -705,14 +717,17 @@ void KeepOwnValues(hoehenpunkte& to, const hoehenpunkte& own, bool sameSource) {
 kxerror grade_apply_settings(kxerror& out, const hoehenpunkte& edited, KDObjectHandle object, bool keepOwn) {
   gSDK->MarkObjectForChange(object, false);
   gSDK->RecordObjectBeforeChange(object);
-  hoehenpunkte working = edited;
   kxerror e;
-  if (keepOwn) {
-    hoehenpunkte own;
-    e = own.aus_objekt_lesen(object);
-    if (e.is_ok()) KeepOwnValues(working, own, edited.alle_gleicher_modus);
+  std::unique_ptr<hoehenpunkte> working(new (std::nothrow) hoehenpunkte);
+  if (!working) grade_set_error(e, 2);
+  hoehenpunkte own;
+  if (working && keepOwn) e = own.aus_objekt_lesen(object);
+  if (working) {
+    *working = edited;
+    if (keepOwn && e.is_ok()) KeepOwnValues(*working, own, edited.alle_gleicher_modus);
   }
-  if (e.is_ok()) e = working.in_objekt_schreiben(object, true);
+  if (e.is_ok()) e = working->in_objekt_schreiben(object, true);
+  working.reset();
   YDFC::YDObjects::YDObject::ResetObject(object);
   gSDK->CompleteObjectChanges();
   out = e;
@@ -769,7 +784,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
     gSDK->ForEachObject(69, grade_same_mode_check, &record);
   }
   const bool confirmed =
-      grade_settings_dialog(cb, record, false, false, 0, false, object, false, modifierGroup);
+      grade_settings_dialog(cb, record, all, false, 0, false, object, false, modifierGroup);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));

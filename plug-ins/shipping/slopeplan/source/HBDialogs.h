@@ -26,7 +26,7 @@ class hoehenpunkte;
 // Control 30 is enabled when the record marks the grades edited together
 // as differing in their height source; the two flags after the record are
 // kept for the callers and not read.
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool unused1, bool unused2, int32_t firstPane,
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool callerFlag1, bool callerFlag2, int32_t firstPane,
                            bool querySiteModel, KDObjectHandle object, bool enable8, bool modifierGroup);
 
 // The settings of a grade object edited in the settings dialog: the grade

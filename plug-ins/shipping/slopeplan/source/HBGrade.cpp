@@ -15,6 +15,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxchoices.h"
 #include "kx/kxconversions.h"
 #include "kx/kxcoord.h"
 #include "kx/kxgeom2d.h"
@@ -25,6 +26,7 @@
 #include "kx/kxmembers.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
+#include "kx/kxpreview.h"
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxrecords.h"
@@ -169,14 +171,23 @@ kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_reg
   return out = e;
 }
 
-bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered) {
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered,
+                       IPolygonDefinition* pointObject) {
   if (covered) *covered = false;
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return false;
   auto* service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
   bool found = false;
   const WorldPt3 at{p.x, p.y, 0};
-  if (KDObjectHandle model = service->GetSiteModelAt(at)) {
+  KDObjectHandle model = nullptr;
+  if (pointObject) {
+    pointObject->Clear();
+    pointObject->AddVertex3D(at);
+    model = service->GetSiteModelForPath(pointObject);
+  } else {
+    model = service->GetSiteModelAt(at);
+  }
+  if (model) {
     if (covered) *covered = true;
     Yardlow::Extension::IDTMData* data =
         service->GetModelData(model, whichModel == kHBProposedModel ? Yardlow::Extension::kDTMProposed
@@ -192,10 +203,10 @@ bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* c
   return found;
 }
 
+// From the document's root, the drawing header, depth first into every
+// container.
 void grade_walk_document(const std::function<void(KDObjectHandle)>& visit) {
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  for (KDObjectHandle before = layer; before; before = JD_PrevObject(gHostCallBack, before)) layer = before;
-  for (; layer; layer = JD_NextObject(gHostCallBack, layer)) gSDK->ForEachObjectIn(layer, visit);
+  if (KDObjectHandle header = gSDK->GetDrawingHeader()) gSDK->ForEachObjectIn(header, visit);
 }
 
 void grade_find_site_models(KDObjectHandle h, grade_site_models& found) {
@@ -284,7 +295,8 @@ const ChoiceEntryByName* grade_choice_table() {
 }
 
 namespace {
-const char* const kModes[] = {"Eigene Hoehen", "Hoehen des Gelaendemodells verwenden", "Als Modifikator verwenden"};
+// The mode parameter's position in the table, which numbers its choices.
+constexpr int32_t kModeParameter = 2;
 TXString Name(int i) { return grade_parameter_table()[i].universalName; }
 }  // namespace
 
@@ -295,10 +307,11 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   if (!db_wert_arr::read_from_record(cb, record, &list) || list.get_count() < 30) return false;
   list.get_real(0, hoehe_1);
   list.get_real(1, hoehe_2);
+  // The mode is the number of its key among the grade object's choices, as
+  // the extension's parameters provider lists them; an unknown key keeps it.
   TXString mode;
-  list.get_text(2, mode);
-  for (int16_t i = 0; i < 3; ++i)
-    if (mode.Equal(TXString(kModes[i]))) modus = int16_t(i + 1);
+  list.get_text(kModeParameter, mode);
+  modus = kx_choice_number_by_class(kHBObjectClass, kModeParameter, mode, modus);
   list.get_bool(8, neigung_beschr);
   list.get_bool(11, laenge_unter_pfeil);
   list.get_bool(9, laenge_beschr);
@@ -318,10 +331,10 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   return true;
 }
 
-bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
+bool gefaelle_parameter::aus_objekt_lesen(CallBackBlock* cb, KDObjectHandle object) {
   KDObjectHandle record = nullptr, format = nullptr;
-  if (!object || !kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
-  return aus_record_lesen(gHostCallBack, record);
+  if (!object || !kx_find_parametric_record(cb, object, record, format)) return false;
+  return aus_record_lesen(cb, record);
 }
 
 namespace {
@@ -332,13 +345,16 @@ template <class Sink>
 void EmitValues(const gefaelle_parameter& v, Sink& out) {
   out.real(0, v.hoehe_1);
   out.real(1, v.hoehe_2);
-  out.text(2, v.modus >= 1 && v.modus <= 3 ? TXString(kModes[v.modus - 1]) : TXString());
+  TXString mode;
+  kx_choice_key_by_class(kHBObjectClass, kModeParameter, v.modus, mode);
+  out.text(kModeParameter, mode);
   // The list's end marker leaves the caption empty.
   TXString caption;
   kx_get_string_or_empty_ids(gHostCallBack, caption, 11992, 1);
   out.text(3, caption);
   // The slope with three decimals as the user writes numbers; the height
   // difference and the length (centimetres) as the document shows lengths.
+  // (kx_real_to_text puts the locale's decimal separator in itself.)
   const TXString slope = hb_undefined(v.neigung) ? TXString() : kx_real_to_text(v.neigung, 3);
   out.text(4, v.differenz < 0 ? slope : TXString());
   out.text(5, v.differenz < 0 ? TXString() : slope);
@@ -381,6 +397,7 @@ struct ListSink {
 
 void gefaelle_parameter::werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const {
   (void)cb;
+  list.clear();
   list.set_size(30);
   for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
   ListSink sink{list};
@@ -399,14 +416,18 @@ bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
   return true;
 }
 
-bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const {
+bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, KDObjectHandle format) const {
   db_wert_arr list;
   werte_eintragen(cb, list);
-  list.set_defaults(cb, format);
+  // The value list's defaults go to a record format by its name.
+  TXString name;
+  if (format) gSDK->GetObjectName(format, name);
+  list.set_defaults(cb, name);
   return true;
 }
 
-void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v) {
+void grade_record_to_values(const hoehenpunkte& r, CallBackBlock* cb, gefaelle_parameter& v) {
+  (void)cb;
   v.hoehe_1 = hb_mm(r.m_pkt_1);
   v.hoehe_2 = hb_mm(r.m_pkt_2);
   v.neigung = r.m_neigung_in_proz;
@@ -431,7 +452,8 @@ void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v) {
   v.pfeil = r.m_pkt_neigungs_pfeil;
 }
 
-void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v) {
+void grade_values_to_record(hoehenpunkte& r, CallBackBlock* cb, const gefaelle_parameter& v) {
+  (void)cb;
   r.m_pkt_1 = hb_m(v.hoehe_1);
   r.m_pkt_2 = hb_m(v.hoehe_2);
   if (v.modus >= 1 && v.modus <= 3) r.m_radio_obj_mode = int16_t(v.modus + 31);
@@ -465,7 +487,7 @@ kxerror hoehenpunkte::in_objekt_schreiben(KDObjectHandle object, bool withParame
   if (result.is_ok()) result = t.write_tag(object, kHBTag);
   if (result.is_ok() && withParameters) {
     gefaelle_parameter v;
-    grade_record_to_values(*this, v);
+    grade_record_to_values(*this, gHostCallBack, v);
     v.in_objekt_schreiben(object);
   }
   return result;
@@ -532,12 +554,11 @@ void ConvertFirstBoxMember(KDObjectHandle definition) {
   if (JD_ConvertToPolygon(gHostCallBack, first, false)) YDFC::YDObjects::YDObject::DeleteObject(first, false);
 }
 
-// A height in metres as the document shows lengths.
+// A height in metres as a KX coordinate snapped to its step, as text
+// (kx_format_metres: the KX library's height text).
 TXString HeightText(double m) {
-  KXXCoord height;
-  height.set_metres(m);
   TXString text;
-  height.format_first(gHostCallBack, text);
+  kx_format_metres(gHostCallBack, m, text);
   return text;
 }
 
@@ -889,7 +910,7 @@ kxerror grade_regenerate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_re
   }
   const DefaultDrawingSettingsOff settingsOff;
   pio_erzeugen_par b;
-  b.input_units = 2;
+  b.use_host_units();
   if (!object) {
     grade_set_error(result, 5);
     return out = result;
@@ -971,9 +992,11 @@ kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeuge
   (void)layerScale;
   grade_groups groups{};
   groups.object = object;
-  // The document's default attributes and host variable 9 go back as they
-  // were once the grade is drawn.
-  const kx_saved_default_attributes defaults;
+  // The document's default attributes (every use flag on) and host
+  // variable 9 go back as they were once the grade is drawn.
+  kx_attribute_set defaults;
+  defaults.set_use_flags(1);
+  defaults.read_document_defaults(cb);
   const kx_saved_host_variable variable9(9);
   // The builder's error stops the passes that follow; the placeholder's
   // own error (34) is the 2D part's answer and lets the 3D part draw its box.
@@ -1008,6 +1031,7 @@ kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeuge
   r.arrow_moved = false;
   if (answer.is_ok()) answer = err;
   out = err;
+  defaults.apply_to_document(cb);
   return answer;
 }
 
@@ -1048,7 +1072,12 @@ kxerror grade_draw_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_er
     r.start_moved = std::fabs(r.m_start_pkt.x - r.m_start_pkt_alt.x) > 1e-8 || std::fabs(r.m_start_pkt.y - r.m_start_pkt_alt.y) > 1e-8;
     r.end_moved = std::fabs(r.m_end_pkt.x - r.m_end_pkt_alt.x) > 1e-8 || std::fabs(r.m_end_pkt.y - r.m_end_pkt_alt.y) > 1e-8;
   }
-  if (r.has(8)) b.add_line(cb, groups.lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
+  if (r.has(8)) {
+    polyline_vertex ends[2];
+    ends[0].pt = kx_point(r.m_start_pkt.x, r.m_start_pkt.y);
+    ends[1].pt = kx_point(r.m_end_pkt.x, r.m_end_pkt.y);
+    b.add_polyline(cb, groups.lines, ends, 2, false, err);
+  }
   r.m_start_pkt_alt = r.m_start_pkt;
   r.m_end_pkt_alt = r.m_end_pkt;
   ShowControlPoint(object, 1, true);

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "HBRecord.h"
+#include "ydfc/math/IPolygonDefinition.h"
 #include "kx/kxregen.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
 inline constexpr const char* kHBObjectName = "Grade KX";
+// The grade object extension's class identifier.
+inline constexpr YDIID kHBObjectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
 // The grade's number among the KX plug-in objects.
 inline constexpr int32_t kHBPluginObjectNumber = 28;
 inline constexpr const char* kHBObjectNames = "11991 CGefaelleTool";
@@ -55,7 +58,10 @@ void grade_heights_from_site_model(const hb_point& start, const hb_point& end, d
 // The site model's height at one world point (metres); false without one.
 // `covered` (when given) tells whether a site model lies under the point,
 // whether or not it answered a height.
-bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered = nullptr);
+// With the host's point object the point is put into it (z 0, what it held
+// cleared first) and the model asked for at it; without one, at the point.
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered = nullptr,
+                       IPolygonDefinition* pointObject = nullptr);
 
 struct gefaelle_parameter {
   double hoehe_1 = 0, hoehe_2 = 0, neigung = 0, differenz = 0, laenge = 0, proj_laenge = 0, flaeche_laenge = 0;
@@ -71,18 +77,18 @@ struct gefaelle_parameter {
   // From a parametric record; false when it cannot be read.
   bool aus_record_lesen(CallBackBlock* cb, KDObjectHandle record);
   // From the object's parametric record; false without one.
-  bool aus_objekt_lesen(KDObjectHandle object);
+  bool aus_objekt_lesen(CallBackBlock* cb, KDObjectHandle object);
   // The thirty values into a value list, every entry flagged.
   void werte_eintragen(CallBackBlock* cb, db_wert_arr& list) const;
   bool in_objekt_schreiben(KDObjectHandle object) const;
   // The values as the defaults of the kind's record format (by its name).
-  bool als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const;
+  bool als_vorgabe_schreiben(CallBackBlock* cb, KDObjectHandle format) const;
 };
 const YDFC::ExtensionSupport::ParamEntryByName* grade_parameter_table();
 const YDFC::ExtensionSupport::ChoiceEntryByName* grade_choice_table();
 
-void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v);
-void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v);
+void grade_record_to_values(const hoehenpunkte& r, CallBackBlock* cb, gefaelle_parameter& v);
+void grade_values_to_record(hoehenpunkte& r, CallBackBlock* cb, const gefaelle_parameter& v);
 
 // The grade symbols' resource folder (entry 1) and the document's folder
 // of imported grade symbols (entry 2).

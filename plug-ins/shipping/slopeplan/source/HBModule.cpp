@@ -56,7 +56,7 @@ using namespace Yardlow::Extension;
 namespace {
 
 constexpr YDIID kToolClass = YDIID::FromString("{DD185AFB-EBD8-48D8-A25F-FA0BBE711F57}");
-constexpr YDIID kObjectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
+constexpr YDIID kObjectClass = kHBObjectClass;
 constexpr YDIID kListenerClass = YDIID::FromString("{352D084B-1410-43BC-9DB6-325553662C3F}");
 constexpr const char* kToolNames = "11993 kGradeToolNameAndCategoryStrings";
 // The names of the tool's undo steps.
@@ -94,8 +94,10 @@ hb_point Unplaced(KDObjectHandle o, const hb_point& p) {
   return hb_point{(x * m.mat[1][1] - y * m.mat[1][0]) / det, (y * m.mat[0][0] - x * m.mat[0][1]) / det};
 }
 
-void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
-  gSDK->RecordObjectBeforeChange(o);
+// The network records each grade it writes for undo; the site model's
+// notification writes without.
+void Rewrite(KDObjectHandle o, hoehenpunkte& r, bool forUndo = true) {
+  if (forUndo) gSDK->RecordObjectBeforeChange(o);
   r.in_objekt_schreiben(o, true);
   YDFC::YDObjects::YDObject::ResetObject(o);
   r.set(2048, true);
@@ -461,6 +463,9 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     const bool read = fRecord.aus_objekt_lesen(object).is_ok();
     if (!read) grade_record_reset(fRecord, true);
     fInGroup = read && grade_in_modifier_group(object);
+    // Nothing of the grade prepared before describes this one.
+    fKind = 2;
+    fPoints[0] = fPoints[1] = WorldPt3{};
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
       const hb_point s = Placed(object, fRecord.m_start_pkt), e = Placed(object, fRecord.m_end_pkt);
@@ -490,11 +495,13 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
 class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
  public:
   CDTMNotifListener() : YCOMImpl(nullptr) {}
-  // The listener, taken alone, keeps the base's plain release of its
-  // owner; the module entry, which makes and deletes the extension
-  // objects, has every one of them tell the host at its last release, so
-  // that the host has the entry delete it. How an object made by the entry
-  // ends is the entry's to settle: the listener tells the host too.
+  // The listener's own slot list gives it the base's plain release of its
+  // owner; the module entry's lifecycle of the extension objects it makes
+  // says that every one of them, at its last release, releases its owner
+  // and tells the host, which then has the entry delete it. The entry's
+  // lifecycle is the rule that specifies how an object made by the entry
+  // ends, so it holds: the listener tells the host too (without it the host
+  // counts the listener as still held when the module is unloaded).
   void ReleaseOwner() override {
     YCOMImpl::ReleaseOwner();
     NotifyReleased(this);
@@ -521,7 +528,7 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
       if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) return;
       r.m_pkt_1 = h1, r.m_pkt_2 = h2;
       r.set(0x8000 | 0x20000 | 2048 | 8192, false);
-      Rewrite(o, r);
+      Rewrite(o, r, false);
       last = o;
     });
     if (!last || !IsGradeKX(last)) return;
@@ -646,21 +653,27 @@ class THBRegenSink : public YDParametric_EventSink {
     KDObjectHandle o = GetCurrentObject();
     hoehenpunkte probe;
     if (!o || probe.aus_objekt_lesen(o).failed()) return 0;
-    return EditSettings(o, false) ? 0 : -2;
+    kx_begin_undo(kHBUndoStrings, 1);
+    const bool confirmed = EditSettings(o, false);
+    kx_end_undo();
+    return confirmed ? 0 : -2;
   }
+  // The button's whole work, the read included, is one undo step.
   int32_t OnButtonHit(int32_t button) override {
     KDObjectHandle o = GetCurrentObject();
     if (button != int32_t(kSettingsButton) || !o) return 0;
+    kx_begin_undo(kHBUndoStrings, 1);
     hoehenpunkte probe;
     kxerror read = probe.aus_objekt_lesen(o);
     if (read.failed() && read.is_marked()) {
-      kx_begin_undo(kHBUndoStrings, 1);
       ShowNewerGradeMessage();
       kx_disable_all_parameters(o);
       kx_end_undo();
       return 0;
     }
-    return EditSettings(o, true) ? 0 : -2;
+    const bool confirmed = EditSettings(o, true);
+    kx_end_undo();
+    return confirmed ? 0 : -2;
   }
   int32_t OnObjectStateChanged(ObjectState* state) override {
     if (!state) return 0;
@@ -747,7 +760,7 @@ class THBRegenSink : public YDParametric_EventSink {
     // switches from its record first.
     if (!pending) {
       gefaelle_parameter& v = fWork->values;
-      v.aus_objekt_lesen(o);
+      v.aus_objekt_lesen(gHostCallBack, o);
       const double notSet = kx_scale_by_1000(7202000.0);
       if (std::fabs(v.hoehe_1 - notSet) < 1e-8 && std::fabs(v.hoehe_2 - notSet) < 1e-8) {
         v.hoehe_1 = hb_mm(r.m_pkt_1);
@@ -756,7 +769,7 @@ class THBRegenSink : public YDParametric_EventSink {
         v.laenge_beschr = r.has(0x200);
         v.hoehen_beschr = r.has(0x10000);
       }
-      grade_values_to_record(r, v);
+      grade_values_to_record(r, gHostCallBack, v);
     }
     if (kx_is_auto_classing_on()) {
       TXString standard;
@@ -806,13 +819,14 @@ class THBRegenSink : public YDParametric_EventSink {
   // The grade's settings; inside a site-modifier group (as the palette last
   // found it) the dialog opens in its modifier context.
   bool EditSettings(KDObjectHandle o, bool all) {
-    kx_begin_undo(kHBUndoStrings, 1);
-    hoehenpunkte r;
+    std::unique_ptr<hoehenpunkte> r(new (std::nothrow) hoehenpunkte);
+    if (!r) {
+      grade_show_alert(gHostCallBack, 2);
+      return false;
+    }
     grade_edit_result result;
     grade_edit_result_clear(result);
-    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, result, all, fModifierGroupPending);
-    kx_end_undo();
-    return confirmed;
+    return grade_edit_selected(gHostCallBack, o, *r, result, all, fModifierGroupPending);
   }
   // The records and values of the regeneration running: the record read,
   // the last one read whole, and the parameter values the last regeneration
@@ -860,7 +874,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     if (!folder.IsEmpty()) kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
   }
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
-    gSDK->DefaultToolGetCursor();
+    gSDK->DefaultToolGetCursor(restore);
     kx_begin_undo(kToolUndoStrings, 3);
     BuildModeBar();
     if (!fDefaultsRead && !restore) {
@@ -990,13 +1004,20 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     grade_copy_globals(r, defaults);
     grade_ensure_point_symbol(gHostCallBack, r);
     // Heights from the site model where one covers the point.
+    // The start and then the end go to the site model through the host's
+    // point object.
     double h = 0;
-    const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);
+    void* rawPoint = nullptr;
+    IPolygonDefinition* point = JD_YDQueryInterface(IID_IPolygonDefinition, &rawPoint) == 0 && rawPoint
+                                    ? static_cast<IPolygonDefinition*>(static_cast<IYDUnknown*>(rawPoint))
+                                    : nullptr;
+    const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h, nullptr, point);
     if (startFromSite) {
       r.m_pkt_1 = h;
       r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
     }
-    const bool endFromSite = grade_site_height(r.m_end_pkt, r.m_radio_ex_pro_dtm, h);
+    const bool endFromSite = grade_site_height(r.m_end_pkt, r.m_radio_ex_pro_dtm, h, nullptr, point);
+    if (point) point->Release();
     if (endFromSite) {
       r.m_pkt_2 = h;
       r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
@@ -1179,11 +1200,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // once the document knows the kind; again whenever no grade exists yet.
   void StoreObjectDefaults() {
     if (fDefaultsStored && gSDK->GetNamedObject(TXString(kHBObjectName))) return;
-    if (!gSDK->GetParametricFormat(TXString(kHBObjectName))) return;
+    KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
+    if (!format) return;
     gefaelle_parameter values;
     values.init();
-    grade_record_to_values(fRecord, values);
-    values.als_vorgabe_schreiben(gHostCallBack, TXString(kHBObjectName));
+    grade_record_to_values(fRecord, gHostCallBack, values);
+    values.als_vorgabe_schreiben(gHostCallBack, format);
     fDefaultsStored = true;
   }
 

@@ -3,6 +3,8 @@
 #include "HBRecord.h"
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "HostRoutines.h"
@@ -388,10 +390,15 @@ kxerror hoehenpunkte::globals_aus_tabelle_lesen(ft12& t) {
       result.set_mark(true);
     } else if (stored < 1) {
       grade_set_error(result, 4);
+      grade_record_reset(*this, false);
     } else {
       globals_uebertragen(t, io, stored, result);
+      if (result.failed()) grade_record_reset(*this, false);
     }
+  } else {
+    grade_record_reset(*this, false);
   }
+  version_globals = kHBGlobalsVersion;
   io.apply_counts(&t);
   return result;
 }
@@ -412,11 +419,21 @@ kxerror hoehenpunkte::globals_in_tabelle_schreiben(ft12& t) {
 
 namespace {
 
+// A value table for a settings file; grade error 2 when memory for it runs
+// out.
+std::unique_ptr<ft12> NewTable(kxerror& result) {
+  std::unique_ptr<ft12> t(new (std::nothrow) ft12);
+  if (!t) grade_set_error(result, 2);
+  return t;
+}
+
 // Whether the KX list of settings files names the file; a grade error 8
 // when it names none.
-bool SettingsFileNamed(CallBackBlock* cb, int32_t entry, kxerror& result) {
-  TXString name;
-  kx_get_string_nr(cb, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"), entry);
+bool SettingsFileNamed(CallBackBlock* cb, int32_t entry, kxerror& result, TXString* named = nullptr) {
+  TXString own;
+  TXString& name = named ? *named : own;
+  kx_get_string_nr_found(cb, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"),
+                         int16_t(entry));
   if (!name.IsEmpty()) return true;
   grade_set_error(result, 8);
   return false;
@@ -431,12 +448,14 @@ kxerror grade_settings_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bo
   kx_file_id f;
   result = kx_open_pref_file_read_nr(cb, kHBDefaultsFile, &f, search);
   if (result.failed()) return out = result;
-  ft12 t;
-  t.prepare_for_text_read(&f);
-  result = hoehenpunkte::tabelle_vorbereiten(t);
-  if (result.is_ok()) t.read_settings_text(result, cb, &f);
+  std::unique_ptr<ft12> t = NewTable(result);
+  if (t) {
+    t->prepare_for_text_read(&f);
+    result = hoehenpunkte::tabelle_vorbereiten(*t);
+    if (result.is_ok()) t->read_settings_text(result, cb, &f);
+  }
   f.close();
-  if (result.is_ok()) result = r.aus_tabelle_lesen(t);
+  if (result.is_ok()) result = r.aus_tabelle_lesen(*t);
   if (result.failed()) grade_record_reset(r, false);
   return out = result;
 }
@@ -445,15 +464,18 @@ kxerror grade_settings_write(hoehenpunkte& r, kxerror& out, CallBackBlock* cb) {
   kxerror result;
   if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return out = result;
   kx_file_id f;
+  // The table is made before the file is opened for writing, so that a
+  // table that cannot be made leaves the file as it was.
+  std::unique_ptr<ft12> t = NewTable(result);
+  if (!t) return out = result;
   result = kx_open_pref_file_write_nr(cb, kHBDefaultsFile, &f);
   if (result.failed()) return out = result;
-  ft12 t;
-  t.prepare_for_text_write(&f);
-  result = hoehenpunkte::tabelle_vorbereiten(t);
-  if (result.is_ok()) result = r.in_tabelle_schreiben(t);
+  t->prepare_for_text_write(&f);
+  result = hoehenpunkte::tabelle_vorbereiten(*t);
+  if (result.is_ok()) result = r.in_tabelle_schreiben(*t);
   if (result.is_ok()) {
-    t.m_file_version = kHBVersion;
-    t.write_settings_text(result, cb, &f);
+    t->m_file_version = kHBVersion;
+    t->write_settings_text(result, cb, &f);
   }
   f.close();
   return out = result;
@@ -462,19 +484,22 @@ kxerror grade_settings_write(hoehenpunkte& r, kxerror& out, CallBackBlock* cb) {
 kxerror grade_globals_read(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool user) {
   grade_record_reset(r, false);
   kxerror result;
-  if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return out = result;
+  TXString name;
+  if (!SettingsFileNamed(cb, kHBGlobalsFile, result, &name)) return out = result;
   kx_file_id f;
-  // Without the user's folder the file is read where settings are kept by
-  // default.
-  result = user ? kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, true)
-                : kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, false);
+  // With the switch only the user's KX preference folder is read; the other
+  // opener looks in the user's folder, then every workgroup's, then the
+  // application's.
+  result = user ? kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, false) : kx_open_pref_file_read(cb, -1, name, &f);
   if (result.failed()) return out = result;
-  ft12 t;
-  t.prepare_for_text_read(&f);
-  result = hoehenpunkte::tabelle_vorbereiten(t);
-  if (result.is_ok()) t.read_settings_text(result, cb, &f);
+  std::unique_ptr<ft12> t = NewTable(result);
+  if (t) {
+    t->prepare_for_text_read(&f);
+    result = hoehenpunkte::tabelle_vorbereiten(*t);
+    if (result.is_ok()) t->read_settings_text(result, cb, &f);
+  }
   f.close();
-  if (result.is_ok()) result = r.globals_aus_tabelle_lesen(t);
+  if (result.is_ok()) result = r.globals_aus_tabelle_lesen(*t);
   return out = result;
 }
 
@@ -482,15 +507,18 @@ kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb) {
   kxerror result;
   if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return result;
   kx_file_id f;
+  // The table is made before the file is opened for writing, so that a
+  // table that cannot be made leaves the file as it was.
+  std::unique_ptr<ft12> t = NewTable(result);
+  if (!t) return result;
   result = kx_open_pref_file_write_nr(cb, kHBGlobalsFile, &f);
   if (result.failed()) return result;
-  ft12 t;
-  t.prepare_for_text_write(&f);
-  result = hoehenpunkte::tabelle_vorbereiten(t);
-  if (result.is_ok()) result = r.globals_in_tabelle_schreiben(t);
+  t->prepare_for_text_write(&f);
+  result = hoehenpunkte::tabelle_vorbereiten(*t);
+  if (result.is_ok()) result = r.globals_in_tabelle_schreiben(*t);
   if (result.is_ok()) {
-    t.m_file_version = kHBGlobalsVersion;
-    t.write_settings_text(result, cb, &f);
+    t->m_file_version = kHBGlobalsVersion;
+    t->write_settings_text(result, cb, &f);
   }
   f.close();
   return result;

@@ -221,7 +221,7 @@ TEST(GradeValues, TheSurfaceLengthClimbsTheHeightDifference) {
   r.m_end_pkt = hb_point{3000, 0};
   r.m_pkt_1 = 100, r.m_pkt_2 = 104;
   gefaelle_parameter v;
-  grade_record_to_values(r, v);
+  grade_record_to_values(r, nullptr, v);
   EXPECT_NEAR(v.proj_laenge, 3000, 1e-9);
   EXPECT_NEAR(v.flaeche_laenge, 5000, 1e-9);
   EXPECT_NEAR(v.hoehe_1, 100000, 1e-9);

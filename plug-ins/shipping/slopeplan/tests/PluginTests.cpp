@@ -8,9 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#define YD_DEFINE_FAILING_ALLOCATIONS
+#include "FailingAllocations.h"
 #include "GradeTestHost.h"
 #include "Win32Text.h"
 #include "HBDialogs.h"
+#include "IDTMExtensions.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
@@ -263,7 +266,7 @@ TEST_F(PluginTest, ARefusedChangeWritesTheValueSetOfTheLastRegeneration) {
   KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
   ASSERT_NE(g, nullptr);
   gefaelle_parameter before;
-  ASSERT_TRUE(before.aus_objekt_lesen(g));
+  ASSERT_TRUE(before.aus_objekt_lesen(gHostCallBack, g));
   ASSERT_NEAR(before.hoehe_1, 1000, 1e-6);
   StoreAsNewerVersion(g);
   {
@@ -276,7 +279,7 @@ TEST_F(PluginTest, ARefusedChangeWritesTheValueSetOfTheLastRegeneration) {
   changed.fData = &number;
   EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), -2);
   gefaelle_parameter after;
-  ASSERT_TRUE(after.aus_objekt_lesen(g));
+  ASSERT_TRUE(after.aus_objekt_lesen(gHostCallBack, g));
   EXPECT_NEAR(after.hoehe_1, gefaelle_parameter().hoehe_1, 1e-9);
   // The fresh set's points lie at the origin.
   EXPECT_NEAR(after.start.x, 0, 1e-9);
@@ -405,6 +408,29 @@ TEST_F(PluginTest, AnUnreadableGradeIsNoModifier) {
   size_t lines = 0;
   for (size_t at = out.find("model "); at != std::string::npos; at = out.find("model ", at + 1)) ++lines;
   EXPECT_EQ(lines, 1u) << out;
+}
+
+// Each preparation describes its own grade only: after a modifier of the
+// existing model, a grade that is no modifier answers the model kind the
+// provider starts with.
+TEST_F(PluginTest, PreparingAGradeThatIsNoModifierForgetsTheKindOfTheOneBefore) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 2000");
+  KDObjectHandle b = Draw("b", "0 3000 1000", "5000 3000 2000");
+  hoehenpunkte r = Stored(a);
+  r.m_radio_obj_mode = kHBModifier;
+  r.m_radio_ex_pro_dtm = 36;
+  ASSERT_TRUE(r.in_objekt_schreiben(a, false).is_ok());
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  ydhost::Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, u"Grade KX");
+  ASSERT_NE(entry, nullptr);
+  auto* provider = dynamic_cast<Yardlow::Extension::IDTMModifiersProvider*>(
+      extensions.EventSink(*entry, Yardlow::Extension::IID_IDTMModifiersProvider));
+  ASSERT_NE(provider, nullptr);
+  ydhost::ModuleScope asPlugin(*host, entry->module);
+  ASSERT_TRUE(provider->Prepare(a));
+  EXPECT_EQ(provider->GetModelKind(), 1);
+  ASSERT_TRUE(provider->Prepare(b));
+  EXPECT_EQ(provider->GetModelKind(), 2);
 }
 
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
@@ -1182,6 +1208,12 @@ TEST_F(SettingsDialogTest, ARisingGradeShowsTheRisingKindAndOkTakesTheTypedHeigh
   EXPECT_NEAR(r.m_pkt_1, 2, 1e-9);
   // The slope is the other input: it stays as typed before.
   EXPECT_NEAR(r.m_neigung_in_proz, 2, 1e-9);
+  // The heights are compared as they are: an undefined start height lies
+  // below every height, so the kind turns the same way.
+  hoehenpunkte u = Rising();
+  u.m_pkt_1 = kHBUndefined;
+  ASSERT_TRUE(Settings(u, "set 12 2000; ok")) << Run("alerts");
+  EXPECT_EQ(u.m_pop_ausw_1, 3);
 }
 
 TEST_F(SettingsDialogTest, CancelLeavesTheRecordAndBadValuesKeepTheDialogOpenWithTheirAlerts) {
@@ -1340,6 +1372,61 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
 }
 
 
+// Without memory for the dialog's record neither the special edit nor the
+// button opens the dialog: the grade's "Not enough memory." alert shows
+// and the answer is the refusal, the grade unchanged.
+TEST_F(SettingsDialogTest, WithoutMemoryForItsRecordTheSettingsDialogTellsSoAndRefuses) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  ASSERT_TRUE(Stored(a).has(0x10000));
+  for (const char* command : {"special-edit a 0", "button a 3777"}) {
+    const auto count = [&] {
+      const std::string all = Run("alerts");
+      size_t n = 0;
+      for (size_t at = all.find("Not enough memory."); at != std::string::npos;
+           at = all.find("Not enough memory.", at + 1))
+        ++n;
+      return n;
+    };
+    const size_t before = count();
+    // A dialog shown unscripted would be a violation.
+    std::string answer;
+    {
+      ydtest::FailingAllocations failing(sizeof(hoehenpunkte));
+      answer = Run(command);
+      EXPECT_EQ(failing.Failed(), 1) << command;
+    }
+    EXPECT_EQ(count(), before + 1) << command << ": " << Run("alerts");
+    if (std::string(command).rfind("special-edit", 0) == 0)
+      EXPECT_NE(answer.find("answered -5"), std::string::npos) << answer;
+    EXPECT_TRUE(Stored(a).has(0x10000)) << command;
+  }
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+
+// Without memory for the working record an edit writes nothing: grade
+// error 2, the grade keeps its record.
+TEST_F(SettingsDialogTest, WithoutMemoryForTheWorkingRecordTheGradeIsNotWritten) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  hoehenpunkte edited = Stored(g);
+  edited.m_pkt_1 = 4;
+  kxerror e;
+  {
+    ydtest::FailingAllocations failing(sizeof(hoehenpunkte));
+    grade_apply_settings(e, edited, g, false);
+    EXPECT_EQ(failing.Failed(), 1);
+  }
+  EXPECT_TRUE(grade_is_grade_error(e));
+  EXPECT_EQ(e.get_index(), 2);
+  EXPECT_NEAR(Stored(g).m_pkt_1, 1, 1e-9);
+  grade_apply_settings(e, edited, g, false);
+  EXPECT_TRUE(e.is_ok());
+  EXPECT_NEAR(Stored(g).m_pkt_1, 4, 1e-9);
+}
+
+
 // The tool's options button edits its defaults: the next grade takes them.
 TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) {
   // Before the document knows the grade kind there are no defaults of it
@@ -1484,6 +1571,14 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
   EXPECT_EQ(r.m_opa_gefaelle.get_pen(), 70);
   // The opacity is shared: every grade takes it.
   EXPECT_EQ(Stored(a).m_opa_gefaelle.get_fill(), 40);
+  // Heights asked from the site model leave the prefixes as typed.
+  Model();
+  hoehenpunkte site = Rising();
+  site.m_radio_obj_mode = kHBSiteHeights;
+  ASSERT_TRUE(Settings(site, "set 4 1; set 116 Q=; set 4 0; ok", true)) << Run("alerts");
+  EXPECT_EQ(site.m_prefix_proj_len.GetStdString(), "Q=");
+  EXPECT_EQ(site.m_pop_ausw_1, 0);
+  EXPECT_EQ(site.m_pop_ausw_2, 1);
   hoehenpunkte q = Rising();
   q.flags |= 512;
   EXPECT_FALSE(Settings(q, "cancel"));
@@ -2014,12 +2109,12 @@ TEST_F(PluginTest, TheModeParameterRoundTripsByItsName) {
   for (int16_t mode : {1, 2, 3}) {
     SCOPED_TRACE(mode);
     gefaelle_parameter v;
-    ASSERT_TRUE(v.aus_objekt_lesen(g));
+    ASSERT_TRUE(v.aus_objekt_lesen(gHostCallBack, g));
     v.modus = mode;
     ASSERT_TRUE(v.in_objekt_schreiben(g));
     gefaelle_parameter w;
     w.modus = 9;
-    ASSERT_TRUE(w.aus_objekt_lesen(g));
+    ASSERT_TRUE(w.aus_objekt_lesen(gHostCallBack, g));
     EXPECT_EQ(w.modus, mode);
     YDFC::YDObjects::YDParametricObj p(g);
     EXPECT_EQ(p.GetParamTextValue(TXString(grade_parameter_table()[3].universalName)).GetStdString(), "Own heights");
@@ -2232,7 +2327,7 @@ TEST_F(PluginTest, AFailedRecordWriteKeepsTheRecordTheGradeHad) {
   ASSERT_NE(g, nullptr);
   ASSERT_NEAR(Stored(g).m_pkt_1, 1.0, 1e-9);
   gefaelle_parameter v;
-  ASSERT_TRUE(v.aus_objekt_lesen(g));
+  ASSERT_TRUE(v.aus_objekt_lesen(gHostCallBack, g));
   v.hoehe_1 = 3000;
   ASSERT_TRUE(v.in_objekt_schreiben(g));
   ydhost::FailAttachedDataCreations(*host, kHBTag, 1);
@@ -2289,6 +2384,39 @@ TEST_F(PluginTest, SwitchedOffPartsLeaveNoEmptyGroup) {
   KDObjectHandle poly = line ? gSDK->GetFirstMemberObject(line) : nullptr;
   ASSERT_NE(poly, nullptr);
   EXPECT_EQ(gSDK->GetObjectType(poly), 25);
+}
+
+// The grade's own 2D line is a polyline of two corner vertices from its
+// start to its end, alone in the line group.
+TEST_F(PluginTest, TheGradesLineIsAPolylineOfTwoCornerVertices) {
+  KDObjectHandle g = Draw("g", "1000 2000 1000", "9000 5000 2000");
+  const hoehenpunkte r = Stored(g);
+  ASSERT_TRUE(r.has(8));
+  int found = 0;
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host->Doc().Find(child);
+      todo.push_back(child);
+      if (o->verts.size() != 2) continue;
+      const bool along = std::fabs(o->verts[0].pt.x - r.m_start_pkt.x) < 1e-9 &&
+                         std::fabs(o->verts[0].pt.y - r.m_start_pkt.y) < 1e-9 &&
+                         std::fabs(o->verts[1].pt.x - r.m_end_pkt.x) < 1e-9 &&
+                         std::fabs(o->verts[1].pt.y - r.m_end_pkt.y) < 1e-9;
+      if (!along) continue;
+      ++found;
+      EXPECT_EQ(o->type, ydhost::kPolygonNode);
+      for (const auto& v : o->verts) {
+        EXPECT_EQ(v.type, 0);
+        EXPECT_EQ(v.radius, 0);
+      }
+      // Alone in its group.
+      EXPECT_EQ(host->Doc().ListOf(id, ydhost::ListKind::Members).size(), 1u);
+    }
+  }
+  EXPECT_EQ(found, 1);
 }
 
 namespace {

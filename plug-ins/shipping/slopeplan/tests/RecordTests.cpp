@@ -1,8 +1,10 @@
 // The grade record's stored form: the round trip and the version steps.
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
+#include "FailingAllocations.h"
 #include "GradeTestHost.h"
 #include "ISDK.h"
 #include "ydhost/Document.h"
@@ -176,6 +178,44 @@ TEST_F(RecordTest, AShortTableGivesTheDefaults) {
   EXPECT_NE(b.flags, 7);
 }
 
+// A global block that cannot be read leaves the record at its defaults; a
+// newer one is read as far as this version knows it. Every read leaves the
+// globals version at 7.
+TEST_F(RecordTest, BrokenGlobalBlocksGiveTheDefaults) {
+  hoehenpunkte defaults;
+  grade_record_reset(defaults, false);
+  const auto block = [](ft12& t, int16_t version, bool whole) {
+    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    io.transfer_version(version, t, e);
+    hoehenpunkte a;
+    a.neigung_bis_glob = 4.5;
+    if (whole) a.globals_uebertragen(t, io, version, e);
+    io.apply_counts(&t);
+    ASSERT_TRUE(e.is_ok());
+  };
+  const struct {
+    int16_t version;
+    bool whole;
+    int16_t error;
+    double limit;
+  } cases[] = {{7, true, 0, 4.5}, {8, true, 3, 4.5}, {0, true, 4, defaults.neigung_bis_glob},
+               {7, false, 6, defaults.neigung_bis_glob}};
+  for (const auto& c : cases) {
+    ft12 t;
+    block(t, c.version, c.whole);
+    hoehenpunkte b;
+    b.neigung_bis_glob = 9.25;
+    b.version_globals = 3;
+    const kxerror e = b.globals_aus_tabelle_lesen(t);
+    EXPECT_EQ(e.get_index(), c.error) << c.version << " " << c.whole;
+    EXPECT_EQ(b.neigung_bis_glob, c.limit) << c.version << " " << c.whole;
+    EXPECT_EQ(b.version_globals, 7) << c.version << " " << c.whole;
+  }
+}
+
 TEST_F(RecordTest, ObjectRoundTripThroughTheTag) {
   KDObjectHandle plain = JD_CreatePolygon(gHostCallBack);
   hoehenpunkte a;
@@ -200,6 +240,72 @@ TEST_F(RecordTest, AnObjectWithoutTheTagReadsAsDefaults) {
   EXPECT_EQ(r.m_pkt_1, 0);
   hoehenpunkte none;
   EXPECT_EQ(none.aus_objekt_lesen(nullptr).get_index(), 5);
+}
+
+// The globals are read from the user's KX preference folder alone with the
+// switch; without it the other locations are searched too, the
+// application's last.
+TEST_F(RecordTest, TheGlobalsSwitchReadsTheUsersFolderAloneAndOtherwiseSearches) {
+  const auto user = ydhost::StandardFolder(*host, 15, true, u"");
+  const auto application = ydhost::StandardFolder(*host, 15, false, u"");
+  hoehenpunkte a;
+  a.neigung_bis_glob = 6.5;
+  ASSERT_TRUE(grade_globals_write(a, gHostCallBack).is_ok());
+  std::filesystem::path written;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(user))
+    if (e.path().filename().string().rfind("KX Grade Globals", 0) == 0) written = e.path();
+  ASSERT_FALSE(written.empty());
+  kxerror settingsError;
+  hoehenpunkte inUser;
+  ASSERT_TRUE(grade_globals_read(inUser, settingsError, gHostCallBack, true).is_ok());
+  EXPECT_EQ(inUser.neigung_bis_glob, 6.5);
+  // Only the application holds it now.
+  const auto moved = application / written.lexically_relative(user);
+  std::filesystem::create_directories(moved.parent_path());
+  std::filesystem::rename(written, moved);
+  ydhost::NoteFolderChange();
+  hoehenpunkte userOnly;
+  EXPECT_TRUE(grade_globals_read(userOnly, settingsError, gHostCallBack, true).failed());
+  EXPECT_NE(userOnly.neigung_bis_glob, 6.5);
+  hoehenpunkte searched;
+  ASSERT_TRUE(grade_globals_read(searched, settingsError, gHostCallBack, false).is_ok());
+  EXPECT_EQ(searched.neigung_bis_glob, 6.5);
+  std::filesystem::remove(moved);
+}
+
+// Without memory for the value table the settings files are neither read
+// nor written: grade error 2, the record read at its defaults.
+TEST_F(RecordTest, WithoutMemoryForTheTableTheSettingsFilesGiveError2) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  hoehenpunkte a;
+  a.m_skalieren = 75;
+  kxerror settingsError;
+  ASSERT_TRUE(grade_settings_write(a, settingsError, gHostCallBack).is_ok());
+  ASSERT_TRUE(grade_globals_write(a, gHostCallBack).is_ok());
+  const std::function<kxerror(hoehenpunkte&)> steps[] = {
+      [&](hoehenpunkte& r) { return grade_settings_read(r, settingsError, gHostCallBack, true); },
+      [&](hoehenpunkte& r) { return grade_settings_write(r, settingsError, gHostCallBack); },
+      [&](hoehenpunkte& r) { return grade_globals_read(r, settingsError, gHostCallBack, true); },
+      [&](hoehenpunkte& r) { return grade_globals_write(r, gHostCallBack); },
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    hoehenpunkte r;
+    kxerror e;
+    {
+      ydtest::FailingAllocations failing(sizeof(ft12));
+      e = step(r);
+      EXPECT_EQ(failing.Failed(), 1) << n;
+    }
+    EXPECT_TRUE(grade_is_grade_error(e)) << n;
+    EXPECT_EQ(e.get_index(), 2) << n;
+    EXPECT_EQ(r.m_skalieren, 50) << n;
+    ++n;
+  }
+  // The files stay as written.
+  hoehenpunkte b;
+  ASSERT_TRUE(grade_settings_read(b, settingsError, gHostCallBack, true).is_ok());
+  EXPECT_EQ(b.m_skalieren, 75);
 }
 
 // The defaults file keeps the record; a missing or damaged one gives the

@@ -1,0 +1,70 @@
+// Allocations of the nothrow form that fail on request, so that a test can
+// reach what a module does when memory runs out at one particular step.
+// Only allocations of one exact size fail (the size of the block the step
+// allocates), so everything else the host and the module allocate on the
+// way goes on as usual.
+//
+// The replacement allocation function is defined in the one source of a test
+// program that defines YD_DEFINE_FAILING_ALLOCATIONS before including this
+// header. A plug-in loaded into the test program allocates through it too.
+// The sanitizers bring an allocator of their own; there the failures are not
+// made and `FailingAllocations::kAvailable` is false.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define YD_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define YD_SANITIZED_ALLOCATOR 1
+#endif
+
+namespace ydtest {
+
+inline std::atomic<std::size_t> gFailingAllocationSize{0};
+inline std::atomic<int> gFailingAllocationsLeft{0};
+inline std::atomic<int> gFailedAllocations{0};
+
+// While one lives, the next `count` nothrow allocations of exactly `size`
+// bytes answer null.
+class FailingAllocations {
+ public:
+#ifdef YD_SANITIZED_ALLOCATOR
+  static constexpr bool kAvailable = false;
+#else
+  static constexpr bool kAvailable = true;
+#endif
+  explicit FailingAllocations(std::size_t size, int count = 1) {
+    gFailedAllocations = 0;
+    gFailingAllocationSize = size;
+    gFailingAllocationsLeft = count;
+  }
+  ~FailingAllocations() {
+    gFailingAllocationsLeft = 0;
+    gFailingAllocationSize = 0;
+  }
+  FailingAllocations(const FailingAllocations&) = delete;
+  FailingAllocations& operator=(const FailingAllocations&) = delete;
+  // How many allocations failed since this one was made.
+  int Failed() const { return gFailedAllocations; }
+};
+
+}  // namespace ydtest
+
+#if defined(YD_DEFINE_FAILING_ALLOCATIONS) && !defined(YD_SANITIZED_ALLOCATOR)
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (size == ydtest::gFailingAllocationSize && ydtest::gFailingAllocationsLeft > 0) {
+    --ydtest::gFailingAllocationsLeft;
+    ++ydtest::gFailedAllocations;
+    return nullptr;
+  }
+  return std::malloc(size ? size : 1);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+#endif
