@@ -267,6 +267,16 @@ class ft12 {
   // A named class goes to list 7 while the table is written to a settings
   // text.
   void add_class_accessory(CallBackBlock* cb, const klassenkram14& value, kxerror& result);
+  // The bookkeeping of an attribute that has just passed the cursor: it is
+  // brought up to this document (resolved, with import of missing resources
+  // when import_missing() says so; kept as stored with m_keep_attributes),
+  // its thickness renumbered once, then its resources noted as above.
+  void note_pattern(CallBackBlock* cb, musterkram14& pattern, kxerror& result);
+  void note_texture(CallBackBlock* cb, texturekram14& texture, kxerror& result);
+  void note_ldkram(ldkram14& thickness);
+  void note_line(linienkram14& line, kxerror& result);
+  void note_class(CallBackBlock* cb, klassenkram14& value, kxerror& result);
+  void note_attribute(CallBackBlock* cb, attrkram14& set, kxerror& result);
 
   // ---- accessories beside a settings file ----
   // Writing a settings text first exports the resources of lists 0 to 7 as

@@ -9,6 +9,7 @@
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
+#include "kx/kxattr14.h"
 #include "kx/kxcolors.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxobjects.h"
@@ -522,8 +523,9 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     return;
   }
   if (t.m_colour_rgb_only || !reading()) {
+    // What an index stands for is its colour-table entry.
     RGBColor rgb{};
-    if (!reading()) JD_ColorIndexToRGB(gHostCallBack, index, &rgb);
+    if (!reading()) JD_ColorIndexToRGB(gHostCallBack, kx_color_to_table(gHostCallBack, index), &rgb);
     int16_t r = int16_t(rgb.red), g = int16_t(rgb.green), b = int16_t(rgb.blue);
     transfer_si16(r, t, key, e);
     transfer_si16(g, t, key, e);
@@ -531,7 +533,9 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     if (reading() && e.is_ok()) index = kx_rgb_to_color_index(gHostCallBack, uint16_t(r), uint16_t(g), uint16_t(b));
     return;
   }
+  // Older tables hold a plain host colour index.
   transfer_si16(index, t, key, e);
+  if (e.is_ok()) index = kx_color_to_table(gHostCallBack, index);
 }
 
 // ---- records as plain values ----
