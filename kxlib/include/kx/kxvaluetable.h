@@ -43,6 +43,16 @@ inline constexpr int32_t kKXLongestStoredText = 14998;
 // The format version of tables written now.
 inline constexpr int32_t kft12_current_version = 60;
 
+// A small pair of an index (-1: none) and a name.
+struct kx_index_name {
+  int16_t index = -1;
+  TXString name;
+  void clear() {
+    index = -1;
+    name = TXString();
+  }
+};
+
 // One typed array: a host memory block, the used count and the capacity.
 struct ft12_array {
   void* data = nullptr;
@@ -246,6 +256,10 @@ class ft12 {
   const std::vector<TXString>& stored_names() const { return m_stored_names; }
   const std::vector<TXString>& read_names() const { return m_read_names; }
   void clear_name_lists();
+  // The name lists owned by the table: emptied as free_arrays does, and
+  // emptied as init does (also clearing m_has_named_resources).
+  void delete_owned_objects();
+  void forget_owned_objects();
 
   // ---- accessories: the resources the attributes passing through use ----
   // Lists 0..5 hold texture, hatch, image-fill, gradient, tile and line-type
@@ -404,9 +418,8 @@ class ft12 {
   // held in memory): a block older than the IFC data clears the owner's
   // IFC data when the owner has no custom property sets.
   kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr);
-  // The table's content as a block of the compact tag, and back.
-  std::vector<uint8_t> snapshot();
-  void restore(const std::vector<uint8_t>& block);
+  // The array blocks and the packed store's lengths and offsets alone.
+  void free_array_blocks();
   void fill_new(int array, int32_t from, int32_t to);
   // Entries from..to-1 of a block of the array's entries as new entries.
   static void fill_defaults(int array, void* block, int32_t from, int32_t to);
@@ -489,6 +502,38 @@ class ft12_io {
   // red, green and blue; older tables the index itself. A used colour
   // without an entry cannot be written (error 15 of the tag errors).
   void transfer_colour(int16_t& index, ft12& t, const TXString& key, bool used, kxerror& e);
+
+  // The key-less forms pass an empty key.
+  void transfer_si16(int16_t& v, ft12& t, kxerror& e) { transfer_si16(v, t, TXString(), e); }
+  void transfer_si32(int32_t& v, ft12& t, kxerror& e) { transfer_si32(v, t, TXString(), e); }
+  void transfer_f64(double& v, ft12& t, kxerror& e) { transfer_f64(v, t, TXString(), e); }
+  void transfer_f64_pair(double& a, double& b, ft12& t, kxerror& e) { transfer_f64_pair(a, b, t, TXString(), e); }
+  void transfer_boolean(uint8_t& v, ft12& t, kxerror& e) { transfer_boolean(v, t, TXString(), e); }
+  void transfer_boolean(bool& v, ft12& t, kxerror& e) { transfer_boolean(v, t, TXString(), e); }
+  void transfer_cs_slot(unsigned char* ps, ft12& t, kxerror& e) { transfer_cs_slot(ps, t, TXString(), e); }
+  void transfer_pstring(unsigned char* ps, ft12& t, TXStringEncoding enc, kxerror& e) {
+    transfer_pstring(ps, t, TXString(), enc, e);
+  }
+  void transfer_cstring(char* s, ft12& t, kxerror& e) { transfer_cstring(s, t, TXString(), e); }
+  void transfer_long_text(char* buffer, int32_t n, ft12& t, TXStringEncoding enc, kxerror& e) {
+    transfer_long_text(buffer, n, t, TXString(), enc, e);
+  }
+  void transfer_cs(TXString& text, ft12& t, kxerror& e) { transfer_cs(text, t, TXString(), e); }
+  void transfer_string(TXString& text, ft12& t, TXStringEncoding enc, kxerror& e) {
+    transfer_string(text, t, TXString(), enc, e);
+  }
+  void transfer_text(TXString& text, ft12& t, kxerror& e) { transfer_text(text, t, TXString(), e); }
+  void transfer_text_limited(TXString& text, int32_t n, ft12& t, kxerror& e) {
+    transfer_text_limited(text, n, t, TXString(), e);
+  }
+  void transfer_u64_text(uint64_t& v, ft12& t, kxerror& e) { transfer_u64_text(v, t, TXString(), e); }
+  void transfer_s64_text(int64_t& v, ft12& t, kxerror& e) { transfer_s64_text(v, t, TXString(), e); }
+  void transfer_u32_text(uint32_t& v, ft12& t, kxerror& e) { transfer_u32_text(v, t, TXString(), e); }
+  void transfer_resource_name(TXString& name, ft12& t, bool recordForText, kxerror& e) {
+    transfer_resource_name(name, t, TXString(), recordForText, e);
+  }
+  void transfer_error(kxerror& value, ft12& t, kxerror& e) { transfer_error(value, t, TXString(), e); }
+  void transfer_colour(int16_t& index, ft12& t, bool used, kxerror& e) { transfer_colour(index, t, TXString(), used, e); }
 
   // Records, each in its own array (older tables).
   void transfer_farbkram(farbkram& r, ft12& t, kxerror& e);

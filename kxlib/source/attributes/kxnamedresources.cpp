@@ -142,11 +142,6 @@ void ft12::restore_line_type(linienkram14& value, int32_t stored, kxerror& resul
 void ft12::remove_accessory_group(KDObjectHandle owner) {
   KDObjectHandle profile = owner ? JD_GetCustomObjectProfileGroup(gHostCallBack, owner) : nullptr;
   if (!profile || !gSDK) return;
-  // The carrier group may be the profile group itself.
-  if (gSDK->FindAttachedData(profile, kAccessoryGroupTag)) {
-    gSDK->DeleteObject(profile, false);
-    return;
-  }
   for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, profile); h; h = JD_NextObject(gHostCallBack, h)) {
     if (gSDK->FindAttachedData(h, kAccessoryGroupTag)) {
       gSDK->DeleteObject(h, false);

@@ -14,6 +14,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
+#include "kx/kxattrcollector.h"
 #include "kx/kxfileid.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxklassenkram.h"
@@ -169,9 +170,8 @@ struct LoadConflict {
   TXString name;
 };
 int32_t LoadConflictAnswer(int32_t question, void* context) {
-  if (question == 0) return 1;
   const auto* c = static_cast<const LoadConflict*>(context);
-  return c && gSDK && !gSDK->GetNamedObject(c->name) ? 1 : 0;
+  return kx_name_conflict_callback(c ? c->name : TXString(), question != 0);
 }
 
 TXString EntryName(int32_t list, int32_t i) {

@@ -188,7 +188,12 @@ void ft12_io::transfer_pstring(unsigned char* ps, ft12& t, const TXString& key, 
   if (!t.m_utf8_text && !t.m_text_read) {
     std::string bytes(reinterpret_cast<const char*>(ps + 1), ps[0]);
     std::string utf8 = Decode(bytes, t, enc).GetStdString();
-    if (utf8.size() >= 254) utf8.clear();
+    // 254 characters or more make the text empty; so does a shorter text
+    // whose UTF-8 form no longer fits the 255 bytes of the string (cutting
+    // it would break a character in two).
+    const size_t characters =
+        size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+    if (characters >= 254 || utf8.size() > 255) utf8.clear();
     CToP(utf8.c_str(), ps);
   }
 }
@@ -250,7 +255,10 @@ void ReadLongText(ft12_io& io, std::string& out, int32_t n, ft12& t, const TXStr
     unsigned char piece[256];
     io.transfer_pstring(piece, t, none, enc, e);
     if (e.failed()) break;
-    // The pieces and the terminator must fit the buffer.
+    // The pieces and the terminator must fit the buffer. A limit of n - 3
+    // would refuse texts of n - 3 to n - 2 bytes that the writer stores
+    // (transfer_cs writes up to 14998 bytes into a 15000-byte field), and
+    // such a setting would be lost on every read.
     if (int64_t(out.size()) + piece[0] > int64_t(n) - 1) {
       e.set(kKXTagErrors, 8);
       break;
@@ -356,10 +364,11 @@ void ft12_io::transfer_s64_text(int64_t& v, ft12& t, const TXString& key, kxerro
   if (reading() && e.is_ok()) v = std::strtoll(c, nullptr, 10);
 }
 void ft12_io::transfer_u32_text(uint32_t& v, ft12& t, const TXString& key, kxerror& e) {
+  // Stored as a signed 32-bit number, as the stored form has always been.
   char c[256];
-  std::snprintf(c, sizeof c, "%" PRIu32, v);
+  std::snprintf(c, sizeof c, "%" PRId32, int32_t(v));
   transfer_cstring(c, t, key, e);
-  if (reading() && e.is_ok()) v = uint32_t(std::strtoul(c, nullptr, 10));
+  if (reading() && e.is_ok()) v = uint32_t(int32_t(std::strtol(c, nullptr, 10)));
 }
 
 void ft12_io::transfer_resource_name(TXString& name, ft12& t, const TXString& key, bool recordForText, kxerror& e) {
@@ -399,21 +408,13 @@ void ft12_io::transfer_error(kxerror& value, ft12& t, const TXString& key, kxerr
       transfer_cs(name, t, TXString("kxerror.m_fehlername"), e);
       if (e.failed()) return;
     }
-    if (reading()) {
-      if (file.IsEmpty())
-        value.reset_code();
-      else
-        value.set(file, name);
-    }
+    if (reading()) value.set(file, name);
   } else if (reading()) {
     int16_t file = 0, index = 0;
     transfer_si16(file, t, key, e);
     transfer_si16(index, t, key, e);
     if (e.failed()) return;
-    if (file == 0)
-      value.reset_code();
-    else
-      value.set(file, index);
+    value.set(file, index);
   }
   transfer_error_params(value, t, key, e);
 }
@@ -424,8 +425,13 @@ void ft12_io::transfer_error_params(kxerror& value, ft12& t, const TXString&, kx
   int16_t count = int16_t(value.params().count());
   transfer_si16(count, t, key, e);
   if (e.failed()) return;
-  if (reading()) value.params().set_count(count < 1 ? 0 : std::min<int32_t>(count, kxerror_params::kSlots));
-  for (int32_t i = 0; i < value.params().count() && e.is_ok(); ++i) {
+  // An error value holds kSlots parameters: a stored count above that still
+  // reads every stored text, so that the values after them stay in place,
+  // and keeps the first kSlots.
+  const int32_t stored = count < 1 ? 0 : count;
+  if (reading()) value.params().set_count(std::min<int32_t>(stored, kxerror_params::kSlots));
+  const int32_t walk = reading() ? stored : value.params().count();
+  for (int32_t i = 0; i < walk && e.is_ok(); ++i) {
     TXString text;
     if (!reading()) value.params().get_string(i, text);
     if (!reading() || t.m_long_strings) {
@@ -435,7 +441,7 @@ void ft12_io::transfer_error_params(kxerror& value, ft12& t, const TXString&, kx
       transfer_pstring(ps, t, key, kTXEncodingUTF8, e);
       text = TXString(std::string(reinterpret_cast<const char*>(ps + 1), ps[0]));
     }
-    if (reading() && e.is_ok()) value.params().set_string(i, text);
+    if (reading() && e.is_ok() && i < kxerror_params::kSlots) value.params().set_string(i, text);
   }
 }
 

@@ -44,7 +44,10 @@ void Free(void* block) {
 size_t ft12::element_size(int a) { return a >= 0 && a < kArrayCount ? kInfo[a].size : 0; }
 char ft12::growth_code(int a) { return a >= 0 && a < kArrayCount ? kInfo[a].code : 0; }
 
-ft12::ft12(KDObjectHandle owner) : m_named_objects(std::make_unique<kx_named_objects>()) { init(owner); }
+ft12::ft12(KDObjectHandle owner) : m_named_objects(std::make_unique<kx_named_objects>()) {
+  set_apply_classes_off(0);
+  init(owner);
+}
 ft12::~ft12() { free_arrays(); }
 
 void ft12::init(KDObjectHandle owner) {
@@ -64,13 +67,16 @@ void ft12::init(KDObjectHandle owner) {
   m_has_named_resources = 0;
   m_named_objects->reset();
   reset_accessory_index();
-  m_stored_names.clear();
-  m_read_names.clear();
+  forget_owned_objects();
 }
 
 void ft12::free_arrays() {
-  clear_name_lists();
   m_named_objects->reset_entries();
+  delete_owned_objects();
+  free_array_blocks();
+}
+
+void ft12::free_array_blocks() {
   for (ft12_array& a : m_arrays) Free(a.data);
   Free(m_cs_len);
   Free(m_cs_offset);
@@ -211,6 +217,8 @@ bool ft12::array_erweitern(char code, int32_t* capacity, int32_t increment, size
     kx_debug_trace(TXString("ft12::array_erweitern: Neue groesse NULL...\n"));
     return false;
   }
+  // A count or byte size past the 32-bit range would wrap the capacity and
+  // hand out a block smaller than the count says.
   if (newCount > INT32_MAX || newBytes > (int64_t(1) << 31)) return false;
   void** block = nullptr;
   int array = -1;
@@ -384,7 +392,6 @@ bool ft12::set_cs(int32_t index, const char* s) {
   }
   const size_t n = std::min<size_t>(len + 1, 255);
   std::memcpy(block + size_t(index) * size_t(m_max_len_cs), s, n);
-  if (n == 255) block[size_t(index) * size_t(m_max_len_cs) + 254] = 0;
   return true;
 }
 
@@ -435,6 +442,10 @@ bool ft12::append_packed(int32_t index, const char* s, size_t length) {
     return false;
   if (index >= m_cs_len_capacity && (!array_erweitern('>', &m_cs_len_capacity, 50, 2) || index >= m_cs_len_capacity))
     return false;
+  // A length is stored in 16 bits: a longer text is cut rather than stored
+  // with a length that wraps. The block grows by 2000 bytes until the text
+  // fits: one step alone would leave a text of more than about 2000 bytes
+  // running past the block's end.
   const int32_t len = int32_t(std::min<size_t>(length, 32767));
   while (int64_t(m_cs_used) + len + 9 >= m_cs_capacity)
     if (!grow(kCS, 2000)) return false;
@@ -447,7 +458,6 @@ bool ft12::append_packed(int32_t index, const char* s, size_t length) {
   m_cs_len[index] = int16_t(len);
   std::memcpy(static_cast<char*>(m_arrays[kCS].data) + m_cs_used, s, size_t(len));
   m_cs_used += len;
-  m_arrays[kCS].used = m_cs_used;
   m_cs_count = std::max(m_cs_count, index + 1);
   return true;
 }
@@ -495,6 +505,8 @@ kxerror ft12::build_cs_offsets() {
       break;
     }
     m_cs_offset[m_cs_offset_used++] = sum;
+    // A negative length (a damaged block) would move every later string in
+    // front of the store; it counts as empty.
     sum += i < m_cs_len_capacity ? std::max<int32_t>(m_cs_len[i], 0) : 0;
   }
   return result;
@@ -704,6 +716,11 @@ void ft12::clear_name_lists() {
   m_stored_names.clear();
   m_read_names.clear();
   for (std::vector<TXString>& list : m_accessories) list.clear();
+}
+void ft12::delete_owned_objects() { clear_name_lists(); }
+void ft12::forget_owned_objects() {
+  clear_name_lists();
+  m_has_named_resources = 0;
 }
 
 kxerror ft12::init_object_record_arrays(const kxerror& fail) {

@@ -227,7 +227,9 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
       error.set(kKXTagErrors, kDamagedRecord);
       return error;
     }
-    free_arrays();
+    // The named objects collected before the codec stay.
+    clear_name_lists();
+    free_array_blocks();
     for (int a = 0; a < kArrayCount; ++a)
       if (a != kCS) m_arrays[a].used = counts[a];
     if (m_dynamic) {
@@ -302,20 +304,6 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
   return error;
 }
 
-std::vector<uint8_t> ft12::snapshot() {
-  std::vector<uint8_t> block(size_t(tag_block_size()) + kHostHeader, 0);
-  uint8_t* data = block.data();
-  tag_codec(reinterpret_cast<KDObjectHandle>(&data), block.size(), false);
-  return block;
-}
-
-void ft12::restore(const std::vector<uint8_t>& block) {
-  std::vector<uint8_t> copy = block;
-  uint8_t* data = copy.data();
-  kxerror e = tag_codec(reinterpret_cast<KDObjectHandle>(&data), copy.size(), true);
-  if (e.is_ok()) build_cs_offsets();
-}
-
 kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects) {
   kxerror error;
   m_tag = tag;
@@ -339,17 +327,15 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
     error.set(kKXTagErrors, 6);
   } else {
     error = tag_codec(record, RecordSize(record), false);
-    // The resources the attributes name go with the object; a failure here
-    // does not fail the settings themselves.
-    if (error.is_ok()) {
-      kxerror named;
-      store_named_objects(named, object, storeNamedObjects);
-      if (m_accessory_group) {
-        write_accessory_index(named);
-        store_accessory_group(named, object);
-      }
-      if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
+    // The resources the attributes name go with the object; their result
+    // does not change the settings' own.
+    kxerror named;
+    store_named_objects(named, object, storeNamedObjects);
+    if (m_accessory_group) {
+      write_accessory_index(named);
+      store_accessory_group(named, object);
     }
+    if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
   }
   if (error.failed() && !previous.empty()) {
     if (record) gSDK->DeleteAttachedData(record, object);
@@ -373,13 +359,13 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
     error.set(kKXTagErrors, 4);
     return error;
   }
-  // A refused block leaves the table as it was.
-  error = tag_codec(record, RecordSize(record), true, object);
-  if (error.is_ok()) {
-    // The format the block was written in says whether its resources were
-    // stored beside it.
+  {
     kxerror named;
     collect_named_objects(named, object);
+  }
+  // A refused block leaves the table's values as they were.
+  error = tag_codec(record, RecordSize(record), true, object);
+  if (error.is_ok()) {
     error = build_cs_offsets();
     resolve_attributes(gHostCallBack);
   }

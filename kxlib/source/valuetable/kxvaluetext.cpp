@@ -195,7 +195,8 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
         if (first >= 0 && last > first) text = text.Mid(size_t(first + 1), size_t(last - first - 1));
       }
       std::string bytes = text.GetStdString();
-      if (bytes.size() > 255) bytes.resize(255);
+      // The packed store keeps up to 598 bytes (the getters cut at 255).
+      if (bytes.size() > 598) bytes.resize(598);
       if (m_packed) {
         set_cs(index, bytes.c_str());
       } else if (index >= 0 && index < m_max_cs) {
@@ -220,12 +221,15 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
     result.set(kKXTagErrors, 21);
   } else {
     result.set(kKXTagErrors, 22);
-    result.add_param(key);
   }
 }
 
 bool ft12::read_attribute_section(CallBackBlock*, kx_file_id* file, int a, int32_t& counter, kxerror& result) {
-  if (m_dynamic && counter >= m_arrays[a].capacity && !grow(a, a == kLdkram || a == kFarbkram ? 20 : 10)) {
+  // A font of a dynamic table is stored through its own setter, which grows
+  // the array itself (a failed growth drops the font).
+  const bool fontSetter = a == kFk && m_dynamic;
+  if (m_dynamic && !fontSetter && counter >= m_arrays[a].capacity &&
+      !grow(a, a == kLdkram || a == kFarbkram ? 20 : 10)) {
     result.set(kKXTagErrors, 17);
     return false;
   }
@@ -236,6 +240,10 @@ bool ft12::read_attribute_section(CallBackBlock*, kx_file_id* file, int a, int32
       fontkram r;
       r.init();
       kx_read_font_section(file, r, result);
+      if (fontSetter) {
+        if (set_fk_record(counter, r)) ++counter;
+        return true;
+      }
       if (slot) std::memcpy(slot, &r, sizeof r);
       break;
     }
@@ -322,9 +330,6 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
     kxerror dropped;
     zubehoer_laden(dropped, file);
   }
-  // A file that fails part-way leaves the table as it was before.
-  const std::vector<uint8_t> before = snapshot();
-  const int32_t fileVersion = m_file_version;
   int32_t counters[kArrayCount] = {};
   int attrTarget = kAttrkram10;  // -1: general sections go nowhere
   int32_t section = kSecNone;
@@ -369,19 +374,15 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
         growFailed = true;
         break;
       }
-    } else if (!line.IsEmpty()) {
+    } else if (!atEnd || !line.IsEmpty()) {
+      // (An empty read at the end of the file is its end, not a line.)
       read_settings_line(cb, line, section, result);
       if (result.is_ok() && m_version > kft12_current_version) result.set(kKXTagErrors, 19);
     }
     if (result.failed() || atEnd) break;
   }
+  // The ten record arrays that have a section; the arrowhead sizes have none.
   if (!growFailed)
-    for (int a = kLdkram; a < kArrayCount; ++a)
-      if (counters[a] > 0 || m_arrays[a].used == 0) m_arrays[a].used = counters[a];
-  if (result.is_ok()) {
-    resolve_attributes(cb);
-    return;
-  }
-  restore(before);
-  m_file_version = fileVersion;
+    for (int a = kLdkram; a < kPfeilgroessekram; ++a) m_arrays[a].used = counters[a];
+  if (result.is_ok()) resolve_attributes(cb);
 }
