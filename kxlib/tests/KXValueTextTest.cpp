@@ -265,6 +265,21 @@ TEST_F(KXValueTextTest, AFailedReadKeepsWhatItReadBeforeTheFailingLine) {
   EXPECT_STREQ(s, "kept");
 }
 
+// The record arrays end with the sections the file holds, and a packed
+// string keeps more than the 255 bytes its getters hand out.
+TEST_F(KXValueTextTest, RecordCountsFollowTheFileAndLongStringsStayWhole) {
+  ft12 t;
+  linienkram14 line;
+  line.init_used();
+  ASSERT_TRUE(t.set_linienkram(2, line));
+  t.array(ft12::kLinienkram).used = 3;
+  const std::string long400(400, 's');
+  PutText("VersionsnummerFT12 = 60\n>+++>STRINGS>+++>\n0 = <" + long400 + ">\n<+++<STRINGS<+++<\n>>ENDE<<\n");
+  ASSERT_TRUE(Load(t).is_ok());
+  EXPECT_EQ(t.array(ft12::kLinienkram).used, 0);
+  EXPECT_EQ(+t.m_cs_len[0], 400);
+}
+
 TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {
   PutText(Read(fs::path(YD_TEST_DATA_DIR) / "valuetable" / "table_v4.txt") + ">+++>F64>+++>\n4999 = 2.5\n5000 = 1\n");
   ft12 t;

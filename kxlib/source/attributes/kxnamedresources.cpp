@@ -29,8 +29,8 @@ int32_t IndexOf(const TXString& name) {
 }
 
 // The name the resource of a stored index bears now: the entry's second
-// value is the index read back from its dummy object. Classes and the other
-// resources keep separate index ranges in the host.
+// value is the index read back from its dummy object; a class index is
+// named from the class list, any other from the resource's internal index.
 bool CurrentName(const kx_named_objects& list, uint8_t kind, int32_t stored, TXString& name, int32_t* current) {
   name = TXString();
   if (stored <= 0) return false;

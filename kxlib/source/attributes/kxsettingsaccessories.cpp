@@ -3,8 +3,7 @@
 // settings file as a carrier symbol, so that a settings file brought to
 // another machine or read into another document finds its resources.
 //
-// The host exports resources into library documents, not into text files:
-// the carriers go into a library file next to the settings file (its path
+// The carriers go into a library file next to the settings file (its path
 // with ".zubehoer" appended), written afresh with every settings text, and
 // reading the settings text imports from that library what the document
 // lacks before the text itself is read.

@@ -10,6 +10,8 @@
 #include "kx/kxdebug.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxnametable.h"
+#include "kx/kxattr14.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
@@ -675,29 +677,31 @@ void ft12::resolve_attributes(CallBackBlock* cb) {
     k.export_tag(&r);
     set_kk9_record(i, r);
   }
+  // Lines, thicknesses and general sets go through their classes, so that
+  // what the classes' import and export make of a record is done as well.
   for (int32_t i = 0, n = count(kLinienkram); i < n; ++i) {
-    linienkram r;
-    get_linienkram_record(i, r);
-    r.renumber();
-    set_linienkram_record(i, r);
+    linienkram14 l;
+    get_linienkram(i, l);
+    l.ensure_converted();
+    set_linienkram(i, l);
   }
   for (int32_t i = 0, n = count(kLdkram); i < n; ++i) {
-    ldkram r;
-    get_ldkram_record(i, r);
-    r.renumber();
-    set_ldkram_record(i, r);
+    ldkram14 d;
+    get_ldkram(i, d);
+    d.ensure_converted();
+    set_ldkram(i, d);
   }
   for (int32_t i = 0, n = count(kAttrkram9); i < n; ++i) {
-    attrkram9 r;
-    get_attrkram9_record(i, r);
-    r.thickness.renumber();
-    set_attrkram9_record(i, r);
+    attrkram14 a;
+    get_attrkram9(i, a);
+    a.resolve(cb, true);
+    set_attrkram9(i, a);
   }
   for (int32_t i = 0, n = count(kAttrkram10); i < n; ++i) {
-    attrkram10 r;
-    get_attrkram10_record(i, r);
-    r.line.renumber();
-    set_attrkram10_record(i, r);
+    attrkram14 a;
+    get_attrkram10(i, a);
+    a.resolve(cb, true);
+    set_attrkram10(i, a);
   }
 }
 
