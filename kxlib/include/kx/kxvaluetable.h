@@ -113,15 +113,15 @@ class ft12 {
 
   // ---- plain values by index ----
   bool get_f64(int32_t index, double& out) const;
-  bool set_f64(int32_t index, double value);
+  bool set_f64(int32_t index, const double& value);
   bool get_short(int32_t index, int16_t& out) const;
-  bool set_sint16(int32_t index, int16_t value);
-  bool set_boolean(int32_t index, uint8_t value);
+  bool set_sint16(int32_t index, const int16_t& value);
+  bool set_boolean(int32_t index, const uint8_t& value);
   bool get_long(int32_t index, int32_t& out) const;
-  bool set_long(int32_t index, int32_t value);
+  bool set_long(int32_t index, const int32_t& value);
   // A length stored in metres, given and read in millimetres.
   bool get_coord(int32_t index, double& out) const;
-  bool set_coord(int32_t index, double mm);
+  bool set_coord(int32_t index, const double& mm);
 
   // ---- strings (narrow, at most 255 bytes; dst holds 256) ----
   bool get_cs(int32_t index, char* dst) const;
@@ -355,8 +355,9 @@ class ft12 {
   uint8_t import_missing() const { return m_apply_classes_off ? 0 : m_tag_read; }
   uint8_t get_apply_classes_off() const { return m_apply_classes_off; }
 
-  ft12_array& array(int a) { return m_arrays[a]; }
-  const ft12_array& array(int a) const { return m_arrays[a]; }
+  // The array of that number (kF64 ... kPfeilgroessekram).
+  ft12_array& array(int a) { return this->*array_member(a); }
+  const ft12_array& array(int a) const { return this->*array_member(a); }
 
   // ---- members ----
   int32_t m_tag = 0;
@@ -367,14 +368,23 @@ class ft12 {
   uint8_t m_keep_attributes = 0;
   KDObjectHandle m_owner = nullptr;
   void* m_io_target = nullptr;
+
+ private:
+  // The name lists: stored names (list 8), accessories (lists 0 to 7) and
+  // the names read from a settings text.
+  std::vector<TXString> m_stored_names;
+  std::vector<TXString> m_accessories[8];
+  std::vector<TXString> m_read_names;
+
+ public:
   uint8_t m_has_named_resources = 0;
   std::unique_ptr<kx_named_objects> m_named_objects;
-  // The carrier group of accessories is switched off: nothing sets it.
-  uint8_t m_accessory_group = 0;
   std::vector<accessory_entry> m_accessory_index;
   uint8_t m_text_read = 0, m_text_write = 0, m_tag_read = 0, m_tag_write = 0, m_prepared = 0;
 
-  ft12_array m_arrays[kArrayCount];
+  // The sixteen arrays, in their stored order.
+  ft12_array m_f64, m_si16, m_boolean, m_si32, m_cs, m_ldkram, m_linienkram, m_farbkram, m_musterkram, m_fk,
+      m_attrkram9, m_attrkram10, m_kk9, m_txtk, m_pfeilkram, m_pfeilgroessekram;
   int32_t m_max_cs = 0;      // fixed string slots
   int32_t m_max_len_cs = 0;  // bytes per slot
   // The packed store: bytes used and allocated (the m_cs block), the
@@ -384,12 +394,10 @@ class ft12 {
   int16_t* m_cs_len = nullptr;
   int32_t m_cs_count = 0;
   int32_t m_cs_len_capacity = 0;
-  int32_t* m_cs_offset = nullptr;
-  int32_t m_cs_offset_used = 0;
-  int32_t m_cs_offset_capacity = 0;
 
   uint8_t m_packed = 1;
   uint8_t m_dynamic = 1;
+  uint8_t m_reserved_bytes[2] = {0, 0};  // always 0
   uint8_t m_no_kk9 = 1, m_no_txtk = 1, m_no_attrkram9 = 1, m_no_attrkram10 = 1, m_no_musterkram = 1,
           m_no_farbkram = 1, m_no_linienkram = 1, m_no_ldkram = 1, m_no_fk = 1, m_no_pfeilkram = 1,
           m_no_pfeilgroessekram = 1;
@@ -400,10 +408,22 @@ class ft12 {
           m_texture_extra = 1, m_class_kind = 1, m_error_params = 1, m_named_resources = 1, m_line_type_2014 = 1,
           m_line_type_ref = 1, m_line_type_name = 1, m_error_names = 1, m_opacity_split = 1, m_long_strings = 1,
           m_long_names = 1, m_utf8_text = 1;
+  // The carrier group of accessories is switched off: nothing sets it.
+  uint8_t m_accessory_group = 0;
+  int32_t m_reserved32 = 0;  // never read
   uint8_t m_cut_long_strings = 0;
+  // The start offsets of the packed strings.
+  int32_t* m_cs_offset = nullptr;
+  int32_t m_cs_offset_used = 0;
+  int32_t m_cs_offset_capacity = 0;
 
   // The superseded flag of a record array (null for the plain arrays).
   const uint8_t* superseded_flag(int array) const;
+
+ private:
+  static ft12_array ft12::*array_member(int a);
+
+ public:
 
  private:
   template <class R>
@@ -427,9 +447,8 @@ class ft12 {
   bool read_attribute_section(CallBackBlock* cb, kx_file_id* file, int array, int32_t& counter,
                               kxerror& result);
 
-  std::vector<TXString> m_stored_names;
-  std::vector<TXString> m_accessories[8];
-  std::vector<TXString> m_read_names;
+  // Key, value and converted value of the settings-text line reader.
+  TXString m_line_key, m_line_value, m_line_converted;
 };
 
 // ---- the ordered cursor ----
