@@ -575,7 +575,8 @@ TEST_F(KXValueTableTest, RepeatKeysSpreadLongStringsOverFixedSlots) {
     int32_t count;
   };
   const Case keys[] = {{"\xA4?2\xA4?", 2}, {"\xA7?2\xA7?", 2}, {"\xA4?2\xA7?", 1}, {"\xA4?12\xA4?", 12},
-                       {"\xA4?1\xA4?", 1}, {"\xA4?x\xA4?", 1}};
+                       {"\xA4?1\xA4?", 1}, {"\xA4?x\xA4?", 1}, {"\xA4?200000\xA4?", 200000},
+                       {"\xA4?999999999999999\xA4?", INT32_MAX}};
   for (const Case& c : keys) {
     unsigned char ps[256];
     ps[0] = uint8_t(std::strlen(c.key));

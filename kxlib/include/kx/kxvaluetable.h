@@ -311,6 +311,15 @@ class ft12 {
   // that the stored names do not name are deleted, every symbol definition
   // they name is placed there.
   void sync_profile_group_symbols(kxerror& result, KDObjectHandle pio);
+  // The symbol-placing objects of a plug-in object's profile group, at most
+  // 10, depth first through its member groups, each with its symbol's name
+  // and its definition's name.
+  struct placed_symbol {
+    KDObjectHandle object = nullptr;
+    TXString symbol, definition;
+  };
+  static void collect_profile_group_symbols(KDObjectHandle pio, std::vector<placed_symbol>& out);
+  static void collect_group_symbols(KDObjectHandle group, std::vector<placed_symbol>& out);
 
   // ---- named resources of a compact tag ----
   // Classes, textures, fills and line types that the attributes name are

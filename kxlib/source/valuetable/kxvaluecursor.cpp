@@ -124,13 +124,14 @@ int32_t kx_repeat_key_count(const unsigned char* ps, const ft12& t) {
   if (k < 5 || k > 19) return 1;
   const uint8_t a = ps[1], b = ps[k - 1];
   if (a != b || (a != kRepeatMark && a != kRepeatMarkOld) || ps[2] != '?' || ps[k] != '?') return 1;
-  int32_t n = 0;
+  // Up to 15 digits: the count is read wide and held at the largest 32-bit
+  // number rather than wrapping (a larger count runs into the table's end).
+  int64_t n = 0;
   for (int32_t i = 3; i <= k - 2; ++i) {
     if (ps[i] < '0' || ps[i] > '9') return 1;
-    n = n * 10 + (ps[i] - '0');
-    if (n > 100000) return 1;
+    n = std::min<int64_t>(n * 10 + (ps[i] - '0'), INT32_MAX);
   }
-  return n < 1 ? 1 : n;
+  return n < 1 ? 1 : int32_t(n);
 }
 
 void kx_pstring_split(const unsigned char* ps, int32_t m, int32_t largest, unsigned char pieces[][256],
