@@ -273,10 +273,12 @@ TEST_F(KXValueTextTest, RecordCountsFollowTheFileAndLongStringsStayWhole) {
   line.init_used();
   ASSERT_TRUE(t.set_linienkram(2, line));
   t.array(ft12::kLinienkram).used = 3;
+  t.array(ft12::kPfeilgroessekram).used = 2;  // an array without a section
   const std::string long400(400, 's');
   PutText("VersionsnummerFT12 = 60\n>+++>STRINGS>+++>\n0 = <" + long400 + ">\n<+++<STRINGS<+++<\n>>ENDE<<\n");
   ASSERT_TRUE(Load(t).is_ok());
   EXPECT_EQ(t.array(ft12::kLinienkram).used, 0);
+  EXPECT_EQ(t.array(ft12::kPfeilgroessekram).used, 2);
   EXPECT_EQ(+t.m_cs_len[0], 400);
 }
 

@@ -234,6 +234,11 @@ class ft12 {
   // ---- the compact tag ----
   kxerror read_tag(KDObjectHandle object, int32_t tag);
   kxerror write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects = false);
+  // The same, the error also handed to the caller's error object.
+  kxerror read_tag(kxerror& out, KDObjectHandle object, int32_t tag) { return out = read_tag(object, tag); }
+  kxerror write_tag(kxerror& out, KDObjectHandle object, int32_t tag, bool storeNamedObjects) {
+    return out = write_tag(object, tag, storeNamedObjects);
+  }
   // Bytes of the block without the host's 84-byte header.
   int64_t tag_block_size() const;
   void swap_arrays();
