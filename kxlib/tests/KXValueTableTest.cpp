@@ -837,17 +837,19 @@ TEST_F(KXValueTableTest, NumbersAsTextAndLegacyTexts) {
   EXPECT_EQ(back, 3000000000u);
 
   struct Row {
-    int32_t letters;  // accented letters, two UTF-8 bytes each
+    int32_t letters;
+    uint8_t letter;  // 0xE9 takes two UTF-8 bytes, 'a' one
     bool kept;
   };
-  for (const Row row : {Row{127, true}, Row{100, true}, Row{128, false}}) {
+  for (const Row row : {Row{127, 0xE9, true}, Row{100, 0xE9, true}, Row{128, 0xE9, false}, Row{253, 'a', true},
+                        Row{254, 'a', false}}) {
     ft12 old;
     old.m_version = 40;
     old.set_format_from_version();
     ASSERT_FALSE(old.m_utf8_text);
     unsigned char latin[256];
     latin[0] = uint8_t(row.letters);
-    std::memset(latin + 1, 0xE9, size_t(row.letters));
+    std::memset(latin + 1, row.letter, size_t(row.letters));
     ASSERT_TRUE(old.set_cs_pstr(0, latin));
     ft12_io ro;
     ro.set_read_mode();
@@ -856,7 +858,7 @@ TEST_F(KXValueTableTest, NumbersAsTextAndLegacyTexts) {
     ro.transfer_pstring(got, old, kTXEncodingANSI, eo);
     ASSERT_TRUE(eo.is_ok()) << Describe(eo);
     std::string expected;
-    for (int32_t i = 0; i < row.letters; ++i) expected += "\xC3\xA9";
+    for (int32_t i = 0; i < row.letters; ++i) expected += row.letter == 'a' ? "a" : "\xC3\xA9";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(got + 1), got[0]), row.kept ? expected : std::string())
         << row.letters;
   }
