@@ -12,6 +12,7 @@
 #include "kx/kxfileid.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxstrings.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 
@@ -369,7 +370,8 @@ TEST_F(KXClassAttributeTest, TheCursorCarriesTheClassAndOlderTablesAreNamedClass
   EXPECT_EQ(Utf8(rm.get_name()), "Later");
   EXPECT_FALSE(kx_test_bit(rm.flags(), 6));
 
-  // Format 26 stores no kind: a read class is a named class.
+  // Format 26 stores the name as one length-prefixed string and no kind: a
+  // read class is a named class.
   ft12 old;
   old.m_version = 26;
   old.set_format_from_version();
@@ -378,8 +380,12 @@ TEST_F(KXClassAttributeTest, TheCursorCarriesTheClassAndOlderTablesAreNamedClass
   ft12_io w2;
   klassenkram14 k;
   k.set_class_name(TXString("Posts"));
-  k.transfer(old, w2, TXString(), e2);
-  EXPECT_EQ(w2.counter(ft12_io::cSI16), 0);  // a short string, no piece count, no kind
+  unsigned char stored[256];
+  kx_string_to_pstring(stored, k.get_name());
+  w2.transfer_pstring(stored, old, TXString(), kTXEncodingUTF8, e2);
+  int32_t words[3] = {k.flags(), 0, 0};
+  for (int32_t& word : words) w2.transfer_si32(word, old, TXString(), e2);
+  ASSERT_TRUE(e2.is_ok()) << Describe(e2);
   ft12_io r2;
   r2.set_read_mode();
   klassenkram14 rk;

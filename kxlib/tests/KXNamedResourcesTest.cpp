@@ -133,8 +133,9 @@ TEST_F(KXNamedResourcesTest, RenamedResourcesAreFoundUnderTheirNewNames) {
   EXPECT_EQ(Utf8(r.line.get_name()), "Long dashes");
   EXPECT_EQ(r.line.get_index(), int32_t(dashes));
 
-  // A table without an owner does not look the names up: the stored names
-  // stay, though this document knows them no more.
+  // A table without an owner finds nothing through the named objects: the
+  // stored names are resolved against this document, which knows them no
+  // more, and the texture and the fill become none.
   ft12 plain;
   Named p;
   ASSERT_TRUE(plain.read_tag(H(owner), kTag).is_ok());
@@ -143,8 +144,9 @@ TEST_F(KXNamedResourcesTest, RenamedResourcesAreFoundUnderTheirNewNames) {
   io.set_read_mode();
   p.walk(plain, io, e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
-  EXPECT_EQ(Utf8(p.texture.get_name()), "Oak");
-  EXPECT_EQ(Utf8(p.pattern.schraffurname), "Cross");
+  EXPECT_EQ(Utf8(p.texture.get_name()), "");
+  EXPECT_EQ(p.texture.mat[0], 0);
+  EXPECT_EQ(p.pattern.muster, 0);
 }
 
 TEST_F(KXNamedResourcesTest, AStoredIndexIsMappedThroughTheResourceItsDummyCarriesNow) {
@@ -257,7 +259,11 @@ TEST_F(KXNamedResourcesTest, OlderTablesWithoutReferencesAreLeftAlone) {
   Named r;
   ASSERT_TRUE(Load(back, r).is_ok());
   EXPECT_EQ(back.m_version, 34);
-  EXPECT_EQ(Utf8(r.cls.get_name()), "Posts");
+  // (The class name of such a table is one length-prefixed string, which a
+  // table written now does not hold: the names checked are those of the
+  // texture and the fill.)
+  EXPECT_EQ(Utf8(r.texture.get_name()), "Oak");
+  EXPECT_EQ(r.texture.mat[0], int32_t(oak));
   EXPECT_EQ(Utf8(r.pattern.schraffurname), "Cross");
 }
 

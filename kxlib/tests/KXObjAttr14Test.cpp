@@ -1097,6 +1097,94 @@ TEST_F(KXObjAttr14Test, OlderTablesHoldOlderForms) {
   EXPECT_EQ(w3.counter(ft12_io::cSI32), 4);  // type flags, index, flags, reference
 }
 
+// What passes the cursor is brought up to the table's bookkeeping: a
+// thickness read is renumbered once, a general attribute set's line too; a
+// class name is no stored resource name; a line type that is not in use
+// writes no reference; an older table's fill name is one short string.
+TEST_F(KXObjAttr14Test, AttributesThatPassTheCursorGoThroughTheTablesBookkeeping) {
+  ldkram14 thickness;
+  thickness.set_used(true);
+  thickness.LD = 2;
+  thickness.set_converted(false);
+  attrkram14 set;
+  set.init_used_full_line();
+  set.linie.set_ld(3);
+  set.linie.set_converted(false);
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  thickness.transfer(t, w, e);
+  set.transfer10(t, w, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ft12_io r;
+  r.set_read_mode();
+  ldkram14 tb;
+  attrkram14 sb;
+  tb.transfer(t, r, e);
+  sb.transfer10(t, r, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(tb.LD, 4);
+  EXPECT_TRUE(tb.is_converted());
+  EXPECT_EQ(sb.linie.get_ld(), 5);
+  EXPECT_TRUE(sb.linie.is_converted());
+  // Read again from the same table: renumbered once, not twice.
+  ft12_io r2;
+  r2.set_read_mode();
+  tb.transfer(t, r2, e);
+  EXPECT_EQ(tb.LD, 4);
+
+  host.Doc().NewClass(u"Rails");
+  klassenkram14 k;
+  k.set_class_name(TXString("Rails"));
+  ft12 c;
+  c.prepare_for_tag_write(nullptr);
+  ft12_io wc;
+  k.transfer(c, wc, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(c.stored_names().empty());
+  EXPECT_EQ(c.m_has_named_resources, 0);
+
+  const double seq[] = {0.2, 0.05};
+  const int32_t dashes = -gSDK->GetDashLineType(seq, 2, 1);
+  ASSERT_GT(dashes, 0);
+  linienkram14 unused;
+  unused.init();
+  unused.set_index(dashes);
+  ASSERT_FALSE(unused.is_used());
+  ASSERT_FALSE(unused.get_name().IsEmpty());
+  ft12 l;
+  ft12_io wl;
+  unused.transfer(l, wl, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  int32_t reference = 0;
+  ASSERT_TRUE(l.get_long(wl.counter(ft12_io::cSI32) - 1, reference));
+  EXPECT_EQ(reference, -1);
+
+  const int32_t cross = int32_t(host.Doc().NewResource(66, u"Cross").id);
+  musterkram14 fill;
+  fill.set_used(true);
+  fill.schraffurname = TXString("Cross");
+  fill.set_kind(musterkram14::kHatch);
+  fill.muster = -cross;
+  int32_t si16[2] = {0, 0};
+  for (int32_t version : {46, 47}) {
+    ft12 p;
+    p.m_version = version;
+    p.set_format_from_version();
+    ft12_io wp;
+    fill.transfer(p, wp, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    si16[version - 46] = wp.counter(ft12_io::cSI16);
+    ft12_io rp;
+    rp.set_read_mode();
+    musterkram14 fb;
+    fb.transfer(p, rp, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(Utf8(fb.schraffurname), "Cross") << version;
+  }
+  EXPECT_EQ(si16[0], si16[1] - 1);  // no piece count for the name
+}
+
 TEST_F(KXObjAttr14Test, RecordArraysAsAttributeClasses) {
   host.Doc().NewClass(u"Rails");
   ft12 t;
@@ -1833,6 +1921,45 @@ TEST_F(KXObjAttr14Test, ArrowheadsThroughTheCursor) {
   pfeilkram14 b2;
   kx_transfer(b2, old, r2, TXString(), e);
   EXPECT_EQ(b2.dicke, 1);
+
+  // Before format 9 the older arrowhead record stands in its place: format 8
+  // holds its values one by one (the third value, the shown flags, the size
+  // part, the type part), format 4 the record in the table's own array.
+  pfeilkram rec;
+  p.to_record(&rec);
+  pfeilkram14 expected;
+  expected.from_record(&rec);
+  for (int32_t version : {8, 4}) {
+    ft12 older;
+    older.m_version = version;
+    older.set_format_from_version();
+    kxerror eo;
+    ft12_io wo;
+    if (version == 8) {
+      double reals[2] = {rec.value3, rec.size.size_mm};
+      int16_t shorts[10] = {rec.shown1,  rec.shown2,     rec.size.size_units, rec.size.Check, rec.size.EC,
+                            rec.size.UC, rec.type.Art, rec.type.Check,       rec.type.EC,    rec.type.UC};
+      wo.transfer_f64(reals[0], older, TXString(), eo);
+      wo.transfer_si16(shorts[0], older, TXString(), eo);
+      wo.transfer_si16(shorts[1], older, TXString(), eo);
+      wo.transfer_f64(reals[1], older, TXString(), eo);
+      for (int i = 2; i < 10; ++i) wo.transfer_si16(shorts[i], older, TXString(), eo);
+    } else {
+      older.m_dynamic = 1;  // the record placed as such a table held it
+      ASSERT_TRUE(older.set_pfeilkram(0, rec));
+    }
+    ASSERT_TRUE(eo.is_ok()) << Describe(eo);
+    ft12_io ro;
+    ro.set_read_mode();
+    pfeilkram14 b;
+    kx_transfer(b, older, ro, TXString(), eo);
+    ASSERT_TRUE(eo.is_ok()) << version << " " << Describe(eo);
+    EXPECT_TRUE(b.is_equal(expected)) << version;
+    EXPECT_EQ(b.winkel, expected.winkel) << version;
+    EXPECT_EQ(ro.counter(ft12_io::cF64), version == 8 ? 2 : 0);
+    EXPECT_EQ(ro.counter(ft12_io::cSI16), version == 8 ? 10 : 0);
+    EXPECT_EQ(ro.counter(ft12_io::cPfeilkram), version == 8 ? 0 : 1);
+  }
 }
 
 // -------------------------------------------------------- class pop-up

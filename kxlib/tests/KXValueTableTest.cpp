@@ -1,6 +1,7 @@
 // The typed value table: access by index and growth, the packed string
 // store, the format flags of every stored version, the ordered cursor and
 // the error transfer.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ TEST_F(KXValueTableTest, PackedStringsAppendOnlyAndRebuildTheirOffsets) {
   EXPECT_TRUE(t.get_cs(5, s));
   EXPECT_STREQ(s, "xyzw");
   EXPECT_EQ(t.string_count(), 6);
+  EXPECT_EQ(t.array(ft12::kCS).used, 0);  // the packed store counts itself
 
   ft12 r;
   r.set_cs(0, "abc");
@@ -110,6 +112,23 @@ TEST_F(KXValueTableTest, PackedStringsAppendOnlyAndRebuildTheirOffsets) {
   EXPECT_EQ(+r.m_cs_offset[2], 3);
   EXPECT_TRUE(r.get_cs(2, s));
   EXPECT_STREQ(s, "defg");
+  // A negative stored length counts as empty: later strings keep their place.
+  r.m_cs_len[1] = -7;
+  EXPECT_TRUE(r.build_cs_offsets().is_ok());
+  EXPECT_EQ(+r.m_cs_offset[2], 3);
+  EXPECT_TRUE(r.get_cs(2, s));
+  EXPECT_STREQ(s, "defg");
+
+  // A text longer than one growth step still fits: the store grows until it
+  // does, and the strings after it stay readable.
+  ft12 longer;
+  const std::string text5000(5000, 'L');
+  ASSERT_TRUE(longer.set_cs(0, text5000.c_str()));
+  ASSERT_TRUE(longer.set_cs(1, "after"));
+  EXPECT_GE(longer.m_cs_capacity, 5009);
+  EXPECT_EQ(+longer.m_cs_len[0], 5000);
+  EXPECT_TRUE(longer.get_cs(1, s));
+  EXPECT_STREQ(s, "after");
 
   // A string beyond the first block grows the byte store.
   ft12 big;
@@ -136,6 +155,18 @@ TEST_F(KXValueTableTest, FixedSlotsHoldShorterStringsOnly) {
   EXPECT_TRUE(t.get_cs(1, out));
   EXPECT_EQ(std::string(out), s149);
   EXPECT_FALSE(t.get_cs(4, out));
+
+  // In a slot wider than 255 bytes a 255-byte string keeps every byte.
+  ft12 wide;
+  wide.m_version = 4;
+  wide.set_format_from_version();
+  wide.m_alloc_arrays = 1;
+  wide.init_cs_array(2, 300, kxerror(TXString(kKXTagErrors), int16_t(7)), nullptr);
+  wide.m_alloc_arrays = 0;
+  const std::string s255(255, 'w');
+  ASSERT_TRUE(wide.set_cs(0, s255.c_str()));
+  ASSERT_TRUE(wide.get_cs(0, out));
+  EXPECT_EQ(std::string(out), s255);
 }
 
 TEST_F(KXValueTableTest, AllocationAndGrowthRules) {
@@ -146,6 +177,10 @@ TEST_F(KXValueTableTest, AllocationAndGrowthRules) {
   EXPECT_FALSE(t.array_erweitern('f', &cap, 0, 8));
   int32_t negative = -1;
   EXPECT_FALSE(t.array_erweitern('f', &negative, 10, 8));
+  // A count past the 32-bit range is refused and leaves the capacity.
+  int32_t huge = INT32_MAX - 10;
+  EXPECT_FALSE(t.array_erweitern('f', &huge, 100, 8));
+  EXPECT_EQ(huge, INT32_MAX - 10);
   // Allocation works only while it is allowed.
   t.init_array(ft12::kF64, nullptr, 80, kxerror(), nullptr);
   EXPECT_EQ(t.array(ft12::kF64).data, nullptr);
@@ -540,7 +575,8 @@ TEST_F(KXValueTableTest, RepeatKeysSpreadLongStringsOverFixedSlots) {
     int32_t count;
   };
   const Case keys[] = {{"\xA4?2\xA4?", 2}, {"\xA7?2\xA7?", 2}, {"\xA4?2\xA7?", 1}, {"\xA4?12\xA4?", 12},
-                       {"\xA4?1\xA4?", 1}, {"\xA4?x\xA4?", 1}};
+                       {"\xA4?1\xA4?", 1}, {"\xA4?x\xA4?", 1}, {"\xA4?200000\xA4?", 200000},
+                       {"\xA4?999999999999999\xA4?", INT32_MAX}};
   for (const Case& c : keys) {
     unsigned char ps[256];
     ps[0] = uint8_t(std::strlen(c.key));
@@ -723,6 +759,49 @@ TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
   r20.transfer_error(got, old, TXString(), e);
   EXPECT_EQ(r20.counter(ft12_io::cSI16), 2);
 
+  // A stored error without a file name reads as no error; the value's mark
+  // is not touched by it.
+  kxerror marked(TXString(kKXErrors), int16_t(3));
+  marked.set_mark(true);
+  ft12_io rn;
+  rn.set_read_mode();
+  ft12_io wn;
+  ft12 n;
+  wn.transfer_error(none, n, e);
+  rn.transfer_error(marked, n, e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(marked.is_ok());
+  EXPECT_TRUE(marked.is_marked());
+
+  // More parameters than an error value holds: every stored text is read,
+  // so that what follows stays in place, and the first twelve are kept.
+  ft12 many;
+  ft12_io wm;
+  TXString file("14571"), name("8");
+  wm.transfer_cs(file, many, e);
+  wm.transfer_cs(name, many, e);
+  int16_t count = 14;
+  wm.transfer_si16(count, many, e);
+  for (int i = 0; i < 14; ++i) {
+    TXString p(std::to_string(i).c_str());
+    wm.transfer_cs(p, many, e);
+  }
+  TXString after("after");
+  wm.transfer_cs(after, many, e);
+  ASSERT_TRUE(e.is_ok());
+  ft12_io rm;
+  rm.set_read_mode();
+  kxerror wide;
+  rm.transfer_error(wide, many, e);
+  TXString next;
+  rm.transfer_cs(next, many, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(wide.params().count(), kxerror_params::kSlots);
+  TXString last;
+  wide.params().get_string(kxerror_params::kSlots - 1, last);
+  EXPECT_EQ(Utf8(last), std::to_string(kxerror_params::kSlots - 1));
+  EXPECT_EQ(Utf8(next), "after");
+
   kxerror_list list;
   list.set(2, stored);
   EXPECT_EQ(Describe(list.get(2)), Describe(stored));
@@ -736,6 +815,75 @@ TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
   list.destroy();
   EXPECT_TRUE(list.get(1).is_ok());
   EXPECT_EQ(list.slot_mark(1), 1);
+}
+
+// Numbers kept as text: an unsigned 32-bit value is stored as the signed
+// number of its bits. A legacy text converts to UTF-8 and is kept while it
+// has fewer than 254 characters and fits the string.
+TEST_F(KXValueTableTest, NumbersAsTextAndLegacyTexts) {
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  uint32_t big = 3000000000u;
+  w.transfer_u32_text(big, t, e);
+  ASSERT_TRUE(e.is_ok());
+  char stored[256];
+  ASSERT_TRUE(t.get_cs(0, stored));
+  EXPECT_STREQ(stored, "-1294967296");
+  ft12_io r;
+  r.set_read_mode();
+  uint32_t back = 0;
+  r.transfer_u32_text(back, t, e);
+  EXPECT_EQ(back, 3000000000u);
+
+  struct Row {
+    int32_t letters;
+    uint8_t letter;  // 0xE9 takes two UTF-8 bytes, 'a' one
+    bool kept;
+  };
+  for (const Row row : {Row{127, 0xE9, true}, Row{100, 0xE9, true}, Row{128, 0xE9, false}, Row{253, 'a', true},
+                        Row{254, 'a', false}}) {
+    ft12 old;
+    old.m_version = 40;
+    old.set_format_from_version();
+    ASSERT_FALSE(old.m_utf8_text);
+    unsigned char latin[256];
+    latin[0] = uint8_t(row.letters);
+    std::memset(latin + 1, row.letter, size_t(row.letters));
+    ASSERT_TRUE(old.set_cs_pstr(0, latin));
+    ft12_io ro;
+    ro.set_read_mode();
+    unsigned char got[256];
+    kxerror eo;
+    ro.transfer_pstring(got, old, kTXEncodingANSI, eo);
+    ASSERT_TRUE(eo.is_ok()) << Describe(eo);
+    std::string expected;
+    for (int32_t i = 0; i < row.letters; ++i) expected += row.letter == 'a' ? "a" : "\xC3\xA9";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got + 1), got[0]), row.kept ? expected : std::string())
+        << row.letters;
+  }
+}
+
+// A table starts without names: init forgets every list the table owns.
+TEST_F(KXValueTableTest, InitForgetsTheListsTheTableOwns) {
+  ft12 t;
+  kxerror e;
+  t.export_zubehoer_ps(e, 1, TXString("Cross"));
+  t.add_class_name(TXString("Posts"));
+  t.add_stored_name(TXString("Oak"));
+  ASSERT_EQ(t.accessory_names(1).size(), 1u);
+  t.init(nullptr);
+  for (int32_t list = 0; list < ft12::kAccessoryLists; ++list) EXPECT_TRUE(t.accessory_names(list).empty()) << list;
+  EXPECT_EQ(t.m_has_named_resources, 0);
+
+  kx_index_name pair;
+  EXPECT_EQ(pair.index, -1);
+  EXPECT_TRUE(pair.name.IsEmpty());
+  pair.index = 4;
+  pair.name = TXString("x");
+  pair.clear();
+  EXPECT_EQ(pair.index, -1);
+  EXPECT_TRUE(pair.name.IsEmpty());
 }
 
 TEST_F(KXValueTableTest, ApplyCountsLeavesSupersededRecordArraysAlone) {

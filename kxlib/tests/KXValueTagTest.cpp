@@ -224,6 +224,13 @@ TEST_F(KXValueTagTest, RefusedBlocksLeaveTheTableAsItWas) {
   ft12 t;
   t.set_long(0, 42);
   EXPECT_TRUE(t.read_tag(obj, kTag).is_error(TXString(kKXTagErrors), 4));
+  // The form with the caller's error object hands the same error to it.
+  kxerror out;
+  EXPECT_TRUE(t.read_tag(out, obj, kTag).is_error(TXString(kKXTagErrors), 4));
+  EXPECT_TRUE(out.is_error(TXString(kKXTagErrors), 4));
+  kxerror written;
+  EXPECT_TRUE(t.write_tag(written, nullptr, kTag, false).is_error(TXString(kKXTagErrors), 5));
+  EXPECT_TRUE(written.is_error(TXString(kKXTagErrors), 5));
   EXPECT_TRUE(t.read_tag(nullptr, kTag).is_error(TXString(kKXTagErrors), 3));
   EXPECT_TRUE(t.write_tag(nullptr, kTag).is_error(TXString(kKXTagErrors), 5));
 

@@ -210,17 +210,21 @@ TEST_F(KXValueTextTest, LinesThatDoNotBelongStopTheReading) {
     std::string text;
     const char* file;
     int32_t error;
+    int32_t version;  // the table's version afterwards
+    bool firstLong;   // whether the value line before the failing one stays
   };
   const Case cases[] = {
-      {"door file", "TuerPrefdateiVersion = 3\n>+++>LONG>+++>\n0 = 1\n", kKXTagErrors, 20},
-      {"window file", "FensterPrefdateiVersion = 3\n", kKXTagErrors, 21},
-      {"unknown key", "VersionsnummerFT12 = 60\nSomething = 1\n", kKXTagErrors, 22},
-      {"no separator", "VersionsnummerFT12 = 60\n>+++>LONG>+++>\n0 = 1\nnonsense\n1 = 2\n", kKXFileErrors, 69},
-      {"newer version", "VersionsnummerFT12 = 61\n>+++>LONG>+++>\n0 = 1\n", kKXTagErrors, 19},
+      {"door file", "TuerPrefdateiVersion = 3\n>+++>LONG>+++>\n0 = 1\n", kKXTagErrors, 20, 60, false},
+      {"window file", "FensterPrefdateiVersion = 3\n", kKXTagErrors, 21, 60, false},
+      {"unknown key", "VersionsnummerFT12 = 60\nSomething = 1\n", kKXTagErrors, 22, 60, false},
+      {"no separator", "VersionsnummerFT12 = 60\n>+++>LONG>+++>\n0 = 1\nnonsense\n1 = 2\n", kKXFileErrors, 69, 60, true},
+      {"empty line", "VersionsnummerFT12 = 60\n>+++>LONG>+++>\n0 = 1\n\n1 = 2\n", kKXFileErrors, 69, 60, true},
+      {"newer version", "VersionsnummerFT12 = 61\n>+++>LONG>+++>\n0 = 1\n", kKXTagErrors, 19, 61, false},
       {"attributes after their block",
        "VersionsnummerFT12 = 60\n+++++FT12Attr10Ende++++++\n##Attribute (allg.)##\n##Attribute (allg.) Ende##\n",
-       kKXTagErrors, 18},
-      {"unknown key in a section", "VersionsnummerFT12 = 60\n##Klasse##\nflag 1 = 3\n##Klasse Ende##\n", kKXFileErrors, 70},
+       kKXTagErrors, 18, 60, false},
+      {"unknown key in a section", "VersionsnummerFT12 = 60\n##Klasse##\nflag 1 = 3\n##Klasse Ende##\n", kKXFileErrors, 70,
+       60, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,14 +232,22 @@ TEST_F(KXValueTextTest, LinesThatDoNotBelongStopTheReading) {
     ft12 t;
     kxerror e = Load(t);
     EXPECT_TRUE(e.is_error(TXString(c.file), c.error)) << Describe(e);
-    // Nothing of the file stays in the table.
+    // What was read before the failing line stays; nothing after it is read.
     int32_t l = 0;
-    EXPECT_FALSE(t.get_long(0, l));
-    EXPECT_EQ(+t.m_version, 60);
+    EXPECT_EQ(t.array(ft12::kSI32).used, c.firstLong ? 1 : 0);
+    if (c.firstLong) {
+      ASSERT_TRUE(t.get_long(0, l));
+      EXPECT_EQ(l, 1);
+    }
+    EXPECT_EQ(+t.m_version, c.version);
   }
+  // An unknown key is reported without the key.
+  PutText("VersionsnummerFT12 = 60\nSomething = 1\n");
+  ft12 u;
+  EXPECT_EQ(Load(u).params().count(), 0);
 }
 
-TEST_F(KXValueTextTest, AFailedReadLeavesAFilledTableAsItWas) {
+TEST_F(KXValueTextTest, AFailedReadKeepsWhatItReadBeforeTheFailingLine) {
   ft12 t;
   t.set_long(0, 5);
   t.set_cs(0, "kept");
@@ -244,11 +256,30 @@ TEST_F(KXValueTextTest, AFailedReadLeavesAFilledTableAsItWas) {
   EXPECT_TRUE(Load(t).is_error(TXString(kKXFileErrors), 69));
   int32_t l = 0;
   ASSERT_TRUE(t.get_long(0, l));
-  EXPECT_EQ(l, 5);
-  EXPECT_FALSE(t.get_long(1, l));
+  EXPECT_EQ(l, 1);
+  ASSERT_TRUE(t.get_long(1, l));
+  EXPECT_EQ(l, 2);
+  EXPECT_EQ(t.array(ft12::kSI32).used, 2);
   char s[256];
   ASSERT_TRUE(t.get_cs(0, s));
   EXPECT_STREQ(s, "kept");
+}
+
+// The record arrays end with the sections the file holds, and a packed
+// string keeps more than the 255 bytes its getters hand out.
+TEST_F(KXValueTextTest, RecordCountsFollowTheFileAndLongStringsStayWhole) {
+  ft12 t;
+  linienkram14 line;
+  line.init_used();
+  ASSERT_TRUE(t.set_linienkram(2, line));
+  t.array(ft12::kLinienkram).used = 3;
+  t.array(ft12::kPfeilgroessekram).used = 2;  // an array without a section
+  const std::string long400(400, 's');
+  PutText("VersionsnummerFT12 = 60\n>+++>STRINGS>+++>\n0 = <" + long400 + ">\n<+++<STRINGS<+++<\n>>ENDE<<\n");
+  ASSERT_TRUE(Load(t).is_ok());
+  EXPECT_EQ(t.array(ft12::kLinienkram).used, 0);
+  EXPECT_EQ(t.array(ft12::kPfeilgroessekram).used, 2);
+  EXPECT_EQ(+t.m_cs_len[0], 400);
 }
 
 TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {

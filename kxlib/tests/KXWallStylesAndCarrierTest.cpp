@@ -275,11 +275,21 @@ TEST_F(KXCarrierGroupTest, SwitchedOnItNotesEachResourceOnceAndCarriesItInThePro
   EXPECT_EQ(gSDK->GetFillPattern(members[2]), -Index("Cross"));
   EXPECT_EQ(gSDK->GetLineStyle(members[3]), -Index("Dashes"));
 
-  // Written again, the new group replaces the old one.
+  // The first carrier group became the object's profile group; written
+  // again, the new group goes into that profile group, and a third write
+  // replaces the group there.
+  ASSERT_EQ(JD_GetCustomObjectProfileGroup(cb(), H(owner)), groups[0]);
   ft12 u(H(owner));
   ASSERT_TRUE(Store(u, true).is_ok());
-  EXPECT_EQ(CarrierGroups().size(), 1u);
-  EXPECT_NE(CarrierGroups()[0], groups[0]);
+  EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb(), H(owner)), groups[0]);
+  const std::vector<KDObjectHandle> second = CarrierGroups();
+  ASSERT_EQ(second.size(), 2u);
+  ft12 u3(H(owner));
+  ASSERT_TRUE(Store(u3, true).is_ok());
+  const std::vector<KDObjectHandle> third = CarrierGroups();
+  ASSERT_EQ(third.size(), 2u);
+  EXPECT_EQ(third[0], groups[0]);
+  EXPECT_NE(third[1], second[1]);
 
   // Inside a profile group of the object's own, the carrier group replaces
   // the earlier one there.

@@ -76,6 +76,10 @@ class pfeilartkram14 {
 
 class pfeilgroessekram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kChecked = 1, kClassPossible = 2, kByClass = 4;
   int32_t flags = kClassPossible;
   double groesse = 0;  // inches
@@ -134,6 +138,8 @@ struct pfeilkram14_compare_options {
 
 class pfeilkram14 {
  public:
+  // The cursor's transfer with an empty key.
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kShown = 8;
   pfeilgroessekram14 groesse_teil;
   pfeilartkram14 art_teil;

@@ -148,6 +148,8 @@ class lartkram14 : public line_type_2014 {
 // ------------------------------------------------------------------ colour
 class farbkram14 {
  public:
+  // The cursor's transfer with an empty key.
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   int16_t FC = 0;
   int16_t BC = 0;
   uint8_t use_c = 0;
@@ -268,6 +270,10 @@ void kx_read_fill_colors(CallBackBlock* cb, KDObjectHandle h, farbkram14* colour
 // --------------------------------------------------------------- thickness
 class ldkram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kUsed = 1;
   static constexpr int32_t kByClass = 2;
   static constexpr int32_t kClassAllowed = 4;
@@ -320,6 +326,8 @@ class ldkram14 {
 // -------------------------------------------------------------------- line
 class linienkram14 : public line_type_2014 {
  public:
+  // The cursor's transfer with an empty key.
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kUsed = 1;
   static constexpr int32_t kTypeByClass = 2;
   static constexpr int32_t kThicknessByClass = 4;
@@ -414,6 +422,8 @@ class linienkram14 : public line_type_2014 {
 // ----------------------------------------------------------------- opacity
 class kx_opacity {
  public:
+  // The cursor's transfer with an empty key.
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kUsed = 1;
   static constexpr int32_t kFillByClass = 2;
   static constexpr int32_t kClassHidden = 4;

@@ -67,9 +67,10 @@ struct kx_named_value {
 // 1 without a conflict; with one, 1 when the document has no object of the
 // name and 0 when it has.
 int32_t kx_name_conflict_callback(const TXString& name, bool conflict);
-// Entry index of a host resource list imported with the conflict rule of the
-// environment given as context (a kx_resource_conflict_env), bracketed by
-// the host's import request.
+// Entry index of a host resource list imported with kx_name_conflict_callback
+// deciding on a name conflict, bracketed by the host's import request; the
+// context is the host call-back (the host is reached through the module's
+// own).
 KDObjectHandle kx_import_resource_with_callback(int32_t list, int32_t index, void* context);
 // The flag word a record starts with.
 bool kx_flags_test(const int32_t* flags, int32_t mask);

@@ -25,6 +25,9 @@ class liniendickentabelle14;
 class attrkram14;
 class klassenkram14;
 class texturekram14;
+class ft12;
+class ft12_io;
+class TXString;
 class schriftartkram14;
 class schriftstilkram14;
 class schriftgroessekram14;
@@ -445,6 +448,10 @@ struct pfeilkram {
   bool equal(const pfeilkram& other) const;
   void copy_to(pfeilkram* target) const;
   void swap_bytes();
+  // Through the value table's cursor: the record in the table's arrowhead
+  // array, or, for tables of format 8, its values one by one (the third
+  // value, the shown flags, the size part, the type part).
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
 
   // Both parts, then the third value and the shown flags (of an object
   // only when its type carries the marker bits).

@@ -58,6 +58,10 @@ double kx_container_text_scale(KDObjectHandle h);
 
 class schriftartkram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   int32_t use = 0;
   int32_t index = -1;  // -1 not looked up yet, -9876 unknown to the host
   TXString name;
@@ -90,6 +94,10 @@ class schriftartkram14 {
 
 class schriftstilkram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   int32_t use = 0;
   uint16_t style = 0;
 
@@ -119,6 +127,10 @@ class schriftstilkram14 {
 
 class schriftgroessekram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int16_t kMM = 1, kPoints = 2, kWorld = 3;
   double world = -9876.0;
   int16_t points = 12;
@@ -154,6 +166,10 @@ class schriftgroessekram14 {
 
 class fontkram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   schriftartkram14 face;
   schriftstilkram14 style;
   schriftgroessekram14 size;

@@ -5,8 +5,17 @@
 
 #include <cstdint>
 
+class ft12;
+class ft12_io;
+class TXString;
+class kxerror;
+
 class kx_kind_value {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   int32_t value = -9876;
   int16_t kind = 9;
   int32_t second = -9876;

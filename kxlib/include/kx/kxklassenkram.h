@@ -22,6 +22,8 @@ struct klasse_setzen_params;
 
 class klassenkram14 {
  public:
+  // The cursor's transfer with an empty key.
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   // Flag bits.
   static constexpr int32_t kUse = 1;
   static constexpr int32_t kActiveChosen = 2;

@@ -25,6 +25,10 @@ struct CallBackBlock;
 class kx_file_id;
 class verlauf14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kRepeat = 1, kMirror = 2, kFlip = 4, kKeepRatio = 8, kValid = 16, kMetreMode = 32,
                            kBit64 = 64;
   int32_t index = 0;
@@ -103,6 +107,8 @@ class verlauf14 {
 
 class musterkram14 {
  public:
+  // The cursor's transfer with an empty key.
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kHatchAllowed = 1;
   static constexpr int32_t kGradientAllowed = 2;
   static constexpr int32_t kImageAllowed = 4;
@@ -234,6 +240,13 @@ class objattrkram14;
 
 class attrkram14 {
  public:
+  // The next value through the value table's cursor: the older form (the
+  // line's thickness alone) and the current one; the key-less forms pass
+  // an empty key.
+  void transfer9(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer9(ft12& t, ft12_io& io, kxerror& e);
+  void transfer10(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer10(ft12& t, ft12_io& io, kxerror& e);
   static constexpr int32_t kFullLine = 1;
   farbkram14 stift;
   farbkram14 fuellung;
@@ -306,6 +319,10 @@ class attrkram14 {
 // simple line pop-up: 1 none, 2 solid, 3 dashed, 4 by class.
 class standardcluster14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   farbkram14 farbe;
   linienkram14 linie;
   klassenkram14 klasse;

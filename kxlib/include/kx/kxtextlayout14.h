@@ -14,9 +14,15 @@
 
 struct CallBackBlock;
 class kx_file_id;
+class ft12;
+class ft12_io;
 
 class text_adj_kram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   int16_t alignment = 1;
   int16_t use = 0;
   int16_t value3 = 0;
@@ -46,6 +52,10 @@ class text_adj_kram14 {
 
 class text_zabst_kram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   int16_t use = 0;
   int16_t kind = 1;
   double value = -9876.0;

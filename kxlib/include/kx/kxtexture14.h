@@ -24,6 +24,10 @@ struct kx_class_context;
 
 class texturekram14 {
  public:
+  // The next value through the value table's cursor (the table's form);
+  // the key-less form passes an empty key.
+  void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
   // Part codes of the host's texture operations.
   static constexpr int16_t kPrimary = 3, kSecondary = 1, kTertiary = 2;
   static constexpr int32_t kNoneKnown = 1, kNone = 2;

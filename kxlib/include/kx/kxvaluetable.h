@@ -43,6 +43,16 @@ inline constexpr int32_t kKXLongestStoredText = 14998;
 // The format version of tables written now.
 inline constexpr int32_t kft12_current_version = 60;
 
+// A small pair of an index (-1: none) and a name.
+struct kx_index_name {
+  int16_t index = -1;
+  TXString name;
+  void clear() {
+    index = -1;
+    name = TXString();
+  }
+};
+
 // One typed array: a host memory block, the used count and the capacity.
 struct ft12_array {
   void* data = nullptr;
@@ -103,15 +113,15 @@ class ft12 {
 
   // ---- plain values by index ----
   bool get_f64(int32_t index, double& out) const;
-  bool set_f64(int32_t index, double value);
+  bool set_f64(int32_t index, const double& value);
   bool get_short(int32_t index, int16_t& out) const;
-  bool set_sint16(int32_t index, int16_t value);
-  bool set_boolean(int32_t index, uint8_t value);
+  bool set_sint16(int32_t index, const int16_t& value);
+  bool set_boolean(int32_t index, const uint8_t& value);
   bool get_long(int32_t index, int32_t& out) const;
-  bool set_long(int32_t index, int32_t value);
+  bool set_long(int32_t index, const int32_t& value);
   // A length stored in metres, given and read in millimetres.
   bool get_coord(int32_t index, double& out) const;
-  bool set_coord(int32_t index, double mm);
+  bool set_coord(int32_t index, const double& mm);
 
   // ---- strings (narrow, at most 255 bytes; dst holds 256) ----
   bool get_cs(int32_t index, char* dst) const;
@@ -224,6 +234,11 @@ class ft12 {
   // ---- the compact tag ----
   kxerror read_tag(KDObjectHandle object, int32_t tag);
   kxerror write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects = false);
+  // The same, the error also handed to the caller's error object.
+  kxerror read_tag(kxerror& out, KDObjectHandle object, int32_t tag) { return out = read_tag(object, tag); }
+  kxerror write_tag(kxerror& out, KDObjectHandle object, int32_t tag, bool storeNamedObjects) {
+    return out = write_tag(object, tag, storeNamedObjects);
+  }
   // Bytes of the block without the host's 84-byte header.
   int64_t tag_block_size() const;
   void swap_arrays();
@@ -246,6 +261,10 @@ class ft12 {
   const std::vector<TXString>& stored_names() const { return m_stored_names; }
   const std::vector<TXString>& read_names() const { return m_read_names; }
   void clear_name_lists();
+  // The name lists owned by the table: emptied as free_arrays does, and
+  // emptied as init does (also clearing m_has_named_resources).
+  void delete_owned_objects();
+  void forget_owned_objects();
 
   // ---- accessories: the resources the attributes passing through use ----
   // Lists 0..5 hold texture, hatch, image-fill, gradient, tile and line-type
@@ -267,6 +286,16 @@ class ft12 {
   // A named class goes to list 7 while the table is written to a settings
   // text.
   void add_class_accessory(CallBackBlock* cb, const klassenkram14& value, kxerror& result);
+  // The bookkeeping of an attribute that has just passed the cursor: it is
+  // brought up to this document (resolved, with import of missing resources
+  // when import_missing() says so; kept as stored with m_keep_attributes),
+  // its thickness renumbered once, then its resources noted as above.
+  void note_pattern(CallBackBlock* cb, musterkram14& pattern, kxerror& result);
+  void note_texture(CallBackBlock* cb, texturekram14& texture, kxerror& result);
+  void note_ldkram(ldkram14& thickness);
+  void note_line(linienkram14& line, kxerror& result);
+  void note_class(CallBackBlock* cb, klassenkram14& value, kxerror& result);
+  void note_attribute(CallBackBlock* cb, attrkram14& set, kxerror& result);
 
   // ---- accessories beside a settings file ----
   // Writing a settings text first exports the resources of lists 0 to 7 as
@@ -287,6 +316,15 @@ class ft12 {
   // that the stored names do not name are deleted, every symbol definition
   // they name is placed there.
   void sync_profile_group_symbols(kxerror& result, KDObjectHandle pio);
+  // The symbol-placing objects of a plug-in object's profile group, at most
+  // 10, depth first through its member groups, each with its symbol's name
+  // and its definition's name.
+  struct placed_symbol {
+    KDObjectHandle object = nullptr;
+    TXString symbol, definition;
+  };
+  static void collect_profile_group_symbols(KDObjectHandle pio, std::vector<placed_symbol>& out);
+  static void collect_group_symbols(KDObjectHandle group, std::vector<placed_symbol>& out);
 
   // ---- named resources of a compact tag ----
   // Classes, textures, fills and line types that the attributes name are
@@ -331,8 +369,9 @@ class ft12 {
   uint8_t import_missing() const { return m_apply_classes_off ? 0 : m_tag_read; }
   uint8_t get_apply_classes_off() const { return m_apply_classes_off; }
 
-  ft12_array& array(int a) { return m_arrays[a]; }
-  const ft12_array& array(int a) const { return m_arrays[a]; }
+  // The array of that number (kF64 ... kPfeilgroessekram).
+  ft12_array& array(int a) { return this->*array_member(a); }
+  const ft12_array& array(int a) const { return this->*array_member(a); }
 
   // ---- members ----
   int32_t m_tag = 0;
@@ -343,14 +382,23 @@ class ft12 {
   uint8_t m_keep_attributes = 0;
   KDObjectHandle m_owner = nullptr;
   void* m_io_target = nullptr;
+
+ private:
+  // The name lists: stored names (list 8), accessories (lists 0 to 7) and
+  // the names read from a settings text.
+  std::vector<TXString> m_stored_names;
+  std::vector<TXString> m_accessories[8];
+  std::vector<TXString> m_read_names;
+
+ public:
   uint8_t m_has_named_resources = 0;
   std::unique_ptr<kx_named_objects> m_named_objects;
-  // The carrier group of accessories is switched off: nothing sets it.
-  uint8_t m_accessory_group = 0;
   std::vector<accessory_entry> m_accessory_index;
   uint8_t m_text_read = 0, m_text_write = 0, m_tag_read = 0, m_tag_write = 0, m_prepared = 0;
 
-  ft12_array m_arrays[kArrayCount];
+  // The sixteen arrays, in their stored order.
+  ft12_array m_f64, m_si16, m_boolean, m_si32, m_cs, m_ldkram, m_linienkram, m_farbkram, m_musterkram, m_fk,
+      m_attrkram9, m_attrkram10, m_kk9, m_txtk, m_pfeilkram, m_pfeilgroessekram;
   int32_t m_max_cs = 0;      // fixed string slots
   int32_t m_max_len_cs = 0;  // bytes per slot
   // The packed store: bytes used and allocated (the m_cs block), the
@@ -360,12 +408,10 @@ class ft12 {
   int16_t* m_cs_len = nullptr;
   int32_t m_cs_count = 0;
   int32_t m_cs_len_capacity = 0;
-  int32_t* m_cs_offset = nullptr;
-  int32_t m_cs_offset_used = 0;
-  int32_t m_cs_offset_capacity = 0;
 
   uint8_t m_packed = 1;
   uint8_t m_dynamic = 1;
+  uint8_t m_reserved_bytes[2] = {0, 0};  // always 0
   uint8_t m_no_kk9 = 1, m_no_txtk = 1, m_no_attrkram9 = 1, m_no_attrkram10 = 1, m_no_musterkram = 1,
           m_no_farbkram = 1, m_no_linienkram = 1, m_no_ldkram = 1, m_no_fk = 1, m_no_pfeilkram = 1,
           m_no_pfeilgroessekram = 1;
@@ -376,10 +422,22 @@ class ft12 {
           m_texture_extra = 1, m_class_kind = 1, m_error_params = 1, m_named_resources = 1, m_line_type_2014 = 1,
           m_line_type_ref = 1, m_line_type_name = 1, m_error_names = 1, m_opacity_split = 1, m_long_strings = 1,
           m_long_names = 1, m_utf8_text = 1;
+  // The carrier group of accessories is switched off: nothing sets it.
+  uint8_t m_accessory_group = 0;
+  int32_t m_reserved32 = 0;  // never read
   uint8_t m_cut_long_strings = 0;
+  // The start offsets of the packed strings.
+  int32_t* m_cs_offset = nullptr;
+  int32_t m_cs_offset_used = 0;
+  int32_t m_cs_offset_capacity = 0;
 
   // The superseded flag of a record array (null for the plain arrays).
   const uint8_t* superseded_flag(int array) const;
+
+ private:
+  static ft12_array ft12::*array_member(int a);
+
+ public:
 
  private:
   template <class R>
@@ -394,9 +452,8 @@ class ft12 {
   // held in memory): a block older than the IFC data clears the owner's
   // IFC data when the owner has no custom property sets.
   kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr);
-  // The table's content as a block of the compact tag, and back.
-  std::vector<uint8_t> snapshot();
-  void restore(const std::vector<uint8_t>& block);
+  // The array blocks and the packed store's lengths and offsets alone.
+  void free_array_blocks();
   void fill_new(int array, int32_t from, int32_t to);
   // Entries from..to-1 of a block of the array's entries as new entries.
   static void fill_defaults(int array, void* block, int32_t from, int32_t to);
@@ -404,9 +461,8 @@ class ft12 {
   bool read_attribute_section(CallBackBlock* cb, kx_file_id* file, int array, int32_t& counter,
                               kxerror& result);
 
-  std::vector<TXString> m_stored_names;
-  std::vector<TXString> m_accessories[8];
-  std::vector<TXString> m_read_names;
+  // Key, value and converted value of the settings-text line reader.
+  TXString m_line_key, m_line_value, m_line_converted;
 };
 
 // ---- the ordered cursor ----
@@ -479,6 +535,38 @@ class ft12_io {
   // red, green and blue; older tables the index itself. A used colour
   // without an entry cannot be written (error 15 of the tag errors).
   void transfer_colour(int16_t& index, ft12& t, const TXString& key, bool used, kxerror& e);
+
+  // The key-less forms pass an empty key.
+  void transfer_si16(int16_t& v, ft12& t, kxerror& e) { transfer_si16(v, t, TXString(), e); }
+  void transfer_si32(int32_t& v, ft12& t, kxerror& e) { transfer_si32(v, t, TXString(), e); }
+  void transfer_f64(double& v, ft12& t, kxerror& e) { transfer_f64(v, t, TXString(), e); }
+  void transfer_f64_pair(double& a, double& b, ft12& t, kxerror& e) { transfer_f64_pair(a, b, t, TXString(), e); }
+  void transfer_boolean(uint8_t& v, ft12& t, kxerror& e) { transfer_boolean(v, t, TXString(), e); }
+  void transfer_boolean(bool& v, ft12& t, kxerror& e) { transfer_boolean(v, t, TXString(), e); }
+  void transfer_cs_slot(unsigned char* ps, ft12& t, kxerror& e) { transfer_cs_slot(ps, t, TXString(), e); }
+  void transfer_pstring(unsigned char* ps, ft12& t, TXStringEncoding enc, kxerror& e) {
+    transfer_pstring(ps, t, TXString(), enc, e);
+  }
+  void transfer_cstring(char* s, ft12& t, kxerror& e) { transfer_cstring(s, t, TXString(), e); }
+  void transfer_long_text(char* buffer, int32_t n, ft12& t, TXStringEncoding enc, kxerror& e) {
+    transfer_long_text(buffer, n, t, TXString(), enc, e);
+  }
+  void transfer_cs(TXString& text, ft12& t, kxerror& e) { transfer_cs(text, t, TXString(), e); }
+  void transfer_string(TXString& text, ft12& t, TXStringEncoding enc, kxerror& e) {
+    transfer_string(text, t, TXString(), enc, e);
+  }
+  void transfer_text(TXString& text, ft12& t, kxerror& e) { transfer_text(text, t, TXString(), e); }
+  void transfer_text_limited(TXString& text, int32_t n, ft12& t, kxerror& e) {
+    transfer_text_limited(text, n, t, TXString(), e);
+  }
+  void transfer_u64_text(uint64_t& v, ft12& t, kxerror& e) { transfer_u64_text(v, t, TXString(), e); }
+  void transfer_s64_text(int64_t& v, ft12& t, kxerror& e) { transfer_s64_text(v, t, TXString(), e); }
+  void transfer_u32_text(uint32_t& v, ft12& t, kxerror& e) { transfer_u32_text(v, t, TXString(), e); }
+  void transfer_resource_name(TXString& name, ft12& t, bool recordForText, kxerror& e) {
+    transfer_resource_name(name, t, TXString(), recordForText, e);
+  }
+  void transfer_error(kxerror& value, ft12& t, kxerror& e) { transfer_error(value, t, TXString(), e); }
+  void transfer_colour(int16_t& index, ft12& t, bool used, kxerror& e) { transfer_colour(index, t, TXString(), used, e); }
 
   // Records, each in its own array (older tables).
   void transfer_farbkram(farbkram& r, ft12& t, kxerror& e);

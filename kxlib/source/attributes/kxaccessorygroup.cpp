@@ -107,8 +107,6 @@ void gruppe_ft12_in_profile_group_kopieren(ft12&, kxerror& result, KDObjectHandl
   }
   if (!group) return;
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(Cb(), pio);
-  // A carrier group that became the profile group is replaced as a whole.
-  if (profile && gSDK->FindAttachedData(profile, kGroupTag)) profile = nullptr;
   if (profile) {
     if (KDObjectHandle old = AccessoryGroupOf(profile)) gSDK->DeleteObject(old, false);
     JD_AddObjectToContainer(Cb(), group, profile);

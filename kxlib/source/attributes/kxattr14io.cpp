@@ -11,6 +11,9 @@
 #include "kx/kxnumeric.h"
 #include "kx/kxstrings.h"
 #include "kx/kxarrow14.h"
+#include "kx/kxfont14.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
 void kx_transfer(farbkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -59,6 +62,7 @@ void kx_transfer(ldkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror
     // Older tables: only the four attribute bits count.
     for (int32_t bit : {1, 2, 4, 8}) kx_set_flags(v.flags, bit, kx_has_flag(flags, bit));
   }
+  t.note_ldkram(v);
 }
 
 void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -75,10 +79,6 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
       v.set_from_host_style(v.get_index(), before28);
     }
     return;
-  }
-  if (!io.reading()) {
-    t.add_line_accessory(v, e);
-    t.record_line_type(v, e);
   }
   int32_t ltFlags = v.get_type_flags(), index = v.get_index(), flags = v.get_flag_word();
   int16_t legacy = int16_t(v.get_index()), ld = v.get_ld(), ldm = v.get_ldm();
@@ -105,40 +105,46 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   const bool ldmRead = e.is_ok();
   io.transfer_si32(flags, t, key, e);
   const bool flagsRead = e.is_ok();
+  if (io.reading() && typeRead) {
+    // What was read before a failure stays in the value; the look-ups and
+    // the bookkeeping follow a complete read only.
+    if (t.m_line_type_2014) {
+      v.set_type_flags(ltFlags);
+      v.set_index_only(index);
+    } else {
+      v.set_index(legacy);
+    }
+    if (t.m_line_type_name && nameRead) v.set_name(name);
+    if (ldRead) v.set_ld(ld);
+    if (ldmRead) v.set_ldm(ldm);
+    if (flagsRead) {
+      if (t.m_flag_words_whole) {
+        v.set_flag_word(flags);
+      } else {
+        int32_t w = v.get_flag_word();
+        for (int32_t bit : {1, 2, 4, 8, 16, 32}) kx_set_flags(w, bit, kx_has_flag(flags, bit));
+        v.set_flag_word(w);
+      }
+    }
+    if (!t.m_line_type_2014) v.set_from_host_style(v.get_index(), before28);
+    if (e.is_ok() && !t.m_text_read) t.note_line(v, e);
+  }
+  // The reference names the line type only where the bookkeeping knows it
+  // as a named resource.
   int32_t reference = -1;
-  if (!io.reading() && !v.is_solid() && !v.is_placeholder() && !v.get_name().IsEmpty()) {
-    int32_t i = 0;
-    if (gSDK && gSDK->GetIndexByName(v.get_name(), i) && i > 0) reference = i;
+  if (!io.reading()) {
+    t.note_line(v, e);
+    t.record_line_type(v, e);
+    if (ft12::is_named_line_type(v)) reference = v.get_index();
   }
   if (t.m_line_type_ref) io.transfer_si32(reference, t, key, e);
-  if (!io.reading()) return;
-  // What was read before a failure stays in the value; the look-ups and the
-  // bookkeeping follow a complete read only.
-  if (!typeRead) return;
-  if (t.m_line_type_2014) {
-    v.set_type_flags(ltFlags);
-    v.set_index_only(index);
-  } else {
-    v.set_index(legacy);
-  }
-  if (t.m_line_type_name && nameRead) v.set_name(name);
-  if (ldRead) v.set_ld(ld);
-  if (ldmRead) v.set_ldm(ldm);
-  if (flagsRead) {
-    if (t.m_flag_words_whole) {
-      v.set_flag_word(flags);
-    } else {
-      int32_t w = v.get_flag_word();
-      for (int32_t bit : {1, 2, 4, 8, 16, 32}) kx_set_flags(w, bit, kx_has_flag(flags, bit));
-      v.set_flag_word(w);
-    }
-  }
-  if (!t.m_line_type_2014) v.set_from_host_style(v.get_index(), before28);
-  if (e.failed()) return;
-  // The line type is found again by its name in this document.
-  if (t.m_line_type_name && !v.get_name().IsEmpty()) v.lookup_index_by_name();
+  if (!io.reading() || !typeRead || e.failed()) return;
   // Tables without the reference never stored the line type by index.
   if (t.m_line_type_ref) t.restore_line_type(v, reference, e);
+  // From a settings text the name decides: the line type is found again by
+  // its name in this document.
+  if (t.m_text_read && t.m_line_type_name) v.lookup_index_by_name();
+  t.note_line(v, e);
 }
 
 void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -155,7 +161,7 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     return;
   }
   if (!io.reading()) {
-    t.add_pattern_accessory(v, e);
+    t.note_pattern(gHostCallBack, v, e);
     t.record_pattern(v, e);
   }
   int32_t reference = -1;
@@ -169,10 +175,14 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   const bool compactRead = e.is_ok();
   TXString name = v.schraffurname;
   const bool nameReached = e.is_ok();
-  if (t.m_long_names)
+  if (t.m_long_names) {
     io.transfer_cs(name, t, key, e);
-  else
-    io.transfer_string(name, t, key, kTXEncodingUTF8, e);
+  } else {
+    unsigned char stored[256];
+    kx_string_to_pstring(stored, name);
+    io.transfer_pstring(stored, t, key, kTXEncodingUTF8, e);
+    if (io.reading() && e.is_ok()) kx_pstring_to_string(stored, name);
+  }
   verlauf14 part;
   v.get_verlauf(&part);
   const bool partReached = e.is_ok();
@@ -192,9 +202,7 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   if (partReached) v.set_verlauf(&part);
   if (e.failed()) return;
   t.restore_pattern(v, reference, e);
-  // From a settings text the name decides: the pattern value is found again
-  // in this document (a tag finds it through its named objects).
-  if (e.is_ok() && t.m_text_read && !t.m_keep_attributes) v.resolve(gHostCallBack, false);
+  t.note_pattern(gHostCallBack, v, e);
 }
 
 void kx_transfer(verlauf14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -260,7 +268,10 @@ void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
   kx_transfer(thickness, t, io, key, e);
   // What was read of the thickness before a failure goes back into the line.
   if (io.reading() && thicknessReached) v.linie.take_ldkram14(thickness);
-  if (io.reading() && e.is_ok()) v.set_full_line(false);
+  if (io.reading() && e.is_ok()) {
+    v.set_full_line(false);
+    t.note_attribute(gHostCallBack, v, e);
+  }
 }
 
 void kx_transfer10(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -285,6 +296,7 @@ void kx_transfer10(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   if (io.reading() && e.is_ok()) {
     v.flags = values[0];
     for (int i = 0; i < 4; ++i) v.reserve[i] = values[i + 1];
+    t.note_attribute(gHostCallBack, v, e);
   }
 }
 
@@ -299,7 +311,7 @@ void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
   if (io.reading() && !t.m_arrows14) {
     pfeilkram r;
     r.init();
-    io.transfer_pfeilkram(r, t, e);
+    r.transfer(t, io, key, e);
     if (e.is_ok()) v.from_record(&r);
     return;
   }
@@ -326,6 +338,22 @@ void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
   w.dicken_basis = uint16_t(basis);
   if (e.is_ok()) w.make_plausible();
   v = w;
+}
+
+void pfeilkram::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (!t.m_no_pfeilkram) {
+    io.transfer_pfeilkram(*this, t, e);
+    return;
+  }
+  // Members are taken one by one, so that what was read before a failure
+  // stays in the record.
+  io.transfer_f64(value3, t, key, e);
+  io.transfer_si16(shown1, t, key, e);
+  io.transfer_si16(shown2, t, key, e);
+  io.transfer_f64(size.size_mm, t, key, e);
+  for (int16_t* x : {&size.size_units, &size.Check, &size.EC, &size.UC}) io.transfer_si16(*x, t, key, e);
+  for (int16_t* x : {&type.Art, &type.Check, &type.EC, &type.UC}) io.transfer_si16(*x, t, key, e);
 }
 
 void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -420,9 +448,29 @@ void kx_transfer(kx_kind_value& v, ft12& t, ft12_io& io, const TXString& key, kx
   io.transfer_si16(v.extra16, t, key, e);
 }
 
-// The records' own transfers are the overloads above.
-void farbkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
-void linienkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
-void musterkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
-void kx_opacity::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
-void pfeilkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { kx_transfer(*this, t, io, key, e); }
+// The records' own transfers are the overloads above; the key-less forms
+// pass an empty key.
+#define KX_MEMBER_TRANSFER(Class, Member, Free)                                              \
+  void Class::Member(ft12& t, ft12_io& io, const TXString& key, kxerror& e) { Free(*this, t, io, key, e); } \
+  void Class::Member(ft12& t, ft12_io& io, kxerror& e) { Free(*this, t, io, TXString(), e); }
+KX_MEMBER_TRANSFER(farbkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(ldkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(linienkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(musterkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(verlauf14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(attrkram14, transfer9, kx_transfer9)
+KX_MEMBER_TRANSFER(attrkram14, transfer10, kx_transfer10)
+KX_MEMBER_TRANSFER(standardcluster14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(kx_opacity, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(pfeilkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(pfeilgroessekram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(text_adj_kram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(text_zabst_kram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(kx_kind_value, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(fontkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(schriftartkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(schriftstilkram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(schriftgroessekram14, transfer, kx_transfer)
+KX_MEMBER_TRANSFER(texturekram14, transfer, kx_transfer)
+#undef KX_MEMBER_TRANSFER
+void klassenkram14::transfer(ft12& t, ft12_io& io, kxerror& e) { transfer(t, io, TXString(), e); }

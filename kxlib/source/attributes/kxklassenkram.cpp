@@ -332,7 +332,7 @@ void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror&
   }
   int32_t reference = 0;
   if (!io.reading()) {
-    t.add_class_accessory(gHostCallBack, *this, e);
+    t.note_class(gHostCallBack, *this, e);
     // A named class the document lacks but is to create is marked, so the
     // reader does not look it up by its reference.
     if (kx_test_bit(m_flags, 0) && kx_test_bit(m_flags, 5) && m_kind == 3 && IndexByName(gHostCallBack, m_name) < 0)
@@ -342,7 +342,9 @@ void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror&
     const int32_t index = class_index_for(gHostCallBack, false);
     reference = Valid(gHostCallBack, index) ? index : 0;
   }
-  io.transfer_resource_name(m_name, t, key, false, e);
+  // A class name is no named resource of the tag: classes travel through
+  // the named objects and the reference.
+  io.transfer_string(m_name, t, key, kTXEncodingUTF8, e);
   if (t.m_named_resources) io.transfer_si32(reference, t, key, e);
   io.transfer_si32(m_flags, t, key, e);
   io.transfer_si32(m_flags2, t, key, e);
@@ -354,7 +356,7 @@ void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror&
   if (io.reading() && e.is_ok()) {
     if (!kx_test_bit(m_flags, 6)) t.restore_class(*this, reference, e);
     kx_set_bit(m_flags, 6, false);
-    if (!t.m_keep_attributes) normalise(gHostCallBack);
+    t.note_class(gHostCallBack, *this, e);
   }
 }
 

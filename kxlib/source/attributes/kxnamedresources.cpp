@@ -29,8 +29,8 @@ int32_t IndexOf(const TXString& name) {
 }
 
 // The name the resource of a stored index bears now: the entry's second
-// value is the index read back from its dummy object. Classes and the other
-// resources keep separate index ranges in the host.
+// value is the index read back from its dummy object; a class index is
+// named from the class list, any other from the resource's internal index.
 bool CurrentName(const kx_named_objects& list, uint8_t kind, int32_t stored, TXString& name, int32_t* current) {
   name = TXString();
   if (stored <= 0) return false;
@@ -142,11 +142,6 @@ void ft12::restore_line_type(linienkram14& value, int32_t stored, kxerror& resul
 void ft12::remove_accessory_group(KDObjectHandle owner) {
   KDObjectHandle profile = owner ? JD_GetCustomObjectProfileGroup(gHostCallBack, owner) : nullptr;
   if (!profile || !gSDK) return;
-  // The carrier group may be the profile group itself.
-  if (gSDK->FindAttachedData(profile, kAccessoryGroupTag)) {
-    gSDK->DeleteObject(profile, false);
-    return;
-  }
   for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, profile); h; h = JD_NextObject(gHostCallBack, h)) {
     if (gSDK->FindAttachedData(h, kAccessoryGroupTag)) {
       gSDK->DeleteObject(h, false);

@@ -3,8 +3,7 @@
 // settings file as a carrier symbol, so that a settings file brought to
 // another machine or read into another document finds its resources.
 //
-// The host exports resources into library documents, not into text files:
-// the carriers go into a library file next to the settings file (its path
+// The carriers go into a library file next to the settings file (its path
 // with ".zubehoer" appended), written afresh with every settings text, and
 // reading the settings text imports from that library what the document
 // lacks before the text itself is read.
@@ -14,6 +13,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
+#include "kx/kxattrcollector.h"
 #include "kx/kxfileid.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxklassenkram.h"
@@ -169,9 +169,8 @@ struct LoadConflict {
   TXString name;
 };
 int32_t LoadConflictAnswer(int32_t question, void* context) {
-  if (question == 0) return 1;
   const auto* c = static_cast<const LoadConflict*>(context);
-  return c && gSDK && !gSDK->GetNamedObject(c->name) ? 1 : 0;
+  return kx_name_conflict_callback(c ? c->name : TXString(), question != 0);
 }
 
 TXString EntryName(int32_t list, int32_t i) {
@@ -242,23 +241,6 @@ TXString NameOf(KDObjectHandle h) {
   return name;
 }
 
-struct Placed {
-  KDObjectHandle object;
-  TXString symbol, definition;
-};
-
-// Depth first through the group and its member groups.
-void CollectPlaced(KDObjectHandle group, std::vector<Placed>& out) {
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m && out.size() < kMostKept; m = gSDK->GetNextObject(m)) {
-    const int16_t type = gSDK->GetObjectType(m);
-    if (type == kInstanceNode) {
-      if (KDObjectHandle def = gSDK->GetObjectDefinition(m)) out.push_back(Placed{m, NameOf(m), NameOf(def)});
-    } else if (type == kGroupNode) {
-      CollectPlaced(m, out);
-    }
-  }
-}
-
 bool Holds(const std::vector<TXString>& list, const TXString& name) {
   if (name.IsEmpty()) return false;
   for (const TXString& n : list)
@@ -277,6 +259,22 @@ KDObjectHandle FindInstance(KDObjectHandle owner, const TXString& name) {
 
 }  // namespace
 
+// Depth first through the group and its member groups.
+void ft12::collect_group_symbols(KDObjectHandle group, std::vector<placed_symbol>& out) {
+  if (!group || !gSDK) return;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m && out.size() < kMostKept; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == kInstanceNode) {
+      if (KDObjectHandle def = gSDK->GetObjectDefinition(m)) out.push_back(placed_symbol{m, NameOf(m), NameOf(def)});
+    } else if (type == kGroupNode) {
+      collect_group_symbols(m, out);
+    }
+  }
+}
+void ft12::collect_profile_group_symbols(KDObjectHandle pio, std::vector<placed_symbol>& out) {
+  if (pio && gSDK) collect_group_symbols(JD_GetCustomObjectProfileGroup(Cb(), pio), out);
+}
+
 void ft12::definition_name(TXString& name) const {
   if (name.IsEmpty() || !m_owner || !gSDK) return;
   KDObjectHandle instance = FindInstance(m_owner, name);
@@ -287,12 +285,10 @@ void ft12::sync_profile_group_symbols(kxerror& result, KDObjectHandle pio) {
   if (!pio || !gSDK) return;
   // Symbols the stored settings no longer name leave the profile group;
   // those they name are put there, so they travel with the object.
-  if (KDObjectHandle profile = JD_GetCustomObjectProfileGroup(Cb(), pio)) {
-    std::vector<Placed> placed;
-    CollectPlaced(profile, placed);
-    for (const Placed& p : placed)
-      if (!Holds(m_stored_names, p.symbol) && !Holds(m_stored_names, p.definition)) gSDK->DeleteObject(p.object, false);
-  }
+  std::vector<placed_symbol> placed;
+  collect_profile_group_symbols(pio, placed);
+  for (const placed_symbol& p : placed)
+    if (!Holds(m_stored_names, p.symbol) && !Holds(m_stored_names, p.definition)) gSDK->DeleteObject(p.object, false);
   for (const TXString& name : m_stored_names) {
     KDObjectHandle def = gSDK->GetNamedObject(name);
     if (!def || gSDK->GetObjectType(def) != kSymbolDefinitionNode) continue;

@@ -546,17 +546,19 @@ void kx_transfer(texturekram14& v, ft12& t, ft12_io& io, const TXString& key, kx
       copy.export_tag(&r);
     }
     io.transfer_txtk(r, t, e);
-    if (io.reading() && e.is_ok()) v.import_tag(&r);
+    if (io.reading() && e.is_ok()) {
+      v.import_tag(&r);
+      t.note_texture(gHostCallBack, v, e);
+    }
     return;
   }
-  texturekram14 w = v;
   if (!io.reading()) {
-    // The resources the table uses: the texture as it resolves here.
-    texturekram14 noted = v;
-    noted.resolve(gHostCallBack, false);
-    t.add_texture_accessory(noted, e);
-    t.record_texture(noted, e);
+    // The texture as it stands in this document is what is written and
+    // what the table notes as its resource.
+    t.note_texture(gHostCallBack, v, e);
+    t.record_texture(v, e);
   }
+  texturekram14 w = v;
   int32_t reference = -1;
   if (!io.reading() && !w.by_class() && !w.cs2.IsEmpty() && NamesTexture(w.cs2)) {
     int32_t i = 0;
@@ -590,10 +592,7 @@ void kx_transfer(texturekram14& v, ft12& t, ft12_io& io, const TXString& key, kx
   w.set_all_names(names[0], names[1], names[2], names[3]);
   v = w;
   if (e.is_ok()) {
-    // The name is what travels: its index is found again in this document.
-    int16_t type = 0;
-    const int32_t index = NamedIndex(v.cs2, type);
-    if (!v.by_class() && index != 0 && type == kTextureNode) v.mat[0] = index;
     t.restore_texture(v, reference, e);
+    t.note_texture(gHostCallBack, v, e);
   }
 }

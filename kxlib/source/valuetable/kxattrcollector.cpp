@@ -53,10 +53,21 @@ int32_t kx_name_conflict_callback(const TXString& name, bool conflict) {
   return gSDK && gSDK->GetNamedObject(name) ? 0 : 1;
 }
 
-KDObjectHandle kx_import_resource_with_callback(int32_t list, int32_t index, void* context) {
+namespace {
+// The host asks with a question word (0: no conflict); the entry's name is
+// what the callback decides on.
+int32_t NameConflictAnswer(int32_t question, void* context) {
+  const TXString* name = static_cast<const TXString*>(context);
+  return kx_name_conflict_callback(name ? *name : TXString(), question != 0);
+}
+}  // namespace
+
+KDObjectHandle kx_import_resource_with_callback(int32_t list, int32_t index, void*) {
   if (!gSDK) return nullptr;
+  TXString name;
+  gSDK->GetResourceListItemName(list, index, name);
   JD_HostRequest(gHostCallBack, kImportRequest, nullptr, nullptr);
-  KDObjectHandle imported = gSDK->ImportResourceFromList(list, index, &kx_resource_conflict_callback, context);
+  KDObjectHandle imported = gSDK->ImportResourceFromList(list, index, &NameConflictAnswer, &name);
   uint8_t on = 1;
   JD_HostRequest(gHostCallBack, kImportRequest, &on, nullptr);
   return imported;

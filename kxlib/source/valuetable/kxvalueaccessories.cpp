@@ -5,6 +5,7 @@
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
@@ -61,3 +62,34 @@ void ft12::add_texture_accessory(const texturekram14& texture, kxerror& result) 
   }
 }
 void ft12::add_attribute_accessory(const attrkram14& set, kxerror& result) { add_pattern_accessory(set.muster, result); }
+
+// ---- the bookkeeping after the cursor ----
+void ft12::note_pattern(CallBackBlock* cb, musterkram14& pattern, kxerror& result) {
+  if (!m_keep_attributes) pattern.resolve(cb, import_missing() != 0);
+  add_pattern_accessory(pattern, result);
+}
+void ft12::note_texture(CallBackBlock* cb, texturekram14& texture, kxerror& result) {
+  if (m_keep_attributes)
+    texture.check_name(cb);
+  else
+    texture.resolve(cb, import_missing() != 0);
+  add_texture_accessory(texture, result);
+}
+void ft12::note_ldkram(ldkram14& thickness) { thickness.ensure_converted(); }
+void ft12::note_line(linienkram14& line, kxerror& result) {
+  line.ensure_converted();
+  add_line_accessory(line, result);
+}
+void ft12::note_class(CallBackBlock* cb, klassenkram14& value, kxerror& result) {
+  // Kinds 1 and 2 (none and dimension class) lose their name, a named class
+  // is resolved.
+  value.normalise(cb);
+  add_class_accessory(cb, value, result);
+}
+void ft12::note_attribute(CallBackBlock* cb, attrkram14& set, kxerror& result) {
+  if (m_keep_attributes)
+    set.linie.ensure_converted();
+  else
+    set.resolve(cb, import_missing() != 0);
+  add_pattern_accessory(set.muster, result);
+}

@@ -9,6 +9,7 @@
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
+#include "kx/kxattr14.h"
 #include "kx/kxcolors.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxobjects.h"
@@ -123,13 +124,14 @@ int32_t kx_repeat_key_count(const unsigned char* ps, const ft12& t) {
   if (k < 5 || k > 19) return 1;
   const uint8_t a = ps[1], b = ps[k - 1];
   if (a != b || (a != kRepeatMark && a != kRepeatMarkOld) || ps[2] != '?' || ps[k] != '?') return 1;
-  int32_t n = 0;
+  // Up to 15 digits: the count is read wide and held at the largest 32-bit
+  // number rather than wrapping (a larger count runs into the table's end).
+  int64_t n = 0;
   for (int32_t i = 3; i <= k - 2; ++i) {
     if (ps[i] < '0' || ps[i] > '9') return 1;
-    n = n * 10 + (ps[i] - '0');
-    if (n > 100000) return 1;
+    n = std::min<int64_t>(n * 10 + (ps[i] - '0'), INT32_MAX);
   }
-  return n < 1 ? 1 : n;
+  return n < 1 ? 1 : int32_t(n);
 }
 
 void kx_pstring_split(const unsigned char* ps, int32_t m, int32_t largest, unsigned char pieces[][256],
@@ -187,7 +189,12 @@ void ft12_io::transfer_pstring(unsigned char* ps, ft12& t, const TXString& key, 
   if (!t.m_utf8_text && !t.m_text_read) {
     std::string bytes(reinterpret_cast<const char*>(ps + 1), ps[0]);
     std::string utf8 = Decode(bytes, t, enc).GetStdString();
-    if (utf8.size() >= 254) utf8.clear();
+    // 254 characters or more make the text empty; so does a shorter text
+    // whose UTF-8 form no longer fits the 255 bytes of the string (cutting
+    // it would break a character in two).
+    const size_t characters =
+        size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+    if (characters >= 254 || utf8.size() > 255) utf8.clear();
     CToP(utf8.c_str(), ps);
   }
 }
@@ -249,7 +256,10 @@ void ReadLongText(ft12_io& io, std::string& out, int32_t n, ft12& t, const TXStr
     unsigned char piece[256];
     io.transfer_pstring(piece, t, none, enc, e);
     if (e.failed()) break;
-    // The pieces and the terminator must fit the buffer.
+    // The pieces and the terminator must fit the buffer. A limit of n - 3
+    // would refuse texts of n - 3 to n - 2 bytes that the writer stores
+    // (transfer_cs writes up to 14998 bytes into a 15000-byte field), and
+    // such a setting would be lost on every read.
     if (int64_t(out.size()) + piece[0] > int64_t(n) - 1) {
       e.set(kKXTagErrors, 8);
       break;
@@ -355,10 +365,11 @@ void ft12_io::transfer_s64_text(int64_t& v, ft12& t, const TXString& key, kxerro
   if (reading() && e.is_ok()) v = std::strtoll(c, nullptr, 10);
 }
 void ft12_io::transfer_u32_text(uint32_t& v, ft12& t, const TXString& key, kxerror& e) {
+  // Stored as a signed 32-bit number, as the stored form has always been.
   char c[256];
-  std::snprintf(c, sizeof c, "%" PRIu32, v);
+  std::snprintf(c, sizeof c, "%" PRId32, int32_t(v));
   transfer_cstring(c, t, key, e);
-  if (reading() && e.is_ok()) v = uint32_t(std::strtoul(c, nullptr, 10));
+  if (reading() && e.is_ok()) v = uint32_t(int32_t(std::strtol(c, nullptr, 10)));
 }
 
 void ft12_io::transfer_resource_name(TXString& name, ft12& t, const TXString& key, bool recordForText, kxerror& e) {
@@ -398,21 +409,13 @@ void ft12_io::transfer_error(kxerror& value, ft12& t, const TXString& key, kxerr
       transfer_cs(name, t, TXString("kxerror.m_fehlername"), e);
       if (e.failed()) return;
     }
-    if (reading()) {
-      if (file.IsEmpty())
-        value.reset_code();
-      else
-        value.set(file, name);
-    }
+    if (reading()) value.set(file, name);
   } else if (reading()) {
     int16_t file = 0, index = 0;
     transfer_si16(file, t, key, e);
     transfer_si16(index, t, key, e);
     if (e.failed()) return;
-    if (file == 0)
-      value.reset_code();
-    else
-      value.set(file, index);
+    value.set(file, index);
   }
   transfer_error_params(value, t, key, e);
 }
@@ -423,8 +426,13 @@ void ft12_io::transfer_error_params(kxerror& value, ft12& t, const TXString&, kx
   int16_t count = int16_t(value.params().count());
   transfer_si16(count, t, key, e);
   if (e.failed()) return;
-  if (reading()) value.params().set_count(count < 1 ? 0 : std::min<int32_t>(count, kxerror_params::kSlots));
-  for (int32_t i = 0; i < value.params().count() && e.is_ok(); ++i) {
+  // An error value holds kSlots parameters: a stored count above that still
+  // reads every stored text, so that the values after them stay in place,
+  // and keeps the first kSlots.
+  const int32_t stored = count < 1 ? 0 : count;
+  if (reading()) value.params().set_count(std::min<int32_t>(stored, kxerror_params::kSlots));
+  const int32_t walk = reading() ? stored : value.params().count();
+  for (int32_t i = 0; i < walk && e.is_ok(); ++i) {
     TXString text;
     if (!reading()) value.params().get_string(i, text);
     if (!reading() || t.m_long_strings) {
@@ -434,7 +442,7 @@ void ft12_io::transfer_error_params(kxerror& value, ft12& t, const TXString&, kx
       transfer_pstring(ps, t, key, kTXEncodingUTF8, e);
       text = TXString(std::string(reinterpret_cast<const char*>(ps + 1), ps[0]));
     }
-    if (reading() && e.is_ok()) value.params().set_string(i, text);
+    if (reading() && e.is_ok() && i < kxerror_params::kSlots) value.params().set_string(i, text);
   }
 }
 
@@ -522,8 +530,9 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     return;
   }
   if (t.m_colour_rgb_only || !reading()) {
+    // What an index stands for is its colour-table entry.
     RGBColor rgb{};
-    if (!reading()) JD_ColorIndexToRGB(gHostCallBack, index, &rgb);
+    if (!reading()) JD_ColorIndexToRGB(gHostCallBack, kx_color_to_table(gHostCallBack, index), &rgb);
     int16_t r = int16_t(rgb.red), g = int16_t(rgb.green), b = int16_t(rgb.blue);
     transfer_si16(r, t, key, e);
     transfer_si16(g, t, key, e);
@@ -531,7 +540,9 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     if (reading() && e.is_ok()) index = kx_rgb_to_color_index(gHostCallBack, uint16_t(r), uint16_t(g), uint16_t(b));
     return;
   }
+  // Older tables hold a plain host colour index.
   transfer_si16(index, t, key, e);
+  if (e.is_ok()) index = kx_color_to_table(gHostCallBack, index);
 }
 
 // ---- records as plain values ----

@@ -10,6 +10,8 @@
 #include "kx/kxdebug.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxnametable.h"
+#include "kx/kxattr14.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
@@ -44,7 +46,19 @@ void Free(void* block) {
 size_t ft12::element_size(int a) { return a >= 0 && a < kArrayCount ? kInfo[a].size : 0; }
 char ft12::growth_code(int a) { return a >= 0 && a < kArrayCount ? kInfo[a].code : 0; }
 
-ft12::ft12(KDObjectHandle owner) : m_named_objects(std::make_unique<kx_named_objects>()) { init(owner); }
+ft12_array ft12::*ft12::array_member(int a) {
+  static ft12_array ft12::*const kMembers[kArrayCount] = {
+      &ft12::m_f64,         &ft12::m_si16,      &ft12::m_boolean,    &ft12::m_si32,    &ft12::m_cs,
+      &ft12::m_ldkram,      &ft12::m_linienkram, &ft12::m_farbkram,  &ft12::m_musterkram, &ft12::m_fk,
+      &ft12::m_attrkram9,   &ft12::m_attrkram10, &ft12::m_kk9,       &ft12::m_txtk,    &ft12::m_pfeilkram,
+      &ft12::m_pfeilgroessekram};
+  return kMembers[a];
+}
+
+ft12::ft12(KDObjectHandle owner) : m_named_objects(std::make_unique<kx_named_objects>()) {
+  set_apply_classes_off(0);
+  init(owner);
+}
 ft12::~ft12() { free_arrays(); }
 
 void ft12::init(KDObjectHandle owner) {
@@ -64,21 +78,24 @@ void ft12::init(KDObjectHandle owner) {
   m_has_named_resources = 0;
   m_named_objects->reset();
   reset_accessory_index();
-  m_stored_names.clear();
-  m_read_names.clear();
+  forget_owned_objects();
 }
 
 void ft12::free_arrays() {
-  clear_name_lists();
   m_named_objects->reset_entries();
-  for (ft12_array& a : m_arrays) Free(a.data);
+  delete_owned_objects();
+  free_array_blocks();
+}
+
+void ft12::free_array_blocks() {
+  for (int i = 0; i < kArrayCount; ++i) Free(array(i).data);
   Free(m_cs_len);
   Free(m_cs_offset);
   clear_array_descriptors();
 }
 
 void ft12::clear_array_descriptors() {
-  for (ft12_array& a : m_arrays) a = ft12_array{};
+  for (int i = 0; i < kArrayCount; ++i) array(i) = ft12_array{};
   m_max_cs = m_max_len_cs = 0;
   m_cs_used = m_cs_capacity = 0;
   m_cs_len = nullptr;
@@ -105,7 +122,7 @@ void ft12::prepare_for_tag_write(KDObjectHandle target) {
 }
 void ft12::clear_io_marks() { m_text_read = m_text_write = m_tag_read = m_tag_write = m_prepared = 0; }
 
-int32_t ft12::string_count() const { return m_packed ? m_cs_count : m_arrays[kCS].used; }
+int32_t ft12::string_count() const { return m_packed ? m_cs_count : array(kCS).used; }
 
 void ft12::set_format_from_version() {
   const int32_t v = m_version;
@@ -154,7 +171,7 @@ const uint8_t* ft12::superseded_flag(int a) const {
 }
 
 // ---- new entries ----
-void ft12::fill_new(int a, int32_t from, int32_t to) { fill_defaults(a, m_arrays[a].data, from, to); }
+void ft12::fill_new(int a, int32_t from, int32_t to) { fill_defaults(a, array(a).data, from, to); }
 
 namespace {
 template <class T>
@@ -211,6 +228,8 @@ bool ft12::array_erweitern(char code, int32_t* capacity, int32_t increment, size
     kx_debug_trace(TXString("ft12::array_erweitern: Neue groesse NULL...\n"));
     return false;
   }
+  // A count or byte size past the 32-bit range would wrap the capacity and
+  // hand out a block smaller than the count says.
   if (newCount > INT32_MAX || newBytes > (int64_t(1) << 31)) return false;
   void** block = nullptr;
   int array = -1;
@@ -221,7 +240,7 @@ bool ft12::array_erweitern(char code, int32_t* capacity, int32_t increment, size
   } else {
     for (int a = 0; a < kArrayCount; ++a)
       if (kInfo[a].code == code || (code == 'w' && a == kF64)) array = a;
-    if (array >= 0) block = &m_arrays[array].data;
+    if (array >= 0) block = &this->array(array).data;
   }
   if (!block) {
     kx_debug_trace(TXString("ft12::array_erweitern: falscher code...\n"));
@@ -254,9 +273,9 @@ bool ft12::array_erweitern(char code, int32_t* capacity, int32_t increment, size
 }
 
 bool ft12::grow(int a, int32_t step) {
-  int32_t* cap = a == kCS && m_packed ? &m_cs_capacity : &m_arrays[a].capacity;
+  int32_t* cap = a == kCS && m_packed ? &m_cs_capacity : &array(a).capacity;
   bool ok = array_erweitern(kInfo[a].code, cap, step, kInfo[a].size);
-  if (ok && a == kCS && m_packed) m_arrays[kCS].capacity = m_cs_capacity;
+  if (ok && a == kCS && m_packed) array(kCS).capacity = m_cs_capacity;
   return ok;
 }
 
@@ -274,17 +293,17 @@ bool GetPlain(const ft12_array& a, int32_t index, T& out, T undefined) {
 }  // namespace
 
 bool ft12::get_f64(int32_t index, double& out) const {
-  if (GetPlain(m_arrays[kF64], index, out, -9876.0)) return true;
+  if (GetPlain(array(kF64), index, out, -9876.0)) return true;
   Trace("ft12: get_f64 failed (%d)\n", index);
   return false;
 }
 bool ft12::get_short(int32_t index, int16_t& out) const {
-  if (GetPlain(m_arrays[kSI16], index, out, int16_t(-9876))) return true;
+  if (GetPlain(array(kSI16), index, out, int16_t(-9876))) return true;
   Trace("ft12: get_short failed (%d)\n", index);
   return false;
 }
 bool ft12::get_long(int32_t index, int32_t& out) const {
-  if (GetPlain(m_arrays[kSI32], index, out, int32_t(-9876))) return true;
+  if (GetPlain(array(kSI32), index, out, int32_t(-9876))) return true;
   Trace("ft12: get_long failed (%d)\n", index);
   return false;
 }
@@ -299,7 +318,7 @@ void Put(ft12_array& a, int32_t index, T value) {
 // One rule for every setter: in range store; beyond the capacity grow by the
 // step while the table is dynamic; negative indices never grow.
 #define FT12_SET_PLAIN(ARRAY, TYPE, VALUE, FIXED_MSG, DYN_MSG)                  \
-  ft12_array& a = m_arrays[ARRAY];                                             \
+  ft12_array& a = array(ARRAY);                                             \
   if (index >= 0 && index < a.capacity) {                                      \
     if (!a.data) return true;                                                  \
     Put<TYPE>(a, index, VALUE);                                                \
@@ -316,21 +335,21 @@ void Put(ft12_array& a, int32_t index, T value) {
   Put<TYPE>(a, index, VALUE);                                                  \
   return true;
 
-bool ft12::set_f64(int32_t index, double value) {
+bool ft12::set_f64(int32_t index, const double& value) {
   FT12_SET_PLAIN(kF64, double, value, "ft12: set_f64 failed (%d)\n", "ft12: set_f64 failed dyn (%d)\n")
 }
-bool ft12::set_sint16(int32_t index, int16_t value) {
-  if (index >= 0 && index < m_arrays[kSI16].capacity && !m_arrays[kSI16].data) {
+bool ft12::set_sint16(int32_t index, const int16_t& value) {
+  if (index >= 0 && index < array(kSI16).capacity && !array(kSI16).data) {
     kx_debug_trace(TXString("ft12::set_sint16: BUG: m_si16 NULL\n"));
     return true;
   }
   FT12_SET_PLAIN(kSI16, int16_t, value, "ft12: set_short failed (%d)\n", "ft12: set_si16 failed dyn (%d)\n")
 }
-bool ft12::set_boolean(int32_t index, uint8_t value) {
+bool ft12::set_boolean(int32_t index, const uint8_t& value) {
   const int16_t v = value ? 1 : 0;
   FT12_SET_PLAIN(kBoolean, int16_t, v, static_cast<const char*>(nullptr), "ft12: set_boolean failed dyn (%d)\n")
 }
-bool ft12::set_long(int32_t index, int32_t value) {
+bool ft12::set_long(int32_t index, const int32_t& value) {
   FT12_SET_PLAIN(kSI32, int32_t, value, "ft12: set_long failed (%d)\n", "ft12: set_si32 failed dyn (%d)\n")
 }
 #undef FT12_SET_PLAIN
@@ -344,7 +363,7 @@ bool ft12::get_coord(int32_t index, double& out) const {
   out = metres * 39.37007874015748 * 25.4;
   return out != -9876.0;
 }
-bool ft12::set_coord(int32_t index, double mm) {
+bool ft12::set_coord(int32_t index, const double& mm) {
   return set_f64(index, mm == -9876.0 ? -9876.0 : mm / 25.4 * 0.0254);
 }
 
@@ -353,7 +372,7 @@ bool ft12::get_cs(int32_t index, char* dst) const {
   if (!dst) return false;
   dst[0] = 0;
   if (m_packed) return get_cs_gepackt(index, dst);
-  const auto* block = static_cast<const char*>(m_arrays[kCS].data);
+  const auto* block = static_cast<const char*>(array(kCS).data);
   if (!block || index < 0 || index >= m_max_cs) {
     char text[200];
     std::snprintf(text, sizeof text, "ft12: get_cs failed (%d); m_cs = %d, m_max_cs = %d, m_max_len_cs\n", index,
@@ -376,7 +395,7 @@ bool ft12::set_cs(int32_t index, const char* s) {
     bool ok = set_cs_gepackt(index, s);
     return ok;
   }
-  auto* block = static_cast<char*>(m_arrays[kCS].data);
+  auto* block = static_cast<char*>(array(kCS).data);
   const size_t len = std::strlen(s);
   if (!block || index < 0 || index >= m_max_cs || int64_t(len) >= m_max_len_cs) {
     Trace("ft12: set_cs failed (%d)\n", index);
@@ -384,7 +403,6 @@ bool ft12::set_cs(int32_t index, const char* s) {
   }
   const size_t n = std::min<size_t>(len + 1, 255);
   std::memcpy(block + size_t(index) * size_t(m_max_len_cs), s, n);
-  if (n == 255) block[size_t(index) * size_t(m_max_len_cs) + 254] = 0;
   return true;
 }
 
@@ -400,11 +418,11 @@ const char* ft12::packed_bytes(int32_t index, size_t& n) const {
   n = 0;
   if (!m_packed) return nullptr;
   if (index < 0 || index >= m_cs_count || index >= m_cs_len_capacity || index >= m_cs_offset_capacity) return nullptr;
-  if (!m_cs_len || !m_cs_offset || !m_arrays[kCS].data) return nullptr;
+  if (!m_cs_len || !m_cs_offset || !array(kCS).data) return nullptr;
   const int32_t off = m_cs_offset[index];
   const int32_t len = m_cs_len[index];
   if (off < 0) return nullptr;
-  const char* bytes = static_cast<const char*>(m_arrays[kCS].data) + off;
+  const char* bytes = static_cast<const char*>(array(kCS).data) + off;
   if (len <= 0) return bytes;
   if (int64_t(off) + len > m_cs_capacity) return nullptr;
   n = std::min<size_t>(size_t(len), 255);
@@ -435,19 +453,22 @@ bool ft12::append_packed(int32_t index, const char* s, size_t length) {
     return false;
   if (index >= m_cs_len_capacity && (!array_erweitern('>', &m_cs_len_capacity, 50, 2) || index >= m_cs_len_capacity))
     return false;
+  // A length is stored in 16 bits: a longer text is cut rather than stored
+  // with a length that wraps. The block grows by 2000 bytes until the text
+  // fits: one step alone would leave a text of more than about 2000 bytes
+  // running past the block's end.
   const int32_t len = int32_t(std::min<size_t>(length, 32767));
   while (int64_t(m_cs_used) + len + 9 >= m_cs_capacity)
     if (!grow(kCS, 2000)) return false;
-  if (!m_arrays[kCS].data) return false;
+  if (!array(kCS).data) return false;
   if (index < m_cs_count) {
     kx_debug_trace(TXString("!!!!!ft12::set_cs_gepackt: Spezialfall nyi\n"));
     return false;
   }
   m_cs_offset[index] = m_cs_used;
   m_cs_len[index] = int16_t(len);
-  std::memcpy(static_cast<char*>(m_arrays[kCS].data) + m_cs_used, s, size_t(len));
+  std::memcpy(static_cast<char*>(array(kCS).data) + m_cs_used, s, size_t(len));
   m_cs_used += len;
-  m_arrays[kCS].used = m_cs_used;
   m_cs_count = std::max(m_cs_count, index + 1);
   return true;
 }
@@ -495,6 +516,8 @@ kxerror ft12::build_cs_offsets() {
       break;
     }
     m_cs_offset[m_cs_offset_used++] = sum;
+    // A negative length (a damaged block) would move every later string in
+    // front of the store; it counts as empty.
     sum += i < m_cs_len_capacity ? std::max<int32_t>(m_cs_len[i], 0) : 0;
   }
   return result;
@@ -506,13 +529,13 @@ bool ft12::strings_from_tag() const { return m_utf8_text || !m_text_read; }
 void ft12::init_array(int a, const void* data, int32_t n, kxerror onFailure, kxerror* err) {
   if (a < 0 || a >= kArrayCount || a == kCS || (err && err->failed()) || n <= 0 || !m_alloc_arrays) return;
   void* block = Allocate(size_t(n) * kInfo[a].size);
-  m_arrays[a].data = block;
+  array(a).data = block;
   if (!block) {
-    m_arrays[a].capacity = 0;
+    array(a).capacity = 0;
     if (err) *err = onFailure;
     return;
   }
-  m_arrays[a].capacity = n;
+  array(a).capacity = n;
   if (data)
     std::memcpy(block, data, size_t(n) * kInfo[a].size);
   else
@@ -523,40 +546,40 @@ void ft12::init_cs_array(int32_t n, int16_t maxLen, kxerror onFailure, kxerror* 
   if ((err && err->failed()) || n <= 0 || maxLen <= 0 || !m_alloc_arrays) return;
   const size_t bytes = m_packed ? 2000 : size_t(n) * size_t(maxLen);
   void* block = Allocate(bytes);
-  m_arrays[kCS].data = block;
+  array(kCS).data = block;
   if (!block) {
-    m_arrays[kCS].capacity = 0;
+    array(kCS).capacity = 0;
     if (err) *err = onFailure;
     return;
   }
   std::memset(block, 0, bytes);
   m_max_cs = n, m_max_len_cs = maxLen;
   if (m_packed) m_cs_capacity = 2000;
-  m_arrays[kCS].capacity = m_packed ? 2000 : n;
+  array(kCS).capacity = m_packed ? 2000 : n;
   for (int32_t i = 0; i < n; ++i) set_cs(i, "");
 }
 
 void ft12::read_array(int a, void* dst, int32_t n, kxerror onFailure, kxerror* err) const {
   if (a < 0 || a >= kArrayCount || (err && err->failed()) || n <= 0 || !m_alloc_arrays) return;
-  if (!m_arrays[a].data) {
+  if (!array(a).data) {
     if (err) *err = onFailure;
     return;
   }
   if (!dst) return;
-  std::memcpy(dst, m_arrays[a].data, size_t(std::min(n, m_arrays[a].capacity)) * kInfo[a].size);
+  std::memcpy(dst, array(a).data, size_t(std::min(n, array(a).capacity)) * kInfo[a].size);
 }
 
 // ---- records ----
 template <class R>
 bool ft12::get_record(int a, int32_t index, R& out, bool) const {
-  const ft12_array& arr = m_arrays[a];
+  const ft12_array& arr = array(a);
   if (index < 0 || index >= arr.capacity || !arr.data) return false;
   std::memcpy(&out, static_cast<const uint8_t*>(arr.data) + size_t(index) * sizeof(R), sizeof(R));
   return true;
 }
 template <class R>
 bool ft12::set_record(int a, int32_t index, const R& r) {
-  ft12_array& arr = m_arrays[a];
+  ft12_array& arr = array(a);
   if (index < 0) return false;
   if (index >= arr.capacity) {
     if (!m_dynamic || !grow(a, kInfo[a].step) || index >= arr.capacity) return false;
@@ -575,7 +598,7 @@ bool ft12::set_record(int a, int32_t index, const R& r) {
   }                                                                       \
   bool ft12::set_##NAME(int32_t index, const TYPE& r) {                   \
     if (set_record(ARRAY, index, r)) return true;                         \
-    if (index >= 0 && index >= m_arrays[ARRAY].capacity && m_dynamic) {   \
+    if (index >= 0 && index >= array(ARRAY).capacity && m_dynamic) {   \
       if (DYNMSG) Trace(DYNMSG, index);                                   \
     } else if (SETMSG) {                                                  \
       Trace(SETMSG, index);                                               \
@@ -635,7 +658,7 @@ void ft12::resolve_attributes(CallBackBlock* cb) {
   // Fill resources first: their names decide the pattern values.
   resolve_pattern_attributes(cb);
   auto count = [this](int a) -> int32_t {
-    const ft12_array& arr = m_arrays[a];
+    const ft12_array& arr = array(a);
     const uint8_t* no = superseded_flag(a);
     if (!arr.data || (no && *no)) return 0;
     return m_dynamic ? arr.used : arr.capacity;
@@ -663,29 +686,31 @@ void ft12::resolve_attributes(CallBackBlock* cb) {
     k.export_tag(&r);
     set_kk9_record(i, r);
   }
+  // Lines, thicknesses and general sets go through their classes, so that
+  // what the classes' import and export make of a record is done as well.
   for (int32_t i = 0, n = count(kLinienkram); i < n; ++i) {
-    linienkram r;
-    get_linienkram_record(i, r);
-    r.renumber();
-    set_linienkram_record(i, r);
+    linienkram14 l;
+    get_linienkram(i, l);
+    l.ensure_converted();
+    set_linienkram(i, l);
   }
   for (int32_t i = 0, n = count(kLdkram); i < n; ++i) {
-    ldkram r;
-    get_ldkram_record(i, r);
-    r.renumber();
-    set_ldkram_record(i, r);
+    ldkram14 d;
+    get_ldkram(i, d);
+    d.ensure_converted();
+    set_ldkram(i, d);
   }
   for (int32_t i = 0, n = count(kAttrkram9); i < n; ++i) {
-    attrkram9 r;
-    get_attrkram9_record(i, r);
-    r.thickness.renumber();
-    set_attrkram9_record(i, r);
+    attrkram14 a;
+    get_attrkram9(i, a);
+    a.resolve(cb, true);
+    set_attrkram9(i, a);
   }
   for (int32_t i = 0, n = count(kAttrkram10); i < n; ++i) {
-    attrkram10 r;
-    get_attrkram10_record(i, r);
-    r.line.renumber();
-    set_attrkram10_record(i, r);
+    attrkram14 a;
+    get_attrkram10(i, a);
+    a.resolve(cb, true);
+    set_attrkram10(i, a);
   }
 }
 
@@ -704,6 +729,11 @@ void ft12::clear_name_lists() {
   m_stored_names.clear();
   m_read_names.clear();
   for (std::vector<TXString>& list : m_accessories) list.clear();
+}
+void ft12::delete_owned_objects() { clear_name_lists(); }
+void ft12::forget_owned_objects() {
+  clear_name_lists();
+  m_has_named_resources = 0;
 }
 
 kxerror ft12::init_object_record_arrays(const kxerror& fail) {

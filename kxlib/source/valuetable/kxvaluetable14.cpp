@@ -162,7 +162,7 @@ bool ft12::set_attrkram10(int32_t index, const attrkram14& v) {
 }
 
 void ft12::resolve_pattern_attributes(CallBackBlock* cb) {
-  const ft12_array& a = m_arrays[kMusterkram];
+  const ft12_array& a = array(kMusterkram);
   const int32_t n = !a.data || m_no_musterkram ? 0 : m_dynamic ? a.used : a.capacity;
   for (int32_t i = 0; i < n; ++i) {
     musterkram14 m;
@@ -172,7 +172,7 @@ void ft12::resolve_pattern_attributes(CallBackBlock* cb) {
     set_musterkram(i, m);
   }
   for (int array : {kAttrkram9, kAttrkram10}) {
-    const ft12_array& s = m_arrays[array];
+    const ft12_array& s = this->array(array);
     if (!s.data || (array == kAttrkram9 ? m_no_attrkram9 : m_no_attrkram10)) continue;
     const int32_t count = m_dynamic ? s.used : s.capacity;
     for (int32_t i = 0; i < count; ++i) {

@@ -112,13 +112,13 @@ int64_t ft12::tag_block_size() const {
 }
 
 void ft12::swap_arrays() {
-  for (int a = 0; a < kArrayCount; ++a) SwapEntries(a, static_cast<uint8_t*>(m_arrays[a].data), m_arrays[a].capacity);
+  for (int a = 0; a < kArrayCount; ++a) SwapEntries(a, static_cast<uint8_t*>(array(a).data), array(a).capacity);
   if (m_cs_len) SwapEntries(kSI16, reinterpret_cast<uint8_t*>(m_cs_len), m_cs_len_capacity);
 }
 
 void ft12::capacity_from_used() {
   for (int a = 0; a < kArrayCount; ++a)
-    if (a != kCS) m_arrays[a].capacity = m_arrays[a].used;
+    if (a != kCS) array(a).capacity = array(a).used;
 }
 
 void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
@@ -127,10 +127,10 @@ void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
   kxerror onFailure(TXString(kKXTagErrors), int16_t(7));
   for (int a = 0; a < kArrayCount; ++a) {
     if (a == kCS) continue;
-    int32_t n = m_arrays[a].capacity;
+    int32_t n = array(a).capacity;
     if (!fromHeader && m_dynamic) n = a <= kSI32 ? 100 : 10;
-    m_arrays[a].capacity = 0;
-    m_arrays[a].data = nullptr;
+    array(a).capacity = 0;
+    array(a).data = nullptr;
     if (n > 0) init_array(a, nullptr, n, onFailure, &error);
   }
   if (m_packed && m_dynamic) {
@@ -139,24 +139,24 @@ void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
     const int32_t textCap = bytes >= 3000 ? bytes : 3000;
     m_cs_len = static_cast<int16_t*>(gSDK ? gSDK->AllocateMemory(size_t(lenCap) * 2) : nullptr);
     m_cs_offset = static_cast<int32_t*>(gSDK ? gSDK->AllocateMemory(50 * 4) : nullptr);
-    m_arrays[kCS].data = gSDK ? gSDK->AllocateMemory(size_t(textCap)) : nullptr;
-    if (!m_cs_len || !m_cs_offset || !m_arrays[kCS].data) {
+    array(kCS).data = gSDK ? gSDK->AllocateMemory(size_t(textCap)) : nullptr;
+    if (!m_cs_len || !m_cs_offset || !array(kCS).data) {
       if (error.is_ok()) error = onFailure;
     } else {
       std::memset(m_cs_len, 0, size_t(lenCap) * 2);
       for (int i = 0; i < 50; ++i) m_cs_offset[i] = -1;
-      std::memset(m_arrays[kCS].data, 0, size_t(textCap));
+      std::memset(array(kCS).data, 0, size_t(textCap));
     }
     m_cs_len_capacity = m_cs_len ? lenCap : 0;
     m_cs_offset_capacity = m_cs_offset ? 50 : 0;
-    m_cs_capacity = m_arrays[kCS].data ? textCap : 0;
-    m_arrays[kCS].capacity = m_cs_capacity;
-    m_arrays[kCS].used = m_cs_used;
+    m_cs_capacity = array(kCS).data ? textCap : 0;
+    array(kCS).capacity = m_cs_capacity;
+    array(kCS).used = m_cs_used;
   } else if (m_max_cs > 0 && m_max_len_cs > 0) {
     const int32_t slots = m_max_cs;
     const int16_t len = int16_t(std::min(m_max_len_cs, 32767));
-    m_arrays[kCS].capacity = 0;
-    m_arrays[kCS].data = nullptr;
+    array(kCS).capacity = 0;
+    array(kCS).data = nullptr;
     init_cs_array(slots, len, onFailure, &error);
   }
   m_alloc_arrays = before;
@@ -186,7 +186,7 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
     put32(0, m_version);
     const bool growing = m_dynamic != 0;
     for (int a = 0; a < kArrayCount; ++a)
-      if (a != kCS) put32(kCountAt[a], growing ? HeaderCount(*this, a) : m_arrays[a].capacity);
+      if (a != kCS) put32(kCountAt[a], growing ? HeaderCount(*this, a) : array(a).capacity);
     if (growing && m_packed)
       put32(20, m_cs_used), put32(24, m_cs_count);
     else
@@ -227,25 +227,27 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
       error.set(kKXTagErrors, kDamagedRecord);
       return error;
     }
-    free_arrays();
+    // The named objects collected before the codec stay.
+    clear_name_lists();
+    free_array_blocks();
     for (int a = 0; a < kArrayCount; ++a)
-      if (a != kCS) m_arrays[a].used = counts[a];
+      if (a != kCS) array(a).used = counts[a];
     if (m_dynamic) {
       capacity_from_used();
     } else {
       for (int a = 0; a < kArrayCount; ++a)
-        if (a != kCS) m_arrays[a].capacity = counts[a], m_arrays[a].used = 0;
+        if (a != kCS) array(a).capacity = counts[a], array(a).used = 0;
     }
     if (m_dynamic && m_packed) {
       m_cs_used = s1, m_cs_count = s2, m_max_cs = 0, m_max_len_cs = 0;
     } else {
       m_max_cs = s1, m_max_len_cs = s2;
-      m_arrays[kCS].used = m_dynamic ? s1 : 0;
+      array(kCS).used = m_dynamic ? s1 : 0;
     }
     allocate_arrays(error, true);
     if (error.failed()) return error;
     if (!m_dynamic)
-      for (int a = 0; a < kArrayCount; ++a) m_arrays[a].used = 0;
+      for (int a = 0; a < kArrayCount; ++a) array(a).used = 0;
   }
 
   // The arrays from the block's byte 200 on, in the stored order; each copy
@@ -270,24 +272,24 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
     if (a == kCS) {
       if (m_dynamic && m_packed) {
         if (m_cs_count > 0) move(kSI16, m_cs_len, m_cs_count, 2);
-        if (m_cs_used > 0) move(kCS, m_arrays[kCS].data, m_cs_used, 1);
+        if (m_cs_used > 0) move(kCS, array(kCS).data, m_cs_used, 1);
       } else if (m_max_cs > 0 && m_max_len_cs > 0) {
-        move(kCS, m_arrays[kCS].data, 1, size_t(m_max_cs) * size_t(m_max_len_cs));
+        move(kCS, array(kCS).data, 1, size_t(m_max_cs) * size_t(m_max_len_cs));
       }
       continue;
     }
-    const int32_t n = toTable ? m_arrays[a].capacity : (m_dynamic ? HeaderCount(*this, a) : m_arrays[a].capacity);
+    const int32_t n = toTable ? array(a).capacity : (m_dynamic ? HeaderCount(*this, a) : array(a).capacity);
     if (n <= 0) continue;
     if (toTable) {
-      move(a, m_arrays[a].data, n, element_size(a));
+      move(a, array(a).data, n, element_size(a));
       continue;
     }
     // A used count can pass what the array holds (a read walk that ran past
     // the stored values counts the value it missed): the block keeps the
     // place its header gives every entry, and an entry the array does not
     // hold is stored as a new entry of the array would be.
-    const int32_t held = m_arrays[a].data ? std::min(n, m_arrays[a].capacity) : 0;
-    move(a, m_arrays[a].data, held, element_size(a));
+    const int32_t held = array(a).data ? std::min(n, array(a).capacity) : 0;
+    move(a, array(a).data, held, element_size(a));
     const size_t missing = size_t(n - held) * element_size(a);
     if (!missing || overrun) continue;
     if (at + missing + kHostHeader > recordBytes) {
@@ -300,20 +302,6 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
   }
   if (overrun) error.set(kKXTagErrors, kDamagedRecord);
   return error;
-}
-
-std::vector<uint8_t> ft12::snapshot() {
-  std::vector<uint8_t> block(size_t(tag_block_size()) + kHostHeader, 0);
-  uint8_t* data = block.data();
-  tag_codec(reinterpret_cast<KDObjectHandle>(&data), block.size(), false);
-  return block;
-}
-
-void ft12::restore(const std::vector<uint8_t>& block) {
-  std::vector<uint8_t> copy = block;
-  uint8_t* data = copy.data();
-  kxerror e = tag_codec(reinterpret_cast<KDObjectHandle>(&data), copy.size(), true);
-  if (e.is_ok()) build_cs_offsets();
 }
 
 kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects) {
@@ -339,17 +327,15 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
     error.set(kKXTagErrors, 6);
   } else {
     error = tag_codec(record, RecordSize(record), false);
-    // The resources the attributes name go with the object; a failure here
-    // does not fail the settings themselves.
-    if (error.is_ok()) {
-      kxerror named;
-      store_named_objects(named, object, storeNamedObjects);
-      if (m_accessory_group) {
-        write_accessory_index(named);
-        store_accessory_group(named, object);
-      }
-      if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
+    // The resources the attributes name go with the object; their result
+    // does not change the settings' own.
+    kxerror named;
+    store_named_objects(named, object, storeNamedObjects);
+    if (m_accessory_group) {
+      write_accessory_index(named);
+      store_accessory_group(named, object);
     }
+    if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
   }
   if (error.failed() && !previous.empty()) {
     if (record) gSDK->DeleteAttachedData(record, object);
@@ -373,13 +359,13 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
     error.set(kKXTagErrors, 4);
     return error;
   }
-  // A refused block leaves the table as it was.
-  error = tag_codec(record, RecordSize(record), true, object);
-  if (error.is_ok()) {
-    // The format the block was written in says whether its resources were
-    // stored beside it.
+  {
     kxerror named;
     collect_named_objects(named, object);
+  }
+  // A refused block leaves the table's values as they were.
+  error = tag_codec(record, RecordSize(record), true, object);
+  if (error.is_ok()) {
     error = build_cs_offsets();
     resolve_attributes(gHostCallBack);
   }

@@ -44,7 +44,7 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
   kx_write_extversion(file, m_file_version, result);
 
   Line(file, ">+++>F64>+++>");
-  for (int32_t i = 0; i < m_arrays[kF64].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kF64).used && result.is_ok(); ++i) {
     double v;
     get_f64(i, v);
     std::snprintf(buf, sizeof buf, "%d = %27.20f", int(i), v);
@@ -52,7 +52,7 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
   }
   Line(file, "<+++<F64<+++<");
   Line(file, ">+++>SHORT>+++>");
-  for (int32_t i = 0; i < m_arrays[kSI16].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kSI16).used && result.is_ok(); ++i) {
     int16_t v;
     get_short(i, v);
     std::snprintf(buf, sizeof buf, "%d = %d", int(i), int(v));
@@ -60,18 +60,18 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
   }
   Line(file, "<+++<SHORT<+++<");
   Line(file, ">+++>LONG>+++>");
-  for (int32_t i = 0; i < m_arrays[kSI32].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kSI32).used && result.is_ok(); ++i) {
     int32_t v;
     get_long(i, v);
     std::snprintf(buf, sizeof buf, "%d = %d", int(i), int(v));
     ValueLine(file, buf, result);
   }
   Line(file, "<+++<LONG<+++<");
-  if (m_arrays[kBoolean].used > 0) {
+  if (array(kBoolean).used > 0) {
     Line(file, ">+++>BOOL>+++>");
-    const auto* b = static_cast<const int16_t*>(m_arrays[kBoolean].data);
-    for (int32_t i = 0; i < m_arrays[kBoolean].used && result.is_ok(); ++i) {
-      const bool on = b && i < m_arrays[kBoolean].capacity && b[i] != 0;
+    const auto* b = static_cast<const int16_t*>(array(kBoolean).data);
+    for (int32_t i = 0; i < array(kBoolean).used && result.is_ok(); ++i) {
+      const bool on = b && i < array(kBoolean).capacity && b[i] != 0;
       std::snprintf(buf, sizeof buf, "%d = %c", int(i), on ? 'J' : 'N');
       ValueLine(file, buf, result);
     }
@@ -92,57 +92,57 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
     Line(file, "<+++<STRINGS<+++<");
   }
   // The attribute records, each array in its own section kind.
-  for (int32_t i = 0; i < m_arrays[kFk].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kFk).used && result.is_ok(); ++i) {
     fontkram r;
     get_fk_record(i, r);
     kx_write_font_section(file, r, result);
   }
-  if (m_arrays[kAttrkram9].used > 0 || m_arrays[kAttrkram10].used > 0) {
+  if (array(kAttrkram9).used > 0 || array(kAttrkram10).used > 0) {
     Line(file, "+++++FT12Attr9Start++++++");
-    for (int32_t i = 0; i < m_arrays[kAttrkram9].used && result.is_ok(); ++i) {
+    for (int32_t i = 0; i < array(kAttrkram9).used && result.is_ok(); ++i) {
       attrkram9 r;
       get_attrkram9_record(i, r);
       kx_write_attr9_section(file, r, result);
     }
     Line(file, "+++++FT12Attr10Start++++++");
-    for (int32_t i = 0; i < m_arrays[kAttrkram10].used && result.is_ok(); ++i) {
+    for (int32_t i = 0; i < array(kAttrkram10).used && result.is_ok(); ++i) {
       attrkram10 r;
       get_attrkram10_record(i, r);
       kx_write_attr10_section(file, r, result);
     }
     Line(file, "+++++FT12Attr10Ende++++++");
   }
-  for (int32_t i = 0; i < m_arrays[kMusterkram].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kMusterkram).used && result.is_ok(); ++i) {
     musterkram9_tag r;
     get_musterkram_record(i, r);
     kx_write_pattern_section(file, r, result);
   }
-  for (int32_t i = 0; i < m_arrays[kLinienkram].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kLinienkram).used && result.is_ok(); ++i) {
     linienkram r;
     get_linienkram_record(i, r);
     kx_write_line_section(file, r, result);
   }
-  for (int32_t i = 0; i < m_arrays[kLdkram].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kLdkram).used && result.is_ok(); ++i) {
     ldkram r;
     get_ldkram_record(i, r);
     kx_write_thickness_section(file, r, result);
   }
-  for (int32_t i = 0; i < m_arrays[kFarbkram].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kFarbkram).used && result.is_ok(); ++i) {
     farbkram r;
     get_farbkram_record(i, r);
     kx_write_colour_section(file, r, result);
   }
-  for (int32_t i = 0; i < m_arrays[kPfeilkram].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kPfeilkram).used && result.is_ok(); ++i) {
     pfeilkram r;
     get_pfeilkram(i, r);
     kx_write_arrow_section(file, r, result);
   }
-  for (int32_t i = 0; i < m_arrays[kTxtk].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kTxtk).used && result.is_ok(); ++i) {
     texturekram_b r;
     get_txtk_record(i, r);
     kx_write_texture_section(file, r, result);
   }
-  for (int32_t i = 0; i < m_arrays[kKk9].used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kKk9).used && result.is_ok(); ++i) {
     kk r;
     get_kk9_record(i, r);
     kx_write_class_section(file, r, result);
@@ -154,7 +154,7 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
 void ft12::prepare_old_text_format(CallBackBlock*, kxerror& result) {
   free_arrays();
   const int32_t caps[kArrayCount] = {5000, 7000, 5000, 7000, 0, 200, 200, 500, 300, 60, 200, 200, 200, 80, 20, 20};
-  for (int a = 0; a < kArrayCount; ++a) m_arrays[a].capacity = caps[a], m_arrays[a].used = 0;
+  for (int a = 0; a < kArrayCount; ++a) array(a).capacity = caps[a], array(a).used = 0;
   m_max_cs = 150, m_max_len_cs = 300;
   kxerror error;
   allocate_arrays(error, true);
@@ -163,15 +163,18 @@ void ft12::prepare_old_text_format(CallBackBlock*, kxerror& result) {
 
 void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t section, kxerror& result) {
   if (result.failed()) return;
-  TXString key, value;
-  if (!kx_split_key_value(line, u'=', key, value)) {
+  m_line_key = TXString();
+  m_line_value = TXString();
+  TXString& key = m_line_key;
+  const TXString& value = m_line_value;
+  if (!kx_split_key_value(line, u'=', m_line_key, m_line_value)) {
     result.set(kKXFileErrors, 69);
     result.add_param(line);
     return;
   }
   const int32_t index = kx_text_int(key);
   auto note = [this, index](int a) {
-    if (m_arrays[a].used <= index) m_arrays[a].used = index + 1;
+    if (array(a).used <= index) array(a).used = index + 1;
   };
   switch (section) {
     case kSecF64:
@@ -189,17 +192,19 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
       if (set_long(index, kx_text_int(value))) note(kSI32);
       return;
     case kSecStrings: {
-      TXString text = value;
+      TXString& text = m_line_converted;
+      text = value;
       if (m_text_escapes) {
         const int64_t first = text.Find(u'<'), last = text.ReverseFind(u'>');
         if (first >= 0 && last > first) text = text.Mid(size_t(first + 1), size_t(last - first - 1));
       }
       std::string bytes = text.GetStdString();
-      if (bytes.size() > 255) bytes.resize(255);
+      // The packed store keeps up to 598 bytes (the getters cut at 255).
+      if (bytes.size() > 598) bytes.resize(598);
       if (m_packed) {
         set_cs(index, bytes.c_str());
       } else if (index >= 0 && index < m_max_cs) {
-        if (set_cs(index, bytes.c_str()) && m_arrays[kCS].used <= index) m_arrays[kCS].used = index + 1;
+        if (set_cs(index, bytes.c_str()) && array(kCS).used <= index) array(kCS).used = index + 1;
       }
       return;
     }
@@ -220,22 +225,29 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
     result.set(kKXTagErrors, 21);
   } else {
     result.set(kKXTagErrors, 22);
-    result.add_param(key);
   }
 }
 
 bool ft12::read_attribute_section(CallBackBlock*, kx_file_id* file, int a, int32_t& counter, kxerror& result) {
-  if (m_dynamic && counter >= m_arrays[a].capacity && !grow(a, a == kLdkram || a == kFarbkram ? 20 : 10)) {
+  // A font of a dynamic table is stored through its own setter, which grows
+  // the array itself (a failed growth drops the font).
+  const bool fontSetter = a == kFk && m_dynamic;
+  if (m_dynamic && !fontSetter && counter >= array(a).capacity &&
+      !grow(a, a == kLdkram || a == kFarbkram ? 20 : 10)) {
     result.set(kKXTagErrors, 17);
     return false;
   }
-  const bool keep = counter < m_arrays[a].capacity && m_arrays[a].data;
-  auto* slot = keep ? static_cast<uint8_t*>(m_arrays[a].data) + size_t(counter) * element_size(a) : nullptr;
+  const bool keep = counter < array(a).capacity && array(a).data;
+  auto* slot = keep ? static_cast<uint8_t*>(array(a).data) + size_t(counter) * element_size(a) : nullptr;
   switch (a) {
     case kFk: {
       fontkram r;
       r.init();
       kx_read_font_section(file, r, result);
+      if (fontSetter) {
+        if (set_fk_record(counter, r)) ++counter;
+        return true;
+      }
       if (slot) std::memcpy(slot, &r, sizeof r);
       break;
     }
@@ -322,9 +334,6 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
     kxerror dropped;
     zubehoer_laden(dropped, file);
   }
-  // A file that fails part-way leaves the table as it was before.
-  const std::vector<uint8_t> before = snapshot();
-  const int32_t fileVersion = m_file_version;
   int32_t counters[kArrayCount] = {};
   int attrTarget = kAttrkram10;  // -1: general sections go nowhere
   int32_t section = kSecNone;
@@ -369,19 +378,15 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
         growFailed = true;
         break;
       }
-    } else if (!line.IsEmpty()) {
+    } else if (!atEnd || !line.IsEmpty()) {
+      // (An empty read at the end of the file is its end, not a line.)
       read_settings_line(cb, line, section, result);
       if (result.is_ok() && m_version > kft12_current_version) result.set(kKXTagErrors, 19);
     }
     if (result.failed() || atEnd) break;
   }
+  // The ten record arrays that have a section; the arrowhead sizes have none.
   if (!growFailed)
-    for (int a = kLdkram; a < kArrayCount; ++a)
-      if (counters[a] > 0 || m_arrays[a].used == 0) m_arrays[a].used = counters[a];
-  if (result.is_ok()) {
-    resolve_attributes(cb);
-    return;
-  }
-  restore(before);
-  m_file_version = fileVersion;
+    for (int a = kLdkram; a < kPfeilgroessekram; ++a) array(a).used = counters[a];
+  if (result.is_ok()) resolve_attributes(cb);
 }
