@@ -1064,6 +1064,67 @@ TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
   EXPECT_GT(lines, 6u);
 }
 
+// A boundary of two points (a line) still has an extent: the grid is drawn
+// around it and the path becomes the grid's rectangle. A vertical line with
+// no spacing has a box of no width, and the message takes that width and
+// the size it gives.
+TEST_F(PluginTest, AGraticuleDrawnAsALineFillsTheGridAroundIt) {
+  struct Case {
+    const char* preferences;
+    const char* first;
+    const char* second;
+    bool grid;
+  } cases[] = {{"set 19 0.0002; set 20 0.0003", "tool-click 1000 10000", "tool-click 101000 10000", true},
+               {"set 19 0; set 20 0.0003", "tool-click 1000 1000", "tool-click 1000 80000", false}};
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+    ASSERT_TRUE(RunLines(session, out,
+                         Georeferenced("51.45", "9.0",
+                                       {"tool GraticuleTool",
+                                        std::string("dialog-script for GraticulePreferences click 18; ") +
+                                            c.preferences + "; ok",
+                                        "modebar click 4", "modebar choose 1 2", c.first, c.second,
+                                        "tool-complete as line"})))
+        << c.second;
+    const ydhost::Document& doc = host.Doc();
+    KDObjectHandle handle = ydhost::LabelledObject(session, "line");
+    ASSERT_NE(handle, nullptr) << out.str();
+    const ydhost::Object* line = doc.Find(ydhost::Document::IdOf(handle));
+    ASSERT_NE(line, nullptr);
+    size_t lines = 0, messages = 0;
+    for (ydhost::ObjectId m : doc.ListOf(line->id, ydhost::ListKind::Members)) {
+      const auto* o = doc.Find(m);
+      if (o && o->type == ydhost::kPolygonNode && !o->closed) ++lines;
+      if (!o || o->type != ydhost::kTextNode || !o->text) continue;
+      const std::string t(o->text->chars.begin(), o->text->chars.end());
+      EXPECT_EQ(t.find("The grid cannot be placed on the earth."), std::string::npos) << c.second;
+      if (t.rfind("The grid spacing must be greater than zero.", 0) != 0) continue;
+      ++messages;
+      EXPECT_EQ(o->text->value541, 0) << c.second;
+    }
+    // The size is asked for the box's width even when it is none (the host
+    // then keeps the text's own size).
+    size_t sized = 0;
+    for (const ydhost::CallRecord& r : host.Log().Records())
+      if (r.channel == "isdk" && r.module.find("GIS") != std::string::npos &&
+          r.name == "ISDK::LengthToMessageTextSize")
+        ++sized;
+    EXPECT_EQ(sized, c.grid ? 0u : 1u) << c.second;
+    host.Log().Clear();
+    auto pathOf = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    const ydhost::Object* path = doc.Find(ydhost::Document::IdOf(pathOf(handle)));
+    ASSERT_NE(path, nullptr);
+    if (c.grid) {
+      EXPECT_GT(lines, 4u) << out.str();
+      EXPECT_EQ(path->verts.size(), 4u);
+      EXPECT_EQ(messages, 0u);
+    } else {
+      EXPECT_EQ(messages, 1u) << out.str();
+    }
+  }
+}
+
 // What the host learns of the three objects' parameters: names, kinds,
 // display names, defaults and choices in table order. Two graticule rows
 // show each other's display keys, and the render function is a choice

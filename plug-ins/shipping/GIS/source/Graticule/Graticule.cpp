@@ -170,11 +170,9 @@ void CObjGraticule_EventSink::DrawMessage(KDObjectHandle object, const char* mes
   const double w = maxX - minX;
   YDFC::YDObjects::YDTextBlockObj label(text, YDPoint2D(minX, maxY));
   label.SetTextOrigin(YDPoint2D(minX, maxY));
-  if (w > 0) {
-    label.SetTextWidth(w);
-    // The host answers the message size in points.
-    label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
-  }
+  label.SetTextWidth(w);
+  // The host answers the message size in points.
+  label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
   label.SetJustification(1);
   label.SetVerticalAlignment(1);
   label.ResetObject();
@@ -313,10 +311,6 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
     message = m, advice = a;
   };
   do {
-    if (boundary.GetVertexCount() < 3) {
-      fail("resetProjectionError", "resetProjectionErrorAdvice");
-      break;
-    }
     const double direction = -(angleToNorth + rotation) * M_PI / 180;
     YDPoint2D c1, c2, c3, c4;
     boundary.GetBoundsAlongDirection(YDPoint2D(std::cos(direction), std::sin(direction)), c1, c2, c3, c4, true);
