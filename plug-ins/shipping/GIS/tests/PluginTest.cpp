@@ -680,8 +680,9 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
     for (size_t i = 1; i + 1 < o->verts.size(); ++i, ++inner)
       points << std::fixed << origin[0] + o->verts[i].pt.x / 1000 << " " << origin[1] + o->verts[i].pt.y / 1000 << "\n";
   }
-  // 8 parallels and 10 meridians over 160 m by 120 m, one piece each.
-  EXPECT_EQ(lines, 18u);
+  // 7 parallels and 10 meridians over 160 m by 120 m, one piece each: the
+  // outer ones lie on the boundary, which has become the grid's rectangle.
+  EXPECT_EQ(lines, 17u);
   ASSERT_GT(inner, 20u);
   const std::string list = "/tmp/gis85-graticule-points.txt";
   { std::ofstream(list) << points.str(); }
@@ -694,14 +695,15 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
     EXPECT_NEAR(latSteps, std::round(latSteps), 1e-8 / 0.0002) << k << ": " << lat;
     EXPECT_NEAR(lonSteps, std::round(lonSteps), 1e-8 / 0.0003) << k << ": " << lon;
   }
-  // Major lines only (every second), at both ends: 51.4506 N, 9.0006 E.
-  size_t lat4506 = 0, lon0006 = 0, minor = 0;
+  // Major lines only (every second, the line's index even), at both ends:
+  // 51.4504 N, 9.0006 E; not the minor 51.4506 N and 9.0003 E.
+  size_t lat4504 = 0, lon0006 = 0, minor = 0;
   for (const std::string& t : Texts(doc, grid)) {
-    if (t.rfind("51.450600", 0) == 0 && t.back() == 'N') ++lat4506;
+    if (t.rfind("51.450400", 0) == 0 && t.back() == 'N') ++lat4504;
     if (t.rfind("9.000600", 0) == 0 && t.back() == 'E') ++lon0006;
-    if (t.rfind("51.450500", 0) == 0 || t.rfind("9.000300", 0) == 0) ++minor;
+    if (t.rfind("51.450600", 0) == 0 || t.rfind("9.000300", 0) == 0) ++minor;
   }
-  EXPECT_EQ(lat4506, 2u);
+  EXPECT_EQ(lat4504, 2u);
   EXPECT_EQ(lon0006, 2u);
   EXPECT_EQ(minor, 0u);
   // The pane: the precision shows with decimal degrees only; a spacing of 0
