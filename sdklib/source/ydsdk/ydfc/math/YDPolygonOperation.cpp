@@ -357,11 +357,12 @@ bool EdgeInside(const YDPolygon2D& operand, double eps, const YDPolygonOperation
 
 void YDPolygonOperation::CollectInsideRuns(SNodeList& list) {
   if (list.head < 0) return;
+  const double eps = std::max(kNodeEps, fBoundaryEps);
   for (;;) {
     int64_t start = -1, s = list.head;
     do {
       const SVertexNode& n = list.nodes[size_t(s)];
-      if (n.inside || (n.onBoundary && n.next >= 0 && EdgeInside(*fOperand, std::max(kNodeEps, fBoundaryEps), n, list.nodes[size_t(n.next)]))) {
+      if (n.inside || (n.onBoundary && n.next >= 0 && EdgeInside(*fOperand, eps, n, list.nodes[size_t(n.next)]))) {
         start = s;
         break;
       }
@@ -378,7 +379,7 @@ void YDPolygonOperation::CollectInsideRuns(SNodeList& list) {
       AddNodeVertex(n);
       const int64_t next = n.next;
       const bool onward =
-          next >= 0 && EdgeInside(*fOperand, std::max(kNodeEps, fBoundaryEps), n, next == start ? first : list.nodes[size_t(next)]);
+          next >= 0 && EdgeInside(*fOperand, eps, n, next == start ? first : list.nodes[size_t(next)]);
       n.onBoundary = n.inside = 0;
       if (!onward) break;
       cur = next;
