@@ -232,6 +232,52 @@ TEST(PolygonOperation, ClippingByNodeLists) {
   EXPECT_NEAR(in[0].GetVertexAt(1).x, 5, 1e-12);
   EXPECT_NEAR(in[0].GetVertexAt(0).y, 5, 1e-12);
 
+  // A line lying on the operand's edge is kept whole, as one piece with all
+  // its vertices; a line from boundary to boundary across a notch of the
+  // operand lies outside it and is not kept.
+  std::vector<YDPolygon2D> along;
+  ASSERT_TRUE(YDPolygonOperation::ClipPolylineInside(along, Open({{0, 0}, {3, 0}, {6, 0}, {10, 0}}), square));
+  ASSERT_EQ(along.size(), 1u);
+  ASSERT_EQ(along[0].GetVertexCount(), 4u);
+  EXPECT_NEAR(along[0].GetVertexAt(0).x, 0, 1e-12);
+  EXPECT_NEAR(along[0].GetVertexAt(3).x, 10, 1e-12);
+  YDPolygon2D ell;
+  for (const YDPoint2D& p : {YDPoint2D(0, 0), YDPoint2D(10, 0), YDPoint2D(10, 5), YDPoint2D(5, 5), YDPoint2D(5, 10),
+                             YDPoint2D(0, 10)})
+    ell.AddVertex(p);
+  ell.SetClosed(true);
+  std::vector<YDPolygon2D> across;
+  EXPECT_FALSE(YDPolygonOperation::ClipPolylineInside(across, Open({{10, 5}, {5, 10}}), ell));
+  EXPECT_TRUE(across.empty());
+  // A line bowing out of the edge by half a unit follows the outline within
+  // a tolerance of one, and is kept whole, with no vertex added where it
+  // meets the edge; by the node tolerance alone it lies outside.
+  const YDPolygon2D bowed = Open({{0, 0}, {3, -0.5}, {7, -0.5}, {10, 0}, {10, 5}});
+  std::vector<YDPolygon2D> near;
+  ASSERT_TRUE(YDPolygonOperation::ClipPolylineInside(near, bowed, square, 1.0));
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0].GetVertexCount(), 5u);
+  near.clear();
+  EXPECT_FALSE(YDPolygonOperation::ClipPolylineInside(near, Open({{0, 0}, {3, -0.5}, {7, -0.5}, {10, 0}}), square));
+  // With a tolerance under the bow only the part along the right edge stays.
+  near.clear();
+  ASSERT_TRUE(YDPolygonOperation::ClipPolylineInside(near, bowed, square, 0.4));
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0].GetVertexCount(), 2u);
+  EXPECT_NEAR(near[0].GetVertexAt(0).y, 0, 1e-12);
+  // Crossing into the square near a vertex that counts as on the outline:
+  // no extra vertex at the crossing.
+  near.clear();
+  ASSERT_TRUE(YDPolygonOperation::ClipPolylineInside(near, Open({{5, -0.5}, {5, 5}}), square, 1.0));
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0].GetVertexCount(), 2u);
+  EXPECT_NEAR(near[0].GetVertexAt(0).y, -0.5, 1e-12);
+  // Along the boundary, into the inside and back onto it: one piece.
+  std::vector<YDPolygon2D> inward;
+  ASSERT_TRUE(YDPolygonOperation::ClipPolylineInside(inward, Open({{0, 2}, {0, 8}, {4, 8}, {4, 10}, {2, 10}}), ell));
+  ASSERT_EQ(inward.size(), 1u);
+  EXPECT_EQ(inward[0].GetVertexCount(), 5u);
+
   // A closed outline wholly inside comes back closed; the checked forms
   // take shortcuts without crossings.
   std::vector<YDPolygon2D> whole;

@@ -17,6 +17,7 @@
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -395,6 +396,9 @@ TEST_F(PluginTest, OnlyTheGraticuleToolClosesTheOpenUndoStepBeforeItsOwn) {
   const std::vector<Case> cases = {
       {{"tool GreatCircleTool", "tool-click 0 0", "tool-click 300000000 200000000", "tool-complete"}, false},
       {GraticuleGrid("set 19 0.0002; set 20 0.0003; set 26 2; set 27 2", "130000 100000", "-30000 -20000"), true},
+      {{"tool GraticuleTool", "modebar choose 1 2", "tool-click 0 0", "tool-click 100000 0", "tool-click 50000 80000",
+        "tool-complete"},
+       true},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     std::ostringstream out;
@@ -402,7 +406,7 @@ TEST_F(PluginTest, OnlyTheGraticuleToolClosesTheOpenUndoStepBeforeItsOwn) {
     ASSERT_TRUE(RunLines(session, out, Georeferenced("51.45", "9.0", {}))) << i;
     host.Log().Clear();
     ASSERT_TRUE(RunLines(session, out, cases[i].lines)) << i;
-    size_t begun = 0;
+    size_t begun = 0, closed = 0;
     std::string previous;
     for (const ydhost::CallRecord& r : host.Log().Records()) {
       if (r.channel != "isdk" || r.module.find("GIS") == std::string::npos) continue;
@@ -410,9 +414,12 @@ TEST_F(PluginTest, OnlyTheGraticuleToolClosesTheOpenUndoStepBeforeItsOwn) {
         ++begun;
         EXPECT_EQ(previous == "ISDK::EndPreviousUndoEvent", cases[i].closesPrevious) << i;
       }
+      closed += r.name == "ISDK::EndPreviousUndoEvent";
       previous = r.name;
     }
     EXPECT_GT(begun, 0u) << i;
+    // The open step is closed once for each step begun.
+    if (cases[i].closesPrevious) EXPECT_EQ(closed, begun) << i;
   }
 }
 
@@ -673,8 +680,9 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
     for (size_t i = 1; i + 1 < o->verts.size(); ++i, ++inner)
       points << std::fixed << origin[0] + o->verts[i].pt.x / 1000 << " " << origin[1] + o->verts[i].pt.y / 1000 << "\n";
   }
-  // 8 parallels and 10 meridians over 160 m by 120 m, one piece each.
-  EXPECT_EQ(lines, 18u);
+  // 7 parallels and 10 meridians over 160 m by 120 m, one piece each: the
+  // outer ones lie on the boundary, which has become the grid's rectangle.
+  EXPECT_EQ(lines, 17u);
   ASSERT_GT(inner, 20u);
   const std::string list = "/tmp/gis85-graticule-points.txt";
   { std::ofstream(list) << points.str(); }
@@ -687,14 +695,15 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
     EXPECT_NEAR(latSteps, std::round(latSteps), 1e-8 / 0.0002) << k << ": " << lat;
     EXPECT_NEAR(lonSteps, std::round(lonSteps), 1e-8 / 0.0003) << k << ": " << lon;
   }
-  // Major lines only (every second), at both ends: 51.4506 N, 9.0006 E.
-  size_t lat4506 = 0, lon0006 = 0, minor = 0;
+  // Major lines only (every second, the line's index even), at both ends:
+  // 51.4504 N, 9.0006 E; not the minor 51.4506 N and 9.0003 E.
+  size_t lat4504 = 0, lon0006 = 0, minor = 0;
   for (const std::string& t : Texts(doc, grid)) {
-    if (t.rfind("51.450600", 0) == 0 && t.back() == 'N') ++lat4506;
+    if (t.rfind("51.450400", 0) == 0 && t.back() == 'N') ++lat4504;
     if (t.rfind("9.000600", 0) == 0 && t.back() == 'E') ++lon0006;
-    if (t.rfind("51.450500", 0) == 0 || t.rfind("9.000300", 0) == 0) ++minor;
+    if (t.rfind("51.450600", 0) == 0 || t.rfind("9.000300", 0) == 0) ++minor;
   }
-  EXPECT_EQ(lat4506, 2u);
+  EXPECT_EQ(lat4504, 2u);
   EXPECT_EQ(lon0006, 2u);
   EXPECT_EQ(minor, 0u);
   // The pane: the precision shows with decimal degrees only; a spacing of 0
@@ -710,6 +719,15 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
   ASSERT_EQ(session.RunLine("pane grid edit 6 0.0004"), 0) << out.str();
   ASSERT_EQ(session.RunLine("pane grid"), 0) << out.str();
   EXPECT_NE(out.str().find("\"0.00040000°\""), std::string::npos) << out.str();
+  // The settings button: the dialog's OK asks the host to recalculate the
+  // object through its SDK.
+  host.Log().Clear();
+  ASSERT_EQ(session.RunLine("dialog-script for GraticuleSettings ok"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("pane grid edit 1 1"), 0) << out.str();
+  size_t recalculated = 0;
+  for (const ydhost::CallRecord& r : host.Log().Records())
+    recalculated += r.channel == "isdk" && r.module.find("GIS") != std::string::npos && r.name == "ISDK::ResetObject";
+  EXPECT_EQ(recalculated, 1u) << out.str();
   // A change of any widget is answered as handled, not only the button's.
   EXPECT_EQ(ydhost::EditShapePane(host, grid->id, 12, u"1"), 1);
   ASSERT_EQ(session.RunLine("param grid labelStyle deg_min"), 0) << out.str();
@@ -1021,6 +1039,46 @@ TEST_F(PluginTest, TheGraticuleToolsDataBarLocksATypedLongitude) {
   ASSERT_EQ(session.RunLine("databar clear 1"), 0);
   ASSERT_EQ(session.RunLine("custombars"), 0);
   EXPECT_EQ(out.str().find("lock 6812"), std::string::npos) << out.str();
+  // The document is georeferenced anew while the tool stays: the bar
+  // converts with the new georeferencing.
+  out.str("");
+  ASSERT_TRUE(RunLines(session, out,
+                       {"dialog-script for Georeferencing click 31; set 9 48.1; set 14 11.0; ok",
+                        "menu DocEditGISSettings", "tool-current 100 50", "databar type 1 11.001", "custombars"}));
+  const std::string again = out.str();
+  const size_t moved = again.find("lock 6812 = ");
+  ASSERT_NE(moved, std::string::npos) << again;
+  // The cursor's latitude with the typed longitude, where PROJ puts it.
+  auto newOrigin = Numbers("echo '48.1 11.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(newOrigin.size(), 2u);
+  std::ostringstream cursor;
+  cursor.precision(12);
+  cursor << "echo '" << newOrigin[0] + 0.1 << " " << newOrigin[1] + 0.05
+         << "' | cs2cs -f %.10f EPSG:25832 EPSG:4326";
+  auto geo = Numbers(cursor.str());
+  ASSERT_GE(geo.size(), 2u);
+  std::ostringstream typedAt;
+  typedAt.precision(12);
+  typedAt << "echo '" << geo[0] << " 11.001' | cs2cs -f %.6f EPSG:4326 EPSG:25832";
+  auto newTyped = Numbers(typedAt.str());
+  ASSERT_GE(newTyped.size(), 2u);
+  EXPECT_NEAR(std::atof(again.c_str() + moved + 12), (newTyped[0] - newOrigin[0]) * 1000, 0.1) << again;
+}
+
+// At set-down the graticule tool leaves its rectangle preview to the host.
+TEST_F(PluginTest, TheGraticuleToolLeavesItsPreviewAtSetDown) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_TRUE(RunLines(session, out,
+                       Georeferenced("51.45", "9.0", {"tool GraticuleTool", "tool-click 0 0", "tool-move 5000 4000"})));
+  auto clears = [&] {
+    size_t n = 0;
+    for (const ydhost::UIFeedback& f : ydhost::ToolState::Of(host).feedback) n += f.op == "feedback clear shapes";
+    return n;
+  };
+  const size_t before = clears();
+  ASSERT_EQ(session.RunLine("tool-end"), 0) << out.str();
+  EXPECT_EQ(clears(), before) << out.str();
 }
 
 }  // namespace
@@ -1062,6 +1120,67 @@ TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
     for (const auto& v : o->verts) EXPECT_TRUE(inside(v.pt.x, v.pt.y)) << v.pt.x << " " << v.pt.y;
   }
   EXPECT_GT(lines, 6u);
+}
+
+// A boundary of two points (a line) still has an extent: the grid is drawn
+// around it and the path becomes the grid's rectangle. A vertical line with
+// no spacing has a box of no width, and the message takes that width and
+// the size it gives.
+TEST_F(PluginTest, AGraticuleDrawnAsALineFillsTheGridAroundIt) {
+  struct Case {
+    const char* preferences;
+    const char* first;
+    const char* second;
+    bool grid;
+  } cases[] = {{"set 19 0.0002; set 20 0.0003", "tool-click 1000 10000", "tool-click 101000 10000", true},
+               {"set 19 0; set 20 0.0003", "tool-click 1000 1000", "tool-click 1000 80000", false}};
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+    ASSERT_TRUE(RunLines(session, out,
+                         Georeferenced("51.45", "9.0",
+                                       {"tool GraticuleTool",
+                                        std::string("dialog-script for GraticulePreferences click 18; ") +
+                                            c.preferences + "; ok",
+                                        "modebar click 4", "modebar choose 1 2", c.first, c.second,
+                                        "tool-complete as line"})))
+        << c.second;
+    const ydhost::Document& doc = host.Doc();
+    KDObjectHandle handle = ydhost::LabelledObject(session, "line");
+    ASSERT_NE(handle, nullptr) << out.str();
+    const ydhost::Object* line = doc.Find(ydhost::Document::IdOf(handle));
+    ASSERT_NE(line, nullptr);
+    size_t lines = 0, messages = 0;
+    for (ydhost::ObjectId m : doc.ListOf(line->id, ydhost::ListKind::Members)) {
+      const auto* o = doc.Find(m);
+      if (o && o->type == ydhost::kPolygonNode && !o->closed) ++lines;
+      if (!o || o->type != ydhost::kTextNode || !o->text) continue;
+      const std::string t(o->text->chars.begin(), o->text->chars.end());
+      EXPECT_EQ(t.find("The grid cannot be placed on the earth."), std::string::npos) << c.second;
+      if (t.rfind("The grid spacing must be greater than zero.", 0) != 0) continue;
+      ++messages;
+      EXPECT_EQ(o->text->value541, 0) << c.second;
+    }
+    // The size is asked for the box's width even when it is none (the host
+    // then keeps the text's own size).
+    size_t sized = 0;
+    for (const ydhost::CallRecord& r : host.Log().Records())
+      if (r.channel == "isdk" && r.module.find("GIS") != std::string::npos &&
+          r.name == "ISDK::LengthToMessageTextSize")
+        ++sized;
+    EXPECT_EQ(sized, c.grid ? 0u : 1u) << c.second;
+    host.Log().Clear();
+    auto pathOf = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    const ydhost::Object* path = doc.Find(ydhost::Document::IdOf(pathOf(handle)));
+    ASSERT_NE(path, nullptr);
+    if (c.grid) {
+      EXPECT_GT(lines, 4u) << out.str();
+      EXPECT_EQ(path->verts.size(), 4u);
+      EXPECT_EQ(messages, 0u);
+    } else {
+      EXPECT_EQ(messages, 1u) << out.str();
+    }
+  }
 }
 
 // What the host learns of the three objects' parameters: names, kinds,

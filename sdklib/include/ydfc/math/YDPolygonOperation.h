@@ -83,6 +83,12 @@ class YDPolygonOperation {
   static bool UnionToPolygon(YDPolygon2D& out, const YDPolygon2D& a, const YDPolygon2D& b);
   static bool SubtractPolygons(std::vector<YDPolygon2D>& out, const YDPolygon2D& a, const YDPolygon2D& b);
   static bool ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a, const YDPolygon2D& b);
+  // The same, a vertex of a (or the middle of an edge of a) within
+  // boundaryEps of b's outline counting as on it (never less than the
+  // operation's own node tolerance): a line that follows the outline that
+  // closely is kept whole.
+  static bool ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a, const YDPolygon2D& b,
+                                 double boundaryEps);
   // The engine's smoothing with value as its smoothing aberration: vertices
   // closer than value to their neighbours or to the line through them go.
   // out becomes the first result polygon; false for fewer than two vertices
@@ -131,6 +137,9 @@ class YDPolygonOperation {
   const YDPolygon2D* fOperand;
   std::vector<YDPolygon2D>* fOutput = nullptr;
   YDPolygon2D fPiece;
+  // How near a vertex of the clipped outline must be to the operand's
+  // outline to count as on it; 0 means the node tolerance.
+  double fBoundaryEps = 0;
 };
 
 }  // namespace YDFC::Math

@@ -120,7 +120,12 @@ void CGeoDataBar::SetDown(bool suspending) {
     fBar.Remove();
 }
 
+void CGeoDataBar::ForgetCurrentContainer() {
+  if (!fGeoreference) fConversions.reset();
+}
+
 void CGeoDataBar::ShowCursor(const YDPoint2D& at) {
+  ForgetCurrentContainer();
   double lat = 0, lon = 0;
   if (ToGeographic(at, lat, lon)) {
     fBar.SetItemText(0, Fixed6(lat));
@@ -133,6 +138,7 @@ void CGeoDataBar::ShowCursor(const YDPoint2D& at) {
 void CGeoDataBar::Typed(int64_t barID, int16_t field, const TXString& text, const YDPoint2D* cursor) {
   using namespace YDFC::ExtensionSupport;
   if (!fBar.IsCreated() || barID != fBar.GetID()) return;
+  ForgetCurrentContainer();
   if (field == 0 || field == 1) {
     YDPoint2D back;
     double lat = 0, lon = 0;

@@ -57,7 +57,9 @@ class CGeoDataBar {
   // made anew from it at the next use.
   void ForgetGeoreference() { fConversions.reset(); }
   // The georeferencing the conversions are made from (not owned; the
-  // base map's, under a map tool); none: the current container's.
+  // base map's, under a map tool); none: the current container's, read
+  // again at every event, since the active layer or its georeferencing may
+  // change while the tool runs.
   void SetGeoreference(const ::Data::CGeoRefData* georeference) {
     fGeoreference = georeference;
     fConversions.reset();
@@ -65,9 +67,13 @@ class CGeoDataBar {
 
  private:
   struct SConversions;
-  // The conversions of the georeferencing the bar was set up with, made on
-  // first use (building a transformation costs far more than using one).
+  // The conversions, made on first use: those of a given georeferencing
+  // are kept until it is forgotten (building a transformation costs far
+  // more than using one); those of the current container last one event.
   SConversions& Conversions();
+  // Without a georeferencing of its own the bar reads the current
+  // container's again at the next conversion.
+  void ForgetCurrentContainer();
   bool ToGeographic(const YDFC::Math::YDPoint2D& at, double& lat, double& lon);
   bool ToDrawing(double lat, double lon, YDFC::Math::YDPoint2D& out);
 

@@ -170,11 +170,9 @@ void CObjGraticule_EventSink::DrawMessage(KDObjectHandle object, const char* mes
   const double w = maxX - minX;
   YDFC::YDObjects::YDTextBlockObj label(text, YDPoint2D(minX, maxY));
   label.SetTextOrigin(YDPoint2D(minX, maxY));
-  if (w > 0) {
-    label.SetTextWidth(w);
-    // The host answers the message size in points.
-    label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
-  }
+  label.SetTextWidth(w);
+  // The host answers the message size in points.
+  label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
   label.SetJustification(1);
   label.SetVerticalAlignment(1);
   label.ResetObject();
@@ -186,16 +184,8 @@ void CObjGraticule_EventSink::DrawGridLine(const CGraticuleData& settings, const
   YDPolygon2D polyline;
   for (const SGridPoint& p : line) polyline.AddVertex(p.x, p.y);
   polyline.SetClosed(false);
-  // A line on the boundary itself (the outer lines, when the boundary is
-  // the grid's rectangle) is kept whole: it is clipped by the boundary grown
-  // by a millionth of its size, so that it does not fall into pieces.
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  boundary.GetBounds(minX, maxX, minY, maxY);
-  YDPolygon2D grown;
-  boundary.OffsetVertices(1e-6 * std::max(maxX - minX, maxY - minY), true, grown);
-  if (grown.GetVertexCount() < 3) grown = boundary;
   std::vector<YDPolygon2D> pieces;
-  if (line.size() < 2 || !ClipPolylineByPolygon(polyline, grown, pieces)) {
+  if (line.size() < 2 || !ClipPolylineByPolygon(polyline, boundary, pieces)) {
     SGridPoint unset = line.front();
     unset.x = unset.y = kUnset;
     ends.push_back(unset);
@@ -313,10 +303,6 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
     message = m, advice = a;
   };
   do {
-    if (boundary.GetVertexCount() < 3) {
-      fail("resetProjectionError", "resetProjectionErrorAdvice");
-      break;
-    }
     const double direction = -(angleToNorth + rotation) * M_PI / 180;
     YDPoint2D c1, c2, c3, c4;
     boundary.GetBoundsAlongDirection(YDPoint2D(std::cos(direction), std::sin(direction)), c1, c2, c3, c4, true);

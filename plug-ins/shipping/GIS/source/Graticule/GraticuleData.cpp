@@ -373,7 +373,15 @@ bool CGraticuleData::DistancesToAngles(const SGraticuleDistances& distances, SGr
 bool ClipPolylineByPolygon(const YDFC::Math::YDPolygon2D& polyline, const YDFC::Math::YDPolygon2D& polygon,
                            std::vector<YDFC::Math::YDPolygon2D>& pieces) {
   pieces.clear();
-  YDFC::Math::YDPolygonOperation::ClipPolylineInside(pieces, polyline, polygon);
+  // The grid's outer lines are the polygon's sides once the boundary is the
+  // grid's rectangle, but the projection bows them away from the straight
+  // sides between the corners (under a millimetre for a few hundred metres):
+  // a line within a ten-thousandth of the polygon's size of its outline
+  // counts as lying on it, and is kept.
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  if (polygon.GetVertexCount() > 0) polygon.GetBounds(minX, maxX, minY, maxY);
+  YDFC::Math::YDPolygonOperation::ClipPolylineInside(pieces, polyline, polygon,
+                                                     1e-4 * std::max(maxX - minX, maxY - minY));
   return !pieces.empty();
 }
 

@@ -101,7 +101,6 @@ bool CToolGraticule_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
 
 void CToolGraticule_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
-  ClearRubberBand();
   fDataBar.SetDown(restore);
 }
 
@@ -162,9 +161,8 @@ void CToolGraticule_EventSink::ClearRubberBand() {
 
 void CToolGraticule_EventSink::OnComplete() {
   gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
   if (fCreationMode == 1) {
-    gSDK->EndPreviousUndoEvent();
-    gSDK->BeginUndoEvent(kUndoMode);
     CGraticuleData defaults;
     defaults.Save();
     SetFormatLock(true);
@@ -172,35 +170,33 @@ void CToolGraticule_EventSink::OnComplete() {
     SetFormatLock(false);
     // The new object is the selected one.
     KDObjectHandle made = gSDK->GetFirstSelectedObject();
-    if (made && YDFC::YDObjects::YDParametricObj::IsParametricObject(made)) {
+    if (made) {
       YDFC::YDObjects::YDParametricObj(made).SetParamBool(TXString("_ResetLock"), false);
       gSDK->ResetObject(made);
       gSDK->EndUndoEvent();
     } else {
       JD_UndoAndDiscardEvent(gHostCallBack);
     }
-    return;
-  }
-  gSDK->EndPreviousUndoEvent();
-  gSDK->BeginUndoEvent(kUndoMode);
-  gSDK->DeselectAllObjects();
-  CGraticuleData defaults;
-  defaults.Save();
-  WorldPt a{0, 0}, b{0, 0};
-  gSDK->GetToolPoint(0, a);
-  b = a;
-  if (GetToolPointCount() >= 2) gSDK->GetToolPoint(1, b);
-  if (YDPoint2D(a.x, a.y) != YDPoint2D(b.x, b.y)) {
-    YDFC::YDObjects::YDPolygon2DObj path(ESRI::RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
-    gSDK->RecordNewObjectForUndo(path.GetHandle());
-    SetFormatLock(true);
-    YDFC::YDObjects::YDParametricObj made(TXString("Graticule"), path.GetHandle());
-    SetFormatLock(false);
-    made.SetParamBool(TXString("_ResetLock"), false);
-    made.ResetObject();
-    gSDK->EndUndoEvent();
   } else {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->DeselectAllObjects();
+    CGraticuleData defaults;
+    defaults.Save();
+    WorldPt a{0, 0}, b{0, 0};
+    gSDK->GetToolPoint(0, a);
+    b = a;
+    if (GetToolPointCount() >= 2) gSDK->GetToolPoint(1, b);
+    if (YDPoint2D(a.x, a.y) != YDPoint2D(b.x, b.y)) {
+      YDFC::YDObjects::YDPolygon2DObj path(ESRI::RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
+      gSDK->RecordNewObjectForUndo(path.GetHandle());
+      SetFormatLock(true);
+      YDFC::YDObjects::YDParametricObj made(TXString("Graticule"), path.GetHandle());
+      SetFormatLock(false);
+      made.SetParamBool(TXString("_ResetLock"), false);
+      made.ResetObject();
+      gSDK->EndUndoEvent();
+    } else {
+      JD_UndoAndDiscardEvent(gHostCallBack);
+    }
   }
   ClearRubberBand();
 }

@@ -242,7 +242,7 @@ bool CShapePaneGraticule::OnWidgetChange(const Yardlow::Extension::ShapePaneWidg
     gSDK->BeginUndoEvent(kUndoMode);
     fSettings->SetHandle(fObject);
     fSettings->WriteToParameters();
-    YDFC::YDObjects::YDObject::ResetObject(fObject);
+    gSDK->ResetObject(fObject);
     gSDK->EndUndoEvent();
   }
   return true;

@@ -284,17 +284,21 @@ void InsertCrossings(YDPolygonOperation::SNodeList& list, const YDPolygon2D& cut
 }
 }  // namespace
 
-// Strict: inside both segments, and farther than 1e-4 from all four ends.
+// Strict: inside both segments, and farther than 1e-4 from all four ends;
+// farther than the boundary tolerance from the list edge's ends, too, since
+// an end that near the outline already counts as on it.
 void YDPolygonOperation::InsertCrossingsStrict(SNodeList& list, int64_t& count) const {
   if (!fOperand) return;
+  const double nearEnd = std::max(kNodeEps, fBoundaryEps);
   InsertCrossings(list, *fOperand, count, false, false,
-                  [](const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& q1, const YDPoint2D& q2, YDPoint2D& at) {
+                  [nearEnd](const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& q1, const YDPoint2D& q2,
+                            YDPoint2D& at) {
                     bool parallel = false;
                     double x = 0, y = 0, t = 0, u = 0;
                     IntersectLineParams2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, parallel, x, y, t, u, kEps);
                     if (parallel || !(t > 0 && t < 1 && u > 0 && u < 1)) return false;
                     at = YDPoint2D(x, y);
-                    return Distance(at, p1) > kNodeEps && Distance(at, p2) > kNodeEps && Distance(at, q1) > kNodeEps &&
+                    return Distance(at, p1) > nearEnd && Distance(at, p2) > nearEnd && Distance(at, q1) > kNodeEps &&
                            Distance(at, q2) > kNodeEps;
                   });
 }
@@ -317,7 +321,7 @@ void YDPolygonOperation::Classify(SNodeList& list) const {
   for (SVertexNode& node : list.nodes) {
     if (node.onBoundary || node.inside) continue;
     bool onBoundary = false, inside = false;
-    fOperand->ClassifyPoint(node.point, onBoundary, inside, kNodeEps);
+    fOperand->ClassifyPoint(node.point, onBoundary, inside, std::max(kNodeEps, fBoundaryEps));
     node.onBoundary = onBoundary ? 1 : 0;
     node.inside = !onBoundary && inside ? 1 : 0;
   }
@@ -336,30 +340,49 @@ void YDPolygonOperation::FinishPiece(bool closed) {
   fPiece.SetClosed(false);
 }
 
+// An edge of the list lies inside the operand when an end of it does; with
+// both ends on the operand's boundary it may run along the boundary or
+// across the outside, and its middle tells which. A line lying on the
+// boundary is thus kept whole rather than falling into two-node pieces.
+namespace {
+bool EdgeInside(const YDPolygon2D& operand, double eps, const YDPolygonOperation::SVertexNode& from,
+                const YDPolygonOperation::SVertexNode& to) {
+  if (!(to.onBoundary || to.inside) || !(from.onBoundary || from.inside)) return false;
+  if (from.inside || to.inside) return true;
+  bool onBoundary = false, inside = false;
+  operand.ClassifyPoint((from.point + to.point) * 0.5, onBoundary, inside, eps);
+  return onBoundary || inside;
+}
+}  // namespace
+
 void YDPolygonOperation::CollectInsideRuns(SNodeList& list) {
   if (list.head < 0) return;
+  const double eps = std::max(kNodeEps, fBoundaryEps);
   for (;;) {
     int64_t start = -1, s = list.head;
     do {
       const SVertexNode& n = list.nodes[size_t(s)];
-      bool nextIn = n.next >= 0 && (list.nodes[size_t(n.next)].onBoundary || list.nodes[size_t(n.next)].inside);
-      if (n.inside || (n.onBoundary && nextIn)) {
+      if (n.inside || (n.onBoundary && n.next >= 0 && EdgeInside(*fOperand, eps, n, list.nodes[size_t(n.next)]))) {
         start = s;
         break;
       }
       s = n.next;
     } while (s >= 0 && s != list.head);
     if (start < 0) return;
+    // The start's flags are taken (cleared) with its vertex; the edge that
+    // closes a ring back to it is judged by what they were.
+    const SVertexNode first = list.nodes[size_t(start)];
     int64_t cur = start;
     bool closed = false;
-    while (list.nodes[size_t(cur)].onBoundary || list.nodes[size_t(cur)].inside) {
+    for (;;) {
       SVertexNode& n = list.nodes[size_t(cur)];
       AddNodeVertex(n);
-      bool boundary = n.onBoundary;
+      const int64_t next = n.next;
+      const bool onward =
+          next >= 0 && EdgeInside(*fOperand, eps, n, next == start ? first : list.nodes[size_t(next)]);
       n.onBoundary = n.inside = 0;
-      if (boundary && cur != start) break;
-      if (n.next < 0) break;
-      cur = n.next;
+      if (!onward) break;
+      cur = next;
       if (cur == start) {
         closed = true;
         break;
@@ -499,6 +522,13 @@ bool YDPolygonOperation::SubtractPolygons(std::vector<YDPolygon2D>& out, const Y
 bool YDPolygonOperation::ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a,
                                             const YDPolygon2D& b) {
   YDPolygonOperation op(&b);
+  return op.ClipInside(a, out);
+}
+
+bool YDPolygonOperation::ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a,
+                                            const YDPolygon2D& b, double boundaryEps) {
+  YDPolygonOperation op(&b);
+  if (std::isfinite(boundaryEps)) op.fBoundaryEps = boundaryEps;
   return op.ClipInside(a, out);
 }
 
