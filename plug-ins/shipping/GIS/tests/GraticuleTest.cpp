@@ -297,5 +297,40 @@ TEST_F(GraticuleTest, TheSettingsDialogKeepsDegreesAndDrawingUnitsInStep) {
   ExpectNoViolations();
 }
 
+// A grid's outer line bows off the side between its two corners, the more
+// the larger the grid; clipped by the grid's rectangle it is kept whole at
+// any size, while a line that runs out of the rectangle is cut where it
+// leaves it.
+TEST(GraticuleClip, AnOuterLineIsKeptWholeHoweverFarItBows) {
+  for (const double size : {160e3, 40e6}) {  // 160 m and 40 km across
+    SCOPED_TRACE(size);
+    YDFC::Math::YDPolygon2D box;
+    box.AddVertex({0, 0});
+    box.AddVertex({size, 0});
+    box.AddVertex({size, size});
+    box.AddVertex({0, size});
+    box.SetClosed(true);
+    // The bottom line through both lower corners, sagging below the side by
+    // a four-thousandth of its length at its middle.
+    YDFC::Math::YDPolygon2D outer;
+    for (int i = 0; i <= 20; ++i) {
+      const double t = i / 20.0;
+      outer.AddVertex({t * size, -1e-3 * size * t * (1 - t)});
+    }
+    std::vector<YDFC::Math::YDPolygon2D> pieces;
+    ASSERT_TRUE(Graticule::ClipPolylineByPolygon(outer, box, pieces));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].GetVertexCount(), outer.GetVertexCount());
+    // A straight line from inside to well outside ends at the side.
+    YDFC::Math::YDPolygon2D through;
+    through.AddVertex({size / 2, size / 2});
+    through.AddVertex({size * 1.5, size / 2});
+    ASSERT_TRUE(Graticule::ClipPolylineByPolygon(through, box, pieces));
+    ASSERT_EQ(pieces.size(), 1u);
+    const YDFC::Math::YDPoint2D end = pieces[0].GetVertexAt(pieces[0].GetVertexCount() - 1);
+    EXPECT_NEAR(end.x, size, 1e-6 * size);
+  }
+}
+
 }  // namespace
 }  // namespace gistest

@@ -2,6 +2,7 @@
 // the user's defaults file and the degree/drawing-unit conversions.
 #include "Graticule/GraticuleData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -375,13 +376,26 @@ bool ClipPolylineByPolygon(const YDFC::Math::YDPolygon2D& polyline, const YDFC::
   pieces.clear();
   // The grid's outer lines are the polygon's sides once the boundary is the
   // grid's rectangle, but the projection bows them away from the straight
-  // sides between the corners (under a millimetre for a few hundred metres):
-  // a line within a ten-thousandth of the polygon's size of its outline
-  // counts as lying on it, and is kept.
+  // side between their two corners, the more the larger the grid. A line
+  // counts as lying on the outline as far as it bows off its own chord, so
+  // an outer line is kept whole at any size; an exact clip would drop the
+  // parts of it that bow outside.
+  const size_t n = polyline.GetVertexCount();
+  double bow = 0;
+  if (n >= 2) {
+    const YDFC::Math::YDPoint2D a = polyline.GetVertexAt(0), b = polyline.GetVertexAt(n - 1);
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    for (size_t i = 1; i + 1 < n; ++i) {
+      const YDFC::Math::YDPoint2D p = polyline.GetVertexAt(i);
+      const double off = length > 0 ? std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length
+                                    : std::hypot(p.x - a.x, p.y - a.y);
+      bow = std::max(bow, off);
+    }
+  }
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   if (polygon.GetVertexCount() > 0) polygon.GetBounds(minX, maxX, minY, maxY);
-  YDFC::Math::YDPolygonOperation::ClipPolylineInside(pieces, polyline, polygon,
-                                                     1e-4 * std::max(maxX - minX, maxY - minY));
+  const double exact = 1e-9 * std::max(maxX - minX, maxY - minY);
+  YDFC::Math::YDPolygonOperation::ClipPolylineInside(pieces, polyline, polygon, bow + exact);
   return !pieces.empty();
 }
 
