@@ -1042,6 +1042,14 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   move.AddParam(CItemParam(TXString("d"), 35, TXString("offset")));
   move.SetOwnDescription(TXString("Moves it."));
   CLegacyImport import;
+  {
+    // A table without rows still switches the reference to Japanese.
+    const fs::path empty = folder / "legacy-empty.html";
+    std::ofstream(empty) << "<HTML><BODY><TABLE></TABLE></BODY></HTML>";
+    CItemsProvider other;
+    import.ImportJapaneseTextsFrom(other, File(empty).Detach());
+    EXPECT_EQ(other.GetLocale(), 72u);
+  }
   import.ImportJapaneseTextsFrom(db, File(data / "legacy-japan.html").Detach());
   EXPECT_EQ(db.GetLocale(), 72u);
   const CItemData& got = db.GetItem(size_t(db.FindItem(TXString("MoveBy"))));
@@ -1077,6 +1085,9 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
       SSdkMethod{TXString("G%NAME%"), TXString("virtual int YCOM_CALLTYPE G(int %DEF%);")}));
   EXPECT_NE(page.find("<title>YCOM:Yardlow:ISDK::G%NAME%</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("virtual int YCOM_CALLTYPE G(int %DEF%);"), std::string::npos);
+  // A name that would break the page's XML goes in escaped.
+  const std::string odd = S(CLegacyImport::BuildSdkWikiPage(SSdkMethod{TXString("A&B<T>"), TXString("void A();")}));
+  EXPECT_NE(odd.find("<title>YCOM:Yardlow:ISDK::A&amp;B&lt;T&gt;</title>"), std::string::npos) << odd;
   TXString only("[[br]][[BR]]");
   ClearBreakOnlyText(only);
   EXPECT_TRUE(only.IsEmpty());
