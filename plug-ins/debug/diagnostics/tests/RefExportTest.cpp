@@ -1382,6 +1382,33 @@ class CancelAtAsk : public YCOMImpl<IProgressDialog> {
   int fAt;
 };
 
+// Records how many references are held on it whenever a message is shown.
+class CountingProgress : public CancelAtAsk {
+ public:
+  CountingProgress() : CancelAtAsk(0) {}
+  void SetTextLine1(const TXString&) override { fHeld.push_back(GetRefCount()); }
+  std::vector<int32_t> fHeld;
+};
+
+// Each export holds a reference of its own on the progress display while it
+// runs, the definition files' writer one more, and all are released again.
+TEST_F(RefExport, TheExportsHoldTheProgressDisplayWhileTheyRun) {
+  MakeTree(false);
+  CItemsProvider db;
+  Add(db, "Beep", 0, "3", "Sound");
+  CountingProgress progress;
+  CYSExport exporter({});
+  ASSERT_TRUE(exporter.CheckCategories(db, &progress));
+  ASSERT_EQ(progress.fHeld, (std::vector<int32_t>{1}));
+  EXPECT_EQ(progress.GetRefCount(), 0);
+  exporter.ExportCodeFiles(db, &progress);
+  ASSERT_GT(progress.fHeld.size(), 3u);
+  EXPECT_EQ(progress.fHeld[1], 1);  // the start of the export
+  EXPECT_EQ(progress.fHeld[2], 2);  // the first checkpoint of the definition files
+  EXPECT_EQ(progress.fHeld.back(), 1);  // the last closing step
+  EXPECT_EQ(progress.GetRefCount(), 0);
+}
+
 TEST_F(RefExport, ACancelAfterTheLastEntryLosesOnlyTheLastFunctionPage) {
   const fs::path help = Tree() / "YDHelp/Script Reference";
   CItemsProvider db;

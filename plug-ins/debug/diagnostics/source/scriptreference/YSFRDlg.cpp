@@ -777,7 +777,7 @@ void CYSFRDlg::OnExportLocale(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
 // files, after it for the others —, the category check, the export and the
 // report of its messages.
 void CYSFRDlg::RunConnectedExport(int32_t titleText, int32_t steps, bool progressFirst,
-                                  void (CYSExport::*exportFiles)(CItemsProvider&, IProgressDialog*),
+                                  void (CYSExport::*exportFiles)(CItemsProvider&, ProgressRef),
                                   int32_t reportTitleText, const char* reportLayout) {
   CommitItem(fCurrent);
   YCOMPtr<IProgressDialog> progress;
@@ -801,7 +801,7 @@ void CYSFRDlg::RunConnectedExport(int32_t titleText, int32_t steps, bool progres
   connection.GetConnectionInfo(settings);
   if (!progressFirst) openProgress();
   CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get())) (exporter.*exportFiles)(fProvider, progress.Get());
+  if (exporter.CheckCategories(fProvider, progress)) (exporter.*exportFiles)(fProvider, progress);
   if (progress) progress->End();
   const std::vector<TXString> lines = exporter.GetMessages();
   if (lines.empty()) return;
@@ -841,7 +841,7 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
     progress->SetTextLine3(TXString());
   }
   CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get())) {
+  if (exporter.CheckCategories(fProvider, progress)) {
     const int32_t option = options.GetChosenOption();
     // The wiki exports may be kept to the rows picked in the list.
     std::vector<TXString> names;
@@ -859,7 +859,7 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
         names.clear();
     }
     switch (option) {
-      case 0: exporter.ExportHTMLReference(fProvider, progress.Get()); break;
+      case 0: exporter.ExportHTMLReference(fProvider, progress); break;
       case 1: if (any) exporter.ExportWikiXML(fProvider, names); break;
       case 2: if (any) exporter.ExportCategoryTables(fProvider, names); break;
       case 3: exporter.ExportPythonOut(fProvider); break;
