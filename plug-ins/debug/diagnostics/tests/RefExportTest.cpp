@@ -324,6 +324,7 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
   crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
   Add(db, "Beep", 0, "11", "Sound").SetOldVersion(TXString("100"));
   Add(db, "Lib", 0, "12", "Sound").SetFromPlugIn(true);  // a plug-in's: not the engine's
+  Add(db, "Buzz", 0, "13", "Sound").SetReturnType(TXString("BOOLEAN"));  // a procedure's own result type
   CYSExport exporter({TXString("p"), TXString("u"), TXString("c")});
   ASSERT_TRUE(exporter.CheckCategories(db, nullptr));
   exporter.ExportCodeFiles(db, nullptr);
@@ -341,6 +342,7 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
             std::string::npos)
       << protos;
   EXPECT_NE(protos.find("void YS_Beep();"), std::string::npos);
+  EXPECT_NE(protos.find("\r\nBoolean YS_Buzz();"), std::string::npos) << protos;
   EXPECT_EQ(protos.find("YS_ForEach"), std::string::npos);
   const std::string sw = Read(Source("Pascal.ProcCallsSwitch.Defs.cpp"));
   EXPECT_NE(sw.find("switch(procID) {\r\n\tCHECKCRIT1(pForEach, criteriaMode);\r\n\tCHECK2F(pMoveBy, YS_MoveBy, boolMode, handleMode, rVarMode);\r\n"

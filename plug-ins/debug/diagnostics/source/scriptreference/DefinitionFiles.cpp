@@ -303,7 +303,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, ProgressRef progr
       category = item.GetCategory();
     }
     if (item.GetImplementationDetails() == 1 || item.GetImplementationDetails() == 2 || item.GetLowLevel()) continue;
-    TXString line = VerifyEngineReturnType(item, item.GetType() == 0 ? TXString() : item.GetReturnType()) +
+    TXString line = VerifyEngineReturnType(item, item.GetReturnType()) +
                     TXString(" ") + item.GetInternalFunctionName() + TXString("(");
     for (size_t p = 0; p < item.GetParamCount(); ++p) {
       if (p > 0) line += ", ";
