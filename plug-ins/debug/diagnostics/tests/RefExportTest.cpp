@@ -993,7 +993,9 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
 
   CYSExport tables({});
   tables.ExportCategoryTables(db, {TXString("MoveBy"), TXString("HMove")});
-  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
+  // The reference itself is left sorted by category.
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(S(db.GetItem(i).GetCategory()), i < 2 ? "Objects & Shapes" : "Sound") << i;
   std::vector<std::string> lines;
   for (const TXString& l : tables.GetMessages()) lines.push_back(S(l));
   EXPECT_EQ(lines.front(), "<listCategoryTable indent=\"1\" cols=\"4\">");
@@ -1019,7 +1021,9 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
   EXPECT_EQ(std::system(("xmllint --noout \"" + (folder / "synonyms.xml").string() + "\"").c_str()), 0);
 
   const std::vector<TXString> table = CYSExport::ObsoleteVersionsTable(db);
-  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
+  // ... and then by obsolete version, the latest first.
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "HMove");
+  EXPECT_EQ(S(db.GetItem(1).GetName()), "Get3DInfo");
   std::vector<std::string> t;
   for (const TXString& l : table) t.push_back(S(l));
   const std::vector<std::string> tail(t.end() - 10, t.end());

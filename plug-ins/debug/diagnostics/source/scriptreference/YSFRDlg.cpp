@@ -858,6 +858,10 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
                                           TXString("no"), TXString(), TXString()) != 1)
         names.clear();
     }
+    // The shown item, by name: three of the exports sort the reference.
+    const TXString shown = fCurrent >= 0 && fCurrent < int64_t(fProvider.GetItemsCount())
+                               ? fProvider.GetItem(size_t(fCurrent)).GetName()
+                               : TXString();
     switch (option) {
       case 0: exporter.ExportHTMLReference(fProvider, progress); break;
       case 1: if (any) exporter.ExportWikiXML(fProvider, names); break;
@@ -867,6 +871,14 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
       case 5: exporter.ShowObsoleteVersionsTable(fProvider); break;
       case 6: exporter.UpdatePythonStubFile(fProvider); break;
       default: break;
+    }
+    if (option == 2 || option == 4 || option == 5) {
+      // The reference is in its new order: the list and the shown item are
+      // read again, the item found where its name now stands.
+      fCurrent = -1;
+      FillItemList(shown.IsEmpty() ? -1 : fProvider.FindItem(shown));
+      LoadItem(fCurrent);
+      UpdateCounter();
     }
   }
   if (progress) progress->End();
