@@ -220,9 +220,12 @@ TEST_F(FileServices, StandardFoldersLiveInTheSandbox) {
     WriteFileBytes(AppRoot() / "Libraries/Objects/b.ydd", "b");
     WriteFileBytes(AppRoot() / "Libraries/Objects/a.ydd", "a");
     WriteFileBytes(Sandbox() / "User/Libraries/Objects/user.ydd", "u");
+    folder->SetBySpecifier(5, false, TXString("../Settings"));
+    folder->GetFullPath(path);
+    EXPECT_EQ(path.GetStdString(), (AppRoot() / "Settings/").string()) << "a sub-folder climbs as a file's path does";
     folder->SetBySpecifier(5, false, TXString("../../.."));
     folder->GetFullPath(path);
-    EXPECT_EQ(path.GetStdString(), (AppRoot() / "Libraries/").string()) << "a sub-folder never leaves its folder";
+    EXPECT_EQ(path.GetStdString(), AppRoot().string() + "/") << "a sub-folder never leaves its tree";
 
     Recorder recorder;
     EXPECT_EQ(folders->EnumerateFolder(5, TXString("Objects"), true, &recorder), kFilingOK);

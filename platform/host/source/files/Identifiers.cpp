@@ -27,6 +27,24 @@ using namespace Yardlow::Filing;
 
 namespace {
 
+// A standard folder and a relative path below it. A path that climbs out of
+// the standard folder ("../../x") climbs no higher than the root of its tree:
+// it stays in the sandbox. Empty when the path is no path.
+fs::path InStandardFolder(Host& host, int32_t folderSpec, bool inUserFolder, const TXString& relativePath) {
+  fs::path rel = DiskPath(Text(relativePath));
+  const fs::path root = inUserFolder ? Roots(host).user : Roots(host).application;
+  fs::path p = StandardFolder(host, folderSpec, inUserFolder, u"");
+  for (const fs::path& part : rel.relative_path()) {
+    if (part == "." || part.empty()) continue;
+    if (part == "..") {
+      if (p != root && p.has_parent_path()) p = p.parent_path();
+      continue;
+    }
+    p /= part;
+  }
+  return p;
+}
+
 std::u16string PathText(const fs::path& p) { return FromUtf8(p.generic_string()); }
 
 // Extension reads (and identifier sets) asked by tests to fail: by file
@@ -146,21 +164,8 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
   }
   YDError SetInStandardFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) override {
     Host* host = Host::Current();
-    fs::path rel = DiskPath(Text(relativePath));
-    if (!host || rel.empty()) return kFilingBadArgument;
-    // A relative path that climbs out of the standard folder ("../../x")
-    // climbs no higher than the root of its tree: it stays in the sandbox.
-    const fs::path root = inUserFolder ? Roots(*host).user : Roots(*host).application;
-    fs::path p = StandardFolder(*host, folderSpec, inUserFolder, u"");
-    for (const fs::path& part : rel.relative_path()) {
-      if (part == "." || part.empty()) continue;
-      if (part == "..") {
-        if (p != root && p.has_parent_path()) p = p.parent_path();
-        continue;
-      }
-      p /= part;
-    }
-    fPath = p;
+    if (!host || DiskPath(Text(relativePath)).empty()) return kFilingBadArgument;
+    fPath = InStandardFolder(*host, folderSpec, inUserFolder, relativePath);
     return kFilingOK;
   }
   YDError SetFullPath(const TXString& fullPath) override {
@@ -307,7 +312,8 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
   YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) override {
     Host* host = Host::Current();
     if (!host) return kFilingUnavailable;
-    fPath = FolderPath(StandardFolder(*host, folderSpec, inUserFolder, Text(subFolder)));
+    // A sub-folder climbs as a file's relative path does, within the tree.
+    fPath = FolderPath(InStandardFolder(*host, folderSpec, inUserFolder, subFolder));
     return kFilingOK;
   }
   YDError Set(const TXString& fullPath) override {

@@ -324,6 +324,7 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
   crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
   Add(db, "Beep", 0, "11", "Sound").SetOldVersion(TXString("100"));
   Add(db, "Lib", 0, "12", "Sound").SetFromPlugIn(true);  // a plug-in's: not the engine's
+  Add(db, "Buzz", 0, "13", "Sound").SetReturnType(TXString("BOOLEAN"));  // a procedure's own result type
   CYSExport exporter({TXString("p"), TXString("u"), TXString("c")});
   ASSERT_TRUE(exporter.CheckCategories(db, nullptr));
   exporter.ExportCodeFiles(db, nullptr);
@@ -341,6 +342,7 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
             std::string::npos)
       << protos;
   EXPECT_NE(protos.find("void YS_Beep();"), std::string::npos);
+  EXPECT_NE(protos.find("\r\nBoolean YS_Buzz();"), std::string::npos) << protos;
   EXPECT_EQ(protos.find("YS_ForEach"), std::string::npos);
   const std::string sw = Read(Source("Pascal.ProcCallsSwitch.Defs.cpp"));
   EXPECT_NE(sw.find("switch(procID) {\r\n\tCHECKCRIT1(pForEach, criteriaMode);\r\n\tCHECK2F(pMoveBy, YS_MoveBy, boolMode, handleMode, rVarMode);\r\n"
@@ -991,7 +993,9 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
 
   CYSExport tables({});
   tables.ExportCategoryTables(db, {TXString("MoveBy"), TXString("HMove")});
-  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
+  // The reference itself is left sorted by category.
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(S(db.GetItem(i).GetCategory()), i < 2 ? "Objects & Shapes" : "Sound") << i;
   std::vector<std::string> lines;
   for (const TXString& l : tables.GetMessages()) lines.push_back(S(l));
   EXPECT_EQ(lines.front(), "<listCategoryTable indent=\"1\" cols=\"4\">");
@@ -1017,7 +1021,9 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
   EXPECT_EQ(std::system(("xmllint --noout \"" + (folder / "synonyms.xml").string() + "\"").c_str()), 0);
 
   const std::vector<TXString> table = CYSExport::ObsoleteVersionsTable(db);
-  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
+  // ... and then by obsolete version, the latest first.
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "HMove");
+  EXPECT_EQ(S(db.GetItem(1).GetName()), "Get3DInfo");
   std::vector<std::string> t;
   for (const TXString& l : table) t.push_back(S(l));
   const std::vector<std::string> tail(t.end() - 10, t.end());
@@ -1042,6 +1048,14 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   move.AddParam(CItemParam(TXString("d"), 35, TXString("offset")));
   move.SetOwnDescription(TXString("Moves it."));
   CLegacyImport import;
+  {
+    // A table without rows still switches the reference to Japanese.
+    const fs::path empty = folder / "legacy-empty.html";
+    std::ofstream(empty) << "<HTML><BODY><TABLE></TABLE></BODY></HTML>";
+    CItemsProvider other;
+    import.ImportJapaneseTextsFrom(other, File(empty).Detach());
+    EXPECT_EQ(other.GetLocale(), 72u);
+  }
   import.ImportJapaneseTextsFrom(db, File(data / "legacy-japan.html").Detach());
   EXPECT_EQ(db.GetLocale(), 72u);
   const CItemData& got = db.GetItem(size_t(db.FindItem(TXString("MoveBy"))));
@@ -1077,6 +1091,9 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
       SSdkMethod{TXString("G%NAME%"), TXString("virtual int YCOM_CALLTYPE G(int %DEF%);")}));
   EXPECT_NE(page.find("<title>YCOM:Yardlow:ISDK::G%NAME%</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("virtual int YCOM_CALLTYPE G(int %DEF%);"), std::string::npos);
+  // A name that would break the page's XML goes in escaped.
+  const std::string odd = S(CLegacyImport::BuildSdkWikiPage(SSdkMethod{TXString("A&B<T>"), TXString("void A();")}));
+  EXPECT_NE(odd.find("<title>YCOM:Yardlow:ISDK::A&amp;B&lt;T&gt;</title>"), std::string::npos) << odd;
   TXString only("[[br]][[BR]]");
   ClearBreakOnlyText(only);
   EXPECT_TRUE(only.IsEmpty());
@@ -1370,6 +1387,33 @@ class CancelAtAsk : public YCOMImpl<IProgressDialog> {
  private:
   int fAt;
 };
+
+// Records how many references are held on it whenever a message is shown.
+class CountingProgress : public CancelAtAsk {
+ public:
+  CountingProgress() : CancelAtAsk(0) {}
+  void SetTextLine1(const TXString&) override { fHeld.push_back(GetRefCount()); }
+  std::vector<int32_t> fHeld;
+};
+
+// Each export holds a reference of its own on the progress display while it
+// runs, the definition files' writer one more, and all are released again.
+TEST_F(RefExport, TheExportsHoldTheProgressDisplayWhileTheyRun) {
+  MakeTree(false);
+  CItemsProvider db;
+  Add(db, "Beep", 0, "3", "Sound");
+  CountingProgress progress;
+  CYSExport exporter({});
+  ASSERT_TRUE(exporter.CheckCategories(db, &progress));
+  ASSERT_EQ(progress.fHeld, (std::vector<int32_t>{1}));
+  EXPECT_EQ(progress.GetRefCount(), 0);
+  exporter.ExportCodeFiles(db, &progress);
+  ASSERT_GT(progress.fHeld.size(), 3u);
+  EXPECT_EQ(progress.fHeld[1], 1);  // the start of the export
+  EXPECT_EQ(progress.fHeld[2], 2);  // the first checkpoint of the definition files
+  EXPECT_EQ(progress.fHeld.back(), 1);  // the last closing step
+  EXPECT_EQ(progress.GetRefCount(), 0);
+}
 
 TEST_F(RefExport, ACancelAfterTheLastEntryLosesOnlyTheLastFunctionPage) {
   const fs::path help = Tree() / "YDHelp/Script Reference";

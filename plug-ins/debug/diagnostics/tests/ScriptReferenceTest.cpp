@@ -711,6 +711,51 @@ TEST_F(ScriptReferenceFiles, NewItemsUniqueNamesSortsAndLocales) {
   ExpectNoViolations();
 }
 
+// A record set on an entry not yet read stays, a database copied onto itself
+// keeps its items, new IDs count the entries not yet read, and the progress
+// is ended also when the file cannot be read.
+TEST_F(ScriptReferenceFiles, SetRecordsSelfCopiesNewIDsAndAnEndedProgress) {
+  const fs::path path = folder / "ref.xml";
+  std::ofstream(path) << "<YardscriptReference>"
+                         "<Item><Name>First</Name><ID>-9</ID><Category>Old</Category></Item>"
+                         "<Item><Name>Second</Name><ID>-4</ID></Item>"
+                         "</YardscriptReference>";
+  {
+    CItemsProvider db;
+    Point(db, path);
+    ASSERT_TRUE(db.Load(nullptr));
+    CItemData record(db.GetLocalesManager());
+    record.SetNameAndKind(TXString("First"), 0);
+    record.SetCategory(TXString("New"));
+    db.SetItem(0, record);
+    EXPECT_EQ(S(db.GetItem(0).GetCategory()), "New");
+    EXPECT_EQ(S(db.GetItem(0).GetID()), "");
+    CItemsProvider& same = db;
+    db = same;
+    ASSERT_EQ(db.GetItemsCount(), 2u);
+    EXPECT_EQ(S(db.GetItem(1).GetName()), "Second");
+    EXPECT_EQ(S(db.GetItem(0).GetCategory()), "New");
+  }
+  {
+    // Only negative IDs on file, none read yet: the new one follows the
+    // largest of them.
+    CItemsProvider db;
+    Point(db, path);
+    ASSERT_TRUE(db.Load(nullptr));
+    EXPECT_EQ(S(db.GetItem(db.AddNewItem(TXString("third"))).GetID()), "-3");
+  }
+  const fs::path bad = folder / "bad.xml";
+  std::ofstream(bad, std::ios::binary) << "<YardscriptReference><Item>";
+  CItemsProvider broken;
+  Point(broken, bad);
+  auto bar = QueryHostInterface<IInfoBarService>(IID_IInfoBarService);
+  EXPECT_FALSE(broken.Load(bar.Get()));
+  const ydhost::InfoBarRecord& record = ydhost::Progress(host).bar;
+  EXPECT_EQ(record.begins, 0);
+  EXPECT_EQ(record.ends, 1);
+  ExpectNoViolations();
+}
+
 // The written reference read by independent readers: xmllint and Python's
 // ElementTree.
 TEST_F(ScriptReferenceFiles, WrittenFilesAreWellFormedForOtherReaders) {

@@ -207,7 +207,7 @@ void CYSExport::WriteHelpStrings(CItemsProvider& database) {
   fScriptingHelpWriter.EndLine();
 }
 
-void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::WriteDefinitionFiles(CItemsProvider& database, ProgressRef progress) {
   struct Guarded {
     CStdFileWrapper* writer;
     const char* guard;
@@ -242,7 +242,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
 
   const TXString slashes("//////////////////////////////////");
   CStdFileWrapper& ids = fProcCallsDefsWriter;
-  Checkpoint(progress, 5, false);
+  Checkpoint(progress.Get(), 5, false);
   ids.EndLine();
   ids.EndLine();
   ids.WriteLines({slashes, TXString("// Constant definitions"), slashes});
@@ -264,7 +264,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
     ids.WriteLine(TXString("const short ") + item.GetIDName() + TXString(" = ") + item.GetID() + TXString(";"));
   }
 
-  Checkpoint(progress, 6, false);
+  Checkpoint(progress.Get(), 6, false);
   ids.EndLine();
   ids.EndLine();
   ids.WriteLines({slashes, TXString("// Procedure and function definitions"), slashes});
@@ -286,10 +286,10 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
   ids.EndLine();
   ids.EndLine();
 
-  Checkpoint(progress, 7, false);
+  Checkpoint(progress.Get(), 7, false);
   WriteHelpStrings(database);
 
-  Checkpoint(progress, 8, false);
+  Checkpoint(progress.Get(), 8, false);
   database.Sort(kSortByCategoryAndName);
   TXString category(kNotAClass);
   for (size_t i = 0; i < database.GetItemsCount(); ++i) {
@@ -303,7 +303,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
       category = item.GetCategory();
     }
     if (item.GetImplementationDetails() == 1 || item.GetImplementationDetails() == 2 || item.GetLowLevel()) continue;
-    TXString line = VerifyEngineReturnType(item, item.GetType() == 0 ? TXString() : item.GetReturnType()) +
+    TXString line = VerifyEngineReturnType(item, item.GetReturnType()) +
                     TXString(" ") + item.GetInternalFunctionName() + TXString("(");
     for (size_t p = 0; p < item.GetParamCount(); ++p) {
       if (p > 0) line += ", ";
@@ -312,7 +312,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
     fExecuteDefsWriter.WriteLine(line + TXString(");"));
   }
 
-  Checkpoint(progress, 9, false);
+  Checkpoint(progress.Get(), 9, false);
   database.Sort(kSortByID);
   CStdFileWrapper& sw = fProcCallsSwitchWriter;
   sw.WriteLine(TXString("switch(procID) {"));
@@ -343,7 +343,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
   }
   sw.WriteLine(TXString("}"));
 
-  Checkpoint(progress, 10, false);
+  Checkpoint(progress.Get(), 10, false);
   database.Sort(kSortByName);
   std::vector<TXString> loaders{TXString("static void LoadSymbols()"), TXString("{"),
                                 TXString("\tASSERTPOINTER(kRichn, predefinedGlobals, sizeof(TSymTable));")};
@@ -374,7 +374,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
   init.WriteLine(TXString("}"));
   init.EndLine();
 
-  Checkpoint(progress, 0, true);
+  Checkpoint(progress.Get(), 0, true);
   for (const Guarded& g : sources) g.writer->WriteLine(TXString("#endif"));
 }
 

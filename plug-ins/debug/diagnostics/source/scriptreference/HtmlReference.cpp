@@ -201,7 +201,6 @@ bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
     if (gSDK) gSDK->ShowErrorAlert(Msg(text), Msg(advice));
     return false;
   };
-  fHelpFolder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!fHelpFolder) return false;
   bool found = false;
   for (const char* up : {"../../", "../", "../../../../", "../../../"}) {
@@ -225,8 +224,6 @@ bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
     }
     if (fHelpFolder->ExistsOnDisk(found) != 0 || !found) return error(38, 30);
   }
-  fPagesFolder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  fGraphicsFolder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!fPagesFolder || !fGraphicsFolder || fPagesFolder->SetFromParent(fHelpFolder.Get(), T("Pages")) != 0 ||
       fGraphicsFolder->SetFromParent(fHelpFolder.Get(), T("Graphics")) != 0)
     return false;
@@ -236,7 +233,6 @@ bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
   const char* names[] = {"YSByName.html",     "YSByClass.html", "YSByVersion.html",
                          "YSByObsolete.html", "YSViewBy.html",  "YSAdditional.html"};
   for (int i = 0; i < 6; ++i) {
-    *files[i] = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
     if (*files[i]) (*files[i])->SetInFolder(fPagesFolder.Get(), T(names[i]));
   }
   bool exists = false;

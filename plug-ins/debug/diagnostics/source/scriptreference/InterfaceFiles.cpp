@@ -276,14 +276,12 @@ bool CYSExport::PrepareInterfaceFiles() {
   interfaces->GetFullPath(path);
   const int64_t at = path.Find(T("Yardlow"), 0, true);
   const TXString root = at >= 0 ? path.Left(size_t(at)) : TXString();
-  auto fileIn = [](IFolderIdentifier* folder, const char* name) {
-    auto file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  auto setIn = [](IFileIdentifier* file, IFolderIdentifier* folder, const char* name) {
     if (file) file->SetInFolder(folder, T(name));
-    return file;
   };
-  fInterfaceHeaderFile = fileIn(interfaces.Get(), "IYardscript.h");
-  fImplHeaderFile = fileIn(impl.Get(), "YardscriptImpl.h");
-  fImplSourceFile = fileIn(impl.Get(), "YardscriptImpl.cpp");
+  setIn(fInterfaceHeaderFile.Get(), interfaces.Get(), "IYardscript.h");
+  setIn(fImplHeaderFile.Get(), impl.Get(), "YardscriptImpl.h");
+  setIn(fImplSourceFile.Get(), impl.Get(), "YardscriptImpl.cpp");
   TXStringArray paths;
   for (IFileIdentifier* f : {fInterfaceHeaderFile.Get(), fImplHeaderFile.Get(), fImplSourceFile.Get()}) {
     if (f) f->AddRef();
@@ -368,7 +366,7 @@ void CYSExport::WriteInterfaceFiles(CItemsProvider& database, IProgressDialog* p
                  T("\t};"), T("}")});
 }
 
-void CYSExport::ExportInterfaceFiles(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::ExportInterfaceFiles(CItemsProvider& database, ProgressRef progress) {
   fMessages.clear();
   if (progress) {
     progress->Advance(1, 0);
@@ -377,7 +375,7 @@ void CYSExport::ExportInterfaceFiles(CItemsProvider& database, IProgressDialog* 
   if (!PrepareInterfaceFiles()) return;
   try {
     CItemsProvider copy(database);
-    WriteInterfaceFiles(copy, progress);
+    WriteInterfaceFiles(copy, progress.Get());
   } catch (...) {
   }
   fInterfaceHeaderWriter.Close();

@@ -44,10 +44,15 @@ class CItemParam {
     return Name == other.Name && Type == other.Type && Desc == other.Desc;
   }
   TXString Name;
+  // The parameter's mode. The item record names it `Type`; the exporters'
+  // description of the record calls it `Mode`: the record's name holds.
   EParamMode Type = kIntMode;
   TXString Desc;
 };
 
+// A note of the reference. The item record's description names the class
+// `CNoteData`; the database's description calls it `Note`: the record's name
+// holds, and the database uses it.
 class CNoteData {
  public:
   TXString Tag, Text, Comment;
@@ -75,6 +80,10 @@ class CItemData {
 
   YSFR_TEXT_FIELD(Version)
   YSFR_TEXT_FIELD(OldVersion)
+  // The mode of the obsolete-version check (0, 1 "AsWarning", 2 "AsError").
+  // The item record names the field `Mode`; the exporters' and the
+  // database's descriptions of the record call it `OldVersionMode`: the
+  // record's name holds, and its users use it.
   YSFR_VALUE_FIELD(int32_t, Mode)
   YSFR_VALUE_FIELD(int32_t, Type)
   TXString GetName() const { return fName; }
@@ -98,6 +107,9 @@ class CItemData {
   YSFR_VALUE_FIELD(bool, ExcessiveAbbreviation)
   YSFR_VALUE_FIELD(bool, Placement3D)
   YSFR_VALUE_FIELD(bool, DocumentationNeedsAttention)
+  // The item came from a loaded script-function library. The item record
+  // names the flag `FromPlugIn`; the database's and the exporters'
+  // descriptions call it `FromLibrary`: the record's name holds.
   YSFR_VALUE_FIELD(bool, FromPlugIn)
   void SetLocaleID(int32_t id) { fLocaleID = id; }
 
@@ -121,7 +133,11 @@ class CItemData {
   const CItemParam& GetParamAt(size_t index) const { return fParams[index]; }
   void SetParamAt(size_t index, const CItemParam& param) { fParams[index] = param; }
 
-  // In the current locale (LocaleID 0: the item's own texts).
+  // In the current locale (LocaleID 0: the item's own texts). The item
+  // record names these locale-aware accessors; the importers' description
+  // of the record calls them `SetLocalizedDescription`,
+  // `SetLocalizedResult`, `GetLocalizedParam` and `SetLocalizedParam`: the
+  // record's names hold.
   TXString GetDescription() const;
   void SetDescription(const TXString& text);
   TXString GetResult() const;

@@ -25,14 +25,16 @@ constexpr const char* kRootName = "YardscriptReference";
 
 TXString Message(int16_t index) { return TXIndexedResourceString(kMessages, index, 0).GetText(); }
 
-// The progress display, advanced on every fourth step.
+// The progress display, advanced on every fourth step. It is ended when it
+// goes, whether or not it was started.
 class Progress {
  public:
-  Progress(IInfoBarService* bar, int16_t message, size_t steps) : fBar(bar) {
-    if (fBar) fText = Message(message), fBar->Begin(fText, uint16_t(std::min<size_t>(steps / 4, 0xFFFF)));
-  }
+  explicit Progress(IInfoBarService* bar) : fBar(bar) {}
   ~Progress() {
     if (fBar) fBar->End();
+  }
+  void Start(int16_t message, size_t steps) {
+    if (fBar) fText = Message(message), fBar->Begin(fText, uint16_t(std::min<size_t>(steps / 4, 0xFFFF)));
   }
   void Step() {
     if (fBar && fCount % 4 == 0) fBar->Update(uint16_t(std::min<size_t>(fCount / 4 + 1, 0xFFFF)), fText);
@@ -60,23 +62,25 @@ bool IsTrue(const TXString& text) { return text == TXString("True"); }
 
 }  // namespace
 
-CItemsProvider::CItemsProvider() : fLocales(std::make_unique<CLocalesManager>()) {
+CItemsProvider::CItemsProvider() {
   fFile = QueryHostInterface<Filing::IFileIdentifier>(IID_IFileIdentifier);
   fXml = QueryHostInterface<Filing::IXMLFile>(IID_IXMLFile);
   if (fFile) fFile->SetInStandardFolder(kDefaultFolder, false, TXString(kDefaultReference));
 }
 
-CItemsProvider::CItemsProvider(const CItemsProvider& other) : fLocales(std::make_unique<CLocalesManager>()) {
+CItemsProvider::CItemsProvider(const CItemsProvider& other) {
   fFile = QueryHostInterface<Filing::IFileIdentifier>(IID_IFileIdentifier);
   fXml = QueryHostInterface<Filing::IXMLFile>(IID_IXMLFile);
   *this = other;
 }
 
 CItemsProvider& CItemsProvider::operator=(const CItemsProvider& other) {
+  // Copying a database onto itself keeps it: clearing first would empty the
+  // very entries that are to be copied.
   if (this == &other) return *this;
   Clear();
   fLocale = other.fLocale;
-  fLocales->CopyFrom(*other.fLocales);
+  fLocales.CopyFrom(other.fLocales);
   fFile = other.fFile;
   fXml = other.fXml;
   fNotes = other.fNotes;
@@ -98,7 +102,7 @@ void CItemsProvider::Clear() {
 }
 
 CItemsProvider::ReferenceEntry& CItemsProvider::Append() {
-  fEntries.push_back(std::make_unique<ReferenceEntry>(*fLocales));
+  fEntries.push_back(std::make_unique<ReferenceEntry>(fLocales));
   return *fEntries.back();
 }
 
@@ -118,6 +122,9 @@ CItemData& CItemsProvider::GetItem(size_t index) {
 
 void CItemsProvider::SetItem(size_t index, const CItemData& item) {
   ReferenceEntry& entry = *fEntries[index];
+  // The entry is brought in before the record is set: otherwise its first
+  // fetch would read the old element over the record just set, and the
+  // caller's change would be lost.
   EnsureLoaded(entry);
   entry.item = item;
   entry.item.SetLocaleID(int32_t(fLocale));
@@ -141,19 +148,26 @@ void CItemsProvider::MakeUniqueName(TXString& name, bool capitalise) {
 size_t CItemsProvider::AddNewItem(const TXString& name) {
   TXString unique = name;
   MakeUniqueName(unique, true);
+  // The IDs of entries not yet read are still empty: each entry is brought
+  // in first, so that a new item never takes the ID of one that is on file.
   int32_t highest = 0;
-  for (auto& entry : fEntries) {
-    EnsureLoaded(*entry);
-    highest = std::max(highest, entry->item.GetID().atoi());
+  for (size_t i = 0; i < fEntries.size(); ++i) {
+    EnsureLoaded(*fEntries[i]);
+    const int32_t id = fEntries[i]->item.GetID().atoi();
+    highest = i == 0 ? id : std::max(highest, id);
   }
+  // The host's version numbers: slot 981 of the wide host interface, one
+  // call that the KX file dialogs know as the program information and the
+  // reference database as the version numbers. The host's table holds it
+  // once, under the first name, and both callers use that row.
   int16_t product = 0;
   uint8_t major = 0, minor = 0, maintenance = 0;
   TXString versionText, build;
   if (gSDK) gSDK->GetProgramInfo(product, major, minor, maintenance, versionText, build);
   TXString version = TXString::FromInt64Padded(major, 2, u'0') + TXString::FromInt64(minor) +
                      TXString::FromInt64(maintenance);
+  // Not loaded and without an element: the first fetch only marks it loaded.
   ReferenceEntry& entry = Append();
-  entry.Loaded = true;
   CItemData& item = entry.item;
   item.SetNameAndKind(unique, 0);
   item.SetID(TXString::FromInt64(int64_t(highest) + 1));
@@ -176,8 +190,8 @@ size_t CItemsProvider::AddItemCopy(const TXString& name, const CItemData& source
 }
 
 void CItemsProvider::Sort(int32_t order) {
-  if (order < kSortByID || order > kSortByOldVersion) return;
   for (auto& entry : fEntries) EnsureLoaded(*entry);
+  if (order < kSortByID || order > kSortByOldVersion) return;
   auto less = [order](const std::unique_ptr<ReferenceEntry>& pa, const std::unique_ptr<ReferenceEntry>& pb) {
     const CItemData& a = pa->item;
     const CItemData& b = pb->item;
@@ -210,6 +224,7 @@ void CItemsProvider::Sort(int32_t order) {
 bool CItemsProvider::Load(IInfoBarService* progress) {
   Clear();
   bool result = false;
+  Progress bar(progress);
   if (fFile && fXml) {
     bool exists = false;
     if (fXml->ReadFile(fFile.Get()) != 0) {
@@ -222,7 +237,7 @@ bool CItemsProvider::Load(IInfoBarService* progress) {
     if (fXml->ReadFile(fFile.Get()) == 0 && fXml->GetRootNode(&root) == 0 && root) {
       size_t children = 0;
       for (Node c = Xml::FirstChild(root); c; c = Xml::NextSibling(c)) ++children;
-      Progress bar(progress, 41, children);
+      bar.Start(41, children);
       for (Node child = Xml::FirstChild(root); child; child = Xml::NextSibling(child)) {
         bar.Step();
         const TXString kind = Xml::NameOf(child);
@@ -244,7 +259,7 @@ bool CItemsProvider::Load(IInfoBarService* progress) {
     }
   }
   MergeLibraryFunctions();
-  return result;
+  return result;  // the progress ends here, after the merge
 }
 
 void CItemsProvider::MergeLibraryFunctions() {
@@ -273,8 +288,7 @@ void CItemsProvider::MergeLibraryFunctions() {
         versionText = TXString("_Unknown_");
       }
       const bool isFunction = library->GetFunctionHasResult(f);
-      CItemData item(*fLocales);
-      item.SetFromPlugIn(true);
+      CItemData item(fLocales);
       item.SetNameAndKind(name, isFunction ? 1 : 0);
       item.SetVersion(versionText);
       item.SetCategory(category);
@@ -304,7 +318,10 @@ void CItemsProvider::MergeLibraryFunctions() {
         if (!ModeFromLibraryType(library->GetParameterType(f, entries - 1), mode, hasMode) || !hasMode) continue;
         item.SetReturnType(GetModeTypeText(mode, false));
       }
+      // Marked only now: the name set above took its first letter upper-cased
+      // as every item's does; from here on the name keeps its case.
       item.SetImplemented(true);
+      item.SetFromPlugIn(true);
       TXString unique = item.GetName();
       MakeUniqueName(unique, false);
       size_t index = AddNewItem(unique);
@@ -318,15 +335,14 @@ void CItemsProvider::MergeLibraryFunctions() {
 
 bool CItemsProvider::Save(IInfoBarService* progress) {
   for (auto& entry : fEntries) EnsureLoaded(*entry);
-  Progress bar(progress, 42, fEntries.size() + fNotes.size());
+  Progress bar(progress);
+  bar.Start(42, fEntries.size() + fNotes.size());
   Node root;
   if (!fXml || !fFile || fXml->CreateNew(TXString(kRootName)) != 0 || fXml->GetRootNode(&root) != 0 || !root)
     return false;
   for (auto& entry : fEntries) {
     bar.Step();
     WriteItem(*this, root.Get(), *entry);
-    // The element read from the old document is gone with it.
-    entry->Node.Reset();
   }
   for (const auto& [tag, note] : fNotes) {
     Node n = Xml::AddChild(root, TXString("Note"));
@@ -369,8 +385,11 @@ void CItemsProvider::SeedLocale(uint32_t locale) {
   for (auto& entry : fEntries) {
     EnsureLoaded(*entry);
     const CItemData& item = entry->item;
-    const bool existed = fLocales->HasLocaleItem(id, item.GetName());
-    CLocaleItemData& texts = fLocales->GetLocaleItem(id, item.GetName());
+    // Whether the locale has the item's texts, and those texts (made when
+    // missing): the locale table names these two operations, and its names
+    // hold over the shorter ones the database's description uses.
+    const bool existed = fLocales.HasLocaleItem(id, item.GetName());
+    CLocaleItemData& texts = fLocales.GetLocaleItem(id, item.GetName());
     if (!existed) {
       texts.Description = item.GetOwnDescription();
       texts.Result = item.GetOwnResult();
@@ -388,7 +407,7 @@ void CItemsProvider::SeedLocale(uint32_t locale) {
         texts.ParamDescs[j] = own;
     }
   }
-  NotesMap notes = fLocales->GetLocaleNotes(id);
+  NotesMap notes = fLocales.GetLocaleNotes(id);
   bool changed = false;
   for (const auto& [tag, note] : fNotes) {
     auto it = notes.find(tag);
@@ -400,7 +419,7 @@ void CItemsProvider::SeedLocale(uint32_t locale) {
     if (it->second.Text.IsEmpty() && !note.Text.IsEmpty()) it->second.Text = note.Text, changed = true;
     if (it->second.Comment.IsEmpty() && !note.Comment.IsEmpty()) it->second.Comment = note.Comment, changed = true;
   }
-  if (changed) fLocales->SetLocaleNotes(id, notes);
+  if (changed) fLocales.SetLocaleNotes(id, notes);
 }
 
 void CItemsProvider::ReadItemDetails(CItemsProvider&, ReferenceEntry& entry) {

@@ -61,7 +61,7 @@ class CItemsProvider {
   uint32_t GetLocale() const { return fLocale; }
   bool SetLocale(uint32_t locale);
   void SeedLocale(uint32_t locale);
-  CLocalesManager& GetLocalesManager() { return *fLocales; }
+  CLocalesManager& GetLocalesManager() { return fLocales; }
   NotesMap& GetNotes() { return fNotes; }
 
   // The element of one item, both ways (the reference file's item form).
@@ -77,7 +77,7 @@ class CItemsProvider {
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fFile;
   YCOMPtr<Yardlow::Filing::IXMLFile> fXml;
   NotesMap fNotes;
-  std::unique_ptr<CLocalesManager> fLocales;
+  CLocalesManager fLocales;
   uint32_t fLocale = 0;
 };
 

@@ -16,23 +16,23 @@ TXString T(const char* text) { return TXString(text); }
 
 using Node = Xml::Node;
 
-// The rows of BODY/TABLE, the header row first; empty when the file
-// cannot be read.
-std::vector<Node> ReadRows(IFileIdentifier* file) {
-  std::vector<Node> rows;
+// The rows of BODY/TABLE, the header row first; false when the file cannot
+// be read or has no table.
+bool ReadRows(IFileIdentifier* file, std::vector<Node>& rows) {
+  rows.clear();
   // The file comes with a reference of its own, and the root node is handed
   // out counted: both are taken over, not shared.
   YCOMPtr<IFileIdentifier> owned;
   owned.Attach(file);
   auto xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
-  if (!owned || !xml || xml->ReadFile(owned.Get()) != 0) return rows;
+  if (!owned || !xml || xml->ReadFile(owned.Get()) != 0) return false;
   Node root;
-  if (xml->GetRootNode(&root) != 0 || !root) return rows;
+  if (xml->GetRootNode(&root) != 0 || !root) return false;
   Node table = Xml::Child(Xml::Child(root, T("BODY")), T("TABLE"));
-  if (!table) return rows;
+  if (!table) return false;
   for (Node row = Xml::FirstChild(table); row; row = Xml::NextSibling(row))
     if (Xml::NameOf(row).EqualNoCase(T("TR"))) rows.push_back(row);
-  return rows;
+  return true;
 }
 
 // The cells of one name in a row, in order.
@@ -86,8 +86,8 @@ void CLegacyImport::ImportNotes(CItemsProvider& database) {
 }
 
 void CLegacyImport::ImportJapaneseTextsFrom(CItemsProvider& database, IFileIdentifier* file) {
-  const std::vector<Node> rows = ReadRows(file);
-  if (rows.empty()) return;
+  std::vector<Node> rows;
+  if (!ReadRows(file, rows)) return;
   database.SetLocale(kJapanese);
   for (size_t r = 1; r < rows.size(); ++r) {
     const std::vector<Node> cells = Cells(rows[r], "TD");
@@ -122,7 +122,8 @@ void CLegacyImport::ImportJapaneseTextsFrom(CItemsProvider& database, IFileIdent
 }
 
 void CLegacyImport::ImportNotesFrom(CItemsProvider& database, IFileIdentifier* file) {
-  const std::vector<Node> rows = ReadRows(file);
+  std::vector<Node> rows;
+  ReadRows(file, rows);
   for (size_t r = 1; r < rows.size(); ++r) {
     const std::vector<Node> cells = Cells(rows[r], "TD");
     const TXString tag = Text(cells, 0);
@@ -210,6 +211,9 @@ TXString CLegacyImport::BuildSdkWikiPage(const SSdkMethod& method) {
   }
   TXString def = method.Declaration;
   HtmlToWikiText(def);
+  // The name goes into the page's XML (its title) as well as its text: put
+  // in as it is, a name holding "&", "<" or a quote would leave the page
+  // ill-formed for any reader, so it is escaped as the declaration is.
   TXString name = method.Name;
   HtmlToWikiText(name);
   // One pass over the template: a filled text is never read again as a

@@ -53,6 +53,9 @@ class CLocalesManager {
   CLocaleData& GetOrCreateLocale(int32_t id);
   std::array<TXString, 6> GetLocaleInfo(int32_t id) const;
   TXString GetClassText(int32_t id, const TXString& className) const;
+  // The locale table names these three operations; the database's and the
+  // importers' descriptions call them `SetCategoryTranslation`, `HasEntry`
+  // and `GetEntry`: the table's names hold, and its callers use them.
   void SetClassText(int32_t id, const TXString& className, const TXString& text);
   bool HasLocaleItem(int32_t id, const TXString& name) const;
   CLocaleItemData& GetLocaleItem(int32_t id, const TXString& name);

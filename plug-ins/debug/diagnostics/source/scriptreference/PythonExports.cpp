@@ -68,7 +68,7 @@ void CYSExport::UpdatePythonStubFile(CItemsProvider& editorDatabase) {
   writer.Close();
 }
 
-void CYSExport::ExportStandardMethodDefs(CItemsProvider& database, IProgressDialog*) {
+void CYSExport::ExportStandardMethodDefs(CItemsProvider& database, ProgressRef) {
   YCOMPtr<IFileIdentifier> file =
       ChooseFile(TXIndexedResourceString(11001, 25, 0).GetText(), TXString("StandardMethodDefs.def"), true);
   if (!file) return;

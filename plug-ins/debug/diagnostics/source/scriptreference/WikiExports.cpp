@@ -200,9 +200,9 @@ void CYSExport::ExportWikiXML(CItemsProvider& database, const std::vector<TXStri
   WriteWikiXML(copy, id, selection);
 }
 
-// These work on copies: the editor keeps its shown item by index.
-void CYSExport::ExportCategoryTables(CItemsProvider& editorDatabase, const std::vector<TXString>& selection) {
-  CItemsProvider database(editorDatabase);
+// These three sort the database they are given, the editor's own, in place;
+// the editor reads its list and its shown item again afterwards.
+void CYSExport::ExportCategoryTables(CItemsProvider& database, const std::vector<TXString>& selection) {
   database.Sort(kSortByCategory);
   fMessages.push_back(T("<listCategoryTable indent=\"1\" cols=\"4\">"));
   for (size_t i = 0; i < database.GetItemsCount(); ++i) {
@@ -214,8 +214,7 @@ void CYSExport::ExportCategoryTables(CItemsProvider& editorDatabase, const std::
   fMessages.push_back(T("</listCategoryTable>"));
 }
 
-void CYSExport::ExportSynonyms(CItemsProvider& editorDatabase, const std::vector<TXString>& selection) {
-  CItemsProvider database(editorDatabase);
+void CYSExport::ExportSynonyms(CItemsProvider& database, const std::vector<TXString>& selection) {
   YCOMPtr<IFileIdentifier> file = ChooseSaveFile("Save File", "synonyms", "xml", "xml format");
   if (!file) return;
   CStdFileWrapper w;
@@ -243,8 +242,7 @@ void CYSExport::ExportSynonyms(CItemsProvider& editorDatabase, const std::vector
   w.Close();
 }
 
-std::vector<TXString> CYSExport::ObsoleteVersionsTable(CItemsProvider& editorDatabase) {
-  CItemsProvider database(editorDatabase);
+std::vector<TXString> CYSExport::ObsoleteVersionsTable(CItemsProvider& database) {
   database.Sort(kSortByOldVersion);
   std::vector<TXString> versions;
   std::vector<std::vector<const CItemData*>> items;

@@ -43,14 +43,9 @@ const char* const kBanner[] = {
 }  // namespace
 
 YCOMPtr<IFolderIdentifier> FolderAboveSettings(const TXString& relative, bool mustExist) {
-  auto file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   auto folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  if (!file || !folder) return {};
-  TXString path;
-  if (file->SetInStandardFolder(kSourceFolderKind, false, relative) != 0 || file->GetFileFullPath(path) != 0)
-    return {};
+  if (!folder || folder->SetBySpecifier(kSourceFolderKind, false, relative) != 0) return {};
   bool exists = false;
-  if (folder->Set(path) != 0) return {};
   if (mustExist && (folder->ExistsOnDisk(exists) != 0 || !exists)) return {};
   return folder;
 }
@@ -74,10 +69,11 @@ TXString FullPath(IFolderIdentifier* folder) {
   return path;
 }
 
-YCOMPtr<IFileIdentifier> FileIn(IFolderIdentifier* folder, const TXString& name) {
-  auto file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!file || !folder || file->SetInFolder(folder, name) != 0) return {};
-  return file;
+// Points one of the exporter's own file identifiers at a file of a folder.
+// An identifier that cannot be pointed there is dropped: it names no file of
+// this run, so nothing is checked out, opened or written through it.
+void SetFileIn(YCOMPtr<IFileIdentifier>& file, IFolderIdentifier* folder, const TXString& name) {
+  if (file && (!folder || file->SetInFolder(folder, name) != 0)) file.Reset();
 }
 
 void ErrorAlert(const TXString& text, const TXString& advice) {
@@ -86,7 +82,20 @@ void ErrorAlert(const TXString& text, const TXString& advice) {
 
 }  // namespace
 
-CYSExport::CYSExport(const SConnInfo& connection) : fConnInfo(connection) {}
+// Every host identifier of the run is obtained here, once; the set-ups point
+// them at their files and folders. One the host does not supply stays null.
+CYSExport::CYSExport(const SConnInfo& connection) : fConnInfo(connection) {
+  using std::addressof;
+  for (YCOMPtr<IFileIdentifier>* file :
+       {addressof(fExecuteDefsFile), addressof(fProcCallsDefsFile), addressof(fProcCallsInitFile),
+        addressof(fProcCallsSwitchFile), addressof(fScriptingHelpFile), addressof(fByNameFile),
+        addressof(fByClassFile), addressof(fByVersionFile), addressof(fByObsoleteFile), addressof(fViewByFile),
+        addressof(fAdditionalFile), addressof(fInterfaceHeaderFile), addressof(fImplHeaderFile),
+        addressof(fImplSourceFile), addressof(fPythonCallsFile)})
+    *file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  for (YCOMPtr<IFolderIdentifier>* folder : {addressof(fHelpFolder), addressof(fPagesFolder), addressof(fGraphicsFolder)})
+    *folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+}
 
 CYSExport::~CYSExport() = default;
 
@@ -108,7 +117,7 @@ void CYSExport::WriteFileHeader(CStdFileWrapper& writer, const char* const* line
   }
 }
 
-bool CYSExport::CheckCategories(CItemsProvider& database, IProgressDialog* progress) {
+bool CYSExport::CheckCategories(CItemsProvider& database, ProgressRef progress) {
   if (progress) progress->SetTextLine1(Msg(24));
   bool ok = true;
   for (size_t i = 0; i < database.GetItemsCount(); ++i) {
@@ -132,7 +141,7 @@ void CYSExport::CloseCodeWriters() {
   fPythonCallsWriter.Close();
 }
 
-void CYSExport::ExportCodeFiles(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::ExportCodeFiles(CItemsProvider& database, ProgressRef progress) {
   fMessages.clear();
   if (progress) {
     progress->Advance(1, 0);
@@ -142,7 +151,7 @@ void CYSExport::ExportCodeFiles(CItemsProvider& database, IProgressDialog* progr
   CItemsProvider copy(database);
   try {
     if (fDefinitionFilesReady) WriteDefinitionFiles(copy, progress);
-    if (fPythonCallsReady) WritePythonCallsFile(copy, progress);
+    if (fPythonCallsReady) WritePythonCallsFile(copy, progress.Get());
     if (progress) progress->Advance(1, 0);
     CStdFileWrapper* closing[8] = {&fExecuteDefsWriter,     &fProcCallsDefsWriter, &fProcCallsInitWriter,
                                    &fProcCallsSwitchWriter, &fScriptingHelpWriter, nullptr,
@@ -180,11 +189,12 @@ void CYSExport::ExportCodeFiles(CItemsProvider& database, IProgressDialog* progr
 }
 
 bool CYSExport::PrepareCodeFiles() {
+  static const char* const kClimbs[] = {"../../../", "../", "../../", "../../../../"};
   YCOMPtr<IFolderIdentifier> source, resources;
-  for (const char* up : {"../../../", "../", "../../", "../../../../"}) {
+  for (const char* up : kClimbs)
     if (!source) source = FolderAboveSettings(TXString(up) + TXString("/Source/CoreYardscript/"));
+  for (const char* up : kClimbs)
     if (!resources) resources = FolderAboveSettings(TXString(up) + TXString("/Yardlow.ydr/"));
-  }
   if (!resources) {
     auto chooser = QueryHostInterface<IFolderChooserDialog>(IID_IFolderChooserDialog);
     auto chosen = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
@@ -207,12 +217,12 @@ bool CYSExport::PrepareCodeFiles() {
   const int64_t at = sourcePath.Find(TXString("Yardlow"), 0, true);
   const TXString depotRoot = at >= 0 ? sourcePath.Left(size_t(at)) : TXString();
 
-  fExecuteDefsFile = FileIn(source.Get(), TXString("Source/Pascal.Execute.Defs.h"));
-  fProcCallsDefsFile = FileIn(source.Get(), TXString("Source/Pascal.ProcCalls.Defs.h"));
-  fProcCallsInitFile = FileIn(source.Get(), TXString("Source/Pascal.ProcCallsInit.Defs.cpp"));
-  fProcCallsSwitchFile = FileIn(source.Get(), TXString("Source/Pascal.ProcCallsSwitch.Defs.cpp"));
-  fScriptingHelpFile = FileIn(resources.Get(), TXString("Strings/ScriptingHelp.ydstrings"));
-  fPythonCallsFile = FileIn(source.Get(), TXString("Source/Python.ProcCalls.cpp"));
+  SetFileIn(fExecuteDefsFile, source.Get(), TXString("Source/Pascal.Execute.Defs.h"));
+  SetFileIn(fProcCallsDefsFile, source.Get(), TXString("Source/Pascal.ProcCalls.Defs.h"));
+  SetFileIn(fProcCallsInitFile, source.Get(), TXString("Source/Pascal.ProcCallsInit.Defs.cpp"));
+  SetFileIn(fProcCallsSwitchFile, source.Get(), TXString("Source/Pascal.ProcCallsSwitch.Defs.cpp"));
+  SetFileIn(fScriptingHelpFile, resources.Get(), TXString("Strings/ScriptingHelp.ydstrings"));
+  SetFileIn(fPythonCallsFile, source.Get(), TXString("Source/Python.ProcCalls.cpp"));
 
   TXStringArray paths;
   for (auto* file : {std::addressof(fExecuteDefsFile), std::addressof(fProcCallsDefsFile), std::addressof(fProcCallsInitFile), std::addressof(fProcCallsSwitchFile),
@@ -267,7 +277,7 @@ bool CYSExport::PrepareCodeFiles() {
   return fDefinitionFilesReady || fPythonCallsReady;
 }
 
-void CYSExport::ExportHTMLReference(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::ExportHTMLReference(CItemsProvider& database, ProgressRef progress) {
   fMessages.clear();
   if (progress) {
     progress->Advance(1, 0);
@@ -280,7 +290,7 @@ void CYSExport::ExportHTMLReference(CItemsProvider& database, IProgressDialog* p
   if (!PrepareHTMLFolders(start)) return;
   try {
     CItemsProvider copy(database);
-    WriteHTMLPages(copy, progress);
+    WriteHTMLPages(copy, progress.Get());
     TXString path = FullPath(fHelpFolder.Get());
     path.Replace(TXString("\\"), TXString("/"));
     path.Replace(TXString("/"), TXString("/ "));
@@ -303,6 +313,10 @@ void CYSExport::SetGraphicsFolder(IFolderIdentifier* folder) {
 
 // ---- version control -------------------------------------------------------
 
+// With an empty depot root every path gets the depot prefix in front of its
+// whole local path. The code export's description says the full paths are
+// then used unchanged; the version-control checkout, which specifies this
+// operation, says they get the prefix, and its rule holds here.
 TXString CYSExport::DepotPath(const TXString& depotRoot, IFileIdentifier* file) {
   TXString path;
   if (file) {

@@ -31,6 +31,11 @@ struct CExportCancelled {};
 using PageLinkMap = std::map<TXString, TXString, NoCaseLess>;
 using IndexEntry = std::pair<TXString, TXString>;
 
+// The host progress display handed to an export: the operation holds one
+// counted reference of its own (a caller's pointer is shared into it) and
+// releases it on every way out. Null skips every progress step.
+using ProgressRef = YCOMPtr<IProgressDialog>;
+
 class CYSExport {
  public:
   explicit CYSExport(const SConnInfo& connection);
@@ -44,14 +49,14 @@ class CYSExport {
   void AddMessage(uint8_t severity, const CItemData& item, const TXString& text);
 
   // False when an implemented procedure or function has no category.
-  bool CheckCategories(CItemsProvider& database, IProgressDialog* progress);
-  void ExportCodeFiles(CItemsProvider& database, IProgressDialog* progress);
-  void ExportHTMLReference(CItemsProvider& database, IProgressDialog* progress);
+  bool CheckCategories(CItemsProvider& database, ProgressRef progress);
+  void ExportCodeFiles(CItemsProvider& database, ProgressRef progress);
+  void ExportHTMLReference(CItemsProvider& database, ProgressRef progress);
   void UpdatePythonStubFile(CItemsProvider& database);
-  void ExportStandardMethodDefs(CItemsProvider& database, IProgressDialog* progress);
+  void ExportStandardMethodDefs(CItemsProvider& database, ProgressRef progress);
   void ExportPythonOut(CItemsProvider& database);
   // The engine's interface files.
-  void ExportInterfaceFiles(CItemsProvider& database, IProgressDialog* progress);
+  void ExportInterfaceFiles(CItemsProvider& database, ProgressRef progress);
   bool PrepareInterfaceFiles();
   void WriteInterfaceFiles(CItemsProvider& database, IProgressDialog* progress);
   bool IsInterfaceFunction(const CItemData& item);
@@ -79,7 +84,7 @@ class CYSExport {
 
   // Finding the source tree, the checkout and the writability checks.
   bool PrepareCodeFiles();
-  void WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* progress);
+  void WriteDefinitionFiles(CItemsProvider& database, ProgressRef progress);
   void WritePythonCallsFile(CItemsProvider& database, IProgressDialog* progress);
 
   // Version control.
@@ -138,9 +143,9 @@ class CYSExport {
       fAdditionalFile;
   std::vector<TXString> fExistingPages, fNewPages;
   bool fDefinitionFilesReady = false;
-  bool fPythonCallsReady = false;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fInterfaceHeaderFile, fImplHeaderFile, fImplSourceFile;
   CStdFileWrapper fInterfaceHeaderWriter, fImplHeaderWriter, fImplSourceWriter;
+  bool fPythonCallsReady = false;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fPythonCallsFile;
   CStdFileWrapper fPythonCallsWriter;
   std::vector<TXString> fMessages;

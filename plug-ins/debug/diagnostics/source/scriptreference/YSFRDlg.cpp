@@ -777,7 +777,7 @@ void CYSFRDlg::OnExportLocale(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
 // files, after it for the others —, the category check, the export and the
 // report of its messages.
 void CYSFRDlg::RunConnectedExport(int32_t titleText, int32_t steps, bool progressFirst,
-                                  void (CYSExport::*exportFiles)(CItemsProvider&, IProgressDialog*),
+                                  void (CYSExport::*exportFiles)(CItemsProvider&, ProgressRef),
                                   int32_t reportTitleText, const char* reportLayout) {
   CommitItem(fCurrent);
   YCOMPtr<IProgressDialog> progress;
@@ -801,7 +801,7 @@ void CYSFRDlg::RunConnectedExport(int32_t titleText, int32_t steps, bool progres
   connection.GetConnectionInfo(settings);
   if (!progressFirst) openProgress();
   CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get())) (exporter.*exportFiles)(fProvider, progress.Get());
+  if (exporter.CheckCategories(fProvider, progress)) (exporter.*exportFiles)(fProvider, progress);
   if (progress) progress->End();
   const std::vector<TXString> lines = exporter.GetMessages();
   if (lines.empty()) return;
@@ -841,7 +841,7 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
     progress->SetTextLine3(TXString());
   }
   CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get())) {
+  if (exporter.CheckCategories(fProvider, progress)) {
     const int32_t option = options.GetChosenOption();
     // The wiki exports may be kept to the rows picked in the list.
     std::vector<TXString> names;
@@ -858,8 +858,12 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
                                           TXString("no"), TXString(), TXString()) != 1)
         names.clear();
     }
+    // The shown item, by name: three of the exports sort the reference.
+    const TXString shown = fCurrent >= 0 && fCurrent < int64_t(fProvider.GetItemsCount())
+                               ? fProvider.GetItem(size_t(fCurrent)).GetName()
+                               : TXString();
     switch (option) {
-      case 0: exporter.ExportHTMLReference(fProvider, progress.Get()); break;
+      case 0: exporter.ExportHTMLReference(fProvider, progress); break;
       case 1: if (any) exporter.ExportWikiXML(fProvider, names); break;
       case 2: if (any) exporter.ExportCategoryTables(fProvider, names); break;
       case 3: exporter.ExportPythonOut(fProvider); break;
@@ -867,6 +871,14 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
       case 5: exporter.ShowObsoleteVersionsTable(fProvider); break;
       case 6: exporter.UpdatePythonStubFile(fProvider); break;
       default: break;
+    }
+    if (option == 2 || option == 4 || option == 5) {
+      // The reference is in its new order: the list and the shown item are
+      // read again, the item found where its name now stands.
+      fCurrent = -1;
+      FillItemList(shown.IsEmpty() ? -1 : fProvider.FindItem(shown));
+      LoadItem(fCurrent);
+      UpdateCounter();
     }
   }
   if (progress) progress->End();

@@ -72,7 +72,7 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnExportDefinitions(TControlID, YDFC::YDUI::YDDialogEventArgs&);
   void OnExportInterface(TControlID, YDFC::YDUI::YDDialogEventArgs&);
   void RunConnectedExport(int32_t titleText, int32_t steps, bool progressFirst,
-                          void (Data::CYSExport::*exportFiles)(Data::CItemsProvider&, IProgressDialog*),
+                          void (Data::CYSExport::*exportFiles)(Data::CItemsProvider&, Data::ProgressRef),
                           int32_t reportTitleText, const char* reportLayout);
 
   bool NeedsItem();
