@@ -383,12 +383,7 @@ class linienkram14 : public line_type_2014 {
   void resolve_stored();
   void refresh_name();
 
-  // Without the own-only switch nothing is read.
-  void read(CallBackBlock* cb, KDObjectHandle h, const bool* own_only);
-  void read(CallBackBlock* cb, KDObjectHandle h) {
-    const bool own = false;
-    read(cb, h, &own);
-  }
+  void read(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
   void read_default(CallBackBlock* cb) { read(cb, nullptr); }
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const;
   void apply(CallBackBlock* cb, KDObjectHandle h) const { apply_with(cb, h, true, false); }
