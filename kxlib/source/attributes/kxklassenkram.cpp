@@ -23,17 +23,17 @@ namespace {
 
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 
-bool Valid(CallBackBlock*, int32_t index) { return index >= 0 && gSDK->IsValidClass(index); }
+bool Valid(CallBackBlock*, int32_t index) { return index >= 0 && gSDK && gSDK->IsValidClass(index); }
 int32_t NoneClass(CallBackBlock* cb) { return JD_GetNoneClassIndex(Cb(cb)); }
 int32_t IndexByName(CallBackBlock*, const TXString& name) {
-  if (name.IsEmpty()) return -1;
+  if (name.IsEmpty() || !gSDK) return -1;
   const int32_t i = gSDK->GetClassIndexByName(name);
   return i > 0 ? i : -1;
 }
 // The dimension class, -1 when the document has none.
 int32_t DimensionClass(CallBackBlock* cb) { return IndexByName(cb, TXString("Dimension")); }
-int32_t ActiveClass() { return gSDK->GetActiveClass(); }
-int32_t ObjectClass(KDObjectHandle h) { return gSDK->GetObjectClass(h); }
+int32_t ActiveClass() { return gSDK ? gSDK->GetActiveClass() : 0; }
+int32_t ObjectClass(KDObjectHandle h) { return gSDK && h ? gSDK->GetObjectClass(h) : 0; }
 
 constexpr const char* kDialogStrings = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
 
