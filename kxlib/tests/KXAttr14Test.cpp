@@ -196,8 +196,16 @@ TEST_F(KXAttr14Test, PenColourKeepsTheFillFollowingItsClass) {
   farbkram14 fill;
   fill.read_fill_all(cb(), H(rect));
   EXPECT_EQ(fill.use_c, 1);
-  fill.read_fill(cb(), H(rect), true);  // own values only: no class state
+  const bool ownOnly = true;
+  fill.read_fill(cb(), H(rect), &ownOnly);  // own values only: no class state
   EXPECT_EQ(fill.use_c, 0);
+  // Without the switch nothing is read.
+  farbkram14 untouched;
+  untouched.FC = 7, untouched.use_c = 1;
+  untouched.read_fill(cb(), H(rect), nullptr);
+  untouched.read_pen(cb(), H(rect), nullptr);
+  EXPECT_EQ(untouched.FC, 7);
+  EXPECT_EQ(untouched.use_c, 1);
 }
 
 // The fill colours as a part record: both indices only when both are
@@ -390,6 +398,12 @@ TEST_F(KXAttr14Test, ThicknessAppliesAndReadsBack) {
   EXPECT_EQ(r.LDM, 28);
   EXPECT_EQ(r.LD, -9876);
   EXPECT_FALSE(r.is_by_class());
+  // Without the own-only switch nothing is read.
+  ldkram14 kept;
+  kept.set_used(true);
+  kept.LDM = 5;
+  kept.read(cb(), H(a), nullptr);
+  EXPECT_EQ(kept.LDM, 5);
 
   // A plug-in object is left alone without walk parameters that include it.
   const ObjectId pio = New(86);

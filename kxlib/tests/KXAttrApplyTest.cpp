@@ -16,6 +16,7 @@
 #include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxobjects.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxtextobjects.h"
@@ -259,6 +260,46 @@ TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {
   EXPECT_NE(O(c).classIndex, posts);
 }
 
+
+// The host carries a group's class to its members; the class attribute's
+// mode class puts them back, unless the sub-objects are to take it too.
+TEST_F(KXAttrApplyTest, AModeClassOnAGroupKeepsOrPassesOnTheMembersClasses) {
+  ObjectId group = New(ydhost::kGroupNode, Layer());
+  ObjectId inner = New(ydhost::kGroupNode, group);
+  ObjectId a = New(ydhost::kLineNode, inner);
+  ObjectId b = New(ydhost::kPolygonNode, group);
+  host.Doc().NewClass(u"Glass");
+  host.Doc().NewClass(u"Posts");
+  host.Doc().NewClass(u"Rails");
+  const int32_t glass = host.Doc().ClassIndexOf(u"Glass");
+  const int32_t posts = host.Doc().ClassIndexOf(u"Posts");
+  const int32_t rails = host.Doc().ClassIndexOf(u"Rails");
+  gSDK->SetObjectClass(H(group), glass);
+  EXPECT_EQ(O(a).classIndex, glass);
+  EXPECT_EQ(O(b).classIndex, glass);
+  O(b).classIndex = rails;
+
+  klassenkram14 active;
+  active.init_use_class();
+  klasse_setzen_params params;
+  params.klasse_aktiv = posts;
+  active.apply_to_object(gHostCallBack, H(group), &params);
+  EXPECT_EQ(O(group).classIndex, posts);
+  EXPECT_EQ(O(inner).classIndex, glass);
+  EXPECT_EQ(O(a).classIndex, glass);
+
+  EXPECT_EQ(O(b).classIndex, rails);
+
+  params.klasse_aktiv = posts;
+  params.auch_uos = 1;
+  params.add_class(rails);
+  O(group).classIndex = glass;
+  active.apply_to_object(gHostCallBack, H(group), &params);
+  EXPECT_EQ(O(group).classIndex, posts);
+  EXPECT_EQ(O(inner).classIndex, posts);
+  EXPECT_EQ(O(a).classIndex, posts);
+  EXPECT_EQ(O(b).classIndex, rails) << "an excluded class stays";
+}
 
 // Only objects whose type carries a class are remembered with their class
 // while a group takes one; the host says which types do (trait bit 0).

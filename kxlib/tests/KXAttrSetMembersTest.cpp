@@ -138,6 +138,11 @@ TEST_F(KXAttrSetMembersTest, ByClassChangesTakeTheClassTheContextGives) {
   gSDK->SetClassOpacity(glassIndex, 70, 80);
   JD_SetClassLineWeight(cb(), wallsIndex, 10);
   JD_SetClassLineWeight(cb(), glassIndex, 25);
+  ColorRecord wallsColours{}, glassColours{};
+  wallsColours.penFore = 300, wallsColours.penBack = 301, wallsColours.fillFore = 302, wallsColours.fillBack = 303;
+  glassColours.penFore = 310, glassColours.penBack = 311, glassColours.fillFore = 312, glassColours.fillBack = 313;
+  JD_SetClassColors(cb(), wallsIndex, wallsColours);
+  JD_SetClassColors(cb(), glassIndex, glassColours);
   klassenkram14 klasse;
   klasse.set_class_name(TXString("Walls"));
   kx_class_context context;
@@ -148,9 +153,9 @@ TEST_F(KXAttrSetMembersTest, ByClassChangesTakeTheClassTheContextGives) {
   struct Case {
     const char* what;
     bool asObject;
-    int16_t fill, pen, weight;
+    int16_t fill, pen, weight, penFore, fillBack;
   };
-  const Case cases[] = {{"own class", false, 30, 40, 10}, {"object's class", true, 70, 80, 25}};
+  const Case cases[] = {{"own class", false, 30, 40, 10, 300, 303}, {"object's class", true, 70, 80, 25, 310, 313}};
   for (const Case& c : cases) {
     klassenkram14 k = klasse;
     k.set_flags(c.asObject ? k.flags() | (1 << 3) | (1 << 4) : k.flags());
@@ -168,6 +173,17 @@ TEST_F(KXAttrSetMembersTest, ByClassChangesTakeTheClassTheContextGives) {
     set.set_by_class_from(cb(), &k, &context, false);
     EXPECT_FALSE(set.linie.is_type_by_class() || set.linie.is_thickness_by_class()) << c.what;
     EXPECT_EQ(set.linie.get_mils(cb()), c.weight) << c.what;
+    EXPECT_EQ(set.stift.FC, c.penFore) << c.what;
+    EXPECT_EQ(set.fuellung.BC, c.fillBack) << c.what;
+    EXPECT_EQ(set.stift.use_c, 0) << c.what;
+
+    farbkram14 pen;
+    pen.init_pen();
+    pen.set_by_class(cb(), &context, &k, true);
+    EXPECT_EQ(pen.use_c, 1) << c.what;
+    pen.set_by_class(cb(), &context, &k, false);
+    EXPECT_EQ(pen.use_c, 0) << c.what;
+    EXPECT_EQ(pen.FC, c.penFore) << c.what;
   }
 
   // Without a context nothing is read: only the switches change.
@@ -175,11 +191,25 @@ TEST_F(KXAttrSetMembersTest, ByClassChangesTakeTheClassTheContextGives) {
   o.set_fill(55);
   o.set_by_class_from(cb(), &klasse, static_cast<const kx_class_context*>(nullptr), false);
   EXPECT_EQ(o.get_fill(), 55);
+  o.set_by_class_from(cb(), &klasse, true);
+  o.set_by_class_from(cb(), &klasse, false);
+  EXPECT_FALSE(o.is_pen_by_class() || o.is_fill_by_class());
+  EXPECT_EQ(o.get_fill(), 55);
   linienkram14 l;
   l.init_used();
   l.set_ldm(3);
   l.set_by_class_from(cb(), &klasse, static_cast<const kx_class_context*>(nullptr), false);
   EXPECT_EQ(l.get_ldm(), 3);
+  farbkram14 pen;
+  pen.init_pen();
+  pen.FC = 260, pen.use_c = 1;
+  pen.set_by_class(cb(), nullptr, &klasse, false);
+  EXPECT_EQ(pen.use_c, 0);
+  EXPECT_EQ(pen.FC, 260);
+  attrkram14 set;
+  set.stift.FC = 261;
+  set.set_by_class_from(cb(), &klasse, false);
+  EXPECT_EQ(set.stift.FC, 261);
 }
 
 TEST_F(KXAttrSetMembersTest, TheShortTextureRecordIsTakenAsItStands) {

@@ -2,6 +2,7 @@
 // records, its travel through the cursor and its settings-text section.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxclasspopup.h"
 #include "kx/kxfileid.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
@@ -120,6 +123,109 @@ TEST_F(KXClassAttributeTest, AClassNameStandardNamesAndCreatesTheClass) {
   EXPECT_EQ(JD_GetObjectClass(gHostCallBack, line), rail);
   EXPECT_LE(host.Doc().ClassIndexOf(u"Railings"), 0);
   EXPECT_EQ(k.class_index_for(gHostCallBack, false), rail);
+}
+
+// Without a call-back there is no class; making a class active never creates
+// one; the dialogs' text follows the mode; the oldest record is read.
+TEST_F(KXClassAttributeTest, DisplayTextOldestRecordAndMakingActive) {
+  const int32_t posts = NewClass(u"Posts");
+  klassenkram14 named;
+  named.set_class_name(TXString("Posts"));
+  EXPECT_EQ(named.class_index_for(gHostCallBack, true), posts);
+  EXPECT_EQ(named.class_index_for(nullptr, true), 0);
+
+  klassenkram14 missing;
+  missing.set_flags(klassenkram14::kUse | klassenkram14::kCreate);
+  missing.set_class_name(TXString("Not-Yet"));
+  ASSERT_EQ(missing.kind(), 3);
+  const int32_t before = JD_GetActiveClass(gHostCallBack);
+  missing.make_active(gHostCallBack);
+  missing.apply_to_object(gHostCallBack, nullptr, nullptr);
+  EXPECT_EQ(host.Doc().ClassIndexOf(u"Not-Yet"), 0);
+  EXPECT_EQ(JD_GetActiveClass(gHostCallBack), before);
+  named.make_active(gHostCallBack);
+  EXPECT_EQ(JD_GetActiveClass(gHostCallBack), posts);
+
+  TXString text, expected;
+  named.get_display_text(gHostCallBack, text);
+  EXPECT_EQ(Utf8(text), "Posts");
+  const TXString file("RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings");
+  klassenkram14 active;
+  active.init_use_class();
+  active.set_kind(3);
+  active.get_display_text(gHostCallBack, text);
+  kx_get_string_nr(gHostCallBack, expected, file, 17);
+  EXPECT_EQ(Utf8(text), Utf8(expected));
+  klassenkram14 object;
+  object.init_as_object();
+  object.get_display_text(gHostCallBack, text);
+  kx_get_string_nr(gHostCallBack, expected, file, 16);
+  EXPECT_EQ(Utf8(text), Utf8(expected));
+  // Outside the modes the attribute is normalised before it is shown.
+  klassenkram14 gone;
+  gone.set_flags(klassenkram14::kUse);
+  gone.set_kind(3);
+  gone.read_text_line(gHostCallBack, TXString("Klasse=Nowhere"), *std::make_unique<kxerror>());
+  gone.get_display_text(gHostCallBack, text);
+  EXPECT_EQ(gone.kind(), 1);
+  EXPECT_TRUE(gone.get_name().IsEmpty());
+
+  named.clear_name();
+  EXPECT_TRUE(named.get_name().IsEmpty());
+  EXPECT_EQ(named.kind(), 3);
+
+  struct Row {
+    const char* name;
+    uint8_t use;
+    int16_t kind;
+    const char* kept;
+    int32_t flags;
+  };
+  // A stored name is kept as the newer records keep theirs.
+  const Row rows[] = {{"Posts", 1, 3, "Posts", klassenkram14::kUse},
+                      {"Posts", 0, 3, "Posts", 0},
+                      {"Nowhere", 1, 1, "", klassenkram14::kUse},
+                      {"", 1, 1, "", klassenkram14::kUse}};
+  for (const Row& r : rows) {
+    kk_alt old{};
+    old.field = 7;
+    old.name[0] = uint8_t(std::strlen(r.name));
+    std::memcpy(old.name + 1, r.name, old.name[0]);
+    old.use = r.use;
+    klassenkram14 k;
+    k.set_flags(0x7FF);
+    k.import_old_record(gHostCallBack, &old);
+    EXPECT_EQ(k.kind(), r.kind) << r.name;
+    EXPECT_EQ(Utf8(k.get_name()), r.kept) << r.name;
+    EXPECT_EQ(k.flags(), r.flags) << r.name;
+  }
+  klassenkram14 none;
+  none.set_flags(0x7FF);
+  none.import_old_record(gHostCallBack, nullptr);
+  EXPECT_EQ(none.flags(), 0);
+}
+
+// A class to be created is also the text the pop-up looks for among its
+// choices.
+TEST_F(KXClassAttributeTest, AClassToBeCreatedIsThePopupsSearchText) {
+  klassenkram14 k;
+  k.set_flags(klassenkram14::kUse | klassenkram14::kCreate);
+  k.set_class_name(TXString("Fresh-Class"));
+  kx_klassen_popup popup;
+  popup.add_standard_class(TXString("Other"));
+  k.write_to_popup(popup);
+  int32_t kind = 0;
+  TXString name;
+  popup.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kNew);
+  EXPECT_EQ(Utf8(name), "Fresh-Class");
+  CallBackBlock* cb = gHostCallBack;
+  const int32_t dialog = JD_CreateLayoutDialog(cb, TXString("Classes"), true, TXString("OK"), TXString("Cancel"));
+  gSDK->CreatePullDownMenu(dialog, 4, 12);
+  ASSERT_TRUE(popup.fill_control(dialog, 4));
+  int32_t selected = -1;
+  JD_GetSelectedChoiceIndex(cb, dialog, 4, &selected);
+  EXPECT_EQ(selected, 1);
 }
 
 TEST_F(KXClassAttributeTest, PopupEntriesAndTakingTheActiveClassOver) {

@@ -351,14 +351,16 @@ TEST_F(KXObjectExtrasTest, AutoClassingByTheClassNameStandard) {
   EXPECT_EQ(host.Log().Count("ISDK::GetIndexByName"), known + 1);
   EXPECT_EQ(host.Log().Count("ISDK::GetObjectClass"), classes + 1);
   kx_auto_class_object(nullptr, TXString("Walls"));  // nothing to do
-  // Without the member flag only the object itself is classed.
+  // Without the member flag only the object itself is classed; the host
+  // carries a group's class to its members.
   KDObjectHandle group2 = JD_CreateGroup(cb());
   KDObjectHandle member2 = JD_CreateLine(cb(), WorldPt{0, 0}, WorldPt{3, 0});
   JD_AddObjectToContainer(cb(), member2, group2);
-  const int32_t memberBefore = JD_GetObjectClass(cb(), member2);
+  const size_t usableBefore = host.Log().Count("ISDK::IsClassUsable");
   kx_auto_class_tree(group2, TXString("Walls"), false);
+  EXPECT_EQ(host.Log().Count("ISDK::IsClassUsable"), usableBefore + 1);
   EXPECT_EQ(JD_GetObjectClass(cb(), group2), wallClass);
-  EXPECT_EQ(JD_GetObjectClass(cb(), member2), memberBefore);
+  EXPECT_EQ(JD_GetObjectClass(cb(), member2), wallClass);
 }
 
 TEST_F(KXObjectExtrasTest, RecordPairsOnlyForEqualValues) {

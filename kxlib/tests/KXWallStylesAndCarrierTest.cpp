@@ -106,7 +106,7 @@ TEST_F(KXWallStylesTest, AStyledWallDrawsWithTheStylesPen) {
     farbkram14 pen;
     pen.init_pen();
     pen.en_c = 1;
-    pen.read_pen(cb(), c.object, c.ownOnly);
+    pen.read_pen(cb(), c.object, &c.ownOnly);
     EXPECT_EQ(pen.FC, c.fc);
     EXPECT_EQ(pen.BC, c.bc);
     EXPECT_EQ(pen.use_c, c.useC);
@@ -116,7 +116,7 @@ TEST_F(KXWallStylesTest, AStyledWallDrawsWithTheStylesPen) {
   JD_GetColors(cb(), plain, &colors);
   farbkram14 pen;
   pen.init_pen();
-  pen.read_pen(cb(), plain, false);
+  pen.read_pen_all(cb(), plain);
   EXPECT_EQ(pen.FC, int16_t(colors.penFore));
 }
 

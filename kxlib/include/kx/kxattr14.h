@@ -179,8 +179,8 @@ class farbkram14 {
 
   int16_t get_fg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, FC); }  // its callers' color_index
   int16_t get_bg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, BC); }
-  void set_fg(int16_t index) { FC = index; }
-  void set_bg(int16_t index) { BC = index; }
+  void set_fg(int16_t index) { FC = kx_color_to_table(nullptr, index); }
+  void set_bg(int16_t index) { BC = kx_color_to_table(nullptr, index); }
   void get_fg_rgb16(uint16_t& r, uint16_t& g, uint16_t& b) const;
   void get_bg_rgb16(uint16_t& r, uint16_t& g, uint16_t& b) const;
   void get_fg_rgb8(uint8_t& r, uint8_t& g, uint8_t& b) const;
@@ -203,11 +203,18 @@ class farbkram14 {
   // fill) colours.
   void make_current(CallBackBlock* cb) const { apply_default(cb); }
 
-  // Reading needs both FGC and BGC.
-  void read_fill(CallBackBlock* cb, KDObjectHandle h, bool ownOnly);
-  void read_fill_all(CallBackBlock* cb, KDObjectHandle h) { read_fill(cb, h, false); }
-  void read_pen(CallBackBlock* cb, KDObjectHandle h, bool ownOnly);
-  void read_pen_all(CallBackBlock* cb, KDObjectHandle h) { read_pen(cb, h, false); }
+  // Reading needs both FGC and BGC; without the own-only switch nothing is
+  // read.
+  void read_fill(CallBackBlock* cb, KDObjectHandle h, const bool* own_only);
+  void read_fill_all(CallBackBlock* cb, KDObjectHandle h) {
+    const bool own = false;
+    read_fill(cb, h, &own);
+  }
+  void read_pen(CallBackBlock* cb, KDObjectHandle h, const bool* own_only);
+  void read_pen_all(CallBackBlock* cb, KDObjectHandle h) {
+    const bool own = false;
+    read_pen(cb, h, &own);
+  }
   // The pen colour of a wall style object (variables 1183 and 1187).
   void read_pen_from_style(CallBackBlock* cb, KDObjectHandle style, bool ownOnly);
   bool take_pen_from_class(CallBackBlock* cb, int32_t classIndex);
@@ -219,11 +226,9 @@ class farbkram14 {
   bool pick_color_in_rect(CallBackBlock* cb, int32_t dialog, bool foreground, int32_t x, int32_t y, int32_t left,
                           int32_t top, int32_t right, int32_t bottom);
   bool take_fill_from_class(CallBackBlock* cb, int32_t classIndex);
-  // use_c := value; off with a class attribute: the class's colours.
-  void set_by_class(CallBackBlock* cb, const klassenkram14* klasse, bool value);
-  // Off with a class attribute and its context: the colours of the class
-  // that stands for the attribute's class.
-  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
+  // use_c := value; off with a class attribute and its context: the colours
+  // of the class that stands for the attribute's class there.
+  void set_by_class(CallBackBlock* cb, const kx_class_context* context, const klassenkram14* klasse, bool value);
 
   void apply_pen(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_fill(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
@@ -309,7 +314,12 @@ class ldkram14 {
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
 
-  void read(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
+  // Without the own-only switch nothing is read.
+  void read(CallBackBlock* cb, KDObjectHandle h, const bool* own_only);
+  void read(CallBackBlock* cb, KDObjectHandle h) {
+    const bool own = false;
+    read(cb, h, &own);
+  }
   void read_default(CallBackBlock* cb) { read(cb, nullptr); }
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag) const;

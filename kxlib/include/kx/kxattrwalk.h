@@ -168,10 +168,6 @@ struct klasse_ausschluss {
   void collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params, int32_t depth);
 };
 
-// Puts the object into the class: a group, a symbol definition (and, when
-// asked, a plug-in object) keeps its members' own classes; with the
-// sub-objects they take it too, except those of excluded classes.
-void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, const klasse_setzen_params* params);
 // The class attribute of a stored class record applied to the object.
 void kx_apply_class(CallBackBlock* cb, const kk& record, KDObjectHandle h, const klasse_setzen_params* params = nullptr);
 

@@ -23,6 +23,8 @@ inline constexpr int16_t kx_host_variable_bracket = 9871;
 bool kx_set_host_variable(int16_t selector, int64_t value, bool bracket);
 void kx_set_host_variable_short(CallBackBlock* cb, int16_t selector, int16_t value, bool bracket);
 void kx_set_host_variable_int(CallBackBlock* cb, int16_t selector, int32_t value, bool bracket);
+// A long of 32 bits.
+void kx_set_host_variable_long(CallBackBlock* cb, int16_t selector, int32_t value, bool bracket);
 void kx_set_host_variable_byte(CallBackBlock* cb, int16_t selector, uint8_t value, bool bracket);
 // One byte, 0 or 1; variable 9871 itself is written once, without bracket.
 void kx_set_host_variable_bool(CallBackBlock* cb, int16_t selector, bool value, bool bracket);

@@ -6,6 +6,7 @@
 // class records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "HostTypes.h"
@@ -19,6 +20,15 @@ class ft12_io;
 class kx_file_id;
 class kx_klassen_popup;
 struct klasse_setzen_params;
+
+// The oldest class record: a 16-bit field, the class name as a
+// length-prefixed string from offset 2 and the use byte at offset 258.
+struct kk_alt {
+  int16_t field;
+  uint8_t name[256];
+  uint8_t use;
+};
+static_assert(offsetof(kk_alt, name) == 2 && offsetof(kk_alt, use) == 258);
 
 class klassenkram14 {
  public:
@@ -38,6 +48,7 @@ class klassenkram14 {
   void init_use_class();
   void init_as_object();
   void reset(CallBackBlock* cb);
+  void clear_name() { m_name = TXString(); }
 
   void set_class_index(CallBackBlock* cb, int32_t index);
   void set_active_class(CallBackBlock* cb);
@@ -67,6 +78,10 @@ class klassenkram14 {
   int32_t class_index(CallBackBlock* cb) const;
   int32_t class_index_for(CallBackBlock* cb, bool fallback) const;
   void get_class_name(CallBackBlock* cb, TXString& out) const;
+  // What the dialogs show for the attribute: the active-class or the
+  // as-object entry's text in those modes, else the class's name (the
+  // attribute is normalised first).
+  void get_display_text(CallBackBlock* cb, TXString& out);
   bool equals(const klassenkram14* other) const;
   // Positions of the active-class and as-object entries in the class
   // pop-up (-1 where the entry is not offered; as-object comes first).
@@ -81,6 +96,7 @@ class klassenkram14 {
   kxerror import_tag(const kk9* record);
   kxerror export_tag(kk* record);
   kxerror export_tag(kk9* record);
+  void import_old_record(CallBackBlock* cb, const kk_alt* record);
 
   // The class pop-up model preset from the attribute and read back.
   void write_to_popup(kx_klassen_popup& popup) const;
@@ -97,6 +113,11 @@ class klassenkram14 {
   // The stored records fill the attribute field by field.
   friend struct kk;
   friend struct kk9;
+
+  // The class of a mode (active class, class of a reference object) given by
+  // the caller, and the attribute's own class.
+  void apply_mode_class(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const;
+  void apply_class(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const;
 
   TXString m_name;
   int32_t m_flags = 0;

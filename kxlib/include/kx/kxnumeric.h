@@ -71,6 +71,8 @@ int32_t kx_clamp_int(int32_t& value, int32_t low, int32_t high);
 bool kx_is_clockwise(const WorldPt& p1, const WorldPt& p2, const WorldPt& p3);
 // value * 1000; the undefined marker, and a product equal to it, stay -9876.
 double kx_scale_by_1000(const double& value);
+// value * 0.001; the undefined marker stays -9876.
+double kx_scale_by_1000th(const double& value);
 double kx_keep_undefined(const double& value);
 void kx_swap_values(double& a, double& b);
 void kx_swap_values(double* a, double* b);

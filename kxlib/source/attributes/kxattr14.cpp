@@ -26,13 +26,13 @@ namespace {
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 bool Has(int32_t word, int32_t mask) { return kx_has_flag(word, mask); }
 void Set(int32_t& word, int32_t mask, bool on) { kx_set_flags(word, mask, on); }
-bool ValidClass(CallBackBlock* cb, int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(cb), index); }
+bool ValidClass(CallBackBlock*, int32_t index) { return index >= 0 && gSDK && gSDK->IsValidClass(index); }
 
 kxerror NullRecord(const char* routine) { return kx_attribute_null_record(routine); }
 
 TXString ResourceName(int32_t index) {
   TXString name;
-  if (index > 0) JD_InternalIndexToName(gHostCallBack, index, name);
+  if (gSDK) gSDK->GetNameByIndex(index, name);
   return name;
 }
 // An object of the line-type resource type under the name: its index.
@@ -46,13 +46,20 @@ bool LineTypeByName(const TXString& name, int32_t& index) {
   return true;
 }
 
+// The current document's line types, in the order of its accessory list;
+// false when the list cannot be collected.
+bool DocumentLineTypes(std::vector<int32_t>& list) {
+  list.clear();
+  zubehoerliste accessories;
+  kxerror error;
+  accessories.collect_from_current_document(error, 96);
+  if (error.failed()) return false;
+  for (int32_t i = 1; i <= accessories.count(); ++i) list.push_back(accessories.entry_index(i));
+  return true;
+}
 std::vector<int32_t> DocumentLineTypes() {
   std::vector<int32_t> list;
-  if (!gSDK) return list;
-  const int32_t n = gSDK->CollectLineTypes(nullptr, 0);
-  if (n <= 0) return list;
-  list.resize(size_t(n));
-  list.resize(size_t(gSDK->CollectLineTypes(list.data(), n)));
+  DocumentLineTypes(list);
   return list;
 }
 // Segment lengths of a line type (its data holds cumulative end positions).
@@ -155,8 +162,8 @@ void line_type_2014::reset_to_solid() {
 }
 void line_type_2014::take_first_document_line_type() {
   reset_to_solid();
-  std::vector<int32_t> list = DocumentLineTypes();
-  if (list.empty()) {
+  std::vector<int32_t> list;
+  if (!DocumentLineTypes(list) || list.empty()) {
     set_dashed();
     return;
   }
@@ -521,8 +528,9 @@ void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, K
   kx_apply_pen_and_fill(cb, &pen, &fill, h, applyFlag, walk);
 }
 
-void farbkram14::read_fill(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
-  if (!FGC || !BGC) return;
+void farbkram14::read_fill(CallBackBlock* cb, KDObjectHandle h, const bool* own_only) {
+  if (!own_only || !FGC || !BGC) return;
+  const bool ownOnly = *own_only;
   ColorRecord c{};
   if (h)
     kx_get_colors_deep(cb, h, c);
@@ -532,8 +540,9 @@ void farbkram14::read_fill(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   BC = int16_t(c.fillBack);
   use_c = en_c && !ownOnly ? (h ? JD_GetFillColorByClass(Cb(cb), h) : JD_GetDefaultFillColorByClass(Cb(cb))) : 0;
 }
-void farbkram14::read_pen(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
-  if (!FGC || !BGC) return;
+void farbkram14::read_pen(CallBackBlock* cb, KDObjectHandle h, const bool* own_only) {
+  if (!own_only || !FGC || !BGC) return;
+  const bool ownOnly = *own_only;
   ColorRecord c{};
   if (h)
     kx_get_colors_deep(cb, h, c);
@@ -558,7 +567,7 @@ void farbkram14::read_pen_from_style(CallBackBlock* cb, KDObjectHandle style, bo
 bool farbkram14::take_pen_from_class(CallBackBlock* cb, int32_t classIndex) {
   if (!ValidClass(cb, classIndex)) return false;
   ColorRecord c{};
-  JD_GetClassColors(Cb(cb), classIndex, &c);
+  gSDK->GetClassColors(classIndex, c);
   FC = int16_t(c.penFore), BC = int16_t(c.penBack), use_c = 0;
   return true;
 }
@@ -566,10 +575,7 @@ bool farbkram14::pick_color(CallBackBlock* cb, int32_t dialog, bool foreground, 
   int16_t color = foreground ? FC : BC;
   bool byClass = en_c && use_c;
   // The pop-up opens at the point of the dialog, not at one of its controls
-  // (control 0). The host routine takes the point alone: the KX colour
-  // attribute's pop-up is described with a one-pixel rectangle there, but the
-  // routine's own row in the host routine catalogue, which specifies the
-  // routine, gives it two numbers, and that row holds.
+  // (control 0); the host's palette routine takes that point as two numbers.
   if (!JD_Routine1451(Cb(cb), dialog, 0, y, x, uint8_t(en_c != 0 ? 1 : 0), &color, &byClass)) return false;
   use_c = byClass ? 1 : 0;
   if (uo1)
@@ -593,23 +599,14 @@ bool farbkram14::pick_color_in_rect(CallBackBlock* cb, int32_t dialog, bool fore
 bool farbkram14::take_fill_from_class(CallBackBlock* cb, int32_t classIndex) {
   if (!ValidClass(cb, classIndex)) return false;
   ColorRecord c{};
-  JD_GetClassColors(Cb(cb), classIndex, &c);
+  gSDK->GetClassColors(classIndex, c);
   FC = int16_t(c.fillFore), BC = int16_t(c.fillBack), use_c = 0;
   return true;
 }
-void farbkram14::set_by_class(CallBackBlock* cb, const klassenkram14* klasse, bool value) {
+void farbkram14::set_by_class(CallBackBlock* cb, const kx_class_context* context, const klassenkram14* klasse,
+                              bool value) {
   use_c = value ? 1 : 0;
-  if (value || !klasse) return;
-  const int32_t c = klasse->class_index_for(Cb(cb), true);
-  if (is_pen)
-    take_pen_from_class(cb, c);
-  else
-    take_fill_from_class(cb, c);
-}
-void farbkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
-                                   bool on) {
-  use_c = on ? 1 : 0;
-  if (on || !klasse || !context) return;
+  if (value || !klasse || !context) return;
   const int32_t c = context->class_for(cb, klasse);
   if (is_pen)
     take_pen_from_class(cb, c);
@@ -627,7 +624,7 @@ void ApplyColour(CallBackBlock* cb, const farbkram14& f, KDObjectHandle h, kx_wa
   if (!pen && walk && !walk->go_on()) return;
   if (h && kx_object_type(h) == 86 && !(walk && walk->include_parametric)) return;
   cb = Cb(cb);
-  const bool otherByClass = h ? (pen ? JD_GetFillColorByClass(cb, h) : JD_GetPenColorByClass(cb, h))
+  const bool otherByClass = h ? (pen ? gSDK->GetFillColorByClass(h) : JD_GetPenColorByClass(cb, h))
                               : (pen ? JD_GetDefaultFillColorByClass(cb) : JD_GetDefaultPenColorByClass(cb));
   const bool textColour = pen && h && kx_object_type(h) == 10 && JD_GetTextLength(cb, h) > 0;
   if (f.use_c) {
@@ -771,8 +768,9 @@ bool ldkram14::equals(const ldkram14* o) const {
   if (!is_used()) return true;
   return flags == o->flags && LD == o->LD && LDM == o->LDM;
 }
-void ldkram14::read(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
-  if (!is_used()) return;
+void ldkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* own_only) {
+  if (!is_used() || !own_only) return;
+  const bool ownOnly = *own_only;
   init();
   set_used(true);
   LDM = h ? JD_GetLineWeight(Cb(cb), h) : JD_GetDefaultLineWeight(Cb(cb));
@@ -1223,13 +1221,10 @@ void kx_opacity::take_from_class(int32_t c) {
   take_pen_from_class(c);
   take_fill_from_class(c);
 }
-void kx_opacity::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on) {
+// Without a context there is no class to take the values from.
+void kx_opacity::set_by_class_from(CallBackBlock*, const klassenkram14*, bool on) {
   set_pen_by_class(on);
   set_fill_by_class(on);
-  if (on || !klasse || !gSDK) return;
-  int16_t fill = 100, pen = 100;
-  gSDK->GetClassOpacity(klasse->class_index_for(Cb(cb), true), fill, pen);
-  m_fill = HostPercent(fill), m_pen = HostPercent(pen);
 }
 void kx_opacity::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
                                    bool on) {

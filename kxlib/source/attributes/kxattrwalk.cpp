@@ -190,7 +190,9 @@ void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t c
     const int32_t c = JD_GetObjectClass(gHostCallBack, h);
     if (c != classIndex) list.emplace_back(h, c);
   }
-  if (type == 86) return;
+  // A parametric object below the start keeps its members to itself; one
+  // the walk starts at is looked into.
+  if (type == 86 && depth > 0) return;
   for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m))
     kx_collect_changed_classes(m, list, classIndex, depth + 1);
 }
@@ -360,30 +362,6 @@ void klasse_ausschluss::log(const TXString& name) const {
   }
   text += "<klasse_ausschluss ENDE<\n";
   kx_debug_output(TXString(text.c_str()));
-}
-
-void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, const klasse_setzen_params* params) {
-  CallBackBlock* c = Cb(cb);
-  if (!h || target < 0) return;
-  const bool alsoMembers = params && params->auch_uos;
-  if (JD_GetObjectClass(c, h) == target && !alsoMembers) return;
-  kx_class_list keep;
-  const int16_t type = kx_object_type(h);
-  if (alsoMembers) {
-    // The objects of excluded classes keep them (at most fifteen of each).
-    klasse_ausschluss excluded;
-    excluded.collect(cb, h, params);
-    kx_collect_changed_classes(h, keep, target);
-    gSDK->SetObjectClass(h, target);
-    for (const auto& entry : keep)
-      if (entry.first != h) gSDK->SetObjectClass(entry.first, target);
-    excluded.restore(cb, params);
-    return;
-  }
-  if (type == 11 || type == 16 || (type == 86 && params && params->keep_plugin_members))
-    kx_collect_changed_classes(h, keep, target);
-  gSDK->SetObjectClass(h, target);
-  kx_restore_classes(keep, h);
 }
 
 void kx_apply_class(CallBackBlock* cb, const kk& r, KDObjectHandle h, const klasse_setzen_params* params) {

@@ -12,7 +12,10 @@
 #include "kx/kxclasspopup.h"
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxsettingsformat.h"
+#include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 #include "kx/kxvaluetable.h"
 
@@ -20,18 +23,19 @@ namespace {
 
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 
-bool Valid(CallBackBlock* cb, int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(cb), index); }
+bool Valid(CallBackBlock*, int32_t index) { return index >= 0 && gSDK && gSDK->IsValidClass(index); }
 int32_t NoneClass(CallBackBlock* cb) { return JD_GetNoneClassIndex(Cb(cb)); }
+int32_t IndexByName(CallBackBlock*, const TXString& name) {
+  if (name.IsEmpty() || !gSDK) return -1;
+  const int32_t i = gSDK->GetClassIndexByName(name);
+  return i > 0 ? i : -1;
+}
 // The dimension class, -1 when the document has none.
-int32_t DimensionClass(CallBackBlock* cb) {
-  int32_t i = JD_FindClassIndex(Cb(cb), TXString("Dimension"));
-  return i > 0 ? i : -1;
-}
-int32_t IndexByName(CallBackBlock* cb, const TXString& name) {
-  if (name.IsEmpty()) return -1;
-  int32_t i = JD_FindClassIndex(Cb(cb), name);
-  return i > 0 ? i : -1;
-}
+int32_t DimensionClass(CallBackBlock* cb) { return IndexByName(cb, TXString("Dimension")); }
+int32_t ActiveClass() { return gSDK ? gSDK->GetActiveClass() : 0; }
+int32_t ObjectClass(KDObjectHandle h) { return gSDK && h ? gSDK->GetObjectClass(h) : 0; }
+
+constexpr const char* kDialogStrings = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
 
 kxerror NullRecord(const char* routine) {
   kxerror e;
@@ -76,22 +80,22 @@ void klassenkram14::set_class_index(CallBackBlock* cb, int32_t index) {
     m_kind = 2, m_name = TXString();
   } else {
     m_kind = 3;
-    JD_GetClassName(Cb(cb), index, m_name);
+    gSDK->GetClassName(index, m_name);
   }
 }
 void klassenkram14::set_active_class(CallBackBlock* cb) {
   kx_set_bit(m_flags, 0, true);
-  set_class_index(cb, JD_GetActiveClass(Cb(cb)));
+  set_class_index(cb, ActiveClass());
   kx_set_bit(m_flags, 1, false);
   kx_set_bit(m_flags, 4, false);
 }
 void klassenkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   if (h && !kx_test_bit(m_flags, 0)) return;
   if (h) {
-    set_class_index(cb, JD_GetObjectClass(Cb(cb), h));
+    set_class_index(cb, ObjectClass(h));
   } else {
     kx_set_bit(m_flags, 0, true);
-    set_class_index(cb, JD_GetActiveClass(Cb(cb)));
+    set_class_index(cb, ActiveClass());
   }
   kx_set_bit(m_flags, 1, false);
   kx_set_bit(m_flags, 4, false);
@@ -153,11 +157,11 @@ int32_t klassenkram14::class_index(CallBackBlock* cb) const {
 }
 
 int32_t klassenkram14::class_index_for(CallBackBlock* cb, bool fallback) const {
-  if (!Cb(cb)) return 0;
+  if (!cb) return 0;
   if (kx_test_bit(m_flags, 0)) {
     int32_t index;
     if (active_mode())
-      index = JD_GetActiveClass(Cb(cb));
+      index = ActiveClass();
     else if (m_kind == 1)
       index = NoneClass(cb);
     else if (m_kind == 2)
@@ -169,17 +173,17 @@ int32_t klassenkram14::class_index_for(CallBackBlock* cb, bool fallback) const {
     }
     if (Valid(cb, index)) return index;
   }
-  return fallback ? JD_GetActiveClass(Cb(cb)) : 0;
+  return fallback ? ActiveClass() : 0;
 }
 
 void klassenkram14::get_class_name(CallBackBlock* cb, TXString& out) const {
   out = TXString();
   if (active_mode()) {
-    JD_GetClassName(Cb(cb), JD_GetActiveClass(Cb(cb)), out);
+    gSDK->GetClassName(ActiveClass(), out);
     return;
   }
   if (m_kind == 1)
-    JD_GetClassName(Cb(cb), NoneClass(cb), out);
+    gSDK->GetClassName(NoneClass(cb), out);
   else if (m_kind == 2)
     out = TXString("Dimension");
   else
@@ -196,7 +200,17 @@ void klassenkram14::make_class_exist(CallBackBlock* cb) const {
   if (Valid(cb, IndexByName(cb, name))) return;
   // From the standard's row for the name first, else a plain class.
   YDFC::Tools::CreateStandardClass(name);
-  if (!Valid(cb, IndexByName(cb, name))) JD_GetClassByName(Cb(cb), name);
+  if (!Valid(cb, IndexByName(cb, name))) gSDK->CreateClass(name);
+}
+
+void klassenkram14::get_display_text(CallBackBlock* cb, TXString& out) {
+  out = TXString();
+  if (active_mode() || as_object_mode()) {
+    kx_get_string_nr(Cb(cb), out, TXString(kDialogStrings), active_mode() ? 17 : 16);
+    return;
+  }
+  normalise(cb);
+  get_class_name(cb, out);
 }
 
 bool klassenkram14::equals(const klassenkram14* o) const {
@@ -209,10 +223,8 @@ bool klassenkram14::equals(const klassenkram14* o) const {
 
 // ---- application ----
 void klassenkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const {
-  CallBackBlock* c = Cb(cb);
   if (!kx_test_bit(m_flags, 0)) {
-    if (h && !Valid(cb, JD_GetObjectClass(c, h))) gSDK->SetObjectClass(h, JD_GetActiveClass(c));
-    if (!h && params && params->defaults_verwenden) return;
+    if (h && !Valid(cb, ObjectClass(h))) gSDK->SetObjectClass(h, ActiveClass());
     return;
   }
   if (!h) {
@@ -220,18 +232,79 @@ void klassenkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, const k
     return;
   }
   if (params && params->has_object(h)) return;
-  int32_t target;
   if (kx_test_bit(m_flags, 1) || kx_test_bit(m_flags, 4)) {
-    // The mode class comes from the caller; without it nothing happens.
-    target = -1;
-    if (params) target = kx_test_bit(m_flags, 1) ? params->klasse_aktiv : params->klasse_wie_objekt;
-    if (target < 0) return;
+    apply_mode_class(cb, h, params);
   } else {
     make_class_exist(cb);
-    target = class_index_for(cb, true);
+    apply_class(cb, h, params);
   }
-  kx_set_class_on_tree(cb, h, target, params);
-  if (!Valid(cb, JD_GetObjectClass(c, h))) gSDK->SetObjectClass(h, JD_GetActiveClass(c));
+  if (!Valid(cb, ObjectClass(h))) gSDK->SetObjectClass(h, ActiveClass());
+}
+
+void klassenkram14::apply_mode_class(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const {
+  // The mode class comes from the caller; without it nothing happens.
+  if (!params) return;
+  const int32_t target = kx_test_bit(m_flags, 1) ? params->klasse_aktiv : params->klasse_wie_objekt;
+  if (target < 0) return;
+  const bool alsoMembers = params->auch_uos != 0;
+  if (ObjectClass(h) == target && !alsoMembers) return;
+  if (alsoMembers) {
+    klasse_ausschluss excluded;
+    excluded.collect(cb, h, params);
+    gSDK->SetObjectClass(h, target);
+    excluded.restore(cb, params);
+    return;
+  }
+  kx_class_list keep;
+  if (kx_object_type(h) == 11) kx_collect_changed_classes(h, keep, target);
+  gSDK->SetObjectClass(h, target);
+  kx_restore_classes(keep, h);
+}
+
+namespace {
+// The target on everything below h: symbol definitions and type 29 always,
+// other objects when their type carries a class; a member of type 0 ends
+// the walk of its list.
+void SetClassBelow(KDObjectHandle h, int32_t target, int32_t depth) {
+  if (depth > 1000) return;
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+    const int16_t type = kx_object_type(m);
+    if (type == 0) return;
+    if (type == 16 || type == 29 || kx_type_has_class(type)) gSDK->SetObjectClass(m, target);
+    SetClassBelow(m, target, depth + 1);
+  }
+}
+}  // namespace
+
+void klassenkram14::apply_class(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const {
+  int32_t target;
+  if (kx_test_bit(m_flags, 0))
+    target = class_index_for(cb, true);
+  else if (params && params->defaults_verwenden)
+    target = ActiveClass();
+  else
+    return;
+  if (target < 0) return;
+  const bool alsoMembers = params && params->auch_uos;
+  const int32_t current = ObjectClass(h);
+  if (current == target && !alsoMembers) return;
+  kx_class_list keep;
+  klasse_ausschluss excluded;
+  if (alsoMembers) {
+    excluded.collect(cb, h, params);
+  } else {
+    const int16_t type = kx_object_type(h);
+    if (type == 11 || type == 16 || (type == 86 && params && params->keep_plugin_members))
+      kx_collect_changed_classes(h, keep, target);
+  }
+  if (target != current)
+    gSDK->SetObjectClass(h, target);
+  else if (alsoMembers)
+    SetClassBelow(h, target, 0);
+  if (alsoMembers)
+    excluded.restore(cb, params);
+  else
+    kx_restore_classes(keep, h);
 }
 
 int32_t klassenkram14::active_entry_index() const {
@@ -251,7 +324,6 @@ void klassenkram14::take_active_from(const klassenkram14* other) {
 
 void klassenkram14::make_active(CallBackBlock* cb) const {
   if (!kx_test_bit(m_flags, 0)) return;
-  make_class_exist(cb);
   const int32_t index = class_index_for(cb, true);
   if (index >= 0) JD_SetActiveClass(Cb(cb), index);
 }
@@ -285,6 +357,23 @@ kxerror klassenkram14::export_tag(kk9* r) {
   if (!r) return NullRecord("klassenkram14::export_tag");
   r->from_klassenkram14(gHostCallBack, this);
   return kxerror();
+}
+
+void klassenkram14::import_old_record(CallBackBlock* cb, const kk_alt* r) {
+  init();
+  if (!r) return;
+  kx_set_bit(m_flags, 0, r->use != 0);
+  // The name is read as the class record reads its own.
+  kk named;
+  named.init();
+  std::memcpy(named.name, r->name, sizeof named.name);
+  named.get_name(m_name);
+  for (int bit = 1; bit <= 4; ++bit) kx_set_bit(m_flags, bit, false);
+  // The record has no kind: normalised as the fresh none class, the stored
+  // name would be dropped whatever the document holds. As with the newer
+  // records it is a named class, resolved against the document.
+  m_kind = 3;
+  normalise(cb);
 }
 
 // ---- the records' side ----
@@ -427,10 +516,13 @@ void klassenkram14::write_to_popup(kx_klassen_popup& popup) const {
       int32_t index = class_index_for(cb, !kx_test_bit(m_flags, 5));
       if (!Valid(cb, index) && !m_name.IsEmpty())
         index = IndexByName(cb, kx_klassen_popup::standard_class_name(m_name));
-      if (Valid(cb, index))
+      if (Valid(cb, index)) {
         popup.select_existing_by_index(index);
-      else
+      } else {
         popup.select_new_class(m_name);
+        // The pop-up finds the class to be created among its choices by it.
+        if (kx_test_bit(m_flags, 5)) popup.set_search_text(m_name);
+      }
       break;
     }
     default: break;
@@ -462,7 +554,7 @@ void klassenkram14::read_from_popup(const kx_klassen_popup& popup) {
 // ---- the class standing for by class ----
 void kx_class_context::init(CallBackBlock* cb) {
   has_object_class = 0, object_class = 0;
-  active_class = Cb(cb) ? JD_GetActiveClass(Cb(cb)) : 0;
+  active_class = Cb(cb) ? ActiveClass() : 0;
 }
 int32_t kx_class_context::class_for(CallBackBlock* cb, const klassenkram14* a) const {
   if (!a || !kx_test_bit(a->flags(), 0)) return active_class;

@@ -57,8 +57,7 @@ bool verlauf14::has(int32_t bit) const { return kx_has_flag(flags, bit); }
 void verlauf14::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 void verlauf14::set_metre_mode(bool on) {
   if (is_metre_mode() == on) return;
-  for (double* v : {&x, &y, &i_length, &j_length})
-    if (*v != -9876.0) *v = on ? *v * 0.001 : *v * 1000.0;
+  for (double* v : {&x, &y, &i_length, &j_length}) *v = on ? kx_scale_by_1000th(*v) : kx_scale_by_1000(*v);
   set(kMetreMode, on);
 }
 bool verlauf14::equals(const verlauf14* o) const {
@@ -645,8 +644,8 @@ void attrkram14::resolve(CallBackBlock* cb, bool importMissing) {
 }
 void attrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   if (!h) return;
-  stift.read_pen(cb, h, ownOnly);
-  fuellung.read_fill(cb, h, ownOnly);
+  stift.read_pen(cb, h, &ownOnly);
+  fuellung.read_fill(cb, h, &ownOnly);
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
 }
@@ -692,15 +691,15 @@ void attrkram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_para
   apply(cb, h, &self);
 }
 void attrkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on) {
-  stift.set_by_class(cb, klasse, on);
-  fuellung.set_by_class(cb, klasse, on);
+  stift.set_by_class(cb, nullptr, klasse, on);
+  fuellung.set_by_class(cb, nullptr, klasse, on);
   muster.set_by_class_from(cb, klasse, on);
   linie.set_by_class_from(cb, klasse, on);
 }
 void attrkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
                                    bool on) {
-  stift.set_by_class_from(cb, klasse, context, on);
-  fuellung.set_by_class_from(cb, klasse, context, on);
+  stift.set_by_class(cb, context, klasse, on);
+  fuellung.set_by_class(cb, context, klasse, on);
   muster.set_by_class_from(cb, klasse, context, on);
   linie.set_by_class_from(cb, klasse, context, on);
 }
@@ -919,7 +918,7 @@ void standardcluster14::resolve(CallBackBlock* cb) {
   farbe.uo1 = 1;
 }
 void standardcluster14::read_default(CallBackBlock* cb) {
-  farbe.read_pen(cb, nullptr, false);
+  farbe.read_pen_all(cb, nullptr);
   linie.read(cb, nullptr, false);
   klasse.set_flags(klasse.flags() | klassenkram14::kUse);
   klasse.set_class_index(Cb(cb), JD_GetActiveClass(Cb(cb)));
@@ -934,7 +933,7 @@ void standardcluster14::apply_default(CallBackBlock* cb) const {
 }
 void standardcluster14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   klasse.read_from_object(cb, h);
-  farbe.read_pen(cb, h, false);
+  farbe.read_pen_all(cb, h);
   linie.read(cb, h, false);
 }
 void standardcluster14::apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool parametric) const {
@@ -1127,8 +1126,8 @@ void ReadOpacity(kx_opacity& o, bool object, KDObjectHandle h) {
 
 void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
   if (forceUsed) set_all_used(1);
-  stift.read_pen(cb, nullptr, false);
-  fuellung.read_fill(cb, nullptr, false);
+  stift.read_pen_all(cb, nullptr);
+  fuellung.read_fill_all(cb, nullptr);
   if (fuellung.FGC && fuellung.BGC) {
     fuellung.FC = kx_color_to_table(cb, fuellung.FC);
     fuellung.BC = kx_color_to_table(cb, fuellung.BC);
@@ -1170,8 +1169,8 @@ void objattrkram14::write_to_document(CallBackBlock* cb) const {
 bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   set_all_used(1);
   klasse.read_from_object(cb, h);
-  stift.read_pen(cb, h, ownOnly);
-  fuellung.read_fill(cb, h, ownOnly);
+  stift.read_pen(cb, h, &ownOnly);
+  fuellung.read_fill(cb, h, &ownOnly);
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
   schrift.read_from_object(cb, h, 0);

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxnames.h"
 #include "kx/kxobjattr14.h"
 
 namespace {
@@ -21,17 +22,11 @@ constexpr int32_t kHatch = 1, kImage = 2, kGradient = 3, kTile = 5;
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 bool ResourceKind(int32_t k) { return k == kHatch || k == kImage || k == kGradient || k == kTile; }
 
-// The fill kind of a host fill value: plain patterns 4, resources by the
-// type of what they name, else not determinable.
-int16_t KindOfFill(CallBackBlock* cb, int32_t value) {
-  if (value >= 0) return 4;
-  KDObjectHandle r = JD_HandleFromInternalIndex(Cb(cb), -value);
-  return int16_t(musterkram14::kind_of_object_type(r && gSDK ? gSDK->GetObjectType(r) : 0));
-}
+int16_t KindOfFill(CallBackBlock*, int32_t value) { return kx_get_fill_kind(value); }
 
-TXString ResourceName(CallBackBlock* cb, int32_t index) {
+TXString ResourceName(CallBackBlock*, int32_t index) {
   TXString name;
-  if (index > 0) JD_InternalIndexToName(Cb(cb), index, name);
+  if (gSDK) gSDK->GetNameByIndex(index, name);
   return name;
 }
 
@@ -50,7 +45,7 @@ struct HostUnits {
 void verlauf14::read(CallBackBlock* cb, KDObjectHandle h, const bool* own_only) {
   init();
   if (!h || !own_only || !gSDK) return;
-  index = fill_index = JD_GetFillPattern(Cb(cb), h);
+  index = fill_index = gSDK->GetFillPattern(h);
   kind = KindOfFill(cb, index);
   name = ResourceKind(kind) ? ResourceName(cb, -index) : TXString();
   if (!ResourceKind(kind)) return;
@@ -104,8 +99,8 @@ void Finish(CallBackBlock* cb, verlauf14& v, int16_t kind) {
   v.set(verlauf14::kValid, true);
   v.kind = kind;
 }
-// Switches are written as 64-bit values, the fill index never positive.
-void Switch(int16_t number, bool on) { kx_set_host_variable(number, on ? 1 : 0, true); }
+// Switches are written as longs, the fill index never positive.
+void Switch(int16_t number, bool on) { kx_set_host_variable_long(gHostCallBack, number, on ? 1 : 0, true); }
 int32_t Stored(int32_t fill) { return -std::abs(fill); }
 }  // namespace
 

@@ -42,6 +42,7 @@ bool Write(int16_t selector, const T& value, bool bracket) {
 bool kx_set_host_variable(int16_t selector, int64_t value, bool bracket) { return Write(selector, value, bracket); }
 void kx_set_host_variable_short(CallBackBlock*, int16_t selector, int16_t value, bool bracket) { Write(selector, value, bracket); }
 void kx_set_host_variable_int(CallBackBlock*, int16_t selector, int32_t value, bool bracket) { Write(selector, value, bracket); }
+void kx_set_host_variable_long(CallBackBlock*, int16_t selector, int32_t value, bool bracket) { Write(selector, value, bracket); }
 void kx_set_host_variable_byte(CallBackBlock*, int16_t selector, uint8_t value, bool bracket) { Write(selector, value, bracket); }
 void kx_set_host_variable_bool(CallBackBlock*, int16_t selector, bool value, bool bracket) {
   Write(selector, uint8_t(value ? 1 : 0), bracket && selector != kx_host_variable_bracket);

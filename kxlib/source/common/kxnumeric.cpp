@@ -131,6 +131,7 @@ double kx_scale_by_1000(const double& value) {
   double product = value * 1000.0;
   return kx_is_undefined(product) ? -9876.0 : product;
 }
+double kx_scale_by_1000th(const double& value) { return kx_is_undefined(value) ? -9876.0 : value * 0.001; }
 double kx_keep_undefined(const double& value) { return value; }
 void kx_swap_values(double& a, double& b) { std::swap(a, b); }
 void kx_swap_values(double* a, double* b) {

@@ -1,8 +1,8 @@
 // The vocabulary of IFC texts: code lists, the door and window enumerations,
 // version codes, booleans and numbers.
-#include <cstdio>
 #include <initializer_list>
 
+#include "CFormatString.h"
 #include "HostServices.h"
 #include "IIFCSupport.h"
 #include "ModuleLink.h"
@@ -186,7 +186,7 @@ TXString ifc_real_text(double x) { return TXString::FromDouble(x, 30, true); }
 void ifc_length_text(double x, TXString& out) {
   out.Clear();
   if (!kx_is_defined(x)) return;
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.15f", x * 1000);
-  out = buffer;
+  CFormatString f(TXString("%.15f"));
+  f << x * 1000;
+  out = f.Format();
 }

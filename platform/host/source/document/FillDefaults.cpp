@@ -1,7 +1,7 @@
 // The document's defaults for new resource fills: for hatches, images,
 // gradients and tiles the fill value, and for images and gradients how the
 // fill is placed. They are preferences of the document, written through the
-// host-variable channel as well (switches arrive there as 64-bit values,
+// host-variable channel as well (switches arrive there as 32-bit longs,
 // lengths and angles as reals) and kept in one store, so a default written
 // either way reads back both ways.
 #include <cstring>
@@ -51,7 +51,7 @@ std::vector<uint8_t> Stored(const Default& d) {
 void Store(const Default& d, const void* value, bool fromHostVariable) {
   std::vector<uint8_t> bytes(Width(d.kind), 0);
   if (d.kind == Kind::Switch && fromHostVariable) {
-    int64_t v = 0;
+    int32_t v = 0;
     std::memcpy(&v, value, sizeof v);
     bytes[0] = v != 0;
   } else {

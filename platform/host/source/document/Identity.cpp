@@ -28,9 +28,25 @@ int32_t GetObjectClass(KDObjectHandle obj) {
   Object* o = Obj(obj);
   return o ? o->classIndex : 0;
 }
+// A group's class goes to its members too, at every depth, as the host does;
+// callers that want the members to keep theirs put them back afterwards.
+void SetClassOfTree(ObjectId id, int32_t index, int depth) {
+  Document& doc = Doc();
+  Object* o = doc.Find(id);
+  if (!o || depth > 1000) return;
+  Change(o).classIndex = index;
+  if (o->type != kGroupNode) return;
+  for (ObjectId m = o->links.first; m;) {
+    const Object* member = doc.Find(m);
+    if (!member) break;
+    const ObjectId next = member->links.next;
+    SetClassOfTree(m, index, depth + 1);
+    m = next;
+  }
+}
 void SetObjectClass(KDObjectHandle obj, int32_t index) {
   Object* o = Obj(obj);
-  if (o && Doc().ClassAt(index)) Change(o).classIndex = index;
+  if (o && Doc().ClassAt(index)) SetClassOfTree(o->id, index, 0);
 }
 bool IsObjectLocked(KDObjectHandle obj) {
   Object* o = Obj(obj);

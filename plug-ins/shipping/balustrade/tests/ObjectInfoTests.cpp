@@ -604,7 +604,8 @@ TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
     EXPECT_EQ(gSDK->GetPlanarRef(squares[i]), 0);
     farbkram14 fill;
     fill.init_fill();
-    fill.read_fill(gHostCallBack, squares[i], true);
+    const bool ownOnly = true;
+    fill.read_fill(gHostCallBack, squares[i], &ownOnly);
     EXPECT_EQ(fill.FC == PreviewRed(), i == 2);
     if (i == 2) EXPECT_EQ(gSDK->GetFillPattern(squares[i]), 1);
   }
@@ -629,7 +630,8 @@ TEST_F(ObjectInfoTest, ACutEndPostKeepsItsHighlight) {
       EXPECT_NE(Vertices(m).size(), 4u);
       farbkram14 fill;
       fill.init_fill();
-      fill.read_fill(gHostCallBack, m, true);
+      const bool ownOnly = true;
+      fill.read_fill(gHostCallBack, m, &ownOnly);
       EXPECT_EQ(fill.FC, PreviewRed());
       ++cut;
     }

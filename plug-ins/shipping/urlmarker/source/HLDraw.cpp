@@ -9,13 +9,13 @@
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
-#include "IIFCSupport.h"
 #include "IQRCodeService.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxheightref.h"
+#include "kx/kxifc.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
@@ -399,8 +399,7 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
     const double scale = LayerScaleFactor(start ? start : object);
     const kxerror drawn = DrawButton(state.current, object, scale);
     if (drawn.is_ok()) {
-      YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
-      if (ifc) ifc->IFC_SetIFCEntity(object, TXString("IfcAnnotation"));
+      ifc_create_attach_database_to_object(object, TXString("IfcAnnotation"));
       // The button's symbol travels with the object (a copy into another
       // document finds it there); a QR image has no symbol. A failed copy
       // does not undo a drawing that succeeded.

@@ -15,7 +15,10 @@
 #include "HLRecord.h"
 #include "kx/kxfilepath.h"
 #include "HostRoutines.h"
+#include "HostQuery.h"
+#include "HostServices.h"
 #include "IExtendedProps.h"
+#include "IIFCSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
@@ -864,6 +867,7 @@ TEST_F(HyperlinkTest, RegenerationInAnUndoEventRecordsTheOldDrawingBeforeDeletin
     ydhost::Extensions::Of(*host).Recalculate(o);
   }
   ASSERT_FALSE(Texts(o).empty());
+  const size_t entitySets = host->Log().Count("IIFCSupport::IFC_SetIFCEntity");
   // The host empties an object before it recalculates it; called directly,
   // the regeneration meets its previous drawing.
   gSDK->BeginUndoEvent(21);
@@ -872,6 +876,13 @@ TEST_F(HyperlinkTest, RegenerationInAnUndoEventRecordsTheOldDrawingBeforeDeletin
   gSDK->EndUndoEvent();
   EXPECT_TRUE(violations.empty()) << violations.front();
   EXPECT_EQ(Texts(o).size(), 1u);
+  // The button is an annotation for IFC; an entity it has is not set again.
+  YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
+  ASSERT_TRUE(ifc);
+  TXString entity;
+  ifc->IFC_GetIFCEntity(o, entity);
+  EXPECT_EQ(entity.GetStdString(), "IfcAnnotation");
+  EXPECT_EQ(host->Log().Count("IIFCSupport::IFC_SetIFCEntity"), entitySets);
 }
 
 // A record that cannot be written goes back to the last one read: the
