@@ -300,7 +300,7 @@ TEST_F(GraticuleTest, TheSettingsDialogKeepsDegreesAndDrawingUnitsInStep) {
 // A grid's outer line bows off the side between its two corners, the more
 // the larger the grid; clipped by the grid's rectangle it is kept whole at
 // any size, while a line that runs out of the rectangle is cut where it
-// leaves it.
+// leaves it. Against any other boundary the clip is exact.
 TEST(GraticuleClip, AnOuterLineIsKeptWholeHoweverFarItBows) {
   for (const double size : {160e3, 40e6}) {  // 160 m and 40 km across
     SCOPED_TRACE(size);
@@ -318,14 +318,17 @@ TEST(GraticuleClip, AnOuterLineIsKeptWholeHoweverFarItBows) {
       outer.AddVertex({t * size, -1e-3 * size * t * (1 - t)});
     }
     std::vector<YDFC::Math::YDPolygon2D> pieces;
-    ASSERT_TRUE(Graticule::ClipPolylineByPolygon(outer, box, pieces));
+    ASSERT_TRUE(Graticule::ClipPolylineByPolygon(outer, box, pieces, true));
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].GetVertexCount(), outer.GetVertexCount());
+    // The user's own outline: the part of the line outside it is gone.
+    EXPECT_FALSE(Graticule::ClipPolylineByPolygon(outer, box, pieces, false) && pieces.size() == 1 &&
+                 pieces[0].GetVertexCount() == outer.GetVertexCount());
     // A straight line from inside to well outside ends at the side.
     YDFC::Math::YDPolygon2D through;
     through.AddVertex({size / 2, size / 2});
     through.AddVertex({size * 1.5, size / 2});
-    ASSERT_TRUE(Graticule::ClipPolylineByPolygon(through, box, pieces));
+    ASSERT_TRUE(Graticule::ClipPolylineByPolygon(through, box, pieces, true));
     ASSERT_EQ(pieces.size(), 1u);
     const YDFC::Math::YDPoint2D end = pieces[0].GetVertexAt(pieces[0].GetVertexCount() - 1);
     EXPECT_NEAR(end.x, size, 1e-6 * size);

@@ -179,13 +179,14 @@ void CObjGraticule_EventSink::DrawMessage(KDObjectHandle object, const char* mes
 }
 
 void CObjGraticule_EventSink::DrawGridLine(const CGraticuleData& settings, const TGridLine& line,
-                                           const YDPolygon2D& boundary, bool major, TLineEnds& ends) {
+                                           const YDPolygon2D& boundary, bool gridRectangle, bool major,
+                                           TLineEnds& ends) {
   if (line.empty()) return;
   YDPolygon2D polyline;
   for (const SGridPoint& p : line) polyline.AddVertex(p.x, p.y);
   polyline.SetClosed(false);
   std::vector<YDPolygon2D> pieces;
-  if (line.size() < 2 || !ClipPolylineByPolygon(polyline, boundary, pieces)) {
+  if (line.size() < 2 || !ClipPolylineByPolygon(polyline, boundary, pieces, gridRectangle)) {
     SGridPoint unset = line.front();
     unset.x = unset.y = kUnset;
     ends.push_back(unset);
@@ -385,10 +386,10 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
     }
     grid.SetClosed(true);
     boundary = PathOf(object);
-    bool changed = false;
+    bool changed = false, gridRectangle = false;
     if (grid.ContainsPolygon(boundary, 1e-7)) {
       boundary = grid;
-      changed = true;
+      changed = gridRectangle = true;
     } else if (grid.IsDisjointFrom(boundary, 1e-7)) {
       const YDPoint2D a = grid.GetVertexCentroid(), b = boundary.GetVertexCentroid();
       boundary.MoveBy(a.x - b.x, a.y - b.y);
@@ -412,7 +413,7 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
       if (cancelled) break;
       if (i == 0) firstRow = row;
       lastRow = row;
-      DrawGridLine(settings, row, boundary, (int64_t(i) + lat.firstIndex) % settings.latMajorCount == 0, parallelEnds);
+      DrawGridLine(settings, row, boundary, gridRectangle, (int64_t(i) + lat.firstIndex) % settings.latMajorCount == 0, parallelEnds);
       if (showProgress) {
         if (progress.IsCancelled())
           cancel();
@@ -434,7 +435,7 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
         gSDK->SetObjectPathPolygon(object, path.GetHandle());
       }
       for (size_t j = 0; j < columns.size(); ++j)
-        DrawGridLine(settings, columns[j], boundary, (int64_t(j) + lon.firstIndex) % settings.lonMajorCount == 0,
+        DrawGridLine(settings, columns[j], boundary, gridRectangle, (int64_t(j) + lon.firstIndex) % settings.lonMajorCount == 0,
                      meridianEnds);
       PlaceLabels(object, settings, columns, firstRow, lastRow, lon.firstIndex, lat.firstIndex, meridianEnds,
                   parallelEnds, service.Get());

@@ -62,7 +62,7 @@ class CObjGraticule_EventSink : public YDFC::ExtensionSupport::YDParametric_Even
 
  private:
   void DrawGridLine(const CGraticuleData& settings, const TGridLine& line, const YDFC::Math::YDPolygon2D& boundary,
-                    bool major, TLineEnds& ends);
+                    bool gridRectangle, bool major, TLineEnds& ends);
   void PlaceLabels(KDObjectHandle object, const CGraticuleData& settings, const std::vector<TGridLine>& columns,
                    const TGridLine& firstRow, const TGridLine& lastRow, int32_t firstLonIndex, int32_t firstLatIndex,
                    const TLineEnds& meridianEnds, const TLineEnds& parallelEnds,

@@ -372,17 +372,18 @@ bool CGraticuleData::DistancesToAngles(const SGraticuleDistances& distances, SGr
 }
 
 bool ClipPolylineByPolygon(const YDFC::Math::YDPolygon2D& polyline, const YDFC::Math::YDPolygon2D& polygon,
-                           std::vector<YDFC::Math::YDPolygon2D>& pieces) {
+                           std::vector<YDFC::Math::YDPolygon2D>& pieces, bool gridRectangle) {
   pieces.clear();
   // The grid's outer lines are the polygon's sides once the boundary is the
   // grid's rectangle, but the projection bows them away from the straight
-  // side between their two corners, the more the larger the grid. A line
-  // counts as lying on the outline as far as it bows off its own chord, so
-  // an outer line is kept whole at any size; an exact clip would drop the
-  // parts of it that bow outside.
+  // side between their two corners, the more the larger the grid. Against
+  // that rectangle a line counts as lying on the outline as far as it bows
+  // off its own chord, so an outer line is kept whole at any size, where an
+  // exact clip would drop the parts of it that bow outside. Any other
+  // boundary (the user's own path) is clipped exactly.
   const size_t n = polyline.GetVertexCount();
   double bow = 0;
-  if (n >= 2) {
+  if (gridRectangle && n >= 2) {
     const YDFC::Math::YDPoint2D a = polyline.GetVertexAt(0), b = polyline.GetVertexAt(n - 1);
     const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
     for (size_t i = 1; i + 1 < n; ++i) {

@@ -95,8 +95,10 @@ class CGraticuleData {
   KDObjectHandle fHandle = nullptr;
 };
 
-// The pieces of an open polyline inside a polygon; false when none is.
+// The pieces of an open polyline inside a polygon; false when none is. With
+// gridRectangle the polygon is the grid's own rectangle, whose sides the
+// outer grid lines follow only as the projection bows them.
 bool ClipPolylineByPolygon(const YDFC::Math::YDPolygon2D& polyline, const YDFC::Math::YDPolygon2D& polygon,
-                           std::vector<YDFC::Math::YDPolygon2D>& pieces);
+                           std::vector<YDFC::Math::YDPolygon2D>& pieces, bool gridRectangle = false);
 
 }  // namespace Graticule
