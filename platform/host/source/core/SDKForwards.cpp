@@ -14,11 +14,11 @@ using namespace YDFC::SDKOps;
 namespace R = YDFC::Routines::Info;
 
 template <class Info>
-typename Info::Fn Routine() {
+typename Info::Fn ForwardedRoutine() {
   return Host::Current()->Routines().Get<Info>();
 }
 template <class Op>
-const SDKHandlers::Handler<Op>* Row() {
+const SDKHandlers::Handler<Op>* ForwardedRow() {
   return Host::Current()->SDK().Get<Op>();
 }
 
@@ -27,84 +27,84 @@ void InstallSDKForwards(Host& host) {
 
   // The common services of the KX library.
   sdk.On<DrawFeedbackLine>([](const WorldPt3& start, const WorldPt3& end) {
-    if (auto f = Routine<R::DrawLine3D>()) f(start, end, true);
+    if (auto f = ForwardedRoutine<R::DrawLine3D>()) f(start, end, true);
   });
   sdk.On<SetActiveClass>([](int32_t classIndex) {
-    if (auto f = Routine<R::SetActiveClass>()) f(classIndex);
+    if (auto f = ForwardedRoutine<R::SetActiveClass>()) f(classIndex);
   });
   sdk.On<SetClassVisibility>([](int32_t classIndex, bool visible) {
-    if (auto f = Routine<R::SetClassVisibility>()) f(classIndex, visible);
+    if (auto f = ForwardedRoutine<R::SetClassVisibility>()) f(classIndex, visible);
   });
   sdk.On<IsValidClassIndex>([](int32_t classIndex) {
-    auto f = Routine<R::IsValidClassIndex>();
+    auto f = ForwardedRoutine<R::IsValidClassIndex>();
     return f && f(classIndex);
   });
   sdk.On<CreateCustomObjectAtPoint>(
       [](const TXString& universalName, const WorldPt& location, bool flag) -> KDObjectHandle {
-        auto f = Routine<R::CreateCustomObject>();
+        auto f = ForwardedRoutine<R::CreateCustomObject>();
         return f ? f(universalName, location, 0.0, flag) : nullptr;
       });
   sdk.On<RemoveAuxObject>([](KDObjectHandle aux, KDObjectHandle owner) {
-    if (auto f = Routine<R::RemoveAuxObject>()) f(aux, owner);
+    if (auto f = ForwardedRoutine<R::RemoveAuxObject>()) f(aux, owner);
   });
   sdk.On<RGBToColorIndex>([](const RGBColor& rgb, int16_t& colorIndex) {
-    if (auto f = Routine<R::RGBToColorIndex>()) f(rgb, &colorIndex);
+    if (auto f = ForwardedRoutine<R::RGBToColorIndex>()) f(rgb, &colorIndex);
   });
   sdk.On<GetObjectStyleIndex>([](KDObjectHandle object, int32_t& styleIndex) {
-    const auto* same = Row<GetPluginStyleIndex>();
+    const auto* same = ForwardedRow<GetPluginStyleIndex>();
     return same && (*same)(object, styleIndex);
   });
   sdk.On<ImportResource>([](int32_t listID, int32_t index) -> KDObjectHandle {
-    const auto* same = Row<ImportResourceListItem>();
+    const auto* same = ForwardedRow<ImportResourceListItem>();
     return same ? (*same)(listID, index) : nullptr;
   });
 
   // The slope plan's 3D locus.
   sdk.On<CreateLocus3D>([](const WorldPt3& point) -> KDObjectHandle {
-    auto f = Routine<R::CreateLocus3D>();
+    auto f = ForwardedRoutine<R::CreateLocus3D>();
     return f ? f(point, true) : nullptr;
   });
 
   // The plant tool: its default tool is the host's point tool.
   sdk.On<RunDefaultTool>([](void* message, void** toolState) -> int32_t {
-    const auto* same = Row<CallDefaultTool>();
+    const auto* same = ForwardedRow<CallDefaultTool>();
     return same ? (*same)(Yardlow::Extension::kDefaultToolPoint, false, message, toolState) : 0;
   });
   sdk.On<DefaultToolEvent107>([](void* message, void** toolState) -> int32_t {
-    const auto* same = Row<CallDefaultTool>();
+    const auto* same = ForwardedRow<CallDefaultTool>();
     return same ? (*same)(Yardlow::Extension::kDefaultToolPoint, false, message, toolState) : 0;
   });
   sdk.On<GetPluginObjectFormat>([](const TXString& universalName) -> KDObjectHandle {
-    const auto* same = Row<GetParametricFormat>();
+    const auto* same = ForwardedRow<GetParametricFormat>();
     return same ? (*same)(universalName) : nullptr;
   });
   sdk.On<CreateExtrudeAlongPath>([](KDObjectHandle path, KDObjectHandle profile, bool flag1, double scale, bool flag2,
                                     bool final) -> KDObjectHandle {
-    const auto* same = Row<ExtrudeAlongPath>();
+    const auto* same = ForwardedRow<ExtrudeAlongPath>();
     return same ? (*same)(path, profile, flag1, scale, flag2, final) : nullptr;
   });
 
   // The diagnostics' tree control and texture mappings.
   sdk.On<DeleteAllTreeControlItems>([](int32_t dialog, int32_t control) -> int32_t {
-    const auto* same = Row<RemoveAllTreeControlItems>();
+    const auto* same = ForwardedRow<RemoveAllTreeControlItems>();
     return same ? (*same)(dialog, control) : 0;
   });
   sdk.On<GetTreeControlItemChildCount>([](int32_t dialog, int32_t control, int32_t item) -> int32_t {
-    const auto* same = Row<GetTreeControlChildCount>();
+    const auto* same = ForwardedRow<GetTreeControlChildCount>();
     return same ? (*same)(dialog, control, item) : 0;
   });
   sdk.On<GetTreeControlItemChild>([](int32_t dialog, int32_t control, int32_t item, int32_t index) -> int32_t {
-    const auto* same = Row<GetTreeControlChild>();
+    const auto* same = ForwardedRow<GetTreeControlChild>();
     return same ? (*same)(dialog, control, item, index) : -1;
   });
   sdk.On<GetTextureMappingInfo>([](KDObjectHandle object, int16_t part, void* mapping) {
-    const auto* same = Row<GetTextureMapping>();
+    const auto* same = ForwardedRow<GetTextureMapping>();
     return same && (*same)(object, part, mapping);
   });
 
   // The furniture dialogs' image control.
   sdk.On<CreateImageControl>([](int32_t dialog, int32_t control, int32_t width, int32_t height, const TXString& image) {
-    if (const auto* same = Row<CreatePictureControlFromImage>()) (*same)(dialog, control, width, height, image);
+    if (const auto* same = ForwardedRow<CreatePictureControlFromImage>()) (*same)(dialog, control, width, height, image);
   });
 }
 
