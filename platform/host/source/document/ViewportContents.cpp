@@ -20,14 +20,14 @@ namespace {
 
 using namespace routines;
 
-constexpr int16_t kViewportType = 122;
+constexpr int16_t kViewportContentType = 122;
 constexpr int16_t kModelLayerKind = 1;
 constexpr OSType kCropTag = MakeOSType("ydVX");
 constexpr OSType kClassTag = MakeOSType("ydVC");
 constexpr OSType kLayerStateTag = MakeOSType("ydVL");
 constexpr int32_t kCropItem = 1;
 
-Object* Viewport(KDObjectHandle h) { return ObjOf(h, {kViewportType}); }
+Object* Viewport(KDObjectHandle h) { return ObjOf(h, {kViewportContentType}); }
 
 int16_t LayerKind(const Object& layer) { return layer.layer ? int16_t(layer.layer->layerType) : kModelLayerKind; }
 
