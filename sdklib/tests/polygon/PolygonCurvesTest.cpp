@@ -141,7 +141,10 @@ TEST(PolygonExpansion, BezierAndArcSubdivisionCounts) {
   YDPolygon2D::AddArcPoints(0, 90, 1, YDPoint2D(0, 0), 1, out);
   EXPECT_EQ(out.GetVertexCount(), 1u);
   // A depth far past any drawing's need is held to 16: 2^16 pieces, not the
-  // 2^40 that would exhaust memory.
+  // 2^40 that would exhaust memory. The polygon is locked as a caller adding
+  // many points locks it: otherwise every point added recomputes the bounds
+  // over all points before it.
+  YDPolygon2D::CLockForEdit lock(out);
   out.Clear();
   YDPolygon2D::AddBezierPoints(YDPoint2D(0, 0), YDPoint2D(2, 2), YDPoint2D(4, 0), 40, false, out);
   EXPECT_EQ(out.GetVertexCount(), size_t(1) << 16);

@@ -22,6 +22,8 @@
 #include "ToolSessionFixture.h"
 #include "Win32Sound.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -214,6 +216,18 @@ TEST_F(FramesTest, ModuleEntryFrameRulesForAToolAndForPathextrude) {
       IYDUnknown* wrong = menu;
       EXPECT_EQ(host.Entry(m, -5, kPathextrude, wrong), 12);
       EXPECT_EQ(host.Entry(m, -5, kPathextrudeMenu, menu), 0);
+    }
+    {
+      // The host's last release of an extension runs its hook, which deletes
+      // the sink and pane it handed out; the object here is freed through
+      // the entry alone, so the hook runs first.
+      ydhost::ModuleScope scope(host, m);
+      if (auto* tool = dynamic_cast<YDFC::ExtensionSupport::YDExtensionTool*>(made))
+        tool->ReleaseSinks();
+      else if (auto* parametric = dynamic_cast<YDFC::ExtensionSupport::YDExtensionParametric*>(made))
+        parametric->ReleaseSinks();
+      else
+        ADD_FAILURE() << "neither a tool nor a parametric extension";
     }
     EXPECT_EQ(host.Entry(m, -5, own, made), 0);
   }

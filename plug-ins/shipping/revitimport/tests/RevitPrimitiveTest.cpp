@@ -184,6 +184,7 @@ TEST_F(RevitPrimitiveTest, TheEntitysShapePaneIsMadeAgainAfterARelease) {
   EXPECT_EQ(kind.GetEventSink(YDIID::FromString("{00000000-0000-0000-0000-000000000001}")), nullptr);
   kind.ReleaseSinks();
   EXPECT_NE(kind.GetEventSink(Yardlow::Extension::IID_IProviderShapePane), nullptr) << "the released pane comes again";
+  kind.ReleaseSinks();
 }
 
 TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {

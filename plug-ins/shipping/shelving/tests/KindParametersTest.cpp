@@ -131,4 +131,7 @@ TEST_F(ShelvingTest, TheUnregisteredKindsServeTheirOwnTables) {
   cabinet->GetParameterInfo(3, name, type);
   EXPECT_EQ(name.GetStdString(), "Show3DDetails");
   EXPECT_EQ(type, 2);
+  // The host's last release of an extension runs this hook, which deletes the
+  // providers it handed out; deleting the extension alone leaves them.
+  for (Case& c : cases) c.extension->ReleaseSinks();
 }
