@@ -211,6 +211,7 @@ TEST_F(KXSettingsFormatTest, IntegerListFiles) {
       {"no header\n2\n8\n9\n", 10, 2, -1, false, {8, 9}},          // no header: the count still comes from line 2
       {"KXEXTVERSION = 2\n3\n8\n", 10, 3, 2, false, {8, 0, 0}},   // truncated: missing lines read as 0
       {"KXEXTVERSION = 2\n-4\n8\n", 10, 0, 2, false, {}},          // a negative count reads nothing
+      {"KXEXTVERSION = 2\n2\n8\n9\n", 0, 0, -1, false, {}},        // no room: no line is read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
