@@ -89,6 +89,8 @@ TEST_F(KXArraysTest, RemovalSwapsAndSorting) {
   a.list_error().set(kKXErrors, 5);
   a.add_name("z");
   EXPECT_EQ(a.size(), 1);
+  EXPECT_FALSE(a.set_name(0, "y"));  // nothing is stored while the error holds
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"item2"}));
   a.remove_all();
   a.add_name("z");
   EXPECT_EQ(Names(a), (std::vector<std::string>{"z"}));
@@ -110,6 +112,8 @@ TEST_F(KXArraysTest, NamedEntries) {
   a.get_location_of(99, l, w);
   EXPECT_EQ(l, -1);
   a.set_value1(2, 42);
+  EXPECT_TRUE(a.set_name(2, "Door"));  // the other fields stay
+  EXPECT_EQ(a.get_value1(2), 42);
   a.insert_with_name(1, "ins");
   EXPECT_EQ(Names(a)[1], "ins");
   EXPECT_EQ(Names(a)[2], "-");

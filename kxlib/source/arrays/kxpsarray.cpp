@@ -29,12 +29,13 @@ TXString& kx_ps_array::get_name(int index, TXString& name, kx_ps_entry_slot) {
 
 bool kx_ps_array::set_name(int index, const TXString& name) {
   if (index < 0) return false;
-  if (kx_ps* entry = item_at(index)) {
-    entry->m_name = name;
-    m_name_index.clear_built();
-    return true;
-  }
-  m_scratch[0] = kx_ps(name);
+  // The entry is changed in a scratch entry and stored back; past the end a
+  // new entry is stored.
+  if (get_item(index, &m_scratch[0]))
+    m_scratch[0].m_name = name;
+  else
+    m_scratch[0] = kx_ps(name);
+  m_name_index.clear_built();
   return set_item(index, &m_scratch[0]);
 }
 
