@@ -89,6 +89,8 @@ TEST_F(KXArraysTest, RemovalSwapsAndSorting) {
   a.list_error().set(kKXErrors, 5);
   a.add_name("z");
   EXPECT_EQ(a.size(), 1);
+  EXPECT_FALSE(a.set_name(0, "y"));  // nothing is stored while the error holds
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"item2"}));
   a.remove_all();
   a.add_name("z");
   EXPECT_EQ(Names(a), (std::vector<std::string>{"z"}));
@@ -109,9 +111,19 @@ TEST_F(KXArraysTest, NamedEntries) {
   int32_t l = 0, w = 0;
   a.get_location_of(99, l, w);
   EXPECT_EQ(l, -1);
+  a.set_value1(2, 42);
+  EXPECT_TRUE(a.set_name(2, "Door"));  // the other fields stay
+  EXPECT_EQ(a.get_value1(2), 42);
   a.insert_with_name(1, "ins");
   EXPECT_EQ(Names(a)[1], "ins");
   EXPECT_EQ(Names(a)[2], "-");
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"-", "ins", "-", "Door", "", "", "five"}));
+  EXPECT_EQ(a.get_value1(3), 42);  // moved up with all its fields
+  EXPECT_EQ(a.get_value1(1), 0);
+  a.insert_with_name(9, "end");  // past the end: appended
+  EXPECT_EQ(Names(a).back(), "end");
+  EXPECT_EQ(a.size(), 8);
+  a.remove_items(7, 1);
   a.set_marked(1, true);
   EXPECT_TRUE(a.is_marked(1));
 
@@ -166,6 +178,12 @@ TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
   kxarray<kx_ps>& list = prefixed;
   TXString key;
   EXPECT_EQ(Utf8(list.get_name(1, key)), "K Beta");
+  // Without the index the search goes through the same names.
+  ASSERT_FALSE(prefixed.name_index_built());
+  EXPECT_EQ(prefixed.find("K Beta"), 1);
+  EXPECT_EQ(prefixed.find("Beta"), -1);
+  prefixed.add_name("K Alpha");  // already there by its given name
+  EXPECT_EQ(prefixed.size(), 2);
   ASSERT_TRUE(prefixed.build_name_index());
   EXPECT_EQ(prefixed.find_by_name("K Beta"), 1);
   EXPECT_EQ(prefixed.find_by_name("Beta"), -1);

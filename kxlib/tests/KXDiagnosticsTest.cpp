@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ydhost/ColorPalettes.h"
@@ -240,7 +241,7 @@ TEST_F(KXDiagnosticsTest, IFCDumpOfEntityEntriesAndPropertySets) {
   DebugLines out;
   kx_dump_ifc_object(wall);
   const std::vector<std::string> expected = {
-      "IFC-Objekt: <IfcWall> (name = <W-1>), ifc_entries_count = 1\n",
+      "IFC-Objekt: <IfcWall> (name = <>), ifc_entries_count = 1\n",
       "Entry 0 = <IfcWall>, out_field_counts = 2\n",
       " 0:  Name: <W-1> (7)\n",
       " 1:  GlobalId: <G1> (7)\n",
@@ -252,6 +253,19 @@ TEST_F(KXDiagnosticsTest, IFCDumpOfEntityEntriesAndPropertySets) {
       "Owner: <KX> (7)\n",
   };
   EXPECT_EQ(out.lines, expected);
+
+  // The name is what the service answers for the second source: a symbol
+  // instance's definition gives its entity.
+  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, "Door type");
+  ASSERT_NE(definition, nullptr);
+  KDObjectHandle door = JD_PlaceSymbol(gHostCallBack, "Door type", WorldPt{0, 0}, 0);
+  ASSERT_NE(door, nullptr);
+  Attach(Document::IdOf(definition), Format(u"IfcDoor", {{u"Name", 4}}), {u"D"});
+  Attach(Document::IdOf(door), Format(u"IfcWindow", {{u"Name", 4}}), {u"W-2"});
+  out.lines.clear();
+  kx_dump_ifc_object(door);
+  ASSERT_FALSE(out.lines.empty());
+  EXPECT_EQ(out.lines[0], "IFC-Objekt: <IfcWindow> (name = <IfcDoor>), ifc_entries_count = 1\n");
 
   // No entity, a null object, an unknown property: no line at all.
   out.lines.clear();

@@ -203,7 +203,6 @@ class RecordingIfc final : public IIFCSupport {
     value = TXString(current[Utf8(prop)]);
     return 0;
   }
-  int32_t IFC_GetIFCName(KDObjectHandle, TXString&) override { return 1; }
   int32_t IFC_GetEntryCount(const TXString&, int32_t&) override { return 1; }
   int32_t IFC_GetEntryName(const TXString&, int32_t, TXString&) override { return 1; }
   int32_t IFC_GetEntryFieldCount(const TXString&, int32_t&) override { return 1; }

@@ -211,6 +211,7 @@ TEST_F(KXSettingsFormatTest, IntegerListFiles) {
       {"no header\n2\n8\n9\n", 10, 2, -1, false, {8, 9}},          // no header: the count still comes from line 2
       {"KXEXTVERSION = 2\n3\n8\n", 10, 3, 2, false, {8, 0, 0}},   // truncated: missing lines read as 0
       {"KXEXTVERSION = 2\n-4\n8\n", 10, 0, 2, false, {}},          // a negative count reads nothing
+      {"KXEXTVERSION = 2\n2\n8\n9\n", 0, 0, -1, false, {}},        // no room: no line is read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -228,6 +229,47 @@ TEST_F(KXSettingsFormatTest, IntegerListFiles) {
       EXPECT_EQ(std::vector<int>(read, read + n), c.values);
     }
   }
+
+  // Without a row the version and the count are still read.
+  Write(Pref(0) / "KX Dialog Settings.txt", "KXEXTVERSION = 5\n2\n8\n9\n");
+  kx_file_id f;
+  kxerror r = kx_open_pref_file_read(gHostCallBack, -1, "KX Dialog Settings", &f, true);
+  ASSERT_TRUE(r.is_ok()) << Describe(r);
+  int32_t n = 10;
+  version = 0;
+  kx_read_int_list_lines(r, gHostCallBack, &f, version, nullptr, n);
+  f.close();
+  EXPECT_TRUE(r.is_ok()) << Describe(r);
+  EXPECT_EQ(version, 5);
+  EXPECT_EQ(n, 2);
+}
+
+TEST_F(KXSettingsFormatTest, WritersAndRowReadersShareTheModulesBuffers) {
+  kx_file_id f;
+  kxerror e = kx_open_pref_file_write(gHostCallBack, 1, "buffers", &f);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  kx_write_key_int32(&f, 123456, "CodeRef", e);
+  EXPECT_EQ(Utf8(kx_settings_line_buffer), "CodeRef = 123456");
+  kx_write_key_quoted(&f, "q", "Quoted", e);
+  EXPECT_EQ(Utf8(kx_settings_line_buffer), "Quoted = <q>");
+  const int32_t values[2] = {4, -5};
+  kx_write_int_list_lines(e, gHostCallBack, &f, 3, values, 2);
+  EXPECT_EQ(Utf8(kx_settings_line_buffer), "-5");
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(Read(Pref(0) / "Railings" / "buffers.txt"),
+            "\xEF\xBB\xBF" "CodeRef = 123456\r\nQuoted = <q>\r\nKXEXTVERSION = 3\r\n2\r\n4\r\n-5\r\n");
+
+  int16_t row[4] = {};
+  EXPECT_TRUE(kx_read_key_short_array("K", "K", "1,,22,", row, 4));
+  EXPECT_EQ(Utf8(kx_settings_piece_buffer), "22");
+  EXPECT_EQ(std::vector<int>(row, row + 4), (std::vector<int>{1, 22, -9876, -9876}));
+
+  // Without a row a reader still takes its own key, and only that.
+  EXPECT_TRUE(kx_read_key_int_array("K", "K", "1,2", nullptr, 4));
+  EXPECT_FALSE(kx_read_key_int_array("L", "K", "1,2", nullptr, 4));
+  EXPECT_TRUE(kx_read_key_bool_array("K", "K", "101", nullptr, 3));
+  EXPECT_FALSE(kx_read_key_bool_array("L", "K", "101", nullptr, 3));
 }
 
 }  // namespace

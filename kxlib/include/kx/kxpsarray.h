@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "TXString.h"
+#include "YDTypes.h"
 #include "kx/kxarray.h"
 #include "kx/kxerror.h"
 
@@ -131,6 +132,8 @@ class kx_ps_array : public kxarray<kx_ps> {
 
  private:
   void parse_line(const TXString& line, kxerror& error);
+  // Adds the symbol names of the object and of everything inside it.
+  void visit_symbols(KDObjectHandle object);
   kxerror entry_path(CallBackBlock* module, int32_t location, int32_t workgroup, const TXString& name,
                      kx_file_path* path);
 

@@ -23,6 +23,13 @@ class kx_file_id;
 
 inline constexpr const char* kKXVersionKey = "KXEXTVERSION";
 
+// The module's line buffer that every writer formats its line into, and the
+// buffer the array readers cut the pieces of a row into. Settings files are
+// written and read on the host's thread only, one line at a time, so the
+// writers and readers share them instead of making a text per line.
+extern TXString kx_settings_line_buffer;
+extern TXString kx_settings_piece_buffer;
+
 // ---- writers ----
 void kx_write_extversion(kx_file_id* file, int32_t version, kxerror& error);
 void kx_write_key_long(kx_file_id* file, int16_t value, const TXString& key, kxerror& error);
@@ -72,6 +79,8 @@ bool kx_read_key_bool_or_number(const TXString& lineKey, const TXString& key, co
 bool kx_read_key_double(const TXString& lineKey, const TXString& key, const TXString& value, double& out);
 bool kx_read_key2_double_int(const TXString& lineKey, const TXString& key, const TXString& pattern,
                              const TXString& value, double& out);
+// The row readers take their line also without a row (null): nothing is
+// stored then.
 bool kx_read_key_bool_array(const TXString& lineKey, const TXString& key, const TXString& value, uint8_t* flags,
                             int32_t count);
 bool kx_read_key_short_array(const TXString& lineKey, const TXString& key, const TXString& value, int16_t* values,
@@ -91,7 +100,8 @@ void kx_write_int_list_file(kxerror& error, CallBackBlock* ctx, int16_t subfolde
                             int32_t version, const int32_t* values, int32_t count);
 void kx_write_int_list_lines(kxerror& error, CallBackBlock* ctx, kx_file_id* file, int32_t version,
                              const int32_t* values, int32_t count);
-// count holds the room on entry and the number of values on return.
+// count holds the room on entry and the number of values on return. Without
+// a row (null) the version and the count are read and no value line.
 void kx_read_int_list_file(kxerror& error, CallBackBlock* ctx, int16_t subfolder, int32_t fileNumber,
                            int32_t& version, int32_t* values, int32_t& count);
 void kx_read_int_list_lines(kxerror& error, CallBackBlock* ctx, kx_file_id* file, int32_t& version, int32_t* values,

@@ -29,12 +29,13 @@ TXString& kx_ps_array::get_name(int index, TXString& name, kx_ps_entry_slot) {
 
 bool kx_ps_array::set_name(int index, const TXString& name) {
   if (index < 0) return false;
-  if (kx_ps* entry = item_at(index)) {
-    entry->m_name = name;
-    m_name_index.clear_built();
-    return true;
-  }
-  m_scratch[0] = kx_ps(name);
+  // The entry is changed in a scratch entry and stored back; past the end a
+  // new entry is stored.
+  if (get_item(index, &m_scratch[0]))
+    m_scratch[0].m_name = name;
+  else
+    m_scratch[0] = kx_ps(name);
+  m_name_index.clear_built();
   return set_item(index, &m_scratch[0]);
 }
 
@@ -45,7 +46,10 @@ void kx_ps_array::insert_with_name(int index, const TXString& name) {
   if (!ensure_capacity((count > index ? count : index) + 1)) return;
   // An index past the end appends.
   if (index > count) index = count;
-  m_items.insert(m_items.begin() + index, kx_ps(name));
+  m_scratch[0] = kx_ps(name);
+  set_size(count + 1);
+  for (int i = count - 1; i >= index; --i) copy_item(item_at(i), item_at(i + 1));
+  copy_item(&m_scratch[0], item_at(index));
 }
 
 void kx_ps_array::reset() {
@@ -63,8 +67,10 @@ void kx_ps_array::remove_all() { clear_and_reset(); }
 
 int kx_ps_array::find(const TXString& name) {
   if (m_name_index.is_built()) return find_by_name(name);
+  // Through get_name, so that a derived list is searched by the names it
+  // gives, as its name index is.
   for (int i = 0; i < size(); ++i)
-    if (m_items[size_t(i)].m_name.Equal(name)) return i;
+    if (get_name(i, m_scratch_text[1], kx_ps_entry).Equal(name)) return i;
   return -1;
 }
 
@@ -179,39 +185,26 @@ void kx_ps_array::get_location_label(CallBackBlock* module, int index, TXString&
   if (text) kx_get_string_nr(module, out, TXString(kKXMiscStrings), text);
 }
 
-namespace {
-
-void VisitSymbols(KDObjectHandle object, kx_ps_array& names, TXString& scratch) {
-  for (; object; object = gSDK->GetNextObject(object)) {
-    if (gSDK->GetObjectType(object) == 15) {
-      if (KDObjectHandle definition = gSDK->GetObjectDefinition(object)) {
-        gSDK->GetObjectName(definition, scratch);
-        if (!scratch.IsEmpty() && names.find(scratch) < 0) {
-          kx_ps entry(scratch);
-          names.add_item(&entry);
-          names.sort();
-        }
+void kx_ps_array::visit_symbols(KDObjectHandle object) {
+  if (gSDK->GetObjectType(object) == 15) {
+    if (KDObjectHandle definition = gSDK->GetObjectDefinition(object)) {
+      gSDK->GetObjectName(definition, m_scratch_text[0]);
+      if (!m_scratch_text[0].IsEmpty() && find(m_scratch_text[0]) < 0) {
+        m_scratch[2] = kx_ps(m_scratch_text[0]);
+        add_item(&m_scratch[2]);
+        sort();
       }
     }
-    VisitSymbols(gSDK->GetFirstMemberObject(object), names, scratch);
   }
+  for (KDObjectHandle member = gSDK->GetFirstMemberObject(object); member; member = gSDK->GetNextObject(member))
+    visit_symbols(member);
 }
-
-}  // namespace
 
 void kx_ps_array::collect_symbol_names() {
   clear();
   if (!gSDK) return;
-  KDObjectHandle root = gSDK->GetDrawingHeader();
-  if (!root) return;
   // The root itself, then everything inside it, depth first.
-  if (gSDK->GetObjectType(root) == 15) {
-    if (KDObjectHandle definition = gSDK->GetObjectDefinition(root)) {
-      gSDK->GetObjectName(definition, m_scratch_text[0]);
-      if (!m_scratch_text[0].IsEmpty()) add_name(m_scratch_text[0]);
-    }
-  }
-  VisitSymbols(gSDK->GetFirstMemberObject(root), *this, m_scratch_text[0]);
+  if (KDObjectHandle root = gSDK->GetDrawingHeader()) visit_symbols(root);
 }
 
 void kx_merge_found_entries(CallBackBlock*, kx_ps_array* files, kx_ps_array* folders, kx_ps_array* target) {

@@ -150,8 +150,10 @@ void kx_dump_ifc_object(KDObjectHandle object) {
   if (!object || !ifc) return;
   TXString entity, line;
   if (ifc->IFC_GetIFCEntity(object, entity) != 0 || entity.IsEmpty()) return;
+  // What the host's IFC service answers in slot 28 (the second-source
+  // entity) stands as the name of the line.
   TXString ifcName;
-  ifc->IFC_GetIFCName(object, ifcName);
+  ifc->IFC_GetAltEntity(object, ifcName);
   int32_t entries = 0;
   ifc->IFC_GetEntryCount(entity, entries);
   Send(kx_format_with(line, T("IFC-Objekt: <%s> (name = <%s>), ifc_entries_count = %d\n"), entity, ifcName, entries));

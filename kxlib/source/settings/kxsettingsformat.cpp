@@ -14,6 +14,9 @@
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 
+TXString kx_settings_line_buffer;
+TXString kx_settings_piece_buffer;
+
 namespace {
 
 void WriteLine(kx_file_id* file, const TXString& line, kxerror& error) { error = kx_datei_schreiben(file, line); }
@@ -23,7 +26,8 @@ void WriteFormatted(kx_file_id* file, const char* format, const TXString& key, V
   if (error.failed()) return;
   CFormatString f{TXString(format)};
   f << key << value;
-  WriteLine(file, f.Format(), error);
+  kx_settings_line_buffer = f.Format();
+  WriteLine(file, kx_settings_line_buffer, error);
 }
 
 TXString Joined(const int32_t* values, int32_t count) {
@@ -53,6 +57,7 @@ int YesNo(const TXString& value) {
 template <class T>
 bool ReadRow(const TXString& lineKey, const TXString& key, const TXString& value, T* values, int32_t count) {
   if (!Equal(lineKey, key)) return false;
+  // The line is taken; without a row there is nowhere to store it.
   if (!values) return true;
   for (int32_t i = 0; i < count; ++i) values[i] = T(kx_missing_value);
   int32_t filled = 0;
@@ -61,7 +66,10 @@ bool ReadRow(const TXString& lineKey, const TXString& key, const TXString& value
   while (filled < count && start <= n) {
     int64_t comma = value.Find(u',', start);
     size_t end = comma < 0 ? n : size_t(comma);
-    if (end > start) values[filled++] = T(kx_text_int(value.Mid(start, end - start)));
+    if (end > start) {
+      kx_settings_piece_buffer = value.Mid(start, end - start);
+      values[filled++] = T(kx_text_int(kx_settings_piece_buffer));
+    }
     if (comma < 0) break;
     start = end + 1;
   }
@@ -140,7 +148,8 @@ void kx_write_key_string_blanks(kx_file_id* file, const TXString& text, const TX
 void kx_write_key_quoted(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error) {
   CFormatString f{TXString("%s = <%s>")};
   f << key << text;
-  WriteLine(file, f.Format(), error);
+  kx_settings_line_buffer = f.Format();
+  WriteLine(file, kx_settings_line_buffer, error);
 }
 
 void kx_write_key_quoted_if_ok(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error) {
@@ -287,6 +296,7 @@ bool kx_read_key2_double_int(const TXString& lineKey, const TXString& key, const
 bool kx_read_key_bool_array(const TXString& lineKey, const TXString& key, const TXString& value, uint8_t* flags,
                             int32_t count) {
   if (!Equal(lineKey, key)) return false;
+  // The line is taken; without a row there is nowhere to store it.
   if (!flags) return true;
   for (int32_t i = 0; i < count; ++i) flags[i] = 0;
   int32_t filled = 0;
@@ -330,8 +340,10 @@ void kx_write_int_list_lines(kxerror& error, CallBackBlock*, kx_file_id* file, i
   if (error.failed()) return;
   kx_write_extversion(file, version, error);
   if (!values || count < 0) return;
-  for (int32_t i = -1; i < count && error.is_ok(); ++i)
-    WriteLine(file, TXString::FromInt64(i < 0 ? count : values[i]), error);
+  for (int32_t i = -1; i < count && error.is_ok(); ++i) {
+    FormatWithInt(kx_settings_line_buffer, TXString("%d"), i < 0 ? count : values[i]);
+    WriteLine(file, kx_settings_line_buffer, error);
+  }
 }
 
 void kx_read_int_list_file(kxerror& error, CallBackBlock* ctx, int16_t subfolder, int32_t fileNumber,
@@ -352,7 +364,7 @@ void kx_read_int_list_lines(kxerror& error, CallBackBlock*, kx_file_id* file, in
                             int32_t& count) {
   if (error.failed()) return;
   const int32_t room = count;
-  if (room <= 0 || !values) return;
+  if (room <= 0) return;
   version = -1;
   count = 0;
   bool atEnd = false;
@@ -375,6 +387,8 @@ void kx_read_int_list_lines(kxerror& error, CallBackBlock*, kx_file_id* file, in
     return;
   }
   if (count < 0) count = 0;
+  // Without a row there is nowhere to store a value: none is read.
+  if (!values) return;
   for (int32_t i = 0; i < count; ++i) {
     read = kx_read_line(file, line, atEnd);
     if (read.failed()) {

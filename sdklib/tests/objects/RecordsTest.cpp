@@ -1,4 +1,6 @@
 // Record formats, records, IFC record kinds and parametric objects.
+#include "IIFCSupport.h"
+#include "InterfaceSlots.h"
 #include "ObjectsFixture.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -169,6 +171,52 @@ TEST_F(RecordsTest, ACopiedRecordGoesBehindTheObjectsLastRecord) {
   EXPECT_EQ(JD_NextObject(cb(), rc), nullptr);
   EXPECT_EQ(YDRecordObj(rc, 0).GetFieldLong(TXString("N")), 42);  // a copy of the format's record
   EXPECT_EQ(YDRecordObj(KDObjectHandle(nullptr), line, false, 0).GetHandle(), nullptr);  // no format
+}
+
+// The IFC support keeps the host's slots: those its callers name, with the
+// operations of no named slot in the gaps.
+TEST(IFCSupportSlots, EveryOperationInItsSlot) {
+  using I = IIFCSupport;
+  ExpectSlotOrder<I>({{SlotOf(&I::GetFormatKind), 3},
+                      {SlotOf(&I::GetFormatIFCName), 4},
+                      {SlotOf(&I::GetFormatDisplayName), 5},
+                      {SlotOf(&I::GetFieldCount), 6},
+                      {SlotOf(&I::GetFieldIndex), 7},
+                      {SlotOf(&I::ChooseEntity), 8},
+                      {SlotOf(&I::GetFieldName), 9},
+                      {SlotOf(&I::GetFieldType), 10},
+                      {SlotOf(&I::GetFieldValueText), 11},
+                      {SlotOf(&I::IFC_SetIFCEntity), 12},
+                      {SlotOf(&I::IFC_GetIFCEntity), 13},
+                      {SlotOf(&I::IFC_SetEntityProp), 14},
+                      {SlotOf(&I::IFC_GetEntityProp), 15},
+                      {SlotOf(&I::IFC_GetNumAttachedPsets), 16},
+                      {SlotOf(&I::IFC_GetAttachedPsetName), 17},
+                      {SlotOf(&I::IFC_AttachPset), 18},
+                      {SlotOf(&I::IFC_SetPsetProp), 19},
+                      {SlotOf(&I::IFC_GetPsetProp), 20},
+                      {SlotOf(&I::MapFieldIndex), 21},
+                      {SlotOf(&I::IFC_GetAltEntity), 28},
+                      {SlotOf(&I::IFC_CreateCustomPset), 33},
+                      {SlotOf(&I::IFC_AddCustomPsetProp), 34},
+                      {SlotOf(&I::IFC_FinishCustomPset), 35},
+                      {SlotOf(&I::IFC_DetachPset), 41},
+                      {SlotOf(&I::IFC_RemovePset), 42},
+                      {SlotOf(&I::IFC_DeleteIFCInfo), 43},
+                      {SlotOf(&I::IFC_GetIFCVersion), 44},
+                      {SlotOf(&I::IFC_CopyIFCData), 45},
+                      {SlotOf(&I::IFC_GetEntryCount), 55},
+                      {SlotOf(&I::IFC_GetEntryName), 56},
+                      {SlotOf(&I::IFC_GetEntryFieldCount), 69},
+                      {SlotOf(&I::IFC_GetEntryFieldName), 70},
+                      {SlotOf(&I::IFC_GetAttachedPsetKind), 78},
+                      {SlotOf(&I::IFC_GetPsetPropNames), 79},
+                      {SlotOf(&I::IFC_GetEntityPropState), 80},
+                      {SlotOf(&I::IFC_GetPsetPropState), 81},
+                      {SlotOf(&I::IFC_IsCustomPset), 89},
+                      {SlotOf(&I::GetEntityPropertySets), 103},
+                      {SlotOf(&I::GetPropertyChoices), 104},
+                      {SlotOf(&I::QueryInterface), 118}});
 }
 
 TEST_F(RecordsTest, IFCKindsReadTheirValuesAsText) {

@@ -214,13 +214,6 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     kind = IFCKindOfName(Text(name)) == 2 ? 1 : 2;
     return 0;
   }
-  int32_t IFC_GetIFCName(KDObjectHandle object, TXString& name) override {
-    Object* o = Obj(object);
-    if (!o) return 1;
-    int16_t type = 0;
-    if (FieldOf(EntityRecord(object), TXString("Name"), name, type) != 0) SetText(name, o->name);
-    return 0;
-  }
   int32_t IFC_GetEntryCount(const TXString& entity, int32_t& count) override {
     if (!FormatNamed(entity)) return 1;
     count = 1;

@@ -24,17 +24,17 @@ int16_t Group16(int32_t group) { return int16_t(HostGroupNumber(group)); }
 // ---------------------------------------------------------------------------
 // Mode bar.
 //
-// The tool providers' description has their pass-through operations hand
-// their arguments to the host routines unchanged: the group value with a
-// third value, the two group routines and the two set-up routines with three
-// arguments each, the five status routines and the first three draw routines
-// with three arguments and their results, routine 216 with the low byte of
-// its argument. The host routine table, which specifies each of these
-// routines (the mode-bar rows 38, 39, 1251-1253 and the tool rows 216,
-// 644-652), gives them fewer arguments (one value for the group value and the
-// group and set-up routines, none and no result for the status and draw
-// routines, a flag for routine 216), and the routine table holds: each
-// operation takes and passes what its routine takes.
+// The pass-through operations of the providers take and hand on exactly
+// what their host routines take (routines/memory.def, routines/tools.def):
+// one value after the group for the group value (39) and the two group
+// routines (1252, 1253); the pointer alone for the two set-up routines (1251,
+// 38); nothing for the five status routines (644, 645, 648, 649, 647), whose
+// answer is returned, and for the first three draw routines (652, 650, 651),
+// which answer nothing; a flag for routine 216, made from the low byte of the
+// draw provider's value. They do not hand each routine three values and
+// return its answer: the routine's own parameter list holds, since a value
+// the routine has no parameter for has nowhere to go and a routine that
+// answers nothing has no answer to return.
 
 // The sixteen shared mode-bar operations, defined once for both providers.
 #define YD_DEFINE_MODE_BAR_OPERATIONS(Class)                                                                             \
