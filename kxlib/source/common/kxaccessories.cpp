@@ -365,8 +365,7 @@ KDObjectHandle kx_get_replacement_resource(CallBackBlock* cb, const TXString& na
       result = gSDK->DuplicateObject(existing);
       if (result) gSDK->RecordNewObjectForUndo(result);
     }
-    // The plain import of a list entry (without a conflict call-back).
-    if (!result) result = gSDK->ImportResourceListItem(list, i);
+    if (!result) result = gSDK->ImportResource(list, i);
     break;
   }
   gSDK->DeleteResourceList(list);
