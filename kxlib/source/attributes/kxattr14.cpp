@@ -1135,6 +1135,11 @@ bool kx_opacity::equals_fill(const kx_opacity* o) const {
   return is_fill_by_class() || m_fill == o->m_fill;
 }
 
+// The object-opacity rows of the host link take the fill before the pen
+// (object, fill, pen), as the host link's own list of its operations gives
+// them and its attribute copy uses them; this attribute's table of host
+// operations lists the pen first. The rows are the host link's, so their
+// order holds: each value is passed in the place the row gives its half.
 void kx_opacity::read(CallBackBlock*, KDObjectHandle h) {
   if (!h || !is_used() || !gSDK) return;
   int16_t fill = 100, pen = 100;
