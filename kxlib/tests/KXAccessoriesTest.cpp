@@ -260,8 +260,10 @@ TEST_F(KXAccessoriesTest, ReplacementResources) {
   fs::path folder = Standard(103, false) / "KX Components";
   fs::create_directories(folder);
   Write(folder / "replacements.txt", "120\tReplacement-Gradient\n66\tReplacement-Hatch\n");
+  const size_t imports = host.Log().Count("ISDK::ImportResource");
   KDObjectHandle imported = kx_get_replacement_resource(gHostCallBack, TXString("Mine"), 120, 103);
   ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::ImportResource"), imports + 1);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Mine")), imported);
   EXPECT_EQ(gSDK->GetObjectType(imported), 120);
   EXPECT_EQ(kx_get_replacement_resource(gHostCallBack, TXString("Other"), 97, 103), nullptr);  // none listed

@@ -339,6 +339,24 @@ TEST_F(KXAttr14Test, ColourRecordRoundTripMakesSwitchesBoolean) {
   EXPECT_EQ(back.en_c, 1);
   EXPECT_EQ(back.is_pen, 1);
   EXPECT_EQ(back.uo1, 1);
+  // A classic palette index becomes the table entry of its colour: black
+  // (255) the first black entry, which the colour records then describe.
+  const int16_t black = Index(0, 0, 0);
+  ASSERT_NE(black, 255);
+  r.FC = 255;
+  EXPECT_FALSE(f.import_tag(&r).failed());
+  EXPECT_EQ(f.FC, black);
+  EXPECT_FALSE(f.export_tag(&back).failed());
+  EXPECT_EQ(back.FC, black);
+  farbkram14 stored;
+  stored.FC = 255, stored.BC = 255;
+  EXPECT_EQ(stored.get_fg(cb()), black);
+  HostColorRecord fore{}, back255{}, expected{};
+  ASSERT_TRUE(stored.get_fg_color_record(cb(), fore));
+  ASSERT_TRUE(stored.get_bg_color_record(cb(), back255));
+  ASSERT_TRUE(kx_get_table_color_record(cb(), black, expected));
+  EXPECT_EQ(fore.name.GetStdString(), expected.name.GetStdString());
+  EXPECT_EQ(back255.name.GetStdString(), expected.name.GetStdString());
   kxerror e = f.import_tag(nullptr);
   EXPECT_NE(Describe(e).find("|55|farbkram14::import_tag|a|NULL"), std::string::npos) << Describe(e);
   e = f.export_tag(nullptr);

@@ -8,11 +8,13 @@
 
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxattr14.h"
 #include "kx/kxbounds.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxdebug.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxmembers.h"
 #include "kx/kxobjects.h"
 #include "ydhost/Document.h"
 
@@ -598,8 +600,10 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
   EXPECT_EQ(own.penFore, uint16_t(kx_rgb_to_color_index(cb(), 65535, 16383, 16383)));
   EXPECT_EQ(own.fillFore, before.fillFore);  // only the foreground is red
   JD_GetDefaultColors(cb(), &after);
-  EXPECT_EQ(after.penFore, before.penFore);
-  EXPECT_EQ(after.fillFore, before.fillFore);
+  // The same colours, handed back as their table entries.
+  EXPECT_EQ(after.penFore, uint16_t(kx_color_to_table(cb(), int16_t(before.penFore))));
+  EXPECT_EQ(after.fillFore, uint16_t(kx_color_to_table(cb(), int16_t(before.fillFore))));
+  EXPECT_TRUE(kx_same_color(int16_t(after.penFore), int16_t(before.penFore)));
   WorldRect box;
   gSDK->GetObjectBounds(text, box);
   // room = min(50, 50) x 0.75 x 2 = 75

@@ -70,6 +70,21 @@ TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
   n.set_class_name(TXString("Nessuna"));
   EXPECT_EQ(n.kind(), 1);
   EXPECT_TRUE(n.get_name().IsEmpty());
+  // The none and dimension names are matched exactly, case included: another
+  // spelling is a class to be created under that name.
+  const struct {
+    const char* name;
+    int16_t kind;
+    const char* kept;
+  } special[] = {{"Keine", 1, ""}, {"keine", 3, "keine"}, {"Quote", 2, ""}, {"QUOTE", 3, "QUOTE"},
+                 {"NESSUNA", 3, "NESSUNA"}};
+  for (const auto& s : special) {
+    klassenkram14 k;
+    k.set_flags(klassenkram14::kCreate);
+    k.set_class_name(TXString(s.name));
+    EXPECT_EQ(k.kind(), s.kind) << s.name;
+    EXPECT_EQ(Utf8(k.get_name()), s.kept) << s.name;
+  }
 
   // Applying creates the class; the active-class mode leaves the name.
   const ydhost::ObjectId line = host.Doc().NewObject(ydhost::kLineNode, host.Doc().State().activeLayer).id;
@@ -96,6 +111,33 @@ TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
   EXPECT_TRUE(a1.equals(&a2));
   EXPECT_FALSE(a1.equals(nullptr));
   EXPECT_FALSE(a.equals(&c));
+  // Named classes compare their names exactly.
+  klassenkram14 upper, lower, same;
+  for (klassenkram14* k : {&upper, &lower, &same}) k->set_flags(klassenkram14::kUse | klassenkram14::kCreate);
+  upper.set_class_name(TXString("Fence"));
+  lower.set_class_name(TXString("fence"));
+  same.set_class_name(TXString("Fence"));
+  EXPECT_FALSE(upper.equals(&lower));
+  EXPECT_TRUE(upper.equals(&same));
+
+  // The mode class: the active class in active-class mode, the as-object
+  // class in as-object mode (active winning), none for a chosen bit alone.
+  const int32_t rails = NewClass(u"Rails");
+  klasse_setzen_params targets;
+  targets.klasse_aktiv = posts;
+  targets.klasse_wie_objekt = rails;
+  const struct {
+    int32_t flags, expected;
+  } modes[] = {{1 | 2 | 4, posts},      {1 | 8 | 16, rails}, {1 | 2 | 4 | 8 | 16, posts},
+               {1 | 2, glass},          {1 | 16, glass},     {1 | 2 | 8 | 16, rails}};
+  for (const auto& m : modes) {
+    klassenkram14 k;
+    k.set_flags(m.flags);
+    const ydhost::ObjectId object = host.Doc().NewObject(ydhost::kLineNode, host.Doc().State().activeLayer).id;
+    gSDK->SetObjectClass(ydhost::Document::HandleOf(object), glass);
+    k.apply_to_object(gHostCallBack, ydhost::Document::HandleOf(object), &targets);
+    EXPECT_EQ(host.Doc().Find(object)->classIndex, m.expected) << m.flags;
+  }
 }
 
 // Under a class-name standard a named class is the standard's class: its

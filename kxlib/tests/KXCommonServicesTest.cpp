@@ -157,6 +157,25 @@ TEST(KXStrings, PascalAndCStringsKeepTheirLimits) {
   EXPECT_EQ(got, std::string(238, 'x') + "  !!truncated!!");
   EXPECT_TRUE(kx_to_pstring_truncated(TXString("abc"), p));
   EXPECT_EQ(p[0], 3);
+  // 255 bytes of text fit: 255 units cut to 238 (two of them two-byte
+  // characters) and noted make exactly 255 bytes; 128 units of 255 bytes
+  // are copied whole.
+  const std::string ae = "\xC3\xA4";
+  EXPECT_FALSE(kx_to_pstring_truncated(TXString(ae + ae + std::string(253, 'x')), p));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(p + 1), p[0]), ae + ae + std::string(236, 'x') + "  !!truncated!!");
+  std::string wide;
+  for (int i = 0; i < 127; ++i) wide += ae;
+  EXPECT_TRUE(kx_to_pstring_truncated(TXString(wide + "x"), p));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(p + 1), p[0]), wide + "x");
+  kx_string_to_pstring(p, TXString(std::string(255, 'v')));
+  EXPECT_EQ(p[0], 255);
+  kx_string_to_pstring(p, TXString(std::string(300, 'v')));
+  EXPECT_EQ(p[0], 255);
+  char c255[256];
+  kx_string_to_cstr255(TXString(std::string(255, 'u')), c255);
+  EXPECT_EQ(std::string(c255), std::string(255, 'u'));
+  kx_string_to_cstr255(TXString(std::string(300, 'u')), c255);
+  EXPECT_EQ(std::strlen(c255), 255u);
   kx_to_pstring(TXString(std::string(254, 'y')), p);
   EXPECT_EQ(p[0], 0);  // 254 units or more give an empty string
   // Recoding: Mac Roman 0x8A (a umlaut) becomes the two UTF-8 bytes C3 A4;

@@ -16,11 +16,13 @@
 #include "kx/kxconversions.h"
 #include "kx/kxformat.h"
 #include "kx/kxheightref.h"
+#include "kx/kxhostsignals.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxmembers.h"
 #include "kx/kxnames.h"
 #include "kx/kxobjects.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxpiostyles.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstrings.h"
@@ -553,25 +555,59 @@ TEST_F(KXContainerServicesTest, ColourIndicesThroughTheTableOrTheWhiteBlackFallb
   EXPECT_FALSE(kx_get_host_flag92());
 }
 
+// The modifier keys the host reports together, one state each; the further
+// forms answer the second and the first state.
+TEST_F(KXContainerServicesTest, ModifierKeysAreBitsOfOneAnswer) {
+  const struct {
+    const char* bits;
+    bool first, second, third;
+  } states[] = {{"0", false, false, false}, {"2", true, false, false}, {"4", false, true, false},
+                {"8", false, false, true},  {"1", false, false, false}, {"14", true, true, true}};
+  for (const auto& s : states) {
+    Run(std::string("modifier-keys ") + s.bits);
+    EXPECT_EQ(kx_modifier_key_1(), s.first) << s.bits;
+    EXPECT_EQ(kx_modifier_key_2(), s.second) << s.bits;
+    EXPECT_EQ(kx_modifier_key_3(), s.third) << s.bits;
+    EXPECT_EQ(kx_modifier_key_2a(), s.second) << s.bits;
+    EXPECT_EQ(kx_modifier_key_2b(), s.second) << s.bits;
+    EXPECT_EQ(kx_modifier_key_1a(), s.first) << s.bits;
+    EXPECT_EQ(kx_modifier_key_1b(), s.first) << s.bits;
+  }
+}
+
+// The deep swap takes the objects whose type has attributes (the type
+// table's attribute bit): an extrusion in a group in a group does, a locus
+// (which lies on a plane) keeps its colours.
 TEST_F(KXContainerServicesTest, BlackAndWhiteSwapOnlyUnderPreference16) {
   KDObjectHandle group = JD_CreateGroup(cb());
+  KDObjectHandle inner = JD_CreateGroup(cb());
+  JD_AddObjectToContainer(cb(), inner, group);
+  KDObjectHandle body = JD_CreateExtrude(cb(), 0, 1);
   KDObjectHandle locus = JD_CreateLocus(cb(), WorldPt{0, 0});
-  JD_AddObjectToContainer(cb(), locus, group);
+  ASSERT_NE(body, nullptr);
+  JD_AddObjectToContainer(cb(), body, inner);
+  JD_AddObjectToContainer(cb(), locus, inner);
+  ASSERT_TRUE(kx_type_has_trait_16(gSDK->GetObjectType(body)));
+  ASSERT_FALSE(kx_type_has_trait_16(gSDK->GetObjectType(locus)));
   ColorRecord c;
   c.penFore = 257;
   c.fillFore = 256;
   c.fillBack = 4;
+  gSDK->SetObjectColors(body, c);
   gSDK->SetObjectColors(locus, c);
   kx_swap_object_black_white(group);
   ColorRecord read;
-  gSDK->GetObjectColors(locus, read);
+  gSDK->GetObjectColors(body, read);
   EXPECT_EQ(read.penFore, 257);
   host.Doc().ChangeState().preferences[16] = {1};
   kx_swap_object_black_white(group);
-  gSDK->GetObjectColors(locus, read);
+  gSDK->GetObjectColors(body, read);
   EXPECT_EQ(read.penFore, 256);
   EXPECT_EQ(read.fillFore, 257);
   EXPECT_EQ(read.fillBack, 4);
+  gSDK->GetObjectColors(locus, read);
+  EXPECT_EQ(read.penFore, 257);
+  EXPECT_EQ(read.fillFore, 256);
 }
 
 // Black and white trade places only on objects that lie on a plane: a line

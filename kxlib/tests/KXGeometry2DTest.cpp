@@ -369,6 +369,21 @@ TEST(KXNumeric, RoundingAndFlags) {
   EXPECT_EQ(values[0], 5);
   EXPECT_EQ(values[2], 3);
   EXPECT_EQ(values[4], 1);
+  // Appending: below the capacity the value goes at the count; a full array
+  // and a negative count leave both unchanged.
+  const struct {
+    int16_t count, expected_count;
+    int16_t expected[3];
+  } appends[] = {{0, 1, {9, 7, 7}}, {2, 3, {7, 7, 9}}, {3, 3, {7, 7, 7}}, {-1, -1, {7, 7, 7}}};
+  for (const auto& a : appends) {
+    int16_t store[5] = {5, 7, 7, 7, 5};
+    int16_t count = a.count;
+    kx_append_short(3, 9, store + 1, count);
+    EXPECT_EQ(count, a.expected_count) << a.count;
+    EXPECT_EQ(store[0], 5) << a.count;
+    EXPECT_EQ(store[4], 5) << a.count;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(store[k + 1], a.expected[k]) << a.count << " " << k;
+  }
 }
 
 }  // namespace

@@ -91,6 +91,40 @@ TEST_F(KXHostStateTest, ImportsAreBracketed) {
   gSDK->DeleteResourceList(list);
 }
 
+// A library entry whose name the document already holds: mode 0 keeps the
+// document's resource, mode 1 imports a copy under a free name, mode 2 under
+// the caller's name.
+TEST_F(KXHostStateTest, NameConflictsOfAnImportFollowTheMode) {
+  const fs::path folder = Standard(103, false) / "KX Components";
+  fs::create_directories(folder);
+  Write(folder / "hatches.txt", "66\tOak\n");
+  const struct {
+    int32_t mode;
+    const char* name;
+    bool existing;
+    const char* imported;
+  } cases[] = {{0, "", true, "Oak"}, {1, "", false, ""}, {2, "Birch", false, "Birch"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    host.Doc().NewResource(66, u"Oak");
+    KDObjectHandle oak = gSDK->GetNamedObject(TXString("Oak"));
+    ASSERT_NE(oak, nullptr);
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceList(66, 103, TXString("KX Components"), count);
+    ASSERT_EQ(count, 1);
+    KDObjectHandle h = kx_import_resource_from_list(list, 1, c.mode, TXString(c.name));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h == oak, c.existing);
+    TXString name;
+    gSDK->GetObjectName(h, name);
+    if (*c.imported) EXPECT_EQ(Text(name), c.imported);
+    if (!c.existing) EXPECT_NE(Text(name), "Oak");
+    gSDK->DeleteResourceList(list);
+    if (h != oak) gSDK->DeleteObject(h, false);
+    gSDK->DeleteObject(oak, false);
+  }
+}
+
 TEST_F(KXHostStateTest, CodeTablesAndFillKinds) {
   int16_t codes[40] = {};
   int16_t count = -1;

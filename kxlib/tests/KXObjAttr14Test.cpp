@@ -20,6 +20,7 @@
 #include "kx/kxfileid.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlayer14.h"
+#include "kx/kxmembers.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxchecks.h"
 #include "kx/kxobjattr14.h"
@@ -813,7 +814,9 @@ TEST_F(KXObjAttr14Test, GuardRestoresTheSelectedDefaults) {
   EXPECT_EQ(pen, 60);
   ColorRecord after{};
   JD_GetDefaultColors(cb(), &after);
-  EXPECT_EQ(after.penFore, before.penFore);
+  // The same colour, handed back as its table entry.
+  EXPECT_EQ(after.penFore, uint16_t(kx_color_to_table(cb(), int16_t(before.penFore))));
+  EXPECT_TRUE(kx_same_color(int16_t(after.penFore), int16_t(before.penFore)));
 
   // A mask without the line leaves the line weight as it is then.
   {

@@ -233,10 +233,21 @@ TEST_F(KXObjectTreeTest, ReversingAndMeasuring) {
   EXPECT_EQ(a[0].x, 3);
   EXPECT_EQ(a[2].x, 1);
   int32_t na = 3, nb = 0;
-  kx_swap_point_arrays(a, na, b, nb, 3);
+  kx_swap_point_arrays(a, na, b, nb);
   EXPECT_EQ(nb, 3);
   EXPECT_EQ(na, 0);
   EXPECT_EQ(b[0].x, 3);
+  EXPECT_EQ(b[2].x, 1);  // all of the larger count move
+  b[0] = WorldPt{9, 9};
+  a[0] = WorldPt{4, 4};
+  na = 1;
+  nb = 3;
+  kx_swap_point_arrays(a, na, b, nb);  // the other way round: the larger count is the second
+  EXPECT_EQ(na, 3);
+  EXPECT_EQ(nb, 1);
+  EXPECT_EQ(a[0].x, 9);
+  EXPECT_EQ(a[2].x, 1);
+  EXPECT_EQ(b[0].x, 4);
 }
 
 TEST_F(KXObjectTreeTest, TaggedBlocksAndAuxiliaryObjects) {

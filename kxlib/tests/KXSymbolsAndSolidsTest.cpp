@@ -159,6 +159,20 @@ TEST_F(KXSymbolsAndSolidsTest, TheSolidsOfAContainerBecomeOne) {
   EXPECT_NEAR(cube.maxX - cube.minX, 6000, 1e-6);
   kx_union_container_solids(e, nullptr);
   EXPECT_TRUE(e.is_ok());
+
+  // Groups are handled by the same operation however deep they nest.
+  KDObjectHandle outer = New(11), inner = outer;
+  for (int level = 0; level < 80; ++level) inner = New(11, inner);
+  auto deep = [&](double x) {
+    KDObjectHandle body = b.add_box_body(cb(), inner, WorldPt{0, x}, WorldPt{1, x + 1}, 0, 1, nullptr, err);
+    return b.convert_to_solid(cb(), body, err);
+  };
+  ASSERT_NE(deep(0), nullptr);
+  ASSERT_NE(deep(0.5), nullptr);
+  const size_t deepUnions = host.Log().Count("ISDK::AddSolids");
+  kx_union_container_solids(e, outer);
+  EXPECT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(host.Log().Count("ISDK::AddSolids"), deepUnions + 1);
 }
 
 // A group's solids (host type 84) become one: two and three directly, more

@@ -107,6 +107,9 @@ struct kx_resource_conflict_env {
 int32_t kx_resource_conflict_rule(TXString& name, const kx_resource_conflict_env* rule);
 // The same as the host's import call-back; the context is the environment.
 int32_t kx_resource_conflict_callback(int32_t question, void* context);
+// The rule as the host's naming import call-back: the host offers the name in
+// conflict and takes back the name the rule leaves (mode 2's new name).
+int16_t kx_resource_conflict_name_callback(TXString& name, void* context);
 
 // A copy of the document's "Replacement-<kind>" resource of the type (66
 // hatch, 97 texture, 108 tile, 119 image, 120 gradient), or that resource

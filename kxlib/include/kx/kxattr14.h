@@ -177,7 +177,7 @@ class farbkram14 {
   void copy_bg_to_fg();
   void swap_colors();
 
-  int16_t get_fg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, FC); }  // its callers' color_index
+  int16_t get_fg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, FC); }
   int16_t get_bg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, BC); }
   void set_fg(int16_t index) { FC = kx_color_to_table(nullptr, index); }
   void set_bg(int16_t index) { BC = kx_color_to_table(nullptr, index); }
@@ -234,7 +234,7 @@ class farbkram14 {
   void apply_fill(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_pen_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
   void apply_fill_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
-  void apply_pen_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;  // with apply_fill_tree: the grade's kx_apply_color_attribute
+  void apply_pen_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_fill_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   // As a pen or fill colour by is_pen.
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;

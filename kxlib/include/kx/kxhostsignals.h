@@ -25,6 +25,11 @@ void kx_beep_warning();
 bool kx_modifier_key_1();
 bool kx_modifier_key_2();
 bool kx_modifier_key_3();
+// Two further forms of the second state and two of the first.
+inline bool kx_modifier_key_2a() { return kx_modifier_key_2(); }
+inline bool kx_modifier_key_2b() { return kx_modifier_key_2(); }
+inline bool kx_modifier_key_1a() { return kx_modifier_key_1(); }
+inline bool kx_modifier_key_1b() { return kx_modifier_key_1(); }
 
 // Returns once at least the milliseconds have passed; at once for 0 or less.
 void kx_wait_ms(int32_t milliseconds);

@@ -50,6 +50,9 @@ void kx_set_flag_702_deep(KDObjectHandle h, bool value);
 // Colour indices 256 and 257 exchanged in an object's four colours (not in
 // groups, symbol definitions and plug-in objects).
 void kx_swap_colors_256_257(KDObjectHandle h);
+// 256 and 257 exchanged in the four colours of h whatever its type, written
+// back only when one changed; the callers choose the objects.
+void kx_swap_object_colors_256_257(KDObjectHandle h);
 // The union of the solids among a group's members (two, three, or halves
 // united recursively through two temporary groups); null for fewer than two.
 KDObjectHandle kx_unite_solids(CallBackBlock* cb, KDObjectHandle group, int32_t depth);

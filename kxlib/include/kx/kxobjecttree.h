@@ -43,7 +43,7 @@ void kx_reverse_poly3d(CallBackBlock* doc, KDObjectHandle poly);
 // Polygons and polylines, each vertex keeping its type and radius.
 void kx_reverse_poly(CallBackBlock* doc, KDObjectHandle object);
 void kx_reverse_point_array(WorldPt* points, int32_t n);
-void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb, int32_t capacity);
+void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb);
 
 // A small data record that lives on a host object as the tagged block of
 // its tag. The size is the byte size of the record object, the 8-byte

@@ -15,6 +15,7 @@
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxmembers.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxsettingsformat.h"
@@ -110,19 +111,7 @@ kxerror kx_attribute_null_record(const char* routine) {
   return e;
 }
 
-int16_t kx_color_to_table(CallBackBlock* cb, int16_t index) {
-  if (index >= 256) return index;
-  RGBColor rgb{};
-  JD_ColorIndexToRGB(Cb(cb), index, &rgb);
-  if (!gSDK) return rgb.red == 0xFFFF && rgb.green == 0xFFFF && rgb.blue == 0xFFFF ? 256 : 257;
-  int16_t out = index;
-  JD_RGBToColorIndex(Cb(cb), rgb, &out);
-  // An entry of the same colour as the index itself keeps the index.
-  RGBColor found{};
-  JD_ColorIndexToRGB(Cb(cb), out, &found);
-  if (found.red == rgb.red && found.green == rgb.green && found.blue == rgb.blue) return index;
-  return out;
-}
+int16_t kx_color_to_table(CallBackBlock*, int16_t index) { return kx_normalise_color_index(index); }
 
 int16_t kx_renumber_thickness_index(int16_t ld) { return ld >= 1 && ld <= 5 ? int16_t(ld + 2) : ld; }
 
@@ -455,7 +444,7 @@ void Rgb16(int16_t index, uint16_t& r, uint16_t& g, uint16_t& b) {
   int16_t t = kx_color_to_table(nullptr, index);
   if (t < 256) t = kx_color_to_table(nullptr, t);
   RGBColor rgb{};
-  JD_ColorIndexToRGB(gHostCallBack, t, &rgb);
+  kx_color_index_to_rgb(t, rgb);
   r = rgb.red, g = rgb.green, b = rgb.blue;
 }
 uint8_t To8(uint16_t c) { return uint8_t(farbkram14::component_16_to_8(c)); }
@@ -487,10 +476,10 @@ void farbkram14::set_bg_rgb8(uint8_t r, uint8_t g, uint8_t b) { BC = FromRgb16(r
 void farbkram14::set_fg_from_rgb(const RGBColor& rgb) { FC = FromRgb16(rgb.red, rgb.green, rgb.blue); }
 void farbkram14::set_bg_from_rgb(const RGBColor& rgb) { BC = FromRgb16(rgb.red, rgb.green, rgb.blue); }
 bool farbkram14::get_fg_color_record(CallBackBlock* cb, HostColorRecord& out) const {
-  return kx_get_table_color_record(cb, FC, out);
+  return kx_get_table_color_record(cb, get_fg(cb), out);
 }
 bool farbkram14::get_bg_color_record(CallBackBlock* cb, HostColorRecord& out) const {
-  return kx_get_table_color_record(cb, BC, out);
+  return kx_get_table_color_record(cb, get_bg(cb), out);
 }
 
 void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbkram14* fill, KDObjectHandle h,
@@ -1146,6 +1135,11 @@ bool kx_opacity::equals_fill(const kx_opacity* o) const {
   return is_fill_by_class() || m_fill == o->m_fill;
 }
 
+// The object-opacity rows of the host link take the fill before the pen
+// (object, fill, pen), as the host link's own list of its operations gives
+// them and its attribute copy uses them; this attribute's table of host
+// operations lists the pen first. The rows are the host link's, so their
+// order holds: each value is passed in the place the row gives its half.
 void kx_opacity::read(CallBackBlock*, KDObjectHandle h) {
   if (!h || !is_used() || !gSDK) return;
   int16_t fill = 100, pen = 100;

@@ -187,7 +187,7 @@ void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t c
   const int16_t type = kx_object_type(h);
   if (type == 0) return;
   if (kx_type_has_class(type)) {
-    const int32_t c = JD_GetObjectClass(gHostCallBack, h);
+    const int32_t c = gSDK->GetObjectClass(h);
     if (c != classIndex) list.emplace_back(h, c);
   }
   // A parametric object below the start keeps its members to itself; one
@@ -340,7 +340,7 @@ void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klass
 void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params,
                                 int32_t depth) {
   if (!h || params.anzahl_ausschluss <= 0 || depth > 1000 || kx_object_type(h) == 0) return;
-  const int32_t c = JD_GetObjectClass(Cb(cb), h);
+  const int32_t c = gSDK->GetObjectClass(h);
   for (int i = 0; i < params.anzahl_ausschluss && i < 5; ++i)
     if (params.ausschluss[i] == c) {
       if (anzahl[i] < kPerClass) objekte[i][anzahl[i]++] = h;

@@ -30,6 +30,13 @@ int32_t IndexByName(CallBackBlock*, const TXString& name) {
   const int32_t i = gSDK->GetClassIndexByName(name);
   return i > 0 ? i : -1;
 }
+// A valid class of the name through the document's index of names (-1
+// when it names nothing).
+int32_t ClassByName(CallBackBlock*, const TXString& name) {
+  int32_t index = -1;
+  if (name.IsEmpty() || !gSDK || !gSDK->GetIndexByName(name, index)) return -1;
+  return index > 0 ? index : -1;
+}
 // The dimension class, -1 when the document has none.
 int32_t DimensionClass(CallBackBlock* cb) { return IndexByName(cb, TXString("Dimension")); }
 int32_t ActiveClass() { return gSDK ? gSDK->GetActiveClass() : 0; }
@@ -140,8 +147,11 @@ void klassenkram14::resolve(CallBackBlock* cb) {
   }
   if (kx_test_bit(m_flags, 5) && !m_name.IsEmpty()) {
     m_kind = 3;
-    if (m_name == "Keine" || m_name == "None" || m_name == "Nessuna") m_kind = 1;
-    if (m_name == "Dimension" || m_name == "Quote") m_kind = 2;
+    // Exact names, case included (TXString's == ignores case).
+    for (const char* none : {"Keine", "None", "Nessuna"})
+      if (m_name.Equal(TXString(none))) m_kind = 1;
+    for (const char* dimension : {"Dimension", "Quote"})
+      if (m_name.Equal(TXString(dimension))) m_kind = 2;
     if (m_kind != 3) m_name = TXString();
     return;
   }
@@ -197,10 +207,10 @@ void klassenkram14::make_class_exist(CallBackBlock* cb) const {
   if (!kx_test_bit(m_flags, 5) || m_kind != 3 || m_name.IsEmpty()) return;
   TXString name;
   get_class_name(cb, name);
-  if (Valid(cb, IndexByName(cb, name))) return;
+  if (Valid(cb, ClassByName(cb, name))) return;
   // From the standard's row for the name first, else a plain class.
   YDFC::Tools::CreateStandardClass(name);
-  if (!Valid(cb, IndexByName(cb, name))) gSDK->CreateClass(name);
+  if (!Valid(cb, ClassByName(cb, name))) gSDK->CreateClass(name);
 }
 
 void klassenkram14::get_display_text(CallBackBlock* cb, TXString& out) {
@@ -217,7 +227,7 @@ bool klassenkram14::equals(const klassenkram14* o) const {
   if (!o || kx_test_bit(m_flags, 0) != kx_test_bit(o->m_flags, 0)) return false;
   if (!kx_test_bit(m_flags, 0)) return true;
   if ((active_mode() && o->active_mode()) || (as_object_mode() && o->as_object_mode())) return true;
-  return m_kind == o->m_kind && m_name == o->m_name && m_flags == o->m_flags && m_flags2 == o->m_flags2 &&
+  return m_kind == o->m_kind && m_name.Equal(o->m_name) && m_flags == o->m_flags && m_flags2 == o->m_flags2 &&
          m_flags3 == o->m_flags3 && std::memcmp(m_reserved, o->m_reserved, sizeof m_reserved) == 0;
 }
 
@@ -244,7 +254,9 @@ void klassenkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, const k
 void klassenkram14::apply_mode_class(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const {
   // The mode class comes from the caller; without it nothing happens.
   if (!params) return;
-  const int32_t target = kx_test_bit(m_flags, 1) ? params->klasse_aktiv : params->klasse_wie_objekt;
+  // The active-class mode wins when both modes are on; with neither in force
+  // (a chosen bit alone) there is no target.
+  const int32_t target = active_mode() ? params->klasse_aktiv : as_object_mode() ? params->klasse_wie_objekt : -1;
   if (target < 0) return;
   const bool alsoMembers = params->auch_uos != 0;
   if (ObjectClass(h) == target && !alsoMembers) return;
@@ -515,7 +527,7 @@ void klassenkram14::write_to_popup(kx_klassen_popup& popup) const {
     case 3: {
       int32_t index = class_index_for(cb, !kx_test_bit(m_flags, 5));
       if (!Valid(cb, index) && !m_name.IsEmpty())
-        index = IndexByName(cb, kx_klassen_popup::standard_class_name(m_name));
+        index = ClassByName(cb, kx_klassen_popup::standard_class_name(m_name));
       if (Valid(cb, index)) {
         popup.select_existing_by_index(index);
       } else {

@@ -130,10 +130,11 @@ KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t
     if (mode >= 0 && mode <= 2) {
       kx_resource_conflict_env env;
       // The caller's name is the new name of the rule: with mode 2 a
-      // conflicting entry is imported under it.
+      // conflicting entry is imported under it. The host offers the rule the
+      // name in conflict.
       env.new_name = name;
       env.mode = mode;
-      imported = gSDK->ImportResourceFromList(list, index, &kx_resource_conflict_callback, &env);
+      imported = gSDK->ImportResourceFromList(list, index, &kx_resource_conflict_name_callback, &env);
     } else {
       imported = gSDK->ImportResource(list, index);
     }

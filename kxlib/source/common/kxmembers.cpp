@@ -12,6 +12,7 @@
 #include "kx/kxfont14.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
+#include "kx/kxobjecttypes.h"
 
 namespace {
 
@@ -337,8 +338,12 @@ bool kx_same_color(int16_t a, int16_t b) {
 }
 
 namespace {
+// Objects whose type has attributes (the type table's attribute bit), other
+// than groups, symbol definitions and plug-in objects, at every depth.
 void SwapDeep(KDObjectHandle object) {
-  kx_swap_colors_256_257(object);
+  const int16_t type = TypeOf(object);
+  if (kx_type_has_trait_16(type) && type != 11 && type != 16 && type != kPlugin)
+    kx_swap_object_colors_256_257(object);
   for (KDObjectHandle m : Members(object)) SwapDeep(m);
 }
 }  // namespace

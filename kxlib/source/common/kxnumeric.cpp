@@ -198,6 +198,8 @@ void kx_swap_word_bytes(void* bytes) {
 }
 
 void kx_append_short(int16_t capacity, int16_t value, int16_t* values, int16_t& count) {
+  // A negative count (or no array) would write before the array's start:
+  // such a call appends nothing, as a full array does.
   if (!values || count < 0 || count >= capacity) return;
   values[count] = value;
   ++count;

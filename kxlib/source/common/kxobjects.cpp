@@ -248,6 +248,11 @@ void kx_swap_colors_256_257(KDObjectHandle h) {
   // Only objects on a plane carry the black and white of the plan.
   const int16_t type = gSDK->GetObjectType(h);
   if (!kx_type_has_traits_0x180(type) || type == 11 || type == 16 || type == 86) return;
+  kx_swap_object_colors_256_257(h);
+}
+
+void kx_swap_object_colors_256_257(KDObjectHandle h) {
+  if (!h || !gSDK) return;
   ColorRecord c;
   gSDK->GetObjectColors(h, c);
   bool changed = false;

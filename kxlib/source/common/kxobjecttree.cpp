@@ -2,6 +2,7 @@
 // vertex measures.
 #include "kx/kxobjecttree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -249,9 +250,12 @@ void kx_reverse_point_array(WorldPt* points, int32_t n) {
   for (int32_t i = 0, j = n - 1; i < j; ++i, --j) std::swap(points[i], points[j]);
 }
 
-void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb, int32_t capacity) {
+void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb) {
   if (!a || !b) return;
-  for (int32_t i = 0; i < capacity; ++i) std::swap(a[i], b[i]);
+  // Each array takes the other's points, so each holds at least the larger
+  // count: that many points are exchanged.
+  const int32_t n = std::max({na, nb, int32_t(0)});
+  for (int32_t i = 0; i < n; ++i) std::swap(a[i], b[i]);
   std::swap(na, nb);
 }
 
@@ -470,8 +474,8 @@ namespace {
 
 constexpr int32_t kMaxUnitedSolids = 500;
 
-void UniteIn(kxerror& error, KDObjectHandle container, int depth) {
-  if (!container || !gSDK || depth > 64) return;
+void UniteIn(kxerror& error, KDObjectHandle container) {
+  if (!container || !gSDK) return;
   CallBackBlock* cb = gHostCallBack;
   std::vector<KDObjectHandle> solids;
   std::vector<KDObjectHandle> groups;
@@ -481,7 +485,7 @@ void UniteIn(kxerror& error, KDObjectHandle container, int depth) {
     if (type == 84 && solids.size() < size_t(kMaxUnitedSolids)) solids.push_back(m);
   }
   for (KDObjectHandle g : groups)
-    if (error.is_ok()) UniteIn(error, g, depth + 1);
+    if (error.is_ok()) UniteIn(error, g);
   if (solids.size() < 2) return;
   KDObjectHandle r = solids.front();
   for (size_t i = 1; i < solids.size(); ++i) {
@@ -498,7 +502,7 @@ void UniteIn(kxerror& error, KDObjectHandle container, int depth) {
 
 void kx_union_container_solids(kxerror& error, KDObjectHandle container) {
   error.clear();
-  UniteIn(error, container, 0);
+  UniteIn(error, container);
 }
 
 void kx_class_index_by_name(CallBackBlock* doc, const TXString& name, int16_t& out) {

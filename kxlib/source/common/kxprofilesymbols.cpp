@@ -96,6 +96,8 @@ void kx_get_profile_symbol_info(KDObjectHandle instance, TXString& symbol, TXStr
 KDObjectHandle kx_create_object_by_matrix(CallBackBlock* cb, const TXString& universalName,
                                           const TransformMatrix& matrix) {
   ISDK* saved = gSDK;
+  // Routine 384 under the host's routine table's name (the profile
+  // symbols' JD_CreateCustomObjectByMatrix).
   KDObjectHandle h = JD_CreateCustomObjectWithMatrix(cb ? cb : gHostCallBack, universalName, matrix);
   // Creation may re-enter the module and leave the interface pointer unset.
   if (!gSDK) gSDK = saved;

@@ -235,23 +235,27 @@ void kx_recode_pstring(unsigned char* buffer, int32_t encoding) {
   const TXString text(buffer, static_cast<TXStringEncoding>(encoding));
   kx_to_pstring(text, buffer);
 }
+// The library's Pascal and byte buffers hold 256 bytes: 255 bytes of text
+// and the length byte (or the terminator), so the copies are given 256.
 void kx_string_to_pstring(unsigned char* out, const TXString& s) {
-  if (out) s.CopyIntoPascal(out, 255, kTXEncodingUTF8);
+  if (out) s.CopyIntoPascal(out, 256, kTXEncodingUTF8);
 }
 bool kx_to_pstring_truncated(const TXString& s, unsigned char* out) {
   if (!out) return false;
   if (s.GetLength() < 255) {
-    s.CopyIntoPascal(out, 255, kTXEncodingUTF8);
+    s.CopyIntoPascal(out, 256, kTXEncodingUTF8);
     return true;
   }
   TXString cut = s;
   cut.Truncate(238);
   TXString noted = cut + TXString("  !!truncated!!");
   std::string bytes = noted.GetStdString();
-  (bytes.size() <= 255 ? noted : cut).CopyIntoPascal(out, 255, kTXEncodingUTF8);
+  (bytes.size() <= 255 ? noted : cut).CopyIntoPascal(out, 256, kTXEncodingUTF8);
   return false;
 }
-void kx_string_to_cstr255(const TXString& s, char* out) { kx_string_to_cstr_n(s, out, 256); }
+void kx_string_to_cstr255(const TXString& s, char* out) {
+  if (out) s.CopyInto(out, 256, kTXEncodingUTF8);
+}
 void kx_string_to_cstr254(const TXString& s, char* out) {
   if (out) s.CopyInto(out, 254, kTXEncodingUTF8);
 }

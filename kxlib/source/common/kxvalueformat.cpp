@@ -14,6 +14,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxstrings.h"
 #include "kx/kxunit.h"
 
 namespace {
@@ -117,8 +118,7 @@ void kx_apply_number_display(CallBackBlock* cb, TXString& text, int16_t decimals
 
 TXString kx_real_to_text(double value, int32_t decimals) {
   TXString text = TXString::FromDouble(value, 30, true);
-  int64_t dot = text.ReverseFind(u'.');
-  if (dot >= 0) text.SetAt(size_t(dot), kx_decimal_separator());
+  kx_use_locale_decimal_separator(gHostCallBack, text);
   kx_round_number_text(text, decimals, false, true, false);
   return text;
 }

@@ -242,6 +242,12 @@ uint32_t KindTraits(int16_t type) {
     case kArcNode:
     case kPolylineNode:
       return 2 | 8 | 0x20 | 0x80 | kPlanar;
+    // 16: a kind with attributes of its own in space (extrusions and
+    // sweeps), which neither lies on a plane nor becomes a polygon.
+    case kExtrudeNode:
+    case kSweepNode:
+    case 38:
+      return 16;
     case kLineNode:
     case kLocusNode:
     case 8:
