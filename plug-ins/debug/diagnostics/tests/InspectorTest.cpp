@@ -906,6 +906,17 @@ TEST_F(InspectorSearch, NodeDataDialogDumpsAPolygonAndWritesItsClosedFlag) {
   ASSERT_EQ(poly3.verts3.size(), 2u);
   EXPECT_DOUBLE_EQ(poly3.verts3[1].x, 4);
   EXPECT_DOUBLE_EQ(poly3.verts3[1].z, 7);
+  // The reset button has the host regenerate the node and closes the dialog
+  // as its default button does.
+  ydhost::UIDialogScript reset;
+  reset.match = "ListView_ShowNode";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 12605", reset.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(reset));
+  const size_t resets = host.Log().Count("ISDK::ResetObject");
+  DebugListView::UI::CNodeDataDlg dialog2(H(poly.id));
+  EXPECT_EQ(dialog2.RunDialogLayout(TXString("ListView_ShowNode")), 1);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
   ExpectNoViolations();
 }
 
