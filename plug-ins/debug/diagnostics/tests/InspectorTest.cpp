@@ -348,7 +348,22 @@ TEST_F(InspectorSearch, FindFirstExpandsToTheMatchAndDescribesIt) {
   EXPECT_EQ(nodes, (std::vector<KDObjectHandle>{Header(), H(layer), H(groupId), H(innerId), H(afterId)}));
   // WorldPt holds y first.
   host.Doc().Find(innerId)->verts = {{WorldPt{20, 10}}, {WorldPt{5, 30}}};
+  // The description, the row text, the walks and the path to a node ask the
+  // wide interface; the numbered routines of the same queries stay unused.
+  const std::vector<std::string> asked{"ISDK::IsObjectSelected", "ISDK::GetObjectClass", "ISDK::GetClassName",
+                                       "ISDK::GetPlanarRef", "ISDK::GetFirstAuxObject", "ISDK::GetParentObject"};
+  const std::vector<std::string> routines{"JD_IsObjectSelected", "JD_GetObjectClass", "JD_GetClassName",
+                                          "JD_FirstAuxObject", "JD_GetParentObject"};
+  std::map<std::string, size_t> before;
+  for (const auto& name : asked) before[name] = host.Log().Count(name);
+  for (const auto& name : routines) before[name] = host.Log().Count(name);
   dlg.UpdateNodeInfo(H(innerId));
+  dlg.GetNodeRowText(H(innerId));
+  std::vector<KDObjectHandle> noPath;
+  dlg.ExpandToNode(H(innerId), noPath);
+  EXPECT_GT(CListViewDlg::GetSubtreeSize(Header(), true, true, true), 0u);
+  for (const auto& name : asked) EXPECT_GT(host.Log().Count(name), before[name]) << name;
+  for (const auto& name : routines) EXPECT_EQ(host.Log().Count(name), before[name]) << name;
   const std::string info = dlg.GetInfoText().GetStdString();
   EXPECT_EQ(info.rfind("kLineNode(2)\r\nAddress: 0x", 0), 0u) << info;
   EXPECT_NE(info.find("\r\nList: members Owner: " + std::to_string(groupId)), std::string::npos) << info;
@@ -710,7 +725,8 @@ TEST_F(InspectorSearch, FindAllBringsTheLastMatchIntoViewAfterThePrune) {
   RunListView(host, dlg, [&](ydhost::UIDialog& d) {
     PaintTree(host, dlg);
     dlg.FindAll() = true;
-    dlg.OnFindAll();
+    YDFC::YDUI::YDDialogEventArgs args;
+    dlg.OnFindAll(11, args);
     const int32_t h = dlg.TreeList().GetRowHeight();
     const auto rows = dlg.VisibleRows();
     ASSERT_GT(rows.size(), 42u);
@@ -890,6 +906,17 @@ TEST_F(InspectorSearch, NodeDataDialogDumpsAPolygonAndWritesItsClosedFlag) {
   ASSERT_EQ(poly3.verts3.size(), 2u);
   EXPECT_DOUBLE_EQ(poly3.verts3[1].x, 4);
   EXPECT_DOUBLE_EQ(poly3.verts3[1].z, 7);
+  // The reset button has the host regenerate the node and closes the dialog
+  // as its default button does.
+  ydhost::UIDialogScript reset;
+  reset.match = "ListView_ShowNode";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 12605", reset.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(reset));
+  const size_t resets = host.Log().Count("ISDK::ResetObject");
+  DebugListView::UI::CNodeDataDlg dialog2(H(poly.id));
+  EXPECT_EQ(dialog2.RunDialogLayout(TXString("ListView_ShowNode")), 1);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
   ExpectNoViolations();
 }
 

@@ -180,10 +180,6 @@ TEST_F(TypeFormatterTest, TextsAreBoundedByTheBlockAndTheCapacity) {
   EXPECT_EQ(Format("cstring", c, 3).GetAsString().GetStdString(), "abc");
   const char z[] = {'o', 'k', 0, 'x'};
   EXPECT_EQ(Format("cstring", z).GetAsString().GetStdString(), "ok");
-  // A value wider than what is left is not read.
-  const uint8_t one = 1;
-  EXPECT_EQ(Format("uint32", &one, 1).fSize, 0);
-  EXPECT_EQ(Format("uint32", &one, 1).fText.GetStdString(), "<out of bounds> : uint32");
 }
 
 TEST_F(TypeFormatterTest, BitfieldNamesItsBits) {

@@ -76,8 +76,13 @@ class YDListCustomCtrl : public YDCustomCtrl {
   void SetScrollRequest(int32_t vertical) { fScrollRequestV = vertical; }
 
   int16_t GetRowHeight() const { return fRowHeight; }
-  // The current offsets: none before the first paint gave the host the
-  // scroll bars.
+  // The current offsets, from host routine 1375. That routine answers a
+  // control's position in its dialog window, and a self-drawn control's
+  // scroll offsets only once the control has given the host its scroll bars
+  // (routine 1374, at the end of a paint). Before the first paint the list
+  // has no scroll bars and so no offsets: taking the control's position for
+  // them would draw the first paint shifted by it and send clicks to the
+  // wrong rows, so both answer 0 until then.
   int32_t GetScrollX() const {
     int32_t x = 0, y = 0;
     if (fScrollGiven) GetControlPosition(x, y);

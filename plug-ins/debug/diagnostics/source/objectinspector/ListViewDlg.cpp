@@ -56,10 +56,12 @@ std::string Printf(const char* format, ...) {
 }
 unsigned long long HandleValue(KDObjectHandle h) { return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h)); }
 std::string Narrow(const TXString& t) { return t.GetStdString(); }
-KDObjectHandle FirstAux(KDObjectHandle h) { return h && gHostCallBack ? JD_FirstAuxObject(gHostCallBack, h) : nullptr; }
+KDObjectHandle FirstAux(KDObjectHandle h) { return h && gSDK ? gSDK->GetFirstAuxObject(h) : nullptr; }
 KDObjectHandle FirstMember(KDObjectHandle h) { return h && gSDK ? gSDK->GetFirstMemberObject(h) : nullptr; }
 KDObjectHandle Next(KDObjectHandle h) { return gSDK ? gSDK->GetNextObject(h) : nullptr; }
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
+int32_t ClassOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectClass(h) : 0; }
+bool IsSelected(KDObjectHandle h) { return h && gSDK && gSDK->IsObjectSelected(h); }
 TXString NameOf(KDObjectHandle h) {
   TXString n;
   if (h && gSDK) gSDK->GetObjectName(h, n);
@@ -67,7 +69,7 @@ TXString NameOf(KDObjectHandle h) {
 }
 TXString ClassNameOf(int32_t index) {
   TXString n;
-  if (gHostCallBack) JD_GetClassName(gHostCallBack, index, n);
+  if (gSDK) gSDK->GetClassName(index, n);
   return n;
 }
 std::string FourChars(OSType tag) {
@@ -286,7 +288,7 @@ int32_t CListViewDlg::CDataItem::Draw(CTreeList& control, YDFC::YDUI::YDCustomCt
       dc.SetPen(o.fSelectionPen);
     }
     const TXString marker("(selected)");
-    const int64_t at = fNode && gHostCallBack && JD_IsObjectSelected(gHostCallBack, fNode) ? fText.Find(marker, 0, false) : -1;
+    const int64_t at = IsSelected(fNode) ? fText.Find(marker, 0, false) : -1;
     if (at >= 0) {
       const int32_t p = dc.GetTextWidth(fText.Left(size_t(at))), s = dc.GetTextWidth(marker);
       dc.SetBrush(o.fMarkerBrush);
@@ -316,7 +318,8 @@ void CListViewDlg::CDataItem::OnClick(CTreeList& control, const YDFC::YDUI::YDCu
     const int16_t e = int16_t((fLevel + 1) * fOwner->fIndentWidth + 2);
     const int32_t sx = control.GetScrollX();
     toggle = e >= 0 && sx < e && event.x < e - sx;
-    // The host answers no result: bounds it left empty or inverted are none.
+    // The bounds call answers no result of its own: a rectangle it leaves
+    // empty or inverted belongs to a node without bounds.
     WorldRect box = EmptyRect();
     if (gSDK && fNode) gSDK->GetObjectBounds(fNode, box);
     if (!IsEmptyRect(box) && !(box.bottom > box.top) && !(box.left > box.right)) {
@@ -401,11 +404,11 @@ TXString CListViewDlg::GetNodeRowText(KDObjectHandle n) const {
       if (KDObjectHandle def = gSDK->GetObjectDefinition(n)) suffix = " [" + Narrow(NameOf(def)) + "]";
       break;
   }
-  const int32_t c = gHostCallBack ? JD_GetObjectClass(gHostCallBack, n) : 0;
+  const int32_t c = ClassOf(n);
   const std::string className = Narrow(ClassNameOf(t == kColorPaletteNode ? 0 : c));
   const bool locked = gSDK->IsObjectLocked(n);
   const bool visible = gHostCallBack && JD_IsObjectVisible(gHostCallBack, n);
-  const bool selected = gHostCallBack && JD_IsObjectSelected(gHostCallBack, n);
+  const bool selected = IsSelected(n);
   std::string flags = std::string(locked ? "L" : "l") + (visible ? "V" : "v") + (selected ? "S" : "s");
   return TXString(Printf("%s(%d)%s Class: ", typeName.c_str(), t, suffix.c_str()) +
                   Printf("%s(%d) SysName: %s(%d) ", className.c_str(), c, Narrow(NameOf(n)).c_str(),
@@ -430,10 +433,10 @@ void CListViewDlg::UpdateNodeInfo(KDObjectHandle n) {
     listLine[sizeof listLine - 1] = 0;
     info += listLine;
     const bool visible = gHostCallBack && JD_IsObjectVisible(gHostCallBack, n);
-    const bool selected = gHostCallBack && JD_IsObjectSelected(gHostCallBack, n);
+    const bool selected = IsSelected(n);
     info += std::string("\r\nTagSel: ") + (gSDK->IsObjectLocked(n) ? "locked," : "") + (visible ? "vis," : "") +
             (selected ? "sel," : "");
-    const int32_t c = gHostCallBack ? JD_GetObjectClass(gHostCallBack, n) : 0;
+    const int32_t c = ClassOf(n);
     info += Printf("\r\nClass: %s(%d) SysName: %s(%d)", Narrow(ClassNameOf(t == kColorPaletteNode ? 0 : c)).c_str(),
                    c, Narrow(NameOf(n)).c_str(), gSDK->GetObjectInternalIndex(n));
     TXString uuid;
@@ -457,7 +460,7 @@ void CListViewDlg::UpdateNodeInfo(KDObjectHandle n) {
     else
       info += Printf("\r\nBox: (L: %.2f, T: %.2f, R: %.2f, B: %.2f)", box.left, box.top, box.right, box.bottom);
     int32_t planar = 0;
-    gSDK->GetObjectPlanarRef(n, planar);
+    gSDK->GetPlanarRef(n, planar);
     info += Printf("\r\nPlanarRefID: 0x%.4X", unsigned(planar));
     TXString order;
     gSDK->HostRequest(kOrderLineRequest, n, &order);
@@ -482,7 +485,7 @@ std::vector<KDObjectHandle> FullPath(KDObjectHandle node, const std::vector<KDOb
     q.push_back(node);
     return q;
   }
-  for (KDObjectHandle h = node; h; h = gHostCallBack ? JD_GetParentObject(gHostCallBack, h) : nullptr)
+  for (KDObjectHandle h = node; h; h = gSDK ? gSDK->GetParentObject(h) : nullptr)
     q.insert(q.begin(), h);
   return q;
 }
@@ -590,7 +593,7 @@ void CListViewDlg::OnDDXInitialize() {
   if (!registered || registered == &fList) {
     fList.SetParentDialog(this);
     fList.OnControlAttached();
-    if (!registered) RegisterControl(&fList, false);
+    RegisterControl(&fList, false);
   }
   AddDDX_CheckButton(kFindAllCheck, &fFindAll);
 }
@@ -600,26 +603,34 @@ void CListViewDlg::OnUpdateUI() {
   EnableControl(kShowNodeButton, fSelectedNode != nullptr);
 }
 
-void CListViewDlg::OnShowNode() {
+void CListViewDlg::OnShowNode(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!fSelectedNode) return;
   CNodeDataDlg dialog(fSelectedNode);
   dialog.RunDialogLayout(TXString("ListView_ShowNode"));
 }
 
-void CListViewDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (id) {
-    case kInfoEdit: UpdateNodeInfo(fSelectedNode); break;
-    case kShowNodeButton: OnShowNode(); break;
-    case kNodeRequestButton: OnNodeRequest(); break;
-    case kFindSelectedButton: OnFindSelected(); break;
-    case kFindButton: OnFind(); break;
-    case kFindAllCheck:
-      YDDialog::DispatchEvent(id, eventArgs);
-      OnFindAll();
-      break;
-    default: YDDialog::DispatchEvent(id, eventArgs); break;
-  }
+void CListViewDlg::InitEventHandlers() {
+  YDFC::YDUI::TEventDispatchMap<CListViewDlg>* map = nullptr;
+  if (!YDFC::YDUI::MakeEventDispatchMap<CListViewDlg>(EventMapSlot(), map)) return;
+  YDFC::YDUI::AddDispatchEvent<CListViewDlg>(*map, kInfoEdit, &CListViewDlg::OnInfoTextEvent);
+  YDFC::YDUI::AddDispatchEvent<CListViewDlg>(*map, kShowNodeButton, &CListViewDlg::OnShowNode);
+  YDFC::YDUI::AddDispatchEvent<CListViewDlg>(*map, kNodeRequestButton, &CListViewDlg::OnNodeRequest);
+  YDFC::YDUI::AddDispatchEvent<CListViewDlg>(*map, kFindSelectedButton, &CListViewDlg::OnFindSelected);
+  YDFC::YDUI::AddDispatchEvent<CListViewDlg>(*map, kFindButton, &CListViewDlg::OnFind);
+  YDFC::YDUI::AddDispatchEvent<CListViewDlg>(*map, kFindAllCheck, &CListViewDlg::OnFindAll);
 }
+
+void CListViewDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  InitEventHandlers();
+  YDFC::YDUI::DispatchMappedEvent<CListViewDlg>(this, EventMapSlot(), id, eventArgs);
+}
+
+void CListViewDlg::DispatchListBrowserEvent(TControlID id, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  InitEventHandlers();
+  YDFC::YDUI::DispatchMappedListBrowserEvent<CListViewDlg>(this, EventMapSlot(), id, eventArgs);
+}
+
+void CListViewDlg::OnInfoTextEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) { UpdateNodeInfo(fSelectedNode); }
 
 std::vector<CListViewDlg::CDataItem*> CListViewDlg::VisibleRows() {
   std::vector<CDataItem*> out;
@@ -642,7 +653,7 @@ void CListViewDlg::DropRemovedSelection() {
   if (fSelectedNode && TypeOf(fSelectedNode) == 0) fSelectedNode = nullptr;
 }
 
-void CListViewDlg::OnNodeRequest() {
+void CListViewDlg::OnNodeRequest(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!fSelectedNode || !gSDK) return;
   const int16_t t = TypeOf(fSelectedNode);
   if (gSDK->GetObjectTypeFlags(t) & 1)
@@ -656,7 +667,7 @@ void CListViewDlg::OnNodeRequest() {
   RefreshList();
 }
 
-void CListViewDlg::OnFindSelected() {
+void CListViewDlg::OnFindSelected(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   fSelectedNode = nullptr;
   SFindParams p;
   p.mode = kFindSelected;
@@ -672,9 +683,9 @@ void CListViewDlg::OnFindSelected() {
   UpdateNodeInfo(fSelectedNode);
 }
 
-void CListViewDlg::OnFind() {
+void CListViewDlg::OnFind(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   if (fFindAll) {
-    OnFindAll();
+    OnFindAll(id, eventArgs);
     return;
   }
   CFindObjDlg dialog(fFindParams);
@@ -690,7 +701,7 @@ void CListViewDlg::OnFind() {
   UpdateNodeInfo(fSelectedNode);
 }
 
-void CListViewDlg::OnFindAll() {
+void CListViewDlg::OnFindAll(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!fFindAll) {
     RebuildTree();
     RefreshList();

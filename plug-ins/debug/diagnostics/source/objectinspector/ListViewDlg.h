@@ -104,12 +104,13 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   CDataItem* ExpandToNodeMarked(KDObjectHandle node, const std::vector<KDObjectHandle>& path);
   void UpdateNodeInfo(KDObjectHandle node);
 
-  // The commands of the dialog's buttons.
-  void OnShowNode();
-  void OnNodeRequest();
-  void OnFindSelected();
-  void OnFind();
-  void OnFindAll();
+  // The handlers of the dialog's controls, found through its event table.
+  void OnInfoTextEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnShowNode(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnNodeRequest(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnFindSelected(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnFind(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnFindAll(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
 
   std::vector<CDataItem>& Rows() { return fRows; }
   const TXString& GetInfoText() const { return fInfoText; }
@@ -131,8 +132,11 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
 
  private:
+  // Fills the event table at the first dispatch.
+  void InitEventHandlers();
   // Repaints the tree once the dialog shows it.
   void RefreshList();
   // A node the host removed (by a node request) is no longer selected.
@@ -152,6 +156,8 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   YDFC::YDUI::YDCustomCtrlBrush fMarkerBrush{255, 242, 0};
   int16_t fIndentWidth = 0;
   int16_t fImageHeight = 0;
+  // Images of the host's image-file service (IImageData: the pixel-image
+  // service holds the name IHostImage, see HostDrawing.h).
   YCOMPtr<IImageData> fExpandable;
   YCOMPtr<IImageData> fExpanded;
 };

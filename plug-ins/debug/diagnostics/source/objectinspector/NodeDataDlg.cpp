@@ -408,44 +408,43 @@ void CNodeDataDlg::DumpParametricObject() {
 
 void CNodeDataDlg::DumpPolygon() {
   YDFC::YDObjects::YDPolygon2DObj poly(fNode);
-  YDFC::Math::YDPolygon2D p;
-  poly.GetPolygon(p);
   AddValueRow(TXString("Is Polyline"), TrueFalse(YDFC::YDObjects::YDPolygon2DObj::IsPolylineObject(fNode)), kNoKey);
-  AddValueRow(TXString("Vertex Count"), Number(p.GetVertexCount()), kNoKey);
+  const size_t count = poly.GetVertexCount();
+  AddValueRow(TXString("Vertex Count"), Number(count), kNoKey);
   AddValueRow(TXString("Is Closed"), TrueFalse(poly.IsClosed()), 0);
   AddValueRow(TXString(kSeparator), TXString(), kNoKey);
-  for (size_t i = 0; i < p.GetVertexCount(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const int32_t k = int32_t(i);
+    const YDFC::Math::YDPoint2D vertex = poly.GetVertex(i);
     AddValueRow(TXString("Vertex: " + std::to_string(i)), TXString(), kNoKey);
-    AddValueRow(TXString("   x"), Real(p.GetVertexAt(i).x), 0x10000 + k);
-    AddValueRow(TXString("   y"), Real(p.GetVertexAt(i).y), 0x20000 + k);
-    AddValueRow(TXString("   Visible"), TrueFalse(p.GetVertexVisible(i)), 0x30000 + k);
+    AddValueRow(TXString("   x"), Real(vertex.x), 0x10000 + k);
+    AddValueRow(TXString("   y"), Real(vertex.y), 0x20000 + k);
+    AddValueRow(TXString("   Visible"), TrueFalse(poly.GetVertexVisible(i)), 0x30000 + k);
     AddValueRow(TXString("   Radius"), Real(poly.GetVertexRadius(i)), 0x40000 + k);
     // This row's key is 0x5000-based, unlike its neighbours'.
     AddValueRow(TXString("   Max Radius"), Real(poly.GetVertexMaxRadius(i)), 0x5000 + k);
-    const int32_t t = p.GetVertexType(i);
-    const char* type = t == YDFC::Math::kVertexBezier  ? "Bezier"
-                       : t == YDFC::Math::kVertexCubic ? "Cubic"
-                       : t == YDFC::Math::kVertexArc   ? "Arc"
-                       : t == YDFC::Math::kVertexRadius ? "Radius"
-                                                        : "Corner";
+    const char* type = poly.IsBezierVertex(i)   ? "Bezier"
+                       : poly.IsCubicVertex(i)  ? "Cubic"
+                       : poly.IsArcVertex(i)    ? "Arc"
+                       : poly.IsRadiusVertex(i) ? "Radius"
+                                                : "Corner";
     AddValueRow(TXString("   Type"), TXString(type), 0x60000 + k);
   }
 }
 
 void CNodeDataDlg::DumpPolygon3D() {
   YDFC::YDObjects::YDPolygon3DObj poly(fNode);
-  YDFC::Math::YDPolygon3D p;
-  poly.GetPolygon(p);
   AddValueRow(TXString("Is Polyline"), TrueFalse(YDFC::YDObjects::YDPolygon2DObj::IsPolylineObject(fNode)), kNoKey);
-  AddValueRow(TXString("Vertex Count"), Number(p.GetVertexCount()), kNoKey);
+  const size_t count = poly.GetVertexCount();
+  AddValueRow(TXString("Vertex Count"), Number(count), kNoKey);
   AddValueRow(TXString(kSeparator), TXString(), kNoKey);
-  for (size_t i = 0; i < p.GetVertexCount(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const int32_t k = int32_t(i);
+    const YDFC::Math::YDPoint3D vertex = poly.GetVertex(i);
     AddValueRow(TXString("Vertex: " + std::to_string(i)), TXString(), kNoKey);
-    AddValueRow(TXString("   x"), Real(p.GetVertexAt(i).x), 0x10000 + k);
-    AddValueRow(TXString("   y"), Real(p.GetVertexAt(i).y), 0x20000 + k);
-    AddValueRow(TXString("   z"), Real(p.GetVertexAt(i).z), 0x30000 + k);
+    AddValueRow(TXString("   x"), Real(vertex.x), 0x10000 + k);
+    AddValueRow(TXString("   y"), Real(vertex.y), 0x20000 + k);
+    AddValueRow(TXString("   z"), Real(vertex.z), 0x30000 + k);
   }
 }
 
@@ -477,13 +476,25 @@ void CNodeDataDlg::DumpSavedView() {
   }
 }
 
+void CNodeDataDlg::InitEventHandlers() {
+  YDFC::YDUI::TEventDispatchMap<CNodeDataDlg>* map = nullptr;
+  if (!YDFC::YDUI::MakeEventDispatchMap<CNodeDataDlg>(fEventHandlers, map)) return;
+  YDFC::YDUI::AddDispatchEvent<CNodeDataDlg>(*map, 3, &CNodeDataDlg::OnEditValueEvent);
+  YDFC::YDUI::AddDispatchEvent<CNodeDataDlg>(*map, 12605, &CNodeDataDlg::OnResetObjectEvent);
+}
+
 void CNodeDataDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (id == 3)
-    OnEditValueEvent(eventArgs);
-  else if (id == 12605)
-    OnResetObjectEvent();
+  InitEventHandlers();
+  const auto& map = *static_cast<YDFC::YDUI::TEventDispatchMap<CNodeDataDlg>*>(fEventHandlers.get());
+  if (map.count(id))
+    YDFC::YDUI::DispatchMappedEvent<CNodeDataDlg>(this, fEventHandlers, id, eventArgs);
   else
     YDDialog::DispatchEvent(id, eventArgs);
+}
+
+void CNodeDataDlg::DispatchListBrowserEvent(TControlID id, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  InitEventHandlers();
+  YDFC::YDUI::DispatchMappedListBrowserEvent<CNodeDataDlg>(this, fEventHandlers, id, eventArgs);
 }
 
 bool CNodeDataDlg::WriteBack(int32_t key, const TXString& field, const TXString& text) {
@@ -549,7 +560,7 @@ bool CNodeDataDlg::WriteBack(int32_t key, const TXString& field, const TXString&
   return written;
 }
 
-void CNodeDataDlg::OnEditValueEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+void CNodeDataDlg::OnEditValueEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   int64_t row = -1, column = -1;
   const int32_t kind = eventArgs.GetListBrowserEventInfo(row, column);
   if (kind == kOpenerClick && row >= 0) {
@@ -571,7 +582,7 @@ void CNodeDataDlg::OnEditValueEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   if (WriteBack(key, field, text)) fList.EnsureRow(int16_t(row), 2).SetItemText(text);
 }
 
-void CNodeDataDlg::OnResetObjectEvent() {
+void CNodeDataDlg::OnResetObjectEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (gSDK) gSDK->ResetObject(fNode);
   CloseDialog(true);
 }

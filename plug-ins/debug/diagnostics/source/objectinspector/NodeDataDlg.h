@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "HostTypes.h"
 #include "TXString.h"
@@ -54,12 +55,21 @@ class CNodeDataDlg : public YDFC::YDUI::YDDialog {
  protected:
   bool CreateDialogLayout() override;
   void OnSetUpEvent() override;
+  // Nothing to enable or disable: the rows are built once.
+  void OnUpdateUI() override {}
   void OnDDXInitialize() override {}
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
  private:
-  void OnEditValueEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs);
-  void OnResetObjectEvent();
+  // Fills the event table at the first dispatch.
+  void InitEventHandlers();
+  void OnEditValueEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnResetObjectEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+
+  // The dialog's own event table; the base keeps its map for the events
+  // this one passes on.
+  std::shared_ptr<void> fEventHandlers;
 
   YDFC::YDUI::YDListBrowserCtrl fList{3};
   YDFC::YDUI::YDPushButtonCtrl fReset{12605};

@@ -127,68 +127,56 @@ CTypeFormatterResult CTypeFormatterItem::FormatItem(const void* source, size_t a
   r.fType = Attribute("type");
   const std::string k = r.fType.GetStdString();
   const auto* bytes = static_cast<const unsigned char*>(source);
-  // A value wider than the bytes that are there is not read.
-  auto fits = [&](size_t n) {
-    if (n <= available) return true;
-    r.fText = TXString(Printf("<out of bounds> : %s", k.c_str()));
-    return false;
-  };
   auto set = [&](auto value, int64_t size, const std::string& text) {
     static_cast<YDVariant&>(r) = value;
     r.fSize = size;
     r.fText = TXString(text);
   };
   if (EqualsNoCase(k, "sint8")) {
-    if (fits(1)) set(Load<int8_t>(bytes), 1, Printf("%d", Load<int8_t>(bytes)));
+    set(Load<int8_t>(bytes), 1, Printf("%d", Load<int8_t>(bytes)));
   } else if (EqualsNoCase(k, "uint8")) {
-    if (fits(1)) set(Load<uint8_t>(bytes), 1, Printf("%u", Load<uint8_t>(bytes)));
+    set(Load<uint8_t>(bytes), 1, Printf("%u", Load<uint8_t>(bytes)));
   } else if (EqualsNoCase(k, "sint16")) {
-    if (fits(2)) set(Load<int16_t>(bytes), 2, Printf("%d", Load<int16_t>(bytes)));
+    set(Load<int16_t>(bytes), 2, Printf("%d", Load<int16_t>(bytes)));
   } else if (EqualsNoCase(k, "uint16")) {
-    if (fits(2)) set(Load<uint16_t>(bytes), 2, Printf("%u", Load<uint16_t>(bytes)));
+    set(Load<uint16_t>(bytes), 2, Printf("%u", Load<uint16_t>(bytes)));
   } else if (EqualsNoCase(k, "sint32")) {
-    if (fits(4)) set(Load<int32_t>(bytes), 4, Printf("%d", Load<int32_t>(bytes)));
+    set(Load<int32_t>(bytes), 4, Printf("%d", Load<int32_t>(bytes)));
   } else if (EqualsNoCase(k, "uint32")) {
-    if (fits(4)) set(Load<uint32_t>(bytes), 4, Printf("%u", Load<uint32_t>(bytes)));
+    set(Load<uint32_t>(bytes), 4, Printf("%u", Load<uint32_t>(bytes)));
   } else if (EqualsNoCase(k, "hex8")) {
-    if (fits(1)) set(Load<uint8_t>(bytes), 1, Printf("0x%.2X", Load<uint8_t>(bytes)));
+    set(Load<uint8_t>(bytes), 1, Printf("0x%.2X", Load<uint8_t>(bytes)));
   } else if (EqualsNoCase(k, "hex16")) {
-    if (fits(2)) set(Load<uint16_t>(bytes), 2, Printf("0x%.4X", Load<uint16_t>(bytes)));
+    set(Load<uint16_t>(bytes), 2, Printf("0x%.4X", Load<uint16_t>(bytes)));
   } else if (EqualsNoCase(k, "hex32")) {
-    if (fits(4)) set(Load<uint32_t>(bytes), 4, Printf("0x%.8X", Load<uint32_t>(bytes)));
+    set(Load<uint32_t>(bytes), 4, Printf("0x%.8X", Load<uint32_t>(bytes)));
   } else if (EqualsNoCase(k, "double") || EqualsNoCase(k, "WorldCoord")) {
-    if (fits(8)) {
-      const bool world = EqualsNoCase(k, "WorldCoord");
-      const double v = Load<double>(bytes);
-      const char* name = world ? "kMaxOutOfRangeWorldCoord" : "kMaxOutOfRangeDouble";
-      std::string text = v >= DBL_MAX    ? name
-                         : v <= -DBL_MAX ? std::string("- ") + name
-                                         : Printf(world ? "%f mm" : "%f", v);
-      set(v, 8, text);
-    }
+    const bool world = EqualsNoCase(k, "WorldCoord");
+    const double v = Load<double>(bytes);
+    const char* name = world ? "kMaxOutOfRangeWorldCoord" : "kMaxOutOfRangeDouble";
+    std::string text = v >= DBL_MAX    ? name
+                       : v <= -DBL_MAX ? std::string("- ") + name
+                                       : Printf(world ? "%f mm" : "%f", v);
+    set(v, 8, text);
   } else if (EqualsNoCase(k, "tdType")) {
-    if (fits(1)) {
-      const int8_t t = Load<int8_t>(bytes);
-      set(t, 1, Printf("%d (%s)", t, CUtils::Instance().GetNodeTypeName(t).GetStdString().c_str()));
-    }
+    const int8_t t = Load<int8_t>(bytes);
+    set(t, 1, Printf("%d (%s)", t, CUtils::Instance().GetNodeTypeName(t).GetStdString().c_str()));
   } else if (EqualsNoCase(k, "RefNumber")) {
-    if (fits(4)) set(Load<int32_t>(bytes), 4, Printf("RefNumber: %d", Load<int32_t>(bytes)));
+    set(Load<int32_t>(bytes), 4, Printf("RefNumber: %d", Load<int32_t>(bytes)));
   } else if (EqualsNoCase(k, "BlankHandle")) {
-    if (fits(8)) {
-      const auto h = Load<KDObjectHandle>(bytes);
-      size_t size = 0;
-      if (h && gSDK) gSDK->GetObjectMemorySize(h, size);
-      const auto value = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h));
-      std::string text;
-      if (h && size > 0) {
-        const int16_t t = gSDK->GetObjectType(h);
-        text = Printf("BlankHandle: 0x%llX : %s(%d)", value, CUtils::Instance().GetNodeTypeName(t).GetStdString().c_str(),
-                      t);
-      } else {
-        text = Printf("BlankHandle: 0x%llX ", value);
-      }
-      set(uint64_t(value), 8, text);
+    const auto h = Load<KDObjectHandle>(bytes);
+    size_t size = 0;
+    if (h && gSDK) gSDK->GetObjectMemorySize(h, size);
+    const auto value = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h));
+    std::string text;
+    if (h && size > 0) {
+      const int16_t t = gSDK->GetObjectType(h);
+      text = Printf("BlankHandle: 0x%llX : %s(%d)", value, CUtils::Instance().GetNodeTypeName(t).GetStdString().c_str(),
+                    t);
+    } else {
+      text = Printf("BlankHandle: 0x%llX ", value);
     }
+    set(uint64_t(value), 8, text);
   } else if (EqualsNoCase(k, "cstring")) {
     // Up to the first NUL, never past the bytes that are there.
     size_t n = 0;
@@ -197,37 +185,33 @@ CTypeFormatterResult CTypeFormatterItem::FormatItem(const void* source, size_t a
     r.fSize = 0;
   } else if (StartsNoCase(k, "PStr")) {
     const int capacity = k.size() > 4 ? std::atoi(k.c_str() + 4) : 0;
-    if (fits(1)) {
-      // The length byte counts only within the capacity and the bytes there.
-      size_t length = bytes[0];
-      if (capacity >= 0 && length > size_t(capacity)) length = size_t(capacity);
-      if (length > available - 1) length = available - 1;
-      static_cast<YDVariant&>(r) = YDVariant(bytes + 1, length);
-      r.fSize = int64_t(capacity) + 1;
-    }
+    // The length byte counts only within the capacity and the bytes there.
+    size_t length = available ? bytes[0] : 0;
+    if (capacity >= 0 && length > size_t(capacity)) length = size_t(capacity);
+    if (available && length > available - 1) length = available - 1;
+    static_cast<YDVariant&>(r) = YDVariant(bytes + 1, length);
+    r.fSize = int64_t(capacity) + 1;
   } else if (EqualsNoCase(k, "ColorRef")) {
-    if (fits(2)) {
-      const uint16_t index = Load<uint16_t>(bytes);
-      YDFC::Tools::CRGBColor color{int16_t(index)};
-      set(index, 2,
-          Printf("ColorRef: %u RGB(%u;%u;%u)", unsigned(uint16_t(color.GetColorIndex(false))), color.GetRed(),
-                 color.GetGreen(), color.GetBlue()));
-    }
+    const uint16_t index = Load<uint16_t>(bytes);
+    YDFC::Tools::CRGBColor color{int16_t(index)};
+    set(index, 2,
+        Printf("ColorRef: %u RGB(%u;%u;%u)", unsigned(uint16_t(color.GetColorIndex(false))), color.GetRed(),
+               color.GetGreen(), color.GetBlue()));
   } else if (EqualsNoCase(k, "OpacityRef")) {
-    if (fits(1)) set(Load<uint8_t>(bytes), 1, Printf("OpacityRef: 0x%X", Load<uint8_t>(bytes)));
+    set(Load<uint8_t>(bytes), 1, Printf("OpacityRef: 0x%X", Load<uint8_t>(bytes)));
   } else if (StartsNoCase(k, "byte[")) {
     r.fSize = std::atoi(k.c_str() + 5);
     r.fText = TXString("<no data>");
   } else if (EqualsNoCase(k, "Boolean")) {
-    if (fits(1)) set(Load<uint8_t>(bytes), 1, Load<uint8_t>(bytes) ? "TRUE" : "FALSE");
+    set(Load<uint8_t>(bytes), 1, Load<uint8_t>(bytes) ? "TRUE" : "FALSE");
   } else {
     r.fText = TXString(Printf("<unknown type from item> : %s", k.c_str()));
   }
   return r;
 }
 
-CTypeFormatterResult CTypeFormatterItem::FormatBitfield(const void* source, TXStringArray& names, TXStringArray& helps,
-                                                        size_t available) const {
+CTypeFormatterResult CTypeFormatterItem::FormatBitfield(const void* source, TXStringArray& names,
+                                                        TXStringArray& helps) const {
   names.SetSize(0);
   helps.SetSize(0);
   CTypeFormatterResult r;
@@ -236,23 +220,16 @@ CTypeFormatterResult CTypeFormatterItem::FormatBitfield(const void* source, TXSt
   const std::string k = r.fType.GetStdString();
   const auto* bytes = static_cast<const unsigned char*>(source);
   auto set = [&](auto value, int64_t size, unsigned text) {
-    if (size_t(size) > available) {
-      r.fText = TXString(Printf("<out of bounds> : %s", k.c_str()));
-      return;
-    }
     static_cast<YDVariant&>(r) = value;
     r.fSize = size;
     r.fText = TXString(Printf("0x%X", text));
   };
-  if (EqualsNoCase(k, "sint8") && available >= 1) set(Load<int8_t>(bytes), 1, uint8_t(Load<int8_t>(bytes)));
-  else if (EqualsNoCase(k, "uint8") && available >= 1) set(Load<uint8_t>(bytes), 1, Load<uint8_t>(bytes));
-  else if (EqualsNoCase(k, "sint16") && available >= 2) set(Load<int16_t>(bytes), 2, unsigned(int(Load<int16_t>(bytes))));
-  else if (EqualsNoCase(k, "uint16") && available >= 2) set(Load<uint16_t>(bytes), 2, Load<uint16_t>(bytes));
-  else if (EqualsNoCase(k, "sint32") && available >= 4) set(Load<int32_t>(bytes), 4, unsigned(Load<int32_t>(bytes)));
-  else if (EqualsNoCase(k, "uint32") && available >= 4) set(Load<uint32_t>(bytes), 4, Load<uint32_t>(bytes));
-  else if (EqualsNoCase(k, "sint8") || EqualsNoCase(k, "uint8") || EqualsNoCase(k, "sint16") ||
-           EqualsNoCase(k, "uint16") || EqualsNoCase(k, "sint32") || EqualsNoCase(k, "uint32"))
-    r.fText = TXString(Printf("<out of bounds> : %s", k.c_str()));
+  if (EqualsNoCase(k, "sint8")) set(Load<int8_t>(bytes), 1, uint8_t(Load<int8_t>(bytes)));
+  else if (EqualsNoCase(k, "uint8")) set(Load<uint8_t>(bytes), 1, Load<uint8_t>(bytes));
+  else if (EqualsNoCase(k, "sint16")) set(Load<int16_t>(bytes), 2, unsigned(int(Load<int16_t>(bytes))));
+  else if (EqualsNoCase(k, "uint16")) set(Load<uint16_t>(bytes), 2, Load<uint16_t>(bytes));
+  else if (EqualsNoCase(k, "sint32")) set(Load<int32_t>(bytes), 4, unsigned(Load<int32_t>(bytes)));
+  else if (EqualsNoCase(k, "uint32")) set(Load<uint32_t>(bytes), 4, Load<uint32_t>(bytes));
   else
     r.fText = TXString(Printf("<unknown type from bitfield> : %s", k.c_str()));
   if (r.fSize <= 0) return r;

@@ -43,8 +43,10 @@ class CTypeFormatterIterator {
 
 class CTypeFormatterItem {
  public:
-  // Without a limit, the bytes at the source are taken as long as a value
-  // needs; a caller that knows the node's block passes what is left of it.
+  // How far a C string or a Pascal string may read from the source: without
+  // a limit up to its NUL or as far as its length byte says (within the
+  // capacity its keyword gives); a caller that knows the node's block passes
+  // what is left of it. Every other value reads its own fixed width.
   static constexpr size_t kUnbounded = std::numeric_limits<size_t>::max();
 
   CTypeFormatterItem() = default;
@@ -63,8 +65,7 @@ class CTypeFormatterItem {
   CTypeFormatterIterator GetChildren() const;
 
   CTypeFormatterResult FormatItem(const void* source, size_t available = kUnbounded) const;
-  CTypeFormatterResult FormatBitfield(const void* source, TXStringArray& bitNames, TXStringArray& bitHelps,
-                                      size_t available = kUnbounded) const;
+  CTypeFormatterResult FormatBitfield(const void* source, TXStringArray& bitNames, TXStringArray& bitHelps) const;
 
  private:
   TXString Attribute(const char* name) const;
@@ -80,6 +81,10 @@ class CTypeFormatterManager {
    public:
     explicit CXMLDefinitionBuffer(JDHandle block) : fBlock(block) {}
     YDError GetDataSize(size_t& size) override;
+    // The buffer's copy operation (CopyData): the next count bytes from the
+    // read position, or nothing when fewer are left. The SDK's XML buffer
+    // interface declares it as GetData, and an override keeps the name of
+    // the interface it overrides.
     YDError GetData(void* target, size_t count) override;
     YDError SetData(const void* source, size_t count) override { return 6; }
 
