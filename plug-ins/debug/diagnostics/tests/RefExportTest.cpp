@@ -894,9 +894,11 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().title), "Select the ys.py file to update");
   EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().prompt), "Select the ys.py file to update");
   EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().defaultName), "ys.py");
-  // The editor's database keeps its order (the editor keeps its shown item
-  // by index).
-  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
+  // The database it was given is left sorted by name.
+  ASSERT_EQ(db.GetItemsCount(), 5u);
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "Beep");
+  EXPECT_EQ(S(db.GetItem(1).GetName()), "Evil");
+  EXPECT_EQ(S(db.GetItem(4).GetName()), "Pi");
   const std::string stub = Read(folder / "ys.py");
   EXPECT_EQ(stub.rfind("#   Copyright", 0), 0u) << stub;
   // Python reads it: one def per routine (not the low-level one), with its
