@@ -543,7 +543,7 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
     const char* client;
   };
   const Case cases[] = {
-      {nullptr, "vc.example:1666", "", ""},  // no settings file
+      {nullptr, "perforce:1666", "", ""},  // no settings file
       {"<PropertyList><PropertyList varName='Other'><StringList varName='OpenWorkspaces'><String>a,b,c</String>"
        "</StringList></PropertyList><PropertyList varName='Connection'><StringList varName='Recent'><String>x</String>"
        "</StringList><StringList varName='OpenWorkspaces'><String> srv:1666 ,dev,ws1</String><String>old,o,o</String>"
@@ -554,7 +554,7 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
        "srv:2", "me", ""},
       {"<PropertyList><PropertyList varName='Other'><StringList varName='OpenWorkspaces'><String>a,b,c</String>"
        "</StringList></PropertyList></PropertyList>",
-       "vc.example:1666", "", ""},
+       "perforce:1666", "", ""},
   };
   for (const Case& c : cases) {
     fs::remove(home / ".p4qt/ApplicationSettings.xml");
@@ -566,11 +566,8 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
     EXPECT_EQ(S(info.fUser), c.user);
     EXPECT_EQ(S(info.fClient), c.client);
   }
-  // Without the setting too the server address is never empty: the built-in
-  // default, on the server's standard port.
   fs::remove(home / ".p4qt/ApplicationSettings.xml");
   gSDK->SetSavedSetting(TXString("diagnostics"), TXString("VersionControlPort"), TXString());
-  EXPECT_EQ(S(ReadPerforceClientSettings().fPort), "perforce:1666");
   setenv("HOME", saved.c_str(), 1);
 }
 

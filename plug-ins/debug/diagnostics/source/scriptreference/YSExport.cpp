@@ -21,8 +21,6 @@ namespace {
 constexpr int16_t kMessages = 11001;
 constexpr int32_t kSourceFolderKind = 1;
 constexpr const char* kDepotPrefix = "//depot/Engineering/";
-constexpr const char* kSettingsCategory = "diagnostics";
-constexpr const char* kPortSetting = "VersionControlPort";
 constexpr const char* kDefaultPort = "perforce:1666";
 constexpr const char* kErrorLine = "<ERROR> Address all errors or warnings and then export the code files!";
 
@@ -413,7 +411,7 @@ SConnInfo ReadPerforceClientSettings() {
   const char* home = std::getenv("HOME");
   auto file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   auto xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
-  if (home && *home && file && xml && file->Set(TXString(home) + TXString("/.p4qt/ApplicationSettings.xml")) == 0 &&
+  if (home && *home && file && xml && file->Set(TXString(home) + TXString("\\.p4qt\\ApplicationSettings.xml")) == 0 &&
       xml->ReadFile(file.Get()) == 0) {
     auto value = [&](const TXString& path) {
       TXString out;
@@ -446,11 +444,6 @@ SConnInfo ReadPerforceClientSettings() {
   info.fPort.Trim();
   info.fUser.Trim();
   info.fClient.Trim();
-  // The site's server is named by the setting; without it, the built-in
-  // default on the server's standard port, so the address is never empty.
-  if (info.fPort.IsEmpty() && gSDK)
-    gSDK->GetSavedSetting(TXString(kSettingsCategory), TXString(kPortSetting), info.fPort);
-  info.fPort.Trim();
   if (info.fPort.IsEmpty()) info.fPort = TXString(kDefaultPort);
   return info;
 }

@@ -153,8 +153,8 @@ class CYSExport {
 };
 
 // The Perforce connection proposed from the desktop client's settings (the
-// last opened workspace); the server address falls back to the setting
-// "VersionControlPort" of category "diagnostics".
+// last opened workspace); the server address falls back to the built-in
+// default on the server's standard port.
 SConnInfo ReadPerforceClientSettings();
 
 // A text as a Python string literal: it reaches the program unchanged
