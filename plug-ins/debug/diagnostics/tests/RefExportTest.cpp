@@ -254,9 +254,12 @@ TEST_F(RefExport, DocumentationLinksExpand) {
   ASSERT_EQ(exporter.GetMessages().size(), 1u);
   EXPECT_EQ(S(exporter.GetMessages()[0]),
             "WARNING (MoveBy) -- Illegal Doc Link [[fig:]] - could not find file \"none.gif\"");
+  // A quote in the image name stays inside the SRC attribute.
+  EXPECT_EQ(S(exporter.ExpandDocLinks(db, item, TXString("[[fig:q\" onerror=\"x.gif]]"), true, true)),
+            "<DIV ALIGN = \"CENTER\"><IMG SRC = \"../Graphics/q&quot; onerror=&quot;x.gif\" border = \"0\" ></DIV>");
   // Line feeds and quotes cannot leave the help string's literal.
   EXPECT_EQ(S(exporter.EscapeOnlineDescription(item, TXString("a\"b\nc\\"))), "a\\\"b\\rc\\\\");
-  EXPECT_EQ(exporter.GetMessages().size(), 2u);
+  EXPECT_EQ(exporter.GetMessages().size(), 3u);
 }
 
 TEST_F(RefExport, DepotPaths) {

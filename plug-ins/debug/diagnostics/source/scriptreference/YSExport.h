@@ -98,7 +98,7 @@ class CYSExport {
   TXString EscapeOnlineDescription(const CItemData& item, const TXString& text);
   TXString VerifyEngineReturnType(const CItemData& item, const TXString& typeName);
   TXString VerifyEngineParamType(const CItemData& item, int32_t mode);
-  TXString VerifyReturnMode(const CItemData& item, const TXString& typeName);
+  TXString VerifyReturnMode(const CItemData& item, bool function, const TXString& typeName);
 
   // The HTML reference: the folders (takes over the start folder), the
   // pages, and the record of new pages and old ones not written again.
