@@ -18,6 +18,7 @@
 #include "IPythonEngine.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "scriptreference/ConnectionDialogs.h"
 #include "scriptreference/LegacyImport.h"
 #include "scriptreference/PyBindings.h"
@@ -1320,6 +1321,31 @@ TEST_F(RefExport, ThePythonCallTableCompiles) {
                               inc.string() + "\" -I\"" + Source("").string() + "\" \"" +
                               Source("Python.ProcCalls.cpp").string() + "\" 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << calls;
+
+  // A line break or a backslash of a short text would end the table's
+  // literal or start an escape in it; a routine whose function name is code,
+  // not a name, gets no wrapper. The file still compiles, beside the engine's
+  // headers of the clean export (the others are marked as failed).
+  const fs::path clean = folder / "clean";
+  fs::create_directories(clean);
+  for (const char* header : {"Pascal.Execute.Defs.h", "Pascal.ProcCalls.Defs.h"})
+    fs::copy_file(Source(header), clean / header, fs::copy_options::overwrite_existing);
+  move.SetShortDesc(TXString("Moves \"it\".\r\nBy \\ steps."));
+  Add(db, "Sneak", 0, "6", "Objects").SetInternalFunctionName(TXString("x(); system(\"id\"); (void)(0"));
+  CYSExport hostile({});
+  hostile.ExportCodeFiles(db, nullptr);
+  const std::vector<TXString> messages = hostile.GetMessages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      TXString("ERROR (Sneak) -- Illegal identifier in the Python wrapper")),
+            messages.end());
+  const std::string hostileCalls = Read(Source("Python.ProcCalls.cpp"));
+  EXPECT_EQ(hostileCalls.find("Sneak"), std::string::npos);
+  EXPECT_EQ(hostileCalls.find("system("), std::string::npos);
+  EXPECT_NE(hostileCalls.find("\"Moves \\\"it\\\".\\r\\nBy \\\\ steps. Definition:"), std::string::npos) << hostileCalls;
+  fs::copy_file(Source("Python.ProcCalls.cpp"), clean / "Python.ProcCalls.cpp", fs::copy_options::overwrite_existing);
+  const std::string again = "g++ -fsyntax-only -x c++ $(python3-config --includes) -I\"" + inc.string() + "\" \"" +
+                            (clean / "Python.ProcCalls.cpp").string() + "\" 2>&1";
+  EXPECT_EQ(std::system(again.c_str()), 0) << hostileCalls;
 }
 
 TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
@@ -1394,8 +1420,19 @@ class CancelAtAsk : public YCOMImpl<IProgressDialog> {
 class CountingProgress : public CancelAtAsk {
  public:
   CountingProgress() : CancelAtAsk(0) {}
-  void SetTextLine1(const TXString&) override { fHeld.push_back(GetRefCount()); }
+  void SetTextLine1(const TXString& text) override {
+    fHeld.push_back(GetRefCount());
+    fTexts.push_back(S(text));
+  }
+  // The references held when the exporter's message of this number was shown.
+  int32_t HeldAt(int16_t message) const {
+    const std::string text = S(TXIndexedResourceString(11001, message, 0).GetText());
+    for (size_t i = 0; i < fTexts.size(); ++i)
+      if (fTexts[i] == text) return fHeld[i];
+    return -1;
+  }
   std::vector<int32_t> fHeld;
+  std::vector<std::string> fTexts;
 };
 
 // Each export holds a reference of its own on the progress display while it
@@ -1414,7 +1451,28 @@ TEST_F(RefExport, TheExportsHoldTheProgressDisplayWhileTheyRun) {
   EXPECT_EQ(progress.fHeld[1], 1);  // the start of the export
   EXPECT_EQ(progress.fHeld[2], 2);  // the first checkpoint of the definition files
   EXPECT_EQ(progress.fHeld.back(), 1);  // the last closing step
+  EXPECT_EQ(progress.HeldAt(11), 2);    // the Python calls file
   EXPECT_EQ(progress.GetRefCount(), 0);
+
+  // The HTML pages and the interface files hold one more while they write.
+  fs::create_directories(Tree() / "YDHelp/Script Reference");
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  CountingProgress pages;
+  CYSExport html({});
+  html.ExportHTMLReference(db, &pages);
+  EXPECT_EQ(pages.HeldAt(16), 2);
+  EXPECT_EQ(pages.GetRefCount(), 0);
+  const fs::path include = Tree() / "Source/Include/Interfaces/Yardlow";
+  const fs::path impl = Tree() / "Source/Core/Source/Interfaces/Yardlow";
+  fs::create_directories(include);
+  fs::create_directories(impl);
+  for (const fs::path& f : {include / "IYardscript.h", impl / "YardscriptImpl.h", impl / "YardscriptImpl.cpp"})
+    std::ofstream(f) << "old\n";
+  CountingProgress interfaces;
+  CYSExport code({});
+  code.ExportInterfaceFiles(db, &interfaces);
+  EXPECT_EQ(interfaces.HeldAt(57), 2);
+  EXPECT_EQ(interfaces.GetRefCount(), 0);
 }
 
 TEST_F(RefExport, ACancelAfterTheLastEntryLosesOnlyTheLastFunctionPage) {

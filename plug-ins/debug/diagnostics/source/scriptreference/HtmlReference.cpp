@@ -278,7 +278,7 @@ bool CYSExport::OpenPage(CStdFileWrapper& writer, IFileIdentifier* file) {
   return true;
 }
 
-void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::WriteHTMLPages(CItemsProvider& database, ProgressRef progress) {
   if (progress) {
     progress->Advance(1, 0);
     progress->SetTextLine1(Msg(16));
@@ -339,7 +339,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   };
 
-  Stage(progress, 17);
+  Stage(progress.Get(), 17);
   database.Sort(kSortByName);
   {
     CStdFileWrapper w;
@@ -367,7 +367,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 18);
+  Stage(progress.Get(), 18);
   database.Sort(kSortByCategory);
   {
     CStdFileWrapper w;
@@ -387,7 +387,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 19);
+  Stage(progress.Get(), 19);
   database.Sort(kSortByVersion);
   {
     CStdFileWrapper w;
@@ -403,7 +403,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 20);
+  Stage(progress.Get(), 20);
   database.Sort(kSortByOldVersion);
   {
     CStdFileWrapper w;
@@ -420,7 +420,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 11);
+  Stage(progress.Get(), 11);
   {
     CStdFileWrapper w;
     if (OpenPage(w, fViewByFile.Get())) {
@@ -443,7 +443,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 22);
+  Stage(progress.Get(), 22);
   {
     CStdFileWrapper w;
     if (OpenPage(w, fAdditionalFile.Get())) {
@@ -456,9 +456,9 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 23);
+  Stage(progress.Get(), 23);
   database.Sort(kSortByCategoryAndName);
-  WriteFunctionPages(database, map, progress);
+  WriteFunctionPages(database, map, progress.Get());
 }
 
 }  // namespace YSFR::Data

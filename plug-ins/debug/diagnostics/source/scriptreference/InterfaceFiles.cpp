@@ -310,7 +310,7 @@ bool CYSExport::PrepareInterfaceFiles() {
   return opened;
 }
 
-void CYSExport::WriteInterfaceFiles(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::WriteInterfaceFiles(CItemsProvider& database, ProgressRef progress) {
   const size_t count = database.GetItemsCount();
   auto step = [&](int16_t message) {
     if (!progress) return;
@@ -375,7 +375,7 @@ void CYSExport::ExportInterfaceFiles(CItemsProvider& database, ProgressRef progr
   if (!PrepareInterfaceFiles()) return;
   try {
     CItemsProvider copy(database);
-    WriteInterfaceFiles(copy, progress.Get());
+    WriteInterfaceFiles(copy, progress);
   } catch (...) {
   }
   fInterfaceHeaderWriter.Close();

@@ -149,7 +149,7 @@ void CYSExport::ExportCodeFiles(CItemsProvider& database, ProgressRef progress) 
   CItemsProvider copy(database);
   try {
     if (fDefinitionFilesReady) WriteDefinitionFiles(copy, progress);
-    if (fPythonCallsReady) WritePythonCallsFile(copy, progress.Get());
+    if (fPythonCallsReady) WritePythonCallsFile(copy, progress);
     if (progress) progress->Advance(1, 0);
     CStdFileWrapper* closing[8] = {&fExecuteDefsWriter,     &fProcCallsDefsWriter, &fProcCallsInitWriter,
                                    &fProcCallsSwitchWriter, &fScriptingHelpWriter, nullptr,
@@ -288,7 +288,7 @@ void CYSExport::ExportHTMLReference(CItemsProvider& database, ProgressRef progre
   if (!PrepareHTMLFolders(start)) return;
   try {
     CItemsProvider copy(database);
-    WriteHTMLPages(copy, progress.Get());
+    WriteHTMLPages(copy, progress);
     TXString path = FullPath(fHelpFolder.Get());
     path.Replace(TXString("\\"), TXString("/"));
     path.Replace(TXString("/"), TXString("/ "));
