@@ -644,8 +644,8 @@ TEST_F(RefExport, HtmlPieces) {
   }
   const std::pair<const char*, const char*> files[] = {{"Math - 2D/3D", "Math2D3D.html"},
                                                        {" -/:<>\\", ".html"},
-                                                       {"../../etc/x", "etcx.html"},
-                                                       {"a\"b'c\n", "abc.html"}};
+                                                       {"../../etc/x", "....etcx.html"},
+                                                       {"a\"b'c\n", "a\"b'c\n.html"}};
   for (const auto& [category, file] : files) EXPECT_EQ(S(GetPageFileName(TXString(category))), file) << category;
   EXPECT_EQ(S(EscapeHTML(TXString("<a & \"b\" &gt;"))), "&lt;a &amp; &quot;b&quot; &amp;gt;");
   PageLinkMap map;
@@ -661,6 +661,12 @@ TEST_F(RefExport, HtmlPieces) {
   EXPECT_NE(list.find("<div class='obsolete'><A href = \"P.html#Apple\" target = \"documentationFrame\">Apple</A>"
                       "<sub>obsolete in x</sub></div>\r\n"),
             std::string::npos);
+  // A page link keeps a category's quote; it and a label stay inside their
+  // attribute and element.
+  map.emplace(TXString("GAMMA"), TXString("a\"b.html#Gamma"));
+  EXPECT_EQ(S(GetEntryList(map, {{TXString("Gamma"), TXString("<i>old")}}, false)),
+            "<div class='obsolete'><A href = \"a&quot;b.html#Gamma\" target = \"documentationFrame\">Gamma</A>"
+            "<sub>&lt;i&gt;old</sub></div>\r\n");
   std::vector<IndexEntry> order = {{TXString("b"), TXString()}, {TXString("A"), TXString()}};
   std::sort(order.begin(), order.end(), CompareFirstTextsUpperCase);
   EXPECT_EQ(S(order[0].first), "A");
@@ -714,6 +720,12 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   CItemData& count = Add(db, "Count", 1, "3", "Objects");
   count.SetReturnType(TXString("INTEGER"));
   count.AddParam(CItemParam(TXString("n"), kIntMode, TXString()));
+  // Free texts of the reference with markup characters in them.
+  CItemData& odd = Add(db, "Odd", 1, "4", "Objects");
+  odd.SetReturnType(TXString("A<B&"));
+  odd.SetVersion(TXString("9<&99"));
+  odd.SetOldVersion(TXString("9<&98"));
+  odd.AddParam(CItemParam(TXString("<p>"), kIntMode, TXString("x")));
   Say("dialog-script for YSExportHTMLNewPage ok");
   Say("dialog-script for YSExportHTMLExistingPage ok");
   CYSExport exporter({});
@@ -721,7 +733,7 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   ASSERT_EQ(exporter.GetMessages().size(), 1u);
   EXPECT_EQ(S(exporter.GetMessages()[0]), "WARNING (MoveBy) -- could not find \" Nothing\" (in See Also field)");
   for (const char* page : {"YSByName.html", "YSByClass.html", "YSByVersion.html", "YSByObsolete.html",
-                           "YSViewBy.html", "YSAdditional.html", "Objects.html", "Sound&loud.html",
+                           "YSViewBy.html", "YSAdditional.html", "Objects.html", "Sound&\"loud\".html",
                            "YSScriptHideObsoleteCheck.js"})
     EXPECT_TRUE(fs::exists(help / "Pages" / page)) << page;
   EXPECT_FALSE(fs::exists(help / "Pages/Old.html"));
@@ -732,7 +744,7 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   EXPECT_EQ(existing, std::vector<std::string>{"Old.html"});
   EXPECT_EQ(fresh.size(), 7u);
   const std::string byName = Read(help / "Pages/YSByName.html");
-  EXPECT_NE(byName.find("<div class='obsolete'><A href = \"Sound&amp;loud.html#Beep\" target = "
+  EXPECT_NE(byName.find("<div class='obsolete'><A href = \"Sound&amp;&quot;loud&quot;.html#Beep\" target = "
                         "\"documentationFrame\">Beep</A><sub>obsolete in Yardlow 2018</sub></div>"),
             std::string::npos)
       << byName;
@@ -740,7 +752,8 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   EXPECT_NE(objects.find("<td width = \"300\">the &lt;object&gt; &amp; &quot;it&quot;</td>"), std::string::npos);
   EXPECT_NE(objects.find("Moves <I>it</I> by h.<BR>\r\n&lt;script&gt;x&lt;/script&gt;"), std::string::npos)
       << objects;
-  EXPECT_NE(objects.find("<B>MoveBy</B>(h, <A HREF = \"Sound&amp;loud.html#Beep\">Beep</A>);"), std::string::npos);
+  EXPECT_NE(objects.find("<B>MoveBy</B>(h, <A HREF = \"Sound&amp;&quot;loud&quot;.html#Beep\">Beep</A>);"),
+            std::string::npos);
   EXPECT_EQ(objects.find("<script>"), std::string::npos);
   // One plain parameter stands inline, the result type after it; a
   // procedure without parameters closes its empty parameter part at once.
@@ -749,10 +762,34 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
                          "\r\n<FONT size=\"4\">;</font>"),
             std::string::npos)
       << objects;
-  EXPECT_NE(Read(help / "Pages/Sound&loud.html").find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">;</font>"),
+  EXPECT_NE(Read(help / "Pages/Sound&\"loud\".html").find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">;</font>"),
             std::string::npos);
   const std::string byClass = Read(help / "Pages/YSByClass.html");
   EXPECT_NE(byClass.find("<h4>Sound &lt;&amp;&gt; &quot;loud&quot;</h4>"), std::string::npos) << byClass;
+  // The reference's texts stay texts of the pages: the category in the list
+  // and in the page title, the versions, the return type and the parameter
+  // names.
+  EXPECT_NE(byClass.find("<li><a href=\"#Sound &lt;&amp;&gt; &quot;loud&quot;\">Sound &lt;&amp;&gt; &quot;loud&quot;"
+                         "</a></li>"),
+            std::string::npos)
+      << byClass;
+  EXPECT_NE(Read(help / "Pages/Sound&\"loud\".html").find("<TITLE>Sound &lt;&amp;&gt; &quot;loud&quot;</TITLE>"),
+            std::string::npos);
+  const std::string byVersion = Read(help / "Pages/YSByVersion.html");
+  EXPECT_NE(byVersion.find("<li><a href=\"#Yardlow9&lt;&amp;.9.9\">Yardlow9&lt;&amp;.9.9</a></li>"), std::string::npos)
+      << byVersion;
+  EXPECT_NE(byVersion.find("<h4>Yardlow9&lt;&amp;.9.9</h4>"), std::string::npos);
+  const std::string byObsolete = Read(help / "Pages/YSByObsolete.html");
+  EXPECT_NE(byObsolete.find("<h4>Yardlow9&lt;&amp;.9.8</h4>"), std::string::npos) << byObsolete;
+  EXPECT_NE(objects.find("<br>Yardlow9&lt;&amp;.9.9 - obsolete as of Yardlow9&lt;&amp;.9.8</i>"), std::string::npos);
+  EXPECT_NE(objects.find(":<font color=\"#800000\">A&lt;B&amp;</font>"), std::string::npos);
+  EXPECT_NE(objects.find("&lt;p&gt;:<font color=\"#800000\">INTEGER"), std::string::npos);
+  EXPECT_NE(objects.find("<strong>&lt;p&gt;</strong>"), std::string::npos);
+  EXPECT_NE(objects.find("Odd is obsolete as of Yardlow9&lt;&amp;.9.8"), std::string::npos);
+  for (const std::string* page : {&objects, &byVersion, &byObsolete}) {
+    EXPECT_EQ(page->find("Yardlow9<"), std::string::npos);
+    EXPECT_EQ(page->find("<p>:"), std::string::npos);
+  }
   // Every page passes tidy without errors (warnings about the old markup
   // are the pages' style).
   for (const auto& entry : fs::directory_iterator(help / "Pages")) {

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "scriptreference/ReferenceDialogs.h"
+#include "ydfc/ui/YDDialog.h"
 
 namespace YSFR::Data {
 
@@ -74,9 +75,8 @@ void SetFileIn(YCOMPtr<IFileIdentifier>& file, IFolderIdentifier* folder, const 
   if (file && (!folder || file->SetInFolder(folder, name) != 0)) file.Reset();
 }
 
-void ErrorAlert(const TXString& text, const TXString& advice) {
-  if (gSDK) gSDK->ShowErrorAlert(text, advice);
-}
+// The host's error alert (routine 995), the dialog class's AlertNotice.
+void ErrorAlert(const TXString& text, const TXString& advice) { YDFC::YDUI::YDDialog::AlertNotice(text, advice); }
 
 }  // namespace
 
