@@ -786,6 +786,8 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   EXPECT_NE(objects.find("&lt;p&gt;:<font color=\"#800000\">INTEGER"), std::string::npos);
   EXPECT_NE(objects.find("<strong>&lt;p&gt;</strong>"), std::string::npos);
   EXPECT_NE(objects.find("Odd is obsolete as of Yardlow9&lt;&amp;.9.8"), std::string::npos);
+  // The Python call row ends its table directly before the closing division.
+  EXPECT_NE(objects.find("</TD></TR>\r\n</table></div>\r\n</BLOCKQUOTE>\r\n"), std::string::npos);
   for (const std::string* page : {&objects, &byVersion, &byObsolete}) {
     EXPECT_EQ(page->find("Yardlow9<"), std::string::npos);
     EXPECT_EQ(page->find("<p>:"), std::string::npos);

@@ -192,7 +192,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
                                    : EscapeHTML(result));
   row.Replace(T("DYNARRAY[]"), T("DYNARRAY"));
   row += Line("</TD></TR></TABLE>") + Line("</TD></TR>") + T("</table>");
-  w.WriteLine(Line("<h3>Python:</h3>") + Line("<BLOCKQUOTE>") + Line("<div align=\"left\">") + row + kCRLF +
+  w.WriteLine(Line("<h3>Python:</h3>") + Line("<BLOCKQUOTE>") + Line("<div align=\"left\">") + row +
               Line("</div>") + Line("</BLOCKQUOTE>"));
 
   if (!item.GetOldVersion().IsEmpty())
