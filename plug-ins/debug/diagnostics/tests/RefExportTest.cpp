@@ -308,8 +308,12 @@ TEST_F(RefExport, PythonLiteralsAndCheckoutArgumentsArriveUnchanged) {
           << h << "\n" << log;
   EXPECT_FALSE(fs::exists(folder / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
-  // The host's own environment is left alone.
-  EXPECT_EQ(std::getenv("P4USER"), nullptr);
+  // The connection stays set in the host's environment.
+  ASSERT_NE(std::getenv("P4USER"), nullptr);
+  EXPECT_STREQ(std::getenv("P4USER"), "dev");
+  EXPECT_STREQ(std::getenv("P4CLIENT"), "ws'1");
+  EXPECT_STREQ(std::getenv("P4PORT"), "ssl:host:1666");
+  for (const char* name : {"P4PORT", "P4USER", "P4CLIENT"}) unsetenv(name);
 }
 
 TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
@@ -825,6 +829,7 @@ TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
   none.ExportHTMLReference(db, nullptr);
   ASSERT_FALSE(UI().Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), "The HTML reference folder was not found.");
+  EXPECT_EQ(UI().Alerts().back().kind, "notice");  // the host's alert of routine 995
   // The chooser opens at the folder the caller suggests; the suggestion is
   // given back in every outcome.
   fs::create_directories(folder / "suggested");
@@ -1159,6 +1164,7 @@ TEST_F(RefExport, AMissingInterfaceFolderIsReportedByTheHeadersCheck) {
   ASSERT_EQ(UI().Alerts().size(), alerts + 1);
   EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("IYardscript.h"), std::string::npos)
       << ydhost::ToUtf8(UI().Alerts().back().texts[0]);
+  EXPECT_EQ(UI().Alerts().back().kind, "notice");
   EXPECT_EQ(Read(impl / "YardscriptImpl.cpp"), "old\n");
 }
 

@@ -351,19 +351,19 @@ TXString PythonLiteral(const TXString& text) {
 
 namespace {
 
-// The p4 command line and the connection in the child's environment only:
-// no shell reads the paths, and the host's own environment is left alone.
-// Texts go to the child as UTF-8 bytes, whatever the interpreter's own
-// file-system encoding.
+// The connection is set in the host's environment, where it stays for later
+// runs; p4 inherits it. p4 edit runs without a shell, each path one argument:
+// through a shell command line a path holding "$(...)", a backtick or a
+// double quote would run other commands. Texts go to the environment and to the
+// child as UTF-8 bytes, whatever the interpreter's own file-system encoding.
 TXString ConnectionScript(const SConnInfo& connection) {
   TXString script("import os, subprocess\n");
-  script += TXString("_env = dict(os.environb)\n");
-  script += TXString("_env[b'P4PORT'] = ") + PythonLiteral(connection.fPort) + TXString(".encode('utf-8')\n");
-  script += TXString("_env[b'P4USER'] = ") + PythonLiteral(connection.fUser) + TXString(".encode('utf-8')\n");
-  script += TXString("_env[b'P4CLIENT'] = ") + PythonLiteral(connection.fClient) + TXString(".encode('utf-8')\n");
+  script += TXString("os.putenv(b'P4PORT', ") + PythonLiteral(connection.fPort) + TXString(".encode('utf-8'))\n");
+  script += TXString("os.putenv(b'P4USER', ") + PythonLiteral(connection.fUser) + TXString(".encode('utf-8'))\n");
+  script += TXString("os.putenv(b'P4CLIENT', ") + PythonLiteral(connection.fClient) + TXString(".encode('utf-8'))\n");
   script += TXString("def _p4(*args):\n");
   script += TXString("    try:\n");
-  script += TXString("        return subprocess.run([b'p4'] + [a.encode('utf-8') for a in args], env=_env, "
+  script += TXString("        return subprocess.run([b'p4'] + [a.encode('utf-8') for a in args], "
                      "stdin=subprocess.DEVNULL, capture_output=True).stdout.decode('utf-8', 'replace')\n");
   script += TXString("    except OSError:\n");
   script += TXString("        return ''\n");
