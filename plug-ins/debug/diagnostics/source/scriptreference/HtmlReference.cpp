@@ -36,6 +36,11 @@ TXString Key(const TXString& name) {
   return key;
 }
 
+// Collects the file names of the pages folder. Its two call-backs are the
+// visit-folder and visit-file operations of this listener; they carry the
+// names and form the host's folder-content listener interface gives them
+// (OnFolder, OnFile, with two further values), since the host calls that
+// interface and the interface defines them.
 class CHTMLFilesListener : public IFolderContentListener {
  public:
   int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
