@@ -64,15 +64,12 @@ TXString CSDKFileAnalyser::ReadRawToken() {
       fAtEnd = true;
       return TXString();
     }
-    if (line.GetLength() > kMaxLineLength) throw Failure{"Line too long"};
     line.Trim();
     line.Replace(TXString("\t"), TXString(" "));
     fLineTokens.clear();
     SplitLine(line);
     if (!fLineTokens.empty()) break;
   }
-  fTokensRead += fLineTokens.size();
-  if (fTokensRead > kMaxTokens) throw Failure{"Too many tokens"};
   fTokenIndex = 1;
   return fLineTokens[0];
 }
@@ -227,7 +224,7 @@ bool CSDKFileAnalyser::Analyse() {
   fLineNumber = 0;
   fTokenIndex = 0;
   fLineTokens.clear();
-  fTokensRead = fDepth = 0;
+  fDepth = 0;
   fAtEnd = false;
   bool ok = true;
   try {
