@@ -312,9 +312,9 @@ void CYSExport::SetGraphicsFolder(IFolderIdentifier* folder) {
 // ---- version control -------------------------------------------------------
 
 // With an empty depot root every path gets the depot prefix in front of its
-// whole local path. The code export's description says the full paths are
-// then used unchanged; the version-control checkout, which specifies this
-// operation, says they get the prefix, and its rule holds here.
+// whole local path. The code export, a caller, would hand such paths to the
+// check-out unchanged; the depot path is this operation's to make, so its
+// rule holds for every caller.
 TXString CYSExport::DepotPath(const TXString& depotRoot, IFileIdentifier* file) {
   TXString path;
   if (file) {
