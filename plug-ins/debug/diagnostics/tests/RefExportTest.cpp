@@ -27,6 +27,7 @@
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
 #include "ydhost/Choosers.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
@@ -844,6 +845,17 @@ TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
   ASSERT_FALSE(ydhost::ChooserRuns(host).empty());
   EXPECT_EQ(ydhost::ChooserRuns(host).back().kind, "folder");
   EXPECT_EQ(ydhost::ChooserRuns(host).back().defaultFolder, folder / "suggested");
+  // A candidate the host cannot set ends the search: the chooser is asked
+  // although the reference folder is there.
+  fs::create_directories(Tree() / "YDHelp/Script Reference");
+  ydhost::FailFileIdentifierSets(host, "Script Reference", 1);
+  Say("choose-file cancel");
+  const size_t runs = ydhost::ChooserRuns(host).size();
+  Yardlow::Filing::IFolderIdentifier* noStart = nullptr;
+  CYSExport failed({});
+  EXPECT_FALSE(failed.PrepareHTMLFolders(noStart));
+  EXPECT_EQ(ydhost::ChooserRuns(host).size(), runs + 1);
+  ydhost::FailFileIdentifierSets(host, "Script Reference", 0);
 }
 
 TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
@@ -1165,6 +1177,17 @@ TEST_F(RefExport, AMissingInterfaceFolderIsReportedByTheHeadersCheck) {
   EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("IYardscript.h"), std::string::npos)
       << ydhost::ToUtf8(UI().Alerts().back().texts[0]);
   EXPECT_EQ(UI().Alerts().back().kind, "notice");
+  EXPECT_EQ(Read(impl / "YardscriptImpl.cpp"), "old\n");
+  // A candidate the host cannot set ends that folder's search: the first
+  // candidate of each folder fails, and the implementation folder, there at
+  // a later one, is reported missing.
+  fs::create_directories(Tree() / "Source/Include/Interfaces/Yardlow");
+  std::ofstream(Tree() / "Source/Include/Interfaces/Yardlow/IYardscript.h") << "old\n";
+  ydhost::FailFileIdentifierSets(host, "Yardlow", 2);
+  CYSExport failed({});
+  failed.ExportInterfaceFiles(db, nullptr);
+  ydhost::FailFileIdentifierSets(host, "Yardlow", 0);
+  EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), S(TXIndexedResourceString(11001, 37, 0).GetText()));
   EXPECT_EQ(Read(impl / "YardscriptImpl.cpp"), "old\n");
 }
 
