@@ -259,14 +259,6 @@ TEST_F(SDKReferenceTest, SyntaxFailuresAreShownWithTheirLineAndEndTheAnalysis) {
   CSDKDefinition f;
   EXPECT_FALSE(Analyse(folder / "missing.h", f));
   EXPECT_EQ(Alerts().size(), before);
-  // A line of any length is read, however many tokens the header holds.
-  std::string wide = "class Wide { /* " + std::string(70000, 'w') + " */";
-  for (int i = 0; i < 20000; ++i) wide += " virtual void YCOM_CALLTYPE F" + std::to_string(i) + "() = 0;";
-  wide += " };\n";
-  CSDKDefinition w;
-  EXPECT_TRUE(AnalyseText(wide, w));
-  ASSERT_EQ(w.GetClassCount(), 1u);
-  EXPECT_EQ(w.GetClass(0).fMethods.size(), 20000u);
   // Nesting is bounded.
   std::string deep;
   for (int i = 0; i < 200; ++i) deep += "namespace N {\n";

@@ -64,12 +64,15 @@ TXString CSDKFileAnalyser::ReadRawToken() {
       fAtEnd = true;
       return TXString();
     }
+    if (line.GetLength() > kMaxLineLength) throw Failure{"Line too long"};
     line.Trim();
     line.Replace(TXString("\t"), TXString(" "));
     fLineTokens.clear();
     SplitLine(line);
     if (!fLineTokens.empty()) break;
   }
+  fTokensRead += fLineTokens.size();
+  if (fTokensRead > kMaxTokens) throw Failure{"Too many tokens"};
   fTokenIndex = 1;
   return fLineTokens[0];
 }
@@ -224,7 +227,7 @@ bool CSDKFileAnalyser::Analyse() {
   fLineNumber = 0;
   fTokenIndex = 0;
   fLineTokens.clear();
-  fDepth = 0;
+  fTokensRead = fDepth = 0;
   fAtEnd = false;
   bool ok = true;
   try {

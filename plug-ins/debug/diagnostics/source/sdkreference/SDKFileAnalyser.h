@@ -26,9 +26,10 @@ class CSDKFileAnalyser {
   const TXString& GetFailure() const { return fFailure; }
   uint64_t GetLineNumber() const { return fLineNumber; }
 
-  // Scopes and classes are read by recursion: a header nested deeper than
-  // this would overflow the stack.
+  // Limits that keep a hostile header from exhausting the reader.
+  static constexpr size_t kMaxTokens = 1u << 20;
   static constexpr size_t kMaxNesting = 64;
+  static constexpr size_t kMaxLineLength = 1u << 16;
 
  private:
   struct Failure {
@@ -52,6 +53,7 @@ class CSDKFileAnalyser {
   uint64_t fLineNumber = 0;
   uint64_t fTokenIndex = 0;
   std::vector<TXString> fLineTokens;
+  size_t fTokensRead = 0;
   size_t fDepth = 0;
   bool fAtEnd = false;
   TXString fFailure;
