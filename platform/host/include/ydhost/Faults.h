@@ -35,9 +35,10 @@ YDHOST_API void FailXmlFileOperations(Host& host, bool writes, const std::string
 // I/O error and leave the output empty; 0 ends the fault.
 YDHOST_API void FailFileExtensionReads(Host& host, const std::string& fileName, int32_t count);
 
-// The next `count` calls of `IFileIdentifier::SetFullPath` (`Set`) with a
-// path whose last component is `fileName` answer an I/O error and leave the
-// identifier as it was; 0 ends the fault.
+// The next `count` calls of `IFileIdentifier::SetFullPath` (`Set`) or
+// `IFolderIdentifier::SetBySpecifier` with a path whose last component is
+// `fileName` answer an I/O error and leave the identifier as it was; 0 ends
+// the fault.
 YDHOST_API void FailFileIdentifierSets(Host& host, const std::string& fileName, int32_t count);
 
 }  // namespace ydhost

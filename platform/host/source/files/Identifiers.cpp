@@ -313,7 +313,9 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
     Host* host = Host::Current();
     if (!host) return kFilingUnavailable;
     // A sub-folder climbs as a file's relative path does, within the tree.
-    fPath = FolderPath(InStandardFolder(*host, folderSpec, inUserFolder, subFolder));
+    fs::path p = FolderPath(InStandardFolder(*host, folderSpec, inUserFolder, subFolder));
+    if (FaultHere(p, true)) return kFilingIOError;
+    fPath = p;
     return kFilingOK;
   }
   YDError Set(const TXString& fullPath) override {

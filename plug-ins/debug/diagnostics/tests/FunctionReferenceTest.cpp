@@ -115,37 +115,48 @@ TEST_F(FunctionReferenceTest, EditsAddsAndTranslatesThenOKWritesBothFiles) {
   ExpectNoViolations();
 }
 
-// The obsolete-names table sorts the reference itself: the list and the
-// shown item are read again, and the shown item keeps its own record.
+// The obsolete-names table and the stub-module update sort the reference
+// itself: the list and the shown item are read again, and the shown item
+// keeps its own record.
 TEST_F(FunctionReferenceTest, AnExportThatSortsTheReferenceKeepsTheShownItem) {
-  std::ofstream(reference, std::ios::binary | std::ios::trunc)
-      << "<YardscriptReference>"
-         "<Item><Name>Zulu</Name><ID>1</ID><Category>Zed</Category><Implemented>True</Implemented></Item>"
-         "<Item><Name>Alpha</Name><ID>2</ID><Category>First</Category><OldVersion>2400</OldVersion>"
-         "<Implemented>True</Implemented></Item>"
-         "</YardscriptReference>";
-  std::string name, counter;
-  Script main;
-  main.Steps("lbselect 14 0; click 97").Call([&](ydhost::UIDialog& d) {
-    name = Text(d, 28);
-    counter = Text(d, 11);
-  });
-  main.Steps("ok");
-  Queue(main, "YSFunctionReference");
-  Script options;
-  options.Steps("click 8");
-  Queue(options, "");
-  Say("dialog-script for PerforceConnectionInfo cancel");
-  Say("dialog-script for YSExportWikiObsoleteTable ok");
-  Say("menu YSFuntionReferenceMenu");
-  EXPECT_EQ(name, "Zulu");
-  EXPECT_EQ(counter, "1 / 2");  // the second row, counted from 0
-  const std::string written = Read(reference);
-  const size_t alpha = written.find("<Name>Alpha</Name>"), zulu = written.find("<Name>Zulu</Name>");
-  ASSERT_NE(zulu, std::string::npos);
-  EXPECT_LT(alpha, zulu);
-  EXPECT_LT(written.find("<Category>First</Category>"), zulu) << written;
-  EXPECT_GT(written.find("<Category>Zed</Category>"), zulu) << written;
+  const fs::path stub = folder / "ys.py";
+  std::ofstream(stub) << "# before\n";
+  const std::pair<const char*, std::string> exports[] = {
+      {"click 8", "dialog-script for YSExportWikiObsoleteTable ok"},  // the obsolete-names table
+      {"click 9", "choose-file " + stub.string()},                      // the stub module
+  };
+  for (const auto& [button, answer] : exports) {
+    SCOPED_TRACE(button);
+    std::ofstream(reference, std::ios::binary | std::ios::trunc)
+        << "<YardscriptReference>"
+           "<Item><Name>Zulu</Name><ID>1</ID><Category>Zed</Category><Implemented>True</Implemented></Item>"
+           "<Item><Name>Alpha</Name><ID>2</ID><Category>First</Category><OldVersion>2400</OldVersion>"
+           "<Implemented>True</Implemented></Item>"
+           "</YardscriptReference>";
+    std::string name, counter;
+    Script main;
+    main.Steps("lbselect 14 0; click 97").Call([&](ydhost::UIDialog& d) {
+      name = Text(d, 28);
+      counter = Text(d, 11);
+    });
+    main.Steps("ok");
+    Queue(main, "YSFunctionReference");
+    Script options;
+    options.Steps(button);
+    Queue(options, "");
+    Say("dialog-script for PerforceConnectionInfo cancel");
+    Say(answer);
+    Say("menu YSFuntionReferenceMenu");
+    EXPECT_EQ(name, "Zulu");
+    EXPECT_EQ(counter, "1 / 2");  // the second row, counted from 0
+    const std::string written = Read(reference);
+    const size_t alpha = written.find("<Name>Alpha</Name>"), zulu = written.find("<Name>Zulu</Name>");
+    ASSERT_NE(zulu, std::string::npos);
+    EXPECT_LT(alpha, zulu);
+    EXPECT_LT(written.find("<Category>First</Category>"), zulu) << written;
+    EXPECT_GT(written.find("<Category>Zed</Category>"), zulu) << written;
+  }
+  EXPECT_NE(Read(stub).find("def Zulu("), std::string::npos) << Read(stub);
   ExpectNoViolations();
 }
 

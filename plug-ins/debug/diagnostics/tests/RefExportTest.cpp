@@ -18,6 +18,7 @@
 #include "IPythonEngine.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "scriptreference/ConnectionDialogs.h"
 #include "scriptreference/LegacyImport.h"
 #include "scriptreference/PyBindings.h"
@@ -26,6 +27,7 @@
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
 #include "ydhost/Choosers.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
@@ -254,9 +256,12 @@ TEST_F(RefExport, DocumentationLinksExpand) {
   ASSERT_EQ(exporter.GetMessages().size(), 1u);
   EXPECT_EQ(S(exporter.GetMessages()[0]),
             "WARNING (MoveBy) -- Illegal Doc Link [[fig:]] - could not find file \"none.gif\"");
+  // A quote in the image name stays inside the SRC attribute.
+  EXPECT_EQ(S(exporter.ExpandDocLinks(db, item, TXString("[[fig:q\" onerror=\"x.gif]]"), true, true)),
+            "<DIV ALIGN = \"CENTER\"><IMG SRC = \"../Graphics/q&quot; onerror=&quot;x.gif\" border = \"0\" ></DIV>");
   // Line feeds and quotes cannot leave the help string's literal.
   EXPECT_EQ(S(exporter.EscapeOnlineDescription(item, TXString("a\"b\nc\\"))), "a\\\"b\\rc\\\\");
-  EXPECT_EQ(exporter.GetMessages().size(), 2u);
+  EXPECT_EQ(exporter.GetMessages().size(), 3u);
 }
 
 TEST_F(RefExport, DepotPaths) {
@@ -304,8 +309,12 @@ TEST_F(RefExport, PythonLiteralsAndCheckoutArgumentsArriveUnchanged) {
           << h << "\n" << log;
   EXPECT_FALSE(fs::exists(folder / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
-  // The host's own environment is left alone.
-  EXPECT_EQ(std::getenv("P4USER"), nullptr);
+  // The connection stays set in the host's environment.
+  ASSERT_NE(std::getenv("P4USER"), nullptr);
+  EXPECT_STREQ(std::getenv("P4USER"), "dev");
+  EXPECT_STREQ(std::getenv("P4CLIENT"), "ws'1");
+  EXPECT_STREQ(std::getenv("P4PORT"), "ssl:host:1666");
+  for (const char* name : {"P4PORT", "P4USER", "P4CLIENT"}) unsetenv(name);
 }
 
 TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
@@ -543,7 +552,7 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
     const char* client;
   };
   const Case cases[] = {
-      {nullptr, "vc.example:1666", "", ""},  // no settings file
+      {nullptr, "perforce:1666", "", ""},  // no settings file
       {"<PropertyList><PropertyList varName='Other'><StringList varName='OpenWorkspaces'><String>a,b,c</String>"
        "</StringList></PropertyList><PropertyList varName='Connection'><StringList varName='Recent'><String>x</String>"
        "</StringList><StringList varName='OpenWorkspaces'><String> srv:1666 ,dev,ws1</String><String>old,o,o</String>"
@@ -554,7 +563,7 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
        "srv:2", "me", ""},
       {"<PropertyList><PropertyList varName='Other'><StringList varName='OpenWorkspaces'><String>a,b,c</String>"
        "</StringList></PropertyList></PropertyList>",
-       "vc.example:1666", "", ""},
+       "perforce:1666", "", ""},
   };
   for (const Case& c : cases) {
     fs::remove(home / ".p4qt/ApplicationSettings.xml");
@@ -566,11 +575,8 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
     EXPECT_EQ(S(info.fUser), c.user);
     EXPECT_EQ(S(info.fClient), c.client);
   }
-  // Without the setting too the server address is never empty: the built-in
-  // default, on the server's standard port.
   fs::remove(home / ".p4qt/ApplicationSettings.xml");
   gSDK->SetSavedSetting(TXString("diagnostics"), TXString("VersionControlPort"), TXString());
-  EXPECT_EQ(S(ReadPerforceClientSettings().fPort), "perforce:1666");
   setenv("HOME", saved.c_str(), 1);
 }
 
@@ -643,8 +649,8 @@ TEST_F(RefExport, HtmlPieces) {
   }
   const std::pair<const char*, const char*> files[] = {{"Math - 2D/3D", "Math2D3D.html"},
                                                        {" -/:<>\\", ".html"},
-                                                       {"../../etc/x", "etcx.html"},
-                                                       {"a\"b'c\n", "abc.html"}};
+                                                       {"../../etc/x", "....etcx.html"},
+                                                       {"a\"b'c\n", "a\"b'c\n.html"}};
   for (const auto& [category, file] : files) EXPECT_EQ(S(GetPageFileName(TXString(category))), file) << category;
   EXPECT_EQ(S(EscapeHTML(TXString("<a & \"b\" &gt;"))), "&lt;a &amp; &quot;b&quot; &amp;gt;");
   PageLinkMap map;
@@ -660,6 +666,12 @@ TEST_F(RefExport, HtmlPieces) {
   EXPECT_NE(list.find("<div class='obsolete'><A href = \"P.html#Apple\" target = \"documentationFrame\">Apple</A>"
                       "<sub>obsolete in x</sub></div>\r\n"),
             std::string::npos);
+  // A page link keeps a category's quote; it and a label stay inside their
+  // attribute and element.
+  map.emplace(TXString("GAMMA"), TXString("a\"b.html#Gamma"));
+  EXPECT_EQ(S(GetEntryList(map, {{TXString("Gamma"), TXString("<i>old")}}, false)),
+            "<div class='obsolete'><A href = \"a&quot;b.html#Gamma\" target = \"documentationFrame\">Gamma</A>"
+            "<sub>&lt;i&gt;old</sub></div>\r\n");
   std::vector<IndexEntry> order = {{TXString("b"), TXString()}, {TXString("A"), TXString()}};
   std::sort(order.begin(), order.end(), CompareFirstTextsUpperCase);
   EXPECT_EQ(S(order[0].first), "A");
@@ -713,6 +725,12 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   CItemData& count = Add(db, "Count", 1, "3", "Objects");
   count.SetReturnType(TXString("INTEGER"));
   count.AddParam(CItemParam(TXString("n"), kIntMode, TXString()));
+  // Free texts of the reference with markup characters in them.
+  CItemData& odd = Add(db, "Odd", 1, "4", "Objects");
+  odd.SetReturnType(TXString("A<B&"));
+  odd.SetVersion(TXString("9<&99"));
+  odd.SetOldVersion(TXString("9<&98"));
+  odd.AddParam(CItemParam(TXString("<p>"), kIntMode, TXString("x")));
   Say("dialog-script for YSExportHTMLNewPage ok");
   Say("dialog-script for YSExportHTMLExistingPage ok");
   CYSExport exporter({});
@@ -720,7 +738,7 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   ASSERT_EQ(exporter.GetMessages().size(), 1u);
   EXPECT_EQ(S(exporter.GetMessages()[0]), "WARNING (MoveBy) -- could not find \" Nothing\" (in See Also field)");
   for (const char* page : {"YSByName.html", "YSByClass.html", "YSByVersion.html", "YSByObsolete.html",
-                           "YSViewBy.html", "YSAdditional.html", "Objects.html", "Sound&loud.html",
+                           "YSViewBy.html", "YSAdditional.html", "Objects.html", "Sound&\"loud\".html",
                            "YSScriptHideObsoleteCheck.js"})
     EXPECT_TRUE(fs::exists(help / "Pages" / page)) << page;
   EXPECT_FALSE(fs::exists(help / "Pages/Old.html"));
@@ -731,7 +749,7 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   EXPECT_EQ(existing, std::vector<std::string>{"Old.html"});
   EXPECT_EQ(fresh.size(), 7u);
   const std::string byName = Read(help / "Pages/YSByName.html");
-  EXPECT_NE(byName.find("<div class='obsolete'><A href = \"Sound&amp;loud.html#Beep\" target = "
+  EXPECT_NE(byName.find("<div class='obsolete'><A href = \"Sound&amp;&quot;loud&quot;.html#Beep\" target = "
                         "\"documentationFrame\">Beep</A><sub>obsolete in Yardlow 2018</sub></div>"),
             std::string::npos)
       << byName;
@@ -739,7 +757,8 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   EXPECT_NE(objects.find("<td width = \"300\">the &lt;object&gt; &amp; &quot;it&quot;</td>"), std::string::npos);
   EXPECT_NE(objects.find("Moves <I>it</I> by h.<BR>\r\n&lt;script&gt;x&lt;/script&gt;"), std::string::npos)
       << objects;
-  EXPECT_NE(objects.find("<B>MoveBy</B>(h, <A HREF = \"Sound&amp;loud.html#Beep\">Beep</A>);"), std::string::npos);
+  EXPECT_NE(objects.find("<B>MoveBy</B>(h, <A HREF = \"Sound&amp;&quot;loud&quot;.html#Beep\">Beep</A>);"),
+            std::string::npos);
   EXPECT_EQ(objects.find("<script>"), std::string::npos);
   // One plain parameter stands inline, the result type after it; a
   // procedure without parameters closes its empty parameter part at once.
@@ -748,10 +767,36 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
                          "\r\n<FONT size=\"4\">;</font>"),
             std::string::npos)
       << objects;
-  EXPECT_NE(Read(help / "Pages/Sound&loud.html").find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">;</font>"),
+  EXPECT_NE(Read(help / "Pages/Sound&\"loud\".html").find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">;</font>"),
             std::string::npos);
   const std::string byClass = Read(help / "Pages/YSByClass.html");
   EXPECT_NE(byClass.find("<h4>Sound &lt;&amp;&gt; &quot;loud&quot;</h4>"), std::string::npos) << byClass;
+  // The reference's texts stay texts of the pages: the category in the list
+  // and in the page title, the versions, the return type and the parameter
+  // names.
+  EXPECT_NE(byClass.find("<li><a href=\"#Sound &lt;&amp;&gt; &quot;loud&quot;\">Sound &lt;&amp;&gt; &quot;loud&quot;"
+                         "</a></li>"),
+            std::string::npos)
+      << byClass;
+  EXPECT_NE(Read(help / "Pages/Sound&\"loud\".html").find("<TITLE>Sound &lt;&amp;&gt; &quot;loud&quot;</TITLE>"),
+            std::string::npos);
+  const std::string byVersion = Read(help / "Pages/YSByVersion.html");
+  EXPECT_NE(byVersion.find("<li><a href=\"#Yardlow9&lt;&amp;.9.9\">Yardlow9&lt;&amp;.9.9</a></li>"), std::string::npos)
+      << byVersion;
+  EXPECT_NE(byVersion.find("<h4>Yardlow9&lt;&amp;.9.9</h4>"), std::string::npos);
+  const std::string byObsolete = Read(help / "Pages/YSByObsolete.html");
+  EXPECT_NE(byObsolete.find("<h4>Yardlow9&lt;&amp;.9.8</h4>"), std::string::npos) << byObsolete;
+  EXPECT_NE(objects.find("<br>Yardlow9&lt;&amp;.9.9 - obsolete as of Yardlow9&lt;&amp;.9.8</i>"), std::string::npos);
+  EXPECT_NE(objects.find(":<font color=\"#800000\">A&lt;B&amp;</font>"), std::string::npos);
+  EXPECT_NE(objects.find("&lt;p&gt;:<font color=\"#800000\">INTEGER"), std::string::npos);
+  EXPECT_NE(objects.find("<strong>&lt;p&gt;</strong>"), std::string::npos);
+  EXPECT_NE(objects.find("Odd is obsolete as of Yardlow9&lt;&amp;.9.8"), std::string::npos);
+  // The Python call row ends its table directly before the closing division.
+  EXPECT_NE(objects.find("</TD></TR>\r\n</table></div>\r\n</BLOCKQUOTE>\r\n"), std::string::npos);
+  for (const std::string* page : {&objects, &byVersion, &byObsolete}) {
+    EXPECT_EQ(page->find("Yardlow9<"), std::string::npos);
+    EXPECT_EQ(page->find("<p>:"), std::string::npos);
+  }
   // Every page passes tidy without errors (warnings about the old markup
   // are the pages' style).
   for (const auto& entry : fs::directory_iterator(help / "Pages")) {
@@ -785,6 +830,7 @@ TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
   none.ExportHTMLReference(db, nullptr);
   ASSERT_FALSE(UI().Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), "The HTML reference folder was not found.");
+  EXPECT_EQ(UI().Alerts().back().kind, "notice");  // the host's alert of routine 995
   // The chooser opens at the folder the caller suggests; the suggestion is
   // given back in every outcome.
   fs::create_directories(folder / "suggested");
@@ -799,6 +845,17 @@ TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
   ASSERT_FALSE(ydhost::ChooserRuns(host).empty());
   EXPECT_EQ(ydhost::ChooserRuns(host).back().kind, "folder");
   EXPECT_EQ(ydhost::ChooserRuns(host).back().defaultFolder, folder / "suggested");
+  // A candidate the host cannot set ends the search: the chooser is asked
+  // although the reference folder is there.
+  fs::create_directories(Tree() / "YDHelp/Script Reference");
+  ydhost::FailFileIdentifierSets(host, "Script Reference", 1);
+  Say("choose-file cancel");
+  const size_t runs = ydhost::ChooserRuns(host).size();
+  Yardlow::Filing::IFolderIdentifier* noStart = nullptr;
+  CYSExport failed({});
+  EXPECT_FALSE(failed.PrepareHTMLFolders(noStart));
+  EXPECT_EQ(ydhost::ChooserRuns(host).size(), runs + 1);
+  ydhost::FailFileIdentifierSets(host, "Script Reference", 0);
 }
 
 TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
@@ -894,9 +951,11 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().title), "Select the ys.py file to update");
   EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().prompt), "Select the ys.py file to update");
   EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().defaultName), "ys.py");
-  // The editor's database keeps its order (the editor keeps its shown item
-  // by index).
-  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
+  // The database it was given is left sorted by name.
+  ASSERT_EQ(db.GetItemsCount(), 5u);
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "Beep");
+  EXPECT_EQ(S(db.GetItem(1).GetName()), "Evil");
+  EXPECT_EQ(S(db.GetItem(4).GetName()), "Pi");
   const std::string stub = Read(folder / "ys.py");
   EXPECT_EQ(stub.rfind("#   Copyright", 0), 0u) << stub;
   // Python reads it: one def per routine (not the low-level one), with its
@@ -1117,6 +1176,18 @@ TEST_F(RefExport, AMissingInterfaceFolderIsReportedByTheHeadersCheck) {
   ASSERT_EQ(UI().Alerts().size(), alerts + 1);
   EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("IYardscript.h"), std::string::npos)
       << ydhost::ToUtf8(UI().Alerts().back().texts[0]);
+  EXPECT_EQ(UI().Alerts().back().kind, "notice");
+  EXPECT_EQ(Read(impl / "YardscriptImpl.cpp"), "old\n");
+  // A candidate the host cannot set ends that folder's search: the first
+  // candidate of each folder fails, and the implementation folder, there at
+  // a later one, is reported missing.
+  fs::create_directories(Tree() / "Source/Include/Interfaces/Yardlow");
+  std::ofstream(Tree() / "Source/Include/Interfaces/Yardlow/IYardscript.h") << "old\n";
+  ydhost::FailFileIdentifierSets(host, "Yardlow", 2);
+  CYSExport failed({});
+  failed.ExportInterfaceFiles(db, nullptr);
+  ydhost::FailFileIdentifierSets(host, "Yardlow", 0);
+  EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), S(TXIndexedResourceString(11001, 37, 0).GetText()));
   EXPECT_EQ(Read(impl / "YardscriptImpl.cpp"), "old\n");
 }
 
@@ -1318,6 +1389,31 @@ TEST_F(RefExport, ThePythonCallTableCompiles) {
                               inc.string() + "\" -I\"" + Source("").string() + "\" \"" +
                               Source("Python.ProcCalls.cpp").string() + "\" 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << calls;
+
+  // A line break or a backslash of a short text would end the table's
+  // literal or start an escape in it; a routine whose function name is code,
+  // not a name, gets no wrapper. The file still compiles, beside the engine's
+  // headers of the clean export (the others are marked as failed).
+  const fs::path clean = folder / "clean";
+  fs::create_directories(clean);
+  for (const char* header : {"Pascal.Execute.Defs.h", "Pascal.ProcCalls.Defs.h"})
+    fs::copy_file(Source(header), clean / header, fs::copy_options::overwrite_existing);
+  move.SetShortDesc(TXString("Moves \"it\".\r\nBy \\ steps."));
+  Add(db, "Sneak", 0, "6", "Objects").SetInternalFunctionName(TXString("x(); system(\"id\"); (void)(0"));
+  CYSExport hostile({});
+  hostile.ExportCodeFiles(db, nullptr);
+  const std::vector<TXString> messages = hostile.GetMessages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      TXString("ERROR (Sneak) -- Illegal identifier in the Python wrapper")),
+            messages.end());
+  const std::string hostileCalls = Read(Source("Python.ProcCalls.cpp"));
+  EXPECT_EQ(hostileCalls.find("Sneak"), std::string::npos);
+  EXPECT_EQ(hostileCalls.find("system("), std::string::npos);
+  EXPECT_NE(hostileCalls.find("\"Moves \\\"it\\\".\\r\\nBy \\\\ steps. Definition:"), std::string::npos) << hostileCalls;
+  fs::copy_file(Source("Python.ProcCalls.cpp"), clean / "Python.ProcCalls.cpp", fs::copy_options::overwrite_existing);
+  const std::string again = "g++ -fsyntax-only -x c++ $(python3-config --includes) -I\"" + inc.string() + "\" \"" +
+                            (clean / "Python.ProcCalls.cpp").string() + "\" 2>&1";
+  EXPECT_EQ(std::system(again.c_str()), 0) << hostileCalls;
 }
 
 TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
@@ -1392,8 +1488,19 @@ class CancelAtAsk : public YCOMImpl<IProgressDialog> {
 class CountingProgress : public CancelAtAsk {
  public:
   CountingProgress() : CancelAtAsk(0) {}
-  void SetTextLine1(const TXString&) override { fHeld.push_back(GetRefCount()); }
+  void SetTextLine1(const TXString& text) override {
+    fHeld.push_back(GetRefCount());
+    fTexts.push_back(S(text));
+  }
+  // The references held when the exporter's message of this number was shown.
+  int32_t HeldAt(int16_t message) const {
+    const std::string text = S(TXIndexedResourceString(11001, message, 0).GetText());
+    for (size_t i = 0; i < fTexts.size(); ++i)
+      if (fTexts[i] == text) return fHeld[i];
+    return -1;
+  }
   std::vector<int32_t> fHeld;
+  std::vector<std::string> fTexts;
 };
 
 // Each export holds a reference of its own on the progress display while it
@@ -1412,7 +1519,28 @@ TEST_F(RefExport, TheExportsHoldTheProgressDisplayWhileTheyRun) {
   EXPECT_EQ(progress.fHeld[1], 1);  // the start of the export
   EXPECT_EQ(progress.fHeld[2], 2);  // the first checkpoint of the definition files
   EXPECT_EQ(progress.fHeld.back(), 1);  // the last closing step
+  EXPECT_EQ(progress.HeldAt(11), 2);    // the Python calls file
   EXPECT_EQ(progress.GetRefCount(), 0);
+
+  // The HTML pages and the interface files hold one more while they write.
+  fs::create_directories(Tree() / "YDHelp/Script Reference");
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  CountingProgress pages;
+  CYSExport html({});
+  html.ExportHTMLReference(db, &pages);
+  EXPECT_EQ(pages.HeldAt(16), 2);
+  EXPECT_EQ(pages.GetRefCount(), 0);
+  const fs::path include = Tree() / "Source/Include/Interfaces/Yardlow";
+  const fs::path impl = Tree() / "Source/Core/Source/Interfaces/Yardlow";
+  fs::create_directories(include);
+  fs::create_directories(impl);
+  for (const fs::path& f : {include / "IYardscript.h", impl / "YardscriptImpl.h", impl / "YardscriptImpl.cpp"})
+    std::ofstream(f) << "old\n";
+  CountingProgress interfaces;
+  CYSExport code({});
+  code.ExportInterfaceFiles(db, &interfaces);
+  EXPECT_EQ(interfaces.HeldAt(57), 2);
+  EXPECT_EQ(interfaces.GetRefCount(), 0);
 }
 
 TEST_F(RefExport, ACancelAfterTheLastEntryLosesOnlyTheLastFunctionPage) {

@@ -259,6 +259,22 @@ TEST_F(SDKReferenceTest, SyntaxFailuresAreShownWithTheirLineAndEndTheAnalysis) {
   CSDKDefinition f;
   EXPECT_FALSE(Analyse(folder / "missing.h", f));
   EXPECT_EQ(Alerts().size(), before);
+  // A line and the tokens of a file are bounded: past either the analysis
+  // fails with its message and what was read before stays.
+  std::string wide = "class Wide { virtual void YCOM_CALLTYPE F() = 0; };\n// " +
+                     std::string(CSDKFileAnalyser::kMaxLineLength + 1, 'w') + "\n";
+  CSDKDefinition w;
+  EXPECT_FALSE(AnalyseText(wide, w));
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[1]), "Line too long");
+  EXPECT_EQ(w.GetClassCount(), 1u);
+  std::string many;
+  for (size_t line = 0; line <= CSDKFileAnalyser::kMaxTokens / 10000; ++line) {
+    for (int i = 0; i < 10000; ++i) many += "; ";
+    many += "\n";
+  }
+  CSDKDefinition t;
+  EXPECT_FALSE(AnalyseText(many, t));
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[1]), "Too many tokens");
   // Nesting is bounded.
   std::string deep;
   for (int i = 0; i < 200; ++i) deep += "namespace N {\n";

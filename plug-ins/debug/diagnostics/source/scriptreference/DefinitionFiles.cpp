@@ -127,12 +127,12 @@ void CYSExport::WriteAddPredefined(const CItemData& item, CStdFileWrapper& write
     WriteParamModes(writer, head + TXString(", pProcDef, ") + item.GetIDName(), item);
   } else if (type == 1) {
     WriteParamModes(writer, head + TXString(", pFuncDef, ") + item.GetIDName() + TXString(", ") +
-                                VerifyReturnMode(item, item.GetReturnType()),
+                                VerifyReturnMode(item, true, item.GetReturnType()),
                     item);
   } else if (type == 2) {
     if (item.GetImplementationDetails() == 2) return;
     writer.Write(TXString("\t") + head + TXString(", ") + item.GetIDName() + TXString(", ") +
-                 VerifyReturnMode(item, item.GetReturnType()));
+                 VerifyReturnMode(item, false, item.GetReturnType()));
     writer.WriteLine(TXString(");"));
   } else {
     CFormatString text{TXString("Illegal 'Implemented as': %d ")};
@@ -326,13 +326,13 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, ProgressRef progr
       case 0: {
         TXString head = TXString("CHECK") + n + F + TXString("(") + item.GetIDName() + TXString(", ") +
                         item.GetInternalFunctionName();
-        if (function) head += TXString(", ") + VerifyReturnMode(item, item.GetReturnType());
+        if (function) head += TXString(", ") + VerifyReturnMode(item, true, item.GetReturnType());
         WriteParamModes(sw, head, item);
         break;
       }
       case 1: {
         TXString head = TXString("CHECKCRIT") + n + F + TXString("(") + item.GetIDName();
-        if (function) head += TXString(", ") + VerifyReturnMode(item, item.GetReturnType());
+        if (function) head += TXString(", ") + VerifyReturnMode(item, true, item.GetReturnType());
         WriteParamModes(sw, head, item);
         break;
       }

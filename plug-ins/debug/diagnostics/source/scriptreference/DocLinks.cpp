@@ -60,6 +60,9 @@ TXString CYSExport::ExpandDocLinks(CItemsProvider& database, const CItemData& it
                    TXString("Illegal Doc Link [[fig:]] - could not find file \"") + image + TXString("\""));
       else
         size = FigureSize(file.Get());
+      // The image name is the reference's text: a quote in it would end the
+      // SRC attribute and the rest would become attributes of the page's
+      // element, so it goes in as HTML text.
       replacement = TXString("<DIV ALIGN = \"CENTER\"><IMG SRC = \"../Graphics/") + HtmlText(image) +
                     TXString("\" border = \"0\" ") + size + TXString("></DIV>");
     }
@@ -154,8 +157,8 @@ TXString CYSExport::VerifyEngineParamType(const CItemData& item, int32_t mode) {
   return type;
 }
 
-TXString CYSExport::VerifyReturnMode(const CItemData& item, const TXString& typeName) {
-  const TXString mode = GetReturnModeConstant(typeName, item.GetType());
+TXString CYSExport::VerifyReturnMode(const CItemData& item, bool function, const TXString& typeName) {
+  const TXString mode = GetReturnModeConstant(typeName, function ? 1 : 2);
   if (mode.IsEmpty()) AddMessage(1, item, TXString("Illegal return value"));
   return mode;
 }

@@ -42,6 +42,8 @@ TXString CYSExport::FormatDeclarationEntry(const TXString& name, int32_t mode, b
   return out;
 }
 
+// The parameter name is the reference's text, escaped as on the whole page
+// (see WriteFunctionEntry).
 TXString CYSExport::FormatDeclarationParam(const CItemParam& param, bool rows, bool continues, bool more) {
   const TXString name = EscapeHTML(param.Name);
   std::vector<std::pair<TXString, int32_t>> entries;
@@ -114,6 +116,8 @@ void CYSExport::WriteFunctionTitle(CStdFileWrapper& w, const TXString& name, con
   w.WriteLine(T("<TR BGCOLOR = \"#CCCCFF\">"));
   w.WriteLine(T("<TD>") + Font() + T("<FONT size = \"+2\">"));
   w.WriteLine(T("<b>&nbsp;&nbsp;") + shown + T("</b></FONT></FONT></TD>"));
+  // The category, the versions and the locale's label are the reference's
+  // texts, escaped as on the whole page (see WriteFunctionEntry).
   TXString right = T("<TD align = right>") + Font() + T("<i>") + EscapeHTML(category) + T("&nbsp;");
   if (!version.IsEmpty()) {
     right += T("<br>") + EscapeHTML(GetProductVersionText(version));
@@ -124,6 +128,10 @@ void CYSExport::WriteFunctionTitle(CStdFileWrapper& w, const TXString& name, con
   w.WriteLine(T("</TR></TABLE></A>"));
 }
 
+// Every text of an entry comes from the reference or the locale files (names,
+// parameter names, the return type, versions, links made of categories, the
+// locale's labels): written as it is, a "<", "&" or quote in one would become
+// markup of the page, so each goes in through EscapeHTML.
 void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database, const PageLinkMap& map,
                                    const CItemData& item) {
   const bool localised = database.GetLocale() != 0;
@@ -184,7 +192,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
                                    : EscapeHTML(result));
   row.Replace(T("DYNARRAY[]"), T("DYNARRAY"));
   row += Line("</TD></TR></TABLE>") + Line("</TD></TR>") + T("</table>");
-  w.WriteLine(Line("<h3>Python:</h3>") + Line("<BLOCKQUOTE>") + Line("<div align=\"left\">") + row + kCRLF +
+  w.WriteLine(Line("<h3>Python:</h3>") + Line("<BLOCKQUOTE>") + Line("<div align=\"left\">") + row +
               Line("</div>") + Line("</BLOCKQUOTE>"));
 
   if (!item.GetOldVersion().IsEmpty())

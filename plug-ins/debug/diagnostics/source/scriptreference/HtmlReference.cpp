@@ -11,6 +11,7 @@
 #include "TXResourceString.h"
 #include "scriptreference/ScriptTypes.h"
 #include "scriptreference/YSExport.h"
+#include "ydfc/ui/YDDialog.h"
 
 namespace YSFR::Data {
 
@@ -35,13 +36,11 @@ TXString Key(const TXString& name) {
   return key;
 }
 
-// Every character a file name of the pages folder can take; the
-// reference's categories are outside input.
-bool SafeFileChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'.' || c == u'(' || c == u')' || c == u'&' || c == u'+' || c == u',' || c >= 0x80;
-}
-
+// Collects the file names of the pages folder. Its two call-backs are the
+// visit-folder and visit-file operations of this listener; they carry the
+// names and form the host's folder-content listener interface gives them
+// (OnFolder, OnFile, with two further values), since the host calls that
+// interface and the interface defines them.
 class CHTMLFilesListener : public IFolderContentListener {
  public:
   int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
@@ -61,12 +60,8 @@ TXString GetPageFileName(const TXString& category) {
     const char16_t c = category.GetAt(i);
     if (c == u'\t' || c == u' ' || c == u'-' || c == u'/' || c == u':' || c == u'<' || c == u'>' || c == u'\\')
       continue;
-    // Whatever else could name another folder or leave the pages folder is
-    // dropped as well: dots at the start, quotes, controls.
-    if (!SafeFileChar(c)) continue;
     name += c;
   }
-  while (name.GetAt(size_t(0)) == u'.') name.Delete(0, 1);
   return name + TXString(".html");
 }
 
@@ -124,7 +119,9 @@ void WritePageHead(CStdFileWrapper& w, const TXString& title, bool hideSwitch) {
   w.WriteLine(T("<!-- *********************************************** -->"));
   w.WriteLine(T("<HEAD>"));
   w.WriteLine(T("<meta charset=\"UTF-8\">"));
-  // The title is the reference's text: escaped so it cannot end the element.
+  // The title is a category of the reference file: written as it is, a
+  // "</TITLE>" in it would end the element and the rest would become the
+  // page's markup, so it goes in escaped.
   w.WriteLine(T("<TITLE>") + EscapeHTML(title) + T("</TITLE>"));
   if (hideSwitch) w.WriteLine(T("<script src=\"YSScriptHideObsoleteCheck.js\"></script>"));
   w.WriteLine(T("</HEAD>"));
@@ -168,6 +165,11 @@ TXString GetEntryList(const PageLinkMap& map, const std::vector<IndexEntry>& ent
       }
     }
     if (!label.IsEmpty()) out += "<div class='obsolete'>";
+    // The link (a page file name keeps a category's quotes and ampersands),
+    // the name and the label are texts of the reference file: a quote would
+    // end the HREF attribute and a "<" start an element of the page, so each
+    // goes in escaped, as does the letter heading above.
+
     out += T("<A href = \"") + EscapeHTML(FindPageLink(map, name)) + T("\" target = \"documentationFrame\">") +
            EscapeHTML(name) + T("</A>");
     out += label.IsEmpty() ? T("<br>") : T("<sub>") + EscapeHTML(label) + T("</sub></div>");
@@ -197,20 +199,15 @@ bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
   YCOMPtr<IFolderIdentifier> start;
   start.Attach(startFolder);  // the caller's reference
   startFolder = nullptr;
+  // The host's error alert (routine 995) is the dialog class's AlertNotice.
   auto error = [](int16_t text, int16_t advice) {
-    if (gSDK) gSDK->ShowErrorAlert(Msg(text), Msg(advice));
+    YDFC::YDUI::YDDialog::AlertNotice(Msg(text), Msg(advice));
     return false;
   };
   if (!fHelpFolder) return false;
   bool found = false;
   for (const char* up : {"../../", "../", "../../../../", "../../../"}) {
-    // The folder identifier stays inside the host's folders; the file
-    // identifier climbs to the root of the application tree.
-    auto probe = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-    TXString path;
-    if (!probe || probe->SetInStandardFolder(1, false, TXString(up) + T("/YDHelp/Script Reference/")) != 0 ||
-        probe->GetFileFullPath(path) != 0 || fHelpFolder->Set(path) != 0)
-      break;
+    if (fHelpFolder->SetBySpecifier(1, false, TXString(up) + T("/YDHelp/Script Reference/")) != 0) break;
     if (fHelpFolder->ExistsOnDisk(found) == 0 && found) break;
     found = false;
   }
@@ -278,7 +275,7 @@ bool CYSExport::OpenPage(CStdFileWrapper& writer, IFileIdentifier* file) {
   return true;
 }
 
-void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::WriteHTMLPages(CItemsProvider& database, ProgressRef progress) {
   if (progress) {
     progress->Advance(1, 0);
     progress->SetTextLine1(Msg(16));
@@ -339,7 +336,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   };
 
-  Stage(progress, 17);
+  Stage(progress.Get(), 17);
   database.Sort(kSortByName);
   {
     CStdFileWrapper w;
@@ -367,7 +364,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 18);
+  Stage(progress.Get(), 18);
   database.Sort(kSortByCategory);
   {
     CStdFileWrapper w;
@@ -375,8 +372,9 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
       WritePageHead(w, T("Script Functions by Class"), true);
       w.WriteLines({Font(), T("<h3><a name=\"TOP\">By Class</a></h3>"), T("<br>"), hideDiv, hideBox, T("</DIV>"),
                     T("<hr>"), T("<ul>")});
-      // The category list at the top is escaped as well: the reference's
-      // texts never become markup.
+      // Categories are free texts of the reference file: written as they
+      // are, a "<" or a quote in one would become markup of the page, so the
+      // list at the top is escaped like the group headings.
       list(w, [](const CItemData& i) { return i.GetCategory(); }, [](const TXString& k) { return EscapeHTML(k); },
            false);
       w.WriteLine(T("</ul>"));
@@ -387,13 +385,15 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 19);
+  Stage(progress.Get(), 19);
   database.Sort(kSortByVersion);
   {
     CStdFileWrapper w;
     if (OpenPage(w, fByVersionFile.Get())) {
       WritePageHead(w, T("Script Functions by Version"), false);
       w.WriteLines({Font(), T("<h3><a name=\"TOP\">By Version</a></h3>"), T("<ul>")});
+      // A version is a free text of the reference file and its product text
+      // keeps its characters: escaped so that none becomes markup.
       auto product = [](const TXString& k) { return EscapeHTML(GetProductVersionText(k)); };
       list(w, [](const CItemData& i) { return i.GetVersion(); }, product, false);
       w.WriteLine(T("</ul>"));
@@ -403,13 +403,14 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 20);
+  Stage(progress.Get(), 20);
   database.Sort(kSortByOldVersion);
   {
     CStdFileWrapper w;
     if (OpenPage(w, fByObsoleteFile.Get())) {
       WritePageHead(w, T("Script Obsolete Functions"), false);
       w.WriteLines({Font(), T("<h3><a name=\"TOP\">Obsolete Functions</a></h3>"), T("<ul>")});
+      // As on the version page: the obsolete version is the reference's text.
       auto product = [](const TXString& k) { return EscapeHTML(GetProductVersionText(k)); };
       list(w, [](const CItemData& i) { return i.GetOldVersion(); }, product, true);
       w.WriteLine(T("</ul>"));
@@ -420,7 +421,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 11);
+  Stage(progress.Get(), 11);
   {
     CStdFileWrapper w;
     if (OpenPage(w, fViewByFile.Get())) {
@@ -443,7 +444,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 22);
+  Stage(progress.Get(), 22);
   {
     CStdFileWrapper w;
     if (OpenPage(w, fAdditionalFile.Get())) {
@@ -456,9 +457,9 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
     }
   }
 
-  Stage(progress, 23);
+  Stage(progress.Get(), 23);
   database.Sort(kSortByCategoryAndName);
-  WriteFunctionPages(database, map, progress);
+  WriteFunctionPages(database, map, progress.Get());
 }
 
 }  // namespace YSFR::Data

@@ -8,6 +8,7 @@
 #include "TXResourceString.h"
 #include "scriptreference/ScriptTypes.h"
 #include "scriptreference/YSExport.h"
+#include "ydfc/ui/YDDialog.h"
 
 namespace YSFR::Data {
 
@@ -259,18 +260,26 @@ void CYSExport::WriteInterfaceMethod(const CItemData& item) {
 }
 
 bool CYSExport::PrepareInterfaceFiles() {
-  YCOMPtr<IFolderIdentifier> interfaces, impl;
-  for (const char* up : {"../../../", "../", "../../", "../../../../"}) {
-    if (!interfaces) interfaces = FolderAboveSettings(T(up) + T("/Source/Include/Interfaces/Yardlow/"));
-    if (!impl) impl = FolderAboveSettings(T(up) + T("/Source/Core/Source/Interfaces/Yardlow/"));
-  }
-  if (!impl) {
-    if (gSDK) gSDK->ShowErrorAlert(Msg(37), Msg(30));
+  auto interfaces = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  auto impl = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  // Each folder is sought on its own; a candidate the host cannot set ends
+  // that folder's search, and the identifier keeps the last candidate tried
+  // (a missing interface folder is then reported by its header's check).
+  auto seek = [](IFolderIdentifier* folder, const char* path) {
+    if (!folder) return false;
+    for (const char* up : {"../../../", "../", "../../", "../../../../"}) {
+      if (folder->SetBySpecifier(1, false, T(up) + T(path)) != 0) return false;
+      bool exists = false;
+      if (folder->ExistsOnDisk(exists) == 0 && exists) return true;
+    }
+    return false;
+  };
+  seek(interfaces.Get(), "/Source/Include/Interfaces/Yardlow/");
+  if (!seek(impl.Get(), "/Source/Core/Source/Interfaces/Yardlow/")) {
+    // The host's error alert (routine 995), the dialog class's AlertNotice.
+    YDFC::YDUI::YDDialog::AlertNotice(Msg(37), Msg(30));
     return false;
   }
-  // A missing interface folder keeps the last place looked at: the
-  // writability check of its header then tells the user.
-  if (!interfaces) interfaces = FolderAboveSettings(T("../../../../") + T("/Source/Include/Interfaces/Yardlow/"), false);
   if (!interfaces) return false;
   TXString path;
   interfaces->GetFullPath(path);
@@ -310,7 +319,7 @@ bool CYSExport::PrepareInterfaceFiles() {
   return opened;
 }
 
-void CYSExport::WriteInterfaceFiles(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::WriteInterfaceFiles(CItemsProvider& database, ProgressRef progress) {
   const size_t count = database.GetItemsCount();
   auto step = [&](int16_t message) {
     if (!progress) return;
@@ -325,7 +334,7 @@ void CYSExport::WriteInterfaceFiles(CItemsProvider& database, IProgressDialog* p
     progress->Update();
     bool cancelled = false;
     progress->IsCancelled(cancelled);
-    if (cancelled) throw CExportCancelled();
+    if (cancelled) throw 111;  // caught by the driver
   }
   CStdFileWrapper &h = fInterfaceHeaderWriter, &ih = fImplHeaderWriter, &is = fImplSourceWriter;
   h.WriteLines({TXString(), T("#pragma once"), TXString(), T("namespace Yardlow"), T("{"), T(kSeparator),
@@ -375,7 +384,7 @@ void CYSExport::ExportInterfaceFiles(CItemsProvider& database, ProgressRef progr
   if (!PrepareInterfaceFiles()) return;
   try {
     CItemsProvider copy(database);
-    WriteInterfaceFiles(copy, progress.Get());
+    WriteInterfaceFiles(copy, progress);
   } catch (...) {
   }
   fInterfaceHeaderWriter.Close();

@@ -57,7 +57,7 @@ const Fixed kFixed[] = {
 
 }  // namespace
 
-void CYSExport::WritePythonCallsFile(CItemsProvider& database, IProgressDialog* progress) {
+void CYSExport::WritePythonCallsFile(CItemsProvider& database, ProgressRef progress) {
   if (progress) {
     progress->Advance(1, 0);
     progress->SetTextLine1(TXIndexedResourceString(11001, 11, 0).GetText());

@@ -39,10 +39,7 @@ std::vector<TXString> SplitLines(const TXString& text) { return SplitParts(text,
 
 }  // namespace
 
-// The editor's database is never re-sorted: its shown item is kept by
-// index, and a later commit would land on another item.
-void CYSExport::UpdatePythonStubFile(CItemsProvider& editorDatabase) {
-  CItemsProvider database(editorDatabase);
+void CYSExport::UpdatePythonStubFile(CItemsProvider& database) {
   const TXString ask("Select the ys.py file to update");
   YCOMPtr<IFileIdentifier> file = ChooseFile(ask, TXString("ys.py"), false, ask);
   if (!file) return;

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "scriptreference/ReferenceDialogs.h"
+#include "ydfc/ui/YDDialog.h"
 
 namespace YSFR::Data {
 
@@ -21,8 +22,6 @@ namespace {
 constexpr int16_t kMessages = 11001;
 constexpr int32_t kSourceFolderKind = 1;
 constexpr const char* kDepotPrefix = "//depot/Engineering/";
-constexpr const char* kSettingsCategory = "diagnostics";
-constexpr const char* kPortSetting = "VersionControlPort";
 constexpr const char* kDefaultPort = "perforce:1666";
 constexpr const char* kErrorLine = "<ERROR> Address all errors or warnings and then export the code files!";
 
@@ -76,9 +75,8 @@ void SetFileIn(YCOMPtr<IFileIdentifier>& file, IFolderIdentifier* folder, const 
   if (file && (!folder || file->SetInFolder(folder, name) != 0)) file.Reset();
 }
 
-void ErrorAlert(const TXString& text, const TXString& advice) {
-  if (gSDK) gSDK->ShowErrorAlert(text, advice);
-}
+// The host's error alert (routine 995), the dialog class's AlertNotice.
+void ErrorAlert(const TXString& text, const TXString& advice) { YDFC::YDUI::YDDialog::AlertNotice(text, advice); }
 
 }  // namespace
 
@@ -151,7 +149,7 @@ void CYSExport::ExportCodeFiles(CItemsProvider& database, ProgressRef progress) 
   CItemsProvider copy(database);
   try {
     if (fDefinitionFilesReady) WriteDefinitionFiles(copy, progress);
-    if (fPythonCallsReady) WritePythonCallsFile(copy, progress.Get());
+    if (fPythonCallsReady) WritePythonCallsFile(copy, progress);
     if (progress) progress->Advance(1, 0);
     CStdFileWrapper* closing[8] = {&fExecuteDefsWriter,     &fProcCallsDefsWriter, &fProcCallsInitWriter,
                                    &fProcCallsSwitchWriter, &fScriptingHelpWriter, nullptr,
@@ -290,7 +288,7 @@ void CYSExport::ExportHTMLReference(CItemsProvider& database, ProgressRef progre
   if (!PrepareHTMLFolders(start)) return;
   try {
     CItemsProvider copy(database);
-    WriteHTMLPages(copy, progress.Get());
+    WriteHTMLPages(copy, progress);
     TXString path = FullPath(fHelpFolder.Get());
     path.Replace(TXString("\\"), TXString("/"));
     path.Replace(TXString("/"), TXString("/ "));
@@ -314,9 +312,9 @@ void CYSExport::SetGraphicsFolder(IFolderIdentifier* folder) {
 // ---- version control -------------------------------------------------------
 
 // With an empty depot root every path gets the depot prefix in front of its
-// whole local path. The code export's description says the full paths are
-// then used unchanged; the version-control checkout, which specifies this
-// operation, says they get the prefix, and its rule holds here.
+// whole local path. The code export, a caller, would hand such paths to the
+// check-out unchanged; the depot path is this operation's to make, so its
+// rule holds for every caller.
 TXString CYSExport::DepotPath(const TXString& depotRoot, IFileIdentifier* file) {
   TXString path;
   if (file) {
@@ -353,19 +351,19 @@ TXString PythonLiteral(const TXString& text) {
 
 namespace {
 
-// The p4 command line and the connection in the child's environment only:
-// no shell reads the paths, and the host's own environment is left alone.
-// Texts go to the child as UTF-8 bytes, whatever the interpreter's own
-// file-system encoding.
+// The connection is set in the host's environment, where it stays for later
+// runs; p4 inherits it. p4 edit runs without a shell, each path one argument:
+// through a shell command line a path holding "$(...)", a backtick or a
+// double quote would run other commands. Texts go to the environment and to the
+// child as UTF-8 bytes, whatever the interpreter's own file-system encoding.
 TXString ConnectionScript(const SConnInfo& connection) {
   TXString script("import os, subprocess\n");
-  script += TXString("_env = dict(os.environb)\n");
-  script += TXString("_env[b'P4PORT'] = ") + PythonLiteral(connection.fPort) + TXString(".encode('utf-8')\n");
-  script += TXString("_env[b'P4USER'] = ") + PythonLiteral(connection.fUser) + TXString(".encode('utf-8')\n");
-  script += TXString("_env[b'P4CLIENT'] = ") + PythonLiteral(connection.fClient) + TXString(".encode('utf-8')\n");
+  script += TXString("os.putenv(b'P4PORT', ") + PythonLiteral(connection.fPort) + TXString(".encode('utf-8'))\n");
+  script += TXString("os.putenv(b'P4USER', ") + PythonLiteral(connection.fUser) + TXString(".encode('utf-8'))\n");
+  script += TXString("os.putenv(b'P4CLIENT', ") + PythonLiteral(connection.fClient) + TXString(".encode('utf-8'))\n");
   script += TXString("def _p4(*args):\n");
   script += TXString("    try:\n");
-  script += TXString("        return subprocess.run([b'p4'] + [a.encode('utf-8') for a in args], env=_env, "
+  script += TXString("        return subprocess.run([b'p4'] + [a.encode('utf-8') for a in args], "
                      "stdin=subprocess.DEVNULL, capture_output=True).stdout.decode('utf-8', 'replace')\n");
   script += TXString("    except OSError:\n");
   script += TXString("        return ''\n");
@@ -413,7 +411,7 @@ SConnInfo ReadPerforceClientSettings() {
   const char* home = std::getenv("HOME");
   auto file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   auto xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
-  if (home && *home && file && xml && file->Set(TXString(home) + TXString("/.p4qt/ApplicationSettings.xml")) == 0 &&
+  if (home && *home && file && xml && file->Set(TXString(home) + TXString("\\.p4qt\\ApplicationSettings.xml")) == 0 &&
       xml->ReadFile(file.Get()) == 0) {
     auto value = [&](const TXString& path) {
       TXString out;
@@ -446,11 +444,6 @@ SConnInfo ReadPerforceClientSettings() {
   info.fPort.Trim();
   info.fUser.Trim();
   info.fClient.Trim();
-  // The site's server is named by the setting; without it, the built-in
-  // default on the server's standard port, so the address is never empty.
-  if (info.fPort.IsEmpty() && gSDK)
-    gSDK->GetSavedSetting(TXString(kSettingsCategory), TXString(kPortSetting), info.fPort);
-  info.fPort.Trim();
   if (info.fPort.IsEmpty()) info.fPort = TXString(kDefaultPort);
   return info;
 }

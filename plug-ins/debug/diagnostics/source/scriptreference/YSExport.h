@@ -58,7 +58,7 @@ class CYSExport {
   // The engine's interface files.
   void ExportInterfaceFiles(CItemsProvider& database, ProgressRef progress);
   bool PrepareInterfaceFiles();
-  void WriteInterfaceFiles(CItemsProvider& database, IProgressDialog* progress);
+  void WriteInterfaceFiles(CItemsProvider& database, ProgressRef progress);
   bool IsInterfaceFunction(const CItemData& item);
   TXString InterfaceDeclaration(const CItemData& item, bool pure);
   TXString InterfaceParameterList(const CItemData& item);
@@ -85,7 +85,7 @@ class CYSExport {
   // Finding the source tree, the checkout and the writability checks.
   bool PrepareCodeFiles();
   void WriteDefinitionFiles(CItemsProvider& database, ProgressRef progress);
-  void WritePythonCallsFile(CItemsProvider& database, IProgressDialog* progress);
+  void WritePythonCallsFile(CItemsProvider& database, ProgressRef progress);
 
   // Version control.
   static TXString DepotPath(const TXString& depotRoot, Yardlow::Filing::IFileIdentifier* file);
@@ -98,12 +98,12 @@ class CYSExport {
   TXString EscapeOnlineDescription(const CItemData& item, const TXString& text);
   TXString VerifyEngineReturnType(const CItemData& item, const TXString& typeName);
   TXString VerifyEngineParamType(const CItemData& item, int32_t mode);
-  TXString VerifyReturnMode(const CItemData& item, const TXString& typeName);
+  TXString VerifyReturnMode(const CItemData& item, bool function, const TXString& typeName);
 
   // The HTML reference: the folders (takes over the start folder), the
   // pages, and the record of new pages and old ones not written again.
   bool PrepareHTMLFolders(Yardlow::Filing::IFolderIdentifier*& startFolder);
-  void WriteHTMLPages(CItemsProvider& database, IProgressDialog* progress);
+  void WriteHTMLPages(CItemsProvider& database, ProgressRef progress);
   void TrackPage(const TXString& name);
   const std::vector<TXString>& GetNewPages() const { return fNewPages; }
   const std::vector<TXString>& GetExistingPages() const { return fExistingPages; }
@@ -153,8 +153,8 @@ class CYSExport {
 };
 
 // The Perforce connection proposed from the desktop client's settings (the
-// last opened workspace); the server address falls back to the setting
-// "VersionControlPort" of category "diagnostics".
+// last opened workspace); the server address falls back to the built-in
+// default on the server's standard port.
 SConnInfo ReadPerforceClientSettings();
 
 // A text as a Python string literal: it reaches the program unchanged

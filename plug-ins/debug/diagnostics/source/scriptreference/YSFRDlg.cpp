@@ -858,7 +858,7 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
                                           TXString("no"), TXString(), TXString()) != 1)
         names.clear();
     }
-    // The shown item, by name: three of the exports sort the reference.
+    // The shown item, by name: four of the exports sort the reference.
     const TXString shown = fCurrent >= 0 && fCurrent < int64_t(fProvider.GetItemsCount())
                                ? fProvider.GetItem(size_t(fCurrent)).GetName()
                                : TXString();
@@ -872,7 +872,7 @@ void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
       case 6: exporter.UpdatePythonStubFile(fProvider); break;
       default: break;
     }
-    if (option == 2 || option == 4 || option == 5) {
+    if (option == 2 || option == 4 || option == 5 || option == 6) {
       // The reference is in its new order: the list and the shown item are
       // read again, the item found where its name now stands.
       fCurrent = -1;

@@ -132,19 +132,10 @@ void SDKClassDlg::OnUpdateUI() {
   EnableControl(kExportWiki, (selected && fExportMethodPages) || (!isISDK && fExportInterfacePage));
 }
 
-void SDKClassDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (controlID) {
-    case kExportWiki:
-      OnExportWiki();
-      break;
-    case kExportDotNet:
-      OnExportDotNet();
-      break;
-    default:
-      YDDialog::DispatchEvent(controlID, eventArgs);
-      break;
-  }
-}
+EVENT_DISPATCH_MAP_BEGIN(SDKClassDlg)
+  ADD_DISPATCH_EVENT(kExportWiki, OnExportWiki)
+  ADD_DISPATCH_EVENT(kExportDotNet, OnExportDotNet)
+EVENT_DISPATCH_MAP_END
 
 TXString SDKClassDlg::XMLEscape(const TXString& text) {
   TXString out = text;
@@ -268,7 +259,7 @@ void SDKClassDlg::WriteWikiFile(Filing::IStdFile& file) {
   file.WriteStringLine(TXString("</mediawiki>"));
 }
 
-void SDKClassDlg::OnExportWiki() {
+void SDKClassDlg::OnExportWiki(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   fVersion = TXString("Yardlow 2015");
   auto chooser = QueryHostInterface<Filing::IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
@@ -297,7 +288,7 @@ void SDKClassDlg::OnExportWiki() {
                     TXString(), false, TXString(), TXString(), TXString());
 }
 
-void SDKClassDlg::OnExportDotNet() {
+void SDKClassDlg::OnExportDotNet(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   auto chooser = QueryHostInterface<Filing::IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
   chooser->SetTitle(TXString("Export .NET classes"));

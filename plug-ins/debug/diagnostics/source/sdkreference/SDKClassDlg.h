@@ -27,10 +27,12 @@ class SDKClassDlg : public YDFC::YDUI::YDDialog {
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  // The two export buttons through the dialog's event map; it has no
+  // list-browser handlers, so list events find nothing to call.
+  DEFINE_EVENT_DISPATH_MAP
 
-  void OnExportWiki();
-  void OnExportDotNet();
+  void OnExportWiki(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnExportDotNet(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   // The wiki file's lines; also used without the chooser.
   void WriteWikiFile(Yardlow::Filing::IStdFile& file);
   void WriteInterfacePage(Yardlow::Filing::IStdFile& file);

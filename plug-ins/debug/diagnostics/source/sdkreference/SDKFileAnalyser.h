@@ -26,7 +26,10 @@ class CSDKFileAnalyser {
   const TXString& GetFailure() const { return fFailure; }
   uint64_t GetLineNumber() const { return fLineNumber; }
 
-  // Limits that keep a hostile header from exhausting the reader.
+  // A header is any file the user points the reader at: a line longer, or a
+  // file with more tokens, than any header holds is refused so that a broken
+  // or hostile file cannot exhaust memory; nesting is read by recursion and
+  // would overflow the stack.
   static constexpr size_t kMaxTokens = 1u << 20;
   static constexpr size_t kMaxNesting = 64;
   static constexpr size_t kMaxLineLength = 1u << 16;
