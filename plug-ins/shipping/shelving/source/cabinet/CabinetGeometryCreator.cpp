@@ -20,12 +20,11 @@ constexpr int16_t kLayerType = 31;
 bool CabinetGeometryCreator::Qualifies(KDObjectHandle solid) {
   if (!solid) return false;
   const YDFC::YDObjects::YDObject object(solid);
-  // The holder of a board drawn loose is its layer, which has no parent
-  // object; a board built into the cabinet (or a group of it) is held by an
-  // object that lies somewhere itself.
+  // A board in the drawing lies on a layer, which the drawing holds; one
+  // that lies on no layer counts only inside a symbol definition.
   if (object.GetType() == kExtrusionType) {
-    const KDObjectHandle holder = object.GetParentObject();
-    if (holder && YDFC::YDObjects::YDObject(holder).GetParentObject()) return true;
+    const KDObjectHandle layer = object.GetParentLayer();
+    if (layer && YDFC::YDObjects::YDObject(layer).GetParentObject()) return true;
   }
   return IsInSymbolDefinition(solid);
 }
