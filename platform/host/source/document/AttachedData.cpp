@@ -124,10 +124,18 @@ KDObjectHandle CreateAttachedData(KDObjectHandle object, int32_t tag, size_t siz
     return nullptr;
   }
   ObjectId owner = o->id;
-  Object& node = Doc().NewObject(kDataNode, 0);
-  Doc().Unlink(node.id);
+  Document& doc = Doc();
+  Object& node = doc.NewObject(kDataNode, 0);
+  doc.Unlink(node.id);
   node.tag = OSType(tag);
-  Doc().LinkAtEnd(node.id, owner, ListKind::Aux);
+  // As the host does, a new record goes to the head of the attached list:
+  // after the first one, which then moves behind it.
+  if (const ObjectId first = doc.FirstOf(owner, ListKind::Aux)) {
+    doc.LinkAfter(node.id, first);
+    doc.LinkAfter(first, node.id);
+  } else {
+    doc.LinkAtEnd(node.id, owner, ListKind::Aux);
+  }
   return reinterpret_cast<KDObjectHandle>(HandleFor(node.id, size));
 }
 

@@ -80,10 +80,12 @@ KDObjectHandle GetAuxOwner(KDObjectHandle obj) {
   return o && o->links.list == ListKind::Aux ? H(o->links.owner) : nullptr;
 }
 // A plug-in object's path and profile groups lie inside the object: the
-// object is their parent. Other auxiliary objects have none.
+// object is their parent. Other auxiliary objects have none. The drawing's
+// layers are held by its header, which is the top.
 KDObjectHandle GetParentObject(KDObjectHandle obj) {
   Object* o = Obj(obj);
   if (!o) return nullptr;
+  if (o->links.list == ListKind::Layers) return H(Doc().Header());
   return o->links.list == ListKind::Members || geom::IsPathOrProfileGroup(*o) ? H(o->links.owner) : nullptr;
 }
 // An empty folder's list is its end object alone.

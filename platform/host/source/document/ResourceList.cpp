@@ -2,7 +2,8 @@
 // document's resources (record formats, worksheets, folders, ...): callers
 // that walk the resources find it with FindAuxObject(header, 57) and walk it
 // with FirstMemberObject and NextObject. The node is made the first time it
-// is asked for; its members are the resource list itself. The wide
+// is asked for or a texture is made (a texture is found by walking the
+// header's attached list); its members are the resource list itself. The wide
 // interface's FindAuxObjectOfType and GetFirstMemberObject answer the same.
 #include "ISDK.h"
 #include "document/Routines.h"
@@ -25,13 +26,7 @@ KDObjectHandle FindAuxObject(KDObjectHandle owner, int16_t type) {
   Document& doc = Doc();
   if (type != kDataNode || !owner || Document::IdOf(owner) != doc.Header()) return found;
   if (found && IsResourceNode(Obj(found))) return found;
-  for (ObjectId id : doc.ListOf(doc.Header(), ListKind::Aux))
-    if (IsResourceNode(doc.Find(id))) return H(id);
-  Object& node = doc.NewObject(kDataNode, 0);
-  node.tag = kResourceListTag;
-  doc.Unlink(node.id);
-  doc.LinkAtEnd(node.id, doc.Header(), ListKind::Aux);
-  return H(node.id);
+  return ResourceListNode();
 }
 
 KDObjectHandle FirstMemberObject(KDObjectHandle container) {
@@ -130,4 +125,16 @@ void InstallWide(Host& host) {
 HostPart widePart("resource list node (wide interface)", &InstallWide, 6);
 
 }  // namespace
+
+KDObjectHandle routines::ResourceListNode() {
+  Document& doc = Doc();
+  for (ObjectId id : doc.ListOf(doc.Header(), ListKind::Aux))
+    if (IsResourceNode(doc.Find(id))) return H(id);
+  Object& node = doc.NewObject(kDataNode, 0);
+  node.tag = kResourceListTag;
+  doc.Unlink(node.id);
+  doc.LinkAtEnd(node.id, doc.Header(), ListKind::Aux);
+  return H(node.id);
+}
+
 }  // namespace ydhost

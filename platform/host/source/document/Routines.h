@@ -28,6 +28,9 @@ inline Object* ObjOf(KDObjectHandle handle, std::initializer_list<int16_t> types
   return nullptr;
 }
 inline KDObjectHandle H(ObjectId id) { return Document::HandleOf(id); }
+// The drawing header's attached resource list (type 57), whose members are
+// the document's resources; made the first time it is needed.
+KDObjectHandle ResourceListNode();
 inline KDObjectHandle H(const Object* o) { return o ? Document::HandleOf(o->id) : nullptr; }
 inline Object& Change(const Object* o) { return Doc().Change(o->id); }
 

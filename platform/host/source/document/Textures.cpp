@@ -176,7 +176,10 @@ Object* RecordOfKind(const Object& texture, int32_t kind, bool legacy = false) {
 KDObjectHandle HostCreateTexture() {
   Document& doc = Doc();
   std::u16string name = doc.FindNamed(u"Texture") ? doc.FreeNameLike(u"Texture") : u"Texture";
-  return H(&doc.NewResource(kTextureNode, name));
+  const KDObjectHandle texture = H(&doc.NewResource(kTextureNode, name));
+  // A texture is found by walking the header's attached resource lists.
+  ResourceListNode();
+  return texture;
 }
 
 KDObjectHandle HostGetShaderRecord(KDObjectHandle texture, int32_t kind) {

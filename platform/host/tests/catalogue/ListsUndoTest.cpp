@@ -27,6 +27,9 @@ TEST_F(CatalogueTest, ListsWalkBothWaysAndObjectsMoveBetweenContainers) {
   EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{b, g}));
   JD_AddObjectToContainer(cb, g, g);  // never into itself
   EXPECT_EQ(JD_GetParentObject(cb, g), layer);
+  // The drawing's header holds its layers and is the top.
+  EXPECT_EQ(JD_GetParentObject(cb, layer), JD_GetDocumentHeader(cb));
+  EXPECT_EQ(JD_GetParentObject(cb, JD_GetDocumentHeader(cb)), nullptr);
   JD_Routine110(cb, g, b);  // before
   EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{g, b}));
   JD_Routine111(cb, g, b);  // after

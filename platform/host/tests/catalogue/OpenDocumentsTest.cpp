@@ -161,10 +161,12 @@ TEST_F(OpenDocumentsTest, NestedRecordsGiveTheirHandlesBackWithTheirOwner) {
     return record;
   };
   auto tree = [&](ObjectId owner) {
+    // A new record goes to the head of its owner's attached list: b, made
+    // after d, is found first.
     KDObjectHandle outer = attach(Document::HandleOf(owner), 'a');
+    attach(outer, 'd');
     KDObjectHandle inner = attach(outer, 'b');
     attach(inner, 'c');
-    attach(outer, 'd');
     return outer;
   };
   const size_t before = LiveMemoryHandles();

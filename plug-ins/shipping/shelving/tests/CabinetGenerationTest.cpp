@@ -61,11 +61,20 @@ struct Board : FurniturePart {
 
 TEST_F(CabinetGenerationTest, BoardsBuiltIntoAnObjectAreReportedWithTheirProgramsAndIdentities) {
   const KDObjectHandle cabinet = PlaceCabinet(FurnitureModel(600, 720, 560));
-  YDFC::YDObjects::YDExtrudeObj inside(YDPolygon2D(), 0, 10), loose(YDPolygon2D(), 0, 10);
+  YDFC::YDObjects::YDExtrudeObj inside(YDPolygon2D(), 0, 10), onLayer(YDPolygon2D(), 0, 10),
+      offLayer(YDPolygon2D(), 0, 10);
   JD_AddObjectToContainer(gHostCallBack, inside.GetHandle(), cabinet);
-  JD_AddObjectToContainer(gHostCallBack, loose.GetHandle(), gSDK->GetActiveLayer());
+  JD_AddObjectToContainer(gHostCallBack, onLayer.GetHandle(), gSDK->GetActiveLayer());
+  // In a group of a group attached to the drawing's header, a board lies
+  // on no layer, though its holder lies in something.
+  const KDObjectHandle outer = JD_CreateGroup(gHostCallBack), holder = JD_CreateGroup(gHostCallBack);
+  JD_AttachAuxObject(gHostCallBack, outer, JD_GetDocumentHeader(gHostCallBack));
+  JD_AddObjectToContainer(gHostCallBack, holder, outer);
+  JD_AddObjectToContainer(gHostCallBack, offLayer.GetHandle(), holder);
+  ASSERT_EQ(offLayer.GetParentLayer(), nullptr);
   EXPECT_TRUE(CabinetGeometryCreator::Qualifies(inside.GetHandle()));
-  EXPECT_FALSE(CabinetGeometryCreator::Qualifies(loose.GetHandle()));
+  EXPECT_TRUE(CabinetGeometryCreator::Qualifies(onLayer.GetHandle()));
+  EXPECT_FALSE(CabinetGeometryCreator::Qualifies(offLayer.GetHandle()));
   EXPECT_FALSE(CabinetGeometryCreator::Qualifies(nullptr));
   const KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Cabinets"));
   const KDObjectHandle group = JD_CreateGroup(gHostCallBack);

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -158,10 +159,20 @@ TEST_F(CabinetServicesTest, TheTrackerAnswersTextsAndTracksUnderItsOwnCallBack) 
   // Tracking off: no batch, no records; the custom parts are still handed on.
   companions::SetAnswer(host(), "CabinetNotification.12", "false");
   companions::ClearCalls(host());
+  host().Log().Clear();
   tracker.Track(H({cabinet}));
   EXPECT_TRUE(CallsStartingWith("CabinetNotification.9").empty());
   EXPECT_TRUE(CallsStartingWith("PartDataTracking").empty());
   EXPECT_EQ(CallsStartingWith("CustomPartData.3").size(), 1u);
+  // A custom-part processor collects the parts: its two services are asked
+  // for once, before the part service receives the collection.
+  std::vector<std::string> queries;
+  for (const ydhost::CallRecord& r : host().Log().Records())
+    if (r.channel == "ops" && r.name.rfind("QueryInterface ", 0) == 0) queries.push_back(r.name.substr(15));
+  EXPECT_EQ(std::count(queries.begin(), queries.end(), "ICustomParts"), 1);
+  EXPECT_EQ(std::count(queries.begin(), queries.end(), "ICustomPartLists"), 1);
+  const auto lists = std::find(queries.begin(), queries.end(), "ICustomPartLists");
+  EXPECT_LT(lists - queries.begin(), std::find(queries.begin(), queries.end(), "ICustomPartData") - queries.begin());
 
   DiscardPendingTracking();
   FromSecondModule([&] { tracker.MarkForTracking(cabinet); });

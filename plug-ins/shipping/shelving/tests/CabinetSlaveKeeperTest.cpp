@@ -102,9 +102,11 @@ TEST_F(CabinetSlaveKeeperTest, StoredSlavesRoundTripOnTheCabinet) {
   keeper.AppendStored({CabinetSlaveObject(b, TXString("Top"))});
   keeper.SaveStored(cabinet);
   keeper.LoadStored(cabinet);
-  ASSERT_EQ(keeper.GetStored().size(), 2u);  // read in reverse order
-  EXPECT_EQ(keeper.GetStored()[0].GetHandle(), b);
-  EXPECT_EQ(keeper.GetStored()[1].GetHandle(), a);
+  // Each record goes to the head of the cabinet's attached list, so the
+  // reverse of reading gives the slaves back in their stored order.
+  ASSERT_EQ(keeper.GetStored().size(), 2u);
+  EXPECT_EQ(keeper.GetStored()[0].GetHandle(), a);
+  EXPECT_EQ(keeper.GetStored()[1].GetHandle(), b);
   keeper.ClearStored(cabinet);
   keeper.LoadStored(cabinet);
   EXPECT_TRUE(keeper.GetStored().empty());
@@ -294,10 +296,10 @@ TEST_F(CabinetSlaveCollectionTest, AFinishedMoveAnnouncesTheCopiesAndRestoreDele
   keeper.AppendStored({CabinetSlaveObject(kept, TXString("A")), CabinetSlaveObject(claimed, TXString("B")),
                        CabinetSlaveObject(lost, TXString("C"))});
   keeper.SaveStored(cabinet);
-  // The stored slaves are read back in reverse: lost is asked first (no),
-  // claimed second (yes); kept is not asked.
-  companions::QueueAnswer(host(), "CustomPartLists.6", "false");
+  // The stored slaves come back in their stored order: claimed is asked
+  // first (yes), lost second (no); kept is not asked.
   companions::QueueAnswer(host(), "CustomPartLists.6", "true");
+  companions::QueueAnswer(host(), "CustomPartLists.6", "false");
   const int count = CountIn(gSDK->GetActiveLayer());
   keeper.RestoreStored(cabinet, {CabinetSlaveObject(kept, TXString("A"))});
   EXPECT_EQ(CountIn(gSDK->GetActiveLayer()), count - 1);

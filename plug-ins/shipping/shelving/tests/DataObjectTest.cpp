@@ -317,9 +317,11 @@ TEST_F(ShelvingTest, LookupRules) {
   first.i32 = 1;
   second.i32 = 2;
   other.i32 = 3;
+  // Each record goes to the head of the attached list: "Shelf" ends before
+  // "SHELF".
   other.AttachToObject(owner);
-  first.AttachToObject(owner);
   second.AttachToObject(owner);
+  first.AttachToObject(owner);
   EmptyNamedDataObject foreign(TXString("Shelf"), FourCC("RJXX"));
   foreign.AttachToObject(owner);
 
@@ -358,14 +360,15 @@ TEST_F(ShelvingTest, SaveReplacesTheFirstMatchAndRemoveAllTakesBoth) {
   Probe c(TXString("BOX"));
   c.i32 = 9;
   c.SaveToObject(owner);
-  // The first one went, the new one is at the end.
+  // The first match went (b, attached last, so ahead of a); the new record
+  // is at the head.
   EXPECT_EQ(AuxTags(owner), (std::vector<uint32_t>{kProbeTag, FourCC("RJSB"), kProbeTag}));
   Probe read(TXString("box"));
   read.LoadFromObject(owner);
-  EXPECT_EQ(read.i32, 2);
+  EXPECT_EQ(read.i32, 9);
   KDObjectHandle second = read.FindDataBlob(owner, read.FindDataBlob(owner));
   ASSERT_TRUE(read.LoadFromRecord(second));
-  EXPECT_EQ(read.i32, 9);
+  EXPECT_EQ(read.i32, 1);
 
   // The removal answers what the host's deletion answered.
   using DeleteFn = ydhost::SDKHandlers::Handler<YDFC::SDKOps::DeleteAttachedData>;
@@ -642,12 +645,9 @@ TEST_F(ShelvingTest, StoredNamesAreComparedAsTextsAreAloneAndThroughAnIndex) {
                                         TXString("Part 2"), TXString("broken")};
   std::vector<KDObjectHandle> records;
   for (const TXString& name : stored) {
+    // A new record goes to the head of the attached list: the first match.
     EmptyNamedDataObject(name, kProbeTag).AttachToObject(owner);
-    KDObjectHandle last = nullptr;
-    for (KDObjectHandle r = EmptyNamedDataObject(name, kProbeTag).FindDataBlob(owner); r;
-         r = EmptyNamedDataObject(name, kProbeTag).FindDataBlob(owner, r))
-      last = r;
-    records.push_back(last);
+    records.push_back(EmptyNamedDataObject(name, kProbeTag).FindDataBlob(owner));
   }
   EmptyNamedDataObject(TXString("1"), FourCC("RJXX")).AttachToObject(owner);
   // The last name's length now claims more bytes than the record holds.
@@ -659,7 +659,7 @@ TEST_F(ShelvingTest, StoredNamesAreComparedAsTextsAreAloneAndThroughAnIndex) {
   struct Case {
     TXString name;
     int found;  // index into the stored records, -1 for none
-  } cases[] = {{TXString("shelf"), 0},        {TXString("SHELF"), 0},          {TXString(u"\u00FCBER"), 2},
+  } cases[] = {{TXString("shelf"), 1},        {TXString("SHELF"), 1},          {TXString(u"\u00FCBER"), 2},
                {TXString("Uber"), -1},        {TXString("X-Y"), 3},            {TXString("xy"), -1},
                {TXString("10"), 4},           {TXString("1"), 5},              {TXString("01"), -1},
                {TXString(std::string(70, 'Q')), 6}, {TXString(std::string(69, 'q')), -1}, {TXString("part 2"), 7},

@@ -207,7 +207,8 @@ TEST_F(FittingsTest, TheClassServiceNamesTheClassOfACode) {
 
 // The cabinet's creator places a fitting whose symbol exists as an instance
 // and classes it by its kind; the two hinge kinds take the codes of the
-// kinds 6 and 7. A fitting without its symbol places nothing.
+// kinds 6 and 7. A fitting without its symbol places nothing; its own object
+// is classed only for a hinge.
 TEST_F(FittingsTest, TheCabinetPlacesAFittingAndClassesItByItsKind) {
   Definition("Hinge", true);
   ASSERT_TRUE(companions::Enable(host(), "ClassForCode"));
@@ -235,12 +236,25 @@ TEST_F(FittingsTest, TheCabinetPlacesAFittingAndClassesItByItsKind) {
   creator.AddFitting(missing);
   EXPECT_TRUE(companions::Calls(host()).empty());
   EXPECT_EQ(CabinetGeometryCreator::PlaceFitting(missing), nullptr);
-  // Without its symbol, a fitting that has an object of its own has that
-  // object classed.
+  // Without its symbol, a hinge that has an object of its own has that
+  // object classed; the object of any other kind is left as it is.
   missing.SetObject(NewObjectOfType(17));
   creator.AddFitting(missing);
   ASSERT_FALSE(companions::Calls(host()).empty());
   EXPECT_EQ(companions::Calls(host()).front(), "ClassForCode.3 51");
+  for (int32_t kind : {9, 10, 6}) {
+    SCOPED_TRACE(kind);
+    companions::ClearCalls(host());
+    FurnitureFitting other(MovedTo(0, 0, 0), TXString("Nobody"), nullptr, kind);
+    other.SetObject(NewObjectOfType(17));
+    creator.AddFitting(other);
+    if (kind == 9) {
+      ASSERT_FALSE(companions::Calls(host()).empty());
+      EXPECT_EQ(companions::Calls(host()).front(), "ClassForCode.3 52");
+    } else {
+      EXPECT_TRUE(companions::Calls(host()).empty());
+    }
+  }
   // The layer test: a loose object lies on a layer, one of a container
   // outside every layer does not.
   EXPECT_FALSE(CabinetGeometryCreator::LiesOnNoLayer(NewObjectOfType(17)));

@@ -126,6 +126,15 @@ TEST_F(FittingsTransformerKindsTest, ACustomPartMovesByTheWholeOffsetOnce) {
   transformer.MoveSlave(CabinetSlaveObject(part, TXString("Side")), data);
   EXPECT_EQ(At(part), YDPoint3D(105, 6, 0));
   EXPECT_EQ(transformer.Moved(), (std::vector<KDObjectHandle>{part}));
+  // In the next pass a plain move of the part lists it as moved again; an
+  // object never listed as moved is only done.
+  transformer.ClearDone();
+  const KDObjectHandle other = Make(kCustomPartName, gSDK->GetActiveLayer());
+  transformer.MoveOnce(part, RJTransformMatrix());
+  transformer.MoveOnce(other, RJTransformMatrix());
+  transformer.MoveOnce(part, RJTransformMatrix());
+  EXPECT_EQ(transformer.Done(), (std::vector<KDObjectHandle>{part, other}));
+  EXPECT_EQ(transformer.Moved(), (std::vector<KDObjectHandle>{part, part}));
 }
 
 // A drawer: two runners (kind 11), the box (12) and the drawer object.

@@ -158,8 +158,9 @@ TEST_F(ShelvingTest, DataObjectOwnerTestsForRecords) {
   EXPECT_TRUE(owner.HasAttachedData(kObjectWithIDTag));
   EXPECT_EQ(owner.GetHandle(), a);
   EXPECT_EQ(owner.GetContainer(), YDFC::YDObjects::YDObject(a).GetParentObject());
-  // Detaching takes the first record of the tag out of the list and leaves
-  // the record itself in the document; a second one stays attached.
+  // Detaching takes the first record of the tag (the newest, at the head)
+  // out of the list and leaves the record itself in the document; the
+  // other one stays attached.
   EmptyNamedDataObject(TXString("second"), kObjectWithIDTag).AttachToObject(a);
   KDObjectHandle first = gSDK->FindAttachedData(a, int32_t(kObjectWithIDTag));
   ASSERT_TRUE(first);
@@ -169,7 +170,7 @@ TEST_F(ShelvingTest, DataObjectOwnerTestsForRecords) {
   ASSERT_TRUE(left);
   EXPECT_NE(left, first);
   EXPECT_GT(RecordSize(first), kRecordHeaderSize);
-  EXPECT_EQ(EmptyNamedDataObject(TXString(), 0).ReadRecordName(first).GetStdString(), "");
+  EXPECT_EQ(EmptyNamedDataObject(TXString(), 0).ReadRecordName(first).GetStdString(), "second");
   owner.DetachAttachedData(kObjectWithIDTag);
   EXPECT_TRUE(AuxTags(a).empty());
   owner.DetachAttachedData(kObjectWithIDTag);  // none left: nothing happens

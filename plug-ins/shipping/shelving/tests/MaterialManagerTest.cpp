@@ -445,13 +445,18 @@ TEST_F(MaterialManagerTest, TexturePopupItemsAndTheirMeaning) {
 
 TEST_F(MaterialManagerTest, DocumentTexturesAreListedOncePerNameWhateverTheCase) {
   EXPECT_TRUE(YDTextures().GetTextureNames().empty());
-  doc().NewResource(97, u"Oak");
-  doc().NewResource(97, u"OAK");
-  doc().NewResource(97, u"Birch");
+  // Textures made as the host makes them lie in the header's resource list.
+  for (const char* name : {"Oak", "Birch"}) gSDK->SetObjectName(gSDK->CreateTexture(), TXString(name));
   doc().NewResource(66, u"Hatch");  // not a texture
+  host().Log().Clear();
   TextureNameSet names = YDTextures().GetTextureNames();
   ASSERT_EQ(names.size(), 2u);
+  // The document takes no second name differing only in case; the set keeps
+  // one entry for such names.
+  EXPECT_EQ((TextureNameSet{TXString("Oak"), TXString("OAK")}).size(), 1u);
   EXPECT_EQ(S(*names.begin()), "Birch");
+  // Only the header's attached lists are read.
+  EXPECT_EQ(host().Log().Count("ISDK::BuildResourceList"), 0u);
   // The pull-down of a real slot reads them from the document.
   MaterialDetailsTexturePopupPresenter popup;
   TXStringArray items = popup.BuildItems();

@@ -644,6 +644,11 @@ TEST_F(ShelvingTest, MaterialListsComeBackInTheirOrder) {
   }
   list.SaveTo(owner);
   EXPECT_EQ(AuxTags(owner).size(), 3u);
+  // Attached in list order, each at the head: the first record is the last
+  // material's.
+  Material first(20.0);
+  ASSERT_TRUE(first.LoadFromRecord(first.FindDataBlob(owner, nullptr)));
+  EXPECT_EQ(first.Details().materialName.GetStdString(), "Third");
   MaterialList read;
   read.LoadFrom(owner);
   ASSERT_EQ(read.size(), 3u);

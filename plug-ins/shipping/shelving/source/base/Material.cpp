@@ -468,10 +468,9 @@ void MaterialList::LoadFrom(KDObjectHandle object) {
 void MaterialList::SaveTo(KDObjectHandle object) {
   if (!object) return;
   Material(20.0).RemoveAllFromObject(object);
-  // The records of a list run from its last material to its first, as they
-  // do where each new record goes to the head of the attached list; this
-  // host appends, so the last one is attached first.
-  for (auto it = rbegin(); it != rend(); ++it) it->AttachToObject(object);
+  // Each new record goes to the head of the attached list, so the records
+  // run from the last material to the first, as LoadFrom expects.
+  for (Material& material : *this) material.AttachToObject(object);
 }
 
 void MaterialList::Reload(KDObjectHandle object) {

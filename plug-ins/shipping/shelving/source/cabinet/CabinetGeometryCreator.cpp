@@ -20,12 +20,11 @@ constexpr int16_t kLayerType = 31;
 bool CabinetGeometryCreator::Qualifies(KDObjectHandle solid) {
   if (!solid) return false;
   const YDFC::YDObjects::YDObject object(solid);
-  // The holder of a board drawn loose is its layer, which has no parent
-  // object; a board built into the cabinet (or a group of it) is held by an
-  // object that lies somewhere itself.
+  // A board in the drawing lies on a layer, which the drawing holds; one
+  // that lies on no layer counts only inside a symbol definition.
   if (object.GetType() == kExtrusionType) {
-    const KDObjectHandle holder = object.GetParentObject();
-    if (holder && YDFC::YDObjects::YDObject(holder).GetParentObject()) return true;
+    const KDObjectHandle layer = object.GetParentLayer();
+    if (layer && YDFC::YDObjects::YDObject(layer).GetParentObject()) return true;
   }
   return IsInSymbolDefinition(solid);
 }
@@ -48,10 +47,18 @@ int32_t CabinetGeometryCreator::FittingClassKind(int32_t kind) {
   return kind;
 }
 
+// A placed instance is classed by its fitting's kind, the one code a fitting
+// carries (its placement says how it follows the corpus, nothing more), the
+// hinge kinds 8 and 9 taking the codes 6 and 7. Without a symbol the object
+// the fitting already has is taken as it is: only a hinge is classed.
 void CabinetGeometryCreator::AddFitting(FurnitureFitting& fitting) {
-  KDObjectHandle object = PlaceFitting(fitting);
-  if (!object) object = fitting.GetObject();
-  if (object) SetStandardClassOfFitting(object, FittingClassKind(fitting.GetFittingKind()));
+  const int32_t kind = fitting.GetFittingKind();
+  if (const KDObjectHandle placed = PlaceFitting(fitting)) {
+    SetStandardClassOfFitting(placed, FittingClassKind(kind));
+    return;
+  }
+  const KDObjectHandle existing = fitting.GetObject();
+  if (existing && (kind == 8 || kind == 9)) SetStandardClassOfFitting(existing, FittingClassKind(kind));
 }
 
 void CabinetGeometryCreator::FillUniqueName(const FurniturePart& part, PartDescription& record) {

@@ -91,11 +91,14 @@ int32_t CCabinetDataTracker::Track(const KDObjectHandles& objects) {
   CabinetDataTracker().TrackObjects(wrappers);
   DeleteWrappers(wrappers);
   KDObjectHandles parts;
-  for (KDObjectHandle h : objects) {
-    const KDObjectHandles own = CustomPartsOf(h);
-    parts.insert(parts.end(), own.begin(), own.end());
+  {
+    // The processor lists the parts and lets go of its services once the
+    // part service has been told of them.
+    YDCustomPartProcessor lister;
+    for (KDObjectHandle h : objects)
+      if (h) lister.ListCustomParts(h, parts);
+    WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.TrackAgain(&parts); });
   }
-  WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.TrackAgain(&parts); });
   return 0;
 }
 

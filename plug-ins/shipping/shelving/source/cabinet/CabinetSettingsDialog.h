@@ -49,10 +49,12 @@ class CabinetSettingsSwapControllerPresenter : public FurnitureSettingsSwapContr
 // model as the base does.
 class CabinetPlinthPresenter : public FurnitureSettingsPlinthPresenter {
  public:
-  // The common plinth presenter's constructor: its fourth argument is the
-  // material list presenter, and the view comes later, as for every kind's
-  // plinth presenter (the cabinet's list of pieces names the plinth view
-  // there, which the common presenter does not take).
+  // The cabinet's plinth presenter and the common plinth presenter disagree
+  // on the constructor: the cabinet dialog would hand its plinth presenter
+  // the plinth view, while the common presenter takes (model, leg list,
+  // construction-group presenter, material list presenter) and gets its
+  // view later, as for every kind. The constructor is the common
+  // presenter's, so its form holds.
   using FurnitureSettingsPlinthPresenter::FurnitureSettingsPlinthPresenter;
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override {}

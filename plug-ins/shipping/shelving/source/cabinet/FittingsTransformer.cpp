@@ -19,6 +19,8 @@ void FittingsTransformer::MoveOnce(KDObjectHandle object, const RJTransformMatri
   if (gSDK) gSDK->RecordObjectBeforeChange(object);
   RJObjectWithMatrix(object).ApplyMatrix(m);
   fDone.push_back(object);
+  // An object already listed as moved is listed once more for this move.
+  if (std::find(fMoved.begin(), fMoved.end(), object) != fMoved.end()) fMoved.push_back(object);
 }
 
 void FittingsTransformer::ListMoved(KDObjectHandle h) {

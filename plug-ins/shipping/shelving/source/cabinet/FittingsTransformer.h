@@ -16,7 +16,8 @@ class FittingsTransformer {
   explicit FittingsTransformer(CabinetSlaveList* slaves = nullptr) : fSlaves(slaves) {}
 
   // Records the object for undo, applies the matrix after its own and lists
-  // it as done; an object already done (or a null one) is left alone.
+  // it as done, and once more as moved when it is listed as moved already;
+  // an object already done (or a null one) is left alone.
   void MoveOnce(KDObjectHandle object, const RJTransformMatrix& m);
   // Moves one slave by the data: a custom part by the offset for all kinds
   // (listed as moved once); a drawer fitting (type 20) part by part, its

@@ -22,12 +22,13 @@ void ElementResizer::Fit(const std::vector<int32_t>& kept) {
     if (std::find(kept.begin(), kept.end(), i) != kept.end()) continue;
     // The first element larger than the reduction takes the whole
     // difference; after it the reduction is 0 and every later element is set
-    // to its own size again. The boxes' height rules would remove a box whose
-    // size plus the difference is 0 within the tolerance; the shared element
-    // resizer compares the size with the reduction (nearly equal, relative to
-    // the two), for the columns as for the boxes: one as large as the
-    // reduction goes rather than keeping a sliver, and so does an element of
-    // size about 0 after the difference was taken.
+    // to its own size again. The boxes resizer and the element resizer
+    // disagree on when an element goes: the boxes resizer removes a box whose
+    // size plus the difference is 0 within the tolerance, the element
+    // resizer one whose size is below the reduction or nearly equal to it
+    // (relative to the two). The step is the element resizer's, so its rule
+    // holds for the columns and the boxes alike; the two differ only inside
+    // the tolerance.
     const double size = ElementSize(i);
     const double need = -free;
     free += size;

@@ -12,13 +12,14 @@ namespace Shelving {
 class FurnitureModel;
 class SectionModel;
 
-// The resizing shared by the boxes and the columns resizers. What the boxes'
-// height rules call resizing all, setting all sizes, redistributing with
-// fixed indices, the available size, the size sum and the last index are
-// ResizeUniformly, SetAllElementSizes, Fit (kept), TargetSize, OccupiedSize
-// and LastElementIndex here; SetElementSize is also given the old size. The
-// columns resizer uses the same operations under these names, so the shared
-// class keeps them.
+// The resizing shared by the boxes and the columns resizers. The boxes
+// resizer and this element resizer name the same operations differently:
+// the boxes resizer has Resize, SetAllSizes, Redistribute, AvailableSize,
+// SizeSum, LastIndex and SetElementSize (index, size). The operations are
+// the element resizer's own, so its names hold, for the columns resizer
+// too: ResizeUniformly, SetAllElementSizes, Fit (kept), TargetSize,
+// OccupiedSize, LastElementIndex and SetElementSize, also given the old
+// size.
 class ElementResizer {
  public:
   explicit ElementResizer(FurnitureModel& model) : fModel(model) {}

@@ -10,9 +10,8 @@ bool TextureNameLess::operator()(const TXString& a, const TXString& b) const {
 }
 
 // The document header's attached resource lists (host type 57) hold the
-// texture definitions (host type 97) as their members. The host's resource
-// list of textures is read as well: a host that keeps its textures only there
-// still offers them, and the set keeps one entry per name.
+// texture definitions (host type 97) as their members; the set keeps one
+// entry per name.
 TextureNameSet YDTextures::GetTextureNames() {
   constexpr int16_t kResourceListType = 57;
   constexpr int16_t kTextureType = 97;
@@ -28,16 +27,6 @@ TextureNameSet YDTextures::GetTextureNames() {
       names.insert(name);
     }
   }
-  int32_t count = 0;
-  int32_t list = gSDK->BuildResourceList(kTextureType, 0, TXString(), count);
-  if (list == 0) return names;
-  // The host's list positions count from 1.
-  for (int32_t i = 1; i <= count; ++i) {
-    TXString name;
-    gSDK->GetResourceListItemName(list, i, name);
-    if (!name.IsEmpty()) names.insert(name);
-  }
-  gSDK->DeleteResourceList(list);
   return names;
 }
 

@@ -28,13 +28,13 @@ void HandleSettings::NormaliseNoHandleName() {
     fSymbolName = TXString();
 }
 
-// The symbol name is stored in Mac Roman (encoding 0). The description of
-// the section record, which embeds this form in every column and box, gives
-// the strings of its stream as UTF-8 bytes; but that is its summary of the
-// stream as a whole (it would make the record's own name UTF-8 too, which
-// the stream always writes in Mac Roman), while the handle's own stored form
-// names encoding 0 for this field. The handle's form decides how the handle
-// is stored, so Mac Roman it is, for writing and reading alike.
+// The symbol name is stored in Mac Roman (encoding 0). The section record
+// and the handle settings disagree on this string: the section record,
+// which embeds the handle's form in every column and box, has the strings
+// of its stream written as UTF-8 bytes, while the handle settings' own
+// stored form names encoding 0 for this field. How a handle is stored is
+// the handle settings' to define, so Mac Roman it is, for writing and
+// reading alike.
 void HandleSettings::Write(YDDataObjectStreamer& s) const {
   s.WriteString(fSymbolName, kStreamMacRoman);
   s.WriteInt16(fPosition);

@@ -96,9 +96,11 @@ class CExtShelfTool : public YDFC::ExtensionSupport::YDExtensionTool {
 // object it stores the object's class and furniture data as the defaults of
 // the next shelf (where the furniture tool base only prepares the kind's
 // definition), and its cursor is the small crosshair (where the base leaves
-// the point tool's). Both are what the shelf tool's message table asks of
-// the shelf tool; the furniture tool base keeps its own steps for the kinds
-// built on it alone.
+// the point tool's). The shelf tool and its event sink disagree here: the
+// shelf tool's messages give it these two answers, while its sink would
+// override nothing but its destructor. The messages are the shelf tool's to
+// define, so the sink answers them; the furniture tool base keeps its own
+// steps for the kinds built on it alone.
 class CExtShelfTool_EventSink : public CExtFurnitureTool_EventSink {
  public:
   explicit CExtShelfTool_EventSink(IYDUnknown* owner) : CExtFurnitureTool_EventSink(owner, "RJ KX Shelf") {}
