@@ -179,6 +179,19 @@ TEST_F(KXAttr14Test, PenColourKeepsTheFillFollowingItsClass) {
   EXPECT_TRUE(JD_GetFillColorByClass(cb(), H(rect)));
   EXPECT_FALSE(JD_GetPenColorByClass(cb(), H(rect)));
 
+  // So does the pen of the document defaults: the defaults' fill state is
+  // asked for through the wide interface.
+  JD_SetDefaultFillColorByClass(cb());
+  const size_t asked = host.Log().Count("ISDK::GetDefaultFillColorByClass");
+  const size_t numbered = host.Log().Count("JD_GetDefaultFillColorByClass");
+  pen.apply_pen(cb(), nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::GetDefaultFillColorByClass"), asked + 1);
+  EXPECT_EQ(host.Log().Count("JD_GetDefaultFillColorByClass"), numbered);
+  EXPECT_TRUE(JD_GetDefaultFillColorByClass(cb()));
+  ColorRecord d{};
+  JD_GetDefaultColors(cb(), &d);
+  EXPECT_EQ(d.penFore, uint16_t(Index(65535, 0, 0)));
+
   // Only one of the two colours used: neither read nor applied.
   farbkram14 half;
   half.init_pen();
@@ -887,19 +900,36 @@ TEST_F(KXAttr14Test, OpacityEqualityAndTexts) {
 TEST_F(KXAttr14Test, OpacityHalvesApplyApart) {
   const ObjectId rect = New(ydhost::kBoxNode);
   gSDK->SetObjectOpacity(H(rect), 30, 60);
-  gSDK->SetOpacityFlags(H(rect), true, false);
+  gSDK->SetObjectOpacityByClass(H(rect), false, true);  // pen first: the fill follows the class
   kx_opacity o;
   o.set_pen(15);
   o.set_fill(90);
+  // The by-class switches travel through their own operations, pen first.
+  const size_t got = host.Log().Count("ISDK::GetObjectOpacityByClass"), set = host.Log().Count("ISDK::SetObjectOpacityByClass");
+  const size_t flags = host.Log().Count("ISDK::GetOpacityFlags") + host.Log().Count("ISDK::SetOpacityFlags");
   o.apply_pen(cb(), H(rect));
+  EXPECT_EQ(host.Log().Count("ISDK::GetObjectOpacityByClass"), got + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectOpacityByClass"), set + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::GetOpacityFlags") + host.Log().Count("ISDK::SetOpacityFlags"), flags);
   int16_t fill = 0, pen = 0;
   bool fillByClass = false, penByClass = true;
   gSDK->GetObjectOpacity(H(rect), fill, pen);
-  gSDK->GetOpacityFlags(H(rect), fillByClass, penByClass);
+  gSDK->GetObjectOpacityByClass(H(rect), penByClass, fillByClass);
   EXPECT_EQ(fill, 30);
   EXPECT_EQ(pen, 15);
   EXPECT_TRUE(fillByClass);
   EXPECT_FALSE(penByClass);
+  // The fill half keeps the object's pen switch.
+  kx_opacity f;
+  f.set_fill_by_class(false);
+  f.set_pen_by_class(true);
+  gSDK->SetObjectOpacityByClass(H(rect), true, true);
+  f.apply_fill(cb(), H(rect));
+  gSDK->GetObjectOpacityByClass(H(rect), penByClass, fillByClass);
+  EXPECT_TRUE(penByClass);
+  EXPECT_FALSE(fillByClass);
+  gSDK->SetObjectOpacityByClass(H(rect), false, true);
+  gSDK->SetObjectOpacity(H(rect), 30, 15);
 
   kx_opacity r;
   r.read(cb(), H(rect));

@@ -302,7 +302,8 @@ TEST_F(KXAttrApplyTest, AModeClassOnAGroupKeepsOrPassesOnTheMembersClasses) {
 }
 
 // Only objects whose type carries a class are remembered with their class
-// while a group takes one; the host says which types do (trait bit 0).
+// while a group takes one; the host says which types do (bit 0 of the
+// type's properties).
 TEST_F(KXAttrApplyTest, OnlyClassCarryingMembersAreRememberedWithTheirClass) {
   EXPECT_TRUE(kx_type_has_class(ydhost::kLineNode));
   EXPECT_TRUE(kx_type_has_class(ydhost::kGroupNode));
@@ -317,10 +318,10 @@ TEST_F(KXAttrApplyTest, OnlyClassCarryingMembersAreRememberedWithTheirClass) {
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[1].first, H(line));
   // Lines said to carry no class are passed over; the walk goes on below.
-  const auto* previous = host.SDK().Get<YDFC::SDKOps::GetObjectTypeTraits>();
+  const auto* previous = host.SDK().Get<YDFC::SDKOps::GetObjectTypeProperties>();
   ASSERT_NE(previous, nullptr);
   const std::function<uint32_t(int16_t)> traits = *previous;
-  host.SDK().On<YDFC::SDKOps::GetObjectTypeTraits>(
+  host.SDK().On<YDFC::SDKOps::GetObjectTypeProperties>(
       [traits](int16_t type) -> uint32_t { return type == ydhost::kLineNode ? traits(type) & ~1u : traits(type); });
   kx_class_list some;
   kx_collect_changed_classes(H(group), some, 12345);

@@ -60,6 +60,33 @@ TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
   EXPECT_TRUE(dim.get_name().IsEmpty());
   dim.set_class_name(TXString("Posts"));
   EXPECT_EQ(dim.kind(), 3);
+
+  // The none and dimension classes are the ones the host names: the
+  // dimension class's name is the document's, none while it has none.
+  klassenkram14 none, dimension;
+  none.set_none_class();
+  dimension.set_dimension_class();
+  TXString name;
+  const size_t noneAsked = host.Log().Count("ISDK::GetNoneClass"), numbered = host.Log().Count("JD_GetNoneClassIndex");
+  EXPECT_EQ(none.class_index_for(gHostCallBack, false), 1);
+  EXPECT_EQ(host.Log().Count("ISDK::GetNoneClass"), noneAsked + 1);
+  EXPECT_EQ(host.Log().Count("JD_GetNoneClassIndex"), numbered);
+  EXPECT_EQ(dimension.class_index_for(gHostCallBack, false), 0);
+  dimension.get_class_name(gHostCallBack, name);
+  EXPECT_TRUE(name.IsEmpty());
+  const int32_t dimensions = NewClass(u"Dimension");
+  const size_t dimensionAsked = host.Log().Count("ISDK::GetDimensionClass");
+  EXPECT_EQ(dimension.class_index_for(gHostCallBack, false), dimensions);
+  EXPECT_EQ(dimension.class_index(gHostCallBack), dimensions);
+  EXPECT_EQ(host.Log().Count("ISDK::GetDimensionClass"), dimensionAsked + 2);
+  dimension.get_class_name(gHostCallBack, name);
+  EXPECT_EQ(Utf8(name), "Dimension");
+  klassenkram14 fromIndex;
+  fromIndex.set_class_index(gHostCallBack, dimensions);
+  EXPECT_EQ(fromIndex.kind(), 2);
+  fromIndex.set_class_index(gHostCallBack, 1);
+  EXPECT_EQ(fromIndex.kind(), 1);
+  host.Doc().DeleteClass(dimensions);
   klassenkram14 c;
   c.set_flags(klassenkram14::kCreate);
   c.set_class_name(TXString("Glass"));
@@ -185,8 +212,10 @@ TEST_F(KXClassAttributeTest, DisplayTextOldestRecordAndMakingActive) {
   missing.apply_to_object(gHostCallBack, nullptr, nullptr);
   EXPECT_EQ(host.Doc().ClassIndexOf(u"Not-Yet"), 0);
   EXPECT_EQ(JD_GetActiveClass(gHostCallBack), before);
+  const size_t activations = host.Log().Count("ISDK::SetActiveClass");
   named.make_active(gHostCallBack);
   EXPECT_EQ(JD_GetActiveClass(gHostCallBack), posts);
+  EXPECT_EQ(host.Log().Count("ISDK::SetActiveClass"), activations + 1);
 
   TXString text, expected;
   named.get_display_text(gHostCallBack, text);

@@ -761,7 +761,10 @@ TEST_F(KXDialogSupportTest, HidingThroughTheMarkerClassIsUndoneAndAUsersClassOfT
     const int refreshes = ydhost::ClassVisibilityRefreshes(host);
     const size_t shown = host.Log().Count("ISDK::SetClassVisibility");
     const size_t made = host.Log().Count("ISDK::SetActiveClass");
+    const size_t askedActive = host.Log().Count("ISDK::GetActiveClass");
     list.unsichtbar_machen();
+    EXPECT_EQ(host.Log().Count("ISDK::GetActiveClass"), askedActive + 1);
+    EXPECT_EQ(list.get_saved_active_class(), active);
     // The document's three classes ("None" and the two above) hidden, the
     // marker made active, through the wide interface.
     EXPECT_EQ(host.Log().Count("ISDK::SetClassVisibility"), shown + 3);
@@ -771,9 +774,13 @@ TEST_F(KXDialogSupportTest, HidingThroughTheMarkerClassIsUndoneAndAUsersClassOfT
     EXPECT_GT(doc.ClassIndexOf(u"XXkillthisclassXX"), 0);
     EXPECT_EQ(JD_GetActiveClass(gHostCallBack), doc.ClassIndexOf(u"XXkillthisclassXX"));
     EXPECT_FALSE(JD_GetClassVisibility(gHostCallBack, doc.ClassIndexOf(u"Visible A")));
+    const size_t deleted = host.Log().Count("ISDK::DeleteClass"), numbered = host.Log().Count("JD_DeleteClass");
     list.ruecksetzen();
     EXPECT_EQ(ydhost::ClassVisibilityRefreshes(host), refreshes + 2);
     EXPECT_EQ(doc.ClassIndexOf(u"XXkillthisclassXX"), 0);
+    // The marker class goes by its name through the wide interface.
+    EXPECT_EQ(host.Log().Count("ISDK::DeleteClass"), deleted + 1);
+    EXPECT_EQ(host.Log().Count("JD_DeleteClass"), numbered);
     EXPECT_EQ(JD_GetActiveClass(gHostCallBack), doc.ClassIndexOf(u"Visible A"));
     EXPECT_TRUE(JD_GetClassVisibility(gHostCallBack, doc.ClassIndexOf(u"Visible A")));
     EXPECT_FALSE(JD_GetClassVisibility(gHostCallBack, doc.ClassIndexOf(u"Hidden B")));

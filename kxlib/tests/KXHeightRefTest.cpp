@@ -76,7 +76,11 @@ TEST_F(KXHeightRefTest, HeightsOfALayerByKind) {
   for (const Case& c : cases) {
     kx_hoehenbezug r = Ref(c.kind, c.storyOffset, c.level, 0);
     double extra = -1;
+    // Kind 2 asks for the layer's story once, by the operation's own name.
+    const size_t asked = host.Log().Count("ISDK::GetStoryOfLayer"), other = host.Log().Count("ISDK::GetLayerStory");
     double h = r.height_of_layer(TXString("Floor 1"), &extra);
+    EXPECT_EQ(host.Log().Count("ISDK::GetStoryOfLayer"), asked + (c.kind == 2 ? 1 : 0)) << c.level;
+    EXPECT_EQ(host.Log().Count("ISDK::GetLayerStory"), other) << c.level;
     EXPECT_NEAR(h, c.height, 1e-9) << c.kind << " " << c.storyOffset << " " << c.level;
     if (c.height != -9876 && c.kind != 0) EXPECT_NEAR(extra, h - 3.0, 1e-9) << c.level;
   }

@@ -1002,6 +1002,60 @@ TEST_F(KXValueTableTest, ColoursTravelAsTheirTableEntryAndAreFoundAgain) {
   wq.transfer_colour(given, q, TXString(), true, eq);
   ASSERT_TRUE(eq.is_ok());
   EXPECT_EQ(given, 255);
+
+  // Tables of format 999 with an owner hold the index of the owner's
+  // document: registered on writing, mapped on reading (black and white
+  // as they are); what the document cannot take is an error with the index.
+  KDObjectHandle owner = JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
+  struct DocRow {
+    int16_t index;
+    int written, read;  // error numbers, 0 for none
+    int16_t back;
+  } docRows[] = {{12, 0, 0, 12}, {256, 0, 0, 256}, {257, 0, 0, 257}, {0, 0, 0, 0}, {300, 13, 11, 0}};
+  for (const DocRow& row : docRows) {
+    ft12 d(owner);
+    d.m_version = 999;
+    d.set_format_from_version();
+    ASSERT_TRUE(d.m_colour_by_name && d.m_colour_document_index);
+    const size_t registered = host.Log().Count("ISDK::RegisterColorIndexInDocument");
+    ft12_io wd;
+    kxerror ew;
+    int16_t colour = row.index;
+    wd.transfer_colour(colour, d, TXString(), true, ew);
+    EXPECT_EQ(host.Log().Count("ISDK::RegisterColorIndexInDocument"), registered + 1);
+    EXPECT_EQ(wd.counter(ft12_io::cSI16), 1) << row.index;
+    EXPECT_EQ(wd.counter(ft12_io::cF64), 0) << row.index;
+    if (row.written)
+      EXPECT_TRUE(ew.is_error(TXString(kKXTagErrors), row.written)) << Describe(ew);
+    else
+      EXPECT_TRUE(ew.is_ok()) << Describe(ew);
+    int16_t raw = -1;
+    ASSERT_TRUE(d.get_short(0, raw));
+    EXPECT_EQ(raw, row.index);
+    const size_t mapped = host.Log().Count("ISDK::MapColorIndexToDocument");
+    ft12_io rd;
+    rd.set_read_mode();
+    kxerror er;
+    int16_t read = -1;
+    rd.transfer_colour(read, d, TXString(), true, er);
+    EXPECT_EQ(read, row.back) << row.index;
+    EXPECT_EQ(host.Log().Count("ISDK::MapColorIndexToDocument"),
+              mapped + (row.index == 256 || row.index == 257 ? 0 : 1)) << row.index;
+    if (row.read)
+      EXPECT_TRUE(er.is_error(TXString(kKXTagErrors), row.read)) << Describe(er);
+    else
+      EXPECT_TRUE(er.is_ok()) << Describe(er);
+  }
+  // Without an owner the colour travels by its entry, as in format 12.
+  ft12 loose;
+  loose.m_version = 999;
+  loose.set_format_from_version();
+  ft12_io wl;
+  kxerror el;
+  int16_t colourFive = 5;
+  wl.transfer_colour(colourFive, loose, TXString(), true, el);
+  EXPECT_TRUE(el.is_ok());
+  EXPECT_EQ(wl.counter(ft12_io::cF64), 4);
 }
 
 }  // namespace

@@ -335,13 +335,35 @@ TEST_F(KXValueTagTest, AFailedWriteKeepsThePreviousSettings) {
   first.set_long(0, 11);
   ASSERT_TRUE(first.write_tag(obj, kTag).is_ok());
   const std::string before = RecordBytes(obj);
-  // A table whose block the host refuses (above its record limit).
+  const auto count = [this](const char* op) { return host.Log().Count(op); };
+  const size_t copied = count("ISDK::DuplicateObject"), deleted = count("ISDK::DeleteAuxObject"),
+               attached = count("ISDK::AttachAuxObject"), gone = count("ISDK::DeleteObject");
+  // A table whose block the host refuses (above its record limit): the
+  // copy of the previous record is attached again.
   ft12 huge;
   huge.m_no_attrkram10 = 0;
   huge.array(ft12::kAttrkram10).used = 4000000;
   kxerror e = huge.write_tag(obj, kTag);
   EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 6)) << Describe(e);
   EXPECT_EQ(RecordBytes(obj), before);
+  EXPECT_EQ(count("ISDK::DuplicateObject"), copied + 1);
+  EXPECT_EQ(count("ISDK::DeleteAuxObject"), deleted + 1);
+  EXPECT_EQ(count("ISDK::AttachAuxObject"), attached + 1);
+  EXPECT_EQ(count("ISDK::DeleteObject"), gone);
+  EXPECT_EQ(host.Doc().ListOf(ydhost::Document::IdOf(obj), ydhost::ListKind::Aux).size(), 1u);
+
+  // A write that succeeds deletes the copy; the object holds one record.
+  ft12 second;
+  second.set_long(0, 12);
+  ASSERT_TRUE(second.write_tag(obj, kTag).is_ok());
+  EXPECT_EQ(count("ISDK::DuplicateObject"), copied + 2);
+  EXPECT_EQ(count("ISDK::DeleteAuxObject"), deleted + 2);
+  EXPECT_EQ(count("ISDK::AttachAuxObject"), attached + 1);
+  EXPECT_EQ(count("ISDK::DeleteObject"), gone + 1);
+  EXPECT_EQ(host.Doc().ListOf(ydhost::Document::IdOf(obj), ydhost::ListKind::Aux).size(), 1u);
+  KDObjectHandle fresh = Object();
+  ASSERT_TRUE(second.write_tag(fresh, kTag).is_ok());
+  EXPECT_EQ(RecordBytes(obj).substr(84), RecordBytes(fresh).substr(84));
 }
 
 

@@ -614,7 +614,7 @@ void ApplyColour(CallBackBlock* cb, const farbkram14& f, KDObjectHandle h, kx_wa
   if (h && kx_object_type(h) == 86 && !(walk && walk->include_parametric)) return;
   cb = Cb(cb);
   const bool otherByClass = h ? (pen ? gSDK->GetFillColorByClass(h) : JD_GetPenColorByClass(cb, h))
-                              : (pen ? JD_GetDefaultFillColorByClass(cb) : JD_GetDefaultPenColorByClass(cb));
+                              : (pen ? gSDK->GetDefaultFillColorByClass() : JD_GetDefaultPenColorByClass(cb));
   const bool textColour = pen && h && kx_object_type(h) == 10 && JD_GetTextLength(cb, h) > 0;
   if (f.use_c) {
     if (!f.en_c) return;
@@ -1145,7 +1145,7 @@ void kx_opacity::read(CallBackBlock*, KDObjectHandle h) {
   int16_t fill = 100, pen = 100;
   bool fillByClass = false, penByClass = false;
   gSDK->GetObjectOpacity(h, fill, pen);
-  gSDK->GetOpacityFlags(h, fillByClass, penByClass);
+  gSDK->GetObjectOpacityByClass(h, penByClass, fillByClass);
   m_fill = HostPercent(fill), m_pen = HostPercent(pen);
   set_fill_by_class(fillByClass);
   set_pen_by_class(penByClass);
@@ -1165,25 +1165,25 @@ void kx_opacity::read_default(CallBackBlock*) {
 void kx_opacity::apply(CallBackBlock*, KDObjectHandle h) const {
   if (!h || !is_used() || !gSDK) return;
   gSDK->SetObjectOpacity(h, m_fill, m_pen);
-  gSDK->SetOpacityFlags(h, is_fill_by_class(), is_pen_by_class());
+  gSDK->SetObjectOpacityByClass(h, is_pen_by_class(), is_fill_by_class());
 }
 void kx_opacity::apply_pen(CallBackBlock*, KDObjectHandle h) const {
   if (!h || !gSDK) return;
   int16_t fill = 100, pen = 100;
   bool fillByClass = false, penByClass = false;
   gSDK->GetObjectOpacity(h, fill, pen);
-  gSDK->GetOpacityFlags(h, fillByClass, penByClass);
+  gSDK->GetObjectOpacityByClass(h, penByClass, fillByClass);
   gSDK->SetObjectOpacity(h, fill, m_pen);
-  gSDK->SetOpacityFlags(h, fillByClass, is_pen_by_class());
+  gSDK->SetObjectOpacityByClass(h, is_pen_by_class(), fillByClass);
 }
 void kx_opacity::apply_fill(CallBackBlock*, KDObjectHandle h) const {
   if (!h || !gSDK) return;
   int16_t fill = 100, pen = 100;
   bool fillByClass = false, penByClass = false;
   gSDK->GetObjectOpacity(h, fill, pen);
-  gSDK->GetOpacityFlags(h, fillByClass, penByClass);
+  gSDK->GetObjectOpacityByClass(h, penByClass, fillByClass);
   gSDK->SetObjectOpacity(h, m_fill, pen);
-  gSDK->SetOpacityFlags(h, is_fill_by_class(), penByClass);
+  gSDK->SetObjectOpacityByClass(h, penByClass, is_fill_by_class());
 }
 void kx_opacity::apply_default(CallBackBlock*) const {
   if (!is_used() || !gSDK) return;

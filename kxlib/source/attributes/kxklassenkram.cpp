@@ -24,7 +24,7 @@ namespace {
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 
 bool Valid(CallBackBlock*, int32_t index) { return index >= 0 && gSDK && gSDK->IsValidClass(index); }
-int32_t NoneClass(CallBackBlock* cb) { return JD_GetNoneClassIndex(Cb(cb)); }
+int32_t NoneClass(CallBackBlock*) { return gSDK ? gSDK->GetNoneClass() : -1; }
 int32_t IndexByName(CallBackBlock*, const TXString& name) {
   if (name.IsEmpty() || !gSDK) return -1;
   const int32_t i = gSDK->GetClassIndexByName(name);
@@ -37,8 +37,7 @@ int32_t ClassByName(CallBackBlock*, const TXString& name) {
   if (name.IsEmpty() || !gSDK || !gSDK->GetIndexByName(name, index)) return -1;
   return index > 0 ? index : -1;
 }
-// The dimension class, -1 when the document has none.
-int32_t DimensionClass(CallBackBlock* cb) { return IndexByName(cb, TXString("Dimension")); }
+int32_t DimensionClass(CallBackBlock*) { return gSDK ? gSDK->GetDimensionClass() : -1; }
 int32_t ActiveClass() { return gSDK ? gSDK->GetActiveClass() : 0; }
 int32_t ObjectClass(KDObjectHandle h) { return gSDK && h ? gSDK->GetObjectClass(h) : 0; }
 
@@ -195,7 +194,7 @@ void klassenkram14::get_class_name(CallBackBlock* cb, TXString& out) const {
   if (m_kind == 1)
     gSDK->GetClassName(NoneClass(cb), out);
   else if (m_kind == 2)
-    out = TXString("Dimension");
+    gSDK->GetClassName(DimensionClass(cb), out);
   else
     out = m_name;
   // The name the document's class-name standard gives it (unchanged
@@ -337,7 +336,7 @@ void klassenkram14::take_active_from(const klassenkram14* other) {
 void klassenkram14::make_active(CallBackBlock* cb) const {
   if (!kx_test_bit(m_flags, 0)) return;
   const int32_t index = class_index_for(cb, true);
-  if (index >= 0) JD_SetActiveClass(Cb(cb), index);
+  if (index >= 0 && gSDK) gSDK->SetActiveClass(index);
 }
 
 // ---- older records ----

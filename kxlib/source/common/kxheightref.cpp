@@ -87,11 +87,7 @@ void kx_hoehenbezug::to_host(kx_story_bound* record) const {
 }
 
 KDObjectHandle kx_hoehenbezug::adjusted_story(KDObjectHandle layer, KDObjectHandle* story) const {
-  // The story of the layer. The height references call this operation
-  // GetStoryOfLayer; the row is the SDK wide interface's, whose own list of
-  // host calls and whose layer wrapper (the story index of a layer) name it
-  // GetLayerStory, and the row's own name holds.
-  KDObjectHandle s = layer && gSDK ? gSDK->GetLayerStory(layer) : nullptr;
+  KDObjectHandle s = layer && gSDK ? gSDK->GetStoryOfLayer(layer) : nullptr;
   if (story) *story = s;
   if (!s) return nullptr;
   switch (m_story_offset) {

@@ -347,6 +347,12 @@ bool kx_class_array::is_prefixed(const TXString& name) const {
   return name.Left(m_prefix.GetLength()).Equal(m_prefix);
 }
 
+namespace {
+// The wide interface answers a class's visibility as its state byte (255
+// hidden, 0 shown, 2 greyed): every state but hidden is visible.
+bool ClassListVisible(int32_t index) { return gSDK && gSDK->GetClassVisibility(index) != 255; }
+}  // namespace
+
 void kx_class_array::Collect(KDObjectHandle h, void* env) {
   if (h) static_cast<kx_class_array*>(env)->add_by_handle(h);
 }
@@ -360,14 +366,14 @@ void kx_class_array::fill_from_document(CallBackBlock* cb) {
 bool kx_class_array::append(const kx_class& entry) { return set_item(size(), &entry); }
 
 bool kx_class_array::add_by_index(int32_t index) {
-  if (!m_cb || !JD_IsValidClassIndex(m_cb, index)) return false;
+  if (!m_cb || !gSDK || !gSDK->IsValidClass(index)) return false;
   TXString name;
-  JD_GetClassName(m_cb, index, name);
+  gSDK->GetClassName(index, name);
   if (name.IsEmpty() || is_prefixed(name)) return false;
   kx_class entry;
   entry.name = name;
   entry.index = index;
-  entry.set_visible(JD_GetClassVisibility(m_cb, index));
+  entry.set_visible(ClassListVisible(index));
   return append(entry);
 }
 
@@ -378,9 +384,8 @@ bool kx_class_array::add_by_handle(KDObjectHandle h) {
   if (is_prefixed(name)) return false;
   kx_class entry;
   entry.name = name;
-  // The class exists (its handle was given): the look-up creates nothing.
-  entry.index = JD_GetClassByName(gHostCallBack, name);
-  entry.set_visible(JD_GetClassVisibility(gHostCallBack, entry.index));
+  entry.index = gSDK->GetClassIndexByName(name);
+  entry.set_visible(ClassListVisible(entry.index));
   return append(entry);
 }
 
@@ -469,11 +474,10 @@ void kx_class_array::unsichtbar_machen() {
     kx_debug_trace(TXString("kx_class_array::unsichtbar_machen: cbp NULL\n"));
     return;
   }
-  m_saved_active = JD_GetActiveClass(m_cb);
+  m_saved_active = gSDK ? gSDK->GetActiveClass() : -1;
   // A class of the marker's name that the document already has is the
   // user's: it is made active but never deleted by this list.
-  int32_t found = 0;
-  const bool had = JD_FindClass(m_cb, m_marker_name, &found);
+  const bool had = gSDK && gSDK->GetClassIndexByName(m_marker_name) > 0;
   m_marker_index = gSDK ? gSDK->CreateClass(m_marker_name) : -1;
   if (!had) m_marker_created = true;
   if (gSDK) gSDK->SetActiveClass(m_marker_index);
@@ -483,7 +487,7 @@ void kx_class_array::unsichtbar_machen() {
 void kx_class_array::restore_active_class() {
   if (!m_cb || m_saved_active < 0) return;
   if (m_marker_created) {
-    JD_DeleteClass(m_cb, m_marker_name);
+    if (gSDK) gSDK->DeleteClass(m_marker_name);
     m_marker_created = false;
   }
   if (gSDK) gSDK->SetActiveClass(m_saved_active);

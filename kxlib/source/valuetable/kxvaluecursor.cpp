@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
 #include "kx/kxcolors.h"
@@ -525,8 +526,32 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     return;
   }
   if (t.m_colour_by_name) {
-    // Document colour indices (format 999 and later, written by nothing).
-    transfer_si16(index, t, key, e);
+    // Colour indices of the owner's document (format 999 on): the owner's
+    // document registers what is written and maps what is read; black and
+    // white (256, 257) stay themselves.
+    if (!reading()) {
+      transfer_si16(index, t, key, e);
+      if (e.is_ok() && !(gSDK && gSDK->RegisterColorIndexInDocument(t.m_owner, index, index))) {
+        e.set(kKXTagErrors, 13);
+        e.add_param(int32_t(index));
+      }
+      return;
+    }
+    int16_t stored = 0;
+    transfer_si16(stored, t, key, e);
+    if (!e.is_ok()) return;
+    if (stored == 256 || stored == 257) {
+      index = stored;
+      return;
+    }
+    int16_t mapped = 0;
+    if (!(gSDK && gSDK->MapColorIndexToDocument(t.m_owner, stored, mapped))) {
+      e.set(kKXTagErrors, 11);
+      e.add_param(int32_t(stored));
+      index = 0;
+      return;
+    }
+    index = mapped;
     return;
   }
   if (t.m_colour_rgb_only || !reading()) {

@@ -314,12 +314,16 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
   if (!m_prepared) m_text_read = m_text_write = m_tag_read = 0, m_tag_write = 1;
   const int64_t block = tag_block_size();
   KDObjectHandle record = gSDK->FindAttachedData(object, tag);
-  // The previous record's bytes, kept so that a failed write leaves the
+  // A copy of the previous record, kept so that a failed write leaves the
   // object its settings.
-  std::vector<uint8_t> previous;
+  KDObjectHandle kept = nullptr;
   if (record && (m_dynamic || RecordSize(record) != size_t(block) + kHostHeader)) {
-    previous.assign(RecordBytes(record), RecordBytes(record) + RecordSize(record));
-    gSDK->DeleteAttachedData(record, object);
+    kept = gSDK->DuplicateObject(record);
+    if (!kept) {
+      error.set(kKXTagErrors, 6);
+      return error;
+    }
+    gSDK->DeleteAuxObject(record, object);
     record = nullptr;
   }
   if (!record) record = gSDK->CreateAttachedData(object, tag, size_t(block) + kHostHeader);
@@ -337,10 +341,13 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
     }
     if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
   }
-  if (error.failed() && !previous.empty()) {
-    if (record) gSDK->DeleteAttachedData(record, object);
-    KDObjectHandle back = gSDK->CreateAttachedData(object, tag, previous.size());
-    if (back) std::memcpy(RecordBytes(back), previous.data(), previous.size());
+  // The copy goes back also when no new record could be made: the old one
+  // has left the object already, and its settings would be lost.
+  if (kept && error.failed()) {
+    if (record) gSDK->DeleteAuxObject(record, object);
+    gSDK->AttachAuxObject(kept, object);
+  } else if (kept) {
+    gSDK->DeleteObject(kept, false);
   }
   clear_name_lists();
   return error;

@@ -59,6 +59,45 @@ void InstallSDKForwards(Host& host) {
     return same ? (*same)(listID, index) : nullptr;
   });
 
+  // Classes, stories and object types under the names the KX attribute
+  // classes and height references give them.
+  sdk.On<YDFC::SDKOps::DeleteClass>([](const TXString& name) {
+    if (auto f = ForwardedRoutine<R::DeleteClass>()) f(name);
+  });
+  sdk.On<YDFC::SDKOps::GetNoneClass>([]() -> int32_t {
+    const auto* same = ForwardedRow<YDFC::SDKOps::GetNoneClassIndex>();
+    return same ? (*same)() : -1;
+  });
+  sdk.On<YDFC::SDKOps::GetObjectTypeProperties>([](int16_t type) -> uint32_t {
+    const auto* same = ForwardedRow<YDFC::SDKOps::GetObjectTypeTraits>();
+    return same ? (*same)(type) : 0;
+  });
+  sdk.On<YDFC::SDKOps::GetDefaultFillColorByClass>([]() {
+    auto f = ForwardedRoutine<R::GetDefaultFillColorByClass>();
+    return f && f();
+  });
+  sdk.On<YDFC::SDKOps::GetStoryOfLayer>([](KDObjectHandle layer) -> KDObjectHandle {
+    const auto* same = ForwardedRow<YDFC::SDKOps::GetLayerStory>();
+    return same ? (*same)(layer) : nullptr;
+  });
+  // The opacity flags hold fill first, pen second.
+  sdk.On<YDFC::SDKOps::GetObjectOpacityByClass>([](KDObjectHandle h, bool& penByClass, bool& fillByClass) {
+    if (const auto* same = ForwardedRow<YDFC::SDKOps::GetOpacityFlags>()) (*same)(h, fillByClass, penByClass);
+  });
+  sdk.On<YDFC::SDKOps::SetObjectOpacityByClass>([](KDObjectHandle h, bool penByClass, bool fillByClass) {
+    if (const auto* same = ForwardedRow<YDFC::SDKOps::SetOpacityFlags>()) (*same)(h, fillByClass, penByClass);
+  });
+  sdk.On<YDFC::SDKOps::GetVersionNumbers>([](int16_t& number, uint8_t& major, uint8_t& minor,
+                                               uint8_t& maintenance, TXString& text1, TXString& text2) {
+    if (const auto* same = ForwardedRow<YDFC::SDKOps::GetProgramInfo>())
+      (*same)(number, major, minor, maintenance, text1, text2);
+  });
+
+  // The furniture objects' entity matrix.
+  sdk.On<YDFC::SDKOps::SetEntityMatrix>([](KDObjectHandle h, const TransformMatrix& m) {
+    if (auto f = ForwardedRoutine<R::SetEntityMatrix>()) f(h, m, true);
+  });
+
   // The slope plan's 3D locus.
   sdk.On<CreateLocus3D>([](const WorldPt3& point) -> KDObjectHandle {
     auto f = ForwardedRoutine<R::CreateLocus3D>();

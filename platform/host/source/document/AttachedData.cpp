@@ -30,6 +30,9 @@ struct Records {
   // Looked up on every record routine; no walk of them depends on an order.
   std::unordered_map<ObjectId, JDHandle> handles;
   std::unordered_map<JDHandle, ObjectId> nodes;
+  // Copies of records that no list holds yet, by handle, with their tags:
+  // they become document objects only when they are attached.
+  std::unordered_map<JDHandle, OSType> detached;
   Records() = default;
   Records(const Records&) = delete;
   Records& operator=(const Records&) = delete;
@@ -38,6 +41,7 @@ struct Records {
     auto dispose = host ? host->Routines().Get<YDFC::Routines::Info::DisposeHandle>() : nullptr;
     if (!dispose) return;
     for (const auto& [node, handle] : handles) dispose(handle);
+    for (const auto& [handle, tag] : detached) dispose(handle);
   }
 };
 Records& RecordsOf() {
@@ -189,17 +193,38 @@ KDObjectHandle DeleteAttachedData(KDObjectHandle record, KDObjectHandle owner) {
   return owner;
 }
 
+// Any attached object goes, a record (by its record handle) as any other;
+// nothing happens unless it is in the owner's auxiliary list.
+void DeleteAuxObject(KDObjectHandle aux, KDObjectHandle owner) {
+  if (RecordsOf().detached.count(reinterpret_cast<JDHandle>(aux))) return;  // in no list
+  Object* a = Obj(DocHandle(aux));
+  Object* o = Obj(DocHandle(owner));
+  if (!a || !o || a->links.list != ListKind::Aux || a->links.owner != o->id) return;
+  const bool keep = Doc().EventOpen();
+  const std::vector<ObjectId> handled = keep ? std::vector<ObjectId>() : HandledNodesOf(a->id);
+  Doc().Delete(a->id);
+  ForgetDeleted(handled);
+}
+
 void InstallAttachedData(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::FindAttachedData>(&FindAttachedData);
   sdk.On<YDFC::SDKOps::CreateAttachedData>(&CreateAttachedData);
   sdk.On<YDFC::SDKOps::DeleteAttachedData>(&DeleteAttachedData);
+  sdk.On<YDFC::SDKOps::DeleteAuxObject>(&DeleteAuxObject);
   sdk.On<YDFC::SDKOps::FindAttachedDataFrom>(&FindAttachedDataFrom);
   // The undo operations take object handles and record handles alike; an
   // undone deletion brings the record back with its bytes.
   sdk.On<YDFC::SDKOps::RecordObjectBeforeDelete>(
       [](KDObjectHandle object) { return Routine<Info::RecordObjectBeforeDelete>()(DocHandle(object)); });
   sdk.On<YDFC::SDKOps::DeleteObject>([](KDObjectHandle object, bool withUndo) {
+    // A copy that was never attached is only its memory.
+    auto& r = RecordsOf();
+    if (auto it = r.detached.find(reinterpret_cast<JDHandle>(object)); it != r.detached.end()) {
+      Routine<Info::DisposeHandle>()(it->first);
+      r.detached.erase(it);
+      return;
+    }
     ObjectId node = NodeOf(object);
     // The records attached to what goes (below the object itself) are
     // forgotten only where nothing can bring them back.
@@ -282,7 +307,24 @@ void CopyRecordBytes(ObjectId from, ObjectId to) {
 }
 
 Info::DuplicateObject::Fn gDuplicateBefore = nullptr;
+// A record duplicated by its record handle gives a record handle of a
+// copy with the same bytes and tag. The copy stands outside any list, so
+// its owner's list stays as it was, and it becomes a document object only
+// when it is attached: a copy kept for a while and deleted again leaves
+// the document as it was.
+KDObjectHandle DuplicateRecord(ObjectId node) {
+  auto& r = RecordsOf();
+  const Object* original = Doc().Find(node);
+  size_t bytes = 0;
+  Routine<Info::GetHandleSize>()(r.handles.at(node), &bytes);
+  JDHandle h = Routine<Info::NewHandle>()(bytes);
+  if (!h || !original) return nullptr;
+  std::memcpy(*reinterpret_cast<void**>(h), *reinterpret_cast<void**>(r.handles.at(node)), bytes);
+  r.detached[h] = original->tag;
+  return reinterpret_cast<KDObjectHandle>(h);
+}
 KDObjectHandle DuplicateKeepingRecords(KDObjectHandle object) {
+  if (ObjectId node = NodeOf(object)) return DuplicateRecord(node);
   KDObjectHandle copy = gDuplicateBefore ? gDuplicateBefore(object) : nullptr;
   if (copy && Obj(object)) CopyRecordBytes(Document::IdOf(object), Document::IdOf(copy));
   return copy;
@@ -305,6 +347,34 @@ void InstallAuxRemoval(Host& host) {
   if (gRemoveAuxBefore) host.Routines().Set<Info::RemoveAuxObject>(&RemoveAuxRecord);
 }
 HostPart auxRemovalPart("attached data records leaving an auxiliary list", &InstallAuxRemoval, 2);
+
+// A record (again) attached by its record handle, as an object is by its
+// own.
+Info::AttachAuxObject::Fn gAttachAuxBefore = nullptr;
+void AttachAuxRecord(KDObjectHandle aux, KDObjectHandle owner) {
+  auto& r = RecordsOf();
+  auto it = r.detached.find(reinterpret_cast<JDHandle>(aux));
+  if (it == r.detached.end()) {
+    if (gAttachAuxBefore) gAttachAuxBefore(DocHandle(aux), DocHandle(owner));
+    return;
+  }
+  // A copy not yet in the document becomes its owner's record now.
+  Object* o = Obj(DocHandle(owner));
+  if (!o) return;
+  const ObjectId ownerId = o->id;
+  Object& node = Doc().NewObject(kDataNode, 0);
+  Doc().Unlink(node.id);
+  node.tag = it->second;
+  Doc().LinkAtEnd(node.id, ownerId, ListKind::Aux);
+  r.handles[node.id] = it->first;
+  r.nodes[it->first] = node.id;
+  r.detached.erase(it);
+}
+void InstallAuxAttach(Host& host) {
+  gAttachAuxBefore = host.Routines().Get<Info::AttachAuxObject>();
+  if (gAttachAuxBefore) host.Routines().Set<Info::AttachAuxObject>(&AttachAuxRecord);
+}
+HostPart auxAttachPart("attached data records joining an auxiliary list", &InstallAuxAttach, 2);
 
 // Walks of an attached list go on from a record handle as from the node.
 void InstallWalk(Host& host) {

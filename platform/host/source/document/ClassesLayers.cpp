@@ -5,6 +5,7 @@
 
 #include "document/Geometry.h"
 #include "document/Routines.h"
+#include "ISDK.h"
 
 namespace ydhost {
 
@@ -203,7 +204,33 @@ void AfterBatch() {}
 // Told after a layer was deleted (the object may be null).
 void AfterLayerChange(KDObjectHandle) {}
 
+// The document's dimension class is its class named "Dimension"; a
+// document without one has none.
+int32_t DocumentDimensionClass() {
+  const int32_t index = Doc().ClassIndexOf(u"Dimension");
+  return index > 0 ? index : -1;
+}
+
+// Every document of the stand-in shares the one colour table (0 to 257): a
+// stored index of the table is the same index in the owner's document, and
+// an index of the table is one the owner's document can register.
+constexpr int16_t kLastDocumentColorIndex = 257;
+bool IsDocumentColorIndex(KDObjectHandle owner, int16_t index) {
+  return Obj(owner) && index >= 0 && index <= kLastDocumentColorIndex;
+}
+bool MapColorIndexToDocument(KDObjectHandle owner, int16_t stored, int16_t& out) {
+  if (!IsDocumentColorIndex(owner, stored)) return false;
+  out = stored;
+  return true;
+}
+bool RegisterColorIndexInDocument(KDObjectHandle owner, int16_t index, int16_t) {
+  return IsDocumentColorIndex(owner, index);
+}
+
 void InstallClassesLayers(Host& host) {
+  host.SDK().On<YDFC::SDKOps::GetDimensionClass>(&DocumentDimensionClass);
+  host.SDK().On<YDFC::SDKOps::MapColorIndexToDocument>(&MapColorIndexToDocument);
+  host.SDK().On<YDFC::SDKOps::RegisterColorIndexInDocument>(&RegisterColorIndexInDocument);
   YD_ROUTINE_SET(host, IsValidClassIndex, IsValidClassIndex);
   YD_ROUTINE_SET(host, GetNoneClassIndex, GetNoneClassIndex);
   YD_ROUTINE_SET(host, GetGuidesClass, GetGuidesClass);

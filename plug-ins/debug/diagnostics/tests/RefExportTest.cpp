@@ -734,9 +734,18 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   Say("dialog-script for YSExportHTMLNewPage ok");
   Say("dialog-script for YSExportHTMLExistingPage ok");
   CYSExport exporter({});
+  // The index page's title takes the host's version numbers.
+  host.SDK().On<YDFC::SDKOps::GetVersionNumbers>(
+      [](int16_t& number, uint8_t& major, uint8_t& minor, uint8_t& maintenance, TXString&, TXString&) {
+        number = 2710, major = 27, minor = 1, maintenance = 4;
+      });
   exporter.ExportHTMLReference(db, nullptr);
   ASSERT_EQ(exporter.GetMessages().size(), 1u);
   EXPECT_EQ(S(exporter.GetMessages()[0]), "WARNING (MoveBy) -- could not find \" Nothing\" (in See Also field)");
+  const std::string viewBy = Read(help / "Pages/YSViewBy.html");
+  EXPECT_NE(viewBy.find("<h3>Yardlow " + S(GetVersionText(TXString("2710"))) + " Script Function Reference</h3>"),
+            std::string::npos)
+      << viewBy;
   for (const char* page : {"YSByName.html", "YSByClass.html", "YSByVersion.html", "YSByObsolete.html",
                            "YSViewBy.html", "YSAdditional.html", "Objects.html", "Sound&\"loud\".html",
                            "YSScriptHideObsoleteCheck.js"})

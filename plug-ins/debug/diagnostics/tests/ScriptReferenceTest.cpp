@@ -657,12 +657,14 @@ TEST_F(ScriptReferenceFiles, NewItemsUniqueNamesSortsAndLocales) {
   {
     // The version of a new item: major in two digits, then minor and
     // maintenance each in at least one.
-    host.SDK().On<YDFC::SDKOps::GetProgramInfo>([](int16_t& product, uint8_t& major, uint8_t& minor,
-                                                    uint8_t& maintenance, TXString&, TXString&) {
+    host.SDK().On<YDFC::SDKOps::GetVersionNumbers>([](int16_t& product, uint8_t& major, uint8_t& minor,
+                                                       uint8_t& maintenance, TXString&, TXString&) {
       product = 1, major = 7, minor = 12, maintenance = 3;
     });
     CItemsProvider other;
+    const size_t asked = host.Log().Count("ISDK::GetVersionNumbers");
     EXPECT_EQ(S(other.GetItem(other.AddNewItem(TXString("y"))).GetVersion()), "07123");
+    EXPECT_EQ(host.Log().Count("ISDK::GetVersionNumbers"), asked + 1);
   }
   TXString name("MyFunc");
   db.MakeUniqueName(name, true);
@@ -854,7 +856,7 @@ TEST_F(ReferenceDialogsTest, VersionsFilterRangesReportsAndExportOptions) {
   ydhost::ModuleScope scope(host, module);
   using namespace YSFR::UI;
   // The version lists run up to the host's major version, 26 here.
-  host.SDK().On<YDFC::SDKOps::GetProgramInfo>(
+  host.SDK().On<YDFC::SDKOps::GetVersionNumbers>(
       [](int16_t& number, uint8_t& major, uint8_t& minor, uint8_t& maintenance, TXString&, TXString&) {
         number = 2600, major = 26, minor = 0, maintenance = 0;
       });

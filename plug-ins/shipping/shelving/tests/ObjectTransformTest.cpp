@@ -100,8 +100,12 @@ TEST_F(ObjectTransformTest, TransformFollowsTheKindAndSkipsExcludedPluginObjects
   // An object of type 95 takes the matrix as it is (not after its own).
   KDObjectHandle placedByMatrix = Make(95);
   RJObjectWithMatrix(placedByMatrix).SetMatrix(Moved(5, 0, 0));
+  const size_t entity = host().Log().Count("ISDK::SetEntityMatrix"), placed = host().Log().Count("ISDK::SetObjectMatrix");
   TransformObject(placedByMatrix, Moved(10, 20, 30));
   EXPECT_EQ(RJObjectWithMatrix(placedByMatrix).GetMatrix().GetOffset(), YDPoint3D(10, 20, 30));
+  // Through the entity-matrix operation of its own slot, not the placement.
+  EXPECT_EQ(host().Log().Count("ISDK::SetEntityMatrix"), entity + 1);
+  EXPECT_EQ(host().Log().Count("ISDK::SetObjectMatrix"), placed);
 
   // TransformPlaced uses only the whole-object rule, whatever the kind.
   TransformPlaced(locus3, Moved(1, 0, 0), TXStringArray());

@@ -428,7 +428,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, ProgressRef progress) {
       int16_t product = 0;
       uint8_t major = 0, minor = 0, maintenance = 0;
       TXString versionText, build;
-      if (gSDK) gSDK->GetProgramInfo(product, major, minor, maintenance, versionText, build);
+      if (gSDK) gSDK->GetVersionNumbers(product, major, minor, maintenance, versionText, build);
       CFormatString code{T("%.2d%.1d%.1d")};
       code << int(major) << int(minor) << 0;
       WritePageHead(w, T("Script View Order Index"), false);

@@ -156,14 +156,10 @@ size_t CItemsProvider::AddNewItem(const TXString& name) {
     const int32_t id = fEntries[i]->item.GetID().atoi();
     highest = i == 0 ? id : std::max(highest, id);
   }
-  // The host's version numbers: slot 981 of the wide host interface, one
-  // call that the KX file dialogs know as the program information and the
-  // reference database as the version numbers. The host's table holds it
-  // once, under the first name, and both callers use that row.
   int16_t product = 0;
   uint8_t major = 0, minor = 0, maintenance = 0;
   TXString versionText, build;
-  if (gSDK) gSDK->GetProgramInfo(product, major, minor, maintenance, versionText, build);
+  if (gSDK) gSDK->GetVersionNumbers(product, major, minor, maintenance, versionText, build);
   TXString version = TXString::FromInt64Padded(major, 2, u'0') + TXString::FromInt64(minor) +
                      TXString::FromInt64(maintenance);
   // Not loaded and without an element: the first fetch only marks it loaded.

@@ -21,7 +21,7 @@ int32_t HostMajor() {
   int16_t product = 0;
   uint8_t major = 0, minor = 0, maintenance = 0;
   TXString text, build;
-  if (gSDK) gSDK->GetProgramInfo(product, major, minor, maintenance, text, build);
+  if (gSDK) gSDK->GetVersionNumbers(product, major, minor, maintenance, text, build);
   return major;
 }
 

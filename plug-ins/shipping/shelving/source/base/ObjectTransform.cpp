@@ -90,8 +90,8 @@ void TransformObject(KDObjectHandle object, const RJTransformMatrix& m, const TX
       YDPolygon3DObj(object).ApplyEntityMatrix(m);
       return;
     case kEntityMatrixType:
-      // These objects take the matrix itself as their placement.
-      RJObjectWithMatrix(object).SetMatrix(m);
+      // These objects take the matrix itself as their entity matrix.
+      if (gSDK) gSDK->SetEntityMatrix(object, *m.GetHostMatrix());
       return;
     default:
       TransformPlaced(object, m, excluded);

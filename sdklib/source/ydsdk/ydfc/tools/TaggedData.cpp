@@ -161,9 +161,10 @@ CTaggedDatamark CTaggedDataContainer::CreateArrayTag(int32_t id, int32_t count) 
   return CTaggedDatamark(fObject, fTag, kTaggedDataIntArray, id);
 }
 
-// Host routine 1263 takes the object and the tag alone (its row in the host
-// routine table), so every item of the container's tag goes, whatever the
-// id; one item goes through host routine 1246 (tag, data type and id).
+// The container's removal of one item would hand the routine the item's
+// id; host routine 1263 takes the object and the tag alone, as the host's
+// routine table gives it, and the routine's own form holds. So every item
+// of the container's tag goes, whatever the id.
 bool CTaggedDataContainer::RemoveTag(int32_t /*id*/) {
   return JD_RemoveTaggedData(gHostCallBack, fObject, int32_t(fTag));
 }
