@@ -433,6 +433,26 @@ TEST_F(PluginTest, PreparingAGradeThatIsNoModifierForgetsTheKindOfTheOneBefore) 
   EXPECT_EQ(provider->GetModelKind(), 2);
 }
 
+// Without memory for its state the tool starts and does nothing: its
+// clicks and its completion make no grade.
+TEST_F(PluginTest, WithoutMemoryForItsStateTheToolMakesNothing) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  const size_t before = host->Doc().Size();
+  {
+    ydtest::FailingAllocations failing(sizeof(hb_tool_state));
+    Session("tool KXGrade");
+    EXPECT_EQ(failing.Failed(), 1);
+  }
+  Session("tool-click 0 0");
+  Session("tool-click 5000 0");
+  Session("tool-complete");
+  Session("tool-end");
+  EXPECT_EQ(host->Doc().Size(), before);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+  // With its state the same clicks make the grade.
+  EXPECT_NE(Draw("g", "0 0 1000", "5000 0 1000"), nullptr);
+}
+
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
   const size_t before = host->Doc().Size();
   Session("tool KXGrade");
