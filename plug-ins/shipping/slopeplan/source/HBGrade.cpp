@@ -304,7 +304,7 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   db_wert_arr list;
   if (!list.set_size(30)) return false;
   for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
-  if (!db_wert_arr::read_from_record(cb, record, &list) || list.get_count() < 30) return false;
+  if (!db_wert_arr::read_from_record(cb, record, &list)) return false;
   list.get_real(0, hoehe_1);
   list.get_real(1, hoehe_2);
   // The mode is the number of its key among the grade object's choices, as

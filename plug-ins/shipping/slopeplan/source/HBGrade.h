@@ -39,6 +39,13 @@ kxerror grade_check_calculation(hoehenpunkte& r, kxerror& out, CallBackBlock* cb
 namespace Yardlow::Extension {
 class IDTMSupport;
 }
+// The two 3D points of a grade's modifier line: the start, then the end,
+// in world coordinates with z in millimetres.
+struct grade_modifier_points {
+  double x1 = 0, y1 = 0, z1 = 0;
+  double x2 = 0, y2 = 0, z2 = 0;
+};
+
 struct grade_site_models {
   Yardlow::Extension::IDTMSupport* service = nullptr;
   WorldPt3 start{}, end{};

@@ -465,12 +465,11 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     fInGroup = read && grade_in_modifier_group(object);
     // Nothing of the grade prepared before describes this one.
     fKind = 2;
-    fPoints[0] = fPoints[1] = WorldPt3{};
+    fPoints = grade_modifier_points{};
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
       const hb_point s = Placed(object, fRecord.m_start_pkt), e = Placed(object, fRecord.m_end_pkt);
-      fPoints[0] = WorldPt3{s.x, s.y, hb_mm(fRecord.m_pkt_1)};
-      fPoints[1] = WorldPt3{e.x, e.y, hb_mm(fRecord.m_pkt_2)};
+      fPoints = grade_modifier_points{s.x, s.y, hb_mm(fRecord.m_pkt_1), e.x, e.y, hb_mm(fRecord.m_pkt_2)};
     }
     return true;
   }
@@ -478,15 +477,15 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
   int32_t GetModelKind() override { return fKind; }
   void AddGeometry(void*, IDTMModifierCollector* collector, int32_t extra) override {
     if (!collector || (fRecord.m_radio_obj_mode != kHBModifier && !fInGroup)) return;
-    collector->AddPoint(fPoints[0], extra);
-    collector->AddPoint(fPoints[1], extra);
+    collector->AddPoint(WorldPt3{fPoints.x1, fPoints.y1, fPoints.z1}, extra);
+    collector->AddPoint(WorldPt3{fPoints.x2, fPoints.y2, fPoints.z2}, extra);
   }
   // Inside a group carrying 'srfm' data the grade shapes the model.
 
  private:
   int32_t fKind = 2;
   bool fInGroup = false;
-  WorldPt3 fPoints[2]{};
+  grade_modifier_points fPoints;
   hoehenpunkte fRecord;
 };
 
@@ -1393,7 +1392,6 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   }
 
   hb_tool_state* fState;
-};
 };
 
 class CGefaelleTool : public YDExtensionTool {

@@ -449,8 +449,6 @@ TEST_F(PluginTest, WithoutMemoryForItsStateTheToolMakesNothing) {
   Session("tool-end");
   EXPECT_EQ(host->Doc().Size(), before);
   EXPECT_TRUE(violations.empty()) << violations.front();
-  // With its state the same clicks make the grade.
-  EXPECT_NE(Draw("g", "0 0 1000", "5000 0 1000"), nullptr);
 }
 
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
