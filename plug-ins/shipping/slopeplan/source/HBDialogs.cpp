@@ -152,10 +152,8 @@ class THBDlg : public kx_lm_dlg {
     def.set_settings_category(TXString("Grade_Object"));
     def.set_settings_name(TXString("Settings_Dialog"));
     set_definition(def);
-    // The reals are shown with the document's length precision (its host
-    // preference 162), the symbol scale with two places. The lengths go to
-    // the host as dimensions, which it shows with that same preference of
-    // the document.
+    // The reals and the lengths are shown with the document's length
+    // precision (its host preference 162), the symbol scale with two places.
     m_decimals_shown = kx_get_preference_short(gHostCallBack, kLengthPrecisionPreference);
   }
   ~THBDlg() override = default;
@@ -293,7 +291,7 @@ class THBDlg : public kx_lm_dlg {
     const hoehenpunkte& r = m_record;
     switch (kind) {
       case 0: case 1: {
-        set_item_length(item, hb_mm(kind == 0 ? r.m_pkt_1 : r.m_pkt_2), false);
+        set_item_length(item, hb_mm(kind == 0 ? r.m_pkt_1 : r.m_pkt_2), false, m_decimals_shown);
         (item == kInput1 ? m_shown1 : m_shown2) = get_item_length(item);
         break;
       }
@@ -301,7 +299,7 @@ class THBDlg : public kx_lm_dlg {
         set_item_real(item, r.m_neigung_in_proz, false, m_decimals_shown);
         break;
       case 6:
-        set_item_length(item, hb_mm(r.m_neigung_in_cm), false);
+        set_item_length(item, hb_mm(r.m_neigung_in_cm), false, m_decimals_shown);
         break;
       default:
         set_item_text(item, TXString(""));
@@ -365,8 +363,8 @@ class THBDlg : public kx_lm_dlg {
     const hoehenpunkte& r = m_record;
     set_item_real(kSlopeFrom, r.neigung_von_glob, false, m_decimals_shown);
     set_item_real(kSlopeTo, r.neigung_bis_glob, false, m_decimals_shown);
-    set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false);
-    set_item_length(kHeightTo, hb_mm(r.hoehe_bis_glob), false);
+    set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false, m_decimals_shown);
+    set_item_length(kHeightTo, hb_mm(r.hoehe_bis_glob), false, m_decimals_shown);
   }
   void show_boxes() {
     for (const FlagBox& b : kFlagBoxes) set_item_bool(b.item, m_record.has(b.bit));
@@ -502,7 +500,7 @@ class THBDlg : public kx_lm_dlg {
     else
       set_item_text(kResult1Label, empty);
     label(kResult2Label, row2Slope ? slopeEntry : 7, row2Slope || !(a == 3 || a == 5));
-    auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false); };
+    auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false, m_decimals_shown); };
     auto slope = [this](int32_t item, double percent) {
       char text[64];
       std::snprintf(text, sizeof text, "%.3f", percent);
@@ -521,7 +519,7 @@ class THBDlg : public kx_lm_dlg {
       slope(kResult1, r.m_neigung_in_proz);
     if (row2Slope) slope(kResult2, r.m_neigung_in_proz);
     else length(kResult2, r.m_neigung_in_cm);
-    set_item_length(kLength, r.m_laenge_in_cm / 100 * 1000, false);
+    set_item_length(kLength, r.m_laenge_in_cm / 100 * 1000, false, m_decimals_shown);
   }
   bool alert(int32_t n) {
     kxerror e;

@@ -1278,8 +1278,8 @@ TEST_F(SettingsDialogTest, TheDialogEndsItsSetUpOnTheFirstPane) {
   }
 }
 
-// Reals are shown with the document's length precision, the symbol scale
-// with two places.
+// Reals and lengths are shown with the document's length precision, the
+// symbol scale with two places.
 TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
   for (const int precision : {1, 4}) {
     Session("preference 162 " + std::to_string(precision));
@@ -1298,6 +1298,9 @@ TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
     } cases[] = {{"10", "\"2." + std::string("5") + places.substr(1) + "\""},  // the slope
                  {"41", "\"1." + places + "\""},                           // the ratio
                  {"97", "\"0." + places + "\""},                           // the lowest slope
+                 {"101", "\"0." + places + "\""},                          // the lowest height
+                 {"103", "\"1000." + places + "\""},                       // the highest height
+                 {"29", "\"10." + places + "\""},                          // the length
                  {"26", "\"50.00\""}};                                      // the scale, always two
     for (const auto& c : cases) EXPECT_NE(line(c.control).find(c.text), std::string::npos) << line(c.control);
     // The arrow lengths carry the dialog framework's unit label.
