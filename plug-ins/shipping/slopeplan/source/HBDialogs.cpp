@@ -348,7 +348,7 @@ class THBDlg : public kx_lm_dlg {
     // The critical colour: a group of its colour control alone.
     m_critical = register_line_group(-1, -1, -1, -1, -1, -1, -1, kCriticalColour, -1, -1, -1, -1, -1, -1, false);
     standardcluster14 critical;
-    critical.farbe = r.m_kritisch_attr;
+    critical.farbe = r.m_kritisch_attr.farbe;
     set_line_group_pen(m_critical, critical);
     // The set-up ends on the first pane.
     m_pane = 0;
@@ -446,7 +446,7 @@ class THBDlg : public kx_lm_dlg {
     r.attr_linie.set_used(lineUsed);
     standardcluster14 critical;
     get_line_group_pen(m_critical, critical);
-    r.m_kritisch_attr.FC = critical.farbe.FC;
+    r.m_kritisch_attr.farbe.FC = critical.farbe.FC;
     if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
       hb_point a = r.m_start_pkt, b = r.m_end_pkt;
       if (m_object) {
@@ -608,7 +608,7 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
          a.neigung_von_glob == b.neigung_von_glob && a.neigung_bis_glob == b.neigung_bis_glob &&
          a.hoehe_von_glob == b.hoehe_von_glob && a.hoehe_bis_glob == b.hoehe_bis_glob &&
          a.m_pop_klasse_glob.equals(&b.m_pop_klasse_glob) && a.radio_auswahl == b.radio_auswahl && a.m_opa_gefaelle.equals(&b.m_opa_gefaelle) &&
-         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.equals(&b.m_kritisch_attr) &&
+         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.is_equal(&b.m_kritisch_attr) &&
          a.attr_farbe.equals(&b.attr_farbe) && a.attr_linie.equals(&b.attr_linie) &&
          a.attr_klasse.equals(&b.attr_klasse);
 }
@@ -674,7 +674,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool callerF
     g.m_pop_klasse_glob = record.m_pop_klasse_glob;
     g.hoehe_versch_akt = record.hoehe_versch_akt, g.hoehe_versch_alle = record.hoehe_versch_alle;
     g.radio_auswahl = record.radio_auswahl;
-    g.m_kritisch_attr.FC = record.m_kritisch_attr.FC;
+    g.m_kritisch_attr.farbe.FC = record.m_kritisch_attr.farbe.FC;
     g.set(2048, false);
     gSDK->RecordObjectBeforeChange(h);
     g.in_objekt_schreiben(h, false);

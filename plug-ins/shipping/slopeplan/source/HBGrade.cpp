@@ -481,7 +481,12 @@ kxerror hoehenpunkte::in_objekt_schreiben(KDObjectHandle object, bool withParame
     grade_set_error(result, 5);
     return result;
   }
-  ft12 t(object);
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12(object));
+  if (!table) {
+    grade_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   result = tabelle_vorbereiten(t);
   if (result.is_ok()) result = in_tabelle_schreiben(t);
   if (result.is_ok()) result = t.write_tag(object, kHBTag);
@@ -1013,7 +1018,7 @@ kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeuge
     // A critical grade: pen in the critical colour, fills white, on the
     // line, symbol and arrow groups; the texts keep their own attributes.
     ColorRecord c;
-    c.penFore = uint16_t(r.m_kritisch_attr.FC);
+    c.penFore = uint16_t(r.m_kritisch_attr.farbe.FC);
     RGBColor white;
     white.red = white.green = white.blue = 0xFFFF;
     int16_t w = 0;

@@ -1583,7 +1583,7 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
   hoehenpunkte r = Rising();
   ASSERT_TRUE(Settings(r, "set 4 1; set 71 40; set 74 off; set 73 70; set 116 P=; set 118 S=; set 109 5; set 60 7; set 4 0; ok"))
       << Run("alerts");
-  EXPECT_EQ(r.m_kritisch_attr.FC, 5);
+  EXPECT_EQ(r.m_kritisch_attr.farbe.FC, 5);
   EXPECT_EQ(r.attr_farbe.FC, 7);
   EXPECT_EQ(r.m_prefix_proj_len.GetStdString(), "P=");
   EXPECT_EQ(r.m_prefix_surf_len.GetStdString(), "S=");
@@ -1693,7 +1693,7 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
     r.attr_farbe.FC = 6, r.attr_farbe.use_c = c.follows ? 1 : 0;
     r.attr_linie.set_ldm(18);
     r.attr_linie.set_thickness_by_class(c.follows);
-    r.m_kritisch_attr.FC = 4;
+    r.m_kritisch_attr.farbe.FC = 4;
     const int32_t ownMils = r.attr_linie.get_mils(gHostCallBack);
     ASSERT_TRUE(Settings(r, "set 4 1; select 67 Kerbs; set 4 0; ok")) << Run("alerts");
     EXPECT_EQ(r.attr_klasse.get_name().GetStdString(), "Kerbs");
@@ -1704,7 +1704,7 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
     else
       EXPECT_EQ(r.attr_linie.get_mils(gHostCallBack), ownMils);
     EXPECT_EQ(r.attr_linie.is_thickness_by_class(), c.follows);
-    EXPECT_EQ(r.m_kritisch_attr.FC, 4) << "the critical colour shown is the one read";
+    EXPECT_EQ(r.m_kritisch_attr.farbe.FC, 4) << "the critical colour shown is the one read";
     // The colour-only group shows its colour whatever the line it carries.
     const std::string dump = Run("dialog-dump last");
     const size_t at = dump.find("control 109 ");
@@ -1713,7 +1713,7 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
     const hoehenpunkte stored = Stored(a);
     EXPECT_EQ(stored.attr_klasse.get_name().GetStdString(), "Kerbs");
     EXPECT_EQ(stored.attr_farbe.FC, c.colour);
-    EXPECT_EQ(stored.m_kritisch_attr.FC, 4);
+    EXPECT_EQ(stored.m_kritisch_attr.farbe.FC, 4);
   }
 }
 
