@@ -838,7 +838,10 @@ KDObjectHandle grade_import_point_symbol(const TXString& name) {
 }
 
 void grade_collect_symbol_names(KDObjectHandle first, str_obj_namen_array& names, int32_t depth) {
-  // Folders nest only a few deep; a deeper chain is no document's.
+  // The document is outside input: a damaged one can chain its members
+  // deeper than any folder tree (or round in a loop), and a walk without a
+  // limit would end in a stack overflow. Folders nest only a few deep, so
+  // 64 levels keep every real symbol.
   if (depth > 64) return;
   for (KDObjectHandle h = first; h; h = JD_NextObject(gHostCallBack, h)) {
     if (YDFC::YDObjects::YDObject(h).GetType() == 16) {

@@ -2571,3 +2571,32 @@ TEST_F(PluginTest, ANewGradeHasItsVariable800On) {
   EXPECT_TRUE(kx_get_object_variable_bool(gHostCallBack, g, 800));
   EXPECT_FALSE(kx_get_object_variable_bool(gHostCallBack, g, 801));
 }
+
+namespace {
+
+// The symbol names of the document's folders are collected down to a depth
+// of 64: a deeper chain of members, as a damaged document can hold, ends
+// the walk there instead of the stack.
+TEST_F(PluginTest, TheSymbolNameWalkStopsAtItsDepth) {
+  std::vector<KDObjectHandle> chain;
+  for (int i = 0; i < 70; ++i) {
+    KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+    ASSERT_NE(g, nullptr);
+    if (!chain.empty()) JD_AddObjectToContainer(gHostCallBack, g, chain.back());
+    chain.push_back(g);
+  }
+  KDObjectHandle shallow = JD_CreateSymbolDefinition(gHostCallBack, TXString("Shallow spot"));
+  KDObjectHandle deep = JD_CreateSymbolDefinition(gHostCallBack, TXString("Deep spot"));
+  ASSERT_NE(shallow, nullptr);
+  ASSERT_NE(deep, nullptr);
+  JD_AddObjectToContainer(gHostCallBack, shallow, chain[3]);
+  JD_AddObjectToContainer(gHostCallBack, deep, chain[69]);
+  str_obj_namen_array names;
+  grade_collect_symbol_names(chain[0], names, 0);
+  std::vector<std::string> found;
+  for (int k = 0; k < names.size(); ++k) found.push_back(names.item_at(k)->GetStdString());
+  EXPECT_NE(std::find(found.begin(), found.end(), "Shallow spot"), found.end());
+  EXPECT_EQ(std::find(found.begin(), found.end(), "Deep spot"), found.end());
+}
+
+}  // namespace
