@@ -1081,6 +1081,9 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     JD_AddPolyVertex(gHostCallBack, path, a, 0, 0, true);
     JD_AddPolyVertex(gHostCallBack, path, b, 0, 0, true);
     JD_SetPolyClosed(gHostCallBack, path, false);
+    // The grade around the polyline: the host's creation of a path object
+    // (routine 658, the custom-object-path creation), through the
+    // parametric-object wrapper, which first makes sure the kind is defined.
     YDFC::YDObjects::YDParametricObj grade(fState->kindName, path);
     if (grade.GetHandle()) kx_set_object_variable_bool(gHostCallBack, grade.GetHandle(), 800, true);
     kxerror e;
