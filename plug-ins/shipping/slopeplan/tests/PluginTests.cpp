@@ -20,6 +20,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxvaluetable.h"
+#include "kx/kxrecords.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -2492,6 +2493,25 @@ TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
   YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
   EXPECT_TRUE(f.GetFieldBool(grade_parameter_table()[9].universalName));
   EXPECT_TRUE(f.GetFieldBool(grade_parameter_table()[8].universalName));
+}
+
+// A record with fewer values than the grade has parameters still gives
+// the ones it holds; the others keep their values.
+TEST_F(PluginTest, AShortParameterRecordGivesTheValuesItHolds) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  ASSERT_NE(g, nullptr);
+  Session("record g ShortGradeValues h1 real 2.5");
+  Session("record g ShortGradeValues h2 real 3.5");
+  KDObjectHandle record = kx_find_object_record(gHostCallBack, g, TXString("ShortGradeValues"));
+  ASSERT_NE(record, nullptr);
+  gefaelle_parameter v;
+  const gefaelle_parameter defaults;
+  ASSERT_TRUE(v.aus_record_lesen(gHostCallBack, record));
+  EXPECT_DOUBLE_EQ(v.hoehe_1, 2.5);
+  EXPECT_DOUBLE_EQ(v.hoehe_2, 3.5);
+  EXPECT_EQ(v.modus, defaults.modus);
+  EXPECT_DOUBLE_EQ(v.start.x, defaults.start.x);
+  EXPECT_EQ(v.hilfslinie, defaults.hilfslinie);
 }
 
 // Drawing a grade: after the first click a line runs from the clicked
