@@ -452,6 +452,24 @@ TEST_F(PluginTest, WithoutMemoryForItsStateTheToolMakesNothing) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// A start point taken back makes the next click the start again.
+TEST_F(PluginTest, AStartTakenBackIsClickedAgain) {
+  Session("dialog-script for KXGradeDataDialogHelpID " + std::string(kChooseSpot) + "ok");
+  Session("tool KXGrade");
+  Session("tool-click 9000 9000");
+  Session("tool-back");
+  Session("tool-click 0 0");
+  Session("tool-click 4000 0");
+  Session("tool-complete as g");
+  Session("tool-end");
+  KDObjectHandle g = Labelled("g");
+  ASSERT_NE(g, nullptr);
+  const hoehenpunkte r = Stored(g);
+  EXPECT_NEAR(r.m_end_pkt.x - r.m_start_pkt.x, 4000, 1e-6);
+  EXPECT_NEAR(r.m_end_pkt.y - r.m_start_pkt.y, 0, 1e-6);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
   const size_t before = host->Doc().Size();
   Session("tool KXGrade");
