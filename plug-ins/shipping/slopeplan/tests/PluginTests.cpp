@@ -2627,8 +2627,10 @@ TEST_F(PluginTest, TheSymbolNameWalkStopsAtItsDepth) {
   KDObjectHandle deep = JD_CreateSymbolDefinition(gHostCallBack, TXString("Deep spot"));
   ASSERT_NE(shallow, nullptr);
   ASSERT_NE(deep, nullptr);
-  JD_AddObjectToContainer(gHostCallBack, shallow, chain[3]);
-  JD_AddObjectToContainer(gHostCallBack, deep, chain[69]);
+  // The members of chain[k] are walked at depth k + 1: 64 is the last
+  // depth walked.
+  JD_AddObjectToContainer(gHostCallBack, shallow, chain[63]);
+  JD_AddObjectToContainer(gHostCallBack, deep, chain[64]);
   str_obj_namen_array names;
   grade_collect_symbol_names(chain[0], names, 0);
   std::vector<std::string> found;
