@@ -737,6 +737,35 @@ TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
   EXPECT_EQ(userChoice, 3);
 }
 
+// A check box is read and set through the host's dialog operations; a
+// state it already has is not set again.
+TEST_F(KXLayoutDialogTest, CheckBoxesGoThroughTheHostsControlOperations) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  size_t sets[3] = {0, 0, 0}, gets = 0;
+  bool on = false, off = true;
+  d.atSetup = [&](FixtureDialog& f) {
+    const size_t s0 = host.Log().Count("ISDK::SetControlBool"), g0 = host.Log().Count("ISDK::GetControlBool");
+    f.set_item_bool(kCheck, true);
+    sets[0] = host.Log().Count("ISDK::SetControlBool") - s0;
+    f.set_item_bool(kCheck, true);
+    sets[1] = host.Log().Count("ISDK::SetControlBool") - s0;
+    on = f.get_item_bool(kCheck);
+    f.set_item_bool(kCheck, false);
+    sets[2] = host.Log().Count("ISDK::SetControlBool") - s0;
+    off = f.get_item_bool(kCheck);
+    gets = host.Log().Count("ISDK::GetControlBool") - g0;
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(sets[0], 1u);
+  EXPECT_EQ(sets[1], 1u);
+  EXPECT_EQ(sets[2], 2u);
+  EXPECT_TRUE(on);
+  EXPECT_FALSE(off);
+  EXPECT_EQ(gets, 5u);
+}
+
 TEST_F(KXLayoutDialogTest, RadioGroupsSwitchOneButtonOn) {
   FixtureDialog d;
   d.set_definition(FixtureDefinition());

@@ -51,6 +51,11 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   virtual Yardlow::Extension::IExtension* GetObjectExtension(const TXString& universalName) = 0;
   virtual int32_t setObjectProperty(int32_t codeRef, int32_t property, double value) = 0;
   virtual int32_t setObjectProperty(int32_t codeRef, int32_t property, bool value) = 0;
+  // The byte-valued form: a small number of an object type, through the
+  // one-byte setter.
+  int32_t setObjectProperty(int32_t objectType, int32_t property, uint8_t value) {
+    return SetObjectTypePropertyChar(objectType, property, value);
+  }
   // The type index of the plug-in object type of a universal name (case
   // ignored); 0 on success, the index left as it was for an unknown name.
   virtual int32_t GetObjectTypeIndex(const TXString& universalName, int32_t& index) = 0;

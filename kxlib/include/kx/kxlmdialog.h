@@ -73,6 +73,10 @@ bool kx_dlg_is_choice_selected(CallBackBlock* host, int32_t dialog, int32_t item
 // Lengths in millimetres through the host's dimension parser and formatter.
 double kx_dlg_get_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_set_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item, const double& mm, bool select);
+// The same with the document's units shown to `decimals` places (a negative
+// count: the document's own precision).
+void kx_dlg_set_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item, const double& mm, bool select,
+                               int16_t decimals);
 // Lengths in metres.
 double kx_dlg_get_item_metres(CallBackBlock* host, int32_t dialog, int32_t item);
 double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t item);
@@ -580,6 +584,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void set_item_bool(int32_t item, bool value);
   double get_item_length(int32_t item);
   void set_item_length(int32_t item, double mm, bool select);
+  // With the document's units shown to `decimals` places.
+  void set_item_length(int32_t item, double mm, bool select, int16_t decimals);
   // Exact-length cache: metres (kind 1) and millimetres (kind 2).
   double get_item_dimension(int32_t item);
   void set_item_dimension(int32_t item, double metres, bool select = false);

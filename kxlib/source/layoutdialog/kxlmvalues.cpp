@@ -17,6 +17,7 @@
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxstrings.h"
+#include "kx/kxunit.h"
 #include "kx/kxvalueformat.h"
 #include "ydfc/ui/YDControls.h"
 
@@ -182,14 +183,12 @@ void kx_dlg_set_item_real(CallBackBlock*, int32_t dialog, int32_t item, const do
 
 bool kx_dlg_get_item_bool(CallBackBlock* host, int32_t dialog, int32_t item) {
   if (item < 1) return false;
-  bool v = false;
-  JD_GetBooleanItem(host, dialog, item, &v);
-  return v;
+  return gSDK && gSDK->GetControlBool(dialog, item);
 }
 
 void kx_dlg_set_item_bool(CallBackBlock* host, int32_t dialog, int32_t item, bool value) {
   if (item < 1) return;
-  if (kx_dlg_get_item_bool(host, dialog, item) != value) JD_SetBooleanItem(host, dialog, item, value);
+  if (gSDK && kx_dlg_get_item_bool(host, dialog, item) != value) gSDK->SetControlBool(dialog, item, value);
 }
 
 bool kx_dlg_is_choice_selected(CallBackBlock* host, int32_t dialog, int32_t item, int32_t index) {
@@ -229,6 +228,22 @@ double kx_dlg_get_item_dimension(CallBackBlock* host, int32_t dialog, int32_t it
 void kx_dlg_set_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item, const double& mm, bool select) {
   TXString text;
   if (!Undefined(mm) && gSDK) gSDK->FormatDimension(mm, text);
+  kx_dlg_set_item_text(host, dialog, item, text, select);
+}
+
+void kx_dlg_set_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item, const double& mm, bool select,
+                               int16_t decimals) {
+  if (decimals < 0) {
+    kx_dlg_set_item_dimension(host, dialog, item, mm, select);
+    return;
+  }
+  TXString text;
+  if (!Undefined(mm) && gSDK) {
+    kxunit units;
+    units.load_document_units(host);
+    units.set_setting169(decimals);
+    units.format_dimension(mm, text);
+  }
   kx_dlg_set_item_text(host, dialog, item, text, select);
 }
 
@@ -298,6 +313,12 @@ void kx_lm_dlg::set_item_length(int32_t item, double mm, bool select) {
   if (item < 1) return;
   EventGuard guard(*this);
   kx_dlg_set_item_dimension(m_host, m_dialog_id, item, mm, select);
+}
+
+void kx_lm_dlg::set_item_length(int32_t item, double mm, bool select, int16_t decimals) {
+  if (item < 1) return;
+  EventGuard guard(*this);
+  kx_dlg_set_item_dimension(m_host, m_dialog_id, item, mm, select, decimals);
 }
 
 kx_dimension_entry* kx_lm_dlg::dimension_entry(int32_t item, bool create) {

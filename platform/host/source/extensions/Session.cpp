@@ -273,6 +273,21 @@ int CmdToolIdle(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// tool-back: the user takes the last tool point back; the tool hears of it
+// (106) once the point is gone.
+int CmdToolBack(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: tool-back");
+    return 1;
+  }
+  if (!RequireTool(s)) return 1;
+  ToolState& state = ToolState::Of(s.host);
+  if (!state.points.empty()) state.points.pop_back();
+  Yardlow::Extension::ToolMessage removed(106);
+  s.out << "point taken back: " << Ext(s).Tool().Send(removed) << "\n";
+  return 0;
+}
+
 int CmdToolComplete(Session& s, const std::vector<std::string>& args) {
   size_t count = 0;
   std::string label = LabelOf(args, count);
@@ -547,6 +562,7 @@ SessionCommand toolClickCmd("tool-click", "tool-click <x> <y> [z]", &CmdToolClic
 SessionCommand toolMoveCmd("tool-move", "tool-move <x> <y> [z]", &CmdToolMove);
 SessionCommand toolHoverCmd("tool-hover", "tool-hover <x> <y> [z]  the cursor moved (101), then a draw", &CmdToolHover);
 SessionCommand toolIdleCmd("tool-idle", "tool-idle [count] [pause ms]  the idle message (112) to the tool", &CmdToolIdle);
+SessionCommand toolBackCmd("tool-back", "tool-back  the last tool point taken back (106)", &CmdToolBack);
 SessionCommand toolCompleteCmd("tool-complete", "tool-complete [as <label>]", &CmdToolComplete);
 SessionCommand toolEndCmd("tool-end", "tool-end", &CmdToolEnd);
 SessionCommand toolLogCmd("tool-log", "tool-log", &CmdToolLog);

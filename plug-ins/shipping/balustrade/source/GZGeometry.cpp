@@ -57,12 +57,7 @@ constexpr int16_t kSymbolDefKind = 16;
 // A symbol the railing draws from is kept in the object's profile group, so
 // it travels with the railing; the copy's own error changes nothing.
 void KeepInProfileGroup(KDObjectHandle object, const TXString& symbol) {
-  if (!object || symbol.IsEmpty() || !JD_GetNamedObject(gHostCallBack, symbol)) return;
-  // A railing without a profile group gets an empty one to hold them.
-  if (!JD_GetCustomObjectProfileGroup(gHostCallBack, object)) {
-    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-    if (group && !JD_SetCustomObjectProfileGroup(gHostCallBack, object, group)) JD_DeleteObject(gHostCallBack, group, false);
-  }
+  if (!object || symbol.IsEmpty() || !gSDK->GetNamedObject(symbol)) return;
   kxerror ignored;
   symbol_in_profile_group_kopieren(ignored, object, symbol, false);
 }
@@ -105,7 +100,7 @@ KDObjectHandle PlanProfile(KDObjectHandle container, int16_t profile, const Worl
 // set onto the point; null for a missing symbol or one with no such member.
 KDObjectHandle PlanSymbol(KDObjectHandle container, const TXString& name, const WorldPt& p) {
   CallBackBlock* cb = gHostCallBack;
-  KDObjectHandle def = JD_GetNamedObject(cb, name);
+  KDObjectHandle def = gSDK->GetNamedObject(name);
   if (!def || gSDK->GetObjectType(def) != kSymbolDefKind) return nullptr;
   std::vector<KDObjectHandle> parts;
   for (KDObjectHandle m = JD_FirstMemberObject(cb, def); m; m = JD_NextObject(cb, m))
@@ -188,6 +183,17 @@ KDObjectHandle PathObject(const gz_path& path, bool vertexSetting, bool startVer
     if (vertexSetting || (startVertex && i == 0) || (endVertex && i == n - 1))
       JD_SetPolyVertexVisible(gHostCallBack, h, i, true);
   return h;
+}
+
+// The bands start from a duplicate of the object's path, which the trim,
+// the extensions and the lengthening then change; the duplicate itself is
+// scratch and goes again.
+gz_path PathCopy(KDObjectHandle object) {
+  KDObjectHandle path = object ? gSDK->GetCustomObjectPath(object) : nullptr;
+  KDObjectHandle copy = path ? gSDK->DuplicateObject(path) : nullptr;
+  const gz_path out = gz_path::of_poly(copy);
+  if (copy) JD_DeleteObject(gHostCallBack, copy, false);
+  return out;
 }
 
 // The band object of a band path and width, or the path itself as a line
@@ -328,7 +334,7 @@ gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* fi
 KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                    const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
-  const gz_path path = gz_path::of_object(object);
+  const gz_path path = PathCopy(object);
   gz_path band = BandPath(s, path, firstPost, lastPost, true);
   const bool trimmed = !path.closed && s.has(GZ_HANDRAIL_ENDS_AT_POSTS) && s.m_pop_pfosten_groubbox == 2 && firstPost;
   gz_end_cuts cuts;
@@ -363,7 +369,7 @@ double gz_infill_band_width(const gelaender_zaun& s) {
 KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                  const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
-  const gz_path path = gz_path::of_object(object);
+  const gz_path path = PathCopy(object);
   gz_path band = BandPath(s, path, firstPost, lastPost, false);
   gz_end_cuts cuts;
   gz_band_cut_decision(s, false, band.closed, cuts);
@@ -817,7 +823,7 @@ struct Model {
           profile = Profile(3, q, gz_mm(s.m_et_durchmesser_achteck_pfosten), 0, p.m_rotation);
           break;
         case 4: {
-          KDObjectHandle def = JD_GetNamedObject(cb, s.m_str_pop_sym_profil_pfosten);
+          KDObjectHandle def = gSDK->GetNamedObject(s.m_str_pop_sym_profil_pfosten);
           KDObjectHandle first = def ? JD_FirstMemberObject(cb, def) : nullptr;
           if (!first) {
             gz_set_error(err, 25);
@@ -868,7 +874,7 @@ struct Model {
   // rotation about the centre of their plan bounds and set onto the post's
   // point at its base height; false when the symbol is missing (error 26).
   bool SymbolPost(const position_pfosten& p, double c) {
-    KDObjectHandle def = JD_GetNamedObject(cb, s.m_str_pop_sym_3D_symbol_eigen_pfosten);
+    KDObjectHandle def = gSDK->GetNamedObject(s.m_str_pop_sym_3D_symbol_eigen_pfosten);
     if (!def || gSDK->GetObjectType(def) != kSymbolDefKind) {
       gz_set_error(err, 26);
       return false;

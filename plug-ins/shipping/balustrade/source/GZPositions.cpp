@@ -15,6 +15,7 @@
 #include "kx/kxstringfiles.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace {
 
@@ -997,20 +998,12 @@ YDLine2D Edge(const std::vector<WorldPt>& v, size_t k) { return YDLine2D(YDPoint
 
 // The path object converted to a polygon (ISDK::ConvertToPolygon), its
 // points; a closed path's first point once more at the end.
-// A path of corners is its own polygon.
 std::vector<WorldPt> WalkedPointsOf(KDObjectHandle path, bool closed) {
   if (!path || !gSDK) return {};
-  gz_path own = gz_path::of_poly(path);
-  own.closed = closed;
-  std::vector<WorldPt> v;
-  if (own.has_curves()) {
-    KDObjectHandle polygon = gSDK->ConvertToPolygon(path, false);
-    if (!polygon) return {};
-    v = gz_path::of_poly(polygon).pts;
-    gSDK->DeleteObject(polygon, false);
-  } else {
-    v = own.pts;
-  }
+  KDObjectHandle polygon = gSDK->ConvertToPolygon(path, false);
+  if (!polygon) return {};
+  std::vector<WorldPt> v = gz_path::of_poly(polygon).pts;
+  gSDK->DeleteObject(polygon, false);
   if (closed && !v.empty()) v.push_back(v.front());
   return v;
 }
@@ -1087,17 +1080,21 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
   if (!s.has(GZ_POSTS_AT_CORNERS)) return;
   tag_positionen_class list;
   if (list.read_from_object(object).failed()) return;
+  // The object's path and its polygon: corners are found on the path, the
+  // shifts measured on its polygon.
+  const YDFC::YDObjects::YDPolygon2DObj pathObj(gSDK->GetCustomObjectPath(object));
   const gz_path path = gz_path::of_object(object);
-  const size_t n = path.pts.size();
-  if (n == 0) return;
+  const size_t n = pathObj.GetHandle() ? pathObj.GetVertexCount() : 0;
+  if (n == 0 || n != path.pts.size()) return;
   bool changed = false;
   const size_t last = path.closed ? n : n - 1;
   for (size_t i = 1; i <= last; ++i) {
     const size_t v = i % n;
-    if (path.kinds[v] != 0) continue;
+    if (!pathObj.IsCornerVertex(v)) continue;
+    const YDPoint2D corner = pathObj.GetVertexPoint(v);
     for (int j = 0; j < list.count(); ++j) {
       position_pfosten& p = *list.at(j);
-      if (YDPoint2D(p.m_position_pkt).IsNear(YDPoint2D(path.pts[v]), 0.5)) {
+      if (YDPoint2D(p.m_position_pkt).IsNear(corner, 0.5)) {
         const int16_t index = int16_t(v + 1);
         // A post already marked so is no change: the list is written back
         // only when an entry changed.

@@ -33,7 +33,7 @@ TXString Key(const char* field) { return TXString("gelaender_zaun: ") + TXString
 // Width or height of a named symbol's 2D bounds in metres; -1 without it.
 double SymbolExtent(const TXString& name, bool width) {
   if (name.IsEmpty()) return -1;
-  KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+  KDObjectHandle h = gSDK->GetNamedObject(name);
   if (!h) return -1;
   WorldRect box;
   box.top = -std::numeric_limits<double>::max();

@@ -687,7 +687,10 @@ TEST_F(RotationTest, InnerCornerLastEntryAndWallAttachments) {
   l.append(a);
   l.append(corner);
   l.append(end);
+  // The path of corners is walked on its polygon conversion too.
+  const size_t conversions = host->Log().Count("ISDK::ConvertToPolygon");
   Rotate(&gz_rotate_posts_in_list, path, l);
+  EXPECT_EQ(host->Log().Count("ISDK::ConvertToPolygon"), conversions + 1);
   EXPECT_NEAR(l.at(0)->m_rotation, 0, 1e-9);
   EXPECT_NEAR(l.at(1)->m_rotation, 45, 1e-9);
   EXPECT_NEAR(l.at(2)->m_rotation, 90, 1e-9);

@@ -100,10 +100,8 @@ int32_t SelectionCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   return differs;
 }
 
-// The traversal's own call-back type answers nothing, and what the host
-// does with the call-back's answer is the host's affair: here a non-zero
-// answer ends the walk, the objects after it no longer handed on, as a
-// traversal that stops there would.
+// Hands each object of the traversal to the selection callback until it
+// answers non-zero; the objects after that are no longer handed on.
 struct SelectionWalk {
   TPFRegenState* state;
   bool stopped = false;
@@ -164,8 +162,8 @@ class TPFRegenSink : public YDParametric_EventSink {
     gSDK->SetHostVariable(590, &one);
     props->setObjectProperty(type, 18, true);
     // The service's byte-valued property setter.
-    props->SetObjectTypePropertyChar(type, 77, 3);
-    props->SetObjectTypePropertyChar(type, 78, 3);
+    props->setObjectProperty(type, 77, uint8_t(3));
+    props->setObjectProperty(type, 78, uint8_t(3));
     props->Release();
     return 0;
   }

@@ -57,17 +57,10 @@ void pflanzen_3d_fr::clear() {
   kk.init_use_class();
 }
 
-void pflanzen_3d_fr::adopt_class(const klassenkram14& active) {
-  if (!(kk.flags() & klassenkram14::kUse)) return;
-  const int32_t both = klassenkram14::kActiveChosen | klassenkram14::kActiveOffered;
-  if ((kk.flags() & both) == both) {
-    kk.set_flags(kk.flags() & ~both);
-    kk.set_class_name(active.get_name());
-    kk.set_kind(active.kind());
-  } else {
-    kk.set_flags(kk.flags() & ~both);
-  }
-}
+// The class attribute's adoption of the active class (the KX class
+// attribute's take_active_from): in active-class mode it takes the other's
+// kind and name; the mode is left either way.
+void pflanzen_3d_fr::adopt_class(const klassenkram14& active) { kk.take_active_from(&active); }
 
 kxerror pflanzen_3d_fr::transfer(ft12& t, ft12_io& io, int16_t v) {
   kxerror r;

@@ -17,6 +17,9 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/PlantLibrary.h"
+#include "ydhost/TypeProperties.h"
+#include "IExtendedProps.h"
+#include "HostServices.h"
 #include "kx/kxhostvars.h"
 
 namespace {
@@ -128,6 +131,27 @@ TEST_F(PluginTest, PresentSymbolIsPlacedWithItsBoxSolid) {
   for (ydhost::ObjectId a : host->Doc().ListOf(ydhost::Document::IdOf(o), ydhost::ListKind::Aux))
     kept += host->Doc().Find(a)->tag == ydhost::kCustomGeometryTag;
   EXPECT_EQ(kept, 1);
+}
+
+// The plant kind's type properties as its initialisation sets them: 8 on,
+// 3 off, the byte-valued 77 and 78 at 3.
+TEST_F(PluginTest, ThePlantKindTakesItsTypeProperties) {
+  LoadPlugin();
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  KDObjectHandle o = Labelled("p");
+  ASSERT_NE(o, nullptr);
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t type = 0;
+  props->GetCodeRefID(o, type);
+  props->Release();
+  const std::pair<int32_t, int32_t> expected[] = {{8, 1}, {3, 0}, {77, 3}, {78, 3}};
+  for (const auto& [property, value] : expected) {
+    int32_t got = -100;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, type, property, got)) << property;
+    EXPECT_EQ(got, value) << property;
+  }
 }
 
 // The special edit without memory for its temporary record shows the

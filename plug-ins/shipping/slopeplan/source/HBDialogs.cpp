@@ -152,10 +152,8 @@ class THBDlg : public kx_lm_dlg {
     def.set_settings_category(TXString("Grade_Object"));
     def.set_settings_name(TXString("Settings_Dialog"));
     set_definition(def);
-    // The reals are shown with the document's length precision (its host
-    // preference 162), the symbol scale with two places. The lengths go to
-    // the host as dimensions, which it shows with that same preference of
-    // the document.
+    // The reals and the lengths are shown with the document's length
+    // precision (its host preference 162), the symbol scale with two places.
     m_decimals_shown = kx_get_preference_short(gHostCallBack, kLengthPrecisionPreference);
   }
   ~THBDlg() override = default;
@@ -293,7 +291,7 @@ class THBDlg : public kx_lm_dlg {
     const hoehenpunkte& r = m_record;
     switch (kind) {
       case 0: case 1: {
-        set_item_length(item, hb_mm(kind == 0 ? r.m_pkt_1 : r.m_pkt_2), false);
+        set_item_length(item, hb_mm(kind == 0 ? r.m_pkt_1 : r.m_pkt_2), false, m_decimals_shown);
         (item == kInput1 ? m_shown1 : m_shown2) = get_item_length(item);
         break;
       }
@@ -301,7 +299,7 @@ class THBDlg : public kx_lm_dlg {
         set_item_real(item, r.m_neigung_in_proz, false, m_decimals_shown);
         break;
       case 6:
-        set_item_length(item, hb_mm(r.m_neigung_in_cm), false);
+        set_item_length(item, hb_mm(r.m_neigung_in_cm), false, m_decimals_shown);
         break;
       default:
         set_item_text(item, TXString(""));
@@ -350,7 +348,7 @@ class THBDlg : public kx_lm_dlg {
     // The critical colour: a group of its colour control alone.
     m_critical = register_line_group(-1, -1, -1, -1, -1, -1, -1, kCriticalColour, -1, -1, -1, -1, -1, -1, false);
     standardcluster14 critical;
-    critical.farbe = r.m_kritisch_attr;
+    critical.farbe = r.m_kritisch_attr.farbe;
     set_line_group_pen(m_critical, critical);
     // The set-up ends on the first pane.
     m_pane = 0;
@@ -365,8 +363,8 @@ class THBDlg : public kx_lm_dlg {
     const hoehenpunkte& r = m_record;
     set_item_real(kSlopeFrom, r.neigung_von_glob, false, m_decimals_shown);
     set_item_real(kSlopeTo, r.neigung_bis_glob, false, m_decimals_shown);
-    set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false);
-    set_item_length(kHeightTo, hb_mm(r.hoehe_bis_glob), false);
+    set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false, m_decimals_shown);
+    set_item_length(kHeightTo, hb_mm(r.hoehe_bis_glob), false, m_decimals_shown);
   }
   void show_boxes() {
     for (const FlagBox& b : kFlagBoxes) set_item_bool(b.item, m_record.has(b.bit));
@@ -448,7 +446,7 @@ class THBDlg : public kx_lm_dlg {
     r.attr_linie.set_used(lineUsed);
     standardcluster14 critical;
     get_line_group_pen(m_critical, critical);
-    r.m_kritisch_attr.FC = critical.farbe.FC;
+    r.m_kritisch_attr.farbe.FC = critical.farbe.FC;
     if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
       hb_point a = r.m_start_pkt, b = r.m_end_pkt;
       if (m_object) {
@@ -502,7 +500,7 @@ class THBDlg : public kx_lm_dlg {
     else
       set_item_text(kResult1Label, empty);
     label(kResult2Label, row2Slope ? slopeEntry : 7, row2Slope || !(a == 3 || a == 5));
-    auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false); };
+    auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false, m_decimals_shown); };
     auto slope = [this](int32_t item, double percent) {
       char text[64];
       std::snprintf(text, sizeof text, "%.3f", percent);
@@ -521,7 +519,7 @@ class THBDlg : public kx_lm_dlg {
       slope(kResult1, r.m_neigung_in_proz);
     if (row2Slope) slope(kResult2, r.m_neigung_in_proz);
     else length(kResult2, r.m_neigung_in_cm);
-    set_item_length(kLength, r.m_laenge_in_cm / 100 * 1000, false);
+    set_item_length(kLength, r.m_laenge_in_cm / 100 * 1000, false, m_decimals_shown);
   }
   bool alert(int32_t n) {
     kxerror e;
@@ -610,7 +608,7 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
          a.neigung_von_glob == b.neigung_von_glob && a.neigung_bis_glob == b.neigung_bis_glob &&
          a.hoehe_von_glob == b.hoehe_von_glob && a.hoehe_bis_glob == b.hoehe_bis_glob &&
          a.m_pop_klasse_glob.equals(&b.m_pop_klasse_glob) && a.radio_auswahl == b.radio_auswahl && a.m_opa_gefaelle.equals(&b.m_opa_gefaelle) &&
-         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.equals(&b.m_kritisch_attr) &&
+         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.is_equal(&b.m_kritisch_attr) &&
          a.attr_farbe.equals(&b.attr_farbe) && a.attr_linie.equals(&b.attr_linie) &&
          a.attr_klasse.equals(&b.attr_klasse);
 }
@@ -676,7 +674,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool callerF
     g.m_pop_klasse_glob = record.m_pop_klasse_glob;
     g.hoehe_versch_akt = record.hoehe_versch_akt, g.hoehe_versch_alle = record.hoehe_versch_alle;
     g.radio_auswahl = record.radio_auswahl;
-    g.m_kritisch_attr.FC = record.m_kritisch_attr.FC;
+    g.m_kritisch_attr.farbe.FC = record.m_kritisch_attr.farbe.FC;
     g.set(2048, false);
     gSDK->RecordObjectBeforeChange(h);
     g.in_objekt_schreiben(h, false);

@@ -304,7 +304,7 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   db_wert_arr list;
   if (!list.set_size(30)) return false;
   for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
-  if (!db_wert_arr::read_from_record(cb, record, &list) || list.get_count() < 30) return false;
+  if (!db_wert_arr::read_from_record(cb, record, &list)) return false;
   list.get_real(0, hoehe_1);
   list.get_real(1, hoehe_2);
   // The mode is the number of its key among the grade object's choices, as
@@ -481,7 +481,12 @@ kxerror hoehenpunkte::in_objekt_schreiben(KDObjectHandle object, bool withParame
     grade_set_error(result, 5);
     return result;
   }
-  ft12 t(object);
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12(object));
+  if (!table) {
+    grade_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   result = tabelle_vorbereiten(t);
   if (result.is_ok()) result = in_tabelle_schreiben(t);
   if (result.is_ok()) result = t.write_tag(object, kHBTag);
@@ -833,7 +838,10 @@ KDObjectHandle grade_import_point_symbol(const TXString& name) {
 }
 
 void grade_collect_symbol_names(KDObjectHandle first, str_obj_namen_array& names, int32_t depth) {
-  // Folders nest only a few deep; a deeper chain is no document's.
+  // The document is outside input: a damaged one can chain its members
+  // deeper than any folder tree (or round in a loop), and a walk without a
+  // limit would end in a stack overflow. Folders nest only a few deep, so
+  // 64 levels keep every real symbol.
   if (depth > 64) return;
   for (KDObjectHandle h = first; h; h = JD_NextObject(gHostCallBack, h)) {
     if (YDFC::YDObjects::YDObject(h).GetType() == 16) {
@@ -1013,7 +1021,7 @@ kxerror grade_draw(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio_erzeuge
     // A critical grade: pen in the critical colour, fills white, on the
     // line, symbol and arrow groups; the texts keep their own attributes.
     ColorRecord c;
-    c.penFore = uint16_t(r.m_kritisch_attr.FC);
+    c.penFore = uint16_t(r.m_kritisch_attr.farbe.FC);
     RGBColor white;
     white.red = white.green = white.blue = 0xFFFF;
     int16_t w = 0;

@@ -39,6 +39,13 @@ kxerror grade_check_calculation(hoehenpunkte& r, kxerror& out, CallBackBlock* cb
 namespace Yardlow::Extension {
 class IDTMSupport;
 }
+// The two 3D points of a grade's modifier line: the start, then the end,
+// in world coordinates with z in millimetres.
+struct grade_modifier_points {
+  double x1 = 0, y1 = 0, z1 = 0;
+  double x2 = 0, y2 = 0, z2 = 0;
+};
+
 struct grade_site_models {
   Yardlow::Extension::IDTMSupport* service = nullptr;
   WorldPt3 start{}, end{};
@@ -138,3 +145,20 @@ bool is_grade_object(KDObjectHandle h);
 // The slope text in one of the five formats (0 % 1 per mille 2 x:1 3 1:x
 // 4 degrees) with 0 to 3 decimals; empty for other decimals.
 TXString grade_slope_text(double slope, int16_t format, int16_t decimals);
+
+// What the grade tool keeps between its events: the click count of the
+// draw mode (0 to 2), the record of the defaults and of the grade being
+// drawn, whether the settings file was read and the kind's defaults
+// stored, the kind's name, the mode (0 draw, 1 heights), whether the
+// cursor is over a grade's end point, and whether the start and the end
+// were clicked with a height.
+struct hb_tool_state {
+  int32_t clicks = 0;
+  hoehenpunkte record;
+  bool defaultsRead = false;
+  bool defaultsStored = false;
+  TXString kindName{kHBObjectName};
+  int32_t mode = 0;
+  bool pointHit = false;
+  bool clickedHeight[2] = {false, false};
+};

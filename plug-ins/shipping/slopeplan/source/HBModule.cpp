@@ -465,12 +465,11 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     fInGroup = read && grade_in_modifier_group(object);
     // Nothing of the grade prepared before describes this one.
     fKind = 2;
-    fPoints[0] = fPoints[1] = WorldPt3{};
+    fPoints = grade_modifier_points{};
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
       const hb_point s = Placed(object, fRecord.m_start_pkt), e = Placed(object, fRecord.m_end_pkt);
-      fPoints[0] = WorldPt3{s.x, s.y, hb_mm(fRecord.m_pkt_1)};
-      fPoints[1] = WorldPt3{e.x, e.y, hb_mm(fRecord.m_pkt_2)};
+      fPoints = grade_modifier_points{s.x, s.y, hb_mm(fRecord.m_pkt_1), e.x, e.y, hb_mm(fRecord.m_pkt_2)};
     }
     return true;
   }
@@ -478,15 +477,15 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
   int32_t GetModelKind() override { return fKind; }
   void AddGeometry(void*, IDTMModifierCollector* collector, int32_t extra) override {
     if (!collector || (fRecord.m_radio_obj_mode != kHBModifier && !fInGroup)) return;
-    collector->AddPoint(fPoints[0], extra);
-    collector->AddPoint(fPoints[1], extra);
+    collector->AddPoint(WorldPt3{fPoints.x1, fPoints.y1, fPoints.z1}, extra);
+    collector->AddPoint(WorldPt3{fPoints.x2, fPoints.y2, fPoints.z2}, extra);
   }
   // Inside a group carrying 'srfm' data the grade shapes the model.
 
  private:
   int32_t fKind = 2;
   bool fInGroup = false;
-  WorldPt3 fPoints[2]{};
+  grade_modifier_points fPoints;
   hoehenpunkte fRecord;
 };
 
@@ -599,6 +598,12 @@ class THBRegenSink : public YDParametric_EventSink {
       props->SetObjectTypeProperty(type, 18, true);
       props->SetObjectTypeProperty(type, 19, true);
     }
+    // The properties of the grade's object kind, set here for its type id.
+    // The SDK's object-property setter works on an object's handle with a
+    // tagged value; a yes/no property of a plug-in object type, while the
+    // host initialises the kind's extended properties, is the host's
+    // type-property setter, whose form (type id, number, yes/no) this
+    // follows.
     gSDK->SetObjectTypeProperty(type, 12, true);
     const bool eight = gSDK->SetObjectTypeProperty(type, 8, true);
     const bool three = gSDK->SetObjectTypeProperty(type, 3, true);
@@ -864,8 +869,10 @@ class CGefaelleRegen : public YDExtensionParametric {
 
 class THBGlobals_ToolSink : public YDTool_EventSink {
  public:
-  explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
-    grade_record_reset(fRecord, true);
+  explicit THBGlobals_ToolSink(IYDUnknown* owner)
+      : YDTool_EventSink(owner), fState(new (std::nothrow) hb_tool_state) {
+    if (!fState) return;
+    grade_record_reset(fState->record, true);
     // The slope plan's own folder among the user's settings (the KX
     // library's user folders, its settings folder to the tool); whether it
     // could be made does not matter here.
@@ -873,18 +880,24 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_get_string_ids(gHostCallBack, folder, 12010, 1);
     if (!folder.IsEmpty()) kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
   }
+  ~THBGlobals_ToolSink() override { delete fState; }
+  THBGlobals_ToolSink(const THBGlobals_ToolSink&) = delete;
+  THBGlobals_ToolSink& operator=(const THBGlobals_ToolSink&) = delete;
+  // Without a tool state the set-up answers true and does nothing; every
+  // other handler returns.
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
+    if (!fState) return true;
     gSDK->DefaultToolGetCursor(restore);
     kx_begin_undo(kToolUndoStrings, 3);
     BuildModeBar();
-    if (!fDefaultsRead && !restore) {
+    if (!fState->defaultsRead && !restore) {
       kxerror settingsError;
-      if (grade_settings_read(fRecord, settingsError, gHostCallBack, true).failed()) {
-        grade_record_reset(fRecord, true);
-        grade_settings_write(fRecord, settingsError, gHostCallBack);
+      if (grade_settings_read(fState->record, settingsError, gHostCallBack, true).failed()) {
+        grade_record_reset(fState->record, true);
+        grade_settings_write(fState->record, settingsError, gHostCallBack);
       }
-      fRecord.fehler = kxerror();
-      fDefaultsRead = true;
+      fState->record.fehler = kxerror();
+      fState->defaultsRead = true;
     }
     StoreObjectDefaults();
     kx_end_undo();
@@ -893,13 +906,15 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // The host's default cursor step with the set-down's flag; its answer is
   // the event's.
   void OnSetDown(bool restore, IToolModeBarInitProvider*) override {
+    if (!fState) return;
     SetResult(gSDK->DefaultToolGetCursor(restore));
   }
   // The one operation the grade tool's sink adds after the base's.
   virtual TXString GetSinkText() { return TXString(); }
   void OnModeChanged(size_t group, size_t low, size_t) override {
+    if (!fState) return;
     if (group == 0) {
-      fMode = int32_t(low);
+      fState->mode = int32_t(low);
       ShowHelp();
     } else if (group == 1) {
       kx_begin_undo(kToolUndoStrings, 1);
@@ -911,14 +926,16 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   }
   // The options of the tool menu: the defaults, taking only the global part
   // of the defaults file.
-  void OnEvent8() override { EditDefaults(true); }
+  void OnEvent8() override {
+    if (fState) EditDefaults(true);
+  }
   // A picked grade's display settings become the tool's; its points, the
   // mode and the global part stay.
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
     hoehenpunkte g;
-    if (!object || g.aus_objekt_lesen(object).failed()) return;
+    if (!fState || !object || g.aus_objekt_lesen(object).failed()) return;
     kx_begin_undo(kToolUndoStrings, 3);
-    hoehenpunkte& r = fRecord;
+    hoehenpunkte& r = fState->record;
     r.m_pop_ausw_1 = g.m_pop_ausw_1, r.m_pop_ausw_2 = g.m_pop_ausw_2;
     r.m_pkt_1 = g.m_pkt_1, r.m_pkt_2 = g.m_pkt_2;
     r.m_neigung_in_proz = g.m_neigung_in_proz, r.m_neigung_in_cm = g.m_neigung_in_cm;
@@ -933,8 +950,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     r.m_opa_gefaelle = g.m_opa_gefaelle;
     r.pf_kram = g.pf_kram;
     r.m_format_neigung = g.m_format_neigung;
-    fMode = 0;
-    gSDK->SetModeBarValue(1, fMode + 1);
+    fState->mode = 0;
+    gSDK->SetModeBarValue(1, fState->mode + 1);
     gSDK->RefreshToolStatus();
     ShowHelp();
     kx_end_undo();
@@ -942,58 +959,69 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // The draw mode's cross; in the height mode the grades whose end points
   // lie under the cursor are highlighted and the cursor shows a hit.
   void OnGetCursor(TXString& cursor) override {
+    if (!fState) return;
     gSDK->DefaultToolGetCursor();
-    if (fMode != 1) {
+    if (fState->mode != 1) {
       cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
-      fPointHit = false;
+      fState->pointHit = false;
       return;
     }
     WorldPt at{};
     gSDK->GetCursorPoint(at);
-    fPointHit = false;
+    fState->pointHit = false;
     // Highlighted as the KX feedback of an object (kx_highlight_object to
     // the tool): only while the host's preselection highlighting is on.
     for (const GradeEnd& g : GradeEndsAt(hb_point{at.x, at.y})) {
       kx_feedback_object(g.grade);
-      fPointHit = true;
+      fState->pointHit = true;
     }
-    cursor = TXString(fPointHit ? "Yardlow/Cursors/BullsEye.png" : "Yardlow/Cursors/WinArrow.png");
+    cursor = TXString(fState->pointHit ? "Yardlow/Cursors/BullsEye.png" : "Yardlow/Cursors/WinArrow.png");
   }
   int32_t OnGetStatus(IToolStatusProvider* provider) override {
-    if (fMode == 1) return 6;
-    if (fMode != 0) return 8;
+    if (!fState) return 0;
+    if (fState->mode == 1) return 6;
+    if (fState->mode != 0) return 8;
     return gSDK->RefreshToolStatus();
   }
   void OnEvent100() override {
-    if (fMode == 1) {
+    if (!fState) return;
+    if (fState->mode == 1) {
       NewHeightAtClick();
       return;
     }
-    if (fMode != 0) return;
-    const int32_t n = GetToolPointCount();
-    const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
-    // A point clicked in 3D (a height other than 0) brings its height.
-    if (n == 1) {
-      fRecord.m_start_pkt = hb_point{p.x, p.y};
-      fClickedHeight[0] = p.z != 0;
-      fRecord.m_pkt_1 = hb_m(p.z);
-    } else if (n >= 2) {
-      fRecord.m_end_pkt = hb_point{p.x, p.y};
-      fClickedHeight[1] = p.z != 0;
-      fRecord.m_pkt_2 = hb_m(p.z);
+    if (fState->mode != 0) return;
+    // The first click takes tool point 0 as the start, the second tool
+    // point 1 as the end and starts the count again. A point clicked in 3D
+    // (a height other than 0) brings its height.
+    ++fState->clicks;
+    if (fState->clicks == 1) {
+      const YDFC::Math::YDPoint3D p = GetToolPoint3D(0, false);
+      fState->record.m_start_pkt = hb_point{p.x, p.y};
+      fState->clickedHeight[0] = p.z != 0;
+      fState->record.m_pkt_1 = hb_m(p.z);
+    } else {
+      const YDFC::Math::YDPoint3D p = GetToolPoint3D(1, false);
+      fState->record.m_end_pkt = hb_point{p.x, p.y};
+      fState->clickedHeight[1] = p.z != 0;
+      fState->record.m_pkt_2 = hb_m(p.z);
+      fState->clicks = 0;
     }
   }
   // The rubber band from the clicked start, at its height, to the cursor.
   void OnDraw(IToolDrawProvider* provider) override {
-    if (fMode != 0 || !provider || GetToolPointCount() != 1) return;
+    if (!fState || fState->mode != 0 || !provider || fState->clicks != 1) return;
     YDFC::Math::YDPoint3D current;
     if (!GetCurrentToolPoint3D(current)) return;
-    const YDFC::Math::YDPoint3D start(fRecord.m_start_pkt.x, fRecord.m_start_pkt.y, hb_mm(fRecord.m_pkt_1));
+    const YDFC::Math::YDPoint3D start(fState->record.m_start_pkt.x, fState->record.m_start_pkt.y, hb_mm(fState->record.m_pkt_1));
     provider->DrawLine3D(YDFC::Math::YDLine3D(start, current));
   }
+  // A point taken back starts the grade again.
+  void OnPointRemoved(bool) override {
+    if (fState) fState->clicks = 0;
+  }
   void OnComplete() override {
-    if (fMode != 0) return;
-    hoehenpunkte& r = fRecord;
+    if (!fState || fState->mode != 0) return;
+    hoehenpunkte& r = fState->record;
     if (std::fabs(r.m_start_pkt.x - r.m_end_pkt.x) < 1e-8 && std::fabs(r.m_start_pkt.y - r.m_end_pkt.y) < 1e-8) return;
     kx_begin_undo(kToolUndoStrings, 1);
     // The shared part of the grade defaults; the clicked points and
@@ -1025,8 +1053,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     Found found;
     found.site[0] = startFromSite, found.site[1] = endFromSite;
     TakeHeightsOfObjects(r, found);
-    const bool startFound = startFromSite || fClickedHeight[0] || found.taken[0];
-    const bool endFound = endFromSite || fClickedHeight[1] || found.taken[1];
+    const bool startFound = startFromSite || fState->clickedHeight[0] || found.taken[0];
+    const bool endFound = endFromSite || fState->clickedHeight[1] || found.taken[1];
     // Found heights become the new grade's inputs. Left as the defaults'
     // choices (a height and a slope, say), the calculation would compute the
     // other end from the slope and overwrite the height just found there:
@@ -1053,7 +1081,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     JD_AddPolyVertex(gHostCallBack, path, a, 0, 0, true);
     JD_AddPolyVertex(gHostCallBack, path, b, 0, 0, true);
     JD_SetPolyClosed(gHostCallBack, path, false);
-    YDFC::YDObjects::YDParametricObj grade(TXString(kHBObjectName), path);
+    // The grade around the polyline: the host's creation of a path object
+    // (routine 658, the custom-object-path creation), through the
+    // parametric-object wrapper, which first makes sure the kind is defined.
+    YDFC::YDObjects::YDParametricObj grade(fState->kindName, path);
     if (grade.GetHandle()) kx_set_object_variable_bool(gHostCallBack, grade.GetHandle(), 800, true);
     kxerror e;
     if (!grade.GetHandle()) {
@@ -1170,28 +1201,28 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       hoehenpunkte scratch;
       kxerror settingsError;
       grade_settings_read(scratch, settingsError, gHostCallBack, true);
-      grade_copy_globals(fRecord, scratch);
+      grade_copy_globals(fState->record, scratch);
     } else {
       kxerror settingsError;
-      grade_settings_read(fRecord, settingsError, gHostCallBack, true);
+      grade_settings_read(fState->record, settingsError, gHostCallBack, true);
     }
-    fRecord.fehler = kxerror();
+    fState->record.fehler = kxerror();
     KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
-    const bool confirmed = format && grade_settings_dialog(gHostCallBack, fRecord, false, false, 0, false, nullptr, false, false);
-    if (fRecord.has_global(64)) {
-      fRecord.m_flags_globals &= ~64;
-      grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
+    const bool confirmed = format && grade_settings_dialog(gHostCallBack, fState->record, false, false, 0, false, nullptr, false, false);
+    if (fState->record.has_global(64)) {
+      fState->record.m_flags_globals &= ~64;
+      grade_select_critical(gHostCallBack, hoehenpunkte(fState->record));
     }
     if (confirmed) {
       kxerror settingsError;
-      grade_settings_write(fRecord, settingsError, gHostCallBack);
+      grade_settings_write(fState->record, settingsError, gHostCallBack);
       // The grades that share points follow the kind's new defaults.
-      grade_network_update(format, std::make_unique<hoehenpunkte>(fRecord), std::make_unique<hoehenpunkte>(fRecord),
+      grade_network_update(format, std::make_unique<hoehenpunkte>(fState->record), std::make_unique<hoehenpunkte>(fState->record),
                            false);
       StoreObjectDefaults();
     }
-    fMode = 0;
-    gSDK->SetModeBarValue(1, fMode + 1);
+    fState->mode = 0;
+    gSDK->SetModeBarValue(1, fState->mode + 1);
     ShowHelp();
     kx_end_undo();
   }
@@ -1199,21 +1230,21 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // The tool's settings become the defaults of the grade kind's parameters,
   // once the document knows the kind; again whenever no grade exists yet.
   void StoreObjectDefaults() {
-    if (fDefaultsStored && gSDK->GetNamedObject(TXString(kHBObjectName))) return;
-    KDObjectHandle format = gSDK->GetParametricFormat(TXString(kHBObjectName));
+    if (fState->defaultsStored && gSDK->GetNamedObject(fState->kindName)) return;
+    KDObjectHandle format = gSDK->GetParametricFormat(fState->kindName);
     if (!format) return;
     gefaelle_parameter values;
     values.init();
-    grade_record_to_values(fRecord, gHostCallBack, values);
+    grade_record_to_values(fState->record, gHostCallBack, values);
     values.als_vorgabe_schreiben(gHostCallBack, format);
-    fDefaultsStored = true;
+    fState->defaultsStored = true;
   }
 
   void BuildModeBar() {
     TXStringArray images;
     images.Append(TXString("Yardlow/Images/ModeViewBar/SymbolsObjectPlugIn_Mode6.png"));
     images.Append(TXString("slopeplan/Images/hb_KX_hoehe.png"));
-    gSDK->AddModeBarRadioGroup(int16_t(fMode + 1), images, 0);
+    gSDK->AddModeBarRadioGroup(int16_t(fState->mode + 1), images, 0);
     gSDK->AddModeBarButton(TXString("RUZovededIzedodizu1/Images/aktualisieren.png"), TXString(), 0);
     gSDK->AddModeBarButton(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"), TXString(), 0);
     TXGenericArray<Yardlow::SModeBarButtonHelp> help(0, 10);
@@ -1230,7 +1261,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     ShowHelp();
   }
   void ShowHelp() {
-    const bool heights = fMode == 1;
+    const bool heights = fState->mode == 1;
     gSDK->SetToolHelpText(ToolText(heights ? 4 : 3), ToolText(heights ? 8 : 7));
   }
   static TXString ToolText(int16_t index) {
@@ -1311,11 +1342,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // of the visit.
     for (const GradeEnd& g : hits) {
       hoehenpunkte r;
-      if (fRecord.asked || r.aus_objekt_lesen(g.grade).failed() || !r.has_global(0x20)) continue;
+      if (fState->record.asked || r.aus_objekt_lesen(g.grade).failed() || !r.has_global(0x20)) continue;
       double fixed = r.hoehe_festl_glob, current = r.hoehe_versch_akt, all = r.hoehe_versch_alle;
       int16_t choice = r.radio_auswahl;
       const bool confirmed = grade_new_height_dialog(cb, fixed, current, all, choice);
-      fRecord.asked = true;
+      fState->record.asked = true;
       if (!confirmed) continue;
       if (choice == kHBFixedHeight) {
         r.hoehe_festl_glob = fixed, r.hoehe_versch_akt = current, r.hoehe_versch_alle = all, r.radio_auswahl = choice;
@@ -1329,17 +1360,17 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
         gSDK->DeselectAllObjects();
         JD_SetObjectSelected(cb, g.grade, true);
       } else if (choice == kHBShiftCurrent || choice == kHBShiftAll) {
-        fRecord.hoehe_versch_akt = current, fRecord.hoehe_versch_alle = all, fRecord.radio_auswahl = choice;
-        fRecord.shift_pending = true;
+        fState->record.hoehe_versch_akt = current, fState->record.hoehe_versch_alle = all, fState->record.radio_auswahl = choice;
+        fState->record.shift_pending = true;
       }
     }
-    fRecord.asked = false;
-    if (fRecord.shift_pending) {
-      fRecord.shift_pending = false;
-      if (fRecord.radio_auswahl == kHBShiftCurrent)
-        ShiftGrades(32, fRecord.hoehe_versch_akt);
+    fState->record.asked = false;
+    if (fState->record.shift_pending) {
+      fState->record.shift_pending = false;
+      if (fState->record.radio_auswahl == kHBShiftCurrent)
+        ShiftGrades(32, fState->record.hoehe_versch_akt);
       else
-        ShiftGrades(33, fRecord.hoehe_versch_alle);
+        ShiftGrades(33, fState->record.hoehe_versch_alle);
     }
     JD_ClearToolPoints(cb);
     kx_end_undo();
@@ -1357,19 +1388,13 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     for (KDObjectHandle h : grades) {
       gSDK->BeginSettingsChange(h, 0);
       YDFC::YDObjects::YDObject::ResetObject(h);
-      JD_SetObjectSelected(gHostCallBack, h, gSDK->IsObjectSelected(h));
+      gSDK->SetObjectSelected(h, gSDK->IsObjectSelected(h));
       gSDK->EndSettingsChange();
     }
     if (container) gSDK->SetCurrentContainer(container);
   }
 
-  hoehenpunkte fRecord;
-  bool fDefaultsRead = false;
-  bool fDefaultsStored = false;
-  int32_t fMode = 0;
-  bool fPointHit = false;
-  // Whether the start and the end were clicked with a height.
-  bool fClickedHeight[2] = {false, false};
+  hb_tool_state* fState;
 };
 
 class CGefaelleTool : public YDExtensionTool {

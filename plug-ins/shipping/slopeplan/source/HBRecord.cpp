@@ -82,7 +82,7 @@ void grade_show_error(CallBackBlock* cb, const kxerror& e) {
 void hoehenpunkte::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 
 void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
-  const farbkram14 critical = r.m_kritisch_attr;
+  const standardcluster14 critical = r.m_kritisch_attr;
   r = hoehenpunkte(0);
   // A reset grade lies at the origin, its labels and arrow with it.
   for (hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
@@ -121,7 +121,8 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
   r.pf_kram.set_shown(true);
   r.pf_kram_2.init();
   r.m_opa_gefaelle.init();
-  r.m_kritisch_attr.init_pen();
+  r.m_kritisch_attr.init();
+  r.m_kritisch_attr.klasse.init_use_class();
   if (!gHostCallBack) {
     if (keepCritical) r.m_kritisch_attr = critical;
     return;
@@ -147,7 +148,7 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
     RGBColor red;
     red.red = 0xFFFF;
     red.green = red.blue = 0x3FFF;
-    JD_RGBToColorIndex(gHostCallBack, red, &r.m_kritisch_attr.FC);
+    JD_RGBToColorIndex(gHostCallBack, red, &r.m_kritisch_attr.farbe.FC);
   }
 }
 
@@ -180,7 +181,7 @@ void hoehenpunkte::globals_uebertragen(ft12& t, ft12_io& io, int16_t v, kxerror&
     io.transfer_f64(hoehe_versch_alle, t, Member("hoehe_versch_alle"), e);
     io.transfer_si16(radio_auswahl, t, Member("radio_auswahl"), e);
   }
-  if (v >= 6) m_kritisch_attr.transfer(t, io, Member("m_kritisch_attr attr_farbe"), e);
+  if (v >= 6) m_kritisch_attr.farbe.transfer(t, io, Member("m_kritisch_attr attr_farbe"), e);
   if (v >= 7) io.transfer_si16(m_ausgabeformat_neigung, t, Member("m_ausgabeformat_neigung_globals"), e);
 }
 
@@ -259,7 +260,7 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
     io.transfer_f64(hoehe_versch_akt, t, Member("hoehe_versch_akt"), e);
     io.transfer_f64(hoehe_versch_alle, t, Member("hoehe_versch_alle"), e);
     io.transfer_si16(radio_auswahl, t, Member("radio_auswahl"), e);
-    m_kritisch_attr.transfer(t, io, Member("m_kritisch_attr attr_farbe"), e);
+    m_kritisch_attr.farbe.transfer(t, io, Member("m_kritisch_attr attr_farbe"), e);
   } else if (r) {
     // Older records carried no global block: the user's globals stand in.
     hoehenpunkte scratch;
@@ -341,7 +342,12 @@ kxerror hoehenpunkte::aus_objekt_lesen(KDObjectHandle object) {
     return result;
   }
   grade_record_reset(*this, false);
-  ft12 t(object);
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12(object));
+  if (!table) {
+    grade_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   result = t.read_tag(object, kHBTag);
   if (result.failed()) {
     grade_record_reset(*this, false);

@@ -14,6 +14,7 @@
 #include "kx/kxnumeric.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxvaluetable.h"
 
 inline constexpr const char* kHBAlerts = "slopeplan/Strings/11010 Gefaelle Alarmstrings.ydstrings";
@@ -130,7 +131,8 @@ class hoehenpunkte {
   klassenkram14 m_pop_klasse_glob;
   double hoehe_versch_akt = 0, hoehe_versch_alle = 0;
   int16_t radio_auswahl = 4;
-  farbkram14 m_kritisch_attr;
+  // The critical grade's attribute group; its colour alone is stored.
+  standardcluster14 m_kritisch_attr;
   double m_verh_1 = 1, m_verh_2 = 2;
   TXString m_prefix_proj_len, m_prefix_surf_len;
   hb_point m_start_pkt_pkte_vergl_stuff, m_end_pkt_pkte_vergl_stuff;

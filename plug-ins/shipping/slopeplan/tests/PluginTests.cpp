@@ -20,6 +20,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxvaluetable.h"
+#include "kx/kxrecords.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -431,6 +432,42 @@ TEST_F(PluginTest, PreparingAGradeThatIsNoModifierForgetsTheKindOfTheOneBefore) 
   EXPECT_EQ(provider->GetModelKind(), 1);
   ASSERT_TRUE(provider->Prepare(b));
   EXPECT_EQ(provider->GetModelKind(), 2);
+}
+
+// Without memory for its state the tool starts and does nothing: its
+// clicks and its completion make no grade.
+TEST_F(PluginTest, WithoutMemoryForItsStateTheToolMakesNothing) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  const size_t before = host->Doc().Size();
+  {
+    ydtest::FailingAllocations failing(sizeof(hb_tool_state));
+    Session("tool KXGrade");
+    EXPECT_EQ(failing.Failed(), 1);
+  }
+  Session("tool-click 0 0");
+  Session("tool-click 5000 0");
+  Session("tool-complete");
+  Session("tool-end");
+  EXPECT_EQ(host->Doc().Size(), before);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A start point taken back makes the next click the start again.
+TEST_F(PluginTest, AStartTakenBackIsClickedAgain) {
+  Session("dialog-script for KXGradeDataDialogHelpID " + std::string(kChooseSpot) + "ok");
+  Session("tool KXGrade");
+  Session("tool-click 9000 9000");
+  Session("tool-back");
+  Session("tool-click 0 0");
+  Session("tool-click 4000 0");
+  Session("tool-complete as g");
+  Session("tool-end");
+  KDObjectHandle g = Labelled("g");
+  ASSERT_NE(g, nullptr);
+  const hoehenpunkte r = Stored(g);
+  EXPECT_NEAR(r.m_end_pkt.x - r.m_start_pkt.x, 4000, 1e-6);
+  EXPECT_NEAR(r.m_end_pkt.y - r.m_start_pkt.y, 0, 1e-6);
+  EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
@@ -1260,8 +1297,8 @@ TEST_F(SettingsDialogTest, TheDialogEndsItsSetUpOnTheFirstPane) {
   }
 }
 
-// Reals are shown with the document's length precision, the symbol scale
-// with two places.
+// Reals and lengths are shown with the document's length precision, the
+// symbol scale with two places.
 TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
   for (const int precision : {1, 4}) {
     Session("preference 162 " + std::to_string(precision));
@@ -1280,6 +1317,9 @@ TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
     } cases[] = {{"10", "\"2." + std::string("5") + places.substr(1) + "\""},  // the slope
                  {"41", "\"1." + places + "\""},                           // the ratio
                  {"97", "\"0." + places + "\""},                           // the lowest slope
+                 {"101", "\"0." + places + "\""},                          // the lowest height
+                 {"103", "\"1000." + places + "\""},                       // the highest height
+                 {"29", "\"10." + places + "\""},                          // the length
                  {"26", "\"50.00\""}};                                      // the scale, always two
     for (const auto& c : cases) EXPECT_NE(line(c.control).find(c.text), std::string::npos) << line(c.control);
     // The arrow lengths carry the dialog framework's unit label.
@@ -1562,7 +1602,7 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
   hoehenpunkte r = Rising();
   ASSERT_TRUE(Settings(r, "set 4 1; set 71 40; set 74 off; set 73 70; set 116 P=; set 118 S=; set 109 5; set 60 7; set 4 0; ok"))
       << Run("alerts");
-  EXPECT_EQ(r.m_kritisch_attr.FC, 5);
+  EXPECT_EQ(r.m_kritisch_attr.farbe.FC, 5);
   EXPECT_EQ(r.attr_farbe.FC, 7);
   EXPECT_EQ(r.m_prefix_proj_len.GetStdString(), "P=");
   EXPECT_EQ(r.m_prefix_surf_len.GetStdString(), "S=");
@@ -1672,7 +1712,7 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
     r.attr_farbe.FC = 6, r.attr_farbe.use_c = c.follows ? 1 : 0;
     r.attr_linie.set_ldm(18);
     r.attr_linie.set_thickness_by_class(c.follows);
-    r.m_kritisch_attr.FC = 4;
+    r.m_kritisch_attr.farbe.FC = 4;
     const int32_t ownMils = r.attr_linie.get_mils(gHostCallBack);
     ASSERT_TRUE(Settings(r, "set 4 1; select 67 Kerbs; set 4 0; ok")) << Run("alerts");
     EXPECT_EQ(r.attr_klasse.get_name().GetStdString(), "Kerbs");
@@ -1683,7 +1723,7 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
     else
       EXPECT_EQ(r.attr_linie.get_mils(gHostCallBack), ownMils);
     EXPECT_EQ(r.attr_linie.is_thickness_by_class(), c.follows);
-    EXPECT_EQ(r.m_kritisch_attr.FC, 4) << "the critical colour shown is the one read";
+    EXPECT_EQ(r.m_kritisch_attr.farbe.FC, 4) << "the critical colour shown is the one read";
     // The colour-only group shows its colour whatever the line it carries.
     const std::string dump = Run("dialog-dump last");
     const size_t at = dump.find("control 109 ");
@@ -1692,7 +1732,7 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
     const hoehenpunkte stored = Stored(a);
     EXPECT_EQ(stored.attr_klasse.get_name().GetStdString(), "Kerbs");
     EXPECT_EQ(stored.attr_farbe.FC, c.colour);
-    EXPECT_EQ(stored.m_kritisch_attr.FC, 4);
+    EXPECT_EQ(stored.m_kritisch_attr.farbe.FC, 4);
   }
 }
 
@@ -2473,6 +2513,25 @@ TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
   EXPECT_TRUE(f.GetFieldBool(grade_parameter_table()[8].universalName));
 }
 
+// A record with fewer values than the grade has parameters still gives
+// the ones it holds; the others keep their values.
+TEST_F(PluginTest, AShortParameterRecordGivesTheValuesItHolds) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  ASSERT_NE(g, nullptr);
+  Session("record g ShortGradeValues h1 real 2.5");
+  Session("record g ShortGradeValues h2 real 3.5");
+  KDObjectHandle record = kx_find_object_record(gHostCallBack, g, TXString("ShortGradeValues"));
+  ASSERT_NE(record, nullptr);
+  gefaelle_parameter v;
+  const gefaelle_parameter defaults;
+  ASSERT_TRUE(v.aus_record_lesen(gHostCallBack, record));
+  EXPECT_DOUBLE_EQ(v.hoehe_1, 2.5);
+  EXPECT_DOUBLE_EQ(v.hoehe_2, 3.5);
+  EXPECT_EQ(v.modus, defaults.modus);
+  EXPECT_DOUBLE_EQ(v.start.x, defaults.start.x);
+  EXPECT_EQ(v.hilfslinie, defaults.hilfslinie);
+}
+
 // Drawing a grade: after the first click a line runs from the clicked
 // point at its height to the cursor; none before it.
 TEST_F(PluginTest, TheRubberBandRunsFromTheClickedStartAtItsHeight) {
@@ -2550,3 +2609,34 @@ TEST_F(PluginTest, ANewGradeHasItsVariable800On) {
   EXPECT_TRUE(kx_get_object_variable_bool(gHostCallBack, g, 800));
   EXPECT_FALSE(kx_get_object_variable_bool(gHostCallBack, g, 801));
 }
+
+namespace {
+
+// The symbol names of the document's folders are collected down to a depth
+// of 64: a deeper chain of members, as a damaged document can hold, ends
+// the walk there instead of the stack.
+TEST_F(PluginTest, TheSymbolNameWalkStopsAtItsDepth) {
+  std::vector<KDObjectHandle> chain;
+  for (int i = 0; i < 70; ++i) {
+    KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+    ASSERT_NE(g, nullptr);
+    if (!chain.empty()) JD_AddObjectToContainer(gHostCallBack, g, chain.back());
+    chain.push_back(g);
+  }
+  KDObjectHandle shallow = JD_CreateSymbolDefinition(gHostCallBack, TXString("Shallow spot"));
+  KDObjectHandle deep = JD_CreateSymbolDefinition(gHostCallBack, TXString("Deep spot"));
+  ASSERT_NE(shallow, nullptr);
+  ASSERT_NE(deep, nullptr);
+  // The members of chain[k] are walked at depth k + 1: 64 is the last
+  // depth walked.
+  JD_AddObjectToContainer(gHostCallBack, shallow, chain[63]);
+  JD_AddObjectToContainer(gHostCallBack, deep, chain[64]);
+  str_obj_namen_array names;
+  grade_collect_symbol_names(chain[0], names, 0);
+  std::vector<std::string> found;
+  for (int k = 0; k < names.size(); ++k) found.push_back(names.item_at(k)->GetStdString());
+  EXPECT_NE(std::find(found.begin(), found.end(), "Shallow spot"), found.end());
+  EXPECT_EQ(std::find(found.begin(), found.end(), "Deep spot"), found.end());
+}
+
+}  // namespace

@@ -232,6 +232,39 @@ TEST_F(RecordTest, ObjectRoundTripThroughTheTag) {
   EXPECT_EQ(b.m_prefix_surf_len.GetStdString(), "S=");
 }
 
+// Without memory for the value table an object is neither written nor
+// read: grade error 2, the object keeps its record, the read record its
+// defaults.
+TEST_F(RecordTest, WithoutMemoryForTheTableTheObjectGivesError2) {
+  if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  KDObjectHandle plain = JD_CreatePolygon(gHostCallBack);
+  hoehenpunkte a;
+  a.m_pkt_2 = 3.5;
+  ASSERT_TRUE(a.in_objekt_schreiben(plain, false).is_ok());
+  a.m_pkt_2 = 7;
+  kxerror w, r;
+  hoehenpunkte b;
+  b.m_pkt_2 = 9;
+  {
+    ydtest::FailingAllocations failing(sizeof(ft12));
+    w = a.in_objekt_schreiben(plain, false);
+    EXPECT_EQ(failing.Failed(), 1);
+  }
+  {
+    ydtest::FailingAllocations failing(sizeof(ft12));
+    r = b.aus_objekt_lesen(plain);
+    EXPECT_EQ(failing.Failed(), 1);
+  }
+  for (const kxerror& e : {w, r}) {
+    EXPECT_TRUE(grade_is_grade_error(e));
+    EXPECT_EQ(e.get_index(), 2);
+  }
+  EXPECT_EQ(b.m_pkt_2, hoehenpunkte().m_pkt_2);
+  hoehenpunkte c;
+  ASSERT_TRUE(c.aus_objekt_lesen(plain).is_ok());
+  EXPECT_EQ(c.m_pkt_2, 3.5);
+}
+
 TEST_F(RecordTest, AnObjectWithoutTheTagReadsAsDefaults) {
   KDObjectHandle plain = JD_CreatePolygon(gHostCallBack);
   hoehenpunkte r;
@@ -400,6 +433,11 @@ TEST_F(RecordTest, FactoryDefaults) {
   klassenkram14 useClass;
   useClass.init_use_class();
   EXPECT_EQ(r.m_pop_klasse_glob.flags(), useClass.flags() | 1);
+  // The critical grades' attribute group: a pen colour with its set mark,
+  // its class in the use-class state.
+  EXPECT_EQ(r.m_kritisch_attr.klasse.flags(), useClass.flags());
+  EXPECT_EQ(r.m_kritisch_attr.farbe.uo1, 1);
+  EXPECT_EQ(r.m_kritisch_attr.farbe.is_pen, 1);
   // A new entry of the grades' end list: no object, no points, nothing drawn.
   const punkte_in_zeichnung_zwischen ends;
   EXPECT_EQ(ends.h, nullptr);
@@ -421,15 +459,15 @@ TEST_F(RecordTest, FactoryDefaults) {
   light.red = 0xFFFF, light.green = light.blue = 0x3FFF;
   int16_t expected = 0;
   JD_RGBToColorIndex(gHostCallBack, light, &expected);
-  EXPECT_EQ(r.m_kritisch_attr.FC, expected);
+  EXPECT_EQ(r.m_kritisch_attr.farbe.FC, expected);
   RGBColor pure;
   pure.red = 0xFFFF;
   int16_t red = 0;
   JD_RGBToColorIndex(gHostCallBack, pure, &red);
   EXPECT_NE(expected, red);
-  r.m_kritisch_attr.FC = 3;
+  r.m_kritisch_attr.farbe.FC = 3;
   grade_record_reset(r, true);
-  EXPECT_EQ(r.m_kritisch_attr.FC, 3);
+  EXPECT_EQ(r.m_kritisch_attr.farbe.FC, 3);
 }
 
 }  // namespace
