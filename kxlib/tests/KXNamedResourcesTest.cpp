@@ -180,6 +180,24 @@ TEST_F(KXNamedResourcesTest, AStoredIndexIsMappedThroughTheResourceItsDummyCarri
   EXPECT_EQ(Utf8(r.line.get_name()), "Dashes");  // its dummy was left alone
 }
 
+TEST_F(KXNamedResourcesTest, AResourceFiledInAFolderIsStillFoundByItsIndex) {
+  ft12 t(H(owner));
+  ASSERT_TRUE(Store(t).is_ok());
+  // The texture and the fill move into a resource folder of the document.
+  const ObjectId folder = Resource(92, u"Woods");
+  for (ObjectId id : {oak, cross}) {
+    host.Doc().Unlink(id);
+    host.Doc().LinkAtEnd(id, folder, ydhost::ListKind::Members);
+  }
+  ft12 back(H(owner));
+  Named r;
+  ASSERT_TRUE(Load(back, r).is_ok());
+  EXPECT_EQ(Utf8(r.texture.get_name()), "Oak");
+  EXPECT_EQ(r.texture.mat[0], int32_t(oak));
+  EXPECT_EQ(Utf8(r.pattern.schraffurname), "Cross");
+  EXPECT_EQ(r.pattern.muster, -int32_t(cross));
+}
+
 TEST_F(KXNamedResourcesTest, WithoutTheStoredResourcesTheAttributesFallBack) {
   ft12 t(H(owner));
   ASSERT_TRUE(Store(t).is_ok());

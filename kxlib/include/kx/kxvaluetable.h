@@ -33,6 +33,8 @@ class attrkram14;
 class texturekram14;
 class fontkram14;
 class kx_named_objects;
+class zubehoerliste;
+class kx_zubehoer_satz;
 
 // The string file of the table, cursor and tag errors.
 inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
@@ -299,16 +301,20 @@ class ft12 {
 
   // ---- accessories beside a settings file ----
   // Writing a settings text first exports the resources of lists 0 to 7 as
-  // carrier symbols into a library beside the file; reading one first
-  // imports from that library what the document lacks. Both only for a
-  // table prepared for that file; their results do not stop the text.
-  void zubehoer_speichern(kxerror& result, kx_file_id* file);
-  void zubehoer_laden(kxerror& result, kx_file_id* file);
-  void export_definition(KDObjectHandle definition, const TXString& name, const TXString& settingsPath,
-                         kxerror& result);
-  void export_resource(KDObjectHandle resource, const TXString& settingsPath, kxerror& result);
-  // The library beside the settings file of that path.
-  static TXString accessory_file_path(const TXString& settingsPath);
+  // carrier symbols into the settings location (the settings file's
+  // folder); reading one first imports from the resources of that folder
+  // what the document lacks. Both only for a table prepared for that file;
+  // their results do not stop the text.
+  void zubehoer_speichern(kxerror& result);
+  void zubehoer_laden(kxerror& result);
+  void export_definition(KDObjectHandle definition, const TXString& name, kxerror& result);
+  // The missing entries of the six accessory lists, or of one, imported.
+  void import_accessory_lists(kxerror& result, kx_zubehoer_satz& lists);
+  void import_accessory_list(kxerror& result, zubehoerliste& list);
+  // The settings file a table prepared for settings text reads or writes
+  // (null otherwise), and its folder.
+  const kx_file_id* settings_file() const;
+  TXString settings_path() const;
   // A name of an instance among the owner's objects becomes the name of
   // its definition.
   void definition_name(TXString& name) const;

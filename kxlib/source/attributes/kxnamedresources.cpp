@@ -29,8 +29,7 @@ int32_t IndexOf(const TXString& name) {
 }
 
 // The name the resource of a stored index bears now: the entry's second
-// value is the index read back from its dummy object; a class index is
-// named from the class list, any other from the resource's internal index.
+// value is the index read back from its dummy object.
 bool CurrentName(const kx_named_objects& list, uint8_t kind, int32_t stored, TXString& name, int32_t* current) {
   name = TXString();
   if (stored <= 0) return false;
@@ -38,11 +37,7 @@ bool CurrentName(const kx_named_objects& list, uint8_t kind, int32_t stored, TXS
   if (at < 0) return false;
   const int32_t now = list.m_wert_aktuell[at];
   if (current) *current = now;
-  if (kind == kClassEntry) {
-    if (gSDK) gSDK->GetNameByIndex(now, name);
-  } else if (now > 0) {
-    JD_InternalIndexToName(gHostCallBack, now, name);
-  }
+  if (gSDK) gSDK->GetNameByIndex(now, name);
   return !name.IsEmpty();
 }
 
@@ -57,10 +52,8 @@ bool ft12::is_named_fill_position(const musterkram14& pattern) {
   return position >= 4 && position <= 7;
 }
 
-// A line type given by a bare host style and no name names no resource.
 bool ft12::is_named_line_type(const linienkram14& line) {
-  return line.is_used() && !line.is_type_by_class() && !line.is_solid() && !line.is_placeholder() &&
-         !line.get_name().IsEmpty();
+  return line.is_used() && !line.is_type_by_class() && !line.is_solid() && !line.is_placeholder();
 }
 
 void ft12::record_entry(uint8_t kind, int32_t index, kxerror& result) {
@@ -97,9 +90,7 @@ void ft12::restore_class(klassenkram14& value, int32_t stored, kxerror& result) 
   value.set_none_class();
 }
 void ft12::restore_texture(texturekram14& value, int32_t stored, kxerror& result) {
-  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || value.is_none() ||
-      value.get_name().IsEmpty())
-    return;
+  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || value.is_none()) return;
   TXString name;
   if (CurrentName(*m_named_objects, kTextureEntry, stored, name, nullptr)) {
     if (name != value.get_name()) {
@@ -111,8 +102,7 @@ void ft12::restore_texture(texturekram14& value, int32_t stored, kxerror& result
   value.set_none();
 }
 void ft12::restore_pattern(musterkram14& value, int32_t stored, kxerror& result) {
-  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || !is_named_fill_position(value) ||
-      value.schraffurname.IsEmpty())
+  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || !is_named_fill_position(value))
     return;
   TXString name;
   if (CurrentName(*m_named_objects, kFillEntry, stored, name, nullptr)) {

@@ -36,7 +36,7 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
   if (!m_prepared) m_text_read = m_tag_read = m_tag_write = 0, m_text_write = 1;
   {
     kxerror dropped;
-    zubehoer_speichern(dropped, file);
+    zubehoer_speichern(dropped);
   }
   char buf[400];
   std::snprintf(buf, sizeof buf, "%s = %d", "VersionsnummerFT12", int(m_version));
@@ -332,7 +332,7 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
   if (!m_prepared) m_text_write = m_tag_read = m_tag_write = 0, m_text_read = 1;
   {
     kxerror dropped;
-    zubehoer_laden(dropped, file);
+    zubehoer_laden(dropped);
   }
   int32_t counters[kArrayCount] = {};
   int attrTarget = kAttrkram10;  // -1: general sections go nowhere
