@@ -254,5 +254,31 @@ TEST_F(KXProfileGroupSymbolsTest, AnInstanceNameBecomesItsDefinitionsName) {
   EXPECT_EQ(Utf8(other), "Post A");
 }
 
+TEST_F(KXProfileGroupSymbolsTest, AResourceNameReadBackNamesTheDefinitionOfAnInstance) {
+  KDObjectHandle inner = Place("Rail C");
+  gSDK->AddObjectToContainer(inner, pio);
+  JD_SetObjectName(gHostCallBack, inner, TXString("left rail"));
+  ft12 t(pio);
+  kxerror e;
+  ft12_io w;
+  TXString name("left rail");
+  w.transfer_resource_name(name, t, TXString(), false, e);
+  w.apply_counts(&t);
+  ft12_io r;
+  r.set_read_mode();
+  TXString back;
+  r.transfer_resource_name(back, t, TXString(), false, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(Utf8(back), "Rail C");
+  // A table from settings text keeps the name as read and notes it.
+  t.prepare_for_text_read(nullptr);
+  ft12_io text;
+  text.set_read_mode();
+  text.transfer_resource_name(back, t, TXString(), false, e);
+  EXPECT_EQ(Utf8(back), "left rail");
+  ASSERT_EQ(t.read_names().size(), 1u);
+  EXPECT_EQ(Utf8(t.read_names()[0]), "left rail");
+}
+
 }  // namespace
 }  // namespace kxtest

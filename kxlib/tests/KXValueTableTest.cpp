@@ -576,7 +576,8 @@ TEST_F(KXValueTableTest, RepeatKeysSpreadLongStringsOverFixedSlots) {
   };
   const Case keys[] = {{"\xA4?2\xA4?", 2}, {"\xA7?2\xA7?", 2}, {"\xA4?2\xA7?", 1}, {"\xA4?12\xA4?", 12},
                        {"\xA4?1\xA4?", 1}, {"\xA4?x\xA4?", 1}, {"\xA4?200000\xA4?", 200000},
-                       {"\xA4?999999999999999\xA4?", INT32_MAX}};
+                       {"\xA4?999999999999999\xA4?", INT32_MAX}, {"\xA4?2x\xA4?", 2}, {"\xA4?x2\xA4?", 1},
+                       {"\xA4?3 5\xA4?", 3}};
   for (const Case& c : keys) {
     unsigned char ps[256];
     ps[0] = uint8_t(std::strlen(c.key));
@@ -714,6 +715,21 @@ TEST_F(KXValueTableTest, LongTextsCountTheirPiecesAtEveryBoundary) {
   EXPECT_STREQ(text, "kept");
   EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
   EXPECT_TRUE(clear.is_ok());
+  // So does a limited text of an older table with a limit of no bytes; a
+  // limit of 15000 or more is refused.
+  ft12 old;
+  old.m_version = 4;
+  old.set_format_from_version();
+  ASSERT_FALSE(old.m_long_strings);
+  TXString limited("kept");
+  for (int32_t n : {0, -5}) {
+    r.transfer_text_limited(limited, n, old, TXString(), clear);
+    EXPECT_TRUE(clear.is_ok()) << n << " " << Describe(clear);
+  }
+  EXPECT_EQ(Utf8(limited), "kept");
+  EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
+  r.transfer_text_limited(limited, 15000, old, TXString(), clear);
+  EXPECT_TRUE(clear.is_error(TXString(kKXTagErrors), 8));
 }
 
 TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
