@@ -882,7 +882,7 @@ TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
   set.wandstil = 12;
 
   const ObjectId owner = New(ydhost::kBoxNode);
-  ft12 t;
+  ft12 t(H(owner));
   kxerror e;
   ft12_io w;
   const auto walk = [&](objattrkram14& v, ft12& table, ft12_io& io) {

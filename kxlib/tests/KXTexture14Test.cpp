@@ -424,7 +424,8 @@ TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
   t.resolve(cb(), false);
   t.anzahl = 1, t.cs_prim = TXString("Oak");
   t.set_tert_by_class(true);
-  ft12 table;
+  const ObjectId owner = New(ydhost::kBoxNode);
+  ft12 table(H(owner));
   kxerror e;
   ft12_io w;
   kx_transfer(t, table, w, TXString(), e);
@@ -432,7 +433,6 @@ TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
   EXPECT_EQ(w.counter(ft12_io::cSI32), 5);  // reference, three indices, flags
   EXPECT_EQ(w.counter(ft12_io::cSI16), 3 + 5);  // and the piece counts of the five texts
   w.apply_counts(&table);
-  const ObjectId owner = New(ydhost::kBoxNode);
   ASSERT_TRUE(table.write_tag(H(owner), 'KXX1').is_ok());
   int32_t reference = 0;
   ASSERT_TRUE(table.get_long(0, reference));

@@ -243,6 +243,9 @@ class ft12 {
   }
   // Bytes of the block without the host's 84-byte header.
   int64_t tag_block_size() const;
+  // Reverses the byte order of every entry of every array up to its
+  // capacity (numbers and records; booleans and string bytes stay), and of
+  // the packed strings' lengths: the compact tag holds big-endian entries.
   void swap_arrays();
   // Every array's capacity set to its used count (the growing layout after
   // its header was read).
@@ -454,10 +457,14 @@ class ft12 {
   // The packed store: a string's bytes in place, and appending one.
   const char* packed_bytes(int32_t index, size_t& n) const;
   bool append_packed(int32_t index, const char* s, size_t length);
-  // Reading, `owner` is the object the record belongs to (null for a block
-  // held in memory): a block older than the IFC data clears the owner's
-  // IFC data when the owner has no custom property sets.
-  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr);
+  // Moves the arrays' bytes as they stand (the callers change their byte
+  // order around it). Reading, `owner` is the object the record belongs to
+  // (null for a block held in memory): a block older than the IFC data
+  // clears the owner's IFC data when the owner has no custom property sets;
+  // `arraysTaken` tells whether the table's arrays were replaced by the
+  // block's.
+  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr,
+                    bool* arraysTaken = nullptr);
   // The array blocks and the packed store's lengths and offsets alone.
   void free_array_blocks();
   void fill_new(int array, int32_t from, int32_t to);

@@ -162,8 +162,10 @@ void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
   m_alloc_arrays = before;
 }
 
-kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner) {
+kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner,
+                        bool* arraysTaken) {
   kxerror error;
+  if (arraysTaken) *arraysTaken = false;
   uint8_t* bytes = RecordBytes(record);
   if (!bytes || recordBytes < kHostHeader + kHeader) {
     error.set(kKXTagErrors, kDamagedRecord);
@@ -196,7 +198,7 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
     set_format_from_version();
     if (m_version > kft12_current_version) {
       error.set(kKXTagErrors, 1);
-      error.set_mark(true);
+      error.set_kind_bits(1, true);
       return error;
     }
     if (owner && m_version < kFirstVersionWithIfcData) {
@@ -244,16 +246,16 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
       m_max_cs = s1, m_max_len_cs = s2;
       array(kCS).used = m_dynamic ? s1 : 0;
     }
+    if (arraysTaken) *arraysTaken = true;
     allocate_arrays(error, true);
     if (error.failed()) return error;
     if (!m_dynamic)
       for (int a = 0; a < kArrayCount; ++a) array(a).used = 0;
   }
 
-  // The arrays from the block's byte 200 on, in the stored order; each copy
-  // is checked against the record's end before it is made, in both
-  // directions, and its entries change byte order where they land: the
-  // table in memory keeps its own order throughout.
+  // The arrays from the block's byte 200 on, in the stored order, byte for
+  // byte; each copy is checked against the record's end before it is made,
+  // in both directions.
   size_t at = kHeader;
   bool overrun = false;
   auto move = [&](int array, void* data, int32_t entries, size_t elementBytes) {
@@ -265,7 +267,6 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
     }
     uint8_t* to = toTable ? static_cast<uint8_t*>(data) : head + at;
     std::memcpy(to, toTable ? head + at : static_cast<const uint8_t*>(data), n);
-    SwapEntries(array, to, entries);
     at += n;
   };
   for (int a = 0; a < kArrayCount; ++a) {
@@ -307,6 +308,7 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
 kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects) {
   kxerror error;
   m_tag = tag;
+  m_owner = object;
   if (!object) {
     error.set(kKXTagErrors, 5);
     return error;
@@ -326,6 +328,7 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
   if (!record) {
     error.set(kKXTagErrors, 6);
   } else {
+    swap_arrays();
     error = tag_codec(record, RecordSize(record), false);
     // The resources the attributes name go with the object; their result
     // does not change the settings' own.
@@ -336,6 +339,7 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
       store_accessory_group(named, object);
     }
     if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
+    swap_arrays();
   }
   if (error.failed() && !previous.empty()) {
     if (record) gSDK->DeleteAttachedData(record, object);
@@ -349,6 +353,7 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
 kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
   kxerror error;
   m_tag = tag;
+  m_owner = object;
   if (!object) {
     error.set(kKXTagErrors, 3);
     return error;
@@ -364,7 +369,12 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
     collect_named_objects(named, object);
   }
   // A refused block leaves the table's values as they were.
-  error = tag_codec(record, RecordSize(record), true, object);
+  bool taken = false;
+  error = tag_codec(record, RecordSize(record), true, object, &taken);
+  // Also after a failed read, but only over arrays the block replaced: a
+  // block refused before its arrays leaves the table's own values, whose
+  // bytes a swap would reverse.
+  if (taken) swap_arrays();
   if (error.is_ok()) {
     error = build_cs_offsets();
     resolve_attributes(gHostCallBack);
