@@ -276,8 +276,8 @@ TEST_F(KXProfileGroupSymbolsTest, AResourceNameReadBackNamesTheDefinitionOfAnIns
   text.set_read_mode();
   text.transfer_resource_name(back, t, TXString(), false, e);
   EXPECT_EQ(Utf8(back), "left rail");
-  ASSERT_EQ(t.read_names().size(), 1u);
-  EXPECT_EQ(Utf8(t.read_names()[0]), "left rail");
+  ASSERT_EQ(t.accessory_names(6).size(), 1u);
+  EXPECT_EQ(Utf8(t.accessory_names(6)[0]), "left rail");
 }
 
 }  // namespace

@@ -880,17 +880,33 @@ TEST_F(KXValueTableTest, NumbersAsTextAndLegacyTexts) {
   }
 }
 
-// A table starts without names: init forgets every list the table owns.
+// A table starts without names: freeing destroys every list the table
+// owns, and init (on a table that holds none) forgets them and the mark.
 TEST_F(KXValueTableTest, InitForgetsTheListsTheTableOwns) {
   ft12 t;
   kxerror e;
+  for (int32_t list = 0; list < ft12::kAccessoryLists; ++list) EXPECT_EQ(t.name_list(list, false), nullptr) << list;
   t.export_zubehoer_ps(e, 1, TXString("Cross"));
+  t.export_zubehoer_ps(e, 1, TXString("Cross"));
+  t.export_zubehoer_ps(e, 6, TXString("Rail"));  // lists 0 to 5 only
   t.add_class_name(TXString("Posts"));
-  t.add_stored_name(TXString("Oak"));
-  ASSERT_EQ(t.accessory_names(1).size(), 1u);
+  t.add_resource_name(TXString("Oak"));
+  t.add_resource_name(TXString());
+  t.m_has_named_resources = 1;
+  EXPECT_TRUE(e.is_ok());
+  EXPECT_EQ(t.accessory_names(1), std::vector<TXString>{TXString("Cross")});
+  EXPECT_EQ(t.name_list(6, false), nullptr);
+  EXPECT_EQ(t.stored_names(), std::vector<TXString>{TXString("Oak")});
+  t.free_arrays();
+  for (int32_t list = 0; list < ft12::kAccessoryLists; ++list) EXPECT_EQ(t.name_list(list, false), nullptr) << list;
   t.init(nullptr);
   for (int32_t list = 0; list < ft12::kAccessoryLists; ++list) EXPECT_TRUE(t.accessory_names(list).empty()) << list;
   EXPECT_EQ(t.m_has_named_resources, 0);
+  // The accessory index table: 1000 entries of index 0 and kind -1.
+  EXPECT_EQ(t.m_accessory_count, 0);
+  EXPECT_EQ(t.m_accessory_values[999], 0);
+  EXPECT_EQ(t.m_accessory_kinds[0], -1);
+  EXPECT_EQ(t.m_accessory_kinds[999], -1);
 
   kx_index_name pair;
   EXPECT_EQ(pair.index, -1);

@@ -101,21 +101,21 @@ void ft12::zubehoer_speichern(kxerror& result) {
   if (!carrier) CarrierError(result);
   int32_t added = 0;
   for (int32_t list = 0; carrier && list <= 5; ++list)
-    for (const TXString& name : m_accessories[list]) {
+    for (const TXString& name : accessory_names(list)) {
       if (name.IsEmpty()) continue;
       if (Carry(list, IndexOf(name), carrier))
         ++added;
       else
         CarrierError(result);
     }
-  for (const TXString& name : m_accessories[6]) {
+  for (const TXString& name : accessory_names(6)) {
     KDObjectHandle def = gSDK->GetNamedObject(name);
     if (def && gSDK->GetObjectType(def) == kSymbolDefinitionNode) export_definition(def, name, result);
   }
-  if (!m_accessories[7].empty()) {
+  if (const std::vector<TXString> classNames = accessory_names(7); !classNames.empty()) {
     DeleteNamed(kClassCarrier);
     if (KDObjectHandle classes = gSDK->CreateSymbolDefinition(kClassCarrier)) {
-      for (const TXString& name : m_accessories[7]) {
+      for (const TXString& name : classNames) {
         const int32_t index = gSDK->GetClassIndexByName(name);
         if (index <= 0) continue;
         KDObjectHandle h = JD_CreateRectangle(Cb(), Box(100));
@@ -214,13 +214,6 @@ TXString NameOf(KDObjectHandle h) {
   return name;
 }
 
-bool Holds(const std::vector<TXString>& list, const TXString& name) {
-  if (name.IsEmpty()) return false;
-  for (const TXString& n : list)
-    if (n.Equal(name)) return true;
-  return false;
-}
-
 // The instance of that name among the owner's objects, depth first.
 KDObjectHandle FindInstance(KDObjectHandle owner, const TXString& name) {
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(owner); m; m = gSDK->GetNextObject(m)) {
@@ -261,8 +254,8 @@ void ft12::sync_profile_group_symbols(kxerror& result, KDObjectHandle pio) {
   std::vector<placed_symbol> placed;
   collect_profile_group_symbols(pio, placed);
   for (const placed_symbol& p : placed)
-    if (!Holds(m_stored_names, p.symbol) && !Holds(m_stored_names, p.definition)) gSDK->DeleteObject(p.object, false);
-  for (const TXString& name : m_stored_names) {
+    if (!holds_name(8, p.symbol) && !holds_name(8, p.definition)) gSDK->DeleteObject(p.object, false);
+  for (const TXString& name : accessory_names(8)) {
     KDObjectHandle def = gSDK->GetNamedObject(name);
     if (!def || gSDK->GetObjectType(def) != kSymbolDefinitionNode) continue;
     kxerror e;

@@ -376,10 +376,12 @@ void ft12_io::transfer_u32_text(uint32_t& v, ft12& t, const TXString& key, kxerr
 void ft12_io::transfer_resource_name(TXString& name, ft12& t, const TXString& key, bool recordForText, kxerror& e) {
   if (e.failed()) return;
   if (!reading()) {
-    if (!t.m_text_write)
-      t.add_stored_name(name);
-    else if (recordForText)
-      t.add_read_name(name);
+    if (!t.m_text_write) {
+      t.add_resource_name(name);
+      if (!name.IsEmpty()) t.m_has_named_resources = 1;
+    } else if (recordForText) {
+      t.add_symbol_name(name);
+    }
   }
   if (t.m_long_strings) {
     transfer_cs(name, t, key, e);
@@ -394,7 +396,7 @@ void ft12_io::transfer_resource_name(TXString& name, ft12& t, const TXString& ke
   // name the owner gives for it: an instance's name stands for its
   // definition's.
   if (t.m_text_read)
-    t.add_read_name(name);
+    t.add_symbol_name(name);
   else
     t.definition_name(name);
 }
