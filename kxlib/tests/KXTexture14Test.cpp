@@ -417,6 +417,31 @@ TEST_F(KXTexture14Test, StoredRecords) {
   EXPECT_NE(Describe(e).find("|55|texturekram14::import_tag|a|NULL"), std::string::npos) << Describe(e);
 }
 
+// A read that stops before the letters of the switches leaves the switches
+// as the value held them.
+TEST_F(KXTexture14Test, AReadThatStopsBeforeTheSwitchesKeepsThem) {
+  ft12 table;
+  kxerror e;
+  ft12_io w;
+  int32_t index = 7;
+  for (int i = 0; i < 4; ++i) w.transfer_si32(index, table, TXString(), e);  // the reference and three indices
+  w.apply_counts(&table);
+  ASSERT_TRUE(e.is_ok());
+  texturekram14 back;
+  back.verwenden = 1;
+  back.klasse_moeglich = 1;
+  back.set_by_class(true);
+  ft12_io r;
+  r.set_read_mode();
+  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(9)));
+  kx_transfer(back, table, r, TXString(), e);
+  ASSERT_TRUE(e.failed());
+  EXPECT_EQ(back.mat[0], 7);  // what was read stays
+  EXPECT_EQ(+back.verwenden, 1);
+  EXPECT_EQ(+back.klasse_moeglich, 1);
+  EXPECT_TRUE(back.by_class());
+}
+
 TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
   const int32_t oak = Texture(u"Oak");
   texturekram14 t;

@@ -102,9 +102,6 @@ class kxerror {
   bool equals(const kxerror* other) const;
   bool is_marked() const;
   void set_mark(bool on);
-  // Sets or clears the bits of the mask in the kind word (a negative word
-  // counts as empty); the mark is bit 1.
-  void set_kind_bits(int32_t mask, bool on);
 
   // Parameters: each appends at most one, none past the twelfth.
   void add_param(int32_t value);

@@ -473,3 +473,4 @@ KX_MEMBER_TRANSFER(schriftgroessekram14, transfer, kx_transfer)
 KX_MEMBER_TRANSFER(texturekram14, transfer, kx_transfer)
 #undef KX_MEMBER_TRANSFER
 void klassenkram14::transfer(ft12& t, ft12_io& io, kxerror& e) { transfer(t, io, TXString(), e); }
+void pfeilkram::transfer(ft12& t, ft12_io& io, kxerror& e) { transfer(t, io, TXString(), e); }

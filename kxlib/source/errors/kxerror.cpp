@@ -181,8 +181,7 @@ bool kxerror::equals(const kxerror* other) const {
 
 bool kxerror::is_marked() const { return kx_has_flag(m_flags, 1); }
 
-void kxerror::set_mark(bool on) { set_kind_bits(1, on); }
-void kxerror::set_kind_bits(int32_t mask, bool on) { kx_set_flags(m_flags, mask, on); }
+void kxerror::set_mark(bool on) { kx_set_flags(m_flags, 1, on); }
 
 // ---- parameters ----
 

@@ -12,6 +12,7 @@
 #include "kx/kxattr14.h"
 #include "kx/kxcolors.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxmembers.h"
 #include "kx/kxobjects.h"
 #include "kx/kxvaluetable.h"
 
@@ -547,7 +548,8 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     transfer_si16(r, t, key, e);
     transfer_si16(g, t, key, e);
     transfer_si16(b, t, key, e);
-    if (reading() && e.is_ok()) index = kx_rgb_to_color_index(gHostCallBack, uint16_t(r), uint16_t(g), uint16_t(b));
+    rgb.red = uint16_t(r), rgb.green = uint16_t(g), rgb.blue = uint16_t(b);
+    if (reading() && e.is_ok()) kx_rgb_to_color_index_of(rgb, index);
     return;
   }
   // Older tables hold a plain host colour index.

@@ -198,7 +198,9 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
     set_format_from_version();
     if (m_version > kft12_current_version) {
       error.set(kKXTagErrors, 1);
-      error.set_kind_bits(1, true);
+      // Bit 1 of the error's kind word is its mark: the caller still uses
+      // what it holds (the error's own operation names it set_mark).
+      error.set_mark(true);
       return error;
     }
     if (owner && m_version < kFirstVersionWithIfcData) {
