@@ -123,11 +123,15 @@ TEST_F(KXSettingsAccessoriesTest, ReadingImportsTheMissingResourcesOfTheWholeSet
   // Another library in the same folder, written by no table.
   const ObjectId stripes = Resource(66, u"Stripes");
   const ObjectId rail = host.Doc().NewResource(ydhost::kSymDefNode, u"Rail").id;
+  // The symbol in a subfolder of it.
   kx_file_path folder;
   ASSERT_TRUE(get_subfolder_path(gHostCallBack, 1, &folder).is_ok());
-  for (ObjectId id : {stripes, rail})
-    ASSERT_TRUE(kx_export_resource_to_file(gHostCallBack, ydhost::Document::HandleOf(id), folder, true));
+  ASSERT_TRUE(kx_export_resource_to_file(gHostCallBack, ydhost::Document::HandleOf(stripes), folder, true));
+  fs::create_directories(Folder() / "Extras");
+  folder.append(TXString("Extras"));
+  ASSERT_TRUE(kx_export_resource_to_file(gHostCallBack, ydhost::Document::HandleOf(rail), folder, true));
   ASSERT_TRUE(fs::exists(Folder() / "Stripes"));
+  ASSERT_TRUE(fs::exists(Folder() / "Extras" / "Rail"));
   host.Doc().Delete(stripes);
   host.Doc().Delete(rail);
   ASSERT_FALSE(Has("Stripes") || Has("Rail"));
