@@ -248,6 +248,12 @@ class ft12 {
   // capacity (numbers and records; booleans and string bytes stay), and of
   // the packed strings' lengths: the compact tag holds big-endian entries.
   void swap_arrays();
+  // The header fields of the fixed layout (version, capacities, string
+  // slots and their size) or of the growing one (version, used counts, the
+  // packed store's bytes and strings, else the slots) in the other byte
+  // order, in place.
+  void swap_header_fixed();
+  void swap_header_growing();
   // Every array's capacity set to its used count (the growing layout after
   // its header was read).
   void capacity_from_used();

@@ -116,6 +116,23 @@ void ft12::swap_arrays() {
   if (m_cs_len) SwapEntries(kSI16, reinterpret_cast<uint8_t*>(m_cs_len), m_cs_len_capacity);
 }
 
+void ft12::swap_header_fixed() {
+  m_version = Swap32(m_version);
+  for (int a = 0; a < kArrayCount; ++a)
+    if (a != kCS) array(a).capacity = Swap32(array(a).capacity);
+  m_max_cs = Swap32(m_max_cs), m_max_len_cs = Swap32(m_max_len_cs);
+}
+
+void ft12::swap_header_growing() {
+  m_version = Swap32(m_version);
+  for (int a = 0; a < kArrayCount; ++a)
+    if (a != kCS) array(a).used = Swap32(array(a).used);
+  if (m_packed)
+    m_cs_used = Swap32(m_cs_used), m_cs_count = Swap32(m_cs_count);
+  else
+    m_max_cs = Swap32(m_max_cs), m_max_len_cs = Swap32(m_max_len_cs);
+}
+
 void ft12::capacity_from_used() {
   for (int a = 0; a < kArrayCount; ++a)
     if (a != kCS) array(a).capacity = array(a).used;
@@ -185,14 +202,26 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
   static constexpr size_t kCountAt[kArrayCount] = {4, 8, 12, 16, 0, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68};
 
   if (!toTable) {
-    put32(0, m_version);
+    // The header fields of the table's layout in the block's byte order,
+    // copied as they stand, then back in the table's own.
     const bool growing = m_dynamic != 0;
-    for (int a = 0; a < kArrayCount; ++a)
-      if (a != kCS) put32(kCountAt[a], growing ? HeaderCount(*this, a) : array(a).capacity);
+    // (A growing table of the first versions counts its capacities.)
+    const bool usedCounts = m_version > 2;
+    auto raw = [head](size_t at, int32_t v) { std::memcpy(head + at, &v, 4); };
+    if (growing) swap_header_growing(); else swap_header_fixed();
+    raw(0, m_version);
+    for (int a = 0; a < kArrayCount; ++a) {
+      if (a == kCS) continue;
+      if (!growing)
+        raw(kCountAt[a], array(a).capacity);
+      else
+        raw(kCountAt[a], usedCounts ? array(a).used : Swap32(array(a).capacity));
+    }
     if (growing && m_packed)
-      put32(20, m_cs_used), put32(24, m_cs_count);
+      raw(20, m_cs_used), raw(24, m_cs_count);
     else
-      put32(20, m_max_cs), put32(24, m_max_len_cs);
+      raw(20, m_max_cs), raw(24, m_max_len_cs);
+    if (growing) swap_header_growing(); else swap_header_fixed();
   } else {
     m_version = get32(0);
     set_format_from_version();
