@@ -133,20 +133,20 @@ TEST_F(KXNamedResourcesTest, RenamedResourcesAreFoundUnderTheirNewNames) {
   EXPECT_EQ(Utf8(r.line.get_name()), "Long dashes");
   EXPECT_EQ(r.line.get_index(), int32_t(dashes));
 
-  // A table without an owner finds nothing through the named objects: the
-  // stored names are resolved against this document, which knows them no
-  // more, and the texture and the fill become none.
+  // A table made without an owner belongs to the object whose tag it
+  // reads, and finds the resources through its named objects as well.
   ft12 plain;
   Named p;
   ASSERT_TRUE(plain.read_tag(H(owner), kTag).is_ok());
+  EXPECT_EQ(+plain.m_owner, +H(owner));
   kxerror e;
   ft12_io io;
   io.set_read_mode();
   p.walk(plain, io, e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
-  EXPECT_EQ(Utf8(p.texture.get_name()), "");
-  EXPECT_EQ(p.texture.mat[0], 0);
-  EXPECT_EQ(p.pattern.muster, 0);
+  EXPECT_EQ(Utf8(p.texture.get_name()), "Oak, oiled");
+  EXPECT_EQ(p.texture.mat[0], int32_t(oak));
+  EXPECT_EQ(p.pattern.muster, -int32_t(cross));
 }
 
 TEST_F(KXNamedResourcesTest, AStoredIndexIsMappedThroughTheResourceItsDummyCarriesNow) {
@@ -178,6 +178,24 @@ TEST_F(KXNamedResourcesTest, AStoredIndexIsMappedThroughTheResourceItsDummyCarri
   EXPECT_EQ(Utf8(r.pattern.schraffurname), "Grid");
   EXPECT_EQ(r.pattern.muster, -int32_t(grid));
   EXPECT_EQ(Utf8(r.line.get_name()), "Dashes");  // its dummy was left alone
+}
+
+TEST_F(KXNamedResourcesTest, AResourceFiledInAFolderIsStillFoundByItsIndex) {
+  ft12 t(H(owner));
+  ASSERT_TRUE(Store(t).is_ok());
+  // The texture and the fill move into a resource folder of the document.
+  const ObjectId folder = Resource(92, u"Woods");
+  for (ObjectId id : {oak, cross}) {
+    host.Doc().Unlink(id);
+    host.Doc().LinkAtEnd(id, folder, ydhost::ListKind::Members);
+  }
+  ft12 back(H(owner));
+  Named r;
+  ASSERT_TRUE(Load(back, r).is_ok());
+  EXPECT_EQ(Utf8(r.texture.get_name()), "Oak");
+  EXPECT_EQ(r.texture.mat[0], int32_t(oak));
+  EXPECT_EQ(Utf8(r.pattern.schraffurname), "Cross");
+  EXPECT_EQ(r.pattern.muster, -int32_t(cross));
 }
 
 TEST_F(KXNamedResourcesTest, WithoutTheStoredResourcesTheAttributesFallBack) {

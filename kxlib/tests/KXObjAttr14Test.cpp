@@ -885,7 +885,7 @@ TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
   set.wandstil = 12;
 
   const ObjectId owner = New(ydhost::kBoxNode);
-  ft12 t;
+  ft12 t(H(owner));
   kxerror e;
   ft12_io w;
   const auto walk = [&](objattrkram14& v, ft12& table, ft12_io& io) {
@@ -1962,6 +1962,14 @@ TEST_F(KXObjAttr14Test, ArrowheadsThroughTheCursor) {
     EXPECT_EQ(ro.counter(ft12_io::cF64), version == 8 ? 2 : 0);
     EXPECT_EQ(ro.counter(ft12_io::cSI16), version == 8 ? 10 : 0);
     EXPECT_EQ(ro.counter(ft12_io::cPfeilkram), version == 8 ? 0 : 1);
+    // The older record itself, through its key-less form.
+    ft12_io rr;
+    rr.set_read_mode();
+    pfeilkram direct;
+    direct.init();
+    direct.transfer(older, rr, eo);
+    ASSERT_TRUE(eo.is_ok()) << version << " " << Describe(eo);
+    EXPECT_TRUE(direct.equal(rec)) << version;
   }
 }
 

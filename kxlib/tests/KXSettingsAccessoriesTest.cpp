@@ -1,6 +1,7 @@
 // The accessories of a settings text: the resources its attributes name go
-// into a library beside the settings file when it is written and come back
-// into a document that lacks them when it is read.
+// as carrier symbols into the settings file's folder when it is written and
+// come back from the resources of that folder into a document that lacks
+// them when it is read.
 #include <string>
 #include <vector>
 
@@ -10,8 +11,11 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
+#include "kx/kxaccessories.h"
 #include "kx/kxattr14io.h"
 #include "kx/kxfileid.h"
+#include "kx/kxfilepath.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxtexture14.h"
@@ -29,7 +33,9 @@ using Attributes = Named;
 class KXSettingsAccessoriesTest : public KXTest {
  protected:
   fs::path File() { return Pref(0) / "Railings" / "table.txt"; }
-  fs::path Library() { return Pref(0) / "Railings" / "table.txt.zubehoer"; }
+  fs::path Folder() { return Pref(0) / "Railings"; }
+  // The library file the host writes for a carrier exported into the folder.
+  fs::path Carrier(const char* name = "KX_dummysym123") { return Folder() / name; }
   ObjectId Resource(int16_t type, const char16_t* name) { return host.Doc().NewResource(type, name).id; }
   bool Has(const char* name) { return gSDK->GetNamedObject(TXString(name)) != nullptr; }
   void SetUp() override {
@@ -81,15 +87,18 @@ class KXSettingsAccessoriesTest : public KXTest {
 
 TEST_F(KXSettingsAccessoriesTest, TheResourcesOfASettingsTextComeBackIntoADocumentThatLacksThem) {
   ASSERT_TRUE(Save(a).is_ok());
-  ASSERT_TRUE(fs::exists(Library()));
-  // The carriers stay out of the document.
+  // The carriers stay out of the document; each went into the settings
+  // location with what its objects use.
   EXPECT_FALSE(Has("KX_dummysym123"));
   EXPECT_FALSE(Has("KX_dummysymXX"));
-  ydhost::Document library;
+  ydhost::Document library, classes;
   std::string error;
-  ASSERT_TRUE(ydhost::LoadLibraryFile(Library(), library, error)) << error;
+  ASSERT_TRUE(ydhost::LoadLibraryFile(Carrier(), library, error)) << error;
   EXPECT_TRUE(library.FindNamed(u"KX_dummysym123"));
-  EXPECT_TRUE(library.FindNamed(u"KX_dummysymXX"));
+  for (const char16_t* name : {u"Oak", u"Cross", u"Dashes"}) EXPECT_TRUE(library.FindNamed(name));
+  ASSERT_TRUE(ydhost::LoadLibraryFile(Carrier("KX_dummysymXX"), classes, error)) << error;
+  EXPECT_GT(classes.ClassIndexOf(u"Posts"), 0);
+  EXPECT_FALSE(fs::exists(Folder() / "table.txt.zubehoer"));
 
   Forget();
   Attributes r;
@@ -109,6 +118,46 @@ TEST_F(KXSettingsAccessoriesTest, TheResourcesOfASettingsTextComeBackIntoADocume
   EXPECT_EQ(Utf8(r.cls.get_name()), "Posts");
 }
 
+TEST_F(KXSettingsAccessoriesTest, ReadingImportsTheMissingResourcesOfTheWholeSettingsFolder) {
+  ASSERT_TRUE(Save(a).is_ok());
+  // Another library in the same folder, written by no table.
+  const ObjectId stripes = Resource(66, u"Stripes");
+  const ObjectId rail = host.Doc().NewResource(ydhost::kSymDefNode, u"Rail").id;
+  // The symbol in a subfolder of it.
+  kx_file_path folder;
+  ASSERT_TRUE(get_subfolder_path(gHostCallBack, 1, &folder).is_ok());
+  ASSERT_TRUE(kx_export_resource_to_file(gHostCallBack, ydhost::Document::HandleOf(stripes), folder, true));
+  fs::create_directories(Folder() / "Extras");
+  folder.append(TXString("Extras"));
+  ASSERT_TRUE(kx_export_resource_to_file(gHostCallBack, ydhost::Document::HandleOf(rail), folder, true));
+  ASSERT_TRUE(fs::exists(Folder() / "Stripes"));
+  ASSERT_TRUE(fs::exists(Folder() / "Extras" / "Rail"));
+  host.Doc().Delete(stripes);
+  host.Doc().Delete(rail);
+  ASSERT_FALSE(Has("Stripes") || Has("Rail"));
+  Attributes r;
+  ASSERT_TRUE(Load(r).is_ok());
+  EXPECT_TRUE(Has("Stripes"));
+  EXPECT_TRUE(Has("Rail"));
+}
+
+TEST_F(KXSettingsAccessoriesTest, TheImportOperationsBringTheMissingEntriesOfTheAccessoryLists) {
+  ASSERT_TRUE(Save(a).is_ok());
+  Forget();
+  kx_zubehoer_satz lists;
+  kxerror e;
+  lists.collect_from_folder(e, 15, TXString("KX Extensions\\Railings"));
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ft12 t;
+  t.import_accessory_list(e, lists.list(0));  // textures only
+  EXPECT_TRUE(Has("Oak"));
+  EXPECT_FALSE(Has("Cross") || Has("Dashes"));
+  t.import_accessory_lists(e, lists);
+  EXPECT_TRUE(e.is_ok()) << Describe(e);
+  for (const char* name : {"Oak", "Cross", "Dashes"}) EXPECT_TRUE(Has(name)) << name;
+  EXPECT_FALSE(Has("Oak-2"));
+}
+
 TEST_F(KXSettingsAccessoriesTest, ResourcesTheDocumentHasAreNotImportedAgain) {
   ASSERT_TRUE(Save(a).is_ok());
   const size_t before = host.Doc().ListOf(0, ydhost::ListKind::Resources).size();
@@ -119,12 +168,11 @@ TEST_F(KXSettingsAccessoriesTest, ResourcesTheDocumentHasAreNotImportedAgain) {
   EXPECT_EQ(r.texture.mat[0], int32_t(oak));
 }
 
-TEST_F(KXSettingsAccessoriesTest, ATableWithoutResourcesExportsNothingAndDropsAnOlderLibrary) {
-  ASSERT_TRUE(Save(a).is_ok());
-  ASSERT_TRUE(fs::exists(Library()));
+TEST_F(KXSettingsAccessoriesTest, ATableWithoutResourcesExportsNoCarrier) {
   Attributes none;  // no class, texture none, no fill, solid line
   ASSERT_TRUE(Save(none).is_ok());
-  EXPECT_FALSE(fs::exists(Library()));
+  EXPECT_FALSE(fs::exists(Carrier()));
+  EXPECT_FALSE(fs::exists(Carrier("KX_dummysymXX")));
   EXPECT_FALSE(Has("KX_dummysym123"));
   // The settings text itself is there and reads.
   Attributes r;
@@ -134,7 +182,7 @@ TEST_F(KXSettingsAccessoriesTest, ATableWithoutResourcesExportsNothingAndDropsAn
 TEST_F(KXSettingsAccessoriesTest, OnlyATablePreparedForItsFileCarriesAccessories) {
   ASSERT_TRUE(Save(a, false).is_ok());
   EXPECT_TRUE(fs::exists(File()));
-  EXPECT_FALSE(fs::exists(Library()));
+  EXPECT_FALSE(fs::exists(Carrier()));
 }
 
 TEST_F(KXSettingsAccessoriesTest, AnotherClassKindOrAClassTakenFromTheObjectListsNoClass) {
@@ -208,6 +256,32 @@ TEST_F(KXProfileGroupSymbolsTest, AnInstanceNameBecomesItsDefinitionsName) {
   TXString other("Post A");  // a definition's own name stays
   t.definition_name(other);
   EXPECT_EQ(Utf8(other), "Post A");
+}
+
+TEST_F(KXProfileGroupSymbolsTest, AResourceNameReadBackNamesTheDefinitionOfAnInstance) {
+  KDObjectHandle inner = Place("Rail C");
+  gSDK->AddObjectToContainer(inner, pio);
+  JD_SetObjectName(gHostCallBack, inner, TXString("left rail"));
+  ft12 t(pio);
+  kxerror e;
+  ft12_io w;
+  TXString name("left rail");
+  w.transfer_resource_name(name, t, TXString(), false, e);
+  w.apply_counts(&t);
+  ft12_io r;
+  r.set_read_mode();
+  TXString back;
+  r.transfer_resource_name(back, t, TXString(), false, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(Utf8(back), "Rail C");
+  // A table from settings text keeps the name as read and notes it.
+  t.prepare_for_text_read(nullptr);
+  ft12_io text;
+  text.set_read_mode();
+  text.transfer_resource_name(back, t, TXString(), false, e);
+  EXPECT_EQ(Utf8(back), "left rail");
+  ASSERT_EQ(t.accessory_names(6).size(), 1u);
+  EXPECT_EQ(Utf8(t.accessory_names(6)[0]), "left rail");
 }
 
 }  // namespace

@@ -417,6 +417,31 @@ TEST_F(KXTexture14Test, StoredRecords) {
   EXPECT_NE(Describe(e).find("|55|texturekram14::import_tag|a|NULL"), std::string::npos) << Describe(e);
 }
 
+// A read that stops before the letters of the switches leaves the switches
+// as the value held them.
+TEST_F(KXTexture14Test, AReadThatStopsBeforeTheSwitchesKeepsThem) {
+  ft12 table;
+  kxerror e;
+  ft12_io w;
+  int32_t index = 7;
+  for (int i = 0; i < 4; ++i) w.transfer_si32(index, table, TXString(), e);  // the reference and three indices
+  w.apply_counts(&table);
+  ASSERT_TRUE(e.is_ok());
+  texturekram14 back;
+  back.verwenden = 1;
+  back.klasse_moeglich = 1;
+  back.set_by_class(true);
+  ft12_io r;
+  r.set_read_mode();
+  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(9)));
+  kx_transfer(back, table, r, TXString(), e);
+  ASSERT_TRUE(e.failed());
+  EXPECT_EQ(back.mat[0], 7);  // what was read stays
+  EXPECT_EQ(+back.verwenden, 1);
+  EXPECT_EQ(+back.klasse_moeglich, 1);
+  EXPECT_TRUE(back.by_class());
+}
+
 TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
   const int32_t oak = Texture(u"Oak");
   texturekram14 t;
@@ -424,7 +449,8 @@ TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
   t.resolve(cb(), false);
   t.anzahl = 1, t.cs_prim = TXString("Oak");
   t.set_tert_by_class(true);
-  ft12 table;
+  const ObjectId owner = New(ydhost::kBoxNode);
+  ft12 table(H(owner));
   kxerror e;
   ft12_io w;
   kx_transfer(t, table, w, TXString(), e);
@@ -432,7 +458,6 @@ TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
   EXPECT_EQ(w.counter(ft12_io::cSI32), 5);  // reference, three indices, flags
   EXPECT_EQ(w.counter(ft12_io::cSI16), 3 + 5);  // and the piece counts of the five texts
   w.apply_counts(&table);
-  const ObjectId owner = New(ydhost::kBoxNode);
   ASSERT_TRUE(table.write_tag(H(owner), 'KXX1').is_ok());
   int32_t reference = 0;
   ASSERT_TRUE(table.get_long(0, reference));

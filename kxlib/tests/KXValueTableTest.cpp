@@ -576,7 +576,8 @@ TEST_F(KXValueTableTest, RepeatKeysSpreadLongStringsOverFixedSlots) {
   };
   const Case keys[] = {{"\xA4?2\xA4?", 2}, {"\xA7?2\xA7?", 2}, {"\xA4?2\xA7?", 1}, {"\xA4?12\xA4?", 12},
                        {"\xA4?1\xA4?", 1}, {"\xA4?x\xA4?", 1}, {"\xA4?200000\xA4?", 200000},
-                       {"\xA4?999999999999999\xA4?", INT32_MAX}};
+                       {"\xA4?999999999999999\xA4?", INT32_MAX}, {"\xA4?2x\xA4?", 2}, {"\xA4?x2\xA4?", 1},
+                       {"\xA4?3 5\xA4?", 3}};
   for (const Case& c : keys) {
     unsigned char ps[256];
     ps[0] = uint8_t(std::strlen(c.key));
@@ -714,6 +715,21 @@ TEST_F(KXValueTableTest, LongTextsCountTheirPiecesAtEveryBoundary) {
   EXPECT_STREQ(text, "kept");
   EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
   EXPECT_TRUE(clear.is_ok());
+  // So does a limited text of an older table with a limit of no bytes; a
+  // limit of 15000 or more is refused.
+  ft12 old;
+  old.m_version = 4;
+  old.set_format_from_version();
+  ASSERT_FALSE(old.m_long_strings);
+  TXString limited("kept");
+  for (int32_t n : {0, -5}) {
+    r.transfer_text_limited(limited, n, old, TXString(), clear);
+    EXPECT_TRUE(clear.is_ok()) << n << " " << Describe(clear);
+  }
+  EXPECT_EQ(Utf8(limited), "kept");
+  EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
+  r.transfer_text_limited(limited, 15000, old, TXString(), clear);
+  EXPECT_TRUE(clear.is_error(TXString(kKXTagErrors), 8));
 }
 
 TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
@@ -864,17 +880,33 @@ TEST_F(KXValueTableTest, NumbersAsTextAndLegacyTexts) {
   }
 }
 
-// A table starts without names: init forgets every list the table owns.
+// A table starts without names: freeing destroys every list the table
+// owns, and init (on a table that holds none) forgets them and the mark.
 TEST_F(KXValueTableTest, InitForgetsTheListsTheTableOwns) {
   ft12 t;
   kxerror e;
+  for (int32_t list = 0; list < ft12::kAccessoryLists; ++list) EXPECT_EQ(t.name_list(list, false), nullptr) << list;
   t.export_zubehoer_ps(e, 1, TXString("Cross"));
+  t.export_zubehoer_ps(e, 1, TXString("Cross"));
+  t.export_zubehoer_ps(e, 6, TXString("Rail"));  // lists 0 to 5 only
   t.add_class_name(TXString("Posts"));
-  t.add_stored_name(TXString("Oak"));
-  ASSERT_EQ(t.accessory_names(1).size(), 1u);
+  t.add_resource_name(TXString("Oak"));
+  t.add_resource_name(TXString());
+  t.m_has_named_resources = 1;
+  EXPECT_TRUE(e.is_ok());
+  EXPECT_EQ(t.accessory_names(1), std::vector<TXString>{TXString("Cross")});
+  EXPECT_EQ(t.name_list(6, false), nullptr);
+  EXPECT_EQ(t.stored_names(), std::vector<TXString>{TXString("Oak")});
+  t.free_arrays();
+  for (int32_t list = 0; list < ft12::kAccessoryLists; ++list) EXPECT_EQ(t.name_list(list, false), nullptr) << list;
   t.init(nullptr);
   for (int32_t list = 0; list < ft12::kAccessoryLists; ++list) EXPECT_TRUE(t.accessory_names(list).empty()) << list;
   EXPECT_EQ(t.m_has_named_resources, 0);
+  // The accessory index table: 1000 entries of index 0 and kind -1.
+  EXPECT_EQ(t.m_accessory_count, 0);
+  EXPECT_EQ(t.m_accessory_values[999], 0);
+  EXPECT_EQ(t.m_accessory_kinds[0], -1);
+  EXPECT_EQ(t.m_accessory_kinds[999], -1);
 
   kx_index_name pair;
   EXPECT_EQ(pair.index, -1);

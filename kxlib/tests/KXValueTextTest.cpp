@@ -10,6 +10,7 @@
 #include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxsettingsformat.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
 namespace kxtest {
@@ -283,7 +284,9 @@ TEST_F(KXValueTextTest, RecordCountsFollowTheFileAndLongStringsStayWhole) {
 }
 
 TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {
-  PutText(Read(fs::path(YD_TEST_DATA_DIR) / "valuetable" / "table_v4.txt") + ">+++>F64>+++>\n4999 = 2.5\n5000 = 1\n");
+  // A string too long for its slot leaves the slot empty but counts.
+  PutText(Read(fs::path(YD_TEST_DATA_DIR) / "valuetable" / "table_v4.txt") + ">+++>STRINGS>+++>\n7 = <" +
+          std::string(400, 's') + ">\n<+++<STRINGS<+++<\n>+++>F64>+++>\n4999 = 2.5\n5000 = 1\n");
   ft12 t;
   ASSERT_TRUE(Load(t).is_ok());  // no end marker: read to the end
   EXPECT_FALSE(t.m_packed);
@@ -292,6 +295,9 @@ TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {
   char s[256];
   ASSERT_TRUE(t.get_cs(0, s));
   EXPECT_STREQ(s, "abc");
+  EXPECT_EQ(t.array(ft12::kCS).used, 8);
+  ASSERT_TRUE(t.get_cs(7, s));
+  EXPECT_STREQ(s, "");
   double d;
   ASSERT_TRUE(t.get_f64(4999, d));
   EXPECT_EQ(d, 2.5);
@@ -310,13 +316,47 @@ TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {
   EXPECT_EQ(+b[4], 0);
 }
 
+// The attribute entries go through their classes: a texture section
+// carries the flag word of the texture attribute, and reading it back gives
+// the attribute that was stored.
+TEST_F(KXValueTextTest, AttributeEntriesAreWrittenAndReadByTheirClasses) {
+  const ydhost::ObjectId oak = host.Doc().NewResource(97, u"Oak").id;
+  ft12 t;
+  t.m_no_txtk = 0;
+  texturekram14 none;
+  none.set_none();
+  texturekram14 wood;
+  wood.set_name(TXString("Oak"));
+  wood.resolve(gHostCallBack, false);
+  ASSERT_TRUE(t.set_txtk(0, none));
+  ASSERT_TRUE(t.set_txtk(1, wood));
+  t.array(ft12::kTxtk).used = 2;
+  texturekram14 stored;
+  ASSERT_TRUE(t.get_txtk(0, stored));
+  ASSERT_NE(stored.flags, 0);
+  ASSERT_TRUE(Save(t).is_ok());
+  EXPECT_NE(Text().find("Flags = " + std::to_string(stored.flags) + "\n"), std::string::npos) << Text();
+  ft12 back;
+  back.m_no_txtk = 0;
+  ASSERT_TRUE(Load(back).is_ok());
+  ASSERT_EQ(back.array(ft12::kTxtk).used, 2);
+  texturekram14 a, b;
+  back.get_txtk(0, a);
+  back.get_txtk(1, b);
+  EXPECT_TRUE(a.is_none());
+  EXPECT_EQ(Utf8(b.get_name()), "Oak");
+  EXPECT_EQ(b.mat[0], int32_t(oak));
+}
+
 TEST_F(KXValueTextTest, ATextWithALineBreakIsRefusedNotWritten) {
   ft12 t;
   t.set_cs(0, "first line\nsecond = line");
   kxerror e = Save(t);
   EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 27)) << Describe(e);
   EXPECT_EQ(Text().find("second = line"), std::string::npos);
-  // The same in a section.
+  // The same in a section (the class is the document's: a class the
+  // document lacks is resolved away before it is written).
+  host.Doc().NewClass(u"a\rb");
   ft12 c;
   c.m_no_kk9 = 0;
   kk k;

@@ -34,6 +34,17 @@ class kx_attribute_collector {
   int32_t attribute_count() const { return m_attribute_count; }
   const kxerror& error() const { return m_error; }
 
+  // Reserved operations of the collector's interface: they do nothing, and
+  // nothing calls them.
+  bool spare1() const { return false; }
+  bool spare2() const { return false; }
+  bool spare3() const { return false; }
+  void spare4() {}
+  void spare5() {}
+  void spare6() {}
+  void spare7() {}
+  void spare8() {}
+
  private:
   template <class T>
   void add(T** list, int32_t& count, T* p);

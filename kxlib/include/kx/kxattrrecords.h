@@ -452,6 +452,7 @@ struct pfeilkram {
   // array, or, for tables of format 8, its values one by one (the third
   // value, the shown flags, the size part, the type part).
   void transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+  void transfer(ft12& t, ft12_io& io, kxerror& e);
 
   // Both parts, then the third value and the shown flags (of an object
   // only when its type carries the marker bits).

@@ -37,6 +37,11 @@ KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t
 // host's import from a file and answers its result; false when the file
 // does not exist, has no host identifier or no object is given.
 bool kx_import_resource_file(KDObjectHandle object, const kx_file_path& path, bool flag);
+// Exports the resource through the host into the file at the path (a
+// folder: the host's library file of the resource there); flag: an entry
+// of the same name is replaced. False when the path does not exist, no
+// resource is given or the export fails.
+bool kx_export_resource_to_file(CallBackBlock* cb, KDObjectHandle resource, const kx_file_path& path, bool flag);
 // The replacement resource of the kind from folder 14, under the name.
 KDObjectHandle kx_import_hatch(const TXString& name);
 KDObjectHandle kx_import_image_fill(const TXString& name);

@@ -50,6 +50,13 @@ class kx_settings_location {
   kxerror folder_path(int32_t location, int32_t workgroup, kx_file_path* path) const;
   kxerror folder_path_with_second_subfolder(int32_t location, int32_t workgroup, kx_file_path* path) const;
 
+  // The location of an open settings file: the host's standard folder code
+  // of the settings (the user's or the application's copy, whichever holds
+  // the file) and the file's folder relative to it. False, with a location
+  // of -1 and an empty folder, for a file outside both; the result is left
+  // as it is.
+  static bool locate(const kx_file_id* file, kxerror& result, int32_t& location, TXString& folder);
+
  private:
   kxerror folder_part(int32_t location, int32_t workgroup, kx_file_path* path) const;
 

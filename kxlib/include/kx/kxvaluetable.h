@@ -21,6 +21,7 @@
 #include "TXString.h"
 #include "kx/kxattrrecords.h"
 #include "kx/kxerror.h"
+#include "kx/kxnametable.h"
 
 struct CallBackBlock;
 class kx_file_id;
@@ -32,7 +33,9 @@ class klassenkram14;
 class attrkram14;
 class texturekram14;
 class fontkram14;
-class kx_named_objects;
+class kx_ps_array;
+class zubehoerliste;
+class kx_zubehoer_satz;
 
 // The string file of the table, cursor and tag errors.
 inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
@@ -241,7 +244,16 @@ class ft12 {
   }
   // Bytes of the block without the host's 84-byte header.
   int64_t tag_block_size() const;
+  // Reverses the byte order of every entry of every array up to its
+  // capacity (numbers and records; booleans and string bytes stay), and of
+  // the packed strings' lengths: the compact tag holds big-endian entries.
   void swap_arrays();
+  // The header fields of the fixed layout (version, capacities, string
+  // slots and their size) or of the growing one (version, used counts, the
+  // packed store's bytes and strings, else the slots) in the other byte
+  // order, in place.
+  void swap_header_fixed();
+  void swap_header_growing();
   // Every array's capacity set to its used count (the growing layout after
   // its header was read).
   void capacity_from_used();
@@ -255,27 +267,33 @@ class ft12 {
   void read_settings_line(CallBackBlock* cb, const TXString& line, int32_t section, kxerror& result);
   void prepare_old_text_format(CallBackBlock* cb, kxerror& result);
 
-  // ---- names of resources the stored settings refer to ----
-  void add_stored_name(const TXString& name);
-  void add_read_name(const TXString& name);
-  const std::vector<TXString>& stored_names() const { return m_stored_names; }
-  const std::vector<TXString>& read_names() const { return m_read_names; }
+  // ---- names of resources the stored settings refer to (list 8) ----
+  std::vector<TXString> stored_names() const { return accessory_names(8); }
+  // Every list that exists emptied.
   void clear_name_lists();
-  // The name lists owned by the table: emptied as free_arrays does, and
-  // emptied as init does (also clearing m_has_named_resources).
+  // The name lists owned by the table: each that exists is cleared, its
+  // error marked as none and the list destroyed (as free_arrays does); or
+  // all forgotten without destroying anything, m_has_named_resources
+  // cleared (as init does, on a table that holds none).
   void delete_owned_objects();
   void forget_owned_objects();
 
   // ---- accessories: the resources the attributes passing through use ----
   // Lists 0..5 hold texture, hatch, image-fill, gradient, tile and line-type
-  // names, 6 symbol definitions and 7 classes, each without duplicates in
-  // the order first met; list 8 is the stored names above.
+  // names, 6 symbol definitions and 7 classes, 8 the names of resources
+  // referenced by name; each without duplicates in the order first met,
+  // created on first use.
   static constexpr int32_t kAccessoryLists = 9;
   void export_zubehoer_ps(kxerror& result, int32_t kind, const TXString& name);
   void add_symbol_name(const TXString& name);
   void add_class_name(const TXString& name);
-  void add_resource_name(const TXString& name) { add_stored_name(name); }
-  const std::vector<TXString>& accessory_names(int32_t list) const;
+  void add_resource_name(const TXString& name);
+  // The names of a list (none for a list not made yet).
+  std::vector<TXString> accessory_names(int32_t list) const;
+  bool holds_name(int32_t list, const TXString& name) const;
+  // The list, made when missing and `create` asks for it; null when it
+  // could not be made.
+  kx_ps_array* name_list(int32_t list, bool create);
   // A pattern's hatch, image, gradient or tile, a line's line type, a
   // texture's name, a general attribute set's pattern: nothing for what
   // follows its class, for solid lines and for a texture that is none.
@@ -299,16 +317,20 @@ class ft12 {
 
   // ---- accessories beside a settings file ----
   // Writing a settings text first exports the resources of lists 0 to 7 as
-  // carrier symbols into a library beside the file; reading one first
-  // imports from that library what the document lacks. Both only for a
-  // table prepared for that file; their results do not stop the text.
-  void zubehoer_speichern(kxerror& result, kx_file_id* file);
-  void zubehoer_laden(kxerror& result, kx_file_id* file);
-  void export_definition(KDObjectHandle definition, const TXString& name, const TXString& settingsPath,
-                         kxerror& result);
-  void export_resource(KDObjectHandle resource, const TXString& settingsPath, kxerror& result);
-  // The library beside the settings file of that path.
-  static TXString accessory_file_path(const TXString& settingsPath);
+  // carrier symbols into the settings location (the settings file's
+  // folder); reading one first imports from the resources of that folder
+  // what the document lacks. Both only for a table prepared for that file;
+  // their results do not stop the text.
+  void zubehoer_speichern(kxerror& result);
+  void zubehoer_laden(kxerror& result);
+  void export_definition(KDObjectHandle definition, const TXString& name, kxerror& result);
+  // The missing entries of the six accessory lists, or of one, imported.
+  void import_accessory_lists(kxerror& result, kx_zubehoer_satz& lists);
+  void import_accessory_list(kxerror& result, zubehoerliste& list);
+  // The settings file a table prepared for settings text reads or writes
+  // (null otherwise), and its folder.
+  const kx_file_id* settings_file() const;
+  TXString settings_path() const;
   // A name of an instance among the owner's objects becomes the name of
   // its definition.
   void definition_name(TXString& name) const;
@@ -331,8 +353,8 @@ class ft12 {
   // recorded by their index while a table with an owner is written, stored
   // with the owner beside the tag and collected again when it is read, so a
   // stored index finds the resource under its present name.
-  kx_named_objects& named_objects() { return *m_named_objects; }
-  const kx_named_objects& named_objects() const { return *m_named_objects; }
+  kx_named_objects& named_objects() { return m_named_objects; }
+  const kx_named_objects& named_objects() const { return m_named_objects; }
   bool tag_resources_enabled(const kxerror& result) const;
   static bool is_named_fill_position(const musterkram14& pattern);
   static bool is_named_line_type(const linienkram14& line);
@@ -359,10 +381,11 @@ class ft12 {
     int32_t index = 0;
     int16_t kind = -1;
   };
-  static constexpr size_t kMaxAccessoryEntries = 1000;
-  void reset_accessory_index() { m_accessory_index.clear(); }
+  static constexpr int32_t kMaxAccessoryEntries = 1000;
+  // 1000 entries of index 0 and kind -1, none counted.
+  void reset_accessory_index();
   void register_accessory(kxerror& result, const TXString& name, int16_t kind);
-  const std::vector<accessory_entry>& accessory_index() const { return m_accessory_index; }
+  std::vector<accessory_entry> accessory_index() const;
   void write_accessory_index(kxerror& result);
   void store_accessory_group(kxerror& result, KDObjectHandle owner);
   // Whether missing resources may be imported while resolving.
@@ -384,16 +407,16 @@ class ft12 {
   void* m_io_target = nullptr;
 
  private:
-  // The name lists: stored names (list 8), accessories (lists 0 to 7) and
-  // the names read from a settings text.
-  std::vector<TXString> m_stored_names;
-  std::vector<TXString> m_accessories[8];
-  std::vector<TXString> m_read_names;
+  // The nine name lists, made on first use.
+  kx_ps_array* m_zubehoer_strings[kAccessoryLists] = {};
 
  public:
   uint8_t m_has_named_resources = 0;
-  std::unique_ptr<kx_named_objects> m_named_objects;
-  std::vector<accessory_entry> m_accessory_index;
+  kx_named_objects m_named_objects;
+  // The accessory index table: resource index and kind of each entry.
+  int32_t m_accessory_values[kMaxAccessoryEntries] = {};
+  int16_t m_accessory_kinds[kMaxAccessoryEntries] = {};
+  int32_t m_accessory_count = 0;
   uint8_t m_text_read = 0, m_text_write = 0, m_tag_read = 0, m_tag_write = 0, m_prepared = 0;
 
   // The sixteen arrays, in their stored order.
@@ -424,6 +447,7 @@ class ft12 {
           m_long_names = 1, m_utf8_text = 1;
   // The carrier group of accessories is switched off: nothing sets it.
   uint8_t m_accessory_group = 0;
+  uint8_t m_reserved_flags[2] = {0, 0};  // unused
   int32_t m_reserved32 = 0;  // never read
   uint8_t m_cut_long_strings = 0;
   // The start offsets of the packed strings.
@@ -448,10 +472,14 @@ class ft12 {
   // The packed store: a string's bytes in place, and appending one.
   const char* packed_bytes(int32_t index, size_t& n) const;
   bool append_packed(int32_t index, const char* s, size_t length);
-  // Reading, `owner` is the object the record belongs to (null for a block
-  // held in memory): a block older than the IFC data clears the owner's
-  // IFC data when the owner has no custom property sets.
-  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr);
+  // Moves the arrays' bytes as they stand (the callers change their byte
+  // order around it). Reading, `owner` is the object the record belongs to
+  // (null for a block held in memory): a block older than the IFC data
+  // clears the owner's IFC data when the owner has no custom property sets;
+  // `arraysTaken` tells whether the table's arrays were replaced by the
+  // block's.
+  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr,
+                    bool* arraysTaken = nullptr);
   // The array blocks and the packed store's lengths and offsets alone.
   void free_array_blocks();
   void fill_new(int array, int32_t from, int32_t to);

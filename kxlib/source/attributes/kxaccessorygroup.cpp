@@ -51,23 +51,37 @@ KDObjectHandle AccessoryGroupOf(KDObjectHandle profile) {
 
 }  // namespace
 
+void ft12::reset_accessory_index() {
+  for (int32_t i = 0; i < kMaxAccessoryEntries; ++i) m_accessory_values[i] = 0, m_accessory_kinds[i] = -1;
+  m_accessory_count = 0;
+}
+
+std::vector<ft12::accessory_entry> ft12::accessory_index() const {
+  std::vector<accessory_entry> out;
+  for (int32_t i = 0; i < m_accessory_count && i < kMaxAccessoryEntries; ++i)
+    out.push_back(accessory_entry{m_accessory_values[i], m_accessory_kinds[i]});
+  return out;
+}
+
 void ft12::register_accessory(kxerror&, const TXString& name, int16_t kind) {
   if (!m_tag_write || !m_accessory_group || name.IsEmpty() || !gSDK) return;
-  if (m_accessory_index.size() >= kMaxAccessoryEntries) return;
+  if (m_accessory_count >= kMaxAccessoryEntries) return;
   int32_t index = 0;
   if (!gSDK->GetIndexByName(name, index) || index == 0) return;
-  const bool known = std::any_of(m_accessory_index.begin(), m_accessory_index.end(),
-                                 [&](const accessory_entry& e) { return e.index == index && e.kind == kind; });
-  if (!known) m_accessory_index.push_back(accessory_entry{index, kind});
+  for (int32_t i = 0; i < m_accessory_count; ++i)
+    if (m_accessory_values[i] == index && m_accessory_kinds[i] == kind) return;
+  m_accessory_values[m_accessory_count] = index;
+  m_accessory_kinds[m_accessory_count] = kind;
+  ++m_accessory_count;
 }
 
 void ft12::write_accessory_index(kxerror&) {
   if (!m_accessory_group || !m_owner) return;
   JD_RemoveTaggedData(Cb(), m_owner, int32_t(kIndexTag));
-  const int32_t count = int32_t(m_accessory_index.size());
+  const int32_t count = m_accessory_count;
   if (!JD_PrepareTaggedData(Cb(), m_owner, kIndexTag, kIntegerArray, kIndexId, count)) return;
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t value = m_accessory_index[size_t(i)].index;
+    const int32_t value = m_accessory_values[i];
     JD_SetTaggedDataValue(Cb(), m_owner, kIndexTag, kIntegerArray, kIndexId, &i, &value);
   }
 }
@@ -80,7 +94,7 @@ void ft12::store_accessory_group(kxerror& result, KDObjectHandle owner) {
     gSDK->DeleteObject(group, false);
     return;
   }
-  for (const auto& e : m_accessory_index)
+  for (const accessory_entry& e : accessory_index())
     if (KDObjectHandle h = Carrier(e)) JD_AddObjectToContainer(Cb(), h, group);
   bool done = false;
   gruppe_ft12_in_profile_group_kopieren(*this, result, owner, group, &done);

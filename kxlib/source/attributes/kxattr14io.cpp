@@ -139,8 +139,7 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   }
   if (t.m_line_type_ref) io.transfer_si32(reference, t, key, e);
   if (!io.reading() || !typeRead || e.failed()) return;
-  // Tables without the reference never stored the line type by index.
-  if (t.m_line_type_ref) t.restore_line_type(v, reference, e);
+  t.restore_line_type(v, reference, e);
   // From a settings text the name decides: the line type is found again by
   // its name in this document.
   if (t.m_text_read && t.m_line_type_name) v.lookup_index_by_name();
@@ -474,3 +473,4 @@ KX_MEMBER_TRANSFER(schriftgroessekram14, transfer, kx_transfer)
 KX_MEMBER_TRANSFER(texturekram14, transfer, kx_transfer)
 #undef KX_MEMBER_TRANSFER
 void klassenkram14::transfer(ft12& t, ft12_io& io, kxerror& e) { transfer(t, io, TXString(), e); }
+void pfeilkram::transfer(ft12& t, ft12_io& io, kxerror& e) { transfer(t, io, TXString(), e); }

@@ -29,8 +29,7 @@ int32_t IndexOf(const TXString& name) {
 }
 
 // The name the resource of a stored index bears now: the entry's second
-// value is the index read back from its dummy object; a class index is
-// named from the class list, any other from the resource's internal index.
+// value is the index read back from its dummy object.
 bool CurrentName(const kx_named_objects& list, uint8_t kind, int32_t stored, TXString& name, int32_t* current) {
   name = TXString();
   if (stored <= 0) return false;
@@ -38,11 +37,7 @@ bool CurrentName(const kx_named_objects& list, uint8_t kind, int32_t stored, TXS
   if (at < 0) return false;
   const int32_t now = list.m_wert_aktuell[at];
   if (current) *current = now;
-  if (kind == kClassEntry) {
-    if (gSDK) gSDK->GetNameByIndex(now, name);
-  } else if (now > 0) {
-    JD_InternalIndexToName(gHostCallBack, now, name);
-  }
+  if (gSDK) gSDK->GetNameByIndex(now, name);
   return !name.IsEmpty();
 }
 
@@ -57,15 +52,13 @@ bool ft12::is_named_fill_position(const musterkram14& pattern) {
   return position >= 4 && position <= 7;
 }
 
-// A line type given by a bare host style and no name names no resource.
 bool ft12::is_named_line_type(const linienkram14& line) {
-  return line.is_used() && !line.is_type_by_class() && !line.is_solid() && !line.is_placeholder() &&
-         !line.get_name().IsEmpty();
+  return line.is_used() && !line.is_type_by_class() && !line.is_solid() && !line.is_placeholder();
 }
 
 void ft12::record_entry(uint8_t kind, int32_t index, kxerror& result) {
   if (index <= 0) return;
-  m_named_objects->add_entry(kind, index, index, result);
+  m_named_objects.add_entry(kind, index, index, result);
 }
 
 // ---- record (writing) ----
@@ -90,18 +83,16 @@ void ft12::record_line_type(const linienkram14& value, kxerror& result) {
 void ft12::restore_class(klassenkram14& value, int32_t stored, kxerror& result) {
   if (!tag_resources_enabled(result) || !value.is_named_class()) return;
   TXString name;
-  if (CurrentName(*m_named_objects, kClassEntry, stored, name, nullptr)) {
+  if (CurrentName(m_named_objects, kClassEntry, stored, name, nullptr)) {
     if (name != value.get_name()) value.set_class_name(name);
     return;
   }
   value.set_none_class();
 }
 void ft12::restore_texture(texturekram14& value, int32_t stored, kxerror& result) {
-  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || value.is_none() ||
-      value.get_name().IsEmpty())
-    return;
+  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || value.is_none()) return;
   TXString name;
-  if (CurrentName(*m_named_objects, kTextureEntry, stored, name, nullptr)) {
+  if (CurrentName(m_named_objects, kTextureEntry, stored, name, nullptr)) {
     if (name != value.get_name()) {
       value.set_name(name);
       value.resolve(gHostCallBack, false);
@@ -111,11 +102,10 @@ void ft12::restore_texture(texturekram14& value, int32_t stored, kxerror& result
   value.set_none();
 }
 void ft12::restore_pattern(musterkram14& value, int32_t stored, kxerror& result) {
-  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || !is_named_fill_position(value) ||
-      value.schraffurname.IsEmpty())
+  if (!tag_resources_enabled(result) || !value.is_used() || value.by_class() || !is_named_fill_position(value))
     return;
   TXString name;
-  if (CurrentName(*m_named_objects, kFillEntry, stored, name, nullptr)) {
+  if (CurrentName(m_named_objects, kFillEntry, stored, name, nullptr)) {
     if (name != value.schraffurname) {
       value.set_name(name);
       value.resolve(gHostCallBack, false);
@@ -128,7 +118,7 @@ void ft12::restore_line_type(linienkram14& value, int32_t stored, kxerror& resul
   if (!tag_resources_enabled(result) || !is_named_line_type(value)) return;
   TXString name;
   int32_t current = 0;
-  if (CurrentName(*m_named_objects, kLineTypeEntry, stored, name, &current) && current > 0 && gSDK) {
+  if (CurrentName(m_named_objects, kLineTypeEntry, stored, name, &current) && current > 0 && gSDK) {
     KDObjectHandle h = gSDK->GetNamedObject(name);
     if (h && gSDK->GetObjectType(h) == kLineTypeNode) {
       value.set_index(current);
@@ -153,15 +143,15 @@ void ft12::remove_accessory_group(KDObjectHandle owner) {
 void ft12::store_named_objects(kxerror& result, KDObjectHandle owner, bool undo) {
   if (!m_accessory_group) remove_accessory_group(owner);
   if (!m_named_resources || !owner) return;
-  m_named_objects->m_zaehler = m_tag;
-  m_named_objects->create_objects(owner, undo, result);
+  m_named_objects.m_zaehler = m_tag;
+  m_named_objects.create_objects(owner, undo, result);
 }
 
 void ft12::collect_named_objects(kxerror& result, KDObjectHandle owner) {
   if (!m_named_resources || !owner) return;
-  m_named_objects->m_zaehler = m_tag;
-  m_named_objects->reset_entries();
+  m_named_objects.m_zaehler = m_tag;
+  m_named_objects.reset_entries();
   KDObjectHandle other = nullptr;
-  if (KDObjectHandle group = m_named_objects->find_data_group(owner, other))
-    m_named_objects->collect_from_group(group, result);
+  if (KDObjectHandle group = m_named_objects.find_data_group(owner, other))
+    m_named_objects.collect_from_group(group, result);
 }

@@ -1,12 +1,12 @@
 // The accessories of a settings text: the textures, fills, line types,
 // symbols and classes that the stored attributes name travel beside the
-// settings file as a carrier symbol, so that a settings file brought to
+// settings file as carrier symbols, so that a settings file brought to
 // another machine or read into another document finds its resources.
 //
-// The carriers go into a library file next to the settings file (its path
-// with ".zubehoer" appended), written afresh with every settings text, and
-// reading the settings text imports from that library what the document
-// lacks before the text itself is read.
+// Writing exports the carriers into the settings location, the folder of
+// the settings file, through the host, which takes along what the carriers'
+// objects use; reading imports from the resources of that folder what the
+// document lacks before the text itself is read.
 #include <vector>
 
 #include "HostRoutines.h"
@@ -16,16 +16,17 @@
 #include "kx/kxattrcollector.h"
 #include "kx/kxfileid.h"
 #include "kx/kxfilepath.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxpreffiles.h"
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxvaluetable.h"
-#include "../files/KXFileSupport.h"
 
 namespace {
 
 constexpr int16_t kSymbolDefinitionNode = 16;
 constexpr int16_t kCarrierError = 29;  // carrier symbol or object not made
-constexpr int16_t kExportError = 34;   // export beside the settings file failed
+constexpr int16_t kExportError = 34;   // export into the settings location failed
 const char* const kRoutine = "ft12::zubehoer_speichern";
 const TXString kResourceCarrier("KX_dummysym123");
 const TXString kClassCarrier("KX_dummysymXX");
@@ -48,12 +49,6 @@ void DeleteNamed(const TXString& name) {
   if (KDObjectHandle h = gSDK->GetNamedObject(name)) gSDK->DeleteObject(h, false);
 }
 
-TXString NameOfResource(KDObjectHandle h) {
-  TXString name;
-  if (h) gSDK->GetObjectName(h, name);
-  return name;
-}
-
 WorldRect Box(double size) { return WorldRect{size, 0, 0, size}; }
 
 // The object that carries one accessory, put into the carrier; null when
@@ -73,73 +68,55 @@ KDObjectHandle Carry(int32_t list, int32_t index, KDObjectHandle carrier) {
 
 }  // namespace
 
-TXString ft12::accessory_file_path(const TXString& settingsPath) {
-  if (settingsPath.IsEmpty()) return TXString();
-  TXString path = settingsPath;
-  path += ".zubehoer";
-  return path;
+const kx_file_id* ft12::settings_file() const {
+  return m_text_read || m_text_write ? static_cast<const kx_file_id*>(m_io_target) : nullptr;
 }
 
-void ft12::export_definition(KDObjectHandle definition, const TXString& name, const TXString& settingsPath,
-                             kxerror& result) {
-  const kx_file_path settings(settingsPath);
-  const kx_file_path library(accessory_file_path(settingsPath));
-  bool done = false;
-  if (!settingsPath.IsEmpty() && settings.exists(Cb())) {
-    YCOMPtr<Yardlow::Filing::IFileIdentifier> id = kxfiles::NewFileId();
-    if (id && library.get_yd_file_identifier(Cb(), id.Get()).is_ok())
-      done = gSDK->ExportSymbolToFile(definition, TXString(), id.Get(), true, nullptr, nullptr);
-  }
-  if (done || result.failed()) return;
-  result.set(kKXErrors, kExportError);
-  result.add_param(name);
-  result.add_param(library.text());
+TXString ft12::settings_path() const {
+  const kx_file_id* file = settings_file();
+  if (!file || file->get_file_path().IsEmpty()) return TXString();
+  kx_file_path folder;
+  kx_file_path(file->get_file_path()).get_parent_folder(&folder);
+  return folder.text();
 }
 
-// The host's library export takes a symbol's classes and definitions along,
-// not the resources its objects' attributes name: each resource of the
-// carrier goes into the library beside it.
-void ft12::export_resource(KDObjectHandle resource, const TXString& settingsPath, kxerror& result) {
-  const kx_file_path library(accessory_file_path(settingsPath));
-  YCOMPtr<Yardlow::Filing::IFileIdentifier> id = kxfiles::NewFileId();
-  if (resource && id && library.get_yd_file_identifier(Cb(), id.Get()).is_ok() &&
-      gSDK->ExportResourceToFile(resource, id.Get(), true))
-    return;
+// The definition goes into the settings location, the folder that holds
+// the settings file, not into the settings file itself: that file is opened
+// for the settings text and written over right after the accessories, so
+// whatever went into it would be lost, and reading collects the
+// accessories from the resources of that folder.
+void ft12::export_definition(KDObjectHandle definition, const TXString& name, kxerror& result) {
+  const kx_file_path location(settings_path());
+  if (!location.text().IsEmpty() && kx_export_resource_to_file(Cb(), definition, location, true)) return;
   if (result.failed()) return;
   result.set(kKXErrors, kExportError);
-  result.add_param(NameOfResource(resource));
-  result.add_param(library.text());
+  result.add_param(name);
+  result.add_param(location.text());
 }
 
-void ft12::zubehoer_speichern(kxerror& result, kx_file_id* file) {
-  if (!m_io_target || !file || !gSDK) return;
-  const TXString settingsPath = file->get_file_path();
-  // The library holds the accessories of the latest write only.
-  const kx_file_path library(accessory_file_path(settingsPath));
-  if (!settingsPath.IsEmpty() && library.exists(Cb())) library.delete_file(Cb());
-
+void ft12::zubehoer_speichern(kxerror& result) {
+  if (!m_io_target || !gSDK) return;
   DeleteNamed(kResourceCarrier);
   KDObjectHandle carrier = gSDK->CreateSymbolDefinition(kResourceCarrier);
   if (!carrier) CarrierError(result);
   int32_t added = 0;
   for (int32_t list = 0; carrier && list <= 5; ++list)
-    for (const TXString& name : m_accessories[list]) {
+    for (const TXString& name : accessory_names(list)) {
       if (name.IsEmpty()) continue;
       if (Carry(list, IndexOf(name), carrier))
         ++added;
       else
         CarrierError(result);
-      if (KDObjectHandle resource = gSDK->GetNamedObject(name)) export_resource(resource, settingsPath, result);
     }
-  for (const TXString& name : m_accessories[6]) {
+  for (const TXString& name : accessory_names(6)) {
     KDObjectHandle def = gSDK->GetNamedObject(name);
-    if (def && gSDK->GetObjectType(def) == kSymbolDefinitionNode) export_definition(def, name, settingsPath, result);
+    if (def && gSDK->GetObjectType(def) == kSymbolDefinitionNode) export_definition(def, name, result);
   }
-  if (!m_accessories[7].empty()) {
+  if (const std::vector<TXString> classNames = accessory_names(7); !classNames.empty()) {
     DeleteNamed(kClassCarrier);
     if (KDObjectHandle classes = gSDK->CreateSymbolDefinition(kClassCarrier)) {
-      for (const TXString& name : m_accessories[7]) {
-        const int32_t index = JD_FindClassIndex(Cb(), name);
+      for (const TXString& name : classNames) {
+        const int32_t index = gSDK->GetClassIndexByName(name);
         if (index <= 0) continue;
         KDObjectHandle h = JD_CreateRectangle(Cb(), Box(100));
         if (!h) {
@@ -149,22 +126,22 @@ void ft12::zubehoer_speichern(kxerror& result, kx_file_id* file) {
         gSDK->SetObjectClass(h, index);
         gSDK->AddObjectToContainer(h, classes);
       }
-      export_definition(classes, kClassCarrier, settingsPath, result);
+      export_definition(classes, kClassCarrier, result);
       gSDK->DeleteObject(classes, false);
     } else {
       CarrierError(result);
     }
   }
   if (carrier) {
-    if (added > 0) export_definition(carrier, kResourceCarrier, settingsPath, result);
+    if (added > 0) export_definition(carrier, kResourceCarrier, result);
     gSDK->DeleteObject(carrier, false);
   }
 }
 
 namespace {
 
-// Resources of the library: asked without a conflict, import; on a
-// conflict, only under a name the document does not hold.
+// The class carrier: asked without a conflict, import; on a conflict, only
+// under a name the document does not hold.
 struct LoadConflict {
   TXString name;
 };
@@ -181,42 +158,38 @@ TXString EntryName(int32_t list, int32_t i) {
 
 }  // namespace
 
-void ft12::zubehoer_laden(kxerror& result, kx_file_id* file) {
-  if (!m_io_target || !file || !gSDK) return;
-  const kx_file_path library(accessory_file_path(file->get_file_path()));
-  if (library.text().IsEmpty() || !library.exists(Cb())) return;
-  YCOMPtr<Yardlow::Filing::IFileIdentifier> id = kxfiles::NewFileId();
-  if (!id) return;
-  kxerror e = library.get_yd_file_identifier(Cb(), id.Get());
-  if (e.failed()) {
-    result = e;
-    return;
+void ft12::import_accessory_list(kxerror& result, zubehoerliste& list) { list.import_all(result); }
+
+void ft12::import_accessory_lists(kxerror& result, kx_zubehoer_satz& lists) {
+  for (int k = 0; k < kx_zubehoer_satz::kKinds; ++k) import_accessory_list(result, lists.list(k));
+}
+
+void ft12::zubehoer_laden(kxerror& result) {
+  if (!m_io_target || !gSDK) return;
+  int32_t location = -1;
+  TXString folder;
+  if (!kx_settings_location::locate(settings_file(), result, location, folder)) return;
+  {
+    kx_zubehoer_satz lists;
+    lists.collect_from_folder(result, int16_t(location), folder);
+    for (int k = 0; k < kx_zubehoer_satz::kKinds; ++k) lists.list(k).import_all(result);
   }
-  auto importWhere = [&](int16_t type, auto&& wanted, auto&& after) {
-    int32_t count = 0;
-    const int32_t list = gSDK->BuildResourceListFromFile(type, id.Get(), count);
-    for (int32_t i = 1; i <= count; ++i) {
-      const TXString name = EntryName(list, i);
-      if (name.IsEmpty() || gSDK->GetNamedObject(name) || !wanted(name)) continue;
-      kx_resource_conflict_env env;
-      env.name = name;
+  if (result.failed()) return;
+  zubehoerliste symbols;
+  symbols.collect_from_yd_folder_and_subfolder(result, kSymbolDefinitionNode, int16_t(location), folder);
+  for (int32_t i = 1; i <= symbols.count(); ++i) {
+    const TXString name = EntryName(symbols.list_id(), i);
+    if (name.IsEmpty() || name.Equal(kResourceCarrier) || gSDK->GetNamedObject(name)) continue;
+    if (name.Equal(kClassCarrier)) {
+      // The class carrier only brings its classes: it goes again at once.
       LoadConflict conflict{name};
-      KDObjectHandle h = name.Equal(kClassCarrier)
-                             ? gSDK->ImportResourceFromList(list, i, &LoadConflictAnswer, &conflict)
-                             : gSDK->ImportResourceFromList(list, i, &kx_resource_conflict_callback, &env);
-      if (h) after(name, h);
+      if (KDObjectHandle h = gSDK->ImportResourceFromList(symbols.list_id(), i, &LoadConflictAnswer, &conflict))
+        gSDK->DeleteObject(h, true);
+    } else {
+      kx_import_resource_from_list(symbols.list_id(), i, 0, name);
     }
-    gSDK->DeleteResourceList(list);
-  };
-  const auto any = [](const TXString&) { return true; };
-  const auto keep = [](const TXString&, KDObjectHandle) {};
-  for (int16_t type : kx_zubehoer_satz::kTypes) importWhere(type, any, keep);
-  // The class carrier only brings its classes: it goes again at once.
-  importWhere(
-      kSymbolDefinitionNode, [](const TXString& name) { return !name.Equal(kResourceCarrier); },
-      [](const TXString& name, KDObjectHandle h) {
-        if (name.Equal(kClassCarrier)) gSDK->DeleteObject(h, true);
-      });
+  }
+  symbols.release_list();
 }
 
 void ft12::add_class_accessory(CallBackBlock* cb, const klassenkram14& value, kxerror& result) {
@@ -239,13 +212,6 @@ TXString NameOf(KDObjectHandle h) {
   TXString name;
   if (h) gSDK->GetObjectName(h, name);
   return name;
-}
-
-bool Holds(const std::vector<TXString>& list, const TXString& name) {
-  if (name.IsEmpty()) return false;
-  for (const TXString& n : list)
-    if (n.Equal(name)) return true;
-  return false;
 }
 
 // The instance of that name among the owner's objects, depth first.
@@ -288,8 +254,8 @@ void ft12::sync_profile_group_symbols(kxerror& result, KDObjectHandle pio) {
   std::vector<placed_symbol> placed;
   collect_profile_group_symbols(pio, placed);
   for (const placed_symbol& p : placed)
-    if (!Holds(m_stored_names, p.symbol) && !Holds(m_stored_names, p.definition)) gSDK->DeleteObject(p.object, false);
-  for (const TXString& name : m_stored_names) {
+    if (!holds_name(8, p.symbol) && !holds_name(8, p.definition)) gSDK->DeleteObject(p.object, false);
+  for (const TXString& name : accessory_names(8)) {
     KDObjectHandle def = gSDK->GetNamedObject(name);
     if (!def || gSDK->GetObjectType(def) != kSymbolDefinitionNode) continue;
     kxerror e;

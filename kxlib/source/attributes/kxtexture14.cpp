@@ -584,11 +584,13 @@ void kx_transfer(texturekram14& v, ft12& t, ft12_io& io, const TXString& key, kx
     if (io.reading()) s = TXString(std::string(buffer, strnlen(buffer, sizeof buffer)));
   };
   text(letters);
+  const bool lettersRead = e.is_ok();
   for (TXString& n : names) text(n);
   if (t.m_texture_extra) io.transfer_si32(w.flags, t, key, e);
   if (!io.reading()) return;
-  // Members read before a failure stay in the value.
-  w.set_flag_letters(letters);
+  // Members read before a failure stay in the value; the switches only
+  // when their letters were read.
+  if (lettersRead) w.set_flag_letters(letters);
   w.set_all_names(names[0], names[1], names[2], names[3]);
   v = w;
   if (e.is_ok()) {

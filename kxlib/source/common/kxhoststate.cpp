@@ -151,6 +151,14 @@ bool kx_import_resource_file(KDObjectHandle object, const kx_file_path& path, bo
   return gSDK->ImportFromFile(object, file.Get(), flag);
 }
 
+bool kx_export_resource_to_file(CallBackBlock* cb, KDObjectHandle resource, const kx_file_path& path, bool flag) {
+  if (!resource || !gSDK || !(path.exists(cb) || path.folder_exists(cb))) return false;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (!file || path.get_yd_file_identifier(cb, file.Get()).failed()) return false;
+  return gSDK->ExportResourceToFile(resource, file.Get(), flag) != 0;
+}
+
 KDObjectHandle kx_import_hatch(const TXString& name) {
   return kx_get_replacement_resource(Cb(), name, 66, kReplacementFolder);
 }

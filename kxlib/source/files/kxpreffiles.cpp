@@ -160,6 +160,30 @@ kxerror kx_settings_location::folder_path_with_second_subfolder(int32_t location
   return error;
 }
 
+bool kx_settings_location::locate(const kx_file_id* file, kxerror& result, int32_t& location, TXString& folder) {
+  constexpr int32_t kSettingsStandardFolder = 15;
+  location = -1;
+  folder.Clear();
+  if (!file || result.failed()) return false;
+  kx_file_path parent;
+  kx_file_path(file->get_file_path()).get_parent_folder(&parent);
+  TXString dir = parent.text();
+  if (!dir.IsEmpty() && dir.GetLast() != u'\\') dir += u'\\';
+  for (int32_t root : {0, 1}) {
+    kx_file_path base;
+    if (base.get_from_standard_folder(gHostCallBack, root, -1, kSettingsStandardFolder).failed()) continue;
+    TXString prefix = base.text();
+    if (prefix.IsEmpty()) continue;
+    if (prefix.GetLast() != u'\\') prefix += u'\\';
+    if (dir.GetLength() < prefix.GetLength() || !dir.Left(prefix.GetLength()).Equal(prefix)) continue;
+    location = kSettingsStandardFolder;
+    folder = dir.Mid(prefix.GetLength());
+    if (!folder.IsEmpty()) folder = folder.Left(folder.GetLength() - 1);
+    return true;
+  }
+  return false;
+}
+
 // ---- reading ----
 
 kxerror kx_open_pref_file_read(CallBackBlock* cb, int16_t subfolder, const TXString& name, kx_file_id* fid,

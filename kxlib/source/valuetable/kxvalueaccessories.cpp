@@ -1,12 +1,11 @@
 // The accessory lists of the typed value table: the names of the resources
 // that the attributes passing through the cursor use, collected while a
 // table is written so that they can travel with it.
-#include <algorithm>
-
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxpsarray.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
@@ -14,23 +13,30 @@ namespace {
 constexpr int16_t kTextureNode = 97;
 // Kinds of the carrier group's index table.
 constexpr int16_t kTextureAccessory = 1, kFillAccessory = 3, kLineTypeAccessory = 4;
-void AddOnce(std::vector<TXString>& list, const TXString& name) {
-  if (name.IsEmpty()) return;
-  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
-}
 }  // namespace
 
-void ft12::export_zubehoer_ps(kxerror&, int32_t kind, const TXString& name) {
+void ft12::export_zubehoer_ps(kxerror& result, int32_t kind, const TXString& name) {
   if (name.IsEmpty() || kind < 0 || kind > 5) return;
-  AddOnce(m_accessories[kind], name);
+  kx_ps_array* list = name_list(kind, true);
+  if (!list) {
+    if (result.is_ok()) result.set_kx_error_5("export_zubehoer_ps", "m_zubehoer_strings[ind_zubehoer]");
+    return;
+  }
+  if (list->find(name) < 0) list->add_name(name);
 }
-void ft12::add_symbol_name(const TXString& name) { AddOnce(m_accessories[6], name); }
-void ft12::add_class_name(const TXString& name) { AddOnce(m_accessories[7], name); }
-
-const std::vector<TXString>& ft12::accessory_names(int32_t list) const {
-  static const std::vector<TXString> kNone;
-  if (list == 8) return m_stored_names;
-  return list >= 0 && list < 8 ? m_accessories[list] : kNone;
+namespace {
+void AddTo(kx_ps_array* list, const TXString& name) {
+  if (list && !name.IsEmpty() && list->find(name) < 0) list->add_name(name);
+}
+}  // namespace
+void ft12::add_symbol_name(const TXString& name) {
+  if (!name.IsEmpty()) AddTo(name_list(6, true), name);
+}
+void ft12::add_class_name(const TXString& name) {
+  if (!name.IsEmpty()) AddTo(name_list(7, true), name);
+}
+void ft12::add_resource_name(const TXString& name) {
+  if (!name.IsEmpty()) AddTo(name_list(8, true), name);
 }
 
 void ft12::add_pattern_accessory(const musterkram14& pattern, kxerror& result) {

@@ -13,6 +13,7 @@
 #include "kx/kxattr14.h"
 #include "kx/kxcolors.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxmembers.h"
 #include "kx/kxobjects.h"
 #include "kx/kxvaluetable.h"
 
@@ -125,13 +126,13 @@ int32_t kx_repeat_key_count(const unsigned char* ps, const ft12& t) {
   if (k < 5 || k > 19) return 1;
   const uint8_t a = ps[1], b = ps[k - 1];
   if (a != b || (a != kRepeatMark && a != kRepeatMarkOld) || ps[2] != '?' || ps[k] != '?') return 1;
-  // Up to 15 digits: the count is read wide and held at the largest 32-bit
-  // number rather than wrapping (a larger count runs into the table's end).
+  // The bytes between are read as a decimal number, up to the first that is
+  // no digit. Up to 15 digits: the count is read wide and held at the
+  // largest 32-bit number rather than wrapping (a larger count runs into the
+  // table's end).
   int64_t n = 0;
-  for (int32_t i = 3; i <= k - 2; ++i) {
-    if (ps[i] < '0' || ps[i] > '9') return 1;
+  for (int32_t i = 3; i <= k - 2 && ps[i] >= '0' && ps[i] <= '9'; ++i)
     n = std::min<int64_t>(n * 10 + (ps[i] - '0'), INT32_MAX);
-  }
   return n < 1 ? 1 : int32_t(n);
 }
 
@@ -341,13 +342,14 @@ void ft12_io::transfer_text(TXString& text, ft12& t, const TXString& key, kxerro
 void ft12_io::transfer_text_limited(TXString& text, int32_t n, ft12& t, const TXString& key, kxerror& e) {
   if (e.failed()) return;
   if (reading() && !t.m_long_strings) {
-    if (n >= 15000 || n <= 0) {
+    if (n >= 15000) {
       e.set(kKXTagErrors, 8);
       return;
     }
-    std::string bytes;
-    ReadLongText(*this, bytes, n, t, key, kTXEncodingUTF8, e);
-    if (e.is_ok()) text = TXString(bytes);
+    if (n <= 0) return;  // a buffer of no bytes takes nothing
+    std::string bytes(size_t(n), '\0');
+    transfer_long_text(bytes.data(), n, t, key, kTXEncodingUTF8, e);
+    if (e.is_ok()) text = TXString(std::string(bytes.c_str()));
     return;
   }
   transfer_cs(text, t, key, e);
@@ -376,10 +378,12 @@ void ft12_io::transfer_u32_text(uint32_t& v, ft12& t, const TXString& key, kxerr
 void ft12_io::transfer_resource_name(TXString& name, ft12& t, const TXString& key, bool recordForText, kxerror& e) {
   if (e.failed()) return;
   if (!reading()) {
-    if (!t.m_text_write)
-      t.add_stored_name(name);
-    else if (recordForText)
-      t.add_read_name(name);
+    if (!t.m_text_write) {
+      t.add_resource_name(name);
+      if (!name.IsEmpty()) t.m_has_named_resources = 1;
+    } else if (recordForText) {
+      t.add_symbol_name(name);
+    }
   }
   if (t.m_long_strings) {
     transfer_cs(name, t, key, e);
@@ -389,7 +393,14 @@ void ft12_io::transfer_resource_name(TXString& name, ft12& t, const TXString& ke
     transfer_pstring(ps, t, key, kTXEncodingUTF8, e);
     if (reading() && e.is_ok()) name = TXString(std::string(reinterpret_cast<const char*>(ps + 1), ps[0]));
   }
-  if (reading() && e.is_ok() && t.m_text_read) t.add_read_name(name);
+  if (!reading() || e.failed()) return;
+  // A table from settings text notes the names it read; any other takes the
+  // name the owner gives for it: an instance's name stands for its
+  // definition's.
+  if (t.m_text_read)
+    t.add_symbol_name(name);
+  else
+    t.definition_name(name);
 }
 
 // ---- errors ----
@@ -562,7 +573,8 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     transfer_si16(r, t, key, e);
     transfer_si16(g, t, key, e);
     transfer_si16(b, t, key, e);
-    if (reading() && e.is_ok()) index = kx_rgb_to_color_index(gHostCallBack, uint16_t(r), uint16_t(g), uint16_t(b));
+    rgb.red = uint16_t(r), rgb.green = uint16_t(g), rgb.blue = uint16_t(b);
+    if (reading() && e.is_ok()) kx_rgb_to_color_index_of(rgb, index);
     return;
   }
   // Older tables hold a plain host colour index.

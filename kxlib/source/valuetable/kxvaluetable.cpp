@@ -16,6 +16,11 @@
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
+#include <new>
+
+#include "kx/kxcoord.h"
+#include "kx/kxpsarray.h"
+
 namespace {
 
 struct ArrayInfo {
@@ -55,7 +60,7 @@ ft12_array ft12::*ft12::array_member(int a) {
   return kMembers[a];
 }
 
-ft12::ft12(KDObjectHandle owner) : m_named_objects(std::make_unique<kx_named_objects>()) {
+ft12::ft12(KDObjectHandle owner) {
   set_apply_classes_off(0);
   init(owner);
 }
@@ -76,13 +81,13 @@ void ft12::init(KDObjectHandle owner) {
   clear_array_descriptors();
   m_text_read = m_text_write = m_tag_read = m_tag_write = m_prepared = 0;
   m_has_named_resources = 0;
-  m_named_objects->reset();
+  m_named_objects.reset();
   reset_accessory_index();
   forget_owned_objects();
 }
 
 void ft12::free_arrays() {
-  m_named_objects->reset_entries();
+  m_named_objects.reset_entries();
   delete_owned_objects();
   free_array_blocks();
 }
@@ -360,11 +365,15 @@ bool ft12::get_coord(int32_t index, double& out) const {
   if (!get_f64(index, metres)) return false;
   // The undefined marker stays undefined rather than becoming a length.
   if (metres == -9876.0) return false;
-  out = metres * 39.37007874015748 * 25.4;
+  KXXCoord length;
+  length.set_metres(metres);
+  out = length.to_document_mm(gHostCallBack);
   return out != -9876.0;
 }
 bool ft12::set_coord(int32_t index, const double& mm) {
-  return set_f64(index, mm == -9876.0 ? -9876.0 : mm / 25.4 * 0.0254);
+  KXXCoord length;
+  length.set_from_document_mm(gHostCallBack, mm);
+  return set_f64(index, length.get_value());
 }
 
 // ---- strings ----
@@ -715,24 +724,43 @@ void ft12::resolve_attributes(CallBackBlock* cb) {
 }
 
 // ---- names ----
-void ft12::add_stored_name(const TXString& name) {
-  if (name.IsEmpty()) return;
-  if (std::find(m_stored_names.begin(), m_stored_names.end(), name) == m_stored_names.end())
-    m_stored_names.push_back(name);
-  m_has_named_resources = 1;
+kx_ps_array* ft12::name_list(int32_t list, bool create) {
+  if (list < 0 || list >= kAccessoryLists) return nullptr;
+  kx_ps_array*& l = m_zubehoer_strings[list];
+  if (!l && create) {
+    l = new (std::nothrow) kx_ps_array;
+    if (l) l->reset();
+  }
+  return l;
 }
-void ft12::add_read_name(const TXString& name) {
-  if (name.IsEmpty()) return;
-  if (std::find(m_read_names.begin(), m_read_names.end(), name) == m_read_names.end()) m_read_names.push_back(name);
+std::vector<TXString> ft12::accessory_names(int32_t list) const {
+  std::vector<TXString> out;
+  kx_ps_array* l = list >= 0 && list < kAccessoryLists ? m_zubehoer_strings[list] : nullptr;
+  for (int i = 0; l && i < l->size(); ++i) {
+    TXString name;
+    out.push_back(l->get_name(i, name));
+  }
+  return out;
+}
+bool ft12::holds_name(int32_t list, const TXString& name) const {
+  kx_ps_array* l = list >= 0 && list < kAccessoryLists ? m_zubehoer_strings[list] : nullptr;
+  return l && !name.IsEmpty() && l->find(name) >= 0;
 }
 void ft12::clear_name_lists() {
-  m_stored_names.clear();
-  m_read_names.clear();
-  for (std::vector<TXString>& list : m_accessories) list.clear();
+  for (kx_ps_array* l : m_zubehoer_strings)
+    if (l) l->remove_all();
 }
-void ft12::delete_owned_objects() { clear_name_lists(); }
+void ft12::delete_owned_objects() {
+  for (kx_ps_array*& l : m_zubehoer_strings) {
+    if (!l) continue;
+    l->remove_all();
+    l->list_error().reset_code();
+    delete l;
+    l = nullptr;
+  }
+}
 void ft12::forget_owned_objects() {
-  clear_name_lists();
+  for (kx_ps_array*& l : m_zubehoer_strings) l = nullptr;
   m_has_named_resources = 0;
 }
 

@@ -116,6 +116,23 @@ void ft12::swap_arrays() {
   if (m_cs_len) SwapEntries(kSI16, reinterpret_cast<uint8_t*>(m_cs_len), m_cs_len_capacity);
 }
 
+void ft12::swap_header_fixed() {
+  m_version = Swap32(m_version);
+  for (int a = 0; a < kArrayCount; ++a)
+    if (a != kCS) array(a).capacity = Swap32(array(a).capacity);
+  m_max_cs = Swap32(m_max_cs), m_max_len_cs = Swap32(m_max_len_cs);
+}
+
+void ft12::swap_header_growing() {
+  m_version = Swap32(m_version);
+  for (int a = 0; a < kArrayCount; ++a)
+    if (a != kCS) array(a).used = Swap32(array(a).used);
+  if (m_packed)
+    m_cs_used = Swap32(m_cs_used), m_cs_count = Swap32(m_cs_count);
+  else
+    m_max_cs = Swap32(m_max_cs), m_max_len_cs = Swap32(m_max_len_cs);
+}
+
 void ft12::capacity_from_used() {
   for (int a = 0; a < kArrayCount; ++a)
     if (a != kCS) array(a).capacity = array(a).used;
@@ -162,8 +179,10 @@ void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
   m_alloc_arrays = before;
 }
 
-kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner) {
+kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner,
+                        bool* arraysTaken) {
   kxerror error;
+  if (arraysTaken) *arraysTaken = false;
   uint8_t* bytes = RecordBytes(record);
   if (!bytes || recordBytes < kHostHeader + kHeader) {
     error.set(kKXTagErrors, kDamagedRecord);
@@ -183,19 +202,33 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
   static constexpr size_t kCountAt[kArrayCount] = {4, 8, 12, 16, 0, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68};
 
   if (!toTable) {
-    put32(0, m_version);
+    // The header fields of the table's layout in the block's byte order,
+    // copied as they stand, then back in the table's own.
     const bool growing = m_dynamic != 0;
-    for (int a = 0; a < kArrayCount; ++a)
-      if (a != kCS) put32(kCountAt[a], growing ? HeaderCount(*this, a) : array(a).capacity);
+    // (A growing table of the first versions counts its capacities.)
+    const bool usedCounts = m_version > 2;
+    auto raw = [head](size_t at, int32_t v) { std::memcpy(head + at, &v, 4); };
+    if (growing) swap_header_growing(); else swap_header_fixed();
+    raw(0, m_version);
+    for (int a = 0; a < kArrayCount; ++a) {
+      if (a == kCS) continue;
+      if (!growing)
+        raw(kCountAt[a], array(a).capacity);
+      else
+        raw(kCountAt[a], usedCounts ? array(a).used : Swap32(array(a).capacity));
+    }
     if (growing && m_packed)
-      put32(20, m_cs_used), put32(24, m_cs_count);
+      raw(20, m_cs_used), raw(24, m_cs_count);
     else
-      put32(20, m_max_cs), put32(24, m_max_len_cs);
+      raw(20, m_max_cs), raw(24, m_max_len_cs);
+    if (growing) swap_header_growing(); else swap_header_fixed();
   } else {
     m_version = get32(0);
     set_format_from_version();
     if (m_version > kft12_current_version) {
       error.set(kKXTagErrors, 1);
+      // Bit 1 of the error's kind word is its mark: the caller still uses
+      // what it holds (the error's own operation names it set_mark).
       error.set_mark(true);
       return error;
     }
@@ -244,16 +277,16 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
       m_max_cs = s1, m_max_len_cs = s2;
       array(kCS).used = m_dynamic ? s1 : 0;
     }
+    if (arraysTaken) *arraysTaken = true;
     allocate_arrays(error, true);
     if (error.failed()) return error;
     if (!m_dynamic)
       for (int a = 0; a < kArrayCount; ++a) array(a).used = 0;
   }
 
-  // The arrays from the block's byte 200 on, in the stored order; each copy
-  // is checked against the record's end before it is made, in both
-  // directions, and its entries change byte order where they land: the
-  // table in memory keeps its own order throughout.
+  // The arrays from the block's byte 200 on, in the stored order, byte for
+  // byte; each copy is checked against the record's end before it is made,
+  // in both directions.
   size_t at = kHeader;
   bool overrun = false;
   auto move = [&](int array, void* data, int32_t entries, size_t elementBytes) {
@@ -265,7 +298,6 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
     }
     uint8_t* to = toTable ? static_cast<uint8_t*>(data) : head + at;
     std::memcpy(to, toTable ? head + at : static_cast<const uint8_t*>(data), n);
-    SwapEntries(array, to, entries);
     at += n;
   };
   for (int a = 0; a < kArrayCount; ++a) {
@@ -307,6 +339,7 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
 kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects) {
   kxerror error;
   m_tag = tag;
+  m_owner = object;
   if (!object) {
     error.set(kKXTagErrors, 5);
     return error;
@@ -330,6 +363,7 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
   if (!record) {
     error.set(kKXTagErrors, 6);
   } else {
+    swap_arrays();
     error = tag_codec(record, RecordSize(record), false);
     // The resources the attributes name go with the object; their result
     // does not change the settings' own.
@@ -340,6 +374,7 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
       store_accessory_group(named, object);
     }
     if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
+    swap_arrays();
   }
   // The copy goes back also when no new record could be made: the old one
   // has left the object already, and its settings would be lost.
@@ -356,6 +391,7 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
 kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
   kxerror error;
   m_tag = tag;
+  m_owner = object;
   if (!object) {
     error.set(kKXTagErrors, 3);
     return error;
@@ -371,7 +407,12 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
     collect_named_objects(named, object);
   }
   // A refused block leaves the table's values as they were.
-  error = tag_codec(record, RecordSize(record), true, object);
+  bool taken = false;
+  error = tag_codec(record, RecordSize(record), true, object, &taken);
+  // Also after a failed read, but only over arrays the block replaced: a
+  // block refused before its arrays leaves the table's own values, whose
+  // bytes a swap would reverse.
+  if (taken) swap_arrays();
   if (error.is_ok()) {
     error = build_cs_offsets();
     resolve_attributes(gHostCallBack);

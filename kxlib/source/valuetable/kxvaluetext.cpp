@@ -5,10 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "kx/kxattr14.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
+#include "kx/kxfont14.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxsettingsformat.h"
 #include "kx/kxstrings.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
 namespace {
@@ -36,7 +41,7 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
   if (!m_prepared) m_text_read = m_tag_read = m_tag_write = 0, m_text_write = 1;
   {
     kxerror dropped;
-    zubehoer_speichern(dropped, file);
+    zubehoer_speichern(dropped);
   }
   char buf[400];
   std::snprintf(buf, sizeof buf, "%s = %d", "VersionsnummerFT12", int(m_version));
@@ -91,64 +96,65 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
     }
     Line(file, "<+++<STRINGS<+++<");
   }
-  // The attribute records, each array in its own section kind.
+  // The attribute records, each array in its own section kind, written by
+  // its attribute class with the caller's context.
   for (int32_t i = 0; i < array(kFk).used && result.is_ok(); ++i) {
-    fontkram r;
-    get_fk_record(i, r);
-    kx_write_font_section(file, r, result);
+    fontkram14 v;
+    get_fk(i, v);
+    v.write_text(cb, file, result);
   }
   if (array(kAttrkram9).used > 0 || array(kAttrkram10).used > 0) {
     Line(file, "+++++FT12Attr9Start++++++");
     for (int32_t i = 0; i < array(kAttrkram9).used && result.is_ok(); ++i) {
-      attrkram9 r;
-      get_attrkram9_record(i, r);
-      kx_write_attr9_section(file, r, result);
+      attrkram14 v;
+      get_attrkram9(i, v);
+      v.write_text(cb, file, result);
     }
     Line(file, "+++++FT12Attr10Start++++++");
     for (int32_t i = 0; i < array(kAttrkram10).used && result.is_ok(); ++i) {
-      attrkram10 r;
-      get_attrkram10_record(i, r);
-      kx_write_attr10_section(file, r, result);
+      attrkram14 v;
+      get_attrkram10(i, v);
+      v.write_text(cb, file, result);
     }
     Line(file, "+++++FT12Attr10Ende++++++");
   }
   for (int32_t i = 0; i < array(kMusterkram).used && result.is_ok(); ++i) {
-    musterkram9_tag r;
-    get_musterkram_record(i, r);
-    kx_write_pattern_section(file, r, result);
+    musterkram14 v;
+    get_musterkram(i, v);
+    v.write_text(cb, file, result);
   }
   for (int32_t i = 0; i < array(kLinienkram).used && result.is_ok(); ++i) {
-    linienkram r;
-    get_linienkram_record(i, r);
-    kx_write_line_section(file, r, result);
+    linienkram14 v;
+    get_linienkram(i, v);
+    v.write_text(cb, file, result);
   }
   for (int32_t i = 0; i < array(kLdkram).used && result.is_ok(); ++i) {
-    ldkram r;
-    get_ldkram_record(i, r);
-    kx_write_thickness_section(file, r, result);
+    ldkram14 v;
+    get_ldkram(i, v);
+    v.write_text(cb, file, result);
   }
   for (int32_t i = 0; i < array(kFarbkram).used && result.is_ok(); ++i) {
-    farbkram r;
-    get_farbkram_record(i, r);
-    kx_write_colour_section(file, r, result);
+    farbkram14 v;
+    get_farbkram(i, v);
+    v.write_text(cb, file, result);
   }
+  // The arrowheads straight from the stored record.
   for (int32_t i = 0; i < array(kPfeilkram).used && result.is_ok(); ++i) {
     pfeilkram r;
     get_pfeilkram(i, r);
     kx_write_arrow_section(file, r, result);
   }
   for (int32_t i = 0; i < array(kTxtk).used && result.is_ok(); ++i) {
-    texturekram_b r;
-    get_txtk_record(i, r);
-    kx_write_texture_section(file, r, result);
+    texturekram14 v;
+    get_txtk(i, v);
+    v.write_text(cb, file, result);
   }
   for (int32_t i = 0; i < array(kKk9).used && result.is_ok(); ++i) {
-    kk r;
-    get_kk9_record(i, r);
-    kx_write_class_section(file, r, result);
+    klassenkram14 v;
+    get_kk9(i, v);
+    v.write_text(cb, file, result);
   }
   Line(file, ">>ENDE<<");
-  (void)cb;
 }
 
 void ft12::prepare_old_text_format(CallBackBlock*, kxerror& result) {
@@ -204,7 +210,8 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
       if (m_packed) {
         set_cs(index, bytes.c_str());
       } else if (index >= 0 && index < m_max_cs) {
-        if (set_cs(index, bytes.c_str()) && array(kCS).used <= index) array(kCS).used = index + 1;
+        set_cs(index, bytes.c_str());
+        if (array(kCS).used <= index) array(kCS).used = index + 1;
       }
       return;
     }
@@ -228,7 +235,16 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
   }
 }
 
-bool ft12::read_attribute_section(CallBackBlock*, kx_file_id* file, int a, int32_t& counter, kxerror& result) {
+namespace {
+
+template <class R>
+void Into(uint8_t* slot, const R& r) {
+  if (slot) std::memcpy(slot, &r, sizeof r);
+}
+
+}  // namespace
+
+bool ft12::read_attribute_section(CallBackBlock* cb, kx_file_id* file, int a, int32_t& counter, kxerror& result) {
   // A font of a dynamic table is stored through its own setter, which grows
   // the array itself (a failed growth drops the font).
   const bool fontSetter = a == kFk && m_dynamic;
@@ -237,86 +253,106 @@ bool ft12::read_attribute_section(CallBackBlock*, kx_file_id* file, int a, int32
     result.set(kKXTagErrors, 17);
     return false;
   }
+  // Each section is read into its attribute class in its default state and
+  // goes into the record at the counter through the class's export; past
+  // the capacity it is read and dropped.
   const bool keep = counter < array(a).capacity && array(a).data;
   auto* slot = keep ? static_cast<uint8_t*>(array(a).data) + size_t(counter) * element_size(a) : nullptr;
   switch (a) {
     case kFk: {
-      fontkram r;
-      r.init();
-      kx_read_font_section(file, r, result);
+      fontkram14 v;
+      v.read_text(cb, file, result);
       if (fontSetter) {
-        if (set_fk_record(counter, r)) ++counter;
+        if (set_fk(counter, v)) ++counter;
         return true;
       }
-      if (slot) std::memcpy(slot, &r, sizeof r);
-      break;
-    }
-    case kAttrkram9: {
-      attrkram9 r;
+      fontkram r;
       r.init();
-      kx_read_attr_section(file, &r, nullptr, result);
-      if (slot) std::memcpy(slot, &r, sizeof r);
+      v.export_tag(&r);
+      Into(slot, r);
       break;
     }
+    case kAttrkram9:
     case kAttrkram10: {
-      attrkram10 r;
-      r.init();
-      kx_read_attr_section(file, nullptr, &r, result);
-      if (slot) std::memcpy(slot, &r, sizeof r);
+      attrkram14 v;
+      v.read_text(cb, file, result);
+      kxerror dropped;
+      if (a == kAttrkram9) {
+        attrkram9 r;
+        r.init();
+        v.export_tag(dropped, &r);
+        Into(slot, r);
+      } else {
+        attrkram10 r;
+        r.init();
+        v.export_tag(dropped, &r);
+        Into(slot, r);
+      }
       break;
     }
     case kPfeilkram: {
       pfeilkram r;
       r.init();
       kx_read_arrow_section(file, r, result);
-      if (slot) std::memcpy(slot, &r, sizeof r);
+      Into(slot, r);
       break;
     }
     case kLdkram: {
+      ldkram14 v;
+      v.read_text(cb, file, result);
       ldkram r;
       r.init();
-      kx_read_thickness_section(file, r, result);
-      if (slot) std::memcpy(slot, &r, sizeof r);
+      v.export_tag(&r);
+      Into(slot, r);
       break;
     }
     case kMusterkram: {
+      musterkram14 v;
+      v.read_text(cb, file, result);
       musterkram9_tag r;
       r.init();
-      kx_read_pattern_section(file, r, result);
-      if (slot) std::memcpy(slot, &r, sizeof r);
+      kxerror dropped;
+      v.export_tag(dropped, &r);
+      Into(slot, r);
       break;
     }
     case kLinienkram: {
+      linienkram14 v;
+      v.read_text(cb, file, result);
       linienkram r;
       r.init();
-      kx_read_line_section(file, r, result);
-      if (slot) std::memcpy(slot, &r, sizeof r);
+      kxerror dropped;
+      v.export_tag(dropped, &r);
+      Into(slot, r);
       break;
     }
     case kFarbkram: {
+      farbkram14 v;
+      v.read_text(cb, file, result);
       farbkram r;
       r.init_fill();
-      kx_read_colour_section(file, r, result);
-      if (slot) std::memcpy(slot, &r, sizeof r);
+      v.export_tag(&r);
+      Into(slot, r);
       break;
     }
     case kKk9: {
-      kk r;
+      klassenkram14 v;
+      v.read_text(cb, file, result);
+      kk9 r;
       r.init();
-      kx_read_class_section(file, r, result);
-      kk9 s;
-      s.from_kk(r);
-      if (slot) std::memcpy(slot, &s, sizeof s);
+      v.export_tag(&r);
+      Into(slot, r);
       break;
     }
     case kTxtk: {
-      texturekram_b r;
+      // The texture's export first resolves its names, importing missing
+      // textures.
+      texturekram14 v;
+      v.read_text(cb, file, result);
+      txtk r;
       r.init();
-      kx_read_texture_section(file, r, result);
-      txtk s;
-      s.init();
-      s.from_texturekram_b(&r);
-      if (slot) std::memcpy(slot, &s, sizeof s);
+      if (slot) v.export_tag(&r);
+      Into(slot, r);
       break;
     }
     default:
@@ -332,7 +368,7 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
   if (!m_prepared) m_text_write = m_tag_read = m_tag_write = 0, m_text_read = 1;
   {
     kxerror dropped;
-    zubehoer_laden(dropped, file);
+    zubehoer_laden(dropped);
   }
   int32_t counters[kArrayCount] = {};
   int attrTarget = kAttrkram10;  // -1: general sections go nowhere

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "document/Values.h"
+#include "document/WrapperHelpers.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
@@ -499,6 +500,18 @@ class Copier {
     return Resource(id, {}, 0);
   }
 
+  // A resource an object uses by its index (a fill, a line type, the
+  // texture of a part) comes along as its definition does, and the reference
+  // follows it to the copy's index: an index of the other document names
+  // nothing, or something else, here. An index that names no resource there
+  // stays as it is.
+  int32_t UsedResource(int32_t index) {
+    const Object* r = index > 0 ? from.Find(ObjectId(index)) : nullptr;
+    if (!r || r->name.empty() || r->type == kClassDefNode || r->links.list == ListKind::Layers) return index;
+    const ObjectId copy = Definition(ObjectId(index));
+    return copy ? int32_t(copy) : index;
+  }
+
   void Fill(const Object& src, ObjectId copy) {
     ObjectData data = src;
     {
@@ -508,9 +521,25 @@ class Copier {
     }
     int32_t cls = ClassIndex(src.classIndex);
     ObjectId def = Definition(src.definition);
+    const int32_t fill = src.attrs.fillPattern < 0 ? -UsedResource(-src.attrs.fillPattern) : src.attrs.fillPattern;
+    const int16_t line = src.attrs.lineType < 0 ? int16_t(-UsedResource(-src.attrs.lineType)) : src.attrs.lineType;
+    std::map<int32_t, int32_t> textures;  // property -> reference
+    if (auto t = src.tagged.find(wrappers::kPropertiesTag); t != src.tagged.end())
+      for (const auto& [key, item] : t->second.items) {
+        if (key > wrappers::TexturePartProperty(0) || key < wrappers::TexturePartProperty(99) ||
+            item.bytes.size() < sizeof(int32_t))
+          continue;
+        int32_t ref = 0;
+        std::memcpy(&ref, item.bytes.data(), sizeof ref);
+        if (ref > 0) textures[key] = UsedResource(ref);
+      }
     Object& dst = to.Change(copy);
     dst.classIndex = cls;
     dst.definition = def;
+    dst.attrs.fillPattern = fill;
+    dst.attrs.lineType = line;
+    for (const auto& [key, ref] : textures)
+      std::memcpy(dst.tagged[wrappers::kPropertiesTag].items[key].bytes.data(), &ref, sizeof ref);
     if (dst.type == kClassDefNode) dst.classData = src.classData ? std::make_shared<ClassData>(*src.classData) : nullptr;
     for (ListKind list : {ListKind::Members, ListKind::Aux})
       for (ObjectId child : from.ListOf(src.id, list)) {

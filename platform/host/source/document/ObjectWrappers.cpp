@@ -34,10 +34,6 @@ WorldPt Pt(double x, double y) {
 }
 Object* Path2D(KDObjectHandle h) { return ObjOf(h, {kPolygonNode, kPolylineNode}); }
 
-// Numbered object properties: a store of their own, beside the object
-// variables, kept in the object so that undo and copies carry them.
-constexpr OSType kPropertiesTag = MakeOSType("ydPR");
-
 // Property 652: whether a polygon's or polyline's vertices run clockwise
 // (a Boolean, type code 0).
 constexpr int16_t kClockwiseProperty = 652;
@@ -446,12 +442,12 @@ void InstallObjectWrappers(Host& host) {
     TaggedValueRecord v;
     std::memcpy(v.value, &texture, sizeof texture);
     v.type = kTaggedWord32;
-    SetProperty(h, int16_t(-1000 - part), &v);
+    SetProperty(h, int16_t(TexturePartProperty(part)), &v);
     return 1;
   });
   sdk.On<GetObjectTexturePart>([](KDObjectHandle h, int32_t part) -> int32_t {
     TaggedValueRecord v;
-    if (!GetProperty(h, int16_t(-1000 - part), &v)) return 0;
+    if (!GetProperty(h, int16_t(TexturePartProperty(part)), &v)) return 0;
     int32_t texture;
     std::memcpy(&texture, v.value, sizeof texture);
     return texture;

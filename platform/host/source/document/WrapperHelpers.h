@@ -32,6 +32,12 @@ T TaggedOr(const Object& o, OSType tag, int32_t key, T fallback) {
   return ReadTagged(o, tag, key, value) ? value : fallback;
 }
 
+// Numbered object properties: a store of their own, beside the object
+// variables, kept in the object so that undo and copies carry them. The
+// texture of part p is property -1000 - p.
+constexpr OSType kPropertiesTag = MakeOSType("ydPR");
+constexpr int32_t TexturePartProperty(int32_t part) { return -1000 - part; }
+
 // Layers: elevation and thickness above it.
 constexpr OSType kLayerTag = MakeOSType("ydLY");
 double LayerElevation(ObjectId layer);

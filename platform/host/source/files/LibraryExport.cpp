@@ -1,4 +1,5 @@
-// Exporting document resources into library files. The library document is
+// Exporting document resources into library files (into a folder: the
+// library file of the resource's name in it). The library document is
 // read whole, the resource is copied in (replacing one of the same name only
 // when the caller asked for it), and the document is written back through a
 // temporary file. A file that is not a readable library is never written.
@@ -46,6 +47,14 @@ bool Export(KDObjectHandle resource, Yardlow::Filing::IFileIdentifier* file, con
   fs::path path = file ? PathOf(file) : fs::path();
   if (path.empty()) return Fail("no library file to export into");
   std::error_code ec;
+  // Into a folder: the library file of the resource's own name there. A
+  // name that would leave the folder is refused.
+  if (fs::is_directory(path, ec)) {
+    const std::string name = ToUtf8(o->name);
+    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+      return Fail(name + " cannot name a library file");
+    path /= name;
+  }
   if (!fs::is_directory(path.parent_path(), ec)) return Fail("no folder for the library file " + path.string());
   Document library;
   std::string error;

@@ -1,6 +1,7 @@
 // The host's resource lists: numbered lists of the named resources of one
 // object type, collected from the active document, from the content folders
-// of a folder specifier (application tree, then user tree), from one
+// of a folder specifier and their subfolders (application tree, then user
+// tree), from one
 // resource file, or from an open document (ResourcePopups.h keeps the list of
 // open documents). A resource file is a library document (LibraryFiles.h),
 // whose resources are imported with their content, or a text file of lines
@@ -62,6 +63,9 @@ int32_t NewList(std::vector<Entry> entries, int32_t& count) {
 // Lines longer than this, or files with more entries, are cut off there.
 constexpr size_t kMaxLine = 1024;
 constexpr size_t kMaxEntries = 100000;
+// Folders below a content folder that are looked into, and files read.
+constexpr int kMaxDepth = 8;
+constexpr size_t kMaxFiles = 10000;
 
 void ReadResourceFile(const fs::path& path, int16_t type, std::vector<Entry>& out) {
   if (IsLibraryFile(path)) {
@@ -128,9 +132,14 @@ int32_t Build(int16_t type, int32_t folderSpec, const TXString& subFolder, int32
     fs::path dir = StandardFolder(*Host::Current(), folderSpec, user, Text(subFolder));
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) continue;
+    // The folder and its subfolders, to a bounded depth and number of files
+    // (links to folders are not followed).
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-      if (e.is_regular_file(ec)) files.push_back(e.path());
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end && files.size() < kMaxFiles; it.increment(ec)) {
+      if (it.depth() >= kMaxDepth) it.disable_recursion_pending();
+      if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) ReadResourceFile(f, type, entries);
   }

@@ -145,6 +145,34 @@ TEST(LibraryDocument, ACopyTakesTheTargetsResourcesOfTheSameName) {
   EXPECT_EQ(to.Find(to.ListOf(loopCopy, ListKind::Members)[0])->definition, loopCopy);
 }
 
+// The resources a copied object uses by index (its fill, its line type)
+// come along, and the references follow them to their indices in the
+// target; a resource the target has under that name serves.
+TEST(LibraryDocument, ACopyTakesTheResourcesItsObjectsUseByIndex) {
+  Document from, to;
+  const ObjectId cross = from.NewResource(66, u"Cross").id;
+  const ObjectId dashes = from.NewResource(96, u"Dashes").id;
+  const ObjectId carrier = from.NewResource(kSymDefNode, u"Carrier").id;
+  Object& member = from.NewObject(kPolygonNode, carrier);
+  member.attrs.fillPattern = -int32_t(cross);
+  member.attrs.lineType = int16_t(-int32_t(dashes));
+  Object& plain = from.NewObject(kPolygonNode, carrier);
+  plain.attrs.fillPattern = 1;
+  // The target numbers its objects otherwise and has a line type of that name.
+  for (const char16_t* name : {u"A", u"B", u"C"}) to.NewResource(kSymDefNode, name);
+  const ObjectId theirs = to.NewResource(96, u"Dashes").id;
+  const ObjectId copy = CopyResource(from, carrier, to);
+  ASSERT_NE(copy, 0u);
+  const ObjectId crossThere = to.FindNamed(u"Cross");
+  ASSERT_NE(crossThere, 0u);
+  EXPECT_EQ(to.Find(crossThere)->type, 66);
+  EXPECT_NE(crossThere, cross);
+  const std::vector<ObjectId> members = to.ListOf(copy, ListKind::Members);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(to.Find(members[0])->attrs.fillPattern, -int32_t(crossThere));
+  EXPECT_EQ(to.Find(members[0])->attrs.lineType, -int32_t(theirs));
+  EXPECT_EQ(to.Find(members[1])->attrs.fillPattern, 1);
+}
 
 // A library file holds the content of its data blocks; the plain dump only
 // their sizes.
