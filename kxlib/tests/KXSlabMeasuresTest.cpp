@@ -315,7 +315,7 @@ TEST_F(KXSlabMeasuresTest, LengthsPerimetersAndAreas) {
   EXPECT_NEAR(area, want, 1e-9 * want);
   EXPECT_EQ(kx_object_length(cb(), nullptr), -9876);
   // A curve from its first parameter to its last: a polyline's length.
-  KDObjectHandle curve = JD_ConvertToNurbsCurve(cb(), Polygon({{0, 0}, {30, 0}, {30, 40}}, false), false);
+  KDObjectHandle curve = JD_Routine821(cb(), Polygon({{0, 0}, {30, 0}, {30, 40}}, false), false);
   ASSERT_TRUE(curve);
   ASSERT_EQ(gSDK->GetObjectType(curve), 111);
   EXPECT_NEAR(kx_object_length(cb(), curve), 70, 1e-9);

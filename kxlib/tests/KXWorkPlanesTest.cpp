@@ -258,8 +258,7 @@ TEST_F(KXWorkPlanesTest, FeedbackPolylinesPointsAndArcs) {
 
   // A locus gets a closed square of 8 pixels either side.
   KDObjectHandle locus = JD_CreateLocus(cb(), WorldPt{20, 10});
-  double half = 0;
-  JD_PixelsToWorldLength(cb(), 8, &half);  // the length of 8 pixels at the view
+  const double half = gSDK->PixelsToWorld(8);  // the length of 8 pixels at the view
   ASSERT_GT(half, 0);
   const size_t asked = host.Log().Count("ISDK::PixelsToWorld");
   kx_feedback_object(locus);

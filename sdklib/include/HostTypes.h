@@ -149,7 +149,6 @@ using YD3DVertexCallback = bool (*)(const WorldPt3& vertex, void* env);
 // triangle (the record holds three corners with position and normal), 2 ends.
 using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);
 // A call-back the host keeps with its environment until it is released.
-using YDToolCallback = void (*)(void* env);
 // A tool's own drawing, called with the block and env whenever the host draws
 // the running tool's feedback, until it is unregistered.
 using YDDrawCallback = void (*)(CallBackBlock* block, void* env);

@@ -111,7 +111,8 @@ void kx_arc_extent::read_quarter_arc(CallBackBlock* cb, KDObjectHandle h) {
   radius_x = std::fabs(b.right - b.left);
   radius_y = std::fabs(b.top - b.bottom);
   sweep = 90;
-  switch (JD_GetQuarterArcQuadrant(cb, h)) {
+  // Host routine 222 answers a quarter arc's quadrant, 1 to 4.
+  switch (JD_Routine222(cb, h)) {
     case 1:
       start = 0, centre = kx_point(b.left, b.bottom);
       break;

@@ -345,7 +345,6 @@ struct DocState {
   ObjectId activeLayer = 0;
   WorldRect viewRect{500, -500, -500, 500};
   WorldPt userOrigin{};
-  bool hostState175 = true;
   std::map<int16_t, std::vector<uint8_t>> preferences;
   std::map<int16_t, std::u16string> textVariables;  // numbered program variables that hold texts
   // The character size of the texts made from now on, in document units:

@@ -1,6 +1,6 @@
 // The state of the running interactive tool as the host keeps it: the points
 // clicked so far, the current (cursor) point, the data bar, the values of the
-// status provider, tool properties, hot spots, point call-backs, and the
+// status provider, tool properties, hot spots, the tools' own drawings, and the
 // feedback the tool drew, recorded in order.
 #pragma once
 
@@ -44,8 +44,7 @@ class YDHOST_API ToolState {
   explicit ToolState(Host& host) : fHost(host) {}
   static ToolState& Of(Host& host);
 
-  // Points of the running tool, in click order; adding one tells the
-  // registered point call-backs.
+  // Points of the running tool, in click order.
   void AddPoint(const WorldPt3& point);
   void SetCurrentPoint(const WorldPt3& point);
   void ClearPoints() { points.clear(); }
@@ -54,8 +53,6 @@ class YDHOST_API ToolState {
 
   int64_t AddHotSpot();
   bool DeleteHotSpot(int64_t id);
-  void* AddPointCallback(YDToolCallback fn, void* env);
-  bool RemovePointCallback(void* handle);
   // A tool's own drawing, called after every feedback draw of the tool until
   // it is unregistered; handles count from 1.
   int32_t AddDrawCallback(YDDrawCallback fn, void* env);
@@ -75,15 +72,8 @@ class YDHOST_API ToolState {
   std::set<int64_t> hotSpots;
 
  private:
-  struct PointCallback {
-    YDToolCallback fn;
-    void* env;
-    Module* module;
-  };
   Host& fHost;
   int64_t fNextHotSpot = 1;
-  uintptr_t fNextCallback = 1;
-  std::map<uintptr_t, PointCallback> fCallbacks;
   struct DrawCallback {
     YDDrawCallback fn;
     void* env;

@@ -352,7 +352,7 @@ void InstallAttributes(Host& host) {
   YD_ROUTINE_SET(host, SetLineTypeByClass, SetByClass<kLineTypeByClass>);
   YD_ROUTINE_SET(host, SetArrowHeadsByClass, SetByClass<kArrowHeadsByClass>);
   // The further attribute group an object takes from its class: its markers.
-  YD_ROUTINE_SET(host, SetMoreAttributesByClass, SetByClass<kArrowHeadsByClass>);
+  YD_ROUTINE_SET(host, Routine1398, SetByClass<kArrowHeadsByClass>);
   YD_ROUTINE_SET(host, GetArrowHeads, GetArrowHeads);
   YD_ROUTINE_SET(host, SetArrowHeads, SetArrowHeads);
   YD_ROUTINE_SET(host, GetObjBeginningMarker, GetObjBeginningMarker);

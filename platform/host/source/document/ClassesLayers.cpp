@@ -198,12 +198,6 @@ void RGBToColorIndex(const RGBColor& rgb, int16_t* index) {
   Put(index, known->second);
 }
 
-// Actions after a batch of changes: the stand-in draws nothing, so they only
-// count in the call log.
-void AfterBatch() {}
-// Told after a layer was deleted (the object may be null).
-void AfterLayerChange(KDObjectHandle) {}
-
 // The document's dimension class is its class named "Dimension"; a
 // document without one has none.
 int32_t DocumentDimensionClass() {
@@ -253,8 +247,6 @@ void InstallClassesLayers(Host& host) {
   YD_ROUTINE_SET(host, GetSelectionCount, GetSelectionCount);
   YD_ROUTINE_SET(host, ColorIndexToRGB, ColorIndexToRGB);
   YD_ROUTINE_SET(host, RGBToColorIndex, RGBToColorIndex);
-  YD_ROUTINE_SET(host, Routine325, AfterBatch);
-  YD_ROUTINE_SET(host, Routine1088, AfterLayerChange);
 }
 
 HostPart partClassesLayers("document classes and layers", &InstallClassesLayers);

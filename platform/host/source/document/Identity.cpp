@@ -472,7 +472,6 @@ void InstallIdentity(Host& host) {
   YD_ROUTINE_SET(host, SetObjectVariable, SetObjectVariable);
   YD_ROUTINE_SET(host, Routine553, InchesToDocument);
   YD_ROUTINE_SET(host, Routine570, InchesToDocument);
-  YD_ROUTINE_SET(host, Routine551, InchesToDocument);
   YD_ROUTINE_SET(host, Routine552, DocumentToInches);
   YD_ROUTINE_SET(host, Routine102, DocumentToInchesByAddress);
   YD_ROUTINE_SET(host, Routine102Result, DocumentToInchesResult);

@@ -128,7 +128,7 @@ void MirrorData(Document& doc, ObjectId id, const WorldPt& a, const WorldPt& b) 
 void InstallKxGeometryObjects(Host& host) {
   gBounds = host.Routines().Get<Info::GetObjectBounds>();
   YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBoundsR);
-  YD_ROUTINE_SET(host, GetQuarterArcQuadrant, GetQuarterArcQuadrant);
+  YD_ROUTINE_SET(host, Routine222, GetQuarterArcQuadrant);
   YD_ROUTINE_SET(host, Routine218, GetRoundRectDiameters);
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetPolygonOrientation>([](KDObjectHandle h) -> int16_t {

@@ -3,6 +3,7 @@
 #include "document/Routines.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/Resources.h"
 
 namespace ydhost {
 namespace {
@@ -138,11 +139,15 @@ void EndPreviousUndoEvent() {
 }
 void UndoAndDiscardEvent() { Doc().UndoAndDiscardEvent(); }
 
-// The host's on/off state that callers switch off around batches.
-bool GetHostState() { return Doc().State().hostState175; }
-void SetHostState(bool on) {
-  if (Doc().State().hostState175 != on) Doc().ChangeState().hostState175 = on;
-}
+// The host's on/off (updating) state that callers switch off around batches
+// and preview drawing: the session's, not the document's, so switching it
+// records nothing for undo.
+struct HostUpdating {
+  bool on = true;
+};
+HostUpdating& Updating() { return PartStateOf<HostUpdating>(*Host::Current(), "document.host updating"); }
+bool GetHostState() { return Updating().on; }
+void SetHostState(bool on) { Updating().on = on; }
 
 void InstallLists(Host& host) {
   YD_ROUTINE_SET(host, AddObjectToContainer, AddObjectToContainer);

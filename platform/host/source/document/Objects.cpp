@@ -547,15 +547,6 @@ KDObjectHandle DuplicateObject(KDObjectHandle obj) {
   return H(Doc().Duplicate(Document::IdOf(obj)));
 }
 
-// Distance from a point to the object's outline.
-bool PointDistance(KDObjectHandle obj, const WorldPt& pt, double* value) {
-  Object* o = Obj(obj);
-  double d = 0;
-  if (!o || !geom::Distance(Doc(), *o, pt, d)) return false;
-  Put(value, d);
-  return true;
-}
-
 // Path-based parametric objects keep their path and profile as tagged groups
 // in their auxiliary list.
 using geom::kPathGroupTag;
@@ -783,9 +774,6 @@ void SetParamState(KDObjectHandle obj, int16_t parameter, bool flag, std::set<in
     set.erase(parameter);
 }
 void SetParameterHidden(KDObjectHandle obj, int16_t p, bool flag) { SetParamState(obj, p, flag, &FormatData::hiddenParams); }
-void SetParameterDisabled(KDObjectHandle obj, int16_t p, bool flag) {
-  SetParamState(obj, p, flag, &FormatData::disabledParams);
-}
 bool SetParameterFlag(KDObjectHandle obj, int16_t p, bool flag) {
   Object* o = ObjOf(obj, {kParametricNode});
   if (!o || !Doc().Find(o->definition)) return false;
@@ -904,9 +892,7 @@ void InstallObjects(Host& host) {
   YD_ROUTINE_SET(host, ConvertToPolygonRes, ConvertToPolygonRes);
   YD_ROUTINE_SET(host, ConvertToPolyline, ConvertToPolyline);
   YD_ROUTINE_SET(host, Routine344, ConvertToPolyline);
-  YD_ROUTINE_SET(host, Routine821, ConvertToPolyline);
   YD_ROUTINE_SET(host, DuplicateObject, DuplicateObject);
-  YD_ROUTINE_SET(host, Routine829, PointDistance);
   YD_ROUTINE_SET(host, GetCustomObjectPath, GetCustomObjectPath);
   YD_ROUTINE_SET(host, GetCustomObjectProfileGroup, GetCustomObjectProfileGroup);
   YD_ROUTINE_SET(host, SetCustomObjectPath, SetCustomObjectPath);
@@ -915,7 +901,6 @@ void InstallObjects(Host& host) {
   YD_ROUTINE_SET(host, ForEachObject, ForEachObject);
   YD_ROUTINE_SET(host, ForEachLayer, ForEachLayer);
   YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
-  YD_ROUTINE_SET(host, Routine772, SetParameterDisabled);
   YD_ROUTINE_SET(host, Routine1097, SetParameterFlag);
   YD_ROUTINE_SET(host, Routine617, UndoEventHasChanges);
 }

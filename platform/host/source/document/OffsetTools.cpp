@@ -2,10 +2,9 @@
 // host beyond the offset itself (PathSolids.cpp):
 //   - a point's signed distance from an outline (negative inside a closed
 //     outline, positive outside; for an open path positive to the right of
-//     the nearest segment), whether a point lies in an object, a path's
-//     length;
-//   - an object moved right after another, the selection cleared, the end of
-//     a refused tool action, a clicked point's identifier (two 16-bit words
+//     the nearest segment), whether a point lies in an object;
+//   - an object moved right after another, a fresh copy linked after its
+//     source, the selection cleared, a clicked point's identifier (two 16-bit words
 //     of its position: two clicks on one spot share it), screen pixels as a
 //     world length (the view is 1000 pixels wide), feedback rectangles,
 //     objects and screen lines, a mode-bar group enabled;
@@ -17,7 +16,7 @@
 //     3655 (a wall's thickness), 3657 (the point halfway along an arc's
 //     sweep) and 3660 (a wall rebuilt from new ends);
 //   - for the symbols-in-a-wall tool: the active symbol definition (set by
-//     the session's active-symbol), the click being handled, an instance of
+//     the session's active-symbol), an instance of
 //     a definition placed at a point, and request 3477 (a symbol break's
 //     instance handed in; the walls' symbol breaks that hold the instance
 //     hold its definition from then on, so they outlive the temporary
@@ -118,7 +117,8 @@ bool InsideObject(const Document& doc, const Object& o, const WorldPt& p) {
   return false;
 }
 
-bool PointDistanceToObject(KDObjectHandle obj, const WorldPt* p, double* distance) {
+// Routine 829: the signed distance of a point from an object's outline.
+bool PointDistanceToObject(KDObjectHandle obj, const WorldPt& p, double* distance) {
   const Object* o = Obj(obj);
   // A path-based parametric object is measured on its path.
   if (o && o->type == kParametricNode) {
@@ -126,7 +126,7 @@ bool PointDistanceToObject(KDObjectHandle obj, const WorldPt* p, double* distanc
     o = pathOf ? Obj(pathOf(obj)) : nullptr;
   }
   double d = 0;
-  if (!o || !p || !SignedDistance(Doc(), *o, *p, d)) return false;
+  if (!o || !SignedDistance(Doc(), *o, p, d)) return false;
   Put(distance, d);
   return true;
 }
@@ -138,6 +138,13 @@ void MoveObjectAfter(KDObjectHandle obj, KDObjectHandle ref) {
   Document& doc = Doc();
   if (o->links.list != ListKind::None) doc.Unlink(o->id);
   doc.LinkAfter(Document::IdOf(obj), Document::IdOf(ref));
+}
+// Routine 1234: a fresh duplicate linked right after the object it was made
+// from.
+bool RelinkObject(KDObjectHandle copy, KDObjectHandle source) {
+  if (!Obj(copy) || !Obj(source) || copy == source) return false;
+  MoveObjectAfter(copy, source);
+  return true;
 }
 
 // A new polygon along the path of a path-based parametric object, or along
@@ -175,22 +182,16 @@ KDObjectHandle GetObjectPath(KDObjectHandle obj) {
   return poly;
 }
 
-// The object becomes the parametric object's path, replacing its old one.
-bool SetObjectPath(KDObjectHandle obj, KDObjectHandle path) {
-  auto set = Host::Current()->Routines().Get<YDFC::Routines::Info::SetCustomObjectPath>();
-  return set && Obj(obj) && Obj(path) && set(obj, path);
-}
-
 void DeselectAll() {
   Document& doc = Doc();
   for (ObjectId id = 0; id < doc.SlotCount(); ++id)
     if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
 }
 
-void EndToolAction() { ToolState::Of(*Host::Current()).ClearPoints(); }
-
-bool GetToolPointId(int32_t index, int16_t* words) {
+// Routine 628: two 16-bit identifier words of a clicked point.
+bool GetToolPointId(int32_t index, void* out) {
   const ToolState& tool = ToolState::Of(*Host::Current());
+  auto* words = static_cast<int16_t*>(out);
   if (index < 0 || size_t(index) >= tool.points.size() || !words) return false;
   const WorldPt3& p = tool.points[size_t(index)];
   const size_t h = std::hash<double>()(p.x) * 31 + std::hash<double>()(p.y);
@@ -199,20 +200,10 @@ bool GetToolPointId(int32_t index, int16_t* words) {
   return true;
 }
 
-bool IsPointInPolygon(const WorldPt* p, KDObjectHandle poly) {
+// Routine 363: whether a point lies inside a closed outline.
+bool IsPointInPolygon(const WorldPt& p, KDObjectHandle poly) {
   const Object* o = Obj(poly);
-  return o && p && geom::Inside(Doc(), *o, *p);
-}
-
-void GetObjectLength(KDObjectHandle obj, double* length) {
-  const Object* o = Obj(obj);
-  if (!o) return Put(length, 0.0);
-  const geom::Path path = geom::Outline(Doc(), *o);
-  std::vector<WorldPt> pts = CleanPoints(path);
-  if (path.closed && pts.size() > 2) pts.push_back(pts.front());
-  double sum = 0;
-  for (size_t i = 1; i < pts.size(); ++i) sum += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-  Put(length, sum);
+  return o && geom::Inside(Doc(), *o, p);
 }
 
 // The view shows its width on 1000 screen pixels.
@@ -220,17 +211,12 @@ double WorldLengthOfPixels(double pixels) {
   const WorldRect& view = Doc().State().viewRect;
   return pixels * (view.right - view.left) / 1000.0;
 }
-void PixelsToWorldLength(int16_t pixels, double* length) { Put(length, WorldLengthOfPixels(pixels)); }
 
 UIFeedback& Feedback(const char* op) {
   auto& list = ToolState::Of(*Host::Current()).feedback;
   list.emplace_back();
   list.back().op = op;
   return list.back();
-}
-
-void DrawHostFeedback(KDObjectHandle obj) {
-  if (Obj(obj)) Feedback("host-object").object = obj;
 }
 
 // Requests.
@@ -603,10 +589,6 @@ bool JoinWallsAt(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& poin
   State().log.push_back("join " + Id(wall1) + " " + Id(wall2) + " mode 2");
   return true;
 }
-bool JoinWalls(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& point, WorldPt* out, int16_t mode, bool,
-               bool) {
-  return JoinWallsAt(wall1, wall2, point, point, out, mode);
-}
 
 // 4124: a closed curve of a curve and its offset: the first curve's points,
 // then the second's from its last to its first.
@@ -649,12 +631,6 @@ bool JoinedCurveRequest(void* in, void* out) {
 KDObjectHandle GetActiveSymbolDef() {
   const ObjectId id = State().activeSymbol;
   return id && Doc().Find(id) ? H(id) : nullptr;
-}
-
-// The click being handled is the tool's latest point.
-void GetClickPoint(WorldPt* pt) {
-  const ToolState& t = ToolState::Of(*Host::Current());
-  if (pt && !t.points.empty()) *pt = XY(t.points.back().x, t.points.back().y);
 }
 
 bool SymbolBreakRequest(void* in, void* out) {
@@ -704,22 +680,15 @@ int CmdActiveSymbol(Session& s, const std::vector<std::string>& args) {
 SessionCommand activeSymbolCmd("active-symbol", "active-symbol <definition>|none", &CmdActiveSymbol);
 
 void InstallOffsetTools(Host& host) {
-  YD_ROUTINE_SET(host, GetActiveSymbolDef, GetActiveSymbolDef);
-  YD_ROUTINE_SET(host, GetClickPoint, GetClickPoint);
-  YD_ROUTINE_SET(host, PointDistanceToObject, PointDistanceToObject);
+  YD_ROUTINE_SET(host, Routine273, GetActiveSymbolDef);
+  YD_ROUTINE_SET(host, Routine829, PointDistanceToObject);
   YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
-  YD_ROUTINE_SET(host, RelinkObject, MoveObjectAfter);
+  YD_ROUTINE_SET(host, Routine1234, RelinkObject);
   // Routine 29, run after a batch of changes, clears the selection.
   YD_ROUTINE_SET(host, Routine29, DeselectAll);
-  YD_ROUTINE_SET(host, GetObjectPath, GetObjectPath);
-  YD_ROUTINE_SET(host, SetObjectPath, SetObjectPath);
-  YD_ROUTINE_SET(host, EndToolAction, EndToolAction);
-  YD_ROUTINE_SET(host, GetToolPointId, GetToolPointId);
-  YD_ROUTINE_SET(host, IsPointInPolygon, IsPointInPolygon);
-  YD_ROUTINE_SET(host, GetObjectLength, GetObjectLength);
-  YD_ROUTINE_SET(host, PixelsToWorldLength, PixelsToWorldLength);
-  YD_ROUTINE_SET(host, DrawHostFeedback, DrawHostFeedback);
-  YD_ROUTINE_SET(host, JoinWalls, JoinWalls);
+  YD_ROUTINE_SET(host, Routine1233, GetObjectPath);
+  YD_ROUTINE_SET(host, Routine628, GetToolPointId);
+  YD_ROUTINE_SET(host, Routine363, IsPointInPolygon);
 
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::PixelsToWorld>([](double pixels) { return WorldLengthOfPixels(pixels); });

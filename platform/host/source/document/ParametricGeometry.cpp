@@ -3,14 +3,15 @@
 //   3475 a helix or flat spiral wound along a path: a piecewise curve (node
 //        type 111) sampled from the closed form, and the one of turns and
 //        pitch that follows from the other and the path's length;
-//   JD_CreateTaperSolid: a planar profile inset by h·tan(angle) (Clipper,
+//   JD_Routine678: a planar profile inset by h·tan(angle) (Clipper,
 //        mitred) and joined to the base as a closed triangle mesh (CGAL);
-//   JD_SetParameterVisibility: a parameter shown or hidden in the palette;
-//   JD_PrepareTextureMapping: noted (the headless host maps nothing more);
+//   JD_Routine772: a parameter shown or hidden in the palette;
+//   JD_Routine471: noted (the headless host maps nothing more);
 //   4001 a viewport's button or widget message: answered 0, every widget of
 //        the palette shown at its preparation;
-//   JD_ConvertToNurbsCurve: the host's ConvertToNURBS of a drawn shape;
-//   JD_ConvertLength: a remembered length, unchanged (document units);
+//   JD_Routine821: the host's ConvertToNURBS of a drawn shape;
+//   JD_Routine551: a length given by a command or a script, unchanged
+//        (document units are the internal ones);
 //   3463 a feedback line
 //        of a handle drag, kept in the tool state; a tapered extrusion that
 //        regenerated into solids keeps a composite surface (node 114) of
@@ -321,8 +322,9 @@ void PrepareTextureMapping(KDObjectHandle obj, int16_t part) {
   State().log.push_back("prepare mapping " + Id(obj) + " part " + std::to_string(part));
 }
 
-// Lengths a command remembers are kept in document units already: the
-// conversion hands them back unchanged.
+// Lengths a command remembers or a script passes are in document units,
+// which are this host's internal units: the conversion hands them back
+// unchanged.
 void ConvertLength(double value, double* out) {
   if (out) *out = value;
 }
@@ -504,11 +506,11 @@ void InstallParametricGeometry(Host& host) {
   host.Requests()[3475] = [](void* in, void*) { return HelixRequest(in); };
   host.Requests()[3478] = [&host](void* in, void*) { return PathTextRequest(host, in); };
   host.Requests()[4001] = [](void* in, void* out) { return ViewportRequest(in, out); };
-  YD_ROUTINE_SET(host, CreateTaperSolid, CreateTaperSolid);
-  YD_ROUTINE_SET(host, ConvertToNurbsCurve, ConvertToNurbsCurve);
-  YD_ROUTINE_SET(host, SetParameterVisibility, SetParameterVisibility);
-  YD_ROUTINE_SET(host, PrepareTextureMapping, PrepareTextureMapping);
-  YD_ROUTINE_SET(host, ConvertLength, ConvertLength);
+  YD_ROUTINE_SET(host, Routine678, CreateTaperSolid);
+  YD_ROUTINE_SET(host, Routine821, ConvertToNurbsCurve);
+  YD_ROUTINE_SET(host, Routine772, SetParameterVisibility);
+  YD_ROUTINE_SET(host, Routine471, PrepareTextureMapping);
+  YD_ROUTINE_SET(host, Routine551, ConvertLength);
 }
 
 HostPart partParametricGeometry("parametric geometry", &InstallParametricGeometry, 2);

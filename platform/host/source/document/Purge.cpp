@@ -45,28 +45,27 @@ PurgeState& State() { return PartStateOf<PurgeState>(*Host::Current(), "document
 PurgeState& StateOf(Host& host) { return PartStateOf<PurgeState>(host, "document.purge"); }
 
 bool PurgeAllowed() { return State().allowed; }
+// Routine 1088, told after a layer was deleted (the handle may be null).
 void RefreshLayerList(KDObjectHandle) { ++State().layerListRefreshes; }
+// Routine 325, the action after a batch of changed settings or objects.
 void RefreshDocumentDisplay() { ++State().displayRefreshes; }
 
-// The symbol definitions live among the resources: their container is the
-// header's resource list node.
-KDObjectHandle GetSymbolDefinitionList() {
-  auto find = Host::Current()->Routines().Get<Info::FindAuxObject>();
-  return find ? find(H(Doc().Header()), kDataNode) : nullptr;
-}
+// Symbol entries (routines 540 and 545) are not modelled: an object has
+// none.
 int16_t GetSymbolEntryCount(KDObjectHandle) { return 0; }
-bool GetSymbolEntry(KDObjectHandle, int16_t, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
+bool GetSymbolEntry(KDObjectHandle, int16_t, void*, void*, void*, void*) { return false; }
 
-int32_t GetActiveWallStyle(int32_t* index) {
+// Routine 1095: the active wall style; routine 1096: an object's.
+bool GetActiveWallStyle(int32_t* index) {
   const int32_t style = State().activeWallStyle;
   const Object* s = style > 0 ? Doc().Find(ObjectId(style)) : nullptr;
   Put(index, s && s->type == kWallStyleNode ? style : 0);
-  return 0;
+  return true;
 }
-int32_t GetObjectWallStyle(KDObjectHandle obj, int32_t* index) {
+bool GetObjectWallStyle(KDObjectHandle obj, int32_t* index) {
   const Object* o = Obj(obj);
   Put(index, o ? WallStyleOf(Doc(), *o) : 0);
-  return 0;
+  return o != nullptr;
 }
 
 bool IsGuardedRecordFormat(KDObjectHandle format) {
@@ -87,44 +86,32 @@ void NoTextures(int32_t* a, int32_t* b, int32_t* c) { Put(a, 0), Put(b, 0), Put(
 void GetClassOverrideTexturesA(KDObjectHandle, int32_t, int32_t* a, int32_t* b, int32_t* c) { NoTextures(a, b, c); }
 void GetClassOverrideTexturesB(KDObjectHandle, int32_t, int32_t* a, int32_t* b, int32_t* c) { NoTextures(a, b, c); }
 
-// A class keeps one texture here (the one the texture attribute sets);
-// the further six references of a class are none.
-int32_t GetClassTexture(int32_t classIndex) {
-  auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetClassTexture>();
-  return get ? (*get)(classIndex) : 0;
+// A class keeps one texture here (the one the texture attribute sets, read
+// through the wide interface); the further six references of a class
+// (routines 406 and 407) are none.
+void NoClassTextures(int32_t, void* a, void* b, void* c) {
+  NoTextures(static_cast<int32_t*>(a), static_cast<int32_t*>(b), static_cast<int32_t*>(c));
 }
-void GetClassTexturesA(int32_t, int32_t* a, int32_t* b, int32_t* c) { NoTextures(a, b, c); }
-void GetClassTexturesB(int32_t, int32_t* a, int32_t* b, int32_t* c) { NoTextures(a, b, c); }
-int32_t GetPartTexture(KDObjectHandle obj, int16_t part, bool resolveClass) {
-  if (!Obj(obj)) return 0;
-  auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetTextureRef>();
-  return get ? (*get)(obj, part, resolveClass) : 0;
-}
-int32_t GetCurrentSketchStyle() { return State().currentSketchStyle; }
 // The document's sketch style is the current one the purge keeps.
 int32_t GetDocumentSketchStyle() { return State().currentSketchStyle; }
 
 void InstallPurge(Host& host) {
   YD_ROUTINE_SET(host, PurgeAllowed, PurgeAllowed);
-  YD_ROUTINE_SET(host, RefreshLayerList, RefreshLayerList);
-  YD_ROUTINE_SET(host, RefreshDocumentDisplay, RefreshDocumentDisplay);
-  YD_ROUTINE_SET(host, GetSymbolDefinitionList, GetSymbolDefinitionList);
-  YD_ROUTINE_SET(host, GetSymbolEntryCount, GetSymbolEntryCount);
-  YD_ROUTINE_SET(host, GetSymbolEntry, GetSymbolEntry);
-  YD_ROUTINE_SET(host, GetActiveWallStyle, GetActiveWallStyle);
-  YD_ROUTINE_SET(host, GetObjectWallStyle, GetObjectWallStyle);
-  YD_ROUTINE_SET(host, IsGuardedRecordFormat, IsGuardedRecordFormat);
-  YD_ROUTINE_SET(host, GetGuardedFormatCount, GetGuardedFormatCount);
-  YD_ROUTINE_SET(host, HasClassOverride, HasClassOverride);
-  YD_ROUTINE_SET(host, GetClassOverrideFill, GetClassOverrideFill);
-  YD_ROUTINE_SET(host, GetClassOverrideTexture, GetClassOverrideTexture);
-  YD_ROUTINE_SET(host, GetClassOverrideTexturesA, GetClassOverrideTexturesA);
-  YD_ROUTINE_SET(host, GetClassOverrideTexturesB, GetClassOverrideTexturesB);
-  YD_ROUTINE_SET(host, GetClassTexture, GetClassTexture);
-  YD_ROUTINE_SET(host, GetClassTexturesA, GetClassTexturesA);
-  YD_ROUTINE_SET(host, GetClassTexturesB, GetClassTexturesB);
-  YD_ROUTINE_SET(host, GetPartTexture, GetPartTexture);
-  YD_ROUTINE_SET(host, GetCurrentSketchStyle, GetCurrentSketchStyle);
+  YD_ROUTINE_SET(host, Routine1088, RefreshLayerList);
+  YD_ROUTINE_SET(host, Routine325, RefreshDocumentDisplay);
+  YD_ROUTINE_SET(host, Routine540, GetSymbolEntryCount);
+  YD_ROUTINE_SET(host, Routine545, GetSymbolEntry);
+  YD_ROUTINE_SET(host, Routine1095, GetActiveWallStyle);
+  YD_ROUTINE_SET(host, Routine1096, GetObjectWallStyle);
+  YD_ROUTINE_SET(host, Routine568, IsGuardedRecordFormat);
+  YD_ROUTINE_SET(host, Routine569, GetGuardedFormatCount);
+  YD_ROUTINE_SET(host, Routine1239, HasClassOverride);
+  YD_ROUTINE_SET(host, Routine1240, GetClassOverrideFill);
+  YD_ROUTINE_SET(host, Routine1241, GetClassOverrideTexture);
+  YD_ROUTINE_SET(host, Routine1242, GetClassOverrideTexturesA);
+  YD_ROUTINE_SET(host, Routine1243, GetClassOverrideTexturesB);
+  YD_ROUTINE_SET(host, Routine406, NoClassTextures);
+  YD_ROUTINE_SET(host, Routine407, NoClassTextures);
   YD_ROUTINE_SET(host, Routine976, GetDocumentSketchStyle);
 
   SDKHandlers& sdk = host.SDK();

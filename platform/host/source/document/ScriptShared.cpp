@@ -75,40 +75,26 @@ void GetDocumentFilePath(TXString& path) {
   SetText(path, file.untitled ? std::u16string() : file.path);
 }
 
-void ScaleObject2D(KDObjectHandle h, const WorldPt& center, double sx, double sy) {
-  if (Obj(h)) wrappers::ScaleAbout(h, center, sx, sy, 1, 0);
-}
-bool ScaleObject3D(KDObjectHandle h, const WorldPt3& center, double sx, double sy, double sz, bool) {
-  if (!Obj(h)) return false;
-  WorldPt c;
-  c.x = center.x, c.y = center.y;
-  wrappers::ScaleAbout(h, c, sx, sy, sz, center.z);
-  return true;
-}
-
 void SetVariable(Object& o, int16_t number, double v) {
   auto& bytes = o.variables[number].bytes;
   bytes.resize(sizeof v);
   std::memcpy(bytes.data(), &v, sizeof v);
 }
-void SetRoundRectDiameters(KDObjectHandle h, double horizontal, double vertical) {
+// Routine 219: the two corner diameters of a rounded rectangle, passed by
+// address.
+void SetRoundRectDiameters(KDObjectHandle h, double* horizontal, double* vertical) {
+  if (!horizontal || !vertical) return;
   Object* o = ObjOf(h, {kx_geometry::kRoundRectNode});
   if (!o) return;
   Object& c = Change(o);
-  SetVariable(c, kx_geometry::kCornerXVariable, horizontal);
-  SetVariable(c, kx_geometry::kCornerYVariable, vertical);
+  SetVariable(c, kx_geometry::kCornerXVariable, *horizontal);
+  SetVariable(c, kx_geometry::kCornerYVariable, *vertical);
 }
-
-// Script lengths are in the document's units, which are the internal units
-// of this host (millimetres): nothing to convert.
-void ScriptLengthToInternal(double*) {}
 
 KDObjectHandle GetExecutingObject() {
   const ObjectId id = Extensions::Of(*Host::Current()).Executing();
   return id ? H(id) : nullptr;
 }
-
-void InvalidateArea(const WorldRect& area) { State().invalidated.push_back(area); }
 
 // The record of request 3663: an object's universal name and its value.
 struct ObjectTypeValue {
@@ -121,12 +107,8 @@ void InstallScriptShared(Host& host) {
   YD_ROUTINE_SET(host, SetCallbackInvalidation, SetCallbackInvalidation);
   YD_ROUTINE_SET(host, SaveDocumentToPath, SaveDocumentToPath);
   YD_ROUTINE_SET(host, GetDocumentFilePath, GetDocumentFilePath);
-  YD_ROUTINE_SET(host, ScaleObject2D, ScaleObject2D);
-  YD_ROUTINE_SET(host, ScaleObject3D, ScaleObject3D);
-  YD_ROUTINE_SET(host, SetRoundRectDiameters, SetRoundRectDiameters);
-  YD_ROUTINE_SET(host, ScriptLengthToInternal, ScriptLengthToInternal);
+  YD_ROUTINE_SET(host, Routine219, SetRoundRectDiameters);
   YD_ROUTINE_SET(host, GetExecutingObject, GetExecutingObject);
-  YD_ROUTINE_SET(host, InvalidateArea, InvalidateArea);
 
   // The main display: 1920 x 1080 pixels; the bounds are four 16-bit values
   // at offsets 90 (top), 92 (left), 94 (bottom) and 96 (right) of the
@@ -157,6 +139,14 @@ void InstallScriptShared(Host& host) {
   };
 
   SDKHandlers& sdk = host.SDK();
+  // Every area marked for redraw is kept, after what the earlier parts do
+  // with a redraw.
+  SDKHandlers::Handler<YDFC::SDKOps::RedrawRect> redrawBefore;
+  if (const auto* previous = sdk.Get<YDFC::SDKOps::RedrawRect>()) redrawBefore = *previous;
+  sdk.On<YDFC::SDKOps::RedrawRect>([redrawBefore, &host](const WorldRect& area) {
+    if (redrawBefore) redrawBefore(area);
+    StateOf(host).invalidated.push_back(area);
+  });
   SDKHandlers::Handler<YDFC::SDKOps::GetHostVariable> getBefore;
   if (const auto* previous = sdk.Get<YDFC::SDKOps::GetHostVariable>()) getBefore = *previous;
   sdk.On<YDFC::SDKOps::GetHostVariable>([getBefore, &host](int16_t number, void* value) {

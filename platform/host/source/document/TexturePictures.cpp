@@ -13,7 +13,7 @@
 //     (the bricks, the joints, the second bricks), 556 the image of a grass
 //     record's bitmap, and 529 the record's picture object (its first
 //     bitmap, else its own image), the one a copy of the record takes;
-//   - JD_GetTextureMapping: the mapping object of a part (type 91 in the
+//   - JD_Routine468: the mapping object of a part (type 91 in the
 //     object's auxiliary list, made on first use), whose variables 543 (the
 //     scale) and 541 (the orientation matrix) its owner writes.
 // Session command `picture-texture` gives an object a texture of a picture of
@@ -191,7 +191,7 @@ KDObjectHandle GlowSourceTexture(KDObjectHandle record, const RGBColor&, const T
 void InstallTexturePictures(Host& host) {
   gVariable = reinterpret_cast<VariableFn>(host.Routines().Find(YDFC::Routines::Info::GetObjectVariable::selector));
   YD_ROUTINE_SET(host, GetObjectVariable, GetObjectVariable);
-  YD_ROUTINE_SET(host, GetTextureMapping, GetTextureMapping);
+  YD_ROUTINE_SET(host, Routine468, GetTextureMapping);
   SDKHandlers& sdk = host.SDK();
   using GetFn = SDKHandlers::Handler<YDFC::SDKOps::GetObjectProperty>;
   const GetFn* get = sdk.Get<YDFC::SDKOps::GetObjectProperty>();

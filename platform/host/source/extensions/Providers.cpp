@@ -106,11 +106,14 @@ void InstallProviders(Host& host) {
   sdk.On<RedrawObject>([](KDObjectHandle o) {
     if (Object* obj = Obj(o)) State(*Host::Current()).redraws.push_back(obj->id);
   });
-  host.Routines().Set<YDFC::Routines::Info::GetDraggedHotSpot>([](int64_t* id, WorldPt3* where) {
+  // Routine 868: the hot spot being dragged (0 when none; the object is the
+  // one the dragging belongs to) and where it was taken (left as preset
+  // when none).
+  host.Routines().Set<YDFC::Routines::Info::Routine868>([](KDObjectHandle, WorldPt3* where, bool) -> void* {
     ProviderState& state = State(*Host::Current());
-    if (!state.active) return;
-    if (id) *id = state.active;
+    if (!state.active) return nullptr;
     if (where) *where = state.taken;
+    return reinterpret_cast<void*>(intptr_t(state.active));
   });
   sdk.On<GetCursorPoint3D>([](WorldPt3& point) {
     ToolState& tool = ToolState::Of(*Host::Current());

@@ -1,10 +1,10 @@
 // What the interactive tools ask of the host beyond the tool points of
 // ToolState.cpp: clicked points in the plane, the screen and 3D, the object
 // under the cursor, one-text messages, the tool data bar (cleared, labelled,
-// filled, its mode, flag and option), the host's status answers, preview
+// filled, its mode and option), the host's status answers, preview
 // lines and segment highlights, the current working plane and the point
-// conversions between a plane, the layer and the world, the updating state,
-// one object's highlight and mark, and the geometry reads of scratch shapes.
+// conversions between a plane, the layer and the world, one object's
+// highlight and mark, and the geometry reads of scratch shapes.
 //
 // Planes: this host's planes are horizontal. A plane id is 0 for the layer
 // plane or the id of a layer (its elevation is the plane's height); a point
@@ -39,9 +39,7 @@ namespace Op = YDFC::SDKOps;
 
 struct FrameState {
   WorkingPlaneRecord plane;
-  bool updating = true;
   int32_t dataBarMode = 0;
-  bool dataBarFlag = true;
   int16_t dataBarOption = 0;
   std::vector<std::string> log;  // tool requests and marks, for tests
   std::vector<ObjectId> highlighted;
@@ -322,7 +320,6 @@ void InstallToolFrames(Host& host) {
   });
 
   // The object under the cursor.
-  r.Set<Info::GetObjectUnderToolCursor>(&UnderToolCursor);
   r.Set<Info::FindObjectAtPoint>([](const WorldPt& p) {
     int16_t part = 0;
     return ObjectAt(p, part);
@@ -360,10 +357,8 @@ void InstallToolFrames(Host& host) {
     Tool().dataBar.clear();
     Frames().log.push_back("data bar cleared");
   };
-  r.Set<Info::ResetDataBar>(clear);
   sdk.On<Op::ClearDataBar>(clear);
   r.Set<Info::GetDataBarMode>([]() { return Frames().dataBarMode; });
-  r.Set<Info::SetDataBarFlag>([](bool flag) { Frames().dataBarFlag = flag; });
   sdk.On<Op::SetDataBarFieldLabel>([](int16_t field, int32_t kind, const TXString& label) {
     UIDataBarField& f = Field(field);
     f.kind = kind;
@@ -395,20 +390,20 @@ void InstallToolFrames(Host& host) {
     Feedback("highlight", {WorldPt3{a.x, a.y, 0}, WorldPt3{b.x, b.y, 0}});
   });
   sdk.On<Op::HighlightSegment3D>([](const WorldPt3& a, const WorldPt3& b) { Feedback("highlight3d", {a, b}); });
-  r.Set<Info::GetHostUpdating>([]() { return Frames().updating; });
-  r.Set<Info::SetHostUpdating>([](bool on) { Frames().updating = on; });
-  r.Set<Info::SetObjectHighlight>([](KDObjectHandle object, bool on) {
-    if (!Obj(object)) return;
+  // Routine 671: one object's selection highlight on or off.
+  r.Set<Info::Routine671>([](void* object, uint8_t on) {
+    if (!Obj(static_cast<KDObjectHandle>(object))) return;
     auto& list = Frames().highlighted;
-    const ObjectId id = Document::IdOf(object);
+    const ObjectId id = Document::IdOf(static_cast<KDObjectHandle>(object));
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
     if (on) list.push_back(id);
   });
-  r.Set<Info::SetObjectMark>([](KDObjectHandle object, bool on) {
-    Frames().log.push_back(std::string("mark ") + (object ? std::to_string(Document::IdOf(object)) : "none") +
+  // Routine 616: an object's mark, which the headless host only notes.
+  r.Set<Info::Routine616>([](void* object, uint8_t on) {
+    KDObjectHandle h = static_cast<KDObjectHandle>(object);
+    Frames().log.push_back(std::string("mark ") + (h ? std::to_string(Document::IdOf(h)) : "none") +
                            (on ? " on" : " off"));
   });
-  r.Set<Info::UndoEventHasChanges>([]() { return Doc().OpenEventHasChanges(); });
 
   // Objects.
   // The first selected object of the document: the one host routine 206

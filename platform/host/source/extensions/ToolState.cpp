@@ -19,13 +19,6 @@ void ToolState::AddPoint(const WorldPt3& point) {
   points.push_back(point);
   current = point;
   hasCurrent = true;
-  // Copy: a call-back may release itself.
-  auto callbacks = fCallbacks;
-  for (auto& [handle, cb] : callbacks) {
-    if (!fCallbacks.count(handle)) continue;
-    ModuleScope scope(fHost, cb.module);
-    cb.fn(cb.env);
-  }
 }
 
 void ToolState::SetCurrentPoint(const WorldPt3& point) {
@@ -48,15 +41,6 @@ int64_t ToolState::AddHotSpot() {
 }
 
 bool ToolState::DeleteHotSpot(int64_t id) { return hotSpots.erase(id) != 0; }
-
-void* ToolState::AddPointCallback(YDToolCallback fn, void* env) {
-  if (!fn) return nullptr;
-  uintptr_t handle = fNextCallback++;
-  fCallbacks[handle] = PointCallback{fn, env, fHost.CurrentModule()};
-  return reinterpret_cast<void*>(handle);
-}
-
-bool ToolState::RemovePointCallback(void* handle) { return fCallbacks.erase(reinterpret_cast<uintptr_t>(handle)) != 0; }
 
 int32_t ToolState::AddDrawCallback(YDDrawCallback fn, void* env) {
   if (!fn) return 0;
@@ -150,9 +134,15 @@ bool GetToolCurrentPoint3DR(WorldPt3* pt, bool) {
   return true;
 }
 // Asks for a point to place at: the current point, when there is one.
-void AskPointR(WorldPt* pt, void* out) {
+// Routine 45: the point of the click being handled (the tool's latest
+// point, else the cursor); the second answer is not filled.
+void AskPointR(WorldPt* pt, void*) {
   auto& t = Tool();
-  if (pt && t.hasCurrent) *pt = WorldPt{t.current.y, t.current.x};
+  if (!pt) return;
+  if (!t.points.empty())
+    *pt = WorldPt{t.points.back().y, t.points.back().x};
+  else if (t.hasCurrent)
+    *pt = WorldPt{t.current.y, t.current.x};
 }
 
 // The argument-less call tools and dumps make before they work.
@@ -192,13 +182,16 @@ void DeleteHotSpotR(int64_t id) {
   if (id != 0 && !Tool().DeleteHotSpot(id)) Host::Current()->Violation("hot spot " + std::to_string(id) + " deleted twice or never added");
 }
 
-void* AddPointCallbackR(YDToolCallback fn, void* env) { return Tool().AddPointCallback(fn, env); }
-int32_t RegisterDrawCallbackR(YDDrawCallback fn, void* env) { return Tool().AddDrawCallback(fn, env); }
-void UnregisterDrawCallbackR(int32_t handle) {
-  if (!Tool().RemoveDrawCallback(handle)) Host::Current()->Violation("draw call-back handle released twice or unknown");
+// Routines 865 and 866: a tool's own drawing registered with its
+// environment (the handle is the call-back's number, never null) and
+// released again.
+void* RegisterDrawCallbackR(YDDrawCallback fn, void* env) {
+  return reinterpret_cast<void*>(intptr_t(Tool().AddDrawCallback(fn, env)));
 }
-void RemovePointCallbackR(void* handle) {
-  if (!Tool().RemovePointCallback(handle)) Host::Current()->Violation("point call-back handle released twice or unknown");
+void UnregisterDrawCallbackR(void* handle) {
+  const intptr_t number = reinterpret_cast<intptr_t>(handle);
+  if (number <= 0 || number > INT32_MAX || !Tool().RemoveDrawCallback(int32_t(number)))
+    Host::Current()->Violation("draw call-back handle released twice or unknown");
 }
 
 bool SetToolPropertyR(int32_t tool, int32_t property, bool value) {
@@ -237,10 +230,8 @@ void InstallToolState(Host& host) {
   r.Set<DrawLine3D>(&DrawLine3DR);
   r.Set<DrawObject>(&DrawObjectR);
   r.Set<DeleteHotSpot>(&DeleteHotSpotR);
-  r.Set<Routine865>(&AddPointCallbackR);
-  r.Set<Routine866>(&RemovePointCallbackR);
-  r.Set<RegisterDrawCallback>(&RegisterDrawCallbackR);
-  r.Set<UnregisterDrawCallback>(&UnregisterDrawCallbackR);
+  r.Set<Routine865>(&RegisterDrawCallbackR);
+  r.Set<Routine866>(&UnregisterDrawCallbackR);
   r.Set<SetToolProperty>(&SetToolPropertyR);
   r.Set<SetToolPropertyChar>(&SetToolPropertyCharR);
 }

@@ -65,8 +65,8 @@ void SetObjectVisibility(KDObjectHandle h, uint8_t state) {
 }
 
 void InstallLayerViews(Host& host) {
-  YD_ROUTINE_SET(host, GetViewSettings, GetViewSettings);
-  YD_ROUTINE_SET(host, SetActiveLayerView, SetActiveLayerView);
+  YD_ROUTINE_SET(host, Routine172, GetViewSettings);
+  YD_ROUTINE_SET(host, Routine54, SetActiveLayerView);
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetLayerViewSettings>([](KDObjectHandle layer, LayerViewSettings& out) {
     const Object* l = Obj(layer);

@@ -635,7 +635,7 @@ TEST_F(CatalogueTest, RenderedViewFillsATexturedPolygonsFace) {
     JD_SetFillPattern(cb, poly, 1);
     JD_SetColors(cb, poly, ColorRecord{0, 5, 0, 0});
     if (textured) {
-      ASSERT_NE(JD_GetTextureMapping(cb, poly, 0), nullptr);
+      ASSERT_NE(JD_Routine468(cb, poly, 0), nullptr);
     }
     ydhost::ViewPicture picture;
     std::string error;

@@ -1,5 +1,9 @@
 // The catalogue rows whose stubs answer something other than the empty value
 // when there is no block or no routine, and the rows that add an argument.
+#include <algorithm>
+#include <iterator>
+#include <map>
+
 #include "Fixture.h"
 
 namespace {
@@ -40,29 +44,62 @@ TEST_F(CatalogueTest, StubsAnswerTheirMissingValueWithoutBlockOrRoutine) {
   }
 }
 
+// Rows whose numbers lie outside the host's numbering, each named: the
+// working document's two (the data tag's document choice gives them these
+// numbers) and those whose service has no routine of the host's yet.
+const int32_t kOutsideNumbering[] = {1793, 1795, 3402, 3564, 3576, 3871, 4021, 4022, 4023, 4024, 4029};
+
 TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   size_t rows = 0;
+  std::map<int32_t, int> stubsOf;
   for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
     if (!row.stub) break;
     ++rows;
-    EXPECT_GE(row.selector, 0);
-    // The host's numbers, and from 3201 on the few of our own.
-    EXPECT_TRUE(row.selector <= 1468 || row.selector == 1793 || row.selector == 1795 ||
-                row.selector == 3201 || (row.selector >= 3401 && row.selector <= 3403) ||
-                (row.selector >= 3407 && row.selector <= 3412) || (row.selector >= 3560 && row.selector <= 3579) || (row.selector >= 3761 && row.selector <= 3763) ||
-                (row.selector >= 3871 && row.selector <= 3893) || (row.selector >= 3951 && row.selector <= 3952) ||
-                (row.selector >= 4021 && row.selector <= 4030) || row.selector == 4041)
-        << row.selector;
+    ++stubsOf[row.selector];
+    // The host's numbers run from 0 to 1468; nothing else but the rows named.
+    const bool named = std::find(std::begin(kOutsideNumbering), std::end(kOutsideNumbering), row.selector) !=
+                       std::end(kOutsideNumbering);
+    EXPECT_TRUE((row.selector >= 0 && row.selector <= 1468) || named) << row.selector << " " << row.stub;
   }
-  // The twelve explicit call-back wrappers beside the refresh helpers, the
-  // routine of quarter arcs, the two of the working document, the nine of
-  // the drawing tools, the eighteen of the offset tools, the three of the
-  // parametric objects, the twenty-three of the purge and the layer views,
-  // the two of the image prop's mapping and the pathtext command, the one of
-  // hot-spot editing and the ten of the shared script functions.
-  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 9u + 18u + 3u + 23u + 2u + 1u + 10u);
+  // Two stubs on one number only where the host's routine has two forms.
+  for (const auto& [selector, count] : stubsOf)
+    EXPECT_TRUE(count == 1 || selector == 82 || selector == 102 || (selector == 382 && count == 3))
+        << selector << " has " << count << " stubs";
+  // The catalogue's rows, the twelve explicit call-back wrappers beside the
+  // refresh helpers, and the rows named above.
+  EXPECT_EQ(rows, 1157u + 12u + std::size(kOutsideNumbering));
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
+}
+
+// Services the plug-ins ask of the host through the catalogue's own
+// routines: the stand-in answers each at the catalogue's number, under the
+// catalogue's name.
+struct CatalogueService {
+  int32_t selector;
+  const char* stub;
+};
+const CatalogueService kServices[] = {
+    {222, "JD_Routine222"},   {172, "JD_Routine172"},   {54, "JD_Routine54"},     {1398, "JD_Routine1398"},
+    {468, "JD_Routine468"},   {551, "JD_Routine551"},   {865, "JD_Routine865"},   {866, "JD_Routine866"},
+    {829, "JD_Routine829"},   {1234, "JD_Routine1234"}, {628, "JD_Routine628"},   {1233, "JD_Routine1233"},
+    {273, "JD_Routine273"},   {45, "JD_Routine45"},     {363, "JD_Routine363"},   {283, "JD_Routine283"},
+    {821, "JD_Routine821"},   {772, "JD_Routine772"},   {471, "JD_Routine471"},   {678, "JD_Routine678"},
+    {1088, "JD_Routine1088"}, {540, "JD_Routine540"},   {545, "JD_Routine545"},   {1095, "JD_Routine1095"},
+    {1096, "JD_Routine1096"}, {568, "JD_Routine568"},   {569, "JD_Routine569"},   {1239, "JD_Routine1239"},
+    {1240, "JD_Routine1240"}, {1241, "JD_Routine1241"}, {1242, "JD_Routine1242"}, {1243, "JD_Routine1243"},
+    {406, "JD_Routine406"},   {407, "JD_Routine407"},   {976, "JD_Routine976"},   {325, "JD_Routine325"},
+    {158, "JD_Routine158"},   {219, "JD_Routine219"},   {216, "JD_Routine216"},   {175, "JD_Routine175"},
+    {174, "JD_Routine174"},   {671, "JD_Routine671"},   {616, "JD_Routine616"},   {617, "JD_Routine617"},
+    {868, "JD_Routine868"},
+};
+
+TEST_F(CatalogueTest, ServicesAnswerAtTheCatalogueNumbers) {
+  for (const auto& s : kServices) {
+    SCOPED_TRACE(s.stub);
+    EXPECT_EQ(ydhost::RoutineTable::StubName(s.selector), s.stub);
+    EXPECT_TRUE(host.Routines().Has(s.selector));
+  }
 }
 
 // Routines that see exactly what the stubs pass: the trailing constant, the

@@ -25,7 +25,7 @@ class UIToolsTest : public ::testing::Test {
 };
 
 int gCalls = 0;
-void CountCall(void* env) { ++*static_cast<int*>(env); }
+void CountCall(CallBackBlock*, void* env) { ++*static_cast<int*>(env); }
 
 TEST_F(UIToolsTest, ToolPointsAndCurrentPoint) {
   ToolState& tool = ToolState::Of(host);
@@ -78,16 +78,20 @@ TEST_F(UIToolsTest, FeedbackIsRecordedInOrder) {
   EXPECT_EQ(f.size(), 5u);
 }
 
-TEST_F(UIToolsTest, PointCallbacksHotSpotsAndProperties) {
+TEST_F(UIToolsTest, DrawCallbacksHotSpotsAndProperties) {
   ToolState& tool = ToolState::Of(host);
   int calls = 0;
+  // Routine 865 registers a tool's own drawing, run with every feedback
+  // draw until routine 866 releases its handle.
   void* handle = Call<Info::Routine865>(host, &CountCall, static_cast<void*>(&calls));
   ASSERT_NE(handle, nullptr);
-  tool.AddPoint(WorldPt3{});
-  tool.AddPoint(WorldPt3{});
+  EXPECT_EQ(tool.DrawCallbackCount(), 1u);
+  tool.RunDrawCallbacks();
+  tool.RunDrawCallbacks();
   EXPECT_EQ(calls, 2);
   Call<Info::Routine866>(host, handle);
-  tool.AddPoint(WorldPt3{});
+  EXPECT_EQ(tool.DrawCallbackCount(), 0u);
+  tool.RunDrawCallbacks();
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(violations.empty());
   Call<Info::Routine866>(host, handle);

@@ -156,7 +156,8 @@ void CProtractor_EventSink::DataBar() {
     JD_SetPreference(gHostCallBack, 406, &shown);
     if (n == 1) {
       field1();
-      JD_SetDataBarFlag(gHostCallBack, false);
+      // Host routine 216: the data bar's flag, off once the fields are labelled.
+      JD_Routine216(gHostCallBack, false);
     }
   } else if (n > 1) {
     JD_SetPreference(gHostCallBack, 406, &shown);

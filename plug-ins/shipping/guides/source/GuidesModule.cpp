@@ -45,7 +45,8 @@ void MakeGuide(KDObjectHandle h, CallBackBlock*, void* env) {
   JD_SetLineWeightByClass(gHostCallBack, h);
   JD_SetPenColorByClass(gHostCallBack, h);
   JD_SetLineTypeByClass(gHostCallBack, h);
-  JD_SetMoreAttributesByClass(gHostCallBack, h);
+  // Host routine 1398: the last attribute group follows the class as well.
+  JD_Routine1398(gHostCallBack, h);
   JD_SetObjectLocked(gHostCallBack, h, true);
   JD_ResetObject(gHostCallBack, h);
 }

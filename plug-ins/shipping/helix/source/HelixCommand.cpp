@@ -192,7 +192,8 @@ void Convert(KDObjectHandle h, CallBackBlock* cb, void* data) {
   if (type == kNurbsCurveNode)
     curve = JD_DuplicateObject(cb, h);
   else if ((type >= 2 && type <= 6) || type == 13 || type == 21 || type == 25)
-    curve = JD_ConvertToNurbsCurve(cb, h, true);
+    // Host routine 821: a NURBS curve made from the shape.
+    curve = JD_Routine821(cb, h, true);
   else
     return;
   ++env.handled;

@@ -49,7 +49,8 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
     JD_RecordObjectBeforeChange(gHostCallBack, layer);
     JD_SetActiveLayer(gHostCallBack, layer);
     JD_SetLayerView(gHostCallBack, layer, run.view->projection, false, true);
-    JD_SetActiveLayerView(gHostCallBack, run.view, false);
+    // Host routine 54 applies the kept view record to the active layer.
+    JD_Routine54(gHostCallBack, run.view, false);
     run.changed = true;
   }
   void MatchLayerViews() {
@@ -59,7 +60,8 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
     const KDObjectHandle active = gSDK->GetActiveLayer();
     if (active && fView) {
       JD_GetObjectMatrix(gHostCallBack, active, &fView->matrix);
-      JD_GetViewSettings(gHostCallBack, fView->viewSettings);
+      // Host routine 172: the 16 bytes of view settings after the matrix.
+      JD_Routine172(gHostCallBack, fView->viewSettings);
       fView->projection = JD_GetLayerView(gHostCallBack, active);
       JD_ForEachLayer(gHostCallBack, &MatchLayer, &run);
       JD_SetActiveLayer(gHostCallBack, active);

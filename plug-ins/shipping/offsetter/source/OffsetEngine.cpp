@@ -65,7 +65,8 @@ double LineSignedDistance(KDObjectHandle line, const WorldPt& p) {
 
 bool HostDistance(KDObjectHandle o, const WorldPt& p, double& out) {
   double d = 0;
-  if (!JD_PointDistanceToObject(gHostCallBack, o, &p, &d)) return false;
+  // Host routine 829: the signed distance of the point from the outline.
+  if (!JD_Routine829(gHostCallBack, o, p, &d)) return false;
   out = d;
   return true;
 }

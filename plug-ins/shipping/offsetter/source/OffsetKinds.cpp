@@ -298,7 +298,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
   KDObjectHandle measure = gSDK->DuplicateObject(item.source);
   if (!measure) return nullptr;
   double e = 0;
-  const bool measured = JD_PointDistanceToObject(cb, measure, &job.cursor, &e);
+  const bool measured = JD_Routine829(cb, measure, job.cursor, &e);
   {
     KDObjectHandle io[1] = {measure};
     JD_HostRequest(cb, 2023, io, io);
@@ -359,7 +359,8 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
       if (sourceType == kParametric && commit && (pieceType == kPolygon || pieceType == kPolyline)) {
         // A path object's offset is a copy of it along the offset path.
         KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
-        if (copy && JD_SetObjectPath(cb, copy, piece)) {
+        // The copy takes the piece as its new path.
+        if (copy && JD_SetCustomObjectPath(cb, copy, piece)) {
           JD_MoveObjectAfter(cb, copy, item.source);
           JD_RecordNewObjectForUndo(cb, copy);
           JD_ResetObject(cb, copy);
@@ -595,10 +596,11 @@ namespace {
 // A scratch object deleted with the host's preview updating off.
 void DeleteQuietly(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
-  const bool updating = JD_GetHostUpdating(cb);
-  JD_SetHostUpdating(cb, false);
+  // Host routines 175 and 174: the host's updating state read and switched.
+  const bool updating = JD_Routine175(cb);
+  JD_Routine174(cb, false);
   JD_DeleteObject(cb, o, false);
-  JD_SetHostUpdating(cb, updating);
+  JD_Routine174(cb, updating);
 }
 
 // The object flattened to a polygon at 16 segments a circle, put on the
@@ -623,10 +625,10 @@ void DrawCurveFeedback(KDObjectHandle curve, int32_t plane) {
   else
     pieces.push_back(made);
   for (KDObjectHandle piece : pieces) {
-    const bool updating = JD_GetHostUpdating(cb);
-    JD_SetHostUpdating(cb, false);
+    const bool updating = JD_Routine175(cb);
+    JD_Routine174(cb, false);
     JD_SetPolyClosed(cb, piece, false);
-    JD_SetHostUpdating(cb, updating);
+    JD_Routine174(cb, updating);
     gSDK->SetPlanarRef(piece, plane);
     DrawPolygonFeedback(piece);
   }
@@ -700,7 +702,8 @@ void DrawObjectFeedback(KDObjectHandle o) {
       return;
     }
     case kCurveKind113:
-      JD_DrawHostFeedback(cb, o);
+      // The host draws the curve itself as feedback.
+      JD_DrawObject(cb, o, false);
       return;
     default:
       break;
@@ -960,7 +963,8 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       int16_t status = 0;
       SignedOffsetForPoint(job.cursor, probe, status, poly);
       h = probe.distance;
-      if (closed) h = JD_IsPointInPolygon(cb, &job.cursor, poly) ? -std::fabs(h) : std::fabs(h);
+      // Host routine 363: whether the cursor lies inside the outline.
+      if (closed) h = JD_Routine363(cb, job.cursor, poly) ? -std::fabs(h) : std::fabs(h);
       JD_DeleteObject(cb, poly, false);
     }
     if (job.settings.nearEdge) h = std::copysign(std::fabs(h) + t, h);
@@ -991,7 +995,8 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       }
       // The offset path without doubled and collinear vertices.
       double length = 0;
-      JD_GetObjectLength(cb, o, &length);
+      // Host routine 283: the length of the path.
+      JD_Routine283(cb, o, &length);
       std::vector<WallPathVertex> v;
       for (const PathVertex& x : PathVertices(o)) v.push_back(WallPathVertex{x.p, x.type, x.radius});
       const bool pathClosed = gSDK->IsPolyClosed(o);
@@ -1064,9 +1069,10 @@ void OffsetWalls(OffsetJob& job, bool commit) {
           continue;
         }
         if (i + 1 < made.size()) {
-          WorldPt s{}, e{}, corner{};
+          WorldPt s{}, e{};
           JD_GetEndPoints(cb, b, &s, &e);
-          JD_JoinWalls(cb, b, made[i + 1], e, &corner, 2, false, false);
+          // Both walls are joined at the corner they share.
+          gSDK->JoinWalls(b, made[i + 1], e, e, 2, false, false);
           bool off = false;
           JD_SetPreference(cb, 9871, &off);
         }
@@ -1080,9 +1086,9 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       if (matched && pathClosed && made.size() > 2) {
         JD_RecordObjectBeforeChange(cb, made.back());
         JD_RecordObjectBeforeChange(cb, made.front());
-        WorldPt s{}, e{}, corner{};
+        WorldPt s{}, e{};
         JD_GetEndPoints(cb, made.back(), &s, &e);
-        JD_JoinWalls(cb, made.back(), made.front(), e, &corner, 2, false, false);
+        gSDK->JoinWalls(made.back(), made.front(), e, e, 2, false, false);
       }
     }
   }

@@ -121,15 +121,17 @@ void PreviewDrawingCallback(CallBackBlock*, void* env) {
 
 void OffsetState::RegisterPreviewDrawing() {
   if (drawRegistered || !job) return;
-  drawCallback = JD_RegisterDrawCallback(gHostCallBack, &PreviewDrawingCallback, job);
+  // Host routines 865 and 866: the tool's own drawing, run with every
+  // feedback draw until its handle is released.
+  drawCallback = JD_Routine865(gHostCallBack, &PreviewDrawingCallback, job);
   drawRegistered = true;
 }
 
 void OffsetState::UnregisterPreviewDrawing() {
   if (!drawRegistered) return;
-  JD_UnregisterDrawCallback(gHostCallBack, drawCallback);
+  JD_Routine866(gHostCallBack, drawCallback);
   drawRegistered = false;
-  drawCallback = 0;
+  drawCallback = nullptr;
 }
 
 void OffsetState::Reset() {
@@ -194,7 +196,8 @@ void CollectObjectCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   }
   if (type == kParametric) {
     // A path object stands for its path; without one it takes no part.
-    KDObjectHandle path = JD_GetObjectPath(gHostCallBack, w);
+    // Host routine 1233: a new path object along the object's path.
+    KDObjectHandle path = JD_Routine1233(gHostCallBack, w);
     JD_DeleteObject(gHostCallBack, w, false);
     if (!path) return;
     w = path;
@@ -250,7 +253,7 @@ int32_t OffsetState::OnClick() {
   }
   if (S <= 0 && P == 1) {
     Alert(2, 10);
-    JD_EndToolAction(cb);
+    gSDK->CancelToolAction();
     DiscardPendingUndo();
     return 0;
   }
@@ -267,7 +270,7 @@ int32_t OffsetState::OnClick() {
     job->DiscardWorkingCopies(false);
     FreeJob();
     Alert(locked ? 15 : 6, 12);
-    JD_EndToolAction(cb);
+    gSDK->CancelToolAction();
     DiscardPendingUndo();
     return 0;
   }
@@ -321,7 +324,8 @@ int32_t OffsetState::OnClick() {
   } else {
     SignedOffsetForPoint(side, *job, status, job->items[0].workingCopy);
     int16_t id0[2] = {0, 0}, id1[2] = {1, 1};
-    if (S <= 0 && JD_GetToolPointId(cb, 0, id0) && JD_GetToolPointId(cb, 1, id1) && id0[0] == id1[0] &&
+    // Host routine 628: two 16-bit identifier words of a clicked point.
+    if (S <= 0 && JD_Routine628(cb, 0, id0) && JD_Routine628(cb, 1, id1) && id0[0] == id1[0] &&
         id0[1] == id1[1]) {
       job->distance = 0;
       status = 0;
@@ -346,7 +350,7 @@ int32_t OffsetState::OnClick() {
     }
     job->DiscardWorkingCopies(false);
     FreeJob();
-    JD_EndToolAction(cb);
+    gSDK->CancelToolAction();
     DiscardPendingUndo();
     return 0;
   }
@@ -405,8 +409,8 @@ int32_t OffsetState::DrawPreview(const double* lockedValue) {
   WorldPt p;
   if (!CurrentPointOnObjectPlane(-1, job->items[0].workingCopy, p)) return 0;
   job->cursor = p;
-  const bool updating = JD_GetHostUpdating(cb);
-  JD_SetHostUpdating(cb, false);
+  const bool updating = JD_Routine175(cb);
+  JD_Routine174(cb, false);
   if (job->ByPoint()) {
     if (!lockedValue) {
       int16_t status = 0;
@@ -417,7 +421,7 @@ int32_t OffsetState::DrawPreview(const double* lockedValue) {
       job->Run(false, nothingMade);
     }
   }
-  JD_SetHostUpdating(cb, updating);
+  JD_Routine174(cb, updating);
   return 0;
 }
 

@@ -150,7 +150,7 @@ class OffsetState {
 
   OffsetSettings settings;
   OffsetJob* job = nullptr;
-  int32_t drawCallback = 0;
+  void* drawCallback = nullptr;
   bool drawRegistered = false;
   int32_t askedFor = 0;  // objects asked for at the last collection
 

@@ -294,7 +294,7 @@ void CDupAlongPathApp::OnEvent100() {
     JD_ClearToolPoints(cb);
     return;
   }
-  JD_SetHostUpdating(cb, false);
+  JD_Routine174(cb, false);
   if (n == 1) {
     s.FillRecord(true);
     r.drag = r.drag && r.fixedDistance;
@@ -307,7 +307,7 @@ void CDupAlongPathApp::OnEvent100() {
       KDObjectHandle picked = nullptr;
       int16_t part = 0;
       int32_t extra = 0;
-      JD_GetObjectUnderToolCursor(cb, &picked, &part, &extra);
+      gSDK->GetObjectUnderCursor(picked, part, extra);
       if (!picked) {
         WorldPt3 c{};
         if (JD_GetToolCurrentPoint3D(cb, &c)) picked = JD_FindObjectAtPoint(cb, WorldPt{c.y, c.x});
@@ -372,7 +372,7 @@ void CDupAlongPathApp::OnEvent100() {
       }
     }
   }
-  JD_SetHostUpdating(cb, true);
+  JD_Routine174(cb, true);
 }
 
 bool CDupAlongPathApp::OnEvent102() { return true; }
@@ -385,7 +385,7 @@ void CDupAlongPathApp::OnDraw(IToolDrawProvider*) {
   gSDK->GetWorkingPlane(plane);
   const int32_t n = JD_GetToolPointCount(cb);
   if (n < 1 || s.record.count == 0) return;
-  JD_SetHostUpdating(cb, false);
+  JD_Routine174(cb, false);
   WorldPt k{}, c{};
   if (s.mode == 1) {
     if (JD_GetToolPoint(cb, 0, &k) && JD_GetToolCurrentPoint(cb, &c)) {
@@ -399,7 +399,7 @@ void CDupAlongPathApp::OnDraw(IToolDrawProvider*) {
     else
       DrawnPathPreview(c, s.record);
   }
-  JD_SetHostUpdating(cb, true);
+  JD_Routine174(cb, true);
 }
 
 void CDupAlongPathApp::OnComplete() {

@@ -91,7 +91,8 @@ void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p0, con
   KDObjectHandle copy = JD_DuplicateObject(cb, o);
   if (!copy) return;
   gSDK->SetPlanarRef(copy, gSDK->GetPlanarRef(o));
-  JD_RelinkObject(cb, copy, o);
+  // Host routine 1234 links the fresh copy after its source.
+  JD_Routine1234(cb, copy, o);
   JD_RecordNewObjectForUndo(cb, copy);
   JD_SetObjectSelected(cb, copy, true);
   JD_ResetObject(cb, copy);
@@ -152,7 +153,7 @@ void WalkSegment(const PlacementRecord& r, const WorldPt& a0, const WorldPt& b0,
   const WorldPt d = Minus(b, a);
   const double len = Length(d);
   double pix = 0;
-  JD_PixelsToWorldLength(gHostCallBack, 1, &pix);
+  pix = gSDK->PixelsToWorld(1);
   if (std::fabs(x) <= kTolerance) return;
   if (w.remaining < -kTolerance) return;
   if (len <= 0 || len <= kTolerance) return;
@@ -176,7 +177,7 @@ void PreviewBox(const PlacementRecord& r, const WorldPt& p, const WorldPt& u) {
   WorldRect box = r.box;
   if (!BoxEmpty(box) && box.right == box.left && box.top == box.bottom) {
     double grow = 0;
-    JD_PixelsToWorldLength(gHostCallBack, 5, &grow);
+    grow = gSDK->PixelsToWorld(5);
     box.left -= grow, box.right += grow, box.top += grow, box.bottom -= grow;
   }
   if (UserFrameCase()) {

@@ -12,7 +12,7 @@ namespace DupAlongPath {
 
 void LabelDataBar(int16_t list) {
   CallBackBlock* cb = gHostCallBack;
-  JD_ResetDataBar(cb);
+  gSDK->ClearDataBar();
   const int32_t mode = JD_GetDataBarMode(cb);
   auto field = [&](int16_t f, int16_t label, int32_t kind) {
     TXString text;
@@ -27,7 +27,8 @@ void LabelDataBar(int16_t list) {
     for (int16_t i = 1; i <= 4; ++i) field(i, int16_t(i + 2), i + 2);
     field(5, 1, 1), field(6, 2, 2);
   }
-  JD_SetDataBarFlag(cb, false);
+  // Host routine 216: the data bar's flag, off once the fields are labelled.
+  JD_Routine216(cb, false);
 }
 
 double VectorAngle(const WorldPt& v) {

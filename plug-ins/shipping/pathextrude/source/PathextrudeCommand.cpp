@@ -239,8 +239,9 @@ void Step(PathextrudeCommandState& s, bool next) {
   KDObjectHandle candidate = s.selection[size_t(std::min<int16_t>(s.candidateIndex, last))];
   if (!candidate) return;
   EnableForCandidate(s, candidate);
-  JD_SetObjectHighlight(cb, s.candidate, false);
-  JD_SetObjectHighlight(cb, candidate, true);
+  // Host routine 671: one object's selection highlight off or on.
+  JD_Routine671(cb, s.candidate, false);
+  JD_Routine671(cb, candidate, true);
   s.candidate = candidate;
 }
 
@@ -265,14 +266,14 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
   s.dialog = dialog;
   switch (*item) {
     case kSetUp: {
-      const bool updating = JD_GetHostUpdating(cb);
-      JD_SetHostUpdating(cb, false);
+      const bool updating = JD_Routine175(cb);
+      JD_Routine174(cb, false);
       s.candidate = s.selection.front();
       s.candidateIndex = 0;
       JD_EnableItem(cb, dialog, kPrevious, false);
       LoadSettings(s);
-      JD_SetHostUpdating(cb, updating);
-      JD_SetObjectHighlight(cb, s.candidate, true);
+      JD_Routine174(cb, updating);
+      JD_Routine671(cb, s.candidate, true);
       break;
     }
     case kUniform: SetMode(s, false); break;
@@ -323,7 +324,7 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
       }
       gRememberedScale = s.scaleFactor;
       gRememberedShape = s.shapeFactor;
-      JD_SetObjectHighlight(cb, s.chosenPath, false);
+      JD_Routine671(cb, s.chosenPath, false);
       Save("IsExponential", s.exponential ? "1" : "0");
       Save("ScaleFactor", Real(s.scaleFactor));
       Save("ShapeFactor", Real(s.shapeFactor));
@@ -333,7 +334,7 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
     }
     case kCancel:
       s.chosenPath = nullptr;
-      JD_SetObjectHighlight(cb, s.candidate, false);
+      JD_Routine671(cb, s.candidate, false);
       break;
     default: break;
   }

@@ -100,7 +100,8 @@ KDObjectHandle CurveOfPath(KDObjectHandle path) {
   if (!path) return nullptr;
   const int16_t type = gSDK->GetObjectType(path);
   if (type == kParametricNode || type == kNurbsCurveNode) return JD_DuplicateObject(cb, path);
-  KDObjectHandle converted = JD_ConvertToNurbsCurve(cb, path, true);
+  // Host routine 821: a NURBS curve made from the path.
+  KDObjectHandle converted = JD_Routine821(cb, path, true);
   if (!converted) return nullptr;
   KDObjectHandle curve = JD_DuplicateObject(cb, converted);
   JD_RecordObjectBeforeDelete(cb, converted);
@@ -247,7 +248,8 @@ Yardlow::Extension::IMenuEventSink* CPathtextMenuCommand::CreateMenuEventSink(IY
 void CPathtextMenuCommand_EventSink::DoInterface() {
   CallBackBlock* cb = gHostCallBack;
   if (gRemembered.firstUse) {
-    JD_ConvertLength(cb, gRemembered.height, &gRemembered.height);
+    // Host routine 551: the remembered length through the host's unit conversion.
+    JD_Routine551(cb, gRemembered.height, &gRemembered.height);
     gRemembered.firstUse = false;
   }
   const TXString undoName = Text(kUndoName);

@@ -168,7 +168,8 @@ void PurgeLayers() {
       return;
     }
     JD_DeleteObject(gHostCallBack, layer, false);
-    JD_RefreshLayerList(gHostCallBack, nullptr);
+    // Host routine 1088: the layer list refreshed after a deleted layer.
+    JD_Routine1088(gHostCallBack, nullptr);
   });
 }
 
@@ -188,17 +189,18 @@ void PurgeBackgrounds(KDObjectHandle resources) {
 // Symbol definitions, pass after pass: a definition used only inside an
 // unused one goes in the next pass.
 void PurgeSymbols() {
-  const KDObjectHandle list = JD_GetSymbolDefinitionList(gHostCallBack);
+  const KDObjectHandle list = gSDK->GetSymbolDefinitionContainer();
   for (int deleted = 1; deleted > 0;) {
     CHandleList used;
     ForEachObject(kWithDefinitions, [&](KDObjectHandle h) {
       const int16_t type = TypeOf(h);
       if (type == kSymbol) used.Add(JD_GetDefinition(gHostCallBack, h));
       if (type == kSymbolEntries) {
-        const int16_t count = JD_GetSymbolEntryCount(gHostCallBack, h);
+        // Host routines 540 and 545: the symbol entries of the object.
+        const int16_t count = JD_Routine540(gHostCallBack, h);
         for (int16_t i = 0; i < count; ++i) {
           int32_t a = 0, b = 0, c = 0, symbolIndex = 0;
-          if (JD_GetSymbolEntry(gHostCallBack, h, i, &a, &b, &c, &symbolIndex))
+          if (JD_Routine545(gHostCallBack, h, i, &a, &b, &c, &symbolIndex))
             used.Add(JD_HandleFromInternalIndex(gHostCallBack, symbolIndex));
         }
       }
@@ -225,11 +227,12 @@ void PurgeFolders(KDObjectHandle first) {
 void PurgeWallStyles(KDObjectHandle resources) {
   CHandleList used;
   int32_t active = 0;
-  JD_GetActiveWallStyle(gHostCallBack, &active);
+  // Host routines 1095 and 1096: the active wall style and an object's.
+  JD_Routine1095(gHostCallBack, &active);
   AddReference(used, active);
   ForEachObject(kWithDefinitions, [&](KDObjectHandle h) {
     int32_t style = 0;
-    JD_GetObjectWallStyle(gHostCallBack, h, &style);
+    JD_Routine1096(gHostCallBack, h, &style);
     AddReference(used, style);
   });
   DeleteUnused(resources, Walk{kWallStyle, true, false}, used);
@@ -262,7 +265,7 @@ void PurgeClasses(KDObjectHandle resources) {
 void PurgeTextures(KDObjectHandle resources) {
   CHandleList used;
   auto parts = [&](KDObjectHandle h, int16_t from, int16_t to) {
-    for (int16_t part = from; part <= to; ++part) AddReference(used, JD_GetPartTexture(gHostCallBack, h, part, true));
+    for (int16_t part = from; part <= to; ++part) AddReference(used, gSDK->GetTextureRef(h, part, true));
   };
   auto seven = [&](int32_t one, const int32_t (&a)[3], const int32_t (&b)[3]) {
     AddReference(used, one);
@@ -280,11 +283,13 @@ void PurgeTextures(KDObjectHandle resources) {
       case kSymbolEntries: parts(h, 17, 23); break;
       case kClassOverride:
         ForEachClass([&](int32_t cls) {
-          if (!JD_HasClassOverride(gHostCallBack, h, cls)) return;
+          // Host routines 1239 and 1241 to 1243: whether the object overrides the
+          // class, and its seven texture references for it.
+          if (!JD_Routine1239(gHostCallBack, h, cls)) return;
           int32_t a[3] = {}, b[3] = {};
-          JD_GetClassOverrideTexturesA(gHostCallBack, h, cls, &a[0], &a[1], &a[2]);
-          JD_GetClassOverrideTexturesB(gHostCallBack, h, cls, &b[0], &b[1], &b[2]);
-          seven(JD_GetClassOverrideTexture(gHostCallBack, h, cls), a, b);
+          JD_Routine1242(gHostCallBack, h, cls, &a[0], &a[1], &a[2]);
+          JD_Routine1243(gHostCallBack, h, cls, &b[0], &b[1], &b[2]);
+          seven(JD_Routine1241(gHostCallBack, h, cls), a, b);
         });
         break;
       default: break;
@@ -292,9 +297,10 @@ void PurgeTextures(KDObjectHandle resources) {
   });
   ForEachClass([&](int32_t cls) {
     int32_t a[3] = {}, b[3] = {};
-    JD_GetClassTexturesA(gHostCallBack, cls, &a[0], &a[1], &a[2]);
-    JD_GetClassTexturesB(gHostCallBack, cls, &b[0], &b[1], &b[2]);
-    seven(JD_GetClassTexture(gHostCallBack, cls), a, b);
+    // Host routines 406 and 407: six of the class's texture references.
+    JD_Routine406(gHostCallBack, cls, &a[0], &a[1], &a[2]);
+    JD_Routine407(gHostCallBack, cls, &b[0], &b[1], &b[2]);
+    seven(gSDK->GetClassTexture(cls), a, b);
   });
   ForEachWallStyle(resources, [&](KDObjectHandle style) {
     for (int16_t variable : {int16_t(1199), int16_t(1198), int16_t(1200)}) {
@@ -316,11 +322,13 @@ void PurgeRecordFormats(KDObjectHandle resources) {
   if (used.Failed()) return;
   WalkList(resources, Walk{kRecordFormat, true, true}, [&](KDObjectHandle format) {
     if (used.Contains(format)) return;
-    if (JD_IsGuardedRecordFormat(gHostCallBack, format)) {
+    // Host routines 568 and 569: whether the format is guarded, and how many
+    // documents share it.
+    if (JD_Routine568(gHostCallBack, format)) {
       TXString name;
       gSDK->GetObjectName(format, name);
       int32_t count = 0;
-      if (!JD_GetGuardedFormatCount(gHostCallBack, name, &count) || count <= 1) return;
+      if (!JD_Routine569(gHostCallBack, name, &count) || count <= 1) return;
     }
     JD_DeleteObject(gHostCallBack, format, false);
   });
@@ -340,7 +348,7 @@ void PurgeFills(int32_t flags, KDObjectHandle resources) {
     AddFill(used, JD_GetFillPattern(gHostCallBack, h));
     if (TypeOf(h) == kClassOverride)
       ForEachClass([&](int32_t cls) {
-        if (JD_HasClassOverride(gHostCallBack, h, cls)) AddFill(used, JD_GetClassOverrideFill(gHostCallBack, h, cls));
+        if (JD_Routine1239(gHostCallBack, h, cls)) AddFill(used, JD_Routine1240(gHostCallBack, h, cls));
       });
   });
   ForEachClass([&](int32_t cls) { AddFill(used, JD_GetClassFillPattern(gHostCallBack, cls)); });
@@ -371,7 +379,8 @@ void PurgeSketchStyles(KDObjectHandle resources) {
   ForEachObject(kWithDefinitions, add);
   const KDObjectHandle block = JD_FindTaggedAuxData(gHostCallBack, resources, kSketchStyleTag);
   if (!block) return;
-  const int32_t current = JD_GetCurrentSketchStyle(gHostCallBack);
+  // Host routine 976: the current sketch style.
+  const int32_t current = JD_Routine976(gHostCallBack);
   DeleteUnusedByIndex(JD_FirstAuxObject(gHostCallBack, block), Walk{kRecordFormat, true, false}, used,
                       [current](int32_t index) { return index == current; });
 }
@@ -389,14 +398,15 @@ void PurgeDocument(int32_t flags) {
   const KDObjectHandle resources = ResourceList();
   if ((flags & kBackgrounds) && resources) PurgeBackgrounds(resources);
   if (flags & kSymbols) PurgeSymbols();
-  if (flags & kSymbolFolders) PurgeFolders(JD_FirstMemberObject(gHostCallBack, JD_GetSymbolDefinitionList(gHostCallBack)));
+  if (flags & kSymbolFolders) PurgeFolders(JD_FirstMemberObject(gHostCallBack, gSDK->GetSymbolDefinitionContainer()));
   if ((flags & kWallStyles) && resources) PurgeWallStyles(resources);
   if ((flags & kClasses) && resources) PurgeClasses(resources);
   if ((flags & kTextures) && resources) PurgeTextures(resources);
   if ((flags & kRecordFormats) && resources) PurgeRecordFormats(resources);
   if (flags & (kHatches | kGradients | kImageFills)) PurgeFills(flags, resources);
   if ((flags & kSketchStyles) && resources) PurgeSketchStyles(resources);
-  JD_RefreshDocumentDisplay(gHostCallBack);
+  // Host routine 325: the display refreshed after the purge.
+  JD_Routine325(gHostCallBack);
 }
 
 }  // namespace Purge

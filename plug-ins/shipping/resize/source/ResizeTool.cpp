@@ -240,7 +240,7 @@ int32_t CResizeTool_EventSink::OnGetStatus(IToolStatusProvider*) { return Transf
 
 void CResizeTool_EventSink::LayOutDataBar() {
   const int32_t m = JD_GetDataBarMode(gHostCallBack);
-  JD_ResetDataBar(gHostCallBack);
+  gSDK->ClearDataBar();
   auto field = [](int16_t number, int32_t kind, int16_t label) {
     JD_SetDataBarField(gHostCallBack, number, kind, Text(kDataBarLabels, label));
   };
@@ -254,7 +254,8 @@ void CResizeTool_EventSink::LayOutDataBar() {
       field(6, 2, 2);
     }
   }
-  JD_SetDataBarFlag(gHostCallBack, false);
+  // Host routine 216: the data bar's flag, off once the fields are labelled.
+  JD_Routine216(gHostCallBack, false);
 }
 
 void CResizeTool_EventSink::OnEvent100() {
@@ -307,10 +308,10 @@ void CResizeTool_EventSink::OnDraw(IToolDrawProvider*) {
   if (!fState || GetToolPointCount() != 2) return;
   WorldPt from, to;
   if (!ReadPoint(1, false, from) || !ReadPoint(0, true, to)) return;
-  JD_SetHostUpdating(gHostCallBack, false);
+  JD_Routine174(gHostCallBack, false);
   fState->flags &= uint16_t(~kApplyBit);
   Compute(from, to);
-  JD_SetHostUpdating(gHostCallBack, true);
+  JD_Routine174(gHostCallBack, true);
 }
 
 void CResizeTool_EventSink::OnComplete() {

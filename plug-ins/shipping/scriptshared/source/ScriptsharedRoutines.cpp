@@ -61,8 +61,10 @@ WorldRect Bounds(KDObjectHandle h) {
 }
 
 double Length(double scriptLength) {
-  JD_ScriptLengthToInternal(Cb(), &scriptLength);
-  return scriptLength;
+  double internal = scriptLength;
+  // Host routine 551: a script's length in internal units.
+  JD_Routine551(Cb(), scriptLength, &internal);
+  return internal;
 }
 
 // A script's path on this system: backslashes separate folders.
@@ -101,7 +103,7 @@ void DeleteWallPeak(const Args& a) {
     }
     JD_EndUndoEvent(Cb());
   }
-  JD_RefreshDocumentDisplay(Cb());
+  JD_Routine325(Cb());
 }
 
 void IsPolyClosed(const Args& a) {
@@ -115,7 +117,7 @@ void SetPolyClosed(const Args& a) {
   JD_RecordObjectBeforeChange(Cb(), h);
   JD_SetPolyClosed(Cb(), h, a.Bool(1));
   JD_ResetObject(Cb(), h);
-  if (Invalidating()) JD_InvalidateArea(Cb(), Bounds(h));
+  if (Invalidating()) gSDK->RedrawRect(Bounds(h));
 }
 
 void SaveActiveDocument(const Args& a) {
@@ -217,13 +219,14 @@ void HScale2D(const Args& a) {
   center.y = Length(a.Real(2));
   const bool hidden = !JD_IsObjectVisible(Cb(), h);
   if (hidden) JD_SetObjectVisible(Cb(), h, true);
-  JD_ScaleObject2D(Cb(), h, center, a.Real(3), a.Real(4));
+  // Host routine 158 scales the object about the centre.
+  JD_Routine158(Cb(), h, center, a.Real(3), a.Real(4));
   if (hidden) JD_SetObjectVisible(Cb(), h, false);
   JD_ResetObject(Cb(), h);
   KDObjectHandle running = JD_GetExecutingObject(Cb());
   if (Invalidating() && !(running && gSDK->GetObjectType(running) == kParametricType)) {
-    JD_InvalidateArea(Cb(), before);
-    JD_InvalidateArea(Cb(), Bounds(h));
+    gSDK->RedrawRect(before);
+    gSDK->RedrawRect(Bounds(h));
   }
   JD_SetObjectSelected(Cb(), h, selected);
 }
@@ -247,12 +250,12 @@ void HScale3D(const Args& a) {
   WorldPt3 center{Length(a.Real(1)), Length(a.Real(2)), Length(a.Real(3))};
   const bool replaced = !IsIdentity(saved);
   if (replaced) JD_SetObjectMatrix(Cb(), layer, TransformMatrix{});
-  JD_ScaleObject3D(Cb(), h, center, a.Real(4), a.Real(5), a.Real(6), true);
+  gSDK->ScaleObject3D(h, center, WorldPt3{a.Real(4), a.Real(5), a.Real(6)});
   if (replaced) JD_SetObjectMatrix(Cb(), layer, saved);
   JD_ResetObject(Cb(), h);
   if (Invalidating()) {
-    JD_InvalidateArea(Cb(), before);
-    JD_InvalidateArea(Cb(), Bounds(h));
+    gSDK->RedrawRect(before);
+    gSDK->RedrawRect(Bounds(h));
   }
 }
 
@@ -262,11 +265,12 @@ void SetRRDiam(const Args& a) {
   const double x = Length(a.Real(1)), y = Length(a.Real(2));
   JD_RecordObjectBeforeChange(Cb(), h);
   const WorldRect before = Bounds(h);
-  JD_SetRoundRectDiameters(Cb(), h, x, y);
+  // Host routine 219: the rounded rectangle's two corner diameters.
+  JD_Routine219(Cb(), h, x, y);
   JD_ResetObject(Cb(), h);
   if (Invalidating()) {
-    JD_InvalidateArea(Cb(), before);
-    JD_InvalidateArea(Cb(), Bounds(h));
+    gSDK->RedrawRect(before);
+    gSDK->RedrawRect(Bounds(h));
   }
 }
 

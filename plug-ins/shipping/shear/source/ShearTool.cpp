@@ -215,10 +215,10 @@ void CShearTool_EventSink::OnDraw(IToolDrawProvider*) {
   if (!fState || GetToolPointCount() != 2) return;
   WorldPt from, to;
   if (!ReadPoint(1, false, from) || !ReadPoint(0, true, to)) return;
-  JD_SetHostUpdating(gHostCallBack, false);
+  JD_Routine174(gHostCallBack, false);
   fState->flags &= uint16_t(~kApplyBit);
   Compute(from, to);
-  JD_SetHostUpdating(gHostCallBack, true);
+  JD_Routine174(gHostCallBack, true);
 }
 
 void CShearTool_EventSink::OnComplete() {
@@ -226,13 +226,15 @@ void CShearTool_EventSink::OnComplete() {
   TransformState& s = *fState;
   WorldPt from, to;
   if (GetToolPointCount() == 3 && ReadPoint(1, false, from) && ReadPoint(2, false, to)) {
-    JD_SetObjectMark(gHostCallBack, nullptr, true);
+    // Host routine 616: an object's mark; 617: whether the open undo event
+    // holds changes.
+    JD_Routine616(gHostCallBack, nullptr, true);
     s.flags |= kApplyBit;
     Compute(from, to);
     s.flags &= uint16_t(~kApplyBit);
     ShowHelp(6);
     if (s.undoOpen) {
-      if (JD_UndoEventHasChanges(gHostCallBack))
+      if (JD_Routine617(gHostCallBack))
         JD_EndUndoEvent(gHostCallBack);
       else
         JD_UndoAndDiscardEvent(gHostCallBack);

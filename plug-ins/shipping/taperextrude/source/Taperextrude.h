@@ -1,6 +1,6 @@
 // The tapered extrusion object: a profile group of planar shapes that the
 // host turns into solids whose sides lean inward by the taper angle up to the
-// height (JD_CreateTaperSolid), and the command that makes one of the
+// height (JD_Routine678), and the command that makes one of the
 // selected shapes.
 #pragma once
 

@@ -159,7 +159,7 @@ int32_t CTaperextrude_EventSink::OnRecalculate(KDObjectHandle object) {
     const int16_t type = gSDK->GetObjectType(member);
     if (type == 0) break;
     KDObjectHandle solid =
-        gSDK->IsScreenPlaneObject(member) ? nullptr : JD_CreateTaperSolid(cb, member, params.angle, params.height);
+        gSDK->IsScreenPlaneObject(member) ? nullptr : JD_Routine678(cb, member, params.angle, params.height);
     if (!solid) {
       if (!MustTaper(type)) continue;
       JD_DeleteObject(cb, scratch, false);

@@ -35,7 +35,7 @@ KDObjectHandle ObjectUnderCursor() {
   KDObjectHandle object = nullptr;
   int16_t part = 0;
   int32_t extra = 0;
-  JD_GetObjectUnderToolCursor(gHostCallBack, &object, &part, &extra);
+  gSDK->GetObjectUnderCursor(object, part, extra);
   return object;
 }
 
@@ -163,7 +163,8 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
   if (!pieces[0] && !pieces[1]) {
     DeleteSource(object, true);
   } else {
-    if (!pieces[0] != !pieces[1]) JD_SetObjectMark(cb, pieces[0] ? pieces[0] : pieces[1], false);
+    // Host routine 616: the remaining piece's mark.
+    if (!pieces[0] != !pieces[1]) JD_Routine616(cb, pieces[0] ? pieces[0] : pieces[1], false);
     bool first = true;
     for (KDObjectHandle piece : pieces) {
       if (!piece) continue;
@@ -181,7 +182,8 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
       NotifySiteModel(piece, Yardlow::Extension::kDTMNoticeNew);
     }
     DeleteSource(object, false);
-    if (!JD_UndoEventHasChanges(cb)) {
+    // Host routine 617: whether the open undo event holds changes.
+    if (!JD_Routine617(cb)) {
       JD_UndoAndDiscardEvent(cb);
       discarded = true;
     }

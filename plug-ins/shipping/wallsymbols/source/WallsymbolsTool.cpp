@@ -249,7 +249,8 @@ void CDupSymInWallApp::OnEvent100() {
   if (!fState || JD_GetToolPointCount(cb) != 1) return;
   WallsymbolsState& s = *fState;
   PlacementRecord& r = s.record;
-  KDObjectHandle def = JD_GetActiveSymbolDef(cb);
+  // Host routine 273: the active symbol definition.
+  KDObjectHandle def = JD_Routine273(cb);
   if (!def || gSDK->GetObjectType(def) != kSymDef) {
     gSDK->AlertMessage(Text(kAlerts, 3));
     JD_ClearToolPoints(cb);
@@ -262,27 +263,29 @@ void CDupSymInWallApp::OnEvent100() {
     s.StoreRecord();
     s.optionsPending = false;
   }
-  JD_SetHostUpdating(cb, false);
+  JD_Routine174(cb, false);
   DupAlongPath::LabelDataBar(kBar);  // as the copies-along-a-path tool labels it
   KDObjectHandle picked = nullptr;
   int16_t part = 0;
   int32_t extra = 0;
-  JD_GetObjectUnderToolCursor(cb, &picked, &part, &extra);
+  gSDK->GetObjectUnderCursor(picked, part, extra);
   if (!picked) {
     gSDK->AlertMessage(Text(kAlerts, 1));
     JD_ClearToolPoints(cb);
-    JD_SetHostUpdating(cb, true);
+    JD_Routine174(cb, true);
     return;
   }
   if (gSDK->GetObjectType(picked) != kWall) {
     gSDK->AlertMessage(Text(kAlerts, 1));
-    JD_SetHostUpdating(cb, true);
+    JD_Routine174(cb, true);
     return;
   }
   SetHelp(s.mode1, 4);
   r.wall = picked;
   WorldPt click{};
-  JD_GetClickPoint(cb, &click);
+  int64_t clickExtra = 0;  // the routine's second answer, which the placement does not use
+  // Host routine 45: the point of the click being handled.
+  JD_Routine45(cb, &click, &clickExtra);
   // The temporary instance of the active definition, placed by its name.
   TXString defName;
   gSDK->GetObjectName(def, defName);
@@ -294,7 +297,7 @@ void CDupSymInWallApp::OnEvent100() {
     if (along > f.length / 2) r.offset = RoundToLong(f.length) - r.offset;
   }
   r.clickSide = OnRightSide(f, click);
-  JD_SetHostUpdating(cb, true);
+  JD_Routine174(cb, true);
 }
 
 void CDupSymInWallApp::OnDraw(IToolDrawProvider*) {
@@ -304,11 +307,11 @@ void CDupSymInWallApp::OnDraw(IToolDrawProvider*) {
   if (!r.symbol || !r.wall) return;
   WorldPt3 k{}, c{};
   if (!JD_GetToolPoint3D(cb, 0, &k) || !JD_GetToolCurrentPoint3D(cb, &c)) return;
-  JD_SetHostUpdating(cb, false);
+  JD_Routine174(cb, false);
   WorldPt k2{}, c2{};
   k2.x = k.x, k2.y = k.y, c2.x = c.x, c2.y = c.y;
   UpdateFromCursor(k2, c2, r);
-  JD_SetHostUpdating(cb, true);
+  JD_Routine174(cb, true);
 }
 
 void CDupSymInWallApp::OnComplete() {
@@ -336,7 +339,7 @@ void CDupSymInWallApp::OnGetCursor(TXString&) {
   KDObjectHandle under = nullptr;
   int16_t part = 0;
   int32_t extra = 0;
-  JD_GetObjectUnderToolCursor(cb, &under, &part, &extra);
+  gSDK->GetObjectUnderCursor(under, part, extra);
   SetResult(under && gSDK->GetObjectType(under) == kWall ? 103 : 147);
   bool highlight = false;
   if (JD_GetPreference(cb, 1007, &highlight) && highlight) {

@@ -19,13 +19,13 @@ bool PassesCommonSelectionRules(KDObjectHandle h) {
 
 void HandOverAttributes(KDObjectHandle from, KDObjectHandle to) {
   CallBackBlock* cb = gHostCallBack;
-  JD_SetHostUpdating(cb, false);
+  JD_Routine174(cb, false);
   YDFC::Math::CopyObjectAttributes(cb, from, to);
   JD_SetObjectClass(cb, to, JD_GetActiveClass(cb));
   if (JD_GetFillPattern(cb, from) == 0) JD_SetFillPattern(cb, to, JD_GetDefaultFillPattern(cb));
   if (gSDK->GetLineStyle(from) == 0) gSDK->SetLineStyle(to, gSDK->GetDefaultLineStyle());
   if (JD_GetLineWeight(cb, from) == 0) JD_SetLineWeight(cb, to, JD_GetDefaultLineWeight(cb));
-  JD_SetHostUpdating(cb, true);
+  JD_Routine174(cb, true);
 }
 
 bool HasSurfaceMember(KDObjectHandle object) {

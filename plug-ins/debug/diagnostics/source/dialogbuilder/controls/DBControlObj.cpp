@@ -204,7 +204,8 @@ bool CDBControl::SaveControl() {
 void CDBControl::SetParamVisible(const char* name, bool visible) {
   // The host numbers the fields from 1; the index is counted from 0.
   const int64_t index = GetParamIndexUncached(T(name));
-  if (index >= 0) JD_SetParameterVisibility(gHostCallBack, GetHandle(), int16_t(index + 1), visible);
+  // Host routine 772 shows or hides a parameter (numbered from 1) in the palette.
+  if (index >= 0) JD_Routine772(gHostCallBack, GetHandle(), int16_t(index + 1), visible);
 }
 
 void CDBControl::SetParamEnabled(const char* name, bool enabled) {
