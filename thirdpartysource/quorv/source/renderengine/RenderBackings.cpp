@@ -112,7 +112,14 @@ bool RenderBackings::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t le
         // would go to storage it does not have and a batch would draw ranges
         // of blocks that are not there: such a level is neither written nor
         // entered, and the answer says it belongs to no batch.
-        if (!backing->AllocateMesh(mesh, instance, level, shared))
+        // A failed insertion takes the pair's estimate off the reservation
+        // counters, which the choice of a backing reads under the same lock.
+        bool allocated = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(fBackingsLock);
+            allocated = backing->AllocateMesh(mesh, instance, level, shared);
+        }
+        if (!allocated)
             return false;
         const int32_t hint = shared != nullptr ? static_cast<int32_t>(shared->fTextureSlot) : -1;
 
