@@ -239,7 +239,10 @@ bool RenderBackings::ProcessChanges(BatchBacking& backing, bool immediate)
     bool any = false;
     const bool streaming = fSystems != nullptr && fSystems->UsesStreaming();
     // Each round publishes what the one before flushed, for as long as the
-    // backing reports more pending changes. A streamed backing handled
+    // backing reports more pending changes: the repetition belongs to the
+    // change processing, which owns this loop, rather than to the backing's
+    // flush, whose "until the modified flag stays clear" would stop while a
+    // swap or a mapped store is still pending. A streamed backing handled
     // immediately is never flushed (only a handling off the GL thread
     // flushes mapped buffers): with levels queued while its buffers are
     // mapped, it reports changes that no round can take, and an unbounded
