@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <fstream>
 #include <functional>
 #include <typeinfo>
@@ -30,6 +31,7 @@
 #include "scenebuilder/SceneBuilder.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
+#include "tessera/Layer.h"
 #include "tessera/BaseObject.h"
 #include "tessera/GeData.h"
 #include "tessera/GeometryTags.h"
@@ -387,6 +389,35 @@ TEST(SceneBuilder, MeshesLandInLibraryAxesWithNegatedNormals) {
   EXPECT_EQ(builder.CreatePolygonObject(nullptr), nullptr);
 }
 
+// A corner index the host gives outside the points, above or below, becomes
+// corner 0 rather than a polygon the engine would read past the points with.
+// The normal tag is as long as the normals the provider counts.
+TEST(SceneBuilder, CornersOutsideThePointsBecomeTheFirstPoint) {
+  CZentrikSceneBuilder builder(nullptr);
+  struct Stray : BoxMesh {
+    int32_t GetCornerIndex(int32_t corner) override {
+      static const int32_t c[8] = {0, 4, 2, -1, 3, 1, 99, -7};
+      return c[corner];
+    }
+  } mesh;
+  mesh.normals = 12;
+  Tessera::BaseObject* object = builder.CreatePolygonObject(&mesh);
+  auto* poly = Tessera::PolygonObject::ToPolygonObject(object);
+  ASSERT_NE(poly, nullptr);
+  const Tessera::CPolygon* q = poly->GetPolygons();
+  const int32_t expected[2][4] = {{0, 0, 2, 0}, {3, 1, 0, 0}};
+  for (int j = 0; j < 2; ++j) {
+    EXPECT_EQ(q[j].a, expected[j][0]) << j;
+    EXPECT_EQ(q[j].b, expected[j][1]) << j;
+    EXPECT_EQ(q[j].c, expected[j][2]) << j;
+    EXPECT_EQ(q[j].d, expected[j][3]) << j;
+  }
+  auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->FindTag(Tessera::GeometryTagIds::kNormal));
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->GetEntryCount(), 3);
+  builder.FreeObject(object);
+}
+
 TEST(SceneBuilder, MeshesSmoothByTheirNormalsOrTheHostsWord) {
   CZentrikSceneBuilder builder(nullptr);
   struct Case {
@@ -570,6 +601,40 @@ TEST(SceneBuilder, TriangleMeshesFollowFlipBitZeroAndOrientTheirNormals) {
   builder.FreeObject(parent);
 }
 
+// A triangle with an index outside the points is written as corner 0 four
+// times; one whose indices lie outside the normals keeps empty normals. The
+// triangles within both lists are written as usual.
+TEST(SceneBuilder, TrianglesOutsideTheirListsAreNotReadPast) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* parent = builder.CreateNullObject();
+  Zentrik::ZentrikTriangleMesh mesh = Square(1);
+  mesh.points.push_back({5, 0, 5});  // point 4 has no normal
+  mesh.triangles = {{0, 1, 2}, {0, 7, 2}, {-1, 1, 2}, {0, 4, 2}};
+  ASSERT_EQ(builder.CreateTriangleMeshes(parent, {mesh}, {true}), 0);
+  auto* poly = Tessera::PolygonObject::ToPolygonObject(parent->GetDown());
+  ASSERT_NE(poly, nullptr);
+  ASSERT_EQ(poly->GetPolygonCount(), 4);
+  const Tessera::CPolygon* q = poly->GetPolygons();
+  const int32_t expected[4][4] = {{0, 1, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 4, 2, 2}};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(q[j].a, expected[j][0]) << j;
+    EXPECT_EQ(q[j].b, expected[j][1]) << j;
+    EXPECT_EQ(q[j].c, expected[j][2]) << j;
+    EXPECT_EQ(q[j].d, expected[j][3]) << j;
+  }
+  auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->FindTag(Tessera::GeometryTagIds::kNormal));
+  ASSERT_NE(tag, nullptr);
+  Tessera::NormalCorners n;
+  Tessera::NormalTag::GetEntry(tag->GetEntries(), 0, &n);
+  EXPECT_NEAR(std::fabs(n.a.y), 1.0, 1e-4);
+  for (int j : {1, 2, 3}) {
+    Tessera::NormalTag::GetEntry(tag->GetEntries(), j, &n);
+    EXPECT_NEAR(n.a.y, 0.0, 1e-4) << j;
+    EXPECT_NEAR(n.c.y, 0.0, 1e-4) << j;
+  }
+  builder.FreeObject(parent);
+}
+
 TEST(SceneBuilder, TriangleUVsTurnLikeTheirPolygons) {
   CZentrikSceneBuilder builder(nullptr);
   Tessera::BaseObject* parent = builder.CreateNullObject();
@@ -628,6 +693,55 @@ TEST(SceneBuilder, ChildrenAndCollapse) {
   EXPECT_EQ(builder.SetObjectName(a, TXString()), 1);
   EXPECT_EQ(builder.FreeDocument(doc), 0);
   EXPECT_EQ(builder.FreeDocument(nullptr), 1);
+}
+
+// A library call that throws inside a builder operation (here the
+// application's plain memory hooks) gives the operation's
+// failure value, and a layer already made is not left in the document. The
+// operations that only walk or link what exists answer as usual meanwhile.
+TEST(SceneBuilder, OperationsAnswerTheirFailureWhenTheLibraryThrows) {
+  CZentrikSceneBuilder builder(nullptr);
+  static Tessera::AppHooks saved;
+  static bool throwing = false;
+  saved = Tessera::GetAppHooks();
+  Tessera::AppHooks hooks = saved;
+  hooks.alloc = [](int64_t size) -> void* {
+    if (throwing) throw std::bad_alloc();
+    return saved.alloc(size);
+  };
+  hooks.realloc = [](void* block, int64_t size) -> void* {
+    if (throwing) throw std::bad_alloc();
+    return saved.realloc(block, size);
+  };
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  ASSERT_NE(doc, nullptr);
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(builder.InsertObject(doc, group), 0);
+  const double green[3] = {0, 1, 0};
+  ZentrikHostMatrix identity;
+  Tessera::SetAppHooks(hooks);
+  throwing = true;
+  Tessera::BaseList2D* layer = builder.CreateLayer(doc, TXString("Walls of the upper storey"));
+  Tessera::BaseList2D* colored = builder.CreateColoredLayer(doc, TXString("Roof"), green);
+  Tessera::BaseObject* first = builder.GetFirstObject(doc);
+  Tessera::BaseObject* child = builder.GetFirstChild(group);
+  const int32_t matrix = builder.SetObjectMatrix(group, identity);
+  const int32_t inserted = builder.InsertObject(doc, nullptr);
+  throwing = false;
+  Tessera::SetAppHooks(saved);
+  EXPECT_EQ(layer, nullptr);
+  EXPECT_EQ(colored, nullptr);
+  EXPECT_EQ(doc->GetFirstLayer(), nullptr);
+  EXPECT_EQ(first, group);
+  EXPECT_EQ(child, nullptr);
+  EXPECT_EQ(matrix, 0);
+  EXPECT_EQ(inserted, 100);
+  // The same calls build once the library answers again.
+  Tessera::BaseList2D* back = builder.CreateColoredLayer(doc, TXString("Roof"), green);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(static_cast<Tessera::BaseList2D*>(doc->GetFirstLayer()), back);
+  builder.FreeDocument(doc);
 }
 
 // A document made while the library could not give it an object or a
@@ -1003,6 +1117,14 @@ TEST(SceneBuilderExport, PolygonsWithoutIdsGetTheirGroupsIdAndACounter) {
   EXPECT_EQ(ModuleId(a), (std::vector<uint8_t>{9, 8, 7, 6, 0, 0, 0, 0}));
   EXPECT_EQ(ModuleId(own), (std::vector<uint8_t>{5, 5}));  // kept, no count
   EXPECT_EQ(ModuleId(b), (std::vector<uint8_t>{9, 8, 7, 6, 1, 0, 0, 0}));
+  // A file that does not open answers 201 and leaves the document as it was;
+  // one that opens but cannot be written whole is no success either.
+  EXPECT_EQ(builder.SaveDocument(doc, TXString("/nonexistent-folder/marks.zmd"), 1), 201);
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(1025177, 0), 0);
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(1025562, 0), 0);
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_EQ(builder.SaveDocument(doc, TXString("/dev/full"), 1), 201);
+  }
   // Saving writes the module's writer marks into the document.
   const std::string path = Scratch("marks.zmd");
   ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);

@@ -98,13 +98,16 @@ bool ReadU64(std::istream& s, uint64_t& value)
 
 // Reads a JSON stream's file and hands each element of its array to the
 // reader; 5 when it does not parse or a member has the wrong type. A file
-// that does not open is skipped.
+// that does not open is skipped. When `stream` is given it becomes a stream
+// over the file's text before the first element is handed on, so that the
+// records can name the stream they came from.
 template <class Each>
-int32_t ReadJsonStream(const std::string& file, Each each)
+int32_t ReadJsonStream(const std::string& file, Each each, std::istringstream* stream = nullptr)
 {
     bool opened = false;
     const std::string text = ReadFile(file, opened);
     if (!opened) return kBrolDone;
+    if (stream) stream->str(text);
     Json::Value root;
     if (!ParseJson(text, root)) return kBrolBadJson;
     if (!root.isArray()) return kBrolDone;
@@ -442,14 +445,17 @@ int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler,
         int32_t delivered = 0;
         auto more = [&] { return objectLimit < 0 || delivered < objectLimit; };
         if (LayoutIndex() == 2) {
-            std::istringstream none;
-            const int32_t read = ReadJsonStream(sceneFile, [&](const Json::Value& record) {
-                if (!more()) return false;
-                std::unique_ptr<BrolObjectProvider> object = ReadObjectRecordJson(record, &provider, &none);
-                if (handler) handler->AddObject(object.get());
-                ++delivered;
-                return true;
-            });
+            std::istringstream scene;
+            const int32_t read = ReadJsonStream(
+                sceneFile,
+                [&](const Json::Value& record) {
+                    if (!more()) return false;
+                    std::unique_ptr<BrolObjectProvider> object = ReadObjectRecordJson(record, &provider, &scene);
+                    if (handler) handler->AddObject(object.get());
+                    ++delivered;
+                    return true;
+                },
+                &scene);
             if (read != kBrolDone) code = read;
         } else {
             std::ifstream stream(sceneFile, std::ios::binary);

@@ -75,11 +75,7 @@ bool SerializedMaterialProvider::GetTextureColor(int32_t& mode, float rgb[3])
 bool SerializedMaterialProvider::GetColor(float rgb[3])
 {
     const BrolMaterialRecord* r = Selected();
-    if (!r) {
-        // No material: white, which is what a consumer draws without one.
-        rgb[0] = rgb[1] = rgb[2] = 1.0f;
-        return false;
-    }
+    if (!r) return false;
     rgb[0] = r->r;
     rgb[1] = r->g;
     rgb[2] = r->b;

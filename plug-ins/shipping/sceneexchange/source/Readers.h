@@ -175,6 +175,8 @@ public:
     void AddMesh(uint32_t meshIndex, SerializedMeshDataBrol mesh);
     // A new instance with a matrix of its own (the identity until filled).
     ObjectInstance& AddInstance(double*& matrix);
+    // The scene stream the record came from.
+    std::istream* Stream() const { return fStream; }
 
     std::vector<ObjectInstance> instances;
     std::unique_ptr<BrolLightProvider> light;

@@ -170,7 +170,8 @@ void ObjectWriter::WriteJson(IObjectProvider* object)
     Json::Value& o = fObject;
     o["objectId"] = PointerForm(object->GetObjectId());
     o["isOccluder"] = object->IsOccluder();
-    o["isDirty"] = Options().allObjectsDirty || object->IsDirty();
+    const bool dirty = object->IsDirty();
+    o["isDirty"] = Options().allObjectsDirty || dirty;
     o["autoScaleSize"] = object->GetAutoScaleSize();
     ILightProvider* light = object->GetLightProvider();
     Json::Value l(Json::objectValue);
@@ -660,6 +661,8 @@ void CustomStreamWriter::WriteCustomStream(ICustomStream* stream)
     };
     put64(name.size());
     fStream.write(name.data(), std::streamsize(name.size()));
+    // A stream that answers no data has no bytes to copy: its record says
+    // so with size 0 rather than reading the size's bytes from nowhere.
     const uint64_t written = data ? size : 0;
     put64(written);
     if (written) fStream.write(static_cast<const char*>(data), std::streamsize(written));

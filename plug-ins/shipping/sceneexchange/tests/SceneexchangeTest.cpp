@@ -169,10 +169,21 @@ TEST_P(RoundTrip, SceneComesBackInItsVersion) {
   EXPECT_FALSE(fs::exists(folder + ".ydscene"));
 
   Options().versionIndex = 77;
-  fixture::Receiver r;
+  // Each object names the scene stream it was read from.
+  struct StreamReceiver : fixture::Receiver {
+    void AddObject(IObjectProvider* o) override {
+      fixture::Receiver::AddObject(o);
+      auto* brol = dynamic_cast<BrolObjectProvider*>(o);
+      auto* text = brol ? dynamic_cast<std::istringstream*>(brol->Stream()) : nullptr;
+      streams.push_back(text ? text->str() : std::string());
+    }
+    std::vector<std::string> streams;
+  } r;
   ASSERT_EQ(Brol::ReadArchive(Archive(), &r, -1, -1), 0);
   EXPECT_EQ(Options().versionIndex, version);
   ASSERT_EQ(r.objects.size(), 5u);
+  if (version == 2)
+    for (const std::string& stream : r.streams) EXPECT_NE(stream.find("\"objectId\""), std::string::npos);
 
   const fixture::ObjectCopy& a = r.objects[0];
   EXPECT_EQ(a.id, 0xA1u);
@@ -566,8 +577,10 @@ struct AskedObject : fixture::Object {
 };
 
 TEST_F(Exchange, ObjectQuestionsComeInTheProvidersOrder) {
-  for (int32_t version : {0, 2}) {
+  // With every object written as dirty the provider is still asked.
+  for (auto [version, allDirty] : {std::pair{0, false}, std::pair{2, false}, std::pair{2, true}}) {
     Options().versionIndex = version;
+    Options().allObjectsDirty = allDirty;
     fixture::Source source;
     auto object = std::make_unique<AskedObject>();
     AskedObject* asked = object.get();
@@ -1022,8 +1035,8 @@ TEST(Readers, TypeErrorsAndCamerasAndMaterials) {
   EXPECT_FLOAT_EQ(provider.GetOpacity(), 1.0f);
   float rgb[3] = {7, 7, 7};
   EXPECT_FALSE(provider.GetColor(rgb));
-  EXPECT_EQ(rgb[0], 1);
-  EXPECT_EQ(rgb[2], 1);
+  EXPECT_EQ(rgb[0], 7) << "the caller's colour is left as it was";
+  EXPECT_EQ(rgb[2], 7);
 }
 
 // The binary materials reader refuses sizes that do not fit what is there.
@@ -1084,6 +1097,30 @@ TEST(Readers, CustomStreamLengthsAreCheckedBeforeAllocating) {
     EXPECT_EQ(Brol::ReadCustomStreams(stream, &r, -1), 0);
     EXPECT_EQ(r.custom.size(), c.records);
   }
+}
+
+// A custom stream that answers a size but no data is written as a record of
+// size 0, and the records after it are read as written.
+TEST(Writers, ACustomStreamWithoutDataIsWrittenEmpty) {
+  struct NoData : fixture::Custom {
+    NoData() : Custom("lost", "") {}
+    uint64_t GetSize() override { return 40; }
+    const void* GetData() override { return nullptr; }
+  } none;
+  fixture::Custom after("kept", "xyz");
+  const std::string file = (fs::temp_directory_path() / "sceneexchange_custom_without_data").string();
+  {
+    CustomStreamWriter writer(file);
+    writer.WriteCustomStream(&none);
+    writer.WriteCustomStream(&after);
+  }
+  std::ifstream stream(file, std::ios::binary);
+  fixture::Receiver r;
+  EXPECT_EQ(Brol::ReadCustomStreams(stream, &r, -1), 0);
+  ASSERT_EQ(r.custom.size(), 2u);
+  EXPECT_EQ(r.custom[0], (std::pair<std::string, std::string>("lost", "")));
+  EXPECT_EQ(r.custom[1], (std::pair<std::string, std::string>("kept", "xyz")));
+  fs::remove(file);
 }
 
 TEST(StreamFormat, NumbersAndPackedStrings) {

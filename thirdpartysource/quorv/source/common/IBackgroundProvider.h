@@ -1,7 +1,10 @@
 #pragma once
 // The host's description of a scene background, handed to the graphics
 // engine's background synchronisation. Every operation answers whether it
-// supplied its value; pixel buffers stay the provider's (the engine copies).
+// supplied its value. The pixel buffers of the images (operations 6, 7 and
+// 10) are taken over by the engine's textures: the provider allocates them
+// with malloc and does not touch them after answering; the byte lists of
+// operation 9 stay the provider's (the engine copies them).
 
 #include <cstdint>
 #include <vector>

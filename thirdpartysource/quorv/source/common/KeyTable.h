@@ -101,11 +101,9 @@ public:
         if (links.next == kNullKey) {
             fLast = links.previous;
             // Dropping the last key gives back the tail once it is the larger
-            // half; dropping the only key gives back everything.
-            if (links.previous == kNullKey) {
-                fEntries.clear();
-                fLinks.clear();
-            } else if (links.previous < fEntries.size() / 2) {
+            // half; with no key left (the null key before it) the arrays keep
+            // their size.
+            if (links.previous < fEntries.size() / 2) {
                 fEntries.resize(links.previous + 1);
                 fLinks.resize(links.previous + 1);
             }

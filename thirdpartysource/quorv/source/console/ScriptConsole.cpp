@@ -524,8 +524,10 @@ std::string PrintOctnodes(Systems* systems, const std::string& name, ScriptParam
         {"s", 0x1001}, {"u", 0x0002}, {"w", 0x0804}, {"pl", 0x2008}, {"po", 0x0010}};
     const auto kind = kKinds.find(value);
     const auto passes = [&](const OctNode* node) { return kind == kKinds.end() || node->fDisplayMode == kind->second; };
-    // Identities are followed only when they are live nodes of this engine.
-    GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+    // Identities are followed only when they are live nodes of this engine:
+    // a capture may name a node that has since been freed, and walking it
+    // would read freed memory.
+    GeometryEngine* geometry = systems ? systems->GetGeometryEngine() : nullptr;
     const std::vector<Scene*> scenes = geometry ? geometry->Scenes() : std::vector<Scene*>();
     DebugSettings& settings = DebugSettings::Get();
     std::string text = "visible nodes: \n";
@@ -551,7 +553,7 @@ std::string OctnodeChain(Systems* systems, const std::string& name, ScriptParams
     if (value == "?")
         return "octnodeChain =####\n   prints from root to the specified octnode";
     const uint64_t identity = ReadOctnodeIdentity(value);
-    GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+    GeometryEngine* geometry = systems ? systems->GetGeometryEngine() : nullptr;
     auto* node = reinterpret_cast<OctNode*>(static_cast<uintptr_t>(identity));
     if (geometry == nullptr || node == nullptr || !IsValidOctNode(geometry->Scenes(), node))
         return OctnodeIdentityText(identity) + " is not a valid octnode";
@@ -1204,7 +1206,7 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
             }
         }
         uint64_t count = 0;
-        if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+        if (GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr)
             for (auto& [id, object] : engine->fObjects) {
                 (void)id;
                 for (auto& [key, instance] : object.fInstances) {
@@ -1405,7 +1407,7 @@ ScriptCommands RootCon::GetCommands()
     commands["materials"] = [systems = fSystems](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params, "materials\n   prints information about the materials in the Quorv",
                                     [systems] {
-                                        GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
+                                        GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr;
                                         MaterialMgr* materials = engine ? engine->GetMaterialMgr() : nullptr;
                                         return materials ? MaterialsReport(*materials) : std::string();
                                     });
@@ -1482,21 +1484,23 @@ ScriptCommands RootCon::GetCommands()
         if (FirstValue(OwnValues(name, params)) == "help")
             return std::string("evictAllGeometry evicts all geometry from the Quorv");
         GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr;
-        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+        GeometryEngine* geometry = systems ? systems->GetGeometryEngine() : nullptr;
         if (engine != nullptr && geometry != nullptr) {
             std::lock_guard<std::recursive_mutex> lock(engine->fEngineLock);
-            // The engine keeps its instances with their objects, not in
-            // scenes with a skip flag: the walk is the eviction thread's, by
-            // object, over the solid meshes.
             // No background or streaming job may write the levels while they go.
             if (std::shared_ptr<VertexStreamGroup>& pool = engine->VertexStreamPool())
                 pool->ClearAndWait();
             if (FramerateMgr* framerate = geometry->GetFramerateMgr())
                 framerate->CancelAllAndWait(false);
+            // Every scene not marked to be left alone; its instances live
+            // with their objects, which hold the scene's meshes.
+            std::set<uint64_t> scenes;
+            for (const auto& [key, scene] : geometry->fScenes)
+                if (scene && scene->fSkip == 0)
+                    scenes.insert(key);
             for (auto& [id, object] : engine->fObjects) {
                 (void)id;
-                if (object.fInteractive == 0)
-                    EvictObjectInstances(*geometry->GetEvictionMgr(), object, true);
+                EvictSceneInstances(*geometry->GetEvictionMgr(), object, scenes, true);
             }
         }
         return std::string("everything has been evicted from memory\n");
@@ -1506,8 +1510,8 @@ ScriptCommands RootCon::GetCommands()
             return "invalid parameters\n";
         if (FirstValue(OwnValues(name, params)) == "?")
             return "updateStackingOrder\n   calculates the optimal stacking order for every instance.";
-        GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
-        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+        GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr;
+        GeometryEngine* geometry = systems ? systems->GetGeometryEngine() : nullptr;
         std::unique_lock<std::recursive_mutex> lock;
         if (engine != nullptr)
             lock = std::unique_lock<std::recursive_mutex>(engine->fEngineLock);
@@ -1694,7 +1698,7 @@ ScriptCommands GeometryCon::GetCommands()
             return "invalid parameters\n";
         if (FirstValue(OwnValues(name, params)) == "?")
             return "camera =#\n   prints the latest sync'd camera";
-        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+        GeometryEngine* geometry = systems ? systems->GetGeometryEngine() : nullptr;
         if (geometry == nullptr || geometry->fCameras.empty())
             return "no sync'd cameras";
         const Camera& camera = geometry->fCameras.back();
@@ -1728,7 +1732,7 @@ ScriptCommands GraphicsEngineCon::GetCommands()
             if (FirstValue(OwnValues(name, params)) == "?")
                 return "maxStackingID =#\n   prints the largest stacking order ID";
             uint32_t largest = 0;
-            if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+            if (GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr)
                 for (auto& [id, object] : engine->fObjects) {
                     (void)id;
                     for (auto& [key, instance] : object.fInstances) {

@@ -41,7 +41,7 @@ void Timed(std::vector<std::pair<std::string, uint64_t>>& timings, const char* l
 void StackingOrderJob::Run()
 {
     fTimings.clear();
-    GraphicsEngine* engine = fSystems != nullptr ? fSystems->GraphicsEngineIfAny() : nullptr;
+    GraphicsEngine* engine = fSystems != nullptr ? fSystems->GetGraphicsEngine() : nullptr;
     // The instances scene by scene, each scene's in object and instance order.
     std::map<uint64_t, std::vector<std::pair<GraphicObject*, InstanceMetaData*>>> scenes;
     if (engine != nullptr)

@@ -112,6 +112,8 @@ RenderData* BatchBacking::AllocateMesh(Mesh& mesh, InstanceMetaData& instance, u
 bool BatchBacking::AllocateMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, RenderData*& shared)
 {
     shared = nullptr;
+    // The level is the caller's number: one the mesh does not have would be
+    // read past the end of its level list.
     if (!VERIFYMSG(kAllocate, __LINE__, level < mesh.fDetailLevels.size(), "level out of range"))
         return false;
     DetailLevel& detail = mesh.fDetailLevels[level];

@@ -129,10 +129,6 @@ public:
     std::vector<PendingLevel> PreReadyFlags();
     std::vector<PendingLevel> ReadyFlags();
 
-    GLuint fVAOs[2] = {0, 0};
-    void* fOwnerList = nullptr;
-    uint64_t fOwnerIndex = ~uint64_t(0);
-
 private:
     bool FlushPhase(const ChangeOptions& options);
     bool SwapPhase(const ChangeOptions& options, bool throughInstances);
@@ -167,8 +163,17 @@ private:
     VBOManager fVertices;
     VBOManager fIndices;
     std::vector<Batch*> fBatches;
+
+public:
+    GLuint fVAOs[2] = {0, 0};
+
+private:
     std::vector<std::pair<Mesh*, InstanceMetaData*>> fMeshes;
     Systems* fSystems;
+
+public:
+    void* fOwnerList = nullptr;
+    uint64_t fOwnerIndex = ~uint64_t(0);
 };
 
 }  // namespace Quorv

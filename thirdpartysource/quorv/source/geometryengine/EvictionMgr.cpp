@@ -184,6 +184,19 @@ void EvictObjectInstances(IEvictionMgr& manager, GraphicObject& object, bool not
     }
 }
 
+void EvictSceneInstances(IEvictionMgr& manager, GraphicObject& object, const std::set<uint64_t>& scenes,
+                         bool notVisible)
+{
+    for (auto& [key, instance] : object.fInstances) {
+        (void)key;
+        if ((instance.fDisplayFlags & 0x4) != 0 || scenes.count(instance.fSceneKey) == 0)
+            continue;
+        for (GraphicObject::MeshList* list : {&object.fSolid, &object.fWire, &object.fPoint, &object.fPlanar})
+            for (Mesh& mesh : *list)
+                manager.EvictInstance(mesh, instance, notVisible);
+    }
+}
+
 bool EvictLevel(IRenderEngine* renderEngine, Mesh& mesh, InstanceMetaData& instance, uint64_t level)
 {
     if (renderEngine != nullptr)

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -98,6 +99,12 @@ private:
 // EvictInstance for every solid mesh of every instance of the object that
 // the evict-all command does not leave alone (display flag 0x4).
 void EvictObjectInstances(IEvictionMgr& manager, GraphicObject& object, bool notVisible);
+
+// The evict-all command's walk: EvictInstance for every mesh of the object
+// (all four lists) with every instance of it that belongs to one of `scenes`
+// and has no display flag 0x4.
+void EvictSceneInstances(IEvictionMgr& manager, GraphicObject& object, const std::set<uint64_t>& scenes,
+                         bool notVisible);
 
 // Takes level `level` of the pair out of its batch and frees its blocks, gives
 // the mesh an empty record for that level and empties its texture-coordinate

@@ -333,6 +333,8 @@ public:
     std::unique_ptr<Octree> fLargeScreenOctree;
     std::unique_ptr<Octree> fPointOctree;
     SceneOptions fOptions;
+    // Set: "evictAllGeometry" leaves the scene's geometry alone.
+    uint8_t fSkip = 0;
     CropPlaneMap fCropClipPlanes;
     // Written only while the clip volume has planes.
     CropPlaneMap fClippedCropClipPlanes;

@@ -146,7 +146,9 @@ HatchDecomposition DecomposeHatchMapping(const ShaderFill& fill, const double tr
 
 void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_t level)
 {
-    if (level >= mesh.fDetailLevels.size())
+    // A level the mesh does not have would be read past the end of its level
+    // list.
+    if (!VERIFYMSG(kWrite, __LINE__, level < mesh.fDetailLevels.size(), "detail level out of range"))
         return;
     DetailLevel& detail = mesh.fDetailLevels[level];
     RenderData* rd = instance.RenderData(mesh);
@@ -291,6 +293,8 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
                 id ^= instance.fGroupKey;
             Put(destination, slots[kVertexIDAttr], static_cast<float>(Fold(id)),
                 fullIDs ? detail.fVertexIDs[3 * i + 1] : 0.0f, fullIDs ? detail.fVertexIDs[3 * i + 2] : 0.0f, 1.0f);
+            // A coordinate list shorter than the vertices has no pair for the
+            // vertices past its end: reading one would go past the list.
             if (hasUVs && 2 * i + 1 < mesh.fTexCoords[level].size())
                 Put(destination, slots[kUVAttr], mesh.fTexCoords[level][2 * i], mesh.fTexCoords[level][2 * i + 1],
                     textureSlot, repeatCode);
@@ -307,6 +311,7 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
             Put(destination, slots[kNormalAttr], static_cast<float>(axis.x), static_cast<float>(axis.y), lengthA,
                 lengthB);
             Put(destination, slots[kVertexIDAttr], 0.0f, fillCode, textureUnit, 0.0f);
+            // As above: no pair past the end of a short coordinate list.
             if (hasUVs && 2 * i + 1 < mesh.fTexCoords[level].size())
                 Put(destination, slots[kUVAttr], mesh.fTexCoords[level][2 * i], mesh.fTexCoords[level][2 * i + 1],
                     textureSlot, repeatCode);

@@ -29,10 +29,10 @@ int UnpackAlignment(int bytesPerPixel, uint64_t rowBytes)
 
 ImageTexture::ImageTexture(Systems* owner_) : fOwner(owner_)
 {
-    AnalyseTransparency();
+    AnalyseAlpha();
 }
 
-void ImageTexture::AnalyseTransparency()
+void ImageTexture::AnalyseAlpha()
 {
     if (fPixels == nullptr || (fInternalFormat != 2 && fInternalFormat != 4)) {
         fHasTransparency = false;
@@ -52,7 +52,9 @@ void ImageTexture::AnalyseTransparency()
         }
     }
     fHasTransparency = translucent > 0;
-    float ratio = opaque > 0 ? static_cast<float>(translucent) / static_cast<float>(opaque) : 1.0f;
+    // Without a pixel of alpha 255 the ratio has no divisor: the image counts
+    // as mostly opaque.
+    const float ratio = opaque > 0 ? static_cast<float>(translucent) / static_cast<float>(opaque) : 0.0f;
     fMostlyOpaque = 0.5f >= ratio;
 }
 

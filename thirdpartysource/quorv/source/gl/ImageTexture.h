@@ -50,7 +50,7 @@ public:
     // 3 mirrored repeat) on the live GL texture; false without one.
     bool SetWrap(int32_t wrapS, int32_t wrapT);
     // Reruns the transparency analysis (after the pixels changed).
-    void AnalyseTransparency();
+    void AnalyseAlpha();
 
     bool HasTransparentPixels() const { return fHasTransparency; }
     bool MostlyOpaque() const { return fMostlyOpaque; }

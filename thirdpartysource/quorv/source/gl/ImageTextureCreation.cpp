@@ -37,7 +37,7 @@ ImageTexture::ImageTexture(Systems* owner_, uint64_t id, void* pixels_, int32_t 
     fFormat = static_cast<GL::PixelFormat>(formatCode);
     fPixelType = static_cast<GL::PixelType>(typeCode);
     if (analyseAlpha) {
-        AnalyseTransparency();
+        AnalyseAlpha();
     } else {
         fHasTransparency = false;
         fMostlyOpaque = true;

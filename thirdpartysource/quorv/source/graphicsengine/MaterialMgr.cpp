@@ -31,7 +31,12 @@ bool ShaderPath()
     return RenderingCapabilities::Instance().glRenderingAvailable != 0;
 }
 
-// A malloc'd copy the texture owns (the provider keeps its own buffer).
+// A malloc'd copy the texture owns. A material provider keeps its images:
+// the texture record it hands over names its pixels as the provider's own,
+// which settles the material manager's "owns pixels" for the colour image;
+// and the same provider answers the mask to the scene writers and the mesh
+// access after the material is made, so a mask buffer taken over (and freed
+// with its texture) would be read after it was gone.
 void* CopyPixels(const void* pixels, uint64_t bytes)
 {
     if (!pixels || bytes == 0)
@@ -319,7 +324,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
             const bool floats = maskBytes == 16;
             const int32_t format = maskBytes == 1 ? 0 : maskBytes == 3 ? 1 : 2;
             secondTexture = MakeTexture(new ImageTexture(fOwner, id, copy, maskWidth, maskHeight, maskBytes,
-                                                         maskRowBytes, floats ? 0 : 2, format, true, true));
+                                                         maskRowBytes, floats ? 0 : 2, format, true, !floats));
             if (floats)
                 secondTexture->fInternalFormat = 12;
             // The provider's word on the mask holds over what its pixels show.
@@ -516,14 +521,21 @@ bool MaterialMgr::ReleasePendingTextures(const std::vector<std::pair<ImageHolder
 
 namespace {
 
-// A texture over a copy of a background image, uploaded at once.
-ImageTexture* BackgroundTexture(Systems* owner, uint64_t id, const BackgroundImage& image, int32_t formatCode)
+// A texture over a background image. With `adopt` the texture takes the
+// provider's buffer over (malloc'd; freed with the texture, or at once when
+// no texture is made of it); otherwise it gets a copy.
+ImageTexture* BackgroundTexture(Systems* owner, uint64_t id, const BackgroundImage& image, int32_t formatCode,
+                                bool adopt)
 {
-    if (!image.pixels || image.width <= 0 || image.height <= 0)
+    if (!image.pixels || image.width <= 0 || image.height <= 0) {
+        if (adopt)
+            std::free(const_cast<void*>(image.pixels));
         return nullptr;
+    }
     const uint64_t rowBytes = static_cast<uint64_t>(
         image.rowBytes > 0 ? image.rowBytes : image.width * std::max(image.bytesPerPixel, 1));
-    void* copy = CopyPixels(image.pixels, rowBytes * static_cast<uint64_t>(image.height));
+    void* copy = adopt ? const_cast<void*>(image.pixels)
+                       : CopyPixels(image.pixels, rowBytes * static_cast<uint64_t>(image.height));
     const bool floats = image.bytesPerPixel == 16;
     // Float channels are not bytes: the alpha analysis reads no such image.
     auto* texture = new ImageTexture(owner, id, copy, image.width, image.height, image.bytesPerPixel, rowBytes,
@@ -567,7 +579,8 @@ BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
         else
             found = provider->GetImage(image);
         if (found) {
-            record->fImage = BackgroundTexture(fOwner, record->fID, image, FormatCode(image.bytesPerPixel, image.rgbOrder));
+            record->fImage =
+                BackgroundTexture(fOwner, record->fID, image, FormatCode(image.bytesPerPixel, image.rgbOrder), true);
             if (record->fImage)
                 record->fImage->BindAndUpload(false);
         }
@@ -628,7 +641,7 @@ void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, Backgrou
             if (!VERIFYMSG("Quorv::MaterialMgr::GenerateSkyboxTextures", __LINE__, faces[i].size() >= needed,
                            "sky face too small"))
                 continue;
-            if ((record.fSkyImages[i] = BackgroundTexture(fOwner, record.fID, image, format)))
+            if ((record.fSkyImages[i] = BackgroundTexture(fOwner, record.fID, image, format, false)))
                 SkyFace(record.fSkyImages[i]);
         }
         return;
@@ -642,7 +655,7 @@ void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, Backgrou
                        "pixels must be allcoated"))
             continue;
         if ((record.fSkyImages[i] = BackgroundTexture(fOwner, record.fID, images[i],
-                                                      FormatCode(images[i].bytesPerPixel, images[i].rgbOrder))))
+                                                      FormatCode(images[i].bytesPerPixel, images[i].rgbOrder), true)))
             SkyFace(record.fSkyImages[i]);
     }
 }

@@ -114,11 +114,6 @@ public:
     // ignored. Answers whether it went at once.
     bool ReleaseOrDefer(int64_t id);
 
-    // Image textures of textured planar meshes made while no background
-    // context could upload them, by texture ID, for the render pass to
-    // adopt; and the IDs whose texture is to be dropped, oldest first.
-    std::map<uint64_t, ImageTexture*> fPendingTextures;  // owned
-    std::vector<uint64_t> fTexturesToDrop;
     // On the render pass (the GL thread): a texture filed for the ID goes
     // into the holder (uploaded, the old one released); an ID to drop
     // empties the holder. Answers whether the holder changed.
@@ -129,14 +124,19 @@ public:
     // operations know fOwner as its systems, fPendingDeletes as its deferred
     // releases and fLock as its materials lock.
     Systems* fOwner;
-    // Materials listed here are never released at once.
-    std::map<int64_t, std::shared_ptr<Material>> heldMaterials;
     std::map<int64_t, std::shared_ptr<Material>> fPendingUploads;
     // The releases that were not done at once.
     std::map<int64_t, std::shared_ptr<Material>> fPendingDeletes;
     std::recursive_mutex fLock;
     std::map<int64_t, std::shared_ptr<Material>> fMaterials;
     std::map<uint64_t, std::unique_ptr<BackgroundData>> fBackgrounds;
+    // Image textures of textured planar meshes made while no background
+    // context could upload them, by texture ID, for the render pass to
+    // adopt; and the IDs whose texture is to be dropped, oldest first.
+    std::map<uint64_t, ImageTexture*> fPendingTextures;  // owned
+    std::vector<uint64_t> fTexturesToDrop;
+    // Materials listed here are never released at once.
+    std::map<int64_t, std::shared_ptr<Material>> heldMaterials;
 
 private:
     bool OnGLThread() const;

@@ -112,7 +112,14 @@ bool RenderBackings::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t le
         // would go to storage it does not have and a batch would draw ranges
         // of blocks that are not there: such a level is neither written nor
         // entered, and the answer says it belongs to no batch.
-        if (!backing->AllocateMesh(mesh, instance, level, shared))
+        // A failed insertion takes the pair's estimate off the reservation
+        // counters, which the choice of a backing reads under the same lock.
+        bool allocated = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(fBackingsLock);
+            allocated = backing->AllocateMesh(mesh, instance, level, shared);
+        }
+        if (!allocated)
             return false;
         const int32_t hint = shared != nullptr ? static_cast<int32_t>(shared->fTextureSlot) : -1;
 
@@ -232,7 +239,10 @@ bool RenderBackings::ProcessChanges(BatchBacking& backing, bool immediate)
     bool any = false;
     const bool streaming = fSystems != nullptr && fSystems->UsesStreaming();
     // Each round publishes what the one before flushed, for as long as the
-    // backing reports more pending changes. A streamed backing handled
+    // backing reports more pending changes: the repetition belongs to the
+    // change processing, which owns this loop, rather than to the backing's
+    // flush, whose "until the modified flag stays clear" would stop while a
+    // swap or a mapped store is still pending. A streamed backing handled
     // immediately is never flushed (only a handling off the GL thread
     // flushes mapped buffers): with levels queued while its buffers are
     // mapped, it reports changes that no round can take, and an unbounded

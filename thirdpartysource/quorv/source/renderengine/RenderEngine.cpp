@@ -156,7 +156,6 @@ RenderEngine::~RenderEngine()
     fShadowMgr->ReleaseGroundPlane();
     // Backings give their buffers' bytes back through the registered engine.
     fBackings.ReleaseAll();
-    DeleteTargetTexture(fSectionCapMgr->fCountTexture);
     fSectionCapMgr.reset();
     fBackgroundMgr.reset();
     ReleaseEffectTargets();

@@ -26,6 +26,10 @@ SectionCapMgr::SectionCapMgr(Systems* systems) : fSystems(systems)
 SectionCapMgr::~SectionCapMgr()
 {
     ReleaseCapMeshes();
+    // The count texture is the manager's: its GL storage and the record go
+    // with it.
+    ReleaseImageTexture(fCountTexture);
+    fCountTexture = nullptr;
 }
 
 void SectionCapMgr::RemoveQueued(GraphicObject& object, InstanceMetaData& instance)

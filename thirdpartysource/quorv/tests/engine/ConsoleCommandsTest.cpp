@@ -1,6 +1,8 @@
 // The console's setting, inspection and action commands as tables of
 // command line and answer, on the process-wide settings.
+#include "../gl/GLTestContext.h"
 #include "common/EngineSettings.h"
+#include "common/Systems.h"
 #include "console/ScriptConsole.h"
 #include "geometryengine/VBOManager.h"
 
@@ -180,6 +182,25 @@ TEST_F(ConsoleCommands, CaptureOctnodesIsATwoStepProtocol)
     EXPECT_EQ(Run("octnodeChain =0x200"), "0000000000000200 is not a valid octnode");
     EXPECT_EQ(Run("octnodeChain =?"), "octnodeChain =####\n   prints from root to the specified octnode");
     EXPECT_EQ(Run("cd =/"), "/");
+}
+
+// A registry without the engine a command needs: the command reports which
+// engine is missing and answers as for an empty engine.
+TEST_F(ConsoleCommands, CommandsWithoutTheirEngineReportIt)
+{
+    struct Row {
+        const char* line;
+        const char* missing;
+    };
+    for (const Row& row : {Row{"printOctnodes", "geometryEngine not available"},
+                           Row{"countVisibleInstances", "graphicsEngine not available"},
+                           Row{"evictAllGeometry", "graphicsEngine not available"},
+                           Row{"updateStackingOrder", "graphicsEngine not available"}}) {
+        Quorv::Systems empty;
+        QuorvTest::LogCapture log;
+        ExecuteScriptCommand(&empty, row.line);
+        EXPECT_NE(log.Text().find(row.missing), std::string::npos) << row.line;
+    }
 }
 
 TEST_F(ConsoleCommands, PrintAndEditKeepTheirPathsAndTheEditorGetsTheFileAsOneArgument)

@@ -14,6 +14,7 @@
 #include "geometryengine/Camera.h"
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
 #include "renderengine/RenderBackings.h"
 
@@ -531,17 +532,35 @@ TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftA
     RecordingEngine& recorder = *owned;
     engine.ReplaceRenderEngine(std::move(owned));
     ASSERT_EQ(engine.GetSystems().RenderEngineIfAny(), &recorder);
+    GeometryEngine& geometry = *engine.GetGeometryEngine();
+    geometry.NewScene(0);
+    geometry.NewScene(7);
+    geometry.fScenes[7]->fSkip = 1;
     GraphicObject& object = engine.fObjects[1];
+    // Every mesh class goes, not only the solid one.
+    object.AddMesh(kWireClass, MakeMesh({MakeLevel(3, 1), MakeLevel(3, 1)}));
+    Mesh* wire = &object.fWire[0];
     InstanceMetaData flagged;
     flagged.fDisplayFlags = 0x4;
     InstanceKey key;
     key.words[1] = 2;
     InstanceMetaData& left = object.AddInstance(key, flagged);
+    // An instance of a scene marked to be skipped, and one of no scene.
+    InstanceMetaData inSkipped;
+    inSkipped.fSceneKey = 7;
+    key.words[1] = 3;
+    InstanceMetaData& skipped = object.AddInstance(key, inSkipped);
+    InstanceMetaData inNone;
+    inNone.fSceneKey = 9;
+    key.words[1] = 4;
+    InstanceMetaData& sceneless = object.AddInstance(key, inNone);
+    // An interactive object's instances are evicted like any other.
     GraphicObject& interactive = engine.fObjects[2];
     interactive.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1)}));
     interactive.fInteractive = 1;
     InstanceMetaData& interactiveInstance = interactive.AddInstance(InstanceKey{}, InstanceMetaData{});
-    for (auto [m, i] : {std::pair{mesh, instance}, std::pair{mesh, &left},
+    for (auto [m, i] : {std::pair{mesh, instance}, std::pair{mesh, &left}, std::pair{wire, instance},
+                        std::pair{mesh, &skipped}, std::pair{mesh, &sceneless},
                         std::pair{&interactive.fSolid[0], &interactiveInstance}}) {
         GiveLevel(*i->RenderData(*m), 1, 0.0);
         i->RenderData(*m)->SetCameraDetailLevel(0, 1);
@@ -553,17 +572,21 @@ TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftA
 
     EXPECT_EQ(ExecuteScriptCommand(&engine.GetSystems(), "evictAllGeometry =?"),
               "everything has been evicted from memory\n");
-    ASSERT_EQ(recorder.removed.size(), 2u);
+    ASSERT_EQ(recorder.removed.size(), 4u);
     EXPECT_EQ(recorder.removed[0], std::make_tuple(mesh, instance, uint64_t(0))) << "stale";
     EXPECT_EQ(recorder.removed[1], std::make_tuple(mesh, instance, uint64_t(1))) << "shown";
+    EXPECT_EQ(recorder.removed[2], std::make_tuple(wire, instance, uint64_t(1))) << "wire";
+    EXPECT_EQ(recorder.removed[3], std::make_tuple(&interactive.fSolid[0], &interactiveInstance, uint64_t(1)))
+        << "interactive";
     EXPECT_TRUE(HasLevel(*left.RenderData(*mesh), 1));
-    EXPECT_TRUE(HasLevel(*interactiveInstance.RenderData(interactive.fSolid[0]), 1));
+    EXPECT_TRUE(HasLevel(*skipped.RenderData(*mesh), 1));
+    EXPECT_TRUE(HasLevel(*sceneless.RenderData(*mesh), 1));
 
     // A registry with a geometry engine but no graphics engine has no objects.
     Systems partial;
     partial.SetGeometryEngine(engine.GetGeometryEngine());
     EXPECT_EQ(ExecuteScriptCommand(&partial, "evictAllGeometry =?"), "everything has been evicted from memory\n");
-    EXPECT_EQ(recorder.removed.size(), 2u);
+    EXPECT_EQ(recorder.removed.size(), 4u);
 }
 
 // ---------------------------------------------------------------------------

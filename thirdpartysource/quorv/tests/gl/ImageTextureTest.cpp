@@ -34,7 +34,7 @@ protected:
         for (size_t i = 0; i < fPixels.size(); ++i)
             fPixels[i] = static_cast<uint8_t>(i * 7 + 3);
         t->fPixels = fPixels.data();
-        t->AnalyseTransparency();
+        t->AnalyseAlpha();
         return t;
     }
     std::vector<uint8_t> ReadBack(const ImageTexture& t, GLenum format, int bytes)
@@ -249,15 +249,19 @@ TEST_F(ImageTextureTest, TransparencyAnalysis)
     auto t = Make(2, PixelFormat::RGBA, 4, 1, 16);
     for (int i = 0; i < 4; ++i)
         fPixels[static_cast<size_t>(i * 4 + 3)] = 255;
-    t->AnalyseTransparency();
+    t->AnalyseAlpha();
     EXPECT_FALSE(t->HasTransparentPixels());
     EXPECT_TRUE(t->MostlyOpaque());
     fPixels[3] = 10;
     fPixels[7] = 10;
     fPixels[11] = 10;
-    t->AnalyseTransparency();
+    t->AnalyseAlpha();
     EXPECT_TRUE(t->HasTransparentPixels());
     EXPECT_FALSE(t->MostlyOpaque()) << "3 translucent to 1 opaque";
+    fPixels[15] = 10;
+    t->AnalyseAlpha();
+    EXPECT_TRUE(t->HasTransparentPixels());
+    EXPECT_TRUE(t->MostlyOpaque()) << "no pixel of alpha 255: no ratio to exceed";
 }
 
 TEST_F(ImageTextureTest, AttachmentReadIntoAPixelPackBuffer)

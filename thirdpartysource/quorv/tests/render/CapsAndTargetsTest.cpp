@@ -212,6 +212,21 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
 
 // Setting the cap data makes the count target's GL texture again when GL
 // lost it, at the target's own size, and the next frame caps as before.
+// A cap manager that goes takes its count texture with it.
+TEST_F(CapsTest, ACapManagerReleasesItsCountTextureWhenItGoes)
+{
+    auto caps = std::make_unique<SectionCapMgr>(nullptr);
+    auto* count = new ImageTexture(nullptr);
+    glGenTextures(1, &count->fGLName);
+    glBindTexture(GL_TEXTURE_2D, count->fGLName);
+    const GLuint name = count->fGLName;
+    ASSERT_EQ(glIsTexture(name), GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    caps->fCountTexture = count;
+    caps.reset();
+    EXPECT_EQ(glIsTexture(name), GL_FALSE);
+}
+
 TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
 {
     GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});

@@ -309,6 +309,21 @@ TEST_F(BatchTest, FreeingALevelQueuedAgainBeforeItsSwapTakesItOutOfBothLists)
     EXPECT_TRUE(backing.Meshes().empty());
 }
 
+// A level the mesh does not have is reported and gets no blocks; the pair
+// does not join the backing.
+TEST_F(BatchTest, AllocatingALevelPastTheMeshsListIsReported)
+{
+    SceneObject scene;
+    Mesh& mesh = scene.object.AddMesh(kSolidClass, MakeMesh({MakeLevel(4, 2)}));
+    InstanceMetaData& instance = scene.AddInstance(Translation(0, 0, 0));
+    BatchBacking backing(&engine.systems, 1);
+    LogCapture log;
+    RenderData* shared = nullptr;
+    EXPECT_FALSE(backing.AllocateMesh(mesh, instance, 1, shared));
+    EXPECT_NE(log.Text().find("level out of range"), std::string::npos) << log.Text();
+    EXPECT_TRUE(backing.Meshes().empty());
+}
+
 TEST_F(BatchTest, DestroyingABackingWithBatchesReports)
 {
     LogCapture log;

@@ -67,11 +67,15 @@ TEST_F(KeyTableTest, ErasingTheLastKeyShrinksOnlyWhenTheRestFitsInTheLowerHalf)
     EXPECT_EQ(table.Last(), 2u);
     EXPECT_EQ(table.Size(), 3u) << "2 < 11 / 2";
     EXPECT_TRUE(table.Erase(2));
-    EXPECT_EQ(table.Size(), 0u) << "no key left: both arrays are given back";
+    EXPECT_EQ(table.Size(), 3u) << "no key left: the arrays keep their size";
     EXPECT_EQ(table.First(), kNullKey);
     EXPECT_EQ(table.Last(), kNullKey);
     EXPECT_EQ(table.Count(), 0u);
     EXPECT_TRUE(Keys(table).empty());
+    table[1] = 4;  // the kept entries take a key again
+    EXPECT_EQ(table.Size(), 3u);
+    EXPECT_EQ(table.First(), 1u);
+    EXPECT_EQ(table.Last(), 1u);
 
     KeyTable<uint32_t> wide;
     wide[4] = 1;  // 9 entries

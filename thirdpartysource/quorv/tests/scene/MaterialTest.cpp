@@ -8,6 +8,8 @@
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -133,6 +135,15 @@ TEST_F(MaterialTest, TheMaskTakesTheProvidersTransparencyAndOpacityFlags)
     ASSERT_TRUE(material && material->fSecondTexture);
     EXPECT_FALSE(material->fSecondTexture->HasTransparentPixels());
     EXPECT_FALSE(material->fSecondTexture->MostlyOpaque()) << "an opaque mask is not 'mostly opaque'";
+    // The provider still answers its mask to others (the scene writers, the
+    // mesh access): the texture holds a copy of its own.
+    const void* again = nullptr;
+    int32_t w = 0, h = 0, bytes = 0, row = 0;
+    bool transparent = false, opaque = false;
+    ASSERT_TRUE(provider.GetMaskTexture(again, w, h, bytes, row, transparent, opaque));
+    EXPECT_NE(material->fSecondTexture->fPixels, again);
+    ASSERT_NE(material->fSecondTexture->fPixels, nullptr);
+    EXPECT_EQ(std::memcmp(material->fSecondTexture->fPixels, again, size_t(row) * size_t(h)), 0);
 }
 
 // A mask of four float channels is sampled as it is: no mipmaps, nearest
@@ -377,19 +388,28 @@ public:
         rgb[0] = 0.5f, rgb[1] = 0.25f, rgb[2] = 0;
         return true;
     }
+    // Images are handed over: each answer is a fresh malloc'd buffer.
+    static void* Pixels()
+    {
+        void* pixels = std::malloc(12);
+        std::memset(pixels, 200, 12);
+        return pixels;
+    }
     bool GetRawImage(BackgroundImage& image) override
     {
-        image = BackgroundImage{pixels.data(), 2, 2, 3, 6, true};
-        return type == 4;
+        if (type != 4)
+            return false;
+        image = BackgroundImage{handed = Pixels(), 2, 2, 3, 6, true};
+        return true;
     }
     bool GetSkyImages(BackgroundImage faces[6]) override
     {
         for (int i = 0; i < 6; ++i)
-            faces[i] = BackgroundImage{i == 2 ? nullptr : pixels.data(), 2, 2, 3, 6, true};
+            faces[i] = BackgroundImage{i == 2 ? nullptr : Pixels(), 2, 2, 3, 6, true};
         return true;
     }
     uint16_t type = 4;
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(12, 200);
+    const void* handed = nullptr;
 };
 
 // Sky faces as byte lists of 2 x 2 RGB pixels; face 1 is cut short.
@@ -438,6 +458,8 @@ TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
     EXPECT_EQ(record->fColor1[1], 0.25f);
     ASSERT_NE(record->fImage, nullptr);
     EXPECT_EQ(static_cast<int>(record->fImage->fFormat), 3) << "raw images are BGR";
+    EXPECT_EQ(record->fImage->fPixels, image.handed) << "the texture takes the provider's pixels over";
+    EXPECT_TRUE(record->fImage->fOwnsPixels);
     EXPECT_TRUE(record->fImage->fUploaded);
     EXPECT_EQ(record->fHorizonColorBottom2[1], 0.6f);
     EXPECT_EQ(record->fRenderDataIndex, ~uint64_t(0));
@@ -468,10 +490,12 @@ TEST_F(MaterialTest, AFloatBackgroundImageIsNotAnalysedForAlpha)
     struct FloatBackground : FakeBackground {
         bool GetRawImage(BackgroundImage& image) override
         {
+            static const float kTexels[8] = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1};
+            void* texels = std::malloc(sizeof kTexels);
+            std::memcpy(texels, kTexels, sizeof kTexels);
             image = BackgroundImage{texels, 2, 1, 16, 32, true};
             return true;
         }
-        float texels[8] = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1};
     } floats;
     MaterialMgr manager(&engine.systems);
     BackgroundData* record = manager.CreateBackground(&floats);

@@ -206,6 +206,11 @@ TEST_F(VertexWriterTest, TextureCoordinatesCarryTheSlotAndTheRepeatCode)
     mesh.fRepeatV = 0;
     Written w(&engine.systems, mesh, Translation(0, 0, 0));
     EXPECT_EQ(w.Attribute(0, kUVAttr), (std::array<float, 4>{0.25f, 0.5f, 0, 3}));
+    // A list shorter than the vertices: the vertex past its end gets no pair.
+    mesh.fTexCoords = {{0.25f, 0.5f, 1, 1}};
+    Written shorter(&engine.systems, mesh, Translation(0, 0, 0));
+    EXPECT_EQ(shorter.Attribute(1, kUVAttr), (std::array<float, 4>{1, 1, 0, 3}));
+    EXPECT_EQ(shorter.Attribute(2, kUVAttr), (std::array<float, 4>{0, 0, 0, 0}));
 }
 
 TEST_F(VertexWriterTest, CageCornersOverrideTheColourTail)
@@ -294,13 +299,14 @@ TEST_F(VertexWriterTest, FarFromOriginHatchesMoveToTheNearestLatticePoint)
 // reported and stopped: the neighbours' vertices and indices stay as they were.
 TEST_F(VertexWriterTest, AWriteThatWouldReachOtherDataIsReportedAndStopped)
 {
-    enum Break { kNoBlocks, kShortVertexBlock, kIndexPastTheVertices };
+    enum Break { kNoBlocks, kShortVertexBlock, kIndexPastTheVertices, kNoRAMCopy, kLevelPastTheList };
     struct Case {
         Break breakage;
         const char* message;
     };
     for (const Case& c : {Case{kNoBlocks, "level has no blocks"}, Case{kShortVertexBlock, "vertex block too small"},
-                          Case{kIndexPastTheVertices, "index out of range"}}) {
+                          Case{kIndexPastTheVertices, "index out of range"}, Case{kNoRAMCopy, "no VRAM destination"},
+                          Case{kLevelPastTheList, "detail level out of range"}}) {
         Written w(&engine.systems, MakeMesh({MakeLevel(6, 2), MakeLevel(3, 1)}), Translation(0, 0, 0));
         VBODataStore& indexStore = w.backing->Indices().DataStore();
         const MemBlock* indexBlock = w.instance->RenderData(*w.mesh)->GetIndexBlock(0);
@@ -330,9 +336,16 @@ TEST_F(VertexWriterTest, AWriteThatWouldReachOtherDataIsReportedAndStopped)
             w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 0);
             written = 1;
             break;
+        case kNoRAMCopy:
+            w.backing->Vertices().DataStore().Release();
+            w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 0);
+            break;
+        case kLevelPastTheList:
+            w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 2);
+            break;
         }
         EXPECT_NE(log.Text().find(c.message), std::string::npos) << c.message << ": " << log.Text();
-        if (c.breakage != kIndexPastTheVertices)
+        if (c.breakage != kIndexPastTheVertices && c.breakage != kNoRAMCopy)
             EXPECT_EQ(ram(w.backing->Vertices().DataStore()), vertices) << c.message;
         const std::vector<uint32_t> after = w.Indices();
         for (size_t j = 0; j < after.size(); ++j)

@@ -307,9 +307,15 @@ int32_t CZentrikSceneBuilder::SaveDocument(Tessera::BaseDocument* doc, const TXS
         if (node == element) node = nullptr;
     }
     if (mode == 1) {
+      Tessera::HyperFile file(doc);
+      if (!file.Open(Tessera::kIdentDocument, target, Tessera::kFileWrite)) return 201;
       Data(doc)->SetInt32(1025177, Zentrik::kApplicationID);
       Data(doc)->SetInt32(1025562, 17913);
-      return Tessera::SaveDocument(doc, target) ? 0 : 201;
+      const bool written = doc->Write(&file);
+      const bool closed = file.Close();
+      // A file that could not be written whole holds no scene: answering 0
+      // would tell the host a save had succeeded that left a broken file.
+      return written && closed && file.GetError() == 0 ? 0 : 201;
     }
     LoadAndExportThread worker;
     worker.Init(0, doc, mode == 2 ? 1 : 2, target);
@@ -333,29 +339,58 @@ Tessera::BaseDocument* CZentrikSceneBuilder::LoadDocument(const TXString& path) 
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::GetFirstObject(Tessera::BaseDocument* doc) {
-  return doc ? doc->GetFirstObject() : nullptr;
+  try {
+    return doc ? doc->GetFirstObject() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
-Tessera::BaseObject* CZentrikSceneBuilder::CreateNullObject() { return Alloc(kNullObject); }
+Tessera::BaseObject* CZentrikSceneBuilder::CreateNullObject() {
+  try {
+    return Alloc(kNullObject);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 Tessera::BaseList2D* CZentrikSceneBuilder::CreateLayer(Tessera::BaseDocument* doc, const TXString& name) {
   if (!doc) return nullptr;
-  Tessera::LayerObject* layer = Tessera::LayerObject::Alloc();
-  if (!layer) return nullptr;
-  Tessera::String text;
-  if (!name.IsEmpty()) layer->SetName(ToTesseraString(text, name));
-  if (!doc->InsertLayer(layer, nullptr, nullptr)) {
-    Tessera::LayerObject::Free(layer);
+  Tessera::LayerObject* layer = nullptr;
+  try {
+    layer = Tessera::LayerObject::Alloc();
+    if (!layer) return nullptr;
+    Tessera::String text;
+    if (!name.IsEmpty()) layer->SetName(ToTesseraString(text, name));
+    if (!doc->InsertLayer(layer, nullptr, nullptr)) {
+      Tessera::LayerObject::Free(layer);
+      return nullptr;
+    }
+    return layer;
+  } catch (...) {
+    // The caller gets no layer, so none is left in the document: it is
+    // taken out of the list again when it got there, and freed.
+    if (layer) {
+      layer->Remove();
+      Tessera::LayerObject::Free(layer);
+    }
     return nullptr;
   }
-  return layer;
 }
 
 Tessera::BaseList2D* CZentrikSceneBuilder::CreateColoredLayer(Tessera::BaseDocument* doc, const TXString& name,
                                                               const double color[3]) {
   Tessera::BaseList2D* layer = CreateLayer(doc, name);
-  if (layer) Data(layer)->SetVector(1009, V(color));
-  return layer;
+  if (!layer) return nullptr;
+  try {
+    Data(layer)->SetVector(1009, V(color));
+    return layer;
+  } catch (...) {
+    // The layer made above leaves the document again and is freed.
+    layer->Remove();
+    Tessera::BaseList2D::Free(layer);
+    return nullptr;
+  }
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrikMeshProvider* mesh) {
@@ -387,7 +422,7 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
     const int32_t normals = mesh->GetNormalCount();
     if (normals > 3 && fNormalTags) {
       auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->CreateTag(Tessera::GeometryTagIds::kNormal));
-      const int32_t entries = std::min(normals / 4, polygons);
+      const int32_t entries = normals / 4;
       if (tag && tag->Resize(entries)) {
         for (int32_t j = 0; j < entries; ++j) {
           Vector corner[4];
@@ -632,6 +667,8 @@ int32_t CZentrikSceneBuilder::CreateTriangleMeshes(Tessera::BaseObject* parent,
         }
       }
       if (!fNormalTags) poly->DeleteTag(Tessera::GeometryTagIds::kNormal);
+      // Without a parent there is nowhere to append the object, and nobody
+      // would own it: it is freed rather than dereferencing a null parent.
       if (parent)
         Tessera::GeListNode::InsertAsLastChild(poly, parent);
       else
@@ -688,7 +725,7 @@ void CZentrikSceneBuilder::PutPartMaterials(Tessera::PolygonObject* poly, Zentri
   for (int32_t part = mesh->GetPartCount() - 1; part >= 0; --part) {
     if (uvs != 0) {
       auto* tag = dynamic_cast<Tessera::UVWTag*>(poly->CreateTag(Tessera::GeometryTagIds::kUVW));
-      const int32_t entries = std::min(uvs / 4, polygons);
+      const int32_t entries = uvs / 4;
       if (tag && tag->Resize(entries)) {
         uvwMade = true;
         for (int32_t j = 0; j < entries; ++j) {
@@ -789,12 +826,20 @@ int32_t CZentrikSceneBuilder::ApplyTransform(Tessera::BaseObject* node) {
 
 int32_t CZentrikSceneBuilder::SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) {
   if (!node) return 0;
-  return node->SetLocalMatrix(ConvertHostMatrixToLibrary(m)) ? 0 : 1;
+  try {
+    return node->SetLocalMatrix(ConvertHostMatrixToLibrary(m)) ? 0 : 1;
+  } catch (...) {
+    return 1;
+  }
 }
 
 int32_t CZentrikSceneBuilder::InsertObject(Tessera::BaseDocument* doc, Tessera::BaseObject* node) {
   if (!doc || !node) return 100;
-  return doc->InsertObject(node, nullptr, nullptr) ? 0 : 200;
+  try {
+    return doc->InsertObject(node, nullptr, nullptr) ? 0 : 200;
+  } catch (...) {
+    return 100;
+  }
 }
 
 int32_t CZentrikSceneBuilder::InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) {
@@ -818,7 +863,11 @@ int32_t CZentrikSceneBuilder::RemoveObject(Tessera::BaseObject* node) {
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::GetFirstChild(Tessera::BaseObject* node) {
-  return node ? node->GetDown() : nullptr;
+  try {
+    return node ? node->GetDown() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::GetChild(Tessera::BaseObject* node, int32_t index) {
