@@ -44,6 +44,17 @@
 
 namespace {
 
+// The corner indices of the first N polygons, each against its row.
+template <size_t N>
+void ExpectCorners(const Tessera::CPolygon* q, const int32_t (&expected)[N][4]) {
+  for (size_t j = 0; j < N; ++j) {
+    EXPECT_EQ(q[j].a, expected[j][0]) << j;
+    EXPECT_EQ(q[j].b, expected[j][1]) << j;
+    EXPECT_EQ(q[j].c, expected[j][2]) << j;
+    EXPECT_EQ(q[j].d, expected[j][3]) << j;
+  }
+}
+
 using namespace Lumatrace;
 using Tessera::Vector;
 using Zentrik::ZentrikHostMatrix;
@@ -406,12 +417,7 @@ TEST(SceneBuilder, CornersOutsideThePointsBecomeTheFirstPoint) {
   ASSERT_NE(poly, nullptr);
   const Tessera::CPolygon* q = poly->GetPolygons();
   const int32_t expected[2][4] = {{0, 0, 2, 0}, {3, 1, 0, 0}};
-  for (int j = 0; j < 2; ++j) {
-    EXPECT_EQ(q[j].a, expected[j][0]) << j;
-    EXPECT_EQ(q[j].b, expected[j][1]) << j;
-    EXPECT_EQ(q[j].c, expected[j][2]) << j;
-    EXPECT_EQ(q[j].d, expected[j][3]) << j;
-  }
+  ExpectCorners(q, expected);
   auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->FindTag(Tessera::GeometryTagIds::kNormal));
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(tag->GetEntryCount(), 3);
@@ -616,12 +622,7 @@ TEST(SceneBuilder, TrianglesOutsideTheirListsAreNotReadPast) {
   ASSERT_EQ(poly->GetPolygonCount(), 4);
   const Tessera::CPolygon* q = poly->GetPolygons();
   const int32_t expected[4][4] = {{0, 1, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 4, 2, 2}};
-  for (int j = 0; j < 4; ++j) {
-    EXPECT_EQ(q[j].a, expected[j][0]) << j;
-    EXPECT_EQ(q[j].b, expected[j][1]) << j;
-    EXPECT_EQ(q[j].c, expected[j][2]) << j;
-    EXPECT_EQ(q[j].d, expected[j][3]) << j;
-  }
+  ExpectCorners(q, expected);
   auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->FindTag(Tessera::GeometryTagIds::kNormal));
   ASSERT_NE(tag, nullptr);
   Tessera::NormalCorners n;
