@@ -8,6 +8,7 @@
 
 #include "DiagnosticsTest.h"
 #include "HostServices.h"
+#include "showmodules/ExtensionPropertiesDlg.h"
 #include "showmodules/ShowModules.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
@@ -246,6 +247,52 @@ TEST_F(PropertiesTest, ALibraryShowsEveryFunctionWithItsParameterTypes) {
   EXPECT_EQ(Value(rows, "      Param[3].type"), "(16) kBooleanArgType");
   // The last function has no parameters: its block ends after its flags.
   EXPECT_EQ(rows.back(), (std::pair<std::string, std::string>{"  FunctionHasReturnValue", "false"}));
+}
+
+// The host answers a class's object whatever kind it is: a setter given a
+// class of another kind keeps no reference, so the dialog shows no rows
+// instead of calling the object through operations it does not have.
+class PropertiesKindTest : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+  }
+  void TearDown() override {
+    scope.reset();
+    DiagnosticsTest::TearDown();
+  }
+  std::vector<std::string> Shown(void (ShowModules::CExtensionPropertiesDlg::*set)(const YDIID&), const YDIID& id) {
+    std::vector<std::string> names;
+    ydhost::UIDialogScript script;
+    script.match = "Properties";
+    ydhost::UIStep look;
+    look.verb = "call";
+    look.call = [this, &names](ydhost::UIDialog& d) {
+      for (const auto& r : ydhost::UIModel::Of(host).List(d.id, 4)->rows) names.push_back(ydhost::ToUtf8(r.cells[0].text));
+    };
+    script.steps.push_back(look);
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
+    ShowModules::CExtensionPropertiesDlg dialog;
+    (dialog.*set)(id);
+    dialog.RunDialogLayout(TXString("Properties"));
+    return names;
+  }
+  std::unique_ptr<ydhost::ModuleScope> scope;
+};
+
+TEST_F(PropertiesKindTest, AClassOfAnotherKindShowsNoRows) {
+  using Dlg = ShowModules::CExtensionPropertiesDlg;
+  auto* fixtureMenu = ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, u"ShowModulesMenu");
+  ASSERT_NE(fixtureMenu, nullptr);
+  const std::vector<std::string> asMenu = Shown(&Dlg::SetMenuExtension, fixtureMenu->classID);
+  ASSERT_FALSE(asMenu.empty());
+  EXPECT_EQ(asMenu.front(), "Title");
+  for (auto set : {&Dlg::SetParametricExtension, &Dlg::SetToolExtension, &Dlg::SetYSFunctionsExtension})
+    EXPECT_TRUE(Shown(set, fixtureMenu->classID).empty());
 }
 
 class ToolImagesTest : public ::testing::Test {

@@ -23,8 +23,6 @@ TXString Formatted(const char* format, int64_t value) {
   return text.Format();
 }
 
-TXString Formatted(const std::string& format, int64_t value) { return Formatted(format.c_str(), value); }
-
 // The name of a code from a table of names indexed by code, or the
 // fallback text with the code.
 template <size_t N>
@@ -121,8 +119,11 @@ TXString Prefixed(const char* prefix, const char* name, int64_t code) {
 
 TXString Flag(bool on) { return TXString(on ? "TRUE" : "FALSE"); }
 
-// The object of a class as one extension kind, or null; the reference the
-// query gave is kept only when the object is of that kind.
+// The object of a class as one extension kind, or null. The query answers
+// the class's object whatever its kind; kept in a field of another kind it
+// would be called through operations it does not have (a crash at the first
+// row), so a class of another kind leaves the field null and gives its
+// reference back.
 template <class Kind>
 Kind* QueryExtension(const YDIID& classID) {
   void* raw = nullptr;
