@@ -289,6 +289,16 @@ TEST_F(KXContainerServicesTest, AnnotationsBelongToTheirViewport) {
   JD_AddObjectToContainer(cb(), member, plain);
   EXPECT_EQ(kx_get_annotation_owner(member), nullptr);
   EXPECT_EQ(kx_get_annotation_owner(nullptr), nullptr);
+  // Any group another object holds is the outermost container of what is in
+  // it, and that object is the owner: a rectangle's held group answers the
+  // rectangle, a viewport or not.
+  KDObjectHandle holder = JD_CreateRectangle(cb(), WorldRect{10, 0, 0, 10});
+  KDObjectHandle held = JD_CreateGroup(cb());
+  KDObjectHandle inHeld = JD_CreateLocus(cb(), WorldPt{5, 5});
+  JD_AddObjectToContainer(cb(), inHeld, held);
+  JD_AttachAuxObject(cb(), held, holder);
+  EXPECT_EQ(kx_get_annotation_owner(inHeld), holder);
+  EXPECT_EQ(kx_get_annotation_owner(held), holder);
 }
 
 TEST_F(KXContainerServicesTest, TheInvisibleClassIsHiddenOnlyInTheAnnotatedViewport) {

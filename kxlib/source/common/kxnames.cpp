@@ -202,15 +202,10 @@ int32_t kx_ensure_invisible_class() {
 
 KDObjectHandle kx_get_annotation_owner(KDObjectHandle object) {
   if (!object || !gSDK) return nullptr;
-  // The host keeps a viewport's annotation group among the viewport's
-  // members, so the climb ends at that group: it is the outermost container
-  // of what is drawn over the view.
   KDObjectHandle outer = object;
-  while (!gSDK->GetAnnotationViewport(outer))
-    if (KDObjectHandle parent = gSDK->GetParentObject(outer)) outer = parent;
-    else break;
-  if (gSDK->GetObjectType(outer) != 11) return nullptr;
-  return gSDK->GetAnnotationViewport(outer);
+  while (KDObjectHandle parent = gSDK->GetParentObject(outer)) outer = parent;
+  if (gSDK->GetObjectType(outer) != 11 || !gSDK->IsGroupOfKind(outer, 2)) return nullptr;
+  return JD_GetGroupOwnerObject(gHostCallBack, outer);
 }
 
 void kx_hide_invisible_class_in_owner(KDObjectHandle object) {

@@ -593,6 +593,8 @@ struct Svg {
         idPrefix.clear();
       }
       placement = view::Then(where.annotations, outer);
+      // The viewport holds its annotation group, not among its members.
+      if (const Object* group = doc.Find(where.annotationGroup)) Draw(*group);
     }
     Members(o.id);
     placement = outer;

@@ -246,10 +246,20 @@ bool ViewRequest(Host& host, void* in, void* out) {
   return false;
 }
 
+// A viewport holds its annotation group, as a plug-in object holds its
+// groups, rather than among its members: the group is the outermost
+// container of what is drawn over the view, a group of kind 2 whose owner
+// the group-owner query answers.
+ObjectId NewAnnotationGroup(Document& doc, ObjectId viewport) {
+  const ObjectId group = doc.NewObject(kGroupNode, viewport).id;
+  doc.LinkAtEnd(group, viewport, ListKind::Aux);
+  return group;
+}
+
 void InstallViewports(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetAnnotationViewport>([](KDObjectHandle group) -> KDObjectHandle {
     Object* g = ObjOf(group, {kGroupNode});
-    if (!g || g->links.list != ListKind::Members) return nullptr;
+    if (!g || g->links.list != ListKind::Aux) return nullptr;
     Object* owner = Doc().Find(g->links.owner);
     ViewportView view;
     return owner && ReadView(*owner, view) && view.annotations == g->id ? H(owner) : nullptr;
@@ -262,7 +272,7 @@ void InstallViewports(Host& host) {
     Document& doc = Doc();
     const ObjectId id = doc.NewObject(kViewportType, sheet->id).id;
     ViewportView view;
-    view.annotations = doc.NewObject(kGroupNode, id).id;
+    view.annotations = NewAnnotationGroup(doc, id);
     WriteView(id, view);
     SetProperty(H(id), 1003, Record(kTaggedReal, 1.0));
     SetProperty(H(id), 1045, Record(kTaggedReal, 1.0));
@@ -353,7 +363,7 @@ int CmdViewport(Session& s, const std::vector<std::string>& args) {
   Object& viewport = doc.NewObject(kViewportType);
   viewport.location = WorldPt3{x, y, 0};
   const ObjectId id = viewport.id;
-  view.annotations = doc.NewObject(kGroupNode, id).id;
+  view.annotations = NewAnnotationGroup(doc, id);
   WriteView(id, view);
   if (planRotation != 0) values::WriteTaggedRecord(doc, id, kViewTag, kPlanRotationItem, planRotation);
   const KDObjectHandle h = H(id);

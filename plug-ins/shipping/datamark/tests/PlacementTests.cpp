@@ -229,7 +229,10 @@ TEST_F(PlacementTest, InAViewportsAnnotationsItsScaleApplies) {
   Session("annotate note vp");
   KDObjectHandle vp = Labelled("vp"), note = Labelled("note"), room = Labelled("room");
   EXPECT_EQ(GetAnnotationViewport(note), vp);
-  EXPECT_EQ(GetEnclosingLayer(note), JD_GetActiveLayer(gHostCallBack));
+  // The viewport holds its annotation group, which is the outermost
+  // container of the note: the climb to a layer ends there.
+  EXPECT_EQ(GetEnclosingLayer(note), nullptr);
+  EXPECT_EQ(GetEnclosingLayer(vp), JD_GetActiveLayer(gHostCallBack));
   EXPECT_DOUBLE_EQ(GetObjectScale(note), 100);
   // Setting the scale there writes the viewport's scale only.
   SetObjectScale(note, 25);
