@@ -91,6 +91,21 @@ TEST_F(KXArraysTest, RemovalSwapsAndSorting) {
   EXPECT_EQ(a.size(), 1);
   EXPECT_FALSE(a.set_name(0, "y"));  // nothing is stored while the error holds
   EXPECT_EQ(Names(a), (std::vector<std::string>{"item2"}));
+  // Nor by the field setters.
+  const int32_t value1 = a.get_value1(0), value2 = a.get_value2(0), location = a.get_location(0),
+                workgroup = a.get_workgroup(0);
+  const bool marked = a.is_marked(0);
+  a.set_value1(0, 7);
+  a.set_value2(0, 8);
+  a.set_location(0, 9);
+  a.set_workgroup(0, 10);
+  a.set_location_of(0, 11, 12);
+  a.set_marked(0, !marked);
+  EXPECT_EQ(a.get_value1(0), value1);
+  EXPECT_EQ(a.get_value2(0), value2);
+  EXPECT_EQ(a.get_location(0), location);
+  EXPECT_EQ(a.get_workgroup(0), workgroup);
+  EXPECT_EQ(a.is_marked(0), marked);
   a.remove_all();
   a.add_name("z");
   EXPECT_EQ(Names(a), (std::vector<std::string>{"z"}));

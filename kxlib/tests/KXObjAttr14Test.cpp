@@ -1024,9 +1024,10 @@ TEST_F(KXObjAttr14Test, SmallRecordsMoveTheirMembersInOrder) {
     kx_four_values four2;
     kx_real_flag_values flagged2;
     kx_values_text_real named2;
-    kx_transfer(four2, t, r, TXString(), e);
-    kx_transfer(flagged2, t, r, TXString(), e);
-    kx_transfer(named2, t, r, TXString(), e);
+    // Read back through the forms without a key.
+    kx_transfer(four2, t, r, e);
+    kx_transfer(flagged2, t, r, e);
+    kx_transfer(named2, t, r, e);
     ASSERT_TRUE(e.is_ok()) << Describe(e);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(four2.values[i], four.values[i]) << i;
     EXPECT_DOUBLE_EQ(flagged2.lead, 1.5);

@@ -193,16 +193,43 @@ TEST_F(KXSettingsAccessoriesTest, AnotherClassKindOrAClassTakenFromTheObjectList
   ft12_io io;
   kxerror e;
   a.cls.transfer(t, io, TXString("named"), e);
-  klassenkram14 asObject = a.cls;
-  asObject.set_flags(asObject.flags() | klassenkram14::kActiveChosen);
-  asObject.transfer(t, io, TXString("object"), e);
+  // Either mode takes the class from elsewhere: the active class (both
+  // active bits), the object's class (both as-object bits).
+  for (int32_t mode : {klassenkram14::kActiveChosen | klassenkram14::kActiveOffered,
+                       klassenkram14::kAsObjectOffered | klassenkram14::kAsObjectChosen}) {
+    klassenkram14 inMode = a.cls;
+    inMode.set_flags(inMode.flags() | mode);
+    inMode.transfer(t, io, TXString("mode"), e);
+  }
   klassenkram14 other = a.cls;
   other.set_kind(2);
   other.transfer(t, io, TXString("other"), e);
+  klassenkram14 unused = a.cls;
+  unused.set_flags(unused.flags() & ~klassenkram14::kUse);
+  unused.transfer(t, io, TXString("unused"), e);
   f.close();
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   ASSERT_EQ(t.accessory_names(7).size(), 1u);
   EXPECT_EQ(Utf8(t.accessory_names(7)[0]), "Posts");
+}
+
+// A chosen bit alone is in neither mode: the class it names is listed.
+TEST_F(KXSettingsAccessoriesTest, AChosenBitAloneStillListsItsClass) {
+  for (int32_t bit : {klassenkram14::kActiveChosen, klassenkram14::kAsObjectChosen}) {
+    kx_file_id f;
+    ASSERT_TRUE(kx_open_pref_file_write(gHostCallBack, 1, "table", &f).is_ok());
+    ft12 t;
+    t.prepare_for_text_write(&f);
+    ft12_io io;
+    kxerror e;
+    klassenkram14 chosen = a.cls;
+    chosen.set_flags(chosen.flags() | bit);
+    chosen.transfer(t, io, TXString("chosen"), e);
+    f.close();
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    ASSERT_EQ(t.accessory_names(7).size(), 1u) << bit;
+    EXPECT_EQ(Utf8(t.accessory_names(7)[0]), "Posts");
+  }
 }
 
 class KXProfileGroupSymbolsTest : public KXTest {

@@ -709,25 +709,56 @@ TEST_F(KXValueTableTest, LongTextsCountTheirPiecesAtEveryBoundary) {
   r.transfer_long_text(text, 5, t, TXString(), kTXEncodingUTF8, failed);
   EXPECT_STREQ(text, "kept");
   EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
-  // A buffer of no bytes takes nothing either.
+  // A buffer of no bytes still reads the count and the pieces, so that the
+  // walk stays in step: the first piece does not fit and gives error 8, and
+  // the buffer is not written. A stored count of 0 reads as an empty text.
+  ft12 stored;
   kxerror clear;
-  r.transfer_long_text(text, 0, t, TXString(), kTXEncodingUTF8, clear);
-  EXPECT_STREQ(text, "kept");
-  EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
-  EXPECT_TRUE(clear.is_ok());
+  ft12_io sw;
+  char one[] = "x";
+  sw.transfer_long_text(one, 2, stored, TXString(), kTXEncodingUTF8, clear);
+  ASSERT_TRUE(clear.is_ok());
+  for (int32_t n : {0, -5}) {
+    ft12_io rr;
+    rr.set_read_mode();
+    kxerror e;
+    rr.transfer_long_text(text, n, stored, TXString(), kTXEncodingUTF8, e);
+    EXPECT_STREQ(text, "kept") << n;
+    EXPECT_EQ(rr.counter(ft12_io::cSI16), 1) << n;
+    EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 8)) << n << " " << Describe(e);
+  }
   // So does a limited text of an older table with a limit of no bytes; a
-  // limit of 15000 or more is refused.
+  // limit of 15000 or more is refused before anything is read.
   ft12 old;
   old.m_version = 4;
   old.set_format_from_version();
   ASSERT_FALSE(old.m_long_strings);
-  TXString limited("kept");
+  stored.m_long_strings = false;
   for (int32_t n : {0, -5}) {
-    r.transfer_text_limited(limited, n, old, TXString(), clear);
-    EXPECT_TRUE(clear.is_ok()) << n << " " << Describe(clear);
+    ft12_io rr;
+    rr.set_read_mode();
+    kxerror e;
+    TXString limited("kept");
+    rr.transfer_text_limited(limited, n, stored, TXString(), e);
+    EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 8)) << n << " " << Describe(e);
+    EXPECT_EQ(Utf8(limited), "kept");
+    EXPECT_EQ(rr.counter(ft12_io::cSI16), 1) << n;
   }
-  EXPECT_EQ(Utf8(limited), "kept");
-  EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
+  ft12 none;
+  none.m_long_strings = false;
+  int16_t zero = 0;
+  ft12_io zw;
+  zw.transfer_si16(zero, none, TXString(), clear);
+  {
+    ft12_io rr;
+    rr.set_read_mode();
+    kxerror e;
+    TXString limited("kept");
+    rr.transfer_text_limited(limited, 0, none, TXString(), e);
+    EXPECT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(Utf8(limited), "");
+  }
+  TXString limited("kept");
   r.transfer_text_limited(limited, 15000, old, TXString(), clear);
   EXPECT_TRUE(clear.is_error(TXString(kKXTagErrors), 8));
 }

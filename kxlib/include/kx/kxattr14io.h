@@ -64,3 +64,7 @@ struct kx_values_text_real {
 void kx_transfer(kx_four_values& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
 void kx_transfer(kx_real_flag_values& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
 void kx_transfer(kx_values_text_real& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+// The same without a key, as the family's other records have them.
+void kx_transfer(kx_four_values& v, ft12& t, ft12_io& io, kxerror& e);
+void kx_transfer(kx_real_flag_values& v, ft12& t, ft12_io& io, kxerror& e);
+void kx_transfer(kx_values_text_real& v, ft12& t, ft12_io& io, kxerror& e);

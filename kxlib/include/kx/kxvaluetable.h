@@ -366,7 +366,11 @@ class ft12 {
   void restore_pattern(musterkram14& value, int32_t stored, kxerror& result);
   void record_line_type(const linienkram14& value, kxerror& result);
   void restore_line_type(linienkram14& value, int32_t stored, kxerror& result);
-  void store_named_objects(kxerror& result, KDObjectHandle owner, bool undo);
+  // Writing a tag. `context` is the flag the tag writer hands on: the value
+  // tables' own list of what they use calls it the creation's context, the
+  // name table that creates the objects takes it as its undo switch, and
+  // the name table's own form holds.
+  void store_named_objects(kxerror& result, KDObjectHandle owner, bool context);
   void collect_named_objects(kxerror& result, KDObjectHandle owner);
   // Removes the first group of the owner's profile group that carries the
   // accessory group's data.
@@ -404,6 +408,9 @@ class ft12 {
   uint8_t m_apply_classes_off = 0;
   uint8_t m_keep_attributes = 0;
   KDObjectHandle m_owner = nullptr;
+  // Whether the last read through the codec replaced the table's arrays by
+  // the block's: only those are swapped back after a refused block.
+  bool m_codec_took_arrays = false;
   void* m_io_target = nullptr;
 
  private:
@@ -472,14 +479,13 @@ class ft12 {
   // The packed store: a string's bytes in place, and appending one.
   const char* packed_bytes(int32_t index, size_t& n) const;
   bool append_packed(int32_t index, const char* s, size_t length);
-  // Moves the arrays' bytes as they stand (the callers change their byte
-  // order around it). Reading, `owner` is the object the record belongs to
-  // (null for a block held in memory): a block older than the IFC data
-  // clears the owner's IFC data when the owner has no custom property sets;
-  // `arraysTaken` tells whether the table's arrays were replaced by the
-  // block's.
-  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr,
-                    bool* arraysTaken = nullptr);
+  // The codec between the table and its stored block: direction 1 reads
+  // the record into the table, 0 writes the table into the record. It moves
+  // the arrays' bytes as they stand (the callers change their byte order
+  // around it). Reading, a block older than the IFC data clears the IFC data
+  // of the table's owner when the owner has no custom property sets. The
+  // error is left in `error` and answered.
+  kxerror tag_codec(kxerror& error, KDObjectHandle record, uint8_t direction);
   // The array blocks and the packed store's lengths and offsets alone.
   void free_array_blocks();
   void fill_new(int array, int32_t from, int32_t to);
@@ -527,6 +533,24 @@ class ft12_io {
   int16_t data_version() const { return m_data_version; }
   void set_data_version(int16_t v) { m_data_version = v; }
   int32_t counter(int c) const { return m_counters[c]; }
+  // Reserved queries of the cursor's interface, one per kind of value in the
+  // counters' order: each answers 0, and nothing calls them.
+  int32_t spare_f64() const { return 0; }
+  int32_t spare_boolean() const { return 0; }
+  int32_t spare_si16() const { return 0; }
+  int32_t spare_si32() const { return 0; }
+  int32_t spare_cs() const { return 0; }
+  int32_t spare_fk() const { return 0; }
+  int32_t spare_attrkram9() const { return 0; }
+  int32_t spare_attrkram10() const { return 0; }
+  int32_t spare_txtk() const { return 0; }
+  int32_t spare_kk9() const { return 0; }
+  int32_t spare_farbkram() const { return 0; }
+  int32_t spare_musterkram() const { return 0; }
+  int32_t spare_linienkram() const { return 0; }
+  int32_t spare_ldkram() const { return 0; }
+  int32_t spare_pfeilkram() const { return 0; }
+  int32_t spare_pfeilgroessekram() const { return 0; }
   // Copies the counters into the table's used counts (records only where
   // the table stores that attribute as records).
   void apply_counts(ft12* table) const;

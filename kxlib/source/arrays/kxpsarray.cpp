@@ -133,17 +133,24 @@ bool kx_ps_array::is_marked(int index) {
   return e && e->is_marked();
 }
 
+// The setters change a copy of the entry in scratch entry 0 and store it
+// back, so that nothing is stored once the list's error is set; an index
+// that is not valid changes nothing.
 void kx_ps_array::set_marked(int index, bool on) {
-  if (kx_ps* e = item_at(index)) e->set_marked(on);
+  if (index < 0 || !get_item(index, &m_scratch[0])) return;
+  m_scratch[0].set_marked(on);
+  set_item(index, &m_scratch[0]);
 }
 
-#define KX_PS_FIELD(getter, setter, field)                      \
-  int32_t kx_ps_array::getter(int index) {                      \
-    const kx_ps* e = item_at(index);                            \
-    return e ? e->field : kx_missing_value;                     \
-  }                                                             \
-  void kx_ps_array::setter(int index, int32_t value) {          \
-    if (kx_ps* e = item_at(index)) e->field = value;            \
+#define KX_PS_FIELD(getter, setter, field)                            \
+  int32_t kx_ps_array::getter(int index) {                            \
+    const kx_ps* e = item_at(index);                                  \
+    return e ? e->field : kx_missing_value;                           \
+  }                                                                   \
+  void kx_ps_array::setter(int index, int32_t value) {                \
+    if (index < 0 || !get_item(index, &m_scratch[0])) return;         \
+    m_scratch[0].field = value;                                       \
+    set_item(index, &m_scratch[0]);                                   \
   }
 KX_PS_FIELD(get_location, set_location, m_location)
 KX_PS_FIELD(get_workgroup, set_workgroup, m_workgroup)
@@ -158,10 +165,10 @@ void kx_ps_array::get_location_of(int index, int32_t& location, int32_t& workgro
 }
 
 void kx_ps_array::set_location_of(int index, int32_t location, int32_t workgroup) {
-  if (kx_ps* e = item_at(index)) {
-    e->m_location = location;
-    e->m_workgroup = workgroup;
-  }
+  if (index < 0 || !get_item(index, &m_scratch[0])) return;
+  m_scratch[0].m_location = location;
+  m_scratch[0].m_workgroup = workgroup;
+  set_item(index, &m_scratch[0]);
 }
 
 bool kx_ps_array::is_folder(int index) {

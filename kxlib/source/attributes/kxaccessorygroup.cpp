@@ -124,7 +124,7 @@ void gruppe_ft12_in_profile_group_kopieren(ft12&, kxerror& result, KDObjectHandl
   if (profile) {
     if (KDObjectHandle old = AccessoryGroupOf(profile)) gSDK->DeleteObject(old, false);
     JD_AddObjectToContainer(Cb(), group, profile);
-  } else if (!JD_SetCustomObjectProfileGroup(Cb(), pio, group)) {
+  } else if (!gSDK->SetCustomObjectProfileGroup(pio, group)) {
     result.set(TXString(kKXErrors), int16_t(28));
     result.add_param(kCopyRoutine);
     result.add_param("<Return value of SetCustomObjectProfileGroup>");

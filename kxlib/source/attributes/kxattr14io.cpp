@@ -429,6 +429,10 @@ void kx_transfer(kx_values_text_real& v, ft12& t, ft12_io& io, const TXString& k
   io.transfer_f64(v.real, t, key, e);
 }
 
+void kx_transfer(kx_four_values& v, ft12& t, ft12_io& io, kxerror& e) { kx_transfer(v, t, io, TXString(), e); }
+void kx_transfer(kx_real_flag_values& v, ft12& t, ft12_io& io, kxerror& e) { kx_transfer(v, t, io, TXString(), e); }
+void kx_transfer(kx_values_text_real& v, ft12& t, ft12_io& io, kxerror& e) { kx_transfer(v, t, io, TXString(), e); }
+
 void kx_transfer(kx_kind_value& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
   if (e.failed()) return;
   int16_t kind = v.get_kind();

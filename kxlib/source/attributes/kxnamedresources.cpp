@@ -140,11 +140,11 @@ void ft12::remove_accessory_group(KDObjectHandle owner) {
   }
 }
 
-void ft12::store_named_objects(kxerror& result, KDObjectHandle owner, bool undo) {
+void ft12::store_named_objects(kxerror& result, KDObjectHandle owner, bool context) {
   if (!m_accessory_group) remove_accessory_group(owner);
   if (!m_named_resources || !owner) return;
   m_named_objects.m_zaehler = m_tag;
-  m_named_objects.create_objects(owner, undo, result);
+  m_named_objects.create_objects(owner, context, result);
 }
 
 void ft12::collect_named_objects(kxerror& result, KDObjectHandle owner) {

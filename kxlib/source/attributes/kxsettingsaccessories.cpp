@@ -14,6 +14,7 @@
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
 #include "kx/kxattrcollector.h"
+#include "kx/kxattrwalk.h"
 #include "kx/kxfileid.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxhoststate.h"
@@ -113,7 +114,6 @@ void ft12::zubehoer_speichern(kxerror& result) {
     if (def && gSDK->GetObjectType(def) == kSymbolDefinitionNode) export_definition(def, name, result);
   }
   if (const std::vector<TXString> classNames = accessory_names(7); !classNames.empty()) {
-    DeleteNamed(kClassCarrier);
     if (KDObjectHandle classes = gSDK->CreateSymbolDefinition(kClassCarrier)) {
       for (const TXString& name : classNames) {
         const int32_t index = gSDK->GetClassIndexByName(name);
@@ -193,7 +193,11 @@ void ft12::zubehoer_laden(kxerror& result) {
 }
 
 void ft12::add_class_accessory(CallBackBlock* cb, const klassenkram14& value, kxerror& result) {
-  if (!value.is_named_class()) return;
+  // A class in use, of kind 3, in neither of the two modes that take their
+  // class from elsewhere.
+  constexpr int16_t kNamedKind = 3;
+  if (!kx_test_bit(value.flags(), 0) || value.kind() != kNamedKind || value.active_mode() || value.as_object_mode())
+    return;
   TXString name;
   value.get_class_name(cb, name);
   constexpr int16_t kClassAccessory = 2;

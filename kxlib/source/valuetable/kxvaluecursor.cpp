@@ -274,13 +274,17 @@ void ReadLongText(ft12_io& io, std::string& out, int32_t n, ft12& t, const TXStr
 
 void ft12_io::transfer_long_text(char* buffer, int32_t n, ft12& t, const TXString& key, TXStringEncoding enc,
                                  kxerror& e) {
-  if (e.failed() || !buffer || n <= 0) return;
+  if (e.failed() || !buffer) return;
   if (!reading()) {
     WriteLongText(*this, buffer, std::strlen(buffer), t, key, enc, e);
     return;
   }
   std::string text;
   ReadLongText(*this, text, n, t, key, enc, e);
+  // A buffer of no bytes has no room even for the terminator: the count and
+  // the pieces are still read, so that the walk stays in step and the first
+  // piece sets error 8, but nothing is written into it.
+  if (n <= 0) return;
   std::memcpy(buffer, text.data(), text.size());
   buffer[text.size()] = 0;
 }
@@ -346,8 +350,7 @@ void ft12_io::transfer_text_limited(TXString& text, int32_t n, ft12& t, const TX
       e.set(kKXTagErrors, 8);
       return;
     }
-    if (n <= 0) return;  // a buffer of no bytes takes nothing
-    std::string bytes(size_t(n), '\0');
+    std::string bytes(size_t(std::max(n, 1)), '\0');
     transfer_long_text(bytes.data(), n, t, key, kTXEncodingUTF8, e);
     if (e.is_ok()) text = TXString(std::string(bytes.c_str()));
     return;
@@ -478,6 +481,13 @@ FT12_IO_RECORD(transfer_txtk, texturekram_b, cTxtk, get_txtk_record, set_txtk_re
 #undef FT12_IO_RECORD
 
 // ---- colours ----
+// The colour-table look-ups go through the operations of the kit that owns
+// the colour table, under that kit's names: the colour record of an index
+// is `kx_get_table_color_record`, the index of a CMYK colour and name
+// `kx_find_color_index_cmyk`, the index of an RGB value
+// `kx_rgb_to_color_index_of`. The value tables' list of the services they
+// use calls the same three `kx_get_color_record`, `kx_cmyk_to_color_index`
+// and `kx_rgb_value_to_color_index`; the owner's names hold.
 const ft12_io::colour_memo& ft12_io::written_colour(int16_t index) {
   for (uint32_t i = 0; i < std::min(m_written_seen, kColourMemo); ++i)
     if (m_written[i].index == index) return m_written[i];

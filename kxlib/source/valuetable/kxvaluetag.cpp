@@ -179,10 +179,12 @@ void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
   m_alloc_arrays = before;
 }
 
-kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner,
-                        bool* arraysTaken) {
-  kxerror error;
-  if (arraysTaken) *arraysTaken = false;
+kxerror ft12::tag_codec(kxerror& error, KDObjectHandle record, uint8_t direction) {
+  error = kxerror();
+  const bool toTable = direction == 1;
+  const size_t recordBytes = RecordSize(record);
+  const KDObjectHandle owner = toTable ? m_owner : nullptr;
+  m_codec_took_arrays = false;
   uint8_t* bytes = RecordBytes(record);
   if (!bytes || recordBytes < kHostHeader + kHeader) {
     error.set(kKXTagErrors, kDamagedRecord);
@@ -277,7 +279,7 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
       m_max_cs = s1, m_max_len_cs = s2;
       array(kCS).used = m_dynamic ? s1 : 0;
     }
-    if (arraysTaken) *arraysTaken = true;
+    m_codec_took_arrays = true;
     allocate_arrays(error, true);
     if (error.failed()) return error;
     if (!m_dynamic)
@@ -364,7 +366,7 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
     error.set(kKXTagErrors, 6);
   } else {
     swap_arrays();
-    error = tag_codec(record, RecordSize(record), false);
+    tag_codec(error, record, 0);
     // The resources the attributes name go with the object; their result
     // does not change the settings' own.
     kxerror named;
@@ -407,12 +409,11 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
     collect_named_objects(named, object);
   }
   // A refused block leaves the table's values as they were.
-  bool taken = false;
-  error = tag_codec(record, RecordSize(record), true, object, &taken);
+  tag_codec(error, record, 1);
   // Also after a failed read, but only over arrays the block replaced: a
   // block refused before its arrays leaves the table's own values, whose
   // bytes a swap would reverse.
-  if (taken) swap_arrays();
+  if (m_codec_took_arrays) swap_arrays();
   if (error.is_ok()) {
     error = build_cs_offsets();
     resolve_attributes(gHostCallBack);

@@ -26,12 +26,6 @@ enum Section { kSecNone = 0, kSecF64 = 1, kSecBool = 2, kSecShort = 3, kSecLong 
 
 void Line(kx_file_id* file, const char* text) { kx_datei_schreiben(file, TXString(text)); }
 
-void ValueLine(kx_file_id* file, const std::string& line, kxerror& result) {
-  if (result.failed()) return;
-  kxerror e = kx_datei_schreiben(file, TXString(line));
-  if (e.failed()) result = e;
-}
-
 bool Is(const TXString& line, const char* text) { return line == text; }
 
 }  // namespace
@@ -43,42 +37,40 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
     kxerror dropped;
     zubehoer_speichern(dropped);
   }
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%s = %d", "VersionsnummerFT12", int(m_version));
-  ValueLine(file, buf, result);
+  // The header and value lines go through the settings file's key writers,
+  // which record a failure in the result and write nothing once it holds
+  // one; the marker lines' own results are dropped.
+  auto key = [](int32_t i) { return TXString::FromInt64(i); };
+  kx_write_key_int32(file, m_version, TXString("VersionsnummerFT12"), result);
   kx_write_extversion(file, m_file_version, result);
 
   Line(file, ">+++>F64>+++>");
-  for (int32_t i = 0; i < array(kF64).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kF64).used; ++i) {
     double v;
     get_f64(i, v);
-    std::snprintf(buf, sizeof buf, "%d = %27.20f", int(i), v);
-    ValueLine(file, buf, result);
+    kx_write_key_double(file, v, key(i), result);
   }
   Line(file, "<+++<F64<+++<");
   Line(file, ">+++>SHORT>+++>");
-  for (int32_t i = 0; i < array(kSI16).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kSI16).used; ++i) {
     int16_t v;
     get_short(i, v);
-    std::snprintf(buf, sizeof buf, "%d = %d", int(i), int(v));
-    ValueLine(file, buf, result);
+    kx_write_key_long(file, v, key(i), result);
   }
   Line(file, "<+++<SHORT<+++<");
   Line(file, ">+++>LONG>+++>");
-  for (int32_t i = 0; i < array(kSI32).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kSI32).used; ++i) {
     int32_t v;
     get_long(i, v);
-    std::snprintf(buf, sizeof buf, "%d = %d", int(i), int(v));
-    ValueLine(file, buf, result);
+    kx_write_key_int32(file, v, key(i), result);
   }
   Line(file, "<+++<LONG<+++<");
   if (array(kBoolean).used > 0) {
     Line(file, ">+++>BOOL>+++>");
     const auto* b = static_cast<const int16_t*>(array(kBoolean).data);
-    for (int32_t i = 0; i < array(kBoolean).used && result.is_ok(); ++i) {
+    for (int32_t i = 0; i < array(kBoolean).used; ++i) {
       const bool on = b && i < array(kBoolean).capacity && b[i] != 0;
-      std::snprintf(buf, sizeof buf, "%d = %c", int(i), on ? 'J' : 'N');
-      ValueLine(file, buf, result);
+      kx_write_key_char(file, on, key(i), result);
     }
     Line(file, "<+++<BOOL<+++<");
   }
@@ -92,7 +84,7 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
         result.add_param(TXString(s));
         break;
       }
-      ValueLine(file, std::to_string(i) + " = <" + s + ">", result);
+      kx_write_key_quoted_if_ok(file, TXString(std::string(s)), key(i), result);
     }
     Line(file, "<+++<STRINGS<+++<");
   }
@@ -377,6 +369,10 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
   for (;;) {
     TXString line;
     bool atEnd = false;
+    // The settings text is read at most 255 characters a line, as the
+    // line reader is asked; the line reader itself does not apply that
+    // maximum and hands over the whole line, so a long packed string comes
+    // back whole. The line reader's own rule holds.
     kxerror e = kx_read_line(file, line, atEnd);
     if (e.failed()) {
       if (result.is_ok()) result = e;
