@@ -10,6 +10,7 @@
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "kx/kxbounds.h"
 #include "kx/kxdebug.h"
+#include "kx/kxdiagnostics.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxobjects.h"
 
@@ -163,6 +164,7 @@ void text_ausgeben(CallBackBlock*, KDObjectHandle h, const char* context) {
   if (!IsText(h)) return;
   TXString text;
   gSDK->GetTextString(text, h);
+  kx_trace_text(text, 0, 0);
   kx_debug_output(TXString(context ? context : "") + text);
 }
 

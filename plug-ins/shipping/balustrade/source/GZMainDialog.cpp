@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxdiagnostics.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxgeom2d.h"
@@ -187,6 +188,9 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
   dialog.set_definition(Definition());
   dialog.m_copy = settings;
   dialog.m_object = object;
+  // The KX dialog dumps (which write nothing) around the handling of the
+  // railing object the dialog edits.
+  kx_dump_dialog(gHostCallBack, &dialog, TXString("0 h_obj handler_custom"), nullptr);
   if (object) {
     KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
     dialog.m_closed = path && JD_GetPolyClosed(gHostCallBack, path);
@@ -199,7 +203,10 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
     posts.read_from_object(object);
     walls.read_from_object(object);
   }
-  if (dialog.run() != 1) {
+  kx_dump_dialog(gHostCallBack, &dialog, TXString("1 h_obj handler_custom"), nullptr);
+  const int32_t answer = dialog.run();
+  kx_dump_dialog(gHostCallBack, &dialog, TXString("2 h_obj handler_custom"), nullptr);
+  if (answer != 1) {
     if (object) {
       posts.write_to_object(object);
       walls.write_to_object(object);

@@ -896,7 +896,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
         grade_record_reset(fState->record, true);
         grade_settings_write(fState->record, settingsError, gHostCallBack);
       }
-      fState->record.fehler = kxerror();
+      grade_clear_error(fState->record);
       fState->defaultsRead = true;
     }
     StoreObjectDefaults();
@@ -1081,9 +1081,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     JD_AddPolyVertex(gHostCallBack, path, a, 0, 0, true);
     JD_AddPolyVertex(gHostCallBack, path, b, 0, 0, true);
     JD_SetPolyClosed(gHostCallBack, path, false);
-    // The grade around the polyline: the host's creation of a path object
-    // (routine 658, the custom-object-path creation), through the
-    // parametric-object wrapper, which first makes sure the kind is defined.
+    // The grade around the polyline: the host's creation of a parametric
+    // object along a path, through the parametric-object wrapper, which
+    // first makes sure the kind is defined. The tool's steps call that
+    // creation `ISDK::CreateCustomObjectPath`; the host's routine catalogue,
+    // which specifies it, gives it as routine 658 `JD_Routine658`, and the
+    // catalogue's row holds.
     YDFC::YDObjects::YDParametricObj grade(fState->kindName, path);
     if (grade.GetHandle()) kx_set_object_variable_bool(gHostCallBack, grade.GetHandle(), 800, true);
     kxerror e;
