@@ -167,6 +167,41 @@ TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
   }
 }
 
+// The class walks reach every depth of a tree: far below where a walk by
+// recursion would have had to stop.
+TEST_F(KXClassAttributeTest, ClassWalksReachTheDeepestMember) {
+  const int32_t glass = NewClass(u"Glass"), keep = NewClass(u"Keep"), target = NewClass(u"Target");
+  ydhost::Document& doc = host.Doc();
+  const ydhost::ObjectId outer = doc.NewObject(ydhost::kGroupNode, doc.State().activeLayer).id;
+  ydhost::ObjectId inner = outer;
+  for (int i = 0; i < 3000; ++i) inner = doc.NewObject(ydhost::kGroupNode, inner).id;
+  const ydhost::ObjectId deep = doc.NewObject(ydhost::kLineNode, inner).id;
+  const ydhost::ObjectId kept = doc.NewObject(ydhost::kLineNode, inner).id;
+  auto H = [](ydhost::ObjectId id) { return ydhost::Document::HandleOf(id); };
+  gSDK->SetObjectClass(H(deep), glass);
+  gSDK->SetObjectClass(H(kept), keep);
+
+  kx_class_list list;
+  kx_collect_changed_classes(H(outer), list, target);
+  bool found = false;
+  for (const auto& [h, c] : list) found = found || (h == H(deep) && c == glass);
+  EXPECT_TRUE(found);
+
+  // Applied to the members too, with "Keep" excluded: the deepest line
+  // takes the class, the excluded one keeps its own.
+  gSDK->SetObjectClass(H(outer), target);
+  klassenkram14 k;
+  k.set_flags(klassenkram14::kUse | klassenkram14::kCreate);
+  k.set_class_name(TXString("Target"));
+  klasse_setzen_params params;
+  params.auch_uos = true;
+  params.anzahl_ausschluss = 1;
+  params.ausschluss[0] = keep;
+  k.apply_class(gHostCallBack, H(outer), &params);
+  EXPECT_EQ(doc.Find(deep)->classIndex, target);
+  EXPECT_EQ(doc.Find(kept)->classIndex, keep);
+}
+
 // Under a class-name standard a named class is the standard's class: its
 // name is the standard's, and a missing one is created from the standard's
 // row, not under the universal name.

@@ -167,8 +167,13 @@ class farbkram14 {
   void init_fill();
   void init_fill_enabled();
   void init_pen_fg_only();
-  // Two colour indices and one use byte for both.
-  void from_short_record(int16_t fc, int16_t bc, uint8_t use);
+  // The short colour form: two colour indices and one use byte for both.
+  struct short_record {
+    int16_t fc = 0;
+    int16_t bc = 0;
+    uint8_t use = 0;
+  };
+  void from_short_record(const short_record& record);
 
   // Bits from bit 0: use_c, en_c, FGC, BGC, is_pen, uo1.
   int32_t get_flag_word() const;
@@ -244,6 +249,9 @@ class farbkram14 {
   void dump(char* buffer, size_t size) const;
   kxerror import_tag(const farbkram* record);
   kxerror export_tag(farbkram* record) const;
+  // A reserved operation of the class's interface: it does nothing, and
+  // nothing calls it.
+  void spare() const {}
   // The "##Farbattribute##" section. A single line is read with the state
   // of its section (the colours it gave so far); finish_text turns that
   // state into the two colour indices once the section ends.

@@ -165,7 +165,7 @@ struct klasse_ausschluss {
   void log(const TXString& name) const;
 
  private:
-  void collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params, int32_t depth);
+  void collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params);
 };
 
 // The class attribute of a stored class record applied to the object.

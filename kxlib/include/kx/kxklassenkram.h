@@ -109,6 +109,11 @@ class klassenkram14 {
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   void read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 
+  // Reserved operations of the class's interface: they do nothing, and
+  // nothing calls them.
+  void spare1() const {}
+  void spare2() const {}
+
  private:
   // The stored records fill the attribute field by field.
   friend struct kk;

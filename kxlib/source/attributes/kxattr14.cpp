@@ -419,11 +419,11 @@ void farbkram14::init_pen_fg_only() {
   BC = FC;
   FGC = BGC = en_c = is_pen = uo1 = 1;
 }
-void farbkram14::from_short_record(int16_t fc, int16_t bc, uint8_t use) {
+void farbkram14::from_short_record(const short_record& record) {
   init();
-  FC = kx_color_to_table(nullptr, fc);
-  BC = kx_color_to_table(nullptr, bc);
-  FGC = BGC = use ? 1 : 0;
+  FC = kx_color_to_table(nullptr, record.fc);
+  BC = kx_color_to_table(nullptr, record.bc);
+  FGC = BGC = record.use ? 1 : 0;
 }
 int32_t farbkram14::get_flag_word() const {
   return (use_c ? 1 : 0) | (en_c ? 2 : 0) | (FGC ? 4 : 0) | (BGC ? 8 : 0) | (is_pen ? 16 : 0) | (uo1 ? 32 : 0);
@@ -473,8 +473,12 @@ void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b) { c
 void farbkram14::set_bg_from_rgb16(double r, double g, double b) { BC = FromRgb16(r, g, b); }
 void farbkram14::set_fg_rgb8(uint8_t r, uint8_t g, uint8_t b) { FC = FromRgb16(r * 257.0, g * 257.0, b * 257.0); }
 void farbkram14::set_bg_rgb8(uint8_t r, uint8_t g, uint8_t b) { BC = FromRgb16(r * 257.0, g * 257.0, b * 257.0); }
-void farbkram14::set_fg_from_rgb(const RGBColor& rgb) { FC = FromRgb16(rgb.red, rgb.green, rgb.blue); }
-void farbkram14::set_bg_from_rgb(const RGBColor& rgb) { BC = FromRgb16(rgb.red, rgb.green, rgb.blue); }
+// The table index of a host RGB value: the attribute kit's list of the
+// services it uses calls it `kx_rgb_value_to_color_index`; the kit that owns
+// the colour table gives it as `kx_rgb_to_color_index_of`, and the owner's
+// name holds.
+void farbkram14::set_fg_from_rgb(const RGBColor& rgb) { kx_rgb_to_color_index_of(rgb, FC); }
+void farbkram14::set_bg_from_rgb(const RGBColor& rgb) { kx_rgb_to_color_index_of(rgb, BC); }
 bool farbkram14::get_fg_color_record(CallBackBlock* cb, HostColorRecord& out) const {
   return kx_get_table_color_record(cb, get_fg(cb), out);
 }
@@ -565,6 +569,9 @@ bool farbkram14::pick_color(CallBackBlock* cb, int32_t dialog, bool foreground, 
   bool byClass = en_c && use_c;
   // The pop-up opens at the point of the dialog, not at one of its controls
   // (control 0); the host's palette routine takes that point as two numbers.
+  // The attribute kit's list of host services calls the routine
+  // `JD_ShowColorPalette`; the host's routine catalogue, which specifies
+  // it, names row 1451 `JD_Routine1451`, and the catalogue holds.
   if (!JD_Routine1451(Cb(cb), dialog, 0, y, x, uint8_t(en_c != 0 ? 1 : 0), &color, &byClass)) return false;
   use_c = byClass ? 1 : 0;
   if (uo1)

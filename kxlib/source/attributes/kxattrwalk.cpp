@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -182,19 +184,29 @@ int16_t kx_get_line_weight(CallBackBlock* cb, KDObjectHandle h) { return h ? JD_
 int32_t kx_get_line_style(CallBackBlock*, KDObjectHandle h) { return h ? gSDK->GetLineStyle(h) : 0; }
 
 // ---- classes of a tree ----
+// The tree is walked depth first with a stack of its own rather than by
+// recursion: the walk reaches every depth, and a deeply nested document
+// does not exhaust the call stack.
 void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex, int32_t depth) {
-  if (!h || depth > 1000) return;
-  const int16_t type = kx_object_type(h);
-  if (type == 0) return;
-  if (kx_type_has_class(type)) {
-    const int32_t c = gSDK->GetObjectClass(h);
-    if (c != classIndex) list.emplace_back(h, c);
+  std::vector<std::pair<KDObjectHandle, int32_t>> pending;
+  if (h) pending.emplace_back(h, depth);
+  std::vector<KDObjectHandle> members;
+  while (!pending.empty()) {
+    const auto [o, d] = pending.back();
+    pending.pop_back();
+    const int16_t type = kx_object_type(o);
+    if (type == 0) continue;
+    if (kx_type_has_class(type)) {
+      const int32_t c = gSDK->GetObjectClass(o);
+      if (c != classIndex) list.emplace_back(o, c);
+    }
+    // A parametric object below the start keeps its members to itself; one
+    // the walk starts at is looked into.
+    if (type == 86 && d > 0) continue;
+    members.clear();
+    for (KDObjectHandle m = kx_first_member(o); m; m = kx_next_object(m)) members.push_back(m);
+    for (auto m = members.rbegin(); m != members.rend(); ++m) pending.emplace_back(*m, d + 1);
   }
-  // A parametric object below the start keeps its members to itself; one
-  // the walk starts at is looked into.
-  if (type == 86 && depth > 0) return;
-  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m))
-    kx_collect_changed_classes(m, list, classIndex, depth + 1);
 }
 void kx_restore_classes(const kx_class_list& list, KDObjectHandle except) {
   for (const auto& [h, c] : list)
@@ -335,18 +347,28 @@ void klasse_setzen_params::log(const TXString& name) const {
 }
 
 void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) {
-  if (params) collect(cb, h, *params, 0);
+  if (params) collect(cb, h, *params);
 }
-void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params,
-                                int32_t depth) {
-  if (!h || params.anzahl_ausschluss <= 0 || depth > 1000 || kx_object_type(h) == 0) return;
-  const int32_t c = gSDK->GetObjectClass(h);
-  for (int i = 0; i < params.anzahl_ausschluss && i < 5; ++i)
-    if (params.ausschluss[i] == c) {
-      if (anzahl[i] < kPerClass) objekte[i][anzahl[i]++] = h;
-      break;
-    }
-  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) collect(cb, m, params, depth + 1);
+void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params) {
+  if (!h || params.anzahl_ausschluss <= 0) return;
+  // Depth first with a stack of its own rather than by recursion, to any
+  // depth without exhausting the call stack.
+  std::vector<KDObjectHandle> pending{h};
+  std::vector<KDObjectHandle> members;
+  while (!pending.empty()) {
+    const KDObjectHandle o = pending.back();
+    pending.pop_back();
+    if (kx_object_type(o) == 0) continue;
+    const int32_t c = gSDK->GetObjectClass(o);
+    for (int i = 0; i < params.anzahl_ausschluss && i < 5; ++i)
+      if (params.ausschluss[i] == c) {
+        if (anzahl[i] < kPerClass) objekte[i][anzahl[i]++] = o;
+        break;
+      }
+    members.clear();
+    for (KDObjectHandle m = kx_first_member(o); m; m = kx_next_object(m)) members.push_back(m);
+    pending.insert(pending.end(), members.rbegin(), members.rend());
+  }
 }
 void klasse_ausschluss::restore(CallBackBlock* cb, const klasse_setzen_params* params) const {
   if (!params) return;

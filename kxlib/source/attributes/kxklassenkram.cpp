@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -276,13 +277,21 @@ namespace {
 // The target on everything below h: symbol definitions and type 29 always,
 // other objects when their type carries a class; a member of type 0 ends
 // the walk of its list.
-void SetClassBelow(KDObjectHandle h, int32_t target, int32_t depth) {
-  if (depth > 1000) return;
-  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+// Walked with a stack of its own (the member to visit next in each open
+// list) rather than by recursion: every depth is reached, and a deeply
+// nested document does not exhaust the call stack.
+void SetClassBelow(KDObjectHandle h, int32_t target) {
+  std::vector<KDObjectHandle> next{kx_first_member(h)};
+  while (!next.empty()) {
+    const KDObjectHandle m = next.back();
+    if (!m || kx_object_type(m) == 0) {
+      next.pop_back();
+      continue;
+    }
+    next.back() = kx_next_object(m);
     const int16_t type = kx_object_type(m);
-    if (type == 0) return;
     if (type == 16 || type == 29 || kx_type_has_class(type)) gSDK->SetObjectClass(m, target);
-    SetClassBelow(m, target, depth + 1);
+    next.push_back(kx_first_member(m));
   }
 }
 }  // namespace
@@ -311,7 +320,7 @@ void klassenkram14::apply_class(CallBackBlock* cb, KDObjectHandle h, const klass
   if (target != current)
     gSDK->SetObjectClass(h, target);
   else if (alsoMembers)
-    SetClassBelow(h, target, 0);
+    SetClassBelow(h, target);
   if (alsoMembers)
     excluded.restore(cb, params);
   else

@@ -721,9 +721,9 @@ void attrkram14::from_old_record(const uint8_t* r) {
   init();
   if (!r) return;
   linie.set_converted(false);
-  stift.from_short_record(OldShort(r, 0), OldShort(r, 2), r[4]);
+  stift.from_short_record({OldShort(r, 0), OldShort(r, 2), r[4]});
   stift.is_pen = 1;
-  fuellung.from_short_record(OldShort(r, 6), OldShort(r, 8), r[10]);
+  fuellung.from_short_record({OldShort(r, 6), OldShort(r, 8), r[10]});
   fuellung.is_pen = 0;
   // As the 47-byte hatch form: not by class, by class offered, a fill.
   uint8_t hatch[47] = {};

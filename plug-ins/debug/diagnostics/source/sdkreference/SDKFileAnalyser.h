@@ -26,9 +26,13 @@ class CSDKFileAnalyser {
   const TXString& GetFailure() const { return fFailure; }
   uint64_t GetLineNumber() const { return fLineNumber; }
 
-  // A header is any file the user points the reader at: a line longer, or a
-  // file with more tokens, than any header holds is refused so that a broken
-  // or hostile file cannot exhaust memory; nesting is read by recursion and
+  // A header is any file the user points the reader at, so the reader bounds
+  // what it builds from it: a line is split into a list of tokens, each a
+  // text of its own (several times the line's bytes), so a line longer than
+  // any header holds is refused before it is split; every token read goes
+  // into the classes, methods and parameters the analysis keeps, so a file
+  // of more tokens than any header holds is refused rather than let grow
+  // until the host runs out of memory; nesting is read by recursion and
   // would overflow the stack.
   static constexpr size_t kMaxTokens = 1u << 20;
   static constexpr size_t kMaxNesting = 64;
