@@ -197,7 +197,7 @@ TEST_F(KXClassAttributeTest, ClassWalksReachTheDeepestMember) {
   params.auch_uos = true;
   params.anzahl_ausschluss = 1;
   params.ausschluss[0] = keep;
-  k.apply_class(gHostCallBack, H(outer), &params);
+  k.apply_to_object(gHostCallBack, H(outer), &params);
   EXPECT_EQ(doc.Find(deep)->classIndex, target);
   EXPECT_EQ(doc.Find(kept)->classIndex, keep);
 }
