@@ -605,6 +605,9 @@ TEST(SceneBuilder, TriangleMeshesFollowFlipBitZeroAndOrientTheirNormals) {
   while (last->GetNext()) last = last->GetNext();
   EXPECT_EQ(last->FindTag(Tessera::GeometryTagIds::kNormal), nullptr);
   builder.FreeObject(parent);
+  // Without a parent the mesh has no owner: it is made and freed again (the
+  // address checker sees no leak), and the call answers as usual.
+  EXPECT_EQ(builder.CreateTriangleMeshes(nullptr, {Square(1)}, {true}), 0);
 }
 
 // A triangle with an index outside the points is written as corner 0 four

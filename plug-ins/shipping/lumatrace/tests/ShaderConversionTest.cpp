@@ -284,6 +284,15 @@ TEST_F(ShaderConversionTest, UseImagesOffGivesWhiteColoursAndTheObjectColour) {
   ASSERT_EQ(ConvertTexture(true, ZentrikHostColor{0, 255, 0}), 0);
   EXPECT_EQ(Data()->GetVector(2100).x, F(10));
   EXPECT_EQ(Data()->GetVector(2400).z, F(30));
+
+  // Without an object colour the colour stands in as black.
+  Data()->SetVector(2100, Tessera::Vector(0.5, 0.5, 0.5));
+  ASSERT_EQ(materials.ConvertHostTexture(material, nullptr, texture, nullptr, nullptr, nullptr, false, false, false,
+                                         false, false, -1, false, false),
+            0);
+  EXPECT_EQ(Data()->GetVector(2100).x, 0.0);
+  EXPECT_EQ(Data()->GetVector(2100).y, 0.0);
+  EXPECT_FALSE(gConversionImageFlag.has_value());
 }
 
 TEST_F(ShaderConversionTest, AGlowRecordIsConvertedOnlyWithImages) {

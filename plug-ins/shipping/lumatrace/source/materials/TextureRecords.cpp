@@ -71,12 +71,6 @@ bool SwitchedOff(KDObjectHandle texture, int16_t property, TaggedValueRecord& va
   return value.type == 0 && value.value[0] != 0;
 }
 
-// The cell holds the use-images flag for the length of one conversion.
-struct ImageFlagScope {
-  explicit ImageFlagScope(bool h) { gConversionImageFlag = uint8_t(h ? 1 : 0); }
-  ~ImageFlagScope() { gConversionImageFlag.reset(); }
-};
-
 }  // namespace
 
 int32_t CZentrikMaterials::ConvertHostTexture(Tessera::BaseMaterial* material, Tessera::BaseMaterial* grass,
@@ -87,7 +81,10 @@ int32_t CZentrikMaterials::ConvertHostTexture(Tessera::BaseMaterial* material, T
                                               bool grassDensity) {
   if (!material || !object || !gSDK) return 0;
   try {
-    ImageFlagScope flag(useImages);
+    // The cell holds the use-images flag while the records are converted.
+    gConversionImageFlag = uint8_t(useImages ? 1 : 0);
+    // The object colour is read by every conversion below: without one the
+    // colour is black rather than read through a null pointer.
     const Zentrik::ZentrikHostColor colour = objectColor ? *objectColor : Zentrik::ZentrikHostColor{};
     auto convert = [&](Tessera::BaseMaterial* g, KDObjectHandle record, bool displacement, int16_t option,
                        bool bg, bool density) {
@@ -121,6 +118,7 @@ int32_t CZentrikMaterials::ConvertHostTexture(Tessera::BaseMaterial* material, T
                             background, true);
       }
     }
+    gConversionImageFlag.reset();
     return 0;
   } catch (...) {
     return 113;

@@ -154,7 +154,6 @@ void LightSamples(Params c, bool s1, int32_t s2, bool s3) {
   }
 }
 
-double Length(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 void CrossH(const double a[3], const double b[3], double out[3]) {
   out[0] = a[1] * b[2] - a[2] * b[1];
@@ -162,9 +161,37 @@ void CrossH(const double a[3], const double b[3], double out[3]) {
   out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// v as the SDK's unit vector of it.
 void NormalizeH(double v[3]) {
-  const double l = Length(v);
-  if (l > 0) v[0] /= l, v[1] /= l, v[2] /= l;
+  WorldPt3 unit;
+  YDFC::Math::HostVector3Normalized(WorldPt3{v[0], v[1], v[2]}, unit);
+  v[0] = unit.x, v[1] = unit.y, v[2] = unit.z;
+}
+
+// The host matrix as the SDK's transform: its i, j, k axes are the basis
+// rows, its offset the last row.
+TransformMatrix ToTransform(const ZentrikHostMatrix& m) {
+  TransformMatrix t;
+  for (int c = 0; c < 3; ++c) {
+    t.mat[0][c] = m.i[c];
+    t.mat[1][c] = m.j[c];
+    t.mat[2][c] = m.k[c];
+    t.mat[3][c] = m.offset[c];
+  }
+  return t;
+}
+
+// A host point or vector through the SDK's transforms, in library axes.
+Vector MovedPoint(const TransformMatrix& m, const double in[3]) {
+  WorldPt3 out;
+  YDFC::Math::HostMatrixTransformPoint(WorldPt3{in[0], in[1], in[2]}, m, out);
+  const double moved[3] = {out.x, out.y, out.z};
+  return HostToLibrary(moved);
+}
+WorldPt3 MovedVector(const TransformMatrix& m, const double in[3]) {
+  WorldPt3 out;
+  YDFC::Math::HostMatrixTransformVector(WorldPt3{in[0], in[1], in[2]}, m, out);
+  return out;
 }
 
 // v turned about the unit axis n by the SDK's axis-angle matrix (degrees).
@@ -198,17 +225,6 @@ ZentrikHostMatrix ConvertLibraryMatrixToHost(const Matrix& m) {
   Put(HostToLibrary(z), out.j);
   Put(HostToLibrary(y), out.k);
   return out;
-}
-
-void HostMatrixTransformVector(const ZentrikHostMatrix& m, const double in[3], double out[3]) {
-  double r[3];
-  for (int c = 0; c < 3; ++c) r[c] = in[0] * m.i[c] + in[1] * m.j[c] + in[2] * m.k[c];
-  out[0] = r[0], out[1] = r[1], out[2] = r[2];
-}
-
-void HostMatrixTransformPoint(const ZentrikHostMatrix& m, const double in[3], double out[3]) {
-  HostMatrixTransformVector(m, in, out);
-  for (int c = 0; c < 3; ++c) out[c] += m.offset[c];
 }
 
 Matrix LightPlacement(const double position[3], const double direction[3], double angleDegrees) {
@@ -403,11 +419,11 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
     if (!poly) return nullptr;
     made = poly;
     Vector* p = poly->GetPointsWritable();
+    const TransformMatrix toScene = ToTransform(fHostMatrix);
     for (int32_t i = 0; i < points; ++i) {
-      double host[3], moved[3];
+      double host[3];
       mesh->GetPoint(host, i);
-      HostMatrixTransformPoint(fHostMatrix, host, moved);
-      p[i] = HostToLibrary(moved);
+      p[i] = MovedPoint(toScene, host);
     }
     Tessera::CPolygon* q = poly->GetPolygonsWritable();
     for (int32_t j = 0; j < polygons; ++j) {
@@ -427,10 +443,10 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
         for (int32_t j = 0; j < entries; ++j) {
           Vector corner[4];
           for (int k = 0; k < 4; ++k) {
-            double n[3], r[3];
+            double n[3];
             mesh->GetNormal(n, 4 * j + k);
-            HostMatrixTransformVector(fHostMatrix, n, r);
-            corner[k] = Vector(-r[0], -r[2], -r[1]);
+            const WorldPt3 r = MovedVector(toScene, n);
+            corner[k] = Vector(-r.x, -r.z, -r.y);
           }
           Tessera::NormalTag::SetEntry(tag->GetEntriesWritable(), j,
                                        Tessera::NormalCorners(corner[0], corner[1], corner[2], corner[3]));
@@ -510,11 +526,11 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateSplineObject(Zentrik::IZentrikS
       return nullptr;
     }
     Vector* p = s->GetPointsWritable();
+    const TransformMatrix toScene = ToTransform(fHostMatrix);
     for (int32_t i = 0; i < points; ++i) {
-      double host[3], moved[3];
+      double host[3];
       spline->GetPoint(host, i);
-      HostMatrixTransformPoint(fHostMatrix, host, moved);
-      p[i] = HostToLibrary(moved);
+      p[i] = MovedPoint(toScene, host);
     }
     if (auto* tag = dynamic_cast<Tessera::SegmentTag*>(s->FindTag(Tessera::GeometryTagIds::kSegment))) {
       Tessera::Segment* seg = tag->GetSegmentsWritable();
@@ -713,7 +729,7 @@ void CZentrikSceneBuilder::PutPartMaterials(Tessera::PolygonObject* poly, Zentri
       if (m) m->Release();
     }
   } release{materials};
-  const int32_t polygons = poly->GetPolygonCount(), uvs = mesh->GetUVCount();
+  const int32_t uvs = mesh->GetUVCount();
   // While the host exports, materials go with the parts only when the
   // export options ask for them.
   const bool skip = fTextureExportFlag != 0 && (!fExportOptions || !fExportOptions->GetExportMaterials());

@@ -22,9 +22,6 @@ namespace Lumatrace {
 Tessera::Vector HostToLibrary(const double v[3]);
 Tessera::Matrix ConvertHostMatrixToLibrary(const Zentrik::ZentrikHostMatrix& m);
 Zentrik::ZentrikHostMatrix ConvertLibraryMatrixToHost(const Tessera::Matrix& m);
-// The host's matrix applied to a point (with the offset) or a vector.
-void HostMatrixTransformPoint(const Zentrik::ZentrikHostMatrix& m, const double in[3], double out[3]);
-void HostMatrixTransformVector(const Zentrik::ZentrikHostMatrix& m, const double in[3], double out[3]);
 
 class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
  public:
