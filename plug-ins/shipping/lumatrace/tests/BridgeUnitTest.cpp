@@ -741,6 +741,7 @@ TEST(SceneBuilder, OperationsAnswerTheirFailureWhenTheLibraryThrows) {
   EXPECT_EQ(child, nullptr);
   EXPECT_EQ(matrix, 0);
   EXPECT_EQ(inserted, 100);
+  EXPECT_EQ(builder.SetObjectMatrix(nullptr, identity), 1);  // a missing node is no success
   // The same calls build once the library answers again.
   Tessera::BaseList2D* back = builder.CreateColoredLayer(doc, TXString("Roof"), green);
   ASSERT_NE(back, nullptr);

@@ -623,7 +623,7 @@ TEST_F(LumatraceHostTest, RenderSettingsBecomeVideoPosts) {
   EXPECT_EQ(p[1021096]->GetInt32(2000, 0), 192);  // GI mode 3, level 2
   EXPECT_EQ(p[1021096]->GetInt32(2720, 0), 10000);
   EXPECT_EQ(p[1021096]->GetInt32(1200, 0), 16);
-  EXPECT_TRUE(p[1021096]->GetString(3810) == Tessera::String("/GI/12.gi"));
+  EXPECT_TRUE(p[1021096]->GetFilePath(3810).GetText() == Tessera::String("/GI/12.gi"));
   Tessera::BaseDocument::Free(back);
   // Standard mode: the effect posts go, the renderer's post comes back alone.
   settings.standard = true;

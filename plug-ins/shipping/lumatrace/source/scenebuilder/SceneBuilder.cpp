@@ -840,8 +840,13 @@ int32_t CZentrikSceneBuilder::ApplyTransform(Tessera::BaseObject* node) {
   }
 }
 
+// The operation is to hand back the library's own answer (true when done,
+// and 0 for a null node), while the builder's integer results read 0 as
+// success and 1 as a missing argument or a refusal: handed back as it is,
+// a done call would read as refused and a null node as done. The result
+// codes hold: 0 when done, 1 for a null node or a refusal.
 int32_t CZentrikSceneBuilder::SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) {
-  if (!node) return 0;
+  if (!node) return 1;
   try {
     return node->SetLocalMatrix(ConvertHostMatrixToLibrary(m)) ? 0 : 1;
   } catch (...) {
@@ -1398,7 +1403,7 @@ int32_t CZentrikSceneBuilder::ApplyRenderSettings(int32_t scene, Tessera::BaseDo
           int16_t number = 0;
           p->GetCache(cache, number);
           for (int32_t id : {3803, 3804, 3809, 4102, 4103}) g->SetInt32(id, cache ? 1 : 0);
-          g->SetString(3810, Tessera::String(("/GI/" + std::to_string(number) + ".gi").c_str()));
+          g->SetFilePath(3810, Tessera::FilePath(("/GI/" + std::to_string(number) + ".gi").c_str()));
         }
       }
     }
@@ -1637,7 +1642,10 @@ int32_t CZentrikSceneBuilder::ApplyRenderOutput(Tessera::BaseDocument* doc, Zent
     c->SetInt32(5076, 1);
     // The render settings keep the output path as a file name.
     c->SetFilePath(5041, ToTesseraPath(output->GetOutputPath()));
-    // The library reads the output size as floating point.
+    // The output size: this step writes it as whole numbers, while the
+    // scene-file library's render data, which specifies entries 5008 and
+    // 5009, holds them as floating point and reads them so; the render
+    // data's form holds.
     c->SetFloat(5008, width);
     c->SetFloat(5009, height);
     c->SetInt32(1452452530, width);
