@@ -320,21 +320,23 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
 
     std::shared_ptr<void> indexHolder;
     uint8_t* indexData = backing.Indices().DataStore().LockedData(indexHolder);
-    if (indexData) {
-        auto* indices = reinterpret_cast<uint32_t*>(indexData + indexBlock->fBlockOffset * 4);
-        uint64_t written = 0;
-        for (size_t j = 0; j < detail.fIndices.size(); ++j) {
-            if (mesh.fKind == 2 && j % 3 == 2)
-                continue;
-            // An index past the level's vertices would draw another object's
-            // vertices, and a write past the block another object's indices.
-            if (!VERIFYMSG(kWrite, __LINE__, detail.fIndices[j] < vertexCount && written < indexBlock->fEntityCount,
-                           "index out of range"))
-                break;
-            const uint32_t value = static_cast<uint32_t>(detail.fIndices[j] + vertexBlock->fBlockOffset);
-            std::memcpy(indices + written, &value, 4);
-            ++written;
-        }
+    // An empty RAM copy has no bytes at the block's offset to write to; the
+    // level stays pending, as for the vertices.
+    if (!VERIFYMSG(kWrite, __LINE__, indexData != nullptr, "no VRAM destination"))
+        return;
+    auto* indices = reinterpret_cast<uint32_t*>(indexData + indexBlock->fBlockOffset * 4);
+    uint64_t written = 0;
+    for (size_t j = 0; j < detail.fIndices.size(); ++j) {
+        if (mesh.fKind == 2 && j % 3 == 2)
+            continue;
+        // An index past the level's vertices would draw another object's
+        // vertices, and a write past the block another object's indices.
+        if (!VERIFYMSG(kWrite, __LINE__, detail.fIndices[j] < vertexCount && written < indexBlock->fEntityCount,
+                       "index out of range"))
+            break;
+        const uint32_t value = static_cast<uint32_t>(detail.fIndices[j] + vertexBlock->fBlockOffset);
+        std::memcpy(indices + written, &value, 4);
+        ++written;
     }
     detail.ResetPendingUpdate();
 }

@@ -299,13 +299,14 @@ TEST_F(VertexWriterTest, FarFromOriginHatchesMoveToTheNearestLatticePoint)
 // reported and stopped: the neighbours' vertices and indices stay as they were.
 TEST_F(VertexWriterTest, AWriteThatWouldReachOtherDataIsReportedAndStopped)
 {
-    enum Break { kNoBlocks, kShortVertexBlock, kIndexPastTheVertices, kNoRAMCopy, kLevelPastTheList };
+    enum Break { kNoBlocks, kShortVertexBlock, kIndexPastTheVertices, kNoRAMCopy, kNoIndexRAMCopy, kLevelPastTheList };
     struct Case {
         Break breakage;
         const char* message;
     };
     for (const Case& c : {Case{kNoBlocks, "level has no blocks"}, Case{kShortVertexBlock, "vertex block too small"},
                           Case{kIndexPastTheVertices, "index out of range"}, Case{kNoRAMCopy, "no VRAM destination"},
+                          Case{kNoIndexRAMCopy, "no VRAM destination"},
                           Case{kLevelPastTheList, "detail level out of range"}}) {
         Written w(&engine.systems, MakeMesh({MakeLevel(6, 2), MakeLevel(3, 1)}), Translation(0, 0, 0));
         VBODataStore& indexStore = w.backing->Indices().DataStore();
@@ -340,11 +341,17 @@ TEST_F(VertexWriterTest, AWriteThatWouldReachOtherDataIsReportedAndStopped)
             w.backing->Vertices().DataStore().Release();
             w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 0);
             break;
+        case kNoIndexRAMCopy:
+            indexStore.Release();
+            w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 0);
+            break;
         case kLevelPastTheList:
             w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 2);
             break;
         }
         EXPECT_NE(log.Text().find(c.message), std::string::npos) << c.message << ": " << log.Text();
+        if (c.breakage == kNoIndexRAMCopy)
+            continue;  // no indices left to compare
         if (c.breakage != kIndexPastTheVertices && c.breakage != kNoRAMCopy)
             EXPECT_EQ(ram(w.backing->Vertices().DataStore()), vertices) << c.message;
         const std::vector<uint32_t> after = w.Indices();
