@@ -680,13 +680,15 @@ void CustomFileWriter::RegisterCustomFile(const std::string& name)
 // -------------------------------------------------------------- background
 
 namespace {
-bool WriteBackgroundImage(const BackgroundImage& image, const std::string& path, bool checkSize)
+bool WriteBackgroundImage(const BackgroundImage& image, const std::string& path)
 {
     if (!image.pixels || image.width <= 0 || image.height <= 0) return false;
+    // A row shorter than its pixels would be read on into the next row, and
+    // the last one past the end of the host's buffer; so would rows that do
+    // not all fit the buffer. Such an image writes nothing.
     if (int64_t(image.bytesPerRow) < int64_t(image.width) * image.bytesPerPixel) return false;
     const uint64_t needed = uint64_t(image.bytesPerRow) * uint64_t(image.height);
-    if (checkSize && image.byteSize < needed) return false;
-    if (image.byteSize < needed) return false;  // never read past the host's buffer
+    if (image.byteSize < needed) return false;
     PixelView view{image.pixels, image.width, image.height, image.bytesPerPixel, image.bytesPerRow};
     RawImage out;
     bool ok = Options().prepareTextures ? PrepareTexture(view, nullptr, true, out) : CopyImage(view, out);
@@ -718,7 +720,7 @@ void BackgroundWriter::WriteBackground(IBackgroundSource* background)
             background->SetBackgroundImage(BackgroundImage{});
             return;
         }
-        if (WriteBackgroundImage(picture, DiskPath(fFolder + name), false)) fEntries[name] = fFolder + name;
+        if (WriteBackgroundImage(picture, DiskPath(fFolder + name))) fEntries[name] = fFolder + name;
         return;
     }
     case 5:
@@ -728,7 +730,7 @@ void BackgroundWriter::WriteBackground(IBackgroundSource* background)
         if (!background->GetSkybox(faces, extra)) return;
         for (int i = 0; i < 6; ++i) {
             const std::string face = kFaces[i];
-            if (WriteBackgroundImage(faces[i], DiskPath(fFolder + face), true)) fEntries[face] = fFolder + face;
+            if (WriteBackgroundImage(faces[i], DiskPath(fFolder + face))) fEntries[face] = fFolder + face;
         }
         return;
     }

@@ -248,7 +248,8 @@ struct Background : IBackgroundSource {
   void SetBackgroundImage(const BackgroundImage& image) override { emptied = image.pixels == nullptr; }
   bool GetBackgroundPicture(BackgroundImage& image) override {
     if (picture.empty()) return false;
-    image = BackgroundImage{picture.data(), pictureWidth, pictureHeight, 4, pictureWidth * 4, picture.size()};
+    const int32_t rowBytes = pictureRowBytes >= 0 ? pictureRowBytes : pictureWidth * 4;
+    image = BackgroundImage{picture.data(), pictureWidth, pictureHeight, 4, rowBytes, picture.size()};
     return true;
   }
   bool GetSkybox(BackgroundImage faces[6], BackgroundImage[3]) override {
@@ -261,6 +262,7 @@ struct Background : IBackgroundSource {
   float first[3] = {1, 0, 0}, second[3] = {0, 0, 1};
   std::vector<uint8_t> picture, face = std::vector<uint8_t>(8 * 8 * 4, 200);
   int32_t pictureWidth = 0, pictureHeight = 0;
+  int32_t pictureRowBytes = -1;  // -1: four bytes a pixel
   bool emptied = false;
 };
 

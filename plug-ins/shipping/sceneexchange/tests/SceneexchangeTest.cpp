@@ -780,12 +780,15 @@ TEST_F(Exchange, CustomFilesAndBackgrounds) {
     int colors;
     std::vector<std::string> images;
     int32_t pictureWidth = -1;  // -1: no picture
+    int32_t rowBytes = -1;      // -1: four bytes a pixel
   } cases[] = {{2, 1, {"bkrndImg.png"}},
                {3, 2, {"bkrndImg.png"}},
                {3, 1, {}},
                {4, 0, {}},
                {4, 0, {"bkrndImg.png"}, 2},
                {4, 0, {}, 0},  // a picture without width writes no image
+               {4, 0, {}, 4},  // rows of 16 bytes: two need 32, the buffer holds 16
+               {4, 0, {}, 2, 4},  // a row shorter than its two pixels
                {5, 0, {"ny.png", "px.png", "py.png", "nz.png", "pz.png"}},  // nx.png's buffer is too small
                {7, 2, {}}};
   for (const Case& c : cases) {
@@ -797,6 +800,7 @@ TEST_F(Exchange, CustomFilesAndBackgrounds) {
       source.background.picture.assign(16, 128);
       source.background.pictureWidth = c.pictureWidth;
       source.background.pictureHeight = 2;
+      source.background.pictureRowBytes = c.rowBytes;
     }
     source.files = {"extra.txt", "../escape.txt", "sub/x.txt", "missing.txt"};
     ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
