@@ -168,8 +168,8 @@ void NormalizeH(double v[3]) {
   v[0] = unit.x, v[1] = unit.y, v[2] = unit.z;
 }
 
-// The host matrix as the SDK's transform: its i, j, k axes are the basis
-// rows, its offset the last row.
+// The host matrix as the SDK's transform and back: its i, j, k axes are the
+// basis rows, its offset the last row.
 TransformMatrix ToTransform(const ZentrikHostMatrix& m) {
   TransformMatrix t;
   for (int c = 0; c < 3; ++c) {
@@ -179,6 +179,17 @@ TransformMatrix ToTransform(const ZentrikHostMatrix& m) {
     t.mat[3][c] = m.offset[c];
   }
   return t;
+}
+
+ZentrikHostMatrix FromTransform(const TransformMatrix& t) {
+  ZentrikHostMatrix m;
+  for (int c = 0; c < 3; ++c) {
+    m.i[c] = t.mat[0][c];
+    m.j[c] = t.mat[1][c];
+    m.k[c] = t.mat[2][c];
+    m.offset[c] = t.mat[3][c];
+  }
+  return m;
 }
 
 // A host point or vector through the SDK's transforms, in library axes.
@@ -257,6 +268,8 @@ Matrix LightPlacement(const double position[3], const double direction[3], doubl
 
 CZentrikSceneBuilder::CZentrikSceneBuilder(CallBackBlock* block) {
   if (block) ModuleInit(block);
+  // The scene matrix starts as the SDK's identity, through the conversion.
+  fSceneMatrix = ConvertHostMatrixToLibrary(FromTransform(*YDFC::Math::HostMatrixIdentity()));
   // The sketch preset library sits with the engine; the sketch bitmap's
   // name comes with it.
   TXString engineFolder, library;
