@@ -309,6 +309,12 @@ TEST_F(KXObjAttr14Test, FillRecordsRoundTripWithTheirNameField) {
   musterkram14 back;
   back.import_tag(e, &r);
   ASSERT_TRUE(e.is_ok());
+  // A hatch's insertion parameters do not read back (only an image's and
+  // a gradient's do), so the stored valid-parameters bit keeps the
+  // gradient defaults: equal once the written set has them too.
+  EXPECT_TRUE(back.has_verlauf());
+  EXPECT_FALSE(back.is_equal(&m));
+  m.verlauf.init();
   EXPECT_TRUE(back.is_equal(&m));
   EXPECT_EQ(back.reserve_a, 11);
   EXPECT_EQ(back.reserve_b, -4);
@@ -327,6 +333,17 @@ TEST_F(KXObjAttr14Test, FillRecordsRoundTripWithTheirNameField) {
     p.export_tag(e, &rec);
     EXPECT_EQ(rec.name[0], n.stored) << n.length;
     if (n.stored < 69) EXPECT_EQ(rec.name[1 + n.stored], n.after) << n.length;
+  }
+  // The stored word's valid-parameters bit travels with the record even
+  // when the insertion text does not read back as parameters.
+  {
+    musterkram9_tag rec{};
+    rec.init();
+    const int32_t word = 7 | 256;
+    std::memcpy(&rec.Flags, &word, 4);
+    musterkram14 in;
+    rec.to_musterkram14(&in);
+    EXPECT_TRUE(in.has_verlauf());
   }
   back.import_tag(e, nullptr);
   EXPECT_NE(Describe(e).find("|55|musterkram14::import_tag|a|NULL"), std::string::npos);
@@ -661,6 +678,41 @@ TEST_F(KXObjAttr14Test, StandardClusterLinePositionsAndRecord) {
   EXPECT_TRUE(back.is_equal(&s));
 }
 
+TEST_F(KXObjAttr14Test, StandardClusterUsedDefaultsThicknessAndStoredClass) {
+  standardcluster14 c;
+  c.init_used();
+  EXPECT_EQ(c.farbe.BC, c.farbe.FC);
+  EXPECT_EQ(c.farbe.FC, kx_color_to_table(nullptr, kx_rgb_to_color_index(nullptr, 0, 0, 0)));
+  EXPECT_EQ(c.farbe.get_flag_word(), 2 | 4 | 8 | 16 | 32);  // all but use_c
+  EXPECT_TRUE(c.linie.is_used());
+  EXPECT_EQ(c.klasse.flags(), 0x3D);
+  EXPECT_EQ(c.klasse.kind(), 1);
+
+  int16_t ld = 0, ldm = 0;
+  c.set_thickness(4, -9876);
+  c.get_thickness(ld, ldm);
+  EXPECT_EQ(ld, 4);
+  EXPECT_EQ(ldm, -9876);
+  EXPECT_EQ(c.linie.get_ld(), 4);
+
+  // A stored class name comes back when the document has the class, and
+  // the none class's name is taken as the none class.
+  host.Doc().NewClass(u"Rails");
+  for (const char* stored : {"Rails", "None"}) {
+    standardcluster_tag r;
+    r.init();
+    kk k;
+    std::memcpy(&k, &r.klasse, sizeof k);
+    k.set_name(TXString(stored));
+    std::memcpy(&r.klasse, &k, sizeof k);
+    standardcluster14 in;
+    ASSERT_TRUE(in.import_tag(&r).is_ok());
+    const bool named = std::string(stored) == "Rails";
+    EXPECT_EQ(in.klasse.kind(), named ? 3 : 1) << stored;
+    EXPECT_EQ(Utf8(in.klasse.get_name()), named ? "Rails" : "") << stored;
+  }
+}
+
 TEST_F(KXObjAttr14Test, ClusterAndArrowAccessorsAndTheGeneralSetConversions) {
   // apply_simple applies like apply_with with the apply flag on: a line
   // takes the cluster's thickness, a parametric object only its class.
@@ -772,6 +824,28 @@ TEST_F(KXObjAttr14Test, ObjectAttributeSetCopiesOneObjectToAnother) {
   set.muster.set_hatch_dummy(true);
   set.apply_to_object(cb(), H(to));
   EXPECT_FALSE(set.muster.is_hatch_dummy());
+}
+
+TEST_F(KXObjAttr14Test, ObjectAttributeSetLineThicknessFollowsItsClass) {
+  host.Doc().NewClass(u"Rails");
+  JD_SetClassLineWeight(cb(), host.Doc().ClassIndexOf(u"Rails"), 35);
+  objattrkram14 set;
+  set.linie.init_used();
+  set.linie.set_ld(3), set.linie.set_ldm(12);
+  set.klasse.set_class_name(TXString("Rails"));
+  set.klasse.set_kind(3);
+  set.klasse.set_flags(klassenkram14::kUse);
+  int16_t index = 0, value = 0;
+  set.get_line_thickness(cb(), index, value);
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(value, 12);
+  set.linie.set_thickness_by_class(true);
+  set.get_line_thickness(cb(), index, value);
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(value, 35);
+  set.klasse.set_flags(0);  // a class not used gives nothing
+  set.get_line_thickness(cb(), index, value);
+  EXPECT_EQ(value, 12);
 }
 
 TEST_F(KXObjAttr14Test, RedPenSetAndUseSwitches) {
@@ -2553,6 +2627,13 @@ TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
     kxerror e3;
     layer.write_text(cb(), &f, e3);
     EXPECT_TRUE(e3.is_error(TXString(kKXTagErrors), 27)) << name;
+    klassenkram14 klasse;
+    klasse.set_flags(klassenkram14::kCreate);  // kept as named while the document lacks it
+    klasse.set_class_name(TXString(name));
+    ASSERT_EQ(Utf8(klasse.get_name()), name);
+    kxerror e4;
+    klasse.write_text(cb(), &f, e4);
+    EXPECT_TRUE(e4.is_error(TXString(kKXTagErrors), 27)) << name;
   }
   f.close();
   // Nothing after the refused name: the file holds no line of its own.

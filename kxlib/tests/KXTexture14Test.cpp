@@ -149,6 +149,11 @@ TEST_F(KXTexture14Test, ReadingWallsAndPlainObjects) {
   t.get_part_names(cb(), a, b, c);
   EXPECT_EQ(Utf8(a) + "|" + Utf8(b) + "|" + Utf8(c), "Oak|Pine|Ash");
   EXPECT_TRUE(t.last_is_wall());
+  // Applied as read, the first texture is found by its name again.
+  KDObjectHandle box = H(New(ydhost::kBoxNode));
+  t.apply(cb(), box, nullptr);
+  EXPECT_EQ(gSDK->GetTextureRef(box, texturekram14::kPrimary, false), oak);
+  EXPECT_EQ(t.mat[0], -9876);  // the attribute itself keeps its form
 
   // A line has no texture parts; a null switch reads nothing.
   texturekram14 l;

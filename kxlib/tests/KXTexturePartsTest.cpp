@@ -86,6 +86,15 @@ TEST_F(KXTexturePartsTest, TheChosenPartsOfAWallTakeTheAttributeTheOthersKeepThe
   }
 }
 
+TEST_F(KXTexturePartsTest, AnAttributeReadFromAnObjectGivesItsPrimaryTextureByName) {
+  texturekram14 read = Source();  // the wall's oak, by name
+  ASSERT_EQ(read.mat[0], texturekram14::kFromName);
+  NewWall();
+  gSDK->SetTextureRef(wall, texturekram14::kPrimary, cedar);
+  read.transfer_parts(cb(), wall, &read, true, false, false);
+  EXPECT_EQ(Ref(wall, texturekram14::kPrimary), oak);
+}
+
 TEST_F(KXTexturePartsTest, APartNotChosenKeepsFollowingItsClassAndAChosenOneTakesTheAttributesState) {
   gSDK->SetTextureRef(wall, texturekram14::kSecondary, -1);
   const texturekram14 source = Source();

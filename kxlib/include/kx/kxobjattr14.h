@@ -329,6 +329,9 @@ class standardcluster14 {
 
   standardcluster14() { init(); }
   void init();
+  // Everything on: both colours black, the line and the class used, the
+  // class offering and choosing every mode (flags 0x3D).
+  void init_used();
   bool is_equal(const standardcluster14* other) const;
   void resolve(CallBackBlock* cb);
   void read_default(CallBackBlock* cb);
@@ -354,6 +357,9 @@ class standardcluster14 {
   int get_line_menu_position(CallBackBlock* cb) const;
   void set_line_menu_position(CallBackBlock* cb, int position, bool withClassBit);
   bool line_is_by_class(CallBackBlock* cb) const { return get_line_menu_position(cb) == 4; }
+  // The line's thickness: its table index and its value in mils.
+  void get_thickness(int16_t& ld, int16_t& ldm) const { ld = linie.get_ld(), ldm = linie.get_ldm(); }
+  void set_thickness(int16_t ld, int16_t ldm) { linie.set_ld(ld), linie.set_ldm(ldm); }
   kxerror import_tag(const standardcluster_tag* record);
   kxerror export_tag(standardcluster_tag* record);
   // The "##Standardcluster##" section: colour, line and class, the cluster
@@ -410,6 +416,9 @@ class objattrkram14 {  // its callers' kx_display_attributes
   // attribute set, the class reset; and back into one.
   void from_attrkram14(const attrkram14* source);
   void to_attrkram14(attrkram14* out) const;
+  // The line's table index and its weight in mils as the set's class
+  // makes it (-1 each before the look-up).
+  void get_line_thickness(CallBackBlock* cb, int16_t& index, int16_t& value) const;
   int16_t get_line_weight(CallBackBlock* cb) const;
   bool line_weight_is_zero(CallBackBlock* cb) const { return get_line_weight(cb) == 0; }
 };

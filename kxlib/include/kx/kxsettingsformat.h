@@ -46,6 +46,12 @@ void kx_write_key_int_array(kx_file_id* file, const int32_t* values, int32_t cou
                             kxerror& error);
 void kx_write_key_string(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error);
 void kx_write_key_string_blanks(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error);
+// kx_write_key_string for a text that must stay on its line: a line break
+// would end the line early and make its rest read back as lines of their
+// own (a name could forge keys of the section), so such a text is refused
+// with error 27 of the tag errors (the text as its parameter) and nothing
+// is written.
+void kx_write_key_string_one_line(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error);
 // Writes whatever the error object holds and replaces it with the result.
 void kx_write_key_quoted(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error);
 void kx_write_key_quoted_if_ok(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error);

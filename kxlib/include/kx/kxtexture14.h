@@ -81,6 +81,10 @@ class texturekram14 {
   bool is_equal(const texturekram14* other) const;
   bool is_valid(CallBackBlock* cb);
   void resolve(CallBackBlock* cb, bool import_missing);
+  // The first index as it goes to an object: one still to be found from
+  // its name is looked up in this document (0 when the document lacks it),
+  // so that -9876 never reaches an object as a texture reference.
+  int32_t primary_index_to_apply() const;
   void check_name(CallBackBlock* cb);
 
   void read_from_object(CallBackBlock* cb, KDObjectHandle h) {

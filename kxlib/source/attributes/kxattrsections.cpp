@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int16_t kLineBreakInText = 27;
 
 using Take = std::function<bool(const TXString& key, const TXString& value)>;
 // Handles a nested section's start line; true when it did.
@@ -34,16 +33,8 @@ using Nest = std::function<bool(const TXString& line)>;
 
 void Marker(kx_file_id* file, const char* text) { kx_datei_schreiben(file, TXString(text)); }
 
-bool HasBreak(const TXString& text) { return text.Find(u'\n') >= 0 || text.Find(u'\r') >= 0; }
-
 void WriteText(kx_file_id* file, const TXString& text, const char* key, kxerror& error) {
-  if (error.failed()) return;
-  if (HasBreak(text)) {
-    error.set(kKXTagErrors, kLineBreakInText);
-    error.add_param(TXString(key));
-    return;
-  }
-  kx_write_key_string(file, text, TXString(key), error);
+  kx_write_key_string_one_line(file, text, TXString(key), error);
 }
 void WriteShort(kx_file_id* f, int16_t v, const char* key, kxerror& e) { kx_write_key_long(f, v, TXString(key), e); }
 void WriteLong(kx_file_id* f, int32_t v, const char* key, kxerror& e) { kx_write_key_int32(f, v, TXString(key), e); }
@@ -167,8 +158,11 @@ void kx_write_cmyk_lines(kx_file_id* file, const HostColorRecord& colour, const 
   kx_write_key_double(file, colour.m, magentaKey, error);
   kx_write_key_double(file, colour.k, keyKey, error);
   // The name line goes with an error of its own: it is written whatever
-  // the section's error holds, and its failure is not reported.
-  if (!colour.name.IsEmpty() && !HasBreak(colour.name)) {
+  // the section's error holds, and its failure is not reported. A name
+  // with a line break would split the line and let its rest read back as
+  // lines of the section, so such a name is left out like a failed line.
+  const bool oneLine = colour.name.Find(u'\n') < 0 && colour.name.Find(u'\r') < 0;
+  if (!colour.name.IsEmpty() && oneLine) {
     kxerror own;
     kx_write_key_quoted(file, colour.name, nameKey, own);
   }

@@ -473,11 +473,7 @@ void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror&
 void klassenkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& e) const {
   if (e.failed()) return;
   kx_datei_schreiben(file, TXString("##Klasse##"));
-  if (m_name.Find(u'\n') >= 0 || m_name.Find(u'\r') >= 0) {
-    e.set(kKXTagErrors, 27);
-    e.add_param(m_name);
-  }
-  kx_write_key_string(file, m_name, TXString("Klasse"), e);
+  kx_write_key_string_one_line(file, m_name, TXString("Klasse"), e);
   kx_write_key_int32(file, m_flags, TXString("Flag 1"), e);
   kx_write_key_int32(file, m_flags2, TXString("Flag 2"), e);
   kx_write_key_int32(file, m_flags3, TXString("Flag 3"), e);

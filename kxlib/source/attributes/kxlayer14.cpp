@@ -52,11 +52,7 @@ void ebenenkram14::resolve(CallBackBlock* cb) {
 void ebenenkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
   if (error.failed()) return;
   kx_datei_schreiben(file, TXString("##Ebene##"));
-  if (m_name.Find(u'\n') >= 0 || m_name.Find(u'\r') >= 0) {
-    error.set(kKXTagErrors, 27);
-    error.add_param(m_name);
-  }
-  kx_write_key_string(file, m_name, TXString("Ebene"), error);
+  kx_write_key_string_one_line(file, m_name, TXString("Ebene"), error);
   kx_write_key_char(file, (m_use & 0xFF) != 0, TXString("Ebene verwenden"), error);
   kx_write_key_int32(file, m_flags, TXString("Ebenenflags"), error);
   kx_datei_schreiben(file, TXString("##Ebene Ende##"));

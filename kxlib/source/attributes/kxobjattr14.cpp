@@ -552,9 +552,6 @@ void musterkram9_tag::to_musterkram14(musterkram14* out) const {
   std::memcpy(&out->fuellart, &FuellArt, 4);
   std::memcpy(&out->reserve_a, &value1, 4);
   std::memcpy(&out->reserve_b, &value2, 4);
-  // The stored word's bit for valid parameters counts only when the
-  // parameters themselves read back.
-  out->set_has_verlauf(false);
   verlauf14 v;
   if (get_verlauf_einfuegeparameter(nullptr, &v)) {
     out->verlauf = v;
@@ -899,7 +896,12 @@ void standardcluster_tag::to_standardcluster14(standardcluster14* out) const {
   kk k;
   std::memcpy(&k, &klasse, sizeof k);
   k.to_klassenkram14(&out->klasse);
-  out->klasse.set_kind(3);  // a named class until the cluster resolves it
+  // The class record stores a name but no kind, and a freshly reset class
+  // is the none class, whose name the cluster's resolution empties: every
+  // stored class name would be lost on the way in. As a named class it
+  // goes through the class's resolution, which looks the name up in the
+  // document and makes a none, dimension or unknown name what it is.
+  out->klasse.set_kind(3);
 }
 
 // ------------------------------------------------------- standardcluster14
@@ -908,6 +910,16 @@ void standardcluster14::init() {
   farbe.is_pen = 1, farbe.uo1 = 1;
   linie.init();
   klasse.init();
+}
+void standardcluster14::init_used() {
+  init();
+  farbe.BC = farbe.FC;
+  farbe.FGC = farbe.BGC = farbe.en_c = farbe.is_pen = farbe.uo1 = 1;
+  farbe.use_c = 0;
+  linie.init_used();
+  klasse.init();
+  klasse.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kAsObjectOffered |
+                   klassenkram14::kAsObjectChosen | klassenkram14::kCreate);
 }
 bool standardcluster14::is_equal(const standardcluster14* o) const {
   return o && farbe.equals(&o->farbe) && linie.equals(&o->linie) && klasse.equals(&o->klasse);
@@ -1179,9 +1191,6 @@ bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool o
   pfeil_anfang.read_start(cb, h);
   pfeil_ende.read_end(cb, h);
   textur.read_from_object(cb, h);
-  // A texture is read by its name; its index here is found again, so that
-  // the set can be applied to another object as read.
-  textur.resolve(cb, false);
   if (h) ReadOpacity(deckkraft, true, h);
   wandstil = 0;
   if (!IsWall(h) || !gSDK) return false;
@@ -1243,6 +1252,12 @@ void objattrkram14::take_cluster_from(const objattrkram14* o) {
   stift = o->stift;
   klasse = o->klasse;
   linie = o->linie;
+}
+void objattrkram14::get_line_thickness(CallBackBlock* cb, int16_t& index, int16_t& value) const {
+  index = value = -1;
+  int32_t style = 0;
+  linie.get_host_values_with_class(cb, &klasse, style, value);
+  index = linie.get_ld();
 }
 int16_t objattrkram14::get_line_weight(CallBackBlock* cb) const {
   int16_t weight = linie.get_mils(cb);

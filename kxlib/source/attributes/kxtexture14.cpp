@@ -268,12 +268,16 @@ void texturekram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* w
     if (!first || TypeOf(first) == 0) return;
   }
   if (type == kPluginNode && !(walk && walk->include_parametric)) return;
-  if (mat[0] != 0) {
+  // An attribute read from an object holds its first texture by name
+  // (-9876); setting that as the object's reference would corrupt the
+  // object, so the name is looked up here.
+  const int32_t primary = primary_index_to_apply();
+  if (primary != 0) {
     gSDK->InitTexturePart(h, kPrimary);
     if (type != kGroupNode && JD_GetFillPattern(Cb(cb), h) == 0 && !JD_GetFillPatternByClass(Cb(cb), h))
       JD_SetFillPattern(Cb(cb), h, 1);
   }
-  gSDK->SetTextureRef(h, kPrimary, mat[0]);
+  gSDK->SetTextureRef(h, kPrimary, primary);
   if (use_class_prim_code < 0) gSDK->SetTextureRef(h, kPrimary, use_class_prim_code);
   if ((type == 68 || type == 89) && WithParts(h)) {
     if (mat[1] != 0) gSDK->InitTexturePart(h, kSecondary);

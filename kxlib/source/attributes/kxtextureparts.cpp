@@ -8,16 +8,6 @@ namespace {
 
 int16_t Sign(int32_t v) { return v < 0 ? -1 : 0; }
 
-// The primary index of an attribute read by name (still to be found from
-// its name) in this document.
-int32_t Primary(const texturekram14& t) {
-  if (t.mat[0] != texturekram14::kFromName) return t.mat[0];
-  int32_t index = 0;
-  const TXString& name = t.cs2.IsEmpty() ? t.cs_prim : t.cs2;
-  if (name.IsEmpty() || !gSDK->GetIndexByName(name, index)) return 0;
-  return index;
-}
-
 bool EmptyGroup(KDObjectHandle h) {
   if (gSDK->GetObjectType(h) != 11) return false;
   KDObjectHandle first = gSDK->GetFirstMemberObject(h);
@@ -25,6 +15,14 @@ bool EmptyGroup(KDObjectHandle h) {
 }
 
 }  // namespace
+
+int32_t texturekram14::primary_index_to_apply() const {
+  if (mat[0] != kFromName) return mat[0];
+  int32_t index = 0;
+  const TXString& name = cs2.IsEmpty() ? cs_prim : cs2;
+  if (name.IsEmpty() || !gSDK || !gSDK->GetIndexByName(name, index)) return 0;
+  return index;
+}
 
 void texturekram14::transfer_parts(CallBackBlock* cb, KDObjectHandle h, const texturekram14* source, bool prim,
                                    bool sec, bool tert) const {
@@ -34,8 +32,8 @@ void texturekram14::transfer_parts(CallBackBlock* cb, KDObjectHandle h, const te
   // copy that is applied.
   texturekram14 w = *this;
   texturekram14 from = *source;
-  w.mat[0] = Primary(w);
-  from.mat[0] = Primary(from);
+  w.mat[0] = w.primary_index_to_apply();
+  from.mat[0] = from.primary_index_to_apply();
   source = &from;
   int16_t* codes[3] = {&w.use_class_prim_code, &w.use_class_sec_code, &w.use_class_tert_code};
   const int16_t sourceCodes[3] = {source->use_class_prim_code, source->use_class_sec_code,

@@ -11,6 +11,7 @@
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxvaluetable.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 
@@ -137,6 +138,16 @@ void kx_write_key_int_array(kx_file_id* file, const int32_t* values, int32_t cou
 
 void kx_write_key_string(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error) {
   WriteFormatted(file, "%s=%s", key, text, error);
+}
+
+void kx_write_key_string_one_line(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error) {
+  if (error.failed()) return;
+  if (text.Find(u'\n') >= 0 || text.Find(u'\r') >= 0) {
+    error.set(kKXTagErrors, 27);
+    error.add_param(text);
+    return;
+  }
+  kx_write_key_string(file, text, key, error);
 }
 
 void kx_write_key_string_blanks(kx_file_id* file, const TXString& text, const TXString& key, kxerror& error) {
