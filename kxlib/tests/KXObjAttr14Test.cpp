@@ -2108,9 +2108,9 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   f.add_standard_class(TXString("Glass"));
   f.select_object();
   ASSERT_TRUE(f.fill_control(d, 4));
-  EXPECT_EQ(f.active_position(), 0);
-  EXPECT_EQ(f.object_position(), 1);
-  EXPECT_EQ(f.first_class_position(), 2);
+  EXPECT_EQ(f.active_position(), 1);
+  EXPECT_EQ(f.object_position(), 2);
+  EXPECT_EQ(f.first_class_position(), 3);
   int16_t count = 0;
   JD_GetChoiceCount(cb(), d, 4, &count);
   EXPECT_EQ(count, 3);
@@ -2140,6 +2140,26 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
   EXPECT_EQ(selected, 3);
   EXPECT_FALSE(f.fill_control(0, 4));
+  // Only the object-class entry: it is position 1, the classes follow at 2.
+  {
+    const int32_t d2 = JD_CreateLayoutDialog(cb(), TXString("Classes"), true, TXString("OK"), TXString("Cancel"));
+    gSDK->CreatePullDownMenu(d2, 4, 12);
+    kx_klassen_popup o;
+    o.set_offer_object(1);
+    o.add_standard_class(TXString("Glass"));
+    o.select_new_class(TXString("Glass"));
+    ASSERT_TRUE(o.fill_control(d2, 4));
+    EXPECT_EQ(o.active_position(), -1);
+    EXPECT_EQ(o.object_position(), 1);
+    EXPECT_EQ(o.first_class_position(), 2);
+    int32_t chosen = -1;
+    JD_GetSelectedChoiceIndex(cb(), d2, 4, &chosen);
+    EXPECT_EQ(chosen, 1);  // the host's second choice: Glass
+    JD_SelectChoice(cb(), d2, 4, 0, true);
+    ASSERT_TRUE(o.read_control());
+    o.get_selection(kind, name);
+    EXPECT_EQ(kind, kx_klassen_popup::kObject);
+  }
 
   // A reset after filling: the texts, offers, entries and selection of a
   // new model, and no control or positions left behind.

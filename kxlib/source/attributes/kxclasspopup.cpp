@@ -8,8 +8,7 @@
 
 namespace {
 constexpr const char* kImage = "YDMiscSmallImages/11030.png";
-CallBackBlock* Cb() { return gHostCallBack; }
-bool ValidClass(int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(), index); }
+bool ValidClass(int32_t index) { return index >= 0 && gSDK && gSDK->IsValidClass(index); }
 }  // namespace
 
 void kx_klassen_popup::reset() {
@@ -26,7 +25,7 @@ void kx_klassen_popup::reset_texts() {
 void kx_klassen_popup::select_none_class() {
   m_kind = kExisting;
   m_name = TXString();
-  select_existing_by_index(JD_GetNoneClassIndex(Cb()));
+  select_existing_by_index(gSDK ? gSDK->GetNoneClass() : -1);
   m_search_text = TXString();
 }
 TXString kx_klassen_popup::standard_class_name(const TXString& name) {
@@ -67,7 +66,7 @@ void kx_klassen_popup::select_object() {
   if (!m_offer_object) m_name = TXString();
 }
 bool kx_klassen_popup::select_existing_by_name(const TXString& name) {
-  const int32_t index = name.IsEmpty() ? -1 : JD_FindClassIndex(Cb(), name);
+  const int32_t index = name.IsEmpty() || !gSDK ? -1 : gSDK->GetClassIndexByName(name);
   if (!ValidClass(index)) return false;
   m_kind = kExisting;
   m_name = name;
@@ -76,7 +75,7 @@ bool kx_klassen_popup::select_existing_by_name(const TXString& name) {
 bool kx_klassen_popup::select_existing_by_index(int32_t index) {
   if (!ValidClass(index)) return false;
   TXString name;
-  JD_GetClassName(Cb(), index, name);
+  gSDK->GetClassName(index, name);
   m_name = name;
   m_kind = kExisting;
   return true;
@@ -105,14 +104,14 @@ void kx_klassen_popup::get_special_text(TXString& out) const {
 }
 
 namespace {
-int16_t ChoiceCount(int32_t dialog, int32_t control) {
-  int16_t n = 0;
-  JD_GetChoiceCount(Cb(), dialog, control, &n);
-  return n;
-}
-TXString ChoiceText(int32_t dialog, int32_t control, int16_t i) {
+// The model counts its positions from 1 (the first choice of the control
+// is position 1); the host numbers a control's choices from 0.
+int16_t ChoiceIndex(int32_t position) { return int16_t(position - 1); }
+int32_t PositionOf(int32_t choice) { return choice + 1; }
+int32_t ChoiceCount(int32_t dialog, int32_t control) { return gSDK->GetChoiceCount(dialog, control); }
+TXString ChoiceText(int32_t dialog, int32_t control, int32_t position) {
   TXString t;
-  JD_GetChoiceText(Cb(), dialog, control, i, t);
+  gSDK->GetChoiceText(dialog, control, ChoiceIndex(position), t);
   return t;
 }
 }  // namespace
@@ -124,41 +123,44 @@ bool kx_klassen_popup::fill_control(int32_t dialog, int32_t control) {
   if (fresh) {
     const TXString image(kImage);
     m_active_position = m_object_position = -1;
+    int32_t next = 1;
     if (m_offer_active) {
-      m_active_position = ChoiceCount(dialog, control);
+      m_active_position = next++;
       gSDK->AddChoiceWithImage(dialog, control, m_active_text, image);
     }
     if (m_offer_object) {
-      m_object_position = ChoiceCount(dialog, control);
+      m_object_position = next++;
       gSDK->AddChoiceWithImage(dialog, control, m_object_text, image);
     }
-    m_first_class_position = ChoiceCount(dialog, control);
+    m_first_class_position = next;
     for (const kx_klassen_eintrag& e : m_entries) {
-      const int32_t index = JD_FindClassIndex(Cb(), e.standard_name);
-      if (!ValidClass(index)) gSDK->AddChoiceWithImage(dialog, control, e.standard_name, e.image);
+      int32_t index = -1;
+      if (!gSDK->GetIndexByName(e.standard_name, index) || !ValidClass(index))
+        gSDK->AddChoiceWithImage(dialog, control, e.standard_name, e.image);
     }
   }
   int32_t choice = -1;
   if (m_offer_active && m_kind == kActive) choice = m_active_position;
   if (m_offer_object && m_kind == kObject) choice = m_object_position;
-  const int16_t n = ChoiceCount(dialog, control);
+  const int32_t last = ChoiceCount(dialog, control);
   if (choice < 0 && m_kind == kNew && !m_search_text.IsEmpty())
-    for (int16_t i = int16_t(m_first_class_position); i < n && choice < 0; ++i)
-      if (ChoiceText(dialog, control, i).Equal(m_search_text)) choice = i;
+    for (int32_t p = m_first_class_position; p <= last && choice < 0; ++p)
+      if (ChoiceText(dialog, control, p).Equal(m_search_text)) choice = p;
   if (choice < 0 && (m_kind == kExisting || m_kind == kNew))
-    for (int16_t i = int16_t(m_first_class_position); i < n && choice < 0; ++i) {
-      const TXString t = ChoiceText(dialog, control, i);
-      if (m_kind == kExisting ? t.Equal(m_name) : find_entry(t) >= 0) choice = i;
+    for (int32_t p = m_first_class_position; p <= last && choice < 0; ++p) {
+      const TXString t = ChoiceText(dialog, control, p);
+      if (m_kind == kExisting ? t.Equal(m_name) : find_entry(t) >= 0) choice = p;
     }
-  if (choice >= 0) gSDK->SelectControlChoice(dialog, control, int16_t(choice), true);
+  if (choice >= 0) gSDK->SelectControlChoice(dialog, control, ChoiceIndex(choice), true);
   return true;
 }
 
 bool kx_klassen_popup::read_control() {
-  if (m_dialog < 1 || m_control < 1) return false;
-  int32_t choice = -1;
-  JD_GetSelectedChoiceIndex(Cb(), m_dialog, m_control, &choice);
-  if (choice < 0) return true;
+  if (m_dialog < 1 || m_control < 1 || !gSDK) return false;
+  int16_t selected = -1;
+  gSDK->GetSelectedChoiceIndex(m_dialog, m_control, selected);
+  if (selected < 0) return true;
+  const int32_t choice = PositionOf(selected);
   if (choice == m_active_position) {
     select_active();
     return true;
@@ -167,7 +169,7 @@ bool kx_klassen_popup::read_control() {
     select_object();
     return true;
   }
-  const TXString t = ChoiceText(m_dialog, m_control, int16_t(choice));
+  const TXString t = ChoiceText(m_dialog, m_control, choice);
   if (t.IsEmpty()) return true;
   const int32_t i = find_entry(t);
   if (i >= 0)

@@ -125,9 +125,10 @@ void InstallListBrowserCells(Host& host) {
   });
   // A list browser counts its rows, any other control its choices.
   sdk.On<Op::GetChoiceCount>([](int32_t d, int32_t c) -> int16_t {
-    if (UIListBrowser* l = UI().List(d, c)) return int16_t(l->rows.size());
     UIControl* x = UI().Control(d, c);
-    return x ? int16_t(x->choices.size()) : int16_t(0);
+    if (!x) return int16_t(0);
+    if (x->list) return int16_t(x->list->rows.size());
+    return int16_t(x->choices.size());
   });
   // Entries first..last (both ends included, clipped to the list) are
   // selected or cleared.
