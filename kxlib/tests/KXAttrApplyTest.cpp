@@ -330,6 +330,37 @@ TEST_F(KXAttrApplyTest, OnlyClassCarryingMembersAreRememberedWithTheirClass) {
   EXPECT_EQ(some[1].first, H(poly));
 }
 
+// A parametric object gives its own class but keeps its members to itself,
+// also where the walk starts at it.
+TEST_F(KXAttrApplyTest, AParametricObjectKeepsItsMembersClassesToItself) {
+  ObjectId pio = New(ydhost::kParametricNode, Layer());
+  New(ydhost::kLineNode, pio);
+  kx_class_list list;
+  kx_collect_changed_classes(H(pio), list, 12345);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].first, H(pio));
+}
+
+// The caller's record rules the object it is given; every member's
+// subtree is walked with a fresh default record, which leaves parametric
+// objects alone even where the caller's record includes them.
+TEST_F(KXAttrApplyTest, LineStylesWalkTheMembersWithFreshRecords) {
+  ObjectId group = New(ydhost::kGroupNode, Layer());
+  ObjectId inner = New(ydhost::kGroupNode, group);
+  ObjectId deep = New(ydhost::kLineNode, inner);
+  ObjectId pio = New(ydhost::kParametricNode, group);
+  ObjectId pioLine = New(ydhost::kLineNode, pio);
+  const int32_t before = gSDK->GetLineStyle(H(pioLine));
+  kx_walk_params p;
+  p.include_parametric = 1;
+  kx_set_line_style_tree(gHostCallBack, H(group), -3, &p);
+  EXPECT_EQ(gSDK->GetLineStyle(H(deep)), -3);
+  EXPECT_EQ(gSDK->GetLineStyle(H(pioLine)), before);
+  // Given the parametric object itself, the caller's record lets it in.
+  kx_set_line_style_tree(gHostCallBack, H(pio), -3, &p);
+  EXPECT_EQ(gSDK->GetLineStyle(H(pio)), -3);
+}
+
 TEST_F(KXAttrApplyTest, ClassFlagsSwitchTheByClassStatesOfObjectsAndDefaults) {
   ObjectId group = New(ydhost::kGroupNode, Layer());
   ObjectId line = New(ydhost::kLineNode, group);

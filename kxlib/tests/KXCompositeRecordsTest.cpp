@@ -85,6 +85,12 @@ TEST_F(KXCompositeRecordsTest, UsedDefaultsOfTheThreeRecords) {
   s.set_used();
   EXPECT_EQ(+s.klasse.flags, 1);
   EXPECT_EQ(Line(s).CH, 1);
+  // A negative class word keeps its other bits: only the use bit changes.
+  s.klasse.flags = -2;
+  s.set_used(true);
+  EXPECT_EQ(+s.klasse.flags, -1);
+  s.set_used(false);
+  EXPECT_EQ(+s.klasse.flags, -2);
 }
 
 TEST_F(KXCompositeRecordsTest, RecordsIntoTheirAttributeSets) {

@@ -1768,6 +1768,16 @@ TEST_F(KXObjAttr14Test, ArrowheadTypeAndSizeAloneTouchOnlyTheirValue) {
   fromActive.is_checked(true);
   fromActive.read_end_from_class(cb(), -5);
   EXPECT_DOUBLE_EQ(fromActive.groesse, 0.4);
+  // The whole arrowhead takes the class's marker values; whether it is
+  // shown stays as it was.
+  for (const bool shown : {true, false}) {
+    pfeilkram14 whole;
+    whole.set_checked(true);
+    whole.set_shown(shown);
+    whole.read_end_from_class(cb(), rails);
+    EXPECT_EQ(whole.is_shown(), shown);
+    EXPECT_DOUBLE_EQ(whole.get_groesse(), 0.4);
+  }
 
   // Trees: members and container, parametric objects left alone.
   const ObjectId group = New(11), inner = New(2, group), part = New(86, group);
@@ -1964,6 +1974,26 @@ TEST_F(KXObjAttr14Test, SketchStylesAndTheThicknessTable) {
   char text[512];
   d.dump(text, sizeof text);
   EXPECT_LT(std::strlen(text), 254u);
+  // The stored table reads the document's entries also for a count of 100
+  // and more.
+  const int16_t lots = 150;
+  JD_SetPreference(cb(), 87, &lots);
+  liniendickentabelle stored;
+  stored.init();
+  stored.read_table(cb());
+  EXPECT_EQ(stored.count, 100);
+  EXPECT_EQ(stored.entry(1), 3);
+  EXPECT_EQ(stored.entry(10), 12);
+
+  // The stored sketch style writes its whole name.
+  skizzenstilkram k;
+  k.init();
+  k.flags = 1;
+  const std::string longName(150, 'n');
+  std::memcpy(k.name, longName.c_str(), longName.size() + 1);
+  char dumped[400];
+  k.dump(dumped, sizeof dumped);
+  EXPECT_EQ(std::string(dumped), "Name: <" + longName + ">");
 }
 
 TEST_F(KXObjAttr14Test, ArrowheadsThroughTheCursor) {
@@ -2221,6 +2251,20 @@ TEST_F(KXObjAttr14Test, LayerNamesResolveAgainstTheDocument) {
   unused.set_name(TXString("Nowhere"));
   unused.resolve(cb());
   EXPECT_EQ(Utf8(unused.get_name()), "Nowhere");
+  // Single lines: the start marker is passed over, and nothing is read
+  // while the error object holds an error.
+  {
+    ebenenkram14 lines;
+    kxerror e;
+    EXPECT_TRUE(lines.read_text_line(TXString("##Ebene##"), e));
+    EXPECT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_TRUE(lines.read_text_line(TXString("Ebene=Posts"), e));
+    EXPECT_EQ(Utf8(lines.get_name()), "Posts");
+    kxerror held(TXString(kKXTagErrors), int16_t(4));
+    EXPECT_FALSE(lines.read_text_line(TXString("Ebene=Rails"), held));
+    EXPECT_EQ(Utf8(lines.get_name()), "Posts");
+    EXPECT_TRUE(held.is_error(TXString(kKXTagErrors), 4));
+  }
 
   ebenenkram14 chosen;
   chosen.set_use(1);
@@ -2339,6 +2383,17 @@ TEST_F(KXObjAttr14Test, TextAlignmentAndLineSpacing) {
   d.use = 1;
   d.read_from_document(cb());
   EXPECT_EQ(d.alignment, 4);
+  // A missing record still resets: the defaults stay behind the error.
+  d.alignment = 3;
+  EXPECT_TRUE(d.import_tag(nullptr).failed());
+  EXPECT_EQ(d.alignment, 1);
+  EXPECT_EQ(d.use, 0);
+  text_zabst_kram14 held;
+  held.init_used();
+  held.kind = 4;
+  EXPECT_TRUE(held.import_tag(nullptr).failed());
+  EXPECT_EQ(held.use, 0);
+  EXPECT_EQ(held.kind, 1);
 
   // 12 points: 167 mils, 0.167 inches = 4.2418 mm, times the layer scale.
   text_zabst_kram14 z;

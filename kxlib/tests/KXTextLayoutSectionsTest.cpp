@@ -554,10 +554,40 @@ TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords
   EXPECT_EQ(t.index[1], 12);
   EXPECT_EQ(+t.part_use[0], 1);
   EXPECT_EQ(+t.part_use[1], 0);
+  // A single line that is the start marker is passed over.
+  kxerror le;
+  EXPECT_TRUE(t.read_text_line(TXString("##Texturekram##"), le));
+  EXPECT_TRUE(le.is_ok()) << Describe(le);
   kx_file_id bad;
   Lines("Texture = Oak\n", bad);
   t.read_text(cb(), &bad, e);
   EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+}
+
+// The composite writes its parts' fields as they are (a face not used
+// keeps its empty name, the size its mode), and a face block without a
+// name line leaves the face's name as it was.
+TEST_F(KXTextLayoutSectionsTest, TheCompositeFontWritesAndReadsItsPartsAsTheyAre) {
+  fontkram14 font;
+  font.face.use = 0, font.face.name = TXString();
+  font.size.use = 1, font.size.mode = schriftgroessekram14::kPoints, font.size.points = 12;
+  font.size.world = -9876.0, font.size.mm = -9876.0;
+  const std::string text = Written([&](kx_file_id* f, kxerror& e) { font.write_text(cb(), f, e); });
+  const size_t faceLine = text.find("Zeichensatz=");
+  ASSERT_NE(faceLine, std::string::npos) << text;
+  EXPECT_TRUE(text[faceLine + 12] == '\r' || text[faceLine + 12] == '\n') << text;
+  const size_t mmLine = text.find("Schriftgroesse_mm =");
+  ASSERT_NE(mmLine, std::string::npos) << text;
+  EXPECT_NE(text.substr(mmLine, text.find('\n', mmLine) - mmLine).find("-9876"), std::string::npos) << text;
+
+  kx_file_id f;
+  Lines(">>Schriftart>>\nFlags = 1\n<<Schriftart<<\n<<Schriftattribute2<<\n", f);
+  fontkram14 back;
+  back.face.use = 1, back.face.name = TXString("Georgia");
+  kxerror e;
+  back.read_text(cb(), &f, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(Utf8(back.face.name), "Georgia");
 }
 
 // Face, size and style have sections of their own, the same blocks the

@@ -215,8 +215,13 @@ TEST_F(KXTexture14Test, ByClassPartsReadAndApply) {
   asObject.set_flags(k.flags() | klassenkram14::kAsObjectOffered | klassenkram14::kAsObjectChosen);
   context.has_object_class = 1, context.object_class = 77;
   EXPECT_EQ(context.class_for(cb(), &asObject), 77);
+  // Without an object class the attribute's own class index answers, and
+  // an attribute whose mode bits are set has none.
   context.has_object_class = 0;
-  EXPECT_EQ(context.class_for(cb(), &asObject), classIndex);
+  EXPECT_EQ(context.class_for(cb(), &asObject), -1);
+  klassenkram14 halfActive = k;
+  halfActive.set_flags(k.flags() | klassenkram14::kActiveChosen);
+  EXPECT_EQ(context.class_for(cb(), &halfActive), -1);
   klassenkram14 active = k;
   active.set_flags(k.flags() | klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
   context.active_class = 5;
@@ -530,6 +535,29 @@ TEST_F(KXTexture14Test, SettingsSection) {
   // The flag word travels in its own line.
   EXPECT_EQ(back.flags, t.flags);
   EXPECT_TRUE(back.none_known());
+  // The fields go as they are: a texture still named keeps -9876 and its
+  // count, a part code other than -1 keeps its value; a key the section
+  // lacks keeps what the attribute held.
+  texturekram14 coded;
+  coded.set_name(TXString("Oak"));
+  coded.anzahl = 2;
+  coded.use_class_sec_code = -4;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "tex", &f).is_ok());
+  coded.write_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  const std::string written = Read(Pref(0) / "Railings" / "tex.txt");
+  EXPECT_NE(written.find("Mat 1 = -9876"), std::string::npos) << written;
+  EXPECT_NE(written.find("#Mat = 2"), std::string::npos) << written;
+  EXPECT_NE(written.find("use_class_sec_code = -4"), std::string::npos) << written;
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "tex", &in, false).is_ok());
+  texturekram14 again;
+  again.read_text(cb(), &in, e);
+  in.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(again.mat[0], -9876);
+  EXPECT_EQ(again.anzahl, 2);
+  EXPECT_EQ(again.use_class_sec_code, -4);
 }
 
 TEST_F(KXTexture14Test, WritingNotesTheResourcesUsed) {

@@ -36,7 +36,11 @@ class kxsketchstyle14 {
   void write_to_document(CallBackBlock* cb) const;
   // Object variable 1100.
   void read_from_object(CallBackBlock* cb, KDObjectHandle h);
+  // Reads nothing while the flag is false.
+  void read_from_object(CallBackBlock* cb, KDObjectHandle h, bool flag);
   bool apply_to_object(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  // With a fresh walk record whose apply flag is the given one.
+  bool apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool applyFlag) const;
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   kxerror import_tag(const skizzenstilkram* record);
   // The settings-text section of the attribute.

@@ -65,7 +65,8 @@ class text_zabst_kram14 {
   text_zabst_kram14() { init(); }
   void init();
   void init_used();
-  bool equals(const text_zabst_kram14* other) const;
+  bool equals(CallBackBlock* cb, const text_zabst_kram14* other) const;
+  bool equals(const text_zabst_kram14* other) const { return equals(nullptr, other); }
   // The custom spacing in millimetres times the active layer's scale.
   double custom_distance(CallBackBlock* cb) const;
   // -9876 for all three when the value is undefined; answers the points.

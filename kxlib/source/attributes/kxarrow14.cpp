@@ -222,6 +222,34 @@ template <class P>
 bool Shown(const P&) {
   return true;
 }
+// A class gives a marker's six values only: the shown switch stays.
+void TakeFromClass(pfeilkram14& p, const SMarkerStyle& m) {
+  const bool shown = p.is_shown();
+  p.from_marker(&m);
+  p.set_shown(shown);
+}
+template <class P>
+void TakeFromClass(P& p, const SMarkerStyle& m) {
+  Take(p, m, false);
+}
+// The document's default markers: the size attribute exchanges them through
+// the wide interface, the others through the numbered routines.
+template <class P>
+void GetDefault(const P&, CallBackBlock* cb, bool start, SMarkerStyle& m, bool& shown) {
+  start ? JD_GetDefaultBeginningMarker(cb, &m, &shown) : JD_GetDefaultEndMarker(cb, &m, &shown);
+}
+template <class P>
+void SetDefault(const P&, CallBackBlock* cb, bool start, const SMarkerStyle& m, bool shown) {
+  start ? JD_SetDefaultBeginningMarker(cb, m, shown) : JD_SetDefaultEndMarker(cb, m, shown);
+}
+void GetDefault(const pfeilgroessekram14&, CallBackBlock*, bool start, SMarkerStyle& m, bool& shown) {
+  if (!gSDK) return;
+  start ? gSDK->GetDefaultBeginningMarker(m, shown) : gSDK->GetDefaultEndMarker(m, shown);
+}
+void SetDefault(const pfeilgroessekram14&, CallBackBlock*, bool start, const SMarkerStyle& m, bool shown) {
+  if (!gSDK) return;
+  start ? gSDK->SetDefaultBeginningMarker(m, shown) : gSDK->SetDefaultEndMarker(m, shown);
+}
 void SetByClass(pfeilkram14& p, bool on) { p.set_by_class(on); }
 template <class P>
 void SetByClass(P& p, bool on) {
@@ -238,7 +266,7 @@ void ReadMarker(P& p, CallBackBlock* cb, KDObjectHandle h, bool start) {
   if (h)
     start ? JD_GetObjBeginningMarker(cb, h, &m, &shown) : JD_GetObjEndMarker(cb, h, &m, &shown);
   else
-    start ? JD_GetDefaultBeginningMarker(cb, &m, &shown) : JD_GetDefaultEndMarker(cb, &m, &shown);
+    GetDefault(p, cb, start, m, shown);
   Take(p, m, shown);
   if (p.class_possible()) SetByClass(p, h ? JD_GetArrowHeadsByClass(cb, h) : JD_GetDefaultArrowHeadsByClass(cb));
 }
@@ -249,7 +277,7 @@ void ReadClassMarker(P& p, CallBackBlock* cb, int32_t c, bool start) {
   SMarkerStyle m{};
   const int32_t klass = ClassOrActive(cb, c);
   start ? JD_GetClassBeginningMarker(cb, klass, &m) : JD_GetClassEndMarker(cb, klass, &m);
-  Take(p, m, false);
+  TakeFromClass(p, m);
   SetByClass(p, false);
 }
 template <class P>
@@ -259,9 +287,9 @@ void ApplyMarker(const P& p, CallBackBlock* cb, KDObjectHandle h, const kx_walk_
   SMarkerStyle m{};
   bool shown = false;
   if (!h) {
-    start ? JD_GetDefaultBeginningMarker(cb, &m, &shown) : JD_GetDefaultEndMarker(cb, &m, &shown);
+    GetDefault(p, cb, start, m, shown);
     Put(p, m);
-    start ? JD_SetDefaultBeginningMarker(cb, m, Shown(p)) : JD_SetDefaultEndMarker(cb, m, Shown(p));
+    SetDefault(p, cb, start, m, Shown(p));
     if (p.class_possible() && p.by_class()) JD_SetDefaultArrowHeadsByClass(cb);
     return;
   }

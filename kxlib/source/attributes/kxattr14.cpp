@@ -1142,11 +1142,14 @@ bool kx_opacity::equals_fill(const kx_opacity* o) const {
   return is_fill_by_class() || m_fill == o->m_fill;
 }
 
-// The object-opacity rows of the host link take the fill before the pen
-// (object, fill, pen), as the host link's own list of its operations gives
-// them and its attribute copy uses them; this attribute's table of host
-// operations lists the pen first. The rows are the host link's, so their
-// order holds: each value is passed in the place the row gives its half.
+// The opacity operations of the wide interface that carry the host's slots
+// (the object's opacity, the defaults' opacity and the defaults' by-class
+// switches) are defined by the host link's list of its operations fill
+// first, with 16-bit values; this attribute's table of host operations
+// lists them pen first with 8-bit percentages. The host link's list is the
+// one that specifies those operations, so their form holds: each half is
+// passed in the place the operation gives it. The object's by-class
+// switches under this attribute's names are defined only here: pen first.
 void kx_opacity::read(CallBackBlock*, KDObjectHandle h) {
   if (!h || !is_used() || !gSDK) return;
   int16_t fill = 100, pen = 100;

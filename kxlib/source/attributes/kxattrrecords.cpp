@@ -539,15 +539,15 @@ bool kk::equal(const kk& o) const {
   return a.Equal(b) && flags == o.flags && value1 == o.value1 && value2 == o.value2 &&
          std::memcmp(pairs, o.pairs, sizeof pairs) == 0;
 }
-void kk::resolve_name(CallBackBlock* cb) {
-  CallBackBlock* c = Cb(cb);
+void kk::resolve_name(CallBackBlock*) {
   TXString n;
   get_name(n);
-  const int32_t index = n.IsEmpty() ? -1 : JD_FindClassIndex(c, n);
-  if (index >= 0 && JD_IsValidClassIndex(c, index)) return;
+  if (!gSDK) return;
+  const int32_t index = n.IsEmpty() ? -1 : gSDK->GetClassIndexByName(n);
+  if (index >= 0 && gSDK->IsValidClass(index)) return;
   if (kx_has_flag(flags, kx_class_create) && !n.IsEmpty()) return;
   TXString none;
-  JD_GetClassName(c, JD_GetNoneClassIndex(c), none);
+  gSDK->GetClassName(gSDK->GetNoneClass(), none);
   set_name(none);
 }
 int32_t kk::class_index(CallBackBlock* cb) const {
@@ -1234,7 +1234,7 @@ void standardcluster_tag::set_used(bool on) {
   l.CH = B(on);
   set_line(l);
   int32_t word = klasse.flags;
-  kx_set_flags(word, kx_class_use, on);
+  kx_set_bit(word, 0, on);  // the use bit; a negative word keeps its other bits
   klasse.flags = word;
 }
 bool standardcluster_tag::is_used() const {

@@ -917,9 +917,10 @@ struct LineFields {
 bool LineStyleKey(LineFields& w, const TXString& k, const TXString& v) {
   int16_t style = 0;
   if (!Short16(k, "Linienstil", v, style)) return false;
-  w.index = style;
-  w.name = TXString();
-  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, w.name);
+  line_type_2014 t;
+  t.set_index(style);
+  w.index = t.get_index();
+  w.name = t.get_name();
   return true;
 }
 bool LineTypeKey(LineFields& w, const TXString& k, const TXString& v) {
@@ -967,8 +968,11 @@ void kx_write_thickness14_section(kx_file_id* file, const ldkram14& t, kxerror& 
 }
 void kx_read_thickness14_section(kx_file_id* file, ldkram14& t, kxerror& error) {
   if (error.failed()) return;
-  // The text decides whether LD is converted: a file without the flag word
-  // is older than the bit and is renumbered.
+  // A file written before the converted bit existed has no flag word, and
+  // a fresh thickness carries the bit: kept, it would take such a file's
+  // old positions 1..5 for current ones and give the wrong thickness. The
+  // bit is cleared first, so only a flag word read from the file spares
+  // the renumbering.
   t.set_converted(false);
   ReadSection(file, "##LD-Kram##", "##LD-Kram Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
@@ -1034,7 +1038,9 @@ void TakeFields(linienkram14& l, const LineFields& w) {
 void kx_read_line14_section(kx_file_id* file, linienkram14& l, kxerror& error) {
   if (error.failed()) return;
   LineFields w = FieldsOf(l);
-  kx_set_flags(w.flags, linienkram14::kConverted, false);  // as for the thickness
+  // As for the thickness: only a flag word read from the file that holds
+  // the converted bit spares an older file's positions the renumbering.
+  kx_set_flags(w.flags, linienkram14::kConverted, false);
   bool sawEnd = false;
   ReadSection(file, "##Linienkram##", "##Linienkram Ende##", nullptr,
               [&](const TXString& k, const TXString& v) { return LineKey(w, k, v); }, error, &sawEnd);
@@ -1716,7 +1722,8 @@ bool texturekram_k::read_key(const TXString& k, const TXString& v) {
   return false;
 }
 bool texturekram_k::read_text_line(const TXString& line, kxerror& error) {
-  return TakeLine(line, nullptr, [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+  return TakeLine(line, "##Texturekram##", [this](const TXString& k, const TXString& v) { return read_key(k, v); },
+                  error);
 }
 void texturekram_k::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   ReadSection(file, "##Texturekram##", "##Texturekram Ende##", nullptr,

@@ -126,8 +126,24 @@ void kx_set_fill_pattern_tree_optional(CallBackBlock* cb, KDObjectHandle h, int3
   kx_set_fill_pattern_tree(cb, h, pattern, params);
   params->no_descent = saved;
 }
-void kx_set_line_style_tree(CallBackBlock*, KDObjectHandle h, int32_t style, kx_walk_params* params) {
-  Walk(h, params, true, [&](KDObjectHandle o) { gSDK->SetLineStyle(o, style); });
+// The caller's record rules the object itself and whether its members are
+// visited; each member's subtree is walked with a fresh default record.
+void kx_set_line_style_tree(CallBackBlock* cb, KDObjectHandle h, int32_t style, kx_walk_params* params) {
+  if (!h) return;
+  kx_walk_params local;
+  kx_walk_params& p = params ? *params : local;
+  if (!p.go_on()) return;
+  const int16_t type = kx_object_type(h);
+  if (type == 86 && !p.include_parametric) return;
+  const uint8_t saved = p.no_descent;
+  if (p.skip_members) p.no_descent = 1;
+  if (p.may_descend(type))
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+      kx_walk_params fresh;
+      kx_set_line_style_tree(cb, m, style, &fresh);
+    }
+  p.no_descent = saved;
+  if (type != 0 && type != 11 && type != 15 && type != 34) gSDK->SetLineStyle(h, style);
 }
 void kx_set_colors_object(CallBackBlock*, KDObjectHandle h, const ColorRecord& colors, kx_walk_params& params) {
   if (!h || !params.go_on()) return;
@@ -200,9 +216,8 @@ void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t c
       const int32_t c = gSDK->GetObjectClass(o);
       if (c != classIndex) list.emplace_back(o, c);
     }
-    // A parametric object below the start keeps its members to itself; one
-    // the walk starts at is looked into.
-    if (type == 86 && d > 0) continue;
+    // A parametric object keeps its members to itself.
+    if (type == 86) continue;
     members.clear();
     for (KDObjectHandle m = kx_first_member(o); m; m = kx_next_object(m)) members.push_back(m);
     for (auto m = members.rbegin(); m != members.rend(); ++m) pending.emplace_back(*m, d + 1);

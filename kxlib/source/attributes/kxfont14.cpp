@@ -14,6 +14,7 @@
 #include "kx/kxattr14.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxconversions.h"
+#include "kx/kxfileid.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjecttypes.h"
@@ -47,7 +48,7 @@ TXString DefaultFontName() {
 // The character range of a text object clamped to its length; false when
 // nothing remains.
 bool ClampRange(CallBackBlock* cb, KDObjectHandle h, int32_t& first, int32_t& last) {
-  const int32_t n = JD_GetTextLength(Cb(cb), h);
+  const int32_t n = gSDK ? gSDK->GetTextLength(h) : 0;
   if (last >= n || last < 0) last = n - 1;
   if (first < 0) first = 0;
   return last >= first;
@@ -90,7 +91,7 @@ KDObjectHandle kx_text_object_of(KDObjectHandle h) {
 double kx_container_text_scale(KDObjectHandle h) {
   if (!h || !gSDK) return 1.0;
   KDObjectHandle top = h;
-  for (KDObjectHandle p = JD_GetParentObject(gHostCallBack, top); p; p = JD_GetParentObject(gHostCallBack, p)) top = p;
+  for (KDObjectHandle p = gSDK->GetParentObject(top); p; p = gSDK->GetParentObject(p)) top = p;
   if (TypeOf(top) != kGroupNode || !gSDK->IsGroupOfKind(top, 2)) return 1.0;
   KDObjectHandle owner = JD_GetGroupOwnerObject(gHostCallBack, top);
   if (!owner) return 1.0;
@@ -161,7 +162,7 @@ void schriftartkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, int
     }
   }
   int16_t font = -1;
-  JD_GetTextFont(Cb(cb), kx_text_object_of(h), character, &font);
+  gSDK->GetTextFont(kx_text_object_of(h), character, font);
   name = TXString();
   gSDK->GetFontNameByIndex(font, name, true);
   index = font;
@@ -256,11 +257,11 @@ void schriftstilkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, int
       if (CharStyle(cb, h, i) & kx_flagged_style_bit) kept.push_back(i);
   }
   const int32_t count = last - first + 1;
-  JD_SetTextStyle(Cb(cb), h, first, count, 0);
-  JD_SetTextStyle(Cb(cb), h, first, count, s);
+  gSDK->SetTextStyle(h, first, count, 0);
+  gSDK->SetTextStyle(h, first, count, s);
   for (int32_t i : kept) {
-    JD_SetTextStyle(Cb(cb), h, i, 1, 0);
-    JD_SetTextStyle(Cb(cb), h, i, 1, uint8_t(s | kx_flagged_style_bit));
+    gSDK->SetTextStyle(h, i, 1, 0);
+    gSDK->SetTextStyle(h, i, 1, uint8_t(s | kx_flagged_style_bit));
   }
 }
 bool schriftstilkram14::read_from_plugin(KDObjectHandle h) {
@@ -409,7 +410,7 @@ void schriftgroessekram14::read_from_object(CallBackBlock* cb, KDObjectHandle h,
     world = v;
   } else {
     double s = kUndefined;
-    JD_GetTextSize(Cb(cb), kx_text_object_of(h), character, &s);
+    if (gSDK) gSDK->GetTextSize(kx_text_object_of(h), character, s);
     world = s;
   }
   points = kUndefinedShort, mm = kUndefined;
@@ -428,10 +429,10 @@ void schriftgroessekram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, 
   const double w = get_world(cb);
   if (walk && walk->keep_flagged_size) {
     for (int32_t i = first; i <= last; ++i)
-      if (!(CharStyle(cb, h, i) & kx_flagged_style_bit)) JD_SetTextSize(Cb(cb), h, i, 1, w);
+      if (!(CharStyle(cb, h, i) & kx_flagged_style_bit)) gSDK->SetTextSize(h, i, 1, w);
     return;
   }
-  JD_SetTextSize(Cb(cb), h, first, last - first + 1, w);
+  gSDK->SetTextSize(h, first, last - first + 1, w);
 }
 bool schriftgroessekram14::read_from_plugin(KDObjectHandle h) {
   if (!kx_object_variable_800(h)) return false;
@@ -618,24 +619,40 @@ void fontkram14::import_old_record(const schriftkram_alt* r) {
   size.use = r->size_use != 0 ? 1 : 0;
 }
 
-void fontkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
-  fontkram r;
-  r.init();
-  export_tag(&r);
-  kx_write_font_section(file, r, error);
-  face.index = -1;
+// The three parts' fields as they are, each in its own block; the face's
+// index is looked up again at its next use.
+void fontkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  kx_datei_schreiben(file, TXString(">>Schriftattribute2>>"));
+  face.write_text(cb, file, error);
+  size.write_text(cb, file, error);
+  style.write_text(cb, file, error);
+  kx_datei_schreiben(file, TXString("<<Schriftattribute2<<"));
 }
+// The blocks go to their parts, which keep what a block does not give; any
+// other line is an older font key. Resolved when no error is held.
 void fontkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;
-  fontkram r;
-  r.init();
-  fontkram14 copy = *this;
-  copy.export_tag(&r);
-  // The face's index is looked up again after reading.
-  r.face.index = -1;
-  kx_read_font_section(file, r, error, true);
-  // What was read before a bad line stays read.
-  import_tag(&r);
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    const kxerror read = kx_read_line(file, line, atEnd);
+    if (read.failed()) {
+      error = read;
+      break;
+    }
+    kx_trim_blanks(line);
+    if (line == "<<Schriftattribute2<<") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (line == ">>Schriftart>>") {
+      face.read_text(cb, file, error);
+    } else if (line == ">>Schriftgroesse>>") {
+      size.read_text(cb, file, error);
+    } else if (line == ">>Schriftstil>>") {
+      style.read_text(cb, file, error);
+    } else if (!read_text_line(line, error)) {
+      break;
+    }
+  }
   if (error.is_ok()) resolve(cb);
 }
 bool fontkram14::read_text_line(const TXString& line, kxerror& error) {

@@ -576,11 +576,6 @@ int32_t kx_class_context::class_for(CallBackBlock* cb, const klassenkram14* a) c
   if (!a || !kx_test_bit(a->flags(), 0)) return active_class;
   const int32_t f = a->flags();
   if (kx_test_bit(f, 3) && kx_test_bit(f, 4) && has_object_class) return object_class;
-  if (!(kx_test_bit(f, 1) && kx_test_bit(f, 2))) {
-    // The attribute's own class, whatever its mode bits say.
-    if (a->kind() == 1) return NoneClass(cb);
-    if (a->kind() == 2) return DimensionClass(cb);
-    return IndexByName(cb, a->get_name());
-  }
+  if (!(kx_test_bit(f, 1) && kx_test_bit(f, 2))) return a->class_index(cb);
   return active_class;
 }

@@ -59,6 +59,8 @@ void ebenenkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) 
 }
 
 bool ebenenkram14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Ebene##") return true;  // its own start marker is ignored
   TXString key, value;
   if (!kx_split_key_value(line, u'=', key, value)) {
     error.set_file_error_69(line);

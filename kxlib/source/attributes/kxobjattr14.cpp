@@ -24,7 +24,7 @@
 namespace {
 
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
-bool ValidClass(CallBackBlock* cb, int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(cb), index); }
+bool ValidClass(CallBackBlock*, int32_t index) { return index >= 0 && gSDK && gSDK->IsValidClass(index); }
 
 kxerror NullRecord(const char* routine) { return kx_attribute_null_record(routine); }
 
@@ -297,7 +297,7 @@ void musterkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly
   if (klass)
     value = JD_GetClassFillPattern(cb, h ? JD_GetObjectClass(cb, h) : JD_GetActiveClass(cb));
   else
-    value = h ? kx_get_fill_pattern_deep(cb, h) : JD_GetDefaultFillPattern(cb);
+    value = h ? kx_get_fill_pattern_deep(cb, h) : gSDK->GetDefaultFillPattern();
   if (value >= 0 || (h && kx_object_type(h) == 2)) {
     fuellart = kPattern, muster = value;
     schraffurname = TXString();
@@ -421,8 +421,8 @@ void musterkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* wa
       default: placed.write_default_hatch(cb); break;
     }
   }
-  JD_SetDefaultFillPattern(cb, value == 1 ? 2 : 1);
-  JD_SetDefaultFillPattern(cb, value);
+  gSDK->SetDefaultFillPattern(value == 1 ? 2 : 1);
+  gSDK->SetDefaultFillPattern(value);
 }
 void musterkram14::apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool parametric) const {
   kx_walk_params p;
@@ -933,7 +933,7 @@ void standardcluster14::read_default(CallBackBlock* cb) {
   farbe.read_pen_all(cb, nullptr);
   linie.read(cb, nullptr, false);
   klasse.set_flags(klasse.flags() | klassenkram14::kUse);
-  klasse.set_class_index(Cb(cb), JD_GetActiveClass(Cb(cb)));
+  klasse.set_class_index(Cb(cb), gSDK->GetActiveClass());
   klasse.set_flags(klasse.flags() & ~(klassenkram14::kActiveChosen | klassenkram14::kAsObjectChosen));
 }
 void standardcluster14::apply_default(CallBackBlock* cb) const {
@@ -941,7 +941,7 @@ void standardcluster14::apply_default(CallBackBlock* cb) const {
   linie.apply_with(cb, nullptr, true, false);
   if (!(klasse.flags() & klassenkram14::kUse)) return;
   const int32_t c = klasse.class_index_for(Cb(cb), true);
-  if (c >= 0) JD_SetActiveClass(Cb(cb), c);
+  if (c >= 0) gSDK->SetActiveClass(c);
 }
 void standardcluster14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   klasse.read_from_object(cb, h);
@@ -1146,7 +1146,7 @@ void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
   }
   muster.read_default(cb);
   klasse.set_flags(klasse.flags() | klassenkram14::kUse);
-  klasse.set_class_index(Cb(cb), JD_GetActiveClass(Cb(cb)));
+  klasse.set_class_index(Cb(cb), gSDK->GetActiveClass());
   klasse.set_flags(klasse.flags() & ~(klassenkram14::kActiveChosen | klassenkram14::kAsObjectChosen));
   linie.read(cb, nullptr, false);
   schrift.read_from_document(cb);
@@ -1162,7 +1162,7 @@ void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
 void objattrkram14::write_to_document(CallBackBlock* cb) const {
   if (klasse.flags() & klassenkram14::kUse) {
     const int32_t c = klasse.class_index_for(Cb(cb), true);
-    if (c >= 0) JD_SetActiveClass(Cb(cb), c);
+    if (c >= 0) gSDK->SetActiveClass(c);
   }
   kx_apply_pen_and_fill(cb, stift, fuellung, nullptr, true, nullptr);
   muster.apply_with(cb, nullptr, true, false);
@@ -1238,7 +1238,7 @@ void objattrkram14::get_wall_style_name(TXString& out) const {
 }
 void objattrkram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h) {
   if (!h) return;
-  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree(cb, m);
+  for (KDObjectHandle m = JD_FirstMemberObject(Cb(cb), h); m; m = JD_NextObject(Cb(cb), m)) apply_to_tree(cb, m);
   if (kx_object_type(h) != 0) apply_to_object(cb, h);
 }
 void objattrkram14::get_color_record(ColorRecord& out) const {

@@ -46,7 +46,7 @@ void kxsketchstyle14::set_from_index(CallBackBlock* cb, int32_t index) {
   if (index != 0) {
     kx_set_flags(flags, kDocumentStyle, false);
     name = TXString();
-    if (index > 0) JD_InternalIndexToName(Cb(cb), index, name);
+    if (gSDK) gSDK->GetNameByIndex(index, name);
     if (name.IsEmpty()) kx_set_flags(flags, kNone, true);
     return;
   }
@@ -96,6 +96,14 @@ void kxsketchstyle14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   if (index == -9876) index = kx_get_object_variable_short(Cb(cb), h, kSketchVariable);
   set_from_index(cb, index);
 }
+void kxsketchstyle14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool flag) {
+  if (flag) read_from_object(cb, h);
+}
+bool kxsketchstyle14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool applyFlag) const {
+  kx_walk_params fresh;
+  fresh.apply_flag = applyFlag;
+  return apply_to_object(cb, h, &fresh);
+}
 bool kxsketchstyle14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
   if (!kx_has_flag(flags, kUsed) || !h) return false;
   kx_walk_params local;
@@ -110,7 +118,7 @@ void kxsketchstyle14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk
   kx_walk_params& p = walk ? *walk : local;
   if (walk && !walk->go_on()) return;
   if (p.may_descend(kx_object_type(h)))
-    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree(cb, m, &p);
+    for (KDObjectHandle m = JD_FirstMemberObject(Cb(cb), h); m; m = JD_NextObject(Cb(cb), m)) apply_to_tree(cb, m, &p);
   if (kx_object_type(h) == 0) return;
   kx_walk_params self = p;
   self.no_descent = 1;
@@ -134,9 +142,8 @@ void liniendickentabelle14::read_from_document(CallBackBlock* cb) {
   read_table(cb);
 }
 void liniendickentabelle14::read_table(CallBackBlock* cb) {
-  bool ok = false;
-  int32_t n = kx_get_preference_short_ok(Cb(cb), 87, ok) - 1;
-  if (!ok || n < 1) return;
+  int32_t n = kx_table_weight_preference(cb);
+  if (n < 1) return;
   if (n >= 100) n = 100;
   std::vector<uint8_t> buffer(1000, 0);
   if (n < 100 && !JD_GetPreference(Cb(cb), 51, buffer.data())) std::fill(buffer.begin(), buffer.end(), 0);
@@ -220,12 +227,17 @@ int32_t skizzenstilkram::index(CallBackBlock* cb) const {
   return found;
 }
 
+// The stored table reads the thicknesses whatever the count: a count of
+// 100 or more keeps the first 100 entries of the document's table (the
+// attribute's own table leaves them at 0 then).
 void liniendickentabelle::read_table(CallBackBlock* cb) {
-  liniendickentabelle14 t;
-  to_liniendickentabelle14(&t);
-  t.read_table(cb);
-  count = t.count;
-  for (int i = 0; i < 100; ++i) mils[i] = int16_t(t.entries[i]);
+  int32_t n = kx_table_weight_preference(cb);
+  if (n > 100) n = 100;
+  count = int16_t(n);
+  if (n < 1) return;
+  std::vector<uint8_t> buffer(1000, 0);
+  if (!JD_GetPreference(Cb(cb), 51, buffer.data())) std::fill(buffer.begin(), buffer.end(), 0);
+  for (int32_t i = 0; i < n; ++i) mils[i] = int16_t(buffer[size_t(i)]);
 }
 void liniendickentabelle::read_from_document(CallBackBlock* cb) {
   init();
@@ -246,9 +258,13 @@ void skizzenstilkram::to_kxsketchstyle14(kxsketchstyle14* out) const {
   std::memcpy(out->values, values, sizeof out->values);
 }
 void skizzenstilkram::dump(char* buffer, size_t size) const {
-  kxsketchstyle14 style;
-  to_kxsketchstyle14(&style);
-  style.dump(buffer, size);
+  if (!buffer || !size) return;
+  if (flags & 2)
+    std::snprintf(buffer, size, "Dokumentskizzenstil");
+  else if (flags & 4)
+    std::snprintf(buffer, size, "None");
+  else
+    std::snprintf(buffer, size, "Name: <%s>", std::string(name, strnlen(name, sizeof name)).c_str());
 }
 void liniendickentabelle::to_liniendickentabelle14(liniendickentabelle14* out) const {
   if (!out) return;

@@ -86,8 +86,8 @@ void text_adj_kram14::write_to_document(CallBackBlock*) const {
   if (use == 1) kx_set_host_variable_short(gHostCallBack, 82, alignment == 4 ? 0 : alignment, true);
 }
 kxerror text_adj_kram14::import_tag(const text_adj_kram* r) {
-  if (!r) return NullRecord("text_adj_kram14::import_tag");
   init();
+  if (!r) return NullRecord("text_adj_kram14::import_tag");
   alignment = r->alignment, use = r->value2;
   int32_t v3 = r->value3;
   value3 = int16_t(v3);
@@ -193,10 +193,10 @@ void text_zabst_kram14::init_used() {
   init();
   use = 1;
 }
-bool text_zabst_kram14::equals(const text_zabst_kram14* o) const {
+bool text_zabst_kram14::equals(CallBackBlock* cb, const text_zabst_kram14* o) const {
   if (!o || o->kind != kind) return false;
   if (kind != 0) return true;
-  return std::fabs(custom_distance(nullptr) - o->custom_distance(nullptr)) < 1e-12;
+  return std::fabs(custom_distance(cb) - o->custom_distance(cb)) < 1e-12;
 }
 double text_zabst_kram14::custom_distance(CallBackBlock* cb) const {
   double inches = 0;
@@ -207,10 +207,7 @@ double text_zabst_kram14::custom_distance(CallBackBlock* cb) const {
   else if (unit == 3)
     inches = value / 25.4;
   double mm = kx_inch_to_mm(inches);
-  double scale = 0;
-  if (KDObjectHandle layer = JD_GetActiveLayer(Cb(cb))) JD_GetLayerScale(Cb(cb), layer, &scale);
-  if (scale > 0) mm *= scale;
-  return mm;
+  return mm * kx_get_active_layer_scale(Cb(cb));
 }
 bool text_zabst_kram14::read_from_object(CallBackBlock*, KDObjectHandle h) {
   if (use != 1 || !IsText(h) || !gSDK) return false;
@@ -304,8 +301,8 @@ void text_zabst_kram14::get_display_text_for(CallBackBlock* cb, int16_t k, TXStr
   kind = saved;
 }
 kxerror text_zabst_kram14::import_tag(const text_zabst_kram* r) {
-  if (!r) return NullRecord("text_zabst_kram14::import_tag");
   init();
+  if (!r) return NullRecord("text_zabst_kram14::import_tag");
   text_zabst_kram c;
   std::memcpy(&c, r, sizeof c);
   use = c.value1, kind = c.kind, value = c.spacing, unit = c.unit, reserved = c.last;

@@ -10,11 +10,13 @@
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrsections.h"
+#include "kx/kxfileid.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxsettingsformat.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
 #include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -80,7 +82,7 @@ int16_t PartsOf(KDObjectHandle h, int16_t type) {
 
 TXString kx_resource_name(CallBackBlock* cb, int32_t index) {
   TXString name;
-  if (index > 0) JD_InternalIndexToName(Cb(cb), index, name);
+  if (index > 0 && gSDK) gSDK->GetNameByIndex(index, name);
   return name;
 }
 
@@ -484,11 +486,30 @@ void texturekram14::dump(char* out, size_t size) const {
                 is_none() ? 'J' : 'N');
 }
 
+// The attribute's fields as they are, with its own by-class codes; the
+// marker lines are written also when an error is held (the value lines
+// then write nothing).
 void texturekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
-  texturekram_b r;
-  export_tag(&r);
-  std::memcpy(r.pairs, klassen_paare, sizeof klassen_paare);
-  kx_write_texture_section(file, r, error, flags);
+  kx_datei_schreiben(file, TXString("##Texturekram##"));
+  kx_write_key_char(file, verwenden != 0, TXString("Verwenden"), error);
+  kx_write_key_long(file, use_class_code, TXString("use_class_code"), error);
+  kx_write_key_char(file, klasse_moeglich != 0, TXString("Klassenattribute moeglich"), error);
+  kx_write_key_char(file, enabled != 0, TXString("Enabled"), error);
+  kx_write_key_long(file, use_class_prim_code, TXString("use_class_prim_code"), error);
+  kx_write_key_long(file, use_class_sec_code, TXString("use_class_sec_code"), error);
+  kx_write_key_long(file, use_class_tert_code, TXString("use_class_tert_code"), error);
+  kx_write_key_int32(file, mat[0], TXString("Mat 1"), error);
+  kx_write_key_int32(file, mat[1], TXString("Mat 2"), error);
+  kx_write_key_int32(file, mat[2], TXString("Mat 3"), error);
+  kx_write_key_int32(file, flags, TXString("Flags"), error);
+  kx_write_key_long(file, anzahl, TXString("#Mat"), error);
+  kx_write_key_long(file, letztes_objekt, TXString("Letztes Objekt"), error);
+  kx_write_key_long(file, modus, TXString("Modus"), error);
+  kx_write_key_string_one_line(file, cs2, TXString("CS2"), error);
+  kx_write_key_string_one_line(file, cs_prim, TXString("CS Prim"), error);
+  kx_write_key_string_one_line(file, cs_sec, TXString("CS Sec"), error);
+  kx_write_key_string_one_line(file, cs_tert, TXString("CS Tert"), error);
+  kx_datei_schreiben(file, TXString("##Texturekram Ende##"));
 }
 bool texturekram14::read_text_line(const TXString& line, kxerror& error) {
   if (error.failed()) return false;
@@ -527,15 +548,18 @@ bool texturekram14::read_text_line(const TXString& line, kxerror& error) {
   error.set_file_error_70(line);
   return false;
 }
+// The lines go to the attribute's fields one by one: a key the section
+// lacks keeps the attribute's value, and nothing is resolved.
 void texturekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;
-  texturekram_b r;
-  r.init_enabled();
-  int32_t read = flags;
-  kx_read_texture_section(file, r, error, &read);
-  if (error.is_ok()) {
-    import_tag(&r);
-    flags = read;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) return;  // a read failure ends the section silently
+    kx_trim_blanks(line);
+    if (line == "##Texturekram Ende##") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (!read_text_line(line, error)) return;
   }
 }
 

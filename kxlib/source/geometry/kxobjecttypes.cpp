@@ -257,7 +257,7 @@ void MatchName(KDObjectHandle h, CallBackBlock*, void* env) {
 bool kx_layer_exists(CallBackBlock* ctx, const TXString& name) {
   if (name.IsEmpty() || !gSDK) return false;
   NameSearch search{&name};
-  JD_ForEachLayer(Ctx(ctx), &MatchName, &search);
+  gSDK->ForEachLayer(&MatchName, &search);
   return search.found;
 }
 
