@@ -372,7 +372,7 @@ TEST_F(KXAttrRecordTextsTest, FillAttributeKeepsItsInsertionParametersThroughThe
   v.x = 120, v.i_length = 800, v.angle = 1.25;
   v.set_repeat(true);
   v.set_valid(true);
-  m.set_verlauf(&v);
+  m.set_verlauf(cb(), &v);
   musterkram9_tag r{};
   kxerror e;
   m.export_tag(e, &r);
@@ -383,7 +383,7 @@ TEST_F(KXAttrRecordTextsTest, FillAttributeKeepsItsInsertionParametersThroughThe
   ASSERT_TRUE(e.is_ok());
   EXPECT_TRUE(back.has_verlauf());
   verlauf14 got;
-  ASSERT_TRUE(back.get_verlauf(&got));
+  ASSERT_TRUE(back.get_verlauf(cb(), &got));
   got.to_host_units(cb());
   EXPECT_DOUBLE_EQ(got.x, 120);
   EXPECT_DOUBLE_EQ(got.i_length, 800);
@@ -398,7 +398,7 @@ TEST_F(KXAttrRecordTextsTest, FillAttributeKeepsItsInsertionParametersThroughThe
   musterkram14 other;
   other.import_tag(e, &plain);
   verlauf14 defaults;
-  other.get_verlauf(&defaults);
+  other.get_verlauf(cb(), &defaults);
   EXPECT_DOUBLE_EQ(defaults.i_length, 0);
 }
 

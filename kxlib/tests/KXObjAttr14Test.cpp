@@ -245,7 +245,7 @@ TEST_F(KXObjAttr14Test, AResourceFillCarriesItsInsertionParameters) {
   m.set_name(TXString("Bricks"));
   verlauf14 v;
   v.x = 40.0, v.y = -15.0, v.angle = 1.25;
-  m.set_verlauf(&v);
+  m.set_verlauf(cb(), &v);
   const ObjectId group = New(ydhost::kGroupNode);
   const ObjectId inner = New(ydhost::kBoxNode, group);
   m.apply(cb(), H(group));
@@ -872,7 +872,11 @@ TEST_F(KXObjAttr14Test, GuardRestoresTheSelectedDefaults) {
   ColorRecord before{};
   JD_GetDefaultColors(cb(), &before);
   {
-    kx_default_attr_guard guard(kx_default_attr_guard::kWithoutFont);
+    kx_default_attr_guard guard(kx_default_attr_guard::without_font_t{});
+    EXPECT_EQ(guard.mask(), 197599u);
+    EXPECT_EQ(kx_default_attr_guard(kx_default_attr_guard::all_t{}).mask(), 0xFFFFFFFFu);
+    EXPECT_EQ(kx_default_attr_guard(kx_default_attr_guard::standard_t{}).mask(), 205791u);
+    EXPECT_EQ(kx_default_attr_guard(kx_default_attr_guard::texture_no_font_t{}).mask(), 197567u);
     JD_SetDefaultLineWeight(cb(), 40);
     JD_SetDefaultFillPattern(cb(), 0);
     gSDK->SetDefaultOpacity(5, 6);

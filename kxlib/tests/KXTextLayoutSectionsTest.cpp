@@ -237,7 +237,7 @@ TEST_F(KXTextLayoutSectionsTest, PatternSectionsCarryTheirGradientAndTheOlderHat
   verlauf14 g;
   g.name = TXString("Dawn"), g.x = 0.5, g.angle = 60;
   g.flags |= verlauf14::kMetreMode;
-  m.set_verlauf(&g);
+  m.set_verlauf(cb(), &g);
   m.set_by_class(true);
   std::string text = Written([&](kx_file_id* f, kxerror& e) { m.write_text(cb(), f, e); });
   EXPECT_LT(text.find("Muster ist Fuellmuster"), text.find("##Verlauf##")) << text;

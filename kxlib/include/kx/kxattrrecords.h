@@ -787,6 +787,11 @@ struct verlaufkram {
   bool units_scaled() const { return (flags & 32) != 0; }
   void set_units_scaled(CallBackBlock* cb, bool on);
   void swap_bytes();
+  // Three lines to the debug output: the name and kind, the flag word and
+  // integers, the lengths and angle.
+  void dump() const;
+  // No value is ever missing: all three are false.
+  void get_no_value_flags(bool& first, bool& second, bool& third) const { first = second = third = false; }
 };
 
 #pragma pack(pop)

@@ -175,11 +175,11 @@ class musterkram14 {
   bool is_plain() const;
   bool is_none() const;
   void clear_verlauf();
-  void set_verlauf(const verlauf14* part);
+  void set_verlauf(CallBackBlock* cb, const verlauf14* part);
   // True for a resource kind with valid parameters (the copy then has the
   // fill's kind).
-  bool get_verlauf(verlauf14* out) const;
-  bool get_verlauf_or_default(verlauf14* out) const;
+  bool get_verlauf(CallBackBlock* cb, verlauf14* out) const;
+  bool get_verlauf_or_default(CallBackBlock* cb, verlauf14* out) const;
   void get_name(TXString& out) const { out = schraffurname; }
   void set_name(const TXString& name) { schraffurname = name; }
   // The "##Musterkram##" section; the gradient follows nested when the fill
@@ -433,7 +433,20 @@ class kx_default_attr_guard {
   static constexpr uint32_t kTextureNoFont = 197567;
 
   explicit kx_default_attr_guard(uint32_t mask = kAll, CallBackBlock* cb = nullptr);
+  // The four preset guards, with the masks kAll, kStandard, kWithoutFont
+  // and kTextureNoFont.
+  struct all_t {};
+  struct standard_t {};
+  struct without_font_t {};
+  struct texture_no_font_t {};
+  explicit kx_default_attr_guard(all_t, CallBackBlock* cb = nullptr) : kx_default_attr_guard(kAll, cb) {}
+  explicit kx_default_attr_guard(standard_t, CallBackBlock* cb = nullptr) : kx_default_attr_guard(kStandard, cb) {}
+  explicit kx_default_attr_guard(without_font_t, CallBackBlock* cb = nullptr)
+      : kx_default_attr_guard(kWithoutFont, cb) {}
+  explicit kx_default_attr_guard(texture_no_font_t, CallBackBlock* cb = nullptr)
+      : kx_default_attr_guard(kTextureNoFont, cb) {}
   ~kx_default_attr_guard();
+  uint32_t mask() const { return m_mask; }
   kx_default_attr_guard(const kx_default_attr_guard&) = delete;
   kx_default_attr_guard& operator=(const kx_default_attr_guard&) = delete;
   void restore() const;

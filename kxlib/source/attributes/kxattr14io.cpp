@@ -183,7 +183,7 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     if (io.reading() && e.is_ok()) kx_pstring_to_string(stored, name);
   }
   verlauf14 part;
-  v.get_verlauf(&part);
+  v.get_verlauf(gHostCallBack, &part);
   const bool partReached = e.is_ok();
   kx_transfer(part, t, io, key, e);
   int32_t pattern = v.muster, flags = v.flags, kind = v.fuellart;
@@ -198,7 +198,7 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   // follows a complete read only.
   if (!t.m_pattern_flags_v20 && compactRead) v.set_compact_flags(compact);
   if (nameReached) v.set_name(name);
-  if (partReached) v.set_verlauf(&part);
+  if (partReached) v.set_verlauf(gHostCallBack, &part);
   if (e.failed()) return;
   t.restore_pattern(v, reference, e);
   t.note_pattern(gHostCallBack, v, e);

@@ -1353,6 +1353,19 @@ void verlaufkram::swap_bytes() {
   static const kx_swap_field f[] = {{0, 4, 2}, {264, 2, 1}, {268, 4, 14}, {328, 8, 15}};
   kx_swap_record(*this, f);
 }
+void verlaufkram::dump() const {
+  verlaufkram c;
+  std::memcpy(&c, this, sizeof c);
+  char line[400];
+  std::snprintf(line, sizeof line, "verlaufkram: <%.*s>, kind %d\n", int(c.name[0]), reinterpret_cast<const char*>(c.name + 1),
+                int(c.kind));
+  kx_debug_output(TXString(line));
+  std::snprintf(line, sizeof line, "flags %d, %d, %d, %d\n", int(c.flags), int(c.ints[0]), int(c.ints[1]),
+                int(c.ints[2]));
+  kx_debug_output(TXString(line));
+  std::snprintf(line, sizeof line, "%f, %f, %f, %f, %f\n", c.reals[0], c.reals[1], c.reals[2], c.reals[3], c.reals[4]);
+  kx_debug_output(TXString(line));
+}
 void verlaufkram::to_verlauf14(verlauf14* out) const {
   if (!out) return;
   out->init();

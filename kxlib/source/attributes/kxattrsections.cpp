@@ -1366,7 +1366,7 @@ void musterkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& erro
   WriteFlag(file, is_fill_pattern(), "Muster ist Fuellmuster", error);
   WriteText(file, schraffurname, "Schraffurname", error);
   verlauf14 part;
-  if (get_verlauf(&part)) {
+  if (get_verlauf(cb, &part)) {
     part.kind = int16_t(fuellart);
     part.write_text(cb, file, error);
   }
@@ -1423,7 +1423,7 @@ void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
     }
     if (!read_text_line(line, error)) break;
   }
-  if (error.is_ok() && gradientRead) set_verlauf(&part);
+  if (error.is_ok() && gradientRead) set_verlauf(cb, &part);
   (void)cb;
 }
 

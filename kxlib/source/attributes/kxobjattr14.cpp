@@ -130,20 +130,20 @@ void musterkram14::clear_verlauf() {
   set_has_verlauf(false);
   verlauf.init();
 }
-void musterkram14::set_verlauf(const verlauf14* part) {
+void musterkram14::set_verlauf(CallBackBlock*, const verlauf14* part) {
   if (!part) return;
   verlauf = *part;
   set_has_verlauf(true);
 }
-bool musterkram14::get_verlauf(verlauf14* out) const {
+bool musterkram14::get_verlauf(CallBackBlock*, verlauf14* out) const {
   if (!out) return false;
   *out = verlauf;
   if (!(ResourceKindOf(fuellart) && has_verlauf())) return false;
   out->kind = int16_t(fuellart);
   return true;
 }
-bool musterkram14::get_verlauf_or_default(verlauf14* out) const {
-  if (get_verlauf(out)) return true;
+bool musterkram14::get_verlauf_or_default(CallBackBlock* cb, verlauf14* out) const {
+  if (get_verlauf(cb, out)) return true;
   if (out) out->init();
   return false;
 }

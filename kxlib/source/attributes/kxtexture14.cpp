@@ -277,7 +277,7 @@ void texturekram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* w
   if (primary != 0) {
     gSDK->InitTexturePart(h, kPrimary);
     if (type != kGroupNode && JD_GetFillPattern(Cb(cb), h) == 0 && !JD_GetFillPatternByClass(Cb(cb), h))
-      JD_SetFillPattern(Cb(cb), h, 1);
+      gSDK->SetFillPattern(h, 1);
   }
   gSDK->SetTextureRef(h, kPrimary, primary);
   if (use_class_prim_code < 0) gSDK->SetTextureRef(h, kPrimary, use_class_prim_code);

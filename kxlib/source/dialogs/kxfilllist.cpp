@@ -66,7 +66,7 @@ ak_fill_array::ak_fill_array() { m_grow = 100; }
 ak_fill_array::~ak_fill_array() {
   for (int slot : {kImageList, kHatchList, kGradientList, kSymbolList, kTileList})
     if (lists[slot] != -9876) {
-      if (gSDK) gSDK->DeleteResourceList(lists[slot]);
+      JD_DeleteResourceList(gHostCallBack, lists[slot]);
       lists[slot] = -9876;
     }
   imported.reset();

@@ -9,6 +9,12 @@
 
 namespace {
 constexpr const char* kDataBarStrings = "RUZovededIzedodizu1/Strings/14528 kKXDataBarStrings.ydstrings";
+// The host's image service under its GUID {6414660A-E398-11DF-87CC-
+// 071CDFD72085}: the cursor is one of the images it sets. The host has one
+// interface for the GUID, which its drawing code knows as the cursor
+// interface.
+using IYDHostImages = IHostCursor;
+const YDIID& IID_IYDHostImages = IID_IHostCursor;
 }
 
 void kx_cursor::reset() {
@@ -41,8 +47,8 @@ void kx_cursor::apply() {
   if (m_pending == 0) return;
   if (!m_image.IsEmpty()) {
     void* out = nullptr;
-    if (JD_YDQueryInterface(IID_IHostCursor, &out) == 0 && out) {
-      auto* cursor = static_cast<IHostCursor*>(out);
+    if (JD_YDQueryInterface(IID_IYDHostImages, &out) == 0 && out) {
+      auto* cursor = static_cast<IYDHostImages*>(out);
       cursor->SetCursorImage(m_image);
       cursor->Release();
     }

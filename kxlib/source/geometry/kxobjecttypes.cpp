@@ -134,7 +134,9 @@ bool kx_type_is_container(int16_t type) { return (kx_type_traits(type) & 4) != 0
 bool kx_type_is_polygon_convertible(int16_t type) { return (kx_type_traits(type) & 8) != 0; }
 bool kx_type_has_trait_16(int16_t type) { return (kx_type_traits(type) & 16) != 0; }
 bool kx_type_has_class(int16_t type) { return gSDK && (gSDK->GetObjectTypeProperties(type) & 1) != 0; }
-bool kx_type_has_marker_bits(int16_t type) { return (kx_type_traits(type) & 0xA8) == 0xA8; }
+bool kx_type_has_marker_bits(int16_t type) {
+  return gSDK && (gSDK->GetObjectTypeProperties(type) & 0xA8) == 0xA8;
+}
 bool kx_type_has_traits_0x180(int16_t type) { return (kx_type_traits(type) & 0x180) != 0; }
 bool kx_object_has_traits_0x180(KDObjectHandle object) {
   return object && gSDK && kx_type_has_traits_0x180(gSDK->GetObjectType(object));

@@ -745,7 +745,7 @@ void kx_lm_dlg::edit_fill_resource(G& g, int32_t item) {
   if (!routine) return;
   musterkram14& s = g.slot(kind);
   verlauf14 gradient;
-  s.get_verlauf_or_default(&gradient);
+  s.get_verlauf_or_default(gHostCallBack, &gradient);
   gradient.kind = int16_t(FillTypeOfKind(kind));
   kx_fill_dlg_par par;
   if (kind != G::kGradient && gSDK) {
@@ -764,7 +764,7 @@ void kx_lm_dlg::edit_fill_resource(G& g, int32_t item) {
   if (helpID.IsEmpty()) (this->*standardHelp)(helpID);
   par.set_help_id(helpID);
   if (!kx_fill_dialog(m_host, routine, &par)) return;
-  s.set_verlauf(&par.gradient);
+  s.set_verlauf(gHostCallBack, &par.gradient);
 }
 
 // ---- events ----

@@ -246,9 +246,17 @@ KDObjectHandle GetResourceFromList(int32_t id, int32_t index1) {
   return e && e->object && Doc().Find(e->object) ? H(e->object) : nullptr;
 }
 
+// The numbered routine that frees a list: the wide interface's operation.
+void DeleteResourceListRoutine(int32_t id) {
+  Host* h = Host::Current();
+  if (!h) return;
+  if (const auto* del = h->SDK().Get<YDFC::SDKOps::DeleteResourceList>()) (*del)(id);
+}
+
 void InstallResourceLists(Host& host) {
   using namespace YDFC::SDKOps;
   YD_ROUTINE_SET(host, GetResourceFromList, GetResourceFromList);
+  YD_ROUTINE_SET(host, DeleteResourceList, DeleteResourceListRoutine);
   SDKHandlers& sdk = host.SDK();
   sdk.On<BuildResourceList>(&Build);
   sdk.On<BuildResourceListEx>(&Build);
