@@ -56,11 +56,16 @@ TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
   EXPECT_EQ(fills.first[ak_fill_array::kImageSlot], -1);
   EXPECT_EQ(fills.item_at(0)->status, 0);
   EXPECT_GT(fills.item_at(0)->position, 0);
+  const int32_t firstHatches = fills.lists[ak_fill_array::kHatchList];
+  ASSERT_NE(firstHatches, -9876);
 
   // Positions: one heading before the hatches and one before the gradients.
   musterkram14 pattern;
   pattern.flags = musterkram14::kHatchAllowed | musterkram14::kGradientAllowed | musterkram14::kTileForbidden;
   fills.build(gHostCallBack, &pattern);
+  // A new build starts new lists; the earlier ones are left to the end.
+  EXPECT_NE(fills.lists[ak_fill_array::kHatchList], firstHatches);
+  EXPECT_GT(gSDK->GetResourceListCount(firstHatches), 0);
   EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 Brick", "1 Hatch 9", "1 Hatch 10", "3 Dawn", "3 Sky"}));
   EXPECT_EQ(fills.menu_to_fill_index(2, &pattern), 0);
   EXPECT_EQ(fills.menu_to_fill_index(4, &pattern), 2);

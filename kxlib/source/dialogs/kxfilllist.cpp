@@ -76,7 +76,7 @@ void ak_fill_array::init() {
   clear();
   m_error.reset_code();
   m_grow = 100;
-  imported.reset();  // the list owns its names: freed, not left behind
+  imported.reset();  // the set lets go of its imported names; nothing else holds them
   symbol_mode = false;
   reset();
 }
@@ -92,8 +92,6 @@ void ak_fill_array::reset() {
   }
   for (TXString& t : menu_texts) t.Clear();
   for (int i = 0; i < 5; ++i) {
-    // A list of an earlier build is freed, not left with the host.
-    if (lists[i] != -9876 && gSDK) gSDK->DeleteResourceList(lists[i]);
     lists[i] = -9876;
     list_counts[i] = 0;
   }
