@@ -171,12 +171,22 @@ void kx_write_cmyk_lines(kx_file_id* file, const HostColorRecord& colour, const 
 namespace {
 // The colour section of any colour with the six switches and two indices
 // (the stored record and the attribute alike).
+// The colour-table records of the two colours: the attribute fetches its
+// own, a stored record looks its indices up in the table.
+template <class C>
+void ColourRecords(const C& r, HostColorRecord& fg, HostColorRecord& bg) {
+  TableColour(r.FC, fg);
+  TableColour(r.BC, bg);
+}
+void ColourRecords(const farbkram14& c, HostColorRecord& fg, HostColorRecord& bg) {
+  c.get_fg_color_record(gHostCallBack, fg);
+  c.get_bg_color_record(gHostCallBack, bg);
+}
 template <class C>
 void WriteColours(kx_file_id* file, const C& r, kxerror& error) {
   if (error.failed()) return;
   HostColorRecord fg{}, bg{};
-  TableColour(r.FC, fg);
-  TableColour(r.BC, bg);
+  ColourRecords(r, fg, bg);
   Marker(file, "##Farbattribute##");
   WriteFlag(file, r.FGC, "VG verwenden", error);
   WriteFlag(file, r.BGC, "HG verwenden", error);
@@ -1153,9 +1163,7 @@ bool kx_opacity::read_key_line(CallBackBlock*, const TXString& line, const kxerr
 // The colour and fill classes through their records' sections (the same
 // keys): the record holds every value the section carries.
 void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error) {
-  farbkram r{};
-  c.export_tag(&r);
-  kx_write_colour_section(file, r, error);
+  WriteColours(file, c, error);
 }
 void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
   farbkram r{};
