@@ -254,7 +254,7 @@ TEST_F(KXAttrRecordTextsTest, FontRecordTextsAndSizeUnits) {
   s.init();
   s.pt = 10;
   s.normalise(cb());
-  EXPECT_DOUBLE_EQ(s.mm, 10 * p);
+  EXPECT_DOUBLE_EQ(s.mm_value, 10 * p);
   EXPECT_NEAR(s.wc, kx_points_to_world(cb(), 10), 1e-12);
   EXPECT_EQ(s.mode, 2);
   // Mode 1 without millimetres takes the world size.
@@ -262,8 +262,8 @@ TEST_F(KXAttrRecordTextsTest, FontRecordTextsAndSizeUnits) {
   w.init();
   w.mode = 1, w.pt = 0, w.wc = 3 * 25.4 / 72 * 12;
   w.normalise(cb());
-  EXPECT_NEAR(w.mm, kx_world_to_mm(cb(), w.wc), 1e-12);
-  EXPECT_EQ(w.pt, int16_t(kx_mm_to_points(cb(), w.mm)));
+  EXPECT_NEAR(w.mm_value, kx_world_to_mm(cb(), w.wc), 1e-12);
+  EXPECT_EQ(w.pt, int16_t(kx_mm_to_points(cb(), w.mm_value)));
   EXPECT_EQ(w.mode, 1);
   // Nothing valid: nothing changes.
   schriftgroessekram_tag none;

@@ -345,7 +345,7 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
     EXPECT_EQ(f.from_schriftkram_alt(cb(), &old), +c.answer) << c.points;
     EXPECT_EQ(+f.size.pt, +c.taken);
     EXPECT_EQ(+f.size.mode, 2);
-    EXPECT_EQ(+f.size.mm, -9876.0);
+    EXPECT_EQ(+f.size.mm_value, -9876.0);
     EXPECT_EQ(+f.style.style, 3);
     EXPECT_EQ(+f.size.use, 0);
     EXPECT_EQ(+f.face.index, -9876);  // resolved: the host lacks the font
@@ -356,13 +356,13 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   a.init(), b.init();
   a.use = b.use = 1;
   a.pt = b.pt = 10;
-  a.mm = 3.5, b.mm = 4;
+  a.mm_value = 3.5, b.mm_value = 4;
   EXPECT_TRUE(a.equal(b));
   b.pt = 11;
   EXPECT_FALSE(a.equal(b));
   a.mode = b.mode = 1;
   EXPECT_FALSE(a.equal(b));
-  b.mm = 3.5 + 1e-11;
+  b.mm_value = 3.5 + 1e-11;
   EXPECT_TRUE(a.equal(b));
   a.use = 0;
   EXPECT_FALSE(a.equal(b));
@@ -373,10 +373,10 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   schriftgroessekram_tag s;
   s.init();
   s.pt = 10;
-  EXPECT_NEAR(s.get_mm(cb()), 10 * 0.35277777777777775, 1e-12);
+  EXPECT_NEAR(s.mm(cb()), 10 * 0.35277777777777775, 1e-12);
   s.scale(cb(), 2);
   EXPECT_EQ(+s.mode, 2);
-  EXPECT_NEAR(+s.mm, 20 * 0.35277777777777775, 1e-12);
+  EXPECT_NEAR(+s.mm_value, 20 * 0.35277777777777775, 1e-12);
   EXPECT_EQ(s.points(cb()), 20);
 
   // A missing font keeps its name through the record's resolution.
@@ -406,7 +406,7 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   f.face.use = 1;
   f.face.index = 7;
   f.style.use = 1, f.style.style = 2;
-  f.size.pt = 20, f.size.mm = -9876.0;
+  f.size.pt = 20, f.size.mm_value = -9876.0;
   fontkram14 out;
   out.size.points = 40;
   f.to_fontkram14(&out);

@@ -413,14 +413,14 @@ TEST_F(KXValueTableTest, ResolvingCompletesFontRecordsAndResolvesTextureNames) {
   t.get_txtk_record(0, back);
   EXPECT_EQ(+back.index[0], oak + 40);
   t.get_fk_record(0, f);
-  EXPECT_EQ(+f.size.mm, -9876.0);
+  EXPECT_EQ(+f.size.mm_value, -9876.0);
 
   t.m_no_fk = t.m_no_txtk = 0;
   t.resolve_attributes(gHostCallBack);
   t.get_fk_record(0, f);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.face.name + 1), f.face.name[0]), "Arial");
   EXPECT_EQ(+f.face.index, gSDK->GetFontIndexByName(TXString("Arial")));
-  EXPECT_NEAR(f.size.mm, 10 * 25.4 / 72, 1e-12);
+  EXPECT_NEAR(f.size.mm_value, 10 * 25.4 / 72, 1e-12);
   EXPECT_GT(+f.size.wc, 0.0);
   t.get_txtk_record(0, back);
   EXPECT_EQ(+back.index[0], oak);

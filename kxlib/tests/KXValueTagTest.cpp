@@ -175,7 +175,7 @@ TEST_F(KXValueTagTest, RecordsAreStoredBigEndianFieldByField) {
   fontkram font;
   font.init();
   font.size.pt = 14;
-  font.size.mm = 4.9;
+  font.size.mm_value = 4.9;
   t.set_fk_record(0, font);
   pfeilkram p;
   p.init();

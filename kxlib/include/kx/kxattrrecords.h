@@ -605,7 +605,7 @@ struct schriftstilkram {
 struct schriftgroessekram_tag {
   double wc;  // world units
   int16_t pt;
-  double mm;
+  double mm_value;  // millimetres (the name `mm` is the getter's)
   int16_t mode;  // 1 mm, 2 points, 3 world units
   int32_t use;
   void init();
@@ -618,9 +618,8 @@ struct schriftgroessekram_tag {
   void dump(CallBackBlock* cb, char* buffer, size_t size);
   // Use flags alike; used, the modes and the mode's size equal.
   bool equal(const schriftgroessekram_tag& other) const;
-  // The stored size, normalised first when it is negative (the millimetre
-  // getter's name is taken by its field).
-  double get_mm(CallBackBlock* cb);
+  // The stored size, normalised first when it is negative.
+  double mm(CallBackBlock* cb);
   double world(CallBackBlock* cb);
   int16_t points(CallBackBlock* cb);
   // The millimetre size times the factor, the other two from it.

@@ -1035,7 +1035,7 @@ void schriftartkram::init() {
 }
 void schriftstilkram::init() { use = 0, style = 0; }
 void schriftgroessekram_tag::init() {
-  wc = -9876.0, pt = 12, mm = -9876.0, mode = 2, use = 0;
+  wc = -9876.0, pt = 12, mm_value = -9876.0, mode = 2, use = 0;
 }
 void fontkram::init() {
   face.init();
@@ -1102,7 +1102,7 @@ bool ValidSize(double v) { return v > 0; }
 }  // namespace
 
 void schriftgroessekram_tag::convert_from(CallBackBlock* cb, int16_t unit) {
-  double w = wc, m = mm;
+  double w = wc, m = mm_value;
   int16_t p = pt;
   if (unit == 1) {
     w = kx_mm_to_world(cb, m);
@@ -1114,10 +1114,10 @@ void schriftgroessekram_tag::convert_from(CallBackBlock* cb, int16_t unit) {
     w = kx_points_to_world(cb, p);
     m = kx_points_to_mm(cb, p);
   }
-  wc = w, mm = m, pt = p;
+  wc = w, mm_value = m, pt = p;
 }
 void schriftgroessekram_tag::normalise(CallBackBlock* cb) {
-  const bool vw = ValidSize(wc), vm = ValidSize(mm), vp = pt >= 1;
+  const bool vw = ValidSize(wc), vm = ValidSize(mm_value), vp = pt >= 1;
   if (!vw && !vm && !vp) return;
   const int16_t m = mode;
   if (vw && vm && vp) return convert_from(cb, m);
@@ -1132,7 +1132,7 @@ void schriftgroessekram_tag::dump(CallBackBlock* cb, char* buffer, size_t size) 
   if (!buffer || !size) return;
   normalise(cb);
   const char* modeText = mode == 1 ? "mm" : (mode == 2 ? "pt" : (mode == 3 ? "wc" : ""));
-  const double m = mm, w = wc;
+  const double m = mm_value, w = wc;
   std::snprintf(buffer, size, "SG (%c) = %d Pt (%.8f mm, %.10f WC, Modus = %s)", use ? 'J' : 'N', int(pt), m, w,
                 modeText);
 }
@@ -1142,15 +1142,15 @@ bool schriftgroessekram_tag::equal(const schriftgroessekram_tag& o) const {
   if (mode != o.mode) return false;
   switch (mode) {
     // By value: the record is packed, its reals may sit off their alignment.
-    case 1: return kx_is_equal(+mm, +o.mm);
+    case 1: return kx_is_equal(+mm_value, +o.mm_value);
     case 2: return pt == o.pt;
     case 3: return kx_is_equal(+wc, +o.wc);
     default: return true;
   }
 }
-double schriftgroessekram_tag::get_mm(CallBackBlock* cb) {
-  if (mm < 0) normalise(cb);
-  return mm;
+double schriftgroessekram_tag::mm(CallBackBlock* cb) {
+  if (mm_value < 0) normalise(cb);
+  return mm_value;
 }
 double schriftgroessekram_tag::world(CallBackBlock* cb) {
   if (wc < 0) normalise(cb);
@@ -1161,11 +1161,11 @@ int16_t schriftgroessekram_tag::points(CallBackBlock* cb) {
   return pt;
 }
 void schriftgroessekram_tag::scale(CallBackBlock* cb, double factor) {
-  if (!ValidSize(mm)) normalise(cb);
+  if (!ValidSize(mm_value)) normalise(cb);
   const int16_t kept = mode;
   mode = 1;
   wc = -9876.0, pt = -9876;
-  mm *= factor;
+  mm_value *= factor;
   normalise(cb);
   mode = kept;
 }

@@ -763,7 +763,7 @@ void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error) 
   TXString name(std::string(reinterpret_cast<const char*>(r.face.name + 1), r.face.name[0]));
   Marker(file, ">>Schriftattribute2>>");
   WriteFaceBlock(file, r.face.use, name, error);
-  WriteSizeBlock(file, r.size.use, r.size.pt, r.size.mode, r.size.wc, r.size.mm, error);
+  WriteSizeBlock(file, r.size.use, r.size.pt, r.size.mode, r.size.wc, r.size.mm_value, error);
   WriteStyleBlock(file, r.style.use, r.style.style, error);
   Marker(file, "<<Schriftattribute2<<");
 }
@@ -830,9 +830,9 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool pa
                 if (line == ">>Schriftgroesse>>") {
                   int32_t use = r.size.use;
                   int16_t mode = r.size.mode, pt = r.size.pt;
-                  double mm = r.size.mm, wc = r.size.wc;
+                  double mm = r.size.mm_value, wc = r.size.wc;
                   ReadSizeBlock(file, use, mode, pt, mm, wc, error);
-                  r.size.use = use, r.size.mode = mode, r.size.pt = pt, r.size.mm = mm, r.size.wc = wc;
+                  r.size.use = use, r.size.mode = mode, r.size.pt = pt, r.size.mm_value = mm, r.size.wc = wc;
                   return true;
                 }
                 if (line == ">>Schriftstil>>") {
@@ -865,13 +865,13 @@ namespace {
 // The older keys' fields of a (packed) font record, through copies.
 kx_old_font_values OldValuesOf(const fontkram& r) {
   kx_old_font_values w;
-  w.style = r.style.style, w.points = r.size.pt, w.world = r.size.wc, w.mm = r.size.mm;
+  w.style = r.style.style, w.points = r.size.pt, w.world = r.size.wc, w.mm = r.size.mm_value;
   w.style_use = r.style.use, w.size_use = r.size.use, w.face_use = r.face.use;
   kx_pstring_to_string(r.face.name, w.name);
   return w;
 }
 void TakeOldValues(fontkram& r, const kx_old_font_values& w) {
-  r.style.style = w.style, r.size.pt = w.points, r.size.wc = w.world, r.size.mm = w.mm;
+  r.style.style = w.style, r.size.pt = w.points, r.size.wc = w.world, r.size.mm_value = w.mm;
   r.style.use = w.style_use, r.size.use = w.size_use, r.face.use = w.face_use;
   std::string n = w.name.GetStdString();
   if (n.size() > 255) n.resize(255);

@@ -473,7 +473,7 @@ void schriftgroessekram14::get_display_text(CallBackBlock* cb, TXString& out) {
 kxerror schriftgroessekram14::import_tag(const schriftgroessekram_tag* r) {
   init();
   if (!r) return kx_attribute_null_record("schriftgroessekram14::import_tag");
-  world = r->wc, points = r->pt, mm = r->mm, mode = r->mode, use = r->use;
+  world = r->wc, points = r->pt, mm = r->mm_value, mode = r->mode, use = r->use;
   normalise(gHostCallBack);
   return kxerror();
 }
@@ -481,7 +481,7 @@ kxerror schriftgroessekram14::export_tag(schriftgroessekram_tag* r) {
   if (!r) return kx_attribute_null_record("schriftgroessekram14::export_tag");
   normalise(gHostCallBack);
   r->init();
-  r->wc = world, r->pt = points, r->mm = mm, r->mode = mode, r->use = use;
+  r->wc = world, r->pt = points, r->mm_value = mm, r->mode = mode, r->use = use;
   return kxerror();
 }
 
@@ -581,7 +581,7 @@ void schriftstilkram::copy_to(schriftstilkram14* out) const {
 void schriftgroessekram_tag::to_schriftgroessekram14(schriftgroessekram14* out) const {
   if (!out) return;
   out->init();
-  out->world = wc, out->points = pt, out->mm = mm, out->mode = mode, out->use = use;
+  out->world = wc, out->points = pt, out->mm = mm_value, out->mode = mode, out->use = use;
 }
 void fontkram::to_fontkram14(fontkram14* out) const {
   if (!out) return;
@@ -600,7 +600,7 @@ int32_t fontkram::from_schriftkram_alt(CallBackBlock* cb, const schriftkram_alt*
   const int16_t points = old->points;
   const bool taken = points >= 6 && points <= 99;
   size.pt = taken ? points : int16_t(12);
-  size.wc = -9876.0, size.mm = -9876.0, size.mode = 2;
+  size.wc = -9876.0, size.mm_value = -9876.0, size.mode = 2;
   size.use = old->size_use;
   return taken ? points - 6 : -9876;
 }
