@@ -16,6 +16,7 @@
 #include "kx/kxcompare.h"
 #include "kx/kxconversions.h"
 #include "kx/kxdebug.h"
+#include "kx/kxdiagnostics.h"
 #include "kx/kxfont14.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
@@ -1357,6 +1358,10 @@ void verlaufkram::dump() const {
   verlaufkram c;
   std::memcpy(&c, this, sizeof c);
   char line[400];
+  // The three lines go between the trace marks of the gradient's name.
+  std::snprintf(line, sizeof line, "%.*s: Verlauf: ", int(c.name[0]), reinterpret_cast<const char*>(c.name + 1));
+  const TXString trace(line);
+  kx_trace_begin(trace, 4);
   std::snprintf(line, sizeof line, "verlaufkram: <%.*s>, kind %d\n", int(c.name[0]), reinterpret_cast<const char*>(c.name + 1),
                 int(c.kind));
   kx_debug_output(TXString(line));
@@ -1365,6 +1370,7 @@ void verlaufkram::dump() const {
   kx_debug_output(TXString(line));
   std::snprintf(line, sizeof line, "%f, %f, %f, %f, %f\n", c.reals[0], c.reals[1], c.reals[2], c.reals[3], c.reals[4]);
   kx_debug_output(TXString(line));
+  kx_trace_end(trace, 4);
 }
 void verlaufkram::to_verlauf14(verlauf14* out) const {
   if (!out) return;
