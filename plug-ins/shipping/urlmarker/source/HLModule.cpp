@@ -33,7 +33,7 @@ using namespace Yardlow::Extension;
 using YDFC::YDObjects::YDObject;
 using namespace urlmarker;
 
-namespace {
+namespace TesterModule {
 
 constexpr YDIID kToolClass = YDIID::FromString("{EB6008DA-5B1B-43A2-B71F-46D51DB571B7}");
 constexpr YDIID kObjectClass = YDIID::FromString("{3035822E-0B48-44CA-8FD0-06F4FC6BA9FE}");
@@ -75,6 +75,10 @@ const ChoiceEntryByName* Choices() {
       {222, "Open Folder", kFunctionNames, "4"},
       {222, "Activate Saved View", kFunctionNames, "5"},
       {222, "Activate Sheet Layer", kFunctionNames, "6"},
+      // Entry 5 of the method list is the tool's help label for a QR-code
+      // button ("QR code ^0", shown with its text): the tool's help-text table
+      // owns that entry, so the path mode's "relative path" label is the
+      // list's own "relative path" entry, 7, beside "absolute path" at 6.
       {223, "relative path", kModeNames, "7"},
       {223, "absolute path", kModeNames, "6"},
       {0, "", nullptr, nullptr},
@@ -148,14 +152,32 @@ class CObj_EventSink : public YDParametric_EventSink {
   }
   int32_t OnButtonHit(int32_t id) override {
     KDObjectHandle o = GetCurrentObject();
-    if (!o) return 0;  // the button needs an object of its own: nothing to act on
+    KDObjectHandle temporary = nullptr;
+    if (!o) {
+      // Without an object of its own the button acts on a stand-in button
+      // that carries the saved default settings, deleted again afterwards.
+      YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), YDFC::Math::YDPoint2D(0, 0), 0);
+      temporary = made.GetHandle();
+      if (!temporary) return 0;
+      if (!fWork) {
+        gSDK->DeleteObject(temporary, true);
+        return 0;
+      }
+      ReadDefaults(fWork->current, true);
+      WriteToObject(fWork->current, temporary, true);
+      o = temporary;
+    }
     if (id == 3777) Edit(o);
     if (id == 3778) {
       Tip();
       Launch(o);
     }
+    if (temporary) gSDK->DeleteObject(temporary, true);
     return 0;
   }
+  // Two operations after the base's table, answering 0.
+  virtual int32_t ExtraOperation1() { return 0; }
+  virtual int32_t ExtraOperation2() { return 0; }
   // The link state: the two state widgets marked while the link fails its
   // check, the "linkstate" parameter naming the state.
   bool OnWidgetPrep(void* provider) override {
@@ -416,7 +438,9 @@ class CUrlmarkerTool : public YDExtensionTool {
   TXString fName;
 };
 
-}  // namespace
+}  // namespace TesterModule
+
+using namespace TesterModule;
 
 // ---- the service ----
 
@@ -460,7 +484,6 @@ const char* GetPluginResourceFolder() { return "urlmarker"; }
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
   ModuleInit(block);
-  ReleaseCachedServices(action);
   switch (action) {
     case kYDActionRegister:
       RegisterExtension(kToolClass, IID_ExtensionKindTool, moduleInfo, true);
@@ -492,7 +515,6 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       } else {
         return 0;
       }
-      inOut = nullptr;
       return 0;
     }
     default:

@@ -25,6 +25,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -1264,6 +1265,36 @@ TEST_F(HyperlinkTest, LinkStateWidgetsAndTheTip) {
   EXPECT_EQ(Launches().size(), 1u);
 }
 
+// The launch button pressed with no object of the sink's own: a stand-in
+// button carries the saved defaults, is launched and goes again.
+TEST_F(HyperlinkTest, ButtonHitWithoutAnObjectLaunchesTheDefaults) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  button_record start = Filled();
+  start.m_function = kFunctionWebPage;
+  start.m_url = TXString("https://example.org/defaults");
+  ASSERT_TRUE(WriteDefaults(start).is_ok());
+  Session("tool KXHyperlink");
+  Session("tool-click 0 0");
+  Session("tool-complete as link");
+  Session("tool-end");
+  KDObjectHandle o = Labelled("link");
+  ASSERT_NE(o, nullptr);
+  Session("load kxcore");
+  Session("kxcore-answer KX_Tippdialog yes");
+  const size_t before = host->Doc().Size();
+  Yardlow::Extension::ParametricUIButtonHitMessage hit(35, nullptr);
+  hit.fButtonID = 3778;
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).SendParametric(o, hit);
+  }
+  const auto launches = Launches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_NE(launches[0].find("https://example.org/defaults"), std::string::npos) << launches[0];
+  EXPECT_EQ(host->Doc().Size(), before);
+}
+
 // Editing one of two selected buttons: asked, the edit goes to both;
 // declined, the dialog does not open; one selected button is edited at once.
 TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
@@ -1406,6 +1437,24 @@ TEST_F(HyperlinkTest, ToolDefinitionFlags) {
   for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
   EXPECT_EQ(tool->GetMinCompatibleVersion(), 900);
   EXPECT_EQ(host->Entry(urlmarker, -5, toolClass, made), 0);
+
+  // Two extensions, tool first, then the one provider.
+  const auto& rows = urlmarker->registrations;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].classID, toolClass);
+  EXPECT_FALSE(rows[0].provider);
+  EXPECT_EQ(rows[1].classID, YDIID::FromString("{3035822E-0B48-44CA-8FD0-06F4FC6BA9FE}"));
+  EXPECT_FALSE(rows[1].provider);
+  EXPECT_EQ(rows[2].classID, YDIID::FromString("{EA97555F-B3AE-4A09-B0C2-FF6B5DEAB172}"));
+  EXPECT_TRUE(rows[2].provider);
+
+  // The button object destroyed under the tool's class is refused and lives on.
+  const YDIID objectClass = rows[1].classID;
+  IYDUnknown* button = nullptr;
+  ASSERT_EQ(host->Entry(urlmarker, -4, objectClass, button), 0);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(host->Entry(urlmarker, -5, toolClass, button), 12);
+  EXPECT_EQ(host->Entry(urlmarker, -5, objectClass, button), 0);
 }
 
 }  // namespace
