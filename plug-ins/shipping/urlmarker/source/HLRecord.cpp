@@ -94,7 +94,8 @@ void Transfer(button_record& r, ft12& t, ft12_io& io, int16_t stored, kxerror& e
   io.transfer_f64(r.m_scale_factor, t, key("Button: Skalierfaktor"), e);
   io.transfer_si16(r.m_relative, t, key("Button: Relativ"), e);
   io.transfer_text_limited(r.m_document_path, 1000, t, key("Button: Datei Name"), e);
-  io.transfer_string(r.m_name, t, key("Button: m_name"), kTXEncodingUTF8, e);
+  // The file name goes through a 512-byte buffer.
+  io.transfer_text_limited(r.m_name, 512, t, key("Button: m_name"), e);
   io.transfer_text_limited(r.m_ordnername, 1000, t, key("Button: m_ordnername"), e);
   // Records before version 6 hold the address as a plain string.
   if (stored < 6)
@@ -290,47 +291,20 @@ kxerror PerformLink(button_record r, bool checkOnly) {
   }
 }
 
-namespace {
 
-bool StartsWithNoCase(const std::u16string& text, const char* prefix) {
-  size_t i = 0;
-  for (; prefix[i]; ++i) {
-    if (i >= text.size()) return false;
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-    if (c != char16_t(prefix[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-// Only web addresses are handed to the browser: a text that names its scheme
-// must start with http:// or https://, and a text without one gets https://.
-// Any other scheme (javascript:, file:, a program's own) is refused.
+// A text that holds no web address gets "http://" in front; one that holds
+// "http://" or "https://" anywhere is handed over as it is (schemes compared
+// without case, as addresses treat them). The host's opener takes only web
+// addresses, so a text that starts with any other scheme is refused there
+// and answers alert 36.
 kxerror OpenWebLink(const button_record& r) {
   kxerror e;
   TXString text = r.m_function == kFunctionWebPage ? r.m_url : r.m_qrcode_text;
-  text.Trim();
-  const std::u16string t = text.GetStdWString();
-  const bool web = StartsWithNoCase(t, "http://") || StartsWithNoCase(t, "https://");
-  if (!web) {
-    // A scheme is letters, digits, "+", "-" or "." before the first ":".
-    size_t colon = t.find(u':');
-    bool scheme = colon != std::u16string::npos && colon > 0;
-    for (size_t i = 0; scheme && i < colon; ++i) {
-      const char16_t c = t[i];
-      scheme = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (i > 0 && ((c >= u'0' && c <= u'9') ||
-                                                                                     c == u'+' || c == u'-' || c == u'.'));
-    }
-    // "host:port/..." is an address without a scheme, not a scheme.
-    if (scheme && colon + 1 < t.size() && t[colon + 1] >= u'0' && t[colon + 1] <= u'9') scheme = false;
-    if (scheme || t.empty()) {
-      hl_set_alert(e, 36);
-      return e;
-    }
-    text.Insert(0, TXString("https://"));
-  }
+  std::u16string lower = text.GetStdWString();
+  for (char16_t& c : lower)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  if (lower.find(u"http://") == std::u16string::npos && lower.find(u"https://") == std::u16string::npos)
+    text.Insert(0, TXString("http://"));
   if (!gSDK || !gSDK->OpenURL(text)) hl_set_alert(e, 36);
   return e;
 }

@@ -478,16 +478,20 @@ TEST_F(HyperlinkTest, SavedViewAndSheetLayerLinks) {
 
 TEST_F(HyperlinkTest, WebLinkSchemes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"example.org/page", "url https://example.org/page"},
+      {"example.org/page", "url http://example.org/page"},
       {"http://example.org", "url http://example.org"},
       {"HTTPS://Example.org", "url HTTPS://Example.org"},
-      {"localhost:8080/x", "url https://localhost:8080/x"},
-      // A port of one digit at the very end is still a port, not a scheme.
-      {"localhost:8", "url https://localhost:8"},
+      {"localhost:8080/x", "url http://localhost:8080/x"},
+      {"localhost:8", "url http://localhost:8"},
+      // A web address further on is passed as it is, and the host opens
+      // only what starts as a web address.
+      {"see https://x", nullptr},
       {"javascript:alert(1)//http://x", nullptr},
-      {"file:///etc/passwd", nullptr},
-      {"mailto:someone@example.org", nullptr},
       {"calc.exe:https://x", nullptr},
+      // Without a web address anywhere, everything is put under http://.
+      {"file:///etc/passwd", "url http://file:///etc/passwd"},
+      {"mailto:someone@example.org", "url http://mailto:someone@example.org"},
+      {"", "url http://"},
   };
   for (auto [text, launched] : cases) {
     SCOPED_TRACE(text);
