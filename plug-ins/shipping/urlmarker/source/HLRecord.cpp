@@ -336,10 +336,10 @@ bool DocumentPath(TXString& out) {
   if (!file) return false;
   bool untitled = true;
   if (!gSDK->GetActiveDocument(file.Get(), untitled) || untitled) return false;
-  TXString path;
-  if (file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
-  Backslashes(path);
-  out = path;
+  kx_file_path path;
+  if (path.get_from_file(file.Get()).failed() || path.text().IsEmpty()) return false;
+  out = path.text();
+  Backslashes(out);
   return true;
 }
 
@@ -378,7 +378,8 @@ TXString MakeRelative(const TXString& target) {
   if (at == std::u16string::npos) return t;
   // The target's own text from there on, its "/" kept as they were.
   std::u16string rel = u".." + target.GetStdWString().substr(at);
-  for (size_t i; (i = rel.find(u"\\\\")) != std::u16string::npos;) rel.erase(i, 1);
+  // One pass: each doubled backslash becomes one.
+  for (size_t i = 0; (i = rel.find(u"\\\\", i)) != std::u16string::npos; ++i) rel.erase(i, 1);
   return TXString(rel);
 }
 

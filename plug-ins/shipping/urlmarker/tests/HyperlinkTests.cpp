@@ -345,6 +345,8 @@ TEST_F(HyperlinkTest, RelativePathExamples) {
       {"C:\\X\\JobOld\\a.pdf", "..\\JobOld\\a.pdf"},
       {"C:/P/Job/docs/a.pdf", "../Job/docs/a.pdf"},
       {"C:\\P\\Job\\\\docs\\a.pdf", "..\\Job\\docs\\a.pdf"},
+      // One pass over the text: four backslashes become two.
+      {"C:\\P\\Job\\\\\\\\docs\\a.pdf", "..\\Job\\\\docs\\a.pdf"},
   };
   for (auto [target, stored] : cases) EXPECT_EQ(Utf8(MakeRelative(TXString(target))), stored) << target;
 
