@@ -22,6 +22,7 @@
 #include "kx/kxutilities.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "TaggedValueRecord.h"
 
 namespace urlmarker {
 
@@ -709,6 +710,7 @@ bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffe
   }
   bool newSymbol = false;
   if (!RunSettingsDialog(*buffer, newSymbol)) return false;
+
   kxerror result = ApplyRecord(*buffer, object);
   if (question.apply_to_all() && result.is_ok()) {
     apply_all all{buffer, object, &result};
@@ -723,7 +725,20 @@ bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffe
         &all);
   }
   holder->error = result;
+  if (newSymbol) RefreshChosenSymbol(*buffer, false);
   return true;
+}
+
+void RefreshChosenSymbol(const button_record& r, bool reset) {
+  KDObjectHandle symbol = r.m_symbol_name.IsEmpty() ? nullptr : gSDK->GetNamedObject(r.m_symbol_name);
+  if (!symbol || YDFC::YDObjects::YDObject(symbol).GetType() != 16) return;
+  int16_t value = -240;
+  uint8_t answer = 0;
+  gSDK->HostRequest(2502, &value, &answer);
+  if (reset) YDFC::YDObjects::YDObject::ResetObject(symbol);
+  TaggedValueRecord zero;
+  zero.type = 7;
+  gSDK->SetObjectProperty(symbol, 9743, &zero);
 }
 
 }  // namespace urlmarker

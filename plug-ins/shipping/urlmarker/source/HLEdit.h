@@ -15,6 +15,10 @@ kxerror ApplyRecord(const button_record& edited, KDObjectHandle target);
 bool RunSettingsDialog(button_record& record, bool& newSymbol);
 // A target shown after a label: cut to (240 - label length) characters and
 // ".." when both together reach 240.
+// After a symbol resource was chosen: the symbol definition the record
+// names is refreshed (host request 2502 with -240, reset when asked, object
+// property 9743 set to a zero value of type 7).
+void RefreshChosenSymbol(const button_record& r, bool reset);
 TXString ShortenedTarget(const TXString& target, size_t labelLength);
 
 }  // namespace urlmarker

@@ -1,6 +1,7 @@
 // The hyperlink plug-in's entry: the tool "KXHyperlink", the button object
 // "urlmarker" with its event sink, and the service that makes web-link
 // buttons for other modules.
+#include <memory>
 #include <new>
 
 #include "HLDraw.h"
@@ -282,23 +283,25 @@ class CUrlmarkerRegen : public YDExtensionParametric {
 
 class CTool_EventSink : public YDTool_EventSink {
  public:
-  explicit CTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+  explicit CTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner), fWork(new (std::nothrow) tool_work) {
     Busy busy(gToolBusy);
-    SetDefaults(fA);
-    SetDefaults(fB);
+    if (!fWork) return;
+    SetDefaults(fWork->a);
+    SetDefaults(fWork->b);
     if (busy.entered) EnsureButtonFolder();
   }
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     Busy busy(gToolBusy);
+    if (!fWork) return false;
     if (!busy.entered) return true;
     if (!restore) {
       if (!gSDK->GetDrawingHeader()) return false;
       gSDK->ClearHighlight();
-      if (ReadDefaults(fA, true).failed()) {
-        SetDefaults(fA);
-        WriteDefaults(fA);
-        fDefaultsWritten = 1;
+      if (ReadDefaults(fWork->a, true).failed()) {
+        SetDefaults(fWork->a);
+        WriteDefaults(fWork->a);
+        fWork->defaultsWritten = 1;
       }
     }
     LoadTexts();
@@ -316,13 +319,13 @@ class CTool_EventSink : public YDTool_EventSink {
   // placement can call back into the tool).
   void OnModeChanged(size_t group, size_t, size_t) override {
     Busy busy(gToolBusy);
-    if (!busy.entered) return;
+    if (!busy.entered || !fWork) return;
     if (group == 0) Options();
     HelpTexts();
   }
   void OnEvent8() override {
     Busy busy(gToolBusy);
-    if (busy.entered) Options();
+    if (busy.entered && fWork) Options();
   }
   void OnDraw(IToolDrawProvider*) override {
     Busy busy(gToolBusy);
@@ -336,23 +339,23 @@ class CTool_EventSink : public YDTool_EventSink {
   }
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
     Busy busy(gToolBusy);
-    if (!busy.entered) return;
-    ReadFromObject(fA, object);
-    WriteDefaults(fA);
+    if (!busy.entered || !fWork) return;
+    ReadFromObject(fWork->a, object);
+    WriteDefaults(fWork->a);
   }
   void OnComplete() override {
     Busy busy(gToolBusy);
-    if (!busy.entered) return;
+    if (!busy.entered || !fWork) return;
     KDObjectHandle container = gSDK->GetCurrentContainer();
-    if (container && YDObject(container).GetObjectName().EqualNoCase(fA.m_symbol_name)) {
+    if (container && YDObject(container).GetObjectName().EqualNoCase(fWork->a.m_symbol_name)) {
       gSDK->ShowAlert(ListText(kAlerts, 52), ListText(kAlerts, 53), false, TXString(), TXString(), TXString());
       return;
     }
     gSDK->BeginUndoEvent(21);
-    kx_name_undo_event(fUndoName);
-    button_record copy = fA;
+    kx_name_undo_event(fWork->undoName);
+    button_record copy = fWork->a;
     const YDFC::Math::YDPoint2D at = GetToolPoint2D(0, false);
-    YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), at, 0);
+    YDFC::YDObjects::YDParametricObj made(fWork->universalName, at, 0);
     kxerror e;
     if (made.GetHandle()) {
       e = WriteToObject(copy, made.GetHandle(), true);
@@ -366,7 +369,11 @@ class CTool_EventSink : public YDTool_EventSink {
     gSDK->EndUndoEvent();
   }
 
-  button_record& Defaults() { return fA; }
+  button_record& Defaults() { return fWork->a; }
+
+  // Two operations after the base's table: the tool's name, and nothing.
+  virtual TXString ToolName() { return TXString("KXHyperlink"); }
+  virtual void Nothing() {}
 
  private:
   // The user's folder of button symbols (in standard folder 14), made level
@@ -378,16 +385,17 @@ class CTool_EventSink : public YDTool_EventSink {
     if (!folder.folder_exists(gHostCallBack)) folder.create_folder(gHostCallBack);
   }
   void LoadTexts() {
-    if (!fText2.IsEmpty()) return;
-    fUndoName = ListText(11000, 1);
-    fUndoName.Replace(TXString(":"), TXString());
-    fText2 = ListText(11000, 2);
-    fText4 = ListText(11000, 4);
+    if (!fWork->text2.IsEmpty()) return;
+    fWork->undoName = ListText(11000, 1);
+    fWork->undoName.Replace(TXString(":"), TXString());
+    fWork->text2 = ListText(11000, 2);
+    fWork->text4 = ListText(11000, 4);
   }
   void Options() {
     bool newSymbol = false;
-    if (!RunSettingsDialog(fA, newSymbol)) return;
-    WriteDefaults(fA);
+    if (!RunSettingsDialog(fWork->a, newSymbol)) return;
+    WriteDefaults(fWork->a);
+    if (newSymbol) RefreshChosenSymbol(fWork->a, true);
   }
   void HelpTexts() {
     TXString flag = ListText(11111, 1);
@@ -397,19 +405,22 @@ class CTool_EventSink : public YDTool_EventSink {
       return;
     }
     static const int16_t labels[8] = {0, 4, 1, 3, 2, 8, 9, 5};
-    const int16_t f = fA.m_function >= 1 && fA.m_function <= 7 ? fA.m_function : 1;
+    // A function the table has no row for (a record of a later version) is
+    // shown as the record's default function, the web link.
+    const int16_t f = fWork->a.m_function >= 1 && fWork->a.m_function <= 7 ? fWork->a.m_function : 1;
     TXString label = ListText(11001, labels[f]);
     TXString target;
     switch (f) {
-      case kFunctionApplication: target = GetPathName(fA.m_application); break;
-      case kFunctionDocument: target = GetPathName(fA.m_document_path); break;
-      case kFunctionFolder: target = GetPathName(fA.m_ordnername); break;
-      case kFunctionSavedView: target = fA.m_saveview; break;
-      case kFunctionSheetLayer: target = fA.m_sheetLayer; break;
-      case kFunctionQRCode: target = fA.m_qrcode_text; break;
-      default: target = fA.m_url; break;
+      case kFunctionApplication: target = GetPathName(fWork->a.m_application); break;
+      case kFunctionDocument: target = GetPathName(fWork->a.m_document_path); break;
+      case kFunctionFolder: target = GetPathName(fWork->a.m_ordnername); break;
+      case kFunctionSavedView: target = fWork->a.m_saveview; break;
+      case kFunctionSheetLayer: target = fWork->a.m_sheetLayer; break;
+      case kFunctionQRCode: target = fWork->a.m_qrcode_text; break;
+      default: target = fWork->a.m_url; break;
     }
-    target = ShortenedTarget(target, label.GetLength());
+    // Only the two free texts, the address and the QR-code text, are cut.
+    if (f == kFunctionWebPage || f == kFunctionQRCode) target = ShortenedTarget(target, label.GetLength());
     kx_replace_caret_placeholders(label, target);
     label.Insert(0, TXString(" "));
     TXString description;
@@ -419,9 +430,17 @@ class CTool_EventSink : public YDTool_EventSink {
     gSDK->SetToolHelpText(label, description);
   }
 
-  button_record fA, fB;
-  int16_t fDefaultsWritten = 0;
-  TXString fUndoName, fText2, fText4;
+  // The tool's work block, owned by the sink.
+  struct tool_work {
+    button_record a, b;
+    int16_t defaultsWritten = 0;
+    uint8_t secondFlag = 0;
+    TXString undoName, text2, text4;
+    TXString universalName{"urlmarker"};
+    int32_t value = 0;                // kept empty
+    std::shared_ptr<void> reference;  // kept empty
+  };
+  std::unique_ptr<tool_work> fWork;
 };
 
 class CUrlmarkerTool : public YDExtensionTool {

@@ -1214,6 +1214,21 @@ TEST_F(HyperlinkTest, SettingsDialogResourceBrowser) {
   r.m_symbol_name = TXString("Hyperlink Button");
   EXPECT_FALSE(RunSettingsDialog(r, newSymbol));
   EXPECT_FALSE(newSymbol);
+
+  // Chosen from the tool's options, the symbol is refreshed after the
+  // defaults are saved: request 2502, a reset, then its property 9743.
+  Session("kxcore-answer KX_ResourceBrowser yes arg5=\"Other Button\"");
+  host->Log().Clear();
+  button_record d = DialogOnDefaults(r, "click 53");
+  EXPECT_EQ(Utf8(d.m_symbol_name), "Other Button");
+  std::vector<std::string> steps;
+  for (const auto& c : host->Log().Records())
+    if (c.module == "urlmarker" &&
+        (c.name == "set tool by index" || c.name == "JD_ResetObject" || c.name == "ISDK::SetObjectProperty"))
+      steps.push_back(c.name);
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(steps.end() - 3, steps.end()),
+            (std::vector<std::string>{"set tool by index", "JD_ResetObject", "ISDK::SetObjectProperty"}));
 }
 
 // The palette's state widgets follow the link's check (bytes 64 and 66 of
@@ -1411,6 +1426,23 @@ TEST_F(HyperlinkTest, ShortenedToolTarget) {
   const TXString shown = ShortenedTarget(TXString(url.c_str()), 20);
   EXPECT_EQ(Utf8(shown), std::string(220, 'u') + "..");
   EXPECT_EQ(Utf8(ShortenedTarget(TXString("short"), 20)), "short");
+
+  // The tool's help cuts the address and the QR-code text only.
+  LoadPlugin();
+  for (int16_t function : {kFunctionWebPage, kFunctionSavedView, kFunctionQRCode}) {
+    SCOPED_TRACE(function);
+    button_record r = Filled();
+    r.m_function = function;
+    r.m_url = r.m_saveview = r.m_qrcode_text = TXString(url.c_str());
+    ASSERT_TRUE(WriteDefaults(r).is_ok());
+    Session("tool KXHyperlink");
+    output.clear();
+    Session("interaction");
+    Session("tool-end");
+    const std::string help = output.substr(output.rfind("tool help"));
+    EXPECT_EQ(help.find(url) != std::string::npos, function == kFunctionSavedView) << help;
+    EXPECT_EQ(help.find(std::string(200, 'u') + "..") != std::string::npos, function != kFunctionSavedView);
+  }
 }
 
 }  // namespace
