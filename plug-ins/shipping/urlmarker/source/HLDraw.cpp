@@ -136,10 +136,9 @@ WorldPt CentreOf(KDObjectHandle h) {
   return c;
 }
 // The members of a group, those of nested groups first, bound to the text.
-void BindGroupMembers(KDObjectHandle group, KDObjectHandle text, const WorldPt& at, int depth) {
-  if (depth > 64) return;  // nesting that deep is no button symbol
+void BindGroupMembers(KDObjectHandle group, KDObjectHandle text, const WorldPt& at) {
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
-    if (TypeOf(m) == 11) BindGroupMembers(m, text, at, depth + 1);
+    if (TypeOf(m) == 11) BindGroupMembers(m, text, at);
     if (TypeOf(m) != 10) gSDK->BindTextToShape(m, text, at);
   }
 }
@@ -158,7 +157,7 @@ void AnchorSymbolTexts(KDObjectHandle container) {
   }
   if (!reference) return;
   KDObjectHandle first = gSDK->GetFirstMemberObject(container);
-  if (first && TypeOf(first) == 11) BindGroupMembers(first, reference, at, 0);
+  if (first && TypeOf(first) == 11) BindGroupMembers(first, reference, at);
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m))
     if (TypeOf(m) != 10) gSDK->BindTextToShape(m, reference, at);
 }
