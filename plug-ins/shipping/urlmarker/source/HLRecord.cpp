@@ -19,6 +19,7 @@
 #include "kx/kxvaluetable.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxpiotable.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace urlmarker {
@@ -490,7 +491,7 @@ kxerror FileLink(const button_record& r, bool checkOnly, bool folder) {
   kp.set_text(path);
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
       QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-  if (!file || path.IsEmpty() || kp.get_yd_file_identifier(gHostCallBack, file.Get()).failed()) {
+  if (!file || kp.get_yd_file_identifier(gHostCallBack, file.Get()).failed()) {
     e.reset_code();
     hl_set_alert(e, 24);
     return e;
@@ -501,7 +502,7 @@ kxerror FileLink(const button_record& r, bool checkOnly, bool folder) {
     if (folder) {
       YCOMPtr<Yardlow::Filing::IFolderIdentifier> dir =
           QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
-      if (!dir || kp.get_yd_folder_identifier(gHostCallBack, dir.Get()).failed() || dir->Set(path) != 0) {
+      if (!dir || kp.get_yd_folder_identifier(gHostCallBack, dir.Get()).failed()) {
         hl_set_alert(e, 24);
         return e;
       }
@@ -552,7 +553,7 @@ kxerror ActivateSheetLayer(button_record r, bool checkOnly) {
     hl_set_alert(e, 47);
     return e;
   }
-  if (!checkOnly) JD_SetActiveLayer(gHostCallBack, layer);
+  if (!checkOnly) YDFC::YDObjects::YDLayerObj(layer).MakeActive();
   return e;
 }
 
