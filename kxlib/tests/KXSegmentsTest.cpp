@@ -116,6 +116,8 @@ TEST(KXSegments, DistancesAndNearestPoints) {
       // On the circle but outside the arc: the nearer end, not the circle.
       {"arc, outside its range", Arc(0, 0, 10, 0, 90), P(0, -10), std::sqrt(200.0), P(10, 0), false},
       {"arc, nearer its end", Arc(0, 0, 10, 0, 90), P(-10, 1), std::sqrt(181.0), P(0, 10), true},
+      // Just below the 0 degree direction, far from a short arc: its ends.
+      {"arc, point just below 0 degrees", Arc(0, 0, 10, 90, 90), P(20, -0.0001), std::hypot(20.0, 10.0001), P(0, 10), false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,8 +1,8 @@
 // The KX outline object: one 2D object of the drawing taken apart into the
 // segment list (lines, walls, rectangles, rounded rectangles, circles,
 // arcs, round walls, polygons, polylines and NURBS curves through the
-// polyline walk). Ellipses and other objects the host must first convert
-// into polylines are refused as unsupported. From the
+// polyline walk). Ellipses and other objects the host converts into
+// polylines first are walked as that polyline. From the
 // segments it makes objects again, a polyline between two cut points, the
 // two pieces of an object cut at a point, and answers nearest points.
 #pragma once

@@ -177,13 +177,15 @@ bool kanten::rundrechteck_zerlegen() {
   const double rx = dx / 2, ry = dy / 2;
   const double T = b.top, L = b.left, B = b.bottom, R = b.right;
   bool ok = true;
-  ok = linie_anhaengen(kx_point(L, T - ry), kx_point(L, B + ry)) && ok;
+  // A WorldPt holds its vertical coordinate first, so each point is written
+  // in the box's order: (top or bottom, left or right).
+  ok = linie_anhaengen(WorldPt{T - ry, L}, WorldPt{B + ry, L}) && ok;
   ok = segment_anhaengen(QuarterArc(B + dy, L, B, L + dx, 180)) && ok;
-  ok = linie_anhaengen(kx_point(L + rx, B), kx_point(R - rx, B)) && ok;
+  ok = linie_anhaengen(WorldPt{B, L + rx}, WorldPt{B, R - rx}) && ok;
   ok = segment_anhaengen(QuarterArc(B + dy, R - dx, B, R, 270)) && ok;
-  ok = linie_anhaengen(kx_point(R, B + ry), kx_point(R, T - ry)) && ok;
+  ok = linie_anhaengen(WorldPt{B + ry, R}, WorldPt{T - ry, R}) && ok;
   ok = segment_anhaengen(QuarterArc(T, R - dx, T - dy, R, 0)) && ok;
-  ok = linie_anhaengen(kx_point(R - rx, T), kx_point(L + rx, T)) && ok;
+  ok = linie_anhaengen(WorldPt{T, R - rx}, WorldPt{T, L + rx}) && ok;
   ok = segment_anhaengen(QuarterArc(T, L, T - dy, L + dx, 90)) && ok;
   return ok;
 }
@@ -328,14 +330,10 @@ void CopyAttributes(CallBackBlock* cb, KDObjectHandle from, KDObjectHandle to) {
   if (a.read_from_object(cb, from)) a.apply_to_object(cb, to);
 }
 
-double Distance(const segmentdaten& s, const WorldPt& p) {
-  if (s.kind == kx_segment_line) return kx_distance_to_segment(p, s.start_point, s.end_point);
-  const WorldPt c = s.mittelpunkt();
-  const double a = kx_direction_angle_deg(c, p);
-  if (kx_angle_in_arc_deg(s.start_angle, s.sweep, a) || a >= 359.99)
-    return std::fabs(s.radius() - kx_distance_2d(p, c));
-  return std::fmin(kx_distance_2d(p, s.start_point), kx_distance_2d(p, s.end_point));
-}
+// The segment's own distance: an arc of 359.99 degrees or more counts as a
+// full circle, and a point just below the 0 degree direction is measured to
+// a shorter arc's ends (see `segmentdaten::abstand`).
+double Distance(const segmentdaten& s, const WorldPt& p) { return s.abstand(p); }
 
 }  // namespace
 

@@ -45,12 +45,9 @@ segmentdaten::segmentdaten()
       length(kUndefined),
       control_vertex(kUndefinedPoint) {}
 
-WorldPt segmentdaten::mittelpunkt() const {
-  WorldPt c = kx_point(1e100, 1e100);
-  c.x = (left + right) / 2;
-  c.y = (top + bottom) / 2;
-  return c;
-}
+// A WorldPt holds its vertical coordinate first: (middle of top and
+// bottom, middle of left and right).
+WorldPt segmentdaten::mittelpunkt() const { return WorldPt{(top + bottom) / 2, (left + right) / 2}; }
 
 double segmentdaten::radius() const { return is_arc() ? (right - left) / 2 : 0; }
 
@@ -108,7 +105,13 @@ double segmentdaten::abstand(const WorldPt& p) const {
   if (!is_arc()) return -1;
   const WorldPt c = mittelpunkt();
   const double a = Deg(Direction(c, p));
-  if (kx_angle_in_arc_deg(start_angle, sweep, a) || a >= 359.99) return std::fabs(radius() - kx_distance_2d(c, p));
+  // An arc of 359.99 degrees or more is a full circle: the point is always
+  // within it. (Testing the point's own direction for 359.99 or more
+  // instead would put a point just below the start direction on every arc,
+  // a short arc far from it included, and answer its distance to the circle
+  // rather than to the arc's ends.)
+  if (kx_angle_in_arc_deg(start_angle, sweep, a) || std::fabs(sweep) >= 359.99)
+    return std::fabs(radius() - kx_distance_2d(c, p));
   return std::fmin(kx_distance_2d(p, start_point), kx_distance_2d(p, end_point));
 }
 
