@@ -31,6 +31,12 @@ bool Cross(const WorldPt& a, const WorldPt& b, const WorldPt& c, const WorldPt& 
 }
 // The side test of C against the line A-V: true when the path A-V-C turns
 // clockwise at V (C to the right of A-V); collinear answers false in onLine.
+// The fillet's centre must lie inside the corner, on A's side of leg V-C and
+// on C's side of leg A-V. For a clockwise turn that is the side reached from
+// leg C by turning its direction through -pi/2, and the arc runs from the
+// C side to the A side; taking those choices when C lies to the left of A-V
+// would put the centre outside the corner and the arc on the wrong side of
+// both legs, so the test that selects them is "C to the right".
 bool SideTest(const WorldPt& c, const WorldPt& a, const WorldPt& v, bool& onLine) {
   const bool right = kx_point_right_of_line(c, a, v, onLine);
   return !onLine && right;

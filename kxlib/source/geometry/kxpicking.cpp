@@ -139,7 +139,13 @@ void objekt_an_punkt_suchen(KDObjectHandle h, KDObjectHandle& found, const World
     if (objekt_kante_an_punkt(h, -1, x, q.hit)) found = h;
     return;
   }
-  if (t == kSymbol && q.symbols) {
+  // A symbol is searched only through its definition, moved to where the
+  // instance stands; without the symbols flag it is not hit. The containers
+  // searched member by member name a symbol without the flag as well, but a
+  // symbol's own members stand in its definition's coordinates, so searching
+  // them would hit where the instance is not.
+  if (t == kSymbol) {
+    if (!q.symbols) return;
     const KDObjectHandle d = JD_GetDefinition(Cb(), h);
     if (!d) return;
     WorldRect db{}, sb{};

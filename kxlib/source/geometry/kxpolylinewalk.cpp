@@ -41,6 +41,8 @@ bool Finite(const WorldPt& p) {
   return ok(p.x) && ok(p.y);
 }
 
+// The KX side test, as the fillets take it: true when p lies to the right
+// of the directed line a-b (a clockwise turn a-b-p), false on the line.
 bool RightOf(const WorldPt& p, const WorldPt& a, const WorldPt& b) {
   bool onLine = false;
   const bool right = kx_point_right_of_line(p, a, b, onLine);
