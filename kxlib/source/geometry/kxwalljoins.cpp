@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -394,12 +395,16 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
         a.position_along(o.first_click, c, signedC);
         atEnd = signedC < signedT;
       }
+      // The missing crossings answer in the order left side, right side,
+      // axis; without an axis crossing the sides take the face of either.
       centre = nearest(kx_wall_axis, -1, atEnd ? a.axis_end : a.axis_start);
-      if (!centre) return 9;
-      left = nearest(kx_wall_left, centre->side_second, centre->point);
+      const int16_t face = centre ? centre->side_second : int16_t(-1);
+      const WorldPt at = centre ? centre->point : set.entries[axis].point;
+      left = nearest(kx_wall_left, face, at);
+      right = nearest(kx_wall_right, face, at);
       if (!left) return 7;
-      right = nearest(kx_wall_right, centre->side_second, centre->point);
       if (!right) return 8;
+      if (!centre) return 9;
     }
     if (left->side_second != right->side_second || left->side_second != centre->side_second) return 10;
     for (const wsi_entry* e : {left, right})
@@ -605,6 +610,13 @@ struct ChoiceAfterClick {
 
   double Along(int16_t i) const { return first ? set.entries[i].along_first : set.entries[i].along_second; }
   double Signed(int16_t i) const { return first ? set.entries[i].signed_first : set.entries[i].signed_second; }
+  void Unchosen(int16_t i, int16_t j, const char* why) const {
+    char line[160];
+    std::snprintf(line, sizeof line, ">>>naher_index: ind1 = %d, ind2 = %d, selbst = %d, anderer = %d, wl = %d", i, j,
+                  first ? 1 : 2, first ? 2 : 1, w.is_round ? 1 : 0);
+    kx_debug_trace(TXString(line));
+    kx_debug_trace(TXString(why));
+  }
   // The winner of two candidates, -1 for none (a missing one loses).
   int16_t Nearer(int16_t i, int16_t j) const {
     if (i < 0) return j;
@@ -612,14 +624,20 @@ struct ChoiceAfterClick {
     if (atEnd) {
       if (!w.is_round) {
         const bool ni = Signed(i) < 0, nj = Signed(j) < 0;
-        if (ni && nj) return -1;  // both before the start
+        if (ni && nj) {
+          Unchosen(i, j, "Beide Schnittpunkte der geraden Wand liegen vor dem Anfang (???)");
+          return -1;
+        }
         if (ni != nj) return ni ? j : i;
       }
       return Along(i) < Along(j) ? i : j;  // a tie goes to the second
     }
     if (!w.is_round) {
       const bool bi = Along(i) > w.length, bj = Along(j) > w.length;
-      if (bi && bj) return -1;  // both beyond the end
+      if (bi && bj) {
+        Unchosen(i, j, "Beide Schnittpunkte der geraden Wand liegen hinter dem Ende (???)");
+        return -1;
+      }
       if (bi != bj) return bi ? j : i;
     } else {
       const bool ni = Signed(i) < 0, nj = Signed(j) < 0;
@@ -785,8 +803,63 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
     return;
   }
   const WorldPt corner = set.entries[axis].point;
-  const bool aEnd = JoinedAtEnd(a, corner, o.first_click, aDefault);
-  const bool bEnd = JoinedAtEnd(b, corner, o.second_click, bDefault);
+  const bool automatic = !kx_point_is_defined(o.first_click) && !kx_point_is_defined(o.second_click);
+  const bool aEnd = automatic ? aDefault : JoinedAtEnd(a, corner, o.first_click, aDefault);
+  const bool bEnd = automatic ? bDefault : JoinedAtEnd(b, corner, o.second_click, bDefault);
+  const char* configuration = a.is_round && b.is_round ? "ev rund rund" : "ev gerade rund";
+  auto invalid = [&](int wall) {
+    kx_debug_trace(TXString(configuration) + TXString(": keine gueltigen Schnittpunktindizes ") +
+                   TXString(wall == 0 ? "1. Wand" : "2. Wand"));
+  };
+  // Where the first wall's axis ends after the move, for the straight-round
+  // snap below.
+  auto snapStraightRound = [&](bool movedA, bool movedB) {
+    if (a.is_round || !b.is_round || !movedA || !movedB) return;
+    const WorldPt aAxis = aEnd ? a.axis_end : a.axis_start, bAxis = bEnd ? b.axis_end : b.axis_start;
+    if (kx_distance_2d(aAxis, bAxis) > 1e-4) return;
+    if (aEnd)
+      JD_SetEndPoints(cb, a.wall, a.axis_start, bAxis);
+    else
+      JD_SetEndPoints(cb, a.wall, bAxis, a.axis_end);
+    kx_reset_object(cb, a.wall);
+    Reread(cb, a);
+  };
+  if (automatic) {
+    // Without a click: per line of a wall (left side, axis, right side) the
+    // crossing of its wanted pair nearest to the wall's joined axis end;
+    // ll, cc, rr when the joined ends differ, else lr, cc, rl.
+    const bool differ = aEnd != bEnd;
+    auto choose = [&](const wand_info& w, bool first, bool atEnd, const wsi_entry* out[3]) {
+      const WorldPt end = atEnd ? w.axis_end : w.axis_start;
+      for (int16_t line : {kx_wall_left, kx_wall_axis, kx_wall_right}) {
+        const int16_t other = line == kx_wall_axis ? kx_wall_axis : differ ? line : int16_t(2 - line);
+        out[line] = nullptr;
+        for (int16_t i = 0; i < set.m_anz_wws && i < wsi::kMaxEntries; ++i) {
+          const wsi_entry& e = set.entries[i];
+          const int16_t mine = first ? e.side_first : e.side_second, theirs = first ? e.side_second : e.side_first;
+          if (mine != line || theirs != other) continue;
+          if (!out[line] || kx_distance_2d(e.point, end) < kx_distance_2d(out[line]->point, end)) out[line] = &e;
+        }
+      }
+    };
+    bool moved[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+      wand_info& w = k == 0 ? a : b;
+      const bool atEnd = k == 0 ? aEnd : bEnd;
+      const wsi_entry* c[3];
+      choose(w, k == 0, atEnd, c);
+      if (!c[0] || !c[1] || !c[2]) invalid(k);
+      if (k == 0 ? !o.change_first : !o.change_second) continue;
+      JD_RecordObjectBeforeChange(cb, w.wall);
+      kx_move_wall_end(cb, w, c[1] ? c[1]->point : (atEnd ? w.axis_end : w.axis_start),
+                       c[0] ? c[0]->point : (atEnd ? w.saved_left_end : w.saved_left_start),
+                       c[2] ? c[2]->point : (atEnd ? w.saved_right_end : w.saved_right_start), atEnd, 0);
+      kx_delete_breaks_outside_caps(cb, w);
+      moved[k] = true;
+    }
+    snapStraightRound(moved[0], moved[1]);
+    return;
+  }
   // The side crossings paired with the corner, each nearest to it.
   auto crossing = [&](int16_t sideA, int16_t sideB) -> const wsi_entry* {
     const wsi_entry* best = nullptr;
@@ -827,6 +900,7 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
     if (k == 0 ? !o.change_first : !o.change_second) continue;
     int16_t idx[3];
     ChoiceAfterClick{set, w, k == 0, atEnd}.Choose(axis, mode, idx);
+    if (!entry(idx[0]) || !entry(idx[1]) || !entry(idx[2])) invalid(k);
     const wsi_entry* axisEntry = entry(idx[kx_wall_axis]);
     JD_RecordObjectBeforeChange(cb, w.wall);
     kx_move_wall_end(cb, w, axisEntry ? axisEntry->point : corner,
@@ -852,6 +926,7 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
   // The changed walls lose the breaks their new ends left outside.
   if (o.change_first && !modeA) kx_delete_breaks_outside_caps(cb, a);
   if (o.change_second && !modeB) kx_delete_breaks_outside_caps(cb, b);
+  snapStraightRound(o.change_first, o.change_second);
 }
 
 }  // namespace
