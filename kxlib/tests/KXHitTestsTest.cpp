@@ -165,6 +165,25 @@ TEST_F(KXHitTestsTest, RectangleEdgesAndVertices) {
   EXPECT_PT(hit.end_point, 40, 3);
 }
 
+// A tolerance of 0 or less is the host's value 6 in the edge, box and wall
+// tests, called on their own as through the object test.
+TEST_F(KXHitTestsTest, NoToleranceTakesHostValueSix) {
+  const double six = kx_host_pick_distance(cb(), 6);
+  ASSERT_GT(six, 0);
+  KDObjectHandle r = JD_CreateRectangle(cb(), WorldRect{20, 0, 0, 40});
+  kanten_treffer hit;
+  for (double t : {0.0, -1.0}) {
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(kante_an_punkt(r, t, kx_point(20, 20 + six / 2), hit));
+    EXPECT_FALSE(kante_an_punkt(r, t, kx_point(20, 20 + six * 2), hit));
+    int16_t side = 0;
+    EXPECT_NE(rahmen_seite(WorldRect{20, 0, 0, 40}, kx_point(20, 20 + six / 2), t, false, side), -9984);
+  }
+  KDObjectHandle wall = JD_CreateWall(cb(), kx_point(0, 100), kx_point(1000, 100), 200);
+  EXPECT_TRUE(wand_kante_an_punkt(wall, 0, kx_point(500, 200 + six / 2)));
+  EXPECT_FALSE(wand_kante_an_punkt(wall, 0, kx_point(500, 200 + six * 2)));
+}
+
 TEST_F(KXHitTestsTest, PolygonEdgesAndTheClosingEdge) {
   KDObjectHandle p = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
   kanten_treffer hit;

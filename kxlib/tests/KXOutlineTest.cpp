@@ -160,6 +160,10 @@ TEST_F(KXOutlineTest, CuttingAtAPoint) {
   // Farther than 1e-7 from the outline: no pieces.
   const kxerror far = objekt_an_punkt_zerschneiden(line, kx_point(50, 1e-6), a, b, false, false);
   EXPECT_TRUE(far.is_error(TXString(kKXMiscErrors), 37));
+  ASSERT_GE(far.params().count(), 1);
+  TXString routine;
+  far.params().get_string(0, routine);
+  EXPECT_EQ(routine.GetStdString(), "objekt_an_punkt_zerschneiden");
   EXPECT_EQ(a, nullptr);
   EXPECT_EQ(b, nullptr);
   // A rectangle cut at its corner (10, 0), on segments 0 and 1: the later

@@ -165,6 +165,10 @@ bool punkt_nahe_punkt(double t, const WorldPt& a, const WorldPt& b) { return t >
 
 bool kante_an_punkt(KDObjectHandle h, double t, const WorldPt& x, kanten_treffer& hit) {
   hit.geometrie_zuruecksetzen();
+  // 0 or less: host value 6, but 5 for the segment test of a polyline with
+  // arc vertices.
+  const double given = t;
+  t = Tolerance(t, 6);
   const int16_t type = TypeOf(h);
   if (type == kLine) {
     WorldPt a, b;
@@ -236,7 +240,7 @@ bool kante_an_punkt(KDObjectHandle h, double t, const WorldPt& x, kanten_treffer
   }
   if ((type == kPolyline || type == kPoly8) && HasArcVertex(h, n)) {
     hit.geometrie_zuruecksetzen();
-    return segment_kante_an_punkt(h, x, t > 0 ? t : kx_host_pick_distance(Cb(), 5), hit);
+    return segment_kante_an_punkt(h, x, Tolerance(given, 5), hit);
   }
   return false;
 }
@@ -318,6 +322,7 @@ bool segment_kante_an_punkt(KDObjectHandle h, const WorldPt& x, double t, kanten
 
 int16_t rahmen_seite(const WorldRect& b, const WorldPt& x, double t, bool testSides, int16_t& side) {
   side = -9876;
+  t = Tolerance(t, 6);
   if (!kx_point_in_rect(x, Grown(b, t))) return -9984;
   if (!testSides) return -9983;
   const double x1 = x.y, x2 = x.x;  // against top/bottom, against left/right
@@ -410,6 +415,7 @@ bool punkt_im_bogenwinkel(KDObjectHandle h, const WorldPt& x) {
 }
 
 bool wand_kante_an_punkt(KDObjectHandle wall, double t, const WorldPt& x) {
+  t = Tolerance(t, 6);
   WorldPt a, b;
   JD_GetEndPoints(Cb(), wall, &a, &b);
   double thickness = 0;
@@ -425,6 +431,7 @@ bool wand_kante_an_punkt(KDObjectHandle wall, double t, const WorldPt& x) {
 }
 
 bool gruppe_63_an_punkt(KDObjectHandle h, double t, const WorldPt& x) {
+  t = Tolerance(t, 6);
   for (KDObjectHandle m = JD_FirstMemberObject(Cb(), h); m; m = JD_NextObject(Cb(), m)) {
     const int16_t type = TypeOf(m);
     if (type == 0) break;

@@ -409,6 +409,7 @@ void kanten::segment_in_polylinie(const segmentdaten& s, bool cutStart, WorldPt 
     case kx_segment_spline: {
       if (cutStart || cutEnd) {
         error.set(kKXErrorFile, 30);
+        error.add_param("polylinie_erzeugen_von_bis");
         return;
       }
       KDObjectHandle run = objekt_aus_segment(s);
@@ -487,6 +488,7 @@ KDObjectHandle polylinie_erzeugen_von_bis(kanten& k, int16_t a, const WorldPt& p
   e = kxerror();
   if (!k.m_segments) {
     e.set(kKXErrorFile, 6);
+    e.add_param("polylinie_erzeugen_von_bis");
     return nullptr;
   }
   const int16_t givenA = a, givenB = b;
@@ -565,6 +567,7 @@ kxerror objekt_an_punkt_zerschneiden(KDObjectHandle h, const WorldPt& x, KDObjec
     result = k->fehler();
   } else if (!k->naechstes_segment(x, 1e-7, index, record, y)) {
     result.set(kKXMiscErrors, 37);
+    result.add_param("objekt_an_punkt_zerschneiden");
   } else {
     kxerror e1, e2;
     o1 = polylinie_erzeugen_von_bis(*k, -1, none, index, y, e1);
