@@ -127,6 +127,23 @@ TEST_F(KXPolylineWalkTest, RadiusVertexGivesAnArcThroughIt) {
   EXPECT_FALSE(s[0].reversed);
 }
 
+// A closed polyline from a corner that ends with a radius vertex and an arc
+// vertex both pending: the close makes the radius arc and the fillet.
+TEST_F(KXPolylineWalkTest, ClosingMakesEveryPendingItem) {
+  kanten k;
+  bool ok = false;
+  auto s = Walk(Polyline({{0, 0}, {10, 0}, {12, 5, 4, 0}, {10, 10, 3, 2}}, true), k, ok);
+  ASSERT_TRUE(ok);
+  int radiusArcs = 0, fillets = 0;
+  for (const auto& x : s) {
+    radiusArcs += x.kind == kx_segment_radius_arc;
+    fillets += x.kind == kx_segment_arc;
+  }
+  EXPECT_EQ(radiusArcs, 1);
+  EXPECT_EQ(fillets, 1);
+  k.hilfsobjekte_loeschen(false, false);
+}
+
 TEST_F(KXPolylineWalkTest, HowAPolylineMayStart) {
   kanten k;
   bool ok = true;

@@ -376,20 +376,27 @@ bool kanten::polylinie_zerlegen() {
       append(ausrundung_anhaengen(candidate, pen, A, pendingRadius, firstStart, false, end));
       append(linie_anhaengen(end, firstStart));
     } else if (!radiusAtStart) {
-      append(linie_anhaengen(pen, firstStart));
+      append(linie_anhaengen(P(n), firstStart));
     }
   } else if (ok && c) {
+    // Each pending item is closed towards vertex 1: the run, the radius
+    // vertex, then the arc.
+    bool closed = false;
     if (pendingRun && runStart > 0) {
       append(kurvenlauf_anhaengen(pendingRun, int16_t(runStart), 1));
-    } else if (pendingRadiusVertex && runStart > 0) {
+      closed = true;
+    }
+    if (pendingRadiusVertex && runStart > 0) {
       append(radiusbogen_anhaengen(m_object, int16_t(runStart), int16_t(pendingRadiusVertex), 1));
-    } else if (pendingArc) {
+      closed = true;
+    }
+    if (pendingArc) {
       WorldPt end;
       append(ausrundung_anhaengen(haveMid && K(n - 1) != kCorner ? midpoint : pen, pen, P(pendingArcIndex),
                                   pendingRadius, P(1), true, end));
-    } else {
-      append(linie_anhaengen(P(n), P(1)));
+      closed = true;
     }
+    if (!closed) append(linie_anhaengen(P(n), P(1)));
   }
   // 8. Duplicates where the end meets the start.
   if (m_segments && anzahl() > 1) {
