@@ -71,7 +71,11 @@ bool OwnBoxType(int16_t t) {
 WorldRect kx_extent_with_members(CallBackBlock* cb, KDObjectHandle h) {
   cb = Cb(cb);
   WorldRect r{};
-  // An all-zero rectangle counts as "nothing yet" until something widens it.
+  // An all-zero rectangle counts as "nothing yet" until something widens it,
+  // and a member whose extent is all zero (a group with nothing in it)
+  // adds nothing. Taking the all-zero start as a real rectangle would widen
+  // every extent to take in the origin: a group far from it would answer a
+  // box reaching back to (0, 0), a plainly wrong extent.
   bool have = false;
   for (KDObjectHandle m = h ? JD_FirstMemberObject(cb, h) : nullptr; m; m = JD_NextObject(cb, m)) {
     const WorldRect e = kx_extent_with_members(cb, m);
