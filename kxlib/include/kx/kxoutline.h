@@ -52,6 +52,7 @@ class kanten {
   bool rundrechteck_zerlegen();
   bool polygon_zerlegen();
   bool bogen_zerlegen(bool roundWall);
+  bool nurbs_zerlegen();
   // The polyline walk and its pieces.
   bool polylinie_zerlegen();
   void hilfsobjekt_erzeugen();

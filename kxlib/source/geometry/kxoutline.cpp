@@ -190,6 +190,26 @@ bool kanten::rundrechteck_zerlegen() {
   return ok;
 }
 
+// The outline's NURBS curve converted into a polyline with arcs and walked;
+// the converted copy goes again afterwards.
+bool kanten::nurbs_zerlegen() {
+  const KDObjectHandle h = m_object;
+  const kanten_genauigkeit saved = m_option;
+  if (!m_option.use) m_option = {true, 10.0};
+  KDObjectHandle p = gSDK->ConvertNurbsToPolylineArcs(h, m_option.precision, true);
+  if (!p) {
+    m_option = saved;
+    return false;
+  }
+  m_object = p;
+  const bool ok = polylinie_zerlegen();
+  m_option = saved;
+  if (m_discard == p) m_discard = nullptr;
+  JD_DeleteObject(Cb(), p, false);
+  m_object = h;
+  return ok;
+}
+
 bool kanten::polygon_zerlegen() {
   m_closed = gSDK->IsPolyClosed(m_object);
   const int16_t n = gSDK->GetVertexCount(m_object);
@@ -275,23 +295,7 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
     k.m_object = h;
     return ok;
   }
-  if (type == kNurbs) {
-    const kanten_genauigkeit saved = k.m_option;
-    if (!k.m_option.use) k.m_option = {true, 10.0};
-    KDObjectHandle p = gSDK->ConvertNurbsToPolylineArcs(h, k.m_option.precision, true);
-    if (!p) {
-      k.m_option = saved;
-      k.m_object = h;
-      return false;
-    }
-    k.m_object = p;
-    const bool ok = k.polylinie_zerlegen();
-    k.m_option = saved;
-    if (k.m_discard == p) k.m_discard = nullptr;
-    JD_DeleteObject(cb ? cb : Cb(), p, false);
-    k.m_object = h;
-    return ok;
-  }
+  if (type == kNurbs) return k.nurbs_zerlegen();
   switch (type) {
     case kLine:
     case kWall:
