@@ -1,6 +1,7 @@
 // The run of replace by symbol and the replacement of one object.
 #include "DurchSymErs.h"
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -50,11 +51,9 @@ class handles_in_zeichnung_array : public kxarray<handles_in_zeichnung> {
 int16_t TypeOf(KDObjectHandle h) { return h ? gSDK->GetObjectType(h) : 0; }
 
 // The kind of a symbol definition as the host reports it: 0 without a 3D
-// part, 1 and 2 with one; 0 when the host does not say.
+// part, 1 and 2 with one; any other answer is kept as it is.
 int16_t SymbolDefinitionKind(CallBackBlock*, KDObjectHandle definition) {
-  if (!definition) return 0;
-  const int16_t kind = gSDK->GetSymbolDefinitionKind(definition);
-  return kind < 0 ? 0 : kind;
+  return gSDK->GetSymbolDefinitionKind(definition);
 }
 
 TXString Text(CallBackBlock* cb, int16_t index) {
@@ -101,7 +100,8 @@ double ServiceAngle(KDObjectHandle object, int16_t type) {
   d.x = d.y = 1e100;
   const bool answered = service->GetDirection(object, d);
   service->Release();
-  if (!answered || std::fabs(d.x) >= 1e99 || std::fabs(d.y) >= 1e99) return 0;
+  // A service that gives no vector leaves the angle 0, as a missing one.
+  if (!answered) return 0;
   return kx_direction_angle_deg(kx_point(0, 0), d);
 }
 
@@ -134,7 +134,7 @@ void RemoveRecords(CallBackBlock* cb, KDObjectHandle to) {
   KDObjectHandle r = gSDK->FindAuxObjectOfType(to, kRecordType);
   while (r) {
     KDObjectHandle next = gSDK->GetNextObject(r);
-    if (TypeOf(r) == kRecordType && gSDK->GetObjectDefinition(r)) JD_RemoveAuxObject(cb, r, to);
+    if (TypeOf(r) == kRecordType && gSDK->GetObjectDefinition(r)) gSDK->DeleteAuxObject(r, to);
     r = next;
   }
 }
@@ -241,10 +241,10 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
 
   TransformMatrix m;
   gSDK->GetObjectMatrix(object, m);
-  // The host leaves the box as it was when it has none for the object.
-  WorldRect bounds{-1e100, 1e100, 1e100, -1e100};
-  gSDK->GetObjectBounds(object, bounds);
-  const bool haveBounds = bounds.left <= bounds.right && bounds.bottom <= bounds.top;
+  // Whether the host has 2D bounds for the object: its bounds routine
+  // answers it (the wide interface's bounds row gives only the box).
+  WorldRect bounds{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
+  const bool haveBounds = JD_GetObjectBounds(cb, object, &bounds);
   double x = 0, y = 0, z = 0, angle = 0;
   bool angleDone = false;
   if (haveBounds) {
@@ -269,7 +269,7 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
     WorldPt p;
     p.x = p.y = 1e100;
     gSDK->GetObjectLocation(object, p);
-    if (std::fabs(p.x) < 1e99 && std::fabs(p.y) < 1e99) x = p.x, y = p.y;
+    x = p.x, y = p.y;
   } else if (type == kLocus3DType) {
     WorldPt3 p;
     JD_GetLocus3DPosition(cb, object, &p);
@@ -306,7 +306,7 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
     gSDK->RotateObject(placed, kx_point(0, 0), angle);
     gSDK->MoveObject(placed, x, y);
   }
-  if (s.symbol_kind == 1 || s.symbol_kind == 2) JD_MoveObject3D(cb, placed, 0, 0, z);
+  if (s.symbol_kind == 1 || s.symbol_kind == 2) gSDK->MoveObject3D(placed, 0, 0, z);
   gSDK->SetObjectOpacity(placed, fill, pen);
   gSDK->ResetObject(placed);
   gSDK->SetObjectSelected(placed, false);
