@@ -129,6 +129,10 @@ void kx_import_record::copy_from(const kx_import_record& o) {
   size = o.size;
 }
 
+// The subfolder and package names of the resources are taken only as plain
+// names: the run deletes the download folder after each import, and a name
+// with a separator or ".." would have it delete a folder outside the
+// application's settings (lost data).
 bool IsPlainName(const TXString& name) {
   if (name.IsEmpty() || name == TXString(".") || name == TXString("..")) return false;
   for (size_t i = 0; i < name.GetLength(); ++i) {

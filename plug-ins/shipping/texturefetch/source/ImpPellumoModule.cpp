@@ -108,22 +108,30 @@ void ImportAlert(int16_t first) {
                   TXString());
 }
 
-// A page of the service is recognised by the scheme and host at the start
-// of its address, never by the service's name anywhere in it: a page of
-// another site that names the service would otherwise open in the dialog.
+// The dialog follows only the service's own pages, and what they download is
+// imported into the document without a further question. A page is the
+// service's when the scheme and host at the start of its address are the
+// service's: an address that merely holds the service's address somewhere
+// (another site's page naming it, "https://elsewhere.example/?to=...") is
+// another peer's, whose packages must not be imported unchecked.
 int32_t OnNavigate(const TXString& address, bool flag) {
   if (flag) return Yardlow::UI::kEventContinue;
   std::string scheme, host, ownScheme, ownHost;
   const bool web = SchemeAndHost(address, scheme, host) && IsWebScheme(scheme);
   if (web && SchemeAndHost(ListText(kWebList, 4), ownScheme, ownHost) && scheme == ownScheme && host == ownHost)
     return Yardlow::UI::kEventContinue;
+  // Everything else goes to the system browser unless it is marked as
+  // opened nowhere; the host's opener takes only web addresses.
   const TXString nowhere = ListText(kWebList, 7);
-  // Only web addresses go to the system browser: another scheme could start
-  // a program.
-  if (web && (nowhere.IsEmpty() || address.Find(nowhere) < 0)) gSDK->OpenURL(address);
+  if (address.Find(nowhere) < 0) gSDK->OpenURL(address);
   return Yardlow::UI::kEventHandled;
 }
 
+// The download goes to the package path. The run deletes the download
+// folder after each import, so it is made again here when missing: else the
+// next download would have nowhere to go and be lost. Without a package
+// path (a folder or file name of the resources that is no plain name) the
+// download is refused rather than sent where the host chooses.
 int32_t OnDownloadTarget(const TXString&, const TXString&, TXString& target) {
   kx_file_path folder, package;
   if (!DownloadFolder(folder) || !PackagePath(package)) return Yardlow::UI::kEventHandled;
