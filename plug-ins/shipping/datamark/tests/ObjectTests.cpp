@@ -668,7 +668,7 @@ TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   // plan context, which the top view of the design layer is.
   EXPECT_EQ(state(1), std::make_pair(true, true));
   EXPECT_EQ(state(12), std::make_pair(true, true));
-  ASSERT_TRUE(Datamark::Utilities::UsesWallStartPoint(tag));
+  ASSERT_TRUE(Datamark::Utilities::UsesWallStartPoint(tag, true));
   EXPECT_EQ(state(10), std::make_pair(true, true));
   CObjDatamark(tag).SetParamString("Scaling", "Symmetric");
   Session("pane tag");

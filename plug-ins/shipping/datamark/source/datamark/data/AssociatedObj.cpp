@@ -220,7 +220,7 @@ bool CAssociatedObj::ArePSetsValidForEntities(const NameSet& entities, const Nam
 YDPoint3D& CAssociatedObj::GetLocation(YDPoint3D& out, const YDTransformMatrix& transform, const bool& useWallStart) const {
   const int16_t type = TypeOf(fObject);
   bool slab = false;
-  if (type == kParametricType) slab = YDParametricObj(fObject).GetParametricName().EqualNoCase(TXString("Slab"));
+  if (type == kParametricType) slab = YDParametricObj::GetParametricRecordFormat(fObject, TXString("Slab"));
   YDPoint3D p;
   if (!slab && (type == kParametricType || type == kSymbolType)) {
     YDTransformMatrix m;
@@ -244,7 +244,6 @@ YDPoint3D& CAssociatedObj::GetLocation(YDPoint3D& out, const YDTransformMatrix& 
   YDPoint3D carried = p, remembered = p;
   for (KDObjectHandle parent = ParentOf(fObject); parent; parent = ParentOf(parent)) {
     int16_t t = TypeOf(parent);
-    if (t == kLayerType || t == kRootType) break;
     YDTransformMatrix m;
     m = MatrixOf(parent);
     carried = m.TransformPoint(carried);
@@ -284,7 +283,7 @@ KDObjectHandle CObjDatamark::GetAssociatedObject(YDPoint3D* location, bool toTag
     // A tag in a viewport's annotations that tags an object of the model
     // sees it through the viewport's view and sheet matrices.
     const YDTransformMatrix view = Utilities::GetTagViewTransform(linked, tag);
-    const bool useWallStart = Utilities::IsInPlanViewportAnnotations(tag);
+    const bool useWallStart = Utilities::UsesWallStartPoint(tag, false);
     CAssociatedObj target(component ? component : linked);
     target.GetLocation(*location, view, useWallStart);
     if (toTagSpace) *location = tagMatrix.InverseTransformPoint(*location);

@@ -180,7 +180,7 @@ void CAttachTagData::PlanIFCData(bool parametric) {
 void CAttachTagData::PlanForParametric() {
   KDObjectHandle owner = GetObjectOwner(fObject);
   KDObjectHandle ownerOrObject = owner ? owner : fObject;
-  if (!YDFC::YDObjects::YDParametricObj(ownerOrObject).GetParametricName().EqualNoCase(fNeededName)) return;
+  if (!YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(ownerOrObject, fNeededName)) return;
   if (!fNeededEntity.IsEmpty()) {
     TXString entity;
     bool inherited = false;
@@ -327,7 +327,7 @@ bool CAttachTagData::AskSymbolScope() {
 bool CAttachTagData::AskIFCOverwrite() {
   KDObjectHandle owner = GetObjectOwner(fObject);
   KDObjectHandle ownerOrObject = owner ? owner : fObject;
-  if (!YDFC::YDObjects::YDParametricObj(ownerOrObject).GetParametricName().EqualNoCase(fNeededName)) return true;
+  if (!YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(ownerOrObject, fNeededName)) return true;
   IIFCSupport* ifc = Ifc();
   if (!fPlannedEntity.IsEmpty() && ifc) {
     TXString current = OwnEntity(fObject);

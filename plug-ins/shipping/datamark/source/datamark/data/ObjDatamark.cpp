@@ -212,7 +212,7 @@ void CObjDatamark::SetComponentID(uint64_t id) {
 }
 
 void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leaderEnd) {
-  if (!tagged || YDObject(tagged).GetType() != kWallType || !Utilities::UsesWallStartPoint(GetHandle())) return;
+  if (!tagged || YDObject(tagged).GetType() != kWallType || !Utilities::UsesWallStartPoint(GetHandle(), true)) return;
   double along = 0, distance = 0;
   bool left = false;
   Utilities::ProjectOnWall(tagged, YDFC::Math::YDPoint2D(leaderEnd.x, leaderEnd.y),

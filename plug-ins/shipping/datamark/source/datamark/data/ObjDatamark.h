@@ -97,7 +97,10 @@ class CObjDatamark : public YDFC::YDObjects::YDParametricObj {
 // A plug-in object of the type of that universal name (case ignored).
 bool IsPluginObjectNamed(KDObjectHandle h, const char* universalName);
 // A "Slab": its members are what a tag describes.
-inline bool IsSlab(KDObjectHandle h) { return IsPluginObjectNamed(h, "Slab"); }
+// A slab: a parametric object whose parameter record format is "Slab".
+inline bool IsSlab(KDObjectHandle h) {
+  return YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(h, TXString("Slab"));
+}
 
 // The placement matrix of an object (its entity matrix) and its setter.
 YDFC::Math::YDTransformMatrix MatrixOf(KDObjectHandle h);

@@ -334,7 +334,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
     YDFC::Math::YDTransformMatrix plane;
     if (d.GetParamBool("Align to Walls") && current && Utilities::IsTagOnHorizontalPlane(tag, &plane) &&
-        Utilities::UsesWallStartPoint(tag)) {
+        Utilities::UsesWallStartPoint(tag, true)) {
       // Along a wall the shoulder keeps its direction; only its length
       // follows the cursor.
       WorldPt3 shoulder{origin.x, origin.y, origin.z};
@@ -448,7 +448,7 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
   // turn its shoulder away from the object.
   static bool KeepsItsShoulder(KDObjectHandle tag) {
     CObjDatamark d(tag);
-    return d.GetParamBool("Align to Walls") && Utilities::UsesWallStartPoint(tag) &&
+    return d.GetParamBool("Align to Walls") && Utilities::UsesWallStartPoint(tag, true) &&
            d.GetAssociatedObject(nullptr, false, false) != nullptr;
   }
   int32_t GetShoulderPoint(KDObjectHandle tag, WorldPt& out) override {
@@ -667,7 +667,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     for (uint32_t id : {3u, 4u, 6u, 7u, 8u, 9u}) SetState(widgets, id, u, true);
     SetState(widgets, 5, u && arc, true);
     // Walls are aligned to only in plan contexts.
-    SetState(widgets, 10, Utilities::UsesWallStartPoint(fObject), true);
+    SetState(widgets, 10, Utilities::UsesWallStartPoint(fObject, true), true);
     SetState(widgets, 12, one, true);
     SetState(widgets, 13, one && HasEditableData(fObject), true);
     SetState(widgets, 14, true, true);

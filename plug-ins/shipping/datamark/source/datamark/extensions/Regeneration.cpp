@@ -352,7 +352,7 @@ void CObjDatamark_EventSink::StoreTagReference(KDObjectHandle tag) {
   d.SetParamReal("__RefCenterY", origin.y - reference.y);
   d.SetParamReal("__RefCenterZ", origin.z - reference.z);
   KDObjectHandle tagged = d.GetAssociatedObject(nullptr, false, false);
-  if (TypeOf(tagged) != Data::kWallType || !Utilities::UsesWallStartPoint(tag)) return;
+  if (TypeOf(tagged) != Data::kWallType || !Utilities::UsesWallStartPoint(tag, true)) return;
   double along = 0, distance = 0;
   bool left = false;
   Utilities::ProjectOnWall(tagged, YDPoint2D(origin.x, origin.y), Utilities::GetTagViewTransform(tagged, tag), along,

@@ -220,15 +220,10 @@ YDTransformMatrix GetTagViewTransform(KDObjectHandle a, KDObjectHandle b) {
   return GetCrossViewportViewMatrix(a, b) * GetCrossViewportSheetMatrix(a, b);
 }
 
-bool UsesWallStartPoint(KDObjectHandle tag) {
+bool UsesWallStartPoint(KDObjectHandle tag, bool planarToo) {
   if (!gSDK || !tag) return false;
   if (KDObjectHandle viewport = GetAnnotationViewport(tag)) return GetViewportProjection(viewport) == kPlanProjection;
-  return IsHorizontalPlane(gSDK->GetPlanarRef(tag));
-}
-
-bool IsInPlanViewportAnnotations(KDObjectHandle tag) {
-  KDObjectHandle viewport = tag ? GetAnnotationViewport(tag) : nullptr;
-  return viewport && GetViewportProjection(viewport) == kPlanProjection;
+  return planarToo && IsHorizontalPlane(gSDK->GetPlanarRef(tag));
 }
 
 void SetObjectTransform(KDObjectHandle object, const double rows[4][3]) {

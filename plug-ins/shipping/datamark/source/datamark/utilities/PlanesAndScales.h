@@ -58,15 +58,14 @@ YDFC::Math::YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewport);
 // then the matrix of b's viewport.
 YDFC::Math::YDTransformMatrix GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b);
 YDFC::Math::YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b);
-// The view matrix followed by the sheet matrix: where a point of a's model
-// lands in b's space.
+// The tag's two view transforms (the cross-viewport view and sheet
+// matrices), the sheet matrix applied after the view matrix: where a point
+// of a's model lands in b's space.
 YDFC::Math::YDTransformMatrix GetTagViewTransform(KDObjectHandle a, KDObjectHandle b);
 
 // A tag in a plan context: in a viewport's annotations when the view is the
-// plan (kind 6), else on a horizontal working plane.
-bool UsesWallStartPoint(KDObjectHandle tag);
-// Only the first of those: the annotations of a plan viewport.
-bool IsInPlanViewportAnnotations(KDObjectHandle tag);
+// plan (kind 6); with `planarToo`, else also on a horizontal working plane.
+bool UsesWallStartPoint(KDObjectHandle tag, bool planarToo);
 // Host request 21010 for an object: its index, which the object-by-index
 // query turns back into it; 0 when the host does not answer.
 // Transforms an object by four rows of three numbers (the basis rows and

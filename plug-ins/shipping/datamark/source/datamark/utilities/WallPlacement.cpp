@@ -46,7 +46,7 @@ YDPoint3D& GetTagReferencePoint(YDPoint3D& out, Data::CObjDatamark& tag, KDObjec
   // On a straight wall in plan the end keeps its place relative to the wall.
   // The wall is carried into the tag's space when the tag annotates a
   // viewport that shows it.
-  if (YDFC::YDObjects::YDObject(tagged).GetType() == Data::kWallType && UsesWallStartPoint(tag.GetHandle())) {
+  if (YDFC::YDObjects::YDObject(tagged).GetType() == Data::kWallType && UsesWallStartPoint(tag.GetHandle(), true)) {
     out = GetWallOffsetPoint(tagged, tag.GetParamReal("__RefWallOffset"), tag.GetParamBool("__IsRefWallLeftSide"),
                              tag.GetParamReal("__RefOffsetFromWall"), GetTagViewTransform(tagged, tag.GetHandle()));
     return out;
