@@ -254,6 +254,19 @@ TEST_F(AttachDataTest, PropertySetsOfTheAssignedEntityAreAttached) {
   ASSERT_EQ(ifc->IFC_GetAttachedPsetName(Labelled("bare"), 1, set), 0);
   EXPECT_EQ(Utf8(set), "Pset_DoorCommon");
   EXPECT_EQ(Questions(), 0u);
+
+  // Any entity on an object that has its own: both needed sets are planned,
+  // only the one its entity offers is attached.
+  Session("rect door 0 8000 100 8100");
+  ifc->IFC_SetIFCEntity(Labelled("door"), TXString("IfcDoor"));
+  CAttachTagData any(Labelled("door"), TXString(), data.recordFormats, TXString("AnyIFCEntity"), data.ifcPropertySets,
+                     false);
+  EXPECT_TRUE(any.Run(nullptr));
+  EXPECT_EQ(any.PlannedPropertySets().size(), 2u);
+  ASSERT_EQ(ifc->IFC_GetNumAttachedPsets(Labelled("door"), count), 0);
+  ASSERT_EQ(count, 1);
+  ASSERT_EQ(ifc->IFC_GetAttachedPsetName(Labelled("door"), 1, set), 0);
+  EXPECT_EQ(Utf8(set), "Pset_DoorCommon");
 }
 
 }  // namespace

@@ -165,13 +165,10 @@ void CAttachTagData::PlanIFCData(bool parametric) {
     if (!IsAny(fNeededEntity)) collected.clear();
   } else {
     if (!IsAny(fNeededEntity)) return;
-    // Any entity does: the object keeps its own, and only the sets that
-    // entity offers can be added to it.
+    // Any entity does: the object keeps its own. Its entity's sets are
+    // fetched; attaching keeps to them.
     NameSet offered;
-    if (!SetsOfEntity(entity, offered)) return;
-    for (const TXString& s : fNeededSets)
-      if (!collected.count(s) && offered.count(s)) fPlannedSets.insert(s);
-    return;
+    SetsOfEntity(entity, offered);
   }
   for (const TXString& s : fNeededSets)
     if (!collected.count(s)) fPlannedSets.insert(s);
