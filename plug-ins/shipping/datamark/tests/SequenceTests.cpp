@@ -303,6 +303,8 @@ TEST_F(TagLayoutTest, FieldDefaultsListSequencesAndDefinedFields) {
   EXPECT_EQ(position, 1);
   ASSERT_TRUE(defaults.GetRow(3, label, value));
   EXPECT_EQ(U(value), "True");
+  // A Boolean entry takes only a Boolean's text.
+  EXPECT_FALSE(defaults.SetRowValue(3, TXString("maybe")));
   EXPECT_TRUE(defaults.SetRowValue(3, TXString("False")));
   EXPECT_FALSE(defaults.GetRowChoices(0, choices, position));
   EXPECT_EQ(position, -1);

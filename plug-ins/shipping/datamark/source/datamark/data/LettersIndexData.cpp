@@ -40,8 +40,9 @@ int32_t CLettersIndexData::IndexOf(const TXString& text, bool upper) const {
   const std::vector<TXString>& alphabet = upper ? fUpper : fLower;
   const int64_t n = int64_t(alphabet.size()) - 1;
   if (text.GetLength() < 2) return int32_t(text.IsEmpty() ? 0 : PositionOf(alphabet, text));
-  // A long text would leave 32 bits: its number is refused rather than
-  // wrapped.
+  // A long text whose number would leave 32 bits answers 0, as a text that
+  // is no letter sequence does: wrapped, it would give some other
+  // sequence's number, a plainly wrong result.
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   int64_t sum = 0;
   for (size_t k = 0; k < text.GetLength(); ++k) {

@@ -121,12 +121,11 @@ bool CTagFieldDefaults::SetRowValue(size_t row, const TXString& text) {
   TXStringArray choices;
   for (const TXString& c : e.choices) choices.Append(c);
   TXString checked = text;
-  if (e.dataType == Interfaces::eBooleanField) {
-    e.value = TXString(text.Equal(BooleanWord(true)) ? "True" : "False");
-    return true;
-  }
   if (!Utilities::CheckFieldValue(e.dataType, e.fieldStyle, e.fieldAccuracy, choices, checked)) return false;
-  e.value = text;
+  if (e.dataType == Interfaces::eBooleanField)
+    e.value = TXString(text.Equal(BooleanWord(true)) ? "True" : "False");
+  else
+    e.value = text;
   return true;
 }
 
