@@ -179,8 +179,11 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
         instance.SetScaleMode(3);
         instance.SetScaleX(p.sx);
         instance.SetScaleY(p.sy);
-        // Its insertion point moves as a point of the scaled body; on a
-        // body mirrored to the left the mirror turns the x part round.
+        // Its insertion point moves as a point of the scaled body. On a left
+        // shoulder the body is mirrored in x only, so only the x part of the
+        // displacement turns round: negating the y part too would move the
+        // instance up where the body moves it down (and back), off the
+        // place the scaled body gives it.
         TransformMatrix m;
         JD_GetEntityMatrix(gHostCallBack, d, &m);
         shift = YDPoint2D(m.mat[3][0] * (p.sx - 1), m.mat[3][1] * (p.sy - 1));
@@ -297,6 +300,9 @@ KDObjectHandle CObjDatamark_EventSink::BuildTagBody(KDObjectHandle tag, const YD
   SetVariable(9871, true);
   std::vector<std::pair<KDObjectHandle, bool>> attachments;
   KDObjectHandle body = PlaceLayoutGroup(layout, p, attachments);
+  // The body goes into the tag; the host makes a new group in the object
+  // being regenerated already, and then it stays where it is.
+  if (body && gSDK->GetParentObject(body) != tag) gSDK->AddObjectToContainer(body, tag);
   SetVariable(9871, false);
   if (body && useLeader && d.GetParamBool("Allow Mult Att Points") && !attachments.empty()) {
     // The attachment point nearest the leader end; the first of equals wins.
