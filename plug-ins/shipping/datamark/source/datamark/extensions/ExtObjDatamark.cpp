@@ -69,18 +69,17 @@ bool ShoulderLeft(KDObjectHandle tag, const TXString& position, const YDPoint3D&
 
 int32_t CObjDatamark_EventSink::OnRecalculate() { return Regenerate(GetCurrentObject()); }
 
-int32_t CObjDatamark_EventSink::OnInitProperties(int32_t) {
+int32_t CObjDatamark_EventSink::OnInitProperties(int32_t type) {
+  YDParametric_EventSink::OnInitProperties(type);
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return 0;
   auto* props = static_cast<IExtendedProps*>(out);
-  int32_t type = 0;
-  props->GetCodeRefID(GetCurrentObject(), type);
+  for (int16_t p : {49, 2, 70, 7, 44, 65, 47, 21, 13}) props->SetObjectTypeProperty(type, p, true);
+  props->SetObjectTypePropertyChar(type, 46, 39);
+  props->SetObjectTypePropertyChar(type, 3, 1);
+  props->SetObjectTypePropertyChar(type, 1, 3);
+  for (int16_t p : {72, 23, 84}) props->SetObjectTypeProperty(type, p, true);
   props->Release();
-  for (int32_t p : {49, 2, 70, 7, 44, 65, 47, 21, 13}) JD_SetObjectTypeProperty(gHostCallBack, type, p, true);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 46, 39);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 3, 1);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 3);
-  for (int32_t p : {72, 23, 84}) JD_SetObjectTypeProperty(gHostCallBack, type, p, true);
   return 0;
 }
 
@@ -328,7 +327,8 @@ int32_t CObjDatamark_EventSink::OnValidateReplaceStyle(int64_t value) {
 }
 
 int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage* message) {
-  if (!message || !message->fObject || !gSDK || JD_GetSelectionCount(gHostCallBack) != 1) return 0;
+  if (!dynamic_cast<Yardlow::Extension::ParametricDragMessage*>(message)) return 0;
+  if (!message->fObject || !gSDK || JD_GetSelectionCount(gHostCallBack) != 1) return 0;
   KDObjectHandle tag = message->fObject;
   CObjDatamark d(tag);
   YDPoint3D reference;
