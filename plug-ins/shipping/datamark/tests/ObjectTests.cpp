@@ -285,9 +285,10 @@ TEST_F(DatamarkObjectTest, TheDraggedShoulderTakesItsSideInTheWorkingPlane) {
   EXPECT_NEAR(CObjDatamark(tag).GetParamReal("Shoulder Length") * Datamark::Data::GetTagDrawingScale(tag), 30, 1e-9);
 }
 
-// A tag without a body aligns by its shoulder's free end; on a rotated
-// plan that point is turned as the host turns the tag's layer.
-TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
+// A tag without a body aligns by the free end of the line just before its
+// last member: the leader (drawn before the shoulder), so the leader end;
+// on a rotated plan that point is turned as the host turns the tag's layer.
+TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsLeaderEnd) {
   for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
                            "tool-click 300 100", "tool-complete as label"})
     Session(line);
@@ -298,10 +299,10 @@ TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
   ASSERT_NE(align, nullptr);
   WorldRect r{};
   EXPECT_EQ(align->GetAlignBox(tag, r), 0);
-  // The shoulder runs 15 to the left of the origin (the leader end lies
-  // to the right).
-  EXPECT_DOUBLE_EQ(r.left, 85);
-  EXPECT_DOUBLE_EQ(r.right, 85);
+  // The leader runs from the origin to the second click; the shoulder,
+  // the tag's last member, is not taken.
+  EXPECT_DOUBLE_EQ(r.left, 300);
+  EXPECT_DOUBLE_EQ(r.right, 300);
   EXPECT_DOUBLE_EQ(r.top, 100);
   EXPECT_DOUBLE_EQ(r.bottom, 100);
   auto& sdk = host->SDK();
@@ -317,7 +318,7 @@ TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
   sdk.On<YDFC::SDKOps::GetLayerMatrix>(layerMatrix);
   // A quarter turn counter-clockwise about the world origin.
   EXPECT_NEAR(turned.left, -100, 1e-9);
-  EXPECT_NEAR(turned.top, 85, 1e-9);
+  EXPECT_NEAR(turned.top, 300, 1e-9);
 }
 
 // Leader and shoulder go into the leader class and take its colours, pen

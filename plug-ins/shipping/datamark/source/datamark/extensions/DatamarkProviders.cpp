@@ -92,7 +92,8 @@ bool BezierControl(const YDPoint2D& g, const YDPoint2D& q, double& factor, doubl
   if (IsZero(length)) return false;
   const YDPoint2D u = g / length;
   const double along = q.x * u.x + q.y * u.y;
-  factor = along / length;
+  // The foot's length from the origin, whichever way along the leader.
+  factor = std::fabs(along) / length;
   if (Greater(factor, 1)) factor = 1;
   const YDPoint2D foot = u * along;
   offset = std::hypot(q.x - foot.x, q.y - foot.y);
@@ -383,6 +384,9 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       // host draws it again while the cursor stays on it, else the drawing
       // is refreshed so the box goes away.
       if (hit.hit == fCandidate) {
+        // The tool's drawing state: the one host state that the feedback
+        // drawing saves, clears and restores, whose operation the feedback
+        // functions name the host-state flag.
         gSDK->SetHostStateFlag(true);
       } else {
         constexpr double kMax = 1.7976931348623157e308;
@@ -516,12 +520,13 @@ class CExtObjDatamark_AlignObject final : public CProvider<IProviderAlignObject>
   int32_t GetAlignBox(KDObjectHandle tag, WorldRect& out) override {
     if (!Data::IsDatamark(tag)) return 0;
     const YDTransformMatrix m = AlignMatrix(tag);
-    KDObjectHandle body = nullptr, lastLine = nullptr;
+    KDObjectHandle body = nullptr, last = nullptr, beforeLast = nullptr;
     for (KDObjectHandle h = gSDK->GetFirstMemberObject(tag); h; h = gSDK->GetNextObject(h)) {
-      const int16_t type = gSDK->GetObjectType(h);
-      if (type == Data::kGroupType) body = h;
-      if (type == kLineType) lastLine = h;
+      if (gSDK->GetObjectType(h) == Data::kGroupType) body = h;
+      beforeLast = last;
+      last = h;
     }
+    const KDObjectHandle lastLine = beforeLast && gSDK->GetObjectType(beforeLast) == kLineType ? beforeLast : nullptr;
     if (body) {
       WorldRect b;
       JD_GetObjectBounds(gHostCallBack, body, &b);
@@ -541,7 +546,7 @@ class CExtObjDatamark_AlignObject final : public CProvider<IProviderAlignObject>
       return 0;
     }
     // Without a body the tag aligns by its shoulder's free end (the line
-    // drawn last), else by its origin.
+    // just before the tag's last member, the shoulder), else by its origin.
     YDPoint3D at = m.GetOffset();
     if (lastLine) {
       WorldPt start{}, end{};

@@ -75,6 +75,10 @@ void Alert(const char* text, const char* advice) {
   if (gSDK) gSDK->ShowAlert(ToolText(text), advice ? ToolText(advice) : TXString(), true, TXString(), TXString(), TXString());
 }
 
+// The style the running tool uses for "Data Tag": the host keeps it as the
+// plug-in object type's default style, read and written by the operations
+// at the host's slots 1880 and 1881, which the tool's description calls the
+// tool's plug-in style.
 int32_t DefaultStyleIndex() {
   int32_t styleIndex = 0;
   if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
