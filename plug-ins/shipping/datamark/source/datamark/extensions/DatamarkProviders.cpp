@@ -25,6 +25,8 @@
 #include "datamark/utilities/WallPlacement.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/ParamProvider.h"
+#include "ydfc/tools/WidgetsProvider.h"
 
 namespace Datamark {
 
@@ -643,23 +645,27 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
  public:
   using CProvider::CProvider;
 
-  void InitWidgets(int32_t, IExtendedProps*) override {}
-  void Activate(KDObjectHandle object, const uint8_t*) override { fObject = object; }
+  // The widgets, once per object type, in the order 1, 2-10, 14-17, 12, 13.
+  void InitWidgets(int32_t objectType, IExtendedProps* props) override {
+    if (!props) return;
+    YDFC::ExtensionSupport::CWidgetsEditProvider widgets(props, objectType, -1);
+    widgets.AddWidget(1, 12, ObjectText("Settings"));
+    const char* params[] = {"Use Leader", "Leader Type", "Shoulder Length", "Leader Radius", "Leader/Shoulder Class",
+                            "Horizontal Position", "Move Behaviour", "Allow Mult Att Points", "Align to Walls"};
+    for (uint32_t i = 0; i < 9; ++i) widgets.AddParamWidget(2 + i, TXString(params[i]));
+    const char* scaling[] = {"Scaling", "Scale Text", "X Scale", "Y Scale"};
+    for (uint32_t i = 0; i < 4; ++i) widgets.AddParamWidget(14 + i, TXString(scaling[i]));
+    widgets.AddNamedWidget(12, 12, TXString("__Edit Tag Layout"), ObjectText("EditLayout"));
+    widgets.AddWidget(13, 12, ObjectText("EditData"));
+  }
+  void Activate(KDObjectHandle object, const uint8_t*) override {
+    fObject = object;
+    fParameters.Bind(object, TXString(Data::kDatamarkName));
+  }
   void Deactivate() override { fObject = nullptr; }
 
   void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) override {
     if (!widgets) return;
-    if (!widgets->GetWidget(1)) {
-      // Created once per object type, in the order 1, 2-10, 14-17, 12, 13.
-      widgets->AddWidget(1, 12, ObjectText("Settings"));
-      const char* params[] = {"Use Leader", "Leader Type", "Shoulder Length", "Leader Radius", "Leader/Shoulder Class",
-                              "Horizontal Position", "Move Behaviour", "Allow Mult Att Points", "Align to Walls"};
-      for (uint32_t i = 0; i < 9; ++i) widgets->AddParamWidget(2 + i, TXString(params[i]));
-      const char* scaling[] = {"Scaling", "Scale Text", "X Scale", "Y Scale"};
-      for (uint32_t i = 0; i < 4; ++i) widgets->AddParamWidget(14 + i, TXString(scaling[i]));
-      widgets->AddNamedWidget(12, 12, TXString("__Edit Tag Layout"), ObjectText("EditLayout"));
-      widgets->AddWidget(13, 12, ObjectText("EditData"));
-    }
     if (!Data::IsDatamark(fObject)) return;
     CObjDatamark d(fObject);
     const bool one = JD_GetSelectionCount(gHostCallBack) == 1;
@@ -727,11 +733,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
         TXString text;
         if (change.value) change.value->GetText(text);
         double v = 0;
-        if (!text.ToDouble(v) || v <= 0) {
-          regenerate = rebuild = false;
-          break;
-        }
-        CObjDatamark(fObject).SetParamReal(change.widgetID == 16 ? "X Scale" : "Y Scale", v);
+        if (!text.ToDouble(v) || v <= 0) regenerate = rebuild = false;
         break;
       }
       default:
@@ -742,6 +744,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
 
  private:
   static TXString ObjectText(const char* key) { return TXString(TXModuleStringResource(Data::kObjectStrings, key, 1)); }
+  YDFC::Tools::CGenericParamProvider fParameters;
   KDObjectHandle fObject = nullptr;
 };
 
