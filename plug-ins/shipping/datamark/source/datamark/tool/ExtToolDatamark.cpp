@@ -545,6 +545,11 @@ void CToolDatamark_EventSink::OnPointRemoved(bool flag) {
 
 void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   const int32_t previous = contentMode;
+  // The mode bar as it stands: content mode and leader direction.
+  if (auto* bar = GetModeBarProvider()) {
+    contentMode = bar->GetGroupValue(1);
+    leaderDirection = bar->GetGroupValue(3);
+  }
   if (gSDK) gSDK->ClearHighlight();
   fOutlineCache.clear();
   InvalidateCandidates(true);
@@ -559,6 +564,7 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
       if (!CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, ActiveStyle(), true, true)) {
         Alert("ToolMode_ObjectAssociationAlert", "ToolMode_ObjectAssociationAdvice");
         if (conflicts) fManyTypes = true;
+        contentMode = previous;
         if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(1, uint8_t(previous + 1));
       } else {
         contentMode = 0;
@@ -569,6 +575,7 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
         if (!conflicts && fTagData.GetValidPIOName().IsEmpty() && fTagData.GetValidIFCEntity().IsEmpty()) {
           if (mode == 2) {
             Alert("ToolMode_NoObjectAssociationAlert", "ToolMode_NoObjectAssociationAdvice");
+            contentMode = previous;
             if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(1, uint8_t(previous + 1));
             accepted = false;
           }
