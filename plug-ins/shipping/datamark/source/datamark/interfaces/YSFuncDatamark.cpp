@@ -3,6 +3,7 @@
 #include "datamark/interfaces/YSFuncDatamark.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "IDatamarkSupport.h"
 #include "ModuleLink.h"
@@ -17,15 +18,25 @@ namespace {
 
 constexpr const char* kCategory = "Data Tag Interface Library";
 
+// A record whose slots after "RETURN" all hold no name and type code 1.
+constexpr SFunctionDef Function(const char* name, const char* description, int32_t version,
+                                std::initializer_list<SFunctionParamDef> params) {
+  SFunctionDef f{name, kCategory, description, version, 1, 1, {}};
+  int i = 0;
+  for (const SFunctionParamDef& p : params) f.params[i++] = p;
+  for (; i < YDFC::ExtensionSupport::kFunctionParamSlots; ++i) f.params[i] = {nullptr, 1};
+  return f;
+}
+
 const SFunctionDef kFunctions[] = {
-    {"DT_BeginMultipleMove", kCategory, "Returns TRUE if moving system was started successful.", 2400, 1, 1,
-     {{"RETURN", kArgBool}, {nullptr, 1}}},
-    {"DT_EndMultipleMove", kCategory, "Returns TRUE if moving system was stoped successful.", 2400, 1, 1,
-     {{"RETURN", kArgBool}, {nullptr, 1}}},
-    {"DT_UpdateTaggedTags", kCategory, "Returns TRUE if updating is successful.", 2400, 1, 1,
-     {{"h", kArgHandle}, {"RETURN", kArgBool}, {nullptr, 1}}},
-    {"DT_AssociateWithObj", kCategory, "Returns TRUE if associating is successful.", 2500, 1, 1,
-     {{"hDatamark", kArgHandle}, {"hObject", kArgHandle}, {"RETURN", kArgBool}, {nullptr, 1}}},
+    Function("DT_BeginMultipleMove", "Returns TRUE if moving system was started successful.", 2400,
+             {{"RETURN", kArgBool}}),
+    Function("DT_EndMultipleMove", "Returns TRUE if moving system was stoped successful.", 2400,
+             {{"RETURN", kArgBool}}),
+    Function("DT_UpdateTaggedTags", "Returns TRUE if updating is successful.", 2400,
+             {{"h", kArgHandle}, {"RETURN", kArgBool}}),
+    Function("DT_AssociateWithObj", "Returns TRUE if associating is successful.", 2500,
+             {{"hDatamark", kArgHandle}, {"hObject", kArgHandle}, {"RETURN", kArgBool}}),
     {nullptr, nullptr, nullptr, 0, 0, 0, {{nullptr, 0}}},
 };
 
@@ -37,8 +48,9 @@ Yardlow::Extension::IDatamarkSupport* Service() { return QueryCachedInterface_94
 class CDatamarkLibraryRoutines : public YDPluginLibraryRoutine {
  public:
   void Execute(int32_t index, YDPluginLibraryArgTable& t) override {
-    // The host's index is checked against the table: one past it reads
-    // nothing.
+    // The host's index is checked against the table: an index at or past
+    // its end (or below it) would read outside the table, so it does
+    // nothing, as an unknown name does.
     if (index < 0 || index >= kFunctionCount) return;
     const char* name = kFunctions[index].name;
     if (!name) return;
