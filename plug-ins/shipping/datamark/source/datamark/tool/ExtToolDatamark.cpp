@@ -818,9 +818,16 @@ void CToolDatamark_EventSink::OnComplete() {
         const bool wall = IsWallType(Data::TypeOf(picked));
         YDPoint3D tagPoint = GetToolPoint3D(tagIndex, false);
         if (!useLeader && placement == 0 && plan && wall)
-          tagPoint = SnapToWallAlignment(fTargetPoint);
+          tagPoint = Utilities::ConvertPlanePoint(gSDK->GetActivePlanarRef(), SnapToWallAlignment(fTargetPoint), true);
+        // The reference location of the target. Where the container records
+        // the picked object as the tag's component, the regeneration
+        // measures the stored offset from that component: measured from the
+        // container instead, the offset would move the tag by the distance
+        // between the two on its first regeneration.
+        uint64_t componentID = 0;
+        const bool component = container && Utilities::GetComponentIdOf(container, picked, componentID);
         YDPoint3D reference;
-        CAssociatedObj(picked).GetLocation(reference, YDTransformMatrix(), false);
+        CAssociatedObj(component ? picked : tagged).GetLocation(reference, YDTransformMatrix(), false);
         const YDPoint3D offset = fTargetPoint - reference;
         double angle = alignToWalls ? Utilities::GetTagAlignmentAngle(tagged, nullptr, true, useLeader,
                                                                       YDPoint2D(tagPoint.x, tagPoint.y), true)
