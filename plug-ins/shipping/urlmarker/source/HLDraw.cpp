@@ -327,8 +327,10 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
     }
     if (group) gSDK->DeleteObject(group, false);
     if (attempt == 1) {
+      // Drawn again only when the record reads back from the object.
       button_record reread;
-      if (ReadFromObject(reread, object).is_ok()) ImportButtonSymbol(r);
+      if (ReadFromObject(reread, object).failed()) break;
+      ImportButtonSymbol(r);
       continue;
     }
     hl_set_alert(e, 30);

@@ -345,7 +345,9 @@ class TBADlg_modern : public kx_lm_dlg {
       if (chosen && reply.good()) {
         path = reply.text();
         name = GetPathName(path);
-        // A new target: its levels are counted again when it is kept relative.
+        // A new target: the levels counted for the old one would resolve the
+        // new relative form against the wrong folder, so they are counted
+        // again when it is kept relative.
         m_record.m_count_ebene = -1;
         if (m_record.m_relative) CountLevels(m_record);
       }
@@ -356,6 +358,9 @@ class TBADlg_modern : public kx_lm_dlg {
       }
     }
     TXString shown = path;
+    // Uncounted levels resolve nothing: counted on the copy, as a relative
+    // record would count them, so that the check says whether the relative
+    // form would resolve.
     button_record copy = m_record;
     if (copy.m_count_ebene == -1) {
       copy.m_relative = 1;
@@ -563,7 +568,9 @@ class TBADlg_modern : public kx_lm_dlg {
         const int32_t c = m_view_pulldown >= 0 ? get_registered_choice(m_view_pulldown) : -1;
         if (c > 0 || m_view_present) {
           // Only a saved view of the document: the missing one's entry, the
-          // separator and the "no saved views" text are none.
+          // separator and the "no saved views" text are none. Stored, they
+          // would make a link that names no view and can never be followed,
+          // accepted as if it were one.
           const int32_t at = c < 0 ? 0 : c;
           m_views.get_name(at, text);
           if (!text.IsEmpty() && gSDK->GetSavedViewCount() > 0 && at >= m_first_view) m_record.m_saveview = text;
@@ -577,7 +584,8 @@ class TBADlg_modern : public kx_lm_dlg {
       case kFunctionSheetLayer: {
         const int32_t c = m_sheet_pulldown >= 0 ? get_registered_choice(m_sheet_pulldown) : -1;
         if (c > 0 || m_sheet_present) {
-          // Only an entry that is a sheet layer of the document.
+          // Only an entry that is a sheet layer of the document: the missing
+          // one's entry and the separator would make a link to no layer.
           m_sheets.get_name(c < 0 ? 0 : c, text);
           if (!text.IsEmpty() && m_sheets.get_layer(c < 0 ? 0 : c)) m_record.m_sheetLayer = text;
           else hl_set_alert(e, 46);
@@ -718,7 +726,7 @@ bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffe
         5,
         [](KDObjectHandle h, CallBackBlock*, void* env) {
           auto* a = static_cast<apply_all*>(env);
-          if (h == a->main || !IsHyperlinkObject(h)) return;
+          if (h == a->main) return;
           button_record work;
           if (ReadFromObject(work, h).is_ok()) *a->result = ApplyRecord(*a->edited, h);
         },

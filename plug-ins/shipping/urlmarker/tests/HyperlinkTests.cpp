@@ -41,6 +41,7 @@
 #include "kx/kxcorebridge.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxvaluetable.h"
 
 using namespace urlmarker;
 namespace fs = std::filesystem;
@@ -1121,6 +1122,17 @@ TEST_F(HyperlinkTest, SettingsDialogViewAndSheetPulldowns) {
   int kept = 0;
   for (const auto& e : SettingsDialog()->events) kept += e.note == "kept open";
   EXPECT_EQ(kept, 1);
+
+  // A label longer than the record can store is refused while the dialog
+  // is open; saved, it would come back as the default label.
+  start.m_function = kFunctionWebPage;
+  start.m_label = TXString("Docs");
+  const std::string longLabel(size_t(kKXLongestStoredText) + 1, 'x');
+  d = DialogOnDefaults(start, "set 12 " + longLabel + "; ok; cancel");
+  kept = 0;
+  for (const auto& e : SettingsDialog()->events) kept += e.note == "kept open";
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(Utf8(d.m_label), "Docs");
 }
 
 // The QR page's preview: the code as a temporary image resource that does
