@@ -240,8 +240,9 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
   double scale = 1;
   if (KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack)) JD_GetLayerScale(gHostCallBack, layer, &scale);
   if (!(scale > 0)) scale = 1;
-  const double widthMm = r.m_qrcode_box_width_mm * scale;
-  const int32_t n = QRPixelEdge(widthMm);
+  // The edge in pixels: the host's screen length of the box's width.
+  int16_t pixels = 0;
+  const int32_t n = JD_Routine189(gHostCallBack, r.m_qrcode_box_width_mm * scale, &pixels) ? pixels : 0;
   bool shown = false;
   if (!r.m_qrcode_text.IsEmpty() && qr->SetText(r.m_qrcode_text) == 0 && n > 0 && n <= INT16_MAX) {
     YCOMPtr<IDrawCanvas> surface = QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas);
@@ -252,17 +253,21 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
       surface->SetClipRect(square);
     }
     if (surface && minimum > 0 && minimum < n && qr->Paint(surface.Get(), n) == 0) {
+      // The picture is made in an undo event of its own, undone and
+      // discarded again: neither the image nor its resource stays.
+      gSDK->EndUndoEvent();
+      gSDK->BeginUndoEvent(21);
       if (KDObjectHandle image = gSDK->CreateImageObject(surface.Get())) {
         YDBitmapObj bitmap(image);
         KDObjectHandle resource = bitmap.MakeImageResource(TXString(kQRPreviewResource));
         if (resource) {
+          gSDK->RecordNewObjectForUndo(resource);
           gSDK->SetControlImage(dialog, control, TXString(kQRPreviewResource));
           shown = true;
         }
-        // Neither the image nor its resource stays in the document.
         gSDK->DeleteObject(image, false);
-        if (resource) gSDK->DeleteObject(resource, false);
       }
+      gSDK->UndoAndDiscardEvent();
     }
   }
   if (!shown) gSDK->SetControlImage(dialog, control, TXString(kMissingImagePath));
@@ -285,7 +290,7 @@ kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, d
     const bool empty = IsEmptyBox(box);
     const double x = empty ? 0 : (box.left + box.right) / 2;
     const double bottom = empty ? 0 : box.bottom;
-    AddLabel(group, r.m_label, x, bottom, 0, scale);
+    if (KDObjectHandle label = AddLabel(group, r.m_label, x, bottom, 0, scale)) gSDK->RecordNewObjectForUndo(label);
   }
   return e;
 }
