@@ -162,6 +162,36 @@ void AnchorSymbolTexts(KDObjectHandle container) {
     if (TypeOf(m) != 10) gSDK->BindTextToShape(m, reference, at);
 }
 
+namespace {
+// The groups nested in a group, then the group itself.
+void DeleteGroupDeep(KDObjectHandle group) {
+  std::vector<KDObjectHandle> nested;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+    if (TypeOf(m) == 11) nested.push_back(m);
+  for (KDObjectHandle g : nested) DeleteGroupDeep(g);
+  gSDK->DeleteObject(group, false);
+}
+}  // namespace
+
+void TempGroupSet::Clear() { std::memset(this, 0, sizeof *this); }
+
+void TempGroupSet::Free() {
+  for (KDObjectHandle& g : groups) {
+    if (!g || TypeOf(g) != 11) continue;
+    DeleteGroupDeep(g);
+    g = nullptr;
+  }
+}
+
+bool TempGroupSet::Add(KDObjectHandle group) {
+  for (KDObjectHandle& g : groups)
+    if (!g) {
+      g = group;
+      return true;
+    }
+  return false;
+}
+
 void ImportButtonSymbol(button_record r) {
   if (gSDK->GetNamedObject(r.m_symbol_name)) return;
   int32_t count = 0;
@@ -276,9 +306,10 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
 
 namespace {
 
-kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale) {
+kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale, TempGroupSet& temp) {
   kxerror e;
   KDObjectHandle group = par.add_group(gHostCallBack, object, e);
+  if (group) temp.Add(group);
   KDObjectHandle image = MakeQRImage(r.m_qrcode_text, r.m_qrcode_box_width_mm);
   if (image && group) {
     YDBitmapObj bitmap(image);
@@ -295,7 +326,7 @@ kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, d
   return e;
 }
 
-kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale) {
+kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale, TempGroupSet& temp) {
   kxerror e;
   // Placing and scaling the symbol may change the host's drawing flag; it is
   // the user's again when the button is drawn.
@@ -356,9 +387,18 @@ kxerror DrawButton(button_record& r, KDObjectHandle object, double scale) {
   hl_set_alert(reported, 1);
   par.set_error(reported);
   const kxerror check = Check(r);
-  const kxerror drawn = r.m_function == kFunctionQRCode ? DrawQR(r, par, object, scale) : DrawSymbol(r, par, object, scale);
+  TempGroupSet temp;
+  temp.Clear();
+  const kxerror drawn = r.m_function == kFunctionQRCode ? DrawQR(r, par, object, scale, temp)
+                                                        : DrawSymbol(r, par, object, scale, temp);
   if (r.m_function != kFunctionQRCode) AnchorSymbolTexts(object);
-  if (drawn.is_ok() && check.is_ok()) PerformLink(r, true);
+  if (drawn.is_ok() && check.is_ok()) {
+    // The drawing's temporary groups that stayed empty go.
+    for (KDObjectHandle& g : temp.groups)
+      if (g && gSDK->GetFirstMemberObject(g)) g = nullptr;
+    temp.Free();
+    PerformLink(r, true);
+  }
   return check.failed() ? check : drawn;
 }
 

@@ -25,6 +25,20 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
 // layer and for anything not above 0.
 double LayerScaleFactor(KDObjectHandle object);
 
+// The temporary groups of a drawing: a leading word and seven group
+// handles, cleared to zero before use. Freeing deletes each handle that
+// names a group (host type 11), the groups nested in it first, and sets it
+// null; handles of other objects are left alone.
+struct TempGroupSet {
+  uint64_t word;
+  KDObjectHandle groups[7];
+  void Clear();
+  void Free();
+  // A group the drawing made, kept for freeing; false when all seven are used.
+  bool Add(KDObjectHandle group);
+};
+static_assert(sizeof(TempGroupSet) == 64, "a leading 8-byte word and seven handles");
+
 void ImportButtonSymbol(button_record r);
 bool IsButtonSymbol(KDObjectHandle object);
 kxerror MarkButtonSymbol(KDObjectHandle object);
