@@ -335,9 +335,12 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
     KDObjectHandle group = par.add_group(gHostCallBack, object, e);
     KDObjectHandle def = gSDK->GetNamedObject(r.m_symbol_name);
     if (def && TypeOf(def) == 16) {
-      // The symbol's members, copied into the button's group, so that the
-      // label can take the placeholder's place without touching the
-      // definition other buttons share.
+      // The symbol's members, copied into the button's group. An instance
+      // of the symbol has no members of its own: it draws the definition's,
+      // which every button of that symbol shares. Its label placeholder can
+      // show this button's label only in copies of its own; written into
+      // the definition, one button's label would become every other
+      // button's (their data changed behind them).
       if (!group) break;
       for (KDObjectHandle m = gSDK->GetFirstMemberObject(def); m; m = gSDK->GetNextObject(m))
         if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) gSDK->AddObjectToContainer(copy, group);

@@ -706,6 +706,10 @@ TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
   // In the placeholder's format: its size for every character.
   ASSERT_EQ(texts[0]->text->runs.size(), 4u);
   for (const auto& run : texts[0]->text->runs) EXPECT_EQ(run.size, texts[0]->text->defaults.size);
+  // The definition other buttons draw keeps its placeholder.
+  KDObjectHandle def = gSDK->GetNamedObject(TXString("Hyperlink Button"));
+  ASSERT_NE(def, nullptr);
+  EXPECT_NE(FindLabelText(def), nullptr);
 }
 
 TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
