@@ -802,6 +802,12 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
       kx_debug_trace(TXString("vas: Unvollstaendige Schnittpunkte II->Abbruch"));
     return;
   }
+  // A round first wall against a straight second one is the straight-round
+  // case with the roles exchanged: the set must know which wall is round.
+  if (a.is_round && !b.is_round) {
+    if (set.first_round != a.is_round) kx_debug_trace(TXString("vrg: indizes (1) inkonsistent!!!"));
+    if (set.second_round != b.is_round) kx_debug_trace(TXString("vrg: indizes (2) inkonsistent!!!"));
+  }
   const WorldPt corner = set.entries[axis].point;
   const bool automatic = !kx_point_is_defined(o.first_click) && !kx_point_is_defined(o.second_click);
   const bool aEnd = automatic ? aDefault : JoinedAtEnd(a, corner, o.first_click, aDefault);
