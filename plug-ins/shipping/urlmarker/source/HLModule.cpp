@@ -113,21 +113,15 @@ class CObj_EventSink : public YDParametric_EventSink {
   explicit CObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner), fWork(new (std::nothrow) regen_state) {}
   ~CObj_EventSink() override { delete fWork; }
 
-  int32_t Event(ParametricMessage* message) override {
-    if (message && message->fAction == 7) {
-      auto* m = dynamic_cast<ParametricSpecialEditMessage*>(message);
-      SetCurrent(message->fObject);
-      return m ? SpecialEdit(m->fEditID) : 0;
-    }
-    return YDParametric_EventSink::Event(message);
-  }
-
   int32_t OnRecalculate() override {
     if (!fWork) return -2;
     KDObjectHandle o = GetCurrentObject();
     return Regenerate(*fWork, o, o ? gSDK->GetParentObject(o) : nullptr);
   }
   int32_t OnPreferences() override { return -3; }
+  // Through the base: the special-edit kind the host passed, on the current
+  // object.
+  int32_t OnSpecialEditDefault() override { return SpecialEdit(GetSpecialEditID()); }
   int32_t OnInitProperties(int32_t kind) override {
     const int16_t one = 1;
     gSDK->SetHostVariable(590, &one);
@@ -219,12 +213,10 @@ class CObj_EventSink : public YDParametric_EventSink {
   }
 
  private:
-  void SetCurrent(KDObjectHandle o) { fObject = o; }
-
   int32_t SpecialEdit(int32_t kind) {
     Busy busy(gObjectBusy);
     if (!busy.entered) return 0;
-    KDObjectHandle o = fObject;
+    KDObjectHandle o = GetCurrentObject();
     if (!o) return 0;
     const bool launch = YDFC::YDObjects::YDParametricObj(o).GetParamBool(TXString("LaunchDoubleClick"));
     if (kind == 0 || (kind == 1 && !launch)) Edit(o);
@@ -262,7 +254,6 @@ class CObj_EventSink : public YDParametric_EventSink {
   }
 
   regen_state* fWork;
-  KDObjectHandle fObject = nullptr;
 };
 
 class CUrlmarkerRegen : public YDExtensionParametric {
