@@ -273,6 +273,9 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
   // The edge in pixels: the host's screen length of the box's width.
   int16_t pixels = 0;
   const int32_t n = JD_Routine189(gHostCallBack, r.m_qrcode_box_width_mm * scale, &pixels) ? pixels : 0;
+  // The missing picture, through the image file service.
+  YCOMPtr<IImageData> missing = QueryHostInterface<IImageData>(IID_IImageData);
+  if (missing && missing->LoadFromResource(TXString(kMissingImagePath)) != 0) missing.Reset();
   bool shown = false;
   if (!r.m_qrcode_text.IsEmpty() && qr->SetText(r.m_qrcode_text) == 0 && n > 0 && n <= INT16_MAX) {
     YCOMPtr<IDrawCanvas> surface = QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas);
@@ -300,7 +303,7 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
       gSDK->UndoAndDiscardEvent();
     }
   }
-  if (!shown) gSDK->SetControlImage(dialog, control, TXString(kMissingImagePath));
+  if (!shown && missing) gSDK->SetControlImageObject(dialog, control, missing.Get());
   gSDK->EndUndoEvent();
 }
 

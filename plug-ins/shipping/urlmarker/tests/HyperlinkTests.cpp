@@ -1157,7 +1157,10 @@ TEST_F(HyperlinkTest, SettingsDialogQRPreview) {
   start.m_qrcode_text = TXString();
   DialogOnDefaults(start, "cancel");
   dialog = SettingsDialog();
-  EXPECT_EQ(preview(), "Yardlow/Images/Standard Images/MissingImage.png");
+  // The missing picture, loaded by the image file service, is given to the
+  // control as an image object.
+  ASSERT_NE(dialog->Find(71), nullptr);
+  EXPECT_EQ(dialog->Find(71)->values.count(1528), 1u);
   // Typing a text makes the code again.
   DialogOnDefaults(start, "set 67 again; cancel");
   dialog = SettingsDialog();
