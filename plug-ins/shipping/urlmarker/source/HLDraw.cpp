@@ -20,6 +20,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
 #include "kx/kxmembers.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
@@ -334,6 +335,9 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
   // Placing and scaling the symbol may change the host's drawing flag; it is
   // the user's again when the button is drawn.
   const kx_saved_host_variable variable9(9);
+  // The document's current attributes, taken into a KX attribute set before
+  // drawing and given back to the document afterwards.
+  const kx_default_attr_guard attributes(kx_default_attr_guard::kAll, gHostCallBack);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     KDObjectHandle group = par.add_group(gHostCallBack, object, e);
     KDObjectHandle def = gSDK->GetNamedObject(r.m_symbol_name);
