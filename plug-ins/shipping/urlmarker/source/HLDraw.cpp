@@ -22,6 +22,7 @@
 #include "kx/kxmembers.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxobjecttree.h"
+#include "kx/kxvaluetable.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxprofilesymbols.h"
@@ -381,22 +382,40 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
     }
     hl_set_alert(e, 30);
     e.add_param(r.m_symbol_name);
+    // The object builder records the error.
+    par.set_error(e);
   }
   return e;
 }
 
-kxerror DrawButton(button_record& r, KDObjectHandle object, double scale) {
+// The geometry settings handed to the drawing: the document, the layer
+// scale factor and two result slots (the validation's failure, the result).
+struct geometry_settings {
+  CallBackBlock* document = nullptr;
+  double scale = 1;
+  bool validation_failed = false;
+  kxerror result;
+};
+
+kxerror DrawButton(button_record& r, KDObjectHandle object, geometry_settings* settings) {
   ResetError(r);
+  pio_erzeugen_par par;
+  kxerror reported;
+  hl_set_alert(reported, 1);
+  par.set_error(reported);
+  kxerror_list errors;
   kxerror result;
   if (!object) {
     hl_set_alert(result, 11);
     return result;
   }
-  pio_erzeugen_par par;
-  kxerror reported;
-  hl_set_alert(reported, 1);
-  par.set_error(reported);
+  if (!settings) {
+    hl_set_alert(result, 5);
+    return result;
+  }
+  const double scale = settings->scale;
   const kxerror check = Check(r);
+  settings->validation_failed = check.failed();
   TempGroupSet temp;
   temp.Clear();
   const kxerror drawn = r.m_function == kFunctionQRCode ? DrawQR(r, par, object, scale, temp)
@@ -409,7 +428,8 @@ kxerror DrawButton(button_record& r, KDObjectHandle object, double scale) {
     temp.Free();
     PerformLink(r, true);
   }
-  return check.failed() ? check : drawn;
+  settings->result = check.failed() ? check : drawn;
+  return settings->result;
 }
 
 }  // namespace
@@ -452,8 +472,10 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
       for (int i = 3; i < 7; ++i) any = any || !state.values.texts[i].IsEmpty();
       if (any) ApplyParameters(state.values, state.current);
     }
-    const double scale = LayerScaleFactor(start ? start : object);
-    const kxerror drawn = DrawButton(state.current, object, scale);
+    geometry_settings settings;
+    settings.document = gHostCallBack;
+    settings.scale = LayerScaleFactor(start ? start : object);
+    const kxerror drawn = DrawButton(state.current, object, &settings);
     if (drawn.is_ok()) {
       ifc_create_attach_database_to_object(object, TXString("IfcAnnotation"));
       // The button's symbol travels with the object (a copy into another
