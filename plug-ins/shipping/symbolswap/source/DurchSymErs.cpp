@@ -272,6 +272,7 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
     x = p.x, y = p.y;
   } else if (type == kLocus3DType) {
     WorldPt3 p;
+    // The 3D point object's position (the host's routine for it).
     JD_GetLocus3DPosition(cb, object, &p);
     x = p.x, y = p.y, z = p.z;
   }
@@ -286,6 +287,8 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
     }
   }
 
+  // The host's symbol placing (its routine 106, which the wide interface
+  // has no row of its own for): a new instance of the named definition.
   KDObjectHandle placed = JD_PlaceSymbol(cb, s.symbol_name, kx_point(x, y), angle);
   if (!placed) return false;
   bool records = true;
@@ -298,6 +301,8 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
   KDObjectHandle parent = gSDK->GetParentObject(object);
   if (!parent) return true;
   if (next)
+    // Into the drawing order next to the reference object: the host's
+    // operation at slot 931.
     gSDK->InsertObjectAt(placed, next);
   else
     gSDK->AddObjectToContainer(placed, parent);
