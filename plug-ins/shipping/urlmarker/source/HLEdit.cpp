@@ -238,7 +238,7 @@ class TBADlg_modern : public kx_lm_dlg {
     out = kx_list_entry();
     if (index == m_sheet_pulldown) {
       m_sheets.get_name(entry, out.text);
-      out.selected = !m_record.m_sheetLayer.IsEmpty() && out.text.Find(m_record.m_sheetLayer) >= 0;
+      out.selected = out.text.Find(m_record.m_sheetLayer) >= 0;
     } else if (index == m_view_pulldown) {
       m_views.get_name(entry, out.text);
       out.selected = out.text.EqualNoCase(m_record.m_saveview);
