@@ -113,7 +113,7 @@ class SecriteDlg : public kx_lm_dlg {
 
 class TBADlg_modern : public kx_lm_dlg {
  public:
-  explicit TBADlg_modern(button_record& record) : m_record(record) {
+  explicit TBADlg_modern(button_record& record) : m_record(record), m_second(record) {
     kx_dlg_def def;
     def.set_layout(12003);
     def.set_text_table(12004);
@@ -132,6 +132,14 @@ class TBADlg_modern : public kx_lm_dlg {
   }
 
   bool new_symbol() const { return m_new_symbol; }
+
+  // Cancel may always close; closing frees the host resource list.
+  bool on_cancel() override { return true; }
+  bool on_setdown() override {
+    if (m_resource_list != -1 && gSDK) gSDK->DeleteResourceList(m_resource_list);
+    m_resource_list = -1;
+    return true;
+  }
 
   bool on_setup() override {
     if (!kx_lm_dlg::on_setup()) return false;
@@ -634,6 +642,10 @@ class TBADlg_modern : public kx_lm_dlg {
   }
 
   button_record& m_record;
+  // The second record, set to the record's initial state.
+  button_record m_second;
+  // A host resource list: -1 until one is built.
+  int32_t m_resource_list = -1;
   YCOMPtr<Yardlow::IResourceManagerContent> m_symbols;
   layer_array m_sheets;
   view_ps_array m_views;
