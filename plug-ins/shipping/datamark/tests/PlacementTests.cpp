@@ -499,6 +499,17 @@ TEST_F(PlacementTest, ASymbolInAScaledBodyGrowsByItsOwnFactorsAtItsScaledPlace) 
   // shoulder puts the body.
   EXPECT_NEAR(std::fabs(scaled.mat[3][0] - plain.mat[3][0]), 100, 1e-9);
   EXPECT_NEAR(scaled.mat[3][1] - plain.mat[3][1], 100, 1e-9);
+  // On a left shoulder the body is mirrored in x only: the x part of the
+  // displacement turns round, the y part stays.
+  d.SetParamString("Horizontal Position", TXString("Left"));
+  d.SetParamString("Scaling", TXString("None"));
+  Regenerate(tag);
+  ASSERT_NE(placed(plain), nullptr);
+  d.SetParamString("Scaling", TXString("Asymmetric"));
+  Regenerate(tag);
+  ASSERT_NE(placed(scaled), nullptr);
+  EXPECT_NEAR(std::fabs(scaled.mat[3][0] - plain.mat[3][0]), 100, 1e-9);
+  EXPECT_NEAR(scaled.mat[3][1] - plain.mat[3][1], 100, 1e-9);
 }
 
 TEST_F(PlacementTest, TheToolsStylePopupShowsTheStyleNewTagsTake) {
