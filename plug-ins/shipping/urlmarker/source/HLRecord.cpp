@@ -204,10 +204,6 @@ kxerror ReadFromObject(button_record& r, KDObjectHandle object) {
 
 kxerror WriteToObject(button_record& r, KDObjectHandle object, bool withParameters) {
   kxerror result;
-  if (!object) {
-    hl_set_alert(result, 5);
-    return result;
-  }
   ft12 t(object);
   result = SizeTable(t);
   if (result.is_ok()) result = StoreToTable(r, t);

@@ -265,6 +265,8 @@ TEST_F(HyperlinkTest, StoredFormPerVersion) {
   }
   button_record none;
   EXPECT_TRUE(hl_is_alert(ReadFromObject(none, nullptr), 5));
+  // Writing has no object test of its own: storing the tag fails.
+  EXPECT_TRUE(WriteToObject(none, nullptr, true).failed());
 }
 
 TEST_F(HyperlinkTest, SheetLayerOfOldRecordsByLayerName) {
