@@ -102,59 +102,63 @@ TEST_F(KXTreeListTest, TheLimitsAnswerMinusOneAndChangeNothing) {
   EXPECT_EQ(t->column_widths.widths[0], -1);
 }
 
+// A tree list registered with a title and no node column, filled with A
+// and B, registered a second time without options, then given its columns.
 class TreeDialog : public kx_lm_dlg {
  public:
   kx_tree_list* tree = nullptr;
-  std::vector<std::string> items;
+  int32_t key = 0, again = 0, beyond = 0, negative = 0;
+  int32_t columnsAfterRegistration = -1;
+  // Five more list browsers for the other tree lists.
+  bool create_layout(CallBackBlock* host, const TXString& layout, const TXString& textTable,
+                     const TXString& helpTable) override {
+    if (!kx_lm_dlg::create_layout(host, layout, textTable, helpTable)) return false;
+    for (int32_t id = 71; id <= 75; ++id) add_list_browser(id, 20, 4);
+    return true;
+  }
   bool on_setup() override {
     kx_tree_options options;
     options.set_main_title(TXString("Groups"));
-    tree = register_tree_list(10, options);
+    options.set_column_c(false, TXString());
+    key = register_tree_list(10, &options);
+    tree = find_tree_list(10);
+    columnsAfterRegistration = get_column_count(10);
     if (tree) {
       Fill(*tree);
-      fill_tree_list(10);
+      again = register_tree_list(10, nullptr);
+      // Five more lists fill the table; the seventh and a negative item are
+      // refused.
+      for (int32_t item = 71; item <= 75; ++item) register_tree_list(item, nullptr);
+      beyond = register_tree_list(76, &options);
+      negative = register_tree_list(-1, &options);
+      setup_tree_columns(10, 0);
     }
     return kx_lm_dlg::on_setup();
   }
-  bool on_item_event(kx_dlg_event& e) override {
-    items.push_back(std::to_string(e.item) + " row " + std::to_string(e.row()));
-    return true;
-  }
 };
 
-std::vector<std::string> Lines(const ydhost::UIDialog& ui) {
-  std::vector<std::string> out;
-  const ydhost::UIControl* c = ui.Find(10);
-  if (!c || !c->list) return out;
-  for (const auto& row : c->list->rows)
-    out.push_back(row.cells.empty() ? "" : ydhost::ToUtf8(row.cells[0].text) + "#" + std::to_string(row.cells[0].image));
-  return out;
-}
-
-TEST_F(KXTreeListTest, ClickingANodeLineOpensAndClosesItInTheDialog) {
+TEST_F(KXTreeListTest, ARegisteredListAnswersItsKeyAndKeepsItsContent) {
   TreeDialog d;
   kx_dlg_def def;
   def.set_layout(14001);
-  def.set_settings_category(TXString("KXTests"));
-  def.set_settings_name(TXString("Tree"));
   d.set_definition(def);
-  std::vector<std::string> before, opened, closed;
-  QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) { before = Lines(ui); }), TextStep("lbclick 10 0 0"),
-                     CallStep([&](ydhost::UIDialog& ui) { opened = Lines(ui); }), TextStep("lbclick 10 3 0"),
-                     CallStep([&](ydhost::UIDialog& ui) { closed = Lines(ui); }), TextStep("lbclick 10 1 0"),
-                     TextStep("ok")});
+  QueueScript(host, {TextStep("ok")});
   EXPECT_EQ(d.run(), 1);
   ASSERT_NE(d.tree, nullptr);
-  const std::string open = std::to_string(d.tree->image_ids[0]), shut = std::to_string(d.tree->image_ids[1]);
-  // The closed node's image is the first the control was given, the open one the second.
-  EXPECT_EQ(shut, "0");
-  EXPECT_EQ(open, "1");
-  EXPECT_EQ(before, (std::vector<std::string>{"A#" + shut, "B#" + open, "   b0#-1"}));
-  EXPECT_EQ(opened, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + open, "   b0#-1"}));
-  EXPECT_EQ(closed, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + shut}));
-  // Child lines do not toggle; the clicks reach the dialog only when asked.
-  EXPECT_TRUE(d.items.empty());
-  EXPECT_FALSE(d.tree->needs_rebuild());
+  EXPECT_EQ(d.key, 10);
+  EXPECT_EQ(d.tree->id, 10);
+  // Registering it again answers the key and leaves nodes and options alone.
+  EXPECT_EQ(d.again, 10);
+  EXPECT_EQ(d.tree->node_count, 2);
+  EXPECT_EQ(d.tree->options.main_title.GetStdString(), "Groups");
+  EXPECT_EQ(d.beyond, -9876);
+  EXPECT_EQ(d.negative, -9876);
+  EXPECT_EQ(d.find_tree_list(76), nullptr);
+  EXPECT_NE(d.find_tree_list(75), nullptr);
+  // The five images went to the control; the registration itself adds no
+  // column.
+  for (int16_t image : d.tree->image_ids) EXPECT_GE(image, 0);
+  EXPECT_EQ(d.columnsAfterRegistration, 0);
 }
 
 }  // namespace
@@ -260,7 +264,7 @@ class HookTreeDialog : public kx_lm_dlg {
     options.set_column_b(true);
     options.set_column_c(true, TXString());
     options.set_column_a(textColumn, TXString("Note"));
-    if (register_tree_list(10, options)) {
+    if (register_tree_list(10, &options) == 10) {
       setup_tree_columns(10, columns);
       rebuild_tree(10);
     }
@@ -290,6 +294,12 @@ class HookTreeDialog : public kx_lm_dlg {
     out.standard = standard;
     out.opacity = &opacity;
   }
+  // The events of the list that reach the dialog, with their kind.
+  std::vector<std::string> heard;
+  bool on_item_event(kx_dlg_event& e) override {
+    if (e.item == 10) heard.push_back(std::to_string(e.kind) + (e.handled ? " handled" : ""));
+    return true;
+  }
   void on_list_group_toggled(int32_t, kx_tree_node* g, uint8_t* open) override {
     toggled.push_back(g->name.GetStdString() + (*open ? " open" : " closed"));
   }
@@ -301,6 +311,17 @@ class HookTreeDialog : public kx_lm_dlg {
       ticked.erase(rowId);
   }
 };
+
+// An event of the tree list 10 of a running dialog, of the given kind, on
+// a row and a column.
+void Event(kx_lm_dlg& d, int32_t kind, int32_t row, int32_t column) {
+  kx_dlg_event e;
+  e.item = 10;
+  e.kind = kind;
+  e.set_row(row);
+  e.column = column;
+  d.handle_event(e);
+}
 
 // The name column's texts and the node column's images.
 std::vector<std::string> Names(const ydhost::UIDialog& ui, size_t max = 12) {
@@ -428,7 +449,8 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   d.pattern.fuellart = musterkram14::kPattern;
   d.pattern.muster = 1;
   d.pattern.set_by_class(false);
-  std::vector<std::string> before, opened, closed;
+  std::vector<std::string> before, afterClicks, opened, closed;
+  int16_t checkAfterClick = -2;
   size_t rowsBefore = 0, rowsOpened = 0;
   std::string classCell, penImage, fillShown;
   std::vector<std::string> headers;
@@ -446,18 +468,27 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
                  fillShown = std::to_string(row.cells.at(4).fillFore.red) + "," +
                              std::to_string(row.cells.at(4).values.count(1011) ? row.cells.at(4).values.at(1011) : -1);
                }),
-               TextStep("lbclick 10 0 1"),  // the node of "Walls": opens
+               // A single click in a cell (-2) opens and ticks nothing.
+               TextStep("lbclick 10 0 1"), TextStep("lbclick 10 1 0"),
+               CallStep([&](ydhost::UIDialog& ui) {
+                 afterClicks = Names(ui);
+                 checkAfterClick = ui.Find(10)->list->rows.at(1).cells.at(0).image;
+               }),
+               // A double click comes from the host with the negated id and
+               // passes the groups by; one with the list's own id opens.
+               CallStep([&](ydhost::UIDialog&) { Event(d, -5, 0, 1); }),  // the node of "Walls": opens
                CallStep([&](ydhost::UIDialog& ui) {
                  opened = Names(ui);
                  rowsOpened = ui.Find(10)->list->rows.size();
                }),
-               TextStep("lbclick 10 0 1"),  // closes again
+               CallStep([&](ydhost::UIDialog&) { Event(d, -5, 0, 1); }),  // closes again
                CallStep([&](ydhost::UIDialog& ui) { closed = Names(ui, 4); }),
-               TextStep("lbclick 10 1 0"),  // the check of r1.0: ticked
-               TextStep("lbclick 10 2 0"),  // r1.1: ticked
-               TextStep("lbclick 10 2 0"),  // r1.1 again: unticked
-               TextStep("lbclick 10 0 0"),  // the check of a header: nothing
-               TextStep("lbclick 10 1 1"),  // a child's node cell: nothing
+               // A change of the selection (-4, column 0) is the check column's.
+               TextStep("lbselect 10 1"),  // the check of r1.0: ticked
+               TextStep("lbselect 10 2"),  // r1.1: ticked
+               TextStep("lbselect 10 2"),  // r1.1 again: unticked
+               TextStep("lbselect 10 0"),  // the check of a header: nothing
+               CallStep([&](ydhost::UIDialog&) { Event(d, -5, 1, 1); }),  // a child's node cell: nothing
                CallStep([&](ydhost::UIDialog& ui) {
                  checkAfter = ui.Find(10)->list->rows.at(1).cells.at(0).image;
                  const auto& flags = ui.Find(10)->list->flags;
@@ -483,6 +514,8 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   EXPECT_EQ(before[2], "r1.1#-1");
   EXPECT_EQ(before[3], "Many#" + open);
   EXPECT_EQ(before[4], "     r2.0#-1");
+  EXPECT_EQ(afterClicks, before);
+  EXPECT_EQ(checkAfterClick, checkBefore);
   EXPECT_EQ(rowsOpened, rowsBefore + 5);
   EXPECT_EQ(opened[0], "Walls#" + open);
   EXPECT_EQ(opened[1], "     r0.0#-1");
@@ -490,6 +523,10 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   EXPECT_EQ(opened[6], "r1.0#-1");
   EXPECT_EQ(closed, (std::vector<std::string>{"Walls#" + shut, "r1.0#-1", "r1.1#-1", "Many#" + open}));
   EXPECT_EQ(d.toggled, (std::vector<std::string>{"Walls open", "Walls closed"}));
+  // Double clicks go on to the dialog unhandled, the selection changes
+  // handled; the single clicks of a list that did not ask for them do not
+  // reach it.
+  EXPECT_EQ(d.heard, (std::vector<std::string>{"-5", "-5", "-4 handled", "-4 handled", "-4 handled", "-4 handled", "-5"}));
   // r1.0 (row id 11) stays ticked, r1.1 was ticked and unticked; the other
   // clicks did nothing.
   EXPECT_EQ(d.ticked, (std::set<int16_t>{11}));

@@ -1132,11 +1132,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // with child rows; a click on a group's node opens or closes it. The
   // dialog gives the content through the get_list_* operations below; the
   // key is the list's item id.
-  kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
+  int32_t register_tree_list(int32_t item, const kx_tree_options* options);
   kx_tree_list* find_tree_list(int32_t item) const;
   kx_tree_list* tree_list_at(int32_t index) const;
-  // Refills the control from its store (one row per line shown).
-  void fill_tree_list(int32_t item);
   // The columns: numbering, check, node, name and text as the options say,
   // then the attribute columns of the column set (1 class, 2-16 fill, 256
   // pen colour, 64 line style, 128 line weight, 0x30000 opacity, 32 texture).
@@ -1453,8 +1451,4 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void get_item_size(int32_t item, int32_t& width, int32_t& height) const {
     const_cast<kx_lm_dlg*>(this)->get_item_size(item, &width, &height);
   }
-
- private:
-  // Opens or closes the node of a clicked header line; true when it did.
-  bool toggle_tree_node(int32_t item, int32_t line);
 };

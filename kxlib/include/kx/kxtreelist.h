@@ -151,9 +151,6 @@ class kx_tree_list {
   int32_t control_id = -1;
   std::array<int16_t, 5> image_ids;
   bool all_open = false;
-  // The dialog gives the content (build_tree) rather than the store's
-  // owner; its node column, when it has one, opens and closes the groups.
-  bool from_dialog = false;
   bool enabled = true;
   // Roles of column_positions.
   enum { kNodeColumn, kNameColumn, kClassColumn, kFillColumn, kPenColumn, kStyleColumn, kWeightColumn,

@@ -46,7 +46,6 @@ void kx_tree_list::reset() {
   image_ids.fill(-1);
   for (TXString& t : texts) t.Clear();
   all_open = false;
-  from_dialog = false;
   enabled = true;
   options.reset();
 }

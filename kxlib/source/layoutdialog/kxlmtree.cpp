@@ -15,74 +15,33 @@
 #include "kx/kxstringfiles.h"
 #include "kx/kxtexture14.h"
 
-kx_tree_list* kx_lm_dlg::register_tree_list(int32_t item, const kx_tree_options& options) {
-  if (item < 1) return nullptr;
-  kx_tree_list* tree = find_tree_list(item);
-  if (!tree) {
-    for (auto& slot : m_trees)
-      if (!slot) {
-        slot = std::make_unique<kx_tree_list>();
-        tree = slot.get();
-        break;
-      }
-    if (!tree) return nullptr;
-  }
+int32_t kx_lm_dlg::register_tree_list(int32_t item, const kx_tree_options* options) {
+  if (item < 0) return kKXUndefinedInt;
+  if (const kx_tree_list* existing = find_tree_list(item)) return existing->id;
+  kx_tree_list* tree = nullptr;
+  for (auto& slot : m_trees)
+    if (!slot) {
+      slot = std::make_unique<kx_tree_list>();
+      tree = slot.get();
+      break;
+    }
+  if (!tree) return kKXUndefinedInt;
   tree->reset();
+  tree->id = item;
   tree->control_id = item;
-  tree->options = options;
-  register_list_browser(item);
+  if (options) tree->options = *options;
   if (gSDK)
     for (size_t i = 0; i < tree->image_ids.size(); ++i)
       tree->image_ids[kKXTreeImageSlots[i]] =
           int16_t(gSDK->AddListBrowserImage(m_dialog_id, item, TXString(kKXTreeImages[i]), TXString()));
-  if (get_column_count(item) <= 0) insert_column(0, item, options.main_title, tree->column_widths.widths[1], -1, -1, -1);
-  return tree;
+  register_list_browser(item);
+  return tree->id;
 }
 
 kx_tree_list* kx_lm_dlg::find_tree_list(int32_t item) const {
   for (const auto& slot : m_trees)
     if (slot && slot->control_id == item) return slot.get();
   return nullptr;
-}
-
-void kx_lm_dlg::fill_tree_list(int32_t item) {
-  kx_tree_list* tree = find_tree_list(item);
-  if (!tree) return;
-  EventGuard guard(*this);
-  push_focus();
-  JD_DeleteAllListBrowserItems(m_host, m_dialog_id, item);
-  int32_t line = 0;
-  for (int32_t i = 0; i < tree->node_count; ++i) {
-    const kx_tree_node& n = tree->nodes[size_t(i)];
-    const bool shown = n.open || tree->all_open;
-    if (n.has_header) {
-      JD_InsertListBrowserItem(m_host, m_dialog_id, item, int16_t(line), n.name);
-      JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(line), 0, n.name,
-                                tree->image_ids[shown ? 0 : 1]);
-      ++line;
-    }
-    if (!shown) continue;
-    for (int32_t c = 0; c < n.child_count; ++c) {
-      const kx_tree_row& r = tree->rows[size_t(n.children[size_t(c)])];
-      // Rows under a header are indented below it.
-      TXString text = r.under_header ? TXString("   ") : TXString();
-      text += r.text;
-      JD_InsertListBrowserItem(m_host, m_dialog_id, item, int16_t(line), text);
-      ++line;
-    }
-  }
-  tree->set_needs_rebuild(false);
-  pop_focus();
-}
-
-bool kx_lm_dlg::toggle_tree_node(int32_t item, int32_t line) {
-  kx_tree_list* tree = find_tree_list(item);
-  if (!tree || tree->all_open) return false;
-  kx_tree_node* node = tree->line_to_node(line);
-  if (!node) return false;
-  node->set_open(!node->is_open());
-  fill_tree_list(item);
-  return true;
 }
 
 void kx_lm_dlg::get_item_size(int32_t item, int32_t* width, int32_t* height) {
@@ -243,7 +202,6 @@ void kx_lm_dlg::setup_tree_columns(int32_t key, int32_t columnSet) {
   T* t = find_tree_list(key);
   if (!t) return;
   const int32_t item = t->control_id;
-  t->from_dialog = true;
   // Every column goes; a host that refuses a deletion stops the loop.
   for (int32_t n = get_column_count(item); n > 0; --n)
     if (!JD_DeleteListBrowserColumn(m_host, m_dialog_id, item, int16_t(n - 1))) break;
@@ -279,7 +237,6 @@ void kx_lm_dlg::setup_tree_columns(int32_t key, int32_t columnSet) {
 void kx_lm_dlg::build_tree(T* t) {
   if (!t) return;
   const int32_t key = t->control_id, item = t->control_id;
-  t->from_dialog = true;
   t->clear();
   const int32_t groups = std::clamp(get_list_row_count(key), 0, kKXTreeNodes);
   for (int32_t i = 0; i < groups; ++i) {
@@ -546,6 +503,7 @@ void kx_lm_dlg::enable_tree_list(int32_t key, bool on) {
 
 void kx_lm_dlg::show_tree_list(int32_t key, bool on) {
   if (T* t = find_tree_list(key)) {
+    t->enabled = on;
     push_focus();
     show_item(t->control_id, on);
     pop_focus();
@@ -563,17 +521,11 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
     event.set_row(row);
     event.column = column;
   }
-  // A list the store's owner fills: a click on a header line opens or
-  // closes its node.
-  if (!t->from_dialog) {
-    if (event.kind == -2 && toggle_tree_node(item, event.row())) event.handled = true;
-    return true;
-  }
   EventGuard guard(*this);
   const int32_t key = t->control_id;
-  // The host reports a click as -2; -3 (a header) and -5 (a double click)
-  // open or tick nothing.
-  if (t->enabled && event.kind != -3 && event.kind != -5) {
+  // A click in a cell (-2) and a click on a column header (-3) open or tick
+  // nothing; the other kinds, a double click among them, do.
+  if (t->enabled && event.kind != -3 && event.kind != -2) {
     int32_t node = -1, child = -1;
     t->line_to_position(event.row(), node, child);
     bool changed = false;

@@ -251,7 +251,7 @@ void Main_Dlg::init_page_lists() {
   options.set_column_b(false);
   options.set_column_c(false, TXString());
   gSDK->ConfigureListBrowser(m_dialog_id, kAttributeList, false, 0, 0, false, false);
-  if (register_tree_list(kAttributeList, options)) {
+  if (register_tree_list(kAttributeList, &options) != kKXUndefinedInt) {
     setup_tree_columns(kAttributeList, 1023);
     rebuild_tree(kAttributeList);
     // Clicks in the rows reach on_item_event, which opens the set.
