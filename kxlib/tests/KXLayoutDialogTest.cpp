@@ -195,6 +195,20 @@ TEST_F(KXLayoutDialogTest, ALayoutMadeWithoutADefinitionKeepsItsIdButCannotRun) 
   EXPECT_EQ(defined.GetDialogID(), defined.dialog_id());
 }
 
+// A layout number past the 16-bit resource numbers opens no resource, not
+// even the one its lower 16 bits name; the tables of a fresh dialog start
+// with -1.
+TEST_F(KXLayoutDialogTest, ALayoutNumberPastTheResourceNumbersOpensNoLayout) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  EXPECT_FALSE(d.create_layout(gHostCallBack, TXString("79537"), TXString("14003"), TXString("14001")));
+  EXPECT_EQ(d.dialog_id(), -1);
+  const kx_attr_link& link = d.link_at(0);
+  EXPECT_EQ(link.class_key, -1);
+  EXPECT_EQ(link.group, -1);
+  EXPECT_EQ(link.kind, -1);
+}
+
 TEST_F(KXLayoutDialogTest, ARunThatCannotCreateItsLayoutReportsTheErrorByWhatIsGiven) {
   struct Case {
     const char* layout;
@@ -338,10 +352,37 @@ TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
     f.set_item_int(kCount, -9876);
     f.get_item_text(kCount, t);
     if (!t.IsEmpty()) failures.push_back("undefined int shows " + Utf8(t));
+    // A writer leaves an item below 1 alone.
+    f.set_item_real(0, 5, false, 2);
+    // With the host's preference 164 off, a text without digits is read as
+    // atof reads it; the dimension parser still refuses it.
+    uint8_t off = 0, on = 1;
+    JD_SetPreference(gHostCallBack, 164, &off);
+    f.set_item_text(kName, TXString("abc"));
+    if (f.get_item_real(kName) != 0) failures.push_back("abc without 164 reads " + std::to_string(f.get_item_real(kName)));
+    if (f.get_item_length(kName) != -9876) failures.push_back("abc without 164 is a length");
+    JD_SetPreference(gHostCallBack, 164, &on);
   };
   Script("ok");
   EXPECT_EQ(d.run(), 1);
   EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
+// Two numbers: split at the first blank of the trimmed text; one number
+// alone is the second, the first 0; both must read.
+TEST_F(KXLayoutDialogTest, TwoNumbersSplitAtTheFirstBlank) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double first, second;
+  } cases[] = {{"3 4", true, 3, 4},       {"  2,5  7 ", true, 2.5, 7}, {"12", true, 0, 12},
+               {"", false, 0, -9876},     {"x 4", false, -9876, 4},    {"1 2 3", true, 1, 2}};
+  for (const Case& c : cases) {
+    double first = 1, second = 1;
+    EXPECT_EQ(kx_parse_two_numbers(TXString(c.text), first, second), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(first, c.first) << c.text;
+    EXPECT_DOUBLE_EQ(second, c.second) << c.text;
+  }
 }
 
 // A control's text names a detail level through its marker: level 3 only
@@ -4647,9 +4688,10 @@ TEST_F(KXLayoutDialogTest, PreviewSymbolsGoWithADialogReleasedBeforeItsSetDown) 
   EXPECT_TRUE(Violations().empty());
 }
 
-// At set-down the dialog's preview symbols leave the document, and, once
-// for each fill group it registered, so do the objects marked as temporary.
-// A dialog without fill groups leaves marked objects alone.
+// At set-down, once for each fill group it registered, the objects marked
+// as temporary leave the document; the dialog's preview symbols stay shown
+// in their controls until the dialog is released. A dialog without fill
+// groups leaves marked objects alone.
 TEST_F(KXLayoutDialogTest, PreviewSymbolsAndMarkedObjectsGoWithTheDialog) {
   for (int32_t groups : {0, 1}) {
     SCOPED_TRACE(std::to_string(groups) + " fill groups");
@@ -4659,9 +4701,11 @@ TEST_F(KXLayoutDialogTest, PreviewSymbolsAndMarkedObjectsGoWithTheDialog) {
     for (KDObjectHandle o : {marked, kept}) JD_AttachAuxObject(gHostCallBack, o, header);
     ASSERT_TRUE(kx_marker_write(1, marked));
     const int before = CountObjects(JD_FirstAuxObject(gHostCallBack, header));
-    FixtureDialog d;
+    auto dialog = std::make_unique<FixtureDialog>();
+    FixtureDialog& d = *dialog;
     d.set_definition(FixtureDefinition());
     TXString symbolName;
+    KDObjectHandle preview = nullptr;
     d.atSetup = [&](FixtureDialog& f) {
       std::array<int32_t, 18> none;
       none.fill(-1);
@@ -4670,13 +4714,15 @@ TEST_F(KXLayoutDialogTest, PreviewSymbolsAndMarkedObjectsGoWithTheDialog) {
       ASSERT_NE(symbol, nullptr);
       f.m_preview_symbols.emplace_back(kChoice, symbol);
       gSDK->GetObjectName(symbol, symbolName);
+      preview = symbol;
     };
     Script("ok");
     EXPECT_EQ(d.run(), 1);
     EXPECT_EQ(Utf8(symbolName), "KX Preview Test");
+    EXPECT_EQ(gSDK->GetNamedObject(symbolName), preview);
+    EXPECT_EQ(d.get_item_image(kChoice), preview);
+    dialog.reset();
     EXPECT_EQ(gSDK->GetNamedObject(symbolName), nullptr);
-    EXPECT_TRUE(d.m_preview_symbols.empty());
-    EXPECT_EQ(d.get_item_image(kChoice), nullptr);
     EXPECT_EQ(CountObjects(JD_FirstAuxObject(gHostCallBack, header)), groups ? before - 1 : before);
     EXPECT_EQ(gSDK->GetObjectType(kept), 4);
     if (!groups) {

@@ -245,7 +245,11 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   EXPECT_EQ(second, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "0,0>10,5", "0,0>10,5"}));
   EXPECT_EQ(shownAgain, shown);
   EXPECT_EQ(symbols, 1u);
-  // The symbol was the dialog's: it leaves the document with it.
+  // The symbol is the dialog's: it stays shown after the set-down and
+  // leaves the document when the dialog is released.
+  EXPECT_EQ(gSDK->GetNamedObject(name), symbol);
+  EXPECT_EQ(d.get_item_image(kImage), symbol);
+  d.release_all();
   EXPECT_EQ(gSDK->GetNamedObject(name), nullptr);
   EXPECT_TRUE(d.m_preview_symbols.empty());
 }

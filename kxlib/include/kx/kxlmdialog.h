@@ -196,6 +196,9 @@ void kx_dialog_face_colour(double& red, double& green, double& blue);
 // Text parsers: -9876 for an empty or unreadable text.
 double kx_parse_plain_number(const TXString& text);
 double kx_parse_real_text(const TXString& text);
+// Two numbers split at the text's first blank (a text without one is 0 and
+// the number); true when both read.
+bool kx_parse_two_numbers(const TXString& text, double& first, double& second);
 
 // ---- the dialog definition ----
 

@@ -37,7 +37,10 @@ OpenDialogs& Open() {
 
 bool Given(const TXString& s) { return !s.IsEmpty() && s.GetAt(size_t(0)) != u'-'; }
 
-// The leading decimal digits of a text as a number.
+// The leading decimal digits of a text as a number. Layout resources are
+// numbered in 16 bits: a larger number names none, and cut to 16 bits it
+// would open another dialog's layout (79537 would be 14001), so it counts
+// as no number and the text is taken as a file name.
 int32_t LeadingNumber(const TXString& s) {
   int64_t v = 0;
   for (size_t i = 0; i < s.GetLength(); ++i) {
@@ -127,6 +130,8 @@ kx_name_registry& kx_dialog_names() {
 
 kx_lm_dlg::kx_lm_dlg() {
   for (auto& g : m_radio_groups) g = {-1, -1, -1};
+  m_standard_sizes.fill(-1);
+  for (auto& link : m_links) link = {-1, -1, -1};
   // Clamped into the three modes: a larger number is the last one.
   m_unit_mode = kx_string_value_int_nr(gHostCallBack, TXString(kKXLocalizingStrings), 2, 1, 3);
   {
@@ -414,7 +419,6 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
     // The objects the fill groups marked as temporary go with the dialog,
     // once for each group.
     for (int32_t i = 0; i < m_fill_group_count; ++i) kx_marker_purge(m_host);
-    delete_preview_symbols();
     return true;
   }
   if (done || !m_ready) return true;

@@ -13,6 +13,7 @@
 #include "kx/kxchecks.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxcoord.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
@@ -90,9 +91,27 @@ double kx_parse_plain_number(const TXString& in) {
   TXString t = in;
   t.Trim();
   if (t.IsEmpty()) return kKXUndefined;
-  if (!HasDigit(t)) return kKXUndefined;
+  // The host's preference 164 decides whether a text without any digit is
+  // no number; otherwise it reads as atof reads it.
+  if (!kx_preference_164_off() && !HasDigit(t)) return kKXUndefined;
   kx_comma_to_point(t);
   return std::atof(t.GetStdString().c_str());
+}
+
+bool kx_parse_two_numbers(const TXString& text, double& first, double& second) {
+  first = kKXUndefined;
+  second = kKXUndefined;
+  TXString t = text;
+  t.Trim();
+  const int64_t blank = t.Find(u' ');
+  if (blank < 0) {
+    first = 0;
+    second = kx_parse_plain_number(t);
+  } else {
+    first = kx_parse_plain_number(t.Left(size_t(blank)));
+    second = kx_parse_plain_number(t.Mid(size_t(blank + 1)));
+  }
+  return !Undefined(first) && !Undefined(second);
 }
 
 double kx_parse_real_text(const TXString& in) {
@@ -159,7 +178,7 @@ double kx_dlg_get_item_real(CallBackBlock* host, int32_t dialog, int32_t item) {
 
 void kx_dlg_set_item_real(CallBackBlock*, int32_t dialog, int32_t item, const double& value, bool select,
                           int16_t decimals) {
-  if (!gSDK) return;
+  if (item < 1 || !gSDK) return;
   if (Undefined(value)) {
     gSDK->SetControlText(dialog, item, Placeholder());
     if (select) gSDK->SetFocusOnControl(dialog, item);
@@ -220,7 +239,7 @@ double kx_dlg_get_item_dimension(CallBackBlock* host, int32_t dialog, int32_t it
     if (kx_parse_dimension_raw(host, t, mm)) return mm;
     return kKXUndefined;
   }
-  if (!HasDigit(t)) return kKXUndefined;
+  if (!kx_preference_164_off() && !HasDigit(t)) return kKXUndefined;
   if (!gSDK || !gSDK->ParseDimension(t, mm)) return kKXUndefined;
   return mm;
 }
