@@ -2744,8 +2744,11 @@ TEST_F(KXLayoutDialogTest, AModePopupListsTheHostsModesWithTheirValuesAndReadsTh
   // Ten pop-ups at most; a pull-down the dialog did not register is not
   // filled and its pop-up keeps its value.
   FixtureDialog d;
-  EXPECT_EQ(d.register_mode_popup(-1), -9876);  // a negative control: no group
-  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_mode_popup(100 + i), i);
+  // Only a full table refuses: a negative control takes a slot, without a
+  // pull-down to fill.
+  EXPECT_EQ(d.register_mode_popup(-1), 0);
+  EXPECT_EQ(d.mode_popup_at(0)->entry_count, 0);
+  for (int32_t i = 1; i < 10; ++i) EXPECT_EQ(d.register_mode_popup(100 + i), i);
   EXPECT_EQ(d.register_mode_popup(200), -9876);
   EXPECT_EQ(d.mode_popup_at(0)->entry_count, 0);
   d.set_mode_popup(0, 6);
@@ -2808,8 +2811,10 @@ TEST_F(KXStoryBoundTest, AStoryBoundShowsItsLevelsElevationsAndHeightAndChecksTh
        "Ceiling"},
       {"top level with the bottom", Bound("Slab", 0, "Slab", 0), "ok", 3, 0, 3200, 3200, 0, 39, "Slab"},
       {"a level the story lacks", Bound("Roof", 0, "Sill", 0), "ok", 0, 2, 3000, 3900, -900, 39, "Finished Floor"},
-      {"levels named in another case", Bound("ceiling", -100, "SILL", 0), "ok", 1, 2, 5700, 3900, 1800, 0,
-       "Ceiling"},
+      // Names are matched as they are written: both lists show their first
+      // level, which is what is read back.
+      {"levels named in another case", Bound("ceiling", -100, "SILL", 0), "ok", 0, 0, 2900, 3200, -300, 39,
+       "Finished Floor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -2867,14 +2872,21 @@ TEST_F(KXStoryBoundTest, APickUpdatesTheDisplaysAndADisabledBoundIsOnlyCopied) {
     f.set_story_bound(0, Bound("Ceiling", 0, "Slab", 0));
   };
   double topAfterPick = 0, heightAfterPick = 0;
+  bool handledWhileDisabled = false;
   kxerror error;
   kx_story_bound_record read;
   Script({Step("select 60 0"), Call([&](UIDialog&) {
             kx_lm_dlg* dlg = kx_lm_dlg::kx_current_dialog();
             topAfterPick = Length(*dlg, 64);
             heightAfterPick = Length(*dlg, 66);
-            // Disabled, the bound is copied as it is, unchecked.
+            // Disabled, the bound is copied as it is, unchecked; an event
+            // of its pull-down is taken but changes nothing.
             dlg->enable_story_bound(0, false);
+            JD_SelectChoice(gHostCallBack, dlg->dialog_id(), 60, 3, true);
+            kx_dlg_event e;
+            e.item = 60;
+            dlg->handle_event(e);
+            handledWhileDisabled = e.handled;
             error = dlg->check_story_bound(0, read);
           }),
           Step("ok")});
@@ -2883,6 +2895,7 @@ TEST_F(KXStoryBoundTest, APickUpdatesTheDisplaysAndADisabledBoundIsOnlyCopied) {
   EXPECT_NEAR(heightAfterPick, -200, 1e-6);
   EXPECT_TRUE(error.is_ok());
   EXPECT_EQ(read.top.level.GetStdString(), "Finished Floor");
+  EXPECT_TRUE(handledWhileDisabled);
   // Four bounds at most.
   FixtureDialog f;
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(f.register_story_bound(100 + i, -1, -1, -1, -1, -1, -1), i);
@@ -2907,6 +2920,8 @@ TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
             kx_lm_dlg* dlg = kx_lm_dlg::kx_current_dialog();
             onStory = dlg->check_story_bound(0, read);
             dlg->story_bound_at(0)->bound.layer = TXString("Loose");
+            // After the top failed, the bottom is not read.
+            kx_dlg_set_item_dimension(gHostCallBack, dlg->dialog_id(), 63, 123, false);
             loose = dlg->check_story_bound(0, read);
           }),
           Step("ok")});
@@ -2915,6 +2930,7 @@ TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
   EXPECT_EQ(read.top.kind, 2);
   EXPECT_EQ(read.top.level.GetStdString(), "Finished Floor");
   ASSERT_TRUE(loose.failed());
+  EXPECT_NEAR(read.bottom.offset, -400, 1e-9);
   TXString text;
   loose.get_message(text);
   EXPECT_EQ(Utf8(text), "The layer \"Loose\" belongs to no story: its heights cannot be bound to a story level.");

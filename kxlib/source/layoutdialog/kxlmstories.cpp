@@ -83,14 +83,13 @@ void fill_level_popup(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top) 
   const int32_t item = top ? group.top_popup : group.bottom_popup;
   std::vector<TXString>& names = top ? group.top_names : group.bottom_names;
   if (group.refill) names = level_names(group.bound, top);
-  // The reference is found by the name the host shows for it, whatever its
-  // case.
+  // The reference is found by the name the host shows for it.
   const kx_level_reference& part = top ? group.bound.top : group.bound.bottom;
   TXString current = part.level;
   if (gSDK) gSDK->GetLevelBindingName(part.kind, part.flag != 0, part.level, current);
   int16_t found = 0;
   for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] != TXString("-") && names[i].EqualNoCase(current)) {
+    if (names[i] != TXString("-") && names[i].Equal(current)) {
       found = int16_t(i);
       break;
     }
@@ -233,7 +232,7 @@ kxerror kx_lm_dlg::check_story_bound(int32_t key, kx_story_bound_record& out) {
   kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
   if (g->enabled) {
     kx_story_bound_ops::read_part(this, *g, true, &error);
-    kx_story_bound_ops::read_part(this, *g, false, &error);
+    if (!error.failed()) kx_story_bound_ops::read_part(this, *g, false, &error);
     if (error.failed()) {
       // A level the layer cannot offer: reported as such.
     } else if (g->top_offset > 0 && !Defined(g->bound.top.offset)) {
@@ -279,15 +278,13 @@ bool kx_lm_dlg::on_story_bound_event(kx_dlg_event& event) {
   for (int32_t i = 0; i < m_story_bound_count; ++i) {
     kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
     if (!g) continue;
-    if (item == g->top_popup || item == g->top_offset) {
-      kx_story_bound_ops::read_part(this, *g, true);
-      update_story_displays(g);
-      matched = true;
-    } else if (item == g->bottom_popup || item == g->bottom_offset) {
-      kx_story_bound_ops::read_part(this, *g, false);
-      update_story_displays(g);
-      matched = true;
-    }
+    const bool top = item == g->top_popup || item == g->top_offset;
+    if (!top && item != g->bottom_popup && item != g->bottom_offset) continue;
+    matched = true;
+    // A group that is not enabled marks the event but keeps its values.
+    if (!g->enabled) continue;
+    kx_story_bound_ops::read_part(this, *g, top);
+    update_story_displays(g);
   }
   if (matched) event.handled = true;
   return matched;
@@ -352,7 +349,7 @@ int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
   for (int32_t i = 0; i < m_mode_popup_count; ++i)
     if (m_mode_popups[size_t(i)] && m_mode_popups[size_t(i)]->control_id == item)
       return m_mode_popups[size_t(i)]->group_index;
-  if (item < 0 || m_mode_popup_count >= kKXModePopups) return kKXUndefinedInt;
+  if (m_mode_popup_count >= kKXModePopups) return kKXUndefinedInt;
   auto& slot = m_mode_popups[size_t(m_mode_popup_count)];
   slot = std::make_unique<kx_code_popup_info>();
   kx_code_popup_info& p = *slot;

@@ -102,7 +102,13 @@ bool kx_lm_dlg::on_view_popup_event(kx_dlg_event& event) {
     kx_view_popup_info* v = m_view_popups[size_t(i)].get();
     if (!v || v->control_id != event.item) continue;
     EventGuard guard(*this);
-    read_view_popup(v);
+    // The user's focus stays where it was while the pick is read anew.
+    if (v->enabled) {
+      push_focus();
+      const int32_t code = v->selected_code(this);
+      if (code != v->current_code) v->current_code = code;
+      pop_focus();
+    }
     event.handled = true;
     return true;
   }
