@@ -209,6 +209,22 @@ TEST_F(KXLayoutDialogTest, ALayoutNumberPastTheResourceNumbersOpensNoLayout) {
   EXPECT_EQ(link.kind, -1);
 }
 
+// A help id given at once reaches the running dialog even when it is empty.
+TEST_F(KXLayoutDialogTest, AnEmptyHelpIdGivenAtOnceReplacesTheDialogsHelp) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::string atSetup = "?", afterwards = "?";
+  d.atSetup = [&](FixtureDialog& f) {
+    atSetup = ydhost::ToUtf8(UI().Live(f.dialog_id())->context);
+    f.set_help_id(TXString(), true);
+    afterwards = ydhost::ToUtf8(UI().Live(f.dialog_id())->context);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(atSetup, "KXFixtureHelpID");
+  EXPECT_EQ(afterwards, "");
+}
+
 TEST_F(KXLayoutDialogTest, ARunThatCannotCreateItsLayoutReportsTheErrorByWhatIsGiven) {
   struct Case {
     const char* layout;

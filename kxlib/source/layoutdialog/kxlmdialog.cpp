@@ -408,7 +408,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
     if (!on_cancel()) event.item = 0;
   } else if (event.item == kKXEventSetUp) {
     done = true;
-    if (!m_help_id.IsEmpty()) SetContextText(m_help_id);
+    SetContextText(m_help_id);
     if (on_setup() && m_size_memory > 0) {
       m_size_safer.transfer(m_host, false, m_dialog_id);
       seed_list_browser_sizes();

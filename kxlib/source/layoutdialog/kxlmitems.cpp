@@ -265,8 +265,10 @@ void kx_lm_dlg::get_selected_resource_name(int32_t item, TXString& out) {
   out.Clear();
   if (item < 1 || !gSDK) return;
   const int16_t selected = gSDK->GetThumbnailPopupSelectedItem(m_dialog_id, item);
-  // The host answers 0 or less for none; a label shows no resource (index
-  // 0, which would name the document's first class).
+  // Besides the bit 0x8000, the host's thumbnail pop-up answers 0 or less
+  // when nothing is selected. A label entry stands for no resource: its
+  // index 0 would read as the name of the document's first class, a name
+  // the user never picked.
   if ((selected & 0x8000) || selected < 1) return;
   const int32_t index = gSDK->GetImagePopupObject(m_dialog_id, item, selected);
   if (index < 1) return;

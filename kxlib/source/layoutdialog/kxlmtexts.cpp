@@ -39,7 +39,7 @@ void Prepare(TXString& text, const TXString& p1, const TXString& p2, const TXStr
 
 void kx_lm_dlg::set_help_id(const TXString& id, bool applyNow) {
   m_help_id = id;
-  if (applyNow && m_dialog_id > 0 && !id.IsEmpty()) SetContextText(id);
+  if (applyNow && m_dialog_id > 0) SetContextText(id);
 }
 
 void kx_lm_dlg::gradient_help_id(TXString& out) const { HelpID(m_help_context, "GradientParameters", out); }
