@@ -156,13 +156,17 @@ void kx_lm_dlg::remove_temporary_resources() {
     if (tile && gSDK->GetObjectType(tile) == 108) KeepUsed(remaining, tile, 0);
   }
   // Objects of the drawing and of symbol definitions, hidden ones too, use
-  // resources as well: those stay. (Whole document 2, hidden too 4, symbol
-  // definitions 128; groups are entered by KeepUsed itself.)
+  // resources as well: those stay, since deleting a hatch, image or
+  // gradient an object still shows would take it out of the user's drawing.
+  // (Whole document 2, hidden too 4, symbol definitions 128; groups are
+  // entered by KeepUsed itself.)
   InUse env{&remaining};
   JD_ForEachObject(gHostCallBack, 2 | 4 | 128, &KeepUsedCallback, &env);
   for (const auto& [name, type] : remaining) {
     KDObjectHandle h = gSDK->GetNamedObject(name);
-    // Only the listed resource itself, never another object of that name.
+    // Only the listed resource itself, never another object of that name:
+    // the user's own object that took the name meanwhile is no resource of
+    // this dialog and must not be lost.
     if (!h || gSDK->GetObjectType(h) != type) continue;
     gSDK->RecordObjectBeforeDelete(h);
     gSDK->DeleteObject(h, true);
