@@ -4023,6 +4023,26 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
     EXPECT_EQ(cell->refNumber, c.ref);
     EXPECT_EQ(cell->fillFore.red, c.fore);
   }
+  // A line style passes its own pattern, 0 as well, with line value 0.
+  for (int32_t index : {0, 3}) {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    lartkram14 style;
+    style.set_by_class(false);
+    style.set_index_only(index);
+    d.atSetup = [&](FixtureDialog& f) {
+      f.register_list_browser(kList);
+      f.insert_column(0, kList, TXString("A"), 100, 0, 0, -1);
+      f.insert_row(kList, 0, 0, TXString("x"));
+      f.set_cell_line_style(kList, 0, 0, &style, 4);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    const ydhost::UIListCell* cell = UI().Last()->Find(kList)->list->Cell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->values.at(1001), 0) << index;
+    EXPECT_EQ(cell->values.at(100101), index);
+  }
   EXPECT_TRUE(Violations().empty());
 }
 

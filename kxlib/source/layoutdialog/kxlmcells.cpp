@@ -137,9 +137,7 @@ void kx_lm_dlg::set_cell_line_style(int32_t item, int32_t row, int32_t column, c
                                     int32_t image) {
   if (!style) return set_cell_line_pattern(item, row, column, -1, 0, false, image);
   if (style->is_by_class()) return set_cell_line_pattern(item, row, column, -1, 0, true, image);
-  // The solid style is the host's style 2.
-  const int32_t index = style->get_index();
-  set_cell_line_pattern(item, row, column, int16_t(index == 0 ? 2 : index), 0, false, image);
+  set_cell_line_pattern(item, row, column, int16_t(style->get_index()), 0, false, image);
 }
 
 void kx_lm_dlg::set_cell_flag(int32_t item, int32_t row, int32_t column, bool flag) {
