@@ -61,7 +61,7 @@ TEST(KXAttrGroupsTest, FillKindOfAFillValue) {
       {musterkram14::kGradient, 1, false, G::kGradient}, {musterkram14::kTile, 0, false, G::kTile},
       {musterkram14::kPattern, 0, false, G::kNone},      {musterkram14::kPattern, 1, false, G::kSolidKind},
       {musterkram14::kPattern, 2, false, G::kSolidKind}, {musterkram14::kPattern, 3, false, G::kPatternKind},
-      {musterkram14::kPattern, -7, false, G::kNone},     {musterkram14::kHatch, 3, true, G::kByClass},
+      {musterkram14::kPattern, -7, false, G::kPatternKind},     {musterkram14::kHatch, 3, true, G::kByClass},
       {musterkram14::kPattern, 1, true, G::kByClass},
       // A fill of no known kind (an error mark, a kind beyond the table).
       {musterkram14::kKindError, 3, false, G::kUnknownKind}, {0, 1, false, G::kUnknownKind},

@@ -1520,7 +1520,9 @@ TEST_F(KXLayoutDialogTest, ClassGroupsAndPopupsRegisterOncePerControlUpToThirty)
     EXPECT_EQ(c.add(-3), -9876) << c.what;
     for (int32_t id = 100; id < 129; ++id) EXPECT_EQ(c.add(id), id) << c.what;
     EXPECT_EQ(c.add(500), -9876) << c.what << ": the 31st is refused";
-    EXPECT_EQ(c.add(6), 6) << c.what;
+    // A full table of groups refuses even a pop-up it holds; the pop-ups
+    // keep answering their key.
+    EXPECT_EQ(c.add(6), std::string(c.what) == "group" ? -9876 : 6) << c.what;
   }
   // Links: kind 0 refused, an unknown class key refused, the same triple
   // once; the 31st refused.
@@ -1731,9 +1733,13 @@ TEST_F(KXLayoutDialogTest, StandardClassForwardersAndLinkFormsFindTheirClassGrou
   d.set_text_color_group_standard_class(text, r);
   d.set_line_group_standard_class(5, r);  // no such group: nothing
   d.set_fill_group_standard_class(11, r);
-  EXPECT_EQ(d.find_class_group(30)->standard.key.GetStdString(), "Railings");
-  EXPECT_EQ(d.find_class_group(30)->standard.pairs[0].second.GetStdString(), "YDMiscSmallImages/11031.png");
-  EXPECT_EQ(d.find_class_group(40)->standard.kind, 1);
+  EXPECT_EQ(d.class_group_of(30)->standard.key.GetStdString(), "Railings");
+  EXPECT_EQ(d.class_group_of(30)->standard.pairs[0].second.GetStdString(), "YDMiscSmallImages/11031.png");
+  EXPECT_EQ(d.class_group_of(40)->standard.kind, 1);
+  // Found by key: the position of the group, -1 for none.
+  EXPECT_EQ(d.find_class_group(30), 0);
+  EXPECT_EQ(d.find_class_group(40), 1);
+  EXPECT_EQ(d.find_class_group(99), -1);
   // The three link forms fix their kinds.
   const int32_t before = d.link_count();
   EXPECT_TRUE(d.link_class_group_to_line_group(40, 3));
@@ -2003,6 +2009,7 @@ TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat)
   EXPECT_EQ(d.register_record_popups_plain(-1, -1), -9876);
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(d.register_record_popups_plain(70 + i, 80 + i), i);
   EXPECT_EQ(d.register_record_popups_plain(90, 91), -9876);
+  EXPECT_EQ(d.register_record_popups_plain(70, 80), -9876) << "a full table refuses a pair it holds";
   EXPECT_TRUE(Violations().empty());
 }
 
@@ -2368,6 +2375,8 @@ TEST_F(KXLayoutDialogTest, AnOpacityGroupKeepsSliderAndFieldEqualAndThePenFollow
   for (int32_t i = 0; i < 10; ++i)
     EXPECT_EQ(d.register_opacity_group(-1, 100 + i, -1, -1, -1, -1, -1, -1, -1, -1, -1), i);
   EXPECT_EQ(d.register_opacity_group(-1, 200, -1, -1, -1, -1, -1, -1, -1, -1, -1), -9876);
+  EXPECT_EQ(d.register_opacity_group(-1, 100, -1, -1, -1, -1, -1, -1, -1, -1, -1), -9876)
+      << "a full table refuses the slider of a group it holds";
   EXPECT_TRUE(Violations().empty());
 }
 

@@ -154,21 +154,21 @@ TEST_F(KXStyleButtonsTest, GroupStatesFollowTheirParameters) {
       int16_t state;
     } cases[] = {{&all, 2}, {&two, 1}, {&one, 0}, {&none, 0}, {&all, 2}};
     for (const Case& c : cases) {
-      d.update_group_state(kGroup, c.list);
+      d.update_group_state(kGroup, *c.list);
       EXPECT_EQ(d.get_style_state(kGroup), c.state) << c.list->GetSize();
     }
-    // A null list changes nothing.
-    d.update_group_state(kGroup, nullptr);
+    // An empty list changes nothing.
+    d.update_group_state(kGroup, TXStringArray());
     EXPECT_EQ(d.get_style_state(kGroup), 2);
 
     // A mixed group is not applied; a plain one sets its parameters and
     // their buttons.
-    d.apply_group_state(kGroup, &all);
+    d.apply_group_state(kGroup, all);
     int16_t note = 9;
     s.GetParamSetting(TXString("Note"), note);
     EXPECT_EQ(note, 0);
     d.set_by_style(kGroup);
-    d.apply_group_state(kGroup, &all);
+    d.apply_group_state(kGroup, all);
     s.GetParamSetting(TXString("Note"), note);
     EXPECT_EQ(note, 1);
     EXPECT_TRUE(d.is_by_style(kNoteBtn));

@@ -346,7 +346,7 @@ struct kx_class_group {
 };
 
 // A class attribute on a plain pull-down the dialog fills itself.
-struct kx_class_popup_entry {
+struct kx_class_popup {
   klassenkram14 klasse;
   int32_t popup = -1, check = -1, key = -1;
   uint8_t enabled = 0, filled = 0, check_touched = 0;
@@ -664,7 +664,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Class groups (host class pop-ups) and class pop-ups (pull-downs).
   int32_t register_class_group(int32_t popup, int32_t check);
   kx_class_group* class_group_at(int32_t index) const;
-  kx_class_group* find_class_group(int32_t key) const;
+  // The position of the group with this key, -1 when none; the group
+  // itself (null when none).
+  int32_t find_class_group(int32_t key) const;
+  kx_class_group* class_group_of(int32_t key) const;
   void get_class_group(int32_t key, klassenkram14& out);
   void set_class_group(int32_t key, const klassenkram14& value);
   void enable_class_group(int32_t key, bool on);
@@ -685,12 +688,12 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   const kx_attr_link& link_at(int32_t i) const { return m_links[size_t(i)]; }
   int32_t register_class_popup(int32_t popup, int32_t check);
   int32_t find_class_popup(int32_t key) const;
-  kx_class_popup_entry* class_popup_at(int32_t index) const;
+  kx_class_popup* class_popup_at(int32_t index) const;
   void get_class_popup(int32_t key, klassenkram14& out);
   void set_class_popup(int32_t key, const klassenkram14& value);
   void enable_class_popup(int32_t key, bool on);
   void show_class_popup(int32_t key, bool on);
-  void read_class_popup(kx_class_popup_entry* entry);
+  void read_class_popup(kx_class_popup* entry);
   void build_class_list();
   const kx_class_array* class_list() const { return m_class_list.get(); }
   // Serves a control event of a class group or class pop-up; true when the
@@ -788,7 +791,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void enable_line_spacing_group(int32_t key, bool on);
   void show_line_spacing_group(int32_t key, bool on);
   bool on_line_spacing_event(kx_dlg_event& event);
-  bool edit_custom_line_spacing(text_zabst_kram14& value);
+  bool edit_custom_line_spacing(const text_zabst_kram14& value);
   // Mode pop-ups: entries of host string list 4070, each a 16-bit value.
   int32_t register_mode_popup(int32_t item);
   int32_t find_mode_popup(int32_t key) const;
@@ -1274,8 +1277,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool is_style_dialog() const { return IsEditingStyle(); }
   void apply_style_support(const YDFC::Tools::YDStyleSupport& support);
   void write_style_state(int32_t id);
-  void update_group_state(int32_t id, const TXStringArray* parameters);
-  void apply_group_state(int32_t id, const TXStringArray* parameters);
+  void update_group_state(int32_t id, const TXStringArray& parameters);
+  void apply_group_state(int32_t id, const TXStringArray& parameters);
   void load_style_states(const TXStringArray& parameters, const YDFC::Tools::YDStyleSupport& support);
   // Only while editing a style: the symbol definition of kind `type` the
   // style provides for (a, b) loaded into a style support and handed to
@@ -1381,7 +1384,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::unique_ptr<std::array<kx_rect_info, kKXCachedItems>> m_item_rects;
   std::array<std::unique_ptr<kx_class_group>, kKXClassGroups> m_class_groups;
   int32_t m_class_group_count = 0;
-  std::array<std::unique_ptr<kx_class_popup_entry>, kKXClassGroups> m_class_popups;
+  std::array<std::unique_ptr<kx_class_popup>, kKXClassGroups> m_class_popups;
   int32_t m_class_popup_count = 0;
   std::array<kx_attr_link, kKXClassGroups> m_links;
   int32_t m_link_count = 0;

@@ -63,9 +63,9 @@ void kx_lm_dlg::build_class_list() {
 // ---- class groups ----
 
 int32_t kx_lm_dlg::register_class_group(int32_t popup, int32_t check) {
-  if (popup < 0) return kFull;
-  if (kx_class_group* g = find_class_group(popup)) return g->key;
-  if (m_class_group_count >= kKXClassGroups) return kFull;
+  // A full table refuses even a pop-up it holds.
+  if (popup < 0 || m_class_group_count >= kKXClassGroups) return kFull;
+  if (kx_class_group* g = class_group_of(popup)) return g->key;
   auto& slot = m_class_groups[size_t(m_class_group_count)];
   if (!slot) slot = std::make_unique<kx_class_group>();
   *slot = kx_class_group();
@@ -83,12 +83,14 @@ kx_class_group* kx_lm_dlg::class_group_at(int32_t index) const {
   return m_class_groups[size_t(index)].get();
 }
 
-kx_class_group* kx_lm_dlg::find_class_group(int32_t key) const {
-  if (key < 0) return nullptr;
+int32_t kx_lm_dlg::find_class_group(int32_t key) const {
+  if (key < 0) return -1;
   for (int32_t i = 0; i < m_class_group_count; ++i)
-    if (m_class_groups[size_t(i)] && m_class_groups[size_t(i)]->key == key) return m_class_groups[size_t(i)].get();
-  return nullptr;
+    if (m_class_groups[size_t(i)] && m_class_groups[size_t(i)]->key == key) return i;
+  return -1;
 }
+
+kx_class_group* kx_lm_dlg::class_group_of(int32_t key) const { return class_group_at(find_class_group(key)); }
 
 void kx_lm_dlg::read_class_group(kx_class_group* g) {
   if (!g || !g->enabled || !g->filled) return;
@@ -97,7 +99,7 @@ void kx_lm_dlg::read_class_group(kx_class_group* g) {
 }
 
 void kx_lm_dlg::get_class_group(int32_t key, klassenkram14& out) {
-  kx_class_group* g = find_class_group(key);
+  kx_class_group* g = class_group_of(key);
   if (!g) {
     kx_debug_output(TXString("???? get_klassenpopup: ind = -1\n"));
     return;
@@ -108,7 +110,7 @@ void kx_lm_dlg::get_class_group(int32_t key, klassenkram14& out) {
 }
 
 void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
-  kx_class_group* g = find_class_group(key);
+  kx_class_group* g = class_group_of(key);
   if (!g) return;
   const bool rebuild = !g->filled || OfferChanged(g->klasse, value) || !m_class_list;
   if (rebuild) build_class_list();
@@ -155,7 +157,7 @@ void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
 }
 
 void kx_lm_dlg::enable_class_group(int32_t key, bool on) {
-  kx_class_group* g = find_class_group(key);
+  kx_class_group* g = class_group_of(key);
   if (!g) return;
   g->enabled = on ? 1 : 0;
   push_focus();
@@ -165,7 +167,7 @@ void kx_lm_dlg::enable_class_group(int32_t key, bool on) {
 }
 
 void kx_lm_dlg::show_class_group(int32_t key, bool on) {
-  kx_class_group* g = find_class_group(key);
+  kx_class_group* g = class_group_of(key);
   if (!g) return;
   // A hidden group is out of use, as a disabled one.
   g->enabled = on ? 1 : 0;
@@ -176,7 +178,7 @@ void kx_lm_dlg::show_class_group(int32_t key, bool on) {
 }
 
 int32_t kx_lm_dlg::get_class_group_selection(int32_t key) {
-  kx_class_group* g = find_class_group(key);
+  kx_class_group* g = class_group_of(key);
   if (!g || g->popup < 1) return -1;
   int32_t index = -1;
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, g->popup, &index);
@@ -184,7 +186,7 @@ int32_t kx_lm_dlg::get_class_group_selection(int32_t key) {
 }
 
 void kx_lm_dlg::set_class_group_standard_class(int32_t key, const kx_standard_class_record& record) {
-  if (kx_class_group* g = find_class_group(key)) g->standard = record;
+  if (kx_class_group* g = class_group_of(key)) g->standard = record;
 }
 
 void kx_lm_dlg::set_line_group_standard_class(int32_t lineKey, const kx_standard_class_record& record) {
@@ -207,7 +209,7 @@ bool kx_lm_dlg::link_class_group(int32_t classKey, int32_t group, int32_t kind) 
     const kx_attr_link& l = m_links[size_t(i)];
     if (l.class_key == classKey && l.group == group && l.kind == kind) return true;
   }
-  if (!find_class_group(classKey) || m_link_count >= kKXClassGroups) return false;
+  if (find_class_group(classKey) < 0 || m_link_count >= kKXClassGroups) return false;
   m_links[size_t(m_link_count++)] = {classKey, group, kind};
   return true;
 }
@@ -231,7 +233,7 @@ int32_t kx_lm_dlg::find_class_popup(int32_t key) const {
   return -1;
 }
 
-kx_class_popup_entry* kx_lm_dlg::class_popup_at(int32_t index) const {
+kx_class_popup* kx_lm_dlg::class_popup_at(int32_t index) const {
   if (index < 0 || index >= kKXClassGroups) return nullptr;
   return m_class_popups[size_t(index)].get();
 }
@@ -241,8 +243,8 @@ int32_t kx_lm_dlg::register_class_popup(int32_t popup, int32_t check) {
   if (existing >= 0) return m_class_popups[size_t(existing)]->key;
   if (popup < 0 || m_class_popup_count >= kKXClassGroups) return kFull;
   auto& slot = m_class_popups[size_t(m_class_popup_count)];
-  if (!slot) slot = std::make_unique<kx_class_popup_entry>();
-  *slot = kx_class_popup_entry();
+  if (!slot) slot = std::make_unique<kx_class_popup>();
+  *slot = kx_class_popup();
   slot->klasse.init();
   slot->enabled = 1;
   slot->popup = popup;
@@ -252,7 +254,7 @@ int32_t kx_lm_dlg::register_class_popup(int32_t popup, int32_t check) {
   return popup;
 }
 
-void kx_lm_dlg::read_class_popup(kx_class_popup_entry* e) {
+void kx_lm_dlg::read_class_popup(kx_class_popup* e) {
   if (!e || !e->enabled || e->popup < 1) return;
   int32_t selected = -1;
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, e->popup, &selected);
@@ -284,7 +286,7 @@ void kx_lm_dlg::read_class_popup(kx_class_popup_entry* e) {
 void kx_lm_dlg::get_class_popup(int32_t key, klassenkram14& out) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup_entry* e = m_class_popups[size_t(i)].get();
+  kx_class_popup* e = m_class_popups[size_t(i)].get();
   if (!e->enabled) return;
   read_class_popup(e);
   out = e->klasse;
@@ -293,7 +295,7 @@ void kx_lm_dlg::get_class_popup(int32_t key, klassenkram14& out) {
 void kx_lm_dlg::set_class_popup(int32_t key, const klassenkram14& value) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup_entry* e = m_class_popups[size_t(i)].get();
+  kx_class_popup* e = m_class_popups[size_t(i)].get();
   const bool rebuild = !e->filled || OfferChanged(e->klasse, value) || !m_class_list;
   if (rebuild) build_class_list();
   e->klasse = value;
@@ -350,7 +352,7 @@ void kx_lm_dlg::set_class_popup(int32_t key, const klassenkram14& value) {
 void kx_lm_dlg::enable_class_popup(int32_t key, bool on) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup_entry* e = m_class_popups[size_t(i)].get();
+  kx_class_popup* e = m_class_popups[size_t(i)].get();
   e->enabled = on ? 1 : 0;
   push_focus();
   enable_item(e->popup, on);
@@ -361,7 +363,7 @@ void kx_lm_dlg::enable_class_popup(int32_t key, bool on) {
 void kx_lm_dlg::show_class_popup(int32_t key, bool on) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup_entry* e = m_class_popups[size_t(i)].get();
+  kx_class_popup* e = m_class_popups[size_t(i)].get();
   // A hidden pop-up is out of use, as a disabled one.
   e->enabled = on ? 1 : 0;
   push_focus();
@@ -414,13 +416,13 @@ bool kx_lm_dlg::on_class_group_event(kx_dlg_event& event) {
   }
   const int32_t p = [&] {
     for (int32_t i = 0; i < m_class_popup_count; ++i) {
-      const kx_class_popup_entry* e = m_class_popups[size_t(i)].get();
+      const kx_class_popup* e = m_class_popups[size_t(i)].get();
       if (e && (e->popup == item || e->check == item)) return i;
     }
     return -1;
   }();
   if (p < 0) return false;
-  kx_class_popup_entry* e = m_class_popups[size_t(p)].get();
+  kx_class_popup* e = m_class_popups[size_t(p)].get();
   EventGuard guard(*this);
   if (e->enabled) {
     if (item == e->check) {

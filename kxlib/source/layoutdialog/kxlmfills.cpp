@@ -128,10 +128,10 @@ int32_t kx_fill_group::kind_of(const musterkram14& fill) {
     case musterkram14::kImage: return kImage;
     case musterkram14::kGradient: return kGradient;
     case musterkram14::kTile: return kTile;
-    // A pattern by its value: 1 and 2 are the solid fills; 0 and a
-    // negative value none.
+    // A pattern by its value: 0 none, 1 and 2 the solid fills, any other a
+    // pattern.
     case musterkram14::kPattern:
-      return fill.muster == 1 || fill.muster == 2 ? kSolidKind : fill.muster > 2 ? kPatternKind : kNone;
+      return fill.muster == 0 ? kNone : fill.muster == 1 || fill.muster == 2 ? kSolidKind : kPatternKind;
     // A fill of no known kind has no entry in the pull-down.
     default: return kUnknownKind;
   }
@@ -169,8 +169,9 @@ int32_t kx_lm_dlg::register_fill_group(const std::array<int32_t, 18>& items) {
   g.reset();
   g.items = items;
   if (g.item(G::kClassPopup) > 0) {
-    register_class_group(g.item(G::kClassPopup), -1);
-    g.class_key = g.item(G::kClassPopup);
+    // The group's class is the class group's, when one could be made.
+    const int32_t key = register_class_group(g.item(G::kClassPopup), -1);
+    if (key >= 0) g.class_key = key;
   }
   if (g.item(G::kStyle) > 0) g.style_slot = register_table_pulldown(g.item(G::kStyle), TXString(kStyleTexts), g.kind, TXString());
   if (g.item(G::kTextureType) > 0)
@@ -355,7 +356,7 @@ void kx_lm_dlg::update_fill_texture_list(G& g) {
     enable_item(list, false);
   } else if (g.texture_type == 2) {
     const int32_t key = g.class_key > 0 ? g.class_key : class_key_of_fill_group(g.key);
-    kx_class_group* c = key > 0 ? find_class_group(key) : nullptr;
+    kx_class_group* c = key > 0 ? class_group_of(key) : nullptr;
     int32_t classIndex = -1;
     if (c) {
       read_class_group(c);

@@ -182,7 +182,7 @@ void kx_lm_dlg::refill_pulldown(int32_t index, int32_t select) {
     for (int32_t i = 0; i < r->entry_count; ++i)
       if (r->shown[i]) all_hidden = false;
     if (all_hidden) {
-      enable_item(r->item, false);
+      set_enabled_plain(r->item, false);
       return;
     }
   }
@@ -252,7 +252,7 @@ void kx_lm_dlg::set_all_entries_shown(int32_t index, bool shown) {
   kx_registered_pulldown* r = pulldown_at(index);
   if (!r) return;
   r->set_all_shown(shown);
-  enable_item(r->item, shown);
+  set_enabled_plain(r->item, shown);
   if (shown) refill_pulldown(index, -1);
 }
 

@@ -31,6 +31,8 @@ void PenLikeFill(kx_opacity& v) {
 int32_t kx_lm_dlg::register_opacity_group(int32_t fillLabel, int32_t fillSlider, int32_t fillField, int32_t fillUnit,
                                           int32_t fillByClass, int32_t penLabel, int32_t penSlider, int32_t penField,
                                           int32_t penUnit, int32_t penByClass, int32_t penLikeFill) {
+  // A full table refuses even the ids of a group it holds.
+  if (m_opacity_group_count >= kKXOpacityGroups) return kKXUndefinedInt;
   if (fillSlider < 0 && penSlider < 0 && fillField < 0 && penField < 0) return kKXUndefinedInt;
   for (int32_t i = 0; i < m_opacity_group_count; ++i) {
     const G* g = m_opacity_groups[size_t(i)].get();
@@ -41,7 +43,6 @@ int32_t kx_lm_dlg::register_opacity_group(int32_t fillLabel, int32_t fillSlider,
       if (field > 0 && (field == fillField || field == penField)) return g->ids[G::kGroupIndex];
     }
   }
-  if (m_opacity_group_count >= kKXOpacityGroups) return kKXUndefinedInt;
   auto& slot = m_opacity_groups[size_t(m_opacity_group_count)];
   slot = std::make_unique<G>();
   G& g = *slot;

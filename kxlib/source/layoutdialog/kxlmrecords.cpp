@@ -60,7 +60,8 @@ void BuildFieldList(CallBackBlock* cb, kx_record_popup_pair& p) {
 
 int32_t kx_lm_dlg::register_record_popups(int32_t formatItem, int32_t fieldItem, bool includePluginFormats,
                                           bool pluginFormatsOnly) {
-  if (formatItem < 0 && fieldItem < 0) return -9876;
+  // A full table refuses even a pair it holds.
+  if (m_record_pair_count >= kKXRecordPairs || (formatItem < 0 && fieldItem < 0)) return -9876;
   for (int32_t i = 0; i < m_record_pair_count; ++i) {
     kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
     if (p && p->format_item == formatItem && p->field_item == fieldItem) {
@@ -69,7 +70,6 @@ int32_t kx_lm_dlg::register_record_popups(int32_t formatItem, int32_t fieldItem,
       return p->key;
     }
   }
-  if (m_record_pair_count >= kKXRecordPairs) return -9876;
   auto& slot = m_record_pairs[size_t(m_record_pair_count)];
   slot = std::make_unique<kx_record_popup_pair>();
   kx_record_popup_pair& p = *slot;

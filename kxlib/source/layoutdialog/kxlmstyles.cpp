@@ -131,15 +131,15 @@ void kx_lm_dlg::write_style_state(int32_t id) {
   }
 }
 
-void kx_lm_dlg::update_group_state(int32_t id, const TXStringArray* parameters) {
-  if (id <= 0 || !GetStyleSupport() || !parameters) return;
+void kx_lm_dlg::update_group_state(int32_t id, const TXStringArray& parameters) {
+  if (id <= 0 || !GetStyleSupport() || parameters.GetSize() == 0) return;
   const YDStyleSupport* support = SupportOf(*this);
   int16_t result = 0;
   if (support && support->QueryStyleValue() >= 1) {
     int32_t instances = 0, styled = 0;
-    for (size_t i = 0; i < parameters->GetSize() && result != 2; ++i) {
+    for (size_t i = 0; i < parameters.GetSize() && result != 2; ++i) {
       int16_t setting = -1;
-      if (!GetStyleSupport()->GetParamSetting(parameters->GetAt(i), setting)) continue;
+      if (!GetStyleSupport()->GetParamSetting(parameters.GetAt(i), setting)) continue;
       if (setting == 0) ++instances;
       if (setting == 1) ++styled;
       if (instances > 0 && styled > 0) result = 2;
@@ -149,13 +149,13 @@ void kx_lm_dlg::update_group_state(int32_t id, const TXStringArray* parameters) 
   if (result != get_style_state(id)) set_style_state(id, result);
 }
 
-void kx_lm_dlg::apply_group_state(int32_t id, const TXStringArray* parameters) {
-  if (id <= 0 || !IsEditingStyle() || !GetStyleSupport() || !parameters) return;
+void kx_lm_dlg::apply_group_state(int32_t id, const TXStringArray& parameters) {
+  if (id <= 0 || !IsEditingStyle() || !GetStyleSupport() || parameters.GetSize() == 0) return;
   const int16_t state = get_style_state(id);
   if (state != 0 && state != 1) return;
   EventGuard guard(*this);
-  for (size_t i = 0; i < parameters->GetSize(); ++i) {
-    const TXString& p = parameters->GetAt(i);
+  for (size_t i = 0; i < parameters.GetSize(); ++i) {
+    const TXString& p = parameters.GetAt(i);
     GetStyleSupport()->SetParamSetting(p, state);
     if (const int32_t button = find_style_button(p)) set_style_state(button, state);
   }

@@ -74,8 +74,8 @@ int32_t kx_lm_dlg::register_text_color_group(int32_t enableItem, const std::arra
   g.items = items;
   g.enable_item = enableItem;
   if (g.item(G::kClassPopup) > 0) {
-    register_class_group(g.item(G::kClassPopup), g.item(G::kClassCheck));
-    g.class_key = g.item(G::kClassPopup);
+    const int32_t key = register_class_group(g.item(G::kClassPopup), g.item(G::kClassCheck));
+    if (key >= 0) g.class_key = key;
   }
   if (g.item(G::kType) > 0) g.type_slot = register_table_pulldown(g.item(G::kType), TXString(kTypeTexts), 0, TXString());
   if (enableItem > 0) set_item_bool(enableItem, true);
@@ -181,7 +181,7 @@ void kx_lm_dlg::apply_class_to_text_color_group(int32_t key, const klassenkram14
 
 void kx_lm_dlg::refresh_text_color_group_class(G* g) {
   if (!g || !g->active || !g->enabled || g->item(G::kClassPopup) < 1) return;
-  if (kx_class_group* c = find_class_group(g->class_key)) {
+  if (kx_class_group* c = class_group_of(g->class_key)) {
     read_class_group(c);
     g->klasse = c->klasse;
   }

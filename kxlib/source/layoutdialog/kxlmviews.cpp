@@ -321,10 +321,12 @@ void kx_lm_dlg::show_line_spacing_group(int32_t key, bool on) {
   pop_focus();
 }
 
-bool kx_lm_dlg::edit_custom_line_spacing(text_zabst_kram14& value) {
+bool kx_lm_dlg::edit_custom_line_spacing(const text_zabst_kram14& value) {
   TXString help;
   line_spacing_help_id(help);
-  return kx_text_distance_dialog(m_host, &value, m_help_context, help);
+  // The dialog works on a copy: the caller's value stays as it was.
+  text_zabst_kram14 edited = value;
+  return kx_text_distance_dialog(m_host, &edited, m_help_context, help);
 }
 
 bool kx_lm_dlg::on_line_spacing_event(kx_dlg_event& event) {
@@ -347,7 +349,9 @@ bool kx_lm_dlg::on_line_spacing_event(kx_dlg_event& event) {
     bool rebuild = false;
     int32_t chosen = n;
     if (n + 1 == g->entry_count) {
-      if (edit_custom_line_spacing(g->spacing)) {
+      TXString help;
+      line_spacing_help_id(help);
+      if (kx_text_distance_dialog(m_host, &g->spacing, m_help_context, help)) {
         g->spacing.kind = g->entry_count;
       } else {
         if (gSDK) gSDK->SelectControlChoice(m_dialog_id, g->control_id, int16_t(n), false);
