@@ -35,6 +35,7 @@
 #include "kx/kxtextlayout14.h"
 #include "ydhost/Document.h"
 #include "ydhost/LibraryFiles.h"
+#include "ydhost/Session.h"
 
 namespace kxtest {
 namespace {
@@ -2040,7 +2041,14 @@ TEST_F(KXLayoutDialogTest, ALayerPopupListsTheLayersLastFirstWithTheActiveEntryA
   KDObjectHandle hidden = JD_CreateLayer(gHostCallBack, TXString("Hidden"), 1);
   ASSERT_NE(hidden, nullptr);
   ASSERT_TRUE(kx_set_object_variable_short(gHostCallBack, hidden, 154, 2));
-  const std::vector<std::string> layers = DocumentLayersLastFirst();
+  // A layer the host keeps out of its lists is in no layer pop-up.
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("KeptOut"), 1), nullptr);
+  std::ostringstream sessionOut;
+  ydhost::Session session(host, sessionOut, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_EQ(session.RunLine("exclude-layer KeptOut"), 0) << sessionOut.str();
+  std::vector<std::string> layers = DocumentLayersLastFirst();
+  ASSERT_EQ(layers.front(), "KeptOut");
+  layers.erase(layers.begin());
   ASSERT_GE(layers.size(), 3u);
   EXPECT_EQ(layers.front(), "Hidden");
   TXString activeText;

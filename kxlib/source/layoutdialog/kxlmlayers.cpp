@@ -52,7 +52,7 @@ void kx_lm_dlg::build_layer_list() {
   if (!gSDK) return;
   KDObjectHandle header = gSDK->GetDrawingHeader();
   for (KDObjectHandle h = header ? gSDK->GetFirstMemberObject(header) : nullptr; h; h = gSDK->GetNextObject(h)) {
-    if (gSDK->GetObjectType(h) != kLayerType) continue;
+    if (gSDK->GetObjectType(h) != kLayerType || gSDK->IsLayerExcludedFromLists(h)) continue;
     TXString name;
     kx_get_object_name(m_host, h, name);
     if (!name.IsEmpty()) m_layer_ps_array->add_name(name);
