@@ -1595,6 +1595,30 @@ TEST_F(KXLayoutDialogTest, AClassPopupListsItsSpecialEntriesThenTheClassesAndRea
     EXPECT_FALSE(kx_test_bit(picked.flags(), 1));
     EXPECT_FALSE(kx_test_bit(picked.flags(), 4));
   }
+  // Read without a click, a pick keeps the use-class bit as it was.
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureClassPopupHelpID"));
+  klassenkram14 quiet;
+  d.atSetup = [&](FixtureDialog& f) {
+    ASSERT_EQ(f.register_class_popup(kChoice, kCheck), kChoice);
+    klassenkram14 k;
+    k.init();
+    k.set_class_name(TXString("Rails"));
+    k.set_flags(k.flags() & ~1);
+    f.set_class_popup(kChoice, k);
+    int16_t count = 0;
+    JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &count);
+    for (int16_t i = 0; i < count; ++i) {
+      TXString text;
+      JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, text);
+      if (text.GetStdString() == "Posts") JD_SelectChoice(gHostCallBack, f.dialog_id(), kChoice, i, true);
+    }
+    f.get_class_popup(kChoice, quiet);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(quiet.get_name().GetStdString(), "Posts");
+  EXPECT_FALSE(kx_test_bit(quiet.flags(), 0));
   EXPECT_TRUE(Violations().empty());
 }
 

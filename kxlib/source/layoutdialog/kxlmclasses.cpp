@@ -276,7 +276,11 @@ void kx_lm_dlg::read_class_popup(kx_class_popup* e) {
         typed.select_new_class(text);
         e->klasse.read_from_popup(typed);
       } else {
+        // The use-class bit changes only with a click (the event step sets
+        // it), not by reading the pick.
+        const bool use = Bit(e->klasse, kUseBit);
         e->klasse.set_class_name(text);
+        SetBit(e->klasse, kUseBit, use);
       }
     }
   }
