@@ -1950,6 +1950,9 @@ TEST_F(KXLayoutDialogTest, AHiddenRecordFormatPairKeepsItsNames) {
   // A pair out of use hands out nothing.
   hidden.format = TXString("Untouched");
   d.atSetup = [&](FixtureDialog& f) {
+    // The pair reads its picks through the registered pull-downs.
+    f.register_pulldown_default(60);
+    f.register_pulldown_default(61);
     const int32_t key = f.register_record_popups_plain(60, 61);
     ASSERT_EQ(key, 0);
     kx_record_popup_pair value;
@@ -1992,6 +1995,8 @@ TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat)
     d.set_definition(FixtureDefinition("KXFixtureRecordsHelpID"));
     kx_record_popup_pair read;
     d.atSetup = [&](FixtureDialog& f) {
+      f.register_pulldown_default(60);
+      f.register_pulldown_default(61);
       const int32_t key = f.register_record_popups_plain(60, 61);
       ASSERT_EQ(key, 0);
       EXPECT_EQ(f.register_record_popups_plain(60, 61), 0) << "the same pair keeps its key";

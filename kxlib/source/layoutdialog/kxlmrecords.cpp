@@ -185,8 +185,10 @@ void kx_lm_dlg::read_format_popup(kx_record_popup_pair* p) {
   if (!p || !p->enabled || p->format_item < 1) return;
   p->format_found = p->no_format_chosen = 0;
   if (p->no_formats_entry >= 0) return;
-  int32_t selected = -1;
-  JD_GetSelectedChoiceIndex(m_host, m_dialog_id, p->format_item, &selected);
+  // The pick is the registered pull-down's; a pull-down the dialog did not
+  // register reads nothing.
+  if (p->format_slot < 0) return;
+  const int32_t selected = get_registered_choice(p->format_slot);
   if (selected < 0) return;
   if (selected == p->missing_format_entry) {
     p->format = p->missing_format_text;
@@ -208,8 +210,8 @@ void kx_lm_dlg::read_field_popup(kx_record_popup_pair* p) {
   if (!p || !p->enabled || p->field_item < 1) return;
   p->field_found = 0;
   if (p->no_fields_entry >= 0) return;
-  int32_t selected = -1;
-  JD_GetSelectedChoiceIndex(m_host, m_dialog_id, p->field_item, &selected);
+  if (p->field_slot < 0) return;
+  const int32_t selected = get_registered_choice(p->field_slot);
   if (selected < 0) return;
   if (selected == p->missing_field_entry) {
     p->field = p->missing_field_text;
