@@ -148,18 +148,15 @@ int32_t LastSelected(kx_lm_dlg& d) {
 
 }  // namespace
 
-gz_preview_undo::gz_preview_undo() : fOwnEvent(gSDK && !gSDK->IsUndoEventOpen()) {
+gz_preview_undo::gz_preview_undo() : fOwnEvent(gSDK != nullptr) {
   if (fOwnEvent) {
     JD_EndPreviousUndoEvent(gHostCallBack);
     gSDK->BeginUndoEvent(21);
   }
 }
 
-void gz_preview_undo::end(KDObjectHandle symbol) {
-  if (fOwnEvent)
-    JD_UndoAndDiscardEvent(gHostCallBack);
-  else if (symbol && gSDK)
-    gSDK->DeleteObject(symbol, false);
+void gz_preview_undo::end(KDObjectHandle) {
+  if (fOwnEvent) JD_UndoAndDiscardEvent(gHostCallBack);
 }
 
 double gz_wall_path_length(const gz_path& path) {

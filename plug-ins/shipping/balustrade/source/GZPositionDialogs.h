@@ -28,10 +28,8 @@ inline constexpr int32_t kGZEditAlign = 15;
 inline constexpr const char* kGZPreviewSymbol = "dummy_sym_KX_xyz_xyz_kop";
 
 // The undo step a dialog preview builds in, so that the document is left as
-// it was: with no step open (the dialog run from code) one of its own that
-// is then thrown away; with one open (the step of the button that opened
-// the dialog) that one stays open, so that the user can still undo the
-// whole edit, and the preview's symbol is deleted by hand instead.
+// it was: any step still open is ended first, the preview builds in a step
+// of its own (mode 21), and that step is reverted and thrown away.
 class gz_preview_undo {
  public:
   gz_preview_undo();

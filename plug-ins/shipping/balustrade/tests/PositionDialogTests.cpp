@@ -237,19 +237,24 @@ TEST_F(PositionDialogTest, ThePreviewLeavesNothingInTheDocument) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
-// With no undo step open (the dialog run from code), the preview builds in
-// an undo step of its own and throws it away: nothing remains and no step
-// is left in the history.
-TEST_F(PositionDialogTest, WithoutAnOpenUndoStepThePreviewThrowsItsOwnAway) {
-  gelaender_zaun s;
-  ASSERT_TRUE(s.read_from_object(h).is_ok());
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  Session(std::string("dialog-script ") + kList + "lbselect 6 2; lbselect 6 3; cancel");
-  EXPECT_FALSE(Position_Pfosten_Dlg::edit_positions(s, h));
-  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(*host).Last()->Find(kGZPosPreview)->text), kGZPreviewSymbol);
-  EXPECT_EQ(gSDK->GetNamedObject(TXString(kGZPreviewSymbol)), nullptr);
-  EXPECT_FALSE(gSDK->IsUndoEventOpen());
-  EXPECT_EQ(Posts()->count(), before.count());
+// Whether an undo step is open or not (the dialog run from code), the
+// preview ends it, builds in an undo step of its own and throws that away:
+// nothing remains and no step is left open.
+TEST_F(PositionDialogTest, ThePreviewEndsAnOpenUndoStepAndThrowsItsOwnAway) {
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "a step open" : "no step open");
+    gelaender_zaun s;
+    ASSERT_TRUE(s.read_from_object(h).is_ok());
+    JD_EndPreviousUndoEvent(gHostCallBack);
+    if (open) gSDK->BeginUndoEvent(1);
+    ASSERT_EQ(gSDK->IsUndoEventOpen(), open);
+    Session(std::string("dialog-script ") + kList + "lbselect 6 2; lbselect 6 3; cancel");
+    EXPECT_FALSE(Position_Pfosten_Dlg::edit_positions(s, h));
+    EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(*host).Last()->Find(kGZPosPreview)->text), kGZPreviewSymbol);
+    EXPECT_EQ(gSDK->GetNamedObject(TXString(kGZPreviewSymbol)), nullptr);
+    EXPECT_FALSE(gSDK->IsUndoEventOpen());
+    EXPECT_EQ(Posts()->count(), before.count());
+  }
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
