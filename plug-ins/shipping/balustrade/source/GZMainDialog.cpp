@@ -756,11 +756,11 @@ void Main_Dlg::update_enabling() {
   push_focus();
   // 1. The handrail height and its mode.
   if (M == 2 && P == 5) {
-    enable_item(64, false);
-    enable_item(63, false);
+    set_item_enabled(64, true);
+    set_item_enabled(63, true);
   } else {
-    enable_item(64, s.m_pop_handlauf_hoehe == 1 && HR);
-    enable_item(63, M == 2 && HR);
+    set_item_enabled(64, !(s.m_pop_handlauf_hoehe == 1 && HR));
+    set_item_enabled(63, !(M == 2 && HR));
   }
   // 2.
   show_item(98, s.m_akt_zeile_lb == 2 && s.has(GZ_POST_OVERHANG));
@@ -768,100 +768,100 @@ void Main_Dlg::update_enabling() {
   if (!m_object || (s.has(GZ_SLOPED) && !s.has(GZ_HANDRAIL_ENDS_AT_POSTS))) {
     show_item(67, s.m_akt_zeile_lb == 1);
     const int32_t start = s.m_radio_anfang_hor_schraeg_handlauf, end = s.m_radio_ende_hor_schraeg_handlauf;
-    enable_item(71, start == 69);
-    enable_item(72, start != 69);
-    enable_item(78, end == 76);
-    enable_item(79, end != 76);
+    set_item_enabled(71, !(start == 69));
+    set_item_enabled(72, !(start != 69));
+    set_item_enabled(78, !(end == 76));
+    set_item_enabled(79, !(end != 76));
   } else {
     show_item(67, false);
   }
   // 4.
-  enable_item(65, M == 2 && HR && !closed);
-  enable_item(66, M == 2 && HR && !closed);
+  set_item_enabled(65, !(M == 2 && HR && !closed));
+  set_item_enabled(66, !(M == 2 && HR && !closed));
   // 5. The position buttons.
   if (m_object) {
-    enable_item(128, true);
-    enable_item(169, true);
+    set_item_enabled(128, false);
+    set_item_enabled(169, false);
   } else {
-    if (M == 2) enable_item(128, false);
-    if (M == 3) enable_item(169, false);
+    if (M == 2) set_item_enabled(128, true);
+    if (M == 3) set_item_enabled(169, true);
   }
   // 6. The post height.
   if (M == 2 && P == 5) {
-    for (int32_t i : {102, 103, 99, 63, 130}) enable_item(i, false);
+    for (int32_t i : {102, 103, 99, 63, 130}) set_item_enabled(i, true);
   } else {
-    enable_item(130, true);
-    enable_item(102, true);
-    enable_item(99, HR);
-    enable_item(103, s.m_pop_pfosten_hoehe == 1);
+    set_item_enabled(130, false);
+    set_item_enabled(102, false);
+    set_item_enabled(99, !HR);
+    set_item_enabled(103, !(s.m_pop_pfosten_hoehe == 1));
   }
   // 7. Start, end and corner supports.
   if (M == 2) {
     if (closed) {
-      for (int32_t i : {121, 142, 143, 122, 144, 145}) enable_item(i, false);
+      for (int32_t i : {121, 142, 143, 122, 144, 145}) set_item_enabled(i, true);
     } else {
-      enable_item(121, true);
-      enable_item(122, true);
-      enable_item(142, s.has(GZ_POST_AT_START));
-      enable_item(143, s.has(GZ_POST_AT_START));
-      enable_item(144, s.has(GZ_POST_AT_END));
-      enable_item(145, s.has(GZ_POST_AT_END));
+      set_item_enabled(121, false);
+      set_item_enabled(122, false);
+      set_item_enabled(142, !(s.has(GZ_POST_AT_START)));
+      set_item_enabled(143, !(s.has(GZ_POST_AT_START)));
+      set_item_enabled(144, !(s.has(GZ_POST_AT_END)));
+      set_item_enabled(145, !(s.has(GZ_POST_AT_END)));
     }
-    enable_item(139, s.has(GZ_POST_PAIRS_AT_CORNERS));
-    enable_item(140, s.has(GZ_POST_PAIRS_AT_CORNERS));
-    enable_item(329, s.has(GZ_POSTS_AT_CORNERS));
-    enable_item(330, s.has(GZ_POSTS_AT_CORNERS));
+    set_item_enabled(139, !(s.has(GZ_POST_PAIRS_AT_CORNERS)));
+    set_item_enabled(140, !(s.has(GZ_POST_PAIRS_AT_CORNERS)));
+    set_item_enabled(329, !(s.has(GZ_POSTS_AT_CORNERS)));
+    set_item_enabled(330, !(s.has(GZ_POSTS_AT_CORNERS)));
   } else if (M == 3) {
     if (closed) {
-      for (int32_t i : {162, 174, 175, 163, 176, 177}) enable_item(i, false);
+      for (int32_t i : {162, 174, 175, 163, 176, 177}) set_item_enabled(i, true);
     } else {
-      enable_item(162, true);
-      enable_item(163, true);
-      enable_item(174, s.has(GZ_WALL_AT_START));
-      enable_item(175, s.has(GZ_WALL_AT_START));
-      enable_item(176, s.has(GZ_WALL_AT_END));
-      enable_item(177, s.has(GZ_WALL_AT_END));
+      set_item_enabled(162, false);
+      set_item_enabled(163, false);
+      set_item_enabled(174, !(s.has(GZ_WALL_AT_START)));
+      set_item_enabled(175, !(s.has(GZ_WALL_AT_START)));
+      set_item_enabled(176, !(s.has(GZ_WALL_AT_END)));
+      set_item_enabled(177, !(s.has(GZ_WALL_AT_END)));
     }
-    enable_item(171, s.has(GZ_WALL_PAIRS_AT_CORNERS));
-    enable_item(172, s.has(GZ_WALL_PAIRS_AT_CORNERS));
+    set_item_enabled(171, !(s.has(GZ_WALL_PAIRS_AT_CORNERS)));
+    set_item_enabled(172, !(s.has(GZ_WALL_PAIRS_AT_CORNERS)));
   }
   // 8. The infill.
   if (M == 2 && s.has(GZ_INFILL)) {
-    enable_item(198, true);
-    if (closed) enable_item(199, false);
+    set_item_enabled(198, false);
+    if (closed) set_item_enabled(199, true);
     if (s.has(GZ_SLOPED)) {
-      enable_item(196, false);
-      enable_item(197, false);
+      set_item_enabled(196, true);
+      set_item_enabled(197, true);
     }
-    enable_item(201, true);
-    enable_item(220, true);
+    set_item_enabled(201, false);
+    set_item_enabled(220, false);
     if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
-      for (int32_t i : {202, 203, 204, 211, 212, 215, 216, 220}) enable_item(i, false);
+      for (int32_t i : {202, 203, 204, 211, 212, 215, 216, 220}) set_item_enabled(i, true);
     } else {
-      for (int32_t i : {202, 203, 204, 211, 212, 220}) enable_item(i, true);
+      for (int32_t i : {202, 203, 204, 211, 212, 220}) set_item_enabled(i, false);
       const int16_t F = s.m_pop_form_rahmen_scheibe;
-      enable_item(213, F != 1);
-      enable_item(214, F != 1);
-      enable_item(215, F > 3);
-      enable_item(216, F > 3);
+      set_item_enabled(213, !(F != 1));
+      set_item_enabled(214, !(F != 1));
+      set_item_enabled(215, !(F > 3));
+      set_item_enabled(216, !(F > 3));
       if (s.has(GZ_BARS_HORIZONTAL) || s.has(GZ_BARS_VERTICAL)) {
-        for (int32_t i : {223, 224, 225, 230, 231}) enable_item(i, true);
-        enable_item(226, S != 1);
-        enable_item(227, S != 1);
-        enable_item(228, S > 3);
-        enable_item(229, S > 3);
+        for (int32_t i : {223, 224, 225, 230, 231}) set_item_enabled(i, false);
+        set_item_enabled(226, !(S != 1));
+        set_item_enabled(227, !(S != 1));
+        set_item_enabled(228, !(S > 3));
+        set_item_enabled(229, !(S > 3));
       } else {
-        for (int32_t i = 223; i <= 231; ++i) enable_item(i, false);
+        for (int32_t i = 223; i <= 231; ++i) set_item_enabled(i, true);
       }
     }
   } else if (M == 2) {
-    enable_item(198, true);
-    for (int32_t i : {196, 199, 201, 220}) enable_item(i, false);
+    set_item_enabled(198, false);
+    for (int32_t i : {196, 199, 201, 220}) set_item_enabled(i, true);
   } else {
-    for (int32_t i : {198, 196, 199, 201, 220}) enable_item(i, false);
+    for (int32_t i : {198, 196, 199, 201, 220}) set_item_enabled(i, true);
   }
   // 9.
-  if (closed) enable_item(250, false);
+  if (closed) set_item_enabled(250, true);
   pop_focus();
 }
 
