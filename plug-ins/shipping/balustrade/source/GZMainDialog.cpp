@@ -1226,13 +1226,16 @@ void Main_Dlg::save_as_default() {
     // Into the railing's default library file of the user's folders.
     kx_file_path folder;
     if (folder.get_from_standard_folder(m_host, 0, -1, 14).failed()) return;
+    // The host's resource lists take the three levels as a folder text of
+    // their own: each level after a backslash, without the first character.
     TXString sub;
     for (int16_t level = 1; level <= 3; ++level) {
       const TXString part = Text(kPresetTexts, level);
       folder.append(part);
-      if (!sub.IsEmpty()) sub += "/";
+      sub += "\\";
       sub += part;
     }
+    sub = sub.Mid(1);
     const TXString fileName = Text(kPresetTexts, 4);
     kx_file_path file(folder.text());
     file.append(fileName);
@@ -1295,7 +1298,9 @@ void Main_Dlg::save_as_default() {
     if (gSDK->ExportSymbolToFile(symbol, folderName, id.Get(), true, &DefaultExportAnswer, nullptr)) {
       kx_tipp_dialog_par tip;
       tip.set_tip_number(51);
-      tip.set_texts(Text(kGZSettingsAlerts, 3), file.text());
+      TXString libraryName;
+      id->GetFileName(libraryName);
+      tip.set_texts(Text(kGZSettingsAlerts, 3), libraryName);
       kx_tipp_dialog(m_host, &tip);
     }
     // The document keeps nothing of it.
