@@ -1480,7 +1480,9 @@ void Main_Dlg::take_over_default(bool selective) {
   if (selective)
     for (int32_t bit = 1; bit <= 128; bit <<= 1)
       if (c.m_flags_dlg_warnung_aendern & bit) gz_keep_settings_group(m_copy, c, bit);
-  // The page comes with the default; the page list shows the row of it.
+  // The page comes with the default, and the page shown next is the
+  // default's; a page list left on the old row would mark a page other than
+  // the one shown, so it moves to the default's row.
   if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
   if (m_copy.m_akt_zeile_lb != c.m_akt_zeile_lb) {
     EventGuard guard(*this);
