@@ -703,9 +703,13 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
   // New railings take the tool's settings as their parameters' defaults.
   bool WriteObjectDefaults() {
+    // The host gives the kind's parameter format (defining it when the
+    // document has none yet).
+    KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, fGlobals.object_name, 0);
+    if (!format || YDObject(format).GetType() != 47) return false;
     railing_parameter_values values;
     fGlobals.settings.to_parameter_values(values);
-    return values.write_as_defaults(gHostCallBack, fGlobals.object_name);
+    return values.write_as_defaults(gHostCallBack, format);
   }
   // Written once per tool, as soon as the host knows the railing's kind.
   bool gz_tool_ensure_object_defaults() {

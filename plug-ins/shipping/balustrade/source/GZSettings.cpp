@@ -205,14 +205,13 @@ bool railing_parameter_values::write_to_object(CallBackBlock* cb, KDObjectHandle
   return true;
 }
 
-bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, const TXString& universalName) const {
-  // The host gives the kind's parameter format (defining it when the
-  // document has none yet).
-  KDObjectHandle format = universalName.IsEmpty() ? nullptr : JD_DefineCustomObject(cb, universalName, 0);
-  if (!format || YDFC::YDObjects::YDObject(format).GetType() != 47) return false;
+bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, KDObjectHandle format) const {
   db_wert_arr list;
   to_values(cb, list, 0, nullptr);
-  list.set_defaults(cb, universalName);
+  // The defaults go to the format of that name.
+  TXString name;
+  if (format && gSDK) gSDK->GetObjectName(format, name);
+  list.set_defaults(cb, name);
   return true;
 }
 

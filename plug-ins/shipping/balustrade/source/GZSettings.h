@@ -123,7 +123,7 @@ struct railing_parameter_values {
   // As the parameter defaults of the parametric format of that universal
   // name, which new objects of the kind take; false when the host has no
   // such format.
-  bool write_as_defaults(CallBackBlock* cb, const TXString& universalName) const;
+  bool write_as_defaults(CallBackBlock* cb, KDObjectHandle format) const;
 };
 using gz_parameter_values = railing_parameter_values;
 

@@ -116,8 +116,8 @@ TEST_F(PluginTest, ThePathsMeasuresAreWrittenInDocumentUnits) {
   // A new railing's defaults carry no measures.
   railing_parameter_values values;
   values.init();
-  ASSERT_TRUE(values.write_as_defaults(gHostCallBack, TXString("balustrade")));
   KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
+  ASSERT_TRUE(values.write_as_defaults(gHostCallBack, format));
   YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
   for (const char* measure : {"Vertices", "Perim", "Area"})
     EXPECT_TRUE(f.GetFieldTextValue(TXString(measure)).IsEmpty()) << measure;
