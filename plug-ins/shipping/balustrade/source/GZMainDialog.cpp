@@ -384,6 +384,7 @@ bool Main_Dlg::transfer_page(int16_t page, bool show) {
 }
 
 void Main_Dlg::show_general_page() {
+  show_current_default();
   transfer_page(0, true);
   set_class_group(m_class_key, m_copy.kk);
 }
@@ -1399,9 +1400,17 @@ void Main_Dlg::fill_default_list() {
       m_default_list->GetItemName(name, i);
       if (!name.IsEmpty()) JD_InsertChoice(m_host, m_dialog_id, 23, name, n++);
     }
+  }
+  show_current_default();
+}
+
+void Main_Dlg::show_current_default() {
+  EventGuard guard(*this);
+  if (m_default_list) {
     gSDK->AttachResourceContent(m_dialog_id, 23, m_default_list.Get());
     if (!m_copy.preset_name.IsEmpty()) m_default_list->SelectItem(m_copy.preset_name);
   }
+  // The current default's entry; the "none" entry (0) without one.
   int16_t shown = 0;
   if (!m_copy.preset_name.IsEmpty()) gSDK->GetChoiceIndexByText(m_dialog_id, 23, m_copy.preset_name, shown);
   JD_SelectChoice(m_host, m_dialog_id, 23, shown < 0 ? 0 : shown, true);

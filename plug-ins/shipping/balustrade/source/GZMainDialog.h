@@ -142,6 +142,8 @@ class Main_Dlg : public kx_lm_dlg {
   void take_over_default(bool selective);
   // The default pop-up (item 23): the document's defaults and the chosen one.
   void fill_default_list();
+  // The pop-up attached to the default list, selecting the current default.
+  void show_current_default();
   void on_default_chosen();
   // Brings the symbol the setting names (the first of its library
   // sub-folder when the setting is empty) into the document; the setting
