@@ -271,8 +271,11 @@ void Main_Dlg::init_popups() {
                   TXString("k_standard_class_railing_fence"));
     set_class_group_standard_class(m_class_key, standard);
   }
-  for (const gz_settings_field& f : kFields)
-    if (f.kind == 'P' && f.item != 29) register_table_pulldown(f.item, f.table, (m_copy.*f.s) - 1);
+  // The table pull-downs in their fixed order, so that each keeps its
+  // registry index.
+  for (int32_t item : {52, 63, 99, 100, 106, 124, 132, 152, 154, 165, 201, 212, 225, 330})
+    for (const gz_settings_field& f : kFields)
+      if (f.kind == 'P' && f.item == item) register_table_pulldown(f.item, f.table, (m_copy.*f.s) - 1);
   m_start_radio = add_radio_group(69, 70, m_copy.m_radio_anfang_hor_schraeg_handlauf);
   m_end_radio = add_radio_group(76, 77, m_copy.m_radio_ende_hor_schraeg_handlauf);
   // The preview's view and render mode.
