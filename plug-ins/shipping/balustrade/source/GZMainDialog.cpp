@@ -196,7 +196,9 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
     dialog.m_closed = path && JD_GetPolyClosed(gHostCallBack, path);
   }
   // Changes of the supports place the railing's posts again while the
-  // dialog is open; Cancel puts back the positions it had.
+  // dialog is open. Cancel puts back the positions it had: otherwise the
+  // posts and wall attachments the user had placed by hand would be lost to
+  // positions computed from settings that were thrown away.
   tag_positionen_class posts;
   tag_positionen_wandbef_class walls;
   if (object) {
