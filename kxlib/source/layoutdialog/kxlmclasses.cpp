@@ -38,7 +38,9 @@ bool OfferChanged(const klassenkram14& a, const klassenkram14& b) {
 
 
 // The class picked is the bound one: its key, or the name the standard
-// gives it (which the group shows once it is set).
+// gives it. Showing the group renames its class to the standard's name, so
+// a test by the key alone would refuse the group's own class the next time
+// it is read.
 bool ChosenIsStandard(const klassenkram14& k, const kx_standard_class_record& r) {
   if (k.get_name() == r.key) return true;
   const TXString standard = kx_standard_class_name_for(r.key);

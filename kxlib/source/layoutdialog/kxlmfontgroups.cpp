@@ -257,8 +257,10 @@ void kx_lm_dlg::fill_style_popup(kx_font_group* g) {
   kx_dlg_delete_all_choices(m_host, m_dialog_id, item);
   for (int16_t k = 1; k <= g->style_entries; ++k)
     JD_InsertChoice(m_host, m_dialog_id, item, Entry(m_host, kStyleTexts, k), int16_t(k - 1));
-  // The custom entry follows the combinations; without it a code the
-  // combinations lack could not be shown or chosen.
+  // The custom entry follows the combinations, as the font groups' custom
+  // entries have it (the font group's own list names only the eight): the
+  // part that specifies the custom entries settles it, and without it a
+  // code the combinations lack could not be shown or chosen.
   TXString custom;
   custom_style_text(g, custom);
   JD_InsertChoice(m_host, m_dialog_id, item, custom, int16_t(g->style_entries));

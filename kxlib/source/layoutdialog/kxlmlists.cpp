@@ -294,7 +294,8 @@ int32_t kx_lm_dlg::find_radio_group(int32_t item) const {
 
 // Every other button of the group is switched off; the buttons of a range
 // are the layout's own, so they are not looked up among the SDK's control
-// objects (a layout made from a resource has none).
+// objects: a layout made from a resource has none, and asking for them
+// would switch no button off, leaving two buttons of a group on.
 void kx_lm_dlg::select_radio(int32_t item) {
   if (item < 1) return;
   EventGuard guard(*this);

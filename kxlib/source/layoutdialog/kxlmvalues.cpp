@@ -159,6 +159,7 @@ int32_t kx_dlg_get_item_int(CallBackBlock* host, int32_t dialog, int32_t item) {
     }
     if (c < u'0' || c > u'9') return kKXUndefinedInt;
     v = v * 10 + (c - u'0');
+    // Digits past the 32-bit range would wrap into another number.
     if (v > 2147483647) return kKXUndefinedInt;
   }
   if (negative && t.GetLength() == 1) return kKXUndefinedInt;

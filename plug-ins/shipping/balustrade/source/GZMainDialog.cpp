@@ -579,6 +579,8 @@ bool Main_Dlg::couple_heights(int32_t item, bool force) {
     const double v = get_item_dimension(64);
     if (v != m_copy.m_et_hoehe_handlauf) changed = true;
     m_copy.m_et_hoehe_handlauf = v;
+    // An empty height leaves the derived one undefined: -9876 less the
+    // profile height would be taken for a real height.
     m_copy.m_hoehe_pfosten = Set(v) ? v - e : kUndefined;
     set_item_dimension(103, m_copy.m_hoehe_pfosten);
     return changed;
