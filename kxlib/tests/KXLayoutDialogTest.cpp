@@ -3778,6 +3778,33 @@ TEST_F(KXFillGroupTest, EachFillKindShowsItsPaneAndListAndReadsItsSlotBack) {
   EXPECT_TRUE(Violations().empty());
 }
 
+// The document's hatches are found in its containers too: one kept in a
+// symbol folder is listed with the others, by name.
+TEST_F(KXFillGroupTest, AHatchKeptInASymbolFolderIsListedWithTheDocumentsOwn) {
+  KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString("Nest"));
+  ASSERT_NE(folder, nullptr);
+  host.Doc().NewResource(66, u"Nested");
+  KDObjectHandle nested = gSDK->GetNamedObject(TXString("Nested"));
+  ASSERT_NE(nested, nullptr);
+  gSDK->AddObjectToContainer(nested, folder);
+  FillFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    ASSERT_EQ(f.register_fill_group(kFillItems), 0);
+    musterkram14 fill;
+    fill.fuellart = 1;
+    fill.set_name(TXString("Used"));
+    fill.set_by_class(false);
+    farbkram14 colours;
+    f.set_fill_group_values(0, nullptr, &fill, &colours, nullptr);
+  };
+  std::vector<std::string> rows;
+  Script({Call([&](UIDialog& dlg) { rows = Rows(&dlg, 65); }), Step("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Aardvark", "Nested", "Used", "--default", "Brick", "Hatch 9"}));
+  EXPECT_TRUE(Violations().empty());
+}
+
 // The colours of a patterned fill: a foreground or background pick is read
 // into its own slot, and when it turns "by class" on or off the other colour
 // item follows; a plain pattern picked in the pattern pop-up makes the fill

@@ -6,6 +6,7 @@
 // followed by those of the host's default content; a chosen default-content
 // resource comes into the document only when the values are read.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -629,16 +630,23 @@ void kx_lm_dlg::fill_resource_list(G& g, int32_t list) {
   l.clear();
   if (!gSDK) return;
 
-  // The document's resources of the type, by name.
+  // The document's resources of the type, by name: every object of the
+  // drawing header's attached list and, within it, of every member list
+  // (nested no deeper than a document's containers can reasonably go).
   std::vector<TXString> names;
-  int32_t count = 0;
-  const int32_t documentList = gSDK->BuildResourceList(info.object_type, 0, TXString(), count);
-  for (int32_t i = 1; i <= count; ++i) {
-    TXString name;
-    gSDK->GetResourceListItemName(documentList, i, name);
-    if (!name.IsEmpty()) names.push_back(name);
-  }
-  if (documentList != -9876) gSDK->DeleteResourceList(documentList);
+  const int16_t type = int16_t(info.object_type);
+  std::function<void(KDObjectHandle, int)> walk = [&](KDObjectHandle first, int depth) {
+    for (KDObjectHandle h = first; h; h = gSDK->GetNextObject(h)) {
+      if (gSDK->GetObjectType(h) == type) {
+        TXString name;
+        gSDK->GetObjectName(h, name);
+        if (!name.IsEmpty()) names.push_back(name);
+      }
+      if (depth < 64)
+        if (KDObjectHandle member = gSDK->GetFirstMemberObject(h)) walk(member, depth + 1);
+    }
+  };
+  if (KDObjectHandle header = gSDK->GetDrawingHeader()) walk(gSDK->GetFirstAuxObject(header), 0);
   std::sort(names.begin(), names.end(), [](const TXString& a, const TXString& b) { return a.Compare(b) < 0; });
   for (const TXString& name : names) {
     int32_t index = 0;
