@@ -595,6 +595,18 @@ TEST_F(KXLayoutDialogTest, ItemRectanglesMoveAlignAndFit) {
     const int32_t ids[3] = {kName, kCount, kLength};
     f.align_bottoms(ids, 3);
     expect(f, kName, {100, 55, 130, 70}, "bottoms resized");
+    // The form of up to five ids; the inner rectangle as a record; a stored
+    // rectangle answers its record.
+    f.set_item_rect(kName, 100, 55, 130, 60);
+    f.align_rights(kName, kCount);
+    expect(f, kName, {100, 55, 240, 60}, "rights resized, five-id form");
+    kx_rect_info inner;
+    if (!f.get_item_inner_rect(kName, inner) || inner.left != 101 || inner.top != 56 || inner.right != 239 ||
+        inner.bottom != 59)
+      failures.push_back("inner rect record");
+    const kx_rect_info* stored = f.store_item_rect(kName, 100, 55, 130, 70);
+    if (!stored || !stored->valid || stored->right != 130) failures.push_back("stored record");
+    if (f.store_item_rect(-1, 0, 0, 1, 1) != nullptr) failures.push_back("no record for -1");
     if (f.max_left(ids, 3) != 245 || f.max_right(nullptr, 3) != -1) failures.push_back("max edges");
     int32_t out[6], n = 0;
     kx_lm_dlg::collect_ids({0, 4, -2, 9, 3}, out, &n);
@@ -4124,15 +4136,23 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
 // image goes with it); a plain pull-down shows the whole text. Cleared, an
 // image pull-down gives up its entries in one range, a plain one one by one.
 TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
-  for (bool images : {true, false}) {
-    SCOPED_TRACE(images ? "with images" : "plain");
+  // The table by number or by its decimal text, with or without an
+  // empty-list text.
+  for (int form = 0; form < 4; ++form) {
+    const bool images = form < 2;
+    SCOPED_TRACE(std::string(images ? "with images" : "plain") + " form " + std::to_string(form));
     FixtureDialog d;
     d.set_definition(FixtureDefinition());
     int32_t index = -9;
     std::vector<std::string> shown, refilled;
     size_t ranges = 0, singles = 0;
     d.atSetup = [&](FixtureDialog& f) {
-      index = images ? f.register_table_image_pulldown(kChoice, 14005, 1) : f.register_table_pulldown(kChoice, 14005, 1);
+      switch (form) {
+        case 0: index = f.register_table_image_pulldown(kChoice, 14005, 1); break;
+        case 1: index = f.register_table_image_pulldown(kChoice, TXString("14005"), 1); break;
+        case 2: index = f.register_table_pulldown(kChoice, 14005, 1); break;
+        default: index = f.register_table_pulldown(kChoice, 14005, 1, TXString("none")); break;
+      }
       kx_list_entry extra;
       extra.text = TXString("Roofs");
       extra.image = TXString("roofs.png");
@@ -4159,6 +4179,8 @@ TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
   EXPECT_EQ(f.register_image_pulldown(0, TXString()), -1);
   EXPECT_EQ(f.register_image_pulldown(kChoice, TXString()), 0);
   EXPECT_TRUE(f.pulldown_at(0)->with_images());
+  EXPECT_EQ(f.register_image_pulldown(70), 1);
+  EXPECT_TRUE(f.pulldown_at(1)->with_images());
 }
 
 

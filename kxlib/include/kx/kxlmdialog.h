@@ -633,14 +633,21 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Registered pull-downs and radio groups.
   int32_t register_pulldown(int32_t item, const TXString& emptyText);
   int32_t register_pulldown_default(int32_t item);
+  // The table by its name or its number (as decimal text); without an
+  // empty-list text the default one.
   int32_t register_table_pulldown(int32_t item, const TXString& table, int32_t select, const TXString& emptyText);
+  int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select, const TXString& emptyText);
   int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select);
+  int32_t register_table_pulldown(int32_t item, const TXString& table, int32_t select);
   // The same for pull-downs whose entries carry images ("label\'image'"
   // in a table).
   int32_t register_image_pulldown(int32_t item, const TXString& emptyText);
+  int32_t register_image_pulldown(int32_t item);
   int32_t register_table_image_pulldown(int32_t item, const TXString& table, int32_t select,
                                         const TXString& emptyText);
+  int32_t register_table_image_pulldown(int32_t item, int32_t table, int32_t select, const TXString& emptyText);
   int32_t register_table_image_pulldown(int32_t item, int32_t table, int32_t select);
+  int32_t register_table_image_pulldown(int32_t item, const TXString& table, int32_t select);
   void refill_pulldown(int32_t index, int32_t select = -1);
   void clear_pulldown(int32_t item);
   bool add_pulldown_entry(int32_t item, const kx_list_entry& entry);
@@ -1080,11 +1087,12 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Every control (the first two always, the others when above 0) gets the
   // greatest left and the greatest right edge among them.
   void align_columns(const int32_t (&ids)[8]);
-  // Takes a rectangle as the control's without moving it; false for an id
-  // without a cache entry.
-  bool store_item_rect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // Takes a rectangle as the control's without moving it: its record, null
+  // for an id without a cache entry.
+  kx_rect_info* store_item_rect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom);
   // The rectangle shrunk by one pixel on every side (-1 each when unknown).
   bool get_item_inner_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+  bool get_item_inner_rect(int32_t item, kx_rect_info& out);
   // The cached size less 2 each way (-3, -3 when unknown).
   void get_item_inner_size(int32_t item, int32_t* width, int32_t* height);
   // One edge replaced: the control is resized.
@@ -1131,6 +1139,19 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void align_bottoms(const int32_t* ids, int32_t n);
   void align_bottoms_by_moving(const int32_t* ids, int32_t n);
   void align_rights(const int32_t* ids, int32_t n);
+  // The same for up to five ids (-1 for none).
+  void align_bottoms(int32_t a, int32_t b = -1, int32_t c = -1, int32_t d = -1, int32_t e = -1) {
+    const int32_t ids[5] = {a, b, c, d, e};
+    align_bottoms(ids, 5);
+  }
+  void align_bottoms_by_moving(int32_t a, int32_t b = -1, int32_t c = -1, int32_t d = -1, int32_t e = -1) {
+    const int32_t ids[5] = {a, b, c, d, e};
+    align_bottoms_by_moving(ids, 5);
+  }
+  void align_rights(int32_t a, int32_t b = -1, int32_t c = -1, int32_t d = -1, int32_t e = -1) {
+    const int32_t ids[5] = {a, b, c, d, e};
+    align_rights(ids, 5);
+  }
   // The ids of at least 1, in order, into six slots (the rest -1).
   static void collect_ids(const int32_t (&ids)[5], int32_t (&out)[6], int32_t* n);
 

@@ -165,11 +165,12 @@ void kx_lm_dlg::align_columns(const int32_t (&ids)[8]) {
   }
 }
 
-bool kx_lm_dlg::store_item_rect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (item < 0 || item >= kKXCachedItems) return false;
+kx_rect_info* kx_lm_dlg::store_item_rect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (item < 0 || item >= kKXCachedItems) return nullptr;
   if (!m_item_rects) m_item_rects = std::make_unique<std::array<kx_rect_info, kKXCachedItems>>();
-  (*m_item_rects)[size_t(item)].set(left, top, right, bottom);
-  return true;
+  kx_rect_info& record = (*m_item_rects)[size_t(item)];
+  record.set(left, top, right, bottom);
+  return &record;
 }
 
 bool kx_lm_dlg::get_item_inner_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
@@ -180,6 +181,14 @@ bool kx_lm_dlg::get_item_inner_rect(int32_t item, int32_t* left, int32_t* top, i
   if (top) *top = known ? t : -1;
   if (right) *right = known ? r : -1;
   if (bottom) *bottom = known ? b : -1;
+  return known;
+}
+
+bool kx_lm_dlg::get_item_inner_rect(int32_t item, kx_rect_info& out) {
+  int32_t l = -1, t = -1, r = -1, b = -1;
+  const bool known = get_item_inner_rect(item, &l, &t, &r, &b);
+  out.reset();
+  if (known) out.set(l, t, r, b);
   return known;
 }
 
@@ -379,7 +388,6 @@ void kx_lm_dlg::align_bottoms(const int32_t* ids, int32_t n) {
 
 void kx_lm_dlg::align_bottoms_by_moving(const int32_t* ids, int32_t n) {
   const int32_t bottom = max_bottom(ids, n);
-  if (bottom < 1) return;
   for (int32_t i = 0; i < n; ++i)
     if (ids[i] >= 1) move_item_bottom_to(ids[i], bottom);
 }

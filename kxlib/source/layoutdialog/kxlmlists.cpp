@@ -76,9 +76,24 @@ int32_t kx_lm_dlg::register_table_image_pulldown(int32_t item, const TXString& t
 }
 
 int32_t kx_lm_dlg::register_table_image_pulldown(int32_t item, int32_t table, int32_t select) {
+  return register_table_image_pulldown(item, TXString::FromInt64(table), select);
+}
+
+int32_t kx_lm_dlg::register_table_image_pulldown(int32_t item, int32_t table, int32_t select,
+                                                 const TXString& emptyText) {
+  return register_table_pulldown_as(item, TXString::FromInt64(table), select, emptyText, true);
+}
+
+int32_t kx_lm_dlg::register_table_image_pulldown(int32_t item, const TXString& table, int32_t select) {
   TXString text;
   kx_get_string_nr(m_host, text, TXString(kKXGenericDialogStrings), 1);
-  return register_table_pulldown_as(item, TXString::FromInt64(table), select, text, true);
+  return register_table_pulldown_as(item, table, select, text, true);
+}
+
+int32_t kx_lm_dlg::register_image_pulldown(int32_t item) {
+  TXString text;
+  kx_get_string_nr(m_host, text, TXString(kKXGenericDialogStrings), 1);
+  return register_image_pulldown(item, text);
 }
 
 int32_t kx_lm_dlg::register_table_pulldown(int32_t item, const TXString& table, int32_t select,
@@ -103,9 +118,17 @@ int32_t kx_lm_dlg::register_table_pulldown_as(int32_t item, const TXString& tabl
 }
 
 int32_t kx_lm_dlg::register_table_pulldown(int32_t item, int32_t table, int32_t select) {
+  return register_table_pulldown(item, TXString::FromInt64(table), select);
+}
+
+int32_t kx_lm_dlg::register_table_pulldown(int32_t item, int32_t table, int32_t select, const TXString& emptyText) {
+  return register_table_pulldown(item, TXString::FromInt64(table), select, emptyText);
+}
+
+int32_t kx_lm_dlg::register_table_pulldown(int32_t item, const TXString& table, int32_t select) {
   TXString text;
   kx_get_string_nr(m_host, text, TXString(kKXGenericDialogStrings), 1);
-  return register_table_pulldown(item, TXString::FromInt64(table), select, text);
+  return register_table_pulldown(item, table, select, text);
 }
 
 kx_registered_pulldown* kx_lm_dlg::pulldown_at(int32_t index) const {

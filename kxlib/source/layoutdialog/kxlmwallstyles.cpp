@@ -84,7 +84,7 @@ void kx_lm_dlg::build_wall_style_lists() {
         inDocument = false;
         continue;
       }
-      if ((!found || !inDocument) && !name.IsEmpty()) m_wandstil_vorgaben_ps_array->add_name_with_value(name, folder);
+      if (!found || !inDocument) m_wandstil_vorgaben_ps_array->add_name_with_value(name, folder);
     }
     gSDK->DeleteResourceList(list);
   }
