@@ -1434,7 +1434,7 @@ void Main_Dlg::on_default_chosen() {
   if (m_changed) {
     bool keep[8];
     for (int i = 0; i < 8; ++i) keep[i] = (m_copy.m_flags_dlg_warnung_aendern & (1 << i)) != 0;
-    if (Warnung_Aendern_Vorgabe_Dlg::ask(keep)) {
+    if (Warnung_Aendern_Vorgabe_Dlg::ask(keep[0], keep[1], keep[2], keep[3], keep[4], keep[5], keep[6], keep[7])) {
       m_changed = false;
       for (int i = 0; i < 8; ++i)
         m_copy.m_flags_dlg_warnung_aendern = keep[i] ? (m_copy.m_flags_dlg_warnung_aendern | (1 << i))
@@ -1510,7 +1510,9 @@ void Main_Dlg::take_over_default(bool selective) {
   if (m_object) gz_calculate_positions(m_copy, m_object, true);
 }
 
-bool Warnung_Aendern_Vorgabe_Dlg::ask(bool (&keep)[8]) {
+bool Warnung_Aendern_Vorgabe_Dlg::ask(bool& b1, bool& b2, bool& b3, bool& b4, bool& b5, bool& b6, bool& b7,
+                                      bool& b8) {
+  bool* keep[8] = {&b1, &b2, &b3, &b4, &b5, &b6, &b7, &b8};
   Warnung_Aendern_Vorgabe_Dlg d;
   kx_dlg_def def;
   def.set_layout(13039);
@@ -1521,9 +1523,9 @@ bool Warnung_Aendern_Vorgabe_Dlg::ask(bool (&keep)[8]) {
   def.set_settings_category(TXString("Handrail_Fence"));
   def.set_settings_name(TXString("Warning_Dialog"));
   d.set_definition(def);
-  for (int i = 0; i < 8; ++i) d.m_keep[i] = keep[i];
+  for (int i = 0; i < 8; ++i) d.m_keep[i] = *keep[i];
   if (d.run() != 1) return false;
-  for (int i = 0; i < 8; ++i) keep[i] = d.m_keep[i];
+  for (int i = 0; i < 8; ++i) *keep[i] = d.m_keep[i];
   return true;
 }
 

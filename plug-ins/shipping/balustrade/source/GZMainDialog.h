@@ -50,7 +50,7 @@ void gz_keep_settings_group(gelaender_zaun& to, const gelaender_zaun& from, int3
 // keep the dialog's values; 16 ticks all, 17 none.
 class Warnung_Aendern_Vorgabe_Dlg : public kx_lm_dlg {
  public:
-  static bool ask(bool (&keep)[8]);
+  static bool ask(bool& b1, bool& b2, bool& b3, bool& b4, bool& b5, bool& b6, bool& b7, bool& b8);
   bool on_setup() override;
   bool on_item_event(kx_dlg_event& event) override;
   bool on_ok(kx_dlg_event& event) override;
