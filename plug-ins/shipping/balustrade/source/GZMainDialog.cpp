@@ -175,13 +175,15 @@ Main_Dlg::~Main_Dlg() = default;
 
 void Main_Dlg::init_members() {
   m_copy.set_defaults();
-  m_class_key = m_start_radio = m_end_radio = -1;
+  m_class_key = m_start_radio = m_end_radio = m_render_key = -1;
   m_changed = m_count_edit = m_closed = false;
   m_object = nullptr;
   m_handrail_symbols.item = 61, m_handrail_symbols.folder_text = 6;
   m_post_symbols.item = 115, m_post_symbols.folder_text = 7;
   m_post_3d_symbols.item = 116, m_post_3d_symbols.folder_text = 8;
+  create_content_lists();
 }
+
 
 bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
   Main_Dlg dialog;
@@ -1384,17 +1386,7 @@ KDObjectHandle RailingOfDefault(KDObjectHandle symbol) {
 
 void Main_Dlg::fill_default_list() {
   EventGuard guard(*this);
-  if (!m_default_list) {
-    void* out = nullptr;
-    if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out) {
-      m_default_list.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
-      m_default_list->SetUpForPluginObject(TXString("balustrade"));
-      TXString railings, fences;
-      gz_default_folders(railings, fences);
-      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, railings);
-      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, fences);
-    }
-  }
+  create_content_lists();
   // The pop-up lists what the content offers after its "none" entry, so
   // that a pick names the content's entry.
   clear_pulldown(23);
@@ -1614,28 +1606,39 @@ void Main_Dlg::delete_imported_symbols() {
   }
 }
 
-void Main_Dlg::init_symbol_lists() {
+// The default list and the three symbol lists, each made once.
+void Main_Dlg::create_content_lists() {
+  if (!m_default_list) {
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out) {
+      m_default_list.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+      m_default_list->SetUpForPluginObject(TXString("balustrade"));
+      TXString railings, fences;
+      gz_default_folders(railings, fences);
+      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, railings);
+      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, fences);
+    }
+  }
   struct Kind {
     symbol_list* list;
-    int32_t item;
     int16_t text;
     Yardlow::IResourceManagerContent::Filter filter;
-  } kinds[] = {{&m_handrail_symbols, 61, 6, &Profile2D},
-               {&m_post_symbols, 115, 7, &Profile2D},
-               {&m_post_3d_symbols, 116, 8, &Symbol3D}};
+  } kinds[] = {{&m_handrail_symbols, 6, &Profile2D}, {&m_post_symbols, 7, &Profile2D}, {&m_post_3d_symbols, 8, &Symbol3D}};
   for (const Kind& k : kinds) {
-    k.list->item = k.item;
-    k.list->folder_text = k.text;
-    if (!k.list->content) {
-      void* out = nullptr;
-      if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) != 0 || !out) continue;
-      k.list->content.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
-      k.list->content->SetResourceType(16);
-      k.list->content->SetFilter(k.filter, nullptr);
-      k.list->content->AddLibraryFolder(14, SymbolFolder(k.text));
-    }
-    gSDK->AttachResourceContent(m_dialog_id, k.item, k.list->content.Get());
+    if (k.list->content) continue;
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) != 0 || !out) continue;
+    k.list->content.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+    k.list->content->SetResourceType(16);
+    k.list->content->SetFilter(k.filter, nullptr);
+    k.list->content->AddLibraryFolder(14, SymbolFolder(k.text));
   }
+}
+
+void Main_Dlg::init_symbol_lists() {
+  create_content_lists();
+  for (symbol_list* list : {&m_handrail_symbols, &m_post_symbols, &m_post_3d_symbols})
+    if (list->content) gSDK->AttachResourceContent(m_dialog_id, list->item, list->content.Get());
   show_symbol_lists();
 }
 

@@ -142,6 +142,7 @@ class Main_Dlg : public kx_lm_dlg {
   void take_over_default(bool selective);
   // The default pop-up (item 23): the document's defaults and the chosen one.
   void fill_default_list();
+  void create_content_lists();
   // The pop-up attached to the default list, selecting the current default.
   void show_current_default();
   void on_default_chosen();
