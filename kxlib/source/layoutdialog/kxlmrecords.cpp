@@ -48,10 +48,16 @@ void BuildFieldList(CallBackBlock* cb, kx_record_popup_pair& p) {
   KDObjectHandle f = p.format.IsEmpty() ? nullptr : kx_find_record_format(cb, p.format);
   if (!f) return;
   TFormatHandler handler(f);
+  const bool plugin = handler.IsParametricFormat();
   const int16_t n = handler.GetNumFields();
   for (int16_t i = 1; i <= n; ++i) {
     TXString name;
-    if (handler.GetFieldName(i, name) && !name.IsEmpty()) p.fields->add_pair(name, name);
+    if (!handler.GetFieldName(i, name) || name.IsEmpty()) continue;
+    // A plug-in format's fields show under their localised names.
+    TXString label = name, localised;
+    if (plugin && gSDK && gSDK->GetLocalizedParameterName(p.format, name, localised) && !localised.IsEmpty())
+      label = localised;
+    p.fields->add_pair(name, label);
   }
 }
 
