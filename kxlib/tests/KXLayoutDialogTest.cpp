@@ -805,6 +805,26 @@ TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
   EXPECT_EQ(readBack, 2);
   EXPECT_EQ(hiddenSelected, -1);
   EXPECT_EQ(userChoice, 3);
+
+  // Hiding every entry greys the pull-down; the focus it had is dropped,
+  // not handed on to the next control.
+  FixtureDialog g;
+  g.set_definition(FixtureDefinition());
+  int32_t focusBefore = -2, focusAfter = -2;
+  bool enabledAfter = true;
+  g.atSetup = [&](FixtureDialog& f) {
+    const int32_t i = f.register_table_pulldown(kChoice, 14002, -1);
+    gSDK->SetControlFocus(f.dialog_id(), kChoice);
+    focusBefore = gSDK->GetFocusedControl(f.dialog_id());
+    f.set_all_entries_shown(i, false);
+    focusAfter = gSDK->GetFocusedControl(f.dialog_id());
+    enabledAfter = gSDK->IsControlEnabled(f.dialog_id(), kChoice);
+  };
+  Script("ok");
+  EXPECT_EQ(g.run(), 1);
+  EXPECT_EQ(focusBefore, kChoice);
+  EXPECT_FALSE(enabledAfter);
+  EXPECT_EQ(focusAfter, 0);
 }
 
 // A check box is read and set through the host's dialog operations; a
