@@ -310,7 +310,7 @@ TEST_F(KXLayoutDialogTest, ReleaseEmptiesEveryGroupTableAndLeavesTheStack) {
   FixtureDialog outer;
   auto* d = new FixtureDialog;
   const int32_t line = d->register_line_group(-1, 30, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, false);
-  const int32_t text = d->register_text_color_group_short(-1, {-1, 40, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 0);
+  const int32_t text = d->register_text_color_group_short(-1, -1, 40, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0);
   kx_forward_entry entry;
   entry.item = 700;
   ASSERT_EQ(d->register_forward_entry(entry), 0);
@@ -1782,7 +1782,7 @@ TEST_F(KXLayoutDialogTest, AStandardClassGroupRefusesAnotherClassAndShowsItsOwnA
 TEST_F(KXLayoutDialogTest, StandardClassForwardersAndLinkFormsFindTheirClassGroup) {
   FixtureDialog d;
   const int32_t line = d.register_line_group(-1, 30, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, false);
-  const int32_t text = d.register_text_color_group_short(-1, {-1, 40, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 0);
+  const int32_t text = d.register_text_color_group_short(-1, -1, 40, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0);
   ASSERT_EQ(line, 0);
   ASSERT_EQ(text, 0);
   const kx_standard_class_record r = RailingStandard();
@@ -1853,7 +1853,7 @@ TEST_F(KXLayoutDialogTest, APickedClassGivesTheLinkedLineAndTextColourGroupsItsA
       f.set_line_group_pen(line, pen);
       // The text-colour group shares the class pop-up's group.
       const int32_t text =
-          f.register_text_color_group_short(77, {-1, kChoice, -1, 70, -1, 71, 76, 72, 73, -1, 74}, 0);
+          f.register_text_color_group_short(77, -1, kChoice, -1, 70, -1, 71, 76, 72, 73, -1, 74, 0);
       ASSERT_EQ(text, 0);
       musterkram14 background;
       background.muster = 7;
@@ -3518,7 +3518,7 @@ TEST_F(KXLayoutDialogTest, ATextColourGroupShowsTheControlsOfItsBackgroundTypeAn
     TextColorFixtureDialog d;
     d.set_definition(FixtureDefinition("KXFixtureTextColourHelpID"));
     d.atSetup = [&](FixtureDialog& f) {
-      const int32_t key = f.register_text_color_group_short(67, {-1, -1, -1, 60, -1, 61, 66, 62, 63, -1, 64}, 0);
+      const int32_t key = f.register_text_color_group_short(67, -1, -1, -1, 60, -1, 61, 66, 62, 63, -1, 64, 0);
       ASSERT_EQ(key, 0);
       klassenkram14 klasse;
       musterkram14 background;
@@ -3558,10 +3558,11 @@ TEST_F(KXLayoutDialogTest, ATextColourGroupShowsTheControlsOfItsBackgroundTypeAn
     EXPECT_EQ(Choices(UI().Last(), 60).size(), c.typeEntries);
   }
   FixtureDialog f;
-  std::array<int32_t, 11> none;
-  none.fill(-1);
-  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(f.register_text_color_group_short(-1, none, 0), i);
-  EXPECT_EQ(f.register_text_color_group_short(-1, none, 0), -9876);
+  const auto none = [&] {
+    return f.register_text_color_group_short(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0);
+  };
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(none(), i);
+  EXPECT_EQ(none(), -9876);
   EXPECT_EQ(f.find_text_color_group(-1), -1);
   EXPECT_TRUE(Violations().empty());
 }

@@ -874,8 +874,17 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool location_check_step(kx_appearance_group& group);
   void enable_location_controls(const kx_appearance_group& group);
   // Text-colour groups: the text colour and the text's background.
-  int32_t register_text_color_group(int32_t enableItem, const std::array<int32_t, 16>& items, uint8_t option);
-  int32_t register_text_color_group_short(int32_t enableItem, const std::array<int32_t, 11>& items, uint8_t option);
+  int32_t register_text_color_group(int32_t enableItem, int32_t classCheck, int32_t classPopup, int32_t fillCheck,
+                                    int32_t typePulldown, int32_t patternCheck, int32_t pattern, int32_t label,
+                                    int32_t foreColour, int32_t backColour, int32_t textColourCheck,
+                                    int32_t textColour, int32_t swap, int32_t item13, int32_t item14,
+                                    int32_t solidCheck, int32_t solidColour, uint8_t option);
+  // The first twelve of those and the option; items 12 to 16 absent.
+  int32_t register_text_color_group_short(int32_t enableItem, int32_t classCheck, int32_t classPopup,
+                                          int32_t fillCheck, int32_t typePulldown, int32_t patternCheck,
+                                          int32_t pattern, int32_t label, int32_t foreColour, int32_t backColour,
+                                          int32_t textColourCheck, int32_t textColour, uint8_t option);
+  int32_t register_text_color_items(int32_t enableItem, const std::array<int32_t, 16>& items, uint8_t option);
   kx_text_color_group* text_color_group_at(int32_t index) const;
   int32_t find_text_color_group(int32_t key) const;
   void get_text_color_group(int32_t key, klassenkram14& klasse, musterkram14& background, farbkram14& text,

@@ -59,7 +59,20 @@ void kx_text_color_group::set_enabled_everywhere(bool on) {
   SetChange(colours, on);
 }
 
-int32_t kx_lm_dlg::register_text_color_group(int32_t enableItem, const std::array<int32_t, 16>& items,
+int32_t kx_lm_dlg::register_text_color_group(int32_t enableItem, int32_t classCheck, int32_t classPopup,
+                                             int32_t fillCheck, int32_t typePulldown, int32_t patternCheck,
+                                             int32_t pattern, int32_t label, int32_t foreColour, int32_t backColour,
+                                             int32_t textColourCheck, int32_t textColour, int32_t swap,
+                                             int32_t item13, int32_t item14, int32_t solidCheck,
+                                             int32_t solidColour, uint8_t option) {
+  return register_text_color_items(enableItem,
+                                   {classCheck, classPopup, fillCheck, typePulldown, patternCheck, pattern, label,
+                                    foreColour, backColour, textColourCheck, textColour, swap, item13, item14,
+                                    solidCheck, solidColour},
+                                   option);
+}
+
+int32_t kx_lm_dlg::register_text_color_items(int32_t enableItem, const std::array<int32_t, 16>& items,
                                              uint8_t option) {
   if (m_text_color_group_count >= kKXTextColorGroups) return kKXUndefinedInt;
   auto& slot = m_text_color_groups[size_t(m_text_color_group_count)];
@@ -85,12 +98,15 @@ int32_t kx_lm_dlg::register_text_color_group(int32_t enableItem, const std::arra
   return m_text_color_group_count++;
 }
 
-int32_t kx_lm_dlg::register_text_color_group_short(int32_t enableItem, const std::array<int32_t, 11>& items,
+int32_t kx_lm_dlg::register_text_color_group_short(int32_t enableItem, int32_t classCheck, int32_t classPopup,
+                                                   int32_t fillCheck, int32_t typePulldown, int32_t patternCheck,
+                                                   int32_t pattern, int32_t label, int32_t foreColour,
+                                                   int32_t backColour, int32_t textColourCheck, int32_t textColour,
                                                    uint8_t option) {
-  std::array<int32_t, 16> all;
-  all.fill(-1);
-  for (size_t i = 0; i < items.size(); ++i) all[i] = items[i];
-  return register_text_color_group(enableItem, all, option);
+  return register_text_color_items(enableItem,
+                                   {classCheck, classPopup, fillCheck, typePulldown, patternCheck, pattern, label,
+                                    foreColour, backColour, textColourCheck, textColour, -1, -1, -1, -1, -1},
+                                   option);
 }
 
 kx_text_color_group* kx_lm_dlg::text_color_group_at(int32_t index) const { return table_at(m_text_color_groups, index); }
