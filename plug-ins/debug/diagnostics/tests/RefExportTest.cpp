@@ -982,6 +982,33 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   EXPECT_EQ(Read(folder / "defs.txt"),
             "Beep [] 0\nEvil ['a___import____os___system__touchpwned__', 'lambda_'] 0\nMoveBy ['h', 'p'] 0\n");
   EXPECT_FALSE(fs::exists(folder / "pwned"));
+  // Only a cancel stops the update: a chosen file that cannot be opened, or
+  // none that can be taken, gets nothing, and the database is sorted anyway.
+  for (const std::string& answer : {std::string("open fails"), std::string("no file")}) {
+    CItemsProvider other;
+    Add(other, "Zeta", 0, "1", "Cat");
+    Add(other, "Alpha", 0, "2", "Cat");
+    if (answer == "open fails") {
+      // A folder of that name: the chooser hands it back, no writer opens it.
+      fs::create_directories(folder / "locked" / "ys.py");
+      Say("choose-file " + (folder / "locked" / "ys.py").string());
+    } else {
+      ydhost::ChooserAnswer none;
+      none.confirmed = true;
+      ydhost::QueueChooserAnswer(host, none);
+    }
+    exporter.UpdatePythonStubFile(other);
+    ASSERT_EQ(other.GetItemsCount(), 2u) << answer;
+    EXPECT_EQ(S(other.GetItem(0).GetName()), "Alpha") << answer;
+    EXPECT_EQ(S(other.GetItem(1).GetName()), "Zeta") << answer;
+    EXPECT_TRUE(fs::is_directory(folder / "locked" / "ys.py") && fs::is_empty(folder / "locked" / "ys.py")) << answer;
+  }
+  CItemsProvider cancelled;
+  Add(cancelled, "Zeta", 0, "1", "Cat");
+  Add(cancelled, "Alpha", 0, "2", "Cat");
+  Say("choose-file cancel");
+  exporter.UpdatePythonStubFile(cancelled);
+  EXPECT_EQ(S(cancelled.GetItem(0).GetName()), "Zeta");
 
   Say("choose-file " + (folder / "StandardMethodDefs.def").string());
   exporter.ExportStandardMethodDefs(db, nullptr);

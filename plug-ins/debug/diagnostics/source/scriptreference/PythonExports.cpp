@@ -17,22 +17,22 @@ namespace {
 
 bool IsRoutine(const CItemData& item) { return item.GetImplemented() && (item.GetType() == 0 || item.GetType() == 1); }
 
-// A file the user picks (open or save form); null when cancelled. A prompt
-// is shown above the chooser's list when one is given.
-YCOMPtr<IFileIdentifier> ChooseFile(const TXString& title, const TXString& defaultName, bool save,
-                                    const TXString& prompt = TXString()) {
+// Runs the chooser (open or save form); false when the user cancels. A
+// prompt is shown above the chooser's list when one is given. `file` is the
+// chosen file, null when none can be taken.
+bool ChooseFile(const TXString& title, const TXString& defaultName, bool save, YCOMPtr<IFileIdentifier>& file,
+                const TXString& prompt = TXString()) {
+  file = nullptr;
   auto chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
-  if (!chooser) return {};
+  if (!chooser) return false;
   chooser->SetTitle(title);
   if (!prompt.IsEmpty()) chooser->SetPrompt(prompt);
   chooser->SetDefaultFileName(defaultName);
   chooser->EndFilters();
-  if ((save ? chooser->RunSaveDialog() : chooser->RunOpenDialog()) != 0) return {};
+  if ((save ? chooser->RunSaveDialog() : chooser->RunOpenDialog()) != 0) return false;
   IFileIdentifier* chosen = nullptr;
-  if (chooser->GetSelectedFileName(0, &chosen) != 0 || !chosen) return {};
-  YCOMPtr<IFileIdentifier> file;
-  file.Attach(chosen);  // handed out counted
-  return file;
+  if (chooser->GetSelectedFileName(0, &chosen) == 0 && chosen) file.Attach(chosen);  // handed out counted
+  return true;
 }
 
 std::vector<TXString> SplitLines(const TXString& text) { return SplitParts(text, TXString("\n")); }
@@ -41,11 +41,13 @@ std::vector<TXString> SplitLines(const TXString& text) { return SplitParts(text,
 
 void CYSExport::UpdatePythonStubFile(CItemsProvider& database) {
   const TXString ask("Select the ys.py file to update");
-  YCOMPtr<IFileIdentifier> file = ChooseFile(ask, TXString("ys.py"), false, ask);
-  if (!file) return;
+  YCOMPtr<IFileIdentifier> file;
+  if (!ChooseFile(ask, TXString("ys.py"), false, file, ask)) return;
+  // Only a cancel stops: a file that cannot be taken or opened gets none of
+  // the lines, and the database is still sorted.
   CStdFileWrapper writer;
   IFileIdentifier* id = file.Detach();
-  if (writer.Open(id, 0) != 0) return;
+  writer.Open(id, 0);
   database.Sort(kSortByName);
   WriteFileHeader(writer, Banner(), true);
   writer.WriteLines({TXString(), TXString("# This file contains definitions for functions inside ys module"),
@@ -66,9 +68,10 @@ void CYSExport::UpdatePythonStubFile(CItemsProvider& database) {
 }
 
 void CYSExport::ExportStandardMethodDefs(CItemsProvider& database, ProgressRef) {
-  YCOMPtr<IFileIdentifier> file =
-      ChooseFile(TXIndexedResourceString(11001, 25, 0).GetText(), TXString("StandardMethodDefs.def"), true);
-  if (!file) return;
+  YCOMPtr<IFileIdentifier> file;
+  if (!ChooseFile(TXIndexedResourceString(11001, 25, 0).GetText(), TXString("StandardMethodDefs.def"), true, file) ||
+      !file)
+    return;
   CStdFileWrapper writer;
   IFileIdentifier* id = file.Detach();
   if (writer.Open(id, 0) != 0) return;
