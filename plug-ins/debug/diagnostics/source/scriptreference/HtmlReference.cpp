@@ -221,8 +221,8 @@ bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
     }
     if (fHelpFolder->ExistsOnDisk(found) != 0 || !found) return error(38, 30);
   }
-  if (!fPagesFolder || !fGraphicsFolder || fPagesFolder->SetFromParent(fHelpFolder.Get(), T("Pages")) != 0 ||
-      fGraphicsFolder->SetFromParent(fHelpFolder.Get(), T("Graphics")) != 0)
+  if (!fPagesFolder || !fGraphicsFolder || fPagesFolder->SetFromParent(fHelpFolder.Get(), T("Pages/")) != 0 ||
+      fGraphicsFolder->SetFromParent(fHelpFolder.Get(), T("Graphics/")) != 0)
     return false;
   YCOMPtr<IFileIdentifier>* files[] = {std::addressof(fByNameFile), std::addressof(fByClassFile),
                                        std::addressof(fByVersionFile), std::addressof(fByObsoleteFile),
