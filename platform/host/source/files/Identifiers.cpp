@@ -157,7 +157,9 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
 
   YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) override {
     fs::path dir = PathOf(folder);
-    fs::path name = DiskPath(Text(fileName));
+    // A name relative to the folder may begin with a separator ("/name"):
+    // it stays inside the folder.
+    fs::path name = DiskPath(Text(fileName)).relative_path();
     if (dir.empty() || name.empty()) return kFilingBadArgument;
     fPath = dir / name;
     return kFilingOK;

@@ -288,9 +288,9 @@ bool CYSExport::PrepareInterfaceFiles() {
   auto setIn = [](IFileIdentifier* file, IFolderIdentifier* folder, const char* name) {
     if (file) file->SetInFolder(folder, T(name));
   };
-  setIn(fInterfaceHeaderFile.Get(), interfaces.Get(), "IYardscript.h");
-  setIn(fImplHeaderFile.Get(), impl.Get(), "YardscriptImpl.h");
-  setIn(fImplSourceFile.Get(), impl.Get(), "YardscriptImpl.cpp");
+  setIn(fInterfaceHeaderFile.Get(), interfaces.Get(), "/IYardscript.h");
+  setIn(fImplHeaderFile.Get(), impl.Get(), "/YardscriptImpl.h");
+  setIn(fImplSourceFile.Get(), impl.Get(), "/YardscriptImpl.cpp");
   TXStringArray paths;
   for (IFileIdentifier* f : {fInterfaceHeaderFile.Get(), fImplHeaderFile.Get(), fImplSourceFile.Get()}) {
     if (f) f->AddRef();
