@@ -160,10 +160,23 @@ class YD_EXPORT_TYPE IImageData : public IYDUnknown {
   // The loaded image decoded into pixels (the record is filled only on
   // success); 0 on success.
   virtual int32_t GetPixels(SHostPixelBuffer&) { return 1; }  // 8
-
-  // A resource image under the name the base-map tools give the load; the
-  // two further numbers are reserved (0).
-  int32_t Load(const TXString& name, int32_t, int32_t) { return LoadFromResource(name); }
+  // The object inspector's text of this service numbers "holds an image" 3
+  // and the icon handle 8, the slots where the image file service's own text
+  // has the load from a file and the pixels; the one interface holds both
+  // sets, the file service's operations keep their slots and these two follow.
+  // Whether the object holds an image; 0 on success.
+  virtual int32_t HasImage(bool& out) {  // 9
+    out = false;
+    return 1;
+  }
+  // A resource image by its resource path with the two further numbers the
+  // callers pass (0 and 0), which reach the host as given.
+  virtual int32_t Load(const TXString& name, int32_t, int32_t) { return LoadFromResource(name); }  // 10
+  // The held image's native icon handle; 0 on success.
+  virtual int32_t GetIconHandle(void*& icon) {  // 11
+    icon = nullptr;
+    return 1;
+  }
 };
 
 class IBitmapImage;

@@ -287,6 +287,23 @@ class HostFileImage : public Owned<IImageData> {
     fHeight = int16_t(height);
     return 0;
   }
+  // The two further numbers are the host's own; the call log shows them.
+  int32_t Load(const TXString& name, int32_t first, int32_t second) override {
+    if (Host* host = Host::Current())
+      host->Record("images", "image load " + ToUtf8(Text(name)) + " " + std::to_string(first) + " " +
+                                 std::to_string(second));
+    return LoadFromResource(name);
+  }
+  int32_t HasImage(bool& out) override {
+    out = !fPath.empty();
+    return 0;
+  }
+  // The stand-in has no native icons: the handle is the image object itself,
+  // which its drawing takes.
+  int32_t GetIconHandle(void*& icon) override {
+    icon = fPath.empty() ? nullptr : static_cast<IImageData*>(this);
+    return icon ? 0 : 1;
+  }
   int32_t GetImageData(int32_t form, void* buffer, size_t& size) override {
     if (fPath.empty() || form < 0 || form > 1) return 1;
     if (!fMemory.empty()) {

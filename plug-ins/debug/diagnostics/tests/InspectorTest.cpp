@@ -12,12 +12,15 @@
 #include <cstring>
 
 #include "ydhost/Extensions.h"
+#include "ydhost/Faults.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/Session.h"
 #include "Win32Window.h"
 
 #include "DiagnosticsTest.h"
+#include "HostDrawing.h"
+#include "HostQuery.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "objectinspector/ListViewDlg.h"
@@ -476,6 +479,22 @@ TEST_F(InspectorSearch, TheTreeDrawsEachRowInItsBandWithExpanderTextBarAndSize) 
   dlg.SetSelectedNode(H(afterId));
   EXPECT_EQ(dlg.GetIndentWidth(), 16) << "the expander image's width";
   EXPECT_EQ(dlg.GetImageHeight(), 16);
+  // Each image is loaded from its resource path with the two further numbers 0.
+  EXPECT_GE(host.Log().Count("image load Yardlow/Images/YSDebugger/Expandable.png 0 0"), 1u);
+  EXPECT_GE(host.Log().Count("image load Yardlow/Images/YSDebugger/Expanded.png 0 0"), 1u);
+  // The image service tells whether it holds an image and gives its icon.
+  auto image = QueryHostInterface<IImageData>(IID_IImageData);
+  ASSERT_TRUE(image);
+  bool has = true;
+  void* icon = nullptr;
+  ASSERT_EQ(image->HasImage(has), 0);
+  EXPECT_FALSE(has);
+  EXPECT_NE(image->GetIconHandle(icon), 0);
+  ASSERT_EQ(image->Load(TXString("Yardlow/Images/YSDebugger/Expandable.png"), 0, 0), 0);
+  ASSERT_EQ(image->HasImage(has), 0);
+  EXPECT_TRUE(has);
+  EXPECT_EQ(image->GetIconHandle(icon), 0);
+  EXPECT_NE(icon, nullptr);
   RunListView(host, dlg, [&](ydhost::UIDialog& d) {
     const TreePaint p = PaintTree(host, dlg);
     const int32_t h = dlg.TreeList().GetRowHeight(), w = 16;

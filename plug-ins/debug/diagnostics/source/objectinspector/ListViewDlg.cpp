@@ -565,8 +565,8 @@ CListViewDlg::CListViewDlg() {
   fExpanded = QueryHostInterface<IImageData>(IID_IImageData);
   SetSavedSettingsTag(TXString("diagnostics::CListViewDlg"));
   // Without the images the tree works without expanders: no indent.
-  if (fExpandable && fExpandable->LoadFromResource(TXString(kExpandableImage)) != 0) fExpandable = nullptr;
-  if (fExpanded && fExpanded->LoadFromResource(TXString(kExpandedImage)) != 0) fExpanded = nullptr;
+  if (fExpandable && fExpandable->Load(TXString(kExpandableImage), 0, 0) != 0) fExpandable = nullptr;
+  if (fExpanded && fExpanded->Load(TXString(kExpandedImage), 0, 0) != 0) fExpanded = nullptr;
   int16_t width = 0, height = 0;
   if (fExpandable && fExpandable->GetImageSize(width, height) == 0) {
     fIndentWidth = width;
