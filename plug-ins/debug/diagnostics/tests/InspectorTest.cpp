@@ -728,6 +728,21 @@ TEST_F(InspectorSearch, EachClickTakesTheHostsHighlightDownFirst) {
   ExpectNoViolations();
 }
 
+TEST_F(InspectorSearch, TheFindDialogsEventTableIsEmpty) {
+  SFindParams p;
+  p.mode = kFindByName;
+  CFindObjDlg dlg(p);
+  // The dialog's own table is made at the first event and holds no handler.
+  EXPECT_FALSE(dlg.EventMapSlot());
+  YDFC::YDUI::YDControlsContainer& container = dlg;
+  YDFC::YDUI::YDDialogEventArgs args;
+  container.DispatchEvent(5, args);
+  YDFC::YDUI::YDListBrowserEventArgs listArgs(0, nullptr);
+  container.DispatchListBrowserEvent(5, listArgs);
+  ASSERT_TRUE(dlg.EventMapSlot());
+  EXPECT_TRUE(static_cast<YDFC::YDUI::TEventDispatchMap<CFindObjDlg>*>(dlg.EventMapSlot().get())->empty());
+}
+
 TEST_F(InspectorSearch, FindAllBringsTheLastMatchIntoViewAfterThePrune) {
   for (int i = 0; i < 40; ++i) host.Doc().NewObject(ydhost::kLineNode);
   ydhost::UIDialogScript find;

@@ -128,4 +128,19 @@ int64_t CFindObjDlg::ParseNumber(const TXString& text) {
   return v;
 }
 
+void CFindObjDlg::InitEventHandlers() {
+  YDFC::YDUI::TEventDispatchMap<CFindObjDlg>* map = nullptr;
+  YDFC::YDUI::MakeEventDispatchMap<CFindObjDlg>(EventMapSlot(), map);
+}
+
+void CFindObjDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  InitEventHandlers();
+  YDFC::YDUI::DispatchMappedEvent<CFindObjDlg>(this, EventMapSlot(), id, eventArgs);
+}
+
+void CFindObjDlg::DispatchListBrowserEvent(TControlID id, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  InitEventHandlers();
+  YDFC::YDUI::DispatchMappedListBrowserEvent<CFindObjDlg>(this, EventMapSlot(), id, eventArgs);
+}
+
 }  // namespace DebugListView::UI

@@ -47,8 +47,13 @@ class CFindObjDlg : public YDFC::YDUI::YDDialog {
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
+  // The dialog has no event handlers: values move through its bindings only.
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
 
  private:
+  // Makes the (empty) event table at the first dispatch.
+  void InitEventHandlers();
   bool fByType = false, fByName = false, fByIndex = false, fByHandle = false, fByUuid = false;
   int16_t fNodeType = 0;
   TXString fName, fIndexText, fHandleText, fUuidText;
