@@ -30,6 +30,7 @@ const char kDefinitions[] = R"(<types>
       <bit num="0"><name>zero</name><help>h0</help></bit>
       <bit num="7"><name>seven</name></bit>
       <bit num="9"><name>nine</name></bit>
+      <bit num="-1"><name>minus</name></bit>
       <other num="1"><name>skipped</name></other>
     </bits></bitfield>
   </definition>
@@ -192,11 +193,12 @@ TEST_F(TypeFormatterTest, BitfieldNamesItsBits) {
   CTypeFormatterResult r = it.GetItem().FormatBitfield(&value, names, helps);
   EXPECT_EQ(r.fText.GetStdString(), "0x81");
   EXPECT_EQ(r.fSize, 1);
-  ASSERT_EQ(names.GetSize(), 9u);  // eight bits, the ninth appended
+  ASSERT_EQ(names.GetSize(), 10u);  // eight bits, the ninth and the negative one appended
   EXPECT_EQ(names.GetAt(0).GetStdString(), "zero");
   EXPECT_EQ(names.GetAt(1).GetStdString(), "");
   EXPECT_EQ(names.GetAt(7).GetStdString(), "seven");
   EXPECT_EQ(names.GetAt(8).GetStdString(), "nine");
+  EXPECT_EQ(names.GetAt(9).GetStdString(), "minus");
   EXPECT_EQ(helps.GetAt(0).GetStdString(), "h0");
   EXPECT_EQ(helps.GetSize(), 8u);
   // An item of another kind gives nothing and empties the arrays.

@@ -239,7 +239,6 @@ CTypeFormatterResult CTypeFormatterItem::FormatBitfield(const void* source, TXSt
   for (Node bit = FirstChild(bits.Get()); bit.Get(); bit = NextSibling(bit.Get())) {
     if (!(NameOf(bit.Get()) == TXString("bit"))) continue;
     const int n = AttributeOf(bit.Get(), "num").atoi();
-    if (n < 0) continue;  // no entry below 0
     for (auto [tag, array] : {std::pair<const char*, TXStringArray*>{"name", &names}, {"help", &helps}}) {
       Node child = Child(bit.Get(), tag);
       if (!child.Get()) continue;
