@@ -1366,6 +1366,8 @@ TEST_F(RefExport, ThePythonCallTableCompiles) {
   CItemData& place = Add(db, "Place", 0, "2", "Objects");
   place.AddParam(CItemParam(TXString("p"), 23, TXString()));
   place.AddParam(CItemParam(TXString("name"), 38, TXString()));
+  // A parameter name is free text too: the table's definition shows it escaped.
+  place.AddParam(CItemParam(TXString("say \"hi\" \\ now"), 38, TXString()));
   CItemData& name = Add(db, "GetName", 1, "3", "Objects");
   name.SetReturnType(TXString("STRING"));
   name.AddParam(CItemParam(TXString("h"), 26, TXString()));
@@ -1388,6 +1390,9 @@ TEST_F(RefExport, ThePythonCallTableCompiles) {
   EXPECT_NE(calls.find("\t// Special function\r\n\t//\r\n\t// OddOne(x)  #error\r\n"), std::string::npos) << calls;
   EXPECT_NE(calls.find("\t{\"CallTool\",  ys_CallTool, METH_VARARGS,"), std::string::npos);
   EXPECT_NE(calls.find("Moves \\\"it\\\". Definition:"), std::string::npos);
+  EXPECT_NE(calls.find("\"Does Place. Definition: ys.Place(p, name, say \\\"hi\\\" \\\\ now)\"},\r\n"),
+            std::string::npos)
+      << calls;
   EXPECT_NE(calls.find("PyMODINIT_FUNC PyInit_ys(void)"), std::string::npos);
   // Against Python.h and a header of the engine's names, it compiles.
   const fs::path inc = folder / "include";
