@@ -800,6 +800,11 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   EXPECT_NE(objects.find("&lt;p&gt;:<font color=\"#800000\">INTEGER"), std::string::npos);
   EXPECT_NE(objects.find("<strong>&lt;p&gt;</strong>"), std::string::npos);
   EXPECT_NE(objects.find("Odd is obsolete as of Yardlow9&lt;&amp;.9.8"), std::string::npos);
+  // The Python form: the parameter names and the return type are texts too.
+  EXPECT_NE(objects.find("ys.<STRONG>Odd</STRONG></FONT>(&lt;p&gt;):\r\n"), std::string::npos) << objects;
+  EXPECT_NE(objects.find("<FONT size=\"4\"><FONT color=\"#800000\">return</FONT></FONT> A&lt;B&amp;</TD></TR>"),
+            std::string::npos)
+      << objects;
   // The Python call row ends its table directly before the closing division.
   EXPECT_NE(objects.find("</TD></TR>\r\n</table></div>\r\n</BLOCKQUOTE>\r\n"), std::string::npos);
   for (const std::string* page : {&objects, &byVersion, &byObsolete}) {
@@ -1469,7 +1474,7 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   const uint32_t german = 59;  // "de-de"
   ASSERT_TRUE(CLocalesManager::IsKnownLocale(int32_t(german)));
   CLocaleData& data = db.GetLocalesManager().GetOrCreateLocale(int32_t(german));
-  data.Info = {TXString("Beschreibung:"), TXString(""), TXString(), TXString("veraltet seit"), TXString("Verfügbar ab"),
+  data.Info = {TXString("Beschreibung <&>:"), TXString(""), TXString(), TXString("veraltet seit"), TXString("Verfügbar ab"),
                TXString("YS-Funktionen:")};
   Add(db, "Turn", 0, "2", "Objects");
   ASSERT_TRUE(db.SetLocale(german));
@@ -1493,14 +1498,22 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   CYSExport html({});
   html.ExportHTMLReference(db, nullptr);
   const std::string page = Read(help / "Pages/Objects.html");
-  EXPECT_NE(page.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nVerschiebt."), std::string::npos) << page;
+  EXPECT_NE(page.find("<h3>Beschreibung &lt;&amp;&gt;:</h3>\r\n<BLOCKQUOTE>\r\nVerschiebt."), std::string::npos) << page;
   EXPECT_NE(page.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nWAHR."), std::string::npos);  // label [1] empty
   EXPECT_NE(page.find(" - veraltet seit Yardlow 2018"), std::string::npos);
   // Localised texts beside empty own ones are shown all the same.
   const std::string turn = page.substr(page.find("<!-- Turn -->"));
-  EXPECT_NE(turn.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nDreht."), std::string::npos) << turn;
+  EXPECT_NE(turn.find("<h3>Beschreibung &lt;&amp;&gt;:</h3>\r\n<BLOCKQUOTE>\r\nDreht."), std::string::npos) << turn;
   EXPECT_NE(turn.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nNichts."), std::string::npos) << turn;
   EXPECT_EQ(turn.find("<h3>Description:</h3>"), std::string::npos);
+  // A result label of the locale's own is a text of the page as well.
+  data.Info[1] = TXString("Ergebnis \"<&>\":");
+  Say("dialog-script for YSExportHTMLExistingPage ok");
+  CYSExport again({});
+  again.ExportHTMLReference(db, nullptr);
+  const std::string relabelled = Read(help / "Pages/Objects.html");
+  EXPECT_NE(relabelled.find("<h3>Ergebnis &quot;&lt;&amp;&gt;&quot;:</h3>\r\n<BLOCKQUOTE>\r\nWAHR."), std::string::npos)
+      << relabelled;
 }
 
 // Answers "cancelled" from its nth question on; counts the questions.
