@@ -160,10 +160,10 @@ class YD_EXPORT_TYPE IImageData : public IYDUnknown {
   // The loaded image decoded into pixels (the record is filled only on
   // success); 0 on success.
   virtual int32_t GetPixels(SHostPixelBuffer&) { return 1; }  // 8
-  // The object inspector's text of this service numbers "holds an image" 3
-  // and the icon handle 8, the slots where the image file service's own text
-  // has the load from a file and the pixels; the one interface holds both
-  // sets, the file service's operations keep their slots and these two follow.
+  // The object inspector's callers number "holds an image" 3 and the icon
+  // handle 8, the slots where the image file service has its load from a file
+  // and its pixels; the one interface holds both sets: the file service's
+  // operations keep their slots and these two follow them.
   // Whether the object holds an image; 0 on success.
   virtual int32_t HasImage(bool& out) {  // 9
     out = false;
