@@ -203,12 +203,12 @@ int32_t kx_get_line_style(CallBackBlock*, KDObjectHandle h) { return h ? gSDK->G
 // The tree is walked depth first with a stack of its own rather than by
 // recursion: the walk reaches every depth, and a deeply nested document
 // does not exhaust the call stack.
-void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex, int32_t depth) {
-  std::vector<std::pair<KDObjectHandle, int32_t>> pending;
-  if (h) pending.emplace_back(h, depth);
+void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex) {
+  std::vector<KDObjectHandle> pending;
+  if (h) pending.push_back(h);
   std::vector<KDObjectHandle> members;
   while (!pending.empty()) {
-    const auto [o, d] = pending.back();
+    const KDObjectHandle o = pending.back();
     pending.pop_back();
     const int16_t type = kx_object_type(o);
     if (type == 0) continue;
@@ -220,7 +220,7 @@ void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t c
     if (type == 86) continue;
     members.clear();
     for (KDObjectHandle m = kx_first_member(o); m; m = kx_next_object(m)) members.push_back(m);
-    for (auto m = members.rbegin(); m != members.rend(); ++m) pending.emplace_back(*m, d + 1);
+    pending.insert(pending.end(), members.rbegin(), members.rend());
   }
 }
 void kx_restore_classes(const kx_class_list& list, KDObjectHandle except) {

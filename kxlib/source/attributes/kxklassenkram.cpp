@@ -314,8 +314,14 @@ void klassenkram14::apply_class(CallBackBlock* cb, KDObjectHandle h, const klass
     excluded.collect(cb, h, params);
   } else {
     const int16_t type = kx_object_type(h);
-    if (type == 11 || type == 16 || (type == 86 && params && params->keep_plugin_members))
+    if (type == 11 || type == 16) {
       kx_collect_changed_classes(h, keep, target);
+    } else if (type == 86 && params && params->keep_plugin_members) {
+      // The tree walk keeps out of parametric objects, this one too; with
+      // the switch its members keep their classes, so they are collected
+      // one by one.
+      for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) kx_collect_changed_classes(m, keep, target);
+    }
   }
   if (target != current)
     gSDK->SetObjectClass(h, target);
