@@ -302,10 +302,10 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   // The widget the user typed into is the one the user works in.
   list->SetCurrentWidgetID(int32_t(widgetID));
   // A widget bound to a parameter is the host's: when the pane takes the
-  // change and asks for the object to be regenerated without having set the
-  // parameter itself, the typed value goes into the parameter. A pane that
-  // refuses the value (not taking it, or leaving the regenerate flag off)
-  // leaves the parameter as it was.
+  // change without having set the parameter itself, the typed value goes
+  // into the parameter, and the object is regenerated when that changed it
+  // or the pane asks for it. A pane that does not take the change leaves
+  // the parameter as it was.
   const HostWidget* widget = list->Find(widgetID);
   std::optional<FieldValue> before;
   auto current = [&]() -> const FieldValue* {
@@ -339,11 +339,13 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     handled = pane->OnWidgetChange(change, regenerate, rebuild) || taken;
     if (taken) regenerate = true;
   }
-  if (before && handled && regenerate) {
-    const FieldValue* now = current();
-    const bool untouched = now && now->type == before->type && now->integer == before->integer &&
-                           now->boolean == before->boolean && now->real == before->real && now->text == before->text;
-    if (untouched) WriteParameter(host, Document::HandleOf(object), widget->name, ToUtf8(value), nullptr);
+  auto same = [](const FieldValue* now, const FieldValue& was) {
+    return now && now->type == was.type && now->integer == was.integer && now->boolean == was.boolean &&
+           now->real == was.real && now->text == was.text;
+  };
+  if (before && handled && same(current(), *before)) {
+    WriteParameter(host, Document::HandleOf(object), widget->name, ToUtf8(value), nullptr);
+    if (!same(current(), *before)) regenerate = true;
   }
   if (handled && regenerate) {
     Extensions::Of(host).Recalculate(Document::HandleOf(object));

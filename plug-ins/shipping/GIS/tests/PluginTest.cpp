@@ -728,8 +728,10 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
   for (const ydhost::CallRecord& r : host.Log().Records())
     recalculated += r.channel == "isdk" && r.module.find("GIS") != std::string::npos && r.name == "ISDK::ResetObject";
   EXPECT_EQ(recalculated, 1u) << out.str();
-  // A change of any widget is answered as handled, not only the button's.
-  EXPECT_EQ(ydhost::EditShapePane(host, grid->id, 12, u"1"), 1);
+  // A change of any widget is answered as handled, not only the button's;
+  // a parameter field's typed value is the host's, which writes it and
+  // regenerates the grid.
+  EXPECT_EQ(ydhost::EditShapePane(host, grid->id, 12, u"1"), 2);
   ASSERT_EQ(session.RunLine("param grid labelStyle deg_min"), 0) << out.str();
   ASSERT_TRUE(ydhost::ShowShapePane(host, grid->id));
   EXPECT_FALSE(ydhost::ShapePaneWidgets(host, grid->id)->Find(15)->record.flag1);

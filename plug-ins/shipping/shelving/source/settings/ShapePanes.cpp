@@ -28,18 +28,6 @@ namespace {
 
 constexpr uint32_t kButtonKind = 12;
 
-// A size as the user types it: a number, optionally followed by "mm";
-// false for anything else.
-bool ParseSize(const TXString& text, double& out) {
-  std::string s = text.GetStdString();
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, "mm") == 0) s.resize(s.size() - 2);
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
-}
-
 }  // namespace
 
 // ---- the common pane ----
@@ -54,27 +42,22 @@ WidgetRecord* CProviderCommonShapePane::Widget(IWidgetProvider* widgets, int32_t
 }
 
 void CProviderCommonShapePane::Activate(KDObjectHandle object, const uint8_t* activation) {
-  fSelection.Take(object, activation);
+  fSelection.Activate(object, activation);
 }
 
 void CProviderCommonShapePane::UpdateWidgets(IWidgetProvider* widgets) {
   if (WidgetRecord* settings = Widget(widgets, fSettingsButton))
-    settings->flag1 = fSameObject || fSelection.IsSingle();
+    settings->flag1 = fSameObject || fSelection.CountsAsOne();
   fRefreshPending = true;
 }
 
 bool CProviderCommonShapePane::OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) {
   fSecondButtonPressed = int32_t(change.widgetID) == fSecondButton;
-  if (int32_t(change.widgetID) != fSettingsButton) {
-    // A typed size the furniture can take goes into the parameter (the
-    // host's write of a parameter field) and the shelf is regenerated; one
-    // it cannot take is refused.
-    if (IsParameterField(change)) first = !RefusesParameterValue(change);
-    return true;
-  }
+  // Any other widget is the host's to apply, flags as it passed them.
+  if (int32_t(change.widgetID) != fSettingsButton) return true;
   OnBeforeSettings(change, first, second);
   OpenSettings();
-  if (fSelection.GetHandle()) YDFC::YDObjects::YDObject(fSelection.GetHandle()).ResetObject();
+  if (fSelection.ShownObject()) YDFC::YDObjects::YDObject(fSelection.ShownObject()).ResetObject();
   first = false;
   return true;
 }
@@ -97,10 +80,10 @@ void CProviderCommonShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent& e
   IWidgetProvider* widgets = event.access ? event.access->GetWidgetProvider() : nullptr;
   fSameObject = event.object == event.record;
   if (WidgetRecord* settings = Widget(widgets, fSettingsButton))
-    settings->flag1 = fSameObject || fSelection.IsSingle();
+    settings->flag1 = fSameObject || fSelection.CountsAsOne();
   if (WidgetRecord* second = Widget(widgets, fSecondButton)) {
     second->flag2 = !fSameObject;
-    if (!fSameObject) second->flag1 = fSelection.IsSingle();
+    if (!fSameObject) second->flag1 = fSelection.CountsAsOne();
   }
   fRefreshPending = false;
 }
@@ -108,7 +91,7 @@ void CProviderCommonShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent& e
 bool CProviderCommonShapePane::OpenSettings() {
   RJTransformMatrix matrix;
   std::unique_ptr<FurniturePluginObject> object;
-  if (KDObjectHandle shown = fSelection.GetHandle()) {
+  if (KDObjectHandle shown = fSelection.ShownObject()) {
     object = CreatePluginObject(shown);
     matrix = RJObjectWithMatrix(shown).GetMatrix();
   }
@@ -147,20 +130,6 @@ void CProviderShelfBaseShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent
 bool CProviderShelfBaseShapePane::RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix,
                                                     bool flag) {
   return RunKindSettingsDialog<ShelfSettingsDialogComponents>(object, matrix, flag);
-}
-
-bool CProviderShelfBaseShapePane::IsParameterField(const ShapePaneWidgetChange& change) const {
-  return int32_t(change.widgetID) >= 0 && int32_t(change.widgetID) < GetParameterCount();
-}
-
-bool CProviderShelfBaseShapePane::RefusesParameterValue(const ShapePaneWidgetChange& change) const {
-  const int32_t index = int32_t(change.widgetID);
-  if (index < 0 || index >= GetParameterCount() || !change.value) return false;
-  TXString text;
-  change.value->GetText(text);
-  double value = 0;
-  // An outer size keeps the furniture's minimum of 50.
-  return !ParseSize(text, value) || !SizeAtLeast(value, kMinimumSize);
 }
 
 std::unique_ptr<FurniturePluginObject> CProviderShelfShapePane::CreatePluginObject(KDObjectHandle object) {

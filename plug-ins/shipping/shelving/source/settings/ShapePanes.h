@@ -14,7 +14,7 @@
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
 #include "ObjectProviders.h"
-#include "ObjectSetSnapshot.h"
+#include "ShapePaneSelection.h"
 #include "ObjectTransform.h"
 #include "IYDUnknown.h"
 
@@ -29,12 +29,12 @@ bool RunKindSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix
   return RunFurnitureSettingsDialog(resources, object, matrix, components, flag) == 1;
 }
 
-class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
+class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane>, public IParameterChanger {
  public:
   CProviderCommonShapePane(IYDUnknown* extension, int32_t settingsButton, int32_t secondButton);
 
   void Activate(KDObjectHandle object, const uint8_t* activation) override;
-  void Deactivate() override { fSelection.Reset(); }
+  void Deactivate() override { fSelection.Clear(); }
   void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) override;
   bool OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool& first, bool& second) override;
   bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override;
@@ -46,12 +46,10 @@ class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderSh
   virtual bool OpenSettings();
   virtual bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) = 0;
   virtual void OnBeforeSettings(const Yardlow::Extension::ShapePaneWidgetChange&, bool&, bool&) {}
-  // Whether the change is one of the parameter fields, and whether the
-  // object cannot take its value (the host then leaves the parameter).
-  virtual bool IsParameterField(const Yardlow::Extension::ShapePaneWidgetChange&) const { return false; }
-  virtual bool RefusesParameterValue(const Yardlow::Extension::ShapePaneWidgetChange&) const { return false; }
+  // The parameter fields are the host's: the pane changes nothing itself.
+  void ChangeParameters() override {}
 
-  const ObjectSetSnapshot& Selection() const { return fSelection; }
+  const ShapePaneSelection& Selection() const { return fSelection; }
 
  protected:
   static YDFC::ExtensionSupport::WidgetRecord* Widget(YDFC::ExtensionSupport::IWidgetProvider* widgets, int32_t id);
@@ -59,7 +57,7 @@ class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderSh
   bool fSecondButtonPressed = false;
   // The object the pane shows, with the host's traversal when it was
   // activated.
-  ObjectSetSnapshot fSelection;
+  ShapePaneSelection fSelection;
   bool fRefreshPending = false;
   bool fSameObject = false;
   int32_t fSettingsButton;
@@ -73,8 +71,6 @@ class CProviderShelfBaseShapePane : public CProviderCommonShapePane {
   KDObjectHandle GetLinkedObject(KDObjectHandle object) override;
   void RefreshWidgetStates(const Yardlow::Extension::ShapePaneWidgetEvent& event) override;
   bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) override;
-  bool IsParameterField(const Yardlow::Extension::ShapePaneWidgetChange& change) const override;
-  bool RefusesParameterValue(const Yardlow::Extension::ShapePaneWidgetChange& change) const override;
   virtual int32_t GetParameterCount() const = 0;
   virtual TXString GetParameterName(int32_t index) const = 0;
 };
@@ -84,7 +80,6 @@ class CProviderShelfShapePane : public CProviderShelfBaseShapePane {
   using CProviderShelfBaseShapePane::CProviderShelfBaseShapePane;
   std::unique_ptr<FurniturePluginObject> CreatePluginObject(KDObjectHandle object) override;
   // The shelf's parameter table: "Height", "Width", "Depth".
-  // The rows of the shelf's parameter table.
   int32_t GetParameterCount() const override;
   TXString GetParameterName(int32_t index) const override;
 };

@@ -31,6 +31,7 @@
 #include "CabinetPartFittings.h"
 #include "Lines.h"
 #include "ObjectSetSnapshot.h"
+#include "ShapePaneSelection.h"
 #include "ModelsUpdater.h"
 #include "ObjectIdentity.h"
 #include "Objects.h"
@@ -1672,9 +1673,12 @@ TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesTh
   };
   for (const Case& c : {Case{"1", "900", "changed, regenerated", {900, 400, 1800}},
                         Case{"0", "2000mm", "changed, regenerated", {900, 400, 2000}},
-                        Case{"2", "49.9", "changed", {900, 400, 2000}},  // under the minimum: refused
-                        Case{"2", "deep", "changed", {900, 400, 2000}},
-                        Case{"2", "60x", "changed", {900, 400, 2000}},  // not a number and "mm" alone
+                        // The pane leaves every typed size to the host: one
+                        // under the minimum goes in, and the regeneration
+                        // refuses it; a text that is no size the host keeps out.
+                        Case{"2", "49.9", "changed, regenerated", {900, 49.9, 2000}},
+                        Case{"2", "deep", "changed", {900, 49.9, 2000}},
+                        Case{"2", "60x", "changed", {900, 49.9, 2000}},
                         Case{"2", "50", "changed, regenerated", {900, 50, 2000}}}) {
     SCOPED_TRACE(std::string(c.widget) + " " + c.text);
     const std::string out = Run(std::string("pane s edit ") + c.widget + " " + c.text);
@@ -1689,6 +1693,27 @@ TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesTh
   for (ydhost::Object* member : Members(shelf, ydhost::kPolygonNode))
     for (const auto& v : member->verts) maxX = std::max(maxX, v.pt.x), maxY = std::max(maxY, v.pt.y);
   EXPECT_NEAR(maxX, 900, 1e-6);
+}
+
+// A change of any widget but the settings button is answered true with
+// both flags as the host passed them.
+TEST_F(ShelfDialogEntriesTest, AParameterOrSecondButtonChangeLeavesTheHostsFlags) {
+  KDObjectHandle shelf = Shelf();
+  auto* pane = dynamic_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(shelf), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_NE(pane, nullptr);
+  const double before = SizeOf(shelf).w;
+  for (uint32_t widget : {0u, 1u, 2u, 4u})
+    for (const auto& [first, second] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+      SCOPED_TRACE(std::to_string(widget) + " " + std::to_string(first) + std::to_string(second));
+      Yardlow::Extension::ShapePaneWidgetChange change;
+      change.widgetID = widget;
+      bool a = first, b = second;
+      EXPECT_TRUE(pane->OnWidgetChange(change, a, b));
+      EXPECT_EQ(a, first);
+      EXPECT_EQ(b, second);
+    }
+  EXPECT_NEAR(SizeOf(shelf).w, before, 1e-9);
 }
 
 TEST_F(ShelfDialogEntriesTest, TheSettingsButtonOpensTheDialogOnTheShownShelf) {
@@ -2467,6 +2492,30 @@ TEST_F(ShelfReshapeTest, TheObjectSetSnapshotCountsTheListOrTheSingleObject) {
   one.Reset();
   EXPECT_FALSE(one.HasObjects());
   EXPECT_FALSE(one.IsSingle());
+}
+
+// The shape pane's shown set: the handle, the traversal and the record;
+// one object when the record's second byte says so or the traversal held one.
+TEST_F(ShelfReshapeTest, TheShapePaneSelectionCountsAsOneByItsRecordOrItsTraversal) {
+  KDObjectHandle first = Shelf(), second = Shelf(2000);
+  gSDK->SetObjectSelected(first, true);
+  gSDK->SetObjectSelected(second, true);
+  ShapePaneSelection shown;
+  const uint8_t plain[6] = {1, 0, 0, 0, 0, 0}, single[6] = {0, 1, 0, 0, 0, 0};
+  shown.Activate(first, plain);
+  EXPECT_EQ(shown.ShownObject(), first);
+  EXPECT_EQ(shown.objects, (std::vector<KDObjectHandle>{first, second}));
+  EXPECT_FALSE(shown.CountsAsOne());
+  shown.Activate(first, single);
+  EXPECT_TRUE(shown.CountsAsOne());
+  gSDK->SetObjectSelected(second, false);
+  shown.Activate(second, plain);
+  EXPECT_TRUE(shown.CountsAsOne());
+  shown.Clear();
+  EXPECT_EQ(shown.ShownObject(), nullptr);
+  EXPECT_TRUE(shown.objects.empty());
+  EXPECT_FALSE(shown.CountsAsOne());
+  EXPECT_EQ(shown.activation[0], 0);
 }
 
 }  // namespace
