@@ -5,7 +5,6 @@
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "Objects.h"
-#include "FittingDrillCutter.h"
 #include "ResourceLists.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDExtrudeObj.h"
@@ -84,10 +83,8 @@ void FurnitureGeometryCreator::CreateGeometry(FurnitureModel& model) {
 
 void ShelfGeometryCreator::CreateGeometry(FurnitureModel& model) {
   fAttributes = &model.GetPartAttributes();
-  fPartSolids.clear();
   FurnitureGeometryCreator::CreateGeometry(model);
   fAttributes = nullptr;
-  fPartSolids.clear();
 }
 
 void ShelfGeometryCreator::Attribute(KDObjectHandle object, int32_t key) {
@@ -98,53 +95,13 @@ void ShelfGeometryCreator::Attribute(KDObjectHandle object, int32_t key) {
 void ShelfGeometryCreator::AddPart(FurniturePart& part) {
   const KDObjectHandle solid = part.BuildSolid();
   Attribute(solid, part.GetPartID());
-  if (solid) fPartSolids.push_back({solid, part.GetPartID()});
 }
 
-namespace {
-WorldCube Cube(KDObjectHandle h) {
-  WorldCube c;
-  gSDK->GetObjectCube(h, c);
-  return c;
-}
-bool Overlap(const WorldCube& a, const WorldCube& b) {
-  return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY && a.minZ < b.maxZ &&
-         b.minZ < a.maxZ;
-}
-}  // namespace
-
-void ShelfGeometryCreator::CutDrillings(KDObjectHandle group, const YDFC::Math::YDTransformMatrix& transform,
-                                        const FurniturePart* ownPart) {
-  FittingDrillCutter cutter(group, transform);
-  if (ownPart && ownPart->GetSolid()) {
-    // The part the fitting sits on: every drill body comes out of its solid
-    // in one cut, which replaces the solid.
-    const KDObjectHandle before = ownPart->GetSolid();
-    const KDObjectHandle cut = cutter.Apply(before);
-    if (cut && cut != before) {
-      gSDK->DeleteObject(before, false);
-      const_cast<FurniturePart*>(ownPart)->SetSolid(cut);
-      for (PartSolid& part : fPartSolids)
-        if (part.solid == before) part.solid = cut;
-      Attribute(cut, ownPart->GetPartID());
-    }
-    for (KDObjectHandle tool : cutter.GetPlacedBodies()) gSDK->DeleteObject(tool, false);
-    return;
-  }
-  // A fitting that names no part cuts every part its drill bodies reach.
-  cutter.Apply(nullptr);
-  for (KDObjectHandle tool : cutter.GetPlacedBodies()) {
-    const WorldCube t = Cube(tool);
-    for (PartSolid& part : fPartSolids) {
-      if (!Overlap(Cube(part.solid), t)) continue;
-      KDObjectHandle cut = nullptr;
-      if (JD_Routine341(gHostCallBack, part.solid, tool, &cut) != 0 || !cut) continue;
-      gSDK->DeleteObject(part.solid, false);
-      part.solid = cut;
-      Attribute(cut, part.partID);
-    }
-    gSDK->DeleteObject(tool, false);
-  }
+void FittingPlacement::Place(const std::vector<KDObjectHandle>& members, FurniturePart& record) {
+  // The host reads the members up to a null handle.
+  std::vector<KDObjectHandle> list(members);
+  list.push_back(nullptr);
+  record.SetFittingPlaced(JD_Routine1458(gHostCallBack, list.data(), record.GetPartID()));
 }
 
 // Members first (nested groups inside-out), then the group itself.
@@ -175,9 +132,17 @@ void ShelfGeometryCreator::AddFitting(FurnitureFitting& fitting) {
   const KDObjectHandle group = GroupCopyOfSymbol(definition);
   if (!group) return;
   for (KDObjectHandle marker : CollectDrillingMarkers(group)) gSDK->HandOverDrillingMarker(marker);
-  CutDrillings(group, fitting.GetMatrix(), static_cast<const FurniturePart*>(fitting.GetData()));
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+  std::vector<KDObjectHandle> members;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
     YDObject(m).TransformObject(fitting.GetMatrix());
+    members.push_back(m);
+  }
+  // The data a fitting carries is the part it stands on (a handle's front).
+  if (fitting.GetData() && !members.empty())
+    FittingPlacement::Place(members, *static_cast<FurniturePart*>(const_cast<void*>(fitting.GetData())));
+  // The fitting's placement over the group as a whole: its own transform,
+  // with no lift.
+  fitting.ApplyPlacement(0.0);
   AttributeTree(group, fitting.GetFittingKind());
 }
 

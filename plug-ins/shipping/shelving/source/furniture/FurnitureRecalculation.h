@@ -55,17 +55,14 @@ class ShelfGeometryCreator : public FurnitureGeometryCreator {
  private:
   void Attribute(KDObjectHandle object, int32_t key);
   void AttributeTree(KDObjectHandle object, int32_t key);
-  // The fitting's drill bodies, placed, cut out of every part solid they
-  // reach.
-  // A fitting that names the part it sits on cuts that part only.
-  void CutDrillings(KDObjectHandle group, const YDFC::Math::YDTransformMatrix& transform,
-                    const FurniturePart* ownPart);
   ConstructionGroupAttributes* fAttributes = nullptr;
-  struct PartSolid {
-    KDObjectHandle solid;
-    int32_t partID;
-  };
-  std::vector<PartSolid> fPartSolids;
+};
+
+// A fitting's placed members handed to the host (routine 1458) with the
+// value of the record the fitting carries, the part it stands on (its part
+// ID); the host's answer is stored back in that record.
+struct FittingPlacement {
+  static void Place(const std::vector<KDObjectHandle>& members, FurniturePart& record);
 };
 
 // Every parametric object named "RJ CPDrilling" inside the object, through

@@ -50,6 +50,10 @@ class FurniturePart {
   void Translate(double dx, double dy, double dz);
   void GetRangeX(double& min, double& max) const { fShape.GetRangeX(min, max); }
   void GetRangeZ(double& min, double& max) const { fShape.GetRangeZ(min, max); }
+  // The part is the record a fitting standing on it carries: the host's
+  // answer when that fitting's members were placed goes here.
+  bool GetFittingPlaced() const { return fFittingPlaced; }
+  void SetFittingPlaced(bool placed) { fFittingPlaced = placed; }
 
  protected:
   PartShape fShape;
@@ -59,6 +63,7 @@ class FurniturePart {
   int32_t fPartID;
   Material fMaterial;
   MachiningList fAttached;
+  bool fFittingPlaced = false;
 };
 
 // Boards of the carcass, shelves, partitions, back, plinth and scribe: the

@@ -551,7 +551,7 @@ double SolidVolume(ydhost::Host& host, ydhost::Object* solid) {
   return CGAL::Polygon_mesh_processing::volume(mesh);
 }
 
-TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndCutTheirDoor) {
+TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndGoToTheHostWithTheirDoor) {
   MakeDrillHandle("Drill Knob");
   KDObjectHandle shelf = Place();
   FurnitureModel model(600, 1800, 400);
@@ -566,20 +566,27 @@ TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndCu
   const auto& markers = ydhost::HandedOverDrillingMarkers(*host);
   ASSERT_EQ(markers.size(), 2u);
   EXPECT_NE(markers[0], markers[1]);
-  // The two leaves' solids became solids with the drill body cut away.
-  EXPECT_EQ(Members(shelf, ydhost::kCSGTreeNode).size(), 2u);
-  EXPECT_EQ(Members(shelf, ydhost::kGroupNode).size(), 2u);
+  const std::vector<ydhost::Object*> groups = Members(shelf, ydhost::kGroupNode);
+  ASSERT_EQ(groups.size(), 2u);
+  // Each copy's placed members go to the host with the value of the record
+  // the fitting carries, its leaf (the doors' part ID 6), in the group's order.
+  const auto& placed = ydhost::FittingPlacementCalls(*host);
+  ASSERT_EQ(placed.size(), 2u);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(placed[i].value, 6);
+    std::vector<ydhost::ObjectId> members;
+    for (ydhost::ObjectId m : host->Doc().ListOf(groups[i]->id, ydhost::ListKind::Members)) members.push_back(m);
+    EXPECT_EQ(placed[i].members, members);
+  }
+  // The boards keep their solids: nothing is cut out of them.
+  EXPECT_TRUE(Members(shelf, ydhost::kCSGTreeNode).empty());
 }
 
-// A drill body lying wholly inside the door leaf it stands on takes its own
-// volume out of the leaf: the leaves' solids with the copied handle measure
-// the plain leaves less one drill body each.
-TEST_F(ShelfPluginTest, ADrillCutRemovesTheDrillBodysVolumeFromItsLeaf) {
-  double drill = 0;
-  auto leafVolumes = [this, &drill](bool copied) {
-    KDObjectHandle body = nullptr;
-    MakeDrillHandle(copied ? "Cut Knob" : "Plain Knob", 8, copied, &body);
-    drill = SolidVolume(*host, Obj(body));
+// A drill body in a copied handle leaves the door leaf it stands on whole:
+// the leaves' solids measure what they measure with a plain handle.
+TEST_F(ShelfPluginTest, ACopiedHandlesDrillBodyLeavesItsLeafWhole) {
+  auto leafVolumes = [this](bool copied) {
+    MakeDrillHandle(copied ? "Cut Knob" : "Plain Knob", 8, copied);
     KDObjectHandle shelf = Place();
     FurnitureModel model(600, 1800, 400);
     SectionModel& section = *model.GetSectionModel();
@@ -588,29 +595,17 @@ TEST_F(ShelfPluginTest, ADrillCutRemovesTheDrillBodysVolumeFromItsLeaf) {
     ShelfPluginObject<ShelfUniversalName> object(shelf);
     model.SaveToObject(object);
     EXPECT_EQ(Regenerate(shelf), 0);
-    std::vector<double> solids, cutSolids;
+    std::vector<double> solids;
     for (ydhost::Object* o : Members(shelf)) {
+      EXPECT_NE(o->type, ydhost::kCSGTreeNode);
       if (o->type == ydhost::kExtrudeNode) solids.push_back(SolidVolume(*host, o));
-      if (o->type == ydhost::kCSGTreeNode) cutSolids.push_back(SolidVolume(*host, o));
     }
-    return std::make_pair(solids, cutSolids);
+    std::sort(solids.begin(), solids.end());
+    return solids;
   };
-  const auto [plain, plainCut] = leafVolumes(false);
-  const auto [uncut, cut] = leafVolumes(true);
-  EXPECT_TRUE(plainCut.empty());
-  ASSERT_EQ(cut.size(), 2u);
-  ASSERT_EQ(uncut.size() + cut.size(), plain.size());
-  EXPECT_NEAR(drill, 20.0 * 20.0 * 8.0, 1e-6);
-  double plainTotal = 0, cutTotal = 0;
-  for (double v : plain) plainTotal += v;
-  for (double v : uncut) cutTotal += v;
-  for (double v : cut) {
-    cutTotal += v;
-    // Some plain board is this leaf before the cut.
-    EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [&](double p) { return std::fabs(p - v - drill) < 1e-6 * p; }))
-        << v;
-  }
-  EXPECT_NEAR(plainTotal - cutTotal, 2 * drill, 1e-9 * plainTotal);
+  const std::vector<double> plain = leafVolumes(false), copied = leafVolumes(true);
+  ASSERT_EQ(copied.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) EXPECT_NEAR(copied[i], plain[i], 1e-9 * plain[i]) << i;
 }
 
 // A handle the document lacks comes in from the furniture library with its
