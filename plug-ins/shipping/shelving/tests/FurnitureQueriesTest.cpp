@@ -2,6 +2,7 @@
 // shelf lies under a point (above the plinth), the outlines the dialog draws,
 // the column and box sums, part-ID registration and the material-set
 // references merged over several objects.
+#include "FrontModel.h"
 #include "FurnitureModel.h"
 #include "FurnitureSubModels.h"
 #include "ModelSupport.h"
@@ -173,6 +174,53 @@ TEST_F(FurnitureQueriesTest, FrontsOfAColumnOrABoxAreLaidOutInTheCorpus) {
   // Laid out in the corpus, not above the plinth.
   EXPECT_LT(Box(box.outline).GetTop(), 1900);
   EXPECT_GT(Box(box.outline).GetBottom(), 1900 / 4.0);
+
+  // The door step lays the whole-column door out in the space above the
+  // plinth, the box fronts in the corpus space. A column's front outline
+  // runs from the corpus's underside whatever the space's height, so the
+  // door is where it is in the corpus, and the whole generation lifts it by
+  // the plinth once.
+  FurniturePartList doors, drawers;
+  FurnitureFittingList fittings;
+  m.CreateDoorParts(doors, fittings);
+  m.CreateDrawerParts(drawers, fittings);
+  ASSERT_EQ(doors.size(), 1u);
+  ASSERT_EQ(drawers.size(), 1u);
+  FurniturePartList inCorpus;
+  std::vector<FrontDescription> plain{column};
+  DoorModel().CreateFrontParts(inCorpus, fittings, plain, nullptr);
+  ASSERT_EQ(inCorpus.size(), 1u);
+  EXPECT_NEAR(Box(doors[0]->GetOutline()).GetBottom(), Box(inCorpus[0]->GetOutline()).GetBottom(), 1e-9);
+  EXPECT_NEAR(Box(doors[0]->GetOutline()).GetTop(), Box(inCorpus[0]->GetOutline()).GetTop(), 1e-9);
+  EXPECT_LT(Box(drawers[0]->GetOutline()).GetTop(), 1900);
+  FurniturePartList all;
+  m.CreateParts(all, fittings);
+  const auto door = std::find_if(all.begin(), all.end(), [](const auto& p) { return p->GetPartID() == 6; });
+  ASSERT_NE(door, all.end());
+  EXPECT_NEAR(Box((*door)->GetOutline()).GetBottom(), Box(inCorpus[0]->GetOutline()).GetBottom() + 100, 1e-9);
+}
+
+// The plinth step releases "Plinth" and "Leg" before it registers the
+// plinth's own parts: without a plinth both stay released.
+struct ReleasingRegistry : EmptyPartIDRegistry {
+  void SetID(const TXString& name, int32_t id) override { ids.push_back({name.GetStdString(), id}); }
+  std::vector<std::pair<std::string, int32_t>> ids;
+};
+
+TEST_F(FurnitureQueriesTest, ThePlinthStepReleasesPlinthAndLegFirst) {
+  for (bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled);
+    ReleasingRegistry registry;
+    FurnitureModel model(&registry, nullptr);
+    model.GetPlinthModel()->SetEnabled(enabled);
+    FurniturePartList parts;
+    FurnitureFittingList fittings;
+    model.CreatePlinthParts(parts, fittings);
+    ASSERT_GE(registry.ids.size(), 2u);
+    EXPECT_EQ(registry.ids[0], (std::pair<std::string, int32_t>{"Plinth", -1}));
+    EXPECT_EQ(registry.ids[1], (std::pair<std::string, int32_t>{"Leg", -1}));
+    EXPECT_EQ(registry.ids.size() > 2, enabled);
+  }
 }
 
 // Counts generation runs by the scribe name each run releases.

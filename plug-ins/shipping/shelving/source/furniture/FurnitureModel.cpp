@@ -1,5 +1,7 @@
 #include "FurnitureModel.h"
 
+#include <optional>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -317,10 +319,6 @@ void FurnitureModel::CreateParts(FurniturePartList& parts, FurnitureFittingList&
   CreateDoorParts(parts, fittings);
   CreateDrawerParts(parts, fittings);
   CreateScribeParts(parts);
-  if (fRegistry) {
-    fRegistry->SetID(TXString("Plinth"), -1);
-    fRegistry->SetID(TXString("Leg"), -1);
-  }
   CreatePlinthParts(parts, fittings);
   RaiseByPlinth(parts);
   RaiseFittingsByPlinth(fittings);
@@ -335,18 +333,33 @@ void FurnitureModel::CreateScribeParts(FurniturePartList& parts) {
 }
 
 void FurnitureModel::CreatePlinthParts(FurniturePartList& parts, FurnitureFittingList& fittings) {
+  if (fRegistry) {
+    fRegistry->SetID(TXString("Plinth"), -1);
+    fRegistry->SetID(TXString("Leg"), -1);
+  }
   const PlinthModel* plinth = GetPlinthModel();
   if (plinth && plinth->IsEnabled()) plinth->CreateParts(fWidth, fDepth, parts, fittings, fRegistry);
 }
 
 namespace {
 
+// Whole-column fronts in the space above the plinth, box fronts in the
+// corpus space, with a working copy of the back sized to the furniture
+// while the box fronts are laid out.
 template <class Front>
-void CreateFronts(const SectionModel& section, const CorpusSpace& space, const CorpusSpace& raised,
-                  const std::vector<int32_t>& columns, const std::vector<int32_t>& kinds, IPartIDRegistry* registry,
-                  FurniturePartList& parts, FurnitureFittingList& fittings) {
-  std::vector<FrontDescription> fronts = section.GetColumnFrontDescriptions(columns, raised);
-  for (int32_t c = 0; c < section.GetColumnCount(); ++c) section.GetBoxFrontDescriptions(c, kinds, space, fronts);
+void CreateFronts(const FurnitureModel& model, const SectionModel& section, const std::vector<int32_t>& columns,
+                  const std::vector<int32_t>& kinds, IPartIDRegistry* registry, FurniturePartList& parts,
+                  FurnitureFittingList& fittings) {
+  std::vector<FrontDescription> fronts = section.GetColumnFrontDescriptions(columns, model.GetCorpusSpaceAbovePlinth());
+  {
+    std::optional<BackModel> back;
+    if (const BackModel* stored = model.GetBackModel()) {
+      back.emplace(*stored);
+      back->SetCorpusDimensions(model.GetWidth(), model.GetCorpusHeight(), model.GetDepth());
+    }
+    const CorpusSpace space = model.GetCorpusSpace();
+    for (int32_t c = 0; c < section.GetColumnCount(); ++c) section.GetBoxFrontDescriptions(c, kinds, space, fronts);
+  }
   Front().CreateFrontParts(parts, fittings, fronts, registry);
 }
 
@@ -355,15 +368,14 @@ void CreateFronts(const SectionModel& section, const CorpusSpace& space, const C
 void FurnitureModel::CreateDoorParts(FurniturePartList& parts, FurnitureFittingList& fittings) {
   const SectionModel* section = GetSectionModel();
   if (!section) return;
-  CreateFronts<DoorModel>(*section, GetCorpusSpace(), GetCorpusSpace(), section->GetColumnsWithDoors(), {1, 2, 3},
-                          fRegistry, parts, fittings);
+  CreateFronts<DoorModel>(*this, *section, section->GetColumnsWithDoors(), {1, 2, 3}, fRegistry, parts, fittings);
 }
 
 void FurnitureModel::CreateDrawerParts(FurniturePartList& parts, FurnitureFittingList& fittings) {
   const SectionModel* section = GetSectionModel();
   if (!section) return;
-  CreateFronts<DrawerModel>(*section, GetCorpusSpace(), GetCorpusSpace(), section->GetColumnsWithDrawers(),
-                            {4, 5, 6, 7, 8}, fRegistry, parts, fittings);
+  CreateFronts<DrawerModel>(*this, *section, section->GetColumnsWithDrawers(), {4, 5, 6, 7, 8}, fRegistry, parts,
+                            fittings);
 }
 
 void FurnitureModel::RegisterPartIDs() {

@@ -24,7 +24,9 @@ YDPoint2D SectionQueryPoint(const YDPoint2D& front) { return YDPoint2D(front.y, 
 }  // namespace
 
 void FurnitureModel::CreateCorpusAndPartitionParts(FurniturePartList& parts, FurnitureFittingList& fittings) {
-  (void)fittings;  // corpus boards and partitions carry no fittings of their own
+  // The corpus model's and the section model's partition generation make
+  // no fittings: the list the preview hands in stays as it came.
+  (void)fittings;
   if (const CorpusModel* corpus = GetCorpusModel()) corpus->GenerateParts(parts, fRegistry, GetBackModel());
   if (SectionModel* section = GetSectionModel()) section->CreatePartitionParts(GetCorpusSpace(), parts);
 }
@@ -71,7 +73,7 @@ int32_t FurnitureModel::FindColumnAt(const YDPoint2D& point) const {
 
 BoxAddress FurnitureModel::FindBoxAt(const YDPoint2D& point) const {
   const SectionModel* section = GetSectionModel();
-  return section ? section->FindBoxAt(SectionQueryPoint(point), GetCorpusSpaceAbovePlinth()) : BoxAddress(-1, 0);
+  return section ? section->FindBoxAt(SectionQueryPoint(point), GetCorpusSpaceAbovePlinth()) : BoxAddress(-1, -1);
 }
 
 std::vector<YDPolygon2D> FurnitureModel::GetElementOutlines(const std::vector<int32_t>& indices) {
