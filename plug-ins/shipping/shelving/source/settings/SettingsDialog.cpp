@@ -253,11 +253,7 @@ bool FurnitureSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eve
 FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresenter* presenter, const TXString& name)
     : fPresenter(presenter) {
   SetNextControlID(135);
-  // The dialog saves its settings under the lower-case "brantwick", as its
-  // unique-name and front-gap dialogs do. "Brantwick", with the capital, is
-  // the category of the presenters' own preferences (the preview's render
-  // mode) and is not used for the dialog.
-  SetSavedSettingsTag(TXString("brantwick"), name);
+  SetSavedSettingsTag(TXString("Brantwick"), name);
 }
 
 FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;

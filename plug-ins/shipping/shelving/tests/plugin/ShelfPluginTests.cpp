@@ -943,6 +943,13 @@ class ShelfSettingsDialogTest : public ShelfReshapeTest {
   }
 };
 
+// The dialog keeps its place under the category "Brantwick" and its name.
+TEST_F(ShelfSettingsDialogTest, TheDialogKeepsItsPlaceUnderBrantwickAndItsName) {
+  ShelfSettingsDialog dialog(nullptr);
+  dialog.TransferSavedGeometry(true);
+  EXPECT_EQ(dialog.GetSavedSettingsKey().GetStdString(), "Brantwick/ShelfSettingsDialog");
+}
+
 TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRebuilt) {
   KDObjectHandle shelf = Shelf();
   const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
