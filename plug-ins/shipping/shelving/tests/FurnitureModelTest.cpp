@@ -259,6 +259,25 @@ TEST_F(FurnitureModelTest, RecordFormatDefaultsGoOntoTheObjectAndLeaveTheModelsS
   KDObjectHandle untouched = NewOwner();
   model.LoadRecordFormatDefaults(untouched, TXString("No Such Format"));
   EXPECT_FALSE(SectionModel().HasDataOnObject(untouched));
+
+  // Storing an object as the defaults loads the model's own part
+  // attributes from the object, as its sub-models, and puts them onto the
+  // format.
+  KDObjectHandle placed = NewOwner();
+  {
+    ConstructionGroupAttributes onObject;
+    onObject.GetOrCreate(5);
+    onObject.GetOrCreate(6);
+    onObject.SaveToObject(placed);
+  }
+  FurnitureModel saver(1000, 2000, 300);
+  ASSERT_EQ(saver.GetPartAttributes().Find(6), nullptr);
+  saver.SaveAsRecordFormatDefaults(placed, TXString("Shelf Defaults"));
+  EXPECT_NE(saver.GetPartAttributes().Find(5), nullptr);
+  EXPECT_NE(saver.GetPartAttributes().Find(6), nullptr);
+  ConstructionGroupAttributes onFormat;
+  onFormat.LoadFromObject(format);
+  EXPECT_NE(onFormat.Find(6), nullptr);
 }
 
 TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {

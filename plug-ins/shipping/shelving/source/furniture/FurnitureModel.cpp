@@ -38,7 +38,8 @@ void FurnitureModel::InitialiseFor(IFurniturePluginObject& object, IPartIDRegist
   fShow3DDetails = object.GetShow3DDetails();
   SubModelsAdder(*this, NoKeepFlags()).Run();
   // The object's own sub-models are read whole, without the reader's size
-  // conditions. Under them, an object whose sizes were changed past what its
+  // conditions, because reading them under the conditions loses the
+  // user's data. Under them, an object whose sizes were changed past what its
   // stored sections, scribe or plinth allow (a width narrowed in its
   // parameters below 50 per column) would be given the default sub-model in
   // their place, and the regeneration, which stores the model back, would
@@ -255,9 +256,8 @@ void FurnitureModel::SaveAsRecordFormatDefaults(KDObjectHandle object, const TXS
     sub->LoadFromObject(object);
     sub->SaveToObject(format);
   }
-  ConstructionGroupAttributes attributes;
-  attributes.LoadFromObject(object);
-  attributes.SaveToObject(format);
+  fPartAttributes.LoadFromObject(object);
+  fPartAttributes.SaveToObject(format);
 }
 
 void FurnitureModel::LoadRecordFormatDefaults(KDObjectHandle object, const TXString& formatName) {

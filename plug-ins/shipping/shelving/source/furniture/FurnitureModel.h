@@ -289,6 +289,10 @@ class FurnitureModel {
   double fWidth = 1000;
   double fDepth = 300;
   bool fShow3DDetails = false;
+  // Any class model, not only the furniture object's own: the record
+  // format a kind's preferences edit hands the dialog's model a template
+  // class model (the shelf base format node's class model), which the
+  // furniture model's own member type must take.
   ClassModel* fClassModel = nullptr;
   std::vector<std::unique_ptr<SubModel>> fSubModels;
   ConstructionGroupAttributes fPartAttributes;
