@@ -238,7 +238,7 @@ TEST_F(RegistryTest, PartListsRaiseAndDropDuplicateOutlines) {
   struct Recorder : IPartCreator, IPartFrontPreviewCreator {
     std::vector<std::string> seen;
     void AddPart(FurniturePart& part) override { seen.push_back("part " + std::to_string(part.GetPartID())); }
-    void AddFitting(FurnitureFitting&) override { seen.push_back("fitting"); }
+    void AddFitting(Fitting&) override { seen.push_back("fitting"); }
     void DrawFilledPart(const YDPolygon2D& p) override { seen.push_back("fill " + std::to_string(p.GetVertexCount())); }
     void DrawPartOutline(const YDPolygon2D& p) override { seen.push_back("line " + std::to_string(p.GetVertexCount())); }
     void DrawLeg(const YDRectangle2D&, double, double) override { seen.push_back("leg"); }

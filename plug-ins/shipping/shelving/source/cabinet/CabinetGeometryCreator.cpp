@@ -51,7 +51,10 @@ int32_t CabinetGeometryCreator::FittingClassKind(int32_t kind) {
 // carries (its placement says how it follows the corpus, nothing more), the
 // hinge kinds 8 and 9 taking the codes 6 and 7. Without a symbol the object
 // the fitting already has is taken as it is: only a hinge is classed.
-void CabinetGeometryCreator::AddFitting(FurnitureFitting& fitting) {
+void CabinetGeometryCreator::AddFitting(Fitting& any) {
+  auto* furniture = dynamic_cast<FurnitureFitting*>(&any);
+  if (!furniture) return;
+  FurnitureFitting& fitting = *furniture;
   const int32_t kind = fitting.GetFittingKind();
   if (const KDObjectHandle placed = PlaceFitting(fitting)) {
     SetStandardClassOfFitting(placed, FittingClassKind(kind));

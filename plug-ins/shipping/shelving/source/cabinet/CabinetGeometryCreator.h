@@ -23,7 +23,7 @@ class CabinetGeometryCreator : public FurnitureGeometryCreator {
   // A fitting whose symbol exists is placed as an instance, otherwise the
   // fitting's own object is taken; either is classed by the fitting's kind,
   // a left or right hinge (kinds 8 and 9) by the codes 6 and 7.
-  void AddFitting(FurnitureFitting& fitting) override;
+  void AddFitting(Fitting& fitting) override;
   void FinishGeometry(FurnitureModel& model) override;
 
   void SetPartFlag(int32_t flag) { fPartFlag = flag; }

@@ -89,7 +89,7 @@ void ShelfGeometryCreator::CreateGeometry(FurnitureModel& model) {
 
 void ShelfGeometryCreator::Attribute(KDObjectHandle object, int32_t key) {
   if (!fAttributes || !object) return;
-  AttributesApplier(*fAttributes->GetOrCreate(key), fClassModel).ApplyAll(object);
+  AttributesApplier(*fAttributes->GetOrCreate(key), *fClassModel).ApplyAll(object);
 }
 
 void ShelfGeometryCreator::AddPart(FurniturePart& part) {
@@ -115,7 +115,12 @@ void ShelfGeometryCreator::AttributeTree(KDObjectHandle object, int32_t key) {
   if (YDObject(object).GetType() != 0) Attribute(object, key);
 }
 
-void ShelfGeometryCreator::AddFitting(FurnitureFitting& fitting) {
+void ShelfGeometryCreator::AddFitting(Fitting& any) {
+  // The furniture's fittings are FurnitureFittings: their kind, record and
+  // placement are read below.
+  auto* furniture = dynamic_cast<FurnitureFitting*>(&any);
+  if (!furniture) return;
+  FurnitureFitting& fitting = *furniture;
   const KDObjectHandle definition = YDObject::GetNamedObject(fitting.GetSymbolName());
   const bool isDefinition = definition && YDObject(definition).GetType() == kSymbolDefinitionNode;
   bool copyContent = false;
@@ -147,7 +152,7 @@ void ShelfGeometryCreator::AddFitting(FurnitureFitting& fitting) {
 }
 
 void ShelfGeometryCreator::AddObject(KDObjectHandle object) {
-  const TXString name = ResolvedClassName(fClassModel);
+  const TXString name = ResolvedClassName(*fClassModel);
   if (name.IsEmpty() || !YDClass::IsValidClassName(name)) return;
   YDObject(object).SetObjectClass(YDClass(name));
 }

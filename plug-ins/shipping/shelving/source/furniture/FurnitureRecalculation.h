@@ -19,7 +19,8 @@ class IPartCreator {
  public:
   virtual ~IPartCreator() = default;
   virtual void AddPart(FurniturePart& part) = 0;
-  virtual void AddFitting(FurnitureFitting& fitting) = 0;
+  // A fitting; the furniture's are FurnitureFittings.
+  virtual void AddFitting(Fitting& fitting) = 0;
 };
 
 // The plan of a furniture object: its footprint as a polygon object, and
@@ -34,14 +35,15 @@ KDObjectHandle MakeOutlineDiagonal2(const PlanOutlineHolder& holder);
 
 class FurnitureGeometryCreator : public IPartCreator {
  public:
-  explicit FurnitureGeometryCreator(const ClassModel& classModel) : fClassModel(classModel) {}
+  explicit FurnitureGeometryCreator(const ClassModel& classModel) : fClassModel(&classModel) {}
   // Display mode 0: the plan only; 1 the plan and the 3D parts; 2 the parts.
   virtual void CreateGeometry(FurnitureModel& model);
   virtual void FinishGeometry(FurnitureModel&) {}
   virtual void AddObject(KDObjectHandle) {}
 
  protected:
-  const ClassModel& fClassModel;
+  // Handed in at construction, not owned.
+  const ClassModel* fClassModel;
 };
 
 class ShelfGeometryCreator : public FurnitureGeometryCreator {
@@ -49,7 +51,7 @@ class ShelfGeometryCreator : public FurnitureGeometryCreator {
   using FurnitureGeometryCreator::FurnitureGeometryCreator;
   void CreateGeometry(FurnitureModel& model) override;
   void AddPart(FurniturePart& part) override;
-  void AddFitting(FurnitureFitting& fitting) override;
+  void AddFitting(Fitting& fitting) override;
   void AddObject(KDObjectHandle object) override;
 
  private:
