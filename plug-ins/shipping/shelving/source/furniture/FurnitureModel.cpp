@@ -111,15 +111,7 @@ void FurnitureModel::MirrorLeftRight() {
   if (SectionModel* section = GetSectionModel()) section->MirrorSections();
   if (BackModel* back = GetBackModel()) back->Mirror();
   if (CorpusModel* corpus = GetCorpusModel()) corpus->SwapLeftAndRight();
-  // Only the front view's cuts have a left and a right; a cut side view
-  // looks the same.
-  if (ViewDependentDimensionsModel* cuts = GetViewDependentDimensionsModel(); cuts && cuts->GetMode() == 0) {
-    const double lx = cuts->GetLX(), ly = cuts->GetLY();
-    cuts->SetLX(cuts->GetRX());
-    cuts->SetLY(cuts->GetRY());
-    cuts->SetRX(lx);
-    cuts->SetRY(ly);
-  }
+  if (ViewDependentDimensionsModel* cuts = GetViewDependentDimensionsModel()) cuts->SwapSides();
 }
 
 void FurnitureModel::SetDepth(double value) {
