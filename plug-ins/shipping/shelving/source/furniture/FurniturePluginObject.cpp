@@ -17,10 +17,10 @@ FurniturePluginObject::FurniturePluginObject(KDObjectHandle handle, const TXStri
                                              const TXString& widthName, const TXString& heightName,
                                              const TXString& depthName)
     : fHandle(handle),
-      fUniversalName(universalName),
-      fWidthName(widthName),
-      fHeightName(heightName),
-      fDepthName(depthName) {}
+      universalName(universalName),
+      widthParameterName(widthName),
+      heightParameterName(heightName),
+      depthParameterName(depthName) {}
 
 double FurniturePluginObject::Get(const TXString& name) const {
   if (!fHandle) return 0;
@@ -53,7 +53,7 @@ TransformMatrix FurniturePluginObject::GetObjectMatrix() const {
 
 bool FurniturePluginObject::CreateInDrawing(FurnitureModel& model, const WorldPt& at, KDObjectHandle container) {
   if (!gSDK) return false;
-  KDObjectHandle object = gSDK->CreateSymbolInstance(fUniversalName, at, 0, true);
+  KDObjectHandle object = gSDK->CreateSymbolInstance(universalName, at, 0, true);
   if (!object) return false;
   gSDK->RecordNewObjectForUndo(object);
   if (container) gSDK->AddObjectToContainer(object, container);

@@ -39,16 +39,16 @@ class FurniturePluginObject : public IFurniturePluginObject {
  public:
   FurniturePluginObject(KDObjectHandle handle, const TXString& universalName, const TXString& widthName,
                         const TXString& heightName, const TXString& depthName);
-  double GetHeight() const override { return Get(fHeightName); }
-  void SetHeight(double value) override { Set(fHeightName, value); }
-  double GetWidth() const override { return Get(fWidthName); }
-  void SetWidth(double value) override { Set(fWidthName, value); }
-  double GetDepth() const override { return Get(fDepthName); }
-  void SetDepth(double value) override { Set(fDepthName, value); }
+  double GetHeight() const override { return Get(heightParameterName); }
+  void SetHeight(double value) override { Set(heightParameterName, value); }
+  double GetWidth() const override { return Get(widthParameterName); }
+  void SetWidth(double value) override { Set(widthParameterName, value); }
+  double GetDepth() const override { return Get(depthParameterName); }
+  void SetDepth(double value) override { Set(depthParameterName, value); }
   void SetShow3DDetails(bool) override {}
   bool GetShow3DDetails() const override { return false; }
   KDObjectHandle GetObjectHandle() const override { return fHandle; }
-  TXString GetUniversalName() const { return fUniversalName; }
+  TXString GetUniversalName() const { return universalName; }
   TXString GetClassName() const override;
   // Only an existing class is assigned.
   void SetClassName(const TXString& name) override;
@@ -81,10 +81,10 @@ class FurniturePluginObject : public IFurniturePluginObject {
  private:
 
   KDObjectHandle fHandle;
-  TXString fUniversalName;
-  TXString fWidthName;
-  TXString fHeightName;
-  TXString fDepthName;
+  TXString universalName;
+  TXString widthParameterName;
+  TXString heightParameterName;
+  TXString depthParameterName;
 };
 
 struct ShelfUniversalName {
