@@ -221,8 +221,10 @@ void FurnitureRecalculator::PrepareObject() {
 void FurnitureRecalculator::ImportMissingSymbols(const TXStringArray& names, int16_t listID) {
   YDSymbolsResourceList list = listID == 11013 ? YDSymbolsResourceList::Handles() : YDSymbolsResourceList::Legs();
   list.MoveSymbolsIntoFolder(names);
-  // Only what the document lacks is imported: a present symbol would come
-  // in a second time under another name.
+  // Only what the document lacks is imported. Importing every name once one
+  // is missing brings each symbol the document already has in a second
+  // time under a new name: a duplicate definition left in the drawing at
+  // every regeneration.
   TXStringArray missing;
   for (size_t i = 0; i < names.GetSize(); ++i)
     if (!names[i].IsEmpty() && YDObject::GetNamedObject(names[i]) == nullptr) missing.Append(names[i]);
@@ -253,8 +255,7 @@ int FurnitureRecalculator::Recalculate() {
 void FurnitureRecalculator::StoreModel() {
   if (!InContainer()) return;
   fModel.SaveToObject(fObject);
-  // The part names of an unchanged shelf stay as they were stored.
-  fParts.SaveIfChanged(fObject.GetObjectHandle());
+  fParts.SaveToObject(fObject.GetObjectHandle());
 }
 
 void ShelfRecalculator::BuildGeometry(const ClassModel& classModel) {

@@ -619,11 +619,15 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   square.SetClosed(true);
   YDFC::YDObjects::YDExtrudeObj knob(square, 0, 25);
   gSDK->AddObjectToContainer(knob.GetHandle(), def);
+  KDObjectHandle steel = gSDK->CreateSymbolDefinition(TXString("Steel Knob"));
+  YDFC::YDObjects::YDExtrudeObj steelKnob(square, 0, 20);
+  gSDK->AddObjectToContainer(steelKnob.GetHandle(), steel);
   const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, false, u"SHELF/HANDLES");
   std::filesystem::create_directories(folder);
   std::string error;
   ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "handles.ydlib", host->Doc(), error)) << error;
   gSDK->DeleteObject(def, false);
+  gSDK->DeleteObject(steel, false);
   ASSERT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), nullptr);
 
   KDObjectHandle shelf = Place();
@@ -642,6 +646,16 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   ASSERT_EQ(Regenerate(shelf), 0);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob-2")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), imported);
+  // One handle present, one missing: the missing one comes in, the present
+  // one is not brought in a second time under another name.
+  model.GetSectionModel()->SetColumnCount(2);
+  model.GetSectionModel()->SetColumnFrontKind(1, 1);
+  model.GetSectionModel()->GetColumn(1)->SetHandleName(TXString("Steel Knob"));
+  model.SaveToObject(object);
+  ASSERT_EQ(Regenerate(shelf), 0);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Steel Knob")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), imported);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob-2")), nullptr);
 }
 
 
