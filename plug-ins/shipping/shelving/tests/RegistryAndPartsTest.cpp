@@ -182,7 +182,7 @@ TEST_F(RegistryTest, FurniturePartsOutlinesRangesAndSolids) {
   // A shelf board lying flat: its front view is its front edge across the thickness.
   RJTransformMatrix m;
   m.Translate(100, 0, 500);
-  FurnitureCorpusPart board(PartShape(RectangleProfile(-300, 250), m, -19), EdgesConfiguration(), TXString("S"), 5,
+  FurnitureCorpusPart board(PartShape(RectangleProfile(-300, 250), m, -19), EdgesConfiguration(), MachiningList(), TXString("S"), 5,
                             Material(-19));
   const YDRectangle2D face = CorpusSpace::Bounds(board.GetOutline());
   EXPECT_DOUBLE_EQ(face.GetLeft(), -200);
@@ -228,7 +228,7 @@ TEST_F(RegistryTest, PartListsRaiseAndDropDuplicateOutlines) {
   ASSERT_EQ(parts.size(), 2u);  // the reversed one stays
   MachiningRecord item;
   parts.front() = std::make_unique<FurnitureCorpusPart>(PartShape(a, RJTransformMatrix(), 19), EdgesConfiguration(),
-                                                        TXString(), 5, Material(19), MachiningList{item});
+                                                        MachiningList{item}, TXString(), 5, Material(19));
   parts.RaiseAll(10);
   EXPECT_DOUBLE_EQ(parts[0]->GetShape().GetPlacement().GetOffset().z, 10);
   EXPECT_DOUBLE_EQ(parts[0]->GetAttachedItems()[0].placement.GetOffset().z, 10);

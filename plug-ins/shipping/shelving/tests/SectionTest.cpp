@@ -128,7 +128,8 @@ TEST_F(SectionTest, AnInsetColumnFrontPushesItsShelvesBack) {
   m.GetColumn(0)->SetFrontGap(FrontGap(3, 1.5));
   FurniturePartList shelf;
   shelf.push_back(std::make_unique<FurnitureCorpusPart>(m.GetShelfGeometry(BoxAddress(0, 0), 0, 279, s),
-                                                        EdgesConfiguration(), TXString(), 5, Material(20)));
+                                                        EdgesConfiguration(), MachiningList(), TXString(), 5,
+                                                        Material(20)));
   const Extent e = PartExtent(*shelf[0]);
   EXPECT_DOUBLE_EQ(e.minY, 20.5);
   EXPECT_DOUBLE_EQ(e.maxY, 299.5);

@@ -70,14 +70,18 @@ class FurniturePart {
 // front view shows the face of the profile's first edge across the thickness.
 class FurnitureCorpusPart : public FurniturePart {
  public:
-  using FurniturePart::FurniturePart;
+  FurnitureCorpusPart(const PartShape& shape, const EdgesConfiguration& edges, const MachiningList& attached,
+                      const TXString& name, int32_t partID, const Material& material)
+      : FurniturePart(shape, edges, name, partID, material, attached) {}
   YDPolygon2D GetOutline() const override;
 };
 
 // Door and drawer fronts: the placed profile itself.
 class FurnitureFrontPart : public FurniturePart {
  public:
-  using FurniturePart::FurniturePart;
+  FurnitureFrontPart(const PartShape& shape, const EdgesConfiguration& edges, const TXString& name, int32_t partID,
+                     const Material& material)
+      : FurniturePart(shape, edges, name, partID, material) {}
   YDPolygon2D GetOutline() const override { return fShape.GetFrontViewPolygon(); }
 };
 
@@ -99,7 +103,12 @@ class FurniturePartList : public std::vector<std::unique_ptr<FurniturePart>> {
   std::vector<YDPolygon2D> Outlines() const;
 };
 
-// How a fitting follows when the corpus is lifted onto its plinth.
+// How a fitting follows when the corpus is lifted onto its plinth. The
+// fitting holds its placement as the strategy family's base: the fitting
+// placement's own description makes every fitting own one object of that
+// family (relative to the corpus or absolute to the floor), where the parts
+// and fittings name only the corpus-relative one, which is what every
+// fitting made here gets.
 class FittingPlacementBase {
  public:
   virtual ~FittingPlacementBase() = default;

@@ -48,7 +48,7 @@ class CorpusPartCreator : public PartCreator {
   using PartCreator::PartCreator;
   void CreatePart(const PartShape& shape, EdgesConfiguration edges, const TXString& displayName, int32_t partID,
                   const Material& material, const MachiningList& machining) override {
-    fParts->push_back(std::make_unique<FurnitureCorpusPart>(shape, edges, displayName, partID, material, machining));
+    fParts->push_back(std::make_unique<FurnitureCorpusPart>(shape, edges, machining, displayName, partID, material));
   }
 };
 

@@ -663,7 +663,7 @@ void SectionModel::CreateColumnShelfBoards(int32_t column, const CorpusSpace& s,
     scratch.RemoveDuplicates();
     // A configuration outside 1..5 builds nothing: the panel still bounds the boxes.
     if (scratch.empty())
-      scratch.push_back(std::make_unique<FurnitureCorpusPart>(panel, EdgesConfiguration(), TXString(), -1,
+      scratch.push_back(std::make_unique<FurnitureCorpusPart>(panel, EdgesConfiguration(), MachiningList(), TXString(), -1,
                                                               b.GetPartMaterial()));
     boards.push_back(std::move(scratch.front()));
   }
