@@ -147,6 +147,10 @@ TEST_F(SettingsEditingTest, OnePickKindAtATime) {
   EXPECT_EQ(s.GetFirstSelectedBox(), BoxAddress(-1, -1));
   EXPECT_EQ(s.GetFirstSelectedColumn(), -1);
   EXPECT_EQ(s.GetHighestCorpusElement(), 0);
+  // The columns become a copy of the list given.
+  s.SetSelectedColumns({2, 0, 2});
+  EXPECT_EQ(s.GetSelectedColumns(), (std::vector<int32_t>{2, 0, 2}));
+  s.SetSelectedColumns({});
   s.SelectColumn(-1);
   EXPECT_FALSE(s.HasColumnSelection() || s.HasBoxSelection() || s.HasCorpusElementSelection() || s.HasBoardPick());
   s.SelectBox(BoxAddress(2, 0));

@@ -29,6 +29,8 @@ bool GreaterThan(double a, double b);
 class ColumnIndexList {
  public:
   void Assign(const ColumnIndexList& other) { fIndices = other.fIndices; }
+  // The list as given, repeats and order kept.
+  void Assign(const std::vector<int32_t>& indices) { fIndices = indices; }
   ColumnIndexList Copy() const { return *this; }
   bool HasSelection() const { return !fIndices.empty(); }
   bool HasSeveral() const { return fIndices.size() > 1; }

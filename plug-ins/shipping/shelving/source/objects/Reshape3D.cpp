@@ -17,7 +17,6 @@ using Yardlow::Extension::Reshape3DBarEvent;
 
 namespace {
 constexpr short kHotSpotTrackingVariable = 403;
-constexpr int16_t kParameterLabels = 11001;
 constexpr double kUnset = CParametricHotSpot::kUnset;
 
 WorldPt3 ToWorld(const YDPoint3D& p) { return WorldPt3{p.x, p.y, p.z}; }
@@ -396,7 +395,8 @@ CProviderShelfReshape3D::CProviderShelfReshape3D(IYDUnknown* owner) : YCOMImpl(o
 CProviderShelfReshape3D::~CProviderShelfReshape3D() = default;
 
 void CProviderShelfReshape3D::Activate(bool namesOnly, KDObjectHandle object) {
-  auto label = [](int16_t i) { return StringResLoader::GetLoader(kParameterLabels)->LoadString(i); };
+  PluginObjectParameterStringResLoader labels;
+  auto label = [&labels](int16_t i) { return labels.LoadString(i); };
   fPresenter.Init(namesOnly, object, TXString("Width"), label(2), TXString("Depth"), label(3), TXString("Height"),
                   label(1));
 }

@@ -54,8 +54,7 @@ void SectionSelectionModel::ToggleBox(const BoxAddress& box) {
 }
 
 void SectionSelectionModel::SetSelectedColumns(const std::vector<int32_t>& columns) {
-  fColumns.Clear();
-  for (int32_t c : columns) fColumns.Add(c);
+  fColumns.Assign(columns);
 }
 
 int32_t SectionSelectionModel::GetFirstSelectedColumn() const {

@@ -63,6 +63,8 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
   try {
     reply = Dispatch(action, moduleInfo, iid, inOut, block);
   } catch (...) {
+    // An extension object that cannot be created leaves the host none.
+    if (action == kYDActionCreate) inOut = nullptr;
     reply = kEntryFailed;
   }
   Shelving::StringResLoaderFactory::Release();
