@@ -529,7 +529,6 @@ void FurnitureModelForValidation::CopyValidationData(FurnitureModel& target, con
     p->SetKind(q.GetKind());
     p->SetLegSymbolName(q.GetLegSymbolName());
   }
-  target.SetHeight(source.GetHeight());
 }
 
 bool FurnitureModelForValidation::AreSizesValid() const {
@@ -591,9 +590,7 @@ void SubModelsAdder::ActCorpus() {
 }
 void SubModelsAdder::ActSection() { Put(kSectionSlot, std::make_unique<SectionModel>(fModel.GetPartIDRegistry())); }
 void SubModelsAdder::ActBack() {
-  auto back = std::make_unique<BackModel>();
-  back->SetCorpusDimensions(fModel.GetWidth(), fModel.GetCorpusHeight(), fModel.GetDepth());
-  Put(kBackSlot, std::move(back));
+  Put(kBackSlot, std::make_unique<BackModel>());
 }
 void SubModelsAdder::ActSettings() { Put(kSettingsSlot, std::make_unique<SettingsModel>(1)); }
 void SubModelsAdder::ActMaterialSet() { Put(kMaterialSetSlot, std::make_unique<MaterialSetModel>()); }
