@@ -88,9 +88,14 @@ TEST_F(RegistryTest, DisplayNamesAreGeneratedUntilOneIsStored) {
   EXPECT_EQ(r.names.calls, 2);
 }
 
-TEST_F(RegistryTest, ANameCreatorThatCannotNameIsNotAsked) {
+// Without a naming service the creator answers an empty name: it is asked
+// all the same, with the default name and the names in use.
+TEST_F(RegistryTest, ANameCreatorThatCannotNameIsStillAsked) {
   struct Unable : CountingNameCreator {
-    bool CanCreateNames() override { return false; }
+    TXString CreateUniqueName(const TXString& base, const TXStringArray& inUse) override {
+      CountingNameCreator::CreateUniqueName(base, inUse);
+      return TXString();
+    }
   };
   ConstructionParts parts;
   Unable names;
@@ -98,7 +103,7 @@ TEST_F(RegistryTest, ANameCreatorThatCannotNameIsNotAsked) {
   registry.Reset(TXString("Left Side"));
   EXPECT_TRUE(registry.GetName(TXString("Left Side")).IsEmpty());
   EXPECT_TRUE(registry.GetName(TXString("Column0Shelf1")).IsEmpty());
-  EXPECT_EQ(names.calls, 0);
+  EXPECT_EQ(names.calls, 2);
   // A stored name comes back all the same.
   registry.SetName(TXString("Left Side"), TXString("Mine"));
   EXPECT_EQ(registry.GetName(TXString("Left Side")), TXString("Mine"));

@@ -14,8 +14,6 @@ TXString YDPartNameCreator::CreateUniqueName(const TXString& base, const TXStrin
   return result;
 }
 
-bool YDPartNameCreator::CanCreateNames() { return CompanionAvailable(IID_IRecordNameStore); }
-
 TXString SeriesName(const TXString& prefix, int64_t n) { return prefix + TXString::FromInt64(n); }
 TXString GridName(const TXString& prefix, int64_t number, const TXString& infix, int64_t n) {
   return prefix + TXString::FromInt64(number) + infix + TXString::FromInt64(n);
@@ -31,7 +29,7 @@ int32_t PartIDRegistry::GetID(const TXString& name) const {
 TXString PartIDRegistry::GetName(const TXString& name) const {
   const TXString stored = fParts->GetName(name);
   if (!stored.IsEmpty() && !stored.EqualNoCase(TXString(kNoValueFound))) return stored;
-  if (!fNames || !fNames->CanCreateNames()) return TXString();
+  if (!fNames) return TXString();
   return fNames->CreateUniqueName(GetDefaultName(name), fParts->GetNames());
 }
 

@@ -17,16 +17,12 @@ class IPartNameCreator {
  public:
   virtual ~IPartNameCreator() = default;
   virtual TXString CreateUniqueName(const TXString& base, const TXStringArray& inUse) = 0;
-  // False when no name could come back whatever the base: the registry then
-  // spares working out the default name and the names in use.
-  virtual bool CanCreateNames() { return true; }
 };
 
 // Through the outside naming service; empty without it.
 class YDPartNameCreator : public IPartNameCreator {
  public:
   TXString CreateUniqueName(const TXString& base, const TXStringArray& inUse) override;
-  bool CanCreateNames() override;
 };
 
 class IPartIDRegistry {
