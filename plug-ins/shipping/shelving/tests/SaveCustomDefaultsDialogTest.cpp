@@ -90,16 +90,20 @@ TEST_F(SaveCustomDefaultsDialogTest, GoingDownPutsEachFolderInFrontAndThePullDow
   std::vector<std::string> seen;
   auto look = [&](ydhost::UIDialog& d) { seen.push_back(Choices(d) + " / " + Rows(d) + " / " + States(d)); };
   Script({Call(look), Step("event 19 0"), Call(look), Step("lbclick 19 0 0"), Call(look), Step("click 17"), Call(look),
-          Step("lbdouble 19 0 0"), Call(look), Step("select 15 2"), Call(look), Step("cancel")});
+          Step("lbdouble 19 0 0"), Call(look), Step("select 15 2"), Call(look), Step("lbclick 19 0 0"),
+          Step("click 17"), Step("lbclick 19 0 0"), Step("select 15 1"), Call(look), Step("cancel")});
   CustomDefaultRequest request;
   RunSaveCustomDefaultsDialog(request, 0);
-  ASSERT_EQ(seen.size(), 6u);
+  ASSERT_EQ(seen.size(), 7u);
   EXPECT_EQ(seen[0], doc + " / A|Zeta / 101110");    // sorted; nothing selected, Open off
   EXPECT_EQ(seen[1], doc + " / A|Zeta / 101110");    // a list event without a selection: still off
   EXPECT_EQ(seen[2], doc + " / A*|Zeta / 101111");   // a selected folder can be opened
   EXPECT_EQ(seen[3], "A|" + doc + " / B / 101110");  // into A
   EXPECT_EQ(seen[4], "B|A|" + doc + " /  / 101110");  // a double click goes into B
   EXPECT_EQ(seen[5], doc + " / A|Zeta / 101110");    // item 2: the top level again
+  // B selected inside A, then back up: no row of the top level is selected
+  // and Open is off, so it cannot enter the top-level row B's index names.
+  EXPECT_EQ(seen[6], doc + " / A|Zeta / 101110");
   ASSERT_EQ(request.folderPath.GetSize(), 1u);
   EXPECT_EQ(request.currentFolder.GetStdString(), doc);
 }

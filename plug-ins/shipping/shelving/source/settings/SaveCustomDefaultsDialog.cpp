@@ -19,7 +19,6 @@ constexpr uint16_t kTexts = 11037;
 constexpr int16_t kHelpTexts = 11050;
 constexpr uint16_t kContextHelp = 11004;
 constexpr uint16_t kAlerts = 11038;
-constexpr int32_t kListDoubleClick = -5;
 const char* kPreferences = "Brantwick/SaveCustomDefaultsDialogView";
 std::unique_ptr<IDialogPreferences> Preferences() {
   return std::unique_ptr<IDialogPreferences>(CreateDialogPreferences(TXString(kPreferences)));
@@ -93,6 +92,9 @@ void SaveCustomDefaultsDialogPresenter::OnPathItemChosen(int32_t index) {
   fRequest.currentFolder = fRequest.folderPath[size_t(index)];
   fRequest.folderPath.Erase(0, size_t(index));
   // The rows shown are of another folder now: none of them is selected.
+  // A selection kept from the folder left would let Open enter whatever
+  // folder of the new list has the old row's index, a folder the user did
+  // not pick; the controls follow the cleared selection.
   fRequest.selectedSubfolder = -1;
   if (fView) fView->SetPathItems(fRequest.folderPath);
   ShowSubfolders();
@@ -151,7 +153,6 @@ void SaveCustomDefaultsDialogPresenter::OnOK() {
   if (fRequest.saveTarget == 0 && fFinder.Find(fRequest.name)) {
     gSDK->ShowAlert(StringResLoader(kAlerts).LoadString(4), StringResLoader(kAlerts).LoadString(5), false, TXString(),
                     TXString(), TXString());
-    if (fView) fView->FocusName();
     return;
   }
   if (fView) fView->CloseWithOK();
@@ -229,8 +230,7 @@ void SaveCustomDefaultsDialogView::DispatchEvent(TControlID controlID, YDDialogE
     case 19: {
       const int16_t first = fList.GetFirstSelectedRow();
       const int32_t row = first >= 0 ? fList.GetRowData(first) : -1;
-      // A double click goes into the folder, as the host's negative code.
-      fPresenter->OnListEvent(row, eventArgs.IsNegativeCode() || eventArgs.GetEventData() == kListDoubleClick);
+      fPresenter->OnListEvent(row, eventArgs.IsNegativeCode());
       return;
     }
     case 16:
