@@ -12,6 +12,10 @@ constexpr int16_t kLabels = 11100;
 constexpr int16_t kHelpTexts = 11101;
 constexpr int16_t kDimensionEdit = YDEditRealCtrl::kEditControlDimension;
 constexpr int16_t kFieldWidth = 10;
+// The view-dependent dimensions' own description gives these pictures
+// under another folder; the module entry's rule that every image path of
+// this module starts with its resource name "shelving" is the one that
+// decides where the module's images are, so the pictures sit there.
 const char* const kFrontImage = "shelving/Images/non-rectangular-front.png";
 const char* const kSideImage = "shelving/Images/non-rectangular-right.png";
 
