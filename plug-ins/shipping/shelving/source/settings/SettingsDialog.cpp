@@ -328,7 +328,7 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   for (DialogView* v : UpperSettingsColumn())
     if (!v->CreateControls(dialog)) return false;
   if (!CreateScribeControls(dialog) || !CreatePlinthControls(dialog)) return false;
-  if (fKindView && ShowsKindView() && !fKindView->CreateControls(dialog)) return false;
+  if (fShelfBackView && ShowsKindView() && !fShelfBackView->CreateControls(dialog)) return false;
   // A kind whose column goes without the part view still makes its
   // controls; they are only not placed.
   if (fPartView && !ShowsPartView() && !fPartView->CreateControls(dialog)) return false;
@@ -339,8 +339,8 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   if (fPlinthScribeDetailsView ? !fPlinthScribeDetailsView->CreateControls(dialog)
                                : !fDetailsPane.CreateControl(dialog, 0))
     return false;
-  if (fViewDependentDimensionsView && !fViewDependentDimensionsView->CreateControls(dialog)) return false;
-  return !fMaterialManagerView || fMaterialManagerView->CreateControls(dialog);
+  if (fViewDependentDimensionsSwapPaneView && !fViewDependentDimensionsSwapPaneView->CreateControls(dialog)) return false;
+  return !fMaterialManagerSwapPaneView || fMaterialManagerSwapPaneView->CreateControls(dialog);
 }
 
 void FurnitureSettingsDialog::ArrangeControls() {
@@ -367,9 +367,9 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   ArrangeScribeView();
   ArrangePlinthView();
-  if (fKindView && ShowsKindView()) {
-    fKindView->ArrangeControls();
-    PlaceInColumn(*fKindView, 0);
+  if (fShelfBackView && ShowsKindView()) {
+    fShelfBackView->ArrangeControls();
+    PlaceInColumn(*fShelfBackView, 0);
   }
   PlaceKindViewBelowPlinth();
   fColumnFoot = nullptr;
@@ -384,21 +384,21 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   if (fBackDetailsView) fBackDetailsView->ArrangeControls();
   if (fPlinthScribeDetailsView) fPlinthScribeDetailsView->ArrangeControls();
-  if (fViewDependentDimensionsView) fViewDependentDimensionsView->ArrangeControls();
+  if (fViewDependentDimensionsSwapPaneView) fViewDependentDimensionsSwapPaneView->ArrangeControls();
   if (fSwapView) {
     fSwapView->AddPane(fBackDetailsView ? fBackDetailsView->GetPaneControl() : &fBackDetailsPane);
     fSwapView->AddPane(fPlinthScribeDetailsView ? fPlinthScribeDetailsView->GetPaneControl() : &fDetailsPane);
   }
-  if (fMaterialManagerView) {
-    fMaterialManagerView->ArrangeControls();
-    if (fSwapView) fSwapView->AddPane(fMaterialManagerView->GetPaneControl());
+  if (fMaterialManagerSwapPaneView) {
+    fMaterialManagerSwapPaneView->ArrangeControls();
+    if (fSwapView) fSwapView->AddPane(fMaterialManagerSwapPaneView->GetPaneControl());
   }
 }
 
 void FurnitureSettingsDialog::AlignPaneEdges() {
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignOwnControls();
   const uint16_t right = NextAlignmentGroup(), column = NextAlignmentGroup();
-  DialogView* kind = ShowsKindView() ? fKindView : nullptr;
+  DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
   for (DialogView* v : UpperSettingsColumn()) v->AlignRightEdges(right, 0);
   AlignScribeRightEdges(right, 0);
   AlignPlinthRightEdges(right, 0);
@@ -419,17 +419,17 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   fConstructionPane.AlignRightEdge(int16_t(rightD), 0);
   if (fPreviewView) fPreviewView->AlignRightEdges(rightD, 0);
   fPreviewBox.AlignRightEdge(int16_t(rightD), 0);
-  if (fMaterialManagerView) {
-    fMaterialManagerView->AlignBottomEdges(bottom, 0);
-    fMaterialManagerView->AlignRightEdges(rightD, 0);
+  if (fMaterialManagerSwapPaneView) {
+    fMaterialManagerSwapPaneView->AlignBottomEdges(bottom, 0);
+    fMaterialManagerSwapPaneView->AlignRightEdges(rightD, 0);
   }
-  if (fMaterialManagerView) fMaterialManagerView->AlignOwnControls();
+  if (fMaterialManagerSwapPaneView) fMaterialManagerSwapPaneView->AlignOwnControls();
   if (fAttributesView) {
     fAttributesView->AlignOwnControls();
     fAttributesView->AlignBottomEdges(bottom, 0);
     fAttributesView->AlignRightEdges(rightD, 0);
   }
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsView}) {
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView}) {
     if (!pane) continue;
     pane->AlignBottomEdges(bottom, 0);
     pane->AlignRightEdges(rightD, 0);
@@ -445,23 +445,23 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
   if (fPreviewView) fPreviewView->SetEdgeBindings(true, true, true, true);
   if (fSwapControllerView) fSwapControllerView->SetEdgeBindings(true, false, true, true);
   fSettingsBox.SetEdgeBinding(true, false, true, true);
-  if (fMaterialManagerView) fMaterialManagerView->SetEdgeBindings(true, true, true, true);
+  if (fMaterialManagerSwapPaneView) fMaterialManagerSwapPaneView->SetEdgeBindings(true, true, true, true);
   if (fAttributesView) fAttributesView->SetEdgeBindings(true, true, true, true);
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsView})
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView})
     if (pane) pane->SetEdgeBindings(true, true, true, true);
 }
 
 void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
-  DialogView* kind = ShowsKindView() ? fKindView : nullptr;
+  DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerView})
+                                                          fPartView, fPreviewView, fMaterialManagerSwapPaneView})
     if (v) v->SetHelpTexts();
   SetScribeHelpTexts();
   SetPlinthHelpTexts();
   for (DialogView* v : std::initializer_list<DialogView*>{fAttributesView, kind, fFrontView, fBackDetailsView,
-                                                          fPlinthScribeDetailsView, fViewDependentDimensionsView})
+                                                          fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView})
     if (v) v->SetHelpTexts();
 }
 
@@ -511,7 +511,7 @@ void FurnitureSettingsDialog::DispatchEvent(TControlID controlID, YDDialogEventA
     return ViewBasedDialog::DispatchEvent(controlID, eventArgs);
   // The group list reads the sign of the host's item code.
   if ((fAttributesView && fAttributesView->RouteListEvent(controlID, eventArgs.IsNegativeCode())) ||
-      (fMaterialManagerView && fMaterialManagerView->RouteListEvent(controlID, eventArgs.IsNegativeCode())))
+      (fMaterialManagerSwapPaneView && fMaterialManagerSwapPaneView->RouteListEvent(controlID, eventArgs.IsNegativeCode())))
     return ViewBasedDialog::DispatchEvent(controlID, eventArgs);
   RouteControlEvent(controlID, eventArgs.GetEventData());
   ViewBasedDialog::DispatchEvent(controlID, eventArgs);
@@ -524,10 +524,10 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
-  if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
+  if (fMaterialManagerSwapPaneView && fMaterialManagerSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
   if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
-  if (fKindView && ShowsKindView() && fKindView->RouteEvent(controlID, eventData)) return;
+  if (fShelfBackView && ShowsKindView() && fShelfBackView->RouteEvent(controlID, eventData)) return;
   if (fFrontView && fFrontView->RouteEvent(controlID, eventData)) return;
   if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;
   for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
@@ -941,16 +941,16 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   d.SetSectionView(fSectionView.get());
   d.SetPartView(fPartView.get());
   d.SetPreviewView(fPreviewView.get());
-  d.SetMaterialManagerView(fMaterialPaneView.get());
+  d.SetMaterialManagerSwapPaneView(fMaterialPaneView.get());
   d.SetScribeView(fScribeView.get());
   d.SetPlinthView(fPlinthView.get());
   d.SetAttributesView(fAttributesView.get());
-  d.SetKindView(fKindView.get());
+  d.SetShelfBackView(fKindView.get());
   d.SetFrontView(fFrontView.get());
   d.SetCustomDefaultsView(fCustomDefaultsView.get());
   d.SetBackDetailsSwapPaneView(fBackPageView.get());
   d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
-  d.SetViewDependentDimensionsView(fViewDependentPaneView.get());
+  d.SetViewDependentDimensionsSwapPaneView(fViewDependentPaneView.get());
   fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
   fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
   fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());

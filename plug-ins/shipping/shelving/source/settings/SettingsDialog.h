@@ -240,11 +240,11 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetSwapControllerView(FurnitureSettingsSwapControllerView* v) { fSwapControllerView = v; }
   void SetSwapView(FurnitureSettingsSwapView* v) { fSwapView = v; }
   void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
-  void SetMaterialManagerView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerView = v; }
+  void SetMaterialManagerSwapPaneView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerSwapPaneView = v; }
   void SetScribeView(FurnitureSettingsScribeView* v) { fScribeView = v; }
   void SetPlinthView(FurnitureSettingsPlinthView* v) { fPlinthView = v; }
   void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
-  void SetKindView(FurnitureSettingsShelfBackView* v) { fKindView = v; }
+  void SetShelfBackView(FurnitureSettingsShelfBackView* v) { fShelfBackView = v; }
   void SetFrontView(FurnitureSettingsFrontView* v) { fFrontView = v; }
   // The custom defaults pane is laid out by the general pane that holds it;
   // the dialog only knows it, like every other pane.
@@ -262,7 +262,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // The view-dependent dimensions' own swap pane: created, arranged,
   // aligned, bound and helped like panes 3 and 4, but no pane of the swap
   // control.
-  void SetViewDependentDimensionsView(DialogView* v) { fViewDependentDimensionsView = v; }
+  void SetViewDependentDimensionsSwapPaneView(DialogView* v) { fViewDependentDimensionsSwapPaneView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -330,16 +330,16 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   FurnitureSettingsSwapControllerView* fSwapControllerView = nullptr;
   FurnitureSettingsSwapView* fSwapView = nullptr;
   GeneralDimensionView* fGeneralDimensionView = nullptr;
-  CabinetMaterialManagerSwapPaneView* fMaterialManagerView = nullptr;
+  CabinetMaterialManagerSwapPaneView* fMaterialManagerSwapPaneView = nullptr;
   FurnitureSettingsScribeView* fScribeView = nullptr;
   FurnitureSettingsPlinthView* fPlinthView = nullptr;
   ShelfAttributesView* fAttributesView = nullptr;
-  FurnitureSettingsShelfBackView* fKindView = nullptr;
+  FurnitureSettingsShelfBackView* fShelfBackView = nullptr;
   FurnitureSettingsFrontView* fFrontView = nullptr;
   CustomDefaultsView* fCustomDefaultsView = nullptr;
   DialogView* fBackDetailsView = nullptr;
   DialogView* fPlinthScribeDetailsView = nullptr;
-  DialogView* fViewDependentDimensionsView = nullptr;
+  DialogView* fViewDependentDimensionsSwapPaneView = nullptr;
   // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
   // for the shelf; they keep the material pane at its place, 5.
   YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
