@@ -306,6 +306,13 @@ TEST_F(SubModelsTest, PlinthBoardAndScribeBoardLieBelowAndAboveTheCorpus) {
   EXPECT_EQ(r.registry.GetID(TXString("Plinth")), 2);
   EXPECT_EQ(parts[0]->GetEdges(), EdgesConfiguration({0, 1, 1, 1}));
   EXPECT_TRUE(fittings.empty());
+  // Seen from the front the board is its face, 600 wide and 100 high below
+  // the corpus, as the settings preview draws it.
+  const YDRectangle2D face = CorpusSpace::Bounds(parts[0]->GetOutline());
+  EXPECT_NEAR(face.GetLeft(), 0, 1e-9);
+  EXPECT_NEAR(face.GetRight(), 600, 1e-9);
+  EXPECT_NEAR(face.GetBottom(), -100, 1e-9);
+  EXPECT_NEAR(face.GetTop(), 0, 1e-9);
 
   ScribeModel scribe;
   scribe.SetConstructionGroupMaterial(3, Material(19));

@@ -10,6 +10,10 @@ double PlinthBoardCreator::GetHeight() const { return fModel.GetHeight(); }
 void PlinthBoardCreator::CreateParts(double width, double, FurniturePartList& parts, FurnitureFittingList&,
                                      IPartIDRegistry* registry) const {
   // A front part: its front view is the board's face (the profile itself).
+  // Made as a corpus part, the board would show in the front view as its
+  // first profile edge (along the width) offset by its thickness, which runs
+  // along the depth: a flat line at the corpus's underside in place of the
+  // board's face, a plinth the preview could not draw.
   FrontPartCreator creator(registry, &parts);
   RJTransformMatrix placement;
   placement.RotateWorldX(-90);
