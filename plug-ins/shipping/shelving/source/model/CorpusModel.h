@@ -60,8 +60,11 @@ struct CorpusSideWidthChange {
   int32_t side = -1;
   double width = 0;
 };
+// A side configuration as written to the corpus: the side, a value the
+// side handlers leave at 0, and the configuration.
 struct CorpusSideKindChange {
   int32_t side = -1;
+  double value = 0;
   int32_t kind = 0;
 };
 

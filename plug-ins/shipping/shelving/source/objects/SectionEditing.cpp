@@ -167,14 +167,16 @@ void ShelfFittings::AddShelfFittings(double distance, int32_t newCount) {
 // ---- side configurations ----
 
 void LeftCorpusSideHandler::ApplyConfiguration() {
-  if (CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr) corpus->SetBoardKind(0, fConfiguration);
+  if (CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr)
+    corpus->OnBoardKindChanged(CorpusSideKindChange{0, 0.0, fConfiguration});
 }
 int32_t LeftCorpusSideHandler::ReadConfiguration() {
   const CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr;
   return corpus ? corpus->GetBoardKind(0) : 0;
 }
 void RightCorpusSideHandler::ApplyConfiguration() {
-  if (CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr) corpus->SetBoardKind(1, fConfiguration);
+  if (CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr)
+    corpus->OnBoardKindChanged(CorpusSideKindChange{1, 0.0, fConfiguration});
 }
 int32_t RightCorpusSideHandler::ReadConfiguration() {
   const CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr;
