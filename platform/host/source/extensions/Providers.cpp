@@ -304,8 +304,9 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   // A widget bound to a parameter is the host's: when the pane takes the
   // change without having set the parameter itself, the typed value goes
   // into the parameter, and the object is regenerated when that changed it
-  // or the pane asks for it. A pane that does not take the change leaves
-  // the parameter as it was.
+  // or the pane asks for it. For such a widget the second flag comes set; a
+  // pane that refuses the value clears both flags (or does not take the
+  // change) and the parameter stays as it was.
   const HostWidget* widget = list->Find(widgetID);
   std::optional<FieldValue> before;
   auto current = [&]() -> const FieldValue* {
@@ -314,7 +315,7 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   };
   if (widget->kind == kWidgetKindParam)
     if (const FieldValue* f = current()) before = *f;
-  bool regenerate = false, rebuild = false, handled;
+  bool regenerate = false, rebuild = widget->kind == kWidgetKindParam, handled;
   {
     ModuleScope scope(host, entry->module);
     // A resource pop-up chooses the picked entry in its content before the
@@ -343,7 +344,7 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     return now && now->type == was.type && now->integer == was.integer && now->boolean == was.boolean &&
            now->real == was.real && now->text == was.text;
   };
-  if (before && handled && same(current(), *before)) {
+  if (before && handled && (regenerate || rebuild) && same(current(), *before)) {
     WriteParameter(host, Document::HandleOf(object), widget->name, ToUtf8(value), nullptr);
     if (!same(current(), *before)) regenerate = true;
   }
