@@ -242,11 +242,11 @@ TEST_F(CorpusTest, ChangeHandlersSetTheirOwnFieldOfTheSidesBoard) {
   EXPECT_DOUBLE_EQ(corpus.GetBackMemberWidth(CorpusSideID::Top), 45);
   EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Top), 65);
   EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Bottom), front);  // other sides untouched
-  corpus.OnBoardKindChanged({CorpusSideID::Left, CorpusBoardKind::FrontAndBackMembers});
+  corpus.OnBoardKindChanged({CorpusSideID::Left, 0.0, CorpusBoardKind::FrontAndBackMembers});
   EXPECT_EQ(corpus.GetBoardKind(CorpusSideID::Left), CorpusBoardKind::FrontAndBackMembers);
   EXPECT_EQ(corpus.GetBoardKind(CorpusSideID::Right), CorpusBoardKind::Panel);
   // A side outside the four changes nothing.
-  corpus.OnBoardKindChanged({4, CorpusBoardKind::None});
+  corpus.OnBoardKindChanged({4, 0.0, CorpusBoardKind::None});
   corpus.OnFrontMemberWidthChanged({-1, 99});
   for (int side = 0; side < 4; ++side) EXPECT_NE(corpus.GetBoardKind(side), CorpusBoardKind::None);
   EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(CorpusSideID::Right), front);
