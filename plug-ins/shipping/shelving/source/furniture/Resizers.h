@@ -12,14 +12,16 @@ namespace Shelving {
 class FurnitureModel;
 class SectionModel;
 
-// The resizing shared by the boxes and the columns resizers. The boxes
-// resizer and this element resizer name the same operations differently:
-// the boxes resizer has Resize, SetAllSizes, Redistribute, AvailableSize,
-// SizeSum, LastIndex and SetElementSize (index, size). The operations are
-// the element resizer's own, so its names hold, for the columns resizer
-// too: ResizeUniformly, SetAllElementSizes, Fit (kept), TargetSize,
-// OccupiedSize, LastElementIndex and SetElementSize, also given the old
-// size.
+// The resizing shared by the boxes and the columns resizers. Three texts
+// name these operations: the element resizer's own description
+// (ResizeUniformly, ElementSize, SetElementSize with the old size,
+// OccupiedSize, TargetSize, RemoveElements, ElementCount, LastElementIndex,
+// RemoveElement, SetTotalSize, SetAllElementSizes, Fit), the selected
+// columns resizer's (ResizeAllTo, GetSize, SetSize, GetCurrentTotal,
+// GetTargetTotal, ..., FitSizes) and the boxes' height rules (Resize,
+// SetAllSizes, Redistribute, ...). The operations belong to the element
+// resizer, so the element resizer's description holds, for the columns
+// and boxes resizers too.
 class ElementResizer {
  public:
   explicit ElementResizer(FurnitureModel& model) : fModel(model) {}

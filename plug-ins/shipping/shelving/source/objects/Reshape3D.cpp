@@ -63,8 +63,11 @@ void YDReshape3DAccess::GetActiveHotSpot(CParametricHotSpot& spot) {
     if (mine.GetID() != active) continue;
     // The user data names the spot; one outside the list is no spot of ours.
     if (mine.GetValue() < 0 || size_t(mine.GetValue()) >= GetCount()) return;
-    // The copy keeps the host id, so that the presenter can tell the faces
-    // apart.
+    // The copy keeps the host id. Keeping the out spot's own id, as the
+    // access's description has it, would leave the id 0 (the presenter
+    // hands in an empty spot) and the presenter, which stops at a null id,
+    // would never start a drag: the copy keeps the id so that the drags
+    // work and the presenter can tell the faces apart.
     spot = mine;
     return;
   }
