@@ -14,6 +14,7 @@
 #include "HostResourceContent.h"
 #include "HostResourceLists.h"
 #include "HostRoutines.h"
+#include "HostUnits.h"
 #include "HostWalls.h"
 #include "IMeshObjectData.h"
 #include "IInteractiveDraw.h"
@@ -23,6 +24,8 @@
 #include "YDMacros.h"
 
 class IToolOverlay;
+// A traversal call-back that answers an integer: 0 to go on.
+using YDObjectAnswerCallback = int32_t (*)(KDObjectHandle item, CallBackBlock* block, void* env);
 namespace YDFC::Math {
 struct HostBox2D;
 }

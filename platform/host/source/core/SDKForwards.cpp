@@ -72,6 +72,74 @@ void InstallSDKForwards(Host& host) {
     const auto* same = ForwardedRow<YDFC::SDKOps::GetObjectTypeTraits>();
     return same ? (*same)(type) : 0;
   });
+  // The KX attribute classes' names for the by-class routines, the class
+  // values and the text routines.
+  sdk.On<YDFC::SDKOps::GetLineStyleByClass>([](KDObjectHandle h) {
+    auto f = ForwardedRoutine<R::GetLineTypeByClass>();
+    return f && f(h);
+  });
+  sdk.On<YDFC::SDKOps::GetDefaultLineStyleByClass>([]() {
+    auto f = ForwardedRoutine<R::GetDefaultLineTypeByClass>();
+    return f && f();
+  });
+  sdk.On<YDFC::SDKOps::GetFillByClass>([](KDObjectHandle h) {
+    auto f = ForwardedRoutine<R::GetFillPatternByClass>();
+    return f && f(h);
+  });
+  sdk.On<YDFC::SDKOps::GetDefaultFillByClass>([]() {
+    auto f = ForwardedRoutine<R::GetDefaultFillPatternByClass>();
+    return f && f();
+  });
+  sdk.On<YDFC::SDKOps::SetFillByClass>([](KDObjectHandle h) {
+    if (auto f = ForwardedRoutine<R::SetFillPatternByClass>()) f(h);
+  });
+  sdk.On<YDFC::SDKOps::SetDefaultFillByClass>([]() {
+    if (auto f = ForwardedRoutine<R::SetDefaultFillPatternByClass>()) f();
+  });
+  sdk.On<YDFC::SDKOps::GetDefaultArrowHeadsByClass>([]() {
+    auto f = ForwardedRoutine<R::GetDefaultArrowHeadsByClass>();
+    return f && f();
+  });
+  sdk.On<YDFC::SDKOps::SetDefaultArrowHeadsByClass>([]() {
+    if (auto f = ForwardedRoutine<R::SetDefaultArrowHeadsByClass>()) f();
+  });
+  sdk.On<YDFC::SDKOps::GetClassFillPattern>([](int32_t classIndex) -> int32_t {
+    auto f = ForwardedRoutine<R::GetClassFillPattern>();
+    return f ? f(classIndex) : 0;
+  });
+  sdk.On<YDFC::SDKOps::GetClassLineWeight>([](int32_t classIndex) -> int16_t {
+    auto f = ForwardedRoutine<R::GetClassLineWeight>();
+    return f ? f(classIndex) : int16_t(0);
+  });
+  sdk.On<YDFC::SDKOps::SetTextFont>([](KDObjectHandle text, int32_t first, int32_t count, int16_t font) {
+    if (auto f = ForwardedRoutine<R::SetTextFont>()) f(text, first, count, font);
+  });
+  sdk.On<YDFC::SDKOps::GetTextCharStyle>([](KDObjectHandle text, int32_t charIndex, uint8_t& style) {
+    if (auto f = ForwardedRoutine<R::GetTextStyle>()) f(text, charIndex, &style);
+  });
+  sdk.On<YDFC::SDKOps::GetTextAlignment>([](KDObjectHandle text, int16_t& alignment) {
+    if (auto f = ForwardedRoutine<R::GetTextJustification>()) f(text, &alignment);
+  });
+  sdk.On<YDFC::SDKOps::SetTextAlignment>([](KDObjectHandle text, int16_t alignment) {
+    if (auto f = ForwardedRoutine<R::SetTextJustification>()) f(text, alignment);
+  });
+  sdk.On<YDFC::SDKOps::GetGroupOwner>([](KDObjectHandle group) -> KDObjectHandle {
+    auto f = ForwardedRoutine<R::GetGroupOwnerObject>();
+    return f ? f(group) : nullptr;
+  });
+  sdk.On<YDFC::SDKOps::GetTypeTraits>([](int16_t type) -> uint32_t {
+    const auto* same = ForwardedRow<YDFC::SDKOps::GetObjectTypeTraits>();
+    return same ? (*same)(type) : 0;
+  });
+  // The object inspector's names of the node type and the visibility.
+  sdk.On<YDFC::SDKOps::GetNodeType>([](KDObjectHandle h) -> int16_t {
+    const auto* same = ForwardedRow<YDFC::SDKOps::GetObjectTypeCode>();
+    return same ? (*same)(h) : int16_t(0);
+  });
+  sdk.On<YDFC::SDKOps::IsObjectVisible>([](KDObjectHandle h) {
+    auto f = ForwardedRoutine<R::IsObjectVisible>();
+    return f && f(h);
+  });
   sdk.On<YDFC::SDKOps::GetDefaultFillColorByClass>([]() {
     auto f = ForwardedRoutine<R::GetDefaultFillColorByClass>();
     return f && f();
@@ -91,6 +159,41 @@ void InstallSDKForwards(Host& host) {
                                                uint8_t& maintenance, TXString& text1, TXString& text2) {
     if (const auto* same = ForwardedRow<YDFC::SDKOps::GetProgramInfo>())
       (*same)(number, major, minor, maintenance, text1, text2);
+  });
+
+  // Arcs, solids, dialog sizes and the units record under the names the
+  // KX library's builder, dialogs and unit codes give them.
+  sdk.On<CreateArcInRect>([](const WorldRect& box, double start, double sweep) -> KDObjectHandle {
+    auto f = ForwardedRoutine<R::CreateArc>();
+    return f ? f(box, start, sweep) : nullptr;
+  });
+  sdk.On<UniteSolids>([](KDObjectHandle first, KDObjectHandle second, KDObjectHandle& result) -> int16_t {
+    auto f = ForwardedRoutine<R::AddSolid>();
+    return f ? f(first, second, &result) : int16_t(0);
+  });
+  sdk.On<SubtractSolids_3>([](KDObjectHandle first, KDObjectHandle second, KDObjectHandle& result) -> int16_t {
+    auto f = ForwardedRoutine<R::Routine341>();
+    return f ? f(first, second, &result) : int16_t(0);
+  });
+  sdk.On<GetLayoutDialogSize>([](int32_t dialog, int16_t* width, int16_t* height) {
+    if (auto f = ForwardedRoutine<R::GetLayoutDialogSize>()) f(dialog, width, height);
+  });
+  sdk.On<GetUnitsRecord>([](HostUnitsRecord& units) {
+    if (auto f = ForwardedRoutine<R::GetUnits>()) f(&units);
+  });
+
+  // The attribute groups' control forms.
+  sdk.On<SetAttributeByClass_2>([](int32_t dialog, int32_t control) {
+    if (const auto* same = ForwardedRow<SetAttributeByClass>()) (*same)(dialog, control, true);
+  });
+  sdk.On<GetLineAttributes>([](int32_t dialog, int32_t control, int16_t& weight, int32_t& style) {
+    if (const auto* same = ForwardedRow<GetLineAttributeChoice>()) (*same)(dialog, control, style, weight);
+  });
+  sdk.On<SetStaticText>([](int32_t dialog, int32_t control, const TXString& text) {
+    if (auto f = ForwardedRoutine<R::SetItemText>()) f(dialog, control, text);
+  });
+  sdk.On<InsertChoice>([](int32_t dialog, int32_t control, const TXString& text, int16_t index) {
+    if (auto f = ForwardedRoutine<R::InsertChoice>()) f(dialog, control, text, index);
   });
 
   // The furniture objects' entity matrix.

@@ -362,6 +362,12 @@ void InstallAttributes(Host& host) {
   YD_ROUTINE_SET(host, GetPolyVertexVisible, GetPolyVertexVisible);
   YD_ROUTINE_SET(host, SetPolyVertexVisible, SetPolyVertexVisible);
   YD_ROUTINE_SET(host, Routine556, LineWeightToHundredthsMM);
+  // The class boolean of routine 419, read and written by class index.
+  host.SDK().On<YDFC::SDKOps::GetClassFlag>([](int32_t index) {
+    const auto* c = ReadClass(index);
+    return c && c->flag419;
+  });
+  host.SDK().On<YDFC::SDKOps::SetClassFlag>([](int32_t index, bool flag) { SetClassFlag419(index, flag); });
   host.SDK().On<YDFC::SDKOps::LineWeightToHundredths>([](int16_t mils, bool) { return LineWeightToHundredthsMM(mils); });
   host.SDK().On<YDFC::SDKOps::LineWeightToSixteenths>([](int16_t mils, bool) { return LineWeightToSixteenthsPoint(mils); });
   YD_ROUTINE_SET(host, GetPreference, GetPreference);

@@ -28,6 +28,32 @@ struct DrillingMarkers {
 
 DrillingMarkers& Markers(Host& host) { return PartStateOf<DrillingMarkers>(host, "furniture.drilling-markers"); }
 
+std::vector<FittingPlacementCall>& Placements(Host& host) {
+  return PartStateOf<std::vector<FittingPlacementCall>>(host, "furniture.fitting-placements");
+}
+
+// Routine 1458: a fitting's placed members, a null-ended list of handles,
+// with a value of the fitting's record. The host keeps the call and answers
+// whether every member is an object of the document; a list read stops at
+// its null end or at the cap, whichever comes first.
+constexpr size_t kMaxPlacedMembers = 100000;
+
+bool PlaceFittingMembers(void* list, int32_t value) {
+  Host* host = Host::Current();
+  if (!host || !list) return false;
+  FittingPlacementCall call;
+  call.value = value;
+  bool known = true;
+  const KDObjectHandle* members = static_cast<const KDObjectHandle*>(list);
+  for (size_t i = 0; i < kMaxPlacedMembers && members[i]; ++i) {
+    const bool live = host->Doc().IsValid(members[i]);
+    if (!live) known = false;
+    call.members.push_back(live ? Document::IdOf(members[i]) : ObjectId{});
+  }
+  Placements(*host).push_back(call);
+  return known && !call.members.empty();
+}
+
 const uint32_t kOutlineTag = MakeOSType("outl");
 
 void SetOutlineGroup(KDObjectHandle object, KDObjectHandle group) {
@@ -87,6 +113,7 @@ void InstallFurnitureObjects(Host& host) {
   sdk.On<YDFC::SDKOps::HandOverDrillingMarker>([&host](KDObjectHandle marker) {
     if (Object* m = Obj(marker)) Markers(host).handed.push_back(m->id);
   });
+  YD_ROUTINE_SET(host, Routine1458, PlaceFittingMembers);
 }
 
 HostPart partFurnitureObjects("furniture objects", &InstallFurnitureObjects, 2);
@@ -106,5 +133,7 @@ SessionCommand drillingMarkersCmd("drilling-markers", "drilling-markers [clear] 
 }  // namespace
 
 const std::vector<ObjectId>& HandedOverDrillingMarkers(Host& host) { return Markers(host).handed; }
+
+const std::vector<FittingPlacementCall>& FittingPlacementCalls(Host& host) { return Placements(host); }
 
 }  // namespace ydhost

@@ -260,7 +260,7 @@ void InstallObjectWrappers(Host& host) {
     auto bounds = reinterpret_cast<YDFC::Routines::Info::GetObjectBounds::Fn>(
         Host::Current()->Routines().Find(YDFC::Routines::Info::GetObjectBounds::selector));
     WorldRect box;
-    if (!bounds || !bounds(h, &box)) return;
+    if (!bounds || !bounds(h, &box)) return false;
     // In the user-frame edit mode the plan box is the one the user sees:
     // the box of the layer box's corners in the user's frame. Objects
     // without a planar reference are in that frame already.
@@ -277,6 +277,7 @@ void InstallObjectWrappers(Host& host) {
       box = seen;
     }
     out = box;
+    return true;
   });
   sdk.On<YDFC::SDKOps::SetObjectBounds>([](KDObjectHandle h, const WorldRect& bounds) {
     auto set = reinterpret_cast<YDFC::Routines::Info::SetObjectBounds::Fn>(

@@ -97,6 +97,7 @@ int32_t GetDocumentSketchStyle() { return State().currentSketchStyle; }
 
 void InstallPurge(Host& host) {
   YD_ROUTINE_SET(host, PurgeAllowed, PurgeAllowed);
+  host.SDK().On<YDFC::SDKOps::PurgeAllowed>(&PurgeAllowed);
   YD_ROUTINE_SET(host, Routine1088, RefreshLayerList);
   YD_ROUTINE_SET(host, Routine325, RefreshDocumentDisplay);
   YD_ROUTINE_SET(host, Routine540, GetSymbolEntryCount);

@@ -109,6 +109,17 @@ void InstallScriptShared(Host& host) {
   YD_ROUTINE_SET(host, GetDocumentFilePath, GetDocumentFilePath);
   YD_ROUTINE_SET(host, Routine219, SetRoundRectDiameters);
   YD_ROUTINE_SET(host, GetExecutingObject, GetExecutingObject);
+  {
+    SDKHandlers& wide = host.SDK();
+    wide.On<YDFC::SDKOps::GetCallbackInvalidation>(&GetCallbackInvalidation);
+    wide.On<YDFC::SDKOps::SetCallbackInvalidation>(&SetCallbackInvalidation);
+    wide.On<YDFC::SDKOps::SaveDocumentToPath>(&SaveDocumentToPath);
+    wide.On<YDFC::SDKOps::GetDocumentFilePath>([](TXString& path, void*) {
+      GetDocumentFilePath(path);
+      return !path.IsEmpty();
+    });
+    wide.On<YDFC::SDKOps::GetExecutingObject>(&GetExecutingObject);
+  }
 
   // The main display: 1920 x 1080 pixels; the bounds are four 16-bit values
   // at offsets 90 (top), 92 (left), 94 (bottom) and 96 (right) of the

@@ -29,6 +29,21 @@ void InstallWideObjectOps(Host& host) {
   sdk.On<YDFC::SDKOps::ForEachObject>([](int16_t options, YDObjectCallback callback, void* env) {
     Routine<Info::ForEachObject>()(options, callback, env, nullptr);
   });
+  // The answering call-back: the first non-zero answer ends the traversal;
+  // the objects after it are not handed on.
+  sdk.On<YDFC::SDKOps::ForEachObject_2>([](int16_t options, YDObjectAnswerCallback callback, void* env) {
+    if (!callback) return;
+    struct Walk {
+      YDObjectAnswerCallback callback;
+      void* env;
+      bool ended;
+    } walk{callback, env, false};
+    auto each = [](KDObjectHandle h, CallBackBlock* block, void* w) {
+      auto* walk = static_cast<Walk*>(w);
+      if (!walk->ended && walk->callback(h, block, walk->env) != 0) walk->ended = true;
+    };
+    Routine<Info::ForEachObject>()(options, each, &walk, nullptr);
+  });
   // The function object rides through the routine's environment.
   sdk.On<YDFC::SDKOps::ForEachObjectFn>([](int16_t options, const std::function<void(KDObjectHandle)>& fn) {
     if (!fn) return;

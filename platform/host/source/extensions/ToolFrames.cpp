@@ -359,6 +359,7 @@ void InstallToolFrames(Host& host) {
   };
   sdk.On<Op::ClearDataBar>(clear);
   r.Set<Info::GetDataBarMode>([]() { return Frames().dataBarMode; });
+  sdk.On<Op::GetDataBarMode>([]() { return Frames().dataBarMode; });
   sdk.On<Op::SetDataBarFieldLabel>([](int16_t field, int32_t kind, const TXString& label) {
     UIDataBarField& f = Field(field);
     f.kind = kind;

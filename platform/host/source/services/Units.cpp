@@ -212,6 +212,8 @@ void InstallUnits(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::FormatDimension>(
       [](double value, TXString& out) { SetText(out, FormatLength(value, FromDocument())); });
+  sdk.On<YDFC::SDKOps::LengthToDocumentUnits>(
+      [](double length) { return length * FromDocument().unitsPerInch / 25.4; });
   sdk.On<YDFC::SDKOps::FormatDimensionWithUnits>(
       [](double value, IYDUnknown* units, TXString& out) { SetText(out, FormatLength(value, SettingsOf(units))); });
   sdk.On<YDFC::SDKOps::FormatNumberWithUnits>(

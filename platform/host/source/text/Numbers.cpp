@@ -344,6 +344,18 @@ void InstallNumbers(Host& host) {
     return true;
   });
   host.SDK().On<YDFC::SDKOps::DocumentUnitInMillimetres>(&DocumentUnitMillimetres);
+  // Plain reals: the whole text a decimal number; printed with up to ten
+  // decimals, trailing zeros dropped.
+  host.SDK().On<YDFC::SDKOps::ParseReal>([](const TXString& text, double& out) {
+    std::string s;
+    double v = 0;
+    if (!Narrow(text, s) || !Decimal(s, v)) return false;
+    out = v;
+    return true;
+  });
+  host.SDK().On<YDFC::SDKOps::FormatReal>([](double value, TXString& out) {
+    SetText(out, Ascii(Fixed(value, 10, true)));
+  });
 }
 
 HostPart partNumbers("numbers", &InstallNumbers);

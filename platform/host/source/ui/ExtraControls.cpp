@@ -324,6 +324,16 @@ void InstallControls(Host& host) {
     UIControl* x = C(d, c);
     return x && x->enabled;
   });
+  sdk.On<Op::IsControlVisible>([](int32_t d, int32_t c) {
+    UIControl* x = C(d, c);
+    return x && x->visible;
+  });
+  // The focus moves as with SetControlFocus; the text's selection stays.
+  sdk.On<Op::MoveFocusToControl>([](int32_t d, int32_t c) {
+    UIDialog* dialog = ControlsUI().Live(d);
+    UIControl* x = dialog ? C(d, c) : nullptr;
+    if (x && x->enabled && x->visible) dialog->values[527] = c;
+  });
   sdk.On<Op::SetControlHelpText>(
       [](int32_t d, int32_t c, const TXString& text) { uiops::SetHelpText(ControlsUI(), d, c, Text(text)); });
   // Control data records: a flag byte at 16 (1 slider, 0 static text) and the

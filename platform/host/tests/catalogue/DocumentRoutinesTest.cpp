@@ -10,6 +10,7 @@
 #include "RecordHandlers.h"
 #include "TXString.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/FurnitureObjects.h"
 
 namespace {
 
@@ -176,6 +177,29 @@ TEST_F(CatalogueTest, ATextsBoxHangsBelowItsAnchor) {
   EXPECT_DOUBLE_EQ(box.bottom, -5);
   EXPECT_DOUBLE_EQ(box.left, 5);
   EXPECT_DOUBLE_EQ(box.right, 5 + 0.6 * (4 * 10 + 20));
+}
+
+// Routine 1458 takes a fitting's placed members, a null-ended list, with
+// a value of the fitting's record: kept in order, answered true only for a
+// list of objects of the document.
+TEST_F(CatalogueTest, PlacedFittingMembersAreKeptWithTheirValue) {
+  KDObjectHandle a = JD_CreateLine(cb, P(0, 0), P(1, 0)), b = JD_CreateLine(cb, P(0, 1), P(1, 1));
+  KDObjectHandle both[] = {a, b, nullptr};
+  EXPECT_TRUE(JD_Routine1458(cb, both, 8));
+  KDObjectHandle none[] = {nullptr};
+  EXPECT_FALSE(JD_Routine1458(cb, none, 9));
+  KDObjectHandle deleted = JD_CreateLine(cb, P(0, 2), P(1, 2));
+  JD_DeleteObject(cb, deleted, false);
+  KDObjectHandle stale[] = {a, deleted, nullptr};
+  EXPECT_FALSE(JD_Routine1458(cb, stale, 10));
+  EXPECT_FALSE(JD_Routine1458(cb, nullptr, 11));
+  const auto& calls = ydhost::FittingPlacementCalls(host);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].members, (std::vector<ydhost::ObjectId>{obj(a)->id, obj(b)->id}));
+  EXPECT_EQ(calls[0].value, 8);
+  EXPECT_TRUE(calls[1].members.empty());
+  EXPECT_EQ(calls[2].value, 10);
+  EXPECT_EQ(calls[2].members.size(), 2u);
 }
 
 KDObjectHandle ClassHandle(Document& doc, int32_t index) { return Document::HandleOf(doc.ClassAt(index)->id); }

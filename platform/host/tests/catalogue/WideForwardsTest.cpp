@@ -1,10 +1,14 @@
 // Wide-interface rows that callers know under their own names answer as the
 // operation or routine they stand for.
 #include <cstring>
+#include <filesystem>
 #include <tuple>
+#include <vector>
 
 #include "Fixture.h"
 #include "ISDK.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/SmallCommands.h"
 #include "ydhost/Stories.h"
 
 namespace {
@@ -55,9 +59,119 @@ TEST_F(CatalogueTest, ClassRowsAnswerAsTheClassRoutines) {
   EXPECT_EQ(Wide<Op::GetDimensionClass>(host)(), -1);
 }
 
+TEST_F(CatalogueTest, TheClassFlagIsTheBooleanOfRoutineFourHundredNineteen) {
+  doc().NewClass(u"Walls");
+  const int32_t walls = doc().ClassIndexOf(u"Walls");
+  const int32_t none = JD_GetNoneClassIndex(cb);
+  EXPECT_FALSE(Wide<Op::GetClassFlag>(host)(walls));
+  JD_Routine419(cb, walls, true);
+  EXPECT_TRUE(Wide<Op::GetClassFlag>(host)(walls));
+  EXPECT_FALSE(Wide<Op::GetClassFlag>(host)(none));
+  Wide<Op::SetClassFlag>(host)(walls, false);
+  EXPECT_FALSE(Wide<Op::GetClassFlag>(host)(walls));
+  Wide<Op::SetClassFlag>(host)(none, true);
+  EXPECT_TRUE(Wide<Op::GetClassFlag>(host)(none));
+  EXPECT_FALSE(Wide<Op::GetClassFlag>(host)(walls));
+  // The flag is not the class's use-attributes switch.
+  EXPECT_FALSE(JD_GetClassUseAttributes(cb, none));
+  // A class the document does not have reads false and takes nothing.
+  Wide<Op::SetClassFlag>(host)(walls + 50, true);
+  EXPECT_FALSE(Wide<Op::GetClassFlag>(host)(walls + 50));
+}
+
+TEST_F(CatalogueTest, ArcsSolidsDialogSizesAndUnitsAnswerAsTheirRoutines) {
+  // The arc inscribed in the box, angles in degrees as given.
+  const WorldRect box{10, -10, -10, 10};
+  KDObjectHandle arc = Wide<Op::CreateArcInRect>(host)(box, 30, 120);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(obj(arc)->type, obj(JD_CreateArc(cb, box, 30, 120))->type);
+  double start = 0, sweep = 0, rx = 0, ry = 0;
+  WorldPt centre{1e100, 1e100};
+  JD_GetArcInfo(cb, arc, &start, &sweep, &centre, &rx, &ry);
+  EXPECT_EQ(start, 30);
+  EXPECT_EQ(sweep, 120);
+  EXPECT_EQ(centre.x, 0);
+  EXPECT_EQ(rx, 10);
+
+  // Union and difference of two extrudes of squares: a new solid each time,
+  // or the routines' code and no result when there is no volume.
+  auto square = [&](double x) {
+    KDObjectHandle p = JD_CreatePolygon(cb);
+    for (WorldPt pt : {P(x, 0), P(x + 10, 0), P(x + 10, 10), P(x, 10)}) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+    JD_SetPolyClosed(cb, p, true);
+    return p;
+  };
+  KDObjectHandle a = JD_CreateExtrude(cb, 0, 1), b = JD_CreateExtrude(cb, 0, 2);
+  KDObjectHandle result = nullptr;
+  EXPECT_EQ(Wide<Op::UniteSolids>(host)(a, b, result), JD_AddSolid(cb, a, b, &result));
+  EXPECT_NE(Wide<Op::UniteSolids>(host)(a, b, result), 0);
+  JD_AddObjectToContainer(cb, square(0), a);
+  JD_AddObjectToContainer(cb, square(5), b);
+  result = nullptr;
+  EXPECT_EQ(Wide<Op::UniteSolids>(host)(a, b, result), 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(obj(result)->type, 84);
+  KDObjectHandle difference = nullptr;
+  EXPECT_EQ(Wide<Op::SubtractSolids_3>(host)(a, b, difference), 0);
+  ASSERT_NE(difference, nullptr);
+  EXPECT_NE(difference, result);
+  EXPECT_EQ(obj(difference)->type, 84);
+  EXPECT_TRUE(doc().IsValid(a));
+
+  // The size of a layout dialog.
+  const int32_t dialog = JD_CreateLayoutDialog(cb, TXString("Sizes"), false, TXString("OK"), TXString("Cancel"));
+  JD_SetLayoutDialogSize(cb, dialog, 320, 240);
+  int16_t w = 0, h = 0;
+  Wide<Op::GetLayoutDialogSize>(host)(dialog, &w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+
+  // The units record, as routine 269 fills it.
+  HostUnitsRecord wide, routine;
+  Wide<Op::GetUnitsRecord>(host)(wide);
+  JD_GetUnits(cb, &routine);
+  EXPECT_TRUE(wide.name == routine.name);
+  EXPECT_EQ(wide.unitLengthMM, routine.unitLengthMM);
+  EXPECT_EQ(wide.unitsPerInch, routine.unitsPerInch);
+  EXPECT_GT(wide.unitsPerInch, 0);
+}
+
+TEST_F(CatalogueTest, AttributeGroupControlRowsAnswerAsTheirControls) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Groups"), false, TXString("OK"), TXString("Cancel"));
+  JD_CreateLineAttributePopup(cb, d, 4);
+  // Marking a control by class is the three-value form with true.
+  EXPECT_FALSE(Wide<Op::GetAttributeByClass>(host)(d, 4));
+  Wide<Op::SetAttributeByClass_2>(host)(d, 4);
+  EXPECT_TRUE(Wide<Op::GetAttributeByClass>(host)(d, 4));
+  // Weight first, then style, as the line pop-up shows them.
+  Wide<Op::SetLineAttributeChoice>(host)(d, 4, 3, int16_t(14));
+  int16_t weight = 0;
+  int32_t style = 0;
+  Wide<Op::GetLineAttributes>(host)(d, 4, weight, style);
+  EXPECT_EQ(weight, 14);
+  EXPECT_EQ(style, 3);
+
+  JD_CreateStaticText(cb, d, 5, TXString("before"), 20);
+  Wide<Op::SetStaticText>(host)(d, 5, TXString("after"));
+  TXString text;
+  JD_GetItemText(cb, d, 5, text);
+  EXPECT_TRUE(text == TXString("after"));
+
+  Wide<Op::CreatePullDownMenu>(host)(d, 6, int16_t(20));
+  Wide<Op::InsertChoice>(host)(d, 6, TXString("B"), int16_t(0));
+  Wide<Op::InsertChoice>(host)(d, 6, TXString("A"), int16_t(0));
+  TXString first, second;
+  JD_GetChoiceText(cb, d, 6, 0, first);
+  JD_GetChoiceText(cb, d, 6, 1, second);
+  EXPECT_TRUE(first == TXString("A"));
+  EXPECT_TRUE(second == TXString("B"));
+}
+
 TEST_F(CatalogueTest, TypePropertiesStoriesAndDefaultsAnswerAsTheirRows) {
-  for (int16_t type : {0, 2, 3, 11, 16, 86, 94})
+  for (int16_t type : {0, 2, 3, 11, 16, 86, 94}) {
     EXPECT_EQ(Wide<Op::GetObjectTypeProperties>(host)(type), Wide<Op::GetObjectTypeTraits>(host)(type)) << type;
+    EXPECT_EQ(Wide<Op::GetTypeTraits>(host)(type), Wide<Op::GetObjectTypeTraits>(host)(type)) << type;
+  }
   EXPECT_EQ(Wide<Op::GetObjectTypeProperties>(host)(3) & 1, 1u);  // rectangles carry a class
 
   EXPECT_FALSE(Wide<Op::GetDefaultFillColorByClass>(host)());
@@ -81,6 +195,92 @@ TEST_F(CatalogueTest, TypePropertiesStoriesAndDefaultsAnswerAsTheirRows) {
   EXPECT_EQ(product, TXString("Yardlow 2025"));
   EXPECT_EQ(std::make_tuple(number, major, minor, maintenance, first, product),
             std::make_tuple(number2, major2, minor2, maintenance2, first2, product2));
+}
+
+// A length in millimetres in the document's unit: units per inch over 25.4.
+TEST_F(CatalogueTest, ALengthIsGivenInTheDocumentsUnit) {
+  EXPECT_DOUBLE_EQ(Wide<Op::LengthToDocumentUnits>(host)(1000.0), 1000.0);
+  double inch = 1;  // the document counts in inches
+  ASSERT_TRUE(JD_SetPreference(cb, 152, &inch));
+  EXPECT_DOUBLE_EQ(Wide<Op::LengthToDocumentUnits>(host)(254.0), 10.0);
+  EXPECT_DOUBLE_EQ(Wide<Op::LengthToDocumentUnits>(host)(-25.4), -1.0);
+TEST_F(CatalogueTest, InspectorNamesOfTypeVisibilityAndBoundsAnswerAsTheirOperations) {
+  KDObjectHandle rect = JD_CreateRectangle(cb, WorldRect{10, 0, 0, 20});
+  for (KDObjectHandle h : {rect, JD_GetActiveLayer(cb), JD_GetDocumentHeader(cb), KDObjectHandle(nullptr)})
+    EXPECT_EQ(Wide<Op::GetNodeType>(host)(h), Wide<Op::GetObjectTypeCode>(host)(h));
+  EXPECT_EQ(Wide<Op::GetNodeType>(host)(rect), 3);
+
+  EXPECT_TRUE(Wide<Op::IsObjectVisible>(host)(rect));
+  JD_SetObjectVisible(cb, rect, false);
+  EXPECT_FALSE(Wide<Op::IsObjectVisible>(host)(rect));
+  EXPECT_EQ(Wide<Op::IsObjectVisible>(host)(rect), JD_IsObjectVisible(cb, rect));
+  EXPECT_FALSE(Wide<Op::IsObjectVisible>(host)(nullptr));
+
+  // The bounds answer whether the object has any.
+  WorldRect box{-1e300, 1e300, 1e300, -1e300};
+  EXPECT_TRUE(Wide<Op::GetObjectBounds>(host)(rect, box));
+  EXPECT_DOUBLE_EQ(box.top, 10);
+  EXPECT_DOUBLE_EQ(box.right, 20);
+  WorldRect none{-1e300, 1e300, 1e300, -1e300};
+  EXPECT_FALSE(Wide<Op::GetObjectBounds>(host)(nullptr, none));
+  EXPECT_DOUBLE_EQ(none.top, -1e300);
+}
+
+// Counts the objects it is given and answers non-zero at the second.
+int32_t StopAtTheSecond(KDObjectHandle h, CallBackBlock*, void* env) {
+  auto* seen = static_cast<std::vector<KDObjectHandle>*>(env);
+  seen->push_back(h);
+  return seen->size() == 2 ? 1 : 0;
+}
+
+TEST_F(CatalogueTest, AnAnsweringTraversalEndsAtTheFirstNonZeroAnswer) {
+  std::vector<KDObjectHandle> made;
+  for (int i = 0; i < 4; ++i) {
+    made.push_back(JD_CreateLocus(cb, P(i, 0)));
+    JD_SetObjectSelected(cb, made.back(), true);
+  }
+  std::vector<KDObjectHandle> seen;
+  Wide<Op::ForEachObject_2>(host)(0, &StopAtTheSecond, &seen);
+  EXPECT_EQ(seen, (std::vector<KDObjectHandle>{made[0], made[1]}));
+  // The plain traversal visits every one of them.
+  std::vector<KDObjectHandle> all;
+  Wide<Op::ForEachObject>(host)(
+      0, [](KDObjectHandle h, CallBackBlock*, void* env) { static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h); },
+      &all);
+  EXPECT_EQ(all, made);
+}
+
+TEST_F(CatalogueTest, DocumentStateRowsAnswerTheHostsState) {
+  EXPECT_EQ(Wide<Op::GetDataBarMode>(host)(), 0);
+
+  EXPECT_TRUE(Wide<Op::PurgeAllowed>(host)());
+  ydhost::SetPurgeAllowed(host, false);
+  EXPECT_FALSE(Wide<Op::PurgeAllowed>(host)());
+  ydhost::SetPurgeAllowed(host, true);
+  EXPECT_TRUE(Wide<Op::PurgeAllowed>(host)());
+
+  EXPECT_TRUE(Wide<Op::GetCallbackInvalidation>(host)());
+  Wide<Op::SetCallbackInvalidation>(host)(false);
+  EXPECT_FALSE(Wide<Op::GetCallbackInvalidation>(host)());
+  Wide<Op::SetCallbackInvalidation>(host)(true);
+  EXPECT_TRUE(Wide<Op::GetCallbackInvalidation>(host)());
+
+  // An untitled document has no path until it is saved to one.
+  TXString path("kept");
+  EXPECT_FALSE(Wide<Op::GetDocumentFilePath>(host)(path, nullptr));
+  EXPECT_TRUE(path.IsEmpty());
+  const std::filesystem::path file = std::filesystem::path(YD_BINARY_DIR) / "wide-save" / "saved.yld";
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::remove(file);
+  EXPECT_EQ(Wide<Op::SaveDocumentToPath>(host)(TXString(file.string().c_str())), 0);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(Wide<Op::GetDocumentFilePath>(host)(path, nullptr));
+  EXPECT_EQ(path, TXString(file.string().c_str()));
+  EXPECT_NE(Wide<Op::SaveDocumentToPath>(host)(TXString()), 0);
+
+  // No plug-in object's code runs here.
+  EXPECT_EQ(ydhost::Extensions::Of(host).Executing(), 0u);
+  EXPECT_EQ(Wide<Op::GetExecutingObject>(host)(), nullptr);
 }
 
 TEST_F(CatalogueTest, OpacityByClassComesPenFirst) {
@@ -215,6 +415,91 @@ TEST_F(CatalogueTest, AThreeDLocusIsMadeByItsRoutine) {
   EXPECT_DOUBLE_EQ(at.z, 3);
 }
 
+// The KX attribute classes' names for the by-class states, the class
+// values and the text routines answer as those routines.
+TEST_F(CatalogueTest, AttributeRowsAnswerAsTheByClassClassAndTextRoutines) {
+  doc().NewClass(u"Rails");
+  const int32_t rails = doc().ClassIndexOf(u"Rails");
+  JD_SetClassLineWeight(cb, rails, 35);
+  EXPECT_EQ(Wide<Op::GetClassLineWeight>(host)(rails), 35);
+  EXPECT_EQ(Wide<Op::GetClassFillPattern>(host)(rails), JD_GetClassFillPattern(cb, rails));
+
+  KDObjectHandle r = JD_CreateRectangle(cb, WorldRect{1, 0, 0, 1});
+  JD_SetFillPattern(cb, r, 3);
+  EXPECT_FALSE(Wide<Op::GetFillByClass>(host)(r));
+  Wide<Op::SetFillByClass>(host)(r);
+  EXPECT_TRUE(JD_GetFillPatternByClass(cb, r));
+  EXPECT_TRUE(Wide<Op::GetFillByClass>(host)(r));
+  EXPECT_EQ(Wide<Op::GetLineStyleByClass>(host)(r), JD_GetLineTypeByClass(cb, r));
+
+  EXPECT_FALSE(Wide<Op::GetDefaultFillByClass>(host)());
+  Wide<Op::SetDefaultFillByClass>(host)();
+  EXPECT_TRUE(JD_GetDefaultFillPatternByClass(cb));
+  EXPECT_TRUE(Wide<Op::GetDefaultFillByClass>(host)());
+  EXPECT_FALSE(Wide<Op::GetDefaultArrowHeadsByClass>(host)());
+  Wide<Op::SetDefaultArrowHeadsByClass>(host)();
+  EXPECT_TRUE(JD_GetDefaultArrowHeadsByClass(cb));
+  EXPECT_TRUE(Wide<Op::GetDefaultArrowHeadsByClass>(host)());
+  EXPECT_EQ(Wide<Op::GetDefaultLineStyleByClass>(host)(), JD_GetDefaultLineTypeByClass(cb));
+
+  KDObjectHandle text = JD_CreateText(cb, TXString("Stair"), P(5, 15), false, 0);
+  Wide<Op::SetTextFont>(host)(text, 1, 2, 7);
+  int16_t font = 0;
+  JD_GetTextFont(cb, text, 1, &font);
+  EXPECT_EQ(font, 7);
+  JD_GetTextFont(cb, text, 0, &font);
+  EXPECT_NE(font, 7);
+  Wide<Op::SetTextAlignment>(host)(text, 3);
+  int16_t alignment = 0;
+  Wide<Op::GetTextAlignment>(host)(text, alignment);
+  EXPECT_EQ(alignment, 3);
+  JD_SetTextStyle(cb, text, 2, 1, 0x20);
+  uint8_t style = 0;
+  Wide<Op::GetTextCharStyle>(host)(text, 2, style);
+  EXPECT_EQ(style, 0x20);
+  KDObjectHandle group = JD_CreateGroup(cb);
+  EXPECT_EQ(Wide<Op::GetGroupOwner>(host)(group), JD_GetGroupOwnerObject(cb, group));
+}
+
+// A plain real is the whole text read as a decimal number with a point;
+// it prints with a point and without trailing zeros.
+TEST_F(CatalogueTest, PlainRealsAreReadWholeAndPrintedWithAPoint) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {{"2.5", true, 2.5}, {" -1e3 ", true, -1000}, {"1 1/2", false, 0}, {"2*3", false, 0},
+               {"3,5", false, 0},  {"", false, 0},          {"12a", false, 0}};
+  for (const Case& c : cases) {
+    double v = -7;
+    EXPECT_EQ(Wide<Op::ParseReal>(host)(TXString(c.text), v), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(v, c.ok ? c.value : -7) << c.text;
+  }
+  TXString out;
+  Wide<Op::FormatReal>(host)(2.5, out);
+  EXPECT_EQ(out.GetStdString(), "2.5");
+  Wide<Op::FormatReal>(host)(-1.0 / 3, out);
+  EXPECT_EQ(out.GetStdString(), "-0.3333333333");
+  Wide<Op::FormatReal>(host)(40, out);
+  EXPECT_EQ(out.GetStdString(), "40");
+}
+
+// A control is visible until it is hidden; the focus moves only to a shown
+// control.
+TEST_F(CatalogueTest, AControlsVisibilityAndTheFocusMovedToIt) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Focus"), true, TXString("OK"), TXString("Cancel"));
+  JD_CreateEditText(cb, d, 4, TXString("abc"), 10, 1);
+  JD_CreateEditText(cb, d, 5, TXString("de"), 10, 1);
+  EXPECT_TRUE(Wide<Op::IsControlVisible>(host)(d, 4));
+  EXPECT_FALSE(Wide<Op::IsControlVisible>(host)(d, 99));
+  JD_ShowItem(cb, d, 5, false);
+  EXPECT_FALSE(Wide<Op::IsControlVisible>(host)(d, 5));
+  Wide<Op::MoveFocusToControl>(host)(d, 4);
+  EXPECT_EQ(Wide<Op::GetFocusedControl>(host)(d), 4);
+  Wide<Op::MoveFocusToControl>(host)(d, 5);
+  EXPECT_EQ(Wide<Op::GetFocusedControl>(host)(d), 4);
+}
+
 }  // namespace
 
 namespace {
@@ -240,6 +525,26 @@ TEST(WideRowSlots, TheNumberedOperationsKeepTheHostsSlots) {
       {Op::GetVersionNumbers::opName, Op::GetVersionNumbers::wideSlot, 981},
       {Op::GetProgramInfo::opName, Op::GetProgramInfo::wideSlot, 981},
       {Op::SetEntityMatrix::opName, Op::SetEntityMatrix::wideSlot, 1582},
+      {Op::GetObjectOpacity::opName, Op::GetObjectOpacity::wideSlot, 1852},
+      {Op::SetObjectOpacity::opName, Op::SetObjectOpacity::wideSlot, 1853},
+      {Op::SetOpacityFlags::opName, Op::SetOpacityFlags::wideSlot, 1854},
+      {Op::GetOpacityFlags::opName, Op::GetOpacityFlags::wideSlot, 1855},
+      {Op::GetDefaultOpacity::opName, Op::GetDefaultOpacity::wideSlot, 1856},
+      {Op::SetDefaultOpacity::opName, Op::SetDefaultOpacity::wideSlot, 1857},
+      {Op::SetDefaultOpacityByClass::opName, Op::SetDefaultOpacityByClass::wideSlot, 1859},
+      {Op::SetDefaultFillByClass::opName, Op::SetDefaultFillByClass::wideSlot, 65},
+      {Op::GetAttacheddatamark::opName, Op::GetAttacheddatamark::wideSlot, 247},
+      {Op::GetDataMapDataType::opName, Op::GetDataMapDataType::wideSlot, 1750},
+      {Op::GetObjectTypeFlags::opName, Op::GetObjectTypeFlags::wideSlot, 2023},
+      {Op::GetObjectTypeCapability::opName, Op::GetObjectTypeCapability::wideSlot, 2023},
+      {Op::GetObjectByIndex::opName, Op::GetObjectByIndex::wideSlot, 692},
+      {Op::GetFontNameByIndex::opName, Op::GetFontNameByIndex::wideSlot, 975},
+      {Op::DefaultToolGetCursor::opName, Op::DefaultToolGetCursor::wideSlot, 1150},
+      {Op::GetLayerStory::opName, Op::GetLayerStory::wideSlot, 1389},
+      {Op::GetNodeType::opName, Op::GetNodeType::wideSlot, 229},
+      {Op::GetObjectTypeCode::opName, Op::GetObjectTypeCode::wideSlot, 229},
+      {Op::GetObjectBounds::opName, Op::GetObjectBounds::wideSlot, 115},
+      {Op::DeleteViewObject::opName, Op::DeleteViewObject::wideSlot, 1782},
   };
   for (const Row& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
 }

@@ -253,7 +253,10 @@ TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   for (const Row& row : rows) {
     static WorldRect given;
     given = row.bounds;
-    host.SDK().On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle, WorldRect& r) { r = given; });
+    host.SDK().On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle, WorldRect& r) {
+      r = given;
+      return true;
+    });
     out = Run("pane page");
     EXPECT_NE(out.find(std::string("widget 1 kind 3 \"Width\" = \"") + row.width + "\""), std::string::npos) << out;
     EXPECT_NE(out.find(std::string("widget 2 kind 3 \"Height\" = \"") + row.height + "\""), std::string::npos) << out;
