@@ -290,9 +290,9 @@ void kx_remove_document_data(int32_t tag) {
 }
 
 KDObjectHandle kx_find_text_member(KDObjectHandle object) {
-  if (!object || TypeOf(object) != kPlugin) return object;
+  if (!object || TypeOf(object) != kPlugin || !kx_object_variable_800(object)) return object;
   // A text-bearing plug-in object without a text inside stands for itself.
-  KDObjectHandle text = kx_text_object_of(object);
+  KDObjectHandle text = kx_find_text_object(object);
   return text ? text : object;
 }
 

@@ -198,9 +198,14 @@ void kx_delete_hidden_members(const int32_t& level, CallBackBlock* doc, KDObject
   while (m) {
     KDObjectHandle next = JD_NextObject(Cb(doc), m);  // taken before m may go
     if (TypeOf(m) != 0) {
-      const int16_t variable = LevelVariable(level);
-      bool ok = false;
-      const bool shown = variable && kx_get_object_variable_bool_ok(Cb(doc), m, variable, ok) && ok;
+      // The three detail flags of the member, each false when it cannot be
+      // read; a level above 2 has none.
+      bool flags[3] = {false, false, false};
+      for (int32_t l = 0; l < 3; ++l) {
+        bool ok = false;
+        flags[l] = kx_get_object_variable_bool_ok(Cb(doc), m, LevelVariable(l), ok) && ok;
+      }
+      const bool shown = level >= 0 && level < 3 && flags[level];
       if (level < 0 || shown)
         kx_delete_hidden_members(level, doc, m);
       else
@@ -367,6 +372,9 @@ double kx_vertex_area(CallBackBlock* doc, KDObjectHandle object) {
   }
   const double d = std::fabs(twice) / 2;
   double host = 0;
+  // The host's area of the object: this kit's steps call it
+  // `JD_GetObjectArea`; the host's routine catalogue, which specifies the
+  // routine, names row 282 `JD_Routine282`, and the catalogue holds.
   JD_Routine282(Cb(doc), object, &host);
   if (kx_is_near_zero(host)) return d;
   // The host's area may be in other units: the power of ten that brings it
@@ -405,6 +413,9 @@ void kx_restore_shape_aux(CallBackBlock* doc, KDObjectHandle saved, KDObjectHand
   for (KDObjectHandle a = JD_NextObject(Cb(doc), first); a; a = JD_NextObject(Cb(doc), a))
     if (IsShapeType(TypeOf(a))) return;
   KDObjectHandle copy = JD_DuplicateObject(Cb(doc), saved);
+  // Inserted after the first auxiliary object: this kit's steps call the
+  // routine `JD_InsertAfter`; the host's routine catalogue, which specifies
+  // it, names row 111 `JD_Routine111`, and the catalogue holds.
   if (copy) JD_Routine111(Cb(doc), copy, first);
 }
 

@@ -193,9 +193,8 @@ bool kx_parse_dimension_raw(CallBackBlock* doc, const TXString& text, double& ou
 
 void kx_format_scaled(const double& millimetres, TXString& out, int16_t decimals, const TXString& suffix,
                       const int16_t& decimal) {
-  // The document units of one metre (the SDK's conversion of the host's
-  // length into document units).
-  const double perMetre = YDFC::Tools::LengthToDocumentUnits(1000.0);
+  // The document units of one metre, as the host converts its length.
+  const double perMetre = gSDK ? gSDK->LengthToDocumentUnits(1000.0) : 1000.0;
   kx_format_real(perMetre * millimetres * 0.001, out, decimals, decimal);
   if (!suffix.IsEmpty()) out += suffix;
 }
