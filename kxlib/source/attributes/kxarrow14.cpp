@@ -268,7 +268,7 @@ void ReadMarker(P& p, CallBackBlock* cb, KDObjectHandle h, bool start) {
   else
     GetDefault(p, cb, start, m, shown);
   Take(p, m, shown);
-  if (p.class_possible()) SetByClass(p, h ? JD_GetArrowHeadsByClass(cb, h) : JD_GetDefaultArrowHeadsByClass(cb));
+  if (p.class_possible()) SetByClass(p, h ? JD_GetArrowHeadsByClass(cb, h) : gSDK->GetDefaultArrowHeadsByClass());
 }
 template <class P>
 void ReadClassMarker(P& p, CallBackBlock* cb, int32_t c, bool start) {
@@ -290,7 +290,7 @@ void ApplyMarker(const P& p, CallBackBlock* cb, KDObjectHandle h, const kx_walk_
     GetDefault(p, cb, start, m, shown);
     Put(p, m);
     SetDefault(p, cb, start, m, Shown(p));
-    if (p.class_possible() && p.by_class()) JD_SetDefaultArrowHeadsByClass(cb);
+    if (p.class_possible() && p.by_class()) gSDK->SetDefaultArrowHeadsByClass();
     return;
   }
   if (kx_object_type(h) == 86 && !(walk && walk->include_parametric)) return;

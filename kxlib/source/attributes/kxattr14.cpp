@@ -1000,7 +1000,7 @@ void linienkram14::get_host_values_with_class(CallBackBlock* cb, const klassenkr
   get_host_values(cb, style, weight);
   if (!klasse || !(klasse->flags() & klassenkram14::kUse)) return;
   const int32_t c = klasse->class_index_for(Cb(cb), true);
-  if (is_thickness_by_class()) weight = JD_GetClassLineWeight(Cb(cb), c);
+  if (is_thickness_by_class()) weight = gSDK->GetClassLineWeight(c);
   if (is_type_by_class()) style = gSDK->GetClassLineStyle(c);
 }
 void linienkram14::set_from_host_values(CallBackBlock* cb, int32_t style, int16_t weight) {
@@ -1025,7 +1025,7 @@ void linienkram14::set_from_host_values(CallBackBlock* cb, int32_t style, int16_
 void linienkram14::take_from_class(CallBackBlock* cb, int32_t classIndex, bool takeWeight, bool takeStyle) {
   if (!ValidClass(cb, classIndex)) return;
   if (takeWeight) {
-    m_ldm = JD_GetClassLineWeight(Cb(cb), classIndex);
+    m_ldm = gSDK->GetClassLineWeight(classIndex);
     set_thickness_by_class(false);
   }
   if (takeStyle) {

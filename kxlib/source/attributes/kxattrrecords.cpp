@@ -672,7 +672,7 @@ void WriteArrows(CallBackBlock* cb, KDObjectHandle h, const ArrowSettings& a) {
 }
 bool ArrowTargetIsParametric(KDObjectHandle h) { return h && gSDK && gSDK->GetObjectType(h) == 86; }
 bool ArrowByClass(CallBackBlock* cb, KDObjectHandle h) {
-  return h ? JD_GetArrowHeadsByClass(Cb(cb), h) : JD_GetDefaultArrowHeadsByClass(Cb(cb));
+  return h ? JD_GetArrowHeadsByClass(Cb(cb), h) : gSDK->GetDefaultArrowHeadsByClass();
 }
 // Step 3 and 4 of applying one part: its own value, or the class's.
 template <class SetValue>
@@ -689,7 +689,7 @@ void ApplyArrowPart(CallBackBlock* cb, KDObjectHandle h, bool byClass, const boo
     WriteArrows(cb, h, a);
     JD_SetArrowHeadsByClass(Cb(cb), h);
   } else {
-    JD_SetDefaultArrowHeadsByClass(Cb(cb));
+    gSDK->SetDefaultArrowHeadsByClass();
   }
 }
 template <class Apply>

@@ -53,9 +53,9 @@ bool ClampRange(CallBackBlock* cb, KDObjectHandle h, int32_t& first, int32_t& la
   if (first < 0) first = 0;
   return last >= first;
 }
-uint8_t CharStyle(CallBackBlock* cb, KDObjectHandle h, int32_t i) {
+uint8_t CharStyle(KDObjectHandle h, int32_t i) {
   uint8_t s = 0;
-  JD_GetTextStyle(Cb(cb), h, i, &s);
+  gSDK->GetTextCharStyle(h, i, s);
   return s;
 }
 TXString ReplacementName(const TXString& name) {
@@ -93,7 +93,7 @@ double kx_container_text_scale(KDObjectHandle h) {
   KDObjectHandle top = h;
   for (KDObjectHandle p = gSDK->GetParentObject(top); p; p = gSDK->GetParentObject(p)) top = p;
   if (TypeOf(top) != kGroupNode || !gSDK->IsGroupOfKind(top, 2)) return 1.0;
-  KDObjectHandle owner = JD_GetGroupOwnerObject(gHostCallBack, top);
+  KDObjectHandle owner = gSDK->GetGroupOwner(top);
   if (!owner) return 1.0;
   const double s = kx_get_object_variable_real(gHostCallBack, owner, 1003);
   return s > 0 ? s : 1.0;
@@ -171,7 +171,7 @@ void schriftartkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, int3
   if (!use || !h) return;
   if (TypeOf(h) == kx_text_node) {
     if (!ClampRange(cb, h, first, last)) return;
-    JD_SetTextFont(Cb(cb), h, first, last - first + 1, int16_t(index_for_apply(cb)));
+    gSDK->SetTextFont(h, first, last - first + 1, int16_t(index_for_apply(cb)));
   } else if (kx_object_variable_800(h)) {
     kx_set_object_variable_short(Cb(cb), h, kFontVariable, int16_t(index_for_apply(cb)));
   }
@@ -238,7 +238,7 @@ void schriftstilkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, in
     style = kx_get_object_variable_char(Cb(cb), h, kStyleVariable);
     return;
   }
-  style = CharStyle(cb, kx_text_object_of(h), character);
+  style = CharStyle(kx_text_object_of(h), character);
 }
 void schriftstilkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, int32_t first, int32_t last,
                                         const kx_walk_params* walk) const {
@@ -254,7 +254,7 @@ void schriftstilkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, int
   std::vector<int32_t> kept;
   if (walk && walk->keep_flagged_style && !(s & kx_flagged_style_bit)) {
     for (int32_t i = first; i <= last && kept.size() < kMaxKeptPositions; ++i)
-      if (CharStyle(cb, h, i) & kx_flagged_style_bit) kept.push_back(i);
+      if (CharStyle(h, i) & kx_flagged_style_bit) kept.push_back(i);
   }
   const int32_t count = last - first + 1;
   gSDK->SetTextStyle(h, first, count, 0);
@@ -389,7 +389,7 @@ void schriftgroessekram14::write_to_document(CallBackBlock* cb) {
   double w = get_world(cb);
   KDObjectHandle container = gSDK ? gSDK->GetCurrentContainer() : nullptr;
   if (container && TypeOf(container) == kGroupNode && gSDK->IsGroupOfKind(container, 2)) {
-    if (KDObjectHandle owner = JD_GetGroupOwnerObject(Cb(cb), container)) {
+    if (KDObjectHandle owner = gSDK->GetGroupOwner(container)) {
       const double s = kx_get_object_variable_real(Cb(cb), owner, 1003);
       if (s > 0) w /= s;
     }
@@ -429,7 +429,7 @@ void schriftgroessekram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, 
   const double w = get_world(cb);
   if (walk && walk->keep_flagged_size) {
     for (int32_t i = first; i <= last; ++i)
-      if (!(CharStyle(cb, h, i) & kx_flagged_style_bit)) gSDK->SetTextSize(h, i, 1, w);
+      if (!(CharStyle(h, i) & kx_flagged_style_bit)) gSDK->SetTextSize(h, i, 1, w);
     return;
   }
   gSDK->SetTextSize(h, first, last - first + 1, w);

@@ -279,7 +279,7 @@ void musterkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly
   int32_t value = 0;
   if (!is_fill_pattern()) {
     int32_t klass = -1;
-    if (class_possible() && (h ? JD_GetLineTypeByClass(cb, h) : JD_GetDefaultLineTypeByClass(cb)))
+    if (class_possible() && (h ? gSDK->GetLineStyleByClass(h) : gSDK->GetDefaultLineStyleByClass()))
       klass = h ? JD_GetObjectClass(cb, h) : JD_GetActiveClass(cb);
     fuellart = kPattern;
     schraffurname = TXString();
@@ -292,10 +292,10 @@ void musterkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly
   }
   object_flag_702(kx_get_solid_flag(h));
   bool klass = false;
-  if (class_possible() && !own) klass = h ? JD_GetFillPatternByClass(cb, h) : JD_GetDefaultFillPatternByClass(cb);
+  if (class_possible() && !own) klass = h ? gSDK->GetFillByClass(h) : gSDK->GetDefaultFillByClass();
   set_by_class(klass);
   if (klass)
-    value = JD_GetClassFillPattern(cb, h ? JD_GetObjectClass(cb, h) : JD_GetActiveClass(cb));
+    value = gSDK->GetClassFillPattern(h ? JD_GetObjectClass(cb, h) : JD_GetActiveClass(cb));
   else
     value = h ? kx_get_fill_pattern_deep(cb, h) : gSDK->GetDefaultFillPattern();
   if (value >= 0 || (h && kx_object_type(h) == 2)) {
@@ -326,7 +326,7 @@ void musterkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
 void musterkram14::read_from_class(CallBackBlock* cb, int32_t c) {
   if (!ValidClass(cb, c)) return;
   set_by_class(false);
-  const int32_t value = is_fill_pattern() ? JD_GetClassFillPattern(Cb(cb), c) : gSDK->GetClassLineStyle(c);
+  const int32_t value = is_fill_pattern() ? gSDK->GetClassFillPattern(c) : gSDK->GetClassLineStyle(c);
   if (value < 0) {
     JD_InternalIndexToName(Cb(cb), -value, schraffurname);
     KDObjectHandle r = JD_HandleFromInternalIndex(Cb(cb), -value);
@@ -374,9 +374,9 @@ void musterkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* wa
   if (by_class()) {
     if (!class_possible()) return;
     if (h) {
-      JD_SetFillPatternByClass(cb, h);
+      gSDK->SetFillByClass(h);
     } else {
-      JD_SetDefaultFillPatternByClass(cb);
+      gSDK->SetDefaultFillByClass();
     }
     return;
   }
@@ -1262,7 +1262,7 @@ void objattrkram14::get_line_thickness(CallBackBlock* cb, int16_t& index, int16_
 int16_t objattrkram14::get_line_weight(CallBackBlock* cb) const {
   int16_t weight = linie.get_mils(cb);
   if ((klasse.flags() & klassenkram14::kUse) && linie.is_thickness_by_class())
-    weight = JD_GetClassLineWeight(Cb(cb), klasse.class_index_for(Cb(cb), true));
+    weight = gSDK->GetClassLineWeight(klasse.class_index_for(Cb(cb), true));
   return weight;
 }
 

@@ -66,11 +66,11 @@ void text_adj_kram14::read_from_object(KDObjectHandle h) {
   init();
   if (!IsText(h)) return;
   int16_t a = 0;
-  JD_GetTextJustification(gHostCallBack, h, &a);
+  gSDK->GetTextAlignment(h, a);
   alignment = a > 0 ? a : 1;
 }
 void text_adj_kram14::apply_to_object(KDObjectHandle h) const {
-  if (use == 1 && IsText(h) && alignment != 4) JD_SetTextJustification(gHostCallBack, h, alignment);
+  if (use == 1 && IsText(h) && alignment != 4) gSDK->SetTextAlignment(h, alignment);
 }
 void text_adj_kram14::apply_to_tree(KDObjectHandle h) const {
   if (!h) return;
