@@ -45,35 +45,17 @@ bool CanPlaceBeside(const Object* o, const Object* r) {
   if (!o || !r || o == r || r->links.list == ListKind::None || Inside(o->id, r->links.owner)) return false;
   return (o->type == kLayerNode) == (r->links.list == ListKind::Layers);
 }
-// Places an object right after another one, in that one's list.
+// Places an object right after another one, in that one's list: routines
+// 111 and its twin 110. The offsetting tool (walls and offset copies right
+// behind their sources) and the catalogue's record placement (a new record
+// behind the last one) rely on 110 placing behind; the object wrapper's
+// summary calls its member InsertBefore the placing before. The routine
+// table, which gives the meaning of a routine number, makes 110 the twin of
+// 111 with the same arguments, so both place behind.
 void PlaceAfter(KDObjectHandle obj, KDObjectHandle ref) {
   Object* o = Obj(obj);
   Object* r = Obj(ref);
   if (CanPlaceBeside(o, r)) Doc().LinkAfter(o->id, r->id);
-}
-// Places an object right before another one.
-void PlaceBefore(KDObjectHandle obj, KDObjectHandle ref) {
-  Object* o = Obj(obj);
-  Object* r = Obj(ref);
-  if (!CanPlaceBeside(o, r)) return;
-  Document& doc = Doc();
-  ObjectId before = r->links.prev;
-  ObjectId owner = r->links.owner;
-  ListKind list = r->links.list;
-  if (before == o->id) return;
-  doc.Unlink(o->id);
-  if (before)
-    doc.LinkAfter(o->id, before);
-  else {
-    // At the front: link at the end, then move every other member behind it.
-    ObjectId first = doc.FirstOf(owner, list);
-    doc.LinkAtEnd(o->id, owner, list);
-    for (ObjectId id = first; id && id != o->id;) {
-      ObjectId next = doc.Find(id)->links.next;
-      doc.LinkAtEnd(id, owner, list);
-      id = next;
-    }
-  }
 }
 
 KDObjectHandle GetAuxOwner(KDObjectHandle obj) {
@@ -152,7 +134,7 @@ void SetHostState(bool on) { Updating().on = on; }
 void InstallLists(Host& host) {
   YD_ROUTINE_SET(host, AddObjectToContainer, AddObjectToContainer);
   YD_ROUTINE_SET(host, Routine111, PlaceAfter);
-  YD_ROUTINE_SET(host, Routine110, PlaceBefore);
+  YD_ROUTINE_SET(host, Routine110, PlaceAfter);
   YD_ROUTINE_SET(host, GetAuxOwner, GetAuxOwner);
   YD_ROUTINE_SET(host, GetParentObject, GetParentObject);
   YD_ROUTINE_SET(host, FirstMemberObject, FirstMemberObject);

@@ -131,19 +131,11 @@ bool PointDistanceToObject(KDObjectHandle obj, const WorldPt& p, double* distanc
   return true;
 }
 
-void MoveObjectAfter(KDObjectHandle obj, KDObjectHandle ref) {
-  const Object* o = Obj(obj);
-  const Object* r = Obj(ref);
-  if (!o || !r || obj == ref || r->links.list == ListKind::None) return;
-  Document& doc = Doc();
-  if (o->links.list != ListKind::None) doc.Unlink(o->id);
-  doc.LinkAfter(Document::IdOf(obj), Document::IdOf(ref));
-}
 // Routine 1234: a fresh duplicate linked right after the object it was made
-// from.
+// from (by the list routine 110).
 bool RelinkObject(KDObjectHandle copy, KDObjectHandle source) {
   if (!Obj(copy) || !Obj(source) || copy == source) return false;
-  MoveObjectAfter(copy, source);
+  if (auto place = Host::Current()->Routines().Get<YDFC::Routines::Info::Routine110>()) place(copy, source);
   return true;
 }
 
@@ -682,7 +674,6 @@ SessionCommand activeSymbolCmd("active-symbol", "active-symbol <definition>|none
 void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, Routine273, GetActiveSymbolDef);
   YD_ROUTINE_SET(host, Routine829, PointDistanceToObject);
-  YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
   YD_ROUTINE_SET(host, Routine1234, RelinkObject);
   // Routine 29, run after a batch of changes, clears the selection.
   YD_ROUTINE_SET(host, Routine29, DeselectAll);

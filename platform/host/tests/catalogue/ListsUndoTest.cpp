@@ -30,9 +30,10 @@ TEST_F(CatalogueTest, ListsWalkBothWaysAndObjectsMoveBetweenContainers) {
   // The drawing's header holds its layers and is the top.
   EXPECT_EQ(JD_GetParentObject(cb, layer), JD_GetDocumentHeader(cb));
   EXPECT_EQ(JD_GetParentObject(cb, JD_GetDocumentHeader(cb)), nullptr);
-  JD_Routine110(cb, g, b);  // before
+  // 110 and its twin 111 both put the object right behind the reference.
+  JD_Routine110(cb, b, g);
   EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{g, b}));
-  JD_Routine111(cb, g, b);  // after
+  JD_Routine111(cb, g, b);
   EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{b, g}));
   KDObjectHandle copy = JD_DuplicateObject(cb, g);
   EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{b, g, copy}));

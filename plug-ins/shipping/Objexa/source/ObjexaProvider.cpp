@@ -740,15 +740,22 @@ void CObjexaProvider::WriteProductParameters(KDObjectHandle h) {
 
 namespace {
 
-// A copy of the format's default record, attached to the object behind the
-// records it already carries. Moving the copy with the list routine that
-// places an object before its reference, the copy and the object's last
-// record, would leave the new record second to last, where everything that
-// reads the catalogue's record expects it behind all the others; the record
-// wrapper duplicates the default record, attaches the copy and places it
-// after the object's last record instead.
+// A copy of the format's default record, attached to the object and moved
+// behind the object's last attached record (host routine 110 puts an object
+// right behind another in its list), where everything that reads the
+// catalogue's record expects it.
 YDFC::YDObjects::YDRecordObj AttachDefaultRecordCopy(KDObjectHandle format, KDObjectHandle object) {
-  return YDFC::YDObjects::YDRecordObj(format, object, false, YDFC::YDObjects::kRecordKindOrdinary);
+  constexpr int16_t kRecordType = 48;
+  KDObjectHandle own = format ? JD_FindAuxObject(gHostCallBack, format, kRecordType) : nullptr;
+  KDObjectHandle copy = own ? JD_DuplicateObject(gHostCallBack, own) : nullptr;
+  if (!copy) return YDFC::YDObjects::YDRecordObj(nullptr, YDFC::YDObjects::kRecordKindOrdinary);
+  JD_AttachAuxObject(gHostCallBack, copy, object);
+  KDObjectHandle last = nullptr;
+  for (KDObjectHandle r = JD_FindAuxObject(gHostCallBack, object, kRecordType); r;
+       r = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, r), kRecordType))
+    last = r;
+  if (last && last != copy) JD_Routine110(gHostCallBack, copy, last);
+  return YDFC::YDObjects::YDRecordObj(copy, YDFC::YDObjects::kRecordKindOrdinary);
 }
 
 }  // namespace

@@ -308,11 +308,12 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
     KDObjectHandle tempLine = nullptr;
     if (t == kWall || t == kRoundWall) {
       // Walls are rebuilt after every other object, in one step; they are
-      // brought together in their list for the host's path of them.
+      // brought together in their list for the host's path of them (host
+      // routine 110 puts an object right behind another in its list).
       if (!firstWall)
         firstWall = w;
       else
-        JD_MoveObjectAfter(cb, w, lastWall);
+        JD_Routine110(cb, w, lastWall);
       lastWall = w;
       wallSeen = true;
       item.processed = 0;
@@ -372,7 +373,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
         gSDK->SetObjectTexture(made, gSDK->GetNewObjectTexture(w, 3, true), 3);
       }
       gSDK->SetPlanarRef(made, gSDK->GetPlanarRef(item.source));
-      JD_MoveObjectAfter(cb, made, item.source);
+      JD_Routine110(cb, made, item.source);
       NotifySiteModel(made, 1);
       JD_RecordNewObjectForUndo(cb, made);
       created.push_back(made);

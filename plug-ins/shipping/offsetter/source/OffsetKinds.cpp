@@ -254,10 +254,11 @@ KDObjectHandle UngroupOffsetResult(KDObjectHandle group) {
   for (KDObjectHandle m = first; m; m = JD_NextObject(cb, m)) members.push_back(m);
   KDObjectHandle io[1] = {group};
   JD_HostRequest(cb, 2023, io, io);
-  // The members leave the group one after another, in their order.
+  // The members leave the group one after another, in their order (host
+  // routine 110 puts each right behind the one before).
   KDObjectHandle after = group;
   for (KDObjectHandle m : members) {
-    JD_MoveObjectAfter(cb, m, after);
+    JD_Routine110(cb, m, after);
     after = m;
   }
   JD_DeleteObject(cb, group, false);
@@ -361,7 +362,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
         KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
         // The copy takes the piece as its new path.
         if (copy && JD_SetCustomObjectPath(cb, copy, piece)) {
-          JD_MoveObjectAfter(cb, copy, item.source);
+          JD_Routine110(cb, copy, item.source);
           JD_RecordNewObjectForUndo(cb, copy);
           JD_ResetObject(cb, copy);
           job.created.push_back(copy);
@@ -371,7 +372,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
         if (copy) JD_DeleteObject(cb, copy, false);
       }
       job.created.push_back(piece);
-      if (sourceType != kParametric) JD_MoveObjectAfter(cb, piece, item.source);
+      if (sourceType != kParametric) JD_Routine110(cb, piece, item.source);
       if (commit) JD_RecordNewObjectForUndo(cb, piece);
       if (!first) first = piece;
     } else {
@@ -437,7 +438,7 @@ KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& 
       if (t != 0 && t != kSkippedMember) YDFC::Math::CopyObjectAttributes(cb, model, m);
     }
   JD_ResetObject(cb, result);
-  JD_MoveObjectAfter(cb, result, item.source);
+  JD_Routine110(cb, result, item.source);
   if (commit) JD_RecordNewObjectForUndo(cb, result);
   job.created.push_back(result);
   return result;
@@ -487,7 +488,7 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
         result = shape;
       }
     }
-    JD_MoveObjectAfter(cb, result, item.source);
+    JD_Routine110(cb, result, item.source);
     YDFC::Math::CopyObjectAttributes(cb, item.source, result);
     JD_RecordNewObjectForUndo(cb, result);
     job.created.push_back(result);
@@ -586,7 +587,7 @@ KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool comm
   if (!made) return nullptr;
   JD_SetEndPoints(cb, made, a, b);
   JD_HostRequest(cb, 3660, &made, nullptr);
-  JD_MoveObjectAfter(cb, made, item.source);
+  JD_Routine110(cb, made, item.source);
   JD_RecordNewObjectForUndo(cb, made);
   return made;
 }
@@ -885,7 +886,7 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
     return nullptr;
   }
   JD_HostRequest(cb, 3660, &copy, nullptr);
-  JD_MoveObjectAfter(cb, copy, item.source);
+  JD_Routine110(cb, copy, item.source);
   JD_RecordNewObjectForUndo(cb, copy);
   return copy;
 }
@@ -1061,7 +1062,7 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       KDObjectHandle after = walls.front()->source;
       for (size_t i = 0; i < made.size(); ++i) {
         KDObjectHandle b = made[i];
-        JD_MoveObjectAfter(cb, b, after);
+        JD_Routine110(cb, b, after);
         after = b;
         if (!matched) {
           JD_RecordNewObjectForUndo(cb, b);
