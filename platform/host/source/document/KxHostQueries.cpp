@@ -2,9 +2,9 @@
 // new helper objects (class 1, "None", where every new object starts), the
 // preparation of a texture part (any existing object has its parts), the
 // cursor kind shown, the host's language and reference point, the object
-// under a point or under the tool cursor (the topmost member of the active
-// layer whose box holds the point), the colour palette pop-up (the choices
-// queued by the session).
+// under the tool cursor and under its last click (what the host's hit test
+// of the object at a point finds there), the colour palette pop-up (the
+// choices queued by the session).
 #include <algorithm>
 #include <vector>
 
@@ -27,25 +27,6 @@ namespace {
 using namespace YDFC::SDKOps;
 namespace Info = YDFC::Routines::Info;
 
-constexpr double kPickTolerance = 1.0;  // one drawing unit, as the pick test
-
-KDObjectHandle Pick(Host& host, const WorldPt& p) {
-  auto bounds = host.Routines().Get<Info::GetObjectBounds>();
-  if (!bounds) return nullptr;
-  std::vector<ObjectId> members = host.Doc().ListOf(host.Doc().State().activeLayer, ListKind::Members);
-  for (auto it = members.rbegin(); it != members.rend(); ++it) {
-    WorldRect box;
-    KDObjectHandle h = routines::H(*it);
-    if (!bounds(h, &box)) continue;
-    const double lo = std::min(box.left, box.right), hi = std::max(box.left, box.right);
-    const double bottom = std::min(box.top, box.bottom), top = std::max(box.top, box.bottom);
-    if (p.x >= lo - kPickTolerance && p.x <= hi + kPickTolerance && p.y >= bottom - kPickTolerance &&
-        p.y <= top + kPickTolerance)
-      return h;
-  }
-  return nullptr;
-}
-
 // The object under the tool's last click (routine 46): its handle into the
 // first argument, preset to null; the other two are not filled.
 void ClickedObject(void* object, void*, void*) {
@@ -56,7 +37,8 @@ void ClickedObject(void* object, void*, void*) {
   if (!host) return;
   const ToolState& tool = ToolState::Of(*host);
   if (tool.points.empty()) return;
-  *out = Pick(*host, WorldPt{tool.points.back().y, tool.points.back().x});
+  if (const auto* pick = host->SDK().Get<PickObjectAtPoint>())
+    *out = (*pick)(WorldPt{tool.points.back().y, tool.points.back().x});
 }
 
 // The colour palette pop-up (routine 1451: dialog, control, top, left,
@@ -119,14 +101,13 @@ void InstallKxHostQueries(Host& host) {
     if (s.hasReferencePoint) point = s.referencePoint;
     return s.hasReferencePoint;
   });
-  sdk.On<PickObjectAtPoint>([&host](const WorldPt& p) { return Pick(host, p); });
   // The object under the cursor is what the host's hit test finds there
-  // (the routine of the object at a point), as for the other tool queries.
+  // (the object at a point), as for the other tool queries.
   sdk.On<GetObjectUnderCursor>([&host]() -> KDObjectHandle {
     ToolState& tool = ToolState::Of(host);
-    const auto at = host.Routines().Get<Info::FindObjectAtPoint>();
-    if (!tool.hasCurrent || !at) return nullptr;
-    return at(WorldPt{tool.current.y, tool.current.x});
+    const auto* pick = host.SDK().Get<PickObjectAtPoint>();
+    if (!tool.hasCurrent || !pick) return nullptr;
+    return (*pick)(WorldPt{tool.current.y, tool.current.x});
   });
   host.Routines().Set<Info::Routine46>(&ClickedObject);
   host.Routines().Set<Info::Routine1451>(&ShowColorPalette);

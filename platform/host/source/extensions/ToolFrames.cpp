@@ -319,8 +319,9 @@ void InstallToolFrames(Host& host) {
     return it == s.end() ? int32_t(0) : it->second;
   });
 
-  // The object under the cursor.
-  r.Set<Info::FindObjectAtPoint>([](const WorldPt& p) {
+  // The object at a point: the host's one hit test, which the object under
+  // the cursor and under the last click use as well.
+  sdk.On<Op::PickObjectAtPoint>([](const WorldPt& p) {
     int16_t part = 0;
     return ObjectAt(p, part);
   });
@@ -358,7 +359,6 @@ void InstallToolFrames(Host& host) {
     Frames().log.push_back("data bar cleared");
   };
   sdk.On<Op::ClearDataBar>(clear);
-  r.Set<Info::GetDataBarMode>([]() { return Frames().dataBarMode; });
   sdk.On<Op::GetDataBarMode>([]() { return Frames().dataBarMode; });
   sdk.On<Op::SetDataBarFieldLabel>([](int16_t field, int32_t kind, const TXString& label) {
     UIDataBarField& f = Field(field);

@@ -283,6 +283,17 @@ TEST_F(CatalogueTest, DocumentStateRowsAnswerTheHostsState) {
   EXPECT_EQ(Wide<Op::GetExecutingObject>(host)(), nullptr);
 }
 
+// The object at a point is the host's hit test: on an object's outline or
+// inside a closed one, not anywhere in its box.
+TEST_F(CatalogueTest, ThePickAtAPointIsTheHostsHitTest) {
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(10, 10));
+  EXPECT_EQ(Wide<Op::PickObjectAtPoint>(host)(P(5, 5)), line);
+  EXPECT_EQ(Wide<Op::PickObjectAtPoint>(host)(P(9, 1)), nullptr);  // in the line's box, far from it
+  KDObjectHandle rect = JD_CreateRectangle(cb, WorldRect{30, 20, 20, 40});
+  EXPECT_EQ(Wide<Op::PickObjectAtPoint>(host)(P(30, 25)), rect);
+  EXPECT_EQ(Wide<Op::PickObjectAtPoint>(host)(P(60, 60)), nullptr);
+}
+
 TEST_F(CatalogueTest, OpacityByClassComesPenFirst) {
   KDObjectHandle h = JD_CreateLocus(cb, P(0, 0));
   Wide<Op::SetObjectOpacityByClass>(host)(h, true, false);

@@ -310,7 +310,7 @@ void CDupAlongPathApp::OnEvent100() {
       gSDK->GetObjectUnderCursor(picked, part, extra);
       if (!picked) {
         WorldPt3 c{};
-        if (JD_GetToolCurrentPoint3D(cb, &c)) picked = JD_FindObjectAtPoint(cb, WorldPt{c.y, c.x});
+        if (JD_GetToolCurrentPoint3D(cb, &c)) picked = gSDK->PickObjectAtPoint(WorldPt{c.y, c.x});
       }
       if (!picked) {
         gSDK->AlertMessage(Text(kAlerts, 2));

@@ -13,7 +13,7 @@ namespace DupAlongPath {
 void LabelDataBar(int16_t list) {
   CallBackBlock* cb = gHostCallBack;
   gSDK->ClearDataBar();
-  const int32_t mode = JD_GetDataBarMode(cb);
+  const int32_t mode = gSDK->GetDataBarMode();
   auto field = [&](int16_t f, int16_t label, int32_t kind) {
     TXString text;
     GetIndexedResourceString(cb, list, label, text, 1, 2);

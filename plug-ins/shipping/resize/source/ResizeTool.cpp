@@ -239,7 +239,7 @@ void CResizeTool_EventSink::OnGetCursor(TXString& cursorSpec) { cursorSpec = TXS
 int32_t CResizeTool_EventSink::OnGetStatus(IToolStatusProvider*) { return TransformStatus(GetToolPointCount()); }
 
 void CResizeTool_EventSink::LayOutDataBar() {
-  const int32_t m = JD_GetDataBarMode(gHostCallBack);
+  const int32_t m = gSDK->GetDataBarMode();
   gSDK->ClearDataBar();
   auto field = [](int16_t number, int32_t kind, int16_t label) {
     JD_SetDataBarField(gHostCallBack, number, kind, Text(kDataBarLabels, label));

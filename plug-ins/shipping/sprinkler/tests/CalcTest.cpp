@@ -586,7 +586,7 @@ TEST_F(CalcTest, TheObjectUnderTheCursorIsWhatItDraws) {
     at.x = c.x;
     at.y = c.y;
     EXPECT_EQ(AsModule([] { return gSDK->GetObjectUnderCursor(); }), c.expected) << c.x << " " << c.y;
-    EXPECT_EQ(AsModule([&] { return JD_FindObjectAtPoint(gHostCallBack, at); }), c.expected) << c.x << " " << c.y;
+    EXPECT_EQ(AsModule([&] { return gSDK->PickObjectAtPoint(at); }), c.expected) << c.x << " " << c.y;
   }
   Tool().End();
 }
