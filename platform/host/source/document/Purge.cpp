@@ -96,7 +96,6 @@ void NoClassTextures(int32_t, void* a, void* b, void* c) {
 int32_t GetDocumentSketchStyle() { return State().currentSketchStyle; }
 
 void InstallPurge(Host& host) {
-  YD_ROUTINE_SET(host, PurgeAllowed, PurgeAllowed);
   host.SDK().On<YDFC::SDKOps::PurgeAllowed>(&PurgeAllowed);
   YD_ROUTINE_SET(host, Routine1088, RefreshLayerList);
   YD_ROUTINE_SET(host, Routine325, RefreshDocumentDisplay);

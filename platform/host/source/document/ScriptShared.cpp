@@ -103,12 +103,7 @@ struct ObjectTypeValue {
 };
 
 void InstallScriptShared(Host& host) {
-  YD_ROUTINE_SET(host, GetCallbackInvalidation, GetCallbackInvalidation);
-  YD_ROUTINE_SET(host, SetCallbackInvalidation, SetCallbackInvalidation);
-  YD_ROUTINE_SET(host, SaveDocumentToPath, SaveDocumentToPath);
-  YD_ROUTINE_SET(host, GetDocumentFilePath, GetDocumentFilePath);
   YD_ROUTINE_SET(host, Routine219, SetRoundRectDiameters);
-  YD_ROUTINE_SET(host, GetExecutingObject, GetExecutingObject);
   {
     SDKHandlers& wide = host.SDK();
     wide.On<YDFC::SDKOps::GetCallbackInvalidation>(&GetCallbackInvalidation);

@@ -52,7 +52,7 @@ class Args {
   PluginLibraryValueRecord* fRecords;
 };
 
-bool Invalidating() { return JD_GetCallbackInvalidation(Cb()); }
+bool Invalidating() { return gSDK->GetCallbackInvalidation(); }
 
 WorldRect Bounds(KDObjectHandle h) {
   WorldRect box{DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX};
@@ -75,7 +75,7 @@ std::string DiskPath(const TXString& text) {
 }
 
 void GetCallBackInval(const Args& a) { a.Result().SetBool(Invalidating()); }
-void SetCallBackInval(const Args& a) { JD_SetCallbackInvalidation(Cb(), a.Bool(0)); }
+void SetCallBackInval(const Args& a) { gSDK->SetCallbackInvalidation(a.Bool(0)); }
 void SetModeString(const Args& a) { JD_SetToolMessage(Cb(), a[0].GetString()); }
 
 struct PeakWalk {
@@ -121,7 +121,7 @@ void SetPolyClosed(const Args& a) {
 }
 
 void SaveActiveDocument(const Args& a) {
-  const int16_t answer = JD_SaveDocumentToPath(Cb(), a.Text(0));
+  const int16_t answer = gSDK->SaveDocumentToPath(a.Text(0));
   YDPluginLibraryArgument result = a.Result();
   result.GetRecord()->type = kArgShort;
   result.GetRecord()->value.shortValue = answer;
@@ -176,7 +176,7 @@ void CreateFolder(const Args& a) {
 
 void GetFPathName(const Args& a) {
   TXString path;
-  JD_GetDocumentFilePath(Cb(), path);
+  gSDK->GetDocumentFilePath(path, nullptr);
   a.Result().SetText(path);
 }
 
@@ -223,7 +223,7 @@ void HScale2D(const Args& a) {
   JD_Routine158(Cb(), h, center, a.Real(3), a.Real(4));
   if (hidden) JD_SetObjectVisible(Cb(), h, false);
   JD_ResetObject(Cb(), h);
-  KDObjectHandle running = JD_GetExecutingObject(Cb());
+  KDObjectHandle running = gSDK->GetExecutingObject();
   if (Invalidating() && !(running && gSDK->GetObjectType(running) == kParametricType)) {
     gSDK->RedrawRect(before);
     gSDK->RedrawRect(Bounds(h));
