@@ -175,7 +175,7 @@ TEST_F(KXObjectTreeTest, AnUpdateWalkMarksEveryMemberOnce) {
 // the caller, no entry of the event (it was never recorded as new).
 TEST_F(KXObjectTreeTest, AConvertedObjectsTemporaryPolygonLeavesNoTrace) {
   // Rectangles convert to polygons, as the host's type traits say.
-  host.SDK().On<YDFC::SDKOps::GetObjectTypeTraits>([](int16_t type) -> uint32_t { return type == 3 ? 0x89 : 0; });
+  host.SDK().On<YDFC::SDKOps::GetTypeTraits>([](int16_t type) -> uint32_t { return type == 3 ? 0x89 : 0; });
   KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{2, 0, 0, 3});
   KDObjectHandle layer = JD_GetParentObject(cb(), rect);
   auto count = [&] {
@@ -193,6 +193,10 @@ TEST_F(KXObjectTreeTest, AConvertedObjectsTemporaryPolygonLeavesNoTrace) {
     if (inEvent) JD_EndUndoEvent(cb());
     EXPECT_EQ(count(), before) << inEvent;
   }
+  // A type that the traits do not make polygon-capable is not converted.
+  host.SDK().On<YDFC::SDKOps::GetTypeTraits>([](int16_t) -> uint32_t { return 0; });
+  std::vector<WorldPt> none;
+  EXPECT_FALSE(kx_polygon_vertices(cb(), rect, none));
   EXPECT_TRUE(Violations().empty()) << Violations().front();
 }
 

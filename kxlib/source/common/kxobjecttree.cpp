@@ -610,7 +610,10 @@ KDObjectHandle kx_find_symbol_by_label(KDObjectHandle object, const TXString& la
   return nullptr;
 }
 
-bool kx_is_polygon_capable(int16_t type) { return type != 5 && (kx_type_traits(type) & 0x8D) == 0x89; }
+bool kx_is_polygon_capable(int16_t type) {
+  const uint32_t traits = gSDK ? gSDK->GetTypeTraits(type) : 0;
+  return type != 5 && (traits & 0x8D) == 0x89;
+}
 
 KDObjectHandle kx_create_circle_arc(CallBackBlock* doc, const WorldPt& centre, double r, double start, double sweep) {
   const WorldRect box{centre.y + r, centre.x - r, centre.y - r, centre.x + r};
