@@ -100,17 +100,6 @@ int32_t SelectionCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   return differs;
 }
 
-// Hands each object of the traversal to the selection callback until it
-// answers non-zero; the objects after that are no longer handed on.
-struct SelectionWalk {
-  TPFRegenState* state;
-  bool stopped = false;
-};
-void SelectionVisit(KDObjectHandle o, CallBackBlock* cb, void* env) {
-  auto* walk = static_cast<SelectionWalk*>(env);
-  if (!walk->stopped && SelectionCallback(o, cb, walk->state) != 0) walk->stopped = true;
-}
-
 class TPFRegenSink : public YDParametric_EventSink {
  public:
   explicit TPFRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner), state(new (std::nothrow) TPFRegenState) {
@@ -306,8 +295,7 @@ bool TPFRegenSink::OnWidgetPrep(void* provider) {
       if (heights && resolutions && seasons) {
         s.same_name = true;
         s.first_name.Clear();
-        SelectionWalk walk{&s};
-        gSDK->ForEachObject(0, &SelectionVisit, &walk);
+        gSDK->ForEachObject(0, &SelectionCallback, &s);
         if (s.same_name) {
           for (int i = 2; i <= 4; ++i) w[i].SetFlag1(true);
           popup_info_palette_array scratch;
