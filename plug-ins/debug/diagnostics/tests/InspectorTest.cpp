@@ -354,9 +354,10 @@ TEST_F(InspectorSearch, FindFirstExpandsToTheMatchAndDescribesIt) {
   // The description, the row text, the walks and the path to a node ask the
   // wide interface; the numbered routines of the same queries stay unused.
   const std::vector<std::string> asked{"ISDK::IsObjectSelected", "ISDK::GetObjectClass", "ISDK::GetClassName",
-                                       "ISDK::GetPlanarRef", "ISDK::GetFirstAuxObject", "ISDK::GetParentObject"};
+                                       "ISDK::GetPlanarRef",      "ISDK::GetFirstAuxObject", "ISDK::GetParentObject",
+                                       "ISDK::IsObjectVisible"};
   const std::vector<std::string> routines{"JD_IsObjectSelected", "JD_GetObjectClass", "JD_GetClassName",
-                                          "JD_FirstAuxObject", "JD_GetParentObject"};
+                                          "JD_FirstAuxObject", "JD_GetParentObject", "JD_IsObjectVisible"};
   std::map<std::string, size_t> before;
   for (const auto& name : asked) before[name] = host.Log().Count(name);
   for (const auto& name : routines) before[name] = host.Log().Count(name);
@@ -643,6 +644,17 @@ TEST_F(InspectorSearch, ClicksOpenCloseSelectHighlightAndShowTheNodeData) {
     EXPECT_EQ(redrawn[0].left, 10);
     EXPECT_EQ(redrawn[0].right, 30);
     EXPECT_TRUE(shown.empty()) << "a single click shows no fields";
+    // A node the host answers no bounds for is not highlighted, whatever
+    // the rectangle was left holding.
+    const auto bounds = *host.SDK().Get<YDFC::SDKOps::GetObjectBounds>();
+    host.SDK().On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle, WorldRect& r) {
+      r = WorldRect{20, 10, 5, 30};
+      return false;
+    });
+    highlighted.clear();
+    Click(dlg, 400, rowAt(later));
+    EXPECT_TRUE(highlighted.empty());
+    host.SDK().On<YDFC::SDKOps::GetObjectBounds>(bounds);
     // A group row takes the highlight down with a redraw of nothing.
     redrawn.clear();
     Click(dlg, 400, rowAt(members));
@@ -1225,7 +1237,10 @@ TEST_F(InspectorSearch, UserDataTextEditAsksThenWritesAfterTheHeader) {
   EXPECT_FALSE(dialog.WriteBack(-1, TXString("value"), TXString("new")));
   EXPECT_EQ(host.Doc().Get(H(id))->data, Bytes("old", true));
   ui.QueueAnswer(1);
+  // The node is known as user data by the host's node type.
+  const size_t typeAsked = host.Log().Count("ISDK::GetNodeType");
   EXPECT_TRUE(dialog.WriteBack(-1, TXString("Value"), TXString(u"d\u00e9j\u00e0 vu")));
+  EXPECT_GT(host.Log().Count("ISDK::GetNodeType"), typeAsked);
   EXPECT_EQ(host.Doc().Get(H(id))->data, Bytes("d\xc3\xa9j\xc3\xa0 vu", true));  // full UTF-8 length, one zero
   size_t size = 0;
   gSDK->GetObjectMemorySize(H(id), size);

@@ -318,11 +318,9 @@ void CListViewDlg::CDataItem::OnClick(CTreeList& control, const YDFC::YDUI::YDCu
     const int16_t e = int16_t((fLevel + 1) * fOwner->fIndentWidth + 2);
     const int32_t sx = control.GetScrollX();
     toggle = e >= 0 && sx < e && event.x < e - sx;
-    // The bounds call answers no result of its own: a rectangle it leaves
-    // empty or inverted belongs to a node without bounds.
+    // Only a node the host gives bounds is highlighted.
     WorldRect box = EmptyRect();
-    if (gSDK && fNode) gSDK->GetObjectBounds(fNode, box);
-    if (!IsEmptyRect(box) && !(box.bottom > box.top) && !(box.left > box.right)) {
+    if (gSDK && fNode && gSDK->GetObjectBounds(fNode, box)) {
       gSDK->HighlightObject(fNode);
       gSDK->RedrawRect(box);
       gHighlighted = highlighted = true;
@@ -407,7 +405,7 @@ TXString CListViewDlg::GetNodeRowText(KDObjectHandle n) const {
   const int32_t c = ClassOf(n);
   const std::string className = Narrow(ClassNameOf(t == kColorPaletteNode ? 0 : c));
   const bool locked = gSDK->IsObjectLocked(n);
-  const bool visible = gHostCallBack && JD_IsObjectVisible(gHostCallBack, n);
+  const bool visible = gSDK->IsObjectVisible(n);
   const bool selected = IsSelected(n);
   std::string flags = std::string(locked ? "L" : "l") + (visible ? "V" : "v") + (selected ? "S" : "s");
   return TXString(Printf("%s(%d)%s Class: ", typeName.c_str(), t, suffix.c_str()) +
@@ -432,7 +430,7 @@ void CListViewDlg::UpdateNodeInfo(KDObjectHandle n) {
     gSDK->HostRequest(kListLineRequest, n, listLine);
     listLine[sizeof listLine - 1] = 0;
     info += listLine;
-    const bool visible = gHostCallBack && JD_IsObjectVisible(gHostCallBack, n);
+    const bool visible = gSDK->IsObjectVisible(n);
     const bool selected = IsSelected(n);
     info += std::string("\r\nTagSel: ") + (gSDK->IsObjectLocked(n) ? "locked," : "") + (visible ? "vis," : "") +
             (selected ? "sel," : "");

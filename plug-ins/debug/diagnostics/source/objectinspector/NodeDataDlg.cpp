@@ -46,7 +46,7 @@ constexpr size_t kUserDataHeader = 84;
 constexpr size_t kShortTextLimit = 1024;
 const TXString kValueField("Value");
 
-bool IsUserData(KDObjectHandle h) { return gSDK && h && gSDK->GetObjectType(h) == kUserDataNodeType; }
+bool IsUserData(KDObjectHandle h) { return gSDK && h && gSDK->GetNodeType(h) == kUserDataNodeType; }
 
 // The field rows of a record or of a record format: the number, name,
 // value, kind, number style and accuracy of each field.
