@@ -46,8 +46,8 @@ TEST_F(CatalogueTest, StubsAnswerTheirMissingValueWithoutBlockOrRoutine) {
 
 // Rows whose numbers lie outside the host's numbering, each named: the
 // working document's two (the data tag's document choice gives them these
-// numbers) and those whose service has no routine of the host's yet.
-const int32_t kOutsideNumbering[] = {1793, 1795, 3402, 3564, 3576, 3871, 4021, 4022, 4023, 4024, 4029};
+// numbers).
+const int32_t kOutsideNumbering[] = {1793, 1795};
 
 TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   size_t rows = 0;
@@ -91,7 +91,7 @@ const CatalogueService kServices[] = {
     {406, "JD_Routine406"},   {407, "JD_Routine407"},   {976, "JD_Routine976"},   {325, "JD_Routine325"},
     {158, "JD_Routine158"},   {219, "JD_Routine219"},   {216, "JD_Routine216"},   {175, "JD_Routine175"},
     {174, "JD_Routine174"},   {671, "JD_Routine671"},   {616, "JD_Routine616"},   {617, "JD_Routine617"},
-    {868, "JD_Routine868"},
+    {868, "JD_Routine868"},   {110, "JD_Routine110"},
 };
 
 TEST_F(CatalogueTest, ServicesAnswerAtTheCatalogueNumbers) {
