@@ -74,7 +74,8 @@ constexpr double kPick = 1.0;
 // or its closed outline holds p (part 1). A parametric object is drawn by its
 // members in its own frame, so p is taken into that frame and its members
 // are tried in turn; a member that draws a single point (a locus) is hit
-// within the pick distance of it. Objects of other kinds are hit by their
+// within the pick distance of it. A text, which has no outline, is hit in
+// the box it is drawn in (part 1). Objects of other kinds are hit by their
 // own outline.
 bool Hits(const Document& doc, const Object& o, const WorldPt& p, int16_t& part, bool member = false) {
   // A symbol among a parametric object's drawing draws its definition in
@@ -93,6 +94,14 @@ bool Hits(const Document& doc, const Object& o, const WorldPt& p, int16_t& part,
       hit = true;
     }
     return hit;
+  }
+  if (o.type == kTextNode) {
+    WorldRect box;
+    if (!geom::Bounds(doc, o, box)) return false;
+    const bool in = p.x >= box.left - kPick && p.x <= box.right + kPick && p.y >= box.bottom - kPick &&
+                    p.y <= box.top + kPick;
+    if (in) part = 1;
+    return in;
   }
   geom::Path path = geom::Outline(doc, o);
   const bool locus = member && (o.type == kLocusNode || o.type == kLocus3DNode);

@@ -655,6 +655,8 @@ TEST_F(InspectorSearch, ClicksOpenCloseSelectHighlightAndShowTheNodeData) {
     Click(dlg, 400, rowAt(later));
     EXPECT_TRUE(highlighted.empty());
     host.SDK().On<YDFC::SDKOps::GetObjectBounds>(bounds);
+    Click(dlg, 400, rowAt(later));
+    ASSERT_EQ(highlighted.size(), 1u);
     // A group row takes the highlight down with a redraw of nothing.
     redrawn.clear();
     Click(dlg, 400, rowAt(members));
