@@ -204,6 +204,8 @@ TEST_F(CatalogueTest, ALengthIsGivenInTheDocumentsUnit) {
   ASSERT_TRUE(JD_SetPreference(cb, 152, &inch));
   EXPECT_DOUBLE_EQ(Wide<Op::LengthToDocumentUnits>(host)(254.0), 10.0);
   EXPECT_DOUBLE_EQ(Wide<Op::LengthToDocumentUnits>(host)(-25.4), -1.0);
+}
+
 TEST_F(CatalogueTest, InspectorNamesOfTypeVisibilityAndBoundsAnswerAsTheirOperations) {
   KDObjectHandle rect = JD_CreateRectangle(cb, WorldRect{10, 0, 0, 20});
   for (KDObjectHandle h : {rect, JD_GetActiveLayer(cb), JD_GetDocumentHeader(cb), KDObjectHandle(nullptr)})
