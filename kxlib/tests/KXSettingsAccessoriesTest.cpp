@@ -38,6 +38,22 @@ class KXSettingsAccessoriesTest : public KXTest {
   fs::path Carrier(const char* name = "KX_dummysym123") { return Folder() / name; }
   ObjectId Resource(int16_t type, const char16_t* name) { return host.Doc().NewResource(type, name).id; }
   bool Has(const char* name) { return gSDK->GetNamedObject(TXString(name)) != nullptr; }
+  // The class names a table written to a settings text lists for these
+  // class attributes.
+  std::vector<std::string> ListedClasses(const std::vector<klassenkram14>& written) {
+    kx_file_id f;
+    EXPECT_TRUE(kx_open_pref_file_write(gHostCallBack, 1, "table", &f).is_ok());
+    ft12 t;
+    t.prepare_for_text_write(&f);
+    ft12_io io;
+    kxerror e;
+    for (klassenkram14 k : written) k.transfer(t, io, TXString("class"), e);
+    f.close();
+    EXPECT_TRUE(e.is_ok()) << Describe(e);
+    std::vector<std::string> names;
+    for (const TXString& n : t.accessory_names(7)) names.push_back(Utf8(n));
+    return names;
+  }
   void SetUp() override {
     host.Doc().NewClass(u"Posts");
     oak = Resource(97, u"Oak");
@@ -186,49 +202,27 @@ TEST_F(KXSettingsAccessoriesTest, OnlyATablePreparedForItsFileCarriesAccessories
 }
 
 TEST_F(KXSettingsAccessoriesTest, AnotherClassKindOrAClassTakenFromTheObjectListsNoClass) {
-  kx_file_id f;
-  ASSERT_TRUE(kx_open_pref_file_write(gHostCallBack, 1, "table", &f).is_ok());
-  ft12 t;
-  t.prepare_for_text_write(&f);
-  ft12_io io;
-  kxerror e;
-  a.cls.transfer(t, io, TXString("named"), e);
+  std::vector<klassenkram14> written{a.cls};
   // Either mode takes the class from elsewhere: the active class (both
   // active bits), the object's class (both as-object bits).
   for (int32_t mode : {klassenkram14::kActiveChosen | klassenkram14::kActiveOffered,
                        klassenkram14::kAsObjectOffered | klassenkram14::kAsObjectChosen}) {
-    klassenkram14 inMode = a.cls;
-    inMode.set_flags(inMode.flags() | mode);
-    inMode.transfer(t, io, TXString("mode"), e);
+    written.push_back(a.cls);
+    written.back().set_flags(a.cls.flags() | mode);
   }
-  klassenkram14 other = a.cls;
-  other.set_kind(2);
-  other.transfer(t, io, TXString("other"), e);
-  klassenkram14 unused = a.cls;
-  unused.set_flags(unused.flags() & ~klassenkram14::kUse);
-  unused.transfer(t, io, TXString("unused"), e);
-  f.close();
-  ASSERT_TRUE(e.is_ok()) << Describe(e);
-  ASSERT_EQ(t.accessory_names(7).size(), 1u);
-  EXPECT_EQ(Utf8(t.accessory_names(7)[0]), "Posts");
+  written.push_back(a.cls);
+  written.back().set_kind(2);
+  written.push_back(a.cls);
+  written.back().set_flags(a.cls.flags() & ~klassenkram14::kUse);
+  EXPECT_EQ(ListedClasses(written), std::vector<std::string>{"Posts"});
 }
 
 // A chosen bit alone is in neither mode: the class it names is listed.
 TEST_F(KXSettingsAccessoriesTest, AChosenBitAloneStillListsItsClass) {
   for (int32_t bit : {klassenkram14::kActiveChosen, klassenkram14::kAsObjectChosen}) {
-    kx_file_id f;
-    ASSERT_TRUE(kx_open_pref_file_write(gHostCallBack, 1, "table", &f).is_ok());
-    ft12 t;
-    t.prepare_for_text_write(&f);
-    ft12_io io;
-    kxerror e;
     klassenkram14 chosen = a.cls;
     chosen.set_flags(chosen.flags() | bit);
-    chosen.transfer(t, io, TXString("chosen"), e);
-    f.close();
-    ASSERT_TRUE(e.is_ok()) << Describe(e);
-    ASSERT_EQ(t.accessory_names(7).size(), 1u) << bit;
-    EXPECT_EQ(Utf8(t.accessory_names(7)[0]), "Posts");
+    EXPECT_EQ(ListedClasses({chosen}), std::vector<std::string>{"Posts"}) << bit;
   }
 }
 

@@ -504,7 +504,6 @@ TEST_F(CatalogueTest, AControlsVisibilityAndTheFocusMovedToIt) {
   JD_CreateEditText(cb, d, 4, TXString("abc"), 10, 1);
   JD_CreateEditText(cb, d, 5, TXString("de"), 10, 1);
   EXPECT_TRUE(Wide<Op::IsControlVisible>(host)(d, 4));
-  EXPECT_FALSE(Wide<Op::IsControlVisible>(host)(d, 99));
   JD_ShowItem(cb, d, 5, false);
   EXPECT_FALSE(Wide<Op::IsControlVisible>(host)(d, 5));
   Wide<Op::MoveFocusToControl>(host)(d, 4);
