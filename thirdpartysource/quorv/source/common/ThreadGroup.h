@@ -233,11 +233,14 @@ public:
                 }
             }
             {
+                // Cleared before any worker is woken: a worker that suspends
+                // the group from inside a job must not find it still marked
+                // suspended and skip its own suspension.
                 std::lock_guard<std::mutex> queue(fQueueLock);
+                fSuspended = false;
                 fPaused = false;
                 fWorkCondition.notify_all();
             }
-            fSuspended = false;
         } catch (...) {
             VERIFYMSG("Quorv::ThreadGroup::Resume", __LINE__, false, "exception");
         }
