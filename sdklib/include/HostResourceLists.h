@@ -34,3 +34,11 @@ inline constexpr int16_t kImportConflictKeep = 1;
 // host while that name is taken).
 inline constexpr int16_t kImportConflictRename = 2;
 }  // namespace Yardlow
+
+// The KX library's name-conflict rule record: the host only hands it back.
+struct kx_resource_conflict_env;
+namespace Yardlow {
+// A name-conflict rule called as the name call-back is, with its record:
+// its answer is taken as the name call-back's.
+using ImportResourceRuleCallback = int32_t (*)(TXString& name, const ::kx_resource_conflict_env* rule);
+}  // namespace Yardlow

@@ -26,6 +26,8 @@
 class IToolOverlay;
 // A traversal call-back that answers an integer: 0 to go on.
 using YDObjectAnswerCallback = int32_t (*)(KDObjectHandle item, CallBackBlock* block, void* env);
+// A whole-document walk's call-back: (object, env); its answer is not read.
+using YDDocumentObjectCallback = bool (*)(KDObjectHandle item, void* env);
 namespace YDFC::Math {
 struct HostBox2D;
 }

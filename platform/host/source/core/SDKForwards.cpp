@@ -196,6 +196,49 @@ void InstallSDKForwards(Host& host) {
     if (auto f = ForwardedRoutine<R::InsertChoice>()) f(dialog, control, text, index);
   });
 
+  // The symbol tools' and the KX library's names of other rows and of
+  // numbered routines.
+  sdk.On<PlaceSymbol>([](const TXString& name, const WorldPt& point, double angle) -> KDObjectHandle {
+    auto f = ForwardedRoutine<R::PlaceSymbol>();
+    return f ? f(name, point, angle) : nullptr;
+  });
+  sdk.On<InsertObjectBeside>([](KDObjectHandle newObject, KDObjectHandle reference) {
+    if (const auto* same = ForwardedRow<InsertObjectAt>()) (*same)(newObject, reference);
+  });
+  sdk.On<GetObjectPoint3D>([](KDObjectHandle h, WorldPt3& out) {
+    if (auto f = ForwardedRoutine<R::GetLocus3DPosition>()) f(h, &out, true);
+  });
+  sdk.On<SetBreak>([](KDObjectHandle wall, int16_t index, double offset, int16_t kind, const void* data) {
+    if (const auto* same = ForwardedRow<SetWallBreak>()) (*same)(wall, index, offset, kind, data);
+  });
+  sdk.On<DeleteBreak>([](KDObjectHandle wall, int16_t index) {
+    if (auto f = ForwardedRoutine<R::DeleteWallBreak>()) f(wall, index);
+  });
+  sdk.On<SetTextSizeRange>([](KDObjectHandle text, int32_t first, int32_t count, double size) {
+    if (const auto* same = ForwardedRow<SetTextSize>()) (*same)(text, first, count, size);
+  });
+  sdk.On<SetTextJustification>([](KDObjectHandle text, int16_t justification) {
+    if (auto f = ForwardedRoutine<R::SetTextJustification>()) f(text, justification);
+  });
+  sdk.On<CreateEmptyPolygon>([]() -> KDObjectHandle {
+    const auto* same = ForwardedRow<CreatePolygon>();
+    return same ? (*same)() : nullptr;
+  });
+  sdk.On<CreateRectangleFromBounds>([](const WorldRect& bounds) -> KDObjectHandle {
+    const auto* same = ForwardedRow<CreateRectangleFromBox>();
+    return same ? (*same)(bounds) : nullptr;
+  });
+  sdk.On<CreateCustomObjectPath>([](const TXString& universalName, KDObjectHandle path) -> KDObjectHandle {
+    auto define = ForwardedRoutine<R::DefineCustomObject>();
+    auto create = ForwardedRoutine<R::Routine658>();
+    if (!define || !create) return nullptr;
+    define(universalName, 0);
+    return create(universalName, path, nullptr, true);
+  });
+  sdk.On<SetLineEndpoints>([](KDObjectHandle line, const WorldPt& start, const WorldPt& end) {
+    if (const auto* same = ForwardedRow<SetEndPoints>()) (*same)(line, start, end);
+  });
+
   // The furniture objects' entity matrix.
   sdk.On<YDFC::SDKOps::SetEntityMatrix>([](KDObjectHandle h, const TransformMatrix& m) {
     if (auto f = ForwardedRoutine<R::SetEntityMatrix>()) f(h, m, true);

@@ -9,6 +9,8 @@ namespace ydhost {
 namespace {
 
 using namespace YDFC::Routines;
+using routines::Doc;
+using routines::Obj;
 
 template <class Info>
 typename Info::Fn Routine() {
@@ -51,6 +53,33 @@ void InstallWideObjectOps(Host& host) {
       (*static_cast<const std::function<void(KDObjectHandle)>*>(env))(h);
     };
     Routine<Info::ForEachObject>()(options, each, const_cast<std::function<void(KDObjectHandle)>*>(&fn), nullptr);
+  });
+  // The object that owns h: the parametric object whose member it is.
+  sdk.On<YDFC::SDKOps::GetObjectOwner>([](KDObjectHandle h) -> KDObjectHandle {
+    KDObjectHandle parent = h ? Routine<Info::GetParentObject>()(h) : nullptr;
+    const Object* p = parent ? Obj(parent) : nullptr;
+    return p && p->type == kParametricNode ? parent : nullptr;
+  });
+  // Every object of the document with its hidden, locked and grouped ones
+  // and the groups themselves; the call-back's answer is not read.
+  sdk.On<YDFC::SDKOps::ForEachDocumentObject>([](YDDocumentObjectCallback callback, void* env) {
+    if (!callback) return;
+    struct Walk {
+      YDDocumentObjectCallback callback;
+      void* env;
+    } walk{callback, env};
+    auto each = [](KDObjectHandle h, CallBackBlock*, void* w) {
+      auto* walk = static_cast<Walk*>(w);
+      walk->callback(h, walk->env);
+    };
+    constexpr int16_t kEveryObjectInGroupsToo = 2 | 4 | 32 | 64;
+    Routine<Info::ForEachObject>()(kEveryObjectInGroupsToo, each, &walk, nullptr);
+  });
+  // A node's block is the host's object: the answer is a token for it (the
+  // handle's own value, which no plug-in can read through), null once the
+  // object is gone. No violation is reported: asking is how a walk finds out.
+  sdk.On<YDFC::SDKOps::GetNodeBlockPointer>([](KDObjectHandle h) -> const void* {
+    return h && Doc().Find(Document::IdOf(h)) ? static_cast<const void*>(h) : nullptr;
   });
   sdk.On<YDFC::SDKOps::GetActiveClass>([]() { return Routine<Info::GetActiveClass>()(); });
   sdk.On<YDFC::SDKOps::GetClassName>(

@@ -329,6 +329,21 @@ void InstallResourceLists(Host& host) {
   sdk.On<ImportResourceListItem>([](int32_t id, int32_t index) { return Import(id, index, nullptr, nullptr); });
   sdk.On<ImportResourceFromList>(&Import);
   sdk.On<ImportResourceFromList_2>(&ImportNamed);
+  // The rule answers as the name call-back does; an answer out of the
+  // call-back's range is none of its codes, so the import is cancelled.
+  sdk.On<ImportResourceFromList_3>([](int32_t id, int32_t index, Yardlow::ImportResourceRuleCallback rule,
+                                      const kx_resource_conflict_env* record) -> KDObjectHandle {
+    struct Ask {
+      Yardlow::ImportResourceRuleCallback rule;
+      const kx_resource_conflict_env* record;
+    } ask{rule, record};
+    auto answer = [](TXString& name, void* context) -> int16_t {
+      const auto* a = static_cast<const Ask*>(context);
+      const int32_t code = a->rule(name, a->record);
+      return code >= INT16_MIN && code <= INT16_MAX ? int16_t(code) : int16_t(-1);
+    };
+    return ImportNamed(id, index, rule ? +answer : nullptr, &ask);
+  });
 }
 HostPart partResourceLists("resource lists", &InstallResourceLists);
 

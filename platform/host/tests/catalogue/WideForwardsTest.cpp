@@ -1,5 +1,6 @@
 // Wide-interface rows that callers know under their own names answer as the
 // operation or routine they stand for.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <tuple>
@@ -294,6 +295,125 @@ TEST_F(CatalogueTest, ThePickAtAPointIsTheHostsHitTest) {
   KDObjectHandle rect = JD_CreateRectangle(cb, WorldRect{30, 20, 20, 40});
   EXPECT_EQ(Wide<Op::PickObjectAtPoint>(host)(P(30, 25)), rect);
   EXPECT_EQ(Wide<Op::PickObjectAtPoint>(host)(P(60, 60)), nullptr);
+}
+
+// The symbol tools' and the KX library's names answer as the rows and
+// routines they name.
+TEST_F(CatalogueTest, SymbolWallTextAndPolygonNamesAnswerAsTheirOperations) {
+  // A named symbol at a point and an angle; none for an unknown name.
+  JD_AddObjectToContainer(cb, JD_CreateLocus(cb, P(0, 0)), JD_CreateSymbolDefinition(cb, TXString("Seat")));
+  KDObjectHandle seat = Wide<Op::PlaceSymbol>(host)(TXString("Seat"), P(4, 6), 90);
+  ASSERT_NE(seat, nullptr);
+  TransformMatrix m;
+  Wide<Op::GetObjectMatrix>(host)(seat, m);
+  EXPECT_DOUBLE_EQ(m.mat[3][0], 4);
+  EXPECT_DOUBLE_EQ(m.mat[3][1], 6);
+  EXPECT_NEAR(m.mat[0][1], 1, 1e-12);  // turned by 90 degrees
+  EXPECT_EQ(Wide<Op::PlaceSymbol>(host)(TXString("No such symbol"), P(0, 0), 0), nullptr);
+
+  // Next to the reference in the drawing order, as the insertion row puts it.
+  KDObjectHandle first = JD_CreateLocus(cb, P(1, 1));
+  KDObjectHandle last = JD_CreateLocus(cb, P(2, 2));
+  Wide<Op::InsertObjectBeside>(host)(last, first);
+  EXPECT_EQ(JD_NextObject(cb, last), first);
+
+  KDObjectHandle locus = Wide<Op::CreateLocus3D>(host)(WorldPt3{1, 2, 3});
+  WorldPt3 at{};
+  Wide<Op::GetObjectPoint3D>(host)(locus, at);
+  EXPECT_EQ(std::make_tuple(at.x, at.y, at.z), std::make_tuple(1.0, 2.0, 3.0));
+
+  // A wall's break replaced at its index keeps its place in the order of
+  // distances; a deleted one is gone.
+  KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(100, 0), 20);
+  char data[32] = {1};
+  ASSERT_EQ(JD_AddWallBreak(cb, w, 20, 1, data), 0);
+  ASSERT_EQ(JD_AddWallBreak(cb, w, 60, 1, data), 1);
+  Wide<Op::SetBreak>(host)(w, 1, 70, 1, data);
+  EXPECT_DOUBLE_EQ(obj(w)->wall->breaks.at(1).offset, 70);
+  Wide<Op::DeleteBreak>(host)(w, 0);
+  ASSERT_EQ(obj(w)->wall->breaks.size(), 1u);
+  EXPECT_DOUBLE_EQ(obj(w)->wall->breaks.at(0).offset, 70);
+
+  KDObjectHandle text = JD_CreateText(cb, TXString("Bench"), P(0, 0), false, 0);
+  Wide<Op::SetTextSizeRange>(host)(text, 0, 5, 24);
+  double size = 0;
+  JD_GetTextSize(cb, text, 4, &size);
+  EXPECT_DOUBLE_EQ(size, 24);
+  int16_t justification = 0;
+  Wide<Op::SetTextJustification>(host)(text, 3);
+  JD_GetTextJustification(cb, text, &justification);
+  EXPECT_EQ(justification, 3);
+
+  KDObjectHandle polygon = Wide<Op::CreateEmptyPolygon>(host)();
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(obj(polygon)->type, 5);
+  EXPECT_EQ(JD_GetPolyVertexCount(cb, polygon), 0);
+
+  KDObjectHandle frame = Wide<Op::CreateRectangleFromBounds>(host)(WorldRect{8, 1, 2, 5});
+  ASSERT_NE(frame, nullptr);
+  WorldRect box{};
+  ASSERT_TRUE(Wide<Op::GetObjectBounds>(host)(frame, box));
+  EXPECT_EQ(std::make_tuple(box.top, box.left, box.bottom, box.right), std::make_tuple(8.0, 1.0, 2.0, 5.0));
+
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 1));
+  Wide<Op::SetLineEndpoints>(host)(line, P(3, 4), P(-5, 6));
+  WorldPt a{}, b{};
+  JD_GetEndPoints(cb, line, &a, &b);
+  EXPECT_EQ(std::make_tuple(a.x, a.y, b.x, b.y), std::make_tuple(3.0, 4.0, -5.0, 6.0));
+}
+
+// The owner of a parametric object's member is that object; a loose
+// object and the parametric object itself have none.
+TEST_F(CatalogueTest, AMembersOwnerIsItsParametricObject) {
+  ASSERT_NE(JD_DefineCustomObject(cb, TXString("Railing"), 0), nullptr);
+  KDObjectHandle railing = JD_CreateCustomObject(cb, TXString("Railing"), P(0, 0), 0);
+  ASSERT_NE(railing, nullptr);
+  KDObjectHandle post = JD_CreateLocus(cb, P(1, 1));
+  JD_AddObjectToContainer(cb, post, railing);
+  EXPECT_EQ(Wide<Op::GetObjectOwner>(host)(post), railing);
+  EXPECT_EQ(Wide<Op::GetObjectOwner>(host)(railing), nullptr);
+  EXPECT_EQ(Wide<Op::GetObjectOwner>(host)(JD_CreateLocus(cb, P(2, 2))), nullptr);
+  EXPECT_EQ(Wide<Op::GetObjectOwner>(host)(nullptr), nullptr);
+}
+
+// A plug-in object along a path: the kind's format is made when the
+// document lacks it, and the path becomes the object's.
+TEST_F(CatalogueTest, APluginObjectAlongAPathTakesThePath) {
+  KDObjectHandle path = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, path, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, path, P(5, 0), 0, 0, true);
+  ASSERT_EQ(doc().FindNamed(u"Grade"), 0u);
+  KDObjectHandle grade = Wide<Op::CreateCustomObjectPath>(host)(TXString("Grade"), path);
+  ASSERT_NE(grade, nullptr);
+  EXPECT_EQ(obj(grade)->type, 86);
+  EXPECT_EQ(JD_GetCustomObjectPath(cb, grade), path);
+  EXPECT_NE(doc().FindNamed(u"Grade"), 0u);  // the kind's format
+}
+
+// The whole-document walk reaches hidden, locked and grouped objects; a
+// node's block answers until the node is gone.
+TEST_F(CatalogueTest, TheDocumentWalkReachesEveryObjectAndABlockEndsWithItsNode) {
+  KDObjectHandle hidden = JD_CreateLocus(cb, P(0, 0));
+  obj(hidden)->visible = false;
+  KDObjectHandle locked = JD_CreateLocus(cb, P(1, 0));
+  obj(locked)->locked = true;
+  KDObjectHandle inner = JD_CreateLocus(cb, P(2, 0));
+  KDObjectHandle group = JD_CreateGroup(cb);
+  JD_AddObjectToContainer(cb, inner, group);
+  std::vector<KDObjectHandle> seen;
+  Wide<Op::ForEachDocumentObject>(host)(
+      [](KDObjectHandle h, void* env) {
+        static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+        return false;  // not read: the walk goes on
+      },
+      &seen);
+  for (KDObjectHandle h : {hidden, locked, inner, group})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), h), seen.end());
+
+  EXPECT_NE(Wide<Op::GetNodeBlockPointer>(host)(inner), nullptr);
+  JD_DeleteObject(cb, inner, false);
+  EXPECT_EQ(Wide<Op::GetNodeBlockPointer>(host)(inner), nullptr);
+  EXPECT_EQ(Wide<Op::GetNodeBlockPointer>(host)(nullptr), nullptr);
 }
 
 TEST_F(CatalogueTest, OpacityByClassComesPenFirst) {
