@@ -33,11 +33,15 @@ const wand_break* Cap(const wand_info& w, bool atEnd) {
   return nullptr;
 }
 
-// Every break but the caps moved along the wall by d.
-void ShiftBreaks(CallBackBlock* cb, const wand_info& w, double d) {
+// Every break but the caps moved along the wall by d: the host replaces
+// each at its index with the same kind and data.
+void ShiftBreaks(CallBackBlock*, const wand_info& w, double d) {
+  if (!gSDK || !w.wall) return;
   for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
     const wand_break* b = w.m_breaks.at(i);
-    if (b->kind != 4) b->write_back(cb, w.wall, b->offset + d);
+    alignas(8) uint8_t data[32];
+    if (b->kind != 4 && b->build_data(data))
+      gSDK->SetBreak(w.wall, int16_t(b->index), b->offset + d, int16_t(b->kind), data);
   }
 }
 
@@ -105,7 +109,7 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
       const double from = h->offset - h->value_b / 2, to = h->offset + h->value_b / 2;
       if (to < lo || from > hi) continue;
       lo = std::min(lo, from), hi = std::max(hi, to);
-      JD_DeleteWallBreak(cb, w.wall, int16_t(h->index));
+      if (gSDK) gSDK->DeleteBreak(w.wall, int16_t(h->index));
       Reread(cb, w);
       width = std::max(width, hi - lo);
       again = true;

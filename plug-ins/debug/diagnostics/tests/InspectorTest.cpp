@@ -247,6 +247,19 @@ TEST(InspectorRows, FormatByteSize) {
   for (const Case& c : cases) EXPECT_EQ(CListViewDlg::FormatByteSize(c.bytes).GetStdString(), c.text) << c.bytes;
 }
 
+// A list walk of the sizes also ends at an entry whose memory block is
+// gone: the entries after it are not counted.
+TEST_F(InspectorSearch, ASizeWalkEndsAtAnEntryWhoseBlockIsGone) {
+  const uint64_t group = CListViewDlg::GetSubtreeSize(H(groupId), true, true, true);
+  const uint64_t line = CListViewDlg::GetSubtreeSize(H(afterId), true, true, true);
+  ASSERT_EQ(CListViewDlg::GetSubtreeSize(H(layer), false, true, false), group + line);
+  for (const auto& [gone, expected] : {std::pair{H(afterId), group}, std::pair{H(groupId), uint64_t(0)}}) {
+    host.SDK().On<YDFC::SDKOps::GetNodeBlockPointer>(
+        [gone = gone](KDObjectHandle h) -> const void* { return h == gone ? nullptr : h; });
+    EXPECT_EQ(CListViewDlg::GetSubtreeSize(H(layer), false, true, false), expected);
+  }
+}
+
 TEST_F(InspectorSearch, TreeRowsTextsSizesAndLazyLists) {
   CListViewDlg dlg;
   ASSERT_EQ(dlg.Rows().size(), 1u);

@@ -76,7 +76,7 @@ void Collect(KDObjectHandle h, CallBackBlock*, void* env) {
 bool AnyBreakSymbolSelected(CallBackBlock* cb, const wand_info& wall) {
   for (int16_t i = 0; i < wall.m_breaks.count(); ++i) {
     const wand_break* b = wall.m_breaks.at(i);
-    if (b->symbol && JD_IsObjectSelected(cb, b->symbol)) return true;
+    if (b->symbol && gSDK->IsObjectSelected(b->symbol)) return true;
   }
   return false;
 }
@@ -112,7 +112,7 @@ double MatrixAngle(const TransformMatrix& m) { return kx_unit_vector_angle_deg(m
 // members, keeping the class the instance had.
 KDObjectHandle ApplyGroupOption(CallBackBlock* cb, KDObjectHandle definition, KDObjectHandle placed, bool& records) {
   if (!placed || !kx_get_object_variable_bool(cb, definition, kAsGroupVariable)) return placed;
-  const int32_t cls = JD_GetObjectClass(cb, placed);
+  const int32_t cls = gSDK->GetObjectClass(placed);
   KDObjectHandle def = gSDK->GetObjectDefinition(placed);
   KDObjectHandle first = def ? gSDK->GetFirstMemberObject(def) : nullptr;
   if (first) {
@@ -126,7 +126,7 @@ KDObjectHandle ApplyGroupOption(CallBackBlock* cb, KDObjectHandle definition, KD
     gSDK->DeleteObject(placed, false);
     placed = replacement;
   }
-  if (placed) JD_SetObjectClass(cb, placed, cls);
+  if (placed) gSDK->SetObjectClass(placed, cls);
   return placed;
 }
 
@@ -162,15 +162,15 @@ void WallBranch(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjectHandle wal
   gSDK->GetObjectOpacity(wall, fill, pen);
   for (int16_t i = 0; i < record.m_breaks.count(); ++i) {
     const wand_break* b = record.m_breaks.at(i);
-    if (!b->symbol || !JD_IsObjectSelected(cb, b->symbol)) continue;
+    if (!b->symbol || !gSDK->IsObjectSelected(b->symbol)) continue;
     wand_break copy = *b;
-    KDObjectHandle placed = JD_PlaceSymbol(cb, s.symbol_name, kx_point(0, 0), 0);
+    KDObjectHandle placed = gSDK->PlaceSymbol(s.symbol_name, kx_point(0, 0), 0);
     bool records = true;
     KDObjectHandle definition = gSDK->GetNamedObject(s.symbol_name);
     placed = ApplyGroupOption(cb, definition, placed, records);
     if (!placed) continue;
     if (!kx_get_object_variable_bool(cb, definition, kKeepClassVariable))
-      JD_SetObjectClass(cb, placed, JD_GetObjectClass(cb, wall));
+      gSDK->SetObjectClass(placed, gSDK->GetObjectClass(wall));
     if (records) durch_sym_ers_transfer_records(s, cb, b->symbol, placed);
     copy.symbol = placed;
     gSDK->RecordObjectBeforeChange(wall);
@@ -241,10 +241,9 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
 
   TransformMatrix m;
   gSDK->GetObjectMatrix(object, m);
-  // Whether the host has 2D bounds for the object: its bounds routine
-  // answers it (the wide interface's bounds row gives only the box).
+  // Whether the host has 2D bounds for the object (the box is preset empty).
   WorldRect bounds{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
-  const bool haveBounds = JD_GetObjectBounds(cb, object, &bounds);
+  const bool haveBounds = gSDK->GetObjectBounds(object, bounds);
   double x = 0, y = 0, z = 0, angle = 0;
   bool angleDone = false;
   if (haveBounds) {
@@ -272,8 +271,7 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
     x = p.x, y = p.y;
   } else if (type == kLocus3DType) {
     WorldPt3 p;
-    // The 3D point object's position (the host's routine for it).
-    JD_GetLocus3DPosition(cb, object, &p);
+    gSDK->GetObjectPoint3D(object, p);
     x = p.x, y = p.y, z = p.z;
   }
   if (!angleDone) {
@@ -287,23 +285,19 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
     }
   }
 
-  // The host's symbol placing (its routine 106, which the wide interface
-  // has no row of its own for): a new instance of the named definition.
-  KDObjectHandle placed = JD_PlaceSymbol(cb, s.symbol_name, kx_point(x, y), angle);
+  KDObjectHandle placed = gSDK->PlaceSymbol(s.symbol_name, kx_point(x, y), angle);
   if (!placed) return false;
   bool records = true;
   KDObjectHandle definition = gSDK->GetNamedObject(s.symbol_name);
   placed = ApplyGroupOption(cb, definition, placed, records);
   if (!placed) return false;
   if (!kx_get_object_variable_bool(cb, definition, kKeepClassVariable))
-    JD_SetObjectClass(cb, placed, JD_GetObjectClass(cb, object));
+    gSDK->SetObjectClass(placed, gSDK->GetObjectClass(object));
   if (records) durch_sym_ers_transfer_records(s, cb, object, placed);
   KDObjectHandle parent = gSDK->GetParentObject(object);
   if (!parent) return true;
   if (next)
-    // Into the drawing order next to the reference object: the host's
-    // operation at slot 931.
-    gSDK->InsertObjectAt(placed, next);
+    gSDK->InsertObjectBeside(placed, next);
   else
     gSDK->AddObjectToContainer(placed, parent);
   gSDK->RecordNewObjectForUndo(placed);
@@ -371,7 +365,7 @@ void durch_sym_ers_run(durch_sym_ers_settings& s, CallBackBlock* cb) {
         if (AnyBreakSymbolSelected(cb, wall)) {
           for (int16_t k = 0; k < wall.m_breaks.count() && !conflict; ++k) {
             const wand_break* b = wall.m_breaks.at(k);
-            if (b->symbol && JD_IsObjectSelected(cb, b->symbol))
+            if (b->symbol && gSDK->IsObjectSelected(b->symbol))
               conflict = !durch_sym_ers_records_agree(s, cb, b->symbol);
           }
           continue;

@@ -360,10 +360,12 @@ uint64_t CListViewDlg::GetSubtreeSize(KDObjectHandle node, bool self, bool membe
     gSDK->GetObjectMemorySize(node, bytes);
     total = bytes;
   }
+  // A list also ends at an entry whose memory block is gone.
+  auto present = [](KDObjectHandle h) { return h && gSDK->GetNodeBlockPointer(h); };
   if (members)
-    for (KDObjectHandle m = FirstMember(node); m; m = Next(m)) total += GetSubtreeSize(m, true, true, true);
+    for (KDObjectHandle m = FirstMember(node); present(m); m = Next(m)) total += GetSubtreeSize(m, true, true, true);
   if (aux)
-    for (KDObjectHandle a = FirstAux(node); a; a = Next(a)) total += GetSubtreeSize(a, true, true, true);
+    for (KDObjectHandle a = FirstAux(node); present(a); a = Next(a)) total += GetSubtreeSize(a, true, true, true);
   return total;
 }
 

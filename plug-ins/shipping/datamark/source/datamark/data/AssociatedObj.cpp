@@ -20,7 +20,9 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
-KDObjectHandle ParentOf(KDObjectHandle h) { return h ? JD_GetParentObject(gHostCallBack, h) : nullptr; }
+KDObjectHandle ParentOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetParentObject(h) : nullptr; }
+// The object that owns h as the host reports it; null when none.
+KDObjectHandle OwnerOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectOwner(h) : nullptr; }
 bool IsWall(int16_t type) { return type == kWallType || type == kRoundWallType; }
 const TXString kAnyEntity("AnyIFCEntity");
 
@@ -51,20 +53,14 @@ bool IsTaggableObject(KDObjectHandle h) {
   return (gSDK->GetObjectTypeCapability(TypeOf(h)) & 1) != 0;
 }
 
-KDObjectHandle GetObjectOwner(KDObjectHandle h) {
-  KDObjectHandle parent = ParentOf(h);
-  int16_t type = TypeOf(parent);
-  return type == kParametricType ? parent : nullptr;
-}
-
 bool CAssociatedObj::IsLocked() const {
   if (!fObject) return false;
   int16_t type = TypeOf(fObject);
-  bool own = JD_IsObjectLocked(gHostCallBack, fObject);
+  bool own = gSDK->IsObjectLocked(fObject);
   if (type != kSymbolType && type != kParametricType) return own;
   for (KDObjectHandle p = ParentOf(fObject); p; p = ParentOf(p)) {
     int16_t t = TypeOf(p);
-    if (IsWall(t)) return JD_IsObjectLocked(gHostCallBack, p);
+    if (IsWall(t)) return gSDK->IsObjectLocked(p);
     if (t == kLayerType || t == kRootType) return own;
   }
   return false;
@@ -77,7 +73,7 @@ bool CAssociatedObj::Fallback(const CTagData& data, bool conflict, bool allowNoR
 bool CAssociatedObj::IsValid(const CTagData& data, const bool& checkData, const bool& allowNoRequirements) {
   const bool conflict = data.HasConflicts();
   KDObjectHandle h = fObject;
-  KDObjectHandle owner = GetObjectOwner(h);
+  KDObjectHandle owner = OwnerOf(h);
   KDObjectHandle ownerOrH = owner ? owner : h;
   auto objectCheck = [&]() -> bool {
     if (!h || !IsTaggableObject(h) || IsLocked() || conflict) return false;
@@ -134,7 +130,7 @@ bool CAssociatedObj::IsValidIncludingTag(const CTagData& data, KDObjectHandle ta
                                          bool allowNoRequirements) {
   const bool conflict = data.HasConflicts();
   KDObjectHandle h = fObject;
-  KDObjectHandle owner = GetObjectOwner(h);
+  KDObjectHandle owner = OwnerOf(h);
   KDObjectHandle ownerOrH = owner ? owner : h;
   Utilities::NameMap entities, sets, formats;
   for (KDObjectHandle source : {h, owner, tag}) {
@@ -197,7 +193,7 @@ unsigned CAssociatedObj::CountFormats(const NameSet& wanted, KDObjectHandle obje
   NameSet left = wanted;
   int32_t count = 0;
   Utilities::TakeAttachedRecords(object, left, count);
-  KDObjectHandle owner = GetObjectOwner(object);
+  KDObjectHandle owner = OwnerOf(object);
   if (size_t(count) != wanted.size() && owner) Utilities::TakeAttachedRecords(owner, left, count);
   if (size_t(count) != wanted.size() && includeMembers)
     Utilities::TakeMembersAttachedRecords(owner ? owner : object, left, count);

@@ -39,7 +39,5 @@ class CAssociatedObj {
 KDObjectHandle ChooseTaggedObject(KDObjectHandle a, KDObjectHandle b);
 // The host's answer whether objects of h's type can carry a tag.
 bool IsTaggableObject(KDObjectHandle h);
-// The plug-in object (or group) that h is a member of; null when none.
-KDObjectHandle GetObjectOwner(KDObjectHandle h);
 
 }  // namespace Datamark::Data

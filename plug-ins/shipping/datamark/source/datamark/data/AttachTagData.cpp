@@ -136,7 +136,7 @@ bool CAttachTagData::Run(KDObjectHandle style) {
 }
 
 void CAttachTagData::PlanMissingRecords() {
-  KDObjectHandle owner = GetObjectOwner(fObject);
+  KDObjectHandle owner = gSDK->GetObjectOwner(fObject);
   KDObjectHandle ownerOrObject = owner ? owner : fObject;
   NameSet left = fNeededFormats;
   int32_t count = 0;
@@ -175,7 +175,7 @@ void CAttachTagData::PlanIFCData(bool parametric) {
 }
 
 void CAttachTagData::PlanForParametric() {
-  KDObjectHandle owner = GetObjectOwner(fObject);
+  KDObjectHandle owner = gSDK->GetObjectOwner(fObject);
   KDObjectHandle ownerOrObject = owner ? owner : fObject;
   if (!YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(ownerOrObject, fNeededName)) return;
   if (!fNeededEntity.IsEmpty()) {
@@ -322,7 +322,7 @@ bool CAttachTagData::AskSymbolScope() {
 }
 
 bool CAttachTagData::AskIFCOverwrite() {
-  KDObjectHandle owner = GetObjectOwner(fObject);
+  KDObjectHandle owner = gSDK->GetObjectOwner(fObject);
   KDObjectHandle ownerOrObject = owner ? owner : fObject;
   if (!YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(ownerOrObject, fNeededName)) return true;
   IIFCSupport* ifc = Ifc();
