@@ -335,11 +335,19 @@ TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
     int32_t integer;
     double real;
     double mm;
+    double number;  // the host's real parser, after commas became points
   } cases[] = {
-      {"", -9876, -9876, -9876},           {"  -12 ", -12, -12, -12},      {"12a", -9876, 12, -9876},
-      {"1.0", -9876, 1, 1},                {"3/4", 1, 0.75, 0.75},        {"1 1/2", 2, 1.5, 1.5},
-      {"10/4", 3, 2.5, 2.5},               {"abc", -9876, -9876, -9876},  {"   ", -9876, -9876, -9876},
-      {"1,5", -9876, 1.5, -9876},          {"99999999999", -9876, 99999999999, 99999999999},
+      {"", -9876, -9876, -9876, -9876},
+      {"  -12 ", -12, -12, -12, -9876},
+      {"12a", -9876, 12, -9876, -9876},
+      {"1.0", -9876, 1, 1, 1},
+      {"3/4", 1, 0.75, 0.75, -9876},
+      {"1 1/2", 2, 1.5, 1.5, -9876},
+      {"10/4", 3, 2.5, 2.5, -9876},
+      {"abc", -9876, -9876, -9876, -9876},
+      {"   ", -9876, -9876, -9876, -9876},
+      {"1,5", -9876, 1.5, -9876, 1.5},
+      {"99999999999", -9876, 99999999999, 99999999999, 99999999999},
   };
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
@@ -350,6 +358,8 @@ TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
       const int32_t i = f.get_item_int(kName);
       const double r = f.get_item_real(kName);
       const double mm = f.get_item_length(kName);
+      const double number = f.get_item_number(kName);
+      if (std::fabs(number - c.number) > 1e-9) failures.push_back(std::string(c.text) + " number " + std::to_string(number));
       if (i != c.integer) failures.push_back(std::string(c.text) + " int " + std::to_string(i));
       if (std::fabs(r - c.real) > 1e-9) failures.push_back(std::string(c.text) + " real " + std::to_string(r));
       if (std::fabs(mm - c.mm) > 1e-9) failures.push_back(std::string(c.text) + " mm " + std::to_string(mm));
@@ -366,6 +376,13 @@ TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
     f.set_item_real(kName, 3.14159, false, 15);
     f.get_item_text(kName, t);
     if (Utf8(t) != "3.141590000000") failures.push_back("15 decimals show " + Utf8(t));
+    // Numbers print through the host's real formatter.
+    f.set_item_number(kName, 2.5, false);
+    f.get_item_text(kName, t);
+    if (Utf8(t) != "2.5") failures.push_back("number shows " + Utf8(t));
+    f.set_item_number(kName, -9876.0, false);
+    f.get_item_text(kName, t);
+    if (!t.IsEmpty()) failures.push_back("undefined number shows " + Utf8(t));
     f.set_item_int(kCount, -9876);
     f.get_item_text(kCount, t);
     if (!t.IsEmpty()) failures.push_back("undefined int shows " + Utf8(t));

@@ -10,6 +10,7 @@
 #include "kx/kxdebug.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxstrings.h"
 
 // ---- free control helpers ----
 
@@ -35,14 +36,17 @@ void kx_dlg_set_item_number(CallBackBlock* host, int32_t dialog, int32_t item, c
     return;
   }
   TXString text;
-  gSDK->FormatNumber(0, -1, 0, value, text);
+  gSDK->FormatReal(value, text);
   kx_dlg_set_item_text(host, dialog, item, text, select);
 }
 
 double kx_dlg_get_item_number(CallBackBlock* host, int32_t dialog, int32_t item) {
   TXString text;
   kx_dlg_get_item_text(host, dialog, item, text);
-  return kx_parse_real_text(text);
+  if (text.IsEmpty()) return kKXUndefined;
+  kx_comma_to_point(text);
+  double value = 0;
+  return gSDK && gSDK->ParseReal(text, value) ? value : kKXUndefined;
 }
 
 // ---- the item state table ----

@@ -70,8 +70,8 @@ void kx_dlg_set_item_text(CallBackBlock* host, int32_t dialog, int32_t item, con
   const int32_t before = gSDK->GetFocusedControl(dialog);
   gSDK->SetControlText(dialog, item, text);
   if (before >= 1 && before != item && gSDK->IsControlEnabled(dialog, before) &&
-      JD_IsItemVisible(host, dialog, before) && gSDK->GetFocusedControl(dialog) == item)
-    gSDK->SetControlFocus(dialog, before);
+      gSDK->IsControlVisible(dialog, before) && gSDK->GetFocusedControl(dialog) == item)
+    gSDK->MoveFocusToControl(dialog, before);
 }
 
 void kx_dlg_select_item_text(CallBackBlock* host, int32_t dialog, int32_t item, bool select) {
