@@ -103,12 +103,18 @@ TEST_F(KXHostStateTest, NameConflictsOfAnImportFollowTheMode) {
     const char* name;
     bool existing;
     const char* imported;
-  } cases[] = {{0, "", true, "Oak"}, {1, "", false, ""}, {2, "Birch", false, "Birch"}};
+    bool replaced;  // the document's Oak took the entry's content
+  } cases[] = {{0, "", true, "Oak", true}, {1, "", true, "Oak", false}, {2, "Birch", false, "Birch", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     host.Doc().NewResource(66, u"Oak");
     KDObjectHandle oak = gSDK->GetNamedObject(TXString("Oak"));
     ASSERT_NE(oak, nullptr);
+    // Something of the document's own on its Oak: a replaced Oak loses it.
+    ydhost::Object& own = host.Doc().NewObject(ydhost::kLocusNode);
+    host.Doc().Unlink(own.id);
+    host.Doc().LinkAtEnd(own.id, ydhost::Document::IdOf(oak), ydhost::ListKind::Aux);
+    const ydhost::ObjectId ownId = own.id;
     int32_t count = 0;
     const int32_t list = gSDK->BuildResourceList(66, 103, TXString("KX Components"), count);
     ASSERT_EQ(count, 1);
@@ -119,6 +125,7 @@ TEST_F(KXHostStateTest, NameConflictsOfAnImportFollowTheMode) {
     gSDK->GetObjectName(h, name);
     if (*c.imported) EXPECT_EQ(Text(name), c.imported);
     if (!c.existing) EXPECT_NE(Text(name), "Oak");
+    EXPECT_EQ(host.Doc().Find(ownId) == nullptr, c.replaced);
     gSDK->DeleteResourceList(list);
     if (h != oak) gSDK->DeleteObject(h, false);
     gSDK->DeleteObject(oak, false);

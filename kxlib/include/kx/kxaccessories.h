@@ -96,9 +96,12 @@ class kx_coderef_datei {
   int32_t m_coderef;
 };
 
-// The rule a resource import follows on a name conflict: 0 import only
-// under a free name, 1 import, 2 import under the new name; other modes are
-// answered as they are.
+// The rule a resource import follows on a name conflict; its answers are
+// the host's name call-back codes: mode 0 answers 0 (the document's resource
+// takes the entry's content) while the document holds the name, else 1;
+// mode 1 answers 1 (the document's resource is kept); mode 2 answers 2 (the
+// entry comes in under the new name, when one is given); other modes are
+// answered as they are (the import is cancelled).
 struct kx_resource_conflict_env {
   TXString new_name;
   int32_t mode = 0;
@@ -107,9 +110,6 @@ struct kx_resource_conflict_env {
 int32_t kx_resource_conflict_rule(TXString& name, const kx_resource_conflict_env* rule);
 // The same as the host's import call-back; the context is the environment.
 int32_t kx_resource_conflict_callback(int32_t question, void* context);
-// The rule as the host's naming import call-back: the host offers the name in
-// conflict and takes back the name the rule leaves (mode 2's new name).
-int16_t kx_resource_conflict_name_callback(TXString& name, void* context);
 
 // A copy of the document's "Replacement-<kind>" resource of the type (66
 // hatch, 97 texture, 108 tile, 119 image, 120 gradient), or that resource

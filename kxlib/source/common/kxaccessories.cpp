@@ -328,23 +328,6 @@ int32_t kx_resource_conflict_callback(int32_t, void* context) {
   return kx_resource_conflict_rule(env->name, env);
 }
 
-int16_t kx_resource_conflict_name_callback(TXString& name, void* context) {
-  const auto* env = static_cast<const kx_resource_conflict_env*>(context);
-  const int32_t answer = kx_resource_conflict_rule(name, env);
-  // The rule's answers in the host's words: 0 keeps the document's resource,
-  // 1 imports the entry under a name the host frees, 2 under the name the
-  // rule left; any other answer cancels the import.
-  switch (answer) {
-    case 0:
-      return Yardlow::kImportConflictKeep;
-    case 1:
-    case 2:
-      return Yardlow::kImportConflictRename;
-    default:
-      return -1;
-  }
-}
-
 KDObjectHandle kx_get_replacement_resource(CallBackBlock* cb, const TXString& name, int16_t type, int16_t folder) {
   if (name.IsEmpty() || !gSDK) return nullptr;
   const TXString folders("RUZovededIzedodizu1/Strings/14568 kKXImportantFilesFolders.ydstrings");

@@ -134,7 +134,7 @@ KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t
       // name in conflict.
       env.new_name = name;
       env.mode = mode;
-      imported = gSDK->ImportResourceFromList(list, index, &kx_resource_conflict_name_callback, &env);
+      imported = gSDK->ImportResourceFromList(list, index, &kx_resource_conflict_rule, &env);
     } else {
       imported = gSDK->ImportResource(list, index);
     }
