@@ -7,6 +7,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
+#include "kx/kxfont14.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxsettingsformat.h"
@@ -354,6 +355,17 @@ TEST_F(KXValueTextTest, ATextWithALineBreakIsRefusedNotWritten) {
   kxerror e = Save(t);
   EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 27)) << Describe(e);
   EXPECT_EQ(Text().find("second = line"), std::string::npos);
+  // The attribute sections after the refusal are still begun and ended by
+  // their writers, without their value lines.
+  ft12 later;
+  later.set_cs(0, "first line\nsecond = line");
+  fontkram14 font;
+  ASSERT_TRUE(later.set_fk(0, font));
+  later.array(ft12::kFk).used = 1;
+  e = Save(later);
+  EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 27)) << Describe(e);
+  EXPECT_NE(Text().find(">>Schriftattribute2>>"), std::string::npos) << Text();
+  EXPECT_NE(Text().find("<<Schriftattribute2<<"), std::string::npos) << Text();
   // The same in a section (the class is the document's: a class the
   // document lacks is resolved away before it is written).
   host.Doc().NewClass(u"a\rb");

@@ -89,59 +89,61 @@ void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* f
     Line(file, "<+++<STRINGS<+++<");
   }
   // The attribute records, each array in its own section kind, written by
-  // its attribute class with the caller's context.
-  for (int32_t i = 0; i < array(kFk).used && result.is_ok(); ++i) {
+  // its attribute class with the caller's context. Every entry's writer is
+  // called: after a failure the writers still write their section markers
+  // (their value lines write nothing once the result holds an error).
+  for (int32_t i = 0; i < array(kFk).used; ++i) {
     fontkram14 v;
     get_fk(i, v);
     v.write_text(cb, file, result);
   }
   if (array(kAttrkram9).used > 0 || array(kAttrkram10).used > 0) {
     Line(file, "+++++FT12Attr9Start++++++");
-    for (int32_t i = 0; i < array(kAttrkram9).used && result.is_ok(); ++i) {
+    for (int32_t i = 0; i < array(kAttrkram9).used; ++i) {
       attrkram14 v;
       get_attrkram9(i, v);
       v.write_text(cb, file, result);
     }
     Line(file, "+++++FT12Attr10Start++++++");
-    for (int32_t i = 0; i < array(kAttrkram10).used && result.is_ok(); ++i) {
+    for (int32_t i = 0; i < array(kAttrkram10).used; ++i) {
       attrkram14 v;
       get_attrkram10(i, v);
       v.write_text(cb, file, result);
     }
     Line(file, "+++++FT12Attr10Ende++++++");
   }
-  for (int32_t i = 0; i < array(kMusterkram).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kMusterkram).used; ++i) {
     musterkram14 v;
     get_musterkram(i, v);
     v.write_text(cb, file, result);
   }
-  for (int32_t i = 0; i < array(kLinienkram).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kLinienkram).used; ++i) {
     linienkram14 v;
     get_linienkram(i, v);
     v.write_text(cb, file, result);
   }
-  for (int32_t i = 0; i < array(kLdkram).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kLdkram).used; ++i) {
     ldkram14 v;
     get_ldkram(i, v);
     v.write_text(cb, file, result);
   }
-  for (int32_t i = 0; i < array(kFarbkram).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kFarbkram).used; ++i) {
     farbkram14 v;
     get_farbkram(i, v);
     v.write_text(cb, file, result);
   }
   // The arrowheads straight from the stored record.
-  for (int32_t i = 0; i < array(kPfeilkram).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kPfeilkram).used; ++i) {
     pfeilkram r;
     get_pfeilkram(i, r);
     kx_write_arrow_section(file, r, result);
   }
-  for (int32_t i = 0; i < array(kTxtk).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kTxtk).used; ++i) {
     texturekram14 v;
     get_txtk(i, v);
     v.write_text(cb, file, result);
   }
-  for (int32_t i = 0; i < array(kKk9).used && result.is_ok(); ++i) {
+  for (int32_t i = 0; i < array(kKk9).used; ++i) {
     klassenkram14 v;
     get_kk9(i, v);
     v.write_text(cb, file, result);
