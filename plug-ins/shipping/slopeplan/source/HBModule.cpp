@@ -1081,26 +1081,21 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     JD_AddPolyVertex(gHostCallBack, path, a, 0, 0, true);
     JD_AddPolyVertex(gHostCallBack, path, b, 0, 0, true);
     JD_SetPolyClosed(gHostCallBack, path, false);
-    // The grade around the polyline: the host's creation of a parametric
-    // object along a path, through the parametric-object wrapper, which
-    // first makes sure the kind is defined. The tool's steps call that
-    // creation `ISDK::CreateCustomObjectPath`; the host's routine catalogue,
-    // which specifies it, gives it as routine 658 `JD_Routine658`, and the
-    // catalogue's row holds.
-    YDFC::YDObjects::YDParametricObj grade(fState->kindName, path);
-    if (grade.GetHandle()) kx_set_object_variable_bool(gHostCallBack, grade.GetHandle(), 800, true);
+    // The grade around the polyline.
+    const KDObjectHandle grade = gSDK->CreateCustomObjectPath(fState->kindName, path);
+    if (grade) kx_set_object_variable_bool(gHostCallBack, grade, 800, true);
     kxerror e;
-    if (!grade.GetHandle()) {
+    if (!grade) {
       grade_set_error(e, 1);
     } else {
       hoehenpunkte copy = r;
       copy.set(0x4000 | 0x40000, true);
-      e = copy.in_objekt_schreiben(grade.GetHandle(), true);
+      e = copy.in_objekt_schreiben(grade, true);
       if (e.is_ok()) {
-        gSDK->RecordObjectBeforeChange(grade.GetHandle());
-        YDFC::YDObjects::YDObject::ResetObject(grade.GetHandle());
+        gSDK->RecordObjectBeforeChange(grade);
+        YDFC::YDObjects::YDObject::ResetObject(grade);
         gSDK->DeselectAllObjects();
-        JD_SetObjectSelected(gHostCallBack, grade.GetHandle(), true);
+        JD_SetObjectSelected(gHostCallBack, grade, true);
       }
     }
     if (e.failed()) grade_show_error(gHostCallBack, e);
