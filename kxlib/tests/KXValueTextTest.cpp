@@ -282,6 +282,20 @@ TEST_F(KXValueTextTest, RecordCountsFollowTheFileAndLongStringsStayWhole) {
   EXPECT_EQ(t.array(ft12::kLinienkram).used, 0);
   EXPECT_EQ(t.array(ft12::kPfeilgroessekram).used, 2);
   EXPECT_EQ(+t.m_cs_len[0], 400);
+  // Only the escaped form (from version 12) is cut to 598 bytes; an older
+  // packed table takes the value unchanged, brackets and all.
+  const struct {
+    int version;
+    int length;
+  } forms[] = {{60, 598}, {10, 702}};
+  for (const auto& f : forms) {
+    ft12 u;
+    PutText("VersionsnummerFT12 = " + std::to_string(f.version) + "\n>+++>STRINGS>+++>\n0 = <" +
+            std::string(700, 's') + ">\n<+++<STRINGS<+++<\n>>ENDE<<\n");
+    ASSERT_TRUE(Load(u).is_ok()) << f.version;
+    EXPECT_TRUE(u.m_packed) << f.version;
+    EXPECT_EQ(+u.m_cs_len[0], f.length) << f.version;
+  }
 }
 
 TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {

@@ -194,13 +194,17 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
     case kSecStrings: {
       TXString& text = m_line_converted;
       text = value;
+      std::string bytes;
       if (m_text_escapes) {
         const int64_t first = text.Find(u'<'), last = text.ReverseFind(u'>');
         if (first >= 0 && last > first) text = text.Mid(size_t(first + 1), size_t(last - first - 1));
+        // The escaped form is converted into a buffer of at most 599
+        // bytes with its terminator; the older forms are taken unchanged.
+        bytes = text.GetStdString();
+        if (bytes.size() > 598) bytes.resize(598);
+      } else {
+        bytes = text.GetStdString();
       }
-      std::string bytes = text.GetStdString();
-      // The packed store keeps up to 598 bytes (the getters cut at 255).
-      if (bytes.size() > 598) bytes.resize(598);
       if (m_packed) {
         set_cs(index, bytes.c_str());
       } else if (index >= 0 && index < m_max_cs) {
