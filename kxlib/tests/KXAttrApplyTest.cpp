@@ -314,7 +314,7 @@ TEST_F(KXAttrApplyTest, OnlyClassCarryingMembersAreRememberedWithTheirClass) {
   ObjectId line = New(ydhost::kLineNode, group);
   ObjectId poly = New(ydhost::kPolygonNode, group);
   kx_class_list all;
-  kx_collect_changed_classes(H(group), all, 12345);
+  kx_collect_changed_classes(H(group), all, 12345, 0);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[1].first, H(line));
   // Lines said to carry no class are passed over; the walk goes on below.
@@ -324,7 +324,7 @@ TEST_F(KXAttrApplyTest, OnlyClassCarryingMembersAreRememberedWithTheirClass) {
   host.SDK().On<YDFC::SDKOps::GetObjectTypeProperties>(
       [traits](int16_t type) -> uint32_t { return type == ydhost::kLineNode ? traits(type) & ~1u : traits(type); });
   kx_class_list some;
-  kx_collect_changed_classes(H(group), some, 12345);
+  kx_collect_changed_classes(H(group), some, 12345, 0);
   ASSERT_EQ(some.size(), 2u);
   EXPECT_EQ(some[0].first, H(group));
   EXPECT_EQ(some[1].first, H(poly));
@@ -336,7 +336,7 @@ TEST_F(KXAttrApplyTest, AParametricObjectKeepsItsMembersClassesToItself) {
   ObjectId pio = New(ydhost::kParametricNode, Layer());
   New(ydhost::kLineNode, pio);
   kx_class_list list;
-  kx_collect_changed_classes(H(pio), list, 12345);
+  kx_collect_changed_classes(H(pio), list, 12345, 0);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].first, H(pio));
 }

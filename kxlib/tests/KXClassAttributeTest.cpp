@@ -182,7 +182,7 @@ TEST_F(KXClassAttributeTest, ClassWalksReachTheDeepestMember) {
   gSDK->SetObjectClass(H(kept), keep);
 
   kx_class_list list;
-  kx_collect_changed_classes(H(outer), list, target);
+  kx_collect_changed_classes(H(outer), list, target, 0);
   bool found = false;
   for (const auto& [h, c] : list) found = found || (h == H(deep) && c == glass);
   EXPECT_TRUE(found);

@@ -44,6 +44,16 @@ class KXFillListTest : public KXTest {
   }
 };
 
+// An array that was never built frees no list when it goes.
+TEST_F(KXFillListTest, AnArrayNeverBuiltFreesNoList) {
+  const size_t before = host.Violations().size();
+  {
+    ak_fill_array never;
+    for (int32_t id : never.lists) EXPECT_EQ(id, -9876);
+  }
+  EXPECT_EQ(host.Violations().size(), before);
+}
+
 TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
   ak_fill_array fills;
   fills.build(gHostCallBack, nullptr);

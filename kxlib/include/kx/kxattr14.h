@@ -314,7 +314,13 @@ class ldkram14 {
   double get_mm() const;
   int16_t get_mils(CallBackBlock* cb) const { return kx_line_weight_value(cb, LDM, LD); }
   void set_from_mils(CallBackBlock* cb, int16_t mils);
-  void from_short_record(int16_t ld, int16_t ldm, uint8_t use);
+  // The short thickness form of older callers: LD, LDM and the use byte.
+  struct short_record {
+    int16_t ld = 1;
+    int16_t ldm = -9876;
+    uint8_t use = 0;
+  };
+  void from_short_record(const short_record& record);
   void ensure_converted();
   bool equals(const ldkram14* other) const;
   // The settings-text section of the attribute (its lines are read inside

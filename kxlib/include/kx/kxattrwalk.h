@@ -93,7 +93,7 @@ int32_t kx_get_line_style(CallBackBlock* cb, KDObjectHandle h);
 
 // ---- the classes inside a group ----
 using kx_class_list = std::vector<std::pair<KDObjectHandle, int32_t>>;
-void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex);
+void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex, int32_t depth);
 void kx_restore_classes(const kx_class_list& list, KDObjectHandle except);
 
 // ---- arrowhead kinds and the host's marker style word ----

@@ -232,23 +232,47 @@ template <class P>
 void TakeFromClass(P& p, const SMarkerStyle& m) {
   Take(p, m, false);
 }
-// The document's default markers: the size attribute exchanges them through
-// the wide interface, the others through the numbered routines.
+// The document's default markers and whether its arrowheads follow the
+// class: the type and the combined attribute exchange them through the
+// numbered routines. The size attribute writes them through the wide
+// interface; it reads the start through the numbered routines and the end
+// through the wide interface.
+enum class DefaultUse { kRead, kApply };
 template <class P>
-void GetDefault(const P&, CallBackBlock* cb, bool start, SMarkerStyle& m, bool& shown) {
+void GetDefault(const P&, CallBackBlock* cb, bool start, SMarkerStyle& m, bool& shown, DefaultUse) {
   start ? JD_GetDefaultBeginningMarker(cb, &m, &shown) : JD_GetDefaultEndMarker(cb, &m, &shown);
 }
 template <class P>
 void SetDefault(const P&, CallBackBlock* cb, bool start, const SMarkerStyle& m, bool shown) {
   start ? JD_SetDefaultBeginningMarker(cb, m, shown) : JD_SetDefaultEndMarker(cb, m, shown);
 }
-void GetDefault(const pfeilgroessekram14&, CallBackBlock*, bool start, SMarkerStyle& m, bool& shown) {
+template <class P>
+bool DefaultByClass(const P&, CallBackBlock* cb, bool) {
+  return JD_GetDefaultArrowHeadsByClass(cb);
+}
+template <class P>
+void SetDefaultByClass(const P&, CallBackBlock* cb) {
+  JD_SetDefaultArrowHeadsByClass(cb);
+}
+void GetDefault(const pfeilgroessekram14&, CallBackBlock* cb, bool start, SMarkerStyle& m, bool& shown,
+                DefaultUse use) {
+  if (start && use == DefaultUse::kRead) {
+    JD_GetDefaultBeginningMarker(cb, &m, &shown);
+    return;
+  }
   if (!gSDK) return;
   start ? gSDK->GetDefaultBeginningMarker(m, shown) : gSDK->GetDefaultEndMarker(m, shown);
 }
 void SetDefault(const pfeilgroessekram14&, CallBackBlock*, bool start, const SMarkerStyle& m, bool shown) {
   if (!gSDK) return;
   start ? gSDK->SetDefaultBeginningMarker(m, shown) : gSDK->SetDefaultEndMarker(m, shown);
+}
+bool DefaultByClass(const pfeilgroessekram14&, CallBackBlock* cb, bool start) {
+  if (start) return JD_GetDefaultArrowHeadsByClass(cb);
+  return gSDK && gSDK->GetDefaultArrowHeadsByClass();
+}
+void SetDefaultByClass(const pfeilgroessekram14&, CallBackBlock*) {
+  if (gSDK) gSDK->SetDefaultArrowHeadsByClass();
 }
 void SetByClass(pfeilkram14& p, bool on) { p.set_by_class(on); }
 template <class P>
@@ -266,9 +290,9 @@ void ReadMarker(P& p, CallBackBlock* cb, KDObjectHandle h, bool start) {
   if (h)
     start ? JD_GetObjBeginningMarker(cb, h, &m, &shown) : JD_GetObjEndMarker(cb, h, &m, &shown);
   else
-    GetDefault(p, cb, start, m, shown);
+    GetDefault(p, cb, start, m, shown, DefaultUse::kRead);
   Take(p, m, shown);
-  if (p.class_possible()) SetByClass(p, h ? JD_GetArrowHeadsByClass(cb, h) : gSDK->GetDefaultArrowHeadsByClass());
+  if (p.class_possible()) SetByClass(p, h ? JD_GetArrowHeadsByClass(cb, h) : DefaultByClass(p, cb, start));
 }
 template <class P>
 void ReadClassMarker(P& p, CallBackBlock* cb, int32_t c, bool start) {
@@ -287,10 +311,10 @@ void ApplyMarker(const P& p, CallBackBlock* cb, KDObjectHandle h, const kx_walk_
   SMarkerStyle m{};
   bool shown = false;
   if (!h) {
-    GetDefault(p, cb, start, m, shown);
+    GetDefault(p, cb, start, m, shown, DefaultUse::kApply);
     Put(p, m);
     SetDefault(p, cb, start, m, Shown(p));
-    if (p.class_possible() && p.by_class()) gSDK->SetDefaultArrowHeadsByClass();
+    if (p.class_possible() && p.by_class()) SetDefaultByClass(p, cb);
     return;
   }
   if (kx_object_type(h) == 86 && !(walk && walk->include_parametric)) return;

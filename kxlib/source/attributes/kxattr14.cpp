@@ -746,10 +746,10 @@ void ldkram14::set_from_mils(CallBackBlock* cb, int16_t mils) {
   else
     LD = -9876, LDM = mils;
 }
-void ldkram14::from_short_record(int16_t ld, int16_t ldm, uint8_t use) {
+void ldkram14::from_short_record(const short_record& record) {
   init();
-  LD = ld, LDM = ldm;
-  set_used(use != 0);
+  LD = record.ld, LDM = record.ldm;
+  set_used(record.use != 0);
   set_by_class(false);
   set_class_allowed(true);
   set_converted(false);
@@ -1000,7 +1000,7 @@ void linienkram14::get_host_values_with_class(CallBackBlock* cb, const klassenkr
   get_host_values(cb, style, weight);
   if (!klasse || !(klasse->flags() & klassenkram14::kUse)) return;
   const int32_t c = klasse->class_index_for(Cb(cb), true);
-  if (is_thickness_by_class()) weight = gSDK->GetClassLineWeight(c);
+  if (is_thickness_by_class()) weight = JD_GetClassLineWeight(Cb(cb), c);
   if (is_type_by_class()) style = gSDK->GetClassLineStyle(c);
 }
 void linienkram14::set_from_host_values(CallBackBlock* cb, int32_t style, int16_t weight) {

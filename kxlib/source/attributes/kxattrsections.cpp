@@ -18,6 +18,7 @@
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxobjects.h"
 #include "kx/kxsettingsformat.h"
 #include "kx/kxsketch14.h"
 #include "kx/kxstrings.h"
@@ -235,26 +236,28 @@ bool ColourKey(C& r, kx_colour_text_state& st, const TXString& k, const TXString
 }
 
 // The colours of the form the section held, with what was read.
+// The colour record takes its indices as they are; the attribute through
+// its own setters.
+template <class C>
+void StoreColours(C& r, int16_t fg, int16_t bg) {
+  r.FC = fg, r.BC = bg;
+}
+void StoreColours(farbkram14& r, int16_t fg, int16_t bg) {
+  r.set_fg(fg);
+  r.set_bg(bg);
+}
 template <class C>
 void FinishColours(C& r, const kx_colour_text_state& st) {
   if (st.cmyk_seen) {
-    int16_t index = 0;
-    kx_find_color_index_cmyk(gHostCallBack, st.fg.c, st.fg.m, st.fg.y, st.fg.k, st.fg.name, index);
-    r.FC = index;
-    index = 0;
-    kx_find_color_index_cmyk(gHostCallBack, st.bg.c, st.bg.m, st.bg.y, st.bg.k, st.bg.name, index);
-    r.BC = index;
+    int16_t fg = 0, bg = 0;
+    kx_find_color_index_cmyk(gHostCallBack, st.fg.c, st.fg.m, st.fg.y, st.fg.k, st.fg.name, fg);
+    kx_find_color_index_cmyk(gHostCallBack, st.bg.c, st.bg.m, st.bg.y, st.bg.k, st.bg.name, bg);
+    StoreColours(r, fg, bg);
   }
-  if (st.rgb_seen) {
-    int16_t index = 0;
-    kx_find_color_index_rgb16(gHostCallBack, uint16_t(st.rgb[0]), uint16_t(st.rgb[1]), uint16_t(st.rgb[2]),
-                              TXString(), index);
-    r.FC = index;
-    index = 0;
-    kx_find_color_index_rgb16(gHostCallBack, uint16_t(st.rgb[3]), uint16_t(st.rgb[4]), uint16_t(st.rgb[5]),
-                              TXString(), index);
-    r.BC = index;
-  }
+  if (st.rgb_seen)
+    StoreColours(r,
+                 kx_rgb_to_color_index(gHostCallBack, uint16_t(st.rgb[0]), uint16_t(st.rgb[1]), uint16_t(st.rgb[2])),
+                 kx_rgb_to_color_index(gHostCallBack, uint16_t(st.rgb[3]), uint16_t(st.rgb[4]), uint16_t(st.rgb[5])));
 }
 
 template <class C>
@@ -1165,12 +1168,7 @@ bool kx_opacity::read_key_line(CallBackBlock*, const TXString& line, const kxerr
 void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error) {
   WriteColours(file, c, error);
 }
-void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
-  farbkram r{};
-  c.export_tag(&r);
-  kx_read_colour_section(file, r, error);
-  c.import_tag(&r);
-}
+void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) { ReadColours(file, c, error); }
 
 // ---- gradient, text layout, sketch style and the thickness table ----
 // A section that fails part-way keeps the values read before the failing

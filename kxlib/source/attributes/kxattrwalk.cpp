@@ -200,15 +200,16 @@ int16_t kx_get_line_weight(CallBackBlock* cb, KDObjectHandle h) { return h ? JD_
 int32_t kx_get_line_style(CallBackBlock*, KDObjectHandle h) { return h ? gSDK->GetLineStyle(h) : 0; }
 
 // ---- classes of a tree ----
-// The tree is walked depth first with a stack of its own rather than by
-// recursion: the walk reaches every depth, and a deeply nested document
-// does not exhaust the call stack.
-void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex) {
-  std::vector<KDObjectHandle> pending;
-  if (h) pending.push_back(h);
+// The tree is walked depth first, each member one level deeper than its
+// container, with a stack of its own rather than by recursion: a recursive
+// walk crashed on a deeply nested document (a damaged file nests thousands
+// of groups), which exhausted the call stack. The order is the recursion's.
+void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex, int32_t depth) {
+  std::vector<std::pair<KDObjectHandle, int32_t>> pending;
+  if (h) pending.emplace_back(h, depth);
   std::vector<KDObjectHandle> members;
   while (!pending.empty()) {
-    const KDObjectHandle o = pending.back();
+    const auto [o, level] = pending.back();
     pending.pop_back();
     const int16_t type = kx_object_type(o);
     if (type == 0) continue;
@@ -219,8 +220,8 @@ void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t c
     // A parametric object keeps its members to itself.
     if (type == 86) continue;
     members.clear();
-    for (KDObjectHandle m = kx_first_member(o); m; m = kx_next_object(m)) members.push_back(m);
-    pending.insert(pending.end(), members.rbegin(), members.rend());
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(o); m; m = gSDK->GetNextObject(m)) members.push_back(m);
+    for (auto m = members.rbegin(); m != members.rend(); ++m) pending.emplace_back(*m, level + 1);
   }
 }
 void kx_restore_classes(const kx_class_list& list, KDObjectHandle except) {

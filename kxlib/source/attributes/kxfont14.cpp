@@ -238,7 +238,9 @@ void schriftstilkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, in
     style = kx_get_object_variable_char(Cb(cb), h, kStyleVariable);
     return;
   }
-  style = CharStyle(kx_text_object_of(h), character);
+  uint8_t s = 0;
+  JD_GetTextStyle(Cb(cb), kx_text_object_of(h), character, &s);
+  style = s;
 }
 void schriftstilkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, int32_t first, int32_t last,
                                         const kx_walk_params* walk) const {

@@ -268,7 +268,7 @@ void klassenkram14::apply_mode_class(CallBackBlock* cb, KDObjectHandle h, const 
     return;
   }
   kx_class_list keep;
-  if (kx_object_type(h) == 11) kx_collect_changed_classes(h, keep, target);
+  if (kx_object_type(h) == 11) kx_collect_changed_classes(h, keep, target, 0);
   gSDK->SetObjectClass(h, target);
   kx_restore_classes(keep, h);
 }
@@ -315,12 +315,12 @@ void klassenkram14::apply_class(CallBackBlock* cb, KDObjectHandle h, const klass
   } else {
     const int16_t type = kx_object_type(h);
     if (type == 11 || type == 16) {
-      kx_collect_changed_classes(h, keep, target);
+      kx_collect_changed_classes(h, keep, target, 0);
     } else if (type == 86 && params && params->keep_plugin_members) {
       // The tree walk keeps out of parametric objects, this one too; with
       // the switch its members keep their classes, so they are collected
       // one by one.
-      for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) kx_collect_changed_classes(m, keep, target);
+      for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) kx_collect_changed_classes(m, keep, target, 0);
     }
   }
   if (target != current)

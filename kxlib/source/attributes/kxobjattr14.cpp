@@ -730,7 +730,7 @@ void attrkram14::from_old_record(const uint8_t* r) {
   hatch[45] = 1, hatch[46] = 1;
   muster.from_hatch_record(hatch);
   ldkram14 t;
-  t.from_short_record(OldShort(r, 56), OldShort(r, 58), r[60]);
+  t.from_short_record({OldShort(r, 56), OldShort(r, 58), r[60]});
   linie.take_ldkram14(t);
   linie.set_converted(false);
 }
@@ -1261,8 +1261,12 @@ void objattrkram14::get_line_thickness(CallBackBlock* cb, int16_t& index, int16_
 }
 int16_t objattrkram14::get_line_weight(CallBackBlock* cb) const {
   int16_t weight = linie.get_mils(cb);
-  if ((klasse.flags() & klassenkram14::kUse) && linie.is_thickness_by_class())
-    weight = gSDK->GetClassLineWeight(klasse.class_index_for(Cb(cb), true));
+  if (!(klasse.flags() & klassenkram14::kUse)) return weight;
+  const int32_t c = klasse.class_index_for(Cb(cb), true);
+  if (linie.is_thickness_by_class()) weight = JD_GetClassLineWeight(Cb(cb), c);
+  // The class's line style is asked as well when the type follows the
+  // class; the weight does not depend on it.
+  if (linie.is_type_by_class() && gSDK) (void)gSDK->GetClassLineStyle(c);
   return weight;
 }
 

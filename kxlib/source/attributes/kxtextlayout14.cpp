@@ -1,5 +1,6 @@
 // Text alignment and line spacing.
 #include "kx/kxtextlayout14.h"
+#include "kx/kxvalueformat.h"
 
 #include "kx/kxattr14.h"
 
@@ -259,12 +260,10 @@ int16_t text_zabst_kram14::get_custom_values(double& mm, double& inches, int16_t
 }
 void text_zabst_kram14::get_value_text(CallBackBlock* cb, TXString& out) const {
   out = TXString();
-  char buf[64] = "";
   if (unit == 1)
-    std::snprintf(buf, sizeof buf, "%d", kx_round(value));
-  else if (value != -9876.0)
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-  out = TXString(buf);
+    out = TXString::FromInt64(kx_round(value));
+  else
+    kx_format_real(value, out, 2, int16_t('.'));
   TXString u;
   Numbered(cb, kSpacingUnits, unit, u);
   out += u;

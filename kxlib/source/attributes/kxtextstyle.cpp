@@ -148,11 +148,9 @@ void kx_text_style::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& erro
   bool atEnd = false;
   while (!atEnd && error.is_ok()) {
     TXString line;
-    kxerror lineError = kx_read_line(file, line, atEnd);
-    if (lineError.failed()) {
-      error = lineError;
-      break;
-    }
+    // A line that cannot be read ends the section, as in every section
+    // but the layer's and the composite font's, without an error.
+    if (kx_read_line(file, line, atEnd).failed()) break;
     kx_trim_blanks(line);
     if (line == kKXTextStyleEnd) break;
     if (atEnd && line.IsEmpty()) break;

@@ -60,7 +60,10 @@ bool kx_is_imported_resource(CallBackBlock* cb, KDObjectHandle h) {
   return h && JD_FindTaggedAuxData(cb, h, kImportTag) != nullptr;
 }
 
-// The lists stay at -9876 until they are built: the host knows no list 0.
+// The lists stay at -9876 until they are built, where a new array would
+// start at list 0: its destruction frees every list but -9876, so an array
+// that was never built would free list 0, a list it never made (another
+// owner's, or none).
 ak_fill_array::ak_fill_array() { m_grow = 100; }
 
 ak_fill_array::~ak_fill_array() {
