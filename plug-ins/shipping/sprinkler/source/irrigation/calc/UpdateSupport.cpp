@@ -94,7 +94,7 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateSupportContext* context,
   KDObjectHandle object = context->GetObject();
   const SWatchedKind* kind = nullptr;
   for (size_t i = 0; i < 6 && !kind; ++i)
-    if (type && fTypes[i] == type) kind = &kWatched[i];
+    if (fTypes[i] == type) kind = &kWatched[i];
   if (!kind || !object) return;
   switch (change.kind) {
     case kObjChangeMoved:

@@ -77,7 +77,7 @@ void CExtSelectConnectedTool_EventSink::OnComplete() {
     Tools::CIrrigationCalc calc;
     calc.ForEachDownstream(fHovered, [&selected](KDObjectHandle h) {
       gSDK->BeforeSelectObject(h);
-      JD_SetObjectSelected(gHostCallBack, h, true);
+      gSDK->SetObjectSelected(h, true);
       selected = true;
     });
     if (!selected)

@@ -139,7 +139,6 @@ template <size_t N>
 void ReadAll(YDParametricObj& o, const SRead (&reads)[N], SObjectSnapshot& s) {
   for (const SRead& r : reads) {
     const TXString name(r.parameter);
-    if (o.GetParamIndex(name) < 0) continue;
     s.fields[r.field].Set(o.GetParamReal(name));
   }
 }
@@ -155,8 +154,7 @@ bool ReadCurrent(KDObjectHandle h, SObjectSnapshot& s) {
     case 539: ReadAll(o, kOutletReads, s); return true;
     case 534:
       ReadAll(o, kPipeReads, s);
-      if (o.GetParamIndex(TXString("__IsFlowDirectionReversed")) >= 0)
-        s.fields[kPipeDirReversed].Set(o.GetParamBool(TXString("__IsFlowDirectionReversed")));
+      s.fields[kPipeDirReversed].Set(o.GetParamBool(TXString("__IsFlowDirectionReversed")));
       return true;
     case 535:
     case 540: ReadAll(o, kComponentReads, s); return true;

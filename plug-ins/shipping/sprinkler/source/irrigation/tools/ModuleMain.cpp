@@ -110,6 +110,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     Irrigation::Tools::CancelCalculation();
     Irrigation::Tools::DropCalculationRequest();
   }
+  // The services the SDK's module link caches (the data-tag and IFC
+  // supports) are the link's: it has every module entry hand it the action
+  // code and lets them go at shutdown. The module itself does nothing more
+  // for that action.
   ReleaseCachedServices(action);
   switch (action) {
     case kYDActionRegister:
