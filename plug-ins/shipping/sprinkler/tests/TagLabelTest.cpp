@@ -891,6 +891,45 @@ TEST_F(TagLabelTest, TheEditDialogOffersTheRecordsInsideInterfaceRecords) {
   EXPECT_EQ(at("Pset_Hidden"), n);
 }
 
+// Records nested inside interface records, as a document may hold them to
+// any depth: the list goes eight levels below the object's own records.
+TEST_F(TagLabelTest, TheEditDialogsRecordNestingIsBounded) {
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
+  AsModule([&] {
+    KDObjectHandle holder = pipe;
+    for (int level = 0; level < 12; ++level) {
+      YDFC::YDObjects::YDRecordFormatObj format(TXString(("IfcLevel" + std::to_string(level)).c_str()), 1);
+      format.AddFieldText(TXString("Name"), TXString(""));
+      holder = YDFC::YDObjects::YDRecordObj(format.GetHandle(), holder, true, 1).GetHandle();
+    }
+    return 0;
+  });
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  std::vector<std::string> items;
+  ydhost::UIDialogScript script;
+  script.match = "TagLabelEdit";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 8 0; select 13 1", script.steps, &error)) << error;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    for (const auto& c : model.Control(d.id, 15)->choices) items.push_back(ydhost::ToUtf8(c));
+  };
+  script.steps.push_back(std::move(look));
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
+  model.QueueScript(std::move(script));
+  AsModule([&] {
+    EXPECT_FALSE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  const auto listed = [&](int level) {
+    return std::find(items.begin(), items.end(), "IfcLevel" + std::to_string(level)) != items.end();
+  };
+  for (int level = 0; level <= 8; ++level) EXPECT_TRUE(listed(level)) << level;
+  EXPECT_FALSE(listed(9));
+}
+
 // Record fields of lengths, areas and volumes read as the document shows
 // such values, in its units; other fields as their own text.
 TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
