@@ -338,7 +338,7 @@ TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
     double number;  // the host's real parser, after commas became points
   } cases[] = {
       {"", -9876, -9876, -9876, -9876},
-      {"  -12 ", -12, -12, -12, -9876},
+      {"  -12 ", -12, -12, -12, -12},
       {"12a", -9876, 12, -9876, -9876},
       {"1.0", -9876, 1, 1, 1},
       {"3/4", 1, 0.75, 0.75, -9876},

@@ -402,6 +402,8 @@ void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs
     Yardlow::IResourceManagerContent* content = Content();
     if (!chosen.IsEmpty() && content) {
       fSymbolName = chosen;
+      bool found = false;
+      content->SelectItemByName(chosen, found);
       // A library symbol whose name the document already uses comes in under
       // another name: that one goes into the tag-symbol folder and is the
       // choice.
@@ -413,7 +415,6 @@ void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs
           if (!shown.EqualNoCase(chosen)) Tools::MoveToTagSymbolFolder(d);
         }
         fSymbolName = shown;
-        bool found = false;
         content->SelectItemByName(shown, found);
         gSDK->EndUndoEvent();
       }
