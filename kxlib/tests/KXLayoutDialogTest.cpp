@@ -1995,7 +1995,7 @@ TEST_F(KXLayoutDialogTest, AHiddenRecordFormatPairKeepsItsNames) {
   ASSERT_TRUE(create_dummy_record_format(TXString("Doors"), existed).is_ok());
   RecordFixtureDialog d;
   d.set_definition(FixtureDefinition("KXFixtureRecordsHelpID"));
-  kx_record_popup_pair hidden, shown;
+  kx_record_field_popup_info hidden, shown;
   // A pair out of use hands out nothing.
   hidden.format = TXString("Untouched");
   d.atSetup = [&](FixtureDialog& f) {
@@ -2004,7 +2004,7 @@ TEST_F(KXLayoutDialogTest, AHiddenRecordFormatPairKeepsItsNames) {
     f.register_pulldown_default(61);
     const int32_t key = f.register_record_popups_plain(60, 61);
     ASSERT_EQ(key, 0);
-    kx_record_popup_pair value;
+    kx_record_field_popup_info value;
     value.format = TXString("Doors");
     f.set_record_popups(key, value);
     f.show_record_popups(key, false);
@@ -2042,14 +2042,14 @@ TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat)
   for (const Case& c : cases) {
     RecordFixtureDialog d;
     d.set_definition(FixtureDefinition("KXFixtureRecordsHelpID"));
-    kx_record_popup_pair read;
+    kx_record_field_popup_info read;
     d.atSetup = [&](FixtureDialog& f) {
       f.register_pulldown_default(60);
       f.register_pulldown_default(61);
       const int32_t key = f.register_record_popups_plain(60, 61);
       ASSERT_EQ(key, 0);
       EXPECT_EQ(f.register_record_popups_plain(60, 61), 0) << "the same pair keeps its key";
-      kx_record_popup_pair value;
+      kx_record_field_popup_info value;
       value.format = TXString(c.format);
       value.field = TXString("KXDummyName");
       f.set_record_popups(key, value);
@@ -2889,12 +2889,12 @@ class KXStoryBoundTest : public KXLayoutDialogTest {
     ydhost::AddStoryLevel(host, story, u"Ceiling", 5800, 0, 0);
     ydhost::AddStoryLevel(host, story, u"Sill", 3900, 0, 0);
   }
-  static kx_story_bound_record Bound(const char* top, double topOffset, const char* bottom, double bottomOffset) {
-    kx_story_bound_record b;
+  static kx_level_height Bound(const char* top, double topOffset, const char* bottom, double bottomOffset) {
+    kx_level_height b;
     b.layer = TXString("Floor 1");
-    b.top = {TXString(top), topOffset};
-    b.bottom = {TXString(bottom), bottomOffset};
-    b.top_kind1 = b.top_kind0 = 1;  // the top offers both kinds
+    b.top = {2, 0, TXString(top), topOffset};
+    b.bottom = {2, 0, TXString(bottom), bottomOffset};
+    b.top_set1 = b.top_set0 = true;  // the top offers both level sets
     return b;
   }
 };
@@ -2906,7 +2906,7 @@ TEST_F(KXStoryBoundTest, AStoryBoundShowsItsLevelsElevationsAndHeightAndChecksTh
   // height 66.
   struct Case {
     const char* what;
-    kx_story_bound_record bound;
+    kx_level_height bound;
     const char* steps;
     int32_t topShown, bottomShown;
     double topElevation, bottomElevation, height;  // after the steps
@@ -2942,7 +2942,7 @@ TEST_F(KXStoryBoundTest, AStoryBoundShowsItsLevelsElevationsAndHeightAndChecksTh
     };
     double top = 0, bottom = 0, height = 0;
     kxerror error;
-    kx_story_bound_record read;
+    kx_level_height read;
     std::vector<UIStep> steps;
     ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
     steps.insert(steps.end() - 1, Call([&](UIDialog&) {
@@ -2985,7 +2985,7 @@ TEST_F(KXStoryBoundTest, APickUpdatesTheDisplaysAndADisabledBoundIsOnlyCopied) {
   double topAfterPick = 0, heightAfterPick = 0;
   bool handledWhileDisabled = false;
   kxerror error;
-  kx_story_bound_record read;
+  kx_level_height read;
   Script({Step("select 60 0"), Call([&](UIDialog&) {
             kx_lm_dlg* dlg = kx_lm_dlg::kx_current_dialog();
             topAfterPick = Length(*dlg, 64);
@@ -3026,11 +3026,11 @@ TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
     f.set_story_bound(0, Bound("Ceiling", 0, "Slab", -400));
   };
   kxerror onStory, loose;
-  kx_story_bound_record read;
+  kx_level_height read;
   Script({Step("select 60 0"), Call([&](UIDialog&) {
             kx_lm_dlg* dlg = kx_lm_dlg::kx_current_dialog();
             onStory = dlg->check_story_bound(0, read);
-            dlg->story_bound_at(0)->bound.layer = TXString("Loose");
+            dlg->story_bound_at(0)->value.layer = TXString("Loose");
             // After the top failed, the bottom is not read.
             kx_dlg_set_item_dimension(gHostCallBack, dlg->dialog_id(), 63, 123, false);
             loose = dlg->check_story_bound(0, read);

@@ -266,4 +266,38 @@ struct kx_fill_group {
   static int32_t kind_of(const musterkram14& fill);
   // The attribute parts, kinds, texts and flags of another group.
   void copy_values(const kx_fill_group& from);
+
+  // The kind code of the current fill for the fill-kind pull-down: 7 by
+  // class; a pending solid mark counts as a hatch and is consumed.
+  int16_t kind_code();
+  // The second and third control always, the others (the kind pull-down
+  // excepted) only while the fill is not by class.
+  void enable_controls(kx_lm_dlg* dialog);
+  // The three label controls' texts from a string file; a text the file
+  // lacks shows as none. Nothing without the dialog's string file.
+  void set_labels(kx_lm_dlg* dialog, const TXString& file, int16_t first, int16_t second, int16_t third);
+  void set_default_labels(kx_lm_dlg* dialog);
+  void set_dialog_labels(kx_lm_dlg* dialog);
+  // The pattern's colour indices, the class's when the colours follow the
+  // group's class.
+  int16_t fore_colour(kx_lm_dlg* dialog) const;
+  int16_t back_colour(kx_lm_dlg* dialog) const;
+  // The class index the group's by-class values come from.
+  int32_t class_index(kx_lm_dlg* dialog) const;
+  // Kind, values, texts and (when every control of this group exists
+  // wherever the other has one) the control ids into another group.
+  void copy_to(kx_fill_group& other) const;
+  // Imports the chosen library resources (the texture, the current fill
+  // kind's) into the document, then lets the parts resolve themselves.
+  void import_chosen(kx_lm_dlg* dialog);
+  // The same only when the group imports on read.
+  void import_chosen_on_read(kx_lm_dlg* dialog);
+  bool has_content() const { return texture.is_used() || value.is_used(); }
+  void mark_all_used();
+  // Empties the five thumbnail lists and releases their host lists, once.
+  void free_lists();
+  bool lists_freed = false;
+
+  // The three label controls.
+  static constexpr Item kLabels[3] = {kInfo, kGradientTileList, kEditGradientTile};
 };

@@ -336,21 +336,47 @@ struct kx_row_attributes {
 };
 
 // A class attribute on a host class pop-up with an optional use-class
-// check box; the key is the pop-up's item id.
-struct kx_class_group {
+// check box; the key is the pop-up's item id. The class list offers the
+// active class and the object's class as its two special entries.
+struct kx_class_popup_info {
   klassenkram14 klasse;
-  int32_t popup = -1, check = -1, key = -1;
-  uint8_t enabled = 0, filled = 0, check_touched = 0;
+  int32_t popup = -1, key = -1, returned_id = -1;
+  bool enabled = true, filled = false;
   kx_klassen_popup content;
   kx_standard_class_record standard;
+  int32_t check = -1;
+  uint8_t check_touched = 0;
+
+  kx_class_popup_info() { reset(); }
+  // The attribute reset, ids -1, enabled, the class list reset with its
+  // special entries' texts (16 the object's class, 17 the active class of
+  // the attribute dialogs' strings).
+  void reset();
+  // The shown text of the class attribute.
+  void text(CallBackBlock* host, TXString& out) const;
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
 };
 
-// A class attribute on a plain pull-down the dialog fills itself.
-struct kx_class_popup {
+// A class attribute on a plain pull-down the dialog fills itself; it has no
+// class list of its own.
+struct kx_class_popup_info2 {
   klassenkram14 klasse;
-  int32_t popup = -1, check = -1, key = -1;
-  uint8_t enabled = 0, filled = 0, check_touched = 0;
-  int32_t typed_entry = -1, active_entry = -1, object_entry = -1;
+  int32_t popup = -1, key = -1, returned_id = -1;
+  bool enabled = true, filled = false;
+  int32_t check = -1;
+  int32_t typed_entry = -1;
+  uint8_t check_touched = 0;
+  int32_t active_entry = -1, object_entry = -1;
+
+  kx_class_popup_info2() { reset(); }
+  void reset();
+  void text(CallBackBlock* host, TXString& out) const;
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
+  // The two extra ids: the pull-down's entries of the active and the
+  // object's class.
+  void reset_extra_ids() { active_entry = object_entry = -1; }
 };
 
 // Links an attribute group (kind 1 line, 2 fill, 3 text colour) to the
@@ -361,32 +387,82 @@ struct kx_attr_link {
 
 inline constexpr int32_t kKXClassGroups = 30;
 
+// A record format's field: the format's and the field's name and three
+// switches.
+struct kx_record_field {
+  TXString format_name, field_name;
+  bool flag1 = false, flag2 = false, flag3 = false;
+
+  kx_record_field() { reset(); }
+  kx_record_field(const TXString& format, const TXString& field) : format_name(format), field_name(field) {}
+  void reset() { *this = kx_record_field(TXString(), TXString()); }
+  const TXString& get_format_name() const { return format_name; }
+  void set_format_name(const TXString& name) { format_name = name; }
+  const TXString& get_field_name() const { return field_name; }
+  void set_field_name(const TXString& name) { field_name = name; }
+  bool get_flag1() const { return flag1; }
+  void set_flag1(bool on) { flag1 = on; }
+  bool get_flag2() const { return flag2; }
+  void set_flag2(bool on) { flag2 = on; }
+  bool get_flag3() const { return flag3; }
+  void set_flag3(bool on) { flag3 = on; }
+};
+
 // A record format and one of its fields chosen in two pull-downs; a name
 // the document no longer has stays, shown as a special entry.
-struct kx_record_popup_pair {
+struct kx_record_field_popup_info {
   TXString format, field;
-  uint8_t format_found = 0, field_found = 0, no_format_chosen = 0;
+  uint8_t format_found = 0, field_found = 0;
   int32_t format_item = -1, field_item = -1;
   int32_t format_slot = -1, field_slot = -1;
   int32_t key = -1;
-  uint8_t enabled = 0;
+  bool enabled = true;
   int32_t missing_format_entry = -1, missing_field_entry = -1, no_format_entry = -1, empty_field_entry = -1,
           no_formats_entry = -1, no_fields_entry = -1;
   TXString missing_format_text, missing_field_text;
   std::unique_ptr<kx_param_array> formats, fields;
-  uint8_t include_plugin_formats = 0, plugin_formats_only = 0;
+  bool show_parametric_formats = false, show_normal_formats = true;
+  uint8_t no_format_chosen = 0;
+
+  kx_record_field_popup_info() { reset(); }
+  // As constructed: names empty, ids -1, enabled; the lists are kept.
+  void reset();
+  // The two lists release their content and are deleted.
+  void free_lists();
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
+  // The document's record formats of the kinds shown (parametric, normal),
+  // by their shown (localized) names with the format name as key, sorted
+  // by name when all went well.
+  void collect_formats();
+  // The fields of the named format with a name, shown by the localized
+  // parameter name of a parametric format where the host has one.
+  void collect_fields(const TXString& formatName);
 };
 
 inline constexpr int32_t kKXRecordPairs = 5;
 
 // A layer attribute on a pull-down of the document's layers, with an
-// optional entry for the active layer and a check box for its use flag.
-struct kx_layer_popup {
+// optional entry for the active layer (shown with the placeholder text, text
+// 2 of the layer strings) and a check box for its use flag.
+struct kx_layer_popup_info {
   ebenenkram14 layer;
-  int32_t popup = -1, check = -1, key = -1;
-  uint8_t enabled = 0;
+  int32_t popup = -1, key = -1, returned_id = -1;
+  bool enabled = true;
+  int32_t slot = -1;
+  TXString placeholder;
+  int32_t check = -1;
   int32_t active_entry = -1;
-  TXString active_text;
+
+  kx_layer_popup_info() { reset(); }
+  // The attribute reset, ids -1, enabled, no slot, the placeholder text.
+  void reset();
+  // The placeholder when the attribute stands for every layer (flags 1 and
+  // 2), else the layer's name.
+  void text(TXString& out) const;
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
+  void reset_slot() { slot = -1; }
 };
 
 inline constexpr int32_t kKXLayerPopups = 4;
@@ -417,8 +493,8 @@ struct kx_line_spacing_popup_info;
 inline constexpr int32_t kKXLineSpacingGroups = 12;
 struct kx_code_popup_info;
 inline constexpr int32_t kKXModePopups = 10;
-struct kx_story_bound_group;
-struct kx_story_bound_record;
+struct kx_level_height_group;
+struct kx_level_height;
 inline constexpr int32_t kKXStoryBoundGroups = 4;
 // A group of up to ten controls that a dialog keeps by position; it has no
 // behaviour beyond recording whether it is enabled and shown.
@@ -670,11 +746,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t pulldown_to_control(int32_t index, int32_t logical) const;
   // Class groups (host class pop-ups) and class pop-ups (pull-downs).
   int32_t register_class_group(int32_t popup, int32_t check);
-  kx_class_group* class_group_at(int32_t index) const;
+  kx_class_popup_info* class_group_at(int32_t index) const;
   // The position of the group with this key, -1 when none; the group
   // itself (null when none).
   int32_t find_class_group(int32_t key) const;
-  kx_class_group* class_group_of(int32_t key) const;
+  kx_class_popup_info* class_group_of(int32_t key) const;
   void get_class_group(int32_t key, klassenkram14& out);
   void set_class_group(int32_t key, const klassenkram14& value);
   void enable_class_group(int32_t key, bool on);
@@ -686,7 +762,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void set_line_group_standard_class(int32_t lineKey, const kx_standard_class_record& record);
   void set_fill_group_standard_class(int32_t fillIndex, const kx_standard_class_record& record);
   void set_text_color_group_standard_class(int32_t textKey, const kx_standard_class_record& record);
-  void read_class_group(kx_class_group* group);
+  void read_class_group(kx_class_popup_info* group);
   bool link_class_group(int32_t classKey, int32_t group, int32_t kind);
   bool link_class_group_to_line_group(int32_t classKey, int32_t lineKey);
   bool link_class_group_to_fill_group(int32_t classKey, int32_t fillIndex);
@@ -695,12 +771,12 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   const kx_attr_link& link_at(int32_t i) const { return m_links[size_t(i)]; }
   int32_t register_class_popup(int32_t popup, int32_t check);
   int32_t find_class_popup(int32_t key) const;
-  kx_class_popup* class_popup_at(int32_t index) const;
+  kx_class_popup_info2* class_popup_at(int32_t index) const;
   void get_class_popup(int32_t key, klassenkram14& out);
   void set_class_popup(int32_t key, const klassenkram14& value);
   void enable_class_popup(int32_t key, bool on);
   void show_class_popup(int32_t key, bool on);
-  void read_class_popup(kx_class_popup* entry);
+  void read_class_popup(kx_class_popup_info2* entry);
   void build_class_list();
   const kx_class_array* class_list() const { return m_class_list.get(); }
   // Serves a control event of a class group or class pop-up; true when the
@@ -723,26 +799,26 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     return register_record_popups(formatItem, fieldItem, false, false);
   }
   int32_t find_record_popups(int32_t key) const;
-  kx_record_popup_pair* record_popups_at(int32_t index) const;
-  void get_record_popups(int32_t key, kx_record_popup_pair& out);
-  void set_record_popups(int32_t key, const kx_record_popup_pair& value);
+  kx_record_field_popup_info* record_popups_at(int32_t index) const;
+  void get_record_popups(int32_t key, kx_record_field_popup_info& out);
+  void set_record_popups(int32_t key, const kx_record_field_popup_info& value);
   void enable_record_popups(int32_t key, bool on);
   void show_record_popups(int32_t key, bool on);
-  void fill_format_popup(kx_record_popup_pair* pair);
-  void fill_field_popup(kx_record_popup_pair* pair);
-  void read_format_popup(kx_record_popup_pair* pair);
-  void read_field_popup(kx_record_popup_pair* pair);
-  void read_record_popups(kx_record_popup_pair* pair);
+  void fill_format_popup(kx_record_field_popup_info* pair);
+  void fill_field_popup(kx_record_field_popup_info* pair);
+  void read_format_popup(kx_record_field_popup_info* pair);
+  void read_field_popup(kx_record_field_popup_info* pair);
+  void read_record_popups(kx_record_field_popup_info* pair);
   bool on_record_popup_event(kx_dlg_event& event);
   // Layer pop-ups: the document's layers, last listed first.
   int32_t register_layer_popup(int32_t popup, int32_t check);
   int32_t find_layer_popup(int32_t key) const;
-  kx_layer_popup* layer_popup_at(int32_t index) const;
+  kx_layer_popup_info* layer_popup_at(int32_t index) const;
   void get_layer_popup(int32_t key, ebenenkram14& out);
   void set_layer_popup(int32_t key, const ebenenkram14& value);
   void enable_layer_popup(int32_t key, bool on);
   void show_layer_popup(int32_t key, bool on);
-  void read_layer_popup(kx_layer_popup* popup);
+  void read_layer_popup(kx_layer_popup_info* popup);
   void build_layer_list();
   bool on_layer_popup_event(kx_dlg_event& event);
   // Wall-style pop-ups.
@@ -814,15 +890,15 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t register_story_bound(int32_t topPopup, int32_t bottomPopup, int32_t topOffset, int32_t bottomOffset,
                                int32_t topElevation, int32_t bottomElevation, int32_t height);
   int32_t find_story_bound(int32_t key) const;
-  kx_story_bound_group* story_bound_at(int32_t index) const;
-  kxerror check_story_bound(int32_t key, kx_story_bound_record& out);
-  void set_story_bound(int32_t key, const kx_story_bound_record& value);
+  kx_level_height_group* story_bound_at(int32_t index) const;
+  kxerror check_story_bound(int32_t key, kx_level_height& out);
+  void set_story_bound(int32_t key, const kx_level_height& value);
   void enable_story_bound(int32_t key, bool on);
   void show_story_bound(int32_t key, bool on);
-  void refresh_story_bound(kx_story_bound_group* group);
-  void reselect_story_bound(kx_story_bound_group* group);
-  void write_story_offsets(kx_story_bound_group* group);
-  void update_story_displays(kx_story_bound_group* group);
+  void refresh_story_bound(kx_level_height_group* group);
+  void reselect_story_bound(kx_level_height_group* group);
+  void write_story_offsets(kx_level_height_group* group);
+  void update_story_displays(kx_level_height_group* group);
   bool on_story_bound_event(kx_dlg_event& event);
   // Reserved groups: the next position, -9876 when 30 exist; enabling and
   // showing only record the flag.
@@ -1358,6 +1434,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   }
   int32_t unit_mode() const { return m_unit_mode; }
   const kx_dlg_def& definition() const { return m_definition; }
+  // The dialog's string file name (empty when it has none).
+  const TXString& text_table() const { return m_text_table; }
 
  protected:
   // Raises m_in_event for a scope and restores it.
@@ -1412,16 +1490,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
   std::unique_ptr<kx_ps_array> m_temporary;  // entries: resource name, host object type as kind
   std::unique_ptr<std::array<kx_rect_info, kKXCachedItems>> m_item_rects;
-  std::array<std::unique_ptr<kx_class_group>, kKXClassGroups> m_class_groups;
+  std::array<std::unique_ptr<kx_class_popup_info>, kKXClassGroups> m_class_groups;
   int32_t m_class_group_count = 0;
-  std::array<std::unique_ptr<kx_class_popup>, kKXClassGroups> m_class_popups;
+  std::array<std::unique_ptr<kx_class_popup_info2>, kKXClassGroups> m_class_popups;
   int32_t m_class_popup_count = 0;
   std::array<kx_attr_link, kKXClassGroups> m_links;
   int32_t m_link_count = 0;
   std::unique_ptr<kx_class_array> m_class_list;
-  std::array<std::unique_ptr<kx_record_popup_pair>, kKXRecordPairs> m_record_pairs;
+  std::array<std::unique_ptr<kx_record_field_popup_info>, kKXRecordPairs> m_record_pairs;
   int32_t m_record_pair_count = 0;
-  std::array<std::unique_ptr<kx_layer_popup>, kKXLayerPopups> m_layer_popups;
+  std::array<std::unique_ptr<kx_layer_popup_info>, kKXLayerPopups> m_layer_popups;
   int32_t m_layer_popup_count = 0;
   std::unique_ptr<kx_ps_array> m_layer_ps_array;
   std::array<std::unique_ptr<kx_wall_style_popup>, kKXWallStylePopups> m_wall_style_popups;
@@ -1438,7 +1516,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_line_spacing_group_count = 0;
   std::array<std::unique_ptr<kx_code_popup_info>, kKXModePopups> m_mode_popups;
   int32_t m_mode_popup_count = 0;
-  std::array<std::unique_ptr<kx_story_bound_group>, kKXStoryBoundGroups> m_story_bounds;
+  std::array<std::unique_ptr<kx_level_height_group>, kKXStoryBoundGroups> m_story_bounds;
   int32_t m_story_bound_count = 0;
   std::array<std::unique_ptr<kx_reserved_group>, kKXReservedGroups> m_reserved_groups;
   int32_t m_reserved_group_count = 0;
@@ -1465,7 +1543,6 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void read_fill_pattern_popup(kx_fill_group& group);
   void read_fill_texture_list(kx_fill_group& group);
   void edit_fill_resource(kx_fill_group& group, int32_t item);
-  int32_t fill_group_class_index(const kx_fill_group& group) const;
   std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
   int32_t m_forward_entry_count = 0;
   int32_t m_standard_size_count = 0;

@@ -1,8 +1,9 @@
-// The pen control group of KX dialogs: a colour pop-up, a line-attributes
-// pop-up (style and weight) and an optional use check box showing one
-// standard cluster (pen colour, line, class). Each pop-up shows "by class"
-// by itself; the group keeps the cluster's by-class bits and values and the
-// controls consistent. A control id below 1 means the control is absent.
+// The pen control group of KX dialogs: a line-attributes pop-up (weight and
+// style, or a registered line-kind pull-down) with further controls (the
+// pen's colour pop-up, a use check box) showing one standard cluster. Each
+// pop-up shows "by class" by itself; the group keeps the cluster's by-class
+// bits and values and the controls consistent. A control id below 1 means
+// the control is absent.
 #pragma once
 
 #include <cstdint>
@@ -11,24 +12,33 @@
 #include "kx/kxobjattr14.h"
 
 class kx_lm_dlg;
+struct CallBackBlock;
 
 struct kx_pen_group {
   standardcluster14 cluster;
-  int32_t colour_id = -1;  // colour pop-up of the pen's foreground
-  int32_t line_id = -1;    // line-attributes pop-up
-  int32_t check_id = -1;   // the group's use check box
-  // Which parts of the line pop-up are read: weight, style and the extra
-  // line value.
+  kx_lm_dlg* dialog = nullptr;  // the dialog the group belongs to
+  int32_t line_id = -1;         // line-attributes pop-up
+  int32_t colour_id = -1;       // colour pop-up of the pen's foreground
+  int32_t check_id = -1;        // the group's use check box
+  // The slot of the group's registered pull-down in the dialog's registry
+  // (-1: none); its entry at position 3 stands for "by class".
+  int32_t slot = -1;
+  // What is read: the weight and style together, the weight alone, and the
+  // pop-up's further line value.
   bool weight_switch = true, style_switch = true, extra_switch = false;
-  bool enabled = true;
   int32_t last_weight = -9876;  // the weight shown or read last
+  TXString name;
+  // On: by class comes from the host's pop-up; off: from the registered
+  // pull-down's selection.
+  bool host_call = false;
+  bool enabled = true;
   // The line pop-up's further value as read last (-9876 by class or not
   // read) and the value read before it.
   int32_t line_value = -9876;
   int32_t last_line_value = -9876;
-  // The line part changed: a weight or further value other than the last.
+  // The cluster's line part changed: a weight or further value other than
+  // the last.
   bool weight_changed = false;
-  TXString name;
 
   kx_pen_group() { reset(); }
   void reset();
@@ -41,10 +51,15 @@ struct kx_pen_group {
   // Shows the cluster: the colour (or by class), the line's style and
   // weight (or by class), the check box from the parts' used flags.
   void write(kx_lm_dlg* d);
-  // Reads the controls back into the cluster; a part shown by class takes
-  // the by-class bit and keeps its own values. With the extra switch the
-  // line pop-up's further value is read the same way into line_value.
-  void read(kx_lm_dlg* d);
-  // Tells the host which controls show by-class values.
-  void mark_controls(kx_lm_dlg* d) const;
+  // Reads the line pop-up back into the cluster's line part by the three
+  // switches; a part shown by class takes -9876 and the by-class bits.
+  void read(kx_lm_dlg* d, CallBackBlock* host, int32_t dialog_id);
+  // Tells the host which controls show by-class values: the colour pop-up
+  // when the colour is by class, the line pop-up when its style is.
+  void mark_controls(int32_t dialog_id) const;
+
+ private:
+  // By class for the second and third switches: the host's pop-up, or the
+  // registered pull-down's entry 3.
+  bool shown_by_class(kx_lm_dlg* d, int32_t dialog_id) const;
 };

@@ -1,72 +1,82 @@
-// The top and bottom bound of an object as levels of a story: each part a
-// level name and an offset, the layer whose story supplies the levels, and
-// which of the host's two level kinds each part offers. Offsets are lengths
-// in document units; -9876 is undefined. The dialog group keeps the level
-// pull-downs, offset fields and the read-only elevation and height fields
-// of one bound.
+// Heights bound to levels: the top and bottom of an object, each a binding
+// to a level of a layer's story (kind, the host's flag, level name, offset),
+// the layer whose story supplies the levels, and which of the host's two
+// level sets each binding offers. Offsets are lengths in document units;
+// -9876 is undefined. The dialog group keeps the level pull-downs, offset
+// fields and the read-only height fields of one range.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "TXString.h"
+#include "YDTypes.h"
 #include "kx/kxerror.h"
+#include "kx/kxheightref.h"
 
 class kx_lm_dlg;
 
-// kind: 0 the layer's elevation, 1 the layer's top, 2 a level of the
-// layer's story (the level names it); the flag is the host's.
-struct kx_level_reference {
-  TXString level;
-  double offset = 0;
-  int16_t kind = 2;
-  uint8_t flag = 0;
-};
+// A binding is the host's record of a height reference; the KX internal
+// height form (`kx_hoehenbezug`) holds the same with the offset / 1000.
+using kx_level_binding = kx_story_bound;
 
-struct kx_story_bound_record {
-  kx_level_reference top, bottom;
+struct kx_level_height {
+  kx_level_binding top, bottom;
   TXString layer;
-  // Which level kinds each part offers.
-  uint8_t top_kind1 = 1, top_kind0 = 0, bottom_kind1 = 0, bottom_kind0 = 1;
+  // Which level sets each binding offers.
+  bool top_set1 = true, top_set0 = false, bottom_set1 = false, bottom_set0 = true;
 
-  void reset() { *this = kx_story_bound_record(); }
+  kx_level_height() { reset(); }
+  // Both bindings from a fresh internal height, no layer, the four
+  // switches at their defaults.
+  void reset();
+  const kx_level_binding& binding(bool top) const { return top ? this->top : bottom; }
+  kx_level_binding& binding(bool top) { return top ? this->top : bottom; }
+  void set_binding(bool top, const kx_level_binding& value) { binding(top) = value; }
+  // The same with the binding's two level-set switches.
+  void set_binding(bool top, const kx_level_binding& value, bool set1, bool set0);
+  bool offers_set1(bool top) const { return top ? top_set1 : bottom_set1; }
+  bool offers_set0(bool top) const { return top ? top_set0 : bottom_set0; }
+  // Conversion of a binding to and from the internal height form.
+  kx_hoehenbezug to_internal(bool top) const;
+  void from_internal(bool top, const kx_hoehenbezug& value);
+  // The layer's name (empty without a layer).
+  void set_layer(KDObjectHandle layerHandle);
+  // The binding's offset in internal units.
+  double offset(bool top) const { return to_internal(top).m_offset; }
 };
 
-struct kx_story_bound_group {
-  int32_t key = -1;
-  kx_story_bound_record bound;
+struct kx_level_height_group {
+  int32_t index = -1;
+  kx_level_height value;
   int32_t top_popup = -1, bottom_popup = -1;
   int32_t top_offset = -1, bottom_offset = -1;
-  int32_t top_elevation = -1, bottom_elevation = -1, height = -1;
-  // 1: filling a level pull-down rebuilds its entries; 0: only reselects.
-  uint8_t refill = 1;
-  uint8_t enabled = 1;
-  // The level names each pull-down lists, in entry order ("-" for the
-  // separator between the two kinds).
-  std::vector<TXString> top_names, bottom_names;
+  int32_t top_height = -1, bottom_height = -1, height = -1;
+  // On: filling a level pull-down rebuilds its entries; off: only selects.
+  bool rebuild_list = true;
+  bool enabled = true;
 
+  kx_level_height_group() { reset(); }
   void reset();
+  // The binding's offset as the dialog shows it.
+  double offset(bool top) const { return value.binding(top).offset; }
+  // The level's elevation plus the offset; -9876 when either is undefined.
+  double absolute_height(bool top) const;
+  // Top, bottom and top minus bottom (-9876 unless both are defined); the
+  // answer is the difference.
+  double heights(double& top, double& bottom, double& difference) const;
+  // Lists the binding's levels in its pull-down (rebuilt when the group's
+  // switch says so) and selects the binding's level, or entry 0.
+  void fill_level_list(kx_lm_dlg* dialog, bool top);
+  // The same without rebuilding the list.
+  void select_level(kx_lm_dlg* dialog, bool top);
+  // The host reads the chosen entry's text as a binding: kind, flag and
+  // level replace the binding's, the offset stays. A story level of a layer
+  // without a story is error 35 (naming the layer) and is not taken.
+  void read_level(kxerror& error, kx_lm_dlg* dialog, bool top);
+  // Read the pull-down, respectively the offset field, and let the dialog
+  // refresh the three height texts.
+  void read_level_and_refresh(kx_lm_dlg* dialog, bool top);
+  void read_offset_and_refresh(kx_lm_dlg* dialog, bool top);
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
 };
-
-// The operations on one part (top or bottom) of a bound.
-namespace kx_story_bound_ops {
-
-// The level names the part offers: the kind-1 levels, then, when both kinds
-// are offered and the first list is not empty, "-" and the kind-0 levels
-// not already listed.
-std::vector<TXString> level_names(const kx_story_bound_record& bound, bool top);
-// Lists the part's levels in its pull-down (rebuilt when the group's
-// refill is 1) and selects the part's level, or entry 0 when it is not
-// listed.
-void fill_level_popup(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top);
-// Reads the part's pull-down and offset field into the bound: the host
-// reads the chosen entry's text as a binding. A selection on the separator
-// (or none) keeps the level the bound had. A story level chosen while the
-// bound's layer has no story is error 35 (naming the layer).
-void read_part(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top, kxerror* error = nullptr);
-// The part's elevation: the level's elevation in the layer's story plus
-// the offset; -9876 when the layer, story or level is missing or the
-// offset is undefined.
-double elevation(const kx_story_bound_record& bound, bool top);
-
-}  // namespace kx_story_bound_ops

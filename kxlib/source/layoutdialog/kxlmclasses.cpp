@@ -62,25 +62,61 @@ void kx_lm_dlg::build_class_list() {
   if (!m_class_list->list_error().failed()) m_class_list->sort();
 }
 
+// ---- class pop-up records ----
+
+void kx_class_popup_info::reset() {
+  klasse.init();
+  popup = key = returned_id = check = -1;
+  enabled = true;
+  filled = false;
+  check_touched = 0;
+  content.reset();
+  TXString object, active;
+  kx_get_string_nr(gHostCallBack, object, TXString(kMiscStrings), 16);
+  kx_get_string_nr(gHostCallBack, active, TXString(kMiscStrings), 17);
+  content.set_object_text(object);
+  content.set_active_text(active);
+  standard = kx_standard_class_record();
+}
+
+void kx_class_popup_info::text(CallBackBlock* host, TXString& out) const {
+  klassenkram14 shown = klasse;
+  shown.get_display_text(host, out);
+}
+
+void kx_class_popup_info2::reset() {
+  klasse.init();
+  popup = key = returned_id = check = -1;
+  enabled = true;
+  filled = false;
+  typed_entry = -1;
+  check_touched = 0;
+  reset_extra_ids();
+}
+
+void kx_class_popup_info2::text(CallBackBlock* host, TXString& out) const {
+  klassenkram14 shown = klasse;
+  shown.get_display_text(host, out);
+}
+
 // ---- class groups ----
 
 int32_t kx_lm_dlg::register_class_group(int32_t popup, int32_t check) {
   // A full table refuses even a pop-up it holds.
   if (popup < 0 || m_class_group_count >= kKXClassGroups) return kFull;
-  if (kx_class_group* g = class_group_of(popup)) return g->key;
+  if (kx_class_popup_info* g = class_group_of(popup)) return g->key;
   auto& slot = m_class_groups[size_t(m_class_group_count)];
-  if (!slot) slot = std::make_unique<kx_class_group>();
-  *slot = kx_class_group();
-  slot->klasse.init();
+  if (!slot) slot = std::make_unique<kx_class_popup_info>();
+  slot->reset();
   slot->popup = popup;
   slot->check = check;
   slot->key = popup;
-  slot->enabled = 1;
+  slot->returned_id = popup;
   ++m_class_group_count;
   return popup;
 }
 
-kx_class_group* kx_lm_dlg::class_group_at(int32_t index) const {
+kx_class_popup_info* kx_lm_dlg::class_group_at(int32_t index) const {
   if (index < 0 || index >= kKXClassGroups) return nullptr;
   return m_class_groups[size_t(index)].get();
 }
@@ -92,16 +128,16 @@ int32_t kx_lm_dlg::find_class_group(int32_t key) const {
   return -1;
 }
 
-kx_class_group* kx_lm_dlg::class_group_of(int32_t key) const { return class_group_at(find_class_group(key)); }
+kx_class_popup_info* kx_lm_dlg::class_group_of(int32_t key) const { return class_group_at(find_class_group(key)); }
 
-void kx_lm_dlg::read_class_group(kx_class_group* g) {
+void kx_lm_dlg::read_class_group(kx_class_popup_info* g) {
   if (!g || !g->enabled || !g->filled) return;
   if (g->content.read_control()) g->klasse.read_from_popup(g->content);
   if (g->check > 0 && g->check_touched) SetBit(g->klasse, kUseBit, get_item_bool(g->check));
 }
 
 void kx_lm_dlg::get_class_group(int32_t key, klassenkram14& out) {
-  kx_class_group* g = class_group_of(key);
+  kx_class_popup_info* g = class_group_of(key);
   if (!g) {
     kx_debug_output(TXString("???? get_klassenpopup: ind = -1\n"));
     return;
@@ -112,7 +148,7 @@ void kx_lm_dlg::get_class_group(int32_t key, klassenkram14& out) {
 }
 
 void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
-  kx_class_group* g = class_group_of(key);
+  kx_class_popup_info* g = class_group_of(key);
   if (!g) return;
   const bool rebuild = !g->filled || OfferChanged(g->klasse, value) || !m_class_list;
   if (rebuild) build_class_list();
@@ -159,7 +195,7 @@ void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
 }
 
 void kx_lm_dlg::enable_class_group(int32_t key, bool on) {
-  kx_class_group* g = class_group_of(key);
+  kx_class_popup_info* g = class_group_of(key);
   if (!g) return;
   g->enabled = on ? 1 : 0;
   push_focus();
@@ -169,7 +205,7 @@ void kx_lm_dlg::enable_class_group(int32_t key, bool on) {
 }
 
 void kx_lm_dlg::show_class_group(int32_t key, bool on) {
-  kx_class_group* g = class_group_of(key);
+  kx_class_popup_info* g = class_group_of(key);
   if (!g) return;
   // A hidden group is out of use, as a disabled one.
   g->enabled = on ? 1 : 0;
@@ -180,7 +216,7 @@ void kx_lm_dlg::show_class_group(int32_t key, bool on) {
 }
 
 int32_t kx_lm_dlg::get_class_group_selection(int32_t key) {
-  kx_class_group* g = class_group_of(key);
+  kx_class_popup_info* g = class_group_of(key);
   if (!g || g->popup < 1) return -1;
   int32_t index = -1;
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, g->popup, &index);
@@ -188,7 +224,7 @@ int32_t kx_lm_dlg::get_class_group_selection(int32_t key) {
 }
 
 void kx_lm_dlg::set_class_group_standard_class(int32_t key, const kx_standard_class_record& record) {
-  if (kx_class_group* g = class_group_of(key)) g->standard = record;
+  if (kx_class_popup_info* g = class_group_of(key)) g->standard = record;
 }
 
 void kx_lm_dlg::set_line_group_standard_class(int32_t lineKey, const kx_standard_class_record& record) {
@@ -235,7 +271,7 @@ int32_t kx_lm_dlg::find_class_popup(int32_t key) const {
   return -1;
 }
 
-kx_class_popup* kx_lm_dlg::class_popup_at(int32_t index) const {
+kx_class_popup_info2* kx_lm_dlg::class_popup_at(int32_t index) const {
   if (index < 0 || index >= kKXClassGroups) return nullptr;
   return m_class_popups[size_t(index)].get();
 }
@@ -245,18 +281,17 @@ int32_t kx_lm_dlg::register_class_popup(int32_t popup, int32_t check) {
   if (existing >= 0) return m_class_popups[size_t(existing)]->key;
   if (popup < 0 || m_class_popup_count >= kKXClassGroups) return kFull;
   auto& slot = m_class_popups[size_t(m_class_popup_count)];
-  if (!slot) slot = std::make_unique<kx_class_popup>();
-  *slot = kx_class_popup();
-  slot->klasse.init();
-  slot->enabled = 1;
+  if (!slot) slot = std::make_unique<kx_class_popup_info2>();
+  slot->reset();
   slot->popup = popup;
   slot->check = check;
   slot->key = popup;
+  slot->returned_id = popup;
   ++m_class_popup_count;
   return popup;
 }
 
-void kx_lm_dlg::read_class_popup(kx_class_popup* e) {
+void kx_lm_dlg::read_class_popup(kx_class_popup_info2* e) {
   if (!e || !e->enabled || e->popup < 1) return;
   int32_t selected = -1;
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, e->popup, &selected);
@@ -292,7 +327,7 @@ void kx_lm_dlg::read_class_popup(kx_class_popup* e) {
 void kx_lm_dlg::get_class_popup(int32_t key, klassenkram14& out) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup* e = m_class_popups[size_t(i)].get();
+  kx_class_popup_info2* e = m_class_popups[size_t(i)].get();
   if (!e->enabled) return;
   read_class_popup(e);
   out = e->klasse;
@@ -301,7 +336,7 @@ void kx_lm_dlg::get_class_popup(int32_t key, klassenkram14& out) {
 void kx_lm_dlg::set_class_popup(int32_t key, const klassenkram14& value) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup* e = m_class_popups[size_t(i)].get();
+  kx_class_popup_info2* e = m_class_popups[size_t(i)].get();
   const bool rebuild = !e->filled || OfferChanged(e->klasse, value) || !m_class_list;
   if (rebuild) build_class_list();
   e->klasse = value;
@@ -358,7 +393,7 @@ void kx_lm_dlg::set_class_popup(int32_t key, const klassenkram14& value) {
 void kx_lm_dlg::enable_class_popup(int32_t key, bool on) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup* e = m_class_popups[size_t(i)].get();
+  kx_class_popup_info2* e = m_class_popups[size_t(i)].get();
   e->enabled = on ? 1 : 0;
   push_focus();
   enable_item(e->popup, on);
@@ -369,7 +404,7 @@ void kx_lm_dlg::enable_class_popup(int32_t key, bool on) {
 void kx_lm_dlg::show_class_popup(int32_t key, bool on) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
-  kx_class_popup* e = m_class_popups[size_t(i)].get();
+  kx_class_popup_info2* e = m_class_popups[size_t(i)].get();
   // A hidden pop-up is out of use, as a disabled one.
   e->enabled = on ? 1 : 0;
   push_focus();
@@ -384,7 +419,7 @@ bool kx_lm_dlg::on_class_group_event(kx_dlg_event& event) {
   const int32_t item = event.item;
   if (item < 1) return false;
   for (int32_t i = 0; i < m_class_group_count; ++i) {
-    kx_class_group* g = m_class_groups[size_t(i)].get();
+    kx_class_popup_info* g = m_class_groups[size_t(i)].get();
     if (!g || (g->popup != item && g->check != item)) continue;
     EventGuard guard(*this);
     if (g->enabled) {
@@ -422,13 +457,13 @@ bool kx_lm_dlg::on_class_group_event(kx_dlg_event& event) {
   }
   const int32_t p = [&] {
     for (int32_t i = 0; i < m_class_popup_count; ++i) {
-      const kx_class_popup* e = m_class_popups[size_t(i)].get();
+      const kx_class_popup_info2* e = m_class_popups[size_t(i)].get();
       if (e && (e->popup == item || e->check == item)) return i;
     }
     return -1;
   }();
   if (p < 0) return false;
-  kx_class_popup* e = m_class_popups[size_t(p)].get();
+  kx_class_popup_info2* e = m_class_popups[size_t(p)].get();
   EventGuard guard(*this);
   if (e->enabled) {
     if (item == e->check) {

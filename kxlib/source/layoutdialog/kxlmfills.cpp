@@ -122,20 +122,146 @@ musterkram14& kx_fill_group::slot(int32_t fillKind) {
   }
 }
 
+namespace {
+
+// The pull-down's kind of a fill type (hatch, image, gradient, pattern,
+// tile) with the pattern value deciding between none, solid and pattern:
+// 0 none, 1 and 2 the solid fills, above 2 a pattern. A negative value
+// names a resource; the dialog's fill kind counts it a pattern, the
+// group's kind code none.
+int32_t KindOfType(int32_t type, int32_t pattern, bool negativeIsPattern) {
+  switch (type) {
+    case musterkram14::kHatch: return G::kHatch;
+    case musterkram14::kImage: return G::kImage;
+    case musterkram14::kGradient: return G::kGradient;
+    case musterkram14::kTile: return G::kTile;
+    case musterkram14::kPattern:
+      if (pattern == 1 || pattern == 2) return G::kSolidKind;
+      if (pattern > 2 || (pattern < 0 && negativeIsPattern)) return G::kPatternKind;
+      return G::kNone;
+    // A fill of no known kind has no entry in the pull-down.
+    default: return G::kUnknownKind;
+  }
+}
+
+}  // namespace
+
 int32_t kx_fill_group::kind_of(const musterkram14& fill) {
   if (fill.by_class()) return kByClass;
-  switch (fill.fuellart) {
-    case musterkram14::kHatch: return kHatch;
-    case musterkram14::kImage: return kImage;
-    case musterkram14::kGradient: return kGradient;
-    case musterkram14::kTile: return kTile;
-    // A pattern by its value: 0 none, 1 and 2 the solid fills, any other a
-    // pattern.
-    case musterkram14::kPattern:
-      return fill.muster == 0 ? kNone : fill.muster == 1 || fill.muster == 2 ? kSolidKind : kPatternKind;
-    // A fill of no known kind has no entry in the pull-down.
-    default: return kUnknownKind;
+  return KindOfType(fill.fuellart, fill.muster, true);
+}
+
+int16_t kx_fill_group::kind_code() {
+  if (value.by_class()) return int16_t(kByClass);
+  const int32_t type = value.get_kind();
+  return int16_t(KindOfType(type, value.muster, false));
+}
+
+void kx_fill_group::enable_controls(kx_lm_dlg* dialog) {
+  if (!dialog) return;
+  const bool own = kind_code() != kByClass;
+  for (size_t i = 1; i < items.size(); ++i)
+    if (items[i] > 0) dialog->enable_item(items[i], i <= 2 || own);
+}
+
+void kx_fill_group::set_labels(kx_lm_dlg* dialog, const TXString& file, int16_t first, int16_t second,
+                               int16_t third) {
+  if (!dialog || !gSDK || dialog->text_table().IsEmpty()) return;
+  const int16_t numbers[3] = {first, second, third};
+  for (size_t i = 0; i < 3; ++i) {
+    const int32_t id = item(kLabels[i]);
+    if (id < 1) continue;
+    TXString text;
+    kx_get_string_nr(dialog->host(), text, file, numbers[i]);
+    // The loader's not-found text begins with "STR": shown as none.
+    if (text.Find(TXString("STR")) == 0) text.Clear();
+    gSDK->SetStaticText(dialog->dialog_id(), id, text);
   }
+}
+
+void kx_fill_group::set_default_labels(kx_lm_dlg* dialog) { set_labels(dialog, TXString(kMiscTexts), 53, 54, 55); }
+
+void kx_fill_group::set_dialog_labels(kx_lm_dlg* dialog) {
+  if (!dialog) return;
+  set_labels(dialog, dialog->text_table(), int16_t(item(kLabels[0])), int16_t(item(kLabels[1])),
+             int16_t(item(kLabels[2])));
+}
+
+int16_t kx_fill_group::fore_colour(kx_lm_dlg* dialog) const {
+  const int32_t classIndex = dialog && colours.use_c && class_key > 0 ? class_index(dialog) : -1;
+  if (classIndex < 0) return colours.FC;
+  ColorRecord c{};
+  JD_GetClassColors(dialog->host(), classIndex, &c);
+  return int16_t(c.fillFore);
+}
+
+int16_t kx_fill_group::back_colour(kx_lm_dlg* dialog) const {
+  const int32_t classIndex = dialog && colours.use_c && class_key > 0 ? class_index(dialog) : -1;
+  if (classIndex < 0) return colours.BC;
+  ColorRecord c{};
+  JD_GetClassColors(dialog->host(), classIndex, &c);
+  return int16_t(c.fillBack);
+}
+
+int32_t kx_fill_group::class_index(kx_lm_dlg* dialog) const {
+  if (!gSDK) return -1;
+  int32_t index = -1;
+  if (klasse.as_object_mode() && !object_class_name.IsEmpty() && gSDK->GetIndexByName(object_class_name, index))
+    return index;
+  index = klasse.class_index(dialog ? dialog->host() : gHostCallBack);
+  if (index >= 0) {
+    TXString name;
+    gSDK->GetClassName(index, name);
+    if (!name.IsEmpty()) return index;
+  }
+  return gSDK->GetActiveClass();
+}
+
+void kx_fill_group::copy_to(kx_fill_group& other) const {
+  if (&other == this) return;
+  other.copy_values(*this);
+  other.kind = kind;
+  other.class_key = class_key;
+  bool fits = true;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (other.items[i] > 0 && items[i] < 1) fits = false;
+  if (fits) other.items = items;
+}
+
+void kx_fill_group::import_chosen(kx_lm_dlg* dialog) {
+  CallBackBlock* host = dialog ? dialog->host() : gHostCallBack;
+  auto import = [&](int32_t list, const TXString& name) {
+    zubehoer_popup_info& l = *lists[size_t(list)];
+    const int32_t pos = name.IsEmpty() ? -1 : l.find_entry(name);
+    if (pos >= 1) l.import_entry(pos);
+  };
+  if (item(kTextureList) > 0 && texture_type == 1) {
+    import(kTextureList_, texture.get_name());
+    texture.resolve(host, true);
+  }
+  if (item(kStyle) > 0 && kind >= kHatch && kind <= kImage) {
+    import(ListOfKind(kind), slot(kind).schraffurname);
+    slot(kind).resolve(host, true);
+  }
+  value.resolve(host, true);
+}
+
+void kx_fill_group::import_chosen_on_read(kx_lm_dlg* dialog) {
+  if (import_on_read) import_chosen(dialog);
+}
+
+void kx_fill_group::mark_all_used() {
+  for (musterkram14* m : {&value, &pattern_slot, &image_slot, &gradient_slot, &tile_slot, &hatch_slot})
+    m->set_used(true);
+  texture.set_used(true);
+  MarkChanged(colours);
+}
+
+void kx_fill_group::free_lists() {
+  if (lists_freed) return;
+  for (auto& l : lists)
+    if (l) l->free();
+  lists_freed = true;
 }
 
 void kx_fill_group::copy_values(const kx_fill_group& from) {
@@ -205,15 +331,6 @@ bool kx_lm_dlg::link_line_and_fill_groups(int32_t lineKey, int32_t fillIndex) {
   const int32_t lineClass = m_line_groups[size_t(line)]->class_key;
   if (lineClass > 0) ok = link_class_group(lineClass, fillIndex, 2) && ok;
   return ok;
-}
-
-int32_t kx_lm_dlg::fill_group_class_index(const G& g) const {
-  if (g.klasse.as_object_mode() && !g.object_class_name.IsEmpty()) {
-    int32_t index = -1;
-    if (gSDK && gSDK->GetIndexByName(g.object_class_name, index)) return index;
-    return -1;
-  }
-  return g.klasse.class_index(m_host);
 }
 
 void kx_lm_dlg::set_fill_group_values(int32_t index, const klassenkram14* klasse, const musterkram14* fill,
@@ -306,14 +423,7 @@ void kx_lm_dlg::write_fill_group(G& g) {
 }
 
 void kx_lm_dlg::write_fill_pattern_popup(G& g, bool withColours) {
-  int16_t first = g.colours.FC, second = g.colours.BC;
-  const int32_t classIndex = fill_group_class_index(g);
-  if (g.colours.use_c && g.class_key > 0 && classIndex >= 0) {
-    ColorRecord c{};
-    JD_GetClassColors(m_host, classIndex, &c);
-    first = int16_t(c.fillFore);
-    second = int16_t(c.fillBack);
-  }
+  const int16_t first = g.fore_colour(this), second = g.back_colour(this);
   if (g.item(G::kPattern) > 0)
     JD_SetPatternChoice(m_host, m_dialog_id, g.item(G::kPattern), int16_t(g.pattern_slot.muster), first, second);
   if (!withColours || !g.colour_items_active) return;
@@ -357,7 +467,7 @@ void kx_lm_dlg::update_fill_texture_list(G& g) {
     enable_item(list, false);
   } else if (g.texture_type == 2) {
     const int32_t key = g.class_key > 0 ? g.class_key : class_key_of_fill_group(g.key);
-    kx_class_group* c = key > 0 ? class_group_of(key) : nullptr;
+    kx_class_popup_info* c = key > 0 ? class_group_of(key) : nullptr;
     int32_t classIndex = -1;
     if (c) {
       read_class_group(c);
@@ -412,7 +522,7 @@ void kx_lm_dlg::update_fill_pane(G& g) {
       break;
     case G::kImage: pane = 5; break;
     case G::kByClass: {
-      const int32_t classIndex = fill_group_class_index(g);
+      const int32_t classIndex = g.class_index(this);
       const int32_t fill = classIndex >= 0 ? JD_GetClassFillPattern(m_host, classIndex) : 0;
       if (fill == 0) {
         pane = 0;
@@ -550,7 +660,7 @@ void kx_lm_dlg::get_fill_group(int32_t index, klassenkram14* klasse, musterkram1
   const bool option = g.value.object_flag_702();
   int32_t plain = -1;  // the plain fill the kind or the class stands for
   if (g.kind == G::kByClass) {
-    const int32_t classIndex = fill_group_class_index(g);
+    const int32_t classIndex = g.class_index(this);
     if (classIndex < 0) return;  // the host knows no such class: nothing changes
     const int32_t classFill = JD_GetClassFillPattern(m_host, classIndex);
     g.pattern_slot.set_by_class(true);
@@ -590,23 +700,14 @@ void kx_lm_dlg::get_fill_group(int32_t index, klassenkram14* klasse, musterkram1
   }
   g.value.object_flag_702(option);
   read_fill_texture_list(g);
+  g.import_chosen_on_read(this);
   if (g.import_on_read) {
-    auto import = [&](int32_t list, const TXString& name) {
-      zubehoer_popup_info& l = *g.lists[size_t(list)];
-      const int32_t pos = name.IsEmpty() ? -1 : l.find_entry(name);
-      if (pos >= 1) l.import_entry(pos);
-    };
-    if (g.texture_type == 1) {
-      import(G::kTextureList_, g.texture.get_name());
-      g.texture.resolve(m_host, true);
-    }
-    if (g.kind >= G::kHatch && g.kind <= G::kImage) {
-      import(ListOfKind(g.kind), g.slot(g.kind).schraffurname);
-      g.slot(g.kind).resolve(m_host, true);
+    // The value takes the imported resource of its kind.
+    if (g.kind >= G::kHatch && g.kind <= G::kImage && g.item(G::kStyle) > 0) {
       g.value = g.slot(g.kind);
       g.value.object_flag_702(option);
+      g.value.resolve(m_host, true);
     }
-    g.value.resolve(m_host, true);
   }
   if (klasse) *klasse = g.klasse;
   if (fill) *fill = g.value;
@@ -854,7 +955,7 @@ void kx_lm_dlg::apply_class_to_fill_group(int32_t group, const klassenkram14& kl
   const bool fillFollows = g->kind == G::kByClass, coloursFollow = g->colours.use_c != 0,
              textureFollows = g->texture_type == 2;
   if (!fillFollows && !coloursFollow && !textureFollows) return;
-  const int32_t classIndex = fill_group_class_index(*g);
+  const int32_t classIndex = g->class_index(this);
   if (classIndex < 0) return;
   auto temp = std::make_unique<G>();
   temp->copy_values(*g);

@@ -18,19 +18,35 @@ constexpr int16_t kLayerKindVariable = 154;
 
 }  // namespace
 
+void kx_layer_popup_info::reset() {
+  layer.init();
+  popup = key = returned_id = check = -1;
+  enabled = true;
+  slot = -1;
+  active_entry = -1;
+  placeholder.Clear();
+  kx_get_layer_related_text_2(gHostCallBack, placeholder);
+}
+
+void kx_layer_popup_info::text(TXString& out) const {
+  const int32_t both = ebenenkram14::kAll | ebenenkram14::kOptionAll;
+  if ((layer.flags() & both) == both)
+    out = placeholder;
+  else
+    out = layer.get_name();
+}
+
 int32_t kx_lm_dlg::register_layer_popup(int32_t popup, int32_t check) {
   const int32_t existing = find_layer_popup(popup);
   if (existing >= 0) return m_layer_popups[size_t(existing)]->key;
   if (popup < 0 || m_layer_popup_count >= kKXLayerPopups) return kKXUndefinedInt;
   auto& slot = m_layer_popups[size_t(m_layer_popup_count)];
-  slot = std::make_unique<kx_layer_popup>();
+  slot = std::make_unique<kx_layer_popup_info>();
   slot->layer.init_default(m_host);
-  slot->active_entry = -1;
-  slot->enabled = 1;
   slot->popup = popup;
   slot->check = check;
   slot->key = popup;
-  kx_get_layer_related_text_2(m_host, slot->active_text);
+  slot->returned_id = popup;
   ++m_layer_popup_count;
   return popup;
 }
@@ -41,7 +57,7 @@ int32_t kx_lm_dlg::find_layer_popup(int32_t key) const {
   return -1;
 }
 
-kx_layer_popup* kx_lm_dlg::layer_popup_at(int32_t index) const {
+kx_layer_popup_info* kx_lm_dlg::layer_popup_at(int32_t index) const {
   if (index < 0 || index >= kKXLayerPopups) return nullptr;
   return m_layer_popups[size_t(index)].get();
 }
@@ -59,7 +75,7 @@ void kx_lm_dlg::build_layer_list() {
   }
 }
 
-void kx_lm_dlg::read_layer_popup(kx_layer_popup* p) {
+void kx_lm_dlg::read_layer_popup(kx_layer_popup_info* p) {
   if (!p || !p->enabled || p->popup < 1) return;
   int32_t selected = -1;
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, p->popup, &selected);
@@ -79,7 +95,7 @@ void kx_lm_dlg::read_layer_popup(kx_layer_popup* p) {
 void kx_lm_dlg::get_layer_popup(int32_t key, ebenenkram14& out) {
   const int32_t i = find_layer_popup(key);
   if (i < 0) return;
-  kx_layer_popup* p = m_layer_popups[size_t(i)].get();
+  kx_layer_popup_info* p = m_layer_popups[size_t(i)].get();
   if (p->enabled) read_layer_popup(p);
   out = p->layer;
 }
@@ -87,7 +103,7 @@ void kx_lm_dlg::get_layer_popup(int32_t key, ebenenkram14& out) {
 void kx_lm_dlg::set_layer_popup(int32_t key, const ebenenkram14& value) {
   const int32_t i = find_layer_popup(key);
   if (i < 0) return;
-  kx_layer_popup* p = m_layer_popups[size_t(i)].get();
+  kx_layer_popup_info* p = m_layer_popups[size_t(i)].get();
   if (!m_layer_ps_array) build_layer_list();
   EventGuard guard(*this);
   p->layer = value;
@@ -105,7 +121,7 @@ void kx_lm_dlg::set_layer_popup(int32_t key, const ebenenkram14& value) {
   int32_t selected = -1;
   if (!m_layer_ps_array) return;
   if (p->active_entry == 0) {
-    JD_InsertChoice(m_host, m_dialog_id, p->popup, p->active_text, n++);
+    JD_InsertChoice(m_host, m_dialog_id, p->popup, p->placeholder, n++);
     if (all) selected = 0;
   }
   for (int32_t k = m_layer_ps_array->size() - 1; k >= 0; --k) {
@@ -129,7 +145,7 @@ void kx_lm_dlg::set_layer_popup(int32_t key, const ebenenkram14& value) {
 void kx_lm_dlg::enable_layer_popup(int32_t key, bool on) {
   const int32_t i = find_layer_popup(key);
   if (i < 0) return;
-  kx_layer_popup* p = m_layer_popups[size_t(i)].get();
+  kx_layer_popup_info* p = m_layer_popups[size_t(i)].get();
   p->enabled = on ? 1 : 0;
   push_focus();
   enable_item(p->popup, on);
@@ -140,7 +156,7 @@ void kx_lm_dlg::enable_layer_popup(int32_t key, bool on) {
 void kx_lm_dlg::show_layer_popup(int32_t key, bool on) {
   const int32_t i = find_layer_popup(key);
   if (i < 0) return;
-  kx_layer_popup* p = m_layer_popups[size_t(i)].get();
+  kx_layer_popup_info* p = m_layer_popups[size_t(i)].get();
   // A hidden pop-up is out of use: its value is not read meanwhile.
   p->enabled = on ? 1 : 0;
   push_focus();
@@ -153,7 +169,7 @@ bool kx_lm_dlg::on_layer_popup_event(kx_dlg_event& event) {
   const int32_t item = event.item;
   if (item < 1) return false;
   for (int32_t i = 0; i < m_layer_popup_count; ++i) {
-    kx_layer_popup* p = m_layer_popups[size_t(i)].get();
+    kx_layer_popup_info* p = m_layer_popups[size_t(i)].get();
     if (!p || (p->popup != item && p->check != item)) continue;
     EventGuard guard(*this);
     if (p->enabled) {

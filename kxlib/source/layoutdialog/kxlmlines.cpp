@@ -190,7 +190,7 @@ void kx_lm_dlg::apply_class_to_line_group(int32_t key, const klassenkram14& klas
 
 void kx_lm_dlg::refresh_line_group_class(G* g) {
   if (!g || !g->active || !g->enabled || g->item(G::kClassPopup) < 1) return;
-  if (kx_class_group* c = class_group_of(g->class_key)) {
+  if (kx_class_popup_info* c = class_group_of(g->class_key)) {
     read_class_group(c);
     g->pen.klasse = c->klasse;
   }

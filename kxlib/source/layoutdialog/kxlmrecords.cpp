@@ -16,76 +16,96 @@ constexpr const char* kTexts = "RUZovededIzedodizu1/Strings/14544 kKXUniversalLi
 constexpr int16_t kRecordFormatType = 47;
 
 // The pair's text: the normal index, or the one for plug-in formats only.
-TXString PairText(CallBackBlock* cb, const kx_record_popup_pair& p, int16_t normal, const TXString& name = {}) {
+TXString PairText(CallBackBlock* cb, const kx_record_field_popup_info& p, int16_t normal, const TXString& name = {}) {
   TXString t;
-  kx_get_string_nr(cb, t, TXString(kTexts), p.plugin_formats_only ? int16_t(normal + 6) : normal);
+  kx_get_string_nr(cb, t, TXString(kTexts), !p.show_normal_formats ? int16_t(normal + 6) : normal);
   if (!name.IsEmpty()) kx_insert_params(t, name);
   return t;
 }
 
-void BuildFormatList(kx_record_popup_pair& p) {
-  if (!p.formats) p.formats = std::make_unique<kx_param_array>();
-  p.formats->reset();
+}  // namespace
+
+void kx_record_field_popup_info::reset() {
+  format.Clear();
+  field.Clear();
+  format_found = field_found = no_format_chosen = 0;
+  format_item = field_item = format_slot = field_slot = key = -1;
+  enabled = true;
+  missing_format_entry = missing_field_entry = no_format_entry = empty_field_entry = no_formats_entry =
+      no_fields_entry = -1;
+  missing_format_text.Clear();
+  missing_field_text.Clear();
+  show_parametric_formats = false;
+  show_normal_formats = true;
+}
+
+void kx_record_field_popup_info::free_lists() {
+  for (auto* list : {&formats, &fields}) {
+    if (*list) (*list)->reset();
+    list->reset();
+  }
+}
+
+void kx_record_field_popup_info::collect_formats() {
+  if (!formats) formats = std::make_unique<kx_param_array>();
+  formats->reset();
   if (!gSDK) return;
   int32_t count = 0;
   const int32_t list = gSDK->BuildResourceList(kRecordFormatType, 0, TXString(), count);
   for (int32_t i = 1; i <= count; ++i) {
-    KDObjectHandle f = gSDK->GetResourceListItem(list, i);
-    if (!f) continue;
-    TFormatHandler handler(f);
-    const bool plugin = handler.IsParametricFormat();
-    if (plugin ? !(p.include_plugin_formats || p.plugin_formats_only) : p.plugin_formats_only != 0) continue;
     TXString name;
-    handler.GetName(name);
-    if (!name.IsEmpty()) p.formats->add_pair(name, name);
+    gSDK->GetResourceListItemName(list, i, name);
+    KDObjectHandle f = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
+    if (!f || gSDK->GetObjectType(f) != kRecordFormatType) continue;
+    TFormatHandler handler(f);
+    const bool parametric = handler.IsParametricFormat();
+    if (parametric ? !show_parametric_formats : !show_normal_formats) continue;
+    TXString shown;
+    if (parametric) gSDK->GetLocalizedObjectName(name, shown);
+    formats->add_pair(name, shown.IsEmpty() ? name : shown);
   }
+  if (!formats->list_error().failed()) formats->sort();
   gSDK->DeleteResourceList(list);
 }
 
-void BuildFieldList(CallBackBlock* cb, kx_record_popup_pair& p) {
-  if (!p.fields) p.fields = std::make_unique<kx_param_array>();
-  p.fields->reset();
-  KDObjectHandle f = p.format.IsEmpty() ? nullptr : kx_find_record_format(cb, p.format);
+void kx_record_field_popup_info::collect_fields(const TXString& formatName) {
+  if (!fields) fields = std::make_unique<kx_param_array>();
+  fields->reset();
+  KDObjectHandle f = formatName.IsEmpty() ? nullptr : kx_find_record_format(gHostCallBack, formatName);
   if (!f) return;
   TFormatHandler handler(f);
-  const bool plugin = handler.IsParametricFormat();
+  const bool parametric = handler.IsParametricFormat();
   const int16_t n = handler.GetNumFields();
   for (int16_t i = 1; i <= n; ++i) {
     TXString name;
     if (!handler.GetFieldName(i, name) || name.IsEmpty()) continue;
-    // A plug-in format's fields show under their localised names.
-    TXString label = name, localised;
-    if (plugin && gSDK && gSDK->GetLocalizedParameterName(p.format, name, localised) && !localised.IsEmpty())
-      label = localised;
-    p.fields->add_pair(name, label);
+    TXString shown;
+    if (parametric && gSDK) gSDK->GetLocalizedParameterName(formatName, name, shown);
+    fields->add_pair(name, shown.IsEmpty() ? name : shown);
   }
 }
-
-
-}  // namespace
 
 int32_t kx_lm_dlg::register_record_popups(int32_t formatItem, int32_t fieldItem, bool includePluginFormats,
                                           bool pluginFormatsOnly) {
   // A full table refuses even a pair it holds.
   if (m_record_pair_count >= kKXRecordPairs || (formatItem < 0 && fieldItem < 0)) return -9876;
   for (int32_t i = 0; i < m_record_pair_count; ++i) {
-    kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
+    kx_record_field_popup_info* p = m_record_pairs[size_t(i)].get();
     if (p && p->format_item == formatItem && p->field_item == fieldItem) {
-      p->include_plugin_formats = includePluginFormats;
-      p->plugin_formats_only = pluginFormatsOnly;
+      p->show_parametric_formats = includePluginFormats || pluginFormatsOnly;
+      p->show_normal_formats = !pluginFormatsOnly;
       return p->key;
     }
   }
   auto& slot = m_record_pairs[size_t(m_record_pair_count)];
-  slot = std::make_unique<kx_record_popup_pair>();
-  kx_record_popup_pair& p = *slot;
-  p.enabled = 1;
+  slot = std::make_unique<kx_record_field_popup_info>();
+  kx_record_field_popup_info& p = *slot;
   p.format_item = formatItem;
   p.field_item = fieldItem;
-  p.include_plugin_formats = includePluginFormats;
-  p.plugin_formats_only = pluginFormatsOnly;
+  p.show_parametric_formats = includePluginFormats || pluginFormatsOnly;
+  p.show_normal_formats = !pluginFormatsOnly;
   p.key = m_record_pair_count;
-  BuildFormatList(p);
+  p.collect_formats();
   for (int32_t i = 0; i < m_pulldown_count; ++i) {
     const kx_registered_pulldown* r = m_pulldowns[size_t(i)].get();
     if (!r) continue;
@@ -101,12 +121,12 @@ int32_t kx_lm_dlg::find_record_popups(int32_t key) const {
   return -1;
 }
 
-kx_record_popup_pair* kx_lm_dlg::record_popups_at(int32_t index) const {
+kx_record_field_popup_info* kx_lm_dlg::record_popups_at(int32_t index) const {
   if (index < 0 || index >= kKXRecordPairs) return nullptr;
   return m_record_pairs[size_t(index)].get();
 }
 
-void kx_lm_dlg::fill_format_popup(kx_record_popup_pair* p) {
+void kx_lm_dlg::fill_format_popup(kx_record_field_popup_info* p) {
   if (!p || p->format_item < 1) return;
   EventGuard guard(*this);
   p->format_found = 0;
@@ -145,7 +165,7 @@ void kx_lm_dlg::fill_format_popup(kx_record_popup_pair* p) {
   if (selected >= 0) JD_SelectChoice(m_host, m_dialog_id, p->format_item, selected, true);
 }
 
-void kx_lm_dlg::fill_field_popup(kx_record_popup_pair* p) {
+void kx_lm_dlg::fill_field_popup(kx_record_field_popup_info* p) {
   if (!p || p->field_item < 1) return;
   EventGuard guard(*this);
   p->field_found = 0;
@@ -154,7 +174,7 @@ void kx_lm_dlg::fill_field_popup(kx_record_popup_pair* p) {
   kx_dlg_delete_all_choices(m_host, m_dialog_id, p->field_item);
   enable_item(p->field_item, p->enabled != 0);
   show_item(p->field_item, true);
-  BuildFieldList(m_host, *p);
+  p->collect_fields(p->format);
   int16_t n = 0, selected = -1;
   const int32_t count = p->fields->size();
   for (int32_t i = 0; i < count; ++i) {
@@ -187,7 +207,7 @@ void kx_lm_dlg::fill_field_popup(kx_record_popup_pair* p) {
   if (selected >= 0 && selected < n) JD_SelectChoice(m_host, m_dialog_id, p->field_item, selected, true);
 }
 
-void kx_lm_dlg::read_format_popup(kx_record_popup_pair* p) {
+void kx_lm_dlg::read_format_popup(kx_record_field_popup_info* p) {
   if (!p || !p->enabled || p->format_item < 1) return;
   p->format_found = p->no_format_chosen = 0;
   if (p->no_formats_entry >= 0) return;
@@ -212,7 +232,7 @@ void kx_lm_dlg::read_format_popup(kx_record_popup_pair* p) {
   p->format_found = 1;
 }
 
-void kx_lm_dlg::read_field_popup(kx_record_popup_pair* p) {
+void kx_lm_dlg::read_field_popup(kx_record_field_popup_info* p) {
   if (!p || !p->enabled || p->field_item < 1) return;
   p->field_found = 0;
   if (p->no_fields_entry >= 0) return;
@@ -233,16 +253,16 @@ void kx_lm_dlg::read_field_popup(kx_record_popup_pair* p) {
   p->field_found = 1;
 }
 
-void kx_lm_dlg::read_record_popups(kx_record_popup_pair* p) {
+void kx_lm_dlg::read_record_popups(kx_record_field_popup_info* p) {
   if (!p || !p->enabled) return;
   read_format_popup(p);
   read_field_popup(p);
 }
 
-void kx_lm_dlg::get_record_popups(int32_t key, kx_record_popup_pair& out) {
+void kx_lm_dlg::get_record_popups(int32_t key, kx_record_field_popup_info& out) {
   const int32_t i = find_record_popups(key);
   if (i < 0) return;
-  kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
+  kx_record_field_popup_info* p = m_record_pairs[size_t(i)].get();
   if (!p->enabled) return;
   read_record_popups(p);
   out.format = p->format;
@@ -252,10 +272,10 @@ void kx_lm_dlg::get_record_popups(int32_t key, kx_record_popup_pair& out) {
   out.no_format_chosen = p->no_format_chosen;
 }
 
-void kx_lm_dlg::set_record_popups(int32_t key, const kx_record_popup_pair& value) {
+void kx_lm_dlg::set_record_popups(int32_t key, const kx_record_field_popup_info& value) {
   const int32_t i = find_record_popups(key);
   if (i < 0) return;
-  kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
+  kx_record_field_popup_info* p = m_record_pairs[size_t(i)].get();
   p->format = value.format;
   p->field = value.field;
   p->format_found = value.format_found;
@@ -268,7 +288,7 @@ void kx_lm_dlg::set_record_popups(int32_t key, const kx_record_popup_pair& value
 void kx_lm_dlg::enable_record_popups(int32_t key, bool on) {
   const int32_t i = find_record_popups(key);
   if (i < 0) return;
-  kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
+  kx_record_field_popup_info* p = m_record_pairs[size_t(i)].get();
   p->enabled = on ? 1 : 0;
   push_focus();
   if (p->format_item > 0) enable_item(p->format_item, on);
@@ -279,7 +299,7 @@ void kx_lm_dlg::enable_record_popups(int32_t key, bool on) {
 void kx_lm_dlg::show_record_popups(int32_t key, bool on) {
   const int32_t i = find_record_popups(key);
   if (i < 0) return;
-  kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
+  kx_record_field_popup_info* p = m_record_pairs[size_t(i)].get();
   // A hidden pair is out of use: its pull-downs are not read meanwhile.
   p->enabled = on;
   push_focus();
@@ -291,7 +311,7 @@ void kx_lm_dlg::show_record_popups(int32_t key, bool on) {
 bool kx_lm_dlg::on_record_popup_event(kx_dlg_event& event) {
   if (event.item < 1) return false;
   for (int32_t i = 0; i < m_record_pair_count; ++i) {
-    kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
+    kx_record_field_popup_info* p = m_record_pairs[size_t(i)].get();
     if (!p || (p->format_item != event.item && p->field_item != event.item)) continue;
     EventGuard guard(*this);
     if (p->enabled) {

@@ -1,6 +1,5 @@
-// Story-bound groups of the KX dialog (the top and bottom of an object as
-// levels of a story plus offsets, the resulting elevations and height
-// shown) and mode pop-ups (entries of host string list 4070, each standing
+// Level-height groups of the KX dialog (the top and bottom of an object as
+// levels of a layer's story plus offsets, the resulting heights shown) and mode pop-ups (entries of host string list 4070, each standing
 // for a 16-bit value).
 #include <cmath>
 
@@ -9,6 +8,8 @@
 #include "ModuleLink.h"
 #include "TXStringArray.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxstorybound.h"
 #include "kx/kxviewpopups.h"
 
@@ -21,128 +22,170 @@ bool Defined(double v) { return v != kUndefined && std::isfinite(v); }
 
 KDObjectHandle StoryOfLayer(const TXString& layerName) {
   if (!gSDK || layerName.IsEmpty()) return nullptr;
-  KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, layerName);
+  KDObjectHandle layer = gSDK->GetLayerByName(layerName);
   return layer ? gSDK->GetLayerStory(layer) : nullptr;
 }
 
-void Append(std::vector<TXString>& out, const TXStringArray& names) {
-  for (size_t i = 0; i < names.GetSize(); ++i) out.push_back(names.GetAt(i));
-}
-
-bool Contains(const std::vector<TXString>& list, const TXString& name) {
-  for (const TXString& n : list)
-    if (n == name) return true;
+bool Contains(const TXStringArray& list, const TXString& name) {
+  for (size_t i = 0; i < list.GetSize(); ++i)
+    if (list.GetAt(i) == name) return true;
   return false;
 }
 
-}  // namespace
-
-void kx_story_bound_group::reset() {
-  key = -1;
-  bound.reset();
-  top_popup = bottom_popup = top_offset = bottom_offset = -1;
-  top_elevation = bottom_elevation = height = -1;
-  refill = 1;
-  enabled = 1;
-  top_names.clear();
-  bottom_names.clear();
-}
-
-namespace kx_story_bound_ops {
-
-std::vector<TXString> level_names(const kx_story_bound_record& bound, bool top) {
+// The levels a binding offers: level set 1, then the names of set 0 not in
+// set 1, preceded once by "-" when set 1 is not empty; set 0 alone when
+// only it is offered.
+std::vector<TXString> LevelList(const kx_level_height& value, bool top) {
   std::vector<TXString> out;
-  KDObjectHandle story = StoryOfLayer(bound.layer);
+  KDObjectHandle story = StoryOfLayer(value.layer);
   if (!story) return out;
-  const bool kind1 = (top ? bound.top_kind1 : bound.bottom_kind1) != 0;
-  const bool kind0 = (top ? bound.top_kind0 : bound.bottom_kind0) != 0;
-  if (kind1) {
-    TXStringArray names;
-    gSDK->GetStoryLevelNames(story, true, names);
-    Append(out, names);
+  const bool set1 = value.offers_set1(top), set0 = value.offers_set0(top);
+  TXStringArray first;
+  if (set1) {
+    gSDK->GetStoryLevelNames(story, true, first);
+    for (size_t i = 0; i < first.GetSize(); ++i) out.push_back(first.GetAt(i));
   }
-  if (kind0) {
-    TXStringArray names;
-    gSDK->GetStoryLevelNames(story, false, names);
-    std::vector<TXString> more;
-    Append(more, names);
-    if (kind1 && !out.empty()) {
-      const std::vector<TXString> first = out;
-      out.push_back(TXString("-"));
-      for (const TXString& n : more)
-        if (!Contains(first, n)) out.push_back(n);
-    } else {
-      out = more;
+  if (set0) {
+    TXStringArray second;
+    gSDK->GetStoryLevelNames(story, false, second);
+    bool separated = !set1 || first.GetSize() == 0;
+    for (size_t i = 0; i < second.GetSize(); ++i) {
+      const TXString& n = second.GetAt(i);
+      if (set1 && Contains(first, n)) continue;
+      if (!separated) {
+        out.push_back(TXString("-"));
+        separated = true;
+      }
+      out.push_back(n);
     }
   }
   return out;
 }
 
-void fill_level_popup(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top) {
-  if (!dialog) return;
+void ListLevels(kx_lm_dlg* dialog, kx_level_height_group& group, bool top, bool rebuild) {
   const int32_t item = top ? group.top_popup : group.bottom_popup;
-  std::vector<TXString>& names = top ? group.top_names : group.bottom_names;
-  if (group.refill) names = level_names(group.bound, top);
-  // The reference is found by the name the host shows for it.
-  const kx_level_reference& part = top ? group.bound.top : group.bound.bottom;
-  TXString current = part.level;
-  if (gSDK) gSDK->GetLevelBindingName(part.kind, part.flag != 0, part.level, current);
+  if (!dialog || item < 1 || !gSDK) return;
+  const std::vector<TXString> names = LevelList(group.value, top);
+  // The binding is found by the name the host shows for it, whatever its
+  // case.
+  const kx_level_binding& b = group.value.binding(top);
+  TXString current = b.level;
+  gSDK->GetLevelBindingName(int16_t(b.kind), b.story_offset != 0, b.level, current);
   int16_t found = 0;
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] != TXString("-") && names[i].Equal(current)) {
       found = int16_t(i);
       break;
     }
-  if (item < 1) return;
   CallBackBlock* host = dialog->host();
   const int32_t id = dialog->dialog_id();
   const bool saved = dialog->suppress_events(true);
-  if (group.refill) {
+  if (rebuild) {
     kx_dlg_delete_all_choices(host, id, item);
-    for (size_t i = 0; i < names.size(); ++i) JD_InsertChoice(host, id, item, names[i], int16_t(i));
+    for (size_t i = 0; i < names.size(); ++i) gSDK->InsertChoice(id, item, names[i], int16_t(i));
   }
-  if (!names.empty()) JD_SelectChoice(host, id, item, found, true);
+  if (gSDK->GetChoiceCount(id, item) > 0) gSDK->SelectControlChoice(id, item, found, true);
   dialog->suppress_events(saved);
 }
 
-void read_part(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top, kxerror* error) {
-  if (!dialog) return;
-  const int32_t item = top ? group.top_popup : group.bottom_popup;
-  const int32_t field = top ? group.top_offset : group.bottom_offset;
-  const std::vector<TXString>& names = top ? group.top_names : group.bottom_names;
-  kx_level_reference& part = top ? group.bound.top : group.bound.bottom;
-  if (item > 0) {
-    int32_t selected = -1;
-    JD_GetSelectedChoiceIndex(dialog->host(), dialog->dialog_id(), item, &selected);
-    int16_t kind = 2;
-    bool flag = false;
-    TXString level;
-    if (selected >= 0 && size_t(selected) < names.size() && gSDK &&
-        gSDK->ParseLevelBindingName(names[size_t(selected)], kind, flag, level)) {
-      part.kind = kind;
-      part.flag = flag ? 1 : 0;
-      part.level = level;
-      if (kind == 2 && !StoryOfLayer(group.bound.layer) && error && !error->failed()) {
-        error->set(kErrors, 35);
-        error->add_param(group.bound.layer);
-      }
+}  // namespace
+
+void kx_level_height::reset() {
+  kx_hoehenbezug fresh;
+  from_internal(true, fresh);
+  from_internal(false, fresh);
+  layer.Clear();
+  top_set1 = true, top_set0 = false, bottom_set1 = false, bottom_set0 = true;
+}
+
+void kx_level_height::set_binding(bool top, const kx_level_binding& value, bool set1, bool set0) {
+  binding(top) = value;
+  (top ? top_set1 : bottom_set1) = set1;
+  (top ? top_set0 : bottom_set0) = set0;
+}
+
+kx_hoehenbezug kx_level_height::to_internal(bool top) const {
+  kx_hoehenbezug h;
+  h.from_host(&binding(top));
+  return h;
+}
+
+void kx_level_height::from_internal(bool top, const kx_hoehenbezug& value) { value.to_host(&binding(top)); }
+
+void kx_level_height::set_layer(KDObjectHandle layerHandle) {
+  layer.Clear();
+  if (layerHandle) kx_get_object_name(gHostCallBack, layerHandle, layer);
+}
+
+void kx_level_height_group::reset() {
+  index = -1;
+  value.reset();
+  top_popup = bottom_popup = top_offset = bottom_offset = -1;
+  top_height = bottom_height = height = -1;
+  rebuild_list = true;
+  enabled = true;
+}
+
+double kx_level_height_group::absolute_height(bool top) const {
+  if (!Defined(offset(top))) return kUndefined;
+  const kx_hoehenbezug h = value.to_internal(top);
+  const double metres = h.height_with_offset(value.layer);
+  return kx_is_undefined(metres) ? kUndefined : kx_scale_by_1000(metres);
+}
+
+double kx_level_height_group::heights(double& top, double& bottom, double& difference) const {
+  top = absolute_height(true);
+  bottom = absolute_height(false);
+  difference = Defined(top) && Defined(bottom) ? top - bottom : kUndefined;
+  return difference;
+}
+
+void kx_level_height_group::fill_level_list(kx_lm_dlg* dialog, bool top) { ListLevels(dialog, *this, top, rebuild_list); }
+
+void kx_level_height_group::select_level(kx_lm_dlg* dialog, bool top) { ListLevels(dialog, *this, top, false); }
+
+void kx_level_height_group::read_level(kxerror& error, kx_lm_dlg* dialog, bool top) {
+  const int32_t item = top ? top_popup : bottom_popup;
+  if (!dialog || item < 1 || !gSDK) return;
+  const int32_t id = dialog->dialog_id();
+  int16_t selected = -1;
+  gSDK->GetSelectedChoiceIndex(id, item, selected);
+  if (selected < 0) return;
+  TXString text;
+  gSDK->GetChoiceText(id, item, selected, text);
+  int16_t kind = 2;
+  bool flag = false;
+  TXString level;
+  if (!gSDK->ParseLevelBindingName(text, kind, flag, level)) return;
+  if (!StoryOfLayer(value.layer) && kind == 2) {
+    if (!error.failed()) {
+      error.set(kErrors, 35);
+      error.add_param(value.layer);
     }
+    return;
   }
-  if (field > 0) part.offset = kx_dlg_get_item_dimension(dialog->host(), dialog->dialog_id(), field);
+  kx_level_binding& b = value.binding(top);
+  b.kind = kind;
+  b.story_offset = flag ? 1 : 0;
+  b.level = level;
 }
 
-double elevation(const kx_story_bound_record& bound, bool top) {
-  const kx_level_reference& part = top ? bound.top : bound.bottom;
-  if (!Defined(part.offset)) return kUndefined;
-  KDObjectHandle story = StoryOfLayer(bound.layer);
-  if (!story || part.level.IsEmpty()) return kUndefined;
-  const double level = gSDK->GetStoryLevelElevation(story, part.level);
-  return Defined(level) ? level + part.offset : kUndefined;
+void kx_level_height_group::read_level_and_refresh(kx_lm_dlg* dialog, bool top) {
+  if (!dialog) return;
+  kxerror ignored;
+  ignored.clear();
+  read_level(ignored, dialog, top);
+  dialog->update_story_displays(this);
 }
 
-}  // namespace kx_story_bound_ops
+void kx_level_height_group::read_offset_and_refresh(kx_lm_dlg* dialog, bool top) {
+  const int32_t field = top ? top_offset : bottom_offset;
+  if (!dialog || field < 1) return;
+  value.binding(top).offset = kx_dlg_get_item_dimension(dialog->host(), dialog->dialog_id(), field);
+  dialog->update_story_displays(this);
+}
 
-// ---- story-bound groups ----
+// ---- level-height groups ----
 
 int32_t kx_lm_dlg::register_story_bound(int32_t topPopup, int32_t bottomPopup, int32_t topOffset,
                                         int32_t bottomOffset, int32_t topElevation, int32_t bottomElevation,
@@ -150,123 +193,124 @@ int32_t kx_lm_dlg::register_story_bound(int32_t topPopup, int32_t bottomPopup, i
   if (topPopup > 0)
     for (int32_t i = 0; i < m_story_bound_count; ++i)
       if (m_story_bounds[size_t(i)] && m_story_bounds[size_t(i)]->top_popup == topPopup)
-        return m_story_bounds[size_t(i)]->key;
+        return m_story_bounds[size_t(i)]->index;
   if (m_story_bound_count >= kKXStoryBoundGroups) return kKXUndefinedInt;
   auto& slot = m_story_bounds[size_t(m_story_bound_count)];
-  if (!slot) slot = std::make_unique<kx_story_bound_group>();
-  kx_story_bound_group& g = *slot;
+  if (!slot) slot = std::make_unique<kx_level_height_group>();
+  kx_level_height_group& g = *slot;
   g.reset();
   g.top_popup = topPopup;
   g.bottom_popup = bottomPopup;
   g.top_offset = topOffset;
   g.bottom_offset = bottomOffset;
-  g.top_elevation = topElevation;
-  g.bottom_elevation = bottomElevation;
+  g.top_height = topElevation;
+  g.bottom_height = bottomElevation;
   g.height = height;
-  g.key = m_story_bound_count;
+  g.index = m_story_bound_count;
   return m_story_bound_count++;
 }
 
 int32_t kx_lm_dlg::find_story_bound(int32_t key) const {
   for (int32_t i = 0; i < m_story_bound_count; ++i)
-    if (m_story_bounds[size_t(i)] && m_story_bounds[size_t(i)]->key == key) return i;
+    if (m_story_bounds[size_t(i)] && m_story_bounds[size_t(i)]->index == key) return i;
   return -1;
 }
 
-kx_story_bound_group* kx_lm_dlg::story_bound_at(int32_t index) const { return table_at(m_story_bounds, index); }
+kx_level_height_group* kx_lm_dlg::story_bound_at(int32_t index) const { return table_at(m_story_bounds, index); }
 
-void kx_lm_dlg::update_story_displays(kx_story_bound_group* g) {
+void kx_lm_dlg::update_story_displays(kx_level_height_group* g) {
   if (!g) return;
-  const double top = kx_story_bound_ops::elevation(g->bound, true);
-  const double bottom = kx_story_bound_ops::elevation(g->bound, false);
-  const double height = Defined(top) && Defined(bottom) ? top - bottom : kUndefined;
+  double top = kUndefined, bottom = kUndefined, height = kUndefined;
+  g->heights(top, bottom, height);
   EventGuard guard(*this);
-  if (g->top_elevation > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->top_elevation, top, false);
-  if (g->bottom_elevation > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->bottom_elevation, bottom, false);
+  if (g->top_height > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->top_height, top, false);
+  if (g->bottom_height > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->bottom_height, bottom, false);
   if (g->height > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->height, height, false);
 }
 
-void kx_lm_dlg::write_story_offsets(kx_story_bound_group* g) {
+void kx_lm_dlg::write_story_offsets(kx_level_height_group* g) {
   if (!g) return;
   EventGuard guard(*this);
-  if (g->bottom_offset > 0)
-    kx_dlg_set_item_dimension(m_host, m_dialog_id, g->bottom_offset, g->bound.bottom.offset, false);
-  if (g->top_offset > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->top_offset, g->bound.top.offset, false);
+  if (g->bottom_offset > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->bottom_offset, g->offset(false), false);
+  if (g->top_offset > 0) kx_dlg_set_item_dimension(m_host, m_dialog_id, g->top_offset, g->offset(true), false);
 }
 
-void kx_lm_dlg::reselect_story_bound(kx_story_bound_group* g) {
+void kx_lm_dlg::reselect_story_bound(kx_level_height_group* g) {
   if (!g) return;
-  const uint8_t refill = g->refill;
-  g->refill = 0;
-  kx_story_bound_ops::fill_level_popup(this, *g, false);
-  kx_story_bound_ops::fill_level_popup(this, *g, true);
-  g->refill = refill;
+  g->select_level(this, false);
+  g->select_level(this, true);
 }
 
-void kx_lm_dlg::refresh_story_bound(kx_story_bound_group* g) {
+void kx_lm_dlg::refresh_story_bound(kx_level_height_group* g) {
   if (!g) return;
   update_story_displays(g);
   write_story_offsets(g);
   reselect_story_bound(g);
 }
 
-void kx_lm_dlg::set_story_bound(int32_t key, const kx_story_bound_record& value) {
+void kx_lm_dlg::set_story_bound(int32_t key, const kx_level_height& value) {
   const int32_t i = find_story_bound(key);
   if (i < 0) return;
-  kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
-  g->bound = value;
-  const bool enabled = g->enabled != 0;
-  kx_story_bound_ops::fill_level_popup(this, *g, true);
-  kx_story_bound_ops::fill_level_popup(this, *g, false);
+  kx_level_height_group* g = m_story_bounds[size_t(i)].get();
+  g->value = value;
+  const bool enabled = g->enabled;
+  g->fill_level_list(this, true);
+  g->fill_level_list(this, false);
   update_story_displays(g);
   write_story_offsets(g);
   reselect_story_bound(g);
   enable_story_bound(key, enabled);
 }
 
-kxerror kx_lm_dlg::check_story_bound(int32_t key, kx_story_bound_record& out) {
+kxerror kx_lm_dlg::check_story_bound(int32_t key, kx_level_height& out) {
   kxerror error;
   error.clear();
   const int32_t i = find_story_bound(key);
   if (i < 0) return error;
-  kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
+  kx_level_height_group* g = m_story_bounds[size_t(i)].get();
   if (g->enabled) {
-    kx_story_bound_ops::read_part(this, *g, true, &error);
-    if (!error.failed()) kx_story_bound_ops::read_part(this, *g, false, &error);
+    // The top part (level and offset) is read first, the bottom only
+    // when the top went well.
+    for (bool top : {true, false}) {
+      if (!top && error.failed()) break;
+      g->read_level(error, this, top);
+      const int32_t field = top ? g->top_offset : g->bottom_offset;
+      if (field > 0) g->value.binding(top).offset = kx_dlg_get_item_dimension(m_host, m_dialog_id, field);
+    }
     if (error.failed()) {
       // A level the layer cannot offer: reported as such.
-    } else if (g->top_offset > 0 && !Defined(g->bound.top.offset)) {
+    } else if (g->top_offset > 0 && !Defined(g->offset(true))) {
       error.set(kErrors, 37);
-    } else if (g->bottom_offset > 0 && !Defined(g->bound.bottom.offset)) {
+    } else if (g->bottom_offset > 0 && !Defined(g->offset(false))) {
       error.set(kErrors, 38);
     } else {
-      const double top = kx_story_bound_ops::elevation(g->bound, true);
-      const double bottom = kx_story_bound_ops::elevation(g->bound, false);
-      if (!Defined(top) || !Defined(bottom) || top - bottom <= 0) error.set(kErrors, 39);
+      double top = kUndefined, bottom = kUndefined, height = kUndefined;
+      g->heights(top, bottom, height);
+      if (!Defined(height) || height <= 0) error.set(kErrors, 39);
     }
   }
-  out = g->bound;
+  out = g->value;
   return error;
 }
 
 void kx_lm_dlg::enable_story_bound(int32_t key, bool on) {
   const int32_t i = find_story_bound(key);
   if (i < 0) return;
-  kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
-  g->enabled = on ? 1 : 0;
-  enable_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
-                g->bottom_elevation, g->height},
+  kx_level_height_group* g = m_story_bounds[size_t(i)].get();
+  g->set_enabled(on);
+  enable_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_height, g->bottom_height,
+                g->height},
                on);
 }
 
 void kx_lm_dlg::show_story_bound(int32_t key, bool on) {
   const int32_t i = find_story_bound(key);
   if (i < 0) return;
-  kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
+  kx_level_height_group* g = m_story_bounds[size_t(i)].get();
   // A hidden group is out of use, as a disabled one.
-  g->enabled = on ? 1 : 0;
-  show_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
-              g->bottom_elevation, g->height},
+  g->set_enabled(on);
+  show_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_height, g->bottom_height,
+              g->height},
              on);
 }
 
@@ -276,15 +320,17 @@ bool kx_lm_dlg::on_story_bound_event(kx_dlg_event& event) {
   bool matched = false;
   EventGuard guard(*this);
   for (int32_t i = 0; i < m_story_bound_count; ++i) {
-    kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
+    kx_level_height_group* g = m_story_bounds[size_t(i)].get();
     if (!g) continue;
     const bool top = item == g->top_popup || item == g->top_offset;
     if (!top && item != g->bottom_popup && item != g->bottom_offset) continue;
     matched = true;
     // A group that is not enabled marks the event but keeps its values.
     if (!g->enabled) continue;
-    kx_story_bound_ops::read_part(this, *g, top);
-    update_story_displays(g);
+    if (item == (top ? g->top_popup : g->bottom_popup))
+      g->read_level_and_refresh(this, top);
+    else
+      g->read_offset_and_refresh(this, top);
   }
   if (matched) event.handled = true;
   return matched;

@@ -197,7 +197,7 @@ void kx_lm_dlg::apply_class_to_text_color_group(int32_t key, const klassenkram14
 
 void kx_lm_dlg::refresh_text_color_group_class(G* g) {
   if (!g || !g->active || !g->enabled || g->item(G::kClassPopup) < 1) return;
-  if (kx_class_group* c = class_group_of(g->class_key)) {
+  if (kx_class_popup_info* c = class_group_of(g->class_key)) {
     read_class_group(c);
     g->klasse = c->klasse;
   }
