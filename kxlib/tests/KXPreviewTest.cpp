@@ -190,14 +190,18 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   bool grounded = true;
   const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
   JD_SetClassUseAttributes(gHostCallBack, none, true);
+  gSDK->SetClassFlag(none, true);
+  bool attributesDuring = false;
   Run(d, [&](ydhost::UIDialog& ui) {
     lmd_zeichnen z;
     z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
-    useBefore = JD_GetClassUseAttributes(gHostCallBack, none);
+    useBefore = gSDK->GetClassFlag(none);
     z.begin_drawing();
     z.begin_drawing();  // nested: ignored
     nested = z.nesting();
-    useDuring = JD_GetClassUseAttributes(gHostCallBack, none);
+    useDuring = gSDK->GetClassFlag(none);
+    // The none class's own switch of its attributes is not the flag.
+    attributesDuring = JD_GetClassUseAttributes(gHostCallBack, none);
     z.set_mirror_x(5);
     z.draw_line(1, 1, 4, 2);  // drawn at 9,1 to 6,2
     z.clear_mirror_x();
@@ -206,7 +210,7 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
     gSDK->SetPlanarRef(z.preview_symbol(), 77);
     z.end_drawing();
     after = z.nesting();
-    useAfter = JD_GetClassUseAttributes(gHostCallBack, none);
+    useAfter = gSDK->GetClassFlag(none);
     symbol = z.preview_symbol();
     image = d.get_item_image(kImage);
     noImage = d.get_item_image(kLabel) == nullptr && d.get_item_image(0) == nullptr;
@@ -230,6 +234,7 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   EXPECT_TRUE(useBefore);
   EXPECT_FALSE(useDuring);
   EXPECT_TRUE(useAfter);
+  EXPECT_TRUE(attributesDuring);
   ASSERT_NE(symbol, nullptr);
   // The dialog knows the symbol by its control.
   EXPECT_EQ(image, symbol);

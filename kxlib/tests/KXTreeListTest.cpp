@@ -172,7 +172,13 @@ TEST_F(KXTreeListTest, AttributeColumnsLineWeightsShownFlagsAndWidths) {
   struct Weight {
     int16_t unit, weight;
     const char* text;
-  } weights[] = {{1, 10, "0.25 mm"}, {7, 10, "0.25 mm"}, {2, 14, "14 mils"}, {3, 14, "1 pt"}, {2, -1, " mils"}};
+  } weights[] = {{1, 10, "0.25 mm"}, {7, 10, "0.25 mm"}, {2, 14, "14 mils"}, {3, 14, "1 pt"}, {2, -1, " mils"},
+                 // Up to 255 the host's weight table gives the value (its
+                 // hundredths of a millimetre, its sixteenths of a point);
+                 // points show as a fraction where one fits, else with three
+                 // decimals; a negative weight shows no number in any unit.
+                 {1, 25, "0.64 mm"}, {3, 20, "1 7/16 pt"}, {3, 301, "21.672 pt"}, {3, 500, "36 pt"},
+                 {1, 500, "12.70 mm"}, {1, -1, " mm"}, {3, -1, " pt"}};
   for (const Weight& w : weights) {
     int16_t unit = w.unit;
     JD_SetPreference(gHostCallBack, 50, &unit);

@@ -50,30 +50,35 @@ void kx_get_thickness_template_points(CallBackBlock* cb, TXString& out) {
   kx_get_string_nr(cb, out, TXString(kTemplates), 31);
 }
 
+void kx_line_weight_text(int16_t weight, int16_t unit, TXString& out) {
+  out.Clear();
+  if (weight < 0) return;
+  if (unit == 2) {
+    out = TXString::FromInt64(weight);
+  } else if (unit == 3) {
+    const double v = kx_line_weight_to_points(weight, weight <= 255);
+    const double shown = v > 0 ? v : 1.0;
+    int a = 0, b = 1;
+    if (kx_real_to_fraction(shown, a, b))
+      kx_fraction_text(a, b, out);
+    else
+      out = Fixed("%.3f", shown);
+  } else {
+    out = Fixed("%.2f", kx_line_weight_to_mm(weight, weight <= 255));
+  }
+}
+
 void kx_get_line_thickness_text(CallBackBlock* cb, int16_t t, TXString& out) {
   out.Clear();
   bool ok = false;
   int16_t u = kx_get_preference_short_ok(cb, 50, ok);
   if (!ok || u < 1 || u > 3) u = 1;
   TXString text, number;
-  if (u == 1) {
-    // Above 255 (unsigned) a thickness is mils, else the host converts it.
-    const double v = kx_line_weight_to_mm(t, uint16_t(t) <= 255);
-    kx_get_thickness_template_mm(cb, text);
-    if (v >= 0) number = Fixed("%.2f", v);
-  } else if (u == 2) {
-    kx_get_thickness_template_mils(cb, text);
-    if (t >= 0) number = TXString::FromInt64(t);
-  } else {
-    const double v = t <= 0 ? 0.0 : kx_line_weight_to_points(t, t <= 255);
-    const double shown = v > 0 ? v : 1.0;
-    kx_get_thickness_template_points(cb, text);
-    int a = 0, b = 1;
-    if (kx_real_to_fraction(shown, a, b))
-      kx_fraction_text(a, b, number);
-    else
-      number = Fixed("%.3f", shown);
-  }
+  if (u == 1) kx_get_thickness_template_mm(cb, text);
+  else if (u == 2) kx_get_thickness_template_mils(cb, text);
+  else kx_get_thickness_template_points(cb, text);
+  // Points show at least 1, a non-positive thickness too.
+  kx_line_weight_text(u == 3 && t < 0 ? int16_t(0) : t, u, number);
   kx_insert_params(text, number);
   kx_use_locale_decimal_separator(cb, text);
   out = text;

@@ -43,7 +43,7 @@ void Trace(const char* format, long a, long b = 0) {
 
 // The None class's per-class flag, switched off while the preview draws (its
 // objects keep the attributes the preview gives them).
-int32_t NoneClass() { return JD_GetNoneClassIndex(gHostCallBack); }
+int32_t NoneClass() { return gSDK ? gSDK->GetNoneClass() : -1; }
 
 }  // namespace
 
@@ -433,8 +433,8 @@ KDObjectHandle lmd_zeichnen::get_preview_symbol() {
 
 void lmd_zeichnen::begin_drawing() {
   if (m_nesting >= 1) return;
-  m_saved_class_flag = JD_GetClassUseAttributes(gHostCallBack, NoneClass());
-  JD_SetClassUseAttributes(gHostCallBack, NoneClass(), false);
+  m_saved_class_flag = gSDK->GetClassFlag(NoneClass());
+  gSDK->SetClassFlag(NoneClass(), false);
   if (!get_preview_symbol()) return;
   ++m_nesting;
   reset_attribute_stack();
@@ -477,7 +477,7 @@ void lmd_zeichnen::end_drawing() {
   if (m_saved) restore_document_attributes();
   if (m_symbol && m_d) refresh_preview();
   if (m_nesting > 0) --m_nesting;
-  JD_SetClassUseAttributes(gHostCallBack, NoneClass(), m_saved_class_flag);
+  if (gSDK) gSDK->SetClassFlag(NoneClass(), m_saved_class_flag);
 }
 
 void lmd_zeichnen::refresh_preview() {

@@ -7,6 +7,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
+#include "kx/kxstyletexts.h"
 
 void kx_tree_node::reset() {
   index = -1;
@@ -178,16 +179,7 @@ void kx_tree_list::line_weight_text(CallBackBlock* host, int16_t weight, TXStrin
   int16_t unit = kx_get_preference_short(host, 50);
   if (unit < 1 || unit > 3) unit = 1;
   TXString number;
-  if (weight >= 0) {
-    char buffer[64];
-    if (unit == 1)
-      std::snprintf(buffer, sizeof buffer, "%.2f", kx_mils_to_mm(weight));
-    else if (unit == 2)
-      std::snprintf(buffer, sizeof buffer, "%d", int(weight));
-    else
-      std::snprintf(buffer, sizeof buffer, "%d", int(kx_mils_to_points(weight)));
-    number = TXString(buffer);
-  }
+  kx_line_weight_text(weight, unit, number);
   column_title(unit == 1 ? 7 : unit == 2 ? 6 : 8, host, out);
   kx_insert_params(out, number);
   kx_use_locale_decimal_separator(host, out);
