@@ -126,8 +126,12 @@ TEST_F(KXBuilderTest, ValidationErrorsOfTwoDPrimitives) {
 }
 
 TEST_F(KXBuilderTest, TwoDPrimitivesInTheContainer) {
+  // Groups and arcs are the wide interface's, not the numbered routines'.
+  const size_t groups = host.Log().Count("ISDK::CreateGroup"), groupRoutines = host.Log().Count("JD_CreateGroup");
   KDObjectHandle group = b.add_group(cb(), container, err);
   ASSERT_NE(group, nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateGroup"), groups + 1);
+  EXPECT_EQ(host.Log().Count("JD_CreateGroup"), groupRoutines);
   const WorldPt pts[4] = {P(0, 0), P(-9876, -9876), P(10, 0), P(10, 10)};
   KDObjectHandle poly = b.add_polygon(cb(), group, pts, 4, true, err);
   ASSERT_NE(poly, nullptr);
@@ -157,8 +161,11 @@ TEST_F(KXBuilderTest, TwoDPrimitivesInTheContainer) {
   EXPECT_EQ(v[3].pt.x, 1);
   EXPECT_TRUE(O(rect)->closed);
 
+  const size_t arcs = host.Log().Count("ISDK::CreateArcInRect"), arcRoutines = host.Log().Count("JD_CreateArc");
   KDObjectHandle arc = b.add_arc(cb(), group, P(5, 5), 2, 30, 90, err);
   ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateArcInRect"), arcs + 1);
+  EXPECT_EQ(host.Log().Count("JD_CreateArc"), arcRoutines);
   EXPECT_EQ(O(arc)->box.top, 7);
   EXPECT_EQ(O(arc)->box.left, 3);
   EXPECT_EQ(O(arc)->sweepAngle, 90);
@@ -178,8 +185,14 @@ TEST_F(KXBuilderTest, ThreeDPolygonsSegmentsAndFaces) {
   // A closed polygon whose last point repeats the first, with a repeat.
   wp3_array square = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
   b.set_record_tag(7);
+  // The polygon and its closed state through the wide interface.
+  const size_t made = host.Log().Count("ISDK::Create3DPolygon"), asked = host.Log().Count("ISDK::IsPolyClosed"),
+               routines = host.Log().Count("JD_Create3DPolygon") + host.Log().Count("JD_GetPolyClosed");
   KDObjectHandle poly = b.add_polygon3d(cb(), container, square, true, nullptr, err);
   ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::Create3DPolygon"), made + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::IsPolyClosed"), asked + 1);
+  EXPECT_EQ(host.Log().Count("JD_Create3DPolygon") + host.Log().Count("JD_GetPolyClosed"), routines);
   EXPECT_EQ(O(poly)->verts3.size(), 4u);
   EXPECT_TRUE(O(poly)->closed);
   ASSERT_EQ(b.created_objects.size(), 1u);

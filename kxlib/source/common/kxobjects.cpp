@@ -57,7 +57,7 @@ KDObjectHandle kx_create_rect_polygon(CallBackBlock*, const WorldRect& r, bool r
 
 KDObjectHandle kx_create_arc(CallBackBlock* cb, const WorldPt& centre, double radius, double start, double sweep) {
   WorldRect box{centre.y + radius, centre.x - radius, centre.y - radius, centre.x + radius};
-  return JD_CreateArc(Cb(cb), box, start, sweep);
+  return gSDK ? gSDK->CreateArcInRect(box, start, sweep) : nullptr;
 }
 
 void kx_text_anchor(int32_t kind, int16_t& justification, int16_t& alignment) {

@@ -99,7 +99,7 @@ void pio_erzeugen_par::mark_3d(KDObjectHandle h) const {
 
 KDObjectHandle pio_erzeugen_par::add_group(CallBackBlock* cb, KDObjectHandle container, kxerror& err) {
   if (err.failed() || !container) return nullptr;
-  KDObjectHandle g = JD_CreateGroup(Cb(cb));
+  KDObjectHandle g = gSDK ? gSDK->CreateGroup() : nullptr;
   if (!g) {
     Refused(err, "pio_erzeugen_par::add_group", "g");
     return nullptr;

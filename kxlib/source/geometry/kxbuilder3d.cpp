@@ -96,7 +96,7 @@ KDObjectHandle pio_erzeugen_par::add_polygon3d(CallBackBlock* cb, KDObjectHandle
   KDObjectHandle result = nullptr;
   WorldPt3 last = Undefined3(), first = Undefined3();
   if (!segments) {
-    KDObjectHandle poly = JD_Create3DPolygon(c);
+    KDObjectHandle poly = sdk ? sdk->Create3DPolygon() : nullptr;
     if (!poly) {
       Refused(err, "pio_erzeugen_par::add_polygon3d", "g");
       return nullptr;
@@ -108,7 +108,7 @@ KDObjectHandle pio_erzeugen_par::add_polygon3d(CallBackBlock* cb, KDObjectHandle
       if (sdk) sdk->Add3DVertex(poly, p, false);
       last = p;
     }
-    if (JD_GetPolyClosed(c, poly) != closed) JD_SetPolyClosed(c, poly, closed);
+    if (sdk->IsPolyClosed(poly) != closed) sdk->SetPolyClosed(poly, closed);
     JD_AddObjectToContainer(c, poly, container);
     result = poly;
   } else {
@@ -118,13 +118,13 @@ KDObjectHandle pio_erzeugen_par::add_polygon3d(CallBackBlock* cb, KDObjectHandle
       if (i == 0) first = p;
       if (Equal3(p, last) || (i == count - 1 && i > 0 && Equal3(p, first))) continue;
       if (have) {
-        KDObjectHandle seg = JD_Create3DPolygon(c);
+        KDObjectHandle seg = sdk ? sdk->Create3DPolygon() : nullptr;
         if (!seg) {
           Refused(err, "pio_erzeugen_par::add_polygon3d", "hhilf");
           break;
         }
         if (sdk) sdk->Add3DVertex(seg, last, false), sdk->Add3DVertex(seg, p, false);
-        JD_SetPolyClosed(c, seg, false);
+        sdk->SetPolyClosed(seg, false);
         JD_AddObjectToContainer(c, seg, container);
         result = seg;
       }
