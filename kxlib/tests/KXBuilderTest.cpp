@@ -405,11 +405,14 @@ TEST_F(KXBuilderTest, ErrorPlaceholder) {
   const Object* lineA = members[1];  // plus form: first the vertical line
   EXPECT_NEAR(lineA->verts[0].pt.x, frame.right, 1e-9);
   EXPECT_NEAR(lineA->verts[1].pt.y, frame.bottom, 1e-9);
-  // The text is red; the document's default colours come back.
-  EXPECT_EQ(members[3]->attrs.colors.penFore, uint16_t(kx_rgb_to_color_index(cb(), 65535, 16383, 16383)));
+  // The text is red, and so is the pen of the objects made next.
+  const uint16_t red = uint16_t(kx_rgb_to_color_index(cb(), 65535, 16383, 16383));
+  EXPECT_EQ(members[3]->attrs.colors.penFore, red);
   ColorRecord after;
   JD_GetDefaultColors(cb(), &after);
-  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_NE(before.penFore, red);
+  EXPECT_EQ(after.penFore, red);
+  EXPECT_EQ(after.fillFore, before.fillFore);
   // A zero-size plus form reports its zero-length lines.
   KDObjectHandle flat = b.add_group(cb(), container, err);
   result = fehlerobjekt_2d_erzeugen(cb(), b, 0, 10, 0, flat, kxerror(), true);

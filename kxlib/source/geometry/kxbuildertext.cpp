@@ -3,6 +3,7 @@
 
 #include "ISDK.h"
 #include "KXBuilderSupport.h"
+#include "kx/kxattr14.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
@@ -37,7 +38,7 @@ KDObjectHandle pio_erzeugen_par::add_fitted_text(CallBackBlock* cb, KDObjectHand
     TXString shown = text;
     h = JD_CreateText(c, shown, at, false, 0);
     double measured = 0;
-    while (h && gSDK->GetTextWidth(h, measured) && !(measured < width) && shown.GetLength() > 0) {
+    while (h && (gSDK->GetTextWidth(h, measured), !(measured < width)) && shown.GetLength() > 0) {
       gSDK->DeleteObject(h, true);
       shown.Truncate(shown.GetLength() - 1);
       h = JD_CreateText(c, shown, at, false, 0);
@@ -124,13 +125,15 @@ KDObjectHandle pio_erzeugen_par::add_complex_text_objects(CallBackBlock* cb, con
 KDObjectHandle pio_erzeugen_par::add_text_objects(CallBackBlock* cb, const TXString* text, textobjekt_parameter* par,
                                                   kxerror& err) {
   if (!text || !par || err.failed()) return nullptr;
-  se_complex_string complex;
-  kxerror e = complex.append_text(*text);
+  WorldPt saved = par->m_position;
+  par->m_position = to_host_point(saved);
+  kxerror e = kx_text_objects_from_text(cb, *text, *par);
+  par->m_position = saved;
   if (e.failed()) {
     err = e;
     return nullptr;
   }
-  return add_complex_text_objects(cb, &complex, par, err);
+  return par->get_objekt(0);
 }
 
 KDObjectHandle pio_erzeugen_par::add_error_text(CallBackBlock* cb, KDObjectHandle container, double x, double y,
@@ -157,11 +160,11 @@ kxerror fehlerobjekt_2d_erzeugen(CallBackBlock* cb, pio_erzeugen_par& b, double 
   }
   CallBackBlock* c = Cb(cb);
   // The pen colour of the objects made next: red.
-  ColorRecord saved;
-  JD_GetDefaultColors(c, &saved);
-  ColorRecord colors = saved;
-  colors.penFore = uint16_t(kx_rgb_to_color_index(c, 65535, 16383, 16383));
-  JD_SetDefaultColors(c, colors);
+  farbkram14 red;
+  red.init();
+  red.en_c = 1, red.FGC = red.BGC = 1, red.is_pen = 1;
+  kx_set_color_from_rgb(red, 65535, 16383, 16383);
+  red.apply(cb, nullptr, nullptr);
 
   double hw = width / 2, hh = height / 2;
   KDObjectHandle frame = b.add_rect(cb, container, centreX - hw, -hh, centreX + hw, hh, result);
@@ -204,9 +207,6 @@ kxerror fehlerobjekt_2d_erzeugen(CallBackBlock* cb, pio_erzeugen_par& b, double 
       if (lineA) JD_SetEndPoints(c, lineA, tr, bl);
     }
   }
-  // The red pen was for the placeholder only: the document's defaults come
-  // back, so the user's next objects keep their colours.
-  JD_SetDefaultColors(c, saved);
   return result;
 }
 
