@@ -125,6 +125,19 @@ TEST_F(KXBuilderTest, ValidationErrorsOfTwoDPrimitives) {
   }
 }
 
+// A cube whose extrude the host refuses: error 54 ("xt") and no profile
+// left lying in the document, where the user would find a stray rectangle.
+TEST_F(KXBuilderTest, ARefusedCubeLeavesNoProfileBehind) {
+  host.SetStrict(false);
+  host.Routines().Remove(320);  // the host makes no extrude
+  const size_t before = doc().Size();
+  kxerror e;
+  EXPECT_EQ(b.add_cube(cb(), container, WorldPt3{0, 0, 0}, WorldPt3{1, 1, 1}, nullptr, e), nullptr);
+  EXPECT_EQ(Describe(e), E(54) + "|pio_erzeugen_par::add_cube|xt");
+  EXPECT_EQ(doc().Size(), before);
+  EXPECT_TRUE(Members(container).empty());
+}
+
 TEST_F(KXBuilderTest, TwoDPrimitivesInTheContainer) {
   // Groups and arcs are the wide interface's, not the numbered routines'.
   const size_t groups = host.Log().Count("ISDK::CreateGroup"), groupRoutines = host.Log().Count("JD_CreateGroup");
@@ -510,9 +523,12 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
 
   // Union: next to the first object when its neighbour is neither operand
   // (the solid is last, so the result goes right after the first object).
+  const size_t unions = host.Log().Count("ISDK::UniteSolids"), cuts = host.Log().Count("ISDK::SubtractSolids"),
+               routines = host.Log().Count("JD_AddSolid") + host.Log().Count("JD_Routine341");
   KDObjectHandle united = b.unite_solids(cb(), g, a, solid, err);
   ASSERT_NE(united, nullptr);
   EXPECT_TRUE(err.is_ok());
+  EXPECT_EQ(host.Log().Count("ISDK::UniteSolids"), unions + 1);
   auto members = Members(g);
   ASSERT_EQ(members.size(), 4u);
   EXPECT_EQ(Document::HandleOf(members[1]->id), united);
@@ -532,6 +548,8 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
   EXPECT_TRUE(err.is_ok());
   KDObjectHandle cut = b.subtract_solids(cb(), g, a, c, err);
   ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::SubtractSolids"), cuts + 1);
+  EXPECT_EQ(host.Log().Count("JD_AddSolid") + host.Log().Count("JD_Routine341"), routines);
   JD_GetObjectCube(cb(), cut, &box);
   EXPECT_NEAR(box.maxX, 2, 1e-9);
 

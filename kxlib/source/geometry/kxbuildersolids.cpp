@@ -87,7 +87,9 @@ KDObjectHandle pio_erzeugen_par::add_cube(CallBackBlock* cb, KDObjectHandle cont
   KDObjectHandle e = JD_CreateExtrude(c, std::min(a.z, b.z), std::max(a.z, b.z));
   if (!e) {
     Refused(err, "pio_erzeugen_par::add_cube", "xt");
-    // The profile was never placed: it does not stay behind in the document.
+    // The rectangle was made for the refused extrude only: left as it is it
+    // would lie in the document as a stray object the user never asked for,
+    // so it goes again before the error is reported.
     if (gSDK) gSDK->DeleteObject(rect, false);
     return nullptr;
   }
@@ -305,7 +307,7 @@ KDObjectHandle pio_erzeugen_par::unite_solids(CallBackBlock* cb, KDObjectHandle 
   if (err.failed() || !gSDK) return nullptr;
   KDObjectHandle neighbour = a ? gSDK->GetNeighbourObject(a) : nullptr;
   KDObjectHandle result = nullptr;
-  int16_t code = JD_AddSolid(Cb(cb), a, b, &result);
+  int16_t code = gSDK->UniteSolids(a, b, result);
   err.set_kx_error_44_52(code);
   if (!result || code != 0) return nullptr;
   return place_solid(cb, container, result, neighbour, a, b);
@@ -317,7 +319,7 @@ KDObjectHandle pio_erzeugen_par::subtract_solids(CallBackBlock* cb, KDObjectHand
   if (!b) return a;
   KDObjectHandle neighbour = gSDK->GetNeighbourObject(a);
   KDObjectHandle result = nullptr;
-  int16_t code = JD_Routine341(Cb(cb), a, b, &result);
+  int16_t code = gSDK->SubtractSolids(a, b, result);
   err.set_kx_error_44_52(code);
   if (!result || code != 0) return nullptr;
   return place_solid(cb, container, result, neighbour, a, b);
@@ -374,7 +376,7 @@ KDObjectHandle pio_erzeugen_par::merge_with_tagged_solid(CallBackBlock* cb, KDOb
   }
   KDObjectHandle neighbour = gSDK->GetNeighbourObject(a);
   KDObjectHandle result = nullptr;
-  int16_t code = JD_AddSolid(Cb(cb), a, b, &result);
+  int16_t code = gSDK->UniteSolids(a, b, result);
   err.set_kx_error_44_52(code);
   if (!result || code != 0) return body;
   place_solid(cb, container, result, neighbour, a, b);
@@ -405,7 +407,7 @@ KDObjectHandle pio_erzeugen_par::cut_profile(CallBackBlock* cb, KDObjectHandle o
   if (!body) return object;
   KDObjectHandle neighbour = gSDK->GetNeighbourObject(object);
   KDObjectHandle result = nullptr;
-  int16_t code = JD_Routine341(c, object, body, &result);
+  int16_t code = gSDK->SubtractSolids(object, body, result);
   err.set_kx_error_44_52(code);
   if (!result || code != 0) return nullptr;
   return place_solid(cb, parent, result, neighbour, object, body);
