@@ -485,8 +485,14 @@ TEST_F(KXBuilderTest, ExtrudesCubesAndBodies) {
   EXPECT_NEAR(box.maxY, 2, 1e-9);
   EXPECT_NEAR(box.maxZ, 1, 1e-9);
   // A box body along x from 3 to 7 starts at x = 3 and is 4 long.
+  const size_t cubes = host.Log().Count("ISDK::GetObjectCube"), moves = host.Log().Count("ISDK::MoveObject3D"),
+               routines = host.Log().Count("JD_GetObjectCube") + host.Log().Count("JD_MoveObject3D");
   KDObjectHandle alongX = b.add_box_body_x(cb(), container, P(0, 0), P(1, 2), 3, 7, nullptr, err);
   ASSERT_NE(alongX, nullptr);
+  // Laid along x through the wide interface's cube and move.
+  EXPECT_EQ(host.Log().Count("ISDK::GetObjectCube"), cubes + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::MoveObject3D"), moves + 1);
+  EXPECT_EQ(host.Log().Count("JD_GetObjectCube") + host.Log().Count("JD_MoveObject3D"), routines);
   JD_GetObjectCube(cb(), alongX, &box);
   EXPECT_NEAR(box.minX, 3, 1e-9);
   EXPECT_NEAR(box.maxX - box.minX, 4, 1e-9);

@@ -213,10 +213,11 @@ void pio_erzeugen_par::lay_along_x(CallBackBlock* cb, KDObjectHandle body, doubl
   double o = convert(h1 + origin_x), w = convert(h2 + origin_x);
   Rotate(body, 2, 90, WorldPt3{g, 0, w});
   Rotate(body, 1, 90, WorldPt3{0, l, w});
-  JD_ResetObject(Cb(cb), body);
-  WorldCube cube{};
-  JD_GetObjectCube(Cb(cb), body, &cube);
-  JD_MoveObject3D(Cb(cb), body, o - cube.minX, g - l, l - w);
+  gSDK->ResetObject(body);
+  // An empty cube (plus and minus the largest double) before the host fills it.
+  WorldCube cube{-DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX, DBL_MAX};
+  gSDK->GetObjectCube(body, cube);
+  gSDK->MoveObject3D(body, o - cube.minX, g - l, l - w);
 }
 
 void pio_erzeugen_par::tilt_upright(CallBackBlock*, KDObjectHandle body) const {
@@ -228,7 +229,7 @@ void pio_erzeugen_par::apply_placement(CallBackBlock* cb, KDObjectHandle h, cons
   if (!h || !placement || !placement->is_active() || err.failed()) return;
   if (placement->has_offset) {
     WorldPt3 d = to_host_point_3d(placement->offset);
-    JD_MoveObject3D(Cb(cb), h, d.x, d.y, d.z);
+    if (gSDK) gSDK->MoveObject3D(h, d.x, d.y, d.z);
   }
   auto aboutZ = [&] {
     if (!placement->rotates_about_z()) return;
@@ -267,7 +268,7 @@ bool pio_erzeugen_par::in_free_container(CallBackBlock*, KDObjectHandle containe
       return !(sub && std::find(passed.begin(), passed.end(), sub) != passed.end());
     }
     passed.push_back(at);
-    at = JD_GetParentObject(gHostCallBack, at);
+    at = gSDK->GetParentObject(at);
   }
   return true;
 }
@@ -276,8 +277,8 @@ KDObjectHandle pio_erzeugen_par::convert_to_solid(CallBackBlock* cb, KDObjectHan
   if (!h || err.failed()) return nullptr;
   if (nesting_depth > 0) return h;
   CallBackBlock* c = Cb(cb);
-  KDObjectHandle parent = JD_GetParentObject(c, h);
-  if (!parent || !gSDK) return nullptr;
+  KDObjectHandle parent = gSDK ? gSDK->GetParentObject(h) : nullptr;
+  if (!parent) return nullptr;
   int32_t tag = gSDK->GetObjectTag(h);
   KDObjectHandle solid = gSDK->ConvertToGenericSolid(h);
   if (!solid) {
@@ -345,8 +346,8 @@ KDObjectHandle pio_erzeugen_par::add_horizontal_extrude(CallBackBlock* cb, KDObj
     TransformMatrix r;
     HostMatrixRotateAroundPoint(1, -90, WorldPt3{0, 0, 0}, r);
     gSDK->SetObjectMatrix(e, r);
-    JD_ResetObject(Cb(cb), e);
-    JD_MoveObject3D(Cb(cb), e, convert(origin_x), convert(yStart + origin_y), convert(zmin + origin_z));
+    gSDK->ResetObject(e);
+    gSDK->MoveObject3D(e, convert(origin_x), convert(yStart + origin_y), convert(zmin + origin_z));
     gSDK->SetObjectTag(e, tag);
     result = merge_with_tagged_solid(cb, e, container, tag, err);
   }
@@ -390,7 +391,7 @@ KDObjectHandle pio_erzeugen_par::cut_profile(CallBackBlock* cb, KDObjectHandle o
                                              kxerror& err) {
   if (!object || !points || count <= 0 || err.failed() || !gSDK) return object;
   CallBackBlock* c = Cb(cb);
-  KDObjectHandle parent = JD_GetParentObject(c, object);
+  KDObjectHandle parent = gSDK->GetParentObject(object);
   if (!parent) return object;
   if (TypeOf(object) == kExtrudeType) {
     KDObjectHandle profile = add_polygon(cb, parent, points, count, true, err);
