@@ -116,6 +116,18 @@ TEST_F(KXUnitsTest, WithoutTheInterfaceEveryGetterAnswersItsDefault) {
 TEST_F(KXUnitsTest, DocumentUnitsAndSettersOfPairs) {
   size_t live = ydhost::LiveUnitsObjects();
   {
+    // A record that holds no interface yet connects before it formats, and
+    // formats with its own interface's settings.
+    kxunit fresh;
+    const size_t own = host.Log().Count("ISDK::FormatDimensionWithUnits"),
+                 document = host.Log().Count("ISDK::FormatDimension");
+    TXString out;
+    fresh.format_dimension(12.5, out);
+    EXPECT_EQ(Utf8(out), "12.50");
+    EXPECT_EQ(host.Log().Count("ISDK::FormatDimensionWithUnits"), own + 1);
+    EXPECT_EQ(host.Log().Count("ISDK::FormatDimension"), document);
+  }
+  {
     kxunit u;
     u.load_document_units();
     EXPECT_EQ(ydhost::LiveUnitsObjects(), live + 1);

@@ -263,7 +263,8 @@ void kxunit::select_volume_unit() {
 void kxunit::format_dimension(double value, TXString& out) {
   out.Clear();
   if (!gSDK) return;
-  if (m_units)
+  // The record's own units, connected first when not yet held.
+  if (connect() && m_units)
     gSDK->FormatDimensionWithUnits(value, m_units, out);
   else
     gSDK->FormatDimension(value, out);
