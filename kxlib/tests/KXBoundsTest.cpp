@@ -204,6 +204,14 @@ TEST_F(KXBoundsTest, TypeTraitsSubtypesAndDeepTests) {
   JD_AddObjectToContainer(cb(), arc, group);
   EXPECT_TRUE(kx_object_is_polygon_convertible_deep(cb(), group));
   EXPECT_FALSE(kx_object_is_polygon_convertible_deep(cb(), nullptr));
+  // The type name of an object under both its names; none for no object.
+  TXString first, second;
+  kx_get_object_type_name_of_object(cb(), arc, first);
+  kx_object_type_name(cb(), arc, second);
+  EXPECT_FALSE(first.IsEmpty());
+  EXPECT_TRUE(first == second);
+  kx_object_type_name(cb(), nullptr, second);
+  EXPECT_TRUE(second.IsEmpty());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ void kx_get_type_name(CallBackBlock* ctx, int16_t type, TXString& out);
 // Empty for a null handle; for type 71 the name of its subtype (object
 // variable 172), else the name of its type.
 void kx_get_object_type_name_of_object(CallBackBlock* ctx, KDObjectHandle object, TXString& out);
+// The same, under the name the KX diagnostics and errors call it by.
+void kx_object_type_name(CallBackBlock* ctx, KDObjectHandle object, TXString& out);
 // 1 slab, 2 floor, 3 column; any other subtype the unknown-type text.
 void kx_get_kind71_subtype_name(CallBackBlock* ctx, int16_t subtype, TXString& out);
 // The names of the codes in order, joined by ", "; empty for a null list.
@@ -40,10 +42,13 @@ bool kx_type_has_trait_2(int16_t type);
 bool kx_type_is_container(int16_t type);
 bool kx_type_is_polygon_convertible(int16_t type);
 bool kx_type_has_trait_16(int16_t type);
-// The type's property bits 8, 32 and 128 are all set: its ends carry markers.
 // Objects of the type carry a class (trait bit 0).
 bool kx_type_has_class(int16_t type);
+// The type's property bits 8, 32 and 128 are all set: its ends carry
+// markers. The arrowhead reader asks the type properties, not the traits.
 bool kx_type_has_marker_bits(int16_t type);
+// All of the trait bits 0x08, 0x20 and 0x80.
+bool kx_type_has_traits_0xa8(int16_t type);
 bool kx_type_has_traits_0x180(int16_t type);
 bool kx_object_has_traits_0x180(KDObjectHandle object);
 bool kx_is_wall_type(int16_t type);

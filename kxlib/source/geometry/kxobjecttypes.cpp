@@ -65,9 +65,6 @@ void kx_get_kind71_subtype_name(CallBackBlock* ctx, int16_t subtype, TXString& o
   kx_get_string(ctx, out, TXString(kKXObjectTypeStrings), TXString(key));
 }
 
-// This and kx_type_names_joined are the KX object-type names' own routines,
-// under their names; the KX diagnostics and errors, their callers, would call
-// them kx_object_type_name and kx_object_type_names.
 void kx_get_object_type_name_of_object(CallBackBlock* ctx, KDObjectHandle object, TXString& out) {
   out.Clear();
   if (!object || !gSDK) return;
@@ -76,6 +73,10 @@ void kx_get_object_type_name_of_object(CallBackBlock* ctx, KDObjectHandle object
     kx_get_kind71_subtype_name(ctx, Kind71Subtype(ctx, object), out);
   else
     kx_get_object_type_name(ctx, type, out);
+}
+
+void kx_object_type_name(CallBackBlock* ctx, KDObjectHandle object, TXString& out) {
+  kx_get_object_type_name_of_object(ctx, object, out);
 }
 
 void kx_type_names_joined(const std::vector<int16_t>* types, TXString& out) {
@@ -137,6 +138,7 @@ bool kx_type_has_class(int16_t type) { return gSDK && (gSDK->GetObjectTypeProper
 bool kx_type_has_marker_bits(int16_t type) {
   return gSDK && (gSDK->GetObjectTypeProperties(type) & 0xA8) == 0xA8;
 }
+bool kx_type_has_traits_0xa8(int16_t type) { return (kx_type_traits(type) & 0xA8) == 0xA8; }
 bool kx_type_has_traits_0x180(int16_t type) { return (kx_type_traits(type) & 0x180) != 0; }
 bool kx_object_has_traits_0x180(KDObjectHandle object) {
   return object && gSDK && kx_type_has_traits_0x180(gSDK->GetObjectType(object));
