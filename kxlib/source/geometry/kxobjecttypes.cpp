@@ -186,7 +186,7 @@ constexpr const char* kLayerTexts = "RUZovededIzedodizu1/Strings/14504 kKXLayerR
 CallBackBlock* Ctx(CallBackBlock* ctx) { return ctx ? ctx : gHostCallBack; }
 
 KDObjectHandle LayerOf(CallBackBlock* ctx, KDObjectHandle object, bool symbols, KDObjectHandle* definition) {
-  for (KDObjectHandle at = object; at && gSDK; at = JD_GetParentObject(Ctx(ctx), at)) {
+  for (KDObjectHandle at = object; at && gSDK; at = gSDK->GetParentObject(at)) {
     int16_t type = gSDK->GetObjectType(at);
     if (type == 31) return at;
     if (symbols && type == 16 && definition) {
@@ -245,7 +245,7 @@ void kx_get_layer_related_text_3(CallBackBlock* ctx, TXString& out) {
 }
 
 KDObjectHandle kx_get_layer_by_name(CallBackBlock* ctx, const TXString& name) {
-  return name.IsEmpty() ? nullptr : JD_GetLayerByName(Ctx(ctx), name);
+  return name.IsEmpty() ? nullptr : (gSDK ? gSDK->GetLayerByName(name) : nullptr);
 }
 
 namespace {
@@ -276,8 +276,8 @@ KDObjectHandle kx_find_selected_object(CallBackBlock* ctx) {
   NameSearch search{nullptr};
   JD_ForEachObject(
       Ctx(ctx), kEveryObject,
-      [](KDObjectHandle h, CallBackBlock* block, void* env) {
-        if (JD_IsObjectSelected(block ? block : gHostCallBack, h)) static_cast<NameSearch*>(env)->selected = h;
+      [](KDObjectHandle h, CallBackBlock*, void* env) {
+        if (gSDK && gSDK->IsObjectSelected(h)) static_cast<NameSearch*>(env)->selected = h;
       },
       &search);
   return search.selected;
