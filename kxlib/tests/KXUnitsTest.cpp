@@ -126,6 +126,11 @@ TEST_F(KXUnitsTest, DocumentUnitsAndSettersOfPairs) {
     EXPECT_EQ(Utf8(out), "12.50");
     EXPECT_EQ(host.Log().Count("ISDK::FormatDimensionWithUnits"), own + 1);
     EXPECT_EQ(host.Log().Count("ISDK::FormatDimension"), document);
+    // The document's length unit from the host's units record.
+    const size_t records = host.Log().Count("ISDK::GetUnitsRecord");
+    EXPECT_EQ(kx_document_length_unit_code(), kx_unit_millimetre);
+    EXPECT_DOUBLE_EQ(kx_document_units_value(), 1.0);
+    EXPECT_EQ(host.Log().Count("ISDK::GetUnitsRecord"), records + 2);
   }
   {
     kxunit u;

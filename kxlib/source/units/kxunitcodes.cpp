@@ -3,6 +3,7 @@
 
 #include "HostRoutines.h"
 #include "HostUnits.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxunit.h"
 
@@ -73,13 +74,13 @@ int32_t kx_volume_unit_code(const double& unitsPerCubicInch) {
 
 int32_t kx_document_length_unit_code() {
   HostUnitsRecord units;
-  JD_GetUnits(gHostCallBack, &units);
+  if (gSDK) gSDK->GetUnitsRecord(units);
   return kx_length_unit_code(units.unitsPerInch);
 }
 
 double kx_document_units_value() {
   HostUnitsRecord units;
-  JD_GetUnits(gHostCallBack, &units);
+  if (gSDK) gSDK->GetUnitsRecord(units);
   return units.unitLengthMM;
 }
 
