@@ -164,7 +164,7 @@ TEST_F(KXArraysTest, NamedEntries) {
   EXPECT_EQ(Names(u), (std::vector<std::string>{"Door", "Window"}));
 }
 
-TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
+TEST_F(KXArraysTest, NameIndexFindsTheFirstItemOfAName) {
   kx_ps_array a;
   EXPECT_FALSE(a.build_name_index());
   for (const char* n : {"Alpha", "alpha", "Beta"}) a.add_name(n);
@@ -174,9 +174,13 @@ TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
   a.add_name("Gamma");  // invalidates the index; the search goes on linearly
   EXPECT_FALSE(a.name_index_built());
   EXPECT_EQ(a.find("Gamma"), 3);
+  // Two items of one name: the index is built all the same, and both the
+  // index and the search in order find the first of them.
   a.set_name(3, "Beta");
-  EXPECT_FALSE(a.build_name_index());
-  EXPECT_EQ(a.find_by_name("Beta"), -1);
+  EXPECT_EQ(a.find_by_name("Beta"), 2);
+  EXPECT_TRUE(a.build_name_index());
+  EXPECT_EQ(a.find_by_name("Beta"), 2);
+  EXPECT_EQ(a.find_by_name(TXString()), -1);
 
   // A list derived from the named-entry list gives its own entry names, and
   // the list's key text (and so its name index) follows them.
@@ -210,6 +214,14 @@ TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
   EXPECT_TRUE(index.add_at(3, 1));
   EXPECT_EQ(index.chain(3)->m_next, nullptr);
   EXPECT_FALSE(index.add_at(31, 1));
+  // A negative item number: the index refuses it, the chain takes it as
+  // already there; neither changes anything.
+  EXPECT_FALSE(index.add_at(3, -1));
+  EXPECT_FALSE(index.add(TXString("A"), -1));
+  kx_hash_chain_node* head = const_cast<kx_hash_chain_node*>(index.chain(3));
+  EXPECT_TRUE(head->append(-1));
+  EXPECT_EQ(index.chain(3)->m_next, nullptr);
+  EXPECT_EQ(index.chain(16), nullptr);
 }
 
 TEST_F(KXArraysTest, DisplayTextsOfPairs) {

@@ -216,21 +216,19 @@ class kxarray {
       if (!m_name_index.add(m_name_scratch, i)) all = false;
     }
     if (!all) return false;
-    for (int k = 0; k < m_name_index.bucket_count(); ++k) {
-      const kx_hash_chain_node* node = m_name_index.chain(k);
-      if (!node) continue;
-      TXStringArray names;
-      for (; node; node = node->m_next.get()) {
-        get_name(node->m_item, m_name_scratch);
-        if (names.Find(m_name_scratch, false) >= 0) return false;
-        names.Append(m_name_scratch);
-      }
-    }
     m_name_index.set_built();
     return true;
   }
+  // The first item of that name: through the index when it is built (its
+  // chains keep the items in list order), else by a search in order. An
+  // empty name finds nothing.
   int find_by_name(const TXString& name) {
-    if (!m_name_index.is_built()) return -1;
+    if (name.IsEmpty()) return -1;
+    if (!m_name_index.is_built()) {
+      for (int i = 0; i < size(); ++i)
+        if (get_name(i, m_name_scratch).Equal(name)) return i;
+      return -1;
+    }
     int k = m_name_index.bucket_of(name);
     if (k < 0 || k >= m_name_index.bucket_count()) return -1;
     for (const kx_hash_chain_node* node = m_name_index.chain(k); node; node = node->m_next.get()) {

@@ -17,9 +17,9 @@ bool kx_hash_chain_node::append(int32_t item) {
 }
 
 void kx_hash_chain_node::free_chain() {
-  // Iteratively, so that a long chain does not recurse once per node.
-  std::unique_ptr<kx_hash_chain_node> rest = std::move(m_next);
-  while (rest) rest = std::move(rest->m_next);
+  if (!m_next) return;
+  m_next->free_chain();
+  m_next.reset();
 }
 
 void kx_string_hash_index::clear() {
@@ -55,6 +55,11 @@ int32_t kx_string_hash_index::bucket_of(const TXString& text) const {
   return int32_t(value % count);
 }
 
+// A negative item number is refused here, as the rule for adding states;
+// the index's list of edge cases says "adding -1 answers true", which is what
+// the chain's own append answers (it takes a negative number as already
+// there). The adding rule specifies the operation, so it holds: an owner
+// that adds -1 learns that nothing was added and leaves its index unbuilt.
 bool kx_string_hash_index::add_at(int32_t bucket, int32_t item) {
   if (bucket < 0 || bucket >= bucket_count() || item < 0) return false;
   auto& head = m_buckets[size_t(bucket)];
