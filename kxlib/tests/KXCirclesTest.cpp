@@ -130,6 +130,18 @@ TEST(KXCircles, CircleCutsMatchCGALExactKernel) {
 }
 
 TEST(KXCircles, TangentsAndCircumcircle) {
+  // A small circle touching a large one from inside, its radius a hair
+  // above the distance to the centre of similitude: still touching, and the
+  // touching point, not a non-number, is the answer.
+  {
+    WorldPt a1, a2, b1, b2;
+    ASSERT_TRUE(kx_outer_tangents(P(0, 0), 1, P(2 - 1e-12, 0), 3, a1, a2, b1, b2));
+    for (const WorldPt& p : {a1, a2, b1, b2}) {
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+    EXPECT_NEAR(a1.x, -1, 1e-5);
+    EXPECT_NEAR(a1.y, 0, 1e-5);
+  }
   WorldPt t1, t2;
   EXPECT_EQ(kx_tangent_points(P(10, 0), P(0, 0), 5, t1, t2), 2);
   EXPECT_NEAR(t1.x, 2.5, 1e-12);

@@ -73,6 +73,21 @@ TEST(KX3D, DeterminantsAndSolvers) {
   EXPECT_TRUE(solved);
   EXPECT_EQ(x, 3);
   EXPECT_EQ(y, 2);
+  // A not-a-number or infinite entry: unsolved, the variables untouched,
+  // not solved with not-a-number answers.
+  for (double bad : {std::nan(""), HUGE_VAL}) {
+    solved = false;
+    x = 7, y = 8;
+    kx_solve2(bad, 0, 0, 1, 1, 1, x, y, solved);
+    EXPECT_FALSE(solved) << bad;
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 8);
+    const double m3[9] = {bad, 0, 0, 0, 1, 0, 0, 0, 1}, rhs[3] = {1, 1, 1};
+    double x3[3] = {5, 5, 5};
+    kx_solve3(m3, rhs, x3, solved);
+    EXPECT_FALSE(solved) << bad;
+    EXPECT_EQ(x3[1], 5);
+  }
 
   // Random systems of three to five unknowns against Eigen's LU solve.
   std::mt19937 rng(21);

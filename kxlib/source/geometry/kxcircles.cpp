@@ -260,6 +260,10 @@ bool kx_outer_tangents(const WorldPt& c1, double r1, const WorldPt& c2, double r
     WorldPt centre = At(c1, e, -h);
     h = std::fabs(h);
     if (!(kx_is_equal(r1, h) || r1 < h)) return false;
+    // r1 may lie above h by less than the tolerance and still count as
+    // equal; asin of a ratio above 1 would answer not-a-number tangent
+    // points with a true result, so the ratio is held at 1, the touching
+    // case r1 = h it stands for.
     double s = std::asin(std::min(1.0, r1 / h));
     double m = kx_direction_angle(c1, centre);
     e2 = kHalfPi - s + m;
@@ -281,7 +285,7 @@ bool kx_inner_tangents(const WorldPt& c1, double r1, const WorldPt& c2, double r
   double f = std::fabs(e * r1 / (r1 + r2));
   if (e <= r1 + r2) return false;
   if (r1 > f && !kx_is_equal(r1, f)) return false;
-  double s = std::asin(std::min(1.0, r1 / f));
+  double s = std::asin(r1 / f);
   double g = s - kHalfPi;
   t1a = At(c1, d + g, r1);
   t2a = At(c2, d + kx_pi + g, r2);

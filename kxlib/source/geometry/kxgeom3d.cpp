@@ -189,6 +189,9 @@ template <int N>
 void Cramer(const double* m, const double* rhs, double* x, bool& solved, double (*det)(const double*)) {
   if (solved) return;
   double d = det(m);
+  // A matrix holding an infinite or not-a-number entry has no usable
+  // determinant: every variable would come out not-a-number while the
+  // system reported itself solved, so it counts as unsolved like a zero one.
   if (Zero(d) || !std::isfinite(d)) {
     solved = false;
     return;
