@@ -151,6 +151,21 @@ TEST_F(KXPolygonHostTest, ClockwiseFromTheFirstThreeVertices) {
 }
 
 TEST(KXOffsets, EdgeCases) {
+  // The normal of an edge along +x lies at -pi/2, which is no exact angle:
+  // its x part is cos(-pi/2), not 0; the other axis directions are exact.
+  struct Edge {
+    WorldPt a, b;
+    double dx, dy;
+  } edges[] = {{P(0, 0), P(10, 0), std::cos(-kx_pi / 2), -1},
+               {P(0, 0), P(0, 10), 1, 0},
+               {P(0, 0), P(-10, 0), 0, 1},
+               {P(0, 0), P(0, -10), -1, 0}};
+  for (const Edge& e : edges) {
+    WorldPt a2, b2;
+    wp_segment_offset(e.a, e.b, 1, a2, b2);
+    EXPECT_EQ(a2.x, e.dx) << e.b.x << " " << e.b.y;
+    EXPECT_EQ(a2.y, e.dy) << e.b.x << " " << e.b.y;
+  }
   const WorldPt open[] = {P(0, 0), P(10, 0), P(10, 10)};
   WorldPt out[4];
   int32_t n = -1;

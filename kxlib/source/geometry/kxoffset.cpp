@@ -14,11 +14,11 @@ struct Edge {
 
 // The edge p-q moved by d along its right-hand normal.
 Edge Moved(const WorldPt& p, const WorldPt& q, double d) {
-  double phi = kx_direction_angle(p, q) - kx_pi / 2;
-  if (phi < 0 && !kx_is_zero(phi)) phi += 2 * kx_pi;
-  double c, s;
-  kx_unit_vector(phi, c, s);
-  return {kx_point(p.x + d * c, p.y + d * s), kx_point(q.x + d * c, q.y + d * s)};
+  const double phi = kx_direction_angle(p, q) - kx_pi / 2;
+  Edge e;
+  kx_polar_point_2d(p, phi, d, e.a);
+  kx_polar_point_2d(q, phi, d, e.b);
+  return e;
 }
 
 bool Cross(const Edge& e1, const Edge& e2, WorldPt& p) {
