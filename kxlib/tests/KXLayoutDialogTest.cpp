@@ -1010,7 +1010,10 @@ TEST_F(KXLayoutDialogTest, TheSizeMemoryIsRestoredOnTheNextRun) {
       JD_SetLayoutDialogSize(gHostCallBack, f.dialog_id(), 611, h);
     };
     Script("ok");
+    const size_t asked = host.Log().Count("ISDK::GetLayoutDialogSize");
     EXPECT_EQ(d.run(), 1);
+    // Without a registered list the size is the wide interface's answer.
+    EXPECT_EQ(host.Log().Count("ISDK::GetLayoutDialogSize"), asked + 1);
   }
   TXString stored;
   gSDK->GetSavedSetting(TXString("SizeSafer"), TXString("KXDialogSizes/SizeSaferDlgWidth"), stored);

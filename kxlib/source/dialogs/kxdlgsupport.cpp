@@ -116,7 +116,7 @@ void size_safer::transfer(CallBackBlock* host, bool store, int32_t dialog) {
         sort_direction[i] = gSDK->GetListBrowserSortDirection(dialog, list_id[i], sort_column[i]);
       }
     }
-    if (list_count == 0) JD_GetLayoutDialogSize(host, dialog, &dialog_width, &dialog_height);
+    if (list_count == 0 && gSDK) gSDK->GetLayoutDialogSize(dialog, &dialog_width, &dialog_height);
     save(error, host);
     return;
   }
