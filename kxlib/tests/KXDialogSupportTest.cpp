@@ -575,6 +575,15 @@ TEST_F(KXDialogSupportTest, TheItemTableActivatesOnWriteAndDeactivatesByTheRules
                        // A length field left empty fails the check with error 5.
                        table.set_text(kLength, TXString(), false);
                        table.exchange_dimension(kLength, &length, true, true, false, 0, 5, &errorOut, &failed);
+                       // Not applied to the dialog: neither disabled nor hidden
+                       // on deactivation, but shown again on reactivation.
+                       d.hide_item(kName);
+                       table.apply_to_dialog = false;
+                       table.set_inactive(kName, false);
+                       expect(ui, kName, false, true, "other", "reactivated without applying");
+                       table.set_inactive(kName, true);
+                       expect(ui, kName, false, true, "other", "deactivated without applying");
+                       table.apply_to_dialog = true;
                      }),
                      TextStep("ok")});
   EXPECT_EQ(d.run(), 1);

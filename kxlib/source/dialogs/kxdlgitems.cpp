@@ -111,15 +111,16 @@ void kx_dlg_item_table::set_inactive(int32_t id, bool inactive) {
   if (e.disabled == inactive && e.shown == !inactive) return;
   e.disabled = inactive;
   e.shown = !inactive;
-  if (!apply_to_dialog || id <= 0) return;
-  dialog->push_focus();
-  kx_dlg_set_item_enabled(dialog->host(), dialog->dialog_id(), id, !inactive);
-  dialog->pop_focus();
+  if (apply_to_dialog && id > 0) {
+    dialog->push_focus();
+    kx_dlg_set_item_enabled(dialog->host(), dialog->dialog_id(), id, !inactive);
+    dialog->pop_focus();
+  }
   if (!inactive) {
     dialog->show_item(id, true);
     return;
   }
-  if (!e.stays_visible) {
+  if (!e.stays_visible && apply_to_dialog) {
     dialog->push_focus();
     kx_dlg_show_item(dialog->host(), dialog->dialog_id(), id, false);
     dialog->pop_focus();
