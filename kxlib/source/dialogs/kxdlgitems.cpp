@@ -532,6 +532,9 @@ void kxxerscheinungsort::set_from(CallBackBlock* cb, const erscheinungsort& sour
   x = source.x;
   y = source.y;
   const WorldPt origin = UserOrigin(cb);
+  // An undefined coordinate is stored as an undefined length: taking the
+  // origin off -9876 would store a real length the user never gave, and the
+  // place would later come back as a point far off instead of as none.
   x_length.set_from_document_mm(cb, kx_is_undefined(x) ? x : x - origin.x);
   y_length.set_from_document_mm(cb, kx_is_undefined(y) ? y : y - origin.y);
 }
@@ -540,7 +543,9 @@ bool kxxerscheinungsort::get_into(CallBackBlock* cb, erscheinungsort& target) co
   target.kind = kind;
   target.no_position = no_position;
   const WorldPt origin = UserOrigin(cb);
-  // An undefined length stays undefined: the origin is not added to it.
+  // An undefined length stays undefined: adding the origin to -9876 would
+  // turn "no place" into a real point off the drawing, answered as valid
+  // whenever the origin is not 0.
   const double x = x_length.to_document_mm(cb), y = y_length.to_document_mm(cb);
   target.x = kx_is_undefined(x) ? x : x + origin.x;
   target.y = kx_is_undefined(y) ? y : y + origin.y;
