@@ -1059,7 +1059,10 @@ bool Seidel::triangulate_monotone_pieces(int32_t pieces) {
     WorldPt top = fVertices[size_t(first)].pt, lowest = top;
     int32_t topLink = p;
     // A piece whose chain was walked already is the same piece reached
-    // twice: its triangles are there once.
+    // twice. Triangulating it again would hand the caller every one of its
+    // triangles twice, so the triangles would cover that part of the
+    // polygon twice over (twice its area, overlapping faces); it is
+    // triangulated once.
     if (fLinks[size_t(p)].done) continue;
     fLinks[size_t(p)].done = true;
     int32_t count = 1;
