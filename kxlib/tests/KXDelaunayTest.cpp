@@ -92,6 +92,15 @@ TEST(KXDelaunay, CircumcircleTest) {
     EXPECT_GE(k, 0);
     EXPECT_LT(k, 7);
   }
+  // The C library's generator modulo n, seeded through it; no bound, no
+  // number: 0.
+  kx_random_below_seed(5);
+  std::vector<int32_t> drawn;
+  for (int i = 0; i < 5; ++i) drawn.push_back(kx_random_below(1000));
+  std::srand(5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(drawn[size_t(i)], std::rand() % 1000) << i;
+  EXPECT_EQ(kx_random_below(0), 0);
+  EXPECT_EQ(kx_random_below(-3), 0);
 }
 
 TEST(KXDelaunay, RefusesWhatTheBufferCannotHold) {

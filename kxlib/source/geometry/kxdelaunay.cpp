@@ -6,18 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 constexpr double kEps = 1e-6;
 constexpr int32_t kFlagSlots = 40000;
-
-std::minstd_rand& Generator() {
-  static std::minstd_rand generator;
-  return generator;
-}
 
 struct EdgePair {
   int32_t a, b;
@@ -214,11 +209,13 @@ int kx_compare_double(const void* a, const void* b) {
 }
 
 int32_t kx_random_below(int32_t n) {
+  // The remainder by 0 (or a negative bound) would end the program; no
+  // number lies below such a bound, and 0 is answered.
   if (n <= 0) return 0;
-  return int32_t(Generator()() % uint32_t(n));
+  return int32_t(std::rand() % n);
 }
 
-void kx_random_below_seed(uint32_t seed) { Generator().seed(seed == 0 ? 1 : seed); }
+void kx_random_below_seed(uint32_t seed) { std::srand(seed); }
 
 void kx_clamp_unit(double* value) {
   if (!value) return;
