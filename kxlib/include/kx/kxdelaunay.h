@@ -19,7 +19,9 @@ inline constexpr int32_t kx_delaunay_max_points = 19999;
 // room for capacity records. A set that could need more than capacity
 // triangles (2n + 1), or more than kx_delaunay_max_points points, is
 // refused: -1, count 0. Otherwise 0 with the triangles as index triples
-// into the points.
+// into the points. The capacity is asked for because a buffer written
+// without knowing its size is overrun by a larger set (memory past it is
+// overwritten); a refused set writes nothing.
 int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices* triangles, int32_t capacity,
                                 int32_t& count);
 // True when p lies inside or on the circumcircle; false for a triangle
@@ -27,7 +29,7 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
 bool kx_circumcircle_test(double px, double py, double x1, double y1, double x2, double y2, double x3, double y3,
                           double& cx, double& cy, double& r);
 int kx_compare_double(const void* a, const void* b);
-// A uniform value in [0, n) from the library's seeded generator.
+// A value in [0, n): the C library generator's value modulo n.
 int32_t kx_random_below(int32_t n);
 void kx_random_below_seed(uint32_t seed);
 void kx_clamp_unit(double* value);
