@@ -64,6 +64,7 @@ TEST_F(KXViewPopupsTest, OwnViewsTakeTheLowestFreeCodesAndTheChosenEntryGivesIts
 
 TEST_F(KXViewPopupsTest, CodePullDownMapsIndexesToCodes) {
   kx_code_popup_info codes;
+  TXString missing("unset"), first;
   EXPECT_EQ(codes.index_of_value(), -1);
   kx_lm_dlg d;
   kx_dlg_def def;
@@ -74,10 +75,16 @@ TEST_F(KXViewPopupsTest, CodePullDownMapsIndexesToCodes) {
                        codes.add_host_text(&d, 4070, 1, 12);
                        codes.add_separator(&d);
                        codes.add_host_text(&d, 4070, 2, 40);
+                       // A text the host's list lacks shows as an empty entry.
+                       codes.add_host_text(&d, 4070, 900, 41);
+                       JD_GetChoiceText(gHostCallBack, d.dialog_id(), 6, 3, missing);
+                       JD_GetChoiceText(gHostCallBack, d.dialog_id(), 6, 0, first);
                      }),
                      TextStep("ok")});
   EXPECT_EQ(d.run(), 1);
-  EXPECT_EQ(codes.entry_count, 3);
+  EXPECT_TRUE(missing.IsEmpty()) << Utf8(missing);
+  EXPECT_FALSE(first.IsEmpty());
+  EXPECT_EQ(codes.entry_count, 4);
   codes.set_value_from_index(2);
   EXPECT_EQ(codes.value, 40);
   EXPECT_EQ(codes.index_of_value(), 2);

@@ -132,8 +132,9 @@ int32_t kx_view_popup_info::selected_code(kx_lm_dlg* dialog) const {
 
 void kx_code_popup_info::add_host_text(kx_lm_dlg* dialog, int16_t list, int16_t index, int32_t code) {
   if (entry_count >= kKXCodeEntries || !dialog) return;
+  // The host list's own text, empty where the list has none.
   TXString text;
-  kx_get_string_ids(dialog->host(), text, list, index);
+  kx_load_string_ids(dialog->host(), text, list, index);
   kx_list_entry entry;
   entry.text = text;
   const kx_registered_pulldown* r = slot >= 0 ? dialog->pulldown_at(slot) : nullptr;

@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXStringArray.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjecttypes.h"
@@ -348,14 +349,14 @@ void kx_code_popup_info::fill_host_list(kx_lm_dlg* dialog) {
   static const Entry kEntries[] = {{1, 0},  {0, -1}, {2, 18}, {0, -1}, {8, 6},  {9, 7},
                                    {10, 2}, {11, 3}, {12, 4}, {13, 5}, {0, -1}, {3, 11}};
   static const Entry kMore[] = {{0, -1}, {4, 12}, {5, 14}, {6, 15}, {0, -1}, {7, 17}};
+  const bool more = kx_get_preference_bool(dialog->host(), 240) != 0;
   for (const Entry& e : kEntries) {
     if (e.index == 0)
       add_separator(dialog);
     else
       add_host_text(dialog, kList, e.index, e.value);
   }
-  uint8_t more = 0;
-  if (JD_GetPreference(dialog->host(), 240, &more) && more)
+  if (more)
     for (const Entry& e : kMore) {
       if (e.index == 0)
         add_separator(dialog);
