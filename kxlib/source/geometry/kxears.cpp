@@ -109,8 +109,8 @@ WorldPt poly_triangulator::P(int k) const {
 KDObjectHandle poly_triangulator::scratch_polygon(const std::vector<WorldPt>& points) const {
   KDObjectHandle s = JD_CreatePolygon(gHostCallBack);
   if (!s) return nullptr;
-  for (const WorldPt& p : points) JD_AddPolyVertex(gHostCallBack, s, p, 0, 0, true);
-  JD_SetPolyClosed(gHostCallBack, s, true);
+  for (const WorldPt& p : points) gSDK->AddPolylineVertex(s, p, 0, 0, true);
+  gSDK->SetPolyClosed(s, true);
   return s;
 }
 
@@ -229,15 +229,15 @@ bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
 
 KDObjectHandle poly_triangulator::cut_quad(KDObjectHandle e, int j) {
   int n = koords->size();
-  KDObjectHandle parent = JD_GetParentObject(gHostCallBack, e);
+  KDObjectHandle parent = gSDK->GetParentObject(e);
   // In the quadrilateral loop a copy of e cut down to its first four
   // vertices stands in for e: its copy is what a copy of e becomes once its
   // vertices from the fifth on are deleted, while e's first four stay.
   if (fMirror && !fQuadStart) {
-    fQuadStart = JD_DuplicateObject(gHostCallBack, e);
+    fQuadStart = gSDK->DuplicateObject(e);
     for (int16_t v = fQuadStart ? Count(fQuadStart) : 0; v >= 5; --v) gSDK->DeleteVertex(fQuadStart, v);
   }
-  KDObjectHandle t = JD_DuplicateObject(gHostCallBack, fMirror && fQuadStart ? fQuadStart : e);
+  KDObjectHandle t = gSDK->DuplicateObject(fMirror && fQuadStart ? fQuadStart : e);
   if (!t) return nullptr;
   gSDK->SetObjectSelected(t, false);
   gSDK->RecordObjectBeforeChange(e);
@@ -252,7 +252,7 @@ KDObjectHandle poly_triangulator::cut_quad(KDObjectHandle e, int j) {
   }
   gSDK->DeleteVertex(e, int16_t(j + 2));
   gSDK->DeleteVertex(e, int16_t(j + 2));
-  if (parent) JD_AddObjectToContainer(gHostCallBack, t, parent);
+  if (parent) gSDK->AddObjectToContainer(t, parent);
   gSDK->RecordNewObjectForUndo(t);
   return t;
 }
@@ -291,7 +291,7 @@ int poly_triangulator::cut_single_triangle(KDObjectHandle e) {
   int cut = -1;
   for (int i = 0; i < n && cut < 0; ++i) {
     WorldPt b = P(i + 2 < n ? i + 2 : 0);
-    JD_SetPolyClosed(gHostCallBack, s, true);
+    gSDK->SetPolyClosed(s, true);
     if (!diagonal_inside(s, P(i), b)) continue;
     int middle = (i + 1) % n;
     add_record(koords->item_at(i), koords->item_at(middle), koords->item_at((i + 2) % n));
@@ -332,11 +332,12 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
     ++failures;
     return false;
   }
-  KDObjectHandle e = JD_DuplicateObject(gHostCallBack, object);
+  KDObjectHandle e = gSDK->DuplicateObject(object);
   if (!e) {
     ++failures;
     return false;
   }
+  gSDK->InsertObjectAfter(e, object);
   gSDK->RecordNewObjectForUndo(e);
   int u = n;
   bool cutNothing = false;
@@ -580,11 +581,12 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
   }
   int r = 0;
   if (find_reflex_vertex(false, p2, r)) {
-    KDObjectHandle h = JD_DuplicateObject(gHostCallBack, object);
+    KDObjectHandle h = gSDK->DuplicateObject(object);
     if (!h) {
       ++failures;
       return false;
     }
+    gSDK->InsertObjectAfter(h, object);
     // The working copy runs the way the lists do.
     if (reversed)
       for (int i = 0; i < n; ++i) {

@@ -123,13 +123,13 @@ bool poly_triangulator::fill_from_object(KDObjectHandle object) {
       break;
     case kLine: {
       WorldPt a, b;
-      JD_GetEndPoints(gHostCallBack, object, &a, &b);
+      gSDK->GetLineEndpoints(object, a, b);
       append(WorldPt3{a.x, a.y, 0}, 1, 0, 0);
       append(WorldPt3{b.x, b.y, 0}, 1, 0, 0);
       break;
     }
     case kRect: {
-      KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, object);
+      KDObjectHandle copy = gSDK->DuplicateObject(object);
       KDObjectHandle converted = copy ? gSDK->ConvertToPolygon(copy, false) : nullptr;
       if (converted) {
         read2d(converted);
@@ -216,8 +216,8 @@ bool poly_triangulator::triangulate_polygon(KDObjectHandle object, int32_t& succ
   int16_t orientation = 0;
   if (KDObjectHandle scratch = JD_CreatePolygon(gHostCallBack)) {
     for (const WorldPt& p : plan) {
-      JD_AddPolyVertex(gHostCallBack, scratch, p, 0, 0, true);
-      JD_SetPolyClosed(gHostCallBack, scratch, true);
+      gSDK->AddPolylineVertex(scratch, p, 0, 0, true);
+      gSDK->SetPolyClosed(scratch, true);
     }
     orientation = gSDK->GetPolygonOrientation(scratch);
     gSDK->DeleteObject(scratch, false);
@@ -227,7 +227,7 @@ bool poly_triangulator::triangulate_polygon(KDObjectHandle object, int32_t& succ
     ++failures;
     return false;
   }
-  if (!JD_GetParentObject(gHostCallBack, object)) {
+  if (!gSDK->GetParentObject(object)) {
     ++successes;
     return true;
   }
