@@ -203,6 +203,12 @@ void size_safer::set_dialog_size(int16_t width, int16_t height) {
 }
 
 // ---- focus memo ----
+// The focus memo knows the wide interface's edit-selection and focus
+// operations as "GetEditSelection", "SetFocusedControl" and
+// "SetEditSelection"; the SDK's dialog controls, where those operations are
+// defined with their slots (484 and 584), call them GetEditTextSelection,
+// SetControlFocus and SetEditTextSelection. The operations belong to the
+// SDK's dialog controls, so their names are used.
 
 void kx_focus_memo::save(CallBackBlock* host, int32_t dialog) {
   reset();

@@ -426,6 +426,10 @@ KDObjectHandle lmd_zeichnen::get_preview_symbol() {
       }
   TXString name("KX Preview");
   kx_make_unique_name(name);
+  // The preview knows this as "CreateNamedSymbolDefinition"; the SDK's
+  // dialog services, where the operation is defined (a new empty symbol
+  // definition of the name), call it CreateSymbolDefinition, and the
+  // operation is theirs.
   m_symbol = gSDK->CreateSymbolDefinition(name);
   if (m_symbol) m_d->m_preview_symbols.emplace_back(m_item, m_symbol);
   return m_symbol;

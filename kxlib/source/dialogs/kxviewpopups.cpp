@@ -119,6 +119,9 @@ void kx_view_popup_info::fill(kx_lm_dlg* dialog) {
       text = e.text;
     else
       kx_get_string_nr(dialog->host(), text, TXString(kViewTexts), int16_t(e.text_index));
+    // The standard-view group knows this as "AddImageChoice"; the SDK's
+    // dialog controls, where the operation is defined (slot 1425), call it
+    // AddChoiceWithImage, and the operation is theirs.
     gSDK->AddChoiceWithImage(dialog->dialog_id(), control_id, text, e.image);
   }
   dialog->suppress_events(saved);

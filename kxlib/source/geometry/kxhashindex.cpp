@@ -55,11 +55,10 @@ int32_t kx_string_hash_index::bucket_of(const TXString& text) const {
   return int32_t(value % count);
 }
 
-// A negative item number is refused here, as the rule for adding states;
-// the index's list of edge cases says "adding -1 answers true", which is what
-// the chain's own append answers (it takes a negative number as already
-// there). The adding rule specifies the operation, so it holds: an owner
-// that adds -1 learns that nothing was added and leaves its index unbuilt.
+// A negative item number is refused: no item stands under it, and an owner
+// adding one learns that its index is incomplete. The chain's own append
+// answers true for it instead (a negative number counts as already there),
+// which is the chain's answer, not the index's.
 bool kx_string_hash_index::add_at(int32_t bucket, int32_t item) {
   if (bucket < 0 || bucket >= bucket_count() || item < 0) return false;
   auto& head = m_buckets[size_t(bucket)];
