@@ -429,6 +429,25 @@ TEST(KXCalloutTest, SettersChooseTheAnchorByTheLastMoveAndThePathEndsWhereItsMov
   EXPECT_EQ(full.value_count, 12);
   EXPECT_FALSE(full.add_value(-9876.0));
   EXPECT_FALSE(full.add_marker(1, -9876.0));
+  EXPECT_FALSE(full.add_marker(WorldPt{-9876.0, 1}));
+  EXPECT_TRUE(full.add_marker(WorldPt{2, 3}));
+  EXPECT_EQ(full.marker_count, 1);
+  EXPECT_EQ(full.markers[0].x, 3);  // a WorldPt holds y first
+  EXPECT_EQ(full.markers[0].y, 2);
+
+  // A polyline path of values: twelve, or ten with the last pair left out;
+  // undefined values are skipped.
+  preview_callout twelve, ten;
+  twelve.set_points(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 7);
+  EXPECT_EQ(twelve.kind, 5);
+  EXPECT_EQ(twelve.anchor, 7);
+  EXPECT_EQ(twelve.value_count, 12);
+  EXPECT_EQ(twelve.values[11], 12);
+  ten.set_points(1, 2, 3, -9876.0, 5, 6, 7, 8, 9, 10, 3);
+  EXPECT_EQ(ten.kind, 5);
+  EXPECT_EQ(ten.anchor, 3);
+  EXPECT_EQ(ten.value_count, 9);
+  EXPECT_EQ(ten.values[3], 5);
 }
 
 TEST_F(KXPreviewTest, ACalloutIsDrawnInRedAndPlacesItsControlAtTheEnd) {

@@ -392,9 +392,18 @@ struct preview_callout {
     return c1 < c4 ? set_vertical_right(c1, c2, c3, c4, c5, c6) : set_vertical_left(c1, c2, c3, c4, c5, c6);
   }
   void set_point_array(const WorldPt* points, int32_t count, int32_t anchor);
+  // A polyline path (kind 5) of up to six x, y pairs with the anchor given;
+  // the ten-value form leaves the last pair out.
+  void set_points(double c1, double c2, double c3, double c4, double c5, double c6, double c7, double c8, double c9,
+                  double c10, double c11, double c12, int32_t anchor);
+  void set_points(double c1, double c2, double c3, double c4, double c5, double c6, double c7, double c8, double c9,
+                  double c10, int32_t anchor) {
+    set_points(c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, -9876.0, -9876.0, anchor);
+  }
   bool add_value(double v);
   bool add_point(const WorldPt& p);
   bool add_marker(double x, double y);
+  bool add_marker(const WorldPt& p) { return add_marker(p.x, p.y); }
   bool end_point(double* x, double* y) const;
   void draw(lmd_zeichnen* z) const;
   void place_control_at_end(lmd_zeichnen* z, int32_t item) const;

@@ -654,6 +654,13 @@ int32_t preview_callout::set_path(int32_t k, int32_t defaultAnchor, double c1, d
   return anchor;
 }
 
+void preview_callout::set_points(double c1, double c2, double c3, double c4, double c5, double c6, double c7,
+                                 double c8, double c9, double c10, double c11, double c12, int32_t a) {
+  kind = 5;
+  anchor = a;
+  for (double c : {c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12}) add_value(c);
+}
+
 void preview_callout::set_point_array(const WorldPt* points, int32_t count, int32_t a) {
   kind = 5;
   anchor = a;
