@@ -272,25 +272,25 @@ TEST(KXPreviewColoursTest, DashStylesAndRgbTexts) {
   } dashes[] = {{2, 2, 2, 2, -1}, {1, 1, 1, 1, -5}, {6, 2, 6, 2, -4}, {4, 1, 4, 1, -3}, {2, 2, 10, 2, -9},
                 {2, 2, 7, 2, -6}, {3, 0, 5, 0, 2}};
   for (const Dash& d : dashes)
-    EXPECT_EQ(lmd_line_style_for_dashes(d.d1, d.g1, d.d2, d.g2), d.style) << d.d1 << " " << d.d2;
+    EXPECT_EQ(lmd_zeichnen::line_style_for_dashes(d.d1, d.g1, d.d2, d.g2), d.style) << d.d1 << " " << d.d2;
   struct Text {
     const char* text;
     double r, g, b;
   } texts[] = {{"1, 2,3", 1, 2, 3}, {"1,2,3,4", 1, 2, 3}, {"7", 7, -1, -1}, {"", -1, -1, -1}, {"5,,9", 5, 0, 9}};
   for (const Text& t : texts) {
     double r = -1, g = -1, b = -1;
-    lmd_parse_rgb_text(TXString(t.text), &r, &g, &b);
+    lmd_zeichnen::parse_rgb_text(TXString(t.text), &r, &g, &b);
     EXPECT_EQ(r, t.r) << t.text;
     EXPECT_EQ(g, t.g) << t.text;
     EXPECT_EQ(b, t.b) << t.text;
   }
   setenv("YDWIN32_WINDOWS_VERSION", "5.1.0", 1);
   double r = 0, g = 0, b = 0;
-  lmd_background_color(&r, &g, &b);
+  lmd_zeichnen::get_background_color(&r, &g, &b);
   EXPECT_EQ(r, 60671);
   EXPECT_EQ(b, 55551);
   unsetenv("YDWIN32_WINDOWS_VERSION");
-  lmd_background_color(&r, &g, &b);
+  lmd_zeichnen::get_background_color(&r, &g, &b);
   EXPECT_EQ(g, 61695);
 }
 
@@ -312,11 +312,24 @@ TEST_F(KXPreviewTest, ColourSettersChangeOnlyTheirEntriesOfTheDefaultColours) {
   JD_ColorIndexToRGB(gHostCallBack, int16_t(now.fillFore), &white);
   EXPECT_EQ(white.red, 65535);
   // Dark red: the palette's nearest entry of the rounded value.
-  EXPECT_TRUE(z.named_color(0, "dark_red"));
+  z.pen_dark_red();
   JD_GetDefaultColors(gHostCallBack, &now);
   EXPECT_EQ(int16_t(now.penFore), kx_rgb_to_color_index(45875, 0, 0));
   EXPECT_NE(now.penFore, 3);
   EXPECT_EQ(now.penBack, 4);
+  // The named operations of the fill families.
+  z.fill_fore_green();
+  z.fill_back_light_pink();
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_EQ(int16_t(now.fillFore), kx_rgb_to_color_index(16383, 39321, 16383));
+  EXPECT_EQ(int16_t(now.fillBack), kx_rgb_to_color_index(65535, 49151, 49151));
+  z.fill_black();
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_EQ(now.fillFore, now.fillBack);
+  EXPECT_EQ(int16_t(now.fillFore), kx_rgb_to_color_index(0, 0, 0));
+  z.pen_tan();
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_EQ(int16_t(now.penFore), kx_rgb_to_color_index(51773, 38666, 26214));
   EXPECT_TRUE(z.named_color(0, "tan"));
   EXPECT_FALSE(z.named_color(1, "tan"));  // the fills have no tan
   EXPECT_FALSE(z.named_color(0, "mauve"));

@@ -27,14 +27,6 @@ struct lmd_color_pair {
   lmd_color first, second;
 };
 
-// Reads up to three comma-separated numbers (blanks skipped); outputs
-// without a number keep their values.
-void lmd_parse_rgb_text(const TXString& text, double* red, double* green, double* blue);
-// The dialog background colour by the Windows version.
-void lmd_background_color(double* red, double* green, double* blue);
-// The host line style of a dash pattern in pixels.
-int32_t lmd_line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2);
-
 // Named colours of the previews.
 struct lmd_named_color {
   const char* name;
@@ -122,6 +114,31 @@ class lmd_zeichnen {
   // The named palette colour for the pen (0), fill (1), fill foreground (2)
   // or fill background (3); false for a name the family lacks.
   bool named_color(int32_t family, const char* name);
+  // The palette's colours by name for the pen, the fill and the fill's
+  // foreground and background (pen_black, fill_dark_red, ...); tan is a pen
+  // colour only.
+#define LMD_PEN_COLOUR(c) \
+  void pen_##c() { named_color(0, #c); }
+#define LMD_FILL_COLOURS(c)                  \
+  void fill_##c() { named_color(1, #c); }      \
+  void fill_fore_##c() { named_color(2, #c); } \
+  void fill_back_##c() { named_color(3, #c); }
+#define LMD_FILL_PALETTE(X)                                                                                  \
+  X(black) X(white) X(light_blue) X(yellow) X(light_red) X(green) X(dark_blue) X(pale_blue) X(dark_red) X(pink) \
+  X(dark_green) X(pale_green) X(dark_grey) X(grey) X(light_grey) X(orange) X(purple) X(brown) X(light_pink)
+  LMD_FILL_PALETTE(LMD_PEN_COLOUR)
+  LMD_PEN_COLOUR(tan)
+  LMD_FILL_PALETTE(LMD_FILL_COLOURS)
+#undef LMD_FILL_PALETTE
+#undef LMD_FILL_COLOURS
+#undef LMD_PEN_COLOUR
+  // Reads up to three comma-separated numbers (blanks skipped); outputs
+  // without a number keep their values.
+  static void parse_rgb_text(const TXString& text, double* red, double* green, double* blue);
+  // The dialog background colour by the Windows version.
+  static void get_background_color(double* red, double* green, double* blue);
+  // The host line style of a dash pattern in pixels.
+  static int32_t line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2);
   static int16_t color_index(int16_t r, int16_t g, int16_t b);
   void set_fill_pattern(int16_t pattern);
   void set_pen_pattern(int16_t value);

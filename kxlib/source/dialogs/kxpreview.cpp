@@ -281,7 +281,7 @@ const lmd_named_color kLmdColors[20] = {
     {"light_pink", 65535, 49151.25, 49151.25},
 };
 
-void lmd_parse_rgb_text(const TXString& text, double* red, double* green, double* blue) {
+void lmd_zeichnen::parse_rgb_text(const TXString& text, double* red, double* green, double* blue) {
   double* out[3] = {red, green, blue};
   int n = 0;
   std::string collected;
@@ -298,7 +298,7 @@ void lmd_parse_rgb_text(const TXString& text, double* red, double* green, double
   }
 }
 
-void lmd_background_color(double* red, double* green, double* blue) {
+void lmd_zeichnen::get_background_color(double* red, double* green, double* blue) {
   // The face colour of KX owner-drawn controls: one home for it.
   double r = 16000, g = 16000, b = 16000;
   kx_dialog_face_colour(r, g, b);
@@ -307,7 +307,7 @@ void lmd_background_color(double* red, double* green, double* blue) {
   if (blue) *blue = b;
 }
 
-int32_t lmd_line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2) {
+int32_t lmd_zeichnen::line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2) {
   if (gap1 == 0 && gap2 == 0) return 2;
   if (dash1 != dash2) return std::abs(dash2 - dash1) < 6 ? -6 : -9;
   if (dash1 > 5) return -4;
@@ -393,7 +393,7 @@ void lmd_zeichnen::set_line_solid() {
 }
 void lmd_zeichnen::fill_with_background() {
   double r = 0, g = 0, b = 0;
-  lmd_background_color(&r, &g, &b);
+  get_background_color(&r, &g, &b);
   set_fill_color(r, g, b);
 }
 
@@ -451,7 +451,7 @@ void lmd_zeichnen::begin_drawing() {
   if (m_fill_background) {
     gSDK->SetDefaultPenPattern(1);
     double r = 0, g = 0, b = 0;
-    lmd_background_color(&r, &g, &b);
+    get_background_color(&r, &g, &b);
     set_default_color(r, g, b, true, true, true);
     push_attrs();
     gSDK->SetDefaultFillPattern(1);
@@ -1288,7 +1288,7 @@ void lmd_zeichnen::draw_arc_through(const WorldPt& centre, const WorldPt& a, con
                                     bool reverse, int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2,
                                     const lmd_color* pen) {
   push_attrs();
-  if (dash1 >= 0 && gSDK) gSDK->SetDefaultLineStyle(lmd_line_style_for_dashes(dash1, gap1, dash2, gap2));
+  if (dash1 >= 0 && gSDK) gSDK->SetDefaultLineStyle(line_style_for_dashes(dash1, gap1, dash2, gap2));
   draw_arc_through(centre, a, b, full, reverse, pen);
   pop_attrs();
 }

@@ -6,6 +6,7 @@
 #include "ModuleLink.h"
 #include "Win32Fonts.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxpreview.h"
 #include "kx/kxpsarray.h"
 
 namespace {
@@ -44,16 +45,6 @@ void kx_dialog_face_colour(double& red, double& green, double& blue) {
   const char* text = kx_is_windows_version_at_least(6, 0, 0)   ? "61695,61695,61695"
                      : kx_is_windows_version_at_least(5, 1, 0) ? "60671,59903,55551"
                                                                : "54527,53503,51455";
-  double c[3] = {16000, 16000, 16000};
-  const char* p = text;
-  for (double& v : c) {
-    char* end = nullptr;
-    const double read = std::strtod(p, &end);
-    if (end == p) break;
-    v = read;
-    p = *end == ',' ? end + 1 : end;
-  }
-  red = c[0];
-  green = c[1];
-  blue = c[2];
+  red = green = blue = 16000;
+  lmd_zeichnen::parse_rgb_text(TXString(text), &red, &green, &blue);
 }
