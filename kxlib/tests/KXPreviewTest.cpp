@@ -571,7 +571,7 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
   std::vector<std::string> lines, polygons;
   WorldRect arcBox;
   int arcs = 0;
-  size_t chordLines = 0;
+  size_t chordLines = 0, routineFills = 0, wideFills = 0;
   Run(d, [&](ydhost::UIDialog&) {
     lmd_zeichnen z;
     z.init_item(&d, kImage, 0, 0, 10, 5, false, false);  // 0.1 world per pixel
@@ -584,7 +584,13 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
     z.draw_circle(Pt(3, 2), 1, nullptr);
     const size_t before = LinesOf(z.preview_symbol()).size();
     z.set_arc_chords(true, 30);
+    // An outline arc sets its fill pattern through the numbered routine, a
+    // pixel through the wide interface.
+    const size_t routine = host.Log().Count("JD_SetDefaultFillPattern"),
+                 wide = host.Log().Count("ISDK::SetDefaultFillPattern");
     z.draw_arc(Pt(0, 0), 1, 0, 90, false, true);  // at least 5 chords
+    routineFills = host.Log().Count("JD_SetDefaultFillPattern") - routine;
+    wideFills = host.Log().Count("ISDK::SetDefaultFillPattern") - wide;
     chordLines = LinesOf(z.preview_symbol()).size() - before;
     lines = LinesOf(z.preview_symbol());
     lines.erase(lines.begin(), lines.begin() + long(frame));
@@ -611,6 +617,8 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
   EXPECT_DOUBLE_EQ(arcBox.top, 3);
   EXPECT_DOUBLE_EQ(arcBox.bottom, 1);
   EXPECT_EQ(chordLines, 5u);
+  EXPECT_EQ(routineFills, 1u);
+  EXPECT_EQ(wideFills, 0u);
 }
 
 

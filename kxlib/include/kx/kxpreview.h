@@ -141,6 +141,10 @@ class lmd_zeichnen {
   static int32_t line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2);
   static int16_t color_index(int16_t r, int16_t g, int16_t b);
   void set_fill_pattern(int16_t pattern);
+  // The same default through the numbered routine, as the outline-only
+  // primitives (polylines, filled rectangles, arcs, targets, angular
+  // dimensions) set it.
+  void set_fill_pattern_routine(int16_t pattern);
   void set_pen_pattern(int16_t value);
   void set_pen_width_mm(double mm);
   void set_line_kind(int16_t kind);

@@ -376,6 +376,10 @@ bool lmd_zeichnen::named_color(int32_t family, const char* name) {
   return false;
 }
 
+void lmd_zeichnen::set_fill_pattern_routine(int16_t pattern) {
+  JD_SetDefaultFillPattern(gHostCallBack, pattern);
+}
+
 void lmd_zeichnen::set_fill_pattern(int16_t pattern) {
   if (gSDK) gSDK->SetDefaultFillPattern(pattern);
 }
@@ -542,7 +546,7 @@ void lmd_zeichnen::draw_lines(const WorldPt* points, int32_t count, bool closed)
 void lmd_zeichnen::draw_polyline(const WorldPt* points, int32_t count) {
   if (!points || count < 2) return;
   push_attrs();
-  set_fill_pattern(0);
+  set_fill_pattern_routine(0);
   draw_lines(points, count, false);
   pop_attrs();
 }
@@ -570,7 +574,7 @@ void lmd_zeichnen::draw_polygon(const WorldPt* points, int32_t count, int16_t fi
 void lmd_zeichnen::draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline) {
   push_attrs();
   if (!keepOutline) JD_SetDefaultLineWeight(gHostCallBack, 0);
-  set_fill_pattern(1);
+  set_fill_pattern_routine(1);
   WorldRect r;
   r.top = std::max(a.y, b.y);
   r.left = std::min(a.x, b.x);
@@ -802,7 +806,7 @@ void lmd_zeichnen::draw_arc(const WorldPt& centre, double radius, double start, 
   }
   if (m_mirror_x) start = std::fmod(std::fmod(180.0 - start - sweep, 360.0) + 360.0, 360.0);
   push_attrs();
-  if (!filled) set_fill_pattern(0);
+  if (!filled) set_fill_pattern_routine(0);
   if (!outlined) JD_SetDefaultLineWeight(gHostCallBack, 0);
   WorldRect box;
   box.left = centre.x - radius;
@@ -865,7 +869,7 @@ void lmd_zeichnen::draw_target(double x, double y) {
   push_attrs();
   const lmd_color pen{65535, 16383, 16383};
   set_pen_color(&pen);
-  set_fill_pattern(0);
+  set_fill_pattern_routine(0);
   push_attrs();
   draw_arc(Pt(x, y), 5 * m_wpp_x, 0, 360, false, true);
   pop_attrs();
@@ -1045,7 +1049,7 @@ void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, 
     const double h = kx_get_object_bounds(cb, t, box, true) ? std::fabs(box.top - box.bottom) / 1.15 : 0;
     double w = h > 0 ? f.size.get_points(cb) * m_wpp_y / h : 1;
     double size = 0;
-    JD_GetTextSize(cb, t, 0, &size);
+    if (gSDK) gSDK->GetTextSize(t, 0, size);
     if (size > 0) {
       const double shown = rounded_text_size(cb, size * w);
       if (shown > 0) w = shown / size;
@@ -1059,7 +1063,7 @@ void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, 
       }
     }
     if (gSDK) gSDK->SetObjectFlag(t, true);
-    if (std::fabs(angle) > 1e-10) JD_RotateObject(cb, t, at, angle);
+    if (std::fabs(angle) > 1e-10 && gSDK) gSDK->RotateObject(t, at, angle);
     add_to_preview(t);
   }
   if (column >= 0) kx_set_preference_short(cb, 82, column, false);
@@ -1118,7 +1122,7 @@ void lmd_zeichnen::draw_dim_angular(const WorldPt& centre, const WorldPt& a, con
   set_fill_back_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
   const double toA = std::atan2(a.y - centre.y, a.x - centre.x), toB = std::atan2(b.y - centre.y, b.x - centre.x);
   push_attrs();
-  set_fill_pattern(0);
+  set_fill_pattern_routine(0);
   const double radius = std::hypot(a.x - centre.x, a.y - centre.y);
   const double start = (reverse ? toB : toA) / kDegree;
   double sweep = (reverse ? toA : toB) / kDegree - start;
@@ -1267,7 +1271,7 @@ void lmd_zeichnen::draw_arc_outline(const WorldPt& centre, double radius, double
 void lmd_zeichnen::draw_arc_through(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool full,
                                     bool reverse, const lmd_color* pen) {
   push_attrs();
-  set_fill_pattern(0);
+  set_fill_pattern_routine(0);
   const double radius = kx_distance_2d(centre, a);
   double start = kx_direction_angle_deg(centre, a), sweep = 360;
   if (!full) {
