@@ -28,6 +28,8 @@ void kx_delete_group_members(CallBackBlock* cb, KDObjectHandle container, bool w
 void kx_delete_members_keep(KDObjectHandle& container, KDObjectHandle keep, bool withUndo);
 // Every member of a non-zero type.
 void kx_delete_members(KDObjectHandle container, bool withUndo);
+// The same with the host call-back first.
+void kx_delete_container_members(CallBackBlock* cb, KDObjectHandle container, bool withUndo);
 void kx_duplicate_members(KDObjectHandle source, KDObjectHandle target);
 void kx_move_members(KDObjectHandle container, double dx, double dy, bool skip);
 // Object variable 704 set on the object and everything below it.

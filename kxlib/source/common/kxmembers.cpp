@@ -107,6 +107,10 @@ void kx_delete_members(KDObjectHandle container, bool withUndo) {
     if (TypeOf(m) != 0) Delete(m, withUndo, false);
 }
 
+void kx_delete_container_members(CallBackBlock*, KDObjectHandle container, bool withUndo) {
+  kx_delete_members(container, withUndo);
+}
+
 void kx_duplicate_members(KDObjectHandle source, KDObjectHandle target) {
   if (!target) return;
   for (KDObjectHandle m : Members(source)) {

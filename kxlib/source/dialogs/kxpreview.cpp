@@ -420,11 +420,7 @@ KDObjectHandle lmd_zeichnen::get_preview_symbol() {
     for (auto& [item, symbol] : m_d->m_preview_symbols)
       if (item == m_item && symbol) {
         // The symbol of an earlier drawing is emptied and used again.
-        for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h;) {
-          KDObjectHandle next = gSDK->GetNextObject(h);
-          if (gSDK->GetObjectType(h) != 0) gSDK->DeleteObject(h, false);
-          h = next;
-        }
+        kx_delete_container_members(gHostCallBack, symbol, false);
         m_symbol = symbol;
         return m_symbol;
       }
