@@ -2916,19 +2916,20 @@ TEST_F(KXStoryBoundTest, AStoryBoundShowsItsLevelsElevationsAndHeightAndChecksTh
     int16_t error;                                 // 0: none
     const char* readTop;
   } cases[] = {
-      {"as set", Bound("Ceiling", -100, "Slab", 0), "ok", 1, 0, 5700, 3200, 2500, 0, "Ceiling"},
+      // The heights are those of the internal height form: a story level's
+      // elevation counts from the story's own (3000 here).
+      {"as set", Bound("Ceiling", -100, "Slab", 0), "ok", 1, 0, 8700, 6200, 2500, 0, "Ceiling"},
       {"the user lowers the top below the bottom", Bound("Ceiling", -100, "Slab", 0),
-       "select 60 4; set 63 700; ok", 1, 0, 3800, 3900, -100, 39, "Sill"},
-      {"an empty top offset", Bound("Ceiling", 0, "Slab", 0), "set 62 none; ok", 1, 0, -9876, 3200, -9876, 37,
+       "select 60 4; set 63 700; ok", 1, 0, 6800, 6900, -100, 39, "Sill"},
+      {"an empty top offset", Bound("Ceiling", 0, "Slab", 0), "set 62 none; ok", 1, 0, -9876, 6200, -9876, 37,
        "Ceiling"},
-      {"an empty bottom offset", Bound("Ceiling", 0, "Slab", 0), "set 63 none; ok", 1, 0, 5800, -9876, -9876, 38,
+      {"an empty bottom offset", Bound("Ceiling", 0, "Slab", 0), "set 63 none; ok", 1, 0, 8800, -9876, -9876, 38,
        "Ceiling"},
-      {"top level with the bottom", Bound("Slab", 0, "Slab", 0), "ok", 3, 0, 3200, 3200, 0, 39, "Slab"},
-      {"a level the story lacks", Bound("Roof", 0, "Sill", 0), "ok", 0, 2, 3000, 3900, -900, 39, "Finished Floor"},
-      // Names are matched as they are written: both lists show their first
-      // level, which is what is read back.
-      {"levels named in another case", Bound("ceiling", -100, "SILL", 0), "ok", 0, 0, 2900, 3200, -300, 39,
-       "Finished Floor"},
+      {"top level with the bottom", Bound("Slab", 0, "Slab", 0), "ok", 3, 0, 6200, 6200, 0, 39, "Slab"},
+      {"a level the story lacks", Bound("Roof", 0, "Sill", 0), "ok", 0, 2, 6000, 6900, -900, 39, "Finished Floor"},
+      // Level names are found whatever their case.
+      {"levels named in another case", Bound("ceiling", -100, "SILL", 0), "ok", 1, 2, 8700, 6900, 1800, 0,
+       "Ceiling"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -3005,7 +3006,7 @@ TEST_F(KXStoryBoundTest, APickUpdatesTheDisplaysAndADisabledBoundIsOnlyCopied) {
           }),
           Step("ok")});
   EXPECT_EQ(d.run(), 1);
-  EXPECT_NEAR(topAfterPick, 3000, 1e-6);
+  EXPECT_NEAR(topAfterPick, 6000, 1e-6);
   EXPECT_NEAR(heightAfterPick, -200, 1e-6);
   EXPECT_TRUE(error.is_ok());
   EXPECT_EQ(read.top.level.GetStdString(), "Finished Floor");

@@ -809,7 +809,7 @@ void lmd_zeichnen::draw_arc(const WorldPt& centre, double radius, double start, 
   box.right = centre.x + radius;
   box.top = centre.y + radius;
   box.bottom = centre.y - radius;
-  add_to_preview(JD_CreateArc(gHostCallBack, to_host_rect(box), start, sweep));
+  add_to_preview(gSDK ? gSDK->CreateArcInRect(to_host_rect(box), start, sweep) : nullptr);
   pop_attrs();
 }
 

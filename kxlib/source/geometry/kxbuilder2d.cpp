@@ -1,4 +1,5 @@
 // The object builder's parameter set and its 2D primitives.
+#include "ISDK.h"
 #include "KXBuilderSupport.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlines.h"

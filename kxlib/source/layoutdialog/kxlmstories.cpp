@@ -85,7 +85,7 @@ void ListLevels(kx_lm_dlg* dialog, kx_level_height_group& group, bool top, bool 
     kx_dlg_delete_all_choices(host, id, item);
     for (size_t i = 0; i < names.size(); ++i) gSDK->InsertChoice(id, item, names[i], int16_t(i));
   }
-  if (gSDK->GetChoiceCount(id, item) > 0) gSDK->SelectControlChoice(id, item, found, true);
+  if (!names.empty()) JD_SelectChoice(host, id, item, found, true);
   dialog->suppress_events(saved);
 }
 
@@ -149,11 +149,11 @@ void kx_level_height_group::read_level(kxerror& error, kx_lm_dlg* dialog, bool t
   const int32_t item = top ? top_popup : bottom_popup;
   if (!dialog || item < 1 || !gSDK) return;
   const int32_t id = dialog->dialog_id();
-  int16_t selected = -1;
-  gSDK->GetSelectedChoiceIndex(id, item, selected);
+  int32_t selected = -1;
+  JD_GetSelectedChoiceIndex(dialog->host(), id, item, &selected);
   if (selected < 0) return;
   TXString text;
-  gSDK->GetChoiceText(id, item, selected, text);
+  JD_GetChoiceText(dialog->host(), id, item, int16_t(selected), text);
   int16_t kind = 2;
   bool flag = false;
   TXString level;
