@@ -226,7 +226,8 @@ KDObjectHandle pio_erzeugen_par::band_split(CallBackBlock* cb, KDObjectHandle co
   // Where the perpendicular through a corner meets the opposite long edge,
   // inside that edge: the point with its height on that edge.
   auto across = [&](const WorldPt3& corner, const WorldPt3& a, const WorldPt3& b, WorldPt3& out) {
-    WorldPt probe = kx_polar_point(Plan(corner), angle + kx_pi / 2, 100);
+    WorldPt probe;
+    kx_polar_point_2d(Plan(corner), angle + kx_pi / 2, 100, probe);
     bool parallel = false, within = false;
     WorldPt x;
     kx_line_intersection_2d(Plan(corner), probe, Plan(a), Plan(b), parallel, within, x);
@@ -287,16 +288,19 @@ KDObjectHandle pio_erzeugen_par::add_polygon_saeule_3d(CallBackBlock* cb, KDObje
     const WorldPt& r = points[slope_ref_vertex];
     double d = kx_deg_to_rad_value(slope_direction, true);
     double t = std::tan(kx_deg_to_rad_value(slope_angle, true));
-    WorldPt dp = kx_polar_point(r, d, 100);
+    WorldPt dp;
+    kx_polar_point_2d(r, d, 100, dp);
     for (int32_t i = 0; i < count; ++i) {
       const WorldPt& v = points[i];
-      WorldPt v2 = kx_polar_point(v, d + kx_pi / 2, 100);
+      WorldPt v2;
+      kx_polar_point_2d(v, d + kx_pi / 2, 100, v2);
       bool parallel = false, within = false;
       WorldPt s;
       kx_line_intersection_2d(v, v2, r, dp, parallel, within, s);
       if (parallel) continue;
       double e = kx_distance_2d(r, s);
-      WorldPt towards = kx_polar_point(r, d, e);
+      WorldPt towards;
+      kx_polar_point_2d(r, d, e, towards);
       floors[size_t(i)] += kx_distance_2d(towards, s) <= e ? e * t : -e * t;
     }
   }
