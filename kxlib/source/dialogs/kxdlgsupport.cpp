@@ -1,4 +1,5 @@
 #include "kx/kxdlgsupport.h"
+#include "kx/kxstrings.h"
 
 #include <cstring>
 
@@ -66,9 +67,7 @@ void size_safer::register_lists(kxerror& error, const int16_t ids[kKXSizeSaferLi
 TXString size_safer::data_name(CallBackBlock* host) const {
   TXString name;
   kx_get_string_nr(host, name, TXString(kSizeNames), key);
-  name.Replace(TXString(" "), TXString("_"));
-  name.Replace(TXString(","), TXString("_"));
-  name.Replace(TXString("/"), TXString("_"));
+  for (const char* c : {" ", ",", "/"}) kx_replace_text(name, TXString(c), TXString("_"));
   return name;
 }
 
