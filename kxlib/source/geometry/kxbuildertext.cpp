@@ -50,8 +50,8 @@ KDObjectHandle pio_erzeugen_par::add_fitted_text(CallBackBlock* cb, KDObjectHand
   int16_t justification = 1, alignment = 1;
   kx_text_anchor(anchor, justification, alignment);
   JD_SetTextJustification(c, h, justification);
-  JD_SetTextVerticalAlignment(c, h, alignment);
-  JD_AddObjectToContainer(c, h, container);
+  gSDK->SetTextVerticalAlignment(h, alignment);
+  gSDK->AddObjectToContainer(h, container);
   return h;
 }
 
