@@ -485,7 +485,7 @@ int poly_triangulator::cut_ear_near(KDObjectHandle h, KDObjectHandle s, int r, c
       KDObjectHandle tri = scratch_polygon({p2[size_t(c[0])], p2[size_t(c[1])], p2[size_t(c[2])]});
       if (tri) {
         gSDK->RecordNewObjectForUndo(tri);
-        if (std::fabs(gSDK->GetObjectArea(tri)) > 0) {
+        if (gSDK->GetObjectArea(tri) > 0) {
           for (int k = 0; k < 3; ++k) t.corner_2d[k] = p2[size_t(c[k])], t.corner_3d[k] = WorldPt3{0, 0, 0};
           triangles->add_item(&t);
         }
@@ -604,7 +604,7 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
     do {
       int k = cut_ear_near(h, s, r, ring, p2, p3);
       if (k < 0) {
-        if (s) gSDK->DeleteObject(s, false);
+        if (s) gSDK->DeleteObject(s, true);
         bool done = Count(h) <= 2;
         DeleteWithUndo(h);
         if (done) {
