@@ -612,6 +612,8 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
           return true;
         }
         triangles->clear_and_reset();
+        // The quadrilateral method's own answer: answering true when it
+        // found no triangles would report a failed triangulation as done.
         return triangulate_by_quads(object, successes, failures);
       }
       int at = ring.position(k);
