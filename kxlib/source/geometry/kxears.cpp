@@ -604,7 +604,7 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
     do {
       int k = cut_ear_near(h, s, r, ring, p2, p3);
       if (k < 0) {
-        if (s) gSDK->DeleteObject(s, true);
+        if (s) DeleteWithUndo(s);
         bool done = Count(h) <= 2;
         DeleteWithUndo(h);
         if (done) {
