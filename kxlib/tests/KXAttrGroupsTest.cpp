@@ -230,6 +230,63 @@ TEST_F(KXOpacityGroupTest, OnlyPenControlsFeedTheFillAndALinkedGroupCopiesFillTo
   EXPECT_EQ(separateText, "15");
 }
 
+// The fill group's three labels take their texts from a string file; a
+// text the loader does not find (its not-found text begins with "STR")
+// shows as an empty label, and nothing changes without the dialog's own
+// string file.
+TEST_F(KXOpacityGroupTest, AFillGroupsMissingLabelTextsShowEmpty) {
+  using G = kx_fill_group;
+  G g;
+  g.items.fill(-1);
+  g.items[G::kInfo] = 4, g.items[G::kGradientTileList] = 5, g.items[G::kEditGradientTile] = 20;
+  std::vector<std::string> own, defaults, dialogs, without;
+  auto texts = [&](kx_lm_dlg& d) {
+    std::vector<std::string> out;
+    for (int32_t id : {4, 5, 20}) {
+      TXString t;
+      d.get_item_text(id, t);
+      out.push_back(Utf8(t));
+    }
+    return out;
+  };
+  auto mark = [&](kx_lm_dlg& d) {
+    for (int32_t id : {4, 5, 20}) d.set_item_text(id, TXString("before"));
+  };
+  kx_lm_dlg d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  def.set_text_table(14003);
+  d.set_definition(def);
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       mark(d);
+                       g.set_labels(&d, d.text_table(), 1, 2, 99);  // 99: not in the file
+                       own = texts(d);
+                       g.set_default_labels(&d);
+                       defaults = texts(d);
+                       mark(d);
+                       g.set_dialog_labels(&d);  // texts 4, 5 and 20: none in the file
+                       dialogs = texts(d);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(own, (std::vector<std::string>{"OK", "Cancel", ""}));
+  EXPECT_EQ(defaults, (std::vector<std::string>{"The tile the fill shows.", "Choose the tile of the fill.",
+                                                "Edit the chosen tile."}));
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"", "", ""}));
+  kx_lm_dlg plain;
+  kx_dlg_def layoutOnly;
+  layoutOnly.set_layout(14001);
+  plain.set_definition(layoutOnly);
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       mark(plain);
+                       g.set_default_labels(&plain);
+                       without = texts(plain);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(plain.run(), 1);
+  EXPECT_EQ(without, (std::vector<std::string>{"before", "before", "before"}));
+}
+
 }  // namespace
 }  // namespace kxtest
 

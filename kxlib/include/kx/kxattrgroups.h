@@ -228,6 +228,13 @@ struct kx_coord_group {
 // class, in up to eighteen controls. One slot per fill kind keeps each
 // kind's last choice while the user switches kinds; five thumbnail lists
 // offer the document's resources and those of the host's default content.
+// The group's record is described twice: by the attribute groups, with the
+// current fill, its five kind values, the texture, the class, the kind code
+// and the switches, and by the dialog's fill groups, which own its
+// registration and add the colour attribute, the registered slots, the
+// texture type and content name and the listed-resource marks; the record
+// carries the dialog's members too, since the dialog specifies how the
+// group is registered, filled and read.
 struct kx_fill_group {
   enum Item { kStyle, kSolid, kPattern, kFore, kBack, kHatchList, kGradientTileList, kEditGradientTile, kImageList,
               kEditImage, kTextureLabel, kTextureType, kTextureList, kPane, kClassPopup, kInfo, kEditHatch, kOption,

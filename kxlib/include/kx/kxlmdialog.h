@@ -337,7 +337,10 @@ struct kx_row_attributes {
 
 // A class attribute on a host class pop-up with an optional use-class
 // check box; the key is the pop-up's item id. The class list offers the
-// active class and the object's class as its two special entries.
+// active class and the object's class as its two special entries. The
+// record is the attribute groups' class pop-up; the dialog's class-group
+// table, which specifies how the dialog registers and reads it, adds the
+// check box, its touched mark and the standard-class record.
 struct kx_class_popup_info {
   klassenkram14 klasse;
   int32_t popup = -1, key = -1, returned_id = -1;
@@ -359,7 +362,9 @@ struct kx_class_popup_info {
 };
 
 // A class attribute on a plain pull-down the dialog fills itself; it has no
-// class list of its own.
+// class list of its own. Its two further ids are the pull-down's entries of
+// the active and the object's class; the dialog's class pop-up table adds
+// the check box, its touched mark and the typed-name entry.
 struct kx_class_popup_info2 {
   klassenkram14 klasse;
   int32_t popup = -1, key = -1, returned_id = -1;
@@ -409,7 +414,10 @@ struct kx_record_field {
 };
 
 // A record format and one of its fields chosen in two pull-downs; a name
-// the document no longer has stays, shown as a special entry.
+// the document no longer has stays, shown as a special entry. Of the
+// entries the dialog's record-format pairs keep (which specify how the
+// pull-downs are filled and read), the attribute groups name four; the two
+// further ones (no formats at all, no fields) are the dialog's.
 struct kx_record_field_popup_info {
   TXString format, field;
   uint8_t format_found = 0, field_found = 0;
@@ -444,7 +452,9 @@ inline constexpr int32_t kKXRecordPairs = 5;
 
 // A layer attribute on a pull-down of the document's layers, with an
 // optional entry for the active layer (shown with the placeholder text, text
-// 2 of the layer strings) and a check box for its use flag.
+// 2 of the layer strings) and a check box for its use flag; the check box
+// and the active-layer entry are the dialog's layer pop-up table's, which
+// specifies how the dialog registers and reads the pop-up.
 struct kx_layer_popup_info {
   ebenenkram14 layer;
   int32_t popup = -1, key = -1, returned_id = -1;
