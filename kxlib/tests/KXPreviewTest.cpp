@@ -289,6 +289,17 @@ TEST(KXPreviewColoursTest, DashStylesAndRgbTexts) {
   lmd_zeichnen::get_background_color(&r, &g, &b);
   EXPECT_EQ(r, 60671);
   EXPECT_EQ(b, 55551);
+  // The record and answer forms give the same colour.
+  lmd_color record;
+  lmd_zeichnen::get_background_color(&record);
+  const lmd_color answer = lmd_zeichnen::get_background_color();
+  lmd_zeichnen::get_background_color(static_cast<lmd_color*>(nullptr));
+  EXPECT_EQ(record.red, 60671);
+  EXPECT_EQ(record.green, int32_t(g));
+  EXPECT_EQ(record.blue, 55551);
+  EXPECT_EQ(answer.red, record.red);
+  EXPECT_EQ(answer.green, record.green);
+  EXPECT_EQ(answer.blue, record.blue);
   unsetenv("YDWIN32_WINDOWS_VERSION");
   lmd_zeichnen::get_background_color(&r, &g, &b);
   EXPECT_EQ(g, 61695);
@@ -468,13 +479,23 @@ TEST_F(KXPreviewTest, ACalloutIsDrawnInRedAndPlacesItsControlAtTheEnd) {
   std::vector<std::string> lines;
   int32_t before[4] = {0, 0, 0, 0}, after[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0};
   int32_t px = 0, py = 0;
+  std::vector<std::string> polygons;
+  size_t wideFills = 0, routineFills = 0, weightsSet = 0;
   Run(d, [&](ydhost::UIDialog&) {
     lmd_zeichnen z;
     z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
     preview_callout c;
     c.set_vertical_right(10, 0, 5, 12);  // from the right edge's middle to x 12
+    c.add_marker(11, 2.5);
     z.begin_drawing();
+    const size_t wide = host.Log().Count("ISDK::SetDefaultFillPattern"),
+                 routine = host.Log().Count("JD_SetDefaultFillPattern"),
+                 weights = host.Log().Count("JD_SetDefaultLineWeight");
     c.draw(&z);
+    wideFills = host.Log().Count("ISDK::SetDefaultFillPattern") - wide;
+    routineFills = host.Log().Count("JD_SetDefaultFillPattern") - routine;
+    weightsSet = host.Log().Count("JD_SetDefaultLineWeight") - weights;
+    polygons = PolygonsOf(z.preview_symbol());
     z.end_drawing();
     lines = LinesOf(z.preview_symbol());
     JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &before[0], &before[1], &before[2], &before[3]);
@@ -487,6 +508,13 @@ TEST_F(KXPreviewTest, ACalloutIsDrawnInRedAndPlacesItsControlAtTheEnd) {
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[4], "10,0>10,5");
   EXPECT_EQ(lines[5], "10,2.5>12,2.5");
+  // The marker: a square of two pixels filled as a pixel is, its fill
+  // pattern through the wide interface, the pen's weight left as set.
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0], "10.9,2.6 11.1,2.6 11.1,2.4 10.9,2.4");
+  EXPECT_EQ(wideFills, 1u);
+  EXPECT_EQ(routineFills, 0u);
+  EXPECT_EQ(weightsSet, 0u);
   // Anchor 4 (middle-left) two pixels right of the end, inside the border.
   EXPECT_EQ(after[0], image[0] + px + 2 + 1);
   EXPECT_EQ((after[1] + after[3]) / 2, image[1] + py + 1);
@@ -579,6 +607,9 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
     const size_t frame = LinesOf(z.preview_symbol()).size();
     // Dashes of 10 pixel diagonals (1.414 world) with equal gaps.
     z.draw_dashed(0, 1, 5, 1, 10, 10, 10, 10);
+    // Ends equal by the point tolerance in each coordinate draw nothing,
+    // though their distance is above it.
+    z.draw_dashed(6, 4, 6 + 0.9e-10, 4 + 0.9e-10, 10, 10, 10, 10);
     z.draw_cross(5, 2.5, nullptr, 6);
     z.draw_pixel(7.04, 3.01, nullptr);
     z.draw_circle(Pt(3, 2), 1, nullptr);
@@ -817,7 +848,7 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
     // The text's state is cleared while it is measured and resized.
     const auto& records = host.Log().Records();
     for (size_t i = records.size() - std::min(records.size(), host.Log().Size() - logged); i < records.size(); ++i)
-      if (records[i].name == "ISDK::SetObjectFlag" || records[i].name == "JD_SetTextSize")
+      if (records[i].name == "ISDK::SetObjectFlag" || records[i].name == "ISDK::SetTextSize")
         sizing.push_back(records[i].name);
     for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
       if (gSDK->GetObjectType(h) == 10) {
@@ -834,7 +865,7 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
   EXPECT_EQ(texts, 1);
   ASSERT_GE(sizing.size(), 3u);
   EXPECT_EQ(sizing.front(), "ISDK::SetObjectFlag");
-  EXPECT_EQ(sizing[1], "JD_SetTextSize");
+  EXPECT_EQ(sizing[1], "ISDK::SetTextSize");
   EXPECT_EQ(sizing.back(), "ISDK::SetObjectFlag");
   EXPECT_TRUE(flagAfter);
   EXPECT_GE(size, 0.5);

@@ -137,6 +137,9 @@ class lmd_zeichnen {
   static void parse_rgb_text(const TXString& text, double* red, double* green, double* blue);
   // The dialog background colour by the Windows version.
   static void get_background_color(double* red, double* green, double* blue);
+  // The same colour as a record and as the answer.
+  static void get_background_color(lmd_color* out);
+  static lmd_color get_background_color();
   // The host line style of a dash pattern in pixels.
   static int32_t line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2);
   static int16_t color_index(int16_t r, int16_t g, int16_t b);
@@ -244,6 +247,10 @@ class lmd_zeichnen {
   void draw_pixel(double x, double y, const lmd_color* colour);
   // The same at pixel coordinates of the item.
   void draw_pixel_at(int32_t px, int32_t py, const lmd_color* colour);
+  // A box filled as a pixel is: pushed, fill pattern 1 through the wide
+  // interface, a hairline when asked, a closed host polygon over the box,
+  // reset, moved into the symbol, popped; the pen stays as set.
+  void fill_box_as_pixel(double left, double bottom, double right, double top, bool hairline);
   void draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels = 6);
   void draw_cross_sized(double x, double y, const lmd_color* pen, int32_t halfPixels) {
     draw_cross(x, y, pen, halfPixels);

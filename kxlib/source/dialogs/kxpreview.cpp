@@ -307,6 +307,19 @@ void lmd_zeichnen::get_background_color(double* red, double* green, double* blue
   if (blue) *blue = b;
 }
 
+void lmd_zeichnen::get_background_color(lmd_color* out) {
+  if (!out) return;
+  double r = 0, g = 0, b = 0;
+  get_background_color(&r, &g, &b);
+  *out = lmd_color{int32_t(r), int32_t(g), int32_t(b)};
+}
+
+lmd_color lmd_zeichnen::get_background_color() {
+  lmd_color c;
+  get_background_color(&c);
+  return c;
+}
+
 int32_t lmd_zeichnen::line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2) {
   if (gap1 == 0 && gap2 == 0) return 2;
   if (dash1 != dash2) return std::abs(dash2 - dash1) < 6 ? -6 : -9;
@@ -723,7 +736,7 @@ void preview_callout::draw(lmd_zeichnen* z) const {
     const double wx = z->world_per_pixel_x(), wy = z->world_per_pixel_y();
     for (int16_t i = 0; i < marker_count; ++i) {
       const double x0 = z->snap_x(markers[i].x - wx), y0 = z->snap_y(markers[i].y - wy);
-      z->draw_filled_rect(Pt(x0, y0), Pt(x0 + 2 * wx, y0 + 2 * wy), true);
+      z->fill_box_as_pixel(x0, y0, x0 + 2 * wx, y0 + 2 * wy, false);
     }
   }
   z->pop_attrs();
@@ -758,13 +771,17 @@ void preview_callout::place_controls_at_end(lmd_zeichnen* z, int32_t item, int32
 
 void lmd_zeichnen::draw_dashed_line(const WorldPt& p1, const WorldPt& p2, int16_t dash1, int16_t gap1,
                                     int16_t dash2, int16_t gap2) {
-  if (dash1 + gap1 + dash2 + gap2 < 1) return;
-  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  if (length < 1e-10) return;
+  if (dash1 + gap1 + dash2 + gap2 < 1 || kx_points_equal(p1, p2)) return;
+  const double length = kx_distance_2d(p1, p2);
+  const double theta = kx_direction_angle(p1, p2);
   const double r = std::sqrt(m_wpp_x * m_wpp_x + m_wpp_y * m_wpp_y);
-  const double ux = dx / length, uy = dy / length;
-  auto at = [&](double t) { return Pt(p1.x + ux * t, p1.y + uy * t); };
+  // The points along the direction through the polar point, whose axis
+  // directions are exact.
+  auto at = [&](double t) {
+    WorldPt q;
+    kx_polar_point_2d(p1, theta, t, q);
+    return q;
+  };
   double t = 0;
   for (int round = 0; round < 300001; ++round) {
     double end = std::min(t + dash1 * r, length);
@@ -828,18 +845,22 @@ void lmd_zeichnen::draw_pixel(double x, double y, const lmd_color* colour) {
   }
   x = snap_x(x);
   y = snap_y(y);
+  const double hx = m_wpp_x / 2, hy = m_wpp_y / 2;
+  fill_box_as_pixel(x - hx, y - hy, x + hx, y + hy, true);
+  m_current = Pt(x - hx, y - hy);
+  pop_attrs();
+}
+
+void lmd_zeichnen::fill_box_as_pixel(double left, double bottom, double right, double top, bool hairline) {
   push_attrs();
   set_fill_pattern(1);
-  JD_SetDefaultLineWeight(gHostCallBack, 0);
-  const double hx = m_wpp_x / 2, hy = m_wpp_y / 2;
+  if (hairline) JD_SetDefaultLineWeight(gHostCallBack, 0);
   KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
-  for (const WorldPt& p : {Pt(x - hx, y + hy), Pt(x + hx, y + hy), Pt(x + hx, y - hy), Pt(x - hx, y - hy)})
+  for (const WorldPt& p : {Pt(left, top), Pt(right, top), Pt(right, bottom), Pt(left, bottom)})
     JD_AddPolyVertex(gHostCallBack, poly, reflect(p.x, p.y), 0, 0, true);
   JD_SetPolyClosed(gHostCallBack, poly, true);
   kx_reset_object(gHostCallBack, poly);
-  m_current = Pt(x - hx, y - hy);
   add_to_preview(poly);
-  pop_attrs();
   pop_attrs();
 }
 
@@ -1034,7 +1055,7 @@ void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, 
     kx_set_preference_short(cb, 82, int16_t((alignment - 1) % 3 + 1), false);
     kx_set_preference_short(cb, 83, int16_t((alignment - 1) / 3 * 2 + 1), false);
   }
-  KDObjectHandle t = JD_CreateText(cb, text, at, false, 0);
+  KDObjectHandle t = gSDK ? gSDK->CreateText(text, at, int32_t(0), int32_t(0)) : nullptr;
   if (t) {
     f.apply_to_object(cb, t, -1, -1, nullptr);
     kx_reset_object(cb, t);
@@ -1049,13 +1070,15 @@ void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, 
     if (size > 0) {
       const double shown = rounded_text_size(cb, size * w);
       if (shown > 0) w = shown / size;
-      JD_SetTextSize(cb, t, 0, int32_t(text.GetLength()), size * w);
+      // The size of a range of characters: the wide interface's range form
+      // of the text size.
+      gSDK->SetTextSize(t, 0, int32_t(text.GetLength()), size * w);
       // The height asked for.
       if (minHeight > 0 && minHeight <= maxHeight) {
         const double now = size * w;
         const double target = now > maxHeight ? maxHeight : std::max(minHeight, now);
         if (now > 0 && std::fabs(target - now) > 1e-10)
-          JD_SetTextSize(cb, t, 0, int32_t(text.GetLength()), rounded_text_size(cb, now * target / now));
+          gSDK->SetTextSize(t, 0, int32_t(text.GetLength()), rounded_text_size(cb, now * target / now));
       }
     }
     if (gSDK) gSDK->SetObjectFlag(t, true);
