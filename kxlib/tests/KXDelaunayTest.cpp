@@ -162,8 +162,9 @@ TEST(KXDelaunay, RandomSetsMatchCGAL) {
 
 // The triangles in the order they are written, for sets where edges of the
 // removed triangles meet in threes and fours (points on a grid, on one
-// circle, repeated points) and for a random set: a list taken from the
-// sweep as it was before its shared edges were found by table.
+// circle, repeated points) and for a random set: the order of the slots,
+// in which a removed triangle's slot takes the last triangle and completed
+// ones stay where they are.
 TEST(KXDelaunay, TrianglesInTheirOrder) {
   std::vector<std::pair<std::string, std::vector<WorldPt3>>> sets;
   std::mt19937 gen(77);

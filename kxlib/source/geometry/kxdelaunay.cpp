@@ -50,18 +50,20 @@ bool kx_circumcircle_test(double px, double py, double x1, double y1, double x2,
 
 namespace {
 
-// The sweep's front (the triangles whose circumcircle still reaches right of
-// the sweep); the circles the scan per point reads lie side by side.
+// The triangles in their slots, each with its completed flag and its
+// circumcircle. A removed triangle's slot takes the last triangle (with its
+// flag), so the slots' order is the order the triangles are written in.
 // Each circumcircle is computed once, when its triangle is made, with the
 // same numbers the circumcircle test gives; a triangle without a circle is
 // never inside (squared radius -1) and, as the test leaves centre and radius
 // at 0, complete once the sweep passes x = 0.
-struct Front {
+struct Slots {
   struct Circle {
     double cx, cy, rsqr, reach;
   };
   std::vector<kx_triangle_indices> t;
   std::vector<Circle> c;
+  std::vector<uint8_t> complete;
 
   size_t size() const { return t.size(); }
   void add(const WorldPt3* p, const kx_triangle_indices& k) {
@@ -71,10 +73,12 @@ struct Front {
     double dx = b.x - x, dy = b.y - y;
     t.push_back(k);
     c.push_back({circle ? x : 0, circle ? y : 0, circle ? dx * dx + dy * dy : -1, circle ? x + r : 0});
+    complete.push_back(0);
   }
+  // The last triangle moves into slot j.
   void remove(size_t j) {
-    t[j] = t.back(), c[j] = c.back();
-    t.pop_back(), c.pop_back();
+    t[j] = t.back(), c[j] = c.back(), complete[j] = complete.back();
+    t.pop_back(), c.pop_back(), complete.pop_back();
   }
 };
 
@@ -124,16 +128,13 @@ class SharedEdges {
 
 }  // namespace
 
-// Only the front is visited per point; a triangle leaves it for good when
-// the sweep passes its circle or the point lies in it.
 int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices* triangles, int32_t capacity,
                                 int32_t& count) {
   count = 0;
   if (n < 0 || !points || !triangles || n > kx_delaunay_max_points || capacity < 2 * n + 1) return -1;
   if (n == 0) return 0;
-  Front front;
-  std::vector<kx_triangle_indices> done;
-  done.reserve(size_t(2 * n + 1));
+  Slots slots;
+  slots.t.reserve(size_t(2 * n + 1));
   std::vector<EdgePair> edges;
   edges.reserve(64);
   SharedEdges shared;
@@ -154,50 +155,52 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
   points[n + 1].y = ymid + 20 * dmax;
   points[n + 2].x = xmid + 20 * dmax;
   points[n + 2].y = ymid - dmax;
-  front.add(points, {n, n + 1, n + 2});
+  slots.add(points, {n, n + 1, n + 2});
 
   for (int32_t i = 0; i < n; ++i) {
     double xp = points[i].x, yp = points[i].y;
     edges.clear();
-    for (size_t j = 0;; ) {
-      // Past the triangles the point leaves alone, in one tight loop.
-      const size_t m = front.size();
-      const Front::Circle* c = front.c.data();
-      while (j < m) {
-        double ex = xp - c[j].cx, ey = yp - c[j].cy;
-        if ((ex * ex + ey * ey <= c[j].rsqr) | (xp > c[j].reach)) break;
+    for (size_t j = 0; j < slots.size();) {
+      if (slots.complete[j]) {
         ++j;
+        continue;
       }
-      if (j >= m) break;
-      double ex = xp - c[j].cx, ey = yp - c[j].cy;
-      bool inside = ex * ex + ey * ey <= c[j].rsqr;
-      const kx_triangle_indices& t = front.t[j];
-      if (inside) {
+      const Slots::Circle& c = slots.c[j];
+      double ex = xp - c.cx, ey = yp - c.cy;
+      if (xp > c.reach) slots.complete[j] = 1;
+      if (ex * ex + ey * ey <= c.rsqr) {
+        const kx_triangle_indices t = slots.t[j];
         edges.push_back({t.first, t.second});
         edges.push_back({t.second, t.third});
         edges.push_back({t.third, t.first});
-      } else {
-        done.push_back(t);
+        // The same slot is visited again: it holds the last triangle now.
+        slots.remove(j);
+        continue;
       }
-      front.remove(j);
+      ++j;
     }
     shared.drop_pairs(edges);
     for (const EdgePair& e : edges) {
       if (e.a < 0 || e.b < 0) continue;
       // Bounded by 2n + 1 for points of a set; the guard keeps a buffer of
       // that size safe whatever the input.
-      size_t total = front.size() + done.size();
+      size_t total = slots.size();
       if (total >= size_t(capacity) || total >= size_t(kFlagSlots)) return -1;
-      front.add(points, {e.a, e.b, i});
+      slots.add(points, {e.a, e.b, i});
     }
   }
-  int32_t out = 0;
-  auto keep = [&](const kx_triangle_indices& t) {
-    if (t.first < n && t.second < n && t.third < n) triangles[out++] = t;
-  };
-  for (const kx_triangle_indices& t : done) keep(t);
-  for (const kx_triangle_indices& t : front.t) keep(t);
-  count = out;
+  // The triangles on a corner of the enclosing triangle go, each slot
+  // taking the last triangle and being looked at again.
+  for (size_t j = 0; j < slots.size();) {
+    const kx_triangle_indices& t = slots.t[j];
+    if (t.first >= n || t.second >= n || t.third >= n) {
+      slots.remove(j);
+      continue;
+    }
+    ++j;
+  }
+  for (size_t j = 0; j < slots.size(); ++j) triangles[j] = slots.t[j];
+  count = int32_t(slots.size());
   return 0;
 }
 
