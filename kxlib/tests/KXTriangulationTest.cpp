@@ -210,6 +210,12 @@ TEST_F(KXTriangulationTest, Refusals) {
   EXPECT_TRUE(tri.triangulate_polygon(repeated, ok, bad));
   EXPECT_EQ(gSDK->GetVertexCount(repeated), 4);
   EXPECT_EQ(tri.triangles->size(), 2);
+  // Two vertices left once the repeated ones went: a failure.
+  ok = 0;
+  EXPECT_FALSE(tri.triangulate_polygon(Polygon({P(0, 0), P(4, 0), P(4, 0)}), ok, bad));
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(bad, 3);
+  EXPECT_EQ(tri.triangles->size(), 0);
   // Collinear outline (no area): refused as crossing edges overlap, or
   // gives no triangle; never a crash or a hang.
   tri.triangulate_polygon(Polygon({P(0, 0), P(1, 0), P(2, 0), P(3, 0)}), ok, bad);
@@ -232,6 +238,25 @@ TEST_F(KXTriangulationTest, VerticalPlaneAndMatchingHeights) {
     area += std::fabs((b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z)) / 2;
   }
   EXPECT_NEAR(area, 35, 1e-9);
+  // The ear method in either direction of the upright outline: turned
+  // round, its points stay in the plane's projection, so the ears are cut
+  // from the outline itself and not from its plan, a line.
+  for (bool reversed : {false, true}) {
+    std::vector<WorldPt3> way = pts;
+    if (reversed) std::reverse(way.begin(), way.end());
+    ok = bad = 0;
+    ASSERT_TRUE(tri.triangulate_by_ears(Polygon3D(way), ok, bad)) << reversed;
+    EXPECT_EQ(ok, 1) << reversed;
+    ASSERT_EQ(tri.triangles->size(), 3) << reversed;
+    double earArea = 0;
+    for (int i = 0; i < 3; ++i) {
+      const trian_poly& t = *tri.triangles->item_at(i);
+      for (const WorldPt3& c : t.corner_3d) EXPECT_EQ(c.x, 7) << reversed;
+      const WorldPt3 &a = t.corner_3d[0], &b = t.corner_3d[1], &c = t.corner_3d[2];
+      earArea += std::fabs((b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z)) / 2;
+    }
+    EXPECT_NEAR(earArea, 35, 1e-9) << reversed;
+  }
   // The plane y = 3: projection 3, y comes back.
   std::vector<WorldPt3> side = {{0, 3, 0}, {4, 3, 0}, {4, 3, 4}, {0, 3, 4}};
   ASSERT_TRUE(tri.triangulate_polygon(Polygon3D(side), ok, bad));

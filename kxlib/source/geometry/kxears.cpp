@@ -568,7 +568,10 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
     for (int i = 0; i < koords->size(); ++i) p2.push_back(P(i)), p3.push_back(koords->item_at(i)->pt);
   };
   if (reversed) {
-    // Counter-clockwise from here on; the 2D points keep the projection.
+    // Counter-clockwise from here on. The 2D points keep the projection
+    // rather than turning into plan points: an outline standing upright
+    // (projected onto its own plane) would collapse onto a line in plan,
+    // and its ears, cut from that line, would be wrong triangles.
     std::reverse(p3.begin(), p3.end());
     koords->clear_and_reset();
     koords->projection = projection;
@@ -607,10 +610,8 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
         if (s) DeleteWithUndo(s);
         bool done = Count(h) <= 2;
         DeleteWithUndo(h);
-        if (done) {
-          ++successes;
-          return true;
-        }
+        // Nothing is left to cut: done at once, without a success counted.
+        if (done) return true;
         triangles->clear_and_reset();
         // The quadrilateral method's own answer: answering true when it
         // found no triangles would report a failed triangulation as done.

@@ -222,6 +222,9 @@ bool poly_triangulator::triangulate_polygon(KDObjectHandle object, int32_t& succ
     orientation = gSDK->GetPolygonOrientation(scratch);
     gSDK->DeleteObject(scratch, false);
   }
+  // Fewer than three vertices (what is left after repeated points went)
+  // make no outline: the trapezoidation of one or two segments would read
+  // table entries it never filled. Counted as a failure.
   if (n < 3 || polygon_self_intersects(object, plan.data(), n)) {
     status = 0;
     ++failures;
@@ -234,6 +237,8 @@ bool poly_triangulator::triangulate_polygon(KDObjectHandle object, int32_t& succ
   if (orientation == -1) std::reverse(plan.begin(), plan.end());
 
   std::vector<std::array<int32_t, 3>> found;
+  // A trapezoidation that ran out of table space or whose walk ended early
+  // has no valid triangles: answering true would report it as done.
   if (!triangulate_outline(plan.data(), n, found)) {
     status = 0;
     ++failures;
