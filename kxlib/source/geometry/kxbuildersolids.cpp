@@ -390,18 +390,12 @@ KDObjectHandle pio_erzeugen_par::cut_profile(CallBackBlock* cb, KDObjectHandle o
                                              int32_t count, double h1, double h2, const kx_axis_rotation* placement,
                                              kxerror& err) {
   if (!object || !points || count <= 0 || err.failed() || !gSDK) return object;
-  CallBackBlock* c = Cb(cb);
   KDObjectHandle parent = gSDK->GetParentObject(object);
   if (!parent) return object;
   if (TypeOf(object) == kExtrudeType) {
     KDObjectHandle profile = add_polygon(cb, parent, points, count, true, err);
     if (!profile) return object;
-    // The new profile replaces every member the extrude had.
-    std::vector<KDObjectHandle> old;
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) old.push_back(m);
-    for (KDObjectHandle m : old) gSDK->DeleteObject(m, false);
-    JD_AddObjectToContainer(c, profile, object);
-    JD_ResetObject(c, object);
+    YDFC::YDObjects::YDExtrudeObj(object).SetProfile(profile);
     return object;
   }
   KDObjectHandle body = add_prism_body_y(cb, parent, points, count, h1, h2, placement, err);

@@ -307,6 +307,26 @@ TEST_F(ExtrudeTest, HeightsAndTheProfile) {
   EXPECT_EQ(copy.GetProfileHandle(), box.GetProfileHandle());
 }
 
+// A new profile replaces every member the extrude had.
+TEST_F(ExtrudeTest, ANewProfileReplacesTheMembers) {
+  YDExtrudeObj box(Square(10), 0, 5);
+  box.AddHole(Square(2));
+  const KDObjectHandle before = box.GetProfileHandle();
+  YDPolygon2D tri;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {0.0, 4.0}}) tri.AddVertex(x, y);
+  KDObjectHandle profile = YDPolygon2DObj(tri).GetHandle();
+  const size_t count = doc().Size();
+  box.SetProfile(profile);
+  EXPECT_EQ(box.GetProfileHandle(), profile);
+  EXPECT_EQ(JD_FirstMemberObject(cb(), box.GetHandle()), profile);
+  EXPECT_EQ(JD_NextObject(cb(), profile), nullptr);
+  EXPECT_NE(before, profile);
+  EXPECT_LT(doc().Size(), count);  // the old profile went
+  EXPECT_NEAR(Cube(box.GetHandle()).maxX, 4, 1e-9);
+  box.SetProfile(nullptr);  // nothing
+  EXPECT_EQ(box.GetProfileHandle(), profile);
+}
+
 TEST_F(ExtrudeTest, AProfileThatIsNoPolygonIsReadThroughATemporaryOne) {
   KDObjectHandle extrude = JD_CreateExtrude(cb(), 0, 1);
   JD_AddObjectToContainer(cb(), YDArcObj(YDPoint2D(0, 0), 2).GetHandle(), extrude);

@@ -38,6 +38,9 @@ class YDExtrudeObj : public YDObject {
   void AddHole(const YDPolygon2D& hole);
   void AddHole(KDObjectHandle hole);
   KDObjectHandle GetProfileHandle() const;
+  // The object becomes the extrude's only profile: the members it had are
+  // deleted, the object moves in and the extrude is regenerated.
+  void SetProfile(KDObjectHandle profile);
   static bool IsExtrudeObject(KDObjectHandle h);
 
  private:

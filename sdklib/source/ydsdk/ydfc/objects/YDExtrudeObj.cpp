@@ -170,6 +170,17 @@ void YDExtrudeObj::Release() {
 }
 YDExtrudeObj::~YDExtrudeObj() { Release(); }
 
+void YDExtrudeObj::SetProfile(KDObjectHandle profile) {
+  if (!fHandle || !profile) return;
+  Release();
+  std::vector<KDObjectHandle> old;
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, fHandle); m; m = JD_NextObject(gHostCallBack, m))
+    if (m != profile) old.push_back(m);
+  for (KDObjectHandle m : old) JD_DeleteObject(gHostCallBack, m, false);
+  AdoptProfile(profile);
+  JD_ResetObject(gHostCallBack, fHandle);
+}
+
 double YDExtrudeObj::GetBottomAndHeight(double& bottom, double& height) const {
   double top = 0;
   bottom = 0;
