@@ -365,8 +365,12 @@ TEST_F(KXBuilderTest, TextsLociAndMarkedLoci) {
   EXPECT_EQ(O(t)->text->justification, 3);
   EXPECT_EQ(O(t)->text->verticalAlignment, 5);
 
+  const size_t made = host.Log().Count("ISDK::CreateText"), routine = host.Log().Count("JD_CreateText");
   KDObjectHandle wide = b.add_fitted_text(cb(), container, P(0, 0), 1, 3, 1e6, TXString("Post"), err);
   EXPECT_EQ(O(wide)->text->chars, u"Post");
+  // Made through the wide interface's text creation.
+  EXPECT_EQ(host.Log().Count("ISDK::CreateText"), made + 1);
+  EXPECT_EQ(host.Log().Count("JD_CreateText"), routine);
   KDObjectHandle none = b.add_fitted_text(cb(), container, P(0, 0), 1, 3, 0.01, TXString("Post"), err);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(O(none)->text->chars, u"");

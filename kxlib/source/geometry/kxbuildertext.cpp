@@ -32,16 +32,16 @@ KDObjectHandle pio_erzeugen_par::add_fitted_text(CallBackBlock* cb, KDObjectHand
   CallBackBlock* c = Cb(cb);
   KDObjectHandle h = nullptr;
   if (fit == 1 || fit == 2) {
-    h = JD_CreateText(c, text, at, false, 0);
+    h = gSDK->CreateText(text, at, int32_t(0), int32_t(0));
     if (h && fit == 2) gSDK->SetTextWidth(h, width);
   } else if (fit == 3) {
     TXString shown = text;
-    h = JD_CreateText(c, shown, at, false, 0);
+    h = gSDK->CreateText(shown, at, int32_t(0), int32_t(0));
     double measured = 0;
     while (h && (gSDK->GetTextWidth(h, measured), !(measured < width)) && shown.GetLength() > 0) {
       gSDK->DeleteObject(h, true);
       shown.Truncate(shown.GetLength() - 1);
-      h = JD_CreateText(c, shown, at, false, 0);
+      h = gSDK->CreateText(shown, at, int32_t(0), int32_t(0));
     }
   } else {
     return nullptr;
@@ -119,6 +119,9 @@ KDObjectHandle pio_erzeugen_par::add_complex_text_objects(CallBackBlock* cb, con
     err = e;
     return nullptr;
   }
+  // The builder would answer the record's group first; the text-output
+  // record, which specifies itself, keeps no group (only the text objects
+  // it made), so its first text object is the answer.
   return par->get_objekt(0);
 }
 
@@ -191,6 +194,9 @@ kxerror fehlerobjekt_2d_erzeugen(CallBackBlock* cb, pio_erzeugen_par& b, double 
       KDObjectHandle replacement = JD_CreateRectangle(c, nb);
       if (replacement) {
         KDObjectHandle neighbour = gSDK->GetNeighbourObject(frame);
+        // Without a neighbour the frame was the container's last object: the
+        // new frame goes to the end of the container, where the old one
+        // was, rather than staying outside the error placeholder.
         if (neighbour)
           gSDK->InsertObjectAt(replacement, neighbour);
         else
