@@ -44,7 +44,9 @@ TEST_F(KXBoundsTest, HostBoxTextCornersAndComputedBoxes) {
   // Any other object without the computed flag: the host's own box.
   WorldRect host{};
   gSDK->GetObjectBounds(line, host);
+  const size_t asked = this->host.Log().Count("ISDK::GetObjectBounds");
   ASSERT_TRUE(kx_get_object_bounds(cb(), line, box, false));
+  EXPECT_EQ(this->host.Log().Count("ISDK::GetObjectBounds"), asked + 1) << "the wide interface's answer";
   EXPECT_EQ(box.top, host.top);
   EXPECT_EQ(box.left, host.left);
   EXPECT_EQ(box.bottom, host.bottom);

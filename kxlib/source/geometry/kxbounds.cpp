@@ -61,7 +61,8 @@ bool kx_get_object_bounds(CallBackBlock* cb, KDObjectHandle h, WorldRect& box, b
   CallBackBlock* c = Cb(cb);
   if (computed && (kx_get_preference_bool(c, 92) != 0 || kx_container_needs_geometry()))
     return kx_object_bounds_by_type(c, h, box);
-  if (!gSDK || gSDK->GetObjectType(h) != kTextType) return JD_GetObjectBounds(c, h, &box);
+  if (!gSDK) return JD_GetObjectBounds(c, h, &box);
+  if (gSDK->GetObjectType(h) != kTextType) return gSDK->GetObjectBounds(h, box);
   WorldPt corners[4] = {NotSet(), NotSet(), NotSet(), NotSet()};
   bool answer = JD_Routine1254(c, h, corners);
   box = CornerBox(corners);
