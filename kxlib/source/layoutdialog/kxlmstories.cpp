@@ -74,7 +74,7 @@ void ListLevels(kx_lm_dlg* dialog, kx_level_height_group& group, bool top, bool 
   gSDK->GetLevelBindingName(int16_t(b.kind), b.story_offset != 0, b.level, current);
   int16_t found = 0;
   for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] != TXString("-") && names[i].Equal(current)) {
+    if (names[i] != TXString("-") && names[i].EqualNoCase(current)) {
       found = int16_t(i);
       break;
     }
