@@ -238,25 +238,37 @@ TEST_F(KXTriangulationTest, VerticalPlaneAndMatchingHeights) {
     area += std::fabs((b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z)) / 2;
   }
   EXPECT_NEAR(area, 35, 1e-9);
-  // The ear method in either direction of the upright outline: turned
-  // round, its points stay in the plane's projection, so the ears are cut
-  // from the outline itself and not from its plan, a line.
-  for (bool reversed : {false, true}) {
-    std::vector<WorldPt3> way = pts;
-    if (reversed) std::reverse(way.begin(), way.end());
-    ok = bad = 0;
-    ASSERT_TRUE(tri.triangulate_by_ears(Polygon3D(way), ok, bad)) << reversed;
-    EXPECT_EQ(ok, 1) << reversed;
-    ASSERT_EQ(tri.triangles->size(), 3) << reversed;
-    double earArea = 0;
-    for (int i = 0; i < 3; ++i) {
-      const trian_poly& t = *tri.triangles->item_at(i);
-      for (const WorldPt3& c : t.corner_3d) EXPECT_EQ(c.x, 7) << reversed;
-      const WorldPt3 &a = t.corner_3d[0], &b = t.corner_3d[1], &c = t.corner_3d[2];
-      earArea += std::fabs((b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z)) / 2;
-    }
-    EXPECT_NEAR(earArea, 35, 1e-9) << reversed;
+  // The ear method on an upright outline with notches (a wall face in the
+  // plane x = 2) that runs clockwise in its projection: turned round, its
+  // points stay in the plane's projection, so the ears are cut from the
+  // outline itself and not from its plan, a line; the triangles cover the
+  // face once.
+  std::vector<WorldPt3> face;
+  for (int i = 0; i < 12; ++i) {
+    face.push_back({2, double(2 * i), 0});
+    face.push_back({2, double(2 * i) + 1, double(1 + i % 3)});
   }
+  face.push_back({2, 24, 0});
+  face.push_back({2, 24, 9});
+  face.push_back({2, 0, 9});
+  double faceArea = 0;
+  for (size_t i = 0; i < face.size(); ++i) {
+    const WorldPt3 &a = face[i], &b = face[(i + 1) % face.size()];
+    faceArea += a.y * b.z - b.y * a.z;
+  }
+  faceArea = std::fabs(faceArea) / 2;
+  ok = bad = 0;
+  ASSERT_TRUE(tri.triangulate_by_ears(Polygon3D(face), ok, bad));
+  EXPECT_EQ(ok, 1);
+  ASSERT_EQ(tri.triangles->size(), int(face.size()) - 2);
+  double earArea = 0;
+  for (int i = 0; i < tri.triangles->size(); ++i) {
+    const trian_poly& t = *tri.triangles->item_at(i);
+    for (const WorldPt3& c : t.corner_3d) EXPECT_EQ(c.x, 2);
+    const WorldPt3 &a = t.corner_3d[0], &b = t.corner_3d[1], &c = t.corner_3d[2];
+    earArea += std::fabs((b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z)) / 2;
+  }
+  EXPECT_NEAR(earArea, faceArea, 1e-9);
   // The plane y = 3: projection 3, y comes back.
   std::vector<WorldPt3> side = {{0, 3, 0}, {4, 3, 0}, {4, 3, 4}, {0, 3, 4}};
   ASSERT_TRUE(tri.triangulate_polygon(Polygon3D(side), ok, bad));
