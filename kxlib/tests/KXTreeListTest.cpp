@@ -95,11 +95,11 @@ TEST_F(KXTreeListTest, TheLimitsAnswerMinusOneAndChangeNothing) {
   t->clear();
   EXPECT_EQ(t->node_count, 0);
   EXPECT_EQ(t->nodes[0].children[0], -1);
-  EXPECT_EQ(t->column_widths.widths[0], 40);
-  EXPECT_EQ(t->column_widths.widths[9], -1);
-  EXPECT_EQ(t->column_widths.widths[11], 90);
-  t->column_widths.reset_unset();
-  EXPECT_EQ(t->column_widths.widths[0], -1);
+  EXPECT_EQ(t->default_widths.widths[0], 40);
+  EXPECT_EQ(t->default_widths.widths[9], -1);
+  EXPECT_EQ(t->default_widths.widths[11], 90);
+  t->default_widths.reset_unset();
+  EXPECT_EQ(t->default_widths.widths[0], -1);
 }
 
 // A tree list registered with a title and no node column, filled with A
@@ -232,13 +232,18 @@ TEST_F(KXTreeListTest, AttributeColumnsLineWeightsShownFlagsAndWidths) {
   dialog.set_definition(def);
   kx_list_columns none, shown;
   none.reset_unset();
+  int32_t listId = 0;
   QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
-                       dialog.tree->read_column_widths(gHostCallBack, dialog.dialog_id(), 10, &none);
+                       // The store reads its own list control in the dialog
+                       // it is given.
+                       listId = dialog.tree->id;
+                       dialog.tree->column_widths(gHostCallBack, dialog.dialog_id(), &none);
                        dialog.tree->column_positions[0] = 0;
-                       dialog.tree->read_column_widths(gHostCallBack, dialog.dialog_id(), 10, &shown);
+                       dialog.tree->column_widths(gHostCallBack, dialog.dialog_id(), &shown);
                      }),
                      TextStep("ok")});
   EXPECT_EQ(dialog.run(), 1);
+  EXPECT_EQ(listId, 10);
   EXPECT_EQ(none.widths[0], 40);
   EXPECT_EQ(none.widths[11], 90);
   EXPECT_EQ(none.widths[9], -1);

@@ -127,7 +127,9 @@ class kx_tree_list {
   void column_title(int32_t title, CallBackBlock* host, TXString& out);
   void line_weight_text(CallBackBlock* host, int16_t weight, TXString& out);
   void shown_flags(int16_t capacity, bool* byOrder, bool* byPosition, int16_t* count) const;
-  void read_column_widths(CallBackBlock* host, int32_t dialog, int32_t item, kx_list_columns* out) const;
+  // The widths of the attribute columns: the defaults, then the widths the
+  // store's list control (its id) shows in the dialog given as item.
+  void column_widths(CallBackBlock* host, int32_t item, kx_list_columns* out) const;
   bool has_column_bit_1() const { return column_flags & 0x1; }
   bool has_column_bits_2_to_16() const { return column_flags & 0x1E; }
   bool has_column_bit_32() const { return column_flags & 0x20; }
@@ -157,7 +159,7 @@ class kx_tree_list {
          kTextureColumn, kOpacityColumn, kTextColumn, kCheckColumn };
   std::array<int32_t, 11> column_positions;
   int32_t column_flags = 0;
-  kx_list_columns column_widths;
+  kx_list_columns default_widths;
 
  private:
   bool m_needs_rebuild = true;

@@ -1,10 +1,12 @@
 #include "kx/kxtreelist.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxlmdialog.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 #include "kx/kxstyletexts.h"
@@ -42,7 +44,7 @@ void kx_tree_list::reset() {
   clear_column_positions();
   clear();
   m_needs_rebuild = true;
-  column_widths.reset();
+  default_widths.reset();
   column_flags = 0;
   image_ids.fill(-1);
   for (TXString& t : texts) t.Clear();
@@ -198,15 +200,16 @@ void kx_tree_list::shown_flags(int16_t capacity, bool* byOrder, bool* byPosition
   }
 }
 
-void kx_tree_list::read_column_widths(CallBackBlock* host, int32_t dialog, int32_t item, kx_list_columns* out) const {
+void kx_tree_list::column_widths(CallBackBlock* host, int32_t item, kx_list_columns* out) const {
   if (!out) return;
   out->reset();
   static const int32_t kEntryOf[11] = {0, 1, 2, 3, 4, 5, 6, 7, 11, 8, 10};
-  const int32_t columns = JD_GetListBrowserColumnCount(host, dialog, item);
-  for (int32_t i = 0; i < columns; ++i) {
-    int16_t width = -1;
-    if (!JD_GetListBrowserColumnWidth(host, dialog, item, int16_t(i), &width)) continue;
+  int16_t columns = 0;
+  kx_dlg_get_column_widths(host, item, id, nullptr, &columns);
+  if (columns <= 0) return;
+  std::vector<int16_t> widths(size_t(columns), -1);
+  kx_dlg_get_column_widths(host, item, id, widths.data(), &columns);
+  for (int32_t i = 0; i < columns && size_t(i) < widths.size(); ++i)
     for (int32_t k = 0; k < 11; ++k)
-      if (column_positions[size_t(k)] == i) out->widths[kEntryOf[k]] = width;
-  }
+      if (column_positions[size_t(k)] == i) out->widths[kEntryOf[k]] = widths[size_t(i)];
 }

@@ -211,10 +211,10 @@ void kx_lm_dlg::setup_tree_columns(int32_t key, int32_t columnSet) {
     if (!JD_DeleteListBrowserColumn(m_host, m_dialog_id, item, int16_t(n - 1))) break;
   t->clear_column_positions();
   t->column_flags = columnSet;
-  get_list_columns(key, t->column_widths.widths);
+  get_list_columns(key, t->default_widths.widths);
   int16_t c = 0;
   auto add = [&](int32_t role, int16_t widthRole, const TXString& title, int32_t kind, int32_t display) {
-    if (!insert_column(c, item, title, t->column_widths.widths[widthRole], kind, display, -1)) return;
+    if (!insert_column(c, item, title, t->default_widths.widths[widthRole], kind, display, -1)) return;
     t->column_positions[size_t(role)] = c++;
   };
   if (t->options.flag1 && insert_numbering_column(item)) c = 1;
@@ -492,7 +492,7 @@ void kx_lm_dlg::get_tree_column_widths(int32_t key, int16_t* widths) const {
   const T* t = find_tree_list(key);
   if (!t || !widths) return;
   kx_list_columns read;
-  t->read_column_widths(m_host, m_dialog_id, t->control_id, &read);
+  t->column_widths(m_host, m_dialog_id, &read);
   for (int i = 0; i < 20; ++i) widths[i] = read.widths[i];
 }
 
