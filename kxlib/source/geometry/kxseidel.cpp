@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace kxtri {
@@ -327,7 +328,9 @@ void Seidel::load(const WorldPt* points, int32_t n) {
 }
 
 void Seidel::shuffle_segments(int32_t n, std::minstd_rand& random) {
-  std::vector<int32_t> list(size_t(n) + 1);
+  // A local list of 0..n, fixed in size: nothing is allocated while the
+  // structure is built.
+  std::array<int32_t, size_t(kMaxVertices) + 1> list;
   for (int32_t i = 0; i <= n; ++i) list[size_t(i)] = i;
   size_t start = 0;
   for (int32_t i = 1; i <= n; ++i) {
