@@ -8,6 +8,7 @@
 #include <CGAL/Polygon_2.h>
 
 #include <cmath>
+#include <memory>
 #include <functional>
 #include <set>
 #include <string>
@@ -550,7 +551,10 @@ TEST(KXSeidel, TrapezoidsTellInsideFromOutsideAndOrderLevelPoints) {
   auto* const pt = &SeidelPoint;
   const std::vector<WorldPt> outline = {pt(1000, 500),  pt(4000, 500),  pt(4000, 4000), pt(3000, 4000),
                                         pt(3000, 2000), pt(2000, 2000), pt(2000, 4000), pt(1000, 4000)};
-  kxtri::Seidel seidel;
+  // The tables are large: the structure lives on the heap, as the
+  // triangulation context keeps it.
+  auto owned = std::make_unique<kxtri::Seidel>();
+  kxtri::Seidel& seidel = *owned;
   std::minstd_rand random(7);
   ASSERT_TRUE(seidel.run(outline.data(), int32_t(outline.size()), random));
   EXPECT_EQ(seidel.triangles().size(), outline.size() - 2);
@@ -586,7 +590,10 @@ TEST(KXSeidel, AWalkEndedEarlyFailsTheRun) {
   } cases[] = {{{pt(0, 19), pt(12, 16), pt(13, 1), pt(13, 7)}, false},
                {{pt(0, 19), pt(12, 16), pt(13, 7), pt(13, 1)}, true}};
   for (const auto& c : cases) {
-    kxtri::Seidel seidel;
+    // The tables are large: the structure lives on the heap, as the
+    // triangulation context keeps it.
+    auto owned = std::make_unique<kxtri::Seidel>();
+    kxtri::Seidel& seidel = *owned;
     std::minstd_rand random(2);
     const int32_t n = int32_t(c.outline.size());
     seidel.load(c.outline.data(), n);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <unordered_map>
+#include <array>
 #include <vector>
 
 #include "HostTypes.h"
@@ -164,13 +165,15 @@ class Seidel {
   query_node& Q(int32_t q);
   const trapezoid_rec& T(int32_t t) const;
 
-  std::vector<segment_rec> fSegments;
-  std::vector<trapezoid_rec> fTrapezoids;
-  std::vector<query_node> fNodes;
-  std::vector<vertex_rec> fVertices;
-  std::vector<chain_link> fLinks;
-  std::vector<int32_t> fPieceStart;
-  std::vector<uint8_t> fVisited;
+  // The tables are fixed arrays sized for 9,999 edges; the triangles found
+  // and the walk's stack have room for as many, reserved once.
+  std::array<segment_rec, size_t(kMaxVertices) + 1> fSegments{};
+  std::array<trapezoid_rec, size_t(kTrapezoidSlots)> fTrapezoids{};
+  std::array<query_node, size_t(kNodeSlots)> fNodes{};
+  std::array<vertex_rec, size_t(kMaxVertices) + 1> fVertices{};
+  std::array<chain_link, size_t(kLinkSlots)> fLinks{};
+  std::array<int32_t, size_t(kPieceSlots)> fPieceStart{};
+  std::array<uint8_t, size_t(kTrapezoidSlots)> fVisited{};
   std::vector<triangle> fTriangles;
   std::vector<int32_t> fStack;
   trapezoid_rec fScratchTrapezoid;

@@ -258,14 +258,7 @@ WorldPt Lower(const WorldPt& p, const WorldPt& q) {
 }
 }  // namespace
 
-Seidel::Seidel()
-    : fSegments(size_t(kMaxVertices + 1)),
-      fTrapezoids(size_t(kTrapezoidSlots)),
-      fNodes(size_t(kNodeSlots)),
-      fVertices(size_t(kMaxVertices + 1)),
-      fLinks(size_t(kLinkSlots)),
-      fPieceStart(size_t(kPieceSlots)),
-      fVisited(size_t(kTrapezoidSlots)) {
+Seidel::Seidel() {
   fTriangles.reserve(size_t(kMaxVertices));
   fStack.reserve(size_t(kStackSlots));
 }
