@@ -270,6 +270,17 @@ TEST_F(KXTriangulationTest, VerticalPlaneAndMatchingHeights) {
     earArea += std::fabs((b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z)) / 2;
   }
   EXPECT_NEAR(earArea, faceArea, 1e-9);
+  // The other way round no ear can be cut next to the reflex corner and
+  // the quadrilateral method takes over; it leaves the face incomplete and
+  // counts a failure, so the ear method answers false as it does, not true.
+  {
+    std::vector<WorldPt3> way(face.rbegin(), face.rend());
+    ok = bad = 0;
+    EXPECT_FALSE(tri.triangulate_by_ears(Polygon3D(way), ok, bad));
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(bad, 1);
+    EXPECT_LT(tri.triangles->size(), int(face.size()) - 2);
+  }
   // The plane y = 3: projection 3, y comes back.
   std::vector<WorldPt3> side = {{0, 3, 0}, {4, 3, 0}, {4, 3, 4}, {0, 3, 4}};
   ASSERT_TRUE(tri.triangulate_polygon(Polygon3D(side), ok, bad));

@@ -614,7 +614,8 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
         if (done) return true;
         triangles->clear_and_reset();
         // The quadrilateral method's own answer: answering true when it
-        // found no triangles would report a failed triangulation as done.
+        // failed (its failure counted, the outline left incomplete) would
+        // report a failed triangulation as done.
         return triangulate_by_quads(object, successes, failures);
       }
       int at = ring.position(k);
