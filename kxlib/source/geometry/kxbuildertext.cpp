@@ -120,8 +120,8 @@ KDObjectHandle pio_erzeugen_par::add_complex_text_objects(CallBackBlock* cb, con
     return nullptr;
   }
   // The builder would answer the record's group first; the text-output
-  // record, which specifies itself, keeps no group (only the text objects
-  // it made), so its first text object is the answer.
+  // record, as its own rules define it, keeps no group (only the text
+  // objects it made), so its first text object is the answer.
   return par->get_objekt(0);
 }
 
