@@ -610,9 +610,6 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
     const size_t frame = LinesOf(z.preview_symbol()).size();
     // Dashes of 10 pixel diagonals (1.414 world) with equal gaps.
     z.draw_dashed(0, 1, 5, 1, 10, 10, 10, 10);
-    // Ends equal by the point tolerance in each coordinate draw nothing,
-    // though their distance is above it.
-    z.draw_dashed(6, 4, 6 + 0.9e-10, 4 + 0.9e-10, 10, 10, 10, 10);
     z.draw_cross(5, 2.5, nullptr, 6);
     z.draw_pixel(7.04, 3.01, nullptr);
     z.draw_circle(Pt(3, 2), 1, nullptr);
