@@ -853,7 +853,7 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
     // The text's state is cleared while it is measured and resized.
     const auto& records = host.Log().Records();
     for (size_t i = records.size() - std::min(records.size(), host.Log().Size() - logged); i < records.size(); ++i)
-      if (records[i].name == "ISDK::SetObjectFlag" || records[i].name == "ISDK::SetTextSize")
+      if (records[i].name == "ISDK::SetObjectFlag" || records[i].name == "ISDK::SetTextSizeRange")
         sizing.push_back(records[i].name);
     for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
       if (gSDK->GetObjectType(h) == 10) {
@@ -870,7 +870,7 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
   EXPECT_EQ(texts, 1);
   ASSERT_GE(sizing.size(), 3u);
   EXPECT_EQ(sizing.front(), "ISDK::SetObjectFlag");
-  EXPECT_EQ(sizing[1], "ISDK::SetTextSize");
+  EXPECT_EQ(sizing[1], "ISDK::SetTextSizeRange");
   EXPECT_EQ(sizing.back(), "ISDK::SetObjectFlag");
   EXPECT_TRUE(flagAfter);
   EXPECT_GE(size, 0.5);

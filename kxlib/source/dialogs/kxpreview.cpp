@@ -1070,15 +1070,13 @@ void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, 
     if (size > 0) {
       const double shown = rounded_text_size(cb, size * w);
       if (shown > 0) w = shown / size;
-      // The size of a range of characters: the wide interface's range form
-      // of the text size.
-      gSDK->SetTextSize(t, 0, int32_t(text.GetLength()), size * w);
+      gSDK->SetTextSizeRange(t, 0, int32_t(text.GetLength()), size * w);
       // The height asked for.
       if (minHeight > 0 && minHeight <= maxHeight) {
         const double now = size * w;
         const double target = now > maxHeight ? maxHeight : std::max(minHeight, now);
         if (now > 0 && std::fabs(target - now) > 1e-10)
-          gSDK->SetTextSize(t, 0, int32_t(text.GetLength()), rounded_text_size(cb, now * target / now));
+          gSDK->SetTextSizeRange(t, 0, int32_t(text.GetLength()), rounded_text_size(cb, now * target / now));
       }
     }
     if (gSDK) gSDK->SetObjectFlag(t, true);

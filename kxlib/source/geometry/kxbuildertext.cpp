@@ -49,7 +49,7 @@ KDObjectHandle pio_erzeugen_par::add_fitted_text(CallBackBlock* cb, KDObjectHand
   if (!h) return nullptr;
   int16_t justification = 1, alignment = 1;
   kx_text_anchor(anchor, justification, alignment);
-  JD_SetTextJustification(c, h, justification);
+  gSDK->SetTextJustification(h, justification);
   gSDK->SetTextVerticalAlignment(h, alignment);
   gSDK->AddObjectToContainer(h, container);
   return h;
@@ -191,7 +191,7 @@ kxerror fehlerobjekt_2d_erzeugen(CallBackBlock* cb, pio_erzeugen_par& b, double 
         double dx = (nb.right - nb.left) * 0.02, dy = (nb.top - nb.bottom) * 0.02;
         nb.left -= dx, nb.right += dx, nb.bottom -= dy, nb.top += dy;
       }
-      KDObjectHandle replacement = JD_CreateRectangle(c, nb);
+      KDObjectHandle replacement = gSDK->CreateRectangleFromBounds(nb);
       if (replacement) {
         KDObjectHandle neighbour = gSDK->GetNeighbourObject(frame);
         // Without a neighbour the frame was the container's last object: the
@@ -209,8 +209,8 @@ kxerror fehlerobjekt_2d_erzeugen(CallBackBlock* cb, pio_erzeugen_par& b, double 
         tl = kx_point(nb.left, nb.top), tr = kx_point(nb.right, nb.top);
         bl = kx_point(nb.left, nb.bottom), br = kx_point(nb.right, nb.bottom);
       }
-      if (lineB) JD_SetEndPoints(c, lineB, tl, br);
-      if (lineA) JD_SetEndPoints(c, lineA, tr, bl);
+      if (lineB) gSDK->SetLineEndpoints(lineB, tl, br);
+      if (lineA) gSDK->SetLineEndpoints(lineA, tr, bl);
     }
   }
   return result;

@@ -107,7 +107,7 @@ WorldPt poly_triangulator::P(int k) const {
 }
 
 KDObjectHandle poly_triangulator::scratch_polygon(const std::vector<WorldPt>& points) const {
-  KDObjectHandle s = JD_CreatePolygon(gHostCallBack);
+  KDObjectHandle s = gSDK->CreateEmptyPolygon();
   if (!s) return nullptr;
   for (const WorldPt& p : points) gSDK->AddPolylineVertex(s, p, 0, 0, true);
   gSDK->SetPolyClosed(s, true);

@@ -22,7 +22,6 @@ namespace {
 
 // The traversal option of a walk over every object of the document, hidden
 // ones included.
-constexpr int16_t kEveryObject = 6;
 
 constexpr const char* kHostObjectNames = "Yardlow/Strings/4501 Localized Object Names.ydstrings";
 
@@ -265,19 +264,26 @@ bool kx_layer_exists(CallBackBlock* ctx, const TXString& name) {
   return search.found;
 }
 
-bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name) {
+bool kx_object_name_exists(CallBackBlock*, const TXString& name) {
   if (name.IsEmpty() || !gSDK) return false;
   NameSearch search{&name};
-  JD_ForEachObject(Ctx(ctx), kEveryObject, &MatchName, &search);
+  gSDK->ForEachDocumentObject(
+      [](KDObjectHandle h, void* env) {
+        MatchName(h, nullptr, env);
+        return true;
+      },
+      &search);
   return search.found;
 }
 
-KDObjectHandle kx_find_selected_object(CallBackBlock* ctx) {
+KDObjectHandle kx_find_selected_object(CallBackBlock*) {
   NameSearch search{nullptr};
-  JD_ForEachObject(
-      Ctx(ctx), kEveryObject,
-      [](KDObjectHandle h, CallBackBlock*, void* env) {
-        if (gSDK && gSDK->IsObjectSelected(h)) static_cast<NameSearch*>(env)->selected = h;
+  if (!gSDK) return nullptr;
+  gSDK->ForEachDocumentObject(
+      [](KDObjectHandle h, void* env) {
+        if (!gSDK->IsObjectSelected(h)) return false;
+        static_cast<NameSearch*>(env)->selected = h;
+        return true;
       },
       &search);
   return search.selected;

@@ -214,7 +214,7 @@ bool poly_triangulator::triangulate_polygon(KDObjectHandle object, int32_t& succ
   if (n == 3) return true;
 
   int16_t orientation = 0;
-  if (KDObjectHandle scratch = JD_CreatePolygon(gHostCallBack)) {
+  if (KDObjectHandle scratch = gSDK->CreateEmptyPolygon()) {
     for (const WorldPt& p : plan) {
       gSDK->AddPolylineVertex(scratch, p, 0, 0, true);
       gSDK->SetPolyClosed(scratch, true);
