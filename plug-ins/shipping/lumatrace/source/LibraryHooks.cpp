@@ -12,7 +12,12 @@ namespace Lumatrace {
 
 namespace {
 
-void* AllocCleared(int64_t size) { return size < 0 ? nullptr : std::calloc(1, size_t(size == 0 ? 1 : size)); }
+// Every block comes from the C run-time heap as asked: a size of 0 gets what
+// the heap answers for 0 bytes, and a size the heap cannot give (a negative
+// one reads as far too large) answers null.
+void* AllocCleared(int64_t size) { return std::calloc(1, size_t(size)); }
+void* Alloc(int64_t size) { return std::malloc(size_t(size)); }
+void* Realloc(void* block, int64_t size) { return std::realloc(block, size_t(size)); }
 
 void FreeAndClear(void*& block) {
   if (!block) return;
@@ -62,6 +67,8 @@ void InstallLibraryHooks() {
     Tessera::AppHooks hooks = Tessera::GetAppHooks();
     hooks.allocCleared = AllocCleared;
     hooks.freeAndClear = FreeAndClear;
+    hooks.alloc = Alloc;
+    hooks.realloc = Realloc;
     hooks.writerInfo = WriterInfo;
     hooks.createObjectData = ModuleObjectData;
     Tessera::SetAppHooks(hooks);

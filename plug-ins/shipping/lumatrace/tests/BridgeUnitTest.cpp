@@ -38,6 +38,8 @@
 #include "tessera/IESLight.h"
 #include "tessera/Light.h"
 #include "tessera/Material.h"
+#include "tessera/RenderData.h"
+#include "tessera/View.h"
 #include "tessera/Memory.h"
 #include "tessera/ParamPath.h"
 #include "tessera/PolygonObject.h"
@@ -1207,6 +1209,36 @@ TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
   Tessera::AppFreeAndClear(block);
   EXPECT_EQ(block, nullptr);
   builder.FreeDocument(doc);
+}
+
+// The root lists of a document and the layers of its layer list come from
+// the hooks under their names, each of its own class; the plain heap blocks
+// are the C run-time's as asked, so a reallocation to 0 bytes gives the
+// block back, and a size the heap cannot give answers null.
+TEST(LibraryHooks, RootListsLayersAndPlainBlocks) {
+  InstallLibraryHooks();
+  const struct {
+    Tessera::GeListNode* (*make)();
+    const std::type_info& type;
+  } lists[] = {
+      {[]() -> Tessera::GeListNode* { return Tessera::AppCreateObjectList(); }, typeid(Tessera::RootObject)},
+      {[]() -> Tessera::GeListNode* { return Tessera::AppCreateMaterialList(); }, typeid(Tessera::RootMaterial)},
+      {[]() -> Tessera::GeListNode* { return Tessera::AppCreateLayerList(); }, typeid(Tessera::RootLayer)},
+      {[]() -> Tessera::GeListNode* { return Tessera::AppCreateRenderDataList(); }, typeid(Tessera::RootRenderData)},
+      {[]() -> Tessera::GeListNode* { return Tessera::AppCreateViewPanelList(); }, typeid(Tessera::RootViewPanel)},
+      {[]() -> Tessera::GeListNode* { return Tessera::AppCreateLayer(); }, typeid(Tessera::LayerObject)},
+  };
+  for (const auto& l : lists) {
+    Tessera::GeListNode* made = l.make();
+    ASSERT_NE(made, nullptr) << l.type.name();
+    EXPECT_EQ(typeid(*made), l.type);
+    Tessera::DeleteObj(made);
+  }
+  void* block = Tessera::AppAlloc(32);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(Tessera::AppRealloc(block, 0), nullptr);
+  EXPECT_EQ(Tessera::AppAllocCleared(-1), nullptr);
+  EXPECT_EQ(Tessera::AppAlloc(-1), nullptr);
 }
 
 // The module's start-up makes the library's code pages: an umlaut written

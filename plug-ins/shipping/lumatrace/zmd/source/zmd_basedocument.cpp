@@ -26,15 +26,19 @@ const char kSource[] = "source/zmd_basedocument";
 constexpr int32_t kTypeElement = 110050;
 constexpr int32_t kUnknownWriterId = 200000219;
 
-template <typename T>
-RootList2D* FromHook(RootList2D* (*hook)()) {
-  if (hook) return hook();
-  return new T();
-}
-
 BaseTime Seconds(double s) { return BaseTime::FromSeconds(s); }
 
 }  // namespace
+
+RootList2D* AppCreateMaterialList() {
+  if (RootList2D* (*hook)() = GetAppHooks().createMaterialList) return hook();
+  return new RootMaterial();
+}
+
+RootList2D* AppCreateViewPanelList() {
+  if (RootList2D* (*hook)() = GetAppHooks().createViewPanelList) return hook();
+  return new RootViewPanel();
+}
 
 String LibraryWriterText(const String& appName) {
   String text("TESSERA Saver 20.004");
@@ -149,17 +153,16 @@ bool DocumentPref::Read(HyperFile* hf, int32_t id, int32_t level) {
 // Document
 
 BaseDocument::BaseDocument() : BaseList2D(DocumentIds::kType) {
-  const AppHooks& hooks = GetAppHooks();
   objects_ = AppCreateObjectList();
-  materials_ = FromHook<RootMaterial>(hooks.createMaterialList);
-  layers_ = FromHook<RootLayer>(hooks.createLayerList);
-  renderData_ = AllocRenderDataList();
+  materials_ = AppCreateMaterialList();
+  layers_ = AppCreateLayerList();
+  renderData_ = AppCreateRenderDataList();
   if (renderData_) {
     if (RenderData* rd = RenderData::Alloc()) {
       renderData_->InsertLast(rd);
     }
   }
-  viewPanels_ = FromHook<RootViewPanel>(hooks.createViewPanelList);
+  viewPanels_ = AppCreateViewPanelList();
   if (viewPanels_) {
     if (ViewPanel* panel = ViewPanel::Alloc()) viewPanels_->InsertLast(panel);
   }

@@ -13,12 +13,17 @@ namespace {
 constexpr int32_t kChunkList = 110100;
 constexpr int32_t kTypeElement = 110050;
 
-BaseList2D* NewLayer() {
+}  // namespace
+
+BaseList2D* AppCreateLayer() {
   if (BaseList2D* (*hook)() = GetAppHooks().createLayer) return hook();
   return LayerObject::AllocForList();
 }
 
-}  // namespace
+RootList2D* AppCreateLayerList() {
+  if (RootList2D* (*hook)() = GetAppHooks().createLayerList) return hook();
+  return new RootLayer();
+}
 
 bool RootLayer::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
@@ -28,7 +33,7 @@ bool RootLayer::Read(HyperFile* hf, int32_t id, int32_t level) {
   return ReadMember(hf, AllocMember(id), false);
 }
 
-BaseList2D* RootLayer::AllocMember(int32_t type) { return type == LayerIds::kType ? NewLayer() : nullptr; }
+BaseList2D* RootLayer::AllocMember(int32_t type) { return type == LayerIds::kType ? AppCreateLayer() : nullptr; }
 
 bool RootLayer::Write(HyperFile* hf) { return WriteMembers(hf, false); }
 

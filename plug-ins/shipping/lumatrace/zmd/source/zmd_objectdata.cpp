@@ -26,6 +26,9 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case ObjectKindIds::kInstance: known = true; return new InstanceObjectData();
     case ObjectKindIds::kVolumeBuilder: known = true; return new VolumeBuilderData();
     case ObjectKindIds::kVolumeGroup: known = true; return new VolumeGroupData();
+    // The rendering module's table of object kinds calls this data class
+    // ZoVavozFractureVoronoiObject; the library's class list, which defines
+    // the class, names it CloneryFractureVoronoiObject, and that name holds.
     case ObjectKindIds::kFracture: known = true; return new CloneryFractureVoronoiObject();
     case ObjectKindIds::kPointGenerator: known = true; return new PointGenerator();
     case ObjectKindIds::kSkin: known = true; return new SkinObjectData();
@@ -38,6 +41,9 @@ NodeData* LibraryTagNodeData(int32_t type, bool& known, BaseList2D*) {
   known = true;
   switch (type) {
     case TagDataIds::kHairLight: return new HairLightTagData();
+    // The rendering module's table of tag kinds calls this class
+    // HNWeightTagData; the library's class list, which defines it, names it
+    // SDWeightTagData, and that name holds.
     case TagDataIds::kSubdivisionWeights: return new SDWeightTagData();
     case GvIds::kExpressionTag: return new GvExpressionData();
     case WeightTagIds::kWeightTag: return new WeightTagData();

@@ -200,7 +200,7 @@ bool RootMultipass::Read(HyperFile* hf, int32_t id, int32_t level) {
 // ---------------------------------------------------------------------------
 // Render-setting lists
 
-RootList2D* AllocRenderDataList() {
+RootList2D* AppCreateRenderDataList() {
   if (RootList2D* (*hook)() = GetAppHooks().createRenderDataList) return hook();
   return new RootRenderData();
 }
@@ -235,7 +235,7 @@ RenderData::~RenderData() {
 
 bool RenderData::EnsureChildList() {
   if (GetChildList()) return true;
-  RootList2D* children = AllocRenderDataList();
+  RootList2D* children = AppCreateRenderDataList();
   if (!children) return false;
   children->SetOwner(this);
   SetChildList(children);

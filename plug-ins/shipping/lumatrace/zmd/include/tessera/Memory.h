@@ -76,6 +76,14 @@ void AppWriterInfo(int32_t& id, String& name);
 // A new, empty object list (an object's child and cache lists, a document's
 // object list, the object lists of values); null when it cannot be had.
 RootList2D* AppCreateObjectList();
+// The other root lists of a document (materials, layers, render settings,
+// view panels) and the layer that the layer list makes when it reads or
+// clones one; each null when it cannot be had.
+RootList2D* AppCreateMaterialList();
+RootList2D* AppCreateLayerList();
+RootList2D* AppCreateRenderDataList();
+RootList2D* AppCreateViewPanelList();
+BaseList2D* AppCreateLayer();
 bool AppNewGuid(uint8_t out[16]);
 void AppLocalNow(DateTime& out);
 

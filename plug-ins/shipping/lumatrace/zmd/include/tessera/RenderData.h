@@ -129,7 +129,6 @@ class RootRenderData : public RootList2D {
 };
 
 // A new render-setting list (the application's hook when it has one).
-RootList2D* AllocRenderDataList();
 
 class RenderData : public BaseList4D {
  public:
