@@ -1,10 +1,11 @@
 #include "scenebuilder/ExportGrouping.h"
 
 #include <algorithm>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "Paths.h"
+#include "device/NodeWalker.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/String.h"
@@ -16,16 +17,16 @@ namespace {
 
 constexpr int32_t kNullType = 5140, kInstanceType = 5126, kTextureTagType = 5616;
 
-// The root's descendants in depth-first pre-order as the tree stands now.
+// The root's descendants in depth-first pre-order as the tree stands now:
+// the node walker started at the first child covers that child, its
+// siblings and everything below them, and never the root itself.
 std::vector<Tessera::BaseObject*> Snapshot(Tessera::BaseObject* root) {
   std::vector<Tessera::BaseObject*> out;
-  std::function<void(Tessera::BaseObject*)> walk = [&](Tessera::BaseObject* node) {
-    for (Tessera::BaseObject* o = node->GetDown(); o; o = o->GetNext()) {
-      out.push_back(o);
-      walk(o);
-    }
-  };
-  walk(root);
+  using Walker = std::unique_ptr<NodeTreeWalker, void (*)(NodeTreeWalker*)>;
+  Walker walk(MakeNodeTreeWalker(root->GetDown()), NodeTreeWalker::Destroy);
+  Walker end(MakeNodeTreeWalker(nullptr), NodeTreeWalker::Destroy);
+  for (; *walk != *end; walk->Advance())
+    if (auto* object = dynamic_cast<Tessera::BaseObject*>(walk->Current())) out.push_back(object);
   return out;
 }
 
