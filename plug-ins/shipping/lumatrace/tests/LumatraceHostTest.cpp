@@ -1370,6 +1370,22 @@ TEST_F(ExportDialogTest, EngineFormatsSetThreeOptionsOffEvenWhenCancelled) {
   }
 }
 
+// Without an options object there is nothing to show or to write back: no
+// dialog runs and the answer is "cancelled", for every mode.
+TEST_F(ExportDialogTest, NoOptionsObjectRunsNoDialog) {
+  bool shown = false;
+  Script("ok", [&](ydhost::UIDialog&) { shown = true; });
+  for (int32_t mode : {1, 2, 3}) {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_EQ(builder->ShowExportDialog(nullptr, nullptr, mode), 0) << mode;
+  }
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(UI().PendingScripts(), 1u);
+  HostExportOptions options(false);
+  EXPECT_EQ(Show(options, 1), 1);  // the queued user meets the next dialog
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(ExportDialogTest, OkWritesEveryValueBackAndTheFileModeTraces) {
   for (int32_t mode : {1, 0, 4}) {
     HostExportOptions options(false);

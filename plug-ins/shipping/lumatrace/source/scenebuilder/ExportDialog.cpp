@@ -123,28 +123,17 @@ void ZMDExportDialog::OnSetDownEvent() {
   if (fChoices) fChoices->GetChoice(&fChoice, &fSetting);
 }
 
-const std::map<TControlID, std::pair<ZMDExportDialog::ControlHandler, ZMDExportDialog::ListHandler>>&
-ZMDExportDialog::EventMap() {
-  static const std::map<TControlID, std::pair<ControlHandler, ListHandler>> map = {
-      {kFormatSettings, {&ZMDExportDialog::OnFormatSettings, nullptr}}};
-  return map;
-}
-
-void ZMDExportDialog::DispatchEvent(TControlID control, YDFC::YDUI::YDDialogEventArgs& args) {
-  auto it = EventMap().find(control);
-  if (it != EventMap().end() && it->second.first) (this->*(it->second.first))(control, args);
-}
-
-void ZMDExportDialog::DispatchListBrowserEvent(TControlID control, YDFC::YDUI::YDListBrowserEventArgs& args) {
-  auto it = EventMap().find(control);
-  if (it != EventMap().end() && it->second.second) (this->*(it->second.second))(control, args);
-}
+EVENT_DISPATCH_MAP_BEGIN(ZMDExportDialog)
+ADD_DISPATCH_EVENT(kFormatSettings, OnFormatSettings)
+EVENT_DISPATCH_MAP_END
 
 void ZMDExportDialog::OnFormatSettings(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (fChoices) fChoices->EditSetting(fChoice, fSetting);
 }
 
 bool RunExportOptionsDialog(Zentrik::IZMDExportOptions* options, int32_t mode) {
+  // Without an options object the dialog would read its values from, and the
+  // engine formats would switch options off on, a null object: no dialog.
   if (!options) return false;
   if (EngineFormat(mode)) {
     // FBX and COLLADA have no use for these.

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <utility>
 
 #include "IChoicePopupService.h"
 #include "IZentrikRender.h"
@@ -28,8 +26,10 @@ class ZMDExportDialog : public YDFC::YDUI::YDDialog {
   void OnSetDownEvent() override;
   void OnUpdateUI() override;
   void OnDDXInitialize() override;
-  void DispatchListBrowserEvent(TControlID control, YDFC::YDUI::YDListBrowserEventArgs& args) override;
-  void DispatchEvent(TControlID control, YDFC::YDUI::YDDialogEventArgs& args) override;
+  // The event map of the SDK's dispatch: one shared map per dialog object,
+  // built on its first event.
+  DEFINE_EVENT_DISPATH_MAP
+ public:
   bool CreateDialogLayout() override;
 
   int32_t fMode = 1;
@@ -41,10 +41,6 @@ class ZMDExportDialog : public YDFC::YDUI::YDDialog {
   int32_t fChoice = 0, fSetting = 0;
   TXString fTitle;
   IChoicePopupService* fChoices = nullptr;
-
-  using ControlHandler = void (ZMDExportDialog::*)(TControlID, YDFC::YDUI::YDDialogEventArgs&);
-  using ListHandler = void (ZMDExportDialog::*)(TControlID, YDFC::YDUI::YDListBrowserEventArgs&);
-  static const std::map<TControlID, std::pair<ControlHandler, ListHandler>>& EventMap();
 };
 
 }  // namespace Lumatrace
