@@ -1879,6 +1879,50 @@ TEST_F(SketchPresetTest, WithoutAStyleTheDefaultEffectReplacesTheOldOne) {
   builder->FreeDocument(doc);
 }
 
+// A preset copies through one link-translation table: a link of the
+// library's effect to the preset's material names the copied material in
+// the scene; a tag that links a material of another kind copies nothing.
+TEST_F(SketchPresetTest, LinksAmongThePresetsCopiesNameTheCopies) {
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* library = builder->CreateDocument();
+  Tessera::BaseMaterial* plain = Tessera::AllocMaterialByType(5703);
+  Tessera::BaseMaterial* sketch = Tessera::AllocMaterialByType(1011014);
+  ASSERT_TRUE(plain && sketch);
+  sketch->SetName(Tessera::String("Linked"));
+  builder->InsertMaterial(library, plain);
+  builder->InsertMaterial(library, sketch);
+  for (Tessera::BaseMaterial* m : {plain, sketch}) {
+    Tessera::BaseObject* preset = builder->CreateNullObject();
+    preset->CreateTag(1011012)->GetDataContainer()->SetLink(10071, m);
+    builder->InsertObject(library, preset);
+  }
+  Tessera::BaseVideoPost* effect = Tessera::AllocVideoPost(1011015);
+  effect->GetDataContainer()->SetLink(10100, sketch);
+  library->GetActiveRenderData()->InsertVideoPost(effect);
+  const fs::path target = ydhost::Roots(host).application / "Zenrender" / "SketchPresets.zmd";
+  fs::remove(target);
+  ASSERT_EQ(builder->SaveDocument(library, TXString(target.string().c_str()), 1), 0);
+  builder->FreeDocument(library);
+  ASSERT_TRUE(builder->LoadPresetLibrary());
+  ASSERT_EQ(builder->GetPresetCount(), 2);
+
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  Tessera::BaseObject* object = builder->CreateNullObject();
+  builder->InsertObject(doc, object);
+  EXPECT_EQ(builder->ApplySketchStyle(doc, object, Style(12, 1, 0, 0, 0), 1, 0, false, 0), nullptr);
+  EXPECT_EQ(doc->GetFirstMaterial(), nullptr);
+  Tessera::BaseMaterial* m = builder->ApplySketchStyle(doc, object, Style(14, 1, 0, 0, 0), 1, 0, false, 0);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(Name(m), "Linked");
+  EXPECT_EQ(m->GetType(), 1011014);
+  EXPECT_EQ(object->FindTag(1011012)->GetDataContainer()->GetLinkTarget(10071), m);
+  Tessera::BaseVideoPost* post = doc->GetActiveRenderData()->GetFirstVideoPost();
+  while (post && post->GetType() != 1011015) post = post->GetNext();
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(post->GetDataContainer()->GetLinkTarget(10100), m);
+  builder->FreeDocument(doc);
+}
+
 TEST_F(SketchPresetTest, SketchMaterialsOfTheThreeKinds) {
   auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
   ASSERT_NE(materials, nullptr);

@@ -12,6 +12,7 @@
 #include "materials/ShaderConversion.h"
 #include "scenebuilder/SceneBuilder.h"
 #include "tessera/BaseContainer.h"
+#include "tessera/BaseLink.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/GeData.h"
@@ -121,31 +122,52 @@ void CZentrikSceneBuilder::GetPresetName(TXString& out, int32_t index) {
   }
 }
 
+// The preset's material, tag and effect are copied through one
+// link-translation table, so that every link among the copies (the tag's
+// material above all) names the copy and not the library's element once the
+// table translates. The bridge's list of library operations calls this table
+// AliasTrans with Init and Translate; the library's own description of its
+// links, which defines the table, names it TransArray (Alloc, Translate), and
+// those names hold.
 Tessera::BaseMaterial* CZentrikSceneBuilder::CopyPreset(Tessera::BaseDocument* target, Tessera::BaseObject* object,
                                                         int32_t index, bool withDefaults) {
   Tessera::BaseObject* preset = Preset(index);
+  if (!target || !preset) return nullptr;
+  Tessera::TransArray* table = nullptr;
+  if (!Tessera::TransArray::Alloc(&table)) return nullptr;
+  struct FreeTable {
+    Tessera::TransArray*& t;
+    ~FreeTable() { Tessera::TransArray::Free(&t); }
+  } freeTable{table};
   Tessera::BaseTag* presetTag = FirstSketchTag(preset);
-  if (!target || !presetTag) return nullptr;
+  if (!presetTag) return nullptr;
   auto* linked = dynamic_cast<Tessera::BaseMaterial*>(presetTag->GetDataContainer()->GetLinkTarget(kTagMaterialLink));
-  if (!linked) return nullptr;
-  auto* material = static_cast<Tessera::BaseMaterial*>(linked->GetClone(0, nullptr));
+  if (!linked || linked->GetType() != kSketchMaterial) return nullptr;
+  Tessera::BaseMaterial* material = Tessera::AllocMaterialByType(kSketchMaterial);
   if (!material) return nullptr;
+  if (!linked->CopyTo(material, 0, table)) {
+    Tessera::BaseMaterial::Free(material);
+    return nullptr;
+  }
   InsertMaterial(target, material);
   if (object) {
-    auto* tag = static_cast<Tessera::BaseTag*>(presetTag->GetClone(0, nullptr));
-    if (!tag) return nullptr;
-    object->InsertTag(tag);
-    // The copy links the copied material, not the library's.
-    tag->GetDataContainer()->SetLink(kTagMaterialLink, material);
+    Tessera::BaseTag* tag = object->CreateTag(kSketchTag);
+    if (!tag || !presetTag->CopyTo(tag, 0, table)) return nullptr;
     if (withDefaults) LineDefaults(tag->GetDataContainer());
   }
   Tessera::RenderData* targetSettings = target->GetActiveRenderData();
   Tessera::BaseVideoPost* libraryPost = FirstSketchPost(fPresetLibrary->GetActiveRenderData());
   if (!targetSettings || !libraryPost) return nullptr;
-  auto* post = static_cast<Tessera::BaseVideoPost*>(libraryPost->GetClone(0, nullptr));
+  Tessera::BaseVideoPost* post = Tessera::AllocVideoPost(kSketchVideoPost);
   if (!post) return nullptr;
+  if (!libraryPost->CopyTo(post, 0, table)) {
+    Tessera::BaseList2D* element = post;
+    Tessera::BaseList2D::Free(element);
+    return nullptr;
+  }
   ReplaceSketchPost(targetSettings, post);
   if (withDefaults) EffectDefaults(post->GetDataContainer());
+  table->Translate(true);
   return material;
 }
 
