@@ -154,9 +154,15 @@ class YD_EXPORT_TYPE IImageData : public IYDUnknown {
   // (form 1) form: with a null buffer only size is set; otherwise at most
   // size bytes are copied and size becomes the count copied.
   virtual int32_t GetImageData(int32_t form, void* buffer, size_t& size) = 0;  // 6: 0 on success
-  // An encoded image (PNG or JPEG) in memory; the bytes are copied. The two
-  // further numbers are reserved (0).
-  virtual int32_t LoadFromMemory(const void* bytes, size_t count, int32_t, int32_t) = 0;  // 7: 0 on success
+  // The loaded image file's bytes copied into the caller's buffer: count
+  // holds the buffer's capacity on entry and the number of bytes written on
+  // success. An image larger than the capacity is not copied (non-zero,
+  // count unchanged). The further number is 0 and the scratch pointer is
+  // not used.
+  virtual int32_t CopyImageBytes(void* buffer, int64_t* count, int32_t, void* scratch = nullptr) {  // 7
+    (void)buffer, (void)count, (void)scratch;
+    return 1;
+  }
   // The loaded image decoded into pixels (the record is filled only on
   // success); 0 on success.
   virtual int32_t GetPixels(SHostPixelBuffer&) { return 1; }  // 8
@@ -177,6 +183,10 @@ class YD_EXPORT_TYPE IImageData : public IYDUnknown {
     icon = nullptr;
     return 1;
   }
+  // An encoded image (PNG or JPEG) in memory; the bytes are copied. The two
+  // further numbers are reserved (0). Its callers give it no slot; it
+  // follows the others, so that slot 7 is the copy of the file's bytes.
+  virtual int32_t LoadFromMemory(const void* bytes, size_t count, int32_t, int32_t) = 0;  // 12: 0 on success
 };
 
 class IBitmapImage;

@@ -330,6 +330,15 @@ class HostFileImage : public Owned<IImageData> {
     std::memcpy(buffer, bytes.data(), size);
     return 0;
   }
+  // The file's bytes into the caller's buffer, only when they all fit.
+  int32_t CopyImageBytes(void* buffer, int64_t* count, int32_t, void*) override {
+    if (!buffer || !count || *count < 0) return 1;
+    size_t size = 0;
+    if (GetImageData(0, nullptr, size) != 0 || size > uint64_t(*count)) return 1;
+    if (GetImageData(0, buffer, size) != 0) return 1;
+    *count = int64_t(size);
+    return 0;
+  }
   // The loaded image's pixels in two blocks of the host's memory manager:
   // the colours and the alpha. Nothing is handed out when the image cannot
   // be read or is larger than the cap.

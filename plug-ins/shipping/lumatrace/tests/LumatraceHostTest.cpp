@@ -1589,7 +1589,8 @@ class TextureImportTest : public LumatraceHostTest {
   }
   void WriteScene() {
     Lumatrace::CZentrikSceneBuilder b(nullptr);
-    Lumatrace::CZentrikMaterials m(nullptr);
+    const auto held = std::make_unique<Lumatrace::CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+    Lumatrace::CZentrikMaterials& m = *held;
     Tessera::BaseDocument* doc = b.CreateDocument();
     auto add = [&](const char* name) {
       auto* material = dynamic_cast<Tessera::Material*>(m.CreateMaterial());
@@ -1700,7 +1701,8 @@ TEST_F(TextureImportTest, EveryStandardMaterialBecomesATextureWithItsBitmapsRena
 }
 
 TEST_F(TextureImportTest, ABitmapFoundNowhereStaysAsItWasAndIsAFailedCheck) {
-  Lumatrace::CZentrikMaterials m(nullptr);
+  const auto held = std::make_unique<Lumatrace::CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  Lumatrace::CZentrikMaterials& m = *held;
   auto* material = dynamic_cast<Tessera::Material*>(m.CreateMaterial());
   ASSERT_NE(material, nullptr);
   const std::string missing = (scene / "missing.png").string();
@@ -1981,7 +1983,9 @@ TEST_F(SketchPresetTest, ASketchMaterialThatFailsHalfWayLeavesNothingInTheDocume
   struct ThrowingImages : Lumatrace::CZentrikMaterials {
     ThrowingImages() : CZentrikMaterials(nullptr) {}
     int32_t GetPresetImage(int16_t, const uint8_t*&, int64_t&) override { throw std::runtime_error("no image"); }
-  } images;
+  };
+  const auto held = std::make_unique<ThrowingImages>();  // 11 MB of preset slots
+  ThrowingImages& images = *held;
   host.AddService(kMaterialsClassID, &images);
   ydhost::ModuleScope scope(host, module);
   Tessera::BaseDocument* doc = builder->CreateDocument();

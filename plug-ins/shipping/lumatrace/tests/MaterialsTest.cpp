@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "InterfaceSlots.h"
@@ -62,7 +64,8 @@ TEST(Materials, HostColoursTakeTheLowByteOfEachComponent) {
 }
 
 TEST(Materials, FactoriesSetTheirChannelsAndShaders) {
-  CZentrikMaterials materials(nullptr);
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  CZentrikMaterials& materials = *held;
   auto* colour = dynamic_cast<Tessera::Material*>(materials.CreateColorMaterial({255, 0, 51}));
   ASSERT_NE(colour, nullptr);
   EXPECT_EQ(colour->GetDataContainer()->GetInt32(2110, 0), 1);
@@ -111,8 +114,56 @@ TEST(Materials, FactoriesSetTheirChannelsAndShaders) {
   EXPECT_EQ(materials.FreeElement(nullptr), 0);
 }
 
+// A library call that throws inside an operation (here the library's plain
+// memory hooks) never leaves it: a factory frees what it had built and
+// answers null, the tag and flag operations answer 113.
+TEST(Materials, OperationsCatchWhatTheLibraryThrows) {
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);
+  CZentrikMaterials& materials = *held;
+  static Tessera::AppHooks saved;
+  static bool throwing = false;
+  static int64_t live = 0;  // cleared blocks handed out and not yet freed
+  saved = Tessera::GetAppHooks();
+  Tessera::AppHooks hooks = saved;
+  hooks.alloc = [](int64_t size) -> void* {
+    if (throwing) throw std::bad_alloc();
+    void* p = saved.alloc(size);
+    live += p != nullptr;
+    return p;
+  };
+  hooks.realloc = [](void* block, int64_t size) -> void* {
+    if (throwing) throw std::bad_alloc();
+    void* p = saved.realloc(block, size);
+    live += (block == nullptr && p != nullptr) - (block != nullptr && p == nullptr && size == 0);
+    return p;
+  };
+  hooks.allocCleared = [](int64_t size) -> void* {
+    void* p = saved.allocCleared(size);
+    live += p != nullptr;
+    return p;
+  };
+  hooks.freeAndClear = [](void*& block) {
+    live -= block != nullptr;
+    saved.freeAndClear(block);
+  };
+  Tessera::SetAppHooks(hooks);
+  Tessera::BaseObject* object = Tessera::AllocListElementByType(5140);
+  ASSERT_NE(object, nullptr);
+  const int64_t before = live;
+  throwing = true;
+  Tessera::BaseMaterial* image = materials.CreateImageMaterial(TXString("/tmp/brick.png"));
+  const int64_t afterImage = live;
+  throwing = false;
+  Tessera::SetAppHooks(saved);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(afterImage, before);  // the half-made material and its shaders are freed
+  Tessera::BaseList2D* element = object;
+  Tessera::BaseList2D::Free(element);
+}
+
 TEST(Materials, UncompressStaysInsideTheCallersBuffer) {
-  CZentrikMaterials materials(nullptr);
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  CZentrikMaterials& materials = *held;
   std::vector<uint8_t> plain(1000);
   for (size_t i = 0; i < plain.size(); ++i) plain[i] = uint8_t(i * 7);
   uLongf packedSize = compressBound(uLong(plain.size()));
@@ -157,7 +208,8 @@ std::vector<uint8_t> Stream(Tessera::Material* m) {
 }
 
 TEST(Materials, AMaterialReadFromMemoryKeepsTheChannelsItIsToldTo) {
-  CZentrikMaterials materials(nullptr);
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  CZentrikMaterials& materials = *held;
   auto* original = dynamic_cast<Tessera::Material*>(materials.CreateColorMaterial({255, 0, 0}));
   ASSERT_NE(original, nullptr);
   ASSERT_EQ(materials.AddChannel7ColorShader(original), 0);
@@ -195,7 +247,8 @@ TEST(Materials, AMaterialReadFromMemoryKeepsTheChannelsItIsToldTo) {
 }
 
 TEST(Materials, ApplyMaterialPutsTheMaterialAndTheGrassLink) {
-  CZentrikMaterials materials(nullptr);
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  CZentrikMaterials& materials = *held;
   Tessera::BaseMaterial* material = materials.CreateMaterial();
   Tessera::BaseMaterial* grass = materials.CreateGrassMaterial();
   Tessera::BaseObject* object = Tessera::AllocListElementByType(5140);
@@ -230,7 +283,8 @@ TEST(Materials, ApplyMaterialPutsTheMaterialAndTheGrassLink) {
 }
 
 TEST(Materials, TheGlowMixTakesTheColourAndAHighlight) {
-  CZentrikMaterials materials(nullptr);
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  CZentrikMaterials& materials = *held;
   auto* m = dynamic_cast<Tessera::Material*>(materials.CreateColorMaterial({0, 255, 0}));
   int context = 0;
   EXPECT_EQ(materials.AddChannel1MixShader(nullptr, m), 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "materials/Materials.h"
 #include "tessera/BaseContainer.h"
@@ -28,7 +29,8 @@ Tessera::Vector Bytes(int r, int g, int b) {
 }
 
 TEST(Sky, TheImageEnvironmentTurnsItsSeamByTheRotation) {
-  CZentrikMaterials materials(nullptr);
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  CZentrikMaterials& materials = *held;
   const struct {
     float rotation;
     double offset;
@@ -62,7 +64,8 @@ TEST(Sky, TheImageEnvironmentTurnsItsSeamByTheRotation) {
 }
 
 TEST(Sky, ASelfLitImageEnvironmentGlowsThroughAFilter) {
-  CZentrikMaterials materials(nullptr);
+  const auto held = std::make_unique<CZentrikMaterials>(nullptr);  // 11 MB of preset slots
+  CZentrikMaterials& materials = *held;
   Tessera::BaseObject* sky = nullptr;
   Tessera::BaseMaterial* material = nullptr;
   ASSERT_EQ(materials.CreateImageEnvironment(true, sky, material, TXString("/tmp/luma83-env.hdr"), 1.5f, 0.25f, 0,

@@ -91,7 +91,7 @@ Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color) {
   return Tessera::Vector(double(r), double(g), double(b));
 }
 
-CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) : fPresets(new PresetImageSlot[kPresetCount]) {
+CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) {
   if (block) ModuleInit(block);
   GetIndexedResourceString(block, kNameStrings, 1, fNameText, 0, 2);
 }
@@ -108,15 +108,14 @@ int32_t CZentrikMaterials::GetPresetImage(int16_t id, const uint8_t*& bytes, int
     if (!slot.loaded) {
       IImageData* image = nullptr;
       if (JD_YDQueryInterface(IID_IImageData, reinterpret_cast<void**>(&image)) != 0 || !image) return 0;
-      bool ok = image->LoadFromResource(TXString(kPaths[id - kFirstPreset])) == 0;
-      // A file larger than the slot would come back cut short: refused,
-      // not handed out as the image.
-      size_t size = 0;
-      ok = ok && image->GetImageData(0, nullptr, size) == 0 && size <= size_t(kPresetImageCapacity);
-      ok = ok && image->GetImageData(0, slot.buffer, size) == 0;
-      image->Release();
-      if (!ok) return 0;
-      slot.count = int64_t(size);
+      struct ReleaseService {
+        IImageData* service;
+        ~ReleaseService() { service->Release(); }
+      } release{image};
+      // Open the resource, then have its bytes copied into the slot, whose
+      // count holds the capacity on the way in and the bytes written after.
+      if (image->Load(TXString(kPaths[id - kFirstPreset]), 0, 0) != 0) return 0;
+      if (image->CopyImageBytes(slot.buffer, &slot.count, 0) != 0) return 0;
       slot.loaded = true;
     }
     bytes = slot.buffer;
@@ -141,24 +140,49 @@ Tessera::BaseMaterial* CZentrikMaterials::CreateMaterial() {
   }
 }
 
-Tessera::BaseMaterial* CZentrikMaterials::CreateGrassMaterial() { return Tessera::AllocMaterialByType(1028461); }
-Tessera::BaseMaterial* CZentrikMaterials::CreateMaterial1036101() { return Tessera::AllocMaterialByType(1036101); }
+Tessera::BaseMaterial* CZentrikMaterials::CreateGrassMaterial() {
+  try {
+    return Tessera::AllocMaterialByType(1028461);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+Tessera::BaseMaterial* CZentrikMaterials::CreateMaterial1036101() {
+  try {
+    return Tessera::AllocMaterialByType(1036101);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 Tessera::BaseMaterial* CZentrikMaterials::CreateColorMaterial(const Zentrik::ZentrikHostColor& color) {
-  Tessera::Material* m = AsMaterial(CreateMaterial());
-  if (!m) return nullptr;
-  m->GetDataContainer()->SetVector(2100, HostColorToVector(color));
-  m->SetChannelState(0, true);
-  return m;
+  Tessera::Material* m = nullptr;
+  try {
+    m = AsMaterial(CreateMaterial());
+    if (!m) return nullptr;
+    m->GetDataContainer()->SetVector(2100, HostColorToVector(color));
+    m->SetChannelState(0, true);
+    return m;
+  } catch (...) {
+    FreeElement(m);
+    return nullptr;
+  }
 }
 
 Tessera::BaseMaterial* CZentrikMaterials::CreateSelfLitMaterial(const Zentrik::ZentrikHostColor& color) {
-  Tessera::Material* m = AsMaterial(CreateMaterial());
-  if (!m) return nullptr;
-  m->GetDataContainer()->SetVector(2300, HostColorToVector(color));
-  m->SetChannelState(1, true);
-  m->SetChannelState(0, false);
-  return m;
+  Tessera::Material* m = nullptr;
+  try {
+    m = AsMaterial(CreateMaterial());
+    if (!m) return nullptr;
+    m->GetDataContainer()->SetVector(2300, HostColorToVector(color));
+    m->SetChannelState(1, true);
+    m->SetChannelState(0, false);
+    return m;
+  } catch (...) {
+    FreeElement(m);
+    return nullptr;
+  }
 }
 
 int32_t CZentrikMaterials::AddChannel7ColorShader(Tessera::BaseMaterial* material) {
@@ -177,27 +201,39 @@ int32_t CZentrikMaterials::AddChannel7ColorShader(Tessera::BaseMaterial* materia
 }
 
 Tessera::BaseMaterial* CZentrikMaterials::CreateImageMaterial(const TXString& path) {
-  Tessera::Material* m = AsMaterial(CreateMaterial());
-  if (!m) return nullptr;
-  Tessera::String name;
-  ToTesseraString(name, path);
-  Tessera::BaseList2D* colour = Tessera::GetOrCreateBitmapShader(m, 8000, Tessera::FilePath(name));
-  Tessera::BaseList2D* alpha = Tessera::GetOrCreateBitmapShader(m, 8007, Tessera::FilePath(name));
-  if (colour && alpha) {
-    alpha->GetDataContainer()->SetInt32(1002, 0);
-    alpha->GetDataContainer()->SetInt32(2017, 2);
-    m->SetChannelState(0, true);
-    m->SetChannelState(7, true);
+  Tessera::Material* m = nullptr;
+  try {
+    m = AsMaterial(CreateMaterial());
+    if (!m) return nullptr;
+    Tessera::String name;
+    ToTesseraString(name, path);
+    Tessera::BaseList2D* colour = Tessera::GetOrCreateBitmapShader(m, 8000, Tessera::FilePath(name));
+    Tessera::BaseList2D* alpha = Tessera::GetOrCreateBitmapShader(m, 8007, Tessera::FilePath(name));
+    if (colour && alpha) {
+      alpha->GetDataContainer()->SetInt32(1002, 0);
+      alpha->GetDataContainer()->SetInt32(2017, 2);
+      m->SetChannelState(0, true);
+      m->SetChannelState(7, true);
+    }
+    return m;
+  } catch (...) {
+    FreeElement(m);
+    return nullptr;
   }
-  return m;
 }
 
 Tessera::BaseMaterial* CZentrikMaterials::CreateColoredSketchMaterial(const Zentrik::ZentrikHostColor& color) {
-  Tessera::BaseMaterial* m = Tessera::AllocMaterialByType(1011014);
-  if (!m) return nullptr;
-  m->GetDataContainer()->SetVector(50001, HostColorToVector(color));
-  m->GetDataContainer()->SetFloat(60001, 0.25);
-  return m;
+  Tessera::BaseMaterial* m = nullptr;
+  try {
+    m = Tessera::AllocMaterialByType(1011014);
+    if (!m) return nullptr;
+    m->GetDataContainer()->SetVector(50001, HostColorToVector(color));
+    m->GetDataContainer()->SetFloat(60001, 0.25);
+    return m;
+  } catch (...) {
+    FreeElement(m);
+    return nullptr;
+  }
 }
 
 int32_t CZentrikMaterials::FreeElement(Tessera::BaseList2D* element) {
@@ -213,23 +249,35 @@ int32_t CZentrikMaterials::FreeElement(Tessera::BaseList2D* element) {
 
 int32_t CZentrikMaterials::AddCompositingTag(Tessera::BaseObject* object) {
   if (!object) return 1;
-  Tessera::BaseTag* tag = object->CreateTag(5637);
-  if (!tag) return 1;
-  tag->GetDataContainer()->SetInt32(1002, 0);
-  return 0;
+  try {
+    Tessera::BaseTag* tag = object->CreateTag(5637);
+    if (!tag) return 1;
+    tag->GetDataContainer()->SetInt32(1002, 0);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
 }
 
 int32_t CZentrikMaterials::SetFlags1101And1100(Tessera::BaseList2D* element, bool a, bool b) {
   if (!element) return 1;
-  element->GetDataContainer()->SetInt32(1101, a ? 1 : 0);
-  element->GetDataContainer()->SetInt32(1100, b ? 1 : 0);
-  return 0;
+  try {
+    element->GetDataContainer()->SetInt32(1101, a ? 1 : 0);
+    element->GetDataContainer()->SetInt32(1100, b ? 1 : 0);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
 }
 
 int32_t CZentrikMaterials::SetFlag1117(Tessera::BaseList2D* element, bool a) {
   if (!element) return 1;
-  element->GetDataContainer()->SetInt32(1117, a ? 1 : 0);
-  return 0;
+  try {
+    element->GetDataContainer()->SetInt32(1117, a ? 1 : 0);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
 }
 
 int32_t CZentrikMaterials::Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,

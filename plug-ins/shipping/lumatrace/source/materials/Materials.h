@@ -79,10 +79,10 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
     bool loaded = false;
     int64_t count = kPresetImageCapacity;
   };
-  // The eight slots, made with the object (not per request); on the heap,
-  // so that an object on a caller's stack does not take 11 MB of it.
-  std::unique_ptr<PresetImageSlot[]> fPresets;
   TXString fNameText;
+  // The eight slots inside the object (not per request): the module entry
+  // makes the object in one piece on the heap.
+  PresetImageSlot fPresets[kPresetCount];
 };
 
 // One standard material read from a ZMD stream in memory (one chunk), or

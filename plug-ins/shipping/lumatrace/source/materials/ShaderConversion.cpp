@@ -245,7 +245,6 @@ void AddSpecularLayer(Tessera::Material* material, double strength, const Zentri
 }
 
 bool SetupDisplacement(Tessera::Material* material, int32_t projection, double height, int32_t mode) {
-  if (!material) return false;
   static constexpr int32_t kCodes[4][4] = {{1, 2, 5, 7}, {4, 6, 8, 10}, {4, 6, 9, 12}, {5, 9, 11, 12}};
   material->SetChannelState(11, true);
   Tessera::BaseContainer* c = material->GetDataContainer();
