@@ -6,6 +6,7 @@
 #include <map>
 
 #include "IZentrikRender.h"
+#include "tessera/BaseDocument.h"
 #include "tessera/FilePath.h"
 #include "tessera/Math.h"
 
@@ -151,7 +152,6 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   // A copy of map[key] (0 to 2 for A to C), or empty when the key has none.
   void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key);
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
-  Tessera::BaseObject* fExportNodes[6] = {};
   // UVW tags and materials of each part (by the materials object, when the
   // host has it), then the object's own material.
   // A camera for both camera operations; `lens` only with the host's record.
@@ -165,22 +165,25 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                            int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
                                            bool v4, bool plain);
   void PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh);
-  std::map<Tessera::BaseList2D*, TXString> fNames[3];
-  Tessera::Matrix fSceneMatrix;
-  Zentrik::ZentrikHostMatrix fHostMatrix;
-  bool fNormalTags = true;
-  int32_t fTextureExportFlag = 0;
-  // The host's options, from the last export dialog (not owned).
-  Zentrik::IZMDExportOptions* fExportOptions = nullptr;
   // The sketch presets, read once.
   Tessera::BaseMaterial* CopyPreset(Tessera::BaseDocument* target, Tessera::BaseObject* object, int32_t index,
                                     bool withDefaults);
   Tessera::BaseObject* Preset(int32_t index) const;
   void GetSketchImageOf(int16_t id, const uint8_t** image, int64_t* imageSize);
+
+  Tessera::Matrix fSceneMatrix;
+  Zentrik::ZentrikHostMatrix fHostMatrix;
+  bool fNormalTags = true;
+  // The sketch presets, read once into the document made with the builder.
   bool fPresetLoaded = false;
   Tessera::FilePath fPresetPath;
-  Tessera::BaseDocument* fPresetLibrary = nullptr;
+  Tessera::BaseDocument fPresetLibrary;
   TXString fSketchBitmapName;
+  Tessera::BaseObject* fExportNodes[6] = {};
+  int32_t fTextureExportFlag = 0;
+  std::map<Tessera::BaseList2D*, TXString> fNames[3];
+  // The host's options, from the last export dialog (not owned).
+  Zentrik::IZMDExportOptions* fExportOptions = nullptr;
 
  public:
   ~CZentrikSceneBuilder() override;

@@ -76,13 +76,11 @@ Tessera::Vector ColorOf(const Zentrik::ZentrikHostColor& c) {
 
 }  // namespace
 
-CZentrikSceneBuilder::~CZentrikSceneBuilder() {
-  if (fPresetLibrary) Tessera::BaseDocument::Free(fPresetLibrary);
-}
+CZentrikSceneBuilder::~CZentrikSceneBuilder() = default;
 
 Tessera::BaseObject* CZentrikSceneBuilder::Preset(int32_t index) const {
-  if (!fPresetLoaded || !fPresetLibrary || index < 0) return nullptr;
-  Tessera::BaseObject* o = fPresetLibrary->GetFirstObject();
+  if (!fPresetLoaded || index < 0) return nullptr;
+  Tessera::BaseObject* o = fPresetLibrary.GetFirstObject();
   for (int32_t i = 0; o && i < index; ++i) o = o->GetNext();
   return o;
 }
@@ -91,10 +89,7 @@ bool CZentrikSceneBuilder::LoadPresetLibrary() {
   if (fPresetLoaded) return true;
   try {
     if (fPresetPath.FilePartText().GetLength() == 0) return false;
-    Tessera::BaseDocument* doc = Tessera::LoadDocument(fPresetPath, 3);
-    if (!doc) return false;
-    if (fPresetLibrary) Tessera::BaseDocument::Free(fPresetLibrary);
-    fPresetLibrary = doc;
+    if (!Tessera::ReadDocumentFile(&fPresetLibrary, fPresetPath, 3)) return false;
     fPresetLoaded = true;
     return true;
   } catch (...) {
@@ -156,7 +151,7 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CopyPreset(Tessera::BaseDocument* t
     if (withDefaults) LineDefaults(tag->GetDataContainer());
   }
   Tessera::RenderData* targetSettings = target->GetActiveRenderData();
-  Tessera::BaseVideoPost* libraryPost = FirstSketchPost(fPresetLibrary->GetActiveRenderData());
+  Tessera::BaseVideoPost* libraryPost = FirstSketchPost(fPresetLibrary.GetActiveRenderData());
   if (!targetSettings || !libraryPost) return nullptr;
   Tessera::BaseVideoPost* post = Tessera::AllocVideoPost(kSketchVideoPost);
   if (!post) return nullptr;

@@ -289,14 +289,10 @@ bool BaseDocument::Read(HyperFile* hf, int32_t id, int32_t level) {
 // ---------------------------------------------------------------------------
 // Files
 
-BaseDocument* LoadDocument(const FilePath& path, int32_t loadFlags) {
-  BaseDocument* doc = BaseDocument::Alloc();
-  if (!doc) return nullptr;
+bool ReadDocumentFile(BaseDocument* doc, const FilePath& path, int32_t loadFlags) {
+  if (!doc) return false;
   auto* hf = new HyperFile(doc);
-  if (!hf) {
-    BaseDocument::Free(doc);
-    return nullptr;
-  }
+  if (!hf) return false;
   doc->path_ = path.DirectoryPart();
   doc->name_ = path.FilePart();
   doc->loadFlags_ = loadFlags;
@@ -304,15 +300,19 @@ BaseDocument* LoadDocument(const FilePath& path, int32_t loadFlags) {
   bool ok = hf->Open(kIdentDocument, path, kFileRead);
   if (ok && (loadFlags & DocumentIds::kLoadRequireNewFile) && hf->GetFileVersion() <= 12599) ok = false;
   ok = ok && doc->ReadNodeChunks(hf, true) && hf->GetError() == 0;
-  if (!ok) {
-    doc->EmptyContentLists();
-    hf->Close();
-    DeleteObj(hf);
+  if (!ok) doc->EmptyContentLists();
+  hf->Close();
+  DeleteObj(hf);
+  return ok;
+}
+
+BaseDocument* LoadDocument(const FilePath& path, int32_t loadFlags) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  if (!doc) return nullptr;
+  if (!ReadDocumentFile(doc, path, loadFlags)) {
     BaseDocument::Free(doc);
     return nullptr;
   }
-  hf->Close();
-  DeleteObj(hf);
   return doc;
 }
 

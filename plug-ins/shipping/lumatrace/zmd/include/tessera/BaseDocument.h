@@ -201,6 +201,7 @@ class BaseDocument : public BaseList2D {
  private:
   friend bool MergeDocument(BaseDocument*, const FilePath&, int32_t);
   friend BaseDocument* LoadDocument(const FilePath&, int32_t);
+  friend bool ReadDocumentFile(BaseDocument*, const FilePath&, int32_t);
   bool ReadInfoChunk(HyperFile* hf, int32_t level);
   bool ReadSettingsChunk(HyperFile* hf, int32_t level);
   bool WriteInfoChunk(HyperFile* hf);
@@ -238,6 +239,10 @@ class BaseDocument : public BaseList2D {
 
 // The document a file holds (flags: which lists to read), or null.
 BaseDocument* LoadDocument(const FilePath& path, int32_t loadFlags);
+// Reads a whole file into an existing (empty) document: the stream opened
+// for reading, read and closed. On failure the document's lists are emptied
+// again and the answer is false.
+bool ReadDocumentFile(BaseDocument* doc, const FilePath& path, int32_t loadFlags);
 // Loads a file and moves its contents into the document.
 bool MergeDocument(BaseDocument* doc, const FilePath& path, int32_t loadFlags);
 // Writes an element (usually a document) as a scene file.
