@@ -117,6 +117,13 @@ void SectionCapMgr::UpdateClipPlanes(const Camera& camera)
     }
     fNumFrontFaces = RebuildFaces(fClipCubeFrontFaces, *fFrontInstance, fFrontBatches, 0, front);
     RebuildFaces(fClipCubeBackFaces, *fBackInstance, fBackBatches, front, 6);
+    fClipCubeBackings.assign(fFrontBatches.begin(), fFrontBatches.end());
+    fClipCubeBackings.insert(fClipCubeBackings.end(), fBackBatches.begin(), fBackBatches.end());
+    // Into the caps' share of the queue only: the cap faces are no geometry
+    // of the scene's passes.
+    if (IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr)
+        for (Batch* batch : fClipCubeBackings)
+            engine->QueueBatch(batch, 0, true);
 }
 
 int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, InstanceMetaData& instance, std::list<Batch*>& batches,
@@ -146,12 +153,13 @@ int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, InstanceMetaData& ins
     mesh.fColor[0] = 1.0f;
     mesh.fColor[3] = 1.0f;
     mesh.fFlags |= 0x80;
-    Mesh& added = object.AddMesh(kSolidClass, std::move(mesh));
-    // Into batches of the manager's own: the caps are drawn only by DrawCaps.
+    object.AddMesh(kSolidClass, std::move(mesh));
+    // Every level of the object's solid meshes, under the instance.
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
-    if (engine != nullptr && faces > 0) {
-        for (uint64_t level = 0; level < added.fDetailLevels.size(); ++level)
-            engine->AddMesh(added, instance, level, false, batches);
+    if (engine != nullptr) {
+        for (Mesh& solid : object.fSolid)
+            for (uint64_t level = 0; level < solid.fDetailLevels.size(); ++level)
+                engine->AddMesh(solid, instance, level, false, batches);
         if (RenderBackings* backings = BackingsOf(engine))
             for (Batch* batch : batches)
                 if (batch->fBacking != nullptr)

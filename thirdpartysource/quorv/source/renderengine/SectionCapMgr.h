@@ -57,11 +57,14 @@ public:
     std::array<float, 4> fSecondCapColor{0.0f, 0.0f, 0.0f, 0.0f};
     int32_t fNumFrontFaces = 0;
     GraphicObject fClipCubeFrontFaces;
-    GraphicObject fClipCubeBackFaces;
     InstanceMetaData* fFrontInstance = nullptr;
+    // The batches the two cap meshes are queued in (front faces first),
+    // handed back to the render engine's queue after every rebuild.
+    std::vector<Batch*> fClipCubeBackings;
+    GraphicObject fClipCubeBackFaces;
     InstanceMetaData* fBackInstance = nullptr;
-    // The batches the two cap meshes are drawn from (kept out of every
-    // octree: only DrawCaps draws them).
+    // The batch lists of the two cap objects: they stand in no octree node,
+    // so the manager keeps them; the cap passes draw from them.
     std::list<Batch*> fFrontBatches;
     std::list<Batch*> fBackBatches;
     std::array<std::array<float, 4>, 6> fSortedPlanes{};

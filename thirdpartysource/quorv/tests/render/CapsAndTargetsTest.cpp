@@ -210,6 +210,25 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
 }
 
+// Each rebuild of the two cap meshes keeps the batches they were queued in,
+// the front faces' first, as the entries handed back to the engine's queue.
+TEST_F(CapsTest, TheCapMeshesKeepTheBatchesTheyAreQueuedIn)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    box.fSolid[0].fMeshByte3 = 1;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
+    SectionCapMgr& caps = engine->GetSectionCapMgr();
+    ASSERT_FALSE(caps.fFrontBatches.empty());
+    ASSERT_FALSE(caps.fBackBatches.empty());
+    std::vector<Batch*> expected(caps.fFrontBatches.begin(), caps.fFrontBatches.end());
+    expected.insert(expected.end(), caps.fBackBatches.begin(), caps.fBackBatches.end());
+    EXPECT_EQ(caps.fClipCubeBackings, expected);
+    for (Batch* batch : caps.fClipCubeBackings)
+        EXPECT_EQ(batch->fMeshByte3, 0) << "the caps are not counted as closed solids";
+}
+
 // Setting the cap data makes the count target's GL texture again when GL
 // lost it, at the target's own size, and the next frame caps as before.
 // A cap manager that goes takes its count texture with it.
