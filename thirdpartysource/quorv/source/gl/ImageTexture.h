@@ -59,8 +59,6 @@ public:
     uint64_t fRowBytes = 0;
     int64_t fID = -1;
     GLuint fGLName = 0;
-    // Non-zero: the texture's colour is multiplied by the object's colour.
-    uint8_t modulate = 0;
     GLuint fExternalName = 0;  // a texture made elsewhere: never deleted here
     bool fOwnsPixels = true;
     int32_t fHeight = 0;
@@ -77,11 +75,18 @@ public:
     int32_t fBaseLevel = 0;
     int32_t fMaxLevel = 0;
     bool fMipmaps = false;
-    int16_t reserved2 = 0;
     bool fHasTransparency = false;
     bool fMostlyOpaque = true;
     bool fUploaded = false;
     uint64_t fVRAMBytes = 0;
+    int64_t reserved3 = 0;
+    // Members the texture's own field list does not name but the render
+    // passes read, after that list so that its order stays as it is: the
+    // forward object pass and its texture units take the texture's modulate
+    // byte, the fixed-function texture coordinates take its u/v extent, and
+    // the engine core's texture streaming takes the requested size.
+    // Non-zero: the texture's colour is multiplied by the object's colour.
+    uint8_t modulate = 0;
     // The part of texture space the image spans; coordinates handed to the
     // fixed-function pipeline are divided by its width and height.
     float uMin = 0;
@@ -90,7 +95,6 @@ public:
     float vMax = 1;
     // The size the host asked for when the texture was made for a mesh.
     uint16_t requestedSize = 0;
-    int64_t reserved3 = 0;
 
 private:
     GLStateMgr* StateMgr() const;

@@ -132,6 +132,8 @@ std::vector<uint8_t> BuildGradientRamp(const std::vector<GradientKey>& keys)
         const float f = span > 0 ? std::clamp((x - a.position) / span, 0.0f, 1.0f) : 1.0f;
         for (int c = 0; c < 4; ++c) {
             const float value = a.color[c] + (b.color[c] - a.color[c]) * f;
+            // A key may carry a channel below 0, and a negative value has no
+            // byte (its conversion is undefined): it is raised to 0 first.
             ramp[static_cast<size_t>(t) * 4 + c] = static_cast<uint8_t>(std::min(std::max(value, 0.0f), 1.0f) * 255);
         }
     }

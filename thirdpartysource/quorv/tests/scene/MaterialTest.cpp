@@ -359,7 +359,8 @@ TEST_F(MaterialTest, HatchDefinitionsAndGradientsBecomeTheColourTexture)
     keys[0].position = 0.2f;
     keys[0].color[0] = 1, keys[0].color[1] = 0, keys[0].color[2] = 0, keys[0].color[3] = 1;
     keys[1].position = 0.8f;
-    keys[1].color[0] = 0, keys[1].color[1] = 0, keys[1].color[2] = 1, keys[1].color[3] = 1;
+    // A channel below 0 gives the byte 0.
+    keys[1].color[0] = 0, keys[1].color[1] = -0.5f, keys[1].color[2] = 1, keys[1].color[3] = 1;
     const std::vector<uint8_t> ramp = BuildGradientRamp(keys);
     EXPECT_EQ(std::vector<uint8_t>(ramp.begin(), ramp.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(std::vector<uint8_t>(ramp.end() - 4, ramp.end()), (std::vector<uint8_t>{0, 0, 255, 255}));
