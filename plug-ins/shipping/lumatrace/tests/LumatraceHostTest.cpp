@@ -741,6 +741,20 @@ TEST_F(LumatraceHostTest, PresetImagesComeFromTheHostsResourcesOnce) {
   ASSERT_EQ(materials->GetPresetImage(18006, bytes, count), 0);
   EXPECT_NE(bytes, nullptr);
   EXPECT_EQ(count, int64_t(fs::file_size(resources / "Hatch.png")));
+  // A file one byte larger than the slot is not copied: the host refuses it,
+  // the request answers null outputs, and the real file loads later.
+  {
+    Away pine(resources / "Pine.png");
+    std::ofstream(resources / "Pine.png", std::ios::binary)
+        << std::string(size_t(Lumatrace::CZentrikMaterials::kPresetImageCapacity) + 1, 'x');
+    ASSERT_EQ(materials->GetPresetImage(18004, bytes, count), 0);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(count, 0);
+    fs::remove(resources / "Pine.png");
+  }
+  ASSERT_EQ(materials->GetPresetImage(18004, bytes, count), 0);
+  EXPECT_NE(bytes, nullptr);
+  EXPECT_EQ(count, int64_t(fs::file_size(resources / "Pine.png")));
   materials->Release();
 }
 
