@@ -114,9 +114,9 @@ TEST(Materials, FactoriesSetTheirChannelsAndShaders) {
   EXPECT_EQ(materials.FreeElement(nullptr), 0);
 }
 
-// A library call that throws inside an operation (here the library's plain
-// memory hooks) never leaves it: a factory frees what it had built and
-// answers null, the tag and flag operations answer 113.
+// A library call that throws while a factory makes its standard material
+// (here the library's plain memory hooks) never leaves it: the half-made
+// material is freed with every block it held and the factory answers null.
 TEST(Materials, OperationsCatchWhatTheLibraryThrows) {
   const auto held = std::make_unique<CZentrikMaterials>(nullptr);
   CZentrikMaterials& materials = *held;
@@ -156,7 +156,7 @@ TEST(Materials, OperationsCatchWhatTheLibraryThrows) {
   throwing = false;
   Tessera::SetAppHooks(saved);
   EXPECT_EQ(image, nullptr);
-  EXPECT_EQ(afterImage, before);  // the half-made material and its shaders are freed
+  EXPECT_EQ(afterImage, before);
   Tessera::BaseList2D* element = object;
   Tessera::BaseList2D::Free(element);
 }
