@@ -4,6 +4,7 @@
 // along that direction and its perpendicular (d.y, -d.x).
 #pragma once
 
+#include "HostServices.h"
 #include "HostTypes.h"
 #include "IYDUnknown.h"
 #include "YDTypes.h"
@@ -51,4 +52,10 @@ class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
   virtual bool GetHeight(KDObjectHandle object, double& height) = 0;
 };
 
+// The rectangle's direction service (type 3) under the name the pick test
+// gives it: the host's rectangle service.
+using IHostRectangle = IRoundRectShape;
+
 }  // namespace Yardlow::Extension
+
+inline constexpr YDIID IID_IHostRectangle = IID_IObjectDirection3;

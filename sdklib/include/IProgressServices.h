@@ -29,10 +29,15 @@ class YD_EXPORT_TYPE IInfoBarService : public IYDUnknown {
   void ShowMessage(const TXString& text, int16_t kind) { SetStatus(text, kind); }
   void StartProgress(const TXString& text, uint16_t total) { Begin(text, total); }
   void Close() { End(); }
+  // And under the irrigation calculation's names.
+  void EndProgress() { End(); }
 };
-// The same service under the name the progress classes' callers know.
+// The same service under the names the progress classes' and the irrigation
+// calculation's callers know.
 using IInfoBar = IInfoBarService;
 inline constexpr YDIID IID_IInfoBar = IID_IInfoBarService;
+using IHostInfoBar = IInfoBarService;
+inline constexpr YDIID IID_IHostInfoBar = IID_IInfoBarService;
 
 class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
  public:

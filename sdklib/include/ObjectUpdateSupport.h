@@ -208,7 +208,11 @@ class YD_EXPORT_TYPE IObjUpdateSupport : public IYDUnknown {
   // A support that has nothing to do for a change, a notice or a
   // notification leaves these as they are.
   virtual void OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {}
-  virtual void OnObjectNotice(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {}
+  // The notice; a support may take it under either name: by default it
+  // goes on to OnObjectEvent.
+  virtual void OnObjectNotice(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
+    OnObjectEvent(context, change);
+  }
   virtual int32_t Slot6() { return 0; }
   virtual void OnNotification(IObjUpdateSupportContext* notification) {}
   // data: an ObjUpdateClipAction.
@@ -221,6 +225,9 @@ class YD_EXPORT_TYPE IObjUpdateSupport : public IYDUnknown {
   // the units the document shows: true when value now holds it.
   virtual bool ConvertParamValue(double& value, KDObjectHandle object, const TXString& name) { return false; }
   virtual void Slot12() {}
+  // The notice under its other name (see OnObjectNotice); not a slot of the
+  // host's own.
+  virtual void OnObjectEvent(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {}
 };
 
 }  // namespace Yardlow::Extension

@@ -223,6 +223,10 @@ void kx_debug_draw_line(const YDFC::Math::YDLine2D& line, const YDFC::Tools::CRG
   if (!gSDK) return;
   KDObjectHandle h = gSDK->CreateLine(*line.GetStart().AsHostPoint(), *line.GetEnd().AsHostPoint());
   if (!h) return;
+  // The debug line's steps set the pen through the wrapper bound to the new
+  // line, which writes it straight onto the line; the wrapper's copy
+  // routine, offered beside those setters, would copy the line onto itself
+  // and is not called.
   YDFC::YDObjects::YDObjectAttr attr(h);
   attr.SetPenForeColor(pen);
   attr.SetPenPattern(int16_t(kx_mm_to_mils(1.0)));

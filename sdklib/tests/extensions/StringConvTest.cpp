@@ -26,6 +26,9 @@ TEST(StringConv, ScaleNamesAndFactors) {
       {0.02, "1:50"}, {0, "Custom"}, {3, "3x"}, {1.0 / 384, "1/32\" = 1'0\""}, {0.125, "1-1/2\" = 1'0\""},
       // Outside the table: "1:" and the factor itself.
       {0.0125, "1:0.013"}, {7, "1:7"}, {7.5, "1:7.500"}, {0.3, "1:0.300"}, {-2, "1:-2"},
+      // Whole factors as whole numbers up to the 32-bit range, beyond it
+      // with decimals (a whole number there would wrap into another).
+      {2e9, "1:2000000000"}, {2147483647, "1:2147483647"}, {2147483648.0, "1:2147483648.000"},
   };
   for (const auto& c : cases) EXPECT_EQ(U(YDStringConv(c.factor).GetScaleText(1e-6)), U(TXString(c.text))) << c.factor;
   EXPECT_EQ(U(YDStringConv(TXString("my text")).GetScaleText(1e-6)), u"my text");

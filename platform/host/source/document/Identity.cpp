@@ -181,16 +181,23 @@ uint8_t* Element(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, i
   if (size_t(position) >= item->bytes.size() / size) return nullptr;
   return item->bytes.data() + size_t(position) * size;
 }
-bool GetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
-                        void** storage) {
-  uint8_t* element = Element(obj, tag, dataType, id, position ? *position : 0);
-  if (!element || !storage) return false;
-  *storage = element;
+// The position, when given, is a 32-bit element index.
+int32_t PositionOf(const void* position) {
+  int32_t at = 0;
+  if (position) std::memcpy(&at, position, sizeof at);
+  return at;
+}
+bool GetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const void* position,
+                        void* value) {
+  uint8_t* element = Element(obj, tag, dataType, id, PositionOf(position));
+  if (!element || !value) return false;
+  void* address = element;
+  std::memcpy(value, &address, sizeof address);
   return true;
 }
-bool SetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
+bool SetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const void* position,
                         const void* value) {
-  uint8_t* element = value ? Element(obj, tag, dataType, id, position ? *position : 0) : nullptr;
+  uint8_t* element = value ? Element(obj, tag, dataType, id, PositionOf(position)) : nullptr;
   if (!element) return false;
   std::memcpy(element, value, ElementSize(dataType));
   return true;

@@ -46,21 +46,33 @@ double EllipseAngle(const WorldPt& p, const WorldPt& c, double ry) {
   return a;
 }
 
-// Reads the points of an intersection handle and gives the handle back.
-std::vector<WorldPt> TakeIntersections(CallBackBlock* cb, JDHandle h) {
-  std::vector<WorldPt> points;
-  size_t bytes = 0;
-  JD_GetHandleSize(cb, h, &bytes);
-  JD_LockHandle(cb, h);
-  const size_t count = bytes / sizeof(WorldPt);
-  if (count > 0 && *reinterpret_cast<char**>(h)) {
-    points.resize(count);
-    std::memcpy(points.data(), *reinterpret_cast<char**>(h), count * sizeof(WorldPt));
+// The points of an intersection handle, read while it is locked; the
+// handle is unlocked and given back when the points have been used.
+class LockedIntersections {
+ public:
+  LockedIntersections(CallBackBlock* cb, JDHandle h) : fCB(cb), fHandle(h) {
+    size_t bytes = 0;
+    JD_GetHandleSize(cb, h, &bytes);
+    JD_LockHandle(cb, h);
+    const size_t count = bytes / sizeof(WorldPt);
+    if (count > 0 && *reinterpret_cast<char**>(h)) {
+      fPoints.resize(count);
+      std::memcpy(fPoints.data(), *reinterpret_cast<char**>(h), count * sizeof(WorldPt));
+    }
   }
-  JD_UnlockHandle(cb, h);
-  JD_DisposeHandle(cb, h);
-  return points;
-}
+  ~LockedIntersections() {
+    JD_UnlockHandle(fCB, fHandle);
+    JD_DisposeHandle(fCB, fHandle);
+  }
+  LockedIntersections(const LockedIntersections&) = delete;
+  LockedIntersections& operator=(const LockedIntersections&) = delete;
+  const std::vector<WorldPt>& Points() const { return fPoints; }
+
+ private:
+  CallBackBlock* fCB;
+  JDHandle fHandle;
+  std::vector<WorldPt> fPoints;
+};
 
 }  // namespace
 
@@ -227,7 +239,8 @@ double ArcObjectEditor::NearestExtensionAngle(CallBackBlock* cb, KDObjectHandle 
   if (!h) return 0;
   double result = 0;
   bool any = false;
-  for (const WorldPt& x : TakeIntersections(cb, h)) {
+  const LockedIntersections intersections(cb, h);
+  for (const WorldPt& x : intersections.Points()) {
     if (!IsPointOnObject(cb, other, x)) continue;
     double f, g;
     AnglesToPoint(x, f, g);
@@ -246,7 +259,8 @@ void ArcObjectEditor::NearestIntersectionBeyondEnd(WorldPt& out, CallBackBlock* 
   WorldPt p;
   GetEndByDirection(p, forward);
   double best = forward ? 360 : -360;
-  for (const WorldPt& x : TakeIntersections(cb, h)) {
+  const LockedIntersections intersections(cb, h);
+  for (const WorldPt& x : intersections.Points()) {
     if (!IsPointOnObject(cb, other, x)) continue;
     const double f = SweepBetweenPoints(p, x, forward);
     if ((forward && f < best) || (!forward && f > best)) {
@@ -326,7 +340,8 @@ void ArcTrimLimitVisitor(KDObjectHandle object, CallBackBlock* cb, void* env) {
   WorldPt s, e;
   arc.GetStartPoint(s);
   arc.GetEndPoint(e);
-  for (const WorldPt& x : TakeIntersections(cb, h)) {
+  const LockedIntersections intersections(cb, h);
+  for (const WorldPt& x : intersections.Points()) {
     // Crossings at the arc's own ends do not limit a trim.
     if (Length(Sub(x, s)) < 2 || Length(Sub(x, e)) < 2) continue;
     const double u = arc.ForwardOffset(record.pick, x), v = arc.BackwardOffset(record.pick, x);

@@ -117,16 +117,11 @@ int64_t& NextPumpTime() {
 // corner C along its unit direction U by its width W, then along U turned a
 // quarter left (N) by its height H. Without the service, or with a side of
 // length 0, the outline is empty.
-// The pick test knows this service as the host's rectangle service; the
-// host's per-type direction services (one service for each of types 3, 4
-// and 13) are what define it, for every module, as an object-direction
-// service with the shape operations after the direction ones, so it keeps
-// that name here too rather than a second name for the same service.
 Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
   Math::YDPolygon2D outline;
   void* raw = nullptr;
-  if (JD_YDQueryInterface(IID_IObjectDirection3, &raw) != 0 || !raw) return outline;
-  auto* service = static_cast<Yardlow::Extension::IRoundRectShape*>(raw);
+  if (JD_YDQueryInterface(IID_IHostRectangle, &raw) != 0 || !raw) return outline;
+  auto* service = static_cast<Yardlow::Extension::IHostRectangle*>(raw);
   WorldPt u, c;
   u.x = u.y = 1e100;
   c.x = c.y = 1e100;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "CFormatString.h"
 #include "ydsdk/ydfc/tools/WidePrint.h"
@@ -8,8 +9,18 @@ namespace {
 
 // The conversion letters that complete a directive, matched exactly: other
 // letters (length letters such as the I of %I64d) are collected on to the
-// conversion that follows them.
-constexpr char16_t kConversionChars[] = u"diuoxXfFeEgGaAcspn";
+// conversion that follows them. The list is filled on the first Format call
+// of the module; the fill runs once even when two threads format first at
+// the same time (filling it from two threads at once would be a data race
+// on the list).
+char16_t gFormatConversionChars[19] = {};
+std::once_flag gFormatConversionCharsFilled;
+void FillFormatConversionChars() {
+  std::call_once(gFormatConversionCharsFilled, [] {
+    const char16_t letters[] = u"diuoxXfFeEgGaAcspn";
+    std::memcpy(gFormatConversionChars, letters, sizeof letters);
+  });
+}
 // The wide print also takes %C and %S (a character and a text), and their
 // expansions stand for %c and %s. Without them a %C would run on into the
 // text after it and its argument would go to the next directive, shifting
@@ -17,7 +28,7 @@ constexpr char16_t kConversionChars[] = u"diuoxXfFeEgGaAcspn";
 constexpr char16_t kWidePrintConversionChars[] = u"CS";
 
 bool IsConversionChar(char16_t u) {
-  for (const char16_t* c = kConversionChars; *c; ++c)
+  for (const char16_t* c = gFormatConversionChars; *c; ++c)
     if (*c == u) return true;
   for (const char16_t* c = kWidePrintConversionChars; *c; ++c)
     if (*c == u) return true;
@@ -228,6 +239,7 @@ void CFormatString::Expand(const TXString& spec, const TXFormatArgument& a) {
 
 TXString CFormatString::Format() {
   fResult.Clear();
+  FillFormatConversionChars();
   enum { kTextState, kSpecState } state = kTextState;
   TXString spec;
   size_t next = 0;

@@ -1,6 +1,7 @@
 #include "ydfc/tools/StringConv.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "CFormatString.h"
@@ -214,8 +215,11 @@ TXString YDStringConv::GetScaleText(double tolerance) const {
   if (isText) return text;
   for (const auto& row : kScaleTable)
     if (Math::MathUtils::IsNearlyEqual(value, row.factor, tolerance)) return TXString(row.name);
-  char buffer[64];
-  if (value == std::floor(value) && std::fabs(value) < 2e9)
+  // A whole number as "%d" reads it; one past the 32-bit range cannot be
+  // read as one (the conversion would wrap into another number), so it is
+  // printed with three decimals as any other factor.
+  char buffer[400];
+  if (value == std::floor(value) && value >= double(INT32_MIN) && value <= double(INT32_MAX))
     std::snprintf(buffer, sizeof buffer, "1:%d", int(value));
   else
     std::snprintf(buffer, sizeof buffer, "1:%.3f", value);

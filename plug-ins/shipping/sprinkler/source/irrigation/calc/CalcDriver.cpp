@@ -114,7 +114,7 @@ void ApplyResults(SModuleCalculation& s) {
   ++s.applied;
   SendEdited();
   SendChangeBlock(kChangesEndRequest);
-  if (YCOMPtr<IInfoBarService> bar = QueryHostInterface<IInfoBarService>(IID_IInfoBarService)) bar->End();
+  if (YCOMPtr<IHostInfoBar> bar = QueryHostInterface<IHostInfoBar>(IID_IHostInfoBar)) bar->EndProgress();
 }
 
 }  // namespace
@@ -156,10 +156,9 @@ void RunPendingCalculation() {
       CalculationWorker(s.current.get(), false);
     }
     s.requested = false;
-    if (YCOMPtr<IInfoBarService> bar = QueryHostInterface<IInfoBarService>(IID_IInfoBarService)) {
-      const TXString text(TXModuleStringResource("Irrigation", "CalculationStatusBarMsg", 1));
-      bar->Begin(text, 100);
-      bar->Update(40, text);
+    if (YCOMPtr<IHostInfoBar> bar = QueryHostInterface<IHostInfoBar>(IID_IHostInfoBar)) {
+      bar->StartProgress(TXString(TXModuleStringResource("Irrigation", "CalculationStatusBarMsg", 1)), 100);
+      bar->SetProgress(40);
     }
     if (async) SendEdited();
   }

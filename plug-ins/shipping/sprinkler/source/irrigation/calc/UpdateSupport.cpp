@@ -128,7 +128,7 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateSupportContext* context,
 
 // An undo or redo may bring back other irrigation settings with the
 // document's data: the units service reads them again.
-void CUpdateSupportIrrigation::OnObjectNotice(IObjUpdateSupportContext*, const ObjUpdateChange& change) {
+void CUpdateSupportIrrigation::OnObjectEvent(IObjUpdateSupportContext*, const ObjUpdateChange& change) {
   if (change.kind != kObjChangeRestored) return;
   Data::CUnitsServiceRef service;
   if (service) service->ReloadDocumentSettings();

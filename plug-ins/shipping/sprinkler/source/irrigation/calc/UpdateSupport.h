@@ -32,7 +32,7 @@ class CUpdateSupportIrrigation : public YCOMImmediateImpl<Yardlow::Extension::IO
   int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
   void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext* context,
+  void OnObjectEvent(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
   void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
 
