@@ -13,6 +13,7 @@
 #include "TaggedValueRecord.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/formula/FormulaParserHelper.h"
+#include "datamark/tool/OutlineHit.h"
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/ParametersData.h"
@@ -41,7 +42,8 @@ class CollectorTest : public TagLayoutTest {
   }
   std::vector<KDObjectHandle> Collect(EEligibleScope scope = eRefreshScope, IViewRegionTest* region = nullptr) {
     std::vector<KDObjectHandle> out;
-    CollectEligibleObjects(data, tag, scope, 0, out, region);
+    bool rejected = false;
+    Datamark::CollectTaggableObjects(region, data, scope | eCheckStyle, out, 0, rejected);
     return out;
   }
   // The tag moves into the viewport's annotations, which the user edits.
@@ -304,11 +306,11 @@ namespace {
 // count, and a component is tagged through its container.
 TEST_F(CollectorTest, AnObjectCarriesATagOfTheStyleItsTagHas) {
   KDObjectHandle room = Labelled("room");
-  EXPECT_TRUE(HasTagOfStyle(room, nullptr));
+  EXPECT_TRUE(HasTagOfStyle(room, 0));
   KDObjectHandle other = JD_CreateSymbolDefinition(gHostCallBack, TXString("Other Style"));
   ASSERT_NE(other, nullptr);
-  EXPECT_FALSE(HasTagOfStyle(room, other));
-  EXPECT_FALSE(HasTagOfStyle(Labelled("hall"), nullptr));
+  EXPECT_FALSE(HasTagOfStyle(room, gSDK->GetObjectInternalIndex(other)));
+  EXPECT_FALSE(HasTagOfStyle(Labelled("hall"), 0));
   // The tag moves to the group holding the room, naming component 7.
   Session("group block room");
   KDObjectHandle block = Labelled("block");
@@ -316,10 +318,10 @@ TEST_F(CollectorTest, AnObjectCarriesATagOfTheStyleItsTagHas) {
   Datamark::Data::UnlinkTagFromObject(room, tag);
   Datamark::Data::LinkTagToObject(block, tag);
   Datamark::Data::CObjDatamark(tag).SetComponentID(7);
-  EXPECT_FALSE(HasTagOfStyle(room, nullptr));
+  EXPECT_FALSE(HasTagOfStyle(room, 0));
   const uint64_t seven = 7, eight = 8;
-  EXPECT_TRUE(HasTagOfStyle(room, nullptr, &seven));
-  EXPECT_FALSE(HasTagOfStyle(room, nullptr, &eight));
+  EXPECT_TRUE(HasTagOfStyle(room, 0, &seven));
+  EXPECT_FALSE(HasTagOfStyle(room, 0, &eight));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ydhost/Extensions.h"
 #include "DatamarkTestHost.h"
 #include "ISDK.h"
+#include "datamark/tool/OutlineHit.h"
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/ObjectComponents.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -68,7 +69,8 @@ TEST_F(ComponentTest, MembersRecordsCountOnlyForAnObjectWithoutComponents) {
 TEST_F(ComponentTest, ComponentsAreOfferedBesideTheObjectButNotOtherMembers) {
   Datamark::Data::CTagData nothing;
   std::vector<KDObjectHandle> eligible;
-  CollectEligibleObjects(nothing, nullptr, eRefreshScope, 0, eligible);
+  bool rejected = false;
+  Datamark::CollectTaggableObjects(nullptr, nothing, eRefreshScope | eCheckStyle, eligible, 0, rejected);
   auto has = [&](KDObjectHandle h) { return std::find(eligible.begin(), eligible.end(), h) != eligible.end(); };
   EXPECT_TRUE(has(kit));
   EXPECT_TRUE(has(members[0]));
@@ -88,7 +90,8 @@ TEST_F(ComponentTest, AComponentTaggedThroughItsContainerIsNotOfferedAgainWhileP
   Datamark::Data::LinkTagToObject(kit, tag);
   Datamark::Data::CObjDatamark(tag).SetComponentID(1);
   std::vector<KDObjectHandle> eligible;
-  CollectEligibleObjects(nothing, nullptr, ePlacingScope, 0, eligible);
+  bool rejected = false;
+  Datamark::CollectTaggableObjects(nullptr, nothing, ePlacingScope | eCheckStyle, eligible, 0, rejected);
   auto has = [&](KDObjectHandle h) { return std::find(eligible.begin(), eligible.end(), h) != eligible.end(); };
   EXPECT_FALSE(has(members[0]));
   EXPECT_TRUE(has(members[2]));

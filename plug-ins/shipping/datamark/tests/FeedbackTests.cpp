@@ -12,9 +12,12 @@
 
 #include "DatamarkTagFixture.h"
 #include "datamark/data/ObjDatamark.h"
+#include "datamark/tool/OutlineHit.h"
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FeedbackDrawing.h"
+#include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
+#include "datamark/utilities/ViewportViews.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
@@ -270,7 +273,8 @@ TEST_F(FeedbackTest, InAViewportsAnnotationsTheLeaderEndReachesOnlyWhatTheViewpo
   Datamark::Data::CTagData data;
   Datamark::Data::CollectFieldRequirements(tag, data);
   std::vector<KDObjectHandle> eligible;
-  EXPECT_FALSE(CollectEligibleObjects(data, tag, eRefreshScope, 0, eligible));
+  bool rejected = false;
+  EXPECT_FALSE(Datamark::CollectTaggableObjects(nullptr, data, eRefreshScope | eCheckStyle, eligible, 0, rejected));
   EXPECT_EQ(eligible, (std::vector<KDObjectHandle>{Labelled("room"), Labelled("hall")}));
 
   Session("viewport vp 0 0 50");
@@ -280,13 +284,113 @@ TEST_F(FeedbackTest, InAViewportsAnnotationsTheLeaderEndReachesOnlyWhatTheViewpo
   Session("annotate note vp");
   KDObjectHandle annotations = gSDK->GetParentObject(tag);
   host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
-  EXPECT_TRUE(CollectEligibleObjects(data, tag, eRefreshScope, 0, eligible));
+  EXPECT_TRUE(Datamark::CollectTaggableObjects(nullptr, data, eRefreshScope | eCheckStyle, eligible, 0, rejected));
   // What is drawn over the view comes first, then what the viewport shows
   // of the model; the shed has no "Room" record.
   EXPECT_EQ(eligible, (std::vector<KDObjectHandle>{Labelled("note"), Labelled("room"), Labelled("hall")}));
   EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, Labelled("note")), Labelled("room"));
   EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, nullptr), Labelled("note"));
   EXPECT_EQ(FindAcceptedEligibleObject({Labelled("shed")}, data, tag, nullptr), nullptr);
+}
+
+// An object's outline is drawn as feedback lines: the four corners of its
+// plan rectangle as a quadrilateral, the eight of its box as twelve edges;
+// any other count draws nothing.
+TEST_F(FeedbackTest, AnOutlineOfFourOrEightCornersIsDrawnAsItsEdges) {
+  auto corners = [](size_t n) {
+    std::vector<YDPoint3D> out;
+    for (size_t i = 0; i < n; ++i) out.emplace_back(double(i), double(10 * i), double(100 * i));
+    return out;
+  };
+  // Each line by the indices of its two corners.
+  auto drawn = [this]() {
+    std::vector<std::pair<int, int>> out;
+    for (const ydhost::UIFeedback& r : Records())
+      if (r.op == "line3d" && r.points.size() == 2) out.emplace_back(int(r.points[0].x), int(r.points[1].x));
+    return out;
+  };
+  const std::vector<std::pair<size_t, std::vector<std::pair<int, int>>>> cases = {
+      {4, {{0, 1}, {1, 3}, {3, 2}, {2, 0}}},
+      {8, {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}},
+      {5, {}},
+      {3, {}},
+      {0, {}},
+  };
+  for (const auto& [count, lines] : cases) {
+    Records().clear();
+    Datamark::DrawObjectOutline(corners(count));
+    EXPECT_EQ(drawn(), lines) << count << " corners";
+  }
+  // The lines keep the corners' heights.
+  Records().clear();
+  Datamark::DrawObjectOutline(corners(8));
+  ASSERT_FALSE(Records().empty());
+  EXPECT_EQ(Records()[0].points[1].z, 100);
+}
+
+// While a viewport's annotations are edited, the object under the cursor is
+// the one, of those the viewport shows, with the smallest outline through
+// the view that the tag's fields accept; its outline is drawn when the pick
+// changes. Outside viewports nothing is picked this way.
+TEST_F(FeedbackTest, UnderTheCursorInAViewportTheSmallestAcceptedOutlineIsPicked) {
+  Session("rect hall 1000 1000 3000 2000");
+  Session("record hall Room Name text Hall");
+  Session("rect twin 1000 1000 3000 2000");
+  Session("record twin Room Name text Twin");
+  Session("rect shed 1500 1200 1600 1300");
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "name", "#Room#.#Name#");
+  Datamark::Data::CTagData data;
+  Datamark::Data::CollectFieldRequirements(tag, data);
+  KDObjectHandle room = Labelled("room"), hall = Labelled("hall"), twin = Labelled("twin"), shed = Labelled("shed");
+  const std::vector<KDObjectHandle> candidates = {room, twin, hall, shed};
+  // The cursor over the model point (1550, 1250), as the view shows it.
+  auto hover = [this](KDObjectHandle viewport, double x, double y) {
+    YDTransformMatrix view;
+    {
+      ScopedViewportView reference(viewport);
+      view = GetViewportViewMatrix(viewport) * GetViewMatrix(reference.Get());
+    }
+    const YDPoint3D at = view.TransformPoint(YDPoint3D(x, y, 0));
+    ydhost::ToolState::Of(*host).SetCurrentPoint(WorldPt3{at.x, at.y, at.z});
+  };
+  auto outlines = [this]() {
+    return std::count_if(Records().begin(), Records().end(), [](const ydhost::UIFeedback& r) { return r.op == "line3d"; });
+  };
+  Session("viewport vp 0 0 50");
+  KDObjectHandle vp = Labelled("vp");
+  hover(vp, 1550, 1250);
+  // Not in a viewport's annotations: nothing.
+  EXPECT_EQ(Datamark::PickObjectUnderCursor(candidates, data, nullptr), nullptr);
+  Session("annotate tag vp");
+  KDObjectHandle annotations = gSDK->GetParentObject(tag);
+  host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  Records().clear();
+  // The room and the hall hold the point; the hall is smaller, and its twin
+  // of the same size comes first. The shed is smaller still, but carries no
+  // "Room" record.
+  EXPECT_EQ(Datamark::PickObjectUnderCursor(candidates, data, nullptr), twin);
+  EXPECT_EQ(outlines(), 4);
+  EXPECT_EQ(Datamark::PickObjectUnderCursor({room, hall, twin}, data, nullptr), hall);
+  // The same pick as before draws nothing again.
+  Records().clear();
+  EXPECT_EQ(Datamark::PickObjectUnderCursor(candidates, data, twin), twin);
+  EXPECT_EQ(outlines(), 0);
+  // Outside the hall only the room is under the cursor.
+  hover(vp, 3500, 500);
+  EXPECT_EQ(Datamark::PickObjectUnderCursor(candidates, data, twin), room);
+  EXPECT_EQ(outlines(), 4);
+  // Outside everything: nothing picked, and no outline drawn.
+  hover(vp, 9000, 9000);
+  Records().clear();
+  EXPECT_EQ(Datamark::PickObjectUnderCursor(candidates, data, room), nullptr);
+  EXPECT_EQ(outlines(), 0);
+  // What lies itself in a viewport's annotations is never picked.
+  Session("rect note 0 0 9000 9000");
+  Session("record note Room Name text Note");
+  Session("annotate note vp");
+  hover(vp, 1550, 1250);
+  EXPECT_EQ(Datamark::PickObjectUnderCursor({Labelled("note"), room}, data, nullptr), room);
 }
 
 TEST_F(FeedbackTest, ALeaderEndDraggedInAViewportsAnnotationsIsNotTiedToWhatTheViewportDoesNotShow) {

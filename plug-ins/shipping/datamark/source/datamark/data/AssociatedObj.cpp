@@ -209,7 +209,7 @@ bool CAssociatedObj::ArePSetsValidForEntities(const NameSet& entities, const Nam
       for (const auto& s : e.propertySets) offered.insert(s.name);
   bool ok = true;
   for (const TXString& s : sets) ok = ok && offered.count(s) > 0;
-  fInvalidPSets = !ok;
+  fFlag = ok ? 0 : 1;
   return ok;
 }
 

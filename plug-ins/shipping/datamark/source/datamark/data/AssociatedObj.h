@@ -26,12 +26,14 @@ class CAssociatedObj {
   bool HasAllPSets(const Utilities::NameSet& sets) const;
   static unsigned CountFormats(const Utilities::NameSet& formats, KDObjectHandle object, bool includeMembers);
   bool ArePSetsValidForEntities(const Utilities::NameSet& entities, const Utilities::NameSet& sets);
-  bool HasInvalidPSets() const { return fInvalidPSets; }
+  // The association's flag byte (0 at construction): the tests set it when
+  // the object has property sets its IFC entity does not take.
+  uint8_t get() const { return fFlag; }
 
  private:
   bool Fallback(const CTagData& tagData, bool conflict, bool allowNoRequirements) const;
   KDObjectHandle fObject = nullptr;
-  bool fInvalidPSets = false;
+  uint8_t fFlag = 0;
 };
 
 // The object to tag when b was picked on a: an object inserted in a wall is

@@ -18,6 +18,7 @@
 #include "TXResourceString.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/tool/OutlineHit.h"
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/PlanesAndScales.h"
@@ -162,7 +163,9 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       if (Utilities::GetAnnotationViewport(m.object)) {
         fInAnnotations = true;
         const int32_t styleIndex = YDFC::YDObjects::YDParametricObj(m.object).GetPluginStyleIndex();
-        Utilities::CollectEligibleObjects(fData, m.object, Utilities::eRefreshScope, styleIndex, fEligible);
+        bool rejected = false;
+        CollectTaggableObjects(nullptr, fData, Utilities::eRefreshScope | Utilities::eCheckStyle, fEligible, styleIndex,
+                               rejected);
       }
     }
     return true;

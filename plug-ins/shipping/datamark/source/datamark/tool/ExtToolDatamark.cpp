@@ -89,7 +89,9 @@ int32_t DefaultStyleIndex() {
 // The objects a new tag of the default style may be placed on.
 std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
   std::vector<KDObjectHandle> out;
-  Utilities::CollectEligibleObjects(data, nullptr, Utilities::ePlacingScope, DefaultStyleIndex(), out);
+  bool rejected = false;
+  CollectTaggableObjects(nullptr, data, Utilities::ePlacingScope | Utilities::eCheckStyle, out, DefaultStyleIndex(),
+                         rejected);
   return out;
 }
 
@@ -285,12 +287,11 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
   std::vector<KDObjectHandle> eligible;
   if (!needsNothing || viewport) {
     const int32_t styleIndex = DefaultStyleIndex();
-    KDObjectHandle style = styleIndex ? gSDK->GetObjectByIndex(styleIndex) : nullptr;
     // Set when an object was refused for property sets its IFC entity
     // does not have: the entity is then what the style needs.
     bool setsRefused = false;
-    Utilities::CollectEligibleObjects(fTagData, style, Utilities::eRefreshScope, styleIndex, eligible, nullptr,
-                                      &setsRefused);
+    CollectTaggableObjects(nullptr, fTagData, Utilities::eRefreshScope | Utilities::eCheckStyle, eligible, styleIndex,
+                           setsRefused);
     if (eligible.empty() && !silent) {
       // What the style needs, each in angle brackets.
       TXString needs;
@@ -511,9 +512,9 @@ void CToolDatamark_EventSink::OnEvent100() {
         fTargetLocked = false;
     }
   } else if (contentMode == 2) {
-    KDObjectHandle style = ActiveStyle();
+    const int32_t styleIndex = ActiveStyleIndex();
     auto serves = [&](KDObjectHandle h) {
-      return h && CAssociatedObj(h).IsValid(fTagData, true, false) && !Utilities::HasTagOfStyle(h, style);
+      return h && CAssociatedObj(h).IsValid(fTagData, true, false) && !Utilities::HasTagOfStyle(h, styleIndex);
     };
     KDObjectHandle picked = fTarget;
     if (!serves(picked)) {

@@ -1,14 +1,23 @@
 #include "datamark/tool/OutlineHit.h"
 
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagAlignment.h"
+#include "datamark/utilities/ViewportViews.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Datamark {
 
 using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
 
 namespace {
 struct HullEntry {
@@ -101,6 +110,83 @@ KDObjectHandle PickFirstOutline(const std::vector<OutlineCandidate>& candidates,
     if (ComputeConvexHull(flat, hull) && HullContains(hull, p, 1e-13)) return object;
   }
   return nullptr;
+}
+
+void DrawObjectOutline(const std::vector<YDPoint3D>& points) {
+  static constexpr int kQuadrilateral[][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+  static constexpr int kBox[][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                    {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  if (!gSDK) return;
+  auto draw = [&points](const int(*edges)[2], size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const YDPoint3D& a = points[edges[i][0]];
+      const YDPoint3D& b = points[edges[i][1]];
+      gSDK->DrawFeedbackLine(WorldPt3{a.x, a.y, a.z}, WorldPt3{b.x, b.y, b.z});
+    }
+  };
+  if (points.size() == 4)
+    draw(kQuadrilateral, std::size(kQuadrilateral));
+  else if (points.size() == 8)
+    draw(kBox, std::size(kBox));
+}
+
+KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidates, const Data::CTagData& criteria,
+                                     KDObjectHandle previous) {
+  constexpr int16_t kTopView = 6;
+  constexpr double kInside = 1e-13;
+  if (!gSDK) return nullptr;
+  const KDObjectHandle viewport = Utilities::GetAnnotationViewport(nullptr);
+  if (!viewport) return nullptr;
+  WorldPt3 at{1e100, 1e100, 1e100};
+  gSDK->GetCursorPoint3D(at);
+  const YDPoint2D cursor(at.x, at.y);
+  YDTransformMatrix view;
+  {
+    const Utilities::ScopedViewportView reference(viewport);
+    view = Utilities::GetViewportViewMatrix(viewport) * Utilities::GetViewMatrix(reference.Get());
+  }
+  const bool topView = Utilities::GetViewportProjection(viewport) == kTopView;
+
+  double bestArea = 1.7976931348623157e308;
+  KDObjectHandle picked = nullptr;
+  std::vector<YDPoint3D> bestOutline;
+  for (KDObjectHandle candidate : candidates) {
+    if (Utilities::GetAnnotationViewport(candidate)) continue;
+    // A member of a plug-in object other than a slab stands in its
+    // container's space.
+    YDTransformMatrix matrix;
+    const KDObjectHandle container = candidate ? gSDK->GetParentObject(candidate) : nullptr;
+    if (container && Data::TypeOf(container) == Data::kParametricType && !Data::IsSlab(container))
+      matrix = Data::MatrixOf(container);
+    matrix = matrix * view;
+    std::vector<YDPoint3D> corners;
+    Utilities::GetBoundingCorners(candidate, matrix, topView, &corners, false);
+    std::vector<YDPoint2D> flat;
+    for (const YDPoint3D& c : corners) flat.emplace_back(c.x, c.y);
+    YDFC::Math::YDPolygon2D hull;
+    if (!ComputeConvexHull(flat, hull) || !hull.IsPointInsideOrOnBoundary(cursor, kInside)) continue;
+    if (!Data::CAssociatedObj(candidate).IsValid(criteria, true, false)) continue;
+    if (Utilities::IsEditingDefaultStyle()) continue;
+    const double area = hull.GetSignedArea();
+    if (area < bestArea && !YDFC::Math::FineEqual(area, bestArea)) {
+      picked = candidate;
+      bestOutline = std::move(corners);
+      bestArea = area;
+    }
+  }
+  if (picked != previous) DrawObjectOutline(bestOutline);
+  return picked;
+}
+
+bool CollectTaggableObjects(Utilities::IViewRegionTest* viewMatrix, const Data::CTagData& criteria, int16_t flags,
+                            std::vector<KDObjectHandle>& out, int32_t styleIndex, bool& rejected) {
+  out.clear();
+  Utilities::TaggableObjectCollector collector;
+  collector.Init(criteria, styleIndex, out);
+  const bool answer = collector.Collect(viewMatrix, (flags & Utilities::eCheckStyle) != 0, out,
+                                        (flags & Utilities::ePlacingScope) != 0);
+  rejected = !answer && collector.GetRejectedFlag();
+  return answer;
 }
 
 }  // namespace Datamark

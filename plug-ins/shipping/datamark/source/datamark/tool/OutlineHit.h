@@ -1,11 +1,16 @@
-// The outline hit test of the tag tool's eligible-objects mode: the convex
-// hull of an object's corner points and whether a point lies in it.
+// Picking the target of a tag placed in a viewport's annotations, where the
+// user points at objects drawn through the viewport's view: the convex hull
+// of an object's corner points, whether a point lies in it, the object under
+// the cursor and its outline, and the collection of the objects a tag may be
+// tied to.
 #pragma once
 
 #include <utility>
 #include <vector>
 
 #include "HostTypes.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/utilities/EligibleObjects.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -22,5 +27,24 @@ bool HullContains(const YDFC::Math::YDPolygon2D& hull, const YDFC::Math::YDPoint
 // none does.
 using OutlineCandidate = std::pair<KDObjectHandle, std::vector<YDFC::Math::YDPoint3D>>;
 KDObjectHandle PickFirstOutline(const std::vector<OutlineCandidate>& candidates, const YDFC::Math::YDPoint2D& p);
+
+// Feedback lines of the active tool between the points: with four points
+// the quadrilateral 0-1, 1-3, 3-2, 2-0, with eight the twelve edges of the
+// box (the lower four first); any other count draws nothing.
+void DrawObjectOutline(const std::vector<YDFC::Math::YDPoint3D>& points);
+// Of the candidates under the cursor, seen through the view of the viewport
+// whose annotations are edited, the one that the criteria accept and whose
+// outline is the smallest (ties keep the earlier); its outline is drawn when
+// it differs from the previous pick. Null outside a viewport's annotations
+// or when none is under the cursor.
+KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidates,
+                                     const Data::CTagData& criteria, KDObjectHandle previous);
+// Runs one taggable-object collection for the criteria and style index with
+// the region test (the view's), the flags (the scope with or without
+// eCheckStyle) and the list, which is emptied first. Answers whether it
+// searched through a viewport; rejected is set only when that answer is
+// false and an object was refused for property sets its IFC entity lacks.
+bool CollectTaggableObjects(Utilities::IViewRegionTest* viewMatrix, const Data::CTagData& criteria, int16_t flags,
+                            std::vector<KDObjectHandle>& out, int32_t styleIndex, bool& rejected);
 
 }  // namespace Datamark

@@ -209,7 +209,9 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
   gSDK->ClearHighlight();
   fOutlineCache.clear();
   std::vector<KDObjectHandle> eligible;
-  Utilities::CollectEligibleObjects(fTagData, nullptr, Utilities::ePlacingScope, ActiveStyleIndex(), eligible);
+  bool rejected = false;
+  CollectTaggableObjects(nullptr, fTagData, Utilities::ePlacingScope | Utilities::eCheckStyle, eligible,
+                         ActiveStyleIndex(), rejected);
   for (KDObjectHandle h : eligible) {
     KDObjectHandle container = gSDK->GetParentObject(h);
     const bool outside = viewport && Utilities::GetAnnotationViewport(h) != viewport;

@@ -28,7 +28,7 @@ using YDFC::Math::YDPolygon2D;
 using YDFC::Math::YDTransformMatrix;
 
 constexpr int16_t kLocusType = 90, kGroupType = 11, kWallType = 68, kRoundWallType = 89, kSymbolType = 15,
-                  kLayerType = 31, kSheetLayerKind = 2, kModelLayerKind = 1;
+                  kLayerType = 31, kSymbolDefinitionType = 16, kSheetLayerKind = 2, kModelLayerKind = 1;
 // The host's layer option under which layers that are not shown may still
 // be snapped to (their objects offered when their variable 153 is 0).
 constexpr int16_t kLayerOptionVariable = 506, kLayerOptionOthersSnappable = 5;
@@ -47,201 +47,200 @@ WorldCube BoxOf(KDObjectHandle h) {
   return box;
 }
 
-// Whether the container lies inside the definition of the default data
-// tag style (that style's layout is being edited).
-bool IsEditingDefaultStyle(KDObjectHandle container) {
+}  // namespace
+
+bool IsEditingDefaultStyle() {
+  if (!gSDK) return false;
+  KDObjectHandle c = gSDK->GetCurrentContainer();
+  if (!c || Data::TypeOf(c) == kLayerType) return false;
+  while (c && Data::TypeOf(c) != kSymbolDefinitionType) c = gSDK->GetParentObject(c);
+  if (!c) return false;
   int32_t index = 0;
-  if (!gSDK || !gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), index) || index < 1) return false;
-  KDObjectHandle style = gSDK->GetObjectByIndex(index);
-  int depth = 0;
-  for (KDObjectHandle c = container; style && c && depth < 64; c = gSDK->GetParentObject(c), ++depth)
-    if (c == style) return true;
+  return gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), index) && index > 0 &&
+         index == gSDK->GetObjectInternalIndex(c);
+}
+
+TaggableObjectCollector::~TaggableObjectCollector() {
+  if (regionTest) regionTest->Release();
+}
+
+void TaggableObjectCollector::Init(const Data::CTagData& refs, int32_t index, std::vector<KDObjectHandle>& list) {
+  inViewport = regionMode = bottomMode = skipTagged = rejectedFlag = false;
+  viewport = cropObject = nullptr;
+  cropPolygon.Clear();
+  references = &refs;
+  styleIndex = index;
+  styleObject = gSDK && index > 0 ? gSDK->GetObjectByIndex(index) : nullptr;
+  out = &list;
+}
+
+void TaggableObjectCollector::Prepare(KDObjectHandle container) {
+  inViewport = IsViewportAnnotationGroup(container);
+  if (!inViewport) return;
+  viewport = GetAnnotationViewport(container);
+  YDFC::YDObjects::YDViewportObj vp(viewport);
+  KDObjectHandle crop = nullptr;
+  if (gSDK->GetViewportCropObject(viewport, crop) && crop) {
+    cropObject = crop;
+    // The crop's outline through a copy converted to a polygon; the copy
+    // leaves no trace in the undo.
+    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, crop);
+    if (copy && std::fabs(vp.GetScale()) > 1e-13) {
+      KDObjectHandle polygon = gSDK->ConvertToPolygon(copy, false);
+      if (polygon) {
+        YDFC::YDObjects::YDPolygon2DObj(polygon).GetPolygon(cropPolygon);
+        if (polygon != copy) gSDK->DeleteObject(polygon, false);
+      }
+    }
+    if (copy) gSDK->DeleteObject(copy, false);
+    viewToSheet = GetViewportViewMatrix(viewport) * GetViewportSheetMatrix(viewport);
+  }
+  bool drawnWhole = true;
+  if (vp.GetProperty1034() && vp.GetProperty1043(drawnWhole) && !drawnWhole) {
+    regionMode = true;
+    bottomMode = vp.IsTopPlanView();
+  }
+}
+
+// The association test for the object (with a component id v when it is
+// a component), and the list entry when it passes and is visible.
+bool TaggableObjectCollector::TryAdd(KDObjectHandle o, bool visibilityTest, const uint64_t* component) {
+  Data::CAssociatedObj association(o);
+  const bool passed = skipTagged ? association.IsValid(*references, true, false)
+                                 : association.IsValidIncludingTag(*references, styleObject, false, false);
+  if (passed) {
+    if (o && !(skipTagged && HasTagOfStyle(o, styleIndex, component)) && !(visibilityTest && !IsVisibleInView(o)))
+      out->push_back(o);
+  } else if (!skipTagged && !rejectedFlag) {
+    rejectedFlag = association.get() != 0;
+  }
+  return passed;
+}
+
+void TaggableObjectCollector::CollectInContainer(KDObjectHandle container, bool visibilityTest) {
+  const TXString commonEntity = GetCommonIfcEntity(*references);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
+    const int16_t t = Data::TypeOf(m);
+    if (t == 0 || t == kLocusType) continue;
+    const bool added = TryAdd(m, visibilityTest);
+    const bool descend = t == kGroupType || t == kWallType || t == kRoundWallType || IsSlab(m);
+    if (descend) {
+      if (added && !commonEntity.EqualNoCase(TXString("IfcElement")) && skipTagged) continue;
+      for (KDObjectHandle m2 = gSDK->GetFirstMemberObject(m); m2; m2 = gSDK->GetNextObject(m2)) {
+        const int16_t t2 = Data::TypeOf(m2);
+        if (t == kGroupType || t2 == Data::kParametricType || t2 == kSymbolType) TryAdd(m2, visibilityTest);
+      }
+    } else if (t == Data::kParametricType) {
+      CollectFromProvider(m, visibilityTest);
+    }
+  }
+}
+
+void TaggableObjectCollector::CollectFromProvider(KDObjectHandle object, bool visibilityTest) {
+  std::pair<TaggableObjectCollector*, bool> env(this, visibilityTest);
+  ForEachComponent(
+      object,
+      [](KDObjectHandle s, uint64_t id, void* e) {
+        // A component tagged through its container counts as tagged.
+        auto* self = static_cast<std::pair<TaggableObjectCollector*, bool>*>(e);
+        self->first->TryAdd(s, self->second, &id);
+      },
+      &env);
+}
+
+bool TaggableObjectCollector::RegionContains(KDObjectHandle o, const YDPoint3D& p, const YDTransformMatrix& containerMatrix) {
+  if (regionTest && regionTest->Contains(viewport, p)) return true;
+  const int16_t t = Data::TypeOf(o);
+  if (!regionTest || (t != kWallType && t != kRoundWallType && t != Data::kParametricType)) return false;
+  const WorldCube box = BoxOf(o);
+  const bool empty = box.minX > box.maxX;
+  YDPolygon2D footprint;
+  double z = 0;
+  YDTransformMatrix matrix;
+  if (t == Data::kParametricType) {
+    YDFC::YDObjects::YDParametricObj plugin(o);
+    if (KDObjectHandle path = plugin.GetPathObject()) {
+      YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(footprint);
+      matrix = MatrixOf(o) * containerMatrix;
+      z = matrix.GetOffset().z;
+    } else if (!empty) {
+      footprint.AddVertex(box.minX, box.minY);
+      footprint.AddVertex(box.maxX, box.maxY);
+    }
+  } else {
+    YDFC::YDObjects::YDWallObj(o).GetOutlinePolygon(footprint);
+    z = empty ? 0 : (box.minZ + box.maxZ) / 2;
+  }
+  if (footprint.GetVertexCount() < 2) return false;
+  double minX = kMax, minY = kMax, maxX = -kMax, maxY = -kMax;
+  for (size_t i = 0; i < footprint.GetVertexCount(); ++i) {
+    const YDPoint2D& v = footprint.GetVertexAt(i);
+    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  }
+  for (const YDPoint2D c : {YDPoint2D(minX, minY), YDPoint2D(maxX, minY), YDPoint2D(maxX, maxY), YDPoint2D(minX, maxY)})
+    if (regionTest->Contains(viewport, matrix.TransformPoint(YDPoint3D(c.x, c.y, z)))) return true;
   return false;
 }
 
-// One collection: what the walk needs and the viewport state it applies.
-struct Collector {
-  const Data::CTagData* requirements = nullptr;
-  KDObjectHandle tagOrStyle = nullptr;
-  KDObjectHandle styleObject = nullptr;
-  bool skipTagged = false;
-  bool inViewport = false;
-  KDObjectHandle viewport = nullptr;
-  bool hasCrop = false;
-  YDPolygon2D cropPolygon;
-  YDTransformMatrix viewToSheet;
-  bool regionMode = false, bottomMode = false;
-  IViewRegionTest* regionTest = nullptr;
-  bool rejectedSet = false, rejectedFlag = false;
-  TXString commonEntity;
-  std::vector<KDObjectHandle>* out = nullptr;
-
-  void Prepare(KDObjectHandle container) {
-    inViewport = IsViewportAnnotationGroup(container);
-    if (!inViewport) return;
-    viewport = GetAnnotationViewport(container);
-    YDFC::YDObjects::YDViewportObj vp(viewport);
-    KDObjectHandle crop = nullptr;
-    if (gSDK->GetViewportCropObject(viewport, crop) && crop) {
-      // The crop's outline through a copy converted to a polygon; the copy
-      // leaves no trace in the undo.
-      KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, crop);
-      if (copy && std::fabs(vp.GetScale()) > 1e-13) {
-        KDObjectHandle polygon = gSDK->ConvertToPolygon(copy, false);
-        if (polygon) {
-          YDFC::YDObjects::YDPolygon2DObj(polygon).GetPolygon(cropPolygon);
-          if (polygon != copy) gSDK->DeleteObject(polygon, false);
-        }
-      }
-      if (copy) gSDK->DeleteObject(copy, false);
-      hasCrop = true;
-      viewToSheet = GetViewportViewMatrix(viewport) * GetViewportSheetMatrix(viewport);
-    }
-    bool drawnWhole = true;
-    if (vp.GetProperty1034() && vp.GetProperty1043(drawnWhole) && !drawnWhole) {
-      regionMode = true;
-      bottomMode = vp.IsTopPlanView();
-    }
+bool TaggableObjectCollector::IsVisibleInView(KDObjectHandle o) {
+  const int32_t classIndex = JD_GetObjectClass(gHostCallBack, o);
+  if (!inViewport) return JD_Routine963(gHostCallBack, classIndex) == 0;
+  int16_t visibility = 0;
+  if (!gSDK->GetViewportClassVisibility(viewport, classIndex, visibility) || visibility != 0) return false;
+  const WorldCube box = BoxOf(o);
+  const bool empty = box.minX > box.maxX;
+  YDPoint3D p = empty ? YDPoint3D(0, 0, 0)
+                      : YDPoint3D((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, (box.minZ + box.maxZ) / 2);
+  YDTransformMatrix containerMatrix;
+  KDObjectHandle container = gSDK->GetParentObject(o);
+  if (container && Data::TypeOf(container) == Data::kParametricType && !IsSlab(container)) {
+    containerMatrix = MatrixOf(container);
+    p = containerMatrix.TransformPoint(p);
   }
-
-  // The association test for the object (with a component id v when it is
-  // a component), and the list entry when it passes and is visible.
-  bool TryAdd(KDObjectHandle o, bool visibilityTest, const uint64_t* component = nullptr) {
-    if (o && (Data::TypeOf(o) == kLocusType || Data::IsDatamark(o))) return false;
-    Data::CAssociatedObj association(o);
-    const bool passed = skipTagged ? association.IsValid(*requirements, true, false)
-                                   : association.IsValidIncludingTag(*requirements, tagOrStyle, false, false);
-    if (passed) {
-      if (o && !(skipTagged && HasTagOfStyle(o, styleObject, component)) && !(visibilityTest && !IsVisibleInView(o)))
-        out->push_back(o);
-    } else if (!skipTagged && !rejectedSet && association.HasInvalidPSets()) {
-      rejectedSet = rejectedFlag = true;
-    }
-    return passed;
-  }
-
-  void CollectInContainer(KDObjectHandle container, bool visibilityTest) {
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
-      const int16_t t = Data::TypeOf(m);
-      if (t == 0 || t == kLocusType) continue;
-      const bool added = TryAdd(m, visibilityTest);
-      const bool descend = t == kGroupType || t == kWallType || t == kRoundWallType || IsSlab(m);
-      if (descend) {
-        if (added && !commonEntity.EqualNoCase(TXString("IfcElement")) && skipTagged) continue;
-        for (KDObjectHandle m2 = gSDK->GetFirstMemberObject(m); m2; m2 = gSDK->GetNextObject(m2)) {
-          const int16_t t2 = Data::TypeOf(m2);
-          if (t == kGroupType || t2 == Data::kParametricType || t2 == kSymbolType) TryAdd(m2, visibilityTest);
-        }
-      } else if (t == Data::kParametricType) {
-        std::pair<Collector*, bool> env(this, visibilityTest);
-        ForEachComponent(
-            m,
-            [](KDObjectHandle s, uint64_t id, void* e) {
-              // A component tagged through its container counts as tagged.
-              auto* self = static_cast<std::pair<Collector*, bool>*>(e);
-              self->first->TryAdd(s, self->second, &id);
-            },
-            &env);
-      }
-    }
-  }
-
-  bool RegionContains(KDObjectHandle o, const YDPoint3D& p, const YDTransformMatrix& containerMatrix) {
-    if (regionTest && regionTest->Contains(viewport, p)) return true;
-    const int16_t t = Data::TypeOf(o);
-    if (!regionTest || (t != kWallType && t != kRoundWallType && t != Data::kParametricType)) return false;
-    const WorldCube box = BoxOf(o);
-    const bool empty = box.minX > box.maxX;
-    YDPolygon2D footprint;
-    double z = 0;
-    YDTransformMatrix matrix;
-    if (t == Data::kParametricType) {
-      YDFC::YDObjects::YDParametricObj plugin(o);
-      if (KDObjectHandle path = plugin.GetPathObject()) {
-        YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(footprint);
-        matrix = MatrixOf(o) * containerMatrix;
-        z = matrix.GetOffset().z;
-      } else if (!empty) {
-        footprint.AddVertex(box.minX, box.minY);
-        footprint.AddVertex(box.maxX, box.maxY);
-      }
-    } else {
-      YDFC::YDObjects::YDWallObj(o).GetOutlinePolygon(footprint);
-      z = empty ? 0 : (box.minZ + box.maxZ) / 2;
-    }
-    if (footprint.GetVertexCount() < 2) return false;
-    double minX = kMax, minY = kMax, maxX = -kMax, maxY = -kMax;
-    for (size_t i = 0; i < footprint.GetVertexCount(); ++i) {
-      const YDPoint2D& v = footprint.GetVertexAt(i);
-      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-      minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-    }
-    for (const YDPoint2D c : {YDPoint2D(minX, minY), YDPoint2D(maxX, minY), YDPoint2D(maxX, maxY), YDPoint2D(minX, maxY)})
-      if (regionTest->Contains(viewport, matrix.TransformPoint(YDPoint3D(c.x, c.y, z)))) return true;
+  if (bottomMode && !empty) p.z = containerMatrix.TransformPoint(YDPoint3D(box.minX, box.minY, box.minZ)).z;
+  if (regionMode && (IsPluginObjectNamed(o, "HRX_ArchSection") || !RegionContains(o, p, containerMatrix))) return false;
+  if (cropObject) {
+    const YDPoint3D q = viewToSheet.TransformPoint(p);
+    if (cropPolygon.IsPointInside(q.x, q.y)) return true;
+    if (skipTagged) return false;
+    std::vector<YDPoint3D> corners;
+    GetBoundingCorners(o, viewToSheet, false, &corners, false);
+    for (const YDPoint3D& c : corners)
+      if (cropPolygon.IsPointInside(c.x, c.y)) return true;
     return false;
   }
+  return true;
+}
 
-  bool IsVisibleInView(KDObjectHandle o) {
-    const int32_t classIndex = JD_GetObjectClass(gHostCallBack, o);
-    if (!inViewport) return JD_Routine963(gHostCallBack, classIndex) == 0;
-    int16_t visibility = 0;
-    if (!gSDK->GetViewportClassVisibility(viewport, classIndex, visibility) || visibility != 0) return false;
-    const WorldCube box = BoxOf(o);
-    const bool empty = box.minX > box.maxX;
-    YDPoint3D p = empty ? YDPoint3D(0, 0, 0)
-                        : YDPoint3D((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, (box.minZ + box.maxZ) / 2);
-    YDTransformMatrix containerMatrix;
-    KDObjectHandle container = gSDK->GetParentObject(o);
-    if (container && Data::TypeOf(container) == Data::kParametricType && !IsSlab(container)) {
-      containerMatrix = MatrixOf(container);
-      p = containerMatrix.TransformPoint(p);
+// Every layer whose objects the drawing around the tag shows.
+void TaggableObjectCollector::CollectInLayers(int16_t containerLayerKind) {
+  std::vector<KDObjectHandle> layers;
+  JD_ForEachLayer(
+      gHostCallBack, [](KDObjectHandle layer, CallBackBlock*, void* env) {
+        static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
+      },
+      &layers);
+  for (KDObjectHandle layer : layers) {
+    int16_t option = 0;
+    gSDK->GetHostVariable(kLayerOptionVariable, &option);
+    YDFC::YDObjects::YDLayerObj l(layer);
+    bool take = false;
+    if (inViewport) {
+      int16_t state = -1;
+      take = l.GetLayerType() == kModelLayerKind && gSDK->GetViewportLayerState(viewport, layer, state) && state == 0;
+    } else if (option == kLayerOptionOthersSnappable && containerLayerKind != kSheetLayerKind) {
+      take = JD_IsObjectVisible(gHostCallBack, layer) || l.GetLayerShortA() == 0;
+    } else {
+      take = JD_IsObjectVisible(gHostCallBack, layer);
     }
-    if (bottomMode && !empty) p.z = containerMatrix.TransformPoint(YDPoint3D(box.minX, box.minY, box.minZ)).z;
-    if (regionMode && (IsPluginObjectNamed(o, "HRX_ArchSection") || !RegionContains(o, p, containerMatrix))) return false;
-    if (hasCrop) {
-      const YDPoint3D q = viewToSheet.TransformPoint(p);
-      if (cropPolygon.IsPointInside(q.x, q.y)) return true;
-      if (skipTagged) return false;
-      std::vector<YDPoint3D> corners;
-      GetBoundingCorners(o, viewToSheet, false, &corners, false);
-      for (const YDPoint3D& c : corners)
-        if (cropPolygon.IsPointInside(c.x, c.y)) return true;
-      return false;
-    }
-    return true;
+    if (take) CollectInContainer(layer, true);
   }
+}
 
-  // Every layer whose objects the drawing around the tag shows.
-  void CollectInLayers(int16_t containerLayerKind) {
-    std::vector<KDObjectHandle> layers;
-    JD_ForEachLayer(
-        gHostCallBack, [](KDObjectHandle layer, CallBackBlock*, void* env) {
-          static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
-        },
-        &layers);
-    for (KDObjectHandle layer : layers) {
-      int16_t option = 0;
-      gSDK->GetHostVariable(kLayerOptionVariable, &option);
-      YDFC::YDObjects::YDLayerObj l(layer);
-      bool take = false;
-      if (inViewport) {
-        int16_t state = -1;
-        take = l.GetLayerType() == kModelLayerKind && gSDK->GetViewportLayerState(viewport, layer, state) && state == 0;
-      } else if (option == kLayerOptionOthersSnappable && containerLayerKind != kSheetLayerKind) {
-        take = JD_IsObjectVisible(gHostCallBack, layer) || l.GetLayerShortA() == 0;
-      } else {
-        take = JD_IsObjectVisible(gHostCallBack, layer);
-      }
-      if (take) CollectInContainer(layer, true);
-    }
-  }
-};
 
-}  // namespace
-
-bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style, const uint64_t* component) {
+bool HasTagOfStyle(KDObjectHandle object, int32_t styleIndex, const uint64_t* component) {
   if (!object || !gSDK) return false;
-  const int32_t styleIndex = style ? gSDK->GetObjectInternalIndex(style) : 0;
   auto styleOf = [](KDObjectHandle tag) {
     int32_t index = 0;
     return gSDK->GetPluginStyleIndex(tag, index) ? index : 0;
@@ -280,36 +279,30 @@ bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style, const uint64_t* 
   return answer;
 }
 
-bool CollectEligibleObjects(const Data::CTagData& requirements, KDObjectHandle tagOrStyle, EEligibleScope scope,
-                            int32_t styleIndex, std::vector<KDObjectHandle>& out, IViewRegionTest* regionTest,
-                            bool* rejected, bool checkStyle) {
-  out.clear();
-  if (rejected) *rejected = false;
-  if (!gSDK) return false;
-  Collector c;
-  c.requirements = &requirements;
-  c.skipTagged = scope == ePlacingScope;
-  c.styleObject = styleIndex > 0 ? gSDK->GetObjectByIndex(styleIndex) : nullptr;
-  c.tagOrStyle = tagOrStyle ? tagOrStyle : c.styleObject;
-  c.commonEntity = GetCommonIfcEntity(requirements);
-  c.out = &out;
-  c.regionTest = regionTest;
-  if (regionTest) regionTest->AddRef();
+bool TaggableObjectCollector::Collect(IViewRegionTest* test, bool checkStyle, std::vector<KDObjectHandle>& list,
+                                      bool skip) {
+  out = &list;
+  if (!gSDK || !references) return false;
   const KDObjectHandle container = gSDK->GetCurrentContainer();
-  c.Prepare(container);
+  regionMode = bottomMode = false;
+  skipTagged = skip;
+  if (test) test->AddRef();
+  if (regionTest) regionTest->Release();
+  regionTest = test;
+  Prepare(container);
   const bool isLayer = container && Data::TypeOf(container) == kLayerType;
   int16_t layerKind = 0;
   if (isLayer) {
     layerKind = YDFC::YDObjects::YDLayerObj(container).GetLayerType();
-  } else if (container && !(checkStyle && IsEditingDefaultStyle(container))) {
-    c.CollectInContainer(container, false);
+  } else if (container && !(checkStyle && IsEditingDefaultStyle())) {
+    CollectInContainer(container, false);
   }
-  if (isLayer || c.inViewport) c.CollectInLayers(layerKind);
+  if (isLayer || inViewport) CollectInLayers(layerKind);
   // The style alone can serve the tag: that only decides the rejected flag.
-  if (!c.skipTagged && c.styleObject) c.TryAdd(nullptr, false);
+  if (!skipTagged && styleObject) TryAdd(nullptr, false);
   if (regionTest) regionTest->Release();
-  if (rejected) *rejected = c.rejectedFlag;
-  return c.inViewport;
+  regionTest = nullptr;
+  return inViewport;
 }
 
 KDObjectHandle FindAcceptedEligibleObject(const std::vector<KDObjectHandle>& eligible,
