@@ -359,8 +359,9 @@ void YDRoofFaceObj::GetPlaneAxes(YDTransformMatrix& matrix) const {
 void YDRoofFaceObj::SetBaseLine(const YDPoint2D& start, const YDPoint2D& end) {
   const double k = std::fabs(fRun != 0 ? fRise / fRun : 0);
   const double d = fBaseLine.DistanceToLine(start);
-  // A flat face has no slope for the elevation to follow: it stays (the
-  // division by the slope would make it NaN).
+  // E follows the move as (E / k - d) * k. A flat face (k = 0) has no slope
+  // for the elevation to follow, and that formula would divide by zero and
+  // store NaN, losing the face's elevation: a flat face keeps it.
   if (k != 0) fBaseElevation = (fBaseElevation / k - d) * k;
   fBaseLine = YDLine2D(start, end);
   fOffsetLine = fBaseLine;

@@ -63,20 +63,20 @@ YDViewportObj::YDViewportObj(OnSheetLayer sheet)
 
 bool YDViewportObj::GetClassVisibility(int32_t classIndex, int& visibility) const {
   int16_t v = 0;
-  if (!fHandle || !YD_SDK(false, GetViewportClassVisibility(fHandle, classIndex, v))) return false;
+  if (!YD_SDK(false, GetViewportClassVisibility(fHandle, classIndex, v))) return false;
   visibility = v;
   return true;
 }
 bool YDViewportObj::SetClassVisibility(int32_t classIndex, int16_t visibility) const {
-  return fHandle && YD_SDK(false, SetViewportClassVisibility(fHandle, classIndex, visibility));
+  return YD_SDK(false, SetViewportClassVisibility(fHandle, classIndex, visibility));
 }
 bool YDViewportObj::GetCropObject(KDObjectHandle& crop) const {
   crop = nullptr;
-  return fHandle && YD_SDK(false, GetViewportCropObject(fHandle, crop)) && crop != nullptr;
+  return YD_SDK(false, GetViewportCropObject(fHandle, crop)) && crop != nullptr;
 }
 bool YDViewportObj::GetLayerState(int32_t layerIndex, int16_t& state) const {
   KDObjectHandle layer = YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(layerIndex));
-  return fHandle && YD_SDK(false, GetViewportLayerState(fHandle, layer, state));
+  return YD_SDK(false, GetViewportLayerState(fHandle, layer, state));
 }
 
 #define YD_VIEWPORT_SHORT(n)                                                                        \
