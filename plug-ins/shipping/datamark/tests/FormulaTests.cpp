@@ -133,6 +133,10 @@ TEST_F(DatamarkHostTest, RoundForDisplay) {
   EXPECT_DOUBLE_EQ(RoundForDisplay(1234.5678, kLengthClass, 2), 1234.57);
   EXPECT_DOUBLE_EQ(RoundForDisplay(7.77, 3, 0), 7.77);  // another class: unchanged
   EXPECT_TRUE(std::isinf(RoundForDisplay(INFINITY, kPlainClass, 2)));
+  // A finite value that the precision would carry beyond a double stays.
+  EXPECT_EQ(RoundForDisplay(1e300, kPlainClass, 20), 1e300);
+  EXPECT_EQ(RoundForDisplay(2.5, kPlainClass, 400), 2.5);
+  EXPECT_DOUBLE_EQ(RoundForDisplay(0.123456789, kPlainClass, 301), 0.123456789);
 }
 
 TEST_F(DatamarkHostTest, UnitTableListIndexes) {

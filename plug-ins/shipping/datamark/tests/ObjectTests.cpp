@@ -26,6 +26,7 @@
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "HostRoutines.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/tools/DataSerializerSimple.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -836,6 +837,18 @@ TEST_F(DatamarkObjectTest, TextLinkSlots) {
     EXPECT_FALSE(links->IsTextLinked(text));
     EXPECT_EQ(Utf8(links->GetFieldFormula(text)), "");
   }
+  // Linking a text writes its enabled key alone.
+  Session("text bare 0 0 Y");
+  KDObjectHandle bare = Labelled("bare");
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    links->SetTextLinked(bare, true);
+    EXPECT_TRUE(links->IsTextLinked(bare));
+  }
+  YDFC::Tools::YDDataSerializerSimple record(bare, Datamark::Interfaces::kTextLinkTag);
+  ASSERT_TRUE(record.Load());
+  EXPECT_TRUE(record.HasValue({4096, -1}, 0));
+  for (size_t key = 1; key <= 6; ++key) EXPECT_FALSE(record.HasValue({4096, -1}, key)) << "key " << key;
   links->Release();
 }
 

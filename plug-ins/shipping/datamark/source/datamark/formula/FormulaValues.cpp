@@ -111,11 +111,12 @@ double RoundForDisplay(double x, int32_t unitClass, int32_t precision) {
       precision = value;
     }
   }
-  // A precision beyond what a double holds changes nothing.
-  precision = std::min(precision, 300);
-  double scale = std::pow(10.0, precision);
-  if (!std::isfinite(x * scale)) return x;
-  return std::round(x * scale) / scale;
+  const double scaled = x * std::pow(10.0, precision);
+  // A finite value whose scaled form leaves the range of a double would
+  // come back infinite (or NaN) and show as such: it is shown unrounded, as
+  // rounding at that precision changes nothing anyway.
+  if (!std::isfinite(scaled)) return x;
+  return std::round(scaled) * std::pow(10.0, -precision);
 }
 
 int32_t TruncateToInt(double x) {

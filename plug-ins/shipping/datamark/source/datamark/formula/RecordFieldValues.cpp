@@ -353,9 +353,9 @@ bool CFormulaParserHelper::GetRecordFieldValue(KDObjectHandle object, int32_t pa
         case 0: case 1: case 2: case 3: case 4: case 9: case 14:
           value.kind = eRealValue;
           if (HostNumbers::ParseNumber(s.style, T, parsed)) {
-            value.real = parsed;
-            value.text = HostNumbers::FormatNumber(s.style, int16_t(s.accuracy), parsed);
-            value.quantity.value = parsed;
+            value.real = number(true, parsed);
+            value.text = HostNumbers::FormatNumber(s.style, int16_t(s.accuracy), value.real);
+            value.quantity.value = value.real;
             value.quantity.kind = eScalar;
           }
           break;
@@ -373,9 +373,9 @@ bool CFormulaParserHelper::GetRecordFieldValue(KDObjectHandle object, int32_t pa
         case 6:
           value.kind = eRealValue;
           if (HostNumbers::ParseAngle(T, parsed)) {
-            value.real = parsed;
-            value.text = HostNumbers::FormatAngle(parsed);
-            value.quantity.value = parsed;
+            value.real = number(true, parsed);
+            value.text = HostNumbers::FormatAngle(value.real);
+            value.quantity.value = value.real;
             value.quantity.kind = eAngle;
             value.quantity.unit = AngleUnitNumber();
             int16_t p = value.quantity.precision;

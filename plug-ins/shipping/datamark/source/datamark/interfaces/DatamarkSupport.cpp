@@ -68,6 +68,19 @@ WorldPt3 TagMoveOffset(KDObjectHandle tag, const WorldPt3& offset) {
   return WorldPt3{d3.x, d3.y, d3.z};
 }
 
+// The texts of a layout whose link is enabled, in drawing order: groups are
+// walked at their place, nothing else is entered.
+void CollectTagTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out) {
+  constexpr int16_t kGroupType = 11, kTextType = 10;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = Data::TypeOf(m);
+    if (type == kGroupType)
+      CollectTagTexts(m, out);
+    else if (type == kTextType && CDatamarkText(m).IsEnabled())
+      out.push_back(m);
+  }
+}
+
 }  // namespace
 
 void ClearMoveParameters(KDObjectHandle tag) {
@@ -100,8 +113,9 @@ void CDatamarkSupport::UpdateTagForObjectChange(KDObjectHandle tag, bool isMove,
   }
   const WorldPt3 by = TagMoveOffset(tag, offset);
   if (fEnding) {
+    gSDK->RecordObjectOffset(tag, by.x, by.y, by.z);
     d.SetParamBool("__Was Moved", true);
-    MoveNow(tag, by);
+    JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
   } else if (!d.GetParamBool("__Is For Moving")) {
     d.SetParamBool("__Is For Moving", true);
     d.SetParamReal("__MoveOffsetX", by.x);
@@ -190,9 +204,10 @@ bool CDatamarkSupport::GetTagTexts(KDObjectHandle tag, std::vector<Yardlow::Exte
   KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
   if (!group) group = gSDK->GetTagLayoutGroup(tag);
   if (!group) return true;
-  for (KDObjectHandle m : Utilities::LayoutTexts(group)) {
+  std::vector<KDObjectHandle> texts;
+  CollectTagTexts(group, texts);
+  for (KDObjectHandle m : texts) {
     CDatamarkText link(m);
-    if (!link.IsEnabled()) continue;
     TXString value;
     if (link.IsCalculated()) {
       Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), tag);
@@ -246,9 +261,7 @@ TXString CDatamarkTextLinkSupport::GetPaletteTitle(bool plural) {
 bool CDatamarkTextLinkSupport::IsTextLinked(KDObjectHandle text) { return CDatamarkText(text).IsEnabled(); }
 
 void CDatamarkTextLinkSupport::SetTextLinked(KDObjectHandle text, bool linked) {
-  CDatamarkText link(text);
-  link.SetEnabled(linked);
-  link.Save();
+  CDatamarkText::SaveEnabled(text, linked);
 }
 
 bool CDatamarkTextLinkSupport::IsInDatamark(KDObjectHandle object) {

@@ -66,6 +66,14 @@ void CDatamarkText::Save() {
   record.Save(false);
 }
 
+void CDatamarkText::SaveEnabled(KDObjectHandle textObject, bool enabled) {
+  if (!textObject) return;
+  YDDataSerializerSimple record(textObject, kTextLinkTag);
+  record.Load();
+  record.SetBool(kFields, kEnabledKey, enabled);
+  record.Save(false);
+}
+
 bool CDatamarkText::HasIncrementingValue() const {
   return fEnabled && fCalculated && fFormula.Find(TXString("#INC_")) >= 0;
 }

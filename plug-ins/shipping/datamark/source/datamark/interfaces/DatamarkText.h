@@ -23,6 +23,9 @@ class CDatamarkText {
 
   void Load();
   void Save();
+  // Writes key 0 (enabled) of the text's record alone: every other key keeps
+  // what is stored.
+  static void SaveEnabled(KDObjectHandle textObject, bool enabled);
 
   bool IsEnabled() const { return fEnabled; }
   void SetEnabled(bool on) { fEnabled = on; }
