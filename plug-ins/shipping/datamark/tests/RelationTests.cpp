@@ -127,6 +127,12 @@ TEST_F(RelationTest, ARecalculatedTagWritesEachRelatedValueInTheTargetsForm) {
   // is shown.
   EXPECT_TRUE(writes("#Room#.#Open#", "#IfcWall#.#Pset_WallCommon#.#IsExternal#", "wall"));
   EXPECT_EQ(Field("wall", "Pset_WallCommon", "IsExternal"), "False");
+  // A relation that names the record alone is a record relation: the
+  // record is there, so the write is done (its empty field name takes
+  // nothing); without the record nothing is done.
+  EXPECT_TRUE(writes("#Room#.#Name#", "#Room#", "room"));
+  EXPECT_FALSE(writes("#Room#.#Name#", "#Stock#", "room"));
+  EXPECT_EQ(Field("room", "Room", "Name"), "Kitchen");
   // The arrow and its target are the relation, not shown text.
   const std::string shown = Utf8(YDFC::YDObjects::YDTextBlockObj(Labelled("label")).GetText());
   EXPECT_EQ(shown.find("->"), std::string::npos) << shown;

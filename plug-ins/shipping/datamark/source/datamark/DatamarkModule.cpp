@@ -113,8 +113,11 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       return result;
     }
     case kYDActionShutDown:
-      // The plug-in object types are the host's: a module loaded again
-      // learns them anew.
+      // The entry does nothing more at shut-down than the per-call set-up,
+      // but the parameter catalogue is filled once per module life, and that
+      // life ends here: the library can stay mapped after it is unloaded
+      // (and be loaded again for another host), and its catalogue must not
+      // outlive the module it was filled for.
       Datamark::Utilities::ClearParameterCatalogue();
       return 0;
     default:

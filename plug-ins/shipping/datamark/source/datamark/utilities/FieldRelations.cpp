@@ -210,7 +210,7 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
   Formula::CFormulaParser parser(element, tag);
   const TXString value = parser.GetText();
   const Names n = NamesOf(element.RelationTokens());
-  if (n.count == 2) {
+  if (n.count < 3) {
     KDObjectHandle record = FindRecord(target, n.t0);
     if (!record) return false;
     YDRecordObj r(record, YDFC::YDObjects::kRecordKindOrdinary);
@@ -238,7 +238,6 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
     r.SetFieldString(n.t2, text);
     return true;
   }
-  if (n.count != 3) return false;
   IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
   if (!ifc) return false;
   // A property the object does not carry is not attached for the value.

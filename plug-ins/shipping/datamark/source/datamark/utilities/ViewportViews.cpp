@@ -1,7 +1,5 @@
 #include "datamark/utilities/ViewportViews.h"
 
-#include <memory>
-
 #include "HostRequestBlock.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -16,22 +14,23 @@ using YDFC::Math::YDTransformMatrix;
 constexpr int16_t kViewRequest = 20640;
 enum : int32_t { kAcquire = 0, kRelease = 1, kSheetMatrix = 7, kSecondMatrix = 10, kCode11 = 11, kProjection = 19 };
 
-// One request: a fresh block of constructed records, records 0 and 1 filled
-// (their tags cleared), the answer record when the operation has one.
+// One request, built on the stack of the call: a fresh block of constructed
+// records, records 0 and 1 filled (their tags cleared), the answer record
+// when the operation has one.
 struct Request {
-  std::unique_ptr<HostRequestBlock> block = std::make_unique<HostRequestBlock>();
+  HostRequestBlock block;
   HostRequestAnswer answer;
 
   Request(int64_t inUse, int32_t op, ViewReference view) {
-    block->count = inUse;
-    HostRequestRecord& r0 = block->records[0];
+    block.count = inUse;
+    HostRequestRecord& r0 = block.records[0];
     r0.type = 0;
     r0.integer = op;
     r0.reference = view;
   }
-  HostRequestRecord& Record(int i) { return block->records[i]; }
+  HostRequestRecord& Record(int i) { return block.records[i]; }
   bool Send(bool withAnswer) {
-    return gSDK && gSDK->HostRequest(kViewRequest, block.get(), withAnswer ? &answer : nullptr);
+    return gSDK && gSDK->HostRequest(kViewRequest, &block, withAnswer ? &answer : nullptr);
   }
 };
 
