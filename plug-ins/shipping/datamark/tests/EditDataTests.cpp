@@ -995,6 +995,24 @@ TEST_F(SequenceDialogTest, RenumberAllRemembersItsPatternAndHandsItToTheSettings
   Session("dialog-dump last");
   EXPECT_NE(sessionOutput.find("\"Columns from the left, top to bottom\" state 1"), std::string::npos) << sessionOutput;
   EXPECT_NE(sessionOutput.find("\"Rows from the top, left to right\" state 0"), std::string::npos) << sessionOutput;
+  // A saved pattern is taken as its number, whatever it is.
+  for (const char* key : {"Datamark/DlgRenumberAll", "DatamarkDlgRenumberAll"})
+    gSDK->SetSavedSetting(TXString(key), TXString("fPatternMode"), TXString("5"));
+  CDlgRenumberAll saved;
+  Session("dialog-script for RenumberAll ok");
+  EXPECT_EQ(saved.RunDialogLayout(TXString("RenumberAll")), 1);
+  EXPECT_EQ(saved.GetPattern(), 5);
+}
+
+// The renumber button is switched on when OK hands a pattern back; a
+// cancelled run leaves it as the user set it.
+TEST_F(SequenceDialogTest, ACancelledRenumberLeavesTheRenumberButtonAsItWas) {
+  CDlgSequenceSettings dialog(true, Datamark::Utilities::eIntegerSequence, TXString("1"), 1, TXString("4"));
+  Session("dialog-script for RenumberAll cancel");
+  EXPECT_EQ(Run(dialog, "click 10; ok"), 1);
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("\"Renumber All...\" state 1"), std::string::npos) << sessionOutput;
 }
 
 }  // namespace

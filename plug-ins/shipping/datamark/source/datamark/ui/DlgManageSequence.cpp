@@ -118,9 +118,10 @@ void CDlgManageSequence::OnUpdateUI() {
   bool onlyGaps = !rows.empty();
   for (size_t r : rows) onlyGaps = onlyGaps && r < entries.size() && entries[r].missing;
   EnableControl(kRemove, onlyGaps);
-  const bool movable = entries.size() >= 2 && !rows.empty();
-  EnableControl(kUp, movable && rows.front() != 0);
-  EnableControl(kDown, movable && rows.back() + 1 != entries.size());
+  // Without a selection both stay enabled (the moves then move nothing).
+  const bool movable = entries.size() >= 2;
+  EnableControl(kUp, movable && (rows.empty() || rows.front() != 0));
+  EnableControl(kDown, movable && (rows.empty() || rows.back() + 1 != entries.size()));
 }
 
 void CDlgManageSequence::Move(int direction) {
@@ -171,7 +172,11 @@ void CDlgManageSequence::ChangeSettings() {
 // drop. What the record said is kept across events and dialogs until the
 // next drag. On the drop the dragged entries are taken out and put back, in
 // their order, where the drop row now is (after it when the drag went down);
-// no entry is lost whatever the rows.
+// no entry is lost whatever the rows. The dialog's own description of this
+// handler arms on -51 and drops on -50; the list browser's drag handling,
+// which specifies what the host's drag events mean, has -50 begin a drag
+// and -51 drop it. The host sends them that way, so the list browser's
+// meaning holds here too.
 void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   static std::vector<int32_t> sDragged;
   static int32_t sFrom = -1, sTo = -1;

@@ -72,8 +72,10 @@ void CDlgSequenceSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDia
     return;
   }
   CDlgRenumberAll renumber;
-  if (renumber.RunDialogLayout(TXString("RenumberAll")) == 1) fPattern = renumber.GetPattern();
-  if (auto* box = GetCheckButtonCtrlByID(kRenumberAll)) box->SetState(fPattern != 0);
+  if (renumber.RunDialogLayout(TXString("RenumberAll")) != 1) return;
+  fPattern = renumber.GetPattern();
+  if (fPattern == 0) return;
+  if (auto* box = GetCheckButtonCtrlByID(kRenumberAll)) box->SetState(true);
 }
 
 bool CDlgSequenceSettings::Refuse(TControlID control) {
@@ -110,8 +112,7 @@ bool CDlgRenumberAll::CreateDialogLayout() { return CreateDialogLayoutFromYDR("D
 
 void CDlgRenumberAll::OnInitializeContent() {
   YDDialog::OnInitializeContent();
-  const int32_t saved = LeadingInteger(GetSavedSettingValue(TXString("fPatternMode"), TXString("0")));
-  fPattern = saved >= 1 && saved <= 4 ? saved : 0;
+  fPattern = LeadingInteger(GetSavedSettingValue(TXString("fPatternMode"), TXString("0")));
   ShowOptions();
 }
 
