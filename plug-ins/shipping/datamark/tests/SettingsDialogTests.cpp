@@ -475,9 +475,16 @@ TEST_F(SettingsDialogTest, PanesStyleButtonsAndTheMarkerPopUp) {
   EXPECT_NE(control(dump, 12).find("panes 86 87* 88"), std::string::npos) << dump;
   EXPECT_EQ(Run(tag, "DatamarkSettings", "select 12 0; ok"), 1);
   EXPECT_NE(control(LastDialog(), 75).find("hidden"), std::string::npos);
+  // A tag's own settings leave out the offsets, the wall alignment and the
+  // edit-data choice; the preferences show them.
+  dump = LastDialog();
+  for (int id : {41, 43, 46, 49, 52, 55, 60, 62, 64})
+    EXPECT_NE(control(dump, id).find("hidden"), std::string::npos) << id << "\n" << dump;
   // The tool's preferences show their own edit-layout pane.
   KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
   EXPECT_EQ(Run(format, "DatamarkPreferences", "ok"), 1);
+  for (int id : {41, 43, 46, 49, 52, 55, 60, 62, 64})
+    EXPECT_EQ(control(LastDialog(), id).find("hidden"), std::string::npos) << id;
   EXPECT_NE(control(LastDialog(), 77).find("panes 89 90*"), std::string::npos);
 }
 

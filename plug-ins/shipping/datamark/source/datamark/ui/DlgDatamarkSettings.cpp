@@ -278,14 +278,10 @@ void CDlgDatamarkSettings::OnInitializeContent() {
   }
   // The style name shows for a style (swap pane 1), the style pop-up and
   // its remove button elsewhere; the edit-layout pane of the preferences is
-  // their own; a tag's own settings leave out what only styles and the tool
-  // set.
+  // their own.
   if (auto* swap = GetSwapCtrlByID(kStyleSwap)) swap->SelectSwapPane(fMode == eStyleSettings ? 1 : 0);
   if (fStyleContent) gSDK->AttachResourceContent(GetDialogID(), kStylePopup, fStyleContent.Get());
   if (auto* swap = GetSwapCtrlByID(kLayoutSwap)) swap->SelectSwapPane(fMode == eToolPreferences ? 1 : 0);
-  if (fMode == eObjectSettings)
-    for (TControlID id : {41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 60, 61, 62, 63, 64})
-      ShowControl(id, false);
   RegisterStyleButtons();
   for (const Choice& c : fChoices) {
     if (fMode == eObjectSettings && (c.control == kOffsetMode || c.control == kWallAlignment)) continue;
@@ -493,10 +489,9 @@ void CDlgDatamarkSettings::OnStyleChosen() {
     style = gSDK->GetNamedObject(name);
   } else if ((style = fStyleContent->GetSelectedResource(kStyleImportMode))) {
     // From a library: brought in and filed in the styles' folder.
-    gSDK->RecordNewObjectForUndo(style);
     Utilities::MoveStyleToFolder(style, Utilities::GetStyleFolder());
   }
-  if (!style || !Utilities::IsDatamarkStyle(style)) return;
+  if (!style) return;
   const int32_t index = gSDK->GetObjectInternalIndex(style);
   fStyleIndex = index < 0 ? 0 : index;
   if (!fStyleSupport.LoadFromStyle(style)) return;
