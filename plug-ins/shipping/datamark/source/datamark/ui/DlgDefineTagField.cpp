@@ -387,7 +387,7 @@ void CDlgDefineTagField::OnInitializeContent() {
                          linkedIfc && fLinkNames[0] == anyEntity ? TXString() : fLinkNames[0], fLinkNames[1],
                          fLinkNames[2], fLinkedEntity, fLinkedPset, fLinkedProperty);
   if (linkedIfc && fLinkNames[0] == anyEntity) fLinkedEntity = anyEntity;
-  fRememberedLinkedEntity = fLinkedEntity;
+  if (fLinkedCategory == eIfcProperty) fRememberedLinkedEntity = fLinkNames[0] == anyEntity ? TXString() : fLinkNames[0];
   fHelper.FillFunctions(kObjectFunction, fCategory == eObjectFunction, fObjectFunction, chosen);
   fObjectFunction = chosen;
   // General functions: the code without its "#" is the entry's value.
@@ -606,20 +606,10 @@ void CDlgDefineTagField::OnUpdateUI() {
   ShowControl(kDefaultPopup, fValueType == 2 || fValueType == 4);
   ShowControl(kDefaultEdit, fValueType != 2 && fValueType != 4);
   bool addOn = fCalculated;
-  if (fCategory == eIfcProperty && (fIfcEntity.IsEmpty() || fIfcPset.IsEmpty() || fIfcProperty.IsEmpty() ||
-                                    fHelper.IsChooseNewIfcEntityItem(fIfcEntity)))
-    addOn = false;
   if (fCategory == eRecordField && (fRecordFormat.IsEmpty() || fRecordField.IsEmpty())) addOn = false;
   if (fLinked && fLinkedCategory == eRecordField && (fLinkedFormat.IsEmpty() || fLinkedField.IsEmpty())) addOn = false;
-  if (fLinked && fLinkedCategory == eIfcProperty &&
-      (fLinkedEntity.IsEmpty() || fLinkedPset.IsEmpty() || fLinkedProperty.IsEmpty() ||
-       fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)))
-    addOn = false;
-  for (TControlID id : {kLinkHint, kLinkedCategory, kLinkedSwap, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField,
-                        kLinkedEntity, kLinkedPset, kLinkedProperty})
-    EnableControl(id, fLinked && fCalculated);
+  for (TControlID id : {kLinkHint, kLinkedCategory, kLinkedSwap}) EnableControl(id, fLinked && fCalculated);
   EnableControl(kAdd, addOn);
-  EnableControl(kSequenceSettings, fCalculated && fCategory == eIncrementingValue);
 }
 
 void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
