@@ -247,8 +247,12 @@ void CDlgEditTagData::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialo
 }
 
 void CDlgEditTagData::OnDefaultButtonEvent() {
-  // A number field left empty, or holding what its kind does not read, is
-  // refused: a beep, the focus there, nothing written, the dialog stays open.
+  // A number field left empty is refused: a beep, the focus there, nothing
+  // written, the dialog stays open. So is one holding what its kind does not
+  // read: the field takes any text, and written as it stands such a text
+  // would replace the stored number with 0 while OK reports success. A row
+  // the user cannot edit is not tested: its field cannot be put right, so
+  // an empty one would keep the dialog from ever being confirmed.
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
     // A value outside its sequence (or no letters for a letter sequence)

@@ -257,10 +257,7 @@ void ReadIfcRow(STagDataRow& row, KDObjectHandle object, KDObjectHandle tag, KDO
   TXString raw;
   int16_t type = 0;
   // Without the IFC service, or the value, the row shows the evaluated text.
-  if (!ReadObjectIfcValue(object, names[0], names[1], names[2], raw, type)) {
-    row.editable = false;
-    return;
-  }
+  if (!ReadObjectIfcValue(object, names[0], names[1], names[2], raw, type)) return;
   const RowKind kind = GetIfcRowKind(type, names[2]);
   row.kind = kind.kind;
   row.value.style = uint8_t(kind.style);
@@ -553,8 +550,7 @@ void RewriteIncrementToken(std::vector<STagDataRow>& rows, size_t r, KDObjectHan
 KDObjectHandle GetStyleText(KDObjectHandle text) {
   const int32_t link = text ? GetStyleLink(text) : -1;
   if (link <= 0 || !gSDK) return nullptr;
-  KDObjectHandle style = gSDK->GetObjectByIndex(link);
-  return style && style != text && gSDK->GetObjectType(style) == Data::kTextType ? style : nullptr;
+  return gSDK->GetObjectByIndex(link);
 }
 
 void RewriteSequenceSources(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDataRow>& rows) {
