@@ -39,11 +39,10 @@ void WithPool(Work work) {
   const bool saved = gSDK->GetHostStateFlag();
   gSDK->SetHostStateFlag(false);
   IToolFeedbackObjects* pool = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&pool) && pool) {
-    work(*pool);
-    pool->Release();
-  }
+  const bool got = gSDK->GetToolFeedbackObjects(&pool) && pool;
+  if (got) work(*pool);
   gSDK->SetHostStateFlag(saved);
+  if (got) pool->Release();
 }
 
 // The pool's object of the type and index, set on the working plane of the

@@ -50,7 +50,8 @@ bool ServiceDirection(int16_t type, KDObjectHandle object, YDPoint2D& out) {
 double GetObjectAngleAtTag(KDObjectHandle object, KDObjectHandle tag, bool compute, bool useLeader,
                            const YDPoint2D& tagPosition, bool planeFlag) {
   KDObjectHandle current = GetAnnotationViewport(nullptr);
-  const bool flat = (current && GetViewportProjection(current) == kPlanProjection) || IsActivePlaneHorizontal(false);
+  const bool flat = (current && GetViewportProjection(current) == kPlanProjection) ||
+                    (gSDK && IsHorizontalPlane(gSDK->GetActivePlanarRef()));
   KDObjectHandle viewport = GetAnnotationViewport(tag);
   YDTransformMatrix view;
   if (viewport && !GetAnnotationViewport(object)) view = GetViewportViewMatrix(viewport);
@@ -150,7 +151,10 @@ void GetBoundingCorners(KDObjectHandle object, const YDTransformMatrix& matrix, 
                         std::vector<YDPoint3D>* corners, bool draw) {
   if (corners) corners->clear();
   if (!gSDK || !object) return;
+  // Preset to the empty box.
   WorldCube cube;
+  cube.minX = cube.minY = cube.minZ = 1.7976931348623157e308;
+  cube.maxX = cube.maxY = cube.maxZ = -1.7976931348623157e308;
   JD_GetObjectCube(gHostCallBack, object, &cube);
   std::vector<YDPoint3D> out;
   if (flat) {
