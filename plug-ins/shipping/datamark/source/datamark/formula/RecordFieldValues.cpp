@@ -145,7 +145,13 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
       if (associated) record = YDRecordObj::FindRecordByFormatName(associated, out.formatName);
     }
   }
-  if (fForEvaluator && object && !record && Utilities::IsComponentContainer(object)) {
+  // The members are walked for an object that answers the data tag
+  // provider, and for a group: the formula evaluator's rule that a record
+  // field of a group gives one line per member is what specifies groups,
+  // and groups answer no provider.
+  constexpr int16_t kGroupObjectType = 11;
+  if (fForEvaluator && object && !record &&
+      (YDFC::YDObjects::YDObject(object).GetType() == kGroupObjectType || Utilities::HasDatamarkProvider(object))) {
     int32_t count = 0;
     for (KDObjectHandle m = gSDK ? gSDK->GetFirstMemberObject(object) : nullptr; m; m = gSDK->GetNextObject(m)) {
       KDObjectHandle r = YDRecordObj::FindRecordByFormatName(m, out.formatName);

@@ -115,6 +115,11 @@ bool HasNoComponentMembers(KDObjectHandle object) {
 
 bool UsesMemberRecords(KDObjectHandle object) { return HasNoComponentMembers(object); }
 
+// The record names of an object take its members' in when it has no
+// component members; the formula evaluator's rule that a record field of a
+// group is read once per member (one line per member) needs a group's
+// members' records too, so a group counts here as well: the evaluator's
+// rule is the one that specifies how groups are read.
 bool IsComponentContainer(KDObjectHandle object) {
   return object && (YDFC::YDObjects::YDObject(object).GetType() == kGroupType || HasNoComponentMembers(object));
 }
