@@ -73,12 +73,11 @@ bool CFormulaParserHelper::ResolveIfcProperty(KDObjectHandle object, bool search
     IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport);
     if (!ifc) return false;
     int16_t hostType = 0;
-    int32_t answer = pset.IsEmpty() ? ifc->IFC_GetEntityProp(object, prop, valueText, hostType)
-                                    : ifc->IFC_GetPsetProp(object, pset, prop, valueText, hostType);
+    int32_t state = 0;
+    int32_t answer = pset.IsEmpty() ? ifc->IFC_GetEntityPropState(object, prop, valueText, hostType, state)
+                                    : ifc->IFC_GetPsetPropState(object, pset, prop, valueText, hostType, state);
     if (answer != 0) return false;
-    // The host hands values as text; their IFC type is the schema's.
-    type = 7;
-    FindDefinitionType(objectEntity, pset, prop, type);
+    type = hostType;
     return true;
   }
   if (searchDefinitions) return FindDefinitionType(entity, pset, prop, type);
