@@ -48,7 +48,7 @@ bool AllIn(const NameSet& needed, const Utilities::NameMap& pool) {
 
 }  // namespace
 
-bool IsTaggableObject(KDObjectHandle h) {
+bool CanObjectBeTagged(KDObjectHandle h) {
   if (!h || !gSDK) return false;
   return (gSDK->GetObjectTypeCapability(TypeOf(h)) & 1) != 0;
 }
@@ -142,7 +142,7 @@ bool CAssociatedObj::IsValidIncludingTag(const CTagData& data, KDObjectHandle ta
   for (const auto& [name, flag] : entities) entityPool.insert(name);
   const int16_t type = TypeOf(h);
   auto check = [&]() -> bool {
-    if (conflict || (h && !IsTaggableObject(h)) || IsLocked()) return false;
+    if (conflict || (h && !CanObjectBeTagged(h)) || IsLocked()) return false;
     const TXString name = data.GetValidPIOName();
     const TXString entityNeeded = data.GetValidIFCEntity();
     const bool any = entityNeeded.EqualNoCase(kAnyEntity);

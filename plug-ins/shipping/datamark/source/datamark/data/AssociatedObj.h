@@ -40,6 +40,8 @@ class CAssociatedObj {
 // tagged rather than its wall.
 KDObjectHandle ChooseTaggedObject(KDObjectHandle a, KDObjectHandle b);
 // The host's answer whether objects of h's type can carry a tag.
-bool IsTaggableObject(KDObjectHandle h);
+bool CanObjectBeTagged(KDObjectHandle h);
+// The same test under the name the tag's checks give it.
+inline bool IsTaggableObject(KDObjectHandle h) { return CanObjectBeTagged(h); }
 
 }  // namespace Datamark::Data

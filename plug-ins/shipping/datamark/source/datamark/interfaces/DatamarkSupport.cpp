@@ -188,7 +188,7 @@ void CDatamarkSupport::EndMultipleMove() {
   fIdle = true;
 }
 
-bool CDatamarkSupport::CanBeTagged(KDObjectHandle object) { return Data::IsTaggableObject(object); }
+bool CDatamarkSupport::CanBeTagged(KDObjectHandle object) { return Data::CanObjectBeTagged(object); }
 
 void CDatamarkSupport::UpdateTaggedTags(KDObjectHandle object) {
   if (!object || !CanBeTagged(object)) return;

@@ -63,9 +63,9 @@ void CFieldReferences::Clear() {
 }
 
 bool IsKnownObjectType(const TXString& name) {
-  if (FindCatalogueType(name)) return true;
-  KDObjectHandle format = YDFC::YDObjects::YDRecordFormatObj::GetRecordFormatHandle(name);
-  return format && YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).IsParametricFormat();
+  for (const auto& [shown, type] : GetParameterCatalogue())
+    if (type.universalName.EqualNoCase(name)) return true;
+  return false;
 }
 
 void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, bool checkRecords) {

@@ -147,7 +147,7 @@ void FitViewToGroup(KDObjectHandle group) {
   // one with nothing of the kind fits the window.
   bool shown = false;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m && !shown; m = gSDK->GetNextObject(m))
-    shown = Data::IsTaggableObject(m);
+    shown = Data::CanObjectBeTagged(m);
   gSDK->RunCommandByName(TXString(shown ? "fitview" : "Fit to Window"), 0);
 }
 
