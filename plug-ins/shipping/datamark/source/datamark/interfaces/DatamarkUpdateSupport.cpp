@@ -284,8 +284,6 @@ void CDatamarkUpdateSupport::OnNotification(IObjUpdateSupportContext* notificati
 bool CDatamarkUpdateSupport::PrepareToolForStyle(void* resource, TXString& toolName) {
   auto style = static_cast<KDObjectHandle>(resource);
   if (!style || !Utilities::IsDatamarkStyle(style)) return false;
-  // The record format of new tags exists before its values are set.
-  YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
   Utilities::CopyByStyleValuesToDefaults(nullptr, style);
   gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
   toolName = TXString("Data Tag Tool");
