@@ -113,9 +113,8 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
     int32_t index = 0;
     if (gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), index) && index > 0) {
       fStyleIndex = index;
-      TXString name;
-      gSDK->GetNameByIndex(index, name);
-      KDObjectHandle style = YDObject::GetDefinitionHandle(name);
+      gSDK->GetNameByIndex(index, fDefaultStyleName);
+      KDObjectHandle style = YDObject::GetDefinitionHandle(fDefaultStyleName);
       if (Utilities::IsDatamarkStyle(style)) fStyleSupport.LoadFromStyle(style);
     }
   } else if (Utilities::IsInDatamarkStyle(target)) {
@@ -144,7 +143,11 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
     if (fStyleContent) {
       fStyleContent->SetUpForObjectKind(kTagObjectKind);
       fStyleContent->SetPromptText(TXIndexedResourceString(700, 326, 1).GetText());
-      fStyleContent->SelectItem(fStyleIndex > 0 ? fStyleSupport.GetStyleName() : TXString());
+      // The preferences select the default style by the name the host gives
+      // its index.
+      fStyleContent->SelectItem(fStyleIndex <= 0                ? TXString()
+                                : fMode == eToolPreferences ? fDefaultStyleName
+                                                            : fStyleSupport.GetStyleName());
     }
   }
   SetStyleSupport(&fStyleSupport, fMode == eStyleSettings);

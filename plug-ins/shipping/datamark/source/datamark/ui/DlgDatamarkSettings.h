@@ -79,6 +79,8 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   KDObjectHandle fTarget = nullptr;
   EMode fMode = eToolPreferences;
   int32_t fStyleIndex = 0;
+  // The default style's name as the host gives its index (preferences).
+  TXString fDefaultStyleName;
   std::vector<Choice> fChoices;
   std::unordered_map<std::u16string, size_t> fChoiceMap;
   Data::CTagFieldDefaults fDefaults;
