@@ -167,6 +167,10 @@ void CDatamarkUpdateSupport::OnLayoutEntered(KDObjectHandle tag) {
   fReopenArmed = false;
   fEnteredDirectly = !fromDialog;
   // A layout whose fields need data of several object types can tag nothing.
+  // The layout edit's own description has the profile-group checker report
+  // that case, but the checker's description gives it no such case; the
+  // field-reference scan is what specifies which references cannot stand
+  // together and how they are shown, so that scan decides here.
   if (KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag)) {
     Utilities::CFieldReferences refs;
     Utilities::CollectReferencesInGroup(refs, group, false);

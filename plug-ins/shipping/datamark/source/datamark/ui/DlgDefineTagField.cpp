@@ -431,6 +431,8 @@ void CDlgDefineTagField::FillIfcSource(const TXString& e, const TXString& p, con
   if (!e.IsEmpty() && e != any) fHelper.AddIfcEntity(e);
   TXString entity;
   fHelper.FillIfcEntities(kIfcEntity, e, entity);
+  // The "any entity" entry goes in after the entities are filled: the fill
+  // empties the pop-up first, so an entry added before it would be lost.
   if (auto* entities = GetSearchablePulldownCtrlByID(kIfcEntity))
     entities->AddItem(any, Text("kAnyIFCEntity") + TXString(" - #") + any + TXString("#"), TXString(), TXString());
   if (e == any || fHelper.IsChooseNewIfcEntityItem(entity)) entity = any;

@@ -102,7 +102,8 @@ TXString AdvanceIncrementCodes(const TXString& formula) {
     if (pieces.size() == 5) {
       const int32_t kind = KindOfPiece(pieces[1]);
       const int64_t next = int64_t(pieces[3].atoi()) + int64_t(SequenceNumberOf(pieces[4], kind));
-      // A value that leaves 32 bits keeps its code as it stands.
+      // A value that leaves 32 bits keeps its code as it stands: the sum
+      // would wrap round and write a wrong number into the code.
       if (next >= std::numeric_limits<int32_t>::min() && next <= std::numeric_limits<int32_t>::max()) {
         out += Rebuilt(pieces, FormatSequenceValue(int32_t(next), uint32_t(pieces[4].GetLength()), uint32_t(kind)));
         advanced = true;
