@@ -304,12 +304,9 @@ TEST_F(DefineFieldTest, SwitchingAPopupToTextAndBackKeepsItsChoicesAndADefaultOf
 
 // The define button opens the host's field editor on a scratch format: a
 // real's display format and a pop-up's choices come back on confirm, stay
-// on cancel; the scratch format goes, and a format of the user's that has
-// its name is left alone.
+// on cancel; the scratch format goes. While a format of the user's has its
+// name, the step is refused and that format is left alone.
 TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
-  Session("record room HRX_TEMP_FORMAT Note text kept");
-  KDObjectHandle users = gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT"));
-  ASSERT_NE(users, nullptr);
   SetLink(text, false, "", 3, "2.5");
   {
     CDatamarkText link(text);
@@ -327,7 +324,7 @@ TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
   EXPECT_NE(dump.find("control 21 pull-down choices \"1\"* \"0.1\" \"0.01\""), std::string::npos) << dump;
   const auto& runs = ydhost::FieldEditorRuns(*host);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(ydhost::ToUtf8(runs[0].format), "HRX_TEMP_FORMAT-2");
+  EXPECT_EQ(ydhost::ToUtf8(runs[0].format), "HRX_TEMP_FORMAT");
   EXPECT_EQ(ydhost::ToUtf8(runs[0].field), "HRX_TEMP_PARAM");
   EXPECT_EQ(runs[0].numStyle, 5);
   EXPECT_EQ(runs[0].accuracy, 2);
@@ -336,8 +333,7 @@ TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
     EXPECT_EQ(link.GetFieldStyle(), 6);
     EXPECT_EQ(link.GetFieldAccuracy(), 4);
   }
-  EXPECT_EQ(gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT")), users);
-  EXPECT_EQ(gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT-2")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT")), nullptr);
   // Cancelled, the display format stays.
   ydhost::QueueFieldEditorAnswer(*host, ydhost::FieldEditorAnswer{});
   Define("click 87; ok");
@@ -373,6 +369,15 @@ TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
   Define("select 86 4; ok", "fresh");
   ASSERT_EQ(runs.size(), 4u) << dump;
   EXPECT_TRUE(CDatamarkText(fresh).GetChoices().empty());
+  // A format of the user's with the scratch name: nothing is edited.
+  Session("record room HRX_TEMP_FORMAT Note text kept");
+  KDObjectHandle users = gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT"));
+  ASSERT_NE(users, nullptr);
+  SetLink(text, false, "", 3, "2.5");
+  Define("click 87; ok");
+  EXPECT_EQ(runs.size(), 4u);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT")), users);
+  EXPECT_EQ(CDatamarkText(text).GetFieldStyle(), 6);
 }
 
 TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {

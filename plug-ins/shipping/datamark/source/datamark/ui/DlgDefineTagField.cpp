@@ -707,14 +707,14 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
 
 // The host's field editor over a scratch record format: a real number's
 // display format, or a pop-up's choices. The scratch format never takes the
-// place of a format of the user's that has its name.
+// place of a format of the user's that has its name: while the document
+// holds an object of that name the step is refused with a beep.
 void CDlgDefineTagField::DefineField() {
   if (fValueType != 3 && fValueType != 4) return;
-  TXString name("HRX_TEMP_FORMAT");
-  for (int n = 2; gSDK->GetNamedObject(name); ++n) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "-%d", n);
-    name = TXString("HRX_TEMP_FORMAT") + TXString(suffix);
+  const TXString name("HRX_TEMP_FORMAT");
+  if (gSDK->GetNamedObject(name)) {
+    gSDK->Beep(1);
+    return;
   }
   YDFC::YDObjects::YDRecordFormatObj format(name, YDFC::YDObjects::kRecordKindOrdinary);
   if (!format.GetHandle()) return;
