@@ -7,6 +7,7 @@
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/utilities/FieldReferences.h"
+#include "datamark/utilities/ObjectComponents.h"
 
 namespace Datamark::Formula {
 
@@ -17,12 +18,9 @@ const TXString kAnyEntity("AnyIFCEntity");
 // The IFC value type of a property in the schema: the entity named (or the
 // first entity that has the property set, for "AnyIFCEntity").
 bool FindDefinitionType(const TXString& entity, const TXString& pset, const TXString& prop, int16_t& type) {
-  void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return false;
-  auto* hidden = static_cast<IIFCSupportHidden*>(out);
-  std::vector<IfcEntityDefinition> definitions;
-  hidden->GetDefinitions(definitions, 2);
-  hidden->Release();
+  Utilities::IfcNameTable definitions;
+  Utilities::LoadIfcNameTable(definitions);
+  if (definitions.empty()) return false;
   auto findProperty = [&](const std::vector<IfcPropertyDefinition>& list) -> const IfcPropertyDefinition* {
     for (const auto& p : list)
       if (p.name.EqualNoCase(prop)) return &p;

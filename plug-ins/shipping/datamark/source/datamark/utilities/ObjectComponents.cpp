@@ -163,9 +163,11 @@ void TakeMembersAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t&
 
 void LoadIfcNameTable(IfcNameTable& table) {
   table.clear();
-  if (!QueryCachedInterface_E2B50992(&gIFCSupport)) return;
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport);
+  if (!ifc) return;
+  // The schema is the IFC support's hidden interface.
   void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return;
+  if (ifc->QueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return;
   auto* hidden = static_cast<IIFCSupportHidden*>(out);
   hidden->GetDefinitions(table, 2);
   hidden->Release();
