@@ -324,4 +324,30 @@ TEST_F(CollectorTest, AnObjectCarriesATagOfTheStyleItsTagHas) {
   EXPECT_FALSE(HasTagOfStyle(room, 0, &eight));
 }
 
+// The user edits the default style when the first symbol definition above
+// the current container is that style's; never on a layer.
+TEST_F(CollectorTest, TheDefaultStyleIsEditedInsideItsOwnDefinitionOnly) {
+  KDObjectHandle inStyle = Tag("instyle", 9000);
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_NE(style, nullptr);
+  ASSERT_EQ(gSDK->GetObjectType(style), 16);
+  KDObjectHandle other = JD_CreateSymbolDefinition(gHostCallBack, TXString("Other Symbol"));
+  ASSERT_NE(other, nullptr);
+  KDObjectHandle container = nullptr;
+  host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([&container]() { return container; });
+  container = gSDK->GetParentObject(tag);  // the layer
+  EXPECT_FALSE(IsEditingDefaultStyle());
+  container = inStyle;
+  EXPECT_FALSE(IsEditingDefaultStyle());  // no default style yet
+  gSDK->SetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
+  EXPECT_TRUE(IsEditingDefaultStyle());
+  container = style;
+  EXPECT_TRUE(IsEditingDefaultStyle());
+  container = other;
+  EXPECT_FALSE(IsEditingDefaultStyle());
+  container = gSDK->GetParentObject(tag);
+  EXPECT_FALSE(IsEditingDefaultStyle());
+}
+
 }  // namespace

@@ -264,7 +264,6 @@ void ReadIfcRow(STagDataRow& row, KDObjectHandle object, KDObjectHandle tag, KDO
   row.record = names[0];
   row.pset = names[1];
   row.field = names[2];
-  row.onTag = object == tag;
   switch (row.kind) {
     case eIntegerRow: row.value.integer = LeadingInteger(row.value.text); break;
     case eBooleanRow:
@@ -672,7 +671,15 @@ void WriteRecordRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow
 // and a stored 2.3456789 would become 2.345679.
 void WriteIfcRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow& row) {
   if (!IsRowChanged(row)) return;
-  KDObjectHandle object = row.onTag ? tag : tagged;
+  // The value goes where the field classifies as editable: the tagged
+  // object, else the tag; nowhere when neither takes it.
+  const Utilities::CProfileGroupChecker checker(tag);
+  auto takes = [&](KDObjectHandle o) {
+    Utilities::FieldClassification c;
+    return o && checker.ClassifyField(row.element.Tokens(), o, c) && c.editable == 1;
+  };
+  KDObjectHandle object = takes(tagged) ? tagged : takes(tag) ? tag : nullptr;
+  if (!object) return;
   TXString text;
   switch (row.kind) {
     case eIntegerRow: text = Decimal(row.value.integer); break;

@@ -54,7 +54,6 @@ struct STagDataRow {
   int32_t source = eNoSource;
   TXString record, field;  // a record field's names; an IFC value's entity and property
   TXString pset;           // an IFC value's property set (the entity for its attributes)
-  bool onTag = false;      // an IFC value read from the tag, not the tagged object
   std::vector<TXString> choices;
   std::vector<std::pair<TXString, TXString>> keyedChoices;  // (key, display) of a record pop-up
   STagDataValue value, initial;
