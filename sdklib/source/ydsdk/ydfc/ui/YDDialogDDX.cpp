@@ -491,19 +491,6 @@ void YDDialog::TransferEntry(SDDXEntry& e, bool toControls) {
     case kDDXPulldownText:
     case kDDXPulldownData: {
       auto* c = GetPullDownMenuCtrlByID(id);
-      // A layer chooser is a pull-down of layer names: its text binding
-      // selects the layer by its name and reads the chosen name back.
-      if (!c && e.kind == kDDXPulldownText) {
-        if (auto* layers = GetChooseLayerPopupCtrlByID(id)) {
-          auto* value = static_cast<TXString*>(e.variable);
-          if (toControls) {
-            if (show) layers->SelectLayer(*value);
-          } else if (changed) {
-            layers->GetSelectedLayerName(*value);
-          }
-        }
-        return;
-      }
       if (!c) return;
       if (toControls) {
         if (!show)

@@ -185,6 +185,7 @@ void CDlgEditTagData::OnInitializeContent() {
 
 void CDlgEditTagData::OnDDXInitialize() {
   fClassChoices.assign(fRows.size(), int16_t(-1));
+  fLayerChoices.assign(fRows.size(), int16_t(-1));
   TXStringArray objectClass;
   objectClass.Append(Text("kObjectClass"));
   for (size_t i = 0; i < fRows.size(); ++i) {
@@ -202,7 +203,12 @@ void CDlgEditTagData::OnDDXInitialize() {
         AddDDX_ChooseClassPopup(value, &row.value.text, &fClassChoices[i], objectClass);
         if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
         break;
-      case eLayerRow: AddDDX_PulldownMenuText(value, &row.value.text); break;
+      // The rows' table binds the layer chooser as a pull-down text, but data
+      // exchange skips a pull-down binding that finds a layer chooser under
+      // its ID, so the user's layer would never be shown nor stored. The
+      // layer chooser's own binding moves the same name both ways: selected
+      // by name (the selection starts unknown), read back as the chosen name.
+      case eLayerRow: AddDDX_ChooseLayerPopup(value, &row.value.text, &fLayerChoices[i]); break;
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
       case eRealRow:
