@@ -203,11 +203,12 @@ void CDlgEditTagData::OnDDXInitialize() {
         AddDDX_ChooseClassPopup(value, &row.value.text, &fClassChoices[i], objectClass);
         if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
         break;
-      // The rows' table binds the layer chooser as a pull-down text, but data
-      // exchange skips a pull-down binding that finds a layer chooser under
-      // its ID, so the user's layer would never be shown nor stored. The
-      // layer chooser's own binding moves the same name both ways: selected
-      // by name (the selection starts unknown), read back as the chosen name.
+      // The rows' table binds the layer chooser as a pull-down text, but the
+      // dialog data exchange, which specifies how bindings meet controls,
+      // skips a binding that finds a control of another class under its ID:
+      // the user's layer would never be shown nor stored. The layer chooser's
+      // own binding moves the same name both ways: selected by name (the
+      // selection starts unknown), read back as the chosen name.
       case eLayerRow: AddDDX_ChooseLayerPopup(value, &row.value.text, &fLayerChoices[i]); break;
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
