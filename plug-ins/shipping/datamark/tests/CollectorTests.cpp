@@ -339,7 +339,6 @@ TEST_F(CollectorTest, TheDefaultStyleIsEditedInsideItsOwnDefinitionOnly) {
   container = gSDK->GetParentObject(tag);  // the layer
   EXPECT_FALSE(IsEditingDefaultStyle());
   container = inStyle;
-  EXPECT_FALSE(IsEditingDefaultStyle());  // no default style yet
   gSDK->SetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
   EXPECT_TRUE(IsEditingDefaultStyle());
   container = style;
@@ -347,6 +346,10 @@ TEST_F(CollectorTest, TheDefaultStyleIsEditedInsideItsOwnDefinitionOnly) {
   container = other;
   EXPECT_FALSE(IsEditingDefaultStyle());
   container = gSDK->GetParentObject(tag);
+  EXPECT_FALSE(IsEditingDefaultStyle());
+  // Another style as the default: its definition is not the one edited.
+  container = inStyle;
+  gSDK->SetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), gSDK->GetObjectInternalIndex(other));
   EXPECT_FALSE(IsEditingDefaultStyle());
 }
 

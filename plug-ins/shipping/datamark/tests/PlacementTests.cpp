@@ -585,6 +585,19 @@ TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {
   EXPECT_TRUE(Texts(other).empty());
 }
 
+// In a viewport's annotations whose view is not the plan, the ground plane
+// still lies flat: the wall's angle is computed.
+TEST_F(PlacementTest, InASideViewsAnnotationsTheGroundPlaneStillLiesFlat) {
+  KDObjectHandle wall = nullptr, tag = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TagOnWall(wall, tag));
+  Session("viewport vp 0 0 1 projection 3");
+  Session("annotate walltag vp");
+  KDObjectHandle annotations = gSDK->GetParentObject(tag);
+  host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  ASSERT_EQ(gSDK->GetActivePlanarRef(), 0);
+  EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, true, YDPoint2D(3000, 3000), false), 90, 1e-9);
+}
+
 TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
   KDObjectHandle wall = nullptr, tag = nullptr;
   ASSERT_NO_FATAL_FAILURE(TagOnWall(wall, tag));
