@@ -212,7 +212,6 @@ void ShowIncompatibleReferences(const CFieldReferences& refs, const TXString& fo
 TXString StripIfcEntityDecoration(const TXString& text) {
   TXString out = text;
   TXString word = TXResourceString("IFCLibrary/Strings/11910 *", "3", 1).GetText();
-  if (word.IsEmpty()) return out;
   TXString marker("<");
   marker += word;
   if (out.Find(marker) < 0) return out;
