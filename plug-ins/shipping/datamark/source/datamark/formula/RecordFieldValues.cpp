@@ -164,7 +164,11 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
   }
   // Without an object: the record of a named object, or the format itself.
   // A text given in place of the stored value is read by the format's field
-  // even though no document record is searched for it.
+  // even though no document record is searched for it. A record format is
+  // named by itself, not by an object carrying its record, so without this
+  // route a record field could never be validated without an object, and
+  // the helper's value of a text (read as the parameter's raw value, with
+  // no object and no document search) would fail for every record field.
   bool overridden = !fOverrideText.IsEmpty();
   KDObjectHandle named =
       !object && !record && (searchDocument || overridden) ? YDObject::GetNamedObject(out.formatName) : nullptr;
