@@ -385,8 +385,9 @@ TEST_F(FeedbackTest, UnderTheCursorInAViewportTheSmallestAcceptedOutlineIsPicked
   Records().clear();
   EXPECT_EQ(Datamark::PickObjectUnderCursor(candidates, data, room), nullptr);
   EXPECT_EQ(outlines(), 0);
-  // What lies itself in a viewport's annotations is never picked.
-  Session("rect note 0 0 9000 9000");
+  // What lies itself in a viewport's annotations is never picked, however
+  // small.
+  Session("rect note 1500 1200 1600 1300");
   Session("record note Room Name text Note");
   Session("annotate note vp");
   hover(vp, 1550, 1250);
