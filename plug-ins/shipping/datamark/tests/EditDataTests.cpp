@@ -1013,6 +1013,17 @@ TEST_F(SequenceDialogTest, ACancelledRenumberLeavesTheRenumberButtonAsItWas) {
   sessionOutput.clear();
   Session("dialog-dump all");
   EXPECT_NE(sessionOutput.find("\"Renumber All...\" state 1"), std::string::npos) << sessionOutput;
+  // Clicked off again, a pattern handed back by OK switches it on.
+  CDlgSequenceSettings again(true, Datamark::Utilities::eIntegerSequence, TXString("1"), 1, TXString("4"));
+  Session("dialog-script for RenumberAll click 7; ok");
+  Session("dialog-script for RenumberAll click 7; ok");
+  EXPECT_EQ(Run(again, "click 10; click 10; ok"), 1);
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  // The box of the last settings dialog.
+  const size_t box = sessionOutput.rfind("\"Renumber All...\" state ");
+  ASSERT_NE(box, std::string::npos) << sessionOutput;
+  EXPECT_EQ(sessionOutput.substr(box, 25), "\"Renumber All...\" state 1") << sessionOutput;
 }
 
 }  // namespace
