@@ -35,6 +35,13 @@ void ProviderOf(IExtension* extension, Provider& provider) {
 }
 }  // namespace
 
+IYDUnknown* ParamsProviderAccess::EventSinkOf(KDObjectHandle object, const YDIID& iid) {
+  ServiceRef<IExtendedProps> props(IID_IExtendedProps);
+  if (!props) return nullptr;
+  IExtension* extension = ExtensionOf(*props.get(), object);
+  return extension ? extension->GetEventSink(iid) : nullptr;
+}
+
 int16_t ParamsProviderAccess::ExtensionIDOf(KDObjectHandle object) {
   ServiceRef<IExtendedProps> props(IID_IExtendedProps);
   if (!props) return 0;

@@ -1,5 +1,7 @@
 #include "datamark/utilities/ObjectComponents.h"
 
+#include "ydfc/objects/ParamsProviderAccess.h"
+
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IDatamarkProvider.h"
@@ -45,20 +47,13 @@ namespace {
 
 constexpr int16_t kParametricType = 86;
 
-// The component provider of the extension that defines the plug-in object,
+// The component provider of the plug-in object's extension (its code
+// reference, the extension's id, the extension, then its event sink),
 // counted; null when there is none.
 Yardlow::Extension::IDatamarkProvider* ProviderOf(KDObjectHandle object) {
   if (!object || !gSDK || YDFC::YDObjects::YDObject(object).GetType() != kParametricType) return nullptr;
-  KDObjectHandle format = nullptr;
-  for (KDObjectHandle a = YDFC::YDObjects::YDObject(object).GetFirstAuxObject(); a && !format;
-       a = YDFC::YDObjects::YDObject(a).GetNextObject())
-    if (YDFC::YDObjects::YDObject(a).GetType() == kRecordType) format = JD_GetDefinition(gHostCallBack, a);
-  void* out = nullptr;
-  if (!format || JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return nullptr;
-  auto* props = static_cast<IExtendedProps*>(out);
-  IYDUnknown* sink = props->QueryFormatExtensionInterface(format, Yardlow::Extension::IID_IDatamarkProvider);
-  props->Release();
-  return static_cast<Yardlow::Extension::IDatamarkProvider*>(sink);
+  return static_cast<Yardlow::Extension::IDatamarkProvider*>(
+      YDFC::YDObjects::ParamsProviderAccess::EventSinkOf(object, Yardlow::Extension::IID_IDatamarkProvider));
 }
 
 }  // namespace
