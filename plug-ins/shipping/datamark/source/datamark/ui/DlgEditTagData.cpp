@@ -39,9 +39,13 @@ CDlgEditTagData::CDlgEditTagData(KDObjectHandle tag)
 CDlgEditTagData::~CDlgEditTagData() = default;
 
 // A real row is edited as text when the real field does not read its style,
-// or when its reference shows it in a unit format (the text is read in that
-// format on OK, also for a plain number: the real alone would leave the text
-// the write reads unchanged).
+// or when its reference shows it in a unit format. The rows' table would put
+// a real edit field there and bind text to it, but the dialog data exchange,
+// which specifies how bindings meet controls, skips a text binding on a
+// control of another class, and OK reads such a row as a text field: bound
+// as a real instead (as the table has it for style 0), the user's number
+// would never reach the text that is written, and the edit would be lost
+// while OK reports success.
 bool CDlgEditTagData::IsRealText(const STagDataRow& row) const {
   return !IsRealFieldStyle(row.value.style) || row.element.GetUnitFormat().unit != 0;
 }
@@ -125,8 +129,7 @@ bool CDlgEditTagData::CreateDialogLayout() {
           break;
         }
         case eRealRow:
-          // Bound as text, the field is a text field: a real field takes no
-          // text binding.
+          // Bound as text, the field is a text field (see IsRealText).
           if (!IsRealText(row)) {
             auto c = std::make_unique<YDEditRealCtrl>(value);
             const int16_t kind = row.value.style == 5 ? 3 : row.value.style == 6 ? 2 : 1;
