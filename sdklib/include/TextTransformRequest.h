@@ -1,6 +1,7 @@
-// The input of host request 21130, which transforms a text object the way
-// the host moves and turns texts: the object, the twelve values of a host
-// transform matrix and three zero entries.
+// Host request 21130, which transforms a text object the way the host moves
+// and turns texts. Its input is a request block (HostRequestBlock.h) of
+// sixteen records: record 0 refers to the object, records 1 to 12 hold the
+// twelve values of a host transform matrix, records 13 to 15 zero.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,7 @@
 #include "YDTypes.h"
 
 inline constexpr int16_t kTextTransformRequest = 21130;
-
-struct TextTransformRequest {
-  KDObjectHandle object = nullptr;
-  double matrix[12] = {};
-  double zeros[3] = {};
-};
-static_assert(sizeof(TextTransformRequest) == 16 * 8);
+inline constexpr int64_t kTextTransformRecords = 16;
 
 struct TransformMatrix;
 

@@ -4,6 +4,7 @@
 // that it still reads from left to right).
 #include <cmath>
 
+#include "HostRequestBlock.h"
 #include "TextTransformRequest.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
@@ -15,14 +16,16 @@ using namespace routines;
 
 bool TransformText(void* in, void*) {
   if (!in) return false;
-  const auto* block = static_cast<const TextTransformRequest*>(in);
-  Object* text = ObjOf(block->object, {kTextNode});
+  const auto* block = static_cast<const HostRequestBlock*>(in);
+  if (block->count < kTextTransformRecords) return false;
+  Object* text = ObjOf(block->records[0].Handle(), {kTextNode});
   if (!text) return false;
-  const double* m = block->matrix;  // rows x, y, z, then the offset
+  double m[12];  // rows x, y, z, then the offset
+  for (int i = 0; i < 12; ++i) m[i] = block->records[1 + i].real;
   const WorldPt at{text->location.y, text->location.x};
   const double x = m[0] * at.x + m[3] * at.y + m[9];
   const double y = m[1] * at.x + m[4] * at.y + m[10];
-  const ObjectId id = Document::IdOf(block->object);
+  const ObjectId id = Document::IdOf(block->records[0].Handle());
   geom::Move(Doc(), id, x - at.x, y - at.y, 0);
   if (m[0] * m[4] - m[1] * m[3] < 0) {
     // A mirror keeps the text readable: it runs along its mirrored reading

@@ -1,7 +1,7 @@
 #include "TextTransformRequest.h"
 
-#include <algorithm>
 
+#include "HostRequestBlock.h"
 #include "HostTypes.h"
 #include "ObjectsHost.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -12,10 +12,12 @@ void TransformObjectOrText(KDObjectHandle h, bool isText, const TransformMatrix&
   if (!h) return;
   if (isText) {
     if (!gSDK) return;
-    TextTransformRequest block;
-    block.object = h;
+    HostRequestBlock block;
+    block.count = kTextTransformRecords;
+    for (int64_t i = 0; i < kTextTransformRecords; ++i) block.records[i].type = 0;
+    block.records[0].SetHandle(h);
     const double* values = &matrix.mat[0][0];
-    std::copy(values, values + 12, block.matrix);
+    for (int i = 0; i < 12; ++i) block.records[1 + i].real = values[i];
     gSDK->HostRequest(kTextTransformRequest, &block, nullptr);
     return;
   }
