@@ -95,9 +95,9 @@ bool HasEditableData(KDObjectHandle tag) {
 
 bool EditDatamarkData(KDObjectHandle tag) {
   // The dialog opens for a tag that shows a field, editable or not (its
-  // rows then show disabled). The edit flow's description asks for editable
-  // data here; the edit-tag-data dialog's description, which specifies when
-  // that dialog opens, asks for a shown field, and that holds.
+  // rows then show disabled). The edit flow's own rule asks for editable
+  // data here; the edit-tag-data dialog's opening rule, which is where that
+  // dialog's opening is settled, asks for a shown field, and that holds.
   if (!Utilities::CProfileGroupChecker(tag).HasShownField()) {
     gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
                     TXString(), TXString(), TXString());

@@ -167,10 +167,10 @@ void CDatamarkUpdateSupport::OnLayoutEntered(KDObjectHandle tag) {
   fReopenArmed = false;
   fEnteredDirectly = !fromDialog;
   // A layout whose fields need data of several object types can tag nothing.
-  // The layout edit's own description has the profile-group checker report
-  // that case, but the checker's description gives it no such case; the
-  // field-reference scan is what specifies which references cannot stand
-  // together and how they are shown, so that scan decides here.
+  // The layout edit's own rule has the profile-group checker report that
+  // case, but the checker knows no such case; the field-reference scan is
+  // where it is settled which references cannot stand together and how they
+  // are shown, so that scan decides here.
   if (KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag)) {
     Utilities::CFieldReferences refs;
     Utilities::CollectReferencesInGroup(refs, group, false);

@@ -172,11 +172,11 @@ void CDlgManageSequence::ChangeSettings() {
 // drop. What the record said is kept across events and dialogs until the
 // next drag. On the drop the dragged entries are taken out and put back, in
 // their order, where the drop row now is (after it when the drag went down);
-// no entry is lost whatever the rows. The dialog's own description of this
-// handler arms on -51 and drops on -50; the list browser's drag handling,
-// which specifies what the host's drag events mean, has -50 begin a drag
-// and -51 drop it. The host sends them that way, so the list browser's
-// meaning holds here too.
+// no entry is lost whatever the rows. This handler's own rule arms on -51
+// and drops on -50; the list browser's drag handling, where the meaning of
+// the host's drag events is settled, has -50 begin a drag and -51 drop it.
+// The host sends them that way, so the list browser's meaning holds here
+// too.
 void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   static std::vector<int32_t> sDragged;
   static int32_t sFrom = -1, sTo = -1;
