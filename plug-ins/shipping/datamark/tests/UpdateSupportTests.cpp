@@ -8,12 +8,15 @@
 
 #include "DatamarkTagFixture.h"
 #include "IDatamarkSupport.h"
+#include "ObjectUpdateSupport.h"
 #include "datamark/data/ObjDatamark.h"
+#include "datamark/interfaces/DatamarkUpdateSupport.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 
 namespace {
 
@@ -190,6 +193,58 @@ TEST_F(UpdateSupportTest, ALayerScaleChangeScalesEveryLayoutTextAboutItsOwnOrigi
   const auto movedInner = YDFC::YDObjects::YDTextBlockObj(inner).GetTextOrigin();
   EXPECT_DOUBLE_EQ(movedInner.x, originInner.x);
   EXPECT_DOUBLE_EQ(movedInner.y, originInner.y);
+}
+
+// The object a change is told for, as the host hands it to a support.
+class ChangeContext : public Yardlow::Extension::IObjUpdateSupportContext {
+ public:
+  ChangeContext(KDObjectHandle object, int16_t type) : fObject(object), fType(type) {}
+  int32_t Slot0() override { return 0; }
+  int32_t Slot1() override { return 0; }
+  int32_t Slot2() override { return 0; }
+  int32_t Slot3() override { return 0; }
+  int32_t Slot4() override { return 0; }
+  int32_t Slot5() override { return 0; }
+  int32_t Slot6() override { return 0; }
+  int32_t Slot7() override { return 0; }
+  int32_t Slot8() override { return 0; }
+  int32_t Slot9() override { return 0; }
+  int32_t Slot10() override { return 0; }
+  KDObjectHandle GetObject() override { return fObject; }
+  int16_t GetObjectType() override { return fType; }
+  int32_t Slot13() override { return 0; }
+  int32_t Slot14() override { return 0; }
+  int32_t Slot15() override { return 0; }
+  int32_t Slot16() override { return 0; }
+  void GetNotification(uint32_t& code, intptr_t& data) override { code = 0, data = 0; }
+
+ private:
+  KDObjectHandle fObject;
+  int16_t fType;
+};
+
+// A scale ratio with a zero divisor has no size to give the texts: they keep
+// theirs; a flagged ratio is not applied either.
+TEST_F(UpdateSupportTest, AScaleRatioWithAZeroDivisorLeavesTheTextsAlone) {
+  KDObjectHandle tag = TagWithName();
+  Datamark::Interfaces::CDatamarkUpdateSupport support;
+  ASSERT_EQ(ydhost::InstallUpdateSupport(*host, module, &support), 0);
+  ASSERT_NE(support.GetTagType(), 0);
+  ChangeContext context(tag, support.GetTagType());
+  double before = 0, after = 0;
+  gSDK->GetTextSize(Labelled("name"), 0, before);
+  ASSERT_GT(before, 0);
+  for (const Yardlow::Extension::ObjUpdateScale& kept :
+       {Yardlow::Extension::ObjUpdateScale{2, 0, 0}, Yardlow::Extension::ObjUpdateScale{2, 1, 1}}) {
+    support.OnObjectChange(&context, Yardlow::Extension::ObjUpdateChange(Yardlow::Extension::kObjChangeScaled, &kept));
+    gSDK->GetTextSize(Labelled("name"), 0, after);
+    EXPECT_DOUBLE_EQ(after, before) << kept.a << "/" << kept.b;
+  }
+  const Yardlow::Extension::ObjUpdateScale twice{2, 1, 0};
+  support.OnObjectChange(&context, Yardlow::Extension::ObjUpdateChange(Yardlow::Extension::kObjChangeScaled, &twice));
+  gSDK->GetTextSize(Labelled("name"), 0, after);
+  EXPECT_DOUBLE_EQ(after, 2 * before);
+  ydhost::RemoveUpdateSupport(*host, &support);
 }
 
 TEST_F(UpdateSupportTest, ALayoutEditFromTheDialogAsksForTheSelectionOnTheFirstReturnAndReopensOnTheSecond) {

@@ -194,7 +194,8 @@ void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, c
     }
     case kObjChangeScaled: {
       const auto* scale = static_cast<const ObjUpdateScale*>(change.data);
-      // A ratio with a zero divisor would scale the texts to nothing.
+      // A ratio with a zero divisor is no ratio: its quotient is infinite or
+      // not a number, and the texts scaled by it would lose their sizes.
       if (!scale || scale->flag || scale->b == 0) break;
       if (KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag))
         ScaleGroupTexts(group, scale->a / scale->b);
