@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 #include "CFormatString.h"
 #include "ydsdk/ydfc/tools/WidePrint.h"
@@ -10,16 +9,12 @@ namespace {
 // The conversion letters that complete a directive, matched exactly: other
 // letters (length letters such as the I of %I64d) are collected on to the
 // conversion that follows them. The list is filled on the first Format call
-// of the module; the fill runs once even when two threads format first at
-// the same time (filling it from two threads at once would be a data race
-// on the list).
+// of the module.
 char16_t gFormatConversionChars[19] = {};
-std::once_flag gFormatConversionCharsFilled;
 void FillFormatConversionChars() {
-  std::call_once(gFormatConversionCharsFilled, [] {
-    const char16_t letters[] = u"diuoxXfFeEgGaAcspn";
-    std::memcpy(gFormatConversionChars, letters, sizeof letters);
-  });
+  if (gFormatConversionChars[0] != 0) return;
+  const char16_t letters[] = u"diuoxXfFeEgGaAcspn";
+  std::memcpy(gFormatConversionChars, letters, sizeof letters);
 }
 // The wide print also takes %C and %S (a character and a text), and their
 // expansions stand for %c and %s. Without them a %C would run on into the
