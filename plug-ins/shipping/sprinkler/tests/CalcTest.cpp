@@ -275,9 +275,14 @@ TEST_F(CalcTest, WarningPointsOfAPipeLieOnItsPath) {
   ASSERT_FALSE(Warnings(pipe).empty());
   const auto* points = ydhost::ControlPoints(*host, ydhost::Document::IdOf(pipe));
   ASSERT_TRUE(points);
+  // The two ends and one warning point per drawn segment, each reserved
+  // point placed: the curve counts as one vertex.
+  EXPECT_EQ(points->size(), 4u);
+  EXPECT_TRUE(std::all_of(points->begin(), points->end(), [](const auto& p) { return p.placed; }));
   std::vector<YDFC::Math::YDPoint2D> warnings;
-  for (const auto& p : *points)
+  for (const auto& p : *points) {
     if (p.clientID == Extensions::kWarningPt) warnings.emplace_back(p.position.x, p.position.y);
+  }
   ASSERT_EQ(warnings.size(), 2u);
   AsModule([&] {
     KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, pipe);

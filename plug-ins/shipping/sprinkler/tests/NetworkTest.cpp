@@ -752,6 +752,53 @@ TEST_F(HandleTest, FreeEndDraggedOntoAnObjectJoinsIt) {
   EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
 }
 
+// A pipe drawn with an arc: the arc is one vertex of its path, and the last
+// vertex is the end that snaps onto the component it is drawn to and onto
+// the one it is dropped on.
+TEST_F(HandleTest, ACurvedPipesEndSnapsWhereItIsDrawnAndDropped) {
+  KDObjectHandle meter = SysComp(10000, 0);
+  KDObjectHandle other = SysComp(10000, 6000);
+  auto drawn = [&](KDObjectHandle h) {
+    return AsModule([&] {
+      CObjConnected o(h);
+      YDPolygon2D p = o.GetDrawnPath();
+      p.TransformBy2D(o.GetMatrix());
+      return p;
+    });
+  };
+  auto curved = [&](double x, double y) {
+    EXPECT_TRUE(Tool().Begin(u"IrrigationPipeTool"));
+    Tool().Click(WorldPt3{0, 0, 0});
+    Tool().Mode(4, 6);  // an arc vertex
+    Tool().Click(WorldPt3{5000, 3000, 0});
+    Tool().Mode(4, 1);  // a corner
+    Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  };
+  KDObjectHandle toMeter = curved(9995, 4);
+  ASSERT_TRUE(toMeter);
+  YDPolygon2D p = drawn(toMeter);
+  ASSERT_EQ(p.GetVertexCount(), 3u);
+  EXPECT_EQ(p.GetVertexType(1), YDFC::Math::kVertexArc);
+  EXPECT_NEAR(p.GetVertexAt(2).x, 10000, 1e-9);
+  EXPECT_NEAR(p.GetVertexAt(2).y, 0, 1e-9);
+  EXPECT_EQ(List(toMeter, false), std::vector<int32_t>{Index(meter)});
+
+  KDObjectHandle free = curved(8000, 0);
+  ASSERT_TRUE(free);
+  ASSERT_TRUE(List(free, false).empty());
+  // Point 1 is the end (id 2).
+  ASSERT_TRUE(Drag(free, 1, 9995, 6004));
+  p = drawn(free);
+  ASSERT_EQ(p.GetVertexCount(), 3u);
+  EXPECT_NEAR(p.GetVertexAt(2).x, 10000, 1e-9);
+  EXPECT_NEAR(p.GetVertexAt(2).y, 6000, 1e-9);
+  EXPECT_EQ(List(free, false), std::vector<int32_t>{Index(other)});
+}
+
 TEST_F(HandleTest, JoinedEndDraggedAwayMovesTheNetwork) {
   KDObjectHandle source = POC(0, 0);
   KDObjectHandle main = Pipe(0, 0, 1000, 0);

@@ -130,7 +130,7 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   YDPoint3D s = o.GetConnectionPoint(true), e = o.GetConnectionPoint(false);
   (id == kStartPoint ? s : e) = YDPoint3D(cursor.x, cursor.y, 0);
   const YDTransformMatrix m = o.GetMatrix();
-  const size_t v = o.GetPath().GetVertexCount();
+  const size_t v = o.GetDrawnPath().GetVertexCount();  // as drawn: the last vertex is the end
   auto placeEnds = [&] {
     if (v == 0 || !o.HasPolygonPath()) return;
     o.SetPathVertex(0, m.InverseTransformPoint2D(YDPoint2D(s.x, s.y)));

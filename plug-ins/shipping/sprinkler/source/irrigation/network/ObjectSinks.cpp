@@ -169,7 +169,9 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
                                                                        int16_t firstIndex) {
   KDObjectHandle h = object.GetHandle();
   gSDK->ClearControlPoints(h);
-  const YDPolygon2D& path = object.GetPath();
+  // The vertices as drawn: a curve is one vertex here, as it is one segment
+  // with one warning point below.
+  const YDPolygon2D path = object.GetDrawnPath();
   const size_t v = path.GetVertexCount();
   int16_t count = path.IsClosed() ? 0 : 2;
   const bool warnings = ShowsWarnings(h);

@@ -177,7 +177,8 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
   auto made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
   if (made) {
     CObjConnected object(made);
-    const YDPolygon2D path = object.GetPath();
+    // The path as drawn, so that its last vertex is the one snapped below.
+    const YDPolygon2D path = object.GetDrawnPath();
     const size_t v = path.GetVertexCount();
     YDTransformMatrix m = object.GetMatrix();
     FoundList excluded{{made, kSideStart, YDPoint3D()}};
