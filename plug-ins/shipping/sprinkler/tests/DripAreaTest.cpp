@@ -727,6 +727,33 @@ class DripToolTest : public DripOutletTest {
   }
 };
 
+// A drip line drawn to a pipe takes the joint as its origin, and its path
+// stays where it was drawn with its end on the joint.
+TEST_F(DripToolTest, ADripLineJoinedAtItsEndStaysWhereItWasDrawn) {
+  KDObjectHandle pipe = Tool().PlaceOnPath(u"IrrigationPipe", {{8000, -1000, 0}, {8000, 5000, 0}});
+  ASSERT_TRUE(pipe);
+  KDObjectHandle line = Draw({WorldPt3{2000, 0, 0}, WorldPt3{5000, 0, 0}, WorldPt3{7997, 0, 0}}, false);
+  ASSERT_TRUE(line);
+  AsModule([&] {
+    Irrigation::Data::CObjConnected o(line);
+    const YDFC::Math::YDPoint3D origin = o.GetMatrix().GetOffset();
+    EXPECT_NEAR(origin.x, 8000, 1e-9);
+    EXPECT_NEAR(origin.y, 0, 1e-9);
+    YDPolygon2D path = o.GetDrawnPath();
+    path.TransformBy2D(o.GetMatrix());
+    ASSERT_EQ(path.GetVertexCount(), 3u);
+    const YDPoint2D expected[] = {{2000, 0}, {5000, 0}, {8000, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(path.GetVertexAt(i).x, expected[i].x, 1e-9) << i;
+      EXPECT_NEAR(path.GetVertexAt(i).y, expected[i].y, 1e-9) << i;
+    }
+    const YDFC::Math::YDPoint3D end = o.GetConnectionPoint(false);
+    EXPECT_NEAR(end.x, 8000, 1e-9);
+    EXPECT_NEAR(end.y, 0, 1e-9);
+    EXPECT_FALSE(o.GetConnections(false).empty());
+  });
+}
+
 TEST_F(DripToolTest, PickUpAndMassCreate) {
   KDObjectHandle area =
       Draw({WorldPt3{0, 0, 0}, WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, WorldPt3{0, 3000, 0}, WorldPt3{0, 0, 0}},

@@ -133,9 +133,11 @@ bool GetNearestPathPoint(const CObjConnected& object, const YDFC::Math::YDPoint2
                          YDFC::Math::YDPoint2D& nearest, double& distance);
 
 // A joined object other than a pipe takes the point it joins as its origin.
-// Its path stays where it was drawn, taken into the moved frame: moving the
-// origin alone would carry the outline, and with it the ends just placed on
-// their joints, away by the distance from the old origin to the joint.
+// Its path stays where it was drawn, taken into the moved frame. Writing the
+// new offset into the matrix alone would be wrong: the outline, and with it
+// the ends just placed on their joints, would jump by the distance from the
+// old origin to the joint, so the object would no longer touch what it is
+// listed as joined to.
 void MoveOriginKeepingPath(CObjConnected& object, const YDFC::Math::YDPoint3D& origin);
 
 // Joins the object to the record's object; see the network's rules. The

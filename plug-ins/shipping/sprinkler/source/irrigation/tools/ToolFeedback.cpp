@@ -101,7 +101,7 @@ CDragPreview::~CDragPreview() {
 }
 
 void CDragPreview::AddPolygon(const YDFC::Math::YDPolygon2D& world) {
-  if (!fDraw || world.GetVertexCount() == 0) return;
+  if (!fDraw) return;
   KDObjectHandle h = fDraw->GetPreviewPolygon(kPolylineType, fNext++);
   if (!h) return;
   gSDK->SetPlanarRef(h, fPlane);
@@ -109,7 +109,7 @@ void CDragPreview::AddPolygon(const YDFC::Math::YDPolygon2D& world) {
 }
 
 void CDragPreview::AddLine(const YDFC::Math::YDLine2D& world) {
-  if (!fDraw || !(world.GetStart() != world.GetEnd())) return;
+  if (!fDraw) return;
   KDObjectHandle h = fDraw->GetPreviewLine(kPreviewLineKind, fNext++);
   if (!h) return;
   gSDK->SetPlanarRef(h, fPlane);
