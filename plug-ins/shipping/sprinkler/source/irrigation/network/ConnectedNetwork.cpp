@@ -46,11 +46,6 @@ void ReplaceConnection(CObjConnected& neighbour, int32_t from, int32_t to) {
     std::vector<int32_t>& list = neighbour.GetConnections(side);
     for (int32_t& index : list)
       if (index == from) index = to;
-    // One entry per object.
-    std::vector<int32_t> unique;
-    for (int32_t index : list)
-      if (std::find(unique.begin(), unique.end(), index) == unique.end()) unique.push_back(index);
-    list = unique;
   }
 }
 
@@ -440,7 +435,11 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   // The elevations of a pipe stand in the order of its flow: against the
   // path's direction when it is reversed. The first piece keeps the
   // elevation of the path's start and meets the second at the split point,
-  // the second keeps that of the path's end.
+  // the second keeps that of the path's end. Writing the split point's z
+  // into the first piece's "Ending Elevation" and the second's "Starting
+  // Elevation" whatever the direction would be wrong for a reversed pipe:
+  // the split point's height would land on the far ends of both pieces and
+  // the path's end height on the split point.
   const bool foundReversed = first.IsFlowReversed();
   const char* atPathStart = foundReversed ? "Ending Elevation" : "Starting Elevation";
   const char* atPathEnd = foundReversed ? "Starting Elevation" : "Ending Elevation";
@@ -465,7 +464,6 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
 
   // The far end's neighbours now meet the second piece.
   for (int32_t index : std::vector<int32_t>(first.GetConnections(false))) {
-    if (index == object.GetObjectId()) continue;
     CObjConnected& n = map.GetOrCreateTyped(index);
     if (!n.GetHandle()) continue;
     gSDK->RecordObjectBeforeChange(n.GetHandle());

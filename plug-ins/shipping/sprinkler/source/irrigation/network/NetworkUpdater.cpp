@@ -32,9 +32,12 @@ constexpr int16_t kGroupType = 11;
 // regeneration of an object whose neighbour was just given a value (a
 // connected or crossing pipe regenerated before the edited one is told
 // about) does not push its former value back. An object not met yet counts
-// as entered at both ends. Pushing every end's value on every update, and
-// moving ends already in place, would write a neighbour's stale elevation
-// over the one the user just entered (and regenerate back and forth).
+// as entered at both ends.
+// Handing every end's value to the neighbours on every update would be
+// wrong: a neighbour regenerated first hands its former elevation back over
+// the one just entered, and the network's elevations, and with them the
+// calculated pressures, then change from one calculation to the next on an
+// unchanged drawing.
 struct SAgreedEnds {
   double z[2] = {0, 0};
 };
@@ -72,8 +75,11 @@ void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_
       if (!h || IsSelectedOrInSelectedContainer(h)) continue;
       CConnectedObjUpdater neighbour(h);
       bool theirSide = true;
-      // An end already in place is left alone: its regeneration would
-      // report a change that sends the update back here.
+      // An end already in place is left alone. Moving and regenerating it
+      // anyway would be wrong: its regeneration reports a change that sends
+      // the update back here, so every write-back of a calculation asks for
+      // another calculation without end, and the regenerations fall outside
+      // the undo step that made the change.
       if (neighbour.FindConnection(fIndex, theirSide)) {
         const YDPoint3D there = neighbour.GetConnectionPoint(theirSide);
         if (YDPoint2D(there.x, there.y).DistanceTo(YDPoint2D(at.x, at.y)) > kSamePoint) {
@@ -249,7 +255,7 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
     bool dropped = false;
     for (int32_t partner : mine.GetPairPartners()) {
       KDObjectHandle h = gSDK->GetObjectByIndex(partner);
-      if (!h || IsSelectedOrInSelectedContainer(h)) continue;
+      if (!h || JD_IsObjectSelected(gHostCallBack, h)) continue;
       auto* other = dynamic_cast<CObjPipe*>(&map.GetOrCreateTyped(partner));
       if (!other) continue;
       other->RemovePairPartner(fIndex);
