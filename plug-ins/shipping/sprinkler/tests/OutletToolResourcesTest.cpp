@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CalcFixture.h"
+#include "HostQuery.h"
 #include "HostServices.h"
 #include "TXResourceString.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
@@ -439,6 +440,51 @@ TEST_F(OutletToolResourcesTest, PointTypesSetTheirPropertiesAndTheSymbolVariable
     return v;
   });
   EXPECT_EQ(after, 1);
+}
+
+// The kinds that mark their object type set its properties through the
+// host's extended-properties service when the host sets the type up, never
+// through the numbered routines.
+TEST_F(OutletToolResourcesTest, KindsSetTheirTypePropertiesThroughTheService) {
+  using namespace Irrigation::Data;
+  struct Case {
+    const char* name;
+    const SParamDef* table;
+    std::vector<std::pair<int32_t, int32_t>> properties;
+  };
+  const Case cases[] = {
+      {"IrrigationPipe", gPipeParamDefs, {{47, 1}, {3, 3}, {10, 2}, {45, 1}}},
+      {"IrrigationController", gControllerParamDefs, {{47, 1}, {1, 1}, {24, 3}, {18, 1}}},
+      {"IrrigationOutlet", gOutletParamDefs, {{47, 1}, {1, 1}, {24, 3}, {18, 1}, {7, 1}}},
+      {"Tag Label", gTagLabelParamDefs, {{10, 2}, {47, 1}, {18, 1}, {2, 1}, {3, 1}, {66, 1}}},
+      {"IrrigationDesignZone", gZoneDesignParamDefs, {{3, 3}}},
+  };
+  auto routineCalls = [&] {
+    size_t n = 0;
+    for (const ydhost::CallRecord& r : host->Log().Records())
+      if (r.channel == "routine" && (r.selector == 872 || r.selector == 873)) ++n;
+    return n;
+  };
+  const size_t before = routineCalls();
+  for (const Case& c : cases) {
+    KDObjectHandle h = MakeObject(c.name, c.table);
+    ASSERT_TRUE(h) << c.name;
+    ydhost::Extensions::Of(*host).named["o"] = h;
+    EXPECT_NE(Run("object-info o").find("set up: 0"), std::string::npos) << c.name;
+    const int32_t type = AsModule([&] {
+      int32_t t = 0;
+      if (YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps))
+        props->GetCodeRefID(h, t);
+      return t;
+    });
+    ASSERT_NE(type, 0) << c.name;
+    for (auto [property, expected] : c.properties) {
+      int32_t v = -1;
+      EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, type, property, v)) << c.name << " " << property;
+      EXPECT_EQ(v, expected) << c.name << " " << property;
+    }
+  }
+  EXPECT_EQ(routineCalls(), before);
 }
 
 // The system component and the valve, drawn from symbols too, ask for the

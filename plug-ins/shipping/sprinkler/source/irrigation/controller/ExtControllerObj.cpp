@@ -76,11 +76,7 @@ CExtControllerObj_EventSink::CExtControllerObj_EventSink(IYDUnknown* owner)
 int32_t CExtControllerObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedObjectParametric_EventSink::OnInitProperties(codeRef);
   const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 1);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 24, 3);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
-  int16_t on = 1;
-  gSDK->SetHostVariable(590, &on);
+  SetSymbolPointTypeProperties(type);
   return 0;
 }
 

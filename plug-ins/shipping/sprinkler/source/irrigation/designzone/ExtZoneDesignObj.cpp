@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "HostQuery.h"
+#include "IExtendedProps.h"
 #include "CFormatString.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -412,7 +414,8 @@ void CExtZoneDesignObj::CreateProvider() {
 CExtZoneDesignObj_EventSink::CExtZoneDesignObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
 
 int32_t CExtZoneDesignObj_EventSink::OnInitProperties(int32_t codeRef) {
-  JD_SetObjectTypePropertyChar(gHostCallBack, codeRef, 3, 3);
+  if (YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps))
+    props->SetObjectTypePropertyChar(codeRef, 3, 3);
   return 0;
 }
 

@@ -96,9 +96,11 @@ void CConnectedObjGenerationUpdater::TakeOverEndConnections(const YDPoint2D& sta
   const char* firstName = reversed ? "Ending Elevation" : "Starting Elevation";
   const char* lastName = reversed ? "Starting Elevation" : "Ending Elevation";
   // A met end takes the elevation of the source end it actually meets (the
-  // connection points carry the elevations in flow order), not always the
-  // source's starting elevation: a new start that meets the source's end
-  // would otherwise get the elevation of the source's far end. A free end
+  // connection points carry the elevations in flow order). Copying the
+  // source's starting elevation into a met start and its ending elevation
+  // into a met end, whichever source end was met, would be wrong: a piece
+  // laid from the source's end backwards would start at the height of the
+  // source's far end, away from the joint it shares. A free end
   // takes the elevation of the source's sloped plane above it, unless an
   // earlier source end already gave one; a source without a plane (its ends
   // meet in plan) gives none.

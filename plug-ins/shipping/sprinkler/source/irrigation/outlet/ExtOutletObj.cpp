@@ -301,9 +301,7 @@ CExtOutletObj_EventSink::CExtOutletObj_EventSink(IYDUnknown* owner)
 int32_t CExtOutletObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
   const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
-  SetPointTypeProperties(type);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 7, true);
-  SetSymbolHostVariable();
+  SetSymbolPointTypeProperties(type, kOutletTypeProperty);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "HostQuery.h"
+#include "IExtendedProps.h"
 #include "pipe/PipeCursorHandles.h"
 
 #include <cmath>
@@ -168,8 +170,10 @@ CExtPipeObj_EventSink::~CExtPipeObj_EventSink() {
 int32_t CExtPipeObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPolygonObjectParametric_EventSink::OnInitProperties(codeRef);
   const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 10, 2);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 45, true);
+  if (YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps)) {
+    props->SetObjectTypePropertyChar(type, 10, 2);
+    props->SetObjectTypeProperty(type, 45, true);
+  }
   return 0;
 }
 

@@ -43,7 +43,7 @@ CExtPOCObj_EventSink::CExtPOCObj_EventSink(IYDUnknown* owner)
 
 int32_t CExtPOCObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
-  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent(), true);
+  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent(), kWaterSourceTypeProperty);
   return 0;
 }
 

@@ -280,14 +280,14 @@ void FinishPointObject(KDObjectHandle h, Tools::CStoredParamProvider& record, co
   AddInfoLabelControlPoints(h, record, labels, reserved);
 }
 
-void SetPointTypeProperties(int32_t type, bool waterSource) {
+void SetPointTypeProperties(int32_t type, int32_t markProperty) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return;
   auto* props = static_cast<IExtendedProps*>(out);
   props->SetObjectTypePropertyChar(type, 1, 1);
   props->SetObjectTypePropertyChar(type, 24, 3);
   props->SetObjectTypeProperty(type, 18, true);
-  if (waterSource) props->SetObjectTypeProperty(type, 35, true);
+  if (markProperty) props->SetObjectTypeProperty(type, markProperty, true);
   props->Release();
 }
 
@@ -297,8 +297,8 @@ void SetSymbolHostVariable() {
   gSDK->SetHostVariable(590, &on);
 }
 
-void SetSymbolPointTypeProperties(int32_t type, bool waterSource) {
-  SetPointTypeProperties(type, waterSource);
+void SetSymbolPointTypeProperties(int32_t type, int32_t markProperty) {
+  SetPointTypeProperties(type, markProperty);
   SetSymbolHostVariable();
 }
 

@@ -70,12 +70,15 @@ void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels,
 // before the labels'.
 void FinishPointObject(KDObjectHandle h, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
                        int16_t reserved = 0);
-// The type properties every point object sets when its type is set up;
-// a water source also marks its type with property 35.
-void SetPointTypeProperties(int32_t type, bool waterSource = false);
+// The type properties every point object sets when its type is set up,
+// through the host's extended-properties service; a kind may turn one more
+// yes/no property on with them (a water source 35, an outlet 7).
+inline constexpr int32_t kWaterSourceTypeProperty = 35;
+inline constexpr int32_t kOutletTypeProperty = 7;
+void SetPointTypeProperties(int32_t type, int32_t markProperty = 0);
 // The same, and the host variable the placed objects of the network kinds
 // with symbols ask for.
-void SetSymbolPointTypeProperties(int32_t type, bool waterSource = false);
+void SetSymbolPointTypeProperties(int32_t type, int32_t markProperty = 0);
 // Host variable 590 := 1, which the placed objects of the network kinds with
 // symbols ask for.
 void SetSymbolHostVariable();

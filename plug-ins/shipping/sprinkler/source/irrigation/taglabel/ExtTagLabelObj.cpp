@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "HostQuery.h"
+#include "IExtendedProps.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -420,13 +422,16 @@ void CExtTagLabelObj::CreateProvider() {
 CExtTagLabelObj_EventSink::CExtTagLabelObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
 
 int32_t CExtTagLabelObj_EventSink::OnInitProperties(int32_t codeRef) {
-  const int32_t type = codeRef;
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 10, 2);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 47, true);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 2, true);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 3, 1);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 66, true);
+  YDParametric_EventSink::OnInitProperties(codeRef);
+  YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps);
+  if (props) {
+    props->SetObjectTypePropertyChar(codeRef, 10, 2);
+    props->SetObjectTypeProperty(codeRef, 47, true);
+    props->SetObjectTypeProperty(codeRef, 18, true);
+    props->SetObjectTypeProperty(codeRef, 2, true);
+    props->SetObjectTypePropertyChar(codeRef, 3, 1);
+    props->SetObjectTypeProperty(codeRef, 66, true);
+  }
   int16_t on = 1;
   gSDK->SetHostVariable(590, &on);
   return 0;
