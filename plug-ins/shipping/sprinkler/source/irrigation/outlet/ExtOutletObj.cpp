@@ -117,9 +117,10 @@ void NormaliseMirroredPlacement(KDObjectHandle h, Data::CDataOutlet& data) {
     plain.RotateWorldZ(sided ? angle - 180 : angle);
     const int32_t turned = pattern == 1 ? 2 : pattern == 2 ? 1 : pattern;
     // Written back with the stored sizes, not the reduced ones drawn: the
-    // record keeps its sizes before the reduction, and a reduced size written
-    // into it would be reduced again when drawn, so every mirroring would
-    // shrink the outlet's coverage. Only the pattern follows the turn.
+    // record keeps its sizes before the reduction. Writing the effective
+    // (reduced) width and length back would be wrong: they would be reduced
+    // again when drawn, so every mirroring would shrink the outlet's coverage
+    // by the reduction once more. Only the pattern follows the turn.
     data.SetStripSize(turned, data.GetReal("Radius") * 1000, data.GetReal("Radius2") * 1000);
     const TXString name = data.GetText("Symbol Name");
     if (KDObjectHandle symbol = name.IsEmpty() ? nullptr : data.GetSymbolDefinition(name)) {
@@ -348,10 +349,13 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) last = m;
     if (last && last != symbolGroup) gSDK->InsertObjectAfter(symbolGroup, last);
   }
-  // As many slots as points are placed. The record's coverage count gives a
-  // strip with one size at 0 a single handle, but the record's own handle
-  // placement puts both of its points, and it owns those handles: a slot
-  // short, the second point would land in the first label's slot.
+  // As many slots as points are placed. Two descriptions disagree: the
+  // outlet's regeneration reserves the record's coverage count (one handle
+  // per strip size above 0), while the outlet record's coverage control
+  // points (`CDataOutlet::AddCoverageControlPoints`, owned by the outlet
+  // record's description) always place both points of a strip. The record
+  // specifies its handles, so the slots follow what it places; a slot short,
+  // the second point would land in the first label's slot.
   const int16_t coverageHandles = design ? int16_t(data.GetCoverageControlPoints().size()) : 0;
   // A symbol of its own places the labels beside itself; without one they
   // stand beside the coverage.
