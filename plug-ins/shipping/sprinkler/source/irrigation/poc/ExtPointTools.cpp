@@ -479,17 +479,24 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
   }
   if (IsOutlet() && group == kResourceGroup) {
     // The chosen definition goes into the default record in one undo step.
+    // Only reading the default record's "Symbol Name" and search context
+    // back would be wrong: the record still holds the definition loaded
+    // before, so the outlets drawn next would ignore the choice, or draw the
+    // chosen symbol with the former definition's type and nozzle.
     LoadDefaults(false, true);
     UpdateModeBar(0, 0);
   }
   if (!IsOutlet() && group == 0) ApplyConfigurationToDefaults(true);
   if (group == PreferencesGroup()) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
-    JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
-    JD_EndUndoEvent(gHostCallBack);
+    // The outlet's button loads the defaults again; the other point tools'
+    // Options button has the host offer the type's stored defaults.
     if (IsOutlet()) {
       LoadDefaults(true, true);
       UpdateModeBar(0, 0);
+    } else {
+      JD_BeginUndoEvent(gHostCallBack, 21);
+      JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
+      JD_EndUndoEvent(gHostCallBack);
     }
   }
   if (IsOutlet()) {
