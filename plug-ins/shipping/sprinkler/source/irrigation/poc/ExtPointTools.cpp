@@ -405,17 +405,20 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
       YDObject(outlet).SetEntityMatrix(placed);
       return;
     }
-    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, outlet);
+    KDObjectHandle copy = gSDK->DuplicateObject(outlet);
     if (!copy) return;
+    gSDK->InsertObjectAt(copy, outlet);
     gSDK->RecordNewObjectForUndo(copy);
     YDObject(copy).SetEntityMatrix(placed);
     copies.push_back(copy);
   });
   for (KDObjectHandle copy : copies) {
     // A duplicate comes with the connection lists of the outlet it was made
-    // from, so it is never "still unconnected": kept, every copy would claim
-    // that outlet's neighbours (which do not point back at it) and none would
-    // join the pipe it stands on. Cleared, every copy joins where it lands.
+    // from, so it is never "still unconnected". Joining only the copies whose
+    // start list is still empty would be wrong: every copy would keep
+    // claiming that outlet's neighbours (which do not point back at it) and
+    // none would join the pipe it stands on. Cleared, every copy joins where
+    // it lands.
     CConnectedObjUpdater joined(copy);
     joined.ClearConnections(true);
     joined.ClearConnections(false);
