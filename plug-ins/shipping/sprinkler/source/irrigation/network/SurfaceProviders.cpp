@@ -68,10 +68,10 @@ bool COutletDripSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDOb
   path.SetClosed(true);
   // The centre of the area, or the outline point nearest to it when a
   // concave area's centre lies outside. The path is stored in the object's
-  // frame and moving the area changes only its matrix: asked at the stored
-  // coordinates, the surface would answer the height of the place where the
-  // area was drawn, not of where it stands, so the point is brought into the
-  // drawing first.
+  // frame and moving the area changes only its matrix. Asking the surface at
+  // the stored coordinates, without the matrix, would be wrong: it would
+  // answer the height of the place where the area was drawn, not of where it
+  // stands, so the point is brought into the drawing first.
   YDPoint2D c = path.GetAreaCentroid();
   YDPoint2D nearest;
   if (!path.IsPointInsideOrOnBoundary(c, 1e-7) && Tools::NearestPathPoint(path, c, nearest)) c = nearest;

@@ -134,7 +134,11 @@ void ApplyPipeDefaults(Data::CDataPipe& data, Data::CIrrigationUnitsImpl* units)
     if (trench) data.SetReal("Trench Depth", def.trenchDepth);
     defaultType = def.pipeType;
   }
-  // An empty default names no pipe type: the pipe keeps its own.
+  // An empty default names no pipe type: the pipe keeps its own. Writing
+  // the empty text whenever it differs would be wrong: in a document whose
+  // defaults name no pipe type every regeneration would erase the type the
+  // pipe was drawn or sized with, and with it its catalogue row (sizes and
+  // diameters).
   if (pipeType && !defaultType.IsEmpty() && !defaultType.EqualNoCase(data.GetText("Pipe Type"))) {
     data.SetText("Pipe Type", defaultType);
     data.SelectCatalogRecord();
