@@ -186,10 +186,11 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     value->GetText(text);
     double z = 0;
     if (text.IsEmpty() || !JD_DimensionTextToNumber(gHostCallBack, text, &z) || !std::isfinite(z)) return;
-    // The pipe's own end is written here too. Left to the change that
-    // follows, it is lost wherever none follows or the row's write is not
-    // asked for: the neighbours would stand at the typed height and the pipe
-    // at its old one, the joint broken.
+    // The pipe's own end is written here too. Handing the value only to the
+    // neighbours would be wrong: left to the change that follows, the pipe's
+    // own value is lost wherever none follows or the row's write is not asked
+    // for, and the neighbours would stand at the typed height and the pipe at
+    // its old one, the joint broken.
     YDFC::YDObjects::YDParametricObj params(fObject);
     const char* name = start ? "Starting Elevation" : "Ending Elevation";
     if (params.GetParamReal(name) != z) params.SetParamReal(name, z);
