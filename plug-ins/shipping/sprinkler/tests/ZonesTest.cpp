@@ -33,6 +33,7 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/tools/ParamProvider.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydhost/Files.h"
@@ -1266,14 +1267,20 @@ TEST_F(ZoneDialogsTest, ThePOCPopupListsTheDocumentsPOCs) {
   EXPECT_TRUE(rows->Find(14)->record.flag2);  // "Reassign Button"
   KDObjectHandle defaults = AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationDesignZone")); });
   ASSERT_TRUE(defaults);
-  // The host shows the defaults of the tool in the same pane.
+  // The host shows the defaults of the tool in the same pane; their values
+  // mark the difference and the utilisation as the zone's do.
   AsModule([&] {
+    YDFC::Tools::CGenericParamProvider values(defaults, TXString("IrrigationDesignZone"));
+    values.SetParamReal(TXString("POC Flow Diff"), -2);
+    values.SetParamLong(TXString("POC Flow Utilization"), 120);
     const uint8_t activation[6] = {};
     provider->Activate(defaults, activation);
     provider->UpdateWidgets(rows);
   });
   for (uint32_t row : {6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
     EXPECT_FALSE(rows->Find(row)->record.flag2) << row;
+  EXPECT_TRUE(rows->GetWidget(12)->flag4);
+  EXPECT_TRUE(rows->GetWidget(13)->flag4);
 }
 
 }  // namespace

@@ -77,11 +77,12 @@ class CExtZoneDesignObj_ShapePane final : public CPointObjShapePane {
                           "POC Flow Utilization", "Refresh Button", "DelimiterGraphics", "Show Coverage Analysis",
                           "Attach Tag"})
       Show(widgets, n, !defaults);
-    YDFC::YDObjects::YDParametricObj z(fObject);
-    const double total = defaults ? 0 : z.GetParamReal("Total Flow");
-    const double maximum = defaults ? 0 : z.GetParamReal("POC Max Flow");
-    const double diff = defaults ? 0 : z.GetParamReal("POC Flow Diff");
-    const int32_t use = defaults ? 0 : z.GetParamLong("POC Flow Utilization");
+    // The zone's values, or the tool's default settings' when those are shown.
+    YDFC::Tools::CGenericParamProvider z(fObject, TXString("IrrigationDesignZone"));
+    const double total = z.GetParamReal(TXString("Total Flow"));
+    const double maximum = z.GetParamReal(TXString("POC Max Flow"));
+    const double diff = z.GetParamReal(TXString("POC Flow Diff"));
+    const int32_t use = z.GetParamLong(TXString("POC Flow Utilization"));
     if (auto* row = fWidgets.GetWidgetRow(widgets, TXString("POC Flow Diff"))) row->flag4 = diff < 0 && std::fabs(diff) > 1e-13;
     if (auto* row = fWidgets.GetWidgetRow(widgets, TXString("POC Flow Utilization"))) row->flag4 = use > 100;
     Show(widgets, "POC Max Flow Warning", !defaults && total > maximum && Differ(maximum, total));
