@@ -1269,16 +1269,22 @@ TEST_F(ZoneDialogsTest, ThePOCPopupListsTheDocumentsPOCs) {
   ASSERT_TRUE(defaults);
   // The host shows the defaults of the tool in the same pane; their values
   // mark the difference and the utilisation as the zone's do.
-  AsModule([&] {
-    YDFC::Tools::CGenericParamProvider values(defaults, TXString("IrrigationDesignZone"));
-    values.SetParamReal(TXString("POC Flow Diff"), -2);
-    values.SetParamLong(TXString("POC Flow Utilization"), 120);
-    const uint8_t activation[6] = {};
-    provider->Activate(defaults, activation);
-    provider->UpdateWidgets(rows);
-  });
+  auto showDefaults = [&](double diff, int32_t use) {
+    AsModule([&] {
+      YDFC::Tools::CGenericParamProvider values(defaults, TXString("IrrigationDesignZone"));
+      values.SetParamReal(TXString("POC Flow Diff"), diff);
+      values.SetParamLong(TXString("POC Flow Utilization"), use);
+      const uint8_t activation[6] = {};
+      provider->Activate(defaults, activation);
+      provider->UpdateWidgets(rows);
+    });
+  };
+  showDefaults(2, 80);
   for (uint32_t row : {6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
     EXPECT_FALSE(rows->Find(row)->record.flag2) << row;
+  EXPECT_FALSE(rows->GetWidget(12)->flag4);
+  EXPECT_FALSE(rows->GetWidget(13)->flag4);
+  showDefaults(-2, 120);
   EXPECT_TRUE(rows->GetWidget(12)->flag4);
   EXPECT_TRUE(rows->GetWidget(13)->flag4);
 }
