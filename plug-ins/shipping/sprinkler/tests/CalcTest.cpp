@@ -30,6 +30,7 @@
 #include "tools/PathGeometry.h"
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
@@ -629,14 +630,22 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   EXPECT_FALSE(selected(n.valve));
   ASSERT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
   EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().back().texts.at(0), u"Nothing is connected downstream of this object.");
-  // Clicked without pointing first: nothing is under the cursor, so
-  // nothing is selected and nothing is said.
+  // Pointed at nothing: the click only deselects, and nothing is said.
   pointAndClick(vx, vy, true);
   ASSERT_TRUE(selected(n.valve));
-  pointAndClick(vx, vy, false);
+  pointAndClick(vx + 50000, vy, true);
   EXPECT_FALSE(selected(n.valve));
   for (KDObjectHandle o : n.outlets) EXPECT_FALSE(selected(o));
   EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
+  // The object pointed at stays the one a click takes until the cursor
+  // moves again.
+  pointAndClick(vx, vy, true);
+  Tool().Begin(u"IrrigationSelectConnectedTool");
+  Tool().Complete();
+  Tool().End();
+  EXPECT_TRUE(selected(n.valve));
+  // The tool tells its message through its set-up's mode bar.
+  EXPECT_EQ(ydhost::ToolMessage(), u"Click an object to select what it feeds");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ Yardlow::Extension::IToolEventSink* CExtSelectConnectedTool::CreateEventSink(IYD
 
 bool CExtSelectConnectedTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   YDTool_EventSink::OnSetup(restore, provider);
-  gSDK->SetToolMessage(TXString(TXModuleStringResource("MenuIrrigation", "tool_selectDownstream", 1)));
+  if (provider) provider->SetToolMessage(TXString(TXModuleStringResource("MenuIrrigation", "tool_selectDownstream", 1)));
   return true;
 }
 
@@ -86,7 +86,6 @@ void CExtSelectConnectedTool_EventSink::OnComplete() {
                       false, TXString(), TXString(), TXString());
   }
   JD_EndUndoEvent(gHostCallBack);
-  fHovered = nullptr;
 }
 
 }  // namespace Irrigation::Extensions
