@@ -19,8 +19,9 @@ namespace {
 constexpr int32_t kSettingsFolder = 198;
 constexpr const char* kMethodsFile = "HydroZoneMethods.xml";
 constexpr const char* kWaterUsesFile = "HydrozoneWaterUses.xml";
-// The lists come from files anyone can edit: at most this many entries are
-// read from one.
+// The lists come from files anyone can edit. Reading until the first empty
+// name without a bound would take a file of any size into memory and into
+// every pop-up that shows the list: at most this many entries are read.
 constexpr int kMaxListEntries = 1000;
 
 struct Lists {
@@ -110,7 +111,8 @@ std::vector<TXString>& GetHydrozoneMethods() {
 }
 
 void SaveHydrozoneMethods() {
-  // A file with more entries than were read would lose the rest.
+  // Writing the list over a file that held more entries than were read
+  // would be wrong: the entries past the limit would be lost.
   if (TheLists().methodsCut) return;
   WriteDocument(kMethodsFile, "HydroZoneMethods", [](Yardlow::Filing::IXMLFileNode* root) {
     for (const TXString& m : TheLists().methods) AddNamed(root, "Method", m, nullptr);
@@ -141,11 +143,12 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
 
 void SaveHydrozoneWaterUses() {
   Lists& l = TheLists();
-  // Writing the list every time would replace a water-use file that could
-  // not be read (broken, or past its limits) with an empty list, and the
-  // user's entries in it would be lost: the list is written only when it
-  // was read from a file that held entries, or changed since, and never
-  // over a file that held more entries than were read.
+  // Writing the list every time would be wrong: it would replace a
+  // water-use file that could not be read (broken, or past its limits) with
+  // an empty or shortened list, and the user's entries in it would be lost.
+  // The list is written only when it was read from a file that held
+  // entries, or changed since, and never over a file that held more entries
+  // than were read.
   if (l.waterUsesCut || (!l.waterUsesRead && !l.waterUsesChanged)) return;
   WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFileNode* root) {
     for (const HydrozoneWaterUse& w : TheLists().waterUses) {

@@ -84,7 +84,13 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
       rows.Button("Btn S.A. Settings", "ButtonSASettings", 1);
     }
     fRefillMethods = true;
-    fFillWaterUses = true;
+    IWidgetProvider* widgets = nullptr;
+    if (props && props->GetWidgetProvider(codeRef, 0, &widgets) == 0 && widgets) {
+      if (IWidgetDataPopup* uses = Popup(fWidgets, widgets, "Water Use")) {
+        uses->ClearChoices();
+        for (const HydrozoneWaterUse& w : GetHydrozoneWaterUses()) uses->AddChoice(w.name, w.name);
+      }
+    }
   }
 
   void Deactivate() override {
@@ -95,13 +101,6 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
   void UpdateWidgets(IWidgetProvider* widgets) override {
     if (!widgets || !fObject) return;
     UpdateRows(widgets);
-    if (fFillWaterUses) {
-      if (IWidgetDataPopup* uses = Popup(fWidgets, widgets, "Water Use")) {
-        fFillWaterUses = false;
-        uses->ClearChoices();
-        for (const HydrozoneWaterUse& w : GetHydrozoneWaterUses()) uses->AddChoice(w.name, w.name);
-      }
-    }
     if (fRefillMethods) {
       if (IWidgetDataPopup* methods = Popup(fWidgets, widgets, "Irrigation Method")) {
         fRefillMethods = false;
@@ -220,7 +219,6 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
   }
 
   bool fRefillMethods = false;
-  bool fFillWaterUses = false;
 };
 
 }  // namespace
