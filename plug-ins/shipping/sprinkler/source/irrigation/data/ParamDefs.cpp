@@ -240,10 +240,11 @@ const SParamDef gPOCParamDefs[] = {
     {"Note", "ExtPOC", "param_Note", "", "", kFieldText, 0},
     {"Type", "ExtPOC", "param_Type", "Service Line", "Service Line", kFieldPopUp, 128},
     {"Required Pressure", "ExtPOC", "param_RequiredPressure", "0", "0", kFieldReal, 0},
-    // The stored label key of this row is "param_FlowDiff", as the table of
-    // the stored parameters lists it; the source object's own description
-    // names "param_PressureDiff", but the parameter table is what stored
-    // records and their labels rely on.
+    // Two descriptions disagree on this row's label key: the irrigation data
+    // model's point-of-connection parameter table gives "param_FlowDiff",
+    // the point-of-connection object's own description "param_PressureDiff".
+    // The data model's table specifies the stored parameters (and says its
+    // keys are used exactly as listed), so its key holds.
     {"Pressure Diff", "ExtPOC", "param_FlowDiff", "0", "0", kFieldReal, 0},
     {"Flow", "ExtPOC", "param_DesFlow", "", "", kFieldReal, 0},
     {"Flow Diff", "ExtPOC", "param_DesFlowDiff", "0", "0", kFieldReal, 0},

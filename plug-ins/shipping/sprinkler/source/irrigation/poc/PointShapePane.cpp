@@ -145,11 +145,12 @@ bool CPointObjShapePane::ShowsDefaults() const {
 
 bool CPointObjShapePane::IsConnected() const {
   if (!fObject || ShowsDefaults() || !YDParametricObj::IsParametricObject(fObject)) return false;
-  // The network's joining keeps every neighbour of a point object in its
+  // Two descriptions disagree: the connected-object network's joining
+  // (`ConnectFoundObject`) keeps every neighbour of a point object in its
   // start list (only a drip outlet at a valve's end goes into the end
-  // list), while the valve pane's own rule reads the end list alone: taken
-  // alone, that rule would hide the results of every valve fed by a pipe.
-  // The joining, which says where neighbours are kept, settles it: a
+  // list), while the valve's shape pane reads the end list alone, which
+  // would hide the results of every valve fed by a pipe. The network's
+  // joining specifies where neighbours are kept, so it settles it: a
   // neighbour in either list makes the object connected.
   const CObjConnected object(fObject);
   return !object.GetConnections(true).empty() || !object.GetConnections(false).empty();
