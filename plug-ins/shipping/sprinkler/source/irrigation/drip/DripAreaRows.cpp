@@ -27,10 +27,12 @@ namespace {
 
 constexpr double kZero = 1e-13;
 constexpr double kHitTolerance = 1e-7;
-// Rows across the area at most. A spacing far below the area's size would
-// lay (and draw) rows without end in sight: the regeneration hangs and the
-// drawing fills memory. Such a layout is refused whole, as a zero spacing
-// is, rather than cut off part way with a length that is wrong.
+// Rows across the area at most. Laying rows until the row line leaves the
+// area, with no bound, would be wrong for a spacing far below the area's
+// size: rows without end in sight are laid and drawn, the regeneration
+// hangs and the drawing fills memory. Such a layout is refused whole, as a
+// zero spacing is, rather than cut off part way with a length that is
+// wrong.
 constexpr double kMaxRowsAcross = 200000;
 
 bool IsZero(double x) { return std::fabs(x) <= kZero; }

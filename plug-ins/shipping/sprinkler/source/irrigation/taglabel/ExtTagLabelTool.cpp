@@ -274,7 +274,6 @@ void CExtTagLabelTool_EventSink::OnComplete() {
       CDataParamAssociation fields(label);
       fields.GetFields() = CDataParamAssociation(design).GetDefaults(key);
       fields.Save();
-      gSDK->SetObjectSelected(label, false);
       YDFC::YDObjects::YDObject(label).ResetObject();
       JD_EndUndoEvent(gHostCallBack);
     }
