@@ -136,9 +136,6 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
     o.SetPathVertex(0, m.InverseTransformPoint2D(YDPoint2D(s.x, s.y)));
     o.SetPathVertex(v - 1, m.InverseTransformPoint2D(YDPoint2D(e.x, e.y)));
   };
-  // The ends are about to be rewritten: without the recording an undo of the
-  // drag would leave them where they were dropped.
-  gSDK->RecordObjectBeforeChange(object);
   if (!fFreeSide) {
     // The network's update erases the preview first.
     placeEnds();
