@@ -204,6 +204,9 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
       MoveOriginKeepingPath(object, !starts.empty() ? starts.front().point : ends.front().point);
     for (const SFoundConnection& f : starts) ConnectFoundObject(map, object, f, true, startTaken);
     for (const SFoundConnection& f : ends) ConnectFoundObject(map, object, f, false, endTaken);
+    // The map holds the object too (under its identifier); the loops below
+    // pass it by.
+    map.GetOrCreate(object.GetObjectId());
     if (object.GetKind() == Data::kKindDrip) {
       const YDPoint3D& at = ends.empty() ? s : e;
       object.SetDripAreaPoint(object.GetMatrix().InverseTransformPoint2D(YDPoint2D(at.x, at.y)));
