@@ -184,6 +184,9 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
   CConnectedObjMap map;
   bool taken = true;
   for (const SFoundConnection& f : found) ConnectFoundObject(map, o, f, true, taken);
+  // The map holds the drip outlet too (under its identifier); the loops
+  // below pass it by.
+  map.GetOrCreate(o.GetObjectId());
   o.Save();
   for (auto& [index, other] : map.Objects()) {
     if (!other->GetHandle() || other->GetHandle() == object) continue;
