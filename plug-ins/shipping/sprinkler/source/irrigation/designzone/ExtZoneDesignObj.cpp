@@ -492,12 +492,9 @@ TXString NextZoneID(int32_t style) {
   return TXString();
 }
 
-void AssignNextZoneID(KDObjectHandle defaults) {
+void AssignNextZoneID(const CExtZoneDesignTool_EventSink& tool, KDObjectHandle defaults) {
   int32_t style = 0;
-  if (Data::CIrrigationUnitsImpl* units = Data::QueryUnitsService()) {
-    style = units->GetAutomaticIDStyle();
-    units->Release();
-  }
+  if (Data::CIrrigationUnitsImpl* units = Data::AsUnitsImpl(tool.GetUnits())) style = units->GetAutomaticIDStyle();
   YDRecordFormatObj(defaults, YDFC::YDObjects::kRecordKindOrdinary)
       .SetFieldTextValue(TXString("Zone ID"), NextZoneID(style));
 }

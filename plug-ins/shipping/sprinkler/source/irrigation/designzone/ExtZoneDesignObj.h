@@ -72,8 +72,10 @@ void AssignOutletsToZone(const TXString& zoneID, const TXString& outletTypes,
 // The identifier after the largest of the document's design zones, by the
 // settings' style (0 digits, 1 letters).
 TXString NextZoneID(int32_t style);
-// Writes it into the "Zone ID" field of the defaults format.
-void AssignNextZoneID(KDObjectHandle defaults);
+class CExtZoneDesignTool_EventSink;
+// Writes it into the "Zone ID" field of the defaults format, by the style of
+// the tool's units service.
+void AssignNextZoneID(const CExtZoneDesignTool_EventSink& tool, KDObjectHandle defaults);
 // The letters of a number ("A" for 0) and the number of letters (0 when not
 // letters).
 TXString ZoneLetters(int32_t m);
@@ -108,6 +110,8 @@ class CExtZoneDesignTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaul
   // ignoring case), 4 otherwise.
   static int16_t EntryOf(const TXString& list);
   TXStringArray PullDownEntries() const;
+  // The units service the tool holds (borrowed); null without one.
+  Yardlow::Extension::IIrrigationUnits* GetUnits() const { return fUnits; }
 
  private:
   Yardlow::Extension::IIrrigationUnits* fUnits = nullptr;  // counted; null without the service

@@ -215,7 +215,7 @@ void CExtZoneDesignTool_EventSink::OnComplete() {
   if (defaults) {
     YDFC::YDObjects::YDRecordFormatObj format(defaults, YDFC::YDObjects::kRecordKindOrdinary);
     format.SetFieldTextValue(TXString("Outlet Types"), fOutletTypes);
-    AssignNextZoneID(defaults);
+    AssignNextZoneID(*this, defaults);
   }
   gSDK->DeselectAllObjects();
   // The host makes the zone from the polygon and the defaults and selects it.
