@@ -243,7 +243,7 @@ TEST_F(CalcTest, ClearedWarningsAreNoLongerDrawn) {
     const auto* points = ydhost::ControlPoints(*host, ydhost::Document::IdOf(n.valve));
     if (!points) return false;
     for (const auto& p : *points)
-      if (p.clientID == Extensions::kWarningPt) return true;
+      if (p.clientID == Extensions::EControlPoint::WarningPt) return true;
     return false;
   };
   Set(n.valve, "Max Pressure", 0);
@@ -282,7 +282,7 @@ TEST_F(CalcTest, WarningPointsOfAPipeLieOnItsPath) {
   EXPECT_TRUE(std::all_of(points->begin(), points->end(), [](const auto& p) { return p.placed; }));
   std::vector<YDFC::Math::YDPoint2D> warnings;
   for (const auto& p : *points) {
-    if (p.clientID == Extensions::kWarningPt) warnings.emplace_back(p.position.x, p.position.y);
+    if (p.clientID == Extensions::EControlPoint::WarningPt) warnings.emplace_back(p.position.x, p.position.y);
   }
   ASSERT_EQ(warnings.size(), 2u);
   AsModule([&] {

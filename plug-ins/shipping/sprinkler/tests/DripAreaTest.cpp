@@ -874,8 +874,8 @@ TEST_F(DripOutletTest, ADripAreasWarningPointSitsHalfWayAlongItsLink) {
     ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 0, c.connection, &error)) << error;
     AsModule([&] { gSDK->ResetObject(drip); });
     WorldPt3 at{}, connection{};
-    ASSERT_TRUE(PointWithId(*host, drip, Irrigation::Extensions::kWarningPt, at));
-    ASSERT_TRUE(PointWithId(*host, drip, Irrigation::Extensions::kDripAreaConnectionPt, connection));
+    ASSERT_TRUE(PointWithId(*host, drip, Irrigation::Extensions::EControlPoint::WarningPt, at));
+    ASSERT_TRUE(PointWithId(*host, drip, Irrigation::Extensions::EControlPoint::DripAreaConnectionPt, connection));
     const YDFC::Math::YDTransformMatrix m = AsModule([&] { return Irrigation::Data::CObjConnected(drip).GetMatrix(); });
     const YDPoint2D world = m.TransformPoint2D(YDPoint2D(at.x, at.y));
     const YDPoint2D joined = m.TransformPoint2D(YDPoint2D(connection.x, connection.y));

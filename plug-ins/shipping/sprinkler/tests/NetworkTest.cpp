@@ -841,8 +841,8 @@ TEST_F(HandleTest, DraggedEndPreviewsTheObjectAndItsNeighbours) {
   };
   AsModule([&] {
     CProviderCursorHandles provider(nullptr, kPipeAlongKinds, kPipeEndKinds, true);
-    ASSERT_TRUE(provider.OnHandleGrab(main, kEndPoint));
-    ASSERT_TRUE(provider.OnHandleTrack(main, kEndPoint, YDFC::Math::YDPoint3D(1200, -100, 0)));
+    ASSERT_TRUE(provider.OnHandleGrab(main, EControlPoint::EndPoint));
+    ASSERT_TRUE(provider.OnHandleTrack(main, EControlPoint::EndPoint, YDFC::Math::YDPoint3D(1200, -100, 0)));
     const std::vector<YDPolygon2D> polygons = shown();
     ASSERT_EQ(polygons.size(), 2u);
     // The main with its end at the cursor, the lateral with its start there.
@@ -857,7 +857,7 @@ TEST_F(HandleTest, DraggedEndPreviewsTheObjectAndItsNeighbours) {
     std::vector<std::string> ops;
     for (size_t i = state.feedback.size() - 4; i < state.feedback.size(); ++i) ops.push_back(state.feedback[i].op);
     EXPECT_EQ(ops, (std::vector<std::string>{"preview reset", "feedback clear", "feedback 21 1", "feedback 21 2"}));
-    provider.OnHandleRelease(main, kEndPoint, YDFC::Math::YDPoint3D(1200, -100, 0));
+    provider.OnHandleRelease(main, EControlPoint::EndPoint, YDFC::Math::YDPoint3D(1200, -100, 0));
     EXPECT_TRUE(shown().empty());
   });
   (void)lateral;
@@ -977,11 +977,11 @@ TEST_F(HandleTest, PopupDetachesOneSideInOneUndoStep) {
   const size_t depth = host->Doc().UndoDepth();
   AsModule([&] {
     auto* provider = new CProviderCursorHandles(nullptr, kPipeAlongKinds, kPipeEndKinds, true);
-    EXPECT_EQ(provider->GetHandleMode(main, kStartPoint), 2);
-    EXPECT_EQ(provider->GetHandleMode(lateral, kEndPoint), 0);
-    EXPECT_EQ(provider->GetHandleMode(main, kConnectionPt), 3);
-    EXPECT_FALSE(provider->HasPopup(kWarningPt));
-    provider->OnHandlePopupItem(main, kEndPoint);
+    EXPECT_EQ(provider->GetHandleMode(main, EControlPoint::StartPoint), 2);
+    EXPECT_EQ(provider->GetHandleMode(lateral, EControlPoint::EndPoint), 0);
+    EXPECT_EQ(provider->GetHandleMode(main, EControlPoint::ConnectionPt), 3);
+    EXPECT_FALSE(provider->HasPopup(EControlPoint::WarningPt));
+    provider->OnHandlePopupItem(main, EControlPoint::EndPoint);
     delete provider;
     return 0;
   });
@@ -1007,7 +1007,7 @@ TEST_F(HandleTest, ThePopupReachedThroughTheHostDetachesTheEnd) {
   AsModule([&] {
     Yardlow::Extension::CursorHandleMessage m;
     m.object = main;
-    for (auto [clientID, mode] : {std::pair{kStartPoint, 2}, {kEndPoint, 2}, {kWarningPt, 1}}) {
+    for (auto [clientID, mode] : {std::pair{EControlPoint::StartPoint, 2}, {EControlPoint::EndPoint, 2}, {EControlPoint::WarningPt, 1}}) {
       m.clientID = clientID;
       EXPECT_EQ(handles->GetHandleMode(m), mode) << clientID;
       // The base's yes/no questions answer no.

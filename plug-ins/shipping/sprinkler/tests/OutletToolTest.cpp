@@ -1088,7 +1088,7 @@ TEST_F(OutletStripDragTest, LabelHandlesAreTrackedByTheBase) {
     session.RunLine("interaction");
     return out.str().find("highlighted ") != std::string::npos;
   };
-  for (const int32_t label : {Extensions::kFlowPt, Extensions::kPressurePt}) {
+  for (const int32_t label : {Extensions::EControlPoint::FlowPt, Extensions::EControlPoint::PressurePt}) {
     SCOPED_TRACE(label);
     AsModule([&] {
       gSDK->HighlightObject(o);

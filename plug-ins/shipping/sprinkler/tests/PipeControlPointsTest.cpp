@@ -77,8 +77,8 @@ TEST_F(PipeControlPointsTest, SleeveEndsAndLabelPointComeFirst) {
   const std::vector<int32_t> ids = Ids(points);
   ASSERT_GE(ids.size(), 7u);
   EXPECT_EQ(std::vector<int32_t>(ids.begin(), ids.begin() + 7),
-            (std::vector<int32_t>{kPipeSleeveFirst, kPipeSleeveFirst + 1, kPipeSleeveFirst + 2, kPipeSleeveFirst + 3,
-                                  kDiameterPt, kStartPoint, kEndPoint}));
+            (std::vector<int32_t>{EControlPoint::PipeSleeve, EControlPoint::PipeSleeve + 1, EControlPoint::PipeSleeve + 2, EControlPoint::PipeSleeve + 3,
+                                  EControlPoint::DiameterPt, EControlPoint::StartPoint, EControlPoint::EndPoint}));
   const auto label = AsModule([&] {
     YDFC::YDObjects::YDParametricObj p(pipe);
     return YDPoint2D(p.GetParamReal("__ControlPtDiameterX"), p.GetParamReal("__ControlPtDiameterY"));
@@ -101,8 +101,8 @@ TEST_F(PipeControlPointsTest, SleeveEndsAndLabelPointComeFirst) {
   });
   const std::vector<int32_t> bare = Ids(Points(pipe));
   ASSERT_GE(bare.size(), 2u);
-  EXPECT_EQ(bare[0], kStartPoint);
-  EXPECT_EQ(bare[1], kEndPoint);
+  EXPECT_EQ(bare[0], EControlPoint::StartPoint);
+  EXPECT_EQ(bare[1], EControlPoint::EndPoint);
 }
 
 // The size and flow labels of a pipe running north: turned to read along
@@ -203,14 +203,14 @@ TEST_F(PipeControlPointsTest, JumpsAndHiddenCrossings) {
   KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{500, -500}, {500, 500}}, 2);
   ASSERT_TRUE(first && second);
   const auto jumping = Points(second);
-  const auto* jump = WithId(jumping, kPipeJumpFirst);
+  const auto* jump = WithId(jumping, EControlPoint::PipeJump);
   ASSERT_TRUE(jump) << ::testing::PrintToString(Ids(jumping));
-  EXPECT_EQ(jumping.front().clientID, kPipeJumpFirst);
-  EXPECT_EQ(WithId(jumping, kPipeHiddenJumpFirst), nullptr);
+  EXPECT_EQ(jumping.front().clientID, EControlPoint::PipeJump);
+  EXPECT_EQ(WithId(jumping, EControlPoint::PipeHiddenJump), nullptr);
   const auto hiding = Points(first);
-  const auto* hidden = WithId(hiding, kPipeHiddenJumpFirst);
+  const auto* hidden = WithId(hiding, EControlPoint::PipeHiddenJump);
   ASSERT_TRUE(hidden) << ::testing::PrintToString(Ids(hiding));
-  EXPECT_EQ(hiding.front().clientID, kPipeHiddenJumpFirst);
+  EXPECT_EQ(hiding.front().clientID, EControlPoint::PipeHiddenJump);
   const YDPoint2D world = AsModule([&] {
     return Data::CObjConnected(first).GetMatrix().TransformPoint2D(YDPoint2D(hidden->position.x, hidden->position.y));
   });
@@ -243,7 +243,7 @@ TEST_F(PipeControlPointsTest, JumpPopupHidesAndShowsTheJump) {
   KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 2);
   KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{500, -500}, {500, 500}}, 2);
   ASSERT_TRUE(first && second);
-  const auto* jump = WithId(Points(second), kPipeJumpFirst);
+  const auto* jump = WithId(Points(second), EControlPoint::PipeJump);
   ASSERT_TRUE(jump);
   // A control point's distance from the crossing (500, 0), in the world.
   auto from = [&](const ydhost::ControlPoint* p) {
@@ -276,35 +276,35 @@ TEST_F(PipeControlPointsTest, JumpPopupHidesAndShowsTheJump) {
       provider.OnHandlePopupItem(second, id);
     });
   };
-  const HandlePopupItems hide = popup(kPipeJumpFirst);
+  const HandlePopupItems hide = popup(EControlPoint::PipeJump);
   ASSERT_EQ(hide.size(), 1u);
   EXPECT_EQ(hide[0].identifier.GetStdString(), "HideJump");
   EXPECT_EQ(hide[0].title.GetStdString(), "Hide Jump");
   EXPECT_TRUE(hide[0].third.IsEmpty());
   const size_t depth = host->Doc().UndoDepth();
-  choose(kPipeJumpFirst);
+  choose(EControlPoint::PipeJump);
   EXPECT_EQ(host->Doc().UndoDepth(), depth + 1);
   auto hidden = Points(second);
-  EXPECT_EQ(WithId(hidden, kPipeJumpFirst), nullptr) << ::testing::PrintToString(Ids(hidden));
-  const auto* crossing = WithId(hidden, kPipeHiddenJumpFirst);
+  EXPECT_EQ(WithId(hidden, EControlPoint::PipeJump), nullptr) << ::testing::PrintToString(Ids(hidden));
+  const auto* crossing = WithId(hidden, EControlPoint::PipeHiddenJump);
   ASSERT_TRUE(crossing) << ::testing::PrintToString(Ids(hidden));
   EXPECT_NEAR(from(crossing), 0, 1e-6);
   AsModule([&] {
     CProviderPipeCursorHandles provider(nullptr);
-    EXPECT_EQ(provider.GetHandleMode(second, kPipeHiddenJumpFirst), 3);
-    EXPECT_EQ(provider.GetHandleMode(second, kPipeJumpFirst), 2);
-    EXPECT_FALSE(provider.OnHandleGrab(second, kPipeHiddenJumpFirst));
+    EXPECT_EQ(provider.GetHandleMode(second, EControlPoint::PipeHiddenJump), 3);
+    EXPECT_EQ(provider.GetHandleMode(second, EControlPoint::PipeJump), 2);
+    EXPECT_FALSE(provider.OnHandleGrab(second, EControlPoint::PipeHiddenJump));
   });
 
-  const HandlePopupItems show = popup(kPipeHiddenJumpFirst);
+  const HandlePopupItems show = popup(EControlPoint::PipeHiddenJump);
   ASSERT_EQ(show.size(), 1u);
   EXPECT_EQ(show[0].identifier.GetStdString(), "ShowJump");
   EXPECT_EQ(show[0].title.GetStdString(), "Show Jump");
-  choose(kPipeHiddenJumpFirst);
+  choose(EControlPoint::PipeHiddenJump);
   const auto shown = Points(second);
-  const auto* back = WithId(shown, kPipeJumpFirst);
+  const auto* back = WithId(shown, EControlPoint::PipeJump);
   ASSERT_TRUE(back) << ::testing::PrintToString(Ids(shown));
-  EXPECT_EQ(WithId(shown, kPipeHiddenJumpFirst), nullptr);
+  EXPECT_EQ(WithId(shown, EControlPoint::PipeHiddenJump), nullptr);
   EXPECT_NEAR(from(back), radius, 1e-6);
   // Undoing the show hides the crossing again.
   auto hiddenFlag = [&] {
@@ -345,7 +345,7 @@ TEST_F(PipeControlPointsTest, HidingAJumpHidesItsOwnCrossing) {
   ASSERT_GT(jumps[1].distance, jumps[0].distance);
   AsModule([&] {
     CProviderPipeCursorHandles provider(nullptr);
-    provider.OnHandlePopupItem(loop, kPipeJumpFirst + 1);
+    provider.OnHandlePopupItem(loop, EControlPoint::PipeJump + 1);
   });
   const std::vector<std::pair<bool, bool>> expected = {{false, false}, {true, true}};
   EXPECT_EQ(states(), expected);
@@ -368,7 +368,7 @@ TEST_F(PipeControlPointsTest, HidingAJumpWithoutACrossingHidesNone) {
     jumps[0].number = -1;
     WriteStoredJumps(second, jumps);
     CProviderPipeCursorHandles provider(nullptr);
-    provider.OnHandlePopupItem(second, kPipeJumpFirst);
+    provider.OnHandlePopupItem(second, EControlPoint::PipeJump);
     const std::vector<SPipeCrossing> after = ReadCrossings(second);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_FALSE(after[0].hidden);
@@ -399,7 +399,7 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
   // from the crossing across the vertical pipe.
   {
     const auto placed = Points(second);
-    const int32_t at = IndexOf(placed, kPipeJumpFirst);
+    const int32_t at = IndexOf(placed, EControlPoint::PipeJump);
     ASSERT_GE(at, 0);
     const YDPoint2D handle = world(placed[size_t(at)]);
     EXPECT_NEAR(handle.x, 500 + 10 * std::sqrt(2.0), 1e-6);
@@ -425,7 +425,7 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
     EXPECT_NEAR(preview.second.GetEndPt().x, 500, 1e-6);
     EXPECT_NEAR(std::fabs(preview.second.GetStartPt().y - preview.second.GetEndPt().y), 2 * r, 1e-6);
 
-    const int32_t index = IndexOf(Points(second), kPipeJumpFirst);
+    const int32_t index = IndexOf(Points(second), EControlPoint::PipeJump);
     ASSERT_GE(index, 0);
     std::string error;
     const size_t shown = Feedback().size();
@@ -435,7 +435,7 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
     EXPECT_TRUE(FeedbackSince(shown, "feedback 6 1"));
     EXPECT_FALSE(FeedbackSince(shown, "preview hide 6 1"));
     const auto points = Points(second);
-    const int32_t moved = IndexOf(points, kPipeJumpFirst);
+    const int32_t moved = IndexOf(points, EControlPoint::PipeJump);
     ASSERT_GE(moved, 0);
     const YDPoint2D at = world(points[size_t(moved)]);
     EXPECT_NEAR(at.x, c.x, 1e-6);
@@ -467,7 +467,7 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
   }
   // A cursor on the crossing itself makes no circle: the jump stays.
   const double before = AsModule([&] { return ReadCrossings(second)[0].jumpRadius; });
-  const int32_t index = IndexOf(Points(second), kPipeJumpFirst);
+  const int32_t index = IndexOf(Points(second), EControlPoint::PipeJump);
   const size_t shown = Feedback().size();
   ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(second), index, WorldPt3{500, 0, 0}));
   EXPECT_NEAR(AsModule([&] { return ReadCrossings(second)[0].jumpRadius; }), before, 1e-9);
@@ -488,13 +488,13 @@ TEST_F(PipeControlPointsTest, DraggedSleeveEndsStayInTheirStretch) {
     std::vector<std::pair<double, double>> sleeves;
   };
   const std::vector<SCase> cases = {
-      {"start inside its stretch", kPipeSleeveFirst, 10, {{10, 25.4}, {29.4, 54.8}}},
-      {"start below the path's start", kPipeSleeveFirst, -50, {{0, 25.4}, {29.4, 54.8}}},
-      {"start beyond its own end, no room", kPipeSleeveFirst, 40, {{25.4, 25.4}, {29.4, 54.8}}},
-      {"end of the last past the path's end", kPipeSleeveFirst + 3, 2000, {{0, 25.4}, {29.4, 1000}}},
-      {"end past the next sleeve: moved whole", kPipeSleeveFirst + 1, 100, {{29.4, 54.8}, {74.6, 100}}},
-      {"start of the last past its own end, no room", kPipeSleeveFirst + 2, 990, {{0, 25.4}, {54.8, 54.8}}},
-      {"start of the second onto the first", kPipeSleeveFirst + 2, 10, {{0, 25.4}, {25.4, 54.8}}},
+      {"start inside its stretch", EControlPoint::PipeSleeve, 10, {{10, 25.4}, {29.4, 54.8}}},
+      {"start below the path's start", EControlPoint::PipeSleeve, -50, {{0, 25.4}, {29.4, 54.8}}},
+      {"start beyond its own end, no room", EControlPoint::PipeSleeve, 40, {{25.4, 25.4}, {29.4, 54.8}}},
+      {"end of the last past the path's end", EControlPoint::PipeSleeve + 3, 2000, {{0, 25.4}, {29.4, 1000}}},
+      {"end past the next sleeve: moved whole", EControlPoint::PipeSleeve + 1, 100, {{29.4, 54.8}, {74.6, 100}}},
+      {"start of the last past its own end, no room", EControlPoint::PipeSleeve + 2, 990, {{0, 25.4}, {54.8, 54.8}}},
+      {"start of the second onto the first", EControlPoint::PipeSleeve + 2, 10, {{0, 25.4}, {25.4, 54.8}}},
   };
   double y = 2000;
   for (const SCase& c : cases) {
@@ -530,7 +530,7 @@ TEST_F(PipeControlPointsTest, DraggedSleeveEndsStayInTheirStretch) {
     // The sleeve ends' control points stand at the new stations.
     const auto points = Points(pipe);
     for (size_t i = 0; i < sleeves.size(); ++i) {
-      const int32_t s = IndexOf(points, kPipeSleeveFirst + int32_t(2 * i)), e = IndexOf(points, kPipeSleeveFirst + int32_t(2 * i + 1));
+      const int32_t s = IndexOf(points, EControlPoint::PipeSleeve + int32_t(2 * i)), e = IndexOf(points, EControlPoint::PipeSleeve + int32_t(2 * i + 1));
       ASSERT_TRUE(s >= 0 && e >= 0) << i;
       const auto ends = AsModule([&] {
         const YDFC::Math::YDTransformMatrix m = Data::CObjConnected(pipe).GetMatrix();

@@ -32,7 +32,7 @@ bool HasAnyConnection(KDObjectHandle object) {
 }
 
 bool IsOwn(int32_t id) {
-  return id == kDripAreaConnectionPt || id == kDripAreaDirectionPt || id == kFlowPt || id == kPressurePt;
+  return id == EControlPoint::DripAreaConnectionPt || id == EControlPoint::DripAreaDirectionPt || id == EControlPoint::FlowPt || id == EControlPoint::PressurePt;
 }
 
 FoundList FindFree(KDObjectHandle object, const YDPoint3D& at, const int16_t* along, const int16_t* end) {
@@ -48,14 +48,14 @@ CProviderOutletDripCursorHandles::CProviderOutletDripCursorHandles(IYDUnknown* o
     : CProviderCursorHandles(owner, kDripAlongKinds, kDripEndKinds, false) {}
 
 int32_t CProviderOutletDripCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
-  if (id == kDripAreaConnectionPt) return HasAnyConnection(object) ? 2 : 1;
+  if (id == EControlPoint::DripAreaConnectionPt) return HasAnyConnection(object) ? 2 : 1;
   if (IsOwn(id)) return 0;
   return CProviderCursorHandles::GetHandleMode(object, id);
 }
 
 void CProviderOutletDripCursorHandles::GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image,
                                                 int32_t& flags) {
-  if (m.clientID != kDripAreaConnectionPt) {
+  if (m.clientID != EControlPoint::DripAreaConnectionPt) {
     CProviderCursorHandles::GetImage(m, image, flags);
     return;
   }
@@ -64,26 +64,26 @@ void CProviderOutletDripCursorHandles::GetImage(const Yardlow::Extension::Cursor
 }
 
 bool CProviderOutletDripCursorHandles::HasPopup(int32_t id) const {
-  return id == kDripAreaConnectionPt || CProviderCursorHandles::HasPopup(id);
+  return id == EControlPoint::DripAreaConnectionPt || CProviderCursorHandles::HasPopup(id);
 }
 
 bool CProviderOutletDripCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
   if (!IsOwn(id)) return CProviderCursorHandles::OnHandleGrab(object, id);
   // For the connection point the base's side flag holds, until the release,
   // whether the outlet was joined when grabbed.
-  if (id == kDripAreaConnectionPt) fFreeSide = HasAnyConnection(object);
+  if (id == EControlPoint::DripAreaConnectionPt) fFreeSide = HasAnyConnection(object);
   return true;
 }
 
 bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   // The label points are only dropped: their track is the base's.
-  if (id != kDripAreaConnectionPt && id != kDripAreaDirectionPt)
+  if (id != EControlPoint::DripAreaConnectionPt && id != EControlPoint::DripAreaDirectionPt)
     return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
   // The host's interactive drawing is off for the search and the preview.
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
   // A free connection point shows what it would join where it is now.
-  if (id == kDripAreaConnectionPt && !fFreeSide)
+  if (id == EControlPoint::DripAreaConnectionPt && !fFreeSide)
     for (const SFoundConnection& f : FindFree(object, cursor, fAlongKinds, fEndKinds)) gSDK->HighlightObject(f.object);
   PreviewDrag(object, id, YDPoint2D(cursor.x, cursor.y));
   gSDK->SetInteractiveDrawFlag(drawing);
@@ -97,13 +97,13 @@ bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int3
 void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_t id, const YDPoint2D& c) {
   CConnectedObjPreviewPolygon drip(object);
   YDLine2D link;
-  if (id == kDripAreaConnectionPt) {
+  if (id == EControlPoint::DripAreaConnectionPt) {
     // Temporary line 1 is the outlet's own link, then its neighbours.
     Tools::CDragPreview preview(object);
     if (drip.GetDripAreaLink(c, link)) preview.AddLine(link);
     const bool ends = !drip.GetConnections(false).empty();
     PreviewNeighbours(preview, drip, drip.GetConnections(!ends), c);
-  } else if (id == kDripAreaDirectionPt) {
+  } else if (id == EControlPoint::DripAreaDirectionPt) {
     // The host's temporary line 2: from the rows' start to the cursor, with
     // an arrow of 10 mm at the cursor.
     Yardlow::Extension::IInteractiveDraw* draw = nullptr;
@@ -134,7 +134,7 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
   YDParametricObj params(object);
   const YDPoint2D local = CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
   switch (id) {
-    case kDripAreaDirectionPt: {
+    case EControlPoint::DripAreaDirectionPt: {
       // The arrow goes; the host redraws the object with its new rows.
       Yardlow::Extension::IInteractiveDraw* draw = nullptr;
       gSDK->GetInteractiveDraw(draw);
@@ -146,9 +146,9 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
       params.SetParamReal("__ControlPtDirectionY", local.y);
       return true;
     }
-    case kFlowPt:
-    case kPressurePt: {
-      const bool flow = id == kFlowPt;
+    case EControlPoint::FlowPt:
+    case EControlPoint::PressurePt: {
+      const bool flow = id == EControlPoint::FlowPt;
       params.SetParamBool(flow ? "__AreFlowCoordsOverrided" : "__ArePressureCoordsOverrided", true);
       params.SetParamReal(flow ? "__ControlPtFlowX" : "__ControlPtPressureX", local.x);
       params.SetParamReal(flow ? "__ControlPtFlowY" : "__ControlPtPressureY", local.y);
@@ -202,7 +202,7 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
 }
 
 void CProviderOutletDripCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id) {
-  if (id != kDripAreaConnectionPt) {
+  if (id != EControlPoint::DripAreaConnectionPt) {
     CProviderCursorHandles::OnHandlePopupItem(object, id);
     return;
   }

@@ -225,21 +225,21 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
   int32_t n = 0;
   if (area) {
     const YDPoint2D c = LocalConnectionPoint(Data::CObjConnected(h), true);
-    gSDK->SetControlPoint(h, n++, ControlPointAt(c.x, c.y), true, false, kDripAreaConnectionPt);
+    gSDK->SetControlPoint(h, n++, ControlPointAt(c.x, c.y), true, false, EControlPoint::DripAreaConnectionPt);
     gSDK->SetControlPoint(
         h, n++,
         ControlPointAt(params.GetParamReal("__ControlPtDirectionX"), params.GetParamReal("__ControlPtDirectionY")),
-        true, false, kDripAreaDirectionPt);
+        true, false, EControlPoint::DripAreaDirectionPt);
   }
   if (flow)
     gSDK->SetControlPoint(h, n++,
                           ControlPointAt(params.GetParamReal("__ControlPtFlowX"), params.GetParamReal("__ControlPtFlowY")),
-                          true, false, kFlowPt);
+                          true, false, EControlPoint::FlowPt);
   if (pressure)
     gSDK->SetControlPoint(
         h, n++,
         ControlPointAt(params.GetParamReal("__ControlPtPressureX"), params.GetParamReal("__ControlPtPressureY")), true,
-        false, kPressurePt);
+        false, EControlPoint::PressurePt);
 
   {
     Data::CDataOutletDrip record(h);

@@ -43,12 +43,12 @@ CProviderCursorHandles::CProviderCursorHandles(IYDUnknown* owner, const int16_t*
 
 int32_t CProviderCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
   switch (id) {
-    case kStartPoint:
-    case kEndPoint:
-      return CObjConnected(object).GetConnections(id == kStartPoint).empty() ? 0 : 2;
-    case kConnectionPt:
+    case EControlPoint::StartPoint:
+    case EControlPoint::EndPoint:
+      return CObjConnected(object).GetConnections(id == EControlPoint::StartPoint).empty() ? 0 : 2;
+    case EControlPoint::ConnectionPt:
       return 3;
-    case kWarningPt:
+    case EControlPoint::WarningPt:
       return 1;
     default:
       return 0;
@@ -57,33 +57,33 @@ int32_t CProviderCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id)
 
 TXString CProviderCursorHandles::GetHandleName(int32_t id) {
   const char* key = nullptr;
-  if (id == kStartPoint) key = "EControlPoint::StartPoint";
-  else if (id == kEndPoint) key = "EControlPoint::EndPoint";
-  else if (id >= kPipeJumpFirst && id < kPipeHiddenJumpFirst) key = "EControlPoint::PipeJump";
-  else if (id >= kPipeHiddenJumpFirst && id < kPipeSleeveFirst) key = "EControlPoint::PipeHiddenJump";
-  else if (id >= kPipeSleeveFirst && id < kConnectionPt) key = "EControlPoint::PipeSleeve";
-  else if (id == kConnectionPt) key = "EControlPoint::ConnectionPt";
-  else if (id == kDripAreaConnectionPt) key = "EControlPoint::DripAreaConnectionPt";
-  else if (id == kDripAreaDirectionPt) key = "EControlPoint::DripAreaDirectionPt";
-  else if (id == kWarningPt) key = "EControlPoint::WarningPt";
-  else if (id == kDiameterPt) key = "EControlPoint::DiameterPt";
-  else if (id == kFlowPt) key = "EControlPoint::FlowPt";
-  else if (id == kPressurePt) key = "EControlPoint::PressurePt";
+  if (id == EControlPoint::StartPoint) key = "EControlPoint::StartPoint";
+  else if (id == EControlPoint::EndPoint) key = "EControlPoint::EndPoint";
+  else if (id >= EControlPoint::PipeJump && id < EControlPoint::PipeHiddenJump) key = "EControlPoint::PipeJump";
+  else if (id >= EControlPoint::PipeHiddenJump && id < EControlPoint::PipeSleeve) key = "EControlPoint::PipeHiddenJump";
+  else if (id >= EControlPoint::PipeSleeve && id < EControlPoint::ConnectionPt) key = "EControlPoint::PipeSleeve";
+  else if (id == EControlPoint::ConnectionPt) key = "EControlPoint::ConnectionPt";
+  else if (id == EControlPoint::DripAreaConnectionPt) key = "EControlPoint::DripAreaConnectionPt";
+  else if (id == EControlPoint::DripAreaDirectionPt) key = "EControlPoint::DripAreaDirectionPt";
+  else if (id == EControlPoint::WarningPt) key = "EControlPoint::WarningPt";
+  else if (id == EControlPoint::DiameterPt) key = "EControlPoint::DiameterPt";
+  else if (id == EControlPoint::FlowPt) key = "EControlPoint::FlowPt";
+  else if (id == EControlPoint::PressurePt) key = "EControlPoint::PressurePt";
   return key ? TXString(TXModuleStringResource("Irrigation", key, 1)) : TXString();
 }
 
 bool CProviderCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
   fFreeSide = false;
-  if (id != kStartPoint && id != kEndPoint) return false;
+  if (id != EControlPoint::StartPoint && id != EControlPoint::EndPoint) return false;
   CObjConnected o(object);
-  fFreeSide = fPerSide ? o.GetConnections(id == kStartPoint).empty()
+  fFreeSide = fPerSide ? o.GetConnections(id == EControlPoint::StartPoint).empty()
                        : o.GetConnections(true).empty() && o.GetConnections(false).empty();
   return true;
 }
 
 bool CProviderCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   gSDK->ClearHighlight();
-  if (id != kStartPoint && id != kEndPoint) return false;
+  if (id != EControlPoint::StartPoint && id != EControlPoint::EndPoint) return false;
   // The host's interactive drawing is off for the search and the preview.
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
@@ -118,17 +118,17 @@ void CProviderCursorHandles::PreviewNeighbours(Tools::CDragPreview& preview, con
 void CProviderCursorHandles::PreviewMovedEnd(KDObjectHandle object, int32_t id, const YDPoint2D& to) {
   // Temporary polygon 1 is the object's outline, then its neighbours.
   Tools::CDragPreview preview(object);
-  const bool start = id == kStartPoint;
+  const bool start = id == EControlPoint::StartPoint;
   CConnectedObjPreviewPolygon self(object);
   preview.AddPolygon(self.GetPolygonWithMovedEnd(start, to));
   PreviewNeighbours(preview, self, self.GetConnections(start), to);
 }
 
 bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
-  if (id != kStartPoint && id != kEndPoint) return false;
+  if (id != EControlPoint::StartPoint && id != EControlPoint::EndPoint) return false;
   CConnectedObjUpdater o(object);
   YDPoint3D s = o.GetConnectionPoint(true), e = o.GetConnectionPoint(false);
-  (id == kStartPoint ? s : e) = YDPoint3D(cursor.x, cursor.y, 0);
+  (id == EControlPoint::StartPoint ? s : e) = YDPoint3D(cursor.x, cursor.y, 0);
   const YDTransformMatrix m = o.GetMatrix();
   const size_t v = o.GetDrawnPath().GetVertexCount();  // as drawn: the last vertex is the end
   auto placeEnds = [&] {
@@ -149,7 +149,7 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   o.AddConnectedToList(excluded, true);
   o.AddConnectedToList(excluded, false);
   FoundList starts, ends;
-  if (id == kStartPoint) {
+  if (id == EControlPoint::StartPoint) {
     starts = FindAt(s, fAlongKinds, fEndKinds, excluded);
   } else {
     ends = FindAt(e, fAlongKinds, fEndKinds, excluded);
@@ -200,7 +200,7 @@ void CProviderCursorHandles::BuildHandlePopup(KDObjectHandle, int32_t id, Handle
 void CProviderCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id) {
   if (!HasPopup(id)) return;
   gSDK->BeginUndoEvent(kUndoMode);
-  CConnectedObjUpdater(object).Detach(id != kEndPoint);
+  CConnectedObjUpdater(object).Detach(id != EControlPoint::EndPoint);
   gSDK->EndUndoEvent();
 }
 
@@ -208,16 +208,16 @@ void CProviderCursorHandles::GetHelpText(const CursorHandleMessage& m, TXString&
 
 void CProviderCursorHandles::GetImage(const CursorHandleMessage& m, TXString& image, int32_t& flags) {
   switch (m.clientID) {
-    case kStartPoint:
-    case kEndPoint:
+    case EControlPoint::StartPoint:
+    case EControlPoint::EndPoint:
       image = "sprinkler/Images/Handle_CtrlPtPopup.png";
       flags = 0x40004;
       break;
-    case kConnectionPt:
+    case EControlPoint::ConnectionPt:
       image = "sprinkler/Images/Handle_CtrlPtPopupOnly.png";
       flags = 8;
       break;
-    case kWarningPt:
+    case EControlPoint::WarningPt:
       image = "sprinkler/Images/Handle_CtrlPtWarning.png";
       flags = 0x100010;
       break;

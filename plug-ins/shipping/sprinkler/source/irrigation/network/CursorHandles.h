@@ -32,7 +32,7 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   virtual bool OnHandleTrack(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor);
   virtual bool OnHandleRelease(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor);
   // The pop-up's one item, "DetachFromPipeNetwork", for 1, 2 and 506.
-  virtual bool HasPopup(int32_t id) const { return id == kStartPoint || id == kEndPoint || id == kConnectionPt; }
+  virtual bool HasPopup(int32_t id) const { return id == EControlPoint::StartPoint || id == EControlPoint::EndPoint || id == EControlPoint::ConnectionPt; }
   // The pop-up's layout values (0xD0000 and 0x200010) for a handle with a
   // pop-up; false for one without.
   virtual bool GetHandlePopupLayout(KDObjectHandle object, int32_t id, int32_t& first, int32_t& second);

@@ -161,8 +161,8 @@ void CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(const
   const int16_t n = object.GetConnections(true).empty() ? 0 : 1;
   const int16_t w = ShowsWarnings(h) ? 1 : 0;
   if (!gSDK->InitControlPoints(h, int16_t(firstIndex + n + w), 0, 0)) return;
-  if (n) gSDK->SetControlPoint(h, firstIndex, ControlPointAt(0, 0), true, false, kConnectionPt);
-  if (w) gSDK->SetControlPoint(h, firstIndex + n, ControlPointAt(0, 0), true, false, kWarningPt);
+  if (n) gSDK->SetControlPoint(h, firstIndex, ControlPointAt(0, 0), true, false, EControlPoint::ConnectionPt);
+  if (w) gSDK->SetControlPoint(h, firstIndex + n, ControlPointAt(0, 0), true, false, EControlPoint::WarningPt);
 }
 
 void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Data::CObjConnected& object,
@@ -182,14 +182,14 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
     // An open path without vertices keeps the two numbers of its ends.
     if (v > 0) {
       const YDPoint2D &a = path.GetVertexAt(0), &b = path.GetVertexAt(v - 1);
-      gSDK->SetControlPoint(h, next, ControlPointAt(a.x, a.y), true, false, kStartPoint);
-      gSDK->SetControlPoint(h, next + 1, ControlPointAt(b.x, b.y), true, false, kEndPoint);
+      gSDK->SetControlPoint(h, next, ControlPointAt(a.x, a.y), true, false, EControlPoint::StartPoint);
+      gSDK->SetControlPoint(h, next + 1, ControlPointAt(b.x, b.y), true, false, EControlPoint::EndPoint);
     }
     next += 2;
   }
   if (!warnings) return;
   if (v < 2) {
-    gSDK->SetControlPoint(h, next, ControlPointAt(0, 0), true, false, kWarningPt);
+    gSDK->SetControlPoint(h, next, ControlPointAt(0, 0), true, false, EControlPoint::WarningPt);
     return;
   }
   if (object.IsDripArea()) {
@@ -208,7 +208,7 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
       if (!GetNearestPathPoint(object, connection, other, distance)) return;
     }
     gSDK->SetControlPoint(h, next, ControlPointAt((other.x + connection.x) / 2, (other.y + connection.y) / 2), true,
-                          false, kWarningPt);
+                          false, EControlPoint::WarningPt);
     return;
   }
   // Half-way along each segment as drawn (on a curve, not on its chord); a
@@ -218,7 +218,7 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
   if (KDObjectHandle pathObject = JD_GetCustomObjectPath(gHostCallBack, h))
     Tools::SegmentMidpoints(pathObject, midpoints, distances);
   for (const YDPoint2D& m : midpoints)
-    gSDK->SetControlPoint(h, next++, ControlPointAt(m.x, m.y), true, false, kWarningPt);
+    gSDK->SetControlPoint(h, next++, ControlPointAt(m.x, m.y), true, false, EControlPoint::WarningPt);
 }
 
 }  // namespace Irrigation::Extensions

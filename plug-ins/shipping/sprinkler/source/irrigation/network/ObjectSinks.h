@@ -11,18 +11,18 @@ namespace Irrigation::Extensions {
 
 // Control-point identifiers of network objects.
 enum EControlPoint : int32_t {
-  kStartPoint = 1,
-  kEndPoint = 2,
-  kPipeJumpFirst = 3,
-  kPipeHiddenJumpFirst = 104,
-  kPipeSleeveFirst = 305,
-  kConnectionPt = 506,
-  kDripAreaConnectionPt = 507,
-  kDripAreaDirectionPt = 508,
-  kWarningPt = 509,
-  kDiameterPt = 510,
-  kFlowPt = 511,
-  kPressurePt = 512,
+  StartPoint = 1,
+  EndPoint = 2,
+  PipeJump = 3,  // the first of each jump range and of the sleeves
+  PipeHiddenJump = 104,
+  PipeSleeve = 305,
+  ConnectionPt = 506,
+  DripAreaConnectionPt = 507,
+  DripAreaDirectionPt = 508,
+  WarningPt = 509,
+  DiameterPt = 510,
+  FlowPt = 511,
+  PressurePt = 512,
 };
 
 // A control point's position in its object's frame: on the object's plane.

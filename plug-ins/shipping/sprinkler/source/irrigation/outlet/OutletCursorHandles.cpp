@@ -25,7 +25,7 @@ YDPoint2D CursorNow(KDObjectHandle object, const YDPoint3D& fromMessage) {
   return Local(object, YDPoint3D(now.x, now.y, 0));
 }
 
-bool IsLabel(int32_t id) { return id == kFlowPt || id == kPressurePt; }
+bool IsLabel(int32_t id) { return id == EControlPoint::FlowPt || id == EControlPoint::PressurePt; }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ bool CProviderOutletCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t 
 bool CProviderOutletCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   if (IsLabel(id)) {
     YDFC::YDObjects::YDParametricObj params(object);
-    const bool flow = id == kFlowPt;
+    const bool flow = id == EControlPoint::FlowPt;
     // Where the host's cursor stands now, not where the message last saw it.
     WorldPt now{1e100, 1e100};
     gSDK->GetCursorPoint(now);

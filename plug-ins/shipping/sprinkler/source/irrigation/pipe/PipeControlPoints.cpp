@@ -35,25 +35,25 @@ void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::COb
   AddPathControlPoints(pipe, int16_t(own));
   int32_t next = 0;
   for (size_t i = 0; i < sleeveEnds.size(); ++i)
-    gSDK->SetControlPoint(h, next++, Flat(sleeveEnds[i]), true, false, kPipeSleeveFirst + int32_t(i));
+    gSDK->SetControlPoint(h, next++, Flat(sleeveEnds[i]), true, false, EControlPoint::PipeSleeve + int32_t(i));
   for (size_t j = 0; j < jumps.size() && j < kMostJumpHandles; ++j)
-    gSDK->SetControlPoint(h, next++, Flat(jumps[j].handle), true, false, kPipeJumpFirst + int32_t(j));
+    gSDK->SetControlPoint(h, next++, Flat(jumps[j].handle), true, false, EControlPoint::PipeJump + int32_t(j));
   const auto matrix = pipe.GetMatrix();
   for (const SHiddenCrossing& c : hidden) {
     if (c.number >= kMostHiddenHandles) continue;
     // Crossings are kept in world coordinates, control points in the pipe's.
     gSDK->SetControlPoint(h, next++, Flat(matrix.InverseTransformPoint2D(c.crossing.point)), true, false,
-                          kPipeHiddenJumpFirst + c.number);
+                          EControlPoint::PipeHiddenJump + c.number);
   }
   if (size)
     gSDK->SetControlPoint(h, next++,
                           Flat(YDPoint2D(params.GetParamReal("__ControlPtDiameterX"),
                                          params.GetParamReal("__ControlPtDiameterY"))),
-                          true, false, kDiameterPt);
+                          true, false, EControlPoint::DiameterPt);
   if (flow)
     gSDK->SetControlPoint(
         h, next++, Flat(YDPoint2D(params.GetParamReal("__ControlPtFlowX"), params.GetParamReal("__ControlPtFlowY"))),
-        true, false, kFlowPt);
+        true, false, EControlPoint::FlowPt);
 }
 
 }  // namespace Irrigation::Extensions

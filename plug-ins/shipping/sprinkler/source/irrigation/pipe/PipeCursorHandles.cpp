@@ -68,30 +68,30 @@ void WithoutInteractiveDraw(F work) {
 CProviderPipeCursorHandles::CProviderPipeCursorHandles(IYDUnknown* owner)
     : CProviderCursorHandles(owner, kPipeAlongKinds, kPipeEndKinds, true) {}
 
-bool CProviderPipeCursorHandles::IsJump(int32_t id) { return id >= kPipeJumpFirst && id < kPipeHiddenJumpFirst; }
+bool CProviderPipeCursorHandles::IsJump(int32_t id) { return id >= EControlPoint::PipeJump && id < EControlPoint::PipeHiddenJump; }
 bool CProviderPipeCursorHandles::IsHiddenJump(int32_t id) {
-  return id >= kPipeHiddenJumpFirst && id < kPipeSleeveFirst;
+  return id >= EControlPoint::PipeHiddenJump && id < EControlPoint::PipeSleeve;
 }
-bool CProviderPipeCursorHandles::IsSleeve(int32_t id) { return id >= kPipeSleeveFirst && id <= kPipeSleeveFirst + 200; }
+bool CProviderPipeCursorHandles::IsSleeve(int32_t id) { return id >= EControlPoint::PipeSleeve && id <= EControlPoint::PipeSleeve + 200; }
 
 int32_t CProviderPipeCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
   if (IsJump(id)) return 2;
   if (IsHiddenJump(id)) return 3;
-  if (IsSleeve(id) || id == kDiameterPt || id == kFlowPt) return 0;
+  if (IsSleeve(id) || id == EControlPoint::DiameterPt || id == EControlPoint::FlowPt) return 0;
   return CProviderCursorHandles::GetHandleMode(object, id);
 }
 
 bool CProviderPipeCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
   if (IsHiddenJump(id)) return false;
-  if (id == kDiameterPt || id == kFlowPt) return true;
+  if (id == EControlPoint::DiameterPt || id == EControlPoint::FlowPt) return true;
   if (!IsJump(id) && !IsSleeve(id)) return CProviderCursorHandles::OnHandleGrab(object, id);
   fPipe = std::make_unique<Data::CObjPipe>(object);
   fWholeMove = false;
   if (IsJump(id)) return true;
   // A sleeve's end: between the previous sleeve's end and the next one's
   // start, and on its own side of the sleeve's other end.
-  fStartEnd = (id - kPipeSleeveFirst) % 2 == 0;
-  const size_t i = size_t(id - kPipeSleeveFirst) / 2;
+  fStartEnd = (id - EControlPoint::PipeSleeve) % 2 == 0;
+  const size_t i = size_t(id - EControlPoint::PipeSleeve) / 2;
   fLower = 0;
   fUpper = FlatPath(*fPipe).GetLength();
   const double s = Tools::LayerScaleOf(object);
@@ -157,7 +157,7 @@ bool CProviderPipeCursorHandles::TrackJump(KDObjectHandle object, int32_t id, co
       gSDK->SetPlanarRef(h, gSDK->GetPlanarRef(object));
       YDArc2D arc;
       YDPoint2D apex;
-      if (ComputeJumpArc(object, size_t(id - kPipeJumpFirst), cursor, arc, apex) && arc.GetRadius() > 0) {
+      if (ComputeJumpArc(object, size_t(id - EControlPoint::PipeJump), cursor, arc, apex) && arc.GetRadius() > 0) {
         const YDPoint2D c = arc.GetCenter();
         WorldPt center;
         center.x = c.x;
@@ -176,7 +176,7 @@ bool CProviderPipeCursorHandles::ReleaseJump(KDObjectHandle object, int32_t id, 
   Tools::ClearToolFeedback();
   YDArc2D arc;
   YDPoint2D apex;
-  const size_t j = size_t(id - kPipeJumpFirst);
+  const size_t j = size_t(id - EControlPoint::PipeJump);
   if (!ComputeJumpArc(object, j, cursor, arc, apex)) return true;
   std::vector<SStoredJump> jumps = ReadStoredJumps(object);
   SStoredJump moved = jumps[j];
@@ -271,7 +271,7 @@ bool CProviderPipeCursorHandles::TrackSleeve(KDObjectHandle object, int32_t id, 
   draw->Release();
   if (!fPipe) return false;
   WithoutInteractiveDraw([&] {
-    const size_t i = size_t(id - kPipeSleeveFirst) / 2;
+    const size_t i = size_t(id - EControlPoint::PipeSleeve) / 2;
     double t = 0, clamped = 0;
     if (i >= fPipe->GetSleeves().size() || !ProjectCursorOnPath(object, cursor, t, clamped)) return;
     const YDPolygon2D path = FlatPath(*fPipe);
@@ -301,7 +301,7 @@ bool CProviderPipeCursorHandles::TrackSleeve(KDObjectHandle object, int32_t id, 
 bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   Tools::ClearToolFeedback();
   if (!fPipe) return true;
-  const size_t i = size_t(id - kPipeSleeveFirst) / 2;
+  const size_t i = size_t(id - EControlPoint::PipeSleeve) / 2;
   double t = 0, clamped = 0;
   if (i >= fPipe->GetSleeves().size() || !ProjectCursorOnPath(object, cursor, t, clamped)) return true;
   // The record as the grab laid it out, changed and stored.
@@ -335,11 +335,11 @@ bool CProviderPipeCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t 
                                                  const YDFC::Math::YDPoint3D& cursor) {
   if (IsJump(id)) return ReleaseJump(object, id, cursor);
   if (IsSleeve(id)) return ReleaseSleeve(object, id, cursor);
-  if (id != kDiameterPt && id != kFlowPt) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
+  if (id != EControlPoint::DiameterPt && id != EControlPoint::FlowPt) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   // The label stays where it was dropped, in the pipe's frame.
   const YDPoint2D local = Data::CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
   YDParametricObj params(object);
-  const bool size = id == kDiameterPt;
+  const bool size = id == EControlPoint::DiameterPt;
   params.SetParamBool(size ? "__AreDiameterCoordsOverrided" : "__AreFlowCoordsOverrided", true);
   params.SetParamReal(size ? "__ControlPtDiameterX" : "__ControlPtFlowX", local.x);
   params.SetParamReal(size ? "__ControlPtDiameterY" : "__ControlPtFlowY", local.y);
@@ -369,13 +369,13 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   std::vector<SStoredJump> jumps = ReadStoredJumps(object);
   int32_t number = -1;
   if (IsJump(id)) {
-    const size_t j = size_t(id - kPipeJumpFirst);
+    const size_t j = size_t(id - EControlPoint::PipeJump);
     if (j >= jumps.size()) return;
     // The jump's own crossing, by its number; a jump without one hides none.
     number = jumps[j].number;
     jumps.erase(jumps.begin() + long(j));
   } else {
-    number = id - kPipeHiddenJumpFirst;
+    number = id - EControlPoint::PipeHiddenJump;
   }
   JD_BeginUndoEvent(gHostCallBack, kUndoMode);
   gSDK->RecordObjectBeforeChange(object);

@@ -13,7 +13,7 @@
 namespace Irrigation::Extensions {
 
 namespace {
-bool IsLabelPoint(int32_t id) { return id == kFlowPt || id == kPressurePt; }
+bool IsLabelPoint(int32_t id) { return id == EControlPoint::FlowPt || id == EControlPoint::PressurePt; }
 }  // namespace
 
 int32_t CProviderPointLabelCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
@@ -27,7 +27,7 @@ bool CProviderPointLabelCursorHandles::OnHandleGrab(KDObjectHandle object, int32
 bool CProviderPointLabelCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id,
                                                   const YDFC::Math::YDPoint3D& cursor) {
   if (!IsLabelPoint(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
-  const bool flow = id == kFlowPt;
+  const bool flow = id == EControlPoint::FlowPt;
   // Where the drag ended, as the host has it.
   WorldPt at{1e100, 1e100};
   gSDK->GetCursorPoint(at);

@@ -256,13 +256,13 @@ void AddInfoLabelControlPoints(KDObjectHandle object, Tools::CStoredParamProvide
     WorldPt3 p;
     p.x = record.GetReal("__ControlPtFlowX");
     p.y = record.GetReal("__ControlPtFlowY");
-    gSDK->SetControlPoint(object, index++, p, true, false, kFlowPt);
+    gSDK->SetControlPoint(object, index++, p, true, false, EControlPoint::FlowPt);
   }
   if (record.GetBool(labels.showPressure)) {
     WorldPt3 p;
     p.x = record.GetReal("__ControlPtPressureX");
     p.y = record.GetReal("__ControlPtPressureY");
-    gSDK->SetControlPoint(object, index, p, true, false, kPressurePt);
+    gSDK->SetControlPoint(object, index, p, true, false, EControlPoint::PressurePt);
   }
 }
 
