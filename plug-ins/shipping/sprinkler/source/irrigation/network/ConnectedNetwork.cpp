@@ -372,7 +372,7 @@ void SplitPipeData(CConnectedObjMap& map, CObjConnected& object, CObjPipe& first
       second.AddItem(p - length);
   }
   first.GetItems() = kept;
-  const double tolerance = 0.01 * Tools::LayerScaleOf(first.GetHandle());
+  const double tolerance = 0.01 * Tools::GetDrawingScale(first.GetHandle());
   std::vector<Data::SItemPair> staying;
   for (const Data::SItemPair& pair : first.GetPairs(a)) {
     const double from = Tools::ProjectOnPath(path, pair.first, tolerance);

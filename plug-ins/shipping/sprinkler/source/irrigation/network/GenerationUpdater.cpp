@@ -148,7 +148,7 @@ void CConnectedObjGenerationUpdater::TakeOverItemsOnExtent(Data::CObjPipe& sourc
   mine.GetItems() = kept;
   // A self pair of the source with one item on the new extent becomes a
   // pair between the two pipes: that item's record moves to this pipe.
-  const double tolerance = 0.01 * Tools::LayerScaleOf(source.GetHandle());
+  const double tolerance = 0.01 * Tools::GetDrawingScale(source.GetHandle());
   const YDPolygon2D& path = source.GetPath();
   std::vector<Data::SItemPair>& own = source.EditPairs(source.GetObjectId());
   std::vector<Data::SItemPair> staying;

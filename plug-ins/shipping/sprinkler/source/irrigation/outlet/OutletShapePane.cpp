@@ -27,7 +27,7 @@ using Yardlow::Extension::ShapePaneWidgetEvent;
 
 namespace {
 
-const SPointPaneKind kOutletPane{"ExtOutlet", kOutletName, 533, 286};
+const SPointPaneKind kOutletPane{"ExtOutlet", kOutletName, 533, 286, SaveOutletAsSymbol};
 constexpr uint64_t kNozzleGroup = 1, kBodyGroup = 2;
 constexpr int32_t kPopupRow = 8, kIntegerRow = 1, kLengthRow = 7, kTextRow = 4, kNoteRow = 13, kPercentRange = 104;
 constexpr int32_t kUnitPercent = 2, kUnitAngle = 3, kUnitRadius = 5;

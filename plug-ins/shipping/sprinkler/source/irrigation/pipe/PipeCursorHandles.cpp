@@ -94,7 +94,7 @@ bool CProviderPipeCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id)
   const size_t i = size_t(id - EControlPoint::PipeSleeve) / 2;
   fLower = 0;
   fUpper = FlatPath(*fPipe).GetLength();
-  const double s = Tools::LayerScaleOf(object);
+  const double s = Tools::GetDrawingScale(object);
   fPipe->LayOutSleeves(kSleeveLength * s, kSleeveGap * s);
   const auto& sleeves = fPipe->GetSleeves();
   if (i < sleeves.size()) {
@@ -203,7 +203,7 @@ bool CProviderPipeCursorHandles::ProjectCursorOnPath(KDObjectHandle object, cons
   const KDObjectHandle pathObject = gSDK->GetCustomObjectPath(object);
   if (path.GetVertexCount() < 2 || !Tools::NearestPointOnObject(pathObject, Local(object, cursor), nearest, gap, &path))
     return false;
-  t = Tools::DistanceAlongPathAt(path, nearest, 1, 0.01 * Tools::LayerScaleOf(object));
+  t = Tools::DistanceAlongPathAt(path, nearest, 1, 0.01 * Tools::GetDrawingScale(object));
   clamped = std::clamp(t, fLower, std::max(fLower, fUpper));
   return true;
 }
@@ -218,7 +218,7 @@ bool CProviderPipeCursorHandles::WholeMoveRange(size_t sleeve, double t, double&
 }
 
 bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPoint2D& a, const YDPoint2D& b) const {
-  const double s = Tools::LayerScaleOf(object);
+  const double s = Tools::GetDrawingScale(object);
   bool making = true;
   gSDK->SetHostVariable(kScratchGeometryVariable, &making);
   // The host makes scratch geometry until the preview sides are in place,
@@ -306,7 +306,7 @@ bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id
   if (i >= fPipe->GetSleeves().size() || !ProjectCursorOnPath(object, cursor, t, clamped)) return true;
   // The record as the grab laid it out, changed and stored.
   Data::CObjPipe pipe(object);
-  const double s = Tools::LayerScaleOf(object);
+  const double s = Tools::GetDrawingScale(object);
   pipe.LayOutSleeves(kSleeveLength * s, kSleeveGap * s);
   auto& sleeves = pipe.GetSleeves();
   if (i >= sleeves.size()) return true;

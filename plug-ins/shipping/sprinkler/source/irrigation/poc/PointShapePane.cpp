@@ -281,6 +281,7 @@ void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t 
 }
 
 void SavePOCConfiguration(KDObjectHandle object) { SavePointConfiguration(object, "ExtPOC", kKindPOC); }
+void SaveOutletAsSymbol(KDObjectHandle outlet) { SavePointConfiguration(outlet, "ExtOutlet", kKindOutlet); }
 
 void SaveSysCompConfiguration(KDObjectHandle object) { SavePointConfiguration(object, "ExtSysComps", kKindSysComp); }
 

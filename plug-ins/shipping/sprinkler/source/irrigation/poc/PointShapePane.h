@@ -167,5 +167,7 @@ void SaveSysCompConfiguration(KDObjectHandle object);
 void SaveValveConfiguration(KDObjectHandle object);
 // A pipe saved as a preset symbol, where it stands.
 void SavePipeAsSymbol(KDObjectHandle pipe);
+// An outlet saved as an outlet definition, at the definition's origin.
+void SaveOutletAsSymbol(KDObjectHandle outlet);
 
 }  // namespace Irrigation::Extensions

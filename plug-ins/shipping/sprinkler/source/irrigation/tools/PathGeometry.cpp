@@ -167,7 +167,7 @@ double ProjectOnPath(const YDPolygon2D& path, const YDPoint2D& point, double tol
   return Projected(path, point, 1, tolerance);
 }
 
-double LayerScaleOf(KDObjectHandle h) {
+double GetDrawingScale(KDObjectHandle h) {
   double scale = 1;
   KDObjectHandle layer = h ? YDObject(h).GetParentLayer() : nullptr;
   if (!layer) layer = gSDK->GetActiveLayer();

@@ -48,7 +48,7 @@ double DistanceAlongPathAt(const YDFC::Math::YDPolygon2D& path, const YDFC::Math
 double ProjectOnPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point, double tolerance);
 // The scale of the object's layer, or of the active layer when it has none:
 // what keeps sizes given on paper the same on the object.
-double LayerScaleOf(KDObjectHandle h);
+double GetDrawingScale(KDObjectHandle h);
 // The point of a path of straight edges (closed or open) nearest to p;
 // false for a path without vertices.
 bool NearestPathPoint(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& p,
