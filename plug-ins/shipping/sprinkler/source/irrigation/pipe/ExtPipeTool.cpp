@@ -121,7 +121,7 @@ void CExtPipeTool_EventSink::ApplyPresetToDefaults(bool force) {
   // A document that has the defaults keeps what its user set there, unless
   // a saved pipe is chosen now.
   if (!force && JD_GetNamedObject(gHostCallBack, name)) return;
-  KDObjectHandle defaults = GetOrDefineDefaults(name);
+  const std::shared_ptr<Data::CDataPipe> defaults = GetToolDefaults(name, false);
   if (!defaults) return;
   CatalogRow row;
   JD_EndPreviousUndoEvent(gHostCallBack);
@@ -132,7 +132,12 @@ void CExtPipeTool_EventSink::ApplyPresetToDefaults(bool force) {
   // Bringing the preset in to read it leaves nothing behind.
   JD_UndoAndDiscardEvent(gHostCallBack);
   if (std::any_of(row.begin(), row.end(), [](const TXString& v) { return !v.IsEmpty(); }))
-    Data::CDataPipe(defaults).WriteCatalogValues(row);
+    defaults->WriteCatalogValues(row);
+}
+
+std::shared_ptr<Data::CDataPipe> CExtPipeTool_EventSink::GetToolDefaults(const TXString& recordName, bool silent) {
+  KDObjectHandle format = GetOrDefineDefaults(recordName, silent);
+  return format ? std::make_shared<Data::CDataPipe>(format) : nullptr;
 }
 
 void CExtPipeTool_EventSink::UpdateModeHelpText() {

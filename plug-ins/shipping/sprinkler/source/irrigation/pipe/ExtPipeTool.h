@@ -3,6 +3,9 @@
 // and, with auto-connect on, joins every free point object it touches.
 #pragma once
 
+#include <memory>
+
+#include "data/DataPipe.h"
 #include "network/ToolSinks.h"
 #include "tools/ResourceContent.h"
 
@@ -32,6 +35,10 @@ class CExtPipeTool_EventSink : public CConnectedPolygonTool_EventSink {
   // The chosen saved pipe's catalogue data into the pipe type's defaults:
   // unforced, only while the document has no defaults yet.
   void ApplyPresetToDefaults(bool force);
+  // The tool's defaults: a pipe record over the document's record format of
+  // that name, defined when missing (host variable 9871 set around the
+  // definition unless silent); null when the host gives none.
+  static std::shared_ptr<Data::CDataPipe> GetToolDefaults(const TXString& recordName, bool silent);
 
  private:
   void UpdateModeHelpText();
