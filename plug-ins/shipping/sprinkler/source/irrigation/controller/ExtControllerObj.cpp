@@ -208,10 +208,9 @@ void CExtControllerTool_EventSink::OnObjectCreated(KDObjectHandle object) {
   if (!definition) definition = gSDK->GetNamedObject(symbol);
   if (!definition) definition = record.ImportSymbol(symbol, folder);
   if (!definition) return;
-  if (KDObjectHandle instance = SetProfileSymbol(object, symbol)) {
-    gSDK->ResetObject(instance);
+  // The instance is regenerated before it becomes the profile group.
+  if (KDObjectHandle instance = SetProfileSymbol(object, symbol, true))
     fPreviewRadius = GetHalfMinSize(instance, fPreviewRadius);
-  }
 }
 
 }  // namespace Irrigation::Extensions
