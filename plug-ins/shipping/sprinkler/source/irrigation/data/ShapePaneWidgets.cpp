@@ -7,6 +7,7 @@
 #include "ydfc/objects/YDObject.h"
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -296,14 +297,20 @@ void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvide
   // While a calculation may still write warnings the row stays as it is.
   if (Tools::IsCalculationPending()) return;
   if (fKinds.empty() && fContainer) {
-    std::vector<int32_t> taken;
-    fContainer->ForEachWidget([&](CAbstractShapePaneWidgetBase* w) {
-      if (w == this) return;
-      if (auto* other = dynamic_cast<CShapePaneWidgetWarning*>(w))
-        taken.insert(taken.end(), other->fKinds.begin(), other->fKinds.end());
-    });
+    // The codes the pane's other warning widgets show, each entered as true.
+    struct STakenCodes {
+      const CShapePaneWidgetWarning* self;
+      std::map<int32_t, bool>& taken;
+      void operator()(CAbstractShapePaneWidgetBase* w) const {
+        if (w == self) return;
+        if (auto* other = dynamic_cast<CShapePaneWidgetWarning*>(w))
+          for (int32_t k : other->fKinds) taken[k] = true;
+      }
+    };
+    std::map<int32_t, bool> taken;
+    fContainer->ForEachWidget(STakenCodes{this, taken});
     for (int32_t k = 1; k <= 14; ++k)
-      if (std::find(taken.begin(), taken.end(), k) == taken.end()) fKinds.push_back(k);
+      if (!taken.count(k)) fKinds.push_back(k);
   }
   std::vector<int32_t> stored;
   GetObjectWarnings(object, stored);
