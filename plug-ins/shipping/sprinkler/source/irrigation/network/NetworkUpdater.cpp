@@ -139,7 +139,7 @@ void CConnectedObjUpdater::ConnectAtPlacement(const int16_t* alongKinds, const i
     other->MergeConnections(*this);
     other->Save();
   }
-  gSDK->ResetObject(fHandle);
+  JD_ResetObject(gHostCallBack, fHandle);
   map.ResetAll();
 }
 
