@@ -54,7 +54,6 @@ void CConnectedObjGenerationUpdater::CopyConnections(bool toStart, bool fromStar
   GetConnections(toStart).clear();
   CConnectedObjMap map;
   for (int32_t index : std::vector<int32_t>(source.GetConnections(fromStart))) {
-    if (index == fIndex) continue;
     CObjConnected& neighbour = map.GetOrCreateTyped(index);
     bool side = true;
     if (!neighbour.GetHandle() || !neighbour.FindConnection(source.GetObjectId(), side)) continue;
