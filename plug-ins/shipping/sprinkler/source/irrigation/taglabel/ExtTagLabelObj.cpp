@@ -440,11 +440,7 @@ int32_t CExtTagLabelObj_EventSink::OnInitProperties(int32_t codeRef) {
 int32_t CExtTagLabelObj_EventSink::OnSpecialEditDefault() {
   KDObjectHandle label = GetCurrentObject();
   if (!label) return -5;
-  JD_BeginUndoEvent(gHostCallBack, 21);
-  gSDK->RecordObjectBeforeChange(label);
-  const bool confirmed = UI::EditTagLabel(label);
-  JD_EndUndoEvent(gHostCallBack);
-  return confirmed ? -4 : -5;
+  return UI::EditTagLabel(label) ? -4 : -5;
 }
 
 int32_t CExtTagLabelObj_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage* message) {
