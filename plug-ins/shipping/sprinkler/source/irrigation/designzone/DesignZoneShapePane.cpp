@@ -102,11 +102,7 @@ class CExtZoneDesignObj_ShapePane final : public CPointObjShapePane {
         gSDK->ResetObject(h);
       }
     }
-    const bool answer = CPointObjShapePane::OnWidgetChange(change, regenerate, rebuild);
-    // The host takes the switch's new value into the zone when the pane
-    // asks for the zone to be regenerated with it.
-    if (coverage) regenerate = true;
-    return answer;
+    return CPointObjShapePane::OnWidgetChange(change, regenerate, rebuild);
   }
 
  bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override {
