@@ -78,7 +78,6 @@ bool CProviderOutletCursorHandles::OnHandleRelease(KDObjectHandle object, int32_
     fRecord.reset();
     return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   }
-  gSDK->RecordObjectBeforeChange(object);
   const bool applied = fRecord->CommitControlPointDrag(id, CursorNow(object, cursor));
   fRecord.reset();
   return applied;

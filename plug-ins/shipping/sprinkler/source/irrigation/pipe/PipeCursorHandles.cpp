@@ -186,7 +186,6 @@ bool CProviderPipeCursorHandles::ReleaseJump(KDObjectHandle object, int32_t id, 
   auto at = std::find_if(jumps.begin(), jumps.end(),
                          [&](const SStoredJump& other) { return other.distance > moved.distance; });
   jumps.insert(at, moved);
-  gSDK->RecordObjectBeforeChange(object);
   WriteStoredJumps(object, jumps);
   Data::CObjPipe pipe(object);
   pipe.SetCrossingsFrozen(true);
@@ -325,7 +324,6 @@ bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id
   } else {
     (fStartEnd ? sleeves[i].start : sleeves[i].end) = clamped;
   }
-  gSDK->RecordObjectBeforeChange(object);
   pipe.SetCrossingsFrozen(true);
   pipe.Save();
   return true;
