@@ -138,8 +138,8 @@ void CExtControllerTool_EventSink::RefreshFromResource(bool fromPopup) {
   if (!defaults) return;
   CatalogRow row;
   bool collected = false;
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(21);
   KDObjectHandle chosen = nullptr;
   if (fContent.IsValid()) fContent.GetSelectedResource(&chosen, nullptr);
   if (chosen) {
@@ -148,16 +148,16 @@ void CExtControllerTool_EventSink::RefreshFromResource(bool fromPopup) {
     fPreviewRadius = GetHalfMinSize(chosen, fPreviewRadius);
   }
   // Reading the chosen controller leaves nothing behind.
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  gSDK->UndoAndDiscardEvent();
   if (collected) Data::CDataController(defaults).WriteCatalogValues(row);
 }
 
 void CExtControllerTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
   if (group == 0) RefreshFromResource(true);
   if (group == 1) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->BeginUndoEvent(21);
     JD_DefineCustomObject(gHostCallBack, TXString(kControllerName), 1);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
   }
   DoDefault();
 }

@@ -164,10 +164,10 @@ void CExtZoneDesignTool_EventSink::OnModeChanged(size_t group, size_t low, size_
   } else if (group == 1) {
     fPolygonMode = int64_t(low);
   } else if (group == 2) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->BeginUndoEvent(21);
     Defaults();
     JD_DefineCustomObject(gHostCallBack, TXString(kZoneDesignName), 1);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
   }
 }
 
@@ -209,8 +209,8 @@ void CExtZoneDesignTool_EventSink::OnEvent101() {
 // The zone is made once, by that request, from the prepared defaults.
 void CExtZoneDesignTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(21);
   KDObjectHandle defaults = Defaults();
   if (defaults) {
     YDFC::YDObjects::YDRecordFormatObj format(defaults, YDFC::YDObjects::kRecordKindOrdinary);
@@ -231,7 +231,7 @@ void CExtZoneDesignTool_EventSink::OnComplete() {
     AssignOutletsToZone(zoneID, fOutletTypes);
     gSDK->ResetObject(zone);
   }
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 }  // namespace Irrigation::Extensions

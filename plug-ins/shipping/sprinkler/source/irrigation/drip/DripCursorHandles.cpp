@@ -206,9 +206,9 @@ void CProviderOutletDripCursorHandles::OnHandlePopupItem(KDObjectHandle object, 
     CProviderCursorHandles::OnHandlePopupItem(object, id);
     return;
   }
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->BeginUndoEvent(21);
   CConnectedObjUpdater(object).Detach(!CObjConnected(object).GetConnections(true).empty());
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 }  // namespace Irrigation::Extensions

@@ -152,8 +152,8 @@ void CExtOutletDripTool_EventSink::LoadDefaults(bool force) {
   if (!defaults) return;
   CatalogRow row;
   bool collected = false;
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle item = nullptr;
   if (fContent.IsValid()) fContent.GetSelectedResource(&item, nullptr);
   if (item && IsDrip(item)) {
@@ -161,7 +161,7 @@ void CExtOutletDripTool_EventSink::LoadDefaults(bool force) {
     collected = true;
   }
   // Importing the tubing to read it leaves nothing behind.
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  gSDK->UndoAndDiscardEvent();
   if (collected) Data::CDataOutletDrip(defaults).WriteCatalogValues(row);
 }
 
@@ -192,9 +192,9 @@ void CExtOutletDripTool_EventSink::OnModeChanged(size_t group, size_t low, size_
       fPolygonMode = int32_t(low);
       break;
     case 5:
-      JD_BeginUndoEvent(gHostCallBack, 21);
+      gSDK->BeginUndoEvent(21);
       JD_DefineCustomObject(gHostCallBack, TXString(kOutletDripName), 1);
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
       break;
     default:
       break;
@@ -231,13 +231,13 @@ void CExtOutletDripTool_EventSink::OnEvent101() {
 
 void CExtOutletDripTool_EventSink::PickUp(KDObjectHandle picked) {
   if (!IsDrip(picked)) return;
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   if (KDObjectHandle defaults = DefaultRecord()) {
     Data::CDataOutletDrip record(defaults);
     record.CopyParametersFrom(picked);
     fDripType = record.GetText("Type").EqualNoCase(TXString("Drip Area")) ? 1 : 0;
   }
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
   // The host counts a radio group's values from 1.
   JD_SetModeBarGroupValue(gHostCallBack, int16_t(YDFC::ExtensionSupport::HostGroupNumber(kDripTypeGroup)),
                           uint8_t(fDripType + 1));
@@ -252,14 +252,14 @@ void CExtOutletDripTool_EventSink::PickUp(KDObjectHandle picked) {
 void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
   KDObjectHandle defaults = DefaultRecord();
   if (IsDrip(picked)) {
-    JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+    gSDK->BeginUndoEvent(kUndoMode);
     gSDK->RecordObjectBeforeChange(picked);
     Data::CDataOutletDrip record(picked);
     if (defaults) record.CopyParametersFrom(defaults);
     record.SetText("Type", TypeOf(fDripType));
     gSDK->NotifyObjectWillChange(picked);
     JD_ResetObject(gHostCallBack, picked);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     return;
   }
   KDObjectHandle path = nullptr;
@@ -279,7 +279,7 @@ void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
   }
   // Nothing that gives a path: no undo step either.
   if (!path) return;
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->BeginUndoEvent(21);
   JD_DefineCustomObject(gHostCallBack, TXString(kOutletDripName), 0);
   gSDK->DeselectAllObjects();
   const bool closed = gSDK->IsPolyClosed(path);
@@ -300,7 +300,7 @@ void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
     }
     YDFC::YDObjects::YDObject::ResetObject(drip);
   }
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 void CExtOutletDripTool_EventSink::OnComplete() {

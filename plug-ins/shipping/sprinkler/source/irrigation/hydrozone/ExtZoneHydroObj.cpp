@@ -313,11 +313,11 @@ bool CExtZoneHydroTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
   // type defined here for the look is gone again afterwards, and the
   // completion defines it anew.
   if (!restore) {
-    JD_EndPreviousUndoEvent(gHostCallBack);
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->EndPreviousUndoEvent();
+    gSDK->BeginUndoEvent(21);
     KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, TXString(kZoneHydroName), 0);
     if (format && gSDK->GetObjectType(format) == 47) SyncWaterUseFromDefaults();
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
   }
   gSDK->AddModeBarPullDown(Text("ToolMode_WaterUse"));
   TXStringArray names;
@@ -371,11 +371,11 @@ void CExtZoneHydroTool_EventSink::OnModeChanged(size_t group, size_t low, size_t
     if (!gSDK->ParseNumber(0, text, v)) v = std::atof(text.GetStdString().c_str());
     SetWaterUseValue(fModes[0], v);
   } else if (group == 4) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->BeginUndoEvent(21);
     KDObjectHandle format = Defaults();
     StoreWaterUseInDefaults(format);
     JD_DefineCustomObject(gHostCallBack, TXString(kZoneHydroName), 1);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     SyncWaterUseFromDefaults();
   }
 }
@@ -387,11 +387,11 @@ void CExtZoneHydroTool_EventSink::OnModeChanged(size_t group, size_t low, size_t
 // step, and the request below would complete it a second time. The zone is
 // made once, by that request, from the prepared defaults.
 void CExtZoneHydroTool_EventSink::OnComplete() {
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(21);
   StoreWaterUseInDefaults(Defaults());
   SendComplete();
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 void CExtZoneHydroTool_EventSink::StoreWaterUseInDefaults(KDObjectHandle format) {

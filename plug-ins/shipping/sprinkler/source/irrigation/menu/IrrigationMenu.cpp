@@ -53,9 +53,9 @@ void ResetEveryObject() {
 
 void SetWarningIcons(bool visible) {
   Data::SetDocWarningsVisible(visible);
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   ResetEveryObject();
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 }  // namespace
@@ -94,13 +94,13 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
     case kMenuSettings:
       // The settings dialog and the regeneration are one undo step; a
       // cancelled dialog leaves nothing behind.
-      JD_EndPreviousUndoEvent(gHostCallBack);
-      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      gSDK->EndPreviousUndoEvent();
+      gSDK->BeginUndoEvent(kUndoMode);
       if (UI::RunIrrigationSettings()) {
-        JD_EndUndoEvent(gHostCallBack);
+        gSDK->EndUndoEvent();
         Tools::SendEditedRequest();
       } else {
-        JD_UndoAndDiscardEvent(gHostCallBack);
+        gSDK->UndoAndDiscardEvent();
       }
       break;
     case kMenuSizePipes:
@@ -110,7 +110,7 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
       Tools::RequestCalculation(true);
       break;
     case kMenuToggleDisplay: {
-      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      gSDK->BeginUndoEvent(kUndoMode);
       Data::CUnitsServiceRef units;
       if (units) {
         const bool designed = units->GetDisplayDesignedInfo();
@@ -120,7 +120,7 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
         classes.SetClassPairVisibility(!designed, 7, 8);
         classes.SetClassPairVisibility(!designed, 16, 17);
       }
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
       break;
     }
     case kMenuSelectConnected:
@@ -128,10 +128,10 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
       gSDK->SelectToolByGUID(kSelectConnectedToolClass);
       break;
     case kMenuSelectWarnings:
-      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      gSDK->BeginUndoEvent(kUndoMode);
       gSDK->DeselectAllObjects();
       Tools::ForEachIrrigationObject(&Data::SelectIfWarnings);
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
       break;
     case kMenuShowWarningIcons: SetWarningIcons(true); break;
     case kMenuHideWarningIcons: SetWarningIcons(false); break;

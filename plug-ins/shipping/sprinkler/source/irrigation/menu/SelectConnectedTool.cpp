@@ -70,7 +70,7 @@ int32_t CExtSelectConnectedTool_EventSink::OnGetStatus(IToolStatusProvider* prov
 
 void CExtSelectConnectedTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   gSDK->DeselectAllObjects();
   if (fHovered) {
     bool selected = false;
@@ -85,7 +85,7 @@ void CExtSelectConnectedTool_EventSink::OnComplete() {
                       TXString(TXModuleStringResource("MenuIrrigation", "alrtDlg_selectDownstream_NoObjSelected_Adv", 1)),
                       false, TXString(), TXString(), TXString());
   }
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 }  // namespace Irrigation::Extensions

@@ -73,9 +73,9 @@ void SizePipes() {
     }
     return;
   }
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   sizer.WriteBackParams(true);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 
   const int32_t warning = sizer.GetWarningKind();
   if (warning == Tools::CIrrigationCalcPipeSizer::kNoWarning) {

@@ -61,7 +61,7 @@ KDObjectHandle CExtPointObjTool_EventSink::FindOutletSymbol(KDObjectHandle outle
 
 bool CExtPointObjTool_EventSink::TakeDefinition(KDObjectHandle defaults) {
   if (!fContent.IsValid() || fContent.GetSelectedName().IsEmpty()) return false;
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->BeginUndoEvent(21);
   KDObjectHandle outlet = nullptr;
   fContent.GetSelectedResource(&outlet, nullptr);
   const bool found = outlet && Data::GetIrrigationKind(outlet) == Data::kKindOutlet;
@@ -77,16 +77,16 @@ bool CExtPointObjTool_EventSink::TakeDefinition(KDObjectHandle defaults) {
     if (KDObjectHandle symbol = FindOutletSymbol(outlet, fSymbolName))
       fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
   }
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  gSDK->UndoAndDiscardEvent();
   if (!found) return false;
   // The default record keeps the choice for the tool's next use, in an undo
   // step of its own.
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->BeginUndoEvent(21);
   gSDK->RecordObjectBeforeChange(defaults);
   Data::CDataOutlet record(defaults);
   record.SetType(type);
   if (AnyValue(nozzle) || AnyValue(body)) record.WriteCatalogValues(nozzle, body);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
   return true;
 }
 
@@ -98,9 +98,9 @@ void CExtPointObjTool_EventSink::LoadDefaults(bool preselectPattern, bool takeDe
   if (!takeDefinition || !TakeDefinition(defaults)) {
     fSymbolName = Data::CDataOutlet(defaults).GetText("Symbol Name");
     // Only the size is wanted: a symbol brought in to measure goes again.
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->BeginUndoEvent(21);
     if (KDObjectHandle symbol = FindOutletSymbol(defaults, fSymbolName)) fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
   }
   Data::CDataOutlet record(defaults);
   fEmitter = record.GetType() == Data::CDataOutlet::kEmitter;

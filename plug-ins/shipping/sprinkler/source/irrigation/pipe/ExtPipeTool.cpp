@@ -124,13 +124,13 @@ void CExtPipeTool_EventSink::ApplyPresetToDefaults(bool force) {
   const std::shared_ptr<Data::CDataPipe> defaults = GetToolDefaults(name, false);
   if (!defaults) return;
   CatalogRow row;
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle preset = nullptr;
   if (fContent.IsValid()) fContent.GetSelectedResource(&preset, nullptr);
   if (preset && Data::IsPipeObject(preset)) Data::CDataPipe(preset).ReadCatalogValues(row);
   // Bringing the preset in to read it leaves nothing behind.
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  gSDK->UndoAndDiscardEvent();
   if (std::any_of(row.begin(), row.end(), [](const TXString& v) { return !v.IsEmpty(); }))
     defaults->WriteCatalogValues(row);
 }
@@ -149,9 +149,9 @@ void CExtPipeTool_EventSink::UpdateModeHelpText() {
 }
 
 void CExtPipeTool_EventSink::OpenPreferences() {
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->BeginUndoEvent(21);
   JD_DefineCustomObject(gHostCallBack, TXString(kPipeName), 1);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 void CExtPipeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {

@@ -375,7 +375,7 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   } else {
     number = id - EControlPoint::PipeHiddenJump;
   }
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   gSDK->RecordObjectBeforeChange(object);
   if (number >= 0 && size_t(number) < crossings.size()) crossings[size_t(number)].hidden = IsJump(id);
   WriteStoredJumps(object, jumps);
@@ -385,7 +385,7 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   pipe.SetCrossingsFrozen(true);
   pipe.Save();
   YDObject::ResetObject(object);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 void CProviderPipeCursorHandles::GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image,

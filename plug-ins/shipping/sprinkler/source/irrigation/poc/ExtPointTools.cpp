@@ -336,7 +336,7 @@ bool CExtPointObjTool_EventSink::FindMassCreatePath(const YDPoint2D& at, YDPolyg
 void CExtPointObjTool_EventSink::ApplyDefaultsTo(KDObjectHandle outlet) {
   KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
   if (!defaults) return;
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->BeginUndoEvent(21);
   gSDK->RecordObjectBeforeChange(outlet);
   CopyOutletParameters(defaults, outlet);
   if (fPickedRotation) {
@@ -350,7 +350,7 @@ void CExtPointObjTool_EventSink::ApplyDefaultsTo(KDObjectHandle outlet) {
   }
   ApplySymbol(outlet);
   YDObject::ResetObject(outlet);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
@@ -439,11 +439,11 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   for (size_t i = 0; i < search.GetCount() && !picked; ++i)
     if (Data::GetIrrigationKind(search.GetObject(i)) == Data::kKindOutlet) picked = search.GetObject(i);
   if (!picked) return;
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->BeginUndoEvent(21);
   if (KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0)) {
     CopyOutletParameters(picked, defaults);
   }
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
   {
     YDTransformMatrix m;
     YDObject(picked).GetEntityMatrix(m);
@@ -497,9 +497,9 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
       LoadDefaults(true, true);
       UpdateModeBar(0, 0);
     } else {
-      JD_BeginUndoEvent(gHostCallBack, 21);
+      gSDK->BeginUndoEvent(21);
       JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
     }
   }
   if (IsOutlet()) {

@@ -86,8 +86,8 @@ void CExtPointObjTool_EventSink::ApplyConfigurationToDefaults(bool force) {
   CatalogRow pipeRow, meterRow, compRow;
   bool chosen = false;
   int32_t group = 0;
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle configuration = nullptr;
   if (fContent.IsValid()) fContent.GetSelectedResource(&configuration, nullptr);
   if (configuration && Data::GetIrrigationKind(configuration) == (poc ? Data::kKindPOC : Data::kKindSysComp)) {
@@ -104,7 +104,7 @@ void CExtPointObjTool_EventSink::ApplyConfigurationToDefaults(bool force) {
     fPreviewRadius = GetHalfMinSize(configuration, fPreviewRadius);
   }
   // Reading the configuration leaves nothing behind.
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  gSDK->UndoAndDiscardEvent();
   if (poc) {
     if (AnyValue(pipeRow)) pocDefaults->WritePipeCatalogValues(pipeRow);
     if (AnyValue(meterRow)) pocDefaults->WriteMeterCatalogValues(meterRow);

@@ -121,18 +121,18 @@ KDObjectHandle CExtTagLabelTool_EventSink::ImportChosenDesign() {
 
 void CExtTagLabelTool_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
   if (group == kPreferencesGroup) {
-    JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+    gSDK->BeginUndoEvent(kUndoMode);
     JD_DefineCustomObject(gHostCallBack, TXString(Data::kTagLabelName), 1);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
   } else if (group == kDesignGroup) {
     // A library's choice whose name the drawing already holds is brought in
     // now, so that the pop-up names what new labels will draw.
     TXString text;
     if (IToolModeBarProvider* bar = GetModeBarProvider()) bar->GetGroupText(text, kDesignGroup);
     if (!fContent.IsSelectionInDocument() && !text.IsEmpty() && gSDK->GetNamedObject(text)) {
-      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      gSDK->BeginUndoEvent(kUndoMode);
       if (!ImportChosenDesign()) gSDK->SetModeBarText(DesignPopupGroup(), text);
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
     }
   }
   YDTool_EventSink::OnModeChanged(group, low, high);
@@ -243,8 +243,8 @@ void CExtTagLabelTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
   Tools::ResetAndClearPreview();
   if (fPicked && fLeaderEndSet) {
-    JD_EndPreviousUndoEvent(gHostCallBack);
-    JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+    gSDK->EndPreviousUndoEvent();
+    gSDK->BeginUndoEvent(kUndoMode);
     JD_DefineCustomObject(gHostCallBack, TXString(Data::kTagLabelName), 0);
     gSDK->DeselectAllObjects();
     const YDPoint3D anchor = Data::CObjTagLabelAssoc(fPicked).GetAnchorPoint();
@@ -259,7 +259,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
     if (!label || !design) {
       JD_AlertInform(gHostCallBack, Text("NoSymbolToolCancelWarning"), TXString(), false, TXString(), TXString(),
                      TXString());
-      JD_UndoAndDiscardEvent(gHostCallBack);
+      gSDK->UndoAndDiscardEvent();
     } else {
       YDFC::YDObjects::YDParametricObj params(label);
       params.SetParamReal(kLeaderLength, x);
@@ -275,7 +275,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
       fields.GetFields() = CDataParamAssociation(design).GetDefaults(key);
       fields.Save();
       YDFC::YDObjects::YDObject(label).ResetObject();
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
     }
   }
   fPicked = nullptr;

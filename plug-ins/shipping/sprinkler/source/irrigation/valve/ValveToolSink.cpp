@@ -43,8 +43,8 @@ void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) 
   if (!defaults) return;
   CatalogRow row;
   TXString performance;
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle configuration = nullptr;
   if (fContent.IsValid()) fContent.GetSelectedResource(&configuration, nullptr);
   if (configuration && Data::GetIrrigationKind(configuration) == Data::kKindValve) {
@@ -54,7 +54,7 @@ void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) 
     fPreviewRadius = GetHalfMinSize(configuration, fPreviewRadius);
   }
   // Reading the configuration leaves nothing behind.
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  gSDK->UndoAndDiscardEvent();
   if (AnyValue(row)) defaults->WriteCatalogValues(row);
   defaults->SetText("Performance", performance);
 }
