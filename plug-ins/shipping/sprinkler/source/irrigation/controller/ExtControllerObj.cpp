@@ -198,7 +198,7 @@ void CExtControllerTool_EventSink::OnObjectCreated(KDObjectHandle object) {
     ~SDropImport() {
       if (!resource || keep) return;
       gSDK->RecordObjectBeforeDelete(resource);
-      JD_DeleteObject(gHostCallBack, resource, true);
+      gSDK->DeleteObject(resource, true);
     }
   } drop{resource, wasInDocument};
   if (symbol.IsEmpty()) Tools::GetConfigurationContentPath().GetValue(symbol, "Controller Symbol Default Name");

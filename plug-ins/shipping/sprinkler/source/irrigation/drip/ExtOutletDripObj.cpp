@@ -77,7 +77,7 @@ YDPolygon2D CExtOutletDripObj_EventSink::NormalisePath(KDObjectHandle drip, bool
   if (polygon.IsClosed() == area) return polygon;
   polygon.SetClosed(area);
   YDPolygon2DObj changed(polygon);
-  if (changed.GetHandle() && !JD_SetCustomObjectPath(gHostCallBack, drip, changed.GetHandle()))
+  if (changed.GetHandle() && !gSDK->SetCustomObjectPath(drip, changed.GetHandle()))
     changed.DeleteObject(false);
   return polygon;
 }
@@ -163,7 +163,7 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
 
   // The outline: a copy of the (possibly replaced) path with the drip's
   // attributes and fill mapping, in the drip's class.
-  KDObjectHandle outline = JD_DuplicateObject(gHostCallBack, JD_GetCustomObjectPath(gHostCallBack, h));
+  KDObjectHandle outline = gSDK->DuplicateObject(JD_GetCustomObjectPath(gHostCallBack, h));
   if (outline) {
     Tools::CopyAttributesAndFillMapping(h, outline);
     Data::CAutomatricClass().ApplyKindClass(outline, Data::kClassOutletDripLine);

@@ -225,7 +225,7 @@ void CExtOutletDripTool_EventSink::OnEvent101() {
     gSDK->HighlightObject(under);
   } else if (KDObjectHandle converted = JD_ConvertToPolyline(gHostCallBack, under, true)) {
     gSDK->HighlightObject(under);
-    JD_DeleteObject(gHostCallBack, converted, false);
+    gSDK->DeleteObject(converted, false);
   }
 }
 
@@ -286,8 +286,8 @@ void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
   // The new drip outlet stands at the origin unturned: its path keeps the
   // world coordinates.
   KDObjectHandle drip = JD_CreateCustomObject(gHostCallBack, TXString(kOutletDripName), WorldPt{0, 0}, 0);
-  if (drip && !JD_SetCustomObjectPath(gHostCallBack, drip, path)) {
-    JD_DeleteObject(gHostCallBack, drip, false);
+  if (drip && !gSDK->SetCustomObjectPath(drip, path)) {
+    gSDK->DeleteObject(drip, false);
     drip = nullptr;
   }
   if (drip) {

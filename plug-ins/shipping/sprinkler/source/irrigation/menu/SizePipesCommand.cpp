@@ -59,7 +59,7 @@ void SizePipes() {
   if (dialog.IsKeepExistingSizes()) sizer.SetKeepExistingSizes();
   sizer.SetDeviceSizing(dialog.GetSizeValves(), dialog.GetSizeSysComps());
   sizer.StoreParams();
-  sizer.RestrictToSource(JD_FirstSelectedObject(gHostCallBack));
+  sizer.RestrictToSource(gSDK->GetFirstSelectedObject());
   if (!sizer.Run()) {
     // Nothing was written back: the drawing is unchanged.
     switch (sizer.GetStatus()) {

@@ -414,10 +414,10 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
     for (int32_t i = 0; i < count && i < 4; ++i) {
       if (!pieces[i]) continue;
       gSDK->RecordObjectBeforeDelete(pieces[i]);
-      JD_DeleteObject(gHostCallBack, pieces[i], true);
+      gSDK->DeleteObject(pieces[i], true);
     }
     gSDK->RecordObjectBeforeDelete(polyline);
-    JD_DeleteObject(gHostCallBack, polyline, true);
+    gSDK->DeleteObject(polyline, true);
   };
   if (count != 2) {
     dispose();

@@ -181,7 +181,7 @@ KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& 
       for (KDObjectHandle d = definition ? gSDK->GetFirstMemberObject(definition) : nullptr; d;
            d = gSDK->GetNextObject(d)) {
         if (gSDK->GetObjectType(d) == 0) continue;
-        KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, d);
+        KDObjectHandle copy = gSDK->DuplicateObject(d);
         if (!copy) continue;
         // Out of the list being walked at once: a copy lands beside its
         // original.
@@ -192,7 +192,7 @@ KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& 
       }
       continue;
     }
-    if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) {
+    if (KDObjectHandle copy = gSDK->DuplicateObject(m)) {
       group.AddObject(copy);
       copies.push_back(copy);
     }
@@ -275,7 +275,7 @@ KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet) {
   KDObjectHandle arc = JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, a);
   if (!arc) return nullptr;
   KDObjectHandle outline = JD_ConvertToPolyline(gHostCallBack, arc, false);
-  JD_DeleteObject(gHostCallBack, arc, false);
+  gSDK->DeleteObject(arc, false);
   return outline;
 }
 

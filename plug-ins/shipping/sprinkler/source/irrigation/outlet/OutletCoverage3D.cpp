@@ -126,7 +126,7 @@ void DrawCoverage3D(KDObjectHandle outlet, Data::CDataOutlet& data, bool design,
     YDPolygon2D flat;
     if (KDObjectHandle cut = MakeTrajectoryProfile(p.Length(), slope)) {
       YDPolygon2DObj(cut).GetPolygon(flat);
-      JD_DeleteObject(gHostCallBack, cut, false);
+      gSDK->DeleteObject(cut, false);
     }
     profiles.push_back(StandProfile(flat, p));
   }

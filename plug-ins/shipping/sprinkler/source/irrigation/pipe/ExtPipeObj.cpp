@@ -201,7 +201,7 @@ YDPolygon2D CExtPipeObj_EventSink::BuildPathPolygon(KDObjectHandle pipe) {
   if (polygon.IsClosed()) {
     polygon.SetClosed(false);
     YDPolygon2DObj opened(polygon);
-    if (opened.GetHandle() && !JD_SetCustomObjectPath(gHostCallBack, pipe, opened.GetHandle()))
+    if (opened.GetHandle() && !gSDK->SetCustomObjectPath(pipe, opened.GetHandle()))
       opened.DeleteObject(false);
   }
   return polygon;

@@ -195,7 +195,7 @@ void CExtPipeTool_EventSink::OnObjectCreated(KDObjectHandle pipe) {
     // A saved pipe brought in only to be read goes again.
     if (resource && !wasInDocument) {
       gSDK->RecordObjectBeforeDelete(resource);
-      JD_DeleteObject(gHostCallBack, resource, true);
+      gSDK->DeleteObject(resource, true);
     }
   }
   if (!fAutoConnect) return;

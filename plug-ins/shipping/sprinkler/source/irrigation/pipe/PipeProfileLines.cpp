@@ -27,7 +27,7 @@ void CExtPipeObj_EventSink::CopyProfileLines(KDObjectHandle h) {
   YDTransformMatrix matrix;
   YDObject(h).GetEntityMatrix(matrix);
   for (KDObjectHandle line : lines) {
-    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, line);
+    KDObjectHandle copy = gSDK->DuplicateObject(line);
     if (!copy) continue;
     YDLine2DObj placed(copy);
     YDPoint2D a, b;

@@ -81,7 +81,7 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
     // The object's name follows "POC Name"; a name the document already
     // uses comes back changed, and the record takes the host's.
     const TXString name = record.GetText("POC Name");
-    JD_SetObjectName(gHostCallBack, h, name);
+    gSDK->SetObjectName(h, name);
     TXString actual;
     gSDK->GetObjectName(h, actual);
     if (!actual.EqualNoCase(name) || actual.GetLength() != name.GetLength()) record.SetText("POC Name", actual);

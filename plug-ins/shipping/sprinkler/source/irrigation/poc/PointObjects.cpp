@@ -40,7 +40,7 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, Tools::CStoredParamProvide
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
   for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m)) {
     if (!gSDK->IsValidObject(m)) continue;
-    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m);
+    KDObjectHandle copy = gSDK->DuplicateObject(m);
     if (!copy) continue;
     const bool symbol = gSDK->GetObjectType(copy) == kSymbolType;
     if (scaled) ScaleSymbolCopy(copy, scale);

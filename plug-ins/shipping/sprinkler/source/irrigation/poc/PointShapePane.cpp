@@ -202,7 +202,7 @@ bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
     Tools::CStoredParamProvider(fObject, TXString(fKind.objectName)).SetText("Symbol Name", name);
     return true;
   }
-  for (KDObjectHandle h = JD_FirstSelectedObject(gHostCallBack); h;
+  for (KDObjectHandle h = gSDK->GetFirstSelectedObject(); h;
        h = YDFC::YDObjects::YDObjectIterator::GetNextSelected(h)) {
     if (YDParametricObj::IsParametricObject(h)) ReplaceSymbolOf(h, name);
   }

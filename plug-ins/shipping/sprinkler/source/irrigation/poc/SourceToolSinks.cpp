@@ -56,7 +56,7 @@ void GiveSymbol(KDObjectHandle object, KDObjectHandle symbol, double& previewRad
 void DropImportedResource(KDObjectHandle resource, bool wasInDocument) {
   if (!resource || wasInDocument) return;
   gSDK->RecordObjectBeforeDelete(resource);
-  JD_DeleteObject(gHostCallBack, resource, true);
+  gSDK->DeleteObject(resource, true);
 }
 
 }  // namespace

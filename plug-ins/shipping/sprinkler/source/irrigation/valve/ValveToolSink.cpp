@@ -91,7 +91,7 @@ void CExtPointObjTool_EventSink::FinishNewValve(KDObjectHandle valve) {
   // A configuration brought in only to be read goes again.
   if (resource && !wasInDocument) {
     gSDK->RecordObjectBeforeDelete(resource);
-    JD_DeleteObject(gHostCallBack, resource, true);
+    gSDK->DeleteObject(resource, true);
   }
 }
 
