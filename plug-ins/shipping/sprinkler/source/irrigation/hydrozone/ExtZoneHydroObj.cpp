@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -234,7 +236,12 @@ void CExtZoneHydroObj::CreateProvider() {
 
 CExtZoneHydroObj_EventSink::CExtZoneHydroObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
 
-int32_t CExtZoneHydroObj_EventSink::OnInitProperties(int32_t) { return 0; }
+// The hydrozone's type sets no properties of its own: the service is asked
+// for and given back.
+int32_t CExtZoneHydroObj_EventSink::OnInitProperties(int32_t) {
+  YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps);
+  return 0;
+}
 
 int32_t CExtZoneHydroObj_EventSink::OnRecalculate() {
   RegenerateHydrozone(GetCurrentObject());
