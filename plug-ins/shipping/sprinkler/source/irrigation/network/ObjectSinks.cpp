@@ -1,5 +1,8 @@
 #include "network/ObjectSinks.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
@@ -11,6 +14,7 @@
 #include "network/PreviewPolygon.h"
 #include "tools/PathGeometry.h"
 #include "tools/ToolFeedback.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
@@ -18,6 +22,7 @@ namespace Irrigation::Extensions {
 
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDObject;
 
 WorldPt3 ControlPointAt(double x, double y) {
   WorldPt3 p;
@@ -163,6 +168,83 @@ void CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(const
   if (!gSDK->InitControlPoints(h, int16_t(firstIndex + n + w), 0, 0)) return;
   if (n) gSDK->SetControlPoint(h, firstIndex, ControlPointAt(0, 0), true, false, EControlPoint::ConnectionPt);
   if (w) gSDK->SetControlPoint(h, firstIndex + n, ControlPointAt(0, 0), true, false, EControlPoint::WarningPt);
+}
+
+YDPolygon2D CConnectedPointObjectParametric_EventSink::GetBoundsPolygon(KDObjectHandle object, bool inObjectFrame) {
+  double left = DBL_MAX, right = -DBL_MAX, bottom = DBL_MAX, top = -DBL_MAX;
+  bool any = false;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == 0 || type == 90) continue;
+    // What a hidden class keeps out of sight takes no room.
+    if (JD_Routine963(gHostCallBack, YDObject(m).GetObjectClass().GetIndex()) == -1) continue;
+    WorldRect r;
+    r.top = -DBL_MAX;
+    r.left = DBL_MAX;
+    r.bottom = DBL_MAX;
+    r.right = -DBL_MAX;
+    gSDK->GetObjectBounds(m, r);
+    if (r.left > r.right || r.bottom > r.top) continue;
+    left = std::fmin(left, r.left);
+    right = std::fmax(right, r.right);
+    bottom = std::fmin(bottom, r.bottom);
+    top = std::fmax(top, r.top);
+    any = true;
+  }
+  YDPolygon2D out;
+  if (!any) {
+    out.AddVertex(0, 0);
+    return out;
+  }
+  // Members are drawn in the object's frame. Out of it, the box is the one
+  // the drawing shows (upright in the drawing however the object turns),
+  // given back in the object's frame.
+  if (!inObjectFrame) {
+    YDFC::Math::YDTransformMatrix m;
+    YDObject(object).GetEntityMatrix(m);
+    double l = DBL_MAX, r = -DBL_MAX, b = DBL_MAX, t = -DBL_MAX;
+    for (const YDPoint2D& corner : {YDPoint2D(left, top), YDPoint2D(right, top), YDPoint2D(right, bottom),
+                                    YDPoint2D(left, bottom)}) {
+      const YDPoint2D w = m.TransformPoint2D(corner);
+      l = std::fmin(l, w.x), r = std::fmax(r, w.x), b = std::fmin(b, w.y), t = std::fmax(t, w.y);
+    }
+    for (const YDPoint2D& corner : {YDPoint2D(l, t), YDPoint2D(r, t), YDPoint2D(r, b), YDPoint2D(l, b)})
+      out.AddVertex(m.InverseTransformPoint2D(corner));
+    out.SetClosed(true);
+    return out;
+  }
+  out.AddVertex(left, top);
+  out.AddVertex(right, top);
+  out.AddVertex(right, bottom);
+  out.AddVertex(left, bottom);
+  out.SetClosed(true);
+  return out;
+}
+
+YDPoint2D CConnectedPointObjectParametric_EventSink::GetPointBesideBounds(const IBoundsProvider& bounds,
+                                                                        KDObjectHandle object,
+                                                                        const YDPolygon2D& footprint, bool above,
+                                                                        bool ignoreRotation) {
+  // Segment 0 is the top edge of the footprint, segment 2 the bottom one.
+  YDPoint2D mid(0, 0);
+  if (footprint.GetVertexCount() >= 4) {
+    const YDPoint2D& a = footprint.GetVertexAt(above ? 0 : 2);
+    const YDPoint2D& b = footprint.GetVertexAt(above ? 1 : 3);
+    mid = YDPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2);
+  } else if (footprint.GetVertexCount() > 0) {
+    mid = footprint.GetVertexAt(0);
+  }
+  double angle = 0;
+  if (!ignoreRotation) {
+    YDFC::Math::YDTransformMatrix m;
+    YDObject(object).GetEntityMatrix(m);
+    const auto u = m.GetUVector();
+    angle = std::atan2(u.y, u.x);
+  }
+  YDFC::Math::YDRectangle2D box;
+  bounds.GetBounds(box);
+  const double reach = box.GetHeight() * (above ? 0.5 : -0.5);
+  return YDPoint2D(mid.x - std::sin(angle) * reach, mid.y + std::cos(angle) * reach);
 }
 
 void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Data::CObjConnected& object,

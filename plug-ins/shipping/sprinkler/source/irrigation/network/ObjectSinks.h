@@ -5,6 +5,8 @@
 #pragma once
 
 #include "data/ObjConnected.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDRectangle2D.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
 
 namespace Irrigation::Extensions {
@@ -49,6 +51,14 @@ class CConnectedObjectParametric_EventSink : public YDFC::ExtensionSupport::YDPa
   const int16_t* fEndKinds;
 };
 
+// What an item placed beside a footprint measures: the caller's object fills
+// the rectangle the item takes.
+class IBoundsProvider {
+ public:
+  virtual ~IBoundsProvider() = default;
+  virtual void GetBounds(YDFC::Math::YDRectangle2D& out) const = 0;
+};
+
 class CConnectedPointObjectParametric_EventSink : public CConnectedObjectParametric_EventSink {
  public:
   using CConnectedObjectParametric_EventSink::CConnectedObjectParametric_EventSink;
@@ -56,6 +66,19 @@ class CConnectedPointObjectParametric_EventSink : public CConnectedObjectParamet
   // object is joined, the warning point when it has warnings and the
   // document shows them, both after the first ones the kind places itself.
   static void AddConnectionControlPoints(const Data::CObjConnected& object, int16_t firstIndex);
+  // The footprint of the group's drawn members in the object frame: the four
+  // corners (left, top), (right, top), (right, bottom), (left, bottom), so
+  // that segment 0 is the top edge and segment 2 the bottom one; the single
+  // vertex (0, 0) when nothing counts. Out of the object frame the box is the
+  // one upright in the drawing, given back in the object's frame.
+  static YDFC::Math::YDPolygon2D GetBoundsPolygon(KDObjectHandle group, bool inObjectFrame = true);
+  // The point beside the footprint's top edge (above) or bottom edge where
+  // the item the provider measures stands centred: the edge's midpoint set
+  // off by half the item's height, across the object's rotation unless that
+  // is ignored.
+  static YDFC::Math::YDPoint2D GetPointBesideBounds(const IBoundsProvider& bounds, KDObjectHandle object,
+                                                    const YDFC::Math::YDPolygon2D& footprint, bool above,
+                                                    bool ignoreRotation);
 };
 
 class CConnectedPolygonObjectParametric_EventSink : public CConnectedObjectParametric_EventSink {

@@ -89,79 +89,6 @@ KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolNam
   return instance;
 }
 
-YDPolygon2D GetBoundsPolygon(KDObjectHandle object, bool inObjectFrame) {
-  double left = DBL_MAX, right = -DBL_MAX, bottom = DBL_MAX, top = -DBL_MAX;
-  bool any = false;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) {
-    const int16_t type = gSDK->GetObjectType(m);
-    if (type == 0 || type == 90) continue;
-    // What a hidden class keeps out of sight takes no room.
-    if (JD_Routine963(gHostCallBack, YDObject(m).GetObjectClass().GetIndex()) == -1) continue;
-    WorldRect r;
-    r.top = -DBL_MAX;
-    r.left = DBL_MAX;
-    r.bottom = DBL_MAX;
-    r.right = -DBL_MAX;
-    gSDK->GetObjectBounds(m, r);
-    if (r.left > r.right || r.bottom > r.top) continue;
-    left = std::fmin(left, r.left);
-    right = std::fmax(right, r.right);
-    bottom = std::fmin(bottom, r.bottom);
-    top = std::fmax(top, r.top);
-    any = true;
-  }
-  YDPolygon2D out;
-  if (!any) {
-    out.AddVertex(0, 0);
-    return out;
-  }
-  // Members are drawn in the object's frame. Out of it, the box is the one
-  // the drawing shows (upright in the drawing however the object turns),
-  // given back in the object's frame.
-  if (!inObjectFrame) {
-    YDFC::Math::YDTransformMatrix m;
-    YDObject(object).GetEntityMatrix(m);
-    double l = DBL_MAX, r = -DBL_MAX, b = DBL_MAX, t = -DBL_MAX;
-    for (const YDPoint2D& corner : {YDPoint2D(left, top), YDPoint2D(right, top), YDPoint2D(right, bottom),
-                                    YDPoint2D(left, bottom)}) {
-      const YDPoint2D w = m.TransformPoint2D(corner);
-      l = std::fmin(l, w.x), r = std::fmax(r, w.x), b = std::fmin(b, w.y), t = std::fmax(t, w.y);
-    }
-    for (const YDPoint2D& corner : {YDPoint2D(l, t), YDPoint2D(r, t), YDPoint2D(r, b), YDPoint2D(l, b)})
-      out.AddVertex(m.InverseTransformPoint2D(corner));
-    out.SetClosed(true);
-    return out;
-  }
-  out.AddVertex(left, top);
-  out.AddVertex(right, top);
-  out.AddVertex(right, bottom);
-  out.AddVertex(left, bottom);
-  out.SetClosed(true);
-  return out;
-}
-
-YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDPolygon2D& footprint, bool above, bool ignoreRotation,
-                               double height) {
-  // Segment 0 is the top edge of the footprint, segment 2 the bottom one.
-  YDPoint2D mid(0, 0);
-  if (footprint.GetVertexCount() >= 4) {
-    const YDPoint2D& a = footprint.GetVertexAt(above ? 0 : 2);
-    const YDPoint2D& b = footprint.GetVertexAt(above ? 1 : 3);
-    mid = YDPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2);
-  } else if (footprint.GetVertexCount() > 0) {
-    mid = footprint.GetVertexAt(0);
-  }
-  double angle = 0;
-  if (!ignoreRotation) {
-    YDFC::Math::YDTransformMatrix m;
-    YDObject(object).GetEntityMatrix(m);
-    const auto u = m.GetUVector();
-    angle = std::atan2(u.y, u.x);
-  }
-  const double reach = height * (above ? 0.5 : -0.5);
-  return YDPoint2D(mid.x - std::sin(angle) * reach, mid.y + std::cos(angle) * reach);
-}
-
 namespace {
 
 // Where one value's pair of labels stands: the object, its open record and
@@ -183,10 +110,16 @@ void PlaceInfoLabel(const SLabelContext& label, const TXString& content, bool is
   KDObjectHandle text = DrawLabelText(content, YDPoint2D(0, 0),
                                       isDesign ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
   if (!text) return;
-  const auto bounds = YDObject(text).GetObjectBounds();
+  // The text just drawn measures itself.
+  struct STextBounds : IBoundsProvider {
+    KDObjectHandle text;
+    explicit STextBounds(KDObjectHandle t) : text(t) {}
+    void GetBounds(YDFC::Math::YDRectangle2D& out) const override { out = YDObject(text).GetObjectBounds(); }
+  };
   YDPoint2D at(label.record.GetReal(label.xName), label.record.GetReal(label.yName));
   if (!label.record.GetBool(label.overrideFlag)) {
-    at = GetPointBesideBounds(label.object, label.footprint, label.above, true, bounds.GetHeight());
+    at = CConnectedPointObjectParametric_EventSink::GetPointBesideBounds(STextBounds(text), label.object,
+                                                                         label.footprint, label.above, true);
     label.record.SetReal(label.xName, at.x);
     label.record.SetReal(label.yName, at.y);
   }
@@ -274,7 +207,7 @@ void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels,
 void FinishPointObject(KDObjectHandle h, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
                        int16_t reserved) {
   const Data::CObjConnected object(h);
-  const YDPolygon2D footprint = GetBoundsPolygon(h);
+  const YDPolygon2D footprint = CConnectedPointObjectParametric_EventSink::GetBoundsPolygon(h);
   const int16_t shown = DrawInfoLabels(h, record, footprint, labels);
   CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(object, int16_t(shown + reserved));
   AddInfoLabelControlPoints(h, record, labels, reserved);

@@ -41,17 +41,6 @@ void ScaleSymbolCopy(KDObjectHandle copy, double scale);
 // be placed). resetFirst: the instance is regenerated before it is handed
 // over.
 KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName, bool resetFirst = false);
-// The footprint of the object's drawn members in the object frame: the four corners (left, top), (right, top), (right, bottom),
-// (left, bottom), so that segment 0 is the top edge and segment 2 the
-// bottom one; the single vertex (0, 0) when nothing counts. Out of the
-// object frame the box is the one upright in the drawing, given back in the
-// object's frame.
-YDFC::Math::YDPolygon2D GetBoundsPolygon(KDObjectHandle object, bool inObjectFrame = true);
-// The point beside the footprint's top edge (above) or bottom edge where an
-// item of the given height stands centred: the edge's midpoint set off by
-// half the height, across the object's rotation unless that is ignored.
-YDFC::Math::YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint,
-                                           bool above, bool ignoreRotation, double height);
 // Draws the shown labels and answers how many were drawn (0, 1 or 2); each
 // text turned by textTurn degrees about its point.
 // The values are read and the label places written through the object's
