@@ -258,7 +258,7 @@ void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
     if (defaults) record.CopyParametersFrom(defaults);
     record.SetText("Type", TypeOf(fDripType));
     gSDK->NotifyObjectWillChange(picked);
-    JD_ResetObject(gHostCallBack, picked);
+    gSDK->ResetObject(picked);
     gSDK->EndUndoEvent();
     return;
   }
