@@ -10,6 +10,7 @@
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "IExtendedProps.h"
+#include "ydfc/tools/ParamProvider.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -388,11 +389,12 @@ void CExtZoneHydroTool_EventSink::OnModeChanged(size_t group, size_t low, size_t
 }
 
 // Unlike the other handlers this one does not hand the completion to the
-// polygon tool first: the polygon tool completes a message handed to it by
-// creating the object from the default parameters, so the hydrozone would be
-// made before its water use is written into them, outside the tool's undo
-// step, and the request below would complete it a second time. The zone is
-// made once, by that request, from the prepared defaults.
+// polygon tool first. Doing so would be wrong: the polygon tool completes a
+// message handed to it by creating the object from the default parameters,
+// so the hydrozone would be made before its water use is written into them,
+// outside the tool's undo step, and the request below would complete it a
+// second time (two zones, one with the former water use). The zone is made
+// once, by that request, from the prepared defaults.
 void CExtZoneHydroTool_EventSink::OnComplete() {
   gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
@@ -403,10 +405,11 @@ void CExtZoneHydroTool_EventSink::OnComplete() {
 
 void CExtZoneHydroTool_EventSink::StoreWaterUseInDefaults(KDObjectHandle format) {
   if (!format) return;
+  YDFC::Tools::CGenericParamProvider defaults(format, TXString(kZoneHydroName));
+  if (!defaults.GetProvider()) return;
   const HydrozoneWaterUse& w = GetWaterUse(fModes[0]);
-  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
-  f.SetFieldTextValue(TXString("Water Use"), w.name);
-  f.SetFieldReal(TXString("Water Use Value"), w.value);
+  defaults.SetParamTextValue(TXString("Water Use"), w.name);
+  defaults.SetParamReal(TXString("Water Use Value"), w.value);
 }
 
 void CExtZoneHydroTool_EventSink::SyncWaterUseFromDefaults() {
