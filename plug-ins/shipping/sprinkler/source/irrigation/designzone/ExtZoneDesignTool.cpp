@@ -202,11 +202,12 @@ void CExtZoneDesignTool_EventSink::OnEvent101() {
 }
 
 // Unlike the other handlers this one does not hand the completion to the
-// polygon tool first: the polygon tool completes a message handed to it by
-// creating the object from the default parameters, so the zone would be made
-// before its outlet types and identifier are written into them, outside the
-// tool's undo step, and the request below would complete it a second time.
-// The zone is made once, by that request, from the prepared defaults.
+// polygon tool first. Doing so would be wrong: the polygon tool completes a
+// message handed to it by creating the object from the default parameters,
+// so the zone would be made before its outlet types and identifier are
+// written into them, outside the tool's undo step, and the request below
+// would complete it a second time. The zone is made once, by that request,
+// from the prepared defaults.
 void CExtZoneDesignTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
   gSDK->EndPreviousUndoEvent();
