@@ -147,7 +147,6 @@ void CConnectedPolygonTool_EventSink::OnPointRemoved(bool restart) {
 }
 
 int32_t CConnectedPolygonTool_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) {
-  DoDefault();
   if (!provider) return 0;
   return fEndSnapped && GetToolPointCount() > 0 ? provider->GetStatus() : provider->GetStatusD();
 }
