@@ -113,12 +113,11 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateSupportContext* context,
       if (change.data && *static_cast<const uint8_t*>(change.data) == kReshapeRegenerated)
         CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, false);
       break;
-    // Two descriptions disagree here: the connected-object updater's (and
-    // the irrigation services summary) detach the object from its
-    // unselected neighbours on event 14, the irrigation update support's
-    // (`CUpdateSupportIrrigation`, which owns the reactions to the host's
-    // change events) re-establishes its links. The update support specifies
-    // the reaction, so its rule holds.
+    // Two rules disagree here: the connected-object updater's own rule
+    // detaches the object from its unselected neighbours on event 14, while
+    // the irrigation update support (`CUpdateSupportIrrigation`, which owns
+    // the reactions to the host's change events) re-establishes its links.
+    // The update support owns the reaction, so its rule holds.
     case kChangeRelink: CConnectedObjUpdater(object).RelinkConnections(); break;
     case kChangeReversed: CConnectedObjUpdater(object).ReverseDirection(); break;
     case kChangeGenerated:

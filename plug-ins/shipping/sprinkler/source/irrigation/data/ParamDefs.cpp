@@ -240,11 +240,11 @@ const SParamDef gPOCParamDefs[] = {
     {"Note", "ExtPOC", "param_Note", "", "", kFieldText, 0},
     {"Type", "ExtPOC", "param_Type", "Service Line", "Service Line", kFieldPopUp, 128},
     {"Required Pressure", "ExtPOC", "param_RequiredPressure", "0", "0", kFieldReal, 0},
-    // Two descriptions disagree on this row's label key: the irrigation data
-    // model's point-of-connection parameter table gives "param_FlowDiff",
-    // the point-of-connection object's own description "param_PressureDiff".
-    // The data model's table specifies the stored parameters (and says its
-    // keys are used exactly as listed), so its key holds.
+    // Two rules disagree on this row's label key: the irrigation data model's
+    // point-of-connection parameter table has "param_FlowDiff", the
+    // point-of-connection object's own table "param_PressureDiff". The data
+    // model's table owns the stored parameters (its keys are used exactly as
+    // listed), so its key holds.
     {"Pressure Diff", "ExtPOC", "param_FlowDiff", "0", "0", kFieldReal, 0},
     {"Flow", "ExtPOC", "param_DesFlow", "", "", kFieldReal, 0},
     {"Flow Diff", "ExtPOC", "param_DesFlowDiff", "0", "0", kFieldReal, 0},

@@ -51,11 +51,11 @@ void SizePipes() {
 
   Tools::CIrrigationCalcPipeSizer sizer;
   sizer.SetProgressTexts(Text("sizePipesProgress_Title"), Text("sizePipesProgress_Msg"));
-  // Two descriptions disagree: the menu's command limits the sizer "to the
-  // selection" for the option value 1, the pipe sizer's own description
-  // (`CIrrigationCalcPipeSizer`, which specifies its options) has the
-  // command keep the existing sizes when the dialog's choice is not "all".
-  // The sizer specifies what its options do, so its rule holds.
+  // Two rules disagree: the menu's command would limit the sizer "to the
+  // selection" for the option value 1, while the pipe sizer
+  // (`CIrrigationCalcPipeSizer`, which owns its options) has the command
+  // keep the existing sizes when the dialog's choice is not "all". The
+  // sizer owns what its options do, so its rule holds.
   if (dialog.IsKeepExistingSizes()) sizer.SetKeepExistingSizes();
   sizer.SetDeviceSizing(dialog.GetSizeValves(), dialog.GetSizeSysComps());
   sizer.StoreParams();

@@ -145,12 +145,12 @@ bool CPointObjShapePane::ShowsDefaults() const {
 
 bool CPointObjShapePane::IsConnected() const {
   if (!fObject || ShowsDefaults() || !YDParametricObj::IsParametricObject(fObject)) return false;
-  // Two descriptions disagree: the connected-object network's joining
+  // Two rules disagree: the connected-object network's joining
   // (`ConnectFoundObject`) keeps every neighbour of a point object in its
   // start list (only a drip outlet at a valve's end goes into the end
   // list), while the valve's shape pane reads the end list alone, which
   // would hide the results of every valve fed by a pipe. The network's
-  // joining specifies where neighbours are kept, so it settles it: a
+  // joining owns where neighbours are kept, so it settles it: a
   // neighbour in either list makes the object connected.
   const CObjConnected object(fObject);
   return !object.GetConnections(true).empty() || !object.GetConnections(false).empty();
