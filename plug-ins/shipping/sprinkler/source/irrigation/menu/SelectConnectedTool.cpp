@@ -57,10 +57,10 @@ void CExtSelectConnectedTool_EventSink::OnGetCursor(TXString& cursorSpec) { curs
 
 void CExtSelectConnectedTool_EventSink::OnEvent101() {
   KDObjectHandle under = gSDK->GetObjectUnderCursor();
-  fHovered = nullptr;
+  hoveredObject = nullptr;
   gSDK->ClearHighlight();
   if (!under || gSDK->GetObjectType(under) != kParametricType || !Offered(under)) return;
-  fHovered = under;
+  hoveredObject = under;
   gSDK->HighlightObject(under);
 }
 
@@ -72,10 +72,10 @@ void CExtSelectConnectedTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->DeselectAllObjects();
-  if (fHovered) {
+  if (hoveredObject) {
     bool selected = false;
     Tools::CIrrigationCalc calc;
-    calc.ForEachDownstream(fHovered, [&selected](KDObjectHandle h) {
+    calc.ForEachDownstream(hoveredObject, [&selected](KDObjectHandle h) {
       gSDK->BeforeSelectObject(h);
       gSDK->SetObjectSelected(h, true);
       selected = true;

@@ -28,10 +28,10 @@ class CExtSelectConnectedTool_EventSink : public YDFC::ExtensionSupport::YDTool_
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent101() override;
   void OnComplete() override;
-  KDObjectHandle GetHoveredObject() const { return fHovered; }
+  KDObjectHandle GetHoveredObject() const { return hoveredObject; }
 
  private:
-  KDObjectHandle fHovered = nullptr;
+  KDObjectHandle hoveredObject = nullptr;
 };
 
 }  // namespace Irrigation::Extensions
