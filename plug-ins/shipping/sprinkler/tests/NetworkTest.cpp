@@ -275,7 +275,7 @@ TEST_F(NetworkTest, EndsWinOverAlongHits) {
 
 // Stored lists come from documents: numbers that are not positive, that
 // name nothing, the object itself, a deleted object or a repeat are skipped.
-TEST_F(NetworkTest, StoredListsAreReadDefensively) {
+TEST_F(NetworkTest, StoredListsKeepEveryPositiveNumber) {
   KDObjectHandle a = Pipe(0, 0, 1000, 0);
   KDObjectHandle b = Pipe(0, 500, 1000, 500);
   KDObjectHandle gone = Pipe(0, 900, 1000, 900);
@@ -291,27 +291,47 @@ TEST_F(NetworkTest, StoredListsAreReadDefensively) {
     end.SetArrayInt(0, -3);
     return 0;
   });
-  EXPECT_EQ(List(a, true), std::vector<int32_t>{other});
+  // Read: every number above 0, in order, repeats and all.
+  EXPECT_EQ(List(a, true), (std::vector<int32_t>{999999, self, deleted, other, other}));
   EXPECT_TRUE(List(a, false).empty());
-  // Storing writes back only what was read; an empty list is not written.
+  // Stored: the object's own number is left unwritten, so it is gone when
+  // the list is read again; an empty list is not written.
   AsModule([&] {
     CObjConnected(a).Save();
     return 0;
   });
+  EXPECT_EQ(List(a, true), (std::vector<int32_t>{999999, deleted, other, other}));
   AsModule([&] {
     YDFC::Tools::CTaggedDataContainer data(a, Data::kNetworkDataTag);
     YDFC::Tools::CTaggedDatamark start = data.GetTag(YDFC::Tools::kTaggedDataIntArray, Data::kStartListItem);
-    EXPECT_EQ(start.GetSize(), 1);
-    EXPECT_EQ(start.GetArrayInt(0), other);
+    EXPECT_EQ(start.GetSize(), 5);
+    EXPECT_EQ(start.GetArrayInt(1), 0);
     EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataIntArray, Data::kEndListItem).GetSize(), 0);
+    return 0;
+  });
+  // A number added twice is there twice; a removal takes the first only.
+  AsModule([&] {
+    CObjConnected o(a);
+    o.ClearConnections(false);
+    o.AddConnection(other, false);
+    o.AddConnection(other, false);
+    EXPECT_EQ(o.GetConnections(false), (std::vector<int32_t>{other, other}));
+    EXPECT_TRUE(o.RemoveConnection(other, false));
+    EXPECT_EQ(o.GetConnections(false), std::vector<int32_t>{other});
+    // Found in both lists: the start list answers.
+    o.AddConnection(other, true);
+    bool atStart = false;
+    EXPECT_TRUE(o.FindConnection(other, atStart));
+    EXPECT_TRUE(atStart);
     return 0;
   });
 }
 
-// Saving writes the container anew, whatever it held; a pipe's own records
-// (items, ranges, pairs, update mark) stay when the pipe is saved as a plain
-// network object, as a neighbour is, and an empty one goes alone.
-TEST_F(NetworkTest, SavingWritesTheContainerAnewAndKeepsAPipesOwnRecords) {
+// Saving writes the connection record anew, whatever it held, and only
+// what its table has; a pipe's own data (items, ranges, pairs, update mark)
+// are kept apart and stay when the pipe is saved as a plain network object,
+// as a neighbour is.
+TEST_F(NetworkTest, SavingWritesTheRecordAnewAndLeavesAPipesOwnData) {
   KDObjectHandle a = Pipe(0, 0, 1000, 0);
   using YDFC::Tools::CTaggedDataContainer;
   using YDFC::Tools::kTaggedDataReal;
@@ -322,15 +342,17 @@ TEST_F(NetworkTest, SavingWritesTheContainerAnewAndKeepsAPipesOwnRecords) {
     pipe.Save();
     CTaggedDataContainer data(a, Data::kNetworkDataTag);
     data.CreateRealTag(500, 1).SetDoubleAt(0, 1);
+    data.CreateRealTag(-1, 1).SetDoubleAt(0, 1);
     Data::CObjConnected plain(a);
     plain.Save();
     EXPECT_EQ(data.GetTag(kTaggedDataReal, 500).GetSize(), 0);
+    EXPECT_EQ(data.GetTag(kTaggedDataReal, -1).GetSize(), 0);
     EXPECT_EQ(Data::CObjPipe(a).GetItems(), std::vector<double>{250});
     EXPECT_EQ(Data::CObjPipe(a).GetUpdateMark(), 7);
     Data::CObjPipe emptied(a);
     emptied.ClearItemsAndPairs();
     emptied.Save();
-    EXPECT_EQ(data.GetTag(kTaggedDataReal, Data::kPipeItemsItem).GetSize(), 0);
+    EXPECT_TRUE(Data::CObjPipe(a).GetItems().empty());
     EXPECT_EQ(Data::CObjPipe(a).GetUpdateMark(), 7);
     EXPECT_EQ(data.GetTag(kTaggedDataReal, Data::kDripPointItem).GetSize(), 2);
     return 0;
@@ -688,8 +710,8 @@ TEST_F(NetworkTest, ConnectionPointsOnlyForNetworkObjectsWithAPlace) {
     };
     for (const char* kind : {"IrrigationDesignZone", "IrrigationPipe"})
       JD_DefineCustomObject(gHostCallBack, TXString(kind), 0);
-    CObjConnected zone(TXString("IrrigationDesignZone"), YDPoint2D(4000, -2500));
-    CObjConnected pipe(TXString("IrrigationPipe"), YDPoint2D(-1500, 700));
+    CObjConnected zone("IrrigationDesignZone", YDPoint2D(4000, -2500));
+    CObjConnected pipe("IrrigationPipe", YDPoint2D(-1500, 700));
     const Case cases[] = {{"design zone", zone.GetHandle(), YDPoint3D(0, 0, 0)},
                           {"pipe without vertices", pipe.GetHandle(), YDPoint3D(0, 0, 0)},
                           {"point of connection", source, YDPoint3D(3000, 2000, 0)}};

@@ -143,10 +143,10 @@ TEST_F(PipeJumpsTest, ApexOnThePipeTurnsPerpendicular) {
   EXPECT_NEAR(jumps[0].handle.y, 50 + 10 * s, 1e-6);
 }
 
-// Stored jumps and jump shapes come from documents: values that are not
-// numbers (or a radius below 0) are none, a trailing partial entry is
-// passed over.
-TEST_F(PipeJumpsTest, BadStoredJumpsAreSkipped) {
+// Stored jumps and crossing records are read as stored: a jump of every
+// whole five values (a trailing partial entry is none), the values as they
+// are, and a crossing's jump radius as written.
+TEST_F(PipeJumpsTest, StoredJumpsAndRadiiAreReadAsStored) {
   KDObjectHandle first = StraightPipe(0, 0, 200, 0);
   KDObjectHandle second = StraightPipe(50, -100, 50, 100);
   AsModule([&] {
@@ -155,20 +155,21 @@ TEST_F(PipeJumpsTest, BadStoredJumpsAreSkipped) {
     const double values[12] = {1, 2, 3, 4, 5, std::nan(""), 2, 3, 4, 5, 9, 9};
     for (int32_t i = 0; i < 12; ++i) jumps.SetDoubleAt(i, values[i]);
     const auto read = ReadStoredJumps(second);
-    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].handle.y, 4);
     EXPECT_EQ(read[0].distance, 5);
-    // The first crossed object's jump radius (item 12): one below 0 or not
-    // a number is no jump shape.
+    EXPECT_TRUE(std::isnan(read[1].crossing.x));
+    EXPECT_EQ(read[1].distance, 5);
+    // No crossing index stored: 0.
+    EXPECT_EQ(read[1].number, 0);
+    // The first crossed object's jump radius (item 12).
     const int32_t crossed = Data::kFirstCrossingItem;
     ASSERT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, crossed).GetSize(), 1);
     YDFC::Tools::CTaggedDatamark radius = data.GetTag(YDFC::Tools::kTaggedDataReal, crossed + 3);
     radius.SetDoubleAt(0, -4);
     const auto crossings = ReadCrossings(second);
     ASSERT_EQ(crossings.size(), 1u);
-    EXPECT_EQ(crossings[0].jumpRadius, 0);
-    radius.SetDoubleAt(0, std::numeric_limits<double>::infinity());
-    EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 0);
+    EXPECT_EQ(crossings[0].jumpRadius, -4);
     radius.SetDoubleAt(0, 7);
     EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 7);
   });

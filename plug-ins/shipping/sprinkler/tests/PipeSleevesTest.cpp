@@ -57,10 +57,12 @@ TEST(PipeSleeves, LaidAfterTheLastOneAndShrunkWhereThePathRunsOut) {
   Intervals none;
   LayOutSleeveIntervals(none, 1, 0, false, 25.4, 4);
   ExpectIntervals(none, {{0, 0}}, "empty path: room 0");
-  // A document's huge quantity is bounded.
-  Intervals many;
-  LayOutSleeveIntervals(many, std::numeric_limits<int32_t>::max(), 1e9, true, 25.4, 4);
-  EXPECT_EQ(many.size(), size_t(kMaxPipeSleeves));
+  // A document's huge quantity is bounded, with gaps and without.
+  for (double gap : {4.0, 0.0}) {
+    Intervals many;
+    LayOutSleeveIntervals(many, std::numeric_limits<int32_t>::max(), gap ? 1e9 : 10, true, 25.4, gap);
+    EXPECT_EQ(many.size(), size_t(kMaxPipeSleeves)) << gap;
+  }
 }
 
 TEST(PipeSleeves, SlotsBetweenSleeves) {
@@ -127,7 +129,7 @@ TEST_F(PipeSleevesHostTest, RegenerationLaysAndStoresTheSleeves) {
     ASSERT_EQ(read.GetSleeves().size(), 3u);
     EXPECT_NEAR(read.GetSleeves()[1].start, 29.4 * scale, 1e-9);
     EXPECT_NEAR(read.GetSleeves()[2].end, 84.2 * scale, 1e-9);
-    // Stations as written, a NaN pair passed over.
+    // Stations as written, pair by pair.
     YDFC::Tools::CTaggedDatamark m =
         YDFC::Tools::CTaggedDataContainer(pipe, kNetworkDataTag).CreateRealTag(kPipeSleevesItem, 5);
     m.SetDoubleAt(0, std::nan(""));
@@ -136,7 +138,11 @@ TEST_F(PipeSleevesHostTest, RegenerationLaysAndStoresTheSleeves) {
     m.SetDoubleAt(3, 20);
     m.SetDoubleAt(4, 30);  // half a pair: ignored
     CObjPipe again(pipe);
-    ExpectIntervals(again.GetSleeves(), {{10, 20}}, "stored");
+    ASSERT_EQ(again.GetSleeves().size(), 2u);
+    EXPECT_TRUE(std::isnan(again.GetSleeves()[0].start));
+    EXPECT_EQ(again.GetSleeves()[0].end, 5);
+    EXPECT_EQ(again.GetSleeves()[1].start, 10);
+    EXPECT_EQ(again.GetSleeves()[1].end, 20);
   });
 }
 

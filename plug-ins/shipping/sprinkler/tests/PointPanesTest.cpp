@@ -405,9 +405,9 @@ TEST_F(PointPanesTest, ReferenceNumbersAreHandedToTheHostInPlace) {
     });
   });
   EXPECT_EQ(arrays, (std::vector<std::vector<int32_t>>{{index(others[0]), index(others[1]), index(others[2])}}));
-  // Read again, the repeat is dropped: the rewrite went into the stored list.
+  // Read again, the repeat is there: the rewrite went into the stored list.
   EXPECT_EQ(AsModule([&] { return Irrigation::Data::CObjConnected(valve).GetConnections(false); }),
-            (std::vector<int32_t>{index(others[1]), index(others[2])}));
+            (std::vector<int32_t>{index(others[1]), index(others[1]), index(others[2])}));
 
   // A pair only where both lists are as long and not empty.
   KDObjectHandle twin = Place(u"IrrigationValveTool", 20000);

@@ -503,7 +503,7 @@ TEST_F(PipeItemsTest, StoredRecordsAreReadDefensively) {
   SLateral n = PlaceLateral();
   const double nan = std::nan(""), main = Index(n.main), lateral = Index(n.lateral);
   AsModule([&] {
-    YDFC::Tools::CTaggedDataContainer data(n.main, Data::kNetworkDataTag);
+    YDFC::Tools::CTaggedDataContainer data(n.main, Data::kPipeDataTag);
     auto put = [&](int32_t item, const std::vector<double>& values) {
       auto mark = data.CreateRealTag(item, int32_t(values.size()));
       for (size_t i = 0; i < values.size(); ++i) mark.SetDoubleAt(int32_t(i), values[i]);

@@ -34,60 +34,54 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
-
 // The values of a stored integer array; none when it is missing.
-std::vector<int32_t> ReadArray(KDObjectHandle h, int32_t item, int64_t most) {
+std::vector<int32_t> ReadArray(const CTaggedDataContainer& data, int32_t item) {
   std::vector<int32_t> out;
-  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item);
-  const int64_t n = std::min<int64_t>(mark.GetSize(), most);
+  CTaggedDatamark mark = data.GetTag(YDFC::Tools::kTaggedDataIntArray, item);
+  const int64_t n = mark.GetSize();
   if (n <= 0) return out;
   out.reserve(size_t(n));
   for (int64_t i = 0; i < n; ++i) out.push_back(mark.GetArrayInt(int32_t(i)));
   return out;
 }
 
-// A stored connection list: the positive numbers, without the object
-// itself, a repeat or a number that names no object.
-std::vector<int32_t> ReadList(KDObjectHandle h, int32_t item, int32_t self) {
+// A stored connection list: its positive numbers, in order.
+std::vector<int32_t> ReadList(const CTaggedDataContainer& data, int32_t item) {
   std::vector<int32_t> out;
-  for (int32_t index : ReadArray(h, item, kMaxCrossedObjects)) {
-    if (index <= 0 || index == self) continue;
-    if (std::find(out.begin(), out.end(), index) != out.end()) continue;
-    if (!gSDK->GetObjectByIndex(index)) continue;
-    out.push_back(index);
-  }
+  for (int32_t number : ReadArray(data, item))
+    if (number > 0) out.push_back(number);
   return out;
 }
 
 // An integer array, written only when it has values; a value equal to skip
 // is left unwritten (its place keeps 0, which reads as none).
-void WriteArray(KDObjectHandle h, int32_t item, const std::vector<int32_t>& list, int32_t skip) {
+void WriteArray(CTaggedDataContainer& data, int32_t item, const std::vector<int32_t>& list, int32_t skip) {
   if (list.empty()) return;
-  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateArrayTag(item, int32_t(list.size()));
+  CTaggedDatamark mark = data.CreateArrayTag(item, int32_t(list.size()));
   if (!mark.IsValid()) return;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] != skip) mark.SetArrayInt(int32_t(i), list[i]);
 }
 
-std::vector<double> ReadReals(KDObjectHandle h, int32_t item, int64_t most) {
+std::vector<double> ReadReals(const CTaggedDataContainer& data, int32_t item) {
   std::vector<double> out;
-  CTaggedDatamark mark(h, kNetworkDataTag, kTaggedDataReal, item);
-  const int64_t n = std::min<int64_t>(mark.GetSize(), most);
+  CTaggedDatamark mark = data.GetTag(kTaggedDataReal, item);
+  const int64_t n = mark.GetSize();
   for (int64_t i = 0; i < n; ++i) out.push_back(mark.GetDoubleAt(int32_t(i)));
   return out;
 }
-void WriteReals(KDObjectHandle h, int32_t item, const std::vector<double>& values) {
-  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateRealTag(item, int32_t(values.size()));
+void WriteReals(CTaggedDataContainer& data, int32_t item, const std::vector<double>& values) {
+  CTaggedDatamark mark = data.CreateRealTag(item, int32_t(values.size()));
   if (!mark.IsValid()) return;
   for (size_t i = 0; i < values.size(); ++i) mark.SetDoubleAt(int32_t(i), values[i]);
 }
-// A stored byte reads as true only when it is 1.
-bool ReadFlag(KDObjectHandle h, int32_t item, int32_t at = 0) {
-  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataByte, item);
+// A stored byte reads as true only when it is 1; a missing one as false.
+bool ReadFlag(const CTaggedDataContainer& data, int32_t item, int32_t at = 0) {
+  CTaggedDatamark mark = data.GetTag(YDFC::Tools::kTaggedDataByte, item);
   return at < mark.GetSize() && mark.GetUInt8At(at) == 1;
 }
-void WriteBytes(KDObjectHandle h, int32_t item, const std::vector<bool>& values) {
-  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateByteTag(item, int32_t(values.size()));
+void WriteBytes(CTaggedDataContainer& data, int32_t item, const std::vector<bool>& values) {
+  CTaggedDatamark mark = data.CreateByteTag(item, int32_t(values.size()));
   if (!mark.IsValid()) return;
   for (size_t i = 0; i < values.size(); ++i) mark.SetUInt8At(int32_t(i), values[i] ? 1 : 0);
 }
@@ -157,87 +151,121 @@ bool IsDripArea(KDObjectHandle h) {
 
 // ---------------------------------------------------------------------------
 
-CObjConnected::CObjConnected(KDObjectHandle h) : fHandle(h) { Read(); }
-
-CObjConnected::CObjConnected(KDObjectHandle h, int16_t kind) : fHandle(h) { Read(kind); }
-
-CObjConnected CObjConnected::FromIndex(int32_t index) {
-  return CObjConnected(index > 0 ? gSDK->GetObjectByIndex(index) : nullptr);
+CObjConnected::CObjConnected(KDObjectHandle h)
+    : YDParametricObj(h), fDataContainer(std::make_unique<CTaggedDataContainer>(h, kNetworkDataTag)) {
+  Read(GetIrrigationKind(h));
+  fIndex = fHandle ? GetObjectRefNumber(fHandle) : 0;
 }
 
-CObjConnected::CObjConnected(const TXString& universalName, const YDPoint2D& at) {
-  fHandle = YDParametricObj(universalName, at, 0).GetHandle();
-  Read();
+CObjConnected::CObjConnected(KDObjectHandle h, int16_t kind)
+    : YDParametricObj(h), fDataContainer(std::make_unique<CTaggedDataContainer>(h, kNetworkDataTag)) {
+  Read(kind);
+  fIndex = fHandle ? GetObjectRefNumber(fHandle) : 0;
 }
 
-// The network's searches name an object's internal index for what they
-// keep, while the stored connection lists hold the host's reference number
-// (request 21010); the lists are the data model's, so the network reads and
-// writes them in the lists' own numbers.
+CObjConnected::CObjConnected(int32_t refNumber) : YDParametricObj(gSDK->GetObjectByIndex(refNumber)) {
+  fDataContainer = std::make_unique<CTaggedDataContainer>(fHandle, kNetworkDataTag);
+  Read(GetIrrigationKind(fHandle));
+  fIndex = refNumber;
+}
+
+CObjConnected::CObjConnected(const char* universalName, const YDPoint2D& location)
+    : YDParametricObj(TXString(universalName), location, 0) {
+  fDataContainer = std::make_unique<CTaggedDataContainer>(fHandle, kNetworkDataTag);
+  Read(GetIrrigationKind(fHandle));
+  fIndex = fHandle ? GetObjectRefNumber(fHandle) : 0;
+}
+
+CObjConnected::CObjConnected(const CObjConnected& other)
+    : YDParametricObj(other),
+      fIndex(other.fIndex),
+      fDataContainer(std::make_unique<CTaggedDataContainer>(other.fHandle, kNetworkDataTag)),
+      fKind(other.fKind),
+      fDripArea(other.fDripArea),
+      fStart(other.fStart),
+      fEnd(other.fEnd),
+      fDripPoint(other.fDripPoint),
+      fCrossed(other.fCrossed),
+      fCrossings(other.fCrossings),
+      fJumps(other.fJumps),
+      fSleeves(other.fSleeves),
+      fLocked(other.fLocked),
+      fKept(other.fKept),
+      fPathRead(other.fPathRead),
+      fPath(other.fPath) {}
+
+CObjConnected& CObjConnected::operator=(const CObjConnected& other) {
+  if (this == &other) return *this;
+  YDParametricObj::operator=(other);
+  fIndex = other.fIndex;
+  fDataContainer = std::make_unique<CTaggedDataContainer>(other.fHandle, kNetworkDataTag);
+  fKind = other.fKind;
+  fDripArea = other.fDripArea;
+  fStart = other.fStart;
+  fEnd = other.fEnd;
+  fDripPoint = other.fDripPoint;
+  fCrossed = other.fCrossed;
+  fCrossings = other.fCrossings;
+  fJumps = other.fJumps;
+  fSleeves = other.fSleeves;
+  fLocked = other.fLocked;
+  fKept = other.fKept;
+  fPathRead = other.fPathRead;
+  fPath = other.fPath;
+  return *this;
+}
+
+CObjConnected::~CObjConnected() = default;
+
 int32_t CObjConnected::GetObjectRefNumber(KDObjectHandle h) {
   const int32_t number = RequestObjectReference(h);
   return number > 0 ? number : 0;
 }
 
-void CObjConnected::Read() { Read(GetIrrigationKind(fHandle)); }
-
 void CObjConnected::Read(int16_t kind) {
-  fStart.clear();
-  fEnd.clear();
   fPathRead = false;
-  fIndex = fHandle ? GetObjectRefNumber(fHandle) : 0;
   fKind = kind;
   fDripArea = fKind == kKindDrip && Data::IsDripArea(fHandle);
-  if (!fHandle) return;
-  Load();
+  if (fHandle) Load();
 }
 
-// Stored records come from documents: counts are capped, and a record or
-// jump whose numbers are not finite, or a crossed object that names no
-// object, is passed over.
 void CObjConnected::Load() {
-  fStart = ReadList(fHandle, kStartListItem, fIndex);
-  fEnd = ReadList(fHandle, kEndListItem, fIndex);
+  const CTaggedDataContainer& data = *fDataContainer;
+  fStart = ReadList(data, kStartListItem);
+  fEnd = ReadList(data, kEndListItem);
   fCrossed.clear();
   fCrossings.clear();
-  const std::vector<int32_t> crossed = ReadArray(fHandle, kCrossedObjectsItem, kMaxCrossedObjects);
+  const std::vector<int32_t> crossed = ReadArray(data, kCrossedObjectsItem);
   for (size_t i = 0; i < crossed.size(); ++i) {
     const int32_t n = crossed[i];
-    if (n <= 0 || (n != fIndex && !gSDK->GetObjectByIndex(n))) continue;
-    if (std::find(fCrossed.begin(), fCrossed.end(), n) != fCrossed.end()) continue;
+    if (n <= 0) continue;
     const int32_t base = kFirstCrossingItem + kCrossingItemsEach * int32_t(i);
-    const std::vector<double> x = ReadReals(fHandle, base, kMaxCrossingRecords);
+    const std::vector<double> x = ReadReals(data, base);
     auto real = [&](int32_t offset, size_t j) {
-      CTaggedDatamark m(fHandle, kNetworkDataTag, kTaggedDataReal, base + offset);
+      CTaggedDatamark m = data.GetTag(kTaggedDataReal, base + offset);
       return int64_t(j) < m.GetSize() ? m.GetDoubleAt(int32_t(j)) : 0.0;
     };
     CrossingList records;
+    records.reserve(x.size());
     for (size_t j = 0; j < x.size(); ++j) {
       SPipeCrossing r;
       r.point = YDPoint2D(x[j], real(1, j));
-      r.isHidden = ReadFlag(fHandle, base + 2, int32_t(j));
+      r.isHidden = ReadFlag(data, base + 2, int32_t(j));
       r.jumpRadius = real(3, j);
       r.jumpDirection = YDPoint2D(real(4, j), real(5, j));
       r.regionEnd = real(6, j);
-      r.regionEndAtVertex = ReadFlag(fHandle, base + 7, int32_t(j));
-      r.isSecondPass = ReadFlag(fHandle, base + 8, int32_t(j));
-      if (!std::isfinite(r.point.x) || !std::isfinite(r.point.y)) continue;
-      if (!std::isfinite(r.jumpRadius) || !std::isfinite(r.jumpDirection.x) || !std::isfinite(r.jumpDirection.y) ||
-          r.jumpRadius < 0) {
-        r.jumpRadius = 0;
-        r.jumpDirection = YDPoint2D(0, 0);
-      }
-      if (!std::isfinite(r.regionEnd)) r.regionEnd = 0;
+      r.regionEndAtVertex = ReadFlag(data, base + 7, int32_t(j));
+      r.isSecondPass = ReadFlag(data, base + 8, int32_t(j));
       records.push_back(r);
     }
     fCrossed.push_back(n);
     fCrossings[n] = std::move(records);
   }
-  fLocked = ReadFlag(fHandle, kCrossingsLockedItem);
-  fKept = ReadFlag(fHandle, kCrossingsKeptItem);
+  fLocked = ReadFlag(data, kCrossingsLockedItem);
+  fKept = ReadFlag(data, kCrossingsKeptItem);
   fJumps.clear();
-  const std::vector<double> points = ReadReals(fHandle, kJumpPointsItem, int64_t(kMaxPipeJumps) * kJumpPointFields);
-  CTaggedDatamark indices(fHandle, kNetworkDataTag, YDFC::Tools::kTaggedDataInt32, kJumpIndicesItem);
+  const std::vector<double> points = ReadReals(data, kJumpPointsItem);
+  CTaggedDatamark indices = data.GetTag(YDFC::Tools::kTaggedDataInt32, kJumpIndicesItem);
   const int64_t indexed = indices.GetSize();
   for (size_t i = 0; i + kJumpPointFields <= points.size(); i += kJumpPointFields) {
     SPipeJump j;
@@ -246,19 +274,13 @@ void CObjConnected::Load() {
     j.station = points[i + 4];
     const int64_t k = int64_t(i / kJumpPointFields);
     j.crossingIndex = k < indexed ? indices.GetInt32At(int32_t(k)) : 0;
-    if (std::isfinite(j.centre.x) && std::isfinite(j.centre.y) && std::isfinite(j.arcPoint.x) &&
-        std::isfinite(j.arcPoint.y) && std::isfinite(j.station))
-      fJumps.push_back(j);
+    fJumps.push_back(j);
   }
-  // Sleeves as pairs of stations; a pair that is no pair of numbers is
-  // passed over.
   fSleeves.clear();
-  const std::vector<double> sleeves = ReadReals(fHandle, kPipeSleevesItem, int64_t(kMaxPipeSleeves) * 2);
-  for (size_t i = 0; i + 1 < sleeves.size(); i += 2)
-    if (std::isfinite(sleeves[i]) && std::isfinite(sleeves[i + 1])) fSleeves.push_back({sleeves[i], sleeves[i + 1]});
-  const std::vector<double> drip = ReadReals(fHandle, kDripPointItem, 2);
+  const std::vector<double> sleeves = ReadReals(data, kPipeSleevesItem);
+  for (size_t i = 0; i + 1 < sleeves.size(); i += 2) fSleeves.push_back({sleeves[i], sleeves[i + 1]});
+  const std::vector<double> drip = ReadReals(data, kDripPointItem);
   fDripPoint = YDPoint2D(drip.size() > 0 ? drip[0] : 0, drip.size() > 1 ? drip[1] : 0);
-  if (!std::isfinite(fDripPoint.x) || !std::isfinite(fDripPoint.y)) fDripPoint = YDPoint2D(0, 0);
 }
 
 bool CObjConnected::FindConnection(int32_t index, bool& start) const {
@@ -274,13 +296,9 @@ bool CObjConnected::FindConnection(int32_t index, bool& start) const {
 }
 
 void CObjConnected::AddConnection(KDObjectHandle h, bool toStart) {
-  if (h) AddConnection(GetObjectRefNumber(h), toStart);
+  AddConnection(GetObjectRefNumber(h), toStart);
 }
-void CObjConnected::AddConnection(int32_t index, bool toStart) {
-  if (index <= 0 || index == fIndex) return;
-  std::vector<int32_t>& list = GetConnections(toStart);
-  if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
-}
+void CObjConnected::AddConnection(int32_t index, bool toStart) { GetConnections(toStart).push_back(index); }
 bool CObjConnected::RemoveConnection(KDObjectHandle h, bool fromStart) {
   return h && RemoveConnection(GetObjectRefNumber(h), fromStart);
 }
@@ -300,7 +318,7 @@ void CObjConnected::MergeConnections(CObjConnected& other) {
     std::vector<int32_t>& mine = GetConnections(mySide);
     if (std::find(mine.begin(), mine.end(), third) != mine.end()) continue;
     mine.push_back(third);
-    CObjConnected neighbour = FromIndex(third);
+    CObjConnected neighbour(third);
     bool side = true;
     if (!neighbour.fHandle || !neighbour.FindConnection(other.fIndex, side)) continue;
     gSDK->RecordObjectBeforeChange(neighbour.fHandle);
@@ -309,32 +327,14 @@ void CObjConnected::MergeConnections(CObjConnected& other) {
   }
 }
 
-void CObjConnected::StoreConnections() {
+void CObjConnected::Save() {
   if (!fHandle) return;
-  CTaggedDataContainer data(fHandle, kNetworkDataTag);
-  // A pipe keeps its own records (items, ranges, item pairs, update mark)
-  // in the container as well. They are no part of the connection record, so
-  // they are carried across its removal: a wrapper that does not know them
-  // (a neighbouring pipe saved as a plain network object) leaves them as
-  // they were, and a pipe's own wrapper writes its current ones after this.
-  std::vector<std::pair<int32_t, std::vector<double>>> pipeReals;
-  for (int32_t item : {kPipeItemsItem, kPipeRangesItem, kPipePairsItem}) {
-    const int64_t n = CTaggedDatamark(fHandle, kNetworkDataTag, kTaggedDataReal, item).GetSize();
-    if (n > 0) pipeReals.emplace_back(item, ReadReals(fHandle, item, n));
-  }
-  const CTaggedDatamark updateMark(fHandle, kNetworkDataTag, kTaggedDataInt32, kPipeUpdateMarkItem);
-  const bool hasUpdateMark = updateMark.GetSize() >= 1;
-  const int32_t updateMarkValue = hasUpdateMark ? updateMark.GetInt32At(0) : 0;
+  CTaggedDataContainer& data = *fDataContainer;
   // Everything of the container goes first.
   data.RemoveTag();
-  for (const auto& [item, values] : pipeReals) WriteReals(fHandle, item, values);
-  if (hasUpdateMark) {
-    CTaggedDatamark mark = data.CreateInt32Tag(kPipeUpdateMarkItem, 1);
-    if (mark.IsValid()) mark.SetInt32At(0, updateMarkValue);
-  }
-  WriteArray(fHandle, kStartListItem, fStart, fIndex);
-  WriteArray(fHandle, kEndListItem, fEnd, fIndex);
-  WriteArray(fHandle, kCrossedObjectsItem, fCrossed, 0);
+  WriteArray(data, kStartListItem, fStart, fIndex);
+  WriteArray(data, kEndListItem, fEnd, fIndex);
+  WriteArray(data, kCrossedObjectsItem, fCrossed, 0);
   static const CrossingList kNone;
   for (size_t i = 0; i < fCrossed.size(); ++i) {
     auto found = fCrossings.find(fCrossed[i]);
@@ -347,23 +347,23 @@ void CObjConnected::StoreConnections() {
       dx.push_back(r.jumpDirection.x), dy.push_back(r.jumpDirection.y), region.push_back(r.regionEnd);
       hidden.push_back(r.isHidden), atVertex.push_back(r.regionEndAtVertex), second.push_back(r.isSecondPass);
     }
-    WriteReals(fHandle, base, x);
-    WriteReals(fHandle, base + 1, y);
-    WriteBytes(fHandle, base + 2, hidden);
-    WriteReals(fHandle, base + 3, radius);
-    WriteReals(fHandle, base + 4, dx);
-    WriteReals(fHandle, base + 5, dy);
-    WriteReals(fHandle, base + 6, region);
-    WriteBytes(fHandle, base + 7, atVertex);
-    WriteBytes(fHandle, base + 8, second);
+    WriteReals(data, base, x);
+    WriteReals(data, base + 1, y);
+    WriteBytes(data, base + 2, hidden);
+    WriteReals(data, base + 3, radius);
+    WriteReals(data, base + 4, dx);
+    WriteReals(data, base + 5, dy);
+    WriteReals(data, base + 6, region);
+    WriteBytes(data, base + 7, atVertex);
+    WriteBytes(data, base + 8, second);
   }
-  WriteBytes(fHandle, kCrossingsLockedItem, {fLocked});
-  WriteBytes(fHandle, kCrossingsKeptItem, {fKept});
+  WriteBytes(data, kCrossingsLockedItem, {fLocked});
+  WriteBytes(data, kCrossingsKeptItem, {fKept});
   if (!fJumps.empty()) {
     std::vector<double> points;
     for (const SPipeJump& j : fJumps)
       for (double v : {j.centre.x, j.centre.y, j.arcPoint.x, j.arcPoint.y, j.station}) points.push_back(v);
-    WriteReals(fHandle, kJumpPointsItem, points);
+    WriteReals(data, kJumpPointsItem, points);
     CTaggedDatamark indices = data.CreateInt32Tag(kJumpIndicesItem, int32_t(fJumps.size()));
     if (indices.IsValid())
       for (size_t i = 0; i < fJumps.size(); ++i) indices.SetInt32At(int32_t(i), fJumps[i].crossingIndex);
@@ -371,13 +371,9 @@ void CObjConnected::StoreConnections() {
   if (!fSleeves.empty()) {
     std::vector<double> stations;
     for (const SSleeveInterval& s : fSleeves) stations.push_back(s.start), stations.push_back(s.end);
-    WriteReals(fHandle, kPipeSleevesItem, stations);
+    WriteReals(data, kPipeSleevesItem, stations);
   }
-  WriteReals(fHandle, kDripPointItem, {fDripPoint.x, fDripPoint.y});
-}
-
-void CObjConnected::GetEndPoints(YDPoint2D& first, YDPoint2D& second) const {
-  if (fHandle) YDParametricObj(fHandle).GetEndPoints(first, second);
+  WriteReals(data, kDripPointItem, {fDripPoint.x, fDripPoint.y});
 }
 
 void CObjConnected::AddCrossings(KDObjectHandle object, const CrossingList& records) {
@@ -417,7 +413,7 @@ void CObjConnected::ClearCrossings() {
 }
 bool CObjConnected::StoredCrossedObjectsHold(KDObjectHandle h, int32_t refNumber) {
   if (!h || refNumber <= 0) return false;
-  const std::vector<int32_t> crossed = ReadArray(h, kCrossedObjectsItem, kMaxCrossedObjects);
+  const std::vector<int32_t> crossed = ReadArray(CTaggedDataContainer(h, kNetworkDataTag), kCrossedObjectsItem);
   return std::find(crossed.begin(), crossed.end(), refNumber) != crossed.end();
 }
 
@@ -474,16 +470,16 @@ bool CObjConnected::RemoveSleeve(size_t i) {
 
 YDTransformMatrix CObjConnected::GetMatrix() const {
   YDTransformMatrix m;
-  if (fHandle) YDObject(fHandle).GetEntityMatrix(m);
+  if (fHandle) const_cast<CObjConnected*>(this)->GetEntityMatrix(m);
   return m;
 }
 
 bool CObjConnected::IsFlowReversed() const {
-  return fKind == kKindPipe && YDParametricObj(fHandle).GetParamBool("__IsFlowDirectionReversed");
+  return fKind == kKindPipe && const_cast<CObjConnected*>(this)->GetParamBool("__IsFlowDirectionReversed");
 }
 
 bool CObjConnected::IsInsidePath(const YDFC::Math::YDPoint2D& local) const {
-  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  KDObjectHandle path = fHandle ? GetPathObject() : nullptr;
   if (!path) return false;
   WorldPt p;
   p.x = local.x;
@@ -492,7 +488,7 @@ bool CObjConnected::IsInsidePath(const YDFC::Math::YDPoint2D& local) const {
 }
 
 bool CObjConnected::HasPolygonPath() const {
-  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  KDObjectHandle path = fHandle ? GetPathObject() : nullptr;
   return path && YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path);
 }
 
@@ -516,7 +512,7 @@ bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
 
 YDPolygon2D CObjConnected::GetDrawnPath() const {
   YDPolygon2D out;
-  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  KDObjectHandle path = fHandle ? GetPathObject() : nullptr;
   if (path && YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path))
     YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
   return out;
@@ -537,7 +533,7 @@ void CObjConnected::PathOnly(KDObjectHandle h, YDPolygon2D& world) {
 }
 
 bool CObjConnected::SetPathVertex(size_t i, const YDPoint2D& local) {
-  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  KDObjectHandle path = fHandle ? GetPathObject() : nullptr;
   if (!path || !YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path)) return false;
   YDFC::YDObjects::YDPolygon2DObj poly(path);
   if (i >= poly.GetVertexCount()) return false;
@@ -547,7 +543,7 @@ bool CObjConnected::SetPathVertex(size_t i, const YDPoint2D& local) {
 }
 
 bool CObjConnected::SetPathPolygon(const YDPolygon2D& local) {
-  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  KDObjectHandle path = fHandle ? GetPathObject() : nullptr;
   if (!path || !YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path)) return false;
   YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(local);
   fPathRead = false;
@@ -570,10 +566,10 @@ YDPoint3D CObjConnected::GetConnectionPoint(bool start) const {
   const YDPoint2D local = start ? path.GetVertexAt(0) : path.GetVertexAt(path.GetVertexCount() - 1);
   const YDPoint2D world = m.TransformPoint2D(local);
   if (fKind != kKindPipe) return YDPoint3D(world, m.GetOffset().z);
-  YDParametricObj params(fHandle);
-  const bool reversed = params.GetParamBool("__IsFlowDirectionReversed");
+  auto* params = const_cast<CObjConnected*>(this);
+  const bool reversed = params->GetParamBool("__IsFlowDirectionReversed");
   const bool first = start != reversed;
-  return YDPoint3D(world, params.GetParamReal(first ? "Starting Elevation" : "Ending Elevation"));
+  return YDPoint3D(world, params->GetParamReal(first ? "Starting Elevation" : "Ending Elevation"));
 }
 
 bool CObjConnected::SetDripAreaPoint(const YDPoint2D& point) {
@@ -585,22 +581,20 @@ bool CObjConnected::SetDripAreaPoint(const YDPoint2D& point) {
 // ---------------------------------------------------------------------------
 
 void CObjPipe::ReadCrossingFlags(KDObjectHandle h, bool& neighbour, bool& frozen) {
-  neighbour = h && ReadFlag(h, kCrossingsLockedItem);
-  frozen = h && ReadFlag(h, kCrossingsKeptItem);
+  const CTaggedDataContainer data(h, kNetworkDataTag);
+  neighbour = h && ReadFlag(data, kCrossingsLockedItem);
+  frozen = h && ReadFlag(data, kCrossingsKeptItem);
 }
 
-CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) {
-  if (fSleeves.size() > size_t(kMaxPipeSleeves)) fSleeves.resize(size_t(kMaxPipeSleeves));
-  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataInt32, kPipeUpdateMarkItem);
-  fUpdateMark = mark.GetSize() >= 1 ? mark.GetInt32At(0) : 0;
-  ReadItemsAndPairs();
-}
+CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) { ReadItemsAndPairs(); }
 
 // Stored items, ranges and pairs come from documents: values that are no
 // numbers, an incomplete last record and pairs whose partner names no object
 // are passed over.
 void CObjPipe::ReadItemsAndPairs() {
-  CTaggedDataContainer data(fHandle, kNetworkDataTag);
+  const CTaggedDataContainer data(fHandle, kPipeDataTag);
+  CTaggedDatamark mark = data.GetTag(YDFC::Tools::kTaggedDataInt32, kPipeUpdateMarkItem);
+  fUpdateMark = mark.GetSize() >= 1 ? mark.GetInt32At(0) : 0;
   CTaggedDatamark items = data.GetTag(kTaggedDataReal, kPipeItemsItem);
   for (int64_t i = 0; i < items.GetSize(); ++i) {
     const double p = items.GetDoubleAt(int32_t(i));
@@ -626,45 +620,23 @@ void CObjPipe::ReadItemsAndPairs() {
   }
 }
 
-namespace {
-// An empty list's record goes by itself (host routine 1246 removes one
-// entry), the rest of the container staying.
-void RemovePipeReals(KDObjectHandle h, int32_t item) {
-  JD_Routine1246(gHostCallBack, h, int32_t(kNetworkDataTag), kTaggedDataReal, item);
-}
-}  // namespace
-
-void CObjPipe::StoreItemsAndPairs() {
-  CTaggedDataContainer data(fHandle, kNetworkDataTag);
-  if (fItems.empty()) {
-    RemovePipeReals(fHandle, kPipeItemsItem);
-  } else {
-    CTaggedDatamark items = data.CreateRealTag(kPipeItemsItem, int32_t(fItems.size()));
-    for (size_t i = 0; i < fItems.size(); ++i) items.SetDoubleAt(int32_t(i), fItems[i]);
+void CObjPipe::StorePipeData() {
+  if (!fHandle) return;
+  CTaggedDataContainer data(fHandle, kPipeDataTag);
+  data.RemoveTag();
+  CTaggedDatamark mark = data.CreateInt32Tag(kPipeUpdateMarkItem, 1);
+  if (mark.IsValid()) mark.SetInt32At(0, fUpdateMark);
+  if (!fItems.empty()) WriteReals(data, kPipeItemsItem, fItems);
+  if (!fRanges.empty()) {
+    std::vector<double> ranges;
+    for (const SPipeRange& r : fRanges) ranges.push_back(r.from), ranges.push_back(r.to);
+    WriteReals(data, kPipeRangesItem, ranges);
   }
-  if (fRanges.empty()) {
-    RemovePipeReals(fHandle, kPipeRangesItem);
-  } else {
-    CTaggedDatamark ranges = data.CreateRealTag(kPipeRangesItem, int32_t(fRanges.size()) * 2);
-    for (size_t i = 0; i < fRanges.size(); ++i) {
-      ranges.SetDoubleAt(int32_t(2 * i), fRanges[i].from);
-      ranges.SetDoubleAt(int32_t(2 * i + 1), fRanges[i].to);
-    }
-  }
-  size_t count = 0;
-  for (const auto& [partner, list] : fPairs) count += list.size();
-  if (!count) {
-    RemovePipeReals(fHandle, kPipePairsItem);
-    return;
-  }
-  CTaggedDatamark pairs = data.CreateRealTag(kPipePairsItem, int32_t(count) * kPipePairFields);
-  int32_t at = 0;
-  for (const auto& [partner, list] : fPairs) {
-    for (const SItemPair& pair : list) {
-      for (double v : {double(partner), pair.first.x, pair.first.y, pair.second.x, pair.second.y})
-        pairs.SetDoubleAt(at++, v);
-    }
-  }
+  std::vector<double> pairs;
+  for (const auto& [partner, list] : fPairs)
+    for (const SItemPair& pair : list)
+      for (double v : {double(partner), pair.first.x, pair.first.y, pair.second.x, pair.second.y}) pairs.push_back(v);
+  if (!pairs.empty()) WriteReals(data, kPipePairsItem, pairs);
 }
 
 const std::vector<SItemPair>& CObjPipe::GetPairs(int32_t partner) const {
@@ -694,12 +666,16 @@ void CObjPipe::SetJump(size_t i, const SPipeJump& jump) {
   if (i < fJumps.size()) fJumps[i] = WithStation(jump, GetPath());
 }
 
-void CObjPipe::StoreConnections() {
-  CObjConnected::StoreConnections();
-  if (!fHandle) return;
-  CTaggedDatamark mark = CTaggedDataContainer(fHandle, kNetworkDataTag).CreateInt32Tag(kPipeUpdateMarkItem, 1);
-  if (mark.IsValid()) mark.SetInt32At(0, fUpdateMark);
-  StoreItemsAndPairs();
+void CObjPipe::Save() {
+  CObjConnected::Save();
+  StorePipeData();
+}
+
+void SaveRecord(CObjConnected& wrapper) {
+  if (auto* pipe = dynamic_cast<CObjPipe*>(&wrapper))
+    pipe->Save();
+  else
+    wrapper.Save();
 }
 
 }  // namespace Irrigation::Data

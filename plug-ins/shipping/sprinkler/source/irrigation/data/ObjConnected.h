@@ -1,13 +1,12 @@
 // The stored network data of one irrigation object: its kind, the start and
 // end lists of the objects it is connected to (the host's reference numbers,
 // kept in the object's tagged data 'ConN'), its connection points and path,
-// and for a pipe its crossing records, jumps and sleeves. Lists come from
-// documents: numbers that are not positive, the object itself or a deleted
-// object are skipped when read.
+// and for a pipe its crossing records, jumps and sleeves.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "IYDUnknown.h"
@@ -18,6 +17,8 @@
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/TaggedData.h"
 
 namespace Irrigation::Extensions {
 struct SPipeCrossing;
@@ -60,8 +61,7 @@ bool IsPathLikeKind(int16_t kind);
 // (centre, arc point, station), 7 a 32-bit crossing index per jump, 8 two
 // reals per sleeve, and from 9 on nine items per crossed object (point x,
 // point y, hidden, jump radius, jump direction x, y, region end, region end
-// at a vertex, second pass), one value per record. A pipe's placed items,
-// ranges, item pairs and update mark use negative ids, clear of those.
+// at a vertex, second pass), one value per record.
 inline constexpr OSType kNetworkDataTag = 0x436F6E4E;  // 'ConN'
 inline constexpr int32_t kStartListItem = 0;
 inline constexpr int32_t kEndListItem = 1;
@@ -75,11 +75,6 @@ inline constexpr int32_t kPipeSleevesItem = 8;
 inline constexpr int32_t kFirstCrossingItem = 9;
 inline constexpr int32_t kCrossingItemsEach = 9;
 inline constexpr int32_t kJumpPointFields = 5;
-// The most crossed objects, records per crossed object and jumps a stored
-// record is read with (documents are outside input).
-inline constexpr int32_t kMaxCrossedObjects = 10000;
-inline constexpr int32_t kMaxCrossingRecords = 10000;
-inline constexpr int32_t kMaxPipeJumps = 10000;
 
 // One crossing of a pipe's path with a path (its own or another pipe's),
 // the point in the pipe's own frame.
@@ -115,24 +110,31 @@ struct SSleeveInterval {
   double start = 0;
   double end = 0;
 };
-// The most sleeves one pipe is given, however many its "Sleeve Quantity"
-// asks for (a document's value).
+// The most sleeves one pipe is given. "Sleeve Quantity" is any 32-bit count
+// a document holds, and laid as asked on a long path (or with no gap, where
+// they all shrink to fit) two thousand million sleeves would exhaust the
+// memory while the pipe regenerates: the count is capped.
 inline constexpr int32_t kMaxPipeSleeves = 1000;
 
-class CObjConnected {
+// The wrapper is the object's parametric object itself; the network data
+// live in the container it owns, read once at construction and written by
+// Save only.
+class CObjConnected : public YDFC::YDObjects::YDParametricObj {
  public:
   explicit CObjConnected(KDObjectHandle h);
   // Of an object whose irrigation kind the caller read already.
   CObjConnected(KDObjectHandle h, int16_t kind);
-  // By internal index; a deleted object gives a wrapper of a null handle.
-  static CObjConnected FromIndex(int32_t index);
-  // A new parametric object of the name at the point.
-  CObjConnected(const TXString& universalName, const YDFC::Math::YDPoint2D& at);
-  CObjConnected(const CObjConnected&) = default;
-  CObjConnected& operator=(const CObjConnected&) = default;
-  virtual ~CObjConnected() = default;
+  // The object the host finds by the reference number; the number is taken
+  // as given.
+  explicit CObjConnected(int32_t refNumber);
+  // A new parametric object of the name at the point, turned by 0.
+  CObjConnected(const char* universalName, const YDFC::Math::YDPoint2D& location);
+  // A copy wraps the same object with a container of its own.
+  CObjConnected(const CObjConnected& other);
+  CObjConnected& operator=(const CObjConnected& other);
+  // Drops the container and the lists; nothing is saved.
+  ~CObjConnected() override;
 
-  KDObjectHandle GetHandle() const { return fHandle; }
   int32_t GetObjectId() const { return fIndex; }
   int32_t GetRefNumber() const { return fIndex; }
   // The number the host refers to an object by (its request 21010), which
@@ -164,7 +166,7 @@ class CObjConnected {
   const std::vector<int32_t>& GetConnections(bool start) const { return start ? fStart : fEnd; }
   // True when the index is in a list; start tells which.
   bool FindConnection(int32_t index, bool& start) const;
-  // Appends the number (not this object's own; no test for a repeat).
+  // Appends the number, as often as it is given.
   void AddConnection(KDObjectHandle h, bool toStart);
   void AddConnection(int32_t index, bool toStart);
   bool RemoveConnection(KDObjectHandle h, bool fromStart);
@@ -176,9 +178,9 @@ class CObjConnected {
   void MergeConnections(CObjConnected& neighbour);
   // Rewrites the whole stored network data from this wrapper: both lists
   // and, for a pipe, its crossings, jumps, sleeves and flags.
-  virtual void StoreConnections();
-  // The short name the older callers use.
-  void Save() { StoreConnections(); }
+  void Save();
+  // The name the network's callers use for Save.
+  void StoreConnections() { Save(); }
 
   // World point of a side, with its elevation.
   YDFC::Math::YDPoint3D GetConnectionPoint(bool start) const;
@@ -206,8 +208,6 @@ class CObjConnected {
   bool IsFlowReversed() const;
   // The world path of a path object, read without its connection data.
   static void PathOnly(KDObjectHandle h, YDFC::Math::YDPolygon2D& world);
-  // The object's two end points as its parametric object gives them.
-  void GetEndPoints(YDFC::Math::YDPoint2D& first, YDFC::Math::YDPoint2D& second) const;
 
   // Crossing store: the records kept for each crossed object, whose numbers
   // are in crossedObjects in insertion order.
@@ -257,12 +257,12 @@ class CObjConnected {
   std::vector<SSleeveInterval>& GetSleeves() { return fSleeves; }
 
  protected:
-  void Read();
   void Read(int16_t kind);
+  // Reads the stored form back; the constructors call it.
   void Load();
 
-  KDObjectHandle fHandle = nullptr;
   int32_t fIndex = 0;
+  std::unique_ptr<YDFC::Tools::CTaggedDataContainer> fDataContainer;
   int16_t fKind = 0;
   bool fDripArea = false;
   std::vector<int32_t> fStart;
@@ -283,11 +283,16 @@ class CObjConnected {
 // of it (pairs of such distances) and pairs of items, each pair on this pipe
 // and a partner pipe (or on this pipe twice). A pair record holds the two
 // item points, the first on this pipe, the second on the partner, each in
-// the frame of the pipe it lies on.
-inline constexpr int32_t kPipeItemsItem = -1;
-inline constexpr int32_t kPipeRangesItem = -2;
-inline constexpr int32_t kPipePairsItem = -3;
-inline constexpr int32_t kPipeUpdateMarkItem = -4;
+// the frame of the pipe it lies on. The network's updates keep these and an
+// update mark on the pipe, while the connection record 'ConN' is exactly its
+// table of items and is removed whole by every save; so they live in a
+// container of their own, 'PipD', which a save of the connection record
+// leaves alone.
+inline constexpr OSType kPipeDataTag = 0x50697044;  // 'PipD'
+inline constexpr int32_t kPipeItemsItem = 0;
+inline constexpr int32_t kPipeRangesItem = 1;
+inline constexpr int32_t kPipePairsItem = 2;
+inline constexpr int32_t kPipeUpdateMarkItem = 3;
 inline constexpr int32_t kPipePairFields = 5;  // partner, first x, y, second x, y
 
 struct SPipeRange {
@@ -311,7 +316,12 @@ class CObjPipe : public CObjConnected {
   using PairMap = std::map<int32_t, std::vector<SItemPair>>;
 
   explicit CObjPipe(KDObjectHandle h);
-  void StoreConnections() override;
+  // The connection record, then the pipe data. Called on a pipe wrapper
+  // held as a plain network object, only the connection record is saved.
+  void Save();
+  void StoreConnections() { Save(); }
+  // The pipe data alone: items, ranges, item pairs and the update mark.
+  void StorePipeData();
   // A pipe's two crossing flags (locked by a neighbour's update, kept) as
   // its record holds them, read without the rest of the record; false for
   // both when it holds none.
@@ -370,7 +380,6 @@ class CObjPipe : public CObjConnected {
 
  private:
   void ReadItemsAndPairs();
-  void StoreItemsAndPairs();
 
   int32_t fUpdateMark = 0;
   std::vector<SSleeveSegment> fSleeveSegments;
@@ -378,6 +387,11 @@ class CObjPipe : public CObjConnected {
   std::vector<SPipeRange> fRanges;
   PairMap fPairs;
 };
+
+// Saves what a wrapper holds: a pipe wrapper its connection record and its
+// pipe data, any other its connection record. For the network's maps, which
+// hold pipe wrappers among plain ones.
+void SaveRecord(CObjConnected& wrapper);
 
 // The sleeve layout on a path of a length: the intervals brought to the
 // wanted count (hasVertex: the path has a vertex to put the last one on).

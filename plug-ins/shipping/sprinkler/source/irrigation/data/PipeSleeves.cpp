@@ -23,7 +23,7 @@ bool Beyond(double a, double b) { return ClearlyAbove(a, b); }
 
 void LayOutSleeveIntervals(std::vector<SSleeveInterval>& intervals, int32_t wanted, double pathLength, bool hasVertex,
                            double sleeveLength, double gap) {
-  wanted = std::min(wanted, kMaxPipeSleeves);
+  wanted = std::min(wanted, kMaxPipeSleeves);  // see kMaxPipeSleeves
   const int32_t existing = int32_t(intervals.size());
   if (wanted < existing) {
     intervals.resize(wanted < 0 ? 0 : size_t(wanted));

@@ -192,7 +192,7 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
     if (!other->GetHandle() || other->GetHandle() == object) continue;
     if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), object);
     other->MergeConnections(o);
-    other->Save();
+    Data::SaveRecord(*other);
   }
   YDObject::ResetObject(object);
   for (auto& [index, other] : map.Objects())

@@ -97,7 +97,9 @@ CObjConnected* CConnectedObjMap::Find(int32_t index) {
   return it == fObjects.end() ? nullptr : it->second.get();
 }
 void CConnectedObjMap::StoreAll() {
-  for (auto& [index, wrapper] : fObjects) wrapper->Save();
+  for (auto& [index, wrapper] : fObjects) {
+    Data::SaveRecord(*wrapper);
+  }
 }
 void CConnectedObjMap::ResetAll() {
   for (auto& [index, wrapper] : fObjects)
@@ -253,7 +255,7 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
     CObjConnected object(results[i].object);
     for (int32_t index : object.GetConnections(results[i].side == kSideStart)) {
       if (visited.count(index)) continue;
-      CObjConnected neighbour = CObjConnected::FromIndex(index);
+      CObjConnected neighbour(index);
       bool start = true;
       if (!neighbour.GetHandle() || !neighbour.FindConnection(object.GetObjectId(), start)) continue;
       if (IsExcluded(excluded, neighbour.GetHandle())) continue;
@@ -468,7 +470,10 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
     if (!n.GetHandle()) continue;
     gSDK->RecordObjectBeforeChange(n.GetHandle());
     ReplaceConnection(n, first.GetObjectId(), second.GetObjectId());
-    second.AddConnection(index, false);
+    // The duplicate carries the found line's lists already: a neighbour
+    // added again would be listed twice.
+    const std::vector<int32_t>& inherited = second.GetConnections(false);
+    if (std::find(inherited.begin(), inherited.end(), index) == inherited.end()) second.AddConnection(index, false);
   }
   first.ClearConnections(false);
   second.ClearConnections(true);

@@ -435,6 +435,16 @@ bool UpdateSelfCrossings(Data::CObjPipe& pipe) {
   return true;
 }
 
+// A crossed pipe that the document no longer holds is never met by the
+// walk, and its records would keep a jump drawn over nothing: they go.
+// Answers whether any went.
+bool DropDeletedCrossings(Data::CObjPipe& pipe) {
+  bool dropped = false;
+  for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects()))
+    if (other != pipe.GetRefNumber() && !gSDK->GetObjectByIndex(other)) dropped |= pipe.RemoveCrossings(other);
+  return dropped;
+}
+
 bool Searches(const Data::CObjPipe& pipe) {
   return !pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen() && pipe.HasPolygonPath();
 }
@@ -474,7 +484,7 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
     changed |= UpdateAgainst(pipe, path, m, o, test, crosser, hits, recordOf, listsSelf, changedOther, touched);
     if (otherChanged && theirs) theirs->Save();
   }
-  changed |= UpdateSelfCrossings(pipe);
+  changed |= UpdateSelfCrossings(pipe) | DropDeletedCrossings(pipe);
   if (changed) pipe.Save();
   return Shown(ReadCrossings(pipe));
 }
@@ -563,7 +573,7 @@ void FindAllCrossings() {
       auto found = h ? indexOf.find(h) : indexOf.end();
       if (found != indexOf.end()) against(found->second, false);
     }
-    if (UpdateSelfCrossings(pipe)) changed[i] = 1;
+    if (UpdateSelfCrossings(pipe) | DropDeletedCrossings(pipe)) changed[i] = 1;
   }
   for (size_t i = 0; i < count; ++i)
     if (changed[i] && records[i]) records[i]->Save();

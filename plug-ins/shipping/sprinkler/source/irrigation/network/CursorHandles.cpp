@@ -103,7 +103,7 @@ void CProviderCursorHandles::PreviewNeighbours(Tools::CDragPreview& preview, con
                                                const std::vector<int32_t>& neighbours, const YDPoint2D& to) {
   YDFC::Math::YDLine2D link;
   for (int32_t index : neighbours) {
-    CObjConnected other = CObjConnected::FromIndex(index);
+    CObjConnected other(index);
     if (!other.GetHandle()) continue;
     CConnectedObjPreviewPolygon neighbour(other.GetHandle());
     bool start = true;
@@ -176,7 +176,7 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
     if (other->GetHandle() == object || !other->GetHandle()) continue;
     if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), object);
     other->MergeConnections(o);
-    other->Save();
+    Data::SaveRecord(*other);
   }
   YDObject::ResetObject(object);
   for (auto& [index, other] : map.Objects())

@@ -137,7 +137,7 @@ void CConnectedObjUpdater::ConnectAtPlacement(const int16_t* alongKinds, const i
   Save();
   for (auto& [index, other] : map.Objects()) {
     other->MergeConnections(*this);
-    other->Save();
+    Data::SaveRecord(*other);
   }
   JD_ResetObject(gHostCallBack, fHandle);
   map.ResetAll();
@@ -170,7 +170,7 @@ void CConnectedObjUpdater::PropagateEndElevation(double z, bool start) {
   const std::vector<int32_t> neighbours = GetConnections(start != IsFlowReversed());
   std::vector<KDObjectHandle> changed;
   for (int32_t index : neighbours) {
-    CObjConnected other = CObjConnected::FromIndex(index);
+    CObjConnected other(index);
     if (!other.GetHandle()) continue;
     gSDK->RecordObjectBeforeChange(other.GetHandle());
     CConnectedObjUpdater(other.GetHandle()).SetConnectionElevation(GetObjectId(), z);
@@ -266,7 +266,7 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
   }
   for (auto& [index, other] : map.Objects()) {
     gSDK->RecordObjectBeforeChange(other->GetHandle());
-    other->Save();
+    Data::SaveRecord(*other);
   }
   for (auto& [index, other] : map.Objects()) {
     gSDK->NotifyObjectWillChange(other->GetHandle());
@@ -342,7 +342,7 @@ void CConnectedObjUpdater::Detach(bool fromStart) {
   for (auto& [index, other] : map.Objects()) {
     if (!other->GetHandle()) continue;
     gSDK->RecordObjectBeforeChange(other->GetHandle());
-    other->Save();
+    Data::SaveRecord(*other);
     gSDK->NotifyObjectWillChange(other->GetHandle());
     gSDK->ResetObject(other->GetHandle());
   }

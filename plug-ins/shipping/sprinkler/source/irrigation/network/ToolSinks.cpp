@@ -89,7 +89,7 @@ void CConnectedPointTool_EventSink::OnComplete() {
     MeetAtFirst(found, at);
   }
   gSDK->DeselectAllObjects();
-  CObjConnected object(fObjectName, YDPoint2D(at.x, at.y));
+  CObjConnected object(fObjectName.GetCharPtr(), YDPoint2D(at.x, at.y));
   if (!object.GetHandle()) {
     gSDK->EndUndoEvent();
     return;
@@ -105,7 +105,7 @@ void CConnectedPointTool_EventSink::OnComplete() {
   object.Save();
   for (auto& [index, other] : map.Objects()) {
     other->MergeConnections(object);
-    other->Save();
+    Data::SaveRecord(*other);
   }
   OnObjectCreated(object.GetHandle());
   YDObject::ResetObject(object.GetHandle());
@@ -215,7 +215,7 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
       if (other->GetHandle() == made) continue;
       if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), made);
       other->MergeConnections(object);
-      other->Save();
+      Data::SaveRecord(*other);
     }
     JD_SetObjectSelected(gHostCallBack, made, true);
     OnObjectCreated(made);
