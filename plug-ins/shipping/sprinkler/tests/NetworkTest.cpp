@@ -453,6 +453,22 @@ TEST_F(NetworkTest, TheRecordKeepsItsStoredForm) {
   });
 }
 
+// A pipe wrapper reads its path once and keeps it for its life: after an
+// edit of the path the new path is had from a new wrapper.
+TEST_F(NetworkTest, APipeWrapperKeepsThePathItFirstRead) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  AsModule([&] {
+    Data::CObjPipe pipe(a);
+    const double before = pipe.GetPath().GetLength();
+    const YDPoint2D far = pipe.GetPath().GetVertexAt(0) + YDPoint2D(-500, 0);
+    EXPECT_TRUE(pipe.SetPathVertex(0, far));
+    EXPECT_NEAR(pipe.GetPath().GetLength(), before, 1e-9);
+    EXPECT_NEAR(Data::CObjPipe(a).GetPath().GetLength(), before + 500, 1e-9);
+    EXPECT_NEAR(CObjConnected(a).GetPath().GetLength(), before + 500, 1e-9);
+    return 0;
+  });
+}
+
 // A jump added without a station takes the station of its centre on the
 // path; one given a station keeps it.
 TEST_F(NetworkTest, JumpsAddedWithoutAStationTakeTheirCentres) {

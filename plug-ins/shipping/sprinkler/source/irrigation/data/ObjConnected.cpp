@@ -190,9 +190,7 @@ CObjConnected::CObjConnected(const CObjConnected& other)
       fJumps(other.fJumps),
       fSleeves(other.fSleeves),
       fLocked(other.fLocked),
-      fKept(other.fKept),
-      fPathRead(other.fPathRead),
-      fPath(other.fPath) {}
+      fKept(other.fKept) {}
 
 CObjConnected& CObjConnected::operator=(const CObjConnected& other) {
   if (this == &other) return *this;
@@ -210,8 +208,6 @@ CObjConnected& CObjConnected::operator=(const CObjConnected& other) {
   fSleeves = other.fSleeves;
   fLocked = other.fLocked;
   fKept = other.fKept;
-  fPathRead = other.fPathRead;
-  fPath = other.fPath;
   return *this;
 }
 
@@ -223,7 +219,6 @@ int32_t CObjConnected::GetObjectRefNumber(KDObjectHandle h) {
 }
 
 void CObjConnected::Read(int16_t kind) {
-  fPathRead = false;
   fKind = kind;
   fDripArea = fKind == kKindDrip && Data::IsDripArea(fHandle);
   if (fHandle) Load();
@@ -500,7 +495,6 @@ bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
   out = YDPolygon2D();
   KDObjectHandle path = h ? YDParametricObj(h).GetPathObject() : nullptr;
   if (!path) return false;
-  if (!YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path)) return true;
   YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
   if (IsPipeObject(h)) {
     const YDPolygon2D polygon = out;
@@ -518,10 +512,16 @@ YDPolygon2D CObjConnected::GetDrawnPath() const {
   return out;
 }
 
-const YDPolygon2D& CObjConnected::GetPath() const {
-  if (fPathRead) return fPath;
+YDPolygon2D CObjConnected::GetPath() const {
+  YDPolygon2D path;
+  ReadLocalPath(fHandle, path);
+  return path;
+}
+
+const YDPolygon2D& CObjPipe::GetPath() const {
+  if (fPathCached) return fPath;
   // Without a path object the empty path is answered but not kept.
-  fPathRead = ReadLocalPath(fHandle, fPath);
+  fPathCached = ReadLocalPath(fHandle, fPath);
   return fPath;
 }
 
@@ -538,7 +538,6 @@ bool CObjConnected::SetPathVertex(size_t i, const YDPoint2D& local) {
   YDFC::YDObjects::YDPolygon2DObj poly(path);
   if (i >= poly.GetVertexCount()) return false;
   poly.SetVertexPoint(i, local);
-  fPathRead = false;
   return true;
 }
 
@@ -546,7 +545,6 @@ bool CObjConnected::SetPathPolygon(const YDPolygon2D& local) {
   KDObjectHandle path = fHandle ? GetPathObject() : nullptr;
   if (!path || !YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path)) return false;
   YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(local);
-  fPathRead = false;
   return true;
 }
 
@@ -561,7 +559,9 @@ YDPoint3D CObjConnected::GetConnectionPoint(bool start) const {
     YDPoint2D p = m.TransformPoint2D(fDripPoint);
     return YDPoint3D(p, m.GetOffset().z);
   }
-  const YDPolygon2D& path = GetPath();
+  // Step 5 asks for a polygon-like path object with a vertex.
+  if (!HasPolygonPath()) return YDPoint3D(0, 0, 0);
+  const YDPolygon2D path = GetPath();
   if (path.GetVertexCount() == 0) return YDPoint3D(0, 0, 0);
   const YDPoint2D local = start ? path.GetVertexAt(0) : path.GetVertexAt(path.GetVertexCount() - 1);
   const YDPoint2D world = m.TransformPoint2D(local);

@@ -188,9 +188,9 @@ class CObjConnected : public YDFC::YDObjects::YDParametricObj {
   // (nothing stored) for an object of another kind.
   bool SetDripAreaPoint(const YDFC::Math::YDPoint2D& point);
   YDFC::Math::YDPoint2D GetDripConnectionPoint() const { return fDripPoint; }
-  // The path in the object frame, curves flattened into corner vertices;
-  // read once (not kept while the object has no path object).
-  const YDFC::Math::YDPolygon2D& GetPath() const;
+  // The path in the object frame, a pipe's curves flattened into corner
+  // vertices; read anew on every call (a pipe wrapper keeps its own copy).
+  YDFC::Math::YDPolygon2D GetPath() const;
   // The path object's polygon in the object frame as drawn, its curve
   // vertices kept (a bend is one of these vertices, not a flattening step);
   // empty without a polygon path object. Read anew on every call.
@@ -199,9 +199,7 @@ class CObjConnected : public YDFC::YDObjects::YDParametricObj {
   // Whether a point of the object's frame lies inside its path object, as
   // the host tests it.
   bool IsInsidePath(const YDFC::Math::YDPoint2D& local) const;
-  // Edits of the path object (object frame). The cached path is read again:
-  // kept, it would answer a path the object no longer has after this
-  // wrapper's own edit.
+  // Edits of the path object (object frame).
   bool SetPathVertex(size_t i, const YDFC::Math::YDPoint2D& local);
   bool SetPathPolygon(const YDFC::Math::YDPolygon2D& local);
   YDFC::Math::YDTransformMatrix GetMatrix() const;
@@ -274,8 +272,6 @@ class CObjConnected : public YDFC::YDObjects::YDParametricObj {
   std::vector<SSleeveInterval> fSleeves;
   bool fLocked = false;
   bool fKept = false;
-  mutable bool fPathRead = false;
-  mutable YDFC::Math::YDPolygon2D fPath;
 };
 
 
@@ -315,7 +311,12 @@ class CObjPipe : public CObjConnected {
   };
   using PairMap = std::map<int32_t, std::vector<SItemPair>>;
 
+  // The path is left unread until it is first asked for.
   explicit CObjPipe(KDObjectHandle h);
+  // The straightened path in the pipe's frame, read on first use and kept
+  // for the wrapper's life: after the path changes, callers build a new
+  // wrapper.
+  const YDFC::Math::YDPolygon2D& GetPath() const;
   // The connection record, then the pipe data. Called on a pipe wrapper
   // held as a plain network object, only the connection record is saved.
   void Save();
@@ -381,8 +382,11 @@ class CObjPipe : public CObjConnected {
  private:
   void ReadItemsAndPairs();
 
-  int32_t fUpdateMark = 0;
+  mutable YDFC::Math::YDPolygon2D fPath;
+  mutable bool fPathCached = false;
   std::vector<SSleeveSegment> fSleeveSegments;
+  // The pipe data the network's updates keep on a pipe (see kPipeDataTag).
+  int32_t fUpdateMark = 0;
   std::vector<double> fItems;
   std::vector<SPipeRange> fRanges;
   PairMap fPairs;
