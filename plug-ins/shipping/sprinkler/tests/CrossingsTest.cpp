@@ -57,18 +57,29 @@ TEST_F(CrossingsTest, RecordedInBothPipes) {
   KDObjectHandle a = StraightPipe(50, -50, 50, 50);
   KDObjectHandle c = StraightPipe(100, 0, 200, 0);  // meets b at its end
   AsModule([&] {
+    {
+      Data::CObjPipe cleared(a);
+      cleared.ClearCrossings();
+      cleared.Save();
+    }
     Data::CObjPipe pipe(a);
     std::vector<KDObjectHandle> touched;
-    std::vector<SPipeCrossing> shown;
+    std::vector<Data::SJumpCandidate> shown;
     pipe.UpdateCrossings(shown, touched);
     EXPECT_EQ(touched, std::vector<KDObjectHandle>{b});
     EXPECT_EQ(shown.size(), 1u);
     if (shown.size() == 1) {
-      EXPECT_NEAR(shown[0].point.x, 50, 1e-9);
-      EXPECT_NEAR(shown[0].point.y, 0, 1e-9);
-      EXPECT_NEAR(shown[0].distance, 50, 1e-9);
-      EXPECT_EQ(shown[0].other, gSDK->GetObjectInternalIndex(b));
+      // The record as the pipe holds it, in its own frame, with index 0.
+      const YDPoint2D local = pipe.GetMatrix().InverseTransformPoint2D(YDPoint2D(50, 0));
+      EXPECT_NEAR(shown[0].point.DistanceTo(local), 0, 1e-9);
+      EXPECT_NEAR(shown[0].station, 50, 1e-9);
+      EXPECT_EQ(shown[0].crossingIndex, 0);
+      EXPECT_FALSE(shown[0].isHidden);
+      EXPECT_EQ(pipe.GetCrossedObjects(), std::vector<int32_t>{gSDK->GetObjectInternalIndex(b)});
     }
+    // The pipe itself is left to its caller to save.
+    EXPECT_TRUE(ReadCrossings(a).empty());
+    pipe.Save();
     const auto theirs = ReadCrossings(b);
     EXPECT_EQ(theirs.size(), 1u);
     if (!theirs.empty()) {
@@ -631,7 +642,7 @@ TEST_F(CrossingsTest, CrossingRegionsSplitThePath) {
     std::vector<Data::SPipeCrossing> records(2);
     records[0].point = records[1].point = YDPoint2D(50, 0);
     records[1].isSecondPass = true;
-    SetCrossingRegions(loop, records);
+    Data::CObjPipe::SetCrossingRegions(loop, records);
     EXPECT_NEAR(records[0].regionEnd, 200, 1e-9);  // halfway between segments 0 and 3: vertex 2
     EXPECT_TRUE(records[0].regionEndAtVertex);
     EXPECT_NEAR(records[1].regionEnd, 400, 1e-9);
@@ -645,7 +656,7 @@ TEST_F(CrossingsTest, CrossingRegionsSplitThePath) {
       r.point = at;
       records.push_back(r);
     }
-    SetCrossingRegions(path, records);
+    Data::CObjPipe::SetCrossingRegions(path, records);
     for (size_t i = 0; i < records.size(); ++i) {
       EXPECT_NEAR(records[i].regionEnd, c.ends[i], 1e-9) << i;
       EXPECT_EQ(records[i].regionEndAtVertex, c.atVertex[i]) << i;
@@ -679,9 +690,14 @@ TEST_F(CrossingsTest, HiddenCrossingsNearAJumpOrEachOtherGetNoHandle) {
     record.GetJumps().push_back({at(100), at(100) + YDPoint2D(0, 2), 0, 100});
     record.Save();
     std::vector<double> stations;
-    std::vector<SHiddenCrossing> hidden(1);  // what the list held before is dropped
+    std::vector<Data::SJumpCandidate> hidden(1);  // what the list held before is dropped
     Data::CObjPipe(pipe).GetHiddenJumpCandidates(4, hidden);
-    for (const SHiddenCrossing& h : hidden) stations.push_back(h.crossing.distance);
+    for (const Data::SJumpCandidate& h : hidden) stations.push_back(h.station);
+    // Each candidate is its record, in the pipe's frame, with its index.
+    if (hidden.size() == 3) {
+      EXPECT_EQ(hidden[1].crossingIndex, 4);
+      EXPECT_NEAR(hidden[1].point.DistanceTo(at(106)), 0, 1e-9);
+    }
     EXPECT_EQ(stations.size(), 3u);
     if (stations.size() == 3) {
       EXPECT_NEAR(stations[0], 102, 1e-9);  // 2 from a jump of radius 2: not covered

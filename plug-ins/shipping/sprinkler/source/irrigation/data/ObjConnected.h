@@ -20,11 +20,6 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/TaggedData.h"
 
-namespace Irrigation::Extensions {
-struct SPipeCrossing;
-struct SHiddenCrossing;
-}  // namespace Irrigation::Extensions
-
 namespace Irrigation::Data {
 
 // Irrigation kinds: the 16-bit value of object property 1165.
@@ -92,6 +87,24 @@ struct SPipeCrossing {
   bool regionEndAtVertex = false;
   // The second passage of the path through a point where it crosses itself.
   bool isSecondPass = false;
+};
+
+// The working records of a pipe's crossing search: a crossing point found
+// by geometry (own frame) before it becomes a record, and a record of one
+// pipe with the record of the same crossing on the other pipe.
+struct SCrossingPoint {
+  YDFC::Math::YDPoint2D point;
+  bool isSecondPass = false;
+};
+struct SCrossingPair {
+  SPipeCrossing first;
+  SPipeCrossing second;
+};
+// An entry of a pipe's visible or hidden crossing list: the record (point in
+// the pipe's own frame), its global crossing index and its station.
+struct SJumpCandidate : SPipeCrossing {
+  int64_t crossingIndex = 0;
+  double station = 0;
 };
 
 // One jump drawn on a pipe (own frame): the crossing point, a point on the
@@ -328,14 +341,40 @@ class CObjPipe : public CObjConnected {
   // both when it holds none.
   static void ReadCrossingFlags(KDObjectHandle h, bool& neighbour, bool& frozen);
   // Searches this pipe's crossings again unless one of its flags holds them,
-  // updates the other pipes it meets, and hands back the crossings shown and
-  // the pipes touched. The search itself lives with the crossings.
-  void UpdateCrossings(std::vector<Extensions::SPipeCrossing>& visible, std::vector<KDObjectHandle>& affectedPipes);
+  // updates and saves the other pipes it meets, and hands back the crossings
+  // shown (in index order) and the pipes touched. This pipe is left to its
+  // caller to save.
+  void UpdateCrossings(std::vector<SJumpCandidate>& visible, std::vector<KDObjectHandle>& affectedPipes);
   // The hidden crossings that can get a show-jump handle: those no stored
   // jump covers (farther along the path from the jump's crossing than its
-  // radius), by distance along the path; of two nearer each other than
-  // minSpacing only the first. Also read with the crossings.
-  void GetHiddenJumpCandidates(double minSpacing, std::vector<Extensions::SHiddenCrossing>& out) const;
+  // radius), by station; of two nearer each other than minSpacing only the
+  // first.
+  void GetHiddenJumpCandidates(double minSpacing, std::vector<SJumpCandidate>& out) const;
+  // Turns crossing points of this pipe (own frame) into records for it and
+  // for q (q may be this pipe): a crossing found at its old place on both
+  // keeps its attributes; a new one is shown here and hidden on q (at a
+  // crossing with itself the second passage is hidden), or inherits a
+  // moved crossing's.
+  void MatchCrossings(const std::vector<SCrossingPoint>& points, CObjPipe& q, CrossingList& recordsP,
+                      CrossingList& recordsQ);
+  // The first record of a crossed object at the same place as the point
+  // (and, for the pipe's own crossings, of the same passage).
+  bool FindCrossingRecord(int32_t refNumber, const YDFC::Math::YDPoint2D& point, bool isSecondPass,
+                          SPipeCrossing& out) const;
+  // A crossing that moved takes over the records of the old crossing whose
+  // stretch of path it is now in (on either pipe).
+  void InheritCrossing(double stationP, double stationQ, const std::vector<SCrossingPair>& pairsP,
+                       const std::vector<SCrossingPair>& pairsQ, SPipeCrossing& recordP,
+                       SPipeCrossing& recordQ) const;
+  // Every crossing of a list of this pipe owns the stretch of the path from
+  // the previous crossing's region end up to its own: the midpoint between
+  // two crossings on one segment, else the station of the vertex halfway
+  // between their segments; the last reaches the end of the path.
+  void SetCrossingRegions(CrossingList& records) const { SetCrossingRegions(GetPath(), records); }
+  static void SetCrossingRegions(const YDFC::Math::YDPolygon2D& path, CrossingList& records);
+  // The records of one crossing on both pipes side by side, by the first's
+  // region end.
+  std::vector<SCrossingPair> PairCrossings(const CrossingList& a, const CrossingList& b) const;
 
   // Brings the sleeves to the count of "Sleeve Quantity": fewer keep the
   // first ones; more are laid after the last one, sleeveLength long with gap
@@ -381,6 +420,9 @@ class CObjPipe : public CObjConnected {
 
  private:
   void ReadItemsAndPairs();
+  // The crossing search of UpdateCrossings: this pipe against every other
+  // pipe of the document and against itself.
+  void Search(std::vector<KDObjectHandle>& affectedPipes);
 
   mutable YDFC::Math::YDPolygon2D fPath;
   mutable bool fPathCached = false;

@@ -56,32 +56,6 @@ std::vector<SPipeCrossing> ReadCrossings(const Data::CObjConnected& pipe) {
 
 std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) { return ReadCrossings(Data::CObjConnected(pipe)); }
 
-void SetCrossingRegions(const YDPolygon2D& path, std::vector<Data::SPipeCrossing>& records) {
-  std::vector<std::pair<double, size_t>> order;
-  for (size_t i = 0; i < records.size(); ++i)
-    order.emplace_back(Tools::DistanceAlongPath(path, records[i].point, records[i].isSecondPass ? 2 : 1), i);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t k = 0; k < order.size(); ++k) {
-    Data::SPipeCrossing& r = records[order[k].second];
-    if (k + 1 == order.size()) {
-      r.regionEnd = path.GetLength();
-      r.regionEndAtVertex = true;
-      continue;
-    }
-    YDPoint2D at;
-    ptrdiff_t a = -1, b = -1;
-    if (!path.PointAtDistance(order[k].first, at, a) || !path.PointAtDistance(order[k + 1].first, at, b)) continue;
-    if (a == b) {
-      r.regionEnd = (order[k].first + order[k + 1].first) / 2;
-      r.regionEndAtVertex = false;
-    } else {
-      r.regionEnd = path.GetLengthBetween(0, size_t((a + b) / 2 + 1));
-      r.regionEndAtVertex = true;
-    }
-  }
-}
-
 void WriteCrossings(Data::CObjConnected& pipe, const std::vector<SPipeCrossing>& crossings) {
   const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
   std::vector<int32_t> order;
@@ -101,7 +75,7 @@ void WriteCrossings(Data::CObjConnected& pipe, const std::vector<SPipeCrossing>&
   }
   pipe.ClearCrossings();
   for (int32_t other : order) {
-    SetCrossingRegions(pipe.GetPath(), groups[other]);
+    Data::CObjPipe::SetCrossingRegions(pipe.GetPath(), groups[other]);
     pipe.AddCrossings(other, groups[other]);
   }
   pipe.Save();
@@ -139,29 +113,39 @@ std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
 
 namespace Irrigation::Data {
 
-void CObjPipe::GetHiddenJumpCandidates(double minSpacing, std::vector<Extensions::SHiddenCrossing>& out) const {
-  using namespace Irrigation::Extensions;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+
+void CObjPipe::GetHiddenJumpCandidates(double minSpacing, std::vector<SJumpCandidate>& out) const {
   out.clear();
-  const std::vector<SStoredJump> jumps = ReadStoredJumps(*this);
-  const std::vector<Extensions::SPipeCrossing> crossings = ReadCrossings(*this);
-  std::vector<SHiddenCrossing> hidden;
-  for (size_t i = 0; i < crossings.size(); ++i) {
-    const Extensions::SPipeCrossing& c = crossings[i];
-    if (!c.hidden) continue;
-    // A jump covers the stations closer to its own than its radius.
-    bool covered = false;
-    for (const SStoredJump& j : jumps) {
-      const double gap = std::fabs(c.distance - j.distance), radius = j.crossing.DistanceTo(j.handle);
-      covered = covered || (gap < radius && !Data::NearlyEqual(gap, radius));
+  const YDPolygon2D& path = GetPath();
+  std::vector<SJumpCandidate> hidden;
+  int64_t index = 0;
+  for (int32_t other : fCrossed) {
+    auto found = fCrossings.find(other);
+    if (found == fCrossings.end()) continue;
+    for (const SPipeCrossing& r : found->second) {
+      const int64_t at = index++;
+      if (!r.isHidden) continue;
+      const double station = Tools::DistanceAlongPath(path, r.point, r.isSecondPass ? 2 : 1);
+      // A jump covers the stations closer to its own than its radius.
+      bool covered = false;
+      for (const SPipeJump& j : fJumps) {
+        const double gap = std::fabs(station - j.station), radius = j.centre.DistanceTo(j.arcPoint);
+        covered = covered || (gap < radius && !NearlyEqual(gap, radius));
+      }
+      if (covered) continue;
+      SJumpCandidate c;
+      static_cast<SPipeCrossing&>(c) = r;
+      c.crossingIndex = at;
+      c.station = station;
+      hidden.push_back(c);
     }
-    if (!covered) hidden.push_back({int32_t(i), c});
   }
-  std::stable_sort(hidden.begin(), hidden.end(), [](const SHiddenCrossing& a, const SHiddenCrossing& b) {
-    return a.crossing.distance < b.crossing.distance;
-  });
-  for (const SHiddenCrossing& h : hidden)
-    if (out.empty() || Data::WithinTolerance(minSpacing, h.crossing.distance - out.back().crossing.distance))
-      out.push_back(h);
+  std::stable_sort(hidden.begin(), hidden.end(),
+                   [](const SJumpCandidate& a, const SJumpCandidate& b) { return a.station < b.station; });
+  for (const SJumpCandidate& h : hidden)
+    if (out.empty() || WithinTolerance(minSpacing, h.station - out.back().station)) out.push_back(h);
 }
 
 }  // namespace Irrigation::Data
@@ -251,13 +235,48 @@ bool LooselyBelow(double a, double b) { return a < b || Data::NearlyEqual(a, b);
 
 }  // namespace
 
-bool FindCrossingRecord(const Data::CObjConnected& pipe, int32_t refNumber, const YDPoint2D& point, bool secondPass,
-                        Data::SPipeCrossing& out) {
+}  // namespace Irrigation::Extensions
+
+namespace Irrigation::Data {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+
+using Records = CObjConnected::CrossingList;
+
+void CObjPipe::SetCrossingRegions(const YDPolygon2D& path, CrossingList& records) {
+  std::vector<std::pair<double, size_t>> order;
+  for (size_t i = 0; i < records.size(); ++i)
+    order.emplace_back(Tools::DistanceAlongPath(path, records[i].point, records[i].isSecondPass ? 2 : 1), i);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < order.size(); ++k) {
+    Data::SPipeCrossing& r = records[order[k].second];
+    if (k + 1 == order.size()) {
+      r.regionEnd = path.GetLength();
+      r.regionEndAtVertex = true;
+      continue;
+    }
+    YDPoint2D at;
+    ptrdiff_t a = -1, b = -1;
+    if (!path.PointAtDistance(order[k].first, at, a) || !path.PointAtDistance(order[k + 1].first, at, b)) continue;
+    if (a == b) {
+      r.regionEnd = (order[k].first + order[k + 1].first) / 2;
+      r.regionEndAtVertex = false;
+    } else {
+      r.regionEnd = path.GetLengthBetween(0, size_t((a + b) / 2 + 1));
+      r.regionEndAtVertex = true;
+    }
+  }
+}
+
+bool CObjPipe::FindCrossingRecord(int32_t refNumber, const YDPoint2D& point, bool secondPass,
+                                  SPipeCrossing& out) const {
   Records records;
-  if (!pipe.GetCrossings(refNumber, records)) return false;
-  const bool own = refNumber == pipe.GetRefNumber();
-  for (const Data::SPipeCrossing& r : records) {
-    if (!r.point.IsNear(point, kSameCrossing)) continue;
+  if (!GetCrossings(refNumber, records)) return false;
+  const bool own = refNumber == GetRefNumber();
+  for (const SPipeCrossing& r : records) {
+    if (!r.point.IsNear(point, Extensions::kSameCrossing)) continue;
     if (own && r.isSecondPass != secondPass) continue;
     out = r;
     return true;
@@ -265,7 +284,7 @@ bool FindCrossingRecord(const Data::CObjConnected& pipe, int32_t refNumber, cons
   return false;
 }
 
-std::vector<SCrossingPair> PairCrossings(const Records& a, const Records& b) {
+std::vector<SCrossingPair> CObjPipe::PairCrossings(const Records& a, const Records& b) const {
   std::vector<SCrossingPair> pairs;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) pairs.push_back({a[i], b[i]});
   std::stable_sort(pairs.begin(), pairs.end(), [](const SCrossingPair& x, const SCrossingPair& y) {
@@ -274,37 +293,38 @@ std::vector<SCrossingPair> PairCrossings(const Records& a, const Records& b) {
   return pairs;
 }
 
-void InheritCrossing(double stationP, double stationQ, const std::vector<SCrossingPair>& pairsP,
-                     const std::vector<SCrossingPair>& pairsQ, Data::SPipeCrossing& recordP,
-                     Data::SPipeCrossing& recordQ) {
+void CObjPipe::InheritCrossing(double stationP, double stationQ, const std::vector<SCrossingPair>& pairsP,
+                               const std::vector<SCrossingPair>& pairsQ, SPipeCrossing& recordP,
+                               SPipeCrossing& recordQ) const {
   const size_t count = std::min(pairsP.size(), pairsQ.size());
   if (!count) return;
   auto fromP = [&](size_t k) { recordP = pairsP[k].first, recordQ = pairsP[k].second; };
   auto fromQ = [&](size_t k) { recordP = pairsQ[k].second, recordQ = pairsQ[k].first; };
-  auto passed = [](const Data::SPipeCrossing& r, double station) {
-    return r.regionEndAtVertex && ClearlyBelow(r.regionEnd, station);
+  auto passed = [](const SPipeCrossing& r, double station) {
+    return r.regionEndAtVertex && Extensions::ClearlyBelow(r.regionEnd, station);
   };
   for (size_t i = 0; i < count; ++i) {
     const bool last = i + 1 == count;
     const size_t k = last ? i : i + 1;
     if (passed(pairsP[i].first, stationP)) {
-      if (last || LooselyBelow(stationP, pairsP[i + 1].first.regionEnd)) return fromP(k);
+      if (last || Extensions::LooselyBelow(stationP, pairsP[i + 1].first.regionEnd)) return fromP(k);
       continue;
     }
-    if (passed(pairsQ[i].first, stationQ) && (last || LooselyBelow(stationQ, pairsQ[i + 1].first.regionEnd)))
+    if (passed(pairsQ[i].first, stationQ) && (last || Extensions::LooselyBelow(stationQ, pairsQ[i + 1].first.regionEnd)))
       return fromQ(k);
   }
   if (passed(pairsP[0].first, stationP)) return fromP(count - 1);
   if (passed(pairsQ[0].first, stationQ)) return fromQ(count - 1);
   if (pairsP[0].first.regionEndAtVertex) return fromP(0);
   if (pairsQ[0].first.regionEndAtVertex) return fromQ(0);
-  if (ClearlyBelow(pairsP[0].first.regionEnd, stationP)) return fromP(0);
-  if (ClearlyBelow(pairsQ[0].first.regionEnd, stationQ)) return fromQ(0);
+  if (Extensions::ClearlyBelow(pairsP[0].first.regionEnd, stationP)) return fromP(0);
+  if (Extensions::ClearlyBelow(pairsQ[0].first.regionEnd, stationQ)) return fromQ(0);
   fromP(0);
 }
 
-void MatchCrossings(const std::vector<SCrossingPoint>& points, Data::CObjConnected& p, Data::CObjConnected& q,
-                    Records& recordsP, Records& recordsQ) {
+void CObjPipe::MatchCrossings(const std::vector<SCrossingPoint>& points, CObjPipe& q, Records& recordsP,
+                              Records& recordsQ) {
+  CObjPipe& p = *this;
   recordsP.clear();
   recordsQ.clear();
   const int32_t nP = p.GetRefNumber(), nQ = q.GetRefNumber();
@@ -319,17 +339,17 @@ void MatchCrossings(const std::vector<SCrossingPoint>& points, Data::CObjConnect
   for (const SCrossingPoint& c : points) {
     const YDPoint2D sP = c.point;
     const YDPoint2D sQ = self ? c.point : mQ.InverseTransformPoint2D(mP.TransformPoint2D(c.point));
-    Data::SPipeCrossing rP, rQ;
-    const bool found = FindCrossingRecord(p, nQ, sP, c.isSecondPass, rP) &&
-                       FindCrossingRecord(q, nP, sQ, !c.isSecondPass, rQ);
+    SPipeCrossing rP, rQ;
+    const bool found = p.FindCrossingRecord(nQ, sP, c.isSecondPass, rP) &&
+                       q.FindCrossingRecord(nP, sQ, !c.isSecondPass, rQ);
     if (!found) {
       rP.isHidden = c.isSecondPass, rP.jumpRadius = 0, rP.isSecondPass = c.isSecondPass;
       rQ.isHidden = true, rQ.jumpRadius = 0, rQ.isSecondPass = false;
-      const double stationP = StationOf(p, sP, c.isSecondPass);
-      const double stationQ = StationOf(q, sQ, self && c.isSecondPass);
+      const double stationP = Extensions::StationOf(p, sP, c.isSecondPass);
+      const double stationQ = Extensions::StationOf(q, sQ, self && c.isSecondPass);
       if (!pairsP.empty()) InheritCrossing(stationP, stationQ, pairsP, pairsQ, rP, rQ);
     }
-    Data::SPipeCrossing a, b;
+    SPipeCrossing a, b;
     a.point = sP, a.isHidden = rP.isHidden, a.jumpRadius = rP.jumpRadius, a.jumpDirection = rP.jumpDirection,
     a.isSecondPass = rP.isSecondPass;
     b.point = sQ, b.isHidden = rQ.isHidden, b.jumpRadius = rQ.jumpRadius, b.jumpDirection = rQ.jumpDirection,
@@ -337,9 +357,13 @@ void MatchCrossings(const std::vector<SCrossingPoint>& points, Data::CObjConnect
     recordsP.push_back(a);
     recordsQ.push_back(b);
   }
-  SetCrossingRegions(p.GetPath(), recordsP);
-  SetCrossingRegions(q.GetPath(), recordsQ);
+  p.SetCrossingRegions(recordsP);
+  q.SetCrossingRegions(recordsQ);
 }
+
+}  // namespace Irrigation::Data
+
+namespace Irrigation::Extensions {
 
 namespace {
 
@@ -399,7 +423,7 @@ bool UpdateAgainst(Data::CObjPipe& pipe, const SPipePath& path, const YDFC::Math
   }
   Data::CObjPipe& theirs = recordOf(o.handle);
   Records onPipe, onOther;
-  MatchCrossings(points, pipe, theirs, onPipe, onOther);
+  pipe.MatchCrossings(points, theirs, onPipe, onOther);
   touch(o.handle);
   changedOther(o.handle);
   PutCrossings(theirs, self, onOther);
@@ -430,7 +454,7 @@ bool UpdateSelfCrossings(Data::CObjPipe& pipe) {
   }
   if (points.empty()) return pipe.RemoveCrossings(pipe.GetRefNumber());
   Records mine, discarded;
-  MatchCrossings(points, pipe, pipe, mine, discarded);
+  pipe.MatchCrossings(points, pipe, mine, discarded);
   PutCrossings(pipe, pipe.GetRefNumber(), mine);
   return true;
 }
@@ -452,40 +476,12 @@ bool Searches(const Data::CObjPipe& pipe) {
 }  // namespace
 
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
-  if (!Searches(pipe)) return Shown(ReadCrossings(pipe));
-  const int32_t self = pipe.GetRefNumber();
-  const SPipePath path = ReadPipePath(pipe.GetHandle());
-  // Every other pipe of the document; one whose box does not meet this
-  // one's has no crossing with it, and loses those it had.
-  std::vector<SPipePath> all = ReadPipePaths();
-  std::set<KDObjectHandle> seen;
-  const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
-  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
-  Tools::CPathCrosser crosser;
-  std::vector<YDPoint2D> hits;
-  bool changed = false;
-  // The others in document order, each read and written as the search
-  // meets it: a pipe the host names twice sees its first answer.
-  seen.clear();
-  for (SPipePath& o : all) {
-    if (o.handle == pipe.GetHandle() || !seen.insert(o.handle).second) continue;
-    std::unique_ptr<Data::CObjPipe> theirs;
-    auto recordOf = [&](KDObjectHandle h) -> Data::CObjPipe& {
-      if (!theirs) theirs = std::make_unique<Data::CObjPipe>(h);
-      return *theirs;
-    };
-    auto listsSelf = [&](KDObjectHandle h) { return Data::CObjConnected::StoredCrossedObjectsHold(h, self); };
-    bool otherChanged = false;
-    auto changedOther = [&](KDObjectHandle h) {
-      if (!otherChanged) gSDK->RecordObjectBeforeChange(h);
-      otherChanged = true;
-    };
-    const bool test = !finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box);
-    changed |= UpdateAgainst(pipe, path, m, o, test, crosser, hits, recordOf, listsSelf, changedOther, touched);
-    if (otherChanged && theirs) theirs->Save();
-  }
-  changed |= UpdateSelfCrossings(pipe) | DropDeletedCrossings(pipe);
-  if (changed) pipe.Save();
+  std::vector<Data::SJumpCandidate> visible;
+  std::vector<KDObjectHandle> affected;
+  const bool searched = Searches(pipe);
+  pipe.UpdateCrossings(visible, affected);
+  if (touched) touched->insert(touched->end(), affected.begin(), affected.end());
+  if (searched) pipe.Save();
   return Shown(ReadCrossings(pipe));
 }
 
@@ -583,8 +579,71 @@ void FindAllCrossings() {
 
 namespace Irrigation::Data {
 
-void CObjPipe::UpdateCrossings(std::vector<Extensions::SPipeCrossing>& visible, std::vector<KDObjectHandle>& affectedPipes) {
-  visible = Extensions::FindCrossings(*this, &affectedPipes);
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+
+void CObjPipe::UpdateCrossings(std::vector<SJumpCandidate>& visible, std::vector<KDObjectHandle>& affectedPipes) {
+  using namespace Extensions;
+  visible.clear();
+  affectedPipes.clear();
+  if (Searches(*this)) Search(affectedPipes);
+  // The visible list: every shown record with its global crossing index
+  // and its station, in index order.
+  const YDPolygon2D& path = GetPath();
+  int64_t index = 0;
+  for (int32_t other : fCrossed) {
+    auto found = fCrossings.find(other);
+    if (found == fCrossings.end()) continue;
+    for (const SPipeCrossing& r : found->second) {
+      const int64_t at = index++;
+      if (r.isHidden) continue;
+      SJumpCandidate c;
+      static_cast<SPipeCrossing&>(c) = r;
+      c.crossingIndex = at;
+      c.station = Tools::DistanceAlongPath(path, r.point, r.isSecondPass ? 2 : 1);
+      visible.push_back(c);
+    }
+  }
+}
+
+void CObjPipe::Search(std::vector<KDObjectHandle>& affectedPipes) {
+  using namespace Extensions;
+  CObjPipe& pipe = *this;
+  std::vector<KDObjectHandle>* touched = &affectedPipes;
+  const int32_t self = pipe.GetRefNumber();
+  const SPipePath path = ReadPipePath(pipe.GetHandle());
+  // Every other pipe of the document; one whose box does not meet this
+  // one's has no crossing with it, and loses those it had.
+  std::vector<SPipePath> all = ReadPipePaths();
+  std::set<KDObjectHandle> seen;
+  const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+  Tools::CPathCrosser crosser;
+  std::vector<YDPoint2D> hits;
+  bool changed = false;
+  // The others in document order, each read and written as the search
+  // meets it: a pipe the host names twice sees its first answer.
+  seen.clear();
+  for (SPipePath& o : all) {
+    if (o.handle == pipe.GetHandle() || !seen.insert(o.handle).second) continue;
+    std::unique_ptr<CObjPipe> theirs;
+    auto recordOf = [&](KDObjectHandle h) -> CObjPipe& {
+      if (!theirs) theirs = std::make_unique<CObjPipe>(h);
+      return *theirs;
+    };
+    auto listsSelf = [&](KDObjectHandle h) { return CObjConnected::StoredCrossedObjectsHold(h, self); };
+    bool otherChanged = false;
+    auto changedOther = [&](KDObjectHandle h) {
+      if (!otherChanged) gSDK->RecordObjectBeforeChange(h);
+      otherChanged = true;
+    };
+    const bool test = !finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box);
+    changed |= UpdateAgainst(pipe, path, m, o, test, crosser, hits, recordOf, listsSelf, changedOther, touched);
+    if (otherChanged && theirs) theirs->Save();
+  }
+  changed |= UpdateSelfCrossings(pipe) | DropDeletedCrossings(pipe);
+  // This pipe is saved by its caller, once its jumps are built.
+  (void)changed;
 }
 
 }  // namespace Irrigation::Data

@@ -57,49 +57,10 @@ std::vector<SPipeCrossing> ReadCrossings(const Data::CObjConnected& pipe);
 void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings);
 void WriteCrossings(Data::CObjConnected& pipe, const std::vector<SPipeCrossing>& crossings);
 
-// Every crossing of a list owns the stretch of the path (own frame) from the
-// previous crossing's region end up to its own: the midpoint between two
-// crossings on one segment, else the station of the vertex halfway between
-// their segments; the last reaches the end of the path.
-void SetCrossingRegions(const YDFC::Math::YDPolygon2D& path, std::vector<Data::SPipeCrossing>& records);
-
-// A hidden crossing with its crossing number (its place among the pipe's
-// stored crossings).
-struct SHiddenCrossing {
-  int32_t number = 0;
-  SPipeCrossing crossing;
-};
-// (The hidden ones that can get a handle: CObjPipe::GetHiddenJumpCandidates.)
-
-// Crossing points before they become records (own frame), a crossing of
-// a record with its partner on the other pipe.
-struct SCrossingPoint {
-  YDFC::Math::YDPoint2D point;
-  bool isSecondPass = false;
-};
-struct SCrossingPair {
-  Data::SPipeCrossing first;
-  Data::SPipeCrossing second;
-};
-// The first record of a crossed object at the same place as the point (and,
-// for the pipe's own crossings, of the same passage).
-bool FindCrossingRecord(const Data::CObjConnected& pipe, int32_t refNumber, const YDFC::Math::YDPoint2D& point,
-                        bool secondPass, Data::SPipeCrossing& out);
-// The records of one crossing on both pipes side by side, by the first's
-// region end.
-std::vector<SCrossingPair> PairCrossings(const Data::CObjConnected::CrossingList& a,
-                                         const Data::CObjConnected::CrossingList& b);
-// A crossing that moved takes over the records of the old crossing whose
-// stretch of path it is now in (on either pipe).
-void InheritCrossing(double stationP, double stationQ, const std::vector<SCrossingPair>& pairsP,
-                     const std::vector<SCrossingPair>& pairsQ, Data::SPipeCrossing& recordP,
-                     Data::SPipeCrossing& recordQ);
-// Turns crossing points of p (own frame) into records for p and for q (q may
-// be p): a crossing found at its old place on both keeps its attributes; a
-// new one is shown on p and hidden on q (at a crossing of p with itself the
-// second passage is hidden), or inherits a moved crossing's.
-void MatchCrossings(const std::vector<SCrossingPoint>& points, Data::CObjConnected& p, Data::CObjConnected& q,
-                    Data::CObjConnected::CrossingList& recordsP, Data::CObjConnected::CrossingList& recordsQ);
+// The crossing search's working records and its matching, regions,
+// pairing and inheritance are the pipe wrapper's (CObjPipe).
+using Data::SCrossingPair;
+using Data::SCrossingPoint;
 
 // Searches the document for pipes crossing this one (and the path for its
 // crossings with itself) and matches the crossings in both pipes; a pipe

@@ -25,7 +25,7 @@ WorldPt3 Flat(const YDPoint2D& p) { return ControlPointAt(p.x, p.y); }
 void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::CObjPipe& pipe,
                                                const std::vector<YDPoint2D>& sleeveEnds, double scale) {
   const std::vector<SStoredJump> jumps = ReadStoredJumps(h);
-  std::vector<SHiddenCrossing> hidden;
+  std::vector<Data::SJumpCandidate> hidden;
   pipe.GetHiddenJumpCandidates(4 * scale, hidden);
   YDParametricObj params(h);
   const bool labels = pipe.GetPath().GetVertexCount() >= 2;
@@ -38,12 +38,10 @@ void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::COb
     gSDK->SetControlPoint(h, next++, Flat(sleeveEnds[i]), true, false, EControlPoint::PipeSleeve + int32_t(i));
   for (size_t j = 0; j < jumps.size() && j < kMostJumpHandles; ++j)
     gSDK->SetControlPoint(h, next++, Flat(jumps[j].handle), true, false, EControlPoint::PipeJump + int32_t(j));
-  const auto matrix = pipe.GetMatrix();
-  for (const SHiddenCrossing& c : hidden) {
-    if (c.number >= kMostHiddenHandles) continue;
-    // Crossings are kept in world coordinates, control points in the pipe's.
-    gSDK->SetControlPoint(h, next++, Flat(matrix.InverseTransformPoint2D(c.crossing.point)), true, false,
-                          EControlPoint::PipeHiddenJump + c.number);
+  for (const Data::SJumpCandidate& c : hidden) {
+    if (c.crossingIndex >= kMostHiddenHandles) continue;
+    gSDK->SetControlPoint(h, next++, Flat(c.point), true, false,
+                          EControlPoint::PipeHiddenJump + int32_t(c.crossingIndex));
   }
   if (size)
     gSDK->SetControlPoint(h, next++,

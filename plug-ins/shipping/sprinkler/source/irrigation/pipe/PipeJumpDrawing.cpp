@@ -97,27 +97,28 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
 std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std::vector<KDObjectHandle>& pieces,
                                                           double scale, Data::CObjPipe& pipe) {
   std::vector<KDObjectHandle> touched;
-  std::vector<SPipeCrossing> visible;
-  // The shown crossings are read again below with their numbers in the
-  // stored list, which the jumps keep.
+  std::vector<Data::SJumpCandidate> visible;
   pipe.UpdateCrossings(visible, touched);
-  std::vector<SPipeCrossing> crossings = ReadCrossings(pipe);
-  const YDFC::Math::YDTransformMatrix matrix = pipe.GetMatrix();
   const double tolerance = 0.01 * scale;
 
-  // The shown crossings in the pipe's frame, by their crossing number.
+  // The shown crossings in the pipe's frame, by their global crossing index.
   struct SOpen {
     size_t number;
     YDPoint2D at;
     bool secondPass;
     bool own;
     double distance;
+    double jumpRadius;
+    YDPoint2D jumpDirection;
   };
   std::vector<SOpen> open;
-  for (size_t i = 0; i < crossings.size(); ++i)
-    if (!crossings[i].hidden)
-      open.push_back({i, matrix.InverseTransformPoint2D(crossings[i].point), crossings[i].secondPass,
-                      crossings[i].other == pipe.GetRefNumber(), crossings[i].distance});
+  for (const Data::SJumpCandidate& c : visible) {
+    int32_t other = 0;
+    size_t position = 0;
+    pipe.GetCrossingAt(size_t(c.crossingIndex), other, position);
+    open.push_back({size_t(c.crossingIndex), c.point, c.isSecondPass, other == pipe.GetRefNumber(), c.station,
+                    c.jumpRadius, c.jumpDirection});
+  }
 
   // Stored jumps whose crossing is still there keep their handle; at a
   // crossing of the path with itself the distance along the path tells the
@@ -147,22 +148,27 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
       pieces.insert(pieces.end(), made.begin(), made.end());
       jumps.push_back(
           {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
-      SPipeCrossing& crossing = crossings[c.number];
-      crossing.jumpRadius = handle.DistanceTo(c.at);
-      crossing.jumpDirection = (handle - c.at).GetNormalized();
+      int32_t other = 0;
+      size_t position = 0;
+      pipe.GetCrossingAt(c.number, other, position);
+      Data::SPipeCrossing crossing;
+      if (pipe.GetCrossing(other, position, crossing)) {
+        crossing.jumpRadius = handle.DistanceTo(c.at);
+        crossing.jumpDirection = (handle - c.at).GetNormalized();
+        pipe.SetCrossing(other, position, crossing);
+      }
       return;
     }
   };
   for (const auto& [c, handle] : kept) apply(c, handle, true);
   for (const SOpen& c : open) {
-    const SPipeCrossing& crossing = crossings[c.number];
     YDPoint2D apex = c.at + YDPoint2D(10 * scale, 10 * scale);
-    if (std::fabs(crossing.jumpRadius) > 1e-13) apex = c.at + crossing.jumpDirection.GetNormalized() * crossing.jumpRadius;
+    if (std::fabs(c.jumpRadius) > 1e-13) apex = c.at + c.jumpDirection.GetNormalized() * c.jumpRadius;
     apply(c, apex, false);
   }
   pipe.SetCrossingsFrozen(false);
+  // The jumps and the radii drawn go into the record, saved once.
   WriteStoredJumps(pipe, jumps);
-  WriteCrossings(pipe, crossings);
 
   // The other pipes follow, each regenerated without searching again.
   for (KDObjectHandle other : touched) {
