@@ -104,8 +104,8 @@ bool CIrrigationCalc::SPiece::EnsureData(bool storeNow) {
       break;
     case kPipe:
       if (!pipeData) {
-        pipeData = storeNow ? std::make_shared<Data::CDataPipe>(handle, Data::CDataPipe::SStoreAtOnce{})
-                            : std::make_shared<Data::CDataPipe>(handle);
+        pipeData = std::make_shared<Data::CDataPipe>(handle);
+        if (storeNow) pipeData->StoreAll();
         stored = storeNow;
       }
       if (!path) {
@@ -121,8 +121,8 @@ bool CIrrigationCalc::SPiece::EnsureData(bool storeNow) {
       break;
     case kOutlet:
       if (!outletData) {
-        outletData = storeNow ? std::make_shared<Data::CDataOutlet>(handle, Data::CDataOutlet::SStoreAtOnce{})
-                              : std::make_shared<Data::CDataOutlet>(handle);
+        outletData = std::make_shared<Data::CDataOutlet>(handle);
+        if (storeNow) outletData->StoreAll();
         stored = storeNow;
       }
       break;

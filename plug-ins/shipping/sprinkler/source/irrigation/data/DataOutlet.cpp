@@ -32,11 +32,6 @@ CDataOutlet::CDataOutlet(KDObjectHandle object) : CStoredParamProvider(object), 
   fType = OutletTypeOf(GetText("Type"));
 }
 
-CDataOutlet::CDataOutlet(KDObjectHandle object, SStoreAtOnce) : CStoredParamProvider(object), fObject(object) {
-  StoreAll();
-  fType = OutletTypeOf(GetText("Type"));
-}
-
 CDataOutlet::~CDataOutlet() {
   // The bar would stay on screen with no record behind its fields.
   if (fCustomBar.IsCreated()) fCustomBar.Remove();

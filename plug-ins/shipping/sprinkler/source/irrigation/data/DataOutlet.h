@@ -30,7 +30,6 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   };
 
   explicit CDataOutlet(KDObjectHandle object);
-  CDataOutlet(KDObjectHandle object, SStoreAtOnce);
   ~CDataOutlet() override;
 
   int32_t GetType() const { return fType; }

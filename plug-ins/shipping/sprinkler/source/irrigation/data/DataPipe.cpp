@@ -20,11 +20,6 @@ CDataPipe::CDataPipe(KDObjectHandle object) : CStoredParamProvider(object), fObj
   fIsDripTubing = GetText("Type") == "Drip Tubing";
 }
 
-CDataPipe::CDataPipe(KDObjectHandle object, SStoreAtOnce) : CStoredParamProvider(object), fObject(object) {
-  StoreAll();
-  fIsDripTubing = GetText("Type") == "Drip Tubing";
-}
-
 CDataPipe::~CDataPipe() = default;
 
 ICatalog* CDataPipe::Catalog() const { return GetCatalog(fIsDripTubing ? kCatalogPipeDrip : kCatalogPipe); }

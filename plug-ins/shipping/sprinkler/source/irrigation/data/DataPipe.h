@@ -14,7 +14,6 @@ class CDataPipe : public Tools::CStoredParamProvider {
  public:
   using SPerformanceRow = SPipeSizeRow;
   explicit CDataPipe(KDObjectHandle object);
-  CDataPipe(KDObjectHandle object, SStoreAtOnce);
   ~CDataPipe() override;
 
   bool IsDripTubing() const { return fIsDripTubing; }

@@ -33,10 +33,6 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   virtual void SetText(const char* name, const TXString& value);
 
   void StoreAll();
-  // Picks the constructors of the kinds whose data reads its own kind when
-  // made: those store the record at once and take the kind from the store,
-  // in place of one more read of the host by name.
-  struct SStoreAtOnce {};
   // While one lives on a thread, the stores there take the parameters'
   // names of a record format from the first record of that format they
   // read, and read only the values of every later one. Only for a stretch
