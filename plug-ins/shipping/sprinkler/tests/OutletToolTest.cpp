@@ -30,6 +30,17 @@ using sprinkler_tests::CalcTest;
 using namespace Irrigation;
 using YDFC::YDObjects::YDParametricObj;
 
+// The drag's preview with the host's cursor at a point of the outlet's own
+// frame: the record takes the cursor from the host.
+bool PreviewAt(ydhost::Host& host, Data::CDataOutlet& record, KDObjectHandle outlet, int32_t id,
+               const YDFC::Math::YDPoint2D& local) {
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(outlet).GetEntityMatrix(m);
+  const YDFC::Math::YDPoint2D world = m.TransformPoint2D(local);
+  ydhost::ToolState::Of(host).SetCurrentPoint(WorldPt3{world.x, world.y, 0});
+  return record.ShowDragPreview(id);
+}
+
 class OutletToolTest : public CalcTest {
  protected:
   int Outlets() {
@@ -840,7 +851,7 @@ TEST_F(OutletCatalogueToolTest, TheDragsDataBarShowsItsValuesAsTexts) {
   AsModule([&] {
     Data::CDataOutlet record(quarter);
     ASSERT_TRUE(record.BeginControlPointDrag(2));
-    ASSERT_TRUE(record.ShowDragPreview(2, YDFC::Math::YDPoint2D(4400 * std::cos(170 * M_PI / 180),
+    ASSERT_TRUE(PreviewAt(*host, record, quarter, 2, YDFC::Math::YDPoint2D(4400 * std::cos(170 * M_PI / 180),
                                                                   4400 * std::sin(170 * M_PI / 180))));
     record.ShowCustomBarValues(2);
     ydhost::CustomBarState& bars = ydhost::CustomBars(*host);
@@ -869,12 +880,12 @@ TEST_F(OutletCatalogueToolTest, TheDataBarWritesTheRecordsTypedValues) {
     EXPECT_TRUE(record.GetTypedValue(R::kTypedRadius).set);
     EXPECT_NEAR(record.GetTypedValue(R::kTypedRadius).value, 5500, 1e-9);
     EXPECT_FALSE(record.GetTypedValue(R::kTypedSweep).set);
-    ASSERT_TRUE(record.ShowDragPreview(2, YDFC::Math::YDPoint2D(-3800, -1)));
+    ASSERT_TRUE(PreviewAt(*host, record, quarter, 2, YDFC::Math::YDPoint2D(-3800, -1)));
     EXPECT_NEAR(record.GetTypedValue(R::kTypedRadius).value, 5500, 1e-9);
     EXPECT_GE(record.GetTypedValue(R::kTypedSweep).value, 180) << "the cursor's sweep, snapped";
     record.ClearTypedValues();
     EXPECT_FALSE(record.GetTypedValue(R::kTypedRadius).set);
-    ASSERT_TRUE(record.ShowDragPreview(2, YDFC::Math::YDPoint2D(-3800, -1)));
+    ASSERT_TRUE(PreviewAt(*host, record, quarter, 2, YDFC::Math::YDPoint2D(-3800, -1)));
     EXPECT_LT(record.GetTypedValue(R::kTypedRadius).value, 5500);
     record.EndControlPointDrag();
     // A new drag starts with nothing typed and the arc of the outlet as key.
@@ -982,7 +993,7 @@ TEST_F(OutletStripDragTest, ARightStripsPreviewLiesOnTheOtherSideOfTheDraggedSid
       double w0 = 0, l0 = 0;
       record.GetEffectiveRadii(true, w0, l0);
       ASSERT_TRUE(record.BeginControlPointDrag(c.id));
-      ASSERT_TRUE(record.ShowDragPreview(c.id, YDFC::Math::YDPoint2D(c.x, c.y)));
+      ASSERT_TRUE(PreviewAt(*host, record, o, c.id, YDFC::Math::YDPoint2D(c.x, c.y)));
       const double w = c.widthDragged ? 6000 : -w0, l = c.widthDragged ? -l0 : 6000;
       EXPECT_NEAR(record.GetTypedValue(c.widthDragged ? R::kTypedWidth : R::kTypedLength).value, 6000, 1e-6);
       YDFC::Math::YDTransformMatrix m;
@@ -1029,7 +1040,7 @@ TEST_F(OutletStripDragTest, ATypedHalfWidthKeepsTheWholeWidthOnEveryMove) {
     YDFC::YDObjects::YDObject(o).GetEntityMatrix(m);
     for (int move = 0; move < 2; ++move) {
       SCOPED_TRACE(move);
-      ASSERT_TRUE(record.ShowDragPreview(4, YDFC::Math::YDPoint2D(9000, 0)));
+      ASSERT_TRUE(PreviewAt(*host, record, o, 4, YDFC::Math::YDPoint2D(9000, 0)));
       EXPECT_TRUE(record.GetTypedValue(R::kTypedWidth).set);
       EXPECT_NEAR(record.GetTypedValue(R::kTypedWidth).value, 3000, 1e-6);
       double low = 1e100, high = -1e100;

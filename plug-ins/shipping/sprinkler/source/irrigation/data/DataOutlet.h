@@ -62,9 +62,14 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   static bool IsOwnControlPoint(int32_t id) { return id >= 1 && id <= 5; }
   static bool GetControlPointName(int32_t id, TXString& out);
   bool BeginControlPointDrag(int32_t id);
-  bool ShowDragPreview(int32_t id, const YDFC::Math::YDPoint2D& cursor);
-  bool CommitControlPointDrag(int32_t id, const YDFC::Math::YDPoint2D& cursor);
+  // Both take the point where the host's cursor stands now.
+  bool ShowDragPreview(int32_t id);
+  bool CommitControlPointDrag(int32_t id);
   bool EndControlPointDrag();
+  // Writes every tool-bar field value to the host.
+  void RefreshCustomBar();
+  // Tool-bar event 2 asks nothing of the record.
+  void OnCustomBarEvent2() {}
   void ShowCustomBarValues(int32_t id);
   void SetCustomBarValue(int32_t id, int32_t field, const TXString& text);
   void ClearTypedValues();
@@ -125,6 +130,8 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   STypedValue& GetTypedValue(ETypedValue which) { return fEdits[which]; }
 
  private:
+  // The host's cursor point (1e100 when it gives none) in the object's frame.
+  YDFC::Math::YDPoint2D CursorInObject();
   ICatalog* NozzleCatalog() const;
   bool UsesRow(const SPerformanceRow& row, double arc) const;
 

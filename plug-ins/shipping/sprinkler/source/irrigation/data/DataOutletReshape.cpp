@@ -146,7 +146,18 @@ bool CDataOutlet::ComputeDrag(int32_t id, const YDPoint2D& cursor, SDragShape& s
   return true;
 }
 
-bool CDataOutlet::ShowDragPreview(int32_t id, const YDPoint2D& cursor) {
+YDPoint2D CDataOutlet::CursorInObject() {
+  WorldPt now{1e100, 1e100};
+  gSDK->GetCursorPoint(now);
+  YDTransformMatrix m;
+  fObject.GetEntityMatrix(m);
+  return m.InverseTransformPoint2D(YDPoint2D(now.x, now.y));
+}
+
+void CDataOutlet::RefreshCustomBar() { fCustomBar.UpdateItems(); }
+
+bool CDataOutlet::ShowDragPreview(int32_t id) {
+  const YDPoint2D cursor = CursorInObject();
   SDragShape shape;
   if (!ComputeDrag(id, cursor, shape)) return false;
   YDTransformMatrix m;
@@ -166,19 +177,18 @@ bool CDataOutlet::ShowDragPreview(int32_t id, const YDPoint2D& cursor) {
   const double w = kind == 2 && id == 5 ? -shape.width : shape.width,
                l = kind == 2 && id == 4 ? -shape.length : shape.length;
   const double dx = (kind == 3 || kind == 4) ? -w / 2 : 0, dy = (kind == 4 || kind == 5) ? -l / 2 : 0;
-  const double turn = (id == 4 ? AngleOf(cursor) : AngleOf(cursor) - 90) * M_PI / 180;
+  YDTransformMatrix turn;
+  turn.RotateLocalZ(id == 4 ? AngleOf(cursor) : AngleOf(cursor) - 90);
   YDFC::Math::YDPolygon2D rect;
-  for (YDPoint2D p : {YDPoint2D(0, 0), YDPoint2D(w, 0), YDPoint2D(w, l), YDPoint2D(0, l)}) {
-    const YDPoint2D q(p.x + dx, p.y + dy);
-    rect.AddVertex(m.TransformPoint2D(
-        YDPoint2D(q.x * std::cos(turn) - q.y * std::sin(turn), q.x * std::sin(turn) + q.y * std::cos(turn))));
-  }
+  for (YDPoint2D p : {YDPoint2D(0, 0), YDPoint2D(w, 0), YDPoint2D(w, l), YDPoint2D(0, l)})
+    rect.AddVertex(m.TransformPoint2D(turn.TransformPoint2D(YDPoint2D(p.x + dx, p.y + dy))));
   rect.SetClosed(true);
   Tools::AddFeedbackPolygon(rect);
   return true;
 }
 
-bool CDataOutlet::CommitControlPointDrag(int32_t id, const YDPoint2D& cursor) {
+bool CDataOutlet::CommitControlPointDrag(int32_t id) {
+  const YDPoint2D cursor = CursorInObject();
   SDragShape shape;
   if (!ComputeDrag(id, cursor, shape)) {
     fCustomBar.Remove();
@@ -249,9 +259,10 @@ void CDataOutlet::SetCustomBarValue(int32_t id, int32_t field, const TXString& t
   if (field < 0 || size_t(field) >= fields.size()) return;
   const ETypedValue which = fields[size_t(field)].value;
   const bool angle = which == kStart || which == kSweep;
-  if (text.IsEmpty()) return;
   const YDFC::Tools::YDStringConv typed(text);
   double v = angle ? typed.GetAngleValue() : typed.GetDimension();
+  // A text such as "1e400" reads as an infinite length, which would go into
+  // the outlet's radius and nozzle search: it is no value.
   if (!std::isfinite(v)) return;
   // The start is typed in the drawing's orientation and kept in the
   // object's.

@@ -17,14 +17,6 @@ YDPoint2D Local(KDObjectHandle object, const YDPoint3D& cursor) {
   return CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
 }
 
-// The drag's point, where the host's cursor stands now; the message's point
-// only when the host has none to give.
-YDPoint2D CursorNow(KDObjectHandle object, const YDPoint3D& fromMessage) {
-  WorldPt now{1e100, 1e100};
-  if (!gSDK->GetCursorPoint(now) || now.x >= 1e99 || now.y >= 1e99) return Local(object, fromMessage);
-  return Local(object, YDPoint3D(now.x, now.y, 0));
-}
-
 bool IsLabel(int32_t id) { return id == EControlPoint::FlowPt || id == EControlPoint::PressurePt; }
 
 }  // namespace
@@ -56,7 +48,7 @@ bool CProviderOutletCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t i
 
 bool CProviderOutletCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   // A label follows the cursor as any handle does: the base tracks it.
-  if (Data::CDataOutlet::IsOwnControlPoint(id) && fRecord) return fRecord->ShowDragPreview(id, CursorNow(object, cursor));
+  if (Data::CDataOutlet::IsOwnControlPoint(id) && fRecord) return fRecord->ShowDragPreview(id);
   return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
 }
 
@@ -78,7 +70,7 @@ bool CProviderOutletCursorHandles::OnHandleRelease(KDObjectHandle object, int32_
     fRecord.reset();
     return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   }
-  const bool applied = fRecord->CommitControlPointDrag(id, CursorNow(object, cursor));
+  const bool applied = fRecord->CommitControlPointDrag(id);
   fRecord.reset();
   return applied;
 }
@@ -98,7 +90,10 @@ void CProviderOutletCursorHandles::OnHandleDataBar(const Yardlow::Extension::Cur
   if (!fRecord) return;
   switch (event.kind) {
     case 1:
-      fRecord->GetCustomBar().UpdateItems();
+      fRecord->RefreshCustomBar();
+      break;
+    case 2:
+      fRecord->OnCustomBarEvent2();
       break;
     case 3:
       fRecord->ShowCustomBarValues(m.clientID);
