@@ -812,10 +812,9 @@ TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
 }
 
 
-// A record of an interface kind is searched for the named record among its
-// own records before the walk goes on; an ordinary record of another name
-// is not.
-TEST_F(TagLabelTest, RecordFieldsAreFoundInsideInterfaceRecords) {
+// A record field is read from the first record of the format attached to
+// the tagged object; records held by its records are not searched.
+TEST_F(TagLabelTest, RecordFieldsComeFromTheTaggedObjectsOwnRecords) {
   KDObjectHandle pipe = nullptr, label = nullptr;
   ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
   auto fieldText = [&](const char* outerFormat) {
@@ -840,8 +839,21 @@ TEST_F(TagLabelTest, RecordFieldsAreFoundInsideInterfaceRecords) {
     const std::vector<std::string> texts = Texts(label);
     return texts.empty() ? std::string("(none)") : texts[0];
   };
+  // A record held by another record, even one of an interface kind, is not
+  // the tagged object's.
   EXPECT_EQ(fieldText("Site Notes"), "");
-  EXPECT_EQ(fieldText("IfcPipeSegment"), "IfcPipeSegment");
+  EXPECT_EQ(fieldText("IfcPipeSegment"), "");
+  // Attached to the object itself, its field is the value.
+  AsModule([&] {
+    YDFC::YDObjects::YDRecordFormatObj inner(TXString("Pset_SiteZone"), 1);
+    YDFC::YDObjects::YDRecordObj zone(inner.GetHandle(), pipe, true, 1);
+    zone.SetFieldString(TXString("Zone"), TXString("North"));
+    return 0;
+  });
+  ydhost::Extensions::Of(*host).Recalculate(label);
+  const std::vector<std::string> texts = Texts(label);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "North");
 }
 
 // The edit dialog's record fields: the records held by a record of an

@@ -246,9 +246,9 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 
 namespace {
 
-// A record field as the document shows it: lengths, angles, areas and
-// volumes as the host's texts in the document's units, with the unit names
-// or without, anything else as the field's own text.
+// A record field as the document shows it: lengths, areas and volumes as
+// the host's texts in the document's units, with the unit names or without,
+// an angle as the host's angle text, anything else as the field's own text.
 TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field, bool showUnits) {
   const int32_t type = record.GetFieldType(field);
   if (!Data::IsMeasureField(type)) return record.GetFieldString(field);
@@ -257,34 +257,19 @@ TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& fi
   switch (type) {
     case kFieldArea: Tools::FormatAreaText(value, out, showUnits); break;
     case kFieldVolume: Tools::FormatVolumeText(value, out, showUnits); break;
-    case kFieldAngle: {
-      const Data::CUnitMarkScope marks(showUnits);
-      Data::MeasureFieldText(type, value, out);
-      break;
-    }
+    case kFieldAngle: Data::MeasureFieldText(type, value, out); break;  // the host's angle text
     default: Tools::FormatLengthText(value, out, showUnits); break;  // lengths and coordinates
   }
   return out;
 }
 
-// The field of the first record of the format among an object's records;
-// a record of an interface kind of another format is searched in turn for
-// its own records first (the nesting bounded, as it comes from a document).
-bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool showUnits, TXString& out,
-                   int depth = 0) {
-  constexpr int kMaxNesting = 8;
-  constexpr int16_t kRecordType = 48;
-  if (!h || depth > kMaxNesting) return false;
-  YDObject owner(h);
-  for (KDObjectHandle r = owner.FindAuxObjectOfType(kRecordType); r; r = owner.FindAuxObjectOfType(kRecordType, r)) {
-    YDFC::YDObjects::YDRecordObj record(r, YDFC::YDObjects::kRecordKindDetermine);
-    if (record.GetFormatName().EqualNoCase(format)) {
-      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field, showUnits);
-      return true;
-    }
-    if (record.IsInterfaceKind() && SearchRecords(r, format, field, showUnits, out, depth + 1)) return true;
-  }
-  return false;
+// The field of the first record of the format (ignoring case) attached to
+// the object.
+bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool showUnits, TXString& out) {
+  KDObjectHandle r = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(h, format);
+  if (!r) return false;
+  out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field, showUnits);
+  return true;
 }
 
 }  // namespace
