@@ -133,6 +133,13 @@ TEST_F(ShapePaneWidgetsTest, NamesReplaceInPlaceAndIdsGrow) {
     std::vector<int32_t> order;
     container.ForEachWidget([&](CAbstractShapePaneWidgetBase* w) { order.push_back(w->GetId()); });
     EXPECT_EQ(order, (std::vector<int32_t>{3, 2}));
+    // Beyond the ASCII letters case is ignored as well.
+    auto* upper = new CShapePaneWidgetRaw(12, TXString("upper"));
+    container.AddWidget(row, provider, 0, TXString("\xC3\x84rea"), upper);
+    auto* lower = new CShapePaneWidgetRaw(12, TXString("lower"));
+    container.AddWidget(row, provider, 0, TXString("\xC3\xA4rea"), lower);
+    EXPECT_EQ(container.GetEntryCount(), 3u);
+    EXPECT_EQ(container.FindWidget(TXString("\xC3\x84REA")), lower);
   });
 }
 

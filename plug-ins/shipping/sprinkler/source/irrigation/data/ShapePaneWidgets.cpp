@@ -577,13 +577,6 @@ void CShapePaneWidgetUnit::FillChoices(IWidgetProvider* widgets) {
 
 // ---- the container ----
 
-bool CShapePaneWidgetContainer::SNameLess::operator()(const TXString& a, const TXString& b) const {
-  std::string x = a.GetStdString(), y = b.GetStdString();
-  for (char& c : x) c = char(std::tolower(static_cast<unsigned char>(c)));
-  for (char& c : y) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return x < y;
-}
-
 CShapePaneWidgetContainer::~CShapePaneWidgetContainer() {
   for (auto& entry : fEntries) entry.second.reset();
   fEntries.clear();

@@ -268,14 +268,12 @@ class CShapePaneWidgetContainer {
   size_t GetEntryCount() const { return fEntries.size(); }
 
  private:
-  struct SNameLess {
-    bool operator()(const TXString& a, const TXString& b) const;
-  };
   void Register(const TXString& name, CAbstractShapePaneWidgetBase* widget, uint64_t group);
 
   int32_t fNextId = 1;
   std::vector<std::pair<uint64_t, std::unique_ptr<CAbstractShapePaneWidgetBase>>> fEntries;
-  std::map<TXString, size_t, SNameLess> fPositions;
+  // By name in the texts' own order, which ignores case.
+  std::map<TXString, size_t> fPositions;
 };
 
 }  // namespace Irrigation::Data
