@@ -134,7 +134,10 @@ class YD_EXPORT_TYPE ICatalog {
 };
 
 using CatalogTextResolver = std::function<TXString(const TXString&)>;
-using CatalogInfoResolver = std::function<TXString(const TXString&, int32_t)>;
+// What a look-up of the module's string resources answers for a key it has
+// no text for: the resources' own look-up mode, passed through as it is.
+enum EEmptyHandling : int32_t {};
+using CatalogInfoResolver = std::function<TXString(const TXString&, EEmptyHandling)>;
 
 class YD_EXPORT_TYPE IDataCatalog : public IYDUnknown {
  public:

@@ -49,6 +49,29 @@ class CrossingsTest : public SprinklerTest {
   }
 };
 
+// A pipe whose crossed pipe no longer lists it (a record of an older
+// search) lists that pipe once after its search, not twice.
+TEST_F(CrossingsTest, APipeListsACrossedPipeOnceWhenTheOtherLostItsEntry) {
+  KDObjectHandle b = StraightPipe(0, 0, 100, 0);
+  KDObjectHandle a = StraightPipe(50, -50, 50, 50);
+  AsModule([&] {
+    const int32_t nb = gSDK->GetObjectInternalIndex(b);
+    {
+      Data::CObjPipe q(b);
+      q.RemoveCrossings(a);
+      q.Save();
+    }
+    Data::CObjPipe p(a);
+    ASSERT_EQ(p.GetCrossedObjects(), std::vector<int32_t>{nb});
+    std::vector<Data::SJumpCandidate> visible;
+    std::vector<KDObjectHandle> touched;
+    p.UpdateCrossings(visible, touched);
+    EXPECT_EQ(p.GetCrossedObjects(), std::vector<int32_t>{nb});
+    EXPECT_EQ(visible.size(), 1u);
+    EXPECT_EQ(Data::CObjPipe(b).GetCrossedObjects(), std::vector<int32_t>{gSDK->GetObjectInternalIndex(a)});
+  });
+}
+
 // Two crossing pipes: the crossing is shown in the pipe that searched (the
 // one placed last, whose regeneration found it) and hidden in the other; a
 // joint at an end is no crossing.

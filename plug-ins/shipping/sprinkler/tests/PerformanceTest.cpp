@@ -102,6 +102,12 @@ TEST(PerformanceText, NestingDeeperThanTheBoundIsRefused) {
   EXPECT_FALSE(ParsePerformanceText(TXString(deeper), value));
   std::string huge(100000, '[');
   EXPECT_FALSE(ParsePerformanceText(TXString(huge), value));
+  // A table whose row is nested far down is refused, so its rows, which are
+  // copied when read, are never walked down.
+  const size_t levels = 300000;
+  std::string table = R"({"data":[{"x":)" + std::string(levels, '[') + std::string(levels, ']') + "}]}";
+  EXPECT_FALSE(ParsePerformanceText(TXString(table), value));
+  EXPECT_TRUE(GetPerformanceRows(value).empty());
 }
 
 TEST(PerformanceText, RowsAndCellsFollowTheTableRules) {

@@ -93,9 +93,9 @@ void RegisterCatalogDefinitions() {
   CatalogTextResolver catalog = [](const TXString& key) {
     return FromStrings(Tools::GetConfigurationCatalogPath().GetPath(), key);
   };
-  CatalogInfoResolver info = [](const TXString& key, int32_t mode) {
+  CatalogInfoResolver info = [](const TXString& key, EEmptyHandling mode) {
     std::string k = key.GetStdString();
-    return TXString(TXModuleStringResource("CatalogInfo", k.c_str(), mode));
+    return TXString(TXModuleStringResource("CatalogInfo", k.c_str(), int(mode)));
   };
   service->SetNameResolvers(&content, &catalog, &info);
   for (SCatalogDef& d : gDefinitions.defs) service->RegisterCatalog(&d);

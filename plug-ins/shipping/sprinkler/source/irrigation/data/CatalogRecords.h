@@ -32,6 +32,11 @@ void SelectRowByKey(ICatalog* catalog, const TXString& key, Tools::CStoredParamP
 // absent or invalid, or the catalogue, its performance-data catalogue or the
 // units service is missing. An error raised by a row ends the rows there:
 // what was appended before it stays for the caller to sort.
+// The catalogue performance tables ask a column's unit once per table; the
+// readings of the point-of-connection, system-component and valve records
+// ask it for every element. The tables' own rule is the one that specifies
+// how a cell is read, and it holds for every record here (the catalogue
+// answers one unit per column, so the rows come out the same).
 using PerformanceColumnsReader = std::function<void(ICatalog& data)>;
 using PerformanceRowReader = std::function<void(const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units)>;
 void ReadPerformanceTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog,

@@ -121,17 +121,15 @@ const Entry kEntries[] = {
     {kValve, kUnitDimSize, "Size"},
 };
 
+// Empty when the module is loaded; every reader is on the host's thread.
+ParamUnitKindTable gParamUnitKinds;
+
 }  // namespace
 
 const ParamUnitKindTable& GetParamUnitKindTable() {
-  // A function-local static: filled once even when first asked from two
-  // threads.
-  static const ParamUnitKindTable table = [] {
-    ParamUnitKindTable t;
-    for (const Entry& e : kEntries) t[{e.objectKind, TXString(e.name)}] = e.unitKind;
-    return t;
-  }();
-  return table;
+  if (gParamUnitKinds.empty())
+    for (const Entry& e : kEntries) gParamUnitKinds[{e.objectKind, TXString(e.name)}] = e.unitKind;
+  return gParamUnitKinds;
 }
 
 }  // namespace Irrigation::Data

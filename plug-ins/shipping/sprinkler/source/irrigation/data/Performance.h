@@ -15,7 +15,10 @@ namespace Irrigation::Data {
 
 using PerformanceJson = nlohmann::ordered_json;
 
-// The deepest nesting a performance text may have.
+// The deepest nesting a performance text may have. The rows of a table are
+// copied as they are read, and a copy of a value goes down its nesting one
+// call per level: a row nested a few hundred thousand levels deep, which a
+// catalogue file can hold, would run the host's thread out of stack.
 inline constexpr size_t kMaxPerformanceDepth = 32;
 
 // False for an empty text and for any text that is not exactly one JSON

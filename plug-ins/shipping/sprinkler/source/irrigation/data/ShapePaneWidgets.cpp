@@ -325,8 +325,8 @@ void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvide
 
 CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
                                            bool showCalculating, int32_t type, int32_t unitKind)
-    : fCatalogue(catalogue), fUnitKind(unitKind), fShowCalculating(showCalculating), fParam(param), fLabel(label),
-      fType(type) {
+    : fCatalogue(catalogue), fUnitKind(unitKind), fShowCalculating(showCalculating), fParamName(param), fLabel(label),
+      fWidgetType(type) {
   void* service = nullptr;
   if (JD_YDQueryInterface(IID_IIrrigationUnits, &service) == 0) fUnits = static_cast<IIrrigationUnits*>(service);
 }
@@ -357,7 +357,7 @@ CShapePaneWidgetUnit::~CShapePaneWidgetUnit() {
 
 void CShapePaneWidgetUnit::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
                                         int32_t level) {
-  out = provider.AddWidget(uint32_t(fId), uint32_t(fType), fLabel);
+  out = provider.AddWidget(uint32_t(fId), uint32_t(fWidgetType), fLabel);
   LoadCatalogueEntries();
   out.SetLevel(level);
 }
@@ -414,26 +414,26 @@ TXString CShapePaneWidgetUnit::FormatText(KDObjectHandle object, bool pairMode) 
   if (fShowCalculating && Tools::IsCalculationPending())
     return TXModuleStringResource("Irrigation", "OIP_CalculatingParamValue", 2);
   YDFC::Tools::CGenericParamProvider params(object);
-  if (fUnitKind == 0) return params.GetParamString(TXString(fParam));
+  if (fUnitKind == 0) return params.GetParamString(TXString(fParamName));
   double value = 0;
-  switch (params.GetParamType(TXString(fParam))) {
+  switch (params.GetParamType(TXString(fParamName))) {
     case kLongInt:
-      value = double(params.GetParamLong(TXString(fParam)));
+      value = double(params.GetParamLong(TXString(fParamName)));
       break;
     case kReal:
-      value = params.GetParamReal(TXString(fParam));
+      value = params.GetParamReal(TXString(fParamName));
       break;
     default:
-      value = std::atof(params.GetParamString(TXString(fParam)).GetStdString().c_str());
+      value = std::atof(params.GetParamString(TXString(fParamName)).GetStdString().c_str());
   }
   TXString text;
   if (!fUnits) return text;
   fUnits->SetFractionDisplay(!fDecimalSizes);
-  const bool pair = pairMode && fSecondParam;
+  const bool pair = pairMode && fSecondParamName;
   fUnits->FormatValue(fUnitKind, value, text, !pair);
   if (pair) {
     TXString second;
-    fUnits->FormatValue(fUnitKind, params.GetParamReal(TXString(fSecondParam)), second, true);
+    fUnits->FormatValue(fUnitKind, params.GetParamReal(TXString(fSecondParamName)), second, true);
     text += PairDelimiter();
     text += second;
   } else if (fShowPlusSign && value > 0 && std::fabs(value) > 1e-13) {
@@ -446,8 +446,8 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
   if (int32_t(event.widgetID) != fId) return false;
   if (!event.value) return true;
   YDFC::Tools::CGenericParamProvider params(event.object);
-  const TXString name(fParam);
-  if (fType == kWidgetSlider) {
+  const TXString name(fParamName);
+  if (fWidgetType == kWidgetSlider) {
     if (event.query) {
       const int32_t value = params.GetParamLong(name);
       TXString text;
@@ -464,7 +464,7 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
     }
     return true;
   }
-  if (fType == kWidgetPopup) {
+  if (fWidgetType == kWidgetPopup) {
     if (event.query) {
       TXString text;
       auto firstFormatted = [&](double v) {
@@ -513,14 +513,14 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
     event.value->SetText(FormatText(event.object, pairMode));
     return true;
   }
-  if (fType != kWidgetEdit) return true;
+  if (fWidgetType != kWidgetEdit) return true;
   TXString text;
   event.value->GetText(text);
-  if (pairMode && fSecondParam) {
+  if (pairMode && fSecondParamName) {
     double first = 0, second = 0;
     SplitValuePair(text, first, second);
     params.SetParamReal(name, first);
-    params.SetParamReal(TXString(fSecondParam), second);
+    params.SetParamReal(TXString(fSecondParamName), second);
     return true;
   }
   const double value = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
@@ -538,7 +538,7 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
 }
 
 bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle object, const ShapePaneWidgetChange& change, bool& flag) {
-  if (int32_t(change.widgetID) != fId || fType != kWidgetPopup || !fCatalogue || !change.value) return false;
+  if (int32_t(change.widgetID) != fId || fWidgetType != kWidgetPopup || !fCatalogue || !change.value) return false;
   TXString chosen;
   change.value->GetText(chosen);
   if (!chosen.EqualNoCase(TXString("Div")) && !chosen.EqualNoCase(TXString("EditList"))) return false;
@@ -560,7 +560,7 @@ bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle object, const ShapePane
 }
 
 void CShapePaneWidgetUnit::FillChoices(IWidgetProvider* widgets) {
-  if (fType != kWidgetPopup || !fChoicesChanged) return;
+  if (fWidgetType != kWidgetPopup || !fChoicesChanged) return;
   fChoicesChanged = false;
   WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(fId)) : nullptr;
   auto* popup = row ? dynamic_cast<IWidgetDataPopup*>(row->data) : nullptr;

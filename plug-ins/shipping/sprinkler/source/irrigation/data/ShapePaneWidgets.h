@@ -158,7 +158,7 @@ class CShapePaneWidgetUnit : public CAbstractShapePaneWidgetBase {
   bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
 
   CShapePaneWidgetUnit* SetSecondParam(const char* param) {
-    fSecondParam = param;
+    fSecondParamName = param;
     return this;
   }
   void SetSliderRange(int32_t maximum, int32_t step) {
@@ -175,7 +175,7 @@ class CShapePaneWidgetUnit : public CAbstractShapePaneWidgetBase {
   const TXString& GetLabel() const { return fLabel; }
   ICatalog* GetCatalogue() const { return fCatalogue; }
   int32_t GetUnitKind() const { return fUnitKind; }
-  int32_t GetWidgetType() const { return fType; }
+  int32_t GetWidgetType() const { return fWidgetType; }
   bool GetShowCalculating() const { return fShowCalculating; }
   // The text of a value pair split into its two values.
   void SplitValuePair(const TXString& text, double& first, double& second) const;
@@ -187,10 +187,10 @@ class CShapePaneWidgetUnit : public CAbstractShapePaneWidgetBase {
   ICatalog* fCatalogue = nullptr;
   int32_t fUnitKind = 0;
   bool fShowCalculating = false;
-  const char* fParam;
-  const char* fSecondParam = nullptr;
+  const char* fParamName;
+  const char* fSecondParamName = nullptr;
   TXString fLabel;
-  int32_t fType = kWidgetEdit;
+  int32_t fWidgetType = kWidgetEdit;
   int32_t fSliderMax = 100;
   int32_t fSliderStep = 10;
   bool fShowPlusSign = false;

@@ -368,6 +368,10 @@ namespace Irrigation::Extensions {
 namespace {
 
 // Sets a crossed object's records on a pipe, listing it when it was not.
+// Each pipe is asked about its own list: the other pipe's list is no guide,
+// since the two can differ (a record written by an older search, or damaged),
+// and appending a crossed object a pipe lists already would put its records
+// in twice, numbering every later crossing wrongly.
 void PutCrossings(Data::CObjConnected& pipe, int32_t other, const Records& records) {
   const auto& crossed = pipe.GetCrossedObjects();
   if (std::find(crossed.begin(), crossed.end(), other) == crossed.end())
