@@ -876,6 +876,10 @@ TEST_F(OutletCatalogueToolTest, TheDataBarWritesTheRecordsTypedValues) {
     ASSERT_TRUE(record.BeginControlPointDrag(2));
     EXPECT_TRUE(record.GetSearchContext());
     EXPECT_FALSE(record.GetArcKey()) << "the end's drag keeps no arc";
+    // Every text typed is a value, an empty one too.
+    record.SetCustomBarValue(2, 1, TXString(""));
+    EXPECT_TRUE(record.GetTypedValue(R::kTypedRadius).set);
+    EXPECT_EQ(record.GetTypedValue(R::kTypedRadius).value, 0);
     record.SetCustomBarValue(2, 1, TXString("5500"));
     EXPECT_TRUE(record.GetTypedValue(R::kTypedRadius).set);
     EXPECT_NEAR(record.GetTypedValue(R::kTypedRadius).value, 5500, 1e-9);

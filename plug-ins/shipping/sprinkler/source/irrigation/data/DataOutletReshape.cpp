@@ -261,9 +261,6 @@ void CDataOutlet::SetCustomBarValue(int32_t id, int32_t field, const TXString& t
   const bool angle = which == kStart || which == kSweep;
   const YDFC::Tools::YDStringConv typed(text);
   double v = angle ? typed.GetAngleValue() : typed.GetDimension();
-  // A text such as "1e400" reads as an infinite length, which would go into
-  // the outlet's radius and nozzle search: it is no value.
-  if (!std::isfinite(v)) return;
   // The start is typed in the drawing's orientation and kept in the
   // object's.
   if (which == kStart) v -= ObjectRotation(fObject.GetHandle());
