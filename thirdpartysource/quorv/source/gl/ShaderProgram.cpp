@@ -45,16 +45,15 @@ UniformEntry* ShaderProgram::Entry(int32_t id)
 namespace {
 
 // Two rules meet at a declared uniform the linked program dropped (location
-// -1). The program's uniform-table contract, which defines the setter family
-// as a whole, makes such a name a successful no-op: the value goes to GL,
-// which ignores it, and counts as set, so a caller never mistakes a uniform
-// the compiler optimised away for one it failed to set. The batch passes
-// define their own members (two floats, two-float vectors, three floats,
-// three-float vectors, four-float vectors, 3x3 matrices) to answer false
-// there with no GL call and no count. Each member follows the rule of the
-// description that defines it: SetThrough for the table's members,
-// SetWhereLocated for the batch passes' members and the array setters of the
-// lighting and shadow uploads.
+// -1). The shader program's setter contract, which defines the setter family
+// as a whole, passes such a location on to GL (which ignores it) and counts
+// it as set. The shader wrappers' rules for the two single-value slot setters
+// (one float, one int), which own those two operations, answer false there
+// with no GL call and no count; the batch passes' members (two floats,
+// two-float vectors, three floats, three-float vectors, four-float vectors,
+// 3x3 matrices) and the array setters of the lighting and shadow uploads
+// follow the same rule. Each member follows the description that owns it:
+// SetWhereLocated for those, SetThrough for the rest of the family.
 template <typename Call>
 bool SetThrough(ShaderProgram& program, int32_t id, Call call)
 {
@@ -66,8 +65,8 @@ bool SetThrough(ShaderProgram& program, int32_t id, Call call)
     return true;
 }
 
-// The array setters of the lighting and shadow uploads: a uniform the linked
-// program dropped (location -1) gets no GL call and no count.
+// A uniform the linked program dropped (location -1) gets no GL call and no
+// count, and the caller hears false.
 template <typename Call>
 bool SetWhereLocated(ShaderProgram& program, int32_t id, Call call)
 {
@@ -83,7 +82,7 @@ bool SetWhereLocated(ShaderProgram& program, int32_t id, Call call)
 
 bool ShaderProgram::Uniform1f(int32_t id, GLfloat v0)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1f(l, v0); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform1f(l, v0); });
 }
 bool ShaderProgram::Uniform2f(int32_t id, GLfloat v0, GLfloat v1)
 {
@@ -99,7 +98,7 @@ bool ShaderProgram::Uniform4f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2, GL
 }
 bool ShaderProgram::Uniform1i(int32_t id, GLint v0)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1i(l, v0); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform1i(l, v0); });
 }
 bool ShaderProgram::Uniform2i(int32_t id, GLint v0, GLint v1)
 {

@@ -339,16 +339,19 @@ TEST_F(ShaderProgramTest, SettersCheckTheEntryAndCountEveryValuePassedOn)
         EXPECT_TRUE(p.Uniform1f(0, 0.5f));
         EXPECT_TRUE(p.Uniform1i(0, 3));  // wrong type: GL refuses, the entry still counts
         const uint64_t callsBefore = GL::frameStats.callStream.size();
-        // Location -1: the table's own setters pass it on (GL ignores it) and
-        // count it; the batch passes' setters make no call and count nothing.
-        EXPECT_TRUE(p.Uniform1f(1, 1.0f));
-        EXPECT_TRUE(p.Uniform1i(1, 1));
+        // Location -1: the single-value slot setters and the batch passes'
+        // setters make no call and count nothing; the rest of the family
+        // passes it on (GL ignores it) and counts it.
+        EXPECT_FALSE(p.Uniform1f(1, 1.0f));
+        EXPECT_FALSE(p.Uniform1i(1, 1));
         EXPECT_FALSE(p.Uniform2f(1, 1.0f, 2.0f));
         EXPECT_FALSE(p.Uniform3f(1, 1.0f, 2.0f, 3.0f));
-        EXPECT_EQ(GL::frameStats.callStream.size(), callsBefore + 2);
+        EXPECT_EQ(GL::frameStats.callStream.size(), callsBefore);
+        EXPECT_TRUE(p.Uniform2i(1, 1, 2));
+        EXPECT_EQ(GL::frameStats.callStream.size(), callsBefore + 1);
         GL::logGLCalls = false;
         EXPECT_EQ(p.fUniforms[0].fSetCount, 2u);
-        EXPECT_EQ(p.fUniforms[1].fSetCount, 2u);
+        EXPECT_EQ(p.fUniforms[1].fSetCount, 1u);
         GLfloat value = 0;
         glGetUniformfv(program, p.fUniforms[0].fLocation, &value);
         EXPECT_EQ(value, 0.5f);
