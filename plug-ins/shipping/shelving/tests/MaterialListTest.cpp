@@ -3,6 +3,7 @@
 // the column settings kept by name with the sort state clamped, and the list
 // on a host list browser in a dialog run through the scripted user.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,31 +31,67 @@ Material Named(const char* board, const char* covering1) {
 }
 
 // A list that records what the presenter does to it, by group and column.
+// Rows are the groups 1 to 3 in that order, so a row-based operation lands
+// on the row's group.
 class RecordingList : public IMaterialListView {
  public:
   std::vector<std::string> calls;
+  std::vector<int32_t> rows{1, 2, 3};
   std::map<std::pair<int32_t, size_t>, ListCellColour> colours;
   std::map<std::pair<int32_t, size_t>, int32_t> styles;
   std::map<std::pair<int32_t, size_t>, std::string> texts;
-  std::vector<int16_t> widths = std::vector<int16_t>(kMaterialListColumns, 100);
-  std::vector<int32_t> sorts = std::vector<int32_t>(kMaterialListColumns, 0);
 
   int32_t Style(int32_t group, size_t column) { return styles[{group, column}]; }
   ListCellColour Colour(int32_t group, size_t column) { return colours[{group, column}]; }
   std::string TextAt(int32_t group, size_t column) { return texts[{group, column}]; }
 
-  void ClearSelection() override { calls.push_back("clear"); }
-  void SelectRowByData(int32_t data, bool select) override {
-    calls.push_back("select " + std::to_string(data) + (select ? " on" : " off"));
+  int16_t AddColumn(const TXString& header, int16_t width) override {
+    calls.push_back("column " + S(header) + " " + std::to_string(width));
+    return 0;
   }
-  void SetCellTextByData(int32_t data, size_t column, const TXString& text) override { texts[{data, column}] = S(text); }
-  void SetCellColorByData(int32_t data, size_t column, const ListCellColour& c) override { colours[{data, column}] = c; }
-  void SetCellStyleByData(int32_t data, size_t column, int32_t style) override { styles[{data, column}] = style; }
-  size_t ColumnCount() const override { return kMaterialListColumns; }
-  int16_t GetColumnWidth(size_t column) const override { return widths[column]; }
-  void SetColumnWidth(size_t column, int16_t width) override { widths[column] = width; }
-  int32_t GetSortState(size_t column) const override { return sorts[column]; }
-  void SetSortState(size_t column, int32_t state) override { sorts[column] = state; }
+  void AddRow(const TXStringArray& t, int32_t data) override {
+    calls.push_back("row " + std::to_string(data) + " of " + std::to_string(t.GetSize()));
+    rows.push_back(data);
+  }
+  void AddRowText(const TXString&, int32_t) override {}
+  void EnableList(bool) override {}
+  void DeleteAllRows() override {}
+  void SetOption934(bool) override {}
+  bool SetOption1093(bool) override { return false; }
+  void SetRowSelection(size_t row, bool select) override {
+    calls.push_back("select " + std::to_string(rows.at(row)) + (select ? " on" : " off"));
+  }
+  void SaveColumnSettings(IDialogPreferences&, const TXString& prefix) override { calls.push_back("save " + S(prefix)); }
+  void LoadColumnSettings(IDialogPreferences&, const TXString& prefix) override { calls.push_back("load " + S(prefix)); }
+  void SetCellColorByData(int32_t, size_t, const ListCellColour&) override { calls.push_back("colour by data"); }
+  void SetCellStyleByData(int32_t, size_t, int32_t) override { calls.push_back("style by data"); }
+  void SetOption420(bool) override {}
+  void ClearSelection() override { calls.push_back("clear"); }
+  void SetTexts1421(const TXString&, const TXString&) override {}
+  void SetCellImage(int32_t, size_t, size_t) override {}
+  size_t FindRowByData(int32_t data, bool& found, size_t& row) override {
+    found = false;
+    for (size_t r = 0; r < rows.size(); ++r)
+      if (rows[r] == data) {
+        found = true;
+        row = r;
+        break;
+      }
+    return rows.size();
+  }
+  void SelectRowByData(int32_t data, bool select) override {
+    bool found = false;
+    size_t row = 0;
+    FindRowByData(data, found, row);
+    if (found) SetRowSelection(row, select);
+  }
+  void SetCellTextByData(int32_t, size_t, const TXString&) override { calls.push_back("text by data"); }
+  void DeleteRowByData(int32_t) override {}
+  void GetSortColumn(size_t&, int32_t& state) override { state = 0; }
+  void SetSortState(size_t, int32_t) override {}
+  void SetCellColor(size_t row, size_t column, const ListCellColour& c) override { colours[{rows.at(row), column}] = c; }
+  void SetCellStyle(size_t row, size_t column, int32_t style) override { styles[{rows.at(row), column}] = style; }
+  void SetCellText(size_t row, size_t column, const TXString& text) override { texts[{rows.at(row), column}] = S(text); }
 };
 
 class RecordingDetails : public IMaterialListDetails {
@@ -169,10 +206,10 @@ TEST_F(MaterialListTest, SelectingARowAppliesThePendingNameFirstThenMakesTheGrou
   MaterialSearchAndReplacePresenter search(model);
   search.AddObserver(&presenter);
   search.OnSearchTextChanged(TXString("Oak"));
-  // The details pane is refreshed after the group went.
-  ASSERT_GE(list.calls.size(), 2u);
-  EXPECT_EQ(list.calls[list.calls.size() - 2], "clear");
-  EXPECT_EQ(list.calls.back(), "refresh");
+  // The search's model change refreshes the details first; the search
+  // notice then only clears the list's selection (the details pane hears the
+  // search pane itself).
+  EXPECT_EQ(list.calls, (std::vector<std::string>{"refresh", "clear"}));
   EXPECT_EQ(model.GetCurrentGroup().Value(), -1);
 }
 
@@ -186,35 +223,147 @@ TEST_F(MaterialListTest, TheCurrentGroupIsSelectedOnlyWhileTheModelHoldsIt) {
   EXPECT_EQ(list.calls.size(), 1u);
 }
 
-TEST_F(MaterialListTest, ColumnSettingsAreKeptByNameAndAStoredSortStateOutsideTheRangeIsIgnored) {
-  list.widths[0] = 150;
-  list.widths[3] = 120;
-  list.sorts[2] = -1;
-  MemoryPreferences saved;
-  presenter.SaveColumnSettings(saved, TXString("List"));
-  EXPECT_EQ(saved.ints.at("ListColumn0"), 150);
-  EXPECT_EQ(saved.ints.at("ListColumn3"), 120);
-  EXPECT_EQ(saved.ints.at("ListColumn2SortState"), -1);
-  EXPECT_EQ(saved.ints.at("ListColumn7SortState"), 0);
-  EXPECT_EQ(saved.ints.size(), 2 * kMaterialListColumns);
+// Runs body on a host list browser in a dialog the scripted user then closes.
+void RunOnHostList(ydhost::Host& host, const std::function<void(ydhost::UIDialog&, YDFC::YDUI::YDListBrowserCtrl&)>& body) {
+  CodeLayoutDialog dialog;
+  std::unique_ptr<YDFC::YDUI::YDListBrowserCtrl> browser;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    browser = std::make_unique<YDFC::YDUI::YDListBrowserCtrl>(TControlID(d.NextControlID()));
+    EXPECT_TRUE(browser->CreateControl(&d, 88, 10));
+    d.AddFirstLayoutControl(*browser);
+  };
+  ydhost::UIStep call;
+  call.verb = "call";
+  call.call = [&](ydhost::UIDialog& open) { body(open, *browser); };
+  std::vector<ydhost::UIStep> steps{call};
+  std::vector<ydhost::UIStep> ok;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", ok));
+  steps.push_back(ok.at(0));
+  ydhost::UIModel::Of(host).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("list")), 1);
+}
 
-  RecordingList other;
-  presenter.SetView(&other);
-  saved.ints.erase("ListColumn5");  // a missing width keeps the current one
-  other.widths[5] = 77;
-  saved.ints["ListColumn4SortState"] = 2;
-  saved.ints["ListColumn6SortState"] = -2;
-  presenter.LoadColumnSettings(saved, TXString("List"));
-  EXPECT_EQ(other.widths[0], 150);
-  EXPECT_EQ(other.widths[3], 120);
-  EXPECT_EQ(other.widths[5], 77);
-  std::vector<int32_t> sorts{0, 0, -1, 0, 0, 0, 0, 0};
-  EXPECT_EQ(other.sorts, sorts);
+TEST_F(MaterialListTest, ColumnSettingsAreKeptByNameAndAStoredSortStateOutsideTheRangeIsIgnored) {
+  RunOnHostList(host(), [&](ydhost::UIDialog& open, YDFC::YDUI::YDListBrowserCtrl& browser) {
+    MaterialListBrowserView view(open.id, browser);
+    presenter.SetView(&view);
+    presenter.AddColumns();
+    browser.SetColumnWidth(3, 3, 120);
+    view.SetSortState(2, -1);
+    presenter.Finish();  // the dialog is set down: the settings are kept
+    presenter.SetView(&list);
+  });
+  MemoryPreferences kept;
+  {
+    // Finish stored them with an empty prefix under the presenter's
+    // category; read them back through the same accessor.
+    std::unique_ptr<IDialogPreferences> stored = presenter.OpenColumnSettings();
+    for (size_t column = 0; column < kMaterialListColumns; ++column)
+      for (const char* suffix : {"", "SortState"}) {
+        const std::string name = "Column" + std::to_string(column) + suffix;
+        int32_t value = -99;
+        stored->GetInt(TXString(name.c_str()), value);
+        kept.ints["List" + name] = value;
+      }
+  }
+  EXPECT_EQ(kept.ints.at("ListColumn0"), 150);
+  EXPECT_EQ(kept.ints.at("ListColumn3"), 120);
+  EXPECT_EQ(kept.ints.at("ListColumn2SortState"), -1);
+  EXPECT_EQ(kept.ints.at("ListColumn7SortState"), 0);
+
+  kept.ints.erase("ListColumn5");  // a missing width keeps the current one
+  kept.ints["ListColumn4SortState"] = 2;
+  kept.ints["ListColumn6SortState"] = -2;
+  kept.ints["ListColumn2SortState"] = 0;
+  kept.ints["ListColumn1SortState"] = -1;
+  ydhost::UIListBrowser seen;
+  size_t sortColumn = 99;
+  int32_t sortState = 99;
+  RunOnHostList(host(), [&](ydhost::UIDialog& open, YDFC::YDUI::YDListBrowserCtrl& browser) {
+    MaterialListBrowserView view(open.id, browser);
+    presenter.SetView(&view);
+    presenter.AddColumns();
+    browser.SetColumnWidth(5, 5, 77);
+    view.LoadColumnSettings(kept, TXString("List"));
+    view.GetSortColumn(sortColumn, sortState);
+    seen = *ydhost::UIModel::Of(host()).List(open.id, browser.GetControlID());
+    presenter.SetView(&list);
+  });
+  ASSERT_EQ(seen.columns.size(), kMaterialListColumns);
+  EXPECT_EQ(seen.columns[0].width, 150);
+  EXPECT_EQ(seen.columns[3].width, 120);
+  EXPECT_EQ(seen.columns[5].width, 77);
+  EXPECT_EQ(sortColumn, 1u);
+  EXPECT_EQ(sortState, -1);
   EXPECT_EQ(S(static_cast<DialogPreferences&>(*presenter.OpenColumnSettings()).Category()),
             "Brantwick/MaterialListPresenter");
   presenter.SetSettingsKey(TXString("Brantwick"), TXString("MaterialManagerDialog"));
   EXPECT_EQ(S(static_cast<DialogPreferences&>(*presenter.OpenColumnSettings()).Category()),
             "Brantwick/MaterialManagerDialog");
+}
+
+// The presenter's lifecycle: the rows the model holds are added once with
+// their texts, then the column settings are loaded; setting down saves them.
+TEST_F(MaterialListTest, InitialisingAddsTheMissingRowsAndLoadsTheColumns) {
+  list.rows = {2};
+  presenter.UpdateView();
+  std::vector<std::string> expected{"row 1 of 8", "row 3 of 8", "load "};
+  EXPECT_EQ(list.calls, expected);
+  EXPECT_EQ(list.TextAt(3, 1), "Birch 16");
+  list.calls.clear();
+  presenter.Finish();
+  EXPECT_EQ(list.calls, std::vector<std::string>{"save "});
+}
+
+// The list's own operations on the host list browser.
+TEST_F(MaterialListTest, TheListOperationsReachTheHostListBrowser) {
+  ydhost::UIListBrowser seen;
+  size_t count = 0, row = 99, sortColumn = 99;
+  bool found = true, answer = true;
+  int32_t sortState = 99;
+  RunOnHostList(host(), [&](ydhost::UIDialog& open, YDFC::YDUI::YDListBrowserCtrl& browser) {
+    MaterialListBrowserView view(open.id, browser);
+    EXPECT_EQ(view.AddColumn(TXString("Group"), 150), 0);
+    EXPECT_EQ(view.AddColumn(TXString("Board"), 100), 1);
+    view.AddRowText(TXString("first"), 11);
+    TXStringArray texts;
+    texts.Append(TXString("second"));
+    texts.Append(TXString("Oak"));
+    view.AddRow(texts, 12);
+    view.AddRow(TXStringArray(), 13);  // no texts: an empty row
+    view.AddRowText(TXString("fourth"), 14);
+    count = view.FindRowByData(99, found, row);
+    EXPECT_FALSE(found);
+    view.FindRowByData(14, found, row);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(row, 3u);
+    view.DeleteRowByData(13);
+    view.DeleteRowByData(99);  // no such row: nothing happens
+    view.SetCellImage(2, 0, 1);
+    view.SetOption934(true);
+    answer = view.SetOption1093(false);
+    view.SetOption420(true);
+    view.GetSortColumn(sortColumn, sortState);
+    view.EnableList(false);
+    seen = *ydhost::UIModel::Of(host()).List(open.id, browser.GetControlID());
+    EXPECT_FALSE(browser.IsEnabled());
+    view.DeleteAllRows();
+    EXPECT_EQ(view.FindRowByData(11, found, row), 0u);
+  });
+  EXPECT_EQ(count, 4u);
+  ASSERT_EQ(seen.rows.size(), 3u);
+  EXPECT_EQ(ydhost::ToUtf8(seen.rows[0].cells.at(0).text), "first");
+  EXPECT_EQ(ydhost::ToUtf8(seen.rows[1].cells.at(1).text), "Oak");
+  EXPECT_EQ(ydhost::ToUtf8(seen.rows[2].cells.at(0).text), "fourth");
+  EXPECT_EQ(seen.rows[1].cells.at(0).values.at(1385), 12);
+  EXPECT_EQ(seen.rows[2].cells.at(0).values.at(1385), 14);
+  EXPECT_EQ(seen.rows[0].cells.at(1).image, 2);
+  // Routines 934 and 1093 hear the negated flag.
+  EXPECT_EQ(seen.flags.at(934), 0);
+  EXPECT_EQ(seen.flags.at(1093), 1);
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(sortState, 0);
+  EXPECT_EQ(sortColumn, 99u);
 }
 
 // The details pane behind the list: a name typed for one group is applied to
@@ -287,13 +436,15 @@ TEST_F(MaterialListTest, TheHostListBrowserShowsTheGroupsAndTheirMarks) {
   call.call = [&](ydhost::UIDialog& open) {
     MaterialListBrowserView view(open.id, *browser);
     presenter.SetView(&view);
-    view.AddColumns();
+    presenter.AddColumns();
     for (const auto& entry : model.GetMaterials())
       view.AddRow(presenter.GetRowTexts(entry.first, entry.second), entry.first.Value());
     model.SetSearchText(TXString("Laminate"));
     presenter.RefreshRows();
     view.SetSortState(1, -1);  // board names, the other way round
-    sortState = view.GetSortState(1);
+    size_t sortColumn = 99;
+    view.GetSortColumn(sortColumn, sortState);
+    EXPECT_EQ(sortColumn, 1u);
     // Rows are found by their group after the sort moved them.
     model.SetCurrentGroup(ConstructionGroup(3));
     presenter.SelectCurrentGroupRow();

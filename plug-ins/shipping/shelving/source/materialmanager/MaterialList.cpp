@@ -13,6 +13,9 @@ namespace Shelving {
 
 namespace {
 
+constexpr int16_t kListTexts = 11062;
+constexpr int16_t kColumnWidths[kMaterialListColumns] = {150, 100, 100, 100, 100, 100, 100, 100};
+
 // Columns 1 to 7, in order.
 constexpr MaterialSlot kColumnSlots[] = {MaterialSlot::Board,      MaterialSlot::Covering1,  MaterialSlot::Covering2,
                                          MaterialSlot::Finishing1, MaterialSlot::Finishing2, MaterialSlot::Finishing3,
@@ -40,14 +43,26 @@ void MaterialListPresenter::OnModelChanged(const PresenterUpdateNotice& notice) 
   if (fDetails) fDetails->RefreshDetails();
 }
 
+// The rows, then the columns as the user left them in an earlier run.
 void MaterialListPresenter::UpdateView() {
+  AddMissingRows();
   RefreshRows();
-  if (fView) LoadColumnSettings(*OpenColumnSettings(), TXString());
+  if (fView) fView->LoadColumnSettings(*OpenColumnSettings(), TXString());
 }
 
 void MaterialListPresenter::Finish() {
   DialogPresenter::Finish();
-  if (fView) SaveColumnSettings(*OpenColumnSettings(), TXString());
+  if (fView) fView->SaveColumnSettings(*OpenColumnSettings(), TXString());
+}
+
+void MaterialListPresenter::AddMissingRows() {
+  if (!fView) return;
+  for (const auto& entry : fModel->GetMaterials()) {
+    bool found = false;
+    size_t row = 0;
+    fView->FindRowByData(entry.first.Value(), found, row);
+    if (!found) fView->AddRow(GetRowTexts(entry.first, entry.second), entry.first.Value());
+  }
 }
 
 void MaterialListPresenter::OnSearchChanged() {
@@ -78,6 +93,12 @@ void MaterialListPresenter::OnRowSelected(int32_t group) {
   if (fDetails) fDetails->RefreshAndFocus();
 }
 
+void MaterialListPresenter::AddColumns() {
+  if (!fView) return;
+  for (size_t i = 0; i < kMaterialListColumns; ++i)
+    fView->AddColumn(StringResLoader::GetLoader(kListTexts)->LoadString(int16_t(6 + i)), kColumnWidths[i]);
+}
+
 TXStringArray MaterialListPresenter::GetRowTexts(const ConstructionGroup& group, const Material& material) const {
   TXStringArray texts;
   texts.Append(group.DisplayName());
@@ -87,15 +108,18 @@ TXStringArray MaterialListPresenter::GetRowTexts(const ConstructionGroup& group,
 
 void MaterialListPresenter::UpdateRow(const ConstructionGroup& group, const Material& material) {
   if (!fView) return;
+  bool found = false;
+  size_t row = 0;
+  fView->FindRowByData(group.Value(), found, row);
+  if (!found) return;
   size_t column = 1;
-  for (MaterialSlot slot : kColumnSlots) fView->SetCellTextByData(group.Value(), column++, SlotName(slot, material));
+  for (MaterialSlot slot : kColumnSlots) fView->SetCellText(row, column++, SlotName(slot, material));
 }
 
 void MaterialListPresenter::RefreshRows() {
   ConstructionGroupMaterials materials = fModel->GetMaterials();
   bool any = AnyCellMatches(materials);
   for (const auto& entry : materials) {
-    if (fView) fView->EnsureRow(GetRowTexts(entry.first, entry.second), entry.first.Value());
     ColourRow(any, entry.first, entry.second);
     UpdateRow(entry.first, entry.second);
   }
@@ -103,20 +127,24 @@ void MaterialListPresenter::RefreshRows() {
 
 void MaterialListPresenter::ColourRow(bool anyMatch, const ConstructionGroup& group, const Material& material) {
   if (!fView) return;
-  int32_t data = group.Value();
-  fView->SetCellColorByData(data, 0, SlotName(MaterialSlot::Board, material).IsEmpty() ? kListRed : kListBlack);
-  fView->SetCellStyleByData(data, 0, 0);
+  bool found = false;
+  size_t row = 0;
+  fView->FindRowByData(group.Value(), found, row);
+  if (!found) return;
+  fView->SetCellColor(row, 0, SlotName(MaterialSlot::Board, material).IsEmpty() ? kListRed : kListBlack);
+  fView->SetCellStyle(row, 0, 0);
   size_t column = 1;
-  for (MaterialSlot slot : kColumnSlots) SetCellColour(data, column++, anyMatch, SlotMatches(slot, material));
+  for (MaterialSlot slot : kColumnSlots) SetCellColour(row, column++, anyMatch, SlotMatches(slot, material));
 }
 
-void MaterialListPresenter::SetCellColour(int32_t data, size_t column, bool anyMatch, bool cellMatches) {
+void MaterialListPresenter::SetCellColour(size_t row, size_t column, bool anyMatch, bool cellMatches) {
+  if (!fView) return;
   if (cellMatches) {
-    fView->SetCellColorByData(data, column, kListBlack);
-    fView->SetCellStyleByData(data, column, 1);
+    fView->SetCellColor(row, column, kListBlack);
+    fView->SetCellStyle(row, column, 1);
   } else {
-    fView->SetCellColorByData(data, column, anyMatch ? kListGrey : kListBlack);
-    fView->SetCellStyleByData(data, column, 0);
+    fView->SetCellColor(row, column, anyMatch ? kListGrey : kListBlack);
+    fView->SetCellStyle(row, column, 0);
   }
 }
 
@@ -134,53 +162,77 @@ bool MaterialListPresenter::AnyCellMatches(const ConstructionGroupMaterials& mat
   return false;
 }
 
-void MaterialListPresenter::SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) const {
-  if (!fView) return;
-  for (size_t column = 0; column < fView->ColumnCount(); ++column) {
-    preferences.SetInt(ColumnName(prefix, column, ""), fView->GetColumnWidth(column));
-    preferences.SetInt(ColumnName(prefix, column, "SortState"), fView->GetSortState(column));
-  }
-}
-
-void MaterialListPresenter::LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) const {
-  if (!fView) return;
-  for (size_t column = 0; column < fView->ColumnCount(); ++column) {
-    int32_t width = fView->GetColumnWidth(column);
-    preferences.GetInt(ColumnName(prefix, column, ""), width);
-    fView->SetColumnWidth(column, int16_t(width));
-    int32_t state = 0;
-    preferences.GetInt(ColumnName(prefix, column, "SortState"), state);
-    if (state < -1 || state > 1) state = 0;
-    if (state != 0) fView->SetSortState(column, state);
-  }
-}
-
 }  // namespace Shelving
 
 namespace Shelving {
 
-namespace {
-constexpr int16_t kListTexts = 11062;
-constexpr int16_t kColumnWidths[kMaterialListColumns] = {150, 100, 100, 100, 100, 100, 100, 100};
-}  // namespace
-
-void MaterialListBrowserView::AddColumns() {
-  for (size_t i = 0; i < kMaterialListColumns; ++i)
-    fList->AddColumn(StringResLoader::GetLoader(kListTexts)->LoadString(int16_t(6 + i)), kColumnWidths[i]);
+int16_t MaterialListBrowserView::AddColumn(const TXString& header, int16_t width) {
+  return fList->AddColumn(header, width).GetIndex();
 }
 
+// The further texts go to their columns of the new row; the data then goes
+// to the first cell of the last row, where the host put the new one. An
+// empty array has no first text to read: the row then starts empty rather
+// than reading past the array's end.
 void MaterialListBrowserView::AddRow(const TXStringArray& texts, int32_t data) {
-  if (texts.GetSize() == 0) return;
-  int16_t row = fList->AddRow(texts.GetAt(0), data);
-  if (row < 0) return;
-  CellData(row, &data, true);
+  const TXString first = texts.GetSize() > 0 ? texts.GetAt(0) : TXString();
+  int16_t row = fList->AddRow(first, data);
   for (size_t i = 1; i < texts.GetSize(); ++i)
-    gSDK->SetListBrowserCellTextAndImage(fDialog, fList->GetControlID(), row, int16_t(i), texts.GetAt(i), 0);
+    gSDK->SetListBrowserCellTextAndImage(fDialog, ControlID(), row, int16_t(i), texts.GetAt(i), 0);
+  SetLastRowData(data);
 }
 
-void MaterialListBrowserView::EnsureRow(const TXStringArray& texts, int32_t data) {
-  int16_t row = 0;
-  if (!FindRowByData(data, row)) AddRow(texts, data);
+void MaterialListBrowserView::AddRowText(const TXString& text, int32_t data) {
+  fList->AddRow(text, data);
+  SetLastRowData(data);
+}
+
+void MaterialListBrowserView::SetLastRowData(int32_t data) {
+  CellData(int16_t(fList->GetNumRows() - 1), &data, true);
+}
+
+void MaterialListBrowserView::EnableList(bool enable) { fList->Enable(enable); }
+
+void MaterialListBrowserView::DeleteAllRows() { fList->DeleteAllRows(); }
+
+void MaterialListBrowserView::SetOption934(bool flag) { fList->Set934(!flag); }
+
+bool MaterialListBrowserView::SetOption1093(bool flag) { return fList->Set1093(!flag); }
+
+void MaterialListBrowserView::SetRowSelection(size_t row, bool select) { fList->SetRowSelection(int16_t(row), select); }
+
+void MaterialListBrowserView::SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) {
+  for (int16_t column = 0, n = fList->GetNumColumns(); column < n; ++column) {
+    int16_t width = 0;
+    fList->GetColumnWidth(column, width);
+    preferences.SetInt(ColumnName(prefix, size_t(column), ""), width);
+    preferences.SetInt(ColumnName(prefix, size_t(column), "SortState"), fList->GetColumn(column).Get996());
+  }
+}
+
+void MaterialListBrowserView::LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) {
+  for (int16_t column = 0, n = fList->GetNumColumns(); column < n; ++column) {
+    int16_t current = 0;
+    fList->GetColumnWidth(column, current);
+    int32_t width = current;
+    preferences.GetInt(ColumnName(prefix, size_t(column), ""), width);
+    fList->SetColumnWidth(column, column, int16_t(width));
+    int32_t state = 0;
+    preferences.GetInt(ColumnName(prefix, size_t(column), "SortState"), state);
+    if (state < -1 || state > 1) state = 0;
+    SetSortState(size_t(column), state);
+  }
+}
+
+void MaterialListBrowserView::SetOption420(bool flag) { gSDK->Slot420(fDialog, ControlID(), flag); }
+
+// The second text is the first again when none is given.
+void MaterialListBrowserView::SetTexts1421(const TXString& text, const TXString& secondText) {
+  gSDK->AddListBrowserImage(fDialog, ControlID(), text, secondText.IsEmpty() ? text : secondText);
+}
+
+void MaterialListBrowserView::SetCellImage(int32_t image, size_t row, size_t column) {
+  YDFC::YDUI::YDListBrowserCell(fDialog, ControlID(), int16_t(column), int16_t(row)).SetItemImage(image);
 }
 
 // The group lives in the first cell's data on the host, so it moves with its
@@ -201,66 +253,89 @@ void MaterialListBrowserView::OnListEvent(MaterialListPresenter& presenter, bool
   presenter.NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
-bool MaterialListBrowserView::FindRowByData(int32_t data, int16_t& row) const {
-  for (int16_t r = 0, n = fList->GetNumRows(); r < n; ++r) {
+size_t MaterialListBrowserView::FindRowByData(int32_t data, bool& found, size_t& row) {
+  found = false;
+  const size_t count = size_t(std::max<int16_t>(fList->GetNumRows(), 0));
+  for (size_t r = 0; r < count; ++r) {
     int32_t value = 0;
-    if (CellData(r, &value, false) && value == data) {
+    if (CellData(int16_t(r), &value, false) && value == data) {
+      found = true;
       row = r;
-      return true;
+      break;
     }
   }
-  return false;
+  return count;
 }
 
 // Every entry is cleared: the host counts them, then clears the whole range.
 void MaterialListBrowserView::ClearSelection() {
-  int16_t count = gSDK->GetChoiceCount(fDialog, fList->GetControlID());
-  if (count > 0) gSDK->SelectListBrowserRange(fDialog, fList->GetControlID(), 0, int16_t(count - 1), false);
+  int16_t count = gSDK->GetChoiceCount(fDialog, ControlID());
+  gSDK->SelectListBrowserRange(fDialog, ControlID(), 0, int16_t(count - 1), false);
 }
 
 void MaterialListBrowserView::SelectRowByData(int32_t data, bool select) {
-  int16_t row;
-  if (FindRowByData(data, row)) fList->SetRowSelection(row, select);
+  bool found = false;
+  size_t row = 0;
+  FindRowByData(data, found, row);
+  if (found) SetRowSelection(row, select);
 }
 
 void MaterialListBrowserView::SetCellTextByData(int32_t data, size_t column, const TXString& text) {
-  int16_t row;
-  if (FindRowByData(data, row))
-    gSDK->SetListBrowserCellTextAndImage(fDialog, fList->GetControlID(), row, int16_t(column), text, 0);
+  bool found = false;
+  size_t row = 0;
+  FindRowByData(data, found, row);
+  if (found) SetCellText(row, column, text);
 }
 
 void MaterialListBrowserView::SetCellColorByData(int32_t data, size_t column, const ListCellColour& colour) {
-  int16_t row;
-  if (FindRowByData(data, row))
-    gSDK->SetListBrowserCellTextColor(fDialog, fList->GetControlID(), row, int16_t(column), colour.red, colour.green,
-                                      colour.blue);
+  bool found = false;
+  size_t row = 0;
+  FindRowByData(data, found, row);
+  if (found) SetCellColor(row, column, colour);
 }
 
 void MaterialListBrowserView::SetCellStyleByData(int32_t data, size_t column, int32_t style) {
-  int16_t row;
-  if (FindRowByData(data, row))
-    gSDK->SetListBrowserCellTextStyle(fDialog, fList->GetControlID(), row, int16_t(column), int16_t(style));
+  bool found = false;
+  size_t row = 0;
+  FindRowByData(data, found, row);
+  if (found) SetCellStyle(row, column, style);
 }
 
-size_t MaterialListBrowserView::ColumnCount() const { return size_t(std::max<int16_t>(fList->GetNumColumns(), 0)); }
-
-int16_t MaterialListBrowserView::GetColumnWidth(size_t column) const {
-  int16_t width = 0;
-  fList->GetColumnWidth(int16_t(column), width);
-  return width;
+void MaterialListBrowserView::DeleteRowByData(int32_t data) {
+  bool found = false;
+  size_t row = 0;
+  FindRowByData(data, found, row);
+  if (found) fList->DeleteRow(int16_t(row));
 }
 
-void MaterialListBrowserView::SetColumnWidth(size_t column, int16_t width) {
-  fList->SetColumnWidth(int16_t(column), int16_t(column), width);
-}
-
-int32_t MaterialListBrowserView::GetSortState(size_t column) const {
-  return fList->GetColumn(int16_t(column)).Get996();
+void MaterialListBrowserView::GetSortColumn(size_t& column, int32_t& state) {
+  state = 0;
+  for (int16_t c = 0, n = fList->GetNumColumns(); c < n; ++c) {
+    int32_t s = fList->GetColumn(c).Get996();
+    if (s != 0) {
+      column = size_t(c);
+      state = s;
+      return;
+    }
+  }
 }
 
 // 1 sorts one way (passed to the host as true), -1 the other.
 void MaterialListBrowserView::SetSortState(size_t column, int32_t state) {
-  if (state != 0) gSDK->Slot578(fDialog, fList->GetControlID(), int16_t(column), state == 1);
+  if (state != 0) gSDK->Slot578(fDialog, ControlID(), int16_t(column), state == 1);
+}
+
+void MaterialListBrowserView::SetCellColor(size_t row, size_t column, const ListCellColour& colour) {
+  gSDK->SetListBrowserCellTextColor(fDialog, ControlID(), int16_t(row), int16_t(column), colour.GetRed(),
+                                    colour.GetGreen(), colour.GetBlue());
+}
+
+void MaterialListBrowserView::SetCellStyle(size_t row, size_t column, int32_t style) {
+  gSDK->SetListBrowserCellTextStyle(fDialog, ControlID(), int16_t(row), int16_t(column), int16_t(style));
+}
+
+void MaterialListBrowserView::SetCellText(size_t row, size_t column, const TXString& text) {
+  gSDK->SetListBrowserCellTextAndImage(fDialog, ControlID(), int16_t(row), int16_t(column), text, 0);
 }
 
 }  // namespace Shelving

@@ -13,38 +13,54 @@
 #include "MaterialManagerModel.h"
 #include "Presenters.h"
 #include "TXStringArray.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
 namespace Shelving {
 
-struct ListCellColour {
-  uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const ListCellColour& o) const { return red == o.red && green == o.green && blue == o.blue; }
-};
+using ListCellColour = YDFC::Tools::CRGBColor;
 
-inline constexpr ListCellColour kListBlack{0, 0, 0};
-inline constexpr ListCellColour kListRed{255, 0, 0};
-inline constexpr ListCellColour kListGrey{196, 196, 196};
+inline const ListCellColour kListBlack{uint8_t(0), uint8_t(0), uint8_t(0)};
+inline const ListCellColour kListRed{uint8_t(255), uint8_t(0), uint8_t(0)};
+inline const ListCellColour kListGrey{uint8_t(196), uint8_t(196), uint8_t(196)};
 inline constexpr size_t kMaterialListColumns = 8;
 
-// What the list presenter needs of the list; operations by data work on the
-// row whose first cell holds the data and do nothing when no row does.
+// The list as the presenter drives it. An operation by data works on the row
+// whose first cell holds the data (found with FindRowByData) and does
+// nothing when no row holds it.
 class IMaterialListView {
  public:
   virtual ~IMaterialListView() = default;
-  virtual void ClearSelection() = 0;
-  virtual void SelectRowByData(int32_t data, bool select) = 0;
-  virtual void SetCellTextByData(int32_t data, size_t column, const TXString& text) = 0;
+  virtual int16_t AddColumn(const TXString& header, int16_t width) = 0;
+  // A row of the texts in column order, carrying the data in its first cell.
+  virtual void AddRow(const TXStringArray& texts, int32_t data) = 0;
+  virtual void AddRowText(const TXString& text, int32_t data) = 0;
+  virtual void EnableList(bool enable) = 0;
+  virtual void DeleteAllRows() = 0;
+  virtual void SetOption934(bool flag) = 0;
+  virtual bool SetOption1093(bool flag) = 0;
+  virtual void SetRowSelection(size_t row, bool select) = 0;
+  // Widths under "<prefix>Column<i>", sort states under
+  // "<prefix>Column<i>SortState"; a stored state outside -1..1 reads as 0.
+  virtual void SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) = 0;
+  virtual void LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) = 0;
   virtual void SetCellColorByData(int32_t data, size_t column, const ListCellColour& colour) = 0;
   virtual void SetCellStyleByData(int32_t data, size_t column, int32_t style) = 0;
-  virtual size_t ColumnCount() const = 0;
-  virtual int16_t GetColumnWidth(size_t column) const = 0;
-  virtual void SetColumnWidth(size_t column, int16_t width) = 0;
+  virtual void SetOption420(bool flag) = 0;
+  virtual void ClearSelection() = 0;
+  virtual void SetTexts1421(const TXString& text, const TXString& secondText) = 0;
+  virtual void SetCellImage(int32_t image, size_t row, size_t column) = 0;
+  // The number of rows; found and row tell whether and where the data is.
+  virtual size_t FindRowByData(int32_t data, bool& found, size_t& row) = 0;
+  virtual void SelectRowByData(int32_t data, bool select) = 0;
+  virtual void SetCellTextByData(int32_t data, size_t column, const TXString& text) = 0;
+  virtual void DeleteRowByData(int32_t data) = 0;
   // 0 not sorted, 1 and -1 the two directions.
-  virtual int32_t GetSortState(size_t column) const = 0;
+  virtual void GetSortColumn(size_t& column, int32_t& state) = 0;
   virtual void SetSortState(size_t column, int32_t state) = 0;
-  // A row for the group unless the list has one.
-  virtual void EnsureRow(const TXStringArray&, int32_t) {}
+  virtual void SetCellColor(size_t row, size_t column, const ListCellColour& colour) = 0;
+  virtual void SetCellStyle(size_t row, size_t column, int32_t style) = 0;
+  virtual void SetCellText(size_t row, size_t column, const TXString& text) = 0;
 };
 
 // The details pane as the list drives it.
@@ -66,31 +82,43 @@ class MaterialListBrowserView : public IMaterialListView {
   MaterialListBrowserView(int32_t dialogID, YDFC::YDUI::YDListBrowserCtrl& list) : fDialog(dialogID), fList(&list) {}
   // The dialog the list lives in, once it is created there.
   void SetListDialog(int32_t dialogID) { fDialog = dialogID; }
-  void EnsureRow(const TXStringArray& texts, int32_t data) override;
 
-  void AddColumns();
-  // A row of the texts in column order, carrying the group.
-  void AddRow(const TXStringArray& texts, int32_t data);
   // The first selected row's group, -1 when no row is selected.
   int32_t SelectedGroup() const;
   // An event of the list: the selected row's group becomes current unless
   // the event's flag is set; the presenter's listeners hear of it either way.
   void OnListEvent(MaterialListPresenter& presenter, bool flagSet);
 
-  void ClearSelection() override;
-  void SelectRowByData(int32_t data, bool select) override;
-  void SetCellTextByData(int32_t data, size_t column, const TXString& text) override;
+  int16_t AddColumn(const TXString& header, int16_t width) override;
+  void AddRow(const TXStringArray& texts, int32_t data) override;
+  void AddRowText(const TXString& text, int32_t data) override;
+  void EnableList(bool enable) override;
+  void DeleteAllRows() override;
+  void SetOption934(bool flag) override;
+  bool SetOption1093(bool flag) override;
+  void SetRowSelection(size_t row, bool select) override;
+  void SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) override;
+  void LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) override;
   void SetCellColorByData(int32_t data, size_t column, const ListCellColour& colour) override;
   void SetCellStyleByData(int32_t data, size_t column, int32_t style) override;
-  size_t ColumnCount() const override;
-  int16_t GetColumnWidth(size_t column) const override;
-  void SetColumnWidth(size_t column, int16_t width) override;
-  int32_t GetSortState(size_t column) const override;
+  void SetOption420(bool flag) override;
+  void ClearSelection() override;
+  void SetTexts1421(const TXString& text, const TXString& secondText) override;
+  void SetCellImage(int32_t image, size_t row, size_t column) override;
+  size_t FindRowByData(int32_t data, bool& found, size_t& row) override;
+  void SelectRowByData(int32_t data, bool select) override;
+  void SetCellTextByData(int32_t data, size_t column, const TXString& text) override;
+  void DeleteRowByData(int32_t data) override;
+  void GetSortColumn(size_t& column, int32_t& state) override;
   void SetSortState(size_t column, int32_t state) override;
+  void SetCellColor(size_t row, size_t column, const ListCellColour& colour) override;
+  void SetCellStyle(size_t row, size_t column, int32_t style) override;
+  void SetCellText(size_t row, size_t column, const TXString& text) override;
 
  private:
-  bool FindRowByData(int32_t data, int16_t& row) const;
+  void SetLastRowData(int32_t data);
   bool CellData(int16_t row, int32_t* data, bool set) const;
+  int32_t ControlID() const { return fList->GetControlID(); }
 
   int32_t fDialog;
   YDFC::YDUI::YDListBrowserCtrl* fList;
@@ -117,16 +145,13 @@ class MaterialListPresenter : public DialogPresenter {
   void Finish() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   void OnSearchChanged();
-  // The search pane's search-changed notice; the details pane then shows
-  // that no group is current, so nothing typed there lands on the group the
-  // list no longer selects.
-  void OnTertiaryNotification() override {
-    OnSearchChanged();
-    if (fDetails) fDetails->RefreshDetails();
-  }
+  // The search pane's search-changed notice.
+  void OnTertiaryNotification() override { OnSearchChanged(); }
   void SelectCurrentGroupRow();
   void OnRowSelected(int32_t group);
 
+  // The eight columns, in order, through the view.
+  void AddColumns();
   // The eight cell texts of a group's row in column order.
   TXStringArray GetRowTexts(const ConstructionGroup& group, const Material& material) const;
   void UpdateRow(const ConstructionGroup& group, const Material& material);
@@ -134,14 +159,11 @@ class MaterialListPresenter : public DialogPresenter {
   void ColourRow(bool anyMatch, const ConstructionGroup& group, const Material& material);
   bool AnyCellMatches(const ConstructionGroupMaterials& materials) const;
   bool SlotMatches(MaterialSlot slot, const Material& material) const;
-
-  // Widths under "<prefix>Column<i>", sort states under
-  // "<prefix>Column<i>SortState"; a stored state outside -1..1 reads as 0.
-  void SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) const;
-  void LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) const;
+  void SetCellColour(size_t row, size_t column, bool anyMatch, bool cellMatches);
 
  private:
-  void SetCellColour(int32_t data, size_t column, bool anyMatch, bool cellMatches);
+  // A row for every group of the model the list does not show yet.
+  void AddMissingRows();
 
   IMaterialListView* fView = nullptr;
   MaterialManagerModel* fModel;

@@ -30,7 +30,7 @@ bool MaterialListView::CreateControls(YDDialog* dialog, int16_t height) {
   if (!fFrame.CreateControl(dialog, LoadListText(kTexts, 4), true) || !fList.CreateControl(dialog, 88, height))
     return false;
   SetListDialog(dialog->GetDialogID());
-  AddColumns();
+  if (fPresenter) fPresenter->AddColumns();
   return true;
 }
 
