@@ -785,8 +785,8 @@ TEST_F(MaterialSetsTest, ASetWithoutFurnitureIsSkipped) {
   ASSERT_EQ(S(imported), "Empty Set");
   ConstructionGroupMaterials materials;
   materials[ConstructionGroup::Shelf] = Sample();
-  EXPECT_FALSE(ReadMaterialSet(imported, materials));
-  EXPECT_FALSE(ReadMaterialSet(TXString("No such set"), materials));
+  EXPECT_FALSE(ReadMaterialSet(gSDK->GetFirstMemberObject(gSDK->GetNamedObject(imported)), materials));
+  EXPECT_FALSE(ReadMaterialSet(nullptr, materials));
   ASSERT_EQ(materials.size(), 1u);
   EXPECT_EQ(S(materials.at(ConstructionGroup::Shelf).Details().boardName), "Oak 19");
 }
@@ -808,7 +808,7 @@ TEST_F(MaterialSetsTest, ASetsFurnitureGivesItsGroupsMaterials) {
   StoreFurnitureModel(cabinet, furniture);
 
   ConstructionGroupMaterials materials;
-  ASSERT_TRUE(ReadMaterialSet(TXString("Evening Oak"), materials));
+  ASSERT_TRUE(ReadMaterialSet(gSDK->GetFirstMemberObject(definition), materials));
   ASSERT_TRUE(materials.Contains(ConstructionGroup::SideStile));
   EXPECT_EQ(S(materials.at(ConstructionGroup::SideStile).Details().boardName), "Evening Oak 19");
   // Taken into a working model: only the groups the edited furniture has.

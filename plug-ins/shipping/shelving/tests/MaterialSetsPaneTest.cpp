@@ -46,6 +46,11 @@ struct RecordingView : IMaterialSetsView {
   }
   void EnableSetList(bool) override {}
   void EnableSaveButton(bool enable) override { saveEnabled = enable; }
+  void EnableCaption(bool) override {}
+  void SetCaptionText(const TXString&) override {}
+  void EnableLabel(bool) override {}
+  void SetLabelText(const TXString&) override {}
+  void ShowSaveButton(bool) override {}
 };
 
 class MaterialSetsPaneTest : public ShelvingTest {
@@ -120,6 +125,29 @@ TEST_F(MaterialSetsPaneTest, OnlyEditsMarkTheSetModifiedAndAMixedNameBlocksSavin
 // Saving asks for a name (the current set's copy proposed), builds the
 // set's symbol, hands it to the user's file and deletes it again; a document
 // object of the same name keeps its name; the set is then the saved one.
+// A set whose symbol holds no readable furniture: the set's name is taken,
+// the symbol goes again, and the groups the user changed still count as
+// changed, so they reach the furniture on OK.
+TEST_F(MaterialSetsPaneTest, ASetWithoutReadableFurnitureKeepsTheUsersChanges) {
+  ConstructionGroupMaterials mine;
+  mine[ConstructionGroup::SideStile] = Material(19.0);
+  model.SetMaterials(mine);
+  Material edited(19.0);
+  edited.Details().boardName = TXString("Walnut 19");
+  model.SetMaterial(ConstructionGroup::SideStile, edited);
+  ASSERT_TRUE(model.GetChangedMaterials().Contains(ConstructionGroup::SideStile));
+  auto presenter = Presenter();
+  presenter->UpdateView();
+  ConstructionGroupMaterials read;
+  presenter->ChooseSetAt(2, read);  // no mixed or modified entry in front
+  EXPECT_EQ(imports, std::vector<int32_t>{0});
+  EXPECT_EQ(model.GetMaterialSetName().GetStdString(), "Pine");
+  EXPECT_TRUE(read.empty());
+  EXPECT_TRUE(model.GetChangedMaterials().Contains(ConstructionGroup::SideStile));
+  EXPECT_EQ(model.GetMaterial(ConstructionGroup::SideStile).Details().boardName.GetStdString(), "Walnut 19");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Pine")), nullptr);
+}
+
 TEST_F(MaterialSetsPaneTest, SavingTakesTheNameAndLeavesTheDocumentAsItWas) {
   ConstructionGroupMaterials mine;
   mine[ConstructionGroup::SideStile] = Material(19.0);

@@ -147,7 +147,7 @@ class MaterialListPresenter : public DialogPresenter {
   void OnSearchChanged();
   // The search pane's search-changed notice.
   void OnTertiaryNotification() override { OnSearchChanged(); }
-  void SelectCurrentGroupRow();
+  virtual void SelectCurrentGroupRow();
   void OnRowSelected(int32_t group);
 
   // The eight columns, in order, through the view.

@@ -71,12 +71,7 @@ void YDMaterialSetsResources::OpenFolders() {
   OpenWithoutSeparator(*fDefaultSets, FolderPath(10, 18));
 }
 
-bool ReadMaterialSet(const TXString& symbolName, ConstructionGroupMaterials& materials) {
-  KDObjectHandle definition = symbolName.IsEmpty() ? nullptr : gSDK->GetNamedObject(symbolName);
-  if (!definition) return false;
-  KDObjectHandle furniture = nullptr;
-  for (KDObjectHandle h = gSDK->GetFirstMemberObject(definition); h && !furniture; h = gSDK->GetNextObject(h))
-    if (HasUniversalName(h, TXString(kCabinetName))) furniture = h;
+bool ReadMaterialSet(KDObjectHandle furniture, ConstructionGroupMaterials& materials) {
   if (!furniture) return false;
   FurnitureModelHolder holder;
   FurnitureModel* model = holder.Load(furniture);

@@ -45,9 +45,9 @@ class YDMaterialSetsResources : public MaterialSetsResources {
   void OpenFolders() override;
 };
 
-// The materials of the furniture object a set's symbol holds. A symbol
-// without a furniture object, or whose furniture records do not read, gives
+// The materials of a set's furniture object (the first member of its
+// symbol). No object, or one whose furniture records do not read, gives
 // false and leaves the map as it was: a set is taken whole or not at all.
-bool ReadMaterialSet(const TXString& symbolName, ConstructionGroupMaterials& materials);
+bool ReadMaterialSet(KDObjectHandle furniture, ConstructionGroupMaterials& materials);
 
 }  // namespace Shelving

@@ -36,7 +36,7 @@ bool CabinetMaterialManagerSwapPaneView::CreateControls(YDFC::YDUI::YDDialog* di
 void CabinetMaterialManagerSwapPaneView::ArrangeControls() {
   fPane.AddFirstGroupControl(fGroup);
   if (fSets) {
-    fSets->Arrange(-4);
+    fSets->ArrangeControls(-4);
     fSets->AddToGroupAsFirst(fGroup);
   }
   if (fSearchAndReplace) {

@@ -15,6 +15,7 @@
 #include "PlinthScribe.h"
 #include "ResourceLists.h"
 #include "StringResLoader.h"
+#include "SymbolAccess.h"
 
 namespace Shelving {
 
@@ -25,11 +26,6 @@ constexpr int16_t kTexts = 11062;
 constexpr int16_t kHelpTexts = 11063;
 const TXString kMixed("---");
 TXString Text(int16_t index) { return StringResLoader::GetLoader(uint16_t(kTexts))->LoadString(index); }
-TXString Format(int16_t index, const TXString& argument) {
-  CFormatString format(Text(index));
-  format << argument;
-  return format.Format();
-}
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 }  // namespace
 
@@ -41,38 +37,66 @@ MaterialSetsPresenter::MaterialSetsPresenter(MaterialManagerModel& model,
 
 void MaterialSetsPresenter::UpdateView() {
   RefreshSetList(GetDisplayName());
-  if (fView) fView->EnableSaveButton(fModel->IsMaterialSetModified());
+  EnableSaveButton(fModel->IsMaterialSetModified());
+}
+
+TXString MaterialSetsPresenter::FormatName(const TXString& format, const TXString& text) {
+  CFormatString formatted(format);
+  formatted << text;
+  return formatted.Format();
+}
+
+void MaterialSetsPresenter::EnableSaveButton(bool enable) {
+  if (fView) fView->EnableSaveButton(enable);
 }
 
 TXString MaterialSetsPresenter::GetDisplayName() const {
   const TXString name = fModel->GetMaterialSetName();
-  if (!name.IsEmpty() && fModel->IsMaterialSetModified() && !fModel->IsMaterialSetMixed()) return Format(36, name);
+  if (!name.IsEmpty() && fModel->IsMaterialSetModified() && !fModel->IsMaterialSetMixed())
+    return FormatName(Text(36), name);
   return name;
+}
+
+void MaterialSetsPresenter::AppendMixedEntry(TXStringArray& entries) const {
+  if (fModel->IsMaterialSetMixed()) entries.Append(kMixed);
+}
+
+void MaterialSetsPresenter::AppendNoneEntry(TXStringArray& entries) const { entries.Append(Text(34)); }
+
+void MaterialSetsPresenter::AppendModifiedEntry(TXStringArray& entries) const {
+  if (!fModel->IsMaterialSetModified()) return;
+  const TXString shown = GetDisplayName();
+  if (!shown.IsEmpty() && shown != kMixed) entries.Append(shown);
+}
+
+void MaterialSetsPresenter::AppendSetNames(TXStringArray& entries) const {
+  const TXStringArray sets = fResources->GetSetNames();
+  for (size_t i = 0; i < sets.GetSize(); ++i) entries.Append(sets[i]);
 }
 
 TXStringArray MaterialSetsPresenter::GetListEntries() const {
   TXStringArray entries;
-  if (fModel->IsMaterialSetMixed()) entries.Append(kMixed);
-  entries.Append(Text(34));
-  if (fModel->IsMaterialSetModified()) {
-    const TXString shown = GetDisplayName();
-    if (!shown.IsEmpty() && shown != kMixed) entries.Append(shown);
-  }
-  const TXStringArray sets = fResources->GetSetNames();
-  for (size_t i = 0; i < sets.GetSize(); ++i) entries.Append(sets[i]);
+  AppendMixedEntry(entries);
+  AppendNoneEntry(entries);
+  AppendModifiedEntry(entries);
+  AppendSetNames(entries);
   return entries;
+}
+
+void MaterialSetsPresenter::SelectEntry(const TXStringArray& entries, const TXString& name) {
+  if (!fView) return;
+  for (size_t i = 0; i < entries.GetSize(); ++i)
+    if (entries[i].Compare(name) == 0) {
+      fView->SelectSet(int32_t(i));
+      return;
+    }
 }
 
 void MaterialSetsPresenter::RefreshSetList(const TXString& select) {
   const TXStringArray entries = GetListEntries();
   if (!fView) return;
   fView->FillSetList(entries);
-  // The name exactly, letter case counting.
-  for (size_t i = 0; i < entries.GetSize(); ++i)
-    if (entries[i].Compare(select) == 0) {
-      fView->SelectSet(int32_t(i));
-      break;
-    }
+  SelectEntry(entries, select);
 }
 
 bool MaterialSetsPresenter::AnyMixedSlot() const {
@@ -91,7 +115,7 @@ bool MaterialSetsPresenter::AnyMixedSlot() const {
 }
 
 void MaterialSetsPresenter::OnModelChanged(const PresenterUpdateNotice& notice) {
-  if (fView) fView->EnableSaveButton(!AnyMixedSlot());
+  EnableSaveButton(!AnyMixedSlot());
   if (notice.GetReason() != 1 && notice.GetReason() != 2) {
     fModel->SetMaterialSetModified(true);
     fModel->SetMaterialsEdited(true);
@@ -99,52 +123,94 @@ void MaterialSetsPresenter::OnModelChanged(const PresenterUpdateNotice& notice) 
   RefreshSetList(GetDisplayName());
 }
 
-void MaterialSetsPresenter::OnSetChosen(int32_t index) {
-  // The entries in front of the first set folder's block.
+// The entries in front of the first set folder's block: the no-set entry,
+// the mixed or the modified entry, and the separator.
+int32_t MaterialSetsPresenter::PositionOf(int32_t index) const {
   int32_t before = 2;
   if (fModel->IsMaterialSetMixed())
     before = 3;
   else if (fModel->IsMaterialSetModified() && !GetDisplayName().IsEmpty())
     before = 3;
-  const TXString name = fResources->ImportSet(index - before);
+  return index - before;
+}
+
+TXString MaterialSetsPresenter::ImportSetAt(int32_t index) { return fResources->ImportSet(PositionOf(index)); }
+
+void MaterialSetsPresenter::OnSetChosen(int32_t index) {
+  ConstructionGroupMaterials materials;
+  ChooseSetAt(index, materials);
+}
+
+void MaterialSetsPresenter::ChooseSetAt(int32_t index, ConstructionGroupMaterials& materials) {
+  const TXString name = ImportSetAt(index);
   if (name.IsEmpty()) return;
-  LoadSet(name);
-  fModel->SetMaterialSetName(name);
-  fModel->SetMaterialSetModified(false);
-  if (fView) fView->EnableSaveButton(false);
+  ApplySet(name, materials);
+}
+
+void MaterialSetsPresenter::ApplySet(const TXString& name, ConstructionGroupMaterials& materials) {
+  LoadSet(name, materials);
+  TakeSetName(name);
   RefreshSetList(name);
   fModel->MarkMaterialSetApplied();
 }
 
-void MaterialSetsPresenter::LoadSet(const TXString& name) {
-  ConstructionGroupMaterials set;
-  // A set whose furniture cannot be read leaves the materials whole.
-  if (ReadMaterialSet(name, set)) fModel->ApplyMaterialSet(set);
-  if (KDObjectHandle definition = gSDK->GetNamedObject(name)) {
-    gSDK->RecordObjectBeforeDelete(definition);
-    gSDK->DeleteObject(definition, true);
-  }
+void MaterialSetsPresenter::TakeSetName(const TXString& name) {
+  fModel->SetMaterialSetName(name);
+  fModel->SetMaterialSetModified(false);
+  EnableSaveButton(false);
+}
+
+void MaterialSetsPresenter::LoadSet(const TXString& name, ConstructionGroupMaterials& materials) {
+  LoadSetQuietly(name, materials);
   NotifySecondary();
   NotifyModelChanged(PresenterUpdateNotice(3));
 }
 
-TXString MaterialSetsPresenter::AskSetName() {
-  TXString name;
+void MaterialSetsPresenter::LoadSetQuietly(const TXString& name, ConstructionGroupMaterials& materials) {
+  YDSymbolDefObject definition;
+  definition.Init(name);
+  ApplySetObject(materials, definition.GetHandle());
+  definition.Delete();
+}
+
+// A set whose first member cannot be read as furniture gives no materials.
+// Handing the model that empty map would also empty its record of the
+// groups the user changed, so those edits would never reach the furniture:
+// the model is then left as it was.
+void MaterialSetsPresenter::ApplySetObject(ConstructionGroupMaterials& materials, KDObjectHandle symbolDefinition) {
+  KDObjectHandle first = symbolDefinition && gSDK ? gSDK->GetFirstMemberObject(symbolDefinition) : nullptr;
+  if (ReadMaterialSet(first, materials)) fModel->ApplyMaterialSet(materials);
+}
+
+TXString MaterialSetsPresenter::SuggestCopyName() const {
   const TXString current = fModel->GetMaterialSetName();
-  if (!current.IsEmpty() && current != Text(34)) name = Format(35, current);
+  if (!current.IsEmpty() && current != Text(34)) return FormatName(Text(35), current);
+  return TXString();
+}
+
+TXString MaterialSetsPresenter::AskSetName() {
+  TXString name = SuggestCopyName();
   return RunMaterialSaveDialog(name) ? name : TXString();
 }
 
-void MaterialSetsPresenter::ConfigureTemplateModel(FurnitureModel& furniture) const {
-  auto give = [&](int32_t group) { furniture.SetPartMaterial(group, fModel->GetMaterial(ConstructionGroup(group))); };
+void MaterialSetsPresenter::ConfigurePlinth(FurnitureModel& furniture) const {
   if (PlinthModel* plinth = furniture.GetPlinthModel()) plinth->SetEnabled(true);
-  give(ConstructionGroup::Plinth);
+  furniture.SetPartMaterial(ConstructionGroup::Plinth, fModel->GetMaterial(ConstructionGroup(ConstructionGroup::Plinth)));
+}
+
+void MaterialSetsPresenter::ConfigureScribe(FurnitureModel& furniture) const {
   if (ScribeModel* scribe = furniture.GetScribeModel()) scribe->SetEnabled(true);
-  give(ConstructionGroup::Scribe);
+  furniture.SetPartMaterial(ConstructionGroup::Scribe, fModel->GetMaterial(ConstructionGroup(ConstructionGroup::Scribe)));
+}
+
+void MaterialSetsPresenter::ConfigureBack(FurnitureModel& furniture) const {
   if (BackModel* back = furniture.GetBackModel()) back->SetKind(2);
-  give(ConstructionGroup::Back);
-  // Two columns, the first with a door and a drawer: shelves, doors,
-  // drawers and a partition.
+  furniture.SetPartMaterial(ConstructionGroup::Back, fModel->GetMaterial(ConstructionGroup(ConstructionGroup::Back)));
+}
+
+// Two columns, the first with a door and a drawer: shelves, doors, drawers
+// and a partition.
+void MaterialSetsPresenter::ConfigureSections(FurnitureModel& furniture) const {
   furniture.SetColumnCount(2);
   furniture.SetBoxCount(0, 2);
   if (SectionModel* section = furniture.GetSectionModel()) {
@@ -152,9 +218,21 @@ void MaterialSetsPresenter::ConfigureTemplateModel(FurnitureModel& furniture) co
     SetFrontKind(section, BoxAddress(0, 1), 4);
   }
   for (int32_t group : {int32_t(ConstructionGroup::Shelf), int32_t(ConstructionGroup::Door),
-                        int32_t(ConstructionGroup::Drawer), int32_t(ConstructionGroup::PartitionStile),
-                        int32_t(ConstructionGroup::UnitShelf), int32_t(ConstructionGroup::SideStile)})
-    give(group);
+                        int32_t(ConstructionGroup::Drawer), int32_t(ConstructionGroup::PartitionStile)})
+    furniture.SetPartMaterial(group, fModel->GetMaterial(ConstructionGroup(group)));
+}
+
+void MaterialSetsPresenter::ConfigureCorpus(FurnitureModel& furniture) const {
+  for (int32_t group : {int32_t(ConstructionGroup::UnitShelf), int32_t(ConstructionGroup::SideStile)})
+    furniture.SetPartMaterial(group, fModel->GetMaterial(ConstructionGroup(group)));
+}
+
+void MaterialSetsPresenter::ConfigureTemplateModel(FurnitureModel& furniture) const {
+  ConfigurePlinth(furniture);
+  ConfigureScribe(furniture);
+  ConfigureBack(furniture);
+  ConfigureSections(furniture);
+  ConfigureCorpus(furniture);
 }
 
 void MaterialSetsPresenter::SaveAsSymbol(FurnitureModel& furniture, const TXString& name) {
@@ -168,18 +246,20 @@ void MaterialSetsPresenter::SaveAsSymbol(FurnitureModel& furniture, const TXStri
   renamer.Restore();
 }
 
-void MaterialSetsPresenter::SaveSet() {
-  const TXString name = AskSetName();
-  if (name.IsEmpty()) return;
+void MaterialSetsPresenter::SaveTemplateAs(const TXString& name) {
   FurnitureClassModel classes;
   FurnitureModel furniture(nullptr, &classes);
   ConfigureTemplateModel(furniture);
   SaveAsSymbol(furniture, name);
   RefreshSetList(name);
   fModel->MarkMaterialSetApplied();
-  fModel->SetMaterialSetName(name);
-  fModel->SetMaterialSetModified(false);
-  if (fView) fView->EnableSaveButton(false);
+}
+
+void MaterialSetsPresenter::SaveSet() {
+  const TXString name = AskSetName();
+  if (name.IsEmpty()) return;
+  SaveTemplateAs(name);
+  TakeSetName(name);
   RefreshSetList(name);
 }
 
@@ -203,7 +283,7 @@ bool MaterialSetsView::CreateControls(YDDialog* dialog) {
          fSave.CreateControl(dialog, Text(33));
 }
 
-void MaterialSetsView::Arrange(int16_t spacing) {
+void MaterialSetsView::ArrangeControls(int16_t spacing) {
   if (!fDialog) return;
   fFrame.AddFirstGroupControl(fCaption);
   fDialog->AddBelowControl(fCaption, fLabel, 0, spacing);
