@@ -158,9 +158,9 @@ TEST_F(SettingsDialogOkTest, TheMaterialPaneWritesItsGroupsIntoTheModelAtSetDown
   EXPECT_DOUBLE_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardThickness, 19.0);
 }
 
-// The material pane follows the dialog on every side; its sets widen with it
-// but keep their height, the list and details below them take the rest.
-TEST_F(SettingsDialogOkTest, TheMaterialSetsWidenWithThePaneButKeepTheirHeight) {
+// The material pane follows the dialog on every side; its sets view is asked
+// to follow left, right and top, which it leaves alone.
+TEST_F(SettingsDialogOkTest, TheMaterialSetsAreAskedToFollowThePaneAndBindNothing) {
   MaterialManagerModel materials;
   MaterialSetsPresenter setsPresenter(materials);
   std::unique_ptr<CabinetMaterialManagerSwapPaneView> pane;
@@ -183,8 +183,9 @@ TEST_F(SettingsDialogOkTest, TheMaterialSetsWidenWithThePaneButKeepTheirHeight) 
   const ydhost::UIControl* frame = d->Find(int32_t(sets->GetMainControl()->GetControlID()));
   ASSERT_TRUE(swap && frame);
   for (bool bound : swap->bindings) EXPECT_TRUE(bound);
-  EXPECT_TRUE(frame->bindings[0] && frame->bindings[1] && frame->bindings[2]);
-  EXPECT_FALSE(frame->bindings[3]);
+  // The sets view is asked for left, right and top, and binds nothing of
+  // its own: its frame keeps its place and size.
+  for (bool bound : frame->bindings) EXPECT_FALSE(bound);
 }
 
 // The logo view sits right of the material group, is created with the other

@@ -86,8 +86,7 @@ void CabinetMaterialManagerSwapPaneView::AlignBottomEdges(uint16_t group, int16_
 void CabinetMaterialManagerSwapPaneView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
   fPane.SetEdgeBinding(l, r, t, b);
   if (fSearchAndReplace) fSearchAndReplace->SetEdgeBindings(true, true, true, false);
-  // The sets sit above the list: they widen with the pane but keep their
-  // height.
+  // The sets sit above the list: asked for left, right and top.
   if (fSets) fSets->SetEdgeBindings(true, true, true, false);
   if (fList) fList->SetEdgeBindings(l, r, t, b);
   if (fDetails) fDetails->SetEdgeBindings(false, true, true, true);
