@@ -819,7 +819,7 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
 {
     (void)interactive;
     // Without the full GL path nothing streams and nothing is tessellated.
-    if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
+    if (RenderingCapabilities::Instance().advancedRendering == 0)
         return false;
     bool texturesLeft = false;
     if (fMaterialMgr) {

@@ -352,7 +352,7 @@ void UpdateImageTexture(Systems* systems, ImageHolder* holder, uint64_t textureI
     const int32_t format = bytesPerPixel == 1 ? 0 : bytesPerPixel == 3 ? 3 : 4;
     auto* texture = new ImageTexture(systems, textureID, copy, width, height, bytesPerPixel, row, 2, format, true, true);
     texture->requestedSize = size;
-    if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
+    if (RenderingCapabilities::Instance().advancedRendering != 0) {
         texture->fMipmaps = true;
         texture->fMaxLevel = static_cast<int32_t>(std::floor(std::log(static_cast<double>(std::max(width, height))) /
                                                             0.6931472));

@@ -30,7 +30,7 @@ int64_t SteadyNow()
 
 bool ShaderPath()
 {
-    return RenderingCapabilities::Instance().glRenderingAvailable != 0;
+    return RenderingCapabilities::Instance().advancedRendering != 0;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void GeometryBuffers::Release()
 
 void ReleaseGLResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8])
 {
-    if (RenderingCapabilities::Instance().glRenderingAvailable != 0)
+    if (RenderingCapabilities::Instance().advancedRendering != 0)
         geometry.Release();
     for (ImageTexture* texture : textures)
         ReleaseImageTexture(texture);

@@ -12,7 +12,7 @@ using namespace GL;
 namespace {
 bool Advanced()
 {
-    return RenderingCapabilities::Instance().glRenderingAvailable != 0;
+    return RenderingCapabilities::Instance().advancedRendering != 0;
 }
 
 template <typename T>

@@ -87,7 +87,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
         if (states)
             pushed = states->PushTextureUnit(0u, this);
     } else {
-        if (caps.glRenderingAvailable)
+        if (caps.advancedRendering)
             ActiveTexture(0);
         BindTexture(TextureTarget::TEXTURE_2D, fGLName);
     }
@@ -99,7 +99,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
 
-    if (fMipmaps && caps.glRenderingAvailable) {
+    if (fMipmaps && caps.advancedRendering) {
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LOD, fMaxLOD);
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MIN_LOD, fMinLOD);
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LEVEL, fMaxLevel);
@@ -155,7 +155,7 @@ bool ImageTexture::HasGLTexture() const
 
 void ImageTexture::Bind() const
 {
-    if (RenderingCapabilities::Instance().glRenderingAvailable)
+    if (RenderingCapabilities::Instance().advancedRendering)
         ActiveTexture(0);
     BindTexture(TextureTarget::TEXTURE_2D, fGLName);
 }

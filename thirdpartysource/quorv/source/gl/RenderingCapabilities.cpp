@@ -33,9 +33,24 @@ bool Contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
-void SetAllowFlags(RenderingCapabilities& caps, bool value)
+void SetOffscreenTargets(RenderingCapabilities& caps, bool value)
 {
-    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = value;
+    for (bool& target : caps.offscreenTargets)
+        target = value;
+}
+
+// One 32 x 32 test texture, nearest and repeating, from scratch texels.
+GLuint MakeTestTexture(InternalFormat internalFormat, PixelFormat format, PixelType type, const void* scratch)
+{
+    GLuint name = 0;
+    GenTextures(1, &name);
+    BindTexture(TextureTarget::TEXTURE_2D, name);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, TextureEnumValue::NEAREST);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, TextureEnumValue::NEAREST);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, internalFormat, 32, 32, format, type, scratch);
+    return name;
 }
 
 }  // namespace
@@ -53,7 +68,7 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
 {
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
     const DebugSettings& settings = DebugSettings::Get();
-    caps.glRenderingAvailable = 1;
+    caps.advancedRendering = 1;
 
     if (gpuVendor) {
         if (Contains(strings.vendor, "ATI"))
@@ -67,8 +82,8 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
     bool basicForMesa = Contains(strings.version, "Mesa") && !AdvancedOnMesa();
     if (basicForMesa || Contains(strings.vendor, "Parallels") || Contains(strings.version, "1.1.0") ||
         settings.forceBasicGL) {
-        caps.glRenderingAvailable = 0;
-        SetAllowFlags(caps, false);
+        caps.advancedRendering = 0;
+        SetOffscreenTargets(caps, false);
     }
 
     if (!strings.extensions.empty() && !settings.forceBasicGL) {
@@ -78,8 +93,48 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
         if (Contains(strings.extensions, "GL_EXT_texture_filter_anisotropic"))
             caps.hasAnisotropicFiltering = true;
     }
-    // The allow flags are the host's to set; detection only clears them.
-    return caps.glRenderingAvailable;
+    if (caps.hasFramebufferObjects && caps.advancedRendering != 0)
+        SetOffscreenTargets(caps, FramebufferTestPasses());
+    else
+        SetOffscreenTargets(caps, false);
+    return caps.advancedRendering;
+}
+
+bool FramebufferTestPasses()
+{
+    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, 0);
+    GLint boundTexture = 0;
+    GetIntegerv(GetParameter::TEXTURE_BINDING_2D, &boundTexture);
+    // Four floats per texel is the largest of the three formats.
+    std::vector<float> scratch(32 * 32 * 4, 0.0f);
+    const GLuint colour = MakeTestTexture(InternalFormat::RGBA, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE,
+                                          scratch.data());
+    const GLuint floatColour = MakeTestTexture(InternalFormat::RGBA32F, PixelFormat::RGBA, PixelType::FLOAT,
+                                               scratch.data());
+    const GLuint depthStencil = MakeTestTexture(InternalFormat::DEPTH24_STENCIL8, PixelFormat::DEPTH_STENCIL,
+                                                PixelType::UNSIGNED_INT_24_8, scratch.data());
+
+    GLint boundFramebuffer = 0;
+    GetIntegerv(GetParameter::FRAMEBUFFER_BINDING, &boundFramebuffer);
+    GLuint framebuffer = 0;
+    GenFramebuffers(1, &framebuffer);
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, framebuffer);
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, TextureTarget::TEXTURE_2D, colour);
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, TextureTarget::TEXTURE_2D,
+                         floatColour);
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D,
+                         depthStencil);
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D,
+                         depthStencil);
+    const bool complete = CheckFramebufferStatus(FramebufferTarget::FRAMEBUFFER) == FramebufferStatus::COMPLETE;
+
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+    DeleteFramebuffers(1, &framebuffer);
+    BindTexture(TextureTarget::TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    DeleteTextures(1, &colour);
+    DeleteTextures(1, &floatColour);
+    DeleteTextures(1, &depthStencil);
+    return complete;
 }
 
 int32_t LargestTextureSize(int imageFormat, PixelFormat pixelFormat)

@@ -28,7 +28,7 @@ const char* const kCreate = "Quorv::MaterialMgr::CreateMaterial";
 
 bool ShaderPath()
 {
-    return RenderingCapabilities::Instance().glRenderingAvailable != 0;
+    return RenderingCapabilities::Instance().advancedRendering != 0;
 }
 
 // A malloc'd copy the texture owns. A material provider keeps its images:

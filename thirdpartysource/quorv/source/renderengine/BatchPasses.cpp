@@ -78,7 +78,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
     const int32_t mode = fShadowMgr->fShadowMode;
     if (mode == 2)
         return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
-    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().lightLimit != 0;
+    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0;
     int32_t lights = 0;
     for (const LightList* set : {fSpotList, fDirectionalList, fPointList})
         lights += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;

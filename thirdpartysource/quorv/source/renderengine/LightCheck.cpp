@@ -14,7 +14,7 @@ int32_t CountOf(const LightSet* set)
 }  // namespace
 
 bool FrameLightState::CheckLights(ShaderMgr* shaders, bool& programsDirty, int32_t& lightCount, int32_t shadowMode,
-                                  uint64_t casterCount, int32_t viewFrustums, bool glRenderingAvailable)
+                                  uint64_t casterCount, int32_t viewFrustums, bool advancedRendering)
 {
     const int32_t spot = CountOf(fSpotLights);
     const int32_t directional = CountOf(fDirectionalLights);
@@ -27,7 +27,7 @@ bool FrameLightState::CheckLights(ShaderMgr* shaders, bool& programsDirty, int32
     rebuild = rebuild || (fDirectionalLights != nullptr && directional != fLastDirectionalCount);
     rebuild = rebuild || (fPointLights != nullptr && point != fLastPointCount);
     rebuild = rebuild || (shadowMode != 0 && casterCount != fLastCasterCount);
-    if (!rebuild || !glRenderingAvailable || shaders == nullptr)
+    if (!rebuild || !advancedRendering || shaders == nullptr)
         return false;
 
     shaders->RebuildLightPrograms(fSpotLights, fDirectionalLights, fPointLights, viewFrustums,

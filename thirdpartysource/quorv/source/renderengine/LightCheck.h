@@ -31,7 +31,7 @@ struct FrameLightState {
     // the check repeats on the next frame (nor without a library to rebuild). Answers
     // whether it rebuilt.
     bool CheckLights(ShaderMgr* shaders, bool& programsDirty, int32_t& lightCount, int32_t shadowMode,
-                     uint64_t casterCount, int32_t viewFrustums, bool glRenderingAvailable);
+                     uint64_t casterCount, int32_t viewFrustums, bool advancedRendering);
 };
 
 }  // namespace Quorv

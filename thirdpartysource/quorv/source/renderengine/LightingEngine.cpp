@@ -150,7 +150,7 @@ bool LightingEngine::UpdateLights()
 {
     fLightsChanged = false;
     const int64_t lit = Gather();
-    Pack(RenderingCapabilities::Instance().lightLimit);
+    Pack(RenderingCapabilities::Instance().countLimit);
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     return engine != nullptr && engine->SetLights(&fSpotGroup, &fDirGroup, &fPointGroup, lit > 1);
 }
@@ -188,7 +188,7 @@ void LightingEngine::ForceShadowRegeneration()
 bool LightingEngine::ShadowsActive(bool askDepthRender) const
 {
     const int32_t casters = fSpotGroup.fNumShadowCasters + fDirGroup.fNumShadowCasters + fPointGroup.fNumShadowCasters;
-    if (!fShadowsEnabled || casters <= 0 || !RenderingCapabilities::Instance().allowShadows)
+    if (!fShadowsEnabled || casters <= 0 || !RenderingCapabilities::Instance().offscreenTargets[kAllowShadows])
         return false;
     if (!askDepthRender)
         return true;

@@ -153,7 +153,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
         return nullptr;
     if (shadowMode == 2)
         return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
-    const int32_t lit = (fFixedLightingEnabled && RenderingCapabilities::Instance().lightLimit != 0) ? 1 : 0;
+    const int32_t lit = (fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
     const int32_t level = (shadowMode == 1 && lit != 0 && fLightCount > 0) ? (fReducedDetail ? 2 : 1) : 0;
     const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
     const int32_t clip = ClipMode(overlay ? 1 : 0);
@@ -199,7 +199,7 @@ void RenderEngine::SetLightUniforms()
     const Camera* camera = CurrentCamera();
     static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const double* v = camera != nullptr ? camera->fViewMatrix : kIdentityView;
-    const size_t limit = static_cast<size_t>(std::max(0, RenderingCapabilities::Instance().lightLimit));
+    const size_t limit = static_cast<size_t>(std::max(0, RenderingCapabilities::Instance().countLimit));
     // Positions into eye space (w = 0 for directions keeps them directions).
     auto upload = [&](const LightList* set, int32_t positions, int32_t colors) {
         if (set == nullptr || set->fCount == 0)

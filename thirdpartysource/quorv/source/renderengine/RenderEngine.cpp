@@ -84,7 +84,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
     std::memcpy(fClearColor, opaqueBlack, sizeof fClearColor);
     GL::GetFloatv(GL::GetParameter::COLOR_CLEAR_VALUE, fClearColor);
 
-    fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
+    fShaderPath = DetectRenderingCapabilities(*this);
     LinkGLSelfTests();
 
     fGLStateMgr = std::make_unique<GLStateMgr>();
@@ -818,12 +818,12 @@ bool RenderEngine::SetPolygonOffset(float factor, float units)
 
 void RenderEngine::SetScreenFilter(bool enable)
 {
-    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().allowEffectTwo;
+    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[kAllowEffectTwo];
 }
 
 void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
 {
-    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().allowEffectThree;
+    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[kAllowEffectThree];
 }
 
 bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
@@ -837,7 +837,7 @@ bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
 bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
 {
     fPostProcessMgr->fCreaseAngle = creaseAngle;
-    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().allowEffectOne;
+    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[kAllowEffectOne];
     fPostProcessMgr->fEdgeWidth = width;
     return fPostProcessMgr->fEdgesEnabled;
 }
@@ -1269,7 +1269,7 @@ bool RenderEngine::CheckFrameLights()
     return fLightState.CheckLights(fShaderMgr.get(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode,
                                    fShadowMgr->CasterCount(),
                                    fShadowMgr->fNumSubViewFrustums,
-                                   RenderingCapabilities::Instance().glRenderingAvailable != 0);
+                                   RenderingCapabilities::Instance().advancedRendering != 0);
 }
 
 bool RenderEngine::MarkProgramsDirty()

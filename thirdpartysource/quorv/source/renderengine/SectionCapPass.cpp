@@ -95,7 +95,7 @@ void RenderEngine::RenderCapBatches(std::vector<Batch*>& batches, int32_t stage)
     ShaderMgr* shaders = GetShaderMgr();
     if (shaders == nullptr || batches.empty())
         return;
-    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().lightLimit != 0;
+    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0;
     const bool normals = fPostProcessMgr->fEdgesEnabled;
     std::shared_ptr<ShaderProgram> program;
     if (lit)

@@ -369,9 +369,9 @@ bool Usable(const std::shared_ptr<ShaderProgram>& program)
 bool ShaderMgr::TestShaderCapabilities()
 {
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    int32_t n = caps.lightLimit;
-    const int32_t s = (caps.allowEffectTwo || caps.allowEffectThree || caps.allowEffectOne) ? 1 : 0;
-    const int32_t h = caps.allowShadows ? 1 : 0;
+    int32_t n = caps.countLimit;
+    const int32_t s = (caps.offscreenTargets[kAllowEffectTwo] || caps.offscreenTargets[kAllowEffectThree] || caps.offscreenTargets[kAllowEffectOne]) ? 1 : 0;
+    const int32_t h = caps.offscreenTargets[kAllowShadows] ? 1 : 0;
     const int32_t probe = LightingEntry(7, s, h, 0, 0);
 
     LightSet lights;
@@ -397,13 +397,13 @@ bool ShaderMgr::TestShaderCapabilities()
     if (n == 0) {
         defaultUsable = Usable(ProgramAt(LightingEntry(6, s, 0, 0, 0)));
         if (!defaultUsable) {
-            caps.allowEffectTwo = false;
-            caps.allowEffectOne = false;
-            caps.allowShadows = false;
+            caps.offscreenTargets[kAllowEffectTwo] = false;
+            caps.offscreenTargets[kAllowEffectOne] = false;
+            caps.offscreenTargets[kAllowShadows] = false;
             n = 8;
         }
     }
-    caps.lightLimit = n;
+    caps.countLimit = n;
     return passed && defaultUsable;
 }
 

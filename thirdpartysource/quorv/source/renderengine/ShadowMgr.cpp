@@ -10,7 +10,7 @@ namespace Quorv {
 
 ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
 {
-    if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
+    if (RenderingCapabilities::Instance().advancedRendering != 0) {
         fShadowFBO = std::make_unique<FrameBuffer>();
         fShadowFBO->GenerateFBOID();
     }

@@ -92,7 +92,7 @@ void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
 RenderEngine::ObjectRenderDataReport RenderEngine::ReportObjectRenderData(const std::vector<GraphicObject*>& objects)
 {
     ObjectRenderDataReport report;
-    if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
+    if (RenderingCapabilities::Instance().advancedRendering == 0)
         return report;
     ForEachBatchBacking([&](BatchBacking*) {
         ++report.fBackings;

@@ -506,12 +506,12 @@ TEST_F(ScreenCropTest, AFrameDrawsACropCamerasPassesInsideItsCrop)
     int64_t indices = 0;
     // The passes draw only where GL draws.
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
-    const int32_t savedPath = capabilities.glRenderingAvailable;
-    capabilities.glRenderingAvailable = 1;
+    const int32_t savedPath = capabilities.advancedRendering;
+    capabilities.advancedRendering = 1;
     // The graphics engine rebuilds the frame's cameras before it draws.
     ASSERT_TRUE(geometry->PrepareCameras());
     const bool drawn = geometry->RenderScene(0x0001, false, indices);
-    capabilities.glRenderingAvailable = savedPath;
+    capabilities.advancedRendering = savedPath;
     ASSERT_TRUE(drawn);
     // A shaded frame: the opaque pass (its opaque and line steps) for each
     // camera, the screen-space effects under the main camera, the
@@ -604,8 +604,8 @@ protected:
         recorder.steps = true;
         systems.SetClientServices(&client);
         RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
-        savedPath = capabilities.glRenderingAvailable;
-        capabilities.glRenderingAvailable = 1;
+        savedPath = capabilities.advancedRendering;
+        capabilities.advancedRendering = 1;
         DebugSettings& settings = DebugSettings::Get();
         savedClientDraw = settings.clientDrawEnabled;
         savedBasic = settings.forceBasicGL;
@@ -616,7 +616,7 @@ protected:
     }
     void TearDown() override
     {
-        RenderingCapabilities::Instance().glRenderingAvailable = savedPath;
+        RenderingCapabilities::Instance().advancedRendering = savedPath;
         DebugSettings& settings = DebugSettings::Get();
         settings.clientDrawEnabled = savedClientDraw;
         settings.forceBasicGL = savedBasic;
@@ -790,7 +790,7 @@ TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
     for (const Case& c : cases) {
         DebugSettings::Get().clientDrawEnabled = c.enabled;
         DebugSettings::Get().forceBasicGL = c.forceBasic;
-        RenderingCapabilities::Instance().glRenderingAvailable = c.path;
+        RenderingCapabilities::Instance().advancedRendering = c.path;
         const std::vector<std::string> calls = Frame(0x0001);
         const size_t at = FirstStartingWith(calls, "client draws");
         EXPECT_EQ(at < calls.size(), c.draws) << c.enabled << c.forceBasic << c.path;

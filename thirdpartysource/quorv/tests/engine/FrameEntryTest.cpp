@@ -198,10 +198,10 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        savedAdvanced = RenderingCapabilities::Instance().glRenderingAvailable;
+        savedAdvanced = RenderingCapabilities::Instance().advancedRendering;
         ASSERT_EQ(table.Initialize(&services), 0);
         // The full GL path, whatever the detection decided for this driver.
-        RenderingCapabilities::Instance().glRenderingAvailable = 1;
+        RenderingCapabilities::Instance().advancedRendering = 1;
         auto recording = std::make_unique<RecordingEngine>();
         render = recording.get();
         Engine().ReplaceRenderEngine(std::move(recording));
@@ -209,7 +209,7 @@ protected:
     void TearDown() override
     {
         table.Deinitialize();
-        RenderingCapabilities::Instance().glRenderingAvailable = savedAdvanced;
+        RenderingCapabilities::Instance().advancedRendering = savedAdvanced;
         GLTest::TearDown();
     }
     GraphicsEngine& Engine() { return table; }

@@ -807,7 +807,7 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     ImageTexture* filed = materials.fPendingTextures[3];
     EXPECT_EQ(static_cast<int32_t>(filed->fFormat), 3) << "three bytes per pixel";
     EXPECT_EQ(filed->requestedSize, 64);
-    if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
+    if (RenderingCapabilities::Instance().advancedRendering != 0) {
         EXPECT_TRUE(filed->fMipmaps);
         // floor(ln 8 / 0.6931472): the divisor is a little above ln 2, so a
         // power of two lands one level below its logarithm.
@@ -893,9 +893,9 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
 
     // The frame's texture step runs on the full GL path only.
     struct FullPath {
-        int32_t saved = RenderingCapabilities::Instance().glRenderingAvailable;
-        FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = 1; }
-        ~FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = saved; }
+        int32_t saved = RenderingCapabilities::Instance().advancedRendering;
+        FullPath() { RenderingCapabilities::Instance().advancedRendering = 1; }
+        ~FullPath() { RenderingCapabilities::Instance().advancedRendering = saved; }
     } fullPath;
     table.PrepareFrameData(0x0008, 1, true, 0);
     ASSERT_NE(text.fImage->fTexture, nullptr) << "adopted by its text mesh";

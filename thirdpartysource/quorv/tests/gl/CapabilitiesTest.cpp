@@ -28,6 +28,16 @@ protected:
     bool fSavedMesa = false;
 };
 
+// Calls counted under a wrapper's scope name.
+uint64_t Calls(const char* name)
+{
+    uint64_t n = 0;
+    for (const auto& [key, count] : GL::frameStats.callCounts)
+        if (std::string(key) == name)
+            n += count;
+    return n;
+}
+
 const char* kFBO = "GL_ARB_multitexture GL_ARB_framebuffer_object GL_EXT_texture_filter_anisotropic";
 
 TEST_F(CapabilitiesTest, DriverStringRules)
@@ -55,23 +65,24 @@ TEST_F(CapabilitiesTest, DriverStringRules)
     };
     for (const Case& c : cases) {
         RenderingCapabilities::Instance() = RenderingCapabilities{};
-        // The host allowed everything before the render engine was built.
-        RenderingCapabilities& allowed = RenderingCapabilities::Instance();
-        allowed.allowEffectTwo = allowed.allowEffectThree = allowed.allowEffectOne = allowed.allowShadows = true;
+        // Left over from an earlier detection: every target allowed.
+        for (bool& target : RenderingCapabilities::Instance().offscreenTargets)
+            target = true;
         AdvancedOnMesa() = c.advancedOnMesa;
         DebugSettings::Get().forceBasicGL = c.forceBasic;
         int32_t vendor = -7;
         int32_t answer = DetectRenderingCapabilities(DriverStrings{c.vendor, c.version, c.extensions}, &vendor);
         const RenderingCapabilities& caps = RenderingCapabilities::Instance();
         EXPECT_EQ(answer, c.advanced) << c.vendor << " / " << c.version;
-        EXPECT_EQ(caps.glRenderingAvailable, c.advanced) << c.version;
+        EXPECT_EQ(caps.advancedRendering, c.advanced) << c.version;
         EXPECT_EQ(vendor, c.vendorCode) << c.vendor;
         EXPECT_EQ(caps.hasFramebufferObjects, !c.forceBasic) << c.version;
-        // Detection only clears what the host allowed, and only on the basic path.
-        EXPECT_EQ(caps.allowEffectTwo, c.advanced == 1) << c.version;
-        EXPECT_EQ(caps.allowEffectThree, c.advanced == 1) << c.version;
-        EXPECT_EQ(caps.allowEffectOne, c.advanced == 1) << c.version;
-        EXPECT_EQ(caps.allowShadows, c.advanced == 1) << c.version;
+        // On the advanced path the framebuffer test (on this machine's context,
+        // where it passes) sets the four targets; otherwise they are cleared.
+        EXPECT_EQ(caps.offscreenTargets[kAllowEffectTwo], c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.offscreenTargets[kAllowEffectThree], c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.offscreenTargets[kAllowEffectOne], c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.offscreenTargets[kAllowShadows], c.advanced == 1) << c.version;
     }
 }
 
@@ -79,9 +90,9 @@ TEST_F(CapabilitiesTest, MissingExtensionsSkipTheFramebufferTestAndFlagsOnlyGrow
 {
     DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", ""}, nullptr);
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    EXPECT_EQ(caps.glRenderingAvailable, 1);
+    EXPECT_EQ(caps.advancedRendering, 1);
     EXPECT_FALSE(caps.hasFramebufferObjects);
-    EXPECT_FALSE(caps.allowEffectTwo);
+    EXPECT_FALSE(caps.offscreenTargets[kAllowEffectTwo]);
 
     DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", kFBO}, nullptr);
     DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", "GL_ARB_multitexture"}, nullptr);
@@ -97,28 +108,45 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
     EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
     EXPECT_TRUE(caps.hasFramebufferObjects);
-    EXPECT_FALSE(caps.allowEffectTwo);
-    EXPECT_EQ(caps.lightLimit, 8);
+    EXPECT_FALSE(caps.offscreenTargets[kAllowEffectTwo]);
+    EXPECT_EQ(caps.countLimit, 8);
     EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
 
     AdvancedOnMesa() = true;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 1);
-    EXPECT_FALSE(caps.allowEffectTwo) << "detection never allows what the host did not";
-    EXPECT_FALSE(caps.allowShadows);
+    GL::logGLCalls = false;
+    for (bool target : caps.offscreenTargets)
+        EXPECT_TRUE(target) << "the framebuffer test passed";
     EXPECT_TRUE(caps.hasAnisotropicFiltering);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The test goes through the wrappers: three textures, one framebuffer
+    // with four attachments, one status check.
+    EXPECT_EQ(Calls("Quorv::GL::GenTextures"), 3u);
+    EXPECT_EQ(Calls("Quorv::GL::TexImage2D"), 3u);
+    EXPECT_EQ(Calls("Quorv::GL::FramebufferTexture2D"), 4u);
+    EXPECT_EQ(Calls("Quorv::GL::CheckFramebufferStatus"), 1u);
+    EXPECT_EQ(Calls("Quorv::GL::DeleteTextures"), 3u);
 
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, 0) << "the test restores the framebuffer binding";
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, static_cast<GLint>(texture)) << "and the texture binding";
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(CapabilitiesTest, AccessorAnswersOneRecordWithItsInitialValues)
 {
     RenderingCapabilities* first = &RenderingCapabilities::Instance();
     EXPECT_EQ(first, &RenderingCapabilities::Instance());
-    EXPECT_EQ(first->lightLimit, 8);
-    EXPECT_EQ(first->glRenderingAvailable, 0);
+    EXPECT_EQ(first->countLimit, 8);
+    EXPECT_EQ(first->advancedRendering, 0);
     EXPECT_FALSE(first->hasFramebufferObjects);
 }
 

@@ -111,11 +111,11 @@ std::string LogCapture::Text() const
 namespace QuorvTest {
 
 AdvancedPath::AdvancedPath(bool on)
-    : fSaved(Quorv::RenderingCapabilities::Instance().glRenderingAvailable),
+    : fSaved(Quorv::RenderingCapabilities::Instance().advancedRendering),
       fSavedMesa(Quorv::AdvancedOnMesa()),
       fSavedBasic(Quorv::DebugSettings::Get().forceBasicGL)
 {
-    Quorv::RenderingCapabilities::Instance().glRenderingAvailable = on ? 1 : 0;
+    Quorv::RenderingCapabilities::Instance().advancedRendering = on ? 1 : 0;
     // A render engine made meanwhile detects the same path on Mesa.
     Quorv::AdvancedOnMesa() = on;
     Quorv::DebugSettings::Get().forceBasicGL = !on;
@@ -123,7 +123,7 @@ AdvancedPath::AdvancedPath(bool on)
 
 AdvancedPath::~AdvancedPath()
 {
-    Quorv::RenderingCapabilities::Instance().glRenderingAvailable = fSaved;
+    Quorv::RenderingCapabilities::Instance().advancedRendering = fSaved;
     Quorv::AdvancedOnMesa() = fSavedMesa;
     Quorv::DebugSettings::Get().forceBasicGL = fSavedBasic;
 }

@@ -41,12 +41,12 @@ protected:
         geometry = std::make_unique<GeometryEngine>(&systems);
         shadows = &engine->GetShadowMgr();
         RenderingCapabilities& caps = RenderingCapabilities::Instance();
-        savedTargets = caps.allowShadows;
-        caps.allowShadows = true;  // shadow maps allowed
+        savedTargets = caps.offscreenTargets[kAllowShadows];
+        caps.offscreenTargets[kAllowShadows] = true;  // shadow maps allowed
     }
     void TearDown() override
     {
-        RenderingCapabilities::Instance().allowShadows = savedTargets;
+        RenderingCapabilities::Instance().offscreenTargets[kAllowShadows] = savedTargets;
         lighting.reset();
         if (scene != nullptr)
             std::swap(scene->fSolidOctree, octree);  // the fixture's tree goes back to be emptied

@@ -723,7 +723,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
     const RenderingCapabilities saved = caps;
     PostProcessMgr& effects = engine->GetPostProcessMgr();
-    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
+    caps.offscreenTargets[kAllowEffectTwo] = caps.offscreenTargets[kAllowEffectThree] = caps.offscreenTargets[kAllowEffectOne] = caps.offscreenTargets[kAllowShadows] = true;
     EXPECT_TRUE(engine->SetEdges(true, 45, 2));
     EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
     engine->SetScreenFilter(true);
@@ -731,7 +731,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     EXPECT_TRUE(effects.WantsNormals());
 
     // Each effect reads its own feature byte.
-    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = false;
+    caps.offscreenTargets[kAllowEffectTwo] = caps.offscreenTargets[kAllowEffectThree] = caps.offscreenTargets[kAllowEffectOne] = false;
     EXPECT_FALSE(engine->SetEdges(true, 30, 3));
     EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
     EXPECT_EQ(effects.fEdgeWidth, 3);
@@ -741,7 +741,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     engine->SetScreenFilter(true);
     EXPECT_FALSE(effects.fFilterEnabled);
     EXPECT_FALSE(effects.WantsNormals());
-    caps.allowEffectThree = true;
+    caps.offscreenTargets[kAllowEffectThree] = true;
     engine->SetAmbientOcclusionEnabled(true);
     EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
@@ -1617,10 +1617,10 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
 
     // Without GL rendering the engine walks nothing.
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
-    const auto advanced = capabilities.glRenderingAvailable;
-    capabilities.glRenderingAvailable = 0;
+    const auto advanced = capabilities.advancedRendering;
+    capabilities.advancedRendering = 0;
     const RenderEngine::ObjectRenderDataReport off = engine->ReportObjectRenderData({&shown});
-    capabilities.glRenderingAvailable = advanced;
+    capabilities.advancedRendering = advanced;
     EXPECT_EQ(off.fBackings, 0u);
     EXPECT_TRUE(off.fPairs.empty());
 }
@@ -1898,7 +1898,7 @@ TEST_F(RenderEngineTest, AnEngineMadeWithoutGLRenderingRebuildsItsLitProgramsOnc
     AdvancedOnMesa() = false;
     engine = std::make_unique<RenderEngine>(&systems);
     ASSERT_FALSE(engine->UsesShaderPath());
-    int32_t& available = RenderingCapabilities::Instance().glRenderingAvailable;
+    int32_t& available = RenderingCapabilities::Instance().advancedRendering;
     const int32_t saved = available;
     LightList directional;
     directional.fCount = 1;

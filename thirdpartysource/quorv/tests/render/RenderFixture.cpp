@@ -128,7 +128,7 @@ void RenderTest::SetUp()
     systems.SetMainThreadID(std::this_thread::get_id());
     // As a host that allows every effect and shadows, before the engine is built.
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
+    caps.offscreenTargets[kAllowEffectTwo] = caps.offscreenTargets[kAllowEffectThree] = caps.offscreenTargets[kAllowEffectOne] = caps.offscreenTargets[kAllowShadows] = true;
     engine = std::make_unique<RenderEngine>(&systems);
     octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
     wireOctree = std::make_unique<Octree>(&systems, 0x0804, 0, 0);

@@ -791,7 +791,7 @@ TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
         lighting.AddLight(&Light(LightRecord::kDirectional));
     lighting.AddLight(&Light(LightRecord::kSpot));
     lighting.AddLight(&Light(LightRecord::kPoint));
-    ASSERT_EQ(RenderingCapabilities::Instance().lightLimit, 8);
+    ASSERT_EQ(RenderingCapabilities::Instance().countLimit, 8);
     EXPECT_TRUE(lighting.UpdateLights());
     EXPECT_EQ(lighting.DirectionalLights().fCount, 8);
     EXPECT_EQ(lighting.DirectionalLights().fPositions.size(), 8u);
@@ -913,8 +913,8 @@ TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheSha
     lighting.AddLight(&sun);
     lighting.UpdateLights();
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    const bool saved = caps.allowShadows;
-    caps.allowShadows = true;
+    const bool saved = caps.offscreenTargets[kAllowShadows];
+    caps.offscreenTargets[kAllowShadows] = true;
     engine->PushGLState(0, false);
     lighting.BeginShadowFrame();
     EXPECT_EQ(shadows->fDirList, &lighting.DirectionalLights());
@@ -932,7 +932,7 @@ TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheSha
     lighting.BeginShadowFrame();
     EXPECT_TRUE(shadows->fAtlases.empty());
     engine->PopGLState(false);
-    caps.allowShadows = saved;
+    caps.offscreenTargets[kAllowShadows] = saved;
 }
 
 }  // namespace

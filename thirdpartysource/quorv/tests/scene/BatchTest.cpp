@@ -341,7 +341,7 @@ TEST_F(BatchTest, UnregisteringOffTheShaderPathReportsEachVertexArrayOnItsOwnLin
     ASSERT_NE(backing.fVAOs[0], 0u);
     ASSERT_NE(backing.fVAOs[1], 0u);
     const GLuint names[2] = {backing.fVAOs[0], backing.fVAOs[1]};
-    int32_t& shaderPath = RenderingCapabilities::Instance().glRenderingAvailable;
+    int32_t& shaderPath = RenderingCapabilities::Instance().advancedRendering;
     const int32_t saved = shaderPath;
     shaderPath = 0;
     std::string text;

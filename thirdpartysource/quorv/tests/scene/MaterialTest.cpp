@@ -161,9 +161,9 @@ TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
     } provider;
     provider.withImage = false;
     struct ShaderPathOn {
-        int32_t saved = RenderingCapabilities::Instance().glRenderingAvailable;
-        ShaderPathOn() { RenderingCapabilities::Instance().glRenderingAvailable = 1; }
-        ~ShaderPathOn() { RenderingCapabilities::Instance().glRenderingAvailable = saved; }
+        int32_t saved = RenderingCapabilities::Instance().advancedRendering;
+        ShaderPathOn() { RenderingCapabilities::Instance().advancedRendering = 1; }
+        ~ShaderPathOn() { RenderingCapabilities::Instance().advancedRendering = saved; }
     } shaderPath;
     MaterialMgr manager(&engine.systems);
     const float fallback[4] = {0.5f, 0.5f, 0.5f, 1.0f};

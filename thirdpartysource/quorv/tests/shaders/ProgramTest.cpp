@@ -131,9 +131,10 @@ TEST_F(ProgramTest, UniformTableOneEntryPerRegisteredNameUnregisteredReported)
     EXPECT_TRUE(program->SetUniform3fv(u_UniformColor, 1, colour));
     EXPECT_TRUE(program->Uniform3f(u_UniformColor, 0.25f, 0.5f, 0.75f));
     EXPECT_EQ(program->Entry(u_UniformColor)->fSetCount, 2u);
-    // At location -1 (u_ClipPlanes: declared, dropped by the link) the table's
-    // own setters pass the value on and count it; the batch passes' setters and
-    // the light and shadow array setters answer false and count nothing.
+    // At location -1 (u_ClipPlanes: declared, dropped by the link) the rest of
+    // the table's setters pass the value on and count it; the single float and
+    // int slot setters, the batch passes' setters and the light and shadow
+    // array setters answer false and count nothing.
     const GLfloat matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const GLint flags[1] = {1};
     struct SetterRow {
@@ -142,8 +143,8 @@ TEST_F(ProgramTest, UniformTableOneEntryPerRegisteredNameUnregisteredReported)
         std::function<bool()> set;
     };
     const SetterRow rows[] = {
-        {"Uniform1f", true, [&] { return program->Uniform1f(u_ClipPlanes, 1.0f); }},
-        {"Uniform1i", true, [&] { return program->Uniform1i(u_ClipPlanes, 1); }},
+        {"Uniform1f", false, [&] { return program->Uniform1f(u_ClipPlanes, 1.0f); }},
+        {"Uniform1i", false, [&] { return program->Uniform1i(u_ClipPlanes, 1); }},
         {"Uniform4f", true, [&] { return program->Uniform4f(u_ClipPlanes, 1, 2, 3, 4); }},
         {"Uniform1fv", true, [&] { return program->Uniform1fv(u_ClipPlanes, 1, colour); }},
         {"UniformMatrix4fv", true, [&] { return program->UniformMatrix4fv(u_ClipPlanes, 1, false, matrix); }},

@@ -315,8 +315,8 @@ protected:
         fManager->BuildDefaultLightingPrograms();
         fManager->ReleaseLightPrograms();
         fSaved = fCaps;
-        fCaps.lightLimit = 8;
-        fCaps.allowEffectTwo = fCaps.allowEffectThree = fCaps.allowEffectOne = fCaps.allowShadows = true;
+        fCaps.countLimit = 8;
+        fCaps.offscreenTargets[kAllowEffectTwo] = fCaps.offscreenTargets[kAllowEffectThree] = fCaps.offscreenTargets[kAllowEffectOne] = fCaps.offscreenTargets[kAllowShadows] = true;
     }
     void TearDown() override
     {
@@ -331,8 +331,8 @@ protected:
 TEST_F(CapabilitiesProbe, AllProbesPassingKeepEightLights)
 {
     EXPECT_TRUE(fManager->TestShaderCapabilities());
-    EXPECT_EQ(fCaps.lightLimit, 8);
-    EXPECT_TRUE(fCaps.allowEffectTwo && fCaps.allowEffectOne && fCaps.allowShadows);
+    EXPECT_EQ(fCaps.countLimit, 8);
+    EXPECT_TRUE(fCaps.offscreenTargets[kAllowEffectTwo] && fCaps.offscreenTargets[kAllowEffectOne] && fCaps.offscreenTargets[kAllowShadows]);
     auto probe = fManager->ProgramAt(288 + 18 + 6);
     ASSERT_NE(probe, nullptr);
     EXPECT_TRUE(probe->IsUsable());
@@ -343,9 +343,9 @@ TEST_F(CapabilitiesProbe, ARefusedProbeReleasesTheLitHalfAndEndsWithoutLights)
     const std::string refuse = "\n#if kNumDirLights > 4\n#error too many lights\n#endif\n";
     SetText("ForwardLighting_BatchWithMaterials.frag", Text("ForwardLighting_BatchWithMaterials.frag") + refuse);
     EXPECT_FALSE(fManager->TestShaderCapabilities());
-    EXPECT_EQ(fCaps.lightLimit, 0);
+    EXPECT_EQ(fCaps.countLimit, 0);
     EXPECT_EQ(fManager->ShaderAt(2), nullptr);
-    EXPECT_TRUE(fCaps.allowEffectTwo && fCaps.allowShadows) << "the default program was usable";
+    EXPECT_TRUE(fCaps.offscreenTargets[kAllowEffectTwo] && fCaps.offscreenTargets[kAllowShadows]) << "the default program was usable";
 }
 
 TEST_F(CapabilitiesProbe, NoUsableDefaultProgramClearsThreeAllowFlags)
@@ -356,11 +356,11 @@ TEST_F(CapabilitiesProbe, NoUsableDefaultProgramClearsThreeAllowFlags)
             Text("DefaultForwardLighting_BatchWithMaterials.frag") + refuse);
     fManager->BuildDefaultLightingPrograms();
     EXPECT_FALSE(fManager->TestShaderCapabilities());
-    EXPECT_EQ(fCaps.lightLimit, 8);
-    EXPECT_FALSE(fCaps.allowEffectTwo);
-    EXPECT_TRUE(fCaps.allowEffectThree);
-    EXPECT_FALSE(fCaps.allowEffectOne);
-    EXPECT_FALSE(fCaps.allowShadows);
+    EXPECT_EQ(fCaps.countLimit, 8);
+    EXPECT_FALSE(fCaps.offscreenTargets[kAllowEffectTwo]);
+    EXPECT_TRUE(fCaps.offscreenTargets[kAllowEffectThree]);
+    EXPECT_FALSE(fCaps.offscreenTargets[kAllowEffectOne]);
+    EXPECT_FALSE(fCaps.offscreenTargets[kAllowShadows]);
 }
 
 }  // namespace

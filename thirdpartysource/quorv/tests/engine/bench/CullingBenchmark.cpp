@@ -41,7 +41,7 @@ public:
 struct World {
     explicit World(int count)
     {
-        RenderingCapabilities::Instance().glRenderingAvailable = 1;
+        RenderingCapabilities::Instance().advancedRendering = 1;
         fSystems.SetRenderEngine(&fEngine);
         fOctree = std::make_unique<Octree>(&fSystems, 4097, 0, 0);
         fOctree->fSplitThreshold = 1600;  // 200 eight-vertex instances a leaf, as the default threshold holds 200 meshes of 1,500 vertices
