@@ -7,6 +7,7 @@
 // console dialog's wide-interface rows build the dialog in the headless UI.
 // Session commands: gfx-create, gfx-init, gfx-sync, gfx-camera, gfx-clear, gfx-render,
 // gfx-journal, gfx-export, gfx-import, gfx-save-scene, gfx-load-scene, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
+#include "ydgldriver/DriverStrings.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -313,10 +314,10 @@ IGraphicsEngine* ActiveEngine(Host& host) {
 
 void InstallGraphicsSession(Host& host) {
   host.AddFreshProvider(kGraphicsEngineClassID);
-  // The host's view renders on Mesa's software renderer, on which the
-  // engine takes its shader path only when told so (before it first reads
-  // its settings, at load). A value already set stays.
-  setenv("QUORV_ADVANCED_ON_MESA", "1", 0);
+  // The host's view renders on Mesa's software renderer, which the GL
+  // driver stand-in reports as a hardware driver, so the engine takes its
+  // shader path there.
+  YDGLDriver::ReportAsHardware() = true;
   namespace Op = YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   SDKHandlers::Handler<Op::GetHostVariable> before;

@@ -409,13 +409,15 @@ void InstallControls(Host& host) {
     x->values[kStaticColor] = (int64_t(r) << 16) | (int64_t(g) << 8) | b;
     return 1;
   });
-  // Two values for a control, kept for tests; their meaning is open.
+  // The fourth edge alignment of a control (alignment group, mode): the
+  // right edge, as AlignControlEdge aligns it; the two values are kept
+  // for tests.
   sdk.On<Op::Slot1234>([](int32_t d, int32_t c, int32_t first, int32_t second) -> int32_t {
     UIControl* x = C(d, c);
     if (!x) return 0;
     x->values[1234] = first;
     x->values[-1234] = second;
-    return 1;
+    return uiops::AlignItemEdge(ControlsUI(), d, c, 'R', int16_t(first), int16_t(second)) ? 1 : 0;
   });
   sdk.On<Op::SetStaticTextStyleFlag>([](int32_t d, int32_t c, bool flag) -> int32_t {
     UIControl* x = OfKind(d, c, UIControlKind::StaticText);

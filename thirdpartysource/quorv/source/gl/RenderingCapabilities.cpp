@@ -3,8 +3,6 @@
 #include "common/EngineSettings.h"
 #include "gl/GLWrappers.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace Quorv {
@@ -15,15 +13,6 @@ RenderingCapabilities& RenderingCapabilities::Instance()
 {
     static RenderingCapabilities record;
     return record;
-}
-
-std::atomic<bool>& AdvancedOnMesa()
-{
-    static std::atomic<bool> on = [] {
-        const char* mesa = std::getenv("QUORV_ADVANCED_ON_MESA");
-        return mesa != nullptr && std::strcmp(mesa, "1") == 0;
-    }();
-    return on;
 }
 
 namespace {
@@ -79,8 +68,7 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
             *gpuVendor = kGPUVendorIntel;
     }
 
-    bool basicForMesa = Contains(strings.version, "Mesa") && !AdvancedOnMesa();
-    if (basicForMesa || Contains(strings.vendor, "Parallels") || Contains(strings.version, "1.1.0") ||
+    if (Contains(strings.version, "Mesa") || Contains(strings.vendor, "Parallels") || Contains(strings.version, "1.1.0") ||
         settings.forceBasicGL) {
         caps.advancedRendering = 0;
         SetOffscreenTargets(caps, false);

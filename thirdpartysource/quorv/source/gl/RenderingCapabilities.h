@@ -4,7 +4,6 @@
 
 #include "gl/GLEnums.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,13 +45,6 @@ inline bool ShaderPathInUse()
 {
     return RenderingCapabilities::Instance().advancedRendering != 0;
 }
-
-// A switch for test machines only, off by default: keeps the detection on
-// the advanced path on Mesa, because the only GL on our build and test
-// machines is Mesa and without it no test and no session there could run the
-// shader path. Starts from the environment variable
-// QUORV_ADVANCED_ON_MESA=1.
-std::atomic<bool>& AdvancedOnMesa();
 
 // Vendor codes the detection writes: NVIDIA 1, ATI 2, Intel 3.
 inline constexpr int32_t kGPUVendorNVIDIA = 1;

@@ -5,6 +5,7 @@
 // complete-data drain), the dynamic objects drawn over a frame, and the scene
 // options with the ambient light. A recording render engine stands in for the
 // real one.
+#include "ydgldriver/DriverStrings.h"
 #include "../gl/GLTestContext.h"
 #include "common/ClientServices.h"
 #include "common/EngineExceptions.h"
@@ -878,14 +879,14 @@ protected:
     {
         GLTest::SetUp();
         // Batches need the full GL path, on the software renderer too.
-        savedMesa = AdvancedOnMesa();
-        AdvancedOnMesa() = true;
+        savedMesa = YDGLDriver::ReportAsHardware();
+        YDGLDriver::ReportAsHardware() = true;
         ASSERT_EQ(table.Initialize(&services), 0);
     }
     void TearDown() override
     {
         table.Deinitialize();
-        AdvancedOnMesa() = savedMesa;
+        YDGLDriver::ReportAsHardware() = savedMesa;
         GLTest::TearDown();
     }
     ProgressServices services;

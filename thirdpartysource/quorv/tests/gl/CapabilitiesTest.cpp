@@ -1,5 +1,6 @@
 // Capability detection: the decision rules on faked driver strings, and the
 // record this machine's software renderer yields.
+#include "ydgldriver/DriverStrings.h"
 #include "GLTestContext.h"
 
 #include "gl/RenderingCapabilities.h"
@@ -15,17 +16,17 @@ protected:
     {
         GLTest::SetUp();
         fSaved = RenderingCapabilities::Instance();
-        fSavedMesa = AdvancedOnMesa();
+        fSavedReport = YDGLDriver::ReportAsHardware();
         RenderingCapabilities::Instance() = RenderingCapabilities{};
     }
     void TearDown() override
     {
         RenderingCapabilities::Instance() = fSaved;
-        AdvancedOnMesa() = fSavedMesa;
+        YDGLDriver::ReportAsHardware() = fSavedReport;
         GLTest::TearDown();
     }
     RenderingCapabilities fSaved;
-    bool fSavedMesa = false;
+    bool fSavedReport = false;
 };
 
 // Calls counted under a wrapper's scope name.
@@ -46,29 +47,26 @@ TEST_F(CapabilitiesTest, DriverStringRules)
         const char* vendor;
         const char* version;
         const char* extensions;
-        bool advancedOnMesa;
         bool forceBasic;
         int32_t advanced;
         int32_t vendorCode;
     };
     const Case cases[] = {
-        {"NVIDIA Corporation", "4.6.0 NVIDIA 535", kFBO, false, false, 1, kGPUVendorNVIDIA},
-        {"ATI Technologies NVIDIA", "4.5", kFBO, false, false, 1, kGPUVendorATI},
-        {"Intel", "4.6 Build 31", kFBO, false, false, 1, kGPUVendorIntel},
-        {"Someone", "4.5", kFBO, false, false, 1, -7},
-        {"Mesa/X.org", "4.5 (Compatibility Profile) Mesa 22.3.6", kFBO, false, false, 0, -7},
-        {"Mesa/X.org", "4.5 (Compatibility Profile) Mesa 22.3.6", kFBO, true, false, 1, -7},
-        {"Parallels and Intel", "2.1", kFBO, false, false, 0, kGPUVendorIntel},
-        {"Someone", "2.1 build 1.1.0", kFBO, false, false, 0, -7},
-        {"Someone", "", kFBO, false, false, 1, -7},
-        {"Someone", "4.5", kFBO, true, true, 0, -7},
+        {"NVIDIA Corporation", "4.6.0 NVIDIA 535", kFBO, false, 1, kGPUVendorNVIDIA},
+        {"ATI Technologies NVIDIA", "4.5", kFBO, false, 1, kGPUVendorATI},
+        {"Intel", "4.6 Build 31", kFBO, false, 1, kGPUVendorIntel},
+        {"Someone", "4.5", kFBO, false, 1, -7},
+        {"Mesa/X.org", "4.5 (Compatibility Profile) Mesa 22.3.6", kFBO, false, 0, -7},
+        {"Parallels and Intel", "2.1", kFBO, false, 0, kGPUVendorIntel},
+        {"Someone", "2.1 build 1.1.0", kFBO, false, 0, -7},
+        {"Someone", "", kFBO, false, 1, -7},
+        {"Someone", "4.5", kFBO, true, 0, -7},
     };
     for (const Case& c : cases) {
         RenderingCapabilities::Instance() = RenderingCapabilities{};
         // Left over from an earlier detection: every target allowed.
         for (bool& target : RenderingCapabilities::Instance().offscreenTargets)
             target = true;
-        AdvancedOnMesa() = c.advancedOnMesa;
         DebugSettings::Get().forceBasicGL = c.forceBasic;
         int32_t vendor = -7;
         int32_t answer = DetectRenderingCapabilities(DriverStrings{c.vendor, c.version, c.extensions}, &vendor);
@@ -100,10 +98,13 @@ TEST_F(CapabilitiesTest, MissingExtensionsSkipTheFramebufferTestAndFlagsOnlyGrow
     EXPECT_TRUE(caps.hasAnisotropicFiltering);
 }
 
-TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSaysOtherwise)
+// The driver here is Mesa's software renderer: as it reports itself, the
+// basic path; reported as a hardware driver (the stand-in's switch), the
+// advanced path with the framebuffer test.
+TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessReportedAsHardware)
 {
     int32_t vendor = 0;
-    AdvancedOnMesa() = false;
+    YDGLDriver::ReportAsHardware() = false;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 0);
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
     EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
@@ -112,7 +113,8 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
     EXPECT_EQ(caps.countLimit, 8);
     EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
 
-    AdvancedOnMesa() = true;
+    YDGLDriver::ReportAsHardware() = true;
+    EXPECT_EQ(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

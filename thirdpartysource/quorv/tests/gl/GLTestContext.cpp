@@ -1,3 +1,4 @@
+#include "ydgldriver/DriverStrings.h"
 #include "GLTestContext.h"
 
 #include "gl/GLLoader.h"
@@ -112,19 +113,19 @@ namespace QuorvTest {
 
 AdvancedPath::AdvancedPath(bool on)
     : fSaved(Quorv::RenderingCapabilities::Instance().advancedRendering),
-      fSavedMesa(Quorv::AdvancedOnMesa()),
+      fSavedMesa(YDGLDriver::ReportAsHardware()),
       fSavedBasic(Quorv::DebugSettings::Get().forceBasicGL)
 {
     Quorv::RenderingCapabilities::Instance().advancedRendering = on ? 1 : 0;
     // A render engine made meanwhile detects the same path on Mesa.
-    Quorv::AdvancedOnMesa() = on;
+    YDGLDriver::ReportAsHardware() = on;
     Quorv::DebugSettings::Get().forceBasicGL = !on;
 }
 
 AdvancedPath::~AdvancedPath()
 {
     Quorv::RenderingCapabilities::Instance().advancedRendering = fSaved;
-    Quorv::AdvancedOnMesa() = fSavedMesa;
+    YDGLDriver::ReportAsHardware() = fSavedMesa;
     Quorv::DebugSettings::Get().forceBasicGL = fSavedBasic;
 }
 

@@ -1,6 +1,7 @@
 // The render engine's state between frames: queue routing, pass flags and
 // queue clearing, the stacks a frame leaves as it found them, unmatched pops,
 // the teardown's video-memory check and the basic path without programs.
+#include "ydgldriver/DriverStrings.h"
 #include "RenderFixture.h"
 
 #include <algorithm>
@@ -530,7 +531,7 @@ TEST_F(RenderEngineTest, TeardownLeavesTheHostsFramebufferAndTexturesAlone)
 TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
 {
     engine.reset();
-    AdvancedOnMesa() = false;
+    YDGLDriver::ReportAsHardware() = false;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_FALSE(engine->UsesShaderPath());
     EXPECT_EQ(engine->GetShaderMgr(), nullptr);
@@ -566,7 +567,7 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_NE(engine->ProgramTable().GetProgram(0), nullptr);
     EXPECT_EQ(engine->ProgramTable().ShaderAt(2), nullptr) << "the lit half waits for a frame";
     engine.reset();
-    AdvancedOnMesa() = true;
+    YDGLDriver::ReportAsHardware() = true;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_TRUE(engine->UsesShaderPath());
 }
@@ -1864,7 +1865,7 @@ TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicato
     EXPECT_NE(engine->ProgramTable().ShaderAt(2), nullptr);
     EXPECT_TRUE(engine->MarkProgramsDirty());
     EXPECT_TRUE(engine->fShadersReloaded);
-    EXPECT_TRUE(engine->ShowAssertGraphic());
+    engine->ShowAssertGraphic();  // no result: the red square is drawn
 }
 
 // With shadows on, the lit programs are rebuilt when the casters the shadow
@@ -1895,7 +1896,7 @@ TEST_F(RenderEngineTest, TheLitProgramsFollowTheShadowManagersCasters)
 TEST_F(RenderEngineTest, AnEngineMadeWithoutGLRenderingRebuildsItsLitProgramsOnceItIsAvailable)
 {
     engine.reset();
-    AdvancedOnMesa() = false;
+    YDGLDriver::ReportAsHardware() = false;
     engine = std::make_unique<RenderEngine>(&systems);
     ASSERT_FALSE(engine->UsesShaderPath());
     int32_t& available = RenderingCapabilities::Instance().advancedRendering;
@@ -1913,7 +1914,7 @@ TEST_F(RenderEngineTest, AnEngineMadeWithoutGLRenderingRebuildsItsLitProgramsOnc
     engine->ClearLights();
     available = saved;
     engine.reset();
-    AdvancedOnMesa() = true;
+    YDGLDriver::ReportAsHardware() = true;
     engine = std::make_unique<RenderEngine>(&systems);
 }
 

@@ -1,3 +1,4 @@
+#include "ydgldriver/DriverStrings.h"
 #include "gl/RenderingCapabilities.h"
 #include "RenderFixture.h"
 
@@ -122,7 +123,7 @@ std::array<double, 16> Ortho(double l, double r, double b, double t, double n, d
 void RenderTest::SetUp()
 {
     GLTest::SetUp();
-    AdvancedOnMesa() = true;
+    YDGLDriver::ReportAsHardware() = true;
     systems.SetResourceMgr(&resources);
     systems.SetClientServices(&client);
     systems.SetMainThreadID(std::this_thread::get_id());

@@ -3,6 +3,7 @@
 // path allowed on Mesa, an engine systems object whose resource manager holds
 // the module's GLSL texts, and helpers to replace a text for one test.
 
+#include "ydgldriver/DriverStrings.h"
 #include "gl/RenderingCapabilities.h"
 #include "../gl/GLTestContext.h"
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        Quorv::AdvancedOnMesa() = true;
+        YDGLDriver::ReportAsHardware() = true;
         fSystems.SetResourceMgr(&fResources);
     }
     void TearDown() override
