@@ -57,8 +57,9 @@ bool YDControl::AlignRightEdge(int16_t reference, int16_t mode) {
 bool YDControl::AlignBottomEdge(int16_t reference, int16_t mode) {
   return JD_AlignItemBottomEdge(gHostCallBack, DialogID(), fControlID, reference, mode);
 }
+// The fourth edge alignment goes through the wide interface's slot 1234.
 int32_t YDControl::AlignEdgeByInterface(int16_t reference, int16_t mode) {
-  return gSDK ? gSDK->AlignControlEdge(DialogID(), fControlID, reference, mode) : 0;
+  return gSDK ? gSDK->Slot1234(DialogID(), fControlID, reference, mode) : 0;
 }
 void YDControl::SetEdgeBinding(bool left, bool right, bool top, bool bottom) {
   JD_SetEdgeBinding(gHostCallBack, DialogID(), fControlID, left, right, top, bottom);
