@@ -204,7 +204,7 @@ public:
     virtual void ShowShadowMapDepth(int64_t lightID) { (void)lightID; }  // 23
     // The red square of a recent failed check, bottom left; answers whether
     // it was drawn.
-    virtual bool ShowAssertGraphic() { return false; }  // 24
+    virtual void ShowAssertGraphic() {}  // 24
     virtual bool SetBackground(BackgroundData* background) { (void)background; return true; }  // 25
     // The background is about to be destroyed: the engine drops it when it is
     // the current one (and a horizon background's slot); answers whether a

@@ -143,9 +143,16 @@ DebugSettings& LogMessage(char (&buffer)[kVerifyTextSize], const char* function,
     return DebugSettings::Get();
 }
 
+// The piece as it stands, line ends included, with the suffix after it.
 void TraceText(const char* function, int line, const char* text)
 {
-    TraceMsg(function, line, "%s", text);
+    char buffer[kVerifyTextSize];
+    const size_t length = text ? std::min(std::strlen(text), sizeof buffer - 1) : 0;
+    if (length > 0)
+        std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    AppendSuffix(buffer, sizeof buffer, length, function, line);
+    Trace(buffer);
 }
 
 }  // namespace Quorv

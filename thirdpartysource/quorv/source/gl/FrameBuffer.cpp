@@ -183,28 +183,30 @@ void FrameBuffer::DetachColor(uint32_t index)
         fDrawBuffers.back()[index] = -1;
 }
 
-FramebufferTexture2DError FrameBuffer::DetachDepth()
+// The call is made whatever is bound, and the entry cleared regardless.
+void FrameBuffer::DetachDepth()
 {
-    const FramebufferTexture2DError answer = Attach(GL_DEPTH_ATTACHMENT, 0);
-    if (Recorded(answer))
-        fDepthAttachments.back() = nullptr;
-    return answer;
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    fDepthAttachments.back() = nullptr;
 }
 
-FramebufferTexture2DError FrameBuffer::DetachStencil()
+void FrameBuffer::DetachStencil()
 {
-    const FramebufferTexture2DError answer = Attach(GL_STENCIL_ATTACHMENT, 0);
-    if (Recorded(answer))
-        fStencilAttachments.back() = nullptr;
-    return answer;
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    fStencilAttachments.back() = nullptr;
 }
 
 void FrameBuffer::DetachAll()
 {
     static constexpr const char* kDefaultBound = "Default framebuffer was bound while trying to detach ";
-    if (DetachDepth() == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
+    const FramebufferTexture2DError depth = Attach(GL_DEPTH_ATTACHMENT, 0);
+    if (Recorded(depth))
+        fDepthAttachments.back() = nullptr;
+    else if (depth == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
         std::fprintf(stderr, "%s%s\n", kDefaultBound, "the depth texture.");
-    if (!Recorded(DetachStencil()))
+    if (Recorded(Attach(GL_STENCIL_ATTACHMENT, 0)))
+        fStencilAttachments.back() = nullptr;
+    else
         std::fprintf(stderr, "%s%s\n", kDefaultBound, "the stencil texture.");
     for (uint32_t i = 0; i < fColorAttachments.back().size(); ++i)
         DetachColor(i);

@@ -50,8 +50,8 @@ public:
     int AttachDepth(ImageTexture* texture);
     int AttachStencil(ImageTexture* texture);
     void DetachColor(uint32_t index);
-    GL::FramebufferTexture2DError DetachDepth();
-    GL::FramebufferTexture2DError DetachStencil();
+    void DetachDepth();
+    void DetachStencil();
     // Depth, stencil, then every colour attachment from 0 upward; a default
     // framebuffer bound meanwhile is reported, once for depth, once for stencil.
     void DetachAll();

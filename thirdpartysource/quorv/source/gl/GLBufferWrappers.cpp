@@ -157,8 +157,7 @@ MultiDrawElementsError MultiDrawElements(PrimitiveMode mode, const GLsizei* coun
                                          const void* const* indices, GLsizei drawcount)
 {
     QUORV_GL_SCOPE("Quorv::GL::MultiDrawElements");
-    if (logGLCalls)
-        RecordMultiDraw(count, drawcount);
+    RecordMultiDraw(count, drawcount);
     glMultiDrawElements(ToGL(mode), count, ToGL(type), const_cast<const void**>(indices), drawcount);
     return MultiDrawElementsError::SUCCESS;
 }

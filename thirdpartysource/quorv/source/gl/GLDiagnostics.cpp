@@ -108,7 +108,7 @@ void Destroy(Program& p)
 
 }  // namespace
 
-bool ShowAssertGraphic()
+void ShowAssertGraphic()
 {
     constexpr const char* kFunction = "Quorv::GL::ShowAssertGraphic";
     glGetError();
@@ -148,7 +148,7 @@ bool ShowAssertGraphic()
     Destroy(p);
     DeleteVertexArrays(1, &vao);
     DeleteBuffers(1, &buffer);
-    return VERIFYMSG(kFunction, __LINE__, glGetError() == GL_NO_ERROR, "opengl error\n");
+    VERIFYMSG(kFunction, __LINE__, glGetError() == GL_NO_ERROR, "opengl error\n");
 }
 
 void ShowDepthTexture(GLuint texture, bool perspective, double nearDistance, double farDistance)

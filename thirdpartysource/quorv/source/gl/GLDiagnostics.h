@@ -10,7 +10,7 @@ namespace Quorv::GL {
 
 // A red square at the bottom left (5% of the viewport each way, 2.5% in);
 // answers whether GL drew it without an error.
-bool ShowAssertGraphic();
+void ShowAssertGraphic();
 // The depth texture in the lower-left quarter; perspective depth is
 // linearised into grey levels with the near and far distances.
 void ShowDepthTexture(GLuint texture, bool perspective, double nearDistance, double farDistance);

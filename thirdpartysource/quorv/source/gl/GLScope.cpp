@@ -30,9 +30,13 @@ void RecordCall(const char* name)
     frameStats.callStream.push_back(CallStreamEntry{name, frameStats.groupDepth});
 }
 
+// Counted whether the call log is on or off; the lock is taken only while
+// the log is on, as only then do other threads write the statistics.
 void RecordMultiDraw(const int32_t* counts, int32_t drawCount)
 {
-    std::lock_guard<std::mutex> guard(StatsLock());
+    std::unique_lock<std::mutex> guard(StatsLock(), std::defer_lock);
+    if (logGLCalls)
+        guard.lock();
     frameStats.multiDrawElementsRanges += drawCount;
     for (int32_t i = 0; i < drawCount; ++i)
         frameStats.multiDrawElementsIndices += counts[i];

@@ -585,7 +585,7 @@ public:
     // far its projection gives; nothing for -1, without shadow maps or for a
     // light without a map.
     void ShowShadowMapDepth(int64_t lightID) override;
-    bool ShowAssertGraphic() override;
+    void ShowAssertGraphic() override;
     // The eye-space distances of the near and far planes of a projection
     // (column-major 4 x 4): where normalised depth -1 and +1 lie on the view
     // axis. False when the projection cannot be inverted.

@@ -79,9 +79,9 @@ void RenderEngine::ShowFrameDepth(const Camera& camera)
         GL::ShowDepthTexture(fClientDepthTexture->fGLName, camera.fProjectionType == 1, camera.fNear, camera.fFar);
 }
 
-bool RenderEngine::ShowAssertGraphic()
+void RenderEngine::ShowAssertGraphic()
 {
-    return GL::ShowAssertGraphic();
+    GL::ShowAssertGraphic();
 }
 
 void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)

@@ -247,11 +247,7 @@ public:
     {
         calls.push_back("shadow map " + std::to_string(lightFrustum));
     }
-    bool ShowAssertGraphic() override
-    {
-        calls.push_back("failed check");
-        return true;
-    }
+    void ShowAssertGraphic() override { calls.push_back("failed check"); }
 
     // The frame's further steps, written down only when `steps` is set (the
     // crop tests above follow the passes alone).

@@ -128,6 +128,31 @@ TEST_F(FrameBufferTest, DetachAllWithTheDefaultFramebufferBoundReportsBothRefusa
     glGetError();
 }
 
+// Detaching depth or stencil alone calls GL whatever is bound and clears the
+// top entry regardless.
+TEST_F(FrameBufferTest, DetachingDepthOrStencilClearsTheEntryEvenWithTheDefaultFramebufferBound)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    ImageTexture depth(nullptr);
+    fb.fDepthAttachments.back() = &depth;
+    fb.fStencilAttachments.back() = &depth;
+    UnbindFramebuffer();
+    GL::logGLCalls = true;
+    GL::frameStats = GL::FrameStats{};
+    fb.DetachDepth();
+    fb.DetachStencil();
+    GL::logGLCalls = false;
+    EXPECT_EQ(fb.fDepthAttachments.back(), nullptr);
+    EXPECT_EQ(fb.fStencilAttachments.back(), nullptr);
+    uint64_t calls = 0;
+    for (const auto& [name, count] : GL::frameStats.callCounts)
+        if (std::string(name) == "Quorv::GL::FramebufferTexture2D")
+            calls += count;
+    EXPECT_EQ(calls, 2u);
+    glGetError();  // GL refuses attachments to the window's framebuffer
+}
+
 // The wrapper answers success whatever is bound; the record itself tells the
 // window's framebuffer apart, records nothing and answers its own codes.
 TEST_F(FrameBufferTest, AttachingWithTheDefaultFramebufferBoundIsRefusedByTheRecordNotTheWrapper)

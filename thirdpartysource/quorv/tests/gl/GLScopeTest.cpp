@@ -233,21 +233,21 @@ TEST_F(CallLogTest, GroupsNestTheStreamAndUnbalancedPopsAreReported)
     EXPECT_TRUE(GL::frameStats.callStream.empty());
 }
 
-TEST_F(CallLogTest, MultiDrawElementsCountsRangesAndIndicesOnlyWithTheCallLogOn)
+TEST_F(CallLogTest, MultiDrawElementsCountsRangesAndIndicesWithTheCallLogOnOrOff)
 {
     const GLsizei counts[3] = {6, 3, 12};
     const void* offsets[3] = {nullptr, nullptr, nullptr};
     GL::frameStats.multiDrawElementsRanges = 0;
     GL::frameStats.multiDrawElementsIndices = 0;
     GL::MultiDrawElements(GL::PrimitiveMode::TRIANGLES, counts, GL::IndexType::UNSIGNED_SHORT, offsets, 3);
-    EXPECT_EQ(GL::frameStats.multiDrawElementsRanges, 0) << "call log off";
-    EXPECT_EQ(GL::frameStats.multiDrawElementsIndices, 0) << "call log off";
+    EXPECT_EQ(GL::frameStats.multiDrawElementsRanges, 3) << "call log off";
+    EXPECT_EQ(GL::frameStats.multiDrawElementsIndices, 21) << "call log off";
     GL::logGLCalls = true;
     GL::MultiDrawElements(GL::PrimitiveMode::TRIANGLES, counts, GL::IndexType::UNSIGNED_SHORT, offsets, 3);
     GL::MultiDrawElements(GL::PrimitiveMode::TRIANGLES, counts, GL::IndexType::UNSIGNED_SHORT, offsets, 0);
     GL::logGLCalls = false;
-    EXPECT_EQ(GL::frameStats.multiDrawElementsRanges, 3);
-    EXPECT_EQ(GL::frameStats.multiDrawElementsIndices, 21);
+    EXPECT_EQ(GL::frameStats.multiDrawElementsRanges, 6);
+    EXPECT_EQ(GL::frameStats.multiDrawElementsIndices, 42);
     glGetError();  // no element buffer bound: GL refused the draws
 }
 

@@ -124,6 +124,9 @@ TEST_F(ImageTextureTest, UnpackLayoutOfAlignedRows)
     };
     const Case cases[] = {{2, PixelFormat::RGBA, 4096, 1024, 4},
                           {1, PixelFormat::RGB, 3000, 1000, 4},
+                          // A row of 3003 bytes: an alignment of 4 would have
+                          // GL read past the copy's end, so 1 is taken.
+                          {1, PixelFormat::RGB, 3003, 1001, 1},
                           {0, PixelFormat::RED, 1000, 1000, 1}};
     for (const Case& c : cases) {
         auto t = Make(c.format, c.pixelFormat, 8, 2, c.rowBytes);

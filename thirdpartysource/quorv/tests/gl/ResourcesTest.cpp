@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +78,8 @@ TEST(Resources, DiskOverrideSkipsFilesAboveTheSizeLimit)
     fs::resize_file(root / "Resources" / "GLSL" / "Huge.frag", kMaxResourceBytes + 1);
     { std::ofstream(root / "Resources" / "GLSL" / "Limit.frag") << "y"; }
     fs::resize_file(root / "Resources" / "GLSL" / "Limit.frag", kMaxResourceBytes);
+    // A pipe is no plain file: reading it would block the walk.
+    ASSERT_EQ(::mkfifo((root / "Resources" / "GLSL" / "Pipe.frag").c_str(), 0600), 0);
 
     Resources resources(nullptr);
     LoadResourcesFromFolder(resources, root.string());
@@ -84,6 +87,7 @@ TEST(Resources, DiskOverrideSkipsFilesAboveTheSizeLimit)
     ASSERT_TRUE(resources.GetResource("/GLSL/Small.frag", bytes));
     EXPECT_EQ(Text(bytes), "small\n");
     EXPECT_FALSE(resources.GetResource("/GLSL/Huge.frag", bytes));
+    EXPECT_FALSE(resources.GetResource("/GLSL/Pipe.frag", bytes));
     ASSERT_TRUE(resources.GetResource("/GLSL/Limit.frag", bytes));
     EXPECT_EQ(bytes.size(), kMaxResourceBytes);
     EXPECT_EQ(bytes[0], 'y');
