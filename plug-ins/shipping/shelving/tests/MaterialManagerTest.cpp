@@ -401,7 +401,7 @@ struct FixedTexturePopup : MaterialDetailsTexturePopup {
   bool mixed = false;
   TXStringArray names;
   bool HasMixedEntry() const override { return mixed; }
-  TXStringArray GetTextureNames() const override { return names; }
+  RJTXStringArray GetTextureNames() const override { return names; }
 };
 
 TEST_F(MaterialManagerTest, TexturePopupItemsAndTheirMeaning) {
@@ -490,6 +490,15 @@ struct RecordingSearchView : IMaterialSearchAndReplaceView {
   void EnableReplaceField(bool e) override { field = e; }
   void EnablePickerButton(bool e) override { picker = e; }
   void EnableReplaceButton(bool e) override { button = e; }
+  void SetSearchLabelText(const TXString&) override {}
+  void SetSearch(const TXString&) override {}
+  void FocusSearchField() override {}
+  void ShowSearchField(bool) override {}
+  void SetReplaceLabelText(const TXString&) override {}
+  void SetReplace(const TXString&) override {}
+  void FocusReplaceField() override {}
+  void ShowReplaceField(bool) override {}
+  void ShowReplaceButton(bool) override {}
   bool label = true, field = true, picker = true, button = true;
   std::string replace = "unset";
   bool All(bool v) const { return label == v && field == v && button == v; }

@@ -5,7 +5,7 @@
 namespace Shelving {
 
 MaterialAccess::MaterialAccess() {
-  fCatalogue = QueryHostInterface<Yardlow::Furniture::IMaterialCatalogue>(IID_IMaterialCatalogue);
+  catalogue = QueryHostInterface<Yardlow::Furniture::IMaterialCatalogue>(IID_IMaterialCatalogue);
 }
 
 void BoardMaterialAccess::LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const {

@@ -17,11 +17,7 @@ namespace Shelving {
 // resource of the entry's name, Mixed the textures of a merged
 // multi-selection differ.
 //
-// A mixed slot is named two ways: the description of these kinds has its
-// name read "---", while the merge of a material's texture slots, which is
-// what makes a mixed slot, names it "-". The merge and the slot values it
-// leaves belong to the texture slots themselves, so they decide: a
-// merged slot carries "-" (MaterialTextures::Merge). "---" is stored only
+// A merged slot carries "-" (MaterialTextures::Merge); "---" is stored only
 // where a choice says so, the texture pull-down's keep-mixed entry. Whether a
 // slot is mixed is read from its kind alone, so either name reads as mixed
 // and neither is ever applied to an object.
@@ -37,8 +33,8 @@ class MaterialAccess {
 
   // Binds the access to one material's records (they must outlive its use).
   void Attach(MaterialDetails& partMaterials, MaterialTextures& textureEntries) {
-    fPartMaterials = &partMaterials;
-    fTextureEntries = &textureEntries;
+    this->partMaterials = &partMaterials;
+    this->textureEntries = &textureEntries;
   }
   void Attach(Material& material) { Attach(material.Details(), material.Textures()); }
 
@@ -59,14 +55,14 @@ class MaterialAccess {
   // The catalogue's covering operations, shared by both coverings.
   void LookUpCovering(const TXString& name, double& thickness, TXString& textureName) const;
   bool IsCoveringKnown(const TXString& name) const;
-  MaterialDetails& Parts() const { return *fPartMaterials; }
-  TextureSlot& Entry(int i) const { return fTextureEntries->Slot(i); }
-  Yardlow::Furniture::IMaterialCatalogue* Catalogue() const { return fCatalogue.Get(); }
+  MaterialDetails& Parts() const { return *partMaterials; }
+  TextureSlot& Entry(int i) const { return textureEntries->Slot(i); }
+  Yardlow::Furniture::IMaterialCatalogue* Catalogue() const { return catalogue.Get(); }
 
  private:
-  MaterialTextures* fTextureEntries = nullptr;
-  MaterialDetails* fPartMaterials = nullptr;
-  YCOMPtr<Yardlow::Furniture::IMaterialCatalogue> fCatalogue;
+  MaterialTextures* textureEntries = nullptr;
+  MaterialDetails* partMaterials = nullptr;
+  YCOMPtr<Yardlow::Furniture::IMaterialCatalogue> catalogue;
 };
 
 // The board: its name and thickness and texture entry 0.

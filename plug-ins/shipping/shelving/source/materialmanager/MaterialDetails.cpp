@@ -19,10 +19,8 @@ void MaterialDetailsPresenter::OnPickButton(int32_t row) {
   if (MaterialDetailsComponentPresenter* p = Row(row, kRows - 1)) p->OnPickButton();
 }
 
-// The listeners hear of a chosen texture after the row handled it.
 void MaterialDetailsPresenter::OnTextureChosen(int32_t row, int32_t index) {
   if (MaterialDetailsComponentPresenter* p = Row(row, kRows - 1)) p->OnTextureChosen(index);
-  NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
 }  // namespace Shelving

@@ -21,12 +21,15 @@ class MaterialDetailsPresenter : public DialogPresenter, public IMaterialListDet
   void OnModelChanged(const PresenterUpdateNotice& notice) override { fComponents.Update(notice); }
   // A replaced model (a material set loaded) refreshes every row.
   void OnSecondaryNotification() override { OnModelChanged(PresenterUpdateNotice(3)); }
-  void FocusFirstField() {
+  virtual void FocusFirstField() {
     if (fView) fView->FocusName(0);
   }
+  virtual void Refresh() { OnModelChanged(PresenterUpdateNotice(3)); }
 
   // Row events (rows 0 to 7; pick and texture rows 0 to 6).
   void OnNameChanged(int32_t row, const TXString& text);
+  // The row's name field was left; the pending action did the work.
+  void OnNameFieldLeft(int32_t) {}
   void OnPickButton(int32_t row);
   void OnTextureChosen(int32_t row, int32_t index);
 
@@ -38,7 +41,10 @@ class MaterialDetailsPresenter : public DialogPresenter, public IMaterialListDet
     FocusFirstField();
   }
   void RefreshDetails() override { OnModelChanged(PresenterUpdateNotice(3)); }
-  void NotifyChanged() { NotifyModelChanged(PresenterUpdateNotice(3)); }
+  void NotifyChanged() {
+    NotifyModelChanged(PresenterUpdateNotice(3));
+    if (fList) fList->OnDetailsChanged();
+  }
 
  private:
   MaterialDetailsComponentPresenter* Row(int32_t row, int32_t rows) const {

@@ -59,9 +59,13 @@ void MaterialDetailsComponentPresenter::OnPickButton() {
   YCOMPtr<Yardlow::Furniture::IMaterialPicker> picker =
       QueryHostInterface<Yardlow::Furniture::IMaterialPicker>(IID_IMaterialPicker);
   if (!picker) return;
-  if (!PickMaterial(*picker, name, thickness, texture)) return;
-  ApplyMaterial(material, name, thickness, texture);
-  StoreMaterial(material, group);
+  Yardlow::Furniture::IMaterialPicker* handed = picker.Get();
+  handed->AddRef();
+  if (PickMaterial(handed, name, thickness, texture)) {
+    ApplyMaterial(material, name, thickness, texture);
+    StoreMaterial(material, group);
+  }
+  picker.Release();
 }
 
 void MaterialDetailsComponentPresenter::ApplyMaterial(Material& material, const TXString& name, double thickness,
@@ -94,11 +98,16 @@ void MaterialDetailsWithTexturePopupComponentPresenter::SetTexturePopup(
   fTexturePopup->SetComponentPresenter(this);
 }
 
-bool MaterialDetailsWithTexturePopupComponentPresenter::IsCurrentTextureMixed() const {
+// The pull-down asks this while the row shows its material through the row's
+// own access (Update, StoreMaterial). Binding that access to the snapshot's
+// copy here would leave the caller reading a material that is gone once this
+// returns, so the snapshot's copy is read through an access of the row's
+// class of its own.
+bool MaterialDetailsWithTexturePopupComponentPresenter::IsCurrentTextureMixed() {
   Material material = fSnapshot->GetMaterial(fModel->GetCurrentGroup());
   std::unique_ptr<MaterialAccess> access = CreateAccess();
   access->Attach(material);
-  return access->GetTextureKind() == int32_t(TextureKind::Mixed);
+  return IsTextureMixed(*access);
 }
 
 void MaterialDetailsWithTexturePopupComponentPresenter::FillTexturePopup() {
@@ -157,35 +166,35 @@ void MaterialDetailsWithTexturePopupComponentPresenter::OnTextureChosen(int32_t 
 }
 
 MaterialDetailsComponentPresenters::MaterialDetailsComponentPresenters(MaterialManagerModel& model)
-    : fModel(&model), fSnapshot(model) {
-  fPresenters.push_back(std::make_unique<BoardMaterialComponentPresenter>(model, fSnapshot));
-  fPresenters.push_back(std::make_unique<Covering1MaterialComponentPresenter>(model, fSnapshot));
-  fPresenters.push_back(std::make_unique<Covering2MaterialComponentPresenter>(model, fSnapshot));
-  fPresenters.push_back(std::make_unique<Finishing1MaterialComponentPresenter>(model, fSnapshot));
-  fPresenters.push_back(std::make_unique<Finishing2MaterialComponentPresenter>(model, fSnapshot));
-  fPresenters.push_back(std::make_unique<Finishing3MaterialComponentPresenter>(model, fSnapshot));
-  fPresenters.push_back(std::make_unique<EdgeMaterialComponentPresenter>(model, fSnapshot));
-  fPresenters.push_back(std::make_unique<NoteComponentPresenter>(model));
+    : MaterialDetailsComponentPresentersBase(model) {
+  presenters.push_back(std::make_unique<BoardMaterialComponentPresenter>(model, snapshot));
+  presenters.push_back(std::make_unique<Covering1MaterialComponentPresenter>(model, snapshot));
+  presenters.push_back(std::make_unique<Covering2MaterialComponentPresenter>(model, snapshot));
+  presenters.push_back(std::make_unique<Finishing1MaterialComponentPresenter>(model, snapshot));
+  presenters.push_back(std::make_unique<Finishing2MaterialComponentPresenter>(model, snapshot));
+  presenters.push_back(std::make_unique<Finishing3MaterialComponentPresenter>(model, snapshot));
+  presenters.push_back(std::make_unique<EdgeMaterialComponentPresenter>(model, snapshot));
+  presenters.push_back(std::make_unique<NoteComponentPresenter>(model));
 }
 
 MaterialDetailsComponentPresenters::~MaterialDetailsComponentPresenters() {
-  while (!fPresenters.empty()) fPresenters.pop_back();
+  while (!presenters.empty()) presenters.pop_back();
 }
 
 void MaterialDetailsComponentPresenters::SetOwner(DialogPresenter* owner) {
-  for (auto& p : fPresenters) p->SetOwner(owner);
+  for (auto& p : presenters) p->SetOwner(owner);
 }
 void MaterialDetailsComponentPresenters::SetView(IMaterialDetailsView* view) {
-  for (auto& p : fPresenters) p->SetView(view);
+  for (auto& p : presenters) p->SetView(view);
 }
 
-void MaterialDetailsComponentPresenters::Update(const PresenterUpdateNotice&) {
-  if (fSnapshot.GetSelectionKind() != fModel->GetSelectionKind()) fSnapshot = *fModel;
+void MaterialDetailsComponentPresentersBase::Update(const PresenterUpdateNotice&) {
+  if (snapshot.GetSelectionKind() != model->GetSelectionKind()) snapshot = *model;
   UpdateAll();
 }
 
 void MaterialDetailsComponentPresenters::UpdateAll() {
-  for (auto& p : fPresenters) p->Update(PresenterUpdateNotice(kMaterialsChanged));
+  for (auto& p : presenters) p->Update(PresenterUpdateNotice(kMaterialsChanged));
 }
 
 }  // namespace Shelving

@@ -51,8 +51,9 @@ class MaterialDetailsComponentPresenter {
   virtual void ShowMaterial(MaterialAccess& access) = 0;
   virtual void EnableControls(MaterialAccess& access, bool enabled) = 0;
   virtual void OnTextureChosen(int32_t) {}
-  // Answers whether the picker delivered a material.
-  virtual bool PickMaterial(Yardlow::Furniture::IMaterialPicker& picker, TXString& name, double& thickness,
+  // Answers whether the picker delivered a material. The reference handed
+  // in is the callee's: it releases it and sets the pointer to null.
+  virtual bool PickMaterial(Yardlow::Furniture::IMaterialPicker*& picker, TXString& name, double& thickness,
                             TXString& textureName) = 0;
   virtual void ApplyMaterial(Material& material, const TXString& name, double thickness, const TXString& texture);
   virtual void FillTexturePopup() {}
@@ -79,10 +80,14 @@ class MaterialDetailsWithTexturePopupComponentPresenter : public MaterialDetails
   void OnTextureChosen(int32_t index) override;
   void ApplyMaterial(Material& material, const TXString& name, double thickness, const TXString& texture) override;
   void FillTexturePopup() override;
-  virtual void SetTexturePopupItems(const TXStringArray& items) = 0;
   // From the snapshot: whether the slot's texture was mixed when the pane's
   // objects were loaded.
-  bool IsCurrentTextureMixed() const;
+  virtual bool IsCurrentTextureMixed();
+  virtual void SetTexturePopupItems(const RJTXStringArray& items) = 0;
+  // The access's texture kind is the mixed one.
+  virtual bool IsTextureMixed(MaterialAccess& access) const {
+    return access.GetTextureKind() == int32_t(TextureKind::Mixed);
+  }
   int32_t GetTexturePopupIndex(const TXString& name, int32_t kind) const {
     return fTexturePopup->GetItemIndex(name, kind);
   }
@@ -111,22 +116,33 @@ class MaterialDetailsComponentPresenterFocusLostAction : public FocusLostAction 
   ConstructionGroup fGroup;
 };
 
-// The eight rows of one pane over a private copy of the model.
-class MaterialDetailsComponentPresenters {
+// A pane's model and the private copy of it its rows read the loaded
+// state from.
+class MaterialDetailsComponentPresentersBase {
  public:
-  explicit MaterialDetailsComponentPresenters(MaterialManagerModel& model);
-  virtual ~MaterialDetailsComponentPresenters();
-  MaterialDetailsComponentPresenter* GetPresenter(int32_t row) const { return fPresenters[size_t(row)].get(); }
-  void SetOwner(DialogPresenter* owner);
-  void SetView(IMaterialDetailsView* view);
+  explicit MaterialDetailsComponentPresentersBase(MaterialManagerModel& model) : model(&model), snapshot(model) {}
+  virtual ~MaterialDetailsComponentPresentersBase() = default;
   // A new set of objects (another selection kind) renews the copy first.
   virtual void Update(const PresenterUpdateNotice& notice);
-  virtual void UpdateAll();
+  virtual void UpdateAll() = 0;
+
+ protected:
+  MaterialManagerModel* model;
+  MaterialManagerModel snapshot;
+};
+
+// The eight rows of one pane over a private copy of the model.
+class MaterialDetailsComponentPresenters : public MaterialDetailsComponentPresentersBase {
+ public:
+  explicit MaterialDetailsComponentPresenters(MaterialManagerModel& model);
+  ~MaterialDetailsComponentPresenters() override;
+  MaterialDetailsComponentPresenter* GetPresenter(int32_t row) const { return presenters[size_t(row)].get(); }
+  void SetOwner(DialogPresenter* owner);
+  void SetView(IMaterialDetailsView* view);
+  void UpdateAll() override;
 
  private:
-  MaterialManagerModel* fModel;
-  MaterialManagerModel fSnapshot;
-  std::vector<std::unique_ptr<MaterialDetailsComponentPresenter>> fPresenters;
+  std::vector<std::unique_ptr<MaterialDetailsComponentPresenter>> presenters;
 };
 
 }  // namespace Shelving

@@ -148,6 +148,8 @@ class MaterialListPresenter : public DialogPresenter {
   // The search pane's search-changed notice.
   void OnTertiaryNotification() override { OnSearchChanged(); }
   virtual void SelectCurrentGroupRow();
+  // The details pane changed a material; the list has nothing to do then.
+  void OnDetailsChanged() {}
   void OnRowSelected(int32_t group);
 
   // The eight columns, in order, through the view.

@@ -42,8 +42,6 @@ MaterialManagerDialog::MaterialManagerDialog(MaterialManagerDialogPresenter* pre
 }
 
 void MaterialManagerDialog::OnSetDownEvent() {
-  // A name still being typed counts, as if the field had lost the focus.
-  ViewBasedDialog::FireFocusLostAction(0);
   if (fPresenter) fPresenter->OnSetDown();
   ViewBasedDialog::OnSetDownEvent();
 }
@@ -53,9 +51,22 @@ void MaterialManagerDialog::OnInitializeContent() {
   if (fPresenter) fPresenter->Initialize();
 }
 
+// The dialog's own event-handler map, made on the first dispatched event,
+// holds no handler: every control's event goes to the panes.
 void MaterialManagerDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
-  if (controlID > 0 && controlID != 1 && controlID != 2) DispatchToPanes(controlID, eventArgs);
-  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+  TEventDispatchMap<MaterialManagerDialog>* map = nullptr;
+  MakeEventDispatchMap<MaterialManagerDialog>(EventMapSlot(), map);
+  auto it = map->find(controlID);
+  if (it != map->end() && it->second.eventHandler)
+    (this->*(it->second.eventHandler))(controlID, eventArgs);
+  else
+    DispatchToPanes(controlID, eventArgs);
+}
+
+void MaterialManagerDialog::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
+  TEventDispatchMap<MaterialManagerDialog>* map = nullptr;
+  MakeEventDispatchMap<MaterialManagerDialog>(EventMapSlot(), map);
+  DispatchMappedListBrowserEvent<MaterialManagerDialog>(this, EventMapSlot(), controlID, eventArgs);
 }
 
 void MaterialManagerDialog::DispatchToPanes(TControlID controlID, YDDialogEventArgs& eventArgs) {
@@ -68,9 +79,9 @@ void MaterialManagerDialog::DispatchToPanes(TControlID controlID, YDDialogEventA
 }
 
 bool MaterialManagerDialog::CreateDialogLayout() {
-  if (!CreateLayout(LoadListText(kTexts, 1), LoadListText(kTexts, 2), LoadListText(kTexts, 3), true, true, true))
-    return false;
-  const bool ok = CreatePaneControls();
+  const bool ok =
+      CreateLayout(LoadListText(kTexts, 1), LoadListText(kTexts, 2), LoadListText(kTexts, 3), true, true, true) &&
+      CreatePaneControls();
   // Whatever pane failed, the ones made are placed; the host then refuses to
   // run a dialog whose layout answered false.
   LayoutPanes();

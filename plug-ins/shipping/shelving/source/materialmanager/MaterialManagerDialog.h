@@ -61,11 +61,14 @@ class MaterialManagerDialog : public ViewBasedDialog, public IMaterialManagerDia
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override {}
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   bool CreateDialogLayout() override;
   // The event of a control no handler of the dialog takes: the first pane
   // that owns the control gets it; a control no pane owns is ignored.
   virtual void DispatchToPanes(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  // Nothing in this dialog.
+  virtual void OnUnmappedListBrowserEvent(TControlID, YDFC::YDUI::YDListBrowserEventArgs&) {}
 
   void EnableOKButton(bool enable) override { EnableDefaultButton(enable); }
   void SetHelpTexts() override;

@@ -65,15 +65,13 @@ std::vector<std::unique_ptr<MaterialDetailsView::SlotRow>> MaterialDetailsView::
 
 // Label, name field, pick button and pull-down of every slot row, then the
 // note's label and field take the dialog's next identifiers in this order.
-MaterialDetailsView::MaterialDetailsView(ViewBasedDialog& dialog, MaterialDetailsPresenter* presenter,
-                                         bool multiLineNote)
+MaterialDetailsView::MaterialDetailsView(ViewBasedDialog& dialog, MaterialDetailsPresenter* presenter)
     : fOwner(dialog),
       fFrame(dialog),
       fRows(MakeRows(dialog)),
       fNoteLabel(Next(dialog)),
       fNote(Next(dialog)),
-      fPresenter(presenter),
-      fMultiLineNote(multiLineNote) {
+      fPresenter(presenter) {
   if (fPresenter) fPresenter->SetView(this);
 }
 
@@ -187,7 +185,7 @@ void MaterialDetailsView::EnableTexture(int32_t row, bool enable) {
 void MaterialDetailsView::FocusName(int32_t row) {
   YDEditTextCtrl* field = NameField(row);
   if (!field || !fDialog || !gSDK) return;
-  gSDK->ActivateEditField(fDialog->GetDialogID(), field->GetControlID());
+  gSDK->FocusEditField(fDialog->GetDialogID(), field->GetControlID());
   field->SelectText();
 }
 
@@ -197,7 +195,10 @@ bool MaterialDetailsView::RouteEvent(TControlID id, int32_t eventData) {
     if (id == field->GetControlID()) {
       if (eventData == 0 && fPresenter) fPresenter->OnNameChanged(r, field->GetEditText());
       // Leaving the field commits what was typed.
-      if (eventData == 1) fOwner.FireFocusLostAction(id);
+      if (eventData == 1) {
+        fOwner.FireFocusLostAction(id);
+        if (fPresenter) fPresenter->OnNameFieldLeft(r);
+      }
       return true;
     }
     if (r == kSlotRows) break;
@@ -209,8 +210,12 @@ bool MaterialDetailsView::RouteEvent(TControlID id, int32_t eventData) {
     }
     if (id == row.texture.GetControlID()) {
       fOwner.FireFocusLostAction(id);
-      // The event carries the chosen item.
-      if (fPresenter) fPresenter->OnTextureChosen(r, eventData);
+      // The event carries the chosen item; the listeners hear of it after
+      // the row handled it.
+      if (fPresenter) {
+        fPresenter->OnTextureChosen(r, eventData);
+        fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
+      }
       return true;
     }
   }

@@ -43,7 +43,7 @@ class MaterialListView : public DialogView, public MaterialListBrowserView {
 class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
  public:
   static constexpr int32_t kSlotRows = 7;  // board ... edges; the note is row 7
-  MaterialDetailsView(ViewBasedDialog& dialog, MaterialDetailsPresenter* presenter, bool multiLineNote = true);
+  MaterialDetailsView(ViewBasedDialog& dialog, MaterialDetailsPresenter* presenter);
 
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
@@ -95,7 +95,18 @@ class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
   YDRightStaticTextCtrl fNoteLabel;
   YDFC::YDUI::YDEditTextCtrl fNote;
   MaterialDetailsPresenter* fPresenter;
-  bool fMultiLineNote;
+
+ protected:
+  bool fMultiLineNote = true;
+};
+
+// The details view with a one-line note field.
+class MaterialDetailsViewWithOneLineNoteForMacOS : public MaterialDetailsView {
+ public:
+  MaterialDetailsViewWithOneLineNoteForMacOS(ViewBasedDialog& dialog, MaterialDetailsPresenter* presenter)
+      : MaterialDetailsView(dialog, presenter) {
+    fMultiLineNote = false;
+  }
 };
 
 }  // namespace Shelving

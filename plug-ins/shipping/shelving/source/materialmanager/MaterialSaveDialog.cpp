@@ -50,19 +50,41 @@ void MaterialSaveDialog::OnInitializeContent() {
   fPresenter->Initialize();
 }
 
-void MaterialSaveDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
-  if (controlID == kNameId) OnNameEdited(eventArgs);
-  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+// One entry: the name field.
+void MaterialSaveDialog::InitEventDispatchMap() {
+  TEventDispatchMap<MaterialSaveDialog>* map = nullptr;
+  if (!MakeEventDispatchMap<MaterialSaveDialog>(EventMapSlot(), map)) return;
+  AddDispatchEvent<MaterialSaveDialog>(*map, kNameId, &MaterialSaveDialog::OnNameEdited);
 }
 
-void MaterialSaveDialog::OnNameEdited(YDDialogEventArgs& eventArgs) {
+void MaterialSaveDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
+  InitEventDispatchMap();
+  auto* map = static_cast<TEventDispatchMap<MaterialSaveDialog>*>(EventMapSlot().get());
+  auto it = map->find(controlID);
+  if (it != map->end() && it->second.eventHandler)
+    (this->*(it->second.eventHandler))(controlID, eventArgs);
+  else
+    OnUnmappedEvent(controlID, eventArgs);
+}
+
+void MaterialSaveDialog::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
+  InitEventDispatchMap();
+  auto* map = static_cast<TEventDispatchMap<MaterialSaveDialog>*>(EventMapSlot().get());
+  auto it = map->find(controlID);
+  if (it != map->end() && it->second.listBrowserHandler)
+    (this->*(it->second.listBrowserHandler))(controlID, eventArgs);
+  else
+    OnUnmappedListBrowserEvent(controlID, eventArgs);
+}
+
+void MaterialSaveDialog::OnNameEdited(TControlID, YDDialogEventArgs& eventArgs) {
   if (eventArgs.GetEventData() != 0) return;
   ViewBasedDialog::FireFocusLostAction(int32_t(kNameId));
   fPresenter->OnNameEdited(fName.GetEditText());
 }
 
 void MaterialSaveDialog::FocusName() {
-  gSDK->ActivateEditField(YDDialog::GetDialogID(), int32_t(kNameId));
+  gSDK->FocusEditField(YDDialog::GetDialogID(), int32_t(kNameId));
   fName.SelectText();
 }
 

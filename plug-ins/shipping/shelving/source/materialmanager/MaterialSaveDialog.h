@@ -22,6 +22,8 @@ class IMaterialSaveDialog {
   virtual ~IMaterialSaveDialog() = default;
   virtual void EnableNameLabel(bool enable) = 0;
   virtual void SetNameLabelText(const TXString& text) = 0;
+  // SetName and SetNameText both set the name field's text.
+  virtual void SetName(const TXString& text) = 0;
   virtual void SetNameText(const TXString& text) = 0;
   virtual void FocusName() = 0;
   virtual void EnableNameField(bool enable) = 0;
@@ -34,8 +36,8 @@ class MaterialSaveDialogPresenter : public DialogPresenter {
   explicit MaterialSaveDialogPresenter(MaterialSaveDialogModel& model) : fModel(&model) {}
   void SetView(IMaterialSaveDialog* view) { fView = view; }
   void UpdateView() override { Initialize(); }
-  void Initialize();
-  void OnSetDown() {}
+  virtual void Initialize();
+  virtual void OnSetDown() {}
   void OnNameEdited(const TXString& text);
   void UpdateOkButton();
 
@@ -50,12 +52,20 @@ class MaterialSaveDialog : public ViewBasedDialog, public IMaterialSaveDialog, p
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override {}
+  // Both look the control up in the dialog's own event-handler map, made on
+  // the first dispatched event.
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   bool CreateDialogLayout() override;
   void SetHelpTexts() override;
+  // A control without a handler in the map; nothing in this dialog.
+  virtual void OnUnmappedEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) {}
+  // Its list-browser counterpart; nothing in this dialog either.
+  virtual void OnUnmappedListBrowserEvent(TControlID, YDFC::YDUI::YDListBrowserEventArgs&) {}
 
   void EnableNameLabel(bool enable) override { fLabel.Enable(enable); }
   void SetNameLabelText(const TXString& text) override { fLabel.SetText(text); }
+  void SetName(const TXString& text) override { fName.SetEditText(text); }
   void SetNameText(const TXString& text) override { fName.SetEditText(text); }
   void FocusName() override;
   void EnableNameField(bool enable) override { fName.Enable(enable); }
@@ -63,7 +73,8 @@ class MaterialSaveDialog : public ViewBasedDialog, public IMaterialSaveDialog, p
   void EnableOkButton(bool enable) override { EnableDefaultButton(enable); }
 
  private:
-  void OnNameEdited(YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void InitEventDispatchMap();
+  void OnNameEdited(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   YDFC::YDUI::YDStaticTextCtrl fLabel;
   YDFC::YDUI::YDEditTextCtrl fName;
   MaterialSaveDialogPresenter* fPresenter;

@@ -73,14 +73,17 @@ void MaterialSelectionPopupPresenter::SwitchToKind(int32_t kind) {
   // The edits the user agreed to drop go with the old set: only what is
   // changed from here on is written to the new set's objects.
   fModel->ClearChangedMaterials();
-  fModel->SetMaterialsEdited(false);
-  if (!fModel->HasMaterial(fModel->GetCurrentGroup())) fModel->SetCurrentGroup(ConstructionGroup::NoGroup);
   fModel->SetMaterialSetName(set.name);
   fModel->SetMaterialSetModified(set.modified);
   fModel->ClearMaterialSetApplied();
   NotifyModelReplaced();
 }
 
+// The switch is meant to reload the listeners, the material list among
+// them, through their replaced-model notice; but the list gives that notice
+// no work of its own, so the notice alone would leave the list showing the
+// materials of the kind switched away from. Each listener is initialised
+// afresh instead, which reloads the list and refreshes the other panes.
 void MaterialSelectionPopupPresenter::NotifyModelReplaced() {
   // A copy: a listener may add listeners while it reloads.
   const std::vector<DialogPresenter*> listeners = fObservers;

@@ -166,6 +166,8 @@ void MaterialSearchAndReplacePresenter::PickReplacement() {
 
 }  // namespace Shelving
 
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "StringResLoader.h"
 
 namespace Shelving {
@@ -235,6 +237,12 @@ bool MaterialSearchAndReplaceView::RouteEvent(TControlID id, int32_t eventData) 
   else
     fPresenter->ReplaceAll();
   return true;
+}
+
+void MaterialSearchAndReplaceView::Focus(YDFC::YDUI::YDEditTextCtrl& field) {
+  if (!fDialog || !gSDK) return;
+  gSDK->FocusEditField(fDialog->GetDialogID(), field.GetControlID());
+  field.SelectText();
 }
 
 }  // namespace Shelving

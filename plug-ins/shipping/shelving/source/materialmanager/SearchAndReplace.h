@@ -48,13 +48,25 @@ class IMaterialSearchAndReplaceView {
  public:
   virtual ~IMaterialSearchAndReplaceView() = default;
   virtual void EnableSearchLabel(bool enable) = 0;
+  virtual void SetSearchLabelText(const TXString& text) = 0;
+  // SetSearch and SetSearchText both set the search field's text.
+  virtual void SetSearch(const TXString& text) = 0;
   virtual void SetSearchText(const TXString& text) = 0;
+  // The field takes the keyboard focus with its text selected.
+  virtual void FocusSearchField() = 0;
   virtual void EnableSearchField(bool enable) = 0;
+  virtual void ShowSearchField(bool show) = 0;
   virtual void EnableReplaceLabel(bool enable) = 0;
+  virtual void SetReplaceLabelText(const TXString& text) = 0;
+  // SetReplace and SetReplaceText both set the replace field's text.
+  virtual void SetReplace(const TXString& text) = 0;
   virtual void SetReplaceText(const TXString& text) = 0;
+  virtual void FocusReplaceField() = 0;
   virtual void EnableReplaceField(bool enable) = 0;
+  virtual void ShowReplaceField(bool show) = 0;
   virtual void EnablePickerButton(bool enable) = 0;
   virtual void EnableReplaceButton(bool enable) = 0;
+  virtual void ShowReplaceButton(bool show) = 0;
 };
 
 // Update reasons of the material panes' notices.
@@ -109,15 +121,27 @@ class MaterialSearchAndReplaceView : public DialogView, public IMaterialSearchAn
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
   void EnableSearchLabel(bool enable) override { fSearchLabel.Enable(enable); }
+  void SetSearchLabelText(const TXString& text) override { fSearchLabel.SetText(text); }
+  void SetSearch(const TXString& text) override { fSearch.SetEditText(text); }
   void SetSearchText(const TXString& text) override { fSearch.SetEditText(text); }
+  void FocusSearchField() override { Focus(fSearch); }
   void EnableSearchField(bool enable) override { fSearch.Enable(enable); }
+  void ShowSearchField(bool show) override { fSearch.Show(show); }
   void EnableReplaceLabel(bool enable) override { fReplaceLabel.Enable(enable); }
+  void SetReplaceLabelText(const TXString& text) override { fReplaceLabel.SetText(text); }
+  void SetReplace(const TXString& text) override { fReplace.SetEditText(text); }
   void SetReplaceText(const TXString& text) override { fReplace.SetEditText(text); }
+  void FocusReplaceField() override { Focus(fReplace); }
   void EnableReplaceField(bool enable) override { fReplace.Enable(enable); }
+  void ShowReplaceField(bool show) override { fReplace.Show(show); }
   void EnablePickerButton(bool enable) override { fPicker.Enable(enable); }
   void EnableReplaceButton(bool enable) override { fReplaceButton.Enable(enable); }
+  void ShowReplaceButton(bool show) override { fReplaceButton.Show(show); }
 
  private:
+  // The wide interface's focus operation (542), then the text selected.
+  void Focus(YDFC::YDUI::YDEditTextCtrl& field);
+
   ViewBasedDialog& fOwner;
   YDHeaderBoxCtrl fFrame;
   YDFC::YDUI::YDStaticTextCtrl fSearchLabel;

@@ -12,9 +12,9 @@ constexpr uint16_t kLabels = 11062;
 TXString Label(int16_t item) { return StringResLoader(kLabels).LoadString(item); }
 }  // namespace
 
-TXStringArray MaterialDetailsTexturePopup::GetTextureNames() const {
+RJTXStringArray MaterialDetailsTexturePopup::GetTextureNames() const {
   std::unique_ptr<ITextures> source = std::make_unique<YDTextures>();
-  TXStringArray names;
+  RJTXStringArray names;
   for (const TXString& name : source->GetTextureNames()) names.Append(name);
   return names;
 }
@@ -24,9 +24,9 @@ int32_t MaterialDetailsTexturePopup::ItemCount(const TXStringArray& names) const
   return Mixed() + (n > 0 ? 5 + n : 4);
 }
 
-TXStringArray MaterialDetailsTexturePopup::BuildItems() const {
-  TXStringArray names = GetTextureNames();
-  TXStringArray items;
+RJTXStringArray MaterialDetailsTexturePopup::BuildItems() const {
+  RJTXStringArray names = GetTextureNames();
+  RJTXStringArray items;
   if (HasMixedEntry()) items.Append(Label(31));
   items.Append(Label(22));
   items.Append(Label(39));
@@ -71,7 +71,7 @@ int32_t MaterialDetailsTexturePopup::GetItemIndex(const TXString& textureName, i
 }
 
 bool MaterialDetailsTexturePopupPresenter::HasMixedEntry() const {
-  return fComponentPresenter && fComponentPresenter->IsCurrentTextureMixed();
+  return componentPresenter && componentPresenter->IsCurrentTextureMixed();
 }
 
 }  // namespace Shelving

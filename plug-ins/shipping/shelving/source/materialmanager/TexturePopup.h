@@ -6,6 +6,7 @@
 
 #include "TXString.h"
 #include "TXStringArray.h"
+#include "TextUtils.h"
 
 namespace Shelving {
 
@@ -16,9 +17,9 @@ class MaterialDetailsTexturePopup {
   virtual ~MaterialDetailsTexturePopup() = default;
   virtual bool HasMixedEntry() const = 0;
   // The document's texture names (fetched afresh on every call).
-  virtual TXStringArray GetTextureNames() const;
+  virtual RJTXStringArray GetTextureNames() const;
 
-  TXStringArray BuildItems() const;
+  RJTXStringArray BuildItems() const;
   TexturePopupAction GetItemAction(int32_t index) const;
   TXString GetTextureNameAt(int32_t index) const;
   int32_t GetItemIndex(const TXString& textureName, int32_t textureKind) const;
@@ -43,13 +44,13 @@ class MaterialDetailsWithTexturePopupComponentPresenter;
 // mixed; without one the list has no mixed entry.
 class MaterialDetailsTexturePopupPresenter : public MaterialDetailsTexturePopup {
  public:
-  void SetComponentPresenter(const MaterialDetailsWithTexturePopupComponentPresenter* presenter) {
-    fComponentPresenter = presenter;
+  void SetComponentPresenter(MaterialDetailsWithTexturePopupComponentPresenter* presenter) {
+    componentPresenter = presenter;
   }
   bool HasMixedEntry() const override;
 
  private:
-  const MaterialDetailsWithTexturePopupComponentPresenter* fComponentPresenter = nullptr;
+  MaterialDetailsWithTexturePopupComponentPresenter* componentPresenter = nullptr;
 };
 
 }  // namespace Shelving

@@ -31,12 +31,15 @@ class TexturedMaterialComponentPresenter : public MaterialDetailsWithTexturePopu
     fView->EnablePickButton(fRow, enabled);
     fView->EnableTexture(fRow, enabled && !access.GetMaterialName().IsEmpty());
   }
-  void SetTexturePopupItems(const TXStringArray& items) override {
+  void SetTexturePopupItems(const RJTXStringArray& items) override {
     if (fView) fView->SetTextureItems(fRow, items);
   }
-  bool PickMaterial(Yardlow::Furniture::IMaterialPicker& picker, TXString& name, double& thickness,
+  bool PickMaterial(Yardlow::Furniture::IMaterialPicker*& picker, TXString& name, double& thickness,
                     TXString& texture) override {
-    return (picker.*fPick)(name, thickness, texture) == 0;
+    const bool picked = (picker->*fPick)(name, thickness, texture) == 0;
+    picker->Release();
+    picker = nullptr;
+    return picked;
   }
   std::unique_ptr<MaterialAccess> CreateAccess() const override { return std::make_unique<Access>(); }
   double GetDefaultThickness() const override { return fDefaultThickness; }
@@ -112,9 +115,14 @@ class NoteComponentPresenter : public MaterialDetailsComponentPresenter {
     fView->EnableLabel(7, enabled);
     fView->EnableName(7, enabled);
   }
-  // The note has no catalogue material: nothing is picked, so a pick never
-  // empties the note.
-  bool PickMaterial(IMaterialPicker&, TXString&, double&, TXString&) override { return false; }
+  // The note has no catalogue material and its row no pick button. Nothing
+  // is asked of the picker, so the name stays empty: answering true would
+  // have the pick apply that empty name and erase the note's text.
+  bool PickMaterial(IMaterialPicker*& picker, TXString&, double&, TXString&) override {
+    picker->Release();
+    picker = nullptr;
+    return false;
+  }
   std::unique_ptr<MaterialAccess> CreateAccess() const override { return std::make_unique<NoteMaterialAccess>(); }
 };
 
