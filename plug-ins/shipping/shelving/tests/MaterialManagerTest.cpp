@@ -784,6 +784,21 @@ TEST_F(MaterialSetsTest, EmptyFoldersLeaveTheirBlockOut) {
   EXPECT_EQ(S(sets.ImportSet(1)), "Beech Set");
 }
 
+// A document object named as the set (made after the list was read) keeps
+// its name: the imported copy answers a name of its own.
+TEST_F(MaterialSetsTest, ASetNamedAsADocumentObjectIsImportedBesideIt) {
+  Library(fDefault, {"Oak Set"});
+  YDMaterialSetsResources sets;
+  sets.GetSetNames();
+  KDObjectHandle mine = gSDK->CreateSymbolDefinition(TXString("Oak Set"));
+  const TXString imported = sets.ImportSet(0);
+  EXPECT_FALSE(imported.IsEmpty());
+  EXPECT_NE(S(imported), "Oak Set");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Oak Set")), mine);
+  EXPECT_NE(gSDK->GetNamedObject(imported), nullptr);
+  EXPECT_NE(gSDK->GetNamedObject(imported), mine);
+}
+
 // A set's symbol without a furniture object gives nothing: the materials
 // already chosen stay whole.
 TEST_F(MaterialSetsTest, ASetWithoutFurnitureIsSkipped) {

@@ -141,10 +141,11 @@ bool EvictionMgr::EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool not
         backing->Indices().ReleaseTrailingFreeBlock();
     }
     // The stale levels are chosen under the level lock and dropped after it.
-    // The eviction walk asks for the drop under the record's level lock, but
-    // the backing's single lock order takes the backing's locks before any
-    // record's level lock, and dropping a level takes the backing's: the
-    // backing's rule, which specifies those locks, settles it.
+    // Two rules meet here: the background-context scope's eviction pass holds
+    // the render data's level lock for the whole pass, while the batch
+    // backing's single lock order takes the backing's locks before any
+    // record's level lock, and dropping a level takes the backing's. The
+    // batch backing's lock order, which specifies those locks, settles it.
     std::vector<uint64_t> stale;
     bool currentExists = false;
     {

@@ -11,13 +11,13 @@
 namespace Shelving {
 
 Material MaterialManagerModel::GetMaterial(const ConstructionGroup& group) const {
-  auto it = fMaterials.find(group);
-  return it == fMaterials.end() ? Material(20.0) : it->second;
+  auto it = materials.find(group);
+  return it == materials.end() ? Material(20.0) : it->second;
 }
 
 void MaterialManagerModel::SetMaterial(const ConstructionGroup& group, const Material& material) {
-  fMaterials[group].Assign(material);
-  fChangedMaterials[group].Assign(material);
+  materials[group].Assign(material);
+  changedMaterials[group].Assign(material);
 }
 
 void MaterialManagerModel::LoadFromFurnitureModel(const FurnitureModel& model, const ConstructionParts& parts) {
@@ -26,41 +26,41 @@ void MaterialManagerModel::LoadFromFurnitureModel(const FurnitureModel& model, c
 
 bool MaterialManagerModel::LoadFromFurnitureModel(const FurnitureModel& model,
                                                   const std::vector<ConstructionGroup>& groups) {
-  fMaterials.FillFromModel(model, groups);
-  fMaterialSet.name = model.GetMaterialSetName();
-  fMaterialSet.modified = model.IsMaterialSetModified();
-  return fMaterialSet.modified;
+  materials.FillFromModel(model, groups);
+  materialSet.name = model.GetMaterialSetName();
+  materialSet.modified = model.IsMaterialSetModified();
+  return materialSet.modified;
 }
 
 bool MaterialManagerModel::ReloadFromFurnitureModel(const FurnitureModel& model,
                                                     const std::vector<ConstructionGroup>& groups) {
-  fMaterials.clear();
+  materials.clear();
   return LoadFromFurnitureModel(model, groups);
 }
 
 void MaterialManagerModel::ApplyToFurnitureModel(FurnitureModel& model) const {
-  ConstructionGroupMaterials changed = fChangedMaterials;
+  ConstructionGroupMaterials changed = changedMaterials;
   for (const auto& [group, material] : changed) model.SetPartMaterial(group.Value(), material);
-  model.SetMaterialSetName(fMaterialSet.name);
-  model.SetMaterialSetModified(fMaterialSet.modified);
+  model.SetMaterialSetName(materialSet.name);
+  model.SetMaterialSetModified(materialSet.modified);
 }
 
 void MaterialManagerModel::ApplyAllToFurnitureObject(FurnitureModel& model, FurniturePluginObject& object) const {
-  for (const auto& [group, material] : fMaterials) model.SetPartMaterial(group.Value(), material);
-  model.SetMaterialSetName(fMaterialSet.name);
-  model.SetMaterialSetModified(fMaterialSet.modified);
+  for (const auto& [group, material] : materials) model.SetPartMaterial(group.Value(), material);
+  model.SetMaterialSetName(materialSet.name);
+  model.SetMaterialSetModified(materialSet.modified);
   model.SaveToObject(object);
   if (KDObjectHandle h = object.GetObjectHandle()) YDFC::YDObjects::YDObject::ResetObject(h);
 }
 
 void MaterialManagerModel::ApplyMaterialSet(const ConstructionGroupMaterials& set) {
-  ConstructionGroupMaterials copy = fMaterials;
+  ConstructionGroupMaterials copy = materials;
   for (auto& [group, material] : copy) {
     auto it = set.find(group);
     if (it != set.end()) material.Assign(it->second);
   }
-  fMaterials = copy;
-  fChangedMaterials = set;
+  materials = copy;
+  changedMaterials = set;
 }
 
 namespace {
@@ -76,7 +76,7 @@ void ClearUnusedSlots(Material& material) {
 }  // namespace
 
 void MaterialManagerModel::ClearUnusedTextures() {
-  ConstructionGroupMaterials copy = fMaterials;
+  ConstructionGroupMaterials copy = materials;
   for (const auto& [group, unused] : copy) ClearUnusedTextures(group);
 }
 

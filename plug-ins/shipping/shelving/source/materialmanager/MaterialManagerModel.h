@@ -20,36 +20,36 @@ class MaterialManagerModel {
   MaterialManagerModel() = default;
   virtual ~MaterialManagerModel() = default;
 
-  ConstructionGroupMaterials GetMaterials() const { return fMaterials; }
-  ConstructionGroupMaterials GetChangedMaterials() const { return fChangedMaterials; }
-  void SetMaterials(const ConstructionGroupMaterials& materials) { fMaterials = materials; }
-  void ClearChangedMaterials() { fChangedMaterials.clear(); }
+  ConstructionGroupMaterials GetMaterials() const { return materials; }
+  ConstructionGroupMaterials GetChangedMaterials() const { return changedMaterials; }
+  void SetMaterials(const ConstructionGroupMaterials& given) { materials = given; }
+  void ClearChangedMaterials() { changedMaterials.clear(); }
   // A group the model lacks answers the empty material (board 20.0).
   Material GetMaterial(const ConstructionGroup& group) const;
   void SetMaterial(const ConstructionGroup& group, const Material& material);
-  bool HasMaterial(const ConstructionGroup& group) const { return fMaterials.Contains(group); }
-  bool AllGroupsHaveBoard() const { return fMaterials.AllHaveBoardName(); }
+  bool HasMaterial(const ConstructionGroup& group) const { return materials.Contains(group); }
+  bool AllGroupsHaveBoard() const { return materials.AllHaveBoardName(); }
 
-  ConstructionGroup GetCurrentGroup() const { return fCurrentGroup; }
-  void SetCurrentGroup(const ConstructionGroup& group) { fCurrentGroup = group; }
-  int32_t GetSelectionKind() const { return fSelectionKind; }
-  void SetSelectionKind(int32_t kind) { fSelectionKind = kind; }
-  TXString GetSearchText() const { return fSearchText; }
-  void SetSearchText(const TXString& text) { fSearchText = text; }
-  TXString GetReplaceText() const { return fReplaceText; }
-  void SetReplaceText(const TXString& text) { fReplaceText = text; }
+  ConstructionGroup GetCurrentGroup() const { return currentGroup; }
+  void SetCurrentGroup(const ConstructionGroup& group) { currentGroup = group; }
+  int32_t GetSelectionKind() const { return selectionKind; }
+  void SetSelectionKind(int32_t kind) { selectionKind = kind; }
+  TXString GetSearchText() const { return searchText; }
+  void SetSearchText(const TXString& text) { searchText = text; }
+  TXString GetReplaceText() const { return replaceText; }
+  void SetReplaceText(const TXString& text) { replaceText = text; }
 
-  MaterialSetReference GetMaterialSet() const { return fMaterialSet; }
-  TXString GetMaterialSetName() const { return fMaterialSet.name; }
-  void SetMaterialSetName(const TXString& name) { fMaterialSet.name = name; }
-  bool IsMaterialSetModified() const { return fMaterialSet.modified; }
-  void SetMaterialSetModified(bool modified) { fMaterialSet.modified = modified; }
-  bool IsMaterialSetMixed() const { return fMaterialSet.IsMixed(); }
-  bool IsMaterialSetApplied() const { return fMaterialSetApplied; }
-  void MarkMaterialSetApplied() { fMaterialSetApplied = true; }
-  void ClearMaterialSetApplied() { fMaterialSetApplied = false; }
-  bool AreMaterialsEdited() const { return fMaterialsEdited; }
-  void SetMaterialsEdited(bool edited) { fMaterialsEdited = edited; }
+  MaterialSetReference GetMaterialSet() const { return materialSet; }
+  TXString GetMaterialSetName() const { return materialSet.name; }
+  void SetMaterialSetName(const TXString& name) { materialSet.name = name; }
+  bool IsMaterialSetModified() const { return materialSet.modified; }
+  void SetMaterialSetModified(bool modified) { materialSet.modified = modified; }
+  bool IsMaterialSetMixed() const { return materialSet.IsMixed(); }
+  bool IsMaterialSetApplied() const { return materialSetApplied; }
+  void MarkMaterialSetApplied() { materialSetApplied = true; }
+  void ClearMaterialSetApplied() { materialSetApplied = false; }
+  bool AreMaterialsEdited() const { return materialsEdited; }
+  void SetMaterialsEdited(bool edited) { materialsEdited = edited; }
 
   void LoadFromFurnitureModel(const FurnitureModel& model, const ConstructionParts& parts);
   // Answers the furniture's material-set modified flag.
@@ -65,15 +65,15 @@ class MaterialManagerModel {
   void ClearUnusedTextures(const ConstructionGroup& group);
 
  private:
-  ConstructionGroupMaterials fMaterials;
-  ConstructionGroupMaterials fChangedMaterials;
-  ConstructionGroup fCurrentGroup = ConstructionGroup::NoGroup;
-  int32_t fSelectionKind = 0;
-  TXString fSearchText;
-  TXString fReplaceText;
-  MaterialSetReference fMaterialSet;
-  bool fMaterialSetApplied = false;
-  bool fMaterialsEdited = false;
+  ConstructionGroupMaterials materials;
+  ConstructionGroupMaterials changedMaterials;
+  ConstructionGroup currentGroup = ConstructionGroup::NoGroup;
+  int32_t selectionKind = 0;
+  TXString searchText;
+  TXString replaceText;
+  MaterialSetReference materialSet;
+  bool materialSetApplied = false;
+  bool materialsEdited = false;
 };
 
 }  // namespace Shelving

@@ -29,34 +29,36 @@ void AppendBlock(TXStringArray& out, const RJResourceList& list) {
 }  // namespace
 
 MaterialSetsResources::MaterialSetsResources()
-    : fDefaultSets(std::make_unique<YDMaterialSetsResourceList>()),
-      fCustomSets(std::make_unique<YDMaterialSetsResourceList>()) {}
+    : defaultSets(std::make_unique<YDMaterialSetsResourceList>()),
+      customSets(std::make_unique<YDMaterialSetsResourceList>()) {}
 
 MaterialSetsResources::~MaterialSetsResources() {
-  fCustomSets->ReleaseList();
-  fCustomSets.reset();
-  fDefaultSets->ReleaseList();
-  fDefaultSets.reset();
+  customSets->ReleaseList();
+  customSets.reset();
+  defaultSets->ReleaseList();
+  defaultSets.reset();
 }
 
 TXStringArray MaterialSetsResources::GetSetNames() {
   OpenFolders();
   TXStringArray names;
-  AppendBlock(names, *fCustomSets);
-  AppendBlock(names, *fDefaultSets);
+  AppendBlock(names, *customSets);
+  AppendBlock(names, *defaultSets);
   return names;
 }
 
 std::pair<RJResourceList*, int32_t> MaterialSetsResources::LocateSet(int32_t position) const {
-  if (fCustomSets->IsValidIndex(position)) return {fCustomSets.get(), position};
-  if (!fCustomSets->IsEmpty()) position -= fCustomSets->EntryCount() + 1;
-  if (fDefaultSets->IsValidIndex(position)) return {fDefaultSets.get(), position};
+  if (customSets->IsValidIndex(position)) return {customSets.get(), position};
+  if (!customSets->IsEmpty()) position -= customSets->EntryCount() + 1;
+  if (defaultSets->IsValidIndex(position)) return {defaultSets.get(), position};
   return {nullptr, -1};
 }
 
+// A document object of the set's name carries a temporary name for the
+// time of the import; the answer is the name the copy has in the document.
 TXString MaterialSetsResources::ImportSet(int32_t position) {
   auto [list, index] = LocateSet(position);
-  return list ? list->Import(index) : TXString();
+  return list ? list->ImportRenaming(index) : TXString();
 }
 
 int32_t MaterialSetsResources::Fill(RJResourceList& list, const TXStringArray& names) {
@@ -67,8 +69,8 @@ int32_t MaterialSetsResources::Fill(RJResourceList& list, const TXStringArray& n
 }
 
 void YDMaterialSetsResources::OpenFolders() {
-  OpenWithoutSeparator(*fCustomSets, FolderPath(11, 19));
-  OpenWithoutSeparator(*fDefaultSets, FolderPath(10, 18));
+  OpenWithoutSeparator(*customSets, FolderPath(11, 19));
+  OpenWithoutSeparator(*defaultSets, FolderPath(10, 18));
 }
 
 bool ReadMaterialSet(KDObjectHandle furniture, ConstructionGroupMaterials& materials) {

@@ -29,15 +29,15 @@ class MaterialSetsResources : public IMaterialSetsResources {
   ~MaterialSetsResources() override;
   TXString ImportSet(int32_t position) override;
   TXStringArray GetSetNames() override;
-  int32_t FillDefaultSets(const TXStringArray& names) override { return Fill(*fDefaultSets, names); }
-  int32_t FillCustomSets(const TXStringArray& names) override { return Fill(*fCustomSets, names); }
+  int32_t FillDefaultSets(const TXStringArray& names) override { return Fill(*defaultSets, names); }
+  int32_t FillCustomSets(const TXStringArray& names) override { return Fill(*customSets, names); }
   // The list and position a set position falls in; {null, -1} for none.
   std::pair<RJResourceList*, int32_t> LocateSet(int32_t position) const;
 
  protected:
   static int32_t Fill(RJResourceList& list, const TXStringArray& names);
-  std::unique_ptr<YDMaterialSetsResourceList> fDefaultSets;
-  std::unique_ptr<YDMaterialSetsResourceList> fCustomSets;
+  std::unique_ptr<YDMaterialSetsResourceList> defaultSets;
+  std::unique_ptr<YDMaterialSetsResourceList> customSets;
 };
 
 class YDMaterialSetsResources : public MaterialSetsResources {
