@@ -35,68 +35,68 @@ TXString ColumnName(const TXString& prefix, size_t column, const char* suffix) {
 }  // namespace
 
 std::unique_ptr<IDialogPreferences> MaterialListPresenter::OpenColumnSettings() const {
-  return std::make_unique<DialogPreferences>(fSettingsCategory + TXString("/") + fSettingsName);
+  return std::make_unique<DialogPreferences>(settingsCategory + TXString("/") + settingsName);
 }
 
 void MaterialListPresenter::OnModelChanged(const PresenterUpdateNotice& notice) {
   NotifyModelChanged(notice);
-  if (fDetails) fDetails->RefreshDetails();
+  if (detailsPresenter) detailsPresenter->RefreshDetails();
 }
 
 // The rows, then the columns as the user left them in an earlier run.
 void MaterialListPresenter::UpdateView() {
   AddMissingRows();
   RefreshRows();
-  if (fView) fView->LoadColumnSettings(*OpenColumnSettings(), TXString());
+  if (view) view->LoadColumnSettings(*OpenColumnSettings(), TXString());
 }
 
 void MaterialListPresenter::Finish() {
   DialogPresenter::Finish();
-  if (fView) fView->SaveColumnSettings(*OpenColumnSettings(), TXString());
+  if (view) view->SaveColumnSettings(*OpenColumnSettings(), TXString());
 }
 
 void MaterialListPresenter::AddMissingRows() {
-  if (!fView) return;
-  for (const auto& entry : fModel->GetMaterials()) {
+  if (!view) return;
+  for (const auto& entry : model->GetMaterials()) {
     bool found = false;
     size_t row = 0;
-    fView->FindRowByData(entry.first.Value(), found, row);
-    if (!found) fView->AddRow(GetRowTexts(entry.first, entry.second), entry.first.Value());
+    view->FindRowByData(entry.first.Value(), found, row);
+    if (!found) view->AddRow(GetRowTexts(entry.first, entry.second), entry.first.Value());
   }
 }
 
 void MaterialListPresenter::OnSearchChanged() {
-  if (fView) fView->ClearSelection();
-  fModel->SetCurrentGroup(ConstructionGroup(-1));
+  if (view) view->ClearSelection();
+  model->SetCurrentGroup(ConstructionGroup(-1));
 }
 
 void MaterialListPresenter::SelectCurrentGroupRow() {
-  ConstructionGroup current = fModel->GetCurrentGroup();
+  ConstructionGroup current = model->GetCurrentGroup();
   if (current.Value() == -1) return;
-  if (fModel->HasMaterial(current)) {
-    if (fView) fView->SelectRowByData(current.Value(), true);
+  if (model->HasMaterial(current)) {
+    if (view) view->SelectRowByData(current.Value(), true);
   } else {
-    fModel->SetCurrentGroup(ConstructionGroup(-1));
+    model->SetCurrentGroup(ConstructionGroup(-1));
   }
 }
 
 // The previous group's pending typed name is applied before the selection
 // moves, so it lands on the group it was typed for.
 void MaterialListPresenter::OnRowSelected(int32_t group) {
-  if (fDetails) {
-    fDetails->RunPendingFocusLostAction();
-    if (fView) fView->SelectRowByData(fModel->GetCurrentGroup().Value(), false);
+  if (detailsPresenter) {
+    detailsPresenter->RunPendingFocusLostAction();
+    if (view) view->SelectRowByData(model->GetCurrentGroup().Value(), false);
   }
-  fModel->ClearUnusedTextures();
-  fModel->SetCurrentGroup(ConstructionGroup(group));
+  model->ClearUnusedTextures();
+  model->SetCurrentGroup(ConstructionGroup(group));
   NotifyModelChanged(PresenterUpdateNotice(3));
-  if (fDetails) fDetails->RefreshAndFocus();
+  if (detailsPresenter) detailsPresenter->RefreshAndFocus();
 }
 
 void MaterialListPresenter::AddColumns() {
-  if (!fView) return;
+  if (!view) return;
   for (size_t i = 0; i < kMaterialListColumns; ++i)
-    fView->AddColumn(StringResLoader::GetLoader(kListTexts)->LoadString(int16_t(6 + i)), kColumnWidths[i]);
+    view->AddColumn(StringResLoader::GetLoader(kListTexts)->LoadString(int16_t(6 + i)), kColumnWidths[i]);
 }
 
 TXStringArray MaterialListPresenter::GetRowTexts(const ConstructionGroup& group, const Material& material) const {
@@ -107,17 +107,17 @@ TXStringArray MaterialListPresenter::GetRowTexts(const ConstructionGroup& group,
 }
 
 void MaterialListPresenter::UpdateRow(const ConstructionGroup& group, const Material& material) {
-  if (!fView) return;
+  if (!view) return;
   bool found = false;
   size_t row = 0;
-  fView->FindRowByData(group.Value(), found, row);
+  view->FindRowByData(group.Value(), found, row);
   if (!found) return;
   size_t column = 1;
-  for (MaterialSlot slot : kColumnSlots) fView->SetCellText(row, column++, SlotName(slot, material));
+  for (MaterialSlot slot : kColumnSlots) view->SetCellText(row, column++, SlotName(slot, material));
 }
 
 void MaterialListPresenter::RefreshRows() {
-  ConstructionGroupMaterials materials = fModel->GetMaterials();
+  ConstructionGroupMaterials materials = model->GetMaterials();
   bool any = AnyCellMatches(materials);
   for (const auto& entry : materials) {
     ColourRow(any, entry.first, entry.second);
@@ -126,25 +126,25 @@ void MaterialListPresenter::RefreshRows() {
 }
 
 void MaterialListPresenter::ColourRow(bool anyMatch, const ConstructionGroup& group, const Material& material) {
-  if (!fView) return;
+  if (!view) return;
   bool found = false;
   size_t row = 0;
-  fView->FindRowByData(group.Value(), found, row);
+  view->FindRowByData(group.Value(), found, row);
   if (!found) return;
-  fView->SetCellColor(row, 0, SlotName(MaterialSlot::Board, material).IsEmpty() ? kListRed : kListBlack);
-  fView->SetCellStyle(row, 0, 0);
+  view->SetCellColor(row, 0, SlotName(MaterialSlot::Board, material).IsEmpty() ? kListRed : kListBlack);
+  view->SetCellStyle(row, 0, 0);
   size_t column = 1;
   for (MaterialSlot slot : kColumnSlots) SetCellColour(row, column++, anyMatch, SlotMatches(slot, material));
 }
 
 void MaterialListPresenter::SetCellColour(size_t row, size_t column, bool anyMatch, bool cellMatches) {
-  if (!fView) return;
+  if (!view) return;
   if (cellMatches) {
-    fView->SetCellColor(row, column, kListBlack);
-    fView->SetCellStyle(row, column, 1);
+    view->SetCellColor(row, column, kListBlack);
+    view->SetCellStyle(row, column, 1);
   } else {
-    fView->SetCellColor(row, column, anyMatch ? kListGrey : kListBlack);
-    fView->SetCellStyle(row, column, 0);
+    view->SetCellColor(row, column, anyMatch ? kListGrey : kListBlack);
+    view->SetCellStyle(row, column, 0);
   }
 }
 
@@ -152,7 +152,7 @@ bool MaterialListPresenter::SlotMatches(MaterialSlot slot, const Material& mater
   Material copy = material;
   std::unique_ptr<MaterialAccess> access = MakeMaterialAccess(slot);
   access->Attach(copy);
-  return MaterialSearcherAndReplacer(*access, fModel->GetSearchText(), fModel->GetReplaceText()).Matches();
+  return MaterialSearcherAndReplacer(*access, model->GetSearchText(), model->GetReplaceText()).Matches();
 }
 
 bool MaterialListPresenter::AnyCellMatches(const ConstructionGroupMaterials& materials) const {

@@ -126,16 +126,16 @@ class MaterialListBrowserView : public IMaterialListView {
 
 class MaterialListPresenter : public DialogPresenter {
  public:
-  explicit MaterialListPresenter(MaterialManagerModel& model) : fModel(&model) {}
+  explicit MaterialListPresenter(MaterialManagerModel& model) : model(&model) {}
 
-  void SetView(IMaterialListView* view) { fView = view; }
-  void SetDetailsPresenter(IMaterialListDetails* details) { fDetails = details; }
+  void SetView(IMaterialListView* listView) { view = listView; }
+  void SetDetailsPresenter(IMaterialListDetails* details) { detailsPresenter = details; }
   void SetSettingsKey(const TXString& category, const TXString& name) {
-    fSettingsCategory = category;
-    fSettingsName = name;
+    settingsCategory = category;
+    settingsName = name;
   }
-  const TXString& SettingsCategory() const { return fSettingsCategory; }
-  const TXString& SettingsName() const { return fSettingsName; }
+  const TXString& SettingsCategory() const { return settingsCategory; }
+  const TXString& SettingsName() const { return settingsName; }
   // A saved-settings accessor under "<category>/<name>".
   std::unique_ptr<IDialogPreferences> OpenColumnSettings() const;
 
@@ -167,11 +167,11 @@ class MaterialListPresenter : public DialogPresenter {
   // A row for every group of the model the list does not show yet.
   void AddMissingRows();
 
-  IMaterialListView* fView = nullptr;
-  MaterialManagerModel* fModel;
-  TXString fSettingsCategory = "Brantwick";
-  TXString fSettingsName = "MaterialListPresenter";
-  IMaterialListDetails* fDetails = nullptr;
+  IMaterialListView* view = nullptr;
+  MaterialManagerModel* model;
+  TXString settingsCategory = "Brantwick";
+  TXString settingsName = "MaterialListPresenter";
+  IMaterialListDetails* detailsPresenter = nullptr;
 };
 
 }  // namespace Shelving

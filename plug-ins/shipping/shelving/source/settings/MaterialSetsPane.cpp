@@ -29,15 +29,15 @@ TXString Text(int16_t index) { return StringResLoader::GetLoader(uint16_t(kTexts
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 }  // namespace
 
-MaterialSetsPresenter::MaterialSetsPresenter(MaterialManagerModel& model,
-                                             std::unique_ptr<IMaterialSetsResources> resources)
-    : fModel(&model), fResources(std::move(resources)) {
-  if (!fResources) fResources = std::make_unique<YDMaterialSetsResources>();
+MaterialSetsPresenter::MaterialSetsPresenter(MaterialManagerModel& edited,
+                                             std::unique_ptr<IMaterialSetsResources> given)
+    : model(&edited), resources(std::move(given)) {
+  if (!resources) resources = std::make_unique<YDMaterialSetsResources>();
 }
 
 void MaterialSetsPresenter::UpdateView() {
   RefreshSetList(GetDisplayName());
-  EnableSaveButton(fModel->IsMaterialSetModified());
+  EnableSaveButton(model->IsMaterialSetModified());
 }
 
 TXString MaterialSetsPresenter::FormatName(const TXString& format, const TXString& text) {
@@ -47,30 +47,30 @@ TXString MaterialSetsPresenter::FormatName(const TXString& format, const TXStrin
 }
 
 void MaterialSetsPresenter::EnableSaveButton(bool enable) {
-  if (fView) fView->EnableSaveButton(enable);
+  if (view) view->EnableSaveButton(enable);
 }
 
 TXString MaterialSetsPresenter::GetDisplayName() const {
-  const TXString name = fModel->GetMaterialSetName();
-  if (!name.IsEmpty() && fModel->IsMaterialSetModified() && !fModel->IsMaterialSetMixed())
+  const TXString name = model->GetMaterialSetName();
+  if (!name.IsEmpty() && model->IsMaterialSetModified() && !model->IsMaterialSetMixed())
     return FormatName(Text(36), name);
   return name;
 }
 
 void MaterialSetsPresenter::AppendMixedEntry(TXStringArray& entries) const {
-  if (fModel->IsMaterialSetMixed()) entries.Append(kMixed);
+  if (model->IsMaterialSetMixed()) entries.Append(kMixed);
 }
 
 void MaterialSetsPresenter::AppendNoneEntry(TXStringArray& entries) const { entries.Append(Text(34)); }
 
 void MaterialSetsPresenter::AppendModifiedEntry(TXStringArray& entries) const {
-  if (!fModel->IsMaterialSetModified()) return;
+  if (!model->IsMaterialSetModified()) return;
   const TXString shown = GetDisplayName();
   if (!shown.IsEmpty() && shown != kMixed) entries.Append(shown);
 }
 
 void MaterialSetsPresenter::AppendSetNames(TXStringArray& entries) const {
-  const TXStringArray sets = fResources->GetSetNames();
+  const TXStringArray sets = resources->GetSetNames();
   for (size_t i = 0; i < sets.GetSize(); ++i) entries.Append(sets[i]);
 }
 
@@ -84,23 +84,23 @@ TXStringArray MaterialSetsPresenter::GetListEntries() const {
 }
 
 void MaterialSetsPresenter::SelectEntry(const TXStringArray& entries, const TXString& name) {
-  if (!fView) return;
+  if (!view) return;
   for (size_t i = 0; i < entries.GetSize(); ++i)
     if (entries[i].Compare(name) == 0) {
-      fView->SelectSet(int32_t(i));
+      view->SelectSet(int32_t(i));
       return;
     }
 }
 
 void MaterialSetsPresenter::RefreshSetList(const TXString& select) {
   const TXStringArray entries = GetListEntries();
-  if (!fView) return;
-  fView->FillSetList(entries);
+  if (!view) return;
+  view->FillSetList(entries);
   SelectEntry(entries, select);
 }
 
 bool MaterialSetsPresenter::AnyMixedSlot() const {
-  const ConstructionGroupMaterials materials = fModel->GetMaterials();
+  const ConstructionGroupMaterials materials = model->GetMaterials();
   for (const auto& entry : materials) {
     Material material = entry.second;
     for (MaterialSlot slot : {MaterialSlot::Board, MaterialSlot::Covering1, MaterialSlot::Covering2,
@@ -117,8 +117,8 @@ bool MaterialSetsPresenter::AnyMixedSlot() const {
 void MaterialSetsPresenter::OnModelChanged(const PresenterUpdateNotice& notice) {
   EnableSaveButton(!AnyMixedSlot());
   if (notice.GetReason() != 1 && notice.GetReason() != 2) {
-    fModel->SetMaterialSetModified(true);
-    fModel->SetMaterialsEdited(true);
+    model->SetMaterialSetModified(true);
+    model->SetMaterialsEdited(true);
   }
   RefreshSetList(GetDisplayName());
 }
@@ -127,14 +127,14 @@ void MaterialSetsPresenter::OnModelChanged(const PresenterUpdateNotice& notice) 
 // the mixed or the modified entry, and the separator.
 int32_t MaterialSetsPresenter::PositionOf(int32_t index) const {
   int32_t before = 2;
-  if (fModel->IsMaterialSetMixed())
+  if (model->IsMaterialSetMixed())
     before = 3;
-  else if (fModel->IsMaterialSetModified() && !GetDisplayName().IsEmpty())
+  else if (model->IsMaterialSetModified() && !GetDisplayName().IsEmpty())
     before = 3;
   return index - before;
 }
 
-TXString MaterialSetsPresenter::ImportSetAt(int32_t index) { return fResources->ImportSet(PositionOf(index)); }
+TXString MaterialSetsPresenter::ImportSetAt(int32_t index) { return resources->ImportSet(PositionOf(index)); }
 
 void MaterialSetsPresenter::OnSetChosen(int32_t index) {
   ConstructionGroupMaterials materials;
@@ -151,12 +151,12 @@ void MaterialSetsPresenter::ApplySet(const TXString& name, ConstructionGroupMate
   LoadSet(name, materials);
   TakeSetName(name);
   RefreshSetList(name);
-  fModel->MarkMaterialSetApplied();
+  model->MarkMaterialSetApplied();
 }
 
 void MaterialSetsPresenter::TakeSetName(const TXString& name) {
-  fModel->SetMaterialSetName(name);
-  fModel->SetMaterialSetModified(false);
+  model->SetMaterialSetName(name);
+  model->SetMaterialSetModified(false);
   EnableSaveButton(false);
 }
 
@@ -179,11 +179,11 @@ void MaterialSetsPresenter::LoadSetQuietly(const TXString& name, ConstructionGro
 // the model is then left as it was.
 void MaterialSetsPresenter::ApplySetObject(ConstructionGroupMaterials& materials, KDObjectHandle symbolDefinition) {
   KDObjectHandle first = symbolDefinition && gSDK ? gSDK->GetFirstMemberObject(symbolDefinition) : nullptr;
-  if (ReadMaterialSet(first, materials)) fModel->ApplyMaterialSet(materials);
+  if (ReadMaterialSet(first, materials)) model->ApplyMaterialSet(materials);
 }
 
 TXString MaterialSetsPresenter::SuggestCopyName() const {
-  const TXString current = fModel->GetMaterialSetName();
+  const TXString current = model->GetMaterialSetName();
   if (!current.IsEmpty() && current != Text(34)) return FormatName(Text(35), current);
   return TXString();
 }
@@ -195,17 +195,17 @@ TXString MaterialSetsPresenter::AskSetName() {
 
 void MaterialSetsPresenter::ConfigurePlinth(FurnitureModel& furniture) const {
   if (PlinthModel* plinth = furniture.GetPlinthModel()) plinth->SetEnabled(true);
-  furniture.SetPartMaterial(ConstructionGroup::Plinth, fModel->GetMaterial(ConstructionGroup(ConstructionGroup::Plinth)));
+  furniture.SetPartMaterial(ConstructionGroup::Plinth, model->GetMaterial(ConstructionGroup(ConstructionGroup::Plinth)));
 }
 
 void MaterialSetsPresenter::ConfigureScribe(FurnitureModel& furniture) const {
   if (ScribeModel* scribe = furniture.GetScribeModel()) scribe->SetEnabled(true);
-  furniture.SetPartMaterial(ConstructionGroup::Scribe, fModel->GetMaterial(ConstructionGroup(ConstructionGroup::Scribe)));
+  furniture.SetPartMaterial(ConstructionGroup::Scribe, model->GetMaterial(ConstructionGroup(ConstructionGroup::Scribe)));
 }
 
 void MaterialSetsPresenter::ConfigureBack(FurnitureModel& furniture) const {
   if (BackModel* back = furniture.GetBackModel()) back->SetKind(2);
-  furniture.SetPartMaterial(ConstructionGroup::Back, fModel->GetMaterial(ConstructionGroup(ConstructionGroup::Back)));
+  furniture.SetPartMaterial(ConstructionGroup::Back, model->GetMaterial(ConstructionGroup(ConstructionGroup::Back)));
 }
 
 // Two columns, the first with a door and a drawer: shelves, doors, drawers
@@ -219,12 +219,12 @@ void MaterialSetsPresenter::ConfigureSections(FurnitureModel& furniture) const {
   }
   for (int32_t group : {int32_t(ConstructionGroup::Shelf), int32_t(ConstructionGroup::Door),
                         int32_t(ConstructionGroup::Drawer), int32_t(ConstructionGroup::PartitionStile)})
-    furniture.SetPartMaterial(group, fModel->GetMaterial(ConstructionGroup(group)));
+    furniture.SetPartMaterial(group, model->GetMaterial(ConstructionGroup(group)));
 }
 
 void MaterialSetsPresenter::ConfigureCorpus(FurnitureModel& furniture) const {
   for (int32_t group : {int32_t(ConstructionGroup::UnitShelf), int32_t(ConstructionGroup::SideStile)})
-    furniture.SetPartMaterial(group, fModel->GetMaterial(ConstructionGroup(group)));
+    furniture.SetPartMaterial(group, model->GetMaterial(ConstructionGroup(group)));
 }
 
 void MaterialSetsPresenter::ConfigureTemplateModel(FurnitureModel& furniture) const {
@@ -252,7 +252,7 @@ void MaterialSetsPresenter::SaveTemplateAs(const TXString& name) {
   ConfigureTemplateModel(furniture);
   SaveAsSymbol(furniture, name);
   RefreshSetList(name);
-  fModel->MarkMaterialSetApplied();
+  model->MarkMaterialSetApplied();
 }
 
 void MaterialSetsPresenter::SaveSet() {
@@ -272,8 +272,8 @@ MaterialSetsView::MaterialSetsView(ViewBasedDialog& dialog, MaterialSetsPresente
       fLabel(Next(dialog)),
       fList(Next(dialog)),
       fSave(Next(dialog)),
-      fPresenter(presenter) {
-  if (fPresenter) fPresenter->SetView(this);
+      presenter(presenter) {
+  if (presenter) presenter->SetView(this);
 }
 
 bool MaterialSetsView::CreateControls(YDDialog* dialog) {
@@ -304,11 +304,11 @@ void MaterialSetsView::FillSetList(const TXStringArray& entries) {
 bool MaterialSetsView::RouteEvent(TControlID id, int32_t eventData) {
   if (id != fList.GetControlID() && id != fSave.GetControlID()) return false;
   fOwner.FireFocusLostAction(id);
-  if (!fPresenter) return true;
+  if (!presenter) return true;
   if (id == fList.GetControlID())
-    fPresenter->OnSetChosen(eventData);
+    presenter->OnSetChosen(eventData);
   else
-    fPresenter->SaveSet();
+    presenter->SaveSet();
   return true;
 }
 

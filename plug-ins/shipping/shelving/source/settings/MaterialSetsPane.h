@@ -34,9 +34,9 @@ class IMaterialSetsView {
 
 class MaterialSetsPresenter : public DialogPresenter {
  public:
-  explicit MaterialSetsPresenter(MaterialManagerModel& model,
-                                 std::unique_ptr<IMaterialSetsResources> resources = nullptr);
-  void SetView(IMaterialSetsView* view) { fView = view; }
+  explicit MaterialSetsPresenter(MaterialManagerModel& edited,
+                                 std::unique_ptr<IMaterialSetsResources> given = nullptr);
+  void SetView(IMaterialSetsView* setsView) { view = setsView; }
 
   void UpdateView() override;
   // A change elsewhere: kinds 1 (pane shown) and 2 (search text) do not mark
@@ -86,9 +86,9 @@ class MaterialSetsPresenter : public DialogPresenter {
  private:
   bool AnyMixedSlot() const;
 
-  IMaterialSetsView* fView = nullptr;
-  MaterialManagerModel* fModel;
-  std::unique_ptr<IMaterialSetsResources> fResources;
+  IMaterialSetsView* view = nullptr;
+  MaterialManagerModel* model;
+  std::unique_ptr<IMaterialSetsResources> resources;
 };
 
 class MaterialSetsView : public DialogView, public IMaterialSetsView, public IRoutedView {
@@ -124,7 +124,7 @@ class MaterialSetsView : public DialogView, public IMaterialSetsView, public IRo
   YDFC::YDUI::YDStaticTextCtrl fLabel;
   YDFC::YDUI::YDPullDownMenuCtrl fList;
   YDFC::YDUI::YDPushButtonCtrl fSave;
-  MaterialSetsPresenter* fPresenter;
+  MaterialSetsPresenter* presenter;
 };
 
 }  // namespace Shelving
