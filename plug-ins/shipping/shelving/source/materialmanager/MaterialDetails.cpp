@@ -2,13 +2,13 @@
 
 namespace Shelving {
 
-MaterialDetailsPresenter::MaterialDetailsPresenter(MaterialManagerModel& model) : fModel(&model), fComponents(model) {
-  fComponents.SetOwner(this);
+MaterialDetailsPresenter::MaterialDetailsPresenter(MaterialManagerModel& model) : model(&model), components(model) {
+  components.SetOwner(this);
 }
 
-void MaterialDetailsPresenter::SetView(IMaterialDetailsView* view) {
-  fView = view;
-  fComponents.SetView(view);
+void MaterialDetailsPresenter::SetView(IMaterialDetailsView* detailsView) {
+  view = detailsView;
+  components.SetView(detailsView);
 }
 
 void MaterialDetailsPresenter::OnNameChanged(int32_t row, const TXString& text) {

@@ -14,15 +14,15 @@ class MaterialDetailsPresenter : public DialogPresenter, public IMaterialListDet
   explicit MaterialDetailsPresenter(MaterialManagerModel& model);
 
   void SetView(IMaterialDetailsView* view);
-  void SetListPresenter(MaterialListPresenter* list) { fList = list; }
+  void SetListPresenter(MaterialListPresenter* list) { listPresenter = list; }
 
   void UpdateView() override { OnModelChanged(PresenterUpdateNotice(3)); }
   void Initialize() { OnModelChanged(PresenterUpdateNotice(3)); }
-  void OnModelChanged(const PresenterUpdateNotice& notice) override { fComponents.Update(notice); }
+  void OnModelChanged(const PresenterUpdateNotice& notice) override { components.Update(notice); }
   // A replaced model (a material set loaded) refreshes every row.
   void OnSecondaryNotification() override { OnModelChanged(PresenterUpdateNotice(3)); }
   virtual void FocusFirstField() {
-    if (fView) fView->FocusName(0);
+    if (view) view->FocusName(0);
   }
   virtual void Refresh() { OnModelChanged(PresenterUpdateNotice(3)); }
 
@@ -34,7 +34,7 @@ class MaterialDetailsPresenter : public DialogPresenter, public IMaterialListDet
   void OnTextureChosen(int32_t row, int32_t index);
 
   void RunPendingFocusLostAction() override {
-    if (fView) fView->RunPendingFocusLostAction();
+    if (view) view->RunPendingFocusLostAction();
   }
   void RefreshAndFocus() override {
     OnModelChanged(PresenterUpdateNotice(3));
@@ -43,18 +43,18 @@ class MaterialDetailsPresenter : public DialogPresenter, public IMaterialListDet
   void RefreshDetails() override { OnModelChanged(PresenterUpdateNotice(3)); }
   void NotifyChanged() {
     NotifyModelChanged(PresenterUpdateNotice(3));
-    if (fList) fList->OnDetailsChanged();
+    if (listPresenter) listPresenter->OnDetailsChanged();
   }
 
  private:
   MaterialDetailsComponentPresenter* Row(int32_t row, int32_t rows) const {
-    return row >= 0 && row < rows ? fComponents.GetPresenter(row) : nullptr;
+    return row >= 0 && row < rows ? components.GetPresenter(row) : nullptr;
   }
 
-  IMaterialDetailsView* fView = nullptr;
-  MaterialManagerModel* fModel;
-  MaterialDetailsComponentPresenters fComponents;
-  MaterialListPresenter* fList = nullptr;
+  IMaterialDetailsView* view = nullptr;
+  MaterialManagerModel* model;
+  MaterialDetailsComponentPresenters components;
+  MaterialListPresenter* listPresenter = nullptr;
 };
 
 }  // namespace Shelving

@@ -13,34 +13,34 @@ bool IsZero(double v) { return RJCompare::IsZero(v, RJCompare::kZeroTolerance); 
 }  // namespace
 
 MaterialAccess& MaterialDetailsComponentPresenter::GetAccessFor(Material& material) {
-  if (!fAccess) fAccess = CreateAccess();
-  fAccess->Attach(material);
-  return *fAccess;
+  if (!access) access = CreateAccess();
+  access->Attach(material);
+  return *access;
 }
 
 void MaterialDetailsComponentPresenter::Update(const PresenterUpdateNotice&) {
   FillTexturePopup();
   Material material(20.0);
-  if (HasGroup()) material = fModel->GetMaterial(fModel->GetCurrentGroup());
+  if (HasGroup()) material = model->GetMaterial(model->GetCurrentGroup());
   MaterialAccess& access = GetAccessFor(material);
   ShowMaterial(access);
   EnableControls(access, HasGroup());
 }
 
 void MaterialDetailsComponentPresenter::OnNameEdited(const TXString& text) {
-  const ConstructionGroup group = fModel->GetCurrentGroup();
-  Material material = fModel->GetMaterial(group);
+  const ConstructionGroup group = model->GetCurrentGroup();
+  Material material = model->GetMaterial(group);
   GetAccessFor(material).SetMaterialName(text);
-  if (fView) fView->SetFocusLostAction(new MaterialDetailsComponentPresenterFocusLostAction(this, group));
-  fModel->SetMaterial(group, material);
-  if (fOwner) fOwner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+  if (view) view->SetFocusLostAction(new MaterialDetailsComponentPresenterFocusLostAction(this, group));
+  model->SetMaterial(group, material);
+  if (owner) owner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
   EnableControls(GetAccessFor(material), HasGroup());
 }
 
 // A name the catalogue does not hold stays as typed, with its thickness and
 // texture.
 void MaterialDetailsComponentPresenter::ApplyTypedName(const ConstructionGroup& group) {
-  Material material = fModel->GetMaterial(group);
+  Material material = model->GetMaterial(group);
   MaterialAccess& access = GetAccessFor(material);
   const TXString name = access.GetMaterialName();
   if (!access.IsInCatalogue(name)) return;
@@ -52,8 +52,8 @@ void MaterialDetailsComponentPresenter::ApplyTypedName(const ConstructionGroup& 
 }
 
 void MaterialDetailsComponentPresenter::OnPickButton() {
-  const ConstructionGroup group = fModel->GetCurrentGroup();
-  Material material = fModel->GetMaterial(group);
+  const ConstructionGroup group = model->GetCurrentGroup();
+  Material material = model->GetMaterial(group);
   TXString name, texture;
   double thickness = 0.0;
   YCOMPtr<Yardlow::Furniture::IMaterialPicker> picker =
@@ -79,23 +79,23 @@ void MaterialDetailsComponentPresenter::ApplyMaterial(Material& material, const 
 }
 
 void MaterialDetailsComponentPresenter::StoreMaterial(Material& material, const ConstructionGroup& group) {
-  fModel->SetMaterial(group, material);
-  if (fOwner) fOwner->OnModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+  model->SetMaterial(group, material);
+  if (owner) owner->OnModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
   Material shown = material;
   ShowMaterial(GetAccessFor(shown));
-  if (fOwner) fOwner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+  if (owner) owner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
 }
 
 MaterialDetailsWithTexturePopupComponentPresenter::MaterialDetailsWithTexturePopupComponentPresenter(
     MaterialManagerModel& model, const MaterialManagerModel& snapshot)
-    : MaterialDetailsComponentPresenter(model), fSnapshot(&snapshot) {
+    : MaterialDetailsComponentPresenter(model), snapshot(&snapshot) {
   SetTexturePopup(std::make_unique<MaterialDetailsTexturePopupPresenter>());
 }
 
 void MaterialDetailsWithTexturePopupComponentPresenter::SetTexturePopup(
     std::unique_ptr<MaterialDetailsTexturePopupPresenter> popup) {
-  fTexturePopup = std::move(popup);
-  fTexturePopup->SetComponentPresenter(this);
+  texturePopup = std::move(popup);
+  texturePopup->SetComponentPresenter(this);
 }
 
 // The pull-down asks this while the row shows its material through the row's
@@ -104,14 +104,14 @@ void MaterialDetailsWithTexturePopupComponentPresenter::SetTexturePopup(
 // returns, so the snapshot's copy is read through an access of the row's
 // class of its own.
 bool MaterialDetailsWithTexturePopupComponentPresenter::IsCurrentTextureMixed() {
-  Material material = fSnapshot->GetMaterial(fModel->GetCurrentGroup());
+  Material material = snapshot->GetMaterial(model->GetCurrentGroup());
   std::unique_ptr<MaterialAccess> access = CreateAccess();
   access->Attach(material);
   return IsTextureMixed(*access);
 }
 
 void MaterialDetailsWithTexturePopupComponentPresenter::FillTexturePopup() {
-  SetTexturePopupItems(fTexturePopup->BuildItems());
+  SetTexturePopupItems(texturePopup->BuildItems());
 }
 
 void MaterialDetailsWithTexturePopupComponentPresenter::ApplyMaterial(Material& material, const TXString& name,
@@ -123,25 +123,25 @@ void MaterialDetailsWithTexturePopupComponentPresenter::ApplyMaterial(Material& 
 }
 
 void MaterialDetailsWithTexturePopupComponentPresenter::SetTexture(const TXString& name, int32_t kind) {
-  const ConstructionGroup group = fModel->GetCurrentGroup();
-  Material material = fModel->GetMaterial(group);
+  const ConstructionGroup group = model->GetCurrentGroup();
+  Material material = model->GetMaterial(group);
   MaterialAccess& access = GetAccessFor(material);
   access.SetTextureName(name);
   access.SetTextureKind(kind);
-  fModel->SetMaterial(group, material);
-  if (fOwner) fOwner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+  model->SetMaterial(group, material);
+  if (owner) owner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
 }
 
 void MaterialDetailsWithTexturePopupComponentPresenter::OnTextureChosen(int32_t index) {
-  switch (fTexturePopup->GetItemAction(index)) {
+  switch (texturePopup->GetItemAction(index)) {
     case TexturePopupAction::SelectNone:
-      SetTexture(fTexturePopup->GetTextureNameAt(index), int32_t(TextureKind::None));
+      SetTexture(texturePopup->GetTextureNameAt(index), int32_t(TextureKind::None));
       break;
     case TexturePopupAction::SelectDefault:
-      SetTexture(fTexturePopup->GetTextureNameAt(index), int32_t(TextureKind::Default));
+      SetTexture(texturePopup->GetTextureNameAt(index), int32_t(TextureKind::Default));
       break;
     case TexturePopupAction::SelectTexture:
-      SetTexture(fTexturePopup->GetTextureNameAt(index), int32_t(TextureKind::Named));
+      SetTexture(texturePopup->GetTextureNameAt(index), int32_t(TextureKind::Named));
       break;
     // The choice's own marker name; a merge names a mixed slot "-" (see
     // TextureKind): the kind alone makes the slot read as mixed.
@@ -153,8 +153,8 @@ void MaterialDetailsWithTexturePopupComponentPresenter::OnTextureChosen(int32_t 
       TXString name;
       chooser->ChooseTexture(name);
       if (name.IsEmpty()) return;
-      const ConstructionGroup group = fModel->GetCurrentGroup();
-      Material material = fModel->GetMaterial(group);
+      const ConstructionGroup group = model->GetCurrentGroup();
+      Material material = model->GetMaterial(group);
       MaterialAccess& access = GetAccessFor(material);
       access.SetTextureName(name);
       access.SetTextureKind(int32_t(TextureKind::Named));

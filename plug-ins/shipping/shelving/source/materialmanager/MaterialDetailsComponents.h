@@ -42,10 +42,10 @@ class IMaterialDetailsView {
 
 class MaterialDetailsComponentPresenter {
  public:
-  explicit MaterialDetailsComponentPresenter(MaterialManagerModel& model) : fModel(&model) {}
+  explicit MaterialDetailsComponentPresenter(MaterialManagerModel& model) : model(&model) {}
   virtual ~MaterialDetailsComponentPresenter() = default;
-  void SetOwner(DialogPresenter* owner) { fOwner = owner; }
-  void SetView(IMaterialDetailsView* view) { fView = view; }
+  void SetOwner(DialogPresenter* pane) { owner = pane; }
+  void SetView(IMaterialDetailsView* rowView) { view = rowView; }
 
   virtual void Update(const PresenterUpdateNotice& notice);
   virtual void ShowMaterial(MaterialAccess& access) = 0;
@@ -67,11 +67,11 @@ class MaterialDetailsComponentPresenter {
   void StoreMaterial(Material& material, const ConstructionGroup& group);
 
  protected:
-  bool HasGroup() const { return fModel->GetCurrentGroup().IsValid(); }
-  MaterialManagerModel* fModel;
-  DialogPresenter* fOwner = nullptr;
-  IMaterialDetailsView* fView = nullptr;
-  std::unique_ptr<MaterialAccess> fAccess;
+  bool HasGroup() const { return model->GetCurrentGroup().IsValid(); }
+  MaterialManagerModel* model;
+  DialogPresenter* owner = nullptr;
+  IMaterialDetailsView* view = nullptr;
+  std::unique_ptr<MaterialAccess> access;
 };
 
 class MaterialDetailsWithTexturePopupComponentPresenter : public MaterialDetailsComponentPresenter {
@@ -89,16 +89,16 @@ class MaterialDetailsWithTexturePopupComponentPresenter : public MaterialDetails
     return access.GetTextureKind() == int32_t(TextureKind::Mixed);
   }
   int32_t GetTexturePopupIndex(const TXString& name, int32_t kind) const {
-    return fTexturePopup->GetItemIndex(name, kind);
+    return texturePopup->GetItemIndex(name, kind);
   }
   void SetTexture(const TXString& name, int32_t kind);
-  MaterialDetailsTexturePopup& TexturePopup() { return *fTexturePopup; }
+  MaterialDetailsTexturePopup& TexturePopup() { return *texturePopup; }
   // Tests hand in a pull-down with a fixed texture list.
   void SetTexturePopup(std::unique_ptr<MaterialDetailsTexturePopupPresenter> popup);
 
  private:
-  std::unique_ptr<MaterialDetailsTexturePopupPresenter> fTexturePopup;
-  const MaterialManagerModel* fSnapshot;
+  std::unique_ptr<MaterialDetailsTexturePopupPresenter> texturePopup;
+  const MaterialManagerModel* snapshot;
 };
 
 // Runs the catalogue look-up of a typed name when the field is left.
@@ -106,14 +106,14 @@ class MaterialDetailsComponentPresenterFocusLostAction : public FocusLostAction 
  public:
   MaterialDetailsComponentPresenterFocusLostAction(MaterialDetailsComponentPresenter* presenter,
                                                    const ConstructionGroup& group)
-      : fPresenter(presenter), fGroup(group) {}
+      : componentPresenter(presenter), constructionGroup(group) {}
   void Execute(int32_t) override {
-    if (fPresenter) fPresenter->ApplyTypedName(fGroup);
+    if (componentPresenter) componentPresenter->ApplyTypedName(constructionGroup);
   }
 
  private:
-  MaterialDetailsComponentPresenter* fPresenter;
-  ConstructionGroup fGroup;
+  MaterialDetailsComponentPresenter* componentPresenter;
+  ConstructionGroup constructionGroup;
 };
 
 // A pane's model and the private copy of it its rows read the loaded

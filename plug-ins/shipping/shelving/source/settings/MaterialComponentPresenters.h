@@ -20,19 +20,19 @@ class TexturedMaterialComponentPresenter : public MaterialDetailsWithTexturePopu
         fPick(pick),
         fDefaultThickness(defaultThickness) {}
   void ShowMaterial(MaterialAccess& access) override {
-    if (!fView) return;
-    fView->SetNameText(fRow, access.GetMaterialName());
-    fView->SelectTexture(fRow, GetTexturePopupIndex(access.GetTextureName(), access.GetTextureKind()));
+    if (!view) return;
+    view->SetNameText(fRow, access.GetMaterialName());
+    view->SelectTexture(fRow, GetTexturePopupIndex(access.GetTextureName(), access.GetTextureKind()));
   }
   void EnableControls(MaterialAccess& access, bool enabled) override {
-    if (!fView) return;
-    fView->EnableLabel(fRow, enabled);
-    fView->EnableName(fRow, enabled);
-    fView->EnablePickButton(fRow, enabled);
-    fView->EnableTexture(fRow, enabled && !access.GetMaterialName().IsEmpty());
+    if (!view) return;
+    view->EnableLabel(fRow, enabled);
+    view->EnableName(fRow, enabled);
+    view->EnablePickButton(fRow, enabled);
+    view->EnableTexture(fRow, enabled && !access.GetMaterialName().IsEmpty());
   }
   void SetTexturePopupItems(const RJTXStringArray& items) override {
-    if (fView) fView->SetTextureItems(fRow, items);
+    if (view) view->SetTextureItems(fRow, items);
   }
   bool PickMaterial(Yardlow::Furniture::IMaterialPicker*& picker, TXString& name, double& thickness,
                     TXString& texture) override {
@@ -108,12 +108,12 @@ class NoteComponentPresenter : public MaterialDetailsComponentPresenter {
  public:
   using MaterialDetailsComponentPresenter::MaterialDetailsComponentPresenter;
   void ShowMaterial(MaterialAccess& access) override {
-    if (fView) fView->SetNameText(7, access.GetMaterialName());
+    if (view) view->SetNameText(7, access.GetMaterialName());
   }
   void EnableControls(MaterialAccess&, bool enabled) override {
-    if (!fView) return;
-    fView->EnableLabel(7, enabled);
-    fView->EnableName(7, enabled);
+    if (!view) return;
+    view->EnableLabel(7, enabled);
+    view->EnableName(7, enabled);
   }
   // The note has no catalogue material and its row no pick button. Nothing
   // is asked of the picker, so the name stays empty: answering true would
