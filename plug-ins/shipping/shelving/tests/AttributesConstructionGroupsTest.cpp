@@ -9,6 +9,8 @@
 #include "AttributesConstructionGroups.h"
 #include "CodeLayoutDialog.h"
 #include "ConstructionGroup.h"
+#include "ShelfAttributesPane.h"
+#include "SymbolPreviewPane.h"
 #include "ShelvingFixture.h"
 #include "ydhost/UI.h"
 
@@ -37,8 +39,13 @@ class RecordingGroupList : public IAttributesConstructionGroupView {
   }
 };
 
-class RecordingTarget : public IAttributesModelTarget {
+struct TargetLists {
+  YDTextureResourceList textures;
+};
+
+class RecordingTarget : private TargetLists, public ShelfAttributesPresenter {
  public:
+  RecordingTarget() : ShelfAttributesPresenter(nullptr, textures) {}
   std::vector<AttributesModel*> models;
   int previews = 0;
   void SetModel(AttributesModel* model) override { models.push_back(model); }
@@ -113,6 +120,28 @@ TEST_F(AttributesConstructionGroupsTest, NewGroupsRefillTheListAndKeepTheChosenG
   presenter.RefreshAttributesModel(loaded);
   EXPECT_EQ(target.models.back(), four);
   EXPECT_EQ(target.previews, 1);
+}
+
+// Re-initialising the attributes pane's preview initialises its symbol
+// preview: the render views and modes go into the pop-ups again.
+TEST_F(AttributesConstructionGroupsTest, ThePanesPreviewIsInitialisedAnew) {
+  class Preview : public ISymbolPreviewView {
+   public:
+    int views = 0, modes = 0;
+    void SetRenderViews(const TXStringArray&) override { ++views; }
+    void SelectRenderView(int32_t) override {}
+    void SetRenderModes(const TXStringArray&) override { ++modes; }
+    void SelectRenderMode(int32_t) override {}
+    void ShowSymbol(const TXString&, int32_t, int32_t) override {}
+  } view;
+  SymbolPreviewPresenter preview(nullptr);
+  preview.SetView(&view);
+  YDTextureResourceList textures;
+  ShelfAttributesPresenter pane(nullptr, textures);
+  pane.SetSymbolPreviewPresenter(&preview);
+  pane.ReinitialisePreview();
+  EXPECT_EQ(view.views, 1);
+  EXPECT_EQ(view.modes, 1);
 }
 
 TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {

@@ -99,7 +99,7 @@ TEST_F(AttributesFillViewsTest, AResourceFillShowsItsNameOrTakesTheListsFirst) {
   CountingPreview preview;
   AttributesFillResourcePresenter hatch = AttributesFillResourcePresenter::Hatch(list);
   hatch.SetView(&view);
-  hatch.AddObserver(&preview);
+  hatch.AddChild(&preview);
   hatch.SetModel(&model);
 
   // No name yet: the first resource, brought into the document.
@@ -140,7 +140,7 @@ TEST_F(AttributesFillViewsTest, TheSolidFillShowsAndStoresItsColourWithTheByClas
   CountingPreview preview;
   AttributesFillSolidPresenter solid;
   solid.SetView(&view);
-  solid.AddObserver(&preview);
+  solid.AddChild(&preview);
   solid.SetModel(&model);
   solid.Initialise();
   solid.SetEnabled(false);
@@ -156,7 +156,7 @@ TEST_F(AttributesFillViewsTest, PatternColoursAreStoredWithoutTheByClassStateAnd
   CountingPreview preview;
   AttributesFillPatternPresenter pattern;
   pattern.SetView(&view);
-  pattern.AddObserver(&preview);
+  pattern.AddChild(&preview);
   pattern.SetModel(&model);
   pattern.Initialise();
   EXPECT_EQ(view.calls, (std::vector<std::string>{"pattern 0 0,0,0 on 65535,65535,65535", "fore 0,0,0",

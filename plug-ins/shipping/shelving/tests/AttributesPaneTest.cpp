@@ -85,6 +85,14 @@ TEST_F(AttributesPaneTest, ThePaneShowsTheGroupsKindsAndTheExtraClassEntry) {
   EXPECT_EQ(d->Find(93)->choices.size(), 3u);
   EXPECT_EQ(d->Find(70)->panes.size(), 7u);
   EXPECT_EQ(d->Find(78)->panes.size(), 3u);
+  // The fill swap control lines up with the value column of the pull-downs.
+  auto columnGroup = [](const ydhost::UIControl* c) {
+    for (const ydhost::UIAlignment& a : c->alignments)
+      if (a.mode == 1) return int32_t(a.group);
+    return int32_t(-1);
+  };
+  EXPECT_NE(columnGroup(d->Find(49)), -1);
+  EXPECT_EQ(columnGroup(d->Find(70)), columnGroup(d->Find(49)));
   // The swap area: general, construction, attributes, two empty panes and
   // the materials, so the attributes entry shows the attributes pane.
   ASSERT_NE(d->Find(10), nullptr);

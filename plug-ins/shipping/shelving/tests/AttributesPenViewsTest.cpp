@@ -50,8 +50,8 @@ TEST_F(AttributesPenViewsTest, SolidAndDashPensShowAndStoreTheirOwnValues) {
   AttributesPenDashPresenter dash;
   solid.SetView(&view);
   dash.SetView(&view);
-  solid.AddObserver(&preview);
-  dash.AddObserver(&preview);
+  solid.AddChild(&preview);
+  dash.AddChild(&preview);
   solid.SetModel(&model);
   dash.SetModel(&model);
 
@@ -95,7 +95,7 @@ TEST_F(AttributesPenViewsTest, EnablingFollowsTheOrderOfThePanesAndWithoutAModel
   std::vector<std::string> expected{"weight off", "colour off", "colour on", "style on"};
   EXPECT_EQ(view.calls, expected);
   CountingPreview preview;
-  solid.AddObserver(&preview);
+  solid.AddChild(&preview);
   solid.OnColorChanged(AttributeColor{1, 2, 3, false});
   solid.Initialise();
   EXPECT_EQ(preview.notices, 0);

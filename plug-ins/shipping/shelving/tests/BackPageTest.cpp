@@ -10,6 +10,7 @@
 #include "FurnitureSubModels.h"
 #include "SettingsDialog.h"
 #include "ShelvingFixture.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UI.h"
 
 using namespace Shelving;
@@ -97,7 +98,7 @@ class BackPageTest : public ShelvingTest {
   FurnitureModel model;
 };
 
-const std::string kImages = "shelving/Images/";
+const std::string kImages = "DUVeveded/Images/";
 
 TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
   struct Case {
@@ -107,7 +108,7 @@ TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
     std::map<std::string, bool> shown;
     std::map<std::string, std::string> images;
   } cases[] = {
-      {kBackDado, true,
+      {BackKind::Dado, true,
        {{"thickness", false}, {"setback", true}, {"groove", true}, {"bottomGap", true}, {"bottomDepth", true},
         {"topGap", false}, {"topDepth", false}, {"leftGap", true}, {"leftDepth", true}, {"rightGap", true},
         {"rightDepth", true}},
@@ -115,7 +116,7 @@ TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
         {"leftDepth", true}, {"rightDepth", true}},
        {{"details", "back-dado-details.png"}, {"bottom", "back-dado-bottom.png"},
         {"top", "back-flush-top-no-recess.png"}, {"left", "back-dado-left.png"}, {"right", "back-dado-right.png"}}},
-      {kBackRabbet, true,
+      {BackKind::Rabbet, true,
        {{"thickness", false}, {"setback", true}, {"groove", false}, {"bottomGap", true}, {"bottomDepth", true},
         {"topGap", true}, {"topDepth", true}, {"leftGap", true}, {"leftDepth", true}, {"rightGap", true},
         {"rightDepth", true}},
@@ -123,7 +124,7 @@ TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
         {"leftDepth", true}, {"rightDepth", true}},
        {{"details", "back-rabbet-details.png"}, {"bottom", "back-rabbet-bottom.png"}, {"top", "back-rabbet-top.png"},
         {"left", "back-rabbet-left.png"}, {"right", "back-rabbet-right.png"}}},
-      {kBackStandalone, true,
+      {BackKind::Standalone, true,
        {{"thickness", false}, {"setback", true}, {"groove", false}, {"bottomGap", true}, {"bottomDepth", true},
         {"topGap", true}, {"topDepth", true}, {"leftGap", true}, {"leftDepth", true}, {"rightGap", true},
         {"rightDepth", true}},
@@ -133,7 +134,7 @@ TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
         {"top", "back-standalone-top.png"}, {"left", "back-standalone-left.png"},
         {"right", "back-standalone-right.png"}}},
       // Without a back nothing can be edited, whatever the kind.
-      {kBackDado, false,
+      {BackKind::Dado, false,
        {{"thickness", false}, {"setback", false}, {"groove", false}, {"bottomGap", false}, {"bottomDepth", false},
         {"topGap", false}, {"topDepth", false}, {"leftGap", false}, {"leftDepth", false}, {"rightGap", false},
         {"rightDepth", false}},
@@ -141,7 +142,7 @@ TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
         {"leftDepth", true}, {"rightDepth", true}},
        {{"details", "back-dado-details.png"}, {"bottom", "back-dado-bottom.png"},
         {"top", "back-flush-top-no-recess.png"}, {"left", "back-dado-left.png"}, {"right", "back-dado-right.png"}}},
-      {kBackRabbet, false,
+      {BackKind::Rabbet, false,
        {{"thickness", false}, {"setback", false}, {"groove", false}, {"bottomGap", false}, {"bottomDepth", false},
         {"topGap", false}, {"topDepth", false}, {"leftGap", false}, {"leftDepth", false}, {"rightGap", false},
         {"rightDepth", false}},
@@ -179,6 +180,8 @@ TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
     std::map<std::string, std::string> wanted;
     for (const auto& [k, v] : c.images) wanted[k] = kImages + v;
     EXPECT_EQ(images, wanted);
+    // Every picture is a resource the host finds.
+    for (const auto& [k, v] : images) EXPECT_FALSE(ydhost::Resources().Resolve(v).empty()) << v;
     // The fields show the active set's values.
     EXPECT_EQ(details.s.value.at("setback"), back().GetSetback());
     EXPECT_EQ(details.s.value.at("groove"), back().GetGrooveWidth());
@@ -200,7 +203,7 @@ TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
 }
 
 TEST_F(BackPageTest, VisibilityIsLeftAloneWhileThePanesAreInactive) {
-  back().SetKind(kBackStandalone);
+  back().SetKind(BackKind::Standalone);
   DetailsView details;
   TopBottomView topBottom;
   LeftRightView leftRight;
@@ -229,7 +232,7 @@ TEST_F(BackPageTest, ASideWithoutABoardHasNoDepthForTheBackButKeepsItsGap) {
                {CorpusBoardKind::Panel, CorpusBoardKind::Panel, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.left) + "/" + std::to_string(c.right));
-    back().SetKind(kBackRabbet);
+    back().SetKind(BackKind::Rabbet);
     model.GetCorpusModel()->SetBoardKind(CorpusSideID::Left, c.left);
     model.GetCorpusModel()->SetBoardKind(CorpusSideID::Right, c.right);
     LeftRightView view;
@@ -243,7 +246,7 @@ TEST_F(BackPageTest, ASideWithoutABoardHasNoDepthForTheBackButKeepsItsGap) {
     EXPECT_TRUE(view.s.enabled.at("rightGap"));
   }
   // A standalone back sits in no side: the board kinds do not matter.
-  back().SetKind(kBackStandalone);
+  back().SetKind(BackKind::Standalone);
   LeftRightView view;
   BackDetailsDadoRabbetLeftRightPresenter p(model);
   p.SetView(&view);
@@ -254,7 +257,7 @@ TEST_F(BackPageTest, ASideWithoutABoardHasNoDepthForTheBackButKeepsItsGap) {
 }
 
 TEST_F(BackPageTest, TheHandlersWriteTheSidesOfTheActiveSet) {
-  back().SetKind(kBackRabbet);
+  back().SetKind(BackKind::Rabbet);
   BackDetailsDadoRabbetTopBottomPresenter topBottom(model);
   BackDetailsDadoRabbetLeftRightPresenter leftRight(model);
   topBottom.OnGapChanged(2, 3.5);
@@ -271,13 +274,13 @@ TEST_F(BackPageTest, TheHandlersWriteTheSidesOfTheActiveSet) {
   EXPECT_EQ(back().GetDepth(0), 8.0);
   EXPECT_EQ(back().GetDepth(2), 8.0);
   // The dado set is another set: untouched.
-  back().SetKind(kBackDado);
+  back().SetKind(BackKind::Dado);
   EXPECT_EQ(back().GetGap(2), 0.0);
   EXPECT_EQ(back().GetDepth(1), 8.0);
 }
 
 TEST_F(BackPageTest, ARabbetsSetbackShowsTheNewGrooveWidthAtOnce) {
-  back().SetKind(kBackRabbet);
+  back().SetKind(BackKind::Rabbet);
   DetailsView view;
   BackDetailsPresenter p(model);
   p.SetView(&view);
@@ -295,7 +298,7 @@ TEST_F(BackPageTest, TheKindRadiosFollowTheBackAndTheRearCornerCut) {
   KindView view;
   BackKindPresenter p(model, nullptr);
   p.SetView(&view);
-  back().SetKind(kBackRabbet);
+  back().SetKind(BackKind::Rabbet);
   p.UpdateView();
   EXPECT_TRUE(view.hasBack);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"rabbet"}));
@@ -306,18 +309,18 @@ TEST_F(BackPageTest, TheKindRadiosFollowTheBackAndTheRearCornerCut) {
   p.OnHasBackChanged(false);
   EXPECT_FALSE(back().HasBack());
   EXPECT_TRUE(view.calls.empty());
-  EXPECT_EQ(back().GetKind(), kBackRabbet);
+  EXPECT_EQ(back().GetKind(), BackKind::Rabbet);
   EXPECT_EQ(view.enabled, (std::map<std::string, bool>{{"dado", false}, {"rabbet", false}, {"standalone", false}}));
   p.OnHasBackChanged(true);
   EXPECT_TRUE(view.enabled.at("dado"));
 
   // A radio switched off changes nothing; one switched on sets the kind.
   p.OnDadoSelected(false);
-  EXPECT_EQ(back().GetKind(), kBackRabbet);
+  EXPECT_EQ(back().GetKind(), BackKind::Rabbet);
   p.OnStandaloneSelected(true);
-  EXPECT_EQ(back().GetKind(), kBackStandalone);
+  EXPECT_EQ(back().GetKind(), BackKind::Standalone);
   p.OnDadoSelected(true);
-  EXPECT_EQ(back().GetKind(), kBackDado);
+  EXPECT_EQ(back().GetKind(), BackKind::Dado);
 
   // The rear-corner cut of the side view keeps them disabled with a back;
   // a cut in the front view or of one length only does not.
@@ -419,4 +422,7 @@ TEST_F(BackPageTest, AfterTheLayoutOnlyThePreviewAlignsItsControls) {
   page.AlignOwnControls();
   page.AlignExtraEdges(3, 1);
   EXPECT_EQ(calls, std::vector<std::string>{"preview own"});
+  // The page is a pane of the swap control and has no root control.
+  EXPECT_EQ(page.GetMainControl(), nullptr);
+  EXPECT_NE(page.GetPaneControl(), nullptr);
 }

@@ -242,7 +242,7 @@ TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
   FurnitureModel model(600, 720, 560);
   BackModel* back = model.GetBackModel();
   ASSERT_NE(back, nullptr);
-  back->SetKind(kBackDado);
+  back->SetKind(BackKind::Dado);
   back->SetSetback(15);
   CabinetSettingsDialogComponents cabinet;
   cabinet.Build(model, false);
@@ -301,7 +301,7 @@ TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
 // disables the radios.
 TEST_F(CabinetDetailPanesTest, TheBackPageFollowsItsKindOnceShown) {
   FurnitureModel model(600, 720, 560);
-  model.GetBackModel()->SetKind(kBackStandalone);
+  model.GetBackModel()->SetKind(BackKind::Standalone);
   CabinetSettingsDialogComponents cabinet;
   cabinet.Build(model, false);
   struct Look {
@@ -357,7 +357,7 @@ std::pair<int, int> DumpedSize(ydhost::Host& host, const ydhost::UIDialog& d, TC
 // holds that resource path, the file is among the module's resources, and
 // the control takes the image's size in the host's dialog dump.
 TEST_F(CabinetDetailPanesTest, TheBackPagesPicturesShowTheImagesOfTheKind) {
-  for (int32_t kind : {kBackDado, kBackRabbet, kBackStandalone}) {
+  for (int32_t kind : {BackKind::Dado, BackKind::Rabbet, BackKind::Standalone}) {
     SCOPED_TRACE(kind);
     FurnitureModel model(600, 720, 560);
     model.GetBackModel()->SetKind(kind);
@@ -432,7 +432,7 @@ TEST_F(CabinetDetailPanesTest, EditsOnTheDetailPanesReachTheCabinetOnOkOnly) {
       {"rabbet",
        [](const CabinetIDs& i) { return "select 37 3; set " + Id(i.rabbet) + " 1"; },
        [](const StoredCabinet& s) {
-         EXPECT_EQ(s.model.GetBackModel()->GetKind(), kBackRabbet);
+         EXPECT_EQ(s.model.GetBackModel()->GetKind(), BackKind::Rabbet);
          // Rabbeted, the back reaches into the top and bottom boards.
          const FurniturePart* back = s.Part(kBackPart);
          ASSERT_NE(back, nullptr);

@@ -206,7 +206,7 @@ TEST_F(CabinetServicesTest, TheReaderAnswersFromTheBoundCabinetsModel) {
     view->SetLX(30), view->SetLY(40), view->SetRX(200), view->SetRY(150);
     BackModel* back = model.GetBackModel();
     ASSERT_NE(back, nullptr);
-    back->SetKind(kBackDado);
+    back->SetKind(BackKind::Dado);
     back->SetDepth(0, 7), back->SetDepth(1, 9);
     model.SaveToObject(object);
   }

@@ -354,7 +354,7 @@ TEST_F(CorpusTest, BoardMaterialsLiveInAListUnderTheCorpusRecord) {
 TEST_F(CorpusTest, TheBackShortensTheTopAndCutsGroovesIntoThePanels) {
   CorpusModel corpus(1000, 2000, 300);
   BackModel back;
-  back.SetKind(kBackDado);
+  back.SetKind(BackKind::Dado);
   back.SetCorpusDimensions(1000, 2000, 300);
   Registry r;
   FurniturePartList parts;
@@ -385,7 +385,7 @@ TEST_F(CorpusTest, TheBackShortensTheTopAndCutsGroovesIntoThePanels) {
 TEST_F(CorpusTest, ASideOfStilesTakesTheBacksGrooveInItsBackStile) {
   CorpusModel corpus(1000, 2000, 300);
   BackModel back;
-  back.SetKind(kBackDado);
+  back.SetKind(BackKind::Dado);
   back.SetCorpusDimensions(1000, 2000, 300);
   Registry r;
   // The groove of a full left panel: where it lands in the corpus.

@@ -330,17 +330,17 @@ TEST_F(CupboardWardrobeDialogTest, ARearCornerCutMakesTheBackStandalone) {
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->fDimensions, model.GetViewDependentDimensionsModel());
   EXPECT_EQ(source->fBack, model.GetBackModel());
-  model.GetBackModel()->SetKind(kBackDado);
+  model.GetBackModel()->SetKind(BackKind::Dado);
   ViewDependentDimensionsPresenter& presenter = components.ViewDependentPresenter();
   EXPECT_FALSE(presenter.ChangeLength(CutLength::RX, 60));
   EXPECT_FALSE(presenter.ChangeLength(CutLength::RY, 40));
-  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackDado);
+  EXPECT_EQ(model.GetBackModel()->GetKind(), BackKind::Dado);
   presenter.SelectMode(1);
-  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackStandalone);
+  EXPECT_EQ(model.GetBackModel()->GetKind(), BackKind::Standalone);
   // Another change code leaves it alone.
-  model.GetBackModel()->SetKind(kBackRabbet);
+  model.GetBackModel()->SetKind(BackKind::Rabbet);
   source->OnSettingsChanged(1);
-  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackRabbet);
+  EXPECT_EQ(model.GetBackModel()->GetKind(), BackKind::Rabbet);
   ViewDependentDimensionsSource noBack(model.GetViewDependentDimensionsModel(), nullptr);
   noBack.OnSettingsChanged(kSideCutChanged);
 }

@@ -12,6 +12,7 @@
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
 #include "SaveCustomDefaultsDialog.h"
+#include "SectionEditing.h"
 #include "SettingsDialog.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -184,7 +185,15 @@ TEST_F(CustomDefaultsPaneTest, BrowsingLoadsADesignAndComingBackRestoresTheOpeni
   EXPECT_EQ(view.item, wide);
 
   classes.SetClassName(TXString("Browsed"));
+  // Coming back applies the entry the name finds there, which is none: the
+  // dialog's selection is cleared and no design is chosen.
+  SectionSelectionModel picked;
+  picked.SelectBox(BoxAddress(0, 0));
+  ASSERT_TRUE(picked.HasBoxSelection());
+  presenter->SetSelectionState(&picked);
   presenter->OnCategoryChosen(0);
+  EXPECT_FALSE(picked.HasBoxSelection());
+  EXPECT_TRUE(presenter->Selection().name.IsEmpty());
   EXPECT_NEAR(model->GetWidth(), 900, 1e-9);
   EXPECT_NEAR(model->GetHeight(), 1500, 1e-9);
   EXPECT_EQ(classes.GetStoredName().GetStdString(), "Opening");

@@ -23,9 +23,10 @@ using YDFC::YDUI::YDSymbolDisplayCtrl;
 namespace {
 
 // A resource image path, as the panes give them.
-const TXString kImage("shelving/Images/frontdistancetocorpus.png");  // 48 x 32
+const TXString kImage("DUVeveded/Images/frontdistancetocorpus.png");  // 48 x 32
 // The same image by its file path: the image service loads resource images.
-const TXString kImageFile((std::string(SHELVING_RESOURCES) + "/Images/frontdistancetocorpus.png").c_str());
+// The pictures of the DUVeveded folder lie beside the module's own resources.
+const TXString kImageFile((std::string(SHELVING_RESOURCES) + "-DUVeveded/Images/frontdistancetocorpus.png").c_str());
 
 class DialogControlsTest : public ShelvingTest {
  protected:

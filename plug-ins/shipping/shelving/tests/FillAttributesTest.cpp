@@ -1,6 +1,7 @@
 // The fill settings records and their stream layouts, the attributes
 // record with its fill records and the line style it carries by definition
 // and name, and the presenters of the four fill settings dialogs.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -145,7 +146,7 @@ TEST_F(FillAttributesTest, AttributesKeepTheirFillRecordsAndNames) {
 TEST_F(FillAttributesTest, TheGroupAndTheTextureAreSetOneByOne) {
   AttributesModel model(4);
   model.SetConstructionGroupId(9);
-  model.SetTextureMode(2);
+  model.SetTextureMode(kTextureNone);
   model.SetTextureName(TXString("Ash"));
   AttributesModel read(-1);
   ASSERT_TRUE(ReadBytes(read, StreamBytes(model)));
@@ -194,6 +195,43 @@ TEST_F(FillAttributesTest, TheLineStyleTravelsByDefinitionAndName) {
   TXString found;
   gSDK->GetNameByIndex(-reference, found);
   EXPECT_EQ(found.GetStdString(), name.GetStdString());
+}
+
+TEST_F(FillAttributesTest, ALineStyleOfMoreThanTenLengthsKeepsTheFieldsAfterIt) {
+  const double dash[] = {6, 3};
+  const int32_t line = gSDK->GetDashLineType(dash, 2, 0);
+  ASSERT_TRUE(gSDK->SetLineTypeName(line, TXString("Long")));
+  AttributesModel model(2);
+  model.SetDashLineStyle(AttributeLineStyle{-line, 13, false});
+  model.SetTextureMode(kTextureNamed);
+  model.SetTextureName(TXString("Oak"));
+  std::vector<uint8_t> stream = StreamBytes(model);
+  // The definition's count (2) and lengths 6 and 3, big-endian: make it
+  // twelve lengths, the ten beyond them all 1.
+  auto be = [](double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    std::vector<uint8_t> out;
+    for (int i = 7; i >= 0; --i) out.push_back(uint8_t(bits >> (8 * i)));
+    return out;
+  };
+  std::vector<uint8_t> pattern = {0, 0, 0, 2};
+  for (double d : dash) for (uint8_t b : be(d)) pattern.push_back(b);
+  auto at = std::search(stream.begin(), stream.end(), pattern.begin(), pattern.end());
+  ASSERT_NE(at, stream.end());
+  at[3] = 12;
+  std::vector<uint8_t> more;
+  for (int i = 0; i < 10; ++i) for (uint8_t b : be(1)) more.push_back(b);
+  stream.insert(at + pattern.size(), more.begin(), more.end());
+  ASSERT_TRUE(gSDK->SetLineTypeName(line, TXString("Aside")));
+  AttributesModel read(-1);
+  ASSERT_TRUE(ReadBytes(read, stream));
+  EXPECT_EQ(read.GetDashLineStyle().weight, 13);
+  EXPECT_EQ(read.GetTextureMode(), 1);
+  EXPECT_EQ(read.GetTextureName().GetStdString(), "Oak");
+  TXString found;
+  gSDK->GetNameByIndex(-read.GetDashLineStyle().dashNumber, found);
+  EXPECT_EQ(found.GetStdString(), "Long");
 }
 
 TEST_F(FillAttributesTest, FirstVersionRecordsKeepTheirShortDashNumbers) {
@@ -711,6 +749,35 @@ TEST_F(ObjectAttributesTest, TheApplierTurnsTexturesOfTallBoards) {
   keep.SetTexture(5, TXString());
   AttributesApplier(keep, furnitureClass).ApplyAll(side.GetHandle());
   EXPECT_EQ(gSDK->GetObjectTexturePart(side.GetHandle(), 0), oakIndex);
+}
+
+
+// The class goes by the group's display name: the active-class entry names
+// no class, so the object keeps the class it was made in unless a class of
+// that very name exists; a stored name is taken as it is.
+TEST_F(ObjectAttributesTest, TheClassGoesByTheGroupsDisplayName) {
+  const int32_t carcass = int32_t(doc().NewClass(u"Carcass"));
+  JD_SetActiveClass(gHostCallBack, carcass);
+  KDObjectHandle rect = Rect();
+  const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
+  YDObject(rect).SetObjectClass(YDFC::YDObjects::YDClass(none));
+  FurnitureClassModel furnitureClass;
+  AttributesModel model(1);
+  AttributesClassModel active;
+  active.SetClassName(TXString());  // mode 2: "<Active Class>"
+  ASSERT_EQ(active.GetMode(), 2);
+  model.SetClassModel(active);
+  AttributesApplier(model, furnitureClass).ApplyAll(rect);
+  EXPECT_EQ(YDObject(rect).GetObjectClass().GetClassName().GetStdString(),
+            YDFC::YDObjects::YDClass(none).GetClassName().GetStdString());
+  doc().NewClass(model.GetClassDisplayName().GetStdWString());
+  AttributesApplier(model, furnitureClass).ApplyAll(rect);
+  EXPECT_EQ(YDObject(rect).GetObjectClass().GetClassName(), model.GetClassDisplayName());
+  AttributesClassModel named;
+  named.SetClassName(TXString("Carcass"));
+  model.SetClassModel(named);
+  AttributesApplier(model, furnitureClass).ApplyAll(rect);
+  EXPECT_EQ(YDObject(rect).GetObjectClass().GetClassName().GetStdString(), "Carcass");
 }
 
 }  // namespace

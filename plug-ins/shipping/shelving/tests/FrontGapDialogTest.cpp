@@ -7,6 +7,7 @@
 #include "FillSettingsDialogViews.h"
 #include "FrontGapDialog.h"
 #include "ShelvingFixture.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UI.h"
 
 using namespace Shelving;
@@ -100,9 +101,9 @@ TEST_F(FrontGapDialogTest, PanePresenterShowsUndefinedAsEmptyAndTheDistancePictu
     const char* picture;
     int16_t help;
   };
-  const Case cases[] = {{1, "shelving/Images/frontdistancetoshelf.png", 10},
-                        {0, "shelving/Images/frontdistancetocorpus.png", 9},
-                        {7, "shelving/Images/frontdistancetocorpus.png", 9}};
+  const Case cases[] = {{1, "DUVeveded/Images/frontdistancetoshelf.png", 10},
+                        {0, "DUVeveded/Images/frontdistancetocorpus.png", 9},
+                        {7, "DUVeveded/Images/frontdistancetocorpus.png", 9}};
   for (const Case& c : cases) {
     FrontGapDialogModel model(FrontGap(2, kUndefinedGap, 4, 5, 6, 1), c.reference, false);
     RecordingGapView view;
@@ -112,6 +113,7 @@ TEST_F(FrontGapDialogTest, PanePresenterShowsUndefinedAsEmptyAndTheDistancePictu
     presenter.SetNotifiedPresenter(&preview);
     presenter.UpdateView();
     EXPECT_EQ(view.picture, c.picture);
+    EXPECT_FALSE(ydhost::Resources().Resolve(c.picture).empty()) << c.picture;
     EXPECT_EQ(view.help, c.help);
     EXPECT_FALSE(view.between);
     EXPECT_EQ(preview.reasons, std::vector<int32_t>{3});

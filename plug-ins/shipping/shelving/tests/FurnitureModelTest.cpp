@@ -558,6 +558,13 @@ TEST_F(FurnitureModelTest, AttributesKeepEveryGroupButTheDefault) {
   again.LoadFromObject(owner);
   EXPECT_EQ(again.Count(), 2u);
   EXPECT_EQ(again.Find(6), nullptr);
+  // Loading enters the default and the read groups; other entries stay.
+  again.GetOrCreate(4)->SetTexture(1, TXString("Ash"));
+  again.GetOrCreate(-1)->SetPenKind(PenKind::None);
+  again.LoadFromObject(owner);
+  EXPECT_EQ(again.Count(), 3u);
+  EXPECT_EQ(again.Find(4)->GetTextureName(), TXString("Ash"));
+  EXPECT_EQ(again.Find(-1)->GetPenKind(), PenKind::Solid);
 }
 
 }  // namespace

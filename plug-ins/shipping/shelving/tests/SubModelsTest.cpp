@@ -248,6 +248,14 @@ TEST_F(SubModelsTest, BlindPanelsRefuseNegativeSizes) {
   EXPECT_DOUBLE_EQ(scribe.GetRecess(), 20);
   scribe.SetThickness(-2);
   EXPECT_DOUBLE_EQ(scribe.GetThickness(), 20);
+  // With a covering the thickness read is still the one written.
+  Material covered(20.0);
+  covered.Details().covering1Thickness = 2;
+  covered.Details().covering2Thickness = 0;
+  scribe.SetMaterial(covered);
+  scribe.SetThickness(18);
+  EXPECT_DOUBLE_EQ(scribe.GetThickness(), 18);
+  EXPECT_DOUBLE_EQ(scribe.GetMaterial().GetTotalThickness(), 20);
   EXPECT_DOUBLE_EQ(scribe.GetEffectiveHeight(), 0);
   scribe.SetEnabled(true);
   scribe.SetHeight(80);
@@ -404,17 +412,17 @@ TEST_F(SubModelsTest, BackDimensionSetsByKind) {
   const Row rows[] = {
       // Dado: depths 8, 8, 0, 8; gaps 1, 1, 0, 0; setback 5; the groove of
       // 21 made for the default 20 mm stays wide enough for 8.
-      {true, kBackDado, 2, 2, 962 + 16 - 2, 2000 - 38 + 19 + 8, 26, 26, {19 - 8 + 1, 300 - 5 - 6.5, 2000}},
+      {true, BackKind::Dado, 2, 2, 962 + 16 - 2, 2000 - 38 + 19 + 8, 26, 26, {19 - 8 + 1, 300 - 5 - 6.5, 2000}},
       // Rabbet: depths 8 all round, setback 1, groove 9.
-      {true, kBackRabbet, 2, 2, 962 + 16, 2000 - 38 + 16, 9, 0, {19 - 8, 299, 1981 + 8}},
+      {true, BackKind::Rabbet, 2, 2, 962 + 16, 2000 - 38 + 16, 9, 0, {19 - 8, 299, 1981 + 8}},
       // Standalone: setback 1, no gaps.
-      {true, kBackStandalone, 2, 2, 962, 1962, 9, 0, {19, 299, 1981}},
+      {true, BackKind::Standalone, 2, 2, 962, 1962, 9, 0, {19, 299, 1981}},
       // No left board: the opening starts at 0, no left depth, the left gap stays.
-      {true, kBackDado, 1, 2, 981 + 8 - 2, 2000 - 38 + 19 + 8, 26, 26, {0 + 1, 300 - 5 - 6.5, 2000}},
+      {true, BackKind::Dado, 1, 2, 981 + 8 - 2, 2000 - 38 + 19 + 8, 26, 26, {0 + 1, 300 - 5 - 6.5, 2000}},
       // A top of kind 4 does not bound the back.
-      {true, kBackRabbet, 2, 4, 962 + 16, 2000 - 19 + 8, 9, 0, {19 - 8, 299, 2000}},
+      {true, BackKind::Rabbet, 2, 4, 962 + 16, 2000 - 19 + 8, 9, 0, {19 - 8, 299, 2000}},
       // No back: the none set.
-      {false, kBackDado, 2, 2, 962, 1962, 0, 0, {19, 300, 1981}},
+      {false, BackKind::Dado, 2, 2, 962, 1962, 0, 0, {19, 300, 1981}},
   };
   for (const Row& r : rows) {
     BackModel back;
@@ -439,7 +447,7 @@ TEST_F(SubModelsTest, BackDimensionSetsByKind) {
 
 TEST_F(SubModelsTest, GrooveWidthsFollowTheBackThickness) {
   BackModel back;
-  back.SetKind(kBackDado);
+  back.SetKind(BackKind::Dado);
   EXPECT_DOUBLE_EQ(back.GetGrooveWidth(), 21);  // 20 + 1 once bound
   back.SetMaterial(Material(10));
   EXPECT_DOUBLE_EQ(back.GetGrooveWidth(), 21);  // wide enough stays
@@ -452,16 +460,16 @@ TEST_F(SubModelsTest, GrooveWidthsFollowTheBackThickness) {
   back.SetMaterial(Material(25));
   EXPECT_DOUBLE_EQ(back.GetGrooveWidth(), 25 * (1 - 1e-14));  // equal within the tolerance
 
-  back.SetKind(kBackRabbet);
+  back.SetKind(BackKind::Rabbet);
   EXPECT_DOUBLE_EQ(back.GetGrooveWidth(), 26);  // 25 + setback 1
   back.SetGrooveWidth(40);
   EXPECT_DOUBLE_EQ(back.GetGrooveWidth(), 40);
   back.SetSetback(3);
   EXPECT_DOUBLE_EQ(back.GetGrooveWidth(), 28);
-  back.SetKind(kBackStandalone);
+  back.SetKind(BackKind::Standalone);
   EXPECT_DOUBLE_EQ(back.GetGrooveWidth(), 0);
 
-  back.SetKind(kBackDado);
+  back.SetKind(BackKind::Dado);
   back.SetDepth(0, 8), back.SetDepth(1, 6);
   back.SetGap(0, 1), back.SetGap(1, 2);
   back.Mirror();
@@ -477,24 +485,24 @@ TEST_F(SubModelsTest, GrooveWidthsFollowTheBackThickness) {
 
 TEST_F(SubModelsTest, BackRecordsOfBothVersions) {
   BackModel source;
-  source.SetKind(kBackRabbet);
+  source.SetKind(BackKind::Rabbet);
   source.SetSetback(4);
-  source.SetKind(kBackDado);
+  source.SetKind(BackKind::Dado);
   source.SetDepth(3, 11);
   source.SetHasBack(false);
   BackModel copy = RoundTrip(source);
-  EXPECT_EQ(copy.GetKind(), kBackDado);
+  EXPECT_EQ(copy.GetKind(), BackKind::Dado);
   EXPECT_FALSE(copy.HasBack());
   copy.SetHasBack(true);
   EXPECT_DOUBLE_EQ(copy.GetDepth(3), 11);
-  copy.SetKind(kBackRabbet);
+  copy.SetKind(BackKind::Rabbet);
   EXPECT_DOUBLE_EQ(copy.GetSetback(), 4);
   EXPECT_EQ(StreamBytes(source).size(), 4u + 4 + 4 + 5 * 8 + 10 * 8 + 10 * 8 + 1);
 
   BackModel old;
-  old.SetKind(kBackDado);
+  old.SetKind(BackKind::Dado);
   ASSERT_TRUE(ReadBytes(old, VersionedStream(1, [](YDDataObjectStreamer& s) { s.WriteBool(0); })));
-  EXPECT_EQ(old.GetKind(), kBackStandalone);
+  EXPECT_EQ(old.GetKind(), BackKind::Standalone);
   EXPECT_FALSE(old.HasBack());
 }
 
@@ -521,7 +529,7 @@ TEST_F(SubModelsTest, TheBackBoardAndItsGrooves) {
   EXPECT_EQ(r.registry.GetID(TXString("Back Side")), -1);
 
   BackModel dado;
-  dado.SetKind(kBackDado);
+  dado.SetKind(BackKind::Dado);
   RJTransformMatrix board;
   EXPECT_TRUE(dado.GetGrooves(2, 0, 900, 0, 300, 19, board).empty());
   const MachiningList grooves = dado.GetGrooves(0, 0, 900, 0, 300, 19, board);
@@ -532,7 +540,7 @@ TEST_F(SubModelsTest, TheBackBoardAndItsGrooves) {
   EXPECT_DOUBLE_EQ(grooves[0].placement.GetOffset().y, 300 - 10.5 - 5);
   EXPECT_DOUBLE_EQ(grooves[0].placement.GetOffset().z, 19);
   BackModel rabbet;
-  rabbet.SetKind(kBackRabbet);
+  rabbet.SetKind(BackKind::Rabbet);
   EXPECT_EQ(rabbet.GetGrooves(2, 0, 900, 0, 300, 19, board).size(), 1u);
   EXPECT_DOUBLE_EQ(rabbet.GetGrooves(2, 0, 900, 0, 300, 19, board)[0].placement.GetOffset().y, 300 - 10.5);
   BackModel standalone;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the back page's joint pictures into resources/Images/.
+"""Draws the back page's joint pictures into resources-DUVeveded/Images/.
 
 Each picture is a section through the joint of the back board (brown) with
 a carcass board (grey): the details picture looks down on the rear corner of
@@ -12,7 +12,7 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "resources", "Images")
+OUT = os.path.join(HERE, "..", "resources-DUVeveded", "Images")
 
 WHITE = (255, 255, 255)
 CARCASS = (200, 200, 204)

@@ -11,8 +11,8 @@ constexpr int16_t kDialogTexts = 11071;
 constexpr int16_t kHelpTexts = 11072;
 constexpr int16_t kDimensionEdit = YDEditRealCtrl::kEditControlDimension;
 constexpr int16_t kFieldWidth = 15;
-const char* const kToShelfImage = "shelving/Images/frontdistancetoshelf.png";
-const char* const kToCorpusImage = "shelving/Images/frontdistancetocorpus.png";
+const char* const kToShelfImage = "DUVeveded/Images/frontdistancetoshelf.png";
+const char* const kToCorpusImage = "DUVeveded/Images/frontdistancetocorpus.png";
 
 }  // namespace
 

@@ -25,7 +25,7 @@ TControlID Next(ViewBasedDialog& dialog) { return TControlID(dialog.NextControlI
 // ---- source ----
 
 void ViewDependentDimensionsSource::OnSettingsChanged(int32_t change) {
-  if (change == kSideCutChanged && fBack) fBack->SetKind(kBackStandalone);
+  if (change == kSideCutChanged && fBack) fBack->SetKind(BackKind::Standalone);
 }
 
 // ---- model access ----

@@ -80,9 +80,8 @@ void WriteLineStyle(YDDataObjectStreamer& s, int32_t dashNumber) {
 }
 
 // Answers the dash number of the stored line style: the document's line
-// type of that name when it may be reused, else one made from the
-// definition. A record that names no line type and has no segments keeps
-// the number the model had.
+// type of that name when it may be reused, else one the host makes from the
+// definition and names.
 int32_t ReadLineStyle(YDDataObjectReader& r, int32_t dashNumber) {
   uint8_t flag = 0;
   int64_t stored = 0;
@@ -92,6 +91,8 @@ int32_t ReadLineStyle(YDDataObjectReader& r, int32_t dashNumber) {
   r.ReadCount(stored);
   const int32_t count = int32_t(std::min<int64_t>(stored, kMaxLineSegments));
   for (int32_t i = 0; i < count; ++i) r.ReadDouble(lengths[i]);
+  // Lengths beyond the ten taken are still read past: reading the name from
+  // the middle of them would garble the name and every field after it.
   for (int64_t i = count; i < stored && !r.Failed(); ++i) {
     double skipped = 0;
     r.ReadDouble(skipped);
@@ -99,13 +100,14 @@ int32_t ReadLineStyle(YDDataObjectReader& r, int32_t dashNumber) {
   r.ReadString(name, kStreamUTF8);
   if (r.Failed() || !gSDK) return dashNumber;
   int32_t index = 0;
-  if (!name.IsEmpty() && gSDK->GetIndexByName(name, index) && index > 0 && IsLineType(index) &&
-      gSDK->IsLineTypeReusable(dashNumber))
+  if (gSDK->GetIndexByName(name, index) && IsLineType(index) && gSDK->IsLineTypeReusable(dashNumber))
     return DashNumber(-index);
-  if (count == 0) return dashNumber;
   const int32_t reference = gSDK->CreateLineTypeFromDefinition(flag, count, lengths);
+  // A definition the host makes no line type of (no segments, as a model
+  // whose dash number names no line type writes) keeps the number the model
+  // had: taken as the solid line, every such record would lose its style.
   if (reference == 0) return dashNumber;
-  if (!name.IsEmpty()) gSDK->SetLineTypeName(reference, name);
+  gSDK->SetLineTypeName(reference, name);
   return DashNumber(reference);
 }
 
@@ -169,7 +171,7 @@ void AttributesModel::ReadFields(YDDataObjectReader& r) {
   fClass.ReadFields(r);
   int32_t kind = int32_t(fFillKind);
   r.ReadInt32(kind);
-  if (kind >= 1 && kind <= 8) fFillKind = FillKind(kind);
+  fFillKind = FillKind(kind);
   r.ReadInt16(fPattern.index);
   ReadColor(r, fPattern.foreground);
   ReadColor(r, fPattern.background);
@@ -184,7 +186,7 @@ void AttributesModel::ReadFields(YDDataObjectReader& r) {
   fImageSettings.Read(r);
   kind = int32_t(fPenKind);
   r.ReadInt32(kind);
-  if (kind >= 1 && kind <= 4) fPenKind = PenKind(kind);
+  fPenKind = PenKind(kind);
   ReadFlagged(r, fSolidPen);
   r.ReadBool(fSolidWeight.byClass);
   if (first) {
@@ -202,7 +204,9 @@ void AttributesModel::ReadFields(YDDataObjectReader& r) {
     fDashStyle.dashNumber = ReadLineStyle(r, fDashStyle.dashNumber);
   }
   r.ReadInt16(fDashStyle.weight);
-  r.ReadInt32(fTextureMode);
+  int32_t mode = fTextureMode;
+  r.ReadInt32(mode);
+  fTextureMode = TextureMode(mode);
   r.ReadString(fTextureName, kStreamMacRoman);
 }
 
@@ -236,7 +240,6 @@ void ConstructionGroupAttributes::LoadFromObject(KDObjectHandle object) {
     read.push_back(std::move(probe));
     after = record;
   }
-  fModels.clear();
   fModels[-1] = std::make_unique<AttributesModel>(-1);
   for (auto& m : read) {
     const int32_t id = m->GetConstructionGroupId();
@@ -247,6 +250,9 @@ void ConstructionGroupAttributes::LoadFromObject(KDObjectHandle object) {
 void ConstructionGroupAttributes::SaveToObject(KDObjectHandle object) const {
   if (!object) return;
   AttributesModel().RemoveAllFromObject(object);
+  // Each model is attached rather than saved: saving first removes a stored
+  // record of the same tag and name, and every group's record has the same
+  // (empty) name, so each save would delete the group saved before it.
   for (const auto& [id, model] : fModels)
     if (id != -1) model->AttachToObject(object);
 }
@@ -308,18 +314,19 @@ void AttributesApplier::ApplyWithMaterialTexture(KDObjectHandle object, const Ma
 
 void AttributesApplier::ApplyClassFillPen(KDObjectHandle object) const {
   if (!object) return;
-  const AttributesClassModel& cls = fAttributes.ClassModelRef();
-  // Class mode 3 follows the furniture object's own class.
-  const TXString className = cls.GetMode() == 3 ? ResolvedClassName(fFurnitureClass) : ResolvedClassName(cls);
-  if (!className.IsEmpty() && YDFC::YDObjects::YDClass::IsValidClassName(className))
-    YDObject(object).SetObjectClass(YDFC::YDObjects::YDClass(className));
+  // The class by its display name (a symbolic entry's text names no class,
+  // so the object keeps the class it was made in); class mode 3 follows the
+  // furniture object's own class.
+  const TXString className = fAttributes.ClassModelRef().GetMode() == 3 ? ResolvedClassName(fFurnitureClass)
+                                                                        : fAttributes.GetClassDisplayName();
   YDObjectAttr attr(object);
   YDObjectWithAttributes target(object);
+  target.SetClass(className);
   target.SetFillKind(int32_t(fAttributes.GetFillKind()));
   switch (fAttributes.GetFillKind()) {
     case FillKind::Solid: {
       const AttributeColor c = fAttributes.GetSolidFillColor();
-      if (c.byClass)
+      if (c.byClass)  // from the class, as the pen colours below
         attr.SetFillColorByClass();
       else
         target.SetFillColors(HostColor(c), HostColor(c));
@@ -345,7 +352,10 @@ void AttributesApplier::ApplyClassFillPen(KDObjectHandle object) const {
     default:  // none and by class: the kind says it all
       break;
   }
-  // A colour the model takes from the class leaves the object's to the class.
+  // A colour the model takes from the class leaves the object's to the class:
+  // the attributes model's colour record says a by-class colour comes from
+  // the object's class, where the applier's steps name only the colour
+  // setters, which would put the stored components in its place.
   auto penColor = [&](const AttributeColor& c) {
     if (c.byClass)
       attr.SetPenColorByClass();

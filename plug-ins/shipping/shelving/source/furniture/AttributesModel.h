@@ -20,6 +20,9 @@ inline constexpr uint32_t kAttributesModelTag = FourCC("RJAM");
 
 enum class FillKind : int32_t { None = 1, Solid = 2, Pattern = 3, Hatch = 4, Tile = 5, Gradient = 6, Image = 7, ByClass = 8 };
 enum class PenKind : int32_t { None = 1, Solid = 2, Dash = 3, ByClass = 4 };
+// What a generated object gets for its texture: the default one, the named
+// texture, or none.
+enum TextureMode : int32_t { kTextureDefault = 0, kTextureNamed = 1, kTextureNone = 2 };
 
 struct AttributeColor {
   uint16_t red = 0, green = 0, blue = 0;
@@ -51,6 +54,7 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   AttributesClassModel GetClassModel() const;
   void SetClassModel(const ClassModel& model);
   const AttributesClassModel& ClassModelRef() const { return fClass; }
+  TXString GetClassDisplayName() const { return fClass.GetClassName(); }
   FillKind GetFillKind() const { return fFillKind; }
   void SetFillKind(FillKind k) { fFillKind = k; }
   AttributeColor GetSolidFillColor() const { return fSolidFill; }
@@ -84,12 +88,12 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   FillImageSettings GetImageSettings() const { return fImageSettings; }
   void SetImageSettings(const FillImageSettings& s) { fImageSettings = s; }
   static uint32_t GetRecordTag();
-  int32_t GetTextureMode() const { return fTextureMode; }
-  void SetTextureMode(int32_t mode) { fTextureMode = mode; }
+  TextureMode GetTextureMode() const { return fTextureMode; }
+  void SetTextureMode(TextureMode mode) { fTextureMode = mode; }
   const TXString& GetTextureName() const { return fTextureName; }
   void SetTextureName(const TXString& name) { fTextureName = name; }
   void SetTexture(int32_t mode, const TXString& name) override {
-    fTextureMode = mode;
+    fTextureMode = TextureMode(mode);
     fTextureName = name;
   }
 
@@ -110,14 +114,14 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   FillGradientSettings fGradientSettings;
   TXString fImageName;
   FillImageSettings fImageSettings;
-  AttributePattern fPattern;
   PenKind fPenKind = PenKind::Solid;
   AttributeColor fSolidPen;
   AttributeLineWeight fSolidWeight;
   AttributeColor fDashPen;
   AttributeLineStyle fDashStyle;
-  int32_t fTextureMode = 0;
+  TextureMode fTextureMode = kTextureDefault;
   TXString fTextureName;
+  AttributePattern fPattern;
 };
 
 class ConstructionGroupSelection;

@@ -248,6 +248,8 @@ void FurnitureModel::SaveAsRecordFormatDefaults(KDObjectHandle object, const TXS
     sub->LoadFromObject(object);
     sub->SaveToObject(format);
   }
+  // A copy of the records: the groups of no record do not travel along.
+  fPartAttributes.Clear();
   fPartAttributes.LoadFromObject(object);
   fPartAttributes.SaveToObject(format);
 }
@@ -262,6 +264,7 @@ void FurnitureModel::LoadRecordFormatDefaults(KDObjectHandle object, const TXStr
     sub->SaveToObject(object);
   }
   if (ConstructionGroupAttributes::HasRecords(format)) {
+    fPartAttributes.Clear();
     fPartAttributes.LoadFromObject(format);
     fPartAttributes.SaveToObject(object);
   }

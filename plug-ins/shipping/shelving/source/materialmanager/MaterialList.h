@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ConstructionGroupMaterials.h"
 #include "DialogPreferences.h"
@@ -73,6 +74,7 @@ class IMaterialListDetails {
 };
 
 class MaterialListPresenter;
+class FurnitureModel;
 
 // The list on a host list browser: rows carry their group in the first
 // cell's data; cells, colours, styles, the selection and sorting go through
@@ -151,6 +153,9 @@ class MaterialListPresenter : public DialogPresenter {
   // The details pane changed a material; the list has nothing to do then.
   void OnDetailsChanged() {}
   void OnRowSelected(int32_t group);
+  // The furniture's parts use other construction groups now; the list keeps
+  // its rows, so there is nothing to do.
+  void OnConstructionGroupsChanged(FurnitureModel&, const std::vector<ConstructionGroup>&) {}
 
   // The eight columns, in order, through the view.
   void AddColumns();

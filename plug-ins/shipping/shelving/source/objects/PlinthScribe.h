@@ -58,7 +58,7 @@ class LegCreator : public PlinthCreator {
 class PlinthModel : public BlindBaseModel {
  public:
   PlinthModel() : BlindBaseModel(kPlinthModelTag) {}
-  int32_t GetConstructionGroup() const override { return 2; }
+  ConstructionGroup GetConstructionGroup() const override { return ConstructionGroup(ConstructionGroup::Plinth); }
   int32_t GetKind() const { return fKind; }
   void SetKind(int32_t kind) { fKind = kind; }
   const TXString& GetLegSymbolName() const { return fLegSymbolName; }
@@ -82,7 +82,7 @@ class PlinthModel : public BlindBaseModel {
 class ScribeModel : public BlindBaseModel {
  public:
   ScribeModel() : BlindBaseModel(kScribeModelTag) {}
-  int32_t GetConstructionGroup() const override { return 3; }
+  ConstructionGroup GetConstructionGroup() const override { return ConstructionGroup(ConstructionGroup::Scribe); }
   // The board: x 0..width, y setback..setback + thickness, z top - height..top.
   void CreateParts(double width, double top, FurniturePartList& parts, IPartIDRegistry* registry) const;
 };

@@ -1,5 +1,7 @@
 #include "AttributesConstructionGroups.h"
 
+#include "ShelfAttributesPane.h"
+
 #include "StringResLoader.h"
 
 namespace Shelving {

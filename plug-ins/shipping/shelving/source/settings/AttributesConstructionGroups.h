@@ -14,14 +14,9 @@
 
 namespace Shelving {
 
-// The rest of the attributes pane as the list drives it: it shows and edits
-// the model it is given.
-class IAttributesModelTarget {
- public:
-  virtual ~IAttributesModelTarget() = default;
-  virtual void SetModel(AttributesModel* model) = 0;
-  virtual void ReinitialisePreview() {}
-};
+// The rest of the attributes pane, which shows and edits the model the list
+// gives it.
+class ShelfAttributesPresenter;
 
 class IAttributesConstructionGroupView {
  public:
@@ -39,7 +34,7 @@ class IAttributesConstructionGroupView {
 
 class AttributesConstructionGroupPresenter : public DialogPresenter {
  public:
-  AttributesConstructionGroupPresenter(ConstructionGroupSelection& selection, IAttributesModelTarget* attributes)
+  AttributesConstructionGroupPresenter(ConstructionGroupSelection& selection, ShelfAttributesPresenter* attributes)
       : fSelection(&selection), fAttributes(attributes) {}
 
   void SetView(IAttributesConstructionGroupView* view) { fView = view; }
@@ -63,7 +58,7 @@ class AttributesConstructionGroupPresenter : public DialogPresenter {
 
   IAttributesConstructionGroupView* fView = nullptr;
   ConstructionGroupSelection* fSelection;
-  IAttributesModelTarget* fAttributes;
+  ShelfAttributesPresenter* fAttributes;
 };
 
 // The list on host list browser 45; each row's group is the data of its

@@ -20,7 +20,7 @@ void AttributesFillSolidPresenter::SetEnabled(bool enabled) {
 void AttributesFillSolidPresenter::OnColorChanged(const AttributeColor& color) {
   if (!fModel) return;
   fModel->SetSolidFillColor(color);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesFillPatternPresenter::ShowColours(const AttributePattern& pattern) {
@@ -46,7 +46,7 @@ void AttributesFillPatternPresenter::OnPatternChanged(const AttributePattern& pa
   if (!fModel) return;
   fModel->SetPattern(pattern);
   if (fView) ShowColours(fModel->GetPattern());
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesFillPatternPresenter::OnForeColorChanged(const AttributeColor& color) {
@@ -55,7 +55,7 @@ void AttributesFillPatternPresenter::OnForeColorChanged(const AttributeColor& co
   pattern.foreground = Plain(color);
   fModel->SetPattern(pattern);
   if (fView) fView->SetPattern(pattern);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesFillPatternPresenter::OnBackColorChanged(const AttributeColor& color) {
@@ -64,7 +64,7 @@ void AttributesFillPatternPresenter::OnBackColorChanged(const AttributeColor& co
   pattern.background = Plain(color);
   fModel->SetPattern(pattern);
   if (fView) fView->SetPattern(pattern);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesFillResourcePresenter::Initialise() {
@@ -85,7 +85,7 @@ void AttributesFillResourcePresenter::Initialise() {
 void AttributesFillResourcePresenter::OnResourceChosen(int32_t item) {
   if (!fModel) return;
   ((*fModel).*fSet)(fList->Import(item - 1));
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 int32_t AttributesFillResourcePresenter::OnEditButton() {

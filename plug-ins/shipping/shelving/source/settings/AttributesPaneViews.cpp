@@ -75,6 +75,11 @@ void AttributesSubView::AlignEdges(std::initializer_list<YDControl*> controls, u
   }
 }
 
+void AttributesFillSwapView::AlignLeftEdges(uint16_t group, int16_t mode) { fSwap.AlignLeftEdge(int16_t(group), mode); }
+void AttributesFillSwapView::AlignExtraEdges(uint16_t group, int16_t mode) {
+  if (fDialog && gSDK) gSDK->AlignControlEdge(fDialog->GetDialogID(), fSwap.GetControlID(), int16_t(group), mode);
+}
+
 bool AttributesSwapView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   return fSwap.CreateControl(dialog);
@@ -461,6 +466,7 @@ void ShelfAttributesView::AlignOwnControls() {
   const uint16_t column = dialog->NextAlignmentGroup();
   for (AttributesSubView* v : fFillViews) v->AlignExtraEdges(column, 1);
   for (AttributesSubView* v : fPenViews) v->AlignExtraEdges(column, 1);
+  if (fFillSwap) fFillSwap->AlignExtraEdges(column, 1);
   if (gSDK)
     for (YDControl* c : std::initializer_list<YDControl*>{&fClass, &fFill, &fPen, &fTextureMode, &fTexture})
       gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(column), 1);

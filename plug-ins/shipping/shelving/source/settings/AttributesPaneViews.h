@@ -50,13 +50,17 @@ class AttributesSwapView : public DialogView, public IAttributesSwapView {
   void AddPane(YDFC::YDUI::YDControl* group) override;
   void SelectPane(int32_t index) override { fSwap.SelectSwapPane(index); }
 
- private:
+ protected:
   YDFC::YDUI::YDSwapCtrl fSwap;
 };
 
 class AttributesFillSwapView : public AttributesSwapView {
  public:
   AttributesFillSwapView() : AttributesSwapView(70) {}
+  // The fill swap control lines up with the pane's left edges and its value
+  // column as well.
+  void AlignLeftEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
 };
 class AttributesPenSwapView : public AttributesSwapView {
  public:

@@ -17,13 +17,13 @@ void AttributesPenSolidPresenter::SetEnabled(bool enabled) {
 void AttributesPenSolidPresenter::OnColorChanged(const AttributeColor& color) {
   if (!fModel) return;
   fModel->SetSolidPenColor(color);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesPenSolidPresenter::OnLineWeightChanged(const AttributeLineWeight& weight) {
   if (!fModel) return;
   fModel->SetSolidPenWeight(weight);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesPenDashPresenter::Initialise() {
@@ -41,13 +41,13 @@ void AttributesPenDashPresenter::SetEnabled(bool enabled) {
 void AttributesPenDashPresenter::OnColorChanged(const AttributeColor& color) {
   if (!fModel) return;
   fModel->SetDashPenColor(color);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesPenDashPresenter::OnLineStyleChanged(const AttributeLineStyle& style) {
   if (!fModel) return;
   fModel->SetDashLineStyle(style);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 }  // namespace Shelving

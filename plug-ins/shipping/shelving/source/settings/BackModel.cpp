@@ -121,9 +121,9 @@ void BackModel::BindSets() {
 
 const BackModelDimensions& BackModel::Set(int32_t kind) const {
   switch (kind) {
-    case kBackDado: return fDado;
-    case kBackRabbet: return fRabbet;
-    case kBackStandalone: return fStandalone;
+    case BackKind::Dado: return fDado;
+    case BackKind::Rabbet: return fRabbet;
+    case BackKind::Standalone: return fStandalone;
     default: return fNone;
   }
 }
@@ -184,7 +184,7 @@ void BackModel::WriteFields(YDDataObjectStreamer& s) {
 void BackModel::ReadFields(YDDataObjectReader& r) {
   if (r.GetVersion() < 2) {
     r.ReadBool(fHasBack);
-    fKind = kBackStandalone;
+    fKind = BackKind::Standalone;
     OnMaterialChanged();
     return;
   }

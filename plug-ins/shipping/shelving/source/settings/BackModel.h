@@ -18,7 +18,7 @@ namespace Shelving {
 class IPartIDRegistry;
 class BackModel;
 
-enum BackKind : int32_t { kBackDado = 0, kBackRabbet = 1, kBackStandalone = 2 };
+enum BackKind : int32_t { Dado = 0, Rabbet = 1, Standalone = 2 };
 inline constexpr uint32_t kBackModelTag = FourCC("RJBM");
 
 // Sides 0 left, 1 right, 2 top, 3 bottom. Top and bottom of kind 4 (a front
@@ -54,8 +54,8 @@ class BackModelDimensions {
   virtual double GetVerticalDepth(const CorpusFrame&) const { return 0; }
   virtual double GetVerticalGaps(const CorpusFrame&) const { return fGaps[3] + fGaps[2]; }
   virtual YDPoint3D GetOrigin(const YDPoint3D& reference, const CorpusFrame&) const;
-  double GetTopThickness(const CorpusFrame& f) const { return f.kind[2] == 4 ? 0 : f.thickness[2]; }
-  double GetBottomThickness(const CorpusFrame& f) const { return f.kind[3] == 4 ? 0 : f.thickness[3]; }
+  virtual double GetTopThickness(const CorpusFrame& f) const { return f.kind[2] == 4 ? 0 : f.thickness[2]; }
+  virtual double GetBottomThickness(const CorpusFrame& f) const { return f.kind[3] == 4 ? 0 : f.thickness[3]; }
   virtual void Recalculate() {}
 
  protected:
@@ -199,7 +199,7 @@ class BackModel : public SubModel {
   double OpeningEnd(const CorpusFrame& frame) const;
   double fCorpusWidth = 0, fCorpusHeight = 0, fCorpusDepth = 0;
   Material fMaterial{20.0};
-  int32_t fKind = kBackStandalone;
+  int32_t fKind = BackKind::Standalone;
   bool fHasBack = true;
   DadoBackModelDimensions fDado;
   RabbetBackModelDimensions fRabbet;

@@ -1,5 +1,7 @@
 #include "BackPage.h"
 
+#include "MaterialList.h"
+
 #include <cmath>
 
 #include "BackModel.h"
@@ -76,22 +78,22 @@ bool RouteJointField(ViewBasedDialog& owner, Presenter* presenter, const JointFi
 
 }  // namespace
 
-// Resource image paths, in the module's resource folder like its other
-// pictures (drawn by tools/draw_back_images.py).
+// Resource image paths of the joint pictures (drawn by
+// tools/draw_back_images.py), in their own "DUVeveded" resource folder.
 BackKindImages BackImagesOfKind(int32_t kind) {
   switch (kind) {
-    case kBackDado:
-      return {"shelving/Images/back-dado-details.png", "shelving/Images/back-dado-bottom.png",
-              "shelving/Images/back-flush-top-no-recess.png", "shelving/Images/back-dado-left.png",
-              "shelving/Images/back-dado-right.png"};
-    case kBackRabbet:
-      return {"shelving/Images/back-rabbet-details.png", "shelving/Images/back-rabbet-bottom.png",
-              "shelving/Images/back-rabbet-top.png", "shelving/Images/back-rabbet-left.png",
-              "shelving/Images/back-rabbet-right.png"};
-    case kBackStandalone:
-      return {"shelving/Images/back-standalone-details.png", "shelving/Images/back-standalone-bottom.png",
-              "shelving/Images/back-standalone-top.png", "shelving/Images/back-standalone-left.png",
-              "shelving/Images/back-standalone-right.png"};
+    case BackKind::Dado:
+      return {"DUVeveded/Images/back-dado-details.png", "DUVeveded/Images/back-dado-bottom.png",
+              "DUVeveded/Images/back-flush-top-no-recess.png", "DUVeveded/Images/back-dado-left.png",
+              "DUVeveded/Images/back-dado-right.png"};
+    case BackKind::Rabbet:
+      return {"DUVeveded/Images/back-rabbet-details.png", "DUVeveded/Images/back-rabbet-bottom.png",
+              "DUVeveded/Images/back-rabbet-top.png", "DUVeveded/Images/back-rabbet-left.png",
+              "DUVeveded/Images/back-rabbet-right.png"};
+    case BackKind::Standalone:
+      return {"DUVeveded/Images/back-standalone-details.png", "DUVeveded/Images/back-standalone-bottom.png",
+              "DUVeveded/Images/back-standalone-top.png", "DUVeveded/Images/back-standalone-left.png",
+              "DUVeveded/Images/back-standalone-right.png"};
     default:
       return {nullptr, nullptr, nullptr, nullptr, nullptr};
   }
@@ -119,17 +121,18 @@ void BackKindPresenter::Initialise() {
   if (!fView || !back) return;
   fView->SetHasBack(back->HasBack());
   switch (back->GetKind()) {
-    case kBackDado: fView->SetDadoSelected(true); break;
-    case kBackRabbet: fView->SetRabbetSelected(true); break;
-    case kBackStandalone: fView->SetStandaloneSelected(true); break;
+    case BackKind::Dado: fView->SetDadoSelected(true); break;
+    case BackKind::Rabbet: fView->SetRabbetSelected(true); break;
+    case BackKind::Standalone: fView->SetStandaloneSelected(true); break;
     default: break;
   }
   EnableKinds();
 }
 
 void BackKindPresenter::RefreshConstructionGroups() {
-  if (!fGroups) return;
-  fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
+  const std::vector<ConstructionGroup> groups = fModel.GetPartGroups();
+  if (fGroups) fGroups->SetConstructionGroupsOf(groups);
+  if (fMaterials) fMaterials->OnConstructionGroupsChanged(fModel, groups);
 }
 
 void BackKindPresenter::OnHasBackChanged(bool on) {
@@ -214,10 +217,12 @@ void BackDetailsPresenter::Initialise() {
   fView->SetGrooveWidth(back->GetGrooveWidth());
   fView->SetImage(Path(BackImagesOfKind(kind).details));
   fView->EnableSetback(back->HasBack());
-  // Without a back nothing of it can be edited, a dado's groove included.
-  fView->EnableGrooveWidth(back->HasBack() && kind == kBackDado);
+  // Without a back nothing of it can be edited, a dado's groove included:
+  // the fields then show the none set, whose zeros a typed groove width
+  // would overwrite, and every other field of that set is disabled too.
+  fView->EnableGrooveWidth(back->HasBack() && kind == BackKind::Dado);
   fView->EnableThickness(false);
-  if (IsActive()) fView->ShowGrooveWidth(kind != kBackStandalone);
+  if (IsActive()) fView->ShowGrooveWidth(kind != BackKind::Standalone);
 }
 
 void BackDetailsPresenter::OnSetbackChanged(double value) {
@@ -245,13 +250,13 @@ void BackDetailsDadoRabbetTopBottomPresenter::Initialise() {
   fView->SetTopImage(Path(images.top));
   fView->EnableBottomDepth(has);
   fView->EnableBottomGap(has);
-  fView->EnableTopDepth(has && kind != kBackDado);
-  fView->EnableTopGap(has && kind != kBackDado);
+  fView->EnableTopDepth(has && kind != BackKind::Dado);
+  fView->EnableTopGap(has && kind != BackKind::Dado);
   if (!IsActive()) return;
   fView->ShowBottomGap(true);
-  fView->ShowBottomDepth(kind != kBackStandalone);
-  fView->ShowTopGap(kind != kBackDado);
-  fView->ShowTopDepth(has && kind != kBackDado && kind != kBackStandalone);
+  fView->ShowBottomDepth(kind != BackKind::Standalone);
+  fView->ShowTopGap(kind != BackKind::Dado);
+  fView->ShowTopDepth(has && kind != BackKind::Dado && kind != BackKind::Standalone);
 }
 
 void BackDetailsDadoRabbetTopBottomPresenter::OnGapChanged(int32_t side, double value) {
@@ -279,9 +284,9 @@ void BackDetailsDadoRabbetLeftRightPresenter::Initialise() {
   fView->EnableRightDepth(has);
   fView->EnableRightGap(has);
   if (!IsActive()) return;
-  fView->ShowLeftDepth(kind != kBackStandalone);
-  fView->ShowRightDepth(kind != kBackStandalone);
-  if (!has || kind == kBackStandalone) return;
+  fView->ShowLeftDepth(kind != BackKind::Standalone);
+  fView->ShowRightDepth(kind != BackKind::Standalone);
+  if (!has || kind == BackKind::Standalone) return;
   // A side without a board has nothing for the back to sit in.
   const CorpusModel* corpus = fModel.GetCorpusModel();
   if (!corpus) return;
@@ -316,7 +321,7 @@ bool BackDetailsView::CreateControls(YDDialog* dialog) {
   return fHeader.CreateControl(dialog, Text(kBackTitles, 1), true) && fGroupA.CreateControl(dialog, TXString(), false) &&
          fGroupB.CreateControl(dialog, TXString(), false) && fGroupC.CreateControl(dialog, TXString(), false) &&
          CreateField(dialog, fThickness) && CreateField(dialog, fSetback) && CreateField(dialog, fGrooveWidth) &&
-         fPicture.CreateFromImage(dialog, TXString(BackImagesOfKind(kBackDado).details));
+         fPicture.CreateFromImage(dialog, TXString(BackImagesOfKind(BackKind::Dado).details));
 }
 
 void BackDetailsView::ArrangeControls() {
@@ -375,7 +380,7 @@ BackDetailsDadoRabbetTopBottomView::BackDetailsDadoRabbetTopBottomView(
 
 bool BackDetailsDadoRabbetTopBottomView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  const BackKindImages dado = BackImagesOfKind(kBackDado);
+  const BackKindImages dado = BackImagesOfKind(BackKind::Dado);
   return fHeader.CreateControl(dialog, Text(kBackTitles, 2), true) && fGroup1.CreateControl(dialog, TXString(), false) &&
          fGroup2.CreateControl(dialog, TXString(), false) && fGroup3.CreateControl(dialog, TXString(), false) &&
          CreateField(dialog, fTopGap) && CreateField(dialog, fTopDepth) &&
@@ -438,7 +443,7 @@ BackDetailsDadoRabbetLeftRightView::BackDetailsDadoRabbetLeftRightView(
 
 bool BackDetailsDadoRabbetLeftRightView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  const BackKindImages dado = BackImagesOfKind(kBackDado);
+  const BackKindImages dado = BackImagesOfKind(BackKind::Dado);
   return fHeader.CreateControl(dialog, Text(kBackTitles, 3), true) && fText.CreateControl(dialog, TXString(), -1) &&
          CreateField(dialog, fLeftGap) && CreateField(dialog, fLeftDepth) &&
          fLeftPicture.CreateFromImage(dialog, TXString(dado.left)) && CreateField(dialog, fRightGap) &&

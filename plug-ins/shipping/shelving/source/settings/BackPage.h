@@ -20,6 +20,7 @@
 namespace Shelving {
 
 class BackModel;
+class MaterialListPresenter;
 
 // The pictures of a back kind's joints; empty for another kind.
 struct BackKindImages {
@@ -48,17 +49,18 @@ class IBackKindView {
 
 class BackKindPresenter : public DialogPresenter {
  public:
-  BackKindPresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups)
-      : fModel(model), fGroups(groups) {}
+  BackKindPresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+                    MaterialListPresenter* materials = nullptr)
+      : fModel(model), fGroups(groups), fMaterials(materials) {}
   void SetView(IBackKindView* view) { fView = view; }
   void UpdateView() override { Initialise(); }
   void OnModelChanged(const PresenterUpdateNotice&) override { Initialise(); }
   void Initialise();
   void OnHasBackChanged(bool on);
   // A radio switched off changes nothing.
-  void OnDadoSelected(bool on) { SelectKind(on, kBackDado); }
-  void OnRabbetSelected(bool on) { SelectKind(on, kBackRabbet); }
-  void OnStandaloneSelected(bool on) { SelectKind(on, kBackStandalone); }
+  void OnDadoSelected(bool on) { SelectKind(on, BackKind::Dado); }
+  void OnRabbetSelected(bool on) { SelectKind(on, BackKind::Rabbet); }
+  void OnStandaloneSelected(bool on) { SelectKind(on, BackKind::Standalone); }
   // The radios are open with a back, unless the side view cuts the rear
   // corner.
   bool KindsEnabled() const;
@@ -68,8 +70,9 @@ class BackKindPresenter : public DialogPresenter {
   void EnableKinds();
   void RefreshConstructionGroups();
   FurnitureModel& fModel;
-  AttributesConstructionGroupPresenter* fGroups;
   IBackKindView* fView = nullptr;
+  AttributesConstructionGroupPresenter* fGroups;
+  MaterialListPresenter* fMaterials;
 };
 
 // The shelf family's kind view: constructed like a real one, shows nothing.
@@ -482,7 +485,6 @@ class BackDetailsSwapPaneView : public DialogView, public IBackDetailsSwapPaneVi
   void AlignOwnControls() override;
   YDFC::YDUI::YDSwapPaneCtrl* GetSwapPane() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
-  YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
   void EnableGroup(bool enable) { fGroup.Enable(enable); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
   // 0 kind, 1 details, 2 top/bottom, 3 left/right, 4 preview; null past them.

@@ -2,6 +2,7 @@
 // present or not, its height, its recess behind the front and its material.
 #pragma once
 
+#include "ConstructionGroup.h"
 #include "SubModel.h"
 
 namespace Shelving {
@@ -9,7 +10,7 @@ namespace Shelving {
 class BlindBaseModel : public SubModel {
  public:
   explicit BlindBaseModel(uint32_t tag) : SubModel(tag), fMaterial(20.0) {}
-  virtual int32_t GetConstructionGroup() const = 0;
+  virtual ConstructionGroup GetConstructionGroup() const = 0;
 
   bool IsEnabled() const { return fEnabled; }
   void SetEnabled(bool enabled) { fEnabled = enabled; }
@@ -19,7 +20,8 @@ class BlindBaseModel : public SubModel {
   void SetHeight(double value);
   double GetRecess() const { return fRecess; }
   void SetRecess(double value);
-  double GetThickness() const { return fMaterial.GetTotalThickness(); }
+  // The board thickness, the one SetThickness writes.
+  double GetThickness() const { return fMaterial.Details().boardThickness; }
   void SetThickness(double value);
   const Material& GetMaterial() const { return fMaterial; }
   void SetMaterial(const Material& m) { fMaterial = m; }
@@ -28,7 +30,7 @@ class BlindBaseModel : public SubModel {
   void ReadFields(YDDataObjectReader& r) override;
   void SaveToObject(KDObjectHandle owner) override;
   bool LoadFromObject(KDObjectHandle owner) override;
-  bool HasConstructionGroup(int32_t group) const override { return group == GetConstructionGroup(); }
+  bool HasConstructionGroup(int32_t group) const override { return group == GetConstructionGroup().Value(); }
   Material GetConstructionGroupMaterial(int32_t) const override { return fMaterial; }
   void SetConstructionGroupMaterial(int32_t, const Material& m) override { fMaterial = m; }
 

@@ -149,14 +149,10 @@ void CustomDefaultsPresenter::OnCategoryChosen(int32_t index) {
   }
   fSelection.category = index;
   LoadBrowseList();
-  if (index != 0) ApplyItem(fBrowse.FindIndex(fSelection.name), keep);
+  ApplyItem(fBrowse.FindIndex(fSelection.name), keep);
 }
 
 void CustomDefaultsPresenter::OnItemChosen(int32_t index) {
-  if (!fBrowse.IsValidIndex(index)) {
-    SelectChosenItem();
-    return;
-  }
   const TXString name = fBrowse.GetItemName(index);
   KeepFlags keep = NoKeepFlags();
   if (!name.EqualNoCase(fSelection.name) && Confirm(keep)) {
@@ -168,7 +164,6 @@ void CustomDefaultsPresenter::OnItemChosen(int32_t index) {
 }
 
 void CustomDefaultsPresenter::ApplyItem(int32_t index, const KeepFlags& keep) {
-  if (!fBrowse.IsValidIndex(index)) return;
   if (fSelectionState) fSelectionState->ClearSelection();
   fSelection.name = fBrowse.GetItemName(index);
   if (fSelection.category == 1 && DocumentShown()) {
@@ -176,10 +171,8 @@ void CustomDefaultsPresenter::ApplyItem(int32_t index, const KeepFlags& keep) {
   } else {
     // The library's design is in the document only while it is loaded.
     const TXString imported = fBrowse.ImportByNameRenaming(fSelection.name);
-    if (!imported.IsEmpty()) {
-      fUpdater.UpdateFromCustomDefault(fModel, fClasses, imported, keep);
-      DeleteSymbolDefinition(imported);
-    }
+    fUpdater.UpdateFromCustomDefault(fModel, fClasses, imported, keep);
+    DeleteSymbolDefinition(imported);
   }
   if (fGroups && fModel.GetPartAttributes().Count() > 1) {
     fGroups->RefreshAttributesModel(fModel.GetPartAttributes());
@@ -192,17 +185,15 @@ void CustomDefaultsPresenter::DeleteSymbolDefinition(const TXString& name) {
 }
 
 bool CustomDefaultsPresenter::RunSaveDialog(CustomDefaultRequest& request) {
-  // The shelf's table is the dialog's own; another kind's overrides it.
-  return RunSaveCustomDefaultsDialog(request, fSaveDialogTable == 11037 ? 0 : fSaveDialogTable);
+  return RunSaveCustomDefaultsDialog(request, fSaveDialogTable);
 }
 
 void CustomDefaultsPresenter::OnSave() {
   CustomDefaultRequest request;
-  if (!RunSaveDialog(request)) return;
-  // The dialog refused empty names, and names taken in the document for a
+  // The dialog refuses empty names, and names taken in the document for a
   // save into it; a library save under a name the file holds replaces that
   // saved design.
-  if (request.name.IsEmpty()) return;
+  if (!RunSaveDialog(request)) return;
   if (request.saveTarget == 0)
     SaveIntoDocument(request.name, request.currentFolder);
   else
@@ -217,7 +208,7 @@ void CustomDefaultsPresenter::SaveIntoDocument(const TXString& name, const TXStr
     if (KDObjectHandle old = Named(name)) gSDK->DeleteObject(old, true);
     fSymbols.CreatePreviewSymbol(name);
     KDObjectHandle symbol = Named(name);
-    KDObjectHandle folder = folderName.EqualNoCase(name) ? nullptr : Named(folderName);
+    KDObjectHandle folder = Named(folderName);
     if (symbol && folder) gSDK->AddObjectToContainer(symbol, folder);
     RefillCategories();
   }

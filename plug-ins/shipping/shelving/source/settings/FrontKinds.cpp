@@ -11,10 +11,10 @@ bool IsDoubleDoor(int32_t kind) { return kind == 3; }
 bool IsDoubleDoorLeftLeaf(int32_t kind, int16_t leaf) { return kind == 3 && leaf == 0; }
 bool IsDoubleDoorRightLeaf(int32_t kind, int16_t leaf) { return kind == 3 && leaf == 1; }
 bool IsPlacedFromRight(int32_t kind, int16_t leaf) { return kind == 2 || IsDoubleDoorRightLeaf(kind, leaf); }
-int32_t GetFrontConstructionGroup(int32_t kind) {
-  if (IsDoorKind(kind)) return 6;
-  if (IsDrawerKind(kind)) return 7;
-  return -1;
+ConstructionGroup GetFrontConstructionGroup(int32_t kind) {
+  if (IsDoorKind(kind)) return ConstructionGroup::Door;
+  if (IsDrawerKind(kind)) return ConstructionGroup::Drawer;
+  return ConstructionGroup::NoGroup;
 }
 int32_t GetPieceCount(int32_t kind) {
   if (IsDoorKind(kind)) return kind == 3 ? 2 : 1;

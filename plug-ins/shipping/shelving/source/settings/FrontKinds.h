@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ConstructionGroup.h"
+
 namespace Shelving {
 
 std::vector<int32_t> DoorKinds();
@@ -19,7 +21,7 @@ bool IsDoubleDoorLeftLeaf(int32_t kind, int16_t leaf);
 bool IsDoubleDoorRightLeaf(int32_t kind, int16_t leaf);
 bool IsPlacedFromRight(int32_t kind, int16_t leaf);
 // 6 doors, 7 drawers, -1 for every other code.
-int32_t GetFrontConstructionGroup(int32_t kind);
+ConstructionGroup GetFrontConstructionGroup(int32_t kind);
 int32_t GetPieceCount(int32_t kind);
 bool HasSeveralPieces(int32_t kind);
 // The leaves the front parts are cut into: 1 for every code without several.

@@ -981,7 +981,7 @@ void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, Fur
   fBackPreviewView = CreateBackSymbolPreviewView(d, fBackPreviewPresenter.get(), ids);
   fBackPagePresenter = std::make_unique<BackDetailsSwapPanePresenter>(model);
   fBackPageView = CreateBackDetailsSwapPaneView(fBackPagePresenter.get());
-  fBackKindPresenter = std::make_unique<BackKindPresenter>(model, fGroupPresenter.get());
+  fBackKindPresenter = std::make_unique<BackKindPresenter>(model, fGroupPresenter.get(), fListPresenter.get());
   fBackKindView = CreateBackKindView(d, fBackKindPresenter.get());
   fBackDetailsPresenter = std::make_unique<BackDetailsPresenter>(model);
   fBackDetailsView = CreateBackDetailsView(d, fBackDetailsPresenter.get());
@@ -1121,7 +1121,7 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
   for (auto& p : fillPresenters) {
     p->SetModel(current);
-    p->AddObserver(fAttributesPreviewPresenter.get());
+    p->AddChild(fAttributesPreviewPresenter.get());
     fAttributesPresenter->AddSubPresenter(p.get());
     fSubPresenters.push_back(std::move(p));
   }

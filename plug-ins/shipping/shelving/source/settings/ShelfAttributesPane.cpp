@@ -11,6 +11,10 @@ void ShelfAttributesPresenter::SetAttributesModel(AttributesModel* model) {
   UpdateView();
 }
 
+void ShelfAttributesPresenter::ReinitialisePreview() {
+  if (fPreview) fPreview->UpdateView();
+}
+
 void ShelfAttributesPresenter::UpdateView() {
   if (fView) fView->AddClassEntry(ClassListText(fSpecialClassEntry));
   for (IAttributeSubViewPresenter* p : fSubPresenters) p->Initialise();

@@ -39,7 +39,7 @@ class IAttributesSwapView {
   virtual void SelectPane(int32_t index) = 0;
 };
 
-class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModelTarget {
+class ShelfAttributesPresenter : public DialogPresenter {
  public:
   // specialClassEntry: the entry of the class choices (list 11052) that
   // stands for the class of the part.
@@ -56,7 +56,9 @@ class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModel
   void SetSymbolPreviewPresenter(SymbolPreviewPresenter* preview) { fPreview = preview; }
 
   void UpdateView() override;
-  void SetModel(AttributesModel* model) override { SetAttributesModel(model); }
+  virtual void SetModel(AttributesModel* model) { SetAttributesModel(model); }
+  // The symbol preview initialised anew (after a set of defaults was loaded).
+  virtual void ReinitialisePreview();
   void SetAttributesModel(AttributesModel* model);
   virtual void UpdatePreview();
 
