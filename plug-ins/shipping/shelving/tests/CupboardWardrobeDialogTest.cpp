@@ -537,6 +537,12 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPanesPresenterReachesItsFivePanes) 
   EXPECT_NE(dynamic_cast<CorpusDesignPresenter*>(five[3]), nullptr);
   EXPECT_EQ(five[4], &components.ViewDependentPresenter());
   for (DialogPresenter* p : five) EXPECT_EQ(std::count(dialog.begin(), dialog.end(), p), 0);
+  // The swap controller's children: the general symbol preview, then the
+  // attributes pane, which a pane switch tells.
+  const std::vector<DialogPresenter*>& children = components.SwapPresenter().Children();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0], five[0]);
+  EXPECT_EQ(children[1], &components.AttributesPresenter());
 }
 
 // A side or a partition is never picked in the cupboard's preview, where the

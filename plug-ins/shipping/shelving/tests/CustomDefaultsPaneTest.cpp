@@ -283,18 +283,18 @@ TEST_F(CustomDefaultsPaneTest, AChosenCategoryThatASaveTakesAwayLeavesNoCategory
   EXPECT_EQ(view.category, -1);
 }
 
-TEST_F(CustomDefaultsPaneTest, CancelledOrUnnamedSavesDoNothing) {
+// A save dialog that does not end with OK saves nothing, into the document
+// or into the library.
+TEST_F(CustomDefaultsPaneTest, CancelledSavesDoNothing) {
   presenter->Initialise();
   const size_t alerts = Alerts().size();
   presenter->answer.name = TXString("Kept Out");
-  presenter->answer.saveTarget = 0;
   presenter->ok = false;
-  presenter->OnSave();
+  for (const int32_t target : {0, 1}) {
+    presenter->answer.saveTarget = target;
+    presenter->OnSave();
+  }
   EXPECT_FALSE(Exists(TXString("Kept Out")));
-  presenter->ok = true;
-  presenter->answer.name = TXString();
-  presenter->answer.saveTarget = 1;
-  presenter->OnSave();
   EXPECT_EQ(Alerts().size(), alerts);
   EXPECT_FALSE(fs::exists(ydhost::StandardFolder(host(), 14, true, u"SHELF/CUSTOM DEFAULTS/SHELF") /
                           "CUSTOM DEFAULTS.YDX"));

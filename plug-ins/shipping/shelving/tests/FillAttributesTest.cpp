@@ -760,7 +760,7 @@ TEST_F(ObjectAttributesTest, TheClassGoesByTheGroupsDisplayName) {
   JD_SetActiveClass(gHostCallBack, carcass);
   KDObjectHandle rect = Rect();
   const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
-  YDObject(rect).SetObjectClass(YDFC::YDObjects::YDClass(none));
+  YDFC::YDObjects::YDObject(rect).SetObjectClass(YDFC::YDObjects::YDClass(none));
   FurnitureClassModel furnitureClass;
   AttributesModel model(1);
   AttributesClassModel active;
@@ -768,16 +768,16 @@ TEST_F(ObjectAttributesTest, TheClassGoesByTheGroupsDisplayName) {
   ASSERT_EQ(active.GetMode(), 2);
   model.SetClassModel(active);
   AttributesApplier(model, furnitureClass).ApplyAll(rect);
-  EXPECT_EQ(YDObject(rect).GetObjectClass().GetClassName().GetStdString(),
+  EXPECT_EQ(YDFC::YDObjects::YDObject(rect).GetObjectClass().GetClassName().GetStdString(),
             YDFC::YDObjects::YDClass(none).GetClassName().GetStdString());
   doc().NewClass(model.GetClassDisplayName().GetStdWString());
   AttributesApplier(model, furnitureClass).ApplyAll(rect);
-  EXPECT_EQ(YDObject(rect).GetObjectClass().GetClassName(), model.GetClassDisplayName());
+  EXPECT_EQ(YDFC::YDObjects::YDObject(rect).GetObjectClass().GetClassName(), model.GetClassDisplayName());
   AttributesClassModel named;
   named.SetClassName(TXString("Carcass"));
   model.SetClassModel(named);
   AttributesApplier(model, furnitureClass).ApplyAll(rect);
-  EXPECT_EQ(YDObject(rect).GetObjectClass().GetClassName().GetStdString(), "Carcass");
+  EXPECT_EQ(YDFC::YDObjects::YDObject(rect).GetObjectClass().GetClassName().GetStdString(), "Carcass");
 }
 
 }  // namespace

@@ -183,6 +183,9 @@ TEST_F(FrontGapDialogTest, DialogBasesHandOutIdsAndRunAFocusLostActionOnce) {
   EXPECT_EQ(a.updates, 1);
   EXPECT_EQ(b.updates, 1);
   EXPECT_EQ(a.finishes + b.finishes, 2);
+  // A dialog made over the presenter registers itself with it.
+  FrontGapDialog gapDialog(panes);
+  EXPECT_EQ(panes.GetDialog(), static_cast<IFrontGapDialog*>(&gapDialog));
 }
 
 // A dialog of one count field.

@@ -7,6 +7,7 @@
 #include "CorpusModel.h"
 #include "FrontKinds.h"
 #include "FrontModel.h"
+#include "FurnitureModel.h"
 #include "ModelSupport.h"
 #include "SectionModel.h"
 #include "ShelvingFixture.h"
@@ -238,6 +239,14 @@ TEST_F(FrontsTest, GapLookupsOutsideTheGridAnswerTheDefaultGap) {
   EXPECT_TRUE(m.GetBoxGap(BoxAddress(0, 2)) == FrontGap());
   EXPECT_TRUE(m.GetBoxGap(BoxAddress(3, 0)) == FrontGap());
   EXPECT_TRUE(m.GetColumnGap(5) == FrontGap());
+  // The furniture model answers the same through its section model.
+  FurnitureModel furniture(600, 1800, 400);
+  furniture.GetSectionModel()->SetBoxCount(0, 2);
+  furniture.GetSectionModel()->GetBox(BoxAddress(0, 1))->SetFrontGap(FrontGap(7, 1));
+  furniture.GetSectionModel()->GetColumn(0)->SetFrontGap(FrontGap(3, 1));
+  EXPECT_DOUBLE_EQ(furniture.GetBoxGap(BoxAddress(0, 1)).Left(), 7);
+  EXPECT_DOUBLE_EQ(furniture.GetColumnGap(0).Left(), 3);
+  EXPECT_TRUE(furniture.GetColumnGap(5) == FrontGap());
 
   // The column list answers with what the accessor reads out of a record:
   // the column's for row -1, the box's for a box, the default elsewhere.

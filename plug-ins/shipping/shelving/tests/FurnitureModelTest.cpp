@@ -301,6 +301,17 @@ TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {
       EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, int32_t(i))), c.after[i]) << c.middle;
     EXPECT_EQ(resizer.RemovedElements(), c.removed);
   }
+  // The last element's index is 0 with no element or one.
+  FurnitureModel model(600, 900, 400);
+  Grid(model, 2, 3);
+  BoxesResizer boxes(model);
+  ColumnsResizer columns(model);
+  EXPECT_EQ(boxes.LastElementIndex(), 2);
+  EXPECT_EQ(columns.LastElementIndex(), 1);
+  boxes.SetColumn(5);
+  EXPECT_EQ(boxes.LastElementIndex(), 0);
+  model.GetSectionModel()->SetColumnCount(0);
+  EXPECT_EQ(columns.LastElementIndex(), 0);
 }
 
 // A row of sizes in a vector: the fitting rule alone, with every size

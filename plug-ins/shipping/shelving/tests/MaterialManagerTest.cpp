@@ -144,17 +144,24 @@ TEST_F(MaterialManagerTest, EdgesShareOneMaterial) {
   Material m = Sample();
   EdgeMaterialAccess edge;
   edge.Attach(m);
+  const EdgeMaterialList before = m.Details().edges;
+  ASSERT_GT(before.size(), 1u);
+  ASSERT_NE(before[0].thickness, before[1].thickness);
+  // A written name goes into every entry, and nothing else does.
   edge.SetMaterialName(TXString("E"));
-  for (const EdgeMaterial& e : m.Details().edges) {
+  for (size_t i = 0; i < before.size(); ++i) {
+    const EdgeMaterial& e = m.Details().edges[i];
     EXPECT_EQ(S(e.name), "E");
-    EXPECT_DOUBLE_EQ(e.thickness, 2.0);  // the first edge's
-    EXPECT_DOUBLE_EQ(e.secondValue, 1.0);
+    EXPECT_DOUBLE_EQ(e.thickness, before[i].thickness) << i;
+    EXPECT_DOUBLE_EQ(e.secondValue, before[i].secondValue) << i;
   }
-  edge.SetThickness(1.0);
-  for (const EdgeMaterial& e : m.Details().edges) {
+  // So does a written thickness.
+  edge.SetThickness(1.5);
+  for (size_t i = 0; i < before.size(); ++i) {
+    const EdgeMaterial& e = m.Details().edges[i];
     EXPECT_EQ(S(e.name), "E");
-    EXPECT_DOUBLE_EQ(e.thickness, 1.0);
-    EXPECT_DOUBLE_EQ(e.secondValue, 0.0);
+    EXPECT_DOUBLE_EQ(e.thickness, 1.5);
+    EXPECT_DOUBLE_EQ(e.secondValue, before[i].secondValue) << i;
   }
   // A material without edges keeps none and reads empty.
   Material bare = Sample();

@@ -3,6 +3,7 @@
 // fittings that follow moved boards, the side handlers, the measures
 // snapshot, and the preview's drawing helpers (16-bit outlines, opening
 // symbols, symbol areas, the render pop-ups) and picks.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -740,6 +741,31 @@ TEST_F(SettingsEditingTest, ThePlinthsLegsAreDrawnBelowTheCorpus) {
   EXPECT_EQ(cupboardView.options, view.options);
 }
 
+// The scribe and the plinth board are drawn where the furniture has them,
+// lifted by the plinth height as the boards are: the plinth stands on the
+// floor (pixel 200) and the scribe reaches the top (pixel 0).
+TEST_F(SettingsEditingTest, TheScribeAndThePlinthStandWhereTheFurnitureHasThem) {
+  FurnitureModel m(1000, 2000, 400);
+  PlinthModel& plinth = *m.GetPlinthModel();
+  plinth.SetEnabled(true);
+  plinth.SetKind(0);
+  plinth.SetHeight(120);
+  ScribeModel& scribe = *m.GetScribeModel();
+  scribe.SetEnabled(true);
+  scribe.SetHeight(100);
+  ASSERT_DOUBLE_EQ(m.GetPlinthHeight(), 120);
+  RecordingPreview view;
+  ShelfWardrobeSettingsPreviewPresenter preview(m);
+  preview.SetView(&view);
+  preview.Draw();
+  ASSERT_FALSE(view.lines.empty());
+  int32_t top = 1000, bottom = -1000;
+  for (const PreviewOutline& o : view.lines)
+    for (size_t i = 0; i < o.Count(); ++i) top = std::min(top, int32_t(o.At(i).V())), bottom = std::max(bottom, int32_t(o.At(i).V()));
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(bottom, 200);
+}
+
 // A thumbnail is drawn into its own offscreen image of its size and then
 // copied onto the target: a handle as it is, a leg column by column, its
 // left and right exchanged.
@@ -1033,6 +1059,12 @@ TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
   section.OnColumnWidthChanged(600);
   EXPECT_NEAR(m.GetWidth(), 1200, 1e-9);
   EXPECT_NEAR(m.GetColumnWidth(1), 600, 1e-9);
+  // Widths equal within the length tolerance show as the common width.
+  m.GetSectionModel()->SetColumnWidth(1, 600 * (1 + 1e-14));
+  ASSERT_NE(m.GetColumnWidth(1), m.GetColumnWidth(0));
+  rows.width = 0;
+  section.RefreshAfterSelection();
+  EXPECT_NEAR(rows.width, 600, 1e-9);
 }
 
 // The width field reports each keystroke. A width that fails even less its
@@ -1113,6 +1145,20 @@ TEST_F(SettingsEditingTest, SectionBoxHeightsAreCheckedAgainstTheModelAsItIs) {
   EXPECT_EQ(m.GetBoxCount(1), 3);
   EXPECT_NEAR(m.GetBoxHeight(top), upper, 1e-9);
   EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 0)), bottom, 1e-9);
+}
+
+// A typed depth has no lower limit but the body itself: a depth of nothing
+// or less would leave the boards without depth, so it is dropped; any
+// positive depth is taken.
+TEST_F(SettingsEditingTest, ADepthOfNothingOrLessIsDropped) {
+  struct Counting : DialogPresenter {
+    void UpdateView() override {}
+  } presenter;
+  for (const double typed : {0.0, -5.0, 0.5}) {
+    FurnitureModel m(1000, 2000, 400);
+    EditDimensionChangeAction(EditDimensionChangeAction::kDepth, m, presenter, nullptr, typed).Execute(0);
+    EXPECT_NEAR(m.GetDepth(), typed > 0 ? typed : 400, 1e-9) << typed;
+  }
 }
 
 }  // namespace

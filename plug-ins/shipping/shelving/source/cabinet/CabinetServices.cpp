@@ -279,8 +279,8 @@ FrontGap CCabinetReader::ColumnFrontGap(int32_t column) const {
   const SectionModel* section = fModel ? fModel->GetSectionModel() : nullptr;
   if (!section || column < 0 || column >= section->GetColumnCount()) return FrontGap();
   for (int32_t row = 0; row < section->GetBoxCount(column); ++row)
-    if (section->GetFrontKind(BoxAddress(column, row)) != 0) return section->GetBoxGap(BoxAddress(column, row));
-  return section->GetColumnGap(column);
+    if (section->GetFrontKind(BoxAddress(column, row)) != 0) return fModel->GetBoxGap(BoxAddress(column, row));
+  return fModel->GetColumnGap(column);
 }
 
 FrontGap CCabinetReader::GetFirstColumnFrontGap() {

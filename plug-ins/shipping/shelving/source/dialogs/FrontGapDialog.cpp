@@ -125,6 +125,7 @@ bool FrontGapView::HandleFieldEvent(TControlID id, int32_t eventData) {
 
 FrontGapDialog::FrontGapDialog(FrontGapDialogPresenter& presenter) : fPresenter(presenter) {
   fDialog = this;
+  fPresenter.SetDialog(this);
   SetSavedSettingsTag(TXString("brantwick"), TXString("FrontGapDialog"));
 }
 
@@ -158,7 +159,7 @@ bool FrontGapDialog::CreateDialogLayout() {
     fView->ArrangeControls();
     fView->AlignRightEdges(NextAlignmentGroup(), 0);
     fView->AlignExtraEdges(NextAlignmentGroup(), 1);
-    NextAlignmentGroup();
+    fView->AlignFurtherEdges(NextAlignmentGroup(), 1);
     fView->SetEdgeBindings(true, true, true, false);
   }
   SetHelpTexts();

@@ -54,14 +54,20 @@ class FrontGapPresenter : public DialogPresenter {
 };
 
 // The dialog's presenter passes its life events to its panes, in order.
+class IFrontGapDialog;
+
 class FrontGapDialogPresenter : public DialogPresenter {
  public:
   void AddPanePresenter(DialogPresenter* presenter) { fPanes.push_back(presenter); }
+  // The dialog registers itself when it is made.
+  void SetDialog(IFrontGapDialog* dialog) { fDialog = dialog; }
+  IFrontGapDialog* GetDialog() const { return fDialog; }
   void UpdateView() override { UpdateAll(fPanes); }
   void Finish() override { FinishAll(fPanes); }
 
  private:
   std::vector<DialogPresenter*> fPanes;
+  IFrontGapDialog* fDialog = nullptr;
 };
 
 class FrontGapDialog;
@@ -73,6 +79,9 @@ class FrontGapView : public DialogView, public IFrontGapView {
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override;
   void AlignExtraEdges(uint16_t group, int16_t mode) override;
+  // A further alignment the dialog asks for after the column; the view has
+  // nothing more to line up.
+  virtual void AlignFurtherEdges(uint16_t, int16_t) {}
   void SetEdgeBindings(bool left, bool right, bool top, bool bottom) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }

@@ -9,6 +9,7 @@
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectIterator.h"
 
 namespace Shelving {
 
@@ -19,7 +20,6 @@ using YDFC::YDObjects::YDObject;
 
 namespace {
 
-constexpr int16_t kGroupNode = 11;
 constexpr int16_t kExtrudeNode = 24;
 constexpr int16_t kSolidNode = 84;
 
@@ -38,7 +38,9 @@ WorldCube CubeOf(KDObjectHandle h) {
 }  // namespace
 
 void FittingDrillCutter::CollectDrillBodies(KDObjectHandle group, std::vector<KDObjectHandle>& bodies) {
-  for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
+  if (!group) return;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(group).GetMemberIterator();
+       KDObjectHandle m = it.GetHandle(); it.Next()) {
     const int16_t type = YDObject(m).GetType();
     if (IsBodyType(type)) {
       const WorldCube c = CubeOf(m);
@@ -48,7 +50,7 @@ void FittingDrillCutter::CollectDrillBodies(KDObjectHandle group, std::vector<KD
         continue;
       }
     }
-    if (type == kGroupNode) CollectDrillBodies(m, bodies);
+    if (YDFC::YDObjects::YDGroupObj::IsGroupObject(m)) CollectDrillBodies(m, bodies);
   }
 }
 
@@ -70,12 +72,12 @@ KDObjectHandle FittingDrillCutter::MakeBoundingBoxBody(KDObjectHandle body) {
 
 KDObjectHandle FittingDrillCutter::Apply(KDObjectHandle partSolid) {
   std::vector<KDObjectHandle> bodies;
-  CollectDrillBodies(fGroup, bodies);
+  CollectDrillBodies(fGroup.GetHandle(), bodies);
   fPlaced.clear();
   TXGenericArray<KDObjectHandle> tools(0, 10);
   for (KDObjectHandle body : bodies) {
-    KDObjectHandle tool = YDObject(body).GetType() == kSolidNode ? MakeBoundingBoxBody(body)
-                                                                 : JD_DuplicateObject(gHostCallBack, body);
+    KDObjectHandle tool = YDFC::YDObjects::YDSolidObj::IsSolidObject(body) ? MakeBoundingBoxBody(body)
+                                                                           : JD_DuplicateObject(gHostCallBack, body);
     if (!tool) continue;
     YDObject(tool).TransformObject(fTransform, true, false);
     fPlaced.push_back(tool);

@@ -6,6 +6,7 @@
 
 #include "YDTypes.h"
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDGroupObj.h"
 
 namespace Shelving {
 
@@ -24,7 +25,7 @@ class FittingDrillCutter {
   static KDObjectHandle MakeBoundingBoxBody(KDObjectHandle body);
 
  private:
-  KDObjectHandle fGroup;
+  YDFC::YDObjects::YDGroupObj fGroup;
   YDFC::Math::YDTransformMatrix fTransform;
   std::vector<KDObjectHandle> fPlaced;
 };

@@ -82,6 +82,16 @@ class FurnitureModel {
 
   // ---- sub-models ----
   SectionModel* GetSectionModel() const { return Slot<SectionModel>(kSectionSlot); }
+  // The front gaps of a column and of a box, through the section model; the
+  // default gap without one.
+  FrontGap GetColumnGap(int32_t column) const {
+    const SectionModel* section = GetSectionModel();
+    return section ? section->GetColumnGap(column) : FrontGap();
+  }
+  FrontGap GetBoxGap(const BoxAddress& box) const {
+    const SectionModel* section = GetSectionModel();
+    return section ? section->GetBoxGap(box) : FrontGap();
+  }
   ScribeModel* GetScribeModel() const { return Slot<ScribeModel>(kScribeSlot); }
   PlinthModel* GetPlinthModel() const { return Slot<PlinthModel>(kPlinthSlot); }
   CorpusModel* GetCorpusModel() const { return Slot<CorpusModel>(kCorpusSlot); }

@@ -22,13 +22,8 @@ void ElementResizer::Fit(const std::vector<int32_t>& kept) {
     if (std::find(kept.begin(), kept.end(), i) != kept.end()) continue;
     // The first element larger than the reduction takes the whole
     // difference; after it the reduction is 0 and every later element is set
-    // to its own size again. The boxes resizer and the element resizer
-    // disagree on when an element goes: the boxes resizer removes a box whose
-    // size plus the difference is 0 within the tolerance, the element
-    // resizer one whose size is below the reduction or nearly equal to it
-    // (relative to the two). The step is the element resizer's, so its rule
-    // holds for the columns and the boxes alike; the two differ only inside
-    // the tolerance.
+    // to its own size again. An element goes when its size is below the
+    // reduction or nearly equal to it (relative to the two).
     const double size = ElementSize(i);
     const double need = -free;
     free += size;
@@ -71,7 +66,7 @@ void ColumnsResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t ColumnsResizer::ElementCount() const { return Section() ? Section()->GetColumnCount() : 0; }
-int32_t ColumnsResizer::LastElementIndex() const { return ElementCount() - 1; }
+int32_t ColumnsResizer::LastElementIndex() const { return std::max(ElementCount() - 1, 0); }
 void ColumnsResizer::RemoveElement(int32_t index) {
   if (Section()) Section()->RemoveColumn(index);
 }
@@ -112,8 +107,8 @@ void BoxesResizer::RemoveElements(std::vector<int32_t> indices) {
 }
 int32_t BoxesResizer::ElementCount() const { return Section() ? Section()->GetBoxCount(fColumn) : 0; }
 int32_t BoxesResizer::LastElementIndex() const {
-  if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return -1;
-  return ElementCount() - 1;
+  if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return 0;
+  return std::max(ElementCount() - 1, 0);
 }
 void BoxesResizer::RemoveElement(int32_t index) {
   if (Section()) Section()->RemoveBox(BoxAddress(fColumn, index));

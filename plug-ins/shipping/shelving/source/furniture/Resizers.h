@@ -12,16 +12,7 @@ namespace Shelving {
 class FurnitureModel;
 class SectionModel;
 
-// The resizing shared by the boxes and the columns resizers. Three texts
-// name these operations: the element resizer's own description
-// (ResizeUniformly, ElementSize, SetElementSize with the old size,
-// OccupiedSize, TargetSize, RemoveElements, ElementCount, LastElementIndex,
-// RemoveElement, SetTotalSize, SetAllElementSizes, Fit), the selected
-// columns resizer's (ResizeAllTo, GetSize, SetSize, GetCurrentTotal,
-// GetTargetTotal, ..., FitSizes) and the boxes' height rules (Resize,
-// SetAllSizes, Redistribute, ...). The operations belong to the element
-// resizer, so the element resizer's description holds, for the columns
-// and boxes resizers too.
+// The resizing shared by the boxes and the columns resizers.
 class ElementResizer {
  public:
   explicit ElementResizer(FurnitureModel& model) : fModel(model) {}
@@ -37,7 +28,7 @@ class ElementResizer {
   virtual double TargetSize() const = 0;
   virtual void RemoveElements(std::vector<int32_t> indices) = 0;
   virtual int32_t ElementCount() const = 0;
-  // The count less one (the fitting walks the count itself).
+  // The count less one; 0 when there is none or one element.
   virtual int32_t LastElementIndex() const = 0;
   virtual void RemoveElement(int32_t index) = 0;
   virtual void SetTotalSize(double size) = 0;

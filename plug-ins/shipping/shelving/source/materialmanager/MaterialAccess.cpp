@@ -41,18 +41,13 @@ TXString EdgeMaterialAccess::GetMaterialName() const {
   return Parts().edges.empty() ? TXString() : Parts().edges.front().name;
 }
 void EdgeMaterialAccess::SetMaterialName(const TXString& name) {
-  EdgeMaterialList& edges = Parts().edges;
-  if (edges.empty()) return;
-  EdgeMaterial entry = edges.front();
-  entry.name = name;
-  for (EdgeMaterial& e : edges) e = entry;
+  for (EdgeMaterial& e : Parts().edges) e.name = name;
 }
 double EdgeMaterialAccess::GetThickness() const {
   return Parts().edges.empty() ? 0.0 : Parts().edges.front().thickness;
 }
 void EdgeMaterialAccess::SetThickness(double thickness) {
-  EdgeMaterial entry{GetMaterialName(), thickness, 0.0};
-  for (EdgeMaterial& e : Parts().edges) e = entry;
+  for (EdgeMaterial& e : Parts().edges) e.thickness = thickness;
 }
 void EdgeMaterialAccess::LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const {
   if (Catalogue()) Catalogue()->LookUpEdge(name, thickness, textureName);

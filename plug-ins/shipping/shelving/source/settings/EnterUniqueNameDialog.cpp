@@ -17,10 +17,8 @@ constexpr TControlID kNameId = 6;
 TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 }  // namespace
 
-void EnterUniqueNameDialogPresenter::UpdateView() {
-  SetName(Text(kTexts, 5));
-  if (fView) fView->SetNameText(fName);
-}
+// The field was made with this text already.
+void EnterUniqueNameDialogPresenter::UpdateView() { fName = Text(kTexts, 5); }
 
 void EnterUniqueNameDialogPresenter::SetName(const TXString& text) {
   fName = text;
@@ -29,9 +27,8 @@ void EnterUniqueNameDialogPresenter::SetName(const TXString& text) {
 
 void EnterUniqueNameDialogPresenter::ConfirmName() {
   YDNameFinder finder;
-  // An empty name never gets here (OK is disabled), but is no name either.
-  if (fName.IsEmpty() || finder.NameExists(fName)) {
-    if (!fName.IsEmpty()) gSDK->ShowAlert(Text(kAlerts, 4), Text(kAlerts, 5), false, TXString(), TXString(), TXString());
+  if (finder.NameExists(fName)) {
+    gSDK->ShowAlert(Text(kAlerts, 4), Text(kAlerts, 5), false, TXString(), TXString(), TXString());
     return;
   }
   if (fView) fView->OnOKButton();

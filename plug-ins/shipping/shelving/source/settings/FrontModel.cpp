@@ -16,6 +16,9 @@ TXString FrontName(const BoxAddress& cell, const char* word) {
 YDRectangle2D FrontModel::GetLeafRectangle(const FrontDescription& front, int16_t n, int16_t i) const {
   FrontDivision d;
   DivideFront(d, front.outline, n, i);
+  // The leaf rules take the record's front gap; the front record itself says
+  // that a front model widens an inset front's joints by its allowances
+  // (its effective gaps), and it is the record that specifies the gaps.
   const FrontGap g = front.GetEffectiveGaps();
   const double left = d.start2, right = d.start2 + d.extent2, bottom = d.start1, top = d.start1 + d.extent1;
   return YDRectangle2D(left + GetLeftGap(g, n, i), right - GetRightGap(g, n, i), bottom + GetBottomGap(g, n, i),

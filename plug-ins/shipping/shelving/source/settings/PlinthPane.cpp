@@ -288,7 +288,7 @@ bool FurnitureSettingsPlinthView::RouteEvent(TControlID id, int32_t eventData) {
   if (id == fHeader.GetCheckBox().GetControlID()) {
     fPresenter->OnPlinthToggled(fHeader.IsChecked());
   } else if (id == fKind.GetControlID()) {
-    fPresenter->OnKindChosen(fKind.GetSelectedIndex());
+    fPresenter->OnKindChosen(eventData);
     fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
   } else if (id == fLeg.GetControlID()) {
     fPresenter->OnLegChosen(eventData - 1);

@@ -396,45 +396,46 @@ void FurnitureSettingsDialog::ArrangeControls() {
 }
 
 void FurnitureSettingsDialog::AlignPaneEdges() {
+  // 1: the panes that line up controls of their own.
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignOwnControls();
-  const uint16_t right = NextAlignmentGroup(), column = NextAlignmentGroup();
+  if (fAttributesView) fAttributesView->AlignOwnControls();
+  for (DialogView* pane :
+       {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView, fMaterialManagerSwapPaneView})
+    if (pane) pane->AlignOwnControls();
+  // 2, 3: the settings column's right edges, then its value column.
   DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
-  for (DialogView* v : UpperSettingsColumn()) v->AlignRightEdges(right, 0);
+  DialogView* part = ShowsPartView() ? fPartView : nullptr;
+  const std::initializer_list<DialogView*> upper{kind, fSectionView, fFrontView, part};
+  const uint16_t right = NextAlignmentGroup();
+  for (DialogView* v : upper)
+    if (v) v->AlignRightEdges(right, 0);
   AlignScribeRightEdges(right, 0);
   AlignPlinthRightEdges(right, 0);
-  if (kind) kind->AlignRightEdges(right, 0);
-  for (DialogView* v : UpperSettingsColumn()) v->AlignExtraEdges(column, 1);
+  const uint16_t column = NextAlignmentGroup();
+  for (DialogView* v : upper)
+    if (v) v->AlignExtraEdges(column, 1);
   AlignScribeColumnEdges(column, 1);
   AlignPlinthColumnEdges(column, 1);
-  if (kind) kind->AlignExtraEdges(column, 1);
+  // 4: the bottom edges.
   const uint16_t bottom = NextAlignmentGroup();
   if (fSwapControllerView) fSwapControllerView->AlignBottomEdges(bottom, 0);
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignBottomEdges(bottom, 0);
   fConstructionPane.AlignBottomEdge(int16_t(bottom), 0);
   fSettingsBox.AlignBottomEdge(int16_t(bottom), 0);
   fPreviewBox.AlignBottomEdge(int16_t(bottom), 0);
-  if (fPreviewView) fPreviewView->AlignBottomEdges(bottom, 0);
+  for (DialogView* pane : {fPreviewView, fAttributesView, fMaterialManagerSwapPaneView, fBackDetailsView,
+                           fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView})
+    if (pane) pane->AlignBottomEdges(bottom, 0);
+  // 5: the right edges of the panes right of the settings column.
   const uint16_t rightD = NextAlignmentGroup();
+  if (fAttributesView) fAttributesView->AlignRightEdges(rightD, 0);
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignRightEdges(rightD, 0);
   fConstructionPane.AlignRightEdge(int16_t(rightD), 0);
   if (fPreviewView) fPreviewView->AlignRightEdges(rightD, 0);
   fPreviewBox.AlignRightEdge(int16_t(rightD), 0);
-  if (fMaterialManagerSwapPaneView) {
-    fMaterialManagerSwapPaneView->AlignBottomEdges(bottom, 0);
-    fMaterialManagerSwapPaneView->AlignRightEdges(rightD, 0);
-  }
-  if (fMaterialManagerSwapPaneView) fMaterialManagerSwapPaneView->AlignOwnControls();
-  if (fAttributesView) {
-    fAttributesView->AlignOwnControls();
-    fAttributesView->AlignBottomEdges(bottom, 0);
-    fAttributesView->AlignRightEdges(rightD, 0);
-  }
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView}) {
-    if (!pane) continue;
-    pane->AlignBottomEdges(bottom, 0);
-    pane->AlignRightEdges(rightD, 0);
-    pane->AlignOwnControls();
-  }
+  for (DialogView* pane :
+       {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView, fMaterialManagerSwapPaneView})
+    if (pane) pane->AlignRightEdges(rightD, 0);
 }
 
 void FurnitureSettingsDialog::SetPaneEdgeBindings() {
@@ -455,13 +456,14 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerSwapPaneView})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, kind, fSectionView,
+                                                          fFrontView, fPartView, fPreviewView,
+                                                          fMaterialManagerSwapPaneView, fAttributesView})
     if (v) v->SetHelpTexts();
   SetScribeHelpTexts();
   SetPlinthHelpTexts();
-  for (DialogView* v : std::initializer_list<DialogView*>{fAttributesView, kind, fFrontView, fBackDetailsView,
-                                                          fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView})
+  for (DialogView* v : std::initializer_list<DialogView*>{fBackDetailsView, fPlinthScribeDetailsView,
+                                                          fViewDependentDimensionsSwapPaneView})
     if (v) v->SetHelpTexts();
 }
 
@@ -954,6 +956,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
   fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
   fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());
+  // A pane switch tells the general preview and the attributes pane.
+  fSwapPresenter->AddChild(fSymbolPreviewPresenter.get());
+  if (fAttributesPresenter) fSwapPresenter->AddChild(fAttributesPresenter.get());
 }
 
 void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureModel& model,

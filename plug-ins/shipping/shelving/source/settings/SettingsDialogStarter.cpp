@@ -212,10 +212,11 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   }
   components.SetResources(&resources);
   components.Build(*model, defaults);
-  // The panes move the object's fittings as the sizes change; a dialog that
-  // is not confirmed leaves the object as it was, so its fittings go back
-  // too. Inside an undo event the host has opened, the event stays the
-  // host's.
+  // The panes move the object's fittings as the sizes change, while the
+  // dialog runs. A dialog that is not confirmed must leave the object as it
+  // was; without an undo event of its own the fittings a cancelled dialog
+  // moved would stay moved, the object's boards would not. Inside an undo
+  // event the host has opened, the event stays the host's.
   const bool ownUndo = !gSDK->IsUndoEventOpen();
   if (ownUndo) gSDK->BeginUndoEvent(kSettingsUndoMode);
   const int32_t result = components.RunDialog();

@@ -143,8 +143,9 @@ void EditDimensionChangeAction::Execute(int32_t) {
       CorpusWidthChanger(fModel).SetWidth(fValue);
       break;
     case kDepth:
-      // The depth has no minimum of its own; only a depth of nothing or
-      // less, which leaves no body to build, is dropped.
+      // The depth has no minimum of its own; a depth of nothing or less is
+      // dropped all the same: every board would be built without depth, or
+      // with a negative one.
       if (!(fValue > 0)) return;
       corpus.MoveByOffset(OffsetY(fValue, fModel.GetDepth()));
       fModel.SetDepth(fValue);
@@ -514,9 +515,7 @@ void FurnitureSettingsSectionPresenter::RefreshColumnWidthRow(int32_t columnWidt
   if (columns) {
     std::vector<double> widths;
     for (int32_t c : fSelection->GetSelectedColumns()) widths.push_back(fModel.GetColumnWidth(c));
-    bool exact = true;
-    for (double w : widths) exact = exact && w == widths.front();
-    if (exact)
+    if (AllEqual(widths))
       fView->SetColumnWidth(widths.front());
     else
       fView->SetColumnWidthText(TXString());
@@ -598,10 +597,12 @@ void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
       fModel.SetBoxCount(c, count);
     }
   } else if (boxes && IsCleanBoxRun()) {
+    const int32_t column = fSelection->GetSelectedBoxes().front().GetColumn();
     ColumnBoxList list;
     list.LoadSelection(fModel, fSelection->GetSelectedBoxes());
     const ColumnBoxList regrouped = ColumnBoxList::Regroup(list, count);
     regrouped.StoreSelection(fModel, fSelection->Boxes());
+    ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).AddShelfFittings(available / count, count);
   }
   RefreshBoxHeightMode();
   RefreshBoxHeightModeEnable();
@@ -1291,6 +1292,10 @@ void FurnitureSettingsPreviewPresenter::OnMouseLeave() {
   if (fView) fView->RefreshControl();
 }
 
+// A filled outline has its minimum edges nudged first: the drawing steps
+// of this pane hand the pixel points on as they are, but the preview
+// outlines' own description fills every outline so, and it is the one that
+// specifies how a preview fills.
 void FurnitureSettingsPreviewPresenter::DrawFilledPart(const YDPolygon2D& polygon) {
   PreviewOutline points = Convert(polygon);
   NudgeMinimumEdges(points);
@@ -1386,8 +1391,8 @@ void FurnitureSettingsPreviewPresenter::FrameHover(const std::vector<YDPolygon2D
 
 void FurnitureSettingsPreviewPresenter::Draw() {
   if (!fView || Scale() <= 0) return;
-  // 1: the boards (corpus and partitions, then the shelves) and the fronts,
-  // all above the plinth.
+  // 1: the boards (corpus and partitions, then the shelves), the scribe and
+  // the plinth, all lifted by the plinth height as the generated parts are.
   FurniturePartList boards;
   FurnitureFittingList fittings;
   fModel.CreateCorpusAndPartitionParts(boards, fittings);
@@ -1402,6 +1407,8 @@ void FurnitureSettingsPreviewPresenter::Draw() {
   fModel.CreatePlinthParts(plinth, legs);
   fModel.RaiseByPlinth(boards);
   fModel.RaiseByPlinth(shelves);
+  fModel.RaiseByPlinth(scribe);
+  fModel.RaiseByPlinth(plinth);
   // 2: the picked columns or boxes behind the boards.
   if (fShared) {
     if (fShared->HasBoxSelection())
