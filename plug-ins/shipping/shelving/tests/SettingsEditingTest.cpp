@@ -758,12 +758,17 @@ TEST_F(SettingsEditingTest, TheScribeAndThePlinthStandWhereTheFurnitureHasThem) 
   ShelfWardrobeSettingsPreviewPresenter preview(m);
   preview.SetView(&view);
   preview.Draw();
-  ASSERT_FALSE(view.lines.empty());
-  int32_t top = 1000, bottom = -1000;
-  for (const PreviewOutline& o : view.lines)
-    for (size_t i = 0; i < o.Count(); ++i) top = std::min(top, int32_t(o.At(i).V())), bottom = std::max(bottom, int32_t(o.At(i).V()));
-  EXPECT_EQ(top, 0);
-  EXPECT_EQ(bottom, 200);
+  // The outlines' vertical pixel spans: the plinth board from the floor up
+  // 12 pixels, the scribe from the top down 10.
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (const PreviewOutline& o : view.lines) {
+    int32_t top = 1000, bottom = -1000;
+    for (size_t i = 0; i < o.Count(); ++i)
+      top = std::min(top, int32_t(o.At(i).V())), bottom = std::max(bottom, int32_t(o.At(i).V()));
+    spans.emplace_back(top, bottom);
+  }
+  EXPECT_EQ(std::count(spans.begin(), spans.end(), std::pair<int32_t, int32_t>(188, 200)), 1);
+  EXPECT_EQ(std::count(spans.begin(), spans.end(), std::pair<int32_t, int32_t>(0, 10)), 1);
 }
 
 // A thumbnail is drawn into its own offscreen image of its size and then

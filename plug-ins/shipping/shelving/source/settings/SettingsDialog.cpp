@@ -399,8 +399,9 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   // 1: the panes that line up controls of their own.
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignOwnControls();
   if (fAttributesView) fAttributesView->AlignOwnControls();
-  for (DialogView* pane :
-       {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView, fMaterialManagerSwapPaneView})
+  for (DialogView* pane : std::initializer_list<DialogView*>{fBackDetailsView, fPlinthScribeDetailsView,
+                                                             fViewDependentDimensionsSwapPaneView,
+                                                             fMaterialManagerSwapPaneView})
     if (pane) pane->AlignOwnControls();
   // 2, 3: the settings column's right edges, then its value column.
   DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
@@ -423,8 +424,10 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   fConstructionPane.AlignBottomEdge(int16_t(bottom), 0);
   fSettingsBox.AlignBottomEdge(int16_t(bottom), 0);
   fPreviewBox.AlignBottomEdge(int16_t(bottom), 0);
-  for (DialogView* pane : {fPreviewView, fAttributesView, fMaterialManagerSwapPaneView, fBackDetailsView,
-                           fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView})
+  for (DialogView* pane : std::initializer_list<DialogView*>{fPreviewView, fAttributesView,
+                                                             fMaterialManagerSwapPaneView, fBackDetailsView,
+                                                             fPlinthScribeDetailsView,
+                                                             fViewDependentDimensionsSwapPaneView})
     if (pane) pane->AlignBottomEdges(bottom, 0);
   // 5: the right edges of the panes right of the settings column.
   const uint16_t rightD = NextAlignmentGroup();
@@ -433,8 +436,9 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   fConstructionPane.AlignRightEdge(int16_t(rightD), 0);
   if (fPreviewView) fPreviewView->AlignRightEdges(rightD, 0);
   fPreviewBox.AlignRightEdge(int16_t(rightD), 0);
-  for (DialogView* pane :
-       {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsSwapPaneView, fMaterialManagerSwapPaneView})
+  for (DialogView* pane : std::initializer_list<DialogView*>{fBackDetailsView, fPlinthScribeDetailsView,
+                                                             fViewDependentDimensionsSwapPaneView,
+                                                             fMaterialManagerSwapPaneView})
     if (pane) pane->AlignRightEdges(rightD, 0);
 }
 
