@@ -19,6 +19,9 @@ template <class Record>
 void ShowTwoAxes(const Record& r, IFillTwoAxesDialogView& v) {
   ShowCommon(r, v);
   v.SetLengthJ(r.GetLengthJ());
+}
+template <class Record>
+void ShowFlips(const Record& r, IFillTwoAxesDialogView& v) {
   v.SetFlipI(r.GetFlipI());
   v.SetFlipJ(r.GetFlipJ());
 }
@@ -56,6 +59,7 @@ void FillHatchSettingsDialogPresenter::UpdateView() {
   if (!fView) return;
   fView->SetMappingEnabled(fRecord->GetMappingEnabled());
   ShowTwoAxes(*fRecord, *fView);
+  ShowFlips(*fRecord, *fView);
   UpdateOkState();
 }
 
@@ -74,6 +78,7 @@ void FillImageSettingsDialogPresenter::UpdateView() {
   if (!fView) return;
   ShowTwoAxes(*fRecord, *fView);
   fView->SetImageFlag(fRecord->GetImageFlag());
+  ShowFlips(*fRecord, *fView);
   UpdateOkState();
 }
 

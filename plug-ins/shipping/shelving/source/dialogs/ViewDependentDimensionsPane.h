@@ -157,7 +157,9 @@ class ShelfViewDependentDimensionsView : public ViewDependentDimensionsView {
   bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
   void ArrangeControls() override {}
   // None of its controls is created, so a pane that holds it has nothing
-  // of it to lay out.
+  // of it to lay out: handed the full view's root, the pane would place a
+  // control the dialog never made, and the dialog's layout fails (the
+  // cabinet's settings dialog then does not open at all).
   YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
   void AlignRightEdges(uint16_t, int16_t) override {}
   void SetEdgeBindings(bool, bool, bool, bool) override {}

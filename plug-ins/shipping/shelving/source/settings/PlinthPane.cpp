@@ -27,16 +27,19 @@ TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 
 // ---- presenter ----
 
+// Both checks read a validation copy of the model, made for the check.
 double FurnitureSettingsPlinthPresenter::MaxPlinthHeight() const {
-  const ScribeModel* scribe = fModel.GetScribeModel();
-  return fModel.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - kMinimumSize;
+  const FurnitureModelForValidation check(fModel);
+  const ScribeModel* scribe = check.GetScribeModel();
+  return check.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - kMinimumSize;
 }
 
 bool FurnitureSettingsPlinthPresenter::PlinthHeightFits(double height) const {
   if (!RJCompare::IsPositive(height, kTolerance)) return false;
-  const ScribeModel* scribe = fModel.GetScribeModel();
+  const FurnitureModelForValidation check(fModel);
+  const ScribeModel* scribe = check.GetScribeModel();
   // The carcass keeps its minimum between plinth and scribe.
-  return SizeAtLeast(fModel.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - height, kMinimumSize);
+  return SizeAtLeast(check.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - height, kMinimumSize);
 }
 
 double FurnitureSettingsPlinthPresenter::HeightToUse() const {

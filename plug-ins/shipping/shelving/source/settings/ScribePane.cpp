@@ -31,18 +31,21 @@ double FurnitureSettingsScribePresenter::GetScribeHeight() const {
   return scribe ? scribe->GetHeight() : 0.0;
 }
 
+// Both checks read a validation copy of the model, made for the check.
 double FurnitureSettingsScribePresenter::MaxScribeHeight() const {
-  const PlinthModel* plinth = fModel.GetPlinthModel();
+  const FurnitureModelForValidation check(fModel);
+  const PlinthModel* plinth = check.GetPlinthModel();
   const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
-  return fModel.GetHeight() - plinthHeight - kMinimumSize;
+  return check.GetHeight() - plinthHeight - kMinimumSize;
 }
 
 bool FurnitureSettingsScribePresenter::ScribeHeightFits(double height) const {
   if (!RJCompare::IsPositive(height, kTolerance)) return false;
-  const PlinthModel* plinth = fModel.GetPlinthModel();
+  const FurnitureModelForValidation check(fModel);
+  const PlinthModel* plinth = check.GetPlinthModel();
   const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
   // The carcass keeps its minimum between plinth and scribe.
-  return SizeAtLeast(fModel.GetHeight() - plinthHeight - height, kMinimumSize);
+  return SizeAtLeast(check.GetHeight() - plinthHeight - height, kMinimumSize);
 }
 
 void FurnitureSettingsScribePresenter::UpdateView() {

@@ -216,7 +216,7 @@ void FurnitureSettingsGeneralSwapPaneView::SetEdgeBindings(bool l, bool r, bool 
   fLeftGroup.SetEdgeBinding(l, false, t, b);
 }
 
-void FurnitureSettingsGeneralSwapPaneView::AlignOwnControls() {
+void FurnitureSettingsGeneralSwapPaneView::AlignLeftColumn() {
   if (!fDialog) return;
   auto* dialog = dynamic_cast<ViewBasedDialog*>(fDialog);
   if (!dialog) return;

@@ -187,7 +187,11 @@ class FurnitureSettingsGeneralSwapPaneView : public DialogView {
   void SetViewDependentDimensionsView(ViewDependentDimensionsView* view) { fViewDependent = view; }
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
-  void AlignOwnControls() override;
+  // After the layout: the left column's alignment.
+  void AlignOwnControls() override { AlignLeftColumn(); }
+  // The left column's right edges, the symbol preview's own alignment, then
+  // the left column's value column.
+  virtual void AlignLeftColumn();
   // The symbol preview's edge, then the pane's.
   void AlignRightEdges(uint16_t group, int16_t mode) override;
   // The general dimensions' and the symbol preview's edges, then the left

@@ -1017,7 +1017,7 @@ void FurnitureSettingsPartPresenter::WriteDepth(bool front, double value) {
 }
 
 void FurnitureSettingsPartPresenter::OnModelChanged(const PresenterUpdateNotice& notice) {
-  Refresh();
+  RefreshOnUpdate();
   if (fPreview) fPreview->OnModelChanged(notice);
 }
 
@@ -1181,7 +1181,7 @@ PreviewOutline FurnitureSettingsPreviewPresenter::Convert(const YDPolygon2D& pol
 void FurnitureSettingsPreviewPresenter::UpdateView() {
   if (fShared) fShared->ClearSelection();
   if (fSection) fSection->RefreshCounts();
-  if (fPart) fPart->Refresh();
+  if (fPart) fPart->RefreshOnUpdate();
   if (fFront) fFront->RefreshControls();
 }
 
@@ -1277,7 +1277,7 @@ void FurnitureSettingsPreviewPresenter::OnMouseMove(const PreviewMouseEvent& e) 
     if (c < fModel.GetColumnCount()) {
       fHover->SelectColumn(c);
       if (fSection) fSection->RefreshCounts();
-      if (fPart) fPart->Refresh();
+      if (fPart) fPart->RefreshOnUpdate();
       if (fFront) fFront->RefreshControls();
     }
   } else {

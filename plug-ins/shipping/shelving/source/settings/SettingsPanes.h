@@ -512,8 +512,11 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
   void SetView(IFurnitureSettingsPartView* view) { fView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   void UpdateView() override { Refresh(); }
+  // RefreshOnUpdate, then the preview with the same notice.
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   virtual void Refresh();
+  // The refresh an update of the model asks for: the same one.
+  virtual void RefreshOnUpdate() { Refresh(); }
   virtual void FillChoices();
   void OnChoiceSelected(int32_t index);
   void ShowPickedChoice();
