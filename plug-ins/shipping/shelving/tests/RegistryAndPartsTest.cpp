@@ -141,7 +141,7 @@ TEST_F(RegistryTest, PartCreatorsNameRegisterAndAppend) {
   EXPECT_EQ(corpus.GetLastPart(), parts[1].get());
 
   FrontPartCreator fronts(&r.registry, &parts);
-  fronts.CreateFromProfile(TXString("Column0Door1"), RectangleProfile(700, 400), RJTransformMatrix(), 6,
+  fronts.CreateFromProfile(TXString("Column0Door1"), RectanglePolygon(700, 400), RJTransformMatrix(), 6,
                            EdgesConfiguration(), Material(16));
   EXPECT_DOUBLE_EQ(parts.back()->GetShape().GetThickness(), 16);
   EXPECT_EQ(parts.back()->GetName(), TXString("Door"));
@@ -151,7 +151,7 @@ TEST_F(RegistryTest, PartCreatorsNameRegisterAndAppend) {
 TEST_F(RegistryTest, ShelfAndPartitionCreatorsBuildTheirConfigurations) {
   Registry r;
   FurniturePartList parts;
-  const PartShape shape(RectangleProfile(300, 100), RJTransformMatrix(), 19);
+  const PartShape shape(RectanglePolygon(300, 100), RJTransformMatrix(), 19);
   ShelfPartCreator shelf(BoxAddress(2, 0), shape, shape, shape, &r.registry);
   shelf.CreateElementParts(3, Material(19), parts);
   EXPECT_EQ(parts.size(), 2u);
@@ -187,7 +187,7 @@ TEST_F(RegistryTest, FurniturePartsOutlinesRangesAndSolids) {
   // A shelf board lying flat: its front view is its front edge across the thickness.
   RJTransformMatrix m;
   m.Translate(100, 0, 500);
-  FurnitureCorpusPart board(PartShape(RectangleProfile(-300, 250), m, -19), EdgesConfiguration(), MachiningList(), TXString("S"), 5,
+  FurnitureCorpusPart board(PartShape(RectanglePolygon(-300, 250), m, -19), EdgesConfiguration(), MachiningList(), TXString("S"), 5,
                             Material(-19));
   const YDRectangle2D face = CorpusSpace::Bounds(board.GetOutline());
   EXPECT_DOUBLE_EQ(face.GetLeft(), -200);
@@ -223,7 +223,7 @@ TEST_F(RegistryTest, PartListsRaiseAndDropDuplicateOutlines) {
     parts.push_back(std::make_unique<FurnitureFrontPart>(PartShape(profile, RJTransformMatrix(), 19),
                                                          EdgesConfiguration(), TXString(), 6, Material(19)));
   };
-  YDPolygon2D a = RectangleProfile(100, 50), shifted;
+  YDPolygon2D a = RectanglePolygon(100, 50), shifted;
   for (size_t i = 0; i < 4; ++i) shifted.AddVertex(a.GetVertexAt((i + 2) % 4));
   shifted.SetClosed(true);
   YDPolygon2D reversed = a;

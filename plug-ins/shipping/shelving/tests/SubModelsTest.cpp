@@ -152,7 +152,7 @@ PartShape DoorLeaf() {
   m.RotateWorldY(-90);
   m.RotateWorldZ(-90);
   m.Translate(100, -20, 0);
-  return PartShape(RectangleProfile(700, 400), m, 19);
+  return PartShape(RectanglePolygon(700, 400), m, 19);
 }
 
 TEST_F(SubModelsTest, HandlePlacementOnDoorsAndDrawers) {

@@ -231,13 +231,13 @@ double CorpusSideModel::BoardEnd() const {
 }
 
 YDPolygon2D CorpusSideModel::GetPanelProfile(const BackModel*) const {
-  return RectangleProfile(fDesign->GetSideLength(), fCorpus.GetDepth());
+  return RectanglePolygon(fDesign->GetSideLength(), fCorpus.GetDepth());
 }
 YDPolygon2D CorpusSideModel::GetFrontMemberProfile(double width) const {
-  return RectangleProfile(fDesign->GetSideLength(), width);
+  return RectanglePolygon(fDesign->GetSideLength(), width);
 }
 YDPolygon2D CorpusSideModel::GetBackMemberProfile(const BackModel*, double width) const {
-  return RectangleProfile(fDesign->GetSideLength(), width);
+  return RectanglePolygon(fDesign->GetSideLength(), width);
 }
 
 std::shared_ptr<EdgesConfiguration> CorpusSideModel::MakeEdgesConfiguration(int32_t side) const {
@@ -282,13 +282,13 @@ YDTransformMatrix CorpusTopSideModel::GetPlacement() const {
 }
 YDPolygon2D CorpusTopSideModel::GetPanelProfile(const BackModel* back) const {
   const double d = fCorpus.GetDepth();
-  return RectangleProfile(BoardLength(), back ? back->GetReducedTopDepth(d) : d);
+  return RectanglePolygon(BoardLength(), back ? back->GetReducedTopDepth(d) : d);
 }
 YDPolygon2D CorpusTopSideModel::GetFrontMemberProfile(double width) const {
-  return RectangleProfile(BoardLength(), width);
+  return RectanglePolygon(BoardLength(), width);
 }
 YDPolygon2D CorpusTopSideModel::GetBackMemberProfile(const BackModel* back, double width) const {
-  return RectangleProfile(BoardLength(), back ? back->GetReducedTopDepth(width) : width);
+  return RectanglePolygon(BoardLength(), back ? back->GetReducedTopDepth(width) : width);
 }
 YDTransformMatrix CorpusBottomSideModel::GetPlacement() const {
   RJTransformMatrix m;
@@ -296,13 +296,13 @@ YDTransformMatrix CorpusBottomSideModel::GetPlacement() const {
   return m;
 }
 YDPolygon2D CorpusBottomSideModel::GetPanelProfile(const BackModel*) const {
-  return RectangleProfile(BoardLength(), fCorpus.GetDepth());
+  return RectanglePolygon(BoardLength(), fCorpus.GetDepth());
 }
 YDPolygon2D CorpusBottomSideModel::GetFrontMemberProfile(double width) const {
-  return RectangleProfile(BoardLength(), width);
+  return RectanglePolygon(BoardLength(), width);
 }
 YDPolygon2D CorpusBottomSideModel::GetBackMemberProfile(const BackModel*, double width) const {
-  return RectangleProfile(BoardLength(), width);
+  return RectanglePolygon(BoardLength(), width);
 }
 
 std::unique_ptr<CorpusSideModel> MakeCorpusSideModel(const CorpusModel& corpus, int32_t side) {

@@ -24,7 +24,7 @@ void PartShape::Range(int axis, double& min, double& max) const {
   }
 }
 
-YDPolygon2D RectangleProfile(double a, double b) {
+YDPolygon2D RectanglePolygon(double a, double b) {
   YDPolygon2D p;
   p.AddVertex(a, 0);
   p.AddVertex(0, 0);

@@ -40,6 +40,6 @@ class PartShape {
 };
 
 // The closed rectangle (a, 0), (0, 0), (0, b), (a, b).
-YDPolygon2D RectangleProfile(double a, double b);
+YDPolygon2D RectanglePolygon(double a, double b);
 
 }  // namespace Shelving

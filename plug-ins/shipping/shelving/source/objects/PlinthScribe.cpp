@@ -18,7 +18,7 @@ void PlinthBoardCreator::CreateParts(double width, double, FurniturePartList& pa
   RJTransformMatrix placement;
   placement.RotateWorldX(-90);
   placement.Translate(0, fModel.GetRecess(), 0);
-  creator.CreateFromProfile(TXString("Plinth"), RectangleProfile(width, GetHeight()), placement, 2,
+  creator.CreateFromProfile(TXString("Plinth"), RectanglePolygon(width, GetHeight()), placement, 2,
                             EdgesConfiguration().PlinthEdges(), fModel.GetMaterial());
 }
 
@@ -83,7 +83,7 @@ void ScribeModel::CreateParts(double w, double top, FurniturePartList& parts, IP
   placement.RotateWorldX(90);
   placement.RotateWorldZ(180);
   placement.Translate(w, fRecess, top - fHeight);
-  creator.CreateFromProfile(TXString("Scribe"), RectangleProfile(w, fHeight), placement, 3, EdgesConfiguration(0),
+  creator.CreateFromProfile(TXString("Scribe"), RectanglePolygon(w, fHeight), placement, 3, EdgesConfiguration(0),
                             fMaterial);
 }
 

@@ -501,7 +501,7 @@ PartShape SectionModel::GetPartitionGeometry(int32_t i, double a, double b, cons
   RJTransformMatrix m;
   m.RotateWorldY(90);
   m.Translate(GetColumnRightEdge(i, s), a, s.InnerTop());
-  return PartShape(RectangleProfile(s.InnerTop() - s.InnerBottom(), b), m, PartThickness(i));
+  return PartShape(RectanglePolygon(s.InnerTop() - s.InnerBottom(), b), m, PartThickness(i));
 }
 
 double SectionModel::GetInsetSetback(int32_t column) const {

@@ -13,10 +13,14 @@ constexpr int32_t kColumnWidth = 116;
 
 void AttributesConstructionGroupPresenter::Initialise() {
   if (!fView) return;
-  fView->AddColumn(StringResLoader::GetLoader(kColumnTexts)->LoadString(1), kColumnWidth);
+  AddHeaderColumn();
   FillRows();
   fView->SetListFlag934(true);
   fView->SetListFlag1093(false);
+}
+
+void AttributesConstructionGroupPresenter::AddHeaderColumn() {
+  if (fView) fView->AddColumn(StringResLoader::GetLoader(kColumnTexts)->LoadString(1), kColumnWidth);
 }
 
 void AttributesConstructionGroupPresenter::FillRows() {

@@ -54,6 +54,8 @@ class AttributesConstructionGroupPresenter : public DialogPresenter {
   void OnListEvent(int32_t selectedGroup, bool negativeItemCode);
 
  private:
+  // The list's single column, headed by text 1 of 11021.
+  void AddHeaderColumn();
   void FillRows();
 
   IAttributesConstructionGroupView* fView = nullptr;

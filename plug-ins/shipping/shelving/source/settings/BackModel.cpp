@@ -150,7 +150,7 @@ double BackModel::GetHeight(const CorpusFrame& f) const {
   return fCorpusHeight - (a.GetBottomThickness(f) + a.GetTopThickness(f)) + a.GetVerticalDepth(f) -
          a.GetVerticalGaps(f);
 }
-YDPolygon2D BackModel::GetOutline(const CorpusFrame& f) const { return RectangleProfile(GetHeight(f), GetWidth(f)); }
+YDPolygon2D BackModel::GetOutline(const CorpusFrame& f) const { return RectanglePolygon(GetHeight(f), GetWidth(f)); }
 YDPoint3D BackModel::GetOrigin(const CorpusFrame& f) const {
   const BackModelDimensions& a = Active();
   const YDPoint3D reference(OpeningStart(f), fCorpusDepth, fCorpusHeight - a.GetTopThickness(f));

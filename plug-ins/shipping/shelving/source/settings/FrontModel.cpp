@@ -109,7 +109,7 @@ double DoorModel::GetRightGap(const FrontGap& g, int16_t n, int16_t i) const {
   return n > 1 && i == 0 ? g.Between() / 2 : g.Right();
 }
 YDPolygon2D DoorModel::CreateFrontOutline(const YDRectangle2D& r) const {
-  return RectangleProfile(r.GetHeight(), r.GetWidth());
+  return RectanglePolygon(r.GetHeight(), r.GetWidth());
 }
 YDTransformMatrix DoorModel::GetFrontTransform(const YDRectangle2D& r, const FrontDescription& f, int16_t i) const {
   RJTransformMatrix m;
@@ -147,7 +147,7 @@ double DrawerModel::GetBottomGap(const FrontGap& g, int16_t n, int16_t i) const 
   return n > 1 && i > 0 ? g.Between() / 2 : g.Bottom();
 }
 YDPolygon2D DrawerModel::CreateFrontOutline(const YDRectangle2D& r) const {
-  return RectangleProfile(r.GetWidth(), r.GetHeight());
+  return RectanglePolygon(r.GetWidth(), r.GetHeight());
 }
 YDTransformMatrix DrawerModel::GetFrontTransform(const YDRectangle2D& r, const FrontDescription& f, int16_t) const {
   RJTransformMatrix m;

@@ -98,10 +98,20 @@ void FurnitureSettingsScribePresenter::OnScribeToggled(bool on) {
 }
 
 void FurnitureSettingsScribePresenter::OnHeightTyped(double value) {
+  if (!fModel.GetScribeModel()) return;
+  const double old = GetScribeHeight();
+  MarkPresentForHeight(value);
+  ApplyTypedHeight(value, old);
+}
+
+void FurnitureSettingsScribePresenter::MarkPresentForHeight(double value) {
+  ScribeModel* scribe = fModel.GetScribeModel();
+  if (scribe && !RJCompare::IsZero(value, kTolerance)) scribe->SetEnabled(true);
+}
+
+void FurnitureSettingsScribePresenter::ApplyTypedHeight(double value, double old) {
   ScribeModel* scribe = fModel.GetScribeModel();
   if (!scribe) return;
-  const double old = GetScribeHeight();
-  if (!RJCompare::IsZero(value, kTolerance)) scribe->SetEnabled(true);
   if (!RJCompare::IsZero(value, kTolerance) && !ScribeHeightFits(value)) {
     if (fView) {
       fView->SetHeightField(GetScribeHeight());

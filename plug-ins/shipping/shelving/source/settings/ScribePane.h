@@ -43,7 +43,13 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   void Finish() override;
 
   void OnScribeToggled(bool on);
+  // The height typed: the presence first, then the height itself.
   void OnHeightTyped(double value);
+  // A height other than 0 makes the scribe present.
+  void MarkPresentForHeight(double value);
+  // A height that does not fit is shown back and focused; one that fits
+  // moves the fittings by the change and is stored.
+  void ApplyTypedHeight(double value, double old);
   void OnRecessTyped(double value);
 
   double GetScribeHeight() const;

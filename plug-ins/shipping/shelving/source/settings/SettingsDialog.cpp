@@ -1018,8 +1018,11 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
   // What a loaded design changes, the other panes show: the scribe and
   // plinth first, whose heights the others' sizes follow. The preview hears
   // of it through the section presenter; the view-dependent dimensions join
-  // last, when they are built. The general pane is no child: a child is also
-  // set down with its parent, and the general pane sets this presenter down.
+  // last, when they are built. The general pane is no child, though the
+  // wiring of the components lists it: a presenter sets its children down
+  // with itself, and the general pane sets its dependants down, this
+  // presenter among them, so the two would set each other down without end
+  // and the dialog's closing would never return.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSymbolPreviewPresenter.get(), fScribePresenter.get(), fPlinthPresenter.get(),
            fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(), fFrontPresenter.get(),
