@@ -69,4 +69,17 @@ TEST_F(FittingDrillCutterTest, NoDrillBodyOrNoPartCutsNothing) {
   EXPECT_EQ(Subtractions(), before);
 }
 
+// A subtraction the host cannot make (here: the part is a plan rectangle, no
+// solid) answers no solid; the part keeps the one it had rather than none.
+TEST_F(FittingDrillCutterTest, ASubtractionThatFailsKeepsThePartsSolid) {
+  WorldRect r;
+  r.left = 0, r.top = 400, r.right = 400, r.bottom = 0;
+  const KDObjectHandle flat = JD_CreateRectangle(gHostCallBack, r);
+  const KDObjectHandle drilled = NewObjectOfType(11);
+  Box(50, 50, -10, 10, 20, drilled);
+  const size_t before = Subtractions();
+  EXPECT_EQ(FittingDrillCutter(drilled, YDFC::Math::YDTransformMatrix()).Apply(flat), flat);
+  EXPECT_EQ(Subtractions(), before + 1);
+}
+
 }  // namespace

@@ -88,6 +88,9 @@ KDObjectHandle FittingDrillCutter::Apply(KDObjectHandle partSolid) {
   // bodies it names stay the host's.
   KDObjectHandle result = nullptr;
   gSDK->SubtractSolids(partSolid, tools, false, result);
+  // A subtraction the host could not make answers no solid: stored as the
+  // part's solid, the board would vanish from the furniture. It keeps the
+  // solid it had instead.
   return result ? result : partSolid;
 }
 
