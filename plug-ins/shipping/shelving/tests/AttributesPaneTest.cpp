@@ -93,6 +93,16 @@ TEST_F(AttributesPaneTest, ThePaneShowsTheGroupsKindsAndTheExtraClassEntry) {
   };
   EXPECT_NE(columnGroup(d->Find(49)), -1);
   EXPECT_EQ(columnGroup(d->Find(70)), columnGroup(d->Find(49)));
+  // The fill none pane's right edge lines up with the other fill panes'.
+  auto rightGroup = [](const ydhost::UIControl* c) {
+    for (const ydhost::UIAlignment& a : c->alignments)
+      if (a.edge == 'R' && a.mode == 0) return int32_t(a.group);
+    return int32_t(-1);
+  };
+  ASSERT_NE(d->Find(71), nullptr);
+  ASSERT_NE(d->Find(72), nullptr);
+  EXPECT_NE(rightGroup(d->Find(71)), -1);
+  EXPECT_EQ(rightGroup(d->Find(71)), rightGroup(d->Find(72)));
   // The swap area: general, construction, attributes, two empty panes and
   // the materials, so the attributes entry shows the attributes pane.
   ASSERT_NE(d->Find(10), nullptr);

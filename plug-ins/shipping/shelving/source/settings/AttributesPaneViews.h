@@ -74,6 +74,27 @@ class AttributesEmptySubView : public AttributesSubView {
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override { return CreatePane(dialog); }
 };
 
+// The none kinds' views: their interfaces add nothing.
+class IAttributesFillNoneView {
+ public:
+  virtual ~IAttributesFillNoneView() = default;
+};
+class IAttributesPenNoneView {
+ public:
+  virtual ~IAttributesPenNoneView() = default;
+};
+// Pane 71; its right edge lines up with the other fill sub-panes'.
+class AttributesFillNoneView : public AttributesEmptySubView, public IAttributesFillNoneView {
+ public:
+  explicit AttributesFillNoneView(ViewBasedDialog& dialog) : AttributesEmptySubView(dialog, 71) {}
+  void AlignInnerRightEdges(uint16_t group, int16_t mode) override { AlignEdges({&fPane}, group, mode, false); }
+};
+// Pane 81, which lines up nothing.
+class AttributesPenNoneView : public AttributesEmptySubView, public IAttributesPenNoneView {
+ public:
+  explicit AttributesPenNoneView(ViewBasedDialog& dialog) : AttributesEmptySubView(dialog, 81) {}
+};
+
 class AttributesFillSolidView : public AttributesSubView, public IAttributesFillSolidView {
  public:
   AttributesFillSolidView(ViewBasedDialog& dialog, AttributesFillSolidPresenter* presenter);

@@ -1085,7 +1085,7 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   auto gradient = std::make_unique<AttributesFillGradientPresenter>(fResources->gradients);
   auto image = std::make_unique<AttributesFillImagePresenter>(fResources->images);
   std::vector<std::unique_ptr<AttributesSubView>> fills;
-  fills.push_back(std::make_unique<AttributesEmptySubView>(d, 71));
+  fills.push_back(std::make_unique<AttributesFillNoneView>(d));
   fills.push_back(std::make_unique<AttributesFillSolidView>(d, fillSolid.get()));
   fills.push_back(std::make_unique<AttributesFillPatternView>(d, fillPattern.get()));
   fills.push_back(std::make_unique<AttributesFillHatchView>(d, hatch.get()));
@@ -1112,7 +1112,7 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   auto penSolid = std::make_unique<AttributesPenSolidPresenter>();
   auto penDash = std::make_unique<AttributesPenDashPresenter>();
   std::vector<std::unique_ptr<AttributesSubView>> pens;
-  pens.push_back(std::make_unique<AttributesEmptySubView>(d, 81));
+  pens.push_back(std::make_unique<AttributesPenNoneView>(d));
   pens.push_back(std::make_unique<AttributesPenSolidView>(d, penSolid.get()));
   pens.push_back(std::make_unique<AttributesPenDashView>(d, penDash.get()));
   for (auto& v : pens) {
