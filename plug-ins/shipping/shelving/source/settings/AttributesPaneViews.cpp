@@ -348,12 +348,12 @@ bool AttributesPenDashView::RouteEvent(TControlID id, int32_t) {
 
 AttributesConstructionGroupView::AttributesConstructionGroupView(ViewBasedDialog& dialog,
                                                                  AttributesConstructionGroupPresenter* presenter,
-                                                                 int16_t width, int16_t height)
-    : fHeader(dialog, 42, 43, 44), fListView(-1, fList), fPresenter(presenter), fWidth(width), fHeight(height) {}
+                                                                 int16_t width, int16_t height, int16_t third)
+    : fHeader(dialog, 42, 43, 44), fListView(-1, fList), fPresenter(presenter), fSize{width, height, third} {}
 
 bool AttributesConstructionGroupView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fHeader.CreateControl(dialog, Text(kDialogTexts, 37), true) || !fList.CreateControl(dialog, fWidth, fHeight))
+  if (!fHeader.CreateControl(dialog, Text(kDialogTexts, 37), true) || !fList.CreateControl(dialog, fSize[0], fSize[1]))
     return false;
   // The list's cells are found by the dialog the list now lives in.
   fListView = AttributesConstructionGroupListView(dialog->GetDialogID(), fList);

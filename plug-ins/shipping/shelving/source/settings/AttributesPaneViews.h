@@ -239,8 +239,10 @@ class AttributesPenDashView : public AttributesSubView, public IAttributesPenDas
 // given size in characters.
 class AttributesConstructionGroupView : public DialogView, public IRoutedView {
  public:
+  // The list's size: width and height in characters, and a third value
+  // kept with them.
   AttributesConstructionGroupView(ViewBasedDialog& dialog, AttributesConstructionGroupPresenter* presenter,
-                                  int16_t width = 20, int16_t height = 50);
+                                  int16_t width = 20, int16_t height = 50, int16_t third = 0);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override { fHeader.AddFirstGroupControl(fList); }
   void AlignRightEdges(uint16_t group, int16_t mode) override;
@@ -258,7 +260,7 @@ class AttributesConstructionGroupView : public DialogView, public IRoutedView {
   YDFC::YDUI::YDListBrowserCtrl fList{45};
   AttributesConstructionGroupListView fListView;
   AttributesConstructionGroupPresenter* fPresenter;
-  int16_t fWidth, fHeight;
+  int16_t fSize[3];
 };
 
 // Pane 2 of the settings dialog.

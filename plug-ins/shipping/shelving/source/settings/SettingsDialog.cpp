@@ -1071,7 +1071,8 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesView = std::make_unique<ShelfAttributesView>(d, fAttributesPresenter.get());
   fGroupPresenter = std::make_unique<AttributesConstructionGroupPresenter>(*fGroupSelection, fAttributesPresenter.get());
   const ConstructionGroupLayout layout = GetConstructionGroupLayout();
-  fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), layout.width, layout.height);
+  fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), layout.width, layout.height,
+                                                                 layout.reserved);
   fAttributesView->SetConstructionGroupView(fGroupView.get());
   fFillSwapView = std::make_unique<AttributesFillSwapView>();
   fAttributesView->SetFillSwapView(fFillSwapView.get());
