@@ -67,9 +67,9 @@ class TemplateClassModel : public ClassModel {
 
 class AttributesClassModel : public ClassModel {
  public:
-  // Mode 3 where the construction-group attributes model speaks of the class
-  // model's own default (2): the attributes class model's own description
-  // gives it 3, and it is the one that specifies this class.
+  // Mode 3 (the class of the part), where the construction-group attributes
+  // model expects the class model's default 2: this class is the attributes
+  // class model, and it starts on the part's class.
   AttributesClassModel() : ClassModel(3) {}
   TXString GetFirstEntryText() const override { return TXString(); }
   std::unique_ptr<ClassModel> Clone() const override { return CloneAs<AttributesClassModel>(); }

@@ -1292,10 +1292,9 @@ void FurnitureSettingsPreviewPresenter::OnMouseLeave() {
   if (fView) fView->RefreshControl();
 }
 
-// A filled outline has its minimum edges nudged first: the drawing steps
-// of this pane hand the pixel points on as they are, but the preview
-// outlines' own description fills every outline so, and it is the one that
-// specifies how a preview fills.
+// A filled outline has its minimum edges nudged first: this pane's drawing
+// steps hand the pixel points on as they are, but the preview outlines,
+// which own the filling of every preview, fill each outline so.
 void FurnitureSettingsPreviewPresenter::DrawFilledPart(const YDPolygon2D& polygon) {
   PreviewOutline points = Convert(polygon);
   NudgeMinimumEdges(points);
