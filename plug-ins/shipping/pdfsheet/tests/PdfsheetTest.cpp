@@ -382,13 +382,14 @@ TEST_F(PdfsheetMatrixTest, AMarkerThatDoesNotReadBackFailsTheRecalculation) {
 
 // A host that hands out an address even for an empty item: an empty PDF
 // item is still no PDF, and the page matrix is not asked for.
-bool (*gRealTaggedValue)(KDObjectHandle, OSType, int32_t, int32_t, const int32_t*, void**) = nullptr;
+YDFC::Routines::Info::GetTaggedDataValue::Fn gRealTaggedValue = nullptr;
 uint8_t gNoBytes[16];
-bool AddressEvenWhenEmpty(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
-                          void** storage) {
-  if (gRealTaggedValue(obj, tag, dataType, id, position, storage)) return true;
-  if (!storage || dataType != 1 || id != 1) return false;
-  *storage = gNoBytes;
+bool AddressEvenWhenEmpty(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const void* position,
+                          void* value) {
+  if (gRealTaggedValue(obj, tag, dataType, id, position, value)) return true;
+  if (!value || dataType != 1 || id != 1) return false;
+  void* address = gNoBytes;
+  std::memcpy(value, &address, sizeof address);
   return true;
 }
 int gMatrixCalls = 0;
