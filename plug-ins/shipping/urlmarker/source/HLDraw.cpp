@@ -95,7 +95,7 @@ double LayerScaleFactor(KDObjectHandle object) {
     v.type = kTaggedShort;
     int16_t kind = 1;
     if (JD_GetObjectVariable(gHostCallBack, c, 154, &v)) std::memcpy(&kind, v.value, sizeof kind);
-    if (kind != 2) JD_GetLayerScale(gHostCallBack, c, &scale);
+    if (kind != 2) gSDK->GetLayerScale(c, scale);
   } else if (c && TypeOf(c) == 122) {
     TaggedValueRecord v;
     v.type = kTaggedReal;

@@ -203,7 +203,7 @@ class CObj_EventSink : public YDParametric_EventSink {
   void OnContextMenu45(void* menu) override {
     if (!menu) return;
     gSDK->AddContextMenuEntry(menu, ListText(11000, 6), TXString("sda"), TXString("fewfwe"),
-                              JD_GetSelectionCount(gHostCallBack) == 1);
+                              gSDK->GetSelectionCount() == 1);
   }
   void OnContextMenu46(ObjectContextMenuEvent* message) override {
     KDObjectHandle o = message ? message->fObject : nullptr;

@@ -155,7 +155,7 @@ kxerror LoadFromTable(button_record& r, ft12& t) {
     } else {
       // A sheet layer of an old record is named by its layer: take its title.
       if (stored < 5 && !r.m_sheetLayer.IsEmpty()) {
-        KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, r.m_sheetLayer);
+        KDObjectHandle layer = gSDK->GetLayerByName(r.m_sheetLayer);
         TaggedValueRecord v;
         v.type = kTaggedText;
         TXString title;
@@ -544,7 +544,7 @@ kxerror ActivateSheetLayer(button_record r, bool checkOnly) {
   TXString name = r.m_sheetLayer;
   const int64_t cut = name.Find(TXString(" ["));
   if (cut >= 0) name.Truncate(size_t(cut));
-  KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, name);
+  KDObjectHandle layer = gSDK->GetLayerByName(name);
   if (!layer) {
     hl_set_alert(e, 47);
     return e;

@@ -229,7 +229,7 @@ YDPoint3D& CAssociatedObj::GetLocation(YDPoint3D& out, const YDTransformMatrix& 
     const double big = std::numeric_limits<double>::max();
     cube.minX = cube.minY = cube.minZ = big;
     cube.maxX = cube.maxY = cube.maxZ = -big;
-    if (fObject) JD_GetObjectCube(gHostCallBack, fObject, &cube);
+    if (fObject && gSDK) gSDK->GetObjectCube(fObject, cube);
     if (cube.minX > cube.maxX || cube.minY > cube.maxY || cube.minZ > cube.maxZ)
       p = YDPoint3D(0, 0, 0);
     else

@@ -59,7 +59,7 @@ void SetClassAndFollowClass(const TXString& className, KDObjectHandle h) {
   if (!className.IsEmpty()) {
     int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(className);
     if (index > 0) {
-      JD_SetObjectClass(gHostCallBack, h, index);
+      gSDK->SetObjectClass(h, index);
       // Colours, pen pattern and line style follow the class; the fill stays
       // none and the tag's own marker stays.
       YDFC::YDObjects::YDObjectAttr attr(h);
