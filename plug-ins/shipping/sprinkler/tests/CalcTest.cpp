@@ -420,12 +420,19 @@ TEST_F(CalcTest, AsynchronousRunIsAppliedOnceTheWorkerIsDone) {
 TEST_F(CalcTest, TheModulesEndStopsACalculationOnItsWorker) {
   PlaceLateral();
   SetAsync(true);
-  AsModule([] { Tools::RequestCalculation(true); });
+  // The worker is held so that it is still running when the module ends
+  // (a small network would otherwise be calculated before it is looked at).
+  AsModule([] {
+    Tools::HoldCalculationWorker(true);
+    Tools::RequestCalculation(true);
+  });
   AsModule([] { Tools::RunPendingCalculation(); });
   Tools::SCalculationState s = State();
-  ASSERT_TRUE(s.running && s.hasWorker);
+  const bool runningOnWorker = s.running && s.hasWorker;
   IYDUnknown* none = nullptr;
   EXPECT_EQ(AsModule([&] { return plugin_module_main(-2, nullptr, YDIID{}, none, gHostCallBack); }), 0);
+  AsModule([] { Tools::HoldCalculationWorker(false); });
+  ASSERT_TRUE(runningOnWorker);
   s = State();
   EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
 }
