@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "data/IrrigationUnits.h"
 #include "tools/PathGeometry.h"
 #include "ydfc/math/SegmentSweep.h"
 #include "ydfc/tools/TaggedData.h"
@@ -229,8 +230,7 @@ double StationOf(const Data::CObjConnected& pipe, const YDPoint2D& local, bool s
   return Tools::DistanceAlongPath(pipe.GetPath(), local, secondPass ? 2 : 1);
 }
 
-// a < b clearly; a <= b loosely.
-bool ClearlyBelow(double a, double b) { return a < b && !Data::NearlyEqual(a, b); }
+// a <= b loosely (a < b clearly is the module's own Data::ClearlyBelow).
 bool LooselyBelow(double a, double b) { return a < b || Data::NearlyEqual(a, b); }
 
 }  // namespace
@@ -301,7 +301,7 @@ void CObjPipe::InheritCrossing(double stationP, double stationQ, const std::vect
   auto fromP = [&](size_t k) { recordP = pairsP[k].first, recordQ = pairsP[k].second; };
   auto fromQ = [&](size_t k) { recordP = pairsQ[k].second, recordQ = pairsQ[k].first; };
   auto passed = [](const SPipeCrossing& r, double station) {
-    return r.regionEndAtVertex && Extensions::ClearlyBelow(r.regionEnd, station);
+    return r.regionEndAtVertex && Data::ClearlyBelow(r.regionEnd, station);
   };
   for (size_t i = 0; i < count; ++i) {
     const bool last = i + 1 == count;
@@ -317,8 +317,8 @@ void CObjPipe::InheritCrossing(double stationP, double stationQ, const std::vect
   if (passed(pairsQ[0].first, stationQ)) return fromQ(count - 1);
   if (pairsP[0].first.regionEndAtVertex) return fromP(0);
   if (pairsQ[0].first.regionEndAtVertex) return fromQ(0);
-  if (Extensions::ClearlyBelow(pairsP[0].first.regionEnd, stationP)) return fromP(0);
-  if (Extensions::ClearlyBelow(pairsQ[0].first.regionEnd, stationQ)) return fromQ(0);
+  if (Data::ClearlyBelow(pairsP[0].first.regionEnd, stationP)) return fromP(0);
+  if (Data::ClearlyBelow(pairsQ[0].first.regionEnd, stationQ)) return fromQ(0);
   fromP(0);
 }
 
