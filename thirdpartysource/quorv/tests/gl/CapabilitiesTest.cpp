@@ -29,15 +29,6 @@ protected:
     bool fSavedReport = false;
 };
 
-// Calls counted under a wrapper's scope name.
-uint64_t Calls(const char* name)
-{
-    uint64_t n = 0;
-    for (const auto& [key, count] : GL::frameStats.callCounts)
-        if (std::string(key) == name)
-            n += count;
-    return n;
-}
 
 const char* kFBO = "GL_ARB_multitexture GL_ARB_framebuffer_object GL_EXT_texture_filter_anisotropic";
 
@@ -128,11 +119,11 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessReportedAsHa
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     // The test goes through the wrappers: three textures, one framebuffer
     // with four attachments, one status check.
-    EXPECT_EQ(Calls("Quorv::GL::GenTextures"), 3u);
-    EXPECT_EQ(Calls("Quorv::GL::TexImage2D"), 3u);
-    EXPECT_EQ(Calls("Quorv::GL::FramebufferTexture2D"), 4u);
-    EXPECT_EQ(Calls("Quorv::GL::CheckFramebufferStatus"), 1u);
-    EXPECT_EQ(Calls("Quorv::GL::DeleteTextures"), 3u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::GenTextures"), 3u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::TexImage2D"), 3u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::FramebufferTexture2D"), 4u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::CheckFramebufferStatus"), 1u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::DeleteTextures"), 3u);
 
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

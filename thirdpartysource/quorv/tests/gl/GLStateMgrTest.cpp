@@ -16,14 +16,6 @@ using QuorvTest::AdvancedPath;
 using QuorvTest::GLTest;
 using QuorvTest::LogCapture;
 
-uint64_t Calls(const char* name)
-{
-    uint64_t n = 0;
-    for (const auto& [key, count] : frameStats.callCounts)
-        if (std::string(key) == name)
-            n += count;
-    return n;
-}
 
 class GLStateMgrTest : public GLTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -167,8 +159,8 @@ TEST_P(GLStateMgrTest, BlendFunctionSetterFollowsThePath)
     const BlendFuncState f{BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::ONE,
                            BlendFactor::ZERO};
     CallsDuring([&] { PushState(s, s.fBlendFunc, f, &GLStateMgr::SetBlendFunc); });
-    EXPECT_EQ(Calls("Quorv::GL::BlendFuncSeparate"), GetParam() ? 1u : 0u);
-    EXPECT_EQ(Calls("Quorv::GL::BlendFunc"), GetParam() ? 0u : 1u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::BlendFuncSeparate"), GetParam() ? 1u : 0u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::BlendFunc"), GetParam() ? 0u : 1u);
     GLint dstAlpha = 0;
     glGetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha);
     // Only the separate form sets the alpha factor apart from the colour's.
@@ -189,12 +181,12 @@ TEST_P(GLStateMgrTest, TextureUnitsBindPushAndPop)
 
     // Unit 3 not current: the push switches units (only the advanced path tells GL).
     CallsDuring([&] { EXPECT_TRUE(s.PushTextureUnit(3u, textures[1])); });
-    EXPECT_EQ(Calls("Quorv::GL::ActiveTexture"), GetParam() ? 1u : 0u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::ActiveTexture"), GetParam() ? 1u : 0u);
     EXPECT_EQ(s.fActiveTextureUnit, 3u);
     s.BindTextureUnit(0u, 0u);
     CallsDuring([&] { s.PopTextureUnit(3); });
-    EXPECT_EQ(Calls("Quorv::GL::ActiveTexture"), GetParam() ? 1u : 0u) << "pop makes its unit current";
-    EXPECT_EQ(Calls("Quorv::GL::BindTexture"), 1u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::ActiveTexture"), GetParam() ? 1u : 0u) << "pop makes its unit current";
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::BindTexture"), 1u);
     if (GetParam()) {
         GLint bound = -1;
         glActiveTexture(GL_TEXTURE3);
@@ -224,7 +216,7 @@ TEST_P(GLStateMgrTest, ImageTextureOverloadsResolveNullToTheTopName)
     ImageTexture texture(nullptr);
     texture.fGLName = name;
     CallsDuring([&] { s.PushTextureUnit(0u, &texture); });
-    EXPECT_EQ(Calls("Quorv::GL::BindTexture"), 0u);
+    EXPECT_EQ(QuorvTest::WrapperCalls("Quorv::GL::BindTexture"), 0u);
     s.PopTextureUnit(0);
     s.BindTextureUnit(0u, 0u);
     glDeleteTextures(1, &name);

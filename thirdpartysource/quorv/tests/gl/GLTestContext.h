@@ -4,6 +4,7 @@
 
 #include "common/EngineSettings.h"
 #include "common/Systems.h"
+#include "gl/GLScope.h"
 #include "gl/GLWrappers.h"
 #include "platform/GLContext.h"
 
@@ -59,5 +60,15 @@ void ResetPixelStore();
 
 // Restores the settings, switches and frame statistics of a freshly loaded module.
 void ResetModuleState();
+
+// Calls counted under a wrapper's scope name in this frame's statistics.
+inline uint64_t WrapperCalls(const char* name)
+{
+    uint64_t n = 0;
+    for (const auto& [key, count] : Quorv::GL::frameStats.callCounts)
+        if (std::string(key) == name)
+            n += count;
+    return n;
+}
 
 }  // namespace QuorvTest
