@@ -13,11 +13,13 @@ namespace Lumatrace {
 namespace {
 
 // Every block comes from the C run-time heap as asked: a size of 0 gets what
-// the heap answers for 0 bytes, and a size the heap cannot give (a negative
-// one reads as far too large) answers null.
-void* AllocCleared(int64_t size) { return std::calloc(1, size_t(size)); }
-void* Alloc(int64_t size) { return std::malloc(size_t(size)); }
-void* Realloc(void* block, int64_t size) { return std::realloc(block, size_t(size)); }
+// the heap answers for 0 bytes. A negative size is one no heap can give and
+// answers null, as the heap answers a size it cannot give; it is not handed
+// on, since some heaps (a checking one among them) stop the program on a
+// size past their limit instead of answering null.
+void* AllocCleared(int64_t size) { return size < 0 ? nullptr : std::calloc(1, size_t(size)); }
+void* Alloc(int64_t size) { return size < 0 ? nullptr : std::malloc(size_t(size)); }
+void* Realloc(void* block, int64_t size) { return size < 0 ? nullptr : std::realloc(block, size_t(size)); }
 
 void FreeAndClear(void*& block) {
   if (!block) return;
