@@ -1,6 +1,7 @@
 // Writes the material stream fuzzer's starting inputs: a coloured material
 // with a shader and a reflection layer, and a bare one.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "materials/Materials.h"
@@ -36,7 +37,10 @@ bool Save(const std::string& file, Tessera::Material* m) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string dir = argv[1];
-  Lumatrace::CZentrikMaterials materials(nullptr);
+  // The materials object holds its preset images itself (megabytes): it
+  // lives on the heap.
+  auto owned = std::make_unique<Lumatrace::CZentrikMaterials>(nullptr);
+  Lumatrace::CZentrikMaterials& materials = *owned;
   auto* coloured = dynamic_cast<Tessera::Material*>(materials.CreateColorMaterial({200, 100, 50}));
   if (!coloured) return 1;
   materials.AddChannel7ColorShader(coloured);

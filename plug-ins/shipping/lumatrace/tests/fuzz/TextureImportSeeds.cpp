@@ -1,6 +1,7 @@
 // Writes the texture import fuzzer's starting input: a ZMD scene with a
 // material whose bitmap shader has a child bitmap shader, a second material
 // of a name to be cleaned, and a sketch material that is not imported.
+#include <memory>
 #include <string>
 
 #include "materials/Materials.h"
@@ -11,7 +12,10 @@
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   Lumatrace::CZentrikSceneBuilder builder(nullptr);
-  Lumatrace::CZentrikMaterials materials(nullptr);
+  // The materials object holds its preset images itself (megabytes): it
+  // lives on the heap.
+  auto owned = std::make_unique<Lumatrace::CZentrikMaterials>(nullptr);
+  Lumatrace::CZentrikMaterials& materials = *owned;
   Tessera::BaseDocument* doc = builder.CreateDocument();
   auto* brick = dynamic_cast<Tessera::Material*>(materials.CreateMaterial());
   auto* named = dynamic_cast<Tessera::Material*>(materials.CreateMaterial());
