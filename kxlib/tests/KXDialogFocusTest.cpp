@@ -2,6 +2,7 @@
 // focus kept: where the focus goes when its control is disabled, that it
 // stays when other controls change, that OK and Cancel never receive it, and
 // the order in which the members hide, disable, show and enable.
+#include "HostDialogs.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ class KXDialogFocusTest : public KXTest {
       JD_ShowItem(gHostCallBack, d, id, true);
     }
     const int32_t now = gSDK->GetFocusedControl(d);
-    if (now > 0) kx_dlg_drop_item_focus(gHostCallBack, d, now);
+    if (now > 0) JD_DropItemFocus(gHostCallBack, d, now);
     if (focus > 0) ASSERT_EQ(gSDK->SetControlFocus(d, focus), 1);
   }
   // The enable (E) and show (S) calls made since the log was cleared.
@@ -164,8 +165,8 @@ TEST_F(KXDialogFocusTest, TryFocusTakesOnlyEnabledVisibleControlsAndFocusNextSea
     kx_dlg_focus_next(gHostCallBack, d, 10);
     focusAfter.push_back(gSDK->GetFocusedControl(d));
     // Without a host the focused item is unknown: -1, never an item.
-    focusAfter.push_back(kx_dlg_get_focus_item(nullptr, d));
-    focusAfter.push_back(kx_dlg_get_focus_item(gHostCallBack, d));
+    focusAfter.push_back(JD_GetFocusItem(nullptr, d));
+    focusAfter.push_back(JD_GetFocusItem(gHostCallBack, d));
   });
   EXPECT_EQ(tries, (std::vector<bool>{false, false, false, false, false, true}));
   EXPECT_EQ(focusAfter, (std::vector<int32_t>{0, 0, 0, 0, 0, 150, 3, 150, -1, 150}));

@@ -11,3 +11,19 @@
 // host cannot build it, or when the path would not fit the 128 bytes the host
 // takes (a shortened path would name another resource). The block is not used.
 int32_t JD_CreateLayoutFromResource(CallBackBlock* block, int16_t layout);
+
+// The keyboard focus of a dialog's items, over the wide interface. Like the
+// numbered routines' stubs, each answers without a call when the host's
+// call-back block is null (or there is no wide interface, outside an entry
+// call): -1, false, or nothing done.
+// The item that has the keyboard focus; 0 when none has it.
+int32_t JD_GetFocusItem(CallBackBlock* block, int32_t dialog);
+// Puts the keyboard focus on the item: false when it cannot take it (it is
+// disabled or hidden, or no such item).
+bool JD_FocusItem(CallBackBlock* block, int32_t dialog, int32_t item);
+// Takes the keyboard focus away from the item; another item's focus stays.
+void JD_DropItemFocus(CallBackBlock* block, int32_t dialog, int32_t item);
+// The next selected entry at or after start of a multiple-selection list,
+// -1 when there is none; index is left as it is without the host (callers
+// preset -1).
+void JD_GetNextSelectedChoiceIndex(CallBackBlock* block, int32_t dialog, int32_t item, int16_t start, int16_t* index);

@@ -46,6 +46,14 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // A number handed to the yes/no setter would silently become true: small
   // numbers go through the one-byte setter.
   int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, int value) = delete;
+  // The irrigation objects' names of the two one-byte setters.
+  int32_t SetObjectPropertyChar(int32_t objectType, int32_t property, uint8_t value) {
+    return SetObjectTypePropertyChar(objectType, property, value);
+  }
+  int32_t SetObjectPropertyBool(int32_t objectType, int32_t property, bool value) {
+    return SetObjectTypeProperty(objectType, property, value);
+  }
+  int32_t SetObjectPropertyBool(int32_t objectType, int32_t property, int value) = delete;
   // The extension of the plug-in that defines the plug-in object kind of a
   // universal name, counted (the caller releases it); null when none.
   virtual Yardlow::Extension::IExtension* GetObjectExtension(const TXString& universalName) = 0;

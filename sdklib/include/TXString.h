@@ -239,6 +239,8 @@ class TXString : public TDebugObject {
   // The pieces between the characters of delimiters (out emptied first, no
   // trimming): empty inner pieces count, an empty last piece is dropped.
   void SplitAtAny(TXStringArray& out, const TXString& delimiters) const;
+  // The irrigation code's name of the same split.
+  void Split(TXStringArray& out, const TXString& delimiters) const { SplitAtAny(out, delimiters); }
   // The lines of the text: CR, LF, CR LF and LF CR each end one; a last
   // line without an end counts when it is not empty.
   void SplitLines(TXStringArray& out) const;

@@ -20,6 +20,9 @@ using JDHandle = JDHandle_**;
 // Four-character tag in 32 bits.
 using OSType = uint32_t;
 
+// The 32-bit reference of a working plane; 0 is the ground plane.
+using TPlanarRefID = int32_t;
+
 constexpr OSType MakeOSType(const char (&s)[5]) {
   return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
          (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));

@@ -119,13 +119,6 @@ bool kx_dlg_try_focus(CallBackBlock* host, int32_t dialog, int32_t item);
 // takes it, else to the first from 3 to 199 other than item; left as it is
 // when none does. With item below 1 only the second search runs.
 void kx_dlg_focus_next(CallBackBlock* host, int32_t dialog, int32_t item);
-// The host's focus: the focused control (0 for none), focusing one (true
-// when it took it) and taking it from one (another control's stays).
-int32_t kx_dlg_get_focus_item(CallBackBlock* host, int32_t dialog);
-bool kx_dlg_focus_item(CallBackBlock* host, int32_t dialog, int32_t item);
-void kx_dlg_drop_item_focus(CallBackBlock* host, int32_t dialog, int32_t item);
-// The host request of our own that takes the focus from one control.
-inline constexpr int16_t kKXRequestDropItemFocus = 30001;
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
 // Every column of a list browser, the first one as often as there are.

@@ -5,6 +5,7 @@
 // can take it when the focused control itself goes away.
 #include <cstring>
 
+#include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -22,38 +23,19 @@ constexpr int32_t kSecondPassEnd = 200;
 
 }  // namespace
 
-// ---- the host's focus ----
-
-// -1 when there is no host to ask.
-int32_t kx_dlg_get_focus_item(CallBackBlock* host, int32_t dialog) {
-  if (!host || !gSDK || dialog < 1) return -1;
-  return gSDK->GetFocusedControl(dialog);
-}
-
-bool kx_dlg_focus_item(CallBackBlock* host, int32_t dialog, int32_t item) {
-  if (!host || !gSDK || dialog < 1 || item < 1) return false;
-  return gSDK->SetFocusOnControl(dialog, item) != 0;
-}
-
-void kx_dlg_drop_item_focus(CallBackBlock* host, int32_t dialog, int32_t item) {
-  if (!host || !gSDK || dialog < 1 || item < 1) return;
-  int32_t block[2] = {dialog, item};
-  gSDK->HostRequest(kKXRequestDropItemFocus, block, nullptr);
-}
-
 // ---- free operations ----
 
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled) {
   if (item < 1) return;
-  const int32_t focused = enabled ? 0 : kx_dlg_get_focus_item(host, dialog);
+  const int32_t focused = enabled ? 0 : JD_GetFocusItem(host, dialog);
   JD_EnableItem(host, dialog, item, enabled);
-  if (!enabled && focused == item) kx_dlg_drop_item_focus(host, dialog, item);
+  if (!enabled && focused == item) JD_DropItemFocus(host, dialog, item);
 }
 
 bool kx_dlg_try_focus(CallBackBlock* host, int32_t dialog, int32_t item) {
   if (item < 1) return false;
   if (!JD_IsItemEnabled(host, dialog, item) || !JD_IsItemVisible(host, dialog, item)) return false;
-  return kx_dlg_focus_item(host, dialog, item);
+  return JD_FocusItem(host, dialog, item);
 }
 
 void kx_dlg_focus_next(CallBackBlock* host, int32_t dialog, int32_t item) {
@@ -69,23 +51,23 @@ void kx_dlg_focus_next(CallBackBlock* host, int32_t dialog, int32_t item) {
 
 void kx_dlg_enable_item(CallBackBlock* host, int32_t dialog, int32_t item, bool enable) {
   if (item < 1) return;
-  const int32_t before = kx_dlg_get_focus_item(host, dialog);
+  const int32_t before = JD_GetFocusItem(host, dialog);
   if (!enable && before >= 1 && before != item) {
     // The host must not hand the focus of another control to the one
     // going away, nor move it off that control on its way out.
-    kx_dlg_drop_item_focus(host, dialog, item);
+    JD_DropItemFocus(host, dialog, item);
     JD_EnableItem(host, dialog, item, enable);
-    kx_dlg_drop_item_focus(host, dialog, item);
+    JD_DropItemFocus(host, dialog, item);
   } else {
     JD_EnableItem(host, dialog, item, enable);
   }
   if (before < 1) return;
-  const int32_t after = kx_dlg_get_focus_item(host, dialog);
+  const int32_t after = JD_GetFocusItem(host, dialog);
   if (!enable && item == before) {
     kx_dlg_focus_next(host, dialog, item);
     return;
   }
-  if (after != before) kx_dlg_focus_item(host, dialog, before);
+  if (after != before) JD_FocusItem(host, dialog, before);
 }
 
 // ---- members ----

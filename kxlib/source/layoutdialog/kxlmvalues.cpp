@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -67,7 +68,7 @@ void kx_dlg_set_item_text(CallBackBlock* host, int32_t dialog, int32_t item, con
     gSDK->SetFocusOnControl(dialog, item);
     return;
   }
-  const int32_t before = gSDK->GetFocusedControl(dialog);
+  const int32_t before = JD_GetFocusItem(host, dialog);
   gSDK->SetControlText(dialog, item, text);
   if (before >= 1 && before != item && gSDK->IsControlEnabled(dialog, before) &&
       gSDK->IsControlVisible(dialog, before) && gSDK->GetFocusedControl(dialog) == item)
@@ -217,7 +218,7 @@ bool kx_dlg_is_choice_selected(CallBackBlock* host, int32_t dialog, int32_t item
   JD_GetChoiceCount(host, dialog, item, &count);
   for (int16_t at = 0; at < count;) {
     int16_t next = -1;
-    gSDK->GetNextSelectedChoice(dialog, item, at, next);
+    JD_GetNextSelectedChoiceIndex(host, dialog, item, at, &next);
     if (next < 0 || next >= count) return false;
     if (next == index) return true;
     if (next > index) return false;

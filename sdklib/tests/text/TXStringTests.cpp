@@ -11,6 +11,7 @@
 
 #include "ModuleLink.h"
 #include "TXString.h"
+#include "TXStringArray.h"
 #include "Win32Text.h"
 #include "YDMM.h"
 
@@ -673,6 +674,34 @@ TEST_F(TXStringTest, ConvertsNumbers) {
   EXPECT_TRUE(TXString::IsPunctuation(u'!'));
   EXPECT_TRUE(TXString::IsPunctuation(u'$'));
   EXPECT_FALSE(TXString::IsPunctuation(u'a'));
+}
+
+// A split closes a piece at every delimiter, an empty one too; only an
+// empty last piece is dropped. Split is the same split.
+TEST_F(TXStringTest, SplitsKeepEmptyInnerPiecesAndDropAnEmptyLastOne) {
+  struct Case {
+    const char* text;
+    const char* delimiters;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"4;9;", ";", {"4", "9"}},
+      {"4;;9", ";", {"4", "", "9"}},
+      {"", ";", {}},
+      {";", ";", {""}},
+      {"a;b,c", ";,", {"a", "b", "c"}},
+      {" a ", ";", {" a "}},
+  };
+  for (const Case& c : cases) {
+    TXStringArray any, split;
+    any.Append(TXString("stale"));
+    TXString(c.text).SplitAtAny(any, TXString(c.delimiters));
+    TXString(c.text).Split(split, TXString(c.delimiters));
+    std::vector<std::string> got, same;
+    for (size_t i = 0; i < any.GetSize(); ++i) got.push_back(any[i].GetStdString());
+    for (size_t i = 0; i < split.GetSize(); ++i) same.push_back(split[i].GetStdString());
+    EXPECT_EQ(got, c.pieces) << c.text;
+    EXPECT_EQ(same, c.pieces) << c.text;
+  }
 }
 
 }  // namespace

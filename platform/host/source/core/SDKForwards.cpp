@@ -239,6 +239,27 @@ void InstallSDKForwards(Host& host) {
     if (const auto* same = ForwardedRow<SetEndPoints>()) (*same)(line, start, end);
   });
 
+  // List-browser columns by the dialogs' names of routines 917 and 915.
+  sdk.On<GetListBrowserColumnCount>([](int32_t dialog, int32_t control) -> int16_t {
+    auto f = ForwardedRoutine<R::GetListBrowserColumnCount>();
+    return f ? int16_t(f(dialog, control)) : int16_t(-1);
+  });
+  sdk.On<SetListBrowserColumnWidth>([](int32_t dialog, int32_t control, int16_t first, int16_t last, int16_t width) {
+    if (auto f = ForwardedRoutine<R::SetListBrowserColumnWidth>()) f(dialog, control, first, last, width);
+  });
+  // A fitting's placed members, by the wide slot of routine 1458.
+  sdk.On<PlaceFittingMembers>([](void* members, int32_t value) -> bool {
+    auto f = ForwardedRoutine<R::Routine1458>();
+    return f ? f(members, value) : false;
+  });
+
+  // The irrigation objects' count of a tagged-data array, its tag 16 bits.
+  sdk.On<GetTaggedDataArrayCount>(
+      [](KDObjectHandle h, OSType container, int32_t dataType, int16_t tag, int32_t& count) -> bool {
+        const auto* same = ForwardedRow<GetTaggedDataCount>();
+        return same && (*same)(h, container, dataType, tag, count);
+      });
+
   // The furniture objects' entity matrix.
   sdk.On<YDFC::SDKOps::SetEntityMatrix>([](KDObjectHandle h, const TransformMatrix& m) {
     if (auto f = ForwardedRoutine<R::SetEntityMatrix>()) f(h, m, true);

@@ -188,6 +188,8 @@ void InstallNamedOperations(Host& host) {
   });
   Same<Op::CreateControlPoints, Op::CreateCustomControlPoints>(sdk);
   Same<Op::GetControlPoint, Op::GetCustomControlPoint>(sdk);
+  Same<Op::SetObjectControlPoint, Op::SetControlPoint>(sdk);
+  Same<Op::ClearHighlights, Op::ClearHighlight>(sdk);
   Same<Op::RecordObjectMove, Op::RecordObjectOffset>(sdk);
   Same<Op::SetLayerProjection, Op::SetLayerView>(sdk);
   Same<Op::GetResourceListName, Op::GetResourceListItemName>(sdk);

@@ -249,19 +249,14 @@ void InstallControls(Host& host) {
     dialog->values[3901] = ids[1];
     return true;
   };
-  // Request 30001 (a selector of our own): the item of the block (dialog id,
-  // item id) gives the focus up; no control has it afterwards. Another
+  // The item gives the focus up; no control has it afterwards. Another
   // item's focus stays.
-  host.Requests()[30001] = [](void* in, void*) -> bool {
-    if (!in) return false;
-    int32_t ids[2];
-    std::memcpy(ids, in, sizeof ids);
-    UIDialog* dialog = ControlsUI().Live(ids[0]);
-    if (!dialog || !C(ids[0], ids[1])) return false;
+  sdk.On<Op::DropControlFocus>([](int32_t d, int32_t c) {
+    UIDialog* dialog = ControlsUI().Live(d);
+    if (!dialog || !C(d, c)) return;
     auto it = dialog->values.find(527);
-    if (it != dialog->values.end() && it->second == ids[1]) dialog->values.erase(it);
-    return true;
-  };
+    if (it != dialog->values.end() && it->second == c) dialog->values.erase(it);
+  });
   // No key is held while a scripted user works the dialogs.
   sdk.On<Op::GetKeyFlags>([](bool& a, bool& b, bool& c) { a = b = c = false; });
   sdk.On<Op::GetFocusedControl>([](int32_t d) -> int32_t {

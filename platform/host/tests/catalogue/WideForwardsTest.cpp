@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
 #include "Fixture.h"
 #include "ISDK.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/FurnitureObjects.h"
+#include "ydhost/Session.h"
 #include "ydhost/SmallCommands.h"
 #include "ydhost/Stories.h"
 
@@ -632,6 +635,82 @@ TEST_F(CatalogueTest, AControlsVisibilityAndTheFocusMovedToIt) {
   EXPECT_EQ(Wide<Op::GetFocusedControl>(host)(d), 4);
 }
 
+
+// Dropping the focus empties it only when the control had it.
+TEST_F(CatalogueTest, AControlGivesUpOnlyItsOwnFocus) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Drop"), true, TXString("OK"), TXString("Cancel"));
+  JD_CreateEditText(cb, d, 4, TXString("abc"), 10, 1);
+  JD_CreateEditText(cb, d, 5, TXString("de"), 10, 1);
+  Wide<Op::MoveFocusToControl>(host)(d, 4);
+  Wide<Op::DropControlFocus>(host)(d, 5);
+  EXPECT_EQ(Wide<Op::GetFocusedControl>(host)(d), 4);
+  Wide<Op::DropControlFocus>(host)(d, 4);
+  EXPECT_EQ(Wide<Op::GetFocusedControl>(host)(d), 0);
+}
+
+// The list-browser column rows are routines 917 and 915.
+TEST_F(CatalogueTest, ListBrowserColumnsAreCountedAndWidenedAsTheirRoutines) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Columns"), true, TXString("OK"), TXString("Cancel"));
+  JD_CreateListBrowser(cb, d, 4, 40, 10);
+  for (int16_t c = 0; c < 3; ++c) JD_InsertListBrowserColumn(cb, d, 4, c, TXString("C"), 50);
+  EXPECT_EQ(Wide<Op::GetListBrowserColumnCount>(host)(d, 4), 3);
+  EXPECT_EQ(Wide<Op::GetListBrowserColumnCount>(host)(d, 9), -1);
+  Wide<Op::SetListBrowserColumnWidth>(host)(d, 4, 1, 2, 75);
+  int16_t widths[3] = {};
+  for (int16_t c = 0; c < 3; ++c) JD_GetListBrowserColumnWidth(cb, d, 4, c, &widths[c]);
+  EXPECT_EQ(widths[0], 50);
+  EXPECT_EQ(widths[1], 75);
+  EXPECT_EQ(widths[2], 75);
+}
+
+// A fitting's placed members by the wide slot are routine 1458's.
+TEST_F(CatalogueTest, PlacedFittingMembersByTheWideSlotAreTheRoutines) {
+  KDObjectHandle a = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  KDObjectHandle list[] = {a, nullptr};
+  EXPECT_TRUE(Wide<Op::PlaceFittingMembers>(host)(list, 4));
+  KDObjectHandle none[] = {nullptr};
+  EXPECT_FALSE(Wide<Op::PlaceFittingMembers>(host)(none, 5));
+  const auto& calls = ydhost::FittingPlacementCalls(host);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].members, (std::vector<ydhost::ObjectId>{obj(a)->id}));
+  EXPECT_EQ(calls[0].value, 4);
+}
+
+// The irrigation objects' names: a tagged array's count, a control point
+// and the highlights cleared answer as the operations they name.
+TEST_F(CatalogueTest, IrrigationNamesAnswerAsTheirOperations) {
+  KDObjectHandle o = JD_CreateLocus(cb, P(0, 0));
+  const OSType tag = MakeOSType("ConN");
+  ASSERT_TRUE(JD_PrepareTaggedData(cb, o, tag, 15, 2, 3));
+  int32_t count = -1, same = -1;
+  EXPECT_TRUE(Wide<Op::GetTaggedDataArrayCount>(host)(o, tag, 15, 2, count));
+  EXPECT_TRUE(Wide<Op::GetTaggedDataCount>(host)(o, tag, 15, 2, same));
+  EXPECT_EQ(count, same);
+  EXPECT_EQ(count, 3);
+  EXPECT_FALSE(Wide<Op::GetTaggedDataArrayCount>(host)(o, tag, 15, 1, count));
+
+  KDObjectHandle pipe = Wide<Op::CreateCustomObjectPath>(host)(TXString("Pipe"), JD_CreateLine(cb, P(0, 0), P(9, 0)));
+  ASSERT_NE(pipe, nullptr);
+  Wide<Op::CreateCustomControlPoints>(host)(pipe, 2, 0, 0);
+  Wide<Op::SetObjectControlPoint>(host)(pipe, 1, WorldPt3{4, 5, 0}, true, false, 77);
+  WorldPt3 at{};
+  int32_t id = 0;
+  Wide<Op::GetCustomControlPoint>(host)(pipe, 1, at, 0, 0, &id);
+  EXPECT_DOUBLE_EQ(at.x, 4);
+  EXPECT_DOUBLE_EQ(at.y, 5);
+  EXPECT_EQ(id, 77);
+
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  Wide<Op::HighlightObject>(host)(o);
+  ASSERT_EQ(session.RunLine("interaction"), 0);
+  EXPECT_NE(log.str().find("highlighted "), std::string::npos);
+  log.str("");
+  Wide<Op::ClearHighlights>(host)();
+  ASSERT_EQ(session.RunLine("interaction"), 0);
+  EXPECT_EQ(log.str().find("highlighted "), std::string::npos);
+}
+
 }  // namespace
 
 namespace {
@@ -677,6 +756,7 @@ TEST(WideRowSlots, TheNumberedOperationsKeepTheHostsSlots) {
       {Op::GetObjectTypeCode::opName, Op::GetObjectTypeCode::wideSlot, 229},
       {Op::GetObjectBounds::opName, Op::GetObjectBounds::wideSlot, 115},
       {Op::DeleteViewObject::opName, Op::DeleteViewObject::wideSlot, 1782},
+      {Op::PlaceFittingMembers::opName, Op::PlaceFittingMembers::wideSlot, 1458},
   };
   for (const Row& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
 }

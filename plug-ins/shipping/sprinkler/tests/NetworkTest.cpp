@@ -996,7 +996,7 @@ TEST_F(HandleTest, DraggingAnObjectPreviewsItsNetwork) {
   EXPECT_EQ(highlighted(), (std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(main)}));
   EXPECT_TRUE(shown().empty());
   select({loose, lateral});
-  AsModule([] { gSDK->ClearHighlight(); });
+  AsModule([] { gSDK->ClearHighlights(); });
   EXPECT_EQ(drag(loose, {5000, 5000, 0}, {500, 0, 0}, 0), 0);
   EXPECT_TRUE(highlighted().empty());
   // Drawn by the host, or not a drag.

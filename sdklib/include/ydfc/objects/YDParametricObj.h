@@ -101,6 +101,8 @@ class YDParametricObj : public YDGroupObj {
   bool SetPathObject(KDObjectHandle path);
   KDObjectHandle GetProfileGroup() const;
   bool SetProfileGroup(KDObjectHandle profile);
+  // Shows or hides one of the object's custom control points (from 0).
+  void SetControlPointVisibility(int16_t index, bool visible);
   void ClearMirroring(bool& wasMirrored);
   int32_t GetPluginStyleIndex() const;
   KDObjectHandle GetPluginStyle() const;

@@ -17,3 +17,22 @@ int32_t JD_CreateLayoutFromResource(CallBackBlock*, int16_t layout) {
   if (!gSDK) return 0;
   return gSDK->CreateLayoutDialogFromResource(bytes);
 }
+
+int32_t JD_GetFocusItem(CallBackBlock* block, int32_t dialog) {
+  if (!block || !gSDK) return -1;
+  return gSDK->GetFocusedControl(dialog);
+}
+
+bool JD_FocusItem(CallBackBlock* block, int32_t dialog, int32_t item) {
+  if (!block || !gSDK) return false;
+  return gSDK->SetControlFocus(dialog, item) != 0;
+}
+
+void JD_DropItemFocus(CallBackBlock* block, int32_t dialog, int32_t item) {
+  if (block && gSDK) gSDK->DropControlFocus(dialog, item);
+}
+
+void JD_GetNextSelectedChoiceIndex(CallBackBlock* block, int32_t dialog, int32_t item, int16_t start, int16_t* index) {
+  if (!block || !gSDK || !index) return;
+  gSDK->GetNextSelectedChoice(dialog, item, start, *index);
+}

@@ -101,7 +101,7 @@ void FittingPlacement::Place(const std::vector<KDObjectHandle>& members, Furnitu
   // The host reads the members up to a null handle.
   std::vector<KDObjectHandle> list(members);
   list.push_back(nullptr);
-  record.SetFittingPlaced(JD_Routine1458(gHostCallBack, list.data(), record.GetPartID()));
+  record.SetFittingPlaced(gSDK && gSDK->PlaceFittingMembers(list.data(), record.GetPartID()));
 }
 
 // Members first (nested groups inside-out), then the group itself.

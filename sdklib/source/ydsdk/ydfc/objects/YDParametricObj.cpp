@@ -3,6 +3,8 @@
 #include "ydfc/objects/YDParametricObj.h"
 
 #include "IParametricChoiceService.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "ObjectsHost.h"
 #include "RecordShared.h"
 #include "ydfc/objects/ParamsProviderAccess.h"
@@ -384,6 +386,10 @@ bool YDParametricObj::SetPathObject(KDObjectHandle path) { return JD_SetCustomOb
 KDObjectHandle YDParametricObj::GetProfileGroup() const { return JD_GetCustomObjectProfileGroup(gHostCallBack, fHandle); }
 bool YDParametricObj::SetProfileGroup(KDObjectHandle profile) {
   return JD_SetCustomObjectProfileGroup(gHostCallBack, fHandle, profile);
+}
+
+void YDParametricObj::SetControlPointVisibility(int16_t index, bool visible) {
+  if (gSDK && fHandle) gSDK->SetControlPointVisibility(fHandle, index, visible);
 }
 
 void YDParametricObj::ClearMirroring(bool& wasMirrored) {

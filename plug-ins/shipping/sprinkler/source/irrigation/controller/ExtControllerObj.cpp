@@ -171,7 +171,7 @@ void CExtControllerTool_EventSink::OnEvent101() {
 }
 
 void CExtControllerTool_EventSink::OnComplete() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   CConnectedPointTool_EventSink::OnComplete();
 }
 

@@ -165,7 +165,7 @@ std::vector<CDataOutlet::SControlPoint> CDataOutlet::GetCoverageControlPoints() 
 size_t CDataOutlet::AddCoverageControlPoints() {
   const std::vector<SControlPoint> points = GetCoverageControlPoints();
   for (const SControlPoint& p : points)
-    gSDK->SetControlPoint(fObject.GetHandle(), int16_t(p.slot), WorldPt3{p.x, p.y, 0}, true, false, p.id);
+    gSDK->SetObjectControlPoint(fObject.GetHandle(), int16_t(p.slot), WorldPt3{p.x, p.y, 0}, true, false, p.id);
   return points.size();
 }
 

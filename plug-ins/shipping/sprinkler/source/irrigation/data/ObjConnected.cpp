@@ -92,7 +92,8 @@ int32_t* ArrayNumbers(KDObjectHandle h, int32_t item, int32_t& count) {
   count = 0;
   if (!h) return nullptr;
   int32_t n = 0;
-  if (!gSDK->GetTaggedDataCount(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item, n)) return nullptr;
+  if (!gSDK->GetTaggedDataArrayCount(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, int16_t(item), n))
+    return nullptr;
   void* at = nullptr;
   if (n <= 0 || !gSDK->GetTaggedDataValue(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item, 0, &at) || !at)
     return nullptr;

@@ -51,7 +51,7 @@ void GetObjectWarnings(KDObjectHandle object, std::vector<int32_t>& kinds) {
 void ParseObjectWarnings(const TXString& text, std::vector<int32_t>& kinds) {
   kinds.clear();
   TXStringArray tokens;
-  text.SplitAtAny(tokens, TXString(";"));
+  text.Split(tokens, TXString(";"));
   for (const TXString& token : tokens) {
     const int32_t kind = token.atoi();
     if (kind >= 0 && kind <= kLastKind) kinds.push_back(kind);

@@ -85,7 +85,7 @@ void CDlgOutletTypeFilter::OnDDXInitialize() {
 }
 
 void CDlgOutletTypeFilter::OnSetDownEvent() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   YDDialog::OnSetDownEvent();
 }
 
@@ -107,7 +107,7 @@ void CDlgOutletTypeFilter::OnListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs
 }
 
 void CDlgOutletTypeFilter::UpdateMatchInfo() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   int32_t count = 0;
   if (!fZoneID.IsEmpty())
     Extensions::AssignOutletsToZone(fZoneID, GetOutletTypes(), [&](KDObjectHandle outlet) {

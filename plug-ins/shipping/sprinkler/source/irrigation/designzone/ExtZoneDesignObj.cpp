@@ -341,7 +341,7 @@ void DrawZoneLabels(KDObjectHandle zone) {
   const bool showID = z.GetParamBool(TXString("Show Zone ID"));
   const bool showFlow = z.GetParamBool(TXString("Show Flow"));
   if (!showID && !showFlow) {
-    gSDK->SetControlPointVisibility(zone, 0, false);
+    z.SetControlPointVisibility(0, false);
     return;
   }
   YDPoint2D at;
@@ -375,7 +375,7 @@ void DrawZoneLabels(KDObjectHandle zone) {
     JD_SetTextJustification(gHostCallBack, text.GetHandle(), 2);
     JD_SetTextVerticalAlignment(gHostCallBack, text.GetHandle(), 1);
   }
-  gSDK->SetControlPointVisibility(zone, 0, true);
+  z.SetControlPointVisibility(0, true);
 }
 
 void RegenerateDesignZone(KDObjectHandle zone) {

@@ -173,12 +173,12 @@ void CExtZoneDesignTool_EventSink::OnModeChanged(size_t group, size_t low, size_
 
 void CExtZoneDesignTool_EventSink::OnPointRemoved(bool flag) {
   DoDefault();
-  if (flag) gSDK->ClearHighlight();
+  if (flag) gSDK->ClearHighlights();
 }
 
 void CExtZoneDesignTool_EventSink::OnEvent101() {
   DoDefault();
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   // The message carries the polygon the built-in tool is drawing. The host
   // converts it into a polygon of its own (curves flattened), read and then
   // deleted again; without such an object nothing is highlighted.
@@ -209,7 +209,7 @@ void CExtZoneDesignTool_EventSink::OnEvent101() {
 // would complete it a second time. The zone is made once, by that request,
 // from the prepared defaults.
 void CExtZoneDesignTool_EventSink::OnComplete() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   KDObjectHandle defaults = Defaults();

@@ -210,7 +210,7 @@ void CExtOutletDripTool_EventSink::OnGetCursor(TXString& cursorSpec) {
 }
 
 void CExtOutletDripTool_EventSink::OnEvent101() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   if (fAction == 0) {
     CConnectedPolygonTool_EventSink::OnEvent101();
     return;

@@ -58,7 +58,7 @@ void CExtSelectConnectedTool_EventSink::OnGetCursor(TXString& cursorSpec) { curs
 void CExtSelectConnectedTool_EventSink::OnEvent101() {
   KDObjectHandle under = gSDK->GetObjectUnderCursor();
   hoveredObject = nullptr;
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   if (!under || gSDK->GetObjectType(under) != kParametricType || !Offered(under)) return;
   hoveredObject = under;
   gSDK->HighlightObject(under);
@@ -69,7 +69,7 @@ int32_t CExtSelectConnectedTool_EventSink::OnGetStatus(IToolStatusProvider* prov
 }
 
 void CExtSelectConnectedTool_EventSink::OnComplete() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->DeselectAllObjects();
   if (hoveredObject) {

@@ -82,7 +82,7 @@ bool CProviderCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
 }
 
 bool CProviderCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   if (id != EControlPoint::StartPoint && id != EControlPoint::EndPoint) return false;
   // The host's interactive drawing is off for the search and the preview.
   const bool drawing = gSDK->GetInteractiveDrawFlag();

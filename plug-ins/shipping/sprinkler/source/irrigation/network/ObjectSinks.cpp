@@ -109,7 +109,7 @@ int32_t CConnectedObjectParametric_EventSink::OnEvent69(Yardlow::Extension::Para
       FoundList found;
       CFindObjectContext(YDFC::Math::YDPoint3D(cursor.x, cursor.y, 0), YDFC::Tools::CFindObjectAtPoint::kVisible, true)
           .FindConnectable(fAlongKinds, fEndKinds, found, nullptr);
-      gSDK->ClearHighlight();
+      gSDK->ClearHighlights();
       for (const SFoundConnection& f : found) gSDK->HighlightObject(f.object);
     }
   }

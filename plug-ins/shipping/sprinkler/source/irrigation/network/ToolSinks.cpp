@@ -72,7 +72,7 @@ double CConnectedPointTool_EventSink::GetHalfMinSize(KDObjectHandle h, double fa
 }
 
 void CConnectedPointTool_EventSink::OnEvent101() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   if (GetToolPointCount() > 0 || !fConnectOnPlacement) return;
   YDPoint2D at;
   if (!GetCurrentToolPoint2D(at)) return;
@@ -154,7 +154,7 @@ int32_t CConnectedPolygonTool_EventSink::OnGetStatus(YDFC::ExtensionSupport::ITo
 void CConnectedPolygonTool_EventSink::OnEvent101() {
   DoDefault();
   const int32_t n = GetToolPointCount();
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   if (n > 0 && !fBothEnds && !fStartCandidates.empty()) return;
   YDPoint2D at;
   if (!GetCurrentToolPoint2D(at)) return;
@@ -167,7 +167,7 @@ void CConnectedPolygonTool_EventSink::OnEvent101() {
 }
 
 void CConnectedPolygonTool_EventSink::OnComplete() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   fStartCandidates.clear();
   gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);

@@ -345,7 +345,7 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
   if (!GetCurrentToolPoint2D(cursor)) return;
   const int32_t n = GetToolPointCount();
   if (fAction == 1) {
-    gSDK->ClearHighlight();
+    gSDK->ClearHighlights();
     double pick = 1e100;
     gSDK->GetHostVariable(1215, &pick);
     YDFC::Tools::CFindObjectAtPoint search(gSDK->GetDrawingHeader());
@@ -457,7 +457,7 @@ void CExtPointObjTool_EventSink::OnPointRemoved(bool restart) {
     if (fShownBar != kNoBar) gSDK->ActivateCustomBar(0);
     fShownBar = kNoBar;
     Tools::ClearToolFeedback();
-    gSDK->ClearHighlight();
+    gSDK->ClearHighlights();
   }
   CConnectedPointTool_EventSink::OnPointRemoved(restart);
 }

@@ -267,7 +267,7 @@ void CExtPointObjTool_EventSink::OnEvent101() {
 }
 
 void CExtPointObjTool_EventSink::OnComplete() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   if (fKind.kind == SPointToolKind::kOutlet && fAction == 1) {
     PickUpOutlet();
     return;

@@ -217,10 +217,10 @@ void SetPointTypeProperties(int32_t type, int32_t markProperty) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return;
   auto* props = static_cast<IExtendedProps*>(out);
-  props->SetObjectTypePropertyChar(type, 1, 1);
-  props->SetObjectTypePropertyChar(type, 24, 3);
-  props->SetObjectTypeProperty(type, 18, true);
-  if (markProperty) props->SetObjectTypeProperty(type, markProperty, true);
+  props->SetObjectPropertyChar(type, 1, 1);
+  props->SetObjectPropertyChar(type, 24, 3);
+  props->SetObjectPropertyBool(type, 18, true);
+  if (markProperty) props->SetObjectPropertyBool(type, markProperty, true);
   props->Release();
 }
 

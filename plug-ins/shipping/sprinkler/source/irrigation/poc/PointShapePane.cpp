@@ -52,7 +52,7 @@ TXString CPointObjShapePane::IrrigationLabel(const char* key) { return TXModuleS
 
 CPointObjShapePane::CRows::CRows(CPointObjShapePane& pane, int32_t codeRef, IExtendedProps* props)
     : fPane(pane), fProvider(props, codeRef, -1) {
-  if (props) props->SetObjectTypePropertyChar(codeRef, 81, 2);
+  if (props) props->SetObjectPropertyChar(codeRef, 81, 2);
 }
 
 void CPointObjShapePane::CRows::Add(const char* name, CAbstractShapePaneWidgetBase* widget, int32_t level,

@@ -552,7 +552,7 @@ bool CTagLablelCursorHandles::TrackDrag(const Yardlow::Extension::CursorHandleMe
     KDObjectHandle under[2] = {nullptr, nullptr};
     const int32_t n = gSDK->PickObjectsAtCursor(under, 2);
     KDObjectHandle kept = n > 0 ? PreferContainerObject(under[0], n > 1 ? under[1] : nullptr) : nullptr;
-    gSDK->ClearHighlight();
+    gSDK->ClearHighlights();
     if (kept && kept != label.GetTaggedObject(nullptr, false) && kept != h) {
       gSDK->HighlightObject(kept);
       fCandidate = kept;
@@ -598,7 +598,7 @@ bool CTagLablelCursorHandles::TrackDrag(const Yardlow::Extension::CursorHandleMe
 
 bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandleMessage& message) {
   KDObjectHandle h = message.object;
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   Tools::ClearToolFeedback();
   const YDPoint2D D = [] {
     WorldPt p;
@@ -670,7 +670,7 @@ bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandl
 }
 
 void CTagLablelCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage&) {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   Tools::ClearToolFeedback();
   fAnchorDrag = false;
   fCandidate = nullptr;

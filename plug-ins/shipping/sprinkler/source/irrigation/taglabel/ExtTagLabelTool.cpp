@@ -138,7 +138,7 @@ void CExtTagLabelTool_EventSink::OnModeChanged(size_t group, size_t low, size_t 
   YDTool_EventSink::OnModeChanged(group, low, high);
 }
 
-void CExtTagLabelTool_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) { gSDK->ClearHighlight(); }
+void CExtTagLabelTool_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) { gSDK->ClearHighlights(); }
 
 void CExtTagLabelTool_EventSink::OnGetCursor(TXString& cursorSpec) {
   cursorSpec = TXString(fPicked ? "Yardlow/Cursors/SmallCrosshair.png" : "Yardlow/Cursors/BullsEye.png");
@@ -159,7 +159,7 @@ void CExtTagLabelTool_EventSink::OnEvent100() {
 
 void CExtTagLabelTool_EventSink::OnPointRemoved(bool flag) {
   if (!flag) return;
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   fPicked = nullptr;
   fLeaderEndSet = false;
 }
@@ -185,7 +185,7 @@ void CExtTagLabelTool_EventSink::OnEvent101() {
     KDObjectHandle under[2] = {nullptr, nullptr};
     const int32_t n = gSDK->PickObjectsAtCursor(under, 2);
     KDObjectHandle kept = n > 0 ? PreferContainerObject(under[0], n > 1 ? under[1] : nullptr) : nullptr;
-    gSDK->ClearHighlight();
+    gSDK->ClearHighlights();
     fPicked = kept;
     if (kept) gSDK->HighlightObject(kept);
     if (!kept && GetToolPointCount() > 0) ClearToolPoints();
@@ -240,7 +240,7 @@ KDObjectHandle DefaultDesignFor(KDObjectHandle picked) {
 }  // namespace
 
 void CExtTagLabelTool_EventSink::OnComplete() {
-  gSDK->ClearHighlight();
+  gSDK->ClearHighlights();
   Tools::ResetAndClearPreview();
   if (fPicked && fLeaderEndSet) {
     gSDK->EndPreviousUndoEvent();
