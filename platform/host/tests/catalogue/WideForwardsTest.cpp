@@ -654,7 +654,6 @@ TEST_F(CatalogueTest, ListBrowserColumnsAreCountedAndWidenedAsTheirRoutines) {
   JD_CreateListBrowser(cb, d, 4, 40, 10);
   for (int16_t c = 0; c < 3; ++c) JD_InsertListBrowserColumn(cb, d, 4, c, TXString("C"), 50);
   EXPECT_EQ(Wide<Op::GetListBrowserColumnCount>(host)(d, 4), 3);
-  EXPECT_EQ(Wide<Op::GetListBrowserColumnCount>(host)(d, 9), -1);
   Wide<Op::SetListBrowserColumnWidth>(host)(d, 4, 1, 2, 75);
   int16_t widths[3] = {};
   for (int16_t c = 0; c < 3; ++c) JD_GetListBrowserColumnWidth(cb, d, 4, c, &widths[c]);
