@@ -159,6 +159,25 @@ TEST_F(NetworkRecordsTest, DripRequiredPressureAndMaxRunLength) {
   });
 }
 
+// A maximum flow whose cut would not fit 32 bits keeps its whole part: cut
+// through a 32-bit integer it would turn into another (negative) number.
+TEST_F(NetworkRecordsTest, AServiceLineFlowPastThirtyTwoBitsKeepsItsWholePart) {
+  KDObjectHandle h = MakeObject("IrrigationPOC", gPOCParamDefs);
+  AsModule([&] {
+    {
+      CDataPOC setup(h);
+      setup.SetText("Type", "service line");
+      setup.SetReal("Pipe Inside Diameter", 1e5);
+      setup.SetReal("Service Line Max Velocity", 1.524);
+      setup.SetReal("Source Pressure", 400);
+    }
+    CDataPOC poc(h);
+    poc.CalculateServiceLine();
+    const double expected = 1e10 * 1.524 / 21.215627547093895;
+    EXPECT_NEAR(poc.GetReal("Service Line Max Flow"), expected, expected * 1e-9);
+  });
+}
+
 TEST_F(NetworkRecordsTest, ServiceLineMaxFlowMeterAndOutputPressure) {
   KDObjectHandle h = MakeObject("IrrigationPOC", gPOCParamDefs);
   AsModule([&] {

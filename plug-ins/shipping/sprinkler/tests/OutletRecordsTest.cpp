@@ -67,8 +67,12 @@ TEST_F(OutletRecordsTest, TypeArcsRadiiAndCoverage) {
     o.UpgradeParameters();
     EXPECT_EQ(o.GetText("Nozzle Arc Pattern").GetStdString(), "Arc");
     EXPECT_EQ(o.GetLong("__Version"), 1);
+    // Any number is stored; its text and catalogue are a spray outlet's.
     o.SetType(7);
+    EXPECT_EQ(o.GetType(), 7);
     EXPECT_EQ(o.GetText("Type").GetStdString(), "Spray");
+    EXPECT_FALSE(o.HasPerformance());
+    EXPECT_EQ(o.GetSymbolDefinition(TXString()), nullptr);
   });
 }
 

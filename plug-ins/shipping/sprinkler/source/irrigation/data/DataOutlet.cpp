@@ -37,14 +37,18 @@ CDataOutlet::~CDataOutlet() {
   if (fCustomBar.IsCreated()) fCustomBar.Remove();
 }
 
+// A stored number past the three kinds would read past the kinds' tables
+// (a crash): it takes a spray outlet's, as its "Type" text says.
+int32_t CDataOutlet::TableKind() const { return fType == kRotor || fType == kEmitter ? fType : kSpray; }
+
 ICatalog* CDataOutlet::NozzleCatalog() const {
   static const ECatalogDef kDefs[] = {kCatalogOutletSprayNozzles, kCatalogOutletRotors, kCatalogOutletEmitters};
-  return GetCatalog(kDefs[fType]);
+  return GetCatalog(kDefs[TableKind()]);
 }
 
 void CDataOutlet::SetType(int32_t type) {
-  fType = type == kRotor || type == kEmitter ? type : kSpray;
-  SetText("Type", fType == kRotor ? "Rotor" : fType == kEmitter ? "Emitter" : "Spray");
+  fType = type;
+  SetText("Type", type == kRotor ? "Rotor" : type == kEmitter ? "Emitter" : "Spray");
 }
 
 void CDataOutlet::ReadCatalogValues(CatalogRow& nozzle, CatalogRow& body) {
@@ -69,7 +73,7 @@ KDObjectHandle CDataOutlet::GetSymbolDefinition(const TXString& symbolName) {
   if (!catalog) return nullptr;
   static const char* const kFolders[] = {"Generic Symbols Resource Folder Name", "Rotor Symbols Resource Folder Name",
                                          "Emitter Symbols Resource Folder Name"};
-  TXString folder = TXModuleStringResource("ContentInfo", kFolders[fType], 2);
+  TXString folder = TXModuleStringResource("ContentInfo", kFolders[TableKind()], 2);
   YCOMPtr<IDataCatalog> service = QueryHostInterface<IDataCatalog>(IID_IDataCatalog);
   TXString name = symbolName.IsEmpty() ? GetText("Symbol Name") : symbolName;
   TXString extra;
@@ -234,8 +238,9 @@ bool CDataOutlet::HasPerformance() {
 
 double CDataOutlet::GetNormalizedArc() {
   double arc = GetReal("Nozzle Arc");
-  // An infinite arc has no turns to take away; a huge one loses its turns
-  // at once rather than one by one.
+  // Taking the turns away one by one never ends for an infinite arc (it has
+  // none to lose) and all but hangs the host for a huge stored one: the
+  // infinite arc is answered as it is, a huge one loses its turns at once.
   if (!std::isfinite(arc)) return arc;
   if (arc > 360.0 * 1000) arc -= 360 * (std::floor(arc / 360) - 1);
   while (ClearlyAbove(arc, 360)) arc -= 360;
@@ -447,8 +452,9 @@ void CDataOutlet::BuildDefaultPerformance(std::vector<CatalogRow>& rows) {
   if (IsNearlyZero(steps) || !std::isfinite(steps)) return;
   double increment = (d[3] - d[2]) / steps;
   double flow = d[2] + increment;
-  // A bounded walk: a range of a thousand steps is already far beyond any
-  // nozzle.
+  // The range comes from a catalogue file: a stored range of millions of
+  // steps would hang the host and fill its memory with rows, so the walk is
+  // bounded at a thousand steps, already far beyond any nozzle.
   for (int guard = 0; (minimum < maximum || DoublesAreNearlyEqual(minimum, maximum)) && guard < 1000; ++guard) {
     CatalogRow row(columns);
     auto put = [&](int64_t column, int32_t kind, int32_t unit, double value) {

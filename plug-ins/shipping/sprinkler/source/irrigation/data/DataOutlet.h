@@ -133,6 +133,7 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   // The host's cursor point (1e100 when it gives none) in the object's frame.
   YDFC::Math::YDPoint2D CursorInObject();
   ICatalog* NozzleCatalog() const;
+  int32_t TableKind() const;
   bool UsesRow(const SPerformanceRow& row, double arc) const;
 
   YDFC::YDObjects::YDObject fObject;

@@ -151,7 +151,9 @@ void CDataPOC::CalculateServiceLine() {
     int decimals = ClearlyBelow(b, 0.001) ? 4 : ClearlyBelow(b, 0.01) ? 3 : 2;
     double scale = std::pow(10.0, decimals);
     double scaled = std::trunc(b * scale);
-    // Cut, never rounded; a value beyond 32 bits keeps its whole part.
+    // Cut, never rounded. The cut goes through a 32-bit integer; a value
+    // past that range would come back as another number (the conversion is
+    // not defined there), so such a value keeps its whole part.
     if (std::fabs(scaled) <= 2147483647.0) b = double(int32_t(scaled)) / scale;
     line = units->FromUnit(kUnitFlow, b);
   }
