@@ -711,9 +711,10 @@ TEST_F(PointPanesTest, CatalogueButtonsChooseUnlockAndSave) {
   EXPECT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
 }
 
-// Saving the kind's defaults in the catalogue regenerates them as it does a
-// placed component.
-TEST_F(PointPanesTest, SavingTheDefaultsInTheCatalogueRegeneratesThem) {
+// Saving the kind's defaults in the catalogue saves them; like every
+// button of the pane, it regenerates only an object of the drawing, never
+// the defaults.
+TEST_F(PointPanesTest, SavingTheDefaultsInTheCatalogueLeavesThemUnregenerated) {
   KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);
   ASSERT_TRUE(comp);
   ASSERT_NE(Pane(comp), nullptr);
@@ -743,7 +744,7 @@ TEST_F(PointPanesTest, SavingTheDefaultsInTheCatalogueRegeneratesThem) {
   });
   resets.Stop();
   EXPECT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
-  EXPECT_GE(resets.Count(defaults), 1u);
+  EXPECT_EQ(resets.Count(defaults), 0u);
 }
 
 // The component's pop-up tells the host content of the component's own

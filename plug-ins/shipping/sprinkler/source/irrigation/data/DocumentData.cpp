@@ -111,7 +111,8 @@ bool CIrrigationUnitsImpl::ReadDocumentUnits(YDDataSerializerSimple& data) {
       if (c >= kUnitDimSize && c <= kUnitVelocity) fCurrent[c] = match;
       continue;
     }
-    // An index beyond 32 bits or below 0 names no unit slot.
+    // A damaged index (below 0 or past any unit list) would grow the list
+    // without bound: it names no unit slot and the defaults are taken.
     if (index < 0 || index > kMaxStoredUnitIndex) {
       needDefaults = true;
       continue;

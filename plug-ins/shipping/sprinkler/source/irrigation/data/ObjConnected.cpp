@@ -181,17 +181,17 @@ CObjConnected::CObjConnected(const CObjConnected& other)
     : YDParametricObj(other),
       fIndex(other.fIndex),
       fDataContainer(std::make_unique<CTaggedDataContainer>(other.fHandle, kNetworkDataTag)),
-      fKind(other.fKind),
-      fDripArea(other.fDripArea),
       fStart(other.fStart),
       fEnd(other.fEnd),
-      fDripPoint(other.fDripPoint),
       fCrossed(other.fCrossed),
-      fCrossings(other.fCrossings),
       fJumps(other.fJumps),
       fSleeves(other.fSleeves),
+      fCrossings(other.fCrossings),
       fLocked(other.fLocked),
-      fKept(other.fKept) {}
+      fKept(other.fKept),
+      fDripPoint(other.fDripPoint),
+      fKind(other.fKind),
+      fDripArea(other.fDripArea) {}
 
 CObjConnected& CObjConnected::operator=(const CObjConnected& other) {
   if (this == &other) return *this;

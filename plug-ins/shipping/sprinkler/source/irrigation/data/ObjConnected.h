@@ -274,17 +274,19 @@ class CObjConnected : public YDFC::YDObjects::YDParametricObj {
 
   int32_t fIndex = 0;
   std::unique_ptr<YDFC::Tools::CTaggedDataContainer> fDataContainer;
-  int16_t fKind = 0;
-  bool fDripArea = false;
   std::vector<int32_t> fStart;
   std::vector<int32_t> fEnd;
-  YDFC::Math::YDPoint2D fDripPoint;
   std::vector<int32_t> fCrossed;
-  std::map<int32_t, CrossingList> fCrossings;
   std::vector<SPipeJump> fJumps;
   std::vector<SSleeveInterval> fSleeves;
+  std::map<int32_t, CrossingList> fCrossings;
   bool fLocked = false;
   bool fKept = false;
+  YDFC::Math::YDPoint2D fDripPoint;
+  // The object's irrigation kind and whether it is a drip area, read once
+  // with the object.
+  int16_t fKind = 0;
+  bool fDripArea = false;
 };
 
 

@@ -223,7 +223,7 @@ void CExtOutletDripTool_EventSink::OnEvent101() {
   }
   if (JD_GetCustomObjectPath(gHostCallBack, under)) {
     gSDK->HighlightObject(under);
-  } else if (KDObjectHandle converted = JD_ConvertToPolyline(gHostCallBack, under, true)) {
+  } else if (KDObjectHandle converted = gSDK->ConvertToPolyline(under, true)) {
     gSDK->HighlightObject(under);
     gSDK->DeleteObject(converted, false);
   }
@@ -275,7 +275,7 @@ void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
     world.SetClosed(polygon.IsClosed());
     path = YDFC::YDObjects::YDPolygon2DObj(world).GetHandle();
   } else {
-    path = JD_ConvertToPolyline(gHostCallBack, picked, true);
+    path = gSDK->ConvertToPolyline(picked, true);
   }
   // Nothing that gives a path: no undo step either.
   if (!path) return;

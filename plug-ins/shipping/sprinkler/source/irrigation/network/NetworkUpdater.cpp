@@ -181,7 +181,7 @@ void CConnectedObjUpdater::PropagateEndElevation(double z, bool start) {
     }
     changed.push_back(other.GetHandle());
   }
-  for (KDObjectHandle h : changed) YDObject::ResetObject(h);
+  for (KDObjectHandle h : changed) gSDK->ResetObject(h);
 }
 
 void CConnectedObjUpdater::SetConnectionElevation(int32_t neighbourIndex, double z) {

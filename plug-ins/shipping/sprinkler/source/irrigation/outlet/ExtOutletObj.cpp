@@ -223,7 +223,7 @@ KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& 
     else if (!emitter && std::fabs(turn) > 1e-13)
       YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0), -turn);
     if (arcPattern) YDFC::YDObjects::YDObject(copy).MoveObject(offset);
-    JD_ResetObject(gHostCallBack, copy);
+    gSDK->ResetObject(copy);
   }
   // The insertion point, where pipes join the object.
   if (!anyMember)
@@ -274,8 +274,9 @@ KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet) {
   if (!Positive(r) || !Positive(a)) return nullptr;
   KDObjectHandle arc = JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, a);
   if (!arc) return nullptr;
-  KDObjectHandle outline = JD_ConvertToPolyline(gHostCallBack, arc, false);
-  gSDK->DeleteObject(arc, false);
+  // Converted in place: the arc itself becomes the polyline.
+  KDObjectHandle outline = gSDK->ConvertToPolyline(arc, false);
+  if (outline != arc) gSDK->DeleteObject(arc, false);
   return outline;
 }
 

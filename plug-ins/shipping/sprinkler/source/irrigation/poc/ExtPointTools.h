@@ -186,7 +186,7 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   void LabelArrayModeField();
 
   const SPointToolKind& fKind;
-  double fPreviewRadius = 6 * 25.4;
+  double fPreviewRadius = 152.4;
   int32_t fAction = 0;
   int32_t fPreviousAction = 0;
   int32_t fPlacement = 0;

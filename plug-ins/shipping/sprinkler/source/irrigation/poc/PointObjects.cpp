@@ -37,14 +37,14 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, Tools::CStoredParamProvide
   const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
   TXString name;
   bool drawn = false;
-  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
+  KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(object);
   for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m)) {
     if (!gSDK->IsValidObject(m)) continue;
     KDObjectHandle copy = gSDK->DuplicateObject(m);
     if (!copy) continue;
     const bool symbol = gSDK->GetObjectType(copy) == kSymbolType;
     if (scaled) ScaleSymbolCopy(copy, scale);
-    if (symbol) gSDK->GetObjectName(gSDK->GetObjectDefinition(copy), name);
+    if (symbol) gSDK->GetObjectName(JD_GetDefinition(gHostCallBack, copy), name);
     JD_ResetObject(gHostCallBack, copy);
     YDObject(copy).AddToContainer(object);
     drawn = true;

@@ -235,7 +235,7 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
     }
   } else if (save) {
     TXString key;
-    if (catalog->SaveToCatalog(record, key)) gSDK->ResetObject(fObject);
+    if (catalog->SaveToCatalog(record, key) && !defaults) gSDK->ResetObject(fObject);
   } else {
     // The data become the object's own, and a model name that no longer
     // claims to be the catalogue's.

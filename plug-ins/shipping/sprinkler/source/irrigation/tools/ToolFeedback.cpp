@@ -113,7 +113,7 @@ void CDragPreview::AddLine(const YDFC::Math::YDLine2D& world) {
   KDObjectHandle h = fDraw->GetPreviewLine(kPreviewLineKind, fNext++);
   if (!h) return;
   gSDK->SetPlanarRef(h, fPlane);
-  YDFC::YDObjects::YDLine2DObj(h).SetLine(world);
+  gSDK->SetLineEndpoints(h, *world.GetStart().AsHostPoint(), *world.GetEnd().AsHostPoint());
 }
 
 }  // namespace Irrigation::Tools
