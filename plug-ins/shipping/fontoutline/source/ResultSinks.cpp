@@ -232,9 +232,9 @@ void CListenerResultPoly::GetBounds(WorldRect& out) {
   out = WorldRect{maxY, minX, minY, maxX};
 }
 
-void CListenerResultPoly::AddVertex(const WorldPt& pt, int type, double radius) {
+void CListenerResultPoly::AddVertex(const WorldPt& pt, int type, double) {
   const int32_t t = (type == 1 || type == 2 || type == 3) ? type : 0;
-  fPolygon.AddVertex(pt.x, pt.y, t, t == 3 ? radius : 0);
+  fPolygon.AddVertex(pt.x, pt.y, t, 0);
 }
 
 int CListenerResultPoly::GetVertex(int index, WorldPt& pt, int& type) {

@@ -123,4 +123,34 @@ TEST(FontoutlineRules, HolesGoToTheDeepestOuterContourOfTheSameCharacter) {
   EXPECT_FALSE(none.HasResults());
 }
 
+// A contour's vertex keeps its type; an arc vertex's radius is not kept
+// (the contour stores it as 0, which is what it reports).
+TEST(FontoutlineRules, AContourKeepsVertexTypesButNoArcRadius) {
+  struct Types : Yardlow::Math::IFontoutlineConvListener {
+    std::vector<std::pair<int32_t, double>> seen;
+    void BeginPolygon() override {}
+    void EndPolygon() override {}
+    void BeginHole() override {}
+    void EndHole() override {}
+    void AddVertex(const WorldPt&, int32_t type, double radius) override { seen.push_back({type, radius}); }
+  };
+  CListenerResultListener sink;
+  sink.BeginGlyph();
+  IResultPoly* p = sink.NewPoly();
+  const int types[] = {0, 3, 1, 7};
+  const double xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10};
+  for (int i = 0; i < 4; ++i) {
+    WorldPt pt;
+    pt.x = xs[i];
+    pt.y = ys[i];
+    p->AddVertex(pt, types[i], 5);
+  }
+  p->SetClosed(true);
+  sink.AddPoly(p, nullptr, nullptr);
+  sink.EndGlyph();
+  Types t;
+  sink.ReportTo(t);
+  EXPECT_EQ(t.seen, (std::vector<std::pair<int32_t, double>>{{0, 0}, {3, 0}, {1, 0}, {0, 0}}));
+}
+
 }  // namespace
