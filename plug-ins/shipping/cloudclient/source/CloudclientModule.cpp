@@ -102,9 +102,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     }
     case kYDActionStartUp:
       return kStartUpAnswer;
-    case kYDActionShutDown:
-      ReleasePreparation();
-      return 0;
+    // The connection state stays until the module is unloaded.
     default:
       return 0;
   }
