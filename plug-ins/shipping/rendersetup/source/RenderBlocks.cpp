@@ -222,9 +222,6 @@ KDObjectHandle GetHiddenLineBlock() {
     BlockView v = f.view;
     const int16_t version = f.version;
     if (version == kHiddenLineVersion) return v.Holds(kHiddenLineSize) ? block : nullptr;
-    // A newer layout than this module knows is another version's settings:
-    // kept as it is, and not read.
-    if (version > kHiddenLineVersion) return nullptr;
     if (version >= 1 && version <= 3) {
       // Older layouts keep the angle, the line style and the shade factor
       // (through byte 97); the version number stays as stored.

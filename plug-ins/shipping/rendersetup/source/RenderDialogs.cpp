@@ -206,7 +206,10 @@ void OpenGLEvent(int32_t d, int32_t* item, void*, void* environment) {
     default:
       break;
   }
-  // Enabling follows the boxes whatever the layer renders in.
+  // Enabling follows the boxes whatever the layer renders in: tied to the
+  // live changes, the fields of a box ticked while the layer renders
+  // otherwise would stay disabled, and OK would store values the user
+  // could never enter.
   if (code == 8) for (int32_t i : {15, 16, 17, 18}) Enable(d, i, Ticked(d, 8) && HostSwitch(594));
   if (code == 9) for (int32_t i : {10, 11, 12}) Enable(d, i, Ticked(d, 9) && HostSwitch(595));
   if (!RendersInOpenGL()) return;
@@ -325,10 +328,6 @@ void LumatraceEvent(int32_t d, int32_t* item, void*, void* environment) {
     }
     case 15:
     case 17:
-      // The two shadow styles are one choice.
-      Tick(d, *item == 15 ? 17 : 15, !Ticked(d, *item));
-      LumatraceEnabling(d);
-      return;
     case 5:
     case 14:
     case 21:

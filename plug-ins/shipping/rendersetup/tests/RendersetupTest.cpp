@@ -245,14 +245,14 @@ TEST_F(RendersetupTest, LumatraceVersionTwoKeepsItsFieldsAndThreeIsReplaced) {
   EXPECT_EQ(BE(r, 96), 64);  // the defaults
 }
 
-TEST_F(RendersetupTest, OldHiddenLineBlocksAreRewrittenEachTimeAndNewerOnesKept) {
+TEST_F(RendersetupTest, OldHiddenLineBlocksAreRewrittenEachTimeAndOthersReplaced) {
   struct Case {
     uint16_t version;
     uint8_t at98, at99;
     bool replaced;
   };
   for (const Case& c : {Case{1, 0, 1, false}, Case{2, 7, 1, false}, Case{3, 7, 9, false},
-                        Case{0, 1, 1, true}}) {
+                        Case{0, 1, 1, true}, Case{5, 1, 1, true}, Case{9, 1, 1, true}}) {
     SCOPED_TRACE(c.version);
     Clear(kHL);
     uint8_t* b = Plant(kHL, 102, c.version);
@@ -272,16 +272,6 @@ TEST_F(RendersetupTest, OldHiddenLineBlocksAreRewrittenEachTimeAndNewerOnesKept)
     EXPECT_EQ(h[101], c.replaced ? 0 : 1);
     EXPECT_EQ(Slot(hl, 1).value.shortValue, c.replaced ? 2 : 5);
   }
-  // A newer layout is kept as it is and not read.
-  Clear(kHL);
-  uint8_t* b = Plant(kHL, 102, 5);
-  PutBE(b, 94, 5);
-  b[100] = 0;
-  const auto planted = Block(kHL);
-  YDPluginLibraryArgTable hl;
-  ASSERT_TRUE(Call("RetrieveHLPrefs", hl));
-  EXPECT_EQ(Block(kHL), planted);
-  EXPECT_EQ(Slot(hl, 1).type, 0);
 }
 
 // A block too short for the fields its version promises is neither read
