@@ -1240,6 +1240,63 @@ TEST_F(KXWallRecordTest, LJoinOfTwoRoundWalls) {
   w_free(A, B);
 }
 
+// The same corner turned by 30 degrees with the round wall given first: the
+// join runs as the straight-round case with the walls' roles exchanged, so
+// the straight wall's faces end where they did and its axis end is set once
+// more onto the round wall's start, point for point.
+TEST_F(KXWallRecordTest, LJoinOfARoundAndAStraightWallExchangesTheirRoles) {
+  const double inner = std::sqrt(900.0 * 900.0 - 100.0 * 100.0), outer = std::sqrt(1100.0 * 1100.0 - 100.0 * 100.0);
+  auto at = [](double r, double deg) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%.17g %.17g", r * std::cos(deg * M_PI / 180), r * std::sin(deg * M_PI / 180));
+    return std::string(text);
+  };
+  // The caps a join writes carry the caller's keep second as their first flag.
+  for (bool clicked : {true, false})
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(clicked ? "clicked" : "without a click");
+    SCOPED_TRACE(keep ? "keep second" : "second may change");
+    Run("wall a 0 0 " + at(1300, 30) + " thickness 200");
+    Run("wall r " + at(1000, 30) + " " + at(1000, 120) + " thickness 200 through " + at(1000, 75));
+    wand_info R, A;
+    ASSERT_TRUE(R.read(cb(), Named("r")) && A.read(cb(), Named("a")));
+    wsi set;
+    set.compute(R, A);
+    kx_wall_join_options o;
+    o.keep_second = keep;
+    if (clicked) {
+      o.first_click = kx_point(1000 * std::cos(75 * M_PI / 180), 1000 * std::sin(75 * M_PI / 180));
+      o.second_click = kx_point(300 * std::cos(M_PI / 6), 300 * std::sin(M_PI / 6));
+    }
+    const std::vector<std::string> trace = TracedLJoin(R, A, set, o);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const std::string& t) { return t.find("inkonsistent") != std::string::npos; }),
+              0);
+    w_free(R, A);
+    ASSERT_TRUE(R.read(cb(), Named("r")) && A.read(cb(), Named("a")));
+    EXPECT_NEAR(R.arc.start, 30, 1e-9);
+    EXPECT_NEAR(R.arc.sweep, 90, 1e-9);
+    EXPECT_NEAR(A.axis_end.x, 1000 * std::cos(M_PI / 6), 1e-9);
+    EXPECT_NEAR(A.axis_end.y, 1000 * std::sin(M_PI / 6), 1e-9);
+    EXPECT_EQ(A.axis_end.x, R.axis_start.x) << "the straight wall's end is set onto the round wall's start";
+    EXPECT_EQ(A.axis_end.y, R.axis_start.y);
+    double aCap[2] = {0, 0};
+    ASSERT_TRUE(CapFaces(A, true, aCap));
+    EXPECT_NEAR(aCap[0], inner - 1000, 1e-6) << "a's left face ends on the inner circle";
+    EXPECT_NEAR(aCap[1], outer - 1000, 1e-6) << "a's right face ends on the outer circle";
+    double rCap[2] = {0, 0};
+    ASSERT_TRUE(CapFaces(R, false, rCap));
+    EXPECT_NEAR(rCap[0], 1000 * std::atan2(100.0, inner), 1e-3);
+    EXPECT_NEAR(rCap[1], -1000 * std::atan2(100.0, outer), 1e-3);
+    for (const wand_info* w : {&R, &A})
+      for (int16_t i = 0; i < w->m_breaks.count(); ++i)
+        if (w->m_breaks.at(i)->kind == 4) EXPECT_EQ(w->m_breaks.at(i)->flag_c, keep ? 1 : 0);
+    w_free(R, A);
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
+}
+
 TEST_F(KXWallRecordTest, StraightLJoinSelectionModes) {
   // The corner of LJoinMakesACorner: a along +x past b, b up from below a,
   // both 200 thick. Mode 5 takes the near face of the other wall (the wall

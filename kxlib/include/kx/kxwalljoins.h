@@ -29,6 +29,24 @@ struct kx_wall_join_options {
 
 inline constexpr int16_t kx_join_done = -9876;
 
+// What one L join has decided so far: the clicks, the chosen axis crossing
+// (-1 for none), whether the joined ends followed from the round-wall flags
+// for want of a usable click, which end of each wall is joined, the chosen
+// crossings of each wall (left side, axis, right side; -9876 for none) and
+// whether the two walls are joined at different ends.
+struct kx_wall_join_state {
+  WorldPt first_click, second_click;
+  int16_t axis = -1;
+  bool automatic = false;
+  bool joined_at_end[2] = {false, false};
+  int16_t chosen[2][3] = {{kx_join_done, kx_join_done, kx_join_done}, {kx_join_done, kx_join_done, kx_join_done}};
+  bool ends_differ = false;
+
+  kx_wall_join_state();
+  // Exchanges the two walls' parts.
+  void swap_roles();
+};
+
 // Opens side `right` of the wall (the outer side of a round wall) between
 // the distances b and c along it; the new break's index, or -9876 when
 // nothing was added. The record is read again afterwards.

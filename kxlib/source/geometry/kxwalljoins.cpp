@@ -25,6 +25,11 @@ constexpr double kStartCap = -1, kEndCap = 1e100;
 
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 
+// The first flag of a cap that a join writes on one of its two walls: the
+// caller's keep second (a wall made by the join, the copy of a split,
+// writes 0).
+uint8_t CapFlag(const kx_wall_join_options& o) { return o.keep_second ? 1 : 0; }
+
 const wand_break* Cap(const wand_info& w, bool atEnd) {
   for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
     const wand_break* b = w.m_breaks.at(i);
@@ -55,6 +60,15 @@ void Reread(CallBackBlock* cb, wand_info& w) {
 
 kx_wall_join_options::kx_wall_join_options()
     : first_click(kx_point(-9876.0, -9876.0)), second_click(kx_point(-9876.0, -9876.0)) {}
+
+kx_wall_join_state::kx_wall_join_state()
+    : first_click(kx_point(-9876.0, -9876.0)), second_click(kx_point(-9876.0, -9876.0)) {}
+
+void kx_wall_join_state::swap_roles() {
+  std::swap(first_click, second_click);
+  std::swap(joined_at_end[0], joined_at_end[1]);
+  for (int i = 0; i < 3; ++i) std::swap(chosen[0][i], chosen[1][i]);
+}
 
 int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, double c) {
   cb = Cb(cb);
@@ -303,7 +317,7 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     const wsi_entry* farAxis = axisAt[leftNear ? 2 : 0];
     const WorldPt nearEnd = a.is_round && nearAxis ? nearAxis->point : mid(pts[nl], pts[nr]);
     const WorldPt farStart = a.is_round && farAxis ? farAxis->point : mid(pts[fl], pts[fr]);
-    kx_move_wall_end(cb, a, nearEnd, pts[nl], pts[nr], true, 0);
+    kx_move_wall_end(cb, a, nearEnd, pts[nl], pts[nr], true, CapFlag(o));
     if (copy && c.read(cb, copy)) {
       kx_move_wall_end(cb, c, farStart, pts[fl], pts[fr], false, 0);
       JD_SetObjectSelected(cb, copy, true);
@@ -785,8 +799,15 @@ void MitrePair(const wsi& set, int16_t axis, bool crossPair, const wsi_entry*& p
 // axis crossing nearest the second click (the first, or, without a click,
 // the one nearest the joined ends), and each wall's faces at the side
 // crossings that make the corner there, chosen between the pairs ll/rr and
-// lr/rl as for straight walls.
+// lr/rl as for straight walls. The state is decided in the walls' own
+// roles; the case runs with the first wall straight or both round.
+void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o,
+                    kx_wall_join_state& st);
+
 void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
+  kx_wall_join_state st;
+  st.first_click = o.first_click;
+  st.second_click = o.second_click;
   // Without a click the first wall is joined at its end when it is straight
   // or its round-wall flag is set, the second at its end when it is round
   // with the flag clear.
@@ -806,16 +827,38 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
       kx_debug_trace(TXString("vas: Unvollstaendige Schnittpunkte II->Abbruch"));
     return;
   }
-  // A round first wall against a straight second one is the straight-round
-  // case with the roles exchanged: the set must know which wall is round.
-  if (a.is_round && !b.is_round) {
-    if (set.first_round != a.is_round) kx_debug_trace(TXString("vrg: indizes (1) inkonsistent!!!"));
-    if (set.second_round != b.is_round) kx_debug_trace(TXString("vrg: indizes (2) inkonsistent!!!"));
-  }
+  st.axis = axis;
   const WorldPt corner = set.entries[axis].point;
-  const bool automatic = !kx_point_is_defined(o.first_click) && !kx_point_is_defined(o.second_click);
-  const bool aEnd = automatic ? aDefault : JoinedAtEnd(a, corner, o.first_click, aDefault);
-  const bool bEnd = automatic ? bDefault : JoinedAtEnd(b, corner, o.second_click, bDefault);
+  st.automatic = !kx_point_is_defined(o.first_click) && !kx_point_is_defined(o.second_click);
+  st.joined_at_end[0] = st.automatic ? aDefault : JoinedAtEnd(a, corner, o.first_click, aDefault);
+  st.joined_at_end[1] = st.automatic ? bDefault : JoinedAtEnd(b, corner, o.second_click, bDefault);
+  st.ends_differ = st.joined_at_end[0] != st.joined_at_end[1];
+  if (!(a.is_round && !b.is_round)) {
+    RoundLJoinCase(cb, a, b, set, o, st);
+    return;
+  }
+  // A round first wall against a straight second one is the straight-round
+  // case with the roles exchanged: the set, the options and the state swap
+  // their walls' parts, the case runs, and everything is exchanged back.
+  wsi swapped = set;
+  swapped.swap_roles();
+  kx_wall_join_options so = o;
+  std::swap(so.first_click, so.second_click);
+  std::swap(so.change_first, so.change_second);
+  std::swap(so.selection_mode[0], so.selection_mode[1]);
+  st.swap_roles();
+  if (swapped.first_round != b.is_round) kx_debug_trace(TXString("vrg: indizes (1) inkonsistent!!!"));
+  if (swapped.second_round != a.is_round) kx_debug_trace(TXString("vrg: indizes (2) inkonsistent!!!"));
+  RoundLJoinCase(cb, b, a, swapped, so, st);
+  st.swap_roles();
+}
+
+void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o,
+                    kx_wall_join_state& st) {
+  const int16_t axis = st.axis;
+  const WorldPt corner = set.entries[axis].point;
+  const bool automatic = st.automatic;
+  const bool aEnd = st.joined_at_end[0], bEnd = st.joined_at_end[1];
   const char* configuration = a.is_round && b.is_round ? "ev rund rund" : "ev gerade rund";
   auto invalid = [&](int wall) {
     kx_debug_trace(TXString(configuration) + TXString(": keine gueltigen Schnittpunktindizes ") +
@@ -838,7 +881,7 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
     // Without a click: per line of a wall (left side, axis, right side) the
     // crossing of its wanted pair nearest to the wall's joined axis end;
     // ll, cc, rr when the joined ends differ, else lr, cc, rl.
-    const bool differ = aEnd != bEnd;
+    const bool differ = st.ends_differ;
     auto choose = [&](const wand_info& w, bool first, bool atEnd, const wsi_entry* out[3]) {
       const WorldPt end = atEnd ? w.axis_end : w.axis_start;
       for (int16_t line : {kx_wall_left, kx_wall_axis, kx_wall_right}) {
@@ -858,12 +901,13 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
       const bool atEnd = k == 0 ? aEnd : bEnd;
       const wsi_entry* c[3];
       choose(w, k == 0, atEnd, c);
+      for (int line = 0; line < 3; ++line) st.chosen[k][line] = c[line] ? int16_t(c[line] - set.entries) : kx_join_done;
       if (!c[0] || !c[1] || !c[2]) invalid(k);
       if (k == 0 ? !o.change_first : !o.change_second) continue;
       JD_RecordObjectBeforeChange(cb, w.wall);
       kx_move_wall_end(cb, w, c[1] ? c[1]->point : (atEnd ? w.axis_end : w.axis_start),
                        c[0] ? c[0]->point : (atEnd ? w.saved_left_end : w.saved_left_start),
-                       c[2] ? c[2]->point : (atEnd ? w.saved_right_end : w.saved_right_start), atEnd, 0);
+                       c[2] ? c[2]->point : (atEnd ? w.saved_right_end : w.saved_right_start), atEnd, CapFlag(o));
       kx_delete_breaks_outside_caps(cb, w);
       moved[k] = true;
     }
@@ -910,28 +954,32 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
     if (k == 0 ? !o.change_first : !o.change_second) continue;
     int16_t idx[3];
     ChoiceAfterClick{set, w, k == 0, atEnd}.Choose(axis, mode, idx);
+    std::copy(idx, idx + 3, st.chosen[k]);
     if (!entry(idx[0]) || !entry(idx[1]) || !entry(idx[2])) invalid(k);
     const wsi_entry* axisEntry = entry(idx[kx_wall_axis]);
     JD_RecordObjectBeforeChange(cb, w.wall);
     kx_move_wall_end(cb, w, axisEntry ? axisEntry->point : corner,
                      face(entry(idx[kx_wall_left]), atEnd ? w.saved_left_end : w.saved_left_start),
-                     face(entry(idx[kx_wall_right]), atEnd ? w.saved_right_end : w.saved_right_start), atEnd, 0);
+                     face(entry(idx[kx_wall_right]), atEnd ? w.saved_right_end : w.saved_right_start), atEnd, CapFlag(o));
     kx_delete_breaks_outside_caps(cb, w);
   }
   const bool modeA = o.selection_mode[0] == 5 || o.selection_mode[0] == 6;
   const bool modeB = o.selection_mode[1] == 5 || o.selection_mode[1] == 6;
+  auto index = [&](const wsi_entry* e) { return e ? int16_t(e - set.entries) : kx_join_done; };
+  // b's left face ends at whichever of the two lies on b's left side.
+  const wsi_entry* bl = p && p->side_second == kx_wall_left ? p : q;
+  const wsi_entry* br = bl == p ? q : p;
+  if (!modeA) st.chosen[0][0] = index(p), st.chosen[0][1] = axis, st.chosen[0][2] = index(q);
+  if (!modeB) st.chosen[1][0] = index(bl), st.chosen[1][1] = axis, st.chosen[1][2] = index(br);
   if (o.change_first && !modeA) {
     JD_RecordObjectBeforeChange(cb, a.wall);
     kx_move_wall_end(cb, a, corner, face(p, aEnd ? a.saved_left_end : a.saved_left_start),
-                     face(q, aEnd ? a.saved_right_end : a.saved_right_start), aEnd, 0);
+                     face(q, aEnd ? a.saved_right_end : a.saved_right_start), aEnd, CapFlag(o));
   }
   if (o.change_second && !modeB) {
-    // b's left face ends at whichever of the two lies on b's left side.
-    const wsi_entry* bl = p && p->side_second == kx_wall_left ? p : q;
-    const wsi_entry* br = bl == p ? q : p;
     JD_RecordObjectBeforeChange(cb, b.wall);
     kx_move_wall_end(cb, b, corner, face(bl, bEnd ? b.saved_left_end : b.saved_left_start),
-                     face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, 0);
+                     face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, CapFlag(o));
   }
   // The changed walls lose the breaks their new ends left outside.
   if (o.change_first && !modeA) kx_delete_breaks_outside_caps(cb, a);
@@ -1000,14 +1048,14 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
       auto at = [&](int16_t i, const WorldPt& own) { return i >= 0 && i < lines.m_anz_wws ? lines.entries[i].point : own; };
       kx_move_wall_end(cb, w, at(idx[kx_wall_axis], corner),
                        at(idx[kx_wall_left], atEnd ? w.saved_left_end : w.saved_left_start),
-                       at(idx[kx_wall_right], atEnd ? w.saved_right_end : w.saved_right_start), atEnd, 0);
+                       at(idx[kx_wall_right], atEnd ? w.saved_right_end : w.saved_right_start), atEnd, CapFlag(o));
       return;
     }
     // Mode 7: the mitre. Of the pair, the crossing nearer the wall's left
     // face ends that face.
     const double dp = kx_distance_to_line(p, w.saved_left_start, w.saved_left_end);
     const double dq = kx_distance_to_line(q, w.saved_left_start, w.saved_left_end);
-    kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, 0);
+    kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, CapFlag(o));
   };
   if (o.change_first) move(a, aEnd, 0);
   if (o.change_second) move(b, bEnd, 1);
