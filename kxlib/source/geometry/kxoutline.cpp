@@ -145,7 +145,7 @@ bool kanten::linie_zerlegen() {
   m_closed = false;
   m_vertex_count = 2;
   WorldPt a, b;
-  JD_GetEndPoints(Cb(), m_object, &a, &b);
+  gSDK->GetLineEndpoints(m_object, a, b);
   return linie_anhaengen(a, b);
 }
 
@@ -280,7 +280,7 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
   // Ellipses, elliptical arcs and rounded rectangles with unequal corners
   // are walked as the polyline the host makes of them.
   if (convert) {
-    KDObjectHandle p = JD_ConvertToPolyline(cb ? cb : Cb(), h, true);
+    KDObjectHandle p = gSDK->ConvertToPolyline(h, true);
     if (!p) {
       k.m_object = h;
       return false;
@@ -345,13 +345,13 @@ KDObjectHandle kanten::objekt_aus_segment(const segmentdaten& s) {
   CallBackBlock* cb = Cb();
   KDObjectHandle h = nullptr;
   if (s.kind == kx_segment_line) {
-    h = JD_CreateLine(cb, s.start_point, s.end_point);
+    h = gSDK->CreateLine(s.start_point, s.end_point);
   } else if (s.is_arc()) {
     h = JD_CreateArc(cb, WorldRect{s.top, s.left, s.bottom, s.right}, s.start_angle, s.sweep);
   } else if (s.kind == kx_segment_bezier || s.kind == kx_segment_spline) {
     h = gSDK->CreatePolyline();
     if (!h) return nullptr;
-    JD_SetPolyClosed(cb, h, false);
+    gSDK->SetPolyClosed(h, false);
     const KDObjectHandle source = m_auxiliary ? m_auxiliary : m_object;
     const int16_t n = m_vertex_count > 0 ? m_vertex_count : gSDK->GetVertexCount(source);
     for (int16_t b = s.first_vertex, guard = 0; guard <= n; ++guard) {
@@ -360,15 +360,15 @@ KDObjectHandle kanten::objekt_aus_segment(const segmentdaten& s) {
       double radius = 0;
       gSDK->GetPolylineVertex(source, b, p, kind, radius);
       const bool end = b == s.first_vertex || b == s.last_vertex;
-      JD_AddPolyVertex(cb, h, p, end ? 0 : kind, end ? 0 : radius, true);
+      gSDK->AddPolylineVertex(h, p, end ? 0 : kind, end ? 0 : radius, true);
       if (b == s.last_vertex) break;
       b = b >= n ? int16_t(1) : int16_t(b + 1);
     }
-    JD_ResetObject(cb, h);
-    JD_SetPolyClosed(cb, h, false);
+    gSDK->ResetObject(h);
+    gSDK->SetPolyClosed(h, false);
     return h;
   }
-  if (h) JD_ResetObject(cb, h);
+  if (h) gSDK->ResetObject(h);
   return h;
 }
 

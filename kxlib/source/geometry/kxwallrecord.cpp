@@ -40,10 +40,10 @@ bool CubeSet(const WorldCube& c) { return c.minX <= c.maxX && c.minY <= c.maxY &
 
 // The host leaves the box as it was when the object has no 3D part: start
 // from an inverted one.
-bool Cube(CallBackBlock* cb, KDObjectHandle h, WorldCube& c) {
+bool Cube(CallBackBlock*, KDObjectHandle h, WorldCube& c) {
   c = WorldCube{-1e100, -1e100, -1e100, 1e100, 1e100, 1e100};
   if (!h) return false;
-  JD_GetObjectCube(cb, h, &c);
+  if (gSDK) gSDK->GetObjectCube(h, c);
   return CubeSet(c);
 }
 

@@ -433,7 +433,7 @@ class TBADlg_modern : public kx_lm_dlg {
     TXString name = m_record.m_sheetLayer;
     const int64_t cut = name.Find(TXString(" ["));
     if (cut >= 0) name.Truncate(size_t(cut));
-    m_sheet_present = m_record.m_sheetLayer.IsEmpty() || JD_GetLayerByName(gHostCallBack, name) != nullptr;
+    m_sheet_present = m_record.m_sheetLayer.IsEmpty() || gSDK->GetLayerByName(name) != nullptr;
     if (!m_sheet_present) {
       const bool empty = m_sheets.size() == 0;
       m_sheets.insert_with_name(0, AlertText(55, m_record.m_sheetLayer));

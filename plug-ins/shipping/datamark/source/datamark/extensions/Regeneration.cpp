@@ -57,7 +57,7 @@ double AngleOf(const YDPoint2D& v) { return std::atan2(v.y, v.x) * 180 / kPi; }
 void SetClassAndFollowClass(const TXString& className, KDObjectHandle h) {
   if (!h) return;
   if (!className.IsEmpty()) {
-    int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(className);
+    int32_t index = gSDK->GetClassIndexByName(className);
     if (index > 0) {
       gSDK->SetObjectClass(h, index);
       // Colours, pen pattern and line style follow the class; the fill stays
@@ -159,13 +159,13 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
       std::vector<KDObjectHandle> placed;
       for (KDObjectHandle i = gSDK->GetFirstMemberObject(inner); i; i = gSDK->GetNextObject(i)) placed.push_back(i);
       for (KDObjectHandle i : placed) {
-        JD_AddObjectToContainer(gHostCallBack, i, group);
+        gSDK->AddObjectToContainer(i, group);
         if (NeedsResetAfterCopy(i)) YDObject::ResetObject(i);
       }
       YDObject::DeleteObject(inner, false);
       continue;
     }
-    KDObjectHandle d = JD_DuplicateObject(gHostCallBack, m);
+    KDObjectHandle d = gSDK->DuplicateObject(m);
     if (!d) continue;
     if (TypeOf(d) == kCopyPreparedType) Utilities::RequestObjectUpdate21010(d);
     // The copy lies in the tag's own plane.
@@ -237,7 +237,7 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
       attachments.emplace_back(d, !stays);
       if (!stays) continue;
     }
-    JD_AddObjectToContainer(gHostCallBack, d, group);
+    gSDK->AddObjectToContainer(d, group);
     if (NeedsResetAfterCopy(d)) YDObject::ResetObject(d);
   }
   if (!gSDK->GetFirstMemberObject(group)) {
@@ -265,7 +265,7 @@ KDObjectHandle LayoutOf(KDObjectHandle tag) {
   const uint8_t mark = 49;
   gSDK->PrepareTaggedData(locus, kEmptyLayoutTag, 1, 0, 1);
   gSDK->SetTaggedDataValue(locus, kEmptyLayoutTag, 1, 0, 0, &mark);
-  JD_AddObjectToContainer(gHostCallBack, locus, group);
+  gSDK->AddObjectToContainer(locus, group);
   JD_SetCustomObjectProfileGroup(gHostCallBack, tag, group);
   return JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
 }
@@ -402,7 +402,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
     KDObjectHandle leader = nullptr;
     bool markerAtStart = false;
     if (type == "Line") {
-      if (!IsZero(c)) leader = JD_CreateLine(gHostCallBack, Pt(0, 0), Pt(P));
+      if (!IsZero(c)) leader = gSDK->CreateLine(Pt(0, 0), Pt(P));
     } else if (type == "Arc") {
       double stored = d.GetParamReal("Leader Radius");
       double R = std::fabs(stored);
@@ -475,7 +475,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   if (useLeader) {
     left = ShoulderLeft(d.GetParamString("Horizontal Position"), endInPlane.x, originInPlane.x);
     C = YDPoint2D(L * (left ? -1 : 1), 0);
-    KDObjectHandle shoulder = JD_CreateLine(gHostCallBack, Pt(0, 0), Pt(C));
+    KDObjectHandle shoulder = gSDK->CreateLine(Pt(0, 0), Pt(C));
     SetClassAndFollowClass(leaderClass, shoulder);
   }
 
