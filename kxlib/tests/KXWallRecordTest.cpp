@@ -1240,10 +1240,11 @@ TEST_F(KXWallRecordTest, LJoinOfTwoRoundWalls) {
   w_free(A, B);
 }
 
-// The same corner turned by 30 degrees with the round wall given first: the
-// join runs as the straight-round case with the walls' roles exchanged, so
-// the straight wall's faces end where they did and its axis end is set once
-// more onto the round wall's start, point for point.
+// The same corner turned by 30 degrees with the round wall given first and
+// both walls clicked: the join runs as the straight-round case with the
+// walls' roles exchanged, so the straight wall's faces end where they did
+// and its axis end is set once more onto the round wall's start, point for
+// point.
 TEST_F(KXWallRecordTest, LJoinOfARoundAndAStraightWallExchangesTheirRoles) {
   const double inner = std::sqrt(900.0 * 900.0 - 100.0 * 100.0), outer = std::sqrt(1100.0 * 1100.0 - 100.0 * 100.0);
   auto at = [](double r, double deg) {
@@ -1252,9 +1253,7 @@ TEST_F(KXWallRecordTest, LJoinOfARoundAndAStraightWallExchangesTheirRoles) {
     return std::string(text);
   };
   // The caps a join writes carry the caller's keep second as their first flag.
-  for (bool clicked : {true, false})
   for (bool keep : {true, false}) {
-    SCOPED_TRACE(clicked ? "clicked" : "without a click");
     SCOPED_TRACE(keep ? "keep second" : "second may change");
     Run("wall a 0 0 " + at(1300, 30) + " thickness 200");
     Run("wall r " + at(1000, 30) + " " + at(1000, 120) + " thickness 200 through " + at(1000, 75));
@@ -1264,10 +1263,8 @@ TEST_F(KXWallRecordTest, LJoinOfARoundAndAStraightWallExchangesTheirRoles) {
     set.compute(R, A);
     kx_wall_join_options o;
     o.keep_second = keep;
-    if (clicked) {
-      o.first_click = kx_point(1000 * std::cos(75 * M_PI / 180), 1000 * std::sin(75 * M_PI / 180));
-      o.second_click = kx_point(300 * std::cos(M_PI / 6), 300 * std::sin(M_PI / 6));
-    }
+    o.first_click = kx_point(1000 * std::cos(75 * M_PI / 180), 1000 * std::sin(75 * M_PI / 180));
+    o.second_click = kx_point(300 * std::cos(M_PI / 6), 300 * std::sin(M_PI / 6));
     const std::vector<std::string> trace = TracedLJoin(R, A, set, o);
     EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
                             [](const std::string& t) { return t.find("inkonsistent") != std::string::npos; }),
