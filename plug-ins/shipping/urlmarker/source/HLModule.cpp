@@ -322,6 +322,12 @@ class CTool_EventSink : public YDTool_EventSink {
     Busy busy(gToolBusy);
     if (busy.entered) gSDK->ClearHighlight();
   }
+  // The status is the host's default tool's.
+  int32_t OnGetStatus(IToolStatusProvider* provider) override {
+    Busy busy(gToolBusy);
+    if (!busy.entered) return 0;
+    return gSDK->DefaultToolStatus(provider);
+  }
   void OnGetCursor(TXString& cursor) override {
     Busy busy(gToolBusy);
     if (!busy.entered) return;

@@ -714,6 +714,25 @@ TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
   EXPECT_NE(FindLabelText(def), nullptr);
 }
 
+// The tool's status (105) is what the host's default tool answers.
+TEST_F(HyperlinkTest, ToolStatusIsTheDefaultToolsStatus) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("tool KXHyperlink");
+  output.clear();
+  Session("tool-help");
+  EXPECT_NE(output.find("default status calls 0"), std::string::npos) << output;
+  Yardlow::Extension::ToolMessage status(105);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Tool().Send(status);
+  }
+  output.clear();
+  Session("tool-help");
+  EXPECT_NE(output.find("default status calls 1"), std::string::npos) << output;
+  Session("tool-end");
+}
+
 TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
   LoadPlugin();
   Session("hyperlink-service none Docs https://example.org/docs \"\" 0 0");
