@@ -521,7 +521,9 @@ int32_t CZentrikSceneBuilder::InsertMaterial(Tessera::BaseDocument* doc, Tessera
     while (last && last->GetNext()) last = static_cast<Tessera::BaseMaterial*>(last->GetNext());
     return doc->InsertMaterial(material, last) ? 0 : 200;
   } catch (...) {
-    return 113;
+    // This operation has no exception code of its own: its missing-argument
+    // failure.
+    return 100;
   }
 }
 

@@ -61,13 +61,12 @@ void EffectDefaults(Tessera::BaseContainer* c) {
 }
 
 // The document's sketch effect replaced by `post` (made by the caller).
-void ReplaceSketchPost(Tessera::RenderData* rd, Tessera::BaseVideoPost* post) {
+void RemoveSketchPost(Tessera::RenderData* rd) {
   if (Tessera::BaseVideoPost* old = FirstSketchPost(rd)) {
     old->Remove();
     Tessera::BaseList2D* element = old;
     Tessera::BaseList2D::Free(element);
   }
-  rd->InsertVideoPost(post);
 }
 
 Tessera::Vector ColorOf(const Zentrik::ZentrikHostColor& c) {
@@ -150,9 +149,13 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CopyPreset(Tessera::BaseDocument* t
     if (!tag || !presetTag->CopyTo(tag, 0, table)) return nullptr;
     if (withDefaults) LineDefaults(tag->GetDataContainer());
   }
+  // The target's sketch effect goes first; a preset library without one
+  // leaves the target without one.
   Tessera::RenderData* targetSettings = target->GetActiveRenderData();
+  if (!targetSettings) return nullptr;
+  RemoveSketchPost(targetSettings);
   Tessera::BaseVideoPost* libraryPost = FirstSketchPost(fPresetLibrary.GetActiveRenderData());
-  if (!targetSettings || !libraryPost) return nullptr;
+  if (!libraryPost) return nullptr;
   Tessera::BaseVideoPost* post = Tessera::AllocVideoPost(kSketchVideoPost);
   if (!post) return nullptr;
   if (!libraryPost->CopyTo(post, 0, table)) {
@@ -160,7 +163,7 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CopyPreset(Tessera::BaseDocument* t
     Tessera::BaseList2D::Free(element);
     return nullptr;
   }
-  ReplaceSketchPost(targetSettings, post);
+  targetSettings->InsertVideoPost(post);
   if (withDefaults) EffectDefaults(post->GetDataContainer());
   table->Translate(true);
   return material;
@@ -218,7 +221,8 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::ApplySketchStyle(Tessera::BaseDocum
       c->SetInt32(10005, 0), c->SetInt32(10002, 0), c->SetInt32(10007, 0), c->SetInt32(10008, 1);
       c->SetInt32(80002, flag != 0 ? 3 : 0);
       EffectDefaults(c);
-      ReplaceSketchPost(rd, post);
+      RemoveSketchPost(rd);
+      rd->InsertVideoPost(post);
     }
     if (object) {
       Tessera::BaseTag* tag = FirstSketchTag(object);
