@@ -128,10 +128,10 @@ TEST_F(ObjectUpdatersTest, TheUpdaterFiltersTheDocumentsSavedDesigns) {
   YDShelfPluginObjectUpdater updater;
   YDCustomDefaultsResourceList list;
   list.SetFilter(&updater);
-  list.BuildDocumentSymbols(TXStringArray());
+  list.BuildDocumentList(TXStringArray());
   TXStringArray names;
-  list.CollectNames(names);
-  list.ReleaseList();
+  list.GetNames(names);
+  list.Release();
   ASSERT_EQ(names.GetSize(), 1u);
   EXPECT_EQ(S(names[0]), "Shelf First");
 }

@@ -64,16 +64,16 @@ TEST_F(ResourceListTest, ADocumentWithoutLegsGetsTheFirstLibraryLegForTheDialog)
     EXPECT_NE(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
     EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg B")), nullptr);
     YDSymbolsResourceList document = YDSymbolsResourceList::Legs();
-    document.BuildFromDocument();
-    EXPECT_EQ(document.EntryCount(), 1);
-    document.ReleaseList();
+    document.BuildFilteredDocumentList();
+    EXPECT_EQ(document.GetCount(), 1);
+    document.Release();
     resources.DiscardUnusedImports(UsedResourceNames());
   }
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
   YDSymbolsResourceList own = YDSymbolsResourceList::Legs();
-  own.BuildFull();
+  own.BuildLibraryList();
   EXPECT_EQ(own.Import(2).GetStdString(), "Leg B");
-  own.ReleaseList();
+  own.Release();
   {
     FurnitureDialogResources resources;
     EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
@@ -86,11 +86,11 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   Library({"Knob", "-", "Bar Handle", "Shell"});
   HandleList list;
   EXPECT_EQ(list.GetListId(), -1);
-  list.BuildFull();
-  ASSERT_EQ(list.EntryCount(), 4);
+  list.BuildLibraryList();
+  ASSERT_EQ(list.GetCount(), 4);
   EXPECT_EQ(list.SeparatorPosition(), 2);
-  EXPECT_EQ(list.FindIndex(TXString("bar handle")), 2);  // case ignored
-  EXPECT_EQ(list.FindIndex(TXString("Missing")), 0);
+  EXPECT_EQ(list.IndexOf(TXString("bar handle")), 2);  // case ignored
+  EXPECT_EQ(list.IndexOf(TXString("Missing")), 0);
   EXPECT_FALSE(list.Contains(TXString("Missing")));
   EXPECT_TRUE(list.IsValidIndex(3));
   EXPECT_FALSE(list.IsValidIndex(4));
@@ -106,19 +106,19 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   EXPECT_EQ(Name(gSDK->GetParentObject(bar)).GetStdString(), "Furniture Handles");
 
   // A name the list lacks imports nothing, not the first entry.
-  list.ImportByName(TXString("Missing"));
+  list.ImportByNameOnly(TXString("Missing"));
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), nullptr);
 
   TXStringArray names;
-  list.CollectNames(names);
+  list.GetNames(names);
   ASSERT_EQ(names.GetSize(), 3u);
   for (size_t i = 0; i < names.GetSize(); ++i) EXPECT_NE(names[i].GetStdString(), "-");
 
-  list.RemoveByName(TXString("SHELL"));
-  EXPECT_EQ(list.EntryCount(), 3);
-  list.RemoveByName(TXString("Nothing"));
-  EXPECT_EQ(list.EntryCount(), 3);
-  list.ReleaseList();
+  list.RemoveName(TXString("SHELL"));
+  EXPECT_EQ(list.GetCount(), 3);
+  list.RemoveName(TXString("Nothing"));
+  EXPECT_EQ(list.GetCount(), 3);
+  list.Release();
   EXPECT_EQ(list.GetListId(), -1);
   EXPECT_TRUE(list.IsEmpty());
 }
@@ -134,28 +134,28 @@ TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNamesNotTheirTexts) {
     out = TXString("[") + out + TXString("]");
   });
   HandleList list;
-  list.BuildFull();
+  list.BuildLibraryList();
   EXPECT_EQ(list.GetItemText(0).GetStdString(), "[Knob]");
   TXStringArray names;
-  list.CollectNames(names);
+  list.GetNames(names);
   sdk.On<YDFC::SDKOps::GetResourceListItemText>(previous);
   ASSERT_EQ(names.GetSize(), 2u);
   EXPECT_EQ(names[0].GetStdString(), "Knob");
   EXPECT_EQ(names[1].GetStdString(), "Bar Handle");
-  list.ReleaseList();
+  list.Release();
 }
 
 // Removing by name takes the first entry of that name only, whatever follows.
 TEST_F(ResourceListTest, RemovalTakesOnlyTheFirstMatchingEntry) {
   Library({"Knob", "-", "Shell", "Bar", "shell"});
   HandleList list;
-  list.BuildFull();
-  ASSERT_EQ(list.EntryCount(), 5);
-  list.RemoveByName(TXString("SHELL"));
-  ASSERT_EQ(list.EntryCount(), 4);
-  EXPECT_EQ(list.GetItemName(2).GetStdString(), "Bar");
-  EXPECT_EQ(list.GetItemName(3).GetStdString(), "shell");
-  list.ReleaseList();
+  list.BuildLibraryList();
+  ASSERT_EQ(list.GetCount(), 5);
+  list.RemoveName(TXString("SHELL"));
+  ASSERT_EQ(list.GetCount(), 4);
+  EXPECT_EQ(list.GetName(2).GetStdString(), "Bar");
+  EXPECT_EQ(list.GetName(3).GetStdString(), "shell");
+  list.Release();
 }
 
 TEST_F(ResourceListTest, ALibraryCopyOfANameInUseComesInUnderAUniqueName) {
@@ -163,15 +163,15 @@ TEST_F(ResourceListTest, ALibraryCopyOfANameInUseComesInUnderAUniqueName) {
   KDObjectHandle mine = gSDK->CreateSymbolDefinition(TXString("Knob"));
   ASSERT_NE(mine, nullptr);
   HandleList list;
-  list.BuildFull();
-  const TXString name = list.ImportByNameRenaming(TXString("Knob"));
+  list.BuildLibraryList();
+  const TXString name = list.ImportByName(TXString("Knob"));
   EXPECT_EQ(name.GetLength(), 36u);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), mine);  // the document's keeps its name
   KDObjectHandle copy = gSDK->GetNamedObject(name);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, mine);
-  EXPECT_EQ(list.ImportByNameRenaming(TXString()).GetStdString(), "");
-  list.ReleaseList();
+  EXPECT_EQ(list.ImportByName(TXString()).GetStdString(), "");
+  list.Release();
 }
 
 TEST_F(ResourceListTest, SymbolListsShowOnlyTheirFolders) {
@@ -188,25 +188,25 @@ TEST_F(ResourceListTest, SymbolListsShowOnlyTheirFolders) {
   gSDK->AddObjectToContainer(chair, other);
 
   HandleList list;
-  list.BuildFromDocument();
+  list.BuildFilteredDocumentList();
   TXStringArray shown;
-  list.CollectNames(shown);
+  list.GetNames(shown);
   ASSERT_EQ(shown.GetSize(), 1u);
   EXPECT_EQ(shown[0].GetStdString(), "Nested Knob");
   EXPECT_TRUE(list.ContainsResource(nested));
   EXPECT_FALSE(list.ContainsResource(chair));
-  list.ReleaseList();
+  list.Release();
 
   // The plain document list shows every definition; without the names.
   RJResourceList* all = &list;
-  all->BuildDocumentSymbols(TXStringArray());
-  EXPECT_EQ(all->EntryCount(), 3);
+  all->BuildDocumentList(TXStringArray());
+  EXPECT_EQ(all->GetCount(), 3);
   TXStringArray without;
   without.Append(TXString("Chair"));
   all->RebuildWithout(without);
-  EXPECT_EQ(all->EntryCount(), 2);
+  EXPECT_EQ(all->GetCount(), 2);
   all->RebuildWithoutName(TXString("Loose Knob"));
-  EXPECT_EQ(all->EntryCount(), 2);
+  EXPECT_EQ(all->GetCount(), 2);
   EXPECT_FALSE(all->Contains(TXString("Loose Knob")));
   all->RebuildFromFolder(TXString());
   EXPECT_EQ(all->GetListId(), -1);  // an empty folder name leaves it released
@@ -226,14 +226,14 @@ TEST_F(ResourceListTest, SymbolsMoveIntoTheirFolderAndListsTakeDocumentObjects) 
   EXPECT_EQ(gSDK->GetParentObject(knob), folder);
 
   YDTextureResourceList textures;
-  textures.BuildFromDocument();
+  textures.BuildFilteredDocumentList();
   EXPECT_TRUE(textures.IsEmpty());
-  textures.AddByName(TXString("Knob"));
-  EXPECT_EQ(textures.EntryCount(), 1);
-  textures.AddByName(TXString("Nowhere"));
-  EXPECT_EQ(textures.EntryCount(), 1);
-  EXPECT_EQ(textures.GetItemName(0).GetStdString(), "Knob");
-  textures.ReleaseList();
+  textures.AddObject(TXString("Knob"));
+  EXPECT_EQ(textures.GetCount(), 1);
+  textures.AddObject(TXString("Nowhere"));
+  EXPECT_EQ(textures.GetCount(), 1);
+  EXPECT_EQ(textures.GetName(0).GetStdString(), "Knob");
+  textures.Release();
 }
 
 TEST_F(ResourceListTest, LibraryPathsJoinTheSubfolder) {
@@ -301,13 +301,13 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   } paths;
   YDCustomDefaultsResourceList list;
   list.SetPaths(&paths);
-  list.BuildFull();
-  ASSERT_EQ(list.EntryCount(), 1);
-  EXPECT_EQ(list.GetItemName(0).GetStdString(), "Tall Shelf");
-  list.ReleaseList();
+  list.BuildLibraryList();
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetName(0).GetStdString(), "Tall Shelf");
+  list.Release();
   list.RebuildFromFolder(TXString("Shelves"));
-  EXPECT_EQ(list.EntryCount(), 1);
-  list.ReleaseList();
+  EXPECT_EQ(list.GetCount(), 1);
+  list.Release();
 
   // The document's defaults pass the filter on their first member.
   WorldPt p;
@@ -320,12 +320,12 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   gSDK->AddObjectToContainer(JD_CreateRectangle(gHostCallBack, r), drop);
   FirstMemberOfType filter(YDFC::YDObjects::YDObject(locus).GetType());
   list.SetFilter(&filter);
-  list.BuildDocumentSymbols(TXStringArray());
+  list.BuildDocumentList(TXStringArray());
   TXStringArray names;
-  list.CollectNames(names);
+  list.GetNames(names);
   ASSERT_EQ(names.GetSize(), 1u);
   EXPECT_EQ(names[0].GetStdString(), "Keep");
-  list.ReleaseList();
+  list.Release();
   std::error_code ec;
   std::filesystem::remove(saved / "defaults.txt", ec);
 }
@@ -349,8 +349,8 @@ TEST_F(ResourceListTest, AThumbnailPopupShowsEveryEntryOfItsList) {
   YDTextureResourceList textures;
   popup.AddResourceList(textures);  // no host list yet: nothing
   EXPECT_EQ(popup.GetItemCount(), 0);
-  textures.BuildFromDocument();
-  ASSERT_EQ(textures.EntryCount(), 3);
+  textures.BuildFilteredDocumentList();
+  ASSERT_EQ(textures.GetCount(), 3);
   popup.AddResourceList(textures);
   EXPECT_EQ(popup.GetItemCount(), 3);
   EXPECT_EQ(control->imageItems, (std::vector<int32_t>{1, 2, 3}));

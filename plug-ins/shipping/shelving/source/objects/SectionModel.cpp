@@ -735,7 +735,7 @@ FrontDescription SectionModel::GetBoxFrontDescription(const BoxAddress& a, const
   d.outline = GetBoxFrontOutline(a, s, shelves);
   d.SetCell(a);
   if (const SectionBoxBase* e = GetElement(a)) {
-    FillFromElement(d, *e, r == -1 ? e->GetFrontMaterial() : GetBoxFrontMaterial(a));
+    FillFromElement(d, *e, GetBoxFrontMaterial(a));
   } else {
     d.mounting = 0;
   }

@@ -72,9 +72,9 @@ void FurnitureSettingsPlinthPresenter::ShowKind(int32_t kind) {
     return;
   }
   if (plinth->GetLegSymbolName().IsEmpty())
-    plinth->SetLegSymbolName(fLegs.GetItemName(0));
+    plinth->SetLegSymbolName(fLegs.GetName(0));
   else if (fView)
-    fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
+    fView->SelectLeg(fLegs.IndexOf(plinth->GetLegSymbolName()));
 }
 
 void FurnitureSettingsPlinthPresenter::UpdateView() {
@@ -89,7 +89,7 @@ void FurnitureSettingsPlinthPresenter::UpdateView() {
   fView->SetKinds(kinds);
   fView->SetLegList(fLegs.GetListId());
   fView->SelectKind(plinth->GetKind());
-  if (!plinth->GetLegSymbolName().IsEmpty()) fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
+  if (!plinth->GetLegSymbolName().IsEmpty()) fView->SelectLeg(fLegs.IndexOf(plinth->GetLegSymbolName()));
   EnableByKind(plinth->GetKind());
 }
 
@@ -132,9 +132,9 @@ void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
   if (!plinth) return;
   const int32_t old = plinth->GetKind();
   plinth->SetKind(kind);
-  if (kind == kLegs && fLegs.EntryCount() > 1 && !plinth->GetLegSymbolName().IsEmpty()) {
+  if (kind == kLegs && fLegs.GetCount() > 1 && !plinth->GetLegSymbolName().IsEmpty()) {
     TXStringArray names;
-    fLegs.CollectNames(names);
+    fLegs.GetNames(names);
     bool listed = false;
     for (size_t i = 0; i < names.GetSize() && !listed; ++i) listed = names[i] == plinth->GetLegSymbolName();
     if (!listed) {
@@ -144,7 +144,7 @@ void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
     }
   }
   if (plinth->IsEnabled() && kind == kLegs && plinth->GetLegSymbolName().IsEmpty())
-    plinth->SetLegSymbolName(fLegs.GetItemName(0));
+    plinth->SetLegSymbolName(fLegs.GetName(0));
   const double height = HeightToUse();
   if (PlinthHeightFits(height)) {
     // A stored height above the maximum is cut down to it.

@@ -894,7 +894,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
   // The plinth pane's after the scribe pane's.
-  fLegs.BuildFull();
+  fLegs.BuildLibraryList();
   fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fGroupPresenter.get(), fListPresenter.get());
   fPlinthPresenter->SetFittings(fittings);
   fPlinthPresenter->SetSelection(&fSelection);
@@ -1146,7 +1146,7 @@ FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {
   // Its parked design goes through the symbol definition.
   fCustomDefaultsView.reset();
   fCustomDefaultsPresenter.reset();
-  fLegs.ReleaseList();
+  fLegs.Release();
 }
 
 int32_t FurnitureSettingsDialogComponents::Run() {

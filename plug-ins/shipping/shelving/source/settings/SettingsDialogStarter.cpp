@@ -39,7 +39,7 @@ std::unique_ptr<RJResourceList> DocumentList(int kind) {
     case kUsedGradients: list = std::make_unique<YDGradientResourceList>(); break;
     default: list = std::make_unique<YDImageResourceList>(); break;
   }
-  list->BuildFromDocument();
+  list->BuildFilteredDocumentList();
   return list;
 }
 
@@ -129,23 +129,23 @@ YCOMPtr<Yardlow::Furniture::ICustomParts> FurnitureDialogResources::SuspendCusto
 FurnitureDialogResources::FurnitureDialogResources() {
   for (int kind = 0; kind < 7; ++kind) {
     std::unique_ptr<RJResourceList> before = DocumentList(kind);
-    for (int32_t i = 0, n = before->EntryCount(); i < n; ++i)
+    for (int32_t i = 0, n = before->GetCount(); i < n; ++i)
       if (KDObjectHandle h = gSDK->GetResourceListItem(before->GetListId(), i + 1)) fBefore[kind].push_back(h);
-    before->ReleaseList();
-    ListOf(*this, kind)->BuildFull();
+    before->Release();
+    ListOf(*this, kind)->BuildLibraryList();
     // A document without any leg symbol gets the library's first, so that
     // the plinth pane has a leg to show; it stays only if the result uses it.
     if (kind == kUsedLegs && fBefore[kind].empty()) {
       legs.ImportFirstLibraryEntry();
-      legs.ReleaseList();
-      legs.BuildFull();
+      legs.Release();
+      legs.BuildLibraryList();
     }
   }
 }
 
 FurnitureDialogResources::~FurnitureDialogResources() {
   if (fCustomParts) fCustomParts->SetSuspended(false);
-  for (int kind = 0; kind < 7; ++kind) ListOf(*this, kind)->ReleaseList();
+  for (int kind = 0; kind < 7; ++kind) ListOf(*this, kind)->Release();
 }
 
 void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& used) {
@@ -153,7 +153,7 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
     std::unique_ptr<RJResourceList> now = DocumentList(kind);
     std::vector<KDObjectHandle> doomed;
     // The count is read again after every entry: the list is the host's.
-    for (int32_t i = 0; i < now->EntryCount(); ++i) {
+    for (int32_t i = 0; i < now->GetCount(); ++i) {
       KDObjectHandle h = gSDK->GetResourceListItem(now->GetListId(), i + 1);
       if (!h) continue;
       if (std::find(fBefore[kind].begin(), fBefore[kind].end(), h) != fBefore[kind].end()) continue;
@@ -163,7 +163,7 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
       for (size_t n = 0; n < used.kinds[kind].GetSize() && !inUse; ++n) inUse = used.kinds[kind][n] == name;
       if (!inUse) doomed.push_back(h);
     }
-    now->ReleaseList();
+    now->Release();
     // Deleted after the walk, so no entry of the host's list goes stale.
     for (KDObjectHandle h : doomed) gSDK->DeleteObject(h, true);
   }
@@ -206,7 +206,7 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
     const TXStringArray& list = wanted.kinds[kind];
     for (size_t i = 0; i < list.GetSize(); ++i)
       if (!list[i].IsEmpty() && list[i] != TXString("-") && !gSDK->GetNamedObject(list[i])) {
-        ListOf(resources, kind)->ImportByNames(list);
+        ListOf(resources, kind)->ImportAll(list);
         break;
       }
   }

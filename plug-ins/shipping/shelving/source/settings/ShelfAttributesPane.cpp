@@ -32,11 +32,11 @@ void ShelfAttributesPresenter::UpdateView() {
     fView->SetTextureList(fTextures->GetListId());
     int32_t index = 0;
     if (fModel->GetTextureName().IsEmpty()) {
-      TXString first = fTextures->GetItemName(0);
+      TXString first = fTextures->GetName(0);
       fModel->SetTexture(fModel->GetTextureMode(), first);
-      if (!first.IsEmpty()) fTextures->ImportByName(first);
+      if (!first.IsEmpty()) fTextures->ImportByNameOnly(first);
     } else {
-      index = fTextures->FindIndex(fModel->GetTextureName());
+      index = fTextures->IndexOf(fModel->GetTextureName());
     }
     if (fTextures->IsValidIndex(index)) fView->SelectTexture(index);
   }
@@ -82,7 +82,7 @@ void ShelfAttributesPresenter::OnPenStyleChosen(int32_t index) {
 void ShelfAttributesPresenter::OnTextureModeChosen(int32_t index) {
   if (!fModel) return;
   fModel->SetTexture(index, fModel->GetTextureName());
-  if (fView) fView->EnableTexture(Editable() && index == 1);
+  if (fView) fView->EnableTexture(index == 1);
   NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
