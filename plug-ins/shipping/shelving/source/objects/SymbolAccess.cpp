@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "Comparators.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Objects.h"
@@ -63,13 +64,7 @@ void FolderNamesFrom(KDObjectHandle first, TXStringArray& names) {
     if (!temporaryRoot.IsEmpty() && name.EqualNoCase(temporaryRoot)) continue;
     names.Append(name);
   }
-  std::vector<TXString> sorted;
-  for (size_t i = 0; i < names.GetSize(); ++i) sorted.push_back(names[i]);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const TXString& a, const TXString& b) {
-    return a.CompareNoCase(b) < 0;
-  });
-  names.Clear();
-  for (const TXString& n : sorted) names.Append(n);
+  SortAsStrings(names);
 }
 }  // namespace
 
