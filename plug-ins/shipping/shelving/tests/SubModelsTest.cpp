@@ -677,3 +677,24 @@ TEST_F(SubModelsTest, ResizedElementsMoveTheFittingsAboveThem) {
 }
 
 }  // namespace
+
+// An uncut corner leaves no vertex of its own: no cut is the plain
+// rectangle, one cut corner a pentagon.
+TEST_F(SubModelsTest, CutOutlinesKeepOnlyTheirCorners) {
+  struct Case {
+    double lx, ly, rx, ry;
+    size_t vertices;
+  };
+  const Case cases[] = {{0, 0, 0, 0, 4}, {100, 200, 0, 0, 5}, {0, 0, 100, 50, 5}, {100, 200, 100, 50, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vertices);
+    const YDPolygon2D outline = CutOutline(1000, 2000, c.lx, c.ly, c.rx, c.ry);
+    ASSERT_EQ(outline.GetVertexCount(), c.vertices);
+    EXPECT_TRUE(outline.IsClosed());
+  }
+  const YDPolygon2D plain = CutOutline(1000, 2000, 0, 0, 0, 0);
+  EXPECT_DOUBLE_EQ(plain.GetVertexAt(2).x, 1000);
+  EXPECT_DOUBLE_EQ(plain.GetVertexAt(2).y, 2000);
+  EXPECT_DOUBLE_EQ(plain.GetVertexAt(3).x, 0);
+  EXPECT_DOUBLE_EQ(plain.GetVertexAt(3).y, 2000);
+}

@@ -54,7 +54,6 @@ YDPolygon2D CutOutline(double w, double h, double lx, double ly, double rx, doub
   p.AddVertex(lx, h);
   p.AddVertex(0, h - ly);
   p.SetClosed(true);
-  p.RemoveDuplicateVertices(kCutEpsilon);
   p.RemoveCollinearVertices(false, kCutEpsilon, kCutEpsilon);
   return p;
 }

@@ -176,7 +176,7 @@ class SideConfigurationHandler {
  public:
   SideConfigurationHandler() = default;
   SideConfigurationHandler(IConstructionChoiceView* view, FurnitureModel* model, const int32_t& displayIndex,
-                           const int32_t& configuration, int32_t element = 0)
+                           const int32_t& configuration, const int32_t& element = 0)
       : fView(view), fModel(model), fDisplayIndex(displayIndex), fConfiguration(configuration), fElement(element) {}
   virtual ~SideConfigurationHandler() = default;
   virtual void ShowConfiguration() = 0;
