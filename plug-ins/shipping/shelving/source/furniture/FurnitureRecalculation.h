@@ -60,7 +60,7 @@ class ShelfGeometryCreator : public FurnitureGeometryCreator {
   ConstructionGroupAttributes* fAttributes = nullptr;
 };
 
-// A fitting's placed members handed to the host (routine 1458) with the
+// A fitting's placed members handed to the host (its wide slot 1458) with the
 // value of the record the fitting carries, the part it stands on (its part
 // ID); the host's answer is stored back in that record.
 struct FittingPlacement {

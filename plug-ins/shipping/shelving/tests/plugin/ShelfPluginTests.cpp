@@ -572,6 +572,10 @@ TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndGo
   // the fitting carries, its leaf (the doors' part ID 6), in the group's order.
   const auto& placed = ydhost::FittingPlacementCalls(*host);
   ASSERT_EQ(placed.size(), 2u);
+  // They go through the wide interface's slot, not the numbered routine.
+  EXPECT_EQ(host->Log().Count("shelving", "ISDK::PlaceFittingMembers"), 2u);
+  for (const auto& r : host->Log().Records())
+    if (r.name == "ISDK::PlaceFittingMembers") EXPECT_EQ(r.selector, 1458);
   for (size_t i = 0; i < placed.size(); ++i) {
     EXPECT_EQ(placed[i].value, 6);
     std::vector<ydhost::ObjectId> members;
