@@ -513,7 +513,7 @@ void FurnitureModelForValidation::CopyValidationData(FurnitureModel& target, con
     to->SetColumnCount(from->GetColumnCount());
     for (int32_t c = 0; c < from->GetColumnCount(); ++c) {
       to->SetBoxCount(c, from->GetBoxCount(c));
-      to->SetColumnPartMaterial(c, Material(from->GetColumnPartThickness(c)));
+      target.SetPartitionMaterial(c, Material(source.GetPartitionThickness(c)));
       for (int32_t r = 0; r < from->GetBoxCount(c); ++r)
         to->SetBoxHeight(BoxAddress(c, r), from->GetBoxHeight(BoxAddress(c, r)));
     }

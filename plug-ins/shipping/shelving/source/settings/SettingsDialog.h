@@ -324,26 +324,26 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void PlaceInColumn(DialogView& view, int16_t spacing);
 
   YDFC::YDUI::YDPushButtonCtrl fLinkButton{12605};
-  // The lowest view of the settings column while it is being arranged.
-  DialogView* fColumnFoot = nullptr;
   FurnitureSettingsPreviewView* fPreviewView = nullptr;
   FurnitureSettingsDialogPresenter* fPresenter;
   FurnitureSettingsGeneralSwapPaneView* fGeneralSwapPaneView = nullptr;
+  FurnitureSettingsPlinthView* fPlinthView = nullptr;
+  FurnitureSettingsScribeView* fScribeView = nullptr;
   FurnitureSettingsSectionView* fSectionView = nullptr;
+  FurnitureSettingsFrontView* fFrontView = nullptr;
   ShelfSettingsPartView* fPartView = nullptr;
+  FurnitureSettingsShelfBackView* fShelfBackView = nullptr;
+  ShelfAttributesView* fAttributesView = nullptr;
   FurnitureSettingsSwapControllerView* fSwapControllerView = nullptr;
   FurnitureSettingsSwapView* fSwapView = nullptr;
+  CustomDefaultsView* fCustomDefaultsView = nullptr;
   GeneralDimensionView* fGeneralDimensionView = nullptr;
   CabinetMaterialManagerSwapPaneView* fMaterialManagerSwapPaneView = nullptr;
-  FurnitureSettingsScribeView* fScribeView = nullptr;
-  FurnitureSettingsPlinthView* fPlinthView = nullptr;
-  ShelfAttributesView* fAttributesView = nullptr;
-  FurnitureSettingsShelfBackView* fShelfBackView = nullptr;
-  FurnitureSettingsFrontView* fFrontView = nullptr;
-  CustomDefaultsView* fCustomDefaultsView = nullptr;
   DialogView* fBackDetailsView = nullptr;
   DialogView* fPlinthScribeDetailsView = nullptr;
   DialogView* fViewDependentDimensionsSwapPaneView = nullptr;
+  // The lowest view of the settings column while it is being arranged.
+  DialogView* fColumnFoot = nullptr;
   // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
   // for the shelf; they keep the material pane at its place, 5.
   YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
