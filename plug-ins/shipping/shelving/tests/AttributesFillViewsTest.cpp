@@ -54,7 +54,7 @@ class NamedList : public IResourceList {
   void ImportByNameOnly(const TXString& name) override { imported.push_back(name.GetStdString()); }
   void ImportAll(const TXStringArray&) override {}
   void BuildDocumentListWithout(const TXStringArray&) override {}
-  void BuildDocumentList(const TXStringArray&) override {}
+  void BuildDocumentList() override {}
   void BuildLibraryList() override {}
   void BuildFilteredDocumentList() override {}
   void BuildLibrarySubfolderList(const TXString&) override {}

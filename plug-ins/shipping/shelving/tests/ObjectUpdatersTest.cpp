@@ -128,7 +128,7 @@ TEST_F(ObjectUpdatersTest, TheUpdaterFiltersTheDocumentsSavedDesigns) {
   YDShelfPluginObjectUpdater updater;
   YDCustomDefaultsResourceList list;
   list.SetFilter(&updater);
-  list.BuildDocumentList(TXStringArray());
+  list.BuildDocumentList();
   TXStringArray names;
   list.GetNames(names);
   list.Release();

@@ -199,7 +199,7 @@ TEST_F(ResourceListTest, SymbolListsShowOnlyTheirFolders) {
 
   // The plain document list shows every definition; without the names.
   RJResourceList* all = &list;
-  all->BuildDocumentList(TXStringArray());
+  all->BuildDocumentList();
   EXPECT_EQ(all->GetCount(), 3);
   TXStringArray without;
   without.Append(TXString("Chair"));
@@ -320,7 +320,7 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   gSDK->AddObjectToContainer(JD_CreateRectangle(gHostCallBack, r), drop);
   FirstMemberOfType filter(YDFC::YDObjects::YDObject(locus).GetType());
   list.SetFilter(&filter);
-  list.BuildDocumentList(TXStringArray());
+  list.BuildDocumentList();
   TXStringArray names;
   list.GetNames(names);
   ASSERT_EQ(names.GetSize(), 1u);

@@ -150,10 +150,10 @@ void RJResourceList::ImportAll(const TXStringArray& names) {
   for (size_t i = 0; i < names.GetSize(); ++i) ImportByNameOnly(names[i]);
 }
 
-void RJResourceList::BuildDocumentList(const TXStringArray&) { BuildList(kSymbolDefinitionNode, 0, TXString()); }
+void RJResourceList::BuildDocumentList() { BuildList(kSymbolDefinitionNode, 0, TXString()); }
 
 void RJResourceList::BuildDocumentListWithout(const TXStringArray& names) {
-  BuildDocumentList(names);
+  BuildDocumentList();
   for (int32_t i = GetCount() - 1; i >= 0; --i) {
     const TXString text = GetItemText(i);
     if (gSDK->GetNamedObject(text) && names.Find(text, true) >= 0) gSDK->DeleteResourceListItem(fListId, i + 1);
@@ -310,7 +310,7 @@ void YDCustomDefaultsResourceList::BuildLibrarySubfolderList(const TXString& fol
   RemoveEntriesNamingDocumentObjects();
   RemoveLeadingSeparator();
 }
-void YDCustomDefaultsResourceList::BuildDocumentList(const TXStringArray&) {
+void YDCustomDefaultsResourceList::BuildDocumentList() {
   BuildList(kSymbolDefinitionNode, 0, TXString());
   for (int32_t i = GetCount() - 1; i >= 0; --i) {
     KDObjectHandle definition = gSDK->GetNamedObject(GetItemText(i));

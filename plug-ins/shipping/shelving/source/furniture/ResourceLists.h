@@ -27,7 +27,7 @@ class IResourceList {
   virtual void ImportByNameOnly(const TXString& name) = 0;
   virtual void ImportAll(const TXStringArray& names) = 0;
   virtual void BuildDocumentListWithout(const TXStringArray& names) = 0;
-  virtual void BuildDocumentList(const TXStringArray& names) = 0;
+  virtual void BuildDocumentList() = 0;
   virtual void BuildLibraryList() = 0;
   virtual void BuildFilteredDocumentList() = 0;
   virtual void BuildLibrarySubfolderList(const TXString& folder) = 0;
@@ -67,7 +67,7 @@ class RJResourceList : public ResourceListBase {
   void ImportByNameOnly(const TXString& name) override;
   void ImportAll(const TXStringArray& names) override;
   void BuildDocumentListWithout(const TXStringArray& names) override;
-  void BuildDocumentList(const TXStringArray& names) override;
+  void BuildDocumentList() override;
   void BuildLibrarySubfolderList(const TXString& folder) override;
   int32_t GetListId() const override { return fListId; }
   TXString GetName(int32_t index) const override;
@@ -209,7 +209,7 @@ class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaul
   void BuildFilteredDocumentList() override;
   void BuildLibrarySubfolderList(const TXString& folder) override;
   // The document's definitions whose first member the filter accepts.
-  void BuildDocumentList(const TXStringArray& names) override;
+  void BuildDocumentList() override;
   void RemoveLeadingSeparator();
 
  private:
