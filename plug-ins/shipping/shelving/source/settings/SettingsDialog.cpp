@@ -334,11 +334,8 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   if (fPartView && !ShowsPartView() && !fPartView->CreateControls(dialog)) return false;
   if (fPreviewView && !fPreviewView->CreateControls(dialog)) return false;
   if (fAttributesView && !fAttributesView->CreateControls(dialog)) return false;
-  if (fBackDetailsView ? !fBackDetailsView->CreateControls(dialog) : !fBackDetailsPane.CreateControl(dialog, 0))
-    return false;
-  if (fPlinthScribeDetailsView ? !fPlinthScribeDetailsView->CreateControls(dialog)
-                               : !fDetailsPane.CreateControl(dialog, 0))
-    return false;
+  if (fBackDetailsView && !fBackDetailsView->CreateControls(dialog)) return false;
+  if (fPlinthScribeDetailsView && !fPlinthScribeDetailsView->CreateControls(dialog)) return false;
   if (fViewDependentDimensionsSwapPaneView && !fViewDependentDimensionsSwapPaneView->CreateControls(dialog)) return false;
   return !fMaterialManagerSwapPaneView || fMaterialManagerSwapPaneView->CreateControls(dialog);
 }
@@ -386,8 +383,10 @@ void FurnitureSettingsDialog::ArrangeControls() {
   if (fPlinthScribeDetailsView) fPlinthScribeDetailsView->ArrangeControls();
   if (fViewDependentDimensionsSwapPaneView) fViewDependentDimensionsSwapPaneView->ArrangeControls();
   if (fSwapView) {
-    fSwapView->AddPane(fBackDetailsView ? fBackDetailsView->GetPaneControl() : &fBackDetailsPane);
-    fSwapView->AddPane(fPlinthScribeDetailsView ? fPlinthScribeDetailsView->GetPaneControl() : &fDetailsPane);
+    // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
+    // for the shelf; they keep the material pane at its place, 5.
+    if (fBackDetailsView) fSwapView->AddPane(fBackDetailsView->GetPaneControl());
+    if (fPlinthScribeDetailsView) fSwapView->AddPane(fPlinthScribeDetailsView->GetPaneControl());
   }
   if (fMaterialManagerSwapPaneView) {
     fMaterialManagerSwapPaneView->ArrangeControls();

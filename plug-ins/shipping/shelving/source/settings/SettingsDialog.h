@@ -344,10 +344,6 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   DialogView* fViewDependentDimensionsSwapPaneView = nullptr;
   // The lowest view of the settings column while it is being arranged.
   DialogView* fColumnFoot = nullptr;
-  // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
-  // for the shelf; they keep the material pane at its place, 5.
-  YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
-  YDFC::YDUI::YDSwapPaneCtrl fDetailsPane{14};
   YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
   YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
   YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
