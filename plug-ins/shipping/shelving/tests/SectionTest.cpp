@@ -695,6 +695,16 @@ TEST_F(SectionTest, FrontDescriptionsTakeTheirAllowancesFromTheNeighbouringBoard
     EXPECT_NEAR(box.GetBottom(), edges[r][0], 1e-9) << r;
     EXPECT_NEAR(box.GetTop(), edges[r][1], 1e-9) << r;
   }
+  // A stored configuration outside 1..5 builds no board for its shelf; the
+  // boxes above still reach from their own shelves.
+  const int32_t stored = m.GetBox(BoxAddress(1, 0))->GetBoardConfiguration();
+  m.GetBox(BoxAddress(1, 0))->SetBoardConfiguration(9);
+  for (int r = 0; r < 3; ++r) {
+    const YDRectangle2D box = CorpusSpace::Bounds(m.GetBoxFrontDescriptionInColumn(BoxAddress(1, r), s).outline);
+    EXPECT_NEAR(box.GetBottom(), edges[r][0], 1e-9) << r;
+    EXPECT_NEAR(box.GetTop(), edges[r][1], 1e-9) << r;
+  }
+  m.GetBox(BoxAddress(1, 0))->SetBoardConfiguration(stored);
   // The lowest box and whole-column fronts use the space's allowances.
   const FrontDescription lowest = m.GetBoxFrontDescriptionInColumn(BoxAddress(1, 0), s);
   EXPECT_DOUBLE_EQ(lowest.allowance[3], 9.5);

@@ -661,7 +661,10 @@ void SectionModel::CreateColumnShelfBoards(int32_t column, const CorpusSpace& s,
     ShelfPartCreator(BoxAddress(column, r), panel, panel, panel, nullptr)
         .CreatePartsWithGhost(b.GetBoardConfiguration(), b.GetPartMaterial(), scratch, scratch);
     scratch.RemoveDuplicates();
-    // A configuration outside 1..5 builds nothing: the panel still bounds the boxes.
+    // A stored configuration outside 1..5 builds nothing. Without a board
+    // in its place every box above it would take the next shelf's board and
+    // its front would be laid out against the wrong shelf: the panel still
+    // bounds the boxes.
     if (scratch.empty())
       scratch.push_back(std::make_unique<FurnitureCorpusPart>(panel, EdgesConfiguration(), MachiningList(), TXString(), -1,
                                                               b.GetPartMaterial()));
