@@ -131,6 +131,7 @@ class YD_EXPORT_TYPE YDExtensionParametric : public YCOMImmediateImpl<Yardlow::E
  protected:
   const YDIID& GetRequestedProviderID() const { return fRequestedID; }
   void SetProducedProvider(Yardlow::Extension::IEventSink* provider) { fProducedProvider = provider; }
+  Yardlow::Extension::IEventSink* GetProducedProvider() const { return fProducedProvider; }
 
  private:
   class CParametersProvider;

@@ -74,6 +74,7 @@ IParametricEventSink* CExtShelf::CreateEventSink(IYDUnknown* owner) { return new
 // The shape pane and the 3D reshape, each made once and kept by the
 // extension; any other provider the host asks for is none.
 void CExtShelf::CreateProvider() {
+  if (GetProducedProvider()) return;
   if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
     SetProducedProvider(new (std::nothrow) Shelving::CProviderShelfShapePane(this));
   else if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderReshape3D)
