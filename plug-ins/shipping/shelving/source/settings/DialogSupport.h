@@ -56,7 +56,9 @@ class ISymbolDefinition {
 
 // A kind whose format the document lacked is defined by the first preview;
 // the format goes again with this object unless a definition it made for
-// that kind is still in the document (a design saved as a symbol).
+// that kind is still in the document (a design saved as a symbol). Left
+// behind, a dialog the user cancelled would have changed the document: a
+// new object definition would stay in it.
 class SymbolDefinition : public ISymbolDefinition {
  public:
   explicit SymbolDefinition(FurnitureModel& model) : fModel(model) {}
