@@ -268,16 +268,20 @@ class HookTreeDialog : public kx_lm_dlg {
   kx_standard_class_record standard;
   kx_opacity opacity;
   int32_t columns = 0x1 | 0x2 | 0x100 | 0x80, rowValue = 0;
-  bool textColumn = false;
+  bool textColumn = false, numbering = false;
   bool on_setup() override {
     kx_tree_options options;
+    options.flag1 = numbering;
     options.set_main_title(TXString("Parts"));
     options.set_column_b(true);
     options.set_column_c(true, TXString());
     options.set_column_a(textColumn, TXString("Note"));
     if (register_tree_list(10, &options) == 10) {
       setup_tree_columns(10, columns);
-      rebuild_tree(10);
+      if (numbering)
+        rebuild_tree_and_renumber(10);
+      else
+        rebuild_tree(10);
     }
     return kx_lm_dlg::on_setup();
   }
@@ -381,6 +385,37 @@ TEST_F(KXTreeListTest, ARowBoundToAStandardClassShowsTheStandardsName) {
   }
 }
 
+// A fill of kind 8 follows the class: its cell shows the from-class image;
+// a plain pattern shows none.
+TEST_F(KXTreeListTest, AFillOfKindEightShowsTheFromClassImage) {
+  struct Case {
+    int32_t kind;
+    bool fromClass;
+  } cases[] = {{8, true}, {musterkram14::kPattern, false}};
+  for (const Case& c : cases) {
+    HookTreeDialog d;
+    kx_dlg_def def;
+    def.set_layout(14001);
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("HookTree"));
+    d.set_definition(def);
+    d.fill.FC = 4;
+    d.pattern.fuellart = c.kind;
+    d.pattern.muster = 1;
+    d.pattern.set_by_class(false);
+    int16_t image = -9;
+    QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) { image = ui.Find(10)->list->rows.at(1).cells.at(4).image; }),
+                       TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+    const kx_tree_list* t = d.find_tree_list(10);
+    ASSERT_NE(t, nullptr);
+    if (c.fromClass)
+      EXPECT_EQ(image, t->image_ids[2]);
+    else
+      EXPECT_NE(image, t->image_ids[2]);
+  }
+}
+
 // The opacity cell shows the part the row's value names; where the class
 // is not offered it shows both parts.
 TEST_F(KXTreeListTest, TheOpacityCellShowsThePartsTheRowNames) {
@@ -443,6 +478,37 @@ TEST_F(KXTreeListTest, TheTextColumnIsEditedInPlace) {
       EXPECT_TRUE(editing.empty());
     }
   }
+}
+
+// The hidden numbering column counts the rows from 0, after a rebuild and
+// after a group opened.
+TEST_F(KXTreeListTest, TheNumberingColumnCountsRowsFromZero) {
+  HookTreeDialog d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  def.set_settings_category(TXString("KXTests"));
+  def.set_settings_name(TXString("HookTree"));
+  d.set_definition(def);
+  d.groups = 2;  // "Walls" closed with 5 rows, an unnamed group of 2
+  d.numbering = true;
+  auto numbers = [](const ydhost::UIDialog& ui) {
+    std::vector<std::string> out;
+    for (const auto& row : ui.Find(10)->list->rows)
+      out.push_back(row.cells.empty() ? "?" : ydhost::ToUtf8(row.cells[0].text));
+    return out;
+  };
+  std::vector<std::string> built, opened;
+  int32_t node = -9;
+  QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) {
+                       built = numbers(ui);
+                       node = d.find_tree_list(10)->column_positions[kx_tree_list::kNodeColumn];
+                       Event(d, -5, 0, node);  // opens "Walls"
+                     }),
+                     CallStep([&](ydhost::UIDialog& ui) { opened = numbers(ui); }), TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(node, 2);  // numbering, check, node
+  EXPECT_EQ(built, (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
 }
 
 TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {

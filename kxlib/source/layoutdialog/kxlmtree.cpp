@@ -277,8 +277,7 @@ void kx_lm_dlg::build_tree(T* t) {
 void kx_lm_dlg::rebuild_tree_and_renumber(int32_t key) {
   T* t = find_tree_list(key);
   build_tree(t);
-  if (t && t->options.flag1)
-    for (int32_t r = 0; r < t->line_count(); ++r) set_row_number(t->control_id, r, r + 1);
+  if (t && t->options.flag1) renumber_rows(t->control_id);
 }
 
 void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override) {
@@ -364,8 +363,9 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
       clearCell(T::kFillColumn);
     } else {
       const int32_t kind = rec.pattern->fuellart;
-      const bool byClass = rec.pattern->by_class() || (rec.fill_colour->use_c && (kind == musterkram14::kGradient ||
-                                                                                  kind == musterkram14::kImage));
+      // A fill of kind 8 follows the class as well.
+      const bool byClass = rec.pattern->by_class() || kind == 8 ||
+                           (rec.fill_colour->use_c && (kind == musterkram14::kGradient || kind == musterkram14::kImage));
       if (byClass)
         set_cell_line_pattern(item, row, column(T::kFillColumn), -1, 0, true, fromClass);
       else
@@ -566,8 +566,7 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
       on_list_group_toggled(key, &g, &open);
       g.open = open != 0;
       fill_tree_row(key, event.row(), g.name);
-      if (t->options.flag1)
-        for (int32_t r = 0; r < t->line_count(); ++r) set_row_number(item, r, r + 1);
+      if (t->options.flag1) renumber_rows(item);
       pop_focus();
       changed = true;
     }

@@ -970,7 +970,17 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     update_enabling();
   } else if (item == 106 || item == 115 || item == 116) {
     read_symbol_lists();
-    postChange(true, true);
+    // The post profile: the enabling follows the page whichever way the
+    // question was answered.
+    if (confirm_post_change()) {
+      changed = read_post_page();
+      show_post_page(item);
+      recompute_positions();
+    } else {
+      show_post_page(item);
+      changed = true;
+    }
+    update_enabling();
   } else if (Among(item, {108, 110, 112, 114, 140, 143, 145, 156, 172, 175, 177})) {
     postChange(false, false);
   } else if (Among(item, {121, 122, 123, 124, 138, 152, 162, 163, 164, 165, 330})) {

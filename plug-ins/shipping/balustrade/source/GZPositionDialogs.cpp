@@ -87,6 +87,44 @@ bool PointAtDistance(const gz_path& p, double d, WorldPt& out, size_t& segment) 
   return true;
 }
 
+// The railing's path as the dialogs measure along it: a duplicate of the
+// path converted to a polygon by the host (its arcs and curves as the points
+// the host draws), read into the path record; the polygon object is deleted
+// with this, without undo.
+class PathPolygon {
+ public:
+  explicit PathPolygon(KDObjectHandle object) {
+    const gz_path raw = gz_path::of_object(object);
+    KDObjectHandle copy = raw.pts.empty() ? nullptr : raw.scratch();
+    fPolygon = copy ? gSDK->ConvertToPolygon(copy, false) : nullptr;
+    if (copy) gSDK->DeleteObject(copy, false);
+    path = fPolygon ? gz_path::of_poly(fPolygon) : raw;
+    path.closed = raw.closed;
+    path.kinds.assign(path.pts.size(), 0);
+    path.radii.assign(path.pts.size(), 0);
+    // A closed polygon may end on its first point again.
+    if (path.closed && path.pts.size() > 2 && Dist(path.pts.front(), path.pts.back()) < 1e-9) {
+      path.pts.pop_back();
+      path.kinds.pop_back();
+      path.radii.pop_back();
+    }
+  }
+  ~PathPolygon() {
+    if (fPolygon) gSDK->DeleteObject(fPolygon, false);
+  }
+  PathPolygon(const PathPolygon&) = delete;
+  PathPolygon& operator=(const PathPolygon&) = delete;
+  // The polygon object the rotations are computed from; the railing's own
+  // path when the host converted nothing.
+  KDObjectHandle object(KDObjectHandle railing) const {
+    return fPolygon ? fPolygon : JD_GetCustomObjectPath(gHostCallBack, railing);
+  }
+  gz_path path;
+
+ private:
+  KDObjectHandle fPolygon = nullptr;
+};
+
 template <class Dialog>
 int32_t SelectedCount(Dialog& d) {
   return d.get_selected_count(kGZPosList);
@@ -302,7 +340,8 @@ void Position_Pfosten_Dlg::fill_list() {
 void Position_Pfosten_Dlg::edit_current() {
   position_pfosten record;
   if (!m_positions.list.get_item(m_current, &record)) return;
-  const gz_path path = gz_path::of_object(m_object);
+  const PathPolygon polygon(m_object);
+  const gz_path& path = polygon.path;
   const double base = path.length_to_point(record.m_position_pkt, 1e-6) - record.m_versatz_position * 1000;
   if (!Pfosten_Pos_Neu_Bear::edit_position(m_current + 1, record, base, path, false)) return;
   const double d = base + record.m_versatz_position * 1000;
@@ -329,7 +368,8 @@ void Position_Pfosten_Dlg::add_after_current() {
     Alert(kPostAlerts, 1, 2);
     return;
   }
-  const gz_path path = gz_path::of_object(m_object);
+  const PathPolygon polygon(m_object);
+  const gz_path& path = polygon.path;
   const double d1 = path.length_to_point(m_positions.at(m_current)->m_position_pkt, 1e-6);
   const double d2 = path.length_to_point(m_positions.at(m_current + 1)->m_position_pkt, 1e-6);
   const double base = (d1 + d2) / 2;
@@ -348,7 +388,7 @@ void Position_Pfosten_Dlg::add_after_current() {
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  gz_rotate_posts_in_list(JD_GetCustomObjectPath(gHostCallBack, m_object), path.closed, m_positions);
+  gz_rotate_posts_in_list(polygon.object(m_object), path.closed, m_positions);
 }
 
 // ---- one post ----
@@ -478,7 +518,8 @@ void Position_Wandbef_Dlg::fill_list() {
 void Position_Wandbef_Dlg::edit_current() {
   position_wandbef record;
   if (!m_positions.list.get_item(m_current, &record)) return;
-  const gz_path path = gz_path::of_object(m_object);
+  const PathPolygon polygon(m_object);
+  const gz_path& path = polygon.path;
   const double length = gz_wall_path_length(path);
   const double h = path.length_to_point(record.m_position_pkt, 1e-6);
   const double base = h - record.m_versatz_position * 1000;
@@ -496,7 +537,8 @@ void Position_Wandbef_Dlg::add_after_current() {
     Alert(kWallAlerts, 1, 2);
     return;
   }
-  const gz_path path = gz_path::of_object(m_object);
+  const PathPolygon polygon(m_object);
+  const gz_path& path = polygon.path;
   const double length = gz_wall_path_length(path);
   const double d1 = path.length_to_point(m_positions.at(m_current)->m_position_pkt, 1e-6);
   const double d2 = path.length_to_point(m_positions.at(m_current + 1)->m_position_pkt, 1e-6);
@@ -513,7 +555,7 @@ void Position_Wandbef_Dlg::add_after_current() {
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  gz_rotate_wall_attachments_in_list(JD_GetCustomObjectPath(gHostCallBack, m_object), path.closed, m_positions);
+  gz_rotate_wall_attachments_in_list(polygon.object(m_object), path.closed, m_positions);
 }
 
 // ---- one wall attachment ----

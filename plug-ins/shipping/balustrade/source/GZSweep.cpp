@@ -176,10 +176,27 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   if (g.size() < 2) return axis;
   const bool onPosts = s.m_pop_pfosten_groubbox == 2;
   const bool endsAtPosts = s.has(GZ_HANDRAIL_ENDS_AT_POSTS);
+  // G, the duplicate of the path the level body follows, its arcs kept.
+  gz_path G = gz_path::of_object(object);
+  G.kinds.resize(G.pts.size(), 0);
+  G.radii.resize(G.pts.size(), 0);
   // Ends at the outer faces of the first and the last post.
-  if (endsAtPosts && onPosts && !closed && posts && posts->count() > 0)
-    gz_trim_at_posts(g, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt,
-                     gz_mm(gz_post_width(s)) / 2);
+  if (endsAtPosts && onPosts && !closed && posts && posts->count() > 0) {
+    const WorldPt S = posts->at(0)->m_position_pkt, E = posts->at(posts->count() - 1)->m_position_pkt;
+    const double h = gz_mm(gz_post_width(s)) / 2;
+    gz_trim_at_posts(g, S, E, h);
+    // The posts stand on the drawn path, which between the vertices of an
+    // arc is not the edge from one vertex to the next: tested edge by edge
+    // there, the post would lie on none and every vertex would go. A curved
+    // path is trimmed along its drawn points, which then make G.
+    if (G.has_curves()) {
+      G.pts = g;
+      G.kinds.assign(g.size(), 0);
+      G.radii.assign(g.size(), 0);
+    } else {
+      gz_trim_at_posts(G, S, E, h);
+    }
+  }
   if (!closed) {
     const double a0 = s.m_et_winkel_anfang_anfang_ende, a1 = s.m_et_winkel_ende_anfang_ende;
     if (onPosts) {
@@ -234,9 +251,25 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
     axis.pts = pts;
     return axis;
   }
-  if (!closed && !axis.square_start) g.insert(g.begin(), Along(g[0], g[1], -t));
-  if (!closed && !axis.square_end) g.push_back(Along(g[g.size() - 1], g[g.size() - 2], -t));
+  // The extra length of an angled end, in the direction of the drawn path's
+  // first (last) edge, as a corner of G.
+  if (!closed && !axis.square_start) {
+    const WorldPt q = Along(g[0], g[1], -t);
+    g.insert(g.begin(), q);
+    G.pts.insert(G.pts.begin(), q);
+    G.kinds.insert(G.kinds.begin(), 0);
+    G.radii.insert(G.radii.begin(), 0);
+  }
+  if (!closed && !axis.square_end) {
+    const WorldPt q = Along(g[g.size() - 1], g[g.size() - 2], -t);
+    g.push_back(q);
+    G.pts.push_back(q);
+    G.kinds.push_back(0);
+    G.radii.push_back(0);
+  }
   for (const WorldPt& p : g) axis.pts.push_back(Pt3(p.x, p.y, 0));
+  G.closed = closed;
+  axis.plan = G;
   return axis;
 }
 
@@ -348,9 +381,9 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
   return profile;
 }
 
-// The profile swept along the points; the profile is deleted.
-KDObjectHandle SweepAlong(const std::vector<WorldPt3>& pts, bool closed, KDObjectHandle profile) {
-  KDObjectHandle axisObj = Poly3D(pts, closed);
+// The profile swept along the axis object (as the host's curve of it); the
+// axis and the profile are deleted.
+KDObjectHandle SweepAlong(KDObjectHandle axisObj, KDObjectHandle profile) {
   kx_update_object_tree(axisObj);
   kx_update_object_tree(profile);
   KDObjectHandle axisCurve = axisObj ? gSDK->ConvertToNURBS(axisObj, false) : nullptr;
@@ -362,6 +395,10 @@ KDObjectHandle SweepAlong(const std::vector<WorldPt3>& pts, bool closed, KDObjec
   Delete(axisCurve);
   Delete(profileCurve);
   return body;
+}
+
+KDObjectHandle SweepAlong(const std::vector<WorldPt3>& pts, bool closed, KDObjectHandle profile) {
+  return SweepAlong(Poly3D(pts, closed), profile);
 }
 
 WorldPt3 Lerp(const WorldPt3& a, const WorldPt3& b, double t) {
@@ -379,7 +416,10 @@ KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle ob
   double lift = 0;
   KDObjectHandle profile = HandrailProfile(s, lift, err);
   if (!profile) return nullptr;
-  KDObjectHandle body = SweepAlong(axis.pts, axis.closed, profile);
+  // A level body follows the path's own arcs and curves; a sloped one is
+  // the straight 3D run.
+  KDObjectHandle body = !s.has(GZ_SLOPED) && axis.plan.pts.size() >= 2 ? SweepAlong(axis.plan.scratch(), profile)
+                                                                       : SweepAlong(axis.pts, axis.closed, profile);
   if (!body) {
     gz_set_error(err, 1);
     return nullptr;

@@ -6,12 +6,16 @@
 #include "GZSettings.h"
 #include "kx/kxerror.h"
 
-// The axis the handrail body follows, in millimetres: the path flattened
-// (arcs as many short edges), trimmed at the outer posts' faces, extended
-// before an angled end and, on a sloped railing, one straight run with its
-// extensions. Exposed for tests.
+// The axis the handrail body follows, in millimetres: trimmed at the outer
+// posts' faces, extended before an angled end and, on a sloped railing, one
+// straight run with its extensions. pts is the axis as straight edges (arcs
+// as the host's polygon conversion draws them), which the post and bracket
+// cuts and the end cuts measure along; a level railing's body is swept along
+// plan, a copy of the path itself whose arcs and curves stay the host's
+// (its new end points corners). Exposed for tests.
 struct gz_handrail_axis {
   std::vector<WorldPt3> pts;
+  gz_path plan;  // the level axis with its vertex kinds; empty when sloped
   bool closed = false;
   bool square_start = true, square_end = true;
   WorldPt axis_start{}, axis_end{};  // where the angled cuts sit

@@ -218,6 +218,47 @@ TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
   EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().size(), dialogs);
 }
 
+// The dialogs measure along the path as the host draws it: an attachment
+// shifted onto an arc of the path lands on the arc, not on the lines
+// between the path's vertices.
+TEST_F(PositionDialogTest, AnAttachmentShiftedOntoAnArcLiesOnTheArc) {
+  KDObjectHandle r = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
+  ydhost::Extensions::Of(*host).named["r"] = r;
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, r);
+  ASSERT_NE(path, nullptr);
+  // A quarter circle of radius 1000 about (2000, 1000) from (2000, 0) to
+  // (3000, 1000).
+  JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 1000, true);
+  Regenerate(r, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
+  gz_calculate_positions([&] {
+    gelaender_zaun s;
+    s.read_from_object(r);
+    return s;
+  }(), r, false);
+  tag_positionen_wandbef_class walls;
+  walls.read_from_object(r);
+  ASSERT_GE(walls.count(), 1);
+  const WorldPt first = walls.at(0)->m_position_pkt;
+  ASSERT_LT(first.x, 2000);
+  ASSERT_NEAR(first.y, 0, 1e-6);
+  ASSERT_NEAR(walls.at(0)->m_versatz_position, 0, 1e-12);
+  // Halfway round the arc: 2000 + a quarter of 2 pi 1000 / 2 along the path.
+  const double shift = 2000 + M_PI * 1000 / 4 - first.x;
+  std::ostringstream set;
+  set.precision(10);
+  set << "set 11 " << shift << "; ok";
+  Session("dialog-script for KXRailingWallAttachmentDialogHelpID lbselect 6 0; click 8; ok");
+  Session("dialog-script for KXRailingWallAttachmentNewEditDialogHelpID " + set.str());
+  Press();
+  tag_positionen_wandbef_class moved;
+  moved.read_from_object(r);
+  ASSERT_EQ(moved.count(), walls.count());
+  const WorldPt at = moved.at(0)->m_position_pkt;
+  EXPECT_NEAR(std::hypot(at.x - 2000, at.y - 1000), 1000, 2);
+  EXPECT_NEAR(at.x, 2000 + 1000 * std::sqrt(0.5), 5);
+  EXPECT_NEAR(at.y, 1000 - 1000 * std::sqrt(0.5), 5);
+}
+
 // The preview shows the railing in control 5 and leaves nothing behind in
 // the document.
 TEST_F(PositionDialogTest, ThePreviewLeavesNothingInTheDocument) {

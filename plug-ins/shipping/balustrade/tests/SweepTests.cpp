@@ -354,6 +354,35 @@ TEST_F(RailingSweepTest, AngledStartIsCutThroughTheAxisStart) {
   EXPECT_NEAR(c.maxX, 4000, 0.01);
 }
 
+// A level handrail follows a copy of the path with its arcs, not the
+// path's drawn points: the arc vertex stays one, an angled start adds a
+// corner before the first vertex; the edges the cuts measure along are
+// the drawn points.
+TEST_F(RailingSweepTest, ALevelHandrailFollowsThePathsOwnArcs) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+  ASSERT_NE(path, nullptr);
+  JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 800, true);
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 2;
+    s.m_et_winkel_anfang_anfang_ende = 30;
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, false);
+  });
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  const gz_handrail_axis axis = gz_make_handrail_axis(s, h, nullptr);
+  ASSERT_EQ(axis.plan.pts.size(), 4u);
+  EXPECT_NEAR(axis.plan.pts[0].x, -120, 1e-9);
+  EXPECT_EQ(axis.plan.kinds, (std::vector<int16_t>{0, 0, 3, 0}));
+  EXPECT_NEAR(axis.plan.radii[2], 800, 1e-9);
+  EXPECT_GT(axis.pts.size(), 5u);  // the arc as short edges
+  // The body is swept along the host's curve of that copy, to the path's
+  // end.
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  EXPECT_NEAR(Cube(rail).maxY, 2000, 0.01);
+}
+
 // A pane face cut at an angled free start: what stays lies on the inner
 // side, and the new corners lie where the face's edges cross the cut line
 // (x = y tan 30 through the axis start), heights carried along the edges.
