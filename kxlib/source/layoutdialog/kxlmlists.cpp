@@ -509,7 +509,7 @@ int32_t kx_lm_dlg::get_row_count(int32_t item) {
 
 int32_t kx_lm_dlg::get_column_count(int32_t item) {
   if (item < 1) return 0;
-  return std::max<int32_t>(0, JD_GetListBrowserColumnCount(m_host, m_dialog_id, item));
+  return std::max<int32_t>(0, gSDK ? gSDK->GetListBrowserColumnCount(m_dialog_id, item) : 0);
 }
 
 void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item) {

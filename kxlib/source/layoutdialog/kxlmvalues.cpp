@@ -21,7 +21,6 @@
 #include "kx/kxstrings.h"
 #include "kx/kxunit.h"
 #include "kx/kxvalueformat.h"
-#include "ydfc/tools/StringConv.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace {
@@ -238,7 +237,10 @@ double kx_dlg_get_item_dimension(CallBackBlock* host, int32_t dialog, int32_t it
   trimmed.Trim();
   if (trimmed.IsEmpty()) return kKXUndefined;
   double mm = 0;
-  if (kx_is_expression(t)) return YDFC::Tools::YDStringConv(t).GetDimension(mm) ? mm : kKXUndefined;
+  if (kx_is_expression(t)) {
+    if (kx_parse_dimension_raw(host, t, mm)) return mm;
+    return kKXUndefined;
+  }
   if (!kx_preference_164_off() && !HasDigit(t)) return kKXUndefined;
   if (!gSDK || !gSDK->ParseDimension(t, mm)) return kKXUndefined;
   return mm;
