@@ -27,3 +27,6 @@ void JD_DropItemFocus(CallBackBlock* block, int32_t dialog, int32_t item);
 // -1 when there is none; index is left as it is without the host (callers
 // preset -1).
 void JD_GetNextSelectedChoiceIndex(CallBackBlock* block, int32_t dialog, int32_t item, int16_t start, int16_t* index);
+// Brings a list browser up to date after a click changed its rows or check
+// marks; nothing done outside an entry call.
+void JD_UpdateListBrowser(int32_t dialog, int32_t control);

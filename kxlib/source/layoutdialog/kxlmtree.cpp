@@ -1,5 +1,6 @@
 // The tree lists of a KX dialog: list browsers whose lines come from a
 // kx_tree_list store.
+#include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -571,7 +572,7 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
       changed = true;
     }
     // The host brings the list up to date after rows or check marks changed.
-    if (changed && gSDK) gSDK->UpdateListBrowser(m_dialog_id, item);
+    if (changed) JD_UpdateListBrowser(m_dialog_id, item);
   }
   if (event.kind != -5) event.handled = true;
   return true;

@@ -36,3 +36,7 @@ void JD_GetNextSelectedChoiceIndex(CallBackBlock* block, int32_t dialog, int32_t
   if (!block || !gSDK || !index) return;
   gSDK->GetNextSelectedChoice(dialog, item, start, *index);
 }
+
+void JD_UpdateListBrowser(int32_t dialog, int32_t control) {
+  if (gSDK) gSDK->UpdateListBrowser(dialog, control);
+}
