@@ -370,6 +370,10 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
       if (byClass)
         set_cell_line_pattern(item, row, column(T::kFillColumn), -1, 0, true, fromClass);
       else
+        // The list-browser cell writer decides the display kind and the
+        // host calls of a fill (a pattern index with its colours, or the
+        // resource number of a hatch, image or gradient), as for every
+        // list browser of the dialog.
         set_cell_fill(item, row, column(T::kFillColumn), rec.pattern, rec.fill_colour, fromClass);
     }
   }
