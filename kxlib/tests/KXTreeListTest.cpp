@@ -327,6 +327,15 @@ class HookTreeDialog : public kx_lm_dlg {
   }
 };
 
+// The fixture layout and saved-settings name every hook tree runs with.
+void DefineHookTree(HookTreeDialog& d) {
+  kx_dlg_def def;
+  def.set_layout(14001);
+  def.set_settings_category(TXString("KXTests"));
+  def.set_settings_name(TXString("HookTree"));
+  d.set_definition(def);
+}
+
 // An event of the tree list 10 of a running dialog, of the given kind, on
 // a row and a column.
 void Event(kx_lm_dlg& d, int32_t kind, int32_t row, int32_t column) {
@@ -366,11 +375,7 @@ TEST_F(KXTreeListTest, ARowBoundToAStandardClassShowsTheStandardsName) {
   } cases[] = {{1, "A-Rail"}, {0, "Walls-Outer"}};
   for (const Case& c : cases) {
     HookTreeDialog d;
-    kx_dlg_def def;
-    def.set_layout(14001);
-    def.set_settings_category(TXString("KXTests"));
-    def.set_settings_name(TXString("HookTree"));
-    d.set_definition(def);
+    DefineHookTree(d);
     d.klasse.set_class_name(TXString("Walls-Outer"));
     d.standard.key = TXString("Railings");
     d.standard.pairs[0] = {TXString("Railings"), TXString()};
@@ -394,11 +399,7 @@ TEST_F(KXTreeListTest, AFillOfKindEightShowsTheFromClassImage) {
   } cases[] = {{8, true}, {musterkram14::kPattern, false}};
   for (const Case& c : cases) {
     HookTreeDialog d;
-    kx_dlg_def def;
-    def.set_layout(14001);
-    def.set_settings_category(TXString("KXTests"));
-    def.set_settings_name(TXString("HookTree"));
-    d.set_definition(def);
+    DefineHookTree(d);
     d.fill.FC = 4;
     d.pattern.fuellart = c.kind;
     d.pattern.muster = 1;
@@ -426,11 +427,7 @@ TEST_F(KXTreeListTest, TheOpacityCellShowsThePartsTheRowNames) {
   } cases[] = {{0x10000, true, "40%"}, {0x20000, true, "70%"}, {0x10000, false, "40%/70%"}, {0, true, ""}};
   for (const Case& c : cases) {
     HookTreeDialog d;
-    kx_dlg_def def;
-    def.set_layout(14001);
-    def.set_settings_category(TXString("KXTests"));
-    def.set_settings_name(TXString("HookTree"));
-    d.set_definition(def);
+    DefineHookTree(d);
     d.columns = 0x30000;
     d.rowValue = c.value;
     d.opacity.set_fill(40);
@@ -457,11 +454,7 @@ TEST_F(KXTreeListTest, TheOpacityCellShowsThePartsTheRowNames) {
 TEST_F(KXTreeListTest, TheTextColumnIsEditedInPlace) {
   for (bool text : {true, false}) {
     HookTreeDialog d;
-    kx_dlg_def def;
-    def.set_layout(14001);
-    def.set_settings_category(TXString("KXTests"));
-    def.set_settings_name(TXString("HookTree"));
-    d.set_definition(def);
+    DefineHookTree(d);
     d.textColumn = text;
     std::map<int32_t, int64_t> flags;
     QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) { flags = ui.Find(10)->list->flags; }), TextStep("ok")});
@@ -484,11 +477,7 @@ TEST_F(KXTreeListTest, TheTextColumnIsEditedInPlace) {
 // after a group opened.
 TEST_F(KXTreeListTest, TheNumberingColumnCountsRowsFromZero) {
   HookTreeDialog d;
-  kx_dlg_def def;
-  def.set_layout(14001);
-  def.set_settings_category(TXString("KXTests"));
-  def.set_settings_name(TXString("HookTree"));
-  d.set_definition(def);
+  DefineHookTree(d);
   d.groups = 2;  // "Walls" closed with 5 rows, an unnamed group of 2
   d.numbering = true;
   auto numbers = [](const ydhost::UIDialog& ui) {
@@ -513,11 +502,7 @@ TEST_F(KXTreeListTest, TheNumberingColumnCountsRowsFromZero) {
 
 TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   HookTreeDialog d;
-  kx_dlg_def def;
-  def.set_layout(14001);
-  def.set_settings_category(TXString("KXTests"));
-  def.set_settings_name(TXString("HookTree"));
-  d.set_definition(def);
+  DefineHookTree(d);
   host.Doc().NewClass(u"Walls-Outer");
   d.klasse.set_class_name(TXString("Walls-Outer"));
   d.pen.FC = 3;
