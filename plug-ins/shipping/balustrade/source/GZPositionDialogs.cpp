@@ -188,13 +188,13 @@ int32_t LastSelected(kx_lm_dlg& d) {
 
 gz_preview_undo::gz_preview_undo() : fOwnEvent(gSDK != nullptr) {
   if (fOwnEvent) {
-    JD_EndPreviousUndoEvent(gHostCallBack);
+    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(21);
   }
 }
 
 void gz_preview_undo::end(KDObjectHandle) {
-  if (fOwnEvent) JD_UndoAndDiscardEvent(gHostCallBack);
+  if (fOwnEvent) gSDK->UndoAndDiscardEvent();
 }
 
 double gz_wall_path_length(const gz_path& path) {

@@ -334,7 +334,9 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
     case 2: {
       double w = gz_mm(s.m_et_breite_rechteck_handlauf), h = gz_mm(s.m_et_hoehe_rechteck_handlauf);
       if (exchange) std::swap(w, h);
-      profile = Polygon({Pt(-w / 2, -h / 2), Pt(w / 2, -h / 2), Pt(w / 2, h / 2), Pt(-w / 2, h / 2)});
+      WorldRect box;
+      box.top = h / 2, box.left = -w / 2, box.bottom = -h / 2, box.right = w / 2;
+      profile = gSDK->CreateRectangleFromBox(box);
       C = h / 2;
       break;
     }
