@@ -24,6 +24,7 @@
 #include "kx/kxstrings.h"
 #include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
 namespace {
@@ -187,7 +188,7 @@ void railing_parameter_values::to_values(CallBackBlock* cb, db_wert_arr& list, i
   // units; none without a railing.
   TXString vertices, perimeter, area;
   if (KDObjectHandle path = object ? JD_GetCustomObjectPath(cb, object) : nullptr) {
-    vertices = TXString(std::to_string(JD_GetPolyVertexCount(cb, path)).c_str());
+    vertices = TXString(std::to_string(YDFC::YDObjects::YDPolygon2DObj(path).GetVertexCount()).c_str());
     kx_format_metres(cb, gz_m(gSDK->GetObjectPerimeter(path)), perimeter);
     kx_format_area(cb, gSDK->GetObjectArea(path), area, true);
   }
