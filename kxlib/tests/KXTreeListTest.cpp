@@ -268,7 +268,7 @@ class HookTreeDialog : public kx_lm_dlg {
   kx_standard_class_record standard;
   kx_opacity opacity;
   int32_t columns = 0x1 | 0x2 | 0x100 | 0x80, rowValue = 0;
-  bool textColumn = false, numbering = false;
+  bool textColumn = false, numbering = false, headerAttributes = false;
   bool on_setup() override {
     kx_tree_options options;
     options.flag1 = numbering;
@@ -291,6 +291,11 @@ class HookTreeDialog : public kx_lm_dlg {
     row.text = TXString(kNames[g % 3]);
     row.kind = g % 3 == 0 ? 5 : g % 3 == 1 ? 2 : 1500;
     row.open = g % 3 != 0;
+    if (headerAttributes && g == 0) {
+      row.option = true;
+      row.second_id = 99;
+      row.column_flags = 1;
+    }
   }
   void get_list_child(int32_t, int32_t g, int32_t c, int32_t* value, int16_t* rowId, TXString& text) override {
     *value = 0;
@@ -387,6 +392,25 @@ TEST_F(KXTreeListTest, ARowBoundToAStandardClassShowsTheStandardsName) {
                        TextStep("ok")});
     EXPECT_EQ(d.run(), 1);
     EXPECT_EQ(classCell, c.shown) << c.kind;
+  }
+}
+
+// A header row that shows attributes draws its check cell from its own row
+// id; a header row without attributes has none.
+TEST_F(KXTreeListTest, AHeaderRowWithAttributesShowsItsCheckMark) {
+  for (bool attributes : {true, false}) {
+    HookTreeDialog d;
+    DefineHookTree(d);
+    d.groups = 1;  // "Walls", closed
+    d.headerAttributes = attributes;
+    d.ticked.insert(99);
+    int16_t image = -9;
+    QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) { image = ui.Find(10)->list->rows.at(0).cells.at(0).image; }),
+                       TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+    const kx_tree_list* t = d.find_tree_list(10);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(image, attributes ? t->image_ids[3] : -1) << attributes;
   }
 }
 

@@ -323,7 +323,8 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
   } else if (!header) {
     setCell(T::kNodeColumn, TXString(), -1);
   }
-  if (!header && column(T::kCheckColumn) >= 0) {
+  // A header row that shows attributes has a check cell of its own row id.
+  if (column(T::kCheckColumn) >= 0) {
     bool ticked = false;
     get_list_check(key, shown.key, &ticked);
     setCell(T::kCheckColumn, TXString(), t->image_ids[ticked ? 3 : 4]);
