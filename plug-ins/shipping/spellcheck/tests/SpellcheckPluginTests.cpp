@@ -219,6 +219,44 @@ TEST_F(SpellcheckPlugin, EmptiedReplacementDeletesTheWord) {
   EXPECT_EQ(Text("first"), "the cat sat");
 }
 
+// After a deletion the stream stands where the deleted word began, so the
+// next change replaces the word that follows and nothing around it; a word
+// deleted at the end of the text ends the check of that text.
+TEST_F(SpellcheckPlugin, AChangeAfterADeletionReplacesTheNextWord) {
+  StandardLexicon();
+  struct Case {
+    const char* before;
+    std::vector<const char*> replacements;  // in the order the words are shown; "" deletes
+    const char* after;
+  } cases[] = {
+      {"the cat xxzq sqt", {"", "sat"}, "the cat sat"},
+      {"xxzq the sqt", {"", "sat"}, "the sat"},
+      {"the cat,xxzq,sqt", {"", "sat"}, "the cat,,sat"},
+      {"sqt the xxzq", {"sat", ""}, "sat the"},
+      {"the xxzq sqt xxzq", {"", "sat", ""}, "the sat"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    const std::string label = "t" + std::to_string(n++);
+    Run("text " + label + " 0 " + std::to_string(-30 * n) + " " + c.before);
+    Run("select " + label);
+    ydhost::UIDialogScript script;
+    script.match = "SpellCheck";
+    for (const char* r : c.replacements) {
+      script.steps.push_back(ydhost::UIStep{"set", {"13", r}, nullptr});
+      script.steps.push_back(ydhost::UIStep{"click", {"1"}, nullptr});
+    }
+    ydhost::UIModel::Of(*host).QueueScript(script);
+    Run("dialog-script for CreateFinished ok");
+    Run("menu Spellcheck");
+    EXPECT_EQ(Text(label), c.after);
+    EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+    const auto runs = DialogsRun();
+    EXPECT_NE(std::find(runs.begin(), runs.end(), "CreateFinished"), runs.end());
+  }
+}
+
 // A typed replacement that is itself unknown is asked about first: yes
 // replaces the word, no keeps it and stays on it with the typed text.
 TEST_F(SpellcheckPlugin, AnUnknownTypedReplacementIsAskedAbout) {

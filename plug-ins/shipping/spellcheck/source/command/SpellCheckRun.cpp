@@ -684,11 +684,20 @@ void DeleteCurrentWord(SpellCheckRun& run) {
     SpellCloseText(run.context, run.stream);
     int length = int(run.textBuffer.GetLength());
     run.stream = SpellOpenTextStr(run.context, run.textBuffer, length, std::max(capacity, length + 1) + 5, 1);
-    int resume = std::min(position > 0 && w != total && position - 1 < length ? position - 1 : position, length - 1);
-    if (resume >= 0) SpellSetTextPosition(run.context, run.stream, resume);
-    if (SpellGetCurrentWordStr(run.context, run.stream, run.currentWordText, 63) < 0 || length == 0) {
-      SpellNextWord(run.context, run.stream);
-    }
+    // The position goes back to where the deleted word began: a change made
+    // next replaces from the stream's position, so it has to stand on the
+    // word that followed. Where the word alone was deleted, that place may
+    // hold the punctuation that followed it, which is passed over for the same
+    // reason. Where nothing is left behind the deleted word the stream is
+    // taken to the end of its text (the position cannot be put back past the
+    // last character, and a stream left on its first word would check the
+    // text again from the start).
+    int resume = position;
+    while (resume < length && !(SpellCharClass(run.textBuffer[resume]) & 0x03)) ++resume;
+    if (resume < length) SpellSetTextPosition(run.context, run.stream, resume);
+    else
+      while (SpellNextWord(run.context, run.stream) >= 0) {
+      }
   } else if (run.textKind == kSpellRecordField) {
     SpellDeleteCurrentWord(run.context, run.stream, nullptr, 0);
     int length = 0;
@@ -718,7 +727,7 @@ void DeleteCurrentWord(SpellCheckRun& run) {
 // ------------------------------------------------------------ the spelling dialog
 
 void RefreshContext(SpellCheckRun& run) {
-  JD_SetItemText(gHostCallBack, run.dialog, kContext, TXString());
+  JD_SetItemText(gHostCallBack, run.dialog, kCaption, TXString());
   int position = 0, length = 0;
   SpellGetTextInfo(run.context, run.stream, &length, nullptr, &position, nullptr);
   const TXString& t = run.textBuffer;
