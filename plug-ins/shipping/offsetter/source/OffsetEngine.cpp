@@ -65,7 +65,8 @@ double LineSignedDistance(KDObjectHandle line, const WorldPt& p) {
 
 bool HostDistance(KDObjectHandle o, const WorldPt& p, double& out) {
   double d = 0;
-  // Host routine 829: the signed distance of the point from the outline.
+  // Host routine 829, the point's distance from an object: signed, negative
+  // inside a closed outline, positive outside or right of an open path.
   if (!JD_Routine829(gHostCallBack, o, p, &d)) return false;
   out = d;
   return true;
@@ -115,10 +116,37 @@ double GroupSignedDistance(KDObjectHandle group, const WorldPt& p) {
   return best;
 }
 
+namespace {
+
+// The NURBS curve of a 3D polygon, made from a copy linked after it whose
+// auxiliary polylines are removed first; null when it cannot be converted.
+// Host routines: 1234 links a fresh duplicate after its source, 821 converts
+// an object to a NURBS curve (preference 9871 on meanwhile).
+KDObjectHandle CurveOfPoly3D(KDObjectHandle o) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle copy = JD_DuplicateObject(cb, o);
+  if (!copy) return nullptr;
+  JD_Routine1234(cb, copy, o);
+  for (KDObjectHandle aux = JD_FirstAuxObject(cb, copy); aux;) {
+    KDObjectHandle next = JD_NextObject(cb, aux);
+    if (gSDK->GetObjectType(aux) == kPolyline) JD_DeleteObject(cb, aux, false);
+    aux = next;
+  }
+  const bool on = true, off = false;
+  JD_SetPreference(cb, 9871, &on);
+  KDObjectHandle curve = JD_Routine821(cb, copy, true);
+  JD_SetPreference(cb, 9871, &off);
+  JD_DeleteObject(cb, copy, false);
+  return curve;
+}
+
+}  // namespace
+
 void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDObjectHandle o) {
   double f = job.ByPoint() ? 0 : job.distance;
   bool noDistance = false;
-  switch (gSDK->GetObjectType(o)) {
+  const int16_t type = gSDK->GetObjectType(o);
+  switch (type) {
     case kLine:
       f = LineSignedDistance(o, p);
       break;
@@ -130,11 +158,21 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kPolygon:
     case kVertexPath:
     case kPolyline:
-    case kPoly3D:
-    case kNurbsCurve:  // this host measures a curve along its own points
     case kCurveKind113:
       if (!HostDistance(o, p, f)) f = 0, noDistance = true;
       break;
+    case kPoly3D:
+    case kNurbsCurve: {
+      // A curve in space is measured in world coordinates, a 3D polygon on
+      // the curve made of it, a curve on its path.
+      WorldPt3 world{};
+      WorldPt q = p;
+      if (gSDK->PlanarToWorldPoint(gSDK->GetPlanarRef(o), p, world)) q.x = world.x, q.y = world.y;
+      KDObjectHandle measured = type == kPoly3D ? CurveOfPoly3D(o) : JD_Routine1233(gHostCallBack, o);
+      if (!measured || !HostDistance(measured, q, f)) f = 0, noDistance = true;
+      if (measured) JD_DeleteObject(gHostCallBack, measured, false);
+      break;
+    }
     case kArc:
       if (!ArcSignedDistance(o, p, f)) f = 0;
       break;
@@ -160,7 +198,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
       status = 1;
       job.distance = Sign(f) * std::fabs(job.distance);
     } else {
-      status = gSDK->GetObjectType(o) == kNurbsCurve && noDistance ? 2 : 0;
+      status = type == kNurbsCurve && noDistance ? 2 : 0;
       job.distance = 0;
     }
   } else {

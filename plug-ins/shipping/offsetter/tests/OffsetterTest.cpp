@@ -766,6 +766,48 @@ ydhost::ObjectId SelectedLevelCurve(ydhost::Host& host, double x, double y) {
   return c.id;
 }
 
+// The click side of a path in space is measured on a curve: a 3D polygon on
+// the NURBS curve made of a copy of it (host routine 821), a NURBS curve on
+// its path (host routine 1233); the offset lies on the click's side and no
+// scratch curve is left behind.
+TEST_F(OffsetterTest, APathInSpaceIsMeasuredOnItsCurve) {
+  Distance(10);
+  for (bool nurbs : {false, true}) {
+    SCOPED_TRACE(nurbs ? "NURBS curve" : "3D polygon");
+    ydhost::ObjectId source = 0;
+    if (nurbs) {
+      source = SelectedLevelCurve(host, 300, 200);
+    } else {
+      ydhost::Object& path = host.Doc().NewObject(ydhost::kPoly3DNode);
+      path.verts3 = {WorldPt3{300, 200, 5}, WorldPt3{400, 200, 5}, WorldPt3{400, 300, 5}};
+      path.selected = true;
+      source = path.id;
+    }
+    const int16_t type = nurbs ? ydhost::kPieceWiseNurbsCurveNode : ydhost::kPoly3DNode;
+    const size_t before = OnLayer(type).size();
+    host.Log().Clear();
+    Run("tool Offsetter\ntool-click 350 170\ntool-end\n");  // right of the first leg
+    size_t asked = 0;
+    for (const ydhost::CallRecord& r : host.Log().Records())
+      if (r.channel == "routine" && r.selector == (nurbs ? 1233 : 821)) ++asked;
+    EXPECT_GE(asked, 1u);
+    const auto made = OnLayer(type);
+    ASSERT_EQ(made.size(), before + 1) << LastAlert();
+    const ydhost::Object* offset = made.back()->id == source ? made[made.size() - 2] : made.back();
+    if (nurbs) {
+      ASSERT_TRUE(offset->curve);
+      EXPECT_NEAR(offset->curve->front().points.front().y, 190, 1e-9);
+    } else {
+      ASSERT_FALSE(offset->verts3.empty());
+      EXPECT_NEAR(offset->verts3.front().y, 190, 1e-9);
+      EXPECT_TRUE(OnLayer(ydhost::kPieceWiseNurbsCurveNode).empty()) << "the measured curve is deleted";
+    }
+    Run("select none\n");
+    host.Doc().Delete(offset->id);
+    host.Doc().Delete(source);
+  }
+}
+
 // While a curve is offset by point, the curve itself is drawn as the host
 // flattens it, piece by piece: along its own course, not as the rectangle
 // of its bounds.
