@@ -183,6 +183,11 @@ TEST_F(EngineTest, ExcludedWordsWinOverLaterLexicons) {
   ASSERT_EQ(SpellAddWord(ctx, user, u"colour", 'e', nullptr), 0);
   Memory({"colour"});
   EXPECT_EQ(Check("colour"), SPELL_MISSPELT);
+  // The entry that decides hands back its own replacement, whatever its tag.
+  ASSERT_EQ(SpellAddWord(ctx, user, u"favour", 'e', u"favor"), 0);
+  std::string r;
+  EXPECT_EQ(Check("favour", &r), SPELL_MISSPELT);
+  EXPECT_EQ(r, "favor");
 }
 
 TEST_F(EngineTest, CompoundsAndSplitParts) {
@@ -192,7 +197,15 @@ TEST_F(EngineTest, CompoundsAndSplitParts) {
   EXPECT_EQ(Check("bookcase"), 0);
   EXPECT_EQ(Check("docase") , 0);
   EXPECT_EQ(Check("dox"), SPELL_MISSPELT);         // three letters are never split
-  EXPECT_EQ(Check("bookcasewell"), SPELL_MISSPELT);  // two words, not three
+  EXPECT_EQ(Check("bookcasewell"), 0);  // a part may itself be a compound
+  EXPECT_EQ(Check("bookcasewellx"), SPELL_MISSPELT);
+  // Every even piece of this word is a compound of "ab" and the last never
+  // is: the parts' answers are kept, or the check would not end.
+  Memory({"ab"});
+  std::string longWord;
+  for (int i = 0; i < 31; ++i) longWord += "ab";
+  EXPECT_EQ(Check(longWord), 0);
+  EXPECT_EQ(Check(longWord + "x"), SPELL_MISSPELT);
   EXPECT_EQ(Check("well-known"), 0);
   EXPECT_EQ(Check("known-a"), 0);  // a one-letter part after the hyphen is checked as a word
   // The text checker stands on the failing part and shows it alone.

@@ -1,6 +1,8 @@
 // The check of one word under a context's options: the lookups in every
 // lexicon with their case and accent fall-backs, compounds and split parts,
 // and the case and possessive handling every replacement passes through.
+#include <cstdlib>
+
 #include "SpellInternal.h"
 
 namespace {
@@ -70,7 +72,7 @@ int LookUp(SpellContext& c, const char16_t* x, bool caseSensitive, const char16_
     if (slot->kind == kSpellKindFree) continue;
     short tag = SpellLexiconLookup(slot, x, caseSensitive, rep, kSpellWordMax);
     if (tag < 0) continue;
-    if (r && (tag == 'A' || tag == 'C' || tag == 'a' || tag == 'c')) {
+    if (r) {
       if (tag == 'A' || tag == 'C') SpellAdaptCase(w, 1, (c.options & SPELL_KEEP_CAPITAL_ACCENTS) != 0, rep);
       SpellCopy(r, rep, kSpellWordMax);
     }
@@ -157,7 +159,36 @@ bool IgnoredUnchecked(const char16_t* w, bool mixed, std::uint32_t f) {
   return false;
 }
 
+// The answers already found for the parts of one word. A part of a compound
+// is checked as a word of its own, compounds included, so the parts of parts
+// are tried again and again: without keeping their answers a long unknown
+// word would take time exponential in its length. Every part is a piece of
+// the word first checked (offset, length); the answer depends on nothing else
+// within the one check.
+struct PartAnswers {
+  short result[kSpellWordMax][kSpellWordMax];  // -1 while not known
+};
+
+short CheckPart(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r, int n, int* partOffset,
+                PartAnswers* answers, int offset);
+
+// A compound's part: p's first `length` characters, at `offset` in the word.
+short CompoundPart(const char16_t* p, int length, SpellContext& c, std::uint32_t f, PartAnswers& answers,
+                   int offset) {
+  if (offset < 0 || length <= 0 || offset + length >= kSpellWordMax)
+    return CheckPart(p, c, f, nullptr, 0, nullptr, &answers, -1);
+  short& known = answers.result[offset][length];
+  if (known < 0) known = CheckPart(p, c, f, nullptr, 0, nullptr, &answers, offset);
+  return known;
+}
+
 short CheckWord(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r, int n, int* partOffset) {
+  return CheckPart(p, c, f, r, n, partOffset, nullptr, 0);
+}
+
+// offset: where p stands in the word first checked, -1 when not known.
+short CheckPart(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r, int n, int* partOffset,
+                PartAnswers* answers, int offset) {
   const bool mixed = IsMixed(p);
   char16_t w[kSpellWordMax];
   SpellStripPossessive(p, f, w);
@@ -180,15 +211,28 @@ short CheckWord(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r
 
   char16_t part[kSpellWordMax];
   if ((result & SPELL_MISSPELT) && (f & SPELL_COMPOUNDS) && len >= 4) {
-    // Two known words make a compound; the parts are not split further.
-    const std::uint32_t inner = f & ~static_cast<std::uint32_t>(SPELL_COMPOUNDS);
-    for (int i = 2; i <= len - 2; ++i) {
-      SpellCopyN(part, w, i, kSpellWordMax);
-      if (CheckWord(part, c, inner, nullptr, 0, nullptr) != 0) continue;
-      if (CheckWord(w + i, c, inner, nullptr, 0, nullptr) != 0) continue;
-      result &= ~SPELL_MISSPELT;
-      break;
+    // Two words make a compound, each checked as a word: a part may itself
+    // be a compound.
+    PartAnswers* own = nullptr;
+    if (!answers) {
+      own = static_cast<PartAnswers*>(std::malloc(sizeof(PartAnswers)));
+      if (own) {
+        for (auto& row : own->result)
+          for (short& v : row) v = -1;
+      }
+      answers = own;
+      offset = 0;
     }
+    if (answers) {
+      for (int i = 2; i <= len - 2; ++i) {
+        SpellCopyN(part, w, i, kSpellWordMax);
+        if (CompoundPart(part, i, c, f, *answers, offset) != 0) continue;
+        if (CompoundPart(w + i, len - i, c, f, *answers, offset < 0 ? -1 : offset + i) != 0) continue;
+        result &= ~SPELL_MISSPELT;
+        break;
+      }
+    }
+    std::free(own);
   }
 
   if ((result & SPELL_MISSPELT) && (f & (SPELL_SPLIT_HYPHENS | SPELL_SPLIT_APOSTROPHES))) {
@@ -198,9 +242,10 @@ short CheckWord(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r
       ++k;
     if (w[k] && w[k + 1]) {
       SpellCopyN(part, w, k, kSpellWordMax);
-      if (CheckWord(part, c, f, nullptr, 0, nullptr) == 0) {
+      if (CheckPart(part, c, f, nullptr, 0, nullptr, answers, offset) == 0) {
         int inner = k + 1;
-        if (CheckWord(w + k + 1, c, f, nullptr, 0, &inner) == 0) result &= ~SPELL_MISSPELT;
+        if (CheckPart(w + k + 1, c, f, nullptr, 0, &inner, answers, offset < 0 ? -1 : offset + k + 1) == 0)
+          result &= ~SPELL_MISSPELT;
         else if (partOffset) *partOffset += inner;
       }
     }
