@@ -396,7 +396,6 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
       case kNurbsCurve:
       case kCurveKind113:
         made = OffsetCurve3D(item, *this, d, nothingMade, commit);
-        finished = true;
         break;
       default:
         break;
@@ -414,7 +413,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
       JD_Routine110(cb, made, item.source);
       NotifySiteModel(made, 1);
       JD_RecordNewObjectForUndo(cb, made);
-      created.push_back(made);
+      if (created.empty() || created.back() != made) created.push_back(made);
     } else if (made && commit) {
       if (created.empty() || created.back() != made) created.push_back(made);
     }

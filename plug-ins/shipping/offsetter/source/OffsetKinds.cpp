@@ -246,21 +246,23 @@ bool IsOpenPath(KDObjectHandle o) {
 }
 
 // The first member of a group the host made of several pieces, with the
-// group itself dissolved.
+// group itself dissolved. The members are relinked into the group's place
+// (host routine 1234, a relink right behind another object), each behind the
+// one before so that they keep their order, the last one included: a member
+// left in the group would be deleted with it, and relinking every member
+// right behind the group would turn their order round.
 KDObjectHandle UngroupOffsetResult(KDObjectHandle group) {
   CallBackBlock* cb = gHostCallBack;
   KDObjectHandle first = JD_FirstMemberObject(cb, group);
   std::vector<KDObjectHandle> members;
   for (KDObjectHandle m = first; m; m = JD_NextObject(cb, m)) members.push_back(m);
-  KDObjectHandle io[1] = {group};
-  JD_HostRequest(cb, 2023, io, io);
-  // The members leave the group one after another, in their order (host
-  // routine 110 puts each right behind the one before).
   KDObjectHandle after = group;
   for (KDObjectHandle m : members) {
-    JD_Routine110(cb, m, after);
+    JD_Routine1234(cb, m, after);
     after = m;
   }
+  KDObjectHandle io[1] = {group};
+  JD_HostRequest(cb, 2023, io, io);
   JD_DeleteObject(cb, group, false);
   return first;
 }
@@ -286,6 +288,8 @@ void DrawPathPreview(KDObjectHandle o) {
 KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit,
                              bool& finished) {
   CallBackBlock* cb = gHostCallBack;
+  TaggedValueRecord orientation{};
+  JD_GetObjectVariable(cb, item.workingCopy, 652, &orientation);  // read, not used here
   if (job.settings.smoothCorners && item.storedType == kRect) {
     if (KDObjectHandle poly = JD_ConvertToPolygon(cb, item.workingCopy, false)) {
       DeleteScratchLater(item.workingCopy);
@@ -297,6 +301,15 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
   // The cursor's side of the source: an open path goes to the side of the
   // click, whatever the sign typed.
   KDObjectHandle measure = gSDK->DuplicateObject(item.source);
+  if (measure && gSDK->GetObjectType(measure) == kGroup) {
+    // A group is measured through its first member.
+    KDObjectHandle member = JD_FirstMemberObject(cb, measure);
+    KDObjectHandle second = member ? gSDK->DuplicateObject(member) : nullptr;
+    KDObjectHandle io[1] = {measure};
+    JD_HostRequest(cb, 2023, io, io);
+    JD_DeleteObject(cb, measure, false);
+    measure = second;
+  }
   if (!measure) return nullptr;
   double e = 0;
   const bool measured = JD_Routine829(cb, measure, job.cursor, &e);
@@ -344,7 +357,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
             WorldPt p{};
             int16_t vt = 0;
             double radius = 0;
-            JD_GetPolyVertex(cb, o, i, &p, &vt, &radius);
+            JD_GetPolyVertex(cb, o, i, &p, &vt, &radius);  // the polyline vertex with its type and radius
             gSDK->AddPolylineVertex(shape, p, vt, radius, true);
           }
           gSDK->SetPolyClosed(shape, true);
@@ -360,7 +373,8 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
       if (sourceType == kParametric && commit && (pieceType == kPolygon || pieceType == kPolyline)) {
         // A path object's offset is a copy of it along the offset path.
         KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
-        // The copy takes the piece as its new path.
+        // The copy takes the piece as its new path (the host's set-object-path
+        // routine, 661).
         if (copy && JD_SetCustomObjectPath(cb, copy, piece)) {
           JD_Routine110(cb, copy, item.source);
           JD_RecordNewObjectForUndo(cb, copy);
@@ -419,18 +433,21 @@ KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& 
   }
   finished = true;
   // The first member of the source that can be offset gives its attributes.
+  // Members in their order, a nested group's members where the group stands.
   KDObjectHandle model = nullptr;
-  std::vector<KDObjectHandle> stack{item.source};
+  std::vector<KDObjectHandle> stack{JD_FirstMemberObject(cb, item.source)};
   while (!stack.empty() && !model) {
-    KDObjectHandle g = stack.back();
-    stack.pop_back();
-    for (KDObjectHandle m = JD_FirstMemberObject(cb, g); m && !model; m = JD_NextObject(cb, m)) {
-      const int16_t t = gSDK->GetObjectType(m);
-      if ((t >= 2 && t <= 6) || t == kVertexPath || t == kRoundRect || t == kPolyline || t == kWall || t == kRoundWall)
-        model = m;
-      else if (t == kGroup)
-        stack.push_back(m);
+    KDObjectHandle m = stack.back();
+    if (!m) {
+      stack.pop_back();
+      continue;
     }
+    stack.back() = JD_NextObject(cb, m);
+    const int16_t t = gSDK->GetObjectType(m);
+    if ((t >= 2 && t <= 6) || t == kVertexPath || t == kRoundRect || t == kPolyline || t == kWall || t == kRoundWall)
+      model = m;
+    else if (t == kGroup)
+      stack.push_back(JD_FirstMemberObject(cb, m));
   }
   if (model)
     for (KDObjectHandle m = JD_FirstMemberObject(cb, result); m; m = JD_NextObject(cb, m)) {
@@ -444,6 +461,46 @@ KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& 
   return result;
 }
 
+// The closed shape of a curve in space and its offset; null when there is
+// none.
+KDObjectHandle MakeClosedCurveShape(KDObjectHandle source, KDObjectHandle offset) {
+  CallBackBlock* cb = gHostCallBack;
+  const int16_t sourceType = gSDK->GetObjectType(source);
+  const int16_t offsetType = gSDK->GetObjectType(offset);
+  if (sourceType != kPoly3D && sourceType != kNurbsCurve) return nullptr;
+  if (offsetType == kNurbsCurve) {
+    // The host joins the source curve (a 3D polygon turned into one first)
+    // and the offset into one curve.
+    KDObjectHandle curve = sourceType == kPoly3D ? gSDK->ConvertToNURBS(source, true) : source;
+    if (!curve) return nullptr;
+    struct {
+      KDObjectHandle first, second;
+      double value;
+    } in{curve, offset, 0};
+    KDObjectHandle out[1] = {nullptr};
+    KDObjectHandle shape = JD_HostRequest(cb, 4124, &in, out) ? out[0] : nullptr;
+    // The converted copy is scratch: deleted without undo, so that undo
+    // cannot bring it back.
+    if (curve != source) JD_DeleteObject(cb, curve, false);
+    return shape;
+  }
+  if (offsetType == kPoly3D && sourceType == kPoly3D) {
+    // The source's vertices, then the offset's from the last to the first.
+    KDObjectHandle shape = gSDK->DuplicateObject(source);
+    if (!shape) return nullptr;
+    const int32_t n = gSDK->GetVertexCount(offset);
+    for (int32_t i = n; i >= 1; --i) {
+      WorldPt3 p{};
+      gSDK->GetVertex(offset, int16_t(i), p);
+      gSDK->Add3DVertex(shape, p, i == 1);
+    }
+    JD_SetPolyClosed(cb, shape, true);
+    return shape;
+  }
+  return nullptr;
+}
+
+// Committed, the result is finished by the run as any other offset is.
 KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit) {
   CallBackBlock* cb = gHostCallBack;
   const int32_t plane = gSDK->GetPlanarRef(item.workingCopy);
@@ -452,45 +509,12 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
   nothingMade = false;
   gSDK->SetPlanarRef(result, plane);
   if (commit) {
-    const int16_t sourceType = gSDK->GetObjectType(item.source);
-    if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kNurbsCurve &&
-        (sourceType == kPoly3D || sourceType == kNurbsCurve)) {
-      // A curve's closed shape: the host joins the source curve (a 3D
-      // polygon turned into one first) and the offset into one curve.
-      KDObjectHandle curve = sourceType == kPoly3D ? gSDK->ConvertToNURBS(item.source, true) : item.source;
-      if (curve) {
-        struct {
-          KDObjectHandle first, second;
-          double value;
-        } in{curve, result, 0};
-        KDObjectHandle out[1] = {nullptr};
-        if (JD_HostRequest(cb, 4124, &in, out) && out[0]) {
-          JD_DeleteObject(cb, result, false);
-          result = out[0];
-        }
-        // The converted copy is scratch: deleted without undo, so that undo
-        // cannot bring it back.
-        if (curve != item.source) JD_DeleteObject(cb, curve, false);
-      }
-    } else if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kPoly3D &&
-               sourceType == kPoly3D) {
-      // A 3D polygon's closed shape: the source's vertices, then the
-      // result's from the last to the first.
-      if (KDObjectHandle shape = gSDK->DuplicateObject(item.source)) {
-        const int32_t n = gSDK->GetVertexCount(result);
-        for (int32_t i = n; i >= 1; --i) {
-          WorldPt3 p{};
-          gSDK->GetVertex(result, int16_t(i), p);
-          gSDK->Add3DVertex(shape, p, i == 1);
-        }
-        JD_SetPolyClosed(cb, shape, true);
+    if (d != 0 && job.settings.closedShape) {
+      if (KDObjectHandle shape = MakeClosedCurveShape(item.source, result)) {
         JD_DeleteObject(cb, result, false);
         result = shape;
       }
     }
-    JD_Routine110(cb, result, item.source);
-    YDFC::Math::CopyObjectAttributes(cb, item.source, result);
-    JD_RecordNewObjectForUndo(cb, result);
     job.created.push_back(result);
     return result;
   }
@@ -758,9 +782,16 @@ bool GiveWallArc(KDObjectHandle wall, KDObjectHandle arc) {
   return JD_SetObjectVariable(gHostCallBack, wall, 617, &v);
 }
 
+// Flattened as an arc's preview is: a full circle at 64 segments; another arc
+// at 32 with the layer's own frame (preference 92), else as the host
+// flattens it.
 void DrawArcPreview(KDObjectHandle arc) {
   CallBackBlock* cb = gHostCallBack;
-  KDObjectHandle poly = JD_ConvertToPolygonRes(cb, arc, false, IsFullCircleArc(arc) ? 64 : 32);
+  uint8_t layerFrame = 0;
+  JD_GetPreference(cb, 92, &layerFrame);
+  KDObjectHandle poly = IsFullCircleArc(arc) ? JD_ConvertToPolygonRes(cb, arc, false, 64)
+                        : layerFrame         ? JD_ConvertToPolygonRes(cb, arc, false, 32)
+                                             : gSDK->ConvertToPolygon(arc, false);
   if (!poly) return;
   gSDK->SetPlanarRef(poly, -1);
   DrawPolygonFeedback(poly);

@@ -117,6 +117,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
 KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit,
                            bool& finished);
 KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit);
+KDObjectHandle MakeClosedCurveShape(KDObjectHandle source, KDObjectHandle offset);
 // One straight wall: a copy of it along the offset of its centre line on the
 // cursor's side (the near-edge switch counts the thickness); without commit
 // the new centre line is only drawn.

@@ -697,6 +697,33 @@ TEST_F(OffsetterTest, AGroupGivesAGroupOfPieces) {
   }
 }
 
+// The pieces of a group take the attributes of the first member that can be
+// offset, in the group's order, a nested group's members where it stands.
+TEST_F(OffsetterTest, AGroupsPiecesTakeTheFirstMembersAttributes) {
+  Distance(5);
+  Run("poly a 0 0 0 100 100 100 100 0\npoly b 0 200 0 300 100 300 100 200\nattributes a weight 7\n"
+      "attributes b weight 3\ngroup inner a\ngroup g inner b\nselect g\ntool Offsetter\ntool-click 0 -500\n"
+      "tool-end\n");
+  const ydhost::Object* made = nullptr;
+  for (const ydhost::Object* o : OnLayer(ydhost::kGroupNode))
+    if (o != Labelled("g")) made = o;
+  ASSERT_NE(made, nullptr);
+  size_t pieces = 0;
+  std::vector<ydhost::ObjectId> todo = host.Doc().ListOf(made->id, ydhost::ListKind::Members);
+  while (!todo.empty()) {
+    const ydhost::Object* m = host.Doc().Find(todo.back());
+    todo.pop_back();
+    ASSERT_NE(m, nullptr);
+    if (m->type == ydhost::kGroupNode) {
+      for (ydhost::ObjectId n : host.Doc().ListOf(m->id, ydhost::ListKind::Members)) todo.push_back(n);
+      continue;
+    }
+    ++pieces;
+    EXPECT_EQ(m->attrs.lineWeight, 7) << "piece " << m->id;
+  }
+  EXPECT_GE(pieces, 2u);
+}
+
 // A 3D polygon that is not flat is refused; a level one is offset in its
 // plane.
 TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
@@ -981,6 +1008,27 @@ class OffsetterWallChainTest : public OffsetterTest {
 // A half circle of radius 1000 about the origin, running clockwise from
 // (-1000, 0) over (0, 1000) to (1000, 0): a click outside gives radius 1300,
 // inside 700; the copy keeps the wall's thickness and turning sense.
+// A round wall's preview is flattened as an arc's is: at 32 segments with
+// the layer's own frame (preference 92), else as the host flattens it.
+TEST_F(OffsetterWallChainTest, TheRoundWallPreviewIsFlattenedByTheLayerFramePreference) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  std::vector<size_t> lines;
+  for (const char* preference : {"0", "1"}) {
+    SCOPED_TRACE(preference);
+    Run(std::string("preference 92 ") + preference +
+        "\nwall r -1000 0 1000 0 through 0 1000 thickness 250\nselect r\ntool Offsetter\ntool-click 0 1500\n");
+    auto& feedback = ydhost::ToolState::Of(host).feedback;
+    const size_t before = feedback.size();
+    Run("tool-move 0 1400\n");
+    lines.push_back(feedback.size() - before);
+    Run("tool-end\nselect none\n");
+    for (const ydhost::Object* w : MadeWalls({"r"})) host.Doc().Delete(w->id);
+    host.Doc().Delete(Labelled("r")->id);
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0], lines[1]) << lines[0] << " and " << lines[1] << " lines drawn";
+}
+
 TEST_F(OffsetterWallChainTest, ARoundWallIsCopiedOnTheOffsetArc) {
   Distance(300);
   struct Case {
