@@ -97,8 +97,11 @@ OffsetState::OffsetState() { settings.Load(); }
 
 OffsetState::~OffsetState() { FreeJob(); }
 
+// The job lives in host memory.
 void OffsetState::FreeJob() {
-  delete job;
+  if (!job) return;
+  job->~OffsetJob();
+  JD_FreeMemory(gHostCallBack, job);
   job = nullptr;
 }
 
@@ -221,8 +224,9 @@ bool OffsetState::CollectObjects(int32_t count) {
   if (job) return true;
   askedFor = count;
   if (count <= 0) return false;
-  job = new (std::nothrow) OffsetJob;
-  if (!job) return false;
+  void* block = JD_AllocateMemory(gHostCallBack, sizeof(OffsetJob));
+  if (!block) return false;
+  job = new (block) OffsetJob;
   job->items.assign(size_t(count), OffsetJobItem{});
   job->capacity = int16_t(count);
   job->distance = settings.distance;
@@ -354,11 +358,11 @@ int32_t OffsetState::OnClick() {
     DiscardPendingUndo();
     return 0;
   }
-  JD_EndPreviousUndoEvent(cb);
-  JD_BeginUndoEvent(cb, 21);
-  JD_NameUndoEvent(cb, Text(kUndoNames, 1));
-  JD_RecordObjectBeforeChange(cb, nullptr);
-  JD_Routine29(cb);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(Text(kUndoNames, 1));
+  gSDK->RecordObjectBeforeChange(nullptr);
+  JD_Routine29(cb);  // host routine 29: deselect all
   bool nothingMade = true;
   job->Run(true, nothingMade);
   job->SelectCreated();
@@ -366,17 +370,17 @@ int32_t OffsetState::OnClick() {
   for (int16_t i = 0; i < job->itemCount; ++i) anyProcessed = anyProcessed || job->items[size_t(i)].processed;
   if (!anyProcessed && job->created.empty()) {
     Reset();
-    JD_UndoAndDiscardEvent(cb);
+    gSDK->UndoAndDiscardEvent();
     Alert(19, 4);
   } else if (job->itemCount != job->visited) {
     Reset();
-    JD_UndoAndDiscardEvent(cb);
+    gSDK->UndoAndDiscardEvent();
     Alert(5, 12);
   } else {
     job->DiscardWorkingCopies(true);
     FreeJob();
-    JD_EndUndoEvent(cb);
   }
+  gSDK->EndUndoEvent();
   UpdateHelpText();
   return 0;
 }
@@ -409,6 +413,7 @@ int32_t OffsetState::DrawPreview(const double* lockedValue) {
   WorldPt p;
   if (!CurrentPointOnObjectPlane(-1, job->items[0].workingCopy, p)) return 0;
   job->cursor = p;
+  // Host routines 175 and 174: the host's updating state read and switched.
   const bool updating = JD_Routine175(cb);
   JD_Routine174(cb, false);
   if (job->ByPoint()) {
@@ -431,13 +436,13 @@ void OffsetState::Complete() {
   UnregisterPreviewDrawing();
   if (job->itemCount > 0) {
     gUndoOpen = true;
-    JD_EndPreviousUndoEvent(cb);
-    JD_BeginUndoEvent(cb, 21);
-    JD_NameUndoEvent(cb, Text(kUndoNames, 1));
-    JD_RecordObjectBeforeChange(cb, nullptr);
+    gSDK->EndPreviousUndoEvent();
+    gSDK->BeginUndoEvent(21);
+    gSDK->NameUndoEvent(Text(kUndoNames, 1));
+    gSDK->RecordObjectBeforeChange(nullptr);
     bool discard = false, mismatch = false;
     if (JD_GetToolPointCount(cb) > 0 && job->ByPoint()) {
-      JD_Routine29(cb);
+      JD_Routine29(cb);  // host routine 29: deselect all
       job->settings.byPoint = false;
       if (job->nearestIndex >= 1 && job->nearestIndex <= job->capacity - 1)
         std::swap(job->items[0], job->items[size_t(job->nearestIndex)]);
