@@ -48,6 +48,7 @@ void COffsetter_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
   FlushScratch();
 }
 
+// Operation 878 releases a bar.
 void COffsetter_EventSink::ReleaseBar() {
   if (fBar.barID != 0) {
     gSDK->ActivateCustomBar(0);
@@ -58,6 +59,8 @@ void COffsetter_EventSink::ReleaseBar() {
 }
 
 // The bar's one field: the distance, labelled, empty and not locked.
+// Operations 876 and 880 read and write a field's description, 881 gives a
+// field its value.
 void COffsetter_EventSink::OnCustomBarEvent1() {
   if (fBar.barID == 0) return;
   SCustomBarItem item;
@@ -116,8 +119,21 @@ int32_t COffsetter_EventSink::OnGetStatus(IToolStatusProvider*) { return fState 
 
 void COffsetter_EventSink::OnEvent100() {
   if (!fState) return;
-  // The first click of an action shows a one-field data bar.
-  if (JD_GetToolPointCount(gHostCallBack) == 1 && fBar.barID == 0) {
+  if (gSDK->GetToolPointCount() == 1) {
+    // The planes of the first click are read as the host expects them to
+    // be; their values are not used.
+    const int32_t selectedPlane = gSDK->GetPlanarRef(gSDK->GetFirstSelectedObject());
+    uint8_t variable476 = 0;
+    gSDK->GetHostVariable(476, &variable476);
+    WorkingPlaneRecord working;
+    gSDK->GetWorkingPlane(working);
+    TransformMatrix matrix{};
+    gSDK->GetPlanarRefMatrix(working.planarRef, matrix);
+    (void)selectedPlane;
+  }
+  // The first click of an action shows a one-field data bar (operation 877
+  // installs a bar, 0 hides it).
+  if (gSDK->GetToolPointCount() == 1) {
     int64_t id = 0;
     if (gSDK->CreateCustomBar(1, &id, this) && id != 0) {
       fBar.barID = id;
@@ -131,8 +147,8 @@ void COffsetter_EventSink::OnEvent100() {
 void COffsetter_EventSink::OnPointRemoved(bool) {
   CallBackBlock* cb = gHostCallBack;
   if (!gUndoOpen) {
-    JD_EndPreviousUndoEvent(cb);
-    JD_BeginUndoEvent(cb, 21);
+    gSDK->EndPreviousUndoEvent();
+    gSDK->BeginUndoEvent(21);
     gUndoOpen = true;
   }
   if (JD_GetToolPointCount(cb) == 0) ReleaseBar();
