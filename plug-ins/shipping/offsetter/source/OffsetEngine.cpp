@@ -45,15 +45,14 @@ namespace {
 
 double Sign(double v) { return v < 0 ? -1 : 1; }
 
-// The signed distance of p from a circular arc: positive on the right of its
-// direction (outside a counter-clockwise arc).
+// The signed distance of p from a circular arc: positive outside its
+// circle, negative inside, whatever the arc's direction.
 bool ArcSignedDistance(KDObjectHandle arc, const WorldPt& p, double& out) {
   double start = 0, sweep = 0, rx = 0, ry = 0;
   WorldPt c{};
   JD_GetArcInfo(gHostCallBack, arc, &start, &sweep, &c, &rx, &ry);
   if (!(rx > 0) || !NearlyEqual(rx, ry)) return false;
-  const double radial = std::hypot(p.x - c.x, p.y - c.y) - rx;
-  out = sweep < 0 ? -radial : radial;
+  out = std::hypot(p.x - c.x, p.y - c.y) - rx;
   return true;
 }
 
@@ -81,6 +80,30 @@ bool PolygonDistance(KDObjectHandle o, int16_t segments, const WorldPt& p, doubl
   return ok;
 }
 
+// A vertex path or polyline measured on its polygon at 32 segments, which is
+// closed where it ends on its first corner vertex (the repeated vertex
+// removed).
+bool PathDistance(KDObjectHandle o, const WorldPt& p, double& out) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle poly = gSDK->CreatePolygonFromObject(o, false, 32);
+  if (!poly) return false;
+  const int16_t n = JD_GetPolyVertexCount(cb, poly);
+  if (n > 2) {
+    WorldPt a{}, b{};
+    int16_t ta = 0, tb = 0;
+    double ra = 0, rb = 0;
+    JD_GetPolyVertex(cb, poly, 1, &a, &ta, &ra);
+    JD_GetPolyVertex(cb, poly, n, &b, &tb, &rb);
+    if (ta == 0 && tb == 0 && NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y)) {
+      JD_DeletePolyVertex(cb, poly, n);
+      JD_SetPolyClosed(cb, poly, true);
+    }
+  }
+  const bool ok = HostDistance(poly, p, out);
+  JD_DeleteObject(cb, poly, false);
+  return ok;
+}
+
 }  // namespace
 
 double GroupSignedDistance(KDObjectHandle group, const WorldPt& p) {
@@ -100,7 +123,7 @@ double GroupSignedDistance(KDObjectHandle group, const WorldPt& p) {
         break;
       case kVertexPath:
       case kPolyline:
-        PolygonDistance(m, 32, p, value);
+        PathDistance(m, p, value);
         break;
       case kArc:
         ArcSignedDistance(m, p, value);
@@ -355,6 +378,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
       lastWall = w;
       wallSeen = true;
       item.processed = 0;
+      if (ByPoint()) break;
       continue;
     }
     if (t == kPolygon || t == kPolyline) {
@@ -377,9 +401,13 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
         made = OffsetLine(item, *this, d, converted, tempLine, commit, nothingMade);
         break;
       case kRect:
+        made = OffsetRectangle(item, *this, d, nothingMade);
+        break;
       case kOval:
+        made = OffsetOval(item, *this, d, nothingMade);
+        break;
       case kRoundRect:
-        made = OffsetShape(item, *this, d, nothingMade);
+        made = OffsetRoundRect(item, *this, d, nothingMade);
         break;
       case kPolygon:
       case kVertexPath:

@@ -105,7 +105,9 @@ KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool co
 // Rectangles, ovals and rounded rectangles through the host's shape service
 // of their type: a copy grown by d on every side (shrunk for a negative d);
 // only an exactly zero side is refused, so a deep inset gives the mirrored
-// shape.
+// shape. The three services are the host's rectangle, oval and rounded
+// rectangle data (IID_IObjectDirection3, 4 and 13 name their GUIDs).
+namespace {
 KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t type = gSDK->GetObjectType(item.workingCopy);
@@ -149,6 +151,19 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
   shape->Release();
   (void)job;
   return made;
+}
+}  // namespace
+
+KDObjectHandle OffsetRectangle(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
+  return OffsetShape(item, job, d, nothingMade);
+}
+
+KDObjectHandle OffsetOval(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
+  return OffsetShape(item, job, d, nothingMade);
+}
+
+KDObjectHandle OffsetRoundRect(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
+  return OffsetShape(item, job, d, nothingMade);
 }
 
 bool IsFullCircleArc(KDObjectHandle arc) {

@@ -110,7 +110,9 @@ bool CurrentPointOnObjectPlane(int32_t index, KDObjectHandle o, WorldPt& out);
 // The per-kind routines (OffsetKinds.cpp).
 KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool converted, KDObjectHandle tempLine,
                           bool commit, bool& nothingMade);
-KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade);
+KDObjectHandle OffsetRectangle(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade);
+KDObjectHandle OffsetOval(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade);
+KDObjectHandle OffsetRoundRect(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade);
 KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade);
 KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit,
                              bool& finished);

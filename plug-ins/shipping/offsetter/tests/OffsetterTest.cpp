@@ -264,26 +264,40 @@ TEST_F(OffsetterTest, ARoundedRectanglesCornersGrowAndShrinkWithIt) {
 }
 
 // An arc offset by its radius plus the distance: every point of the new arc
-// lies at |d| from the source arc.
+// lies at |d| from the source arc, inside its circle for a click inside and
+// outside for a click outside, whichever way the arc runs.
 TEST_F(OffsetterTest, AnArcIsOffsetRadially) {
   Distance(4);
-  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
-  arc.box = WorldRect{50, -50, -50, 50};
-  arc.startAngle = 0;
-  arc.sweepAngle = 90;
-  arc.selected = true;
-  const ydhost::ObjectId source = arc.id;
-  Run("tool Offsetter\ntool-click 10 10\ntool-end\n");  // inside: towards the centre
-  const auto arcs = OnLayer(ydhost::kArcNode);
-  ASSERT_EQ(arcs.size(), 2u);
-  const ydhost::Object* made = arcs[0]->id == source ? arcs[1] : arcs[0];
-  EXPECT_NEAR(made->box.right - made->box.left, 2 * 46, 1e-9);
-  EXPECT_DOUBLE_EQ(made->startAngle, 0);
-  EXPECT_DOUBLE_EQ(made->sweepAngle, 90);
-  // Every point of the new arc lies at 4 from the source arc: 4 inside its
-  // radius, on the same angles.
-  for (const WorldPt& p : EllipsePoints(made->box, 0, 90, 30))
-    EXPECT_NEAR(50 - bg::distance(BPoint(p.x, p.y), BPoint(0, 0)), 4, 1e-9);
+  struct Case {
+    double start, sweep;
+    const char* click;
+    double radius;
+  } cases[] = {{0, 90, "10 10", 46}, {90, -90, "10 10", 46}, {90, -90, "50 50", 54}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sweep) + " " + c.click);
+    ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+    arc.box = WorldRect{50, -50, -50, 50};
+    arc.startAngle = c.start;
+    arc.sweepAngle = c.sweep;
+    arc.selected = true;
+    const ydhost::ObjectId source = arc.id;
+    Run(std::string("tool Offsetter\ntool-click ") + c.click + "\ntool-end\n");
+    const auto arcs = OnLayer(ydhost::kArcNode);
+    ASSERT_EQ(arcs.size(), 2u);
+    const ydhost::Object* made = arcs[0]->id == source ? arcs[1] : arcs[0];
+    EXPECT_NEAR(made->box.right - made->box.left, 2 * c.radius, 1e-9);
+    if (c.sweep > 0) {
+      EXPECT_DOUBLE_EQ(made->startAngle, 0);
+      EXPECT_DOUBLE_EQ(made->sweepAngle, 90);
+    }
+    // Every point of the new arc lies at 4 from the source arc, on the same
+    // angles.
+    for (const WorldPt& p : EllipsePoints(made->box, 0, 90, 30))
+      EXPECT_NEAR(bg::distance(BPoint(p.x, p.y), BPoint(0, 0)) - 50, c.radius - 50, 1e-9);
+    Run("select none\n");
+    host.Doc().Delete(made->id);
+    host.Doc().Delete(source);
+  }
 }
 
 // A selected quarter arc about (200, 200) of radius 50, from 0 to 90 degrees.
@@ -1204,6 +1218,26 @@ TEST_F(OffsetterWallChainTest, ByPointTheChainFollowsTheDraggedPoint) {
   ExpectAt(made[1], 2600, 400, 2600, 2000);
   EXPECT_EQ(made[1]->wall->thickness, 300) << "a copy of the wall it parallels";
   ExpectAt(Labelled("r"), -1000, 0, -3000, 0);
+}
+
+// By point only the first item is previewed, a wall as any other object:
+// with a wall nearest the press, no offset of the line selected with it is
+// drawn.
+TEST_F(OffsetterWallChainTest, ByPointOnlyTheFirstItemIsPreviewedEvenAWall) {
+  Run("wall a 0 0 3000 0 thickness 200\nline l 0 2000 1000 2000\nselect a l\ntool Offsetter\ntool-mode 1 2\n"
+      "tool-click 1000 300\n");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  const size_t before = feedback.size();
+  Run("tool-move 1000 400\n");
+  bool wallDrawn = false, lineDrawn = false;
+  for (size_t i = before; i < feedback.size(); ++i)
+    for (const WorldPt3& q : feedback[i].points) {
+      wallDrawn = wallDrawn || std::fabs(q.y - 400) < 1e-6;
+      lineDrawn = lineDrawn || (q.y > 1500 && std::fabs(q.y - 2000) > 1e-6);  // the line itself stays drawn
+    }
+  Run("tool-end\n");
+  EXPECT_TRUE(wallDrawn);
+  EXPECT_FALSE(lineDrawn);
 }
 
 // A closed square of four walls with the click inside: an inset square 300
