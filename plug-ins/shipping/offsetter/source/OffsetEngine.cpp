@@ -216,7 +216,8 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     default:
       f = 0;
   }
-  if (!job.ByPoint()) {
+  // Mode-bar group 1 tells the mode: 1 by distance, 2 by point.
+  if (JD_GetModeBarGroupValue(gHostCallBack, 1) == 1) {
     if (f != 0) {
       status = 1;
       job.distance = Sign(f) * std::fabs(job.distance);

@@ -586,6 +586,20 @@ TEST_F(OffsetterTest, ByPointFollowsTheDraggedPoint) {
   EXPECT_NEAR(made->box.left, -30, 1e-6);
 }
 
+// The mode bar's first group decides how a distance is taken: after by point
+// was chosen in the preferences dialog, the group still reads by distance,
+// so the typed distance is kept, on the side of the cursor.
+TEST_F(OffsetterTest, TheModeBarsFirstGroupDecidesHowTheDistanceIsTaken) {
+  Distance(10);
+  Run("rect r 0 0 100 100\nselect r\ntool Offsetter\ndialog-script for OffsetPreferences set 5 1; ok\n"
+      "tool-mode 3 1\ntool-click 120 50\ntool-move 130 50\ntool-complete\ntool-end\n");
+  const auto boxes = OnLayer(ydhost::kBoxNode);
+  ASSERT_EQ(boxes.size(), 2u) << LastAlert();
+  const ydhost::Object* made = boxes[0] == Labelled("r") ? boxes[1] : boxes[0];
+  EXPECT_NEAR(made->box.right, 110, 1e-6);
+  EXPECT_NEAR(made->box.left, -10, 1e-6);
+}
+
 // The data bar: the first click shows a one-field bar labelled "Distance";
 // a distance typed into it while dragging by point is locked: the offset is
 // made at it, not at the cursor's distance, and it becomes the saved
