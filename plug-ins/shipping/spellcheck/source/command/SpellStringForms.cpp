@@ -3,28 +3,41 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-// A NUL-terminated copy of the string's units.
-std::vector<char16_t> Wide(const TXString& s) {
-  std::vector<char16_t> w(s.GetData(), s.GetData() + s.GetLength());
-  w.push_back(0);
-  return w;
-}
+// A buffer of units from the C heap, freed with it: a failed allocation is
+// answered -1 as the engine's own operations answer, never thrown.
+struct Units {
+  explicit Units(std::size_t n) : p(static_cast<char16_t*>(std::calloc(n ? n : 1, sizeof(char16_t)))) {}
+  ~Units() { std::free(p); }
+  Units(const Units&) = delete;
+  Units& operator=(const Units&) = delete;
+  char16_t* data() const { return p; }
+  char16_t* p;
+};
+
+// A NUL-terminated copy of the string's units (null data when out of memory).
+struct Wide : Units {
+  explicit Wide(const TXString& s) : Units(s.GetLength() + 1) {
+    if (p && s.GetLength()) std::memcpy(p, s.GetData(), s.GetLength() * sizeof(char16_t));
+  }
+};
+
+constexpr short kNoMemory = -1;
 
 }  // namespace
 
 short SpellAddWordStr(short context, short lexicon, const TXString& word, int tag, const TXString& replacement) {
-  auto w = Wide(word);
-  auto r = Wide(replacement);
+  Wide w(word), r(replacement);
+  if (!w.data() || !r.data()) return kNoMemory;
   return SpellAddWord(context, lexicon, w.data(), tag, replacement.IsEmpty() ? nullptr : r.data());
 }
 
 short SpellLookupWordStr(short context, short lexicon, const TXString& word, TXString& replacement, short capacity) {
   capacity = std::min<short>(capacity, 64);
-  auto w = Wide(word);
+  Wide w(word);
+  if (!w.data()) return kNoMemory;
   char16_t r[64] = {};
   short rc = SpellLookupWord(context, lexicon, w.data(), capacity > 0 ? r : nullptr, capacity);
   replacement = rc > 0 ? TXString(r) : TXString();
@@ -32,7 +45,8 @@ short SpellLookupWordStr(short context, short lexicon, const TXString& word, TXS
 }
 
 short SpellCheckWordStr(short context, const TXString& text, short) {
-  auto w = Wide(text);
+  Wide w(text);
+  if (!w.data()) return kNoMemory;
   return SpellCheckWord(context, w.data(), nullptr, 0);
 }
 
@@ -40,8 +54,12 @@ short SpellSuggestStr(short context, const TXString& word, short breadth, TXStri
                       short* scores, short maxCount) {
   if (capacity <= 0) return SPELL_ERR_RANGE;
   auto* buffer = static_cast<char16_t*>(std::calloc(static_cast<std::size_t>(capacity), sizeof(char16_t)));
-  if (!buffer) return -1;
-  auto w = Wide(word);
+  if (!buffer) return kNoMemory;
+  Wide w(word);
+  if (!w.data()) {
+    std::free(buffer);
+    return kNoMemory;
+  }
   short rc = SpellSuggest(context, w.data(), breadth, buffer, capacity, scores, maxCount);
   bool any = false;
   for (const char16_t* p = buffer; p < buffer + capacity && *p; p += std::char_traits<char16_t>::length(p) + 1) {
@@ -57,7 +75,8 @@ short SpellOpenTextStr(short context, const TXString& text, int length, int capa
   // The wide text lives only until this returns: a stream that kept it in
   // place would point at freed memory, so only a copying stream is opened.
   if (!copy) return SPELL_ERR_RANGE;
-  auto w = Wide(text);
+  Wide w(text);
+  if (!w.data()) return kNoMemory;
   if (length > static_cast<int>(text.GetLength())) length = static_cast<int>(text.GetLength());
   return SpellOpenText(context, w.data(), length, capacity, copy);
 }
@@ -67,7 +86,11 @@ short SpellGetTextStr(short context, short stream, TXString& out, int capacity) 
     out = TXString();
     return SPELL_ERR_RANGE;
   }
-  std::vector<char16_t> buffer(static_cast<std::size_t>(capacity), 0);
+  Units buffer(static_cast<std::size_t>(capacity));
+  if (!buffer.data()) {
+    out = TXString();
+    return kNoMemory;
+  }
   short rc = SpellGetText(context, stream, buffer.data(), capacity);
   out = rc >= 0 ? TXString(buffer.data()) : TXString();
   return rc;
@@ -82,6 +105,7 @@ short SpellGetCurrentWordStr(short context, short stream, TXString& out, short c
 }
 
 short SpellReplaceWordStr(short context, short stream, const TXString& text) {
-  auto w = Wide(text);
+  Wide w(text);
+  if (!w.data()) return kNoMemory;
   return SpellReplaceWord(context, stream, w.data());
 }
