@@ -39,6 +39,13 @@ DIGIT_RANGES = """
 2153-2182 2460-249B 24EA 2776-2793 3007 3021-3029 3280-3289 FF10-FF19
 """
 
+# Punctuation in the Latin-1 range, which the database's categories do not
+# give: the modifier symbols ^ ` ¨ ¯ ´ ¸ are no punctuation here, the soft
+# hyphen is.
+LATIN1_PUNCTUATION = """
+0021-002F 003A-0040 005B-005D 005F 007B-007E 00A1-00A7 00A9 00AB-00AE 00B0-00B1 00B6-00B7 00BB 00BF 00D7 00F7
+"""
+
 SPACES = [0x0020, 0x00A0] + list(range(0x2000, 0x200C)) + [0x2028, 0x2029, 0x3000, 0xFEFF]
 
 # Title-case letters: the four digraphs and the letterlike symbols that the
@@ -179,12 +186,19 @@ def main():
             flags |= 0x40
         rows.append((c, flags, base(c), partner, other))
 
+    # Beyond Latin-1: the marks, punctuation and symbols of Unicode 2.0 (the
+    # euro sign and the object replacement character of 2.1 are not).
+    latin1_punct = set(ranges(LATIN1_PUNCTUATION))
     punct = []
     for c in range(0x20, 0xFFFE):
         if c in letter_set or c in digit_set or c in space_set:
             continue
+        if c < 0x100:
+            if c in latin1_punct:
+                punct.append(c)
+            continue
         f = db.get(c)
-        if not f or age.get(c, 99.0) > 2.1:
+        if not f or age.get(c, 99.0) > 2.0:
             continue
         if f[2][0] in 'PSM' or c == 0xFFFD:
             punct.append(c)
