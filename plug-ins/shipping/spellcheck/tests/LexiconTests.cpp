@@ -515,6 +515,22 @@ TEST_F(EngineTest, MalformedCompressedFilesAreRefused) {
   EXPECT_EQ(next, 1);  // slot 0 holds good.clx, every failed open left its slot free
 }
 
+// An ending table's length counts only by its low 16 bits.
+TEST_F(EngineTest, CompressedTableLengthsCountByTheirLow16Bits) {
+  std::vector<std::u16string> w = {u"alpha", u"beta", u"gamma"};
+  clxtest::ClxOptions o;
+  o.shortEndings = {u"a"};
+  std::string bytes = clxtest::BuildClx(w, o);
+  const std::size_t tables = bytes.find(std::string("\0\0\0\x03", 4), 4);
+  ASSERT_NE(tables, std::string::npos);
+  bytes[tables + 8] = '\x01';  // table 1's length grows by 2^24
+  bytes[tables + 9] = '\x02';  // and by 2^17
+  clxtest::WriteFile(Path("high.clx"), bytes);
+  const short lex = SpellOpenLexicon(ctx, Path("high.clx").c_str(), 0);
+  ASSERT_GE(lex, 0);
+  EXPECT_EQ(SpellLookupWord(ctx, lex, u"gamma", nullptr, 0), 'i');
+}
+
 TEST_F(EngineTest, CompressedBlockPointingOutsideTheDataIsRefused) {
   std::vector<std::u16string> w = {u"alpha", u"beta"};
   std::string bytes = clxtest::BuildClx(w, clxtest::ClxOptions());

@@ -46,7 +46,7 @@ char16_t Unit(const unsigned char* p, int width) {
 short ReadTable(Reader& r, int width, char16_t*& chars, int*& starts, int& count) {
   std::uint32_t length;
   if (!r.U32(length)) return SPELL_ERR_TRUNCATED_TABLE;
-  if (length > kMaxTableBytes) return SPELL_ERR_MALFORMED;
+  length &= kMaxTableBytes;  // only the low 16 bits count
   if (length > r.Remaining()) return SPELL_ERR_TRUNCATED_TABLE;
   auto* bytes = static_cast<unsigned char*>(std::malloc(length ? length : 1));
   if (!bytes) return SPELL_ERR_MEMORY;

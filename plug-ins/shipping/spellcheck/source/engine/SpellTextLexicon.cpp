@@ -16,7 +16,9 @@
 
 namespace {
 
-// Longest text lexicon read into memory; a bigger file is not a user list.
+// Longest text lexicon read into memory. The file is outside input (any
+// file of that name in the user's folder), so its size is capped rather than
+// read whatever it is; 64 MB is far beyond any list of words a user keeps.
 constexpr long kMaxTextLexiconBytes = 64L * 1024 * 1024;
 
 SpellEntry* EntryAt(const SpellEditableLexicon& lex, int i) {
