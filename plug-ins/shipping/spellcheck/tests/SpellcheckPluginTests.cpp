@@ -156,6 +156,26 @@ TEST_F(SpellcheckPlugin, AddedWordsAreKnownInTheNextRun) {
                                                      "SpellCheckFilter", "CreateFinished"}));
 }
 
+// A user dictionary whose full path is longer than 260 bytes is not opened
+// under a cut path: the run has none, and no lexicon file is written.
+TEST_F(SpellcheckPlugin, AUserDictionaryPastTheLongestPathIsNotCut) {
+  StandardLexicon();
+  const fs::path user = root / std::string(240, 'u');
+  fs::create_directories(user / "Help");
+  Run("folders " + (root / "Application").string() + " " + user.string());
+  ASSERT_GT((user / "Help" / "User Dictionary.txt").string().size(), 260u);
+  Run("text first 0 0 Yardlow sat");
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for SpellCheck click 6");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_FALSE(fs::exists(user / "Help" / "User Dictionary.txt"));
+  for (const fs::path& folder : {root, user, user / "Help", root / "Application" / "Help", root / "User" / "Help"})
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file() && e.path().extension() != ".clx") ADD_FAILURE() << e.path();
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+}
+
 TEST_F(SpellcheckPlugin, IgnoreAllHoldsForTheRunOnly) {
   StandardLexicon();
   Run("text first 0 0 Zorp sat Zorp");

@@ -138,8 +138,7 @@ class MainLexiconsOpener : public IFolderContentListener {
       if (upper[i] >= u'a' && upper[i] <= u'z') upper[i] = char16_t(upper[i] - 32);
     if (upper != TXString("CLX") || file->GetFileFullPath(path) != kFilingOK) return 0;
     const char* bytes = path.GetCharPtr();
-    // A path the engine would have to cut names another file: refused.
-    if (!bytes || std::strlen(bytes) > 260) return 0;
+    if (!bytes) return 0;
     fRun.mainLexicon = SpellOpenLexicon(fRun.context, bytes, 0);
     if (fRun.mainLexicon >= 0) {
       ++fOpened;
@@ -182,10 +181,14 @@ bool OpenEngine(SpellCheckRun& run) {
   JD_YDQueryInterface(IID_IApplicationFolders, reinterpret_cast<void**>(&folders));
   JD_YDQueryInterface(IID_IFileIdentifier, reinterpret_cast<void**>(&file));
   run.userDictionary = -1;
-  if (folders && file && file->SetInStandardFolder(10, true, Str(10)) == kFilingOK) {
+  if (folders && file && folders->SetFileInStandardFolder(10, Str(10), file) == kFilingOK) {
     TXString path;
     if (file->GetFileFullPath(path) == kFilingOK) {
       const char* bytes = path.GetCharPtr();
+      // The path is taken as a narrow string of at most 260 bytes; a longer
+      // one is not cut, which would name another file that the user's words
+      // would then be read from and written to: the run has no user
+      // dictionary instead.
       if (bytes && std::strlen(bytes) <= 260) {
         run.userDictionary = SpellOpenLexicon(run.context, bytes, 0);
         if (run.userDictionary < 0) run.userDictionary = SpellCreateLexicon(run.context, bytes, SPELL_ANY_LANGUAGE);
