@@ -434,6 +434,32 @@ TEST_F(SpellcheckPlugin, DefaultRecordFieldsOneAfterAnother) {
 
 namespace {
 
+// With both filters on, every default record comes before every worksheet,
+// whatever their order among the resources.
+TEST_F(SpellcheckPlugin, DefaultRecordsComeBeforeWorksheets) {
+  StandardLexicon();
+  Run("worksheet Sheet 1 1");
+  Run("cell Sheet 1 1 \"a dgo\"");
+  KDObjectHandle ws = ydhost::Worksheets::Of(*host).FindByName("Sheet");
+  ASSERT_NE(ws, nullptr);
+  Run("rect room 0 0 4000 2500");
+  Run("record room Room Note text \"cat\"");
+  Run("label roomformat Room");
+  Run("record roomformat Room Note text \"Teh cat\"");
+  Run("dialog-script for SpellCheckFilter set 10 0; set 11 0; set 12 1; set 13 1; set 14 0; ok");
+  Run("dialog-script for SpellCheck set 13 The; click 1; set 13 dog; click 1");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  const ydhost::UIWorksheetCell* cell = ydhost::Worksheets::Of(*host).Cell(ws, 1, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(cell->text), "a dog");
+  Run("dump-json rec.json");
+  std::ifstream f(root / "rec.json");
+  std::string dump((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_NE(dump.find("\"default\": \"The cat\""), std::string::npos) << dump;
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+}
+
 // More objects than the check list holds: the run checks the first 32,767
 // and tells the user how many it left out before its closing message.
 TEST_F(SpellcheckPlugin, ObjectsBeyondTheListAreReported) {

@@ -351,18 +351,26 @@ void PostPassVisit(KDObjectHandle h, CallBackBlock*, void* env) {
 
 // The first record of every format among the document's resources (folders
 // searched depth first), and the worksheets beside them.
-void AddResources(SpellCheckRun& run, KDObjectHandle container) {
+// One kind of resource of a container and its folders, depth first: the
+// formats' first records, or the worksheets.
+void AddResources(SpellCheckRun& run, KDObjectHandle container, bool worksheets) {
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, container); m; m = JD_NextObject(gHostCallBack, m)) {
     int16_t type = TypeOf(m);
-    if (type == kFormat && run.filter[2]) {
+    if (type == kFormat && !worksheets) {
       KDObjectHandle r = JD_FindAuxObject(gHostCallBack, m, kRecord);
       if (r) SpellListAppend(run.checkList, r);
-    } else if (type == kWorksheet && run.filter[3]) {
+    } else if (type == kWorksheet && worksheets) {
       SpellListAppend(run.checkList, m);
     } else if (type == kFolder) {
-      AddResources(run, m);
+      AddResources(run, m, worksheets);
     }
   }
+}
+
+// Every default record first, then every worksheet.
+void AddResources(SpellCheckRun& run, KDObjectHandle container) {
+  if (run.filter[2]) AddResources(run, container, false);
+  if (run.filter[3]) AddResources(run, container, true);
 }
 
 void RegenerateResetList(SpellCheckRun& run) {
@@ -412,6 +420,7 @@ bool NextCellText(SpellCheckRun& run, TXString& text) {
   for (int16_t r = run.cell[0]; r >= 1 && r <= rows; ++r) {
     for (int16_t c = (r == run.cell[0] ? run.cell[1] : int16_t(1)); c >= 1 && c <= columns; ++c) {
       text = CellText(run.currentObject, r, c);
+      // Host routine 721: whether the cell holds text.
       if (!JD_Routine721(gHostCallBack, run.currentObject, WorksheetCell{r, c})) continue;
       ++run.worksheetStage;
       if (!text.IsEmpty()) {
