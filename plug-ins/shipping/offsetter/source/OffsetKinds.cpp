@@ -73,10 +73,10 @@ KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool co
   WorldPt p0{}, p1{};
   JD_GetEndPoints(cb, line, &p0, &p1);
   if (Previewing(job, d)) {
-    PreviewLine(p0, p1, plane);
+    gSDK->DrawPreviewLine(p0, p1, plane);
     if (job.settings.closedShape) {
-      PreviewLine(s0, p0, plane);
-      PreviewLine(s1, p1, plane);
+      gSDK->DrawPreviewLine(s0, p0, plane);
+      gSDK->DrawPreviewLine(s1, p1, plane);
     }
   }
   nothingMade = false;
@@ -372,7 +372,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
             WorldPt p{};
             int16_t vt = 0;
             double radius = 0;
-            JD_GetPolyVertex(cb, o, i, &p, &vt, &radius);  // the polyline vertex with its type and radius
+            gSDK->GetPolylineVertex(o, i, p, vt, radius);
             gSDK->AddPolylineVertex(shape, p, vt, radius, true);
           }
           gSDK->SetPolyClosed(shape, true);
@@ -568,7 +568,7 @@ void DrawPolygonFeedback(KDObjectHandle o) {
   for (int16_t i = 1; i <= n; ++i) {
     int16_t type = 0;
     double radius = 0;
-    JD_GetPolyVertex(cb, o, i, &v[size_t(i - 1)], &type, &radius);
+    gSDK->GetPolylineVertex(o, i, v[size_t(i - 1)], type, radius);
   }
   const int32_t plane = gSDK->GetPlanarRef(o);
   if (JD_GetPolyClosed(cb, o)) PreviewLine(v.back(), v.front(), plane);
@@ -734,7 +734,7 @@ void DrawObjectFeedback(KDObjectHandle o) {
       std::vector<WorldPt3> v;
       for (int32_t i = 1; i <= n; ++i) {
         WorldPt3 p{};
-        gSDK->GetVertex(o, int16_t(i), p);
+        JD_Get3DPolyVertex(cb, o, int16_t(i), &p);
         v.push_back(p);
       }
       for (size_t i = 0; i + 1 < v.size(); ++i) JD_DrawLine3D(cb, v[i], v[i + 1]);
@@ -742,7 +742,7 @@ void DrawObjectFeedback(KDObjectHandle o) {
       return;
     }
     case kCurveKind113:
-      // The host draws the curve itself as feedback.
+      // The host draws the surface itself as feedback (routine 43).
       JD_DrawObject(cb, o, false);
       return;
     default:
@@ -751,7 +751,7 @@ void DrawObjectFeedback(KDObjectHandle o) {
   WorldRect r{-1e100, 1e100, 1e100, -1e100};
   if (!JD_GetObjectBounds(cb, o, &r) || r.left > r.right || r.bottom > r.top) return;
   const WorldPt c[4] = {XY(r.left, r.top), XY(r.right, r.top), XY(r.right, r.bottom), XY(r.left, r.bottom)};
-  for (int i = 0; i < 4; ++i) PreviewLine(c[i], c[(i + 1) % 4], plane);
+  for (int i = 0; i < 4; ++i) JD_DrawLine(cb, c[i], c[(i + 1) % 4]);
 }
 
 }  // namespace Offset
