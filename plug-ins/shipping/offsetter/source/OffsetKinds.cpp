@@ -898,8 +898,12 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
   KDObjectHandle arc = RoundWallArc(wall);
   if (!arc) return nullptr;
   // The near face: as for a straight wall, the arc first moves half the
-  // thickness towards the cursor when the point is the face's, else the
-  // distance counts the whole thickness.
+  // thickness towards the cursor when the point is the face's (and the
+  // committed arc once more), else the distance counts the whole thickness.
+  // Growing the arc by half the thickness whichever side the cursor is on
+  // would put an inside copy's face a whole thickness away from the point
+  // dragged, and an outside copy's centre line on it: the face follows the
+  // point on both sides, as a straight wall's does.
   const bool moveEnds = job.settings.nearEdge && job.settings.byPointConfirmed;
   const double toward = c < 0 ? -1 : 1;
   if (job.settings.nearEdge) {

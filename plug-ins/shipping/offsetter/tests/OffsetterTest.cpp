@@ -1095,6 +1095,30 @@ TEST_F(OffsetterWallChainTest, TheNearEdgeSwitchCountsARoundWallsThickness) {
   ExpectAt(made[0], -1500, 0, 1500, 0);
 }
 
+// With the near-edge switch and by point as confirmed in the preferences, a
+// round wall's copy follows the dragged point on either side alike: its
+// near face through the point.
+TEST_F(OffsetterWallChainTest, ANearEdgeRoundWallByPointIsAlikeOnBothSides) {
+  struct Case {
+    const char* drag;
+    double radius;
+  } cases[] = {{"0 1500", 1600}, {"0 500", 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drag);
+    Run("wall r -1000 0 1000 0 through 0 1000 thickness 200\nselect r\ntool Offsetter\n"
+        "dialog-script for OffsetPreferences set 5 1; set 16 1; ok\ntool-mode 3 1\ntool-mode 1 2\n"
+        "tool-click " + std::string(c.drag) + "\ntool-move " + c.drag + "\ntool-complete\ntool-end\n");
+    const auto made = MadeWalls({"r"});
+    ASSERT_EQ(made.size(), 1u) << LastAlert();
+    ExpectAt(made[0], -c.radius, 0, c.radius, 0);
+    Run("select none\n");
+    host.Doc().Delete(made[0]->id);
+    host.Doc().Delete(Labelled("r")->id);
+  }
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetNearEdgeRadio", u"0");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"0");
+}
+
 // An L of two walls of different thickness, offset 500 towards the inside
 // of the corner: two new walls, each a copy of the wall it parallels (its
 // thickness), meeting at (2500, 500) and joined there.
