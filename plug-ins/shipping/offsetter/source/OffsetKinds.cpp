@@ -879,8 +879,10 @@ void CleanWallPath(std::vector<WallPathVertex>& v, bool closed, double length) {
     if (v[j].type != 3) continue;
     const bool hasPrev = j > 0 || closed, hasNext = j + 1 < v.size() || closed;
     if (!hasPrev || !hasNext) continue;
-    const WorldPt& a = v[(j + v.size() - 1) % v.size()].p;
-    const WorldPt& b = v[(j + 1) % v.size()].p;
+    const size_t before = (j + v.size() - 1) % v.size(), after = (j + 1) % v.size();
+    if (!corner(before) || !corner(after)) continue;
+    const WorldPt& a = v[before].p;
+    const WorldPt& b = v[after].p;
     if (std::hypot(a.x - b.x, a.y - b.y) < 0.01 * length) v.erase(v.begin() + long(j--));
   }
 }
