@@ -1136,7 +1136,8 @@ void OffsetWalls(OffsetJob& job, bool commit) {
         YDFC::Math::CopyObjectAttributes(cb, model, b);
         job.created.push_back(b);
       }
-      if (matched && pathClosed && made.size() > 2) {
+      // A wall is not joined to itself.
+      if (matched && pathClosed && made.size() > 1) {
         JD_RecordObjectBeforeChange(cb, made.back());
         JD_RecordObjectBeforeChange(cb, made.front());
         WorldPt s{}, e{};

@@ -1212,8 +1212,10 @@ TEST_F(OffsetterWallChainTest, ARoundWallAtACornerMeetsTheStraightCopyOnItsCircl
 // meet where that line crosses the circle, y = ±sqrt(800^2 - 200^2).
 TEST_F(OffsetterWallChainTest, AClosedChainWithARoundWallIsInsetRound) {
   Distance(200);
+  const size_t joins = Joins();
   Run("wall s 0 1000 0 -1000 thickness 100\nwall r 0 -1000 0 1000 through 1000 0 thickness 100\n"
       "select s r\ntool Offsetter\ntool-click 300 0\ntool-end\n");
+  EXPECT_EQ(Joins(), joins + 2) << "joined at both corners, the last to the first too";
   auto made = MadeWalls({"s", "r"});
   ASSERT_EQ(made.size(), 2u);
   std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->type < q->type; });
