@@ -176,11 +176,10 @@ KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf,
   int n = JD_GetPolyVertexCount(gHostCallBack, P);
   if (n <= 2) return nullptr;
   auto vertex = [&](int i) { return PolyVertexPoint(P, i); };
-  // A repeated first vertex is left out of the walk; the caller's polygon
-  // stays as it is.
-  int first = 1;
+  // A repeated first vertex is dropped from the polygon itself, so the walk
+  // and the polygon agree on where the outline starts.
   if (SamePoint(vertex(1), vertex(2))) {
-    first = 2;
+    JD_DeletePolyVertex(gHostCallBack, P, 1);
     --n;
   }
   bool flag = false;
@@ -188,7 +187,7 @@ KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf,
   const double dir = flag ? -1 : 1, sign = convex ? dir : -dir;
   auto* pts = static_cast<WorldPt*>(JD_AllocateMemory(gHostCallBack, size_t(n) * sizeof(WorldPt)));
   if (!pts) return nullptr;
-  for (int i = 0; i < n; ++i) pts[i] = vertex(first + i);
+  for (int i = 0; i < n; ++i) pts[i] = vertex(1 + i);
   int64_t pint = 0;
   for (int i = 0; i + 1 < n; ++i) pint += int32_t(Distance(pts[i], pts[i + 1]));
   Billow b;

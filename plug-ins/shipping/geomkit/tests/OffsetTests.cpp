@@ -122,6 +122,28 @@ TEST_F(OffsetTest, SquareOutwardInwardAndSharp) {
   EXPECT_EQ(OffsetPoly(sq, -60, 1, false, false), nullptr);
 }
 
+// A tip sharper than 10 degrees turns the arc about it by more than 170
+// degrees: the arc is split into two arc vertices, and both lie beyond the
+// tip, on the side the arc turns to, with the middle of the arc between them.
+TEST_F(OffsetTest, ASharpTipSplitsItsArcOnTheOutside) {
+  KDObjectHandle tri = MakePolygon({{0, -5, 0, 0}, {100, 0, 0, 0}, {0, 5, 0, 0}});
+  KDObjectHandle out = OffsetPoly(tri, 1, 1, false, false);
+  ASSERT_NE(out, nullptr);
+  std::vector<PolyVertex> tip;
+  for (const PolyVertex& v : Vertices(out))
+    if (v.kind == 3 && v.x > 50) tip.push_back(v);
+  ASSERT_EQ(tip.size(), 2u);
+  for (const PolyVertex& v : tip) {
+    EXPECT_NEAR(v.radius, 1, 1e-9);
+    // The half-arc vertex is a corner of the square about the tip's arc:
+    // 1 beyond the tip along the axis, 1 to one side.
+    EXPECT_NEAR(v.x, 100 + 1 * std::cos(std::atan2(5.0, 100.0)), 0.2) << v.x << "," << v.y;
+    EXPECT_GT(v.x, 100.5) << v.x << "," << v.y;
+    EXPECT_NEAR(std::fabs(v.y), 1, 0.2) << v.x << "," << v.y;
+  }
+  EXPECT_LT(tip[0].y * tip[1].y, 0);
+}
+
 // Levels, counts, the copy path and undo.
 TEST_F(OffsetTest, LevelsCountsCopyAndUndo) {
   KDObjectHandle sq = Square();
@@ -421,15 +443,20 @@ class CloudTest : public OffsetTest {
   }
 };
 
-// A repeated first vertex stays in the caller's polygon and the cloud is the
-// one of the polygon without it; with crossings removed the cloud is an
+// A repeated first vertex is deleted from the polygon the cloud is built on,
+// and the cloud is the one of the polygon without it; with crossings removed the cloud is an
 // offset by a hair of the raw one, which goes.
 TEST_F(CloudTest, RepeatedFirstVertexAndRemovedIntersections) {
   KDObjectHandle plain = MakePolygon({{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 80, 0, 0}, {0, 80, 0, 0}});
   KDObjectHandle doubled = MakePolygon({{0, 0, 0, 0}, {0, 0, 0, 0}, {100, 0, 0, 0}, {100, 80, 0, 0}, {0, 80, 0, 0}});
   const auto a = Vertices(Cloud(plain, false));
   const auto b = Vertices(Cloud(doubled, false));
-  EXPECT_EQ(Vertices(doubled).size(), 5u);
+  const auto left = Vertices(doubled);
+  ASSERT_EQ(left.size(), 4u);
+  EXPECT_EQ(left[0].x, 0);
+  EXPECT_EQ(left[0].y, 0);
+  EXPECT_EQ(left[1].x, 100);
+  EXPECT_EQ(left[1].y, 0);
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].x, b[i].x);
@@ -608,17 +635,35 @@ TEST_F(OffsetTest, GroupInputGivesAGroup) {
                                     {k * 50.0, 20, 0, 0}});
     JD_AddObjectToContainer(gHostCallBack, s, g);
   }
+  // Outward only the loop of largest area is kept, the first of the three
+  // equal ones: one square grown by 2, in a group as multi-shape input.
   KDObjectHandle r = OffsetPoly(g, 2, 1, false, true);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(gSDK->GetObjectType(r), 11);
   const auto loops = Members(r);
-  ASSERT_EQ(loops.size(), 3u);
-  std::vector<double> lefts;
-  for (KDObjectHandle l : loops) lefts.push_back(Bounds(l).left);
-  std::sort(lefts.begin(), lefts.end());
-  EXPECT_NEAR(lefts[0], -2, 1e-9);
-  EXPECT_NEAR(lefts[1], 48, 1e-9);
-  EXPECT_NEAR(lefts[2], 98, 1e-9);
+  ASSERT_EQ(loops.size(), 1u);
+  const WorldRect b = Bounds(loops[0]);
+  EXPECT_NEAR(b.right - b.left, 24, 1e-9);
+  EXPECT_NEAR(b.top - b.bottom, 24, 1e-9);
+  const double left = b.left;
+  EXPECT_TRUE(std::fabs(left + 2) < 1e-9 || std::fabs(left - 48) < 1e-9 || std::fabs(left - 98) < 1e-9) << left;
+  // Inward every loop but that largest one: the three squares shrunk by 2
+  // and the other two grown ones.
+  KDObjectHandle in = OffsetPoly(g, -2, 1, false, true);
+  ASSERT_NE(in, nullptr);
+  const auto inner = Members(in);
+  ASSERT_EQ(inner.size(), 5u);
+  size_t shrunk = 0, grown = 0;
+  for (KDObjectHandle l : inner) {
+    const WorldRect lb = Bounds(l);
+    if (std::fabs(lb.right - lb.left - 16) < 1e-9) ++shrunk;
+    if (std::fabs(lb.right - lb.left - 24) < 1e-9) {
+      ++grown;
+      EXPECT_GT(std::fabs(lb.left - left), 1) << "the largest loop is not among them";
+    }
+  }
+  EXPECT_EQ(shrunk, 3u);
+  EXPECT_EQ(grown, 2u);
   // A group of one polygon is multi-shape too: a group holding the loop.
   KDObjectHandle one = JD_CreateGroup(gHostCallBack);
   JD_AddObjectToContainer(gHostCallBack, Square(10), one);

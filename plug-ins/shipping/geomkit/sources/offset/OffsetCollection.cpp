@@ -19,7 +19,10 @@ WorldPt UnitOrSelf(const WorldPt& v) {
   return UnitVector2D(v, u);
 }
 
-// A counter-clockwise quarter turn (the kit's arcs turn counter-clockwise).
+// A counter-clockwise quarter turn. The kit's curves run with their sites on
+// the left, so every arc it reports turns counter-clockwise from its start to
+// its end (the reload of a step's loops turns the start counter-clockwise by
+// the sweep for the same reason).
 WorldPt PerpendicularCCW(const WorldPt& v) { return Pt(-v.y, v.x); }
 
 bool IsCountedCap(const OffsetVertex& v) { return v.isCap && !v.isSecondHalf; }
@@ -118,8 +121,10 @@ void COffsetRawOutputData::CompleteArc(const WorldPt& E) {
     fCurrent.vertices.push_back(arcVertex(I, fS, E));
     return;
   }
-  // Split at the middle: the arc turns counter-clockwise, so its middle
-  // lies a quarter turn that way from the start.
+  // Split at the middle. The arc turns counter-clockwise, so its middle lies
+  // a quarter turn that way from the start; a clockwise quarter turn would put
+  // the middle and both half-arc vertices on the far side of the centre, a
+  // loop that cuts back across the shape instead of rounding its tip.
   const WorldPt n = UnitOrSelf(PerpendicularCCW(Sub(fS, fC)));
   const WorldPt M = Add(fC, Scale(n, r));
   fCurrent.vertices.push_back(arcVertex(Add(fS, Scale(n, r)), fS, M));
@@ -202,21 +207,6 @@ void COffsetRawOutputData::SelectLoops(COffsetResult& result, double step) {
       bestArea = a;
       best = i;
     }
-  }
-  if (fDefinition && fDefinition->GetPolygonCount() > 1) {
-    // Several shapes have several outer loops: an outward step keeps every
-    // loop that bounds the grown region from outside (the kit runs those
-    // counter-clockwise), an inward step every one that bounds it from
-    // inside. For one shape this is the outermost loop and all others.
-    for (size_t i = 0; i < n; ++i) {
-      const COffsetResultPoly& loop = fRaw.GetLoop(i);
-      double turn = 0;
-      for (size_t k = 0; k < loop.vertices.size(); ++k)
-        turn += EdgeAreaTerm(P2(loop.vertices[k].point), P2(loop.vertices[(k + 1) % loop.vertices.size()].point));
-      const bool outer = turn < 0;
-      if (step >= 0 ? outer : !outer) EmitLoop(result, loop);
-    }
-    return;
   }
   if (bestArea > 0 && step >= 0) {
     if (!CutAtCap(result, fRaw.GetLoop(best), false, false, step, false)) EmitLoop(result, fRaw.GetLoop(best));
