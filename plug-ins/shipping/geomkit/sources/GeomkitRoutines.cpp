@@ -111,7 +111,32 @@ void RunBoolean(YDPluginLibraryArgTable& t, Boolean op) {
 }
 void ClipPolygon(CGeomkitRoutines&, YDPluginLibraryArgTable& t) { RunBoolean(t, &IntersectPolygon3D); }
 void CombinePolygons(CGeomkitRoutines&, YDPluginLibraryArgTable& t) { RunBoolean(t, &UnitePolygon3D); }
-void SubtractPolygon(CGeomkitRoutines&, YDPluginLibraryArgTable& t) { RunBoolean(t, &SubtractPolygon3D); }
+
+// Every vertex of p lies outside q or on its outline, and at least one lies
+// clearly outside.
+bool LiesOutside(const CPolygon3D& p, const CPolygon3D& q, double tol) {
+  bool clear = false;
+  for (size_t i = 0; i < p.GetVertexCount(); ++i) {
+    const WorldPt v = p.GetVertex2D(i);
+    const bool onOutline = q.IsPointOnBoundary(v, tol);
+    if (!onOutline && q.IsPointInside(v, tol)) return false;
+    if (!onOutline) clear = true;
+  }
+  return clear;
+}
+
+// The polygon boolean answers nothing for outlines that never cross, which
+// is all it can say for nested ones. Two polygons that lie apart are another
+// matter: the first minus the second is the first itself, so the routine
+// answers a copy of it rather than nothing.
+bool SubtractOrKeepApart(CPolygon3D& result, const CPolygon3D& a, const CPolygon3D& b, double tol) {
+  if (SubtractPolygon3D(result, a, b, tol)) return true;
+  if (a.GetVertexCount() < 2 || b.GetVertexCount() == 0) return false;
+  if (!LiesOutside(a, b, tol) || !LiesOutside(b, a, tol)) return false;
+  result = a;
+  return true;
+}
+void SubtractPolygon(CGeomkitRoutines&, YDPluginLibraryArgTable& t) { RunBoolean(t, &SubtractOrKeepApart); }
 
 // --- lines and circles
 

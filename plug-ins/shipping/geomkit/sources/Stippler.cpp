@@ -62,7 +62,14 @@ bool IStippleObject::IsInsideRegion(const CPolygon3D& profile, const Holes& hole
 
 KDObjectHandle IStippleObject::ClipOutline(const CPolygon3D& profile, const Holes& holes, size_t minPoints) {
   CPolygon3D cut;
-  if (!IntersectPolygon3D(cut, outline, profile, kTol)) cut = outline;
+  // The boolean answers nothing when the outlines never cross, yet a shape
+  // wholly inside the profile is still a shape of the fill (every clipped
+  // oval comes out as a polygon): then the shape is its own cut, and a shape
+  // that holds the whole profile is cut down to the profile.
+  if (!IntersectPolygon3D(cut, outline, profile, kTol)) {
+    if (outline.GetVertexCount() > 0 && profile.IsPointInside(outline.GetVertex2D(0), kTol)) cut = outline;
+    else if (profile.GetVertexCount() > 0 && outline.IsPointInside(profile.GetVertex2D(0), kTol)) cut = profile;
+  }
   for (const auto& h : holes) {
     if (!cut.CrossesPolygon(*h)) continue;
     CPolygon3D less;

@@ -264,6 +264,8 @@ TEST_F(RoutineTest, BooleansMakeNewClosedPolygons) {
   KDObjectHandle a = MakePolygon({{0, 0, 0, 0}, {0, 10, 0, 0}, {10, 10, 0, 0}, {10, 0, 0, 0}});
   KDObjectHandle b = MakePolygon({{5, 5, 0, 0}, {5, 15, 0, 0}, {15, 15, 0, 0}, {15, 5, 0, 0}});
   KDObjectHandle far = MakePolygon({{50, 50, 0, 0}, {50, 60, 0, 0}, {60, 60, 0, 0}});
+  KDObjectHandle touching = MakePolygon({{10, 10, 0, 0}, {10, 20, 0, 0}, {20, 20, 0, 0}, {20, 10, 0, 0}});
+  KDObjectHandle inside = MakePolygon({{2, 2, 0, 0}, {2, 4, 0, 0}, {4, 4, 0, 0}, {4, 2, 0, 0}});
   const struct {
     const char* name;
     KDObjectHandle first, second;
@@ -271,7 +273,9 @@ TEST_F(RoutineTest, BooleansMakeNewClosedPolygons) {
     double minX, maxX;
   } cases[] = {{"ClipPolygon", a, b, 4, 5, 10},     {"CombinePolygons", a, b, 8, 0, 15},
                {"SubtractPolygon", a, b, 6, 0, 10}, {"ClipPolygon", a, nullptr, 0, 0, 0},
-               {"SubtractPolygon", a, far, 0, 0, 0}};
+               {"SubtractPolygon", a, far, 4, 0, 10},   {"SubtractPolygon", a, touching, 4, 0, 10},
+               {"SubtractPolygon", a, inside, 0, 0, 0}, {"SubtractPolygon", inside, a, 0, 0, 0},
+               {"SubtractPolygon", a, a, 0, 0, 0},      {"ClipPolygon", a, far, 0, 0, 0}};
   for (const auto& c : cases) {
     YDPluginLibraryArgTable t;
     Handle(t, 0, c.first);
@@ -531,6 +535,39 @@ TEST_F(StippleTest, PolygonVerticesWalkTheBorderCellsOfTheirBox) {
       EXPECT_LE(y0lo, y0hi + 1e-9) << row.type;
     }
   }
+}
+
+// Clipped to the profile, every oval is a polygon, also the ones wholly
+// inside, whose outline crosses nothing; an oval that holds the whole
+// profile is cut down to the profile.
+TEST_F(StippleTest, ClippedOvalsInsideAndAroundTheProfile) {
+  KDObjectHandle square = MakePolygon({{0, 0, 0, 0}, {0, 100, 0, 0}, {100, 100, 0, 0}, {100, 0, 0, 0}});
+  const auto plain = Members(Stipple(square, 4, 5, 0, 2, 3, 1, 1, false));
+  const auto cut = Members(Stipple(square, 4, 5, 2, 2, 3, 1, 1, false));
+  ASSERT_GT(plain.size(), 3u);
+  ASSERT_EQ(cut.size(), plain.size());
+  size_t whole = 0;
+  for (size_t i = 0; i < cut.size(); ++i) {
+    EXPECT_EQ(gSDK->GetObjectType(cut[i]), 5);
+    EXPECT_GT(Vertices(cut[i]).size(), 3u);
+    const WorldRect a = Bounds(plain[i]), b = Bounds(cut[i]);
+    if (a.left > 0 && a.right < 100 && a.bottom > 0 && a.top < 100) {
+      ++whole;
+      EXPECT_NEAR(b.left, a.left, 0.05);
+      EXPECT_NEAR(b.right, a.right, 0.05);
+      EXPECT_NEAR(b.top, a.top, 0.05);
+      EXPECT_NEAR(b.bottom, a.bottom, 0.05);
+    }
+  }
+  EXPECT_GT(whole, 0u);
+  KDObjectHandle small = MakePolygon({{0, 0, 0, 0}, {0, 10, 0, 0}, {10, 10, 0, 0}, {10, 0, 0, 0}});
+  const auto around = Members(Stipple(small, 4, 0, 2, 400, 400, 1, 1, false));
+  ASSERT_EQ(around.size(), 1u);
+  const WorldRect r = Bounds(around[0]);
+  EXPECT_NEAR(r.left, 0, 1e-9);
+  EXPECT_NEAR(r.right, 10, 1e-9);
+  EXPECT_NEAR(r.bottom, 0, 1e-9);
+  EXPECT_NEAR(r.top, 10, 1e-9);
 }
 
 TEST_F(StippleTest, TrianglesInAnOvalProfile) {
