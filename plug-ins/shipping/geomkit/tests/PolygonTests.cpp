@@ -126,6 +126,35 @@ TEST_F(PolygonTest, RandomInteriorPointHasABound) {
   EXPECT_EQ(p.x, -1);
 }
 
+// A cut drops the vertices between the first and the second crossing and
+// puts the crossings in their place; a line through a vertex crosses both of
+// its edges there, so it toggles twice and only that vertex gives way to the
+// two crossings.
+TEST_F(PolygonTest, CutWithSegmentDropsTheVerticesBetweenCrossings) {
+  using Pts = std::vector<std::pair<double, double>>;
+  const struct {
+    WorldPt a, b;
+    Pts expected;
+  } cases[] = {
+      {Pt(-1, 5), Pt(11, 5), {{0, 0}, {0, 5}, {10, 5}, {10, 0}}},
+      {Pt(5, -1), Pt(5, 11), {{0, 0}, {0, 10}, {5, 10}, {5, 0}}},
+      {Pt(-5, 15), Pt(5, 5), {{0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}}},
+      {Pt(20, 20), Pt(30, 30), {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+  };
+  for (const auto& c : cases) {
+    CPolygon3D p = kSquare;
+    EXPECT_TRUE(p.CutWithSegment(c.a, c.b));
+    const Pts got = Points(p);
+    ASSERT_EQ(got.size(), c.expected.size()) << c.a.x << "," << c.a.y;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].first, c.expected[i].first, 1e-9) << i;
+      EXPECT_NEAR(got[i].second, c.expected[i].second, 1e-9) << i;
+    }
+  }
+  CPolygon3D empty;
+  EXPECT_FALSE(empty.CutWithSegment(Pt(0, 0), Pt(1, 1)));
+}
+
 TEST_F(PolygonTest, BooleansOfTheExamples) {
   using Pts = std::vector<std::pair<double, double>>;
   const CPolygon3D b = Ring({{5, 5}, {5, 15}, {15, 15}, {15, 5}});

@@ -346,24 +346,25 @@ bool CPolygon3D::CopyFromFirstVertexInside(const CPolygon3D& other, CPolygon3D& 
 
 bool CPolygon3D::CutWithSegment(const WorldPt& a, const WorldPt& b) {
   if (vertices.empty()) return false;
+  // The edges tested are the ring's own, in order: an edge that starts at a
+  // crossing just inserted lies on a-b at its start and would cross it again
+  // there for ever, while a crossing at an original vertex belongs to both of
+  // its edges and toggles twice.
+  const std::vector<WorldPt3> ring = vertices;
+  const size_t n = ring.size();
+  std::vector<WorldPt3> out;
+  out.reserve(n + 4);
   bool removing = false;
-  size_t i = 0;
-  while (i < vertices.size()) {
-    const size_t next = (i + 1) % vertices.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!removing) out.push_back(ring[i]);
     WorldPt x;
-    // A crossing at the edge's start is the one just inserted.
-    if (IntersectSegments(a, b, GetVertex2D(i), GetVertex2D(next), &x) && !ArePointsNearlyEqual(x, GetVertex2D(i))) {
-      vertices.insert(vertices.begin() + long(i) + 1, WorldPt3{x.x, x.y, 0});
+    const WorldPt s = Pt(ring[i].x, ring[i].y), e = Pt(ring[(i + 1) % n].x, ring[(i + 1) % n].y);
+    if (IntersectSegments(a, b, s, e, &x)) {
+      out.push_back(WorldPt3{x.x, x.y, 0});
       removing = !removing;
-      ++i;
-      continue;
     }
-    if (removing && next != 0) {
-      vertices.erase(vertices.begin() + long(next));
-      continue;
-    }
-    ++i;
   }
+  vertices = std::move(out);
   return true;
 }
 
