@@ -235,7 +235,9 @@ TEST_F(PolygonTest, ManyCrossingsFitTheCrossingStore) {
   // Two combs at right angles: the 2k tooth sides of one cross the 2k of
   // the other, less those that meet at a side's end (crossings at edge ends
   // are never spliced in): (2k - 1)^2, more than the 2 x (n1 + n2) nodes a
-  // store of fixed size would hold.
+  // store of fixed size would hold. Tooth sides that already hold crossings
+  // in both chains meet again here, which is where a crossing needs a
+  // successor of its own in each chain for the scan to end.
   const int k = 12;
   const CPolygon3D a = Comb(k, false), b = Comb(k, true);
   CPolygonOperation op;

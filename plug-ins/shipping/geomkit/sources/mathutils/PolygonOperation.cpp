@@ -296,8 +296,10 @@ bool CPolygonOperation::Run(Kind kind, CPolygon3D& result, CPolygon3D& a, CPolyg
     CollectContour(result, 1, firstOutside == count2 ? 0 : firstOutside);
   } else {
     size_t start = 0;
+    // The start is the first crossing that goes on to a crossing in either
+    // chain: both of its slots stand for the one successor slot of a node.
     for (size_t c = 0; c < crossingCount; ++c)
-      if (crossings[c].nextCrossing >= 0) {
+      if (crossings[c].nextCrossing >= 0 || crossings[c].nextCrossing2 >= 0) {
         start = c;
         break;
       }

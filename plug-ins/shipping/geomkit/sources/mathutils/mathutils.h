@@ -222,7 +222,11 @@ class CPolygonOperation {
     int32_t nextCrossing = -1;
     // A crossing node lies on both chains: its successor in list 2's chain,
     // when that is a crossing, has a slot of its own so that splicing one
-    // chain never cuts the other.
+    // chain never cuts the other. With one successor slot for both chains, a
+    // crossing spliced where both edges already hold crossings takes its
+    // list-2 successor over its list-1 one; list 1's chain is cut there and
+    // the crossing scan, which follows it to its end, never finishes (two
+    // combs at right angles run for ever).
     int32_t nextCrossing2 = -1;
     bool enabled = true;
     WorldPt pt;
