@@ -3,6 +3,7 @@
 // paths.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
@@ -217,6 +218,17 @@ TEST_F(OffsetTest, DistanceBeyondTheLargestStepIsSplit) {
   ASSERT_EQ(routine->OffsetPoints(square, true, -1500, 1, false, false, 16, 0.001, outer, inner), 0);
   EXPECT_TRUE(outer.empty());
   EXPECT_FALSE(inner.empty());
+  // Distances the kit's coordinates cannot hold end after a few steps with
+  // nothing made; a distance that is not a number makes nothing at all.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double d : {1e15, 1e300, inf, -inf, std::nan("")}) {
+    EXPECT_EQ(OffsetPoly(unit, d, 1, false, false), nullptr) << d;
+    outer = {WorldPt{7, 7}};
+    inner = {WorldPt{7, 7}};
+    EXPECT_EQ(routine->OffsetPoints(square, true, d, 1, false, false, 16, 0.001, outer, inner), 0) << d;
+    EXPECT_TRUE(outer.empty()) << d;
+    EXPECT_TRUE(inner.empty()) << d;
+  }
 }
 
 // An open line's offset is one straight run along one side, without caps;

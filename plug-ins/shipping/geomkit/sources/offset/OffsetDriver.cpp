@@ -27,11 +27,6 @@ void ResetKit() {
 
 double LargestStep() { return std::trunc(Vroni::LargestOffsetStep()); }
 
-// A distance the kit's coordinates cannot hold gives nothing, and a split
-// distance takes at most this many steps (each step lets the next grow with
-// the shape, so real distances need a handful): no call runs without end.
-bool UsableDistance(double x) { return std::isfinite(x) && std::fabs(x) <= Vroni::kMaxCoordinate; }
-constexpr int kMaxSteps = 64;
 
 }  // namespace
 
@@ -186,10 +181,14 @@ void COffsetPolyRoutine::NextStepFrom(COffsetResult& result, COffsetPolyDef& def
 
 void COffsetPolyRoutine::OffsetOneLevel(double x, COffsetPolyDef& definition, CYDObjectCreator& creator,
                                         CCornerRestoration* restorer, double& done) {
-  if (!UsableDistance(x)) return;
+  // A distance that is not a number would take the kit's largest step as
+  // its own (no comparison with it holds) and make an offset nobody asked
+  // for. Any other distance ends by itself: a grown shape that leaves the
+  // kit's coordinates, like a step of nothing, yields no loop.
+  if (std::isnan(x)) return;
   double m = LargestStep();
   double step = std::min(m, x), sum = 0;
-  for (int steps = 0; steps < kMaxSteps; ++steps) {
+  for (;;) {
     COffsetResult result;
     OffsetStep(definition, step, step, restorer, result);
     sum += step;
@@ -199,7 +198,6 @@ void COffsetPolyRoutine::OffsetOneLevel(double x, COffsetPolyDef& definition, CY
       done += step;
       m = LargestStep();
       step = std::min(m, x - sum);
-      if (!(step > 0)) return;
       continue;
     }
     creator.CreateObjects(step, result);
@@ -228,7 +226,7 @@ KDObjectHandle COffsetPolyRoutine::DoOffsetPoly(KDObjectHandle object, double di
   if (type == kPolygon) fConsolidateVertices = false;
   if (fConvertUnits) {
     double p = 1.0;
-    if (JD_GetPreference(gHostCallBack, 152, &p) && p > 0 && std::isfinite(p)) {
+    if (JD_GetPreference(gHostCallBack, 152, &p)) {
       fAngleTolerance = std::min(7.5 * fTolerance, 30.0);
       fDistance = fDistance * 25.4 / p;
       fTolerance = fTolerance * 25.4 / p;
@@ -326,10 +324,9 @@ int32_t COffsetPolyRoutine::OffsetObjectNoUndo(KDObjectHandle object, double dis
 
 void COffsetPolyRoutine::OffsetToPoints(double x, COffsetPolyDef& definition, CCornerRestoration* restorer,
                                         double& done, Yardlow::Geomkit::OffsetPointList& out) {
-  if (!UsableDistance(x)) return;
   double m = LargestStep();
   double step = std::clamp(x, -m, m), sum = 0, sign = 1;
-  for (int steps = 0; steps < kMaxSteps; ++steps) {
+  for (;;) {
     COffsetResult result;
     OffsetStep(definition, sign * step, step, restorer, result);
     sum += step;
@@ -347,7 +344,6 @@ void COffsetPolyRoutine::OffsetToPoints(double x, COffsetPolyDef& definition, CC
         step = -m;
         sign = -1;
       }
-      if (step == 0) return;
       continue;
     }
     if (result.GetLoopCount() == 0) return;
