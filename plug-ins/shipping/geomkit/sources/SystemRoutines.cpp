@@ -1,6 +1,5 @@
 // The routines that hand one request to the host or the operating system,
 // the object finders and the progress dialog.
-#include <uuid/uuid.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "ModuleLink.h"
 #include "Platform.h"
 #include "SystemRoutines.h"
+#include "Win32Rpc.h"
 #include "ydfc/math/YDPoint3D.h"
 
 namespace Geomkit {
@@ -31,9 +31,15 @@ PluginLibraryValueRecord* Records(YDPluginLibraryArgTable& t) {
   return static_cast<PluginLibraryValueRecord*>(t.GetData());
 }
 
-bool ToolRequest(YDPluginLibraryArgTable& t, int16_t selector, void* in) {
+// By name through the host interface, by index through the host routine.
+bool ToolRequest(int16_t selector, void* in) {
   uint8_t out = 0;
   const bool ok = gSDK && gSDK->HostRequest(selector, in, &out);
+  return ok && out != 0;
+}
+bool ToolRequestByIndex(int16_t action, void* in) {
+  uint8_t out = 0;
+  const bool ok = JD_HostRequest(gHostCallBack, action, in, &out);
   return ok && out != 0;
 }
 
@@ -41,23 +47,25 @@ bool ToolRequest(YDPluginLibraryArgTable& t, int16_t selector, void* in) {
 
 void SetToolByName(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   TXString name = t.GetArgument(0).GetString();
-  t.GetResult().SetBool(ToolRequest(t, 2500, &name));
+  t.GetResult().SetBool(ToolRequest(2500, &name));
 }
 void CallToolByName(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   TXString name = t.GetArgument(0).GetString();
-  t.GetResult().SetBool(ToolRequest(t, 2501, &name));
+  t.GetResult().SetBool(ToolRequest(2501, &name));
 }
 void SetToolByIndex(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
-  t.GetResult().SetBool(ToolRequest(t, 2502, &Records(t)[0].value));
+  t.GetResult().SetBool(ToolRequestByIndex(2502, &Records(t)[0].value));
 }
 void CallToolByIndex(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
-  t.GetResult().SetBool(ToolRequest(t, 2503, &Records(t)[0].value));
+  t.GetResult().SetBool(ToolRequestByIndex(2503, &Records(t)[0].value));
 }
 
 // The length between segments i1 and i2 (counted from 1) of a closed copy
 // with every vertex shown; an i2 below 1 or below i1 runs to the end of the
-// outline. An i1 of 0 or less measures nothing: its range (0, 0) would
-// otherwise stand for the whole outline.
+// outline. An i1 of 0 or less names no segment and measures nothing, as the
+// routine answers for it; handed on as the range (0, 0), the length between
+// vertices would read its end of 0 as the vertex count and measure the whole
+// outline.
 void CalcPolySegLen(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetReal(0);
   KDObjectHandle h = t.GetArgument(0).GetHandle();
@@ -82,7 +90,7 @@ void OffsetPolyN(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   if (!h || !gSDK) return;
   double upi = 0;
   double distance = Records(t)[1].value.real;
-  if (gSDK->GetHostVariable(152, &upi) && upi > 0 && std::isfinite(upi)) distance = distance * 25.4 / upi;
+  if (gSDK->GetHostVariable(152, &upi)) distance = distance * 25.4 / upi;
   KDObjectHandle offset = gSDK->OffsetPolygonWithModeler(h, distance, t.GetArgument(2).GetBool());
   const bool saved = JD_Routine175(gHostCallBack);
   JD_Routine174(gHostCallBack, true);
@@ -136,19 +144,17 @@ void DefineCustomObj(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetHandle(JD_DefineCustomObject(gHostCallBack, name, uint8_t(t.GetArgument(1).GetShort())));
 }
 
-std::string UuidText(const uint8_t bytes[16]) {
+std::string UuidText(const GUID& id) {
   char text[39];
-  std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", bytes[0],
-                bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(id.Data1),
+                unsigned(id.Data2), unsigned(id.Data3), id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3],
+                id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
   return text;
 }
 
 void CreateUUID(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
-  // A time-based identifier, the sequential kind; its fields in the order
-  // they are written.
-  uuid_t id;
-  uuid_generate_time(id);
+  GUID id{};
+  UuidCreateSequential(&id);
   t.GetResult().SetString(TXString(UuidText(id).c_str()));
 }
 

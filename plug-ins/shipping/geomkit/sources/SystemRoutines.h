@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GeomkitRoutines.h"
+#include "Win32Rpc.h"
 
 namespace Geomkit {
 
@@ -48,7 +49,7 @@ GEOMKIT_ROUTINE(GetZatXY)
 int16_t ImportNameConflict(TXString& name, void* context);
 
 // The text forms of an identifier and of a hardware address.
-std::string UuidText(const uint8_t bytes[16]);
+std::string UuidText(const GUID& id);
 std::string HardwareAddressText(const std::vector<uint8_t>& address);
 
 }  // namespace Geomkit

@@ -62,8 +62,11 @@ TEST_F(SystemRoutineTest, UuidsParseAndDiffer) {
     seen.insert(text);
   }
   EXPECT_EQ(seen.size(), 20u);
-  const uint8_t zero[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 255};
-  EXPECT_EQ(Geomkit::UuidText(zero), "{00010203-0405-0607-0809-0A0B0C0D0EFF}");
+  // Each field in its own width, leading zeros kept, upper-case digits.
+  const GUID fields{0x00010203, 0x0405, 0x0607, {8, 9, 10, 11, 12, 13, 14, 255}};
+  EXPECT_EQ(Geomkit::UuidText(fields), "{00010203-0405-0607-0809-0A0B0C0D0EFF}");
+  const GUID wide{0xABCDEF01, 0x000A, 0xF000, {0, 0, 0, 0, 0, 0, 0, 1}};
+  EXPECT_EQ(Geomkit::UuidText(wide), "{ABCDEF01-000A-F000-0000-000000000001}");
 }
 
 std::vector<Geomkit::Platform::AdapterInfo> TwoAdapters() {
