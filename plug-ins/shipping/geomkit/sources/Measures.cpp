@@ -37,7 +37,9 @@ bool PolygonCentroid(KDObjectHandle polygon, double& x, double& y) {
     sy += c.y * a;
     A += a;
   }
-  // No area, no centroid: the division would have no weight.
+  // No area, no centroid: the division would have no weight. An area beyond
+  // a double's range would answer values that are not numbers as a centroid
+  // found, so it answers none either.
   if (A == 0 || !std::isfinite(A)) return false;
   x = sx / A;
   y = sy / A;
@@ -72,6 +74,9 @@ bool GetObjectCentroid(KDObjectHandle h, double& x, double& y) {
     case 12:
     case 13:
     case 21: {
+      // Without a polygon from the host there are no vertices to weigh, and
+      // a centroid reported found would be the caller's values left as they
+      // were.
       KDObjectHandle p = JD_ConvertToPolygonRes(gHostCallBack, h, true, 16);
       if (!p) return false;
       const bool ok = PolygonCentroid(p, x, y);
@@ -122,6 +127,9 @@ void CCalcPolyLenVertexListener::OnSegmentEnd(int16_t b) {
       double wFirst = 0.5, wLast = 0.5;
       if (fHaveFirstPoint) {
         const double e = Distance(fFirstPoint, V), f = Distance(fLastPoint, V);
+        // A curve whose ends both lie on its control vertex has no chord to
+        // share out: 0 / 0 would make the whole length not a number, so it
+        // keeps the even split (its piece is of no length anyway).
         if (e + f > 0) wFirst = f / (e + f), wLast = e / (e + f);
       }
       fLength += fSegmentLength * (b == fFirstIndex ? wFirst : wLast);

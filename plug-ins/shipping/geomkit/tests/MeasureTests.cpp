@@ -85,6 +85,11 @@ TEST_F(MeasureTest, CentroidsOfTheExamples) {
   EXPECT_FALSE(Centroid(MakePolygon({{0, 0, 0, 0}, {5, 5, 0, 0}, {10, 10, 0, 0}}), x, y));
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 8);
+  // An area too large for a double: no centroid either, where the division
+  // would answer true with values that are not numbers.
+  EXPECT_FALSE(Centroid(MakePolygon({{0, 0, 0, 0}, {1e300, 0, 0, 0}, {1e300, 1e300, 0, 0}}), x, y));
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 8);
   KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{10, 10});
   EXPECT_FALSE(Centroid(line, x, y));
   EXPECT_EQ(x, 7);

@@ -4,6 +4,7 @@
 // drawing, checked by where the results land.
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
@@ -94,6 +95,18 @@ TEST_F(WallElevationTest, LengthSplitsACurveAtItsControlVertex) {
   EXPECT_GT(rest, 20);
   // An empty range is 0 even where it names the curve's own piece.
   for (int16_t i : {1, 2}) EXPECT_EQ(Geomkit::CalcPolyLength(poly, i, i), 0) << i;
+}
+
+// A curve that collapses onto its own control vertex has no chord to split
+// by: it is split in halves, and being of no length it adds nothing.
+TEST_F(WallElevationTest, ACurveOnItsOwnControlVertexAddsNothing) {
+  KDObjectHandle poly = MakePolygon(
+      {{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 0, 1, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}, {0, 10, 0, 0}}, true);
+  for (auto [from, to, expected] : {std::tuple<int16_t, int16_t, double>{2, 0, 30}, {0, 2, 10}, {0, 0, 40}}) {
+    const double length = Geomkit::CalcPolyLength(poly, from, to);
+    EXPECT_TRUE(std::isfinite(length)) << from << "-" << to;
+    EXPECT_NEAR(length, expected, 1e-9) << from << "-" << to;
+  }
 }
 
 TEST_F(WallElevationTest, PointAlongTheHostsWalkWithATolerance) {
