@@ -160,7 +160,7 @@ bool ZFromFaces(const std::vector<YDPolygon3D>& faces, double x, double y, doubl
         h = z1;  // a face standing upright answers its top
       } else {
         double a = 0, b = 0, c = 0, d = 0;
-        if (!f.GetPlaneEquation(a, b, c, d) || c == 0) continue;
+        if (!f.GetPlaneEquation(a, b, c, d)) continue;
         h = -(a * x + b * y + d) / c;
       }
     }

@@ -8,6 +8,7 @@
 
 #include "GeomkitRoutines.h"
 #include "HostRoutines.h"
+#include "HostUnits.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "SystemRoutines.h"
@@ -155,13 +156,15 @@ void IsWallPeakTop(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
 }
 
 // The host's heights in millimetres go straight into the four var records,
-// then into document units.
+// then into document units by the units record's units per inch.
 void GetWallHeight(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   KDObjectHandle wall = t.GetArgument(0).GetHandle();
   if (!wall) return;
   PluginLibraryValueRecord* r = Records(t);
   JD_GetWallHeights(gHostCallBack, wall, &r[1].value.real, &r[2].value.real, &r[3].value.real, &r[4].value.real);
-  for (int i = 1; i <= 4; ++i) r[i].value.real = MillimetresToDocument(r[i].value.real);
+  HostUnitsRecord units;
+  JD_GetUnits(gHostCallBack, &units);
+  for (int i = 1; i <= 4; ++i) r[i].value.real = r[i].value.real * units.unitsPerInch / 25.4;
 }
 
 void CutProfileHoles(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
