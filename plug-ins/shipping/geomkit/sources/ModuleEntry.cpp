@@ -50,7 +50,6 @@ int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOu
         return 0;
       }
       if (iid == kOffsetRoutineService) {
-        if (!inOut) return 0;
         auto* routine = dynamic_cast<offset::COffsetPolyRoutine*>(inOut);
         if (!routine) return kYDEntryFailed;
         delete routine;

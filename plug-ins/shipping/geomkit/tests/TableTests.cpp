@@ -210,6 +210,8 @@ TEST_F(TableTest, EntryCreatesAndDestroysByIdentifier) {
   EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, ysfuncs, made, block), 12);
   EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, offset, made, block), 0);
   EXPECT_EQ(made, nullptr);
+  // No object is no object of the class: for every identifier alike.
+  for (const YDIID& iid : {ysfuncs, offset, test}) EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, iid, made, block), 12);
   EXPECT_EQ(Geomkit::ModuleMain(-4, nullptr, other, made, block), 12);
   EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, other, made, block), 0);
   EXPECT_EQ(Geomkit::ModuleMain(-1, nullptr, other, made, block), 0);

@@ -11,6 +11,7 @@ namespace MathUtils {
 
 const double kCoordEpsilon = 1e-13;
 const double kCoarseEpsilon = 100 * 1e-13;
+const WorldPt kUnsetPoint1{kUnset, kUnset}, kUnsetPoint2{kUnset, kUnset}, kUnsetPoint3{kUnset, kUnset};
 
 bool AreNearlyEqual(double a, double b) {
   const double eps = kCoordEpsilon;

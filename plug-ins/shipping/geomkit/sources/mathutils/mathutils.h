@@ -16,6 +16,9 @@ extern const double kCoordEpsilon;
 extern const double kCoarseEpsilon;
 // A coordinate of this value marks a point that is not set.
 inline constexpr double kUnset = 1e100;
+// Three plan points with both coordinates unset, the module's shared
+// "no point yet" values.
+extern const WorldPt kUnsetPoint1, kUnsetPoint2, kUnsetPoint3;
 inline constexpr double kDegToRad = 0.017453292519943295;
 inline constexpr double kRadToDeg = 57.29577951308232;
 
