@@ -612,7 +612,7 @@ void CGeomkitRoutines::CreateService(const YDIID& iid, IYDUnknown** out) {
 
 void CGeomkitRoutines::DeleteService(const YDIID& iid, IYDUnknown* object) {
   if (!object || iid != kOffsetRoutineService) return;
-  delete dynamic_cast<offset::COffsetPolyRoutine*>(object);
+  delete object;
 }
 
 namespace {

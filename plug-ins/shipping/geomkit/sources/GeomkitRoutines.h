@@ -25,10 +25,15 @@ class CGeomkitRoutines : public YDFC::ExtensionSupport::YDPluginLibraryRoutine {
 
   // The offset-routine service, served here as the module entry serves it:
   // registering answers 0; creating fills the out pointer only for that
-  // identifier; deleting frees only an object of that identifier.
+  // identifier; deleting frees the object handed in for that identifier.
   int32_t RegisterServices(void* moduleInfo);
   void CreateService(const YDIID& iid, IYDUnknown** out);
   void DeleteService(const YDIID& iid, IYDUnknown* object);
+  // The same three in the provider slots of the routine set, where a caller
+  // that holds only the base finds them.
+  int32_t RegisterProviders(void* moduleInfo) override { return RegisterServices(moduleInfo); }
+  void CreateProvider(const YDIID& classID, IYDUnknown** out) override { CreateService(classID, out); }
+  void ReleaseProvider(const YDIID& classID, IYDUnknown* provider) override { DeleteService(classID, provider); }
 
   int32_t GetNextFinderID() const { return fNextFinderID; }
   size_t GetFinderCount() const { return fFinders.size(); }

@@ -182,6 +182,15 @@ TEST_F(TableTest, ExtensionNameSinkAndDispatchEnds) {
   EXPECT_NE(dynamic_cast<Yardlow::Geomkit::IOffsetRoutine*>(service), nullptr);
   routines.DeleteService(offsetIID, nullptr);
   routines.DeleteService(offsetIID, service);
+  // The same through the base's provider slots.
+  YDFC::ExtensionSupport::YDPluginLibraryRoutine& base = routines;
+  IYDUnknown* provided = nullptr;
+  base.CreateProvider(offsetIID, &provided);
+  ASSERT_NE(dynamic_cast<Yardlow::Geomkit::IOffsetRoutine*>(provided), nullptr);
+  base.ReleaseProvider(offsetIID, provided);
+  provided = reinterpret_cast<IYDUnknown*>(&base);
+  base.CreateProvider(otherIID, &provided);
+  EXPECT_EQ(provided, reinterpret_cast<IYDUnknown*>(&base));
 }
 
 }  // namespace
