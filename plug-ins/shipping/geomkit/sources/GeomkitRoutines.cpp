@@ -317,6 +317,9 @@ void ClosestPoints(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   if (!h1 || !h2) return;
   const bool on = true, off = false;
   if (gSDK) gSDK->SetHostVariable(9871, &on);
+  // The resolution is set for the call and put back afterwards; where the
+  // document has none to read, nothing is set, since putting back a value
+  // never read would write zeros in as the document's resolution.
   int16_t saved[4] = {};
   const bool read = JD_GetPreference(gHostCallBack, 55, saved);
   const int16_t resolution[4] = {16, 0, 0, 0};
@@ -492,7 +495,7 @@ void GetPtInPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
 // lengths stay unchanged: the stippler presets its factor and keeps it.
 double StippleSizeToMillimetres(double value) {
   double upi = 1;
-  if (!JD_GetPreference(gHostCallBack, 152, &upi) || !(upi > 0) || !std::isfinite(upi)) upi = 1;
+  if (!JD_GetPreference(gHostCallBack, 152, &upi)) upi = 1;
   return value * 25.4 / upi;
 }
 
@@ -618,7 +621,7 @@ void CGeomkitRoutines::DeleteService(const YDIID& iid, IYDUnknown* object) {
 namespace {
 double UnitsPerInch(bool* ok) {
   double upi = 0;
-  *ok = JD_GetPreference(gHostCallBack, 152, &upi) && upi > 0 && std::isfinite(upi);
+  *ok = JD_GetPreference(gHostCallBack, 152, &upi);
   return upi;
 }
 }  // namespace

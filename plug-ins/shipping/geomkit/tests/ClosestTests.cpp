@@ -8,6 +8,7 @@
 #include "ClosestPoints.h"
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
+#include "ydhost/Document.h"
 
 namespace {
 
@@ -86,6 +87,20 @@ TEST_F(ClosestTest, LinesArcsAndObjectsOfTheExamples) {
   ASSERT_TRUE(toGroup.written);
   EXPECT_NEAR(toGroup.a.x, 10, 1e-9);
   EXPECT_NEAR(toGroup.b.x, 50, 1e-9);
+}
+
+// The conversion resolution is 16 only for the call: a resolution the
+// document has comes back as it was, and one it lacks is not written.
+TEST_F(ClosestTest, TheConversionResolutionIsRestoredOrLeftUnset) {
+  auto& prefs = host->Doc().ChangeState().preferences;
+  const std::vector<uint8_t> eight = {8, 0};
+  prefs[55] = eight;
+  ASSERT_TRUE(Closest(Line(0, 0, 10, 0), Line(0, 5, 10, 5)).written);
+  EXPECT_EQ(host->Doc().State().preferences.at(55), eight);
+  prefs.erase(55);
+  ASSERT_TRUE(Closest(Line(0, 0, 10, 0), Line(0, 5, 10, 5)).written);
+  EXPECT_EQ(host->Doc().State().preferences.count(55), 0u);
+  violations.clear();  // the host reports the missing preference
 }
 
 TEST_F(ClosestTest, InchDocumentsAnswerInInches) {
