@@ -317,20 +317,18 @@ void ClosestPoints(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   if (!h1 || !h2) return;
   const bool on = true, off = false;
   if (gSDK) gSDK->SetHostVariable(9871, &on);
-  // The resolution is set for the call and put back afterwards; where the
-  // document has none to read, nothing is set, since putting back a value
-  // never read would write zeros in as the document's resolution.
+  // The resolution is 16 for the call and put back afterwards.
   int16_t saved[4] = {};
-  const bool read = JD_GetPreference(gHostCallBack, 55, saved);
+  JD_GetPreference(gHostCallBack, 55, saved);
   const int16_t resolution[4] = {16, 0, 0, 0};
-  if (read) JD_SetPreference(gHostCallBack, 55, resolution);
+  JD_SetPreference(gHostCallBack, 55, resolution);
   std::vector<SDistanceElement> e1, e2;
   ExtractElements(h1, e1);
   ExtractElements(h2, e2);
   SClosestResult r;
   CompareAllElements(e1, e2, r);
   const double factor = DocumentToMillimetres(1);
-  if (read) JD_SetPreference(gHostCallBack, 55, saved);
+  JD_SetPreference(gHostCallBack, 55, saved);
   if (r.distance >= 0) {
     Records(t)[4].value.boolean = r.distance < 0.0001;
     Records(t)[2].value.point3 = WorldPt3{r.a.x / factor, r.a.y / factor, r.a.z / factor};

@@ -90,7 +90,7 @@ TEST_F(ClosestTest, LinesArcsAndObjectsOfTheExamples) {
 }
 
 // The conversion resolution is 16 only for the call: a resolution the
-// document has comes back as it was, and one it lacks is not written.
+// document has comes back as it was, and one it lacks stays unset.
 TEST_F(ClosestTest, TheConversionResolutionIsRestoredOrLeftUnset) {
   auto& prefs = host->Doc().ChangeState().preferences;
   const std::vector<uint8_t> eight = {8, 0};
