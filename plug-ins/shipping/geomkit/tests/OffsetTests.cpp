@@ -14,6 +14,7 @@
 #include "Platform.h"
 #include "offset/Offset.h"
 #include "vroni.h"
+#include "ydhost/Document.h"
 
 namespace {
 
@@ -562,6 +563,38 @@ TEST_F(OffsetTest, ConsolidationPasses) {
       EXPECT_EQ(loop.vertices[1].arcEnd.y, drift[6].point.y);
     }
   }
+}
+
+// A shape whose polygon the host cannot make is still a shape, an empty
+// one: a group of a square and a polyline of one vertex holds two, and is
+// multi-shape; the empty one sends nothing to the kit.
+TEST_F(OffsetTest, AShapeWithoutAPolygonIsAnEmptyShape) {
+  auto onePointPolyline = [&](double x, double y) {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Object& o = host->Doc().NewObject(ydhost::kPolylineNode);
+    o.verts.push_back(ydhost::Vertex{WorldPt{y, x}});
+    o.closed = false;
+    return ydhost::Document::HandleOf(o.id);
+  };
+  KDObjectHandle lone = onePointPolyline(5, 5);
+  ASSERT_EQ(gSDK->GetObjectType(lone), 21);
+  ASSERT_EQ(JD_ConvertToPolygonRes(gHostCallBack, lone, true, 16), nullptr);
+  COffsetPolyDef single;
+  single.LoadObject(lone, 16);
+  ASSERT_TRUE(single.HasShapes());
+  EXPECT_EQ(single.GetPolygon(0).GetVertexCount(), 0u);
+  KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, MakePolygon({{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}, {0, 10, 0, 0}}), g);
+  JD_AddObjectToContainer(gHostCallBack, onePointPolyline(50, 50), g);
+  COffsetPolyDef both;
+  both.LoadObject(g, 16);
+  ASSERT_EQ(both.GetPolygonCount(), 2u);
+  EXPECT_EQ(both.GetPolygon(0).GetVertexCount(), 4u);
+  EXPECT_EQ(both.GetPolygon(1).GetVertexCount(), 0u);
+  EXPECT_TRUE(both.IsMultiShape());
+  KDObjectHandle r = OffsetPoly(g, 1, 1, false, false);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(r), 11);
 }
 
 // Restoration: one match with a corner angle in [30, 170] meets the offset

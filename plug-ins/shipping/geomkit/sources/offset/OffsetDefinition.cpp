@@ -67,8 +67,7 @@ void COffsetPolyDef::LoadByType(KDObjectHandle object) {
     case kOval:
     case kRoundRect: {
       KDObjectHandle p = JD_ConvertToPolygonRes(gHostCallBack, object, true, fResolution);
-      if (!p) break;
-      fTemporaries.push_back(p);
+      if (p) fTemporaries.push_back(p);
       AddShape(p, p);
       break;
     }
@@ -80,9 +79,8 @@ void COffsetPolyDef::LoadByType(KDObjectHandle object) {
       WorldPt c = Pt(kUnset, kUnset);
       JD_GetArcInfo(gHostCallBack, object, &start, &sweep, &c, &rx, &ry);
       KDObjectHandle p = JD_ConvertToPolygonRes(gHostCallBack, object, true, fResolution);
-      if (!p) break;
-      fTemporaries.push_back(p);
-      if (JD_GetPolyClosed(gHostCallBack, p)) {
+      if (p) fTemporaries.push_back(p);
+      if (p && JD_GetPolyClosed(gHostCallBack, p)) {
         auto vertex = [&](int number) { return PolyVertexPoint(p, number); };
         const int n = JD_GetPolyVertexCount(gHostCallBack, p);
         // A pie's centre vertex goes and the outline opens: the arc alone.
@@ -103,8 +101,7 @@ void COffsetPolyDef::LoadByType(KDObjectHandle object) {
       break;
     case kPolyline: {
       KDObjectHandle p = JD_ConvertToPolygonRes(gHostCallBack, object, true, fResolution);
-      if (!p) break;
-      fTemporaries.push_back(p);
+      if (p) fTemporaries.push_back(p);
       AddShape(p, object);
       break;
     }
@@ -123,15 +120,18 @@ void COffsetPolyDef::LoadPoints(const std::vector<WorldPt>& points, bool closed)
   fPolylines.push_back(std::move(polyline));
 }
 
+// A shape is added even when its polygon could not be made: an empty one,
+// which sends nothing to the kit.
 void COffsetPolyDef::AddShape(KDObjectHandle polygonObject, KDObjectHandle sourceObject) {
   auto polygon = std::make_unique<CPolygon3D>();
-  polygon->SetFromPolyObject(polygonObject);
+  if (polygonObject) polygon->SetFromPolyObject(polygonObject);
   auto polyline = std::make_unique<CPolyline3D>();
-  polyline->SetFromPolyObject(sourceObject);
+  if (sourceObject) polyline->SetFromPolyObject(sourceObject);
   fPolygons.push_back(std::move(polygon));
   fPolylines.push_back(std::move(polyline));
   bool direction = false;
-  if (JD_GetObjectVariable(gHostCallBack, sourceObject, kDirectionVariable, &direction)) fDirection = direction;
+  if (sourceObject && JD_GetObjectVariable(gHostCallBack, sourceObject, kDirectionVariable, &direction))
+    fDirection = direction;
 }
 
 void COffsetPolyDef::AddPolygon(const CPolygon3D& polygon) {
