@@ -144,16 +144,14 @@ namespace {
 // A polyline of arc vertices of radius 12.7, read back as the SDK polygon,
 // and its segment objects.
 std::vector<KDObjectHandle> RunCase(const std::vector<std::pair<double, double>>& points, bool closed) {
-  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
-  if (gSDK && h && gSDK->GetObjectType(h) != 21) {
-    YDFC::YDObjects::YDPolygon2DObj obj(h);
-    obj.ConvertToPolyline();
-    if (obj.GetHandle()) h = obj.GetHandle();
-  }
-  JD_RecordNewObjectForUndo(gHostCallBack, h);
-  for (const auto& [x, y] : points) JD_AddPolyVertex(gHostCallBack, h, WorldPt{y, x}, 3, 12.7, false);
-  JD_SetPolyClosed(gHostCallBack, h, closed);
-  if (gSDK) gSDK->SetFillPattern(h, 0);
+  if (!gSDK) return {};
+  KDObjectHandle h = gSDK->CreateEmptyPolygon();
+  if (h && gSDK->GetObjectType(h) != 21)
+    if (KDObjectHandle converted = gSDK->ConvertToPolyline(h, true)) h = converted;
+  gSDK->RecordNewObjectForUndo(h);
+  for (const auto& [x, y] : points) gSDK->AddPolylineVertex(h, WorldPt{y, x}, 3, 12.7, false);
+  gSDK->SetPolyClosed(h, closed);
+  gSDK->SetFillPattern(h, 0);
   YDPolygon2D poly;
   YDFC::YDObjects::YDPolygon2DObj(h).GetPolygon(poly);
   std::vector<KDObjectHandle> res;
