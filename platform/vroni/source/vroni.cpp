@@ -585,19 +585,11 @@ void TraceOffsets(double T) {
       OffPoint op{site.isPoint ? -1 : 0, ToInput(pieces[c].start), site.isPoint ? ToInput(site.a) : P2{}};
       curve.push_back(op);
     }
-    // Points within the merge distance of the next are merged into it (the
-    // tiny piece they start is dropped).
-    std::vector<OffPoint> merged;
-    merged.reserve(curve.size());
-    size_t left = curve.size();
-    for (size_t i = 0; i < curve.size(); ++i) {
-      if (left > 1 && Len(curve[i].p - curve[(i + 1) % curve.size()].p) <= kMergeDistance) {
-        --left;
-        continue;
-      }
-      merged.push_back(curve[i]);
-    }
-    if (!merged.empty()) s.curves.push_back(std::move(merged));
+    // A point within the merge distance of the next starts no arc: the tiny
+    // piece from it is reported as straight (kind 0), and the point stays.
+    for (size_t i = 0; curve.size() > 1 && i < curve.size(); ++i)
+      if (Len(curve[i].p - curve[(i + 1) % curve.size()].p) <= kMergeDistance) curve[i].kind = 0;
+    if (!curve.empty()) s.curves.push_back(std::move(curve));
   }
 }
 

@@ -452,6 +452,24 @@ TEST_F(KitOffsets, PointsWithinAHairAreOnePoint) {
   }
 }
 
+// A curve point within 1e-6 of the next starts no arc: it is reported, as a
+// corner (kind 0), and the point after it follows.
+TEST_F(KitOffsets, APointAHairBeforeTheNextIsACorner) {
+  Feed({{{0, 0}, {10, 0}, {10, 10}, {10, 10 + 4e-7}, {0, 10}}}, {true});
+  ASSERT_FALSE(Vroni::ErrorFlag());
+  const auto curves = Offset(1);
+  size_t close = 0;
+  for (const Curve& c : curves)
+    for (size_t i = 0; i < c.size(); ++i) {
+      const KitPoint& p = c[i];
+      const KitPoint& q = c[(i + 1) % c.size()];
+      if (Dist(p.x, p.y, q.x, q.y) > 1e-6) continue;
+      ++close;
+      EXPECT_EQ(p.kind, 0) << p.x << "," << p.y;
+    }
+  EXPECT_GT(close, 0u);
+}
+
 // Crossing, overlapping, repeated and zero-length segments reach the builder
 // split and cleaned: a figure eight's offset is that of its two triangles'
 // union, a doubled square that of the square.
