@@ -169,6 +169,31 @@ TEST_F(MathUtilsTest, AreasLinesAndPlanes) {
   EXPECT_EQ(u.x, 1e-14);
 }
 
+// Rounding can put the cosine of two parallel vectors a hair beyond 1, and
+// Heron's product for the flat triangle of a half circle a hair below 0:
+// the angle stays 0 or 180 and the half circle's area stays its area, never
+// a value that is not a number.
+TEST_F(MathUtilsTest, RoundingNeverLeavesTheDomainsOfAcosAndSqrt) {
+  const XYPair u{-7.312715117751976, 6.9486747387446535};
+  EXPECT_EQ(AngleBetweenVectors(u, u), 0);
+  EXPECT_NEAR(AngleBetweenVectors(u, XYPair{-u.x, -u.y}), 180, 1e-9);
+  int sign = 0;
+  const WorldPt s = Pt(0.05595520137706145, 4.015719021714596), c = Pt(-1.092256118903972, 4.430800646815651),
+                e = Pt(-2.2404674391850055, 4.8458822719167065);
+  const double r = Distance(s, c);
+  const double area = ArcSegmentArea(s, e, c, r, e, &sign);
+  EXPECT_TRUE(std::isfinite(area));
+  EXPECT_NEAR(area, M_PI * r * r / 2, 1e-9);
+  unsigned seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) / double(1u << 31) * 20 - 10; };
+  for (int i = 0; i < 2000; ++i) {
+    const XYPair v{next(), next()};
+    const double a = AngleBetweenVectors(v, v);
+    ASSERT_TRUE(std::isfinite(a)) << v.x << "," << v.y;
+    ASSERT_LT(a, 1e-5) << v.x << "," << v.y;
+  }
+}
+
 TEST_F(MathUtilsTest, PointArithmeticAndClockwiseRotation) {
   CPoint2D p(1, 0);
   p.RotateAroundDeg(CPoint2D(0, 0), 90);

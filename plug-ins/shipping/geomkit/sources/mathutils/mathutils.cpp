@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "HostRoutines.h"
+#include "ydfc/math/HostVector3.h"
 
 namespace MathUtils {
 
@@ -30,9 +31,9 @@ double Distance(const WorldPt3& a, const WorldPt3& b) { return Length(WorldPt3{b
 namespace {
 WorldPt3 Sub3(const WorldPt3& a, const WorldPt3& b) { return WorldPt3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 WorldPt3 Normalised(const WorldPt3& v) {
-  const double l = Length(v);
-  if (l <= kCoordEpsilon) return v;
-  return WorldPt3{v.x / l, v.y / l, v.z / l};
+  WorldPt3 u;
+  YDFC::Math::HostVector3Normalized(v, u);
+  return u;
 }
 double Dot(const XYPair& u, const XYPair& v) { return u.x * v.x + u.y * v.y; }
 }  // namespace
@@ -92,6 +93,8 @@ double AngleAtVertex(const XYPair& p, const XYPair& vertex, const XYPair& q) {
 double AngleBetweenVectors(const XYPair& u, const XYPair& v) {
   const double e = std::hypot(u.x, u.y) * std::hypot(v.x, v.y);
   if (std::fabs(e) <= 1e-13) return 0;
+  // Rounding can carry the cosine of (anti)parallel vectors a hair past 1,
+  // where acos has no value: it is held to [-1, 1].
   return std::acos(std::clamp(Dot(u, v) / e, -1.0, 1.0)) * kRadToDeg;
 }
 
@@ -321,6 +324,8 @@ double ArcSegmentArea(const WorldPt& start, const WorldPt& sweepPt, const WorldP
   if (!(d1 > 0) || !(d2 > 0) || !(c > 0)) return 0;
   const double angle = std::fabs(AngleAtVertex(start, centre, sweepPt));
   const double s = (d1 + d2 + c) / 2;
+  // The flat triangle of a half circle can round Heron's product a hair
+  // below 0, where the root has no value: it is held at 0.
   const double heron = std::sqrt(std::max(0.0, s * (s - d1) * (s - d2) * (s - c)));
   return angle / 360 * M_PI * radius * radius - heron;
 }
