@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "mathutils/mathutils.h"
 #include "ydfc/math/HostMatrix.h"
+#include "ydfc/math/HostVector3.h"
 
 namespace Geomkit {
 
@@ -164,9 +165,8 @@ void PointArc(const WorldPt3& P, const SDistanceElement& a, SClosestResult& r) {
   const WorldPt3 C = P3(a.pt1);
   Offer(r, P, ArcPoint(a, a.startAngle));
   Offer(r, P, ArcPoint(a, a.startAngle + a.sweepAngle));
-  WorldPt3 u{P.x - C.x, P.y - C.y, 0};
-  const double l = Length(u);
-  if (l > 0) u = WorldPt3{u.x / l, u.y / l, 0};
+  WorldPt3 u;
+  YDFC::Math::HostVector3Normalized(WorldPt3{P.x - C.x, P.y - C.y, 0}, u);
   const WorldPt3 Q{C.x + a.radius * u.x, C.y + a.radius * u.y, 0};
   if (IsPointOnArc(P2(Q), a.pt1, a.radius, a.startAngle, a.sweepAngle, kEps)) Offer(r, P, Q);
 }

@@ -326,7 +326,7 @@ void ClosestPoints(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   ExtractElements(h1, e1);
   ExtractElements(h2, e2);
   SClosestResult r;
-  CompareAllElements(e1, e2, r);
+  CompareEveryPair(e1, e2, r);
   const double factor = DocumentToMillimetres(1);
   JD_SetPreference(gHostCallBack, 55, saved);
   if (r.distance >= 0) {

@@ -148,7 +148,7 @@ void BM_ClosestOurs(benchmark::State& state) {
   const auto a = Segments(n, 0), b = Segments(n, 30);
   for (auto _ : state) {
     Geomkit::SClosestResult r;
-    Geomkit::CompareAllElements(a, b, r);
+    Geomkit::CompareEveryPair(a, b, r);
     benchmark::DoNotOptimize(r.distance);
   }
 }
