@@ -317,12 +317,15 @@ void COffsetResultPoly::ConsolidateVertices(double tolerance, double angleTolera
 
 // --- reloading a step's loops
 
+// The start turned counter-clockwise about the centre in five equal steps
+// of the sweep (a negative angle turns a point that way).
 void AppendArcPoints(const OffsetVertex& v, std::vector<WorldPt>& out) {
   const double sweep = std::fabs(AngleAtVertex(v.ArcStart2D(), v.ArcCentre2D(), v.ArcEnd2D()));
-  const WorldPt c = v.ArcCentre2D(), s = Sub(v.ArcStart2D(), c);
+  const CPoint2D centre(v.ArcCentre2D());
   for (int k = 1; k <= 5; ++k) {
-    const double a = sweep * k / 5 * kDegToRad;
-    out.push_back(Add(c, Pt(s.x * std::cos(a) - s.y * std::sin(a), s.x * std::sin(a) + s.y * std::cos(a))));
+    CPoint2D p(v.ArcStart2D());
+    p.RotateAroundDeg(centre, -sweep * k / 5);
+    out.push_back(p);
   }
 }
 
