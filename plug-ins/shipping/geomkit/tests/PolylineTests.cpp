@@ -102,6 +102,23 @@ TEST_F(PolylineTest, CurvesAreSampledAndCubicsPassThroughTheirVertex) {
   EXPECT_NEAR(mid.point.y, 10, 1e-9);
 }
 
+// Coordinates whose spacing exceeds 0.1 can keep the curve's middle more
+// than 0.1 from the vertex at every step; the walk still ends, with the
+// middle on the vertex as near as such coordinates allow.
+TEST_F(PolylineTest, CubicsFarOutStillResolve) {
+  const double tx = 6714114753695926.0, ty = 640314382269973.0;
+  KDObjectHandle far = MakePolygon(
+      {{5231812103833013.0, 7412518562014903.0, 0, 0}, {tx, ty, 2, 0}, {7582302462868173.0, 5910995829313176.0, 0, 0}},
+      false);
+  CPolyline3D p;
+  ASSERT_TRUE(p.SetFromObjectResolvingCurves(far));
+  ASSERT_GT(p.GetVertexCount(), 3u);
+  for (size_t i = 0; i < p.GetVertexCount(); ++i) EXPECT_TRUE(std::isfinite(p.GetVertex(i).point.y)) << i;
+  const auto mid = p.GetVertex(1 + 1 + 25);
+  EXPECT_NEAR(mid.point.x / tx, 1, 1e-12);
+  EXPECT_NEAR(mid.point.y / ty, 1, 1e-12);
+}
+
 TEST_F(PolylineTest, ATurnedRectangleGivesItsFiveCornersRoundTheOutline) {
   // 20 wide, 10 high about (20, 5), turned a quarter: its corners at x 15
   // and 25, y -5 and 15.

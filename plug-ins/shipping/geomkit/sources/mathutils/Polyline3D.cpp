@@ -147,7 +147,9 @@ void CPolyline3D::SolveCubicControlPoint(size_t i) {
   auto mid = [&] { return Add(Add(Scale(p0, 0.25), Scale(p1, 0.5)), Scale(p2, 0.25)); };
   WorldPt Q = mid();
   // The midpoint moves by half the change of P1, so one step meets the
-  // target; the bound keeps unset or huge inputs from looping.
+  // target. Where the coordinates are so large that a double's spacing
+  // exceeds 0.1, no step gets closer than that spacing and the walk would
+  // never end: it stops after as many steps as any real input could need.
   for (int step = 0; step < 200 && Distance(T, Q) > 0.1; ++step) {
     p1 = Add(p1, Scale(Sub(T, Q), 2));
     Q = mid();
@@ -165,17 +167,18 @@ bool CPolyline3D::SetFromObjectResolvingCurves(KDObjectHandle h) {
     if (!gSDK->GetObjectCornerBox(h, box) || YDFC::Math::HostBoxIsUnset(box)) return false;
     // Corners 0 and 3 are opposite: 0, 1, 3, 2 run round the box.
     const WorldPt outline[5] = {box.p0, box.p1, box.p3, box.p2, box.p0};
-    vertices.assign(5, tag3DPolylineVertex());
+    vertices.resize(5);
     for (int k = 0; k < 5; ++k) {
       const WorldPt& p = outline[k];
       vertices[size_t(k)].point = ref != 0 ? PlanePointToModel(ref, p) : WorldPt3{p.x, p.y, 0};
+      vertices[size_t(k)].kind = kVertexCorner;
     }
     return true;
   }
   if (type != kPolygonType && type != kPolylineType) return false;
   const int n = std::max<int>(0, JD_GetPolyVertexCount(gHostCallBack, h));
-  vertices.assign(size_t(n), tag3DPolylineVertex());
-  std::vector<size_t> cubics;
+  vertices.resize(size_t(n));
+  std::vector<int16_t> cubics;
   for (int i = 0; i < n; ++i) {
     WorldPt pt = Pt(kUnset, kUnset);
     int16_t kind = 0;
@@ -187,20 +190,20 @@ bool CPolyline3D::SetFromObjectResolvingCurves(KDObjectHandle h) {
     v.radius = radius;
     if (kind == kVertexCubic) {
       v.target = v.point;
-      cubics.push_back(size_t(i));
+      cubics.push_back(int16_t(i));
     }
   }
   ResolveCurves(cubics);
   return true;
 }
 
-void CPolyline3D::ResolveCurves(const std::vector<size_t>& cubics) {
+void CPolyline3D::ResolveCurves(const std::vector<int16_t>& cubics) {
   if (!cubics.empty()) {
     for (int pass = 0; pass < 3; ++pass)
-      for (size_t i : cubics) SolveCubicControlPoint(i);
+      for (int16_t i : cubics) SolveCubicControlPoint(size_t(i));
     for (int pass = 0; pass < 3; ++pass)
-      for (auto it = cubics.rbegin(); it != cubics.rend(); ++it) SolveCubicControlPoint(*it);
-    for (size_t i : cubics) vertices[i].kind = kVertexBezier;
+      for (auto it = cubics.rbegin(); it != cubics.rend(); ++it) SolveCubicControlPoint(size_t(*it));
+    for (int16_t i : cubics) vertices[size_t(i)].kind = kVertexBezier;
   }
   size_t i = 0;
   while (i < vertices.size()) {

@@ -346,7 +346,7 @@ class CPolyline3D : public tag3DPolyline {
   void GetCurveControlPoints(size_t index, WorldPt& p0, WorldPt& p1, WorldPt& p2) const;
   void SolveCubicControlPoint(size_t index);
   // Expands the curve vertices of a filled list (steps after loading).
-  void ResolveCurves(const std::vector<size_t>& cubics);
+  void ResolveCurves(const std::vector<int16_t>& cubics);
   void FitArcs(double tolerance);
   void FitArcs(int maxSweep, double tolerance);
 };
