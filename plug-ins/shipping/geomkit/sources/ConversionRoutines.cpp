@@ -23,11 +23,6 @@ namespace {
 
 constexpr int16_t kLine = 2, kPolygon = 5, kArc = 6, kPolyline = 21, kPolygon3D = 25;
 
-WorldPt Polar(double angleDeg, double distance) {
-  const double a = angleDeg * kDegToRad;
-  return Pt(distance * std::cos(a), distance * std::sin(a));
-}
-
 void RemoveWithUndo(KDObjectHandle h) {
   gSDK->RecordObjectBeforeDelete(h);
   gSDK->DeleteObject(h, true);
@@ -62,7 +57,7 @@ void ConvertToPolyline(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
       case 3:
       case 4:
       case 13: {
-        KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, h);
+        KDObjectHandle copy = gSDK->DuplicateObject(h);
         gSDK->InsertObjectAt(copy, h);
         JD_RecordNewObjectForUndo(gHostCallBack, copy);
         result = JD_ConvertToPolyline(gHostCallBack, copy, false);
@@ -80,17 +75,17 @@ void ConvertToPolyline(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
         KDObjectHandle p = JD_CreatePolygon(gHostCallBack);
         JD_RecordNewObjectForUndo(gHostCallBack, p);
         if (sweep != 360) {
-          JD_AddPolyVertex(gHostCallBack, p, Add(c, Polar(start, rx)), 0, 0, true);
-          JD_AddPolyVertex(gHostCallBack, p, Add(c, Polar(start + sweep / 2, rx)), kVertexRadius, rx, true);
-          JD_AddPolyVertex(gHostCallBack, p, Add(c, Polar(start + sweep, rx)), 0, 0, true);
-          JD_SetPolyClosed(gHostCallBack, p, false);
+          JD_AddPolyVertex(gHostCallBack, p, Add(c, PolarPoint(start, rx)), 0, 0, true);
+          JD_AddPolyVertex(gHostCallBack, p, Add(c, PolarPoint(start + sweep / 2, rx)), kVertexRadius, rx, true);
+          JD_AddPolyVertex(gHostCallBack, p, Add(c, PolarPoint(start + sweep, rx)), 0, 0, true);
+          gSDK->SetPolyClosed(p, false);
         } else {
           // Clockwise from the left: left, top, right, bottom.
           JD_AddPolyVertex(gHostCallBack, p, Pt(c.x - rx, c.y), 0, 0, true);
           JD_AddPolyVertex(gHostCallBack, p, Pt(c.x, c.y + rx), kVertexRadius, rx, true);
           JD_AddPolyVertex(gHostCallBack, p, Pt(c.x + rx, c.y), 0, 0, true);
           JD_AddPolyVertex(gHostCallBack, p, Pt(c.x, c.y - rx), kVertexRadius, rx, true);
-          JD_SetPolyClosed(gHostCallBack, p, true);
+          gSDK->SetPolyClosed(p, true);
         }
         result = FinishConversion(p, h);
         break;
@@ -204,9 +199,9 @@ KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf,
   auto target = [&](int i) { return i == N ? pts[0] : pts[i - 1]; };
   auto place = [&](const WorldPt& off) {
     const double a = VectorAngle(off);
-    const WorldPt V1 = Add(cur, Scale(Polar(a - sign * b.thetaDeg, 1), b.t));
-    const WorldPt V2 = Add(V1, Scale(Polar(a, 1), 2 * b.t));
-    const WorldPt E = Add(V2, Scale(Polar(a + sign * b.thetaDeg, 1), b.t));
+    const WorldPt V1 = Add(cur, Scale(PolarPoint(a - sign * b.thetaDeg, 1), b.t));
+    const WorldPt V2 = Add(V1, Scale(PolarPoint(a, 1), 2 * b.t));
+    const WorldPt E = Add(V2, Scale(PolarPoint(a + sign * b.thetaDeg, 1), b.t));
     JD_AddPolyVertex(gHostCallBack, C, V1, kVertexArc, b.r, true);
     JD_AddPolyVertex(gHostCallBack, C, V2, kVertexArc, b.r, true);
     JD_AddPolyVertex(gHostCallBack, C, E, 0, 0, true);

@@ -211,10 +211,7 @@ void OverlapLineArc(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   const double r = Real(t, 3), start = Real(t, 4), sweep = Real(t, 5), tol = Real(t, 8);
   WorldPt S[4];
   Band(Point(t, 0), Point(t, 1), tol, S);
-  auto at = [&](double radius, double angle) {
-    const double a = angle * kDegToRad;
-    return MathUtils::Pt(c.x + radius * std::cos(a), c.y + radius * std::sin(a));
-  };
+  auto at = [&](double radius, double angle) { return Add(c, PolarPoint(angle, radius)); };
   const WorldPt caps[2][2] = {{at(r + tol / 2, start), at(r - tol / 2, start)},
                               {at(r + tol / 2, start + sweep), at(r - tol / 2, start + sweep)}};
   // Edges A-B, D-E, A-D, B-E.

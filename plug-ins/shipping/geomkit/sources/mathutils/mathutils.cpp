@@ -38,6 +38,15 @@ WorldPt3 Normalised(const WorldPt3& v) {
 double Dot(const XYPair& u, const XYPair& v) { return u.x * v.x + u.y * v.y; }
 }  // namespace
 
+WorldPt PolarPoint(double angleDeg, double distance) {
+  const double a = angleDeg * kDegToRad;
+  return Pt(distance * std::cos(a), distance * std::sin(a));
+}
+WorldPt3 PolarPoint3D(double angleDeg, double distance) {
+  const WorldPt p = PolarPoint(angleDeg, distance);
+  return WorldPt3{p.x, p.y, 0};
+}
+
 double VectorAngle(const WorldPt3& v) {
   const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   const double c = std::fabs(len) <= 1e-13 ? 0 : v.x / len;

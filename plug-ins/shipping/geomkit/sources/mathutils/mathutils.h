@@ -101,6 +101,11 @@ WorldPt PolyVertexPoint(KDObjectHandle poly, int number);
 // A point of a working plane in model coordinates (plan points for plane 0).
 WorldPt3 PlanePointToModel(int32_t planarRef, const WorldPt& pt);
 
+// The point at a distance from the origin in a direction (degrees):
+// (distance cos, distance sin), z = 0 for the 3D form.
+WorldPt PolarPoint(double angleDeg, double distance);
+WorldPt3 PolarPoint3D(double angleDeg, double distance);
+
 // The 2D point and vector value type.
 class CPoint2D : public WorldPt {
  public:
