@@ -401,7 +401,6 @@ int32_t COffsetPolyRoutine::OffsetPoints(const Yardlow::Geomkit::OffsetPointList
   } catch (...) {
     Vroni::ClearErrorFlag();
     JD_Routine174(gHostCallBack, saved);
-    fConvertUnits = convert;
     ResetKit();
     return 1;
   }
