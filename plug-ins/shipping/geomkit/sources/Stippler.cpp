@@ -30,7 +30,10 @@ bool InsideHole(const WorldPt& p, const Holes& holes) {
 bool LoadOutline(KDObjectHandle h, CPolygon3D& out) {
   const int16_t type = gSDK ? gSDK->GetObjectType(h) : 0;
   if (type != 21 && out.SetFromPolyObject(h)) return true;
-  // Boxes and ovals without vertices of their own: through a polygon too.
+  // Rectangles, rounded rectangles and ovals are profiles the routine takes,
+  // but the host gives them no vertices to read directly, so every such
+  // profile would answer no fill at all; they come through a polygon of
+  // resolution 16 as a polyline does.
   KDObjectHandle temp = JD_ConvertToPolygonRes(gHostCallBack, h, true, 16);
   if (!temp) return false;
   const bool ok = out.SetFromPolyObject(temp);

@@ -570,8 +570,12 @@ TEST_F(StippleTest, ClippedOvalsInsideAndAroundTheProfile) {
   EXPECT_NEAR(r.top, 10, 1e-9);
 }
 
+// An oval or a rectangle is a profile too, read through its polygon.
 TEST_F(StippleTest, TrianglesInAnOvalProfile) {
   KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{40, 0, 0, 80});
+  KDObjectHandle box = JD_CreateRectangle(gHostCallBack, WorldRect{40, 0, 0, 80});
+  ASSERT_NE(Stipple(box, 35, 20, 1, 6, 10, 1, 1, false), nullptr);
+  EXPECT_FALSE(Members(Stipple(box, 35, 20, 1, 6, 10, 1, 1, false)).empty());
   KDObjectHandle g = Stipple(oval, 35, 20, 1, 6, 10, 1, 1, false);
   ASSERT_NE(g, nullptr);
   const auto shapes = Members(g);
