@@ -37,10 +37,16 @@ double LargestOffsetStep();
 
 // Offset curves at distance t on both sides of every site (nothing for t at
 // most 1e-11). Each curve is closed and runs with the sites on its left.
-void API_ComputeOff(double t);
+// The kit offers one distance per call, on both sides, kept in memory: an
+// increment other than 0, automatic distances, one side only or file output
+// set the error flag and make nothing.
+void API_ComputeOff(double t, double increment = 0, bool automaticDistances = false, bool bothSides = true,
+                    bool fileOutput = false);
 // One call per curve point, curve after curve. kind 0: a straight piece
-// starts here; kind -1: an arc about (cx, cy), counter-clockwise, starts
-// here and ends at the next point (the curve's first point after its last).
+// ends here, and the piece to the next point is no arc; kind -1: an arc about
+// (cx, cy), counter-clockwise, starts here and ends at the next point (the
+// curve's first point after its last). A point within 1e-6 of the next is
+// reported as kind 0.
 using OffsetReceiver = void (*)(void* data, int kind, double x, double y, double cx, double cy);
 void EnumerateOffsets(OffsetReceiver receiver, void* data);
 // True during the enumeration call for a curve's last point.

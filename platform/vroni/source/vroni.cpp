@@ -762,7 +762,7 @@ double LargestOffsetStep() {
   return kStepFactor * (s.halfExtent > 0 ? s.halfExtent : 1.0);
 }
 
-void API_ComputeOff(double t) {
+void API_ComputeOff(double t, double increment, bool automaticDistances, bool bothSides, bool fileOutput) {
   Busy busy;
   State& s = S();
   if (!busy.ok) {
@@ -770,6 +770,10 @@ void API_ComputeOff(double t) {
     return;
   }
   s.curves.clear();
+  if (increment != 0 || automaticDistances || !bothSides || fileOutput) {
+    s.error = true;
+    return;
+  }
   if (!s.haveDiagram || !(t > kMinOffset) || !std::isfinite(t) || t > kStepFactor * std::max(s.halfExtent, 1.0) * 1.0000001)
     return;
   try {

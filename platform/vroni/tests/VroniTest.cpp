@@ -452,6 +452,29 @@ TEST_F(KitOffsets, PointsWithinAHairAreOnePoint) {
   }
 }
 
+// One distance on both sides in memory is what the kit offers: any other
+// choice of the offset call sets the error flag and makes nothing.
+TEST_F(KitOffsets, OnlyOneDistanceOnBothSidesInMemory) {
+  Feed({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}, {true});
+  ASSERT_FALSE(Vroni::ErrorFlag());
+  std::vector<Curve> curves;
+  Vroni::API_ComputeOff(1, 0, false, true, false);
+  EXPECT_FALSE(Vroni::ErrorFlag());
+  EXPECT_EQ(Vroni::OffsetCurveCount(), 2u);
+  Vroni::ReleaseOffsets();
+  const struct {
+    double increment;
+    bool automatic, bothSides, file;
+  } refused[] = {{0.5, false, true, false}, {0, true, true, false}, {0, false, false, false}, {0, false, true, true}};
+  for (const auto& r : refused) {
+    Vroni::ClearErrorFlag();
+    Vroni::API_ComputeOff(1, r.increment, r.automatic, r.bothSides, r.file);
+    EXPECT_TRUE(Vroni::ErrorFlag());
+    EXPECT_EQ(Vroni::OffsetCurveCount(), 0u);
+  }
+  Vroni::ClearErrorFlag();
+}
+
 // A curve point within 1e-6 of the next starts no arc: it is reported, as a
 // corner (kind 0), and the point after it follows.
 TEST_F(KitOffsets, APointAHairBeforeTheNextIsACorner) {

@@ -159,7 +159,7 @@ void COffsetPolyRoutine::Store(KDObjectHandle object, double distance, int32_t o
 void COffsetPolyRoutine::OffsetStep(const COffsetPolyDef& definition, double collectStep, double kitStep,
                                     CCornerRestoration* restorer, COffsetResult& result) {
   COffsetRawOutputData receiver(&definition, fTolerance);
-  Vroni::API_ComputeOff(std::fabs(kitStep));
+  Vroni::API_ComputeOff(std::fabs(kitStep), 0, false, true, false);
   Vroni::EnumerateOffsets(&COffsetRawOutputData::OnKitVertex, &receiver);
   Vroni::ReleaseOffsets();
   COffsetTimeStamp::Instance().Record(" After Offset calculation= ");
