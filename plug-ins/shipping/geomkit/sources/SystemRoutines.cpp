@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -168,15 +169,33 @@ std::string HardwareAddressText(const std::vector<uint8_t>& address) {
   return text.substr(0, 255);
 }
 
+// The list comes into a heap buffer of 704 bytes, or of the size the call
+// asks for when that is too small; the buffer goes on every path.
 void GetNetAdapterInfo(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetBool(false);
   const int index = t.GetArgument(0).GetShort();
-  const auto adapters = Platform::GetAdaptersInfo();
-  if (index < 1 || size_t(index) > adapters.size()) {
-    t.GetResult().SetBool(false);
-    return;
+  uint32_t size = 704;
+  auto* list = static_cast<Platform::AdapterInfoRecord*>(std::malloc(size));
+  if (!list) return;
+  uint32_t status = Platform::GetAdaptersInfo(list, &size);
+  if (status == Platform::kErrorBufferOverflow) {
+    std::free(list);
+    list = static_cast<Platform::AdapterInfoRecord*>(std::malloc(size));
+    if (!list) return;
+    status = Platform::GetAdaptersInfo(list, &size);
   }
-  t.GetArgument(1).SetString(TXString(HardwareAddressText(adapters[size_t(index - 1)].address).c_str()));
-  t.GetResult().SetBool(true);
+  const Platform::AdapterInfoRecord* chosen = nullptr;
+  if (status == Platform::kNoError) {
+    int position = 0;
+    for (const Platform::AdapterInfoRecord* a = list; a && !chosen; a = a->next, ++position)
+      if (position == index - 1) chosen = a;
+  }
+  if (chosen) {
+    const std::vector<uint8_t> address(chosen->address, chosen->address + chosen->addressLength);
+    t.GetArgument(1).SetString(TXString(HardwareAddressText(address).c_str()));
+    t.GetResult().SetBool(true);
+  }
+  std::free(list);
 }
 
 void StringUnchanged(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {

@@ -92,6 +92,19 @@ TEST_F(SystemRoutineTest, AdapterAddressesFromThePlatformSeam) {
     EXPECT_EQ(Text(Rec(t, 1).text), c.text) << c.index;
   }
   EXPECT_EQ(Geomkit::HardwareAddressText({1, 2, 3, 4, 5, 6}).size(), 18u);
+  // Two adapters do not fit the first 704 bytes: the routine's second buffer
+  // of the size the call asks for holds them (the cases above reach the
+  // second adapter that way).
+  uint32_t size = 704;
+  std::vector<uint8_t> small(size);
+  auto* buffer = reinterpret_cast<Geomkit::Platform::AdapterInfoRecord*>(small.data());
+  EXPECT_EQ(Geomkit::Platform::GetAdaptersInfo(buffer, &size), Geomkit::Platform::kErrorBufferOverflow);
+  EXPECT_EQ(size, 2 * sizeof(Geomkit::Platform::AdapterInfoRecord));
+  std::vector<Geomkit::Platform::AdapterInfoRecord> enough(2);
+  EXPECT_EQ(Geomkit::Platform::GetAdaptersInfo(enough.data(), &size), Geomkit::Platform::kNoError);
+  EXPECT_EQ(enough[0].next, &enough[1]);
+  EXPECT_EQ(enough[1].next, nullptr);
+  EXPECT_EQ(enough[1].address[0], 0xde);
 }
 
 TEST_F(SystemRoutineTest, TextsComeBackUnchanged) {
