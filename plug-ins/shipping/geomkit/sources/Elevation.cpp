@@ -26,6 +26,11 @@ using YDFC::Math::YDPolygon3D;
 
 namespace {
 
+// The host's walk over a 3D polygon's vertices (routine 677).
+void JD_ForEach3DPolyVertex(KDObjectHandle poly3D, YD3DVertexCallback fn, void* context) {
+  JD_Routine677(gHostCallBack, poly3D, fn, context);
+}
+
 constexpr double kTol = 1e-7;
 
 PluginLibraryValueRecord* Records(YDPluginLibraryArgTable& t) {
@@ -90,7 +95,7 @@ void CollectFaces(KDObjectHandle obj, double zOffset, double x, double y, std::v
       return;
     case 25: {
       YDPolygon3D face;
-      JD_Routine677(gHostCallBack, obj, &Vertex3D, &face);
+      JD_ForEach3DPolyVertex(obj, &Vertex3D, &face);
       face.RemoveDuplicateVertices(kTol);
       if (!face.HasThreeDistinctVertices(kTol)) return;
       if (std::fabs(zOffset) > kTol) face.MoveBy(0, 0, zOffset);

@@ -250,9 +250,18 @@ void FindObjAtPtDelete(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) { Find
 
 // --- progress
 
+namespace {
+// The installer's progress bar and the host utilities that show the script
+// progress, as this module names the two services.
+using IHostProgressBar = IInfoBarService;
+constexpr const YDIID& IID_IHostProgressBar = IID_IInfoBarService;
+using IHostUtilities = IParametricChoiceService;
+constexpr const YDIID& IID_IHostUtilities = IID_IParametricChoiceService;
+}  // namespace
+
 void InstallProgress(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
-  IInfoBarService* bar = nullptr;
-  if (JD_YDQueryInterface(IID_IInfoBarService, reinterpret_cast<void**>(&bar)) != 0 || !bar) return;
+  IHostProgressBar* bar = nullptr;
+  if (JD_YDQueryInterface(IID_IHostProgressBar, reinterpret_cast<void**>(&bar)) != 0 || !bar) return;
   const TXString status = t.GetArgument(0).GetString();
   switch (uint16_t(t.GetArgument(1).GetShort())) {
     case 65535:
@@ -278,8 +287,8 @@ namespace {
 // The host is told that a script's progress dialog is shown or gone; without
 // the service the call is skipped.
 void TellScriptProgressShown(bool shown) {
-  IParametricChoiceService* utilities = nullptr;
-  if (JD_YDQueryInterface(IID_IParametricChoiceService, reinterpret_cast<void**>(&utilities)) != 0 || !utilities)
+  IHostUtilities* utilities = nullptr;
+  if (JD_YDQueryInterface(IID_IHostUtilities, reinterpret_cast<void**>(&utilities)) != 0 || !utilities)
     return;
   utilities->SetScriptProgressShown(shown);
   utilities->Release();
