@@ -12,7 +12,7 @@ using namespace YDFC::ExtensionSupport;
 // Tool type 0, pick and update, message and title from list 11116, help
 // text 128.
 const ToolDefinitionByIndex kAttrpickerDefinition{
-    0,   kUniversalName, {1, 0, 0, 0, 0, 0, 0, 1}, 11116, 1, 0, 0, 0, 900, 11116, 2, 11116, 3, 128, 0, 0, 0, " ",
+    0,   kUniversalName, {1, 0, 0, 0, 1, 0, 0, 1}, 11116, 1, 0, 0, 0, 900, 11116, 2, 11116, 3, 128, 0, 0, 0, " ",
     "YDCorestage/Eyedropper/ToolIcon.png", "Yardlow/Cursors/SmallCrosshair.png"};
 
 CAttrpicker::CAttrpicker(CallBackBlock* block) : YDExtensionTool(block, kAttrpickerDefinition) {}

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ModuleLink.h"
+#include "Attrpicker.h"
 #include "AttrpickerTestHost.h"
 #include "Categories.h"
 #include "HostRoutines.h"
@@ -112,6 +113,25 @@ TEST_F(PluginTest, RegistersTheToolAndBuildsItsModeBar) {
   EXPECT_NE(Run("interaction").rfind("tool help Pick up: Click an object\n"), std::string::npos) << Run("interaction");
   Session("tool-mode 1 2");
   EXPECT_NE(Run("interaction").rfind("tool help Put down: Click an object\n"), std::string::npos) << Run("interaction");
+}
+
+// The tool as the host reads its definition: it picks and updates with a
+// free 2D cursor and screen hints; no screen plane, 3D projection,
+// perspective, constrained cursor or planar context.
+TEST_F(PluginTest, TheToolDefinitionAnswersItsFlags) {
+  Attrpicker::CAttrpicker tool(gHostCallBack);
+  const struct {
+    const char* name;
+    bool value, expected;
+  } flags[] = {{"pick and update", tool.GetPickAndUpdate(), true},
+               {"screen plane", tool.GetNeedsScreenPlane(), false},
+               {"3D projection", tool.GetNeeds3DProjection(), false},
+               {"2D cursor", tool.GetUse2DCursor(), true},
+               {"constrained cursor", tool.GetConstrainCursor(), false},
+               {"perspective", tool.GetNeedsPerspective(), false},
+               {"screen hints", tool.GetShowScreenHints(), true},
+               {"planar context", tool.GetNeedsPlanarContext(), false}};
+  for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
 }
 
 TEST_F(PluginTest, EachCategoryGroupLandsOnTheTarget) {
