@@ -47,8 +47,7 @@ bool ReadPreferenceNumber(double& value, const TXString& category, const TXStrin
 
 void WritePreferenceNumber(double value, const TXString& category, const TXString& key) {
   TXString text;
-  JD_FormatNumber(gHostCallBack, 1, 0, 0, value, text);
-  if (text.IsEmpty()) text = TXString(std::to_string(long(value)).c_str());
+  JD_FormatNumber(gHostCallBack, 1, 1, 0, value, text);
   PreferenceRecord r{category, key, text};
   gSDK->HostRequest(3652, &r, nullptr);
 }
