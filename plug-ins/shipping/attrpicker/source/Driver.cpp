@@ -175,8 +175,11 @@ void ChooseSet(EyedropperState& state) {
     for (int i = 0; i < 3; ++i) state.current.words[i] = state.dialog.words[i];
     return;
   }
+  // A set that cannot be read leaves the fresh record as it was made, and
+  // its bits stand all the same.
   CategoryChecks checks;
-  if (ReadSettingsSet(StripAngleBrackets(entry), checks)) ApplyChecks(checks, state.current);
+  ReadSettingsSet(StripAngleBrackets(entry), checks);
+  ApplyChecks(checks, state.current);
 }
 
 void ModeChange(ToolModeMessage& message, EyedropperState& state) {

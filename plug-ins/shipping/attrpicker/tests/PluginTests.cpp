@@ -3,6 +3,7 @@
 // the click on empty space, a selection, a locked target, one undo step;
 // the sounds by volume; the mode bar, the modifier key and the mode after a
 // restart.
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -384,6 +385,17 @@ TEST_F(PluginTest, ChoosingASetOrTheDialogEntry) {
   PutDown("45 5");
   EXPECT_EQ(Read("u").fill, 2);
   EXPECT_EQ(Read("u").className, "Walls");
+  // A set whose file cannot be read counts as a set with nothing on.
+  { std::ofstream(SetFolder() / "broken.xml") << "not a settings set"; }
+  const std::vector<TXString> entries = SettingsSetEntries();
+  size_t broken = entries.size();
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].GetStdString() == "broken") broken = i;
+  ASSERT_LT(broken, entries.size());
+  Session("tool-mode 3 " + std::to_string(broken));
+  Session("poly w 80 0 90 0 90 10 80 10");
+  PutDown("85 5");
+  EXPECT_EQ(Read("w").fill, 1);
   // A set with nothing on still counts as chosen: the click transfers nothing.
   UseCategories({});
   Session("poly v 60 0 70 0 70 10 60 10");
