@@ -219,8 +219,12 @@ TEST_F(OffsetTest, DistanceBeyondTheLargestStepIsSplit) {
   ASSERT_EQ(routine->OffsetPoints(square, true, -1500, 1, false, false, 16, 0.001, outer, inner), 0);
   EXPECT_TRUE(outer.empty());
   EXPECT_FALSE(inner.empty());
-  // Distances the kit's coordinates cannot hold end after a few steps with
-  // nothing made; a distance that is not a number makes nothing at all.
+  // Distances the kit's coordinates cannot hold, or that are not numbers,
+  // make nothing, and at once: split into steps, a short line offset by
+  // 1e228 would grow fivefold in points a step and never finish.
+  const Yardlow::Geomkit::OffsetPointList hair = {WorldPt{0, 7.20244e-319}, WorldPt{10, 0}};
+  ASSERT_EQ(routine->OffsetPoints(hair, false, 1.137115673012615e+228, 1, false, false, 16, 0.06, outer, inner), 0);
+  EXPECT_TRUE(outer.empty());
   const double inf = std::numeric_limits<double>::infinity();
   for (double d : {1e15, 1e300, inf, -inf, std::nan("")}) {
     EXPECT_EQ(OffsetPoly(unit, d, 1, false, false), nullptr) << d;

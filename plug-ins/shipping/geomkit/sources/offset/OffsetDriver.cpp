@@ -27,6 +27,16 @@ void ResetKit() {
 
 double LargestStep() { return std::trunc(Vroni::LargestOffsetStep()); }
 
+// A distance the kit's coordinates cannot hold makes nothing at once. Split
+// into steps it would make nothing too, but only at the end: each step
+// turns every arc into five points, so the points grow fivefold a step and
+// a short line offset by 1e228 runs for ever before its outline leaves the
+// kit's range. A distance that is not a number would take the kit's largest step
+// as its own (no comparison with it holds) and make an offset nobody asked
+// for. Any usable distance ends by itself: a step of nothing, like a grown
+// shape beyond the kit's coordinates, yields no loop.
+bool UsableDistance(double x) { return std::isfinite(x) && std::fabs(x) <= Vroni::kMaxCoordinate; }
+
 
 }  // namespace
 
@@ -181,11 +191,7 @@ void COffsetPolyRoutine::NextStepFrom(COffsetResult& result, COffsetPolyDef& def
 
 void COffsetPolyRoutine::OffsetOneLevel(double x, COffsetPolyDef& definition, CYDObjectCreator& creator,
                                         CCornerRestoration* restorer, double& done) {
-  // A distance that is not a number would take the kit's largest step as
-  // its own (no comparison with it holds) and make an offset nobody asked
-  // for. Any other distance ends by itself: a grown shape that leaves the
-  // kit's coordinates, like a step of nothing, yields no loop.
-  if (std::isnan(x)) return;
+  if (!UsableDistance(x)) return;
   double m = LargestStep();
   double step = std::min(m, x), sum = 0;
   for (;;) {
@@ -324,6 +330,7 @@ int32_t COffsetPolyRoutine::OffsetObjectNoUndo(KDObjectHandle object, double dis
 
 void COffsetPolyRoutine::OffsetToPoints(double x, COffsetPolyDef& definition, CCornerRestoration* restorer,
                                         double& done, Yardlow::Geomkit::OffsetPointList& out) {
+  if (!UsableDistance(x)) return;
   double m = LargestStep();
   double step = std::clamp(x, -m, m), sum = 0, sign = 1;
   for (;;) {
