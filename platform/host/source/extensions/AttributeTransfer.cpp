@@ -58,7 +58,7 @@ struct TransferState {
   std::vector<PlayedSound> sounds;
   std::vector<ObjectId> replaced;  // request 1029
   std::vector<std::string> componentNotices;  // requests 1026-1028
-  std::set<ObjectId> fillFixed, penFixed, texturesKept;
+  std::set<ObjectId> fillFixed, penFixed, allFixed, texturesKept;
   uint8_t soundOn = 0, volume = 0;
   // The texture references (primary, secondary, tertiary) of the last
   // source, as stored and as resolved through its class.
@@ -252,7 +252,7 @@ void InstallAttributeTransfer(Host& host) {
     if (!in || !out) return false;
     const ObjectId id = Document::IdOf(*static_cast<KDObjectHandle*>(in));
     auto* flags = static_cast<uint8_t*>(out);
-    flags[0] = 0;
+    flags[0] = State().allFixed.count(id) ? 1 : 0;
     flags[1] = State().fillFixed.count(id) ? 1 : 0;
     flags[2] = State().penFixed.count(id) ? 1 : 0;
     return true;
@@ -490,16 +490,21 @@ int CmdClassAttributes(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// fix-attributes <label> fill|pen|textures: the object's fill or pen may not
-// change, or it keeps its textures and components.
+// fix-attributes <label> fill|pen|all|textures: the object's fill or pen may
+// not change, or it answers everything fixed (only that byte of the flags),
+// or it keeps its textures and components.
 int CmdFixAttributes(Session& s, const std::vector<std::string>& args) {
   KDObjectHandle h = args.size() == 2 ? LabelledObject(s, args[0]) : nullptr;
-  if (!h || (args[1] != "fill" && args[1] != "pen" && args[1] != "textures")) {
-    s.Fail("usage: fix-attributes <label> fill|pen|textures");
+  if (!h || (args[1] != "fill" && args[1] != "pen" && args[1] != "all" && args[1] != "textures")) {
+    s.Fail("usage: fix-attributes <label> fill|pen|all|textures");
     return 1;
   }
   TransferState& t = State(s.host);
-  (args[1] == "fill" ? t.fillFixed : args[1] == "pen" ? t.penFixed : t.texturesKept).insert(Document::IdOf(h));
+  (args[1] == "fill"  ? t.fillFixed
+   : args[1] == "pen" ? t.penFixed
+   : args[1] == "all" ? t.allFixed
+                      : t.texturesKept)
+      .insert(Document::IdOf(h));
   return 0;
 }
 

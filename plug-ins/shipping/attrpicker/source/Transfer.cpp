@@ -265,9 +265,12 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   ApplyLabels(target, state);
   // The pen and the colours go to the pen object, which also says what of
   // them may change.
+  // Only the fill and pen bytes govern a put-down; the everything-fixed byte
+  // is for pick-up alone.
   const KDObjectHandle pen = PenObjectOf(target);
-  const FixedFlags fixed = GetFixedAttributeFlags(pen);
-  const bool fillAllowed = !fixed.fill, penAllowed = !fixed.pen;
+  uint8_t fixedBytes[3] = {0, 0, 0};
+  gSDK->HostRequest(7011, const_cast<KDObjectHandle*>(&pen), fixedBytes);
+  const bool fillAllowed = fixedBytes[1] == 0, penAllowed = fixedBytes[2] == 0;
   // Pen.
   if (penAllowed) {
     if (On(state, kPenStyle)) {
@@ -373,6 +376,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   // The host hears that the target's attributes were replaced.
   gSDK->HostRequest(1029, &target, nullptr);
   NotifyParametricTarget(target, state);
+  if (pen != target) gSDK->ResetObject(pen);
   gSDK->ResetObject(target);
 }
 

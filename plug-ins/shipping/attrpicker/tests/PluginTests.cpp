@@ -244,6 +244,15 @@ TEST_F(PluginTest, FixedPenOrFillIsLeftAlone) {
   EXPECT_EQ(f.colors.fillFore, 0);
   EXPECT_EQ(f.weight, 70);  // the pen still changes
   EXPECT_EQ(f.colors.penFore, 7);
+  // A target that answers only "everything fixed" takes both: the put-down
+  // reads the fill and pen bytes alone.
+  Session("poly every 60 0 70 0 70 10 60 10");
+  Session("fix-attributes every all");
+  PutDown("65 5");
+  const Seen a = Read("every");
+  EXPECT_EQ(a.weight, 70);
+  EXPECT_EQ(a.fill, 2);
+  EXPECT_EQ(a.colors.penFore, 7);
 }
 
 // A group gives no pen, fill or colours: the put-down writes the pen and
