@@ -100,10 +100,14 @@ bool TakesMarkers(KDObjectHandle h) {
 
 bool TakesObjectColors(KDObjectHandle h) { return h && !IsOneOf(gSDK->GetObjectType(h), 67, 85); }
 
-KDObjectHandle ValidSource(const EyedropperState& state) {
-  if (!state.picked.source || state.picked.sourceDocument != gSDK->GetDrawingHeader()) return nullptr;
+// A source that is gone, or that belongs to another document, is forgotten
+// for good: the stored handle becomes 0.
+KDObjectHandle ValidSource(EyedropperState& state) {
+  if (!state.picked.source) return nullptr;
   auto h = reinterpret_cast<KDObjectHandle>(uintptr_t(state.picked.source));
-  return gSDK->IsObjectInDocument(h) ? h : nullptr;
+  if (state.picked.sourceDocument == gSDK->GetDrawingHeader() && gSDK->IsObjectInDocument(h)) return h;
+  state.picked.source = 0;
+  return nullptr;
 }
 
 // A visualisation governs the object unless the service is off or answers

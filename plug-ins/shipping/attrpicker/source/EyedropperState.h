@@ -175,7 +175,7 @@ bool TakesMarkers(KDObjectHandle h);
 bool TakesObjectColors(KDObjectHandle h);
 // The picked source when it is still in the document it was picked from;
 // null otherwise.
-KDObjectHandle ValidSource(const EyedropperState& state);
+KDObjectHandle ValidSource(EyedropperState& state);
 
 void PickUpFromObject(KDObjectHandle source, EyedropperState& state);
 void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMember);

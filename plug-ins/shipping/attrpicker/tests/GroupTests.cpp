@@ -134,6 +134,22 @@ class GroupTest : public AttrpickerTest {
   EyedropperState state;
 };
 
+// The source stays while the pick-up document holds it; once it cannot be
+// found, or the document is another one, the stored handle is cleared.
+TEST_F(GroupTest, ASourceThatIsGoneIsForgotten) {
+  Session("rect src 0 0 10 10");
+  KDObjectHandle src = Labelled("src");
+  state.picked.source = uint64_t(reinterpret_cast<uintptr_t>(src));
+  state.picked.sourceDocument = gSDK->GetDrawingHeader();
+  EXPECT_EQ(ValidSource(state), src);
+  EXPECT_NE(state.picked.source, 0u);
+  state.picked.sourceDocument = nullptr;  // picked up in another document
+  EXPECT_EQ(ValidSource(state), nullptr);
+  EXPECT_EQ(state.picked.source, 0u);
+  state.picked.sourceDocument = gSDK->GetDrawingHeader();
+  EXPECT_EQ(ValidSource(state), nullptr);  // back in the first: still gone
+}
+
 TEST_F(GroupTest, TextStyleAndLayoutLandOnATextByCategory) {
   Session("text src 0 0 Source");
   Session("text t 0 20 Target");
