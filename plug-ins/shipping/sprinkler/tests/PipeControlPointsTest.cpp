@@ -405,6 +405,20 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
     EXPECT_NEAR(handle.x, 500 + 10 * std::sqrt(2.0), 1e-6);
     EXPECT_NEAR(handle.y, 0, 1e-6);
   }
+  // A cursor on the pipe itself: the preview arc goes to the side of the
+  // pipe's direction of travel (0, 1) turned clockwise, (1, 0).
+  {
+    const auto onPipe = AsModule([&] {
+      YDFC::Math::YDArc2D arc;
+      YDPoint2D apex;
+      const bool made =
+          CProviderPipeCursorHandles::ComputeJumpArc(second, 0, YDFC::Math::YDPoint3D(500, 40, 0), arc, apex);
+      return std::make_pair(made, arc.GetMidPoint());
+    });
+    ASSERT_TRUE(onPipe.first);
+    EXPECT_NEAR(onPipe.second.x, 540, 1e-6);
+    EXPECT_NEAR(onPipe.second.y, 0, 1e-6);
+  }
   struct SCase {
     double x, y;
   };

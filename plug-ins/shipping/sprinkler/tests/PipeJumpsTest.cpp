@@ -139,8 +139,9 @@ TEST_F(PipeJumpsTest, ApexOnThePipeTurnsPerpendicular) {
   KDObjectHandle diagonal = StraightPipe(0, 0, 100, 100);
   const auto jumps = Jumps(diagonal);
   ASSERT_EQ(jumps.size(), 1u);
-  EXPECT_NEAR(jumps[0].handle.x, 50 - 10 * s, 1e-6);
-  EXPECT_NEAR(jumps[0].handle.y, 50 + 10 * s, 1e-6);
+  // The direction of travel (1, 1) turned clockwise: (1, -1).
+  EXPECT_NEAR(jumps[0].handle.x, 50 + 10 * s, 1e-6);
+  EXPECT_NEAR(jumps[0].handle.y, 50 - 10 * s, 1e-6);
 }
 
 // Stored jumps and crossing records are read as stored: a jump of every

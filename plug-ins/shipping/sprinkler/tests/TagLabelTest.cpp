@@ -813,7 +813,9 @@ TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
 
 
 // A record field is read from the first record of the format attached to
-// the tagged object; records held by its records are not searched.
+// the tagged object; records held by a record of an interface kind are
+// searched where that record stands, those held by an ordinary record are
+// not.
 TEST_F(TagLabelTest, RecordFieldsComeFromTheTaggedObjectsOwnRecords) {
   KDObjectHandle pipe = nullptr, label = nullptr;
   ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
@@ -839,11 +841,11 @@ TEST_F(TagLabelTest, RecordFieldsComeFromTheTaggedObjectsOwnRecords) {
     const std::vector<std::string> texts = Texts(label);
     return texts.empty() ? std::string("(none)") : texts[0];
   };
-  // A record held by another record, even one of an interface kind, is not
-  // the tagged object's.
   EXPECT_EQ(fieldText("Site Notes"), "");
-  EXPECT_EQ(fieldText("IfcPipeSegment"), "");
-  // Attached to the object itself, its field is the value.
+  EXPECT_EQ(fieldText("IfcPipeSegment"), "IfcPipeSegment");
+  // A record of the format attached to the object itself after the
+  // interface record: the walk met the interface record's hit first, and
+  // that ended the search.
   AsModule([&] {
     YDFC::YDObjects::YDRecordFormatObj inner(TXString("Pset_SiteZone"), 1);
     YDFC::YDObjects::YDRecordObj zone(inner.GetHandle(), pipe, true, 1);
@@ -853,7 +855,7 @@ TEST_F(TagLabelTest, RecordFieldsComeFromTheTaggedObjectsOwnRecords) {
   ydhost::Extensions::Of(*host).Recalculate(label);
   const std::vector<std::string> texts = Texts(label);
   ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts[0], "North");
+  EXPECT_EQ(texts[0], "IfcPipeSegment");
 }
 
 // The edit dialog's record fields: the records held by a record of an
@@ -943,7 +945,8 @@ TEST_F(TagLabelTest, TheEditDialogsRecordNestingIsBounded) {
 }
 
 // Record fields of lengths, areas and volumes read as the document shows
-// such values, in its units; other fields as their own text.
+// such values, in its units; an angle as dimension text; other fields as
+// their own text.
 TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
   KDObjectHandle pipe = nullptr, label = nullptr;
   ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
@@ -981,7 +984,9 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
       cases.push_back({"Depth", mark, shown(mark, [] { return YDStringConv(457.2).GetDimensionText(); })});
       cases.push_back({"Bed", mark, shown(mark, [] { return YDStringConv(2.5e6).GetAreaText(false); })});
       cases.push_back({"Soil", mark, shown(mark, [] { return YDStringConv(3.75e9).GetVolumeText(); })});
-      cases.push_back({"Slope", mark, shown(mark, [] { return YDStringConv(12.5).GetAngleText(); })});
+      // An angle field's number is dimension text, whatever the entry's
+      // flag.
+      cases.push_back({"Slope", mark, YDStringConv(12.5).GetDimensionText().GetStdString()});
     }
     cases.push_back({"Ratio", true, onPipe.GetFieldString(TXString("Ratio")).GetStdString()});
     return 0;

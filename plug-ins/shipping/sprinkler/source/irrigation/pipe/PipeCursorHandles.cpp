@@ -137,11 +137,10 @@ bool CProviderPipeCursorHandles::ComputeJumpArc(KDObjectHandle object, size_t j,
   bool before = false, after = false;
   if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1)) return false;
   apex = p + (c - p).GetNormalized() * r;
-  // A cursor on the pipe itself: the jump goes to the perpendicular side.
-  if (apex.IsNear(q1, Tools::kPathTolerance) || apex.IsNear(q2, Tools::kPathTolerance)) {
-    const YDPoint2D along = q2 - q1;
-    apex = p + YDPoint2D(-along.y, along.x).GetNormalized() * r;
-  }
+  // A cursor on the pipe itself: the jump goes to the perpendicular side,
+  // the direction of travel turned clockwise, as the drawn jump does.
+  if (apex.IsNear(q1, Tools::kPathTolerance) || apex.IsNear(q2, Tools::kPathTolerance))
+    apex = p + (q2 - q1).Perpendicular().GetNormalized() * r;
   arc = YDArc2D(m.TransformPoint2D(q1), m.TransformPoint2D(apex), m.TransformPoint2D(q2));
   return true;
 }

@@ -73,11 +73,10 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
     }
   }
   YDPoint2D o = p + (apex - p).GetNormalized() * r;
-  // An apex on the pipe itself: the jump goes to the perpendicular side.
-  if (o.IsNear(q1, Tools::kPathTolerance) || o.IsNear(q2, Tools::kPathTolerance)) {
-    const YDPoint2D along = q2 - q1;
-    o = p + YDPoint2D(-along.y, along.x).GetNormalized() * r;
-  }
+  // An apex on the pipe itself: the jump goes to the perpendicular side,
+  // the direction of travel turned clockwise.
+  if (o.IsNear(q1, Tools::kPathTolerance) || o.IsNear(q2, Tools::kPathTolerance))
+    o = p + (q2 - q1).Perpendicular().GetNormalized() * r;
   const YDArc2D arc(q1, o, q2);
   WorldRect box;
   box.left = arc.GetCenter().x - arc.GetRadius();
@@ -139,6 +138,12 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
 
   std::vector<SStoredJump> jumps;
   auto apply = [&](const SOpen& c, const YDPoint2D& apex, bool old) {
+    // A crossing that cannot be found is drawn with no jump.
+    int32_t other = 0;
+    size_t position = 0;
+    pipe.GetCrossingAt(c.number, other, position);
+    Data::SPipeCrossing crossing;
+    if (!pipe.GetCrossing(other, position, crossing)) return;
     for (size_t i = 0; i < pieces.size(); ++i) {
       std::vector<KDObjectHandle> made;
       YDPoint2D handle;
@@ -148,15 +153,9 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
       pieces.insert(pieces.end(), made.begin(), made.end());
       jumps.push_back(
           {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
-      int32_t other = 0;
-      size_t position = 0;
-      pipe.GetCrossingAt(c.number, other, position);
-      Data::SPipeCrossing crossing;
-      if (pipe.GetCrossing(other, position, crossing)) {
-        crossing.jumpRadius = handle.DistanceTo(c.at);
-        crossing.jumpDirection = (handle - c.at).GetNormalized();
-        pipe.SetCrossing(other, position, crossing);
-      }
+      crossing.jumpRadius = handle.DistanceTo(c.at);
+      crossing.jumpDirection = (handle - c.at).GetNormalized();
+      pipe.SetCrossing(other, position, crossing);
       return;
     }
   };

@@ -137,11 +137,13 @@ void CExtPointObjTool_EventSink::FinishNewPOC(KDObjectHandle object) {
   }
   const TXString name = defaultsFormat ? Data::CDataPOC(defaultsFormat).GetText("Symbol Name") : TXString();
   KDObjectHandle symbol = nullptr;
+  // Without a name in the defaults the object keeps the profile group it
+  // has (a configuration's).
   if (!name.IsEmpty()) {
     symbol = SymbolDefinition(record.GetSymbolDefinition(name));
     if (!symbol) symbol = SymbolDefinition(gSDK->GetNamedObject(name));
+    if (!symbol) symbol = SymbolDefinition(record.GetSymbolDefinition(TXString()));
   }
-  if (!symbol) symbol = SymbolDefinition(record.GetSymbolDefinition(TXString()));
   GiveSymbol(object, symbol, fPreviewRadius);
   DropImportedResource(resource, wasInDocument);
   if (!configuration) record.SelectCatalogRecords();

@@ -248,28 +248,41 @@ namespace {
 
 // A record field as the document shows it: lengths, areas and volumes as
 // the host's texts in the document's units, with the unit names or without,
-// an angle as the host's angle text, anything else as the field's own text.
+// an angle field's number as dimension text, anything else (coordinates
+// too) as the field's own text.
 TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field, bool showUnits) {
   const int32_t type = record.GetFieldType(field);
-  if (!Data::IsMeasureField(type)) return record.GetFieldString(field);
-  const double value = record.GetFieldReal(field);
   TXString out;
   switch (type) {
-    case kFieldArea: Tools::FormatAreaText(value, out, showUnits); break;
-    case kFieldVolume: Tools::FormatVolumeText(value, out, showUnits); break;
-    case kFieldAngle: Data::MeasureFieldText(type, value, out); break;  // the host's angle text
-    default: Tools::FormatLengthText(value, out, showUnits); break;  // lengths and coordinates
+    case kFieldCoordDisp: Tools::FormatLengthText(record.GetFieldReal(field), out, showUnits); break;
+    case kFieldAngle: out = YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetDimensionText(); break;
+    case kFieldArea: Tools::FormatAreaText(record.GetFieldReal(field), out, showUnits); break;
+    case kFieldVolume: Tools::FormatVolumeText(record.GetFieldReal(field), out, showUnits); break;
+    default: out = record.GetFieldString(field); break;
   }
   return out;
 }
 
 // The field of the first record of the format (ignoring case) attached to
-// the object.
-bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool showUnits, TXString& out) {
-  KDObjectHandle r = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(h, format);
-  if (!r) return false;
-  out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field, showUnits);
-  return true;
+// the object; a record of an interface kind met on the way is searched the
+// same way before the walk goes on. The nesting comes from a document, so
+// it is bounded.
+bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool showUnits, TXString& out,
+                   int depth = 0) {
+  constexpr int kMaxNesting = 8;
+  constexpr int16_t kRecordType = 48;
+  if (!h || depth > kMaxNesting) return false;
+  YDFC::YDObjects::YDObject owner(h);
+  for (KDObjectHandle r = owner.FindAuxObjectOfType(kRecordType); r; r = owner.FindAuxObjectOfType(kRecordType, r)) {
+    YDFC::YDObjects::YDRecordObj record(r, 1);
+    if (record.GetFormatName().EqualNoCase(format)) {
+      out = RecordFieldText(record, field, showUnits);
+      return true;
+    }
+    if (YDFC::YDObjects::YDRecordObj(r, YDFC::YDObjects::kRecordKindDetermine).IsInterfaceKind() &&
+        SearchRecords(r, format, field, showUnits, out, depth + 1)) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -533,8 +533,8 @@ bool EditTagLabel(KDObjectHandle label) {
     TXString name;
     gSDK->GetObjectName(chosen, name);
     Extensions::SetProfileSymbol(label, name);
+    gSDK->ResetObject(label);
   }
-  gSDK->ResetObject(label);
   return true;
 }
 
