@@ -244,6 +244,24 @@ TEST_F(OutletToolTest, ArraysFollowTheClickedPath) {
 // The first outlet joins the main it is clicked on; a copy away from every
 // pipe keeps no list of the first outlet's, and a copy landing on the main
 // joins it there.
+// An outlet clicked just beside a pipe is joined where it meets the pipe,
+// and its coverage leaves it standing there, not at the click.
+TEST_F(OutletToolTest, AnOutletJoinedOnPlacementStaysOnTheJoint) {
+  KDObjectHandle main = UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
+  ASSERT_TRUE(main);
+  KDObjectHandle made = Place(0, 0, {{4000, 2}, {4000, 1000}, {3000, 2}});
+  ASSERT_TRUE(made);
+  const YDFC::Math::YDPoint2D at = AsModule([&] {
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(made).GetEntityMatrix(m);
+    return YDFC::Math::YDPoint2D(m.GetOffset().x, m.GetOffset().y);
+  });
+  EXPECT_NEAR(at.x, 4000, 1e-6);
+  EXPECT_NEAR(at.y, 0, 1e-6);
+  const bool joined = AsModule([&] { return !Data::CObjConnected(made).GetConnections(true).empty(); });
+  EXPECT_TRUE(joined);
+}
+
 TEST_F(OutletToolTest, ArrayCopiesJoinWhereTheyLand) {
   KDObjectHandle main = UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
   ASSERT_TRUE(main);
@@ -297,6 +315,13 @@ TEST_F(OutletToolTest, MassCreateFillsTheObjectUnderTheClick) {
   EXPECT_FALSE(Place(2, 3, {{At(one).x, At(one).y}}));
   EXPECT_EQ(Outlets(), 6);
   EXPECT_DOUBLE_EQ(Real(one, "Flow"), Default("Flow"));
+  // An area drawn over an outlet is the object under the cursor there: it
+  // is filled.
+  ASSERT_TRUE(Place(0, 0, {{40000, 0}, {44000, 0}, {40000, 3000}}));
+  ASSERT_EQ(Outlets(), 7);
+  ASSERT_EQ(Say("poly area 40000 0 46000 0 46000 4000 40000 4000"), 0);
+  EXPECT_TRUE(Place(2, 3, {{40000, 0}}));
+  EXPECT_EQ(Outlets(), 13);
 }
 
 // Mass create on an outlet after a pick up: the outlet takes the picked
@@ -619,6 +644,28 @@ TEST_F(OutletToolTest, StatusFollowsTheClicksTheCoverageNeeds) {
     }
     Tool().End();
   }
+}
+
+// An emitter along a path needs two clicks before the path: the path runs
+// from the first click through the clicks after the second, so the second
+// click is no vertex of it.
+TEST_F(OutletToolTest, AnEmittersArrayPathSkipsItsSecondClick) {
+  AsModule([] {
+    Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0))
+        .SetText("Type", TXString("Emitter"));
+  });
+  ArrayMode(1, 2000);  // fixed distance
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(3, 3);  // along a path
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {0, 5000}, {6000, 0}})
+    Tool().Click(WorldPt3{x, y, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  const std::vector<KDObjectHandle> all = AllOutlets();
+  ASSERT_GE(all.size(), 2u);
+  for (KDObjectHandle o : all) EXPECT_NEAR(At(o).y, 0, 1e-6) << At(o).x;
 }
 
 // The data bars: values typed by the user win over the clicked ones, and a

@@ -149,7 +149,7 @@ void CExtPointObjTool_EventSink::FillDataBar() {
         leg = cursor.DistanceTo(GetToolPoint2D(n > DefinitionPoints() ? n - 1 : 0, false));
       fArrayBar.SetItemText(0, LengthText(leg));
       TXString mode;
-      if (fAction == 2 || fPlacement >= kPlaceAlongPath) {
+      if (fPlacement >= kPlaceAlongPath && fPlacement <= kPlaceTriangular) {
         const Data::CUnitsServiceRef& units = fUnits;
         if (units) {
           const int32_t m = units->GetArrayMode();

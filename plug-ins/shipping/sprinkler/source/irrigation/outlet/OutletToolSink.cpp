@@ -210,10 +210,7 @@ int32_t CExtPointObjTool_EventSink::GetPointsNeeded() const {
   return Data::DoublesAreNearlyEqual(arc->key.first, 360) ? 1 : 2;
 }
 
-int32_t CExtPointObjTool_EventSink::DefinitionPoints() const {
-  if (fEmitter) return 1;
-  return std::max(GetPointsNeeded(), 1);
-}
+int32_t CExtPointObjTool_EventSink::DefinitionPoints() const { return std::max(GetPointsNeeded(), 1); }
 
 std::vector<YDPoint2D> CExtPointObjTool_EventSink::ClickedPoints() const {
   std::vector<YDPoint2D> points;
@@ -307,16 +304,15 @@ void CExtPointObjTool_EventSink::WriteCoverage(KDObjectHandle outlet) {
     if (units) setBack = units->GetOffsetAlongSprayDirection();
   }
   fSprayOffset = fCoverage.GetSprayOffset(setBack);
-  // The outlet stands where the first click (or what it joined) put it,
-  // moved to the coverage's origin and along the spray, turned to the
-  // coverage.
+  // The outlet stands at the first click, moved to the coverage's origin
+  // and along the spray, turned to the coverage.
   YDTransformMatrix m;
   YDObject(outlet).GetEntityMatrix(m);
   const auto at = m.GetOffset();
   YDTransformMatrix turned;
   turned.SetIdentity();
   turned.RotateWorldZ(fCoverage.GetRotation());
-  turned.SetOffset(at.x + originShift.x + fSprayOffset.x, at.y + originShift.y + fSprayOffset.y, at.z);
+  turned.SetOffset(clicks[0].x + originShift.x + fSprayOffset.x, clicks[0].y + originShift.y + fSprayOffset.y, at.z);
   YDObject(outlet).SetEntityMatrix(turned);
   fCoverageDefined = true;
 }

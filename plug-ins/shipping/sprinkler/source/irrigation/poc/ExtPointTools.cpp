@@ -179,7 +179,12 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
                    TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)), defaultChoice,
                    Data::kKindOutlet, false);
     // The default record is made once per document, from the pop-up's
-    // definition; a document that has it keeps its values.
+    // definition; a document that has it keeps its values. The tool's own
+    // state (symbol name, default radius, emitter flag, nozzle search) is
+    // still read back from that record: left unloaded, a tool set up over
+    // defaults made before (in the preferences, or by an earlier use) would
+    // offer none of the defaults' catalogue radii and ask an emitter's
+    // defaults for a spray's clicks.
     const bool fresh = !gSDK->GetNamedObject(TXString(fKind.objectName));
     if (fresh) GetOrDefineDefaults(TXString(fKind.objectName));
     LoadDefaults(false, fresh);
@@ -294,15 +299,16 @@ bool CExtPointObjTool_EventSink::FindMassCreatePath(const YDPoint2D& at, YDPolyg
   gSDK->GetHostVariable(1215, &pick);
   YDFC::Tools::CFindObjectAtPoint search(gSDK->GetDrawingHeader());
   search.Find(YDFC::Tools::CFindObjectAtPoint::kVisible, 1, YDFC::Math::YDPoint3D(at.x, at.y, 0), 10 * std::fabs(pick));
-  // An outlet under the click wins over any path there.
-  for (size_t i = 0; i < search.GetCount(); ++i)
-    if (Data::GetIrrigationKind(search.GetObject(i)) == Data::kKindOutlet) {
-      outlet = search.GetObject(i);
+  // The object under the cursor, the topmost found (the search lists them
+  // in stacking order): an outlet is hovered, a path-like object gives its
+  // path, anything else none.
+  if (search.GetCount() > 0) {
+    KDObjectHandle h = search.GetObject(search.GetCount() - 1);
+    if (Data::GetIrrigationKind(h) == Data::kKindOutlet) {
+      outlet = h;
       gSDK->HighlightObject(outlet);
       return false;
     }
-  for (size_t i = 0; i < search.GetCount(); ++i) {
-    KDObjectHandle h = search.GetObject(i);
     const int16_t type = gSDK->GetObjectType(h);
     path = YDPolygon2D();
     if (type == 3 || type == 5 || type == 21) {
@@ -315,16 +321,16 @@ bool CExtPointObjTool_EventSink::FindMassCreatePath(const YDPoint2D& at, YDPolyg
       fromLine = true;
     } else if (KDObjectHandle own = type == 86 ? JD_GetCustomObjectPath(gHostCallBack, h) : nullptr) {
       const int16_t ownType = gSDK->GetObjectType(own);
-      if (ownType != 3 && ownType != 5 && ownType != 21) continue;
+      if (ownType != 3 && ownType != 5 && ownType != 21) return false;
       YDPolygon2D local;
       YDFC::YDObjects::YDPolygon2DObj(own).GetPolygon(local);
       YDTransformMatrix m;
       YDObject(h).GetEntityMatrix(m);
       for (size_t v = 0; v < local.GetVertexCount(); ++v) path.AddVertex(m.TransformPoint2D(local.GetVertexAt(v)));
     } else {
-      continue;
+      return false;
     }
-    if (path.GetVertexCount() == 0) continue;
+    if (path.GetVertexCount() == 0) return false;
     if (fPlacement == kPlaceRectangular || fPlacement == kPlaceTriangular ||
         (fPlacement == kPlaceSingle && path.GetVertexCount() > 2 && !fromLine))
       path.SetClosed(true);

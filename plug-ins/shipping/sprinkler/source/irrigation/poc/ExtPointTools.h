@@ -106,7 +106,13 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
 
  private:
   // The outlet tool's first mode group, and which group the preferences
-  // button is for this tool.
+  // button is for this tool. The outlet tool's groups are numbered as they
+  // are made on set-up (action 0, resource pop-up 1, placement 2, the two
+  // pull-downs 3 and 4, the button 5), which is how the host reports them.
+  // Taking 1 for the button and 5 for the pop-up, as the tool's mode-change
+  // table has it, would have a choice in the pop-up reload the defaults
+  // instead of taking the chosen definition, and the button do the
+  // pop-up's work: a plainly wrong result, so the made order holds.
   size_t PreferencesGroup() const { return fKind.kind == SPointToolKind::kOutlet ? 5 : 1; }
   static constexpr size_t kResourceGroup = 1;
   static constexpr size_t kPlacementGroup = 2;
