@@ -152,6 +152,10 @@ class CObjConnected : public YDFC::YDObjects::YDParametricObj {
   int32_t GetRefNumber() const { return fIndex; }
   // The number the host refers to an object by (its request 21010), which
   // the object-by-index query turns back into the object; 0 for none.
+  // The network's map and lists (CConnectedObjMap) speak of the host's
+  // internal index of an object, while this connected-object base, which
+  // owns the lists and their numbers, takes them from request 21010: the
+  // base's rule holds, and the map numbers its wrappers by it too.
   static int32_t GetObjectRefNumber(KDObjectHandle h);
   int16_t GetKind() const { return fKind; }
   bool IsPipe() const { return fKind == kKindPipe; }

@@ -7,6 +7,8 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/math/YDLine3D.h"
+#include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -267,12 +269,21 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
 
 bool PipePlaneElevationAt(const CObjConnected& pipe, const YDPoint2D& point, double& z) {
   // The connection points carry the end elevations in flow order already.
+  // The plane runs through both ends and, level with the first, a point
+  // beside it across the segment; the vertical line through the point
+  // meets it.
   const YDPoint3D a = pipe.GetConnectionPoint(true), b = pipe.GetConnectionPoint(false);
-  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
   z = a.z;
-  if (len2 <= 1e-26) return false;
-  const double t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / len2;
-  z = a.z + t * (b.z - a.z);
+  const YDPoint2D across = YDPoint2D(b.x - a.x, b.y - a.y).Perpendicular();
+  YDFC::Math::YDPolygon3D plane;
+  plane.AddVertex(a);
+  plane.AddVertex(b);
+  plane.AddVertex(a.x + across.x, a.y + across.y, a.z);
+  YDPoint3D met;
+  if (!plane.IntersectLine(YDFC::Math::YDLine3D(YDPoint3D(point.x, point.y, 0), YDPoint3D(point.x, point.y, 1)), met,
+                           1e-7))
+    return false;
+  z = met.z;
   return true;
 }
 
@@ -342,6 +353,10 @@ void MoveOntoPoint(CObjConnected& other, int32_t side, const YDPoint3D& point) {
 // two pieces are stored by the map's owner.
 void SplitPipeData(CConnectedObjMap& map, CObjConnected& object, CObjPipe& first, CObjPipe& second) {
   const int32_t a = first.GetObjectId(), b = second.GetObjectId();
+  // The copy starts with no items and pairs of its own: left with the
+  // duplicate's, the second piece would keep every item of the whole pipe
+  // at its position from the first piece's start (items of the first piece
+  // on it, the moved ones twice), and the whole pipe's pairs besides.
   second.ClearItemsAndPairs();
   for (int32_t partner : first.GetPairPartners()) {
     if (partner == b) continue;
@@ -476,6 +491,15 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
     if (std::find(inherited.begin(), inherited.end(), index) == inherited.end()) second.AddConnection(index, false);
   }
   first.ClearConnections(false);
+  // The start neighbours the duplicate brought along meet the first piece.
+  for (int32_t index : std::vector<int32_t>(second.GetConnections(true))) {
+    CObjConnected& n = map.GetOrCreateTyped(index);
+    if (!n.GetHandle()) continue;
+    gSDK->RecordObjectBeforeChange(n.GetHandle());
+    ReplaceConnection(n, second.GetObjectId(), first.GetObjectId());
+    const std::vector<int32_t>& own = first.GetConnections(true);
+    if (std::find(own.begin(), own.end(), index) == own.end()) first.AddConnection(index, true);
+  }
   second.ClearConnections(true);
 
   auto* firstPipe = dynamic_cast<CObjPipe*>(&first);
@@ -501,7 +525,7 @@ void ConnectFoundObject(CConnectedObjMap& map, CObjConnected& object, const SFou
     SplitAndConnect(map, object, record, toStart, elevationTaken, reversed);
     return;
   }
-  CObjConnected& other = map.GetOrCreateTyped(CObjConnected::GetObjectRefNumber(record.object));
+  CObjConnected& other = map.GetOrCreate(record.object);
   object.AddConnection(other.GetObjectId(), toStart);
   other.AddConnection(object.GetObjectId(), record.side == kSideStart);
   if (object.IsPipe() && !elevationTaken) {
