@@ -15,6 +15,7 @@
 #include "network/CursorHandles.h"
 #include "network/PreviewPolygon.h"
 #include "network/NetworkUpdater.h"
+#include "network/ObjectSinks.h"
 #include "network/ObjectKinds.h"
 #include "pipe/ExtPipeObj.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -91,6 +92,32 @@ std::vector<int32_t> Sorted(std::vector<int32_t> v) {
 // The source, a main line drawn from it, a lateral that starts on the main:
 // the main is split where the lateral joins, the pieces meet each other and
 // the lateral, and the far piece keeps nothing of the source.
+// A point object's footprint: members that take no room (an empty group
+// has no bounds) count for nothing, so an object of only such members has
+// the single vertex (0, 0), not a box turned inside out at the ends of the
+// number range; beside a member with bounds they change nothing.
+TEST_F(NetworkTest, MembersWithoutBoundsLeaveTheFootprint) {
+  AsModule([&] {
+    KDObjectHandle object = JD_CreateGroup(gHostCallBack);
+    gSDK->AddObjectToContainer(JD_CreateGroup(gHostCallBack), object);
+    const YDFC::Math::YDPolygon2D none =
+        Irrigation::Extensions::CConnectedPointObjectParametric_EventSink::GetBoundsPolygon(object);
+    ASSERT_EQ(none.GetVertexCount(), 1u);
+    EXPECT_EQ(none.GetVertexAt(0).x, 0);
+    EXPECT_EQ(none.GetVertexAt(0).y, 0);
+    WorldPt a, b;
+    a.x = -300, a.y = -100, b.x = 300, b.y = 200;
+    gSDK->AddObjectToContainer(JD_CreateLine(gHostCallBack, a, b), object);
+    const YDFC::Math::YDPolygon2D box =
+        Irrigation::Extensions::CConnectedPointObjectParametric_EventSink::GetBoundsPolygon(object);
+    ASSERT_EQ(box.GetVertexCount(), 4u);
+    EXPECT_EQ(box.GetVertexAt(0).x, -300);
+    EXPECT_EQ(box.GetVertexAt(0).y, 200);
+    EXPECT_EQ(box.GetVertexAt(2).x, 300);
+    EXPECT_EQ(box.GetVertexAt(2).y, -100);
+  });
+}
+
 TEST_F(NetworkTest, ToolsPlaceAndJoinWithSplit) {
   KDObjectHandle source = POC(0, 0);
   KDObjectHandle main = Pipe(0, 0, 10000, 0);

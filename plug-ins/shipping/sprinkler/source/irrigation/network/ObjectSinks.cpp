@@ -184,6 +184,9 @@ YDPolygon2D CConnectedPointObjectParametric_EventSink::GetBoundsPolygon(KDObject
     r.bottom = DBL_MAX;
     r.right = -DBL_MAX;
     gSDK->GetObjectBounds(m, r);
+    // A member without bounds takes no room and is not counted: counted,
+    // an object of only such members would get the empty box itself, its
+    // corners at the ends of the number range, for a footprint.
     if (r.left > r.right || r.bottom > r.top) continue;
     left = std::fmin(left, r.left);
     right = std::fmax(right, r.right);

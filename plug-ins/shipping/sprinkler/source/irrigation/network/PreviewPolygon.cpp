@@ -9,8 +9,9 @@ using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
 
 YDPolygon2D CConnectedObjPreviewPolygon::WorldPath() const {
+  // The path polygon as drawn, its curves kept.
   if (!HasPolygonPath()) return YDPolygon2D();
-  YDPolygon2D p = GetPath();
+  YDPolygon2D p = GetDrawnPath();
   p.TransformBy2D(GetMatrix());
   return p;
 }
