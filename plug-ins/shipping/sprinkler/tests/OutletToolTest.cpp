@@ -1131,6 +1131,13 @@ TEST_F(OutletStripDragTest, CoverageHandlesHaveTheirNames) {
     SCOPED_TRACE(row.id);
     EXPECT_EQ(AsModule([&] { return handles->GetHandleName(row.id).GetStdString(); }), row.name);
   }
+  // The pop-up stays the base's: ids 1 and 2 and the connection point have
+  // the detach item, the other coverage handles none.
+  for (const auto& [id, popup] : std::vector<std::pair<int32_t, bool>>{{1, true}, {2, true}, {3, false}, {506, true}}) {
+    SCOPED_TRACE(id);
+    int32_t first = 0, second = 0;
+    EXPECT_EQ(AsModule([&] { return handles->GetHandlePopupLayout(o, id, first, second); }), popup);
+  }
   EXPECT_FALSE(AsModule([] {
     TXString name;
     return Data::CDataOutlet::GetControlPointName(6, name);

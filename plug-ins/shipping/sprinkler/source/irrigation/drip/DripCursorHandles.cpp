@@ -53,13 +53,13 @@ int32_t CProviderOutletDripCursorHandles::GetHandleMode(KDObjectHandle object, i
   return CProviderCursorHandles::GetHandleMode(object, id);
 }
 
-void CProviderOutletDripCursorHandles::GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image,
-                                                int32_t& flags) {
-  if (m.clientID != EControlPoint::DripAreaConnectionPt) {
-    CProviderCursorHandles::GetImage(m, image, flags);
+void CProviderOutletDripCursorHandles::GetHandleImage(KDObjectHandle object, int32_t id, TXString& image,
+                                                      int32_t& flags) {
+  if (id != EControlPoint::DripAreaConnectionPt) {
+    CProviderCursorHandles::GetHandleImage(object, id, image, flags);
     return;
   }
-  image = HasAnyConnection(m.object) ? "sprinkler/Images/Handle_CtrlPtPopup.png" : "sprinkler/Images/Handle_CtrlPtAnchor.png";
+  image = HasAnyConnection(object) ? "sprinkler/Images/Handle_CtrlPtPopup.png" : "sprinkler/Images/Handle_CtrlPtAnchor.png";
   flags = 0x40004;
 }
 
@@ -124,9 +124,9 @@ void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_
   }
 }
 
-void CProviderOutletDripCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) {
+void CProviderOutletDripCursorHandles::OnHandleTrackEnd(KDObjectHandle object, int32_t id) {
   Tools::ResetAndClearPreview();
-  CProviderCursorHandles::CancelDrag(m);
+  CProviderCursorHandles::OnHandleTrackEnd(object, id);
 }
 
 bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {

@@ -18,8 +18,8 @@ class CProviderOutletDripCursorHandles : public CProviderCursorHandles {
   bool OnHandleRelease(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor) override;
   bool HasPopup(int32_t id) const override;
   void OnHandlePopupItem(KDObjectHandle object, int32_t id) override;
-  void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
-  void CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  void GetHandleImage(KDObjectHandle object, int32_t id, TXString& image, int32_t& flags) override;
+  void OnHandleTrackEnd(KDObjectHandle object, int32_t id) override;
 
  private:
   void PreviewDrag(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint2D& cursor);

@@ -206,8 +206,16 @@ void CProviderCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id
 
 void CProviderCursorHandles::GetHelpText(const CursorHandleMessage& m, TXString& out) { out = GetHandleName(m.clientID); }
 
+void CProviderCursorHandles::GetSecondText(const CursorHandleMessage& m, TXString& out) {
+  out = GetHandleTooltip(m.clientID);
+}
+
 void CProviderCursorHandles::GetImage(const CursorHandleMessage& m, TXString& image, int32_t& flags) {
-  switch (m.clientID) {
+  GetHandleImage(m.object, m.clientID, image, flags);
+}
+
+void CProviderCursorHandles::GetHandleImage(KDObjectHandle, int32_t id, TXString& image, int32_t& flags) {
+  switch (id) {
     case EControlPoint::StartPoint:
     case EControlPoint::EndPoint:
       image = "sprinkler/Images/Handle_CtrlPtPopup.png";
@@ -237,7 +245,8 @@ bool CProviderCursorHandles::TrackDrag(const CursorHandleMessage& m) {
 bool CProviderCursorHandles::CompleteDrag(const CursorHandleMessage& m) {
   return OnHandleRelease(m.object, m.clientID, Cursor());
 }
-void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) { Tools::ResetAndClearPreview(); }
+void CProviderCursorHandles::CancelDrag(const CursorHandleMessage& m) { OnHandleTrackEnd(m.object, m.clientID); }
+void CProviderCursorHandles::OnHandleTrackEnd(KDObjectHandle, int32_t) { Tools::ResetAndClearPreview(); }
 bool CProviderCursorHandles::GetHandlePopupLayout(const CursorHandleMessage& m, int32_t& first, int32_t& second) {
   return GetHandlePopupLayout(m.object, m.clientID, first, second);
 }

@@ -27,10 +27,16 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   // Handle modes: 1, 2: 0 when that end is free, else 2; 506: 3; 509: 1.
   virtual int32_t GetHandleMode(KDObjectHandle object, int32_t id);
   virtual TXString GetHandleName(int32_t id);
+  // No second text for any handle.
+  virtual TXString GetHandleTooltip(int32_t id) { return TXString(); }
+  // The images of 1, 2, 506 and 509 with their values; others untouched.
+  virtual void GetHandleImage(KDObjectHandle object, int32_t id, TXString& image, int32_t& flags);
   // Grabbing, tracking and releasing the start (1) or end (2) of a path.
   virtual bool OnHandleGrab(KDObjectHandle object, int32_t id);
   virtual bool OnHandleTrack(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor);
   virtual bool OnHandleRelease(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor);
+  // A drag that ends without a release erases the preview.
+  virtual void OnHandleTrackEnd(KDObjectHandle object, int32_t id);
   // The pop-up's one item, "DetachFromPipeNetwork", for 1, 2 and 506.
   virtual bool HasPopup(int32_t id) const { return id == EControlPoint::StartPoint || id == EControlPoint::EndPoint || id == EControlPoint::ConnectionPt; }
   // The pop-up's layout values (0xD0000 and 0x200010) for a handle with a
@@ -39,8 +45,12 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   virtual void BuildHandlePopup(KDObjectHandle object, int32_t id, HandlePopupItems& popup);
   virtual void OnHandlePopupItem(KDObjectHandle object, int32_t id);
 
-  // The host's handle operations.
+  // The host's handle operations, under the shared interface's slot names:
+  // help text, second text, image, start, track and complete drag, and
+  // cancel drag are the handle's name, tooltip, image, grab, track, release
+  // and track end above.
   void GetHelpText(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
+  void GetSecondText(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
   void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
   int32_t GetHandleMode(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool StartDrag(const Yardlow::Extension::CursorHandleMessage& m) override;

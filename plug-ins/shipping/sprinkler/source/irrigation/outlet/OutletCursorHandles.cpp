@@ -75,14 +75,14 @@ bool CProviderOutletCursorHandles::OnHandleRelease(KDObjectHandle object, int32_
   return applied;
 }
 
-void CProviderOutletCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) {
-  if (fRecord && Data::CDataOutlet::IsOwnControlPoint(m.clientID)) {
+void CProviderOutletCursorHandles::OnHandleTrackEnd(KDObjectHandle object, int32_t id) {
+  if (fRecord && Data::CDataOutlet::IsOwnControlPoint(id)) {
     const bool active = fRecord->EndControlPointDrag();
     fRecord.reset();
     if (active) return;
   }
   fRecord.reset();
-  CProviderCursorHandles::CancelDrag(m);
+  CProviderCursorHandles::OnHandleTrackEnd(object, id);
 }
 
 void CProviderOutletCursorHandles::OnHandleDataBar(const Yardlow::Extension::CursorHandleMessage& m,

@@ -20,8 +20,7 @@ class CProviderOutletCursorHandles : public CProviderCursorHandles {
   bool OnHandleGrab(KDObjectHandle object, int32_t id) override;
   bool OnHandleTrack(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor) override;
   bool OnHandleRelease(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor) override;
-  bool HasPopup(int32_t id) const override { return id == EControlPoint::ConnectionPt; }
-  void CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  void OnHandleTrackEnd(KDObjectHandle object, int32_t id) override;
   void OnHandleDataBar(const Yardlow::Extension::CursorHandleMessage& m,
                        const Yardlow::Extension::DataBarEvent& event) override;
 

@@ -387,14 +387,13 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   gSDK->EndUndoEvent();
 }
 
-void CProviderPipeCursorHandles::GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image,
-                                          int32_t& flags) {
-  if (IsJump(m.clientID) || IsHiddenJump(m.clientID)) {
-    image = IsJump(m.clientID) ? "sprinkler/Images/Handle_CtrlPtPopup.png" : "sprinkler/Images/Handle_CtrlPtPopupOnly.png";
+void CProviderPipeCursorHandles::GetHandleImage(KDObjectHandle object, int32_t id, TXString& image, int32_t& flags) {
+  if (IsJump(id) || IsHiddenJump(id)) {
+    image = IsJump(id) ? "sprinkler/Images/Handle_CtrlPtPopup.png" : "sprinkler/Images/Handle_CtrlPtPopupOnly.png";
     flags = 0x40004;
     return;
   }
-  CProviderCursorHandles::GetImage(m, image, flags);
+  CProviderCursorHandles::GetHandleImage(object, id, image, flags);
 }
 
 }  // namespace Irrigation::Extensions

@@ -28,7 +28,7 @@ class CProviderPipeCursorHandles : public CProviderCursorHandles {
   void BuildHandlePopup(KDObjectHandle object, int32_t id, HandlePopupItems& popup) override;
   // The one item of a jump's or hidden crossing's pop-up, in one undo step.
   void OnHandlePopupItem(KDObjectHandle object, int32_t id) override;
-  void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
+  void GetHandleImage(KDObjectHandle object, int32_t id, TXString& image, int32_t& flags) override;
 
   // The arc of stored jump j about its crossing through the cursor (world):
   // its apex in the pipe's frame, and the arc in world coordinates; false
