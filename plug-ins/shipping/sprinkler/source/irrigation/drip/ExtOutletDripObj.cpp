@@ -17,6 +17,7 @@
 #include "tools/PathGeometry.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -87,17 +88,22 @@ void CExtOutletDripObj_EventSink::DrawLabels(KDObjectHandle h, const YDPolygon2D
   YDParametricObj params(h);
   const bool flow = params.GetParamBool("Show Flow");
   const bool pressure = params.GetParamBool("Show Pressure");
-  // Labels are formatted by the units service alone: without it none is
-  // drawn.
+  // The label classes are made first; the labels are formatted by the
+  // units service alone: without it none is drawn.
+  Data::CAutomatricClass().InitClassPairVisibility(fUnits ? fUnits->GetDisplayDesignedInfo() : ShowsDesignValues(),
+                                                   Data::kClassReportInfoDesign, Data::kClassReportInfoCalculated);
   if (!fUnits) return;
-  Data::CAutomatricClass().InitClassPairVisibility(fUnits->GetDisplayDesignedInfo(), Data::kClassReportInfoDesign,
-                                                   Data::kClassReportInfoCalculated);
   if (!flow && !pressure) return;
   YDPoint2D from, to, anchor;
   if (area) {
     if (inside) {
       YDPoint2D direction(params.GetParamReal("__ControlPtDirectionX"), params.GetParamReal("__ControlPtDirectionY"));
-      if (direction.DistanceTo(connection) <= 1e-7) direction.x = connection.x + 1;
+      // A direction point on the connection point moves off it, and stays
+      // moved.
+      if (direction.DistanceTo(connection) <= 1e-7) {
+        direction.x = connection.x + 1;
+        params.SetParamReal("__ControlPtDirectionX", direction.x);
+      }
       from = connection;
       to = direction;
     } else {
@@ -165,7 +171,9 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
   // attributes and fill mapping, in the drip's class.
   KDObjectHandle outline = gSDK->DuplicateObject(JD_GetCustomObjectPath(gHostCallBack, h));
   if (outline) {
-    Tools::CopyAttributesAndFillMapping(h, outline);
+    // The SDK's attribute copy, without the zones' opacity.
+    YDObject(h).GetObjectAttr().CopyTo(outline);
+    Tools::CopyFillMapping(h, outline);
     Data::CAutomatricClass().ApplyKindClass(outline, Data::kClassOutletDripLine);
     YDObject copy(outline);
     if (!area) {
