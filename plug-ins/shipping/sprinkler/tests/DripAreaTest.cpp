@@ -142,6 +142,17 @@ TEST(DripAreaRows, RowsStartAtTheConnectionPointAndGoBothWays) {
   }
 }
 
+// The passes end at the bounds they are given (the outline object's own),
+// not at the outline polygon's: bounds that end at y = 3 leave the row at
+// 3.5 out.
+TEST(DripAreaRows, ThePassesEndAtTheGivenBounds) {
+  const YDFC::Math::YDRectangle2D bounds(YDFC::Math::YDPoint2D(0, 3), YDFC::Math::YDPoint2D(10, 0));
+  const std::vector<YDLine2D> rows = Irrigation::Extensions::LayDripRowSegments(
+      Outline({{0, 0}, {10, 0}, {10, 4}, {0, 4}}), {0, 2.5}, {1, 0}, 1, &bounds);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const YDLine2D& row : rows) EXPECT_LT(row.GetStart().y, 3);
+}
+
 // A spacing of zero, or none at all, lays no rows (and ends).
 TEST(DripAreaRows, ASpacingOfZeroLaysNoRows) {
   const YDPolygon2D square = Outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});

@@ -65,13 +65,16 @@ void LayDripRows(const YDPolygon2D& outline, const YDPolygon2D& rectangle, const
 }
 
 std::vector<YDLine2D> LayDripRowSegments(const YDPolygon2D& outline, const YDPoint2D& start, const YDPoint2D& u,
-                                         double spacing) {
+                                         double spacing, const YDFC::Math::YDRectangle2D* bounds) {
   std::vector<YDLine2D> segments;
   // A spacing of zero (or none at all) lays no rows; a negative one lays the
   // rows of its size, the two passes running the other way round.
   if (!std::isfinite(spacing) || IsZero(spacing) || outline.GetVertexCount() < 3) return segments;
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  outline.GetBounds(minX, maxX, minY, maxY);
+  if (bounds)
+    minX = bounds->GetLeft(), maxX = bounds->GetRight(), minY = bounds->GetBottom(), maxY = bounds->GetTop();
+  else
+    outline.GetBounds(minX, maxX, minY, maxY);
   YDPolygon2D rectangle;
   rectangle.AddVertex(minX, maxY);
   rectangle.AddVertex(maxX, maxY);
@@ -104,8 +107,10 @@ double ComputeDripAreaLength(KDObjectHandle drip, KDObjectHandle outline, const 
   }());
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   // The passes stop at the outline object's own bounds, curves included.
-  if (outline && area.GetVertexCount()) {
-    const YDFC::Math::YDRectangle2D bounds = YDFC::YDObjects::YDObject(outline).GetObjectBounds();
+  YDFC::Math::YDRectangle2D bounds;
+  const bool bounded = outline && area.GetVertexCount();
+  if (bounded) {
+    bounds = YDFC::YDObjects::YDObject(outline).GetObjectBounds();
     minX = bounds.GetLeft(), maxX = bounds.GetRight(), minY = bounds.GetBottom(), maxY = bounds.GetTop();
   }
   YDPoint2D direction(params.GetParamReal("__ControlPtDirectionX"), params.GetParamReal("__ControlPtDirectionY"));
@@ -121,7 +126,8 @@ double ComputeDripAreaLength(KDObjectHandle drip, KDObjectHandle outline, const 
   const bool show = params.GetParamBool("Show Drip Lines");
   const TXString config = params.GetParamString("Config");
   double result = 0;
-  for (const YDLine2D& segment : LayDripRowSegments(area, connection, u, params.GetParamReal("Row Spacing"))) {
+  for (const YDLine2D& segment : LayDripRowSegments(area, connection, u, params.GetParamReal("Row Spacing"),
+                                                               bounded ? &bounds : nullptr)) {
     if (show) {
       YDFC::YDObjects::YDLine2DObj line(segment);
       if (line.GetHandle()) {

@@ -10,6 +10,7 @@
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDRectangle2D.h"
 
 namespace Irrigation::Extensions {
 
@@ -18,9 +19,12 @@ namespace Irrigation::Extensions {
 // outline (straight edges). A spacing of zero or less lays nothing: a
 // negative one is taken by its size, a zero one would never leave the
 // outline's bounds.
+// The passes end at the rectangle of the bounds given (the outline
+// object's own, curves included), else of the outline polygon's.
 std::vector<YDFC::Math::YDLine2D> LayDripRowSegments(const YDFC::Math::YDPolygon2D& outline,
                                                      const YDFC::Math::YDPoint2D& start,
-                                                     const YDFC::Math::YDPoint2D& u, double spacing);
+                                                     const YDFC::Math::YDPoint2D& u, double spacing,
+                                                     const YDFC::Math::YDRectangle2D* bounds = nullptr);
 
 // One pass of rows: from start, stepping by spacing·w, until a row line
 // misses the rectangle; segments are appended.
