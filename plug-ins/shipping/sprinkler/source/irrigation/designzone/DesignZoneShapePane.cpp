@@ -46,12 +46,12 @@ class CExtZoneDesignObj_ShapePane final : public CPointObjShapePane {
     rows.Divider("DelimiterInfo");
     rows.Add("Outlets Assigned",
              new CShapePaneWidgetParam(kWidgetStatic, TXString("Outlets Assigned"), Label("param_OutletsAssigned")), 1);
-    rows.Result("Total Flow", "Total Flow", "param_TotalFlow", kUnitFlow);
-    rows.Result("POC Max Flow", "POC Max Flow", "param_POCMaxFlow", kUnitFlow);
+    rows.Add("Total Flow", new CShapePaneWidgetUnit(kUnitFlow, "Total Flow", Label("param_TotalFlow"), kWidgetStatic), 1);
+    rows.Add("POC Max Flow", new CShapePaneWidgetUnit(kUnitFlow, "POC Max Flow", Label("param_POCMaxFlow"), kWidgetStatic), 1);
     rows.Add("POC Max Flow Warning", new CShapePaneWidgetRaw(kWidgetMessage, Label("POCMaxFlowWarning")), 1);
     rows.MarkLastAsWarning();
-    rows.Result("POC Flow Diff", "POC Flow Diff", "param_POCFlowDiff", kUnitFlow);
-    rows.Result("POC Flow Utilization", "POC Flow Utilization", "param_POCUtil", kUnitPercent);
+    rows.Add("POC Flow Diff", new CShapePaneWidgetUnit(kUnitFlow, "POC Flow Diff", Label("param_POCFlowDiff"), kWidgetStatic), 1);
+    rows.Add("POC Flow Utilization", new CShapePaneWidgetUnit(kUnitPercent, "POC Flow Utilization", Label("param_POCUtil"), kWidgetStatic), 1);
     rows.Button("Reassign Button", "OIPReassignOutletsButton", 1);
     rows.Button("Refresh Button", "OIPRefreshDesignInfoButton", 1);
     rows.Divider("DelimiterGraphics");

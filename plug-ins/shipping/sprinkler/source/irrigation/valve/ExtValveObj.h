@@ -4,6 +4,7 @@
 // path and drip outlets at its end.
 #pragma once
 
+#include "data/IrrigationUnits.h"
 #include "network/ExtConnectedObj.h"
 #include "network/ObjectSinks.h"
 #include "poc/PointObjects.h"
@@ -21,6 +22,10 @@ class CExtValveObj_EventSink : public CConnectedPointObjectParametric_EventSink 
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+
+ private:
+  // The module's units and settings while the sink lives; null without them.
+  Data::CUnitsServiceRef fUnits;
 };
 
 class CExtValveObj : public CExtConnectedObj<CExtValveObj_EventSink> {
