@@ -739,6 +739,24 @@ TEST_F(HydrozoneTest, CurvedOutlinesAreMeasuredAlongTheirCurves) {
   EXPECT_NEAR(Real(zone, "Site Area"), expected, expected * 1e-3);
 }
 
+// A site drawn without its closing edge still covers the ground inside it:
+// its open outline is measured as if closed, not as no area at all.
+TEST_F(HydrozoneTest, AnOpenSiteOutlineIsMeasuredAsClosed) {
+  KDObjectHandle site = Site("Landscape Area", 0, 0, 20000, 10000);
+  AsModule([&] {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, site);
+    YDPolygon2D p;
+    YDPolygon2DObj(path).GetPolygon(p);
+    p.SetClosed(false);
+    YDPolygon2DObj open(p);
+    JD_SetCustomObjectPath(gHostCallBack, site, open.GetHandle());
+  });
+  KDObjectHandle zone = Hydrozone(1000, 1000, 11000, 6000);
+  ASSERT_TRUE(zone);
+  EXPECT_NEAR(Real(zone, "Site Area"), 200e6, 1e-3);
+  EXPECT_NEAR(Real(zone, "Percent of Site Area"), 25, 1e-9);
+}
+
 // 50 m² inside a landscape area of 200 m²: 25 %; a hardscape of 20 m² inside
 // it is subtracted once per landscape area it touches.
 TEST_F(HydrozoneTest, SiteAreaFromLandscapeAreasLessHardscapes) {

@@ -65,7 +65,7 @@ class CExtZoneDesignObj_ShapePane final : public CPointObjShapePane {
     CPointObjShapePane::Activate(object, activation);
     fRefillPOCs = true;
     fPOCNames.clear();
-    JD_ForEachObject(gHostCallBack, 6, &CollectPOC, &fPOCNames);
+    gSDK->ForEachObjectFn(6, [&](KDObjectHandle h) { CollectPOC(h, gHostCallBack, &fPOCNames); });
   }
 
   void UpdateWidgets(IWidgetProvider* widgets) override {

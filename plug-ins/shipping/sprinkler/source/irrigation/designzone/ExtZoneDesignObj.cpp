@@ -105,14 +105,9 @@ bool CoveragePolygon(KDObjectHandle outlet, YDPolygon2D& out) {
   return true;
 }
 
-struct Walk {
-  std::function<void(KDObjectHandle)> visit;
-};
-void VisitObject(KDObjectHandle h, CallBackBlock*, void* env) { static_cast<Walk*>(env)->visit(h); }
 // Every object of the document once.
 void ForEachDocumentObject(std::function<void(KDObjectHandle)> visit) {
-  Walk w{std::move(visit)};
-  JD_ForEachObject(gHostCallBack, 6, &VisitObject, &w);
+  gSDK->ForEachObjectFn(6, visit);
 }
 
 struct CoverageItem {

@@ -66,15 +66,10 @@ bool WorldPath(KDObjectHandle h, YDPolygon2D& world, KDObjectHandle* pathOut = n
   return true;
 }
 
-struct Walk {
-  std::function<void(KDObjectHandle)> visit;
-};
-void VisitObject(KDObjectHandle h, CallBackBlock*, void* env) { static_cast<Walk*>(env)->visit(h); }
 void ForEachParametric(std::function<void(KDObjectHandle, int16_t)> visit) {
-  Walk w{[&](KDObjectHandle h) {
+  gSDK->ForEachObjectFn(6, [&](KDObjectHandle h) {
     if (YDParametricObj::IsParametricObject(h)) visit(h, YDParametricObj::GetObjectProperty1165(h));
-  }};
-  JD_ForEachObject(gHostCallBack, 6, &VisitObject, &w);
+  });
 }
 
 // The host's area of a path object (its curved edges followed). An open
@@ -184,7 +179,8 @@ void UpdateHydrozoneAreas(KDObjectHandle zone) {
         const YDTransformMatrix m = EntityMatrix(h);
         double sum = 0;
         bool touched = false;
-        for (KDObjectHandle member = gSDK->GetFirstMemberObject(h); member; member = gSDK->GetNextObject(member)) {
+        for (KDObjectHandle member = JD_FirstMemberObject(gHostCallBack, h); member;
+             member = gSDK->GetNextObject(member)) {
           const int16_t type = gSDK->GetObjectType(member);
           if (type != kPolygonType && type != kPolylineType) continue;
           sum += PolygonArea(member);
