@@ -184,9 +184,7 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
   // The list value of the water use the object names follows the value
   // typed, and so does the tool's value field while its mode bar is up.
   void OnWaterUseValue(const ShapePaneWidgetChange& change) {
-    TXString text;
-    change.value->GetText(text);
-    const double value = std::atof(text.GetStdString().c_str());
+    const double value = change.value->GetReal(0);
     YDFC::YDObjects::YDParametricObj z(fObject);
     z.SetParamReal(TXString("Water Use Value"), value);
     const int64_t index = FindWaterUse(z.GetParamString(TXString("Water Use")));
