@@ -24,6 +24,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/ui/YDDialog.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StringConv.h"
@@ -644,15 +645,14 @@ bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandl
       if (usable) reassociate();
     } else if (fAnchorDrag) {
       if (usable) {
-        const int32_t answer =
-            JD_AlertQuestion(gHostCallBack, Text("AssociateWithNewObject Msg"), Text("AssociateWithNewObject Adv"), 0,
-                             Text("AssociateWithNewObject Yes"), Text("AssociateWithNewObject Cancel"),
-                             Text("AssociateWithNewObject No"), TXString(), TXString(), TXString(), TXString());
-        // Yes ties the label to the new object, No only moves the leader
-        // end, Cancel keeps everything.
+        const int32_t answer = YDFC::YDUI::YDDialog::AlertQuestion(
+            Text("AssociateWithNewObject Msg"), Text("AssociateWithNewObject Adv"), 0, Text("AssociateWithNewObject Yes"),
+            Text("AssociateWithNewObject Cancel"), Text("AssociateWithNewObject No"), TXString());
+        // Yes (the first button) ties the label to the new object, No (the
+        // third) only moves the leader end, Cancel keeps everything.
         if (answer == 1)
           reassociate();
-        else if (answer == 2)
+        else if (answer == 3)
           moveLeaderEnd();
       } else {
         moveLeaderEnd();

@@ -26,6 +26,7 @@
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/ui/YDDialog.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
@@ -257,8 +258,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
     KDObjectHandle design = label ? ImportChosenDesign() : nullptr;
     if (label && !design) design = DefaultDesignFor(fPicked);
     if (!label || !design) {
-      JD_AlertInform(gHostCallBack, Text("NoSymbolToolCancelWarning"), TXString(), false, TXString(), TXString(),
-                     TXString());
+      YDFC::YDUI::YDDialog::AlertInform(Text("NoSymbolToolCancelWarning"), TXString(), false);
       gSDK->UndoAndDiscardEvent();
     } else {
       YDFC::YDObjects::YDParametricObj params(label);
