@@ -306,22 +306,22 @@ bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id
   Data::CObjPipe pipe(object);
   const double s = Tools::GetDrawingScale(object);
   pipe.LayOutSleeves(kSleeveLength * s, kSleeveGap * s);
-  auto& sleeves = pipe.GetSleeves();
-  if (i >= sleeves.size()) return true;
+  if (i >= pipe.GetSleeveCount()) return true;
   double a = 0, b = 0;
   size_t gap = 0;
   if (!Data::NearlyEqual(t, clamped) && fWholeMove && WholeMoveRange(i, t, a, b, gap)) {
     if (gap < i) {
-      sleeves.erase(sleeves.begin() + long(i));
-      sleeves.insert(sleeves.begin() + long(gap), {a, b});
+      pipe.RemoveSleeve(i);
+      pipe.InsertSleeve(gap, a, b);
     } else if (gap > i) {
-      sleeves.insert(sleeves.begin() + long(gap), {a, b});
-      sleeves.erase(sleeves.begin() + long(i));
+      pipe.InsertSleeve(gap, a, b);
+      pipe.RemoveSleeve(i);
     } else {
-      sleeves[gap] = {a, b};
+      pipe.SetSleeveEnd(gap, a, true);
+      pipe.SetSleeveEnd(gap, b, false);
     }
-  } else {
-    (fStartEnd ? sleeves[i].start : sleeves[i].end) = clamped;
+  } else if (!pipe.SetSleeveEnd(i, clamped, fStartEnd)) {
+    return true;
   }
   pipe.SetCrossingsFrozen(true);
   pipe.Save();

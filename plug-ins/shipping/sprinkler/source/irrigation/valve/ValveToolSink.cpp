@@ -38,7 +38,7 @@ std::shared_ptr<Data::CDataValve> GetValveDefaultsRecord(const TXString& univers
 
 void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) {
   const TXString name(fKind.objectName);
-  if (!always && gSDK->GetNamedObject(name)) return;
+  if (!always && YDFC::YDObjects::YDObject::GetDefinitionHandle(name)) return;
   std::shared_ptr<Data::CDataValve> defaults = GetValveDefaultsRecord(name, false);
   if (!defaults) return;
   CatalogRow row;
