@@ -798,6 +798,30 @@ TEST_F(OutletToolTest, DataBarsFollowTheDefinition) {
   EXPECT_EQ(ydhost::CustomBars(*host).bars.size(), 3u);
 }
 
+// Mass create shows the array bar; its mode value only for the placements
+// along a line, a rectangle or a triangle.
+TEST_F(OutletToolTest, TheArrayBarsModeValueFollowsThePlacement) {
+  ArrayMode(Irrigation::Extensions::kArrayByCount, 2);
+  auto value = [&](size_t field) {
+    ydhost::CustomBarState& bars = ydhost::CustomBars(*host);
+    auto it = bars.bars.find(bars.active);
+    const ydhost::CustomBarRecord* bar = it == bars.bars.end() ? nullptr : &it->second;
+    return bar && field < bar->fields.size() ? ydhost::ToUtf8(bar->fields[field].value) : std::string("-");
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(1, 3);  // mass create
+  for (const auto& [placement, shown] : std::vector<std::pair<int32_t, std::string>>{
+           {1, ""}, {2, ""}, {3, "2"}, {4, "2"}, {5, "2"}}) {
+    SCOPED_TRACE(placement);
+    Tool().Mode(3, placement);
+    Tool().Move(WorldPt3{1000, 1000, 0});
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Send(moved);
+    EXPECT_EQ(value(1), shown);
+  }
+  Tool().End();
+}
+
 // A length typed into the array bar fixes the leg being drawn: the preview
 // with the cursor far out is the one with the cursor at that length, until
 // the field is cleared.
