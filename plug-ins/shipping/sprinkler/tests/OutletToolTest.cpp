@@ -1157,10 +1157,11 @@ TEST_F(OutletStripDragTest, CoverageHandlesHaveTheirNames) {
   }
   // The pop-up stays the base's: ids 1 and 2 and the connection point have
   // the detach item, the other coverage handles none.
-  for (const auto& [id, popup] : std::vector<std::pair<int32_t, bool>>{{1, true}, {2, true}, {3, false}, {506, true}}) {
+  for (const auto& row : std::vector<std::pair<int32_t, bool>>{{1, true}, {2, true}, {3, false}, {506, true}}) {
+    const int32_t id = row.first;
     SCOPED_TRACE(id);
     int32_t first = 0, second = 0;
-    EXPECT_EQ(AsModule([&] { return handles->GetHandlePopupLayout(o, id, first, second); }), popup);
+    EXPECT_EQ(AsModule([&] { return handles->GetHandlePopupLayout(o, id, first, second); }), row.second);
   }
   EXPECT_FALSE(AsModule([] {
     TXString name;
