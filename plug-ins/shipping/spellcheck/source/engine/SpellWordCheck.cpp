@@ -2,6 +2,7 @@
 // lexicon with their case and accent fall-backs, compounds and split parts,
 // and the case and possessive handling every replacement passes through.
 #include <cstdlib>
+#include <memory>
 
 #include "SpellInternal.h"
 
@@ -210,17 +211,19 @@ short CheckPart(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r
   }
 
   char16_t part[kSpellWordMax];
+  // The answers this check keeps for its parts live until it ends: the split
+  // at hyphens below asks them too.
+  std::unique_ptr<PartAnswers, void (*)(void*)> own(nullptr, &std::free);
   if ((result & SPELL_MISSPELT) && (f & SPELL_COMPOUNDS) && len >= 4) {
     // Two words make a compound, each checked as a word: a part may itself
     // be a compound.
-    PartAnswers* own = nullptr;
     if (!answers) {
-      own = static_cast<PartAnswers*>(std::malloc(sizeof(PartAnswers)));
+      own.reset(static_cast<PartAnswers*>(std::malloc(sizeof(PartAnswers))));
       if (own) {
         for (auto& row : own->result)
           for (short& v : row) v = -1;
       }
-      answers = own;
+      answers = own.get();
       offset = 0;
     }
     if (answers) {
@@ -232,7 +235,6 @@ short CheckPart(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r
         break;
       }
     }
-    std::free(own);
   }
 
   if ((result & SPELL_MISSPELT) && (f & (SPELL_SPLIT_HYPHENS | SPELL_SPLIT_APOSTROPHES))) {
