@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kCreatePBO = "Quorv::RenderEngine::CreatePBO";
 constexpr uint64_t kAutotuneTexelBytes = 16;
-// Adds one in red or green per fragment, clipped by the user clip planes.
-constexpr int32_t kCapCountProgram = 486;
 
 }  // namespace
 
@@ -180,90 +178,6 @@ uint32_t RenderEngine::CreatePBO(uint64_t bytes)
                        GL::BufferUsage::STREAM_READ);
     GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, 0);
     return buffer;
-}
-
-bool RenderEngine::CountTransparentFragments()
-{
-    SectionCapMgr& caps = *fSectionCapMgr;
-    if (!caps.fEnabled)
-        return false;
-    if (!VERIFYMSG("Quorv::SectionCapMgr::CountTransparentFragments", __LINE__, !caps.fTransparentBatchesClosed.empty(),
-                   "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were called."))
-        return false;
-    if (caps.fCountTexture == nullptr || caps.fTransparentBatchesClosed.back().empty())
-        return false;
-    return CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
-}
-
-bool RenderEngine::CountCollectedTransparentFragments()
-{
-    SectionCapMgr& caps = *fSectionCapMgr;
-    if (!caps.fEnabled || caps.fCountTexture == nullptr || caps.fTransparentBatches.empty())
-        return false;
-    return CountCapFragments(caps.fTransparentBatches, true);
-}
-
-bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPass)
-{
-    SectionCapMgr& caps = *fSectionCapMgr;
-    ShaderMgr* shaders = GetShaderMgr();
-    if (caps.fCountTexture == nullptr || shaders == nullptr || fOffscreenFrameBuffer == nullptr)
-        return false;
-    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kCapCountProgram);
-    GLStateMgr& states = *fGLStateMgr;
-    const BlendFuncState adding{GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE};
-    PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
-    PushState(states, states.fBlendFunc, adding, &GLStateMgr::SetBlendFunc);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
-    PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
-    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
-    PushState(states, states.fColorMask, ColorMaskState{true, true, true, true}, &GLStateMgr::SetColorMask);
-    // The first pass keeps what lies behind the faces that face the camera.
-    const uint32_t slots = std::min<uint32_t>(states.fClipPlaneCount, static_cast<uint32_t>(states.fClipPlanes.size()));
-    for (uint32_t i = 0; i < slots; ++i) {
-        const bool front = static_cast<int32_t>(i) < caps.fNumFrontFaces && i < caps.fSortedPlanes.size();
-        double equation[4] = {0, 0, 0, 0};
-        if (front)
-            for (int c = 0; c < 4; ++c)
-                equation[c] = caps.fSortedPlanes[i][c];
-        states.PushClipping(i, front, equation);
-    }
-    FrameBuffer& counts = *fOffscreenFrameBuffer;
-    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, counts.fFBOID);
-    counts.PushAllAttachments();
-    counts.DetachAll();
-    counts.AttachColor(caps.fCountTexture, 0);
-    counts.PushAttachments({0});
-    GL::ClearColor(counts, 0, 0.0f, 0.0f, 0.0f, 0.0f);
-    PushQueueClearing(false);
-    if (MakeCurrent(program)) {
-        // The sorted planes go along for a program that clips by them itself.
-        program->Uniform4fv(u_SolidCapPlanes, 6, caps.fSortedPlanes[0].data());
-        program->Uniform2f(u_SolidCapCount, 1.0f, 0.0f);
-        RenderBatches_Forward(batches, [program] { return program; }, [] {});
-    }
-    for (uint32_t i = 0; i < slots; ++i)
-        states.PopClipping(i);
-    if (secondPass && MakeCurrent(program)) {
-        program->Uniform2f(u_SolidCapCount, 0.0f, 1.0f);
-        RenderBatches_Forward(batches, [program] { return program; }, [] {});
-    }
-    PopQueueClearing();
-    batches.clear();
-    counts.PopAttachments();
-    counts.DetachAll();
-    counts.DropAllAttachments();
-    // The frame may draw through this framebuffer too: its attachments return.
-    counts.ApplyAttachments();
-    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER,
-                        fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
-    PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
-    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
-    PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
-    PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
-    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
-    return true;
 }
 
 }  // namespace Quorv

@@ -1438,7 +1438,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             }
             SectionCapMgr& caps = *fSectionCapMgr;
             if ((b0 & kOpaqueCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled &&
-                CountCollectedTransparentFragments())
+                caps.CountCollectedTransparentFragments())
                 caps.DrawCaps(0);
             depthClamp(false);
         }
@@ -1504,7 +1504,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             SectionCapMgr& caps = *fSectionCapMgr;
             bool capsDrawn = false;
             if ((b0 & kTransparentCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled) {
-                capsDrawn = CountTransparentFragments();
+                capsDrawn = caps.CountTransparentFragments();
                 if (capsDrawn)
                     caps.DrawCaps(1);
             }

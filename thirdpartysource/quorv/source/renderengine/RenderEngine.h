@@ -405,16 +405,6 @@ public:
     // Attaches the normals target as colour attachment 2 and clears it while
     // an effect needs normals; answers whether anti-aliasing is on.
     bool SetEffectTargets(PostProcessMgr& post);
-    // Counts the closed transparent batches' fragments into the section-cap
-    // count target: red clipped by the section box's front faces, green
-    // (with `secondPass`) under the ordinary clip state. Empties the list;
-    // false when nothing was counted.
-    bool CountCapFragments(std::vector<Batch*>& batches, bool secondPass);
-    // The count pass on the top list of closed transparent batches while caps are on.
-    bool CountTransparentFragments();
-    // The count pass on the transparent batches collected for the caps, while
-    // caps are on and there is a count target.
-    bool CountCollectedTransparentFragments();
     // Makes the frame's size-dependent targets that are missing (effect
     // targets, section-cap count, autotune target, auxiliary depth), resizes
     // them after a size change, and re-makes what GL lost; the autotune

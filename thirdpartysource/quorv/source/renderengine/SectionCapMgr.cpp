@@ -6,14 +6,26 @@
 #include "geometryengine/Batch.h"
 #include "geometryengine/Camera.h"
 #include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
+#include "gl/ShaderProgram.h"
+#include "gl/FrameBuffer.h"
 #include "gl/ImageTexture.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
+#include "renderengine/Uniform.h"
+#include "renderengine/ShaderMgr.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace Quorv {
+
+namespace {
+
+// Adds one in red or green per fragment, clipped by the user clip planes.
+constexpr int32_t kCapCountProgram = 486;
+
+}  // namespace
 
 SectionCapMgr::SectionCapMgr(Systems* systems) : fSystems(systems)
 {
@@ -166,6 +178,90 @@ int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, InstanceMetaData& ins
                     backings->FlushBacking(*batch->fBacking);
     }
     return faces;
+}
+
+bool SectionCapMgr::CountTransparentFragments()
+{
+    if (!fEnabled)
+        return false;
+    if (!VERIFYMSG("Quorv::SectionCapMgr::CountTransparentFragments", __LINE__, !fTransparentBatchesClosed.empty(),
+                   "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were called."))
+        return false;
+    if (fCountTexture == nullptr || fTransparentBatchesClosed.back().empty())
+        return false;
+    return CountCapFragments(fTransparentBatchesClosed.back(), true);
+}
+
+bool SectionCapMgr::CountCollectedTransparentFragments()
+{
+    if (!fEnabled || fCountTexture == nullptr || fTransparentBatches.empty())
+        return false;
+    return CountCapFragments(fTransparentBatches, true);
+}
+
+bool SectionCapMgr::CountCapFragments(std::vector<Batch*>& batches, bool secondPass)
+{
+    if (fCountTexture == nullptr || fSystems == nullptr)
+        return false;
+    auto* engine = dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny());
+    ShaderMgr* shaders = engine != nullptr ? engine->GetShaderMgr() : nullptr;
+    if (shaders == nullptr || engine->fOffscreenFrameBuffer == nullptr)
+        return false;
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kCapCountProgram);
+    GLStateMgr& states = *engine->fGLStateMgr;
+    const BlendFuncState adding{GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE};
+    PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
+    PushState(states, states.fBlendFunc, adding, &GLStateMgr::SetBlendFunc);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
+    PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fColorMask, ColorMaskState{true, true, true, true}, &GLStateMgr::SetColorMask);
+    // The first pass keeps what lies behind the faces that face the camera.
+    const uint32_t slots = std::min<uint32_t>(states.fClipPlaneCount, static_cast<uint32_t>(states.fClipPlanes.size()));
+    for (uint32_t i = 0; i < slots; ++i) {
+        const bool front = static_cast<int32_t>(i) < fNumFrontFaces && i < fSortedPlanes.size();
+        double equation[4] = {0, 0, 0, 0};
+        if (front)
+            for (int c = 0; c < 4; ++c)
+                equation[c] = fSortedPlanes[i][c];
+        states.PushClipping(i, front, equation);
+    }
+    FrameBuffer& counts = *engine->fOffscreenFrameBuffer;
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, counts.fFBOID);
+    counts.PushAllAttachments();
+    counts.DetachAll();
+    counts.AttachColor(fCountTexture, 0);
+    counts.PushAttachments({0});
+    GL::ClearColor(counts, 0, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine->PushQueueClearing(false);
+    if (engine->MakeCurrent(program)) {
+        // The sorted planes go along for a program that clips by them itself.
+        program->Uniform4fv(u_SolidCapPlanes, 6, fSortedPlanes[0].data());
+        program->Uniform2f(u_SolidCapCount, 1.0f, 0.0f);
+        engine->RenderBatches_Forward(batches, [program] { return program; }, [] {});
+    }
+    for (uint32_t i = 0; i < slots; ++i)
+        states.PopClipping(i);
+    if (secondPass && engine->MakeCurrent(program)) {
+        program->Uniform2f(u_SolidCapCount, 0.0f, 1.0f);
+        engine->RenderBatches_Forward(batches, [program] { return program; }, [] {});
+    }
+    engine->PopQueueClearing();
+    batches.clear();
+    counts.PopAttachments();
+    counts.DetachAll();
+    counts.DropAllAttachments();
+    // The frame may draw through this framebuffer too: its attachments return.
+    counts.ApplyAttachments();
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER,
+                        engine->fCurrentFrameBuffer != nullptr ? engine->fCurrentFrameBuffer->fFBOID : 0u);
+    PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
+    PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+    return true;
 }
 
 }  // namespace Quorv

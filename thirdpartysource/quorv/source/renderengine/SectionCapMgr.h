@@ -41,6 +41,16 @@ public:
     // (front faces, the cap colour with its own alpha). Every clip plane is
     // off while the caps draw; the count target is read on unit 0.
     void DrawCaps(int32_t stage);
+    // The count pass on the top list of closed transparent batches while caps are on.
+    bool CountTransparentFragments();
+    // The count pass on the transparent batches collected for the caps, while
+    // caps are on and there is a count target.
+    bool CountCollectedTransparentFragments();
+    // Counts the batches' fragments into the count target with the render
+    // engine's forward batch renderer: red clipped by the section box's front
+    // faces, green (with `secondPass`) under the ordinary clip state. Empties
+    // the list; false when nothing was counted.
+    bool CountCapFragments(std::vector<Batch*>& batches, bool secondPass);
     // Takes the cap meshes out of their batches and backings (the engine's
     // teardown does it before the backings go).
     void ReleaseCapMeshes();

@@ -180,7 +180,7 @@ TEST_F(CapsTest, AroundTransparentSolidsOnlyTheNearCapIsDrawnAndBlendedAtHalfOpa
     closed.clear();
     {
         LogCapture log;
-        EXPECT_FALSE(engine->CountTransparentFragments());
+        EXPECT_FALSE(engine->GetSectionCapMgr().CountTransparentFragments());
         EXPECT_NE(log.Text().find("fTransparentBatchesClosed should always have 1 entry."), std::string::npos);
         EXPECT_NE(log.Text().find("Quorv::SectionCapMgr::CountTransparentFragments"), std::string::npos) << log.Text();
     }

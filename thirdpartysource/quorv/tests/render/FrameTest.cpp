@@ -2765,7 +2765,7 @@ TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments
     ASSERT_NE(caps.fCountTexture, nullptr);
     for (Batch* batch : Batches())
         caps.fTransparentBatchesClosed.back().push_back(batch);
-    EXPECT_TRUE(engine->CountTransparentFragments());
+    EXPECT_TRUE(engine->GetSectionCapMgr().CountTransparentFragments());
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
     EXPECT_TRUE(caps.fTransparentBatchesClosed.back().empty());
