@@ -105,6 +105,9 @@ HatchDecomposition DecomposeHatchMapping(const ShaderFill& fill, const double tr
             const glm::dvec2 e1 = glm::dvec2(texels[12], texels[13]) - p0;
             const glm::dvec2 e2 = glm::dvec2(texels[14], texels[15]) - p0;
             const glm::dmat2 basis(e1, e2);
+            // Parallel repeat and line offsets (a degenerate layer) span no
+            // lattice: mapping c into it would divide by a zero determinant
+            // and give the mesh a non-finite origin, so the origin stays.
             if (std::abs(glm::determinant(basis)) > 0) {
                 glm::dvec2 lattice = glm::inverse(basis) * (glm::dvec2(c.x, c.y) - glm::dvec2(o[0], o[1]));
                 lattice = glm::dvec2(RoundHalfAway(lattice.x), RoundHalfAway(lattice.y));

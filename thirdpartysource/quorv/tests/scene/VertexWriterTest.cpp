@@ -292,6 +292,13 @@ TEST_F(VertexWriterTest, FarFromOriginHatchesMoveToTheNearestLatticePoint)
     const double near[3] = {999999, 0, 0};
     const HatchDecomposition kept = DecomposeHatchMapping(fill, identity, origin, near);
     EXPECT_DOUBLE_EQ(kept.origin[0], 0.0);
+    // A layer whose line offset runs along its repeat spans no lattice: the
+    // origin stays where it was, finite.
+    texels[14] = 20;  // p3 = (20, 0), parallel to p2
+    texels[15] = 0;
+    const HatchDecomposition degenerate = DecomposeHatchMapping(fill, identity, origin, far);
+    EXPECT_DOUBLE_EQ(degenerate.origin[0], 0.0);
+    EXPECT_DOUBLE_EQ(degenerate.origin[1], 0.0);
     material.fColorTexture.reset();
 }
 
