@@ -79,6 +79,19 @@ bool CopyImage(const PixelView& image, RawImage& out)
     return true;
 }
 
+bool CopyColourImage(const PixelView& image, RawImage& out)
+{
+    if (!CopyImage(image, out)) return false;
+    const size_t bpp = size_t(out.bytesPerPixel);
+    if (bpp >= 3) return true;
+    const size_t count = size_t(out.width) * out.height;
+    std::vector<uint8_t> rgb(count * 3);
+    for (size_t p = 0; p < count; ++p) rgb[p * 3] = rgb[p * 3 + 1] = rgb[p * 3 + 2] = out.pixels[p * bpp];
+    out.pixels = std::move(rgb);
+    out.bytesPerPixel = 3;
+    return true;
+}
+
 bool PrepareTexture(const PixelView& image, const PixelView* mask, bool limited, RawImage& out)
 {
     if (!Readable(image, 3, 4)) return false;

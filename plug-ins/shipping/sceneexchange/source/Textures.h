@@ -36,6 +36,10 @@ void PreparedSize(int32_t width, int32_t height, bool limited, int32_t& outWidth
 bool PrepareTexture(const PixelView& image, const PixelView* mask, bool limited, RawImage& out);
 // The picture's rows without their padding, as delivered.
 bool CopyImage(const PixelView& image, RawImage& out);
+// A colour picture as delivered, stored RGBA when it has 4 bytes per pixel
+// and RGB otherwise: a picture of 1 or 2 bytes per pixel gives its first
+// byte to all three channels.
+bool CopyColourImage(const PixelView& image, RawImage& out);
 
 // Writes the image as an 8-bit PNG (grey, RGB or RGBA by bytes per pixel);
 // false when it cannot be encoded or written.

@@ -514,7 +514,7 @@ void CMeshSerializeAccess::WriteMaterialJson(uint64_t hostID, int32_t index, Rgb
                            maskRow};
             ok = PrepareTexture(view, hasMask ? &mask : nullptr, !Options().fullSizeTextures, stored);
         } else {
-            ok = CopyImage(view, stored);
+            ok = CopyColourImage(view, stored);
         }
         r["hasColorTex"] = true;
         r["texName"] = name;
@@ -691,7 +691,7 @@ bool WriteBackgroundImage(const BackgroundImage& image, const std::string& path)
     if (image.byteSize < needed) return false;
     PixelView view{image.pixels, image.width, image.height, image.bytesPerPixel, image.bytesPerRow};
     RawImage out;
-    bool ok = Options().prepareTextures ? PrepareTexture(view, nullptr, true, out) : CopyImage(view, out);
+    bool ok = Options().prepareTextures ? PrepareTexture(view, nullptr, true, out) : CopyColourImage(view, out);
     return ok && WritePng(out, path);
 }
 }  // namespace

@@ -341,6 +341,28 @@ TEST(TexturePreparation, SwapsChannelsFixesAlphaAndMergesMask) {
   EXPECT_EQ(out.pixels[0], 3);
 }
 
+// A colour picture of one byte per pixel, written as delivered, is an RGB
+// image with that byte in every channel; a mask keeps its single grey byte.
+TEST(TexturePreparation, AOneBytePictureAsDeliveredIsStoredAsRGB) {
+  std::vector<uint8_t> px = {5, 9, 0, 0};  // rows padded to 4 bytes
+  PixelView grey{px.data(), 2, 1, 1, 4};
+  RawImage colour, mask;
+  ASSERT_TRUE(CopyColourImage(grey, colour));
+  EXPECT_EQ(colour.bytesPerPixel, 3);
+  EXPECT_EQ(colour.pixels, (std::vector<uint8_t>{5, 5, 5, 9, 9, 9}));
+  ASSERT_TRUE(CopyImage(grey, mask));
+  EXPECT_EQ(mask.bytesPerPixel, 1);
+  const std::string path = (fs::path(YD_BINARY_DIR) / "yd-sceneexchange-rgb.png").string();
+  for (const auto& [image, pngType] : {std::pair<const RawImage*, int>{&colour, 2}, {&mask, 0}}) {
+    ASSERT_TRUE(WritePng(*image, path));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 25u);
+    EXPECT_EQ(int(bytes[25]), pngType);  // the header's colour type: 2 RGB, 0 grey
+  }
+  fs::remove(path);
+}
+
 // A textured material: the image entry, its size, and what the import decodes.
 TEST_F(Exchange, TexturesAreStoredByTheirRules) {
   struct Case {
