@@ -106,10 +106,10 @@ int32_t CZentrikMaterials::GetPresetImage(int16_t id, const uint8_t*& bytes, int
   PresetImageSlot& slot = fPresets[size_t(id - kFirstPreset)];
   try {
     if (!slot.loaded) {
-      IImageData* image = nullptr;
+      IHostImageService* image = nullptr;
       if (JD_YDQueryInterface(IID_IImageData, reinterpret_cast<void**>(&image)) != 0 || !image) return 0;
       struct ReleaseService {
-        IImageData* service;
+        IHostImageService* service;
         ~ReleaseService() { service->Release(); }
       } release{image};
       // Open the resource, then have its bytes copied into the slot, whose

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "HostDrawing.h"
 #include "IZentrikRender.h"
 #include "tessera/Math.h"
 
@@ -19,6 +20,13 @@ namespace Lumatrace {
 // The low byte of each component over 255, in single precision.
 Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color);
 
+// The host's image file service, as the preset images name it: the SDK
+// declares it as IImageData (the same service id, slot 10 opens a resource,
+// slot 7 copies its bytes).
+using IHostImageService = IImageData;
+
+// Its reference count and parent come from YCOMImpl: the interface's slot
+// 29, ReleaseParent, is YCOMImpl's ReleaseOwner, called by the final release.
 class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
  public:
   explicit CZentrikMaterials(CallBackBlock* block);
