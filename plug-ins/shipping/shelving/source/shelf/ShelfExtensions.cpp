@@ -31,10 +31,14 @@ constexpr YDIID kShelfToolClassID = YDIID::FromString("{B62CE255-6798-49E9-84B8-
 const ParametricDefinitionByIndex kShelfDefinition{11000, 1, 0, false, false, false, false, false, false};
 
 
+// Pick and update; the 2D cursor, constrained, with screen hints and the
+// planar context; no screen plane, 3D projection or perspective (the
+// inverted fields, 2D cursor to planar context but perspective, store 0 for
+// true).
 const ToolDefinitionByName kShelfToolDefinition{
     0,
     "",
-    {1, 0, 0, 1, 1, 0, 1, 1},
+    {1, 0, 0, 0, 0, 0, 0, 0},
     "11002 Shelf Tool",
     "3",
     0,

@@ -203,6 +203,22 @@ TEST_F(ShelfPluginTest, TheEntryRegistersCreatesAndDeletesAsTheProtocolSays) {
   host->Entry(module, kYDActionCreate, kServiceID, b);
   host->Entry(module, kYDActionCreate, kToolID, tool);
   EXPECT_NE(a, b);
+  // The shelf tool picks and updates with the 2D cursor, constrained, with
+  // screen hints and the planar context.
+  auto* definition = dynamic_cast<Yardlow::Extension::IExtensionTool*>(tool);
+  ASSERT_NE(definition, nullptr);
+  const struct {
+    const char* name;
+    bool value, expected;
+  } flags[] = {{"pick and update", definition->GetPickAndUpdate(), true},
+               {"screen plane", definition->GetNeedsScreenPlane(), false},
+               {"3D projection", definition->GetNeeds3DProjection(), false},
+               {"perspective", definition->GetNeedsPerspective(), false},
+               {"2D cursor", definition->GetUse2DCursor(), true},
+               {"constrained cursor", definition->GetConstrainCursor(), true},
+               {"screen hints", definition->GetShowScreenHints(), true},
+               {"planar context", definition->GetNeedsPlanarContext(), true}};
+  for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
   EXPECT_EQ(host->Entry(module, kYDActionDelete, kObjectID, tool), 12);
   EXPECT_EQ(host->Entry(module, kYDActionDelete, kToolID, tool), 0);
   EXPECT_EQ(host->Entry(module, kYDActionDelete, kServiceID, a), 0);
