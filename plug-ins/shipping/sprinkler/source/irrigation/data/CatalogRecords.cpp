@@ -48,6 +48,12 @@ void ReadPerformanceTable(Tools::CStoredParamProvider& record, const char* param
   }
 }
 
+// Two rules disagree on when the column units are asked: the connection
+// point's reading of its pipe and meter tables asks them for every element,
+// while the catalogue performance tables, which own the reading of every
+// such table, ask each column's unit once per table. The tables' own rule
+// holds here and in the loss table below (one catalogue answers the same
+// for every element).
 std::vector<SPipeSizeRow> ReadPipeSizes(Tools::CStoredParamProvider& record, ICatalog* catalog) {
   std::vector<SPipeSizeRow> sizes;
   int32_t us = 0, ui = 0, uo = 0;

@@ -130,10 +130,10 @@ void CExtPointObjTool_EventSink::FinishNewPOC(KDObjectHandle object) {
     Data::CDataPOC defaults(defaultsFormat);
     CatalogRow row;
     defaults.ReadPipeCatalogValues(row);
-    if (AnyValue(row)) record.WritePipeCatalogValues(row);
+    record.WritePipeCatalogValues(row);
     row.clear();
     defaults.ReadMeterCatalogValues(row);
-    if (AnyValue(row)) record.WriteMeterCatalogValues(row);
+    record.WriteMeterCatalogValues(row);
   }
   const TXString name = defaultsFormat ? Data::CDataPOC(defaultsFormat).GetText("Symbol Name") : TXString();
   KDObjectHandle symbol = nullptr;
