@@ -92,7 +92,7 @@ class YDDataSerializerSimple {
   void SetText(const Path& path, size_t position, const TXString& value);
   void SetBytes(const Path& path, size_t position, const std::vector<uint8_t>& value);
 
-  bool ConvertToText(const Path& path, size_t position);
+  bool ConvertText(const Path& path, size_t position);
   size_t GetGroupCount() const;
   size_t GetGroupCount(const Path& path) const;
   void ClearGroup(const Path& path);

@@ -132,7 +132,7 @@ size_t YDDataSerializerSimple::GetGroupCount(const Path& path) const {
 void YDDataSerializerSimple::ClearGroup(const Path& path) {
   if (CGroup* group = FindGroup(path)) group->Clear();
 }
-bool YDDataSerializerSimple::ConvertToText(const Path& path, size_t position) {
+bool YDDataSerializerSimple::ConvertText(const Path& path, size_t position) {
   CGroup* group = FindGroup(path);
   return group && group->ConvertValueToText(position);
 }

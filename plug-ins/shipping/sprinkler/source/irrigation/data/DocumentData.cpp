@@ -252,16 +252,16 @@ int32_t CDocumentIrrigationTranslate::GetTranslationMode(int32_t) { return 1; }
 
 void CDocumentIrrigationTranslate::TranslateData(int32_t, YDDataSerializerSimple& data) {
   for (size_t key : {2, 3, 4, 5, 15, 19, 24, 25})
-    if (data.HasValue(kSettings, key)) data.ConvertToText(kSettings, key);
+    if (data.HasValue(kSettings, key)) data.ConvertText(kSettings, key);
   for (int kind = 0; kind < kAutoClassKindCount; ++kind) {
     if (kind == 2) continue;
     Path p{kSettingsGroup, int16_t(kind)};
-    if (data.HasValue(p, 1)) data.ConvertToText(p, 1);
+    if (data.HasValue(p, 1)) data.ConvertText(p, 1);
   }
   for (int16_t c = 1; c <= 9; ++c) {
     Path p{kUnitsGroup, c};
     for (size_t key : {2, 5, 6})
-      if (data.HasValue(p, key)) data.ConvertToText(p, key);
+      if (data.HasValue(p, key)) data.ConvertText(p, key);
   }
 }
 

@@ -382,7 +382,7 @@ KDObjectHandle CDatamarkLabel::GetTaggedObject(YDPoint3D* anchor, bool inLabelCo
 void CDatamarkLabelTranslate::GetTranslatedTags(std::vector<int32_t>& tags) { tags.push_back(kTagLabelRecordTag); }
 
 void CDatamarkLabelTranslate::TranslateData(int32_t, YDDataSerializerSimple& data) {
-  auto convert = [&data](const Path& p, size_t key) { return data.HasValue(p, key) && data.ConvertToText(p, key); };
+  auto convert = [&data](const Path& p, size_t key) { return data.HasValue(p, key) && data.ConvertText(p, key); };
   for (int32_t i = 0; i < kMaxEntries && convert(Path{kFieldsGroup, int16_t(i)}, 2); ++i)
     for (size_t key : {3, 4, 7, 8}) convert(Path{kFieldsGroup, int16_t(i)}, key);
   for (int32_t j = 0; j < kMaxEntries && convert(Path{kDefaultsGroup, int16_t(j)}, 1); ++j)
