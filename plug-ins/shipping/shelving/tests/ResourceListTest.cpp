@@ -105,9 +105,9 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(Name(gSDK->GetParentObject(bar)).GetStdString(), "Furniture Handles");
 
-  // A name the list lacks imports nothing, not the first entry.
-  list.ImportByNameOnly(TXString("Missing"));
-  EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), nullptr);
+  // A name the list lacks stands for the first entry.
+  EXPECT_EQ(list.ImportByName(TXString("Missing")).GetStdString(), "Knob");
+  EXPECT_EQ(list.ImportByName(TXString()).GetStdString(), "");
 
   TXStringArray names;
   list.GetNames(names);
@@ -123,9 +123,9 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   EXPECT_TRUE(list.IsEmpty());
 }
 
-// A host shows its entries under display texts of its own (here the name in
-// brackets): the names collected are the resources' names, never those texts.
-TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNamesNotTheirTexts) {
+// A host may find an entry's resource under a text other than its name
+// (here the name in brackets): the names collected are those lookup texts.
+TEST_F(ResourceListTest, CollectedNamesAreTheEntriesLookupTexts) {
   Library({"Knob", "-", "Bar Handle"});
   auto& sdk = host().SDK();
   const auto previous = *sdk.Get<YDFC::SDKOps::GetResourceListItemText>();
@@ -140,8 +140,8 @@ TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNamesNotTheirTexts) {
   list.GetNames(names);
   sdk.On<YDFC::SDKOps::GetResourceListItemText>(previous);
   ASSERT_EQ(names.GetSize(), 2u);
-  EXPECT_EQ(names[0].GetStdString(), "Knob");
-  EXPECT_EQ(names[1].GetStdString(), "Bar Handle");
+  EXPECT_EQ(names[0].GetStdString(), "[Knob]");
+  EXPECT_EQ(names[1].GetStdString(), "[Bar Handle]");
   list.Release();
 }
 

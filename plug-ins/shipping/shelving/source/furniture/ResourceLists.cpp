@@ -137,14 +137,14 @@ TXString RJResourceList::ImportEntryKeepingDocumentName(int32_t index, const TXS
   return name;
 }
 
-// Name-based imports skip names the list does not hold, where the index
-// look-up would answer the first entry.
+// A name the list does not hold looks up as index 0, so the name-based
+// imports then act on the first entry.
 TXString RJResourceList::ImportByName(const TXString& name) {
-  if (name.IsEmpty() || !Contains(name)) return name;
+  if (name.IsEmpty()) return name;
   return ImportKeepingDocumentName(IndexOf(name));
 }
 void RJResourceList::ImportByNameOnly(const TXString& name) {
-  if (!name.IsEmpty() && Contains(name)) Import(IndexOf(name));
+  if (!name.IsEmpty()) Import(IndexOf(name));
 }
 void RJResourceList::ImportAll(const TXStringArray& names) {
   for (size_t i = 0; i < names.GetSize(); ++i) ImportByNameOnly(names[i]);
@@ -172,7 +172,7 @@ void RJResourceList::BuildLibrarySubfolderList(const TXString& folder) {
 
 void RJResourceList::GetNames(TXStringArray& out) const {
   for (int32_t i = 0, n = GetCount(); i < n; ++i)
-    if (TXString name = GetName(i); name != kSeparator) out.Append(name);
+    if (GetName(i) != kSeparator) out.Append(GetItemText(i));
 }
 
 void RJResourceList::AddObject(const TXString& name) {

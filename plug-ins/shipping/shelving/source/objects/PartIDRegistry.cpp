@@ -65,7 +65,11 @@ void PartIDRegistry::ClearIDsContaining(const TXString& a, const TXString& b) {
 
 template <class NameOf, class Step>
 void PartIDRegistry::WalkSeries(int32_t start, NameOf nameOf, Step step) {
-  // The bound is read again after every step: removing entries shortens it.
+  // Two rules meet here: the section's parts clear or remove a series for as
+  // long as its names are registered, while the registry, which owns the
+  // series walks, also stops once the index reaches the number of registered
+  // names. The registry's walk holds: the bound is read again after every
+  // step, so removing entries shortens it.
   for (int64_t i = start; i >= 0 && i < int64_t(fParts->Count()); ++i) {
     const TXString name = nameOf(i + 1);
     if (!fParts->HasKey(name)) return;
