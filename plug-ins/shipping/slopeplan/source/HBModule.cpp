@@ -901,7 +901,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     }
     StoreObjectDefaults();
     kx_end_undo();
-    return YDTool_EventSink::OnSetup(restore, provider);
+    return true;
   }
   // The host's default cursor step with the set-down's flag; its answer is
   // the event's.
@@ -1386,6 +1386,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     for (KDObjectHandle h : grades) {
       gSDK->BeginSettingsChange(h, 0);
       YDFC::YDObjects::YDObject::ResetObject(h);
+      // The selection state applied again through the SDK's selection setter
+      // (SetSelectionState, slot 236, declared as SetObjectSelected).
       gSDK->SetObjectSelected(h, gSDK->IsObjectSelected(h));
       gSDK->EndSettingsChange();
     }
