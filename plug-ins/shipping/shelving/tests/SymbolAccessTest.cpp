@@ -111,9 +111,9 @@ TEST_F(SymbolAccessTest, RotatedCopiesGetNamesOfTheirOwn) {
   EXPECT_EQ(a.GetLength(), 36u);
   EXPECT_NE(a, b);
   EXPECT_LT(a.Find('{'), 0);
-  EXPECT_TRUE(YDIsSymbolDefObj().IsSymbolDefObj(a));
+  EXPECT_TRUE(YDIsSymbolDefObj().IsSymbolDefinition(a));
   // The null test never looks into the document.
-  EXPECT_FALSE(SymbolDefObjNull().IsSymbolDefObj(a));
+  EXPECT_FALSE(SymbolDefObjNull().IsSymbolDefinition(a));
   YDSymbolInspector turned;
   turned.Inspect(a);
   // Turned by -90 about the origin: x 10..50, y -20..40 become x -20..40, y -50..-10.

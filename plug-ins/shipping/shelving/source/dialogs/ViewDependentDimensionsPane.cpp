@@ -12,10 +12,11 @@ constexpr int16_t kLabels = 11100;
 constexpr int16_t kHelpTexts = 11101;
 constexpr int16_t kDimensionEdit = YDEditRealCtrl::kEditControlDimension;
 constexpr int16_t kFieldWidth = 10;
-// The view-dependent dimensions' own description gives these pictures
-// under another folder; the module entry's rule that every image path of
-// this module starts with its resource name "shelving" is the one that
-// decides where the module's images are, so the pictures sit there.
+// Two rules disagree on where these pictures are: the view-dependent
+// dimensions pane names them under a folder "DUVeveded", while the module
+// entry, which owns the module's resources, gives every image path of this
+// module its resource name "shelving" as first folder. The module entry
+// decides where the module's images are, so its rule holds.
 const char* const kFrontImage = "shelving/Images/non-rectangular-front.png";
 const char* const kSideImage = "shelving/Images/non-rectangular-right.png";
 

@@ -30,7 +30,7 @@ void TemporaryObjectRenamer::Rename(KDObjectHandle object, const TXString& name)
 }
 
 void TemporaryObjectRenamer::RenameSymbolDefinition(const TXString& name) {
-  if (!YDIsSymbolDefObj().IsSymbolDefObj(name)) return;
+  if (!YDIsSymbolDefObj().IsSymbolDefinition(name)) return;
   Rename(gSDK->GetNamedObject(name), name);
 }
 

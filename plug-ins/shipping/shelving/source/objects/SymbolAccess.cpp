@@ -9,6 +9,7 @@
 #include "Objects.h"
 #include "StringResLoader.h"
 #include "TextUtils.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/tools/NumberUtils.h"
 
@@ -43,7 +44,7 @@ void YDSymbolDefObject::Init(const TXString& name) {
 }
 KDObjectHandle YDSymbolDefObject::GetHandle() const { return fDefinition ? fDefinition->GetHandle() : nullptr; }
 KDObjectHandle YDSymbolDefObject::GetFirstMember() const {
-  return GetHandle() && gSDK ? gSDK->GetFirstMemberObject(GetHandle()) : nullptr;
+  return GetHandle() && gHostCallBack ? JD_FirstMemberObject(gHostCallBack, GetHandle()) : nullptr;
 }
 void YDSymbolDefObject::Delete() {
   if (!GetHandle()) return;
@@ -82,11 +83,11 @@ KDObjectHandle YDSymbolFolders::CreateFolder(const TXString& name) {
 KDObjectHandle YDSymbolFolders::CreateFolderIn(const TXString& name, const TXString& parent) {
   KDObjectHandle folder = CreateFolder(name);
   if (folder)
-    if (KDObjectHandle container = Named(parent)) gSDK->AddObjectToContainer(folder, container);
+    if (KDObjectHandle container = Named(parent)) YDFC::YDObjects::YDObject(folder).AddToContainer(container);
   return folder;
 }
 
-bool YDIsSymbolDefObj::IsSymbolDefObj(const TXString& name) const {
+bool YDIsSymbolDefObj::IsSymbolDefinition(const TXString& name) const {
   return TypeOf(Named(name)) == kSymbolDefinitionType;
 }
 
@@ -114,7 +115,7 @@ YDPoint3D YDSymbolInspector::Get2DSize() const {
 }
 
 void YDSymbolInspector::Inspect(const TXString& name) {
-  if (!YDIsSymbolDefObj().IsSymbolDefObj(name)) return;
+  if (!YDIsSymbolDefObj().IsSymbolDefinition(name)) return;
   fDefinition = Named(name);
   fName = name;
   WorldCube cube;

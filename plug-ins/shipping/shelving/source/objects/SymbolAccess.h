@@ -115,17 +115,17 @@ class YDSymbolInspector : public ISymbolInspector {
 class IIsSymbolDefObj {
  public:
   virtual ~IIsSymbolDefObj() = default;
-  virtual bool IsSymbolDefObj(const TXString& name) const = 0;
+  virtual bool IsSymbolDefinition(const TXString& name) const = 0;
 };
 class YDIsSymbolDefObj : public IIsSymbolDefObj {
  public:
-  bool IsSymbolDefObj(const TXString& name) const override;
+  bool IsSymbolDefinition(const TXString& name) const override;
 };
 // For code that must not look into the document: no name is a symbol
 // definition.
 class SymbolDefObjNull : public IIsSymbolDefObj {
  public:
-  bool IsSymbolDefObj(const TXString&) const override { return false; }
+  bool IsSymbolDefinition(const TXString&) const override { return false; }
 };
 
 // A new UUID text: 32 upper-case hexadecimal digits with dashes after the
