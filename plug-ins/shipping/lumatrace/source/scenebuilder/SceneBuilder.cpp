@@ -38,6 +38,15 @@
 
 namespace Lumatrace {
 
+// The scene library's operations under the library's own names, with the
+// names the builder's description of them uses:
+//   BaseContainer::SetInt32, SetFloat, SetVector   SetValue, SetFloatValue, SetVectorValue
+//   GeData::InitCustom                             GeData::SetCustomData
+//   BaseObject::SetLayer, GetLayer                 SetLayerObject, GetLayerObject
+//   BaseObject::SetLocalMatrix                     SetRelMatrix
+//   GeListNode::InsertAsLastChild                  BaseList2D::InsertUnder
+//   ReadDocumentFile (open, read, close)           HyperFile::Open, ReadHyperFile, Close
+
 using Tessera::Matrix;
 using Tessera::Vector;
 using Zentrik::ZentrikHostMatrix;

@@ -23,6 +23,18 @@
 
 namespace Lumatrace {
 
+// The scene library's operations used here under the library's own names,
+// with the names the presets' description uses:
+//   ReadDocumentFile (open, read, close)     HyperFile::Open, ReadHyperFile, Close
+//   FilePath::FilePartText                   Filename::GetFileString
+//   String::Encode                           String::GetCString
+//   BaseContainer::GetLinkTarget             BaseList2D::GetParamValue with GeData::GetLink
+//   AllocMaterialByType, AllocVideoPost,
+//   AllocShaderByType, GradientData::Alloc   BaseMaterial, BaseVideoPost, BaseShader, Gradient ::Alloc
+//   StoreGradient                            GeData::SetCustomData of the gradient
+//   FirstSketchTag (the tag walk)            BaseList2D::FindTag
+//   JD_YDQueryInterface                      the host's QueryInterface
+
 namespace {
 
 constexpr int32_t kSketchTag = 1011012, kSketchMaterial = 1011014, kSketchVideoPost = 1011015;
