@@ -524,7 +524,9 @@ void ShelfAttributesView::EnableChoosers(bool enable) {
 }
 
 void ShelfAttributesView::AddClassEntry(const TXString& text) {
-  // Every refresh asks for the entry: it goes in once.
+  // Every refresh asks for the entry. Added each time, it would stand in the
+  // chooser once more after every refresh (choosing a row refreshes), so it
+  // goes in once.
   int64_t index = 0;
   if (text.IsEmpty() || fClass.FindChoice(text, index) || !gSDK || !fDialog) return;
   gSDK->AddChoiceWithImage(fDialog->GetDialogID(), fClass.GetControlID(), text, TXString());
