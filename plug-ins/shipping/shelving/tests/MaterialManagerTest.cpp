@@ -147,21 +147,25 @@ TEST_F(MaterialManagerTest, EdgesShareOneMaterial) {
   const EdgeMaterialList before = m.Details().edges;
   ASSERT_GT(before.size(), 1u);
   ASSERT_NE(before[0].thickness, before[1].thickness);
-  // A written name goes into every entry, and nothing else does.
+  ASSERT_NE(S(before[0].name), S(before[1].name));
+  // A written name makes every entry a copy of the first with that name.
   edge.SetMaterialName(TXString("E"));
   for (size_t i = 0; i < before.size(); ++i) {
     const EdgeMaterial& e = m.Details().edges[i];
     EXPECT_EQ(S(e.name), "E");
-    EXPECT_DOUBLE_EQ(e.thickness, before[i].thickness) << i;
-    EXPECT_DOUBLE_EQ(e.secondValue, before[i].secondValue) << i;
+    EXPECT_DOUBLE_EQ(e.thickness, before[0].thickness) << i;
+    EXPECT_DOUBLE_EQ(e.secondValue, before[0].secondValue) << i;
   }
-  // So does a written thickness.
+  // A written thickness gives every entry the first name, that thickness and
+  // the second value 0.
+  m.Details().edges[1].name = TXString("Other");
+  m.Details().edges[2].secondValue = 7.0;
   edge.SetThickness(1.5);
   for (size_t i = 0; i < before.size(); ++i) {
     const EdgeMaterial& e = m.Details().edges[i];
     EXPECT_EQ(S(e.name), "E");
     EXPECT_DOUBLE_EQ(e.thickness, 1.5);
-    EXPECT_DOUBLE_EQ(e.secondValue, before[i].secondValue) << i;
+    EXPECT_DOUBLE_EQ(e.secondValue, 0.0) << i;
   }
   // A material without edges keeps none and reads empty.
   Material bare = Sample();

@@ -14,16 +14,20 @@ ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
         fShadowFBO = std::make_unique<FrameBuffer>();
         fShadowFBO->GenerateFBOID();
     }
+    fShadowMapSize = 1024;
+    fNumSubViewFrustums = 2;
     // Image format 5 is the depth format of the shadow maps.
     fMaxTextureSize = LargestTextureSize(5, GL::PixelFormat::DEPTH_COMPONENT);
-    for (ImageTexture*& texture : fDataTextures)
-        texture = new ImageTexture(systems);
-    // The light cameras' culling records are kept under this identifier
+    // The cameras come from the owner's geometry engine, and with it the
+    // identifier under which the light cameras' culling records are kept
     // (taken at the first regeneration when no geometry engine is there yet).
     if (GeometryEngine* geometry = systems != nullptr ? systems->GeometryEngineIfAny() : nullptr) {
+        fCameras = &geometry->GetCameras();
         fCameraID = geometry->NewID();
         fCullingID = geometry->NewCullingID();
     }
+    for (ImageTexture*& texture : fDataTextures)
+        texture = new ImageTexture(systems);
 }
 
 ShadowMgr::~ShadowMgr()

@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -170,27 +171,12 @@ public:
         return casters;
     }
 
+    // The members in the order of the construction record; those the shadow
+    // passes added for their own work follow after it.
     Systems* fSystems;
+    // The view cameras, asked of the geometry engine at construction when
+    // there is one, and refreshed by every BeginShadows.
     std::vector<Camera>* fCameras = nullptr;
-    const LightList* fSpotList = nullptr;
-    const LightList* fDirList = nullptr;
-    const LightList* fPointList = nullptr;
-    uint64_t fCameraID = ~uint64_t(0);   // none yet: taken from the geometry engine's pool
-    uint64_t fCullingID = ~uint64_t(0);  // the light cameras' culling records, apart from every view's
-    std::vector<SubViewFrustum> fSubViewFrustums;
-    ShadowOptions fShadowOptions;
-    std::array<const std::vector<float>*, 3> fPublishedData{};
-    int32_t fPublishedSubViewFrustums = 0;
-    std::vector<std::pair<float, float>> fAtlasResolutions;
-    std::vector<ImageTexture*> fAtlasTextures;
-    double fRegenView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    ImageTexture* fAutotuneTexture = nullptr;
-    uint32_t fAutotunePBO = 0;
-    // Set once a lit pass (not a shadow-map pass) has written the autotune
-    // target; a new target or buffer starts without it.
-    bool fAutotunePBOFilled = false;
-    // The clock of the regeneration delay, seconds; replaceable for tests.
-    double (*fClock)() = nullptr;
     bool fAutotuneRefresh = false;
     std::array<float, 4> fNearPoint{0, 0, 0, 1};
     std::array<float, 4> fFarPoint{0, 0, 0, 1};
@@ -199,38 +185,63 @@ public:
     double fInvProj[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     int32_t fNumSubViewFrustums = 2;
     int32_t fShadowMapSize = 1024;
+    // Two further counts of the record, kept at their construction values;
+    // no pass reads them.
+    int32_t fThirdCount = 1;
+    int32_t fFourthCount = 3;
     std::vector<double> fSplits;
     std::vector<std::shared_ptr<ImageTexture>> fAtlases;
     std::vector<std::pair<int32_t, int32_t>> fAtlasSizes;
     std::vector<float> fDirShadowData, fSpotShadowData, fPointShadowData;
     std::unique_ptr<FrameBuffer> fShadowFBO;
     int32_t fMaxTextureSize = 0;
+    std::vector<SubViewFrustum> fSubViewFrustums;
     double fShadowMapRegenDelay = 0.3;
     double fNextRegenTime = 0;
     bool fForceRegen = false;
-    // The frame's shading options, copied by the lighting engine.
-    ShadingOptions fShadingOptions;
-    bool fShadowsEnabled = false;
-    bool fUseGroundPlane = false;
     GraphicObject fGroundPlane;
     InstanceMetaData fGroundPlaneInstance;
-    // The material the ground plane is queued with (none: its mesh colour).
-    Material* fGroundPlaneMaterial = nullptr;
-    std::list<Batch*> fGroundBatches;  // owned
-    // The ground plane and its instance once queued, null while it is not.
-    GraphicObject* fGroundPlaneRef = nullptr;
-    InstanceMetaData* fGroundPlaneInstanceRef = nullptr;
+    // An ordered map of the record that starts and stays empty.
+    std::map<uint64_t, uint64_t> fGroundPlaneKeys;
     double fGroundPlaneCenter[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     bool fShadowDataChanged = false;
+    bool fShadowsEnabled = false;
+    bool fUseGroundPlane = false;
     std::array<ImageTexture*, 3> fDataTextures{};  // directional, spot, point
-    // Reserved per frame while shadows draw, -1 when a frame reserved none.
-    std::array<int32_t, 3> fDataTextureUnits{0, 0, 0};
-    int32_t fFirstAtlasUnit = -1;
-    int32_t fAutotuneState = 0;
     // 0 off, 1 shadow-mapped lighting, 2 ground shadows.
     int32_t fShadowMode = 0;
     bool fGeneratingShadowMaps = false;
+    uint64_t fCameraID = ~uint64_t(0);   // none yet: taken from the geometry engine's pool
+    uint64_t fCullingID = ~uint64_t(0);  // the light cameras' culling records, apart from every view's
+    // Set once a lit pass (not a shadow-map pass) has written the autotune
+    // target; a new target or buffer starts without it.
+    bool fAutotunePBOFilled = false;
+    uint32_t fAutotunePBO = 0;
+    ImageTexture* fAutotuneTexture = nullptr;
+    const LightList* fSpotList = nullptr;
+    const LightList* fDirList = nullptr;
+    const LightList* fPointList = nullptr;
+    GraphicObject* fGroundPlaneRef = nullptr;
+    InstanceMetaData* fGroundPlaneInstanceRef = nullptr;
+    // The material the ground plane is queued with (none: its mesh colour).
+    Material* fGroundPlaneMaterial = nullptr;
+    double fRegenView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    int32_t fFirstAtlasUnit = -1;
+    int32_t fAutotuneState = 0;
+    int32_t fPublishedSubViewFrustums = 0;
     bool fGroundPlaneActive = false;
+
+    // Reserved per frame while shadows draw, -1 when a frame reserved none.
+    std::array<int32_t, 3> fDataTextureUnits{0, 0, 0};
+    ShadowOptions fShadowOptions;
+    std::array<const std::vector<float>*, 3> fPublishedData{};
+    std::vector<std::pair<float, float>> fAtlasResolutions;
+    std::vector<ImageTexture*> fAtlasTextures;
+    // The clock of the regeneration delay, seconds; replaceable for tests.
+    double (*fClock)() = nullptr;
+    // The frame's shading options, copied by the lighting engine.
+    ShadingOptions fShadingOptions;
+    std::list<Batch*> fGroundBatches;  // owned
 };
 
 }  // namespace Quorv

@@ -112,6 +112,24 @@ TEST_F(ShadowTest, DefaultSplitsAreExponentialFromNearToFar)
         EXPECT_NEAR(shadows->fSplits[static_cast<size_t>(i)], std::pow(2.0, i / 4.0) - 1, 1e-12) << i;
 }
 
+// The engine's manager was built before any geometry engine: it holds no
+// cameras. One built beside a geometry engine takes the engine's camera list
+// and starts from the record's counts and an empty ground-plane map.
+TEST_F(ShadowTest, AManagerBuiltBesideAGeometryEngineTakesItsCameras)
+{
+    EXPECT_EQ(shadows->fCameras, nullptr);
+    ShadowMgr fresh(&systems);
+    EXPECT_EQ(fresh.fCameras, &geometry->GetCameras());
+    EXPECT_NE(fresh.fCameraID, ~uint64_t(0));
+    EXPECT_EQ(fresh.fNumSubViewFrustums, 2);
+    EXPECT_EQ(fresh.fShadowMapSize, 1024);
+    EXPECT_EQ(fresh.fThirdCount, 1);
+    EXPECT_EQ(fresh.fFourthCount, 3);
+    EXPECT_TRUE(fresh.fGroundPlaneKeys.empty());
+    EXPECT_EQ(fresh.fNextRegenTime, 0.0);
+    EXPECT_FALSE(fresh.fForceRegen);
+}
+
 double ExhaustedClock()
 {
     throw std::bad_alloc();

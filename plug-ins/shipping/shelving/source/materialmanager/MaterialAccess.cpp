@@ -35,19 +35,26 @@ bool FinishingMaterialAccess::IsInCatalogue(const TXString& name) const {
   return known;
 }
 
-// A material without edges has nothing to name or thicken: the edge
-// operations leave it as it is.
+// The edges of a part share one material: a written name or thickness makes
+// every edge entry a copy of one entry built from the first. A material
+// without edges has no first entry to copy, so it is left as it is.
 TXString EdgeMaterialAccess::GetMaterialName() const {
   return Parts().edges.empty() ? TXString() : Parts().edges.front().name;
 }
 void EdgeMaterialAccess::SetMaterialName(const TXString& name) {
-  for (EdgeMaterial& e : Parts().edges) e.name = name;
+  EdgeMaterialList& edges = Parts().edges;
+  if (edges.empty()) return;
+  EdgeMaterial entry = edges.front();
+  entry.name = name;
+  for (EdgeMaterial& e : edges) e = entry;
 }
 double EdgeMaterialAccess::GetThickness() const {
   return Parts().edges.empty() ? 0.0 : Parts().edges.front().thickness;
 }
+// A new thickness starts the shared entry afresh: its second value is 0.
 void EdgeMaterialAccess::SetThickness(double thickness) {
-  for (EdgeMaterial& e : Parts().edges) e.thickness = thickness;
+  const EdgeMaterial entry{GetMaterialName(), thickness, 0.0};
+  for (EdgeMaterial& e : Parts().edges) e = entry;
 }
 void EdgeMaterialAccess::LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const {
   if (Catalogue()) Catalogue()->LookUpEdge(name, thickness, textureName);
