@@ -149,6 +149,10 @@ public:
     float fLineWeight = 1.0f;
     std::vector<DetailLevel> fDetailLevels;
     std::vector<uint32_t> fLODThresholds;
+    // The fields and widths are the scene's own record of a graphic object
+    // (byte flags, the host identifier, the mesh-data byte and double), where
+    // the construction summary lists flags and 64-bit values in another
+    // pattern; every field starts from the value both give.
     double fCenter[3] = {0, 0, 0};
     double fHalfSize[3];
     // Every mesh starts with box data that measures its own box; a mesh
@@ -199,6 +203,10 @@ public:
     void SetDetailLevel(Mesh& mesh, uint64_t camera, uint64_t level);
     const double* Transform() const { return fTransformPtr; }
 
+    // The widths are the scene's own record of an instance (the draw order a
+    // 32-bit value, a 32-bit flag word, the render-data table ahead of its
+    // lock), where the construction summary of the record lists a 64-bit
+    // value and another order; the values it starts from are the same.
     const double* fTransformPtr = nullptr;
     int32_t fKind = 0;  // 0 visible, 1 black and white, 2 gray, 3 invisible
     uint8_t fOctreeSelector = 0;
@@ -263,6 +271,10 @@ public:
     int32_t ClassState(uint32_t meshClass);
     void SetClassState(uint32_t meshClass, int32_t state);
 
+    // The fields and widths are the scene's own record of a graphic object
+    // (byte flags, the host identifier, the mesh-data byte and double), where
+    // the construction summary lists flags and 64-bit values in another
+    // pattern; every field starts from the value both give.
     double fCenter[3] = {0, 0, 0};
     double fHalfSize[3];
     double fSize[3];
