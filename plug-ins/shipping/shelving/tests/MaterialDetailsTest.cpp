@@ -30,19 +30,20 @@ struct Row {
 };
 
 struct RecordingDetailsView : IMaterialDetailsView {
-  void EnableLabel(int32_t r, bool e) override { rows[r].label = e; }
-  void SetNameText(int32_t r, const TXString& t) override { rows[r].text = S(t); }
-  void EnableName(int32_t r, bool e) override { rows[r].name = e; }
-  void EnablePickButton(int32_t r, bool e) override { rows[r].pick = e; }
-  void SelectTexture(int32_t r, int32_t i) override { rows[r].selected = i; }
-  int32_t SetTextureItems(int32_t r, const TXStringArray& items) override {
+  SHELVING_DETAILS_ROWS_BY_NUMBER
+  void RowEnableLabel(int32_t r, bool e) { rows[r].label = e; }
+  void RowSetNameText(int32_t r, const TXString& t) { rows[r].text = S(t); }
+  void RowEnableName(int32_t r, bool e) { rows[r].name = e; }
+  void RowEnablePickButton(int32_t r, bool e) { rows[r].pick = e; }
+  void RowSelectTexture(int32_t r, int32_t i) { rows[r].selected = i; }
+  int32_t RowSetTextureItems(int32_t r, const TXStringArray& items) {
     rows[r].items = items.GetSize();
     return int32_t(items.GetSize());
   }
-  void SetLabelText(int32_t, const TXString&) override {}
-  void SetName(int32_t r, const TXString& t) override { SetNameText(r, t); }
-  void ShowName(int32_t, bool) override {}
-  void EnableTexture(int32_t r, bool e) override { rows[r].texture = e; }
+  void RowSetLabelText(int32_t, const TXString&) {}
+  void RowShowName(int32_t, bool) {}
+  void RowEnableTexture(int32_t r, bool e) { rows[r].texture = e; }
+  void RowFocusName(int32_t) {}
   void SetFocusLostAction(FocusLostAction* action) override { pending.reset(action); }
   void LeaveField() {
     if (pending) pending->Run(0);
@@ -246,6 +247,7 @@ TEST_F(MaterialDetailsTest, TheViewTakesTheChosenTextureFromTheEvent) {
   bool hidden = true, shown = false;
   int32_t modeAfter = -9;
   size_t itemsAfter = 0;
+  std::vector<std::string> fieldTexts;
   ydhost::UIStep call;
   call.verb = "call";
   call.call = [&](ydhost::UIDialog& open) {
@@ -264,6 +266,14 @@ TEST_F(MaterialDetailsTest, TheViewTakesTheChosenTextureFromTheEvent) {
     details->SelectTexture(1, 0);
     details->RouteEvent(details->TextureID(1), 2);
     modeAfter = model.GetMaterial(ConstructionGroup::SideStile).Textures().Slot(1).mode;
+    // Each operation names its row: the edge row's and the note row's name
+    // operations reach only their own fields.
+    IMaterialDetailsView& rows = *details;
+    rows.SetFinishing3NameText(TXString("Wax"));
+    rows.SetEdgeName(TXString("Band"));
+    rows.SetNoteNameText(TXString("Grain up"));
+    rows.EnableEdgePickButton(false);
+    for (int32_t r = 5; r <= 7; ++r) fieldTexts.push_back(TXString(open.Find(int32_t(details->NameFieldID(r)))->text).GetStdString());
   };
   std::vector<ydhost::UIStep> steps{call};
   std::vector<ydhost::UIStep> cancel;
@@ -278,6 +288,7 @@ TEST_F(MaterialDetailsTest, TheViewTakesTheChosenTextureFromTheEvent) {
   EXPECT_FALSE(hidden);
   EXPECT_TRUE(shown);
   EXPECT_EQ(modeAfter, 1);
+  EXPECT_EQ(fieldTexts, (std::vector<std::string>{"Wax", "Band", "Grain up"}));
 }
 
 }  // namespace

@@ -370,27 +370,27 @@ TEST_F(MaterialListTest, TheListOperationsReachTheHostListBrowser) {
 // that group when another row is chosen, and the pane then shows the new
 // group with its board field focused.
 struct DetailsRows : IMaterialDetailsView {
+  SHELVING_DETAILS_ROWS_BY_NUMBER
   std::map<int32_t, std::string> names;
   std::map<int32_t, bool> enabled;
   std::vector<int32_t> focused;
   std::unique_ptr<FocusLostAction> pending;
   int runs = 0;
-  void EnableLabel(int32_t, bool) override {}
-  void SetNameText(int32_t r, const TXString& t) override { names[r] = S(t); }
-  void EnableName(int32_t r, bool e) override { enabled[r] = e; }
-  void EnablePickButton(int32_t, bool) override {}
-  void SelectTexture(int32_t, int32_t) override {}
-  int32_t SetTextureItems(int32_t, const TXStringArray& items) override { return int32_t(items.GetSize()); }
-  void SetLabelText(int32_t, const TXString&) override {}
-  void SetName(int32_t r, const TXString& t) override { SetNameText(r, t); }
-  void ShowName(int32_t, bool) override {}
-  void EnableTexture(int32_t, bool) override {}
+  void RowEnableLabel(int32_t, bool) {}
+  void RowSetNameText(int32_t r, const TXString& t) { names[r] = S(t); }
+  void RowEnableName(int32_t r, bool e) { enabled[r] = e; }
+  void RowEnablePickButton(int32_t, bool) {}
+  void RowSelectTexture(int32_t, int32_t) {}
+  int32_t RowSetTextureItems(int32_t, const TXStringArray& items) { return int32_t(items.GetSize()); }
+  void RowSetLabelText(int32_t, const TXString&) {}
+  void RowShowName(int32_t, bool) {}
+  void RowEnableTexture(int32_t, bool) {}
   void SetFocusLostAction(FocusLostAction* action) override { pending.reset(action); }
   void RunPendingFocusLostAction() override {
     if (pending) pending->Run(0), ++runs;
     pending.reset();
   }
-  void FocusName(int32_t row) override { focused.push_back(row); }
+  void RowFocusName(int32_t row) { focused.push_back(row); }
 };
 
 TEST_F(MaterialListTest, ATypedNameLandsOnItsGroupWhenTheListMovesOn) {

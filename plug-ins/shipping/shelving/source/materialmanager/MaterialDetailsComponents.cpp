@@ -8,6 +8,60 @@
 #include "SearchAndReplace.h"
 
 namespace Shelving {
+
+// Row numbers reach the operations that name their rows.
+#define SHELVING_DISPATCH(prefix, suffix, note, ...)       \
+  switch (row) {                                            \
+    case 0: prefix##Board##suffix(__VA_ARGS__); break;      \
+    case 1: prefix##Covering1##suffix(__VA_ARGS__); break;  \
+    case 2: prefix##Covering2##suffix(__VA_ARGS__); break;  \
+    case 3: prefix##Finishing1##suffix(__VA_ARGS__); break; \
+    case 4: prefix##Finishing2##suffix(__VA_ARGS__); break; \
+    case 5: prefix##Finishing3##suffix(__VA_ARGS__); break; \
+    case 6: prefix##Edge##suffix(__VA_ARGS__); break;       \
+    case 7: note; break;                                    \
+    default: break;                                         \
+  }
+void IMaterialDetailsView::EnableLabel(int32_t row, bool enable) {
+  SHELVING_DISPATCH(Enable, Label, EnableNoteLabel(enable), enable)
+}
+void IMaterialDetailsView::SetLabelText(int32_t row, const TXString& text) {
+  SHELVING_DISPATCH(Set, LabelText, SetNoteLabelText(text), text)
+}
+void IMaterialDetailsView::SetName(int32_t row, const TXString& text) {
+  SHELVING_DISPATCH(Set, Name, SetNoteName(text), text)
+}
+void IMaterialDetailsView::SetNameText(int32_t row, const TXString& text) {
+  SHELVING_DISPATCH(Set, NameText, SetNoteNameText(text), text)
+}
+void IMaterialDetailsView::FocusName(int32_t row) { SHELVING_DISPATCH(Focus, Name, FocusNoteName(), ) }
+void IMaterialDetailsView::EnableName(int32_t row, bool enable) {
+  SHELVING_DISPATCH(Enable, Name, EnableNoteName(enable), enable)
+}
+void IMaterialDetailsView::ShowName(int32_t row, bool show) { SHELVING_DISPATCH(Show, Name, ShowNoteName(show), show) }
+void IMaterialDetailsView::EnablePickButton(int32_t row, bool enable) {
+  SHELVING_DISPATCH(Enable, PickButton, (void)0, enable)
+}
+void IMaterialDetailsView::SelectTexture(int32_t row, int32_t index) {
+  SHELVING_DISPATCH(Select, Texture, (void)0, index)
+}
+void IMaterialDetailsView::EnableTexture(int32_t row, bool enable) {
+  SHELVING_DISPATCH(Enable, Texture, (void)0, enable)
+}
+int32_t IMaterialDetailsView::SetTextureItems(int32_t row, const TXStringArray& items) {
+  switch (row) {
+    case 0: return SetBoardTextureItems(items);
+    case 1: return SetCovering1TextureItems(items);
+    case 2: return SetCovering2TextureItems(items);
+    case 3: return SetFinishing1TextureItems(items);
+    case 4: return SetFinishing2TextureItems(items);
+    case 5: return SetFinishing3TextureItems(items);
+    case 6: return SetEdgeTextureItems(items);
+    default: return 0;
+  }
+}
+#undef SHELVING_DISPATCH
+
 namespace {
 bool IsZero(double v) { return RJCompare::IsZero(v, RJCompare::kZeroTolerance); }
 }  // namespace

@@ -15,29 +15,89 @@
 
 namespace Shelving {
 
-// The details pane's rows, by row number (0 board ... 7 note).
-class IMaterialDetailsView {
+// The slot rows of the details pane in row order (the note, row 7, follows).
+#define SHELVING_DETAILS_SLOT_ROWS(X) \
+  X(Board, 0) X(Covering1, 1) X(Covering2, 2) X(Finishing1, 3) X(Finishing2, 4) X(Finishing3, 5) X(Edge, 6)
+
+// The operations of one slot row: its label, name field, pick button and
+// texture pull-down.
+#define SHELVING_DETAILS_SLOT_ROW_OPERATIONS(N, r)                  \
+  virtual void Enable##N##Label(bool enable) = 0;                   \
+  virtual void Set##N##LabelText(const TXString& text) = 0;         \
+  virtual void Set##N##Name(const TXString& text) = 0;              \
+  virtual void Set##N##NameText(const TXString& text) = 0;          \
+  virtual void Focus##N##Name() = 0;                                \
+  virtual void Enable##N##Name(bool enable) = 0;                    \
+  virtual void Show##N##Name(bool show) = 0;                        \
+  virtual void Enable##N##PickButton(bool enable) = 0;              \
+  virtual void Select##N##Texture(int32_t index) = 0;               \
+  virtual int32_t Set##N##TextureItems(const TXStringArray& items) = 0; \
+  virtual void Enable##N##Texture(bool enable) = 0;
+
+// A view that keeps its controls by row number implements every row's
+// operation through its own row-numbered members RowEnableLabel,
+// RowSetLabelText, RowSetNameText, RowFocusName, RowEnableName, RowShowName,
+// RowEnablePickButton, RowSelectTexture, RowSetTextureItems and
+// RowEnableTexture (SetName and SetNameText both set the name text).
+#define SHELVING_DETAILS_SLOT_ROW_BY_NUMBER(N, r)                                                     \
+  void Enable##N##Label(bool enable) override { RowEnableLabel(r, enable); }                         \
+  void Set##N##LabelText(const TXString& text) override { RowSetLabelText(r, text); }                \
+  void Set##N##Name(const TXString& text) override { RowSetNameText(r, text); }                      \
+  void Set##N##NameText(const TXString& text) override { RowSetNameText(r, text); }                  \
+  void Focus##N##Name() override { RowFocusName(r); }                                                \
+  void Enable##N##Name(bool enable) override { RowEnableName(r, enable); }                           \
+  void Show##N##Name(bool show) override { RowShowName(r, show); }                                   \
+  void Enable##N##PickButton(bool enable) override { RowEnablePickButton(r, enable); }               \
+  void Select##N##Texture(int32_t index) override { RowSelectTexture(r, index); }                    \
+  int32_t Set##N##TextureItems(const TXStringArray& items) override { return RowSetTextureItems(r, items); } \
+  void Enable##N##Texture(bool enable) override { RowEnableTexture(r, enable); }
+#define SHELVING_DETAILS_ROWS_BY_NUMBER                                                  \
+  SHELVING_DETAILS_SLOT_ROWS(SHELVING_DETAILS_SLOT_ROW_BY_NUMBER)                       \
+  void EnableNoteLabel(bool enable) override { RowEnableLabel(7, enable); }             \
+  void SetNoteLabelText(const TXString& text) override { RowSetLabelText(7, text); }    \
+  void SetNoteName(const TXString& text) override { RowSetNameText(7, text); }          \
+  void SetNoteNameText(const TXString& text) override { RowSetNameText(7, text); }      \
+  void FocusNoteName() override { RowFocusName(7); }                                    \
+  void EnableNoteName(bool enable) override { RowEnableName(7, enable); }               \
+  void ShowNoteName(bool show) override { RowShowName(7, show); }
+
+// The details pane's view: after the view operations, eleven operations for
+// each slot row, row by row, then seven for the note row. Every operation
+// names its row; the presenters reach them by row number (0 board ... 7
+// note) through the forms below.
+class IMaterialDetailsView : public DialogView {
  public:
-  virtual ~IMaterialDetailsView() = default;
-  virtual void EnableLabel(int32_t row, bool enable) = 0;
-  virtual void SetLabelText(int32_t row, const TXString& text) = 0;
-  // SetName and SetNameText both set the name field's text.
-  virtual void SetName(int32_t row, const TXString& text) = 0;
-  virtual void SetNameText(int32_t row, const TXString& text) = 0;
-  virtual void EnableName(int32_t row, bool enable) = 0;
-  virtual void ShowName(int32_t row, bool show) = 0;
-  virtual void EnablePickButton(int32_t row, bool enable) = 0;
-  virtual void SelectTexture(int32_t row, int32_t index) = 0;
-  // The pull-down emptied and given the texts in order; answers their count.
-  virtual int32_t SetTextureItems(int32_t row, const TXStringArray& items) = 0;
-  virtual void EnableTexture(int32_t row, bool enable) = 0;
+  ~IMaterialDetailsView() override = default;
+  SHELVING_DETAILS_SLOT_ROWS(SHELVING_DETAILS_SLOT_ROW_OPERATIONS)
+  virtual void EnableNoteLabel(bool enable) = 0;
+  virtual void SetNoteLabelText(const TXString& text) = 0;
+  virtual void SetNoteName(const TXString& text) = 0;
+  virtual void SetNoteNameText(const TXString& text) = 0;
+  virtual void FocusNoteName() = 0;
+  virtual void EnableNoteName(bool enable) = 0;
+  virtual void ShowNoteName(bool show) = 0;
+
   // The view's dialog takes the action (a previous one is deleted unrun).
   virtual void SetFocusLostAction(FocusLostAction* action) = 0;
   // The dialog runs its pending action (a typed name applied to the group
   // it was typed for); nothing without one.
   virtual void RunPendingFocusLostAction() {}
+
+  // The row's operation by row number; a row without the control does nothing
+  // (a texture list given to it answers 0).
+  void EnableLabel(int32_t row, bool enable);
+  void SetLabelText(int32_t row, const TXString& text);
+  void SetName(int32_t row, const TXString& text);
+  void SetNameText(int32_t row, const TXString& text);
   // The row's name field takes the keyboard focus with its text selected.
-  virtual void FocusName(int32_t) {}
+  void FocusName(int32_t row);
+  void EnableName(int32_t row, bool enable);
+  void ShowName(int32_t row, bool show);
+  void EnablePickButton(int32_t row, bool enable);
+  void SelectTexture(int32_t row, int32_t index);
+  // The pull-down emptied and given the texts in order; answers their count.
+  int32_t SetTextureItems(int32_t row, const TXStringArray& items);
+  void EnableTexture(int32_t row, bool enable);
 };
 
 class MaterialDetailsComponentPresenter {

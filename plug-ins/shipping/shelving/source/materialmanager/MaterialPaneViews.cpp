@@ -144,45 +144,45 @@ YDEditTextCtrl* MaterialDetailsView::NameField(int32_t row) {
   return row == kSlotRows ? &fNote : nullptr;
 }
 
-void MaterialDetailsView::EnableLabel(int32_t row, bool enable) {
+void MaterialDetailsView::RowEnableLabel(int32_t row, bool enable) {
   if (row >= 0 && row < kSlotRows)
     fRows[size_t(row)]->label.Enable(enable);
   else if (row == kSlotRows)
     fNoteLabel.Enable(enable);
 }
-void MaterialDetailsView::SetLabelText(int32_t row, const TXString& text) {
+void MaterialDetailsView::RowSetLabelText(int32_t row, const TXString& text) {
   if (row >= 0 && row < kSlotRows)
     fRows[size_t(row)]->label.SetText(text);
   else if (row == kSlotRows)
     fNoteLabel.SetText(text);
 }
-void MaterialDetailsView::ShowName(int32_t row, bool show) {
+void MaterialDetailsView::RowShowName(int32_t row, bool show) {
   if (YDEditTextCtrl* field = NameField(row)) field->Show(show);
 }
-void MaterialDetailsView::SetNameText(int32_t row, const TXString& text) {
+void MaterialDetailsView::RowSetNameText(int32_t row, const TXString& text) {
   if (YDEditTextCtrl* field = NameField(row)) field->SetEditText(text);
 }
-void MaterialDetailsView::EnableName(int32_t row, bool enable) {
+void MaterialDetailsView::RowEnableName(int32_t row, bool enable) {
   if (YDEditTextCtrl* field = NameField(row)) field->Enable(enable);
 }
-void MaterialDetailsView::EnablePickButton(int32_t row, bool enable) {
+void MaterialDetailsView::RowEnablePickButton(int32_t row, bool enable) {
   if (row >= 0 && row < kSlotRows) fRows[size_t(row)]->pick.Enable(enable);
 }
-void MaterialDetailsView::SelectTexture(int32_t row, int32_t index) {
+void MaterialDetailsView::RowSelectTexture(int32_t row, int32_t index) {
   if (row >= 0 && row < kSlotRows) fRows[size_t(row)]->texture.SelectItem(int16_t(index));
 }
-int32_t MaterialDetailsView::SetTextureItems(int32_t row, const TXStringArray& items) {
+int32_t MaterialDetailsView::RowSetTextureItems(int32_t row, const TXStringArray& items) {
   if (row < 0 || row >= kSlotRows) return 0;
   YDPullDownMenuCtrl& pull = fRows[size_t(row)]->texture;
   pull.DeleteAllItems();
   for (size_t i = 0; i < items.GetSize(); ++i) pull.AddItem(items[i]);
   return int32_t(items.GetSize());
 }
-void MaterialDetailsView::EnableTexture(int32_t row, bool enable) {
+void MaterialDetailsView::RowEnableTexture(int32_t row, bool enable) {
   if (row >= 0 && row < kSlotRows) fRows[size_t(row)]->texture.Enable(enable);
 }
 
-void MaterialDetailsView::FocusName(int32_t row) {
+void MaterialDetailsView::RowFocusName(int32_t row) {
   YDEditTextCtrl* field = NameField(row);
   if (!field || !fDialog || !gSDK) return;
   gSDK->FocusEditField(fDialog->GetDialogID(), field->GetControlID());

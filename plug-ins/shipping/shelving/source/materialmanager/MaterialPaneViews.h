@@ -40,7 +40,7 @@ class MaterialListView : public DialogView, public MaterialListBrowserView {
   MaterialListPresenter* fPresenter;
 };
 
-class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
+class MaterialDetailsView : public IMaterialDetailsView {
  public:
   static constexpr int32_t kSlotRows = 7;  // board ... edges; the note is row 7
   MaterialDetailsView(ViewBasedDialog& dialog, MaterialDetailsPresenter* presenter);
@@ -54,19 +54,9 @@ class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fFrame; }
 
-  void EnableLabel(int32_t row, bool enable) override;
-  void SetLabelText(int32_t row, const TXString& text) override;
-  void SetName(int32_t row, const TXString& text) override { SetNameText(row, text); }
-  void SetNameText(int32_t row, const TXString& text) override;
-  void EnableName(int32_t row, bool enable) override;
-  void ShowName(int32_t row, bool show) override;
-  void EnablePickButton(int32_t row, bool enable) override;
-  void SelectTexture(int32_t row, int32_t index) override;
-  int32_t SetTextureItems(int32_t row, const TXStringArray& items) override;
-  void EnableTexture(int32_t row, bool enable) override;
+  SHELVING_DETAILS_ROWS_BY_NUMBER
   void SetFocusLostAction(FocusLostAction* action) override { DialogView::SetFocusLostAction(action); }
   void RunPendingFocusLostAction() override { FireFocusLostAction(0); }
-  void FocusName(int32_t row) override;
 
   // The events of the pane's controls; false for another control.
   bool RouteEvent(TControlID id, int32_t eventData);
@@ -87,6 +77,16 @@ class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
     SlotRow(TControlID a, TControlID b, TControlID c, TControlID d) : label(a), name(b), pick(c), texture(d) {}
   };
   YDFC::YDUI::YDEditTextCtrl* NameField(int32_t row);
+  void RowEnableLabel(int32_t row, bool enable);
+  void RowSetLabelText(int32_t row, const TXString& text);
+  void RowSetNameText(int32_t row, const TXString& text);
+  void RowFocusName(int32_t row);
+  void RowEnableName(int32_t row, bool enable);
+  void RowShowName(int32_t row, bool show);
+  void RowEnablePickButton(int32_t row, bool enable);
+  void RowSelectTexture(int32_t row, int32_t index);
+  int32_t RowSetTextureItems(int32_t row, const TXStringArray& items);
+  void RowEnableTexture(int32_t row, bool enable);
   static std::vector<std::unique_ptr<SlotRow>> MakeRows(ViewBasedDialog& dialog);
 
   ViewBasedDialog& fOwner;
