@@ -11,6 +11,7 @@
 #include "MaterialAccess.h"
 #include "MaterialSaveDialog.h"
 #include "ModuleLink.h"
+#include "PartIDRegistry.h"
 #include "PickedElements.h"
 #include "PlinthScribe.h"
 #include "ResourceLists.h"
@@ -247,8 +248,11 @@ void MaterialSetsPresenter::SaveAsSymbol(FurnitureModel& furniture, const TXStri
 }
 
 void MaterialSetsPresenter::SaveTemplateAs(const TXString& name) {
+  // The template keeps no part names or identifiers of its own: its parts
+  // are registered with a registry that records nothing.
+  EmptyPartIDRegistry registry;
   FurnitureClassModel classes;
-  FurnitureModel furniture(nullptr, &classes);
+  FurnitureModel furniture(&registry, &classes);
   ConfigureTemplateModel(furniture);
   SaveAsSymbol(furniture, name);
   RefreshSetList(name);
