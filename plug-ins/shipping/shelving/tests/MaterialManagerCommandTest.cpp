@@ -307,6 +307,11 @@ TEST_F(MaterialManagerCommandTest, ASwitchWithoutEditsDoesNotAsk) {
   RunMaterialManager();
   EXPECT_EQ(ui.Alerts().size(), alerts);
   EXPECT_EQ(ui.Last()->Find(std::stoi(ids.kinds))->SelectedChoice(), 2);
+  // The list shows the materials of the kind switched to: the two shelves
+  // differ.
+  const int32_t shelfRow = RowOf(ids, ConstructionGroup::Shelf);
+  ASSERT_GE(shelfRow, 0);
+  EXPECT_EQ(ui.Last()->Find(std::stoi(ids.list))->list->rows[size_t(shelfRow)].cells[1].text, u"-");
   // Nothing changed: each keeps its own boards; the set is written as read.
   EXPECT_EQ(Board(a, ConstructionGroup::Shelf), "Oak 19");
   EXPECT_EQ(Board(b, ConstructionGroup::Shelf), "Ash 19");

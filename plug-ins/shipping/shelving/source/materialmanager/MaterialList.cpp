@@ -45,14 +45,18 @@ void MaterialListPresenter::OnModelChanged(const PresenterUpdateNotice& notice) 
 
 // The rows, then the columns as the user left them in an earlier run.
 void MaterialListPresenter::UpdateView() {
-  AddMissingRows();
-  RefreshRows();
+  ReloadRows();
   if (view) view->LoadColumnSettings(*OpenColumnSettings(), TXString());
 }
 
 void MaterialListPresenter::Finish() {
   DialogPresenter::Finish();
   if (view) view->SaveColumnSettings(*OpenColumnSettings(), TXString());
+}
+
+void MaterialListPresenter::ReloadRows() {
+  AddMissingRows();
+  RefreshRows();
 }
 
 void MaterialListPresenter::AddMissingRows() {

@@ -163,6 +163,8 @@ class MaterialListPresenter : public DialogPresenter {
   TXStringArray GetRowTexts(const ConstructionGroup& group, const Material& material) const;
   void UpdateRow(const ConstructionGroup& group, const Material& material);
   void RefreshRows();
+  // A row for every group of the model, each showing its group's material.
+  void ReloadRows();
   void ColourRow(bool anyMatch, const ConstructionGroup& group, const Material& material);
   bool AnyCellMatches(const ConstructionGroupMaterials& materials) const;
   bool SlotMatches(MaterialSlot slot, const Material& material) const;

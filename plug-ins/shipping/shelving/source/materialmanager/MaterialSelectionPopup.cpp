@@ -1,5 +1,7 @@
 #include "MaterialSelectionPopup.h"
 
+#include "MaterialList.h"
+
 #include <vector>
 
 #include "../cabinet/CabinetSelectionModel.h"
@@ -79,15 +81,17 @@ void MaterialSelectionPopupPresenter::SwitchToKind(int32_t kind) {
   NotifyModelReplaced();
 }
 
-// The switch is meant to reload the listeners, the material list among
-// them, through their replaced-model notice; but the list gives that notice
-// no work of its own, so the notice alone would leave the list showing the
-// materials of the kind switched away from. Each listener is initialised
-// afresh instead, which reloads the list and refreshes the other panes.
+// The replaced-model notice reloads what the details and material-set panes
+// show. The material list gives that notice no work of its own, so after the
+// notice alone it would go on showing the materials of the kind switched
+// away from, while OK writes the new kind's: its rows are reloaded from the
+// model as well (its saved column settings are left as they are).
 void MaterialSelectionPopupPresenter::NotifyModelReplaced() {
+  NotifySecondary();
   // A copy: a listener may add listeners while it reloads.
   const std::vector<DialogPresenter*> listeners = fObservers;
-  for (DialogPresenter* p : listeners) p->UpdateView();
+  for (DialogPresenter* p : listeners)
+    if (auto* list = dynamic_cast<MaterialListPresenter*>(p)) list->ReloadRows();
 }
 
 // ---- view ----
