@@ -39,12 +39,6 @@ namespace table {
 #undef QUORV_GL_ENUM_MEMBER
 #undef QUORV_GL_ENUM_END
 
-// The capability of fixed-function light `light`, 0 to 7.
-inline constexpr Capability LightCapability(int light)
-{
-    return static_cast<Capability>(static_cast<int32_t>(Capability::LIGHT0) + light);
-}
-
 // Translation back of the states that GL reports as enumeration values. Each
 // map is built once, completely, on first use; a value it does not hold
 // yields member 0 of the enumeration.

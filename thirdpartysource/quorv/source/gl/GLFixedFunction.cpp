@@ -176,6 +176,20 @@ LoadIdentityError PushMatrixAndLoadIdentity()
     return LoadIdentity();
 }
 
+EnableError EnableLight(int light)
+{
+    QUORV_GL_SCOPE("Quorv::GL::Enable");
+    glEnable(GL_LIGHT0 + light);
+    return EnableError::SUCCESS;
+}
+
+DisableError DisableLight(int light)
+{
+    QUORV_GL_SCOPE("Quorv::GL::Disable");
+    glDisable(GL_LIGHT0 + light);
+    return DisableError::SUCCESS;
+}
+
 EnableError EnableClipPlane(uint32_t plane)
 {
     if (plane > 5)
@@ -186,9 +200,6 @@ EnableError EnableClipPlane(uint32_t plane)
 
 DisableError DisableClipPlane(uint32_t plane)
 {
-    // Past the eighth plane the sum names another capability altogether.
-    if (plane > 7)
-        return DisableError::BAD_CAPABILITY;
     glDisable(GL_CLIP_PLANE0 + plane);
     return DisableError::SUCCESS;
 }

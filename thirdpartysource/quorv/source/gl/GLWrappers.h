@@ -236,6 +236,11 @@ int TexCoordPointer(GLint size, TexCoordType type, GLsizei stride, const void* p
 LoadIdentityError PushMatrixAndLoadIdentity();
 
 // Unguarded clip-plane switches of the state manager: no checks, not counted.
+// Fixed-function light `light` (from 0) switched on or off: GL_LIGHT0 plus
+// the light number, as the light wrappers take it; checked and counted as
+// Enable and Disable.
+EnableError EnableLight(int light);
+DisableError DisableLight(int light);
 EnableError EnableClipPlane(uint32_t plane);   // BAD_CAPABILITY above plane 5
 DisableError DisableClipPlane(uint32_t plane);
 

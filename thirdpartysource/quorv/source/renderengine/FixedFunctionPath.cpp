@@ -89,7 +89,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], con
         GL::BindVertexArray(0);
     }
     for (int i = 0; i < kMaxLights; ++i)
-        GL::Disable(GL::LightCapability(i));
+        GL::DisableLight(i);
     GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
     if (directionalList != nullptr) {
         const auto& a = directionalList->fAmbient;
@@ -214,7 +214,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             GL::Enable(GL::Capability::LIGHTING);
             GL::LightModeli(GL::LightModelParameter::LIGHT_MODEL_TWO_SIDE, 1);
             for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
-                GL::Enable(GL::LightCapability(i));
+                GL::EnableLight(i);
         } else {
             GL::Disable(GL::Capability::LIGHTING);
         }
@@ -370,7 +370,7 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
     GL::Disable(GL::Capability::LIGHTING);
     for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
-        GL::Disable(GL::LightCapability(i));
+        GL::DisableLight(i);
     GL::PopClientAttrib();
     GL::PopAttrib();
     GL::MatrixMode(GL::MatrixMode::PROJECTION);

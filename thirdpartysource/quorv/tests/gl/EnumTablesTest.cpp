@@ -87,8 +87,6 @@ TEST(GLEnumTables, MemberPositionsCallersRelyOn)
          ToGL(LightVectorParameter::SPOT_DIRECTION), 0x1204},
         {"AttribMask::ALL_ATTRIB_BITS", int(AttribMask::ALL_ATTRIB_BITS), 21, ToGL(AttribMask::ALL_ATTRIB_BITS),
          0x000FFFFF},
-        {"Capability::LIGHT0", int(LightCapability(0)), 12, ToGL(LightCapability(0)), 0x4000},
-        {"Capability::LIGHT7", int(LightCapability(7)), 19, ToGL(LightCapability(7)), 0x4007},
         {"ClientAttribMask::CLIENT_ALL_ATTRIB_BITS", int(ClientAttribMask::CLIENT_ALL_ATTRIB_BITS), 2,
          ToGL(ClientAttribMask::CLIENT_ALL_ATTRIB_BITS), 0xFFFFFFFF},
         {"MapBufferAccess::MAP_READ_WRITE", int(MapBufferAccess::MAP_READ_WRITE), 2,
@@ -107,6 +105,7 @@ TEST(GLEnumTables, MemberPositionsCallersRelyOn)
         EXPECT_EQ(c.glValue, c.expectedGL) << c.what;
     }
     EXPECT_EQ(MemberCount(GetParameter{}), 91u);
+    EXPECT_EQ(MemberCount(Capability{}), 12u) << "TEXTURE_2D is the last capability";
     EXPECT_EQ(MemberCount(PixelStoreParameter{}), 17u);
     EXPECT_EQ(MemberCount(IsEnabledCapability{}), 9u);
 }

@@ -157,17 +157,37 @@ TEST_F(GLUtilitiesTest, TheEstimateCountsEachTextureByItsFormatAndEachBuffer)
     EXPECT_EQ(buffersBytes, buffers0);
 }
 
-TEST_F(GLUtilitiesTest, ClipPlanesPastTheEighthAreRefusedAndLeaveNoError)
+TEST_F(GLUtilitiesTest, LightsAreSwitchedByNumber)
+{
+    EXPECT_EQ(GL::EnableLight(1), EnableError::SUCCESS);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+    EXPECT_EQ(GL::DisableLight(1), DisableError::SUCCESS);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GLUtilitiesTest, ClipPlanesAreSwitchedUnguardedAndOnlyEnablingStopsPastTheSixth)
 {
     glEnable(GL_CLIP_PLANE0 + 3);
     EXPECT_EQ(GL::DisableClipPlane(3), DisableError::SUCCESS);
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0 + 3));
     glGetError();
-    for (uint32_t plane : {8u, 9u, 100u, 0xFFFFFFFFu}) {
-        EXPECT_EQ(GL::DisableClipPlane(plane), DisableError::BAD_CAPABILITY) << plane;
-        EXPECT_EQ(int32_t(GL::DisableClipPlane(plane)), 1);
+    // Disabling calls GL for any plane: past GL's planes GL itself refuses
+    // the capability, and the switch still answers 0.
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    const uint32_t past = uint32_t(planes);
+    EXPECT_EQ(int32_t(GL::DisableClipPlane(past)), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+    // Enabling refuses a plane above 5 without a call.
+    for (uint32_t plane : {6u, 7u, past}) {
+        EXPECT_EQ(GL::EnableClipPlane(plane), EnableError::BAD_CAPABILITY) << plane;
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << plane;
     }
+    EXPECT_EQ(GL::EnableClipPlane(5), EnableError::SUCCESS);
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE0 + 5));
+    GL::DisableClipPlane(5);
 }
 
 }  // namespace
