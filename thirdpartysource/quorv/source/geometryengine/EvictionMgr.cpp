@@ -203,10 +203,24 @@ bool EvictLevel(IRenderEngine* renderEngine, Mesh& mesh, InstanceMetaData& insta
     if (renderEngine != nullptr)
         renderEngine->RemoveMesh(mesh, instance, level, true);
     if (level < mesh.fDetailLevels.size()) {
-        // A new record: the geometry's storage goes with the old one.
+        // The level's data is exchanged with a fresh record's, which takes
+        // the geometry's storage with it when it goes; the level keeps its
+        // own lock, which another thread may be holding or waiting on.
         DetailLevel& record = mesh.fDetailLevels[level];
-        std::destroy_at(&record);
-        std::construct_at(&record);
+        DetailLevel fresh;
+        using std::swap;
+        swap(record.fPositions, fresh.fPositions);
+        swap(record.fNormals, fresh.fNormals);
+        swap(record.fVertexIDs, fresh.fVertexIDs);
+        swap(record.fIndices, fresh.fIndices);
+        swap(record.fCageCorners, fresh.fCageCorners);
+        swap(record.fStoredIndexCount, fresh.fStoredIndexCount);
+        swap(record.fUpdateMarker, fresh.fUpdateMarker);
+        swap(record.fChangedRanges[0], fresh.fChangedRanges[0]);
+        swap(record.fChangedRanges[1], fresh.fChangedRanges[1]);
+        swap(record.fUpdateFlags, fresh.fUpdateFlags);
+        swap(record.fState, fresh.fState);
+        swap(record.fAppliedState, fresh.fAppliedState);
     }
     for (std::vector<float>& coordinates : mesh.fTexCoords)
         std::vector<float>().swap(coordinates);

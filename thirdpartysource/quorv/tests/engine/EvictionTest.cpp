@@ -195,8 +195,19 @@ TEST_F(EvictInstanceTest, OnlyLevelsOlderThanThreeSecondsThatCameraZeroDoesNotSh
     GiveLevel(*rd, 1, 2.0);
     GiveLevel(*rd, 2, 4.0);
     rd->SetCameraDetailLevel(0, 2);
+    // The record's own lock, held elsewhere, stays held through the eviction.
+    mesh->fDetailLevels[0].fLock.lock();
 
     EXPECT_FALSE(manager->EvictInstance(*mesh, *instance, false)) << "a level was dropped";
+    bool freeAfter = true;
+    std::thread([&] {
+        freeAfter = mesh->fDetailLevels[0].fLock.try_lock();
+        if (freeAfter)
+            mesh->fDetailLevels[0].fLock.unlock();
+    }).join();
+    EXPECT_FALSE(freeAfter) << "the level kept its lock";
+    mesh->fDetailLevels[0].fLock.unlock();
+    EXPECT_EQ(mesh->fDetailLevels[0].fPositions.capacity(), 0u) << "the storage went with the old data";
     ASSERT_EQ(engine->removed.size(), 1u);
     EXPECT_EQ(engine->removed[0], std::make_tuple(mesh, instance, uint64_t(0)));
     EXPECT_FALSE(HasLevel(*rd, 0));
