@@ -114,8 +114,8 @@ namespace {
 // Every file below `folder`, depth first over a stack of folders: a folder's
 // own files are listed before anything inside its subfolders, and the
 // subfolder found last is entered first. A folder that cannot be opened or
-// read to its end ends the whole listing; what was found until then is kept.
-// Folder links are not entered and the depth is capped, so a loop ends.
+// read to its end gives what was found in it, and the walk goes on with the
+// folders still to visit. Folder links are not entered and the depth is capped, so a loop ends.
 std::vector<std::filesystem::path> ListFolderFiles(const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
@@ -135,8 +135,6 @@ std::vector<std::filesystem::path> ListFolderFiles(const std::filesystem::path& 
                 files.push_back(it->path());
             }
         }
-        if (error)
-            break;
     }
     return files;
 }
