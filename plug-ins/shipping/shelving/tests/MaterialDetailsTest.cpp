@@ -53,7 +53,8 @@ struct RecordingDetailsView : IMaterialDetailsView {
   std::unique_ptr<FocusLostAction> pending;
 };
 
-struct CountingOwner : DialogPresenter {
+struct CountingOwner : MaterialDetailsPresenter {
+  explicit CountingOwner(MaterialManagerModel& m) : MaterialDetailsPresenter(m) {}
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice& n) override { refreshes.push_back(n.GetReason()); }
   void NotifyModelChanged(const PresenterUpdateNotice& n) override { notices.push_back(n.GetReason()); }
@@ -87,7 +88,7 @@ class MaterialDetailsTest : public ShelvingTest {
   }
   MaterialManagerModel model;
   RecordingDetailsView view;
-  CountingOwner owner;
+  CountingOwner owner{model};
   std::unique_ptr<MaterialDetailsComponentPresenters> rows;
 };
 

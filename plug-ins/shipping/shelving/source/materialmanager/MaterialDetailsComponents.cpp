@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Geometry.h"
+#include "MaterialDetails.h"
 #include "HostServices.h"
 #include "MaterialComponentPresenters.h"
 #include "SearchAndReplace.h"
@@ -67,7 +68,7 @@ bool IsZero(double v) { return RJCompare::IsZero(v, RJCompare::kZeroTolerance); 
 }  // namespace
 
 MaterialAccess& MaterialDetailsComponentPresenter::GetAccessFor(Material& material) {
-  if (!access) access = CreateAccess();
+  if (!access) access.reset(CreateAccess());
   access->Attach(material);
   return *access;
 }
@@ -159,7 +160,7 @@ void MaterialDetailsWithTexturePopupComponentPresenter::SetTexturePopup(
 // class of its own.
 bool MaterialDetailsWithTexturePopupComponentPresenter::IsCurrentTextureMixed() {
   Material material = snapshot->GetMaterial(model->GetCurrentGroup());
-  std::unique_ptr<MaterialAccess> access = CreateAccess();
+  std::unique_ptr<MaterialAccess> access(CreateAccess());
   access->Attach(material);
   return IsTextureMixed(*access);
 }
@@ -235,7 +236,7 @@ MaterialDetailsComponentPresenters::~MaterialDetailsComponentPresenters() {
   while (!presenters.empty()) presenters.pop_back();
 }
 
-void MaterialDetailsComponentPresenters::SetOwner(DialogPresenter* owner) {
+void MaterialDetailsComponentPresenters::SetOwner(MaterialDetailsPresenter* owner) {
   for (auto& p : presenters) p->SetOwner(owner);
 }
 void MaterialDetailsComponentPresenters::SetView(IMaterialDetailsView* view) {

@@ -15,6 +15,8 @@
 
 namespace Shelving {
 
+class MaterialDetailsPresenter;
+
 // The slot rows of the details pane in row order (the note, row 7, follows).
 #define SHELVING_DETAILS_SLOT_ROWS(X) \
   X(Board, 0) X(Covering1, 1) X(Covering2, 2) X(Finishing1, 3) X(Finishing2, 4) X(Finishing3, 5) X(Edge, 6)
@@ -104,7 +106,7 @@ class MaterialDetailsComponentPresenter {
  public:
   explicit MaterialDetailsComponentPresenter(MaterialManagerModel& model) : model(&model) {}
   virtual ~MaterialDetailsComponentPresenter() = default;
-  void SetOwner(DialogPresenter* pane) { owner = pane; }
+  void SetOwner(MaterialDetailsPresenter* pane) { owner = pane; }
   void SetView(IMaterialDetailsView* rowView) { view = rowView; }
 
   virtual void Update(const PresenterUpdateNotice& notice);
@@ -117,7 +119,8 @@ class MaterialDetailsComponentPresenter {
                             TXString& textureName) = 0;
   virtual void ApplyMaterial(Material& material, const TXString& name, double thickness, const TXString& texture);
   virtual void FillTexturePopup() {}
-  virtual std::unique_ptr<MaterialAccess> CreateAccess() const = 0;
+  // A new access of the row's slot, owned by the caller.
+  virtual MaterialAccess* CreateAccess() const = 0;
   virtual double GetDefaultThickness() const { return 0.0; }
 
   MaterialAccess& GetAccessFor(Material& material);
@@ -129,7 +132,7 @@ class MaterialDetailsComponentPresenter {
  protected:
   bool HasGroup() const { return model->GetCurrentGroup().IsValid(); }
   MaterialManagerModel* model;
-  DialogPresenter* owner = nullptr;
+  MaterialDetailsPresenter* owner = nullptr;
   IMaterialDetailsView* view = nullptr;
   std::unique_ptr<MaterialAccess> access;
 };
@@ -197,7 +200,7 @@ class MaterialDetailsComponentPresenters : public MaterialDetailsComponentPresen
   explicit MaterialDetailsComponentPresenters(MaterialManagerModel& model);
   ~MaterialDetailsComponentPresenters() override;
   MaterialDetailsComponentPresenter* GetPresenter(int32_t row) const { return presenters[size_t(row)].get(); }
-  void SetOwner(DialogPresenter* owner);
+  void SetOwner(MaterialDetailsPresenter* owner);
   void SetView(IMaterialDetailsView* view);
   void UpdateAll() override;
 

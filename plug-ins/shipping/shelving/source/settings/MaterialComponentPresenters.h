@@ -41,7 +41,7 @@ class TexturedMaterialComponentPresenter : public MaterialDetailsWithTexturePopu
     picker = nullptr;
     return picked;
   }
-  std::unique_ptr<MaterialAccess> CreateAccess() const override { return std::make_unique<Access>(); }
+  MaterialAccess* CreateAccess() const override { return new Access(); }
   double GetDefaultThickness() const override { return fDefaultThickness; }
 
  private:
@@ -123,7 +123,7 @@ class NoteComponentPresenter : public MaterialDetailsComponentPresenter {
     picker = nullptr;
     return false;
   }
-  std::unique_ptr<MaterialAccess> CreateAccess() const override { return std::make_unique<NoteMaterialAccess>(); }
+  MaterialAccess* CreateAccess() const override { return new NoteMaterialAccess(); }
 };
 
 }  // namespace Shelving
