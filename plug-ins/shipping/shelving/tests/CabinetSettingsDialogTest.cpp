@@ -122,10 +122,16 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
   cabinet.Build(model, false);
   ShelfSettingsDialogComponents shelf(model);
   std::vector<std::string> cabinetTexts, shelfTexts;
+  // The cabinet's kind view is made but, the generic dialog placing no kind
+  // view, left out of the column.
+  const int32_t kindID = int32_t(cabinet.KindView().GetMainControl()->GetControlID());
+  ydhost::UIPlacement kindPlacement = ydhost::UIPlacement::Below;
   Script("cancel", [&](ydhost::UIDialog& d) {
     for (const char16_t* t : {u"Scribe", u"Plinth"}) cabinetTexts.push_back(HasControlTexted(d, t) ? "shown" : "none");
+    if (const ydhost::UIControl* c = d.Find(kindID)) kindPlacement = c->placement;
   });
   cabinet.Run();
+  EXPECT_EQ(kindPlacement, ydhost::UIPlacement::None);
   // The layout's own steps never make the link button.
   bool linkBefore = true;
   Script("cancel", [&](ydhost::UIDialog& d) {

@@ -364,10 +364,6 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   ArrangeScribeView();
   ArrangePlinthView();
-  if (fShelfBackView && ShowsKindView()) {
-    fShelfBackView->ArrangeControls();
-    PlaceInColumn(*fShelfBackView, 0);
-  }
   PlaceKindViewBelowPlinth();
   fColumnFoot = nullptr;
   if (fPreviewView) {
@@ -392,6 +388,13 @@ void FurnitureSettingsDialog::ArrangeControls() {
     fMaterialManagerSwapPaneView->ArrangeControls();
     if (fSwapView) fSwapView->AddPane(fMaterialManagerSwapPaneView->GetPaneControl());
   }
+}
+
+void ShelfSettingsDialog::PlaceKindViewBelowPlinth() {
+  FurnitureSettingsShelfBackView* shelfBack = KindView();
+  if (!shelfBack) return;
+  shelfBack->ArrangeControls();
+  PlaceInColumn(*shelfBack, 0);
 }
 
 void FurnitureSettingsDialog::AlignPaneEdges() {

@@ -282,8 +282,6 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   virtual void SetPaneEdgeBindings();
   // The first pane that owns the control handles the event.
   virtual void RouteControlEvent(TControlID controlID, int32_t eventData);
-  // Nothing calls it for this dialog.
-  virtual void UnusedStep() {}
   // The link button (12605): the dialog's own layout never creates, shows
   // or enables it.
   virtual void EnableLinkButton(bool on) { fLinkButton.Enable(on); }
@@ -297,6 +295,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   virtual void AlignScribeColumnEdges(uint16_t group, int16_t mode);
   virtual void AlignPlinthRightEdges(uint16_t group, int16_t mode);
   virtual void AlignPlinthColumnEdges(uint16_t group, int16_t mode);
+  // The kind's own view in the settings column: the generic dialog places
+  // none; a kind with such a view overrides it.
   virtual void PlaceKindViewBelowPlinth() {}
   virtual void SetScribeHelpTexts();
   // Each arranges its view and places it at the foot of the settings column
@@ -316,12 +316,15 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
 
   FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
 
+ protected:
+  FurnitureSettingsShelfBackView* KindView() const { return fShelfBackView; }
+  // Places the view at the foot of the column being arranged.
+  void PlaceInColumn(DialogView& view, int16_t spacing);
+
  private:
   // The settings column above the scribe and the plinth view, top to
   // bottom; the kind's own view comes last, below them.
   std::vector<DialogView*> UpperSettingsColumn();
-  // Places the view at the foot of the column being arranged.
-  void PlaceInColumn(DialogView& view, int16_t spacing);
 
   YDFC::YDUI::YDPushButtonCtrl fLinkButton{12605};
   FurnitureSettingsPreviewView* fPreviewView = nullptr;
@@ -353,6 +356,10 @@ class ShelfSettingsDialog : public FurnitureSettingsDialog {
  public:
   explicit ShelfSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
       : FurnitureSettingsDialog(presenter, TXString("ShelfSettingsDialog")) {}
+  // Nothing calls it for this dialog.
+  virtual void UnusedStep() {}
+  // The shelf back view arranges itself and goes below the plinth view.
+  void PlaceKindViewBelowPlinth() override;
 };
 
 // The cupboard's settings column: the section, the front below it and the
