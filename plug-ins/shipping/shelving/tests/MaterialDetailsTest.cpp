@@ -292,4 +292,43 @@ TEST_F(MaterialDetailsTest, TheViewTakesTheChosenTextureFromTheEvent) {
   EXPECT_EQ(fieldTexts, (std::vector<std::string>{"Wax", "Band", "Grain up"}));
 }
 
+// The note field is fourteen lines high and follows the pane's bottom edge;
+// the one-line variant's is one line and stays where it is.
+TEST_F(MaterialDetailsTest, TheOneLineVariantHasAOneLineNote) {
+  for (const bool oneLine : {false, true}) {
+    SCOPED_TRACE(oneLine ? "one line" : "multi-line");
+    CodeLayoutDialog dialog;
+    MaterialDetailsPresenter presenter(model);
+    std::unique_ptr<MaterialDetailsView> details;
+    dialog.build = [&](CodeLayoutDialog& d) {
+      if (oneLine)
+        details = std::make_unique<MaterialDetailsViewWithOneLineNoteForMacOS>(d, &presenter);
+      else
+        details = std::make_unique<MaterialDetailsView>(d, &presenter);
+      ASSERT_TRUE(details->CreateControls(&d));
+      d.AddFirstLayoutControl(*details->GetMainControl());
+      details->ArrangeControls();
+      details->SetEdgeBindings(true, true, true, true);
+    };
+    int16_t lines = 0;
+    bool bottomBound = oneLine;
+    ydhost::UIStep call;
+    call.verb = "call";
+    call.call = [&](ydhost::UIDialog& open) {
+      const ydhost::UIControl* note = open.Find(int32_t(details->NameFieldID(7)));
+      ASSERT_NE(note, nullptr);
+      lines = note->heightLines;
+      bottomBound = note->bindings[3];
+    };
+    std::vector<ydhost::UIStep> steps{call};
+    std::vector<ydhost::UIStep> cancel;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", cancel));
+    steps.push_back(cancel.at(0));
+    ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+    dialog.RunDialogLayout(TXString("details"));
+    EXPECT_EQ(lines, oneLine ? 1 : 14);
+    EXPECT_EQ(bottomBound, !oneLine);
+  }
+}
+
 }  // namespace
