@@ -436,7 +436,7 @@ namespace {
 
 // The pop-up's presenter alone over sets a test fills, a view that keeps
 // what it was told and a question that counts its calls.
-struct FixedSets : CabinetSelectionModel {
+struct FixedSets : YDCabinetSelectionModel {
   std::vector<KDObjectHandle> first, second, third;
   int collected = 0;
   void CollectMaterials(const std::vector<KDObjectHandle>& objects, ConstructionGroupMaterials& materials,

@@ -259,7 +259,7 @@ void ApplyManagerChanges(CabinetSelectionModel& selection, const MaterialManager
   }
 }
 
-void RunMaterialManager(CabinetSelectionModel& selection, std::unique_ptr<CabinetSelectionModel> paneSelection) {
+void RunMaterialManager(CabinetSelectionModel& selection, std::unique_ptr<YDCabinetSelectionModel> paneSelection) {
   if (!selection.HasAny()) {
     ShowNoSelectionAlert();
     return;

@@ -100,7 +100,7 @@ struct MaterialManagerPanes {
   std::unique_ptr<MaterialDetailsView> detailsView;
   std::unique_ptr<MaterialSelectionPopupPresenter> selectionPresenter;
   std::unique_ptr<MaterialSelectionPopupView> selectionView;
-  std::unique_ptr<CabinetSelectionModel> selection;
+  std::unique_ptr<YDCabinetSelectionModel> selection;
   std::unique_ptr<MaterialSetsPresenter> setsPresenter;
   std::unique_ptr<MaterialSetsView> setsView;
 
@@ -115,7 +115,7 @@ class MaterialManagerDialogBuilder {
   MaterialManagerDialogBuilder(MaterialManagerPanes& panes, MaterialManagerModel& model)
       : fPanes(&panes), fModel(&model) {}
   // The object-set pane's own selection; null makes one from the host's.
-  void SetSelection(std::unique_ptr<CabinetSelectionModel> selection) { fSelection = std::move(selection); }
+  void SetSelection(std::unique_ptr<YDCabinetSelectionModel> selection) { fSelection = std::move(selection); }
   std::unique_ptr<MaterialManagerDialog> Build();
 
   void BuildSetsPane(MaterialManagerDialog& dialog);
@@ -128,7 +128,7 @@ class MaterialManagerDialogBuilder {
   void LinkPresenters();
   MaterialManagerPanes* fPanes;
   MaterialManagerModel* fModel;
-  std::unique_ptr<CabinetSelectionModel> fSelection;
+  std::unique_ptr<YDCabinetSelectionModel> fSelection;
 };
 
 // The whole command on the host's selection: nothing to edit shows an alert.
@@ -141,7 +141,7 @@ class CMaterialManagerDialogMenu_EventSink : public YDFC::ExtensionSupport::YDMe
   void DoInterface() override { RunMaterialManager(); }
 };
 // The same on a given selection model (the command builds the host's).
-void RunMaterialManager(CabinetSelectionModel& selection, std::unique_ptr<CabinetSelectionModel> paneSelection);
+void RunMaterialManager(CabinetSelectionModel& selection, std::unique_ptr<YDCabinetSelectionModel> paneSelection);
 // After OK: the changed groups and the set reference into every object of
 // the model's set kind, each object then regenerated.
 void ApplyManagerChanges(CabinetSelectionModel& selection, const MaterialManagerModel& model);

@@ -15,7 +15,7 @@
 
 namespace Shelving {
 
-class CabinetSelectionModel;
+class YDCabinetSelectionModel;
 
 class IMaterialSelectionPopupView {
  public:
@@ -31,7 +31,7 @@ class IMaterialSelectionPopupView {
 // i + 3 - n.
 class MaterialSelectionPopupPresenter : public DialogPresenter {
  public:
-  MaterialSelectionPopupPresenter(MaterialManagerModel& model, CabinetSelectionModel& selection)
+  MaterialSelectionPopupPresenter(MaterialManagerModel& model, YDCabinetSelectionModel& selection)
       : fModel(&model), fSelection(&selection) {}
   void SetView(IMaterialSelectionPopupView* view) { fView = view; }
   // The question asked before edits are dropped; null asks the host.
@@ -58,7 +58,7 @@ class MaterialSelectionPopupPresenter : public DialogPresenter {
 
   IMaterialSelectionPopupView* fView = nullptr;
   MaterialManagerModel* fModel;
-  CabinetSelectionModel* fSelection;
+  YDCabinetSelectionModel* fSelection;
   ILosingDataQuestionAlert* fQuestion = nullptr;
 };
 
