@@ -128,6 +128,28 @@ TEST_F(ShadowTest, AManagerBuiltBesideAGeometryEngineTakesItsCameras)
     EXPECT_TRUE(fresh.fGroundPlaneKeys.empty());
     EXPECT_EQ(fresh.fNextRegenTime, 0.0);
     EXPECT_FALSE(fresh.fForceRegen);
+    // Its ground-plane object starts with an identity transform, an empty
+    // box at the lowest double and no instances.
+    const GraphicObject& ground = fresh.fGroundPlane;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(ground.fTransform[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ground.fCenter[i], 0.0);
+        EXPECT_EQ(ground.fHalfSize[i], -DBL_MAX);
+        EXPECT_EQ(ground.fSize[i], -DBL_MAX);
+    }
+    EXPECT_TRUE(ground.fInstances.empty());
+    EXPECT_EQ(fresh.fGroundPlaneInstance.fOpacity, 1.0);
+
+    // Without the framebuffer path there is no shadow framebuffer.
+    int32_t& advanced = RenderingCapabilities::Instance().advancedRendering;
+    const int32_t was = advanced;
+    advanced = 0;
+    {
+        ShadowMgr basic(&systems);
+        EXPECT_EQ(basic.fShadowFBO, nullptr);
+    }
+    advanced = was;
 }
 
 double ExhaustedClock()
