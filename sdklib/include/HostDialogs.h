@@ -30,3 +30,6 @@ void JD_GetNextSelectedChoiceIndex(CallBackBlock* block, int32_t dialog, int32_t
 // Brings a list browser up to date after a click changed its rows or check
 // marks; nothing done outside an entry call.
 void JD_UpdateListBrowser(int32_t dialog, int32_t control);
+// Removes the entries from..to of a list or pull-down at once; false when
+// the control has no such entries or outside an entry call.
+bool JD_DeleteChoiceRange(CallBackBlock* block, int32_t dialog, int32_t item, int32_t from, int32_t to);

@@ -110,3 +110,17 @@ inline constexpr RoutineRow kAllRoutines[] = {
 #undef YD_ROUTINE_LOCAL_OUT
     {-1, nullptr}};
 }  // namespace YDFC::Routines::Info
+
+// Class visibility as a switch over the host's per-class value (0: hidden).
+inline bool JD_IsClassVisible(CallBackBlock* block, int32_t classIndex) {
+  return JD_Selector266(block, classIndex) != 0;
+}
+inline void JD_SetClassVisible(CallBackBlock* block, int32_t classIndex, bool visible) {
+  JD_Selector267(block, classIndex, visible ? 1 : 0);
+}
+// The width of a text's box, written through the address.
+inline void JD_GetTextWidth(CallBackBlock* block, KDObjectHandle text, double* width) {
+  JD_GetTextString(block, text, width);
+}
+// The routines under the names their callers use.
+#include "HostRoutineNames.h"

@@ -75,6 +75,14 @@ struct WorkingPlaneRecord {
   int32_t planarRef = 0;
 };
 
+// An object's working-plane reference in its sixteen-byte form: the plane's
+// id in the first four bytes (little-endian), the rest zero; sixteen zero
+// bytes are the layer plane.
+struct YDPlanarRef {
+  uint8_t bytes[16] = {};
+};
+static_assert(sizeof(YDPlanarRef) == 16);
+
 // A layer's view settings: the sixteen bytes of its view that follow its
 // matrix, kept by the host as it was given them.
 struct LayerViewSettings {

@@ -154,6 +154,12 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
     if (out) *out = nullptr;
     return 1;
   }
+  // Gives back an interface slot 118 handed out, by the same identifier.
+  virtual int32_t ReleaseInterface(const YDIID& id, void* itf) {  // 119
+    (void)id;
+    if (itf) static_cast<IYDUnknown*>(itf)->Release();
+    return 0;
+  }
 
   // The reads of slots 13, 16 and 17 under the names the KX library's
   // clean-up calls them by.

@@ -33,6 +33,7 @@ struct HostBox2D;
 }
 namespace YDFC::ExtensionSupport {
 class IToolStatusProvider;
+class IToolModeBarInitProvider;
 }
 
 class YD_EXPORT_TYPE ISDK : public IYDUnknown {

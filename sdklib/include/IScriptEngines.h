@@ -1,7 +1,8 @@
 // The host's Yardscript engine {7B793B1B-...} as the automation runs texts
 // in it (the Python engine is IPythonEngine.h). It answers 0 when the text
 // ran. SetVariable gives a named value to the scripts the engine runs next,
-// dialog layouts among them; it answers 0 when the value was set.
+// dialog layouts among them; it answers 0 when the value was set (slot 13
+// takes the value as a variant).
 // CallFunction calls a script function that a running script handed to a
 // plug-in routine as a call-back argument (code 37), with an argument block
 // of the plug-in library layout: the function's parameters take records 0,
@@ -16,6 +17,7 @@
 
 #include "IYDUnknown.h"
 #include "TXString.h"
+#include "ydfc/tools/YDVariant.h"
 
 namespace Yardlow {
 
@@ -24,6 +26,19 @@ class YD_EXPORT_TYPE IYardscriptEngine : public IYDUnknown {
   virtual int32_t RunScriptText(const TXString& text) = 0;
   virtual int32_t SetVariable(const TXString& name, int16_t value) = 0;
   virtual int32_t CallFunction(void* function, void* argBlock) = 0;
+  // Slots 6 to 12 are the engine's own; they do nothing here.
+  virtual void EngineSlot6() {}
+  virtual void EngineSlot7() {}
+  virtual void EngineSlot8() {}
+  virtual void EngineSlot9() {}
+  virtual void EngineSlot10() {}
+  virtual void EngineSlot11() {}
+  virtual void EngineSlot12() {}
+  // SetVariable with the value as a variant (a bool gives 1 or 0); 0 when
+  // the value was set.
+  virtual int32_t SetVariableValue(const TXString& name, const YDVariant& value) {  // 13
+    return SetVariable(name, value.GetAsInt16());
+  }
 };
 
 }  // namespace Yardlow

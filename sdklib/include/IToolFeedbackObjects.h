@@ -25,5 +25,8 @@ class YD_EXPORT_TYPE IToolFeedbackObjects : public IYDUnknown {
 // The running tool's preview is its set of feedback objects
 // (ISDK::GetToolFeedbackObjects).
 using IToolPreview = IToolFeedbackObjects;
+// The draw context a tool's preview is drawn through
+// (ISDK::GetToolDrawContext): the same set, kind 2 lines, kind 21 polygons.
+using IToolDrawContext = IToolFeedbackObjects;
 
 }  // namespace Yardlow::Extension

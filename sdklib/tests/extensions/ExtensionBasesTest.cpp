@@ -510,8 +510,8 @@ class TestMenuSink : public YDMenu_EventSink {
   static int runs;
   bool enabled = true;
   ~TestMenuSink() override { ++deleted; }
-  void DoInterface() override { ++runs; }
-  bool IsItemEnabled() override { return enabled; }
+  void OnRun() override { ++runs; }
+  bool IsEnabled() override { return enabled; }
 };
 int TestMenuSink::deleted = 0;
 int TestMenuSink::runs = 0;

@@ -51,11 +51,14 @@ using namespace routines;
 bool IsValidClassIndex(int32_t index) { return Doc().ClassAt(index) != nullptr; }
 int32_t GetNoneClassIndex() { return 1; }
 int32_t GetGuidesClass() { return Doc().ClassIndexOf(u"Guides"); }
-bool GetClassVisibility(int32_t index) {
+// The per-class value of routines 266/267: 1 while the class is shown, 0
+// while it is hidden; any value but 0 shows it (a greyed class stays greyed).
+int32_t GetClassVisibility(int32_t index) {
   Object* c = Doc().ClassAt(index);
-  return c && c->classData && c->classData->visible;
+  return c && c->classData && c->classData->visible ? 1 : 0;
 }
-void SetClassVisibility(int32_t index, bool visible) {
+void SetClassVisibility(int32_t index, int32_t value) {
+  const bool visible = value != 0;
   if (Object* c = Doc().ClassAt(index)) {
     ClassData& data = Own(Doc().Change(c->id).classData);
     data.visible = visible;

@@ -14,6 +14,38 @@ using BPoint = bg::model::d2::point_xy<double>;
 using BLine = bg::model::linestring<BPoint>;
 using BRing = bg::model::ring<BPoint, false>;  // counter-clockwise
 
+bool FilletOf(const WorldPt& a, const WorldPt& p, const WorldPt& b, double radius, bool aIsEnd, bool bIsEnd,
+              FilletArc& out) {
+  double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
+  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  if (lu < 1e-12 || lv < 1e-12) return false;
+  ux /= lu, uy /= lu, vx /= lv, vy /= lv;
+  const double cosAngle = std::clamp(ux * vx + uy * vy, -1.0, 1.0);
+  const double half = std::acos(cosAngle) / 2;
+  if (half < 1e-9 || half > kPi / 2 - 1e-9) return false;  // straight on or folded back
+  // The largest fillet shares each edge with the vertex at its other end.
+  // A given radius may use the whole of an edge that ends an open path:
+  // the end is never rounded, and a piece cut out of a rounded path so keeps
+  // its arcs exactly up to the cut.
+  const double maxT = std::min(lu, lv) / 2;
+  const double reachT = std::min(aIsEnd ? lu : lu / 2, bIsEnd ? lv : lv / 2);
+  const double t = radius > 0 ? std::min(radius / std::tan(half), reachT) : maxT;
+  const double r = t * std::tan(half);
+  const double bx = ux + vx, by = uy + vy, lb = std::hypot(bx, by);
+  out.center.x = p.x + bx / lb * r / std::sin(half);
+  out.center.y = p.y + by / lb * r / std::sin(half);
+  out.t1.x = p.x + ux * t, out.t1.y = p.y + uy * t;
+  out.t2.x = p.x + vx * t, out.t2.y = p.y + vy * t;
+  out.radius = r;
+  out.startAngle = std::atan2(out.t1.y - out.center.y, out.t1.x - out.center.x);
+  const double a2 = std::atan2(out.t2.y - out.center.y, out.t2.x - out.center.x);
+  double sweep = a2 - out.startAngle;
+  while (sweep > kPi) sweep -= 2 * kPi;
+  while (sweep < -kPi) sweep += 2 * kPi;
+  out.sweep = sweep;
+  return true;
+}
+
 namespace {
 
 // Vertex types of polygons and polylines: 0 corner, 1 and 2 curve control
@@ -43,31 +75,13 @@ void AddArc(std::vector<WorldPt>& out, WorldPt c, double rx, double ry, double s
 }
 
 void AddFillet(std::vector<WorldPt>& out, const WorldPt& a, const WorldPt& p, const WorldPt& b, double radius,
-               int resolution) {
-  double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
-  double lu = Len(ux, uy), lv = Len(vx, vy);
-  if (lu < 1e-12 || lv < 1e-12) {
+               bool aIsEnd, bool bIsEnd, int resolution) {
+  FilletArc f;
+  if (!FilletOf(a, p, b, radius, aIsEnd, bIsEnd, f)) {
     out.push_back(p);
     return;
   }
-  ux /= lu, uy /= lu, vx /= lv, vy /= lv;
-  double cosAngle = std::clamp(ux * vx + uy * vy, -1.0, 1.0);
-  double half = std::acos(cosAngle) / 2;
-  if (half < 1e-9 || half > kPi / 2 - 1e-9) {  // straight on or folded back
-    out.push_back(p);
-    return;
-  }
-  double maxT = std::min(lu, lv) / 2;
-  double t = radius > 0 ? std::min(radius / std::tan(half), maxT) : maxT;
-  double r = t * std::tan(half);
-  double bx = ux + vx, by = uy + vy, lb = Len(bx, by);
-  WorldPt c = Pt(p.x + bx / lb * r / std::sin(half), p.y + by / lb * r / std::sin(half));
-  WorldPt t1 = Pt(p.x + ux * t, p.y + uy * t), t2 = Pt(p.x + vx * t, p.y + vy * t);
-  double a1 = std::atan2(t1.y - c.y, t1.x - c.x), a2 = std::atan2(t2.y - c.y, t2.x - c.x);
-  double sweep = a2 - a1;
-  while (sweep > kPi) sweep -= 2 * kPi;
-  while (sweep < -kPi) sweep += 2 * kPi;
-  AddArc(out, c, r, r, a1 / kDegToRad, sweep / kDegToRad, 0, resolution);
+  AddArc(out, f.center, f.radius, f.radius, f.startAngle / kDegToRad, f.sweep / kDegToRad, 0, resolution);
 }
 
 void AddCurve(std::vector<WorldPt>& out, const WorldPt& from, const WorldPt& control, const WorldPt& to,
@@ -78,6 +92,11 @@ void AddCurve(std::vector<WorldPt>& out, const WorldPt& from, const WorldPt& con
     out.push_back(Pt(s * s * from.x + 2 * s * t * control.x + t * t * to.x,
                      s * s * from.y + 2 * s * t * control.y + t * t * to.y));
   }
+}
+
+// Whether vertex i ends an open path.
+bool IsEnd(const std::vector<Vertex>& verts, bool closed, size_t i) {
+  return !closed && (i == 0 || i + 1 == verts.size());
 }
 
 // The flattened points of the vertices. `shown` gets, per segment, the
@@ -99,7 +118,8 @@ std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool clos
       if (v.type == kBezier || v.type == kCubic)
         AddCurve(out, Mid(prev, v.pt), v.pt, Mid(v.pt, next), resolution);
       else
-        AddFillet(out, prev, v.pt, next, v.radius, resolution);
+        AddFillet(out, prev, v.pt, next, v.radius, IsEnd(verts, closed, (i + n - 1) % n),
+                  IsEnd(verts, closed, (i + 1) % n), resolution);
     }
     owner.resize(out.size(), i);
   }

@@ -62,6 +62,18 @@ std::vector<std::array<WorldPt, 3>> TriangulateWithHoles(const std::vector<World
 // it. Empty for objects without a 2D outline of their own.
 Path Outline(const Document& doc, const Object& object, int resolution = kDefaultResolution);
 
+// The arc an arc vertex p between neighbours a and b is drawn with: centre,
+// radius, tangent points on pa and pb, start angle and signed sweep (radians).
+// aIsEnd and bIsEnd tell whether the neighbours end an open path.
+// False when the vertex is drawn as a corner (edges straight on, folded back
+// or empty).
+struct FilletArc {
+  WorldPt center{}, t1{}, t2{};
+  double radius = 0, startAngle = 0, sweep = 0;
+};
+bool FilletOf(const WorldPt& a, const WorldPt& p, const WorldPt& b, double radius, bool aIsEnd, bool bIsEnd,
+              FilletArc& out);
+
 // The flattened points of a polygon's or polyline's vertices (as Outline
 // makes them) with, per point, the index of the vertex it stands for.
 std::vector<WorldPt> FlattenOwned(const Object& object, int resolution, std::vector<size_t>& owner);

@@ -3,6 +3,7 @@
 // style: what the KX attribute classes read and write. A line type's data is
 // a flag byte and the end positions of its segments, cumulative from 0; a
 // line style of -k draws with the line type of index k.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,17 +104,19 @@ void InstallKxLineTypesOpacity(Host& host) {
     fill = Defaults().values.fill, pen = Defaults().values.pen;
   });
   sdk.On<SetDefaultOpacity>([](int16_t fill, int16_t pen) { Defaults().values = OpacityValues{fill, pen}; });
-  sdk.On<GetDefaultOpacityByClass>([](bool& fill, bool& pen) {
-    fill = Defaults().fillByClass, pen = Defaults().penByClass;
+  // The defaults' by-class switches and a class's opacity, pen first; a
+  // class's percentages as bytes.
+  sdk.On<GetDefaultOpacityByClass>([](bool& pen, bool& fill) {
+    pen = Defaults().penByClass, fill = Defaults().fillByClass;
   });
-  sdk.On<SetDefaultOpacityByClass>([](bool fill, bool pen) {
-    Defaults().fillByClass = fill, Defaults().penByClass = pen;
+  sdk.On<SetDefaultOpacityByClass>([](bool pen, bool fill) {
+    Defaults().penByClass = pen, Defaults().fillByClass = fill;
   });
-  sdk.On<GetClassOpacity>([](int32_t classIndex, int16_t& fill, int16_t& pen) {
+  sdk.On<GetClassOpacity>([](int32_t classIndex, uint8_t& pen, uint8_t& fill) {
     const Object* c = Doc().ClassAt(classIndex);
     if (!c) return;
     OpacityValues v = TaggedOr(*c, kOpacityTag, 1, OpacityValues{});
-    fill = v.fill, pen = v.pen;
+    pen = uint8_t(std::clamp<int>(v.pen, 0, 255)), fill = uint8_t(std::clamp<int>(v.fill, 0, 255));
   });
   sdk.On<SetClassOpacity>([](int32_t classIndex, int16_t fill, int16_t pen) {
     if (const Object* c = Doc().ClassAt(classIndex)) WriteTagged(Doc(), c->id, kOpacityTag, 1, OpacityValues{fill, pen});

@@ -263,6 +263,219 @@ void InstallNamedOperations(Host& host) {
     WorkingPlaneRecord plane{};
     return get && (*get)(plane) ? int32_t(plane.planarRef) : 0;
   });
+
+  // The KX layout dialogs' and the railing's names: each runs the numbered
+  // routine or the wide operation of the same job.
+  sdk.On<Op::CreateStaticText>([](int32_t d, int32_t c, const TXString& text, int16_t width) {
+    CallRoutine<Info::CreateStaticText>(d, c, text, width);
+  });
+  sdk.On<Op::CreateEditText>([](int32_t d, int32_t c, const TXString& text, int16_t width, int16_t lines) {
+    CallRoutine<Info::CreateEditText>(d, c, text, width, lines);
+  });
+  sdk.On<Op::CreatePushButton>(
+      [](int32_t d, int32_t c, const TXString& text) { CallRoutine<Info::CreatePushButton>(d, c, text); });
+  sdk.On<Op::CreateRadioButton>(
+      [](int32_t d, int32_t c, const TXString& text) { CallRoutine<Info::CreateRadioButton>(d, c, text); });
+  sdk.On<Op::CreateCheckBoxGroupBox>([](int32_t d, int32_t c, const TXString& text, bool frame) {
+    CallRoutine<Info::CreateCheckBoxGroupBox>(d, int16_t(c), text, frame);
+  });
+  sdk.On<Op::CreateGroupBox>([](int32_t d, int32_t c, const TXString& text, bool frame) {
+    CallRoutine<Info::CreateGroupBox>(d, c, text, frame);
+  });
+  sdk.On<Op::CreateRadioButtonGroupBox>([](int32_t d, int32_t c, const TXString& text, bool frame) {
+    CallRoutine<Info::CreateRadioButtonGroupBox>(d, int16_t(c), text, frame);
+  });
+  Same<Op::CreateImagePushButton, Op::CreateImageButton>(sdk);
+  sdk.On<Op::CreateListBoxN>([](int32_t d, int32_t c, int16_t w, int16_t h, bool multiple) {
+    CallRoutine<Info::CreateListBoxN>(d, c, w, h, multiple);
+  });
+  sdk.On<Op::CreateListBrowser>(
+      [](int32_t d, int32_t c, int16_t w, int16_t h) { CallRoutine<Info::CreateListBrowser>(d, c, w, h); });
+  sdk.On<Op::CreateSwapControl>([](int32_t d, int16_t c) { CallRoutine<Info::CreateSwapControl>(d, c); });
+  sdk.On<Op::CreateSwapPane>([](int32_t d, int16_t swap, int16_t group) { CallRoutine<Info::Routine967>(d, swap, group); });
+  Same<Op::CreateSymbolDisplayControl, Op::CreateSymbolDisplay>(sdk);
+  sdk.On<Op::SetFirstLayoutControl>([](int32_t d, int32_t c) { return CallRoutine<Info::SetFirstLayoutItem>(d, c); });
+  sdk.On<Op::SetFirstGroupControl>(
+      [](int32_t d, int32_t group, int32_t c) { return CallRoutine<Info::SetFirstGroupItem>(d, group, c); });
+  sdk.On<Op::ShowControl>([](int32_t d, int32_t c, bool show) { CallRoutine<Info::ShowItem>(d, c, show); });
+  sdk.On<Op::InsertListBrowserColumn>([](int32_t d, int32_t c, int16_t column, const TXString& header, int16_t width) {
+    return int16_t(CallRoutine<Info::InsertListBrowserColumn>(d, c, column, header, width));
+  });
+  sdk.On<Op::SetListBrowserColumnOption>([](int32_t d, int32_t c, int16_t column, int32_t value) {
+    return CallRoutine<Info::Routine943>(d, c, column, int16_t(value));
+  });
+  sdk.On<Op::SetListBrowserColumnKind>(
+      [](int32_t d, int32_t c, int16_t column, int16_t value) { return CallRoutine<Info::Routine945>(d, c, column, value); });
+  sdk.On<Op::SetListBrowserColumnDisplayKind>(
+      [](int32_t d, int32_t c, int16_t column, int16_t value) { return CallRoutine<Info::Routine931>(d, c, column, value); });
+  // A failed insertion answers a negative row (bit 0x8000 set).
+  sdk.On<Op::InsertListBrowserRow>([](int32_t d, int32_t c, int16_t row, const TXString& text) -> int16_t {
+    const int32_t made = CallRoutine<Info::InsertListBrowserItem>(d, c, row, text);
+    return made < 0 || made > INT16_MAX ? int16_t(-1) : int16_t(made);
+  });
+  sdk.On<Op::DeleteListBrowserRow>(
+      [](int32_t d, int32_t c, int16_t row) { return CallRoutine<Info::DeleteListBrowserItem>(d, c, row); });
+  sdk.On<Op::DeleteAllListBrowserRows>(
+      [](int32_t d, int32_t c) { return CallRoutine<Info::DeleteAllListBrowserItems>(d, c); });
+  sdk.On<Op::SetListBrowserCell>([](int32_t d, int32_t c, int16_t row, int16_t column, const TXString& text, int16_t image) {
+    return CallRoutine<Info::SetListBrowserItemInfo>(d, c, row, column, text, image);
+  });
+  sdk.On<Op::GetListBrowserCell>([](int32_t d, int32_t c, int16_t row, int16_t column, TXString& text, int16_t& image) {
+    return CallRoutine<Info::GetListBrowserItemInfo>(d, c, row, column, text, &image);
+  });
+  sdk.On<Op::GetListBrowserCellDisplayKind>([](int32_t d, int32_t c, int32_t row, int32_t column, int32_t& kind) {
+    return CallRoutine<Info::Routine1012>(d, c, row, column, &kind);
+  });
+  sdk.On<Op::SetListBrowserCellDisplayKind>([](int32_t d, int32_t c, int32_t row, int32_t column, int32_t kind) {
+    return CallRoutine<Info::Routine1011>(d, c, row, column, kind);
+  });
+  sdk.On<Op::SetListBrowserCellLineStyle>(
+      [](int32_t d, int32_t c, int32_t row, int32_t column, int32_t style, int16_t weight) {
+        return CallRoutine<Info::Routine1001>(d, c, row, column, style, int32_t(weight), 0);
+      });
+  sdk.On<Op::SetListBrowserSelection>([](int32_t d, int32_t c, int16_t first, int16_t last, bool select) {
+    return CallRoutine<Info::SetListBrowserSelection>(d, c, first, last, select);
+  });
+  sdk.On<Op::GetListBrowserSelectionCount>([](int32_t d, int32_t c) -> int16_t {
+    const int16_t rows = CallRoutine<Info::GetListBrowserItemCount>(d, c);
+    int16_t selected = 0;
+    for (int16_t r = 0; r < rows; ++r) selected += CallRoutine<Info::IsListBrowserItemSelected>(d, c, r) ? 1 : 0;
+    return selected;
+  });
+  sdk.On<Op::CountChoices>([](int32_t d, int32_t c, int16_t& count) {
+    count = 0;
+    CallRoutine<Info::GetChoiceCount>(d, c, &count);
+  });
+  // Entries are appended: the image choice goes after the last one.
+  Same<Op::AppendChoiceWithImage, Op::InsertChoiceWithImage>(sdk);
+  sdk.On<Op::RemoveChoice>([](int32_t d, int32_t c, int16_t index) { CallRoutine<Info::DeleteChoice>(d, c, index); });
+  Same<Op::ShowByClassChoice, Op::ShowClassChoice>(sdk);
+  Same<Op::SetLineAttributesChoice, Op::SetLineAttributeChoice>(sdk);
+  sdk.On<Op::GetPatternChoiceWithColors>([](int32_t d, int32_t c, int16_t& pattern, int16_t& fore, int16_t& back) {
+    CallRoutine<Info::GetPatternChoice>(d, c, &pattern, &fore, &back);
+  });
+  sdk.On<Op::SetPatternChoiceWithColors>([](int32_t d, int32_t c, int16_t pattern, int16_t fore, int16_t back) {
+    CallRoutine<Info::SetPatternChoice>(d, c, pattern, fore, back);
+  });
+  sdk.On<Op::GetClassFillColors>([](int32_t classIndex, int16_t& fore, int16_t& back) {
+    const auto* colors = Host::Current()->SDK().Get<Op::GetClassColors>();
+    ColorRecord c{};
+    if (!colors) return;
+    (*colors)(classIndex, c);
+    fore = int16_t(c.fillFore);
+    back = int16_t(c.fillBack);
+  });
+  Same<Op::ClearImagePopup, Op::RemoveAllImagePopupItems>(sdk);
+  Same<Op::ClearImagePopupAll, Op::RemoveAllImagePopupItems>(sdk);
+  // A document resource by its index is entry index of list 0.
+  sdk.On<Op::AddImagePopupResource>([](int32_t d, int32_t c, int32_t index) -> int32_t {
+    const auto* add = Host::Current()->SDK().Get<Op::InsertImagePopupResource>();
+    return add ? (*add)(d, c, 0, index) : 0;
+  });
+  Same<Op::AddImagePopupLabel, Op::InsertImagePopupSeparator>(sdk);
+  Same<Op::AddImagePopupListItem, Op::InsertImagePopupResource>(sdk);
+  Same<Op::CreateSymbolDefinitionEx, Op::CreateSymbolDefinition>(sdk);
+  sdk.On<Op::DefineParametricObject>(
+      [](const TXString& name, uint8_t prefWhen) { CallRoutine<Info::DefineCustomObject>(name, prefWhen); });
+  Same<Op::CalcObjectArea, Op::GetObjectArea>(sdk);
+  sdk.On<Op::Insert3DVertex>([](KDObjectHandle h, const WorldPt3& pt, int16_t before, bool recalc) {
+    CallRoutine<Info::Insert3DPolyVertex>(h, pt, before, recalc, true);
+  });
+  sdk.On<Op::SetVertexVisibility>(
+      [](KDObjectHandle h, int16_t index, bool visible) { CallRoutine<Info::SetPolyVertexVisible>(h, index, visible); });
+  // The attribute-transfer tool's, the geometry kit's and the tools' own
+  // names of operations and routines the host has under other names.
+  Same<Op::FindNextAuxObjectOfType, Op::FindAuxObjectOfTypeFrom>(sdk);
+  Same<Op::GetDefaultStartMarker, Op::GetDefaultBeginningMarker>(sdk);
+  Same<Op::SetDefaultStartMarker, Op::SetDefaultBeginningMarker>(sdk);
+  Same<Op::IsMarkerByClass, Op::IsMarkersByClass>(sdk);
+  Same<Op::SetMarkerByClass, Op::SetMarkersByClass>(sdk);
+  Same<Op::IsFillByClass, Op::IsFillPatternByClass>(sdk);
+  Same<Op::GetFontName, Op::GetFontNameByIndex>(sdk);
+  Same<Op::GetObjectStyleRef, Op::GetPluginStyleIndex>(sdk);
+  Same<Op::GetOpacityByClass, Op::GetOpacityFlags>(sdk);
+  Same<Op::SetOpacityByClass, Op::SetOpacityFlags>(sdk);
+  Same<Op::CreateEmptyPoly, Op::CreatePolygon>(sdk);
+  Same<Op::InstallCustomBar, Op::ActivateCustomBar>(sdk);
+  Same<Op::ReleaseCustomBar, Op::DeleteCustomBar>(sdk);
+  Same<Op::GetCustomBarFieldInfo, Op::GetCustomBarItem>(sdk);
+  Same<Op::SetCustomBarFieldValue, Op::SetCustomBarItemNumber>(sdk);
+  sdk.On<Op::SetCustomBarFieldInfo>([](int64_t bar, uint16_t index, const SCustomBarItem& field) {
+    const auto* set = Host::Current()->SDK().Get<Op::SetCustomBarItem>();
+    return set && (*set)(bar, index, &field);
+  });
+  sdk.On<Op::DetachAuxObject>(
+      [](KDObjectHandle aux, KDObjectHandle owner) { CallRoutine<Info::DetachAuxObject>(aux, owner); });
+  sdk.On<Op::GetStartMarker>([](KDObjectHandle h, SMarkerStyle& marker, bool& visible) {
+    CallRoutine<Info::GetObjBeginningMarker>(h, &marker, &visible);
+  });
+  sdk.On<Op::GetEndMarker>([](KDObjectHandle h, SMarkerStyle& marker, bool& visible) {
+    CallRoutine<Info::GetObjEndMarker>(h, &marker, &visible);
+  });
+  sdk.On<Op::SetStartMarker>([](KDObjectHandle h, const SMarkerStyle& marker, bool visible) {
+    CallRoutine<Info::SetObjBeginningMarker>(h, marker, visible);
+  });
+  sdk.On<Op::SetEndMarker>([](KDObjectHandle h, const SMarkerStyle& marker, bool visible) {
+    CallRoutine<Info::SetObjEndMarker>(h, marker, visible);
+  });
+  // The keys as the scripted user holds them: bit 0 the first, 1 the
+  // second, 2 the third.
+  sdk.On<Op::GetModifierKeyStates>([](bool& first, bool& second, bool& third) {
+    const auto* keys = Host::Current()->SDK().Get<Op::GetModifierKeys>();
+    const int32_t bits = keys ? (*keys)() : 0;
+    first = (bits & 1) != 0, second = (bits & 2) != 0, third = (bits & 4) != 0;
+  });
+  sdk.On<Op::GetObjectStyle>([](KDObjectHandle h, KDObjectHandle& style) {
+    style = nullptr;
+    const auto* ref = Host::Current()->SDK().Get<Op::GetPluginStyleIndex>();
+    const auto* byIndex = Host::Current()->SDK().Get<Op::GetObjectByIndex>();
+    int32_t index = 0;
+    if (!ref || !byIndex || !(*ref)(h, index) || index <= 0) return false;
+    style = (*byIndex)(index);
+    return style != nullptr;
+  });
+  sdk.On<Op::GetObjectVariable>([](KDObjectHandle h, int16_t selector, void* out) {
+    return CallRoutine<Info::GetObjectVariable>(h, selector, out, true);
+  });
+  sdk.On<Op::GetPullDownChoiceCount>([](int32_t dialog, int32_t control, int16_t& count) {
+    count = 0;
+    CallRoutine<Info::GetChoiceCount>(dialog, control, &count);
+  });
+  sdk.On<Op::GetWallThickness>([](KDObjectHandle wall, double& thickness) {
+    thickness = 0;
+    CallRoutine<Info::GetWallThickness>(wall, &thickness);
+  });
+  sdk.On<Op::SetWallThickness>(
+      [](KDObjectHandle wall, double thickness) { CallRoutine<Info::SetWallThickness>(wall, &thickness); });
+  sdk.On<Op::SetWallUnstyled>([](KDObjectHandle wall) {
+    if (const auto* clear = Host::Current()->SDK().Get<Op::ClearWallStyle>()) (*clear)(wall);
+  });
+  // A point of the plane mapped through the plane's matrix (origin + x U +
+  // y V); the output keeps the caller's preset (the point at height 0) when
+  // the plane has no matrix.
+  sdk.On<Op::PlanePointToWorld3D>([](int32_t planarRef, const WorldPt& point, WorldPt3& out) {
+    const auto* matrixOf = Host::Current()->SDK().Get<Op::GetPlanarRefMatrix>();
+    TransformMatrix m{};
+    if (!matrixOf || !(*matrixOf)(planarRef, m)) return;
+    const auto& r = m.mat;
+    out = WorldPt3{r[3][0] + point.x * r[0][0] + point.y * r[1][0], r[3][1] + point.x * r[0][1] + point.y * r[1][1],
+                   r[3][2] + point.x * r[0][2] + point.y * r[1][2]};
+  });
+  sdk.On<Op::SetVertexVisible>([](KDObjectHandle h, int16_t index, bool visible) {
+    CallRoutine<Info::SetPolyVertexVisible>(h, index, visible);
+  });
+  // The stand-in's documents have one dimension standard: every style
+  // formats as the document's lengths do.
+  sdk.On<Op::FormatDimension_2>([](double value, int16_t, TXString& out) {
+    if (const auto* format = Host::Current()->SDK().Get<Op::FormatDimension>()) (*format)(value, out);
+  });
+  host.Routines().Set<Info::ConvertTo3DPolygons>([](KDObjectHandle h, bool flag) -> KDObjectHandle {
+    const auto* convert = Host::Current()->SDK().Get<Op::ConvertTo3DPolygons>();
+    return convert ? (*convert)(h, flag) : nullptr;
+  });
+  host.Routines().Set<Info::EndToolAction>([]() {
+    if (const auto* cancel = Host::Current()->SDK().Get<Op::CancelToolAction>()) (*cancel)();
+  });
 }
 
 HostPart partNamedOperations("operations under their second names", &InstallNamedOperations, 9);

@@ -18,3 +18,13 @@ class CatalogueTest : public ::testing::Test {
 };
 
 WorldPt P(double x, double y);
+
+// The host's answer to a wide-interface row; a row without one fails the
+// test and answers nothing.
+template <class Row>
+const ydhost::SDKHandlers::Handler<Row>& Wide(ydhost::Host& host) {
+  const auto* handler = host.SDK().Get<Row>();
+  if (!handler) ADD_FAILURE() << Row::opName << " has no handler";
+  static const ydhost::SDKHandlers::Handler<Row> none;
+  return handler ? *handler : none;
+}

@@ -47,7 +47,13 @@ TEST_F(CatalogueTest, StubsAnswerTheirMissingValueWithoutBlockOrRoutine) {
 // Rows whose numbers lie outside the host's numbering, each named: the
 // working document's two (the data tag's document choice gives them these
 // numbers).
-const int32_t kOutsideNumbering[] = {1793, 1795};
+const int32_t kOutsideNumbering[] = {1793, 1795, 1800, 1801};
+
+// Routines that callers know under a name of their own beside the
+// catalogue's: the second row of each carries that name.
+const int32_t kNamedTwice[] = {29,   325,  266,  267,  1095, 1096, 1239, 1240, 976, 570,  552,  553, 551,
+                               568,  569,  1088, 158,  172,  54,   174,  175,  821, 1233, 1234, 829, 257,
+                               1241, 1242, 1243, 406,  407,  540,  545,  219,  1398, 721};
 
 TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   size_t rows = 0;
@@ -63,11 +69,13 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   }
   // Two stubs on one number only where the host's routine has two forms.
   for (const auto& [selector, count] : stubsOf)
-    EXPECT_TRUE(count == 1 || selector == 82 || selector == 102 || (selector == 382 && count == 3))
+    EXPECT_TRUE(count == 1 || selector == 82 || selector == 102 || (selector == 382 && count == 3) ||
+                (count == 2 && std::find(std::begin(kNamedTwice), std::end(kNamedTwice), selector) !=
+                                   std::end(kNamedTwice)))
         << selector << " has " << count << " stubs";
   // The catalogue's rows, the twelve explicit call-back wrappers beside the
-  // refresh helpers, and the rows named above.
-  EXPECT_EQ(rows, 1157u + 12u + std::size(kOutsideNumbering));
+  // refresh helpers, the rows named above and the text size's third form.
+  EXPECT_EQ(rows, 1157u + 12u + std::size(kOutsideNumbering) + std::size(kNamedTwice) + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

@@ -1,6 +1,7 @@
 // Wide-interface rows that callers know under their own names answer as the
 // operation or routine they stand for.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -18,14 +19,6 @@
 namespace {
 
 namespace Op = YDFC::SDKOps;
-
-template <class Row>
-const ydhost::SDKHandlers::Handler<Row>& Wide(ydhost::Host& host) {
-  const auto* handler = host.SDK().Get<Row>();
-  if (!handler) ADD_FAILURE() << Row::opName << " has no handler";
-  static const ydhost::SDKHandlers::Handler<Row> none;
-  return handler ? *handler : none;
-}
 
 TEST_F(CatalogueTest, ClassRowsAnswerAsTheClassRoutines) {
   doc().NewClass(u"Walls");
@@ -758,6 +751,162 @@ TEST(WideRowSlots, TheNumberedOperationsKeepTheHostsSlots) {
       {Op::PlaceFittingMembers::opName, Op::PlaceFittingMembers::wideSlot, 1458},
   };
   for (const Row& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
+}
+
+
+// The KX layout dialogs' and the railing's names answer as the routines and
+// operations of the same job; a polyline is cut at points with its arcs kept.
+TEST_F(CatalogueTest, KXDialogItemRowsMakeTheControlsOfTheirRoutines) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Items"), true, TXString("OK"), TXString("Cancel"));
+  Wide<Op::CreateStaticText>(host)(d, 4, TXString("Label"), -1);
+  Wide<Op::CreateEditText>(host)(d, 5, TXString("12"), 10, 1);
+  Wide<Op::CreatePushButton>(host)(d, 6, TXString("Push"));
+  Wide<Op::CreateGroupBox>(host)(d, 7, TXString("Group"), true);
+  TXString text;
+  JD_GetItemText(cb, d, 4, text);
+  EXPECT_EQ(text, TXString("Label"));
+  JD_GetItemText(cb, d, 5, text);
+  EXPECT_EQ(text, TXString("12"));
+  JD_GetItemText(cb, d, 6, text);
+  EXPECT_EQ(text, TXString("Push"));
+  EXPECT_TRUE(Wide<Op::SetFirstLayoutControl>(host)(d, 4));
+  EXPECT_FALSE(Wide<Op::SetFirstLayoutControl>(host)(d, 99));
+  EXPECT_TRUE(Wide<Op::SetFirstGroupControl>(host)(d, 7, 6));
+  Wide<Op::ShowControl>(host)(d, 5, false);
+  EXPECT_FALSE(JD_IsItemVisible(cb, d, 5));
+  Wide<Op::ShowControl>(host)(d, 5, true);
+  EXPECT_TRUE(JD_IsItemVisible(cb, d, 5));
+}
+
+TEST_F(CatalogueTest, KXListBrowserRowsColumnsAndCellsAnswerAsTheirRoutines) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Rows"), true, TXString("OK"), TXString("Cancel"));
+  Wide<Op::CreateListBrowser>(host)(d, 4, 40, 10);
+  EXPECT_EQ(Wide<Op::InsertListBrowserColumn>(host)(d, 4, 0, TXString("A"), 50), 0);
+  EXPECT_EQ(Wide<Op::InsertListBrowserColumn>(host)(d, 4, 1, TXString("B"), 50), 1);
+  EXPECT_EQ(Wide<Op::GetListBrowserColumnCount>(host)(d, 4), 2);
+  for (int16_t r = 0; r < 3; ++r) EXPECT_EQ(Wide<Op::InsertListBrowserRow>(host)(d, 4, r, TXString("row")), r);
+  EXPECT_TRUE(Wide<Op::SetListBrowserCell>(host)(d, 4, 1, 1, TXString("cell"), 2));
+  TXString text;
+  int16_t image = -5;
+  EXPECT_TRUE(Wide<Op::GetListBrowserCell>(host)(d, 4, 1, 1, text, image));
+  EXPECT_EQ(text, TXString("cell"));
+  EXPECT_EQ(image, 2);
+  EXPECT_TRUE(Wide<Op::SetListBrowserCellDisplayKind>(host)(d, 4, 1, 1, 8));
+  int32_t kind = 0;
+  EXPECT_TRUE(Wide<Op::GetListBrowserCellDisplayKind>(host)(d, 4, 1, 1, kind));
+  EXPECT_EQ(kind, 8);
+  EXPECT_EQ(Wide<Op::GetListBrowserSelectionCount>(host)(d, 4), 0);
+  EXPECT_TRUE(Wide<Op::SetListBrowserSelection>(host)(d, 4, 1, 2, true));
+  EXPECT_EQ(Wide<Op::GetListBrowserSelectionCount>(host)(d, 4), 2);
+  EXPECT_TRUE(JD_IsListBrowserItemSelected(cb, d, 4, 2));
+  EXPECT_TRUE(Wide<Op::DeleteListBrowserRow>(host)(d, 4, 0));
+  EXPECT_EQ(JD_GetListBrowserItemCount(cb, d, 4), 2);
+  EXPECT_TRUE(Wide<Op::DeleteAllListBrowserRows>(host)(d, 4));
+  EXPECT_EQ(JD_GetListBrowserItemCount(cb, d, 4), 0);
+}
+
+TEST_F(CatalogueTest, KXChoiceRowsCountRemoveAndAppendEntries) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Choices"), true, TXString("OK"), TXString("Cancel"));
+  Wide<Op::CreatePullDownMenu>(host)(d, 4, 20);
+  for (int16_t i = 0; i < 3; ++i) JD_InsertChoice(cb, d, 4, TXString::FromInt64(i), i);
+  int16_t count = -1;
+  Wide<Op::CountChoices>(host)(d, 4, count);
+  EXPECT_EQ(count, 3);
+  Wide<Op::RemoveChoice>(host)(d, 4, 0);
+  Wide<Op::AppendChoiceWithImage>(host)(d, 4, TXString("last"), TXString("Images/x.png"));
+  Wide<Op::CountChoices>(host)(d, 4, count);
+  EXPECT_EQ(count, 3);
+  TXString text;
+  JD_GetChoiceText(cb, d, 4, 0, text);
+  EXPECT_EQ(text, TXString("1"));
+  JD_GetChoiceText(cb, d, 4, 2, text);
+  EXPECT_EQ(text, TXString("last"));
+}
+
+TEST_F(CatalogueTest, RailingObjectRowsAnswerAsTheirRoutines) {
+  KDObjectHandle box = JD_CreatePolygon(cb);
+  for (const WorldPt& p : {P(0, 0), P(200, 0), P(200, 100), P(0, 100)}) JD_AddPolyVertex(cb, box, p, 0, 0, true);
+  JD_SetPolyClosed(cb, box, true);
+  EXPECT_NEAR(Wide<Op::CalcObjectArea>(host)(box), 20000, 1e-6);
+  EXPECT_NEAR(Wide<Op::CalcObjectArea>(host)(box), Wide<Op::GetObjectArea>(host)(box), 1e-9);
+  Wide<Op::SetVertexVisibility>(host)(box, 2, false);
+  bool visible = true;
+  JD_GetPolyVertexVisible(cb, box, 2, &visible);
+  EXPECT_FALSE(visible);
+
+  KDObjectHandle poly = Wide<Op::Create3DPolygon>(host)();
+  WorldPt3 a{0, 0, 0}, b{100, 0, 0}, mid{50, 0, 7};
+  Wide<Op::Add3DVertex>(host)(poly, a, true);
+  Wide<Op::Add3DVertex>(host)(poly, b, true);
+  Wide<Op::Insert3DVertex>(host)(poly, mid, 2, true);
+  WorldPt3 got{};
+  JD_Get3DPolyVertex(cb, poly, 2, &got);
+  EXPECT_DOUBLE_EQ(got.z, 7);
+  JD_Get3DPolyVertex(cb, poly, 3, &got);
+  EXPECT_DOUBLE_EQ(got.x, 100);
+
+  KDObjectHandle def = Wide<Op::CreateSymbolDefinitionEx>(host)(TXString("Preview Post"));
+  ASSERT_TRUE(def);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("Preview Post")), def);
+}
+
+struct Vx {
+  WorldPt pt;
+  int16_t type;
+  double radius;
+};
+std::vector<Vx> Vertices(CallBackBlock* cb, KDObjectHandle h) {
+  std::vector<Vx> out;
+  const int16_t n = JD_GetPolyVertexCount(cb, h);
+  for (int16_t i = 1; i <= n; ++i) {
+    Vx v{};
+    JD_GetPolyVertex(cb, h, i, &v.pt, &v.type, &v.radius);
+    out.push_back(v);
+  }
+  return out;
+}
+
+// A path from (0, 0) round a quarter arc of radius 500 at (1000, 0) up to
+// (1000, 1000), cut on its straight start and in the middle of the arc: the
+// pieces draw exactly the parts of the arc they cover.
+TEST_F(CatalogueTest, APolylineCutAtPointsKeepsItsArcs) {
+  KDObjectHandle path = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, path, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, path, P(1000, 0), 3, 500, true);
+  JD_AddPolyVertex(cb, path, P(1000, 1000), 0, 0, true);
+  const double h = 500 * std::sqrt(0.5);
+  const WorldPt onArc = P(500 + h, 500 - h), off = P(400, 300);
+  std::vector<KDObjectHandle> pieces;
+  ASSERT_TRUE(Wide<Op::SplitPolylineAtPoints>(host)(path, {onArc, P(250, 0), off}, true, 1.0, pieces));
+  ASSERT_EQ(pieces.size(), 3u);
+  const std::vector<Vx> first = Vertices(cb, pieces[0]), second = Vertices(cb, pieces[1]), third = Vertices(cb, pieces[2]);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_DOUBLE_EQ(first.back().pt.x, 250);
+  ASSERT_EQ(second.size(), 3u);
+  // The part arc's vertex: where the tangents at (500, 0) and at the cut meet.
+  EXPECT_EQ(second[1].type, 3);
+  EXPECT_NEAR(second[1].pt.x, 500 + 500 * std::tan(M_PI / 8), 1e-6);
+  EXPECT_NEAR(second[1].pt.y, 0, 1e-6);
+  EXPECT_NEAR(second[1].radius, 500, 1e-6);
+  EXPECT_NEAR(second.back().pt.x, onArc.x, 1e-9);
+  ASSERT_EQ(third.size(), 3u);
+  EXPECT_NEAR(third[1].pt.x, 1000, 1e-6);
+  EXPECT_NEAR(third[1].pt.y, 500 - 500 * std::tan(M_PI / 8), 1e-6);
+  EXPECT_DOUBLE_EQ(third.back().pt.y, 1000);
+  // Drawn, every point of the pieces' arcs lies on the path's circle.
+  for (KDObjectHandle piece : {pieces[1], pieces[2]}) {
+    KDObjectHandle flat = Wide<Op::ConvertToPolygon>(host)(piece, false);
+    int curved = 0;
+    for (const Vx& v : Vertices(cb, flat)) {
+      if (v.pt.x <= 500 + 1e-9 || v.pt.y >= 500 - 1e-9) continue;
+      ++curved;
+      EXPECT_NEAR(std::hypot(v.pt.x - 500, v.pt.y - 500), 500, 1e-6);
+    }
+    EXPECT_GT(curved, 2);
+  }
+  // A point off the path cuts nothing.
+  EXPECT_FALSE(Wide<Op::SplitPolylineAtPoints>(host)(path, {off}, true, 1.0, pieces));
+  EXPECT_TRUE(pieces.empty());
 }
 
 }  // namespace

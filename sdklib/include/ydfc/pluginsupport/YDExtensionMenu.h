@@ -146,9 +146,14 @@ class YD_EXPORT_TYPE YDMenu_EventSink : public YCOMImpl<Yardlow::Extension::IMen
 
   int32_t Event(Yardlow::Extension::MenuMessage* message) override;
 
-  // Runs the command (code 3); the host gets the stored result.
+  // Runs the command (code 3); the host gets the stored result. Commands
+  // written against the older names override DoInterface, which the base's
+  // OnRun runs.
+  virtual void OnRun() { DoInterface(); }
   virtual void DoInterface() {}
-  // Code 7: a stored result other than 0 answers itself, else 3 or 4.
+  // Code 7: a stored result other than 0 answers itself, else 3 or 4. The
+  // base's IsEnabled answers the older IsItemEnabled (true in the base).
+  virtual bool IsEnabled() { return IsItemEnabled(); }
   virtual bool IsItemEnabled() { return true; }
   virtual void OnEvent4(Yardlow::Extension::MenuMessage* message) {}
   virtual int32_t Reserved8() { return 0; }

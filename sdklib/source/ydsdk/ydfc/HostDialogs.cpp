@@ -40,3 +40,7 @@ void JD_GetNextSelectedChoiceIndex(CallBackBlock* block, int32_t dialog, int32_t
 void JD_UpdateListBrowser(int32_t dialog, int32_t control) {
   if (gSDK) gSDK->UpdateListBrowser(dialog, control);
 }
+
+bool JD_DeleteChoiceRange(CallBackBlock* block, int32_t dialog, int32_t item, int32_t from, int32_t to) {
+  return block && gSDK && gSDK->DeleteChoiceRange(dialog, item, from, to);
+}

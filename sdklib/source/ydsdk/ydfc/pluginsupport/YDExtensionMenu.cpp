@@ -134,7 +134,7 @@ int32_t YDMenu_EventSink::Event(MenuMessage* message) {
   switch (message->fAction) {
     case kMenuRun:
       fChunkInfo = dynamic_cast<MenuChunkInfo*>(message);
-      DoInterface();
+      OnRun();
       answer = fResult;
       break;
     case kMenuEvent4:
@@ -143,7 +143,7 @@ int32_t YDMenu_EventSink::Event(MenuMessage* message) {
       break;
     case kMenuIsEnabled: {
       fChunkInfo = dynamic_cast<MenuChunkInfo*>(message);
-      bool enabled = IsItemEnabled();
+      bool enabled = IsEnabled();
       answer = fResult != 0 ? fResult : (enabled ? kMenuItemEnabled : kMenuItemDisabled);
       break;
     }

@@ -1,0 +1,193 @@
+// The viewport's own state and the operations the data tag reaches under
+// their slots answer as the host's viewports, styles, dialogs and tools do.
+#include <cstring>
+
+#include "Fixture.h"
+#include "IIFCSupport.h"
+#include "ISDK.h"
+#include "IScriptEngines.h"
+#include "HostServices.h"
+#include "TaggedValueRecord.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+namespace Op = YDFC::SDKOps;
+
+class DataTagRowsTest : public CatalogueTest {
+ protected:
+  KDObjectHandle Sheet() { return ydhost::Document::HandleOf(doc().NewLayer(u"Sheet 1", 2).id); }
+  KDObjectHandle NewViewport() { return Wide<Op::CreateViewport>(host)(Sheet()); }
+};
+
+TEST_F(DataTagRowsTest, EveryViewportRowSitsAtItsSlot) {
+  struct Row {
+    const char* name;
+    int slot, expected;
+  };
+  const Row rows[] = {
+      {Op::GetViewportGroupOfKind::opName, Op::GetViewportGroupOfKind::wideSlot, 754},
+      {Op::SetViewportLayerState::opName, Op::SetViewportLayerState::wideSlot, 800},
+      {Op::ClearViewportMark::opName, Op::ClearViewportMark::wideSlot, 698},
+      {Op::SetViewportMark::opName, Op::SetViewportMark::wideSlot, 799},
+      {Op::HasViewportMark::opName, Op::HasViewportMark::wideSlot, 804},
+      {Op::MarkViewportForRedraw::opName, Op::MarkViewportForRedraw::wideSlot, 763},
+      {Op::GetViewportListCount::opName, Op::GetViewportListCount::wideSlot, 803},
+      {Op::GetViewportList0Entry::opName, Op::GetViewportList0Entry::wideSlot, 1583},
+      {Op::HasViewportList0Entry::opName, Op::HasViewportList0Entry::wideSlot, 1588},
+      {Op::GetViewportList1Entry::opName, Op::GetViewportList1Entry::wideSlot, 1589},
+      {Op::GetViewportList2Entry::opName, Op::GetViewportList2Entry::wideSlot, 1595},
+      {Op::GetViewportList3Entry::opName, Op::GetViewportList3Entry::wideSlot, 1601},
+      {Op::HasViewportList3Entry::opName, Op::HasViewportList3Entry::wideSlot, 1606},
+      {Op::GetViewportList4Entry::opName, Op::GetViewportList4Entry::wideSlot, 1607},
+      {Op::ReadViewportList4Entry::opName, Op::ReadViewportList4Entry::wideSlot, 1610},
+      {Op::MoveViewportList4Entry::opName, Op::MoveViewportList4Entry::wideSlot, 1612},
+      {Op::CreateViewport_2::opName, Op::CreateViewport_2::wideSlot, 332},
+      {Op::DrawFeedbackLine3D::opName, Op::DrawFeedbackLine3D::wideSlot, 1156},
+      {Op::GetCursorPoint3D::opName, Op::GetCursorPoint3D::wideSlot, 898},
+      {Op::GetPluginStyleKind::opName, Op::GetPluginStyleKind::wideSlot, 1930},
+      {Op::SignalError::opName, Op::SignalError::wideSlot, 1634},
+      {Op::GetChoiceCount_2::opName, Op::GetChoiceCount_2::wideSlot, 429},
+      {Op::SetControlChecked::opName, Op::SetControlChecked::wideSlot, 547},
+      {Op::GetCustomObjectProfileGroup::opName, Op::GetCustomObjectProfileGroup::wideSlot, 737},
+      {Op::SetLayerScale::opName, Op::SetLayerScale::wideSlot, 642},
+      {Op::GetObjectClass::opName, Op::GetObjectClass::wideSlot, 227},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
+}
+
+TEST_F(DataTagRowsTest, AViewportsListsKeepTheirEntriesInOrder) {
+  KDObjectHandle vp = NewViewport();
+  ASSERT_NE(vp, nullptr);
+  // Insert at the end and in front; read, find, replace, remove.
+  EXPECT_TRUE(Wide<Op::InsertViewportList0Entry>(host)(vp, 0, 7));
+  EXPECT_TRUE(Wide<Op::InsertViewportList0Entry>(host)(vp, 1, 9));
+  EXPECT_TRUE(Wide<Op::InsertViewportList0Entry>(host)(vp, 0, 5));
+  EXPECT_FALSE(Wide<Op::InsertViewportList0Entry>(host)(vp, 4, 1)) << "beyond the end";
+  int32_t count = -1;
+  ASSERT_TRUE(Wide<Op::GetViewportListCount>(host)(vp, 0, count));
+  EXPECT_EQ(count, 3);
+  int32_t value = 0;
+  ASSERT_TRUE(Wide<Op::GetViewportList0Entry>(host)(vp, 0, value));
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(Wide<Op::FindViewportList0Entry>(host)(vp, 9), 2);
+  EXPECT_EQ(Wide<Op::FindViewportList0Entry>(host)(vp, 4), -1);
+  EXPECT_TRUE(Wide<Op::SetViewportList0Entry>(host)(vp, 1, 8));
+  EXPECT_FALSE(Wide<Op::SetViewportList0Entry>(host)(vp, 3, 8));
+  EXPECT_TRUE(Wide<Op::HasViewportList0Entry>(host)(vp, 2));
+  EXPECT_FALSE(Wide<Op::HasViewportList0Entry>(host)(vp, 3));
+  EXPECT_FALSE(Wide<Op::HasViewportList0Entry>(host)(vp, -1));
+  EXPECT_TRUE(Wide<Op::RemoveViewportList0Entry>(host)(vp, 0));
+  ASSERT_TRUE(Wide<Op::GetViewportList0Entry>(host)(vp, 0, value));
+  EXPECT_EQ(value, 8);
+  // The lists are separate.
+  ASSERT_TRUE(Wide<Op::GetViewportListCount>(host)(vp, 3, count));
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(Wide<Op::GetViewportListCount>(host)(vp, 5, count));
+
+  // The last list appends through its replace form, reads through an
+  // address and moves an entry.
+  EXPECT_TRUE(Wide<Op::SetViewportList4Entry>(host)(vp, 0, 1));
+  EXPECT_TRUE(Wide<Op::SetViewportList4Entry>(host)(vp, 1, 2));
+  EXPECT_TRUE(Wide<Op::SetViewportList4Entry>(host)(vp, 2, 3));
+  EXPECT_FALSE(Wide<Op::SetViewportList4Entry>(host)(vp, 4, 3));
+  EXPECT_TRUE(Wide<Op::MoveViewportList4Entry>(host)(vp, 0, 2));
+  int32_t read = 0;
+  ASSERT_TRUE(Wide<Op::ReadViewportList4Entry>(host)(vp, 2, &read));
+  EXPECT_EQ(read, 1);
+  EXPECT_FALSE(Wide<Op::ReadViewportList4Entry>(host)(vp, 2, nullptr));
+  EXPECT_TRUE(Wide<Op::RemoveViewportList4Entry>(host)(vp, 0));
+  EXPECT_EQ(Wide<Op::FindViewportList4Entry>(host)(vp, 3), 0);
+
+  // Anything but a viewport is refused.
+  KDObjectHandle locus = JD_CreateLocus(cb, P(0, 0));
+  EXPECT_FALSE(Wide<Op::InsertViewportList0Entry>(host)(locus, 0, 1));
+  EXPECT_FALSE(Wide<Op::GetViewportListCount>(host)(locus, 0, count));
+}
+
+TEST_F(DataTagRowsTest, AViewportsMarksLayersAndGroupsAreItsOwn) {
+  KDObjectHandle vp = NewViewport();
+  ASSERT_NE(vp, nullptr);
+  EXPECT_FALSE(Wide<Op::HasViewportMark>(host)(vp, 4, 1));
+  EXPECT_TRUE(Wide<Op::SetViewportMark>(host)(vp, 4, 1));
+  EXPECT_TRUE(Wide<Op::HasViewportMark>(host)(vp, 4, 1));
+  EXPECT_FALSE(Wide<Op::HasViewportMark>(host)(vp, 4, 2));
+  EXPECT_TRUE(Wide<Op::ClearViewportMark>(host)(vp, 4));
+  EXPECT_FALSE(Wide<Op::ClearViewportMark>(host)(vp, 4));
+  EXPECT_FALSE(Wide<Op::HasViewportMark>(host)(vp, 4, 1));
+
+  // The state written is the state read.
+  KDObjectHandle model = ydhost::Document::HandleOf(doc().NewLayer(u"Model").id);
+  EXPECT_TRUE(Wide<Op::SetViewportLayerState>(host)(vp, model, 2));
+  int16_t state = 0;
+  ASSERT_TRUE(Wide<Op::GetViewportLayerState>(host)(vp, model, state));
+  EXPECT_EQ(state, 2);
+  EXPECT_FALSE(Wide<Op::SetViewportLayerState>(host)(vp, Sheet(), 2)) << "a sheet layer is no model layer";
+
+  KDObjectHandle group = nullptr;
+  ASSERT_TRUE(Wide<Op::GetViewportGroupOfKind>(host)(vp, 2, group));
+  EXPECT_EQ(group, Wide<Op::GetViewportGroup>(host)(vp, 2));
+  EXPECT_EQ(Wide<Op::GetAnnotationViewport>(host)(group), vp);
+  EXPECT_FALSE(Wide<Op::GetViewportGroupOfKind>(host)(vp, 3, group));
+  EXPECT_EQ(group, nullptr);
+
+  EXPECT_TRUE(Wide<Op::MarkViewportForRedraw>(host)(vp, 1, vp));
+  EXPECT_FALSE(Wide<Op::MarkViewportForRedraw>(host)(vp, 1, nullptr));
+}
+
+TEST_F(DataTagRowsTest, AViewportMadeWithAScaleAndTitleCarriesThem) {
+  KDObjectHandle vp = Wide<Op::CreateViewport_2>(host)(Sheet(), 50.0, TXString("Ground floor"));
+  ASSERT_NE(vp, nullptr);
+  TaggedValueRecord r;
+  r.type = kTaggedReal;
+  ASSERT_TRUE(Wide<Op::GetObjectProperty>(host)(vp, 1003, &r));
+  double scale = 0;
+  std::memcpy(&scale, r.value, sizeof scale);
+  EXPECT_EQ(scale, 50.0);
+  TaggedValueRecord t;
+  t.type = kTaggedText;
+  ASSERT_TRUE(Wide<Op::GetObjectProperty>(host)(vp, 1032, &t));
+  TXString title;
+  t.GetText(title);
+  EXPECT_EQ(title, TXString("Ground floor"));
+  // A design layer holds no viewport.
+  KDObjectHandle design = ydhost::Document::HandleOf(doc().NewLayer(u"Design").id);
+  EXPECT_EQ(Wide<Op::CreateViewport_2>(host)(design, 50.0, TXString("x")), nullptr);
+}
+
+TEST_F(DataTagRowsTest, AStylesKindIsTheTypeOfThePluginObjectItHolds) {
+  ydhost::Object& def = doc().NewObject(ydhost::kSymDefNode, 0);
+  const KDObjectHandle style = ydhost::Document::HandleOf(def.id);
+  EXPECT_EQ(Wide<Op::GetPluginStyleKind>(host)(style), 0) << "an empty definition is no plug-in style";
+  EXPECT_EQ(Wide<Op::GetPluginStyleKind>(host)(JD_CreateLocus(cb, P(0, 0))), 0);
+}
+
+TEST_F(DataTagRowsTest, TheIfcSupportGivesBackTheInterfaceItHandedOut) {
+  void* out = nullptr;
+  host.Query(IID_IIFCSupport, &out);
+  auto* ifc = static_cast<IIFCSupport*>(out);
+  ASSERT_NE(ifc, nullptr);
+  void* hidden = nullptr;
+  ASSERT_EQ(ifc->QueryInterface(IID_IIFCSupportHidden, &hidden), 0);
+  auto* handed = static_cast<IYDUnknown*>(hidden);
+  ASSERT_NE(handed, nullptr);
+  const auto held = handed->AddRef();
+  handed->Release();
+  EXPECT_EQ(ifc->ReleaseInterface(IID_IIFCSupportHidden, hidden), 0);
+  EXPECT_EQ(handed->AddRef(), held - 1) << "the reference slot 118 handed out is given back";
+  handed->Release();
+  EXPECT_EQ(ifc->ReleaseInterface(IID_IIFCSupportHidden, nullptr), 0);
+  ifc->Release();
+}
+
+TEST_F(DataTagRowsTest, AScriptVariableSetAsAVariantIsSetAsItsNumber) {
+  void* out = nullptr;
+  host.Query(IID_IYardscriptEngine, &out);
+  auto* engine = static_cast<Yardlow::IYardscriptEngine*>(out);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->SetVariableValue(TXString("IsNotSymbol"), YDVariant(true)), 0);
+  EXPECT_EQ(engine->SetVariableValue(TXString(), YDVariant(true)), 1) << "an unnamed value is refused";
+  engine->Release();
+}
+
+}  // namespace

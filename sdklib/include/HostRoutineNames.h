@@ -1,0 +1,25 @@
+// Numbered host routines under the names the outline, wall and hyperlink
+// code call them by: the same selectors and stubs, so the routine table
+// keeps one stub per number.
+#pragma once
+
+#include "HostRoutines.h"
+
+// Routine 189: a distance converted to whole screen pixels; false when the
+// host offers no routine.
+inline bool JD_WorldToPixels(CallBackBlock* block, double distance, int16_t* pixels) {
+  return JD_Routine189(block, distance, pixels);
+}
+// Routine 218: a rounded rectangle's horizontal and vertical corner
+// diameters.
+inline void JD_GetRoundRectDiameters(CallBackBlock* block, KDObjectHandle h, double* horizontal, double* vertical) {
+  JD_Routine218(block, h, horizontal, vertical);
+}
+// Routine 275: the object the host picks at a point; null when none.
+inline KDObjectHandle JD_PickObjectAt(CallBackBlock* block, const WorldPt& point) {
+  return static_cast<KDObjectHandle>(JD_Routine275(block, const_cast<WorldPt*>(&point)));
+}
+// Routine 362: whether a point lies on an object within a tolerance.
+inline bool JD_PointOnObject(CallBackBlock* block, const WorldPt& point, KDObjectHandle object, double tolerance) {
+  return JD_Routine362(block, const_cast<WorldPt*>(&point), object, tolerance);
+}
