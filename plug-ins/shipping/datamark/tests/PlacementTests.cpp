@@ -4,6 +4,7 @@
 // style replacement check with its remembered answer, updating the tags of
 // a style, and turning a tag along the wall it tags.
 #include <cmath>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "IDatamarkSupport.h"
 #include "IPickService.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
@@ -204,6 +206,52 @@ TEST_F(PlacementTest, AViewportIsMadeOnASheetLayerAndPassesItsOwnStateThrough) {
   EXPECT_FALSE(vp.GetCropObject(crop));
   EXPECT_EQ(crop, nullptr);
   EXPECT_FALSE(YDViewportObj(nullptr).GetClassVisibility(index, visibility));
+
+  // The viewport's own state beside its properties, the viewport first.
+  KDObjectHandle group = nullptr;
+  ASSERT_TRUE(vp.GetGroupOfKind(2, group));
+  EXPECT_EQ(gSDK->GetAnnotationViewport(group), vp.GetHandle());
+  EXPECT_FALSE(vp.GetGroupOfKind(5, group));
+  EXPECT_TRUE(vp.SetMark(3, 7));
+  EXPECT_TRUE(vp.HasMark(3, 7));
+  EXPECT_TRUE(vp.ClearMark(3));
+  EXPECT_FALSE(vp.HasMark(3, 7));
+  EXPECT_TRUE(YDViewportObj::MarkForRedraw(vp.GetHandle(), 1));
+  EXPECT_TRUE(vp.InsertList2Entry(0, 40));
+  EXPECT_TRUE(vp.InsertList2Entry(1, 41));
+  int32_t count = 0, value = 0;
+  ASSERT_TRUE(vp.GetListCount(2, count));
+  EXPECT_EQ(count, 2);
+  ASSERT_TRUE(vp.GetList2Entry(1, value));
+  EXPECT_EQ(value, 41);
+  EXPECT_EQ(vp.FindList2Entry(40), 0);
+  EXPECT_TRUE(vp.SetList4Entry(0, 9));
+  EXPECT_TRUE(vp.SetList4Entry(1, 8));
+  EXPECT_TRUE(YDViewportObj::MoveList4Entry(vp.GetHandle(), 1, 0));
+  ASSERT_TRUE(vp.ReadList4Entry(0, &value));
+  EXPECT_EQ(value, 8);
+  EXPECT_FALSE(vp.HasList2Entry(2));
+
+  // One call answers the pair: 1025 first, then 1024.
+  const double p1024 = 12.5, p1025 = -3.25;
+  TaggedValueRecord r;
+  r.type = kTaggedReal;
+  std::memcpy(r.value, &p1024, sizeof p1024);
+  ASSERT_TRUE(gSDK->SetObjectProperty(vp.GetHandle(), 1024, &r));
+  std::memcpy(r.value, &p1025, sizeof p1025);
+  ASSERT_TRUE(gSDK->SetObjectProperty(vp.GetHandle(), 1025, &r));
+  const size_t asked = host->Log().Count("ISDK::GetObjectProperty");
+  double first = 0, second = 0;
+  vp.GetProperty1024Pair(first, second);
+  EXPECT_EQ(host->Log().Count("ISDK::GetObjectProperty") - asked, 1u);
+  EXPECT_EQ(first, p1025);
+  EXPECT_EQ(second, p1024);
+
+  // A viewport made with a scale and a drawing title carries both.
+  YDViewportObj titled(YDViewportObj::OnSheetLayer{active, 25.0, TXString("Level 2")});
+  ASSERT_TRUE(YDViewportObj::IsViewport(titled.GetHandle()));
+  EXPECT_EQ(titled.GetScale(), 25.0);
+  EXPECT_EQ(Utf8(titled.GetDrawingTitle()), "Level 2");
 }
 
 TEST_F(PlacementTest, AViewRequestTheHostDoesNotCarryOutAnswersNothing) {

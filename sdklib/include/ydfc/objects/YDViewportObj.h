@@ -4,6 +4,7 @@
 // 0.0 or an empty text).
 #pragma once
 
+#include "TXString.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDObject.h"
 
@@ -12,9 +13,12 @@ namespace YDFC::YDObjects {
 class YDViewportObj : public YDObject {
  public:
   explicit YDViewportObj(KDObjectHandle h) : YDObject(h) {}
-  // A new viewport on a sheet layer.
+  // A new viewport on a sheet layer, at a scale (0: the host's) with a
+  // drawing title; the three are passed through to the host.
   struct OnSheetLayer {
     KDObjectHandle layer;
+    double scale = 0;
+    TXString drawingTitle;
   };
   explicit YDViewportObj(OnSheetLayer sheet);
   ~YDViewportObj() override { fHandle = nullptr; }
@@ -67,6 +71,49 @@ class YDViewportObj : public YDObject {
   bool GetCropObject(KDObjectHandle& crop) const;
   // A layer's state in the viewport, the layer given by its host index.
   bool GetLayerState(int32_t layerIndex, int16_t& state) const;
+  bool SetLayerState(int32_t layerIndex, int16_t state) const;
+  // The viewport's group of a kind (2: its annotations); true only when
+  // the host answers one.
+  bool GetGroupOfKind(int16_t kind, KDObjectHandle& group) const;
+  // Keyed marks the host keeps for the viewport.
+  bool ClearMark(int32_t key) const;
+  bool SetMark(int32_t key, int32_t mark) const;
+  bool HasMark(int32_t key, int32_t mark) const;
+  // Asks the host to redraw a viewport (the handle is passed twice).
+  static bool MarkForRedraw(KDObjectHandle viewport, int16_t kind);
+  // The five lists of 32-bit entries the host keeps for the viewport
+  // (0-based indexes), and how many entries one of them holds.
+  bool GetListCount(int32_t list, int32_t& count) const;
+  bool GetList0Entry(int32_t index, int32_t& value) const;
+  int32_t FindList0Entry(int32_t value) const;
+  bool RemoveList0Entry(int32_t index) const;
+  bool SetList0Entry(int32_t index, int32_t value) const;
+  bool InsertList0Entry(int32_t index, int32_t value) const;
+  bool HasList0Entry(int32_t index) const;
+  bool GetList1Entry(int32_t index, int32_t& value) const;
+  int32_t FindList1Entry(int32_t value) const;
+  bool RemoveList1Entry(int32_t index) const;
+  bool SetList1Entry(int32_t index, int32_t value) const;
+  bool InsertList1Entry(int32_t index, int32_t value) const;
+  bool HasList1Entry(int32_t index) const;
+  bool GetList2Entry(int32_t index, int32_t& value) const;
+  int32_t FindList2Entry(int32_t value) const;
+  bool RemoveList2Entry(int32_t index) const;
+  bool SetList2Entry(int32_t index, int32_t value) const;
+  bool InsertList2Entry(int32_t index, int32_t value) const;
+  bool HasList2Entry(int32_t index) const;
+  bool GetList3Entry(int32_t index, int32_t& value) const;
+  int32_t FindList3Entry(int32_t value) const;
+  bool RemoveList3Entry(int32_t index) const;
+  bool SetList3Entry(int32_t index, int32_t value) const;
+  bool InsertList3Entry(int32_t index, int32_t value) const;
+  bool HasList3Entry(int32_t index) const;
+  bool GetList4Entry(int32_t index, int32_t& value) const;
+  int32_t FindList4Entry(int32_t value) const;
+  bool SetList4Entry(int32_t index, int32_t value) const;
+  bool ReadList4Entry(int32_t index, int32_t* value) const;
+  bool RemoveList4Entry(int32_t index) const;
+  static bool MoveList4Entry(KDObjectHandle viewport, int32_t from, int32_t to);
 };
 
 }  // namespace YDFC::YDObjects

@@ -1,5 +1,7 @@
 #include "ydfc/objects/YDViewportObj.h"
 
+#include <array>
+
 #include "TXString.h"
 #include "ObjectsHost.h"
 
@@ -44,7 +46,7 @@ TXString GetTextProperty(KDObjectHandle h, int16_t property) {
   TaggedValueRecord r;
   r.type = kTaggedText;
   TXString text;
-  if (h && YD_SDK(false, GetObjectProperty(h, property, &r))) r.GetText(text);
+  if (h && YD_SDK(false, GetObjectProperty(h, property, &r)) && r.type == kTaggedText) r.GetText(text);
   return text;
 }
 void SetTextProperty(KDObjectHandle h, int16_t property, const TXString& text) {
@@ -59,7 +61,7 @@ void SetTextProperty(KDObjectHandle h, int16_t property, const TXString& text) {
 bool YDViewportObj::IsViewport(KDObjectHandle h) { return h && TypeOf(h) == kViewportType; }
 
 YDViewportObj::YDViewportObj(OnSheetLayer sheet)
-    : YDObject(YD_SDK(KDObjectHandle(nullptr), CreateViewport(sheet.layer))) {}
+    : YDObject(YD_SDK(KDObjectHandle(nullptr), CreateViewport(sheet.layer, sheet.scale, sheet.drawingTitle))) {}
 
 bool YDViewportObj::GetClassVisibility(int32_t classIndex, int& visibility) const {
   int16_t v = 0;
@@ -77,6 +79,64 @@ bool YDViewportObj::GetCropObject(KDObjectHandle& crop) const {
 bool YDViewportObj::GetLayerState(int32_t layerIndex, int16_t& state) const {
   KDObjectHandle layer = YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(layerIndex));
   return YD_SDK(false, GetViewportLayerState(fHandle, layer, state));
+}
+bool YDViewportObj::SetLayerState(int32_t layerIndex, int16_t state) const {
+  KDObjectHandle layer = YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(layerIndex));
+  return YD_SDK(false, SetViewportLayerState(fHandle, layer, state));
+}
+bool YDViewportObj::GetGroupOfKind(int16_t kind, KDObjectHandle& group) const {
+  group = nullptr;
+  return YD_SDK(false, GetViewportGroupOfKind(fHandle, kind, group)) && group != nullptr;
+}
+bool YDViewportObj::ClearMark(int32_t key) const { return YD_SDK(false, ClearViewportMark(fHandle, key)); }
+bool YDViewportObj::SetMark(int32_t key, int32_t mark) const {
+  return YD_SDK(false, SetViewportMark(fHandle, key, mark));
+}
+bool YDViewportObj::HasMark(int32_t key, int32_t mark) const {
+  return YD_SDK(false, HasViewportMark(fHandle, key, mark));
+}
+bool YDViewportObj::MarkForRedraw(KDObjectHandle viewport, int16_t kind) {
+  return YD_SDK(false, MarkViewportForRedraw(viewport, kind, viewport));
+}
+bool YDViewportObj::GetListCount(int32_t list, int32_t& count) const {
+  return YD_SDK(false, GetViewportListCount(fHandle, list, count));
+}
+#define YD_VIEWPORT_LIST(n)                                                                          \
+  bool YDViewportObj::GetList##n##Entry(int32_t index, int32_t& value) const {                       \
+    return YD_SDK(false, GetViewportList##n##Entry(fHandle, index, value));                          \
+  }                                                                                                   \
+  int32_t YDViewportObj::FindList##n##Entry(int32_t value) const {                                   \
+    return YD_SDK(int32_t(-1), FindViewportList##n##Entry(fHandle, value));                          \
+  }                                                                                                   \
+  bool YDViewportObj::RemoveList##n##Entry(int32_t index) const {                                    \
+    return YD_SDK(false, RemoveViewportList##n##Entry(fHandle, index));                              \
+  }                                                                                                   \
+  bool YDViewportObj::SetList##n##Entry(int32_t index, int32_t value) const {                        \
+    return YD_SDK(false, SetViewportList##n##Entry(fHandle, index, value));                          \
+  }
+YD_VIEWPORT_LIST(0)
+YD_VIEWPORT_LIST(1)
+YD_VIEWPORT_LIST(2)
+YD_VIEWPORT_LIST(3)
+YD_VIEWPORT_LIST(4)
+#undef YD_VIEWPORT_LIST
+#define YD_VIEWPORT_LIST(n)                                                                          \
+  bool YDViewportObj::InsertList##n##Entry(int32_t index, int32_t value) const {                     \
+    return YD_SDK(false, InsertViewportList##n##Entry(fHandle, index, value));                       \
+  }                                                                                                   \
+  bool YDViewportObj::HasList##n##Entry(int32_t index) const {                                       \
+    return YD_SDK(false, HasViewportList##n##Entry(fHandle, index));                                 \
+  }
+YD_VIEWPORT_LIST(0)
+YD_VIEWPORT_LIST(1)
+YD_VIEWPORT_LIST(2)
+YD_VIEWPORT_LIST(3)
+#undef YD_VIEWPORT_LIST
+bool YDViewportObj::ReadList4Entry(int32_t index, int32_t* value) const {
+  return YD_SDK(false, ReadViewportList4Entry(fHandle, index, value));
+}
+bool YDViewportObj::MoveList4Entry(KDObjectHandle viewport, int32_t from, int32_t to) {
+  return YD_SDK(false, MoveViewportList4Entry(viewport, from, to));
 }
 
 #define YD_VIEWPORT_SHORT(n)                                                                        \
@@ -118,9 +178,13 @@ int32_t YDViewportObj::GetProperty1020() const { return Get<int32_t>(fHandle, 10
 int32_t YDViewportObj::GetProperty1021() const { return Get<int32_t>(fHandle, 1021, kTaggedLong); }
 int32_t YDViewportObj::GetProperty1022() const { return Get<int32_t>(fHandle, 1022, kTaggedLong); }
 int32_t YDViewportObj::GetProperty1023() const { return Get<int32_t>(fHandle, 1023, kTaggedLong); }
+// The host answers the pair to one call asked as a point: the value area
+// holds 1025, then 1024.
 void YDViewportObj::GetProperty1024Pair(double& p1025, double& p1024) const {
-  p1025 = Get<double>(fHandle, 1025, kTaggedReal);
-  p1024 = Get<double>(fHandle, 1024, kTaggedReal);
+  std::array<double, 2> pair{0, 0};
+  Read(fHandle, 1024, kTaggedPoint, pair);
+  p1025 = pair[0];
+  p1024 = pair[1];
 }
 double YDViewportObj::GetProperty1026() const { return Get<double>(fHandle, 1026, kTaggedReal); }
 bool YDViewportObj::GetProperty1034() const { return GetBool(fHandle, 1034); }
