@@ -35,6 +35,10 @@ class YDSymbolDefObj : public YDGroupObj {
   bool Routine355() const;
   static KDObjectHandle Routine273();
   static bool IsSymbolDefObject(KDObjectHandle h);
+  // The plug-in kind of a style definition (the type of the plug-in object
+  // it holds); 0 when the definition is no plug-in style.
+  int32_t GetPluginStyleKind() const;
+  bool IsPluginStyle() const { return GetPluginStyleKind() > 0; }
   // Whether a symbol definition of that name is in the document (the
   // by-name IsSymbolObject of the definition wrapper to some callers).
   static bool IsSymbolDefName(const TXString& name);

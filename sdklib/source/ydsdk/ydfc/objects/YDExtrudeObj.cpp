@@ -59,6 +59,9 @@ int16_t YDSymbolDefObj::Routine312() const { return JD_Routine312(gHostCallBack,
 bool YDSymbolDefObj::Routine355() const { return JD_Routine355(gHostCallBack, fHandle); }
 KDObjectHandle YDSymbolDefObj::Routine273() { return JD_Routine273(gHostCallBack); }
 bool YDSymbolDefObj::IsSymbolDefObject(KDObjectHandle h) { return TypeOf(h) == kTypeSymbolDef; }
+int32_t YDSymbolDefObj::GetPluginStyleKind() const {
+  return fHandle ? YD_SDK(int32_t(0), GetPluginStyleKind(fHandle)) : 0;
+}
 bool YDSymbolDefObj::IsSymbolDefName(const TXString& name) {
   return TypeOf(JD_GetNamedObject(gHostCallBack, name)) == kTypeSymbolDef;
 }

@@ -38,9 +38,7 @@ const char* const kHiddenParameters[] = {
 
 bool IsDatamarkStyle(KDObjectHandle definition) {
   if (!definition || !YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(definition)) return false;
-  YDStyleSupport style;
-  if (!style.LoadFromStyle(definition)) return false;
-  return YDParametricObj::HasObjectProperty1165(style.GetStyleObject(), Data::kDatamarkTypeID);
+  return YDFC::YDObjects::YDSymbolDefObj(definition).GetPluginStyleKind() == Data::kDatamarkTypeID;
 }
 
 void CopyByStyleValuesToDefaults(KDObjectHandle source, KDObjectHandle style) {
