@@ -140,8 +140,10 @@ TEST_F(DataParamsTest, TheEntryDeletesOnlyAnObjectOfTheClassItsIdentifierNames) 
   // The service is still whole: its own identifier deletes it.
   service->AddRef();
   service->Release();
+  // The object is deleted; the host's slot is left as it was handed in.
+  IYDUnknown* const handed = service;
   EXPECT_EQ(Entry(module, -5, IID_IDatamarkSupport, service), 0);
-  EXPECT_EQ(service, nullptr);
+  EXPECT_EQ(service, handed);
 }
 
 TEST_F(DataParamsTest, ReadsRecordFieldsFromEachObject) {

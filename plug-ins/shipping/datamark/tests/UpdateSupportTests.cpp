@@ -247,6 +247,28 @@ TEST_F(UpdateSupportTest, AScaleRatioWithAZeroDivisorLeavesTheTextsAlone) {
   ydhost::RemoveUpdateSupport(*host, &support);
 }
 
+// A reshape or regeneration of the tag is no layout entry: the dialog's
+// markers stay and no later notice starts the edit cycle.
+TEST_F(UpdateSupportTest, OnlyAnEnteredLayoutStartsTheLayoutEdit) {
+  KDObjectHandle tag = TagWithName();
+  Datamark::Interfaces::CDatamarkUpdateSupport support;
+  ASSERT_EQ(ydhost::InstallUpdateSupport(*host, module, &support), 0);
+  CountSelectionRequests();
+  Mark(tag, kLayoutFromDialog);
+  ChangeContext context(tag, support.GetTagType());
+  for (const int32_t detail : {0, 1, 2}) {
+    support.OnObjectChange(&context, Yardlow::Extension::ObjUpdateChange(Yardlow::Extension::kObjChangeReshaped, &detail));
+    EXPECT_TRUE(HasMark(tag, kLayoutFromDialog)) << detail;
+  }
+  Session("notify AFTE");
+  Deliver();
+  EXPECT_EQ(selectionRequests, 0);
+  const int32_t entered = Datamark::Interfaces::kLayoutEnteredDetail;
+  support.OnObjectChange(&context, Yardlow::Extension::ObjUpdateChange(Yardlow::Extension::kObjChangeReshaped, &entered));
+  EXPECT_FALSE(HasMark(tag, kLayoutFromDialog));
+  ydhost::RemoveUpdateSupport(*host, &support);
+}
+
 TEST_F(UpdateSupportTest, ALayoutEditFromTheDialogAsksForTheSelectionOnTheFirstReturnAndReopensOnTheSecond) {
   KDObjectHandle tag = TagWithName();
   CountSelectionRequests();

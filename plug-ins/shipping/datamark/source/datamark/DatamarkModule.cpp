@@ -105,19 +105,17 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       int result = 0;
       for (const auto& row : kClasses) {
         if (*row.classID != iid) continue;
-        if (inOut && row.destroy(inOut))
-          inOut = nullptr;
-        else
-          result = kYDEntryFailed;
+        if (!inOut || !row.destroy(inOut)) result = kYDEntryFailed;
       }
       return result;
     }
     case kYDActionShutDown:
-      // The entry does nothing more at shut-down than the per-call set-up,
-      // but the parameter catalogue is filled once per module life, and that
-      // life ends here: the library can stay mapped after it is unloaded
-      // (and be loaded again for another host), and its catalogue must not
-      // outlive the module it was filled for.
+      // Past the per-call set-up, shut-down also empties the parameter
+      // catalogue: it is filled once, while it is empty, and the library can
+      // stay mapped after the host unloads it and be loaded again for another
+      // document's host, which would then be answered the types and
+      // parameters of the first one (types it does not have, and none of its
+      // own).
       Datamark::Utilities::ClearParameterCatalogue();
       return 0;
     default:

@@ -58,7 +58,7 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
   const YDTransformMatrix before = MatrixOf(tag);
   IDatamarkSupport* support = Support();
   if (support) support->BeginMultipleMove();
-  JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
+  gSDK->MoveObject3D(tag, by.x, by.y, by.z);
   if (support) support->EndMultipleMove();
   if (untagged) Utilities::RemapLeaderEnd(tag, before, MatrixOf(tag));
 }
@@ -108,7 +108,7 @@ bool BezierControl(const YDPoint2D& g, const YDPoint2D& q, double& factor, doubl
 // host variable 400 (2D) on a plan-view layer, else 401 (3D).
 void SetSnapReference(const YDPoint3D& p) {
   if (!gSDK) return;
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle layer = gSDK->GetActiveLayer();
   if (layer && gSDK->GetLayerProjection(layer) == 6) {
     WorldPt flat;
     flat.x = p.x;
@@ -622,8 +622,9 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
     if (!Data::IsDatamark(tag)) return true;
     bool enterGroup = false;
     int result = 0;
+    TakeDataEdited();
     EditDatamark(tag, true, true, true, true, &enterGroup, &result);
-    fChanged = result == 1;
+    fChanged = TakeDataEdited();
     return enterGroup;
   }
   bool HasGroupChanged() override { return std::exchange(fChanged, false); }

@@ -1,4 +1,6 @@
 #include "datamark/extensions/ExtObjDatamark.h"
+
+#include <utility>
 #include "datamark/utilities/ProfileGroupChecker.h"
 
 #include "datamark/ui/DlgDatamarkSettings.h"
@@ -95,9 +97,12 @@ bool HasEditableData(KDObjectHandle tag) {
 
 bool EditDatamarkData(KDObjectHandle tag) {
   // The dialog opens for a tag that shows a field, editable or not (its
-  // rows then show disabled). The edit flow's own rule asks for editable
-  // data here; the edit-tag-data dialog's opening rule, which is where that
-  // dialog's opening is settled, asks for a shown field, and that holds.
+  // rows then show disabled). Two rules meet here: the tag edit flow's rule
+  // (EditDatamarkData asks the profile-group checker for editable data) and
+  // the edit-tag-data dialog's opening rule (CDlgEditTagData opens when the
+  // tag shows a field, HasShownField). They contradict for a tag whose
+  // fields are all read-only; the dialog's rule holds, because it is the
+  // rule that specifies when that dialog opens.
   if (!Utilities::CProfileGroupChecker(tag).HasShownField()) {
     gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
                     TXString(), TXString(), TXString());
@@ -116,27 +121,25 @@ constexpr uint32_t kKeepViewMark = 0x75766474;  // 'uvdt'
 int16_t SavedEditChoice() {
   TXString text;
   if (!gSDK->GetSavedSetting(TXString("DatamarkDB"), TXString("EditDialog"), text)) return 0;
-  int32_t value = 0;
-  bool digits = false, negative = false;
-  size_t i = 0;
-  if (i < text.GetLength() && text.GetAt(i) == u'-') negative = true, ++i;
-  for (; i < text.GetLength() && text.GetAt(i) >= u'0' && text.GetAt(i) <= u'9' && value < 100000; ++i)
-    value = value * 10 + (text.GetAt(i) - u'0'), digits = true;
-  return digits ? int16_t(negative ? -value : value) : 0;
+  return int16_t(text.atoi());
 }
+
+// Set by a confirmed data edit, taken by the caller that asks.
+bool gDataEdited = false;
 
 bool EditData(KDObjectHandle tag, bool insideUndo, bool resetAfter) {
   if (!insideUndo) {
-    JD_EndPreviousUndoEvent(gHostCallBack);
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->EndPreviousUndoEvent();
+    gSDK->BeginUndoEvent(21);
   }
   gSDK->RecordObjectBeforeChange(tag);
   if (!EditDatamarkData(tag)) {
-    if (!insideUndo) JD_UndoAndDiscardEvent(gHostCallBack);
+    if (!insideUndo) gSDK->UndoAndDiscardEvent();
     return false;
   }
   if (resetAfter) YDFC::YDObjects::YDObject::ResetObject(tag);
-  if (!insideUndo) JD_EndUndoEvent(gHostCallBack);
+  if (!insideUndo) gSDK->EndUndoEvent();
+  gDataEdited = true;
   return true;
 }
 
@@ -158,7 +161,7 @@ bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, in
                   TXString(TXModuleStringResource(Data::kObjectStrings, "CannotEditLayoutAdvice", 1)), false,
                   TXString("EditDatamarkAlerts"), TXString("DatamarkEditStyleLayout"), TXString());
   KDObjectHandle styleTag = gSDK->GetFirstMemberObject(style);
-  KDObjectHandle group = styleTag ? JD_GetCustomObjectProfileGroup(gHostCallBack, styleTag) : nullptr;
+  KDObjectHandle group = styleTag ? gSDK->GetCustomObjectProfileGroup(styleTag) : nullptr;
   Utilities::RemoveProfileGroupMarker(group);
   bool keepView = false;
   if (styleTag && gSDK->GetHostVariable(kKeepViewVariable, &keepView) && keepView) {
@@ -183,11 +186,7 @@ bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, in
 bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
                   bool* outEnterGroup, int* outResult) {
   if (outResult) *outResult = 0;
-  auto editData = [&]() {
-    const bool edited = EditData(tag, insideUndo, resetAfter);
-    if (edited && outResult) *outResult = 1;
-    return edited;
-  };
+  auto editData = [&]() { return EditData(tag, insideUndo, resetAfter); };
   const int16_t choice = SavedEditChoice();
   UI::CDlgChooseComponent dialog(choice);
   if (choice == 0 || forceChoose) {
@@ -206,8 +205,10 @@ bool EditDatamark(KDObjectHandle tag, bool askAgain) {
   return EditDatamark(tag, askAgain, false, true, false, nullptr, nullptr);
 }
 
+bool TakeDataEdited() { return std::exchange(gDataEdited, false); }
+
 void EditTagLayout(KDObjectHandle tag) {
-  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(tag);
   Utilities::RemoveProfileGroupMarker(profile);
   if (profile) gSDK->EnterGroup(profile);
   gSDK->DeselectAllObjects();
@@ -234,20 +235,20 @@ void CObjDatamark_EventSink::OnContextMenu46(ObjectContextMenuEvent* message) {
   const int32_t command = it == fCommands.end() ? 0 : it->second;
   KDObjectHandle tag = GetCurrentObject();
   if (command == 1) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->BeginUndoEvent(21);
     EditTagLayout(tag);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     return;
   }
   // Editing the data: a cancelled dialog leaves no trace.
-  JD_EndUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->EndUndoEvent();
+  gSDK->BeginUndoEvent(21);
   if (!EditDatamarkData(tag)) {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
     return;
   }
   YDFC::YDObjects::YDObject::ResetObject(tag);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 // Mirroring (the command carries the host's transform matrix): a tag with a

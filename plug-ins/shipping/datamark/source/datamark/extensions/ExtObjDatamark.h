@@ -85,11 +85,13 @@ bool HasEditableData(KDObjectHandle tag);
 // Editing a tag: its data or its layout, as the remembered choice says or
 // the user chooses (always when forceChoose). The data are edited inside an
 // undo event of their own unless the caller holds one; a cancelled dialog
-// reverts it. outResult: 1 when data were edited and confirmed, 2 when the
-// tag's own layout is (or is to be) opened.
+// reverts it. outResult: 2 when the tag's own layout is (or is to be)
+// opened, 0 otherwise.
 bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
                   bool* outEnterGroup, int* outResult);
 bool EditDatamark(KDObjectHandle tag, bool askAgain);
+// Whether data were edited and confirmed since the last call.
+bool TakeDataEdited();
 // The settings dialog of a tag in a mode ("DatamarkStyle", "DatamarkSettings").
 bool EditDatamarkSettings(KDObjectHandle tag, const TXString& mode);
 // Enters the tag's profile group for editing (the layout).

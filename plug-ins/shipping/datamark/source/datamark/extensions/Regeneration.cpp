@@ -252,13 +252,13 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
 // when the style sets it, else an empty layout made once (one locus marked
 // 'tldc').
 KDObjectHandle LayoutOf(KDObjectHandle tag) {
-  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(tag);
   if (profile) return profile;
   // The style's layout, copied as a style update copies it (nothing when
   // the style leaves the layout to its tags).
   if (KDObjectHandle style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle())
     if (Utilities::CProfileGroupUpdater(style, tag, true, false, false).Update())
-      if ((profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag))) return profile;
+      if ((profile = gSDK->GetCustomObjectProfileGroup(tag))) return profile;
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   KDObjectHandle locus = JD_CreateLocus(gHostCallBack, Pt(0, 0));
   if (!group || !locus) return nullptr;
@@ -266,8 +266,8 @@ KDObjectHandle LayoutOf(KDObjectHandle tag) {
   gSDK->PrepareTaggedData(locus, kEmptyLayoutTag, 1, 0, 1);
   gSDK->SetTaggedDataValue(locus, kEmptyLayoutTag, 1, 0, 0, &mark);
   gSDK->AddObjectToContainer(locus, group);
-  JD_SetCustomObjectProfileGroup(gHostCallBack, tag, group);
-  return JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  gSDK->SetCustomObjectProfileGroup(tag, group);
+  return gSDK->GetCustomObjectProfileGroup(tag);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ struct Box {
   WorldCube cube{-kNotSetReal, -kNotSetReal, -kNotSetReal, kNotSetReal, kNotSetReal, kNotSetReal};
   bool valid = false;
   explicit Box(KDObjectHandle h) {
-    JD_GetObjectCube(gHostCallBack, h, &cube);
+    gSDK->GetObjectCube(h, cube);
     valid = cube.maxX >= cube.minX && cube.maxY >= cube.minY && cube.maxZ >= cube.minZ;
   }
   double Extent(int axis) const {
@@ -269,11 +269,11 @@ double SurfaceArea(KDObjectHandle h, bool&) {
 double PathArea(KDObjectHandle path) {
   if (!path) return 0;
   if (TypeOf(path) == kRectangleType || JD_GetPolyClosed(gHostCallBack, path)) return gSDK->GetObjectArea(path);
-  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, path);
+  KDObjectHandle copy = gSDK->DuplicateObject(path);
   if (!copy) return 0;
   JD_SetPolyClosed(gHostCallBack, copy, true);
   const double area = gSDK->GetObjectArea(copy);
-  JD_DeleteObject(gHostCallBack, copy, false);
+  gSDK->DeleteObject(copy, false);
   return area;
 }
 
@@ -284,7 +284,7 @@ double WallFootprintMeasure(KDObjectHandle wall) {
   KDObjectHandle in = wall, footprint = nullptr;
   if (!gSDK->HostRequest(4128, &in, &footprint) || !footprint) return 0;
   const double v = (gSDK->*Measure)(footprint);
-  JD_DeleteObject(gHostCallBack, footprint, false);
+  gSDK->DeleteObject(footprint, false);
   return v;
 }
 
@@ -347,7 +347,7 @@ double InsertionPoint(KDObjectHandle h, bool&) {
   double v;
   if (type == kParametricType || type == kSymbolType) {
     TransformMatrix m;
-    JD_GetObjectMatrix(gHostCallBack, h, &m);
+    gSDK->GetObjectMatrix(h, m);
     v = m.mat[3][Axis];
   } else if (IsWall(h) && Axis < 2) {
     YDFC::Math::YDPoint2D start = YDFC::YDObjects::YDWallObj(h).GetStartPoint();

@@ -146,9 +146,13 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
     }
   }
   // The members are walked for an object that answers the data tag
-  // provider, and for a group: the formula evaluator's rule that a record
-  // field of a group gives one line per member is what specifies groups,
-  // and groups answer no provider.
+  // provider, and for a group. Two rules meet here and contradict for a
+  // group: the record field resolver's own rule walks members only of an
+  // object that answers the provider (groups answer none), while the
+  // formula evaluator's group rule (CFormulaParser: a record field of a
+  // group is resolved once per member, one line per member) asks for the
+  // group's members. The evaluator's rule holds: it is the rule that
+  // specifies how a group's fields are read.
   constexpr int16_t kGroupObjectType = 11;
   if (fForEvaluator && object && !record &&
       (YDFC::YDObjects::YDObject(object).GetType() == kGroupObjectType || Utilities::HasDatamarkProvider(object))) {

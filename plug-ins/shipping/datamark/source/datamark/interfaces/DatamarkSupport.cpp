@@ -35,7 +35,7 @@ bool Near(const WorldPt3& v) { return std::fabs(v.x) <= 1e-7 && std::fabs(v.y) <
 // The move is announced to the host's undo, then made.
 void MoveNow(KDObjectHandle tag, const WorldPt3& by) {
   gSDK->RecordObjectOffset(tag, by.x, by.y, by.z);
-  JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
+  gSDK->MoveObject3D(tag, by.x, by.y, by.z);
 }
 
 // The host's modifier keys: a bit other than bit 0 of the low byte held.
@@ -115,7 +115,7 @@ void CDatamarkSupport::UpdateTagForObjectChange(KDObjectHandle tag, bool isMove,
   if (fEnding) {
     gSDK->RecordObjectOffset(tag, by.x, by.y, by.z);
     d.SetParamBool("__Was Moved", true);
-    JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
+    gSDK->MoveObject3D(tag, by.x, by.y, by.z);
   } else if (!d.GetParamBool("__Is For Moving")) {
     d.SetParamBool("__Is For Moving", true);
     d.SetParamReal("__MoveOffsetX", by.x);
@@ -169,7 +169,7 @@ void CDatamarkSupport::EndMultipleMove() {
   fEnding = true;
   if (fMoved) {
     Walk walk;
-    JD_ForEachObject(gHostCallBack, kTraverseEverything, &CollectTag, &walk);
+    gSDK->ForEachObjectFn(kTraverseEverything, [&walk](KDObjectHandle h) { CollectTag(h, nullptr, &walk); });
     for (KDObjectHandle tag : walk.tags) {
       CObjDatamark d(tag);
       if (d.GetParamBool("__Is For Moving") && !d.GetParamBool("__Was Moved")) {
@@ -201,7 +201,7 @@ bool CDatamarkSupport::GetTagTexts(KDObjectHandle tag, std::vector<Yardlow::Exte
   out.clear();
   // The layout group, else the host's second choice; without either the
   // tag shows no texts.
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(tag);
   if (!group) group = gSDK->GetTagLayoutGroup(tag);
   if (!group) return true;
   std::vector<KDObjectHandle> texts;
@@ -265,15 +265,10 @@ void CDatamarkTextLinkSupport::SetTextLinked(KDObjectHandle text, bool linked) {
 }
 
 bool CDatamarkTextLinkSupport::IsInDatamark(KDObjectHandle object) {
-  // Up from the object's container to the first plug-in object: a layout
-  // group belongs to its object through the auxiliary list, not as a member.
-  // The walk is bounded: a damaged document must not hold the host here.
-  KDObjectHandle p = object ? gSDK->GetParentObject(object) : nullptr;
-  for (int depth = 0; p && depth < 1000; ++depth) {
+  // Up from the object's container to the first plug-in object (the parent
+  // of a layout group is the object whose layout it is).
+  for (KDObjectHandle p = object ? gSDK->GetParentObject(object) : nullptr; p; p = gSDK->GetParentObject(p))
     if (gSDK->GetObjectType(p) == Data::kParametricType) return Data::IsDatamark(p);
-    KDObjectHandle up = gSDK->GetParentObject(p);
-    p = up ? up : JD_GetGroupOwnerObject(gHostCallBack, p);
-  }
   return false;
 }
 
@@ -297,7 +292,7 @@ void WriteField(KDObjectHandle text, const UI::TagFieldDefinition& field) {
   gSDK->RecordObjectBeforeChange(text);
   // All of the text's characters become the field's text, then the link
   // takes the rest of the field.
-  const int32_t length = JD_GetTextLength(gHostCallBack, text);
+  const int32_t length = gSDK->GetTextLength(text);
   if (length > 0) gSDK->DeleteTextChars(text, 0, length);
   const std::u16string chars(field.label.GetData());
   if (!chars.empty()) gSDK->SetTextChars(text, 0, chars.data(), int32_t(chars.size()));
@@ -327,7 +322,7 @@ void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
     take(first);
   } else {
     for (KDObjectHandle m = first; m; m = gSDK->GetNextObject(m))
-      if (JD_IsObjectSelected(gHostCallBack, m)) take(m);
+      if (gSDK->IsObjectSelected(m)) take(m);
   }
   if (texts.empty()) return;
   if (texts.size() == 1) {

@@ -171,7 +171,7 @@ void CDatamarkUpdateSupport::OnLayoutEntered(KDObjectHandle tag) {
   // case, but the checker knows no such case; the field-reference scan is
   // where it is settled which references cannot stand together and how they
   // are shown, so that scan decides here.
-  if (KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag)) {
+  if (KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(tag)) {
     Utilities::CFieldReferences refs;
     Utilities::CollectReferencesInGroup(refs, group, false);
     if (Utilities::HasIncompatibleReferences(refs))
@@ -197,11 +197,17 @@ void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, c
       // A ratio with a zero divisor is no ratio: its quotient is infinite or
       // not a number, and the texts scaled by it would lose their sizes.
       if (!scale || scale->flag || scale->b == 0) break;
-      if (KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag))
+      if (KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(tag))
         ScaleGroupTexts(group, scale->a / scale->b);
       break;
     }
     case kObjChangeReshaped:
+      // The host sends this kind for every reshape and regeneration of the
+      // tag too, its detail telling which; only the detail of an entered
+      // layout starts the layout edit. Taking every one as the layout entry
+      // would start the edit cycle (and the settings dialog after it) on a
+      // plain regeneration, and the entry's own regeneration of the tag
+      // would enter it again without end.
       if (change.data && *static_cast<const int32_t*>(change.data) == kLayoutEnteredDetail) OnLayoutEntered(tag);
       break;
     case kObjChangeCreated:
@@ -230,9 +236,11 @@ void CDatamarkUpdateSupport::Forget() {
 void CDatamarkUpdateSupport::OnAfterEvent() {
   if (!fEditedTag) return;
   KDObjectHandle tag = fEditedTag;
-  // The host tells the end of every event, those inside the layout too: the
-  // edit is over only once the user has left the tag's layout group.
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  // The host tells the end of every event, those inside the layout too:
+  // arming on the first of them would ask for the selection and reopen the
+  // settings dialog while the user is still editing the layout, so the edit
+  // is over only once the user has left the tag's layout group.
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(tag);
   if (group && gSDK->GetCurrentContainer() == group) return;
   const bool inStyle = Utilities::IsInDatamarkStyle(tag);
   KDObjectHandle style = inStyle ? gSDK->GetParentObject(tag) : nullptr;
@@ -250,8 +258,8 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
     return;
   }
   if (style) RegenerateStyle(style);
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kUndoModeTag);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoModeTag);
   if (RunDatamarkSettings(tag)) {
     // The default style's values become the defaults of new tags; the host
     // hears that the style's definition changed.
@@ -259,9 +267,9 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
       Utilities::UpdateDefaultsFromStyle(tag, style);
       gSDK->NotifyDefinitionChanged(gSDK->GetObjectInternalIndex(style));
     }
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
   } else {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
   }
   fEditedTag = nullptr;
   fReopenArmed = false;

@@ -379,8 +379,8 @@ void CToolDatamark_EventSink::ApplySelectedStyle(bool noUndoRecord) {
 }
 
 void CToolDatamark_EventSink::ChooseStyle() {
-  JD_EndUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kToolUndoMode);
+  gSDK->EndUndoEvent();
+  gSDK->BeginUndoEvent(kToolUndoMode);
   JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
   KDObjectHandle style = SelectedStyle();
   if (style && Utilities::IsDatamarkStyle(style)) {
@@ -404,7 +404,7 @@ void CToolDatamark_EventSink::ChooseStyle() {
     ShowStyle(style);
     RefreshEligibleObjects(false);
   }
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 bool CToolDatamark_EventSink::RunPreferences() {
@@ -593,14 +593,14 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   } else if (group == 3) {
     leaderDirection = int32_t(low);
   } else if (group == 4) {
-    JD_EndUndoEvent(gHostCallBack);
-    JD_BeginUndoEvent(gHostCallBack, kToolUndoMode);
+    gSDK->EndUndoEvent();
+    gSDK->BeginUndoEvent(kToolUndoMode);
     JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
     if (RunPreferences()) {
-      JD_EndUndoEvent(gHostCallBack);
+      gSDK->EndUndoEvent();
     } else {
       // Nothing of a cancelled dialog stays.
-      JD_UndoAndDiscardEvent(gHostCallBack);
+      gSDK->UndoAndDiscardEvent();
     }
   }
   UpdateGroupStates();
@@ -713,7 +713,7 @@ YDPoint3D CToolDatamark_EventSink::EligibleReference(KDObjectHandle e, KDObjectH
     const double big = 1.7976931348623157e308;
     cube.minX = cube.minY = cube.minZ = big;
     cube.maxX = cube.maxY = cube.maxZ = -big;
-    JD_GetObjectCube(gHostCallBack, e, &cube);
+    gSDK->GetObjectCube(e, cube);
     if (cube.minX <= cube.maxX && cube.minY <= cube.maxY && cube.minZ <= cube.maxZ)
       r = YDPoint3D((cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2);
     if (container) r = Data::MatrixOf(container).TransformPoint(r);
@@ -730,8 +730,8 @@ bool CToolDatamark_EventSink::FinishTag(KDObjectHandle h) {
 }
 
 void CToolDatamark_EventSink::OnComplete() {
-  JD_EndUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kToolUndoMode);
+  gSDK->EndUndoEvent();
+  gSDK->BeginUndoEvent(kToolUndoMode);
   JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
   if (gSDK) gSDK->DeselectAllObjects();
   YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
@@ -891,10 +891,10 @@ void CToolDatamark_EventSink::OnComplete() {
   if (placed && inViewport && !confirmed && gSDK) {
     const bool on = true, off = false;
     gSDK->SetHostVariable(kAnnotationPlacedVariable, &on);
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     gSDK->SetHostVariable(kAnnotationPlacedVariable, &off);
   } else {
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
   }
 }
 

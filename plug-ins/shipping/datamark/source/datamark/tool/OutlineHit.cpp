@@ -1,5 +1,7 @@
 #include "datamark/tool/OutlineHit.h"
 
+#include <algorithm>
+
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "datamark/data/AssociatedObj.h"
@@ -121,7 +123,7 @@ void DrawObjectOutline(const std::vector<YDPoint3D>& points) {
     for (size_t i = 0; i < count; ++i) {
       const YDPoint3D& a = points[edges[i][0]];
       const YDPoint3D& b = points[edges[i][1]];
-      gSDK->DrawFeedbackLine(WorldPt3{a.x, a.y, a.z}, WorldPt3{b.x, b.y, b.z});
+      gSDK->DrawFeedbackLine3D(WorldPt3{a.x, a.y, a.z}, WorldPt3{b.x, b.y, b.z});
     }
   };
   if (points.size() == 4)
@@ -186,6 +188,8 @@ bool CollectTaggableObjects(Utilities::IViewRegionTest* viewMatrix, const Data::
   const bool answer = collector.Collect(viewMatrix, (flags & Utilities::eCheckStyle) != 0, out,
                                         (flags & Utilities::ePlacingScope) != 0);
   rejected = !answer && collector.GetRejectedFlag();
+  // The entry the style alone passed names no object to tag.
+  out.erase(std::remove(out.begin(), out.end(), nullptr), out.end());
   return answer;
 }
 

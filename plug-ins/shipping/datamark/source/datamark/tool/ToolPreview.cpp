@@ -373,7 +373,7 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   if (!support.LoadFromStyle(style) || !support.GetParamSetting(TXString("__Edit Tag Layout"), setting) ||
       setting != 1)
     return;
-  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, support.GetStyleObject());
+  KDObjectHandle layout = gSDK->GetCustomObjectProfileGroup(support.GetStyleObject());
   if (!layout) return;
   WorldRect bounds;
   bounds.left = bounds.bottom = 1.7976931348623157e308;

@@ -258,7 +258,8 @@ void CDataParamsDialogHelper::FillIfcChoices(int32_t entityControl, int32_t pset
 
 bool CDataParamsDialogHelper::HasFewerThanTwoItems(int32_t control) {
   // The host counts the control's items, whoever filled it.
-  const int16_t count = gSDK ? gSDK->GetChoiceCount(fDialogID, control) : int16_t(-1);
+  int16_t count = -1;
+  if (gSDK) gSDK->GetChoiceCount(fDialogID, control, count);
   return count < 2;
 }
 

@@ -90,7 +90,7 @@ void SetLayoutVariable(const char* name, bool value) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IYardscriptEngine, &out) != 0 || !out) return;
   auto* engine = static_cast<Yardlow::IYardscriptEngine*>(out);
-  engine->SetVariable(TXString(name), int16_t(value ? 1 : 0));
+  engine->SetVariableValue(TXString(name), YDVariant(value));
   engine->Release();
 }
 
@@ -353,7 +353,7 @@ void CDlgDatamarkSettings::OnDDXInitialize() {
 
 void CDlgDatamarkSettings::OnSetUpEvent() {
   // A class the document no longer has falls back to the tag's own class.
-  if (fClassName.IsEmpty() || JD_FindClassIndex(gHostCallBack, fClassName) < 0) {
+  if (fClassName.IsEmpty() || gSDK->GetClassIndexByName(fClassName) < 0) {
     fClassPosition = 1;
     fClassName = TXString();
   } else {
@@ -391,6 +391,7 @@ void CDlgDatamarkSettings::OnUpdateUI() {
   for (TControlID id : {73, 74, 75}) ShowControl(id, T == 1 && !symmetric);
   if (auto* label = GetStaticTextCtrlByID(kXScaleLabel))
     label->SetText(Text(symmetric ? "kFactorLabelText" : "kXScaleLbl"));
+  for (TControlID id : {66, 67, 79, 81}) EnableControl(id, true);
   UpdateStyleControls();
   EnableControl(kMarker, fUseMarker && gSDK->IsControlEnabled(GetDialogID(), kUseMarker));
 }
@@ -427,7 +428,7 @@ void CDlgDatamarkSettings::OnDefaultButtonEvent() {
 }
 
 void CDlgDatamarkSettings::LoadFieldDefaults(KDObjectHandle tag) {
-  KDObjectHandle group = Data::IsDatamark(tag) ? JD_GetCustomObjectProfileGroup(gHostCallBack, tag) : nullptr;
+  KDObjectHandle group = Data::IsDatamark(tag) ? gSDK->GetCustomObjectProfileGroup(tag) : nullptr;
   fDefaults = Data::CTagFieldDefaults(group);
   if (group && gSDK->GetObjectType(group) == Data::kGroupType)
     for (KDObjectHandle text : Utilities::LayoutTexts(group)) fDefaults.AddTextItem(text);
@@ -538,7 +539,7 @@ void CDlgDatamarkSettings::OnEditTagLayout() {
   ApplyStyleButtonStates();
   CloseDialog(true);
   if (fMode == eToolPreferences || !fTarget) return;
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, fTarget);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(fTarget);
   if (group) Utilities::RemoveProfileGroupMarker(group);
   MarkTag(fTarget, kLayoutFromDialogTag);
   if (fMode == eStyleSettings) {

@@ -765,7 +765,7 @@ void CDlgDefineTagField::OnDefaultButtonEvent() {
   for (const TXString& c : fChoices) choices.Append(c);
   TXString checked = fDefaultValue;
   if (!Utilities::CheckFieldValue(fValueType, fFieldStyle, fFieldAccuracy, choices, checked)) {
-    gSDK->Beep(1);
+    gSDK->SignalError(1);
     gSDK->SetFocusOnControl(GetDialogID(), kDefaultEdit);
     return;
   }

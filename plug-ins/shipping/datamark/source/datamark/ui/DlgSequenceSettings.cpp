@@ -39,7 +39,7 @@ CDlgSequenceSettings::CDlgSequenceSettings(bool withRenumber, int32_t kind, cons
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IYardscriptEngine, &out) == 0 && out) {
     auto* engine = static_cast<Yardlow::IYardscriptEngine*>(out);
-    engine->SetVariable(TXString("IsRenumberVisible"), int16_t(withRenumber ? 1 : 0));
+    engine->SetVariableValue(TXString("IsRenumberVisible"), YDVariant(withRenumber));
     engine->Release();
   }
 }
@@ -75,7 +75,7 @@ void CDlgSequenceSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDia
   if (renumber.RunDialogLayout(TXString("RenumberAll")) != 1) return;
   fPattern = renumber.GetPattern();
   if (fPattern == 0) return;
-  if (auto* box = GetCheckButtonCtrlByID(kRenumberAll)) box->SetState(true);
+  gSDK->SetControlChecked(GetDialogID(), kRenumberAll, true);
 }
 
 bool CDlgSequenceSettings::Refuse(TControlID control) {

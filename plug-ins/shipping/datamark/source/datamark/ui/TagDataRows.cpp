@@ -243,7 +243,7 @@ void ReadRecordRow(STagDataRow& row, KDObjectHandle object, const TXString (&nam
       break;
     case eClassRow:
       // A text that names no class selects the chooser's extra item.
-      if (row.value.text.IsEmpty() || JD_FindClassIndex(gHostCallBack, row.value.text) == -1) {
+      if (row.value.text.IsEmpty() || gSDK->GetClassIndexByName(row.value.text) == -1) {
         row.value.classSelection = 1;
         row.value.text.Clear();
       }
@@ -273,7 +273,7 @@ void ReadIfcRow(STagDataRow& row, KDObjectHandle object, KDObjectHandle tag, KDO
         row.value.defined = false;
         row.value.undefinedKey = Interfaces::CDatamarkText(text).GetFormula();
       } else {
-        row.value.boolean = raw.EqualNoCase(TXString("1"));
+        row.value.boolean = row.value.text.EqualNoCase(TXString("1"));
       }
       break;
     case eRealRow: row.value.real = std::strtod(raw.GetStdString().c_str(), nullptr); break;
@@ -589,7 +589,7 @@ std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tag
   context.tag = tag;
   context.tagged = tagged;
   context.checker = &checker;
-  AddTextRows(rows, context, JD_GetCustomObjectProfileGroup(gHostCallBack, tag));
+  AddTextRows(rows, context, gSDK->GetCustomObjectProfileGroup(tag));
   // Every row knows the members of its sequence (none for a row that is not
   // a reference, or on a tag without a style).
   for (STagDataRow& row : rows) {

@@ -84,7 +84,7 @@ void TaggableObjectCollector::Prepare(KDObjectHandle container) {
     cropObject = crop;
     // The crop's outline through a copy converted to a polygon; the copy
     // leaves no trace in the undo.
-    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, crop);
+    KDObjectHandle copy = gSDK->DuplicateObject(crop);
     if (copy && std::fabs(vp.GetScale()) > 1e-13) {
       KDObjectHandle polygon = gSDK->ConvertToPolygon(copy, false);
       if (polygon) {
@@ -109,7 +109,7 @@ bool TaggableObjectCollector::TryAdd(KDObjectHandle o, bool visibilityTest, cons
   const bool passed = skipTagged ? association.IsValid(*references, true, false)
                                  : association.IsValidIncludingTag(*references, styleObject, false, false);
   if (passed) {
-    if (o && !(skipTagged && HasTagOfStyle(o, styleIndex, component)) && !(visibilityTest && !IsVisibleInView(o)))
+    if (!(skipTagged && HasTagOfStyle(o, styleIndex, component)) && !(visibilityTest && !IsVisibleInView(o)))
       out->push_back(o);
   } else if (!skipTagged && !rejectedFlag) {
     rejectedFlag = association.get() != 0;
@@ -184,7 +184,7 @@ bool TaggableObjectCollector::RegionContains(KDObjectHandle o, const YDPoint3D& 
 }
 
 bool TaggableObjectCollector::IsVisibleInView(KDObjectHandle o) {
-  const int32_t classIndex = JD_GetObjectClass(gHostCallBack, o);
+  const int32_t classIndex = gSDK->GetObjectClass(o);
   if (!inViewport) return JD_Routine963(gHostCallBack, classIndex) == 0;
   int16_t visibility = 0;
   if (!gSDK->GetViewportClassVisibility(viewport, classIndex, visibility) || visibility != 0) return false;
@@ -258,7 +258,7 @@ bool HasTagOfStyle(KDObjectHandle object, int32_t styleIndex, const uint64_t* co
       // both the tag's plane and the active layer's looking straight down.
       const int32_t plane = gSDK->GetPlanarRef(tag);
       if (plane > 1 || (IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(tag)) &&
-                        IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(JD_GetActiveLayer(gHostCallBack))))) {
+                        IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(gSDK->GetActiveLayer())))) {
         answer = true;
         break;
       }
@@ -298,7 +298,7 @@ bool TaggableObjectCollector::Collect(IViewRegionTest* test, bool checkStyle, st
     CollectInContainer(container, false);
   }
   if (isLayer || inViewport) CollectInLayers(layerKind);
-  // The style alone can serve the tag: that only decides the rejected flag.
+  // The style alone can serve the tag: its entry is a null one.
   if (!skipTagged && styleObject) TryAdd(nullptr, false);
   if (regionTest) regionTest->Release();
   regionTest = nullptr;

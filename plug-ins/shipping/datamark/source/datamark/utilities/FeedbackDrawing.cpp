@@ -85,7 +85,7 @@ void CollectMembers(KDObjectHandle group, CMemberOutlines& outlines) {
       continue;
     }
     SetConverting(true);
-    KDObjectHandle converted = JD_ConvertToPolyline(gHostCallBack, member, true);
+    KDObjectHandle converted = gSDK->ConvertToPolyline(member, true);
     if (converted && YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(converted)) {
       YDPolygon2D vertices;
       YDFC::YDObjects::YDPolygon2DObj(converted).GetPolygon(vertices);
@@ -173,7 +173,7 @@ void DrawTagLayoutFeedback(KDObjectHandle tag, const YDTransformMatrix& matrix, 
   // The drawn body: the first group among the tag's members after its
   // profile group (the first other group when the profile group is kept
   // apart from the members).
-  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(tag);
   bool profileIsMember = false;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(tag); m && !profileIsMember; m = gSDK->GetNextObject(m))
     profileIsMember = m == profile;

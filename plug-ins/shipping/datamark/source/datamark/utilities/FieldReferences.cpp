@@ -139,7 +139,7 @@ void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldRefe
   if (TypeOf(object) == kGroupType)
     group = object;
   else if (IsDatamark(object))
-    group = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
+    group = gSDK->GetCustomObjectProfileGroup(object);
   else if (YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(object))
     // A style's layout (the profile group of the style's tag) tells what its
     // tags refer to unless its "__Edit Tag Layout" has no setting.

@@ -111,10 +111,14 @@ bool HasNoComponentMembers(KDObjectHandle object) {
 bool UsesMemberRecords(KDObjectHandle object) { return HasNoComponentMembers(object); }
 
 // The record names of an object take its members' in when it has no
-// component members; the formula evaluator's rule that a record field of a
-// group is read once per member (one line per member) needs a group's
-// members' records too, so a group counts here as well: the evaluator's
-// rule is the one that specifies how groups are read.
+// component members, and for a group. Two rules meet here and contradict
+// for a group: CollectRecordNames' own rule takes members' records only
+// when HasNoComponentMembers answers true (never for a group, which answers
+// no provider), while the formula evaluator's group rule (CFormulaParser: a
+// record field of a group is resolved once per member) reads a group's
+// fields from its members' records, which the names offered must then
+// hold. The evaluator's rule holds: it is the rule that specifies how a
+// group's fields are read.
 bool IsComponentContainer(KDObjectHandle object) {
   return object && (YDFC::YDObjects::YDObject(object).GetType() == kGroupType || HasNoComponentMembers(object));
 }

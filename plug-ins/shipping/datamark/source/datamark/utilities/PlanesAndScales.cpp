@@ -30,7 +30,7 @@ constexpr int16_t kViewCodePlan = 7;
 
 int16_t TypeOf(KDObjectHandle h) { return h ? YDFC::YDObjects::YDObject(h).GetType() : int16_t(0); }
 
-KDObjectHandle Parent(KDObjectHandle h) { return JD_GetParentObject(gHostCallBack, h); }
+KDObjectHandle Parent(KDObjectHandle h) { return gSDK->GetParentObject(h); }
 
 KDObjectHandle AnnotatedViewport(KDObjectHandle group) {
   KDObjectHandle viewport = gSDK && TypeOf(group) == kGroupType ? gSDK->GetAnnotationViewport(group) : nullptr;
@@ -39,12 +39,12 @@ KDObjectHandle AnnotatedViewport(KDObjectHandle group) {
 
 KDObjectHandle ScaleLayer(KDObjectHandle object) {
   KDObjectHandle layer = object ? YDFC::YDObjects::YDObject(object).GetParentLayer() : nullptr;
-  return layer ? layer : JD_GetActiveLayer(gHostCallBack);
+  return layer ? layer : gSDK->GetActiveLayer();
 }
 
 double LayerScale(KDObjectHandle layer) {
   double scale = 1;
-  if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+  if (layer) gSDK->GetLayerScale(layer, scale);
   return scale;
 }
 
@@ -88,7 +88,7 @@ KDObjectHandle GetEnclosingLayer(KDObjectHandle object) {
 
 bool IsSelectedOrInSelected(KDObjectHandle object) {
   for (KDObjectHandle h = object; h && TypeOf(h) != kLayerType; h = Parent(h))
-    if (JD_IsObjectSelected(gHostCallBack, h)) return true;
+    if (gSDK->IsObjectSelected(h)) return true;
   return false;
 }
 
@@ -106,7 +106,7 @@ double GetActiveScale() {
   }
   KDObjectHandle root = gSDK->GetDrawingHeader();
   for (KDObjectHandle h = root ? gSDK->GetFirstMemberObject(root) : nullptr; h; h = gSDK->GetNextObject(h))
-    if (TypeOf(h) == kLayerType && JD_IsObjectSelected(gHostCallBack, h)) return LayerScale(h);
+    if (TypeOf(h) == kLayerType && gSDK->IsObjectSelected(h)) return LayerScale(h);
   return 1;
 }
 
@@ -120,7 +120,7 @@ void SetObjectScale(KDObjectHandle object, double scale) {
     YDViewportObj(viewport).SetScale(scale);
     return;
   }
-  if (KDObjectHandle layer = ScaleLayer(object)) JD_SetLayerScale(gHostCallBack, layer, scale);
+  if (KDObjectHandle layer = ScaleLayer(object)) gSDK->SetLayerScale(layer, scale);
 }
 
 YDPoint3D GetClickedPoint(int16_t index) {

@@ -38,7 +38,7 @@ bool IsDataTag(KDObjectHandle h) { return h && YDParametricObj::HasObjectPropert
 
 KDObjectHandle LayoutGroup(KDObjectHandle tag) {
   if (!IsDataTag(tag)) return nullptr;
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(tag);
   return group && gSDK->GetObjectType(group) == Data::kGroupType ? group : nullptr;
 }
 

@@ -59,16 +59,16 @@ KDObjectHandle CProfileGroupUpdater::SourceGroupOf(KDObjectHandle source, bool p
       return nullptr;
     if (!style.GetStyleObject()) style.FindStyleObject();
     KDObjectHandle object = style.GetStyleObject();
-    return object ? JD_GetCustomObjectProfileGroup(gHostCallBack, object) : nullptr;
+    return object ? gSDK->GetCustomObjectProfileGroup(object) : nullptr;
   }
-  return IsTag(source) ? JD_GetCustomObjectProfileGroup(gHostCallBack, source) : nullptr;
+  return IsTag(source) ? gSDK->GetCustomObjectProfileGroup(source) : nullptr;
 }
 
 bool CProfileGroupUpdater::Update() {
   if (!gSDK || !fSource || !IsTag(fTarget)) return false;
   KDObjectHandle source = SourceGroupOf(fSource);
   if (!source) return false;
-  KDObjectHandle target = JD_GetCustomObjectProfileGroup(gHostCallBack, fTarget);
+  KDObjectHandle target = gSDK->GetCustomObjectProfileGroup(fTarget);
   bool made = false;
   if (!target) {
     target = YDGroupObj().GetHandle();
@@ -79,7 +79,7 @@ bool CProfileGroupUpdater::Update() {
   if (fUserValues) CollectSavedValues(target, saved);
   YDGroupObj(target).DeleteAllMembers(true);
   RebuildGroup(source, target, saved);
-  if (made) JD_SetCustomObjectProfileGroup(gHostCallBack, fTarget, target);
+  if (made) gSDK->SetCustomObjectProfileGroup(fTarget, target);
   return true;
 }
 
@@ -108,7 +108,7 @@ void CProfileGroupUpdater::CollectSavedValues(KDObjectHandle group, SavedValues&
 }
 
 KDObjectHandle CProfileGroupUpdater::CopyTextWithLink(KDObjectHandle group, KDObjectHandle text, int32_t link) const {
-  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, text);
+  KDObjectHandle copy = gSDK->DuplicateObject(text);
   if (!copy) return nullptr;
   SetStyleLink(copy, link);
   YDGroupObj(group).AddObject(copy);
@@ -157,7 +157,7 @@ void CProfileGroupUpdater::RebuildGroup(KDObjectHandle source, KDObjectHandle ta
       }
       continue;
     }
-    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m);
+    KDObjectHandle copy = gSDK->DuplicateObject(m);
     if (!copy) continue;
     YDGroupObj(target).AddObject(copy);
     if (TypeOf(copy) == kCopyPreparedType) RequestObjectUpdate21010(copy);

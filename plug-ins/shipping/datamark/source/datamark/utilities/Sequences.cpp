@@ -191,7 +191,8 @@ void CollectStyledTag(KDObjectHandle h, CallBackBlock*, void* env) {
 std::vector<KDObjectHandle> FindTagsOfStyle(int32_t style) {
   GatherWalk walk;
   walk.style = style;
-  if (style > 0 && gSDK) JD_ForEachObject(gHostCallBack, kTraverseEverything, &CollectStyledTag, &walk);
+  if (style > 0 && gSDK)
+    gSDK->ForEachObjectFn(kTraverseEverything, [&walk](KDObjectHandle h) { CollectStyledTag(h, nullptr, &walk); });
   return walk.tags;
 }
 
@@ -229,7 +230,7 @@ void GatherSequenceEntries(SequenceRow& row, KDObjectHandle tag) {
   if (style <= 0) return;
   const KDObjectHandle tagged = Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
   for (KDObjectHandle p : FindTagsOfStyle(style)) {
-    for (KDObjectHandle y : LayoutTexts(JD_GetCustomObjectProfileGroup(gHostCallBack, p))) {
+    for (KDObjectHandle y : LayoutTexts(gSDK->GetCustomObjectProfileGroup(p))) {
       Interfaces::CDatamarkText text(y);
       if (!text.IsEnabled() || !text.IsCalculated() || GetStyleLink(y) != link) continue;
       const Formula::ElementList elements = Formula::CFormulaLexer(text.GetFormula()).GetElements(tag, tagged);

@@ -155,7 +155,7 @@ void GetBoundingCorners(KDObjectHandle object, const YDTransformMatrix& matrix, 
   WorldCube cube;
   cube.minX = cube.minY = cube.minZ = 1.7976931348623157e308;
   cube.maxX = cube.maxY = cube.maxZ = -1.7976931348623157e308;
-  JD_GetObjectCube(gHostCallBack, object, &cube);
+  gSDK->GetObjectCube(object, cube);
   std::vector<YDPoint3D> out;
   if (flat) {
     double x0 = cube.minX, x1 = cube.maxX, y0 = cube.minY, y1 = cube.maxY;
@@ -178,7 +178,7 @@ void GetBoundingCorners(KDObjectHandle object, const YDTransformMatrix& matrix, 
   }
   if (draw) {
     auto line = [&](size_t a, size_t b) {
-      JD_DrawLine3D(gHostCallBack, WorldPt3{out[a].x, out[a].y, out[a].z}, WorldPt3{out[b].x, out[b].y, out[b].z});
+      gSDK->DrawFeedbackLine3D(WorldPt3{out[a].x, out[a].y, out[a].z}, WorldPt3{out[b].x, out[b].y, out[b].z});
     };
     // Around each face of four: 1-2, 2-4, 4-3, 3-1; then the uprights.
     for (size_t base = 0; base < out.size(); base += 4) {
