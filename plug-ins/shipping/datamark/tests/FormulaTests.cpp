@@ -196,13 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalCase{u"1 + 2 #x#", "3 ", false, 0},
                       EvalCase{u"12.5 * 2", "25", true, 25}, EvalCase{u"#abc", "abc", false, 0},
                       EvalCase{u"a#b#c", "ac", false, 0}, EvalCase{u"", "", false, 0},
-                      EvalCase{u"1 + 2 = 3", "3 = 3", false, 0}, EvalCase{u"1/0", "inf", true, INFINITY},
+                      EvalCase{u"1 + 2 = 3", "3 = 3", false, 0}, EvalCase{u"1/0", "Inf", true, INFINITY},
                       EvalCase{u"()", "()", false, 0}, EvalCase{u"*", "*", false, 0}));
 
 TEST_F(DatamarkHostTest, DivisionByZeroOfZeroShowsTheHostsText) {
   CFormulaParser parser(CFormulaLexer(TXString("0/0")), nullptr);
   std::string text = Utf8(parser.GetText());
-  EXPECT_NE(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text, "NaN");
   EXPECT_TRUE(std::isnan(parser.GetNumericResult().value));
 }
 

@@ -12,14 +12,14 @@ namespace Datamark::Formula::HostNumbers {
 
 bool ParseNumber(uint8_t style, const TXString& text, double& out) {
   double value = 0;
-  if (!JD_StringToNumber(gHostCallBack, style, text, &value)) return false;
+  if (!gSDK || !gSDK->ParseNumber(style, text, value)) return false;
   out = value;
   return true;
 }
 
 TXString FormatNumber(uint8_t style, int16_t precision, double value) {
   TXString out;
-  JD_FormatNumber(gHostCallBack, style, uint8_t(precision), 0, value, out);
+  if (gSDK) gSDK->FormatNumber(style, precision, 0, value, out);
   return out;
 }
 
@@ -36,7 +36,7 @@ TXString FormatInFieldStyle(uint8_t style, uint8_t accuracy, double value) {
 
 bool ParseDimension(const TXString& text, double& out) {
   double value = 0;
-  if (!JD_DimensionTextToNumber(gHostCallBack, text, &value)) return false;
+  if (!gSDK || !gSDK->ParseDimension(text, value)) return false;
   out = value;
   return true;
 }
@@ -49,14 +49,14 @@ TXString FormatDimension(double value) {
 
 bool ParseAngle(const TXString& text, double& out) {
   double value = 0;
-  if (!JD_AngleTextToNumber(gHostCallBack, text, &value)) return false;
+  if (!gSDK || !gSDK->ParseAngle(text, value)) return false;
   out = value;
   return true;
 }
 
 TXString FormatAngle(double value) {
   TXString out;
-  JD_NumberToAngleText(gHostCallBack, value, out);
+  if (gSDK) gSDK->FormatAngle(value, out);
   return out;
 }
 

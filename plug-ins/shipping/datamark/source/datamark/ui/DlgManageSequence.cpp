@@ -172,11 +172,12 @@ void CDlgManageSequence::ChangeSettings() {
 // drop. What the record said is kept across events and dialogs until the
 // next drag. On the drop the dragged entries are taken out and put back, in
 // their order, where the drop row now is (after it when the drag went down);
-// no entry is lost whatever the rows. This handler's own rule arms on -51
-// and drops on -50; the list browser's drag handling, where the meaning of
-// the host's drag events is settled, has -50 begin a drag and -51 drop it.
-// The host sends them that way, so the list browser's meaning holds here
-// too.
+// no entry is lost whatever the rows. Two rules contradict on the codes:
+// this handler's own rule (CDlgManageSequence's drag handler) arms on -51
+// and drops on -50, while the list browser's drag handling
+// (YDListBrowserCtrl::HandleDragReorder), which is where the meaning of the
+// host's drag events is specified, has -50 begin a drag and -51 drop it.
+// The list browser's rule holds: the host sends the events that way.
 void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   static std::vector<int32_t> sDragged;
   static int32_t sFrom = -1, sTo = -1;

@@ -146,7 +146,7 @@ void FitViewToGroup(KDObjectHandle group) {
   bool shown = false;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m && !shown; m = gSDK->GetNextObject(m))
     shown = Data::CanObjectBeTagged(m);
-  gSDK->RunCommandByName(TXString(shown ? "fitview" : "Fit to Window"), 0);
+  gSDK->RunMenuCommandByName(TXString(shown ? "fitview" : "Fit to Window"), 0);
 }
 
 }  // namespace Datamark::Utilities
