@@ -327,6 +327,9 @@ TEST_F(TagLayoutTest, RebuildingFromAnotherTagKeepsTheTagsOwnValues) {
   KDObjectHandle seq = LayoutText("source", "seq", "#INC_INT_1_1_3#");
   KDObjectHandle pick = LayoutText("source", "pick", "x");
   KDObjectHandle plain = LayoutText("source", "plain", "#Room#.#Name#");
+  // An ordinary field that carries a link of its own (left by an earlier
+  // rebuild) is copied without it.
+  SetStyleLink(plain, 4711);
   {
     CDatamarkText link(pick);
     link.SetCalculated(false);

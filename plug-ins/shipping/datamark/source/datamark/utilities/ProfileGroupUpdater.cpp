@@ -159,6 +159,8 @@ void CProfileGroupUpdater::RebuildGroup(KDObjectHandle source, KDObjectHandle ta
     }
     KDObjectHandle copy = gSDK->DuplicateObject(m);
     if (!copy) continue;
+    // A text that is no linked field goes in without a link.
+    if (type == Data::kTextType) ClearStyleLink(copy);
     YDGroupObj(target).AddObject(copy);
     if (TypeOf(copy) == kCopyPreparedType) RequestObjectUpdate21010(copy);
   }

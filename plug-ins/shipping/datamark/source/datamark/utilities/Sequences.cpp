@@ -164,6 +164,10 @@ int32_t GetStyleLink(KDObjectHandle text) {
   return mark.GetSize() > 0 ? mark.GetInt32At(0) : -1;
 }
 
+void ClearStyleLink(KDObjectHandle text) {
+  if (text) CTaggedDataContainer(text, kStyleLinkTag).RemoveTag(0);
+}
+
 void SetStyleLink(KDObjectHandle text, int32_t link) {
   if (!text) return;
   CTaggedDataContainer container(text, kStyleLinkTag);

@@ -44,6 +44,8 @@ bool MergeIncrementCodes(const TXString& styleFormula, const TXString& tagFormul
 // A layout text's link to its style text; -1 when it has none.
 int32_t GetStyleLink(KDObjectHandle text);
 void SetStyleLink(KDObjectHandle text, int32_t link);
+// Takes the text's link to its style's text off.
+void ClearStyleLink(KDObjectHandle text);
 
 struct SequenceEntry {
   KDObjectHandle tag = nullptr;   // null for a placeholder
