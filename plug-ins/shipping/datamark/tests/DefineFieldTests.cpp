@@ -515,6 +515,17 @@ TEST_F(DefineFieldTest, ALinkedIfcPropertyIsReadBackAndAppendedBehindTheArrow) {
             "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#");
 }
 
+// A link to any entity is read back as any entity: what is appended refers
+// to any entity, not to the entity chooser's own item.
+TEST_F(DefineFieldTest, ALinkToAnyEntityIsReadBackAsAnyEntity) {
+  SetLink(text, true, "#Room#.#Name#->#AnyIFCEntity#.#Pset_DoorCommon#.#FireRating#", 0, "");
+  Define("click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()),
+            "#Room#.#Name#->#AnyIFCEntity#.#Pset_DoorCommon#.#FireRating#"
+            "#Room#.#Name#->#AnyIFCEntity#.#Pset_DoorCommon#.#FireRating#")
+      << dump;
+}
+
 // The linked source's caption, category and panes follow the link switch.
 TEST_F(DefineFieldTest, TheLinkedSourceControlsAreOnOnlyWithTheLink) {
   for (const char* steps : {"set 8 =; ok", "set 8 =; set 62 1; ok", "set 8 =; set 62 1; click 84; ok"}) {

@@ -386,6 +386,11 @@ void CDlgDefineTagField::OnInitializeContent() {
   fHelper.FillIfcChoices(kLinkedEntity, kLinkedPset, kLinkedProperty, linkedIfc,
                          linkedIfc && fLinkNames[0] == anyEntity ? TXString() : fLinkNames[0], fLinkNames[1],
                          fLinkNames[2], fLinkedEntity, fLinkedPset, fLinkedProperty);
+  // Filled for no entity, the linked entity pop-up answers the entity
+  // chooser's own item; a link to any entity would then be read back as
+  // that item, and a reference appended from it would name the item
+  // ("->#kChooseNewIfcEntity#.##.##") in place of any entity. It is set
+  // back to any entity.
   if (linkedIfc && fLinkNames[0] == anyEntity) fLinkedEntity = anyEntity;
   if (fLinkedCategory == eIfcProperty) fRememberedLinkedEntity = fLinkNames[0] == anyEntity ? TXString() : fLinkNames[0];
   fHelper.FillFunctions(kObjectFunction, fCategory == eObjectFunction, fObjectFunction, chosen);
