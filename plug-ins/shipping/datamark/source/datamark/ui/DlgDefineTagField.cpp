@@ -389,9 +389,14 @@ void CDlgDefineTagField::OnInitializeContent() {
   // Filled for no entity, the linked entity pop-up answers the entity
   // chooser's own item; a link to any entity would then be read back as
   // that item, and a reference appended from it would name the item
-  // ("->#kChooseNewIfcEntity#.##.##") in place of any entity. It is set
-  // back to any entity.
-  if (linkedIfc && fLinkNames[0] == anyEntity) fLinkedEntity = anyEntity;
+  // ("->#kChooseNewIfcEntity#.##.##") in place of any entity, its set and
+  // its property. It is set back to any entity, whose sets and properties
+  // are those of every entity.
+  if (linkedIfc && fLinkNames[0] == anyEntity) {
+    fLinkedEntity = anyEntity;
+    fHelper.FillAnyEntityPsets(kLinkedPset, kLinkedProperty, fLinkNames[1], fLinkNames[2], fLinkedPset,
+                               fLinkedProperty);
+  }
   if (fLinkedCategory == eIfcProperty) fRememberedLinkedEntity = fLinkNames[0] == anyEntity ? TXString() : fLinkNames[0];
   fHelper.FillFunctions(kObjectFunction, fCategory == eObjectFunction, fObjectFunction, chosen);
   fObjectFunction = chosen;
