@@ -217,6 +217,14 @@ TEST_F(DefineFieldTest, AnAngleAlwaysShowsItsUnitMarkAndDocumentUnitsAddNoUnitFo
   EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width#") << dump;
 }
 
+// An angle read back in degrees keeps its precision: the reference added
+// again carries the same unit format.
+TEST_F(DefineFieldTest, AnAngleReadBackInDegreesKeepsItsPrecision) {
+  SetLink(text, true, "=#Door#.#Swing##d_4_1#", 0, "");
+  Define("set 8 =; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Swing##d_4_1#") << dump;
+}
+
 TEST_F(DefineFieldTest, ALinkedRecordFieldFollowsTheReferenceBehindTheArrow) {
   // The room's name written into Door's Width is not a choice the check
   // of relations accepts, but the dialog only writes the text.

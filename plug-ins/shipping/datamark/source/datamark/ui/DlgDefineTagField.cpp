@@ -192,7 +192,6 @@ void CDlgDefineTagField::ReadDefinition() {
         f.unit = int16_t(unit.unit - kFirstUnit[k] + 1);
         break;
       }
-    f.previousUnit = f.unit;
   }
   switch (fCategory) {
     case eObjectParameter:
