@@ -283,7 +283,7 @@ void CDlgDatamarkSettings::OnInitializeContent() {
   // its remove button elsewhere; the edit-layout pane of the preferences is
   // their own.
   if (auto* swap = GetSwapCtrlByID(kStyleSwap)) swap->SelectSwapPane(fMode == eStyleSettings ? 1 : 0);
-  if (fStyleContent) gSDK->AttachResourceContent(GetDialogID(), kStylePopup, fStyleContent.Get());
+  if (fStyleContent) gSDK->SetImagePopupResourceList(GetDialogID(), kStylePopup, fStyleContent.Get());
   if (auto* swap = GetSwapCtrlByID(kLayoutSwap)) swap->SelectSwapPane(fMode == eToolPreferences ? 1 : 0);
   RegisterStyleButtons();
   for (const Choice& c : fChoices) {
@@ -498,11 +498,11 @@ void CDlgDatamarkSettings::OnStyleChosen() {
   if (!style) return;
   const int32_t index = gSDK->GetObjectInternalIndex(style);
   fStyleIndex = index < 0 ? 0 : index;
-  if (!fStyleSupport.LoadFromStyle(style)) return;
+  fStyleSupport.LoadFromStyle(style);
   KDObjectHandle styleTag = fStyleSupport.GetStyleObject();
   KDObjectHandle target = fMode == eToolPreferences ? YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName))
                                                     : fTarget;
-  if (!target || !styleTag) return;
+  if (!target) return;
   CGenericParamProvider provider(target);
   if (fMode == eToolPreferences) LoadFieldDefaults(styleTag);
   // The values the style fixes go into the target at once.
