@@ -55,7 +55,7 @@ constexpr StyleButtonRow kStyleButtons[] = {
     {16, 1, "Leader Type", 18, 17, 0, true},
     {19, 1, "Shoulder Length", 21, 20, 0, true},
     {22, 1, "Leader Radius", 24, 23, 0, true},
-    {25, 1, "Use Marker", 26, 27, 0, true},
+    {25, 1, "Use Marker", 26, 0, 0, true},
     {28, 1, "Leader/Shoulder Class", 30, 29, 0, true},
     {31, 1, "Horizontal Position", 33, 32, 0, true},
     {34, 1, "Move Behaviour", 36, 35, 37, true},
