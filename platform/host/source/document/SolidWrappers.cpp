@@ -12,6 +12,7 @@
 #define CGAL_DISABLE_GMP 1
 #define CGAL_NO_GMP 1
 
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/bbox.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
@@ -19,6 +20,7 @@
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/Surface_mesh.h>
+#include <CGAL/boost/graph/copy_face_graph.h>
 
 #include <cfloat>
 #include <cmath>
@@ -129,6 +131,56 @@ void Transform(Mesh& mesh, const TransformMatrix& m) {
 
 std::optional<Mesh> Geometry(const Document& doc, const Object& o);
 
+// Union (0), intersection (1) or difference (else) of two closed meshes.
+// Operands that touch along coplanar faces (a post cut by the rail it ends
+// in) make the fast kernel's rounded intersection points disagree with its
+// predicates, and the corefinement then runs off its own data and crashes:
+// the operands are copied into the exact kernel, where those points are
+// exact, and the result is rounded back once. An operand that breaks the
+// corefinement's preconditions gives no result rather than a fault.
+bool Corefined(const Mesh& a, const Mesh& b, int16_t op, Mesh& out) {
+  using Exact = CGAL::Exact_predicates_exact_constructions_kernel;
+  using ExactMesh = CGAL::Surface_mesh<Exact::Point_3>;
+  // Only closed triangle meshes go in; a self-intersection near where the
+  // two meet makes the corefinement throw rather than run on (one elsewhere
+  // does not matter to it).
+  auto sound = [](const Mesh& m) { return CGAL::is_triangle_mesh(m) && CGAL::is_closed(m); };
+  const auto checked = CGAL::parameters::throw_on_self_intersection(true);
+  try {
+    if (!sound(a) || !sound(b)) return false;
+    ExactMesh ea, eb, result;
+    CGAL::copy_face_graph(a, ea);
+    CGAL::copy_face_graph(b, eb);
+    bool ok = false;
+    switch (op) {
+      case 0:
+        ok = PMP::corefine_and_compute_union(ea, eb, result, checked);
+        break;
+      case 1:
+        ok = PMP::corefine_and_compute_intersection(ea, eb, result, checked);
+        break;
+      default:
+        ok = PMP::corefine_and_compute_difference(ea, eb, result, checked);
+        break;
+    }
+    if (!ok) return false;
+    out.clear();
+    std::map<ExactMesh::Vertex_index, Mesh::Vertex_index> to;
+    for (auto v : result.vertices()) {
+      const Exact::Point_3& p = result.point(v);
+      to[v] = out.add_vertex(Point3(CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())));
+    }
+    for (auto f : result.faces()) {
+      std::vector<Mesh::Vertex_index> face;
+      for (auto v : CGAL::vertices_around_face(result.halfedge(f), result)) face.push_back(to[v]);
+      out.add_face(face);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::optional<Mesh> Boolean(const Document& doc, const Object& solid) {
   std::vector<ObjectId> operands = doc.ListOf(solid.id, ListKind::Members);
   // A solid of one operand (made from an extrude) is that operand placed.
@@ -152,22 +204,7 @@ std::optional<Mesh> Boolean(const Document& doc, const Object& solid) {
     return std::nullopt;
   }
   Mesh result;
-  bool ok = false;
-  try {
-    switch (op) {
-      case 0:
-        ok = PMP::corefine_and_compute_union(*ma, *mb, result);
-        break;
-      case 1:
-        ok = PMP::corefine_and_compute_intersection(*ma, *mb, result);
-        break;
-      default:
-        ok = PMP::corefine_and_compute_difference(*ma, *mb, result);
-        break;
-    }
-  } catch (const std::exception&) {
-    ok = false;
-  }
+  const bool ok = Corefined(*ma, *mb, op, result);
   if (!ok || result.number_of_faces() == 0) return std::nullopt;
   Transform(result, solid.matrix);
   return result;

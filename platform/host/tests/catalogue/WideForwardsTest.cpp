@@ -909,4 +909,33 @@ TEST_F(CatalogueTest, APolylineCutAtPointsKeepsItsArcs) {
   EXPECT_TRUE(pieces.empty());
 }
 
+// Solids that share face planes (a post cut by the rail it ends in, its
+// faces flush with the rail's) subtract soundly: the overlap goes, a solid
+// that only touches takes nothing away.
+TEST_F(CatalogueTest, SolidsFlushAlongCoplanarFacesSubtractSoundly) {
+  auto box = [&](double x0, double y0, double x1, double y1, double z0, double z1) {
+    KDObjectHandle p = JD_CreatePolygon(cb);
+    for (WorldPt pt : {P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1)}) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+    JD_SetPolyClosed(cb, p, true);
+    KDObjectHandle e = JD_CreateExtrude(cb, z0, z1);
+    JD_AddObjectToContainer(cb, p, e);
+    return e;
+  };
+  struct Case {
+    double bx0, by0, bx1, by1, bz0, bz1, volume;
+  } cases[] = {
+      {5, 0, 15, 10, 0, 10, 500},     // flush top, bottom and two sides
+      {0, 0, 10, 10, 10, 20, 1000},   // resting on the top face only
+      {0, 0, 10, 5, 5, 10, 750},      // a flush quarter at a corner edge
+      {2.5, 0, 7.5, 10, 0, 10, 500},  // a flush slot right through
+  };
+  for (const Case& c : cases) {
+    KDObjectHandle a = box(0, 0, 10, 10, 0, 10), b = box(c.bx0, c.by0, c.bx1, c.by1, c.bz0, c.bz1);
+    KDObjectHandle result = nullptr;
+    ASSERT_EQ(Wide<Op::SubtractSolids_3>(host)(a, b, result), 0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_NEAR(Wide<Op::GetObjectVolume>(host)(result), c.volume, 1e-6) << c.bx0 << " " << c.bz0;
+  }
+}
+
 }  // namespace
