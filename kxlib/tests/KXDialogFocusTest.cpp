@@ -75,7 +75,7 @@ class KXDialogFocusTest : public KXTest {
     for (const ydhost::CallRecord& r : host.Log().Records()) {
       if (r.name.find("EnableItem") != std::string::npos || r.name.find("EnableControl") != std::string::npos)
         out += 'E';
-      else if (r.name.find("ShowItem") != std::string::npos)
+      else if (r.name.find("ShowItem") != std::string::npos || r.name.find("ShowControl") != std::string::npos)
         out += 'S';
     }
     return out;

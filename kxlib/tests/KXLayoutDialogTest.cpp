@@ -4200,10 +4200,10 @@ TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
       extra.image = TXString("roofs.png");
       f.add_pulldown_entry(kChoice, extra);
       shown = Choices(UI().Last(), kChoice);
-      const size_t r = host.Log().Count("ISDK::DeleteChoiceRange"), one = host.Log().Count("JD_DeleteChoice");
+      const size_t r = host.Log().Count("ISDK::DeleteChoiceRange"), one = host.Log().Count("ISDK::RemoveChoice");
       f.clear_pulldown(kChoice);
       ranges = host.Log().Count("ISDK::DeleteChoiceRange") - r;
-      singles = host.Log().Count("JD_DeleteChoice") - one;
+      singles = host.Log().Count("ISDK::RemoveChoice") - one;
       f.add_pulldown_entry(kChoice, extra);
       refilled = Choices(UI().Last(), kChoice);
     };

@@ -29,23 +29,23 @@ int32_t kx_dlg_set_cell_display(CallBackBlock* host, int32_t dialog, int32_t ite
                                 int32_t kind) {
   if (Skip(item, row, column) || kind < 0) return 1;
   int32_t current = 0;
-  JD_Routine1012(host, dialog, item, row, column, &current);
-  return JD_Routine1011(host, dialog, item, row, column, kind) ? 1 : 0;
+  gSDK->GetListBrowserCellDisplayKind(dialog, item, row, column, current);
+  return gSDK->SetListBrowserCellDisplayKind(dialog, item, row, column, kind) ? 1 : 0;
 }
 
 void kx_lm_dlg::set_cell_text_only(int32_t item, int32_t row, int32_t column) {
   if (Skip(item, row, column)) return;
   kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 6);
-  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+  gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
 }
 
 void kx_lm_dlg::set_cell_line_pattern(int32_t item, int32_t row, int32_t column, int16_t pattern, int32_t lineValue,
                                       bool byClass, int32_t image) {
   if (Skip(item, row, column)) return;
-  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+  gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
   if (byClass) {
     kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 0);
-    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
+    gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
     return;
   }
   if (pattern < 0) {
@@ -53,7 +53,7 @@ void kx_lm_dlg::set_cell_line_pattern(int32_t item, int32_t row, int32_t column,
     return;
   }
   kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 8);
-  JD_Routine1001(m_host, m_dialog_id, item, row, column, lineValue, pattern, 0);
+  gSDK->SetListBrowserCellLineStyle(m_dialog_id, item, row, column, lineValue, pattern);
   JD_SetLBItemPenForeColor(m_host, m_dialog_id, item, row, column, 0, 0, 0);
   JD_SetLBItemPenBackColor(m_host, m_dialog_id, item, row, column, 255, 255, 255);
   JD_SetLBItemFillBackColor(m_host, m_dialog_id, item, row, column, 255, 255, 255);
@@ -64,13 +64,13 @@ void kx_lm_dlg::set_cell_fill(int32_t item, int32_t row, int32_t column, const m
                               const farbkram14* colours, int32_t image) {
   if (Skip(item, row, column)) return;
   if (!fill) {
-    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+    gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
     return;
   }
-  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+  gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
   if (fill->by_class()) {
     kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 0);
-    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
+    gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
     return;
   }
   const int32_t kind = fill->fuellart;
@@ -99,10 +99,10 @@ void kx_lm_dlg::set_cell_colour(int32_t item, int32_t row, int32_t column, const
     set_cell_text_only(item, row, column);
     return;
   }
-  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+  gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
   if (colour->use_c) {
     kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 0);
-    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
+    gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
     return;
   }
   kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 1);

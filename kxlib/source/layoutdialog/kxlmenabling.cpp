@@ -132,7 +132,7 @@ void kx_lm_dlg::show_and_enable(int32_t item, bool on) {
   if (on) {
     // Straight to the host: the focus is the host's to place.
     if (gSDK) gSDK->EnableControl(m_dialog_id, item, true);
-    JD_ShowItem(m_host, m_dialog_id, item, true);
+    gSDK->ShowControl(m_dialog_id, item, true);
     return;
   }
   push_focus();

@@ -190,17 +190,17 @@ void kx_fill_group::set_dialog_labels(kx_lm_dlg* dialog) {
 int16_t kx_fill_group::fore_colour(kx_lm_dlg* dialog) const {
   const int32_t classIndex = dialog && colours.use_c && class_key > 0 ? class_index(dialog) : -1;
   if (classIndex < 0) return colours.FC;
-  ColorRecord c{};
-  JD_GetClassColors(dialog->host(), classIndex, &c);
-  return int16_t(c.fillFore);
+  int16_t fore = colours.FC, back = colours.BC;
+  gSDK->GetClassFillColors(classIndex, fore, back);
+  return fore;
 }
 
 int16_t kx_fill_group::back_colour(kx_lm_dlg* dialog) const {
   const int32_t classIndex = dialog && colours.use_c && class_key > 0 ? class_index(dialog) : -1;
   if (classIndex < 0) return colours.BC;
-  ColorRecord c{};
-  JD_GetClassColors(dialog->host(), classIndex, &c);
-  return int16_t(c.fillBack);
+  int16_t fore = colours.FC, back = colours.BC;
+  gSDK->GetClassFillColors(classIndex, fore, back);
+  return back;
 }
 
 int32_t kx_fill_group::class_index(kx_lm_dlg* dialog) const {
@@ -305,7 +305,7 @@ int32_t kx_lm_dlg::register_fill_group(const std::array<int32_t, 18>& items) {
     g.texture_slot = register_table_pulldown(g.item(G::kTextureType), TXString(kTextureTexts), g.texture_type, TXString());
   if (gSDK)
     for (G::Item i : {G::kSolid, G::kFore, G::kBack})
-      if (g.item(i) > 0) gSDK->ShowClassChoice(m_dialog_id, g.item(i));
+      if (g.item(i) > 0) gSDK->ShowByClassChoice(m_dialog_id, g.item(i));
   g.key = m_fill_group_count;
   if (g.class_key > 0) link_class_group(g.class_key, g.key, 2);
   return m_fill_group_count++;
@@ -425,7 +425,7 @@ void kx_lm_dlg::write_fill_group(G& g) {
 void kx_lm_dlg::write_fill_pattern_popup(G& g, bool withColours) {
   const int16_t first = g.fore_colour(this), second = g.back_colour(this);
   if (g.item(G::kPattern) > 0)
-    JD_SetPatternChoice(m_host, m_dialog_id, g.item(G::kPattern), int16_t(g.pattern_slot.muster), first, second);
+    gSDK->SetPatternChoiceWithColors(m_dialog_id, g.item(G::kPattern), int16_t(g.pattern_slot.muster), first, second);
   if (!withColours || !g.colour_items_active) return;
   auto write = [&](G::Item i, int16_t colour) {
     if (g.item(i) < 1) return;
@@ -624,7 +624,7 @@ void kx_lm_dlg::texture_type_chosen(G& g, int32_t type) {
 void kx_lm_dlg::read_fill_pattern_popup(G& g) {
   if (g.item(G::kPattern) < 1) return;
   int16_t pattern = 0, a = 0, b = 0;
-  JD_GetPatternChoice(m_host, m_dialog_id, g.item(G::kPattern), &pattern, &a, &b);
+  gSDK->GetPatternChoiceWithColors(m_dialog_id, g.item(G::kPattern), pattern, a, b);
   if (pattern > 2) {
     g.pattern_slot.muster = pattern;
     return;
@@ -723,7 +723,9 @@ void kx_lm_dlg::fill_resource_list(G& g, int32_t list) {
   zubehoer_popup_info& l = *g.lists[size_t(list)];
   const int32_t popup = g.item(info.popup);
   g.list_filled[size_t(list)] = 1;
-  if (popup > 0 && gSDK) gSDK->RemoveAllImagePopupItems(m_dialog_id, popup);
+  // The gradient and tile pop-up is shared, and emptied all at once.
+  const bool shared = list == G::kGradientList_ || list == G::kTileList_;
+  if (popup > 0 && gSDK) shared ? gSDK->ClearImagePopupAll(m_dialog_id, popup) : gSDK->ClearImagePopup(m_dialog_id, popup);
   // The gradient and tile lists share one pop-up: building one empties the
   // other.
   if (list == G::kGradientList_) g.list_filled[G::kTileList_] = 0;
@@ -752,7 +754,7 @@ void kx_lm_dlg::fill_resource_list(G& g, int32_t list) {
   for (const TXString& name : names) {
     int32_t index = 0;
     if (!gSDK->GetIndexByName(name, index)) continue;
-    if (popup > 0) gSDK->InsertImagePopupResource(m_dialog_id, popup, 0, index);
+    if (popup > 0) gSDK->AddImagePopupResource(m_dialog_id, popup, index);
     g.document_listed[size_t(list)] = 1;
     if (zubehoer_popup_item* e = l.add_item()) {
       e->kind = 3;
@@ -772,7 +774,7 @@ void kx_lm_dlg::fill_resource_list(G& g, int32_t list) {
   }
   if (!l.has_list()) return;
   if (g.document_listed[size_t(list)] && popup > 0) {
-    gSDK->InsertImagePopupSeparator(m_dialog_id, popup, label);
+    gSDK->AddImagePopupLabel(m_dialog_id, popup, label);
     if (zubehoer_popup_item* e = l.add_item()) {
       e->kind = 2;
       e->text = label;
@@ -785,7 +787,7 @@ void kx_lm_dlg::fill_resource_list(G& g, int32_t list) {
     if (name.IsEmpty() || name == TXString("-") || gSDK->GetNamedObject(name)) continue;
     zubehoer_popup_item* e = l.add_item();
     if (!e) break;
-    gSDK->InsertImagePopupResource(m_dialog_id, popup, l.list_id, i);
+    gSDK->AddImagePopupListItem(m_dialog_id, popup, l.list_id, i);
     e->kind = 1;
     e->list_index = i;
     e->text = name;

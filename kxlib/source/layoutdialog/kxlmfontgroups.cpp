@@ -39,7 +39,7 @@ void TakePoints(kx_font_group& g, int32_t points) {
 
 int32_t ChoiceCount(CallBackBlock* host, int32_t dialog, int32_t item) {
   int16_t n = 0;
-  JD_GetChoiceCount(host, dialog, item, &n);
+  gSDK->CountChoices(dialog, item, n);
   return n;
 }
 
@@ -325,7 +325,7 @@ bool kx_lm_dlg::on_size_event(kx_dlg_event& event, kx_font_group* g) {
     if (d == -1 && taken > 0) {
       TakePoints(*g, taken);
       custom_size_text(g, custom);
-      JD_DeleteChoice(m_host, m_dialog_id, item, 0);
+      gSDK->RemoveChoice(m_dialog_id, item, 0);
       JD_InsertChoice(m_host, m_dialog_id, item, custom, 0);
       JD_SelectChoice(m_host, m_dialog_id, item, int16_t(i), true);
     }
@@ -339,7 +339,7 @@ bool kx_lm_dlg::on_size_event(kx_dlg_event& event, kx_font_group* g) {
     if (result != current) {
       TakePoints(*g, result);
       custom_size_text(g, custom);
-      JD_DeleteChoice(m_host, m_dialog_id, item, 0);
+      gSDK->RemoveChoice(m_dialog_id, item, 0);
       JD_InsertChoice(m_host, m_dialog_id, item, custom, 0);
       JD_SelectChoice(m_host, m_dialog_id, item, int16_t(find_standard_size(result) + 1), true);
     }
@@ -370,7 +370,7 @@ bool kx_lm_dlg::on_style_event(kx_dlg_event& event, kx_font_group& g) {
   auto replaceCustom = [&]() {
     TXString custom;
     custom_style_text(&g, custom);
-    JD_DeleteChoice(m_host, m_dialog_id, item, int16_t(g.style_entries));
+    gSDK->RemoveChoice(m_dialog_id, item, int16_t(g.style_entries));
     JD_InsertChoice(m_host, m_dialog_id, item, custom, int16_t(g.style_entries));
   };
   int32_t code = -1;

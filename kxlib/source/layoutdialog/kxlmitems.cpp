@@ -44,7 +44,7 @@ bool kx_lm_dlg::add_static_text(int32_t item, int32_t width) {
 
 bool kx_lm_dlg::add_static_text(int32_t item, const TXString& text, int32_t width) {
   if (item < 1) return false;
-  JD_CreateStaticText(m_host, m_dialog_id, item, text, int16_t(width));
+  gSDK->CreateStaticText(m_dialog_id, item, text, int16_t(width));
   KX_HELP(item);
   return true;
 }
@@ -63,7 +63,7 @@ bool kx_lm_dlg::add_centered_text(int32_t item, const TXString& text, int32_t wi
 
 bool kx_lm_dlg::add_edit_text(int32_t item, int16_t width) {
   if (item < 1) return false;
-  JD_CreateEditText(m_host, m_dialog_id, item, TXString(), width, 1);
+  gSDK->CreateEditText(m_dialog_id, item, TXString(), width, 1);
   KX_HELP(item);
   return true;
 }
@@ -91,28 +91,28 @@ bool kx_lm_dlg::add_check_box(int32_t item) {
 
 bool kx_lm_dlg::add_check_group_box(int32_t item, bool hasFrame) {
   if (item < 1) return false;
-  JD_CreateCheckBoxGroupBox(m_host, m_dialog_id, int16_t(item), Label(*this, m_text_table, item), hasFrame);
+  gSDK->CreateCheckBoxGroupBox(m_dialog_id, int16_t(item), Label(*this, m_text_table, item), hasFrame);
   KX_HELP(item);
   return true;
 }
 
 bool kx_lm_dlg::add_group_box(int32_t item, bool hasFrame, bool withLabel) {
   if (item < 1) return false;
-  JD_CreateGroupBox(m_host, m_dialog_id, item, withLabel ? Label(*this, m_text_table, item) : TXString(), hasFrame);
+  gSDK->CreateGroupBox(m_dialog_id, item, withLabel ? Label(*this, m_text_table, item) : TXString(), hasFrame);
   KX_HELP(item);
   return true;
 }
 
 bool kx_lm_dlg::add_list_box(int32_t item, uint16_t width, int32_t height, bool multiple) {
   if (item < 1) return false;
-  JD_CreateListBoxN(m_host, m_dialog_id, item, int16_t(width), int16_t(height), multiple);
+  gSDK->CreateListBoxN(m_dialog_id, item, int16_t(width), int16_t(height), multiple);
   KX_HELP(item);
   return true;
 }
 
 bool kx_lm_dlg::add_list_browser(int32_t item, uint16_t width, int32_t height) {
   if (item < 1) return false;
-  JD_CreateListBrowser(m_host, m_dialog_id, item, int16_t(width), int16_t(height));
+  gSDK->CreateListBrowser(m_dialog_id, item, int16_t(width), int16_t(height));
   if (!register_list_browser(item)) return false;
   KX_HELP(item);
   return true;
@@ -125,7 +125,7 @@ bool kx_lm_dlg::add_push_button(int32_t item) {
 
 bool kx_lm_dlg::add_push_button(int32_t item, const TXString& text) {
   if (item < 1) return false;
-  JD_CreatePushButton(m_host, m_dialog_id, item, text);
+  gSDK->CreatePushButton(m_dialog_id, item, text);
   KX_HELP(item);
   return true;
 }
@@ -137,21 +137,21 @@ bool kx_lm_dlg::add_radio_button(int32_t item) {
 
 bool kx_lm_dlg::add_radio_button(int32_t item, const TXString& text) {
   if (item < 1) return false;
-  JD_CreateRadioButton(m_host, m_dialog_id, item, text);
+  gSDK->CreateRadioButton(m_dialog_id, item, text);
   KX_HELP(item);
   return true;
 }
 
 bool kx_lm_dlg::add_radio_group_box(int32_t item, bool hasFrame) {
   if (item < 1) return false;
-  JD_CreateRadioButtonGroupBox(m_host, m_dialog_id, int16_t(item), Label(*this, m_text_table, item), hasFrame);
+  gSDK->CreateRadioButtonGroupBox(m_dialog_id, int16_t(item), Label(*this, m_text_table, item), hasFrame);
   KX_HELP(item);
   return true;
 }
 
 bool kx_lm_dlg::add_swap_control(int32_t item) {
   if (item < 1) return false;
-  JD_CreateSwapControl(m_host, m_dialog_id, int16_t(item));
+  gSDK->CreateSwapControl(m_dialog_id, int16_t(item));
   KX_HELP(item);
   return true;
 }
@@ -159,13 +159,13 @@ bool kx_lm_dlg::add_swap_control(int32_t item) {
 // A group shown as one pane of a swap control; no help text of its own.
 bool kx_lm_dlg::add_swap_pane(int32_t item, int32_t pane) {
   if (item < 1 || pane < 1) return false;
-  JD_Routine967(m_host, m_dialog_id, int16_t(item), int16_t(pane));
+  gSDK->CreateSwapPane(m_dialog_id, int16_t(item), int16_t(pane));
   return true;
 }
 
 bool kx_lm_dlg::add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview) {
   if (item < 1 || !gSDK) return false;
-  gSDK->CreateSymbolDisplay(m_dialog_id, item, symbol, &preview);
+  gSDK->CreateSymbolDisplayControl(m_dialog_id, item, symbol, &preview);
   KX_HELP(item);
   return true;
 }
@@ -183,10 +183,10 @@ bool kx_lm_dlg::add_symbol_display(int32_t item, const TXString& symbol, int16_t
 
 #undef KX_HELP
 
-bool kx_lm_dlg::set_first_layout_item(int32_t item) { return JD_SetFirstLayoutItem(m_host, m_dialog_id, item); }
+bool kx_lm_dlg::set_first_layout_item(int32_t item) { return gSDK->SetFirstLayoutControl(m_dialog_id, item); }
 
 bool kx_lm_dlg::set_first_group_control(int32_t group, int32_t item) {
-  return JD_SetFirstGroupItem(m_host, m_dialog_id, group, item);
+  return gSDK->SetFirstGroupControl(m_dialog_id, group, item);
 }
 
 // ---- layout chains ----
@@ -214,7 +214,7 @@ void kx_lm_dlg::set_below_item(int32_t a, int32_t b, int32_t c, int32_t d, int32
 
 void kx_lm_dlg::set_first_group_item(int32_t group, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
   if (group < 1 || b < 1) return;
-  JD_SetFirstGroupItem(m_host, m_dialog_id, group, b);
+  gSDK->SetFirstGroupControl(m_dialog_id, group, b);
   const int32_t ids[5] = {b, c, d, e, f};
   chain_right(ids, 5);
 }
@@ -229,7 +229,7 @@ void kx_lm_dlg::chain_right(const int32_t* ids, int32_t n) {
 
 void kx_lm_dlg::first_group_then_below(int32_t group, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   if (group < 1 || a < 1) return;
-  JD_SetFirstGroupItem(m_host, m_dialog_id, group, a);
+  gSDK->SetFirstGroupControl(m_dialog_id, group, a);
   int32_t last = a;
   for (int32_t id : {b, c, d, e}) {
     if (id < 1) continue;
@@ -256,7 +256,7 @@ void kx_lm_dlg::place_rows(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e
 
 bool kx_lm_dlg::add_by_style_button(int32_t item) {
   if (item < 1 || !gSDK) return false;
-  gSDK->CreateImageButton(m_dialog_id, item, 1, TXString("YDMiscSmallImages/ByStyle.png"));
+  gSDK->CreateImagePushButton(m_dialog_id, item, 1, TXString("YDMiscSmallImages/ByStyle.png"));
   kx_dlg_set_help_text_from_table(m_host, m_dialog_id, item, m_help_table, item);
   return true;
 }

@@ -92,7 +92,7 @@ void kx_lm_dlg::refresh_line_group(G* g) {
     if (g->attributes_mode) {
       const bool byClass = line.is_thickness_by_class();
       if (!byClass && gSDK->GetAttributeByClass(d, item)) gSDK->SetAttributeByClass(d, item, false);
-      gSDK->SetLineAttributeChoice(d, item, style, weight);
+      gSDK->SetLineAttributesChoice(d, item, style, weight);
       g->last_style = style;
       if (byClass) gSDK->SetAttributeByClass(d, item, true);
     } else if (g->weight_mode) {
@@ -289,10 +289,10 @@ void kx_lm_dlg::set_line_group(int32_t key, const standardcluster14& in, const p
   }
   g->pen.set_all_used(on);
   for (int32_t n = 0; n < 2; ++n)
-    if (g->arrow_item(n) > 0 && g->arrows[n].class_possible()) gSDK->ShowClassChoice(m_dialog_id, g->arrow_item(n));
-  if (g->item(G::kLine) > 0 && g->pen.linie.is_class_allowed()) gSDK->ShowClassChoice(m_dialog_id, g->item(G::kLine));
+    if (g->arrow_item(n) > 0 && g->arrows[n].class_possible()) gSDK->ShowByClassChoice(m_dialog_id, g->arrow_item(n));
+  if (g->item(G::kLine) > 0 && g->pen.linie.is_class_allowed()) gSDK->ShowByClassChoice(m_dialog_id, g->item(G::kLine));
   if (g->item(G::kColour) > 0 && (g->pen.klasse.flags() & klassenkram14::kUse))
-    gSDK->ShowClassChoice(m_dialog_id, g->item(G::kColour));
+    gSDK->ShowByClassChoice(m_dialog_id, g->item(G::kColour));
   if (g->class_key >= 0) set_class_group(g->class_key, g->pen.klasse);
   refresh_line_group(g);
   const int32_t kind = g->pen.get_line_menu_position(m_host);

@@ -3,6 +3,7 @@
 // list browsers (registry, resizing, numbering column, rows and cells).
 #include <algorithm>
 
+#include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -46,7 +47,7 @@ void kx_lm_dlg::fill_from_table(kx_registered_pulldown& r) {
     if (r.with_images()) {
       TXString label, image;
       kx_split_image_suffix(s, label, image);
-      if (gSDK) gSDK->InsertChoiceWithImage(m_dialog_id, r.item, label, image);
+      if (gSDK) gSDK->AppendChoiceWithImage(m_dialog_id, r.item, label, image);
     } else {
       JD_InsertChoice(m_host, m_dialog_id, r.item, s, int16_t(added));
     }
@@ -55,7 +56,7 @@ void kx_lm_dlg::fill_from_table(kx_registered_pulldown& r) {
   r.count_mismatch = false;
   r.mismatch_count = -1;
   int16_t now = 0;
-  JD_GetChoiceCount(m_host, m_dialog_id, r.item, &now);
+  gSDK->CountChoices(m_dialog_id, r.item, now);
   if (added > 0 && now != added) {
     r.mismatch_count = added;
     r.count_mismatch = true;
@@ -156,7 +157,7 @@ void kx_lm_dlg::clear_pulldown(int32_t item) {
   if (item < 1) return;
   EventGuard guard(*this);
   int16_t n = 0;
-  JD_GetChoiceCount(m_host, m_dialog_id, item, &n);
+  gSDK->CountChoices(m_dialog_id, item, n);
   kx_registered_pulldown* r = find_pulldown(item);
   if (r && r->count_mismatch && r->mismatch_count >= 0) {
     n = int16_t(r->mismatch_count);
@@ -167,10 +168,10 @@ void kx_lm_dlg::clear_pulldown(int32_t item) {
   if (selected >= 0 && selected < n) JD_SelectChoice(m_host, m_dialog_id, item, int16_t(selected), false);
   // An image pull-down gives up its entries in one range.
   if (r && r->with_images() && gSDK) {
-    if (n > 0) gSDK->DeleteChoiceRange(m_dialog_id, item, 0, n - 1);
+    if (n > 0) JD_DeleteChoiceRange(m_host, m_dialog_id, item, 0, n - 1);
     return;
   }
-  for (int16_t i = 0; i < n; ++i) JD_DeleteChoice(m_host, m_dialog_id, item, 0);
+  for (int16_t i = 0; i < n; ++i) gSDK->RemoveChoice(m_dialog_id, item, 0);
 }
 
 bool kx_lm_dlg::add_pulldown_entry(int32_t item, const kx_list_entry& entry) {
@@ -178,10 +179,10 @@ bool kx_lm_dlg::add_pulldown_entry(int32_t item, const kx_list_entry& entry) {
   EventGuard guard(*this);
   const kx_registered_pulldown* r = find_pulldown(item);
   if (r && r->with_images()) {
-    if (gSDK) gSDK->InsertChoiceWithImage(m_dialog_id, item, entry.text, entry.image);
+    if (gSDK) gSDK->AppendChoiceWithImage(m_dialog_id, item, entry.text, entry.image);
   } else {
     int16_t n = 0;
-    JD_GetChoiceCount(m_host, m_dialog_id, item, &n);
+    gSDK->CountChoices(m_dialog_id, item, n);
     JD_InsertChoice(m_host, m_dialog_id, item, entry.text, n);
   }
   return true;
@@ -191,7 +192,7 @@ int32_t kx_lm_dlg::get_list_count(int32_t index) {
   const kx_registered_pulldown* r = pulldown_at(index);
   if (!r || r->item < 1) return 0;
   int16_t n = 0;
-  JD_GetChoiceCount(m_host, m_dialog_id, r->item, &n);
+  gSDK->CountChoices(m_dialog_id, r->item, n);
   return n < 0 ? 0 : n;
 }
 
@@ -455,13 +456,13 @@ void kx_lm_dlg::resize_list_browsers() {
 bool kx_lm_dlg::insert_column(int16_t column, int32_t item, const TXString& header, int16_t width, int32_t kind,
                               int32_t displayKind, int16_t option) {
   if (item < 1 || column < 0) return false;
-  const int32_t at = JD_InsertListBrowserColumn(m_host, m_dialog_id, item, column, header, width < 0 ? 30 : width);
+  const int32_t at = gSDK->InsertListBrowserColumn(m_dialog_id, item, column, header, width < 0 ? 30 : width);
   if (at < 0) return false;
   // The column's kind, display kind and option are host settings passed
   // through (routines 945, 931 and 943).
-  if (kind > 0) JD_Routine945(m_host, m_dialog_id, item, column, int16_t(kind));
-  if (displayKind > 0) JD_Routine931(m_host, m_dialog_id, item, column, int16_t(displayKind));
-  if (option >= 0) JD_Routine943(m_host, m_dialog_id, item, column, option);
+  if (kind > 0) gSDK->SetListBrowserColumnKind(m_dialog_id, item, column, int16_t(kind));
+  if (displayKind > 0) gSDK->SetListBrowserColumnDisplayKind(m_dialog_id, item, column, int16_t(displayKind));
+  if (option >= 0) gSDK->SetListBrowserColumnOption(m_dialog_id, item, column, option);
   return true;
 }
 
@@ -472,7 +473,7 @@ bool kx_lm_dlg::insert_column_from_ids(int16_t column, int32_t item, int32_t tab
 }
 
 bool kx_lm_dlg::insert_numbering_column(int32_t item) {
-  if (JD_InsertListBrowserColumn(m_host, m_dialog_id, item, 0, TXString(), 0) < 0) return false;
+  if (gSDK->InsertListBrowserColumn(m_dialog_id, item, 0, TXString(), 0) < 0) return false;
   if (kx_list_browser_entry* e = find_list_browser(item)) {
     e->numbering_column = 0;
     e->columns[0].resizable = 0;
@@ -481,7 +482,7 @@ bool kx_lm_dlg::insert_numbering_column(int32_t item) {
 }
 
 bool kx_lm_dlg::insert_row(int32_t item, int32_t row, int32_t number, const TXString& text) {
-  if (JD_InsertListBrowserItem(m_host, m_dialog_id, item, int16_t(row), text) < 0) return false;
+  if (gSDK->InsertListBrowserRow(m_dialog_id, item, int16_t(row), text) < 0) return false;
   set_row_number(item, row, number);
   return true;
 }
@@ -499,7 +500,7 @@ void kx_lm_dlg::delete_row(int32_t item, int32_t row) {
       if (number > gone) set_row_number(item, r, number - 1);
     }
   }
-  JD_DeleteListBrowserItem(m_host, m_dialog_id, item, int16_t(row));
+  gSDK->DeleteListBrowserRow(m_dialog_id, item, int16_t(row));
 }
 
 int32_t kx_lm_dlg::get_row_count(int32_t item) {
@@ -514,12 +515,12 @@ int32_t kx_lm_dlg::get_column_count(int32_t item) {
 
 void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item) {
   int16_t n = 0;
-  JD_GetChoiceCount(host, dialog, item, &n);
-  for (int16_t i = int16_t(n - 1); i >= 0; --i) JD_DeleteChoice(host, dialog, item, i);
+  gSDK->CountChoices(dialog, item, n);
+  for (int16_t i = int16_t(n - 1); i >= 0; --i) gSDK->RemoveChoice(dialog, item, i);
 }
 
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item) {
-  if (dialog >= 1 && item >= 1) JD_DeleteAllListBrowserItems(host, dialog, item);
+  if (dialog >= 1 && item >= 1) gSDK->DeleteAllListBrowserRows(dialog, item);
 }
 
 void kx_dlg_delete_all_columns(CallBackBlock* host, int32_t dialog, int32_t item) {
@@ -622,8 +623,7 @@ void kx_lm_dlg::get_selected_range(int32_t item, int32_t* first, int32_t* last) 
 void kx_lm_dlg::set_row_number(int32_t item, int32_t row, int32_t number) {
   kx_list_browser_entry* e = find_list_browser(item);
   if (!e || e->numbering_column < 0 || row < 0) return;
-  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), e->numbering_column,
-                            TXString::FromInt64(number), -1);
+  gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), e->numbering_column, TXString::FromInt64(number), -1);
 }
 
 int32_t kx_lm_dlg::get_row_number(int32_t item, int32_t row) {
@@ -639,10 +639,10 @@ void kx_lm_dlg::get_cell_text(int32_t item, int32_t row, int32_t column, TXStrin
   out.Clear();
   if (item < 1 || row < 0 || column < 0) return;
   int16_t image = -1;
-  if (!JD_GetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), out, &image)) out.Clear();
+  if (!gSDK->GetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), out, image)) out.Clear();
 }
 
 void kx_lm_dlg::set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text) {
   if (item < 1 || row < 0 || column < 0) return;
-  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), text, -1);
+  gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(row), int16_t(column), text, -1);
 }

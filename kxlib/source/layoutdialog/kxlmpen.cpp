@@ -42,7 +42,7 @@ void kx_pen_group::write(kx_lm_dlg* d) {
     int32_t style = 2;
     int16_t weight = 0;
     cluster.linie.get_host_values(gHostCallBack, style, weight);
-    gSDK->SetLineAttributeChoice(dlg, line_id, style, weight);
+    gSDK->SetLineAttributesChoice(dlg, line_id, style, weight);
     gSDK->SetAttributeByClass(dlg, line_id, cluster.linie.is_type_by_class());
     last_weight = weight;
     // The further value the pop-up shows counts as read: opening and

@@ -123,14 +123,13 @@ void kx_lm_dlg::write_text_color_group(G* g) {
   EventGuard guard(*this);
   const int16_t type = g->type();
   if (g->item(G::kPattern) > 0)
-    JD_SetPatternChoice(m_host, m_dialog_id, g->item(G::kPattern), int16_t(g->background.muster), g->colours.FC,
-                        g->colours.BC);
+    gSDK->SetPatternChoiceWithColors(m_dialog_id, g->item(G::kPattern), int16_t(g->background.muster), g->colours.FC, g->colours.BC);
   if (g->item(G::kSwap) > 0) JD_SelectSwapPane(m_host, m_dialog_id, g->item(G::kSwap), type == 2 ? 1 : 0);
   if (g->item(G::kFore) > 0) JD_SetColorChoice(m_host, m_dialog_id, g->item(G::kFore), g->colours.FC);
   if (g->item(G::kBack) > 0) JD_SetColorChoice(m_host, m_dialog_id, g->item(G::kBack), g->colours.BC);
   if (g->item(G::kSolid) > 0) {
     int16_t pattern = int16_t(g->background.muster), fore = 0, back = 0;
-    if (g->item(G::kPattern) > 0) JD_GetPatternChoice(m_host, m_dialog_id, g->item(G::kPattern), &pattern, &fore, &back);
+    if (g->item(G::kPattern) > 0) gSDK->GetPatternChoiceWithColors(m_dialog_id, g->item(G::kPattern), pattern, fore, back);
     JD_SetColorChoice(m_host, m_dialog_id, g->item(G::kSolid), pattern == 1 ? g->colours.BC : g->colours.FC);
   }
   if (g->item(G::kText) > 0) JD_SetColorChoice(m_host, m_dialog_id, g->item(G::kText), g->text_colour.FC);
@@ -226,7 +225,7 @@ void kx_lm_dlg::get_text_color_group(int32_t key, klassenkram14& klasse, musterk
       }
       if (g->item(G::kPattern) > 0) {
         int16_t pattern = 0, fore = 0, back = 0;
-        JD_GetPatternChoice(m_host, m_dialog_id, g->item(G::kPattern), &pattern, &fore, &back);
+        gSDK->GetPatternChoiceWithColors(m_dialog_id, g->item(G::kPattern), pattern, fore, back);
         g->background.muster = pattern;
       }
     }
@@ -313,7 +312,7 @@ bool kx_lm_dlg::on_text_color_group_event(kx_dlg_event& event) {
       const int16_t previous = g->type();
       int16_t fore = 0, back = 0, pattern = 0;
       if (previous == 3 && g->item(G::kPattern) > 0) {
-        JD_GetPatternChoice(m_host, m_dialog_id, g->item(G::kPattern), &pattern, &fore, &back);
+        gSDK->GetPatternChoiceWithColors(m_dialog_id, g->item(G::kPattern), pattern, fore, back);
         g->last_pattern = pattern;
       }
       if (n >= 0 && n <= 2) {
@@ -342,12 +341,11 @@ bool kx_lm_dlg::on_text_color_group_event(kx_dlg_event& event) {
       SetChange(g->colours, true);
       JD_GetColorChoice(m_host, m_dialog_id, item, item == g->item(G::kFore) ? &g->colours.FC : &g->colours.BC);
       if (g->item(G::kPattern) > 0)
-        JD_SetPatternChoice(m_host, m_dialog_id, g->item(G::kPattern), int16_t(g->background.muster), g->colours.FC,
-                            g->colours.BC);
+        gSDK->SetPatternChoiceWithColors(m_dialog_id, g->item(G::kPattern), int16_t(g->background.muster), g->colours.FC, g->colours.BC);
     } else if (item == g->item(G::kPattern)) {
       const int16_t before = g->type();
       int16_t pattern = 0, fore = 0, back = 0;
-      JD_GetPatternChoice(m_host, m_dialog_id, item, &pattern, &fore, &back);
+      gSDK->GetPatternChoiceWithColors(m_dialog_id, item, pattern, fore, back);
       g->background.muster = pattern;
       if (pattern > 2) g->last_pattern = pattern;
       if (g->type() != before) {
@@ -365,8 +363,7 @@ bool kx_lm_dlg::on_text_color_group_event(kx_dlg_event& event) {
       JD_GetColorChoice(m_host, m_dialog_id, item, &g->colours.BC);
       SetChange(g->colours, true);
       if (g->item(G::kPattern) > 0)
-        JD_SetPatternChoice(m_host, m_dialog_id, g->item(G::kPattern), int16_t(g->background.muster), g->colours.FC,
-                            g->colours.BC);
+        gSDK->SetPatternChoiceWithColors(m_dialog_id, g->item(G::kPattern), int16_t(g->background.muster), g->colours.FC, g->colours.BC);
     } else if (g->enable_item < 1 && (item == g->item(G::kSolidCheck) || item == g->item(G::kLabel))) {
       SetChange(g->colours, get_item_bool(item));
     } else if (g->enable_item < 1 && (item == g->item(G::kFillCheck) || item == g->item(G::kPatternCheck))) {

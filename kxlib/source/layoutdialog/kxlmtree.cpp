@@ -260,14 +260,13 @@ void kx_lm_dlg::build_tree(T* t) {
   }
   EventGuard guard(*this);
   push_focus();
-  JD_DeleteAllListBrowserItems(m_host, m_dialog_id, item);
+  gSDK->DeleteAllListBrowserRows(m_dialog_id, item);
   const int32_t lines = t->line_count();
   for (int32_t line = 0; line < lines; ++line) {
     kx_tree_node* header = t->line_to_node(line);
-    JD_InsertListBrowserItem(m_host, m_dialog_id, item, int16_t(line), header ? header->name : TXString(kDummy));
+    gSDK->InsertListBrowserRow(m_dialog_id, item, int16_t(line), header ? header->name : TXString(kDummy));
     if (header && t->column_positions[T::kNameColumn] >= 0)
-      JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(line), int16_t(t->column_positions[T::kNameColumn]),
-                                header->name, -1);
+      gSDK->SetListBrowserCell(m_dialog_id, item, int16_t(line), int16_t(t->column_positions[T::kNameColumn]), header->name, -1);
   }
   for (int32_t line = 0; line < lines; ++line) fill_tree_row(key, line, TXString());
   if (gSDK) gSDK->FinishListBrowserUpdate(m_dialog_id, item, 0);
@@ -302,7 +301,7 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
   const int16_t line = int16_t(row);
   auto column = [&](int32_t role) { return t->column_positions[size_t(role)]; };
   auto setCell = [&](int32_t role, const TXString& text, int16_t image) {
-    if (column(role) >= 0) JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, line, int16_t(column(role)), text, image);
+    if (column(role) >= 0) gSDK->SetListBrowserCell(m_dialog_id, item, line, int16_t(column(role)), text, image);
   };
   auto clearCell = [&](int32_t role) {
     if (column(role) >= 0) set_cell_text_only(item, row, column(role));
@@ -555,16 +554,15 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
       if (g.open) {
         g.open = false;
         for (int32_t j = 0; j < g.child_count; ++j)
-          JD_DeleteListBrowserItem(m_host, m_dialog_id, item, int16_t(event.row() + 1));
+          gSDK->DeleteListBrowserRow(m_dialog_id, item, int16_t(event.row() + 1));
       } else {
         g.open = true;
         for (int32_t j = 0; j < g.child_count; ++j) {
           const int16_t at = int16_t(event.row() + 1 + j);
-          JD_InsertListBrowserItem(m_host, m_dialog_id, item, at, TXString(kDummy));
+          gSDK->InsertListBrowserRow(m_dialog_id, item, at, TXString(kDummy));
           for (int32_t role : {int32_t(T::kNameColumn), int32_t(T::kNodeColumn)})
             if (t->column_positions[size_t(role)] >= 0)
-              JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, at, int16_t(t->column_positions[size_t(role)]),
-                                        TXString(kDummy), -1);
+              gSDK->SetListBrowserCell(m_dialog_id, item, at, int16_t(t->column_positions[size_t(role)]), TXString(kDummy), -1);
         }
         for (int32_t j = 0; j < g.child_count; ++j) fill_tree_row(key, event.row() + 1 + j, TXString());
       }

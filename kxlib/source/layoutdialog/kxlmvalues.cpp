@@ -215,7 +215,7 @@ void kx_dlg_set_item_bool(CallBackBlock* host, int32_t dialog, int32_t item, boo
 bool kx_dlg_is_choice_selected(CallBackBlock* host, int32_t dialog, int32_t item, int32_t index) {
   if (!host || dialog < 1 || item < 1 || index < 0 || !gSDK) return false;
   int16_t count = 0;
-  JD_GetChoiceCount(host, dialog, item, &count);
+  gSDK->CountChoices(dialog, item, count);
   for (int16_t at = 0; at < count;) {
     int16_t next = -1;
     JD_GetNextSelectedChoiceIndex(host, dialog, item, at, &next);

@@ -365,7 +365,7 @@ bool kx_lm_dlg::on_line_spacing_event(kx_dlg_event& event) {
     if (rebuild) {
       TXString custom;
       g->custom_entry_text(m_host, custom);
-      JD_DeleteChoice(m_host, m_dialog_id, g->control_id, int16_t(g->entry_count - 1));
+      gSDK->RemoveChoice(m_dialog_id, g->control_id, int16_t(g->entry_count - 1));
       JD_InsertChoice(m_host, m_dialog_id, g->control_id, custom, int16_t(g->entry_count - 1));
     }
     if (gSDK) gSDK->SelectControlChoice(m_dialog_id, g->control_id, int16_t(chosen), true);
