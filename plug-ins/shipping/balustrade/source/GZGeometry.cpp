@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -181,7 +183,7 @@ KDObjectHandle PathObject(const gz_path& path, bool vertexSetting, bool startVer
   const int16_t n = int16_t(path.pts.size());
   for (int16_t i = 0; i < n; ++i)
     if (vertexSetting || (startVertex && i == 0) || (endVertex && i == n - 1))
-      JD_SetPolyVertexVisible(gHostCallBack, h, i, true);
+      gSDK->SetVertexVisibility(h, i, true);
   return h;
 }
 
@@ -459,42 +461,6 @@ double Wrapped(double d, double length, bool closed) {
   return d < 0 ? d + length : d;
 }
 
-// The piece of the walked path between two distances, its inner vertices
-// with their kinds; on a closed path a piece whose end lies before its start
-// runs on across the path's start point.
-gz_path Piece(const gz_path& walked, const std::vector<double>& at, double d0, double d1, bool closed) {
-  gz_path out;
-  constexpr double kEps = 1e-9;
-  auto add = [&](const WorldPt& p, int16_t kind) {
-    if (!out.pts.empty() && Dist(out.pts.back(), p) < kEps) {
-      if (kind == 0) out.kinds.back() = 0;
-      return;
-    }
-    out.pts.push_back(p);
-    out.kinds.push_back(kind);
-  };
-  auto inner = [&](double from, double to) {
-    for (size_t v = 1; v + 1 < walked.pts.size(); ++v)
-      if (at[v] > from + kEps && at[v] < to - kEps) add(walked.pts[v], walked.kinds[v]);
-  };
-  WorldPt a, b;
-  if (!walked.point_at(d0, a) || !walked.point_at(d1, b)) return out;
-  add(a, 0);
-  if (d1 > d0) {
-    inner(d0, d1);
-  } else if (closed) {
-    inner(d0, at.back());
-    add(walked.pts.front(), walked.kinds.front());
-    inner(0, d1);
-  } else {
-    return gz_path();
-  }
-  add(b, 0);
-  if (out.pts.size() < 2) return gz_path();
-  out.kinds.front() = out.kinds.back() = 0;
-  return out;
-}
-
 // The distance along the walked path of the point of it nearest to q.
 double NearestAlong(const gz_path& walked, const std::vector<double>& at, const WorldPt& q) {
   double best = -1, bestDistance = 0;
@@ -549,7 +515,8 @@ gz_path gz_infill_path(KDObjectHandle object, const gz_path& path) {
   return out;
 }
 
-gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& posts) {
+gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, const gz_path& drawn,
+                                 tag_positionen_class& posts) {
   gz_infill_bays out;
   if (path.pts.size() < 2 || posts.count() == 0) return out;
   const bool closed = path.closed;
@@ -611,41 +578,115 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, t
     }
   }
 
-  // One bay from each record's face after to the next one's face before, on
-  // a closed path the last round the start to the first.
+  // A face point off the path (a record without them) is put half a post
+  // width from the post along the path.
+  for (position_pfosten& r : out.posts) {
+    auto face = [&](WorldPt& point, double side) {
+      if (walked.length_to_point(point, 0.1) >= 0) return;
+      double d = walked.length_to_point(r.m_position_pkt, 0.1);
+      if (d < 0 && curved) d = NearestAlong(walked, at, r.m_position_pkt);
+      if (d >= 0) walked.point_at(Wrapped(d + side, length, closed), point);
+    };
+    face(r.m_pkt_vorher, -w / 2);
+    face(r.m_pkt_nachher, w / 2);
+  }
+
+  // The bays: a fresh copy W of the path (on a closed path its first vertex
+  // once more at the end, so it runs all the way round), and for each bay a
+  // copy of W cut by the host at the two faces, its arcs kept. Bay k runs
+  // from record k's face after to the next record's face before, on a closed
+  // path the last one round the start to the first.
+  gz_path W = drawn.pts.size() >= 2 ? drawn : path;
+  W.kinds.resize(W.pts.size(), 0);
+  W.radii.resize(W.pts.size(), 0);
+  if (W.closed) {
+    W.pts.push_back(W.pts.front());
+    W.kinds.push_back(0);
+    W.radii.push_back(0);
+  }
+  W.closed = false;
+  W.kinds.front() = W.kinds.back() = 0;
+  const WorldPt J0 = W.pts.front(), J1 = W.pts.back();
   const size_t n = out.posts.size();
   const size_t bays = closed ? n : n - 1;
   const bool noCorners = s.has(GZ_NO_INFILL_ACROSS_CORNERS) && !s.has(GZ_POSTS_AT_CORNERS);
-  for (size_t k = 0; k < bays; ++k) {
-    const position_pfosten& from = out.posts[k];
-    const position_pfosten& to = out.posts[(k + 1) % n];
-    // A face point off the path (a record without them) sits half a post
-    // width from the post.
-    auto distance = [&](const WorldPt& face, const WorldPt& post, double side) {
-      double d = walked.length_to_point(face, 0.1);
-      if (d < 0) {
-        d = walked.length_to_point(post, 0.1);
-        if (d < 0 && curved) d = NearestAlong(walked, at, post);
-        if (d >= 0) d = Wrapped(d + side, length, closed);
-      }
-      if (closed && d >= length - 1e-9) d = 0;
-      return d;
-    };
-    const double d0 = distance(from.m_pkt_nachher, from.m_position_pkt, w / 2);
-    const double d1 = distance(to.m_pkt_vorher, to.m_position_pkt, -w / 2);
-    if (d0 < 0 || d1 < 0) continue;
-    // Only the closing bay of a closed path runs on across the start (all
-    // round with a single post); any other bay needs room between its faces.
+  // The face points come from the flattened path, whose chords lie within a
+  // few millimetres of the arcs they stand for; the host cuts the curve at
+  // its nearest point.
+  const double tolerance = std::max(1.0, w / 2);
+  for (size_t k = 0; k < bays && gSDK; ++k) {
+    KDObjectHandle J = W.scratch();
+    if (!J) break;
+    kx_update_object_tree(J);
+    std::vector<KDObjectHandle> made;
+    gSDK->SplitPolylineAtPoints(J, {out.posts[k].m_pkt_nachher, out.posts[(k + 1) % n].m_pkt_vorher}, true,
+                                tolerance, made);
     const bool closing = closed && k + 1 == n;
-    if (!closing && d1 <= d0) continue;
-    gz_path piece = Piece(walked, at, d0, d1, closing);
-    if (piece.pts.size() < 2) continue;
-    if (noCorners) {
-      bool corner = false;
-      for (size_t v = 1; v + 1 < piece.pts.size(); ++v) corner = corner || piece.kinds[v] == 0;
-      if (corner) continue;
+    const WorldPt& from = out.posts[k].m_pkt_nachher;
+    const WorldPt& to = out.posts[(k + 1) % n].m_pkt_vorher;
+    std::vector<gz_path> kept;
+    // The closing bay of a closed path: the piece from the last post's face
+    // to the first one's, or, where it runs across the start point, the
+    // piece from the last face to the end and the one from the start to the
+    // first face joined into the one bay they are. The text keeps every
+    // piece that touches the ends here, besides those that touch neither:
+    // that lays the rest of the railing, whose other bays have their infill
+    // already, under this bay's infill too, so only the bay itself is kept.
+    const gz_path* tail = nullptr;
+    const gz_path* head = nullptr;
+    std::vector<gz_path> pieces;
+    for (KDObjectHandle piece : made) {
+      gz_path p = gz_path::of_poly(piece);
+      gSDK->DeleteObject(piece, false);
+      if (p.pts.size() < 2) continue;
+      if (noCorners && p.pts.size() >= 3) {
+        bool corner = false;
+        for (size_t v = 1; v + 1 < p.pts.size(); ++v) corner = corner || p.kinds[v] == 0;
+        if (corner) continue;
+      }
+      pieces.push_back(p);
     }
-    out.pieces.push_back(piece);
+    gSDK->DeleteObject(J, false);
+    for (const gz_path& p : pieces) {
+      const WorldPt &a = p.pts.front(), &b = p.pts.back();
+      const bool atStart = kx_points_equal_2d(a, J0) || kx_points_equal_2d(b, J0);
+      const bool atEnd = kx_points_equal_2d(a, J1) || kx_points_equal_2d(b, J1);
+      if (closing) {
+        if (Dist(a, from) <= tolerance && (Dist(b, to) <= tolerance || kx_points_equal_2d(b, J1))) tail = &p;
+        if (Dist(b, to) <= tolerance && kx_points_equal_2d(a, J0)) head = &p;
+        continue;
+      }
+      bool keep;
+      if (k == 0 && out.free_start)
+        keep = atStart;
+      else if (k + 2 == n && out.free_end)
+        keep = atEnd;
+      else
+        keep = !atStart && !atEnd;
+      if (keep) kept.push_back(p);
+    }
+    if (closing && tail && (Dist(tail->pts.back(), to) <= tolerance || (!head && kx_points_equal_2d(to, J0)))) {
+      kept.push_back(*tail);
+    } else if (closing && tail && head) {
+      gz_path joined = *tail;
+      // The joint is the path's first vertex, with its own kind.
+      joined.kinds.back() = drawn.kinds.empty() ? 0 : drawn.kinds.front();
+      joined.radii.back() = drawn.radii.empty() ? 0 : drawn.radii.front();
+      for (size_t v = 1; v < head->pts.size(); ++v) {
+        joined.pts.push_back(head->pts[v]);
+        joined.kinds.push_back(head->kinds[v]);
+        joined.radii.push_back(head->radii[v]);
+      }
+      // A closing bay that turns the start corner stays empty like any other.
+      if (!(noCorners && joined.kinds[tail->pts.size() - 1] == 0)) kept.push_back(joined);
+    } else if (closing && head && !tail && kx_points_equal_2d(from, J1)) {
+      kept.push_back(*head);
+    }
+    for (const gz_path& p : kept) {
+      gz_path flat;
+      out.curves.push_back(p);
+      out.pieces.push_back(p.converted(flat) ? flat : p);
+    }
   }
   return out;
 }
@@ -781,11 +822,6 @@ struct Model {
       for (const WorldPt3& p : pts) JD_Add3DPolyVertex(cb, h, p, false);
     return h;
   }
-  // How far along the rail a post or bracket can reach it.
-  double Reach() const {
-    return gz_mm(gz_post_width(s)) + gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) + 2 * hw() + hh() +
-           gz_mm(s.m_et_abst_ueberst_pfosten) + 1;
-  }
   static WorldPt3 At(const WorldPt& p, double z) {
     WorldPt3 q;
     q.x = p.x, q.y = p.y, q.z = z;
@@ -860,7 +896,8 @@ struct Model {
       } else {
         pts.push_back(At(q, -gz_mm(p.m_versatz_unten) - O));
       }
-      KDObjectHandle cutter = rail ? gz_handrail_piece(s, axis, q, Reach()) : nullptr;
+      // A copy of the whole handrail body cuts the post.
+      KDObjectHandle cutter = rail ? gSDK->DuplicateObject(rail) : nullptr;
       KDObjectHandle body = gz_sweep_cut(Path3D(pts), profile, c, top + c, cutter);
       // The outer posts of an open path take the angled end cuts.
       if (body && !axis.closed && (i == 0 || i == posts.count() - 1))
@@ -910,7 +947,6 @@ struct Model {
     const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + hw() / 2;
     if (s.m_pop_prof_befest_wand != 1 && s.m_pop_prof_befest_wand != 2) return;
     KDObjectHandle rail = gz_handrail_solid(g.model_handrail);
-    const gz_handrail_axis axis = gz_make_handrail_axis(s, g.object, nullptr);
     for (int i = 0; i < walls.count(); ++i) {
       const position_wandbef& w = *walls.at(i);
       const WorldPt& q = w.m_position_pkt;
@@ -918,7 +954,7 @@ struct Model {
       const WorldPt wall = Rotate(Pt(q.x, s.m_pop_wand_ist_pfosten == 1 ? q.y + reach : q.y - reach), q, w.m_rotation);
       KDObjectHandle pathObj = Path3D({At(q, H - hr()), At(q, knee), At(wall, knee)});
       KDObjectHandle profile = Profile(s.m_pop_prof_befest_wand, q, d, d, w.m_rotation);
-      KDObjectHandle cutter = rail ? gz_handrail_piece(s, axis, q, Reach()) : nullptr;
+      KDObjectHandle cutter = rail ? gSDK->DuplicateObject(rail) : nullptr;
       Put(gz_sweep_cut(pathObj, profile, A, H + A - hr(), cutter), g.model_brackets);
     }
   }
@@ -929,7 +965,7 @@ struct Model {
     g.frame = Group(b, g.model, err);
     g.infill = Group(b, g.model, err);
     if (!g.frame || !g.infill) return;
-    const gz_infill_bays bays = gz_lay_out_infill(s, gz_infill_path(g.object, path), posts);
+    const gz_infill_bays bays = gz_lay_out_infill(s, gz_infill_path(g.object, path), path, posts);
     const gz_handrail_axis axis = InfillAxis(posts);
     if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
       Panes(bays, axis);
@@ -1384,6 +1420,22 @@ class RailingMarkerDefaults {
   bool fBeginShown = false, fEndShown = false;
 };
 
+// The document's default attributes, every part of them, kept while the
+// railing is drawn and written back when the drawing ends: the drawing
+// (its error placeholder above all) changes them for its own objects only.
+class RailingAttributeDefaults {
+ public:
+  RailingAttributeDefaults() {
+    fKept.set_use_flags(1);
+    fKept.read_document_defaults(gHostCallBack);
+  }
+  ~RailingAttributeDefaults() { fKept.apply_to_document(gHostCallBack); }
+  RailingAttributeDefaults(const RailingAttributeDefaults&) = delete;
+  RailingAttributeDefaults& operator=(const RailingAttributeDefaults&) = delete;
+
+ private:
+  objattrkram14 fKept;
+};
 
 }  // namespace
 
@@ -1397,10 +1449,19 @@ regen_context gz_regen_context(KDObjectHandle object) {
 }
 
 kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context& context, KDObjectHandle object) {
+  return regenerate(result, &context, object);
+}
+
+kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, KDObjectHandle object) {
   gelaender_zaun& s = *this;
   result.clear();
   CallBackBlock* cb = gHostCallBack;
-  kx_regen_status record;
+  std::unique_ptr<kx_regen_status> checkRecord(new (std::nothrow) kx_regen_status);
+  if (!checkRecord) {
+    gz_set_error(result, 2);
+    return result;
+  }
+  kx_regen_status& record = *checkRecord;
   record.reset();
   const RailingMarkerDefaults markers;
   pio_erzeugen_par b;
@@ -1416,6 +1477,11 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context& context, KDO
     gz_set_error(result, 5);
     return result;
   }
+  if (!contextIn) {
+    gz_set_error(result, 11);
+    return result;
+  }
+  regen_context& context = *contextIn;
 
   // The settings checks; a failure is kept in the context and drawn as the
   // placeholder.
@@ -1431,8 +1497,12 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context& context, KDO
     context.error = checked;
   }
 
-  // Host variable 9 goes back as it was once the drawing is done.
+  // The document's default attributes, and host variable 9, go back as
+  // they were once the drawing is done; the parts keep the defaults once
+  // more, to be written back after the placeholder.
+  const RailingAttributeDefaults defaults;
   const kx_saved_host_variable flag9(9);
+  const RailingAttributeDefaults partDefaults;
   s.import_missing_symbols();
   gz_part_groups g;
   g.init();
@@ -1509,7 +1579,7 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context& context, KDO
       KDObjectHandle line = source ? JD_DuplicateObject(cb, source) : nullptr;
       if (line && g.plan_path) {
         const int16_t n = JD_GetPolyVertexCount(cb, line);
-        for (int16_t i = 0; i < n; ++i) JD_SetPolyVertexVisible(cb, line, i, true);
+        for (int16_t i = 0; i < n; ++i) gSDK->SetVertexVisibility(line, i, true);
         JD_SetPolyClosed(cb, line, path.closed);
         JD_SetFillPattern(cb, line, 0);
         JD_ResetObject(cb, line);

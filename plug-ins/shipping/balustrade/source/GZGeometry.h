@@ -86,10 +86,15 @@ void gz_extend_by_handrail(const gelaender_zaun& s, std::vector<WorldPt>& pts);
 // first), in bay order.
 struct gz_infill_bays {
   std::vector<position_pfosten> posts;
-  std::vector<gz_path> pieces;
+  std::vector<gz_path> curves;  // the bays' segment paths as cut, arcs kept
+  std::vector<gz_path> pieces;  // the same as the host draws them, every point a corner
   bool free_start = false, free_end = false;
 };
 // The path the infill's bays are laid along: a path with arcs as the points
 // of its curve, only its own corner vertices marked as corners (kind 0).
 gz_path gz_infill_path(KDObjectHandle object, const gz_path& path);
-gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& posts);
+// The bays laid out along path (the infill path above) and cut from drawn,
+// the object's own path, by the host, arcs kept: every piece holds the
+// vertices, kinds and radii of its part of the curve.
+gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, const gz_path& drawn,
+                                 tag_positionen_class& posts);

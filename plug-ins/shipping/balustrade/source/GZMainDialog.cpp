@@ -247,7 +247,7 @@ void Main_Dlg::init_page_lists() {
   delete_all_list_items(kPages);
   for (int16_t i = 1; i <= 6; ++i) insert_row(kPages, i - 1, i - 1, Text(13004, i));
   if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
-  JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
+  gSDK->SetListBrowserSelection(m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
   // The attribute list: a tree of seven groups without headers, one row
   // per attribute set of the drawn parts (row id 2z + 2).
   kx_tree_options options;
@@ -261,7 +261,7 @@ void Main_Dlg::init_page_lists() {
     // Clicks in the rows reach on_item_event, which opens the set.
     set_list_browser_flag(kAttributeList, true);
   }
-  JD_SetListBrowserSelection(m_host, m_dialog_id, kAttributeList, 0, 0, true);
+  gSDK->SetListBrowserSelection(m_dialog_id, kAttributeList, 0, 0, true);
 }
 
 void Main_Dlg::init_popups() {
@@ -528,8 +528,8 @@ bool Main_Dlg::read_current_page() {
     return true;
   }
   EventGuard guard(*this);
-  JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, 0, 5, false);
-  JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
+  gSDK->SetListBrowserSelection(m_dialog_id, kPages, 0, 5, false);
+  gSDK->SetListBrowserSelection(m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
   return false;
 }
 
@@ -977,6 +977,8 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
       show_post_page(item);
       recompute_positions();
     } else {
+      // The post and 3D post lists are attached to their pop-ups afresh.
+      m_attached[3] = m_attached[5] = false;
       show_post_page(item);
       changed = true;
     }
@@ -1042,7 +1044,7 @@ void Main_Dlg::build_preview_symbol() {
   ++m_preview_builds;
   const TXString name(kGZMainPreviewSymbol);
   if (KDObjectHandle old = gSDK->GetNamedObject(name)) gSDK->DeleteObject(old, false);
-  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinitionEx(name);
   if (!symbol) return;
   const double a = m_copy.m_et_winkel_anfang_anfang_ende, b = m_copy.m_et_winkel_ende_anfang_ende;
   const bool buildable = check_handrail_page(false) && check_post_page(false) && check_infill_page(false) &&
@@ -1068,6 +1070,7 @@ void Main_Dlg::build_preview_symbol() {
   }
   const int16_t view = m_copy.m_letzte_ansicht_vorschau;
   const bool ownView = view == kGZOwnView2m || view == kGZOwnView4m;
+  gSDK->DefineParametricObject(TXString("balustrade"), 0);
   KDObjectHandle railing = nullptr;
   if (m_object && !ownView) {
     railing = JD_DuplicateObject(gHostCallBack, m_object);
@@ -1457,6 +1460,7 @@ void Main_Dlg::on_default_chosen() {
     show_general_page();
     take_over_default(false);
   }
+  for (bool& attached : m_attached) attached = false;
   show_current_page();
   update_enabling();
   show_images();
@@ -1504,8 +1508,8 @@ void Main_Dlg::take_over_default(bool selective) {
   if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
   if (m_copy.m_akt_zeile_lb != c.m_akt_zeile_lb) {
     EventGuard guard(*this);
-    JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, 0, 5, false);
-    JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
+    gSDK->SetListBrowserSelection(m_dialog_id, kPages, 0, 5, false);
+    gSDK->SetListBrowserSelection(m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
   }
   // The attribute list shows the sets that came with the default.
   if (!selective || !(c.m_flags_dlg_warnung_aendern & 128)) rebuild_tree_and_renumber(kAttributeList);
@@ -1647,8 +1651,6 @@ void Main_Dlg::create_content_lists() {
 
 void Main_Dlg::init_symbol_lists() {
   create_content_lists();
-  for (symbol_list* list : {&m_handrail_symbols, &m_post_symbols, &m_post_3d_symbols})
-    if (list->content) gSDK->AttachResourceContent(m_dialog_id, list->item, list->content.Get());
   show_symbol_lists();
 }
 
@@ -1657,11 +1659,19 @@ void Main_Dlg::show_symbol_lists() {
       {&m_handrail_symbols, &m_copy.m_str_pop_sym_profil_handlauf},
       {&m_post_symbols, &m_copy.m_str_pop_sym_profil_pfosten},
       {&m_post_3d_symbols, &m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten}};
+  // Each list is attached to its pop-up once (its attach flag, the second,
+  // fourth and sixth), until a default taken over or a post profile kept
+  // clears the flag.
+  size_t flag = 1;
   for (const auto& [list, name] : shown) {
-    if (!list->content) continue;
+    bool& attached = m_attached[flag];
+    flag += 2;
+    if (!list->content || attached) continue;
     // An empty field takes the first symbol the list offers.
     if (name->IsEmpty() && list->content->GetItemCount() > 0) list->content->GetItemName(*name, 0);
     list->content->SelectItem(*name);
+    gSDK->AttachResourceContent(m_dialog_id, list->item, list->content.Get());
+    attached = true;
   }
   // A profile in use whose symbol the document lacks comes in to be shown.
   import_used_symbols();

@@ -175,6 +175,9 @@ class Main_Dlg : public kx_lm_dlg {
     TXString imported;        // what the dialog brought into the document
   };
   symbol_list m_handrail_symbols, m_post_symbols, m_post_3d_symbols;
+  // The six attach flags: the second, fourth and sixth say that the
+  // handrail, post and 3D post lists are attached to their pop-ups.
+  bool m_attached[6] = {};
   // The railing defaults of the document and of the defaults library,
   // attached to the default pop-up (item 23).
   YCOMPtr<Yardlow::IResourceManagerContent> m_default_list;

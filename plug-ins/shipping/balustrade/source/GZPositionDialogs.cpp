@@ -127,7 +127,7 @@ class PathPolygon {
 
 template <class Dialog>
 int32_t SelectedCount(Dialog& d) {
-  return d.get_selected_count(kGZPosList);
+  return gSDK->GetListBrowserSelectionCount(d.dialog_id(), kGZPosList);
 }
 
 // The railing drawn in plan into the preview symbol, the entry of the last
@@ -247,7 +247,7 @@ bool gz_position_list_dlg<Positions>::on_item_event(kx_dlg_event& e) {
           edit_current();
           fill_list();
           EventGuard guard(*this);
-          JD_SetListBrowserSelection(m_host, m_dialog_id, kGZPosList, int16_t(row), int16_t(row), true);
+          gSDK->SetListBrowserSelection(m_dialog_id, kGZPosList, int16_t(row), int16_t(row), true);
         }
       }
       break;

@@ -190,7 +190,7 @@ void railing_parameter_values::to_values(CallBackBlock* cb, db_wert_arr& list, i
   if (KDObjectHandle path = object ? JD_GetCustomObjectPath(cb, object) : nullptr) {
     vertices = TXString(std::to_string(YDFC::YDObjects::YDPolygon2DObj(path).GetVertexCount()).c_str());
     kx_format_metres(cb, gz_m(gSDK->GetObjectPerimeter(path)), perimeter);
-    kx_format_area(cb, gSDK->GetObjectArea(path), area, true);
+    kx_format_area(cb, gSDK->CalcObjectArea(path), area, true);
   }
   list.set_text(12, vertices);
   list.set_text(13, perimeter);

@@ -151,6 +151,8 @@ class gelaender_zaun {
   // drawing entry, gz_generate to its callers); on failure the object holds
   // the placeholder and the result the error. GZGeometry.cpp.
   kxerror& regenerate(kxerror& result, regen_context& context, KDObjectHandle object);
+  // The same with the context by address: a null context is error 11.
+  kxerror& regenerate(kxerror& result, regen_context* context, KDObjectHandle object);
   // The flag test of the KX library (kx_test_flags to its callers): a
   // negative word has no bit.
   bool has(int32_t bit) const { return kx_has_flag(flags, bit); }

@@ -433,50 +433,6 @@ KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle ob
   return body;
 }
 
-KDObjectHandle gz_handrail_piece(const gelaender_zaun& s, const gz_handrail_axis& axis, const WorldPt& at,
-                                 double reach) {
-  if (axis.pts.size() < 2 || reach <= 0) return nullptr;
-  // A closed axis is walked three times round, so a window over its start
-  // is one run.
-  std::vector<WorldPt3> pts = axis.pts;
-  if (axis.closed) {
-    pts.push_back(axis.pts.front());
-    std::vector<WorldPt3> loop = pts;
-    for (int k = 0; k < 2; ++k) pts.insert(pts.end(), loop.begin() + 1, loop.end());
-  }
-  std::vector<double> along(pts.size(), 0);
-  for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Len3(pts[i - 1], pts[i]);
-  const size_t first = axis.closed ? axis.pts.size() : 0, last = axis.closed ? 2 * axis.pts.size() : pts.size() - 1;
-  // Where the point meets the axis in plan: the nearest segment.
-  double best = 1e300, d = 0;
-  for (size_t i = first; i < last; ++i) {
-    const WorldPt a = Plan(pts[i]), b = Plan(pts[i + 1]);
-    const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-    double t = l2 > 0 ? ((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) / l2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double dist = Dist(at, Pt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
-    if (dist < best) best = dist, d = along[i] + t * (along[i + 1] - along[i]);
-  }
-  const double d0 = std::max(0.0, d - reach), d1 = std::min(along.back(), d + reach);
-  if (d1 <= d0) return nullptr;
-  auto point = [&](double x) {
-    size_t i = size_t(std::upper_bound(along.begin(), along.end(), x) - along.begin());
-    i = std::clamp<size_t>(i, 1, pts.size() - 1);
-    const double len = along[i] - along[i - 1];
-    return Lerp(pts[i - 1], pts[i], len > 0 ? (x - along[i - 1]) / len : 0);
-  };
-  std::vector<WorldPt3> piece = {point(d0)};
-  for (size_t i = 0; i < pts.size(); ++i)
-    if (along[i] > d0 + 1e-9 && along[i] < d1 - 1e-9) piece.push_back(pts[i]);
-  piece.push_back(point(d1));
-  kxerror err;
-  double lift = 0;
-  KDObjectHandle profile = HandrailProfile(s, lift, err);
-  KDObjectHandle body = profile ? SweepAlong(piece, false, profile) : nullptr;
-  if (body) JD_MoveObject3D(gHostCallBack, body, 0, 0, lift);
-  return body;
-}
-
 KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double pathLift, double profileLift,
                             KDObjectHandle cutter) {
   kx_update_object_tree(path);

@@ -38,13 +38,6 @@ void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h);
 KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle group,
                                       tag_positionen_class* posts, kxerror& err);
 
-// The piece of the handrail body within reach (along the axis) of a plan
-// point: what a post or bracket there can meet of the handrail, so each is
-// cut by a few hundred triangles rather than by the whole rail. Null without
-// a handrail profile.
-KDObjectHandle gz_handrail_piece(const gelaender_zaun& s, const gz_handrail_axis& axis, const WorldPt& at,
-                                 double reach);
-
 // A post or bracket swept from the profile (closed, in place at the path's
 // start once both are lifted by their heights) along the 3D path; both
 // inputs are deleted. With a cutter (taken and deleted) the body loses what

@@ -383,6 +383,63 @@ TEST_F(RailingSweepTest, ALevelHandrailFollowsThePathsOwnArcs) {
   EXPECT_NEAR(Cube(rail).maxY, 2000, 0.01);
 }
 
+// The infill bays along a rounded corner are cut from the path by the host
+// with the arc kept: a bay over the corner holds an arc vertex of the path's
+// radius, and a face on the curve lies on the arc itself, not on a chord of
+// its drawn points.
+TEST_F(RailingSweepTest, InfillBaysAlongACurveKeepTheArc) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+  ASSERT_NE(path, nullptr);
+  JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 800, true);
+  Regenerate(h, [](gelaender_zaun&) {});
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  const gz_path drawn = gz_path::of_object(h);
+  const gz_infill_bays bays = gz_lay_out_infill(s, gz_infill_path(h, drawn), drawn, posts);
+  ASSERT_FALSE(bays.curves.empty());
+  ASSERT_EQ(bays.curves.size(), bays.pieces.size());
+  int arcs = 0, onArc = 0;
+  for (const gz_path& piece : bays.curves) {
+    for (size_t v = 1; v + 1 < piece.pts.size(); ++v)
+      if (piece.kinds[v] == 3) {
+        ++arcs;
+        EXPECT_NEAR(piece.radii[v], 800, 1e-6);
+      }
+    for (const WorldPt& end : {piece.pts.front(), piece.pts.back()})
+      if (end.x > 2201 && end.y < 799) {
+        ++onArc;
+        EXPECT_NEAR(std::hypot(end.x - 2200, end.y - 800), 800, 1e-6);
+      }
+  }
+  EXPECT_GT(arcs, 0);
+  EXPECT_GT(onArc, 0);
+}
+
+// On a closed path every post starts one bay, the last one running across
+// the path's start to the first post; no bay lies over the others.
+TEST_F(RailingSweepTest, AClosedRailingHasOneBayPerPost) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}}, true);
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GT(posts.count(), 3);
+  const gz_path drawn = gz_path::of_object(h);
+  const gz_infill_bays bays = gz_lay_out_infill(s, gz_infill_path(h, drawn), drawn, posts);
+  ASSERT_EQ(int(bays.curves.size()), posts.count());
+  double total = 0;
+  for (const gz_path& piece : bays.pieces)
+    for (size_t v = 1; v < piece.pts.size(); ++v)
+      total += std::hypot(piece.pts[v].x - piece.pts[v - 1].x, piece.pts[v].y - piece.pts[v - 1].y);
+  // The perimeter less one post width per post.
+  EXPECT_NEAR(total, 10000 - posts.count() * gz_mm(gz_post_width(s)), 1e-6);
+  EXPECT_FALSE(bays.free_start);
+  EXPECT_FALSE(bays.free_end);
+}
+
 // A pane face cut at an angled free start: what stays lies on the inner
 // side, and the new corners lie where the face's edges cross the cut line
 // (x = y tan 30 through the axis start), heights carried along the edges.
@@ -856,6 +913,42 @@ TEST_F(SymbolPostTest, AFailedCheckShowsThatTheRailingCouldNotBeDrawn) {
   kxerror result;
   s.regenerate(result, context, h);
   EXPECT_TRUE(result.is_error(TXString(kGZAlerts), 31));
+}
+
+// A drawing without a context is error 11; every drawing, the placeholder's
+// too, leaves the document's default attributes as they were.
+TEST_F(SymbolPostTest, ADrawingNeedsAContextAndKeepsTheDefaultAttributes) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  kxerror result;
+  s.regenerate(result, static_cast<regen_context*>(nullptr), h);
+  EXPECT_TRUE(result.is_error(TXString(kGZAlerts), 11));
+
+  JD_SetDefaultLineWeight(gHostCallBack, 9);
+  JD_SetDefaultFillPattern(gHostCallBack, 0);
+  ColorRecord colors{};
+  JD_GetDefaultColors(gHostCallBack, &colors);
+  colors.penFore = 5;
+  colors.fillFore = 7;
+  JD_SetDefaultColors(gHostCallBack, colors);
+  const struct {
+    const char* name;
+    void (*edit)(gelaender_zaun&);
+  } cases[] = {
+      {"railing", [](gelaender_zaun&) {}},
+      {"placeholder", [](gelaender_zaun& s) { s.m_et_abst_pfosten_ca = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Regenerate(h, c.edit);
+    EXPECT_EQ(JD_GetDefaultLineWeight(gHostCallBack), 9);
+    EXPECT_EQ(JD_GetDefaultFillPattern(gHostCallBack), 0);
+    ColorRecord after{};
+    JD_GetDefaultColors(gHostCallBack, &after);
+    EXPECT_EQ(after.penFore, 5);
+    EXPECT_EQ(after.fillFore, 7);
+  }
 }
 
 // While a railing is drawn the document's default markers are off, so none
