@@ -66,7 +66,7 @@ bool HostDistance(KDObjectHandle o, const WorldPt& p, double& out) {
   double d = 0;
   // Host routine 829, the point's distance from an object: signed, negative
   // inside a closed outline, positive outside or right of an open path.
-  if (!JD_Routine829(gHostCallBack, o, p, &d)) return false;
+  if (!JD_PointDistanceToObject(gHostCallBack, o, p, &d)) return false;
   out = d;
   return true;
 }
@@ -149,7 +149,7 @@ KDObjectHandle CurveOfPoly3D(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
   KDObjectHandle copy = JD_DuplicateObject(cb, o);
   if (!copy) return nullptr;
-  JD_Routine1234(cb, copy, o);
+  JD_RelinkObject(cb, copy, o);
   for (KDObjectHandle aux = JD_FirstAuxObject(cb, copy); aux;) {
     KDObjectHandle next = JD_NextObject(cb, aux);
     if (gSDK->GetObjectType(aux) == kPolyline) JD_DeleteObject(cb, aux, false);
@@ -157,7 +157,7 @@ KDObjectHandle CurveOfPoly3D(KDObjectHandle o) {
   }
   const bool on = true, off = false;
   JD_SetPreference(cb, 9871, &on);
-  KDObjectHandle curve = JD_Routine821(cb, copy, true);
+  KDObjectHandle curve = JD_ConvertToNurbsCurve(cb, copy, true);
   JD_SetPreference(cb, 9871, &off);
   JD_DeleteObject(cb, copy, false);
   return curve;
@@ -191,7 +191,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
       WorldPt3 world{};
       WorldPt q = p;
       if (gSDK->PlanarToWorldPoint(gSDK->GetPlanarRef(o), p, world)) q.x = world.x, q.y = world.y;
-      KDObjectHandle measured = type == kPoly3D ? CurveOfPoly3D(o) : JD_Routine1233(gHostCallBack, o);
+      KDObjectHandle measured = type == kPoly3D ? CurveOfPoly3D(o) : JD_GetObjectPath(gHostCallBack, o);
       if (!measured || !HostDistance(measured, q, f)) f = 0, noDistance = true;
       if (measured) JD_DeleteObject(gHostCallBack, measured, false);
       break;

@@ -273,7 +273,7 @@ KDObjectHandle UngroupOffsetResult(KDObjectHandle group) {
   for (KDObjectHandle m = first; m; m = JD_NextObject(cb, m)) members.push_back(m);
   KDObjectHandle after = group;
   for (KDObjectHandle m : members) {
-    JD_Routine1234(cb, m, after);
+    JD_RelinkObject(cb, m, after);
     after = m;
   }
   KDObjectHandle io[1] = {group};
@@ -327,7 +327,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
   }
   if (!measure) return nullptr;
   double e = 0;
-  const bool measured = JD_Routine829(cb, measure, job.cursor, &e);
+  const bool measured = JD_PointDistanceToObject(cb, measure, job.cursor, &e);
   {
     KDObjectHandle io[1] = {measure};
     JD_HostRequest(cb, 2023, io, io);
@@ -637,10 +637,10 @@ namespace {
 void DeleteQuietly(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
   // Host routines 175 and 174: the host's updating state read and switched.
-  const bool updating = JD_Routine175(cb);
-  JD_Routine174(cb, false);
+  const bool updating = JD_GetHostUpdating(cb);
+  JD_SetHostUpdating(cb, false);
   JD_DeleteObject(cb, o, false);
-  JD_Routine174(cb, updating);
+  JD_SetHostUpdating(cb, updating);
 }
 
 // The object flattened to a polygon at 16 segments a circle, put on the
@@ -665,10 +665,10 @@ void DrawCurveFeedback(KDObjectHandle curve, int32_t plane) {
   else
     pieces.push_back(made);
   for (KDObjectHandle piece : pieces) {
-    const bool updating = JD_Routine175(cb);
-    JD_Routine174(cb, false);
+    const bool updating = JD_GetHostUpdating(cb);
+    JD_SetHostUpdating(cb, false);
     JD_SetPolyClosed(cb, piece, false);
-    JD_Routine174(cb, updating);
+    JD_SetHostUpdating(cb, updating);
     gSDK->SetPlanarRef(piece, plane);
     DrawPolygonFeedback(piece);
   }

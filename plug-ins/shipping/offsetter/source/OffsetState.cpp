@@ -38,7 +38,8 @@ void WriteSetting(const char* category, const char* key, double value) {
 
 TXString FormatDistance(double d) {
   TXString out;
-  gSDK->FormatDimension(d, out);
+  // The host's dimension formatting in style 3.
+  gSDK->FormatDimension(d, 3, out);
   return out;
 }
 
@@ -200,7 +201,7 @@ void CollectObjectCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   if (type == kParametric) {
     // A path object stands for its path; without one it takes no part.
     // Host routine 1233: a new path object along the object's path.
-    KDObjectHandle path = JD_Routine1233(gHostCallBack, w);
+    KDObjectHandle path = JD_GetObjectPath(gHostCallBack, w);
     JD_DeleteObject(gHostCallBack, w, false);
     if (!path) return;
     w = path;
@@ -257,7 +258,7 @@ int32_t OffsetState::OnClick() {
   }
   if (S <= 0 && P == 1) {
     Alert(2, 10);
-    gSDK->CancelToolAction();
+    JD_EndToolAction(cb);
     DiscardPendingUndo();
     return 0;
   }
@@ -274,7 +275,7 @@ int32_t OffsetState::OnClick() {
     job->DiscardWorkingCopies(false);
     FreeJob();
     Alert(locked ? 15 : 6, 12);
-    gSDK->CancelToolAction();
+    JD_EndToolAction(cb);
     DiscardPendingUndo();
     return 0;
   }
@@ -354,7 +355,7 @@ int32_t OffsetState::OnClick() {
     }
     job->DiscardWorkingCopies(false);
     FreeJob();
-    gSDK->CancelToolAction();
+    JD_EndToolAction(cb);
     DiscardPendingUndo();
     return 0;
   }
@@ -362,7 +363,7 @@ int32_t OffsetState::OnClick() {
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(Text(kUndoNames, 1));
   gSDK->RecordObjectBeforeChange(nullptr);
-  JD_Routine29(cb);  // host routine 29: deselect all
+  JD_DeselectAll(cb);
   bool nothingMade = true;
   job->Run(true, nothingMade);
   job->SelectCreated();
@@ -414,8 +415,8 @@ int32_t OffsetState::DrawPreview(const double* lockedValue) {
   if (!CurrentPointOnObjectPlane(-1, job->items[0].workingCopy, p)) return 0;
   job->cursor = p;
   // Host routines 175 and 174: the host's updating state read and switched.
-  const bool updating = JD_Routine175(cb);
-  JD_Routine174(cb, false);
+  const bool updating = JD_GetHostUpdating(cb);
+  JD_SetHostUpdating(cb, false);
   if (job->ByPoint()) {
     if (!lockedValue) {
       int16_t status = 0;
@@ -426,7 +427,7 @@ int32_t OffsetState::DrawPreview(const double* lockedValue) {
       job->Run(false, nothingMade);
     }
   }
-  JD_Routine174(cb, updating);
+  JD_SetHostUpdating(cb, updating);
   return 0;
 }
 
@@ -442,7 +443,7 @@ void OffsetState::Complete() {
     gSDK->RecordObjectBeforeChange(nullptr);
     bool discard = false, mismatch = false;
     if (JD_GetToolPointCount(cb) > 0 && job->ByPoint()) {
-      JD_Routine29(cb);  // host routine 29: deselect all
+      JD_DeselectAll(cb);
       job->settings.byPoint = false;
       if (job->nearestIndex >= 1 && job->nearestIndex <= job->capacity - 1)
         std::swap(job->items[0], job->items[size_t(job->nearestIndex)]);

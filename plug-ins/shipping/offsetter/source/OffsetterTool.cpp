@@ -32,7 +32,7 @@ COffsetter_EventSink::COffsetter_EventSink(IYDUnknown* owner)
     : YDTool_EventSink(owner), fState(new (std::nothrow) OffsetState) {}
 
 bool COffsetter_EventSink::OnSetup(bool, IToolModeBarInitProvider*) {
-  if (fBar.barID != 0) gSDK->ActivateCustomBar(fBar.barID);
+  if (fBar.barID != 0) gSDK->InstallCustomBar(fBar.barID);
   if (fState) fState->SetupModeBar();
   return true;
 }
@@ -51,8 +51,8 @@ void COffsetter_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
 // Operation 878 releases a bar.
 void COffsetter_EventSink::ReleaseBar() {
   if (fBar.barID != 0) {
-    gSDK->ActivateCustomBar(0);
-    gSDK->DeleteCustomBar(fBar.barID);
+    gSDK->InstallCustomBar(0);
+    gSDK->ReleaseCustomBar(fBar.barID);
   }
   fBar.barID = 0;
   fBar.locked = nullptr;
@@ -67,14 +67,14 @@ void COffsetter_EventSink::OnCustomBarEvent1() {
   item.label = Text(12001, 1);
   item.enabled = true;
   item.locked = false;
-  gSDK->SetCustomBarItem(fBar.barID, 0, &item);
+  gSDK->SetCustomBarFieldInfo(fBar.barID, 0, item);
 }
 
 // The field shows the locked distance, else the running job's.
 void COffsetter_EventSink::OnCustomBarEvent3() {
   if (fBar.barID == 0 || !fState || !fState->job) return;
   const double value = fBar.locked ? *fBar.locked : fState->job->distance;
-  gSDK->SetCustomBarItemNumber(fBar.barID, 0, &value);
+  gSDK->SetCustomBarFieldValue(fBar.barID, 0, &value);
 }
 
 // A typed distance locks the field and becomes the tool's and the running
@@ -82,7 +82,7 @@ void COffsetter_EventSink::OnCustomBarEvent3() {
 void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
   if (fBar.barID == 0 || itemID < 0) return;
   SCustomBarItem item;
-  if (!gSDK->GetCustomBarItem(fBar.barID, uint16_t(itemID), item)) return;
+  if (!gSDK->GetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item)) return;
   const TXString* text = static_cast<const TXString*>(itemData);
   double v = 0;
   if (text && JD_DimensionTextToNumber(gHostCallBack, *text, &v) && std::isfinite(v)) {
@@ -90,7 +90,7 @@ void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* ite
     if (itemID == 0) {
       fBar.lockedValue = v;
       fBar.locked = &fBar.lockedValue;
-      gSDK->SetCustomBarItemNumber(fBar.barID, 0, &v);
+      gSDK->SetCustomBarFieldValue(fBar.barID, 0, &v);
       if (fState) {
         fState->settings.distance = v;
         if (fState->job) fState->job->distance = v;
@@ -98,17 +98,17 @@ void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* ite
       }
     }
   }
-  gSDK->SetCustomBarItem(fBar.barID, uint16_t(itemID), &item);
+  gSDK->SetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item);
 }
 
 // A cleared field is unlocked.
 void COffsetter_EventSink::OnCustomBarEvent5Id(int16_t itemID) {
   if (fBar.barID == 0 || itemID < 0) return;
   SCustomBarItem item;
-  if (!gSDK->GetCustomBarItem(fBar.barID, uint16_t(itemID), item)) return;
+  if (!gSDK->GetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item)) return;
   item.locked = false;
   if (itemID == 0) fBar.locked = nullptr;
-  gSDK->SetCustomBarItem(fBar.barID, uint16_t(itemID), &item);
+  gSDK->SetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item);
 }
 
 void COffsetter_EventSink::OnGetCursor(TXString&) {
@@ -131,13 +131,12 @@ void COffsetter_EventSink::OnEvent100() {
     gSDK->GetPlanarRefMatrix(working.planarRef, matrix);
     (void)selectedPlane;
   }
-  // The first click of an action shows a one-field data bar (operation 877
-  // installs a bar, 0 hides it).
+  // The first click of an action shows a one-field data bar.
   if (gSDK->GetToolPointCount() == 1) {
     int64_t id = 0;
     if (gSDK->CreateCustomBar(1, &id, this) && id != 0) {
       fBar.barID = id;
-      gSDK->ActivateCustomBar(id);
+      gSDK->InstallCustomBar(id);
     }
   }
   SetResult(fState->OnClick());

@@ -446,12 +446,13 @@ TEST_F(OffsetterTest, RefusalsLeaveTheDocumentAsItWas) {
     const char* setup;
     const char* click;
     const char* alert;
+    size_t ended;  // refused at the click: the tool action is ended
   } cases[] = {
-      {"nothing selected", "line l 0 0 100 0\n", "tool-click 10 10", "Nothing is selected."},
+      {"nothing selected", "line l 0 0 100 0\n", "tool-click 10 10", "Nothing is selected.", 1},
       {"a text beside a line", "line l 0 0 100 0\ntext t 50 50 words\nselect l t\n", "tool-click 10 10",
-       "Some of the selected objects cannot be offset"},
-      {"only a text", "text t 50 50 words\nselect t\n", "tool-click 10 10", "None of the selected objects"},
-      {"a click on the line", "line l 0 0 100 0\nselect l\n", "tool-click 50 0", ""},
+       "Some of the selected objects cannot be offset", 0},
+      {"only a text", "text t 50 50 words\nselect t\n", "tool-click 10 10", "None of the selected objects", 1},
+      {"a click on the line", "line l 0 0 100 0\nselect l\n", "tool-click 50 0", "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -459,8 +460,18 @@ TEST_F(OffsetterTest, RefusalsLeaveTheDocumentAsItWas) {
     Run(c.setup);
     const std::string before = ydhost::DumpJson(host.Doc());
     const size_t alerts = AlertTexts().size();
+    host.Log().Clear();
     Run(std::string("tool Offsetter\n") + c.click + "\ntool-end\n");
     const std::string after = ydhost::DumpJson(host.Doc());
+    // A refusal at the click ends the tool action through the host's
+    // routine, never by cancelling it; the preview's refusal does neither.
+    size_t ended = 0, cancelled = 0;
+    for (const ydhost::CallRecord& r : host.Log().Records()) {
+      ended += r.channel == "routine" && r.selector == 1801;
+      cancelled += r.name == "ISDK::CancelToolAction";
+    }
+    EXPECT_EQ(ended, c.ended);
+    EXPECT_EQ(cancelled, 0u);
     if (std::string(c.name) != "a click on the line") {
       ASSERT_GT(AlertTexts().size(), alerts);
       EXPECT_NE(LastAlert().find(c.alert), std::string::npos) << LastAlert();
