@@ -128,14 +128,14 @@ void CollectFaces(KDObjectHandle obj, double zOffset, double x, double y, std::v
     case 113:
     case 114: {
       const int32_t c = JD_GetObjectClass(gHostCallBack, obj);
-      const bool saved = JD_GetClassVisibility(gHostCallBack, c);
+      const int32_t saved = JD_Selector266(gHostCallBack, c);
       const bool valid = JD_IsValidClassIndex(gHostCallBack, c);
-      if (valid) JD_SetClassVisibility(gHostCallBack, c, true);
-      if (KDObjectHandle p = gSDK->ConvertTo3DPolygons(obj, true)) {
+      if (valid) JD_Selector267(gHostCallBack, c, 1);
+      if (KDObjectHandle p = JD_ConvertTo3DPolygons(gHostCallBack, obj, true)) {
         CollectFaces(p, zOffset, x, y, faces);
         JD_DeleteObject(gHostCallBack, p, true);
       }
-      if (valid) JD_SetClassVisibility(gHostCallBack, c, saved);
+      if (valid) JD_Selector267(gHostCallBack, c, saved);
       return;
     }
     default:

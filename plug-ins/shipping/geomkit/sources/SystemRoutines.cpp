@@ -76,7 +76,7 @@ void CalcPolySegLen(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   KDObjectHandle copy = gSDK->DuplicateObject(h);
   if (!copy) return;
   const int16_t count = gSDK->GetVertexCount(copy);
-  for (int16_t i = 0; i < count; ++i) JD_SetPolyVertexVisible(gHostCallBack, copy, i, true);
+  for (int16_t i = 0; i < count; ++i) gSDK->SetVertexVisible(copy, i, true);
   gSDK->SetPolyClosed(copy, true);
   const double length = CalcPolyLength(copy, from, to);
   JD_DeleteObject(gHostCallBack, copy, false);

@@ -34,15 +34,11 @@ void Widen(tag3DPolygon& p, const WorldPt3& v, bool withZ) {
 
 }  // namespace
 
-// A point of an object's working plane as a model point.
+// A point of an object's working plane as a model point: the host's answer,
+// the point at height 0 when it gives none.
 WorldPt3 PlanePointToModel(int32_t planarRef, const WorldPt& pt) {
   WorldPt3 p{pt.x, pt.y, 0};
-  TransformMatrix m{};
-  if (planarRef != 0 && gSDK && gSDK->GetPlanarRefMatrix(planarRef, m)) {
-    WorldPt3 out;
-    YDFC::Math::HostMatrixTransformPoint(p, m, out);
-    return out;
-  }
+  if (gSDK) gSDK->PlanePointToWorld3D(planarRef, pt, p);
   return p;
 }
 

@@ -145,7 +145,7 @@ namespace {
 // and its segment objects.
 std::vector<KDObjectHandle> RunCase(const std::vector<std::pair<double, double>>& points, bool closed) {
   if (!gSDK) return {};
-  KDObjectHandle h = gSDK->CreateEmptyPolygon();
+  KDObjectHandle h = gSDK->CreateEmptyPoly();
   if (h && gSDK->GetObjectType(h) != 21)
     if (KDObjectHandle converted = gSDK->ConvertToPolyline(h, true)) h = converted;
   gSDK->RecordNewObjectForUndo(h);
