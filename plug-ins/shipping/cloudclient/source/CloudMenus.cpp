@@ -47,7 +47,7 @@ CCloudMenuCommand::CCloudMenuCommand(const CloudCommand& command, CallBackBlock*
 
 CCloudMenuCommand::~CCloudMenuCommand() = default;
 
-void CCloudMenuEventSink::DoInterface() {
+void CCloudMenuEventSink::OnRun() {
   if (fCommand.publish) {
     if (gSDK) gSDK->RunPublishCommand(0);
     return;
@@ -57,7 +57,7 @@ void CCloudMenuEventSink::DoInterface() {
   Preparation().SendNotification(Json::Value(), TXString(fCommand.method));
 }
 
-bool CCloudMenuEventSink::IsItemEnabled() {
+bool CCloudMenuEventSink::IsEnabled() {
   if (!fCommand.publish) return true;
   return gSDK && gSDK->GetDrawingHeader() != nullptr;
 }

@@ -43,8 +43,8 @@ class CCloudMenuEventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   CCloudMenuEventSink(IYDUnknown* owner, const CloudCommand& command)
       : YDMenu_EventSink(owner), fCommand(command) {}
-  void DoInterface() override;
-  bool IsItemEnabled() override;
+  void OnRun() override;
+  bool IsEnabled() override;
 
  private:
   const CloudCommand& fCommand;

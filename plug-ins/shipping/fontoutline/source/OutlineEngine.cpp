@@ -184,12 +184,12 @@ void EmitGlyphContours(const uint8_t* buffer, int32_t count, const double scale[
 // The ascent of a font at a text size: the metric's ascent in tenths of a
 // millimetre, as a world length.
 double FontAscent(const std::u16string& face, uint8_t style, double size) {
-  const double points = JD_Routine102Result(gHostCallBack, size) * 72.0 * 2.0;
+  const double points = JD_TextSizeToInches(gHostCallBack, size) * 72.0 * 2.0;
   GlyphDC dc(face, style, 0, RoundPointHeight(points));
   TEXTMETRICW tm{};
   if (!dc.Get() || !GetTextMetricsW(dc.Get(), &tm)) return 0;
   double world = 0;
-  JD_Routine570(gHostCallBack, tm.tmAscent / 508.0, &world);
+  JD_TextInchesToWorldLength(gHostCallBack, tm.tmAscent / 508.0, &world);
   return world;
 }
 
@@ -219,7 +219,7 @@ class Run {
       else
         gSDK->MapPointThroughPlane(ref, centre);
       double width = 0;
-      JD_GetTextString(gHostCallBack, fText, &width);
+      JD_GetTextWidth(gHostCallBack, fText, &width);
       const double halfWidth = width * 0.5;
       const WorldRect lb = Layout(fText).bounds;
       const double h = Empty(lb) ? 0 : lb.top - lb.bottom;
@@ -264,7 +264,7 @@ class Run {
         ++line;
         pen.x = fBox.left + LineOffset(line);
         double advance = 0;
-        JD_Routine257(gHostCallBack, fText, i, &advance);
+        JD_GetTextLineAdvance(gHostCallBack, fText, i, &advance);
         pen.y -= advance;
         prepared = false;
       }
@@ -315,7 +315,7 @@ class Run {
 
   void ConvertCharacter(int32_t i, double size, int16_t font, uint8_t style, WorldPt& pen) {
     double inches = 0;
-    JD_Routine552(gHostCallBack, size, &inches);
+    JD_WorldLengthToInches(gHostCallBack, size, &inches);
     const double points = inches * 72.0;
     if (points == 0) return;
     const std::u16string face = FontName(font);
@@ -332,7 +332,7 @@ class Run {
     const int32_t needed = GlyphSize(request, face, style, height);
     auto rise = [&request]() {
       double y = 1e100;
-      JD_Routine553(gHostCallBack, request.incY / 254.0, &y);
+      JD_InchesToWorldLength(gHostCallBack, request.incY / 254.0, &y);
       return y;
     };
     if (needed < 1 || request.code == 9 || request.code == 32) {
@@ -356,7 +356,7 @@ class Run {
     const int32_t count =
         buffer.empty() ? 0 : GlyphOutline(request, buffer.data(), int32_t(buffer.size()), face, style, height, scale);
     double s = 1.0 / 254.0;
-    JD_Routine553(gHostCallBack, 1.0 / 254.0, &s);
+    JD_InchesToWorldLength(gHostCallBack, 1.0 / 254.0, &s);
     scale[0] *= s;
     scale[1] *= s;
     if (count > 0 && request.code != 13) {

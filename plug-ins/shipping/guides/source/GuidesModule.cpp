@@ -46,7 +46,7 @@ void MakeGuide(KDObjectHandle h, CallBackBlock*, void* env) {
   JD_SetPenColorByClass(gHostCallBack, h);
   JD_SetLineTypeByClass(gHostCallBack, h);
   // Host routine 1398: the last attribute group follows the class as well.
-  JD_Routine1398(gHostCallBack, h);
+  JD_SetMoreAttributesByClass(gHostCallBack, h);
   JD_SetObjectLocked(gHostCallBack, h, true);
   JD_ResetObject(gHostCallBack, h);
 }
@@ -70,8 +70,8 @@ void DeleteGuide(KDObjectHandle h, CallBackBlock*, void* env) {
 }
 
 void ShowGuides(GuidesState& state) {
-  if (JD_GetClassVisibility(gHostCallBack, state.guidesClass)) return;
-  JD_SetClassVisibility(gHostCallBack, state.guidesClass, true);
+  if (JD_IsClassVisible(gHostCallBack, state.guidesClass)) return;
+  JD_SetClassVisible(gHostCallBack, state.guidesClass, true);
   gSDK->ForEachObject(kEveryObjectHiddenToo, &FollowClassVisibility, &state);
   gSDK->RefreshDisplay();
 }
@@ -93,7 +93,7 @@ int32_t RunGuidesItem(GuidesState& state, int32_t item) {
         gSDK->ShowMessage(TXIndexedResourceString(11000, 1, 1));
       break;
     case kSelectGuides:
-      JD_Routine29(gHostCallBack);
+      JD_DeselectAll(gHostCallBack);
       state.found = false;
       ShowGuides(state);
       JD_ForEachObject(gHostCallBack, kEveryObject, &SelectGuide, &state);
@@ -101,7 +101,7 @@ int32_t RunGuidesItem(GuidesState& state, int32_t item) {
       break;
     case kShowGuides: ShowGuides(state); break;
     case kHideGuides:
-      JD_SetClassVisibility(gHostCallBack, state.guidesClass, false);
+      JD_SetClassVisible(gHostCallBack, state.guidesClass, false);
       gSDK->ForEachObject(kEveryObjectHiddenToo, &FollowClassVisibility, &state);
       gSDK->RefreshDisplay();
       break;
@@ -124,7 +124,7 @@ class CGuides_EventSink : public YDMenu_EventSink {
   ~CGuides_EventSink() override {
     if (fState) JD_FreeMemory(gHostCallBack, fState);
   }
-  void DoInterface() override {
+  void OnRun() override {
     if (!fState) return;
     const Yardlow::Extension::MenuChunkInfo* info = GetChunkInfo();
     SetResult(RunGuidesItem(*fState, info ? info->fItemIndex : -1));

@@ -28,7 +28,7 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
  public:
   explicit CLayeralign_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner), fView(new (std::nothrow) LayerViewRecord) {}
   ~CLayeralign_EventSink() override { delete fView; }
-  void DoInterface() override { MatchLayerViews(); }
+  void OnRun() override { MatchLayerViews(); }
 
  private:
   struct Run {
@@ -50,7 +50,7 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
     JD_SetActiveLayer(gHostCallBack, layer);
     JD_SetLayerView(gHostCallBack, layer, run.view->projection, false, true);
     // Host routine 54 applies the kept view record to the active layer.
-    JD_Routine54(gHostCallBack, run.view, false);
+    JD_SetActiveLayerView(gHostCallBack, run.view, false);
     run.changed = true;
   }
   void MatchLayerViews() {
@@ -61,7 +61,7 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
     if (active && fView) {
       JD_GetObjectMatrix(gHostCallBack, active, &fView->matrix);
       // Host routine 172: the 16 bytes of view settings after the matrix.
-      JD_Routine172(gHostCallBack, fView->viewSettings);
+      JD_GetViewSettings(gHostCallBack, fView->viewSettings);
       fView->projection = JD_GetLayerView(gHostCallBack, active);
       JD_ForEachLayer(gHostCallBack, &MatchLayer, &run);
       JD_SetActiveLayer(gHostCallBack, active);

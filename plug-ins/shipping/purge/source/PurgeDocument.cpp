@@ -169,7 +169,7 @@ void PurgeLayers() {
     }
     JD_DeleteObject(gHostCallBack, layer, false);
     // Host routine 1088: the layer list refreshed after a deleted layer.
-    JD_Routine1088(gHostCallBack, nullptr);
+    JD_RefreshLayerList(gHostCallBack, nullptr);
   });
 }
 
@@ -197,10 +197,10 @@ void PurgeSymbols() {
       if (type == kSymbol) used.Add(JD_GetDefinition(gHostCallBack, h));
       if (type == kSymbolEntries) {
         // Host routines 540 and 545: the symbol entries of the object.
-        const int16_t count = JD_Routine540(gHostCallBack, h);
+        const int16_t count = JD_GetSymbolEntryCount(gHostCallBack, h);
         for (int16_t i = 0; i < count; ++i) {
           int32_t a = 0, b = 0, c = 0, symbolIndex = 0;
-          if (JD_Routine545(gHostCallBack, h, i, &a, &b, &c, &symbolIndex))
+          if (JD_GetSymbolEntry(gHostCallBack, h, i, &a, &b, &c, &symbolIndex))
             used.Add(JD_HandleFromInternalIndex(gHostCallBack, symbolIndex));
         }
       }
@@ -228,11 +228,11 @@ void PurgeWallStyles(KDObjectHandle resources) {
   CHandleList used;
   int32_t active = 0;
   // Host routines 1095 and 1096: the active wall style and an object's.
-  JD_Routine1095(gHostCallBack, &active);
+  JD_GetActiveWallStyle(gHostCallBack, &active);
   AddReference(used, active);
   ForEachObject(kWithDefinitions, [&](KDObjectHandle h) {
     int32_t style = 0;
-    JD_Routine1096(gHostCallBack, h, &style);
+    JD_GetObjectWallStyle(gHostCallBack, h, &style);
     AddReference(used, style);
   });
   DeleteUnused(resources, Walk{kWallStyle, true, false}, used);
@@ -285,11 +285,11 @@ void PurgeTextures(KDObjectHandle resources) {
         ForEachClass([&](int32_t cls) {
           // Host routines 1239 and 1241 to 1243: whether the object overrides the
           // class, and its seven texture references for it.
-          if (!JD_Routine1239(gHostCallBack, h, cls)) return;
+          if (!JD_HasClassOverride(gHostCallBack, h, cls)) return;
           int32_t a[3] = {}, b[3] = {};
-          JD_Routine1242(gHostCallBack, h, cls, &a[0], &a[1], &a[2]);
-          JD_Routine1243(gHostCallBack, h, cls, &b[0], &b[1], &b[2]);
-          seven(JD_Routine1241(gHostCallBack, h, cls), a, b);
+          JD_GetClassOverrideTexturesA(gHostCallBack, h, cls, &a[0], &a[1], &a[2]);
+          JD_GetClassOverrideTexturesB(gHostCallBack, h, cls, &b[0], &b[1], &b[2]);
+          seven(JD_GetClassOverrideTexture(gHostCallBack, h, cls), a, b);
         });
         break;
       default: break;
@@ -298,8 +298,8 @@ void PurgeTextures(KDObjectHandle resources) {
   ForEachClass([&](int32_t cls) {
     int32_t a[3] = {}, b[3] = {};
     // Host routines 406 and 407: six of the class's texture references.
-    JD_Routine406(gHostCallBack, cls, &a[0], &a[1], &a[2]);
-    JD_Routine407(gHostCallBack, cls, &b[0], &b[1], &b[2]);
+    JD_GetClassTexturesA(gHostCallBack, cls, &a[0], &a[1], &a[2]);
+    JD_GetClassTexturesB(gHostCallBack, cls, &b[0], &b[1], &b[2]);
     seven(gSDK->GetClassTexture(cls), a, b);
   });
   ForEachWallStyle(resources, [&](KDObjectHandle style) {
@@ -324,11 +324,11 @@ void PurgeRecordFormats(KDObjectHandle resources) {
     if (used.Contains(format)) return;
     // Host routines 568 and 569: whether the format is guarded, and how many
     // documents share it.
-    if (JD_Routine568(gHostCallBack, format)) {
+    if (JD_IsGuardedRecordFormat(gHostCallBack, format)) {
       TXString name;
       gSDK->GetObjectName(format, name);
       int32_t count = 0;
-      if (!JD_Routine569(gHostCallBack, name, &count) || count <= 1) return;
+      if (!JD_GetGuardedFormatCount(gHostCallBack, name, &count) || count <= 1) return;
     }
     JD_DeleteObject(gHostCallBack, format, false);
   });
@@ -348,7 +348,7 @@ void PurgeFills(int32_t flags, KDObjectHandle resources) {
     AddFill(used, JD_GetFillPattern(gHostCallBack, h));
     if (TypeOf(h) == kClassOverride)
       ForEachClass([&](int32_t cls) {
-        if (JD_Routine1239(gHostCallBack, h, cls)) AddFill(used, JD_Routine1240(gHostCallBack, h, cls));
+        if (JD_HasClassOverride(gHostCallBack, h, cls)) AddFill(used, JD_GetClassOverrideFill(gHostCallBack, h, cls));
       });
   });
   ForEachClass([&](int32_t cls) { AddFill(used, JD_GetClassFillPattern(gHostCallBack, cls)); });
@@ -380,7 +380,7 @@ void PurgeSketchStyles(KDObjectHandle resources) {
   const KDObjectHandle block = JD_FindTaggedAuxData(gHostCallBack, resources, kSketchStyleTag);
   if (!block) return;
   // Host routine 976: the current sketch style.
-  const int32_t current = JD_Routine976(gHostCallBack);
+  const int32_t current = JD_GetCurrentSketchStyle(gHostCallBack);
   DeleteUnusedByIndex(JD_FirstAuxObject(gHostCallBack, block), Walk{kRecordFormat, true, false}, used,
                       [current](int32_t index) { return index == current; });
 }
@@ -406,7 +406,7 @@ void PurgeDocument(int32_t flags) {
   if (flags & (kHatches | kGradients | kImageFills)) PurgeFills(flags, resources);
   if ((flags & kSketchStyles) && resources) PurgeSketchStyles(resources);
   // Host routine 325: the display refreshed after the purge.
-  JD_Routine325(gHostCallBack);
+  JD_RefreshDocumentDisplay(gHostCallBack);
 }
 
 }  // namespace Purge

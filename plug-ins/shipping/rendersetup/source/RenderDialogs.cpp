@@ -196,7 +196,7 @@ void OpenGLEvent(int32_t d, int32_t* item, void*, void* environment) {
       }
       s->flags.update = true;
       StoreFromItems(d, b);
-      JD_Routine325(Cb());
+      JD_RefreshDocumentDisplay(Cb());
       return;
     }
     case kCancel:
@@ -323,7 +323,7 @@ void LumatraceEvent(int32_t d, int32_t* item, void*, void* environment) {
       SetBE16(b + 94, Ticked(d, 15) ? 2 : 1);
       b[102] = Ticked(d, 16);
       b[103] = Ticked(d, 25);
-      JD_Routine325(Cb());
+      JD_RefreshDocumentDisplay(Cb());
       return;
     }
     case 15:

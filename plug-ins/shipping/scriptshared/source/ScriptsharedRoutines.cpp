@@ -63,7 +63,7 @@ WorldRect Bounds(KDObjectHandle h) {
 double Length(double scriptLength) {
   double internal = scriptLength;
   // Host routine 551: a script's length in internal units.
-  JD_Routine551(Cb(), scriptLength, &internal);
+  JD_ScriptLengthToInternal(Cb(), scriptLength, &internal);
   return internal;
 }
 
@@ -103,7 +103,7 @@ void DeleteWallPeak(const Args& a) {
     }
     JD_EndUndoEvent(Cb());
   }
-  JD_Routine325(Cb());
+  JD_RefreshDocumentDisplay(Cb());
 }
 
 void IsPolyClosed(const Args& a) {
@@ -144,7 +144,7 @@ bool RunFileChooser(const TXString& title, const TXString& defaultFolder, const 
     TXString basePath;
     if (folders.Get() && base.Get() && folders->GetBaseFolder(base.Get(), true) == 0) base->GetFullPath(basePath);
     std::string joined = basePath.GetStdString();
-    if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') joined += '\\';
+    if (joined.empty() || (joined.back() != '\\' && joined.back() != '/')) joined += '\\';
     start = TXString(joined + defaultFolder.GetStdString());
   }
   folder->Set(start);
@@ -220,7 +220,7 @@ void HScale2D(const Args& a) {
   const bool hidden = !JD_IsObjectVisible(Cb(), h);
   if (hidden) JD_SetObjectVisible(Cb(), h, true);
   // Host routine 158 scales the object about the centre.
-  JD_Routine158(Cb(), h, center, a.Real(3), a.Real(4));
+  JD_ScaleObject2D(Cb(), h, center, a.Real(3), a.Real(4));
   if (hidden) JD_SetObjectVisible(Cb(), h, false);
   JD_ResetObject(Cb(), h);
   KDObjectHandle running = gSDK->GetExecutingObject();
@@ -266,7 +266,7 @@ void SetRRDiam(const Args& a) {
   JD_RecordObjectBeforeChange(Cb(), h);
   const WorldRect before = Bounds(h);
   // Host routine 219: the rounded rectangle's two corner diameters.
-  JD_Routine219(Cb(), h, x, y);
+  JD_SetRoundRectDiameters(Cb(), h, x, y);
   JD_ResetObject(Cb(), h);
   if (Invalidating()) {
     gSDK->RedrawRect(before);

@@ -421,7 +421,7 @@ bool NextCellText(SpellCheckRun& run, TXString& text) {
     for (int16_t c = (r == run.cell[0] ? run.cell[1] : int16_t(1)); c >= 1 && c <= columns; ++c) {
       text = CellText(run.currentObject, r, c);
       // Host routine 721: whether the cell holds text.
-      if (!JD_Routine721(gHostCallBack, run.currentObject, WorksheetCell{r, c})) continue;
+      if (!JD_IsWorksheetCellText(gHostCallBack, run.currentObject, WorksheetCell{r, c})) continue;
       ++run.worksheetStage;
       if (!text.IsEmpty()) {
         run.cell[0] = r;
