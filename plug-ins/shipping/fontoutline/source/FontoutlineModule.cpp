@@ -72,9 +72,18 @@ class CFontoutlineConvToPolyDef : public Yardlow::Math::IFontoutlineConvListener
   IPolygonDefinition* fHole = nullptr;
 };
 
+// The block of the module's last entry call: the conversions are called by
+// other modules directly, so each first stores it as the block the engine's
+// host calls go through.
+CallBackBlock* gModuleCallBack = nullptr;
+void StoreEngineCallBack() {
+  if (gModuleCallBack) JD_SetHostCallBack(gModuleCallBack);
+}
+
 }  // namespace
 
 int32_t ConvertTextToObjects(KDObjectHandle text, KDObjectHandle* group) {
+  StoreEngineCallBack();
   KDObjectHandle made = gSDK->CreateGroup();
   ConversionStatus status = kNotText;
   {
@@ -85,6 +94,7 @@ int32_t ConvertTextToObjects(KDObjectHandle text, KDObjectHandle* group) {
 }
 
 int32_t ConvertTextToListener(KDObjectHandle text, Yardlow::Math::IFontoutlineConvListener* listener) {
+  StoreEngineCallBack();
   ConversionStatus status = kNotText;
   CListenerResultListener sink;
   if (ConvertTextToContours(text, sink, status) && listener) sink.ReportTo(*listener);
@@ -160,6 +170,7 @@ const char* GetPluginResourceFolder() { return "fontoutline"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
+  if (block) gModuleCallBack = block;
   if (action == kYDActionCreate) {
     bool known = false;
     for (const ModuleClassRow& row : kRows) known |= SameClassID(*row.classID, iid);
