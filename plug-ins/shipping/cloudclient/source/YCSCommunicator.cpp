@@ -105,25 +105,25 @@ int32_t CYCSCommunicator::LaunchSkyport() {
     bool ok = chooser != nullptr;
     ok = ok && chooser->SetTitle(TXModuleStringResource("YCSCommunicator", "RunSkyportDialogTitle", 2)) == 0;
     ok = ok && chooser->AddFilter(TXString("exe"), TXModuleStringResource("YCSCommunicator", "RunSkyportFilterLabel", 2)) == 0;
-    // The host's chooser shows its first filter selected.
-    ok = ok && chooser->EndFilters() == 0;
+    // The one filter just added is selected. The host counts its filters
+    // from 0, as the other choosers that select their only filter pass it;
+    // asked for filter 1 it refuses, and the user could never be asked
+    // where the application is.
+    ok = ok && chooser->SelectFilter(0) == 0;
     if (ok) {
       IFolderIdentifier* start = Query<IFolderIdentifier>(IID_IFolderIdentifier);
       IApplicationFolders* folders = Query<IApplicationFolders>(IID_IApplicationFolders);
-      ok = start && folders && folders->GetApplicationFolder(start) == 0 && chooser->SetDefaultFolder(start) == 0;
+      ok = start && folders && folders->GetBaseFolder(start, false) == 0 && chooser->SetDefaultFolder(start) == 0;
       Drop(folders);
       Drop(start);
     }
     int32_t count = 0;
     if (ok && chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileCount(count) == 0 && count == 1 && file) {
-      IFileIdentifier* chosen = nullptr;
       TXString path;
-      if (chooser->GetSelectedFileName(0, &chosen) == 0 && chosen && chosen->GetFileFullPath(path) == 0 &&
-          file->Set(path) == kFilingOK) {
+      if (chooser->GetSelectedFile(0, file) == 0 && file->GetFileFullPath(path) == 0) {
         if (gSDK) gSDK->SetSavedSetting(kSettingCategory, kSettingKey, path);
         found = true;
       }
-      Drop(chosen);
     }
     Drop(chooser);
   }
