@@ -17,10 +17,7 @@ namespace {
 
 bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
 
-int32_t ClassIndexOf(const TXString& name) {
-  int32_t index = -1;
-  return JD_FindClass(gHostCallBack, name, &index) ? index : -1;
-}
+int32_t ClassIndexOf(const TXString& name) { return gSDK->GetClassIndexByName(name); }
 
 // A picked fill property as the value a host variable takes: switches as
 // 64-bit values, the rest at their own width. False when it was not read.
@@ -93,7 +90,7 @@ void PickUpFromDefaults(EyedropperState* state) {
   if (On(s, kFillBackColor)) p.colors.fillBack = c.fillBack;
   if (On(s, kOtherClass)) {
     TXString name;
-    JD_GetClassName(gHostCallBack, JD_GetActiveClass(gHostCallBack), name);
+    JD_GetClassName(gHostCallBack, gSDK->GetActiveClass(), name);
     p.className.value = name;
   }
   if (On(s, kWallSlabRoofThickness)) gSDK->GetDefaultWallThickness(p.wallThickness);
@@ -101,7 +98,7 @@ void PickUpFromDefaults(EyedropperState* state) {
     bool start = false, end = false;
     gSDK->GetDefaultMarkersEx(start, end, p.markerStyle, p.markerSize);
     p.startMarker = start, p.endMarker = end;
-    gSDK->GetDefaultBeginningMarker(p.startRecord, start);
+    gSDK->GetDefaultStartMarker(p.startRecord, start);
     gSDK->GetDefaultEndMarker(p.endRecord, end);
     p.startVisible = start, p.endVisible = end;
   }
@@ -112,9 +109,9 @@ void PutDownToDefaults(EyedropperState* state) {
   EyedropperState& s = *state;
   const PickedRecord& p = s.picked;
   const int32_t picked = p.className.present ? ClassIndexOf(p.className.value) : -1;
-  const bool classMatch = On(s, kOtherClass) || (picked >= 0 && picked == JD_GetActiveClass(gHostCallBack));
+  const bool classMatch = On(s, kOtherClass) || (picked >= 0 && picked == gSDK->GetActiveClass());
   const bool byClass = On(s, kUseClassAttributes) && classMatch;
-  if (On(s, kOtherClass) && picked >= 0) JD_SetActiveClass(gHostCallBack, picked);
+  if (On(s, kOtherClass) && picked >= 0) gSDK->SetActiveClass(picked);
   if (p.fillOpacity.present && On(s, kObjectOpacity)) {
     gSDK->SetDefaultOpacity(p.fillOpacity.value, p.penOpacity.value);
     if (byClass && (p.fillOpacityByClass || p.penOpacityByClass))
@@ -172,7 +169,7 @@ void PutDownToDefaults(EyedropperState* state) {
       SMarkerStyle own;
       bool ownVisible = false;
       if (first)
-        gSDK->GetDefaultBeginningMarker(own, ownVisible);
+        gSDK->GetDefaultStartMarker(own, ownVisible);
       else
         gSDK->GetDefaultEndMarker(own, ownVisible);
       SMarkerStyle m = first ? p.startRecord : p.endRecord;
@@ -186,7 +183,7 @@ void PutDownToDefaults(EyedropperState* state) {
         visible = ownVisible;
       }
       if (first)
-        gSDK->SetDefaultBeginningMarker(m, visible);
+        gSDK->SetDefaultStartMarker(m, visible);
       else
         gSDK->SetDefaultEndMarker(m, visible);
     }
@@ -195,7 +192,7 @@ void PutDownToDefaults(EyedropperState* state) {
   // The text defaults follow a text pick-up whatever the text categories.
   if (p.textStylePicked) {
     TXString font;
-    if (gSDK->GetFontNameByIndex(p.font, font, false)) gSDK->SetHostVariable(100, &font);
+    if (gSDK->GetFontName(p.font, font, false)) gSDK->SetHostVariable(100, &font);
     gSDK->SetHostVariable(57, &p.textSize);
     gSDK->SetHostVariable(58, &p.textStyle);
   }

@@ -31,10 +31,6 @@ void ShowDataVisualizationAlert(bool pickUp) {
                   TXString(), TXString(), TXString());
 }
 
-void CollectSelected(KDObjectHandle h, CallBackBlock*, void* env) {
-  static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
-}
-
 uint8_t HostByte(int16_t variable, uint8_t fallback) {
   uint8_t v = fallback;
   return gSDK->GetHostVariable(variable, &v) ? v : fallback;
@@ -45,9 +41,9 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(Text(11115, 1));
   const bool wallPart = IsWallObject(h) && part == 6 && sub;
-  if (!wallPart && JD_IsObjectSelected(gHostCallBack, h)) {
+  if (!wallPart && gSDK->IsObjectSelected(h)) {
     std::vector<KDObjectHandle> targets;
-    JD_ForEachObject(gHostCallBack, 0, &CollectSelected, &targets);
+    gSDK->ForEachObjectFn(0, [&targets](KDObjectHandle t) { targets.push_back(t); });
     for (KDObjectHandle t : targets)
       if (IsDataVisualizedObject(t)) {
         ShowDataVisualizationAlert(false);
@@ -59,7 +55,7 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
     // A selected part of a wall stands for every object of the wall the
     // host lets the tool work on.
     TXGenericArray<KDObjectHandle> parts;
-    if (wallPart && JD_IsObjectSelected(gHostCallBack, sub)) gSDK->GetWallSubObjects(h, parts);
+    if (wallPart && gSDK->IsObjectSelected(sub)) gSDK->GetWallSubObjects(h, parts);
     if (parts.GetSize()) {
       for (size_t i = 0; i < parts.GetSize(); ++i)
         if (IsDataVisualizedObject(parts.GetAt(i))) {
@@ -115,11 +111,8 @@ void ModeHelp(int32_t mode) {
 }
 
 void FillSetPullDown(const EyedropperState& state) {
-  const std::vector<TXString> entries = SettingsSetEntries();
-  TXStringArray choices;
-  for (const TXString& e : entries) choices.Append(e);
-  gSDK->SetModeBarPullDownChoices(3, choices);
-  if (state.current.setIndex >= 0 && size_t(state.current.setIndex) < entries.size())
+  const int16_t count = FillModeBarSetList();
+  if (state.current.setIndex >= 0 && state.current.setIndex < count)
     gSDK->SetModeBarPullDownIndex(3, state.current.setIndex);
 }
 
@@ -140,11 +133,8 @@ int32_t SetUp(EyedropperState& state) {
   FillSetPullDown(state);
   ModeHelp(mode);
   if (!state.defaultsCaptured) {
-    // The pen and fill a put-down writes before any pick-up read one: the
-    // document's defaults.
-    state.picked.lineStyle = gSDK->GetDefaultLineStyle();
-    state.picked.lineWeight = gSDK->GetDefaultPenPattern();
-    state.picked.fillPattern = gSDK->GetDefaultFillPattern();
+    // The document's defaults, each by its category, as a pick-up from the
+    // defaults reads them.
     PickUpFromDefaults(&state);
     state.defaultsCaptured = 1;
     state.lockedHit = 0;
@@ -154,7 +144,11 @@ int32_t SetUp(EyedropperState& state) {
 }
 
 int32_t Flip(int32_t value) { return value == 2 ? 1 : 2; }
-bool SecondKeyDown() { return (gSDK->GetModifierKeys() & 2) != 0; }
+bool SecondKeyDown() {
+  bool first = false, second = false, third = false;
+  gSDK->GetModifierKeyStates(first, second, third);
+  return second;
+}
 
 void SetDown(EyedropperState* state) {
   if (state) {

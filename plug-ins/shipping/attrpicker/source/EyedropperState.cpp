@@ -95,7 +95,7 @@ bool IsRoofObject(KDObjectHandle h) {
 
 bool TakesMarkers(KDObjectHandle h) {
   TaggedValueRecord v;
-  return h && JD_GetObjectVariable(gHostCallBack, h, 10, &v) && v.value[0] != 0;
+  return h && gSDK->GetObjectVariable(h, 10, &v) && v.value[0] != 0;
 }
 
 bool TakesObjectColors(KDObjectHandle h) { return h && !IsOneOf(gSDK->GetObjectType(h), 67, 85); }

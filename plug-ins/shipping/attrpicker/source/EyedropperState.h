@@ -225,7 +225,7 @@ void ApplyIFCData(KDObjectHandle target, const std::vector<KDObjectHandle>& ownI
 void NotifyParametricTarget(KDObjectHandle target, EyedropperState& state);
 // Whether a data visualisation governs the object's look.
 bool IsDataVisualizedObject(KDObjectHandle h);
-void PickUpViewport(KDObjectHandle source, EyedropperState& state);
+bool PickUpViewport(KDObjectHandle source, EyedropperState& state);
 void ApplyViewport(KDObjectHandle target, EyedropperState& state);
 void ReleaseViewport(PickedRecord& p);
 void PickUpLabels(KDObjectHandle source, EyedropperState& state);

@@ -87,7 +87,7 @@ void WriteTextField(KDObjectHandle record, int16_t index, const TXString& text) 
 }
 
 KDObjectHandle RecordOfFormat(KDObjectHandle object, KDObjectHandle format) {
-  for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, object); a; a = gSDK->GetNextObject(a))
+  for (KDObjectHandle a = gSDK->GetFirstAuxObject(object); a; a = gSDK->GetNextObject(a))
     if (gSDK->GetObjectType(a) == kRecord && gSDK->GetObjectDefinition(a) == format) return a;
   return nullptr;
 }
@@ -136,9 +136,10 @@ bool CopyParameterRecord(KDObjectHandle record, KDObjectHandle target) {
   SendEyeDropperMessage(target, 48, record, nullptr);
   // A styled target takes only the parameters its style leaves free.
   int32_t styleIndex = 0;
-  if (gSDK->GetPluginStyleIndex(target, styleIndex) && styleIndex > 0) {
+  if (gSDK->GetObjectStyleRef(target, styleIndex) && styleIndex > 0) {
     KDObjectHandle own = RecordOfFormat(target, format);
-    KDObjectHandle style = own ? gSDK->GetObjectByIndex(styleIndex) : nullptr;
+    KDObjectHandle style = nullptr;
+    if (own && !gSDK->GetObjectStyle(target, style)) style = nullptr;
     YDFC::Tools::YDStyleSupport support;
     if (style && support.LoadFromStyle(style)) {
       if (stair) uuidRead = ReadTextField(own, uuidField, uuidIndex, uuid);
@@ -155,7 +156,8 @@ bool CopyParameterRecord(KDObjectHandle record, KDObjectHandle target) {
         if (!picked.GetFieldValue(i, from) || !from.GetFormattedValue(pickedText)) continue;
         mine.GetFieldValue(i, to);
         to.GetFormattedValue(ownText);
-        if (pickedText == ownText) continue;
+        // Code unit by code unit: a text that differs only in case is copied.
+        if (pickedText.Compare(ownText) == 0) continue;
         if (to.SetFormattedValue(pickedText)) mine.SetFieldValue(i, to);
       }
       if (uuidRead) WriteTextField(own, uuidIndex, uuid);
@@ -187,7 +189,7 @@ void PickUpRecords(KDObjectHandle source, EyedropperState& state) {
   p.recordsDocument = gSDK->GetDrawingHeader();
   if (p.recordsDocument || On(state, kOtherPluginParameters)) FreePickedRecords(p);
   std::vector<KDObjectHandle> records;
-  for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, source); a; a = gSDK->GetNextObject(a))
+  for (KDObjectHandle a = gSDK->GetFirstAuxObject(source); a; a = gSDK->GetNextObject(a))
     if (gSDK->GetObjectType(a) == kRecord) records.push_back(a);
   for (KDObjectHandle r : records) {
     KDObjectHandle format = gSDK->GetObjectDefinition(r);
@@ -196,12 +198,12 @@ void PickUpRecords(KDObjectHandle source, EyedropperState& state) {
     if (On(state, kOtherRecord) && !parametric) {
       KDObjectHandle copy = gSDK->DuplicateObject(r);
       if (!copy) continue;
-      JD_DetachAuxObject(gHostCallBack, copy, source);
+      gSDK->DetachAuxObject(copy, source);
       p.records.push_back(PickedRecord::Record{copy, format, FormatSize(format)});
     } else if (On(state, kOtherPluginParameters) && parametric) {
       KDObjectHandle copy = gSDK->DuplicateObject(r);
       if (!copy) continue;
-      JD_DetachAuxObject(gHostCallBack, copy, source);
+      gSDK->DetachAuxObject(copy, source);
       FreeParameters(p);
       p.parameters = PickedRecord::Record{copy, format, FormatSize(format)};
       if (On(state, kPickupSetsDefault)) MakeValuesDefaults(copy, format);
@@ -265,7 +267,7 @@ void AttachRecordReplacing(KDObjectHandle record, KDObjectHandle target) {
   if (!record || !target || !format) return;
   std::vector<KDObjectHandle> same;
   for (KDObjectHandle a = gSDK->FindAuxObjectOfType(target, kRecord); a;
-       a = gSDK->FindAuxObjectOfTypeFrom(gSDK->GetNextObject(a), kRecord))
+       a = gSDK->FindNextAuxObjectOfType(gSDK->GetNextObject(a), kRecord))
     if (gSDK->GetObjectDefinition(a) == format) same.push_back(a);
   for (KDObjectHandle a : same) gSDK->DeleteObject(a, true);
   gSDK->AttachAuxObject(record, target);
@@ -280,7 +282,7 @@ std::vector<KDObjectHandle> KeepOwnIFCRecords(KDObjectHandle target) {
   auto* ifc = Service<IIFCSupport>(IID_IIFCSupport);
   std::vector<KDObjectHandle> own, kept;
   bool named = false;
-  for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, target); a; a = gSDK->GetNextObject(a)) {
+  for (KDObjectHandle a = gSDK->GetFirstAuxObject(target); a; a = gSDK->GetNextObject(a)) {
     KDObjectHandle format = gSDK->GetObjectType(a) == kRecord ? gSDK->GetObjectDefinition(a) : nullptr;
     TXString name;
     if (format) gSDK->GetObjectName(format, name);
@@ -300,7 +302,7 @@ std::vector<KDObjectHandle> KeepOwnIFCRecords(KDObjectHandle target) {
   for (KDObjectHandle a : own) {
     KDObjectHandle copy = gSDK->DuplicateObject(a);
     if (!copy) continue;
-    JD_DetachAuxObject(gHostCallBack, copy, target);
+    gSDK->DetachAuxObject(copy, target);
     kept.push_back(copy);
   }
   return kept;

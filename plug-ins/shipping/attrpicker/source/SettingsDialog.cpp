@@ -45,12 +45,8 @@ struct SControlData_ThreeStateCheckbox : YDFC::YDUI::SControlDataBase {
 };
 
 
-bool GetBool(int32_t dialog, int32_t item) {
-  bool v = false;
-  JD_GetBooleanItem(gHostCallBack, dialog, item, &v);
-  return v;
-}
-void SetBool(int32_t dialog, int32_t item, bool v) { JD_SetBooleanItem(gHostCallBack, dialog, item, v); }
+bool GetBool(int32_t dialog, int32_t item) { return gSDK->GetControlBool(dialog, item); }
+void SetBool(int32_t dialog, int32_t item, bool v) { gSDK->SetControlBool(dialog, item, v); }
 
 const GroupBox* GroupOf(int32_t item) {
   for (const GroupBox& g : kGroups) {
@@ -98,10 +94,10 @@ void ShowCategoryChecksInDialog(int32_t dialog, const CategoryChecks& checks) {
 
 std::vector<TXString> FillSetPullDown(int32_t dialog) {
   int16_t count = 0;
-  JD_GetChoiceCount(gHostCallBack, dialog, kSetPullDown, &count);
-  for (int16_t i = int16_t(count - 1); i >= 0; --i) JD_DeleteChoice(gHostCallBack, dialog, kSetPullDown, i);
+  gSDK->GetPullDownChoiceCount(dialog, kSetPullDown, count);
+  for (int16_t i = int16_t(count - 1); i >= 0; --i) gSDK->RemoveChoice(dialog, kSetPullDown, i);
   const std::vector<TXString> entries = SettingsSetEntries();
-  for (size_t i = 0; i < entries.size(); ++i) JD_InsertChoice(gHostCallBack, dialog, kSetPullDown, entries[i], int16_t(i));
+  for (size_t i = 0; i < entries.size(); ++i) gSDK->InsertChoice(dialog, kSetPullDown, entries[i], int16_t(i));
   return entries;
 }
 
@@ -247,7 +243,7 @@ void RunSettingsDialog(EyedropperState* state) {
   const int32_t dialog = JD_CreateLayoutFromResource(gHostCallBack, 14000);
   if (!dialog) return;
   state->dialogID = dialog;
-  if (JD_CheckDialogLayout(gHostCallBack, dialog))
+  if (gSDK->VerifyLayoutDialog(dialog))
     gSDK->RunLayoutDialog(dialog, &SettingsDialogEventHandler, state, TXString(kPreferenceCategory), true);
 }
 

@@ -7,6 +7,7 @@
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "ISDK.h"
 #include "TXResourceString.h"
 
 namespace Attrpicker {
@@ -253,6 +254,12 @@ std::vector<TXString> SettingsSetEntries() {
                           ? WrapInAngleBrackets(n)
                           : n);
   return entries;
+}
+
+int16_t FillModeBarSetList() {
+  const std::vector<TXString> entries = SettingsSetEntries();
+  for (const TXString& e : entries) gSDK->AddModeBarPullDownItem(3, e);
+  return int16_t(entries.size());
 }
 
 }  // namespace Attrpicker

@@ -54,6 +54,9 @@ bool DeleteSettingsSetTracked(SettingsSetRecord& record, const TXString& name);
 // The mode bar's and the dialog's list: string 102 of list 11005, then the
 // sets, the two built-in ones in angle brackets.
 std::vector<TXString> SettingsSetEntries();
+// Appends the set list as shown to the tool's mode-bar pull-down group 3,
+// entry 0 first; answers the number of entries (the sets and one).
+int16_t FillModeBarSetList();
 TXString WrapInAngleBrackets(const TXString& name);
 TXString StripAngleBrackets(const TXString& text);
 TXString BuiltInSetName(bool allOn);

@@ -24,7 +24,7 @@ bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
 // duplicate lands in the owner's attached list, so it is taken out again.
 KDObjectHandle DetachedCopy(KDObjectHandle aux, KDObjectHandle owner) {
   KDObjectHandle copy = aux ? gSDK->DuplicateObject(aux) : nullptr;
-  if (copy && owner) JD_DetachAuxObject(gHostCallBack, copy, owner);
+  if (copy && owner) gSDK->DetachAuxObject(copy, owner);
   return copy;
 }
 
@@ -43,7 +43,7 @@ int32_t StyleOf(KDObjectHandle h, const StructurePick& kind, const PickedRecord&
 
 void MakeUnstyled(KDObjectHandle h, const StructurePick& kind, const PickedRecord& p) {
   if (&kind == &p.wall)
-    gSDK->ClearWallStyle(h);
+    gSDK->SetWallUnstyled(h);
   else if (&kind == &p.slab)
     gSDK->SetSlabUnstyled(h);
   else
@@ -76,7 +76,7 @@ YCOMPtr<IComponentList> Bound(StructureKind kind, KDObjectHandle object) {
 bool RemoveComponentData(KDObjectHandle target) {
   KDObjectHandle own = gSDK->FindAuxObjectOfType(target, kComponentData);
   if (!own) return false;
-  JD_DetachAuxObject(gHostCallBack, own, target);
+  gSDK->DetachAuxObject(own, target);
   Free(own);
   return true;
 }
@@ -136,7 +136,7 @@ void PickUpStructure(KDObjectHandle source, EyedropperState& state) {
     kind.style = StyleOf(source, kind, p);
     kind.picked = 1;
   }
-  if (kinds[0]) JD_GetWallThickness(gHostCallBack, source, &p.wallThickness);
+  if (kinds[0]) gSDK->GetWallThickness(source, p.wallThickness);
 }
 
 void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
@@ -165,7 +165,7 @@ void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
       gSDK->HostRequest(1026, &target, nullptr);
       ReplaceComponents(StructureKind::Wall, target, {});
     }
-    if (thickness) JD_SetWallThickness(gHostCallBack, target, p.wallThickness);
+    if (thickness) gSDK->SetWallThickness(target, p.wallThickness);
     if (components && !ProtectsComponents(target) && kind->componentData) {
       AttachComponentData(target, *kind);
       gSDK->HostRequest(1026, &target, nullptr);

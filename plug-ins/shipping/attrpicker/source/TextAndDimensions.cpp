@@ -134,7 +134,7 @@ bool IsChainDimension(KDObjectHandle h) {
 
 template <class F>
 void ForEachMemberDimension(KDObjectHandle chain, F f) {
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, chain);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(chain);
   for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m))
     if (gSDK->GetObjectType(m) == kDimension) f(m);
 }
@@ -262,7 +262,7 @@ void ApplyText(KDObjectHandle target, EyedropperState& state) {
     for (size_t i = 1; i < p.tabStops.size(); ++i) gSDK->AddTabStop(target, p.tabStops[i]);
   }
   if (On(state, kTextTracking) && p.tracking >= 0.1f)
-    gSDK->SetTextTracking(target, 0, JD_GetTextLength(gHostCallBack, target), p.tracking);
+    gSDK->SetTextTracking(target, 0, gSDK->GetTextLength(target), p.tracking);
 }
 
 void ApplyDimension(KDObjectHandle target, EyedropperState& state, bool chainMember) {

@@ -42,10 +42,7 @@ KDObjectHandle FirstMemberNotOfType90(KDObjectHandle container) {
   return container;
 }
 
-int32_t ClassIndexOf(const TXString& name) {
-  int32_t index = -1;
-  return JD_FindClass(gHostCallBack, name, &index) ? index : -1;
-}
+int32_t ClassIndexOf(const TXString& name) { return gSDK->GetClassIndexByName(name); }
 
 bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
 
@@ -136,7 +133,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     int16_t fill = 100, pen = 100;
     gSDK->GetObjectOpacity(source, fill, pen);
     bool fillByClass = false, penByClass = false;
-    gSDK->GetOpacityFlags(source, fillByClass, penByClass);
+    gSDK->GetOpacityByClass(source, fillByClass, penByClass);
     p.fillOpacity.Set(fill);
     p.penOpacity.Set(pen);
     p.fillOpacityByClass = fillByClass, p.penOpacityByClass = penByClass;
@@ -174,7 +171,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   if (!group && !fixed.fill) {
     p.fillPicked = 1;
     p.fillPattern = gSDK->GetFillPattern(source);
-    p.fillByClass = gSDK->IsFillPatternByClass(source);
+    p.fillByClass = gSDK->IsFillByClass(source);
     PickUpFillMapping(source, p);
   } else {
     p.fillPicked = 0;
@@ -193,7 +190,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   }
   // Class.
   TXString className;
-  JD_GetClassName(gHostCallBack, JD_GetObjectClass(gHostCallBack, source), className);
+  JD_GetClassName(gHostCallBack, gSDK->GetObjectClass(source), className);
   p.className.Set(className);
   // Records of the object as clicked.
   PickUpRecords(clicked, state);
@@ -207,13 +204,13 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     gSDK->GetObjectMarkersEx(source, start, end, p.markerStyle, p.markerSize);
     p.startMarker = start, p.endMarker = end;
     if (On(state, kLineMarkers) || On(state, kLineMarkerSize)) {
-      JD_GetObjBeginningMarker(gHostCallBack, source, &p.startRecord, &start);
-      JD_GetObjEndMarker(gHostCallBack, source, &p.endRecord, &end);
+      gSDK->GetStartMarker(source, p.startRecord, start);
+      gSDK->GetEndMarker(source, p.endRecord, end);
       p.startVisible = start, p.endVisible = end;
     }
     p.markersPicked = 1;
   }
-  p.markersByClass = gSDK->IsMarkersByClass(source);
+  p.markersByClass = gSDK->IsMarkerByClass(source);
   // Text style and layout; a text's colour is the pen colour.
   p.textStylePicked = p.textLayoutPicked = 0;
   PickUpText(source, state);
@@ -243,7 +240,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   }
   const PickedRecord& p = state.picked;
   const bool classMatch = On(state, kOtherClass) ||
-                          (p.className.present && JD_GetObjectClass(gHostCallBack, target) == ClassIndexOf(p.className.value));
+                          (p.className.present && gSDK->GetObjectClass(target) == ClassIndexOf(p.className.value));
   const bool byClass = On(state, kUseClassAttributes) && classMatch;
   const bool keepsTextures = gSDK->ProtectsTexturesAndComponents(target);
   ApplyDimension(target, state, chainMember);
@@ -251,7 +248,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   if (p.fillOpacity.present && On(state, kObjectOpacity)) {
     gSDK->SetObjectOpacity(target, p.fillOpacity.value, p.penOpacity.value);
     if (byClass && (p.fillOpacityByClass || p.penOpacityByClass))
-      gSDK->SetOpacityFlags(target, p.fillOpacityByClass, p.penOpacityByClass);
+      gSDK->SetOpacityByClass(target, p.fillOpacityByClass, p.penOpacityByClass);
   }
   // Drop shadow: on or off, and the source's record or none.
   if (On(state, kObjectDropShadow)) {
@@ -332,9 +329,8 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     if (penAllowed && ((penNone && penWasByClass) || (penBoth && byClass && p.penColorsByClass)))
       gSDK->SetPenColorByClass(pen);
   }
-  // Image effects of the source.
-  // (kept as a handle: used only while it is still in the document)
-  if (p.hasImageEffects && p.imageEffectsSource && gSDK->IsObjectInDocument(p.imageEffectsSource)) {
+  // Image effects of the source, whenever the source had them.
+  if (p.hasImageEffects) {
     ImageEffectsBlock give;
     give.source = p.imageEffectsSource;
     give.target = target;
@@ -356,7 +352,10 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
       if (!kinds && !size) break;
       SMarkerStyle own;
       bool ownVisible = false;
-      (first ? JD_GetObjBeginningMarker : JD_GetObjEndMarker)(gHostCallBack, target, &own, &ownVisible);
+      if (first)
+        gSDK->GetStartMarker(target, own, ownVisible);
+      else
+        gSDK->GetEndMarker(target, own, ownVisible);
       SMarkerStyle m = first ? p.startRecord : p.endRecord;
       bool visible = (first ? p.startVisible : p.endVisible) != 0;
       if (kinds && !size) {
@@ -369,9 +368,12 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
         m.size = picked;
         visible = ownVisible;
       }
-      (first ? JD_SetObjBeginningMarker : JD_SetObjEndMarker)(gHostCallBack, target, m, visible);
+      if (first)
+        gSDK->SetStartMarker(target, m, visible);
+      else
+        gSDK->SetEndMarker(target, m, visible);
     }
-    if (kinds && size && byClass && p.markersByClass) gSDK->SetMarkersByClass(target);
+    if (kinds && size && byClass && p.markersByClass) gSDK->SetMarkerByClass(target);
   }
   // The host hears that the target's attributes were replaced.
   gSDK->HostRequest(1029, &target, nullptr);

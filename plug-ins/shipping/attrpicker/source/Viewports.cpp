@@ -22,7 +22,7 @@ bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
 
 // The object's parametric record decides, whichever of its attached records
 // that is; format names compare without regard to case.
-bool IsLayerViewport(KDObjectHandle h) {
+bool IsDesignLayerViewport(KDObjectHandle h) {
   return h && YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(h, TXString("HRX_layerviewport"));
 }
 
@@ -38,12 +38,15 @@ void Alert(int16_t text) {
 
 }  // namespace
 
-void PickUpViewport(KDObjectHandle source, EyedropperState& state) {
+bool PickUpViewport(KDObjectHandle source, EyedropperState& state) {
   PickedRecord& p = state.picked;
-  if (!source || (gSDK->GetObjectType(source) != kViewport && !IsLayerViewport(source))) return;
+  // A source that gives no viewport settings leaves none picked: a later
+  // put-down must not move an earlier source's.
+  p.viewportPicked = false;
+  if (!source || (gSDK->GetObjectType(source) != kViewport && !IsDesignLayerViewport(source))) return false;
   bool any = false;
   for (int byte = kViewportClassVisibilities; byte <= kViewportOtherProperties; ++byte) any = any || On(state, byte);
-  if (!any) return;
+  if (!any) return false;
   ViewportTransferBlock block;
   block.first = source;
   block.makeCopy = 1;
@@ -59,6 +62,7 @@ void PickUpViewport(KDObjectHandle source, EyedropperState& state) {
     p.viewportDocument = gSDK->GetDrawingHeader();
   }
   p.viewportPicked = p.viewportCopy && p.viewportDocument && block.second;
+  return p.viewportPicked;
 }
 
 void ApplyViewport(KDObjectHandle target, EyedropperState& state) {

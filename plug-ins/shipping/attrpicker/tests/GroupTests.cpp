@@ -1124,8 +1124,9 @@ TEST_F(ParameterTest, APickUpThatSetsDefaultsMakesTheSourcesParametersTheDefault
 }
 
 TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
-  KDObjectHandle src = Parametric("src", "Stair", {{"Steps", "12"}, {"Rise", "180"}, {"UUID", "src-id"}});
-  Parametric("instyle", "Stair", {{"Steps", "20"}, {"Rise", "160"}, {"UUID", "style-id"}});
+  KDObjectHandle src =
+      Parametric("src", "Stair", {{"Steps", "12"}, {"Rise", "180"}, {"UUID", "src-id"}, {"Finish", "oak"}});
+  Parametric("instyle", "Stair", {{"Steps", "20"}, {"Rise", "160"}, {"UUID", "style-id"}, {"Finish", "ash"}});
   Session("plugin-style Stair StairStyle instyle");
   Session("plugin-style Stair none");
   KDObjectHandle style = gSDK->GetParentObject(Labelled("instyle"));
@@ -1133,13 +1134,14 @@ TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
   {
     YDFC::Tools::YDStyleSupport support;
     ASSERT_TRUE(support.LoadFromStyle(style));
-    for (const char* name : {"Steps", "Rise", "UUID"}) {
+    for (const char* name : {"Steps", "Rise", "UUID", "Finish"}) {
       support.AddParam(TXString(name), 0);
       ASSERT_TRUE(support.SetParamSetting(TXString(name), std::string(name) == "Steps" ? 1 : 0)) << name;
     }
     ASSERT_TRUE(support.SaveToStyle());
   }
-  KDObjectHandle styled = Parametric("styled", "Stair", {{"Steps", "20"}, {"Rise", "150"}, {"UUID", "own-id"}});
+  KDObjectHandle styled =
+      Parametric("styled", "Stair", {{"Steps", "20"}, {"Rise", "150"}, {"UUID", "own-id"}, {"Finish", "OAK"}});
   ASSERT_TRUE(gSDK->SetObjectStyleIndex(styled, gSDK->GetObjectInternalIndex(style)));
   Only({kOtherPluginParameters});
   PickUpFromObject(src, state);
@@ -1148,6 +1150,8 @@ TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
   EXPECT_EQ(Param(styled, "Steps"), "20");  // by style
   EXPECT_EQ(Param(styled, "Rise"), "180");
   EXPECT_EQ(Param(styled, "UUID"), "own-id");
+  // A text that differs only in case is a different text.
+  EXPECT_EQ(Param(styled, "Finish"), "oak");
   EXPECT_EQ(RecordNames(styled), std::vector<std::u16string>{u"Stair"});
   // The copy the styled target did not take is gone.
   EXPECT_EQ(RecordsInDocument(u"Stair"), before);

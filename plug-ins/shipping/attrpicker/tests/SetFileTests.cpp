@@ -225,6 +225,12 @@ TEST_F(SetFileTest, TheManagersCallsKeepTheRecordsNameWithItsSet) {
   CategoryChecks back;
   ASSERT_TRUE(ReadSettingsSet(TXString("saved"), back));
   EXPECT_EQ(back.bytes[kPenStyle], 1);
+  // A set that cannot be written is not reported saved, and the record keeps
+  // its name: a folder stands where the file would go.
+  fs::create_directories(SetFolder() / "blocked.xml");
+  EXPECT_FALSE(SaveSettingsSetAs(record, TXString("blocked")));
+  EXPECT_EQ(record.name.GetStdString(), "saved");
+  fs::remove(SetFolder() / "blocked.xml");
   record.name = TXString("MINE");
   EXPECT_TRUE(RenameSettingsSetTracked(record, TXString("mine"), TXString("yours")));
   EXPECT_EQ(record.name.GetStdString(), "yours");
