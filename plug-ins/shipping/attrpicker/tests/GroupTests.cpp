@@ -744,6 +744,14 @@ TEST_F(GroupTest, ViewportsTakeTheChosenPartsOfTheSourcesSettings) {
   ApplyToObject(u, state, false);
   EXPECT_EQ(Number(u, 1003), 50);
   EXPECT_EQ(visibility(u), 0);
+  // A later pick-up from an object that is no viewport leaves no viewport
+  // settings picked: the next put-down onto a viewport moves nothing.
+  Only({kViewportOtherProperties});
+  PickUpFromObject(Labelled("r"), state);
+  EXPECT_EQ(state.picked.viewportPicked, 0);
+  Session("viewport w 600 0 100");
+  ApplyToObject(Labelled("w"), state, false);
+  EXPECT_EQ(Number(Labelled("w"), 1003), 100);
   // The copy belongs to no list of the document: the source is alone at its
   // place and the alerts stay quiet (same document).
   EXPECT_EQ(Run("alerts").find("viewport"), std::string::npos);
