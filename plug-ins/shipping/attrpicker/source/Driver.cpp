@@ -191,7 +191,7 @@ void ModeChange(ToolModeMessage& message, EyedropperState& state) {
   }
 }
 
-void CursorImage(int32_t mode, TXString& image) {
+void GetToolCursorImage(int16_t mode, TXString& image) {
   KDObjectHandle h = nullptr, sub = nullptr;
   int16_t part = 0;
   gSDK->GetObjectUnderCursorPart(h, part, sub);
@@ -223,7 +223,7 @@ void CursorQuery(ToolMessage* message, EyedropperState& state) {
     value = Flip(value);
     changed = true;
   }
-  if (auto* cursor = dynamic_cast<ToolGetCursorMessage*>(message)) CursorImage(value, cursor->fCursorSpec);
+  if (auto* cursor = dynamic_cast<ToolGetCursorMessage*>(message)) GetToolCursorImage(int16_t(value), cursor->fCursorSpec);
   if (changed && state.modeBarBuilt) gSDK->SetModeGroupValue(1, value);
 }
 

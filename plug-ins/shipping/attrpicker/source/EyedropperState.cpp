@@ -36,12 +36,17 @@ int16_t Int16Property(KDObjectHandle h, int16_t property, int16_t fallback) {
 bool ReadPreferenceNumber(double& value, const TXString& category, const TXString& key) {
   PreferenceRecord r{category, key, TXString()};
   if (!gSDK->HostRequest(3653, &r, nullptr)) return false;
-  double parsed = 0;
-  if (!gSDK->ParseNumber(1, r.value, parsed)) {
-    // A text the host's parser cannot read counts as 0, as an empty one.
-    parsed = std::strtod(r.value.GetStdString().c_str(), nullptr);
-  }
-  value = parsed;
+  gSDK->ParseNumber(1, r.value, value);
+  return true;
+}
+
+bool IsStyleTransferEnabled(const EyedropperState& state) { return IsOn(state.current, kWallSlabRoofStyle); }
+
+bool ReadPreferenceFlag(bool& flag, const TXString& category, const TXString& key) {
+  flag = true;
+  double number = 0;
+  if (!ReadPreferenceNumber(number, category, key)) return false;
+  flag = number == 1;
   return true;
 }
 
@@ -64,8 +69,8 @@ void WriteCategoryPreferences(const CategorySelection& s) {
 void InitEyedropperState(EyedropperState& state) {
   const TXString category(kPreferenceCategory);
   for (const CategoryRow& r : kCategories) {
-    double v = 0;
-    SetOn(state.current, r.byte, ReadPreferenceNumber(v, category, TXString(r.preferenceKey)) ? v == 1 : r.defaultOn);
+    bool on = true;
+    SetOn(state.current, r.byte, ReadPreferenceFlag(on, category, TXString(r.preferenceKey)) ? on : r.defaultOn);
   }
   double index = 0;
   state.current.setIndex = ReadPreferenceNumber(index, category, TXString(kSelectedSetIndexKey)) ? int16_t(long(index)) : 0;

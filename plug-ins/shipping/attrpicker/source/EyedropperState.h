@@ -246,6 +246,9 @@ void PlayToolSound(uint16_t resourceId);
 
 // Preferences as numbers in text form (host requests 3652 and 3653).
 bool ReadPreferenceNumber(double& value, const TXString& category, const TXString& key);
+bool ReadPreferenceFlag(bool& flag, const TXString& category, const TXString& key);
+// Whether wall, slab and roof styles move (the style category's bit).
+bool IsStyleTransferEnabled(const EyedropperState& state);
 void WritePreferenceNumber(double value, const TXString& category, const TXString& key);
 void WritePreferenceFlag(bool flag, const TXString& category, const TXString& key);
 // The preferences of every category from the words.

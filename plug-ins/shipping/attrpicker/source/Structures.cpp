@@ -149,7 +149,7 @@ void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
   else if (p.roof.picked && IsRoofObject(target))
     kind = &p.roof;
   if (!kind) return;
-  const bool styles = On(state, kWallSlabRoofStyle);
+  const bool styles = IsStyleTransferEnabled(state);
   if (styles && kind->style != 0) {
     kind->styleTargets.push_back(target);
     return;
@@ -190,7 +190,7 @@ void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
 
 void RunStyleRequests(KDObjectHandle clicked, EyedropperState& state) {
   PickedRecord& p = state.picked;
-  const bool styles = On(state, kWallSlabRoofStyle);
+  const bool styles = IsStyleTransferEnabled(state);
   const struct {
     StructurePick* kind;
     bool is;
