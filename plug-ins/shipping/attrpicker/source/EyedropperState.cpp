@@ -105,6 +105,22 @@ bool TakesMarkers(KDObjectHandle h) {
 
 bool TakesObjectColors(KDObjectHandle h) { return h && !IsOneOf(gSDK->GetObjectType(h), 67, 85); }
 
+bool TakesOpacity(KDObjectHandle) { return true; }
+
+bool IsTextObject(KDObjectHandle h) { return h && gSDK->GetObjectType(h) == 10; }
+
+void GetLineMarker(KDObjectHandle h, SMarkerStyle& marker, bool& visible, bool atStart) {
+  if (!TakesMarkers(h)) return;
+  if (atStart)
+    gSDK->GetStartMarker(h, marker, visible);
+  else
+    gSDK->GetEndMarker(h, marker, visible);
+}
+
+void GetObjectColorsChecked(KDObjectHandle h, ColorRecord& colors) {
+  if (TakesObjectColors(h)) gSDK->GetObjectColors(h, colors);
+}
+
 // A source that is gone, or that belongs to another document, is forgotten
 // for good: the stored handle becomes 0.
 KDObjectHandle ValidSource(EyedropperState& state) {

@@ -173,6 +173,13 @@ bool IsSlabObject(KDObjectHandle h);
 bool IsRoofObject(KDObjectHandle h);
 bool TakesMarkers(KDObjectHandle h);
 bool TakesObjectColors(KDObjectHandle h);
+// Every object takes opacity.
+bool TakesOpacity(KDObjectHandle h);
+bool IsTextObject(KDObjectHandle h);
+// The start (atStart) or end marker of an object that takes markers.
+void GetLineMarker(KDObjectHandle h, SMarkerStyle& marker, bool& visible, bool atStart);
+// The object's colours, when it takes colours.
+void GetObjectColorsChecked(KDObjectHandle h, ColorRecord& colors);
 // The picked source when it is still in the document it was picked from;
 // null otherwise.
 KDObjectHandle ValidSource(EyedropperState& state);

@@ -194,8 +194,7 @@ void PickUpChainDimension(KDObjectHandle source, EyedropperState& state) {
 void PickUpText(KDObjectHandle source, EyedropperState& state) {
   PickedRecord& p = state.picked;
   if (!HasTextAttributes(source)) return;
-  const int16_t type = gSDK->GetObjectType(source);
-  if (type == kText) {
+  if (IsTextObject(source)) {
     int32_t at = gSDK->GetCharIndexAtPoint(source, p.clickPoint);
     if (at < 0) at = 0;
     double size = 0;
@@ -249,7 +248,7 @@ void ApplyText(KDObjectHandle target, EyedropperState& state) {
       gSDK->SetObjectProperty(target, 19, &r);
     }
   }
-  if (!p.textLayoutPicked || gSDK->GetObjectType(target) != kText) return;
+  if (!p.textLayoutPicked || !IsTextObject(target)) return;
   if (On(state, kTextAlignment)) {
     gSDK->SetTextHAlign(target, p.hAlign);
     gSDK->SetTextVAlign(target, p.vAlign);

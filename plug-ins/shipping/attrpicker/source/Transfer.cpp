@@ -129,7 +129,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   PickUpChainDimension(source, state);
   // Opacity.
   p.fillOpacity.present = p.penOpacity.present = 0;
-  if (!group && On(state, kObjectOpacity)) {
+  if (!group && On(state, kObjectOpacity) && TakesOpacity(source)) {
     int16_t fill = 100, pen = 100;
     gSDK->GetObjectOpacity(source, fill, pen);
     bool fillByClass = false, penByClass = false;
@@ -183,7 +183,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   // Colours.
   p.colorsPicked = 0;
   if (!group && TakesObjectColors(source)) {
-    gSDK->GetObjectColors(pen, p.colors);
+    GetObjectColorsChecked(pen, p.colors);
     p.penColorsByClass = gSDK->IsPenColorByClass(pen);
     p.fillColorsByClass = gSDK->IsFillColorByClass(pen);
     p.colorsPicked = 1;
@@ -204,8 +204,8 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     gSDK->GetObjectMarkersEx(source, start, end, p.markerStyle, p.markerSize);
     p.startMarker = start, p.endMarker = end;
     if (On(state, kLineMarkers) || On(state, kLineMarkerSize)) {
-      gSDK->GetStartMarker(source, p.startRecord, start);
-      gSDK->GetEndMarker(source, p.endRecord, end);
+      GetLineMarker(source, p.startRecord, start, true);
+      GetLineMarker(source, p.endRecord, end, false);
       p.startVisible = start, p.endVisible = end;
     }
     p.markersPicked = 1;
