@@ -1148,8 +1148,9 @@ bool kx_opacity::equals_fill(const kx_opacity* o) const {
 // first, with 16-bit values; this attribute's table of host operations
 // lists them pen first with 8-bit percentages. The host link's list is the
 // one that specifies those operations, so their form holds: each half is
-// passed in the place the operation gives it. The object's by-class
-// switches under this attribute's names are defined only here: pen first.
+// passed in the place the operation gives it. The by-class switches of the
+// object and of the defaults, and a class's opacity, are defined only here:
+// pen first.
 void kx_opacity::read(CallBackBlock*, KDObjectHandle h) {
   if (!h || !is_used() || !gSDK) return;
   int16_t fill = 100, pen = 100;
@@ -1166,7 +1167,7 @@ void kx_opacity::read_default(CallBackBlock*) {
   int16_t fill = 100, pen = 100;
   bool fillByClass = false, penByClass = false;
   gSDK->GetDefaultOpacity(fill, pen);
-  gSDK->GetDefaultOpacityByClass(fillByClass, penByClass);
+  gSDK->GetDefaultOpacityByClass(penByClass, fillByClass);
   m_fill = HostPercent(fill), m_pen = HostPercent(pen);
   set_fill_by_class(fillByClass);
   set_pen_by_class(penByClass);
@@ -1198,7 +1199,7 @@ void kx_opacity::apply_fill(CallBackBlock*, KDObjectHandle h) const {
 void kx_opacity::apply_default(CallBackBlock*) const {
   if (!is_used() || !gSDK) return;
   gSDK->SetDefaultOpacity(m_fill, m_pen);
-  gSDK->SetDefaultOpacityByClass(is_fill_by_class(), is_pen_by_class());
+  gSDK->SetDefaultOpacityByClass(is_pen_by_class(), is_fill_by_class());
 }
 void kx_opacity::apply_tree(CallBackBlock* cb, KDObjectHandle h) const {
   if (!h || !is_used()) return;
@@ -1207,16 +1208,16 @@ void kx_opacity::apply_tree(CallBackBlock* cb, KDObjectHandle h) const {
 }
 void kx_opacity::take_pen_from_class(int32_t c) {
   if (!ValidClass(nullptr, c)) return;
-  int16_t fill = 100, pen = 100;
-  gSDK->GetClassOpacity(c, fill, pen);
+  uint8_t pen = 100, fill = 100;
+  gSDK->GetClassOpacity(c, pen, fill);
   set_pen_by_class(false);
   m_pen = HostPercent(pen);
   set_linked(false);
 }
 void kx_opacity::take_fill_from_class(int32_t c) {
   if (!ValidClass(nullptr, c)) return;
-  int16_t fill = 100, pen = 100;
-  gSDK->GetClassOpacity(c, fill, pen);
+  uint8_t pen = 100, fill = 100;
+  gSDK->GetClassOpacity(c, pen, fill);
   set_fill_by_class(false);
   m_fill = HostPercent(fill);
   set_linked(false);
@@ -1235,8 +1236,8 @@ void kx_opacity::set_by_class_from(CallBackBlock* cb, const klassenkram14* klass
   set_pen_by_class(on);
   set_fill_by_class(on);
   if (on || !klasse || !context || !gSDK) return;
-  int16_t fill = 100, pen = 100;
-  gSDK->GetClassOpacity(context->class_for(cb, klasse), fill, pen);
+  uint8_t pen = 100, fill = 100;
+  gSDK->GetClassOpacity(context->class_for(cb, klasse), pen, fill);
   m_fill = HostPercent(fill), m_pen = HostPercent(pen);
 }
 void kx_opacity::link_pen_to_fill() {
