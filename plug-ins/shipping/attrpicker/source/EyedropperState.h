@@ -192,6 +192,12 @@ void ApplyToChosenObject(KDObjectHandle target, EyedropperState& state);
 bool HasTextAttributes(KDObjectHandle h);
 void PickUpDimension(KDObjectHandle source, EyedropperState& state);
 void PickUpChainDimension(KDObjectHandle source, EyedropperState& state);
+// A text's style at the point (the other kinds with text attributes: their
+// font, size and style properties) and a text's layout.
+void GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double& size, uint8_t& style,
+                  int16_t& colour);
+void GetTextLayout(KDObjectHandle h, int16_t& hAlign, int16_t& vAlign, int16_t& spacingKind, double& spacing,
+                   float& tracking, std::vector<double>& tabs);
 void PickUpText(KDObjectHandle source, EyedropperState& state);
 void ApplyDimension(KDObjectHandle target, EyedropperState& state, bool chainMember);
 void ApplyChainDimension(KDObjectHandle target, EyedropperState& state);

@@ -191,40 +191,54 @@ void PickUpChainDimension(KDObjectHandle source, EyedropperState& state) {
   p.chainPicked = 1;
 }
 
-void PickUpText(KDObjectHandle source, EyedropperState& state) {
-  PickedRecord& p = state.picked;
-  if (!HasTextAttributes(source)) return;
-  if (IsTextObject(source)) {
-    int32_t at = gSDK->GetCharIndexAtPoint(source, p.clickPoint);
+void GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double& size, uint8_t& style,
+                  int16_t& colour) {
+  if (!HasTextAttributes(h)) return;
+  if (IsTextObject(h)) {
+    int32_t at = gSDK->GetCharIndexAtPoint(h, point);
     if (at < 0) at = 0;
-    double size = 0;
-    int16_t color = 0;
-    gSDK->GetCharFont(source, at, p.font);
-    gSDK->GetTextSize(source, at, size);
-    p.textSize = size;
-    gSDK->GetCharStyle(source, at, p.textStyle);
-    if (gSDK->GetCharColor(source, at, color)) p.colors.penFore = uint16_t(color);
-    p.textStylePicked = 1;
-    // The layout of the whole text.
-    gSDK->GetTextHAlign(source, p.hAlign);
-    gSDK->GetTextVAlign(source, p.vAlign);
-    gSDK->GetTextSpacing(source, p.spacingKind, p.customSpacing);
-    if (!gSDK->GetTextTracking(source, -1, p.tracking)) p.tracking = -1;
-    p.tabStops.clear();
-    int16_t count = 0;
-    if (gSDK->GetTabStopCount(source, count))
-      for (int16_t i = 0; i < count; ++i) {
-        double at = 0;
-        if (gSDK->GetTabStop(source, i, at)) p.tabStops.push_back(at);
-      }
-    p.textLayoutPicked = 1;
+    gSDK->GetCharFont(h, at, font);
+    double got = 0;
+    gSDK->GetTextSize(h, at, got);
+    size = got;
+    gSDK->GetCharStyle(h, at, style);
+    gSDK->GetCharColor(h, at, colour);
     return;
   }
   TaggedValueRecord r;
-  if (gSDK->GetObjectProperty(source, 28, &r) && r.type == kShort) std::memcpy(&p.font, r.value, sizeof p.font);
-  if (gSDK->GetObjectProperty(source, 17, &r) && r.type == kDouble) std::memcpy(&p.textSize, r.value, sizeof(double));
-  if (gSDK->GetObjectProperty(source, 19, &r)) p.textStyle = r.value[0];
+  if (gSDK->GetObjectProperty(h, 28, &r) && r.type == kShort) std::memcpy(&font, r.value, sizeof font);
+  if (gSDK->GetObjectProperty(h, 17, &r) && r.type == kDouble) std::memcpy(&size, r.value, sizeof(double));
+  if (gSDK->GetObjectProperty(h, 19, &r)) style = r.value[0];
+}
+
+void GetTextLayout(KDObjectHandle h, int16_t& hAlign, int16_t& vAlign, int16_t& spacingKind, double& spacing,
+                   float& tracking, std::vector<double>& tabs) {
+  if (!IsTextObject(h)) return;
+  gSDK->GetTextHAlign(h, hAlign);
+  gSDK->GetTextVAlign(h, vAlign);
+  gSDK->GetTextSpacing(h, spacingKind, spacing);
+  if (!gSDK->GetTextTracking(h, -1, tracking)) tracking = -1;
+  tabs.clear();
+  int16_t count = 0;
+  if (gSDK->GetTabStopCount(h, count))
+    for (int16_t i = 0; i < count; ++i) {
+      double at = 0;
+      if (gSDK->GetTabStop(h, i, at)) tabs.push_back(at);
+    }
+}
+
+void PickUpText(KDObjectHandle source, EyedropperState& state) {
+  PickedRecord& p = state.picked;
+  if (!HasTextAttributes(source)) return;
+  // A text's colour is its pen colour; the other kinds give none.
+  int16_t colour = int16_t(p.colors.penFore);
+  GetTextStyle(source, p.clickPoint, p.font, p.textSize, p.textStyle, colour);
   p.textStylePicked = 1;
+  if (!IsTextObject(source)) return;
+  p.colors.penFore = uint16_t(colour);
+  // The layout of the whole text.
+  GetTextLayout(source, p.hAlign, p.vAlign, p.spacingKind, p.customSpacing, p.tracking, p.tabStops);
+  p.textLayoutPicked = 1;
 }
 
 void ApplyText(KDObjectHandle target, EyedropperState& state) {
