@@ -123,7 +123,7 @@ void PutDownToDefaults(EyedropperState* state) {
     gSDK->SetHostVariable(528, &pattern);
     gSDK->SetHostVariable(534, &fillByClass);
     if (pattern < 0) PutDownDefaultResourceFill(-pattern, p);
-    if (byClass && p.fillByClass) gSDK->SetDefaultFillPatternByClass();
+    if (byClass && p.fillByClass) gSDK->SetDefaultFillByClass();
   }
   if (p.penPicked) {
     if (On(s, kLineWeight)) {
