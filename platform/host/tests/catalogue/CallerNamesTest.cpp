@@ -15,12 +15,13 @@ namespace {
 
 namespace Op = YDFC::SDKOps;
 
+// The host's answer to a row; a row without one fails the test.
 template <class Row>
 const ydhost::SDKHandlers::Handler<Row>& Wide(ydhost::Host& host) {
-  const auto* handler = host.SDK().Get<Row>();
-  if (!handler) ADD_FAILURE() << Row::opName << " has no handler";
-  static const ydhost::SDKHandlers::Handler<Row> none;
-  return handler ? *handler : none;
+  static const ydhost::SDKHandlers::Handler<Row> kNone;
+  const auto* answer = host.SDK().Get<Row>();
+  EXPECT_NE(answer, nullptr) << Row::opName;
+  return answer ? *answer : kNone;
 }
 
 TEST_F(CatalogueTest, MarkersByTheirStartAndEndNames) {
