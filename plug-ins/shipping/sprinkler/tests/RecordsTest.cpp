@@ -375,21 +375,60 @@ TEST_F(RecordsTest, TheStoreKeepsChangesUntilApplied) {
   });
 }
 
-// In a same-formats scope the second record of a format is read without its
-// names: each store still holds its own object's values, by every name, and
-// writes back only its own changes.
-TEST_F(RecordsTest, StoresInASameFormatsScopeKeepEachObjectsValues) {
+// A store reads its object parameter by parameter: the count, then each
+// index's name, type and value, for every record of a format alike; each
+// store holds its own object's values and writes back only its own changes.
+TEST_F(RecordsTest, AStoreReadsEveryParameterByItsIndex) {
   KDObjectHandle a = Pipe(), b = Pipe();
+  struct CCounting : CStoredParamProvider {
+    using CStoredParamProvider::CStoredParamProvider;
+    int counts = 0, names = 0, types = 0, reals = 0, texts = 0;
+    int32_t GetParamCount() override {
+      ++counts;
+      return CStoredParamProvider::GetParamCount();
+    }
+    TXString GetParamName(int index) override {
+      ++names;
+      return CStoredParamProvider::GetParamName(index);
+    }
+    int32_t GetParamTypeByIndex(int index) override {
+      ++types;
+      return CStoredParamProvider::GetParamTypeByIndex(index);
+    }
+    double GetParamRealByIndex(int index) override {
+      ++reals;
+      return CStoredParamProvider::GetParamRealByIndex(index);
+    }
+    TXString GetParamTextValueByIndex(int index) override {
+      ++texts;
+      return CStoredParamProvider::GetParamTextValueByIndex(index);
+    }
+  };
   AsModule([&] {
     YDFC::YDObjects::YDParametricObj(a).SetParamReal("Length", 5);
     YDFC::YDObjects::YDParametricObj(b).SetParamReal("Length", 8);
     YDFC::YDObjects::YDParametricObj(b).SetParamString("Pipe Type", TXString("PE"));
-    CStoredParamProvider first(a), second(b), again(a);
-    {
-      CStoredParamProvider::CSameFormatsScope scope;
-      CStoredParamProvider::CSameFormatsScope inner;
-      first.StoreAll();
-      second.StoreAll();
+    CCounting first(a), second(b), again(a);
+    const int32_t count = first.GetParamCount();
+    ASSERT_GT(count, 0);
+    first.counts = 0;
+    int reals = 0, texts = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t type = first.GetParamTypeByIndex(i);
+      reals += type == 3 || type == 7 || type == 10 || type == 11 || (type >= 20 && type <= 22);
+      texts += type == 4 || type == 8 || type == 9 || type == 14 || (type >= 16 && type <= 19);
+    }
+    ASSERT_GT(reals, 0);
+    ASSERT_GT(texts, 0);
+    first.types = 0;
+    first.StoreAll();
+    second.StoreAll();
+    for (const CCounting* store : {&first, &second}) {
+      EXPECT_EQ(store->counts, 1);
+      EXPECT_EQ(store->names, count);
+      EXPECT_EQ(store->types, count);
+      EXPECT_EQ(store->reals, reals);
+      EXPECT_EQ(store->texts, texts);
     }
     again.StoreAll();
     EXPECT_EQ(first.GetReal("Length"), 5);

@@ -220,7 +220,10 @@ TEST_F(SuiteTest, TheEntryCreatesAndDeletesByClass) {
     EXPECT_EQ(suite->GetListSize(), 0u);
     // The wrong class at -5 deletes nothing and answers 12.
     EXPECT_EQ(plugin_module_main(-5, nullptr, kYardscriptIrrigationClass, made, gHostCallBack), 12);
+    // A successful delete leaves the host's pointer as the host passed it.
+    const IYDUnknown* passed = made;
     EXPECT_EQ(plugin_module_main(-5, nullptr, kSystemTestIrrigationClass, made, gHostCallBack), 0);
+    EXPECT_EQ(made, passed);
     // An unknown identifier: 12 at -4 (the pointer untouched), 0 at -5.
     IYDUnknown* untouched = reinterpret_cast<IYDUnknown*>(0x10);
     const YDIID unknown = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");

@@ -164,9 +164,6 @@ CIrrigationCalc::~CIrrigationCalc() = default;
 
 void CIrrigationCalc::StoreParams() {
   BeginPassValues();
-  // Nothing changes the document while the network is stored: each record
-  // format's names are read once.
-  CStoredParamProvider::CSameFormatsScope sameFormats;
   for (SPiece& p : fPieces) {
     const bool stored = p.EnsureData(true);
     CStoredParamProvider* data = p.Data();

@@ -137,7 +137,6 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       for (const ClassRow& row : kClasses) {
         if (*row.classID != iid) continue;
         if (!row.destroy(inOut)) return kYDEntryFailed;
-        inOut = nullptr;
         return 0;
       }
       return 0;

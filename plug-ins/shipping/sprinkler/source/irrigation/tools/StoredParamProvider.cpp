@@ -17,7 +17,6 @@
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
-#include "RecordHandlers.h"
 
 namespace Irrigation::Tools {
 
@@ -176,12 +175,6 @@ SReadValues& ReadValues() {
   return values;
 }
 
-// The layouts of the formats read while a same-formats scope lives on this
-// thread, by format handle; not in a scope when null.
-struct SFormatLayouts {
-  std::unordered_map<KDObjectHandle, std::shared_ptr<const void>> byFormat;
-};
-thread_local SFormatLayouts* tFormatLayouts = nullptr;
 
 }  // namespace
 
@@ -317,114 +310,41 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
   Changing(Make(name)).text = value;
 }
 
-CStoredParamProvider::CSameFormatsScope::CSameFormatsScope() : fOuter(tFormatLayouts == nullptr) {
-  if (fOuter) tFormatLayouts = new SFormatLayouts;
-}
-
-CStoredParamProvider::CSameFormatsScope::~CSameFormatsScope() {
-  if (!fOuter) return;
-  delete tFormatLayouts;
-  tFormatLayouts = nullptr;
-}
-
 void CStoredParamProvider::StoreAll() {
   ClearStored();
-  // A parametric object's record is read through one record handler; any
-  // other kind of object one parameter at a time. Changed values are written
-  // back by name, as a parameter setter writes them.
-  auto* object = dynamic_cast<YDFC::Tools::CObjectParamProvider*>(GetProvider());
-  KDObjectHandle record = object ? object->GetWrapper().GetRecordHandle() : nullptr;
+  // Every parameter by its index, name, type and value, whatever kind of
+  // object holds them. Changed values are written back by name, as a
+  // parameter setter writes them.
   SReadValues& r = ReadValues();
-  r.Reserve(64);
-  // In a same-formats scope, a record of a format read before is read
-  // without its names: its layout is the one that record's names gave.
-  KDObjectHandle format = record && tFormatLayouts ? object->GetWrapper().GetFormatHandle() : nullptr;
-  if (format) {
-    auto known = tFormatLayouts->byFormat.find(format);
-    if (known != tFormatLayouts->byFormat.end()) {
-      auto layout = std::static_pointer_cast<const SLayout>(known->second);
-      const int32_t count = ReadThroughHandler(record, false);
-      if (count >= 0 && size_t(count) == layout->names.size()) {
-        fLayout = std::move(layout);
-        TakeValues(size_t(count));
-        return;
-      }
-    }
-  }
-  int32_t count = record ? ReadThroughHandler(record, true) : -1;
-  if (count < 0) {
-    count = std::max<int32_t>(0, GetParamCount());
-    r.Reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
-      const size_t k = size_t(i);
-      r.types[k] = int16_t(GetParamTypeByIndex(i));
-      r.integers[k] = 0;
-      r.booleans[k] = false;
-      r.reals[k] = 0;
-      r.texts[k].Clear();
-      switch (FieldOf(r.types[k])) {
-        case Field::Integer:
-          r.integers[k] = GetParamLongByIndex(i);
-          break;
-        case Field::Boolean:
-          r.booleans[k] = GetParamBoolByIndex(i);
-          break;
-        case Field::Real:
-          r.reals[k] = GetParamRealByIndex(i);
-          break;
-        case Field::Text:
-          r.texts[k] = GetParamTextValueByIndex(i);
-          break;
-        case Field::None:
-          break;
-      }
-      r.names[k] = GetParamName(i);
-    }
-  }
-  fLayout = LayoutOf(r.names.data(), size_t(count));
-  if (format) tFormatLayouts->byFormat[format] = fLayout;
-  TakeValues(size_t(count));
-}
-
-int32_t CStoredParamProvider::ReadThroughHandler(KDObjectHandle record, bool withNames) {
-  TRecordHandler handler(record);
-  const int32_t count = std::max<int16_t>(0, handler.GetNumFields());
-  SReadValues& r = ReadValues();
+  const int32_t count = std::max<int32_t>(0, GetParamCount());
   r.Reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
     const size_t k = size_t(i);
-    const int16_t field = int16_t(i + 1);
-    const int16_t type = handler.GetFieldType(field);
-    r.types[k] = type;
+    r.names[k] = GetParamName(i);
+    r.types[k] = int16_t(GetParamTypeByIndex(i));
     r.integers[k] = 0;
     r.booleans[k] = false;
     r.reals[k] = 0;
     r.texts[k].Clear();
-    TRecordItem item(type, false, false);
-    const bool read = handler.GetFieldValue(field, item, false);
-    switch (FieldOf(type)) {
+    switch (FieldOf(r.types[k])) {
       case Field::Integer:
-        if (read && !item.GetValue(r.integers[k])) r.integers[k] = 0;
+        r.integers[k] = GetParamLongByIndex(i);
         break;
-      case Field::Boolean: {
-        bool value = false;
-        if (read && item.GetValue(value)) r.booleans[k] = value;
+      case Field::Boolean:
+        r.booleans[k] = GetParamBoolByIndex(i);
         break;
-      }
       case Field::Real:
-        if (read && !item.GetValue(r.reals[k])) r.reals[k] = 0;
+        r.reals[k] = GetParamRealByIndex(i);
         break;
       case Field::Text:
-        if (!read || !item.GetTextValue(r.texts[k])) r.texts[k].Clear();
+        r.texts[k] = GetParamTextValueByIndex(i);
         break;
       case Field::None:
         break;
     }
-    if (!withNames) continue;
-    r.names[k].Clear();
-    handler.GetFieldName(field, r.names[k]);
   }
-  return count;
+  fLayout = LayoutOf(r.names.data(), size_t(count));
+  TakeValues(size_t(count));
 }
 
 void CStoredParamProvider::TakeValues(size_t count) {

@@ -1,8 +1,8 @@
 // The parameter access of every irrigation record: the generic provider of
 // one host object, plus a store. After StoreAll every read and write of the
 // eight accessors below goes to an in-memory copy of the object's
-// parameters, read from the host in one call; ApplyStored writes back only
-// the values that changed, in one call.
+// parameters, read from the object parameter by parameter; ApplyStored
+// writes back only the values that changed.
 #pragma once
 
 #include <cstdint>
@@ -33,21 +33,6 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   virtual void SetText(const char* name, const TXString& value);
 
   void StoreAll();
-  // While one lives on a thread, the stores there take the parameters'
-  // names of a record format from the first record of that format they
-  // read, and read only the values of every later one. Only for a stretch
-  // in which no format changes (the calculation's one store of the whole
-  // network).
-  class CSameFormatsScope {
-   public:
-    CSameFormatsScope();
-    ~CSameFormatsScope();
-    CSameFormatsScope(const CSameFormatsScope&) = delete;
-    CSameFormatsScope& operator=(const CSameFormatsScope&) = delete;
-
-   private:
-    bool fOuter;
-  };
   // Writes the values changed since StoreAll; true when there was one.
   bool ApplyStored();
   void ClearStored();
@@ -92,9 +77,6 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   // The values just read (the thread's buffer, count of them) into the
   // entries of fLayout; the store is on after.
   void TakeValues(size_t count);
-  // A record's fields read into the thread's buffer through one record
-  // handler (their names too when asked); their count.
-  static int32_t ReadThroughHandler(KDObjectHandle record, bool withNames);
 
   bool fStored = false;
   std::shared_ptr<const SLayout> fLayout;
