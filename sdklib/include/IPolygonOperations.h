@@ -21,6 +21,16 @@ class YD_EXPORT_TYPE IPolygonCollection : public IYDUnknown {
   virtual void AddPolygon(IPolygonDefinition* polygon) = 0;
 };
 
+// The curves an offset answers: their count through GetCount (0 on
+// success), each curve by index (counted: the caller releases it; null
+// beyond the list); the list is closed before its release.
+class YD_EXPORT_TYPE ICurveResultList : public IYDUnknown {
+ public:
+  virtual int32_t GetCount(uint32_t& count) = 0;
+  virtual IPolygonDefinition* GetCurve(uint32_t index) = 0;
+  virtual void Close() = 0;
+};
+
 class YD_EXPORT_TYPE IPolygonSubtraction : public IYDUnknown {
  public:
   // The host's three polygon operations, in its order: the union, the
@@ -33,11 +43,12 @@ class YD_EXPORT_TYPE IPolygonSubtraction : public IYDUnknown {
   // The subject minus the clip.
   virtual int32_t Subtract(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) = 0;
   // The curve moved sideways by a signed distance (positive to the left of
-  // its direction) into out as one curve of the same openness, corners
+  // its direction), answered in a new result list (counted: the caller
+  // closes and releases it) as one curve of the same openness, corners
   // mitred: 0 on success, another value for a missing argument, a curve of
-  // fewer than two distinct points or a distance that is not finite. options
-  // is reserved (0). Arcs count as their chords.
-  virtual int32_t Offset(IPolygonDefinition* curve, double distance, int32_t options, IPolygonCollection* out) = 0;
+  // fewer than two distinct points or a distance that is not finite (out is
+  // then null). options is reserved (0). Arcs count as their chords.
+  virtual int32_t Offset(IPolygonDefinition* curve, double distance, int32_t options, ICurveResultList*& out) = 0;
 };
 
 // The name the path geometry uses for the curve side of this service.

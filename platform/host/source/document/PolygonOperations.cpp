@@ -151,6 +151,30 @@ void SnapOnto(ClipperLib::Path& path, ClipperLib::Path& other) {
   other = std::move(joined);
 }
 
+class CurveResultList final : public Counted<ICurveResultList> {
+ public:
+  ~CurveResultList() override { Close(); }
+  int32_t GetCount(uint32_t& count) override {
+    count = uint32_t(fCurves.size());
+    return fClosed ? 1 : 0;
+  }
+  IPolygonDefinition* GetCurve(uint32_t index) override {
+    if (index >= fCurves.size()) return nullptr;
+    fCurves[index]->AddRef();
+    return fCurves[index];
+  }
+  void Close() override {
+    for (IPolygonDefinition* c : fCurves) c->Release();
+    fCurves.clear();
+    fClosed = true;
+  }
+  void Append(IPolygonDefinition* owned) { fCurves.push_back(owned); }
+
+ private:
+  std::vector<IPolygonDefinition*> fCurves;
+  bool fClosed = false;
+};
+
 class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
  public:
   int32_t Unite(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) override {
@@ -196,10 +220,9 @@ class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
     return 0;
   }
 
-  int32_t Offset(IPolygonDefinition* curve, double distance, int32_t, IPolygonCollection* out) override {
-    auto* collection = dynamic_cast<PolygonCollection*>(out);
-    if (collection) collection->Clear();
-    if (!curve || !collection) return 1;
+  int32_t Offset(IPolygonDefinition* curve, double distance, int32_t, ICurveResultList*& out) override {
+    out = nullptr;
+    if (!curve) return 1;
     uint32_t n = 0;
     curve->GetVertexCount(&n);
     std::vector<WorldPt> points(n);
@@ -212,7 +235,9 @@ class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
     if (!d) return 4;
     for (const WorldPt& p : moved) d->AddVertex(p, 0);
     d->SetClosed(closed);
-    collection->Append(d);
+    auto* list = new CurveResultList;
+    list->Append(d);
+    out = list;
     return 0;
   }
 };

@@ -87,6 +87,27 @@ TEST_F(PathGeometryTest, NearestPointAndPointAtDistance) {
     EXPECT_NEAR(at.y, 20, 1e-12);
     // No polygon object: false.
     EXPECT_FALSE(NearestPointOnObject(nullptr, {0, 0}, at, d));
+    // A curved path answers for its curve, not for the corners its
+    // flattening would cut: the arc vertex rounds the corner (0, 10) with a
+    // quarter circle about the origin, so no point of the path lies nearer
+    // to the origin than that circle's radius.
+    const double radius = std::sqrt(50.0);
+    YDPolygon2D arc;
+    arc.AddVertex(-10, 0);
+    arc.AddVertex(0, 10, YDFC::Math::kVertexArc, radius);
+    arc.AddVertex(10, 0);
+    arc.SetClosed(false);
+    KDObjectHandle curved = YDPolygon2DObj(arc).GetHandle();
+    const YDPolygon2D flat = FlattenedPathOf(curved);
+    ASSERT_GT(flat.GetVertexCount(), 3u);
+    YDPoint2D chordAt;
+    double chord = 0;
+    int32_t segment = 0;
+    flat.ClosestPointOnPath(chordAt, YDPoint2D(0, 0), chord, segment);
+    ASSERT_LT(chord, radius - 0.01);
+    ASSERT_TRUE(NearestPointOnObject(curved, {0, 0}, at, d));
+    EXPECT_NEAR(d, radius, 1e-4);
+    EXPECT_NEAR(std::hypot(at.x, at.y), radius, 1e-4);
   });
 }
 
@@ -285,6 +306,35 @@ TEST_F(PathGeometryTest, HostCurveOffsetRefusesBadCurves) {
     // A path doubling back keeps its points (no corner to mitre).
     ASSERT_TRUE(OffsetCurve(Path({{0, 0}, {5, 0}, {5, 0}, {10, 0}}), 1, out));
     EXPECT_EQ(out.GetVertexCount(), 3u);
+    // The service answers its own result list: a count (0 on success) and
+    // the curve by index, nothing once the list is closed; a failed offset
+    // answers no list.
+    void* raw = nullptr;
+    ASSERT_EQ(JD_YDQueryInterface(IID_IPolygonSubtraction, &raw), 0);
+    auto* operations = static_cast<ICurveOperations*>(raw);
+    IPolyDefRef line;
+    Path({{0, 0}, {10, 0}}).ExportToHostPoly(line);
+    ICurveResultList* results = nullptr;
+    ASSERT_EQ(operations->Offset(line.Get(), 2, 0, results), 0);
+    ASSERT_TRUE(results);
+    uint32_t count = 7;
+    EXPECT_EQ(results->GetCount(count), 0);
+    EXPECT_EQ(count, 1u);
+    IPolygonDefinition* first = results->GetCurve(0);
+    ASSERT_TRUE(first);
+    WorldPt p{};
+    first->GetVertex(0, &p);
+    EXPECT_NEAR(p.y, 2, 1e-12);
+    first->Release();
+    EXPECT_FALSE(results->GetCurve(1));
+    results->Close();
+    EXPECT_NE(results->GetCount(count), 0);
+    EXPECT_FALSE(results->GetCurve(0));
+    results->Release();
+    results = reinterpret_cast<ICurveResultList*>(0x10);
+    EXPECT_NE(operations->Offset(line.Get(), std::nan(""), 0, results), 0);
+    EXPECT_FALSE(results);
+    operations->Release();
   });
 }
 

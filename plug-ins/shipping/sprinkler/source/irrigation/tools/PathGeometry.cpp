@@ -181,7 +181,7 @@ void TransformObject(KDObjectHandle h, const TransformMatrix& matrix) {
 }
 
 void ResetProfileSymbolMatrix(KDObjectHandle object) {
-  KDObjectHandle group = object ? JD_GetCustomObjectProfileGroup(gHostCallBack, object) : nullptr;
+  KDObjectHandle group = object ? gSDK->GetCustomObjectProfileGroup(object) : nullptr;
   if (!group) return;
   KDObjectHandle symbol = nullptr;
   int found = 0;
@@ -204,18 +204,16 @@ bool NearestPointOnObject(KDObjectHandle h, const YDPoint2D& point, YDPoint2D& n
     distance = 0;
     return true;
   }
-  YDPolygon2D scratch;
-  const YDPolygon2D& flat = PathOr(path, h, scratch);
+  // The host answers for the object's own curve, not a flattened copy.
   bool answered = false;
   if (auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport)) {
-    const std::vector<WorldPt> pts = Points(flat);
     WorldPt at{};
     at.x = at.y = 1e100;
     WorldPt from{};
     from.x = point.x;
     from.y = point.y;
     double d = 0;
-    answered = curves->NearestPointOnPath(pts.data(), int32_t(pts.size()), from, at, d);
+    answered = curves->GetNearestPoint(h, from, d, at);
     curves->Release();
     if (answered) {
       nearest = YDPoint2D(at.x, at.y);
@@ -229,6 +227,8 @@ bool NearestPointOnObject(KDObjectHandle h, const YDPoint2D& point, YDPoint2D& n
     }
   }
   if (!answered) {
+    YDPolygon2D scratch;
+    const YDPolygon2D& flat = PathOr(path, h, scratch);
     int32_t segment = 0;
     flat.ClosestPointOnPath(nearest, point, distance, segment);
     distance = point.DistanceTo(nearest);
@@ -365,26 +365,21 @@ bool OffsetCurve(IPolyDefRef& curve, double distance, YDPolygon2D& out) {
   bool closed = false;
   if (source) source->GetClosed(&closed);
   out.SetClosed(closed);
-  // The offset is one operation of the host's polygon operations service,
-  // whose result list the caller brings: the host's polygon services are
-  // described with the list as a service of its own (a count and polygons
-  // by index) that each operation fills, where the path geometry's
-  // description has the offset answer a list of its own (a count call, the
-  // curves by index, a close). The list keeps the polygon services' form,
-  // the one every module's polygon operations use.
   auto* operations = QueryService<ICurveOperations>(IID_IPolygonSubtraction);
-  void* list = nullptr;
   if (!operations) return false;
   bool done = false;
-  if (JD_YDQueryInterface(IID_IPolygonCollection, &list) == 0 && list) {
-    auto* results = static_cast<IPolygonCollection*>(list);
-    if (source && operations->Offset(source.Get(), distance, 0, results) == 0 && results->GetCount() > 0) {
-      if (IPolygonDefinition* first = results->GetPolygon(0)) {
+  ICurveResultList* results = nullptr;
+  if (source && operations->Offset(source.Get(), distance, 0, results) == 0 && results) {
+    uint32_t count = 0;
+    if (results->GetCount(count) == 0 && count > 0) {
+      if (IPolygonDefinition* first = results->GetCurve(0)) {
         out.SetFromHostPoly(IPolyDefRef(first));
         done = true;
       }
     }
-    results->Clear();
+  }
+  if (results) {
+    results->Close();
     results->Release();
   }
   operations->Release();
