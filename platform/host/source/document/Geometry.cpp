@@ -113,9 +113,16 @@ std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool clos
     if (v.type == kCorner || ends || n < 3) {
       out.push_back(v.pt);
     } else {
-      const WorldPt& prev = verts[(i + n - 1) % n].pt;
-      const WorldPt& next = verts[(i + 1) % n].pt;
-      if (v.type == kBezier || v.type == kCubic)
+      const Vertex& before = verts[(i + n - 1) % n];
+      const Vertex& after = verts[(i + 1) % n];
+      const WorldPt& prev = before.pt;
+      const WorldPt& next = after.pt;
+      if (v.type == kBezier) {
+        // A Bezier curve runs from its neighbour itself where that is a
+        // corner, and from half-way to it where it is a curve too.
+        const bool fromCorner = before.type == kCorner, toCorner = after.type == kCorner;
+        AddCurve(out, fromCorner ? prev : Mid(prev, v.pt), v.pt, toCorner ? next : Mid(v.pt, next), resolution);
+      } else if (v.type == kCubic)
         AddCurve(out, Mid(prev, v.pt), v.pt, Mid(v.pt, next), resolution);
       else
         AddFillet(out, prev, v.pt, next, v.radius, IsEnd(verts, closed, (i + n - 1) % n),

@@ -78,6 +78,12 @@ TEST_F(PickTest, PolygonsInsideAndNear) {
   EXPECT_TRUE(Has(Find(0, 1, 50, 50, 0), square));
   EXPECT_TRUE(Has(Find(0, 1, 103, 50, 5), square));
   EXPECT_FALSE(Has(Find(0, 1, 106, 50, 5), square));
+  // Past a corner every point within the tolerance of the outline is a
+  // hit, diagonally out as well (4.2 from the corner (100, 0)); 5.7 away is
+  // none.
+  EXPECT_TRUE(Has(Find(0, 1, 102, -2, 5), square));
+  EXPECT_TRUE(Has(Find(0, 1, 103, -3, 5), square));
+  EXPECT_FALSE(Has(Find(0, 1, 104, -4, 5), square));
 }
 
 // Groups: mode 1 descends and finds the member, mode 0 finds nothing there,

@@ -354,7 +354,7 @@ TEST_F(SizerTest, ProgressDisplayCancelsAndIsOptional) {
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(ydhost::ToUtf8(dialogs[0]->title), "Sizing");
   EXPECT_TRUE(dialogs[0]->canCancel);
-  EXPECT_EQ(dialogs[0]->maximum, 65535);  // an indeterminate bar: no end is known
+  EXPECT_EQ(dialogs[0]->maximum, 100);  // the delayed opening keeps the counted bar
   EXPECT_TRUE(dialogs[0]->ended);
   EXPECT_EQ(ydhost::ToUtf8(dialogs[0]->lines[2]), "Iteration 2");
   // Without a title: no display, nothing to cancel, the run completes (in

@@ -80,7 +80,7 @@ bool CubeContainsPoint(const WorldCube& c, const YDPoint3D& p) {
 
 WorldRect BoundsOf(KDObjectHandle h) {
   WorldRect r = EmptyRect();
-  gSDK->GetObjectBounds(h, r);
+  JD_GetObjectBounds(gHostCallBack, h, &r);
   return r;
 }
 
@@ -142,11 +142,13 @@ Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
 }
 
 // Inside the closed outline, or nearer than the tolerance to one of its edges
-// (end points included). The polygon's own inside-or-on-boundary test is not
-// used: its edge test (the two end distances against the edge's length) misses
-// a point beyond an edge's end that is within the tolerance of that end, and a
-// click just past a pipe's end must find the pipe. The pick's hit rule is the
-// pick test's to give, the polygon test's rule the geometry library's.
+// (end points included). The polygon's inside-or-on-boundary test would miss
+// points that do lie within the tolerance: its edge test takes a point only
+// while the point's distances to the edge's two ends exceed the edge's length
+// by less than the tolerance, so past an edge's end it reaches only half the
+// tolerance, and diagonally out from a corner less still. A click just past a
+// pipe's end, within the pick tolerance, would then find no pipe, and the
+// network could not connect there. Each edge is measured as a segment here.
 bool InsideOrNear(const Math::YDPolygon2D& outline, const YDPoint2D& p, double tolerance) {
   const size_t n = outline.GetVertexCount();
   if (n == 0) return false;

@@ -59,7 +59,7 @@ bool CIrrigationCalcPipeSizer::Run() {
   std::unique_ptr<YDFC::Tools::CProgressDlg> progress;
   if (!fProgressTitle.IsEmpty()) {
     progress = std::make_unique<YDFC::Tools::CProgressDlg>();
-    progress->OpenIndeterminateDelayed(fProgressTitle, true, kProgressDelayMs);
+    progress->OpenDelayed(fProgressTitle, true, kProgressDelayMs);
   }
   if (!fKeepExistingSizes) SetMinSizeAtFlow(true);
   ResetMinPipeSizes();
