@@ -7,6 +7,7 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -52,8 +53,9 @@ using sprinkler_tests::CalcTest;
 // lines.
 class RecordingEnvironment : public Yardlow::Debug::ISystemTestEnvironment {
  public:
-  void ReportFailure(const TXString& message, const TXString&, int32_t) override {
+  void ReportFailure(const TXString& message, const TXString& file, int32_t line) override {
     lines.push_back("Failure: " + message.GetStdString());
+    places.emplace_back(file.GetStdString(), line);
   }
   void ReportMessage(const TXString& message, const TXString&, int32_t) override {
     lines.push_back("Message: " + message.GetStdString());
@@ -63,6 +65,7 @@ class RecordingEnvironment : public Yardlow::Debug::ISystemTestEnvironment {
   void Wait(int32_t) override {}
   bool GetTestFilesFolder(Yardlow::Filing::IFolderIdentifier*&) override { return false; }
   std::vector<std::string> lines;
+  std::vector<std::pair<std::string, int32_t>> places;  // of each failure
 };
 
 using SuiteTest = SprinklerTest;
@@ -112,7 +115,8 @@ const std::vector<std::string> kShippedFindings{
     "Failure: Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )"};
 
 TEST_F(SuiteTest, TheUnitsTestChecksConversionsFormatsAndParsing) {
-  auto run = [&] {
+  RecordingEnvironment shipped;
+  auto run = [&](RecordingEnvironment* keep = nullptr) {
     RecordingEnvironment env;
     AsModule([&] {
       CSystemTestIrrigation suite;
@@ -120,9 +124,32 @@ TEST_F(SuiteTest, TheUnitsTestChecksConversionsFormatsAndParsing) {
       suite.GetFunctionCount(count);
       EXPECT_EQ(suite.RunFunction(1, &env), 0);
     });
+    if (keep) *keep = env;
     return env.lines;
   };
-  EXPECT_EQ(run(), kShippedFindings);
+  EXPECT_EQ(run(&shipped), kShippedFindings);
+  // Each failure names the line of its own check in the units test's
+  // source: the line that holds the check's failure text.
+  std::vector<std::string> source;
+  {
+    std::ifstream in(fs::path(YD_TEST_DATA_DIR) / ".." / ".." / "source" / "irrigation" / "systemtest" /
+                     "UnitsTests.cpp");
+    for (std::string l; std::getline(in, l);) {
+      for (size_t at; (at = l.find("\\\"")) != std::string::npos;) l.replace(at, 2, "\"");
+      source.push_back(l);
+    }
+  }
+  ASSERT_FALSE(source.empty());
+  ASSERT_EQ(shipped.places.size(), kShippedFindings.size());
+  for (size_t i = 0; i < shipped.places.size(); ++i) {
+    const auto& [file, line] = shipped.places[i];
+    EXPECT_EQ(fs::path(file).filename(), "UnitsTests.cpp");
+    ASSERT_GT(line, 0);
+    ASSERT_LE(size_t(line), source.size());
+    EXPECT_NE(source[size_t(line) - 1].find(kShippedFindings[i].substr(std::strlen("Failure: "))), std::string::npos)
+        << line << ": " << source[size_t(line) - 1];
+    if (i > 0) EXPECT_GT(line, shipped.places[i - 1].second);
+  }
   AsModule([&] { Units().GetPrecision(4); });
   Units().SetPrecision(4, 3);
   std::vector<std::string> expected{"Failure: Fail: strValue == TXString( \"0.35 \" + kStr_cm )",

@@ -204,6 +204,8 @@ class YDDialogEventArgs {
   int32_t GetEventInt4() const { return Int(4); }
   int32_t GetEventInt8() const { return Int(8); }
   bool IsEventValueMinus51() const { return IsValue(-51); }
+  // Rows were dropped in a list browser (the host's event value -51).
+  bool IsListBrowserDropEvent() const { return IsValue(-51); }
   bool IsEventValueMinus50() const { return IsValue(-50); }
   bool IsEventValueMinus1() const { return IsValue(-1); }
   bool IsEventValue0() const { return IsValue(0); }

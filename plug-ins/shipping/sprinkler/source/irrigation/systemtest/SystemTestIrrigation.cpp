@@ -21,55 +21,57 @@ const CSystemTestIrrigation::Entry kTests[] = {
     {"Validate catalog performance data", &ValidateCatalogPerformanceData},
 };
 
+// Each check with its line here, which a failure reports.
 struct PatternCheck {
   const char* value;
   const char* pattern;
   bool expected;
+  int32_t line;
 };
 
 const PatternCheck kPatternChecks[] = {
-    {"", "", true},
-    {"abc", "", false},
-    {"a", "a", true},
-    {"BbbC", "bbbc", true},
-    {"Abc", "ab", false},
-    {"abc", "abcd", false},
-    {"abc", "a?c", true},
-    {"abc", "??c", true},
-    {"abc", "??c?", false},
-    {"abc", "??", false},
-    {"abc", "?b", false},
-    {"abcdefg", "ab*", true},
-    {"abcdefg", "ab**", true},
-    {"abcdefg", "*fg", true},
-    {"abcdefg", "**fg", true},
-    {"abcdefg", "at*", false},
-    {"abcdefg", "at**", false},
-    {"abcdefg", "*ef", false},
-    {"abcdefg", "**ef", false},
-    {"abcdefg", "*cd*", true},
-    {"abcdefg", "**cd**", true},
-    {"abcdefg", "a*g", true},
-    {"abcdefg", "a***g", true},
-    {"abcdefg", "abc*defg", true},
-    {"abcdefg", "*?d*", true},
-    {"abcdefg", "*??*", true},
-    {"abcdefg", "?*", true},
-    {"abcdefg", "?a*", false},
-    {"abcdefg", "*?", true},
-    {"abcdefg", "*t?", false},
-    {"abcdefg", "??*", true},
-    {"abcdefg", "*??", true},
-    {"abcdefg", "a?*?g", true},
-    {"abcdefg", "a?**?g", true},
-    {"abcdefg", "a?**?g", true},
-    {"abcdefg", "a*??*g", true},
-    {"abcdefg", "a*????*g", true},
-    {"abcdefg", "a*?????*g", true},
-    {"abcdefg", "a*??????*g", false},
-    {"abcdefg", "*", true},
-    {"", "*", true},
-    {"F4-FC-NP-4", "F4-*-4", false},
+    {"", "", true, __LINE__},
+    {"abc", "", false, __LINE__},
+    {"a", "a", true, __LINE__},
+    {"BbbC", "bbbc", true, __LINE__},
+    {"Abc", "ab", false, __LINE__},
+    {"abc", "abcd", false, __LINE__},
+    {"abc", "a?c", true, __LINE__},
+    {"abc", "??c", true, __LINE__},
+    {"abc", "??c?", false, __LINE__},
+    {"abc", "??", false, __LINE__},
+    {"abc", "?b", false, __LINE__},
+    {"abcdefg", "ab*", true, __LINE__},
+    {"abcdefg", "ab**", true, __LINE__},
+    {"abcdefg", "*fg", true, __LINE__},
+    {"abcdefg", "**fg", true, __LINE__},
+    {"abcdefg", "at*", false, __LINE__},
+    {"abcdefg", "at**", false, __LINE__},
+    {"abcdefg", "*ef", false, __LINE__},
+    {"abcdefg", "**ef", false, __LINE__},
+    {"abcdefg", "*cd*", true, __LINE__},
+    {"abcdefg", "**cd**", true, __LINE__},
+    {"abcdefg", "a*g", true, __LINE__},
+    {"abcdefg", "a***g", true, __LINE__},
+    {"abcdefg", "abc*defg", true, __LINE__},
+    {"abcdefg", "*?d*", true, __LINE__},
+    {"abcdefg", "*??*", true, __LINE__},
+    {"abcdefg", "?*", true, __LINE__},
+    {"abcdefg", "?a*", false, __LINE__},
+    {"abcdefg", "*?", true, __LINE__},
+    {"abcdefg", "*t?", false, __LINE__},
+    {"abcdefg", "??*", true, __LINE__},
+    {"abcdefg", "*??", true, __LINE__},
+    {"abcdefg", "a?*?g", true, __LINE__},
+    {"abcdefg", "a?**?g", true, __LINE__},
+    {"abcdefg", "a?**?g", true, __LINE__},
+    {"abcdefg", "a*??*g", true, __LINE__},
+    {"abcdefg", "a*????*g", true, __LINE__},
+    {"abcdefg", "a*?????*g", true, __LINE__},
+    {"abcdefg", "a*??????*g", false, __LINE__},
+    {"abcdefg", "*", true, __LINE__},
+    {"", "*", true, __LINE__},
+    {"F4-FC-NP-4", "F4-*-4", false, __LINE__},
 };
 
 }  // namespace
@@ -147,7 +149,7 @@ void TestCatalogFilterPatterns(CSystemTestIrrigation& test) {
     if (got == c.expected) continue;
     const std::string text = std::string("Fail: dataCatalog->ComparePattern( \"") + c.value + "\", \"" + c.pattern +
                              "\" ) == " + (c.expected ? "true" : "false");
-    test.ReportFailure(TXString(text.c_str()), __FILE__, __LINE__);
+    test.ReportFailure(TXString(text.c_str()), __FILE__, c.line);
   }
   catalog->Release();
 }

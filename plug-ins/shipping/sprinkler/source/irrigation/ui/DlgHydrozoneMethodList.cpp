@@ -103,7 +103,7 @@ void CDlgHydrozoneMethodList::OnListEvent(TControlID, YDFC::YDUI::YDDialogEventA
   int64_t row = -1, column = -1;
   const int32_t type = args.GetListBrowserEventInfo(row, column);
   const int16_t selected = list->GetFirstSelectedRow();
-  if (args.IsEventValueMinus51()) {
+  if (args.IsListBrowserDropEvent()) {
     if (row >= 0 && size_t(row) < fMethods.size() && selected >= 0 && size_t(selected) < fMethods.size() &&
         selected != row) {
       std::swap(fMethods[size_t(row)], fMethods[size_t(selected)]);
