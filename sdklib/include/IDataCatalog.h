@@ -96,7 +96,7 @@ class YD_EXPORT_TYPE ICatalog {
   // On a performance catalogue: its rows that belong to a row of the
   // catalogue it serves (the cells of the matching columns equal the
   // row's cells of the same column name); none when nothing matches.
-  virtual void FindPerformanceRows(std::vector<CatalogRow>& matches, const CatalogRow& catalogueRow) = 0;
+  virtual void FindLines(std::vector<CatalogRow>& matches, const CatalogRow& catalogueRow) = 0;
   // The unit index in which a column states its values; 0 for a column the
   // catalogue lacks.
   virtual void GetPressureUnit(const TXString& column, int32_t& unit) = 0;

@@ -201,7 +201,7 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     fLoaded = true;
     ReadFile(fPath);
   }
-  void FindPerformanceRows(std::vector<CatalogRow>& matches, const CatalogRow& catalogueRow) override {
+  void FindLines(std::vector<CatalogRow>& matches, const CatalogRow& catalogueRow) override {
     matches.clear();
     if (!fParent) return;
     for (const CatalogRow& row : fRows)

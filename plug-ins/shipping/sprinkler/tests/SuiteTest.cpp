@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -392,6 +393,16 @@ TEST_F(SnapshotTest, ShowValueLabelsSwitchesEachKindsLabelsOn) {
   }
   EXPECT_TRUE(on(n.valve, "Show Input Pressure"));
   EXPECT_TRUE(on(n.valve, "Show Flow"));
+}
+
+// The routine set's own slot after the base's answers 0.
+TEST_F(SnapshotTest, TheRoutineSetsAddedSlotAnswersZero) {
+  AsModule([&] {
+    auto routines = std::make_unique<CYardscriptIrrigationRoutines>();
+    YDFC::ExtensionSupport::YDPluginLibraryRoutine* base = routines.get();
+    EXPECT_EQ(base->Reserved2(), 0);
+    EXPECT_EQ(routines->Reserved3(), 0);
+  });
 }
 
 TEST(SnapshotValues, TruncatedToEightDecimalsAndMarkersReadAsAbsent) {

@@ -162,7 +162,7 @@ namespace {
 void MatchLine(const Line& line, int64_t lineIndex, ICatalog& catalog, ICatalog& performance,
                std::map<Line, int64_t, LineLess>& uses, std::vector<TXString>& errors) {
   std::vector<Line> matches;
-  performance.FindPerformanceRows(matches, line);
+  performance.FindLines(matches, line);
   if (matches.empty()) {
     TXString text = FormatLineMessage(TXString("Catalog Line (#%d) without Performance Data: "), lineIndex, line);
     text += FieldsWithTabs(line);

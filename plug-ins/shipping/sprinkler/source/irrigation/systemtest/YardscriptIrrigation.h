@@ -77,6 +77,9 @@ class CYardscriptIrrigationRoutines : public YDFC::ExtensionSupport::YDPluginLib
   // The deviation message of two snapshots; empty when they agree.
   TXString CompareSnapshots(const SObjectSnapshot& current, const SObjectSnapshot& recorded);
 
+  // The set's own slot after the base's, held for the host's use: 0.
+  virtual int32_t Reserved3() { return 0; }
+
  private:
   Data::CIrrigationUnitsImpl* fUnits = nullptr;
 };
