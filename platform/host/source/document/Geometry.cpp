@@ -120,8 +120,12 @@ std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool clos
       if (v.type == kBezier) {
         // A Bezier curve runs from its neighbour itself where that is a
         // corner, and from half-way to it where it is a curve too.
+        // A curve that starts at the corner just written does not repeat it.
         const bool fromCorner = before.type == kCorner, toCorner = after.type == kCorner;
+        const size_t start = out.size();
         AddCurve(out, fromCorner ? prev : Mid(prev, v.pt), v.pt, toCorner ? next : Mid(v.pt, next), resolution);
+        if (fromCorner && start > 0 && out[start - 1].x == prev.x && out[start - 1].y == prev.y)
+          out.erase(out.begin() + std::ptrdiff_t(start));
       } else if (v.type == kCubic)
         AddCurve(out, Mid(prev, v.pt), v.pt, Mid(v.pt, next), resolution);
       else

@@ -96,8 +96,9 @@ TEST_F(Spray3DTest, TheProfileIsCutIntoSixteenSegmentsPerCurve) {
     ASSERT_TRUE(cut);
     YDFC::Math::YDPolygon2D profile;
     YDFC::YDObjects::YDPolygon2DObj(cut).GetPolygon(profile);
-    // Two ends, two curves of 17 points each.
-    EXPECT_EQ(profile.GetVertexCount(), 2u + 2 * 17u);
+    // Two ends, two curves of 17 points each; the first curve starts at
+    // the nozzle's end itself, so that point is not repeated.
+    EXPECT_EQ(profile.GetVertexCount(), 2u + 2 * 17u - 1);
     double top = 0;
     for (size_t i = 0; i < profile.GetVertexCount(); ++i) top = std::max(top, profile.GetVertexAt(i).y);
     EXPECT_NEAR(top, 300, 1e-9);
