@@ -1,6 +1,8 @@
 // The scribe and plinth panes after an accepted change: the attributes
 // pane's construction-group list gets the model's groups anew, as the
 // other panes that add or remove parts do.
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "AttributesConstructionGroups.h"
@@ -10,6 +12,8 @@
 #include "ScribePane.h"
 #include "SettingsPanes.h"
 #include "ShelvingFixture.h"
+#include "ydhost/Files.h"
+#include "ydhost/UI.h"
 
 using namespace Shelving;
 
@@ -64,6 +68,41 @@ TEST_F(PlinthScribePanesTest, AnAcceptedPlinthChangeRefreshesTheGroupList) {
   ASSERT_TRUE(model.GetPlinthModel()->IsEnabled());
   EXPECT_FALSE(Listed(selection).empty());
   EXPECT_EQ(Listed(selection), GroupIds(model));
+}
+
+// The leg pop-up shows the leg list once however often the pane is shown
+// again: every notice from another pane runs the presenter's update.
+struct PaneDialog : ViewBasedDialog {
+  bool CreateDialogLayout() override { return false; }
+  void OnDDXInitialize() override {}
+};
+
+TEST_F(PlinthScribePanesTest, TheLegPopupShowsTheLegListOnceAfterEveryUpdate) {
+  const std::filesystem::path folder = ydhost::StandardFolder(host(), 14, false, u"SHELF/LEGS");
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "legs.txt");
+    for (const char* n : {"Leg A", "Leg B", "Leg C"}) out << "16\t" << n << "\n";
+  }
+  YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
+  legs.BuildLibraryList();
+  ASSERT_EQ(legs.GetCount(), 3);
+  FurnitureModel model(900, 1800, 400);
+  PaneDialog dialog;
+  ASSERT_TRUE(dialog.CreateLayout(TXString("Plinth"), TXString("OK"), TXString("Cancel"), false, false, false));
+  FurnitureSettingsPlinthPresenter presenter(model, legs, &groups);
+  FurnitureSettingsPlinthView view(dialog, &presenter);
+  ASSERT_TRUE(view.CreateControls(&dialog));
+  ydhost::UIControl* popup = ydhost::UIModel::Of(host()).Find(dialog.GetDialogID())->Find(view.LegID());
+  ASSERT_NE(popup, nullptr);
+  presenter.UpdateView();
+  EXPECT_EQ(popup->imageItems, (std::vector<int32_t>{1, 2, 3}));
+  presenter.OnModelChanged(PresenterUpdateNotice());
+  presenter.OnModelChanged(PresenterUpdateNotice());
+  EXPECT_EQ(popup->imageItems, (std::vector<int32_t>{1, 2, 3}));
+  legs.Release();
+  std::error_code ec;
+  std::filesystem::remove(folder / "legs.txt", ec);
 }
 
 // A column or box count that is taken refreshes the list too; a refused

@@ -270,10 +270,23 @@ void FurnitureSettingsPlinthView::SetKinds(const TXStringArray& texts) {
 void FurnitureSettingsPlinthView::SetHeightField(double value) { fHeight.SetEditReal(value, kDimension); }
 void FurnitureSettingsPlinthView::SetRecessField(double value) { fRecess.SetEditReal(value, kDimension); }
 
+// Every update shows the list anew; adding to what the pop-up held would
+// list each leg once more per update.
+void FurnitureSettingsPlinthView::SetLegList(int32_t listID) {
+  fLeg.RemoveAllItems();
+  fLeg.AddResourceList(listID);
+}
+
 void FurnitureSettingsPlinthView::FocusHeightField() {
   if (!fDialog || !gSDK) return;
   gSDK->ActivateEditField(fDialog->GetDialogID(), fHeight.GetControlID());
   JD_SelectEditText(gHostCallBack, fDialog->GetDialogID(), fHeight.GetControlID());
+}
+
+void FurnitureSettingsPlinthView::FocusRecessField() {
+  if (!fDialog || !gSDK) return;
+  gSDK->ActivateEditField(fDialog->GetDialogID(), fRecess.GetControlID());
+  JD_SelectEditText(gHostCallBack, fDialog->GetDialogID(), fRecess.GetControlID());
 }
 
 void FurnitureSettingsPlinthView::EnableDimensionFields(bool enable) {

@@ -19,20 +19,37 @@ namespace Shelving {
 
 class MaterialListPresenter;
 
-class IFurnitureSettingsPlinthView {
+// A view of the dialog first, so a pane hands its view to the layout as any
+// other view.
+class IFurnitureSettingsPlinthView : public DialogView {
  public:
-  virtual ~IFurnitureSettingsPlinthView() = default;
   virtual void SetPlinthOn(bool on) = 0;
   virtual void SelectKind(int32_t index) = 0;
   virtual void SetKinds(const TXStringArray& texts) = 0;
   virtual void EnableKinds(bool enable) = 0;
   virtual void EnableLegLabel(bool enable) = 0;
+  virtual void SetLegLabel(const TXString& text) = 0;
   virtual void SelectLeg(int32_t index) = 0;
+  // The pop-up shows the host list and nothing else: what it showed before
+  // goes first.
   virtual void SetLegList(int32_t listID) = 0;
   virtual void EnableLeg(bool enable) = 0;
+  virtual void EnableHeightLabel(bool enable) = 0;
+  virtual void SetHeightLabel(const TXString& text) = 0;
   virtual void SetHeightField(double value) = 0;
+  virtual void SetHeightFieldText(const TXString& text) = 0;
   virtual void FocusHeightField() = 0;
+  virtual void EnableHeightField(bool enable) = 0;
+  virtual void ShowHeightField(bool show) = 0;
+  virtual TControlID GetHeightFieldId() = 0;
+  virtual void EnableRecessLabel(bool enable) = 0;
+  virtual void SetRecessLabel(const TXString& text) = 0;
   virtual void SetRecessField(double value) = 0;
+  virtual void SetRecessFieldText(const TXString& text) = 0;
+  virtual void FocusRecessField() = 0;
+  virtual void EnableRecessField(bool enable) = 0;
+  virtual void ShowRecessField(bool show) = 0;
+  virtual TControlID GetRecessFieldId() = 0;
   virtual void EnableDimensionFields(bool enable) = 0;
 };
 
@@ -84,12 +101,13 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   FurnitureModel* fFittings = nullptr;
 };
 
-class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettingsPlinthView, public IRoutedView {
+class FurnitureSettingsPlinthView : public IFurnitureSettingsPlinthView, public IRoutedView {
  public:
   FurnitureSettingsPlinthView(ViewBasedDialog& dialog, FurnitureSettingsPlinthPresenter* presenter);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override { fHeader.AlignBottomEdge(int16_t(group), mode); }
   void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
   void SetHelpTexts() override;
@@ -100,17 +118,32 @@ class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettings
   void SetKinds(const TXStringArray& texts) override;
   void EnableKinds(bool enable) override { fKind.Enable(enable); }
   void EnableLegLabel(bool enable) override { fLegLabel.Enable(enable); }
+  void SetLegLabel(const TXString& text) override { fLegLabel.SetText(text); }
   void SelectLeg(int32_t index) override { fLeg.SelectIndex(index); }
-  void SetLegList(int32_t listID) override { fLeg.AddResourceList(listID); }
+  void SetLegList(int32_t listID) override;
   void EnableLeg(bool enable) override { fLeg.Enable(enable); }
+  void EnableHeightLabel(bool enable) override { fHeightLabel.Enable(enable); }
+  void SetHeightLabel(const TXString& text) override { fHeightLabel.SetText(text); }
   void SetHeightField(double value) override;
+  void SetHeightFieldText(const TXString& text) override { fHeight.SetText(text); }
   void FocusHeightField() override;
+  void EnableHeightField(bool enable) override { fHeight.Enable(enable); }
+  void ShowHeightField(bool show) override { fHeight.Show(show); }
+  TControlID GetHeightFieldId() override { return fHeight.GetControlID(); }
+  void EnableRecessLabel(bool enable) override { fRecessLabel.Enable(enable); }
+  void SetRecessLabel(const TXString& text) override { fRecessLabel.SetText(text); }
   void SetRecessField(double value) override;
+  void SetRecessFieldText(const TXString& text) override { fRecess.SetText(text); }
+  void FocusRecessField() override;
+  void EnableRecessField(bool enable) override { fRecess.Enable(enable); }
+  void ShowRecessField(bool show) override { fRecess.Show(show); }
+  TControlID GetRecessFieldId() override { return fRecess.GetControlID(); }
   void EnableDimensionFields(bool enable) override;
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
   TControlID CheckID() { return fHeader.GetCheckBox().GetControlID(); }
   TControlID KindID() const { return fKind.GetControlID(); }
+  TControlID LegID() const { return fLeg.GetControlID(); }
   TControlID HeightID() const { return fHeight.GetControlID(); }
   TControlID RecessID() const { return fRecess.GetControlID(); }
 

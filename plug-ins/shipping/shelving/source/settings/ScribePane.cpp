@@ -193,6 +193,12 @@ void FurnitureSettingsScribeView::FocusHeightField() {
   JD_SelectEditText(gHostCallBack, fDialog->GetDialogID(), fHeight.GetControlID());
 }
 
+void FurnitureSettingsScribeView::FocusRecessField() {
+  if (!fDialog || !gSDK) return;
+  gSDK->ActivateEditField(fDialog->GetDialogID(), fRecess.GetControlID());
+  JD_SelectEditText(gHostCallBack, fDialog->GetDialogID(), fRecess.GetControlID());
+}
+
 bool FurnitureSettingsScribeView::RouteEvent(TControlID id, int32_t eventData) {
   if (id == fHeader.GetCheckBox().GetControlID()) {
     fOwner.FireFocusLostAction(id);

@@ -15,17 +15,25 @@
 
 namespace Shelving {
 
-class IFurnitureSettingsScribeView {
+class IFurnitureSettingsScribeView : public DialogView {
  public:
-  virtual ~IFurnitureSettingsScribeView() = default;
   virtual void SetScribeOn(bool on) = 0;
   virtual void EnableHeightLabel(bool enable) = 0;
+  virtual void SetHeightLabel(const TXString& text) = 0;
   virtual void SetHeightField(double value) = 0;
+  virtual void SetHeightFieldText(const TXString& text) = 0;
   virtual void FocusHeightField() = 0;
   virtual void EnableHeightField(bool enable) = 0;
+  virtual void ShowHeightField(bool show) = 0;
+  virtual TControlID GetHeightFieldId() = 0;
   virtual void EnableRecessLabel(bool enable) = 0;
+  virtual void SetRecessLabel(const TXString& text) = 0;
   virtual void SetRecessField(double value) = 0;
+  virtual void SetRecessFieldText(const TXString& text) = 0;
+  virtual void FocusRecessField() = 0;
   virtual void EnableRecessField(bool enable) = 0;
+  virtual void ShowRecessField(bool show) = 0;
+  virtual TControlID GetRecessFieldId() = 0;
 };
 
 class FurnitureSettingsScribePresenter : public DialogPresenter {
@@ -77,12 +85,13 @@ class NullScribePresenter : public FurnitureSettingsScribePresenter {
   void OnModelChanged(const PresenterUpdateNotice&) override {}
 };
 
-class FurnitureSettingsScribeView : public DialogView, public IFurnitureSettingsScribeView, public IRoutedView {
+class FurnitureSettingsScribeView : public IFurnitureSettingsScribeView, public IRoutedView {
  public:
   FurnitureSettingsScribeView(ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override { fHeader.AlignBottomEdge(int16_t(group), mode); }
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
   // The two fields line up with the column's other value fields.
   void AlignExtraEdges(uint16_t group, int16_t mode) override;
@@ -91,12 +100,21 @@ class FurnitureSettingsScribeView : public DialogView, public IFurnitureSettings
 
   void SetScribeOn(bool on) override { fHeader.SetChecked(on); }
   void EnableHeightLabel(bool enable) override { fHeightLabel.Enable(enable); }
+  void SetHeightLabel(const TXString& text) override { fHeightLabel.SetText(text); }
   void SetHeightField(double value) override;
+  void SetHeightFieldText(const TXString& text) override { fHeight.SetText(text); }
   void FocusHeightField() override;
   void EnableHeightField(bool enable) override { fHeight.Enable(enable); }
+  void ShowHeightField(bool show) override { fHeight.Show(show); }
+  TControlID GetHeightFieldId() override { return fHeight.GetControlID(); }
   void EnableRecessLabel(bool enable) override { fRecessLabel.Enable(enable); }
+  void SetRecessLabel(const TXString& text) override { fRecessLabel.SetText(text); }
   void SetRecessField(double value) override;
+  void SetRecessFieldText(const TXString& text) override { fRecess.SetText(text); }
+  void FocusRecessField() override;
   void EnableRecessField(bool enable) override { fRecess.Enable(enable); }
+  void ShowRecessField(bool show) override { fRecess.Show(show); }
+  TControlID GetRecessFieldId() override { return fRecess.GetControlID(); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
   TControlID CheckID() { return fHeader.GetCheckBox().GetControlID(); }

@@ -1800,6 +1800,15 @@ class ScribeViewRecord : public IFurnitureSettingsScribeView {
   void EnableRecessLabel(bool) override {}
   void SetRecessField(double value) override { recess = value; }
   void EnableRecessField(bool) override {}
+  void SetHeightLabel(const TXString&) override {}
+  void SetHeightFieldText(const TXString&) override {}
+  void ShowHeightField(bool) override {}
+  TControlID GetHeightFieldId() override { return 0; }
+  void SetRecessLabel(const TXString&) override {}
+  void SetRecessFieldText(const TXString&) override {}
+  void FocusRecessField() override {}
+  void ShowRecessField(bool) override {}
+  TControlID GetRecessFieldId() override { return 0; }
   bool checked = false, heightEnabled = false;
   double height = -1, recess = -1;
   int focused = 0;
@@ -2350,6 +2359,20 @@ class PlinthViewRecord : public IFurnitureSettingsPlinthView {
   void FocusHeightField() override { ++focused; }
   void SetRecessField(double) override {}
   void EnableDimensionFields(bool enable) override { fields = enable; }
+  void SetLegLabel(const TXString&) override {}
+  void EnableHeightLabel(bool) override {}
+  void SetHeightLabel(const TXString&) override {}
+  void SetHeightFieldText(const TXString&) override {}
+  void EnableHeightField(bool) override {}
+  void ShowHeightField(bool) override {}
+  TControlID GetHeightFieldId() override { return 0; }
+  void EnableRecessLabel(bool) override {}
+  void SetRecessLabel(const TXString&) override {}
+  void SetRecessFieldText(const TXString&) override {}
+  void FocusRecessField() override {}
+  void EnableRecessField(bool) override {}
+  void ShowRecessField(bool) override {}
+  TControlID GetRecessFieldId() override { return 0; }
   bool checked = false, fields = false;
   int32_t kind = -1;
   double height = -1;
