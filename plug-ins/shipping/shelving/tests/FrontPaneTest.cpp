@@ -507,6 +507,16 @@ TEST_F(PlaceholderSymbolsTest, MadeForTheRunAndRemovedAfterIt) {
   EXPECT_NE(named("Furniture Handles"), nullptr);
   EXPECT_NE(named("Brass Knob"), nullptr);
   EXPECT_EQ(named("Furniture Legs"), nullptr);
+
+  // A member of host type 90 is nothing of weight: the folder goes all the same.
+  {
+    FurnitureDialogResources resources;
+    KDObjectHandle legs = named("Furniture Legs");
+    ASSERT_NE(legs, nullptr);
+    doc().NewObject(90, ydhost::Document::IdOf(legs));
+    ASSERT_EQ(gSDK->GetObjectType(gSDK->GetFirstMemberObject(legs)), 90);
+  }
+  EXPECT_EQ(named("Furniture Legs"), nullptr);
 }
 
 // The custom-part service's suspend flag is set exactly while the dialog's

@@ -44,12 +44,16 @@ void TemporarySymbolScope::CreatePlaceholderSymbol(const TXString& name, const T
   fSymbols.push_back(made);
 }
 
+bool FolderHoldsNothing(KDObjectHandle folder) {
+  KDObjectHandle first = gSDK->GetFirstMemberObject(folder);
+  const int16_t type = TypeOf(first);
+  return !first || type == 0 || type == 90;
+}
+
 void DeleteFolderIfRemovable(const TXString& name) {
   KDObjectHandle folder = gSDK->GetNamedObject(name);
   if (TypeOf(folder) != kSymbolFolderNode) return;
-  KDObjectHandle first = gSDK->GetFirstMemberObject(folder);
-  const int16_t type = TypeOf(first);
-  if (first && type != 0 && type != 90) return;
+  if (!FolderHoldsNothing(folder)) return;
   gSDK->RecordObjectBeforeDelete(folder);
   gSDK->DeleteObject(folder, true);
 }

@@ -32,5 +32,8 @@ class TemporarySymbolScope {
 // Deletes the symbol folder of that name when it holds nothing (or only
 // nothing of weight); anything else of that name stays.
 void DeleteFolderIfRemovable(const TXString& name);
+// A folder holds nothing of weight when its first member is none, the end
+// of the host's list (type 0) or an object of host type 90.
+bool FolderHoldsNothing(KDObjectHandle folder);
 
 }  // namespace Shelving

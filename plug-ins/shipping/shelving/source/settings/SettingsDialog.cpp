@@ -253,7 +253,9 @@ bool FurnitureSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eve
 FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresenter* presenter, const TXString& name)
     : fPresenter(presenter) {
   SetNextControlID(135);
-  SetSavedSettingsTag(TXString("Brantwick"), name);
+  // The lower-case category the module's other dialogs (front gap, unique
+  // name) keep their places under as well.
+  SetSavedSettingsTag(TXString("brantwick"), name);
 }
 
 FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;

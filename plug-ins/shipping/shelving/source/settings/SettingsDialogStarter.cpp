@@ -11,6 +11,7 @@
 #include "IFurnitureCompanions.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TemporarySymbolScope.h"
 #include "PartIDRegistry.h"
 #include "SettingsDialog.h"
 #include "StoredObjects.h"
@@ -106,13 +107,10 @@ PlaceholderSymbols::~PlaceholderSymbols() {
     gSDK->RecordObjectBeforeDelete(symbol);
     gSDK->DeleteObject(symbol, true);
   }
-  // Only an empty folder goes: a handle or leg symbol brought in while the
-  // dialog was open may sit in it, and the confirmed furniture names it.
-  // An empty folder's list holds only its end object, of type 0.
-  auto removable = [](KDObjectHandle folder) {
-    KDObjectHandle first = gSDK->GetFirstMemberObject(folder);
-    return !first || gSDK->GetObjectType(first) == 0;
-  };
+  // Only a folder that holds nothing of weight goes: a handle or leg symbol
+  // brought in while the dialog was open may sit in it, and the confirmed
+  // furniture names it.
+  auto removable = [](KDObjectHandle folder) { return FolderHoldsNothing(folder); };
   for (auto it = fFolders.rbegin(); it != fFolders.rend(); ++it)
     if (removable(*it)) gSDK->DeleteObject(*it, true);
   if (fRootMade)

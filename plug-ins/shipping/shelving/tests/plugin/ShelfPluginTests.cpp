@@ -977,11 +977,11 @@ class ShelfSettingsDialogTest : public ShelfReshapeTest {
   }
 };
 
-// The dialog keeps its place under the category "Brantwick" and its name.
+// The dialog keeps its place under the category "brantwick" and its name.
 TEST_F(ShelfSettingsDialogTest, TheDialogKeepsItsPlaceUnderBrantwickAndItsName) {
   ShelfSettingsDialog dialog(nullptr);
   dialog.TransferSavedGeometry(true);
-  EXPECT_EQ(dialog.GetSavedSettingsKey().GetStdString(), "Brantwick/ShelfSettingsDialog");
+  EXPECT_EQ(dialog.GetSavedSettingsKey().GetStdString(), "brantwick/ShelfSettingsDialog");
 }
 
 TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRebuilt) {
