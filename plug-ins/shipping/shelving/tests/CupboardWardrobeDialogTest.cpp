@@ -12,6 +12,7 @@
 #include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
 #include "ShelvingFixture.h"
 #include "StringResLoader.h"
 #include "ydhost/UI.h"
@@ -29,6 +30,33 @@ class CupboardWardrobeDialogTest : public ShelvingTest {
     return false;
   }
 };
+
+// The cupboard's and the wardrobe's starters differ from the shelf's only in
+// their data: the record format of their defaults, the plug-in object over a
+// placed piece and the components.
+TEST_F(CupboardWardrobeDialogTest, EachKindsStarterMakesItsOwnDefaultsObjectAndComponents) {
+  ShelfSettingsDialogStarter shelf;
+  CupboardSettingsDialogStarter cupboard;
+  WardrobeSettingsDialogStarter wardrobe;
+  EXPECT_NE(dynamic_cast<ShelfSettingsDialogComponents*>(shelf.CreateComponents().get()), nullptr);
+  EXPECT_NE(dynamic_cast<CupboardSettingsDialogComponents*>(cupboard.CreateComponents().get()), nullptr);
+  EXPECT_NE(dynamic_cast<WardrobeSettingsDialogComponents*>(wardrobe.CreateComponents().get()), nullptr);
+  const KDObjectHandle placed = ydhost::Document::HandleOf(doc().NewObject(86, 0).id);
+  EXPECT_NE(dynamic_cast<ShelfPluginObject<CupboardUniversalName>*>(cupboard.CreatePluginObject(placed).get()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfPluginObject<WardrobeUniversalName>*>(wardrobe.CreatePluginObject(placed).get()), nullptr);
+  struct Case {
+    FurnitureSettingsDialogStarter* starter;
+    const char* format;
+  };
+  for (const Case& c : {Case{&shelf, "RJ KX Shelf"}, Case{&cupboard, "RJ KX Cupboard"}, Case{&wardrobe, "RJ KX Wardrobe"}}) {
+    std::unique_ptr<IFurniturePluginBase> node = c.starter->CreateDefaultsNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->IsParametricFormat());
+    TXString name;
+    if (node->GetObjectHandle()) gSDK->GetObjectName(node->GetObjectHandle(), name);
+    EXPECT_EQ(name.GetStdString(), c.format);
+  }
+}
 
 TEST_F(CupboardWardrobeDialogTest, TheCupboardsColumnHasNoBoxRowsPartOrScribe) {
   FurnitureModel model(900, 1800, 400);

@@ -175,6 +175,19 @@ void ReportUsageEvent(const TXString& eventName) {
   service->ReportEvent(TXString(text.c_str()));
 }
 
+void ImportMissingSymbols(FurnitureDialogResources& resources, FurnitureModel& model) {
+  UsedResourceNames wanted;
+  CollectUsedResourceNames(wanted, model);
+  for (int kind : {int(kUsedHandles), int(kUsedLegs)}) {
+    const TXStringArray& list = wanted.kinds[kind];
+    for (size_t i = 0; i < list.GetSize(); ++i)
+      if (!gSDK->GetNamedObject(list[i])) {
+        ListOf(resources, kind)->ImportAll(list);
+        break;
+      }
+  }
+}
+
 int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurniturePluginBase& base,
                                    const RJTransformMatrix& transform, FurnitureSettingsDialogComponents& components,
                                    bool defaults) {
@@ -196,20 +209,11 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   // A mirrored placement is edited unmirrored and written back mirrored.
   const bool mirrored = transform.IsMirrored();
   if (mirrored) model->MirrorLeftRight();
-  // The handle and leg symbols the model names come in before the dialog
-  // shows them.
-  UsedResourceNames wanted;
-  CollectUsedResourceNames(wanted, *model);
-  for (int kind : {int(kUsedHandles), int(kUsedLegs)}) {
-    const TXStringArray& list = wanted.kinds[kind];
-    for (size_t i = 0; i < list.GetSize(); ++i)
-      if (!list[i].IsEmpty() && list[i] != TXString("-") && !gSDK->GetNamedObject(list[i])) {
-        ListOf(resources, kind)->ImportAll(list);
-        break;
-      }
-  }
   components.SetResources(&resources);
   components.Build(*model, defaults);
+  // The handle and leg symbols the model names come in before the dialog
+  // shows them.
+  ImportMissingSymbols(resources, *model);
   // The panes move the object's fittings as the sizes change, while the
   // dialog runs. A dialog that is not confirmed must leave the object as it
   // was; without an undo event of its own the fittings a cancelled dialog
@@ -270,16 +274,51 @@ int32_t FurnitureSettingsDialogStarter::RunForDefaults() {
   return result == 1 ? -4 : -5;
 }
 
+namespace {
+template <class Kind>
+std::unique_ptr<IFurniturePluginBase> KindDefaultsNode() {
+  return std::make_unique<ShelfBaseFormatNode>(TXString(Kind::Name()));
+}
+template <class Kind>
+std::unique_ptr<IFurniturePluginBase> KindPluginObject(KDObjectHandle object) {
+  return std::make_unique<ShelfPluginObject<Kind>>(object);
+}
+}  // namespace
+
 std::unique_ptr<IFurniturePluginBase> ShelfSettingsDialogStarter::CreateDefaultsNode() {
-  return std::make_unique<ShelfBaseFormatNode>(TXString("RJ KX Shelf"));
+  return KindDefaultsNode<ShelfUniversalName>();
 }
 
 std::unique_ptr<IFurniturePluginBase> ShelfSettingsDialogStarter::CreatePluginObject(KDObjectHandle object) {
-  return std::make_unique<ShelfPluginObject<ShelfUniversalName>>(object);
+  return KindPluginObject<ShelfUniversalName>(object);
 }
 
 std::unique_ptr<FurnitureSettingsDialogComponents> ShelfSettingsDialogStarter::CreateComponents() {
   return std::make_unique<ShelfSettingsDialogComponents>();
+}
+
+std::unique_ptr<IFurniturePluginBase> CupboardSettingsDialogStarter::CreateDefaultsNode() {
+  return KindDefaultsNode<CupboardUniversalName>();
+}
+
+std::unique_ptr<IFurniturePluginBase> CupboardSettingsDialogStarter::CreatePluginObject(KDObjectHandle object) {
+  return KindPluginObject<CupboardUniversalName>(object);
+}
+
+std::unique_ptr<FurnitureSettingsDialogComponents> CupboardSettingsDialogStarter::CreateComponents() {
+  return std::make_unique<CupboardSettingsDialogComponents>();
+}
+
+std::unique_ptr<IFurniturePluginBase> WardrobeSettingsDialogStarter::CreateDefaultsNode() {
+  return KindDefaultsNode<WardrobeUniversalName>();
+}
+
+std::unique_ptr<IFurniturePluginBase> WardrobeSettingsDialogStarter::CreatePluginObject(KDObjectHandle object) {
+  return KindPluginObject<WardrobeUniversalName>(object);
+}
+
+std::unique_ptr<FurnitureSettingsDialogComponents> WardrobeSettingsDialogStarter::CreateComponents() {
+  return std::make_unique<WardrobeSettingsDialogComponents>();
 }
 
 }  // namespace Shelving

@@ -92,6 +92,11 @@ class FurnitureDialogResources {
 // there is one.
 void ReportUsageEvent(const TXString& eventName);
 
+// The model's handle and leg symbols that the document lacks: at the first
+// name of a kind that names no object, the kind's whole name list is
+// imported through the kind's list.
+void ImportMissingSymbols(FurnitureDialogResources& resources, FurnitureModel& model);
+
 // Builds the working model of the furniture, has the components build and
 // run the dialog on it and, after OK, writes it back into the furniture
 // object (sizes, sub-models, attributes, class model, construction parts).
@@ -118,6 +123,22 @@ class FurnitureSettingsDialogStarter {
 };
 
 class ShelfSettingsDialogStarter : public FurnitureSettingsDialogStarter {
+ public:
+  std::unique_ptr<IFurniturePluginBase> CreateDefaultsNode() override;
+  std::unique_ptr<IFurniturePluginBase> CreatePluginObject(KDObjectHandle object) override;
+  std::unique_ptr<FurnitureSettingsDialogComponents> CreateComponents() override;
+};
+
+// The cupboard and the wardrobe run as the shelf does, on their own record
+// formats and with their own components; the module registers neither.
+class CupboardSettingsDialogStarter : public FurnitureSettingsDialogStarter {
+ public:
+  std::unique_ptr<IFurniturePluginBase> CreateDefaultsNode() override;
+  std::unique_ptr<IFurniturePluginBase> CreatePluginObject(KDObjectHandle object) override;
+  std::unique_ptr<FurnitureSettingsDialogComponents> CreateComponents() override;
+};
+
+class WardrobeSettingsDialogStarter : public FurnitureSettingsDialogStarter {
  public:
   std::unique_ptr<IFurniturePluginBase> CreateDefaultsNode() override;
   std::unique_ptr<IFurniturePluginBase> CreatePluginObject(KDObjectHandle object) override;
