@@ -209,6 +209,8 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   // A mirrored placement is edited unmirrored and written back mirrored.
   const bool mirrored = transform.IsMirrored();
   if (mirrored) model->MirrorLeftRight();
+  // Every part of the model has its id in the registry before a pane asks.
+  model->RegisterPartIDs();
   components.SetResources(&resources);
   components.Build(*model, defaults);
   // The handle and leg symbols the model names come in before the dialog
@@ -242,8 +244,7 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
 
 int32_t FurnitureSettingsDialogStarter::RunForPluginBase(IFurniturePluginBase& base) {
   RJObjectWithMatrix placed(base.GetObjectHandle());
-  const RJTransformMatrix transform = placed.IsValid() && !base.IsParametricFormat() ? placed.GetMatrix()
-                                                                                       : RJTransformMatrix();
+  const RJTransformMatrix transform = placed.IsValid() ? placed.GetMatrix() : RJTransformMatrix();
   FurnitureDialogResources resources;
   const bool defaults = base.IsParametricFormat();
   std::unique_ptr<FurnitureSettingsDialogComponents> components = CreateComponents();
