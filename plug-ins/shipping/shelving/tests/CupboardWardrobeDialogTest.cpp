@@ -138,10 +138,12 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
     int16_t height;
     const char* first;
     const char* saved;
+    uint16_t saveDialog;
   };
-  for (const Row& row : {Row{"shelf", 50, "Current Shelf", "The design was saved into the library file."},
-                         Row{"cupboard", 36, "Current Cupboard", "The cupboard design was saved into the library file."},
-                         Row{"wardrobe", 44, "Current Wardrobe", "The wardrobe design was saved into the library file."}}) {
+  for (const Row& row :
+       {Row{"shelf", 50, "Current Shelf", "The design was saved into the library file.", 11037},
+        Row{"cupboard", 36, "Current Cupboard", "The cupboard design was saved into the library file.", 11059},
+        Row{"wardrobe", 44, "Current Wardrobe", "The wardrobe design was saved into the library file.", 11060}}) {
     SCOPED_TRACE(row.kind);
     FurnitureModel model(900, 1800, 400);
     std::unique_ptr<FurnitureSettingsDialogComponents> components;
@@ -153,6 +155,7 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
     EXPECT_EQ(dynamic_cast<const ShelfCustomDefaultsPaths*>(&paths) != nullptr, kind == "shelf");
     EXPECT_EQ(dynamic_cast<const CupboardCustomDefaultsPaths*>(&paths) != nullptr, kind == "cupboard");
     EXPECT_EQ(dynamic_cast<const WardrobeCustomDefaultsPaths*>(&paths) != nullptr, kind == "wardrobe");
+    EXPECT_EQ(components->CustomDefaults().GetSaveDialogTable(), row.saveDialog);
     TXStringArray categories;
     components->CustomDefaults().FillCategories(categories);
     ASSERT_FALSE(categories.IsEmpty());

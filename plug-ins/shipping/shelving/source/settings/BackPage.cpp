@@ -21,8 +21,10 @@ constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kKindHelpTexts = 11041;
 constexpr int16_t kBackTitles = 11068;
 constexpr int16_t kDetailsHelpTexts = 11069;
-// The joints' help texts have a table of their own: 11070 holds the texts
-// below the pane list.
+// The joints' help texts have a table of their own. Table 11070 is the
+// about texts' below the pane list (their loader is fixed to it, and its
+// fourth text is the address the link opens); the joints' twelve texts
+// would overwrite those four in it, so they cannot share it.
 constexpr int16_t kJointHelpTexts = 11073;
 constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
 

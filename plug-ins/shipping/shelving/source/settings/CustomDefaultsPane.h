@@ -65,6 +65,8 @@ class CustomDefaultsPresenter : public DialogPresenter {
   void SetView(ICustomDefaultsView* view) { fView = view; }
   void SetSelectionState(SectionSelectionModel* selection) { fSelectionState = selection; }
   const CustomDefaultsPaths& Paths() const { return *fPaths; }
+  // The string table of the save dialog this kind opens.
+  uint16_t GetSaveDialogTable() const { return fSaveDialogTable; }
   const SelectedCustomDefault& Selection() const { return fSelection; }
   const TXString& ParkedName() const { return fParkedName; }
 

@@ -17,6 +17,9 @@ constexpr int16_t kContextHelp = 11004;
 constexpr int16_t kHelpLinks = 11028;
 constexpr int16_t kHelpTexts = 11040;
 constexpr int16_t kAboutTexts = 11070;
+// The save dialogs of the cupboard's and the wardrobe's custom defaults.
+constexpr uint16_t kCupboardSaveDialogTable = 11059;
+constexpr uint16_t kWardrobeSaveDialogTable = 11060;
 constexpr TControlID kLinkButton = 12605;
 // The material pane's place among the panes of every furniture kind (the
 // shelf's pane list offers the first three).
@@ -747,14 +750,14 @@ std::unique_ptr<CustomDefaultsPresenter> CupboardSettingsDialogComponents::Creat
     FurnitureModel& model, ClassModel& classes) {
   return std::make_unique<CupboardCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
                                                            model, classes, Symbols(), *fUpdater, GroupPresenter(),
-                                                           SaveDialogTable(), EditsDefaults());
+                                                           kCupboardSaveDialogTable, EditsDefaults());
 }
 
 std::unique_ptr<CustomDefaultsPresenter> WardrobeSettingsDialogComponents::CreateCustomDefaultsPresenter(
     FurnitureModel& model, ClassModel& classes) {
   return std::make_unique<WardrobeCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
                                                            model, classes, Symbols(), *fUpdater, GroupPresenter(),
-                                                           SaveDialogTable(), EditsDefaults());
+                                                           kWardrobeSaveDialogTable, EditsDefaults());
 }
 
 std::unique_ptr<FurnitureSettingsDialog> WardrobeSettingsDialogComponents::CreateDialog(
