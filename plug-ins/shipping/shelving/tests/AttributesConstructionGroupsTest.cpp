@@ -4,6 +4,7 @@
 // choosing nothing, new groups keeping the group chosen before, and the list
 // on a host list browser whose rows carry their group.
 #include <string>
+#include <map>
 #include <vector>
 
 #include "AttributesConstructionGroups.h"
@@ -18,11 +19,26 @@ using namespace Shelving;
 
 namespace {
 
+class GroupListPreferences : public IDialogPreferences {
+ public:
+  std::map<std::string, int32_t> ints;
+  void GetInt(const TXString& name, int32_t& out) override {
+    auto it = ints.find(name.GetStdString());
+    if (it != ints.end()) out = it->second;
+  }
+  void SetInt(const TXString& name, int32_t value) override { ints[name.GetStdString()] = value; }
+  void GetReal(const TXString&, double&) override {}
+  void SetReal(const TXString&, double) override {}
+  void GetText(const TXString&, TXString&) override {}
+  void SetText(const TXString&, const TXString&) override {}
+};
+
 class RecordingGroupList : public IAttributesConstructionGroupView {
  public:
   std::vector<std::string> calls;
-  void AddColumn(const TXString& header, int32_t width) override {
+  YDFC::YDUI::YDListBrowserColumn AddColumn(const TXString& header, int32_t width) override {
     calls.push_back("column " + header.GetStdString() + " " + std::to_string(width));
+    return YDFC::YDUI::YDListBrowserColumn(-1, 45, 0);
   }
   void AddRow(const TXString& text, int32_t data) override {
     calls.push_back("row " + text.GetStdString() + " " + std::to_string(data));
@@ -37,6 +53,24 @@ class RecordingGroupList : public IAttributesConstructionGroupView {
     calls.push_back(std::string("1093 ") + (flag ? "on" : "off"));
     return true;
   }
+  void SetRowSelection(size_t, bool) override {}
+  void SaveColumnSettings(IDialogPreferences&, const TXString&) override {}
+  void LoadColumnSettings(IDialogPreferences&, const TXString&) override {}
+  void SetCellColorByData(int32_t, size_t, const ListCellColour&) override {}
+  void SetCellStyleByData(int32_t, size_t, int32_t) override {}
+  void SetCellTextByData(int32_t, size_t, const TXString&) override {}
+  void SetCellColor(size_t, size_t, const ListCellColour&) override {}
+  void SetCellStyle(size_t, size_t, int32_t) override {}
+  void SetCellText(size_t, size_t, const TXString&) override {}
+  void SetOption420(bool) override {}
+  void ClearSelection() override {}
+  void SetTexts1421(const TXString&, const TXString&) override {}
+  void SetCellImage(int32_t, size_t, size_t) override {}
+  size_t FindRowByData(int32_t, bool&, size_t&) override { return 0; }
+  void SelectRowByData(int32_t, bool) override {}
+  void DeleteRowByData(int32_t) override {}
+  void GetSortColumn(size_t&, int32_t&) override {}
+  void SetSortState(size_t, int32_t) override {}
 };
 
 struct TargetLists {
@@ -155,6 +189,10 @@ TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {
   int32_t chosen = 99, none = 99, wide = 99;
   size_t rows = 0;
   std::string wideTexts;
+  GroupListPreferences kept;
+  size_t sortColumn = 99, foundRow = 99;
+  int32_t sortState = 99;
+  bool found = false;
   ydhost::UIStep call;
   call.verb = "call";
   call.call = [&](ydhost::UIDialog& open) {
@@ -174,6 +212,13 @@ TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {
     wideTexts = YDFC::YDUI::YDListBrowserCell(open.id, browser->GetControlID(), 0, last).GetItemText().GetStdString() +
                 "|" +
                 YDFC::YDUI::YDListBrowserCell(open.id, browser->GetControlID(), 1, last).GetItemText().GetStdString();
+    // The column settings go under "<prefix>Column<i>" and
+    // "<prefix>Column<i>SortState"; a stored state of 2 loads as unsorted.
+    view.FindRowByData(7, found, foundRow);
+    view.SaveColumnSettings(kept, TXString("Groups"));
+    kept.ints["GroupsColumn0SortState"] = 2;
+    view.LoadColumnSettings(kept, TXString("Groups"));
+    view.GetSortColumn(sortColumn, sortState);
     presenter.SetView(&list);
   };
   std::vector<ydhost::UIStep> steps{call};
@@ -188,6 +233,11 @@ TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {
   EXPECT_EQ(selection.GetSelectedId(), 4);
   EXPECT_EQ(wide, 7);
   EXPECT_EQ(wideTexts, "first|more");
+  EXPECT_EQ(kept.ints.count("GroupsColumn0"), 1u);
+  EXPECT_EQ(kept.ints.count("GroupsColumn1SortState"), 1u);
+  EXPECT_EQ(sortState, 0);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(foundRow, 2u);
 }
 
 }  // namespace

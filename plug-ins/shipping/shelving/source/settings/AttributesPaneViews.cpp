@@ -349,7 +349,9 @@ bool AttributesPenDashView::RouteEvent(TControlID id, int32_t) {
 AttributesConstructionGroupView::AttributesConstructionGroupView(ViewBasedDialog& dialog,
                                                                  AttributesConstructionGroupPresenter* presenter,
                                                                  int16_t width, int16_t height, int16_t third)
-    : fHeader(dialog, 42, 43, 44), fListView(-1, fList), fPresenter(presenter), fSize{width, height, third} {}
+    : fHeader(dialog, 42, 43, 44), fListView(-1, fList), fPresenter(presenter), fSize{width, height, third} {
+  if (fPresenter) fPresenter->SetView(this);
+}
 
 bool AttributesConstructionGroupView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
@@ -357,7 +359,6 @@ bool AttributesConstructionGroupView::CreateControls(YDDialog* dialog) {
     return false;
   // The list's cells are found by the dialog the list now lives in.
   fListView = AttributesConstructionGroupListView(dialog->GetDialogID(), fList);
-  if (fPresenter) fPresenter->SetView(&fListView);
   return true;
 }
 

@@ -237,7 +237,7 @@ class AttributesPenDashView : public AttributesSubView, public IAttributesPenDas
 
 // The construction groups under their header (42, 43, 44), list 45 of the
 // given size in characters.
-class AttributesConstructionGroupView : public DialogView, public IRoutedView {
+class AttributesConstructionGroupView : public IAttributesConstructionGroupView, public DialogView, public IRoutedView {
  public:
   // The list's size: width and height in characters, and a third value
   // kept with them.
@@ -254,6 +254,38 @@ class AttributesConstructionGroupView : public DialogView, public IRoutedView {
   bool RouteEvent(TControlID id, int32_t eventData) override { return RouteListEvent(id, false); }
   bool RouteListEvent(TControlID id, bool negativeItemCode);
   YDFC::YDUI::YDListBrowserCtrl& List() { return fList; }
+  int32_t SelectedGroup() const { return fListView.SelectedGroup(); }
+
+  // The list's operations, on list 45 once it is created.
+  YDFC::YDUI::YDListBrowserColumn AddColumn(const TXString& header, int32_t width) override {
+    return fListView.AddColumn(header, width);
+  }
+  void AddRowWithTexts(const std::vector<TXString>& texts, int32_t data) override {
+    fListView.AddRowWithTexts(texts, data);
+  }
+  void AddRow(const TXString& text, int32_t data) override { fListView.AddRow(text, data); }
+  void Enable(bool enable) override { fListView.Enable(enable); }
+  void DeleteAllRows() override { fListView.DeleteAllRows(); }
+  void SetListFlag934(bool flag) override { fListView.SetListFlag934(flag); }
+  bool SetListFlag1093(bool flag) override { return fListView.SetListFlag1093(flag); }
+  void SetRowSelection(size_t row, bool select) override { fListView.SetRowSelection(row, select); }
+  void SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) override { fListView.SaveColumnSettings(preferences, prefix); }
+  void LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) override { fListView.LoadColumnSettings(preferences, prefix); }
+  void SetCellColorByData(int32_t data, size_t column, const ListCellColour& colour) override { fListView.SetCellColorByData(data, column, colour); }
+  void SetCellStyleByData(int32_t data, size_t column, int32_t style) override { fListView.SetCellStyleByData(data, column, style); }
+  void SetCellTextByData(int32_t data, size_t column, const TXString& text) override { fListView.SetCellTextByData(data, column, text); }
+  void SetCellColor(size_t row, size_t column, const ListCellColour& colour) override { fListView.SetCellColor(row, column, colour); }
+  void SetCellStyle(size_t row, size_t column, int32_t style) override { fListView.SetCellStyle(row, column, style); }
+  void SetCellText(size_t row, size_t column, const TXString& text) override { fListView.SetCellText(row, column, text); }
+  void SetOption420(bool flag) override { fListView.SetOption420(flag); }
+  void ClearSelection() override { fListView.ClearSelection(); }
+  void SetTexts1421(const TXString& text, const TXString& secondText) override { fListView.SetTexts1421(text, secondText); }
+  void SetCellImage(int32_t image, size_t row, size_t column) override { fListView.SetCellImage(image, row, column); }
+  size_t FindRowByData(int32_t data, bool& found, size_t& row) override { return fListView.FindRowByData(data, found, row); }
+  void SelectRowByData(int32_t data, bool select) override { fListView.SelectRowByData(data, select); }
+  void DeleteRowByData(int32_t data) override { fListView.DeleteRowByData(data); }
+  void GetSortColumn(size_t& column, int32_t& state) override { fListView.GetSortColumn(column, state); }
+  void SetSortState(size_t column, int32_t state) override { fListView.SetSortState(column, state); }
 
  private:
   YDHeaderBoxCtrl fHeader;
