@@ -105,7 +105,7 @@ bool FurnitureSettingsSwapControllerView::CreateControls(YDDialog* dialog) {
       !fLink.CreateControl(dialog, Text(kAboutTexts, 3), -1))
     return false;
   if (gSDK) {
-    gSDK->SetStaticTextStyle(dialog->GetDialogID(), fLink.GetControlID(), 4);
+    SetLinkTextStyle(4);
     gSDK->SetStaticTextColor(dialog->GetDialogID(), fLink.GetControlID(), 0, 0, 255);
   }
   return fLogo.CreateFromImage(dialog, TXString("shelving/Images/rjcube.png"));
@@ -142,15 +142,35 @@ void FurnitureSettingsSwapControllerView::SetLogoClickable(bool clickable) {
   if (gSDK && fDialog) gSDK->SetControlClickable(fDialog->GetDialogID(), fLogo.GetControlID(), clickable);
 }
 
+void FurnitureSettingsSwapControllerView::SetLinkTextStyle(int16_t style) {
+  if (gSDK && fDialog) gSDK->SetStaticTextStyle(fDialog->GetDialogID(), fLink.GetControlID(), style);
+}
+
+// A typed value is committed before the pane changes or a link opens.
+void FurnitureSettingsSwapControllerView::OnPaneListSelection(TControlID control) {
+  fOwner.FireFocusLostAction(control);
+  if (fPresenter) fPresenter->OnPaneSelected(uint64_t(int64_t(fList.GetSelectedIndex())));
+}
+
+void FurnitureSettingsSwapControllerView::OnLinkTextClicked(TControlID control) {
+  fOwner.FireFocusLostAction(control);
+  if (fPresenter) fPresenter->OpenAboutLink();
+}
+
+void FurnitureSettingsSwapControllerView::OnLogoClicked(TControlID control) {
+  fOwner.FireFocusLostAction(control);
+  if (fPresenter) fPresenter->OpenAboutLink();
+}
+
 bool FurnitureSettingsSwapControllerView::RouteEvent(TControlID id, int32_t) {
-  if (id != 37 && id != 133 && id != 134) return false;
-  // A typed value is committed before the pane changes or a link opens.
-  fOwner.FireFocusLostAction(id);
-  if (!fPresenter) return true;
-  if (id == 37)
-    fPresenter->OnPaneSelected(uint64_t(int64_t(fList.GetSelectedIndex())));
+  if (id == fList.GetControlID())
+    OnPaneListSelection(id);
+  else if (id == fLink.GetControlID())
+    OnLinkTextClicked(id);
+  else if (id == fLogo.GetControlID())
+    OnLogoClicked(id);
   else
-    fPresenter->OpenAboutLink();
+    return false;
   return true;
 }
 

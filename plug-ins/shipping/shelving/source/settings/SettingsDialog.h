@@ -61,13 +61,24 @@ class IFurnitureSettingsSwapView {
   virtual void SelectPane(int32_t index) = 0;
 };
 
-class IFurnitureSettingsSwapControllerView {
+// The pane list, the link text and the logo; the three On operations are
+// the controls' events.
+class IFurnitureSettingsSwapControllerView : public DialogView {
  public:
-  virtual ~IFurnitureSettingsSwapControllerView() = default;
+  virtual void OnPaneListSelection(TControlID control) = 0;
   virtual void SetPaneNames(const TXStringArray& names) = 0;
   virtual void SelectPaneEntry(int32_t index) = 0;
+  virtual void EnableLinkText(bool enable) = 0;
+  virtual void SetLinkText(const TXString& text) = 0;
+  virtual void ShowLinkText(bool show) = 0;
   virtual void SetLinkTextClickable(bool clickable) = 0;
+  virtual void OnLinkTextClicked(TControlID control) = 0;
+  virtual void SetLinkTextStyle(int16_t style) = 0;
+  virtual void EnableLogo(bool enable) = 0;
+  virtual void ShowLogo(bool show) = 0;
+  virtual void SetLogoImage(const TXString& image) = 0;
   virtual void SetLogoClickable(bool clickable) = 0;
+  virtual void OnLogoClicked(TControlID control) = 0;
 };
 
 class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
@@ -109,9 +120,7 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   ViewDependentDimensionsSwapPanePresenter* fViewDependent = nullptr;
 };
 
-class FurnitureSettingsSwapControllerView : public DialogView,
-                                            public IFurnitureSettingsSwapControllerView,
-                                            public IRoutedView {
+class FurnitureSettingsSwapControllerView : public IFurnitureSettingsSwapControllerView, public IRoutedView {
  public:
   FurnitureSettingsSwapControllerView(ViewBasedDialog& dialog, FurnitureSettingsSwapControllerPresenter* presenter);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
@@ -119,10 +128,26 @@ class FurnitureSettingsSwapControllerView : public DialogView,
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }
+  void AlignBottomEdges(uint16_t, int16_t) override {}
+  void OnPaneListSelection(TControlID control) override;
   void SetPaneNames(const TXStringArray& names) override;
   void SelectPaneEntry(int32_t index) override { fList.SelectItem(int16_t(index)); }
+  void EnableLinkText(bool enable) override { fLink.Enable(enable); }
+  void SetLinkText(const TXString& text) override { fLink.SetText(text); }
+  void ShowLinkText(bool show) override { fLink.Show(show); }
   void SetLinkTextClickable(bool clickable) override;
+  void OnLinkTextClicked(TControlID control) override;
+  void SetLinkTextStyle(int16_t style) override;
+  void EnableLogo(bool enable) override { fLogo.Enable(enable); }
+  void ShowLogo(bool show) override { fLogo.Show(show); }
+  void SetLogoImage(const TXString& image) override { fLogo.SetImage(image); }
   void SetLogoClickable(bool clickable) override;
+  void OnLogoClicked(TControlID control) override;
+  // The two about texts, controls 131 and 132.
+  void EnableAboutText1(bool enable) { fText1.Enable(enable); }
+  void SetAboutText1(const TXString& text) { fText1.SetText(text); }
+  void EnableAboutText2(bool enable) { fText2.Enable(enable); }
+  void SetAboutText2(const TXString& text) { fText2.SetText(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
  private:

@@ -1114,6 +1114,8 @@ void FurnitureSettingsPartView::SetHelpTexts() {
   fBackDepth.SetHelpText(Text(kSectionHelpTexts, 29));
 }
 
+void FurnitureSettingsPartView::Focus(YDEditRealCtrl& edit) { FocusField(fDialog, edit.GetControlID()); }
+
 void FurnitureSettingsPartView::SetFrontDepth(double value) { fFrontDepth.SetEditReal(value, kDimension); }
 void FurnitureSettingsPartView::SetBackDepth(double value) { fBackDepth.SetEditReal(value, kDimension); }
 

@@ -492,17 +492,25 @@ class IFurnitureSettingsPartView : public IConstructionChoiceView {
  public:
   virtual void SetChoices(const TXStringArray& texts) = 0;
   virtual void EnableChoices(bool enable) = 0;
-  virtual void AddChoice(const TXString& text) = 0;
   // The front and back depth of the picked boards' construction; a view
   // without the two fields ignores these.
   virtual void EnableFrontDepthLabel(bool) {}
+  virtual void SetFrontDepthLabel(const TXString&) {}
   virtual void SetFrontDepth(double) {}
   virtual void SetFrontDepthText(const TXString&) {}
+  virtual void FocusFrontDepth() {}
   virtual void EnableFrontDepth(bool) {}
+  virtual void ShowFrontDepth(bool) {}
+  virtual TControlID GetFrontDepthControlId() { return 0; }
   virtual void EnableBackDepthLabel(bool) {}
+  virtual void SetBackDepthLabel(const TXString&) {}
   virtual void SetBackDepth(double) {}
   virtual void SetBackDepthText(const TXString&) {}
+  virtual void FocusBackDepth() {}
   virtual void EnableBackDepth(bool) {}
+  virtual void ShowBackDepth(bool) {}
+  virtual TControlID GetBackDepthControlId() { return 0; }
+  virtual void AddChoice(const TXString& text) = 0;
 };
 
 class FurnitureSettingsPartPresenter : public DialogPresenter {
@@ -592,17 +600,27 @@ class FurnitureSettingsPartView : public ShelfSettingsPartView {
   void SetHelpTexts() override;
   bool RouteEvent(TControlID id, int32_t eventData) override;
   void EnableFrontDepthLabel(bool enable) override { fFrontLabel.Enable(enable); }
+  void SetFrontDepthLabel(const TXString& text) override { fFrontLabel.SetText(text); }
   void SetFrontDepth(double value) override;
   void SetFrontDepthText(const TXString& text) override { fFrontDepth.SetText(text); }
+  void FocusFrontDepth() override { Focus(fFrontDepth); }
   void EnableFrontDepth(bool enable) override { fFrontDepth.Enable(enable); }
+  void ShowFrontDepth(bool show) override { fFrontDepth.Show(show); }
+  TControlID GetFrontDepthControlId() override { return fFrontDepth.GetControlID(); }
   void EnableBackDepthLabel(bool enable) override { fBackLabel.Enable(enable); }
+  void SetBackDepthLabel(const TXString& text) override { fBackLabel.SetText(text); }
   void SetBackDepth(double value) override;
   void SetBackDepthText(const TXString& text) override { fBackDepth.SetText(text); }
+  void FocusBackDepth() override { Focus(fBackDepth); }
   void EnableBackDepth(bool enable) override { fBackDepth.Enable(enable); }
+  void ShowBackDepth(bool show) override { fBackDepth.Show(show); }
+  TControlID GetBackDepthControlId() override { return fBackDepth.GetControlID(); }
   TControlID FrontDepthID() const { return fFrontDepth.GetControlID(); }
   TControlID BackDepthID() const { return fBackDepth.GetControlID(); }
 
  private:
+  // The host's keyboard focus into the edit, its text selected.
+  void Focus(YDFC::YDUI::YDEditRealCtrl& edit);
   YDFC::YDUI::YDStaticTextCtrl fFrontLabel;
   YDFC::YDUI::YDEditRealCtrl fFrontDepth;
   YDFC::YDUI::YDStaticTextCtrl fBackLabel;
