@@ -534,38 +534,57 @@ void FurnitureSettingsDialog::OnDefaultButtonEvent() {
   ViewBasedDialog::OnDefaultButtonEvent();
 }
 
+void FurnitureSettingsDialog::OnLinkButtonEvent(TControlID controlID, YDDialogEventArgs&) {
+  ViewBasedDialog::FireFocusLostAction(controlID);
+  if (fPresenter) fPresenter->OpenHelpLink();
+}
+
 void FurnitureSettingsDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
-  if (controlID == kLinkButton) {
-    ViewBasedDialog::FireFocusLostAction(controlID);
-    if (fPresenter) fPresenter->OpenHelpLink();
+  TEventDispatchMap<FurnitureSettingsDialog>* map = nullptr;
+  if (MakeEventDispatchMap<FurnitureSettingsDialog>(fEventMap, map))
+    AddDispatchEvent<FurnitureSettingsDialog>(*map, kLinkButton, &FurnitureSettingsDialog::OnLinkButtonEvent);
+  if (auto it = map->find(controlID); it != map->end()) {
+    if (it->second.eventHandler) (this->*(it->second.eventHandler))(controlID, eventArgs);
     return;
   }
-  if (controlID == 1 || controlID == 2 || controlID <= 0)
-    return ViewBasedDialog::DispatchEvent(controlID, eventArgs);
-  // The group list reads the sign of the host's item code.
-  if ((fAttributesView && fAttributesView->RouteListEvent(controlID, eventArgs.IsNegativeCode())) ||
-      (fMaterialManagerSwapPaneView && fMaterialManagerSwapPaneView->RouteListEvent(controlID, eventArgs.IsNegativeCode())))
-    return ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+  fNegativeItemCode = eventArgs.IsNegativeCode();
   RouteControlEvent(controlID, eventArgs.GetEventData());
-  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+  fNegativeItemCode = false;
+}
+
+void FurnitureSettingsDialog::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
+  TEventDispatchMap<FurnitureSettingsDialog>* map = nullptr;
+  if (MakeEventDispatchMap<FurnitureSettingsDialog>(fEventMap, map))
+    AddDispatchEvent<FurnitureSettingsDialog>(*map, kLinkButton, &FurnitureSettingsDialog::OnLinkButtonEvent);
+  if (auto it = map->find(controlID); it != map->end() && it->second.listBrowserHandler)
+    (this->*(it->second.listBrowserHandler))(controlID, eventArgs);
 }
 
 void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t eventData) {
   if (SymbolPreviewView* preview = fGeneralSwapPaneView ? fGeneralSwapPaneView->GetSymbolPreview() : nullptr)
     if (preview->RouteEvent(controlID, eventData)) return;
-  if (fSwapControllerView && fSwapControllerView->RouteEvent(controlID, eventData)) return;
+  if (fShelfBackView && ShowsKindView() && fShelfBackView->RouteEvent(controlID, eventData)) return;
   if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
+  if (fSwapControllerView && fSwapControllerView->RouteEvent(controlID, eventData)) return;
+  // The group list reads the sign of the host's item code.
+  if (fAttributesView && (fAttributesView->RouteListEvent(controlID, fNegativeItemCode) ||
+                          fAttributesView->RouteEvent(controlID, eventData)))
+    return;
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
-  if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
-  if (fMaterialManagerSwapPaneView && fMaterialManagerSwapPaneView->RouteEvent(controlID, eventData)) return;
+  if (fMaterialManagerSwapPaneView &&
+      (fMaterialManagerSwapPaneView->RouteListEvent(controlID, fNegativeItemCode) ||
+       fMaterialManagerSwapPaneView->RouteEvent(controlID, eventData)))
+    return;
+  if (auto* routed = dynamic_cast<IRoutedView*>(fBackDetailsView); routed && routed->RouteEvent(controlID, eventData))
+    return;
   if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
   if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
-  if (fShelfBackView && ShowsKindView() && fShelfBackView->RouteEvent(controlID, eventData)) return;
-  if (fFrontView && fFrontView->RouteEvent(controlID, eventData)) return;
-  if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
-    if (auto* routed = dynamic_cast<IRoutedView*>(pane); routed && routed->RouteEvent(controlID, eventData)) return;
-  if (fPartView) fPartView->RouteEvent(controlID, eventData);
+  if (auto* routed = dynamic_cast<IRoutedView*>(fPlinthScribeDetailsView);
+      routed && routed->RouteEvent(controlID, eventData))
+    return;
+  if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
+  if (fPartView && fPartView->RouteEvent(controlID, eventData)) return;
+  if (fFrontView) fFrontView->RouteEvent(controlID, eventData);
 }
 
 // ---- one run ----

@@ -297,7 +297,11 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
   void OnDefaultButtonEvent() override;
+  // Both look the control up in the dialog's event map, made on the first
+  // event; a control event the map has no entry for goes to
+  // RouteControlEvent, a list-browser event without an entry nowhere.
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
   bool CreateDialogLayout() override;
 
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
@@ -307,6 +311,9 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   virtual void SetPaneEdgeBindings();
   // The first pane that owns the control handles the event.
   virtual void RouteControlEvent(TControlID controlID, int32_t eventData);
+  // The map's one entry, the link button: the pending typed value first,
+  // then the help link.
+  void OnLinkButtonEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   // The link button (12605): the dialog's own layout never creates, shows
   // or enables it.
   virtual void EnableLinkButton(bool on) { fLinkButton.Enable(on); }
@@ -347,6 +354,10 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void PlaceInColumn(DialogView& view, int16_t spacing);
 
  private:
+  std::shared_ptr<void> fEventMap;
+  // The sign of the host's item code of the event being routed: the lists
+  // read it.
+  bool fNegativeItemCode = false;
   // The settings column above the scribe and the plinth view, top to
   // bottom; the kind's own view comes last, below them.
   std::vector<DialogView*> UpperSettingsColumn();
