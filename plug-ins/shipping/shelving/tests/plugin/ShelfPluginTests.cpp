@@ -1339,6 +1339,16 @@ TEST_F(ShelfSettingsDialogTest, TheHelpLinkIsRecordedAndOnlyAWebAddressIsOpened)
   // A text that is no web address starts nothing.
   EXPECT_FALSE(gSDK->OpenURL(TXString("file:///etc/passwd")));
   EXPECT_EQ(ydhost::RecordedLaunches(*host).size(), 1u);
+  // The dialog's event map holds the link button: its event opens the link;
+  // a list-browser event of it, or of any control, goes nowhere.
+  ShelfSettingsDialog dialog(&presenter);
+  YDFC::YDUI::YDDialogEventArgs args;
+  dialog.DispatchEvent(kLinkButton, args);
+  EXPECT_EQ(ydhost::RecordedLaunches(*host).size(), 2u);
+  YDFC::YDUI::YDListBrowserEventArgs listArgs(-1, nullptr);
+  dialog.DispatchListBrowserEvent(kLinkButton, listArgs);
+  dialog.DispatchListBrowserEvent(45, listArgs);
+  EXPECT_EQ(ydhost::RecordedLaunches(*host).size(), 2u);
 }
 
 
