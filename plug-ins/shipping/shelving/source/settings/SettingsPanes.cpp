@@ -1193,8 +1193,8 @@ bool FurnitureSettingsPreviewPresenter::IsHorizontalBoardAt(const PreviewMouseEv
 
 void FurnitureSettingsPreviewPresenter::RefreshPanes() {
   if (fSection) fSection->RefreshAfterSelection();
-  if (fPart) fPart->Refresh();
   if (fFront) fFront->RefreshControls();
+  if (fPart) fPart->Refresh();
 }
 
 void FurnitureSettingsPreviewPresenter::ToggleVerticalElement(int32_t element, SectionSelectionModel& s) {
@@ -1238,8 +1238,8 @@ void FurnitureSettingsPreviewPresenter::OnClick(const PreviewMouseEvent& e) {
   if (!e.shift) {
     PickAt(e, *fShared);
     if (fSection) fSection->RefreshModes(), fSection->RefreshAfterSelection();
-    if (fPart) fPart->Refresh(), fPart->OnPickChanged();
     if (fFront) fFront->RefreshControls();
+    if (fPart) fPart->Refresh(), fPart->OnPickChanged();
   } else {
     fShared->ClearBoardPick();
     const YDPoint2D p = ToModel(e);
@@ -1264,6 +1264,8 @@ void FurnitureSettingsPreviewPresenter::OnClick(const PreviewMouseEvent& e) {
       fShared->CorpusElements().Selection().Clear();
       RefreshPanes();
       if (fSection) fSection->RefreshCounts();
+      if (fPart) fPart->RefreshOnUpdate();
+      if (fFront) fFront->RefreshControls();
     }
   }
   if (fView) fView->RefreshControl();
