@@ -80,6 +80,38 @@ struct RecordingGapView : IFrontGapView {
   void SetTextById(TControlID id, const TXString& t) override { texts[id] = t.GetStdString() + "|"; }
   void SetValueById(TControlID id, double v) override { values[id] = v; }
   void SetDistanceHelpText(int16_t index) override { help = index; }
+  void SetTopValue(double) override {}
+  void SetTopText(const TXString&) override {}
+  void SelectTop() override {}
+  void ShowTop(bool) override {}
+  void EnableTop(bool) override {}
+  void SetLeftValue(double) override {}
+  void SetLeftText(const TXString&) override {}
+  void SelectLeft() override {}
+  void ShowLeft(bool) override {}
+  void EnableLeft(bool) override {}
+  void SetBetweenValue(double) override {}
+  void SetBetweenText(const TXString&) override {}
+  void SelectBetween() override {}
+  void ShowBetween(bool) override {}
+  void SetRightValue(double) override {}
+  void SetRightText(const TXString&) override {}
+  void SelectRight() override {}
+  void ShowRight(bool) override {}
+  void EnableRight(bool) override {}
+  void SetBottomValue(double) override {}
+  void SetBottomText(const TXString&) override {}
+  void SelectBottom() override {}
+  void ShowBottom(bool) override {}
+  void EnableBottom(bool) override {}
+  void EnableSpacer(bool) override {}
+  void SetSpacerText(const TXString&) override {}
+  void SetFrontDistanceValue(double) override {}
+  void SetFrontDistanceText(const TXString&) override {}
+  void SelectFrontDistance() override {}
+  void ShowFrontDistance(bool) override {}
+  void EnableFrontDistance(bool) override {}
+  void EnablePicture(bool) override {}
   bool between = true;
   std::string picture;
   std::string texts[7];

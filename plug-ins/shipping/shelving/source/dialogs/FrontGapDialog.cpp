@@ -1,5 +1,7 @@
 #include "FrontGapDialog.h"
 
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "StringResLoader.h"
 
 namespace Shelving {
@@ -92,6 +94,12 @@ YDEditRealCtrl* FrontGapView::Field(TControlID id) {
   for (YDEditRealCtrl* field : {&fTop, &fLeft, &fBetween, &fRight, &fBottom, &fDistance})
     if (field->GetControlID() == id) return field;
   return nullptr;
+}
+
+void FrontGapView::Focus(YDEditRealCtrl& field) {
+  if (!fDialog || !gSDK) return;
+  gSDK->ActivateEditField(fDialog->GetDialogID(), field.GetControlID());
+  JD_SelectEditText(gHostCallBack, fDialog->GetDialogID(), field.GetControlID());
 }
 
 void FrontGapView::SetTextById(TControlID id, const TXString& text) {

@@ -16,16 +16,50 @@
 
 namespace Shelving {
 
+// Six operations per field (value, text, select, enable, show, control
+// ID), the spacer's and the picture's, then three by control ID.
 class IFrontGapView {
  public:
   virtual ~IFrontGapView() = default;
+  virtual void SetTopValue(double value) = 0;
+  virtual void SetTopText(const TXString& text) = 0;
+  virtual void SelectTop() = 0;
+  virtual void EnableTop(bool enable) = 0;
+  virtual void ShowTop(bool show) = 0;
   virtual TControlID TopControlId() const = 0;
+  virtual void SetLeftValue(double value) = 0;
+  virtual void SetLeftText(const TXString& text) = 0;
+  virtual void SelectLeft() = 0;
+  virtual void EnableLeft(bool enable) = 0;
+  virtual void ShowLeft(bool show) = 0;
   virtual TControlID LeftControlId() const = 0;
-  virtual TControlID BetweenControlId() const = 0;
-  virtual TControlID RightControlId() const = 0;
-  virtual TControlID BottomControlId() const = 0;
-  virtual TControlID FrontDistanceControlId() const = 0;
+  virtual void SetBetweenValue(double value) = 0;
+  virtual void SetBetweenText(const TXString& text) = 0;
+  virtual void SelectBetween() = 0;
   virtual void EnableBetween(bool enable) = 0;
+  virtual void ShowBetween(bool show) = 0;
+  virtual TControlID BetweenControlId() const = 0;
+  virtual void SetRightValue(double value) = 0;
+  virtual void SetRightText(const TXString& text) = 0;
+  virtual void SelectRight() = 0;
+  virtual void EnableRight(bool enable) = 0;
+  virtual void ShowRight(bool show) = 0;
+  virtual TControlID RightControlId() const = 0;
+  virtual void SetBottomValue(double value) = 0;
+  virtual void SetBottomText(const TXString& text) = 0;
+  virtual void SelectBottom() = 0;
+  virtual void EnableBottom(bool enable) = 0;
+  virtual void ShowBottom(bool show) = 0;
+  virtual TControlID BottomControlId() const = 0;
+  virtual void EnableSpacer(bool enable) = 0;
+  virtual void SetSpacerText(const TXString& text) = 0;
+  virtual void SetFrontDistanceValue(double value) = 0;
+  virtual void SetFrontDistanceText(const TXString& text) = 0;
+  virtual void SelectFrontDistance() = 0;
+  virtual void EnableFrontDistance(bool enable) = 0;
+  virtual void ShowFrontDistance(bool show) = 0;
+  virtual TControlID FrontDistanceControlId() const = 0;
+  virtual void EnablePicture(bool enable) = 0;
   virtual void SetPictureImage(const TXString& path) = 0;
   virtual void SetTextById(TControlID id, const TXString& text) = 0;
   virtual void SetValueById(TControlID id, double value) = 0;
@@ -86,13 +120,45 @@ class FrontGapView : public DialogView, public IFrontGapView {
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }
 
+  void SetTopValue(double value) override { fTop.SetEditReal(value, YDFC::YDUI::YDEditRealCtrl::kEditControlDimension); }
+  void SetTopText(const TXString& text) override { fTop.SetText(text); }
+  void SelectTop() override { Focus(fTop); }
+  void EnableTop(bool enable) override { fTop.Enable(enable); }
+  void ShowTop(bool show) override { fTop.Show(show); }
   TControlID TopControlId() const override { return fTop.GetControlID(); }
+  void SetLeftValue(double value) override { fLeft.SetEditReal(value, YDFC::YDUI::YDEditRealCtrl::kEditControlDimension); }
+  void SetLeftText(const TXString& text) override { fLeft.SetText(text); }
+  void SelectLeft() override { Focus(fLeft); }
+  void EnableLeft(bool enable) override { fLeft.Enable(enable); }
+  void ShowLeft(bool show) override { fLeft.Show(show); }
   TControlID LeftControlId() const override { return fLeft.GetControlID(); }
-  TControlID BetweenControlId() const override { return fBetween.GetControlID(); }
-  TControlID RightControlId() const override { return fRight.GetControlID(); }
-  TControlID BottomControlId() const override { return fBottom.GetControlID(); }
-  TControlID FrontDistanceControlId() const override { return fDistance.GetControlID(); }
+  void SetBetweenValue(double value) override { fBetween.SetEditReal(value, YDFC::YDUI::YDEditRealCtrl::kEditControlDimension); }
+  void SetBetweenText(const TXString& text) override { fBetween.SetText(text); }
+  void SelectBetween() override { Focus(fBetween); }
   void EnableBetween(bool enable) override { fBetween.Enable(enable); }
+  void ShowBetween(bool show) override { fBetween.Show(show); }
+  TControlID BetweenControlId() const override { return fBetween.GetControlID(); }
+  void SetRightValue(double value) override { fRight.SetEditReal(value, YDFC::YDUI::YDEditRealCtrl::kEditControlDimension); }
+  void SetRightText(const TXString& text) override { fRight.SetText(text); }
+  void SelectRight() override { Focus(fRight); }
+  void EnableRight(bool enable) override { fRight.Enable(enable); }
+  void ShowRight(bool show) override { fRight.Show(show); }
+  TControlID RightControlId() const override { return fRight.GetControlID(); }
+  void SetBottomValue(double value) override { fBottom.SetEditReal(value, YDFC::YDUI::YDEditRealCtrl::kEditControlDimension); }
+  void SetBottomText(const TXString& text) override { fBottom.SetText(text); }
+  void SelectBottom() override { Focus(fBottom); }
+  void EnableBottom(bool enable) override { fBottom.Enable(enable); }
+  void ShowBottom(bool show) override { fBottom.Show(show); }
+  TControlID BottomControlId() const override { return fBottom.GetControlID(); }
+  void EnableSpacer(bool enable) override { fSpacer.Enable(enable); }
+  void SetSpacerText(const TXString& text) override { fSpacer.SetText(text); }
+  void SetFrontDistanceValue(double value) override { fDistance.SetEditReal(value, YDFC::YDUI::YDEditRealCtrl::kEditControlDimension); }
+  void SetFrontDistanceText(const TXString& text) override { fDistance.SetText(text); }
+  void SelectFrontDistance() override { Focus(fDistance); }
+  void EnableFrontDistance(bool enable) override { fDistance.Enable(enable); }
+  void ShowFrontDistance(bool show) override { fDistance.Show(show); }
+  TControlID FrontDistanceControlId() const override { return fDistance.GetControlID(); }
+  void EnablePicture(bool enable) override { fPicture.Enable(enable); }
   void SetPictureImage(const TXString& path) override { fPicture.SetImage(path); }
   void SetTextById(TControlID id, const TXString& text) override;
   void SetValueById(TControlID id, double value) override;
@@ -104,6 +170,8 @@ class FrontGapView : public DialogView, public IFrontGapView {
 
  private:
   YDFC::YDUI::YDEditRealCtrl* Field(TControlID id);
+  // The focus into the field, its whole text selected.
+  void Focus(YDFC::YDUI::YDEditRealCtrl& field);
   YDFC::YDUI::YDGroupBoxCtrl fGroup;
   YDFC::YDUI::YDEditRealCtrl fTop;
   YDFC::YDUI::YDEditRealCtrl fLeft;
