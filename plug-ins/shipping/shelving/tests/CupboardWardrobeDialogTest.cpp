@@ -58,6 +58,16 @@ TEST_F(CupboardWardrobeDialogTest, EachKindsStarterMakesItsOwnDefaultsObjectAndC
   }
 }
 
+// The plinth and scribe presenters of the details pane have its preview as
+// their child, so that their changes reach it.
+TEST_F(CupboardWardrobeDialogTest, TheDetailPanesPlinthAndScribeTellTheirPreview) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const std::vector<DialogPresenter*>& details = components.DetailsPanePresenter().Children();
+  ASSERT_EQ(details.size(), 3u);
+  for (size_t i : {size_t(0), size_t(1)}) EXPECT_EQ(details[i]->Children(), std::vector<DialogPresenter*>{details[2]});
+}
+
 TEST_F(CupboardWardrobeDialogTest, TheCupboardsColumnHasNoBoxRowsPartOrScribe) {
   FurnitureModel model(900, 1800, 400);
   model.SetColumnCount(2);

@@ -1053,6 +1053,13 @@ void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, Fur
                                                                     fLeftRightPresenter.get(), fBackKindPresenter.get(),
                                                                     fBackPreviewPresenter.get()})
     fBackPagePresenter->AddDependant(p);
+  // A new back kind and a new material change what the three detail panes
+  // show and enable.
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fBackDetailsPresenter.get(), fTopBottomPresenter.get(),
+                                                                    fLeftRightPresenter.get()}) {
+    fBackKindPresenter->AddChild(p);
+    if (fMaterialPanePresenter) fMaterialPanePresenter->AddChild(p);
+  }
 }
 
 void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d) {
@@ -1099,8 +1106,10 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
-  fDetailsScribePresenter->AddObserver(fDetailsPreviewPresenter.get());
-  fDetailsPlinthPresenter->AddObserver(fDetailsPreviewPresenter.get());
+  // A change in either pane reaches the preview with the pane's other
+  // notices.
+  fDetailsScribePresenter->AddChild(fDetailsPreviewPresenter.get());
+  fDetailsPlinthPresenter->AddChild(fDetailsPreviewPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fDetailsPlinthPresenter.get(), fDetailsScribePresenter.get(), fDetailsPreviewPresenter.get()})
     fDetailsPanePresenter->AddChild(p);
