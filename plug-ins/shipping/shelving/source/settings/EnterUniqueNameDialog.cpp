@@ -52,14 +52,35 @@ void EnterUniqueNameDialogView::OnSetDownEvent() {
   ViewBasedDialog::OnSetDownEvent();
 }
 
+TEventDispatchMap<EnterUniqueNameDialogView>& EnterUniqueNameDialogView::EventMap() {
+  TEventDispatchMap<EnterUniqueNameDialogView>* map = nullptr;
+  if (MakeEventDispatchMap<EnterUniqueNameDialogView>(fEventMap, map))
+    AddDispatchEvent<EnterUniqueNameDialogView>(*map, kNameId, &EnterUniqueNameDialogView::OnNameFieldEvent);
+  return *map;
+}
+
+void EnterUniqueNameDialogView::OnNameFieldEvent(TControlID, YDDialogEventArgs& eventArgs) {
+  if (eventArgs.GetEventData() != 0) return;
+  ViewBasedDialog::FireFocusLostAction(int32_t(kNameId));
+  fPresenter->SetName(fName.GetEditText());
+}
+
 void EnterUniqueNameDialogView::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
-  if (controlID == kNameId) {
-    if (eventArgs.GetEventData() != 0) return;
-    ViewBasedDialog::FireFocusLostAction(int32_t(kNameId));
-    fPresenter->SetName(fName.GetEditText());
+  TEventDispatchMap<EnterUniqueNameDialogView>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end()) {
+    if (it->second.eventHandler) (this->*(it->second.eventHandler))(controlID, eventArgs);
     return;
   }
   ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+}
+
+void EnterUniqueNameDialogView::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
+  TEventDispatchMap<EnterUniqueNameDialogView>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end()) {
+    if (it->second.listBrowserHandler) (this->*(it->second.listBrowserHandler))(controlID, eventArgs);
+    return;
+  }
+  ViewBasedDialog::DispatchListBrowserEvent(controlID, eventArgs);
 }
 
 void EnterUniqueNameDialogView::FocusNameField() {

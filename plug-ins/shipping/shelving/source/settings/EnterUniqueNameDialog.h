@@ -3,6 +3,8 @@
 // name is refused with an alert, the dialog staying open.
 #pragma once
 
+#include <memory>
+
 #include "HostAdapters.h"
 #include "Presenters.h"
 #include "ydfc/ui/YDControls.h"
@@ -45,7 +47,10 @@ class EnterUniqueNameDialogView : public ViewBasedDialog, public IEnterUniqueNam
   void OnSetDownEvent() override;
   void OnDDXInitialize() override {}
   void OnDefaultButtonEvent() override { fPresenter->ConfirmName(); }
+  // Through the view's event map, made on the first event; a control
+  // without an entry goes to the base dialog's handling.
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
   bool CreateDialogLayout() override;
 
   void EnableLabel(bool enable) override { fLabel.Enable(enable); }
@@ -58,6 +63,11 @@ class EnterUniqueNameDialogView : public ViewBasedDialog, public IEnterUniqueNam
   void OnOKButton() override { ViewBasedDialog::OnDefaultButtonEvent(); }
 
  private:
+  // The map's one entry, the name field: a change of its text (event value
+  // 0) becomes the presenter's name.
+  void OnNameFieldEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  YDFC::YDUI::TEventDispatchMap<EnterUniqueNameDialogView>& EventMap();
+  std::shared_ptr<void> fEventMap;
   YDFC::YDUI::YDStaticTextCtrl fLabel;
   YDFC::YDUI::YDEditTextCtrl fName;
   EnterUniqueNameDialogPresenter* fPresenter;
