@@ -537,6 +537,10 @@ TEST_F(SettingsEditingTest, RenderPopupsMapItemsToHostNumbers) {
 // ---- the preview's picks, on a recording view ----
 
 struct RecordingPreview : IFurnitureSettingsPreviewView {
+  void OnClick(const PreviewMouseEvent&) override {}
+  void OnMouseMove(const PreviewMouseEvent&) override {}
+  void OnMouseLeave() override {}
+  void Draw() override {}
   void RefreshControl() override { ++refreshes; }
   void DrawPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlPen&) override { lines.push_back(p); }
   void FillPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlBrush&) override { fills.push_back(p); }

@@ -105,6 +105,9 @@ class AttributesFillSolidView : public AttributesSubView, public IAttributesFill
   void SetHelpTexts() override;
   void SetColor(const AttributeColor& color) override;
   void EnableColor(bool enable) override { fColor.Enable(enable); }
+  // Label 50.
+  void EnableLabel(bool enable) { fLabel.Enable(enable); }
+  void SetLabelText(const TXString& text) { fLabel.SetText(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
  private:
@@ -124,6 +127,13 @@ class AttributesFillPatternView : public AttributesSubView, public IAttributesFi
   void SetHelpTexts() override;
   void SetPattern(const AttributePattern& pattern) override;
   void EnablePattern(bool enable) override { fPattern.Enable(enable); }
+  // The labels 53, 54 and 56.
+  void EnablePatternLabel(bool enable) { fPatternLabel.Enable(enable); }
+  void SetPatternLabelText(const TXString& text) { fPatternLabel.SetText(text); }
+  void EnableForeColorLabel(bool enable) { fForeLabel.Enable(enable); }
+  void SetForeColorLabelText(const TXString& text) { fForeLabel.SetText(text); }
+  void EnableBackColorLabel(bool enable) { fBackLabel.Enable(enable); }
+  void SetBackColorLabelText(const TXString& text) { fBackLabel.SetText(text); }
   void SetForeColor(const AttributeColor& color) override;
   void EnableForeColor(bool enable) override { fFore.Enable(enable); }
   void SetBackColor(const AttributeColor& color) override;
@@ -163,6 +173,8 @@ class AttributesFillResourceView : public AttributesSubView, public IAttributesF
   void EnablePopup(bool enable) override { fPopup.Enable(enable); }
   void EnableEditButton(bool enable) override { fButton.Enable(enable); }
   void ShowEditButton(bool show) override { fButton.Show(show); }
+  void EnableLabel(bool enable) { fLabel.Enable(enable); }
+  void SetLabelText(const TXString& text) { fLabel.SetText(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
  private:
@@ -203,6 +215,11 @@ class AttributesPenSolidView : public AttributesSubView, public IAttributesPenSo
   void EnableColor(bool enable) override { fColor.Enable(enable); }
   void SetLineWeight(const AttributeLineWeight& weight) override;
   void EnableLineWeight(bool enable) override { fWeight.Enable(enable); }
+  // The labels 84 and 86.
+  void EnableColorLabel(bool enable) { fColorLabel.Enable(enable); }
+  void SetColorLabelText(const TXString& text) { fColorLabel.SetText(text); }
+  void EnableWeightLabel(bool enable) { fWeightLabel.Enable(enable); }
+  void SetWeightLabelText(const TXString& text) { fWeightLabel.SetText(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
  private:
@@ -225,6 +242,11 @@ class AttributesPenDashView : public AttributesSubView, public IAttributesPenDas
   void EnableColor(bool enable) override { fColor.Enable(enable); }
   void SetLineStyle(const AttributeLineStyle& style) override;
   void EnableLineStyle(bool enable) override { fStyle.Enable(enable); }
+  // The labels 88 and 90.
+  void EnableColorLabel(bool enable) { fColorLabel.Enable(enable); }
+  void SetColorLabelText(const TXString& text) { fColorLabel.SetText(text); }
+  void EnableStyleLabel(bool enable) { fStyleLabel.Enable(enable); }
+  void SetStyleLabelText(const TXString& text) { fStyleLabel.SetText(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
  private:

@@ -864,8 +864,12 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
   fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
-  fGeneralPane = CreateGeneralSwapPaneView(d, fDimensionView.get(), fDesignView.get(), fSymbolPreviewView.get(),
-                                           fGeneralPanePresenter.get());
+  // The pane's views are handed over one by one, the custom defaults and the
+  // view-dependent dimensions once they are made.
+  fGeneralPane = CreateGeneralSwapPaneView(d, nullptr, nullptr, nullptr, fGeneralPanePresenter.get());
+  fGeneralPane->SetSymbolPreviewView(fSymbolPreviewView.get());
+  fGeneralPane->SetGeneralDimensionView(fDimensionView.get());
+  fGeneralPane->SetCorpusDesignView(fDesignView.get());
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());

@@ -194,7 +194,13 @@ class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
 
 // Pane 0: the custom defaults above the general dimensions with the corpus
 // design below them, and the symbol preview on the right.
-class FurnitureSettingsGeneralSwapPaneView : public DialogView {
+// The general pane's view as its presenter knows it: nothing but the view.
+class IFurnitureSettingsGeneralView {
+ public:
+  virtual ~IFurnitureSettingsGeneralView() = default;
+};
+
+class FurnitureSettingsGeneralSwapPaneView : public IFurnitureSettingsGeneralView, public DialogView {
  public:
   FurnitureSettingsGeneralSwapPaneView(ViewBasedDialog& /*dialog*/, GeneralDimensionView* dimensions,
                                        CorpusDesignView* design, SymbolPreviewView* preview = nullptr,
@@ -205,6 +211,9 @@ class FurnitureSettingsGeneralSwapPaneView : public DialogView {
   // The corpus design below the general dimensions.
   virtual void PlaceCorpusDesignView();
   SymbolPreviewView* GetSymbolPreview() { return fPreview; }
+  void SetSymbolPreviewView(SymbolPreviewView* view) { fPreview = view; }
+  void SetGeneralDimensionView(GeneralDimensionView* view) { fDimensions = view; }
+  void SetCorpusDesignView(CorpusDesignView* view) { fDesign = view; }
   // The custom defaults on top of the left column; none leaves the
   // dimensions first.
   void SetCustomDefaultsView(CustomDefaultsView* view) { fCustomDefaults = view; }

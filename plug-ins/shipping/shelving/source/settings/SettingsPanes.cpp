@@ -1501,7 +1501,7 @@ void FurnitureSettingsPreviewPresenter::DrawFrontCuts() {
 void FurnitureSettingsPreviewCustomControl::OnPaint(YDCustomCtrlDC& dc) {
   YDCustomCtrlDC context(GetClientWidth(), GetClientHeight());
   fContext = &context;
-  if (fView.Presenter()) fView.Presenter()->Draw();
+  fView.Draw();
   fContext = nullptr;
   dc.DrawImage(ShortRect{0, 0, GetClientHeight(), GetClientWidth()}, context, ShortPoint{0, 0}, 0);
 }
@@ -1514,15 +1514,24 @@ PreviewMouseEvent MouseOf(const YDCustomCtrlMouseEvent& e) {
 }
 }  // namespace
 
-void FurnitureSettingsPreviewCustomControl::OnMouseMove(const YDCustomCtrlMouseEvent& e) {
-  if (fView.Presenter()) fView.Presenter()->OnMouseMove(MouseOf(e));
-}
+void FurnitureSettingsPreviewCustomControl::OnMouseMove(const YDCustomCtrlMouseEvent& e) { fView.OnMouseMove(MouseOf(e)); }
 void FurnitureSettingsPreviewCustomControl::OnLeftClick(const YDCustomCtrlMouseEvent& e) {
   YDCustomCtrl::OnLeftClick(e);
-  if (fView.Presenter()) fView.Presenter()->OnClick(MouseOf(e));
+  fView.OnClick(MouseOf(e));
 }
-void FurnitureSettingsPreviewCustomControl::OnMouseLeave(const YDCustomCtrlMouseEvent&) {
-  if (fView.Presenter()) fView.Presenter()->OnMouseLeave();
+void FurnitureSettingsPreviewCustomControl::OnMouseLeave(const YDCustomCtrlMouseEvent&) { fView.OnMouseLeave(); }
+
+void FurnitureSettingsPreviewView::OnClick(const PreviewMouseEvent& event) {
+  if (fPresenter) fPresenter->OnClick(event);
+}
+void FurnitureSettingsPreviewView::OnMouseMove(const PreviewMouseEvent& event) {
+  if (fPresenter) fPresenter->OnMouseMove(event);
+}
+void FurnitureSettingsPreviewView::OnMouseLeave() {
+  if (fPresenter) fPresenter->OnMouseLeave();
+}
+void FurnitureSettingsPreviewView::Draw() {
+  if (fPresenter) fPresenter->Draw();
 }
 
 FurnitureSettingsPreviewView::FurnitureSettingsPreviewView(ViewBasedDialog& dialog,

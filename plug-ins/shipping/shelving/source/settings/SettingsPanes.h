@@ -647,6 +647,11 @@ class IFurnitureSettingsPreviewView {
   virtual PreviewRect GetClientRect() = 0;
   // A symbol's thumbnail drawn and painted into the rectangle.
   virtual void DrawSymbolPreview(SymbolPreview& preview, const PreviewRect& rect) = 0;
+  // The drawing surface's mouse and paint, handed to the presenter.
+  virtual void OnClick(const PreviewMouseEvent& event) = 0;
+  virtual void OnMouseMove(const PreviewMouseEvent& event) = 0;
+  virtual void OnMouseLeave() = 0;
+  virtual void Draw() = 0;
 };
 
 // A handle or leg symbol drawn into its rectangle of the preview, through
@@ -805,6 +810,10 @@ class FurnitureSettingsPreviewView : public DialogView, public IFurnitureSetting
   void DrawFrame(const PreviewRect& rect, const YDFC::YDUI::YDCustomCtrlPen& pen) override;
   PreviewRect GetClientRect() override;
   void DrawSymbolPreview(SymbolPreview& preview, const PreviewRect& rect) override;
+  void OnClick(const PreviewMouseEvent& event) override;
+  void OnMouseMove(const PreviewMouseEvent& event) override;
+  void OnMouseLeave() override;
+  void Draw() override;
   FurnitureSettingsPreviewCustomControl& GetDrawingSurface() { return fSurface; }
   FurnitureSettingsPreviewPresenter* Presenter() { return fPresenter; }
 
