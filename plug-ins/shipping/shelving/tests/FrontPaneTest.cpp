@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../source/cabinet/CabinetSettingsDialog.h"
 #include "FurnitureModel.h"
 #include "PickedElements.h"
 #include "SectionModel.h"
@@ -341,6 +342,22 @@ TEST_F(FrontPaneTest, DifferentKindsShowABlankEntryThatChangesNothing) {
   front.RefreshControls();
   EXPECT_EQ(view.kinds.size(), 9u);
   EXPECT_EQ(view.selectedKind, 1);
+
+  // The cabinet offers five kinds: its blank comes right after them, at 5,
+  // and choosing it changes no front either (index 9 would select nothing,
+  // and index 5 taken for a kind would rewrite every picked front).
+  SetFrontKind(section, 1, 2);
+  RecordingFrontView cabinetView;
+  CabinetSettingsFrontPresenter cabinet(model, fResources->handles, nullptr);
+  cabinet.SetView(&cabinetView);
+  cabinet.SetSelection(&pick);
+  cabinet.RefreshControls();
+  ASSERT_EQ(cabinetView.kinds.size(), 6u);
+  EXPECT_EQ(cabinetView.kinds.back(), " ");
+  EXPECT_EQ(cabinetView.selectedKind, 5);
+  cabinet.SetFrontKind(5);
+  EXPECT_EQ(GetFrontKind(section, 0), 1);
+  EXPECT_EQ(GetFrontKind(section, 1), 2);
 }
 
 // Picked fronts with different handles: the different-handles placeholder
