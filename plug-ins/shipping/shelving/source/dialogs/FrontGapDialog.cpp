@@ -148,10 +148,25 @@ void FrontGapDialog::OnInitializeContent() {
   fPresenter.UpdateView();
 }
 
+TEventDispatchMap<FrontGapDialog>& FrontGapDialog::EventMap() {
+  TEventDispatchMap<FrontGapDialog>* map = nullptr;
+  MakeEventDispatchMap<FrontGapDialog>(fEventMap, map);
+  return *map;
+}
+
 void FrontGapDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
-  // No handler is registered: every control event goes to the pane.
+  TEventDispatchMap<FrontGapDialog>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end()) {
+    if (it->second.eventHandler) (this->*(it->second.eventHandler))(controlID, eventArgs);
+    return;
+  }
   RouteControlEvent(controlID, eventArgs);
-  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+}
+
+void FrontGapDialog::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
+  TEventDispatchMap<FrontGapDialog>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end() && it->second.listBrowserHandler)
+    (this->*(it->second.listBrowserHandler))(controlID, eventArgs);
 }
 
 void FrontGapDialog::RouteControlEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {

@@ -196,12 +196,20 @@ class FrontGapDialog : public ViewBasedDialog, public IFrontGapDialog, public Di
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override {}
+  // Both look the control up in the dialog's event map, made on the first
+  // event and left empty: every control event goes to RouteControlEvent, a
+  // list-browser event nowhere.
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
   bool CreateDialogLayout() override;
   virtual void RouteControlEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  // A further step a dialog of this kind may take; this one takes none.
+  virtual void AfterRouting() {}
   void SetHelpTexts() override;
 
  private:
+  YDFC::YDUI::TEventDispatchMap<FrontGapDialog>& EventMap();
+  std::shared_ptr<void> fEventMap;
   FrontGapDialogPresenter& fPresenter;
   FrontGapView* fView = nullptr;
 };
