@@ -159,8 +159,33 @@ void FillSettingsDialogView::OnInitializeContent() {
   if (fImage) fImage->UpdateView();
 }
 
+TEventDispatchMap<FillSettingsDialogView>& FillSettingsDialogView::EventMap() {
+  TEventDispatchMap<FillSettingsDialogView>* map = nullptr;
+  if (MakeEventDispatchMap<FillSettingsDialogView>(fEventMap, map))
+    for (auto& k : fControls) {
+      const Role role = k->entry.role;
+      if (IsEdit(role) || IsCheck(role) || role == Role::Type || role == Role::Mapping)
+        AddDispatchEvent<FillSettingsDialogView>(*map, k->entry.id, &FillSettingsDialogView::OnControlEvent);
+    }
+  return *map;
+}
+
 void FillSettingsDialogView::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
-  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+  TEventDispatchMap<FillSettingsDialogView>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end()) {
+    if (it->second.eventHandler) (this->*(it->second.eventHandler))(controlID, eventArgs);
+    return;
+  }
+  UnhandledEvent(controlID, eventArgs);
+}
+
+void FillSettingsDialogView::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
+  TEventDispatchMap<FillSettingsDialogView>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end() && it->second.listBrowserHandler)
+    (this->*(it->second.listBrowserHandler))(controlID, eventArgs);
+}
+
+void FillSettingsDialogView::OnControlEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
   Control* c = nullptr;
   for (auto& k : fControls)
     if (k->entry.id == controlID) c = k.get();

@@ -27,7 +27,11 @@ class FillSettingsDialogView : public ViewBasedDialog,
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override {}
+  // Through the view's event map, made on the first event: each control the
+  // view handles has its entry; an id without one goes to UnhandledEvent.
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
+  virtual void UnhandledEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) {}
 
   void SetOffsetX(double v) override;
   void SetOffsetY(double v) override;
@@ -82,6 +86,10 @@ class FillSettingsDialogView : public ViewBasedDialog,
   FillHatchSettingsDialogPresenter* fHatch = nullptr;
   FillImageSettingsDialogPresenter* fImage = nullptr;
   std::vector<std::unique_ptr<Control>> fControls;
+  YDFC::YDUI::TEventDispatchMap<FillSettingsDialogView>& EventMap();
+  // The handler of every control in the map.
+  void OnControlEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  std::shared_ptr<void> fEventMap;
 };
 
 // The four settings dialogs by name: the shared view in the kind's layout.
