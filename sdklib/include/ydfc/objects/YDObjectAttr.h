@@ -47,6 +47,8 @@ class YDObjectAttr {
   YDPattern GetLineStyle() const;
   void SetLineStylePattern(const YDPattern& pattern);
   void SetLineStyle(const int32_t& style);
+  // Line style 0 on the object and, for a group, on its members.
+  void SetLineStyleDeep();
   bool IsPenNone() const;
   void SetPenNone();
   void SetPenSolid();

@@ -91,6 +91,9 @@ void YDObjectAttr::ApplyPattern(void (*set)(YDObjectAttr&)) {
     member.ApplyPattern(set);
   }
 }
+void YDObjectAttr::SetLineStyleDeep() {
+  ApplyPattern([](YDObjectAttr& a) { SetStyle(a.fHandle, 0); });
+}
 void YDObjectAttr::SetFillNone() {
   ApplyPattern([](YDObjectAttr& a) { SetFill(a.fHandle, 0); });
 }
