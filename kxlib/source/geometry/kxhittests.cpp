@@ -184,7 +184,7 @@ bool kante_an_punkt(KDObjectHandle h, double t, const WorldPt& x, kanten_treffer
     double c = 0, d = 0;
     if (type == kRoundRect) {
       double dx = 0, dy = 0;
-      JD_Routine218(Cb(), h, &dx, &dy);
+      JD_GetRoundRectDiameters(Cb(), h, &dx, &dy);
       c = dx / 2, d = dy / 2;
     }
     const double T = r.top, L = r.left, B = r.bottom, R = r.right;
@@ -225,7 +225,7 @@ bool kante_an_punkt(KDObjectHandle h, double t, const WorldPt& x, kanten_treffer
       const Vertex r = ReadVertex(h, int16_t(g + 1));
       JD_AddPolyVertex(Cb(), temp, r.p, r.kind, r.radius, true);
     }
-    if (JD_Routine362(Cb(), const_cast<WorldPt*>(&x), temp, t)) found = int16_t(g - 1);
+    if (JD_PointOnObject(Cb(), x, temp, t)) found = int16_t(g - 1);
     JD_DeleteObject(Cb(), temp, false);
   }
   if (!found) {

@@ -173,7 +173,7 @@ bool kanten::rundrechteck_zerlegen() {
   WorldRect b{};
   kx_get_object_bounds(Cb(), m_object, b, false);
   double dx = 0, dy = 0;
-  JD_Routine218(Cb(), m_object, &dx, &dy);
+  JD_GetRoundRectDiameters(Cb(), m_object, &dx, &dy);
   const double rx = dx / 2, ry = dy / 2;
   const double T = b.top, L = b.left, B = b.bottom, R = b.right;
   bool ok = true;
@@ -236,8 +236,8 @@ bool kanten::polygon_zerlegen() {
 
 bool kanten::bogen_zerlegen(bool roundWall) {
   double start = 0, sweep = 0, rx = 0, ry = 0;
-  WorldPt c;
-  JD_GetArcInfo(Cb(), m_object, &start, &sweep, &c, &rx, &ry);
+  WorldPt c{1e100, 1e100};
+  gSDK->GetArcGeometry(m_object, start, sweep, c, ry, rx);
   segmentdaten s;
   s.kind = kx_segment_arc;
   s.top = c.y + ry, s.bottom = c.y - ry, s.left = c.x - rx, s.right = c.x + rx;
@@ -269,7 +269,7 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
   if (!convert && (type == kOval || type == kArc || type == kQuarterArc || type == kRoundRect)) {
     double rx = 0, ry = 0;
     if (type == kRoundRect) {
-      JD_Routine218(cb ? cb : Cb(), h, &rx, &ry);
+      gSDK->GetRoundRectCorner(h, rx, ry);
     } else {
       kx_arc_extent e;
       e.read_object(cb ? cb : Cb(), h);
@@ -342,12 +342,11 @@ double Distance(const segmentdaten& s, const WorldPt& p) { return s.abstand(p); 
 }  // namespace
 
 KDObjectHandle kanten::objekt_aus_segment(const segmentdaten& s) {
-  CallBackBlock* cb = Cb();
   KDObjectHandle h = nullptr;
   if (s.kind == kx_segment_line) {
     h = gSDK->CreateLine(s.start_point, s.end_point);
   } else if (s.is_arc()) {
-    h = JD_CreateArc(cb, WorldRect{s.top, s.left, s.bottom, s.right}, s.start_angle, s.sweep);
+    h = gSDK->CreateArc(WorldRect{s.top, s.left, s.bottom, s.right}, s.start_angle, s.sweep);
   } else if (s.kind == kx_segment_bezier || s.kind == kx_segment_spline) {
     h = gSDK->CreatePolyline();
     if (!h) return nullptr;

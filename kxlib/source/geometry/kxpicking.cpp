@@ -110,11 +110,11 @@ void objekt_an_punkt_suchen(KDObjectHandle h, KDObjectHandle& found, const World
       } else {
         kx_perpendicular_foot(s.foot, x, a, b);
       }
-      if (q.walls) JD_ForEachWallBreak(Cb(), h, &wandeinfuegung_pruefen, &s);
+      if (q.walls) gSDK->ForEachBreak(h, &wandeinfuegung_pruefen, &s);
       if (s.accepted > 0) {
         const double d = s.round ? std::fabs(s.wall.arc.radius_x * s.best_distance) : s.best_distance;
         int16_t pixels = 0;
-        if (JD_Routine189(Cb(), d, &pixels) && pixels <= q.pixel_limit) {
+        if (JD_WorldToPixels(Cb(), d, &pixels) && pixels <= q.pixel_limit) {
           found = s.best;
           q.hit.object = s.best;
           q.hit.in_wall = true;
@@ -197,7 +197,7 @@ void objekt_treffer_holen(KDObjectHandle h, KDObjectHandle& found, const WorldPt
 }
 
 KDObjectHandle objekt_an_punkt_waehlen(const WorldPt& x, treffer_anfrage* q) {
-  auto r = static_cast<KDObjectHandle>(JD_Routine275(Cb(), const_cast<WorldPt*>(&x)));
+  KDObjectHandle r = JD_PickObjectAt(Cb(), x);
   if (!r || !q) return r;
   const int16_t t = TypeOf(r);
   if (q->walls && (t == kWall || t == kRoundWall)) {

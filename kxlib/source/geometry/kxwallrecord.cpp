@@ -194,7 +194,7 @@ bool kx_wand_break_collector(KDObjectHandle, int32_t index, double offset, int32
   WorldCube cube;
   const bool has3D = Cube(cb, object, cube);
   if (has3D || firstType == kParametricType) {
-    KDObjectHandle kept = sym ? JD_GetCustomObjectPath(cb, sym) : nullptr;
+    KDObjectHandle kept = sym && gSDK ? gSDK->GetParametricPath(sym) : nullptr;
     WorldCube keptCube;
     if (kept && Cube(cb, kept, keptCube)) cube = keptCube;
     else Cube(cb, object, cube);
@@ -290,7 +290,7 @@ bool wand_info::read(CallBackBlock* cb, KDObjectHandle h, bool withBreaks) {
   if (withBreaks) {
     m_breaks.breaks.clear();
     m_breaks.depth = thickness;
-    JD_ForEachWallBreak(cb, h, &kx_wand_break_collector, &m_breaks);
+    if (gSDK) gSDK->ForEachBreak(h, &kx_wand_break_collector, &m_breaks);
   }
   return true;
 }
