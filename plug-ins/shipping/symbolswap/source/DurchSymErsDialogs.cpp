@@ -57,7 +57,7 @@ class durch_sym_ers_dialog : public kx_lm_dlg {
     gSDK->GetNameByIndex(m_index, name);
     if (m_content) {
       m_content->SelectItem(name);
-      gSDK->AttachResourceContent(dialog_id(), kSymbolPopup, m_content.Get());
+      gSDK->SetResourceListContent(dialog_id(), kSymbolPopup, m_content.Get());
     }
     set_item_bool(kTransferBox, m_settings.transfer_records != 0);
     set_item_bool(kKeepBox, m_settings.keep_symbol_records != 0);

@@ -274,7 +274,7 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
   if (!(scale > 0)) scale = 1;
   // The edge in pixels: the host's screen length of the box's width.
   int16_t pixels = 0;
-  const int32_t n = JD_Routine189(gHostCallBack, r.m_qrcode_box_width_mm * scale, &pixels) ? pixels : 0;
+  const int32_t n = JD_WorldToPixels(gHostCallBack, r.m_qrcode_box_width_mm * scale, &pixels) ? pixels : 0;
   // The missing picture, through the image file service.
   YCOMPtr<IImageData> missing = QueryHostInterface<IImageData>(IID_IImageData);
   if (missing && missing->LoadFromResource(TXString(kMissingImagePath)) != 0) missing.Reset();

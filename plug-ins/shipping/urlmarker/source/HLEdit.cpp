@@ -149,7 +149,7 @@ class TBADlg_modern : public kx_lm_dlg {
     if (m_symbols) {
       m_symbols->Refresh(0);
       m_symbols->SelectItem(m_record.m_symbol_name);
-      gSDK->AttachResourceContent(dialog_id(), kSymbolPopup, m_symbols.Get());
+      gSDK->SetResourceListContent(dialog_id(), kSymbolPopup, m_symbols.Get());
     }
     // Which edges follow the dialog's size: left, right, top, bottom.
     const struct {

@@ -306,6 +306,11 @@ class CTool_EventSink : public YDTool_EventSink {
     HelpTexts();
     return true;
   }
+  // The set-down is the host default tool's.
+  void OnSetDown(bool restore, IToolModeBarInitProvider* provider) override {
+    Busy busy(gToolBusy);
+    if (busy.entered) gSDK->DefaultToolSetDown(restore, provider);
+  }
   // Every handler leaves at once while another one runs (a dialog or the
   // placement can call back into the tool).
   void OnModeChanged(size_t group, size_t, size_t) override {

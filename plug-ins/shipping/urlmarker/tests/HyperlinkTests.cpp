@@ -733,6 +733,29 @@ TEST_F(HyperlinkTest, ToolStatusIsTheDefaultToolsStatus) {
   Session("tool-end");
 }
 
+// The set-down goes to the host default tool's set-down with its restore
+// flag.
+TEST_F(HyperlinkTest, ToolSetDownIsTheDefaultToolsSetDown) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("tool KXHyperlink");
+  host->Log().Clear();
+  Yardlow::Extension::ToolSetupMessage down(4);
+  down.fRestore = 1;
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Tool().Send(down);
+  }
+  size_t calls = 0, restored = 0;
+  for (const auto& c : host->Log().Records()) {
+    calls += c.module == "urlmarker" && c.name == "ISDK::DefaultToolSetDown";
+    restored += c.name == "default set-down, restore";
+  }
+  EXPECT_EQ(calls, 1u);
+  EXPECT_EQ(restored, 1u);
+  Session("tool-end");
+}
+
 TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
   LoadPlugin();
   Session("hyperlink-service none Docs https://example.org/docs \"\" 0 0");

@@ -389,10 +389,9 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       // host draws it again while the cursor stays on it, else the drawing
       // is refreshed so the box goes away.
       if (hit.hit == fCandidate) {
-        // The tool's drawing state: the one host state that the feedback
-        // drawing saves, clears and restores, whose operation the feedback
-        // functions name the host-state flag.
-        gSDK->SetHostStateFlag(true);
+        // The tool's drawing state: the host state that the feedback
+        // drawing saves, clears and restores.
+        gSDK->SetToolDrawState(true);
       } else {
         constexpr double kMax = 1.7976931348623157e308;
         gSDK->RedrawRect(WorldRect{kMax, -kMax, -kMax, kMax});

@@ -463,9 +463,9 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
       marker.thickness = d.GetParamReal("__Marker Thickness");
       const bool visible = d.GetParamBool("Use Marker");
       if (markerAtStart)
-        JD_SetObjBeginningMarker(gHostCallBack, leader, marker, visible);
+        gSDK->SetObjectStartMarker(leader, marker, visible);
       else
-        JD_SetObjEndMarker(gHostCallBack, leader, marker, visible);
+        gSDK->SetObjectEndMarker(leader, marker, visible);
       SetClassAndFollowClass(leaderClass, leader);
     }
   }

@@ -36,13 +36,28 @@ int32_t gPolygon3DCounter = 300;
 template <class Work>
 void WithPool(Work work) {
   if (!gSDK) return;
-  const bool saved = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
+  const bool saved = gSDK->GetToolDrawState();
+  gSDK->SetToolDrawState(false);
   IToolFeedbackObjects* pool = nullptr;
   const bool got = gSDK->GetToolFeedbackObjects(&pool) && pool;
   if (got) work(*pool);
-  gSDK->SetHostStateFlag(saved);
+  gSDK->SetToolDrawState(saved);
   if (got) pool->Release();
+}
+
+// The tool's preview is drawn through the host's draw context, which hands
+// out its temporary objects by kind and slot; the drawing state is off
+// while it draws and restored afterwards.
+template <class Work>
+void WithDrawContext(Work work) {
+  if (!gSDK) return;
+  const bool saved = gSDK->GetToolDrawState();
+  gSDK->SetToolDrawState(false);
+  Yardlow::Extension::IToolDrawContext* context = nullptr;
+  const bool got = gSDK->GetToolDrawContext(context) && context;
+  if (got) work(*context);
+  gSDK->SetToolDrawState(saved);
+  if (got) context->Release();
 }
 
 // The pool's object of the type and index, set on the working plane of the
@@ -142,7 +157,7 @@ void DrawFeedbackPolygon3D(KDObjectHandle object, const YDPolygon3D& polygon, co
 }
 
 void DrawPreviewLine(int32_t slot, const YDPoint3D& start, const YDPoint3D& end) {
-  WithPool([&](IToolFeedbackObjects& pool) {
+  WithDrawContext([&](Yardlow::Extension::IToolDrawContext& pool) {
     if (!(start != end)) return;
     if (KDObjectHandle h = pool.GetObject(kLineType, slot))
       YDFC::YDObjects::YDLine2DObj(h).SetEndPoints(YDPoint2D(start.x, start.y), YDPoint2D(end.x, end.y));
@@ -150,7 +165,7 @@ void DrawPreviewLine(int32_t slot, const YDPoint3D& start, const YDPoint3D& end)
 }
 
 void DrawPreviewPolygon(int32_t slot, const YDPolygon2D& polygon, const YDObjectAttr& attributes) {
-  WithPool([&](IToolFeedbackObjects& pool) {
+  WithDrawContext([&](Yardlow::Extension::IToolDrawContext& pool) {
     if (polygon.GetVertexCount() == 0) return;
     KDObjectHandle h = pool.GetObject(kPolylineType, slot);
     if (!h) return;
@@ -161,10 +176,10 @@ void DrawPreviewPolygon(int32_t slot, const YDPolygon2D& polygon, const YDObject
 
 void CollectGroupOutlines(KDObjectHandle group, CMemberOutlines& outlines) {
   if (!gSDK || !group) return;
-  const bool saved = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
+  const bool saved = gSDK->GetToolDrawState();
+  gSDK->SetToolDrawState(false);
   CollectMembers(group, outlines);
-  gSDK->SetHostStateFlag(saved);
+  gSDK->SetToolDrawState(saved);
 }
 
 void DrawTagLayoutFeedback(KDObjectHandle tag, const YDTransformMatrix& matrix, int32_t mirrorX,
