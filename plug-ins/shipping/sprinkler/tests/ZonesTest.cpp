@@ -946,10 +946,10 @@ TEST_F(HydrozoneTest, TheToolsFirstSetUpTakesTheWaterUseOfTheFreshDefaults) {
   auto& t = ydhost::Extensions::Of(*host).Tool();
   ASSERT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
   ASSERT_FALSE(t.modeBar.empty());
-  // The pull-down selects the fourth entry, "High" (the host keeps the
-  // index as the tool gave it, from 0).
+  // The pull-down selects the fourth entry, "High" (the host keeps its
+  // value 1-based, after the label).
   ASSERT_EQ(t.modeBar[0].items.size(), 5u);
-  EXPECT_EQ(t.modeBar[0].value, 3);
+  EXPECT_EQ(t.modeBar[0].value, 4);
   EXPECT_EQ(ydhost::ToUtf8(t.modeBar[0].items[4]), "High");
   EXPECT_FALSE(defaults());
   EXPECT_EQ(doc.UndoDepth(), depth);
@@ -1123,12 +1123,15 @@ TEST_F(ZoneDialogsTest, ReassignTakesTheFirstSelectedIdentifier) {
 // "Spray;Emitter;" with entry 4, the several-types entry, in the rebuilt
 // pull-down; Emitter alone selects entry 2; Cancel keeps the list. Every
 // choice rebuilds the pull-down and has the host redraw the mode bar; only
-// the filter's OK selects an entry.
+// the filter's OK selects an entry, which the host reports back as the
+// user's choice of it: a single type's entry then sets the list to that
+// type (and rebuilds the pull-down once more), the several-types entry is
+// let through by the guard.
 TEST_F(ZoneDialogsTest, TheToolsSelectTypesEntryOpensTheFilter) {
   auto& t = ydhost::Extensions::Of(*host).Tool();
   ASSERT_TRUE(t.Begin(u"IrrigationDesignZoneTool"));
   auto pullDown = [&] { return t.modeBar.at(0); };
-  auto selections = [&] { return host->Log().Count("ISDK::SetModeBarPullDownIndex"); };
+  auto selections = [&] { return host->Log().Count("ISDK::SetModeBarPullDownSelection"); };
   // The label, then the entries; the value is the entry selected.
   EXPECT_EQ(pullDown().items.size(), 7u);
   ASSERT_EQ(t.modeBar.size(), 3u);
@@ -1142,23 +1145,26 @@ TEST_F(ZoneDialogsTest, TheToolsSelectTypesEntryOpensTheFilter) {
   EXPECT_EQ(pullDown().items.size(), 7u);
   Script("SelectOutletTypes", {std::string("lbclick 5 2 0; ok")});
   t.Mode(1, 6);  // "Select Types…"
-  EXPECT_EQ(pullDown().value, 4);
+  EXPECT_EQ(pullDown().value, 5);  // the several-types entry, 1-based
   ASSERT_EQ(pullDown().items.size(), 8u);
   EXPECT_EQ(ydhost::ToUtf8(pullDown().items[5]), "Multiple");
   EXPECT_EQ(selections(), ++selected);
-  EXPECT_EQ(t.refreshes, ++redrawn);
+  redrawn += 2;  // the reported choice, then the choice of the filter entry
+  EXPECT_EQ(t.refreshes, redrawn);
   Script("SelectOutletTypes", {std::string("lbclick 5 0 0; ok")});
   t.Mode(1, 7);
-  EXPECT_EQ(pullDown().value, 2);  // "Emitter"
+  EXPECT_EQ(pullDown().value, 3);  // "Emitter"
   EXPECT_EQ(selections(), ++selected);
-  EXPECT_EQ(t.refreshes, ++redrawn);
-  // "Emitter;" is no whole single type: the several-types entry stays.
-  EXPECT_EQ(pullDown().items.size(), 8u);
+  redrawn += 2;
+  EXPECT_EQ(t.refreshes, redrawn);
+  // The reported "Emitter" entry made the list the single type: the
+  // several-types entry is gone.
+  EXPECT_EQ(pullDown().items.size(), 7u);
   Script("SelectOutletTypes", {std::string("lbclick 5 1 0; cancel")});
-  t.Mode(1, 7);
+  t.Mode(1, 6);
   EXPECT_EQ(selections(), selected);
   EXPECT_EQ(t.refreshes, ++redrawn);
-  EXPECT_EQ(pullDown().items.size(), 8u);
+  EXPECT_EQ(pullDown().items.size(), 7u);
   const std::vector<WorldPt3> square = kSquare;
   for (const WorldPt3& p : square) t.Click(p);
   t.Click(square.front());
@@ -1166,7 +1172,7 @@ TEST_F(ZoneDialogsTest, TheToolsSelectTypesEntryOpensTheFilter) {
   t.Complete(&made);
   t.End();
   ASSERT_TRUE(made);
-  EXPECT_EQ(Text(made, "Outlet Types"), "Emitter;");
+  EXPECT_EQ(Text(made, "Outlet Types"), "Emitter");
 }
 
 // While a zone is drawn, the cursor's move highlights the outlets of the

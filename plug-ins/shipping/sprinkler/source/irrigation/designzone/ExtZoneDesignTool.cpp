@@ -136,7 +136,7 @@ bool CExtZoneDesignTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
   // The host reports the selection back as a mode change, which the guard
   // keeps from opening the filter.
   fGuard = true;
-  gSDK->SetModeBarPullDownIndex(int16_t(HostGroupNumber(0)), EntryOf(fOutletTypes));
+  gSDK->SetModeBarPullDownSelection(int16_t(HostGroupNumber(0)), EntryOf(fOutletTypes));
   fGuard = false;
   return true;
 }
@@ -155,8 +155,8 @@ void CExtZoneDesignTool_EventSink::OnModeChanged(size_t group, size_t low, size_
       if (dialog.RunDialogLayout(TXString("SelectOutletTypes")) == 1) {
         fOutletTypes = dialog.GetOutletTypes();
         const std::vector<TXString> pieces = SplitOutletTypes(fOutletTypes);
-        gSDK->SetModeBarPullDownIndex(int16_t(HostGroupNumber(0)),
-                                      pieces.size() == 1 ? EntryOf(pieces.front()) : int16_t(4));
+        gSDK->SetModeBarPullDownSelection(int16_t(HostGroupNumber(0)),
+                                          pieces.size() == 1 ? EntryOf(pieces.front()) : int16_t(4));
       }
       fGuard = false;
     }

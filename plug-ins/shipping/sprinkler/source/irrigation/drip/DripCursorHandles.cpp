@@ -115,7 +115,9 @@ void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_
         const YDPoint3D s3 = drip.GetConnectionPoint(true);
         YDPoint2D s(s3.x, s3.y);
         if (drip.GetDripAreaLink(s, link)) s = link.GetStart();
-        gSDK->SetPlanarRef(arrow, gSDK->GetPlanarRef(object));
+        YDPlanarRef plane;
+        gSDK->GetPlanarRef(object, plane);
+        gSDK->SetPlanarRef(arrow, plane);
         YDFC::YDObjects::YDLine2DObj(arrow).SetLine(YDLine2D(s, c));
         YDFC::YDObjects::YDObjectAttr(arrow).SetMarkersMM(0, false, true, 10);
       }

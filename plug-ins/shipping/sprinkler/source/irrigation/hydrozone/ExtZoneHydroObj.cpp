@@ -324,10 +324,9 @@ bool CExtZoneHydroTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
     gSDK->UndoAndDiscardEvent();
   }
   gSDK->AddModeBarPullDown(Text("ToolMode_WaterUse"));
-  TXStringArray names;
-  for (const HydrozoneWaterUse& w : GetHydrozoneWaterUses()) names.Append(w.name);
-  gSDK->SetModeBarPullDownChoices(1, names);
-  gSDK->SetModeBarPullDownIndex(1, int16_t(fModes[0]));
+  gSDK->ClearModeBarPullDown(1);
+  for (const HydrozoneWaterUse& w : GetHydrozoneWaterUses()) gSDK->AddModeBarPullDownItem(1, w.name);
+  gSDK->SetModeBarPullDownSelection(1, int16_t(fModes[0]));
   if (provider) {
     provider->AddEditText(Text("ToolMode_WaterUseVal"), FormatValue(GetWaterUse(fModes[0]).value, 2), 0);
     TXStringArray modes;

@@ -9,7 +9,7 @@
 
 #include "HostRoutines.h"
 #include "HostQuery.h"
-#include "IDataCatalog.h"
+#include "IIrrigationContentHost.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "calc/CalcDriver.h"
@@ -147,7 +147,7 @@ constexpr int16_t kSymbolType = 15;
 // when the profile group has no member. The group is made in the object and
 // answered; name: the last symbol met ("" for none).
 KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& data, TXString& name,
-                                       IDataCatalog* content) {
+                                       IIrrigationContentHost* content) {
   const double scale = data.GetReal("Symbol Scale");
   const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
   const bool explode = data.GetText("Symbol Rotation") == "Non Poly Only";
@@ -298,7 +298,7 @@ void CExtOutletObj::CreateProvider() {
 
 CExtOutletObj_EventSink::CExtOutletObj_EventSink(IYDUnknown* owner)
     : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds),
-      fContent(QueryHostInterface<IDataCatalog>(IID_IDataCatalog)) {}
+      fContent(QueryHostInterface<IIrrigationContentHost>(IID_IIrrigationContentHost)) {}
 
 int32_t CExtOutletObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);

@@ -4,7 +4,7 @@
 // pressure labels, and the control points of the coverage and the labels.
 #pragma once
 
-#include "IDataCatalog.h"
+#include "IIrrigationContentHost.h"
 #include "YCOMPtr.h"
 #include "data/IrrigationUnits.h"
 #include "network/ExtConnectedObj.h"
@@ -28,7 +28,7 @@ class CExtOutletObj_EventSink : public CConnectedPointObjectParametric_EventSink
   // Held from construction on, as every regeneration needs them: the host's
   // content (the arcs its symbols are drawn for) and the module's units and
   // settings; either may be null.
-  YCOMPtr<IDataCatalog> fContent;
+  YCOMPtr<IIrrigationContentHost> fContent;
   Data::CUnitsServiceRef fUnits;
 };
 

@@ -228,8 +228,7 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
     // The path itself never shows an arrow head: the flow arrows do.
     SMarkerStyle marker;
     bool shown = false;
-    if (JD_GetObjEndMarker(gHostCallBack, line.GetHandle(), &marker, &shown))
-      JD_SetObjEndMarker(gHostCallBack, line.GetHandle(), marker, false);
+    if (gSDK->GetObjectMarker(line.GetHandle(), marker, shown)) gSDK->SetObjectEndMarker(line.GetHandle(), marker, false);
     pieces.push_back(line.GetHandle());
     DrawJumps(h, pieces, scale, pipe);
   }

@@ -120,7 +120,7 @@ void CExtPipeObj_EventSink::DrawFlowArrows(KDObjectHandle h, const std::vector<K
   }
   SMarkerStyle marker;
   bool markerShown = false;
-  JD_GetObjEndMarker(gHostCallBack, h, &marker, &markerShown);
+  gSDK->GetObjectMarker(h, marker, markerShown);
   const bool reversed = params.GetParamBool("__IsFlowDirectionReversed");
   for (double t : candidates) {
     // A middle that falls into a jump's gap moves to the piece the flow
@@ -146,9 +146,9 @@ void CExtPipeObj_EventSink::DrawFlowArrows(KDObjectHandle h, const std::vector<K
     if (!arrow) continue;
     // The arrow points with the flow: its head at the far end.
     if (reversed)
-      JD_SetObjBeginningMarker(gHostCallBack, arrow, marker, true);
+      gSDK->SetObjectBeginMarker(arrow, marker, true);
     else
-      JD_SetObjEndMarker(gHostCallBack, arrow, marker, true);
+      gSDK->SetObjectEndMarker(arrow, marker, true);
   }
 }
 

@@ -153,7 +153,9 @@ bool CProviderPipeCursorHandles::TrackJump(KDObjectHandle object, int32_t id, co
     gSDK->GetInteractiveDraw(draw);
     if (!draw) return;
     if (KDObjectHandle h = draw->GetPreviewPolygon(kPreviewArc, 1)) {
-      gSDK->SetPlanarRef(h, gSDK->GetPlanarRef(object));
+      YDPlanarRef plane;
+      gSDK->GetPlanarRef(object, plane);
+      gSDK->SetPlanarRef(h, plane);
       YDArc2D arc;
       YDPoint2D apex;
       if (ComputeJumpArc(object, size_t(id - EControlPoint::PipeJump), cursor, arc, apex) && arc.GetRadius() > 0) {
@@ -254,7 +256,9 @@ bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPo
   for (const YDPolygon2D* side : {&positive, &negative}) {
     KDObjectHandle h = draw->GetPreviewPolygon(kPreviewPolygon, ++number);
     if (!h) continue;
-    gSDK->SetPlanarRef(h, gSDK->GetPlanarRef(object));
+    YDPlanarRef plane;
+    gSDK->GetPlanarRef(object, plane);
+    gSDK->SetPlanarRef(h, plane);
     YDPolygon2DObj(h).SetPolygon(ToWorld(m, *side));
   }
   draw->Release();

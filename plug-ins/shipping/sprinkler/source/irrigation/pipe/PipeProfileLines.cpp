@@ -34,9 +34,9 @@ void CExtPipeObj_EventSink::CopyProfileLines(KDObjectHandle h) {
     placed.GetEndPoints(a, b);
     placed.SetEndPoints(matrix.InverseTransformPoint2D(a), matrix.InverseTransformPoint2D(b));
     placed.AddToContainer(h);
-    placed.GetObjectAttr().SetLineStyle(0);
+    placed.GetObjectAttr().SetLineStyleDeep();
     placed.GetObjectAttr().SetByteAttr(0);
-    gSDK->SetPlanarRef(copy, 0);
+    gSDK->SetPlanarRef(copy, YDPlanarRef{});
   }
 }
 

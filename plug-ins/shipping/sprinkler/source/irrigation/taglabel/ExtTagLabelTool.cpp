@@ -224,7 +224,7 @@ KDObjectHandle DocumentDesignFor(KDObjectHandle first, const Data::CDataParamAss
 KDObjectHandle DefaultDesignFor(KDObjectHandle picked) {
   if (!Data::CObjTagLabelAssoc(picked).GetProvider()) return nullptr;
   const CDataParamAssociation::TObjectKey key = CDataParamAssociation::KeyOf(picked);
-  if (KDObjectHandle found = DocumentDesignFor(gSDK->GetSymbolLibraryRoot(), key, 0)) return found;
+  if (KDObjectHandle found = DocumentDesignFor(gSDK->GetResourceRoot(), key, 0)) return found;
   if (key.universalName.IsEmpty()) return nullptr;
   YDFC::Tools::YDResourceList resources;
   if (!Tools::ListTagSymbolFile(
