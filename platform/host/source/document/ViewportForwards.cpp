@@ -22,7 +22,7 @@ namespace Op = YDFC::SDKOps;
 
 constexpr int16_t kViewportForwardType = 122;
 constexpr int16_t kModelLayer = 1;
-constexpr OSType kLayerStateTag = MakeOSType("ydVL");  // shared with the layer-state read
+constexpr OSType kViewportLayerStateTag = MakeOSType("ydVL");  // shared with the layer-state read
 constexpr OSType kMarkTag = MakeOSType("ydVM");
 constexpr OSType kRedrawTag = MakeOSType("ydVR");
 constexpr OSType kListTag = MakeOSType("ydVF");
@@ -121,7 +121,7 @@ void InstallViewportForwards(Host& host) {
     const Object* vp = Vp(viewport);
     const Object* l = ObjOf(layer, {kLayerNode});
     if (!vp || !l || (l->layer ? int16_t(l->layer->layerType) : kModelLayer) != kModelLayer) return false;
-    wrappers::WriteTagged(Doc(), vp->id, kLayerStateTag, int32_t(l->id), state);
+    wrappers::WriteTagged(Doc(), vp->id, kViewportLayerStateTag, int32_t(l->id), state);
     return true;
   });
   sdk.On<Op::SetViewportMark>([](KDObjectHandle viewport, int32_t key, int32_t mark) {

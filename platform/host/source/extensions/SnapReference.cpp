@@ -19,7 +19,7 @@ struct SnapState {
   bool converting = false;
 };
 // Asked on every host variable read or write (the chain passes here first).
-SnapState& State(Host& host) {
+SnapState& SnapStateOf(Host& host) {
   thread_local CachedState<SnapState> state("extensions.snap-reference");
   return state.Part(host);
 }
@@ -29,7 +29,7 @@ void InstallSnapReference(Host& host) {
   SDKHandlers::Handler<YDFC::SDKOps::SetHostVariable> setBefore;
   if (const auto* previous = sdk.Get<YDFC::SDKOps::SetHostVariable>()) setBefore = *previous;
   sdk.On<YDFC::SDKOps::SetHostVariable>([setBefore, &host](short number, const void* value) {
-    SnapState& state = State(host);
+    SnapState& state = SnapStateOf(host);
     if (number == kSnapReference2D || number == kSnapReference3D || number == kOutlineConversion) {
       if (!value) return false;
       if (number == kSnapReference2D) state.point2D = *static_cast<const WorldPt*>(value);
@@ -42,7 +42,7 @@ void InstallSnapReference(Host& host) {
   SDKHandlers::Handler<YDFC::SDKOps::GetHostVariable> getBefore;
   if (const auto* previous = sdk.Get<YDFC::SDKOps::GetHostVariable>()) getBefore = *previous;
   sdk.On<YDFC::SDKOps::GetHostVariable>([getBefore, &host](int16_t number, void* value) {
-    SnapState& state = State(host);
+    SnapState& state = SnapStateOf(host);
     if (number == kSnapReference2D || number == kSnapReference3D || number == kOutlineConversion) {
       if (!value) return false;
       if (number == kSnapReference2D) *static_cast<WorldPt*>(value) = state.point2D;
