@@ -205,11 +205,11 @@ bool SetToolPropertyCharR(int32_t tool, int32_t property, char value) {
 
 void InstallToolState(Host& host) {
   RoutineTable& r = host.Routines();
-  r.Set<GetToolPointCount>(&GetToolPointCountR);
+  r.Set<YDFC::Routines::Info::GetToolPointCount>(&GetToolPointCountR);
   r.Set<ClearToolPoints>(&ClearToolPointsR);
   r.Set<Routine629>(&Routine629R);
-  r.Set<GetToolPoint>(&GetToolPointR);
-  r.Set<GetToolPoint3D>(&GetToolPoint3DR);
+  r.Set<YDFC::Routines::Info::GetToolPoint>(&GetToolPointR);
+  r.Set<YDFC::Routines::Info::GetToolPoint3D>(&GetToolPoint3DR);
   r.Set<GetToolCurrentPoint>(&GetToolCurrentPointR);
   r.Set<GetToolCurrentPoint3D>(&GetToolCurrentPoint3DR);
   r.Set<Routine45>(&AskPointR);
