@@ -37,9 +37,9 @@ struct SubView : DialogView {
   std::vector<std::string>& log;
 };
 
-class PaneDialog : public ViewBasedDialog {
+class DetailsPaneDialog : public ViewBasedDialog {
  public:
-  explicit PaneDialog(PlinthScribeDetailsSwapPaneView& pane) : fPane(pane) {}
+  explicit DetailsPaneDialog(PlinthScribeDetailsSwapPaneView& pane) : fPane(pane) {}
   bool CreateDialogLayout() override {
     if (!CreateLayout(TXString("Details"), TXString("OK"), TXString("Cancel"), true, false, false)) return false;
     created = fPane.CreateControls(this);
@@ -124,7 +124,7 @@ TEST_F(PlinthScribeDetailsPaneTest, SubViewsAreCreatedPlinthScribePreviewStoppin
     view.SetScribeDetailsView(&scribe);
     view.SetSymbolPreviewView(&preview);
     EXPECT_EQ(view.GetScribeDetailsView(), &scribe);
-    PaneDialog dialog(view);
+    DetailsPaneDialog dialog(view);
     if (c.ok) Script({Step("cancel")});
     dialog.RunDialogLayout(TXString("details"));
     EXPECT_EQ(log, c.created);
@@ -134,7 +134,7 @@ TEST_F(PlinthScribeDetailsPaneTest, SubViewsAreCreatedPlinthScribePreviewStoppin
 
 TEST_F(PlinthScribeDetailsPaneTest, EachGroupIsEnabledOnItsOwn) {
   ShelfPlinthScribeDetailsSwapPaneView view(nullptr);
-  PaneDialog dialog(view);
+  DetailsPaneDialog dialog(view);
   struct Seen {
     bool plinth = false, scribe = false, titlesEmpty = false;
   };
