@@ -21,7 +21,9 @@ const char* DecompressException::what() const noexcept { return "Error during de
 
 // The file being written goes under a temporary name in its folder and is
 // renamed over its own name only once its data are complete, so a package
-// cut short or damaged leaves an older file whole.
+// cut short or damaged leaves an older file whole: written in place, a
+// failed install would leave a half-written file over a good one (lost
+// data).
 struct TarOutput {
   FILE* file = nullptr;
   int rootFd = -1;
@@ -137,7 +139,8 @@ TarDecompressor::TarDecompressor(std::string selectName, std::string destRoot, u
       progress(progress),
       totalBytes(totalBytes) {
   // Without a trailing separator every path would be glued to the root's
-  // last name and land beside the root.
+  // last name and land beside the root: files written outside the folder
+  // the install was given. The separator keeps the tree inside it.
   if (this->selectName.empty() && !this->destRoot.empty() && this->destRoot.back() != '/' &&
       this->destRoot.back() != '\\')
     this->destRoot += '/';

@@ -122,7 +122,9 @@ int TarDecompressor::Next(Fetch fetch, IsBlocked blocked) {
   for (;;) {
     if (ended) {
       // After the end block the source is read to its end, so that a
-      // decompressor in front of this reader checks its trailer.
+      // decompressor in front of this reader checks its trailer: left
+      // unread, a package whose compressed stream is damaged after the end
+      // block would be reported installed (a failure reported as success).
       if (selectName.empty()) {
         for (;;) {
           int c = fetch();
@@ -137,7 +139,8 @@ int TarDecompressor::Next(Fetch fetch, IsBlocked blocked) {
       int c = fetch();
       if (c == kEOF) {
         // Data that end inside an entry are a package cut short: the file
-        // being written is dropped and the install fails.
+        // being written is dropped and the install fails. Ending the read
+        // there with success would report a truncated file as installed.
         if (selectName.empty() && (state != ExpectHeader || blockFill > 0)) {
           CloseOutput();
           throw DecompressException(kOtherFailure);
