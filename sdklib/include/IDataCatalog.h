@@ -7,6 +7,15 @@
 // Catalogue files are tables of text fields, one row per line; the service
 // reads them from the definition's folder under the file name that the
 // module's catalogue resolver gives for the definition's key.
+//
+// The irrigation checks name these objects otherwise; the operations are the
+// same:
+//   ICatalog (a catalogue source)      GetSchema, GetContent, GetPerformanceCatalog
+//                                      for GetData, GetFile, GetPerformanceData
+//   ICatalogSchema (catalogue data)    FindColumn, ParseValuePair
+//                                      for GetColumnIndex, ParseValue
+//   ICatalogContent (catalogue file)   GetRows for GetLines
+//   the performance catalogue          GetSchema, GetContent for GetData, GetFile
 #pragma once
 
 #include <cstdint>

@@ -84,6 +84,12 @@ class CYardscriptIrrigationRoutines : public YDFC::ExtensionSupport::YDPluginLib
   Data::CIrrigationUnitsImpl* fUnits = nullptr;
 };
 
+// Two rules meet here: the irrigation script functions' own description
+// gives the extension one hook, called when its event sink is made, while
+// the script-function extension base, which owns that protocol, asks its
+// extensions for the event sink, the routines and the fixed value. The
+// base's protocol holds: the sink is made in CreateEventSink, the routines
+// object is added in RegisterRoutines, and the fixed value answers 1.
 class CYardscriptIrrigation : public YDFC::ExtensionSupport::YDExtensionYSFunctions {
  public:
   explicit CYardscriptIrrigation(CallBackBlock* block);
