@@ -9,6 +9,7 @@
 #include "HostFiling.h"
 #include "IYDUnknown.h"
 #include "TXString.h"
+#include "TXStringArray.h"
 
 namespace Yardlow::Filing {
 
@@ -34,14 +35,18 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   YDError AddFilterExtensions(const TXString& types, const TXString& label) { return AddFilter(types, label); }
   virtual YDError RunOpenDialog() = 0;
   virtual YDError RunSaveDialog() = 0;
+  // The open dialog and the count of its chosen files under the names the
+  // cloud client calls them by.
+  YDError RunDialog() { return RunOpenDialog(); }
+  YDError GetSelectedCount(int32_t& count) { return GetSelectedFileCount(count); }
   // Closes the list of filters; and whether the open dialog hands out more
   // than one file.
   virtual YDError EndFilters() { return kFilingOK; }
   virtual YDError SetMultipleSelection(bool on) { return kFilingOK; }
   // The same switch under the name the building-model import calls it by.
   YDError SetSelectMultipleFiles(bool on) { return SetMultipleSelection(on); }
-  // The extension a chosen name without one receives ("xml", no dot), and
-  // the filter shown first (0-based, in the order they were added).
+  // The extension a chosen name without one receives ("xml", no dot), and the filter shown
+  // first (counted from 1 in the order they were added; 0 leaves the first one shown).
   virtual YDError SetDefaultExtension(const TXString& extension) { return kFilingOK; }
   virtual YDError SelectFilter(int32_t index) { return kFilingOK; }
   // A line of text shown above the chooser's list, apart from its title.
@@ -49,6 +54,17 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   // A file type the chooser offers besides its filters: a four-character
   // code, the first character in the highest byte ("TEXT", "RFA ").
   virtual YDError AddFileType(uint32_t type) { return kFilingOK; }
+  // One filter of several extensions (joined by ";" into one filter), and
+  // the end of the filters, under the names the layout exports give them.
+  YDError AddFilterList(const TXStringArray& extensions, const TXString& description) {
+    TXString joined;
+    for (size_t i = 0; i < extensions.GetSize(); ++i) {
+      if (i) joined += ";";
+      joined += extensions[i];
+    }
+    return AddFilter(joined, description);
+  }
+  YDError FinishFilters() { return EndFilters(); }
 };
 
 class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {

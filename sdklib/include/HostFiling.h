@@ -83,10 +83,14 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   YDError SetFolderAndName(IFolderIdentifier* folder, const TXString& fileName) {
     return SetInFolder(folder, fileName);
   }
+  YDError SetByFolder(IFolderIdentifier* folder, const TXString& fileName) { return SetInFolder(folder, fileName); }
   virtual YDError Clear() = 0;                       // 6
   virtual YDError IsValid(bool& valid) = 0;          // 7
   virtual YDError ExistsOnDisk(bool& exists) = 0;    // 8
   virtual YDError GetFileFullPath(TXString& out) = 0;  // 9
+  // The same operation under the name the script functions and the cloud
+  // client give it.
+  YDError GetFullPath(TXString& out) { return GetFileFullPath(out); }
   virtual YDError GetFileName(TXString& out) = 0;      // 10
   // Without the dot.
   virtual YDError GetFileExtension(TXString& out) = 0;  // 11
@@ -112,6 +116,19 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   // One of the file's dates as six numbers: year, month, day, hour, minute
   // and second. Selector 2 is the date of its last change.
   virtual YDError GetFileDate(int32_t selector, uint32_t (&date)[6]) { return kFilingUnavailable; }  // 23
+  // Whether the file may not be written: it is read-only, the disk refuses
+  // writing it, or another program holds it. A file not on disk yet is not
+  // locked.
+  virtual YDError IsLocked(bool& locked) {  // 24
+    locked = false;
+    return kFilingUnavailable;
+  }
+  // The file in a standard folder, and its deletion, under the names the
+  // layout exports give them.
+  YDError SetByFolder(int32_t folderSpec, bool inUserFolder, const TXString& fileName) {
+    return SetInStandardFolder(folderSpec, inUserFolder, fileName);
+  }
+  YDError DeleteOnDisc() { return DeleteOnDisk(); }
 };
 
 // Slots as the host counts them, as for the file identifier; those marked
@@ -127,6 +144,11 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
     return SetBySpecifier(folderSpec, inUserFolder, TXString());
   }
   virtual YDError Set(const TXString& fullPath) = 0;  // 6
+  // The folder of a standard folder number under the shorter name the cloud
+  // client gives it.
+  YDError Set(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) {
+    return SetBySpecifier(folderSpec, inUserFolder, subFolder);
+  }
   virtual YDError Clear() = 0;                        // 7
   virtual YDError IsValid(bool& valid) = 0;           // 8
   // The same test as one answer: kFilingOK when the identifier names a
@@ -143,6 +165,10 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
   // Calls the listener for every folder and file directly inside, folders
   // first, each group in name order; recursive also walks the sub-folders.
   virtual YDError EnumerateContents(IFolderContentListener* listener, bool recursive) = 0;  // 13
+  // The same walk under the name the cloud client gives it.
+  YDError EnumerateContent(IFolderContentListener* listener, bool recursive) {
+    return EnumerateContents(listener, recursive);
+  }
   virtual YDError GetAttributes(SFileAttributes& out) = 0;    // 14
   virtual YDError Unused15() { return kFilingUnavailable; }  // 15
   virtual YDError Unused16() { return kFilingUnavailable; }  // 16
@@ -268,6 +294,11 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   YDError FindFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
     return FindFileInStandardFolders(folderSpec, relativePath, out);
   }
+  // And under the name the shared script functions give it.
+  YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out,
+                            bool* inUserFolder = nullptr) {
+    return FindFileInStandardFolders(folderSpec, relativePath, out, inUserFolder);
+  }
 };
 
 // Location codes of the copies the folder walks report.
@@ -370,6 +401,12 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   virtual YDError WriteAllLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {  // 33
     return kFilingUnavailable;
   }
+  // The line-end kind, the text marker and its lines under the names the
+  // layout exports give them: a string file is the marker, then its lines
+  // in the marker's encoding.
+  YDError SetTextMode(int32_t kind) { return SetLineOutput(kind); }
+  YDError WriteUnicodeMarker() { return WriteUTF8Marker(); }
+  YDError WriteUnicodeStringLine(const TXString& text) { return WriteMarkedStringLine(text); }
 };
 
 // A byte buffer plug-in code hands to the XML service; not counted.

@@ -23,3 +23,8 @@ inline KDObjectHandle JD_PickObjectAt(CallBackBlock* block, const WorldPt& point
 inline bool JD_PointOnObject(CallBackBlock* block, const WorldPt& point, KDObjectHandle object, double tolerance) {
   return JD_Routine362(block, const_cast<WorldPt*>(&point), object, tolerance);
 }
+// Routine 1093: a list browser's option switched on or off by its dialog and
+// control; callers by this name do not need the host's answer.
+inline void JD_SetListBrowserOption(CallBackBlock* block, int32_t dialog, int32_t control, bool flag) {
+  JD_Routine1093(block, dialog, control, flag);
+}

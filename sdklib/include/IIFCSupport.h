@@ -101,7 +101,10 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   virtual int32_t IFC_GetEntryFieldCount(const TXString& entry, int32_t& count) = 0;               // 69
   virtual int32_t IFC_GetEntryFieldName(const TXString& entry, int32_t index, TXString& name) = 0;  // 70
   YD_IFC_UNUSED(71) YD_IFC_UNUSED(72) YD_IFC_UNUSED(73) YD_IFC_UNUSED(74) YD_IFC_UNUSED(75) YD_IFC_UNUSED(76)
-  YD_IFC_UNUSED(77)
+  // The number of property sets attached to an object (as slot 16).
+  virtual int32_t GetPropertySetCount(KDObjectHandle object, int16_t& count) {  // 77
+    return IFC_GetNumAttachedPsets(object, count);
+  }
   // An attached property set by position with its kind: 1 a standard set,
   // 2 one the user defined, any other a set the host keeps for itself.
   virtual int32_t IFC_GetAttachedPsetKind(KDObjectHandle object, int16_t position, TXString& name,  // 78

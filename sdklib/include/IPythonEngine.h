@@ -132,5 +132,7 @@ class YD_EXPORT_TYPE IPathResolver : public IYDUnknown {
   virtual YDError Resolve(Yardlow::Filing::IFolderIdentifier* folder) = 0;
   virtual YDError CheckFile(Yardlow::Filing::IFileIdentifier* file) = 0;
 };
+// The same service under the name the shared script functions give it.
+using IFolderPathResolver = IPathResolver;
 
 }  // namespace Yardlow::Scripting

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "HostServices.h"
 #include "IYDUnknown.h"
 #include "TXString.h"
 #include "ydfc/tools/YDVariant.h"
@@ -41,4 +42,10 @@ class YD_EXPORT_TYPE IYardscriptEngine : public IYDUnknown {
   }
 };
 
+// The same engine as the layout's test run knows it: it runs a script text
+// and answers 0 when the script ran.
+using IYardscriptRunner = IYardscriptEngine;
+
 }  // namespace Yardlow
+
+inline constexpr YDIID IID_IYardscriptRunner = IID_IYardscriptEngine;

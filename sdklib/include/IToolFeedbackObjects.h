@@ -25,6 +25,9 @@ class YD_EXPORT_TYPE IToolFeedbackObjects : public IYDUnknown {
 // The running tool's preview is its set of feedback objects
 // (ISDK::GetToolFeedbackObjects).
 using IToolPreview = IToolFeedbackObjects;
+// The pool of feedback objects of the current interaction
+// (ISDK::GetFeedbackObjects): the same set.
+using IFeedbackObjects = IToolFeedbackObjects;
 // The draw context a tool's preview is drawn through
 // (ISDK::GetToolDrawContext): the same set, kind 2 lines, kind 21 polygons.
 using IToolDrawContext = IToolFeedbackObjects;

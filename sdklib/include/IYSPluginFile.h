@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "HostFiling.h"
+#include "HostServices.h"
 #include "IYDUnknown.h"
 #include "TXString.h"
 #include "TXStringArray.h"
@@ -72,6 +73,14 @@ class YD_EXPORT_TYPE IYSPluginFile : public IYDUnknown {
   virtual void SetTableStrings(int32_t index, const TXStringArray& texts) {}
   virtual void AddTable(const TXString& name, int16_t id, const TXStringArray& texts) {}
   virtual int32_t Save() { return 1; }
+  // The load under the name the string-table editors give it.
+  int32_t Open(Filing::IFileIdentifier* file) { return Load(file); }
 };
 
+// The same service as the layout exports know it: the editor of a script
+// plug-in file's string tables.
+using IPluginFileEditor = IYSPluginFile;
+
 }  // namespace Yardlow
+
+inline constexpr YDIID IID_IPluginFileEditor = IID_IYSPluginFile;

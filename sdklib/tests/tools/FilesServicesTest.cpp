@@ -50,7 +50,7 @@ TEST(FileServiceSlots, EveryOperationInItsSlot) {
   ExpectSlotOrder<IFolderIdentifier>({{SlotOf(&IFolderIdentifier::SetFromParent), 3},
                                       {SlotOf(&IFolderIdentifier::SetBySpecifier), 4},
                                       {SlotOf(&IFolderIdentifier::SetStandardFolder), 5},
-                                      {SlotOf(&IFolderIdentifier::Set), 6},
+                                      {SlotOf(static_cast<YDError (IFolderIdentifier::*)(const TXString&)>(&IFolderIdentifier::Set)), 6},
                                       {SlotOf(&IFolderIdentifier::Clear), 7},
                                       {SlotOf(&IFolderIdentifier::IsValid), 8},
                                       {SlotOf(&IFolderIdentifier::ExistsOnDisk), 9},

@@ -62,6 +62,29 @@ void InstallDataTagOperations(Host& host) {
     }
     if (auto set = Host::Current()->Routines().Get<Info::SetBooleanItem>()) set(dialog, control, checked);
   });
+  // The host hands an object update support its objects (a style a tool is
+  // started from) as references of the document's objects: one that names
+  // no live object resolves to nothing.
+  sdk.On<Op::ResolveHostReference>([](void* reference) -> KDObjectHandle {
+    const auto handle = static_cast<KDObjectHandle>(reference);
+    if (!handle || !Doc().IsValid(handle)) return nullptr;
+    const Object* o = Obj(handle);
+    return o ? Document::HandleOf(o->id) : nullptr;
+  });
+  // The feedback pool of the interaction is the running tool's set of
+  // feedback objects, and the drawing switch is the flag tool drawing saves
+  // and restores.
+  sdk.On<Op::GetFeedbackObjects>([](Yardlow::Extension::IFeedbackObjects** out) {
+    const auto* get = Row_<Op::GetToolFeedbackObjects>();
+    return get && (*get)(out);
+  });
+  sdk.On<Op::GetDrawingSwitch>([]() {
+    const auto* get = Row_<Op::GetHostStateFlag>();
+    return get && (*get)();
+  });
+  sdk.On<Op::SetDrawingSwitch>([](bool on) {
+    if (const auto* set = Row_<Op::SetHostStateFlag>()) (*set)(on);
+  });
 }
 
 HostPart partDataTagOperations("data tag operations under their slots", &InstallDataTagOperations, 9);

@@ -476,6 +476,61 @@ void InstallNamedOperations(Host& host) {
   host.Routines().Set<Info::EndToolAction>([]() {
     if (const auto* cancel = Host::Current()->SDK().Get<Op::CancelToolAction>()) (*cancel)();
   });
+
+  // The document-state routines of the purge command and the shared script
+  // functions, and the version query under the cloud client's name: each
+  // runs the wide-interface operation of the same meaning, looked up when
+  // called.
+  Same<Op::GetVersionInfo, Op::GetProgramInfo>(sdk);
+  host.Routines().Set<Info::PurgeAllowed>([]() {
+    const auto* allowed = Host::Current()->SDK().Get<Op::PurgeAllowed>();
+    return allowed && (*allowed)();
+  });
+  host.Routines().Set<Info::GetCallbackInvalidation>([]() {
+    const auto* get = Host::Current()->SDK().Get<Op::GetCallbackInvalidation>();
+    return get && (*get)();
+  });
+  host.Routines().Set<Info::SetCallbackInvalidation>([](bool on) {
+    if (const auto* set = Host::Current()->SDK().Get<Op::SetCallbackInvalidation>()) (*set)(on);
+  });
+  host.Routines().Set<Info::InvalidateArea>([](const WorldRect* area) {
+    const auto* redraw = Host::Current()->SDK().Get<Op::RedrawRect>();
+    if (area && redraw) (*redraw)(*area);
+  });
+  host.Routines().Set<Info::SaveDocumentToPath>([](const TXString& path) -> int16_t {
+    const auto* save = Host::Current()->SDK().Get<Op::SaveDocumentToPath>();
+    return save ? (*save)(path) : int16_t(-1);
+  });
+  host.Routines().Set<Info::GetDocumentFilePath>([](TXString& path, void* scratch) {
+    const auto* get = Host::Current()->SDK().Get<Op::GetDocumentFilePath>();
+    return get && (*get)(path, scratch);
+  });
+  host.Routines().Set<Info::GetExecutingObject>([]() -> KDObjectHandle {
+    const auto* get = Host::Current()->SDK().Get<Op::GetExecutingObject>();
+    return get ? (*get)() : nullptr;
+  });
+  // The host's 3D scaling does not depend on the flag.
+  host.Routines().Set<Info::ScaleObject3D>(
+      [](KDObjectHandle h, const WorldPt3* centre, const double* scales, bool) {
+        const auto* scale = Host::Current()->SDK().Get<Op::ScaleObject3D>();
+        if (!scale || !centre || !scales) return false;
+        return (*scale)(h, *centre, WorldPt3{scales[0], scales[1], scales[2]});
+      });
+  host.Routines().Set<Info::GetSymbolDefinitionList>([]() -> KDObjectHandle {
+    const auto* get = Host::Current()->SDK().Get<Op::GetSymbolDefinitionContainer>();
+    return get ? (*get)() : nullptr;
+  });
+  host.Routines().Set<Info::GetClassTexture>([](int32_t classIndex) -> int32_t {
+    const auto* get = Host::Current()->SDK().Get<Op::GetClassTexture>();
+    return get ? (*get)(classIndex) : 0;
+  });
+  host.Routines().Set<Info::GetPartTexture>([](KDObjectHandle h, int16_t part, bool flag) -> int32_t {
+    const auto* get = Host::Current()->SDK().Get<Op::GetTextureRef>();
+    return get ? (*get)(h, part, flag) : 0;
+  });
+  // The object under the tool cursor at its own slot: the hit test with the
+  // wall parts, looked up when called so the wall parts' wrapper is honoured.
+  Same<Op::GetObjectUnderCursor_3, Op::GetObjectUnderCursorPart>(sdk);
 }
 
 HostPart partNamedOperations("operations under their second names", &InstallNamedOperations, 9);

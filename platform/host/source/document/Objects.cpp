@@ -761,7 +761,8 @@ void ForEachLayer(YDObjectCallback fn, void* env, CallBackBlock* block) {
 }
 
 // Parameter states of parametric objects, 1-based parameter numbers, kept
-// on the object's format: hidden (771), disabled (772) and a flag (1097).
+// on the object's format: hidden (771, shown with a true flag), disabled
+// (772) and a flag (1097).
 void SetParamState(KDObjectHandle obj, int16_t parameter, bool flag, std::set<int16_t> FormatData::*which) {
   Object* o = ObjOf(obj, {kParametricNode});
   if (!o) return;
@@ -773,7 +774,11 @@ void SetParamState(KDObjectHandle obj, int16_t parameter, bool flag, std::set<in
   else
     set.erase(parameter);
 }
-void SetParameterHidden(KDObjectHandle obj, int16_t p, bool flag) { SetParamState(obj, p, flag, &FormatData::hiddenParams); }
+// Routine 771 shows the parameter in the palette when its flag is true and
+// hides it when the flag is false.
+void SetParameterVisible(KDObjectHandle obj, int16_t p, bool visible) {
+  SetParamState(obj, p, !visible, &FormatData::hiddenParams);
+}
 bool SetParameterFlag(KDObjectHandle obj, int16_t p, bool flag) {
   Object* o = ObjOf(obj, {kParametricNode});
   if (!o || !Doc().Find(o->definition)) return false;
@@ -900,7 +905,7 @@ void InstallObjects(Host& host) {
   YD_ROUTINE_SET(host, GetGroupOwnerObject, GetGroupOwnerObject);
   YD_ROUTINE_SET(host, ForEachObject, ForEachObject);
   YD_ROUTINE_SET(host, ForEachLayer, ForEachLayer);
-  YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
+  YD_ROUTINE_SET(host, SetParameterVisible, SetParameterVisible);
   YD_ROUTINE_SET(host, Routine1097, SetParameterFlag);
   YD_ROUTINE_SET(host, Routine617, UndoEventHasChanges);
 }

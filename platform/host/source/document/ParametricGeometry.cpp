@@ -311,11 +311,12 @@ KDObjectHandle CreateTaperSolid(KDObjectHandle profile, double angle, double hei
   return result;
 }
 
-// The palette's hidden parameters are the format's (the host's hidden-state
+// The palette's hidden parameters are the format's (the host's visibility
 // routine 771): showing one takes it out of them.
 void SetParameterVisibility(KDObjectHandle obj, int16_t index, bool show) {
   if (index < 1) return;
-  if (auto hide = Host::Current()->Routines().Get<YDFC::Routines::Info::Routine771>()) hide(obj, index, !show);
+  if (auto visible = Host::Current()->Routines().Get<YDFC::Routines::Info::SetParameterVisible>())
+    visible(obj, index, show);
 }
 
 void PrepareTextureMapping(KDObjectHandle obj, int16_t part) {

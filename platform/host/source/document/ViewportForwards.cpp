@@ -187,14 +187,16 @@ void InstallViewportForwards(Host& host) {
     return true;
   });
   // Properties 1024 and 1025 are one pair to a reader asking 1024 as a
-  // point: 1025 first, then 1024.
+  // double (or as a point, which has room for the same two doubles): 1025
+  // first, then 1024; the type asked is kept.
   using GetFn = SDKHandlers::Handler<Op::GetObjectProperty>;
   const GetFn* get = sdk.Get<Op::GetObjectProperty>();
   GetFn previousGet = get ? *get : GetFn();
   sdk.On<Op::GetObjectProperty>([previousGet](KDObjectHandle h, int16_t n, void* value) {
     if (!previousGet) return false;
     auto* asked = static_cast<TaggedValueRecord*>(value);
-    if (n != 1024 || !asked || asked->type != kTaggedPoint || !Vp(h)) return previousGet(h, n, value);
+    const bool pairAsked = asked && (asked->type == kTaggedPoint || asked->type == kTaggedReal);
+    if (n != 1024 || !pairAsked || !Vp(h)) return previousGet(h, n, value);
     TaggedValueRecord first, second;
     first.type = second.type = kTaggedReal;
     if (!previousGet(h, 1025, &first) || first.type != kTaggedReal || !previousGet(h, 1024, &second) ||

@@ -1,4 +1,5 @@
 // File and folder identifiers: a path each, and what the disk says about it.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -225,6 +226,32 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     return kFilingOK;
   }
   YDError GetAttributes(SFileAttributes& out) override { return AttributesOf(fPath, out); }
+  // A file on disk is locked when it is read-only, when opening it for
+  // writing is refused, or when another process holds a lock on it. The
+  // test opens without truncating and takes no lock of its own.
+  YDError IsLocked(bool& locked) override {
+    locked = false;
+    if (fPath.empty()) return kFilingNotSet;
+    std::error_code ec;
+    if (!fs::is_regular_file(fPath, ec)) return kFilingOK;
+    SFileAttributes attributes;
+    if (const YDError e = AttributesOf(fPath, attributes); e != kFilingOK) return e;
+    if (attributes.readOnly) {
+      locked = true;
+      return kFilingOK;
+    }
+    const int fd = ::open(fPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      locked = true;
+      return kFilingOK;
+    }
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) locked = true;
+    ::close(fd);
+    return kFilingOK;
+  }
   // The date of the last change, in universal time; the host keeps no
   // other date of a file.
   YDError GetFileDate(int32_t selector, uint32_t (&date)[6]) override {

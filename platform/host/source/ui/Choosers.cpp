@@ -181,8 +181,11 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     fDefaultExtension = e;
     return kFilingOK;
   }
+  // Filters count from 1; 0 keeps the first one, which is shown when none
+  // is chosen. Past the last filter is refused.
   YDError SelectFilter(int32_t index) override {
-    if (index < 0 || size_t(index) >= fRun.filters.size()) return kFilingBadArgument;
+    if (index < 0 || size_t(index) > fRun.filters.size() || (index == 0 && fRun.filters.empty()))
+      return kFilingBadArgument;
     fSelectedFilter = index;
     fRun.setUp.push_back("select filter " + std::to_string(index));
     return kFilingOK;

@@ -623,7 +623,14 @@ int32_t ListSelectionR(int32_t d, int32_t c) {
   if (!l) return -1;
   return int32_t(std::count_if(l->rows.begin(), l->rows.end(), [](const UIListRow& r) { return r.selected; }));
 }
-bool ListRowsChangedR(int32_t d, int32_t c) { return L(d, c) != nullptr; }
+// The list is shown anew; the count of those refreshes is kept under the
+// routine's number for whoever checks them.
+bool ListRowsChangedR(int32_t d, int32_t c) {
+  UIListBrowser* l = L(d, c);
+  if (!l) return false;
+  ++l->flags[1050];
+  return true;
+}
 bool ListCall1203R(int32_t d, int32_t c, int32_t v1, int32_t v2, bool flag) {
   UIListBrowser* l = L(d, c);
   if (!l) return false;

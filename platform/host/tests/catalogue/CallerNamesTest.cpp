@@ -9,7 +9,9 @@
 #include "CustomBarItem.h"
 #include "ISDK.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
 
 namespace {
 
@@ -317,8 +319,79 @@ TEST_F(CatalogueTest, TheCallersNamesCarryTheirSlots) {
       {Op::ReleaseCustomBar::opName, Op::ReleaseCustomBar::wideSlot, 878},
       {Op::SetCustomBarFieldInfo::opName, Op::SetCustomBarFieldInfo::wideSlot, 880},
       {Op::SetCustomBarFieldValue::opName, Op::SetCustomBarFieldValue::wideSlot, 881},
+      {Op::GetObjectUnderCursor_3::opName, Op::GetObjectUnderCursor_3::wideSlot, 920},
+      // The attribute tool's mode bar, texts, tabs, shadows and structures.
+      {Op::AddModeBarPullDown::opName, Op::AddModeBarPullDown::wideSlot, 683},
+      {Op::AddTabStop::opName, Op::AddTabStop::wideSlot, 1670},
+      {Op::CreateClass::opName, Op::CreateClass::wideSlot, 594},
+      {Op::GetCharColor::opName, Op::GetCharColor::wideSlot, 818},
+      {Op::GetCharIndexAtPoint::opName, Op::GetCharIndexAtPoint::wideSlot, 816},
+      {Op::GetCharStyle::opName, Op::GetCharStyle::wideSlot, 825},
+      {Op::GetComponentCount::opName, Op::GetComponentCount::wideSlot, 743},
+      {Op::GetDefaultWallThickness::opName, Op::GetDefaultWallThickness::wideSlot, 87},
+      {Op::GetDropShadowData::opName, Op::GetDropShadowData::wideSlot, 1891},
+      {Op::GetModeGroupValue::opName, Op::GetModeGroupValue::wideSlot, 686},
+      {Op::GetTabStop::opName, Op::GetTabStop::wideSlot, 1668},
+      {Op::GetTextHAlign::opName, Op::GetTextHAlign::wideSlot, 820},
+      {Op::GetTextSpacing::opName, Op::GetTextSpacing::wideSlot, 827},
+      {Op::GetTextTracking::opName, Op::GetTextTracking::wideSlot, 1672},
+      {Op::GetTextVAlign::opName, Op::GetTextVAlign::wideSlot, 826},
+      {Op::IsDropShadowOn::opName, Op::IsDropShadowOn::wideSlot, 1895},
+      {Op::ProtectsTexturesAndComponents::opName, Op::ProtectsTexturesAndComponents::wideSlot, 1636},
+      {Op::RemoveDropShadowData::opName, Op::RemoveDropShadowData::wideSlot, 1893},
+      {Op::RemoveTabStop::opName, Op::RemoveTabStop::wideSlot, 1671},
+      {Op::SetDefaultRoofStyle::opName, Op::SetDefaultRoofStyle::wideSlot, 1762},
+      {Op::SetDefaultSlabStyle::opName, Op::SetDefaultSlabStyle::wideSlot, 1301},
+      {Op::SetDefaultWallStyle::opName, Op::SetDefaultWallStyle::wideSlot, 86},
+      {Op::SetDefaultWallThickness::opName, Op::SetDefaultWallThickness::wideSlot, 71},
+      {Op::SetDropShadowData::opName, Op::SetDropShadowData::wideSlot, 1892},
+      {Op::SetDropShadowOn::opName, Op::SetDropShadowOn::wideSlot, 1896},
+      {Op::SetModeBarPullDownIndex::opName, Op::SetModeBarPullDownIndex::wideSlot, 689},
+      {Op::SetModeGroupValue::opName, Op::SetModeGroupValue::wideSlot, 688},
+      {Op::SetRoofUnstyled::opName, Op::SetRoofUnstyled::wideSlot, 1760},
+      {Op::SetSlabUnstyled::opName, Op::SetSlabUnstyled::wideSlot, 1299},
+      {Op::SetTabStop::opName, Op::SetTabStop::wideSlot, 1669},
+      {Op::SetTextHAlign::opName, Op::SetTextHAlign::wideSlot, 1452},
+      {Op::SetTextSpacing::opName, Op::SetTextSpacing::wideSlot, 837},
+      {Op::SetTextTracking::opName, Op::SetTextTracking::wideSlot, 1673},
+      {Op::SetTextVAlign::opName, Op::SetTextVAlign::wideSlot, 1453},
+      {Op::ShowInfoMessage::opName, Op::ShowInfoMessage::wideSlot, 510},
   };
   for (const Row& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
+}
+
+// The object under the tool cursor with its part: a window of a wall is
+// the wall's part 6 with the window as the sub-object; the wall elsewhere
+// and a plain object are themselves, part kind not 6, no sub-object; empty
+// space is nothing.
+TEST_F(CatalogueTest, TheObjectUnderTheCursorWithItsWallPart) {
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, std::string(YD_BINARY_DIR));
+  for (const char* line : {"wall w 0 0 3000 0 thickness 200", "rect pane -40 -10 40 10", "scene-symbol Window pane",
+                           "scene-place-symbol win Window 0 0", "wall-symbol w win 500", "rect r 0 1000 100 1100"})
+    ASSERT_EQ(session.RunLine(line), 0) << line << ": " << log.str();
+  const KDObjectHandle wall = ydhost::LabelledObject(session, "w"), win = ydhost::LabelledObject(session, "win"),
+                       rect = ydhost::LabelledObject(session, "r");
+  ASSERT_TRUE(wall && win && rect);
+  auto under = [&](double x, double y, KDObjectHandle& sub) {
+    ydhost::ToolState::Of(host).SetCurrentPoint(WorldPt3{x, y, 0});
+    KDObjectHandle object = rect;
+    int16_t part = -1;
+    sub = rect;
+    Wide<Op::GetObjectUnderCursor_3>(host)(object, part, sub);
+    return std::make_pair(object, part);
+  };
+  KDObjectHandle sub = nullptr;
+  EXPECT_EQ(under(500, 5, sub), std::make_pair(wall, int16_t(6)));
+  EXPECT_EQ(sub, win);
+  auto onWall = under(1500, 50, sub);
+  EXPECT_EQ(onWall.first, wall);
+  EXPECT_NE(onWall.second, 6);
+  EXPECT_EQ(sub, nullptr);
+  EXPECT_EQ(under(50, 1050, sub).first, rect);
+  EXPECT_EQ(sub, nullptr);
+  EXPECT_EQ(under(5000, 5000, sub).first, nullptr);
+  EXPECT_EQ(sub, nullptr);
 }
 
 }  // namespace

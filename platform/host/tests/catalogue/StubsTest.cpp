@@ -46,14 +46,21 @@ TEST_F(CatalogueTest, StubsAnswerTheirMissingValueWithoutBlockOrRoutine) {
 
 // Rows whose numbers lie outside the host's numbering, each named: the
 // working document's two (the data tag's document choice gives them these
-// numbers).
-const int32_t kOutsideNumbering[] = {1793, 1795, 1800, 1801};
+// numbers), the tools' two and the document-state routines of the purge
+// command and the shared script functions (3701 to 3711).
+const int32_t kOutsideNumbering[] = {1793, 1795, 1800, 1801, 3701, 3702, 3703, 3704,
+                                     3705, 3706, 3707, 3708, 3709, 3710, 3711};
 
 // Routines that callers know under a name of their own beside the
 // catalogue's: the second row of each carries that name.
 const int32_t kNamedTwice[] = {29,   325,  266,  267,  1095, 1096, 1239, 1240, 976, 570,  552,  553, 551,
                                568,  569,  1088, 158,  172,  54,   174,  175,  821, 1233, 1234, 829, 257,
-                               1241, 1242, 1243, 406,  407,  540,  545,  219,  1398, 721};
+                               1241, 1242, 1243, 406,  407,  540,  545,  219,  1398, 721,
+                               771,  1097,
+                               // the roof face's and the data tag's names
+                               512,  516,  1246};
+// Of those, the routines known under a third name as well.
+const int32_t kNamedThrice[] = {174};
 
 TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   size_t rows = 0;
@@ -70,12 +77,14 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   // Two stubs on one number only where the host's routine has two forms.
   for (const auto& [selector, count] : stubsOf)
     EXPECT_TRUE(count == 1 || selector == 82 || selector == 102 || (selector == 382 && count == 3) ||
+                (count == 3 && std::find(std::begin(kNamedThrice), std::end(kNamedThrice), selector) !=
+                                   std::end(kNamedThrice)) ||
                 (count == 2 && std::find(std::begin(kNamedTwice), std::end(kNamedTwice), selector) !=
                                    std::end(kNamedTwice)))
         << selector << " has " << count << " stubs";
   // The catalogue's rows, the twelve explicit call-back wrappers beside the
   // refresh helpers, the rows named above and the text size's third form.
-  EXPECT_EQ(rows, 1157u + 12u + std::size(kOutsideNumbering) + std::size(kNamedTwice) + 1u);
+  EXPECT_EQ(rows, 1157u + 12u + std::size(kOutsideNumbering) + std::size(kNamedTwice) + std::size(kNamedThrice) + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

@@ -113,6 +113,12 @@ class YDParametricObj : public YDGroupObj {
   void ParamRoutine772(int64_t index, bool flag);
   void ParamRoutine771(int64_t index, bool flag);
   bool ParamRoutine1097(int64_t index, bool flag);
+  // A parameter (0-based index) shown or hidden in the palette, enabled or
+  // disabled there, and a widget (0-based) shown or hidden: the host
+  // numbers them from 1.
+  void SetParamVisible(int64_t index, bool visible);
+  void SetParamEnabled(int64_t index, bool enabled);
+  bool SetWidgetVisible(int64_t index, bool visible);
 
   static bool IsParametricObject(KDObjectHandle h);
   static bool IsParametricOfName(KDObjectHandle h, const TXString& universalName);

@@ -291,6 +291,9 @@ class YDDialog : public YDControlsContainer {
   static int32_t AlertQuestion(const TXString& question, const TXString& advice, int32_t defaultType,
                                const TXString& t1, const TXString& t2, const TXString& t3, const TXString& t4);
   static void AlertNotice(const TXString& text, const TXString& advice);
+  // The same alert (host routine 995) under the name the layout editor's
+  // commands call it by.
+  static void AlertMessage(const TXString& text, const TXString& advice) { AlertNotice(text, advice); }
   // The host's error alert; returns when the user has closed it.
   static void AlertError(const TXString& text, const TXString& advice);
   static int32_t AlertInformEx(const TXString& text, const TXString& advice, int32_t a, int32_t b, int32_t c);

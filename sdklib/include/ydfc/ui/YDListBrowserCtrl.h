@@ -51,6 +51,10 @@ class YDListBrowserColumn {
   // The column's kind (routine 931; kind 1 is the host's own and is not
   // sent) and its display value (routine 943).
   void SetColumnKind(int16_t kind) { Set931(kind); }
+  // The column's flag (routine 997) and kind as the host reads it back
+  // (routine 1116), under the names the layout editor gives them.
+  void SetColumnFlag(bool flag) { Set997(flag); }
+  bool GetColumnKind() const { return Get1116(); }
   void SetColumnDisplay(int16_t value) { Set943(uint16_t(value)); }
   int16_t Get946() const;
   int16_t Get944() const;
@@ -228,6 +232,12 @@ class YDListBrowserCtrl : public YDControl {
   bool Get1054() const;
   int32_t Get1092() const;
   bool Call1050();
+  // The list shown anew after its rows changed (routine 1050), and the
+  // list's settings of routines 934 and 1075, under the names the layout
+  // editor gives them.
+  bool Refresh() { return Call1050(); }
+  void SetListSetting(bool flag) { Set934(flag); }
+  bool GetListSetting(bool flag) { return Set1075(flag); }
   bool Call1203(int32_t a, int32_t b, int32_t c);
   int16_t Call933(int16_t a, int16_t b);
   int32_t Get1285() const;

@@ -423,6 +423,17 @@ KDObjectHandle YDParametricObj::GetPluginStyle() const {
 }
 void YDParametricObj::ParamRoutine772(int64_t index, bool flag) { JD_Routine772(gHostCallBack, fHandle, Field(index), flag); }
 void YDParametricObj::ParamRoutine771(int64_t index, bool flag) { JD_Routine771(gHostCallBack, fHandle, Field(index), flag); }
+void YDParametricObj::SetParamVisible(int64_t index, bool visible) {
+  JD_SetParameterVisible(gHostCallBack, fHandle, Field(index), visible);
+}
+// The host's enabled state of one object's parameter is its wide-interface
+// switch.
+void YDParametricObj::SetParamEnabled(int64_t index, bool enabled) {
+  if (gSDK && fHandle) gSDK->SetParameterState(fHandle, Field(index), enabled);
+}
+bool YDParametricObj::SetWidgetVisible(int64_t index, bool visible) {
+  return JD_SetWidgetVisible(gHostCallBack, fHandle, Field(index), visible);
+}
 bool YDParametricObj::ParamRoutine1097(int64_t index, bool flag) {
   return JD_Routine1097(gHostCallBack, fHandle, Field(index), flag);
 }
