@@ -82,8 +82,8 @@ class RecordingTarget : private TargetLists, public ShelfAttributesPresenter {
   RecordingTarget() : ShelfAttributesPresenter(nullptr, textures) {}
   std::vector<AttributesModel*> models;
   int previews = 0;
-  void SetModel(AttributesModel* model) override { models.push_back(model); }
-  void ReinitialisePreview() override { ++previews; }
+  void SetAttributesModel(AttributesModel* model) override { models.push_back(model); }
+  void PreviewEvent() override { ++previews; }
 };
 
 std::string Row(int32_t id) { return "row " + ConstructionGroup(id).DisplayName().GetStdString() + " " + std::to_string(id); }
@@ -173,7 +173,7 @@ TEST_F(AttributesConstructionGroupsTest, ThePanesPreviewIsInitialisedAnew) {
   YDTextureResourceList textures;
   ShelfAttributesPresenter pane(nullptr, textures);
   pane.SetSymbolPreviewPresenter(&preview);
-  pane.ReinitialisePreview();
+  pane.PreviewEvent();
   EXPECT_EQ(view.views, 1);
   EXPECT_EQ(view.modes, 1);
 }

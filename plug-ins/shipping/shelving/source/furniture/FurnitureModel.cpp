@@ -637,10 +637,8 @@ void SubModelsReader::ActSection() {
   SectionModel probe;
   probe.LoadFromObject(fObject->GetObjectHandle());
   const int32_t n = probe.GetColumnCount();
-  // A stored section without columns has no column width to compare (the
-  // width over no columns divides by zero, and would read as wide enough):
-  // it is not read, and the model keeps the section it has.
-  if (n <= 0 || !SizeAtLeast(fModel.GetWidth() / n, kMinimumSize)) return;
+  // The column list reads a stored count of 0 as one column, so n is never 0.
+  if (!SizeAtLeast(fModel.GetWidth() / n, kMinimumSize)) return;
   Read(kSectionSlot);
 }
 

@@ -43,13 +43,13 @@ void AttributesConstructionGroupPresenter::SetConstructionGroupsOf(const std::ve
 
 void AttributesConstructionGroupPresenter::OnGroupSelected(int32_t id) {
   fSelection->SetSelectedId(id);
-  if (fAttributes) fAttributes->SetModel(fSelection->GetSelectedModel());
+  if (fAttributes) fAttributes->SetAttributesModel(fSelection->GetSelectedModel());
 }
 
 void AttributesConstructionGroupPresenter::RefreshAttributesModel(ConstructionGroupAttributes& attributes) {
   if (!fAttributes) return;
-  fAttributes->SetModel(attributes.GetForSelection(*fSelection));
-  fAttributes->ReinitialisePreview();
+  fAttributes->SetAttributesModel(attributes.GetForSelection(*fSelection));
+  fAttributes->PreviewEvent();
 }
 
 void AttributesConstructionGroupPresenter::OnListEvent(int32_t selectedGroup, bool negativeItemCode) {

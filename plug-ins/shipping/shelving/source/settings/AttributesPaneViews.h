@@ -359,13 +359,13 @@ class ShelfAttributesView : public DialogView, public IShelfAttributesView, publ
  private:
   ViewBasedDialog& fOwner;
   ShelfAttributesPresenter* fPresenter;
-  YDFC::YDUI::YDSwapPaneCtrl fPane{17};
-  YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDChooseClassPopupCtrl fClass{47};
   YDFC::YDUI::YDPullDownMenuCtrl fFill{49};
   YDFC::YDUI::YDPullDownMenuCtrl fPen{83};
   YDFC::YDUI::YDPullDownMenuCtrl fTextureMode{93};
   ThumbnailPopupCtrl fTexture{94};
+  YDFC::YDUI::YDSwapPaneCtrl fPane{17};
+  YDHeaderBoxCtrl fHeader;
   YDRightStaticTextCtrl fClassLabel{46}, fFillLabel{48}, fPenLabel{82}, fTextureLabel{92};
   AttributesConstructionGroupView* fGroups = nullptr;
   AttributesSwapView* fFillSwap = nullptr;

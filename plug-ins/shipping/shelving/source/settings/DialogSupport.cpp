@@ -1,4 +1,6 @@
 #include "DialogSupport.h"
+
+#include "HostRoutines.h"
 #include "TaggedValueRecord.h"
 
 #include "ISDK.h"
@@ -44,7 +46,7 @@ void SymbolDefinition::CreatePreviewSymbol(const TXString& name) {
           "not be created.");
     return;
   }
-  gSDK->AddObjectToContainer(object, definition);
+  JD_AddObjectToContainer(gHostCallBack, object, definition);
   std::unique_ptr<IFurniturePluginBase> wrapped = MakePluginObject(object);
   fModel.SaveToObject(*wrapped);
   YDFC::YDObjects::YDObject::ResetObject(object);

@@ -6,6 +6,7 @@
 #include "DialogPreferences.h"
 #include "EnterUniqueNameDialog.h"
 #include "HostAdapters.h"
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "StringResLoader.h"
@@ -149,13 +150,13 @@ void SaveCustomDefaultsDialogPresenter::CreateFolder(const TXString& name) {
   UpdateView();
 }
 
-void SaveCustomDefaultsDialogPresenter::OnOK() {
+bool SaveCustomDefaultsDialogPresenter::OnOK() {
   if (fRequest.saveTarget == 0 && fFinder.Find(fRequest.name)) {
     gSDK->ShowAlert(StringResLoader(kAlerts).LoadString(4), StringResLoader(kAlerts).LoadString(5), false, TXString(),
                     TXString(), TXString());
-    return;
+    return false;
   }
-  if (fView) fView->CloseWithOK();
+  return true;
 }
 
 SaveCustomDefaultsDialogView::SaveCustomDefaultsDialogView(SaveCustomDefaultsDialogPresenter& presenter,
@@ -173,6 +174,7 @@ TXString SaveCustomDefaultsDialogView::Text(int16_t index) const {
 
 bool SaveCustomDefaultsDialogView::CreateDialogLayout() {
   if (!CreateLayout(Text(1), Text(2), Text(3), true, false, false)) return false;
+  fBrowser.SetListDialog(YDDialog::GetDialogID());
   const int16_t labelWidth = int16_t(std::max(Text(4).GetLength(), Text(8).GetLength()));
   if (!fNameLabel.CreateControl(this, Text(4), labelWidth) || !fName.CreateControl(this, Text(12), 30, 1) ||
       !fTargetGroup.CreateControl(this, Text(5), true) || !fIntoDocument.CreateControl(this, Text(6)) ||
@@ -213,35 +215,61 @@ void SaveCustomDefaultsDialogView::OnSetDownEvent() {
   ViewBasedDialog::OnSetDownEvent();
 }
 
-void SaveCustomDefaultsDialogView::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
-  switch (controlID) {
-    case 14:
-      if (eventArgs.GetEventData() == 0) fPresenter->OnNameTyped(fName.GetEditText());
-      return;
-    case 12:
-      if (fIntoDocument.GetState()) fPresenter->OnTargetChosen(0);
-      return;
-    case 13:
-      if (fIntoLibrary.GetState()) fPresenter->OnTargetChosen(1);
-      return;
-    case 15:
-      fPresenter->OnPathItemChosen(fPath.GetSelectedIndex());
-      return;
-    case 19: {
-      const int16_t first = fList.GetFirstSelectedRow();
-      const int32_t row = first >= 0 ? fList.GetRowData(first) : -1;
-      fPresenter->OnListEvent(row, eventArgs.IsNegativeCode());
-      return;
-    }
-    case 16:
-      fPresenter->OnNewFolder();
-      return;
-    case 17:
-      fPresenter->OnOpen();
-      return;
-    default:
-      ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+TEventDispatchMap<SaveCustomDefaultsDialogView>& SaveCustomDefaultsDialogView::EventMap() {
+  using View = SaveCustomDefaultsDialogView;
+  TEventDispatchMap<View>* map = nullptr;
+  if (MakeEventDispatchMap<View>(fEventMap, map)) {
+    AddDispatchEvent<View>(*map, 14, &View::OnNameEvent);
+    AddDispatchEvent<View>(*map, 12, &View::OnIntoDocumentEvent);
+    AddDispatchEvent<View>(*map, 13, &View::OnIntoLibraryEvent);
+    AddDispatchEvent<View>(*map, 15, &View::OnPathEvent);
+    AddDispatchEvent<View>(*map, 19, &View::OnListEvent);
+    AddDispatchEvent<View>(*map, 16, &View::OnNewFolderEvent);
+    AddDispatchEvent<View>(*map, 17, &View::OnOpenEvent);
   }
+  return *map;
+}
+
+// Events of controls the map does not hold are ignored; OK and Cancel are
+// the dialog's own buttons and go to its base.
+void SaveCustomDefaultsDialogView::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
+  if (controlID <= 2) {
+    ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+    return;
+  }
+  TEventDispatchMap<SaveCustomDefaultsDialogView>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end() && it->second.eventHandler)
+    (this->*(it->second.eventHandler))(controlID, eventArgs);
+}
+
+void SaveCustomDefaultsDialogView::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
+  TEventDispatchMap<SaveCustomDefaultsDialogView>& map = EventMap();
+  if (auto it = map.find(controlID); it != map.end() && it->second.listBrowserHandler)
+    (this->*(it->second.listBrowserHandler))(controlID, eventArgs);
+}
+
+void SaveCustomDefaultsDialogView::OnNameEvent(TControlID, YDDialogEventArgs& eventArgs) {
+  if (eventArgs.GetEventData() == 0) fPresenter->OnNameTyped(fName.GetEditText());
+}
+void SaveCustomDefaultsDialogView::OnIntoDocumentEvent(TControlID, YDDialogEventArgs&) {
+  if (fIntoDocument.GetState()) fPresenter->OnTargetChosen(0);
+}
+void SaveCustomDefaultsDialogView::OnIntoLibraryEvent(TControlID, YDDialogEventArgs&) {
+  if (fIntoLibrary.GetState()) fPresenter->OnTargetChosen(1);
+}
+void SaveCustomDefaultsDialogView::OnPathEvent(TControlID, YDDialogEventArgs&) {
+  fPresenter->OnPathItemChosen(fPath.GetSelectedIndex());
+}
+void SaveCustomDefaultsDialogView::OnListEvent(TControlID, YDDialogEventArgs& eventArgs) {
+  const int16_t first = fList.GetFirstSelectedRow();
+  const int32_t row = first >= 0 ? fList.GetRowData(first) : -1;
+  fPresenter->OnListEvent(row, eventArgs.IsNegativeCode());
+}
+void SaveCustomDefaultsDialogView::OnNewFolderEvent(TControlID, YDDialogEventArgs&) { fPresenter->OnNewFolder(); }
+void SaveCustomDefaultsDialogView::OnOpenEvent(TControlID, YDDialogEventArgs&) { fPresenter->OnOpen(); }
+
+void SaveCustomDefaultsDialogView::TurnOnListOption() {
+  JD_SetListBrowserOption(gHostCallBack, YDDialog::GetDialogID(), fList.GetControlID(), true);
 }
 
 void SaveCustomDefaultsDialogView::FocusName() {

@@ -4,6 +4,8 @@
 // the caller saves.
 #pragma once
 
+#include "DialogPreferences.h"
+#include "MaterialList.h"
 #include "ObjectIdentity.h"
 #include "Presenters.h"
 #include "SymbolAccess.h"
@@ -42,12 +44,31 @@ class ISaveCustomDefaultsDialogView {
   virtual void EnableList(bool enable) = 0;
   virtual void DeleteAllRows() = 0;
   virtual void AddRow(const TXString& text, int32_t data) = 0;
-  // The folder list's option switch of the host (routine 1093).
-  virtual void TurnOnListOption() {}
   virtual void SelectRow(int32_t row) = 0;
   virtual void EnableNewFolder(bool enable) = 0;
   virtual void EnableOpen(bool enable) = 0;
-  virtual void CloseWithOK() = 0;
+  // The host list's general operations, as every list of the module has
+  // them (widths under "<prefix>Column<i>", sort states under
+  // "<prefix>Column<i>SortState"); the folder list needs none of them.
+  // The number of rows; found and row tell whether and where the data is.
+  virtual size_t FindRowByData(int32_t data, bool& found, size_t& row) = 0;
+  virtual void SetCellText(size_t row, size_t column, const TXString& text) = 0;
+  virtual void SetCellColor(size_t row, size_t column, const ListCellColour& colour) = 0;
+  virtual void SetCellStyle(size_t row, size_t column, int32_t style) = 0;
+  virtual void SetCellTextByData(int32_t data, size_t column, const TXString& text) = 0;
+  virtual void SetCellColorByData(int32_t data, size_t column, const ListCellColour& colour) = 0;
+  virtual void SetCellStyleByData(int32_t data, size_t column, int32_t style) = 0;
+  virtual void AddRowOfTexts(const TXStringArray& texts, int32_t data) = 0;
+  virtual void SelectRowByData(int32_t data, bool select) = 0;
+  virtual void DeleteRowByData(int32_t data) = 0;
+  // 0 not sorted, 1 and -1 the two directions.
+  virtual void GetSortColumn(size_t& column, int32_t& state) = 0;
+  virtual void SetSortState(size_t column, int32_t state) = 0;
+  virtual void SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) = 0;
+  virtual void LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) = 0;
+  // The folder list's option switch of the host, which the presenter turns
+  // on once the list is filled.
+  virtual void TurnOnListOption() = 0;
 };
 
 class SaveCustomDefaultsDialogPresenter : public DialogPresenter {
@@ -66,9 +87,9 @@ class SaveCustomDefaultsDialogPresenter : public DialogPresenter {
   void OnListEvent(int32_t row, bool enter);
   void OnNewFolder();
   void OnOpen() { EnterSelectedSubfolder(); }
-  // Refused (alert, the dialog open) when a document object has the name
-  // and the default goes into the document.
-  void OnOK();
+  // False (alert, the dialog stays open) when a document object has the
+  // name and the default goes into the document; true closes it with OK.
+  bool OnOK();
   void CreateFolder(const TXString& name);
   void EnterSelectedSubfolder();
   TXString DocumentName() const;
@@ -77,10 +98,10 @@ class SaveCustomDefaultsDialogPresenter : public DialogPresenter {
   void ShowSubfolders();
   TXString Text(int16_t index) const;
   CustomDefaultRequest& fRequest;
-  uint16_t fVariant;
   ISaveCustomDefaultsDialogView* fView = nullptr;
   YDSymbolFolders fFolders;
   ObjectHandleFinderByName fFinder;
+  uint16_t fVariant;
 };
 
 class SaveCustomDefaultsDialogView : public ViewBasedDialog, public ISaveCustomDefaultsDialogView, public DialogView {
@@ -90,8 +111,11 @@ class SaveCustomDefaultsDialogView : public ViewBasedDialog, public ISaveCustomD
   void OnInitializeContent() override;
   void OnSetDownEvent() override;
   void OnDDXInitialize() override {}
-  void OnDefaultButtonEvent() override { fPresenter->OnOK(); }
+  void OnDefaultButtonEvent() override {
+    if (fPresenter->OnOK()) ViewBasedDialog::OnDefaultButtonEvent();
+  }
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
 
   void EnableOK(bool enable) override { EnableDefaultButton(enable); }
   void FocusName() override;
@@ -100,17 +124,39 @@ class SaveCustomDefaultsDialogView : public ViewBasedDialog, public ISaveCustomD
   void SetPathItems(const TXStringArray& items) override;
   void EnablePath(bool enable) override { fPath.Enable(enable); }
   void AddListColumn(const TXString& title, int32_t width) override { fList.AddColumn(title, width); }
-  void TurnOnListOption() override { fList.Set1093(true); }
   void EnableList(bool enable) override { fList.Enable(enable); }
   void DeleteAllRows() override { fList.DeleteAllRows(); }
   void AddRow(const TXString& text, int32_t data) override { fList.AddRow(text, data); }
   void SelectRow(int32_t row) override;
   void EnableNewFolder(bool enable) override { fNewFolder.Enable(enable); }
   void EnableOpen(bool enable) override { fOpen.Enable(enable); }
-  void CloseWithOK() override { ViewBasedDialog::OnDefaultButtonEvent(); }
+  size_t FindRowByData(int32_t data, bool& found, size_t& row) override { return fBrowser.FindRowByData(data, found, row); }
+  void SetCellText(size_t row, size_t column, const TXString& text) override { fBrowser.SetCellText(row, column, text); }
+  void SetCellColor(size_t row, size_t column, const ListCellColour& colour) override { fBrowser.SetCellColor(row, column, colour); }
+  void SetCellStyle(size_t row, size_t column, int32_t style) override { fBrowser.SetCellStyle(row, column, style); }
+  void SetCellTextByData(int32_t data, size_t column, const TXString& text) override { fBrowser.SetCellTextByData(data, column, text); }
+  void SetCellColorByData(int32_t data, size_t column, const ListCellColour& colour) override { fBrowser.SetCellColorByData(data, column, colour); }
+  void SetCellStyleByData(int32_t data, size_t column, int32_t style) override { fBrowser.SetCellStyleByData(data, column, style); }
+  void AddRowOfTexts(const TXStringArray& texts, int32_t data) override { fBrowser.AddRow(texts, data); }
+  void SelectRowByData(int32_t data, bool select) override { fBrowser.SelectRowByData(data, select); }
+  void DeleteRowByData(int32_t data) override { fBrowser.DeleteRowByData(data); }
+  void GetSortColumn(size_t& column, int32_t& state) override { fBrowser.GetSortColumn(column, state); }
+  void SetSortState(size_t column, int32_t state) override { fBrowser.SetSortState(column, state); }
+  void SaveColumnSettings(IDialogPreferences& preferences, const TXString& prefix) override { fBrowser.SaveColumnSettings(preferences, prefix); }
+  void LoadColumnSettings(IDialogPreferences& preferences, const TXString& prefix) override { fBrowser.LoadColumnSettings(preferences, prefix); }
+  void TurnOnListOption() override;
 
  private:
   TXString Text(int16_t index) const;
+  YDFC::YDUI::TEventDispatchMap<SaveCustomDefaultsDialogView>& EventMap();
+  void OnNameEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnIntoDocumentEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnIntoLibraryEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnPathEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnNewFolderEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnOpenEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  std::shared_ptr<void> fEventMap;
   SaveCustomDefaultsDialogPresenter* fPresenter;
   uint16_t fVariant;
   YDFC::YDUI::YDStaticTextCtrl fNameLabel{10};
@@ -123,6 +169,8 @@ class SaveCustomDefaultsDialogView : public ViewBasedDialog, public ISaveCustomD
   YDFC::YDUI::YDListBrowserCtrl fList{19};
   YDFC::YDUI::YDPushButtonCtrl fNewFolder{16};
   YDFC::YDUI::YDPushButtonCtrl fOpen{17};
+  // The host list's general operations over the folder list.
+  MaterialListBrowserView fBrowser{0, fList};
 };
 
 // True after OK; the request then holds the name and the place.

@@ -11,7 +11,7 @@ void ShelfAttributesPresenter::SetAttributesModel(AttributesModel* model) {
   UpdateView();
 }
 
-void ShelfAttributesPresenter::ReinitialisePreview() {
+void ShelfAttributesPresenter::PreviewEvent() {
   if (fPreview) fPreview->UpdateView();
 }
 

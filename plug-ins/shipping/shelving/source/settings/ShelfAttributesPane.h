@@ -56,11 +56,10 @@ class ShelfAttributesPresenter : public DialogPresenter {
   void SetSymbolPreviewPresenter(SymbolPreviewPresenter* preview) { fPreview = preview; }
 
   void UpdateView() override;
-  virtual void SetModel(AttributesModel* model) { SetAttributesModel(model); }
-  // The symbol preview initialised anew (after a set of defaults was loaded).
-  virtual void ReinitialisePreview();
-  void SetAttributesModel(AttributesModel* model);
+  virtual void SetAttributesModel(AttributesModel* model);
   virtual void UpdatePreview();
+  // The symbol preview initialised anew (after a set of defaults was loaded).
+  virtual void PreviewEvent();
 
   // The chooser's class and its entry index; entry 1 keeps the default
   // class model.
@@ -75,11 +74,11 @@ class ShelfAttributesPresenter : public DialogPresenter {
   void RefreshEnabled();
 
   SymbolPreviewPresenter* fPreview = nullptr;
-  AttributesModel* fModel;
-  IResourceList* fTextures;
   IShelfAttributesView* fView = nullptr;
+  AttributesModel* fModel;
   IAttributesSwapView* fFillSwap = nullptr;
   IAttributesSwapView* fPenSwap = nullptr;
+  IResourceList* fTextures;
   std::vector<IAttributeSubViewPresenter*> fSubPresenters;
   int16_t fSpecialClassEntry;
 };

@@ -1399,6 +1399,32 @@ TEST_F(ShelfSettingsDialogTest, APreviewSymbolHoldsTheModelAsAShelfUntilItIsDele
   cabinets.DeletePreviewSymbol(second);
 }
 
+// A preview in a document that had no shelf yet defines the shelf's format;
+// once the preview is gone the format goes with it, or a cancelled dialog
+// would leave a new object definition in the document. A preview still
+// standing keeps the format it needs.
+TEST_F(ShelfSettingsDialogTest, APreviewsOwnFormatGoesWithItsLastPreview) {
+  const TXString kind("RJ KX Shelf");
+  ASSERT_EQ(gSDK->GetNamedObject(kind), nullptr);
+  FurnitureModel model(900, 1500, 350);
+  {
+    ShelfSymbolDefinition symbols(model);
+    const TXString name = symbols.NewPreviewSymbolName();
+    symbols.CreatePreviewSymbol(name);
+    EXPECT_NE(gSDK->GetNamedObject(kind), nullptr);
+    symbols.DeletePreviewSymbol(name);
+  }
+  EXPECT_EQ(gSDK->GetNamedObject(kind), nullptr);
+  TXString kept;
+  {
+    ShelfSymbolDefinition symbols(model);
+    kept = symbols.NewPreviewSymbolName();
+    symbols.CreatePreviewSymbol(kept);
+  }
+  EXPECT_NE(gSDK->GetNamedObject(kept), nullptr);
+  EXPECT_NE(gSDK->GetNamedObject(kind), nullptr);
+}
+
 TEST_F(ShelfSettingsDialogTest, TheLosingDataQuestionIsYesOnlyForTheFirstButton) {
   for (int32_t answer : {1, 0, 2}) {
     ydhost::UIModel::Of(*host).QueueAnswer(answer);
