@@ -61,6 +61,10 @@ void SymbolDefinition::DeletePreviewSymbol(const TXString& name) {
   gSDK->DeleteObject(definition, true);
 }
 
+// A preview made in a document that had no object of the kind yet defined
+// the kind's format there. Left behind once every preview is gone, it would
+// be a new object definition in the document after a cancelled dialog (the
+// dialog changed the document though nothing was placed), so it goes too.
 SymbolDefinition::~SymbolDefinition() {
   if (fMadeFormat.IsEmpty() || !gSDK) return;
   for (size_t i = 0; i < fMadeDefinitions.GetSize(); ++i)
