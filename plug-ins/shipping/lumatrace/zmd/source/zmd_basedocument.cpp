@@ -318,8 +318,10 @@ bool BaseDocument::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) 
     }
     if (!ok) d->EmptyContentLists();
   }
+  // A whole document copied on its own table keeps no link to an element
+  // outside the copy: such links become null.
   if (own) {
-    own->Translate(true);
+    own->Translate(false);
     TransArray::Free(&own);
   }
   d->BindTakeSystem();

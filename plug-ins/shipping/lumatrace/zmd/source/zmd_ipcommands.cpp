@@ -80,8 +80,9 @@ bool IpCommunicationThread::SendFile(const FilePath& path) {
     return false;
   }
   const int64_t length = file.GetLength();
+  // An empty file is sent as a document of no bytes.
   uint8_t* bytes = length > 0 ? static_cast<uint8_t*>(AllocMem(length)) : nullptr;
-  if (length <= 0 || !bytes || file.ReadBytes(bytes, length, false) != length) {
+  if (length < 0 || (length > 0 && (!bytes || file.ReadBytes(bytes, length, false) != length))) {
     if (bytes) FreeMem(bytes);
     file.Close();
     CloseConnection();

@@ -810,7 +810,7 @@ bool LaunchProcess(const FilePath& program, const FilePath& arguments) {
     line.Append(String(u" "));
     line.Append(arguments.Text());
   }
-  line = line.SubString(0, 1023);
+  line = line.SubString(0, 1022);
   char* text = line.EncodeCopy(Utf8);
   if (!text) return false;
   char* argv[128];

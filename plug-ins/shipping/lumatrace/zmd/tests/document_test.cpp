@@ -515,6 +515,20 @@ TEST_F(Document, CloneCopiesTheSceneWithLinksIntoTheCopy) {
   auto* quad = copy->GetFirstObject()->GetDown();
   auto* tag = static_cast<TextureTag*>(quad->FindTag(TextureTagIds::kType));
   EXPECT_EQ(tag->GetMaterial(), copy->GetFirstMaterial());
+  // A link to an element outside the copied document becomes null.
+  {
+    BaseDocument* other = BuildScene();
+    auto* source = static_cast<TextureTag*>(doc->GetFirstObject()->GetDown()->FindTag(TextureTagIds::kType));
+    source->SetMaterial(other->GetFirstMaterial());
+    auto* second = static_cast<BaseDocument*>(doc->GetClone(kCopyKeepGuid, nullptr));
+    ASSERT_NE(second, nullptr);
+    auto* copied = static_cast<TextureTag*>(second->GetFirstObject()->GetDown()->FindTag(TextureTagIds::kType));
+    EXPECT_EQ(copied->GetMaterial(), nullptr);
+    EXPECT_EQ(source->GetMaterial(), other->GetFirstMaterial());
+    source->SetMaterial(doc->GetFirstMaterial());
+    BaseDocument::Free(second);
+    BaseDocument::Free(other);
+  }
   // The settings hook of a copy gets fresh settings nodes; the scene itself
   // saves and loads as the source's does.
   const Bytes a = SaveFrom(copy);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -210,6 +211,13 @@ TEST_F(EngineTest, UploadsQueriesExportAndExchanges) {
     EXPECT_TRUE(j.SendByteValue(3));
     EXPECT_TRUE(j.SendName(String("n")));
     EXPECT_TRUE(j.SendBareCommand());
+    // An empty file goes over as a document of no bytes.
+    {
+      std::FILE* f = std::fopen(dir.File("empty.zmd").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+    EXPECT_TRUE(j.SendFile(FilePath(dir.File("empty.zmd").c_str())));
     EXPECT_TRUE(j.StopRender());
     EXPECT_TRUE(j.FreeScene());
     j.Disconnect(false);

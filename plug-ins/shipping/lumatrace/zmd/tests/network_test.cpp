@@ -209,11 +209,11 @@ TEST_F(EngineTest, LaunchWithFileMergesWithoutABlank) {
     EXPECT_EQ(ReadFile(dir.File("args")), std::string(row.first) + "\n");
   }
   // The whole command line, the quoted program, a blank and the argument,
-  // is cut to 1023 characters.
+  // is cut to 1022 characters.
   ::unlink(dir.File("args").c_str());
   ASSERT_TRUE(LaunchWithFile(FilePath(script.c_str()), FilePath(std::string(2000, 'x').c_str()), false));
   ASSERT_TRUE(WaitForFile(dir.File("args"), "\n"));
-  EXPECT_EQ(ReadFile(dir.File("args")), std::string(1023 - (script.size() + 2) - 1, 'x') + "\n");
+  EXPECT_EQ(ReadFile(dir.File("args")), std::string(1022 - (script.size() + 2) - 1, 'x') + "\n");
   EXPECT_FALSE(LaunchProcess(FilePath(dir.File("missing").c_str()), FilePath()));
 }
 
