@@ -163,10 +163,13 @@ bool EvictionMgr::EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool not
     }
     for (uint64_t level : stale)
         result = EvictLevel(renderEngine, mesh, instance, level);
-    if (notVisible && currentExists) {
-        // The shown level is drawn from: off the main thread it goes only
-        // with the background context current.
-        BackgroundContextScope scope(fSystems, true);
+    if (!notVisible)
+        return result;
+    // The shown level is drawn from: off the main thread it goes only with
+    // the background context current, which the scope asks for whether or
+    // not a shown level is there to go.
+    BackgroundContextScope scope(fSystems, true);
+    if (currentExists) {
         const bool mainThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
         if (scope.Acquired() || mainThread)
             result = EvictLevel(renderEngine, mesh, instance, static_cast<uint64_t>(current));

@@ -21,6 +21,12 @@ ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
     // The cameras come from the owner's geometry engine, and with it the
     // identifier under which the light cameras' culling records are kept
     // (taken at the first regeneration when no geometry engine is there yet).
+    // Two rules meet here: the shadow manager's construction layout starts
+    // these identifiers at 0, while the shadow passes' own description gives
+    // the shadow cameras a new identifier from the geometry engine's pool at
+    // construction. The shadow passes, which own the identifier and hand it
+    // to the culling, settle it: 0 would share the culling records of the
+    // camera the pool gave 0 to.
     if (GeometryEngine* geometry = systems != nullptr ? systems->GeometryEngineIfAny() : nullptr) {
         fCameras = &geometry->GetCameras();
         fCameraID = geometry->NewID();

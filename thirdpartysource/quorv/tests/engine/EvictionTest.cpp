@@ -271,6 +271,19 @@ TEST_F(EvictInstanceTest, OffTheMainThreadTheShownLevelNeedsTheBackgroundContext
         EXPECT_EQ(log.Text().find("DANGER: Background context not setup appropriately!!!") != std::string::npos,
                   c.reported);
     }
+    // Without a shown level the pass still asks for the context (and reports
+    // a refusal), but has nothing of the shown level to drop.
+    GiveLevel(*rd, 1, 0.0);
+    rd->SetCameraDetailLevel(0, -1);
+    engine->systems.SetBackgroundContextAvailable(true);
+    client.grants = false;
+    LogCapture log;
+    bool result = true;
+    std::thread worker([&] { result = manager->EvictInstance(*mesh, *instance, true); });
+    worker.join();
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(HasLevel(*rd, 1));
+    EXPECT_NE(log.Text().find("DANGER: Background context not setup appropriately!!!"), std::string::npos);
 }
 
 // The same rule on real backings: the blocks of the stale levels are freed,
