@@ -25,8 +25,7 @@ ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
     // these identifiers at 0, while the shadow passes' own description gives
     // the shadow cameras a new identifier from the geometry engine's pool at
     // construction. The shadow passes, which own the identifier and hand it
-    // to the culling, settle it: 0 would share the culling records of the
-    // camera the pool gave 0 to.
+    // to the culling, settle it.
     if (GeometryEngine* geometry = systems != nullptr ? systems->GeometryEngineIfAny() : nullptr) {
         fCameras = &geometry->GetCameras();
         fCameraID = geometry->NewID();
