@@ -9,6 +9,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <map>
+#include <new>
 #include <cmath>
 #include <exception>
 #include <fstream>
@@ -109,6 +111,37 @@ std::unique_ptr<Document> Document::OpenFile(const std::string& path, std::strin
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Open(bytes.data(), bytes.size(), why);
+}
+
+namespace {
+std::map<std::string, std::vector<uint8_t>>& MemoryFiles() {
+  thread_local std::map<std::string, std::vector<uint8_t>> files;
+  return files;
+}
+}  // namespace
+
+bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size) {
+  if (path.empty() || (size && !bytes)) return false;
+  try {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    MemoryFiles()[path].assign(b, b + size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool MemoryFileExists(const std::string& path) { return MemoryFiles().count(path) != 0; }
+
+bool RemoveMemoryFile(const std::string& path) { return MemoryFiles().erase(path) != 0; }
+
+std::unique_ptr<Document> Document::OpenMemoryFile(const std::string& path, std::string* why) {
+  auto it = MemoryFiles().find(path);
+  if (it == MemoryFiles().end()) {
+    if (why) *why = "no file " + path + " in memory";
+    return nullptr;
+  }
+  return Open(it->second.data(), it->second.size(), why);
 }
 
 std::unique_ptr<Document> Document::Create() {

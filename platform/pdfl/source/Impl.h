@@ -23,5 +23,9 @@ struct Document::Impl {
 };
 
 void DropRenderDocument(Document::Impl& impl);
+// One page as a PostScript page (its "%%Page:" comment numbered `ordinal`,
+// a raster at `dpi`, through "showpage"), and the raster's size in points.
+bool PageRasterPostScript(const Document& doc, int page, int dpi, int ordinal, std::vector<uint8_t>& out,
+                          int& widthPt, int& heightPt);
 
 }  // namespace pdfl

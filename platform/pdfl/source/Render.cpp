@@ -204,6 +204,17 @@ void ReleaseThreadContext() {
   tContext.ctx = nullptr;
 }
 
+namespace {
+thread_local int tTerminations = 0;
+}  // namespace
+
+int Terminate() {
+  ReleaseThreadContext();
+  return ++tTerminations;
+}
+
+int Terminations() { return tTerminations; }
+
 bool Document::Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
                       uint8_t* buffer, size_t stride, const std::function<bool()>& cancel) const {
   ProgressPoll poll;
@@ -303,17 +314,18 @@ DrawResult Document::DrawToDC(int page, const Matrix& toDevice, const DeviceRect
 // MuPDF's own PostScript writer repeats the compressed image data after the
 // image's end, which a PostScript interpreter then reads as program text and
 // fails on: the raster is written here, uncompressed in hexadecimal.
-bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {
+bool PageRasterPostScript(const Document& doc, int page, int dpi, int ordinal, std::vector<uint8_t>& out,
+                          int& widthPt, int& heightPt) {
   Rect crop;
   Matrix flipped;
-  if (page < 1 || page > PageCount() || dpi <= 0 || dpi > 2400 || !PageBox(page, kCropBox, crop) ||
-      !FlippedMatrix(page, flipped))
+  if (page < 1 || page > doc.PageCount() || dpi <= 0 || dpi > 2400 || !doc.PageBox(page, kCropBox, crop) ||
+      !doc.FlippedMatrix(page, flipped))
     return false;
-  const bool turned = Rotation(page) % 180 != 0;
-  const double widthPt = turned ? crop.top - crop.bottom : crop.right - crop.left;
-  const double heightPt = turned ? crop.right - crop.left : crop.top - crop.bottom;
+  const bool turned = doc.Rotation(page) % 180 != 0;
+  const double pagePtW = turned ? crop.top - crop.bottom : crop.right - crop.left;
+  const double pagePtH = turned ? crop.right - crop.left : crop.top - crop.bottom;
   const double s = dpi / 72.0;
-  const double w64 = std::ceil(widthPt * s - 1e-9), h64 = std::ceil(heightPt * s - 1e-9);
+  const double w64 = std::ceil(pagePtW * s - 1e-9), h64 = std::ceil(pagePtH * s - 1e-9);
   if (!(w64 >= 1 && h64 >= 1) || w64 * h64 * 3 > double(INT32_MAX)) return false;
   const int w = int(w64), h = int(h64);
   std::vector<uint8_t> rgb;
@@ -322,25 +334,45 @@ bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) co
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!Render(page, Concat(flipped, Matrix{s, 0, 0, s, 0, 0}), w, h, false, true, rgb.data(), size_t(w) * 3))
+  if (!doc.Render(page, Concat(flipped, Matrix{s, 0, 0, s, 0, 0}), w, h, false, true, rgb.data(), size_t(w) * 3))
     return false;
   char head[512];
   const double pw = w * 72.0 / dpi, ph = h * 72.0 / dpi;
+  widthPt = int(std::ceil(pw - 1e-9));
+  heightPt = int(std::ceil(ph - 1e-9));
   std::snprintf(head, sizeof head,
-                "%%!PS-Adobe-3.0\n%%%%BoundingBox: 0 0 %d %d\n%%%%Pages: 1\n%%%%EndComments\n%%%%Page: 1 1\n"
+                "%%%%Page: %d %d\n"
                 "gsave\n%.4f %.4f scale\n/DeviceRGB setcolorspace\n"
                 "<< /ImageType 1 /Width %d /Height %d /ImageMatrix [%d 0 0 -%d 0 %d] /BitsPerComponent 8\n"
                 "/Decode [0 1 0 1 0 1] /DataSource currentfile /ASCIIHexDecode filter >>\nimage\n",
-                int(std::ceil(pw - 1e-9)), int(std::ceil(ph - 1e-9)), pw, ph, w, h, w, h, h);
+                ordinal, ordinal, pw, ph, w, h, w, h, h);
   static const char kHex[] = "0123456789abcdef";
-  out.assign(head, head + std::strlen(head));
-  out.reserve(out.size() + rgb.size() * 2 + rgb.size() / 32 + 64);
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    out.push_back(uint8_t(kHex[rgb[i] >> 4]));
-    out.push_back(uint8_t(kHex[rgb[i] & 15]));
-    if (i % 36 == 35) out.push_back('\n');
+  try {
+    out.assign(head, head + std::strlen(head));
+    out.reserve(out.size() + rgb.size() * 2 + rgb.size() / 32 + 64);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+      out.push_back(uint8_t(kHex[rgb[i] >> 4]));
+      out.push_back(uint8_t(kHex[rgb[i] & 15]));
+      if (i % 36 == 35) out.push_back('\n');
+    }
+    const char tail[] = ">\ngrestore\nshowpage\n";
+    out.insert(out.end(), tail, tail + std::strlen(tail));
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  const char tail[] = ">\ngrestore\nshowpage\n%%Trailer\n%%EOF\n";
+  return true;
+}
+
+bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {
+  std::vector<uint8_t> body;
+  int w = 0, h = 0;
+  if (!PageRasterPostScript(*this, page, dpi, 1, body, w, h)) return false;
+  char head[128];
+  std::snprintf(head, sizeof head, "%%!PS-Adobe-3.0\n%%%%BoundingBox: 0 0 %d %d\n%%%%Pages: 1\n%%%%EndComments\n", w,
+                h);
+  out.assign(head, head + std::strlen(head));
+  out.insert(out.end(), body.begin(), body.end());
+  const char tail[] = "%%Trailer\n%%EOF\n";
   out.insert(out.end(), tail, tail + std::strlen(tail));
   return true;
 }

@@ -97,7 +97,10 @@ Document::Document() {
       {67, {3, 0}},  {47, {1}},     {197, {2, 0, 0, 0}}, {144, {1}}, {280, {1}}, {281, {0}},
       // A 16-bit setting the building-model import sets before it
       // regenerates the layers it made (506).
-      {506, {0, 0}}};
+      {506, {0, 0}},
+      // The print preference the PDF library hands its printing (137, 16
+      // bits): 1.
+      {137, {1, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

@@ -89,6 +89,8 @@ class Document {
   static std::unique_ptr<Document> OpenFile(const std::string& path, std::string* why = nullptr);
   // An empty document.
   static std::unique_ptr<Document> Create();
+  // A document on a file of the calling thread's in-memory file system.
+  static std::unique_ptr<Document> OpenMemoryFile(const std::string& path, std::string* why = nullptr);
 
   int PageCount() const;
   // The box of a 1-based page in user space; the crop box defaults to the
@@ -154,5 +156,18 @@ class Document {
 // Tells MuPDF's per-thread context of the calling thread to go: a thread that
 // rendered calls it before it ends (the documents it opened must be gone).
 void ReleaseThreadContext();
+
+// The in-memory file system: files by path, their bytes in memory, one
+// file system per thread, as the engine keeps its state per thread.
+bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size);  // creates or replaces
+bool MemoryFileExists(const std::string& path);
+bool RemoveMemoryFile(const std::string& path);
+
+// The engine's termination on the calling thread: its drawing context goes
+// (documents still open stay usable: a later draw makes a new one). Answers
+// the number of terminations made on the calling thread so far.
+int Terminate();
+// The terminations made on the calling thread.
+int Terminations();
 
 }  // namespace pdfl

@@ -89,6 +89,8 @@ class CPDFYSRoutines : public YDPluginLibraryRoutine {
   void Execute(int32_t index, YDPluginLibraryArgTable& table) override { Dispatch(index, table); }
 
   void Dispatch(int32_t index, YDPluginLibraryArgTable& t) {
+    // A call without an argument table has nowhere to read or answer.
+    if (!t.GetData()) return;
     if (index < 0 || index >= kFunctionCount) return;
     const char* name = kFunctions[index].name;
     int routine = -1;
@@ -224,6 +226,7 @@ class CAdobePDFServices : public YCOMImmediateImpl<IPDFServices> {
   }
   int32_t TermLibrary() override {
     FlushCache();
+    TerminatePDFLibrary();
     return 0;
   }
   int32_t OpenDocument(const void* blob, int64_t size, uint32_t& outID) override {

@@ -172,9 +172,12 @@ bool ThreadStarted() { return tThreadStarted; }
 bool ModuleStarted() { return gModuleStarted; }
 void SetModuleStarted(bool started) { gModuleStarted = started; }
 
+void TerminatePDFLibrary() { pdfl::Terminate(); }
+
 void ShutdownPDFLibrary() {
   if (PDFProcessorInitialised()) TerminatePDFProcessor();
   FlushCache();
+  TerminatePDFLibrary();
   {
     std::lock_guard<std::mutex> lock(FolderMutex());
     gFolders = ResourceFolders{};
@@ -311,6 +314,16 @@ std::string MakeLibraryPath(const std::string& text) {
 std::string DiskPath(const std::string& text) {
   if (!text.empty() && text[0] == '/') return text;
   return MakeLibraryPath(text);
+}
+
+TemporaryDocument::TemporaryDocument(const std::string& name, const void* bytes, uint32_t size)
+    : fPath(MakeLibraryPath(name)) {
+  if (pdfl::WriteMemoryFile(fPath, bytes, size)) fDoc = pdfl::Document::OpenMemoryFile(fPath);
+}
+
+TemporaryDocument::~TemporaryDocument() {
+  fDoc.reset();
+  pdfl::RemoveMemoryFile(fPath);
 }
 
 bool BlobOfBytes(const std::vector<uint8_t>& bytes, void** outBlob, int32_t* outSize) {

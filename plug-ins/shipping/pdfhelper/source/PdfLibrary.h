@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ bool ThreadStarted();
 bool ModuleStarted();
 void SetModuleStarted(bool started);
 void ShutdownPDFLibrary();
+// The library's termination on the calling thread.
+void TerminatePDFLibrary();
 
 // --- the document cache -------------------------------------------------------
 uint32_t OpenBlobDocument(const void* bytes, uint32_t size);
@@ -57,6 +60,21 @@ size_t CachedDocumentCount();  // entries of every thread
 // The PDF on disk at a path of the host's form (backslashes, a drive).
 std::string MakeLibraryPath(const std::string& text);
 std::string DiskPath(const std::string& text);
+
+// A document opened from bytes written to a file of the library's in-memory
+// file system, at the library path of `name`; the file goes with it.
+class TemporaryDocument {
+ public:
+  TemporaryDocument(const std::string& name, const void* bytes, uint32_t size);
+  ~TemporaryDocument();
+  TemporaryDocument(const TemporaryDocument&) = delete;
+  TemporaryDocument& operator=(const TemporaryDocument&) = delete;
+  pdfl::Document* Doc() const { return fDoc.get(); }
+
+ private:
+  std::string fPath;
+  std::unique_ptr<pdfl::Document> fDoc;
+};
 
 // Holds one opened blob for a scope.
 class TAdobePDFDocAccess {

@@ -1,5 +1,4 @@
-// Printing a PDF job: PostScript written by the drawing engine (a raster of
-// each page).
+// Printing a PDF job through the engine's print operation.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +8,9 @@
 
 namespace PDFLibrary {
 
-// Prints the job on the calling thread: holds it, takes its data, prints to
-// the settings' output file, returns the data, marks it done and lets it go.
+// Prints the job on the calling thread: holds it, takes its data, starts
+// the library, prints to the settings' printer or output file, terminates
+// the library, returns the data, marks it done and lets it go.
 void PrintBlob(PDFPrintData* job);
 
 }  // namespace PDFLibrary

@@ -23,6 +23,8 @@
 #include "ScratchFolder.h"
 #include "pdfl/Pdfl.h"
 #include "ToolSessionFixture.h"
+#include "Win32GlobalMemory.h"
+#include "Win32Print.h"
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/ImageObjects.h"
@@ -779,6 +781,148 @@ TEST_F(PdfHelperTest, APrintJobCancelledFromAnotherThreadStopsAndIsDone) {
   EXPECT_TRUE(job->SetData(blob.data(), 10));
   EXPECT_TRUE(std::filesystem::exists(path));
   job->Release();  // the last holder
+}
+
+// A job of the pages for the printer named, its device mode a movable
+// block of an A4 sheet (2970 x 2100 tenths of a millimetre).
+struct PrinterJob {
+  PDFPrintData* job = new PDFPrintData;
+  HGLOBAL mode = GlobalAlloc(GHND, sizeof(DEVMODEW));
+  PrinterJob(const std::vector<uint8_t>& blob, const char* printer) {
+    auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode));
+    dm->dmSize = sizeof(DEVMODEW);
+    dm->dmFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
+    dm->dmPaperLength = 2970;
+    dm->dmPaperWidth = 2100;
+    GlobalUnlock(mode);
+    job->AddRef();
+    job->SetData(blob.data(), uint32_t(blob.size()));
+    PDFPrintSettings settings;
+    settings.printerName = TXString(printer);
+    settings.documentName = TXString("C:\\Drawings\\Plan.pdf");
+    settings.deviceMode = mode;
+    job->SetSettings(settings);
+  }
+  ~PrinterJob() { GlobalFree(mode); }
+  std::pair<SHORT, SHORT> Paper() {
+    auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode));
+    const std::pair<SHORT, SHORT> paper{dm->dmPaperLength, dm->dmPaperWidth};
+    GlobalUnlock(mode);
+    return paper;
+  }
+};
+
+TEST_F(PdfHelperTest, APrintJobGoesToThePrinterOnThePaperOfItsFirstPage) {
+  YDWin32::InstallPrinter(u"Office Laser");
+  PageSpec a4;
+  a4.mediaBox = "0 0 595.8 842.4";
+  a4.content = "0 0 1 rg 100 100 200 200 re f";
+  PageSpec letter;
+  const auto blob = MakePdf({a4, letter});
+  PrinterJob p(blob, "Office Laser");
+  p.job->AddRef();  // two holders before the routine: the job outlives its Release
+  YDPluginLibraryArgTable print;
+  Pointer(print, 0, p.job);
+  ASSERT_TRUE(Call("PDF_PrintBlob", print));
+  EXPECT_TRUE(print.GetResult().GetBool());
+  ASSERT_TRUE(p.job->IsDone());
+  EXPECT_EQ(p.job->GetProgressCount(), 2);  // one call-back a page
+  EXPECT_TRUE(p.job->SetData(blob.data(), 10));  // the data is back
+  const auto jobs = YDWin32::PrintedJobs(u"office laser");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0].complete);
+  EXPECT_EQ(jobs[0].pages, 2);
+  EXPECT_EQ(jobs[0].document, u"C:\\Drawings\\Plan.pdf");
+  // Whole points of page 1's media box, for every page.
+  EXPECT_NE(jobs[0].data.find("%%DocumentMedia: Default 595 842 0 () ()"), std::string::npos);
+  EXPECT_NE(jobs[0].data.find("<< /PageSize [595 842] >> setpagedevice"), std::string::npos);
+  EXPECT_NE(jobs[0].data.find("%%Page: 2 2"), std::string::npos);
+  // Another printer's device mode is printed under as it is.
+  ASSERT_TRUE(jobs[0].hasDeviceMode);
+  EXPECT_EQ(jobs[0].deviceMode.dmPaperLength, 2970);
+  EXPECT_EQ(jobs[0].deviceMode.dmPaperWidth, 2100);
+  EXPECT_EQ(YDWin32::GlobalLockCount(p.mode), 0);
+  p.job->Release();
+  p.job->Release();
+  YDWin32::RemovePrinter(u"Office Laser");
+}
+
+TEST_F(PdfHelperTest, ThePdfPrinterInAnyCaseGetsLetterPaperAndTheDeviceModeComesBack) {
+  YDWin32::InstallPrinter(u"Adobe PDF");
+  for (const char* name : {"Adobe PDF", "adobe pdf", "ADOBE pdf"}) {
+    SCOPED_TRACE(name);
+    PageSpec page;
+    const auto blob = MakePdf({page});
+    PrinterJob p(blob, name);
+    YDPluginLibraryArgTable print;
+    Pointer(print, 0, p.job);
+    p.job->AddRef();
+    ASSERT_TRUE(Call("PDF_PrintBlob", print));
+    const auto jobs = YDWin32::PrintedJobs(u"Adobe PDF");
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back().deviceMode.dmPaperLength, 2794);
+    EXPECT_EQ(jobs.back().deviceMode.dmPaperWidth, 2159);
+    EXPECT_EQ(p.Paper(), (std::pair<SHORT, SHORT>{2970, 2100}));
+    EXPECT_EQ(YDWin32::GlobalLockCount(p.mode), 0);
+    p.job->Release();
+  }
+  EXPECT_EQ(YDWin32::PrintedJobs(u"Adobe PDF").size(), 3u);
+  YDWin32::RemovePrinter(u"Adobe PDF");
+}
+
+TEST_F(PdfHelperTest, AJobForAPrinterThatIsNotThereIsOnlyMarkedDone) {
+  PageSpec page;
+  const auto blob = MakePdf({page});
+  PrinterJob p(blob, "Nowhere");
+  p.job->AddRef();
+  YDPluginLibraryArgTable print;
+  Pointer(print, 0, p.job);
+  ASSERT_TRUE(Call("PDF_PrintBlob", print));
+  EXPECT_TRUE(print.GetResult().GetBool());
+  EXPECT_TRUE(p.job->IsDone());
+  EXPECT_EQ(p.Paper(), (std::pair<SHORT, SHORT>{2970, 2100}));
+  EXPECT_EQ(YDWin32::GlobalLockCount(p.mode), 0);
+  p.job->Release();
+}
+
+TEST_F(PdfHelperTest, PrintedToAFileThePaperIsTheFirstPageBoxInWholePoints) {
+  PageSpec page;
+  page.mediaBox = "0 0 300.9 400";
+  const auto blob = MakePdf({page});
+  auto* job = new PDFPrintData;
+  job->AddRef();
+  job->SetData(blob.data(), uint32_t(blob.size()));
+  PDFPrintSettings settings;
+  settings.printToFile = 1;
+  const std::string path = Scratch("letter.ps");
+  settings.outputPath = TXString(path.c_str());
+  job->SetSettings(settings);
+  YDPluginLibraryArgTable print;
+  Pointer(print, 0, job);
+  ASSERT_TRUE(Call("PDF_PrintBlob", print));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("%%DocumentMedia: Default 300 400 0 () ()"), std::string::npos);
+  EXPECT_NE(text.find("%%EOF"), std::string::npos);
+}
+
+TEST_F(PdfHelperTest, ARoutineWithoutAnArgumentTableDoesNothing) {
+  ydhost::Extensions& ext = ydhost::Extensions::Of(host);
+  ydhost::Extensions::Entry* library = nullptr;
+  size_t index = 0;
+  for (const char* name : {"PDF_VerifyLibrary", "PDF_GetPageCount", "PDF_SetProgressBar", "PDF_GetNumOfAnnotations",
+                           "PDF_PrintBlob"}) {
+    ASSERT_TRUE(ext.FindFunction(ydhost::FromUtf8(name), library, index));
+    auto* sink = dynamic_cast<Yardlow::Extension::IYSFunctionsEventSink*>(
+        ext.EventSink(*library, IID_IYSFunctionsEventSink));
+    ASSERT_TRUE(sink);
+    ydhost::ModuleScope scope(host, library->module);
+    EXPECT_EQ(sink->Execute(int32_t(index), nullptr), 0);
+  }
+  // The library still answers afterwards.
+  YDPluginLibraryArgTable verify;
+  ASSERT_TRUE(Call("PDF_VerifyLibrary", verify));
+  EXPECT_TRUE(verify.GetResult().GetBool());
 }
 
 }  // namespace
