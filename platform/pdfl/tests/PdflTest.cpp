@@ -23,7 +23,9 @@
 #include "PdfFixture.h"
 #include "ScratchFolder.h"
 #include "pdfl/Pdfl.h"
+#include "pdfl/Print.h"
 #include "pdfl/Processor.h"
+#include "Win32Print.h"
 
 namespace {
 
@@ -405,6 +407,79 @@ TEST(PdflRender, PostScriptOfAPage) {
   ASSERT_TRUE(doc->RenderPostScript(1, 72, ps));
   const std::string text(ps.begin(), ps.end());
   EXPECT_NE(text.find("image"), std::string::npos);
+}
+
+// The termination ends the thread's drawing context; a document open across
+// it still draws afterwards, on a new one.
+TEST(PdflRender, ADocumentDrawsAgainAfterTheTermination) {
+  PageSpec p;
+  p.mediaBox = "0 0 10 10";
+  p.content = "0 0 1 rg 0 0 10 10 re f";
+  auto doc = OpenBytes(MakePdf({p}));
+  ASSERT_TRUE(doc);
+  std::vector<uint8_t> pixels(10 * 10 * 3, 255);
+  ASSERT_TRUE(doc->Render(1, Matrix{}, 10, 10, false, false, pixels.data(), 30));
+  const int before = pdfl::Terminations();
+  EXPECT_EQ(pdfl::Terminate(), before + 1);
+  std::fill(pixels.begin(), pixels.end(), 255);
+  ASSERT_TRUE(doc->Render(1, Matrix{}, 10, 10, false, false, pixels.data(), 30));
+  EXPECT_EQ(pixels[0], 0);
+  EXPECT_EQ(pixels[2], 255);
+  // Another thread's terminations are its own.
+  std::thread([] { EXPECT_EQ(pdfl::Terminations(), 0); }).join();
+}
+
+TEST(PdflFiles, TheInMemoryFileSystemIsTheThreadsOwn) {
+  const auto bytes = MakePdf({PageSpec{}});
+  ASSERT_TRUE(pdfl::WriteMemoryFile("/Drawings/Plan.pdf", bytes.data(), bytes.size()));
+  auto doc = Document::OpenMemoryFile("/Drawings/Plan.pdf");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->PageCount(), 1);
+  std::thread([] {
+    EXPECT_FALSE(pdfl::MemoryFileExists("/Drawings/Plan.pdf"));
+    EXPECT_FALSE(Document::OpenMemoryFile("/Drawings/Plan.pdf"));
+  }).join();
+  EXPECT_TRUE(pdfl::RemoveMemoryFile("/Drawings/Plan.pdf"));
+  EXPECT_FALSE(pdfl::MemoryFileExists("/Drawings/Plan.pdf"));
+  EXPECT_FALSE(Document::OpenMemoryFile("/Drawings/Plan.pdf"));
+}
+
+// Print records of another size, a print to file without a stream and a
+// printer that is not installed print nothing; a stop from the call-back
+// drops the printer's job.
+TEST(PdflPrint, RefusesWhatItCannotPrintAndDropsAStoppedJob) {
+  PageSpec p;
+  auto doc = OpenBytes(MakePdf({p, p, p}));
+  ASSERT_TRUE(doc);
+  pdfl::PrintParams params;
+  pdfl::PrintUserParams user;
+  user.printParams = &params;
+  user.printerName = u"Plotter";
+  EXPECT_FALSE(pdfl::Print(*doc, user));  // not installed
+  YDWin32::InstallPrinter(u"Plotter");
+  pdfl::PrintUserParams shorter = user;
+  shorter.size = 276;
+  EXPECT_FALSE(pdfl::Print(*doc, shorter));
+  params.size = 828;
+  EXPECT_FALSE(pdfl::Print(*doc, user));
+  params.size = sizeof(pdfl::PrintParams);
+  params.emitToFile = 1;
+  EXPECT_FALSE(pdfl::Print(*doc, user));  // no stream
+  params.emitToFile = 0;
+  int calls = 0;
+  user.clientData = &calls;
+  user.callback = [](void* data) { return ++*static_cast<int*>(data) == 2; };
+  EXPECT_FALSE(pdfl::Print(*doc, user));
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(YDWin32::PrintedJobs(u"Plotter").empty());
+  user.callback = nullptr;
+  EXPECT_TRUE(pdfl::Print(*doc, user));
+  const auto jobs = YDWin32::PrintedJobs(u"PLOTTER");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].pages, 3);
+  EXPECT_FALSE(jobs[0].hasDeviceMode);
+  EXPECT_NE(jobs[0].data.find("%%DocumentMedia: Default 612 792 0 () ()"), std::string::npos);
+  YDWin32::RemovePrinter(u"Plotter");
 }
 
 }  // namespace
