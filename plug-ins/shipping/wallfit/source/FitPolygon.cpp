@@ -33,10 +33,10 @@ bool IntersectLines(const YDPoint2D& a, const YDPoint2D& b, const YDPoint2D& c, 
 }
 
 bool IntersectSegments(const YDPoint2D& a, const YDPoint2D& b, const YDPoint2D& c, const YDPoint2D& d,
-                       YDPoint2D& out) {
+                       YDPoint2D& out, double tol) {
   YDPoint2D x;
   if (!IntersectLines(a, b, c, d, x)) return false;
-  if (!IsPointOnSegment(x, a, b, 1e-7) || !IsPointOnSegment(x, c, d, 1e-7)) return false;
+  if (!IsPointOnSegment(x, a, b, tol) || !IsPointOnSegment(x, c, d, tol)) return false;
   out = x;
   return true;
 }
@@ -227,7 +227,7 @@ bool CFitPolygon3D::OverlapsInPlan(const CFitPolygon3D& other, double tol) const
   YDPoint2D x;
   for (size_t i = 0; i < a.size(); ++i)
     for (size_t j = 0; j < b.size(); ++j)
-      if (IntersectSegments(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()], x)) return true;
+      if (IntersectSegments(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()], x, tol)) return true;
   for (const YDPoint2D& p : a)
     if (other.IsInsidePlan(p, tol)) return true;
   for (const YDPoint2D& p : b)

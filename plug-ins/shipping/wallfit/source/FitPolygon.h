@@ -35,8 +35,9 @@ bool IsRelativelyEqual(double u, double v, double t);
 // of the segments (both ends included).
 bool IsPointOnSegment(const YDPoint2D& p, const YDPoint2D& a, const YDPoint2D& b, double tol);
 bool IntersectLines(const YDPoint2D& a, const YDPoint2D& b, const YDPoint2D& c, const YDPoint2D& d, YDPoint2D& out);
+// The crossing must lie on both segments within tol.
 bool IntersectSegments(const YDPoint2D& a, const YDPoint2D& b, const YDPoint2D& c, const YDPoint2D& d,
-                       YDPoint2D& out);
+                       YDPoint2D& out, double tol = 1e-7);
 
 class CFitPolygon3D {
  public:

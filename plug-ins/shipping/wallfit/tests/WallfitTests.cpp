@@ -502,6 +502,23 @@ TEST_F(WallfitTest, RidgeLinesOnlyWhereFacesOverlapInPlan) {
   EXPECT_TRUE(ridges.empty());
 }
 
+// The outlines overlap when an edge crosses another within 1e-5: a triangle
+// whose tip stops 5e-6 short of a square's side counts, one 2e-5 short does
+// not; neither tip lies inside the square.
+TEST_F(WallfitTest, OutlinesOverlapWhereEdgesCrossWithinTheTolerance) {
+  CFitPolygon3D square;
+  for (const auto& v : std::vector<std::array<double, 2>>{{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+    square.AddVertex(YDPoint3D(v[0], v[1], 0));
+  for (const double gap : {5e-6, 2e-5}) {
+    SCOPED_TRACE(gap);
+    CFitPolygon3D triangle;
+    for (const auto& v : std::vector<std::array<double, 2>>{{10 + gap, 5}, {20, 0}, {20, 10}})
+      triangle.AddVertex(YDPoint3D(v[0], v[1], 1));
+    EXPECT_EQ(square.OverlapsInPlan(triangle, 1e-5), gap < 1e-5);
+    EXPECT_EQ(triangle.OverlapsInPlan(square, 1e-5), gap < 1e-5);
+  }
+}
+
 // ---- the command and its dialog ----
 
 class WallfitCommandTest : public WallfitTest {
