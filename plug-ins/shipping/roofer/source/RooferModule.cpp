@@ -17,5 +17,7 @@ const char* GetPluginResourceFolder() { return "roofer"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
-  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
+  // -5 frees only a command of the module's own class (12 for anything
+  // else); -4 and -5 leave an id of no row alone.
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
 }

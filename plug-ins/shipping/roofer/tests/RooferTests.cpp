@@ -90,6 +90,21 @@ class RooferTest : public ModuleTestHost {
 // beyond 140 / cos 30) and keeps the dialog open; the second goes through.
 const char* const kConfirm = "dialog-script for CreateRoof ok; ok";
 
+// The entry deletes only its own command: nothing of its class answers 12;
+// another id leaves the in/out object alone.
+TEST_F(RooferTest, TheEntryDeletesOnlyItsOwnCommand) {
+  const YDIID foreign = YDIID::FromString("{74253F0F-AC9A-4411-9BC1-D388D4AD97D0}");
+  IYDUnknown* object = nullptr;
+  ASSERT_EQ(host->Entry(plugin, kYDActionCreate, kRooferClass, object), 0);
+  ASSERT_NE(object, nullptr);
+  IYDUnknown* same = object;
+  EXPECT_EQ(host->Entry(plugin, kYDActionDelete, foreign, same), 0);
+  EXPECT_EQ(same, object);
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(host->Entry(plugin, kYDActionDelete, kRooferClass, none), kYDEntryFailed);
+  EXPECT_EQ(host->Entry(plugin, kYDActionDelete, kRooferClass, object), 0);
+}
+
 TEST_F(RooferTest, RectangleGivesTheHipRoofKeptOrDeleted) {
   for (bool keep : {true, false}) {
     SCOPED_TRACE(keep);
