@@ -239,7 +239,12 @@ bool WriteOptimised(const std::string& input, const std::string& output, const I
       args.push_back("-d" + kind + "ImageResolution=" + std::to_string(d.target));
       args.push_back("-d" + kind + "ImageDownsampleThreshold=" + threshold);
       // Monochrome images can only be subsampled.
-      args.push_back("-d" + kind + "ImageDownsampleType=" + (k == kMonoImages ? "/Subsample" : "/Average"));
+      const char* method = "/Average";
+      if (k == kMonoImages || d.method == kSubsample)
+        method = "/Subsample";
+      else if (d.method == kBicubic)
+        method = "/Bicubic";
+      args.push_back("-d" + kind + "ImageDownsampleType=" + method);
     }
     args.push_back(OutputFileArgument(output));
     args.push_back("-f");
@@ -249,6 +254,20 @@ bool WriteOptimised(const std::string& input, const std::string& output, const I
     if (why) *why = e.what();
     return false;
   }
+}
+
+bool WriteOptimised(const std::string& input, const std::string& output, const OptimizerSettings& settings,
+                    std::string* why) {
+  ImageDownsampling images[3];
+  for (int kind = 1; kind <= 3; ++kind) {
+    const OptimizerImageSettings& i = settings.images[kind];
+    const int32_t method = i.first;
+    images[kind - 1] = ImageDownsampling{settings.options[kind == 3 ? 3 : 1] != 0, i.upperResolution,
+                                         i.targetResolution,
+                                         method >= kAverage && method <= kBicubic ? DownsampleMethod(method)
+                                                                                  : kDefaultMethod};
+  }
+  return WriteOptimised(input, output, images, why);
 }
 
 namespace {

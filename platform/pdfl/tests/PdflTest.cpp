@@ -798,6 +798,37 @@ TEST(PdflProcessor, RefusesWithAReason) {
   }
 }
 
+// The optimiser's settings: option 1 brings colour and grey images down,
+// option 3 monochrome ones, each kind at its own resolutions.
+TEST(PdflProcessor, TheOptimiserSettingsChooseWhichKindsComeDown) {
+  const std::string folder = Scratch("settings");
+  std::filesystem::create_directories(folder);
+  PageSpec p;
+  p.mediaBox = "0 0 400 400";
+  p.images = {{"/Colour", 600, 600, "/DeviceRGB", 8}, {"/Mono", 600, 600, "/DeviceGray", 1}};
+  p.content = "q 144 0 0 144 20 20 cm /Colour Do Q q 144 0 0 144 200 200 cm /Mono Do Q";
+  const std::string input = WritePdf(folder + "/in.pdf", {p});
+  struct Case {
+    int32_t option1, option3;
+    std::vector<std::string> images;
+  } cases[] = {
+      {1, 0, {"/DeviceGray/1 600x600", "/DeviceRGB/8 200x200"}},
+      {0, 1, {"/DeviceGray/1 300x300", "/DeviceRGB/8 600x600"}},
+  };
+  for (const Case& c : cases) {
+    pdfl::OptimizerSettings settings;
+    settings.options[1] = c.option1;
+    settings.options[3] = c.option3;
+    settings.images[1] = {150, 100, 3, 3};  // bicubic
+    settings.images[3] = {200, 150, 2, 6};
+    const std::string output = folder + "/out" + std::to_string(c.option1) + ".pdf";
+    ASSERT_TRUE(pdfl::WriteOptimised(input, output, settings));
+    std::ifstream in(output, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(pdfl::testing::ImagesOf(bytes.data(), bytes.size()), c.images);
+  }
+}
+
 // Two threads convert at once: the runs take turns and both succeed.
 TEST(PdflProcessor, TwoThreadsTakeTurns) {
   const std::string folder = Scratch("turns");

@@ -6,6 +6,7 @@
 // No exception and no Ghostscript error leaves these functions.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,10 +31,14 @@ bool ConvertToPDFA(const std::string& input, const std::string& output, int part
 
 // Downsampling of one kind of image: images above `upper` pixels per inch
 // become `target` pixels per inch (target <= upper).
+enum DownsampleMethod : int { kDefaultMethod = 0, kAverage = 1, kSubsample = 2, kBicubic = 3 };
 struct ImageDownsampling {
   bool on = false;
   int upper = 0;
   int target = 0;
+  // kDefaultMethod: averaging, subsampling for monochrome images (the only
+  // way they can be brought down).
+  DownsampleMethod method = kDefaultMethod;
 };
 enum ImageKind : int { kColourImages = 0, kGreyImages = 1, kMonoImages = 2 };
 
@@ -41,6 +46,28 @@ enum ImageKind : int { kColourImages = 0, kGreyImages = 1, kMonoImages = 2 };
 // compressed, fonts subset, duplicate images shared, images downsampled as
 // `images` (indexed by ImageKind) says.
 bool WriteOptimised(const std::string& input, const std::string& output, const ImageDownsampling images[3],
+                    std::string* why = nullptr);
+
+// The optimiser's settings as its callers fill them: numbered options
+// (1 to 34) and, per image kind (1 colour, 2 grey, 3 monochrome), the
+// resolutions and two values. What the processor has a counterpart of is
+// applied: option 1 downsamples colour and grey images, option 3
+// monochrome ones, each kind at its resolutions with its first value as
+// the method (1 averaging, 2 subsampling, 3 bicubic; monochrome images are
+// always subsampled). The other options and values are the settings of
+// optimiser passes the processor makes on its own (it always compresses
+// objects and streams, subsets fonts and shares duplicate images).
+struct OptimizerImageSettings {
+  int16_t upperResolution = 0;
+  int16_t targetResolution = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+};
+struct OptimizerSettings {
+  int32_t options[35] = {};  // numbered from 1
+  OptimizerImageSettings images[4];
+};
+bool WriteOptimised(const std::string& input, const std::string& output, const OptimizerSettings& settings,
                     std::string* why = nullptr);
 
 // One 1-based page of the document at `input` as vector EPS: the page's

@@ -124,28 +124,14 @@ bool ConvertWithProcessor(const std::string& input, const std::string& output, i
 
 // --- the optimiser's settings ------------------------------------------------
 
-// One kind's image settings: the resolutions, then two values whose meaning
-// is the optimiser's.
-struct ImageSettings {
-  int16_t upperResolution = 0;
-  int16_t targetResolution = 0;
-  int32_t first = 0;
-  int32_t second = 0;
-};
-
-struct OptimizerSettings {
-  int32_t options[35] = {};  // numbered from 1
-  ImageSettings images[4];   // kinds 1 (colour), 2 (grey), 3 (monochrome)
-};
-
-OptimizerSettings MakeOptimizerSettings(bool d, int32_t v, bool f1, bool f2, bool f3, int16_t upper,
+pdfl::OptimizerSettings MakeOptimizerSettings(bool d, int32_t v, bool f1, bool f2, bool f3, int16_t upper,
                                         int16_t target) {
-  OptimizerSettings s;
+  pdfl::OptimizerSettings s;
   const int32_t table[35] = {0, d, v, d, v, 0, 1, 1, 0, f2, 0, 1, 1, 0, 1, 0, 1, 0,
                              0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 1, f3, 1, 1, 1, 0, 0};
   for (int i = 0; i < 35; ++i) s.options[i] = table[i];
-  s.images[1] = s.images[2] = ImageSettings{upper, target, 2 * int32_t(f1) + 1, 3};
-  s.images[3] = ImageSettings{upper, target, 2, 6};
+  s.images[1] = s.images[2] = pdfl::OptimizerImageSettings{upper, target, 2 * int32_t(f1) + 1, 3};
+  s.images[3] = pdfl::OptimizerImageSettings{upper, target, 2, 6};
   return s;
 }
 
@@ -195,19 +181,12 @@ int32_t OptimizeDocument(const void* blob, int64_t size, bool downsample, int32_
   const std::string output = folder.File(TemporaryName("Optimized %d.pdf"));
   TAdobePDFDocAccessInternal access(blob, uint32_t(size));
   if (!access.Doc()) return 1;
-  // The numbered options and the two last values of each image kind's
-  // settings are kept as given; Ghostscript has no counterpart of them, so
-  // they are handed to nothing. The downsampling (the flag and the two
-  // resolutions of each kind) is what the processor applies.
-  const OptimizerSettings settings =
+  // The settings reach the optimiser as they are.
+  const pdfl::OptimizerSettings settings =
       MakeOptimizerSettings(downsample, value, flag1, flag2, flag3, upperResolution, targetResolution);
-  pdfl::ImageDownsampling images[3];
-  for (int kind = 1; kind <= 3; ++kind)
-    images[kind - 1] = pdfl::ImageDownsampling{downsample, settings.images[kind].upperResolution,
-                                               settings.images[kind].targetResolution};
   const std::string input = folder.File("Source.pdf");
   if (!WriteFile(input, blob, size_t(size))) return 1;
-  if (!pdfl::WriteOptimised(input, output, images)) return 1;
+  if (!pdfl::WriteOptimised(input, output, settings)) return 1;
   return TakeResult(output, outBlob, outSize) ? 0 : 1;
 }
 
