@@ -300,6 +300,52 @@ bool Document::AddBlankPage(double width, double height) {
   }
 }
 
+bool Document::InsertPage(int after, const Document& source, int page) {
+  if (page < 1 || page > source.PageCount() || after < 0 || after > PageCount()) return false;
+  try {
+    QPDF& q = *fImpl->q;
+    QPDFPageDocumentHelper helper(q);
+    const QPDFObjectHandle& from = source.fImpl->pages[size_t(page - 1)];
+    if (after == 0 && PageCount() > 0)
+      helper.addPageAt(QPDFPageObjectHelper(from), true, QPDFPageObjectHelper(fImpl->pages.front()));
+    else if (after == 0)
+      helper.addPage(QPDFPageObjectHelper(from), false);
+    else
+      helper.addPageAt(QPDFPageObjectHelper(from), false, QPDFPageObjectHelper(fImpl->pages[size_t(after - 1)]));
+    fImpl->pages = q.getAllPages();
+    // The inherited attributes travel with the page.
+    QPDFObjectHandle copied = fImpl->pages[size_t(after)];
+    for (const char* key : {"/MediaBox", "/CropBox", "/Rotate", "/Resources"})
+      if (!copied.hasKey(key)) {
+        QPDFObjectHandle v = Inherited(from, key);
+        if (!v.isNull()) copied.replaceKey(key, q.copyForeignObject(v));
+      }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool Document::DeletePage(int page) {
+  if (page < 1 || page > PageCount()) return false;
+  try {
+    QPDFPageDocumentHelper(*fImpl->q).removePage(QPDFPageObjectHelper(fImpl->pages[size_t(page - 1)]));
+    fImpl->pages = fImpl->q->getAllPages();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool Document::SaveFile(const std::string& path) const {
+  std::vector<uint8_t> bytes;
+  if (path.empty() || !Save(bytes)) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  return bool(out);
+}
+
 bool Document::ExtractPage(int page, std::vector<uint8_t>& out) const {
   if (page < 1 || page > PageCount()) return false;
   try {

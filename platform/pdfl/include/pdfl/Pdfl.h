@@ -117,6 +117,12 @@ class Document {
   // Adds a blank page of the size at the end (the placeholder of page
   // extraction).
   bool AddBlankPage(double width, double height);
+  // Inserts a copy of the source's 1-based page (with the attributes it
+  // inherits) after this document's page `after` (0: at the start).
+  bool InsertPage(int after, const Document& source, int page);
+  bool DeletePage(int page);
+  // A full copy of the document written to the file at the path.
+  bool SaveFile(const std::string& path) const;
 
   // The page's content as elements; content of optional-content groups the
   // document's default configuration hides is left out.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -23,6 +25,7 @@
 #include "PdfConvert.h"
 #include "TXResourceString.h"
 #include "TaggedValueRecord.h"
+#include "Win32TempFile.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace PDFLibrary {
@@ -192,6 +195,7 @@ namespace {
 struct CacheEntry {
   uint32_t id = 0;
   std::unique_ptr<pdfl::Document> document;
+  std::string file;  // in the in-memory file system
   int64_t lastUse = 0;
   int32_t checksum = 0;
   std::thread::id thread;
@@ -208,6 +212,9 @@ std::list<CacheEntry>& Cache() {
   return cache;
 }
 uint32_t gNextID = 1;
+// The number of the last temporary document name (the first name made
+// carries 2).
+uint32_t gTempName = 1;
 
 int64_t NowTicks() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -237,9 +244,19 @@ uint32_t OpenBlobDocument(const void* bytes, uint32_t size) {
       ++e.useCount;
       return e.id;
     }
-  auto doc = pdfl::Document::Open(bytes, size);
-  if (!doc) return 0;
+  // The blob's copy goes into a file of the library's in-memory file system;
+  // the document is opened on that file.
+  char name[32];
+  std::snprintf(name, sizeof name, "TempPDoc%u", ++gTempName);
+  const std::string file = MakeLibraryPath(name);
+  if (!pdfl::WriteMemoryFile(file, bytes, size)) return 0;
+  auto doc = pdfl::Document::OpenMemoryFile(file);
+  if (!doc) {
+    pdfl::RemoveMemoryFile(file);
+    return 0;
+  }
   CacheEntry entry;
+  entry.file = file;
   entry.id = gNextID;
   gNextID = gNextID == UINT32_MAX ? 1 : gNextID + 1;
   entry.document = std::move(doc);
@@ -272,6 +289,7 @@ bool ReleaseBlobDocument(uint32_t id) {
       if (it->useCount >= 1) --it->useCount;
       if (it->useCount == 0) {
         closing = std::move(it->document);
+        pdfl::RemoveMemoryFile(it->file);
         Cache().erase(it);
       }
       return true;
@@ -286,6 +304,7 @@ bool PurgeIdleDocument() {
   const int64_t now = NowTicks();
   for (auto it = Cache().begin(); it != Cache().end(); ++it)
     if (it->thread == self && it->useCount == 0 && (now - it->lastUse) / 600000000 > 4) {
+      pdfl::RemoveMemoryFile(it->file);
       Cache().erase(it);
       return true;
     }
@@ -341,20 +360,43 @@ int32_t GetPageCount(const std::string& path) {
   return doc ? doc->PageCount() : -1;
 }
 
+bool SaveDocumentToBlob(const pdfl::Document& doc, void** blob, int32_t* size) {
+  std::string path;
+  std::FILE* file = YDWin32::CreateTempFile("", "YDTMP", &path);
+  if (!file) return false;
+  std::fclose(file);
+  std::vector<uint8_t> bytes;
+  bool read = false;
+  if (doc.SaveFile(path)) {
+    std::error_code error;
+    const auto length = std::filesystem::file_size(path, error);
+    if (!error && length <= uintmax_t(INT32_MAX)) {
+      std::ifstream in(path, std::ios::binary);
+      bytes.resize(size_t(length));
+      read = in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())) &&
+             size_t(in.gcount()) == bytes.size();
+    }
+  }
+  std::remove(path.c_str());
+  return read && BlobOfBytes(bytes, blob, size);
+}
+
 bool CreateBlob(const std::string& path, void** blob, int32_t* size, int32_t* page) {
   if (!blob || !size || !page) return false;
   auto source = pdfl::Document::OpenFile(DiskPath(path));
   auto target = pdfl::Document::Create();
   if (!source || !target || *page == 0 || *page > source->PageCount()) return false;
-  std::vector<uint8_t> bytes;
-  // Without the right to assemble pages, or when the page cannot be taken
-  // out, the whole document is the blob.
-  if (source->CanAssemblePages() && source->ExtractPage(*page, bytes)) {
-    if (!BlobOfBytes(bytes, blob, size)) return false;
+  // Without the right to assemble pages the whole document is the blob.
+  if (!source->CanAssemblePages()) return SaveDocumentToBlob(*source, blob, size);
+  // The page goes in after a placeholder, which is then taken out; a page
+  // that cannot be taken out leaves the whole document as the blob.
+  if (!target->AddBlankPage(360, 288)) return false;
+  if (target->InsertPage(1, *source, *page) && target->DeletePage(1)) {
+    if (!SaveDocumentToBlob(*target, blob, size)) return false;
     *page = 1;
     return true;
   }
-  return source->Save(bytes) && BlobOfBytes(bytes, blob, size);
+  return SaveDocumentToBlob(*source, blob, size);
 }
 
 bool DestroyBlob(void** blob) {

@@ -209,8 +209,10 @@ TEST_F(PdfHelperTest, BlobsOfFilesAndTheirPageCounts) {
   PageSpec p;
   p.content = "0 0 10 10 re f";
   const std::string three = Scratch("three.pdf"), one = Scratch("one.pdf");
+  PageSpec second = p;
+  second.mediaBox = "0 0 300 200";
   {
-    auto bytes = MakePdf({p, p, p});
+    auto bytes = MakePdf({p, second, p});
     std::ofstream(three, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     auto single = MakePdf({p});
     std::ofstream(one, std::ios::binary).write(reinterpret_cast<const char*>(single.data()), long(single.size()));
@@ -232,6 +234,12 @@ TEST_F(PdfHelperTest, BlobsOfFilesAndTheirPageCounts) {
   } cases[] = {{three, 2, true, 1, 1}, {one, 1, true, 1, 1}, {three, 0, false, 0, 0}, {three, 4, false, 4, 0},
                // A negative page passes the range test; the whole document becomes the blob.
                {three, -1, true, -1, 3}};
+  // The blobs pass through temporary files of their own, which go again.
+  const std::string temporary = Scratch("tmp");
+  std::filesystem::create_directories(temporary);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string previous = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", temporary.c_str(), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " page " + std::to_string(c.page));
     void* blob = nullptr;
@@ -252,6 +260,13 @@ TEST_F(PdfHelperTest, BlobsOfFilesAndTheirPageCounts) {
     auto doc = pdfl::Document::Open(blob, size_t(size));
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->PageCount(), c.pagesInBlob);
+    if (c.page == 2) {
+      // The page itself, the placeholder gone.
+      pdfl::Rect box;
+      ASSERT_TRUE(doc->PageBox(1, pdfl::kMediaBox, box));
+      EXPECT_EQ(box.right, 300);
+      EXPECT_EQ(box.top, 200);
+    }
     YDPluginLibraryArgTable d;
     Pointer(d, 0, &blob);
     ASSERT_TRUE(Call("PDF_DestroyBlob", d));
@@ -262,6 +277,11 @@ TEST_F(PdfHelperTest, BlobsOfFilesAndTheirPageCounts) {
     ASSERT_TRUE(Call("PDF_DestroyBlob", again));
     EXPECT_FALSE(again.GetResult().GetBool());
   }
+  if (previous.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", previous.c_str(), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
 // --- snapping geometry ----------------------------------------------------------
