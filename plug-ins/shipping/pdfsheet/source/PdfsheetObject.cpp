@@ -153,7 +153,10 @@ bool RecalculatePage(KDObjectHandle object, CPdfsheetObjectData data) {
     int32_t page = 0;
     std::memcpy(&page, numbers, sizeof page);
     // A NaN-filled buffer shows whether the routine wrote it: an unfilled
-    // buffer is no page matrix, and the fit is left out.
+    // buffer is no page matrix, and the fit is left out. So is a singular
+    // one: it has no inverse (the inversion hands it back unchanged), and
+    // fitted with it the object's matrix would flatten the page onto a line
+    // and write a size of 0 or the page's own length into its parameters.
     double m[6] = {NAN, NAN, NAN, NAN, NAN, NAN};
     const bool called = CallPageMatrix(bytes, size, page, m);
     const bool filled = called && std::isfinite(m[0]) && std::isfinite(m[1]) && std::isfinite(m[2]) &&
