@@ -19,6 +19,8 @@
 #include "HostDrawing.h"
 #include "IBitmapImage.h"
 #include "IPDFServices.h"
+#include "Win32GlobalMemory.h"
+#include "Win32Print.h"
 #include "ISDK.h"
 #include "Win32Bitmaps.h"
 #include "document/Routines.h"
@@ -610,6 +612,74 @@ int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// pdf-print <object> <printer> <name.ps>: the object's document printed by
+// the PDF utility library ("PDF_PrintBlob") to a printer of that name,
+// installed for the print on the spooler stand-in, its device mode an A4
+// sheet; what the printer received is written to the output folder.
+int CmdPdfPrint(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 3 ? LabelledObject(s, args[0]) : nullptr;
+  const Object* o = object ? Doc().Get(object) : nullptr;
+  auto tag = o ? o->tagged.find(kPdfTag) : decltype(o->tagged.end()){};
+  if (!o || tag == o->tagged.end() || !tag->second.items.count(1)) {
+    s.Fail("usage: pdf-print <PDF page object> <printer> <name.ps>");
+    return 1;
+  }
+  const std::vector<uint8_t>& blob = tag->second.items.at(1).bytes;
+  const std::u16string printer = FromUtf8(args[1]);
+  YDWin32::InstallPrinter(printer);
+  HGLOBAL mode = GlobalAlloc(GHND, sizeof(DEVMODEW));
+  auto paper = [mode] {
+    const auto* dm = static_cast<const DEVMODEW*>(GlobalLock(mode));
+    const std::string text = dm ? std::to_string(dm->dmPaperWidth) + " x " + std::to_string(dm->dmPaperLength) : "?";
+    GlobalUnlock(mode);
+    return text;
+  };
+  if (auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode))) {
+    dm->dmSize = sizeof(DEVMODEW);
+    dm->dmFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
+    dm->dmPaperLength = 2970;
+    dm->dmPaperWidth = 2100;
+    GlobalUnlock(mode);
+  }
+  auto* job = new PDFPrintData;
+  job->AddRef();
+  job->SetData(blob.data(), uint32_t(blob.size()));
+  PDFPrintSettings settings;
+  settings.printerName = TXString(args[1].c_str());
+  settings.documentName = TXString((args[0] + ".pdf").c_str());
+  settings.deviceMode = mode;
+  job->SetSettings(settings);
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable t;
+  t.GetArgument(0).SetPointer(job);
+  const bool called = CallNamed("PDF_PrintBlob", t) && t.GetResult().GetBool();
+  const int progress = job->GetProgressCount();
+  const bool done = job->IsDone();
+  job->Release();
+  const auto jobs = YDWin32::PrintedJobs(printer);
+  YDWin32::RemovePrinter(printer);
+  s.out << "printed " << args[0] << " to \"" << args[1] << "\": " << (called ? "" : "no routine, ")
+        << (done ? "done" : "not done") << ", " << progress << " call-back" << (progress == 1 ? "" : "s");
+  if (jobs.empty()) {
+    s.out << ", the printer received nothing\n";
+  } else {
+    const YDWin32::PrintedJob& j = jobs.back();
+    std::string media;
+    const size_t at = j.data.find("%%DocumentMedia: Default ");
+    if (at != std::string::npos) {
+      media = j.data.substr(at + 25, j.data.find(" 0 ", at + 25) - at - 25);
+      media.replace(media.find(' '), 1, " x ");
+    }
+    std::ofstream file(std::filesystem::path(s.outDir) / args[2], std::ios::binary);
+    file.write(j.data.data(), std::streamsize(j.data.size()));
+    s.out << ", " << j.pages << " page" << (j.pages == 1 ? "" : "s") << " on paper " << media
+          << " points, device mode " << j.deviceMode.dmPaperWidth << " x " << j.deviceMode.dmPaperLength
+          << " during the print and " << paper() << " after it" << (file ? " -> " + args[2] : "") << "\n";
+  }
+  GlobalFree(mode);
+  return 0;
+}
+
+SessionCommand pdfPrintCmd("pdf-print", "pdf-print <object> <printer> <name.ps>", &CmdPdfPrint);
 SessionCommand pdfPlaceCmd("pdf-place", "pdf-place <file> <page> [<x> <y>] [as <label>]", &CmdPdfPlace);
 SessionCommand pdfCropCmd("pdf-crop", "pdf-crop <object> <x0> <y0> <x1> <y1>", &CmdPdfCrop);
 SessionCommand pdfConvertCmd("pdf-convert",
