@@ -9,6 +9,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <cmath>
@@ -112,6 +113,35 @@ std::unique_ptr<Document> Document::OpenFile(const std::string& path, std::strin
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Open(bytes.data(), bytes.size(), why);
 }
+
+namespace {
+thread_local ResourceFolders tFolders;
+}  // namespace
+
+bool Initialize(const InitRecord& record) {
+  if (record.size != sizeof(InitRecord)) return false;
+  auto text = [](const char16_t* t) { return t ? std::u16string(t) : std::u16string(); };
+  auto list = [&](const char16_t* const* items, int32_t count, int32_t most) {
+    std::vector<std::u16string> out;
+    for (int32_t i = 0; i < std::min(count, most); ++i) out.push_back(text(items[i]));
+    return out;
+  };
+  try {
+    ResourceFolders f;
+    f.fonts = list(record.fontFolders, record.fontFolderCount, 2);
+    f.cmap = text(record.cmapFolder);
+    f.unicode = text(record.unicodeFolder);
+    f.profiles = list(record.profileFolders, record.profileFolderCount, 1);
+    f.plugins = list(record.pluginFolders, record.pluginFolderCount, 1);
+    f.flags = record.flags;
+    tFolders = std::move(f);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+ResourceFolders InitializedFolders() { return tFolders; }
 
 namespace {
 std::map<std::string, std::vector<uint8_t>>& MemoryFiles() {

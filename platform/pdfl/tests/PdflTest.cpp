@@ -429,6 +429,34 @@ TEST(PdflRender, ADocumentDrawsAgainAfterTheTermination) {
   std::thread([] { EXPECT_EQ(pdfl::Terminations(), 0); }).join();
 }
 
+// The start keeps the folders of its record for the thread; a record of
+// another size starts nothing.
+TEST(PdflFiles, TheStartKeepsItsFoldersForTheThread) {
+  pdfl::InitRecord record;
+  record.size = 144;
+  record.flags = 512;
+  const char16_t* fonts = u"/res/Font/";
+  const char16_t* cmap = u"/res/CMap/";
+  record.fontFolders[0] = fonts;
+  record.fontFolders[1] = cmap;
+  record.fontFolderCount = 2;
+  record.cmapFolder = cmap;
+  record.profileFolderCount = 0;
+  ASSERT_TRUE(pdfl::Initialize(record));
+  const pdfl::ResourceFolders f = pdfl::InitializedFolders();
+  EXPECT_EQ(f.fonts, (std::vector<std::u16string>{fonts, cmap}));
+  EXPECT_EQ(f.cmap, cmap);
+  EXPECT_TRUE(f.unicode.empty());
+  EXPECT_TRUE(f.profiles.empty());
+  EXPECT_EQ(f.flags, 512);
+  std::thread([] { EXPECT_TRUE(pdfl::InitializedFolders().fonts.empty()); }).join();
+  pdfl::InitRecord other = record;
+  other.size = 140;
+  other.fontFolderCount = 0;
+  EXPECT_FALSE(pdfl::Initialize(other));
+  EXPECT_EQ(pdfl::InitializedFolders().fonts.size(), 2u);
+}
+
 TEST(PdflFiles, TheInMemoryFileSystemIsTheThreadsOwn) {
   const auto bytes = MakePdf({PageSpec{}});
   ASSERT_TRUE(pdfl::WriteMemoryFile("/Drawings/Plan.pdf", bytes.data(), bytes.size()));

@@ -163,6 +163,38 @@ class Document {
 // rendered calls it before it ends (the documents it opened must be gone).
 void ReleaseThreadContext();
 
+// The engine's start on the calling thread, with the folders of its
+// resources: font folders (up to two), the CMap and Unicode folders, the
+// colour-profile folders and the plug-in folders (one each), UTF-16 texts
+// the caller keeps while the thread uses the engine. The record's size
+// must be 144. The folders replace the thread's earlier ones; the drawing
+// engine carries its own fonts and colour profiles, so a missing folder
+// starts it all the same.
+struct InitRecord {
+  uint32_t size = 0;
+  int32_t flags = 0;
+  const char16_t* fontFolders[2] = {};
+  int32_t fontFolderCount = 0;
+  const char16_t* cmapFolder = nullptr;
+  const char16_t* unicodeFolder = nullptr;
+  const char16_t* profileFolders[1] = {};
+  int32_t profileFolderCount = 0;
+  const char16_t* pluginFolders[1] = {};
+  int32_t pluginFolderCount = 0;
+  uint8_t reserved[68] = {};
+};
+static_assert(sizeof(InitRecord) == 144);
+bool Initialize(const InitRecord& record);
+// The folders the calling thread's last start was given (empty texts for
+// none).
+struct ResourceFolders {
+  std::vector<std::u16string> fonts;
+  std::u16string cmap, unicode;
+  std::vector<std::u16string> profiles, plugins;
+  int32_t flags = 0;
+};
+ResourceFolders InitializedFolders();
+
 // The in-memory file system: files by path, their bytes in memory, one
 // file system per thread, as the engine keeps its state per thread.
 bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size);  // creates or replaces

@@ -126,22 +126,19 @@ bool ResolveFolder(const std::string& subFolder, std::u16string& out) {
   return found;
 }
 
-std::atomic<bool> gFoldersResolved{false};
-// The thread that looked the folders up first: the host's, which serves its
-// own thread only.
-std::atomic<std::thread::id> gFolderThread{};
+// One start at a time looks the folders up, alerts and hands them over.
+std::mutex& StartMutex() {
+  static std::mutex m;
+  return m;
+}
 
 }  // namespace
 
 bool StartPDFLibrary() {
-  // Every start on the host's thread looks the folders up again (and alerts
-  // again when one is missing); other threads reuse what it found.
-  if (gFoldersResolved.load() && std::this_thread::get_id() != gFolderThread.load()) {
-    if (!pdfl::Document::Create()) return false;
-    tThreadStarted = true;
-    return true;
-  }
-  gFolderThread = std::this_thread::get_id();
+  std::lock_guard<std::mutex> start(StartMutex());
+  pdfl::InitRecord record;
+  record.size = 144;
+  record.flags = 512;
   ResourceFolders f;
   std::u16string path;
   bool missing = false;
@@ -158,15 +155,23 @@ bool StartPDFLibrary() {
   else
     missing = true;
   if (ResolveFolder("", path)) f.plugins.push_back(path);
+  bool initialised = false;
   {
     std::lock_guard<std::mutex> lock(FolderMutex());
     gFolders = std::move(f);
+    for (size_t i = 0; i < gFolders.fonts.size(); ++i) record.fontFolders[i] = gFolders.fonts[i].c_str();
+    record.fontFolderCount = int32_t(gFolders.fonts.size());
+    record.cmapFolder = gFolders.cmap.c_str();
+    record.unicodeFolder = gFolders.unicode.c_str();
+    if (!gFolders.profiles.empty()) record.profileFolders[0] = gFolders.profiles[0].c_str();
+    record.profileFolderCount = int32_t(gFolders.profiles.size());
+    if (!gFolders.plugins.empty()) record.pluginFolders[0] = gFolders.plugins[0].c_str();
+    record.pluginFolderCount = int32_t(gFolders.plugins.size());
+    if (missing) gSDK->AlertMessage(TXIndexedResourceString(2491, 5, 1));
+    initialised = pdfl::Initialize(record);
   }
-  gFoldersResolved = true;
-  if (missing) gSDK->AlertMessage(TXIndexedResourceString(2491, 5, 1));
-  // The engine starts when first used on a thread; an empty document proves
-  // it can.
-  if (!pdfl::Document::Create()) return false;
+  // An empty document shows that the engine works on this thread.
+  if (!initialised || !pdfl::Document::Create()) return false;
   tThreadStarted = true;
   return true;
 }
@@ -185,7 +190,6 @@ void ShutdownPDFLibrary() {
     std::lock_guard<std::mutex> lock(FolderMutex());
     gFolders = ResourceFolders{};
   }
-  gFoldersResolved = false;
 }
 
 // --- the document cache -------------------------------------------------------

@@ -521,9 +521,9 @@ class PdfServiceTest : public PdfHelperTest {
   }
 };
 
-// This host has no PDF resource folders: every start on the host's thread
-// looks them up and alerts, and the library starts all the same.
-TEST_F(PdfServiceTest, EveryStartOnTheHostsThreadAlertsOfMissingResourceFolders) {
+// This host has no PDF resource folders: every start, on any thread, looks
+// them up and alerts, and the library starts all the same.
+TEST_F(PdfServiceTest, EveryStartAlertsOfMissingResourceFolders) {
   YDPluginLibraryArgTable verify;
   ASSERT_TRUE(Call("PDF_VerifyLibrary", verify));
   EXPECT_TRUE(verify.GetResult().GetBool());
@@ -534,17 +534,17 @@ TEST_F(PdfServiceTest, EveryStartOnTheHostsThreadAlertsOfMissingResourceFolders)
     EXPECT_TRUE(start.GetResult().GetBool());
     EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + again);
   }
-  // Another thread starts without asking the host.
+  // Another thread's start asks the host again.
   PDFLibrary::IPDFServices* service = Service();
   ASSERT_TRUE(service);
   std::thread([service] {
     EXPECT_EQ(service->InitLibrary(), 0);
-    pdfl::ReleaseThreadContext();
+    EXPECT_EQ(service->TermLibrary(), 0);
   }).join();
-  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 2);
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 3);
   // The service's start on the host's thread is a start like the others.
   EXPECT_EQ(service->InitLibrary(), 0);
-  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 3);
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 4);
   service->Release();
 }
 
