@@ -442,11 +442,11 @@ WSResult CWorkspaceFile::CopyPaletteLayout(IWorkspaceFile* source) {
       }
     }
     using SizeableGetter = WSResult (IWorkspaceFile::*)(IWorkspaceSizeablePalette**);
-    for (SizeableGetter get : {&IWorkspaceFile::GetConstraintsPalette, &IWorkspaceFile::GetMessagePalette,
-                               &IWorkspaceFile::GetWorkingPlanePalette}) {
+    auto copySizeable = [&](SizeableGetter get) {
       Item<IWorkspaceSizeablePalette> a, b;
       if ((source->*get)(&a.p) == 0 && (this->*get)(&b.p) == 0) CopySizeablePaletteSettings(a.p, b.p);
-    }
+    };
+    copySizeable(&IWorkspaceFile::GetConstraintsPalette);
     {
       Item<IWorkspaceObjectInfoPalette> a, b;
       if (source->GetObjectInfoPalette(&a.p) == 0 && GetObjectInfoPalette(&b.p) == 0 &&
@@ -457,6 +457,7 @@ WSResult CWorkspaceFile::CopyPaletteLayout(IWorkspaceFile* source) {
           b.p->SetActivePanel(v);
       }
     }
+    copySizeable(&IWorkspaceFile::GetMessagePalette);
     {
       Item<IWorkspaceNavigationPalette> a, b;
       if (source->GetNavigationPalette(&a.p) == 0 && GetNavigationPalette(&b.p) == 0 &&
@@ -473,6 +474,7 @@ WSResult CWorkspaceFile::CopyPaletteLayout(IWorkspaceFile* source) {
         if (a.p->GetActivePanel(v) == 0) b.p->SetActivePanel(v);
       }
     }
+    copySizeable(&IWorkspaceFile::GetWorkingPlanePalette);
     {
       Item<IWorkspaceResourceManagerPalette> a, b;
       if (source->GetResourceManagerPalette(&a.p) == 0 && GetResourceManagerPalette(&b.p) == 0) {
