@@ -209,6 +209,9 @@ void ApplyAccessoryDefaults(CreateRoofDialogData& data) {
   const double t = data.block.thickness, s = std::sin(angle * kDegToRad);
   if (a.fasciaB == 0) a.fasciaB = t * 0.5;
   if (a.fasciaA == 0) a.fasciaA = t * 0.3;
+  // A flat roof (sine 0) would divide by zero: the soffit would be stored as
+  // an infinite length and build no roof edge. It keeps 0, which the user
+  // can set in the dialog.
   if (a.soffitB == 0 && s != 0) a.soffitB = t / s * 1.2;
 }
 
