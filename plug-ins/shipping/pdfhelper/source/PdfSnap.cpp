@@ -299,7 +299,9 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
     }
     YDPoint2D center, axis;
     double D = 0, d = 0;
-    // Only a closed outline can be an ellipse.
+    // Only a closed outline can be an ellipse: an open arc of one passes the
+    // test vertex for vertex, and as an ellipse it would gain the rest of
+    // the outline, which the page never drew, for snapping.
     if (n >= 5 && closed && EllipseTest(clean, center, axis, D, d)) {
       if (std::fabs(D - d) < D / 12.5) {
         WorldRect box{center.y + D / 2, center.x - D / 2, center.y - D / 2, center.x + D / 2};

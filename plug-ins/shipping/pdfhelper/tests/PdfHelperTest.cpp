@@ -450,6 +450,19 @@ TEST_F(PdfSnapTest, AWideClosedCurveBecomesAnEllipse) {
   EXPECT_NEAR(maxY, 190 - 396, 0.5);
 }
 
+// The upper half of that ellipse, left open, passes the ellipse test
+// point for point; it stays the half it is, not a whole ellipse whose lower
+// half the page never drew.
+TEST_F(PdfSnapTest, AnOpenHalfEllipseStaysOpen) {
+  PageSpec p;
+  p.content = "200 150 m 200 172.09 155.23 190 100 190 c 44.77 190 0 172.09 0 150 c S";
+  const SnapResult r = Snap(p, 612, 792);
+  EXPECT_EQ(r.arcs, 0u);
+  ASSERT_EQ(r.polygons.size(), 1u);
+  EXPECT_NE(r.polygons[0].size(), 72u);
+  for (const WorldPt& v : r.polygons[0]) EXPECT_GE(v.y, 150 - 396 - 1e-6);
+}
+
 TEST_F(PdfSnapTest, AClipTrimsThePathWhereItLands) {
   PageSpec p;
   p.content = "q 10 10 20 20 re W n 0 0 100 100 re f Q";
