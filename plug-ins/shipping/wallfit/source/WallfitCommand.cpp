@@ -73,6 +73,9 @@ FitSettings& FitSettings::CopyRemembered(const FitSettings& s) {
 
 double DefaultSegmentLength() {
   double u = 1;
+  // Units per inch of 0, below 0 or no number would divide by 0 or give a
+  // negative or NaN segment length, and the fit would place its peaks
+  // nowhere: they count as unreadable.
   if (!JD_GetPreference(gHostCallBack, 152, &u) || !(u > 0)) u = 1;
   double c = u == 1 ? 18 : u * 500 / 25.4;
   const double d = std::floor(c), f = c - d;

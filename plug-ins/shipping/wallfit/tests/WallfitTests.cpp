@@ -556,7 +556,9 @@ TEST_F(WallfitCommandTest, TheEntryCreatesAndDeletesOnlyItsOwnClass) {
 TEST_F(WallfitCommandTest, DefaultSegmentLengthFollowsTheDocumentUnits) {
   struct Case {
     double unitsPerInch, expected;
-  } cases[] = {{25.4, 500}, {1, 457.2}, {1.0 / 12, 457.2}, {2.54, 500}};
+  } cases[] = {{25.4, 500}, {1, 457.2}, {1.0 / 12, 457.2}, {2.54, 500},
+               // No usable number of units per inch reads as 1.
+               {0, 457.2}, {-25.4, 457.2}, {std::nan(""), 457.2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unitsPerInch);
     SetUnitsPerInch(c.unitsPerInch);

@@ -549,9 +549,9 @@ WSResult CWorkspaceFile::SetKey(bool misc, int32_t index, uint8_t code) {
     if (WSResult r = Root(root)) return r;
     if (WSResult r = WS::FindOrCreateChildNode(root.Get(), misc ? kMiscellaniousKeys : kConstraintsKeys2, section))
       return r;
+    // An index outside the tables gives the empty name, which the host's
+    // look-up refuses with its own code.
     TXString name = misc ? MiscellaneousKeyName(index) : ConstraintKeyName(index);
-    // An index outside the tables names no element.
-    if (name.IsEmpty()) return kStatusFailed;
     if (WSResult r = WS::FindOrCreateChildNode(section.Get(), name, child)) return r;
     WSResult r = child->SetNodeValue(WS::KeyCodeText(code));
     if (r == 0) fStatus = kStatusOK;

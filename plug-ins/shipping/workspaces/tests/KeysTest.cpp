@@ -1,5 +1,8 @@
 #include "WorkspacesFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 TEST_F(WorkspacesTest, KeyBindingsPackedStorageAndDefaults) {
   Ref<IWorkspaceFile> file;
   NewFile(file);
@@ -29,6 +32,34 @@ TEST_F(WorkspacesTest, KeyBindingsPackedStorageAndDefaults) {
   EXPECT_EQ(file->GetMiscellaneousKey(16, code), 0u);
   EXPECT_EQ(code, 0x2E);
   EXPECT_EQ(StatusOf(file.p), 0);
+}
+
+// A key outside the tables asks for the element of the empty name: the
+// host refuses it (4), that is the answer, and the saved workspace reads
+// back with its keys.
+TEST_F(WorkspacesTest, KeysOutsideTheTablesMakeNoElement) {
+  Ref<IWorkspaceFile> file;
+  NewFile(file);
+  ASSERT_EQ(file->CreateNew(TXString("Outside.ydw")), 0u);
+  ASSERT_EQ(file->SetMiscellaneousKey(3, 0x22), 0u);
+  ASSERT_EQ(file->SetConstraintsKey(2, 0x23), 0u);
+  EXPECT_EQ(file->SetMiscellaneousKey(17, 0x31), 4u);
+  EXPECT_EQ(file->SetMiscellaneousKey(-1, 0x31), 4u);
+  EXPECT_EQ(file->SetConstraintsKey(8, 0x32), 4u);
+  EXPECT_EQ(StatusOf(file.p), 1);
+  ASSERT_EQ(file->Save(TXString()), 0u);
+  std::ifstream in(UserFolder() / "Outside.ydw", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("<>"), std::string::npos);
+  EXPECT_EQ(text.find("< "), std::string::npos);
+  EXPECT_EQ(text.find("0x31"), std::string::npos);
+  EXPECT_EQ(file->Close(), 0u);
+  ASSERT_EQ(file->Open(TXString("Outside.ydw"), 0), 0u);
+  uint8_t code = 0;
+  EXPECT_EQ(file->GetMiscellaneousKey(3, code), 0u);
+  EXPECT_EQ(code, 0x22);
+  EXPECT_EQ(file->GetConstraintsKey(2, code), 0u);
+  EXPECT_EQ(code, 0x23);
 }
 
 TEST_F(WorkspacesTest, MissingConstraintSectionsAnswerTheLookup) {
