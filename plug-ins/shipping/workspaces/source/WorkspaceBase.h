@@ -95,7 +95,10 @@ class CWorkspaceBase : public CReferenceVerifier<I> {
  protected:
   // The operation frame: the object's call-back is current for the length
   // of the work; an unreferenced object answers 4. An exception of the work
-  // ends it with 1 (the call-back is back in place by then).
+  // ends it with 1 (the call-back is back in place by then): these
+  // operations are called by the host and by other modules through their
+  // interface tables, and an exception unwinding into a caller that has no
+  // handler for it would end the host.
   template <class Work>
   WSResult Frame(Work&& work) {
     try {
