@@ -163,6 +163,17 @@ bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size) {
 
 bool MemoryFileExists(const std::string& path) { return MemoryFiles().count(path) != 0; }
 
+bool ReadMemoryFile(const std::string& path, std::vector<uint8_t>& out) {
+  auto it = MemoryFiles().find(path);
+  if (it == MemoryFiles().end()) return false;
+  try {
+    out = it->second;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool RemoveMemoryFile(const std::string& path) { return MemoryFiles().erase(path) != 0; }
 
 std::unique_ptr<Document> Document::OpenMemoryFile(const std::string& path, std::string* why) {

@@ -1,11 +1,17 @@
 // Printing a document: PostScript pages to the spooler or to a file stream.
 #include "pdfl/Print.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <vector>
 
 #include "Impl.h"
+#include "pdfl/Processor.h"
 #include "Win32Print.h"
 
 namespace pdfl {
@@ -17,17 +23,42 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path) {
   return std::unique_ptr<FileStream>(new (std::nothrow) FileStream(f));
 }
 
+std::unique_ptr<FileStream> FileStream::OpenMemory(const std::string& path) {
+  if (path.empty() || !WriteMemoryFile(path, nullptr, 0)) return nullptr;
+  std::unique_ptr<FileStream> stream(new (std::nothrow) FileStream(nullptr));
+  if (stream) {
+    stream->fInMemory = true;
+    stream->fMemoryPath = path;
+  }
+  return stream;
+}
+
 FileStream::~FileStream() {
   if (fFile) std::fclose(fFile);
 }
 
 bool FileStream::Write(const void* bytes, size_t count) {
+  if (fInMemory && !fMemoryPath.empty() && (bytes || !count)) {
+    try {
+      fBytes.append(static_cast<const char*>(bytes), count);
+    } catch (const std::bad_alloc&) {
+      fFailed = true;
+    }
+    return !fFailed;
+  }
   if (!fFile || (count && !bytes)) return false;
   if (count && std::fwrite(bytes, 1, count, fFile) != count) fFailed = true;
   return !fFailed;
 }
 
 bool FileStream::Close() {
+  if (fInMemory) {
+    if (fMemoryPath.empty()) return false;
+    const bool written = !fFailed && WriteMemoryFile(fMemoryPath, fBytes.data(), fBytes.size());
+    fMemoryPath.clear();
+    fBytes.clear();
+    return written;
+  }
   if (!fFile) return false;
   const bool closed = std::fclose(fFile) == 0;
   fFile = nullptr;
@@ -112,6 +143,33 @@ bool PrintPages(const Document& doc, const PrintUserParams& params, Output& out)
   return true;
 }
 
+// The range's first page as vector EPS through the processor, which reads
+// and writes files: a folder of its own (mode 0700) holds them for the run.
+bool PrintEPS(const Document& doc, const PrintParams& p) {
+  const int page = p.pageRange ? p.pageRange[0] + 1 : 1;
+  Rect crop;
+  Matrix m;
+  if (page < 1 || page > doc.PageCount() || !doc.PageBox(page, kCropBox, crop) || !doc.DefaultMatrix(page, m))
+    return false;
+  double x0, y0, x1, y1;
+  Apply(m, crop.left, crop.bottom, x0, y0);
+  Apply(m, crop.right, crop.top, x1, y1);
+  const Rect box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  const char* tmp = std::getenv("TMPDIR");
+  std::string stem = std::string(tmp && *tmp ? tmp : "/tmp") + "/ydpdfl-XXXXXX";
+  if (!mkdtemp(stem.data())) return false;
+  const std::string input = stem + "/in.pdf", output = stem + "/out.eps";
+  bool printed = false;
+  if (doc.SaveFile(input) && WriteEPS(input, output, page, box)) {
+    std::ifstream in(output, std::ios::binary);
+    const std::string eps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    printed = !eps.empty() && p.stream->Write(eps.data(), eps.size());
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(stem, ec);
+  return printed;
+}
+
 }  // namespace
 
 bool Print(const Document& doc, const PrintUserParams& params) {
@@ -123,6 +181,7 @@ bool Print(const Document& doc, const PrintUserParams& params) {
   try {
     if (p.emitToFile) {
       if (!p.stream) return false;
+      if (p.emitEPS) return PrintEPS(doc, p);
       StreamOutput out(*p.stream);
       return PrintPages(doc, params, out);
     }

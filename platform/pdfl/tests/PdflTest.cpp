@@ -508,6 +508,24 @@ TEST(PdflPrint, RefusesWhatItCannotPrintAndDropsAStoppedJob) {
   EXPECT_FALSE(jobs[0].hasDeviceMode);
   EXPECT_NE(jobs[0].data.find("%%DocumentMedia: Default 612 792 0 () ()"), std::string::npos);
   YDWin32::RemovePrinter(u"Plotter");
+  // One page as EPS into a stream on a file in memory, which holds it once
+  // the stream closes.
+  const int32_t range[3] = {1, 1, -3};
+  params.emitToFile = 1;
+  params.emitEPS = 1;
+  params.pageRange = range;
+  auto stream = pdfl::FileStream::OpenMemory("/Temp 7.eps");
+  ASSERT_TRUE(stream);
+  params.stream = stream.get();
+  ASSERT_TRUE(pdfl::Print(*doc, user));
+  ASSERT_TRUE(stream->Close());
+  std::vector<uint8_t> eps;
+  ASSERT_TRUE(pdfl::ReadMemoryFile("/Temp 7.eps", eps));
+  const std::string text(eps.begin(), eps.end());
+  EXPECT_EQ(text.rfind("%!PS-Adobe-", 0), 0u);
+  EXPECT_NE(text.find("EPSF"), std::string::npos);
+  EXPECT_NE(text.find("%%BoundingBox: 0 0 612 792"), std::string::npos);
+  EXPECT_TRUE(pdfl::RemoveMemoryFile("/Temp 7.eps"));
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ ResourceFolders InitializedFolders();
 // file system per thread, as the engine keeps its state per thread.
 bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size);  // creates or replaces
 bool MemoryFileExists(const std::string& path);
+bool ReadMemoryFile(const std::string& path, std::vector<uint8_t>& out);
 bool RemoveMemoryFile(const std::string& path);
 
 // The engine's termination on the calling thread: its drawing context goes

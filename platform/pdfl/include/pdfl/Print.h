@@ -17,6 +17,9 @@ class FileStream {
  public:
   // The file created (or emptied) for writing; null when it cannot be.
   static std::unique_ptr<FileStream> Open(const std::string& path);
+  // A file of the calling thread's in-memory file system, written there
+  // whole when the stream closes.
+  static std::unique_ptr<FileStream> OpenMemory(const std::string& path);
   ~FileStream();
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
@@ -28,6 +31,9 @@ class FileStream {
   explicit FileStream(std::FILE* file) : fFile(file) {}
   std::FILE* fFile = nullptr;
   bool fFailed = false;
+  bool fInMemory = false;
+  std::string fMemoryPath;
+  std::string fBytes;
 };
 
 // Called before each page with the client data: true stops the print.
@@ -45,7 +51,12 @@ struct PrintParams {
   FileStream* stream = nullptr;
   int32_t paperWidth = 612;     // points
   int32_t paperHeight = 792;
-  uint8_t reserved[748] = {};
+  // Encapsulated PostScript of the range's first page (vector, its crop box
+  // as the page and the bounding box), to the stream.
+  uint8_t emitEPS = 0;
+  // First and last page (0-based) and a kind; none: every page.
+  const int32_t* pageRange = nullptr;
+  uint8_t reserved[732] = {};
 };
 static_assert(sizeof(PrintParams) == 832);
 

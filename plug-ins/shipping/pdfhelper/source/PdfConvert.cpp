@@ -16,6 +16,7 @@
 
 #include "PdfLibrary.h"
 #include "Win32TempFile.h"
+#include "pdfl/Print.h"
 #include "pdfl/Processor.h"
 
 namespace PDFLibrary {
@@ -195,17 +196,25 @@ int32_t ConvertPageToEPS(const void* blob, int64_t size, int32_t page, void** ou
   if (!blob || size <= 0 || size > INT32_MAX || !outBlob || !outSize) return 1;
   TAdobePDFDocAccessInternal access(blob, uint32_t(size));
   if (!access.Doc() || page < 1 || page > access.Doc()->PageCount()) return 1;
-  // The page's crop box, as the page is shown, is the bounding box.
-  double box[4];
-  GetPageBoxInDefaultSpace(*access.Doc(), page, 1, box);
-  const pdfl::Rect bounds{box[0], box[3], box[2], box[1]};
-  TWorkFolder folder;
-  if (!folder.Made()) return 1;
-  const std::string input = folder.File("Source.pdf");
-  const std::string output = folder.File(TemporaryName("Temp %d.eps"));
-  if (!WriteFile(input, blob, size_t(size))) return 1;
-  if (!pdfl::WriteEPS(input, output, page, bounds)) return 1;
-  return TakeResult(output, outBlob, outSize) ? 0 : 1;
+  // One page, printed as Encapsulated PostScript into a stream on a file
+  // of the library's in-memory file system.
+  const int32_t range[3] = {page - 1, page - 1, -3};
+  pdfl::PrintParams params;
+  params.emitToFile = 1;
+  params.emitEPS = 1;
+  params.pageRange = range;
+  const std::string path = MakeLibraryPath(TemporaryName("Temp %d.eps"));
+  auto stream = pdfl::FileStream::OpenMemory(path);
+  if (!stream) return 1;
+  params.stream = stream.get();
+  pdfl::PrintUserParams user;
+  user.printParams = &params;
+  const bool printed = pdfl::Print(*access.Doc(), user);
+  const bool closed = stream->Close();
+  std::vector<uint8_t> bytes;
+  const bool read = printed && closed && pdfl::ReadMemoryFile(path, bytes) && BlobOfBytes(bytes, outBlob, outSize);
+  pdfl::RemoveMemoryFile(path);
+  return read ? 0 : 1;
 }
 
 }  // namespace PDFLibrary
