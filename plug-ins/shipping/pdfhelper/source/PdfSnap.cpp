@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "PdfLibrary.h"
 #include "PdfSnap.h"
+#include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygonOperation.h"
 #include "ydfc/objects/YDLine2DObj.h"
@@ -292,8 +293,7 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
           return a < 0 ? a + 360 : a;
         };
         const double start = angle(v[0].first), end = angle(v[2].first);
-        WorldRect box{c.y + r0, c.x - r0, c.y - r0, c.x + r0};
-        add(JD_CreateArc(gHostCallBack, box, start, std::fabs(end - start)));
+        add(YDFC::YDObjects::YDArcObj(YDFC::Math::YDArc2D(c, r0, start, std::fabs(end - start))).GetHandle());
         continue;
       }
     }
@@ -304,8 +304,7 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
     // the outline, which the page never drew, for snapping.
     if (n >= 5 && closed && EllipseTest(clean, center, axis, D, d)) {
       if (std::fabs(D - d) < D / 12.5) {
-        WorldRect box{center.y + D / 2, center.x - D / 2, center.y - D / 2, center.x + D / 2};
-        add(JD_CreateArc(gHostCallBack, box, 0, 360));
+        add(YDFC::YDObjects::YDArcObj(center, D / 2).GetHandle());
       } else {
         WorldPt hostCenter{.y = center.y, .x = center.x}, hostAxis{.y = axis.y, .x = axis.x};
         add(static_cast<KDObjectHandle>(JD_Routine1382(gHostCallBack, &hostCenter, &hostAxis, &D, &d)));
