@@ -157,12 +157,12 @@ void ApplyProfile(bool top, WallDefinition& def, double heightOffset) {
   for (const WallPeak& p : O)
     if (p.isWallBreak) {
       PeakBreakData data = PeakData(p.height, !top);
-      JD_AddWallBreak(cb, def.wall, p.offset, 3, &data);
+      gSDK->AddWallBreak(def.wall, p.offset, 3, &data);
     }
   for (const WallPeak& p : N)
     if (!p.removed) {
       PeakBreakData data = PeakData(p.height, top);
-      JD_AddWallBreak(cb, def.wall, p.offset, 3, &data);
+      gSDK->AddWallBreak(def.wall, p.offset, 3, &data);
     }
 }
 
