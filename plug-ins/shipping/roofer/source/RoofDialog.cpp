@@ -219,7 +219,7 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
   switch (*item) {
     case kSetUp: {
       TXString name;
-      if (KDObjectHandle active = JD_GetActiveLayer(cb)) gSDK->GetObjectName(active, name);
+      if (KDObjectHandle active = gSDK->GetActiveLayer()) gSDK->GetObjectName(active, name);
       data.layerName = name;
       FillLayers(d, data);
       data.settingUp = 1;
@@ -241,7 +241,7 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
       if (data.styles) {
         data.styles->SetResourceType(kRoofStyleType);
         data.styles->SetPromptText(TXModuleStringResource("14000 Create Roof Dialog", "102", 1));
-        gSDK->AttachResourceContent(d, kStyle, data.styles);
+        gSDK->SetResourcePopupContent(d, kStyle, data.styles);
       }
       ShowCurrentStyle(d);
       RefreshThickness(d, data);
@@ -298,7 +298,7 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
     }
     case kNoStyle:
       gSDK->SetResourcePopupText(d, kStyle, TXString());
-      if (data.styles) gSDK->AttachResourceContent(d, kStyle, data.styles);
+      if (data.styles) gSDK->SetResourcePopupContent(d, kStyle, data.styles);
       gSDK->SetCurrentRoofStyleIndex(0);
       data.styleIndex = 0;
       RefreshThickness(d, data);

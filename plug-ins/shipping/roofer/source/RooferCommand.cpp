@@ -177,7 +177,7 @@ double WallTop(const std::vector<KDObjectHandle>& table) {
     gSDK->GetWallHeightValues(w, a, b, c, d);
     top = std::max(top, a);
   }
-  return top - LayerElevation(JD_GetActiveLayer(gHostCallBack));
+  return top - LayerElevation(gSDK->GetActiveLayer());
 }
 
 bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
@@ -190,7 +190,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
       !gSDK->IsScreenPlane(gSDK->GetPlanarRef(src))) {
     planar = true;
     gSDK->GetObjectMatrix(src, srcMatrix);
-    KDObjectHandle active = JD_GetActiveLayer(cb);
+    KDObjectHandle active = gSDK->GetActiveLayer();
     planeOffset = srcMatrix.mat[3][2] - (active && gSDK->GetObjectType(active) == 31 ? LayerElevation(active) : 0);
   }
   EdgeMatch match;
@@ -280,7 +280,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   JD_Routine1056(cb, roof, a.attic, a.soffit, a.fascia, a.fasciaA, a.fasciaB, a.atticValue, a.soffitA,
                         a.fourth, a.soffitB);
   JD_RecordNewObjectForUndo(cb, roof);
-  if (JD_GetActiveLayer(cb)) s.edge.lowerHeight += LayerElevation(s.layer ? s.layer : JD_GetActiveLayer(cb));
+  if (gSDK->GetActiveLayer()) s.edge.lowerHeight += LayerElevation(s.layer ? s.layer : gSDK->GetActiveLayer());
   for (int32_t i = 0; i < n; ++i) {
     WorldPt p = match.outline[size_t(i)];
     if (planar) {
