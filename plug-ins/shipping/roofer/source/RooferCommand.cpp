@@ -298,6 +298,10 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   if (first && IsWall(gSDK->GetObjectType(first))) {
     std::vector<KDObjectHandle> kept;
     std::vector<KDObjectHandle> seen;
+    // A wall that lies along several edges stands in the table once per
+    // edge: it is taken once, since deleting it a second time would hand
+    // the host a handle it has already freed, and linking it twice would
+    // link the roof to it twice.
     for (KDObjectHandle w : match.table) {
       if (!w || std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
       seen.push_back(w);

@@ -199,6 +199,34 @@ TEST_F(RooferTest, FourWallsGiveOneWallPerEdgeLinkedToTheRoof) {
   }
 }
 
+// A round wall lies along several edges of the outline its segments make:
+// it is deleted once, or linked to the roof once.
+TEST_F(RooferTest, ARoundWallAlongSeveralEdgesIsTakenOnce) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Session("wall r 0 0 10000 0 through 5000 5000 thickness 200 heights 3000 0 3000 0");
+    Session("wall s 10000 0 0 0 thickness 200 heights 3000 0 3000 0");
+    Session("select r s");
+    Session(keep ? kConfirm : "dialog-script for CreateRoof click 50; ok; ok");
+    Session("menu Roofer");
+    ASSERT_EQ(Roofs().size(), 1u);
+    EXPECT_GT(Roofs()[0]->verts.size(), 4u);  // the arc as segments
+    const std::string dump = ydhost::DumpJson(host->Doc());
+    const size_t linked = dump.find("\"linked walls\"");
+    if (keep) {
+      ASSERT_NE(linked, std::string::npos);
+      const size_t open = dump.find('[', linked), close = dump.find(']', linked);
+      const std::string list = dump.substr(open + 1, close - open - 1);
+      const auto id = [&](const char* label) { return std::to_string(ydhost::Document::IdOf(Labelled(label))); };
+      EXPECT_EQ(list, id("s") + ", " + id("r"));  // each once, in edge order
+      Session("undo");
+    } else {
+      EXPECT_EQ(host->Doc().Find(ydhost::Document::IdOf(Labelled("r"))), nullptr);
+      EXPECT_EQ(host->Doc().Find(ydhost::Document::IdOf(Labelled("s"))), nullptr);
+    }
+  }
+}
+
 // The slope field is written in the host's number formats: an angle in
 // style 1 (two decimals at most) with the degree sign, a ratio as two
 // numbers of style 0. A second miter length beyond its limit is corrected
