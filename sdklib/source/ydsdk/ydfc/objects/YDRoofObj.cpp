@@ -94,13 +94,13 @@ bool FaceAxes(const YDLine2D& base, const YDPoint2D& slope, double rise, double 
 
 YDRoofObj::YDRoofObj(KDObjectHandle roof) : YDObject(roof) {
   int16_t split = 0;
-  JD_Routine512(gHostCallBack, roof, &fFlag, &fValueA, &fValueB, &split, &fValueC);
+  JD_GetRoofAttributes(gHostCallBack, roof, &fFlag, &fValueA, &fValueB, &split, &fValueC);
   fDigitLow = split % 10;
   fDigitHigh = split / 10;
   const int16_t n = JD_GetPolyVertexCount(gHostCallBack, roof);
   for (int16_t i = 1; i <= n; ++i) {
     WorldPt p = UnsetPt();
-    if (JD_Routine516(gHostCallBack, roof, i, &p, nullptr, nullptr, nullptr)) fOutline.AddVertex(p.x, p.y);
+    if (JD_GetRoofEdge(gHostCallBack, roof, i, &p, nullptr, nullptr, nullptr)) fOutline.AddVertex(p.x, p.y);
   }
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, roof); m; m = JD_NextObject(gHostCallBack, m))
     if (TypeOf(m) == kRoofFaceType) fFaces.push_back(m);
@@ -426,7 +426,7 @@ void YDRoofFaceObj::SetHoles(const YDPolygon2D& hole) {
   if (!member) return;
   KDObjectHandle polyline = ReplaceByPolyline(YDPolygon2DObj(hole).GetHandle(), false);
   if (!polyline) return;
-  JD_AttachAuxObject(gHostCallBack, polyline, member);
+  YD_SDK_DO(AttachAuxObject(polyline, member));
   ReloadHoles(member);
 }
 

@@ -49,6 +49,12 @@ TXString GetTextProperty(KDObjectHandle h, int16_t property) {
   if (h && YD_SDK(false, GetObjectProperty(h, property, &r)) && r.type == kTaggedText) r.GetText(text);
   return text;
 }
+// A text property (the drawing title among them) travels in the value
+// record, which holds at most 255 units and their zero unit: a longer text
+// keeps its first 255. The viewport's own table allows 256 characters, but
+// how a text is cut on its way into a value record is the record's rule
+// (TaggedValueRecord::SetText), and every reader of the record relies on
+// the zero unit it leaves.
 void SetTextProperty(KDObjectHandle h, int16_t property, const TXString& text) {
   if (!h) return;
   TaggedValueRecord r;
@@ -178,11 +184,11 @@ int32_t YDViewportObj::GetProperty1020() const { return Get<int32_t>(fHandle, 10
 int32_t YDViewportObj::GetProperty1021() const { return Get<int32_t>(fHandle, 1021, kTaggedLong); }
 int32_t YDViewportObj::GetProperty1022() const { return Get<int32_t>(fHandle, 1022, kTaggedLong); }
 int32_t YDViewportObj::GetProperty1023() const { return Get<int32_t>(fHandle, 1023, kTaggedLong); }
-// The host answers the pair to one call asked as a point: the value area
+// The host answers the pair to one call asked as a double: the value area
 // holds 1025, then 1024.
 void YDViewportObj::GetProperty1024Pair(double& p1025, double& p1024) const {
   std::array<double, 2> pair{0, 0};
-  Read(fHandle, 1024, kTaggedPoint, pair);
+  Read(fHandle, 1024, kTaggedReal, pair);
   p1025 = pair[0];
   p1024 = pair[1];
 }
