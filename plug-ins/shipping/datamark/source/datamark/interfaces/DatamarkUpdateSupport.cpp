@@ -45,7 +45,9 @@ bool HasMarker(KDObjectHandle tag, uint32_t code) {
 
 // The marker's own entry (data type 1, index 1), through the host routine
 // that removes one entry.
-void RemoveMarker(KDObjectHandle tag, uint32_t code) { JD_Routine1246(gHostCallBack, tag, int32_t(code), 1, 1); }
+void RemoveMarker(KDObjectHandle tag, uint32_t code) {
+  JD_RemoveTaggedDataValue(gHostCallBack, tag, int32_t(code), 1, 1);
+}
 
 KDObjectHandle TaggedObjectOf(KDObjectHandle tag) { return CObjDatamark(tag).GetAssociatedObject(nullptr, false, true); }
 
@@ -105,10 +107,10 @@ int32_t CDatamarkUpdateSupport::Init(IObjUpdateSupportInit* context) {
 void CDatamarkUpdateSupport::OnMoved(KDObjectHandle tag) {
   Utilities::ClearFeedbackObjects();
   CObjDatamark d(tag);
-  YCOMPtr<IDatamarkSupport> service;
-  if (TaggedObjectOf(tag)) service = QueryHostInterface<IDatamarkSupport>(IID_IDatamarkSupport);
+  // The module's cached reference to the service (released at unload).
+  IDatamarkSupport* service = TaggedObjectOf(tag) ? QueryCachedInterface_94FEF6A6(&gDatamarkSupport) : nullptr;
   if (service && !service->IsMultipleMoveIdle()) {
-    auto* own = dynamic_cast<CDatamarkSupport*>(service.Get());
+    auto* own = dynamic_cast<CDatamarkSupport*>(service);
     if (own && own->IsEnding()) {
       YDObject::ResetObject(tag);
       d.SetParamBool("__Was Moved", true);
@@ -202,15 +204,24 @@ void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, c
       break;
     }
     case kObjChangeReshaped:
-      // The host sends this kind for every reshape and regeneration of the
-      // tag too, its detail telling which; only the detail of an entered
-      // layout starts the layout edit. Taking every one as the layout entry
-      // would start the edit cycle (and the settings dialog after it) on a
-      // plain regeneration, and the entry's own regeneration of the tag
-      // would enter it again without end.
+      // Two rules meet here. The layout edit's own rule takes this kind as
+      // the entry into the tag's layout and fixes only the kind's number,
+      // leaving what the host tells under it to the host. The update
+      // supports of the irrigation network and of the node wrappers read the
+      // same kind with its detail: 1 a rebuild from the object's contents, 2
+      // a regeneration, so the host tells it for every regenerated object.
+      // What the host tells under a kind is theirs to say; the entry into a
+      // layout is the detail of its own. Taking every one as the entry would
+      // start the edit cycle on a plain regeneration, and the entry's own
+      // regeneration of the tag would enter it again without end.
       if (change.data && *static_cast<const int32_t*>(change.data) == kLayoutEnteredDetail) OnLayoutEntered(tag);
       break;
     case kObjChangeCreated:
+      // The update support's rule only marks the candidates for rebuilding
+      // here and asks for the viewport check after a restore alone; the
+      // tool's own rule has one way to mark them, InvalidateCandidates,
+      // which always makes the next rebuild check the viewport too. The tool
+      // owns its candidate state, so its one operation serves every case.
       if (CToolDatamark_EventSink::IsToolActive()) CToolDatamark_EventSink::InvalidateCandidates(true);
       break;
     default: break;
@@ -295,7 +306,7 @@ void CDatamarkUpdateSupport::OnNotification(IObjUpdateSupportContext* notificati
 }
 
 bool CDatamarkUpdateSupport::PrepareToolForStyle(void* resource, TXString& toolName) {
-  auto style = static_cast<KDObjectHandle>(resource);
+  KDObjectHandle style = resource ? gSDK->ResolveHostReference(resource) : nullptr;
   if (!style || !Utilities::IsDatamarkStyle(style)) return false;
   Utilities::CopyByStyleValuesToDefaults(nullptr, style);
   gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
