@@ -135,6 +135,27 @@ TEST_F(DefineFieldTest, SeveralTextsTakeWhatTheUserChangedAndKeepTheRest) {
   EXPECT_EQ(Utf8(CDatamarkText(other).GetFormula()), "#PERIM#");
 }
 
+// Several selected objects are defined together as a list, also when no
+// field is among them: the dialog opens with the empty list and nothing is
+// written.
+TEST_F(DefineFieldTest, SeveralSelectedWithoutAFieldOpenTheListOfNone) {
+  KDObjectHandle other = LayoutText("tag", "other", "#AREA#");
+  for (KDObjectHandle t : {text, other}) {
+    CDatamarkText off(t);
+    off.SetEnabled(false);
+    off.Save();
+  }
+  TXString before;
+  gSDK->GetTextString(before, text);
+  Define("set 5 None; ok", "field other", 0);
+  EXPECT_NE(dump.find("closed, result 1"), std::string::npos) << dump;
+  TXString shown;
+  gSDK->GetTextString(shown, text);
+  EXPECT_EQ(Utf8(shown), Utf8(before));
+  EXPECT_FALSE(CDatamarkText(text).IsEnabled());
+  EXPECT_EQ(Utf8(CDatamarkText(other).GetFormula()), "#AREA#");
+}
+
 // The field's text replaces every character of the text, also when it
 // differs only in letter case.
 TEST_F(DefineFieldTest, TheTextTakesTheFieldsTextEvenWhenOnlyTheCaseDiffers) {

@@ -312,7 +312,9 @@ void WriteField(KDObjectHandle text, const UI::TagFieldDefinition& field) {
 void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
   // The selected fields (texts whose link is on): a text's characters are
   // the field's label, its link holds the rest. One selected object is
-  // defined alone; of several, the selection is walked from the first.
+  // defined alone, and only when it is such a text; several are defined
+  // together as a list (the texts among them in selection order, however
+  // few), of which only the values the user changed are written.
   std::vector<KDObjectHandle> texts;
   auto take = [&](KDObjectHandle m) {
     if (m && gSDK->GetObjectType(m) == Data::kTextType && CDatamarkText(m).IsEnabled()) texts.push_back(m);
@@ -320,12 +322,7 @@ void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
   KDObjectHandle first = gSDK->GetFirstSelectedObject();
   if (gSDK->GetSelectionCount() < 2) {
     take(first);
-  } else {
-    for (KDObjectHandle m = first; m; m = gSDK->GetNextObject(m))
-      if (gSDK->IsObjectSelected(m)) take(m);
-  }
-  if (texts.empty()) return;
-  if (texts.size() == 1) {
+    if (texts.empty()) return;
     UI::TagFieldDefinition field = FieldOfText(texts.front());
     UI::CDlgDefineTagField dialog(field);
     if (dialog.RunDialogLayout(TXString("DefineTagField")) != 1) return;
@@ -333,6 +330,8 @@ void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
     WriteField(texts.front(), field);
     return;
   }
+  for (KDObjectHandle m = first; m; m = gSDK->GetNextObject(m))
+    if (gSDK->IsObjectSelected(m)) take(m);
   std::vector<UI::TagFieldDefinition> fields;
   for (KDObjectHandle t : texts) fields.push_back(FieldOfText(t));
   UI::CDlgDefineTagField dialog(fields);
