@@ -328,6 +328,17 @@ void CDlgDatamarkSettings::OnDDXInitialize() {
   AddDDX_CheckButton(kUseMarker, &fUseMarker);
   AddDDX_MarkerPopup(kMarker, &fMarker);
   // The host's class chooser with the tag's own class as its first entry.
+  // Two rules meet in its binding. The settings dialog's own rule keeps the
+  // class as a 1-based position (1 the tag's own class, else the chooser's
+  // selected index + 1) and binds that position to the chooser. The data
+  // exchange's class chooser rule reads the bound selection as the
+  // chooser's own 0-based index: it selects that index in the chooser and
+  // takes the entry's name from it, and writes the selected index back.
+  // Bound as a position, the chooser would show (and save) the entry after
+  // the class. How a chooser and its bound selection exchange values is
+  // the data exchange's to say, so the binding holds the 0-based choice
+  // (0 the tag's own class, -1 to select by name); the position is kept
+  // beside it and the saved class is the same.
   AddDDX_ChooseClassPopup(kClass, &fClassName, &fClassChoice, ObjectText("DatamarkClass"));
   // The host lists the document's classes after that entry, before the
   // values go into the controls.
