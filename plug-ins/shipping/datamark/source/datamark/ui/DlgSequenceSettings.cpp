@@ -117,8 +117,7 @@ void CDlgRenumberAll::OnInitializeContent() {
 }
 
 void CDlgRenumberAll::ShowOptions() {
-  for (TControlID id = 5; id <= 8; ++id)
-    if (auto* option = GetRadioButtonCtrlByID(id)) option->SetState(fPattern == id - 4);
+  for (TControlID id = 5; id <= 8; ++id) gSDK->SetControlChecked(GetDialogID(), id, fPattern == id - 4);
 }
 
 void CDlgRenumberAll::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {

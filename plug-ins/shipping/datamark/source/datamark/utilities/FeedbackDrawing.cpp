@@ -12,7 +12,7 @@
 
 namespace Datamark::Utilities {
 
-using Yardlow::Extension::IToolFeedbackObjects;
+using Yardlow::Extension::IFeedbackObjects;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPoint3D;
 using YDFC::Math::YDPolygon2D;
@@ -36,12 +36,12 @@ int32_t gPolygon3DCounter = 300;
 template <class Work>
 void WithPool(Work work) {
   if (!gSDK) return;
-  const bool saved = gSDK->GetToolDrawState();
-  gSDK->SetToolDrawState(false);
-  IToolFeedbackObjects* pool = nullptr;
-  const bool got = gSDK->GetToolFeedbackObjects(&pool) && pool;
+  const bool saved = gSDK->GetDrawingSwitch();
+  gSDK->SetDrawingSwitch(false);
+  IFeedbackObjects* pool = nullptr;
+  const bool got = gSDK->GetFeedbackObjects(&pool) && pool;
   if (got) work(*pool);
-  gSDK->SetToolDrawState(saved);
+  gSDK->SetDrawingSwitch(saved);
   if (got) pool->Release();
 }
 
@@ -62,7 +62,7 @@ void WithDrawContext(Work work) {
 
 // The pool's object of the type and index, set on the working plane of the
 // object it stands for.
-KDObjectHandle PoolObject(IToolFeedbackObjects& pool, int16_t type, int32_t index, KDObjectHandle object) {
+KDObjectHandle PoolObject(IFeedbackObjects& pool, int16_t type, int32_t index, KDObjectHandle object) {
   KDObjectHandle h = pool.GetObject(type, index);
   if (h) gSDK->SetPlanarRef(h, object ? gSDK->GetPlanarRef(object) : 0);
   return h;
@@ -119,12 +119,12 @@ void CollectMembers(KDObjectHandle group, CMemberOutlines& outlines) {
 FeedbackCounters GetFeedbackCounters() { return {gLineCounter + 1, gPolygon2DCounter + 1, gPolygon3DCounter + 1}; }
 
 void ClearFeedbackObjects() {
-  WithPool([](IToolFeedbackObjects& pool) { pool.ClearAll(); });
+  WithPool([](IFeedbackObjects& pool) { pool.Clear(); });
 }
 
 void DrawFeedbackLine(KDObjectHandle object, const YDPoint3D& start, const YDPoint3D& end,
                       const YDObjectAttr& attributes) {
-  WithPool([&](IToolFeedbackObjects& pool) {
+  WithPool([&](IFeedbackObjects& pool) {
     if (!(start != end)) return;
     KDObjectHandle h = PoolObject(pool, kLineType, ++gLineCounter, object);
     if (!h) return;
@@ -134,7 +134,7 @@ void DrawFeedbackLine(KDObjectHandle object, const YDPoint3D& start, const YDPoi
 }
 
 void DrawFeedbackPolygon2D(KDObjectHandle object, const YDPolygon2D& polygon, const YDObjectAttr& attributes) {
-  WithPool([&](IToolFeedbackObjects& pool) {
+  WithPool([&](IFeedbackObjects& pool) {
     if (polygon.GetVertexCount() == 0) return;
     KDObjectHandle h = PoolObject(pool, kPolylineType, ++gPolygon2DCounter, object);
     if (!h) return;
@@ -144,7 +144,7 @@ void DrawFeedbackPolygon2D(KDObjectHandle object, const YDPolygon2D& polygon, co
 }
 
 void DrawFeedbackPolygon3D(KDObjectHandle object, const YDPolygon3D& polygon, const YDObjectAttr& attributes) {
-  WithPool([&](IToolFeedbackObjects& pool) {
+  WithPool([&](IFeedbackObjects& pool) {
     if (polygon.GetVertexCount() == 0) return;
     KDObjectHandle h = PoolObject(pool, kPolylineType, ++gPolygon3DCounter, object);
     if (!h) return;

@@ -140,10 +140,11 @@ void CollectIfcNames(KDObjectHandle object, NameMap& entities, NameMap& property
   if (!GetIfcEntityName(object, entity, second) || entity.IsEmpty()) return;
   entities.emplace(entity, uint8_t(1));
   int16_t count = 0;
-  if (ifc->IFC_GetNumAttachedPsets(object, count) != 0) return;
+  if (ifc->GetPropertySetCount(object, count) != 0) return;
   for (int16_t i = 1; i <= count; ++i) {
     TXString name;
-    if (ifc->IFC_GetAttachedPsetName(object, i, name) == 0) propertySets.emplace(name, uint8_t(count));
+    int32_t kind = 0;
+    if (ifc->IFC_GetAttachedPsetKind(object, i, name, kind) == 0) propertySets.emplace(name, uint8_t(count));
   }
 }
 
@@ -169,7 +170,8 @@ void LoadIfcNameTable(IfcNameTable& table) {
   if (ifc->QueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return;
   auto* hidden = static_cast<IIFCSupportHidden*>(out);
   hidden->GetDefinitions(table, 2);
-  hidden->Release();
+  // Given back through the service that handed it out.
+  ifc->ReleaseInterface(IID_IIFCSupportHidden, out);
 }
 
 TXString GetIfcEntityDisplayName(const IfcNameTable& table, const TXString& entity) {
