@@ -323,7 +323,7 @@ TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenThe
 
 // The host asked to edit the tag's layout: the tag asks what to edit. The
 // layout is left to the host; data are edited by the tag, which then
-// reports once that it changed.
+// regenerates itself.
 TEST_F(EditDataTest, EditingTheTagsSpecialGroupAsksWhatToEdit) {
   TagWithFields();
   sessionOutput.clear();

@@ -615,21 +615,14 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
   void OnExitGroup(KDObjectHandle tag, KDObjectHandle) override { YDObject::ResetObject(tag); }
   // The user asked the host to edit the tag's layout: the tag's edit flow
   // asks what to edit. The layout is left to the host; data are edited
-  // here, and the host hears once that the tag changed.
+  // here, and the edit regenerates the tag itself.
   bool OnEditGroup(KDObjectHandle tag) override {
-    fChanged = false;
     if (!Data::IsDatamark(tag)) return true;
     bool enterGroup = false;
     int result = 0;
-    TakeDataEdited();
     EditDatamark(tag, true, true, true, true, &enterGroup, &result);
-    fChanged = TakeDataEdited();
     return enterGroup;
   }
-  bool HasGroupChanged() override { return std::exchange(fChanged, false); }
-
- private:
-  bool fChanged = false;
 };
 
 // ---------------------------------------------------------------------------

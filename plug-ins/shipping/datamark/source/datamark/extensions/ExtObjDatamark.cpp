@@ -124,9 +124,6 @@ int16_t SavedEditChoice() {
   return int16_t(text.atoi());
 }
 
-// Set by a confirmed data edit, taken by the caller that asks.
-bool gDataEdited = false;
-
 bool EditData(KDObjectHandle tag, bool insideUndo, bool resetAfter) {
   if (!insideUndo) {
     gSDK->EndPreviousUndoEvent();
@@ -139,7 +136,6 @@ bool EditData(KDObjectHandle tag, bool insideUndo, bool resetAfter) {
   }
   if (resetAfter) YDFC::YDObjects::YDObject::ResetObject(tag);
   if (!insideUndo) gSDK->EndUndoEvent();
-  gDataEdited = true;
   return true;
 }
 
@@ -205,7 +201,6 @@ bool EditDatamark(KDObjectHandle tag, bool askAgain) {
   return EditDatamark(tag, askAgain, false, true, false, nullptr, nullptr);
 }
 
-bool TakeDataEdited() { return std::exchange(gDataEdited, false); }
 
 void EditTagLayout(KDObjectHandle tag) {
   KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(tag);

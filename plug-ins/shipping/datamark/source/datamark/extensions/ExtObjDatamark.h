@@ -90,8 +90,6 @@ bool HasEditableData(KDObjectHandle tag);
 bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
                   bool* outEnterGroup, int* outResult);
 bool EditDatamark(KDObjectHandle tag, bool askAgain);
-// Whether data were edited and confirmed since the last call.
-bool TakeDataEdited();
 // The settings dialog of a tag in a mode ("DatamarkStyle", "DatamarkSettings").
 bool EditDatamarkSettings(KDObjectHandle tag, const TXString& mode);
 // Enters the tag's profile group for editing (the layout).
