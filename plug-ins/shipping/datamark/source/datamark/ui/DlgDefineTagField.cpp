@@ -450,9 +450,10 @@ void CDlgDefineTagField::FillIfcSource(const TXString& e, const TXString& p, con
     if (entity == any)
       fHelper.FillAnyEntityPsets(kIfcPset, kIfcProperty, p, q, fIfcPset, fIfcProperty);
     else if (p.IsEmpty()) {
-      // As when the entity is chosen: the set of its own attributes.
-      fHelper.FillIfcPsets(kIfcPset, kIfcProperty, entity, entity, TXString(), fIfcPset, fIfcProperty);
-      fRememberedEntity = entity;
+      // As when the entity is chosen: its handler lists the set of its own
+      // attributes and refreshes the format group.
+      fIfcEntity = entity;
+      OnIfcEntityChosen();
     } else {
       fHelper.FillIfcPsets(kIfcPset, kIfcProperty, entity, p, q, fIfcPset, fIfcProperty);
     }
