@@ -277,11 +277,11 @@ void YDRoofFaceObj::Load() {
     plane.SetAxes(u, v, w, YDPoint3D(fBaseLine.GetStart().x, fBaseLine.GetStart().y, fBaseElevation), false);
   fOutline3D = YDPolygon3D();
   fOutline3D.SetFromPolygon2D(fOutline);
-  const YDPoint3D origin = plane.GetOffset();
-  const YDPoint3D normal = plane.IsIdentity() ? YDPoint3D(0, 0, 1) : w;
+  // The face plane as a polygon answers its height over each vertex.
+  const YDPolygon3D facePlane(plane);
   for (size_t i = 0; i < fOutline3D.GetVertexCount(); ++i) {
     YDPoint3D& p = fOutline3D.GetVertexAt(i);
-    p.z = PlaneHeight(origin, normal, p.x, p.y);
+    p.z = facePlane.HeightOffsetAt(YDPoint3D(p.x, p.y, 0));
   }
 }
 
