@@ -168,6 +168,19 @@ TEST_F(CollectorTest, AViewportsCropTakesCentresAndForTagsAlsoCorners) {
   EXPECT_EQ(live, 0u);
 }
 
+// The crop is tested where the viewport shows the model: turned by the
+// view first (a plan rotation of 90 degrees), then carried by the sheet's
+// matrix (the view's centre (1000, 0) at the viewport's location, the
+// origin). The room's centre (2000, 1250) shows at (-2250, 2000), inside
+// the crop; the other order would put it at (-1250, 1000), outside.
+TEST_F(CollectorTest, ACropIsTestedWhereTheTurnedViewShowsTheModel) {
+  Session("viewport vp 0 0 50 centre 1000 0 plan-rotation 90");
+  Session("rect crop -2600 1700 -1900 2300");
+  Session("viewport-show vp crop crop");
+  EditAnnotationsOf("vp");
+  EXPECT_EQ(Collect(), (Handles{Labelled("room")}));
+}
+
 TEST_F(CollectorTest, InRegionModeTheRegionTestDecidesAndAPluginObjectsBoxCornersCount) {
   KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(0, 8000), YDPoint2D(4000, 8000), 200).GetHandle();
   ASSERT_NE(wall, nullptr);

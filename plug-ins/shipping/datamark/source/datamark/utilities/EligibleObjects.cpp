@@ -93,6 +93,11 @@ void TaggableObjectCollector::Prepare(KDObjectHandle container) {
       }
     }
     if (copy) gSDK->DeleteObject(copy, false);
+    // The model is shown turned by the view first and carried onto the
+    // sheet after (the order every other placement through a viewport
+    // uses). The sheet's matrix applied first would test the crop against
+    // points turned about the wrong place: objects inside the crop would be
+    // left out and objects outside it offered.
     viewToSheet = GetViewportViewMatrix(viewport) * GetViewportSheetMatrix(viewport);
   }
   bool drawnWhole = true;
