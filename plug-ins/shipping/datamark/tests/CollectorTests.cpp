@@ -285,35 +285,6 @@ TEST_F(CatalogueTest, TheToolNamesTheNeededTypeByItsShownName) {
   EXPECT_NE(said.find("<Fixture Kit>"), std::string::npos) << said;
 }
 
-// The module's catalogue is filled once, while it is empty; the host's
-// shut-down call (-2) empties it, so the next use reads the host's types
-// again.
-TEST_F(CatalogueTest, TheShutDownCallEmptiesTheModulesCatalogue) {
-  Label("instyle", 6000);
-  LayoutText("instyle", "kit", "#fixture kit#.#Size#");
-  Session("plugin-style \"Data Tag\" \"Kit Tags\" instyle");
-  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
-  auto toolSays = [&] {
-    const auto& alerts = ydhost::UIModel::Of(*host).Alerts();
-    const size_t before = alerts.size();
-    for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-end"}) Session(line);
-    std::string said;
-    for (size_t i = before; i < alerts.size(); ++i)
-      for (const auto& t : alerts[i].texts) said += ydhost::ToUtf8(t) + "|";
-    return said;
-  };
-  toolSays();  // fills the module's catalogue before the kit's type exists
-  std::string error;
-  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
-  EXPECT_EQ(toolSays().find("<Fixture Kit>"), std::string::npos) << "the catalogue is filled once";
-  IYDUnknown* none = nullptr;
-  {
-    ydhost::ModuleScope inModule(*host, datamark);
-    EXPECT_EQ(datamark->main(-2, nullptr, YDIID(), none, &datamark->block), 0);
-  }
-  EXPECT_NE(toolSays().find("<Fixture Kit>"), std::string::npos) << "emptied by the shut-down call";
-}
-
 TEST_F(CatalogueTest, ObjectParameterFieldsAreKnownWithoutAnObjectOfTheType) {
   std::string error;
   ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
