@@ -83,7 +83,11 @@ void TaggableObjectCollector::Prepare(KDObjectHandle container) {
   if (gSDK->GetViewportCropObject(viewport, crop) && crop) {
     cropObject = crop;
     // The crop's outline through a copy converted to a polygon; the copy
-    // leaves no trace in the undo.
+    // leaves no trace in the undo. The copy goes on every path, and so does
+    // the polygon when the conversion made a new object: a copy or polygon
+    // left behind (when the scale is too small to convert, or the polygon
+    // beside a kept duplicate) would stay in the drawing as a stray object
+    // each time the collector looks at the viewport.
     KDObjectHandle copy = gSDK->DuplicateObject(crop);
     if (copy && std::fabs(vp.GetScale()) > 1e-13) {
       KDObjectHandle polygon = gSDK->ConvertToPolygon(copy, false);
