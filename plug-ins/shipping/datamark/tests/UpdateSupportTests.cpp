@@ -356,6 +356,12 @@ TEST_F(UpdateSupportTest, ALayoutEditOfAStyleTagTellsTheHostTheStyleChanged) {
   Session("notify AFTE");
   Deliver();
   EXPECT_EQ(touched, std::vector<int32_t>{gSDK->GetObjectInternalIndex(style)});
+  // The style's own layout keeps its field.
+  std::vector<std::string> formulas;
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(inStyle);
+  for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 10) formulas.push_back(Utf8(Datamark::Interfaces::CDatamarkText(m).GetFormula()));
+  EXPECT_EQ(formulas, std::vector<std::string>{"#Room#.#Name#"});
 }
 
 TEST_F(UpdateSupportTest, TheSupportWatchesTagsAndHearsFiveNotifications) {

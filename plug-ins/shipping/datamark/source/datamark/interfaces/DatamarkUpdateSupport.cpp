@@ -160,7 +160,6 @@ void CDatamarkUpdateSupport::OnLayoutEntered(KDObjectHandle tag) {
   if (Utilities::IsInDatamarkStyle(tag)) {
     KDObjectHandle style = gSDK->GetParentObject(tag);
     for (KDObjectHandle other : Utilities::FindTagsOfStyle(gSDK->GetObjectInternalIndex(style))) {
-      if (other == tag) continue;
       Utilities::ApplyStyleProfileGroup(other, style);
       YDObject::ResetObject(other);
     }
