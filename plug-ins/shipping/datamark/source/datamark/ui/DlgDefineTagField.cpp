@@ -53,11 +53,11 @@ TXString Decimal(int64_t v) {
   return TXString(buf);
 }
 
-int16_t DefaultIndexOf(int16_t type, const TXString& value, const std::vector<TXString>& choices) {
+size_t DefaultIndexOf(int16_t type, const TXString& value, const std::vector<TXString>& choices) {
   if (type == 2) return value.EqualNoCase(TXString("True")) ? 1 : 0;
   if (type == 4)
     for (size_t i = 0; i < choices.size(); ++i)
-      if (choices[i].EqualNoCase(value)) return int16_t(i);
+      if (choices[i].EqualNoCase(value)) return i;
   return 0;
 }
 
@@ -704,7 +704,7 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
         break;
       }
       if (toPopup != fDefaultShowsChoices) {
-        if (toPopup) fDefaultIndex = size_t(fDefaultIndex) < fChoices.size() ? fDefaultIndex : 0;
+        if (toPopup) fDefaultIndex = fDefaultIndex < fChoices.size() ? fDefaultIndex : 0;
         else fDefaultIndex = fDefaultIndex == 1 ? 1 : 0;
         FillDefaultPopup();
         UpdateData(true, kDefaultPopup);
@@ -752,7 +752,7 @@ void CDlgDefineTagField::DefineField() {
       format.GetFieldChoicesByIndex(i, list, false);
       fChoices.clear();
       for (const auto& [key, text] : list) fChoices.push_back(text);
-      if (size_t(fDefaultIndex) >= fChoices.size()) fDefaultIndex = 0;
+      if (fDefaultIndex >= fChoices.size()) fDefaultIndex = 0;
     } else if (i < 0 || format.GetFieldChoiceCountByIndex(i, false) == 0) {
       fChoices.clear();
       fDefaultIndex = 0;
@@ -770,7 +770,7 @@ void CDlgDefineTagField::OnDefaultButtonEvent() {
   UpdateData(false);
   if (fValueType == 2) fDefaultValue = TXString(fDefaultIndex != 0 ? "True" : "False");
   if (fValueType == 4)
-    fDefaultValue = size_t(fDefaultIndex) < fChoices.size() ? fChoices[size_t(fDefaultIndex)] : TXString();
+    fDefaultValue = fDefaultIndex < fChoices.size() ? fChoices[fDefaultIndex] : TXString();
   TXStringArray choices;
   for (const TXString& c : fChoices) choices.Append(c);
   TXString checked = fDefaultValue;

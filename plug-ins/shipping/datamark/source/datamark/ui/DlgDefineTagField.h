@@ -91,7 +91,7 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   uint8_t fFieldStyle = 0, fFieldAccuracy = 0;
   std::vector<TXString> fChoices;
   TXString fDefaultValue;
-  int16_t fDefaultIndex = 0;
+  size_t fDefaultIndex = 0;
   bool fDefaultShowsChoices = false;
 
   int16_t fCategory = eObjectParameter;
