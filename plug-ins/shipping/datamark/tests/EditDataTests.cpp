@@ -945,7 +945,7 @@ TEST_F(SequenceDialogTest, TheSettingsAreCheckedAgainstEachOtherBeforeOkCloses) 
   using Datamark::Utilities::eIntegerSequence;
   using Datamark::Utilities::eLowerCaseSequence;
   const struct {
-    int32_t kind;
+    Datamark::Utilities::SequenceKind kind;
     const char *start, *increment, *next;
     bool accepted;
     const char* focus;  // of a refused entry

@@ -688,7 +688,7 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
     case kLowerCase: ConvertSequenceValues(1); break;
     case kUpperCase: ConvertSequenceValues(2); break;
     case kSequenceSettings: {
-      CDlgSequenceSettings settings(false, fLetterState, fStart, fIncrement, fNext);
+      CDlgSequenceSettings settings(false, Utilities::SequenceKind(fLetterState), fStart, fIncrement, fNext);
       if (settings.RunDialogLayout(TXString("SequenceSettings")) == 1) {
         int32_t pattern = 0;
         settings.GetSettings(fStart, fIncrement, fNext, pattern);

@@ -154,7 +154,7 @@ void CDlgManageSequence::RemovePlaceholders() {
 
 void CDlgManageSequence::ChangeSettings() {
   SequenceRow& s = fRow.sequence;
-  CDlgSequenceSettings settings(true, s.kind, s.startText, s.increment, s.nextValueText);
+  CDlgSequenceSettings settings(true, Utilities::SequenceKind(s.kind), s.startText, s.increment, s.nextValueText);
   if (settings.RunDialogLayout(TXString("SequenceSettings")) != 1) return;
   int32_t pattern = 0;
   settings.GetSettings(s.startText, s.increment, s.nextValueText, pattern);

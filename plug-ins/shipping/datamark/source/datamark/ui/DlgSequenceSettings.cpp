@@ -30,8 +30,8 @@ bool IsIntegerText(const TXString& text) {
 
 }  // namespace
 
-CDlgSequenceSettings::CDlgSequenceSettings(bool withRenumber, int32_t kind, const TXString& start, int32_t increment,
-                                           const TXString& next)
+CDlgSequenceSettings::CDlgSequenceSettings(bool withRenumber, Utilities::SequenceKind kind, const TXString& start,
+                                           int32_t increment, const TXString& next)
     : fWithRenumber(withRenumber), fKind(kind), fStart(start), fIncrement(increment), fNext(next) {
   SetSavedSettingsTag(TXString("Datamark"), TXString(withRenumber ? "DlgSequenceSettingsWithRenumber"
                                                                   : "DlgSequenceSettingsWithoutRenumber"));

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "TXString.h"
+#include "datamark/utilities/Sequences.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace Datamark::UI {
 
 class CDlgSequenceSettings : public YDFC::YDUI::YDDialog {
  public:
-  CDlgSequenceSettings(bool withRenumber, int32_t kind, const TXString& start, int32_t increment,
+  CDlgSequenceSettings(bool withRenumber, Utilities::SequenceKind kind, const TXString& start, int32_t increment,
                        const TXString& next);
   void GetSettings(TXString& start, int32_t& increment, TXString& next, int32_t& pattern) const;
 
@@ -26,7 +27,7 @@ class CDlgSequenceSettings : public YDFC::YDUI::YDDialog {
  private:
   bool Refuse(TControlID control);
   bool fWithRenumber;
-  int32_t fKind;
+  Utilities::SequenceKind fKind;
   TXString fStart;
   int32_t fIncrement;
   TXString fNext;
