@@ -464,8 +464,11 @@ TXString CFormulaParserHelper::FormatRecordFieldValue(CFormulaValue& value) {
     case 7: case 10: case 11: case 15:
       value.displayedReal = RoundForDisplay(n, kLengthClass, -1);
       return YDStringConv(n).GetDimensionText();
-    case 20:
-      return HostNumbers::FormatAngle(n);
+    case 20: {
+      TXString angle;
+      JD_NumberToAngleText(gHostCallBack, n, angle);
+      return angle;
+    }
     case 21:
       value.displayedReal = RoundForDisplay(n, kAreaClass, -1);
       return YDStringConv(n).GetAreaText(false);
