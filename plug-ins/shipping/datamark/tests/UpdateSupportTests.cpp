@@ -399,8 +399,11 @@ TEST_F(UpdateSupportTest, AToolStartedFromATagStyleMakesItTheDefaultStyleOfNewTa
   gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index);
   EXPECT_LE(index, 0);
   sessionOutput.clear();
+  // The host's reference to the style is resolved to its object first.
+  const size_t resolved = host->Log().Count("ISDK::ResolveHostReference");
   Session("style-tool \"Room Tags\"");
   EXPECT_NE(sessionOutput.find("Data Tag Tool started"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(host->Log().Count("ISDK::ResolveHostReference") - resolved, 1u);
   ASSERT_TRUE(gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index));
   EXPECT_EQ(index, gSDK->GetObjectInternalIndex(style));
   Session("tool-end");
