@@ -88,7 +88,7 @@ void Click(EyedropperState& state) {
   }
   KDObjectHandle h = nullptr, sub = nullptr;
   int16_t part = 0;
-  gSDK->GetObjectUnderCursorPart(h, part, sub);
+  gSDK->GetObjectUnderCursor(h, part, sub);
   const bool pickUp = gSDK->GetModeGroupValue(1) == 1;
   if (!h) {
     gSDK->ShowInfoMessage(Text(11001, pickUp ? 1 : 2));
@@ -194,7 +194,7 @@ void ModeChange(ToolModeMessage& message, EyedropperState& state) {
 void GetToolCursorImage(int16_t mode, TXString& image) {
   KDObjectHandle h = nullptr, sub = nullptr;
   int16_t part = 0;
-  gSDK->GetObjectUnderCursorPart(h, part, sub);
+  gSDK->GetObjectUnderCursor(h, part, sub);
   gSDK->DefaultToolGetCursor();
   uint8_t highlight = 0;
   if (h && gSDK->GetHostVariable(1007, &highlight) && highlight) {

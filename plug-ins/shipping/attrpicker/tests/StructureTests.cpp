@@ -515,12 +515,12 @@ TEST_F(StructureTest, AClickOnAPartOfAWallChangesThePartAndTheCursorHighlightsIt
   Session("tool-move 500 5");
   KDObjectHandle h = nullptr, sub = nullptr;
   int16_t part = 0;
-  gSDK->GetObjectUnderCursorPart(h, part, sub);
+  gSDK->GetObjectUnderCursor(h, part, sub);
   EXPECT_EQ(h, wall);
   EXPECT_EQ(part, 6);
   EXPECT_EQ(sub, win);
   Session("tool-move 1000 50");
-  gSDK->GetObjectUnderCursorPart(h, part, sub);
+  gSDK->GetObjectUnderCursor(h, part, sub);
   EXPECT_EQ(h, wall);
   EXPECT_NE(part, 6);  // the wall itself
   EXPECT_EQ(sub, nullptr);
