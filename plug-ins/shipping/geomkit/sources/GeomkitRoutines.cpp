@@ -595,6 +595,10 @@ CGeomkitRoutines::Routine FindRoutine(const char* name) {
 
 void CGeomkitRoutines::Dispatch(int32_t rowIndex, YDPluginLibraryArgTable& table) {
   if (rowIndex < 0 || size_t(rowIndex) >= kRoutineCount) return;
+  // Every routine reads its arguments from the block and writes its answer
+  // into it: a call that hands no block would read and write through a null
+  // pointer, so it runs nothing (there is no result record to answer in).
+  if (!table.GetData()) return;
   if (Routine r = FindRoutine(kRoutineTable[rowIndex].name)) r(*this, table);
 }
 

@@ -197,6 +197,35 @@ TEST_F(TableTest, ExtensionNameSinkAndDispatchEnds) {
 
 namespace {
 
+// A call without an argument block runs nothing: no routine reads through
+// the missing records, the offset and the medial axis open no undo step and
+// make no object, whether reached through the dispatch or called directly.
+TEST_F(TableTest, ACallWithoutABlockRunsNothing) {
+  KDObjectHandle square = MakePolygon({{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 100, 0, 0}, {0, 100, 0, 0}});
+  ASSERT_NE(square, nullptr);
+  const std::vector<KDObjectHandle> before = LayerObjects();
+  const ydhost::UndoEvent* lastEvent = host->Doc().LastEvent();
+  Geomkit::CGeomkitRoutines routines;
+  for (int32_t row = 0; row < 69; ++row) {
+    YDPluginLibraryArgTable none(nullptr);
+    routines.Dispatch(row, none);
+  }
+  for (const char* name : {"OffsetPoly", "PolyMedialAxis"}) {
+    Geomkit::CGeomkitRoutines::Routine r = Geomkit::FindRoutine(name);
+    ASSERT_NE(r, nullptr) << name;
+    YDPluginLibraryArgTable none(nullptr);
+    r(routines, none);
+  }
+  EXPECT_EQ(LayerObjects(), before);
+  EXPECT_EQ(host->Doc().LastEvent(), lastEvent);
+  // With a block the same routine does its work.
+  YDPluginLibraryArgTable t;
+  Handle(t, 0, square);
+  ASSERT_TRUE(Call("PolyMedialAxis", t));
+  EXPECT_NE(Rec(t, 11).value.handle, nullptr);
+  EXPECT_NE(host->Doc().LastEvent(), lastEvent);
+}
+
 TEST_F(TableTest, EntryCreatesAndDestroysByIdentifier) {
   const YDIID ysfuncs = YDIID::FromString("{B52E81E5-6F7D-4F6C-8408-DB4D3D8FA1DD}");
   const YDIID offset = YDIID::FromString("{22ABC0F3-CAD7-4A9B-8EC1-67C39514F8D9}");

@@ -11,6 +11,7 @@ namespace Geomkit {
 using namespace offset;
 
 void OffsetPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  if (!t.GetData()) return;  // no argument block: nothing to read or answer
   COffsetTimeStamp::Instance().Reset();
   COffsetPolyRoutine routine(gHostCallBack);
   const int16_t count = t.GetArgument(2).GetShort();
@@ -35,6 +36,7 @@ void OffsetHandle(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
 }
 
 void PolyMedialAxis(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  if (!t.GetData()) return;  // no argument block: no undo step, nothing made
   JD_BeginUndoEvent(gHostCallBack, 21);
   CPolyMedialAxisRoutine routine;
   routine.Compute(t.GetArgument(0).GetHandle());
