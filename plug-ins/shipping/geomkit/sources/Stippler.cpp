@@ -196,9 +196,11 @@ bool CStippler::LoadProfile(KDObjectHandle h) {
   return ok;
 }
 
-std::unique_ptr<IStippleObject> CStippler::Draw(bool checkLineSize, bool* stop) {
+std::unique_ptr<IStippleObject> CStippler::Draw(bool checkLineSize, bool* stop, double* boxW, double* boxH) {
+  // Every try starts from a point inside the profile, the polygon's too,
+  // although its outline is placed around a point of its own.
   WorldPt P = Pt(profile.GetMinX(), profile.GetMinY());
-  if (shapeKind >= 2 && shapeKind <= 4 && !profile.GetRandomInteriorPoint(P, kTol)) {
+  if (shapeKind >= 2 && shapeKind <= 5 && !profile.GetRandomInteriorPoint(P, kTol)) {
     // A profile without interior: nothing can be placed.
     *stop = true;
     return nullptr;
@@ -245,6 +247,8 @@ std::unique_ptr<IStippleObject> CStippler::Draw(bool checkLineSize, bool* stop) 
       double w = 0, h = 0;
       BuildRandomPolygon(*s, w, h);
       if (s->outline.GetVertexCount() == 0) *stop = true;
+      if (boxW) *boxW = w;
+      if (boxH) *boxH = h;
       return s;
     }
     default:
@@ -288,17 +292,9 @@ std::unique_ptr<IStippleObject> CStippler::MakeShape(double budget) {
   if (shapeKind < 2 || shapeKind > 5) return nullptr;
   for (int attempt = 0; attempt < kTries; ++attempt) {
     bool stop = false;
-    std::unique_ptr<IStippleObject> s;
     double w = 0, h = 0;
-    if (shapeKind == 5) {
-      auto poly = std::make_unique<CPolyStipple>();
-      BuildRandomPolygon(*poly, w, h);
-      if (poly->outline.GetVertexCount() == 0) return nullptr;
-      s = std::move(poly);
-    } else {
-      s = Draw(true, &stop);
-      if (stop || !s) return nullptr;
-    }
+    std::unique_ptr<IStippleObject> s = Draw(true, &stop, &w, &h);
+    if (stop || !s) return nullptr;
     if (budget < s->GetArea()) return nullptr;
     if (!s->HasVertexInRegion(profile, holes)) continue;
     if (clipMode == 1 && !s->IsInsideRegion(profile, holes)) continue;

@@ -85,7 +85,8 @@ class CStippler {
  private:
   // One try of the kind's values; null for another kind, or a line below
   // the least size when checked.
-  std::unique_ptr<IStippleObject> Draw(bool checkLineSize, bool* stop);
+  std::unique_ptr<IStippleObject> Draw(bool checkLineSize, bool* stop, double* boxW = nullptr,
+                                       double* boxH = nullptr);
 
   KDObjectHandle profileObject = nullptr;
   int16_t shapeKind = 0;

@@ -1,10 +1,12 @@
 // Each routine called by name through the host on a small drawing, with the
 // block filled as the host fills it.
 #include <cmath>
+#include <cstdlib>
 
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
 #include "Platform.h"
+#include "Stippler.h"
 #include "ydhost/Document.h"
 
 namespace {
@@ -534,6 +536,35 @@ TEST_F(StippleTest, PolygonVerticesWalkTheBorderCellsOfTheirBox) {
       EXPECT_LE(x0lo, x0hi + 1e-9) << row.type;
       EXPECT_LE(y0lo, y0hi + 1e-9) << row.type;
     }
+  }
+}
+
+// A polygon try, like every try, first draws a point inside the profile;
+// the outline is then built around a point of its own: the same seed gives
+// the polygon that an interior point followed by the polygon's own drawing
+// gives.
+TEST_F(StippleTest, APolygonTryDrawsItsInteriorPointFirst) {
+  KDObjectHandle square = MakePolygon({{0, 0, 0, 0}, {0, 200, 0, 0}, {200, 200, 0, 0}, {200, 0, 0, 0}});
+  Geomkit::CStippler made, expected;
+  for (Geomkit::CStippler* s : {&made, &expected}) {
+    s->Configure(55, 10, 0, 6, 6, 1, 1, false);
+    ASSERT_TRUE(s->LoadProfile(square));
+  }
+  std::srand(11);
+  const auto shape = made.MakeShape(1e12);
+  ASSERT_NE(shape, nullptr);
+  std::srand(11);
+  WorldPt P{};
+  ASSERT_TRUE(expected.GetProfile().GetRandomInteriorPoint(P, 0.0001));
+  Geomkit::CPolyStipple poly;
+  double w = 0, h = 0;
+  expected.BuildRandomPolygon(poly, w, h);
+  ASSERT_GE(poly.GetArea(), w * h / 2);  // the first try is taken
+  const auto& got = static_cast<const Geomkit::CPolyStipple&>(*shape).outline;
+  ASSERT_EQ(got.GetVertexCount(), poly.outline.GetVertexCount());
+  for (size_t k = 0; k < got.GetVertexCount(); ++k) {
+    EXPECT_DOUBLE_EQ(got.GetVertex(k).x, poly.outline.GetVertex(k).x) << k;
+    EXPECT_DOUBLE_EQ(got.GetVertex(k).y, poly.outline.GetVertex(k).y) << k;
   }
 }
 
