@@ -157,9 +157,10 @@ void IsWallPeakTop(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
 
 // The host's heights in millimetres go straight into the four var records,
 // then into document units by the units record's units per inch.
+// Whatever the handle: the host writes nothing for what is not a wall, and
+// the caller's values are converted all the same.
 void GetWallHeight(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   KDObjectHandle wall = t.GetArgument(0).GetHandle();
-  if (!wall) return;
   PluginLibraryValueRecord* r = Records(t);
   JD_GetWallHeights(gHostCallBack, wall, &r[1].value.real, &r[2].value.real, &r[3].value.real, &r[4].value.real);
   HostUnitsRecord units;

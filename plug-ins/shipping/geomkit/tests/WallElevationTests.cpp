@@ -204,6 +204,16 @@ TEST_F(WallElevationTest, WallHeightsInDocumentUnits) {
     EXPECT_NEAR(Rec(t, 4).value.real, -254 * k, 1e-9);
     EXPECT_EQ(Rec(t, 1).type, kArgRealOut);
   }
+  // No wall: the host writes nothing, the values handed in are converted.
+  SetUnitsPerInch(1.0);
+  YDPluginLibraryArgTable none;
+  Handle(none, 0, nullptr);
+  for (int i = 1; i <= 4; ++i) {
+    Rec(none, i).type = kArgRealOut;
+    Rec(none, i).value.real = 254.0 * i;
+  }
+  ASSERT_TRUE(Call("GetWallHeight", none));
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(Rec(none, i).value.real, 10.0 * i, 1e-9) << i;
 }
 
 // --- holes cut into the lines of a path object's profile group
