@@ -103,6 +103,16 @@ TEST_F(MeasureTest, CentroidsOfTheExamples) {
   ASSERT_TRUE(Centroid(circle, x, y));
   EXPECT_NEAR(x, 0, 1e-9);
   EXPECT_NEAR(y, 10, 1e-9);
+  // A curve is weighed through the host's polygon of it; when the host makes
+  // none, no centroid is found and the values stay.
+  KDObjectHandle quarter = JD_CreateArc(gHostCallBack, WorldRect{15, -5, 5, 5}, 0, 90);
+  ASSERT_TRUE(Centroid(quarter, x, y));
+  host->Routines().Set<YDFC::Routines::Info::ConvertToPolygonRes>(
+      [](KDObjectHandle, bool, int16_t) -> KDObjectHandle { return nullptr; });
+  x = 7, y = 8;
+  EXPECT_FALSE(Centroid(quarter, x, y));
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 8);
 }
 
 TEST_F(MeasureTest, CentroidsAgreeWithBoostGeometry) {
