@@ -16,7 +16,9 @@ const TXString& CExtYSFuncs::GetUniversalName() {
   return fName;
 }
 
-void CExtYSFuncs::RegisterRoutines() {
+void CExtYSFuncs::RegisterRoutines() { AddRoutineSets(); }
+
+void CExtYSFuncs::AddRoutineSets() {
   if (auto* sink = dynamic_cast<YDYSFunctions_EventSink*>(GetCachedSink()))
     if (auto* routines = new (std::nothrow) CGeomkitRoutines) sink->AddRoutines(routines, false);
 }

@@ -22,8 +22,10 @@ class CExtYSFuncs : public YDFC::ExtensionSupport::YDExtensionYSFunctions {
   // "geomkit", held once asked for.
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  // Gives the new sink one routine set, which the sink owns.
+  // The base's slot 18, run on the new sink: AddRoutineSets.
   void RegisterRoutines() override;
+  // Gives the new sink one routine set, which the sink owns.
+  void AddRoutineSets();
   Yardlow::Extension::IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) override;
 
  private:

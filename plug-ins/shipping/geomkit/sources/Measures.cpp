@@ -60,7 +60,7 @@ bool GetObjectCentroid(KDObjectHandle h, double& x, double& y) {
     case 4:
     case 7: {
       // The middle of opposite corners of the (possibly turned) box.
-      YDFC::Math::HostBox2D box;
+      YDFC::Math::HostCornerBox box;
       YDFC::Math::HostBoxSetUnset(box);
       if (!gSDK->GetObjectCornerBox(h, box) || YDFC::Math::HostBoxIsUnset(box)) return false;
       x = (box.p0.x + box.p3.x) / 2;

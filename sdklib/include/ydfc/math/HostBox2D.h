@@ -15,6 +15,8 @@ struct HostBox2D {
   WorldPt p3;
 };
 static_assert(sizeof(HostBox2D) == 64);
+// The corner box as the geometry kit names it.
+using HostCornerBox = HostBox2D;
 
 // The WorldRect that every union with a point turns into that point.
 WorldRect EmptyWorldRect();

@@ -162,7 +162,7 @@ bool CPolyline3D::SetFromObjectResolvingCurves(KDObjectHandle h) {
   const int16_t type = gSDK ? gSDK->GetObjectType(h) : 0;
   const int32_t ref = gSDK ? gSDK->GetPlanarRef(h) : 0;
   if (type == kRectangleType) {
-    YDFC::Math::HostBox2D box;
+    YDFC::Math::HostCornerBox box;
     YDFC::Math::HostBoxSetUnset(box);
     if (!gSDK->GetObjectCornerBox(h, box) || YDFC::Math::HostBoxIsUnset(box)) return false;
     // Corners 0 and 3 are opposite: 0, 1, 3, 2 run round the box.
