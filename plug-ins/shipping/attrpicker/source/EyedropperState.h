@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Categories.h"
 #include "HostTypes.h"
+#include "IDTMSettings.h"
 #include "OptionalValues.h"
 #include "TaggedValueRecord.h"
 #include "IComponentServices.h"
@@ -40,6 +42,13 @@ struct StructurePick {
   std::vector<KDObjectHandle> styleTargets;  // filled during one put-down
 };
 
+// A site-model settings block of the given index, its size written first.
+inline std::vector<uint8_t> SizedSiteBlock(size_t index) {
+  std::vector<uint8_t> block(size_t(kDTMSettingsBlockSizes[index]), 0);
+  std::memcpy(block.data(), &kDTMSettingsBlockSizes[index], sizeof(int32_t));
+  return block;
+}
+
 // The values of the last pick-up, each group with its picked flag.
 struct PickedRecord {
   WorldPt clickPoint{1e100, 1e100};
@@ -62,7 +71,7 @@ struct PickedRecord {
   // A pattern-like fill (fill kinds 4 to 7) at the pick-up: its three
   // mapping points and its properties as the host answered them.
   uint8_t fillMapped = 0;
-  WorldPt fillMapping[3];
+  WorldPt fillMapping[3] = {{1e100, 1e100}, {1e100, 1e100}, {1e100, 1e100}};
   static constexpr int16_t kFillProperties[11] = {697, 74, 70, 71, 72, 73, 75, 76, 77, 79, 78};
   TaggedValueRecord fillProperty[11];
   uint8_t fillPropertyRead[11] = {};
@@ -112,10 +121,12 @@ struct PickedRecord {
   // The parameters of a plug-in object source: a detached duplicate of its
   // parametric record (owned) with its format's size at the pick-up.
   Record parameters;
-  // The five settings blocks of a site-model source, each starting with its
-  // size; picked only by the last pick-up from a site model.
+  // The five settings blocks of a site-model source, each made with its
+  // size in its first 32 bits and the rest left for the host to fill;
+  // picked only by the last pick-up from a site model.
   uint8_t siteSettingsPicked = 0;
-  std::vector<uint8_t> siteSettings[5];
+  std::vector<uint8_t> siteSettings[5] = {SizedSiteBlock(0), SizedSiteBlock(1), SizedSiteBlock(2), SizedSiteBlock(3),
+                                          SizedSiteBlock(4)};
   // The host's copy of a source viewport's settings (owned), with the
   // document it was made in.
   uint8_t viewportPicked = 0;

@@ -217,10 +217,7 @@ void PickUpRecords(KDObjectHandle source, EyedropperState& state) {
           &IDTMSettings::GetContourSettings, &IDTMSettings::GetExtraSettings};
       bool all = true;
       for (size_t i = 0; i < kDTMSettingsBlockCount; ++i) {
-        std::vector<uint8_t>& block = p.siteSettings[i];
-        block.assign(size_t(kDTMSettingsBlockSizes[i]), 0);
-        std::memcpy(block.data(), &kDTMSettingsBlockSizes[i], sizeof(int32_t));
-        all = (settings->*reads[i])(block.data()) == 0 && all;
+        all = (settings->*reads[i])(p.siteSettings[i].data()) == 0 && all;
       }
       p.siteSettingsPicked = all ? 1 : 0;
       settings->Release();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "HostFiling.h"
 #include "HostQuery.h"
@@ -61,8 +62,7 @@ YCOMPtr<IFolderIdentifier> SettingsFolder() {
   YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!folders || !user || !saved || !folder) return {};
   if (folders->GetUserFolder(user.Get()) != kFilingOK) return {};
-  const TXString savedName = TXIndexedResourceString(210, 11, 1);
-  if (saved->SetFromParent(user.Get(), savedName.IsEmpty() ? TXString("Settings") : savedName) != kFilingOK) return {};
+  if (saved->SetFromParent(user.Get(), TXIndexedResourceString(210, 11, 1)) != kFilingOK) return {};
   if (folder->SetFromParent(saved.Get(), TXString(kUniversalName)) != kFilingOK) return {};
   return folder;
 }
@@ -84,9 +84,28 @@ bool FileExists(IFileIdentifier* file) {
   return file && file->ExistsOnDisk(exists) == kFilingOK && exists;
 }
 
-// The document of one set: a value per key, in table order.
+// The built-in sets name their keys in table order up to the pick-up-sets-
+// default key, which they write last, after the object keys.
+std::vector<const CategoryRow*> BuiltInKeyOrder() {
+  std::vector<const CategoryRow*> rows;
+  for (const CategoryRow& r : kCategories)
+    if (r.byte < kPickupSetsDefault) rows.push_back(&r);
+  for (int byte : {kObjectOpacity, kObjectDropShadow, kUseClassAttributes, kOtherLabelPosition, kObjectImageEffects,
+                   kPickupSetsDefault})
+    if (const CategoryRow* r = RowOfByte(byte)) rows.push_back(r);
+  return rows;
+}
+
+std::vector<const CategoryRow*> TableKeyOrder() {
+  std::vector<const CategoryRow*> rows;
+  for (const CategoryRow& r : kCategories) rows.push_back(&r);
+  return rows;
+}
+
+// The document of one set: a value per key, in the given order.
 template <class ValueOf>
-bool WriteSetFile(IFolderIdentifier* folder, const TXString& name, ValueOf valueOf) {
+bool WriteSetFile(IFolderIdentifier* folder, const TXString& name, ValueOf valueOf,
+                  const std::vector<const CategoryRow*>& order = TableKeyOrder()) {
   YCOMPtr<IFileIdentifier> file = SetFile(folder, name);
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
@@ -95,8 +114,8 @@ bool WriteSetFile(IFolderIdentifier* folder, const TXString& name, ValueOf value
   YCOMPtr<IXMLFileNode> root, settings;
   if (xml->GetRootNode(&root) != kFilingOK || !root) return false;
   if (root->CreateChildNode(TXString("DialogSettings"), &settings) != kFilingOK || !settings) return false;
-  for (const CategoryRow& r : kCategories)
-    settings->SetNodeAttributeValue(TXString(r.setKey), TXString(valueOf(r) ? "true" : "false"));
+  for (const CategoryRow* r : order)
+    settings->SetNodeAttributeValue(TXString(r->setKey), TXString(valueOf(*r) ? "true" : "false"));
   CEyedropperXMLBuffer buffer;
   if (xml->WriteBuffer(&buffer, 0) != 0 || buffer.Size() == 0) return false;
   // Opened to replace: a shorter set written over a longer file leaves none
@@ -165,11 +184,14 @@ bool WriteDefaultSettingsSet(const TXString& name, bool overwrite) {
   } else if (folder->CreateOnDisk() != kFilingOK) {
     return true;
   }
-  WriteSetFile(folder.Get(), name, [&](const CategoryRow& r) {
-    if (r.byte == kOtherPluginParameters) return true;
-    if (r.byte == kPickupSetsDefault) return false;
-    return allOn;
-  });
+  WriteSetFile(
+      folder.Get(), name,
+      [&](const CategoryRow& r) {
+        if (r.byte == kOtherPluginParameters) return true;
+        if (r.byte == kPickupSetsDefault) return false;
+        return allOn;
+      },
+      BuiltInKeyOrder());
   return true;
 }
 

@@ -195,8 +195,7 @@ void GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double&
                   int16_t& colour) {
   if (!HasTextAttributes(h)) return;
   if (IsTextObject(h)) {
-    int32_t at = gSDK->GetCharIndexAtPoint(h, point);
-    if (at < 0) at = 0;
+    const int32_t at = gSDK->GetCharIndexAtPoint(h, point);
     gSDK->GetCharFont(h, at, font);
     double got = 0;
     gSDK->GetTextSize(h, at, got);

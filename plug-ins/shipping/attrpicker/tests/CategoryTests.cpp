@@ -1,6 +1,7 @@
 // The category table (defaults, byte <-> bit <-> key through the record,
 // the preferences and a set file) and the optional values.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string>
@@ -129,6 +130,26 @@ TEST(OptionalValues, ToleranceAndRounding) {
   EXPECT_TRUE(IsOneOf(89, 68, 89));
   EXPECT_FALSE(IsOneOf(86, 68, 89));
   EXPECT_TRUE(IsOneOf(34, 11, 24, 34));
+}
+
+// A fresh record: its points unset, its site-model blocks made with their
+// sizes in their first 32 bits and nothing else written.
+TEST(PickedRecordTest, ConstructionUnsetsPointsAndSizesTheSiteBlocks) {
+  const PickedRecord p;
+  EXPECT_EQ(p.clickPoint.x, 1e100);
+  for (const WorldPt& m : p.fillMapping) {
+    EXPECT_EQ(m.x, 1e100);
+    EXPECT_EQ(m.y, 1e100);
+  }
+  const int32_t sizes[] = {80, 80, 1248, 128, 8};
+  for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(p.siteSettings[i].size(), size_t(sizes[i])) << i;
+    int32_t written = 0;
+    std::memcpy(&written, p.siteSettings[i].data(), sizeof(written));
+    EXPECT_EQ(written, sizes[i]) << i;
+  }
+  const PickedRecord copy = p;
+  EXPECT_EQ(copy.siteSettings[2], p.siteSettings[2]);
 }
 
 // A new state reads every category from its preference, defaults where a

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -147,6 +148,17 @@ TEST_F(SetFileTest, BuiltInSetsAreWrittenOnceWhenTheFolderIsNew) {
     const int offValue = r.byte == kOtherPluginParameters ? 1 : 0;
     EXPECT_EQ(on.bytes[r.byte], onValue) << r.setKey;
     EXPECT_EQ(off.bytes[r.byte], offValue) << r.setKey;
+  }
+  // The keys in table order up to the identification data, then the object
+  // keys, the pick-up-sets-default key last.
+  std::ifstream in(SetFolder() / (allOn.GetStdString() + ".xml"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = 0;
+  for (const char* key : {"FillForeColor", "OtherIFCData", "ObjectOpacity", "ObjectDropShadow", "UseClassAttributes",
+                          "OtherLabelPosition", "ObjectImageEffects", "PickupSetsDefault"}) {
+    const size_t found = text.find(std::string(key) + "=", at);
+    ASSERT_NE(found, std::string::npos) << key << " in\n" << text;
+    at = found;
   }
   // Once the folder exists nothing is written, even for a deleted set.
   fs::remove(SetFolder() / (allOn.GetStdString() + ".xml"));
