@@ -201,8 +201,8 @@ namespace {
 // the missing records, the offset and the medial axis open no undo step and
 // make no object, whether reached through the dispatch or called directly.
 TEST_F(TableTest, ACallWithoutABlockRunsNothing) {
-  KDObjectHandle square = MakePolygon({{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 100, 0, 0}, {0, 100, 0, 0}});
-  ASSERT_NE(square, nullptr);
+  KDObjectHandle rect = MakePolygon({{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 40, 0, 0}, {0, 40, 0, 0}});
+  ASSERT_NE(rect, nullptr);
   const std::vector<KDObjectHandle> before = LayerObjects();
   const ydhost::UndoEvent* lastEvent = host->Doc().LastEvent();
   Geomkit::CGeomkitRoutines routines;
@@ -220,9 +220,10 @@ TEST_F(TableTest, ACallWithoutABlockRunsNothing) {
   EXPECT_EQ(host->Doc().LastEvent(), lastEvent);
   // With a block the same routine does its work.
   YDPluginLibraryArgTable t;
-  Handle(t, 0, square);
+  Handle(t, 0, rect);
   ASSERT_TRUE(Call("PolyMedialAxis", t));
   EXPECT_NE(Rec(t, 11).value.handle, nullptr);
+  EXPECT_EQ(LayerObjects().size(), before.size() + 1);
   EXPECT_NE(host->Doc().LastEvent(), lastEvent);
 }
 
