@@ -211,9 +211,15 @@ bool DeleteSettingsSet(const TXString& name) {
   YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
   if (!FolderExists(folder.Get())) return false;
   YCOMPtr<IFileIdentifier> bare = SetFile(folder.Get(), name, false);
+  if (!bare) return false;
   if (FileExists(bare.Get())) return bare->DeleteOnDisk() == kFilingOK;
-  YCOMPtr<IFileIdentifier> file = SetFile(folder.Get(), name);
-  if (FileExists(file.Get())) return file->DeleteOnDisk() == kFilingOK;
+  // The set's file: the bare name with ".xml" after it, whatever dots the
+  // name holds.
+  TXString path;
+  if (bare->GetFileFullPath(path) != kFilingOK) return false;
+  path += TXString(".xml");
+  if (bare->SetFullPath(path) != kFilingOK) return false;
+  if (FileExists(bare.Get())) return bare->DeleteOnDisk() == kFilingOK;
   return false;
 }
 

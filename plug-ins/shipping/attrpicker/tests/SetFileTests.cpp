@@ -192,6 +192,13 @@ TEST_F(SetFileTest, ListingRenamingAndDeleting) {
   EXPECT_TRUE(DeleteSettingsSet(TXString("abc")));
   EXPECT_FALSE(fs::exists(SetFolder() / "abc.xml"));
   EXPECT_FALSE(DeleteSettingsSet(TXString("abc")));
+  // A name with a dot: its file is the name with ".xml" after it; the set
+  // named by the part before the dot stays.
+  std::ofstream(SetFolder() / "x.y.xml") << "<EyeDropperSettings/>";
+  std::ofstream(SetFolder() / "x.xml") << "<EyeDropperSettings/>";
+  EXPECT_TRUE(DeleteSettingsSet(TXString("x.y")));
+  EXPECT_FALSE(fs::exists(SetFolder() / "x.y.xml"));
+  EXPECT_TRUE(fs::exists(SetFolder() / "x.xml"));
   ASSERT_TRUE(WriteSettingsSet(TXString("old"), c));
   EXPECT_TRUE(RenameSettingsSet(TXString("old"), TXString("new")));
   EXPECT_TRUE(fs::exists(SetFolder() / "new.xml"));
