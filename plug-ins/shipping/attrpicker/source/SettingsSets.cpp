@@ -57,13 +57,12 @@ class CSettingsFolderListener : public IFolderContentListener {
 // the user folder.
 YCOMPtr<IFolderIdentifier> SettingsFolder() {
   YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
-  YCOMPtr<IFolderIdentifier> user = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  YCOMPtr<IFolderIdentifier> saved = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  if (!folders || !user || !saved || !folder) return {};
-  if (folders->GetUserFolder(user.Get()) != kFilingOK) return {};
-  if (saved->SetFromParent(user.Get(), TXIndexedResourceString(210, 11, 1)) != kFilingOK) return {};
-  if (folder->SetFromParent(saved.Get(), TXString(kUniversalName)) != kFilingOK) return {};
+  if (!folders || !folder) return {};
+  // One identifier, each step naming a sub-folder of what it named before.
+  if (folders->GetUserFolder(folder.Get()) != kFilingOK) return {};
+  if (folder->SetFromParent(folder.Get(), TXIndexedResourceString(210, 11, 1)) != kFilingOK) return {};
+  if (folder->SetFromParent(folder.Get(), TXString(kUniversalName)) != kFilingOK) return {};
   return folder;
 }
 
