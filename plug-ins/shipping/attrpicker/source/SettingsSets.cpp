@@ -41,13 +41,14 @@ class CEyedropperXMLBuffer : public IXMLFileIOBuffer {
   size_t fSize = 0;
 };
 
-// Collects the names of the folder's files.
+// Collects the full names (with extension) of the folder's files.
 class CSettingsFolderListener : public IFolderContentListener {
  public:
   int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
   int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
     TXString name;
-    if (file && file->GetFileNameWithoutExtension(name) == kFilingOK) names.push_back(name);
+    if (file) file->GetFileName(name);
+    names.push_back(name);
     return 0;
   }
   std::vector<TXString> names;
@@ -142,6 +143,13 @@ void ListSettingsSets(std::vector<TXString>& names) {
   CSettingsFolderListener listener;
   if (folder->EnumerateContents(&listener, false) != kFilingOK) return;
   names = std::move(listener.names);
+  // Each file's name without its extension, asked of an identifier of the
+  // file in the folder.
+  for (TXString& entry : names)
+    if (YCOMPtr<IFileIdentifier> file = SetFile(folder.Get(), entry, false)) {
+      TXString bare;
+      if (file->GetFileNameWithoutExtension(bare) == kFilingOK) entry = bare;
+    }
 }
 
 bool ReadSettingsSet(const TXString& name, CategoryChecks& checks) {
