@@ -3,6 +3,39 @@
 #include "SpellInternal.h"
 #include "SpellTestSupport.h"
 
+#include <atomic>
+#include <cstddef>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPELL_TEST_OWN_MALLOC 0
+#endif
+#endif
+#if !defined(SPELL_TEST_OWN_MALLOC) && defined(__SANITIZE_ADDRESS__)
+#define SPELL_TEST_OWN_MALLOC 0
+#endif
+#if !defined(SPELL_TEST_OWN_MALLOC) && defined(__GLIBC__)
+#define SPELL_TEST_OWN_MALLOC 1
+#endif
+#if !defined(SPELL_TEST_OWN_MALLOC)
+#define SPELL_TEST_OWN_MALLOC 0
+#endif
+
+namespace {
+// While set, an allocation of exactly this many bytes fails: the engine's
+// out-of-memory answers can then be seen. Every other allocation goes to the
+// C library's own.
+std::atomic<std::size_t> gFailingAllocationSize{0};
+}  // namespace
+
+#if SPELL_TEST_OWN_MALLOC
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* malloc(std::size_t n) {
+  if (n != 0 && n == gFailingAllocationSize.load(std::memory_order_relaxed)) return nullptr;
+  return __libc_malloc(n);
+}
+#endif
+
 namespace {
 
 using spelltest::EngineTest;
@@ -223,6 +256,22 @@ TEST_F(EngineTest, CompoundsAndSplitParts) {
   }
   SpellSetOption(ctx, SPELL_SPLIT_APOSTROPHES, 1);
   EXPECT_EQ(Check("do'not"), 0);
+}
+
+// The compound check keeps its parts' answers in one table of 64 x 64 short
+// answers; when it cannot be had the check answers out of memory rather than
+// calling the word misspelt.
+TEST_F(EngineTest, ACompoundCheckWithoutMemoryAnswersOutOfMemory) {
+  if (!SPELL_TEST_OWN_MALLOC) GTEST_SKIP() << "the C library's allocator cannot be made to fail here";
+  Memory({"book", "case"});
+  SpellSetOption(ctx, SPELL_COMPOUNDS, 1);
+  gFailingAllocationSize = 64 * 64 * sizeof(short);
+  const short failed = Check("bookcase");
+  const short known = Check("book");
+  gFailingAllocationSize = 0;
+  EXPECT_EQ(failed, SPELL_ERR_MEMORY);
+  EXPECT_EQ(known, 0);  // a known word needs no compound table
+  EXPECT_EQ(Check("bookcase"), 0);
 }
 
 TEST_F(EngineTest, IrregularCaseAndNeedsCapital) {

@@ -277,6 +277,34 @@ TEST_F(SpellcheckPlugin, AChangeAfterADeletionReplacesTheNextWord) {
   }
 }
 
+// The suggestion list's own event with nothing typed or chosen deletes the
+// word; the word that followed is shown next, not passed over, and Add stays
+// as the edit field left it.
+TEST_F(SpellcheckPlugin, AListEventThatDeletesShowsTheFollowingWord) {
+  StandardLexicon();
+  Run("text first 0 0 the xxzq sqt dog");
+  Run("select first");
+  ydhost::UIDialogScript script;
+  script.match = "SpellCheck";
+  script.steps.push_back(ydhost::UIStep{"set", {"13", ""}, nullptr});
+  script.steps.push_back(ydhost::UIStep{"event", {"-14"}, nullptr});
+  std::string shown;
+  bool addEnabled = true;
+  script.steps.push_back(ydhost::UIStep{"", {}, [&](ydhost::UIDialog& d) {
+                                          shown = ydhost::ToUtf8(d.Find(13)->text);
+                                          addEnabled = d.Find(6)->enabled;
+                                        }});
+  script.steps.push_back(ydhost::UIStep{"set", {"13", "sat"}, nullptr});
+  script.steps.push_back(ydhost::UIStep{"click", {"1"}, nullptr});
+  ydhost::UIModel::Of(*host).QueueScript(script);
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(shown, "sqt");
+  EXPECT_FALSE(addEnabled);
+  EXPECT_EQ(Text("first"), "the sat dog");
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+}
+
 // A typed replacement that is itself unknown is asked about first: yes
 // replaces the word, no keeps it and stays on it with the typed text.
 TEST_F(SpellcheckPlugin, AnUnknownTypedReplacementIsAskedAbout) {

@@ -953,10 +953,13 @@ void SpellingHandler(int32_t dialog, int32_t* item, void*, void* environment) {
       bool deleted = ApplyReplacement(run, code == kChangeAll);
       if (run.inSymbol || run.inPluginObject) RegenerateResetList(run);
       if (run.acceptReplacement || code == -kSuggestions) {
+        // A deletion leaves the stream on the word that followed the deleted
+        // one, so that word is taken as it stands; moving on from there, also
+        // for the list's event, would pass it over unchecked.
         if (!deleted) NextWord(run);
         else TakeWord(run);
         result = JudgeLoop(run);
-        JD_EnableItem(gHostCallBack, dialog, kAdd, true);
+        if (code != -kSuggestions) JD_EnableItem(gHostCallBack, dialog, kAdd, true);
       } else {
         TakeWord(run);
       }

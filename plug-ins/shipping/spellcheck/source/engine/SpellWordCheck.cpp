@@ -219,14 +219,13 @@ short CheckPart(const char16_t* p, SpellContext& c, std::uint32_t f, char16_t* r
     // be a compound.
     if (!answers) {
       own.reset(static_cast<PartAnswers*>(std::malloc(sizeof(PartAnswers))));
-      if (own) {
-        for (auto& row : own->result)
-          for (short& v : row) v = -1;
-      }
+      if (!own) return SPELL_ERR_MEMORY;
+      for (auto& row : own->result)
+        for (short& v : row) v = -1;
       answers = own.get();
       offset = 0;
     }
-    if (answers) {
+    {
       for (int i = 2; i <= len - 2; ++i) {
         SpellCopyN(part, w, i, kSpellWordMax);
         if (CompoundPart(part, i, c, f, *answers, offset) != 0) continue;
