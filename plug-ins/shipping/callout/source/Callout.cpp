@@ -185,5 +185,11 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     ModuleInit(block);
     return kYDEntryFailed;
   }
-  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
+  // The provider class is looked at only after the in/out object has been
+  // found empty, so a host that handed none hears 12 although the provider is
+  // stored; the host goes by what was stored.
+  const bool handedNone = !inOut;
+  const int answer = RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
+  if (action == kYDActionCreate && handedNone && SameClassID(iid, kReshapeProviderClass)) return kYDEntryFailed;
+  return answer;
 }

@@ -132,11 +132,18 @@ TEST_F(CalloutTest, CreatingAnUnknownClassFailsOnlyWithoutAnObjectToFill) {
   IYDUnknown* given = reinterpret_cast<IYDUnknown*>(&none);
   EXPECT_EQ(host.Entry(module, -4, unknown, given), 0);
   EXPECT_EQ(given, reinterpret_cast<IYDUnknown*>(&none)) << "left alone";
-  // The provider class makes one provider without owner, freed by -5.
+  // The provider class makes one provider without owner, freed by -5; it is
+  // looked at after the empty in/out object made the answer 12, so only a
+  // host that handed an object hears 0.
   IYDUnknown* provider = nullptr;
   const YDIID providerClass = YDIID::FromString("{F6768C77-3048-47EB-9AB7-C35188E7A9AE}");
-  ASSERT_EQ(host.Entry(module, -4, providerClass, provider), 0);
+  ASSERT_EQ(host.Entry(module, -4, providerClass, provider), 12);
   ASSERT_NE(provider, nullptr);
+  IYDUnknown* second = reinterpret_cast<IYDUnknown*>(&none);
+  ASSERT_EQ(host.Entry(module, -4, providerClass, second), 0);
+  ASSERT_NE(second, reinterpret_cast<IYDUnknown*>(&none));
+  EXPECT_NE(dynamic_cast<Yardlow::Extension::IProviderReshape*>(second), nullptr);
+  EXPECT_EQ(host.Entry(module, -5, providerClass, second), 0);
   auto* reshape = dynamic_cast<Yardlow::Extension::IProviderReshape*>(provider);
   ASSERT_NE(reshape, nullptr);
   EXPECT_EQ(reshape->GetProviderCode(), 6);
