@@ -239,7 +239,9 @@ std::vector<WorldPt> OffsetOpen(const std::vector<WorldPt>& pts, double d, bool 
 // A closed outline through Clipper, grown by d (shrunk for a negative d),
 // mitred or with round corners; the result keeps the turning sense of the
 // source. Several rings (a narrow waist) give the largest.
-std::vector<WorldPt> OffsetClosed(std::vector<WorldPt> pts, double d, bool smooth) {
+// Every ring of a closed outline's offset, the largest first: an inset that
+// pinches an outline in two gives two rings.
+std::vector<std::vector<WorldPt>> OffsetClosedRings(std::vector<WorldPt> pts, double d, bool smooth) {
   const double area = SignedArea(pts);
   if (area == 0) return {};
   // Clipper grows a counter-clockwise outline by a positive delta.
@@ -253,17 +255,25 @@ std::vector<WorldPt> OffsetClosed(std::vector<WorldPt> pts, double d, bool smoot
   offset.AddPath(path, smooth ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
   ClipperLib::Paths result;
   offset.Execute(result, d * kClipperScale);
-  const ClipperLib::Path* best = nullptr;
-  double bestArea = 0;
+  std::vector<std::pair<double, const ClipperLib::Path*>> byArea;
   for (const auto& r : result) {
     const double a = std::fabs(ClipperLib::Area(r));
-    if (a > bestArea) best = &r, bestArea = a;
+    if (a > 0) byArea.emplace_back(a, &r);
   }
-  if (!best) return {};
-  std::vector<WorldPt> out;
-  for (const auto& p : *best) out.push_back(XY(double(p.X) / kClipperScale, double(p.Y) / kClipperScale));
-  if ((SignedArea(out) > 0) != (area > 0)) std::reverse(out.begin(), out.end());
-  return out;
+  std::stable_sort(byArea.begin(), byArea.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::vector<WorldPt>> rings;
+  for (const auto& [a, r] : byArea) {
+    std::vector<WorldPt> out;
+    for (const auto& p : *r) out.push_back(XY(double(p.X) / kClipperScale, double(p.Y) / kClipperScale));
+    if ((SignedArea(out) > 0) != (area > 0)) std::reverse(out.begin(), out.end());
+    rings.push_back(std::move(out));
+  }
+  return rings;
+}
+
+std::vector<WorldPt> OffsetClosed(std::vector<WorldPt> pts, double d, bool smooth) {
+  std::vector<std::vector<WorldPt>> rings = OffsetClosedRings(std::move(pts), d, smooth);
+  return rings.empty() ? std::vector<WorldPt>{} : std::move(rings.front());
 }
 
 // The plan points of a path to offset: a wall's centre line, a level 3D
@@ -635,6 +645,27 @@ ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth)
       copy.verts = arcs;
       if (through) copy.tag = geom::kWallChainPathTag;
       if (from.links.list != ListKind::None) doc.LinkAfter(id, source);
+      return id;
+    }
+  }
+  // A plan outline that the offset splits gives a group of its pieces, the
+  // largest first.
+  if (closed && (o->type == kPolygonNode || o->type == kPolylineNode)) {
+    std::vector<std::vector<WorldPt>> rings = OffsetClosedRings(pts, distance, smooth);
+    if (rings.size() > 1) {
+      Object& group = doc.NewObject(kGroupNode);
+      const ObjectId id = group.id;
+      for (const std::vector<WorldPt>& ring : rings) {
+        Object& piece = doc.NewObject(kPolylineNode);
+        const ObjectId pieceId = piece.id;
+        const Object& from = *doc.Find(source);
+        piece.classIndex = from.classIndex;
+        piece.attrs = from.attrs;
+        piece.closed = true;
+        for (const WorldPt& p : ring) piece.verts.push_back(Vertex{p});
+        doc.LinkAtEnd(pieceId, id, ListKind::Members);
+      }
+      if (doc.Find(source)->links.list != ListKind::None) doc.LinkAfter(id, source);
       return id;
     }
   }

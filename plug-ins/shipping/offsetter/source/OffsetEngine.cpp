@@ -375,6 +375,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
       if (!firstWall)
         firstWall = w;
       else
+        // Routine 110 is JD_MoveObjectAfter: an object moved to stand right after another.
         JD_Routine110(cb, w, lastWall);
       lastWall = w;
       wallSeen = true;

@@ -391,6 +391,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
         // The copy takes the piece as its new path (the host's set-object-path
         // routine, 661).
         if (copy && JD_SetCustomObjectPath(cb, copy, piece)) {
+          // Routine 110 is JD_MoveObjectAfter: an object moved to stand right after another.
           JD_Routine110(cb, copy, item.source);
           JD_RecordNewObjectForUndo(cb, copy);
           JD_ResetObject(cb, copy);

@@ -12,7 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "PlaneCheck.h"
-#include "SavedValues.h"
+#include "ydfc/tools/SavedNumbers.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 
@@ -29,11 +29,11 @@ constexpr int16_t kUndoNames = 11115;
 constexpr int32_t kPreferencesLayout = 12000;
 
 bool ReadSetting(const char* category, const char* key, double& out) {
-  return ToolPlanes::ReadSavedNumber(category, key, out);
+  return YDFC::Tools::ReadSavedNumber(category, key, out);
 }
 
 void WriteSetting(const char* category, const char* key, double value) {
-  ToolPlanes::WriteSavedNumber(category, key, value, 3);
+  YDFC::Tools::WriteSavedNumber(category, key, value, 3);
 }
 
 TXString FormatDistance(double d) {
@@ -127,12 +127,14 @@ void OffsetState::RegisterPreviewDrawing() {
   if (drawRegistered || !job) return;
   // Host routines 865 and 866: the tool's own drawing, run with every
   // feedback draw until its handle is released.
+  // Routine 865 is JD_RegisterDrawCallback.
   drawCallback = JD_Routine865(gHostCallBack, &PreviewDrawingCallback, job);
   drawRegistered = true;
 }
 
 void OffsetState::UnregisterPreviewDrawing() {
   if (!drawRegistered) return;
+  // Routine 866 is JD_UnregisterDrawCallback.
   JD_Routine866(gHostCallBack, drawCallback);
   drawRegistered = false;
   drawCallback = nullptr;

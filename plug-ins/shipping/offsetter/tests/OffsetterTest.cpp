@@ -409,6 +409,23 @@ TEST_F(OffsetterTest, APolygonOnBothSidesAgainstBoostBuffer) {
   }
 }
 
+// An inset that pinches an outline in two gives both pieces, each on the
+// layer on its own; none is left behind in the host's group.
+TEST_F(OffsetterTest, ASplitInsetKeepsEveryPiece) {
+  Distance(20);
+  Run("poly p 0 0 0 200 200 200 200 110 300 110 300 200 500 200 500 0 300 0 300 90 200 90 200 0\n"
+      "select p\ntool Offsetter\ntool-click 50 50\ntool-end\n");
+  const auto made = OnLayer(ydhost::kPolylineNode);
+  ASSERT_EQ(made.size(), 2u);
+  for (const ydhost::Object* piece : made) {
+    EXPECT_TRUE(piece->closed);
+    std::vector<WorldPt> ring;
+    for (const ydhost::Vertex& v : piece->verts) ring.push_back(v.pt);
+    EXPECT_NEAR(std::fabs(bg::area(PolygonOf(ring))), 160.0 * 160.0, 1e-3);
+  }
+  EXPECT_TRUE(OnLayer(ydhost::kGroupNode).empty());
+}
+
 // An open polyline goes to the side of the click even with a negative typed
 // distance; with the closed-shape switch the result is one closed path of the
 // source's vertices and the offset's reversed.

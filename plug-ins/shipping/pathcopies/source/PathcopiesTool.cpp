@@ -12,7 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "PlaneCheck.h"
-#include "SavedValues.h"
+#include "ydfc/tools/SavedNumbers.h"
 #include "ToolShared.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
@@ -33,9 +33,9 @@ constexpr double kInch = 25.4;
 
 TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 1); }
 
-bool Read(const char* key, double& out) { return ToolPlanes::ReadSavedNumber(kCategory, key, out); }
+bool Read(const char* key, double& out) { return YDFC::Tools::ReadSavedNumber(kCategory, key, out); }
 
-void Write(const char* key, double value) { ToolPlanes::WriteSavedNumber(kCategory, key, value, 1); }
+void Write(const char* key, double value) { YDFC::Tools::WriteSavedNumber(kCategory, key, value, 1); }
 
 bool ReadFlag(const char* key, bool absent) {
   double v = 0;
@@ -284,7 +284,7 @@ void CDupAlongPathApp::OnEvent100() {
     return;
   }
   if (n == 1) {
-    uint8_t v = 0;
+    int16_t v = 0;
     gSDK->GetHostVariable(476, &v);
     r.savedVariable476 = v;
     gSDK->GetWorkingPlane(r.savedPlane);
@@ -294,6 +294,7 @@ void CDupAlongPathApp::OnEvent100() {
     JD_ClearToolPoints(cb);
     return;
   }
+  // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
   JD_Routine174(cb, false);
   if (n == 1) {
     s.FillRecord(true);
@@ -422,12 +423,13 @@ void CDupAlongPathApp::OnComplete() {
     JD_EndUndoEvent(cb);
   }
   gSDK->SetWorkingPlane(r.savedPlane);
-  uint8_t v = uint8_t(r.savedVariable476);
+  const int16_t v = r.savedVariable476;
   gSDK->SetHostVariable(476, &v);
   ResetAction();
 }
 
 int32_t CDupAlongPathApp::OnGetStatus(IToolStatusProvider*) {
+  // Routine 649 is JD_GetPolygonToolStatus.
   return fState && fState->mode == 1 ? JD_Routine645(gHostCallBack) : JD_Routine649(gHostCallBack);
 }
 

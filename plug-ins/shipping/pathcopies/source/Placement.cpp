@@ -114,7 +114,9 @@ void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p0, con
     gSDK->SetPlanarRef(copy, 0);
     JD_ResetObject(cb, copy);
     // In the user's frame the copy turns about the layer point of p, by the
-    // angle the path's direction has on the layer.
+    // angle the path's direction has on the layer: the turn is made with the
+    // container's matrix cleared, on the layer itself, where the user-frame
+    // point and angle would swing the copy off the path.
     WorldPt centre = p, along = u;
     if (userFrame) {
       centre = FromUser(p);
@@ -186,6 +188,7 @@ void PreviewBox(const PlacementRecord& r, const WorldPt& p, const WorldPt& u) {
       // Not turned: the box moved onto the placement point, handed to the
       // host as a rectangle of the user's frame.
       const double dx = p.x - r.reference.x, dy = p.y - r.reference.y;
+      // Routine 44 is JD_DrawRect: a rectangle drawn as feedback.
       JD_Routine44(gHostCallBack, WorldRect{box.top + dy, box.left + dx, box.bottom + dy, box.right + dx});
       return;
     }
@@ -274,7 +277,8 @@ void SetReferencePoint(PlacementRecord& r) {
       }
     }
     r.reference = XY(m.mat[3][0], m.mat[3][1]);
-    // The walk places in the user's frame; so is the reference point.
+    // The walk places in the user's frame; so is the reference point, or
+    // each copy's move would mix the two frames and miss the path.
     if (!layerFrame && UserFrameCase()) r.reference = ToUser(r.reference);
     return;
   }
@@ -356,7 +360,9 @@ void Mode1Preview(const WorldPt& k0, const WorldPt& c0, PlacementRecord& r) {
   CallBackBlock* cb = gHostCallBack;
   if (!r.path) return;
   // A polygon's outline is read in the user's frame in the user-frame case;
-  // the clicked points go with it.
+  // the clicked points go with it: the nearest edge and the length along it
+  // are measured between points of one frame, and a click measured against
+  // the turned outline would pick another edge and another length.
   const bool userPolygon = UserFrameCase() && gSDK->GetObjectType(r.path) == kPolygon;
   const WorldPt k = userPolygon ? ToUser(k0) : k0, c = userPolygon ? ToUser(c0) : c0;
   const int16_t t = gSDK->GetObjectType(r.path);
@@ -390,7 +396,18 @@ void Mode1Preview(const WorldPt& k0, const WorldPt& c0, PlacementRecord& r) {
   }
   const YDFC::Math::OffsetSegment seg(s, e);
   p = seg.Projection(drag);
-  const WorldPt ud = Unit(drag), ue = seg.UnitDirection();
+  // Whether the drag runs across the path is told by the path's own edge and
+  // the clicked points as they were.
+  WorldPt across = drag, es = s, ee = e;
+  if (t == kPolygon) {
+    const std::vector<WorldPt> own = Vertices(r.path);
+    if (own.size() == v.size()) {
+      es = own[edge];
+      ee = own[(edge + 1) % own.size()];
+    }
+    across = Minus(c0, k0);
+  }
+  const WorldPt ud = Unit(across), ue = YDFC::Math::OffsetSegment(es, ee).UnitDirection();
   if (NearlyZero(ud.x * ue.x + ud.y * ue.y)) p = 0;
   if (r.drag)
     r.distance = p;

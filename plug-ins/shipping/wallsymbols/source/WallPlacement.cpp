@@ -267,8 +267,9 @@ int32_t InsertSymbols(PlacementRecord& r) {
   WorldPt p = FirstPosition(r, f, l);
   const int32_t limit = Limit(r);
   int32_t i = 0;
-  // The stand-in's AddWallBreak answers the new break's index (0 for the
-  // first one) and -1 when it refuses.
+  // AddWallBreak answers the index of the break it added, and the first
+  // break of a wall is number 0; only -1 says that no break was added. Ending
+  // the row at an answer of 0 would leave an empty wall with one symbol.
   while (Fits(r, f, l) && i < limit && i < kMaxSteps && JD_AddWallBreak(cb, r.wall, l, 1, &rec) >= 0) {
     p = Plus(p, Times(f.u, r.spacing));
     l = f.Along(p);

@@ -263,6 +263,7 @@ void CDupSymInWallApp::OnEvent100() {
     s.StoreRecord();
     s.optionsPending = false;
   }
+  // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
   JD_Routine174(cb, false);
   DupAlongPath::LabelDataBar(kBar);  // as the copies-along-a-path tool labels it
   KDObjectHandle picked = nullptr;

@@ -17,7 +17,7 @@
 #include "ModuleLink.h"
 #include "HostTypes.h"
 #include "RecordHandlers.h"
-#include "SavedValues.h"
+#include "ydfc/tools/SavedNumbers.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "TaggedValueRecord.h"
@@ -692,9 +692,10 @@ void DeleteCurrentWord(SpellCheckRun& run) {
     else if (position > 0 && text[position - 1] == u' ') JD_DeleteTextCharacters(gHostCallBack, t, position - 1, w + 1);
     else if (position + w < total && text[position + w] == u' ') JD_DeleteTextCharacters(gHostCallBack, t, position, w + 1);
     else JD_DeleteTextCharacters(gHostCallBack, t, position, w);
+    const int32_t hostLength = JD_GetTextLength(gHostCallBack, t);
     gSDK->GetTextBlockText(t, run.textBuffer);
     SpellCloseText(run.context, run.stream);
-    int length = int(run.textBuffer.GetLength());
+    int length = int(std::clamp<int32_t>(hostLength, 0, int32_t(run.textBuffer.GetLength())));
     run.stream = SpellOpenTextStr(run.context, run.textBuffer, length, std::max(capacity, length + 1) + 5, 1);
     // The position goes back to where the deleted word began: a change made
     // next replaces from the stream's position, so it has to stand on the
@@ -1022,7 +1023,7 @@ void FilterHandler(int32_t dialog, int32_t* item, void*, void* environment) {
     bool any = false;
     for (int i = 0; i < 5; ++i) {
       double number = 0;
-      env.flags[i] = ToolPlanes::ReadSavedNumber(kFilterCategory, kFilterNames[i], number) && number == 1;
+      env.flags[i] = YDFC::Tools::ReadSavedNumber(kFilterCategory, kFilterNames[i], number) && number == 1;
       any = any || env.flags[i];
     }
     for (int i = 0; i < 5; ++i) {
@@ -1032,7 +1033,7 @@ void FilterHandler(int32_t dialog, int32_t* item, void*, void* environment) {
   } else if (*item == 1) {
     for (int i = 0; i < 5; ++i) {
       JD_GetBooleanItem(gHostCallBack, dialog, 10 + i, &env.flags[i]);
-      ToolPlanes::WriteSavedNumber(kFilterCategory, kFilterNames[i], env.flags[i] ? 1.0 : 0.0, 1);
+      YDFC::Tools::WriteSavedNumber(kFilterCategory, kFilterNames[i], env.flags[i] ? 1.0 : 0.0, 1);
     }
   }
 }

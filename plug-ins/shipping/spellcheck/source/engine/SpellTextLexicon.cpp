@@ -16,9 +16,12 @@
 
 namespace {
 
-// Longest text lexicon read into memory. The file is outside input (any
-// file of that name in the user's folder), so its size is capped rather than
-// read whatever it is; 64 MB is far beyond any list of words a user keeps.
+// Longest text lexicon read into memory. The file is outside input: any
+// file of that name in the user's folder, written by any program. Read
+// whatever its size, a huge or endless file would take all the memory of the
+// application it runs in before the out-of-memory answer could be given, so
+// its size is capped and a larger file is refused with the open error; 64 MB
+// is far beyond any list of words a user keeps.
 constexpr long kMaxTextLexiconBytes = 64L * 1024 * 1024;
 
 SpellEntry* EntryAt(const SpellEditableLexicon& lex, int i) {
@@ -81,6 +84,13 @@ void AddLine(SpellEditableLexicon& lex, const char16_t* line, int length) {
   SpellEditableAdd(lex, word.c_str(), tag, replacement.empty() ? nullptr : replacement.c_str());
 }
 
+// What a lexicon keeps of its file to tell whether another writer changed
+// it: the file's own modification and change times with its identity and
+// size, not the time of the read and a later-than test. The file system's
+// clock runs in coarse ticks, so a file another writer changed just after
+// this one read it often carries a time before the read; a later-than test
+// would pass over that change and the next write would lose the other
+// writer's words. A change in any of these is taken as a change of the file.
 // False when the file cannot be reached.
 bool ReadFileStamp(const char* path, SpellFileStamp& out) {
   struct stat st {};

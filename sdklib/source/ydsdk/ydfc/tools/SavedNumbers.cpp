@@ -1,11 +1,11 @@
-#include "SavedValues.h"
+#include "ydfc/tools/SavedNumbers.h"
 
 #include <cmath>
 
 #include "HostRoutines.h"
 #include "TXString.h"
 
-namespace ToolPlanes {
+namespace YDFC::Tools {
 
 namespace {
 // The record both requests take: category, key and the value text.
@@ -30,4 +30,4 @@ void WriteSavedNumber(const char* category, const char* key, double value, uint8
   JD_HostRequest(gHostCallBack, 3652, &r, nullptr);
 }
 
-}  // namespace ToolPlanes
+}  // namespace YDFC::Tools
