@@ -529,6 +529,16 @@ class HostRecord final : public FormatAccess<IHostRecord> {
   }
   bool BindByHandle(KDObjectHandle record) override {
     Object* r = ObjOf(record, {kRecordNode});
+    // A plug-in object's own handle stands for its parametric record.
+    if (Object* o = r ? nullptr : ObjOf(record, {kParametricNode}))
+      for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+        Object* candidate = Doc().Find(id);
+        Object* f = candidate && candidate->type == kRecordNode ? Doc().Find(candidate->definition) : nullptr;
+        if (f && f->type == kFormatNode && f->format && f->format->parametric) {
+          r = candidate;
+          break;
+        }
+      }
     bound = r ? r->id : 0;
     if (r) KeepDefaultRecordInStep(Doc(), bound);
     return r;

@@ -163,6 +163,7 @@ void CProtractor_EventSink::DataBar() {
     JD_SetPreference(gHostCallBack, 406, &shown);
     for (int16_t f = 1; f <= 6; ++f) JD_SetDataBarField(gHostCallBack, f, 0, TXString());
     field1();
+    JD_Routine216(gHostCallBack, false);
   } else {
     JD_SetPreference(gHostCallBack, 406, &none);
   }
@@ -289,6 +290,10 @@ bool CProtractor_EventSink::SiteEdgeUnderCursor(Edge& out) {
   return found;
 }
 
+// The gauge measures between edges, so what it shows under the cursor is the
+// edge it would take, not the whole object, and a locked object's edge is
+// measured like any other: the tools' common rule of highlighting the object
+// under the cursor when it is not locked gives way to the gauge's own.
 int32_t CProtractor_EventSink::Hover() {
   if (fMode == 2) return 103;
   gSDK->ClearHighlight();
@@ -459,7 +464,9 @@ void CProtractor_EventSink::UpdateAngle() {
     WorldPt3 u = Sub(fFirstB, fFirstA), v = Sub(e.b, e.a);
     if (e.site) u.z = 0, v.z = 0;
     const WorldPt3 normal = Cross(u, v);
-    if (Dot(normal, normal) > 0) {
+    // Parallel edges span no plane: the angle shown stays as it was.
+    if (Dot(normal, normal) <= 0) return;
+    {
       WorldPt3 ex, ey, nz;
       YDFC::Math::HostVector3Normalized(u, ex);
       YDFC::Math::HostVector3Normalized(normal, nz);

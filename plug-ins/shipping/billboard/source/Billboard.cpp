@@ -91,7 +91,9 @@ KDObjectHandle BuildPlane(const WorldPt3 (&corners)[5], int32_t texture, double 
   gSDK->SetTextureRef(plane, 0, texture);
   // Host routines 471 and 468: the part's texture mapping prepared, then the
   // object that carries it.
+  // Routine 471 is JD_PrepareTextureMapping.
   JD_Routine471(cb, plane, 0);
+  // Routine 468 is JD_GetTextureMapping.
   KDObjectHandle mapping = JD_Routine468(cb, plane, 0);
   if (JD_CheckHandle(mapping, kCheckKindObject)) FitMapping(mapping, width, height, aspect);
   return plane;

@@ -351,6 +351,7 @@ void CProviderDCMTReshape::ShowDragPreview() {
         WorldPt direction = Pt(box.right - box.left, 0);
         if (!(std::fabs(direction.x) <= 1e-13 && std::fabs(direction.y) <= 1e-13)) direction = Pt(1, 0);
         double dx = 0, dy = 0;
+        // Routine 218 is the round rectangle's corner diameters.
         JD_Routine218(gHostCallBack, b.object, &dx, &dy);
         service.shape->SetOrigin(p, Pt(box.left, box.bottom));
         service.shape->SetDirectionVector(p, direction);

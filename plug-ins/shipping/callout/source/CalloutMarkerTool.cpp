@@ -80,9 +80,11 @@ bool IsSet(const WorldPt& p) { return p.x != kUnset && p.y != kUnset; }
 bool PlanRotation(double& angle) {
   bool flag = false;
   double a = 0;
-  const bool read = gSDK->GetHostVariable(kPlanRotationFlag, &flag) && gSDK->GetHostVariable(kPlanRotationAngle, &a);
-  angle = read ? a : 0;
-  return read && flag;
+  if (!gSDK->GetHostVariable(kPlanRotationFlag, &flag)) flag = false;
+  // The angle is read whether or not the flag could be; 0 when it cannot.
+  if (!gSDK->GetHostVariable(kPlanRotationAngle, &a)) a = 0;
+  angle = a;
+  return flag;
 }
 
 WorldPt LayerToWorld(const WorldPt& p) {
@@ -275,6 +277,7 @@ int32_t CExtObjCalloutMarkerDefTool_EventSink::OnGetStatus(IToolStatusProvider* 
     case 0: return 5;
     case 1: return 6;
     case 2: return 8;
+    // Routine 649 is JD_GetPolygonToolStatus.
     default: return JD_Routine649(gHostCallBack);
   }
 }

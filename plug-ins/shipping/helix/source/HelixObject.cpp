@@ -35,8 +35,10 @@ const SChoiceDefinition kChoices[] = {
 
 constexpr int16_t kTurnsField = 2;
 constexpr int16_t kPitchField = 3;
-// The host's degrees-to-radians factor: 3.1415926, not the full value of pi.
-constexpr double kDegreesToRadians = 3.1415926 / 180;
+// The host's value of pi in its degrees-to-radians step: 3.1415926, not the
+// full value. The angle is multiplied first and divided by 180 after, so 180
+// degrees give exactly that value.
+constexpr double kHostPi = 3.1415926;
 
 }  // namespace
 
@@ -82,7 +84,7 @@ int32_t RecalculateHelix(KDObjectHandle object) {
   request.path = path;
   request.startRadius = params.startRadius;
   request.endRadius = params.endRadius;
-  request.startAngle = params.startAngle * kDegreesToRadians;
+  request.startAngle = params.startAngle * kHostPi / 180;
   request.pitch = &params.pitch;
   request.turns = &params.turns;
   request.pitchGiven = params.pitchMode ? 1 : 0;

@@ -111,17 +111,19 @@ void OrientPathToProfile(KDObjectHandle curve, KDObjectHandle group) {
   const double dx = start.x - end.x, dy = start.y - end.y, dz = start.z - end.z;
   if (std::sqrt(dx * dx + dy * dy + dz * dz) <= 1e-6) return;  // closed: never reversed
   int counted = 0;
-  KDObjectHandle only = nullptr;
   for (KDObjectHandle m = JD_FirstMemberObject(cb, group); m; m = JD_NextObject(cb, m)) {
     const int16_t t = gSDK->GetObjectType(m);
-    if (t != 0 && t != kUndoPlaceholder) ++counted, only = counted == 1 ? m : only;
+    if (t != 0 && t != kUndoPlaceholder) ++counted;
   }
   if (counted == 1) {
-    const int16_t t = gSDK->GetObjectType(only);
+    // The group's first member decides; where that one cannot be made a
+    // curve the group itself is the reference.
+    KDObjectHandle first = JD_FirstMemberObject(cb, group);
+    const int16_t t = gSDK->GetObjectType(first);
     KDObjectHandle reference = group;
     KDObjectHandle converted = nullptr;
     if (t != kNurbsCurveNode && t != kPolyNode) {
-      converted = ConvertToPathCurve(only);
+      converted = ConvertToPathCurve(first);
       if (converted) reference = converted;
     }
     WorldPt3 ns, ne;
@@ -266,7 +268,9 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
   s.dialog = dialog;
   switch (*item) {
     case kSetUp: {
+      // Routine 175 is JD_GetHostUpdating: whether the host updates the screen.
       const bool updating = JD_Routine175(cb);
+      // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
       JD_Routine174(cb, false);
       s.candidate = s.selection.front();
       s.candidateIndex = 0;

@@ -77,8 +77,8 @@ PathextrudeParams ReadPathextrudeParams(KDObjectHandle object) {
   YDFC::YDObjects::YDParametricObj p(object);
   // TXString comparison, which ignores case.
   params.exponential = p.GetParamString(TXString("Scale")) == TXString("Exponential");
-  params.factor = p.GetParamReal(TXString("Factor"));
-  params.lockProfilePlane = p.GetParamBool(TXString("Lock Profile Plane"));
+  params.factor = p.GetParamReal(TXString("Factor"), params.factor);
+  params.lockProfilePlane = p.GetParamBool(TXString("Lock Profile Plane"), params.lockProfilePlane);
   params.fixProfile = p.GetParamString(TXString("Fix Profile")) == FixedText(true);
   return params;
 }

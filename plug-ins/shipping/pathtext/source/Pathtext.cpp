@@ -167,7 +167,9 @@ class CPathtext_EventSink : public YDParametric_EventSink {
       }
     }
     if (!text) return -2;
+    // Routine 175 is JD_GetHostUpdating: whether the host updates the screen.
     const bool updating = JD_Routine175(cb);
+    // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
     JD_Routine174(cb, false);
     if (!gSDK->IsPlanarRefScreenAligned(gSDK->GetPlanarRef(text))) gSDK->SetPlanarRef(text, 0);
     if (takenOver) {

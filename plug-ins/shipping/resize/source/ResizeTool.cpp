@@ -234,9 +234,15 @@ void CResizeTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
   if (!restore) RevertOpenEvent();
 }
 
-void CResizeTool_EventSink::OnGetCursor(TXString& cursorSpec) { cursorSpec = TXString(TransformCursor(GetToolPointCount())); }
+// Without its state record the tool does nothing: the cursor is left as the
+// host set it and no status is given.
+void CResizeTool_EventSink::OnGetCursor(TXString& cursorSpec) {
+  if (fState) cursorSpec = TXString(TransformCursor(GetToolPointCount()));
+}
 
-int32_t CResizeTool_EventSink::OnGetStatus(IToolStatusProvider*) { return TransformStatus(GetToolPointCount()); }
+int32_t CResizeTool_EventSink::OnGetStatus(IToolStatusProvider*) {
+  return fState ? TransformStatus(GetToolPointCount()) : 0;
+}
 
 void CResizeTool_EventSink::LayOutDataBar() {
   const int32_t m = gSDK->GetDataBarMode();
@@ -308,6 +314,7 @@ void CResizeTool_EventSink::OnDraw(IToolDrawProvider*) {
   if (!fState || GetToolPointCount() != 2) return;
   WorldPt from, to;
   if (!ReadPoint(1, false, from) || !ReadPoint(0, true, to)) return;
+  // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
   JD_Routine174(gHostCallBack, false);
   fState->flags &= uint16_t(~kApplyBit);
   Compute(from, to);

@@ -69,7 +69,7 @@ void EnterObjectPlane(TransformState& s) {
   s.planarRef = first ? gSDK->GetPlanarRef(first) : 0;
   uint8_t variable = 0;
   gSDK->GetHostVariable(476, &variable);
-  s.savedVariable476 = variable ? 1 : 0;
+  s.savedVariable476 = variable;
   gSDK->GetWorkingPlane(s.savedPlane);
   WorkingPlaneRecord plane;
   if (gSDK->GetPlanarRefMatrix(s.planarRef, plane.matrix)) {

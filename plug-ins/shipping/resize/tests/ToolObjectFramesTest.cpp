@@ -296,6 +296,28 @@ TEST_F(FramesTest, ResizeScalesAboutAReferenceAwayFromTheOrigin) {
   }
 }
 
+// Host variable 476 is put back as it was before the reference click, a
+// value other than 0 and 1 included.
+TEST_F(FramesTest, ResizeGivesBackHostVariable476AsItWas) {
+  ASSERT_NE(Load("resize"), nullptr);
+  ydhost::ModuleScope scope(host, nullptr);
+  const auto* get = host.SDK().Get<YDFC::SDKOps::GetHostVariable>();
+  const auto* set = host.SDK().Get<YDFC::SDKOps::SetHostVariable>();
+  ASSERT_TRUE(get && set);
+  for (const uint8_t was : {uint8_t(0), uint8_t(2)}) {
+    SCOPED_TRACE(int(was));
+    ASSERT_TRUE((*set)(476, &was));
+    Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\ntool-click 5 5\n");
+    uint8_t during = 0;
+    (*get)(476, &during);
+    EXPECT_EQ(during, 1);
+    Run("tool-click 25 25\ntool-click 55 35\ntool-complete\ntool-end\n");
+    uint8_t after = 9;
+    (*get)(476, &after);
+    EXPECT_EQ(after, was);
+  }
+}
+
 TEST_F(FramesTest, AFromPointNearlyLevelWithTheReferenceKeepsTheVerticalFactor) {
   ASSERT_NE(Load("resize"), nullptr);
   // From y differs from the reference's by 1e-6 (within 1e-7 relative of
@@ -726,6 +748,19 @@ TEST_F(FramesTest, PathextrudeRegenerationCorrectsTheStoredScaling) {
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find(c.swept), std::string::npos) << log.back();
   }
+  // A record that holds no factor (nor anything after it) is swept with the
+  // defaults: a factor of 1 and no locked plane.
+  Param(host, *host.Doc().Find(id), 0)->text = ydhost::FromUtf8("Exponential");
+  for (ydhost::ObjectId aux : host.Doc().ListOf(id, ydhost::ListKind::Aux)) {
+    ydhost::Object* r = host.Doc().Find(aux);
+    if (r && r->type == ydhost::kRecordNode && r->record && r->record->values.size() > 1)
+      ydhost::Own(host.Doc().Change(aux).record).values.resize(1);
+  }
+  ASSERT_EQ(Param(host, *host.Doc().Find(id), 1), nullptr);
+  Run("recalc pe\n");
+  const auto& log = ydhost::PathSweepRequestLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("exponential 1 factor 1 "), std::string::npos) << log.back();
 }
 
 // What the dialog chose becomes the new object's parameters, through the

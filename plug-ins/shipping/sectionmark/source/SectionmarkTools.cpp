@@ -125,7 +125,7 @@ bool CToolSectionElevationMarker_EventSink::OnSetup(bool restore, IToolModeBarIn
 
 void CToolSectionElevationMarker_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
   if (group == 0) {
-    fMode = low == 1 ? 2 : 1;
+    fMode = int16_t(low + 1);
     ShowModeHelp();
     return;
   }
@@ -135,9 +135,10 @@ void CToolSectionElevationMarker_EventSink::OnModeChanged(size_t group, size_t l
   CallBackBlock* cb = gHostCallBack;
   TXString undoName = TXIndexedResourceString(2103, 84, 1);
   undoName += ToolString(kSectionTool, "tool_title");
-  JD_BeginUndoEvent(cb, kUndoMode);
-  if (JD_DefineCustomObject(cb, TXString("Section-Elevation Marker"), 1)) JD_NameUndoEvent(cb, undoName);
-  JD_EndUndoEvent(cb);
+  gSDK->BeginUndoEvent(kUndoMode);
+  // Routine 372 runs the preferences of a plug-in object type.
+  if (JD_DefineCustomObject(cb, TXString("Section-Elevation Marker"), 1)) gSDK->NameUndoEvent(undoName);
+  gSDK->EndUndoEvent();
   YDToolDefault2DPoly_EventSink::OnModeChanged(group, low, high);
 }
 
@@ -199,23 +200,22 @@ void CToolInteriorElevationMarker_EventSink::OnSetDown(bool restore, IToolModeBa
 
 void CToolInteriorElevationMarker_EventSink::OnDraw(IToolDrawProvider* provider) {
   if (!fExchange) return YDToolDefaultPoint_EventSink::OnDraw(provider);
-  CallBackBlock* cb = gHostCallBack;
-  JD_EndPreviousUndoEvent(cb);
-  JD_BeginUndoEvent(cb, kUndoMode);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
   fExchange = false;
   KDObjectHandle from = DefaultRecord("HRX_ArchInteriorElevation");
   KDObjectHandle to = DefaultRecord("Interior-Elevation Marker");
   Value saved[std::size(kExchange)];
   for (size_t i = 0; i < std::size(kExchange); ++i) saved[i] = Read(to, kExchange[i].to, kExchange[i].kind);
   for (const Exchange& e : kExchange) Write(to, e.to, e.kind, Read(from, e.from, e.kind));
-  JD_UndoAndDiscardEvent(cb);
+  gSDK->UndoAndDiscardEvent();
   // The preview is drawn from the copied defaults.
   YDToolDefaultPoint_EventSink::OnDraw(provider);
-  JD_EndPreviousUndoEvent(cb);
-  JD_BeginUndoEvent(cb, kUndoMode);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
   to = DefaultRecord("Interior-Elevation Marker");
   for (size_t i = 0; i < std::size(kExchange); ++i) Write(to, kExchange[i].to, kExchange[i].kind, saved[i]);
-  JD_UndoAndDiscardEvent(cb);
+  gSDK->UndoAndDiscardEvent();
 }
 
 void CToolInteriorElevationMarker_EventSink::OnComplete() { gSDK->HostRequest(kPlaceInterior, nullptr, nullptr); }

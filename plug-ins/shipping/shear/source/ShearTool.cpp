@@ -73,7 +73,8 @@ void ShearOne(KDObjectHandle h, CallBackBlock*, void* env) {
       JD_SetEndPoints(gHostCallBack, h, na, nb);
       JD_ResetObject(gHostCallBack, h);
     } else {
-      Line(na, nb, plane);
+      // A line's preview is drawn on its plane, screen-aligned or not.
+      gSDK->DrawPreviewLine(na, nb, plane);
     }
     return;
   }
@@ -215,6 +216,7 @@ void CShearTool_EventSink::OnDraw(IToolDrawProvider*) {
   if (!fState || GetToolPointCount() != 2) return;
   WorldPt from, to;
   if (!ReadPoint(1, false, from) || !ReadPoint(0, true, to)) return;
+  // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
   JD_Routine174(gHostCallBack, false);
   fState->flags &= uint16_t(~kApplyBit);
   Compute(from, to);

@@ -211,6 +211,16 @@ int32_t CTaperextrude_EventSink::OnScale(Yardlow::Extension::ParametricMessage* 
   if (factor == 0 || !p.IsBound()) return 0;
   TaperParams params = ReadTaperParams(command->fObject);
   params.height *= factor;
-  WriteTaperParams(command->fObject, params);
+  // Written through a record handler on the object's own handle, which the
+  // host takes for the object's parametric record.
+  TRecordHandler handler(command->fObject);
+  const auto write = [&handler](const char* name, double value) {
+    const int16_t field = handler.GetFieldIndex(TXString(name));
+    TRecordItem item(handler.GetFieldType(field), false, false);
+    if (field > 0 && handler.GetFieldValue(field, item, false) && item.SetValue(value))
+      handler.SetFieldValue(field, item, false);
+  };
+  write("Angle", params.angle);
+  write("Height", params.height);
   return 1;
 }

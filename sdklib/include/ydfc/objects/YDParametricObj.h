@@ -36,9 +36,10 @@ class YDParametricObj : public YDGroupObj {
   TXString GetParamName(int64_t index) const;
 
   int32_t GetParamType(const TXString& name);
-  int32_t GetParamLong(const TXString& name);
-  bool GetParamBool(const TXString& name);
-  double GetParamReal(const TXString& name);
+  // A parameter that cannot be read answers the caller's fallback.
+  int32_t GetParamLong(const TXString& name, int32_t fallback = 0);
+  bool GetParamBool(const TXString& name, bool fallback = false);
+  double GetParamReal(const TXString& name, double fallback = 0.0);
   TXString GetParamTextValue(const TXString& name);
   TXString GetParamFormattedValue(const TXString& name);
   // Raw text of a text parameter, formatted text of any other.
@@ -61,11 +62,11 @@ class YDParametricObj : public YDGroupObj {
   int32_t GetParamTypeByIndex(int64_t index) const;
   TXString GetParamStringByIndex(int64_t index) const;
   void SetParamStringByIndex(int64_t index, const TXString& value);
-  int32_t GetParamLongByIndex(int64_t index) const;
+  int32_t GetParamLongByIndex(int64_t index, int32_t fallback = 0) const;
   void SetParamLongByIndex(int64_t index, int32_t value);
-  bool GetParamBoolByIndex(int64_t index) const;
+  bool GetParamBoolByIndex(int64_t index, bool fallback = false) const;
   void SetParamBoolByIndex(int64_t index, bool value);
-  double GetParamRealByIndex(int64_t index) const;
+  double GetParamRealByIndex(int64_t index, double fallback = 0.0) const;
   void SetParamRealByIndex(int64_t index, double value);
   TXString GetParamTextValueByIndex(int64_t index) const;
   void SetParamTextValueByIndex(int64_t index, const TXString& value);

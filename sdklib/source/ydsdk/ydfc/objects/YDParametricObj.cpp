@@ -100,24 +100,24 @@ TXString YDParametricObj::GetParamName(int64_t index) const {
 int32_t YDParametricObj::GetParamTypeByIndex(int64_t index) const {
   return IsBound() ? TRecordHandler(fRecord).GetFieldType(Field(index)) : 1;
 }
-int32_t YDParametricObj::GetParamLongByIndex(int64_t index) const {
-  int32_t v = 0;
+int32_t YDParametricObj::GetParamLongByIndex(int64_t index, int32_t fallback) const {
+  int32_t v = fallback;
   if (IsBound()) ReadParam(fRecord, index, [&](TRecordItem& item, int16_t, bool ok) {
-      if (ok && !item.GetValue(v)) v = 0;
+      if (!ok || !item.GetValue(v)) v = fallback;
     });
   return v;
 }
-bool YDParametricObj::GetParamBoolByIndex(int64_t index) const {
-  bool v = false;
+bool YDParametricObj::GetParamBoolByIndex(int64_t index, bool fallback) const {
+  bool v = fallback;
   if (IsBound()) ReadParam(fRecord, index, [&](TRecordItem& item, int16_t, bool ok) {
-      if (ok && !item.GetValue(v)) v = false;
+      if (!ok || !item.GetValue(v)) v = fallback;
     });
   return v;
 }
-double YDParametricObj::GetParamRealByIndex(int64_t index) const {
-  double v = 0;
+double YDParametricObj::GetParamRealByIndex(int64_t index, double fallback) const {
+  double v = fallback;
   if (IsBound()) ReadParam(fRecord, index, [&](TRecordItem& item, int16_t, bool ok) {
-      if (ok && !item.GetValue(v)) v = 0;
+      if (!ok || !item.GetValue(v)) v = fallback;
     });
   return v;
 }
@@ -212,10 +212,14 @@ void YDParametricObj::AddParamChoiceByIndex(int64_t index, const TXString& choic
 int32_t YDParametricObj::GetParamType(const TXString& name) {
   return IsBound() ? GetParamTypeByIndex(GetParamIndex(name)) : 1;
 }
-int32_t YDParametricObj::GetParamLong(const TXString& name) { return IsBound() ? GetParamLongByIndex(GetParamIndex(name)) : 0; }
-bool YDParametricObj::GetParamBool(const TXString& name) { return IsBound() && GetParamBoolByIndex(GetParamIndex(name)); }
-double YDParametricObj::GetParamReal(const TXString& name) {
-  return IsBound() ? GetParamRealByIndex(GetParamIndex(name)) : 0.0;
+int32_t YDParametricObj::GetParamLong(const TXString& name, int32_t fallback) {
+  return IsBound() ? GetParamLongByIndex(GetParamIndex(name), fallback) : fallback;
+}
+bool YDParametricObj::GetParamBool(const TXString& name, bool fallback) {
+  return IsBound() ? GetParamBoolByIndex(GetParamIndex(name), fallback) : fallback;
+}
+double YDParametricObj::GetParamReal(const TXString& name, double fallback) {
+  return IsBound() ? GetParamRealByIndex(GetParamIndex(name), fallback) : fallback;
 }
 TXString YDParametricObj::GetParamTextValue(const TXString& name) {
   return IsBound() ? GetParamTextValueByIndex(GetParamIndex(name)) : TXString();
