@@ -70,6 +70,8 @@ void InstallCustomBars(Host& host) {
     return true;
   });
   sdk.On<SetCustomBarItemNumber>([&host](int64_t id, uint16_t index, const double* value) {
+    // A value handed to bar 0 goes to the bar on show.
+    if (id == 0) id = CustomBars(host).active;
     if (CustomBarField* f = value ? FindField(host, id, index, "ISDK::SetCustomBarItemNumber") : nullptr)
       f->number = *value;
   });

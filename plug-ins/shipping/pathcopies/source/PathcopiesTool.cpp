@@ -248,7 +248,10 @@ bool CDupAlongPathApp::OnSetup(bool restore, IToolModeBarInitProvider*) {
   return true;
 }
 
-void CDupAlongPathApp::OnSetDown(bool, IToolModeBarInitProvider*) { gSDK->ClearHighlight(); }
+// Without its state the tool does nothing in any handler but the status.
+void CDupAlongPathApp::OnSetDown(bool, IToolModeBarInitProvider*) {
+  if (fState) gSDK->ClearHighlight();
+}
 
 void CDupAlongPathApp::OnModeChanged(size_t group, size_t low, size_t) {
   if (!fState) return;
@@ -453,11 +456,13 @@ void CDupAlongPathApp::OnPointRemoved(bool) {
   ResetAction();
 }
 
-void CDupAlongPathApp::OnEvent107() { gSDK->UpdateToolState(); }
+void CDupAlongPathApp::OnEvent107() {
+  if (fState) gSDK->UpdateToolState();
+}
 
 void CDupAlongPathApp::OnGetCursor(TXString& cursorSpec) {
-  gSDK->ClearHighlight();
   if (!fState) return;
+  gSDK->ClearHighlight();
   uint8_t highlight = 0;
   // Before a path is picked, the object the click would pick is shown.
   if (fState->mode == 1 && gSDK->GetHostVariable(1007, &highlight) && highlight &&
@@ -477,7 +482,7 @@ void CDupAlongPathApp::OnGetCursor(TXString& cursorSpec) {
 }
 
 int32_t CDupAlongPathApp::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
-  if (!message || message->fAction != 118) return 0;
+  if (!fState || !message || message->fAction != 118) return 0;
   if (gSDK->GetLayerView(gSDK->GetCurrentContainer()) == 6) return 11;
   uint8_t v = 0;
   if (!gSDK->GetHostVariable(1099, &v)) return 12;

@@ -583,9 +583,10 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
         if (!s.lockedAngle) return;
         *s.lockedAngle = value;
         if (s.dragged == s.baseEdgeSpot) s.workingAngle = -s.workingAngle;
-        // The typed angle is shown in the bar in use, the angle bar (not
-        // the height bar, which does not exist during an edge drag).
-        gSDK->SetCustomBarItemNumberAlt(s.angleBar, 0, &value);
+        // The typed angle is handed back as the field's value under the
+        // height bar's id, 0 during an edge drag: the host shows it in the
+        // bar on show.
+        gSDK->SetCustomBarItemNumber(s.heightBar, 0, &value);
       }
       return;
     }

@@ -223,7 +223,10 @@ bool CDupSymInWallApp::OnSetup(bool restore, IToolModeBarInitProvider*) {
   return true;
 }
 
-void CDupSymInWallApp::OnSetDown(bool, IToolModeBarInitProvider*) { gSDK->ClearHighlight(); }
+// Without its state the tool does nothing in any of its handlers.
+void CDupSymInWallApp::OnSetDown(bool, IToolModeBarInitProvider*) {
+  if (fState) gSDK->ClearHighlight();
+}
 
 void CDupSymInWallApp::OnModeChanged(size_t group, size_t low, size_t) {
   if (!fState) return;
@@ -332,7 +335,9 @@ void CDupSymInWallApp::OnComplete() {
 
 int32_t CDupSymInWallApp::OnGetStatus(IToolStatusProvider*) { return JD_Routine645(gHostCallBack); }
 
-void CDupSymInWallApp::OnEvent107() { gSDK->UpdateToolState(); }
+void CDupSymInWallApp::OnEvent107() {
+  if (fState) gSDK->UpdateToolState();
+}
 
 void CDupSymInWallApp::OnGetCursor(TXString&) {
   CallBackBlock* cb = gHostCallBack;
