@@ -274,6 +274,8 @@ bool CProtractor_EventSink::ObjectEdgeUnderCursor(Edge& out) {
   }
   if (h && part == 2 && gSDK->GetEdgeUnderCursor3D(gSDK->GetCursorPlanarRef(), h, out.a, out.b)) {
     out.object = h;
+    // What counts is the object, whichever way its edge was found.
+    out.screenPlane = gSDK->IsScreenPlaneObject(h);
     return true;
   }
   return false;
