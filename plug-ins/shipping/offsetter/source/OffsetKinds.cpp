@@ -752,7 +752,14 @@ void DrawObjectFeedback(KDObjectHandle o) {
   WorldRect r{-1e100, 1e100, 1e100, -1e100};
   if (!JD_GetObjectBounds(cb, o, &r) || r.left > r.right || r.bottom > r.top) return;
   const WorldPt c[4] = {XY(r.left, r.top), XY(r.right, r.top), XY(r.right, r.bottom), XY(r.left, r.bottom)};
-  for (int i = 0; i < 4; ++i) JD_DrawLine(cb, c[i], c[(i + 1) % 4]);
+  // On the object's plane; a screen-aligned plane takes the host's plain line.
+  const bool screen = gSDK->IsPlanarRefScreenAligned(plane);
+  for (int i = 0; i < 4; ++i) {
+    if (screen)
+      JD_DrawLine(cb, c[i], c[(i + 1) % 4]);
+    else
+      gSDK->DrawPreviewLine(c[i], c[(i + 1) % 4], plane);
+  }
 }
 
 }  // namespace Offset
