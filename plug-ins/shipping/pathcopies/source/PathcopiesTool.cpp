@@ -248,7 +248,8 @@ bool CDupAlongPathApp::OnSetup(bool restore, IToolModeBarInitProvider*) {
   return true;
 }
 
-// Without its state the tool does nothing in any handler but the status.
+// Without its state the tool does nothing in any handler but the status
+// and the cursor's clearing of the highlight.
 void CDupAlongPathApp::OnSetDown(bool, IToolModeBarInitProvider*) {
   if (fState) gSDK->ClearHighlight();
 }
@@ -453,7 +454,8 @@ void CDupAlongPathApp::OnPointRemoved(bool) {
     }
     return;
   }
-  ResetAction();
+  // A drawn path not yet begun has nothing to take back.
+  if (fState->mode == 1) ResetAction();
 }
 
 void CDupAlongPathApp::OnEvent107() {
@@ -461,8 +463,8 @@ void CDupAlongPathApp::OnEvent107() {
 }
 
 void CDupAlongPathApp::OnGetCursor(TXString& cursorSpec) {
-  if (!fState) return;
   gSDK->ClearHighlight();
+  if (!fState) return;
   uint8_t highlight = 0;
   // Before a path is picked, the object the click would pick is shown.
   if (fState->mode == 1 && gSDK->GetHostVariable(1007, &highlight) && highlight &&
