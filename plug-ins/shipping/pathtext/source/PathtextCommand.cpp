@@ -161,11 +161,14 @@ bool TextFitsCurve(KDObjectHandle curve, KDObjectHandle text) {
     if (!measured) return false;
   }
   const int32_t last = JD_GetCurvePieceCount(cb, measured) - 1;
+  // Routine 689 is JD_GetCurvePieceKnotCount.
   const int32_t knots = last >= 0 ? JD_Routine689(cb, measured, last) : 0;
   double first = 0, end = 0, length = 0;
   // A curve without pieces or knots, or one the host cannot measure, fails.
+  // Routine 691 is JD_GetCurvePieceKnot.
   const bool measurable = knots > 0 && JD_Routine691(cb, measured, 0, 0, &first) &&
                           JD_Routine691(cb, measured, last, knots - 1, &end) &&
+                          // Routine 863 is JD_GetCurveLength.
                           JD_Routine863(cb, measured, first, 0, end, last, &length);
   if (scratch) JD_DeleteObject(cb, scratch, false);
   if (!measurable) return false;

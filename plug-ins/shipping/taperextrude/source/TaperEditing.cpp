@@ -17,6 +17,7 @@
 #include "TaperEditing.h"
 #include "Taperextrude.h"
 #include "ydfc/math/HostMatrix.h"
+#include "ydfc/math/HostVector3.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace {
@@ -54,13 +55,6 @@ void SetFramePart(double* frame, int i, const WorldPt3& v) {
   frame[3 * i + 2] = v.z;
 }
 
-bool IsIdentityRotation(const TransformMatrix& m) {
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c)
-      if (m.mat[r][c] != (r == c ? 1.0 : 0.0)) return false;
-  return true;
-}
-
 // An object's point in world position: its matrix and those of the symbols,
 // groups and plug-in objects around it up to the active layer.
 WorldPt3 TaperObjectToWorld(KDObjectHandle object, const WorldPt3& p) {
@@ -77,7 +71,7 @@ WorldPt3 TaperObjectToWorld(KDObjectHandle object, const WorldPt3& p) {
       m = product;
     }
   }
-  if (IsIdentityRotation(m)) return p;
+  if (HostMatrixIsIdentityRotation(m)) return p;
   WorldPt3 out;
   HostMatrixTransformPoint(p, m, out);
   return out;
@@ -156,6 +150,8 @@ bool ComputeTaperBox(KDObjectHandle object, STaperEditState& state, TaperBox& bo
   const int32_t pieces = JD_GetCurvePieceCount(cb, curve);
   WorldPt3 first{}, last{};
   if (pieces > 0) {
+    // JD_GetCurvePointCount and JD_GetCurvePoint are the host's piece vertex
+    // count and piece vertex routines (682 and 683).
     JD_GetCurvePoint(cb, curve, 0, 0, &first);
     const int32_t n = JD_GetCurvePointCount(cb, curve, pieces - 1);
     if (n > 0) JD_GetCurvePoint(cb, curve, pieces - 1, n - 1, &last);
@@ -331,6 +327,7 @@ void SetTaperDragLine(const STaperEditState& s) {
     return;
   }
   const double line[6] = {point.x, point.y, point.z, direction.x, direction.y, direction.z};
+  // The drag's constraint line: a point and a direction.
   gSDK->SetHotSpotDragInfo(line);
 }
 
