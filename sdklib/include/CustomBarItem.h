@@ -20,3 +20,6 @@ static_assert(sizeof(SCustomBarItem) == 120 && offsetof(SCustomBarItem, value) =
                   offsetof(SCustomBarItem, enabled) == 112 && offsetof(SCustomBarItem, locked) == 113,
               "custom-bar item layout");
 #pragma GCC diagnostic pop
+
+// The same record under the name the tools' field calls give it.
+using CustomBarFieldInfo = SCustomBarItem;

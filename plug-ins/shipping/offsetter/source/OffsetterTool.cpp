@@ -63,7 +63,7 @@ void COffsetter_EventSink::ReleaseBar() {
 // field its value.
 void COffsetter_EventSink::OnCustomBarEvent1() {
   if (fBar.barID == 0) return;
-  SCustomBarItem item;
+  CustomBarFieldInfo item;
   item.label = Text(12001, 1);
   item.enabled = true;
   item.locked = false;
@@ -81,7 +81,7 @@ void COffsetter_EventSink::OnCustomBarEvent3() {
 // job's distance; a text that is no dimension leaves the field as it was.
 void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
   if (fBar.barID == 0 || itemID < 0) return;
-  SCustomBarItem item;
+  CustomBarFieldInfo item;
   if (!gSDK->GetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item)) return;
   const TXString* text = static_cast<const TXString*>(itemData);
   double v = 0;
@@ -104,7 +104,7 @@ void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* ite
 // A cleared field is unlocked.
 void COffsetter_EventSink::OnCustomBarEvent5Id(int16_t itemID) {
   if (fBar.barID == 0 || itemID < 0) return;
-  SCustomBarItem item;
+  CustomBarFieldInfo item;
   if (!gSDK->GetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item)) return;
   item.locked = false;
   if (itemID == 0) fBar.locked = nullptr;
