@@ -45,40 +45,29 @@ void SetKeySink(KeySink sink);                    // null: no desktop, nothing p
 void PressKey(uint16_t virtualKey, bool down);
 QList<QHostAddress> CollectLocalIPv4Addresses();
 
-// The largest request of a connection that has shown the token; a request
-// that grows past it, finished or not, closes the connection unparsed.
+// The largest request: one that grows past it, finished or not, closes the
+// connection unparsed.
 inline constexpr qsizetype kMaxPendingBytes = 1 << 20;
-// The largest first request, the one that must carry the token.
-inline constexpr qsizetype kMaxFirstRequestBytes = 64 << 10;
-// Connections that have not shown the token yet: when one more comes, the
-// oldest of them is closed, so idle or hostile connections never keep a
-// real client out, and a connection that has shown it is never touched.
-inline constexpr int kMaxUnauthenticatedConnections = 64;
-// A connection that has not shown the token this long after it was made is
-// closed.
-inline constexpr int kTokenWaitMs = 10000;
-// Tests shorten the wait; 0 or less gives back kTokenWaitMs.
-void SetTokenWait(int milliseconds);
-int TokenWait();
+// Connections accepted at one turn of the event loop, so that the
+// connections already held are served too.
+inline constexpr int kAcceptBurst = 64;
 
-// The host's listeners, shared between the host threads that add and remove
-// them and the thread that serves the connections. Each connection keeps its
-// own list, taken when it was accepted; removing a listener takes it out of
-// every list, and waits for a dispatch in progress, so the host may delete
-// it once RemoveListener has returned.
+// The executor's current listeners, shared between the host threads that add
+// and remove them and the thread that serves the connections. Each
+// connection keeps the copy taken when it was accepted: a listener removed
+// later still hears that connection's ordinary requests until it closes, so
+// the host keeps a listener alive while connections made before its removal
+// are open.
 class ListenerRegistry {
  public:
   void Add(IMessageListener* listener);
   int32_t Remove(IMessageListener* listener);
   QList<IMessageListener*> Current();
-  void Attach(QList<IMessageListener*>* connectionList);
-  void Detach(QList<IMessageListener*>* connectionList);
   std::recursive_mutex& Lock() { return mutex_; }
 
  private:
   std::recursive_mutex mutex_;
   QList<IMessageListener*> current_;
-  std::set<QList<IMessageListener*>*> connections_;
 };
 
 class CMessage : public IMessage {
@@ -149,19 +138,14 @@ class MainCommandExecutor : public QObject {
   MainCommandExecutor();
   ~MainCommandExecutor() override;
 
-  TCPServer* server = nullptr;   // on 127.0.0.1, or every address
-  TCPServer* server6 = nullptr;  // on ::1 beside it
+  TCPServer* server = nullptr;
   std::shared_ptr<ListenerRegistry> listeners = std::make_shared<ListenerRegistry>();
   CMessage message;
 
   // Read by the host's threads while the serving thread changes them.
   std::mutex stateMutex;
-  std::string token;
-  std::string fixedToken;
-  bool anyAddress = false;
   bool listening = false;
   QHostAddress boundAddress;
-  bool boundIPv6 = false;
 
  public slots:
   void executeCommand(QString request);
@@ -191,13 +175,13 @@ class TCPServer : public QTcpServer {
   void incomingConnection(qintptr descriptor) override;
 
  private:
-  // Closes the oldest connection that has not shown the token; false when
-  // there is none.
-  bool CloseOldestUnauthenticated();
+  // Closes the oldest connection that has not sent a request yet; false
+  // when there is none.
+  bool CloseOldestSilent();
   // Accepts what waits on the listening socket. Out of descriptors, the
   // spare one is given up for a moment: the newcomer is accepted on it and
-  // takes the place of the oldest connection that has not shown the token,
-  // or is closed at once when there is none, so the backlog always drains.
+  // takes the place of the oldest connection that has sent nothing yet, or
+  // is closed at once when there is none, so the backlog always drains.
   void AcceptPending();
   void StopWatching();
   void PauseThenWatch();
@@ -209,7 +193,7 @@ class SocketWorker : public QObject {
   Q_OBJECT
  public:
   SocketWorker(qintptr descriptor, QList<IMessageListener*> listeners, std::shared_ptr<ListenerRegistry> registry,
-               std::string token, QObject* parent = nullptr);
+               QObject* parent = nullptr);
   ~SocketWorker() override;
 
   QTcpSocket* socket = nullptr;
@@ -228,16 +212,15 @@ class SocketWorker : public QObject {
   void onSocketDisconnected();
 
  public:
-  bool Authenticated() const { return authenticated_; }
+  // Whether a whole request has come on the connection.
+  bool HasSentRequest() const { return sentRequest_; }
   // Closes the connection unanswered.
   void Refuse();
 
  private:
   void Process(const QByteArray& request);
-  qsizetype RequestLimit() const { return authenticated_ ? kMaxPendingBytes : kMaxFirstRequestBytes; }
   std::shared_ptr<ListenerRegistry> registry_;
-  std::string token_;
-  bool authenticated_ = false;
+  bool sentRequest_ = false;
   bool closing_ = false;
   bool gone_ = false;
 };
@@ -256,8 +239,6 @@ class CServer : public QObject, public IServer {
   void AddListener(IMessageListener* listener) override;
   int32_t RemoveListener(IMessageListener* listener) override;
   size_t GetAddresses(char* buffer, size_t length) override;
-  size_t GetToken(char* buffer, size_t length) override;
-  void SetOptions(const char* token, bool anyAddress) override;
 
   MainCommandExecutor* executor;
   std::atomic<int32_t> refCount{0};

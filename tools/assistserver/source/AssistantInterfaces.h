@@ -77,13 +77,6 @@ class IServer : public IYDUnknown {
   virtual void AddListener(IMessageListener* listener) = 0;
   virtual int32_t RemoveListener(IMessageListener* listener) = 0;
   virtual size_t GetAddresses(char* buffer, size_t length) = 0;
-  // The token a client sends in the "token" member of its first request
-  // on a connection, same calling form as GetAddresses. Valid after Start.
-  virtual size_t GetToken(char* buffer, size_t length) = 0;
-  // token: a fixed token for every Start (null or empty: a new random one
-  // per Start). anyAddress: listen on every address of the machine instead
-  // of the loopback addresses. Takes effect at the next Start.
-  virtual void SetOptions(const char* token, bool anyAddress) = 0;
 };
 
 class IServerApp : public IYDUnknown {

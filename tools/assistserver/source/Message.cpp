@@ -48,24 +48,12 @@ void ListenerRegistry::Add(IMessageListener* listener) {
 
 int32_t ListenerRegistry::Remove(IMessageListener* listener) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  int32_t removed = int32_t(current_.removeAll(listener));
-  for (QList<IMessageListener*>* list : connections_) list->removeAll(listener);
-  return removed;
+  return int32_t(current_.removeAll(listener));
 }
 
 QList<IMessageListener*> ListenerRegistry::Current() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return current_;
-}
-
-void ListenerRegistry::Attach(QList<IMessageListener*>* list) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  connections_.insert(list);
-}
-
-void ListenerRegistry::Detach(QList<IMessageListener*>* list) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  connections_.erase(list);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // The server object, the application holder, the command executor and the
 // library's one export.
 #include <QMetaObject>
-#include <QRandomGenerator>
 #include <cstring>
 #include <future>
 #include <new>
@@ -24,13 +23,6 @@ namespace YardlowAssistant::Server {
 namespace {
 
 constexpr quint16 kDefaultPort = 8090;
-
-std::string NewToken() {
-  static const char* hex = "0123456789abcdef";
-  std::string t;
-  for (int i = 0; i < 32; ++i) t.push_back(hex[QRandomGenerator::system()->bounded(16)]);
-  return t;
-}
 
 // Runs f in the thread of object and waits for it; false when it could not
 // be delivered. The task travels through a queue of our own under a mutex
@@ -96,32 +88,21 @@ void MainCommandExecutor::executeCommand(QString request) {
 
 int MainCommandExecutor::Start(int port) {
   if (!server) server = new TCPServer(this);
-  delete server6;
-  server6 = nullptr;
-  bool any;
   {
     std::lock_guard<std::mutex> lock(stateMutex);
-    any = anyAddress;
-    token = fixedToken.empty() ? NewToken() : fixedToken;
     listening = false;
   }
-  // Loopback unless the host asked for every address.
-  QHostAddress address = any ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
+  // Every IPv4 and IPv6 address of the machine, and no sign-in: the server
+  // is reachable by every client of the local network by design, which is
+  // what the assistant's clients on other machines need. A site that does
+  // not want this keeps the host from loading the library. What a client
+  // can send is still bounded (kMaxPendingBytes).
+  const QHostAddress address(QHostAddress::Any);
   quint16 wanted = port == 0 ? kDefaultPort : quint16(port);
   if (!server->Listen(address, wanted) && !server->Listen(address, 0)) return 0;
-  bool six = false;
-  if (!any) {
-    server6 = new TCPServer(this);
-    six = server6->Listen(QHostAddress(QHostAddress::LocalHostIPv6), server->serverPort());
-    if (!six) {
-      delete server6;
-      server6 = nullptr;
-    }
-  }
   std::lock_guard<std::mutex> lock(stateMutex);
   listening = true;
   boundAddress = server->serverAddress();
-  boundIPv6 = six;
   return server->serverPort();
 }
 
@@ -130,8 +111,6 @@ void MainCommandExecutor::Stop() {
     std::lock_guard<std::mutex> lock(stateMutex);
     listening = false;
   }
-  delete server6;
-  server6 = nullptr;
   delete server;
   server = nullptr;
 }
@@ -185,13 +164,12 @@ void CServer::AddListener(IMessageListener* listener) { executor->listeners->Add
 int32_t CServer::RemoveListener(IMessageListener* listener) { return executor->listeners->Remove(listener); }
 
 size_t CServer::GetAddresses(char* buffer, size_t length) {
-  bool listening, six;
+  bool listening;
   QHostAddress address;
   {
     std::lock_guard<std::mutex> lock(executor->stateMutex);
     listening = executor->listening;
     address = executor->boundAddress;
-    six = executor->boundIPv6;
   }
   if (!listening) {
     if (buffer && length) buffer[0] = 0;
@@ -200,26 +178,9 @@ size_t CServer::GetAddresses(char* buffer, size_t length) {
   QList<QHostAddress> list;
   if (address == QHostAddress(QHostAddress::Any)) list = CollectLocalIPv4Addresses();
   else list.append(address);
-  if (six) list.append(QHostAddress(QHostAddress::LocalHostIPv6));
   QStringList texts;
   for (const QHostAddress& a : list) texts.append(a.toString());
   return CopyOut(texts.join("; ").toUtf8(), buffer, length);
-}
-
-size_t CServer::GetToken(char* buffer, size_t length) {
-  std::string token;
-  {
-    std::lock_guard<std::mutex> lock(executor->stateMutex);
-    token = executor->listening ? executor->token : std::string();
-  }
-  if (token.empty() && buffer && length) buffer[0] = 0;
-  return CopyOut(QByteArray::fromStdString(token), buffer, length);
-}
-
-void CServer::SetOptions(const char* token, bool anyAddress) {
-  std::lock_guard<std::mutex> lock(executor->stateMutex);
-  executor->fixedToken = token ? token : "";
-  executor->anyAddress = anyAddress;
 }
 
 CServerApp& CServerApp::Instance() {

@@ -1,5 +1,5 @@
-// Connections: framing of requests, the token check, the server's own
-// commands and the dispatch to the host's listeners.
+// Connections: framing of requests, the server's own commands and the
+// dispatch to the host's listeners.
 #include <json/json.h>
 
 #include <errno.h>
@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QTimer>
-#include <atomic>
 #include <cstdio>
 
 #include "AssistServer.h"
@@ -24,8 +23,6 @@ constexpr qint64 kReadChunk = 64 << 10;
 // After the system refused to accept and no descriptor could be freed, the
 // next try.
 constexpr int kAcceptRetryMs = 100;
-
-std::atomic<int> gTokenWaitMs{kTokenWaitMs};
 
 // A string member as the protocol reads it: absent gives "default", null
 // gives an empty text; members of other kinds count as absent.
@@ -70,17 +67,7 @@ QByteArray OkReply(const Json::Value& root) {
   return QByteArray::fromStdString(text) + "\r\n";
 }
 
-bool SameToken(const std::string& a, const std::string& b) {
-  if (a.size() != b.size() || a.empty()) return false;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
-
 }  // namespace
-
-void SetTokenWait(int milliseconds) { gTokenWaitMs = milliseconds > 0 ? milliseconds : kTokenWaitMs; }
-int TokenWait() { return gTokenWaitMs.load(); }
 
 TCPServer::TCPServer(MainCommandExecutor* owner) : executor(owner) {}
 
@@ -123,7 +110,7 @@ void TCPServer::AcceptPending() {
   if (!watcher_) return;
   const int listening = int(socketDescriptor());
   // A burst at a time, so that the connections already held are served too.
-  for (int burst = 0; burst < kMaxUnauthenticatedConnections; ++burst) {
+  for (int burst = 0; burst < kAcceptBurst; ++burst) {
     int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd >= 0) {
       incomingConnection(fd);
@@ -145,11 +132,12 @@ void TCPServer::AcceptPending() {
       PauseThenWatch();
       return;
     }
-    // The oldest connection still waiting for its token gives its
-    // descriptor back, and the spare is taken again from it.
-    if (CloseOldestUnauthenticated()) spare_ = OpenSpare();
+    // The oldest connection that has sent nothing yet gives its descriptor
+    // back, and the spare is taken again from it. Only out of descriptors:
+    // otherwise no connection is ever closed by the server.
+    if (CloseOldestSilent()) spare_ = OpenSpare();
     if (spare_ < 0) {
-      ::close(fd);  // every connection held has shown the token
+      ::close(fd);  // every connection held has sent a request
       spare_ = OpenSpare();
       continue;
     }
@@ -157,9 +145,9 @@ void TCPServer::AcceptPending() {
   }
 }
 
-bool TCPServer::CloseOldestUnauthenticated() {
+bool TCPServer::CloseOldestSilent() {
   for (SocketWorker* w : workers)
-    if (!w->Authenticated()) {
+    if (w->socket && !w->HasSentRequest()) {
       w->Refuse();  // leaves the list through socketClosed
       return true;
     }
@@ -177,45 +165,29 @@ TCPServer::~TCPServer() {
 void TCPServer::socketClosed(SocketWorker* worker) { workers.removeOne(worker); }
 
 void TCPServer::incomingConnection(qintptr descriptor) {
-  int waiting = 0;
-  for (SocketWorker* w : workers) waiting += w->Authenticated() ? 0 : 1;
-  for (; waiting >= kMaxUnauthenticatedConnections; --waiting)
-    if (!CloseOldestUnauthenticated()) break;
-  std::string token;
-  {
-    std::lock_guard<std::mutex> lock(executor->stateMutex);
-    token = executor->token;
-  }
-  auto* worker = new SocketWorker(descriptor, executor->listeners->Current(), executor->listeners, token);
+  auto* worker = new SocketWorker(descriptor, executor->listeners->Current(), executor->listeners);
   connect(worker, SIGNAL(executeInMainThread(QString)), executor, SLOT(executeCommand(QString)));
   connect(worker, SIGNAL(socketClosed(YardlowAssistant::Server::SocketWorker*)), this,
           SLOT(socketClosed(YardlowAssistant::Server::SocketWorker*)));
-  workers.append(worker);
   worker->onStarted();
+  workers.append(worker);
 }
 
 SocketWorker::SocketWorker(qintptr d, QList<IMessageListener*> list, std::shared_ptr<ListenerRegistry> registry,
-                           std::string token, QObject* parent)
-    : QObject(parent), descriptor(d), listeners(std::move(list)), registry_(std::move(registry)),
-      token_(std::move(token)) {
-  registry_->Attach(&listeners);
-}
+                           QObject* parent)
+    : QObject(parent), descriptor(d), listeners(std::move(list)), registry_(std::move(registry)) {}
 
-SocketWorker::~SocketWorker() { registry_->Detach(&listeners); }
+SocketWorker::~SocketWorker() = default;
 
 void SocketWorker::onStarted() {
   socket = new QTcpSocket(parent());
-  if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
-    Refuse();
-    return;
-  }
+  // A descriptor that cannot be attached leaves the connection in the
+  // server's list, reading nothing.
+  if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) return;
   // What Qt reads ahead for a connection is bounded too.
   socket->setReadBufferSize(kReadChunk);
   connect(socket, SIGNAL(readyRead()), this, SLOT(onSocketReadyRead()));
   connect(socket, SIGNAL(disconnected()), this, SLOT(onSocketDisconnected()));
-  QTimer::singleShot(TokenWait(), this, [this] {
-    if (!authenticated_ && !gone_) Refuse();
-  });
 }
 
 void SocketWorker::onSocketReadyRead() {
@@ -224,7 +196,7 @@ void SocketWorker::onSocketReadyRead() {
     if (at < 0) {
       // A request is never held, nor parsed, past its bound: finished or
       // not, a longer one closes the connection.
-      if (pending.size() > RequestLimit() + kSeparator.size() - 1) {
+      if (pending.size() > kMaxPendingBytes + kSeparator.size() - 1) {
         Refuse();
         return;
       }
@@ -232,13 +204,22 @@ void SocketWorker::onSocketReadyRead() {
       pending.append(socket->read(kReadChunk));
       continue;
     }
-    if (at > RequestLimit()) {
+    if (at > kMaxPendingBytes) {
       Refuse();
       return;
     }
     QByteArray request = pending.left(at);
     pending.remove(0, at + kSeparator.size());
-    Process(request);
+    sentRequest_ = true;
+    // Nothing a request holds ends the serving loop: a failure inside its
+    // handling (a reader's or an allocation's) drops that request only.
+    try {
+      Process(request);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assistserver: request dropped: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "assistserver: request dropped\n");
+    }
   }
 }
 
@@ -253,27 +234,15 @@ void SocketWorker::Process(const QByteArray& requestBytes) {
   QString text = QString::fromUtf8(requestBytes);
   Json::Value root;
   std::string errors;
-  const bool parsed = YDFC::Tools::ReadJsonCpp(text.toStdString(), root, &errors);
-  // The first request of a connection carries the server's token: nothing
-  // but this check sees it, and a connection that does not show it is closed
-  // unanswered. It was bounded before it was read.
-  if (!authenticated_) {
-    std::string given =
-        parsed && root.isObject() && root["token"].isString() ? root["token"].asString() : std::string();
-    if (!SameToken(given, token_)) {
-      Refuse();
-      return;
-    }
-    authenticated_ = true;
-  }
-  if (!parsed) {
-    // A request that does not parse whole runs none of the server's own
-    // commands: what the reader built before it stopped is dropped, and the
-    // text goes to the listeners as it came.
+  YDFC::Tools::JsonCppOptions options;
+  options.collectComments = true;
+  // The reader's nesting is bounded (it would overflow its stack past it);
+  // a request too deep fails to parse like any other broken text.
+  if (!YDFC::Tools::ReadJsonCpp(text.toStdString(), root, &errors, options)) {
+    // Whatever the reader built before it stopped is what is read below.
     std::printf("%s", "Failed to parse configuration\n");
-    std::printf("%s\n", errors.c_str());
+    std::printf("%s", errors.c_str());
     std::fflush(stdout);
-    root = Json::Value();
   }
   std::string cmd = StringMember(root, "cmd");
   if (cmd == "ping") {
@@ -296,7 +265,6 @@ void SocketWorker::Process(const QByteArray& requestBytes) {
   CDataIODevice device(socket);
   message.request = text;
   for (IMessageListener* listener : noted) {
-    if (!listeners.contains(listener)) continue;  // removed by an earlier listener
     message.ResetReply();
     if (listener) listener->OnMessage(&message);
     if (!message.reply.isNull()) socket->write(message.reply.toUtf8());

@@ -121,13 +121,6 @@ IServer* NewServer() {
   return static_cast<IServer*>(out);
 }
 
-std::string Token(IServer* s) {
-  size_t n = s->GetToken(nullptr, 0);
-  std::string t(n, '\0');
-  s->GetToken(t.data(), n);
-  return t;
-}
-
 std::string Addresses(IServer* s) {
   size_t n = s->GetAddresses(nullptr, 0);
   std::string t(n, '\0');
@@ -135,13 +128,12 @@ std::string Addresses(IServer* s) {
   return t;
 }
 
-// A started server on a free loopback port with a fixed token, and one
-// authenticated client.
+// A started server on a free port, and clients that have been answered
+// once.
 class Served : public ::testing::Test {
  protected:
   void SetUp() override {
     server = NewServer();
-    server->SetOptions("secret-token", false);
     port = uint16_t(server->Start(20000 + (getpid() % 20000)));
     ASSERT_NE(port, 0);
     ASSERT_TRUE(server->IsRunning());
@@ -155,7 +147,7 @@ class Served : public ::testing::Test {
   std::unique_ptr<Client> Connect() {
     auto c = std::make_unique<Client>(port);
     EXPECT_TRUE(c->connected());
-    c->Send("{\"cmd\":\"ping\",\"requestID\":\"hello\",\"token\":\"secret-token\"}\r\n\r\n");
+    c->Send("{\"cmd\":\"ping\",\"requestID\":\"hello\"}\r\n\r\n");
     EXPECT_EQ(c->Read(Ok("hello").size()), Ok("hello"));
     return c;
   }
@@ -256,8 +248,16 @@ TEST(StartStop, PortsAndFallback) {
   // Only the low 16 bits of the port count.
   if (PortFree(4464)) EXPECT_EQ(s->Start(70000), 4464);
   EXPECT_TRUE(s->IsRunning());
-  std::string addresses = Addresses(s);
-  EXPECT_THAT(addresses, ::testing::AnyOf("127.0.0.1", "127.0.0.1; ::1"));
+  // It listens on every address, so it names the machine's IPv4 addresses
+  // (the loopback address only when it has no other).
+  SetInterfaceSource([] {
+    return QList<InterfaceInfo>{{true, false, {QHostAddress("192.168.1.10")}},
+                                {true, true, {QHostAddress("127.0.0.1")}}};
+  });
+  EXPECT_EQ(Addresses(s), "192.168.1.10");
+  SetInterfaceSource([] { return QList<InterfaceInfo>{{true, true, {QHostAddress("127.0.0.1")}}}; });
+  EXPECT_EQ(Addresses(s), "127.0.0.1");
+  SetInterfaceSource(nullptr);
   EXPECT_TRUE(s->Stop());
   EXPECT_FALSE(s->IsRunning());
   EXPECT_EQ(Addresses(s), "");
@@ -322,42 +322,38 @@ TEST(Application, OneApplicationHeldAtATime) {
   holder.ProcessEvents();
 }
 
-TEST(Tokens, RandomPerStartUnlessConfigured) {
-  IServer* s = NewServer();
-  EXPECT_EQ(Token(s), "");
-  // A buffer of length 0 only asks for the size: nothing is written into it.
-  char untouched[2] = {'x', 'x'};
-  EXPECT_EQ(s->GetToken(untouched, 0), 0u);
-  EXPECT_EQ(untouched[0], 'x');
-  ASSERT_NE(s->Start(0), 0);
-  std::string first = Token(s);
-  EXPECT_EQ(first.size(), 32u);
-  ASSERT_NE(s->Start(0), 0);
-  EXPECT_NE(Token(s), first);
-  s->SetOptions("fixed", false);
-  ASSERT_NE(s->Start(0), 0);
-  EXPECT_EQ(Token(s), "fixed");
-  s->Stop();
-  EXPECT_EQ(Token(s), "");
-  s->Release();
-}
-
-TEST_F(Served, ConnectionsWithoutTheTokenAreClosed) {
-  for (const char* first : {"{\"cmd\":\"ping\"}", "{\"cmd\":\"ping\",\"token\":\"secret-tokeN\"}",
-                            "{\"cmd\":\"ping\",\"token\":\"secret\"}", "{\"cmd\":\"ping\",\"token\":7}",
-                            "secret-token", ""}) {
-    Client c(port);
-    ASSERT_TRUE(c.connected());
-    c.Send(std::string(first) + "\r\n\r\n{\"cmd\":\"ping\",\"token\":\"secret-token\"}\r\n\r\n");
-    EXPECT_TRUE(c.ClosedByPeer()) << first;
-  }
-  Listener l;
-  server->AddListener(&l);
+TEST_F(Served, EveryAddressAndTheWrittenWireFormatFromTheFirstRequest) {
+  // A fresh connection is answered from its first request on, on the
+  // loopback address as on any other of the machine; a member the server
+  // does not know changes nothing.
   Client c(port);
-  c.Send("{\"token\":\"wrong\",\"x\":1}\r\n\r\n");
-  EXPECT_TRUE(c.ClosedByPeer());
-  EXPECT_TRUE(l.Seen().empty());
-  server->RemoveListener(&l);
+  ASSERT_TRUE(c.connected());
+  c.Send("{\"cmd\":\"ping\",\"requestID\":\"7\"}\r\n\r\n");
+  EXPECT_EQ(c.Read(Ok("7").size()), Ok("7"));
+  c.Send("{\"cmd\":\"ping\",\"requestID\":\"t\",\"token\":\"anything\"}\r\n\r\n");
+  EXPECT_EQ(c.Read(Ok("t").size()), Ok("t"));
+  // Listening on every address takes IPv6 clients too.
+  int fd = socket(AF_INET6, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  a.sin6_port = htons(port);
+  a.sin6_addr = in6addr_loopback;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    static const char ping[] = "{\"cmd\":\"ping\",\"requestID\":\"6\"}\r\n\r\n";
+    ASSERT_EQ(send(fd, ping, sizeof ping - 1, MSG_NOSIGNAL), ssize_t(sizeof ping - 1));
+    char got[64] = {};
+    size_t have = 0;
+    while (have < Ok("6").size()) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 3000) != 1) break;
+      ssize_t r = recv(fd, got + have, sizeof got - 1 - have, 0);
+      if (r <= 0) break;
+      have += size_t(r);
+    }
+    EXPECT_EQ(std::string(got, have), Ok("6"));
+  }
+  close(fd);
 }
 
 TEST_F(Served, PingReplies) {
@@ -396,7 +392,7 @@ TEST_F(Served, EscapePressesTheKey) {
   EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, bool>>{{0x1B, true}, {0x1B, false}}));
 }
 
-TEST_F(Served, ARequestThatDoesNotParseWholeRunsNoCommandOfItsStart) {
+TEST_F(Served, ARequestThatDoesNotParseWholeGoesOnWithWhatWasRead) {
   std::mutex m;
   std::vector<std::pair<uint16_t, bool>> keys;
   SetKeySink([&](uint16_t vk, bool down) {
@@ -406,16 +402,25 @@ TEST_F(Served, ARequestThatDoesNotParseWholeRunsNoCommandOfItsStart) {
   Listener l;
   server->AddListener(&l);
   auto c = Connect();
-  // The command stands before the part that is too deep, or before a break.
-  const std::string deep = "{\"cmd\":\"escape\",\"requestID\":\"e\",\"x\":" + std::string(1001, '[') +
-                           std::string(1001, ']') + "}";
+  // The command stands before a break: the reader has built it, so it runs.
   const std::string broken = "{\"cmd\":\"escape\",\"requestID\":\"e\",\"x\":";
-  c->Send(deep + "\r\n\r\n" + broken + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"after\"}\r\n\r\n");
-  EXPECT_EQ(c->Read(Ok("after").size()), Ok("after")) << "no answer of the escape came first";
-  WaitSeen(l, 2);
-  EXPECT_THAT(l.Seen(), ::testing::ElementsAre(deep, broken)) << "the listeners have them as text";
-  std::lock_guard<std::mutex> lock(m);
-  EXPECT_TRUE(keys.empty());
+  ::testing::internal::CaptureStdout();
+  c->Send(broken + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"after\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("e").size() + Ok("after").size()), Ok("e") + Ok("after"));
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.rfind("Failed to parse configuration\n", 0), 0u) << printed;
+  EXPECT_GT(printed.size(), std::string("Failed to parse configuration\n").size()) << "the reader's messages follow";
+  {
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, bool>>{{0x1B, true}, {0x1B, false}}));
+  }
+  EXPECT_TRUE(l.Seen().empty()) << "the server answered it itself";
+  // A broken request that holds no command of the server's goes to the
+  // listeners as it came.
+  c->Send("{\"n\":1,\r\n\r\n");
+  WaitSeen(l, 1);
+  EXPECT_THAT(l.Seen(), ::testing::ElementsAre("{\"n\":1,"));
+  server->RemoveListener(&l);
 }
 
 TEST_F(Served, OrdinaryRequestsGoToTheConnectionsListeners) {
@@ -464,7 +469,7 @@ TEST_F(Served, UICommandsGoToTheExecutorsCurrentListeners) {
   server->RemoveListener(&late);
 }
 
-TEST_F(Served, RemoveListenerReachesEveryConnection) {
+TEST_F(Served, ARemovedListenerKeepsTheConnectionsAcceptedBeforeItsRemoval) {
   Listener l;
   server->AddListener(&l);
   server->AddListener(&l);
@@ -475,11 +480,22 @@ TEST_F(Served, RemoveListenerReachesEveryConnection) {
   EXPECT_EQ(l.Seen().size(), 2u);  // listed twice: called twice
   EXPECT_EQ(server->RemoveListener(&l), 2);
   EXPECT_EQ(server->RemoveListener(&l), 0);
+  // The two connections keep the list they were accepted with; one made
+  // after the removal does not have it.
+  auto late = Connect();
+  late->Send("{\"n\":0}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"l\"}\r\n\r\n");
+  EXPECT_EQ(late->Read(Ok("l").size()), Ok("l"));
   a->Send("{\"n\":2}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"a\"}\r\n\r\n");
   b->Send("{\"n\":3}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"b\"}\r\n\r\n");
   EXPECT_EQ(a->Read(Ok("a").size()), Ok("a"));
   EXPECT_EQ(b->Read(Ok("b").size()), Ok("b"));
-  EXPECT_EQ(l.Seen().size(), 2u);
+  WaitSeen(l, 6);
+  EXPECT_THAT(l.Seen(), ::testing::UnorderedElementsAre("{\"n\":1}", "{\"n\":1}", "{\"n\":2}", "{\"n\":2}",
+                                                        "{\"n\":3}", "{\"n\":3}"));
+  // UI commands go through the executor's current list: not to it.
+  a->Send("{\"UICommand\":true,\"requestID\":\"u\"}\r\n\r\n");
+  EXPECT_EQ(a->Read(Ok("u").size()), Ok("u"));
+  EXPECT_EQ(l.Seen().size(), 6u);
 }
 
 TEST_F(Served, NoListenersNoAnswer) {
@@ -506,29 +522,20 @@ TEST_F(Served, PendingBytesAreCapped) {
 std::string Nested(size_t n, const std::string& inner = "") { return std::string(n, '[') + inner + std::string(n, ']'); }
 
 TEST_F(Served, NestedRequestsAreRefusedOrAnsweredAndTheServerGoesOn) {
-  const auto early = Connect();  // shown the token before anything hostile came
+  const auto early = Connect();  // made before anything hostile came
   for (size_t depth : {250u, 1001u, 100000u}) {
     SCOPED_TRACE(depth);
+    // As the first request of a connection and after others: too deep to
+    // be read whole, it goes on as text; the connection is still answered.
     {
-      // Before the token: the connection is closed, the server goes on.
       Client c(port);
       ASSERT_TRUE(c.connected());
-      c.Send(Nested(depth) + "\r\n\r\n");
-      EXPECT_TRUE(c.ClosedByPeer());
+      c.Send(Nested(depth) + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"first\"}\r\n\r\n");
+      EXPECT_EQ(c.Read(Ok("first").size()), Ok("first"));
     }
-    {
-      // With the token inside the nesting: too deep to be read, so no token.
-      Client c(port);
-      c.Send(Nested(depth, "{\"token\":\"secret-token\",\"cmd\":\"ping\"}") + "\r\n\r\n");
-      EXPECT_TRUE(c.ClosedByPeer());
-    }
-    // After the token: the request does not parse and goes on as text; the
-    // same connection is still answered.
     auto c = Connect();
-    if (depth < size_t(kMaxPendingBytes) / 2) {
-      c->Send(Nested(depth) + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"after\"}\r\n\r\n");
-      EXPECT_EQ(c->Read(Ok("after").size()), Ok("after"));
-    }
+    c->Send(Nested(depth) + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"after\"}\r\n\r\n");
+    EXPECT_EQ(c->Read(Ok("after").size()), Ok("after"));
     early->Send("{\"cmd\":\"ping\",\"requestID\":\"early\"}\r\n\r\n");
     EXPECT_EQ(early->Read(Ok("early").size()), Ok("early"));
   }
@@ -537,23 +544,15 @@ TEST_F(Served, NestedRequestsAreRefusedOrAnsweredAndTheServerGoesOn) {
 TEST_F(Served, OversizeRequestsCloseTheConnectionUnread) {
   Listener l;
   server->AddListener(&l);
-  // A first request past its bound, though it carries the token.
+  // Exactly at the bound it is read, also as a connection's first request.
   {
     Client c(port);
-    c.Send("{\"token\":\"secret-token\",\"cmd\":\"ping\",\"pad\":\"" + std::string(size_t(kMaxFirstRequestBytes), 'x') +
-           "\"}\r\n\r\n");
-    EXPECT_EQ(c.Read(1, 1000), "");
-    EXPECT_TRUE(c.ClosedByPeer());
-  }
-  // Exactly at the bound it is read.
-  {
-    Client c(port);
-    std::string head = "{\"token\":\"secret-token\",\"cmd\":\"ping\",\"requestID\":\"b\",\"pad\":\"";
-    c.Send(head + std::string(size_t(kMaxFirstRequestBytes) - head.size() - 2, 'x') + "\"}\r\n\r\n");
+    std::string head = "{\"cmd\":\"ping\",\"requestID\":\"b\",\"pad\":\"";
+    c.Send(head + std::string(size_t(kMaxPendingBytes) - head.size() - 2, 'x') + "\"}\r\n\r\n");
     EXPECT_EQ(c.Read(Ok("b").size()), Ok("b"));
   }
-  // A finished request past the bound of a connection that showed the
-  // token, sent at once with its separator: never handed to the listeners.
+  // A finished request past the bound, sent at once with its separator:
+  // the connection is closed and the request never handed to the listeners.
   auto c = Connect();
   c->Send("{\"pad\":\"" + std::string(size_t(kMaxPendingBytes), 'y') + "\"}\r\n\r\n{\"cmd\":\"ping\"}\r\n\r\n");
   EXPECT_TRUE(c->ClosedByPeer());
@@ -562,39 +561,43 @@ TEST_F(Served, OversizeRequestsCloseTheConnectionUnread) {
   Connect();
 }
 
-TEST_F(Served, ConnectionsThatDoNotShowTheTokenInTimeAreClosed) {
-  SetTokenWait(300);
-  auto shown = Connect();
-  Client silent(port), partial(port);
-  partial.Send("{\"token\":\"secr");
-  EXPECT_TRUE(silent.ClosedByPeer(5000));
-  EXPECT_TRUE(partial.ClosedByPeer(5000));
-  // The connection that showed it stays however long it waits.
-  shown->Send("{\"cmd\":\"ping\",\"requestID\":\"kept\"}\r\n\r\n");
-  EXPECT_EQ(shown->Read(Ok("kept").size()), Ok("kept"));
-  SetTokenWait(0);
-  EXPECT_EQ(TokenWait(), kTokenWaitMs);
+TEST_F(Served, IdleConnectionsAreKeptHoweverManyAndLongTheyWait) {
+  auto first = Connect();
+  std::vector<std::unique_ptr<Client>> idle;
+  for (int i = 0; i < 100; ++i) {
+    idle.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(idle.back()->connected());
+  }
+  idle.front()->Send("{\"cmd\":\"pi");
+  EXPECT_FALSE(idle.front()->ClosedByPeer(1500)) << "the server closes no connection of its own accord";
+  EXPECT_FALSE(idle.back()->ClosedByPeer(200));
+  idle.front()->Send("ng\",\"requestID\":\"slow\"}\r\n\r\n");
+  EXPECT_EQ(idle.front()->Read(Ok("slow").size()), Ok("slow"));
+  idle.back()->Send("{\"cmd\":\"ping\",\"requestID\":\"last\"}\r\n\r\n");
+  EXPECT_EQ(idle.back()->Read(Ok("last").size()), Ok("last"));
+  first->Send("{\"cmd\":\"ping\",\"requestID\":\"first\"}\r\n\r\n");
+  EXPECT_EQ(first->Read(Ok("first").size()), Ok("first"));
 }
 
-TEST_F(Served, OneConnectionPastTheWaitingCapClosesTheOldestWaitingOnly) {
-  auto shown = Connect();  // has shown the token: never counted, never closed
-  std::vector<std::unique_ptr<Client>> waiting;
-  for (int i = 0; i < kMaxUnauthenticatedConnections; ++i) {
-    waiting.push_back(std::make_unique<Client>(port));
-    ASSERT_TRUE(waiting.back()->connected());
+// A real client in a forked child (system calls only: the parent has other
+// threads): one ping and its exact answer; 0 when answered, else the step
+// that failed.
+int PingFromChild(const sockaddr_in& a) {
+  int real = socket(AF_INET, SOCK_STREAM, 0);
+  if (real < 0 || connect(real, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) return 3;
+  static const char ping[] = "{\"cmd\":\"ping\",\"requestID\":\"real\"}\r\n\r\n";
+  if (send(real, ping, sizeof ping - 1, MSG_NOSIGNAL) != ssize_t(sizeof ping - 1)) return 3;
+  static const char want[] = "{\"requestID\":\"real\",\"res\":\"ok\"}\n\r\n";
+  char got[sizeof want] = {};
+  size_t have = 0;
+  while (have < sizeof want - 1) {
+    pollfd p{real, POLLIN, 0};
+    if (poll(&p, 1, 5000) != 1) return 5;
+    ssize_t r = recv(real, got + have, sizeof want - 1 - have, 0);
+    if (r <= 0) return 6;
+    have += size_t(r);
   }
-  // Up to the cap every one is held.
-  EXPECT_FALSE(waiting.front()->ClosedByPeer(300));
-  Client extra(port);
-  ASSERT_TRUE(extra.connected());
-  EXPECT_TRUE(waiting.front()->ClosedByPeer(2000)) << "the oldest waiting one gives way";
-  EXPECT_FALSE(waiting[1]->ClosedByPeer(200)) << "and only that one";
-  // The newest still shows the token and is answered, and so is the one
-  // that showed it before.
-  extra.Send("{\"cmd\":\"ping\",\"requestID\":\"extra\",\"token\":\"secret-token\"}\r\n\r\n");
-  EXPECT_EQ(extra.Read(Ok("extra").size()), Ok("extra"));
-  shown->Send("{\"cmd\":\"ping\",\"requestID\":\"shown\"}\r\n\r\n");
-  EXPECT_EQ(shown->Read(Ok("shown").size()), Ok("shown"));
+  return memcmp(got, want, sizeof want - 1) == 0 ? 0 : 7;
 }
 
 TEST_F(Served, ThousandsOfIdleConnectionsDoNotKeepARealClientOut) {
@@ -614,6 +617,8 @@ TEST_F(Served, ThousandsOfIdleConnectionsDoNotKeepARealClientOut) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Only system calls here: the parent has other threads.
+    close(ready[0]);
+    close(done[1]);
     rlimit mine{rlim_t(kIdle + 64), rlim_t(kIdle + 64)};
     if (saved.rlim_max < mine.rlim_max) mine.rlim_cur = mine.rlim_max = saved.rlim_max;
     setrlimit(RLIMIT_NOFILE, &mine);
@@ -629,28 +634,30 @@ TEST_F(Served, ThousandsOfIdleConnectionsDoNotKeepARealClientOut) {
       // would wait a second for its retry).
       usleep(500);
     }
+    // The real client comes from the network too: the server's own process
+    // is out of descriptors.
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (int code = PingFromChild(a); code != 0) _exit(code);
     opened = 1;
     if (write(ready[1], &opened, 1) != 1) _exit(3);
     (void)!read(done[0], &opened, 1);
     _exit(0);
   }
+  close(ready[1]);
+  close(done[0]);
   char byte = 0;
-  EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the idle connections were made";
-  // A real client is accepted and answered at once, and so is the one that
-  // showed the token before the flood.
-  {
-    Client real(port);
-    ASSERT_TRUE(real.connected());
-    real.Send("{\"cmd\":\"ping\",\"requestID\":\"real\",\"token\":\"secret-token\"}\r\n\r\n");
-    EXPECT_EQ(real.Read(Ok("real").size(), 5000), Ok("real"));
-  }
+  EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the idle connections were made and the real client answered";
+  // So is the one that was answered before the flood.
   early->Send("{\"cmd\":\"ping\",\"requestID\":\"early\"}\r\n\r\n");
   EXPECT_EQ(early->Read(Ok("early").size()), Ok("early"));
   EXPECT_EQ(write(done[1], &byte, 1), 1);
   int status = -1;
   EXPECT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  for (int fd : {ready[0], done[1]}) close(fd);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
   // Once they are gone, a new client is served as ever.
   Connect();
@@ -690,23 +697,8 @@ TEST_F(Served, OutOfDescriptorsTheServerStillTakesARealClientInstead) {
       if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(2);
       if (first < 0) first = fd;
     }
-    // The real client, answered well before the idle connections' token
-    // wait ends.
-    int real = socket(AF_INET, SOCK_STREAM, 0);
-    if (real < 0 || connect(real, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(3);
-    static const char ping[] = "{\"cmd\":\"ping\",\"requestID\":\"real\",\"token\":\"secret-token\"}\r\n\r\n";
-    if (send(real, ping, sizeof ping - 1, MSG_NOSIGNAL) != ssize_t(sizeof ping - 1)) _exit(3);
-    static const char want[] = "{\"requestID\":\"real\",\"res\":\"ok\"}\n\r\n";
-    char got[sizeof want] = {};
-    size_t have = 0;
-    while (have < sizeof want - 1) {
-      pollfd p{real, POLLIN, 0};
-      if (poll(&p, 1, 5000) != 1) _exit(5);
-      ssize_t r = recv(real, got + have, sizeof want - 1 - have, 0);
-      if (r <= 0) _exit(6);
-      have += size_t(r);
-    }
-    if (memcmp(got, want, sizeof want - 1) != 0) _exit(7);
+    // The real client.
+    if (int code = PingFromChild(a); code != 0) _exit(code);
     char byte = 1;
     if (write(ready[1], &byte, 1) != 1) _exit(8);
     (void)!read(done[0], &byte, 1);
@@ -721,7 +713,7 @@ TEST_F(Served, OutOfDescriptorsTheServerStillTakesARealClientInstead) {
   char byte = 0;
   EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the real client was answered";
   early->Send("{\"cmd\":\"ping\",\"requestID\":\"early\"}\r\n\r\n");
-  EXPECT_EQ(early->Read(Ok("early").size()), Ok("early")) << "one that showed the token is never closed";
+  EXPECT_EQ(early->Read(Ok("early").size()), Ok("early")) << "one that has sent a request is never closed";
   EXPECT_EQ(write(done[1], &byte, 1), 1);
   int status = -1;
   EXPECT_EQ(waitpid(child, &status, 0), child);
@@ -734,7 +726,7 @@ TEST_F(Served, OutOfDescriptorsTheServerStillTakesARealClientInstead) {
 }
 
 TEST_F(Served, PeerClientInPython) {
-  std::string cmd = std::string("/usr/bin/python3 ") + ASSIST_PEER_CLIENT + " " + std::to_string(port) + " secret-token";
+  std::string cmd = std::string("/usr/bin/python3 ") + ASSIST_PEER_CLIENT + " " + std::to_string(port);
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# assistserver end to end: a host program starts the server on loopback and
-# a client pings it with the token and sends a request to the host.
+# assistserver end to end: a host program starts the server and a client
+# pings it and sends a request to the host.
 set -euo pipefail
 build="$1"
 out="$2"

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""The assistant demo's client: pings with the token, sends a request for
-the host's listener, and shows what comes back."""
+"""The assistant demo's client: pings, sends a request for the host's
+listener, and shows what comes back."""
 import socket
 import sys
 
-port, token = int(sys.argv[1]), sys.argv[2]
+port = int(sys.argv[1])
 s = socket.create_connection(("127.0.0.1", port))
 s.settimeout(3)
 
@@ -22,11 +22,8 @@ def ask(text, expect_end):
     return data
 
 
-assert ask('{"cmd":"ping","requestID":"demo-1","token":"%s"}' % token, b"\n\r\n") == \
+assert ask('{"cmd":"ping","requestID":"demo-1"}', b"\n\r\n") == \
     b'{"requestID":"demo-1","res":"ok"}\n\r\n'
 ask('{"cmd":"place-door","width":900}', b"}\n")
+ask('{"cmd":"ping"}', b"\n\r\n")
 s.close()
-t = socket.create_connection(("127.0.0.1", port))
-t.sendall(b'{"cmd":"ping"}\r\n\r\n')
-t.settimeout(3)
-print("without the token the server", "closed the connection" if t.recv(100) == b"" else "answered")

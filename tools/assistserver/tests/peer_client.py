@@ -5,7 +5,7 @@ import socket
 import sys
 import time
 
-port, token = int(sys.argv[1]), sys.argv[2]
+port = int(sys.argv[1])
 
 
 def ok(rid):
@@ -25,7 +25,7 @@ def read(sock, n):
 
 s = socket.create_connection(("127.0.0.1", port))
 s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-s.sendall(('{"cmd":"ping","requestID":"7","token":"%s"}\r\n\r\n' % token).encode())
+s.sendall(b'{"cmd":"ping","requestID":"7"}\r\n\r\n')
 got = read(s, len(ok("7")))
 assert got == ok("7"), got
 s.sendall(b'{"cmd":"ping","requestID":"a"}\r\n\r\n{"cmd":"ping","requestID":"b"}\r\n\r\n')
@@ -38,9 +38,11 @@ got = read(s, len(ok("c")))
 assert got == ok("c"), got
 s.close()
 
-# Without the token the connection is closed unanswered.
+# Every connection is answered from its first request on, without a
+# preamble; a member the server does not know changes nothing.
 t = socket.create_connection(("127.0.0.1", port))
-t.sendall(b'{"cmd":"ping","requestID":"x"}\r\n\r\n')
-t.settimeout(3)
-assert t.recv(100) == b""
+t.sendall(b'{"cmd":"ping","requestID":"x","token":"anything"}\r\n\r\n')
+got = read(t, len(ok("x")))
+assert got == ok("x"), got
+t.close()
 print("peer client: ok")

@@ -1,8 +1,9 @@
-// assistdemo: loads the assistant server as the host does, starts it on
-// loopback with a listener of its own and lets a client talk to it.
+// assistdemo: loads the assistant server as the host does, starts it (on
+// every address of the machine) with a listener of its own and lets a client
+// talk to it.
 //
 //   assistdemo <library> <client command>
-// The client command gets the port and the token as its two arguments.
+// The client command gets the port as its argument.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -53,11 +54,9 @@ int main(int argc, char** argv) {
   int32_t port = server->Start(0);
   std::string addresses(server->GetAddresses(nullptr, 0), '\0');
   server->GetAddresses(addresses.data(), addresses.size());
-  std::string token(server->GetToken(nullptr, 0), '\0');
-  server->GetToken(token.data(), token.size());
   std::printf("listening on port %d at %s\n", port, addresses.c_str());
   std::fflush(stdout);
-  std::string cmd = std::string(argv[2]) + " " + std::to_string(port) + " " + token;
+  std::string cmd = std::string(argv[2]) + " " + std::to_string(port);
   int status = std::system(cmd.c_str());
   server->Stop();
   server->RemoveListener(&listener);
