@@ -187,6 +187,8 @@ void TarDecompressor::WriteBlock(size_t count) {
 void TarDecompressor::BlockDone() {
   consumedBytes += 512;
   if (progress) {
+    // A total of 0 (a size the system did not give) would divide by zero:
+    // the percentage is 0 then.
     uint64_t percent = totalBytes == 0 ? 0 : (consumedBytes * 100) / totalBytes;
     if (progress(uintptr_t(percent)) != 0) throw DecompressException(kCancelled);
   }
@@ -271,12 +273,16 @@ void TarDecompressor::OpenFile(const std::string& entryPath) {
     fd = ::openat(dir, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
+  // A file that cannot be written fails the install (code 3) and is named:
+  // skipped without a word, the install would answer success with the file
+  // missing (a failure reported as success).
   if (fd < 0) {
     ::close(dir);
     FailWrite(failedPath);
   }
   // A file replaced keeps its permissions (an installed program stays
-  // executable), as it did when it was rewritten in place.
+  // executable), the bits a rewrite in place would have kept; a new file
+  // gets what the system gives new files.
   if (replaces) ::fchmod(fd, st.st_mode & 07777);
   out->file = ::fdopen(fd, "wb+");
   if (!out->file) {

@@ -53,7 +53,9 @@ inline constexpr size_t kMaxFullPath = 9999;                 // bytes, terminato
 
 // An entry path made relative and clean: its components, or false when it
 // must be refused (absolute or rooted, "..", nothing left). Both '/' and
-// '\' separate components; "." components and empty ones go.
+// '\' separate components, as they do on the system the packages are made
+// for, so a ".." behind a backslash cannot climb out of the root either;
+// "." components and empty ones go (they name the same place on disk).
 bool NormaliseEntryPath(const std::string& path, std::vector<std::string>& components);
 
 // The output side of an extracting reader, shared by the copies the stream
@@ -79,6 +81,10 @@ class TarDecompressor {
   template <typename Source>
   void close(Source&) {
     CloseOutput();
+    blockPos = blockFill = 0;
+    remaining = 0;
+    state = ExpectHeader;
+    longName.clear();
   }
 
   enum State { ExpectHeader, EntryData, SkipData, LongNameData };
@@ -178,6 +184,9 @@ int TarDecompressor::Next(Fetch fetch, IsBlocked blocked) {
         }
         size_t n = 0;
         while (n < 512 && block[n] != 0) ++n;
+        // A long name is bounded like every size taken from the archive:
+        // unbounded, an archive of name blocks alone would grow it until
+        // memory ran out. No path on disk is longer than the bound.
         if (longName.size() + n > kMaxLongName) {
           CloseOutput();
           throw DecompressException(kOtherFailure);

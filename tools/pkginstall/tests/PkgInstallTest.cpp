@@ -175,6 +175,22 @@ TEST_F(PkgInstall, EntriesOfTheInnerArchive) {
   }
 }
 
+// A long name is read up to its bound and refused past it.
+TEST_F(PkgInstall, LongNamesUpToTheirBound) {
+  // "./" components go when the path is made clean: a name of exactly the
+  // bound that names a file at the root.
+  std::string atBound;
+  while (atBound.size() + 2 < pkginstall::kMaxLongName) atBound += "./";
+  atBound += std::string(pkginstall::kMaxLongName - atBound.size(), 'n');
+  ASSERT_EQ(atBound.size(), pkginstall::kMaxLongName);
+  EXPECT_EQ(InstallBytes(Package(Tar({LongName(atBound), File("short", "deep")}))), 0);
+  EXPECT_EQ(Tree(root), (std::map<std::string, std::string>{{"nn", "deep"}}));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  EXPECT_EQ(InstallBytes(Package(Tar({LongName(atBound + "n"), File("short", "deep")}))), 5);
+  EXPECT_TRUE(Tree(root).empty());
+}
+
 // A size filling all twelve bytes of its field with digits ends at the
 // field: the modification time's digits after it are not read on.
 TEST_F(PkgInstall, ASizeOfTwelveDigitsEndsWithItsField) {
