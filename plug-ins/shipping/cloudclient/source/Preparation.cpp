@@ -49,7 +49,7 @@ CPreparation::CPreparation() {
   int16_t number = 0;
   uint8_t major = 0, minor = 0, maintenance = 0;
   TXString text1, text2;
-  if (gSDK) gSDK->GetProgramInfo(number, major, minor, maintenance, text1, text2);
+  if (gSDK) gSDK->GetVersionInfo(number, major, minor, maintenance, text1, text2);
   CFormatString format(TXString("%s %d.%d.%d"));
   format << text2 << int32_t(major) << int32_t(minor) << int32_t(maintenance);
   versionText = format.Format();

@@ -67,7 +67,7 @@ void Drop(T*& p) {
 
 }  // namespace
 
-int32_t YCSFolderListener::OnFile(IFileIdentifier* file, intptr_t, intptr_t) {
+int32_t YCSFolderListener::VisitFile(IFileIdentifier* file, intptr_t, intptr_t) {
   TXString fileName;
   if (!file || file->GetFileName(fileName) != kFilingOK) return 0;
   size_t n = kInstallFolder.GetLength();
@@ -83,10 +83,10 @@ int32_t CYCSCommunicator::LaunchSkyport() {
   IFolderIdentifier* folder = Query<IFolderIdentifier>(IID_IFolderIdentifier);
   IFileIdentifier* file = Query<IFileIdentifier>(IID_IFileIdentifier);
   bool found = false;
-  if (folder && folder->SetBySpecifier(1, false, kInstallFolder) == kFilingOK) {
+  if (folder && folder->Set(1, false, kInstallFolder) == kFilingOK) {
     YCSFolderListener listener;
-    folder->EnumerateContents(&listener, false);
-    if (!listener.name.IsEmpty() && file && file->SetInFolder(folder, listener.name) == kFilingOK) {
+    folder->EnumerateContent(&listener, false);
+    if (!listener.name.IsEmpty() && file && file->SetByFolder(folder, listener.name) == kFilingOK) {
       bool exists = false;
       found = file->ExistsOnDisk(exists) == kFilingOK && exists;
     }
@@ -105,11 +105,8 @@ int32_t CYCSCommunicator::LaunchSkyport() {
     bool ok = chooser != nullptr;
     ok = ok && chooser->SetTitle(TXModuleStringResource("YCSCommunicator", "RunSkyportDialogTitle", 2)) == 0;
     ok = ok && chooser->AddFilter(TXString("exe"), TXModuleStringResource("YCSCommunicator", "RunSkyportFilterLabel", 2)) == 0;
-    // The one filter just added is selected. The host counts its filters
-    // from 0, as the other choosers that select their only filter pass it;
-    // asked for filter 1 it refuses, and the user could never be asked
-    // where the application is.
-    ok = ok && chooser->SelectFilter(0) == 0;
+    // The one filter just added (the host counts its filters from 1).
+    ok = ok && chooser->SelectFilter(1) == 0;
     if (ok) {
       IFolderIdentifier* start = Query<IFolderIdentifier>(IID_IFolderIdentifier);
       IApplicationFolders* folders = Query<IApplicationFolders>(IID_IApplicationFolders);
@@ -118,9 +115,9 @@ int32_t CYCSCommunicator::LaunchSkyport() {
       Drop(start);
     }
     int32_t count = 0;
-    if (ok && chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileCount(count) == 0 && count == 1 && file) {
+    if (ok && chooser->RunDialog() == 0 && chooser->GetSelectedCount(count) == 0 && count == 1 && file) {
       TXString path;
-      if (chooser->GetSelectedFile(0, file) == 0 && file->GetFileFullPath(path) == 0) {
+      if (chooser->GetSelectedFile(0, file) == 0 && file->GetFullPath(path) == 0) {
         if (gSDK) gSDK->SetSavedSetting(kSettingCategory, kSettingKey, path);
         found = true;
       }

@@ -14,8 +14,16 @@ namespace YCSClientModule {
 // ignored).
 class YCSFolderListener : public Yardlow::Filing::IFolderContentListener {
  public:
-  int32_t OnFolder(Yardlow::Filing::IFolderIdentifier* folder, intptr_t, intptr_t) override { return 0; }
-  int32_t OnFile(Yardlow::Filing::IFileIdentifier* file, intptr_t, intptr_t) override;
+  // The host's walk calls OnFolder and OnFile; they are the listener's
+  // VisitFolder and VisitFile.
+  int32_t OnFolder(Yardlow::Filing::IFolderIdentifier* folder, intptr_t a, intptr_t b) override {
+    return VisitFolder(folder, a, b);
+  }
+  int32_t OnFile(Yardlow::Filing::IFileIdentifier* file, intptr_t a, intptr_t b) override {
+    return VisitFile(file, a, b);
+  }
+  int32_t VisitFolder(Yardlow::Filing::IFolderIdentifier*, intptr_t, intptr_t) { return 0; }
+  int32_t VisitFile(Yardlow::Filing::IFileIdentifier* file, intptr_t, intptr_t);
   TXString name;
 };
 

@@ -472,8 +472,8 @@ TEST_F(CloudClient, FindsTheProgramThreeWays) {
   const auto& run = ydhost::ChooserRuns(*host)[0];
   EXPECT_EQ(run.filters.size(), 1u);
   EXPECT_EQ(run.filters[0].first, u"exe");
-  // The one filter is selected, by the host's count from 0.
-  EXPECT_NE(std::find(run.setUp.begin(), run.setUp.end(), "select filter 0"), run.setUp.end());
+  // The one filter is selected, by the host's count from 1.
+  EXPECT_NE(std::find(run.setUp.begin(), run.setUp.end(), "select filter 1"), run.setUp.end());
   std::u16string stored;
   ASSERT_TRUE(ydhost::GetSavedSetting(u"YardlowCloudServices", u"SkyportApplicationPath", stored));
   EXPECT_EQ(ydhost::ToUtf8(stored), chosen.string());

@@ -189,7 +189,7 @@ void PurgeBackgrounds(KDObjectHandle resources) {
 // Symbol definitions, pass after pass: a definition used only inside an
 // unused one goes in the next pass.
 void PurgeSymbols() {
-  const KDObjectHandle list = gSDK->GetSymbolDefinitionContainer();
+  const KDObjectHandle list = JD_GetSymbolDefinitionList(gHostCallBack);
   for (int deleted = 1; deleted > 0;) {
     CHandleList used;
     ForEachObject(kWithDefinitions, [&](KDObjectHandle h) {
@@ -265,7 +265,7 @@ void PurgeClasses(KDObjectHandle resources) {
 void PurgeTextures(KDObjectHandle resources) {
   CHandleList used;
   auto parts = [&](KDObjectHandle h, int16_t from, int16_t to) {
-    for (int16_t part = from; part <= to; ++part) AddReference(used, gSDK->GetTextureRef(h, part, true));
+    for (int16_t part = from; part <= to; ++part) AddReference(used, JD_GetPartTexture(gHostCallBack, h, part, true));
   };
   auto seven = [&](int32_t one, const int32_t (&a)[3], const int32_t (&b)[3]) {
     AddReference(used, one);
@@ -300,7 +300,7 @@ void PurgeTextures(KDObjectHandle resources) {
     // Host routines 406 and 407: six of the class's texture references.
     JD_GetClassTexturesA(gHostCallBack, cls, &a[0], &a[1], &a[2]);
     JD_GetClassTexturesB(gHostCallBack, cls, &b[0], &b[1], &b[2]);
-    seven(gSDK->GetClassTexture(cls), a, b);
+    seven(JD_GetClassTexture(gHostCallBack, cls), a, b);
   });
   ForEachWallStyle(resources, [&](KDObjectHandle style) {
     for (int16_t variable : {int16_t(1199), int16_t(1198), int16_t(1200)}) {
@@ -398,7 +398,7 @@ void PurgeDocument(int32_t flags) {
   const KDObjectHandle resources = ResourceList();
   if ((flags & kBackgrounds) && resources) PurgeBackgrounds(resources);
   if (flags & kSymbols) PurgeSymbols();
-  if (flags & kSymbolFolders) PurgeFolders(JD_FirstMemberObject(gHostCallBack, gSDK->GetSymbolDefinitionContainer()));
+  if (flags & kSymbolFolders) PurgeFolders(JD_FirstMemberObject(gHostCallBack, JD_GetSymbolDefinitionList(gHostCallBack)));
   if ((flags & kWallStyles) && resources) PurgeWallStyles(resources);
   if ((flags & kClasses) && resources) PurgeClasses(resources);
   if ((flags & kTextures) && resources) PurgeTextures(resources);

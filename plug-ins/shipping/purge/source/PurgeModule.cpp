@@ -118,7 +118,7 @@ void PurgeDialogEvent(int32_t dialog, int32_t* item, void* data, void* environme
   }
   if (code == kItemOK) {
     for (const CategoryRow& row : kStored) WriteRemembered(row.key, (env.flags & row.bit) != 0);
-    if (!gSDK->PurgeAllowed()) return;
+    if (!JD_PurgeAllowed(gHostCallBack)) return;
     gSDK->BeginUndoEvent(kUndoMode);
     uint8_t on = 1, off = 0;
     JD_SetPreference(gHostCallBack, kPreferencePurging, &on);

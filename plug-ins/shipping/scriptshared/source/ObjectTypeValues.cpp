@@ -40,7 +40,7 @@ void SendObjectTypeValues() {
   };
   for (const ObjectTypeValue& row : kObjectTypeValues) {
     Record record{TXString(row.name), row.value};
-    gSDK->HostRequest(3663, &record, nullptr);
+    JD_HostRequest(gHostCallBack, 3663, &record, nullptr);
   }
 }
 

@@ -52,7 +52,9 @@ class Args {
   PluginLibraryValueRecord* fRecords;
 };
 
-bool Invalidating() { return gSDK->GetCallbackInvalidation(); }
+bool Invalidating() { return JD_GetCallbackInvalidation(Cb()); }
+
+void Invalidate(const WorldRect& area) { JD_InvalidateArea(Cb(), &area); }
 
 WorldRect Bounds(KDObjectHandle h) {
   WorldRect box{DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX};
@@ -75,7 +77,7 @@ std::string DiskPath(const TXString& text) {
 }
 
 void GetCallBackInval(const Args& a) { a.Result().SetBool(Invalidating()); }
-void SetCallBackInval(const Args& a) { gSDK->SetCallbackInvalidation(a.Bool(0)); }
+void SetCallBackInval(const Args& a) { JD_SetCallbackInvalidation(Cb(), a.Bool(0)); }
 void SetModeString(const Args& a) { JD_SetToolMessage(Cb(), a[0].GetString()); }
 
 struct PeakWalk {
@@ -117,11 +119,11 @@ void SetPolyClosed(const Args& a) {
   JD_RecordObjectBeforeChange(Cb(), h);
   JD_SetPolyClosed(Cb(), h, a.Bool(1));
   JD_ResetObject(Cb(), h);
-  if (Invalidating()) gSDK->RedrawRect(Bounds(h));
+  if (Invalidating()) Invalidate(Bounds(h));
 }
 
 void SaveActiveDocument(const Args& a) {
-  const int16_t answer = gSDK->SaveDocumentToPath(a.Text(0));
+  const int16_t answer = JD_SaveDocumentToPath(Cb(), a.Text(0));
   YDPluginLibraryArgument result = a.Result();
   result.GetRecord()->type = kArgShort;
   result.GetRecord()->value.shortValue = answer;
@@ -148,7 +150,7 @@ bool RunFileChooser(const TXString& title, const TXString& defaultFolder, const 
     start = TXString(joined + defaultFolder.GetStdString());
   }
   folder->Set(start);
-  if (auto resolver = QueryHostInterface<Yardlow::Scripting::IPathResolver>(IID_IPathResolver); resolver.Get())
+  if (auto resolver = QueryHostInterface<Yardlow::Scripting::IFolderPathResolver>(IID_IPathResolver); resolver.Get())
     resolver->Resolve(folder.Get());
   chooser->SetTitle(title);
   chooser->SetDefaultFolder(folder.Get());
@@ -156,7 +158,7 @@ bool RunFileChooser(const TXString& title, const TXString& defaultFolder, const 
   if (chooser->RunOpenDialog() != 0) return false;
   IFileIdentifier* file = nullptr;
   if (chooser->GetSelectedFileName(0, &file) == 0 && file) {
-    file->GetFileFullPath(chosen);
+    file->GetFullPath(chosen);
     file->Release();
   }
   return true;
@@ -176,7 +178,7 @@ void CreateFolder(const Args& a) {
 
 void GetFPathName(const Args& a) {
   TXString path;
-  gSDK->GetDocumentFilePath(path, nullptr);
+  JD_GetDocumentFilePath(Cb(), path, nullptr);
   a.Result().SetText(path);
 }
 
@@ -223,10 +225,10 @@ void HScale2D(const Args& a) {
   JD_ScaleObject2D(Cb(), h, center, a.Real(3), a.Real(4));
   if (hidden) JD_SetObjectVisible(Cb(), h, false);
   JD_ResetObject(Cb(), h);
-  KDObjectHandle running = gSDK->GetExecutingObject();
+  KDObjectHandle running = JD_GetExecutingObject(Cb());
   if (Invalidating() && !(running && gSDK->GetObjectType(running) == kParametricType)) {
-    gSDK->RedrawRect(before);
-    gSDK->RedrawRect(Bounds(h));
+    Invalidate(before);
+    Invalidate(Bounds(h));
   }
   JD_SetObjectSelected(Cb(), h, selected);
 }
@@ -250,12 +252,13 @@ void HScale3D(const Args& a) {
   WorldPt3 center{Length(a.Real(1)), Length(a.Real(2)), Length(a.Real(3))};
   const bool replaced = !IsIdentity(saved);
   if (replaced) JD_SetObjectMatrix(Cb(), layer, TransformMatrix{});
-  gSDK->ScaleObject3D(h, center, WorldPt3{a.Real(4), a.Real(5), a.Real(6)});
+  const double scales[3] = {a.Real(4), a.Real(5), a.Real(6)};
+  JD_ScaleObject3D(Cb(), h, &center, scales, true);
   if (replaced) JD_SetObjectMatrix(Cb(), layer, saved);
   JD_ResetObject(Cb(), h);
   if (Invalidating()) {
-    gSDK->RedrawRect(before);
-    gSDK->RedrawRect(Bounds(h));
+    Invalidate(before);
+    Invalidate(Bounds(h));
   }
 }
 
@@ -269,8 +272,8 @@ void SetRRDiam(const Args& a) {
   JD_SetRoundRectDiameters(Cb(), h, x, y);
   JD_ResetObject(Cb(), h);
   if (Invalidating()) {
-    gSDK->RedrawRect(before);
-    gSDK->RedrawRect(Bounds(h));
+    Invalidate(before);
+    Invalidate(Bounds(h));
   }
 }
 
@@ -308,7 +311,7 @@ void FindFile(void* block) {
   TXString found;
   if (auto folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders); folders.Get()) {
     IFileIdentifier* file = nullptr;
-    if (folders->FindFileInStandardFolders(whichPath, relative, &file) == 0 && file) file->GetFileFullPath(found);
+    if (folders->FindFileInFolders(whichPath, relative, &file) == 0 && file) file->GetFullPath(found);
     if (file) file->Release();
   }
   table.GetArgument(2).SetTextOut(found);
