@@ -26,7 +26,13 @@ constexpr int16_t kSheetLayerKind = 2;
 
 class CLayeralign_EventSink : public YDMenu_EventSink {
  public:
-  explicit CLayeralign_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner), fView(new (std::nothrow) LayerViewRecord) {}
+  explicit CLayeralign_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner), fView(new (std::nothrow) LayerViewRecord) {
+    // The record starts all zero, its matrix too (a matrix's own start is
+    // the identity).
+    if (fView)
+      for (auto& row : fView->matrix.mat)
+        for (double& v : row) v = 0;
+  }
   ~CLayeralign_EventSink() override { delete fView; }
   void OnRun() override { MatchLayerViews(); }
 

@@ -206,13 +206,11 @@ void OpenGLEvent(int32_t d, int32_t* item, void*, void* environment) {
     default:
       break;
   }
-  // Enabling follows the boxes whatever the layer renders in: tied to the
-  // live changes, the fields of a box ticked while the layer renders
-  // otherwise would stay disabled, and OK would store values the user
-  // could never enter.
+  // Live changes, the enabling by items 8 and 9 among them, only while the
+  // active layer renders in OpenGL.
+  if (!RendersInOpenGL()) return;
   if (code == 8) for (int32_t i : {15, 16, 17, 18}) Enable(d, i, Ticked(d, 8) && HostSwitch(594));
   if (code == 9) for (int32_t i : {10, 11, 12}) Enable(d, i, Ticked(d, 9) && HostSwitch(595));
-  if (!RendersInOpenGL()) return;
   bool refresh = false, redraw = false;
   switch (code) {
     case 3:

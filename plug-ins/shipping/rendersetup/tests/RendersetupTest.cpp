@@ -424,8 +424,19 @@ TEST_F(RendersetupTest, OpenGLDialogRefusesABadAngleAndCancelPutsLiveChangesBack
 }
 
 TEST_F(RendersetupTest, OpenGLDialogStoresEveryFieldOnOK) {
-  // Not an OpenGL layer: nothing live.
-  Run("dialog-script for OpenGLOptions set 3 0; set 8 1; set 16 45; set 18 17; ok; set 18 4; set 9 1; set 12 2; ok");
+  // Not an OpenGL layer: nothing live, the enabling by items 8 and 9 among
+  // it. Their fields stay disabled until the dialog opens again.
+  Run("dialog-script for OpenGLOptions set 3 0; set 8 1; set 16 45");
+  YDPluginLibraryArgTable first;
+  Call("EditOpenGLPrefs", first);
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("control 16 of dialog"), std::string::npos) << violations[0];
+  EXPECT_NE(violations[0].find("is disabled"), std::string::npos) << violations[0];
+  violations.clear();
+  Run("dialog-script for OpenGLOptions set 3 0; set 8 1; set 9 1; ok");
+  ASSERT_TRUE(Call("EditOpenGLPrefs", first));
+  // Opened again with both boxes ticked: their fields are enabled.
+  Run("dialog-script for OpenGLOptions set 16 45; set 18 17; ok; set 18 4; set 12 2; ok");
   YDPluginLibraryArgTable t;
   ASSERT_TRUE(Call("EditOpenGLPrefs", t));
   ASSERT_EQ(Errors().size(), 1u);
