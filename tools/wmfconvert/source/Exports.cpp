@@ -1,7 +1,6 @@
-// The exported functions of the converter. Conversion state is library-wide,
-// so one lock serialises the exports: a second caller waits for the first.
+// The exported functions of the converter. Conversion state is library-wide
+// and the library takes no lock: its callers run one conversion at a time.
 #include <cstring>
-#include <mutex>
 
 #include "ConvStream.h"
 #include "PictReader.h"
@@ -15,8 +14,6 @@
 using namespace wmfconv;
 
 namespace {
-
-std::recursive_mutex gLock;
 
 enum class Form { File, Memory, Attached, Bad };
 
@@ -95,7 +92,6 @@ int16_t Convert(const ConvFileRef* src, const ConvFileRef* dst, ConvOptions* opt
 }  // namespace
 
 WMFCONVERT_EXPORT int16_t KOVIsMyFile(const char* name) {
-  std::lock_guard<std::recursive_mutex> g(gLock);
   if (!name || !*name || strnlen(name, kNameBuffer) >= kNameBuffer) return 0;
   // A file reference is the name's text itself.
   ConvStream* s = StreamOpen(reinterpret_cast<const ConvFileRef*>(name), "rb");
@@ -109,7 +105,6 @@ WMFCONVERT_EXPORT int16_t KOVIsMyFile(const char* name) {
 }
 
 WMFCONVERT_EXPORT int16_t KOVLoadPICT(const ConvFileRef* src, const ConvFileRef* dst, ConvOptions* options) {
-  std::lock_guard<std::recursive_mutex> g(gLock);
   return Convert(src, dst, options, true,
                  [&](ConvStream* in, ConvSymbol** list) -> int16_t {
                    uint8_t head[1024];
@@ -131,7 +126,6 @@ WMFCONVERT_EXPORT int16_t KOVImportFilter(const ConvFileRef* src, const ConvFile
 }
 
 WMFCONVERT_EXPORT int16_t KOVSavePICT(const ConvFileRef* src, const ConvFileRef* dst, ConvOptions* options) {
-  std::lock_guard<std::recursive_mutex> g(gLock);
   if (!src) return kBadSource;
   if (!dst) return kBadDestination;
   ResetPictWriterState();
@@ -145,7 +139,6 @@ WMFCONVERT_EXPORT int16_t KOVExportFilter(const ConvFileRef* src, const ConvFile
 }
 
 WMFCONVERT_EXPORT int16_t pict2symMem(ConvFileRef* ref, ConvSymbol** head, ImageDecoder* decoder) {
-  std::lock_guard<std::recursive_mutex> g(gLock);
   if (head) *head = nullptr;
   if (!ref || !head || ref->bytes[0] != 0 || ref->bytes[1] != 'm') return kBadSource;
   gConv = Conversion{};
@@ -172,6 +165,5 @@ WMFCONVERT_EXPORT int16_t symPrev(const ConvSymbol* s, ConvSymbol** out) {
 }
 
 WMFCONVERT_EXPORT void FreeSymbolList(ConvSymbol* s) {
-  std::lock_guard<std::recursive_mutex> g(gLock);
   FreeSymbols(s);
 }

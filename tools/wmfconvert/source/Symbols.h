@@ -9,7 +9,7 @@
 
 namespace wmfconv {
 
-// State of the one conversion that runs (exports hold the library lock).
+// State of the one conversion that runs (callers run one at a time).
 struct Conversion {
   ConvOptions* options = nullptr;
   ConvSymbol* head = nullptr;

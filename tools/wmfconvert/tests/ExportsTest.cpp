@@ -4,9 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 
-#include <atomic>
 #include <fstream>
-#include <thread>
 #include <unistd.h>
 
 #include "TestUtil.h"
@@ -220,33 +218,3 @@ TEST(Exports, PictToSymbolsHandsTheBlockBack) {
   EXPECT_EQ(YDWin32::LiveGlobalBlocks(), before);
 }
 
-TEST(Exports, ConcurrentCallersWaitForEachOther) {
-  Bytes sample = SamplePict();
-  ConvFileRef ref = MemoryRef(sample);
-  ConvSymbol* head = nullptr;
-  Lib().toSymbols(&ref, &head, nullptr);
-  int want = 0;
-  for (ConvSymbol* s = head; s; s = s->next) ++want;
-  Lib().freeList(head);
-  GlobalFree(reinterpret_cast<ConvMemoryRef*>(&ref)->block);
-  std::atomic<int> wrong{0};
-  auto work = [&]() {
-    for (int i = 0; i < 40; ++i) {
-      ConvFileRef r = MemoryRef(sample);
-      ConvSymbol* h = nullptr;
-      if (Lib().toSymbols(&r, &h, nullptr) != 0) ++wrong;
-      int n = 0;
-      for (ConvSymbol* s = h; s; s = s->next) ++n;
-      if (n != want) ++wrong;
-      Lib().freeList(h);
-      GlobalFree(reinterpret_cast<ConvMemoryRef*>(&r)->block);
-      ConvFileRef src = MemoryRef(sample), dst = EmptyMemoryRef();
-      if (Lib().load(&src, &dst, nullptr) != 0) ++wrong;
-      RefBytes(dst);
-    }
-  };
-  std::thread a(work), b(work);
-  a.join();
-  b.join();
-  EXPECT_EQ(wrong.load(), 0);
-}
