@@ -590,7 +590,9 @@ uint16_t CurrentOpcode() { return gCurrentOpcode; }
 void ResetReaderState() {
   PictState& p = gPict;
   p.version = 1;
-  // An empty clip of an earlier picture must not drop this picture's text.
+  // An empty clip of an earlier picture must not drop this picture's text:
+  // kept across pictures, every later picture read in the same process
+  // would lose its texts (lost data).
   p.clipEmpty = false;
   p.originH = p.originV = 0;
   p.penH = p.penV = 1;

@@ -205,9 +205,13 @@ int16_t Painted(uint8_t kind, unsigned conds, int skip, uint8_t verb, bool fill,
 
 void CornerFromOval(ConvSymbol* s) { Set<int16_t>(s, off::kCorner, std::min(gPict.ovalH, gPict.ovalV)); }
 
+// The Same opcodes of rectangles, round rectangles and ovals are gated by
+// the pen and the ignore flags D, A and B only: skip mode does not stop them.
+constexpr unsigned kSameShapeGate = P | D | A | B;
+
 // Paint or fill again on the remembered shape, or a new one with verb.
 int16_t PaintAgain(uint8_t kind, ConvSymbol* last, int skip, bool fill, uint8_t verb, ConvSymbol** remember) {
-  if (!Gate(P | D | A | B | S, skip)) return 0;
+  if (!Gate(kSameShapeGate, skip)) return 0;
   if (last) return fill ? FillRule(last) : PaintRule(last);
   ConvSymbol* s = NewShape(kind, false);
   if (!s) return kNoMemory;
@@ -470,7 +474,7 @@ int16_t OpInvertRect(int skip) {
 }
 
 int16_t OpFrameSameRect(int skip) {
-  if (!Gate(P | D | A | B | S, skip)) return 0;
+  if (!Gate(kSameShapeGate, skip)) return 0;
   if (ConvSymbol* last = gPict.lastRect) {
     PenRule(last);
     FramePen(last, 0);
@@ -525,7 +529,7 @@ int16_t OpFillRoundRect(int skip) {
 }
 
 int16_t OpFrameSameRRect(int skip) {
-  if (!Gate(P | D | A | B | S, skip)) return 0;
+  if (!Gate(kSameShapeGate, skip)) return 0;
   if (ConvSymbol* last = gPict.lastRRect) {
     PenRule(last);
     FramePen(last, 0);
@@ -552,7 +556,7 @@ int16_t OpPaintOval(int skip) { return Painted(kEllipse, A | B | S, skip, 1, fal
 int16_t OpFillOval(int skip) { return Painted(kEllipse, P | D | A | B | S, skip, 2, true, &gPict.lastOval); }
 
 int16_t OpFrameSameOval(int skip) {
-  if (!Gate(P | D | A | B | S, skip) || !gPict.lastOval) return 0;
+  if (!Gate(kSameShapeGate, skip) || !gPict.lastOval) return 0;
   PenRule(gPict.lastOval);
   FramePen(gPict.lastOval, 0);
   ConvSymbol* s = NewShape(kEllipse, false);

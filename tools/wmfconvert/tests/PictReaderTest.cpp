@@ -349,6 +349,13 @@ TEST(PictClip, RegionRules) {
     ReadPict r(p.b);
     EXPECT_EQ(r.Of(kClip).size(), 1u);
     EXPECT_TRUE(r.Of(kLabel).empty());
+    // The next picture starts with no empty clip: its text is kept (left
+    // set, every later picture of the session would lose its text).
+    Pict q(2);
+    q.Op(0x28).Pt(20, 10).U8(2).U8('h').U8('i').U8(0);
+    q.End();
+    ReadPict next(q.b);
+    EXPECT_EQ(next.Of(kLabel).size(), 1u);
   }
 }
 
@@ -906,6 +913,31 @@ TEST(PictComments, SkipModeLeavesRotationAndIgnoreFlags) {
   // Not kept for the next picture either.
   EXPECT_FALSE(gPict.ignoreB);
   EXPECT_FALSE(gPict.ignoreC);
+}
+
+// In skip mode (the drawing a QuickTime record stands in for) a shape makes
+// nothing, but the Same opcodes of rectangles, round rectangles and ovals
+// still draw the remembered shape: their gate has no skip condition. Framed
+// again, the remembered shape gives a second symbol.
+TEST(PictShapes, SameOpcodesOfRectanglesAndOvalsAreNotStoppedBySkipMode) {
+  Bytes rec = QuickTimeRecord("raw ", 2, 1, 24, Bytes{255, 0, 0, 0, 255, 0}, 7, 9);
+  struct Case {
+    uint16_t shape, same;
+    uint8_t kind;
+  } cases[] = {{0x30, 0x38, kRectangle}, {0x50, 0x58, kEllipse}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.same);
+    Pict p(2);
+    p.Op(c.shape).Rect(0, 0, 8, 8);  // remembered, outside skip mode
+    p.Op(0x8200).W32(uint32_t(rec.size())).Raw(rec);
+    if (rec.size() & 1) p.U8(0);
+    p.Op(c.shape).Rect(20, 20, 30, 30);  // skipped: nothing made
+    p.Op(c.same);
+    p.Op(0x00);
+    p.End();
+    ReadPict r(p.b);
+    EXPECT_EQ(r.Of(c.kind).size(), 2u);
+  }
 }
 
 TEST(PictProgress, HookStopsReadingAndKeepsSymbols) {
