@@ -119,7 +119,8 @@ FMX_Err CreateCatalogFolder(int16_t, const FMExprEnv*, const FMDataVect* args, F
     std::string name = Argument(args, 0);
     // The name is joined onto a folder two levels above the module: one
     // that names another place (a separator, "..", an absolute path) is
-    // refused like an empty one.
+    // refused like an empty one, so a name from a solution's data cannot
+    // make a folder anywhere else on the disk.
     if (!IsContainedName(name, true)) {
       SetTextResult(result, "", kFMEncoding_Native);
       return;

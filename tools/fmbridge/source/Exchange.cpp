@@ -218,7 +218,8 @@ void ExecuteStatement(ItemWriter& out, const std::string& line, ExchangeContext&
 namespace {
 
 // Longest request file read; a bigger one is no request of the host's and is
-// handled as an unusable one (deleted unread), never read in part.
+// handled as an unusable one (deleted unread), never read in part. The file
+// comes from outside the process: unbounded, one file could take all memory.
 constexpr size_t kMaxRequestBytes = size_t(64) << 20;
 
 bool ReadWhole(FILE* f, std::string& out) {

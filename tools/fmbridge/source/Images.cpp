@@ -14,7 +14,8 @@ namespace fmbridge {
 namespace {
 // Most bytes one image parameter may take: the size comes from the request
 // line, and the buffer is filled before a byte is read, so a size far past
-// any image would take that much memory for nothing.
+// any image would take that much memory for nothing: a request file from
+// outside the process could exhaust it.
 constexpr int32_t kMaxImageBytes = int32_t(64) << 20;
 // What a refused size answers, as FileMaker answers a lack of memory.
 constexpr FMX_Err kImageTooLarge = 1;

@@ -28,7 +28,12 @@ bool PrepareExchangeFolder(const std::string& folder) {
 
 const std::string& CommFolder() {
   // Every process of the user shares the folder, and nobody else may drop a
-  // request into it: it is the user's own under the temporary folder.
+  // request into it: it is the user's own under the temporary folder. A
+  // request file runs its SQL statements in the user's database, and the
+  // temporary folder here is shared by every user of the machine (on the
+  // system the bridge was made for it is the user's own), so the shared
+  // folder itself, or a fixed fallback any user can write, would let another
+  // user's file run statements here. Without a safe folder nothing is read.
   static const std::string folder = [] {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp && tmp[0] == '/' && std::strlen(tmp) < 260 ? tmp : "/tmp";

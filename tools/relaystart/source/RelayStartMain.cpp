@@ -3,8 +3,11 @@
 // ends without waiting. Exit status 0, or 101 when it ends abnormally.
 //
 // The updater is started by an explicit path, never looked up on PATH: a
-// bare argument 0 means the launcher's own folder. It inherits standard
-// input, output and error and no other descriptor.
+// bare argument 0 means the launcher's own folder. Searched further, a
+// program of the updater's name in any folder of the search path (the
+// working folder among them on the system the launcher was made for) would
+// run in its place, unchecked. It inherits standard input, output and error
+// and no other descriptor, so no handle of the caller leaks to it.
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>

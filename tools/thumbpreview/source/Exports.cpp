@@ -27,9 +27,11 @@ extern "C" __attribute__((visibility("default"))) bool GetFileImageData(const ch
 }
 
 // Answers 0 when the picture was written to "<path>.png", 1 when the
-// document has none or nothing could be written. The file is written under
-// a temporary name and renamed into place, so a link at the output name is
-// replaced, never written through, and a reader never sees half a file.
+// document has none or nothing could be written: answering 0 for an output
+// that could not be written would report a failure as success. The file is
+// written under a temporary name and renamed into place, so a link at the
+// output name (the path comes from outside) is replaced, never written
+// through, and a reader never sees half a file.
 extern "C" __attribute__((visibility("default"))) int32_t ExtractThumbnail(const char* path) {
   if (!path) return 1;
   FILE* file = std::fopen(path, "rb");

@@ -19,7 +19,8 @@ struct PreviewHeader {
   bool compressed = false;
 };
 
-// Bounds on sizes taken from untrusted files.
+// Bounds on sizes taken from untrusted files: a document from outside could
+// otherwise make the reader allocate whatever it claims.
 inline constexpr int32_t kMaxPreviewLength = 64 << 20;
 inline constexpr uint64_t kMaxChunkLength = 64u << 20;
 
