@@ -129,14 +129,16 @@ enum class ModuleTableRules { kReportFailures, kFrameRules };
 // every row, creates the row the host asks for by id and deletes what the
 // module made. Every other action answers 0; a module that does work at
 // start-up or shut-down does it before calling this.
+// afterInit, when given, runs once the per-call initialisation is done and
+// before the action.
 int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
                         const ModuleClassRow* rows, size_t count,
-                        ModuleTableRules rules = ModuleTableRules::kReportFailures);
+                        ModuleTableRules rules = ModuleTableRules::kReportFailures, void (*afterInit)() = nullptr);
 template <size_t N>
 int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
                         const ModuleClassRow (&rows)[N],
-                        ModuleTableRules rules = ModuleTableRules::kReportFailures) {
-  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, rows, N, rules);
+                        ModuleTableRules rules = ModuleTableRules::kReportFailures, void (*afterInit)() = nullptr) {
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, rows, N, rules, afterInit);
 }
 
 // Two class ids compared as two 64-bit halves.

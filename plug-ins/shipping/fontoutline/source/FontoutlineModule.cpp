@@ -168,6 +168,12 @@ const ModuleClassRow kRows[] = {
 YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "fontoutline"; }
 
+namespace {
+// Every entry call takes the host's main partition after the per-call
+// initialisation and before its action.
+void TakeMainPartition() { gMainPartition = YDMM::Partition::GetPartitionByIdentifier("YDMainpartition", true); }
+}  // namespace
+
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
   if (block) gModuleCallBack = block;
@@ -177,10 +183,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     // An id that is not the module's: 12 unless an object is already there.
     if (!known) {
       ModuleInit(block);
+      TakeMainPartition();
       return inOut ? 0 : kYDEntryFailed;
     }
   }
-  const int answer = RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
-  gMainPartition = YDMM::Partition::GetPartitionByIdentifier("YDMainpartition", true);
-  return answer;
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules,
+                             &TakeMainPartition);
 }

@@ -149,8 +149,9 @@ int RunFrameRules(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& i
 }  // namespace
 
 int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
-                        const ModuleClassRow* rows, size_t count, ModuleTableRules rules) {
+                        const ModuleClassRow* rows, size_t count, ModuleTableRules rules, void (*afterInit)()) {
   ModuleInit(block);
+  if (afterInit) afterInit();
   ReleaseCachedServices(action);
   if (rules == ModuleTableRules::kFrameRules) return RunFrameRules(action, moduleInfo, iid, inOut, block, rows, count);
   switch (action) {
