@@ -880,6 +880,10 @@ int16_t FinishPict() {
   StreamSeek(out, base, 0);
   int16_t t = SY(gW.top), l = SX(gW.left), b = SY(gW.bottom), r = SX(gW.right);
   auto fixed = [&](int16_t v) { return W32(uint32_t(int32_t(v)) << 16); };
+  // The picture size counts the picture from this field on. Behind the
+  // 512-byte preamble the stream's length counts the preamble too: written
+  // as the size it would claim 512 bytes the picture does not hold, and a
+  // reader that trusts it reads past the end.
   bool ok = W16(uint16_t(length - base)) && W16(uint16_t(t)) && W16(uint16_t(l)) && W16(uint16_t(b)) &&
             W16(uint16_t(r)) && W16(0x0011) && W16(0x02FF) && W16(0x0C00) && W32(0xFFFFFFFF) && fixed(l) &&
             fixed(t) && fixed(r) && fixed(b) && W32(0) && W16(0x001E) && W16(0x0001) && W16(10) && W16(uint16_t(t)) &&

@@ -450,6 +450,12 @@ TEST(PictWriter, RectanglesFontsAndPolygons) {
   // The frame and header were patched at the end.
   EXPECT_EQ(BE16(pict, 0), pict.size());
   EXPECT_EQ(BE16(pict, 10), 0x0011);
+  // Behind the 512-byte preamble the size counts the picture alone.
+  ConvOptions withPreamble{};
+  Bytes file = ToPict(r.head, &withPreamble, &st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(file.size(), 512u);
+  EXPECT_EQ(BE16(file, 512), file.size() - 512);
   const char* written = nullptr;
   EXPECT_EQ(PictFontId("Helvetica Neue", &written), 21);
   EXPECT_STREQ(written, "helvetica");
