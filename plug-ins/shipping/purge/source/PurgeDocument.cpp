@@ -52,11 +52,13 @@ constexpr OSType kSketchStyleTag = MakeOSType("SKST");
 
 int16_t TypeOf(KDObjectHandle h) { return h ? gSDK->GetObjectType(h) : int16_t(kEnd); }
 
-// A 32-bit integer variable; false when the host delivers none or another kind.
+// A 32-bit integer variable: taken when the record's type code is still the
+// integer's after the call, whatever the routine answers.
 bool IntVariable(KDObjectHandle h, int16_t variable, int32_t& out) {
   TaggedValueRecord v;
   v.type = kTaggedLong;
-  if (!JD_GetObjectVariable(gHostCallBack, h, variable, &v) || v.type != kTaggedLong) return false;
+  JD_GetObjectVariable(gHostCallBack, h, variable, &v);
+  if (v.type != kTaggedLong) return false;
   std::memcpy(&out, v.value, sizeof out);
   return true;
 }
