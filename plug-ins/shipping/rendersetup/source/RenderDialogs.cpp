@@ -92,6 +92,9 @@ struct OpenGLDialog {
   bool switch6715 = false;
   OpenGLDialogResult flags;
 };
+// The module's own state of the OpenGL dialog: its flags and the copy taken
+// at set-up. The dialog's environment is the 'rdgl' block itself.
+OpenGLDialog gOpenGLDialog;
 
 uint8_t* Bytes(KDObjectHandle block) { return View(block).bytes; }
 
@@ -169,8 +172,9 @@ OpenGLDialogResult CancelFlags(const uint8_t* now, const uint8_t* was, bool swit
 }
 
 void OpenGLEvent(int32_t d, int32_t* item, void*, void* environment) {
-  auto* s = static_cast<OpenGLDialog*>(environment);
-  if (!s || !item) return;
+  OpenGLDialog* s = &gOpenGLDialog;
+  s->block = static_cast<KDObjectHandle>(environment);
+  if (!s->block || !item) return;
   QuietScope quiet;
   if (!BlockUsable(s->block)) return;
   uint8_t* b = Bytes(s->block);
@@ -339,12 +343,12 @@ void LumatraceEvent(int32_t d, int32_t* item, void*, void* environment) {
 }  // namespace
 
 OpenGLDialogResult EditOpenGLDialog() {
-  OpenGLDialog state;
-  state.block = GetOpenGLBlock();
+  gOpenGLDialog = OpenGLDialog{};
+  KDObjectHandle block = GetOpenGLBlock();
   const int32_t dialog = JD_CreateLayoutFromResource(Cb(), kOpenGLLayout);
-  if (!dialog || !state.block || !JD_CheckDialogLayout(Cb(), dialog)) return {};
-  if (gSDK->RunLayoutDialog(dialog, &OpenGLEvent, &state, TXString("OpenGLOptions"), true) == 0) return {};
-  return state.flags;
+  if (!dialog || !block || !JD_CheckDialogLayout(Cb(), dialog)) return {};
+  if (gSDK->RunLayoutDialog(dialog, &OpenGLEvent, block, TXString("OpenGLOptions"), true) == 0) return {};
+  return gOpenGLDialog.flags;
 }
 
 bool EditLumatraceDialog() {
