@@ -39,7 +39,7 @@ bool BlockUsable(KDObjectHandle block) {
     int32_t kind;
   } in{block, 104};
   int32_t answer = 1;
-  return block && gSDK->HostRequest(kHandleCheckRequest, &in, &answer) && answer == 0;
+  return block && JD_HostRequest(Cb(), kHandleCheckRequest, &in, &answer) && answer == 0;
 }
 
 // Switch 6781 is off while the dialog handles an event and put back after.
@@ -73,7 +73,7 @@ int32_t Choice(int32_t d, int32_t item) {
 }
 void FillChoices(int32_t d, int32_t item, int count, uint16_t stored) {
   for (int i = 0; i < count; ++i)
-    JD_InsertChoice(Cb(), d, item, TXIndexedResourceString(kChoiceList, int16_t(49 + i), 1), int16_t(i));
+    gSDK->InsertChoice(d, item, TXIndexedResourceString(kChoiceList, int16_t(49 + i), 1), int16_t(i));
   JD_SelectChoice(Cb(), d, item, ChoiceOfValue(stored), true);
 }
 bool IntegerIn(int32_t d, int32_t item, int32_t low, int32_t high, int32_t& out) {
