@@ -67,7 +67,7 @@ void CDBUpdateSupport::GuardSelection() {
   }
   KDObjectHandle link = selected.front();
   if (!Qualifies(link) || !YDFC::YDObjects::YDLayerObj::IsLayerObject(layer)) return;
-  JD_Routine29(gHostCallBack);  // clears the selection
+  JD_DeselectAll(gHostCallBack);
   const TXString parent = YDParametricObj(link).GetParamTextValueByIndex(Controls::kLinkParentObj);
   for (YDObjectIterator it = YDFC::YDObjects::YDGroupObj(layer).GetMemberIterator(); KDObjectHandle h = it.GetHandle();
        it.Next())

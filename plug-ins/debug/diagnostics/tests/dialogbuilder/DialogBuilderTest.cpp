@@ -983,6 +983,43 @@ TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
   violations.clear();
 }
 
+// Every edit of a table, a string or a variable shows its list anew: the
+// tables list after table and string edits, the strings list after a string
+// is deleted, the variables list after each variable edit.
+TEST_F(DialogBuilderTest, LayoutPropertiesEditsRefreshTheirLists) {
+  NewControl("kStaticText", 0, 0);
+  std::map<int32_t, int64_t> refreshes;
+  ydhost::UIDialogScript edits;
+  edits.match = "LayoutPropertiesShow";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 55; lbselect 45 0; set 48 Count; click 55; lbselect 45 1; click 56; "
+                                          "lbselect 32 0; set 34 Texts; lbselect 37 0; set 39 Hello; set 41 kHello; "
+                                          "lbselect 37 0; click 42",
+                                          edits.steps, &error))
+      << error;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&refreshes](ydhost::UIDialog& dialog) {
+    for (int32_t id : {32, 37, 45})
+      if (const ydhost::UIControl* c = dialog.Find(id); c && c->list) {
+        auto at = c->list->flags.find(1050);
+        refreshes[id] = at == c->list->flags.end() ? 0 : at->second;
+      }
+  };
+  edits.steps.push_back(std::move(look));
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", edits.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(edits));
+  Say("alert-answer 1");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  // Variables: two adds, one edit, one delete.
+  EXPECT_EQ(refreshes[45], 4);
+  // Tables: the table made by its name, then the string's name and constant.
+  EXPECT_EQ(refreshes[32], 3);
+  // Strings: the deleted string.
+  EXPECT_EQ(refreshes[37], 1);
+  violations.clear();
+}
+
 // The dialog's layout is the module's dialog resource 13200. A table made
 // from the placeholder row by its name selects the strings placeholder, so
 // the next name typed is its first string.

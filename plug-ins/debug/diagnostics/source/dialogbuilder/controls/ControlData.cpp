@@ -58,7 +58,7 @@ TXString NewUUIDText() {
   return YDFC::Tools::UUIDToText(uuid);
 }
 
-void SetScreenUpdates(bool on) { JD_Routine174(gHostCallBack, on); }
+void SetScreenUpdates(bool on) { JD_SetScreenUpdates(gHostCallBack, on); }
 
 void RedrawBounds(bool redraw) {
   constexpr double kMax = std::numeric_limits<double>::max();

@@ -202,19 +202,17 @@ bool CDBControl::SaveControl() {
 }
 
 void CDBControl::SetParamVisible(const char* name, bool visible) {
-  // The host numbers the fields from 1; the index is counted from 0.
   const int64_t index = GetParamIndexUncached(T(name));
-  // Host routine 772 shows or hides a parameter (numbered from 1) in the palette.
-  if (index >= 0) JD_Routine772(gHostCallBack, GetHandle(), int16_t(index + 1), visible);
+  if (index >= 0) YDParametricObj::SetParamVisible(index, visible);
 }
 
 void CDBControl::SetParamEnabled(const char* name, bool enabled) {
   const int64_t index = GetParamIndexUncached(T(name));
-  if (index >= 0 && gSDK) gSDK->SetParameterState(GetHandle(), int16_t(index + 1), enabled);
+  if (index >= 0) YDParametricObj::SetParamEnabled(index, enabled);
 }
 
 void CDBControl::SetWidgetVisible(int16_t index, bool visible) {
-  if (GetHandle() && index >= 0) JD_Routine1097(gHostCallBack, GetHandle(), int16_t(index + 1), visible);
+  if (GetHandle() && index >= 0) YDParametricObj::SetWidgetVisible(index, visible);
 }
 
 void CDBControl::HideControlParameters() {

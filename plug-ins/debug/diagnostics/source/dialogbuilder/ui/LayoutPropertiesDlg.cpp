@@ -128,14 +128,14 @@ void CLayoutPropertiesDlg::OnInitializeContent() {
   // The strings list's rows can be dragged to a new place (the host then
   // reports -51 as the event data).
   if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kStrings)) {
-    list->Set934(true);
+    list->SetListSetting(true);
     YDFC::YDUI::YDListBrowserColumn number = list->AddColumn(Str(13100, 53), 50);
-    number.Set997(true);
+    number.SetColumnFlag(true);
     list->AddColumn(Str(13100, 54), 180);
     list->AddColumn(Str(13100, 65), 200);
-    list->Set1075(true);
-    number.Set931(6);
-    number.Get1116();
+    list->GetListSetting(true);
+    number.SetColumnKind(6);
+    number.GetColumnKind();
   }
   if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kAlignments)) {
     const int16_t headers[] = {60, 61, 62, 63, 64};
@@ -207,6 +207,10 @@ void CLayoutPropertiesDlg::FillVariables() {
   }
 }
 
+void CLayoutPropertiesDlg::RefreshList(TControlID id) {
+  if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(id)) list->Refresh();
+}
+
 int16_t CLayoutPropertiesDlg::SelectedRow(TControlID id) {
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(id);
   return list ? list->GetFirstSelectedRow() : int16_t(-1);
@@ -254,12 +258,16 @@ void CLayoutPropertiesDlg::OnTableField(TControlID field) {
       fTables[size_t(r)].name = fTableName;
       list->EnsureRow(r, 1).SetItemText(fTableName);
     }
+    list->Refresh();
     return;
   }
   // The placeholder row: typing an ID above 0, or a name other than the
   // placeholder's, creates the table.
   const bool create = field == kTableID ? fTableID > 0 : fTableName != Str(13100, 52);
-  if (!create) return;
+  if (!create) {
+    list->Refresh();
+    return;
+  }
   fTables.push_back(SStringTable{fTableID, fTableName, {}});
   FillTables();
   list->SetRowSelection(int16_t(fTables.size() - 1), true);
@@ -268,6 +276,7 @@ void CLayoutPropertiesDlg::OnTableField(TControlID field) {
   // placeholder is selected, so that typing a name creates it.
   if (field == kTableName)
     if (YDListBrowserCtrl* strings = GetListBrowserCtrlByID(kStrings)) strings->SetRowSelection(0, true);
+  list->Refresh();
 }
 
 // The row the user dragged comes from `from` and stands at the selected row
@@ -298,7 +307,6 @@ void CLayoutPropertiesDlg::OnStringsDragged(int16_t from, int16_t& s) {
   }
   const int16_t placeholder = list->AddRow(TXString());
   list->EnsureRow(placeholder, 1).SetItemText(Str(13100, 55));
-  list->Call1050();
 }
 
 void CLayoutPropertiesDlg::OnStringsList(const YDFC::YDUI::YDDialogEventArgs& eventArgs) {
@@ -333,6 +341,7 @@ void CLayoutPropertiesDlg::OnStringField() {
     FillStrings(t);
     list->SetRowSelection(int16_t(strings.size() - 1), true);
   }
+  if (YDListBrowserCtrl* tables = GetListBrowserCtrlByID(kTables)) tables->Refresh();
 }
 
 void CLayoutPropertiesDlg::OnVariableField() {
@@ -342,6 +351,7 @@ void CLayoutPropertiesDlg::OnVariableField() {
   var = SVariable{fVarName, fVarType, fVarWin, fVarMac};
   if (!(var.name.Left(2) == "v_")) var.name = TXString("v_") + var.name;
   ShowVariableRow(v);
+  RefreshList(kVariables);
 }
 
 void CLayoutPropertiesDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
@@ -360,6 +370,7 @@ void CLayoutPropertiesDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEven
         fTables.erase(fTables.begin() + t);
         FillTables();
       }
+      RefreshList(kTables);
       break;
     }
     case kStrings:
@@ -375,6 +386,7 @@ void CLayoutPropertiesDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEven
           IsTable(t) && s >= 0 && size_t(s) < fTables[size_t(t)].strings.size()) {
         fTables[size_t(t)].strings.erase(fTables[size_t(t)].strings.begin() + s);
         if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kStrings)) list->DeleteRow(s);
+        RefreshList(kStrings);
       }
       break;
     }
@@ -397,12 +409,14 @@ void CLayoutPropertiesDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEven
       fVariables.push_back(SVariable{TXString("v_Variable"), TXString("INTEGER"), TXString("0"), TXString("0")});
       if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kVariables)) list->AddRow(TXString("$v_Variable"));
       ShowVariableRow(int16_t(fVariables.size() - 1));
+      RefreshList(kVariables);
       break;
     case kDeleteVariable: {
       const int16_t v = SelectedRow(kVariables);
       if (v >= 0 && size_t(v) < fVariables.size()) {
         fVariables.erase(fVariables.begin() + v);
         if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kVariables)) list->DeleteRow(v);
+        RefreshList(kVariables);
       }
       break;
     }

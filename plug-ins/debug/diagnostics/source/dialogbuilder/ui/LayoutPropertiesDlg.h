@@ -47,6 +47,8 @@ class CLayoutPropertiesDlg : public YDFC::YDUI::YDDialog {
 
  private:
   int16_t SelectedRow(TControlID list);
+  // The list shown anew after its rows changed.
+  void RefreshList(TControlID list);
   bool IsTable(int16_t row) const { return row >= 0 && size_t(row) < fTables.size(); }
   void FillTables();
   void FillStrings(int16_t table);
