@@ -810,6 +810,51 @@ TEST_F(TestRunTest, ThePythonScriptsFixedLinesFollowTheLayoutsFlags) {
   for (const char* c : {"kOK", "kCancel", "kRight", "kShift"}) EXPECT_EQ(width(padded, c), 30u) << c;
 }
 
+// A platform branch without values of its own holds "pass" alone; one with
+// values holds only them. Without the host's XML service the layout's XML
+// cannot be made: the heading stays and the marked block is left out.
+TEST_F(TestRunTest, EmptyPlatformBranchesPassAndAScriptWithoutItsXmlKeepsTheHeading) {
+  Layout();
+  int files = 0;
+  const auto script = [&](bool python, auto&& setUp) {
+    const std::string path = (folder / ("vars" + std::to_string(++files) + (python ? ".py" : ".ys"))).string();
+    if (python) {
+      CExportPYScript exporter;
+      exporter.Context().Load(Layer());
+      setUp(exporter.Context().layout);
+      exporter.WriteScript(File(path).Get(), CLayerTraverser(Layer()), false, false);
+      EXPECT_EQ(std::system(("python3 -m py_compile " + path).c_str()), 0) << Read(path);
+    } else {
+      CExportYSScript exporter;
+      exporter.Context().Load(Layer());
+      setUp(exporter.Context().layout);
+      exporter.WriteScript(File(path).Get(), CLayerTraverser(Layer()), false, false);
+    }
+    return SplitText(Read(path));
+  };
+  const Lines winOnly = script(true, [](CLayoutData& l) { l.SetVariables({{T("v_W"), T("INTEGER"), T("4"), T("")}}); });
+  const size_t branch = IndexOf(winOnly, "    if (platform == 1): # IsMac");
+  ASSERT_LT(branch + 3, winOnly.size());
+  EXPECT_EQ(Lines(winOnly.begin() + long(branch) + 1, winOnly.begin() + long(branch) + 5),
+            (Lines{"      pass", "    else:", "      v_W    = 4", ""}));
+  const Lines both = script(true, [](CLayoutData& l) { l.SetVariables({{T("v_W"), T("INTEGER"), T("4"), T("5")}}); });
+  const size_t at = IndexOf(both, "    if (platform == 1): # IsMac");
+  ASSERT_LT(at + 4, both.size());
+  EXPECT_EQ(Lines(both.begin() + long(at) + 1, both.begin() + long(at) + 5),
+            (Lines{"      v_W    = 5", "    else:", "      v_W    = 4", ""}));
+
+  host.RemoveFactory(IID_IXMLFile);
+  const auto tail = [](const Lines& lines, size_t n) { return Lines(lines.end() - long(n), lines.end()); };
+  const Lines py = script(true, [](CLayoutData& l) { l.SetExportXmlInScript(true); });
+  ASSERT_GE(py.size(), 3u);
+  EXPECT_EQ(tail(py, 3), (Lines{"", "# XML defintion of the layout", "#"}));
+  EXPECT_FALSE(Contains(py, "# <BEGIN_XML>"));
+  const Lines ys = script(false, [](CLayoutData& l) { l.SetExportXmlInScript(true); });
+  ASSERT_GE(ys.size(), 2u);
+  EXPECT_EQ(tail(ys, 2), (Lines{"", "{XML defintion of the layout}"}));
+  EXPECT_FALSE(Contains(ys, "{<BEGIN_XML>"));
+}
+
 // A layout name with path separators names files inside the chosen folder:
 // the separators become "_" in the script, strings and help-strings files.
 TEST_F(TestRunTest, TheResourceFolderExportKeepsItsFilesInTheChosenFolder) {
@@ -1138,6 +1183,19 @@ TEST_F(DialogNameLocatorTest, ASourceTreeGivesOneRecordPerCallingLine) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Dialog Settings Line 3: a.cpp", "Dialog far Line 3: B.CPP",
                                             "Special Help1 Line 2: a.cpp", "Unknown ctx Line 1: B.CPP"}));
   ExpectNoViolations();
+}
+
+// A source with CR LF line ends reads as text: each record's line ends with
+// LF alone, and a CR does not count toward the 499 bytes of a read.
+TEST(DialogNameLocator, CrLfLineEndsReadAsText) {
+  DialogBuilder::Library::CDialogUniversalNameLocator locator;
+  const std::string filler(497, 'x');
+  locator.ScanSourceText("RunDialog(\"a\");\r\n" + filler + "\r\nRunDialog(\"b\")\r\n", "s.cpp");
+  ASSERT_EQ(locator.GetRecords().size(), 2u);
+  EXPECT_EQ(locator.GetRecords()[0].line, "Line 1:RunDialog(\"a\");\n");
+  // 497 bytes and the LF fill one read; the call is the third line.
+  EXPECT_EQ(locator.GetRecords()[1].line, "Line 3:RunDialog(\"b\")\n");
+  EXPECT_EQ(locator.GetRecords()[1].name, "b");
 }
 
 }  // namespace

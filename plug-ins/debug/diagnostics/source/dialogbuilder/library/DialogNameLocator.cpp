@@ -27,12 +27,10 @@ int32_t CDialogUniversalNameLocator::OnFile(Yardlow::Filing::IFileIdentifier* fi
   TXString extension, path;
   if (!file || file->GetFileExtension(extension) != 0 || !IsSourceExtension(extension)) return 0;
   if (file->GetFileFullPath(path) != 0) return 0;
-  std::ifstream in(std::filesystem::path(path.GetStdString()), std::ios::binary);
+  std::ifstream in(std::filesystem::path(path.GetStdString()));
   if (!in) return 0;
   if (gSDK) gSDK->ShowAlert(path, TXString(), true, TXString(), TXString(), TXString());
-  std::ostringstream text;
-  text << in.rdbuf();
-  ScanSourceText(text.str(), path.GetStdString());
+  ScanSourceFile(in, path.GetStdString());
   return 0;
 }
 
@@ -58,15 +56,26 @@ bool CDialogUniversalNameLocator::ExtractQuotedName(const std::string& line, siz
 }
 
 void CDialogUniversalNameLocator::ScanSourceText(const std::string& text, const std::string& path) {
+  std::istringstream in(text);
+  ScanSourceFile(in, path);
+}
+
+void CDialogUniversalNameLocator::ScanSourceFile(std::istream& in, const std::string& path) {
   static const char* const dialogs[] = {"RunLayoutDialog", "RunDialogLayout", "RunNamedDialog", "RunDialog"};
   int number = 0;
-  for (size_t at = 0; at < text.size();) {
-    // One read: up to a line end (kept) or 499 bytes.
-    size_t end = at;
-    while (end < text.size() && end - at < kReadBuffer - 1 && text[end] != '\n') ++end;
-    if (end < text.size() && text[end] == '\n' && end - at < kReadBuffer - 1) ++end;
-    const std::string line = text.substr(at, end - at);
-    at = end;
+  for (;;) {
+    // One read: up to a line end (kept) or 499 bytes. The file is read as
+    // text, so a CR LF line end reads as LF alone, as the sources' own
+    // platform reads them.
+    std::string line;
+    while (line.size() < kReadBuffer - 1) {
+      int c = in.get();
+      if (c == std::char_traits<char>::eof()) break;
+      if (c == '\r' && in.peek() == '\n') c = in.get();
+      line += char(c);
+      if (c == '\n') break;
+    }
+    if (line.empty()) break;
     ++number;
     std::string name;
     const char* kind = nullptr;

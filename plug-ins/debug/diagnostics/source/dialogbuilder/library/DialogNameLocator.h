@@ -3,6 +3,7 @@
 // help) routine with a quoted name, as the host walks the folder.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ class CDialogUniversalNameLocator : public Yardlow::Filing::IFolderContentListen
   int32_t OnFolder(Yardlow::Filing::IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
   int32_t OnFile(Yardlow::Filing::IFileIdentifier* file, intptr_t, intptr_t) override;
 
-  // The records of one file's text, read in pieces of at most 499 bytes up to
-  // a line end, each piece counting as one line.
+  // The records of one open source file, read as text in pieces of at most
+  // 499 bytes up to a line end, each piece counting as one line; and the
+  // same over a text held in memory.
+  void ScanSourceFile(std::istream& file, const std::string& path);
   void ScanSourceText(const std::string& text, const std::string& path);
   // The last quoted literal inside the parentheses of the call that starts
   // at the keyword's position; false when the line holds none.

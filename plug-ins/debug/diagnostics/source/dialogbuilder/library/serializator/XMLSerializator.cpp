@@ -38,7 +38,8 @@ TXString Decimal(int32_t v) {
   t << int(v);
   return t;
 }
-// Scripts and files larger than this hold no layout we read.
+// A script is outside input: one larger than this is refused rather than
+// read into memory whole (no layout script comes near it).
 constexpr uint64_t kMaxScriptBytes = uint64_t(64) << 20;
 
 YCOMPtr<IXMLFileNode> Child(IXMLFileNode* node, const char* name) {
@@ -125,13 +126,18 @@ TXString ExtractScriptXML(const std::string& script, ScriptKind kind) {
   return TXString(xml);
 }
 
+TXString ScriptXMLHeading(ScriptKind kind) {
+  return TXString(kind == ScriptKind::kYardscript ? "\n{XML defintion of the layout}\n"
+                                                  : "\n# XML defintion of the layout\n#\n");
+}
+
 TXString EmbedInScript(const TXString& xmlText, ScriptKind kind) {
   std::string xml = xmlText.GetStdString();
-  std::string out;
+  std::string out = ScriptXMLHeading(kind).GetStdString();
   if (kind == ScriptKind::kYardscript) {
     ReplaceAll(xml, "{", "%LB");
     ReplaceAll(xml, "}", "%RB");
-    out = "\n{XML defintion of the layout}\n{<BEGIN_XML>\n" + xml + "\n<END_XML>}\n\n";
+    out += "{<BEGIN_XML>\n" + xml + "\n<END_XML>}\n\n";
   } else {
     ReplaceAll(xml, "#", "%NUM");
     ReplaceAll(xml, "\r\n", "%BR");
@@ -139,7 +145,7 @@ TXString EmbedInScript(const TXString& xmlText, ScriptKind kind) {
     ReplaceAll(xml, "\n", "%BR");
     ReplaceAll(xml, "%BR", "\r\n# ");
     xml = "#" + xml;
-    out = "\n# XML defintion of the layout\n#\n# <BEGIN_XML>\n" + xml + "\n# <END_XML>\n\n";
+    out += "# <BEGIN_XML>\n" + xml + "\n# <END_XML>\n\n";
   }
   return TXString(out);
 }
@@ -482,7 +488,7 @@ void CXMLSerializator::ImportLayout() {
   if (chooser) {
     chooser->SetTitle(Str(13101, 11));
     chooser->AddFilter(T("xml;ys;py"), Str(13101, 12));
-    chooser->EndFilters();
+    chooser->FinishFilters();
     chooser->SelectFilter(0);
     IFileIdentifier* picked = nullptr;
     if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &picked) == 0 && picked) {
@@ -491,11 +497,11 @@ void CXMLSerializator::ImportLayout() {
       if (!ImportFile(file.Get())) {
         TXString path;
         file->GetFileFullPath(path);
-        YDFC::YDUI::YDDialog::AlertNotice(Str(13101, 13) + path, Str(13101, 14));
+        YDFC::YDUI::YDDialog::AlertMessage(Str(13101, 13) + path, Str(13101, 14));
       }
     }
   }
-  JD_Routine29(gHostCallBack);  // clears the selection
+  JD_DeselectAll(gHostCallBack);
   Controls::SetScreenUpdates(true);
 }
 
@@ -509,7 +515,7 @@ void CXMLSerializator::ExportLayout() {
   chooser->SetDefaultExtension(T("xml"));
   chooser->SetTitle(Str(13101, 1));
   chooser->AddFilter(T("xml"), Str(13101, 2));
-  chooser->EndFilters();
+  chooser->FinishFilters();
   chooser->SelectFilter(0);
   if (chooser->RunSaveDialog() != 0) return;
   IFileIdentifier* picked = nullptr;
@@ -518,18 +524,16 @@ void CXMLSerializator::ExportLayout() {
   file.Attach(picked);
   TXString path;
   file->GetFileFullPath(path);
-  bool exists = false;
-  Yardlow::Filing::SFileAttributes attributes;
-  if (file->ExistsOnDisk(exists) == 0 && exists && file->GetAttributes(attributes) == 0 &&
-      (attributes.readOnly || attributes.locked)) {
-    YDFC::YDUI::YDDialog::AlertNotice(Str(13100, 4) + path, TXString());
+  bool exists = false, locked = false;
+  if (file->ExistsOnDisk(exists) == 0 && exists && file->IsLocked(locked) == 0 && locked) {
+    YDFC::YDUI::YDDialog::AlertMessage(Str(13100, 4) + path, TXString());
     return;
   }
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (xml && WriteDocument(xml.Get()) && xml->WriteFile(file.Get(), 0) == 0)
     YDFC::YDUI::YDDialog::AlertInform(Str(13101, 4), TXString(), false);
   else
-    YDFC::YDUI::YDDialog::AlertNotice(Str(13101, 3) + path, TXString());
+    YDFC::YDUI::YDDialog::AlertMessage(Str(13101, 3) + path, TXString());
 }
 
 }  // namespace DialogBuilder::Library::Serializator

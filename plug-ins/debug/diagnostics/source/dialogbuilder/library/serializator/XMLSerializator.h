@@ -32,8 +32,11 @@ enum class ScriptKind { kYardscript, kPython };
 // The XML text between the markers of a script, unescaped; empty when the
 // markers are missing.
 TXString ExtractScriptXML(const std::string& script, ScriptKind kind);
-// The lines a script exporter appends after its own text.
+// The lines a script exporter appends after its own text: the heading, then
+// the marked block of the layout text.
 TXString EmbedInScript(const TXString& xml, ScriptKind kind);
+// The heading alone: what a script keeps when the layout text cannot be made.
+TXString ScriptXMLHeading(ScriptKind kind);
 
 class CXMLSerializator {
  public:

@@ -143,12 +143,16 @@ void WriteLine(IStdFile* file, const std::string& line) {
   if (file) file->WriteStringLine(TXString(line));
 }
 
+void WriteUnicodeLine(IStdFile* file, const std::string& line) {
+  if (file) file->WriteUnicodeStringLine(TXString(line));
+}
+
 YCOMPtr<IStdFile> OpenNewFile(IFileIdentifier* target) {
   YCOMPtr<IStdFile> file = QueryHostInterface<IStdFile>(IID_IStdFile);
   if (!file || !target) return {};
   // Exported scripts and string files are host text files: CR LF line ends.
-  file->SetLineOutput(1);
-  target->DeleteOnDisk();
+  file->SetTextMode(1);
+  target->DeleteOnDisc();
   if (file->OpenNewWrite(target) != 0) return {};
   return file;
 }
@@ -164,13 +168,11 @@ void EnsureFolder(IFileIdentifier* file) {
 }
 
 bool ReportLocked(IFileIdentifier* file) {
-  bool exists = false;
-  SFileAttributes attributes;
-  if (!file || file->ExistsOnDisk(exists) != 0 || !exists || file->GetAttributes(attributes) != 0) return false;
-  if (!attributes.readOnly && !attributes.locked) return false;
+  bool exists = false, locked = false;
+  if (!file || file->ExistsOnDisk(exists) != 0 || !exists || file->IsLocked(locked) != 0 || !locked) return false;
   TXString path;
   file->GetFileFullPath(path);
-  YDFC::YDUI::YDDialog::AlertNotice(TXIndexedResourceString(13100, 4, 0).GetText() + path, TXString());
+  YDFC::YDUI::YDDialog::AlertMessage(TXIndexedResourceString(13100, 4, 0).GetText() + path, TXString());
   return true;
 }
 

@@ -50,8 +50,10 @@ std::string LiteralOf(const TXString& text, bool python);
 // The same for a text that is no variable reference.
 std::string PlainLiteral(const std::string& utf8, bool python);
 
-// Lines into the host's text file.
+// Lines into the host's text file; the lines of a string file, which began
+// with the text marker, in the marker's encoding.
 void WriteLine(Yardlow::Filing::IStdFile* file, const std::string& line);
+void WriteUnicodeLine(Yardlow::Filing::IStdFile* file, const std::string& line);
 // A standard file opened new on the target, the old file deleted first;
 // null when the host gives none or the open fails.
 YCOMPtr<Yardlow::Filing::IStdFile> OpenNewFile(Yardlow::Filing::IFileIdentifier* target);

@@ -13,6 +13,7 @@
 #include "TXResourceString.h"
 #include "dialogbuilder/library/NameTools.h"
 #include "dialogbuilder/library/serializator/XMLSerializator.h"
+#include "ydfc/ui/TextUtils.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace DialogBuilder::Library::YSExporter {
@@ -51,14 +52,21 @@ class CScriptWriter {
     if (fPython) {
       for (const char* v : {"major", "minor", "maintenance", "platform"}) Line(std::string("    ") + v + " = 0");
       Line("    major, minor, maintenance, platform = ys.GetVersion( major, minor, maintenance, platform )");
+      // A branch without assignments would not compile: it gets a "pass"
+      // in their place, and only then.
+      const auto branch = [&](TXString Controls::SVariable::*value) {
+        bool any = false;
+        for (const auto& v : vars)
+          if (!(v.*value).IsEmpty()) {
+            Line("      " + IdentifierOf(v.name) + "    = " + OneLine(v.*value));
+            any = true;
+          }
+        if (!any) Line("      pass");
+      };
       Line("    if (platform == 1): # IsMac");
-      for (const auto& v : vars)
-        if (!v.macValue.IsEmpty()) Line("      " + IdentifierOf(v.name) + "    = " + OneLine(v.macValue));
+      branch(&Controls::SVariable::macValue);
       Line("    else:");
-      for (const auto& v : vars)
-        if (!v.winValue.IsEmpty()) Line("      " + IdentifierOf(v.name) + "    = " + OneLine(v.winValue));
-      // A branch without assignments still needs a statement.
-      Line("      pass");
+      branch(&Controls::SVariable::winValue);
       Line("");
       return;
     }
@@ -82,9 +90,12 @@ class CScriptWriter {
   void EmbedXML() {
     if (!fContext.layout.GetExportXmlInScript()) return;
     TXString xml;
-    if (!Serializator::CXMLSerializator().LayoutToString(xml)) return;
-    std::string text = Str(Serializator::EmbedInScript(
-        xml, fPython ? Serializator::ScriptKind::kPython : Serializator::ScriptKind::kYardscript));
+    const auto kind = fPython ? Serializator::ScriptKind::kPython : Serializator::ScriptKind::kYardscript;
+    // Without the layout text the heading stays and only the marked block
+    // is left out.
+    const std::string text = Serializator::CXMLSerializator().LayoutToString(xml)
+                                 ? Str(Serializator::EmbedInScript(xml, kind))
+                                 : Str(Serializator::ScriptXMLHeading(kind));
     // The block's lines; its leading and trailing line ends are lines of their own.
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -131,8 +142,11 @@ YCOMPtr<IFileChooserDialog> ScriptChooser(const char* title, const char* extensi
   YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return {};
   chooser->SetTitle(Key(title));
-  chooser->AddFilter(TXString(extension), TXString(label));
-  chooser->EndFilters();
+  // One filter of the extensions the ";" separates.
+  TXStringArray extensions;
+  TokenizeString(TXString(extension), extensions, TXString(";"));
+  chooser->AddFilterList(extensions, TXString(label));
+  chooser->FinishFilters();
   chooser->SetDefaultFileName(name);
   chooser->SetDefaultExtension(TXString(std::string(extension).substr(0, std::string(extension).find(';'))));
   return chooser;
@@ -140,15 +154,14 @@ YCOMPtr<IFileChooserDialog> ScriptChooser(const char* title, const char* extensi
 
 // The string file header of every strings file.
 void StringsHeader(IStdFile* file) {
-  file->WriteUTF8Marker();
-  WriteLine(file, "// **********************************************");
-  WriteLine(file, "// \tThis file was automatically generated " + Str(FormatExportTimeStamp()));
-  WriteLine(file, "//");
-  WriteLine(file, "//\tThe string values can be modified only for purposes of localization!");
-  WriteLine(file, "//\tOtherwise: DO NOT CHANGE THIS FILE -- Use Dialog Builder Tools to to so.");
-  WriteLine(file, "// ***********************************************/");
-  WriteLine(file, "");
-  WriteLine(file, "");
+  file->WriteUnicodeMarker();
+  for (const std::string& line :
+       {std::string("// **********************************************"),
+        "// \tThis file was automatically generated " + Str(FormatExportTimeStamp()), std::string("//"),
+        std::string("//\tThe string values can be modified only for purposes of localization!"),
+        std::string("//\tOtherwise: DO NOT CHANGE THIS FILE -- Use Dialog Builder Tools to to so."),
+        std::string("// ***********************************************/"), std::string(), std::string()})
+    WriteUnicodeLine(file, line);
 }
 
 // The indexed-resource switch of the export's own copy, put back at the end.
@@ -177,9 +190,10 @@ void StoreStringsInPluginFile(const ExportContext& context, const CLayerTraverse
   if (chooser->RunOpenDialog() != 0) return;
   YCOMPtr<IFileIdentifier> file = ChosenFile(chooser.Get());
   if (!file) return;
-  YCOMPtr<Yardlow::IYSPluginFile> editor = QueryHostInterface<Yardlow::IYSPluginFile>(IID_IYSPluginFile);
-  if (!editor || editor->Load(file.Get()) != 0) {
-    YDDialog::AlertNotice(TXIndexedResourceString(13005, 18, 0).GetText(), TXString());
+  YCOMPtr<Yardlow::IPluginFileEditor> editor =
+      QueryHostInterface<Yardlow::IPluginFileEditor>(IID_IPluginFileEditor);
+  if (!editor || editor->Open(file.Get()) != 0) {
+    YDDialog::AlertMessage(TXIndexedResourceString(13005, 18, 0).GetText(), TXString());
     return;
   }
   CTextsExporter texts(context);
@@ -483,8 +497,8 @@ void CExportYSScript::WriteStrings(IFileIdentifier* target, const CLayerTraverse
     YCOMPtr<IStdFile> file = OpenNewFile(tableFile.Get());
     if (!file) continue;
     StringsHeader(file.Get());
-    WriteLine(file.Get(), "");
-    WriteLine(file.Get(), "// Custom strings \"" + Str(t.name) + "\"");
+    WriteUnicodeLine(file.Get(), "");
+    WriteUnicodeLine(file.Get(), "// Custom strings \"" + Str(t.name) + "\"");
     int32_t counter = 1;
     texts->WriteTableStrings(file.Get(), counter, t);
     file->Close();
@@ -512,7 +526,7 @@ CExportTestScript::CExportTestScript() : fFile(QueryHostInterface<IStdFile>(IID_
 
 YCOMPtr<IFileIdentifier> CExportTestScript::TestFile() const {
   YCOMPtr<IFileIdentifier> id = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!id || id->SetInStandardFolder(2, true, TXString(kTestFileName)) != 0) return {};
+  if (!id || id->SetByFolder(2, true, TXString(kTestFileName)) != 0) return {};
   return id;
 }
 
@@ -540,7 +554,7 @@ void CExportTestScript::RunTestDialog(int32_t mode) {
     return;
   }
   text += "RUN( " + std::string(kTestProcedure) + " );";
-  YCOMPtr<Yardlow::IYardscriptEngine> runner = QueryHostInterface<Yardlow::IYardscriptEngine>(IID_IYardscriptEngine);
+  YCOMPtr<Yardlow::IYardscriptRunner> runner = QueryHostInterface<Yardlow::IYardscriptRunner>(IID_IYardscriptRunner);
   if (!runner) return;
   if (runner->RunScriptText(TXString(text)) != 0 && gSDK)
     gSDK->ShowErrorAlert(TXString("Test dialog Yardscript execution failed!"), TXString());
@@ -559,25 +573,25 @@ void CExportTestScript::WriteTestScript(bool randomTexts) {
     folder->CreateOnDisk();
     folder->Release();
   }
-  id->DeleteOnDisk();
+  id->DeleteOnDisc();
   bool complete = false;
   // The test script is a host text file, as the exported scripts are.
-  fFile->SetLineOutput(1);
+  fFile->SetTextMode(1);
   const bool opened = fFile->OpenNewWrite(id.Get()) == 0;
   if (opened && traverser.GetRootControl() && traverser.GetRootControl()->GetControlData()) {
     try {
       WriteFullScript(fFile.Get(), traverser);
       complete = true;
     } catch (...) {
-      YDDialog::AlertNotice(TXIndexedResourceString(13100, 47, 0).GetText(),
+      YDDialog::AlertMessage(TXIndexedResourceString(13100, 47, 0).GetText(),
                             TXIndexedResourceString(13100, 48, 0).GetText());
     }
   }
   if (!complete) {
     fFile->Close();
-    id->DeleteOnDisk();
+    id->DeleteOnDisc();
     if (fFile->OpenNewWrite(id.Get()) == 0) {
-      fFile->SetLineOutput(1);
+      fFile->SetTextMode(1);
       WriteLine(fFile.Get(), "PROCEDURE RUN_DB6TestDialog;");
       WriteLine(fFile.Get(), "BEGIN");
       WriteLine(fFile.Get(), "END;");

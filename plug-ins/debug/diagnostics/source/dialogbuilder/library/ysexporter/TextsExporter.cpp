@@ -27,9 +27,6 @@ std::string DQ(const TXString& t) {
   return out;
 }
 std::string Pair(const std::string& key, const TXString& text) { return "\"" + key + "\" = \"" + DQ(text) + "\";"; }
-void WriteU(IStdFile* file, const std::string& line) {
-  if (file) file->WriteStringLine(TXString(line));
-}
 }  // namespace
 
 TXString RandomLabel(int r) {
@@ -84,30 +81,30 @@ void CTextsExporter::WritePluginStringFunction(IStdFile* file, int32_t L, int32_
   };
   auto lit = [&](const TXString& t) { return LiteralOf(t, python); };
   if (python) {
-    WriteU(file, "    def GetPluginString(ndx):");
-    WriteU(file, "        # Static Text");
-    WriteU(file, "        if ndx == " + key(L + 1, "ok_button") + ":\t\t\treturn " + lit(layout.okText));
-    WriteU(file, "        elif ndx == " + key(L + 2, "cancel_button") + ":\t\treturn " + lit(layout.cancelText));
-    WriteU(file, "        elif ndx == " + key(L + 3, "dialog_title") + ":\t\treturn " + lit(layout.title));
+    WriteLine(file, "    def GetPluginString(ndx):");
+    WriteLine(file, "        # Static Text");
+    WriteLine(file, "        if ndx == " + key(L + 1, "ok_button") + ":\t\t\treturn " + lit(layout.okText));
+    WriteLine(file, "        elif ndx == " + key(L + 2, "cancel_button") + ":\t\treturn " + lit(layout.cancelText));
+    WriteLine(file, "        elif ndx == " + key(L + 3, "dialog_title") + ":\t\treturn " + lit(layout.title));
     for (size_t i = 0; i < fEntries.size(); ++i)
-      WriteU(file, "        elif ndx == " + std::to_string(L + fEntries[i].id) + ":\t\treturn " + lit(labels[i]));
-    WriteU(file, "        # Help Text");
-    WriteU(file, "        elif ndx == " + key(H + 1, "ok_button_help") + ":\t\treturn " + lit(layout.okHelp));
-    WriteU(file, "        elif ndx == " + key(H + 2, "cancel_button_help") + ":\t\treturn " + lit(layout.cancelHelp));
+      WriteLine(file, "        elif ndx == " + std::to_string(L + fEntries[i].id) + ":\t\treturn " + lit(labels[i]));
+    WriteLine(file, "        # Help Text");
+    WriteLine(file, "        elif ndx == " + key(H + 1, "ok_button_help") + ":\t\treturn " + lit(layout.okHelp));
+    WriteLine(file, "        elif ndx == " + key(H + 2, "cancel_button_help") + ":\t\treturn " + lit(layout.cancelHelp));
     for (size_t i = 0; i < fEntries.size(); ++i)
-      WriteU(file, "        elif ndx == " + std::to_string(H + fEntries[i].id) + ":\t\treturn " + lit(helps[i]));
-    WriteU(file, "        return ''");
-    WriteU(file, "");
+      WriteLine(file, "        elif ndx == " + std::to_string(H + fEntries[i].id) + ":\t\treturn " + lit(helps[i]));
+    WriteLine(file, "        return ''");
+    WriteLine(file, "");
     return;
   }
-  WriteU(file, indexed ? "FUNCTION GetPlugInString(ndx :INTEGER) :STRING;" : "FUNCTION GetPlugInString(ndx :STRING) :STRING;");
-  WriteU(file, "BEGIN");
-  WriteU(file, "    {Static Text}");
+  WriteLine(file, indexed ? "FUNCTION GetPlugInString(ndx :INTEGER) :STRING;" : "FUNCTION GetPlugInString(ndx :STRING) :STRING;");
+  WriteLine(file, "BEGIN");
+  WriteLine(file, "    {Static Text}");
   auto first = [&](const std::string& k, const TXString& t) {
-    WriteU(file, "    IF ndx = " + k + " THEN\t\t\tGetPlugInString := " + lit(t));
+    WriteLine(file, "    IF ndx = " + k + " THEN\t\t\tGetPlugInString := " + lit(t));
   };
   auto next = [&](const std::string& k, const TXString& t) {
-    WriteU(file, "    ELSE IF ndx = " + k + " THEN\t\tGetPlugInString := " + lit(t));
+    WriteLine(file, "    ELSE IF ndx = " + k + " THEN\t\tGetPlugInString := " + lit(t));
   };
   auto entryKey = [&](int32_t base, const TextEntry& e, const char* suffix) {
     return indexed ? std::to_string(base + e.id) : "'" + Str(e.name) + suffix + "'";
@@ -116,17 +113,17 @@ void CTextsExporter::WritePluginStringFunction(IStdFile* file, int32_t L, int32_
   next(key(L + 2, "cancel_button"), layout.cancelText);
   next(key(L + 3, "dialog_title"), layout.title);
   for (size_t i = 0; i < fEntries.size(); ++i) next(entryKey(L, fEntries[i], ""), labels[i]);
-  WriteU(file, "    ; {Help Text}");
+  WriteLine(file, "    ; {Help Text}");
   first(key(H + 1, "ok_button_help"), layout.okHelp);
   next(key(H + 2, "cancel_button_help"), layout.cancelHelp);
   for (size_t i = 0; i < fEntries.size(); ++i) next(entryKey(H, fEntries[i], "_help"), helps[i]);
-  WriteU(file, ";END;");
+  WriteLine(file, ";END;");
 }
 
 void CTextsExporter::WriteHelpTextStatements(IStdFile* file, bool python) const {
   for (const TextEntry& e : fEntries) {
     const std::string n = Str(e.name);
-    WriteU(file, std::string(python ? "    ys.SetHelpText(dialog, " : "    SetHelpText(dialog, ") + n + ", GetStr('" + n +
+    WriteLine(file, std::string(python ? "    ys.SetHelpText(dialog, " : "    SetHelpText(dialog, ") + n + ", GetStr('" + n +
                      "_help'));");
   }
 }
@@ -135,22 +132,22 @@ void CTextsExporter::WriteStringsFile(IStdFile* file, IStdFile* helpFile) const 
   const Controls::CLayoutData& layout = fContext.layout;
   const bool indexed = layout.exportIndexedResource;
   int32_t c = 4;
-  WriteU(file, "// Control label strings");
-  WriteU(file, Pair(indexed ? "1" : "ok_button", layout.okText));
-  WriteU(file, Pair(indexed ? "2" : "cancel_button", layout.cancelText));
-  WriteU(file, Pair(indexed ? "3" : "dialog_title", layout.title));
+  WriteUnicodeLine(file, "// Control label strings");
+  WriteUnicodeLine(file, Pair(indexed ? "1" : "ok_button", layout.okText));
+  WriteUnicodeLine(file, Pair(indexed ? "2" : "cancel_button", layout.cancelText));
+  WriteUnicodeLine(file, Pair(indexed ? "3" : "dialog_title", layout.title));
   auto walk = [&](IStdFile* out, int32_t& counter, bool help) {
     int64_t slot = 4;
     for (size_t i = 0; i < fEntries.size();) {
       const TextEntry& e = fEntries[i];
       const TXString& text = help ? e.help : e.label;
       if (e.id == slot) {
-        WriteU(out, indexed ? Pair(std::to_string(counter), text) : Pair(Str(e.name) + (help ? "_help" : ""), text));
+        WriteUnicodeLine(out, indexed ? Pair(std::to_string(counter), text) : Pair(Str(e.name) + (help ? "_help" : ""), text));
         ++counter;
         ++i;
       } else if (e.id > slot) {
         if (indexed) {
-          WriteU(out, "\"" + std::to_string(counter) + "\" = \"\";");
+          WriteUnicodeLine(out, "\"" + std::to_string(counter) + "\" = \"\";");
           ++counter;
         }
       } else {
@@ -165,11 +162,11 @@ void CTextsExporter::WriteStringsFile(IStdFile* file, IStdFile* helpFile) const 
   if (helpFile)
     e = 1;
   else
-    WriteU(file, "");
-  WriteU(h, "// Control help strings");
-  WriteU(h, Pair(indexed ? std::to_string(e) : "ok_button_help", layout.okHelp));
-  WriteU(h, Pair(indexed ? std::to_string(e + 1) : "cancel_button_help", layout.cancelHelp));
-  if (indexed) WriteU(h, "\"" + std::to_string(e + 2) + "\" = \"\";");
+    WriteUnicodeLine(file, "");
+  WriteUnicodeLine(h, "// Control help strings");
+  WriteUnicodeLine(h, Pair(indexed ? std::to_string(e) : "ok_button_help", layout.okHelp));
+  WriteUnicodeLine(h, Pair(indexed ? std::to_string(e + 1) : "cancel_button_help", layout.cancelHelp));
+  if (indexed) WriteUnicodeLine(h, "\"" + std::to_string(e + 2) + "\" = \"\";");
   int32_t hc = e + 3;
   walk(h, hc, true);
   int32_t custom = helpFile ? c : hc;
@@ -177,18 +174,18 @@ void CTextsExporter::WriteStringsFile(IStdFile* file, IStdFile* helpFile) const 
     std::vector<Controls::SStringTable> tables;
     layout.GetTables(tables);
     for (const auto& t : tables) {
-      WriteU(file, "");
-      WriteU(file, "// Custom strings \"" + Str(t.name) + "\"");
+      WriteUnicodeLine(file, "");
+      WriteUnicodeLine(file, "// Custom strings \"" + Str(t.name) + "\"");
       WriteTableStrings(file, custom, t);
     }
   }
-  WriteU(file, "");
+  WriteUnicodeLine(file, "");
 }
 
 void CTextsExporter::WriteTableStrings(IStdFile* file, int32_t& counter, const Controls::SStringTable& table) const {
   const bool indexed = fContext.layout.exportIndexedResource;
   for (const Controls::SStringEntry& s : table.strings) {
-    WriteU(file, indexed ? Pair(std::to_string(counter), s.name) : Pair(Str(s.constant), s.name));
+    WriteUnicodeLine(file, indexed ? Pair(std::to_string(counter), s.name) : Pair(Str(s.constant), s.name));
     ++counter;
   }
 }
