@@ -151,6 +151,23 @@ TEST_F(DialogBuilderExportTest, CreationStatementsPerKindInBothForms) {
        "    ys.CreateSymbolDisplayControl( dialog, kHello, 'sym', 16, 20, 1, 18, 16 )"},
       {"kSlider", [](CControlData& d) { d.value = T("7"); }, false, "    CreateControl( dialog, kHello, 3, '', 7);",
        "    ys.CreateControl( dialog, kHello, 3, '', 7)"},
+      // An image's value stands as it is, a "$" reference too.
+      {"kPushButtonIcon", [](CControlData& d) { d.value = T("$img(Icons/a.png)"); }, false,
+       "    CreateImagePushButton( dialog, kHello, 20, '$img(Icons/a.png)');",
+       "    ys.CreateImagePushButton( dialog, kHello, 20, '$img(Icons/a.png)')"},
+      {"kImagePanel", [](CControlData& d) { d.sizeToText = true, d.value = T("$pic(it's)"); }, false,
+       "    CreateImageControl2( dialog, kHello, 0, 0, '$pic(it''s)');",
+       "    ys.CreateImageControl2( dialog, kHello, 0, 0, '$pic(it\\'s)')"},
+      {"kImageControlPath", [](CControlData& d) { d.value = T("$v"); }, false,
+       "    CreateImageControl2( dialog, kHello, 20, 16, '$v' );",
+       "    ys.CreateImageControl2( dialog, kHello, 20, 16, '$v' )"},
+      // A pane's key is its identifier expression, the left control's too.
+      {"kTabPane", [](CControlData& d) { d.isLeftCtrl = true; }, false,
+       "    CreateGroupBox( dialog, 12605\t{kHello} , GetStr('12605\t{kHello} '), TRUE );",
+       "    ys.CreateGroupBox( dialog, 12605, GetStr('12605'), True )"},
+      {"kTabPane", [](CControlData& d) { d.isLeftCtrl = true; }, true,
+       "    CreateGroupBox( dialog, 12605\t{kHello} , GetStr(12605\t{kHello} ), TRUE );",
+       "    ys.CreateGroupBox( dialog, 12605, GetStr(12605), True )"},
   };
   for (const Case& c : cases) {
     CControlData d = Record(c.kind, "Hello");
@@ -435,6 +452,29 @@ TEST_F(DialogBuilderExportTest, SetUpHandlerLines) {
 }
 
 // ---------------------------------------------------------------- texts
+
+// The Python lookup of the texts outside the indexed mode compares its
+// keys as texts, and it runs: every fixed key finds its text.
+TEST_F(DialogBuilderExportTest, ThePythonLookupByKeyRuns) {
+  Set(Named("kStaticText", "A", 0, 0), "label", "First");
+  CLayerTraverser traverser(Layer());
+  ExportContext context;
+  context.Load(Layer());
+  context.layout.exportIndexedResource = false;
+  context.layout.okText = T("Fine");
+  CTextsExporter texts(context);
+  traverser.TraverseElements(&texts);
+  const Lines lookup =
+      Written([&](Yardlow::Filing::IStdFile* f) { texts.WritePluginStringFunction(f, 1000, 2000, true); });
+  EXPECT_TRUE(Contains(lookup, "        if ndx == 'ok_button':\t\t\treturn 'Fine'")) << lookup.size();
+  std::string program;
+  for (const std::string& l : lookup) program += l.substr(std::min<size_t>(4, l.size())) + "\n";
+  program += "import sys\nsys.exit(0 if GetPluginString('ok_button') == 'Fine' and "
+             "GetPluginString('cancel_button_help') is not None else 3)\n";
+  const std::filesystem::path py = folder / "lookup.py";
+  std::ofstream(py) << program;
+  EXPECT_EQ(std::system(("/usr/bin/python3 " + py.string()).c_str()), 0) << program;
+}
 
 TEST_F(DialogBuilderExportTest, TextsByNumberWithGapsAndDuplicates) {
   KDObjectHandle a = Named("kStaticText", "A", 0, 0);

@@ -71,8 +71,9 @@ std::string CCreationExporter::FormatControlIdExpression(const CControlData& d) 
 }
 
 std::string CCreationExporter::Key(const CControlData& d, bool pane) const {
-  if (pane && d.isLeftCtrl) return std::to_string(kLeftControlItem);
-  const std::string key = ConstantOf(fContext, d);
+  // A pane's key is the identifier expression of its control, the left
+  // control's item number among them.
+  const std::string key = pane ? FormatControlIdExpression(d) : ConstantOf(fContext, d);
   return fContext.layout.exportIndexedResource ? key : "'" + key + "'";
 }
 
@@ -81,6 +82,8 @@ std::string CCreationExporter::Text(const CControlData& d, bool pane) const {
   return "GetStr(" + Key(d, pane) + ")";
 }
 
+// Python has no TRUE, FALSE or NIL: a script that named them would stop at
+// its first statement, so its lines carry Python's own constants.
 std::string CCreationExporter::Bool(bool value) const {
   if (fPython) return value ? "True" : "False";
   return value ? "TRUE" : "FALSE";
@@ -89,6 +92,9 @@ std::string CCreationExporter::Bool(bool value) const {
 void CCreationExporter::Labelled(const char* call, CControlData& d, const std::string& tail) {
   Emit(std::string("    ") + call + "( dialog, " + FormatControlIdExpression(d) + ", " + Text(d) + tail + " )");
 }
+
+// An image's "value" as it stands, "$" references included, quoted.
+std::string CCreationExporter::ValueLiteral(const CControlData& d) const { return PlainLiteral(Str(d.value), fPython); }
 
 std::string CCreationExporter::ClampedWidth(const CControlData& d) const {
   TXString width = d.ctrlWidth;
@@ -260,11 +266,10 @@ void CCreationExporter::VisitStandardIconControl(CControlData& d) {
 }
 void CCreationExporter::VisitImagePanel(CControlData& d) {
   if (d.sizeToText)
-    Emit("    CreateImageControl2( dialog, " + FormatControlIdExpression(d) + ", 0, 0, " + LiteralOf(d.value, fPython) +
-         ")");
+    Emit("    CreateImageControl2( dialog, " + FormatControlIdExpression(d) + ", 0, 0, " + ValueLiteral(d) + ")");
   else
     Emit("    CreateImageControl( dialog, " + FormatControlIdExpression(d) + ", " + OperandOf(d.ctrlHeight) + ", " +
-         OperandOf(d.ctrlWidth) + ", " + (fPython ? "None" : "NIL") + " )");
+         OperandOf(d.ctrlWidth) + ", " + (fPython ? "None" : "NIL") + " )");  // Python's NIL, as with Bool
 }
 void CCreationExporter::VisitSymbolDisplayControl(CControlData& d) {
   Emit("    CreateSymbolDisplayControl( dialog, " + FormatControlIdExpression(d) + ", " +
@@ -282,7 +287,7 @@ void CCreationExporter::VisitTreeControl(CControlData& d) {
 }
 void CCreationExporter::VisitPushButtonIcon(CControlData& d) {
   Emit("    CreateImagePushButton( dialog, " + FormatControlIdExpression(d) + ", " + OperandOf(d.ctrlWidth) + ", " +
-       LiteralOf(d.value, fPython) + ")");
+       ValueLiteral(d) + ")");
 }
 void CCreationExporter::VisitClassPopup(CControlData& d) {
   Emit("    CreateClassPullDownMenu( dialog, " + FormatControlIdExpression(d) + ", " + OperandOf(d.ctrlWidth) + " )");
@@ -297,11 +302,10 @@ void CCreationExporter::VisitSheetLayerPopup(CControlData& d) {
 }
 void CCreationExporter::VisitImageControlPath(CControlData& d) {
   if (d.sizeToText)
-    Emit("    CreateImageControl2( dialog, " + FormatControlIdExpression(d) + ", 0, 0, " + LiteralOf(d.value, fPython) +
-         " )");
+    Emit("    CreateImageControl2( dialog, " + FormatControlIdExpression(d) + ", 0, 0, " + ValueLiteral(d) + " )");
   else
     Emit("    CreateImageControl2( dialog, " + FormatControlIdExpression(d) + ", " + OperandOf(d.ctrlWidth) + ", " +
-         OperandOf(d.ctrlHeight) + ", " + LiteralOf(d.value, fPython) + " )");
+         OperandOf(d.ctrlHeight) + ", " + ValueLiteral(d) + " )");
 }
 void CCreationExporter::VisitSearchablePopup(CControlData& d) {
   Emit("    CreatePullDownSearch( dialog, " + FormatControlIdExpression(d) + ", " + OperandOf(d.ctrlWidth) + " )");

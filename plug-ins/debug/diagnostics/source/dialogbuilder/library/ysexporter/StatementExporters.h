@@ -86,6 +86,7 @@ class CCreationExporter : public IElementsListener, public Controls::IControlVis
   std::string Bool(bool value) const;
   void Labelled(const char* call, CControlData& d, const std::string& tail = std::string());
   std::string ClampedWidth(const CControlData& d) const;
+  std::string ValueLiteral(const CControlData& d) const;
 
   bool fPython;
   YCOMPtr<IStdFile> fFile;

@@ -76,6 +76,9 @@ void CTextsExporter::WritePluginStringFunction(IStdFile* file, int32_t L, int32_
     for (TXString& l : labels) l = RandomLabel(std::rand());
     for (TXString& h : helps) h = RandomHelp(std::rand());
   }
+  // Outside the indexed mode the fixed keys are texts: bare, ok_button and
+  // its kin would be names no Python script defines, and the lookup would
+  // stop at its first comparison.
   auto key = [&](int32_t number, const char* name) {
     return indexed ? std::to_string(number) : (python ? PlainLiteral(name, true) : "'" + std::string(name) + "'");
   };
