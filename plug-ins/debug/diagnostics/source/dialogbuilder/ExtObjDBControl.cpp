@@ -157,8 +157,9 @@ int32_t CObjLink_EventSink::OnRecalculate() {
   parent.SetParamReal(T(n[3]), local.y);
   // The corners are taken in the document, so that the connector stays
   // orthogonal there when the link itself stands turned (its end points set
-  // its rotation when it was made); for a link that is not turned this is
-  // the same as taking them in the link's own frame.
+  // its rotation when it was made): taken in the turned frame they would
+  // slant every segment of the connector in the drawing. For a link that is
+  // not turned this is the same as taking them in the link's own frame.
   std::vector<YDPoint2D> path;
   if (right) {
     const double m = (A.x + B.x) / 2;

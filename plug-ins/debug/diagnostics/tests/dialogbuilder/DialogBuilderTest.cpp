@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "DiagnosticsTest.h"
 #include "HostQuery.h"
@@ -1649,6 +1650,17 @@ TEST_F(DialogBuilderTest, ScriptsCarryTheLayoutAndForeignFilesFail) {
   CLayoutData d;
   d.LoadFromLayer(Layer());
   EXPECT_NE(S(d.name).find("passwd"), 0u);
+  // A script is read whole up to 64 MiB; one byte more is refused unread.
+  const std::string script = "PROCEDURE x;\n" + S(EmbedInScript(xml, ScriptKind::kYardscript));
+  for (const auto& [name, size, read] :
+       std::vector<std::tuple<std::string, std::uintmax_t, bool>>{{"cap.ys", std::uintmax_t(64) << 20, true},
+                                                                  {"over.ys", (std::uintmax_t(64) << 20) + 1, false}}) {
+    const std::string path = Write(name, script);
+    std::filesystem::resize_file(path, size);
+    file->Set(TXString(path));
+    EXPECT_EQ(CXMLSerializator().ImportFile(file.Get()), read) << name;
+    std::filesystem::remove(path);
+  }
   violations.clear();
 }
 
