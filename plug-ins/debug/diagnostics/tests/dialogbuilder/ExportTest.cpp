@@ -906,9 +906,18 @@ TEST_F(TestRunTest, TheResourceFolderExportKeepsItsFilesInTheChosenFolder) {
   layout.helpStringsInTable = true;
   layout.stringStartID = 13005;
   layout.helpStringStartID = 13006;
+  // Custom tables get files of their own beside the strings; a table whose
+  // name holds a path writes none.
+  layout.addTablesToDialogResource = false;
+  layout.SetTables({{7, T("Extra"), {{T("Hi"), T("kHi")}}}, {0, T("../../escaped"), {{T("No"), T("kNo")}}}});
   layout.SaveToLayer(Layer());
   const std::filesystem::path out = folder / "keep" / "ydr";
   ExportResourceFolder(out);
+  EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "7 Extra.ydstrings"));
+  EXPECT_NE(Read(out / "Strings" / "7 Extra.ydstrings").find("// Custom strings \"Extra\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder / "escaped.ydstrings"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "keep" / "escaped.ydstrings"));
+  EXPECT_FALSE(std::filesystem::exists(out / "escaped.ydstrings"));
   EXPECT_TRUE(std::filesystem::exists(out / "DialogLayout" / "13005 up_.._.._gone.ys")) << out;
   EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13005 up_.._.._gone.ydstrings"));
   EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13006 up_.._.._gone_HelpStrings.ydstrings"));

@@ -68,6 +68,11 @@ class CDBControl : public YDFC::YDObjects::YDParametricObj {
   CCommonControl* GetDefinition() const { return fDefinition.get(); }
   void GetControlRect(YDFC::Math::YDRectangle2D& out) const;
   bool IsContainer() const { return fDefinition && fDefinition->IsContainer(); }
+  // Hands the visitor to the definition's Accept; nothing without a
+  // definition or a visitor.
+  void AcceptVisitor(IControlVisitor* visitor) {
+    if (fDefinition && visitor) fDefinition->Accept(*visitor);
+  }
   // Object-Info buttons 1 and 2.
   void ShowCommonSettings();
   void ShowPresentation();

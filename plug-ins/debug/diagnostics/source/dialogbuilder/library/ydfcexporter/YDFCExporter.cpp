@@ -106,7 +106,7 @@ void CConstantExporter::OnElement(CDBControl* control) {
 }
 
 void CDDXExporter::OnElement(CDBControl* control) {
-  if (control && control->GetDefinition()) control->GetDefinition()->Accept(*this);
+  if (control) control->AcceptVisitor(this);
 }
 
 void CDDXExporter::One(const CControlData& d, const char* type, const char* call, const std::string& extra) {
@@ -139,7 +139,7 @@ void CDDXExporter::VisitEditRealBox(CControlData& d) {
 }
 
 void CEventHandlersExporter::OnElement(CDBControl* control) {
-  if (control && control->GetDefinition()) control->GetDefinition()->Accept(*this);
+  if (control) control->AcceptVisitor(this);
 }
 
 void CEventHandlersExporter::VisitPushButton(CControlData& d) {

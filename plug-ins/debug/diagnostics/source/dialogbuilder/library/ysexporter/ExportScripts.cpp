@@ -462,23 +462,17 @@ void CExportYSScript::WriteStrings(IFileIdentifier* target, const CLayerTraverse
   const Controls::CLayoutData& layout = fContext.layout;
   std::unique_ptr<CTextsExporter> texts =
       alternative ? std::make_unique<CAltTextsExporter>(fContext) : std::make_unique<CTextsExporter>(fContext);
-  TXString folderPath;
-  {
-    IFolderIdentifier* raw = nullptr;
-    if (target && target->GetFolder(&raw) == 0 && raw) {
-      raw->GetFullPath(folderPath);
-      raw->Release();
-    }
-  }
+  if (!target) return;
+  // The help-text and custom-table files lie beside the strings file: the
+  // one identifier is pointed at each name in turn.
   if (YCOMPtr<IStdFile> file = OpenNewFile(target)) {
     StringsHeader(file.Get());
     traverser.TraverseElements(texts.get());
     YCOMPtr<IStdFile> help;
     if (layout.helpStringsInTable && layout.exportIndexedResource) {
-      YCOMPtr<IFileIdentifier> helpFile = NewFileIdentifier(
-          Str(folderPath) + "/" + std::to_string(layout.helpStringStartID) + " " + FileNamePart(layout.name) +
-          "_HelpStrings.ydstrings");
-      if ((help = OpenNewFile(helpFile.Get()))) StringsHeader(help.Get());
+      const std::string helpName =
+          std::to_string(layout.helpStringStartID) + " " + FileNamePart(layout.name) + "_HelpStrings.ydstrings";
+      if (target->SetFileName(TXString(helpName)) == 0 && (help = OpenNewFile(target))) StringsHeader(help.Get());
     }
     texts->WriteStringsFile(file.Get(), help.Get());
     if (help) help->Close();
@@ -493,8 +487,8 @@ void CExportYSScript::WriteStrings(IFileIdentifier* target, const CLayerTraverse
     // A table name is the user's text: it names a file only within the folder.
     if (fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos || Str(t.name) == "..")
       continue;
-    YCOMPtr<IFileIdentifier> tableFile = NewFileIdentifier(Str(folderPath) + "/" + fileName);
-    YCOMPtr<IStdFile> file = OpenNewFile(tableFile.Get());
+    if (target->SetFileName(TXString(fileName)) != 0) continue;
+    YCOMPtr<IStdFile> file = OpenNewFile(target);
     if (!file) continue;
     StringsHeader(file.Get());
     WriteUnicodeLine(file.Get(), "");
