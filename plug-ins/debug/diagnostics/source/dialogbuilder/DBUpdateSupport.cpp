@@ -60,9 +60,13 @@ void CDBUpdateSupport::GuardSelection() {
   const std::vector<KDObjectHandle> selected = Selected(layer);
   if (selected.empty()) return;
   if (selected.size() > 1) {
+    std::vector<KDObjectHandle> links;
     for (KDObjectHandle h : selected)
-      if (!IsControlObject(h) && Qualifies(h)) YDObject(h).SetSelected(false);
-    Controls::RedrawBounds(true);
+      if (!IsControlObject(h) && Qualifies(h)) links.push_back(h);
+    // The area is taken while the links are still selected.
+    const WorldRect box = Controls::RedrawBox();
+    for (KDObjectHandle h : links) YDObject(h).SetSelected(false);
+    Controls::RedrawBox(box, true);
     return;
   }
   KDObjectHandle link = selected.front();

@@ -60,15 +60,21 @@ TXString NewUUIDText() {
 
 void SetScreenUpdates(bool on) { JD_SetScreenUpdates(gHostCallBack, on); }
 
-void RedrawBounds(bool redraw) {
+WorldRect RedrawBox() {
   constexpr double kMax = std::numeric_limits<double>::max();
   WorldRect box;
   box.top = -kMax, box.left = kMax, box.bottom = kMax, box.right = -kMax;
   JD_GetViewRect(gHostCallBack, &box);
+  return box;
+}
+
+void RedrawBox(const WorldRect& box, bool redraw) {
   if (box.left > box.right || box.bottom > box.top) return;
   JD_SetViewRect(gHostCallBack, box);
   if (redraw) JD_Routine170(gHostCallBack, box, 1);
 }
+
+void RedrawBounds(bool redraw) { RedrawBox(RedrawBox(), redraw); }
 
 CControlData::CControlData() {
   id = 4;

@@ -110,5 +110,8 @@ void SetScreenUpdates(bool on);
 // with `redraw` also redrawn at once. A box the host left empty is not
 // handed back, so that an unfilled answer never becomes the area shown.
 void RedrawBounds(bool redraw);
+// The same in two steps: the box filled, then handed back.
+WorldRect RedrawBox();
+void RedrawBox(const WorldRect& box, bool redraw);
 
 }  // namespace DialogBuilder::Controls
