@@ -38,25 +38,27 @@ void CCPPCtrlConstantsDlg::OnDDXInitialize() {
   AddDDX_EditText(kTextField, &fShown);
 }
 
-void CCPPCtrlConstantsDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
-  switch (id) {
-    case kDefinesRadio:
-      fShown = fDefines;
-      UpdateData(true);
-      SelectAll();
-      break;
-    case kEnumRadio:
-      fShown = fEnum;
-      UpdateData(true);
-      SelectAll();
-      break;
-    case kTextField:
-      fShown = fDefinesChosen ? fDefines : fEnum;
-      UpdateData(true);
-      break;
-    default:
-      break;
-  }
+void CCPPCtrlConstantsDlg::OnDefines(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  fShown = fDefines;
+  UpdateData(true);
+  SelectAll();
 }
+
+void CCPPCtrlConstantsDlg::OnEnum(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  fShown = fEnum;
+  UpdateData(true);
+  SelectAll();
+}
+
+void CCPPCtrlConstantsDlg::OnText(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  fShown = fDefinesChosen ? fDefines : fEnum;
+  UpdateData(true);
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CCPPCtrlConstantsDlg)
+ADD_DISPATCH_EVENT(kDefinesRadio, OnDefines)
+ADD_DISPATCH_EVENT(kEnumRadio, OnEnum)
+ADD_DISPATCH_EVENT(kTextField, OnText)
+EVENT_DISPATCH_MAP_END
 
 }  // namespace DialogBuilder::Library::UI

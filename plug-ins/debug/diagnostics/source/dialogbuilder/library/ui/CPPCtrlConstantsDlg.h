@@ -14,12 +14,20 @@ class CCPPCtrlConstantsDlg : public YDFC::YDUI::YDDialog {
   void OnSetUpEvent() override;
   void OnUpdateUI() override {}
   void OnDDXInitialize() override;
-  void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
   const TXString& GetShownText() const { return fShown; }
 
  private:
   void SelectAll();
+  // The handlers of controls 4, 5 and 6, found through the dialog's event
+  // table.
+  void OnDefines(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnEnum(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnText(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+
+  DEFINE_EVENT_DISPATH_MAP
+
+ private:
   bool fDefinesChosen = true;
   bool fEnumChosen = false;
   TXString fShown;
