@@ -143,7 +143,9 @@ void CToolDBTools_EventSink::OnModeChanged(size_t group, size_t, size_t) {
       Library::CControlArranger(layer).Arrange();
       break;
     case 3:
+      Controls::SetScreenUpdates(false);
       Library::Serializator::CXMLSerializator().ImportLayout();
+      Controls::SetScreenUpdates(true);
       break;
     case 4:
       Library::Serializator::CXMLSerializator().ExportLayout();
