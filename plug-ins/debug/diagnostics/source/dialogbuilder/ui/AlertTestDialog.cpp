@@ -59,6 +59,11 @@ void CAlrtDlgsTestDlg::OnUpdateUI() {
 }
 
 void CAlrtDlgsTestDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  if (id != kShowError && id != kShowInfo && id != kShowQuestion) {
+    // Events of other controls are the base dialog's.
+    YDDialog::DispatchEvent(id, eventArgs);
+    return;
+  }
   if (!gSDK) return;
   const TXString x("XXX"), y("YYY"), none;
   switch (id) {
@@ -75,7 +80,6 @@ void CAlrtDlgsTestDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArg
     default:
       break;
   }
-  (void)eventArgs;
 }
 
 }  // namespace DialogBuilder::UI
