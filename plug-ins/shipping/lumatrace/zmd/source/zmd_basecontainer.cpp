@@ -385,6 +385,9 @@ bool BaseContainer::GetParameterAt(const ParamPath& path, GeData* out) const {
       if (comp == 1002) out->SetFloat(v.z);
       return true;
     }
+    // The container's own walk stops at any other level, a custom value's
+    // included, with the output untouched; a custom value's sub-parameters
+    // are addressed through the value (GeData::GetSubParameter).
     return true;
   }
   *out = cur->GetData(path.GetLevel(i).id);
@@ -425,6 +428,8 @@ bool BaseContainer::SetParameterAt(const ParamPath& path, const GeData& value) {
       SetVector(l.id, v);
       return true;
     }
+    // As when reading: a custom value's sub-parameters are set through the
+    // value (GeData::SetSubParameter), not by the container's walk.
     return true;
   }
   cur->SetData(path.GetLevel(i).id, value);

@@ -17,7 +17,6 @@ namespace Tessera {
 namespace {
 
 const char kSource[] = "blendlayers";
-const char kListSource[] = "private_ge_mtools";
 // The smallest stored layer: kind, selected flag, empty name, id, mode.
 constexpr int64_t kMinLayerBytes = 5 + 2 + 5 + 5 + 5;
 
@@ -122,34 +121,28 @@ bool ValueWrite(const void* p, HyperFile* hf) {
   const auto* d = static_cast<const BlendLayersData*>(p);
   return d->stack.Write(hf, BlendIds::kStackLevel) && hf->WriteInt32(d->setting);
 }
-void RepairLayerIds(CBlendLayers* stack, CBlendLayers* top, int32_t* next);
-
 bool ValueRead(void* p, HyperFile* hf, int32_t) {
   auto* d = static_cast<BlendLayersData*>(p);
   if (!d->stack.Read(hf, true)) return false;
   int32_t setting = 0;
   if (hf->ReadInt32(&setting)) d->setting = setting;
-  int32_t next = d->stack.GetMaxLayerId();
-  RepairLayerIds(&d->stack, &d->stack, &next);
   return true;
 }
-
-// Layer ids address the animated parameters: a file that repeats an id (or
-// gives a negative one) gets fresh ids for the layers that clash.
-void RepairLayerIds(CBlendLayers* stack, CBlendLayers* top, int32_t* next) {
-  for (int32_t i = 0; i < stack->GetCount(); ++i) {
-    BlendLayer* l = stack->GetLayer(i);
-    BlendLayer* first = top->FindById(l->layerId);
-    if (l->layerId < 0 || (first && first != l)) l->layerId = ++*next;
-    if (l->kind == BlendIds::kFolder) RepairLayerIds(&static_cast<BlendFolder*>(l)->children, top, next);
-  }
+bool ValueGetSub(const void* p, const ParamPath& path, GeData* out, int32_t* flags) {
+  return GetBlendSubParameter(static_cast<const BlendLayersData*>(p), path, out, flags);
+}
+bool ValueSetSub(void* p, const ParamPath& path, const GeData& value, int32_t* flags) {
+  return SetBlendSubParameter(static_cast<BlendLayersData*>(p), path, value, flags);
 }
 
 }  // namespace
 
 CustomDataType BlendLayersCustomType() {
-  return MakeCustomDataType(BlendIds::kValueType, 2, ValueCreate, ValueFree, ValueCopy, ValueCompare, ValueWrite,
-                            ValueRead);
+  CustomDataType t = MakeCustomDataType(BlendIds::kValueType, 2, ValueCreate, ValueFree, ValueCopy, ValueCompare,
+                                        ValueWrite, ValueRead);
+  t.getSub = ValueGetSub;
+  t.setSub = ValueSetSub;
+  return t;
 }
 
 // ---------------------------------------------------------------------------
@@ -202,6 +195,11 @@ bool BlendLayer::SetParameter(int32_t id, const GeData& value) {
 // ---------------------------------------------------------------------------
 // The stack
 
+BlendLayer* CBlendLayers::AllocElement() {
+  DebugStop(15, kSource);
+  return nullptr;
+}
+
 BlendLayer* CBlendLayers::AllocElement(int32_t kind) {
   switch (kind) {
     case BlendIds::kFolder: return HeapNew<BlendFolder>();
@@ -226,40 +224,22 @@ BlendLayer* CBlendLayers::AllocElement(int32_t kind) {
   }
 }
 
-bool CBlendLayers::InsertAt(int32_t position, BlendLayer* layer) {
-  if (position < 0 || position > count_) position = count_;
-  if (count_ + 1 >= capacity_) {
-    const int32_t step = count_ / 100 > 20 ? count_ / 100 : 20;
-    auto* block = static_cast<BlendLayer**>(AllocMemClear(int64_t(capacity_ + step) * int64_t(sizeof(void*))));
-    if (!block) return false;
-    if (layers_) {
-      std::memcpy(block, layers_, sizeof(void*) * size_t(count_));
-      FreeMem(layers_);
-    }
-    layers_ = block;
-    capacity_ += step;
-  }
-  std::memmove(layers_ + position + 1, layers_ + position, sizeof(void*) * size_t(count_ - position));
-  layers_[position] = layer;
-  ++count_;
-  layer->owner = this;
-  return true;
-}
-
-void CBlendLayers::RemoveAt(int32_t index) {
-  std::memmove(layers_ + index, layers_ + index + 1, sizeof(void*) * size_t(count_ - index - 1));
-  layers_[--count_] = nullptr;
+void CBlendLayers::FreeElement(BlendLayer** slot) {
+  if (!slot) return;
+  if (*slot) HeapDelete(*slot);
+  *slot = nullptr;
 }
 
 int32_t CBlendLayers::IndexOf(const BlendLayer* layer) const {
-  for (int32_t i = 0; i < count_; ++i)
-    if (layers_[i] == layer) return i;
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (array_.Get(i) == layer) return i;
   return -1;
 }
 
 BlendLayer* CBlendLayers::AddLayer(int32_t kind, int32_t layerId, bool append) {
   BlendLayer* l = append ? AddNew(kind) : InsertNew(kind, 0);
   if (!l) return nullptr;
+  l->owner = this;
   l->stateFlag = true;
   l->layerId = layerId;
   l->mode = 0;
@@ -269,21 +249,28 @@ BlendLayer* CBlendLayers::AddLayer(int32_t kind, int32_t layerId, bool append) {
 BlendLayer* CBlendLayers::AddNew(int32_t kind) {
   BlendLayer* l = AllocElement(kind);
   if (!l) return nullptr;
-  if (!InsertAt(count_, l)) {
-    DebugStop(1432, kListSource);
-    HeapDelete(l);
+  // A full array grows by one per cent of its count, at least 20 slots; a
+  // failed growth reports its check there.
+  BlendLayer** slot = array_.AppendSlot(-1, true);
+  if (!slot) {
+    FreeElement(&l);
     return nullptr;
   }
+  *slot = l;
+  l->owner = this;
   return l;
 }
 
 BlendLayer* CBlendLayers::InsertNew(int32_t kind, int32_t position) {
   BlendLayer* l = AllocElement(kind);
   if (!l) return nullptr;
-  if (!InsertAt(position, l)) {
-    HeapDelete(l);
+  BlendLayer** slot = array_.InsertSlots(position, 1, -1);
+  if (!slot) {
+    FreeElement(&l);
     return nullptr;
   }
+  *slot = l;
+  l->owner = this;
   return l;
 }
 
@@ -295,15 +282,15 @@ bool CBlendLayers::InsertLayer(BlendLayer* layer, BlendLayer* reference, int32_t
   }
   if (mode != 0 && mode != 2) return true;
   int32_t position = 0;
+  bool found = true;
   if (reference) {
     const int32_t at = IndexOf(reference);
-    if (at < 0) {
-      layer->owner = this;
-      return true;
-    }
+    found = at >= 0;
     position = mode == 0 ? at : at + 1;
   }
-  if (!InsertAt(position, layer)) return true;
+  if (found)
+    if (BlendLayer** slot = array_.InsertSlots(position, 1, -1)) *slot = layer;
+  layer->owner = this;
   return true;
 }
 
@@ -313,29 +300,28 @@ void CBlendLayers::DetachLayer(BlendLayer* layer) {
     DebugStop(327, kSource);
     return;
   }
-  RemoveAt(at);
+  array_.RemoveSlot(at, true);
   layer->owner = nullptr;
 }
 
 void CBlendLayers::DeleteLayer(BlendLayer* layer) {
-  const int32_t at = IndexOf(layer);
-  if (at < 0 || !layer) return;
+  const int32_t at = layer ? IndexOf(layer) : -1;
+  if (at < 0) return;
   layer->Release();
-  RemoveAt(at);
-  HeapDelete(layer);
+  FreeElement(array_.GetSlot(at));
+  array_.RemoveSlot(at, true);
 }
 
 bool CBlendLayers::DeleteAt(int32_t index) {
-  if (index < 0 || index >= count_ || !layers_[index]) return false;
-  BlendLayer* l = layers_[index];
-  RemoveAt(index);
-  HeapDelete(l);
+  if (!array_.Get(index)) return false;
+  FreeElement(array_.GetSlot(index));
+  array_.RemoveSlot(index, true);
   return true;
 }
 
 BlendLayer* CBlendLayers::FindById(int32_t id) const {
-  for (int32_t i = 0; i < count_; ++i) {
-    BlendLayer* l = layers_[i];
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    BlendLayer* l = array_.Get(i);
     if (l->layerId == id) return l;
     if (l->kind == BlendIds::kFolder)
       if (BlendLayer* f = static_cast<BlendFolder*>(l)->children.FindById(id)) return f;
@@ -343,89 +329,110 @@ BlendLayer* CBlendLayers::FindById(int32_t id) const {
   return nullptr;
 }
 
-int32_t CBlendLayers::GetMaxLayerId() const {
-  int32_t top = -1;
-  for (int32_t i = 0; i < count_; ++i) {
-    if (layers_[i]->layerId > top) top = layers_[i]->layerId;
-    if (layers_[i]->kind == BlendIds::kFolder) {
-      const int32_t inner = static_cast<BlendFolder*>(layers_[i])->children.GetMaxLayerId();
-      if (inner > top) top = inner;
-    }
-  }
-  return top;
-}
-
 void CBlendLayers::ClearSelection() {
-  for (int32_t i = 0; i < count_; ++i) {
-    layers_[i]->selected = false;
-    if (layers_[i]->kind == BlendIds::kFolder) static_cast<BlendFolder*>(layers_[i])->children.ClearSelection();
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    BlendLayer* l = array_.Get(i);
+    l->selected = false;
+    if (l->kind == BlendIds::kFolder) static_cast<BlendFolder*>(l)->children.ClearSelection();
   }
 }
 
 BlendLayer* CBlendLayers::FindSelected() const {
-  for (int32_t i = 0; i < count_; ++i) {
-    if (layers_[i]->selected) return layers_[i];
-    if (layers_[i]->kind == BlendIds::kFolder)
-      if (BlendLayer* f = static_cast<BlendFolder*>(layers_[i])->children.FindSelected()) return f;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    BlendLayer* l = array_.Get(i);
+    if (l->selected) return l;
+    if (l->kind == BlendIds::kFolder)
+      if (BlendLayer* f = static_cast<BlendFolder*>(l)->children.FindSelected()) return f;
   }
   return nullptr;
 }
 
 void CBlendLayers::ReleaseAll() {
-  for (int32_t i = 0; i < count_; ++i) layers_[i]->Release();
-}
-
-void CBlendLayers::FreeAll() {
-  for (int32_t i = 0; i < count_; ++i) HeapDelete(layers_[i]);
-  if (layers_) FreeMem(layers_);
-  count_ = capacity_ = 0;
+  for (int32_t i = 0; i < GetCount(); ++i) array_.Get(i)->Release();
 }
 
 bool CBlendLayers::CopyTo(CBlendLayers* dest, TransArray* trans) const {
   if (!dest) return false;
+  // A stack copied onto itself would free its layers before reading them.
   if (dest == this) return true;
   dest->FreeAll();
-  for (int32_t i = 0; i < count_; ++i) {
-    BlendLayer* l = dest->AddNew(layers_[i]->kind);
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    const BlendLayer* s = array_.Get(i);
+    BlendLayer* l = dest->AddNew(s->kind);
     if (!l) return false;
+    l->owner = dest;
     l->stateFlag = true;
-    l->layerId = layers_[i]->layerId;
+    l->layerId = s->layerId;
     l->mode = 0;
-    if (!layers_[i]->CopyTo(l, trans)) return false;
+    if (!s->CopyTo(l, trans)) return false;
   }
-  return dest->count_ == count_;
+  return dest->GetCount() == GetCount();
 }
 
 int32_t CBlendLayers::IsEqual(const CBlendLayers* o) const {
-  if (!o || o->count_ != count_) return 1;
-  for (int32_t i = 0; i < count_; ++i)
-    if (!layers_[i] || !o->layers_[i] || layers_[i]->Compare(o->layers_[i]) != 0) return 1;
+  if (!o || o->GetCount() != GetCount()) return 1;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    const BlendLayer* a = array_.Get(i);
+    const BlendLayer* b = o->array_.Get(i);
+    if (!a || !b || a->Compare(b) != 0) return 1;
+  }
   return 0;
 }
 
 bool CBlendLayers::IsSameStructure(const CBlendLayers* o, int32_t option) const {
-  if (!o || o->count_ != count_) return false;
-  for (int32_t i = 0; i < count_; ++i)
-    if (!layers_[i]->IsSameStructure(o->layers_[i], option)) return false;
+  if (!o || o->GetCount() != GetCount()) return false;
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (!array_.Get(i)->IsSameStructure(o->array_.Get(i), option)) return false;
+  return true;
+}
+
+bool CBlendLayers::WriteElement(HyperFile* hf, const BlendLayer* l) const {
+  if (!l || !hf->WriteInt32(l->kind) || !hf->WriteBool(l->selected) || !hf->WriteString(l->name) ||
+      !hf->WriteInt32(l->layerId) || !hf->WriteInt32(l->mode) || !l->WriteData(hf))
+    return false;
+  hf->WriteBool(l->enabled);
   return true;
 }
 
 bool CBlendLayers::Write(HyperFile* hf, int32_t level) const {
-  if (!hf->WriteInt32(count_) || !hf->WriteInt32(level)) return false;
-  for (int32_t i = 0; i < count_; ++i) {
-    const BlendLayer* l = layers_[i];
-    if (!hf->WriteInt32(l->kind) || !hf->WriteBool(l->selected) || !hf->WriteString(l->name) ||
-        !hf->WriteInt32(l->layerId) || !hf->WriteInt32(l->mode) || !l->WriteData(hf))
-      return false;
-    hf->WriteBool(l->enabled);
-  }
+  if (!hf->WriteArrayHeader(GetCount(), level)) return false;
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (!WriteElement(hf, array_.Get(i))) return false;
   return true;
 }
 
+bool CBlendLayers::ReadElement(HyperFile* hf, BlendLayer** out, int32_t level) {
+  *out = nullptr;
+  int32_t kind = 0;
+  if (!hf->ReadInt32(&kind)) return false;
+  BlendLayer* l = kind >= 1 && kind <= 10 ? AllocElement(kind) : nullptr;
+  if (!l) {
+    DebugStop(196, kSource);
+    return false;
+  }
+  *out = l;
+  String name;
+  bool ok = hf->ReadBool(&l->selected) && hf->ReadString(&name) && hf->ReadInt32(&l->layerId) &&
+            hf->ReadInt32(&l->mode) && l->ReadData(hf, level);
+  l->name = name;
+  if (level >= 2) {
+    bool on = true;
+    ok = hf->ReadBool(&on) && ok;
+    l->enabled = on;
+  } else {
+    l->enabled = true;
+  }
+  l->stateFlag = true;
+  l->owner = this;
+  return ok;
+}
+
 bool CBlendLayers::Read(HyperFile* hf, bool replace) {
+  // Stacks are read into new, empty stacks; freeing the layers as well keeps
+  // a stack that does hold some from losing them.
   if (replace) FreeAll();
   int32_t n = 0, level = 0;
-  if (!hf->ReadInt32(&n) || !hf->ReadInt32(&level)) return false;
+  if (!hf->ReadArrayHeader(&n, &level)) return false;
   if (n == 0) return true;
   // Every stored layer takes some bytes: a count beyond the rest of the
   // stream is damage, not a reason to allocate.
@@ -433,40 +440,18 @@ bool CBlendLayers::Read(HyperFile* hf, bool replace) {
     hf->SetError(kHyperErrFormat);
     return false;
   }
+  if (replace && !array_.Reserve(n, true)) return false;
   if (!hf->EnterNesting()) return false;
   bool ok = true;
   for (int32_t i = 0; ok && i < n; ++i) {
-    int32_t kind = 0;
-    if (!hf->ReadInt32(&kind)) {
+    BlendLayer* l = nullptr;
+    if (!ReadElement(hf, &l, level)) {
+      FreeElement(&l);
       ok = false;
-      break;
-    }
-    BlendLayer* l = kind >= 1 && kind <= 10 ? AllocElement(kind) : nullptr;
-    if (!l) {
-      DebugStop(196, kSource);
-      ok = false;
-      break;
-    }
-    String name;
-    bool b = hf->ReadBool(&l->selected) && hf->ReadString(&name) && hf->ReadInt32(&l->layerId) &&
-             hf->ReadInt32(&l->mode) && l->ReadData(hf, level);
-    l->name = name;
-    if (level >= 2) {
-      bool on = true;
-      b = hf->ReadBool(&on) && b;
-      l->enabled = on;
-    } else {
-      l->enabled = true;
-    }
-    l->stateFlag = true;
-    if (!b) {
-      HeapDelete(l);
-      ok = false;
-      break;
-    }
-    if (!InsertAt(count_, l)) {
-      DebugStop(1440, kListSource);
-      HeapDelete(l);
+    } else if (!array_.Append(l, 20, true)) {
+      // The growth failure is reported by the array; the layer read is not
+      // left without an owner.
+      FreeElement(&l);
       ok = false;
     }
   }
@@ -886,21 +871,19 @@ bool BlendEffect::SetAnimatedParameter(int32_t index, const ParamPath& sub, cons
 
 bool GetBlendSubParameter(const BlendLayersData* data, const ParamPath& path, GeData* out, int32_t* flags) {
   if (!data) return false;
-  const int32_t b = path.GetLevel(0).id - BlendIds::kFirstAnimated;
-  if (b < 0) return false;
-  const BlendLayer* l = data->stack.FindById(b / BlendIds::kIdsPerLayer);
+  const int64_t b = int64_t(path.GetLevel(0).id) - BlendIds::kFirstAnimated;
+  const BlendLayer* l = data->stack.FindById(int32_t(b / BlendIds::kIdsPerLayer));
   if (!l) return false;
-  l->GetAnimatedParameter(b % BlendIds::kIdsPerLayer, path.GetSubPath(1), out, flags);
+  l->GetAnimatedParameter(int32_t(b % BlendIds::kIdsPerLayer), path.GetSubPath(1), out, flags);
   return true;
 }
 
 bool SetBlendSubParameter(BlendLayersData* data, const ParamPath& path, const GeData& value, int32_t* flags) {
   if (!data) return false;
-  const int32_t b = path.GetLevel(0).id - BlendIds::kFirstAnimated;
-  if (b < 0) return false;
-  BlendLayer* l = data->stack.FindById(b / BlendIds::kIdsPerLayer);
+  const int64_t b = int64_t(path.GetLevel(0).id) - BlendIds::kFirstAnimated;
+  BlendLayer* l = data->stack.FindById(int32_t(b / BlendIds::kIdsPerLayer));
   if (!l) return false;
-  l->SetAnimatedParameter(b % BlendIds::kIdsPerLayer, path.GetSubPath(1), value, flags);
+  l->SetAnimatedParameter(int32_t(b % BlendIds::kIdsPerLayer), path.GetSubPath(1), value, flags);
   return true;
 }
 

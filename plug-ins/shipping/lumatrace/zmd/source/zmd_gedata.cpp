@@ -872,4 +872,18 @@ bool GeData::Read(HyperFile* hf) {
   return true;
 }
 
+bool GeData::GetSubParameter(const ParamPath& sub, GeData* out, int32_t* flags) const {
+  const CustomDataType* t = type_ >= kDataCustomFirst ? FindCustomDataType(type_) : nullptr;
+  if (!t || !t->getSub || !payload_.p || !out) return false;
+  int32_t ignored = 0;
+  return t->getSub(payload_.p, sub, out, flags ? flags : &ignored);
+}
+
+bool GeData::SetSubParameter(const ParamPath& sub, const GeData& value, int32_t* flags) {
+  const CustomDataType* t = type_ >= kDataCustomFirst ? FindCustomDataType(type_) : nullptr;
+  if (!t || !t->setSub || !payload_.p) return false;
+  int32_t ignored = 0;
+  return t->setSub(payload_.p, sub, value, flags ? flags : &ignored);
+}
+
 }  // namespace Tessera

@@ -3,6 +3,7 @@
 
 #include "MaterialSupport.h"
 #include "tessera/BlendLayers.h"
+#include "tessera/DebugStop.h"
 #include "tessera/GeData.h"
 #include "tessera/Gradient.h"
 #include "tessera/Material.h"
@@ -176,40 +177,106 @@ TEST(TesseraBlendLayers, DamagedStacksFailBeforeAllocating) {
   }
 }
 
-TEST(TesseraBlendLayers, RepeatedLayerIdsFromFilesAreRenumbered) {
+TEST(TesseraBlendLayers, LayerIdsAreKeptAsRead) {
   GeData v;
   v.InitCustomEmpty(BlendIds::kValueType);
   Data(v)->stack.AddLayer(BlendIds::kClamp, 4, true);
   Data(v)->stack.AddLayer(BlendIds::kClip, 4, true);
   Data(v)->stack.AddLayer(BlendIds::kBrightnessContrast, -2, true);
+  const Bytes first = WriteValue(v);
   GeData back;
-  ASSERT_TRUE(ReadValue(WriteValue(v), &back));
+  ASSERT_TRUE(ReadValue(first, &back));
   const CBlendLayers& s = Data(back)->stack;
   EXPECT_EQ(s.GetLayer(0)->layerId, 4);
-  EXPECT_EQ(s.GetLayer(1)->layerId, 5);
-  EXPECT_EQ(s.GetLayer(2)->layerId, 6);
+  EXPECT_EQ(s.GetLayer(1)->layerId, 4);
+  EXPECT_EQ(s.GetLayer(2)->layerId, -2);
+  ExpectSameBytes(WriteValue(back), first);
+  // A repeated id addresses the first layer that has it.
+  EXPECT_EQ(s.FindById(4), s.GetLayer(0));
+}
+
+TEST(TesseraBlendLayers, TheValueAddressesItsAnimatedParameters) {
+  GeData v;
+  ASSERT_TRUE(v.InitCustomEmpty(BlendIds::kValueType));
+  Build(Data(v));
+  BlendLayer* clamp = Data(v)->stack.FindById(3);
+  // Through the typed value: id 10061 is index 1 of layer 3 inside the folder.
+  int32_t flags = 0;
+  ASSERT_TRUE(v.SetSubParameter(ParamPath(10061), GeData(250.0), &flags));
+  EXPECT_EQ(flags, 2);
+  GeData out;
+  clamp->GetParameter(2001, &out);
+  EXPECT_EQ(out.GetFloat(), 250.0);
+  flags = 0;
+  GeData read;
+  ASSERT_TRUE(v.GetSubParameter(ParamPath(10061), &read, &flags));
+  EXPECT_EQ(flags, 2);
+  EXPECT_EQ(read.GetFloat(), 250.0);
+  // Index 0 of the same layer is 10060; no layer 9 answers false.
+  ASSERT_TRUE(v.SetSubParameter(ParamPath(10060), GeData(12.0), &flags));
+  clamp->GetParameter(2000, &out);
+  EXPECT_EQ(out.GetFloat(), 12.0);
+  EXPECT_FALSE(v.GetSubParameter(ParamPath(10000 + 9 * 20), &read, &flags));
+  // A value of another type has no sub-parameters.
+  GeData plain(3);
+  EXPECT_FALSE(plain.GetSubParameter(ParamPath(10061), &read, &flags));
+}
+
+TEST(TesseraBlendLayers, GrowthAndTheHooksTheStackDoesNotProvide) {
+  CBlendLayers s;
+  for (int32_t i = 0; i < 21; ++i) ASSERT_NE(s.AddNew(BlendIds::kClamp), nullptr);
+  EXPECT_EQ(s.GetCount(), 21);
+  EXPECT_EQ(s.GetLayer(20)->owner, &s);
+  int64_t stops = GetDebugStopCount();
+  EXPECT_EQ(s.AllocElement(), nullptr);
+  EXPECT_EQ(GetDebugStopCount(), stops + 1);
+  EXPECT_EQ(s.AllocElement(11), nullptr);
+  EXPECT_EQ(GetDebugStopCount(), stops + 2);
+  BlendLayer* stray = s.AllocElement(BlendIds::kClip);
+  s.DetachLayer(stray);
+  EXPECT_EQ(GetDebugStopCount(), stops + 3);
+  EXPECT_EQ(s.GetCount(), 21);
+  s.FreeElement(&stray);
+  EXPECT_EQ(stray, nullptr);
+  // Kinds 1 to 10 only: a stored kind 11 fails the whole read.
+  const Bytes eleven = tessera_test::WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(1);
+    hf.WriteInt32(3);
+    hf.WriteInt32(11);
+    hf.WriteBool(false);
+    hf.WriteString(String("x"));
+    hf.WriteInt32(1);
+    hf.WriteInt32(0);
+    hf.WriteBool(true);
+  });
+  tessera_test::ReadStream in(eleven);
+  CBlendLayers r;
+  EXPECT_FALSE(r.Read(&in.hf, true));
+  EXPECT_EQ(r.GetCount(), 0);
+  s.FreeAll();
+  EXPECT_EQ(s.GetCount(), 0);
 }
 
 TEST(TesseraBlendLayers, InsertDetachAndDelete) {
   CBlendLayers s;
   BlendLayer* a = s.AddNew(BlendIds::kClamp);
   BlendLayer* b = s.AddNew(BlendIds::kClip);
-  BlendLayer* c = CBlendLayers::AllocElement(BlendIds::kPosterize);
+  BlendLayer* c = s.AllocElement(BlendIds::kPosterize);
   ASSERT_TRUE(s.InsertLayer(c, b, 2));
   EXPECT_EQ(Kinds(s), "785");
   CBlendLayers other;
   BlendLayer* stranger = other.AddNew(BlendIds::kClamp);
-  BlendLayer* d = CBlendLayers::AllocElement(BlendIds::kTransform);
+  BlendLayer* d = s.AllocElement(BlendIds::kTransform);
   ASSERT_TRUE(s.InsertLayer(d, stranger, 2));
   EXPECT_EQ(Kinds(s), "785");
   EXPECT_EQ(d->owner, &s);
   ASSERT_TRUE(s.InsertLayer(d, a, 0));
   EXPECT_EQ(Kinds(s), ":785");
-  BlendLayer* refused = CBlendLayers::AllocElement(BlendIds::kClamp);
+  BlendLayer* refused = s.AllocElement(BlendIds::kClamp);
   EXPECT_FALSE(s.InsertLayer(refused, a, 1));
   HeapDelete(refused);  // a refused layer stays the caller's
   BlendLayer* folder = s.InsertNew(BlendIds::kFolder, 1);
-  BlendLayer* inner = CBlendLayers::AllocElement(BlendIds::kHueSaturation);
+  BlendLayer* inner = s.AllocElement(BlendIds::kHueSaturation);
   ASSERT_TRUE(s.InsertLayer(inner, folder, 1));
   EXPECT_EQ(inner->owner, &static_cast<BlendFolder*>(folder)->children);
   GeData first;
@@ -224,7 +291,7 @@ TEST(TesseraBlendLayers, InsertDetachAndDelete) {
   EXPECT_TRUE(s.DeleteAt(0));
   EXPECT_EQ(Kinds(s), "17");
   HeapDelete(b);
-  EXPECT_EQ(CBlendLayers::AllocElement(11), nullptr);
+  EXPECT_EQ(s.AllocElement(11), nullptr);
   GeData empty;
   BlendFolder lonely;
   lonely.GetParameter(2003, &empty);

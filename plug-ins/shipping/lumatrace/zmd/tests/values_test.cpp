@@ -358,6 +358,14 @@ TEST(CustomValueTest, ContainerValueAndDateValue) {
   ASSERT_TRUE(DateTimeData::SetSubParameter(d2.GetCustomData(), sub, GeData(int32_t(0)), &flags));
   EXPECT_EQ(*static_cast<DateTime*>(d2.GetCustomData()), (DateTime{1970, 1, 1, 12, 0, 0}));
   EXPECT_EQ(flags, 2);
+  // The typed value hands its sub-parameters to the date's own entries.
+  flags = 0;
+  ASSERT_TRUE(d.SetSubParameter(ParamPath(10001), GeData(0.25), &flags));
+  EXPECT_EQ(flags, 2);
+  EXPECT_EQ(*static_cast<DateTime*>(d.GetCustomData()), (DateTime{2019, 5, 4, 6, 0, 0}));
+  GeData days;
+  ASSERT_TRUE(d.GetSubParameter(ParamPath(10002), &days, &flags));
+  EXPECT_EQ(days.GetIntValue(), 18020);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tessera/BaseLink.h"
+#include "tessera/DynArray.h"
 #include "tessera/Math.h"
 #include "tessera/String.h"
 
@@ -63,7 +64,7 @@ class BlendLayer {
 
   int32_t GetKind() const { return kind; }
   BlendLayer* GetNext() const;
-  // The first parameter id of this layer's animated parameters.
+  // The parameter id of one of this layer's animated parameters.
   int32_t AnimatedId(int32_t index) const { return BlendIds::kFirstAnimated + layerId * BlendIds::kIdsPerLayer + index; }
 
   CBlendLayers* owner = nullptr;
@@ -79,15 +80,19 @@ class BlendLayer {
   void CopyCommon(BlendLayer* d) const;
 };
 
-class CBlendLayers {
+class CBlendLayers : public CDynObjectArray<BlendLayer> {
  public:
   CBlendLayers() = default;
-  CBlendLayers(const CBlendLayers&) = delete;
-  CBlendLayers& operator=(const CBlendLayers&) = delete;
-  ~CBlendLayers() { FreeAll(); }
+  ~CBlendLayers() override { FreeAll(); }
 
+  using CDynObjectArray<BlendLayer>::AllocElement;
+  BlendLayer* AllocElement() override;
   // A new layer of a kind (null for kinds outside 1 to 10).
-  static BlendLayer* AllocElement(int32_t kind);
+  BlendLayer* AllocElement(int32_t kind) override;
+  void FreeElement(BlendLayer** slot) override;
+  bool WriteElement(HyperFile* hf, const BlendLayer* layer) const override;
+  bool ReadElement(HyperFile* hf, BlendLayer** layer, int32_t level) override;
+
   BlendLayer* AddLayer(int32_t kind, int32_t layerId, bool append);
   BlendLayer* AddNew(int32_t kind);
   BlendLayer* InsertNew(int32_t kind, int32_t position);
@@ -96,31 +101,19 @@ class CBlendLayers {
   void DetachLayer(BlendLayer* layer);
   void DeleteLayer(BlendLayer* layer);
   bool DeleteAt(int32_t index);
-  BlendLayer* GetLayer(int32_t index) const { return index >= 0 && index < count_ ? layers_[index] : nullptr; }
-  int32_t GetCount() const { return count_; }
+  BlendLayer* GetLayer(int32_t index) const { return array_.Get(index); }
   int32_t IndexOf(const BlendLayer* layer) const;
   BlendLayer* FindById(int32_t id) const;
   void ClearSelection();
   BlendLayer* FindSelected() const;
   void ReleaseAll();
-  void FreeAll();
   bool CopyTo(CBlendLayers* dest, TransArray* trans) const;
   int32_t IsEqual(const CBlendLayers* other) const;
   bool IsSameStructure(const CBlendLayers* other, int32_t option) const;
   bool Read(HyperFile* hf, bool replace);
   bool Write(HyperFile* hf, int32_t level) const;
-  // The largest layer id in the stack and its folders (-1 when empty).
-  int32_t GetMaxLayerId() const;
 
   BlendLayer* parentFolder = nullptr;
-
- private:
-  bool InsertAt(int32_t position, BlendLayer* layer);
-  void RemoveAt(int32_t index);
-
-  BlendLayer** layers_ = nullptr;
-  int32_t count_ = 0;
-  int32_t capacity_ = 0;
 };
 
 class BlendFolder : public BlendLayer {

@@ -289,4 +289,57 @@ class CDynamicObjectArray {
   }
 };
 
+// An owning list of element objects made by kind, the base of the layer
+// stacks of layered shaders. Hooks a derived list does not provide report a
+// failed check and answer null or false; a second pointer array is kept
+// beside the elements.
+template <typename T>
+class CDynObjectArray {
+ public:
+  CDynObjectArray() = default;
+  CDynObjectArray(const CDynObjectArray&) = delete;
+  CDynObjectArray& operator=(const CDynObjectArray&) = delete;
+  // The elements are freed before, by the derived list's FreeAll.
+  virtual ~CDynObjectArray() = default;
+
+  virtual void FreeAll() {
+    for (int32_t i = 0; i < array_.GetCount(); ++i) FreeElement(array_.GetSlot(i));
+    array_.Free();
+  }
+  // An element without a kind.
+  virtual T* AllocElement() = 0;
+  // Destroys and releases the element in the slot and nulls the slot.
+  virtual void FreeElement(T** slot) = 0;
+  virtual T* AllocElement(int32_t) {
+    DebugStop(1799, kDynArraySource);
+    return nullptr;
+  }
+  virtual T* CopyElement(const T*, TransArray*) const {
+    DebugStop(1806, kDynArraySource);
+    return nullptr;
+  }
+  virtual bool ElementsEqual(const T*, const T*) const {
+    DebugStop(1987, kDynArraySource);
+    return false;
+  }
+  virtual bool WriteElement(HyperFile*, const T*) const {
+    DebugStop(1994, kDynArraySource);
+    return false;
+  }
+  virtual bool ReadElement(HyperFile*, T**, int32_t) {
+    DebugStop(2001, kDynArraySource);
+    return false;
+  }
+  virtual bool ReadElementInto(HyperFile*, T*, int32_t) {
+    DebugStop(2008, kDynArraySource);
+    return false;
+  }
+
+  int32_t GetCount() const { return array_.GetCount(); }
+
+ protected:
+  CDynArray<T*> array_;
+  CDynArray<T*> second_;
+};
+
 }  // namespace Tessera

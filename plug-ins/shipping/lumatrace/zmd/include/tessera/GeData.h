@@ -150,6 +150,11 @@ class GeData : public LibraryObject {
   GeListNode* GetLinkTarget() const;
   void* GetTypedPointer(int32_t code) const;
   void* GetCustomData() const { return type_ >= kDataCustomFirst ? payload_.p : nullptr; }
+  // A sub-parameter of a custom value, addressed by the path below the
+  // value's own id: the value type's entries decide; false for other values
+  // and for types without such entries.
+  bool GetSubParameter(const ParamPath& sub, GeData* out, int32_t* flags) const;
+  bool SetSubParameter(const ParamPath& sub, const GeData& value, int32_t* flags);
   const RawCustomData* GetRawCustom() const {
     return type_ == kDataRawCustom ? static_cast<const RawCustomData*>(payload_.p) : nullptr;
   }

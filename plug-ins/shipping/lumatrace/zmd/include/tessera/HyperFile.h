@@ -173,6 +173,9 @@ class HyperFile : public LibraryObject {
   // allocate the array (released with FreeMem; none for a count of 0);
   // vectors and doubles of files older than 11600 come as blocks of singles.
   bool WriteInt32Pair(int32_t a, int32_t b);
+  // The head of a stored object array: element count, then level.
+  bool WriteArrayHeader(int32_t count, int32_t level) { return WriteInt32(count) && WriteInt32(level); }
+  bool ReadArrayHeader(int32_t* count, int32_t* level) { return ReadInt32(count) && ReadInt32(level); }
   bool ReadInt32Pair(int32_t* a, int32_t* b);
   bool WriteVectors(const Vector* values, int32_t count);
   bool ReadVectors(Vector** values, int32_t* count);
