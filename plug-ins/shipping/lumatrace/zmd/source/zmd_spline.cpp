@@ -503,7 +503,12 @@ bool SplineValue::SetKnotParameter(const ParamPath& path, const GeData& value, i
 
 Vector SplineValue::Evaluate(double x, bool slope) const {
   if (count_ == 0) return Vector(x, 0, 0);
-  // In cubic mode the whole curve, its ends included, is the cubic one.
+  // In cubic mode the whole curve, its ends included, is the cubic one. Run
+  // after the end tests and the segment search, as the general steps would
+  // have it, the cubic evaluation's own end answers (slope -0.1 at and beyond
+  // either end knot, its own halving search on unsorted knots) could never
+  // be reached and a cubic curve would answer a zero slope outside its knots,
+  // where the cubic form is defined to answer -0.1; the cubic answers hold.
   if (cubicMode) return EvaluateCubic(x, slope);
   const CustomSplineKnot& first = knots_[0];
   const CustomSplineKnot& last = knots_[count_ - 1];

@@ -301,6 +301,13 @@ TEST(TesseraSpline, EvaluationAgainstDirectBezier) {
     EXPECT_NEAR(cubic.Evaluate(x, true).y, numeric, 1e-6) << x;
   }
   EXPECT_EQ(cubic.Evaluate(-1, true), Vector(-0.1, 0, 0));
+  // Both ends of a cubic curve answer the cubic form's slope; the same knots
+  // evaluated piecewise answer a zero slope there.
+  EXPECT_EQ(cubic.Evaluate(3, true), Vector(-0.1, 0, 0));
+  EXPECT_EQ(cubic.Evaluate(3, false), cubic.KnotAt(2)->position);
+  cubic.cubicMode = false;
+  EXPECT_EQ(cubic.Evaluate(-1, true), Vector(0, 0, 0));
+  EXPECT_EQ(cubic.Evaluate(3, true), Vector(0, 0, 0));
 }
 
 TEST(TesseraSpline, InsertionSplitAndSort) {
