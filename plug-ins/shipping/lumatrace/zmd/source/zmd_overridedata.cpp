@@ -224,7 +224,9 @@ bool BaseOverrideData::ReadData(HyperFile* hf, int32_t, int32_t level) {
     }
   }
   if (!take_.Read(hf) || !group_.Read(hf)) return fail();
-  if (level <= 0) return true;
+  // Past this point the answer is false whatever is read, as for every node
+  // data: the owner skips the rest of the chunk.
+  if (level <= 0) return false;
   int32_t legacy = 0;
   if (!hf->ReadInt32(&legacy) || !hf->CountFits(legacy, kMinStoredRecord)) return fail();
   for (int32_t i = 0; i < legacy; ++i) {
@@ -232,7 +234,7 @@ bool BaseOverrideData::ReadData(HyperFile* hf, int32_t, int32_t level) {
     OverrideParamEntry dropped;
     if (!ReadKey(hf, level, &key) || !ReadEntry(hf, level, &dropped)) return fail();
   }
-  if (level < 2) return true;
+  if (level < 2) return false;
   int32_t links = 0;
   if (!source_.Read(hf) || !hf->ReadInt32(&links) || !hf->CountFits(links, 1)) return false;
   derived_.Free();
@@ -241,7 +243,7 @@ bool BaseOverrideData::ReadData(HyperFile* hf, int32_t, int32_t level) {
     if (!s || !(s->link = BaseLink::Alloc())) return fail();
     if (!s->link->Read(hf)) return false;
   }
-  return true;
+  return false;
 }
 
 bool BaseOverrideData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {

@@ -68,13 +68,14 @@ bool BaseTakeData::Write(HyperFile* hf) {
 }
 
 bool BaseTakeData::ReadData(HyperFile* hf, int32_t, int32_t level) {
-  if (!hf->ReadBool(&main_)) return false;
-  if (level < 1) return true;
-  if (!folders_ || !groups_) return false;
+  // As every node data's read, this answers false: the owner skips the rest
+  // of the chunk; a failed read shows on the stream.
+  if (!hf->ReadBool(&main_) || level < 1 || !folders_ || !groups_) return false;
   folders_->FlushAll();
   if (!folders_->ReadNodeChunks(hf, true)) return false;
   groups_->FlushAll();
-  return groups_->ReadNodeChunks(hf, true);
+  groups_->ReadNodeChunks(hf, true);
+  return false;
 }
 
 bool BaseTakeData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {

@@ -146,14 +146,18 @@ bool TakeSystemHook::Write(HyperFile* hf) {
 }
 
 bool TakeSystemHook::ReadData(HyperFile* hf, int32_t, int32_t level) {
-  if (level <= 0 || !takes_) return true;
+  // The answer is false in every case: the hook then skips the rest of its
+  // chunk and the file reads on; a failed read shows on the stream.
+  if (level <= 0 || !takes_) return false;
   takes_->FlushAll();
-  if (!takes_->ReadNodeChunks(hf, true)) return false;
-  if (level < 3) return true;
+  if (!takes_->ReadNodeChunks(hf, true) || level < 3) return false;
   int32_t flag = 0;
-  return current_.Read(hf) && hf->ReadInt32(&firstValue_) && hf->ReadBool(&firstFlag_) &&
-         hf->ReadInt32(&secondValue_) && hf->ReadInt32(&flag) && ((secondFlag_ = flag != 0), true) &&
-         hf->ReadInt32(&flags_);
+  if (current_.Read(hf) && hf->ReadInt32(&firstValue_) && hf->ReadBool(&firstFlag_) && hf->ReadInt32(&secondValue_) &&
+      hf->ReadInt32(&flag)) {
+    secondFlag_ = flag != 0;
+    hf->ReadInt32(&flags_);
+  }
+  return false;
 }
 
 bool TakeSystemHook::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {

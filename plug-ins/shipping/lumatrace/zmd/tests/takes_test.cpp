@@ -586,7 +586,9 @@ TEST_F(Takes, OverrideStoredFormByLevel) {
     ReadStream in(s);
     ASSERT_TRUE(in.opened);
     BaseOverrideData back;
-    ASSERT_TRUE(back.ReadData(&in.hf, kChunkNodeData, level)) << level;
+    // A node data's read answers false; its owner skips the rest.
+    EXPECT_FALSE(back.ReadData(&in.hf, kChunkNodeData, level)) << level;
+    EXPECT_EQ(in.hf.GetError(), 0) << level;
     ASSERT_EQ(back.GetGroups().GetCount(), 1) << level;
     const OverrideParamEntry* e = back.GetGroups().At(0)->entries.At(0);
     EXPECT_EQ(e->path.GetLevel(0).id, kSize);
@@ -683,13 +685,15 @@ TEST_F(Takes, TakeSystemReadBelowLevelThreeKeepsOnlyTheTree) {
   BaseDocument* other = BaseDocument::Alloc();
   TakeSystemHook* ots = GetTakeSystem(other);
   ReadStream in(s);
-  ASSERT_TRUE(ots->ReadData(&in.hf, kChunkNodeData, 2));
+  EXPECT_FALSE(ots->ReadData(&in.hf, kChunkNodeData, 2));
+  EXPECT_EQ(in.hf.GetError(), 0);
   EXPECT_EQ(ots->GetCurrentTake(), nullptr);
   EXPECT_EQ(ots->GetFlags(), 4095);
   ASSERT_NE(ots->GetMainTake(), nullptr);
   EXPECT_EQ(ChildNames(ots->GetMainTake()), std::vector<std::string>{"A"});
   ReadStream in3(s);
-  ASSERT_TRUE(ots->ReadData(&in3.hf, kChunkNodeData, 3));
+  EXPECT_FALSE(ots->ReadData(&in3.hf, kChunkNodeData, 3));
+  EXPECT_EQ(in3.hf.GetError(), 0);
   EXPECT_EQ(ots->GetFlags(), 7);
   BaseDocument::Free(other);
 }
@@ -702,7 +706,8 @@ TEST_F(Takes, TakeDataReadAtLevelZeroRestoresOnlyTheMainFlag) {
   BaseList2D* fresh = NewTakeElement();
   BaseTakeData* fd = GetTakeData(fresh);
   ReadStream in(s);
-  ASSERT_TRUE(fd->ReadData(&in.hf, kChunkNodeData, 0));
+  EXPECT_FALSE(fd->ReadData(&in.hf, kChunkNodeData, 0));
+  EXPECT_EQ(in.hf.GetError(), 0);
   EXPECT_TRUE(fd->IsMain());
   EXPECT_EQ(fd->GetFolderList()->GetMemberCount(), 1);
   DestroyElement(&fresh);
