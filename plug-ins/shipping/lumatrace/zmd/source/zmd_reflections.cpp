@@ -226,24 +226,6 @@ iXRLayersDataType* LayersIn(const BaseContainer* c) {
 // ---------------------------------------------------------------------------
 // The custom value
 
-// Layer ids name parameter blocks: an id from a file outside the blocks the
-// material addresses, or one that repeats, gets the next free id; the
-// counter never falls behind the ids in use.
-void RepairLayerIds(iXRLayersDataType* d) {
-  int32_t top = 0;
-  for (int32_t i = 0; i < d->list.GetCount(); ++i) {
-    const int32_t id = d->list.GetLayer(i)->id;
-    if (id >= 0 && id <= ReflectionIds::kMaxLayerId && id > top) top = id;
-  }
-  if (d->nextLayerId < top || d->nextLayerId > ReflectionIds::kMaxLayerId) d->nextLayerId = top;
-  for (int32_t i = 0; i < d->list.GetCount(); ++i) {
-    XReflectionLayer* l = d->list.GetLayer(i);
-    bool clash = l->id < 0 || l->id > ReflectionIds::kMaxLayerId;
-    for (int32_t j = 0; j < i && !clash; ++j) clash = d->list.GetLayer(j)->id == l->id;
-    if (clash) l->id = d->nextLayerId < ReflectionIds::kMaxLayerId ? ++d->nextLayerId : 0;
-  }
-}
-
 void* LayersCreate() { return HeapNew<iXRLayersDataType>(); }
 void LayersFree(void* p) {
   auto* d = static_cast<iXRLayersDataType*>(p);
@@ -294,7 +276,6 @@ bool iXRLayersDataType::Read(iXRLayersDataType* d, HyperFile* hf, int32_t) {
   hf->ReadFloat(&ignored);
   bool ignoredBool = false;
   hf->ReadBool(&ignoredBool);
-  RepairLayerIds(d);
   d->loaded = 1;
   return true;
 }
@@ -618,11 +599,6 @@ bool XReflectionLayers::WriteElement(HyperFile* hf, const XReflectionLayer* laye
 
 bool XReflectionLayers::ReadNewElement(HyperFile* hf, XReflectionLayer** layer, int32_t level) {
   *layer = nullptr;
-  // The manager keeps at most 16 layers; a file that claims more is damaged.
-  if (GetCount() >= ReflectionIds::kMaxLayers) {
-    hf->SetError(kHyperErrFormat);
-    return false;
-  }
   *layer = NewElement();
   if (!*layer) return false;
   const bool ok = (*layer)->Read(hf, level);

@@ -146,7 +146,7 @@ TEST(TesseraReflections, StoredListChecksCountsAndLevels) {
     int32_t count, level;
     bool ok;
     int32_t layers;
-  } cases[] = {{0, 10, true, 0}, {2, 10, true, 2}, {2, 9, false, 0}, {17, 10, false, 16}, {-1, 10, false, 0}};
+  } cases[] = {{0, 10, true, 0}, {2, 10, true, 2}, {2, 9, false, 0}, {17, 10, true, 17}, {-1, 10, false, 0}};
   for (const Case& c : cases) {
     const Bytes b = valueStream(c.count, c.level);
     tessera_test::ReadStream in(b);
@@ -815,9 +815,9 @@ TEST(TesseraReflections, ExportFollowsNoLinkToAMaterial) {
   }
 }
 
-TEST(TesseraReflections, LayerIdsFromFilesStayInsideTheParameterBlocks) {
-  // A layer list as a damaged file could hold it: an id far outside the
-  // blocks, a repeated id and a counter behind them.
+TEST(TesseraReflections, LayerIdsAndTheCounterAreKeptAsRead) {
+  // A layer list with an id far outside the blocks, a repeated id and a
+  // counter behind them reads as it was stored.
   const Bytes b = tessera_test::WriteStream(0, [](HyperFile& hf) {
     hf.WriteInt32(1031184);
     hf.WriteChunkStart(0, 10);
@@ -843,7 +843,11 @@ TEST(TesseraReflections, LayerIdsFromFilesStayInsideTheParameterBlocks) {
   ASSERT_NE(d, nullptr);
   ASSERT_EQ(d->list.GetCount(), 3);
   EXPECT_EQ(d->list.GetLayer(0)->id, 4);
-  EXPECT_EQ(d->list.GetLayer(1)->id, 5);
-  EXPECT_EQ(d->list.GetLayer(2)->id, 6);
-  EXPECT_EQ(d->nextLayerId, 6);
+  EXPECT_EQ(d->list.GetLayer(1)->id, 4);
+  EXPECT_EQ(d->list.GetLayer(2)->id, 99999999);
+  EXPECT_EQ(d->nextLayerId, 1);
+  // The far id's parameter block wraps as a 32-bit product instead of
+  // overflowing.
+  EXPECT_EQ(ReflectionLayerBlock(99999999), -339083776);
+  EXPECT_EQ(ReflectionLayerBlock(3), (1024 + 3) * 512);
 }

@@ -40,7 +40,11 @@ constexpr uint32_t kFlagMirror183 = 16;
 inline int32_t ReflectionLayerParamOffset(int32_t id) { return id & 511; }
 inline int32_t ReflectionLayerIdFromParam(int32_t id) { return (id - ReflectionIds::kFirstBlock) >> 9; }
 inline int32_t ReflectionLayerParamBase(int32_t id) { return id & ~511; }
-inline int32_t ReflectionLayerBlock(int32_t layerId) { return (1024 + layerId) * 512; }
+// Ids come from files as they were stored: a block number beyond the int32
+// range wraps as the 32-bit product does instead of overflowing.
+inline int32_t ReflectionLayerBlock(int32_t layerId) {
+  return static_cast<int32_t>(static_cast<uint32_t>((int64_t(1024) + layerId) * 512));
+}
 
 // Direction 1 encodes linear values to sRGB, 2 decodes; others pass through.
 Vector ConvertSrgb(const Vector& colour, int32_t direction);
