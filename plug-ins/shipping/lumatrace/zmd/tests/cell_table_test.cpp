@@ -54,6 +54,18 @@ TEST(CellTableTest, RowsCellsFlagsAndTheChangeCounter) {
   EXPECT_EQ(t.ChangeRowFlags(3, 1, 1), 0);
   EXPECT_EQ(t.GetChangeCount(), count);
 
+  // The interface's empty operations answer their fixed values; all but one
+  // vector query count as a change.
+  EXPECT_EQ(t.ReservedRowIndex(), -1);
+  EXPECT_EQ(t.ReservedCellIndex(), -1);
+  EXPECT_FALSE(t.ReservedRowTest());
+  EXPECT_FALSE(t.ReservedCellTest());
+  EXPECT_EQ(t.ReservedVector(), Vector(0, 0, 0));
+  EXPECT_EQ(t.GetChangeCount(), count + 5);
+  EXPECT_EQ(t.ReservedVectorQuiet(), Vector(0, 0, 0));
+  EXPECT_EQ(t.GetChangeCount(), count + 5);
+  count += 5;
+
   EXPECT_EQ(t.AddCell(0, 9, GeData(2.5), 1), 2);
   EXPECT_EQ(t.AddCell(1, 9, GeData(), 0), -1);
   EXPECT_TRUE(t.SetCell(0, 1, 4, GeData(int32_t(8))));

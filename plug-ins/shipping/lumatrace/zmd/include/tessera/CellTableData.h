@@ -121,6 +121,16 @@ class CellTableData {
   BaseLink* GetLink() const { return link_; }
   int32_t GetChangeCount() const { return changeCount_; }
 
+  // Row and cell operations of the table's interface that have no effect
+  // here; their answers and their step of the change count are what callers
+  // of the interface see.
+  int32_t ReservedRowIndex() { return ++changeCount_, -1; }
+  int32_t ReservedCellIndex() { return ++changeCount_, -1; }
+  bool ReservedRowTest() { return ++changeCount_, false; }
+  bool ReservedCellTest() { return ++changeCount_, false; }
+  Vector ReservedVector() { return ++changeCount_, Vector(0, 0, 0); }
+  Vector ReservedVectorQuiet() const { return Vector(0, 0, 0); }
+
   // Entries of the pair lists (appended as (-1, 0)).
   CellTablePair* AppendPair(int32_t list) { return (list == 1 ? pairs1_ : pairs2_).Append(); }
   int32_t GetPairCount(int32_t list) const { return (list == 1 ? pairs1_ : pairs2_).GetCount(); }
