@@ -331,8 +331,8 @@ bool SplineTagsCopy(const void* s, void* d, TransArray* trans) {
   auto* dst = static_cast<SplineTagsData*>(d);
   if (!src || !dst || !src->points || !src->tangents || !dst->points || !dst->tangents) return false;
   if (src->segmented && (!src->segments || !dst->segments)) return false;
-  return src->points->CopyTo(dst->points, 0, trans) && src->tangents->CopyTo(dst->tangents, 0, trans) &&
-         (!src->segmented || src->segments->CopyTo(dst->segments, 0, trans));
+  return src->points->CopyNodeTo(dst->points, 0, trans) && src->tangents->CopyNodeTo(dst->tangents, 0, trans) &&
+         (!src->segmented || src->segments->CopyNodeTo(dst->segments, 0, trans));
 }
 template <typename Tag, typename Item, typename Same>
 bool TagsDiffer(const Tag* a, const Tag* b, const Item* (Tag::*items)() const, Same same) {

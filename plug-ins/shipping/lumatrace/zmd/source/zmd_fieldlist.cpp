@@ -170,7 +170,7 @@ bool FieldlayerRootNode::Write(HyperFile* hf) {
 }
 
 GeListNode* FieldlayerRootNode::GetClone(int32_t flags, TransArray* trans) {
-  return CloneListHead<FieldlayerRootNode>(this, flags, trans);
+  return CopyIntoFresh(this, new FieldlayerRootNode(), flags, trans);
 }
 
 // ---------------------------------------------------------------------------

@@ -203,3 +203,24 @@ TEST(FieldLists, TypeNameAndDescriptionDefaults) {
     EXPECT_FALSE(d.GetBool(id, true)) << id;
   }
 }
+
+TEST(FieldLists, TheCloneOfAListHeadHoldsCopiesOfItsLayers) {
+  GeData v;
+  ASSERT_TRUE(v.InitCustomEmpty(FieldListIds::kTypeId));
+  FieldListData* list = ListOf(v);
+  FieldLayer* a = Add(*list);
+  a->SetWeight(0.5);
+  Add(*list, kKind + 1, a);
+  Add(*list, kKind + 2);
+  GeListNode* clone = list->GetRoot()->GetClone(0, nullptr);
+  ASSERT_NE(clone, nullptr);
+  auto* head = static_cast<FieldlayerRootNode*>(clone);
+  FieldLayer* ca = head->GetFirstLayer();
+  ASSERT_NE(ca, nullptr);
+  EXPECT_NE(ca, a);
+  EXPECT_EQ(ca->GetWeight(), 0.5);
+  ASSERT_NE(ca->GetFirstChild(), nullptr);
+  ASSERT_NE(ca->GetNext(), nullptr);
+  EXPECT_EQ(static_cast<FieldLayer*>(ca->GetNext())->GetType(), kKind + 2);
+  DeleteObj(clone);
+}
