@@ -256,39 +256,59 @@ GeData BaseDraw::GetParameterValue(int32_t id) {
   return v;
 }
 
-// The record's own fields stay as the setter left them; the fields derived
-// from the container (display modes, filters, switches) are rebuilt.
+// Every field is read back through the view's own parameter access: a view
+// of a document answers the fields the setter keeps in the record from the
+// record (its other ids from the container), a view of no document answers
+// everything from its container.
 const BaseDrawPref& BaseDraw::UpdateSettings() {
-  const BaseContainer* c = GetDataContainer();
   BaseDrawPref& s = settings_;
+  auto integer = [this](int32_t id) { return GetParameterValue(id).GetIntValue(); };
+  auto flag = [&integer](int32_t id) { return integer(id) != 0; };
+  auto number = [this](int32_t id) { return GetParameterValue(id).GetFloat(); };
+  s.hide1000 = integer(1000) == 0;
+  s.hide1001 = integer(1001) == 0;
   s.flag11 = false;
+  s.flag1002 = flag(1002);
+  for (int32_t i = 0; i < 6; ++i) s.flags1005to1010[i] = flag(1005 + i);
+  s.file1011 = GetParameterValue(1011).GetFilePath();
+  s.value1012 = number(1012);
+  s.value1013 = number(1013);
+  s.value1014 = number(1014);
+  s.value1015 = number(1015);
+  s.direction1016 = GetParameterValue(1016).GetVector();
   s.flag160 = true;
   s.flag1030 = s.flag1063 = true;
-  s.bits1035 = (c->GetInt32(1035) != 0 ? 1 : 0) + (c->GetInt32(1036) != 0 ? 2 : 0);
-  s.flag1044 = c->GetBool(1044);
-  // The setter keeps 1022 and 1107 out of the record: the container holds them.
-  s.flag1022 = c->GetBool(1022);
+  s.value1033 = integer(1033);
+  s.value1100 = integer(1100);
+  s.value1101 = integer(1101);
+  s.bits1035 = (integer(1035) != 0 ? 1 : 0) + (integer(1036) != 0 ? 2 : 0);
+  s.flag1069 = flag(1069);
+  s.value1105 = number(1105);
+  s.flag1044 = flag(1044);
+  s.flag1022 = flag(1022);
   s.flag199 = false;
-  s.flag1060 = c->GetBool(1060);
-  s.flag1062 = c->GetBool(1062);
-  s.flag1059 = c->GetBool(1059);
-  s.flag1061 = c->GetBool(1061);
+  s.flag1060 = flag(1060);
+  s.flag1062 = flag(1062);
+  s.flag1059 = flag(1059);
+  s.flag1061 = flag(1061);
   s.value208 = 0;
   s.flag212 = false;
-  s.flag1074 = c->GetBool(1074);
-  s.flag1085 = c->GetBool(1085);
-  s.flag6202 = c->GetBool(6202);
-  s.flag1086 = c->GetBool(1086);
-  s.displayModeA = DisplayMode(c->GetInt32(1003), c->GetInt32(1042));
-  s.displayModeB = DisplayMode(c->GetInt32(1004), c->GetInt32(1043));
-  if (c->GetInt32(1041) == 0) {
+  s.flag1074 = flag(1074);
+  s.flag1085 = flag(1085);
+  s.flag6202 = flag(6202);
+  s.flag1086 = flag(1086);
+  s.displayModeA = DisplayMode(integer(1003), integer(1042));
+  s.displayModeB = DisplayMode(integer(1004), integer(1043));
+  if (integer(1041) == 0) {
     s.displayModeB = s.displayModeA;
     s.flags1005to1010[1] = s.flags1005to1010[0];
   }
-  s.flag1107 = c->GetBool(1107);
+  s.flag1081 = flag(1081);
+  s.flag1106 = flag(1106);
+  s.flag1107 = flag(1107);
   s.displayFilter = 0;
   for (const auto& f : kFilterBits)
-    if (c->GetInt32(f[0]) != 0) s.displayFilter |= f[1];
+    if (integer(f[0]) != 0) s.displayFilter |= f[1];
   return s;
 }
 

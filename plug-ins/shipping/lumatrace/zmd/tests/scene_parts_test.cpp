@@ -537,7 +537,9 @@ TEST(TesseraView, DisplayModesAndSettings) {
   view.GetDataContainer()->SetInt32(1042, 2);
   view.GetDataContainer()->SetInt32(1004, 7);
   view.GetDataContainer()->SetInt32(1041, 1);
-  view.SetParameter(ParamPath(1005), GeData(0));
+  // A view of no document rebuilds its record from its container.
+  view.GetDataContainer()->SetInt32(1005, 0);
+  view.GetDataContainer()->SetInt32(1006, 1);
   EXPECT_EQ(view.UpdateSettings().displayModeA, 17);
   EXPECT_EQ(view.GetSettings().displayModeB, 1100);
   EXPECT_TRUE(view.GetSettings().flags1005to1010[1]);
@@ -549,8 +551,8 @@ TEST(TesseraView, DisplayModesAndSettings) {
 }
 
 // A view of no document answers from its element; one of a document answers
-// its name, camera and record. The record takes 1022 and 1107, which the
-// setter leaves alone, from the container.
+// its name, camera and record. A view of no document rebuilds its record,
+// 1022 and 1107 included, from its container.
 TEST(TesseraView, DocumentViewsAnswerFromTheRecordAndCamera) {
   BaseDocument* doc = BaseDocument::Alloc();
   BaseDraw view;
@@ -577,6 +579,14 @@ TEST(TesseraView, DocumentViewsAnswerFromTheRecordAndCamera) {
     EXPECT_EQ(view.UpdateSettings().flag1022, on);
     EXPECT_EQ(view.GetSettings().flag1107, !on);
   }
+  // The fields the setter keeps in the record: a view of a document keeps
+  // them through the rebuild, a view of no document takes its container's.
+  box->SetFloat(1012, 4.0);
+  view.SetParameter(ParamPath(1012), GeData(2.5));
+  view.SetDocument(doc);
+  EXPECT_EQ(view.UpdateSettings().value1012, 2.5);
+  view.SetDocument(nullptr);
+  EXPECT_EQ(view.UpdateSettings().value1012, 4.0);
   BaseDocument::Free(doc);
 }
 
