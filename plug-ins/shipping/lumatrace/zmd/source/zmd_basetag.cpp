@@ -135,9 +135,8 @@ GeListNode* BaseTag::GetClone(int32_t flags, TransArray* trans) {
 
 int32_t BaseTag::GetInfo() const {
   switch (GetType()) {
-    case 5613: case 5637: return 5;
     case 5616: return 7;
-    case 5671: case 5673: case 5674: case 5682: case 5701: case 431000045: return 3;
+    case 5671: return 3;
     case 5711: return 1;
     case 1016641: return 16;
     default: return 0;

@@ -48,6 +48,8 @@ using NormalCorners = UVWCorners;
 class PointTag : public BaseTag {
  public:
   PointTag() : BaseTag(GeometryTagIds::kPoint, -1) {}
+  // One tag of this kind per object.
+  int32_t GetInfo() const override { return 0; }
   ~PointTag() override;
   int32_t GetCount() const { return count_; }
   const Vector* GetPoints() const { return points_; }
@@ -65,6 +67,8 @@ class PointTag : public BaseTag {
 class PolygonTag : public BaseTag {
  public:
   PolygonTag() : BaseTag(GeometryTagIds::kPolygon, -1) {}
+  // One tag of this kind per object.
+  int32_t GetInfo() const override { return 0; }
   ~PolygonTag() override;
   int32_t GetCount() const { return count_; }
   const CPolygon* GetPolygons() const { return polygons_; }
@@ -85,6 +89,8 @@ class PolygonTag : public BaseTag {
 class SegmentTag : public BaseTag {
  public:
   SegmentTag() : BaseTag(GeometryTagIds::kSegment, -1) {}
+  // One tag of this kind per object.
+  int32_t GetInfo() const override { return 0; }
   ~SegmentTag() override;
   int32_t GetCount() const { return count_; }
   const Segment* GetSegments() const { return segments_; }
@@ -103,6 +109,8 @@ class SegmentTag : public BaseTag {
 class TangentTag : public BaseTag {
  public:
   TangentTag() : BaseTag(GeometryTagIds::kTangent, -1) {}
+  // One tag of this kind per object.
+  int32_t GetInfo() const override { return 0; }
   ~TangentTag() override;
   int32_t GetCount() const { return count_; }
   const Tangent* GetTangents() const { return tangents_; }

@@ -26,6 +26,8 @@ constexpr int32_t kPreviousMode = 8000;
 class VertexMapTag : public BaseTag {
  public:
   VertexMapTag() : BaseTag(TagKindIds::kVertexMap, -1) {}
+  // Bits 1 and 2: one object may carry several of these tags.
+  int32_t GetInfo() const override { return 3; }
   ~VertexMapTag() override;
   int32_t GetCount() const { return count_; }
   const float* GetData() const { return values_; }
@@ -45,6 +47,7 @@ class VertexMapTag : public BaseTag {
 class VertexColorTag : public BaseTag {
  public:
   VertexColorTag() : BaseTag(TagKindIds::kVertexColor, -1) {}
+  int32_t GetInfo() const override { return 3; }
   ~VertexColorTag() override;
   static VertexColorTag* Alloc(int32_t n);
   static void Free(VertexColorTag*& tag) { DeleteObj(tag); }
@@ -72,6 +75,7 @@ class VertexColorTag : public BaseTag {
 class SelectionTag : public BaseTag {
  public:
   explicit SelectionTag(int32_t type) : BaseTag(type, -1) {}
+  int32_t GetInfo() const override { return 3; }
   BaseSelect* GetSelection() { return &selection_; }
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   bool Write(HyperFile* hf) override;
@@ -84,6 +88,8 @@ class SelectionTag : public BaseTag {
 class DisplayTag : public BaseTag {
  public:
   DisplayTag();
+  // Bits 1 and 4; one tag of this kind per object.
+  int32_t GetInfo() const override { return 5; }
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   static void ConvertOldDisplayMode(int32_t oldMode, DisplayTag* tag);
 };
@@ -91,6 +97,7 @@ class DisplayTag : public BaseTag {
 class CompositingTag : public BaseTag {
  public:
   CompositingTag();
+  int32_t GetInfo() const override { return 5; }
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
 };
 
