@@ -91,10 +91,12 @@ bool BaseTag::Write(HyperFile* hf) {
 }
 
 bool BaseTag::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
-  if (!BaseList2D::CopyTo(dest, flags, trans)) return false;
+  // A tag kind's own elements are copied first; the element copy then runs
+  // and gives the answer.
   auto* d = dynamic_cast<BaseTag*>(dest);
+  if (d && d->GetType() == GetType() && !CopyExtra(d, flags, trans)) return false;
+  if (!BaseList2D::CopyTo(dest, flags, trans)) return false;
   if (!d || d->GetType() != GetType()) return false;
-  if (!CopyExtra(d, flags, trans)) return false;
   if (GetRealType() != kTypePluginTag) return true;
   if (NodeData* data = GetNodeData()) {
     if (d->GetSubType() != GetSubType()) {
