@@ -202,7 +202,11 @@ bool Material::GetParameter(const ParamPath& id, GeData* out) {
     out->SetInt(enabled_[channel] ? 1 : 0);
     return true;
   }
-  return BaseMaterial::GetParameter(id, out);
+  // A layer's parameters answer what its block holds, except those the
+  // layer answers itself (its preview, made on demand, and its mirror flag).
+  const bool ok = BaseMaterial::GetParameter(id, out);
+  if (!IsDirectId(first) && IsReflectionParameter(id) && reflections_) return reflections_->GetLayerParameter(id, out) && ok;
+  return ok;
 }
 
 bool Material::SetParameter(const ParamPath& id, const GeData& value) {

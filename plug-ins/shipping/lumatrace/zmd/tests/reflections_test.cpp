@@ -8,6 +8,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/GeData.h"
 #include "tessera/Material.h"
+#include "tessera/NodePreview.h"
 #include "tessera/ParamPath.h"
 #include "tessera/Reflections.h"
 #include "tessera/TextureTag.h"
@@ -322,6 +323,18 @@ TEST(TesseraReflections, ParametersSetThroughTheMaterial) {
   GeData v;
   m.GetParameter(ParamPath(b + 183), &v);
   EXPECT_EQ(v.GetIntValue(), 1);
+  // Read through the material, 183 mirrors the layer's flag, not the block.
+  l->ClearFlags(ReflectionIds::kFlagMirror183);
+  m.GetParameter(ParamPath(b + 183), &v);
+  EXPECT_EQ(v.GetIntValue(), 0);
+  l->SetFlags(ReflectionIds::kFlagMirror183);
+  // The layer's preview is made when it is first read through the material.
+  EXPECT_NE(c->GetData(b + 3).GetType(), NodePreviewIds::kTypeId);
+  GeData preview;
+  ASSERT_TRUE(m.GetParameter(ParamPath(b + 3), &preview));
+  ASSERT_EQ(preview.GetType(), NodePreviewIds::kTypeId);
+  EXPECT_EQ(c->GetData(b + 3).GetType(), NodePreviewIds::kTypeId);
+  EXPECT_EQ(static_cast<NodePreviewValue*>(preview.GetCustomData())->secondIndex, l->id);
   const int32_t before = l->changeCount;
   l->SetFlags(4);
   EXPECT_EQ(l->changeCount, before);
