@@ -32,17 +32,6 @@ bool SameVector(const Vector& a, const Vector& b) {
 
 bool BothTangentLocks(const CustomSplineKnot& k) { return (k.flags & kLockTangentA) && (k.flags & kLockTangentB); }
 
-// Knot ids address the knot parameters: ids of a file that are 0 or repeat
-// an earlier knot's are replaced by fresh ones.
-void RepairKnotIds(SplineValue* v) {
-  for (int32_t i = 0; i < v->KnotCount(); ++i) {
-    CustomSplineKnot* k = v->KnotAt(i);
-    bool clash = k->GetId() == 0;
-    for (int32_t j = 0; j < i && !clash; ++j) clash = v->KnotAt(j)->GetId() == k->GetId();
-    if (clash) k->flags = (uint32_t(v->NextKnotId()) << 16) | (k->flags & 0xFFFF);
-  }
-}
-
 // ---------------------------------------------------------------------------
 // The value type
 
@@ -325,6 +314,8 @@ bool SplineValue::Write(HyperFile* hf) const {
 bool SplineValue::Read(HyperFile* hf, int32_t level) {
   int32_t n = 0;
   if (!hf->ReadInt32(&n) || !hf->ReadFloat(&weight)) return false;
+  // The count comes from the file: a negative one, or one the rest of the
+  // stream cannot hold, is damage and must not size an allocation.
   if (n < 0 || (n > 0 && int64_t(n) > hf->GetRemaining() / kMinKnotBytes)) {
     hf->SetError(kHyperErrFormat);
     return false;
@@ -385,7 +376,6 @@ bool SplineValue::Read(HyperFile* hf, int32_t level) {
   if (level >= 8 && !hf->ReadBool(&cubicMode)) return false;
   const int32_t version = hf->GetFileVersion();
   if ((version >= 1 && version <= 12605) || weight < 1.0) cubicMode = true;
-  RepairKnotIds(this);
   return true;
 }
 

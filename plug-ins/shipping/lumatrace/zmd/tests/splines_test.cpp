@@ -124,7 +124,7 @@ TEST(TesseraSpline, NewValueAndStoredLevels) {
   }
 }
 
-TEST(TesseraSpline, DamagedCountsAndRepeatedIdsFromFiles) {
+TEST(TesseraSpline, DamagedCountsFailAndStoredIdsAreKept) {
   const Bytes huge = OldSpline(1, 13000, [](HyperFile& hf) {
     hf.WriteInt32(100000000);
     hf.WriteFloat(1.0);
@@ -152,9 +152,11 @@ TEST(TesseraSpline, DamagedCountsAndRepeatedIdsFromFiles) {
   s->KnotAt(2)->flags = 0;
   GeData back = RoundTrip<SplineValue>(v);
   auto* b = static_cast<SplineValue*>(back.GetCustomData());
-  EXPECT_EQ(b->KnotAt(0)->GetId(), 1);
-  EXPECT_EQ(b->KnotAt(1)->GetId(), 2);
-  EXPECT_EQ(b->KnotAt(2)->GetId(), 3);
+  // The flags words, and the ids in them, are kept as stored.
+  EXPECT_EQ(b->KnotAt(0)->GetId(), s->KnotAt(0)->GetId());
+  EXPECT_EQ(b->KnotAt(1)->GetId(), 1);
+  EXPECT_EQ(b->KnotAt(2)->GetId(), 0);
+  EXPECT_EQ(b->KnotAt(2)->flags, 0u);
 }
 
 TEST(TesseraSpline, ReadingNoKnotsIntoAValueThatHasSome) {
@@ -593,16 +595,14 @@ TEST(TesseraNodePreview, StoredLevels) {
   }
 }
 
-TEST(TesseraNodePreview, ReflectionLayerPreviewThroughTheLayers) {
+TEST(TesseraNodePreview, ReflectionLayerPreviewThroughTheMaterial) {
   Material m;
   XReflectionLayer* l = m.GetReflections()->GetLayerByIndex(0);
   const int32_t id = ReflectionLayerBlock(l->id) + 3;
-  // The material's own getter answers what its container holds: nothing yet.
-  GeData direct;
-  m.GetParameter(ParamPath(id), &direct);
-  EXPECT_EQ(direct.GetType(), kDataEmpty);
+  // The container holds no preview until the layer's is first read.
+  EXPECT_EQ(m.GetDataContainer()->GetData(id).GetType(), kDataEmpty);
   GeData v;
-  ASSERT_TRUE(m.GetReflections()->GetLayerParameter(ParamPath(id), &v));
+  ASSERT_TRUE(m.GetParameter(ParamPath(id), &v));
   ASSERT_EQ(v.GetType(), NodePreviewIds::kTypeId);
   auto* p = static_cast<NodePreviewValue*>(v.GetCustomData());
   EXPECT_EQ(p->displayKind, 999);
