@@ -743,8 +743,7 @@ void MaterialReflections::MakeDefaultLayers(bool keepSettings) {
 
 XReflectionLayer* MaterialReflections::AddLayer() {
   iXRLayersDataType* d = GetData();
-  if (!d || d->list.GetCount() >= ReflectionIds::kMaxLayers || d->nextLayerId >= ReflectionIds::kMaxLayerId)
-    return nullptr;
+  if (!d || d->list.GetCount() >= ReflectionIds::kMaxLayers) return nullptr;
   ++d->nextLayerId;
   return d->list.AddLayer(material_->GetDocument(), container_, d->nextLayerId, false);
 }

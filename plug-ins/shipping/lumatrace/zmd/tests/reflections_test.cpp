@@ -85,6 +85,14 @@ TEST(TesseraReflections, AddingStopsAtSixteenLayers) {
   EXPECT_EQ(r->GetData()->nextLayerId, next);
   r->RemoveAllLayers();
   EXPECT_EQ(Names(r), " * Transparency *|");
+  // Only the number of layers limits adding, however high the counter runs.
+  for (int32_t i = 0; i < 130; ++i) {
+    ASSERT_NE(r->AddLayer(), nullptr) << i;
+    r->RemoveAllLayers();
+  }
+  EXPECT_GT(r->GetData()->nextLayerId, 127);
+  EXPECT_NE(r->AddLayer(), nullptr);
+  r->RemoveAllLayers();
   // The render bridge's forms of the same operations.
   Material fresh;
   fresh.TrimReflectionLayers();
