@@ -234,8 +234,9 @@ bool CCurve::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   for (int32_t i = 0; i < keys_.GetCount(); ++i) {
     auto* clone = static_cast<CKey*>(keys_.Get(i)->GetClone(flags, trans));
     if (!clone) return false;
-    // The copied key belongs to the destination curve, so that it accepts
-    // parameter changes like a key added there.
+    // The copied key belongs to the destination curve. A clone of a key has
+    // no curve of its own, and a key without one refuses every parameter
+    // change: left so, the keys of a copied curve could never be edited.
     clone->SetCurve(d);
     if (!d->keys_.Append(clone)) {
       CKey::Free(clone);

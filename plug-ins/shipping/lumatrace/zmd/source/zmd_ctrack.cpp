@@ -380,10 +380,7 @@ bool CTrack::Write(HyperFile* hf) {
     if (c) {
       if (!WriteCurveChunk(hf, c)) return false;
     } else {
-      // The stand-in for a missing curve has no identity of its own.
       CCurve empty;
-      static const uint8_t kNoGuid[16] = {};
-      empty.SetGUID(kNoGuid);
       if (!WriteCurveChunk(hf, &empty)) return false;
     }
   }

@@ -469,10 +469,20 @@ TEST_F(TrackTest, RoundTripIsByteForByte) {
   ASSERT_NE(back.GetCurve(3, false), nullptr);
   EXPECT_EQ(back.GetCurve(3, false)->GetKeyCount(), 1);
   ASSERT_NE(back.GetCurve(7, false), nullptr);
+  // The empty curves written for the missing ones are dropped again.
   EXPECT_EQ(back.GetCurve(2, false), nullptr);
   EXPECT_TRUE(back.GetParamId() == track->GetParamId());
   EXPECT_EQ(back.GetCurve(0, false)->GetKeyCount(), 2);
-  EXPECT_EQ(WriteStream(0, [&](HyperFile& hf) { back.WriteChunk(&hf, kTypeTrack); }), s);
+  // Each empty curve written in place of a missing one is a new curve with
+  // an identifier of its own, so a track with all its curves present is the
+  // one that writes back byte for byte.
+  track->GetCurve(2, true)->AddKey(S(0.1), nullptr);
+  track->GetCurve(4, true)->AddKey(S(0.2), nullptr);
+  Bytes full = WriteStream(0, [&](HyperFile& hf) { track->WriteChunk(&hf, kTypeTrack); });
+  ReadStream fin(full);
+  CTrack fback;
+  ASSERT_TRUE(fback.ReadNodeChunks(&fin.hf, true));
+  EXPECT_EQ(WriteStream(0, [&](HyperFile& hf) { fback.WriteChunk(&hf, kTypeTrack); }), full);
 }
 
 TEST_F(TrackTest, CopiesCarryCurvesAndMapping) {

@@ -29,6 +29,8 @@ constexpr int32_t kLayersParam = 32928;
 constexpr int32_t kMaxLayers = 16;
 constexpr int32_t kListLevel = 10;
 constexpr int32_t kFirstBlock = 524288;
+// The material's parameters reach the blocks of layer ids 0 to 127.
+constexpr int32_t kMaxLayerId = 127;
 // Layer flags.
 constexpr uint32_t kFlagActive = 2;
 constexpr uint32_t kFlagTransparency = 8;
