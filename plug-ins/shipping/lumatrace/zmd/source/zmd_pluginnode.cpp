@@ -246,7 +246,10 @@ bool PluginNode::Write(HyperFile* hf) {
         e.data->Write(hf);
         if (!hf->WriteChunkEnd()) return false;
       } else if ((e.raw && e.rawSize >= 1) || (!e.raw && e.id != 0)) {
-        // An empty chunk of an unknown kind is written back as it was read.
+        // An empty chunk of an unknown kind is written back as it was read:
+        // entries are read back by position, so leaving it out would move
+        // every later entry down one place (a reader that finds an index it
+        // does not expect also drops the entries before it).
         if (!hf->WriteChunkStart(kChunkNodeData, e.rawLevel) || !hf->WriteInt32(e.id) || !hf->WriteInt32(i) ||
             !hf->WriteString(String()) || !hf->WriteRawBytes(e.raw, e.rawSize, true) || !hf->WriteChunkEnd())
           return false;

@@ -481,6 +481,36 @@ TEST_F(ElementTest, PluginNodeEntriesAndRawBytes) {
   EXPECT_EQ(kept.GetEntryCount(), 0);
 }
 
+TEST_F(ElementTest, AnEmptyUnknownEntryKeepsItsPlace) {
+  RegisterTestData();
+  Bytes s = WriteStream(kIdentDocument, [&](HyperFile& hf) {
+    auto entry = [&](int32_t id, int32_t index, int32_t level, bool payload) {
+      hf.WriteChunkStart(110064, level);
+      hf.WriteInt32(id);
+      hf.WriteInt32(index);
+      hf.WriteString(String());
+      if (payload) hf.WriteInt32(index + 5);
+      hf.WriteChunkEnd();
+    };
+    entry(DefaultingData::kId, 0, 0, true);
+    entry(8888888, 1, 4, false);
+    entry(DefaultingData::kQuietId, 2, 0, true);
+    hf.WriteChunkEnd();
+  });
+  ReadStream in(s, kIdentDocument);
+  PluginNode node;
+  ASSERT_TRUE(node.ReadChunks(&in.hf, true));
+  ASSERT_EQ(node.GetEntryCount(), 3);
+  Bytes written = WriteStream(kIdentDocument, [&](HyperFile& hf) { node.WriteChunk(&hf, kTypePluginNode); });
+  ReadStream in2(written, kIdentDocument);
+  PluginNode again;
+  ASSERT_TRUE(again.ReadNodeChunks(&in2.hf, true));
+  ASSERT_EQ(again.GetEntryCount(), 3);
+  EXPECT_EQ(again.GetEntry(1)->data, nullptr);
+  ASSERT_NE(again.GetEntry(2)->data, nullptr);
+  EXPECT_EQ(static_cast<DefaultingData*>(again.GetEntry(2)->data)->value, 7);
+}
+
 TEST_F(ElementTest, MissingEntryIndexesLeaveTheLastEntry) {
   RegisterTestData();
   Bytes s = PluginNodeStream(5);  // entries 0, 1 and then 5
