@@ -176,6 +176,10 @@ BaseList2D* TakeSystemHook::GetMainTake() const {
   return takes_ ? static_cast<BaseList2D*>(takes_->GetFirst()) : nullptr;
 }
 
+// Only a take of this take tree is current: activating a take of another
+// document's tree would apply that document's overrides and backups to the
+// elements here, and a take detached from the tree is no longer one of this
+// document's takes.
 BaseList2D* TakeSystemHook::GetCurrentTake() const {
   auto* t = static_cast<BaseList2D*>(current_.GetTarget());
   return Owns(t) ? t : nullptr;

@@ -238,6 +238,9 @@ TEST(TesseraBlendLayers, GrowthAndTheHooksTheStackDoesNotProvide) {
   EXPECT_EQ(s.GetCount(), 21);
   s.FreeElement(&stray);
   EXPECT_EQ(stray, nullptr);
+  // A stack copied onto itself keeps its layers.
+  EXPECT_TRUE(s.CopyTo(&s, nullptr));
+  EXPECT_EQ(s.GetCount(), 21);
   // Kinds 1 to 10 only: a stored kind 11 fails the whole read.
   const Bytes eleven = tessera_test::WriteStream(0, [](HyperFile& hf) {
     hf.WriteInt32(1);

@@ -203,6 +203,10 @@ TEST_F(Takes, CurrentTakeDeleteAndMove) {
   BaseList2D* foreign = other->GetTakeData()->AddTake(String("X"), nullptr);
   access->DeleteTake(foreign);
   EXPECT_EQ(other->GetTakeData()->GetMainTake()->GetFirstChild(), foreign);
+  // Nor is one of them made current here.
+  EXPECT_FALSE(GetTakeSystem(doc)->SetCurrentTake(doc, foreign));
+  EXPECT_TRUE(access->SetCurrentTake(foreign));
+  EXPECT_EQ(access->GetCurrentTake(), main);
   BaseDocument::Free(other);
   // Moving: b under a; moving the current branch switches to main and back.
   access->InsertTake(b, a, 4);
