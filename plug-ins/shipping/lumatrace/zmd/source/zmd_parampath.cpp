@@ -291,6 +291,8 @@ bool ParamValueList::Write(const ParamValueList* list, HyperFile* hf, bool withV
     if (!e.path.Write(hf)) return false;
     if (withValues) e.value.Write(hf);
   }
+  // A value that could not be written leaves its error on the stream; the
+  // list was not written then and must not answer that it was.
   return hf->GetError() == 0;
 }
 
@@ -330,6 +332,8 @@ bool ParamValueList::Read(ParamValueList** owner, HyperFile* hf, bool withValues
     }
     GeData value;
     if (withValues) {
+      // A value cut short leaves its error on the stream: the list read
+      // failed, also when that value was its last.
       if (!value.Read(hf) && hf->GetError()) return false;
     } else {
       value.InitInt(1);

@@ -670,6 +670,19 @@ TEST(ParamValueListTest, ReadingMergesKeysEqualUnderTheWildcardRule) {
   ParamValueList::Release(&back);
 }
 
+TEST(ParamValueListTest, AListWhoseLastValueIsCutShortFails) {
+  Bytes stored = StoredList({{ParamPath(3), 1}, {ParamPath(4), 2}});
+  ReadStream whole(stored);
+  ParamValueList* back = nullptr;
+  ASSERT_TRUE(ParamValueList::Read(&back, &whole.hf, true));
+  ParamValueList::Release(&back);
+  stored.resize(stored.size() - 2);
+  ReadStream in(stored);
+  EXPECT_FALSE(ParamValueList::Read(&back, &in.hf, true));
+  EXPECT_NE(in.hf.GetError(), 0);
+  ParamValueList::Release(&back);
+}
+
 TEST(ParamValueListTest, ALargeStoredListReadsInLinearTime) {
   // A hostile file's list of many distinct keys once took seconds to read.
   constexpr int32_t kEntries = 200000;
