@@ -258,7 +258,11 @@ bool RootList2D::ReadMember(HyperFile* hf, BaseList2D* member, bool setDocument)
     DeleteObj(member);
     return false;
   }
-  InsertLast(member);
+  if (!InsertLast(member)) {
+    hf->SetError(kFileErrMemory);
+    DeleteObj(member);
+    return false;
+  }
   if (setDocument) member->SetDocument(hf->GetDocument());
   return true;
 }
@@ -293,12 +297,18 @@ bool RootPluginNode::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (id != kTypePluginNode) return false;
   auto* node = new PluginNode();
   if (!node) return false;
-  // The header of the node's chunk has been read: its content follows.
+  // The header of the node's chunk has been read: its content follows. A
+  // read that began with a chunk header of its own would take the node's
+  // first inner chunk for it and lose that chunk.
   if (!node->ReadChunks(hf, true)) {
     DeleteObj(node);
     return false;
   }
-  InsertLast(node);
+  if (!InsertLast(node)) {
+    hf->SetError(kFileErrMemory);
+    DeleteObj(node);
+    return false;
+  }
   node->SetDocument(hf->GetDocument());
   return true;
 }
@@ -349,14 +359,20 @@ bool RootTag::Read(HyperFile* hf, int32_t id, int32_t level) {
     DeleteObj(tag);
     return false;
   }
-  InsertLast(tag);
+  if (!InsertLast(tag)) {
+    hf->SetError(kFileErrMemory);
+    DeleteObj(tag);
+    return false;
+  }
   return true;
 }
 
 bool RootTag::Write(HyperFile* hf) {
   // Each tag is written under its real type: plug-in tags as 5691, whose
   // plug-in id travels in the tag's own chunk, so that reading makes the
-  // same kind of tag again.
+  // same kind of tag again. Under the common tag type (5694) every tag
+  // would come back as a plain tag and lose its points, polygons,
+  // selections and the rest.
   return WriteMembers(hf, false);
 }
 

@@ -181,6 +181,9 @@ class BaseList2D : public GeListNode {
  private:
   String name_;
   BaseLink layer_;
+  // The element's one 16-byte identifier: made at construction, stored in
+  // the element chunk, and the value of application id 200000219, which the
+  // unique-id store answers from here rather than from a slot of its own.
   uint8_t guid_[16] = {};
   UniqueIDArray* uniqueIds_ = nullptr;
   BaseContainer userParams_;
