@@ -132,7 +132,9 @@ bool BaseSceneHook::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans)
 }
 
 GeListNode* BaseSceneHook::GetClone(int32_t flags, TransArray* trans) {
-  return CopyIntoFresh(this, new BaseSceneHook(GetType() == SceneHookIds::kClass ? 0 : GetType()), flags, trans);
+  // A hook without an id of its own answers the class type; the copy then
+  // reports the differing id and gives the clone this hook's.
+  return CopyIntoFresh(this, new BaseSceneHook(GetType()), flags, trans);
 }
 
 // ---------------------------------------------------------------------------

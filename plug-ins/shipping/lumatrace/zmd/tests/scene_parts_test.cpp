@@ -9,6 +9,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/CustomData.h"
+#include "tessera/DebugStop.h"
 #include "tessera/GeData.h"
 #include "tessera/Gradient.h"
 #include "tessera/ParamPath.h"
@@ -769,6 +770,19 @@ TEST(TesseraSceneHook, UnknownHooksKeepTheirBytesAndOldFilesDropThem) {
     EXPECT_EQ(WriteStream(0, [&](HyperFile& hf) { clone->Write(&hf); }), again);
     DeleteObj(clone);
   }
+}
+
+TEST(TesseraSceneHook, CloneOfAHookWithoutAnId) {
+  BaseSceneHook hook;
+  EXPECT_EQ(hook.GetType(), SceneHookIds::kClass);
+  // The clone is made with the class type as its id; the copy reports the
+  // differing id and gives it the source's.
+  const int64_t stops = GetDebugStopCount();
+  auto* clone = static_cast<BaseSceneHook*>(hook.GetClone(0, nullptr));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetHookId(), 0);
+  EXPECT_EQ(GetDebugStopCount(), stops + 1);
+  DeleteObj(clone);
 }
 
 TEST(TesseraSceneHook, SettingsHookDataNeedsItsListsAndReplacesDefaults) {
