@@ -126,6 +126,8 @@ int32_t NgonList::FindPolygon(int32_t polygon) const {
 
 bool NgonList::CopyTo(NgonList* dest) const {
   if (!dest) return false;
+  // Copied onto itself, freeing the destination first would free the very
+  // records to be copied: the list is already its own copy.
   if (dest == this) return true;
   dest->FreeAll();
   if (count_ == 0) return true;

@@ -671,6 +671,8 @@ XReflectionLayer* XReflectionLayers::FindTransparencyLayer() const {
 bool XReflectionLayers::CopyTo(CDynamicObjectArray* destination, TransArray*, bool) const {
   auto* dest = static_cast<XReflectionLayers*>(destination);
   if (!dest) return false;
+  // Copied onto itself, freeing the destination first would free the very
+  // records to be copied: the list is already its own copy.
   if (dest == this) return true;
   dest->FreeAll();
   for (int32_t i = 0; i < GetCount(); ++i) {

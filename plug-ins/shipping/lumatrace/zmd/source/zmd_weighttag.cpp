@@ -114,6 +114,8 @@ bool WeightTagJoint::SetJoint(BaseList2D* element) {
 }
 
 bool WeightTagJoint::CopyFrom(const WeightTagJoint& s, TransArray* trans) {
+  // Copied onto itself, freeing the destination first would free the very
+  // records to be copied: the list is already its own copy.
   if (&s == this) return true;
   if (!EnsureLinks()) return false;
   if (s.jointLink2) CopyLink(s.jointLink2, jointLink2, trans);
@@ -347,6 +349,7 @@ bool WeightTagData::ReadData(HyperFile* hf, int32_t, int32_t level) {
 }
 
 bool WeightTagData::CopyTo(PrivateChunk* dest, int32_t, TransArray* trans) {
+  // Copied onto itself, the joints would be released before being copied.
   if (dest == this) return true;
   auto* d = dynamic_cast<WeightTagData*>(dest);
   if (!d || !d->GetNode() || d->GetNode()->GetType() != WeightTagIds::kWeightTag) return false;

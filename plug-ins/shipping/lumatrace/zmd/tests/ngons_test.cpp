@@ -85,6 +85,10 @@ TEST(TesseraNgons, ListResizeAppendCopyAndStream) {
   ASSERT_TRUE(list->CopyTo(&copy));
   ASSERT_EQ(copy.GetCount(), 1);
   EXPECT_EQ(copy.GetRecords()[0].entries[2], 0x4u);
+  // Copied onto itself the list keeps its records.
+  ASSERT_TRUE(copy.CopyTo(&copy));
+  ASSERT_EQ(copy.GetCount(), 1);
+  EXPECT_EQ(copy.GetRecords()[0].entries[2], 0x4u);
 
   // The stored form: nothing for an empty list; level 0 reads as empty.
   NgonList empty;

@@ -162,6 +162,9 @@ TEST(TesseraReflections, StoredListChecksCountsAndLevels) {
     XReflectionLayers list;
     EXPECT_EQ(list.ReadNew(&in.hf, true), c.ok) << c.count << " " << c.level;
     EXPECT_EQ(list.GetCount(), c.layers) << c.count << " " << c.level;
+    // Copied onto itself a list keeps its layers.
+    EXPECT_TRUE(list.CopyTo(&list, nullptr, false));
+    EXPECT_EQ(list.GetCount(), c.layers);
   }
   XReflectionLayer layer;
   tessera_test::ReadStream in(valueStream(1, 10));

@@ -65,6 +65,10 @@ TEST(WeightTagJoints, CopyFromARecordWithoutJointResets) {
   bound.flags = 3;
   ASSERT_TRUE(bound.weights.SetWeight(4, 0.5, true));
   bound.AppendItem()->id = 9;
+  // A record copied from itself keeps what it holds.
+  ASSERT_TRUE(bound.CopyFrom(bound, nullptr));
+  EXPECT_EQ(bound.GetJoint(nullptr), a);
+  EXPECT_EQ(bound.entries.GetCount(), 1);
   WeightTagJoint copy;
   ASSERT_TRUE(copy.CopyFrom(bound, nullptr));
   EXPECT_EQ(copy.GetJoint(nullptr), a);
