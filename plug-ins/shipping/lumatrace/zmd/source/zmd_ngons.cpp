@@ -159,6 +159,9 @@ bool NgonList::Read(HyperFile* hf, int32_t id, int32_t level) {
       hf->SetError(kFileErrMemory);
       return false;
     }
+    // A failed count or code read leaves its error on the stream and fails
+    // the read here: reading on would take records from past the data and
+    // skipping to the chunk end cannot succeed.
     for (int32_t r = 0; r < n; ++r) {
       int32_t codes = 0;
       if (!hf->ReadInt32(&codes)) return false;

@@ -109,6 +109,16 @@ TEST(TesseraNgons, ListResizeAppendCopyAndStream) {
   PolygonObject zero;
   ASSERT_TRUE(tessera_test::ReadElement(level0, zero));
   EXPECT_EQ(zero.GetNgonCount(), 0);
+  // Records cut short fail the read instead of answering success.
+  const Bytes cut = tessera_test::WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(2);
+    hf.WriteInt32(1);
+    hf.WriteUInt32(7);
+  });
+  tessera_test::ReadStream in(cut);
+  NgonList partial;
+  EXPECT_FALSE(partial.Read(&in.hf, NgonCode::kChunk, 1));
+  EXPECT_NE(in.hf.GetError(), 0);
   NgonList::Free(list);
   EXPECT_EQ(list, nullptr);
 }

@@ -72,7 +72,8 @@ class NgonList : public LibraryObject {
 
   // A record from the polygons `polygons` whose outline runs through the
   // points `outline` (and a hole through `holeOutline`); its index, or -1,
-  // also for a polygon index outside the object's `polygonArrayCount`.
+  // also for a polygon index outside the object's `polygonArrayCount`: the
+  // indexes come from the caller and would otherwise read past the array.
   int32_t BuildNgon(const int32_t* polygons, int32_t polygonCount, const int32_t* outline, int32_t outlineCount,
                     const CPolygon* polygonArray, int32_t polygonArrayCount, const int32_t* holes, int32_t holeCount,
                     const int32_t* holeOutline, int32_t holeOutlineCount);
