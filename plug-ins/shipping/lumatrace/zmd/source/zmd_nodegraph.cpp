@@ -293,16 +293,19 @@ bool GvRealNodeData::Write(HyperFile* hf) {
 
 bool GvRealNodeData::ReadPorts(const BaseContainer& c, int32_t countId, int32_t firstId, int32_t groupLow,
                                int32_t groupHigh, int32_t level, int32_t fileVersion, HyperFile* hf) {
-  // Every port has a sub-container of its own: a count beyond the entries
-  // of the container names ports that are not there.
+  // The count comes from the file and makes one port per step: a stored
+  // port has a sub-container of its own, so a count beyond the container's
+  // entries is damage and is held to them rather than making ports without
+  // end.
   int32_t count = c.GetInt32(countId);
   if (count > c.GetEntryCount()) count = c.GetEntryCount();
+  static const BaseContainer kNoPort;
   const bool group = GetType() == GvIds::kGroupData;
   const BaseList2D* owner = GetNode();
   const bool untyped = !group && owner && owner->GetType() == GvIds::kUntypedPortsOperator;
   for (int32_t i = 0; i < count; ++i) {
     const BaseContainer* pc = c.GetContainerInstance(firstId + i);
-    if (!pc) continue;
+    if (!pc) pc = &kNoPort;
     const int32_t mainId = pc->GetInt32(100);
     int32_t subId = pc->GetInt32(101);
     const int32_t flags = pc->GetInt32(102);

@@ -196,6 +196,43 @@ TEST(NodeGraphNodeData, ColourSubIdsAndGroupPortTypesOnReading) {
   DeleteObj(n);
 }
 
+TEST(NodeGraphNodeData, StoredPortCountsAreHeldToTheStoredEntries) {
+  auto stored = [](int32_t count, bool middle) {
+    return WriteStream(0, [&](HyperFile& hf) {
+      BaseContainer c;
+      c.SetInt32(200, count);
+      for (int32_t i = 0; i < 3; ++i) {
+        if (i == 1 && !middle) continue;
+        BaseContainer port;
+        port.SetInt32(100, 20000 + i);
+        port.SetInt32(101, 1000 + i);
+        port.SetInt32(103, 1);
+        c.SetContainer(1000000 + i, port);
+      }
+      hf.WriteContainer(c);
+    });
+  };
+  // A port whose sub-container is missing is still a port, with defaults;
+  // its mode 0 puts it among the outputs.
+  PluginNode owner(kOp);
+  GvRealNodeData gap;
+  gap.SetNode(&owner);
+  const Bytes gapBytes = stored(3, false);
+  ReadStream in(gapBytes);
+  ASSERT_TRUE(gap.ReadData(&in.hf, kChunkNodeData, 5));
+  ASSERT_EQ(gap.Inputs().GetCount(), 2);
+  EXPECT_EQ(gap.Inputs().Get(1)->mainId, 20002);
+  ASSERT_EQ(gap.Outputs().GetCount(), 1);
+  EXPECT_EQ(gap.Outputs().Get(0)->mainId, 0);
+  // A count far beyond the stored entries makes no more ports than entries.
+  GvRealNodeData huge;
+  huge.SetNode(&owner);
+  const Bytes hugeBytes = stored(2000000000, true);
+  ReadStream hin(hugeBytes);
+  ASSERT_TRUE(huge.ReadData(&hin.hf, kChunkNodeData, 5));
+  EXPECT_LE(huge.Inputs().GetCount(), 4);
+}
+
 TEST(NodeGraphNodeData, CopyAppendsPortsWithoutConnections) {
   PluginNode* a = NewNode();
   PluginNode* b = NewNode();
