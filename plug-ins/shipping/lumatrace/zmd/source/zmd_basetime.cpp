@@ -17,7 +17,10 @@ namespace {
 const char kSource[] = "source/zmd_basetime";
 
 // The C run time's time-zone data is set up once, before the first
-// conversion that needs it.
+// conversion that needs it. The POSIX forms stand for the 64-bit run-time
+// functions of the library's first platform: tzset for _tzset, mktime and
+// localtime_r on a 64-bit time_t for _mktime64 and _localtime64, and the
+// zone's offset with daylight saving (tm_gmtoff) for the bias and _dstbias.
 void EnsureTimeZone() {
   static std::once_flag once;
   std::call_once(once, [] { tzset(); });

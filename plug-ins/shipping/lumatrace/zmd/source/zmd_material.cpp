@@ -232,6 +232,7 @@ bool Material::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
 
 bool Material::Write(HyperFile* hf) {
   BaseContainer* c = GetDataContainer();
+  // The stream's mode value: the release the file is written for.
   const bool older = hf->GetTargetRelease() == 1 || hf->GetTargetRelease() == 2;
   // Older readers get no layer value; the layers stay with the material:
   // taken out for good, every save for an older release would lose them.

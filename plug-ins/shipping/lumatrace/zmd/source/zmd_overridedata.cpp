@@ -18,7 +18,10 @@ constexpr int32_t kAppliedFirst = 928;
 constexpr int32_t kParamFlagOverridden = 4;
 constexpr int32_t kTypeVector = 23;
 
-// The bytes an empty stored group or entry takes at least.
+// The bytes an empty stored group or entry takes at least. Stored counts
+// come from the file and size the group and entry arrays: a negative count,
+// or one the rest of the stream cannot hold, is damage and fails the read
+// before anything is allocated.
 constexpr int64_t kMinStoredRecord = 5;
 
 bool IsOneLevel(const ParamPath& key, int32_t id) { return key.GetCount() == 1 && key.GetLevel(0).id == id; }

@@ -102,6 +102,7 @@ void InitThreading() {
 void FreeThreading() { t_currentThread = nullptr; }
 
 bool IsMainThread() { return g_mainThread.load() == GetCurrentThreadIdent(); }
+// The system thread id (GetCurrentThreadId on the library's first platform).
 int32_t GetCurrentThreadIdent() { return static_cast<int32_t>(syscall(SYS_gettid)); }
 int32_t GetCurrentProcessIdent() { return static_cast<int32_t>(getpid()); }
 
@@ -110,10 +111,12 @@ void SleepMs(int32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Gives up the rest of the time slice (SwitchToThread there).
 void YieldThread() { sched_yield(); }
 void EnterGlobalLock() { g_globalLock.lock(); }
 void LeaveGlobalLock() { g_globalLock.unlock(); }
 
+// Milliseconds of a running clock that wraps at 32 bits (timeGetTime there).
 uint32_t GetTimerMs() {
   auto d = std::chrono::steady_clock::now() - g_timerEpoch;
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
