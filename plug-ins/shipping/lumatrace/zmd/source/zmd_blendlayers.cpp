@@ -808,6 +808,9 @@ bool BlendEffect::GetAnimatedParameter(int32_t index, const ParamPath& sub, GeDa
         break;
       }
       case kGradient: {
+        // The gradient's own sub-parameters are asked directly: a container
+        // holding the gradient would not pass the path on, since its walk
+        // stops at a custom value.
         int32_t ignored = 0;
         if (!gradient_ || !gradient_->GetDescParameter(sub, out, &ignored)) {
           DebugStop(1515, kSource);
