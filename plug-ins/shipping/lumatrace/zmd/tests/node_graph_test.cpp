@@ -212,24 +212,24 @@ TEST(NodeGraphNodeData, StoredPortCountsAreHeldToTheStoredEntries) {
       hf.WriteContainer(c);
     });
   };
+  PluginNode owner(kOp);
+  auto read = [&](int32_t count, bool middle, GvRealNodeData* into) {
+    const Bytes b = stored(count, middle);
+    ReadStream in(b);
+    into->SetNode(&owner);
+    return into->ReadData(&in.hf, kChunkNodeData, 5);
+  };
   // A port whose sub-container is missing is still a port, with defaults;
   // its mode 0 puts it among the outputs.
-  PluginNode owner(kOp);
   GvRealNodeData gap;
-  gap.SetNode(&owner);
-  const Bytes gapBytes = stored(3, false);
-  ReadStream in(gapBytes);
-  ASSERT_TRUE(gap.ReadData(&in.hf, kChunkNodeData, 5));
+  ASSERT_TRUE(read(3, false, &gap));
   ASSERT_EQ(gap.Inputs().GetCount(), 2);
   EXPECT_EQ(gap.Inputs().Get(1)->mainId, 20002);
   ASSERT_EQ(gap.Outputs().GetCount(), 1);
   EXPECT_EQ(gap.Outputs().Get(0)->mainId, 0);
   // A count far beyond the stored entries makes no more ports than entries.
   GvRealNodeData huge;
-  huge.SetNode(&owner);
-  const Bytes hugeBytes = stored(2000000000, true);
-  ReadStream hin(hugeBytes);
-  ASSERT_TRUE(huge.ReadData(&hin.hf, kChunkNodeData, 5));
+  ASSERT_TRUE(read(2000000000, true, &huge));
   EXPECT_LE(huge.Inputs().GetCount(), 4);
 }
 
