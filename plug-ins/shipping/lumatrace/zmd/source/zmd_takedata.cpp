@@ -239,6 +239,10 @@ void BaseTakeData::SetCamera(TakeAccess* access, BaseList2D* camera) {
     take->GetDataContainer()->RemoveData(TakeIds::kCamera);
   BaseDocument* doc = access ? access->GetDocument() : nullptr;
   if (!doc || !IsSelfOrAncestor(CurrentTake(doc), take)) return;
+  // The view shows the current take's effective camera. Taken from this
+  // take instead, a camera set on an ancestor would replace the one the
+  // current take defines itself, and the view would no longer show the
+  // take that is current until it is activated again.
   BaseDraw* view = doc->GetActiveView();
   const BaseTakeData* current = GetTakeData(CurrentTake(doc));
   if (!view || !current) return;
@@ -255,6 +259,8 @@ void BaseTakeData::SetRenderData(TakeAccess* access, BaseList2D* renderData) {
     take->GetDataContainer()->RemoveData(TakeIds::kRenderData);
   BaseDocument* doc = access ? access->GetDocument() : nullptr;
   if (!doc || !IsSelfOrAncestor(CurrentTake(doc), take)) return;
+  // As for the camera: the current take's effective render settings, so a
+  // change on an ancestor does not replace those the current take defines.
   // A take read from a file may come without its data.
   const BaseTakeData* current = GetTakeData(CurrentTake(doc));
   BaseList2D* effective = current ? current->GetEffectiveRenderData(nullptr) : nullptr;

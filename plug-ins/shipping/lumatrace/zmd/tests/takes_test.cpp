@@ -342,6 +342,32 @@ TEST_F(Takes, OverridingAnotherTakeLeavesTheBackupAlone) {
   EXPECT_DOUBLE_EQ(Size(), 2.0);
 }
 
+TEST_F(Takes, AnAncestorsCameraDoesNotReplaceTheCurrentTakesOwn) {
+  BaseObject* own = AllocListElementByType(CameraIds::kType);
+  BaseObject* inherited = AllocListElementByType(CameraIds::kType);
+  doc->InsertObject(own, nullptr, nullptr);
+  doc->InsertObject(inherited, nullptr, nullptr);
+  RenderData* ownRender = RenderData::Alloc();
+  RenderData* parentRender = RenderData::Alloc();
+  doc->AppendRenderData(ownRender);
+  doc->AppendRenderData(parentRender);
+  BaseList2D* parent = access->AddTake(String("P"), nullptr);
+  BaseList2D* child = access->AddTake(String("C"), nullptr);
+  access->InsertTake(child, parent, 4);
+  ASSERT_EQ(child->GetParent(), parent);
+  GetTakeData(child)->SetCamera(access, own);
+  GetTakeData(child)->SetRenderData(access, ownRender);
+  ASSERT_TRUE(access->SetCurrentTake(child));
+  EXPECT_EQ(doc->GetSceneCamera(), own);
+  GetTakeData(parent)->SetCamera(access, inherited);
+  GetTakeData(parent)->SetRenderData(access, parentRender);
+  EXPECT_EQ(doc->GetSceneCamera(), own);
+  EXPECT_EQ(doc->GetActiveRenderData(), ownRender);
+  // Without a camera of its own the child shows its parent's.
+  GetTakeData(child)->SetCamera(access, nullptr);
+  EXPECT_EQ(doc->GetSceneCamera(), inherited);
+}
+
 TEST_F(Takes, LeavingTheMainTakeStoresCameraAndRenderSettings) {
   BaseObject* camera = AllocListElementByType(CameraIds::kType);
   doc->InsertObject(camera, nullptr, nullptr);
