@@ -548,7 +548,9 @@ bool SyncUserParameters(BaseList2D* ov) {
   BaseList2D* element = GetOverriddenElement(ov);
   if (!ov || !element) return true;
   BaseContainer* mine = ov->GetUserParameters();
-  if (!UserParams::CopyAll(element->GetUserParameters(), mine)) return false;
+  const BaseContainer* theirs = element->GetUserParameters();
+  if (!mine || !theirs) return true;
+  if (!UserParams::CopyAll(theirs, mine)) return false;
   BrowseContainer* it = UserParams::BrowseStart(mine);
   if (!it) return false;
   // Sorted first: storing a description replaces the entry being walked.
