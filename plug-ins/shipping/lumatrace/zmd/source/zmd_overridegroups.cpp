@@ -213,8 +213,10 @@ bool AddMemberHolder(BaseDocument* doc, BaseObject* group, BaseObject* member, B
       BaseTag* tag = FirstTagOfType(member, type);
       BaseTag* backup = nullptr;
       if (tag) {
-        // A holder given again keeps the backup it made the first time;
-        // a new tag here would replace the member's own.
+        // A holder given again keeps the backup it made the first time. A
+        // new tag on the member, as the general rule would make, replaces
+        // the member's own tag of this one-per-object kind: that tag and
+        // its settings would be lost.
         backup = (!given || reuse) ? holder->CreateTag(type) : FirstTagOfType(holder, type);
         if (!backup) return false;
       } else {

@@ -840,6 +840,28 @@ TEST_F(Groups, TagsAreBackedUpOrMadeAndUndone) {
   EXPECT_EQ(cube->FindTag(5616), nullptr);
 }
 
+TEST_F(Groups, AGivenHolderKeepsTheMembersOwnSingleTag) {
+  BaseList2D* take = access->AddTake(String("T"), nullptr);
+  BaseObject* g = MakeGroup(take, 2, 2);
+  BaseTag* groupTag = g->CreateTag(5613);
+  ASSERT_NE(groupTag, nullptr);
+  BaseTag* own = cube->CreateTag(5613);
+  ASSERT_NE(own, nullptr);
+  own->GetDataContainer()->SetInt32(1000, 7);
+  BaseObject* holder = AllocListElementByType(TakeIds::kHolder);
+  ASSERT_NE(holder, nullptr);
+  g->GetChildList()->InsertLast(holder);
+  BaseTag* backup = holder->CreateTag(5613);
+  ASSERT_NE(backup, nullptr);
+  GeListNodeArray tags;
+  ASSERT_TRUE(tags.Append(groupTag));
+  ASSERT_TRUE(AddMemberHolder(doc, g, cube, holder, tags, 2, 2, false));
+  EXPECT_EQ(cube->FindTag(5613), own);
+  EXPECT_EQ(own->GetDataContainer()->GetInt32(1000), 7);
+  EXPECT_TRUE(own->GetBit(TakeIds::kBitGroupTag));
+  EXPECT_EQ(holder->FindTag(5613), backup);
+}
+
 // A holder read from a file may claim any number of tag records: restoring
 // walks only the records its container holds, so a claim of two thousand
 // million (and an entry far past the records) ends as quickly as the true
