@@ -370,15 +370,18 @@ TEST_F(BackPageTest, ThePageReachesItsPanesInTheOrderTheyWereAdded) {
 
 // On the shelf's road panes 3 and 4 hold their frames only: the page's group
 // box and swap pane and the details pane's groups and swap pane are there,
-// no control of the null views is, and the IDs those drew come after every
-// control the user sees but the custom defaults pane (made last).
+// no control of the null views is, and the IDs those drew come right after
+// the material pane's, before the view-dependent dimensions' and the
+// column's.
 TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
   ShelfSettingsDialogComponents components(model);
   const int32_t first = int32_t(components.FirstHiddenPaneID());
+  EXPECT_EQ(first, 188);
   // Kind, details, top/bottom, left/right, plinth and scribe details; the
-  // custom defaults' header box (three IDs) and pull-down follow them.
+  // view-dependent dimensions' thirteen follow them, then the scribe pane's
+  // group box and check box.
   const int32_t end = first + 6 + 10 + 12 + 10 + 10 + 7;
-  EXPECT_EQ(int32_t(components.CustomDefaultsPaneView().CategoriesID()), end + 3);
+  EXPECT_EQ(int32_t(components.ScribeView().CheckID()), end + 13 + 1);
   // The dialog is handed the custom defaults pane like every other pane.
   EXPECT_EQ(components.Dialog().GetCustomDefaultsView(), &components.CustomDefaultsPaneView());
   bool frames = false, visibleBelow = false;

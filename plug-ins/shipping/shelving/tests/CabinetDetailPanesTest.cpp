@@ -205,8 +205,14 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {
   EXPECT_EQ(dynamic_cast<CabinetAttributesPresenter*>(&shelf.AttributesPresenter()), nullptr);
   EXPECT_NE(dynamic_cast<YDCabinetPluginObjectUpdater*>(&cabinet.Updater()), nullptr);
   EXPECT_NE(dynamic_cast<YDShelfPluginObjectUpdater*>(&shelf.Updater()), nullptr);
-  EXPECT_NE(dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView()), nullptr);
-  EXPECT_EQ(dynamic_cast<FurnitureSettingsPartView*>(&shelf.PartView()), nullptr);
+  // The shelf's part view is the part view with the depth fields left out:
+  // their IDs are drawn all the same, and answer 0.
+  EXPECT_EQ(dynamic_cast<ShelfSettingsPartView*>(&cabinet.PartView()), nullptr);
+  ASSERT_NE(dynamic_cast<ShelfSettingsPartView*>(&shelf.PartView()), nullptr);
+  EXPECT_EQ(shelf.PartView().GetFrontDepthControlId(), 0);
+  EXPECT_EQ(shelf.PartView().GetBackDepthControlId(), 0);
+  EXPECT_EQ(shelf.PartView().BackDepthID(), shelf.PartView().ChoicesID() + 4);
+  EXPECT_EQ(cabinet.PartView().GetBackDepthControlId(), cabinet.PartView().ChoicesID() + 4);
 }
 
 // The updater takes the cabinet's saved designs only.

@@ -24,7 +24,7 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
-constexpr int32_t kWidthField = 140;
+constexpr int32_t kWidthField = 317;
 constexpr int32_t kPaneList = 37;
 
 class CabinetSettingsDialogTest : public ShelvingTest {
@@ -179,7 +179,7 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   const KDObjectHandle cabinet = PlaceCabinet();
   CabinetPluginObject object(cabinet);
   std::vector<std::string> panes, fronts;
-  Script("select 37 5; select 37 3; set 140 700; event 140 1; ok", [&](ydhost::UIDialog& d) {
+  Script("select 37 5; select 37 3; set 317 700; event 317 1; ok", [&](ydhost::UIDialog& d) {
     for (const auto& c : d.Find(kPaneList)->choices) panes.push_back(ydhost::ToUtf8(c));
     // The front kinds' pull-down: no front, the doors and one drawer.
     for (const auto& c : d.controls)
@@ -199,7 +199,7 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   EXPECT_EQ(d->Find(10)->selectedPane, 3);
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
 
-  Script("set 140 900; event 140 1; cancel", [](ydhost::UIDialog&) {});
+  Script("set 317 900; event 317 1; cancel", [](ydhost::UIDialog&) {});
   EXPECT_NE(starter.RunForPluginBase(object), 1);
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
 }
@@ -221,7 +221,7 @@ TEST_F(CabinetSettingsDialogTest, OkAndCancelLeaveNoFormatOfThePreviewBehind) {
     SCOPED_TRACE(close);
     const std::string before = ResourcesOf(doc());
     bool previewFormat = false;
-    Script(std::string("set 140 650; event 140 1; ") + close, [&](ydhost::UIDialog&) {
+    Script(std::string("set 317 650; event 317 1; ") + close, [&](ydhost::UIDialog&) {
       previewFormat = gSDK->GetNamedObject(TXString("RJ Slim Cabinet For Preview")) != nullptr;
     });
     CabinetSettingsDialogStarter starter;

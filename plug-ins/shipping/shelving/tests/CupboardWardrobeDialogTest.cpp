@@ -149,11 +149,12 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
     const char* first;
     const char* saved;
     uint16_t saveDialog;
+    int16_t specialClassEntry;
   };
   for (const Row& row :
-       {Row{"shelf", 50, "Current Shelf", "The design was saved into the library file.", 11037},
-        Row{"cupboard", 36, "Current Cupboard", "The cupboard design was saved into the library file.", 11059},
-        Row{"wardrobe", 44, "Current Wardrobe", "The wardrobe design was saved into the library file.", 11060}}) {
+       {Row{"shelf", 50, "Current Shelf", "The design was saved into the library file.", 11037, 2},
+        Row{"cupboard", 36, "Current Cupboard", "The cupboard design was saved into the library file.", 11059, 3},
+        Row{"wardrobe", 44, "Current Wardrobe", "The wardrobe design was saved into the library file.", 11060, 2}}) {
     SCOPED_TRACE(row.kind);
     FurnitureModel model(900, 1800, 400);
     std::unique_ptr<FurnitureSettingsDialogComponents> components;
@@ -166,6 +167,7 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
     EXPECT_EQ(dynamic_cast<const CupboardCustomDefaultsPaths*>(&paths) != nullptr, kind == "cupboard");
     EXPECT_EQ(dynamic_cast<const WardrobeCustomDefaultsPaths*>(&paths) != nullptr, kind == "wardrobe");
     EXPECT_EQ(components->CustomDefaults().GetSaveDialogTable(), row.saveDialog);
+    EXPECT_EQ(components->AttributesPresenter().SpecialClassEntry(), row.specialClassEntry);
     TXStringArray categories;
     components->CustomDefaults().FillCategories(categories);
     ASSERT_FALSE(categories.IsEmpty());

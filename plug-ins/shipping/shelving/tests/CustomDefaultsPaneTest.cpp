@@ -387,8 +387,9 @@ TEST_F(CustomDefaultsPaneTest, TheShelfDialogShowsThePaneWithItsCategories) {
   EXPECT_EQ(components.PanePresenters()[1], &components.GeneralPanePresenter());
   ASSERT_GT(components.GeneralPanePresenter().Dependants().size(), 1u);
   EXPECT_EQ(components.GeneralPanePresenter().Dependants()[1], &components.CustomDefaults());
-  // Made last: its IDs come after the hidden panes', so no other view's move.
-  EXPECT_GT(int32_t(pane.CategoriesID()), int32_t(components.FirstHiddenPaneID()));
+  // Made after the general dimensions and before the corpus design: its
+  // header box (three IDs) and pull-down follow the dimensions' fourteen.
+  EXPECT_EQ(int32_t(pane.CategoriesID()), 312 + 14 + 3);
   std::vector<std::string> choices;
   bool itemsEnabled = true, saveThere = false;
   ydhost::UIStep look;

@@ -2,6 +2,7 @@
 // columns picked in the preview: the kind, handle and position it writes
 // into the section model, the rule that a column's front and its boxes'
 // fronts never exist together, and the controls it switches on and off.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -594,16 +595,34 @@ TEST_F(PaneOrderTest, ALoadedCustomDefaultReachesThePanesInItsOrder) {
   FurnitureModel model(600, 1800, 400);
   ShelfSettingsDialogComponents components(model);
   const std::vector<DialogPresenter*>& children = components.CustomDefaults().Children();
-  ASSERT_EQ(children.size(), 9u);
+  ASSERT_EQ(children.size(), 10u);
   EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(children[0]), nullptr);
-  EXPECT_EQ(children[1], &components.ScribePresenter());
-  EXPECT_EQ(children[2], &components.PlinthPresenter());
-  EXPECT_NE(dynamic_cast<GeneralDimensionPresenter*>(children[3]), nullptr);
-  EXPECT_NE(dynamic_cast<FurnitureSettingsShelfBackPresenter*>(children[4]), nullptr);
-  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[5]), nullptr);
-  EXPECT_EQ(children[6], &components.FrontPresenter());
-  EXPECT_EQ(children[7], &components.PartPresenter());
-  EXPECT_EQ(children[8], &components.ViewDependentPresenter());
+  EXPECT_EQ(children[1], &components.GeneralPanePresenter());
+  EXPECT_EQ(children[2], &components.ScribePresenter());
+  EXPECT_EQ(children[3], &components.PlinthPresenter());
+  EXPECT_NE(dynamic_cast<GeneralDimensionPresenter*>(children[4]), nullptr);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsShelfBackPresenter*>(children[5]), nullptr);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[6]), nullptr);
+  EXPECT_EQ(children[7], &components.FrontPresenter());
+  EXPECT_EQ(children[8], &components.PartPresenter());
+  EXPECT_EQ(children[9], &components.ViewDependentPresenter());
+}
+
+// The general pane is among the custom defaults' children and they among
+// its dependants: setting the dialog down still ends, and reaches the
+// custom defaults.
+TEST_F(PaneOrderTest, SettingTheDialogDownEndsThoughTheGeneralPaneAndTheCustomDefaultsHoldEachOther) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const std::vector<DialogPresenter*>& dependants = components.GeneralPanePresenter().Dependants();
+  ASSERT_NE(std::find(dependants.begin(), dependants.end(), &components.CustomDefaults()), dependants.end());
+  const std::vector<DialogPresenter*>& children = components.CustomDefaults().Children();
+  ASSERT_NE(std::find(children.begin(), children.end(), &components.GeneralPanePresenter()), children.end());
+  // Without the stop the two would set each other down until the stack ran
+  // out; twice, so the stop is let go after the first.
+  components.GeneralPanePresenter().Finish();
+  components.GeneralPanePresenter().Finish();
+  components.CustomDefaults().Finish();
 }
 
 }  // namespace

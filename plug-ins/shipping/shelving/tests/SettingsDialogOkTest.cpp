@@ -20,7 +20,7 @@ using namespace Shelving;
 
 namespace {
 
-constexpr int32_t kWidthField = 140;
+constexpr int32_t kWidthField = 317;
 
 // Accepts a dimension text of at least 50 (the outer sizes' minimum).
 class AtLeastFifty : public YDFC::YDUI::IDDXValidator {
@@ -53,7 +53,7 @@ TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
     double width = 0;
     components.Dialog().AddDDX_EditReal(kWidthField, &width, 3);
     ASSERT_TRUE(components.Dialog().AddValidator(kWidthField, new AtLeastFifty(seen)));
-    ScriptDialog(std::string("set 140 ") + c.first + "; ok; set 140 75; ok");
+    ScriptDialog(std::string("set 317 ") + c.first + "; ok; set 317 75; ok");
     EXPECT_EQ(components.Run(), 1);
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
     ASSERT_NE(d, nullptr);

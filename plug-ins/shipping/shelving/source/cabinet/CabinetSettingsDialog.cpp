@@ -106,7 +106,7 @@ std::unique_ptr<FurnitureSettingsFrontView> CabinetSettingsDialogComponents::Cre
   return std::make_unique<FurnitureSettingsFrontView>(dialog, presenter);
 }
 
-std::unique_ptr<ShelfSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(
+std::unique_ptr<FurnitureSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(
     FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
   return std::make_unique<FurnitureSettingsPartView>(presenter, dialog);
 }

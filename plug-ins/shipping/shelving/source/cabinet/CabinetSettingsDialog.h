@@ -127,7 +127,7 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
                                                            ViewBasedDialog& dialog) override;
   std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                           FurnitureSettingsFrontPresenter* presenter) override;
-  std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
+  std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                         ViewBasedDialog& dialog) override;
   // Panes 3 and 4 show the back, plinth and scribe details.
   bool ShowsDetailPanes() const override { return true; }

@@ -18,6 +18,13 @@ constexpr int16_t kHelpLinks = 11028;
 constexpr int16_t kHelpTexts = 11040;
 constexpr int16_t kAboutTexts = 11070;
 // The save dialogs of the cupboard's and the wardrobe's custom defaults.
+// Two rules disagree on these tables: the wiring of the dialog components
+// hands the cupboard's presenter 11059 and 11044 and the wardrobe's 11060
+// and 11045, the second of each pair being the save dialog's table, while
+// the custom-defaults presenter's own record of its save dialog table gives
+// 11059 for the cupboard and 11060 for the wardrobe. The presenter's record
+// is the rule that defines what the table is and what the save dialog
+// reads, so it holds; the wiring only passes the value on.
 constexpr uint16_t kCupboardSaveDialogTable = 11059;
 constexpr uint16_t kWardrobeSaveDialogTable = 11060;
 constexpr TControlID kLinkButton = 12605;
@@ -648,7 +655,7 @@ std::unique_ptr<FurnitureSettingsFrontView> FurnitureSettingsDialogComponents::C
   return std::make_unique<ShelfSettingsFrontView>(dialog, presenter);
 }
 
-std::unique_ptr<ShelfSettingsPartView> FurnitureSettingsDialogComponents::CreatePartView(
+std::unique_ptr<FurnitureSettingsPartView> FurnitureSettingsDialogComponents::CreatePartView(
     FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
   return std::make_unique<ShelfSettingsPartView>(presenter, dialog);
 }
@@ -785,6 +792,12 @@ std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponen
   return std::make_unique<NullScribePresenter>(model, fittings);
 }
 
+// The cupboard's class pull-down has its special entry third.
+std::unique_ptr<ShelfAttributesPresenter> CupboardSettingsDialogComponents::CreateAttributesPresenter(
+    AttributesModel* model, IResourceList& textures) {
+  return std::make_unique<ShelfAttributesPresenter>(model, textures, 3);
+}
+
 std::unique_ptr<CustomDefaultsPresenter> CupboardSettingsDialogComponents::CreateCustomDefaultsPresenter(
     FurnitureModel& model, ClassModel& classes) {
   return std::make_unique<CupboardCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
@@ -832,150 +845,124 @@ std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> FurnitureSettingsDialogCo
 // ---- the assembly ----
 
 void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, FurnitureModel* fittings) {
+  // Every view draws its control IDs from the dialog while it is made, so
+  // the order below is the order of the IDs: the attributes and material
+  // panes, the back details, the plinth and scribe details, the
+  // view-dependent dimensions, the preview, the column of panes beside it,
+  // then the general pane's views.
   fDefaults = defaults;
-  fUpdater = CreatePluginObjectUpdater();
   fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
   fDialog = CreateDialog(fPresenter.get());
-  fSwapPresenter = CreateSwapControllerPresenter();
-  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
-  fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
-  fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
-  fPartPresenter = CreatePartPresenter(model, &fSelection);
-  fPreviewPresenter = CreatePreviewPresenter(model);
+  fUpdater = CreatePluginObjectUpdater();
   fSymbols = CreateSymbolDefinition(model);
-  fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   FurnitureSettingsDialog& d = *fDialog;
   if (!fResources) {
     fOwnResources = std::make_unique<FurnitureDialogResources>();
     fResources = fOwnResources.get();
   }
   BuildAttributesPanes(model, d);
-  // The material pane works on its own copy of the groups' materials.
-  fMaterials.LoadFromFurnitureModel(model, model.GetPartGroups());
-  fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, fMaterials);
-  fSearchPresenter = std::make_unique<MaterialSearchAndReplacePresenter>(fMaterials);
-  fMaterialPanePresenter->AddChild(fSearchPresenter.get());
-  // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
-  // pull-downs 97 and 99, display 100.
-  const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
-  fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
+  BuildMaterialPanes(model, d);
+  fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
+  BuildBackPage(model, d);
+  fLegs.BuildLibraryList();
+  BuildPlinthScribeDetails(model, d, fittings);
+  BuildViewDependentDimensions(model, d);
+
+  fPreviewPresenter = CreatePreviewPresenter(model);
+  fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
+
+  // The column beside the preview: scribe, plinth, sections, fronts, parts
+  // and the kind's own pane.
+  fScribePresenter = CreateScribePresenter(model, fittings);
+  fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
+  fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fGroupPresenter.get(), fListPresenter.get());
+  fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
+  fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
+  fSectionView = CreateSectionView(d, fSectionPresenter.get());
+  fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get(), fListPresenter.get());
+  fFrontView = CreateFrontView(d, fFrontPresenter.get());
+  fPartPresenter = CreatePartPresenter(model, &fSelection);
+  fPartView = CreatePartView(fPartPresenter.get(), d);
+  fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get());
+  fKindView = CreateKindView(d, fKindPresenter.get());
+
+  fSwapPresenter = CreateSwapControllerPresenter();
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
   fSwapView = std::make_unique<FurnitureSettingsSwapView>();
-  fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
-  fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
-  fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
-  // The pane's views are handed over one by one, the custom defaults and the
-  // view-dependent dimensions once they are made.
-  fGeneralPane = CreateGeneralSwapPaneView(d, nullptr, nullptr, nullptr, fGeneralPanePresenter.get());
-  fGeneralPane->SetSymbolPreviewView(fSymbolPreviewView.get());
-  fGeneralPane->SetGeneralDimensionView(fDimensionView.get());
-  fGeneralPane->SetCorpusDesignView(fDesignView.get());
-  fSectionView = CreateSectionView(d, fSectionPresenter.get());
-  fPartView = CreatePartView(fPartPresenter.get(), d);
-  fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
-  fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
-  fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());
-  fMaterialPaneView->SetSearchAndReplaceView(fSearchView.get());
-  fSwapPresenter->SetMaterialPanePresenter(fMaterialPanePresenter.get());
-
   fSwapPresenter->SetSwapView(fSwapView.get());
   fSwapPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+
+  // Who hears of a change. The preview follows the picks of the sections,
+  // parts and fronts; the scribe's and plinth's heights change what the
+  // sections and the preview show, and a scribe change clears the picked
+  // boxes, so the front pane follows it too.
   fPreviewPresenter->SetSelections(&fSelection, &fHover);
   fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
   fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
   fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  // Who hears of a change: the general dimensions tell the sections, the
-  // sections the parts and the general dimensions.
-  fDimensionPresenter->AddChild(fSectionPresenter.get());
-  fDimensionPresenter->AddChild(fDesignPresenter.get());
-  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
-  fSectionPresenter->AddChild(fPartPresenter.get());
-  fSectionPresenter->AddChild(fDimensionPresenter.get());
-  fDesignPresenter->AddObserver(fPreviewPresenter.get());
-  // The front pane over the picked columns and boxes; the sections tell it
-  // when the picks change.
-  // The material list's presenter first (its view comes with the material
-  // pane's): the front presenter is handed it.
-  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
-  ConfigureMaterialList(*fListPresenter);
-  fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get(), fListPresenter.get());
-  fFrontView = CreateFrontView(d, fFrontPresenter.get());
   fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);
   fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
-  fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
-  fSectionPresenter->AddChild(fFrontPresenter.get());
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
-  // The material details and list, linked both ways; the search hears of
-  // typed materials, the list and details of replaced ones.
-  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);
-  fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
-  fMaterialPaneView->SetDetailsView(fDetailsView.get());
-  fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
-  fMaterialPaneView->SetListView(fListView.get());
-  fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());
-  fDetailsPresenter->SetListPresenter(fListPresenter.get());
-  fDetailsPresenter->AddObserver(fSearchPresenter.get());
-  fSearchPresenter->AddObserver(fListPresenter.get());
-  fSearchPresenter->AddObserver(fDetailsPresenter.get());
-  fMaterialPanePresenter->AddChild(fListPresenter.get());
-  fMaterialPanePresenter->AddChild(fDetailsPresenter.get());
-  // The material sets: told of typed and replaced materials, they tell the
-  // list, details and search when a set comes in.
-  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(fMaterials);
-  fSetsView = std::make_unique<MaterialSetsView>(d, fSetsPresenter.get());
-  fMaterialPaneView->SetSetsView(fSetsView.get());
-  fDetailsPresenter->AddObserver(fSetsPresenter.get());
-  fSearchPresenter->AddObserver(fSetsPresenter.get());
-  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fListPresenter.get(), fDetailsPresenter.get(),
-                                                                    fSearchPresenter.get()})
-    fSetsPresenter->AddObserver(p);
-  fMaterialPanePresenter->AddChild(fSetsPresenter.get());
-  // The scribe pane's controls come after every other pane's.
-  fScribePresenter = CreateScribePresenter(model, fittings);
   fScribePresenter->SetSelection(&fSelection);
   fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
-  fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
-  // A scribe change clears the picked boxes: the front pane follows too.
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
-  // The plinth pane's after the scribe pane's.
-  fLegs.BuildLibraryList();
-  fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fGroupPresenter.get(), fListPresenter.get());
   fPlinthPresenter->SetFittings(fittings);
   fPlinthPresenter->SetSelection(&fSelection);
-  fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
-  // The shelf back pane tells the sections and the preview, and the group
-  // list gets the model's groups after each change.
-  fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get());
-  fKindView = CreateKindView(d, fKindPresenter.get());
+  // The shelf back pane tells the sections and the preview.
   fKindPresenter->AddChild(fSectionPresenter.get());
   fKindPresenter->AddChild(fPreviewPresenter.get());
+
+  // The general pane: its preview, the custom defaults above the general
+  // dimensions, the corpus design below them.
+  fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
+  fGeneralPane = CreateGeneralSwapPaneView(d, nullptr, nullptr, nullptr, fGeneralPanePresenter.get());
+  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
+  fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
+  // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
+  // pull-downs 97 and 99, display 100.
+  fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
+  const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
+  fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
+  // The general dimensions tell the sections, the sections the parts and
+  // the general dimensions; the general preview hears of the dimensions,
+  // the fronts and the kind.
+  fDimensionPresenter->AddChild(fSectionPresenter.get());
+  fSectionPresenter->AddChild(fPartPresenter.get());
+  fSectionPresenter->AddChild(fDimensionPresenter.get());
+  fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
+  fSectionPresenter->AddChild(fFrontPresenter.get());
   fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
-  // Panes 3 and 4 are made after every pane whose controls the user sees,
-  // so their null views' IDs leave the others' as they are.
-  fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
-  BuildBackPage(model, d);
-  BuildPlinthScribeDetails(model, d, fittings);
   BuildCustomDefaults(model, d);
-  BuildViewDependentDimensions(model, d);
-  // The logo inside the material pane (the full view only while the
-  // integration is active); made after every other view, so that its ids
-  // leave theirs as they are.
-  fLogoPresenter = std::make_unique<MorvaneLogoPresenter>(model);
-  fLogoView.reset(fLogoPresenter->CreateView(d));
-  fMaterialPaneView->SetLogoView(fLogoView.get());
+  fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
+  fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
+  fDimensionPresenter->AddChild(fDesignPresenter.get());
+  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
+  fDesignPresenter->AddObserver(fPreviewPresenter.get());
+  fGeneralPane->SetSymbolPreviewView(fSymbolPreviewView.get());
+  fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
+  fGeneralPane->SetGeneralDimensionView(fDimensionView.get());
+  fGeneralPane->SetCorpusDesignView(fDesignView.get());
+  if (fViewDependentView) fGeneralPane->SetViewDependentDimensionsView(fViewDependentView.get());
   // Pane 0's presenters are initialised and closed through its presenter.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSymbolPreviewPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(),
            fDesignPresenter.get(), fViewDependentPresenter.get()})
     fGeneralPanePresenter->AddDependant(p);
+  // A pane switch tells the general preview and the attributes pane.
+  fSwapPresenter->AddChild(fSymbolPreviewPresenter.get());
+  if (fAttributesPresenter) fSwapPresenter->AddChild(fAttributesPresenter.get());
+  fSwapPresenter->SetMaterialPanePresenter(fMaterialPanePresenter.get());
+  fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
+  fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
+  fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fGeneralPanePresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
@@ -990,29 +977,65 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
     fPanePresenters.push_back(p);
   }
 
+  d.SetShelfBackView(fKindView.get());
+  d.SetSectionView(fSectionView.get());
+  d.SetFrontView(fFrontView.get());
+  d.SetPartView(fPartView.get());
+  d.SetPlinthView(fPlinthView.get());
+  d.SetPreviewView(fPreviewView.get());
+  d.SetAttributesView(fAttributesView.get());
   d.SetSwapControllerView(fSwapControllerView.get());
   d.SetSwapView(fSwapView.get());
   d.SetGeneralSwapPaneView(fGeneralPane.get());
-  d.SetGeneralDimensionView(fDimensionView.get());
-  d.SetSectionView(fSectionView.get());
-  d.SetPartView(fPartView.get());
-  d.SetPreviewView(fPreviewView.get());
   d.SetMaterialManagerSwapPaneView(fMaterialPaneView.get());
-  d.SetScribeView(fScribeView.get());
-  d.SetPlinthView(fPlinthView.get());
-  d.SetAttributesView(fAttributesView.get());
-  d.SetShelfBackView(fKindView.get());
-  d.SetFrontView(fFrontView.get());
   d.SetCustomDefaultsView(fCustomDefaultsView.get());
+  d.SetGeneralDimensionView(fDimensionView.get());
   d.SetBackDetailsSwapPaneView(fBackPageView.get());
   d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
   d.SetViewDependentDimensionsSwapPaneView(fViewDependentPaneView.get());
-  fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
-  fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
-  fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());
-  // A pane switch tells the general preview and the attributes pane.
-  fSwapPresenter->AddChild(fSymbolPreviewPresenter.get());
-  if (fAttributesPresenter) fSwapPresenter->AddChild(fAttributesPresenter.get());
+  d.SetScribeView(fScribeView.get());
+}
+
+void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d) {
+  // The material pane works on its own copy of the groups' materials.
+  fMaterials.LoadFromFurnitureModel(model, model.GetPartGroups());
+  fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, fMaterials);
+  fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
+  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(fMaterials);
+  fSetsView = std::make_unique<MaterialSetsView>(d, fSetsPresenter.get());
+  fMaterialPaneView->SetSetsView(fSetsView.get());
+  // The logo inside the material pane (the full view only while the
+  // integration is active).
+  fLogoPresenter = std::make_unique<MorvaneLogoPresenter>(model);
+  fLogoView.reset(fLogoPresenter->CreateView(d));
+  fMaterialPaneView->SetLogoView(fLogoView.get());
+  fSearchPresenter = std::make_unique<MaterialSearchAndReplacePresenter>(fMaterials);
+  fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());
+  fMaterialPaneView->SetSearchAndReplaceView(fSearchView.get());
+  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);
+  fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
+  fMaterialPaneView->SetDetailsView(fDetailsView.get());
+  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
+  ConfigureMaterialList(*fListPresenter);
+  fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
+  fMaterialPaneView->SetListView(fListView.get());
+  // The material details and list, linked both ways; the search hears of
+  // typed materials, the list and details of replaced ones; the sets are
+  // told of typed and replaced materials and tell the list, details and
+  // search when a set comes in.
+  fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());
+  fDetailsPresenter->SetListPresenter(fListPresenter.get());
+  fDetailsPresenter->AddObserver(fSearchPresenter.get());
+  fSearchPresenter->AddObserver(fListPresenter.get());
+  fSearchPresenter->AddObserver(fDetailsPresenter.get());
+  fDetailsPresenter->AddObserver(fSetsPresenter.get());
+  fSearchPresenter->AddObserver(fSetsPresenter.get());
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fListPresenter.get(), fDetailsPresenter.get(),
+                                                                    fSearchPresenter.get()})
+    fSetsPresenter->AddObserver(p);
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fSearchPresenter.get(), fListPresenter.get(),
+                                                                    fDetailsPresenter.get(), fSetsPresenter.get()})
+    fMaterialPanePresenter->AddChild(p);
 }
 
 void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureModel& model,
@@ -1020,16 +1043,13 @@ void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureMo
   fViewDependentPanePresenter = std::make_unique<ViewDependentDimensionsSwapPanePresenter>(model);
   fViewDependentPaneView = CreateViewDependentDimensionsSwapPaneView(fViewDependentPanePresenter.get());
   // The pane inside the general pane needs the dimensions to edit; its own
-  // swap pane stays, empty, without them. Made last, so that its control
-  // ids leave every other pane's as they are.
+  // swap pane stays, empty, without them.
   ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel();
   if (!dims) return;
   fViewDependentSource = std::make_unique<ViewDependentDimensionsSource>(dims, model.GetBackModel());
   fViewDependentPresenter = std::make_unique<ViewDependentDimensionsPresenter>(*fViewDependentSource);
   fViewDependentView = CreateViewDependentDimensionsView(d, fViewDependentPresenter.get());
   fViewDependentPaneView->SetViewDependentDimensionsView(fViewDependentView.get());
-  fGeneralPane->SetViewDependentDimensionsView(fViewDependentView.get());
-  if (fCustomDefaultsPresenter) fCustomDefaultsPresenter->AddChild(fViewDependentPresenter.get());
 }
 
 void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d) {
@@ -1074,20 +1094,13 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
   fCustomDefaultsPresenter->SetSelectionState(&fSelection);
   // What a loaded design changes, the other panes show: the scribe and
   // plinth first, whose heights the others' sizes follow. The preview hears
-  // of it through the section presenter; the view-dependent dimensions join
-  // last, when they are built. The general pane is no child, though the
-  // wiring of the components lists it: a presenter sets its children down
-  // with itself, and the general pane sets its dependants down, this
-  // presenter among them, so the two would set each other down without end
-  // and the dialog's closing would never return.
+  // of it through the section presenter.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSymbolPreviewPresenter.get(), fScribePresenter.get(), fPlinthPresenter.get(),
+           fSymbolPreviewPresenter.get(), fGeneralPanePresenter.get(), fScribePresenter.get(), fPlinthPresenter.get(),
            fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(), fFrontPresenter.get(),
-           fPartPresenter.get()})
+           fPartPresenter.get(), fViewDependentPresenter.get()})
     if (p) fCustomDefaultsPresenter->AddChild(p);
-  // Made after every other view, so the IDs the others draw stay as they were.
   fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);
-  fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
 }
 
 void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d,

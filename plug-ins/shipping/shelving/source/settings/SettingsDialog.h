@@ -185,11 +185,20 @@ class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
   void SetView(DialogView* view) { fView = view; }
   DialogView* GetView() const { return fView; }
   void UpdateView() override { UpdateAll(fDependants); }
-  void Finish() override { FinishAll(fDependants); }
+  // The custom defaults, one of the dependants, hold this presenter among
+  // their children and set their children down with themselves: a set-down
+  // that comes back while the dependants are being set down stops here.
+  void Finish() override {
+    if (fFinishing) return;
+    fFinishing = true;
+    FinishAll(fDependants);
+    fFinishing = false;
+  }
 
  private:
   std::vector<DialogPresenter*> fDependants;
   DialogView* fView = nullptr;
+  bool fFinishing = false;
 };
 
 // Pane 0: the custom defaults above the general dimensions with the corpus
@@ -274,7 +283,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetPreviewView(FurnitureSettingsPreviewView* v) { fPreviewView = v; }
   void SetGeneralSwapPaneView(FurnitureSettingsGeneralSwapPaneView* v) { fGeneralSwapPaneView = v; }
   void SetSectionView(FurnitureSettingsSectionView* v) { fSectionView = v; }
-  void SetPartView(ShelfSettingsPartView* v) { fPartView = v; }
+  void SetPartView(FurnitureSettingsPartView* v) { fPartView = v; }
   void SetSwapControllerView(FurnitureSettingsSwapControllerView* v) { fSwapControllerView = v; }
   void SetSwapView(FurnitureSettingsSwapView* v) { fSwapView = v; }
   void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
@@ -379,7 +388,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   FurnitureSettingsScribeView* fScribeView = nullptr;
   FurnitureSettingsSectionView* fSectionView = nullptr;
   FurnitureSettingsFrontView* fFrontView = nullptr;
-  ShelfSettingsPartView* fPartView = nullptr;
+  FurnitureSettingsPartView* fPartView = nullptr;
   FurnitureSettingsShelfBackView* fShelfBackView = nullptr;
   ShelfAttributesView* fAttributesView = nullptr;
   FurnitureSettingsSwapControllerView* fSwapControllerView = nullptr;
@@ -497,7 +506,7 @@ class FurnitureSettingsDialogComponents {
   MaterialManagerModel& Materials() { return fMaterials; }
   YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
   GeneralDimensionView& DimensionView() { return *fDimensionView; }
-  ShelfSettingsPartView& PartView() { return *fPartView; }
+  FurnitureSettingsPartView& PartView() { return *fPartView; }
   FurnitureSettingsSectionView& SectionView() { return *fSectionView; }
   ShelfWardrobeSettingsPreviewPresenter& PreviewPresenter() { return *fPreviewPresenter; }
   CorpusDesignView& DesignView() { return *fDesignView; }
@@ -510,8 +519,8 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
   BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
   PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
-  // The first control ID the null views of panes 3 and 4 drew: every view
-  // the user sees took its IDs below it.
+  // The first control ID the views of panes 3 and 4 drew, right after the
+  // material pane's.
   TControlID FirstHiddenPaneID() const { return fFirstHiddenPaneID; }
 
  protected:
@@ -553,7 +562,7 @@ class FurnitureSettingsDialogComponents {
                                                                   FurnitureSettingsFrontPresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
                                                                               SectionSelectionModel* selection);
-  virtual std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
+  virtual std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                                 ViewBasedDialog& dialog);
   virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                           FurnitureSettingsSectionPresenter* presenter);
@@ -590,6 +599,7 @@ class FurnitureSettingsDialogComponents {
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d, FurnitureModel* fittings);
   void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
@@ -622,7 +632,7 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<ViewDependentDimensionsView> fViewDependentView;
   std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> fGeneralPane;
   std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
-  std::unique_ptr<ShelfSettingsPartView> fPartView;
+  std::unique_ptr<FurnitureSettingsPartView> fPartView;
   std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
   MaterialManagerModel fMaterials;
   std::unique_ptr<CabinetMaterialManagerSwapPanePresenter> fMaterialPanePresenter;
@@ -744,6 +754,8 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
                                                                           FurnitureModel* fittings) override;
   std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
                                                                          ClassModel& classes) override;
+  std::unique_ptr<ShelfAttributesPresenter> CreateAttributesPresenter(AttributesModel* model,
+                                                                      IResourceList& textures) override;
   ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 36, 0}; }
 };
 

@@ -1054,39 +1054,21 @@ void FurnitureSettingsPartPresenter::OnPickChanged() {
   ShowCurrentChoice();
 }
 
-ShelfSettingsPartView::ShelfSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog)
-    : fHeader(dialog), fChoices(Next(dialog)), fPresenter(presenter) {
-  if (fPresenter) fPresenter->SetView(this);
-}
-
-bool ShelfSettingsPartView::CreateControls(YDDialog* dialog) {
-  fDialog = dialog;
-  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0);
-}
-
-void ShelfSettingsPartView::SetHelpTexts() { fChoices.SetHelpText(Text(kSectionHelpTexts, 11)); }
-void ShelfSettingsPartView::SetChoices(const TXStringArray& texts) { Replace(fChoices, texts); }
-
-bool ShelfSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
-  if (id != fChoices.GetControlID()) return false;
-  FireFocusLostAction(id);
-  if (fPresenter) {
-    fPresenter->OnChoiceSelected(eventData);
-    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
-  }
-  return true;
-}
-
 FurnitureSettingsPartView::FurnitureSettingsPartView(FurnitureSettingsPartPresenter* presenter,
                                                      ViewBasedDialog& dialog)
-    : ShelfSettingsPartView(presenter, dialog),
+    : fHeader(dialog),
+      fChoices(Next(dialog)),
       fFrontLabel(Next(dialog)),
       fFrontDepth(Next(dialog)),
       fBackLabel(Next(dialog)),
-      fBackDepth(Next(dialog)) {}
+      fBackDepth(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
 
 bool FurnitureSettingsPartView::CreateControls(YDDialog* dialog) {
-  return ShelfSettingsPartView::CreateControls(dialog) &&
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0) &&
          fFrontLabel.CreateControl(dialog, Text(kDialogTexts, 69), -1) &&
          fFrontDepth.CreateControl(dialog, 0, 15, kDimension) &&
          fBackLabel.CreateControl(dialog, Text(kDialogTexts, 70), -1) &&
@@ -1094,7 +1076,7 @@ bool FurnitureSettingsPartView::CreateControls(YDDialog* dialog) {
 }
 
 void FurnitureSettingsPartView::ArrangeControls() {
-  ShelfSettingsPartView::ArrangeControls();
+  fHeader.AddFirstGroupControl(fChoices);
   if (!fDialog) return;
   fDialog->AddBelowControl(fChoices, fFrontLabel, 0, 0);
   fDialog->AddRightControl(fFrontLabel, fFrontDepth, 0, 0);
@@ -1109,19 +1091,30 @@ void FurnitureSettingsPartView::AlignExtraEdges(uint16_t group, int16_t mode) {
 }
 
 void FurnitureSettingsPartView::SetHelpTexts() {
-  ShelfSettingsPartView::SetHelpTexts();
+  fChoices.SetHelpText(Text(kSectionHelpTexts, 11));
   fFrontDepth.SetHelpText(Text(kSectionHelpTexts, 28));
   fBackDepth.SetHelpText(Text(kSectionHelpTexts, 29));
 }
+
+void FurnitureSettingsPartView::SetChoices(const TXStringArray& texts) { Replace(fChoices, texts); }
 
 void FurnitureSettingsPartView::Focus(YDEditRealCtrl& edit) { FocusField(fDialog, edit.GetControlID()); }
 
 void FurnitureSettingsPartView::SetFrontDepth(double value) { fFrontDepth.SetEditReal(value, kDimension); }
 void FurnitureSettingsPartView::SetBackDepth(double value) { fBackDepth.SetEditReal(value, kDimension); }
 
+bool FurnitureSettingsPartView::RouteChoices(TControlID id, int32_t eventData) {
+  if (id != fChoices.GetControlID()) return false;
+  FireFocusLostAction(id);
+  if (fPresenter) {
+    fPresenter->OnChoiceSelected(eventData);
+    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  }
+  return true;
+}
+
 bool FurnitureSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
-  if (id != fFrontDepth.GetControlID() && id != fBackDepth.GetControlID())
-    return ShelfSettingsPartView::RouteEvent(id, eventData);
+  if (id != fFrontDepth.GetControlID() && id != fBackDepth.GetControlID()) return RouteChoices(id, eventData);
   // Only while the user types.
   if (eventData != 0) return true;
   FireFocusLostAction(id);
@@ -1135,6 +1128,13 @@ bool FurnitureSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
     fPresenter->OnBackDepthTyped(value);
   return true;
 }
+
+bool ShelfSettingsPartView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0);
+}
+
+void ShelfSettingsPartView::SetHelpTexts() { fChoices.SetHelpText(Text(kSectionHelpTexts, 11)); }
 
 // ---- preview ----
 

@@ -565,13 +565,17 @@ class NullPartPresenter : public FurnitureSettingsPartPresenter {
   void FillChoices() override {}
 };
 
-// The shelf's part view: the pull-down of construction choices only.
-class ShelfSettingsPartView : public DialogView, public IFurnitureSettingsPartView, public IRoutedView {
+// The part view: the construction choices in a header box, the front and
+// back depth below them, each behind its label. Its IDs are drawn in that
+// order: the header's three, the pull-down, first label, first field,
+// second label, second field.
+class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPartView, public IRoutedView {
  public:
-  ShelfSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog);
+  FurnitureSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
-  void ArrangeControls() override { fHeader.AddFirstGroupControl(fChoices); }
+  void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
@@ -581,24 +585,6 @@ class ShelfSettingsPartView : public DialogView, public IFurnitureSettingsPartVi
   void AddChoice(const TXString& text) override { fChoices.AddItem(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
   TControlID ChoicesID() const { return fChoices.GetControlID(); }
-
- protected:
-  YDHeaderBoxCtrl fHeader;
-  YDFC::YDUI::YDPullDownMenuCtrl fChoices;
-  FurnitureSettingsPartPresenter* fPresenter;
-};
-
-// The full part view (the cabinet's): the shelf's pull-down with the front
-// and back depth below it, each behind its label. Its IDs follow the
-// pull-down's.
-class FurnitureSettingsPartView : public ShelfSettingsPartView {
- public:
-  FurnitureSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog);
-  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
-  void ArrangeControls() override;
-  void AlignExtraEdges(uint16_t group, int16_t mode) override;
-  void SetHelpTexts() override;
-  bool RouteEvent(TControlID id, int32_t eventData) override;
   void EnableFrontDepthLabel(bool enable) override { fFrontLabel.Enable(enable); }
   void SetFrontDepthLabel(const TXString& text) override { fFrontLabel.SetText(text); }
   void SetFrontDepth(double value) override;
@@ -618,13 +604,49 @@ class FurnitureSettingsPartView : public ShelfSettingsPartView {
   TControlID FrontDepthID() const { return fFrontDepth.GetControlID(); }
   TControlID BackDepthID() const { return fBackDepth.GetControlID(); }
 
- private:
-  // The host's keyboard focus into the edit, its text selected.
-  void Focus(YDFC::YDUI::YDEditRealCtrl& edit);
+ protected:
+  bool RouteChoices(TControlID id, int32_t eventData);
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDPullDownMenuCtrl fChoices;
   YDFC::YDUI::YDStaticTextCtrl fFrontLabel;
   YDFC::YDUI::YDEditRealCtrl fFrontDepth;
   YDFC::YDUI::YDStaticTextCtrl fBackLabel;
   YDFC::YDUI::YDEditRealCtrl fBackDepth;
+  FurnitureSettingsPartPresenter* fPresenter;
+
+ private:
+  // The host's keyboard focus into the edit, its text selected.
+  void Focus(YDFC::YDUI::YDEditRealCtrl& edit);
+};
+
+// The shelf's part view: of the part view it creates only the header and
+// the construction choices; the two depth fields keep the IDs the part view
+// draws for them but are never created, so everything about them does
+// nothing and their IDs answer 0.
+class ShelfSettingsPartView : public FurnitureSettingsPartView {
+ public:
+  using FurnitureSettingsPartView::FurnitureSettingsPartView;
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override { fHeader.AddFirstGroupControl(fChoices); }
+  void AlignExtraEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override;
+  bool RouteEvent(TControlID id, int32_t eventData) override { return RouteChoices(id, eventData); }
+  void EnableFrontDepthLabel(bool) override {}
+  void SetFrontDepthLabel(const TXString&) override {}
+  void SetFrontDepth(double) override {}
+  void SetFrontDepthText(const TXString&) override {}
+  void FocusFrontDepth() override {}
+  void EnableFrontDepth(bool) override {}
+  void ShowFrontDepth(bool) override {}
+  TControlID GetFrontDepthControlId() override { return 0; }
+  void EnableBackDepthLabel(bool) override {}
+  void SetBackDepthLabel(const TXString&) override {}
+  void SetBackDepth(double) override {}
+  void SetBackDepthText(const TXString&) override {}
+  void FocusBackDepth() override {}
+  void EnableBackDepth(bool) override {}
+  void ShowBackDepth(bool) override {}
+  TControlID GetBackDepthControlId() override { return 0; }
 };
 
 // ---- preview ----

@@ -16,7 +16,10 @@ void ShelfAttributesPresenter::PreviewEvent() {
 }
 
 void ShelfAttributesPresenter::UpdateView() {
-  if (fView) fView->AddClassEntry(ClassListText(fSpecialClassEntry));
+  // A kind whose entry the class choices hold no text for offers no
+  // blank line in the chooser.
+  const TXString special = ClassListText(fSpecialClassEntry);
+  if (fView && !special.IsEmpty()) fView->AddClassEntry(special);
   for (IAttributeSubViewPresenter* p : fSubPresenters) p->Initialise();
   if (fView) fView->FillChoices();
   if (fView && fModel) {

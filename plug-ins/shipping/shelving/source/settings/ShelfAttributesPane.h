@@ -47,6 +47,7 @@ class ShelfAttributesPresenter : public DialogPresenter {
       : fModel(model), fTextures(&textures), fSpecialClassEntry(specialClassEntry) {}
 
   void SetView(IShelfAttributesView* view) { fView = view; }
+  int16_t SpecialClassEntry() const { return fSpecialClassEntry; }
   void SetSwapViews(IAttributesSwapView* fill, IAttributesSwapView* pen) {
     fFillSwap = fill;
     fPenSwap = pen;

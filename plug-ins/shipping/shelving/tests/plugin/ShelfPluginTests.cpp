@@ -946,10 +946,10 @@ class ShelfSettingsDialogTest : public ShelfReshapeTest {
  protected:
   // Control IDs the panes draw from 135 on, in construction order.
   enum {
-    kHeight = 139, kWidth = 140, kDepth = 141, kDisplayMode = 142, kDisplayFlag = 143,
-    kTopChoice = 153, kBottomChoice = 155,
-    kColumnCount = 160, kBoxCount = 162, kColumnWidthMode = 164, kColumnWidth = 165, kBoxHeight = 168,
-    kPartChoices = 172, kPaneList = 37, kPreview = 18, kLinkButton = 12605
+    kHeight = 316, kWidth = 317, kDepth = 318, kDisplayMode = 319, kDisplayFlag = 320,
+    kTopChoice = 337, kBottomChoice = 339,
+    kColumnCount = 277, kBoxCount = 279, kColumnWidthMode = 281, kColumnWidth = 282, kBoxHeight = 285,
+    kPartChoices = 307, kPaneList = 37, kPreview = 18, kLinkButton = 12605
   };
   void Script(const std::string& steps, std::vector<std::function<void(ydhost::UIDialog&)>> calls = {}) {
     ydhost::UIDialogScript script;
@@ -987,7 +987,7 @@ TEST_F(ShelfSettingsDialogTest, TheDialogKeepsItsPlaceUnderBrantwickAndItsName) 
 TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRebuilt) {
   KDObjectHandle shelf = Shelf();
   const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
-  Script("set 140 750; event 140 1; ok");
+  Script("set 317 750; event 317 1; ok");
   EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
   // The regenerated shelf: its plan outline spans the new width.
@@ -1014,7 +1014,7 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   // The pane list offers the shelf's three panes.
   EXPECT_EQ(d->Find(kPaneList)->choices.size(), 3u);
 
-  Script("set 140 900; event 140 1; cancel");
+  Script("set 317 900; event 317 1; cancel");
   EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);  // Cancel: the object as it was
 }
@@ -1040,14 +1040,14 @@ TEST_F(ShelfSettingsDialogTest, TypedSizesMoveTheFittingsOfTheBoardsThatMove) {
   keeper.SaveStored(shelf);
   auto at = [](KDObjectHandle h) { return RJObjectWithMatrix(h).GetMatrix().GetOffset(); };
 
-  Script("set 140 750; event 140 1; set 139 1900; event 139 1; set 141 450; event 141 1; ok");
+  Script("set 317 750; event 317 1; set 316 1900; event 316 1; set 318 450; event 318 1; ok");
   ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
   EXPECT_EQ(at(right), YDPoint3D(150, 0, 0));
   EXPECT_EQ(at(top), YDPoint3D(0, 0, 100));
   EXPECT_EQ(at(back), YDPoint3D(0, 50, 0));
   EXPECT_EQ(at(left), YDPoint3D(0, 0, 0));
 
-  Script("set 140 900; event 140 1; cancel");
+  Script("set 317 900; event 317 1; cancel");
   ASSERT_EQ(RunShelfSettingsDialog(shelf), 2);
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
   EXPECT_EQ(at(right), YDPoint3D(150, 0, 0));
@@ -1143,20 +1143,20 @@ TEST_F(ShelfSettingsDialogTest, OuterSizesKeepTheirMinimum) {
     double width, depth, height;
   };
   const Case cases[] = {
-      {"set 140 49.999; event 140 1; ok", 600, 400, 1800},  // under 50: refused
-      {"set 140 50; event 140 1; ok", 50, 400, 1800},       // 50: taken
+      {"set 317 49.999; event 317 1; ok", 600, 400, 1800},  // under 50: refused
+      {"set 317 50; event 317 1; ok", 50, 400, 1800},       // 50: taken
       // No dimension: nothing (a dialog is not confirmed with a word in a
       // number field, so the user types the width back first).
-      {"set 140 wide; event 140 1; set 140 600; ok", 600, 400, 1800},
+      {"set 317 wide; event 317 1; set 317 600; ok", 600, 400, 1800},
       // A word typed after a number reads as 0 and drops the number (the
       // column count's refresh shows the old width again).
-      {"set 140 750; set 140 wide; event 140 1; set 160 2; ok", 600, 400, 1800},
+      {"set 317 750; set 317 wide; event 317 1; set 277 2; ok", 600, 400, 1800},
       // The depth has no minimum, only nothing or less is refused.
-      {"set 141 20; event 141 1; ok", 600, 20, 1800},
-      {"set 141 0; event 141 1; ok", 600, 400, 1800},
-      {"set 141 550; event 141 1; ok", 600, 550, 1800},
-      {"set 139 49.9; event 139 1; ok", 600, 400, 1800},
-      {"set 139 1200; event 139 1; ok", 600, 400, 1200},
+      {"set 318 20; event 318 1; ok", 600, 20, 1800},
+      {"set 318 0; event 318 1; ok", 600, 400, 1800},
+      {"set 318 550; event 318 1; ok", 600, 550, 1800},
+      {"set 316 49.9; event 316 1; ok", 600, 400, 1800},
+      {"set 316 1200; event 316 1; ok", 600, 400, 1200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -1176,13 +1176,13 @@ TEST_F(ShelfSettingsDialogTest, APendingEditIsCommittedFirstOrDroppedByTheNextOn
   };
   const Case cases[] = {
       // Another field typed into while the first waits: the first is dropped.
-      {"set 140 750; set 141 500; event 141 1; ok", 600, 500},
+      {"set 317 750; set 318 500; event 318 1; ok", 600, 500},
       // Choosing a pane commits the typed width before the pane changes.
-      {"set 140 750; select 37 1; set 141 500; event 141 1; ok", 750, 500},
+      {"set 317 750; select 37 1; set 318 500; event 318 1; ok", 750, 500},
       // OK with the field still focused: committed at set-down.
-      {"set 140 750; ok", 750, 400},
+      {"set 317 750; ok", 750, 400},
       // Cancel commits it too, but into the working copy that is dropped.
-      {"set 140 750; cancel", 600, 400},
+      {"set 317 750; cancel", 600, 400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -1197,7 +1197,7 @@ TEST_F(ShelfSettingsDialogTest, APendingEditIsCommittedFirstOrDroppedByTheNextOn
 // A mirrored shelf is edited as it looks: the column on the left of the
 // preview is its right column, and the result is written back mirrored.
 TEST_F(ShelfSettingsDialogTest, AMirroredShelfIsEditedUnmirroredAndStoredMirrored) {
-  constexpr int kFrontKind = 186;
+  constexpr int kFrontKind = 289;
   // A click inside the left column of the 50 x 50 preview picks it.
   auto pickLeftColumn = [&](ydhost::UIDialog&) {
     HWND w = Surface();
@@ -1207,7 +1207,7 @@ TEST_F(ShelfSettingsDialogTest, AMirroredShelfIsEditedUnmirroredAndStoredMirrore
     SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(12, 25));
   };
   KDObjectHandle shelf = Shelf();
-  Script("set 160 2; event 160 1; ok");
+  Script("set 277 2; event 277 1; ok");
   ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
   // The left column a door hinged on the left (kind 1).
   Script("set " + std::to_string(kFrontKind) + " 1; ok", {pickLeftColumn});
@@ -1235,20 +1235,20 @@ TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
     KDObjectHandle shelf = Shelf();
     SetParam(shelf, "Width", 1200);
     ASSERT_EQ(Regenerate(shelf), 0);
-    Script("set 160 25; set 160 24; ok");
+    Script("set 277 25; set 277 24; ok");
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 24);
   }
   {
     KDObjectHandle shelf = Shelf();
-    Script("set 160 0; ok");  // 0 is 1
+    Script("set 277 0; ok");  // 0 is 1
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 1);
   }
   {
     // Three equal columns; the equal mode evens out after a change.
     KDObjectHandle shelf = Shelf();
-    Script("set 160 3; ok");
+    Script("set 277 3; ok");
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     const FurnitureModel m = Stored(shelf);
     ASSERT_EQ(m.GetColumnCount(), 3);
@@ -1304,7 +1304,7 @@ TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
   std::vector<std::string> choices;
   bool enabledBefore = true;
   std::vector<int32_t> frame;
-  Script("select 172 2; ok", {[&](ydhost::UIDialog& d) {
+  Script("select 307 2; ok", {[&](ydhost::UIDialog& d) {
            enabledBefore = d.Find(kPartChoices)->enabled;
            HWND w = Surface();
            ASSERT_NE(w, nullptr);
@@ -1438,7 +1438,7 @@ TEST_F(ShelfSettingsDialogTest, TheLosingDataQuestionIsYesOnlyForTheFirstButton)
 TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
   KDObjectHandle shelf = Shelf();
   std::string drawn;
-  Script("set 160 2; ok");
+  Script("set 277 2; ok");
   ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
   Script("ok", {[&](ydhost::UIDialog&) {
            HWND w = Surface();
@@ -1518,7 +1518,7 @@ TEST_F(ShelfSettingsDialogTest, TheGeneralPanesPreviewLeavesNoTemporarySymbolBeh
     return n;
   };
   const size_t before = definitions();
-  Script("select 97 3; select 99 6; set 140 700; event 140 1; ok");
+  Script("select 97 3; select 99 6; set 317 700; event 317 1; ok");
   EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
   EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
   EXPECT_EQ(definitions(), before);
@@ -1587,11 +1587,11 @@ class ShelfDialogEntriesTest : public ShelfSettingsDialogTest {
 TEST_F(ShelfDialogEntriesTest, TheSpecialEditAnswersZeroAndOnlyOkChangesTheShelf) {
   KDObjectHandle shelf = Shelf();
   const std::string before = Dump();
-  Script("set 140 900; event 140 1; cancel");
+  Script("set 317 900; event 317 1; cancel");
   EXPECT_EQ(Answer("special-edit s 0"), "0");
   // Cancel: the document as it was, byte for byte in its dump.
   EXPECT_EQ(Dump(), before);
-  Script("set 140 750; event 140 1; ok");
+  Script("set 317 750; event 317 1; ok");
   EXPECT_EQ(Answer("special-edit s 0"), "0");
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
   // OK regenerated the shelf: its plan reaches the new width.
@@ -1614,7 +1614,7 @@ TEST_F(ShelfDialogEntriesTest, TheDocumentsResourcesAreAsBeforeAfterOkAndCancel)
     SCOPED_TRACE(close);
     const std::string before = resources();
     ASSERT_FALSE(before.empty());
-    Script(std::string("set 140 700; event 140 1; ") + close);
+    Script(std::string("set 317 700; event 317 1; ") + close);
     EXPECT_EQ(Answer("special-edit s 0"), "0");
     EXPECT_EQ(resources(), before);
   }
@@ -1630,9 +1630,9 @@ TEST_F(ShelfDialogEntriesTest, PreferencesEditTheKindsDefaultsAnsweringMinusFour
   };
   const ShelfBaseFormatNode defaults(TXString("RJ KX Shelf"));
   const double original = defaults.GetWidth();
-  for (const Case& c : {Case{"set 140 820; event 140 1; cancel", "-5", original},
-                        Case{"set 140 820; event 140 1; ok", "-4", 820},
-                        Case{"set 140 640; event 140 1; cancel", "-5", 820}}) {
+  for (const Case& c : {Case{"set 317 820; event 317 1; cancel", "-5", original},
+                        Case{"set 317 820; event 317 1; ok", "-4", 820},
+                        Case{"set 317 640; event 317 1; cancel", "-5", 820}}) {
     SCOPED_TRACE(c.steps);
     Script(c.steps);
     EXPECT_EQ(Answer("preferences RJ KX Shelf"), c.answer);
@@ -1790,10 +1790,10 @@ TEST_F(ShelfDialogEntriesTest, AParameterOrSecondButtonChangeLeavesTheHostsFlags
 
 TEST_F(ShelfDialogEntriesTest, TheSettingsButtonOpensTheDialogOnTheShownShelf) {
   KDObjectHandle shelf = Shelf();
-  Script("set 140 700; event 140 1; ok");
+  Script("set 317 700; event 317 1; ok");
   Run("pane s edit 3 1");
   EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
-  Script("set 140 950; event 140 1; cancel");
+  Script("set 317 950; event 317 1; cancel");
   Run("pane s edit 3 1");
   EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
 }
@@ -1926,9 +1926,9 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   FurnitureModel model = Model();
   ShelfSettingsDialogComponents components(model);
   // The pane's controls: group, check box, rule, height label, height,
-  // recess label, recess; then the plinth pane's ten, the last IDs
-  // before the hidden panes 3 and 4.
-  const int32_t check = int32_t(components.FirstHiddenPaneID()) - 16;
+  // recess label, recess.
+  const int32_t check = int32_t(components.ScribeView().CheckID());
+  EXPECT_EQ(int32_t(components.ScribeView().HeightID()), check + 3);
   const std::string c = std::to_string(check), h = std::to_string(check + 3);
   Script("set " + c + " 1; event " + c + " 0; set " + h + " 250; event " + h + " 0; ok");
   EXPECT_EQ(components.Run(), 1);
@@ -1937,7 +1937,7 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   // Switched on at its stored 100; 700 would leave the carcass 0: refused.
   FurnitureModel second = Model();
   ShelfSettingsDialogComponents again(second);
-  const int32_t check2 = int32_t(again.FirstHiddenPaneID()) - 16;
+  const int32_t check2 = int32_t(again.ScribeView().CheckID());
   const std::string h2 = std::to_string(check2 + 3);
   const std::string c2 = std::to_string(check2);
   Script("set " + c2 + " 1; set " + h2 + " 700; ok");
@@ -2517,13 +2517,13 @@ TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
   KDObjectHandle shelf = Shelf();
   const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
   // The pane's controls: group, check box, rule, kind, leg label, leg,
-  // height label, height, recess label, recess; the last IDs before the
-  // hidden panes 3 and 4.
+  // height label, height, recess label, recess.
   int32_t check = 0;
   {
     FurnitureModel probe(600, 1800, 400);
     ShelfSettingsDialogComponents components(probe);
-    check = int32_t(components.FirstHiddenPaneID()) - 9;
+    check = int32_t(components.PlinthView().CheckID());
+    EXPECT_EQ(int32_t(components.PlinthView().HeightID()), check + 6);
   }
   const std::string c = std::to_string(check), h = std::to_string(check + 6);
   Script("set " + c + " 1; set " + h + " 120; ok");
