@@ -387,16 +387,16 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   fConstructionPane.AddFirstGroupControl(fSettingsBox);
   AddRightControl(fSettingsBox, fPreviewBox, 4, 0);
-  // The settings column, top to bottom: section, part, front, scribe,
-  // plinth, and the kind's own pane (the shelf back) last.
+  // The settings column, top to bottom: section, part, front, scribe, the
+  // kind's own pane (the shelf back), plinth.
   fColumnFoot = nullptr;
   for (DialogView* v : UpperSettingsColumn()) {
     v->ArrangeControls();
     PlaceInColumn(*v, v == fPartView ? -1 : 0);
   }
   ArrangeScribeView();
+  PlaceKindView();
   ArrangePlinthView();
-  PlaceKindViewBelowPlinth();
   fColumnFoot = nullptr;
   if (fPreviewView) {
     fPreviewView->ArrangeControls();
@@ -422,7 +422,13 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
 }
 
-void ShelfSettingsDialog::PlaceKindViewBelowPlinth() {
+// Two rules disagree on where the shelf back pane goes: the generic
+// dialog's description of the shelf's settings column puts it below the
+// plinth pane, while the shelf dialog's own pane layout step lays the shelf
+// back pane out first and places the plinth pane after it. The shelf
+// dialog's step is the rule that defines this dialog's layout, so it holds:
+// the column reads section, part, front, scribe, shelf back, plinth.
+void ShelfSettingsDialog::PlaceKindView() {
   FurnitureSettingsShelfBackView* shelfBack = KindView();
   if (!shelfBack) return;
   shelfBack->ArrangeControls();
