@@ -235,6 +235,35 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeK
   }
 }
 
+// The host makes the shelf dialog's controls pane by pane: the kind's own
+// view, section, front, part and preview, then the scribe and plinth, then
+// the back details, the plinth and scribe details, the material pane and
+// last the attributes pane.
+TEST_F(CupboardWardrobeDialogTest, TheShelfDialogsPanesMakeTheirControlsInTheirOrder) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
+  const std::vector<int32_t> order = {id(components.KindView()),   id(components.SectionView()),
+                                      id(components.FrontView()),  id(components.PartView()),
+                                      18,                          id(components.ScribeView()),
+                                      id(components.PlinthView()), 13,
+                                      14,                          135,
+                                      45};
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  auto made = [&](int32_t control) {
+    for (size_t i = 0; i < d->controls.size(); ++i)
+      if (d->controls[i]->id == control) return ptrdiff_t(i);
+    return ptrdiff_t(-1);
+  };
+  for (size_t i = 0; i < order.size(); ++i) {
+    ASSERT_GE(made(order[i]), 0) << order[i];
+    if (i > 0) EXPECT_LT(made(order[i - 1]), made(order[i])) << order[i];
+  }
+}
+
 // The shelf's general pane keeps its corpus design presenter but shows no
 // design control; the shelf's section view has both box rows.
 TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls) {

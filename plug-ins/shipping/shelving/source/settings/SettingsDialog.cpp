@@ -357,19 +357,18 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   if (!fConstructionPane.CreateControl(dialog, 1) || !fSettingsBox.CreateControl(dialog, TXString(), false) ||
       !fPreviewBox.CreateControl(dialog, TXString(), false))
     return false;
-  for (DialogView* v : UpperSettingsColumn())
-    if (!v->CreateControls(dialog)) return false;
-  if (!CreateScribeControls(dialog) || !CreatePlinthControls(dialog)) return false;
+  // The kind's own view, the section, front and part views and the
+  // preview; a kind whose column goes without the part view still makes its
+  // controls, they are only not placed.
   if (fShelfBackView && ShowsKindView() && !fShelfBackView->CreateControls(dialog)) return false;
-  // A kind whose column goes without the part view still makes its
-  // controls; they are only not placed.
-  if (fPartView && !ShowsPartView() && !fPartView->CreateControls(dialog)) return false;
-  if (fPreviewView && !fPreviewView->CreateControls(dialog)) return false;
-  if (fAttributesView && !fAttributesView->CreateControls(dialog)) return false;
-  if (fBackDetailsView && !fBackDetailsView->CreateControls(dialog)) return false;
-  if (fPlinthScribeDetailsView && !fPlinthScribeDetailsView->CreateControls(dialog)) return false;
-  if (fViewDependentDimensionsSwapPaneView && !fViewDependentDimensionsSwapPaneView->CreateControls(dialog)) return false;
-  return !fMaterialManagerSwapPaneView || fMaterialManagerSwapPaneView->CreateControls(dialog);
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fFrontView, fPartView, fPreviewView})
+    if (v && !v->CreateControls(dialog)) return false;
+  if (!CreateScribeControls(dialog) || !CreatePlinthControls(dialog)) return false;
+  for (DialogView* v : std::initializer_list<DialogView*>{fBackDetailsView, fPlinthScribeDetailsView,
+                                                          fViewDependentDimensionsSwapPaneView,
+                                                          fMaterialManagerSwapPaneView, fAttributesView})
+    if (v && !v->CreateControls(dialog)) return false;
+  return true;
 }
 
 void FurnitureSettingsDialog::ArrangeControls() {
