@@ -394,31 +394,25 @@ void FurnitureSettingsDialog::ArrangeControls() {
     PlaceInColumn(*v, v == fPartView ? -1 : 0);
   }
   ArrangeScribeView();
-  PlaceKindView();
   ArrangePlinthView();
+  PlaceKindViewBelowPlinth();
   fColumnFoot = nullptr;
   if (fPreviewView) {
     fPreviewView->ArrangeControls();
     fPreviewView->AddToGroupAsFirst(fPreviewBox);
   }
   if (fSwapView) fSwapView->AddPane(&fConstructionPane);
-  if (fAttributesView) {
-    fAttributesView->ArrangeControls();
-    if (fSwapView) fSwapView->AddPane(fAttributesView->GetPaneControl());
-  }
-  if (fBackDetailsView) fBackDetailsView->ArrangeControls();
-  if (fPlinthScribeDetailsView) fPlinthScribeDetailsView->ArrangeControls();
-  if (fViewDependentDimensionsSwapPaneView) fViewDependentDimensionsSwapPaneView->ArrangeControls();
-  if (fSwapView) {
-    // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
-    // for the shelf; they keep the material pane at its place, 5.
-    if (fBackDetailsView) fSwapView->AddPane(fBackDetailsView->GetPaneControl());
-    if (fPlinthScribeDetailsView) fSwapView->AddPane(fPlinthScribeDetailsView->GetPaneControl());
-  }
-  if (fMaterialManagerSwapPaneView) {
-    fMaterialManagerSwapPaneView->ArrangeControls();
-    if (fSwapView) fSwapView->AddPane(fMaterialManagerSwapPaneView->GetPaneControl());
-  }
+  for (DialogView* v : std::initializer_list<DialogView*>{fAttributesView, fMaterialManagerSwapPaneView,
+                                                          fBackDetailsView, fPlinthScribeDetailsView,
+                                                          fViewDependentDimensionsSwapPaneView})
+    if (v) v->ArrangeControls();
+  if (!fSwapView) return;
+  // Panes 2 to 5. Panes 3 and 4 (back details, plinth and scribe details)
+  // hold nothing for the shelf; they keep the material pane at its place, 5.
+  if (fAttributesView) fSwapView->AddPane(fAttributesView->GetPaneControl());
+  if (fBackDetailsView) fSwapView->AddPane(fBackDetailsView->GetPaneControl());
+  if (fPlinthScribeDetailsView) fSwapView->AddPane(fPlinthScribeDetailsView->GetPaneControl());
+  if (fMaterialManagerSwapPaneView) fSwapView->AddPane(fMaterialManagerSwapPaneView->GetPaneControl());
 }
 
 // Two rules disagree on where the shelf back pane goes: the generic
@@ -427,11 +421,13 @@ void FurnitureSettingsDialog::ArrangeControls() {
 // back pane out first and places the plinth pane after it. The shelf
 // dialog's step is the rule that defines this dialog's layout, so it holds:
 // the column reads section, part, front, scribe, shelf back, plinth.
-void ShelfSettingsDialog::PlaceKindView() {
+void ShelfSettingsDialog::PlaceKindViewBelowPlinth() {
   FurnitureSettingsShelfBackView* shelfBack = KindView();
-  if (!shelfBack) return;
-  shelfBack->ArrangeControls();
-  PlaceInColumn(*shelfBack, 0);
+  if (shelfBack) {
+    shelfBack->ArrangeControls();
+    PlaceInColumn(*shelfBack, 0);
+  }
+  FurnitureSettingsDialog::ArrangePlinthView();
 }
 
 void FurnitureSettingsDialog::AlignPaneEdges() {

@@ -345,10 +345,9 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   virtual void AlignScribeColumnEdges(uint16_t group, int16_t mode);
   virtual void AlignPlinthRightEdges(uint16_t group, int16_t mode);
   virtual void AlignPlinthColumnEdges(uint16_t group, int16_t mode);
-  // The kind's own view in the settings column, between the scribe and the
-  // plinth: the generic dialog places none; a kind with such a view
-  // overrides it.
-  virtual void PlaceKindView() {}
+  // The kind's own view in the settings column, after the plinth's step:
+  // the generic dialog places none; a kind with such a view overrides it.
+  virtual void PlaceKindViewBelowPlinth() {}
   virtual void SetScribeHelpTexts();
   // Each arranges its view and places it at the foot of the settings column
   // (below the front view, and the plinth below the scribe or the kind's
@@ -414,9 +413,11 @@ class ShelfSettingsDialog : public FurnitureSettingsDialog {
       : FurnitureSettingsDialog(presenter, TXString("ShelfSettingsDialog")) {}
   // Nothing calls it for this dialog.
   virtual void UnusedStep() {}
-  // The shelf back view arranges itself and goes into the column; the
-  // plinth view is placed after it.
-  void PlaceKindView() override;
+  // The plinth's step leaves the plinth to the kind's step, in which the
+  // shelf back view arranges itself and goes into the column and the plinth
+  // view is placed after it.
+  void ArrangePlinthView() override {}
+  void PlaceKindViewBelowPlinth() override;
 };
 
 // The cupboard's settings column: the section, the front below it and the
