@@ -642,8 +642,8 @@ std::unique_ptr<ShelfAttributesPresenter> FurnitureSettingsDialogComponents::Cre
 }
 
 std::unique_ptr<FurnitureSettingsPartPresenter> FurnitureSettingsDialogComponents::CreatePartPresenter(
-    FurnitureModel& model, SectionSelectionModel* selection) {
-  return std::make_unique<FurnitureSettingsPartPresenter>(model, selection);
+    FurnitureModel& model) {
+  return std::make_unique<FurnitureSettingsPartPresenter>(model, GroupPresenter(), fListPresenter.get());
 }
 
 std::unique_ptr<GeneralDimensionView> FurnitureSettingsDialogComponents::CreateGeneralDimensionView(
@@ -784,8 +784,8 @@ std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CupboardSettingsDialogCom
 }
 
 std::unique_ptr<FurnitureSettingsPartPresenter> CupboardSettingsDialogComponents::CreatePartPresenter(
-    FurnitureModel& model, SectionSelectionModel* selection) {
-  return std::make_unique<NullPartPresenter>(model, selection);
+    FurnitureModel& model) {
+  return std::make_unique<NullPartPresenter>(model, GroupPresenter(), ListPresenter());
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponents::CreateScribePresenter(
@@ -882,7 +882,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get(), fListPresenter.get());
   fFrontView = CreateFrontView(d, fFrontPresenter.get());
-  fPartPresenter = CreatePartPresenter(model, &fSelection);
+  fPartPresenter = CreatePartPresenter(model);
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get());
   fKindView = CreateKindView(d, fKindPresenter.get());
@@ -901,6 +901,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
   fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
   fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  fPartPresenter->SetSelection(&fSelection);
   fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());

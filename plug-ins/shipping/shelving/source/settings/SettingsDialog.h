@@ -564,8 +564,7 @@ class FurnitureSettingsDialogComponents {
                                                                            GeneralDimensionPresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsFrontPresenter* presenter);
-  virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
-                                                                              SectionSelectionModel* selection);
+  virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model);
   virtual std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                                 ViewBasedDialog& dialog);
   virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
@@ -706,6 +705,7 @@ class FurnitureSettingsDialogComponents {
   // The kind's updater, made first by Build.
   std::unique_ptr<YDFurniturePluginObjectUpdater> fUpdater;
   AttributesConstructionGroupPresenter* GroupPresenter() const { return fGroupPresenter.get(); }
+  MaterialListPresenter* ListPresenter() const { return fListPresenter.get(); }
   uint16_t SaveDialogTable() const { return 11037; }
 
  private:
@@ -751,8 +751,7 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
-  std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
-                                                                      SectionSelectionModel* selection) override;
+  std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model) override;
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           FurnitureModel* fittings) override;

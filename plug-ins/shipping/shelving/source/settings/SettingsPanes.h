@@ -24,6 +24,7 @@
 namespace Shelving {
 
 class AttributesConstructionGroupPresenter;
+class MaterialListPresenter;
 class FurnitureSettingsFrontPresenter;
 class SectionBoxBase;
 
@@ -515,8 +516,12 @@ class IFurnitureSettingsPartView : public IConstructionChoiceView {
 
 class FurnitureSettingsPartPresenter : public DialogPresenter {
  public:
-  FurnitureSettingsPartPresenter(FurnitureModel& model, SectionSelectionModel* selection)
-      : fModel(model), fSelection(selection) {}
+  // The construction-group and material list presenters are kept for the
+  // kinds that need them; the part pane itself does not use them.
+  FurnitureSettingsPartPresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+                                 MaterialListPresenter* materials)
+      : fModel(model), fGroups(groups), fMaterials(materials) {}
+  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   void SetView(IFurnitureSettingsPartView* view) { fView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   void UpdateView() override { Refresh(); }
@@ -549,9 +554,11 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
   int32_t ColumnCount() const { return fModel.GetColumnCount(); }
 
   FurnitureModel& fModel;
-  SectionSelectionModel* fSelection;
+  AttributesConstructionGroupPresenter* fGroups;
+  MaterialListPresenter* fMaterials;
   IFurnitureSettingsPartView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
 };
 
 // The part presenter of a kind whose part pane stays empty: it fills and
