@@ -537,6 +537,20 @@ TEST_F(PlaceholderSymbolsTest, MadeForTheRunAndRemovedAfterIt) {
   EXPECT_EQ(named("Furniture Legs"), nullptr);
 }
 
+// A symbol that bears the handle folder's name is no folder: the
+// pseudo-handles are not put inside it.
+TEST_F(PlaceholderSymbolsTest, AnObjectOfTheFoldersNameThatIsNoFolderTakesNoSymbols) {
+  KDObjectHandle impostor = gSDK->CreateSymbolDefinition(TXString("Furniture Handles"));
+  ASSERT_NE(impostor, nullptr);
+  {
+    FurnitureDialogResources resources;
+    KDObjectHandle none = gSDK->GetNamedObject(TXString("<No Handle>"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_NE(gSDK->GetParentObject(none), impostor);
+  }
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Furniture Handles")), impostor);
+}
+
 // The custom-part service's suspend flag is set exactly while the dialog's
 // resources live; a missing service is skipped.
 TEST_F(PlaceholderSymbolsTest, CustomPartServiceIsSuspendedWhileTheResourcesLive) {

@@ -16,6 +16,7 @@
 #include "SettingsDialog.h"
 #include "StoredObjects.h"
 #include "StringResLoader.h"
+#include "SymbolAccess.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace Shelving {
@@ -64,6 +65,16 @@ constexpr int16_t kHandleFolders = 11013;
 constexpr int16_t kLegFolders = 11012;
 constexpr int16_t kPlaceholderNames = 11027;
 TXString ListText(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+// The first symbol folder named by text 1, 2 or 3 of the list; another
+// object of one of those names does not count.
+KDObjectHandle FindSymbolFolder(int16_t list) {
+  const YDSymbolFolder folders;
+  for (int16_t i = 1; i <= 3; ++i) {
+    KDObjectHandle found = gSDK->GetNamedObject(ListText(list, i));
+    if (folders.IsSymbolFolder(found)) return found;
+  }
+  return nullptr;
+}
 }  // namespace
 
 PlaceholderSymbols::PlaceholderSymbols() {
@@ -77,8 +88,7 @@ PlaceholderSymbols::PlaceholderSymbols() {
 }
 
 KDObjectHandle PlaceholderSymbols::EnsureFolder(int16_t list) {
-  for (int16_t i = 1; i <= 3; ++i)
-    if (KDObjectHandle found = gSDK->GetNamedObject(ListText(list, i))) return found;
+  if (KDObjectHandle found = FindSymbolFolder(list)) return found;
   KDObjectHandle folder = CreateModuleSymbolFolder(ListText(list, 1));
   if (folder) fFolders.push_back(folder);
   return folder;
@@ -91,9 +101,7 @@ void PlaceholderSymbols::EnsureSymbol(int16_t index) {
   if (!symbol) return;
   gSDK->RecordNewObjectForUndo(symbol);
   fSymbols.push_back(symbol);
-  KDObjectHandle folder = gSDK->GetNamedObject(ListText(kHandleFolders, 1));
-  if (!folder) folder = gSDK->GetNamedObject(ListText(kHandleFolders, 2));
-  if (!folder) folder = gSDK->GetNamedObject(ListText(kHandleFolders, 3));
+  KDObjectHandle folder = FindSymbolFolder(kHandleFolders);
   if (!folder) {
     folder = CreateModuleSymbolFolder(ListText(kHandleFolders, 1));
     if (folder) fFolders.push_back(folder);
