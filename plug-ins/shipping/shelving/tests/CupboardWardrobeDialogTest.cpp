@@ -261,7 +261,8 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfDialogsPanesMakeTheirControlsInTheirO
   for (size_t i = 0; i < order.size(); ++i) {
     ASSERT_GE(made(order[i]), 0) << order[i];
     if (i > 0) EXPECT_LT(made(order[i - 1]), made(order[i])) << order[i];
-  }
+  }  // The preview's drawing surface was attached to the dialog as its parent.
+  EXPECT_EQ(components.PreviewView().GetDrawingSurface().GetParentDialog(), &components.Dialog());
 }
 
 // The shelf's general pane keeps its corpus design presenter but shows no

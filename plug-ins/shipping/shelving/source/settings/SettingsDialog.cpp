@@ -533,6 +533,7 @@ void FurnitureSettingsDialog::OnDDXInitialize() {
   FurnitureSettingsPreviewCustomControl& surface = fPreviewView->GetDrawingSurface();
   YDControl* registered = FindControl(surface.GetControlID());
   if (registered && registered != &surface) return;
+  surface.SetParentDialog(this);
   surface.OnControlAttached();
   if (!registered) RegisterControl(&surface, false);
 }

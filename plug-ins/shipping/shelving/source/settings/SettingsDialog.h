@@ -479,6 +479,7 @@ class FurnitureSettingsDialogComponents {
   virtual int16_t GetContextualHelpIndex() const = 0;
 
   FurnitureSettingsDialog& Dialog() { return *fDialog; }
+  FurnitureSettingsPreviewView& PreviewView() { return *fPreviewView; }
   FurnitureSettingsGeneralSwapPanePresenter& GeneralPanePresenter() { return *fGeneralPanePresenter; }
   SectionSelectionModel& Selection() { return fSelection; }
   // The dialog presenter's dependants, in the order Initialise and closing
