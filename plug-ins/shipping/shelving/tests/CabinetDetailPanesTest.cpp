@@ -207,6 +207,9 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {
   EXPECT_NE(dynamic_cast<YDShelfPluginObjectUpdater*>(&shelf.Updater()), nullptr);
   // The shelf's part view is the part view with the depth fields left out:
   // their IDs are drawn all the same, and answer 0.
+  // Only the cabinet's preview picks boards: the shelf's answers no board.
+  EXPECT_EQ(dynamic_cast<ShelfWardrobeSettingsPreviewPresenter*>(&cabinet.PreviewPresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfWardrobeSettingsPreviewPresenter*>(&shelf.PreviewPresenter()), nullptr);
   EXPECT_EQ(dynamic_cast<ShelfSettingsPartView*>(&cabinet.PartView()), nullptr);
   ASSERT_NE(dynamic_cast<ShelfSettingsPartView*>(&shelf.PartView()), nullptr);
   EXPECT_EQ(shelf.PartView().GetFrontDepthControlId(), 0);

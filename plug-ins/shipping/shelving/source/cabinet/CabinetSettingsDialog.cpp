@@ -106,6 +106,11 @@ std::unique_ptr<FurnitureSettingsFrontView> CabinetSettingsDialogComponents::Cre
   return std::make_unique<FurnitureSettingsFrontView>(dialog, presenter);
 }
 
+std::unique_ptr<FurnitureSettingsPreviewPresenter> CabinetSettingsDialogComponents::CreatePreviewPresenter(
+    FurnitureModel& model) {
+  return std::make_unique<FurnitureSettingsPreviewPresenter>(model);
+}
+
 std::unique_ptr<FurnitureSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(
     FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
   return std::make_unique<FurnitureSettingsPartView>(presenter, dialog);

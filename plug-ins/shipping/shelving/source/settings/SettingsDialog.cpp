@@ -779,7 +779,7 @@ std::unique_ptr<FurnitureSettingsSectionView> CupboardSettingsDialogComponents::
   return std::make_unique<CupboardSettingsSectionView>(dialog, presenter);
 }
 
-std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CupboardSettingsDialogComponents::CreatePreviewPresenter(
+std::unique_ptr<FurnitureSettingsPreviewPresenter> CupboardSettingsDialogComponents::CreatePreviewPresenter(
     FurnitureModel& model) {
   return std::make_unique<CupboardSettingsPreviewPresenter>(model);
 }
@@ -839,7 +839,7 @@ std::unique_ptr<FurnitureSettingsSectionView> FurnitureSettingsDialogComponents:
   return std::make_unique<FurnitureSettingsSectionView>(dialog, presenter);
 }
 
-std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> FurnitureSettingsDialogComponents::CreatePreviewPresenter(
+std::unique_ptr<FurnitureSettingsPreviewPresenter> FurnitureSettingsDialogComponents::CreatePreviewPresenter(
     FurnitureModel& model) {
   return std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model);
 }

@@ -513,7 +513,7 @@ class FurnitureSettingsDialogComponents {
   GeneralDimensionView& DimensionView() { return *fDimensionView; }
   FurnitureSettingsPartView& PartView() { return *fPartView; }
   FurnitureSettingsSectionView& SectionView() { return *fSectionView; }
-  ShelfWardrobeSettingsPreviewPresenter& PreviewPresenter() { return *fPreviewPresenter; }
+  FurnitureSettingsPreviewPresenter& PreviewPresenter() { return *fPreviewPresenter; }
   CorpusDesignView& DesignView() { return *fDesignView; }
   ViewDependentDimensionsView& ViewDependentView() { return *fViewDependentView; }
   ViewDependentDimensionsPresenter& ViewDependentPresenter() { return *fViewDependentPresenter; }
@@ -570,7 +570,7 @@ class FurnitureSettingsDialogComponents {
                                                                 ViewBasedDialog& dialog);
   virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                           FurnitureSettingsSectionPresenter* presenter);
-  virtual std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model);
+  virtual std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model);
   // Panes 3 and 4. The shelf family's views take the control IDs of the
   // real ones but show nothing; a kind that shows them also gives their
   // previews the symbol definition.
@@ -621,7 +621,7 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<CorpusDesignPresenter> fDesignPresenter;
   std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
   std::unique_ptr<FurnitureSettingsPartPresenter> fPartPresenter;
-  std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> fPreviewPresenter;
+  std::unique_ptr<FurnitureSettingsPreviewPresenter> fPreviewPresenter;
   std::unique_ptr<ISymbolDefinition> fSymbols;
   std::unique_ptr<SymbolPreviewPresenter> fSymbolPreviewPresenter;
   std::unique_ptr<SymbolPreviewView> fSymbolPreviewView;
@@ -753,7 +753,7 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model) override;
-  std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
+  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           FurnitureModel* fittings) override;
   std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
