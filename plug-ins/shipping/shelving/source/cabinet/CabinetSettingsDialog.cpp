@@ -107,8 +107,8 @@ std::unique_ptr<FurnitureSettingsFrontView> CabinetSettingsDialogComponents::Cre
 }
 
 std::unique_ptr<FurnitureSettingsPreviewPresenter> CabinetSettingsDialogComponents::CreatePreviewPresenter(
-    FurnitureModel& model) {
-  return std::make_unique<FurnitureSettingsPreviewPresenter>(model);
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<FurnitureSettingsPreviewPresenter>(model, groups);
 }
 
 std::unique_ptr<FurnitureSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(

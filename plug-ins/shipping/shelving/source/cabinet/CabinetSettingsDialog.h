@@ -128,7 +128,8 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                           FurnitureSettingsFrontPresenter* presenter) override;
   // The cabinet's preview picks the top, bottom and shelf boards too.
-  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
+  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override;
   std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                         ViewBasedDialog& dialog) override;
   // Panes 3 and 4 show the back, plinth and scribe details.

@@ -780,8 +780,8 @@ std::unique_ptr<FurnitureSettingsSectionView> CupboardSettingsDialogComponents::
 }
 
 std::unique_ptr<FurnitureSettingsPreviewPresenter> CupboardSettingsDialogComponents::CreatePreviewPresenter(
-    FurnitureModel& model) {
-  return std::make_unique<CupboardSettingsPreviewPresenter>(model);
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<CupboardSettingsPreviewPresenter>(model, groups);
 }
 
 std::unique_ptr<FurnitureSettingsPartPresenter> CupboardSettingsDialogComponents::CreatePartPresenter(
@@ -840,8 +840,8 @@ std::unique_ptr<FurnitureSettingsSectionView> FurnitureSettingsDialogComponents:
 }
 
 std::unique_ptr<FurnitureSettingsPreviewPresenter> FurnitureSettingsDialogComponents::CreatePreviewPresenter(
-    FurnitureModel& model) {
-  return std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model);
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model, groups);
 }
 
 // ---- the assembly ----
@@ -870,7 +870,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildPlinthScribeDetails(model, d, fittings);
   BuildViewDependentDimensions(model, d);
 
-  fPreviewPresenter = CreatePreviewPresenter(model);
+  fPreviewPresenter = CreatePreviewPresenter(model, fGroupPresenter.get());
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
 
   // The column beside the preview: scribe, plinth, sections, fronts, parts
@@ -898,16 +898,12 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // parts and fronts; the scribe's and plinth's heights change what the
   // sections and the preview show, and a scribe change clears the picked
   // boxes, so the front pane follows it too.
-  fPreviewPresenter->SetSelections(&fSelection, &fHover);
-  fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
-  fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
   fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fPartPresenter->SetSelection(&fSelection);
   fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);
-  fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribePresenter->SetSelection(&fSelection);
@@ -979,6 +975,13 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
     fPresenter->AddDependant(p);
     fPanePresenters.push_back(p);
   }
+
+  // The preview: the selections, then the panes it refreshes after a pick.
+  fPreviewPresenter->SetSelections(&fSelection, &fHover);
+  fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
+  fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
+  fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
+  fPreviewPresenter->SetShelfBackPresenter(fKindPresenter.get());
 
   d.SetShelfBackView(fKindView.get());
   d.SetSectionView(fSectionView.get());

@@ -570,7 +570,8 @@ class FurnitureSettingsDialogComponents {
                                                                 ViewBasedDialog& dialog);
   virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                           FurnitureSettingsSectionPresenter* presenter);
-  virtual std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model);
+  virtual std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups);
   // Panes 3 and 4. The shelf family's views take the control IDs of the
   // real ones but show nothing; a kind that shows them also gives their
   // previews the symbol definition.
@@ -753,7 +754,8 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model) override;
-  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
+  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           FurnitureModel* fittings) override;
   std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,

@@ -31,6 +31,7 @@ class SectionBoxBase;
 class FurnitureSettingsPreviewPresenter;
 class FurnitureSettingsPartPresenter;
 class FurnitureSettingsSectionPresenter;
+class FurnitureSettingsShelfBackPresenter;
 
 // A pane view the dialog routes control events to.
 class IRoutedView {
@@ -729,7 +730,10 @@ class LegSymbolPreview : public SymbolPreview {
 
 class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFrontPreviewCreator {
  public:
-  explicit FurnitureSettingsPreviewPresenter(FurnitureModel& model) : fModel(model) {}
+  // The construction-group presenter is kept for the kinds that need it;
+  // the preview itself does not use it.
+  explicit FurnitureSettingsPreviewPresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups = nullptr)
+      : fModel(model), fGroups(groups) {}
   void SetSelections(SectionSelectionModel* shared, SectionSelectionModel* hover) {
     fShared = shared, fHover = hover;
   }
@@ -737,6 +741,7 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFr
   void SetPartPresenter(FurnitureSettingsPartPresenter* p) { fPart = p; }
   // The front pane follows every pick.
   void SetFrontPresenter(FurnitureSettingsFrontPresenter* p) { fFront = p; }
+  void SetShelfBackPresenter(FurnitureSettingsShelfBackPresenter* p) { fShelfBack = p; }
   void SetView(IFurnitureSettingsPreviewView* view) { fView = view; }
   void UpdateView() override;
   void Finish() override {}
@@ -778,13 +783,15 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFr
   PreviewOutline Convert(const YDPolygon2D& polygon);
   void RefreshPanes();
 
-  FurnitureModel& fModel;
   SectionSelectionModel* fShared = nullptr;
   SectionSelectionModel* fHover = nullptr;
+  FurnitureModel& fModel;
   IFurnitureSettingsPreviewView* fView = nullptr;
   FurnitureSettingsSectionPresenter* fSection = nullptr;
-  FurnitureSettingsPartPresenter* fPart = nullptr;
   FurnitureSettingsFrontPresenter* fFront = nullptr;
+  FurnitureSettingsShelfBackPresenter* fShelfBack = nullptr;
+  AttributesConstructionGroupPresenter* fGroups;
+  FurnitureSettingsPartPresenter* fPart = nullptr;
 };
 
 // The shelf never picks its top, bottom or shelf boards.
