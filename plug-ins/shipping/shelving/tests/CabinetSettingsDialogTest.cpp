@@ -302,9 +302,10 @@ TEST_F(CabinetSettingsDialogTest, MixedFrontsShowTheBlankAfterTheCabinetsKinds) 
   }
 }
 
-// The cabinet's list reaches the material pane (5): its presenters hear
-// that it is shown (code 1); leaving it, also for itself again, first
-// writes its materials and tells them (code 3).
+// The cabinet's list reaches the material pane (5): its own presenters
+// (the pane's dependants) hear that it is shown (code 1); leaving it, also
+// for itself again, first writes its materials and tells its children
+// (code 3).
 TEST_F(CabinetSettingsDialogTest, TheMaterialPaneIsToldWhenShownAndCommittedWhenLeft) {
   struct Recorder : DialogPresenter {
     std::vector<int32_t> codes;
@@ -314,16 +315,20 @@ TEST_F(CabinetSettingsDialogTest, TheMaterialPaneIsToldWhenShownAndCommittedWhen
   FurnitureModel model(600, 720, 560);
   MaterialManagerModel manager;
   CabinetMaterialManagerSwapPanePresenter pane(model, manager);
-  Recorder heard;
-  pane.AddChild(&heard);
+  Recorder shown, told;
+  pane.AddDependant(&shown);
+  pane.AddChild(&told);
   CabinetSettingsSwapControllerPresenter swap;
   swap.SetMaterialPanePresenter(&pane);
   swap.OnPaneSelected(5);
-  EXPECT_EQ(heard.codes, (std::vector<int32_t>{1}));
+  EXPECT_EQ(shown.codes, (std::vector<int32_t>{1}));
+  EXPECT_TRUE(told.codes.empty());
   swap.OnPaneSelected(5);
-  EXPECT_EQ(heard.codes, (std::vector<int32_t>{1, 3, 1}));
+  EXPECT_EQ(shown.codes, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(told.codes, (std::vector<int32_t>{3}));
   swap.OnPaneSelected(0);
-  EXPECT_EQ(heard.codes, (std::vector<int32_t>{1, 3, 1, 3}));
+  EXPECT_EQ(shown.codes, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(told.codes, (std::vector<int32_t>{3, 3}));
   swap.OnPaneSelected(2);
-  EXPECT_EQ(heard.codes.size(), 4u);
+  EXPECT_EQ(shown.codes.size() + told.codes.size(), 4u);
 }

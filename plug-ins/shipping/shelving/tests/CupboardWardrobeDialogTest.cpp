@@ -589,6 +589,26 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneHoldsItsColumnsInTwoGroups) {
   EXPECT_TRUE(rightEdge);
 }
 
+// The material pane initialises, sets down and shows its own four
+// presenters as dependants; only the three back detail panes are its
+// children, told when the materials change.
+TEST_F(CupboardWardrobeDialogTest, TheMaterialPaneKeepsItsFourPresentersAsDependantsAndTheBackPanesAsChildren) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  CabinetMaterialManagerSwapPanePresenter& pane = components.MaterialPanePresenter();
+  const std::vector<DialogPresenter*>& dependants = pane.Dependants();
+  ASSERT_EQ(dependants.size(), 4u);
+  EXPECT_NE(dynamic_cast<MaterialListPresenter*>(dependants[0]), nullptr);
+  EXPECT_NE(dynamic_cast<MaterialDetailsPresenter*>(dependants[1]), nullptr);
+  EXPECT_NE(dynamic_cast<MaterialSearchAndReplacePresenter*>(dependants[2]), nullptr);
+  EXPECT_NE(dynamic_cast<MaterialSetsPresenter*>(dependants[3]), nullptr);
+  const std::vector<DialogPresenter*>& children = pane.Children();
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_NE(dynamic_cast<BackDetailsPresenter*>(children[0]), nullptr);
+  EXPECT_NE(dynamic_cast<BackDetailsDadoRabbetTopBottomPresenter*>(children[1]), nullptr);
+  EXPECT_NE(dynamic_cast<BackDetailsDadoRabbetLeftRightPresenter*>(children[2]), nullptr);
+}
+
 // Pane 0 has a presenter of its own, the dialog presenter's second
 // dependant, which initialises and closes the pane's five presenters in the
 // order symbol preview, custom defaults, general dimensions, corpus design,

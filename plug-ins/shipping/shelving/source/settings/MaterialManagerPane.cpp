@@ -5,7 +5,7 @@
 namespace Shelving {
 
 void CabinetMaterialManagerSwapPanePresenter::Finish() {
-  DialogPresenter::Finish();
+  FinishAll(fDependants);
   ApplyMaterials();
 }
 

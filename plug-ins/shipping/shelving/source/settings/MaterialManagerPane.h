@@ -24,8 +24,15 @@ class CabinetMaterialManagerSwapPanePresenter : public DialogPresenter {
  public:
   CabinetMaterialManagerSwapPanePresenter(FurnitureModel& model, MaterialManagerModel& manager)
       : fModel(&model), fManager(&manager) {}
-  void UpdateView() override { UpdateAll(fChildren); }
-  // The children finish first, then the materials go into the model.
+  // The material list, details, search-and-replace and sets presenters:
+  // initialised and set down with the pane, told when it is shown. The
+  // children are the back detail panes, told when materials change.
+  void AddDependant(DialogPresenter* presenter) {
+    if (presenter) fDependants.push_back(presenter);
+  }
+  const std::vector<DialogPresenter*>& Dependants() const { return fDependants; }
+  void UpdateView() override { UpdateAll(fDependants); }
+  // The dependants finish first, then the materials go into the model.
   void Finish() override;
   void ApplyMaterials();
   // The pane is left: unused textures are cleared, then applied.
@@ -37,6 +44,7 @@ class CabinetMaterialManagerSwapPanePresenter : public DialogPresenter {
  private:
   FurnitureModel* fModel;
   MaterialManagerModel* fManager;
+  std::vector<DialogPresenter*> fDependants;
 };
 
 class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, public DialogView, public IRoutedView {

@@ -89,7 +89,8 @@ void FurnitureSettingsSwapControllerPresenter::OnPaneSelected(uint64_t index) {
     fMaterialPane->NotifyChildrenModelChanged(PresenterUpdateNotice(3));
   }
   // The material pane's own presenters hear that it is shown.
-  if (index == kMaterialPane && fMaterialPane) fMaterialPane->NotifyChildrenModelChanged(PresenterUpdateNotice(1));
+  if (index == kMaterialPane && fMaterialPane)
+    NotifyAllModelChanged(fMaterialPane->Dependants(), PresenterUpdateNotice(1));
   if (index != 1) NotifyChildrenModelChanged(PresenterUpdateNotice(1));
   if (fSwapView) fSwapView->SelectPane(int32_t(index));
   NotifyPane(index);
@@ -1039,9 +1040,9 @@ void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fListPresenter.get(), fDetailsPresenter.get(),
                                                                     fSearchPresenter.get()})
     fSetsPresenter->AddObserver(p);
-  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fSearchPresenter.get(), fListPresenter.get(),
-                                                                    fDetailsPresenter.get(), fSetsPresenter.get()})
-    fMaterialPanePresenter->AddChild(p);
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fListPresenter.get(), fDetailsPresenter.get(),
+                                                                    fSearchPresenter.get(), fSetsPresenter.get()})
+    fMaterialPanePresenter->AddDependant(p);
 }
 
 void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureModel& model,

@@ -480,6 +480,7 @@ class FurnitureSettingsDialogComponents {
 
   FurnitureSettingsDialog& Dialog() { return *fDialog; }
   FurnitureSettingsPreviewView& PreviewView() { return *fPreviewView; }
+  CabinetMaterialManagerSwapPanePresenter& MaterialPanePresenter() { return *fMaterialPanePresenter; }
   FurnitureSettingsGeneralSwapPanePresenter& GeneralPanePresenter() { return *fGeneralPanePresenter; }
   SectionSelectionModel& Selection() { return fSelection; }
   // The dialog presenter's dependants, in the order Initialise and closing
