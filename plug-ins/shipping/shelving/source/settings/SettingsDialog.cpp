@@ -984,7 +984,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
   fPreviewPresenter->SetShelfBackPresenter(fKindPresenter.get());
 
-  d.SetShelfBackView(fKindView.get());
+  d.SetKindView(fKindView.get());
   d.SetSectionView(fSectionView.get());
   d.SetFrontView(fFrontView.get());
   d.SetPartView(fPartView.get());
@@ -994,12 +994,12 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   d.SetSwapControllerView(fSwapControllerView.get());
   d.SetSwapView(fSwapView.get());
   d.SetGeneralSwapPaneView(fGeneralPane.get());
-  d.SetMaterialManagerSwapPaneView(fMaterialPaneView.get());
+  d.SetMaterialManagerView(fMaterialPaneView.get());
   d.SetCustomDefaultsView(fCustomDefaultsView.get());
   d.SetGeneralDimensionView(fDimensionView.get());
-  d.SetBackDetailsSwapPaneView(fBackPageView.get());
-  d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
-  d.SetViewDependentDimensionsSwapPaneView(fViewDependentPaneView.get());
+  d.SetBackDetailsView(fBackPageView.get());
+  d.SetPlinthScribeDetailsView(fDetailsPaneView.get());
+  d.SetViewDependentDimensionsView(fViewDependentPaneView.get());
   d.SetScribeView(fScribeView.get());
 }
 

@@ -287,11 +287,11 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetSwapControllerView(FurnitureSettingsSwapControllerView* v) { fSwapControllerView = v; }
   void SetSwapView(FurnitureSettingsSwapView* v) { fSwapView = v; }
   void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
-  void SetMaterialManagerSwapPaneView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerSwapPaneView = v; }
+  void SetMaterialManagerView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerSwapPaneView = v; }
   void SetScribeView(FurnitureSettingsScribeView* v) { fScribeView = v; }
   void SetPlinthView(FurnitureSettingsPlinthView* v) { fPlinthView = v; }
   void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
-  void SetShelfBackView(FurnitureSettingsShelfBackView* v) { fShelfBackView = v; }
+  void SetKindView(FurnitureSettingsShelfBackView* v) { fShelfBackView = v; }
   void SetFrontView(FurnitureSettingsFrontView* v) { fFrontView = v; }
   // The custom defaults pane is laid out by the general pane that holds it;
   // the dialog only knows it, like every other pane.
@@ -304,12 +304,12 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
     return id;
   }
   // Panes 3 and 4; without them the dialog keeps empty panes in their place.
-  void SetBackDetailsSwapPaneView(DialogView* v) { fBackDetailsView = v; }
-  void SetPlinthScribeDetailsSwapPaneView(DialogView* v) { fPlinthScribeDetailsView = v; }
+  void SetBackDetailsView(DialogView* v) { fBackDetailsView = v; }
+  void SetPlinthScribeDetailsView(DialogView* v) { fPlinthScribeDetailsView = v; }
   // The view-dependent dimensions' own swap pane: created, arranged,
   // aligned, bound and helped like panes 3 and 4, but no pane of the swap
   // control.
-  void SetViewDependentDimensionsSwapPaneView(DialogView* v) { fViewDependentDimensionsSwapPaneView = v; }
+  void SetViewDependentDimensionsView(DialogView* v) { fViewDependentDimensionsSwapPaneView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
