@@ -21,11 +21,12 @@
 namespace Shelving {
 
 // Runs the furniture settings dialog with a kind's components and the
-// dialog's resource lists; true when the user confirmed.
+// dialog's resource lists; true when the user confirmed. The components go
+// first, before the resource lists their panes borrow.
 template <class Components>
 bool RunKindSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) {
-  Components components;
   FurnitureDialogResources resources;
+  Components components;
   return RunFurnitureSettingsDialog(resources, object, matrix, components, flag) == 1;
 }
 
