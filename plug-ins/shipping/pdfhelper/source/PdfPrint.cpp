@@ -125,8 +125,13 @@ void PrintDocument(const pdfl::Document& doc, const PDFPrintSettings& settings, 
 
 void PrintBlob(PDFPrintData* job) {
   job->AddRef();
-  uint32_t size = 0;
+  // The size is written only when this call takes the data (a job without
+  // data too): a job another printer holds is left held by it.
+  constexpr uint32_t kNotTaken = 0xFFFFFFFFu;
+  uint32_t size = kNotTaken;
   void* data = job->TakeData(&size);
+  const bool taken = size != kNotTaken;
+  if (!taken) size = 0;
   if (data && size && StartPDFLibrary()) {
     PDFPrintSettings settings;
     job->GetSettings(settings);
@@ -136,7 +141,7 @@ void PrintBlob(PDFPrintData* job) {
     }
     TerminatePDFLibrary();
   }
-  if (data) job->ReturnData();
+  if (taken) job->ReturnData();
   job->SetDone();
   job->Release();
 }

@@ -918,6 +918,32 @@ TEST_F(PdfHelperTest, AJobForAPrinterThatIsNotThereIsOnlyMarkedDone) {
   p.job->Release();
 }
 
+// A job without data is only marked done and comes back untaken, so the
+// host can give it data for a later print; one another printer holds stays
+// held by that printer.
+TEST_F(PdfHelperTest, AJobWithoutDataComesBackUntakenAndAHeldOneStaysHeld) {
+  auto* empty = new PDFPrintData;
+  empty->AddRef();
+  YDPluginLibraryArgTable print;
+  Pointer(print, 0, empty);
+  ASSERT_TRUE(Call("PDF_PrintBlob", print));
+  EXPECT_TRUE(empty->IsDone());
+  const uint8_t bytes[3] = {1, 2, 3};
+  EXPECT_TRUE(empty->SetData(bytes, 3));
+  empty->Release();
+  auto* held = new PDFPrintData;
+  held->AddRef();
+  ASSERT_TRUE(held->SetData(bytes, 3));
+  ASSERT_NE(held->TakeData(), nullptr);
+  YDPluginLibraryArgTable again;
+  Pointer(again, 0, held);
+  ASSERT_TRUE(Call("PDF_PrintBlob", again));
+  EXPECT_TRUE(held->IsDone());
+  EXPECT_FALSE(held->SetData(bytes, 3));
+  EXPECT_TRUE(held->ReturnData());
+  held->Release();
+}
+
 TEST_F(PdfHelperTest, PrintedToAFileThePaperIsTheFirstPageBoxInWholePoints) {
   PageSpec page;
   page.mediaBox = "0 0 300.9 400";

@@ -38,8 +38,10 @@ TXString Decimal(int32_t v) {
   t << int(v);
   return t;
 }
-// A script is outside input: one larger than this is refused rather than
-// read into memory whole (no layout script comes near it).
+// A script is outside input, and it is read into memory whole: without a
+// bound, a crafted or damaged file of any size would be allocated and read,
+// exhausting the host's memory. One larger than this is refused unread (no
+// layout script comes near it).
 constexpr uint64_t kMaxScriptBytes = uint64_t(64) << 20;
 
 YCOMPtr<IXMLFileNode> Child(IXMLFileNode* node, const char* name) {
