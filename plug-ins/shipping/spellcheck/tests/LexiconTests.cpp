@@ -168,6 +168,15 @@ TEST_F(EngineTest, TextLexiconFileForms) {
   }
 }
 
+// A text lexicon is read into memory whole: one past the size bound is
+// refused with the open error, not read until memory runs out.
+TEST_F(EngineTest, ATextLexiconPastTheSizeBoundIsRefused) {
+  const std::string path = Path("huge.txt");
+  std::ofstream(path, std::ios::binary) << Utf16Be("#LID 1033\nword\n");
+  ASSERT_EQ(::truncate(path.c_str(), 64L * 1024 * 1024 + 2), 0);
+  EXPECT_EQ(SpellOpenLexicon(ctx, path.c_str(), 0), SPELL_ERR_OPEN);
+}
+
 TEST_F(EngineTest, LongLinesAreReadInPieces) {
   // 60 + TAB + tag + 30 = 92 characters: the first 79 are one line, the rest another.
   std::string line = std::string(60, 'x') + "\tA" + std::string(30, 'y');
