@@ -32,6 +32,11 @@ struct StructureComponent {
   int32_t sideValues[2] = {0, 0};
 };
 
+// The three component services share one set of operations; the host
+// numbers them by slot, per service (wall, slab, component object):
+// Bind 6, 6, 6; GetComponent 35, 31, 33; ReplaceComponents 36, 32, 34;
+// GetListSetting 24; SetListSetting 25; Commit 7; and, for the component
+// object only, HandlesObject 3.
 class YD_EXPORT_TYPE IComponentList : public IYDUnknown {
  public:
   // Binds the service to an object of its kind; false (and unbound) for

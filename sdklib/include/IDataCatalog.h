@@ -55,6 +55,7 @@ enum ECatalogQuantity : int32_t {
   kCatalogVelocity = 5,
 };
 
+// A catalogue column's description (the checks call it CatalogColumn).
 struct SCatalogColumn {
   int64_t index = 0;
   TXString name;

@@ -16,6 +16,7 @@ void PlayToolSound(uint16_t resourceId) {
   if (!found) return;
   HGLOBAL loaded = LoadResource(module, found);
   if (!loaded) return;
+  // The host routine that plays a loaded sound resource (JD_PlaySoundResource).
   if (LockResource(loaded)) JD_PlaySound(gHostCallBack, loaded, false, false);
   FreeResource(loaded);
 }

@@ -53,6 +53,7 @@ bool PickUpViewport(KDObjectHandle source, EyedropperState& state) {
   gSDK->HostRequest(3604, &block, nullptr);
   if (On(state, kViewportDataVisualizations))
     if (IDataVisualization* v = Visualization()) {
+      // The data-visualisation service's operation 11.
       v->PickUpViewportVisualization(source);
       v->Release();
     }
@@ -81,6 +82,7 @@ void ApplyViewport(KDObjectHandle target, EyedropperState& state) {
   gSDK->HostRequest(3604, &block, nullptr);
   if (type == kViewport && On(state, kViewportDataVisualizations))
     if (IDataVisualization* v = Visualization()) {
+      // The data-visualisation service's operation 12.
       v->PutDownViewportVisualization(target);
       v->Release();
     }
