@@ -317,7 +317,9 @@ bool BaseLink::Read(HyperFile* hf) {
     GeAliasID id = 0;
     std::memcpy(&id, b + 6, 8);
     if (TransArray* t = hf->GetTransArray()) t->TranslateLink(id, this, nullptr);
-    // A path length that does not fit in the block is ignored.
+    // A path length that does not fit in the block is ignored: read as it
+    // stands, a damaged or crafted file's length would read past the block
+    // into memory that is not the file's.
     if (n >= 18) {
       int64_t len = (int64_t(b[14]) << 24) | (int64_t(b[15]) << 16) | (int64_t(b[16]) << 8) | int64_t(b[17]);
       if (len >= 0 && 18 + len <= n) {

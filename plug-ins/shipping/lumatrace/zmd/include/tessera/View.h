@@ -74,6 +74,8 @@ class BaseDraw : public BaseList2D {
   bool Write(HyperFile* hf) override;
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
+  // The view's parameter access (GetViewParameter and SetViewParameter):
+  // the element's parameter operations overridden for the view.
   bool GetParameter(const ParamPath& id, GeData* out) override;
   bool SetParameter(const ParamPath& id, const GeData& value) override;
 
