@@ -172,8 +172,10 @@ YDPluginLibraryArgTable::YDPluginLibraryArgTable(void* block) { Bind(static_cast
 
 void YDPluginLibraryArgTable::Bind(PluginLibraryValueRecord* block) {
   fBlock = block;
-  for (int i = 0; i < kPluginLibraryArgCount; ++i) fArguments[i].SetRecord(&block[i]);
-  fResult.SetRecord(&block[kPluginLibraryArgCount]);
+  // A call without an argument block binds every argument to nothing (no
+  // address is formed from the missing block).
+  for (int i = 0; i < kPluginLibraryArgCount; ++i) fArguments[i].SetRecord(block ? &block[i] : nullptr);
+  fResult.SetRecord(block ? &block[kPluginLibraryArgCount] : nullptr);
 }
 
 }  // namespace YDFC::ExtensionSupport
