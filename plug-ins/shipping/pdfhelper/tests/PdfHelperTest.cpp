@@ -898,6 +898,7 @@ TEST_F(PdfHelperTest, ThePdfPrinterInAnyCaseGetsLetterPaperAndTheDeviceModeComes
     EXPECT_EQ(p.Paper(), (std::pair<SHORT, SHORT>{2970, 2100}));
     EXPECT_EQ(YDWin32::GlobalLockCount(p.mode), 0);
     p.job->Release();
+    p.job->Release();  // the job's own holder
   }
   EXPECT_EQ(YDWin32::PrintedJobs(u"Adobe PDF").size(), 3u);
   YDWin32::RemovePrinter(u"Adobe PDF");
@@ -916,6 +917,7 @@ TEST_F(PdfHelperTest, AJobForAPrinterThatIsNotThereIsOnlyMarkedDone) {
   EXPECT_EQ(p.Paper(), (std::pair<SHORT, SHORT>{2970, 2100}));
   EXPECT_EQ(YDWin32::GlobalLockCount(p.mode), 0);
   p.job->Release();
+  p.job->Release();  // the job's own holder
 }
 
 // A job without data is only marked done and comes back untaken, so the
@@ -963,6 +965,7 @@ TEST_F(PdfHelperTest, PrintedToAFileThePaperIsTheFirstPageBoxInWholePoints) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("%%DocumentMedia: Default 300 400 0 () ()"), std::string::npos);
   EXPECT_NE(text.find("%%EOF"), std::string::npos);
+  job->Release();
 }
 
 TEST_F(PdfHelperTest, ARoutineWithoutAnArgumentTableDoesNothing) {
