@@ -219,7 +219,7 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
   switch (*item) {
     case kSetUp: {
       TXString name;
-      if (KDObjectHandle active = gSDK->GetActiveLayer()) gSDK->GetObjectName(active, name);
+      if (KDObjectHandle active = JD_GetActiveLayer(cb)) gSDK->GetObjectName(active, name);
       data.layerName = name;
       FillLayers(d, data);
       data.settingUp = 1;
@@ -275,7 +275,10 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
       JD_GetEditReal(cb, d, kSecondMiter, kLengthEdit, &data.block.secondMiter);
       break;
     case kThickness: {
-      // A negative thickness is never taken: OK puts the previous one back.
+      // A negative thickness is not taken, neither into the settings nor into
+      // the defaults' component width. Taken, it would itself become the
+      // thickness OK remembers, so OK could never put the previous one back
+      // and the roof would be made with a negative thickness.
       double value = 0;
       if (JD_GetEditReal(cb, d, kThickness, kLengthEdit, &value) && value >= 0) {
         data.block.thickness = value;
@@ -375,7 +378,7 @@ const char* MiterImage(int16_t style) {
 }
 
 double BearingEstimate(const CreateRoofDialogData& data) {
-  KDObjectHandle first = JD_FirstSelectedObject(gHostCallBack);
+  KDObjectHandle first = gSDK->GetFirstSelectedObject();
   if (!first) return 0;
   const int16_t type = gSDK->GetObjectType(first);
   if (type != 68 && type != 89) return 0;

@@ -59,6 +59,9 @@ bool PassesOutlineTest(KDObjectHandle h, bool planarCheck) {
   return std::fabs(std::fabs(m.mat[2][2]) - 1) <= 1e-13;
 }
 
+// The outline's vertices, read once: JD_GetPolyVertex answers the point,
+// type and radius that ISDK::GetPolylineVertex answers, so the edges of the
+// round-wall check and the roof's vertices come from this one list.
 std::vector<WorldPt> VerticesOf(KDObjectHandle poly) {
   std::vector<WorldPt> pts;
   const int16_t n = JD_GetPolyVertexCount(gHostCallBack, poly);
@@ -174,6 +177,8 @@ double WallTop(const std::vector<KDObjectHandle>& table) {
   for (KDObjectHandle w : table) {
     if (!w) continue;
     double a = 0, b = 0, c = 0, d = 0;
+    // GetWallHeightValues is ISDK::GetWallHeights: the wall's four heights,
+    // the top at its start first.
     gSDK->GetWallHeightValues(w, a, b, c, d);
     top = std::max(top, a);
   }
@@ -231,7 +236,8 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
     s.block.thickness = std::min(std::cos(a) != 0 ? t / std::cos(a) : t, limit);
     if (s.block.thickness == 0) {
       double w = 0;
-      JD_Routine188(cb, 25, &w);  // 25 screen units as a world length
+      // Routine 188 is JD_ScreenUnitsToWorld: 25 screen units as a world length.
+      JD_Routine188(cb, 25, &w);
       s.block.thickness = w > 101.6 ? 254 : w;
     }
     s.upperHeight = planar && planeOffset != 0 ? planeOffset : WallTop(match.table);
@@ -251,6 +257,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   s.layer = byName.found;
   if (s.layer) JD_SetActiveLayer(cb, s.layer);
 
+  // Routine 511 is JD_CreateRoof.
   KDObjectHandle roof =
       JD_Routine511(cb, true, s.block.bearing, s.block.thickness, s.block.miterStyle, s.block.secondMiter);
   const int32_t n = int32_t(match.outline.size());
@@ -277,10 +284,14 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   }
   JD_SetObjectClass(cb, roof, s.classIndex);
   const RoofAccessories& a = s.block.accessories;
+  // Routine 1056 is JD_SetRoofAccessories: the three switches, then the six
+  // values in the accessories dialog's order.
   JD_Routine1056(cb, roof, a.attic, a.soffit, a.fascia, a.fasciaA, a.fasciaB, a.atticValue, a.soffitA,
                         a.fourth, a.soffitB);
   JD_RecordNewObjectForUndo(cb, roof);
-  if (gSDK->GetActiveLayer()) s.edge.lowerHeight += LayerElevation(s.layer ? s.layer : gSDK->GetActiveLayer());
+  // Only the layer chosen by name lends its elevation; without one found,
+  // nothing is added.
+  if (gSDK->GetActiveLayer()) s.edge.lowerHeight += LayerElevation(s.layer);
   for (int32_t i = 0; i < n; ++i) {
     WorldPt p = match.outline[size_t(i)];
     if (planar) {

@@ -303,6 +303,50 @@ TEST_F(RooferTest, ANegativeThicknessReturnsToThePreviousValue) {
   EXPECT_EQ(thickness, 200);
 }
 
+// The eaves are lifted by the elevation of the layer the dialog named; when
+// no layer of that name is found nothing is added, whatever the active
+// layer's elevation.
+TEST_F(RooferTest, TheEavesTakeOnlyTheNamedLayersElevation) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle active = JD_GetActiveLayer(cb);
+  ASSERT_NE(active, nullptr);
+  // The same rectangle three times with the dialog's own heights: at
+  // elevation 0, then with the active layer at 500 and named, then with it
+  // unfound.
+  Session("rect r 0 0 4000 3000");
+  Session("select r");
+  Session(kConfirm);
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 1u);
+  const double flat = Roofs()[0]->bottom;
+  double elevation = 500;
+  ASSERT_TRUE(JD_HostRequest(cb, 1002, active, &elevation));
+  Session("select r");
+  Session(kConfirm);
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 2u);
+  // The active layer is renamed while the dialog is open, so the name the
+  // dialog keeps finds no layer.
+  auto thickness = host->Requests()[5603];
+  host->Requests()[5603] = [&](void* in, void* out) {
+    gSDK->SetObjectName(active, TXString("Renamed while open"));
+    return thickness(in, out);
+  };
+  Session("select r");
+  Session(kConfirm);
+  Session("menu Roofer");
+  host->Requests()[5603] = thickness;
+  ASSERT_EQ(Roofs().size(), 3u);
+  std::vector<double> bottoms;
+  for (const ydhost::Object* roof : Roofs()) bottoms.push_back(roof->bottom);
+  std::sort(bottoms.begin(), bottoms.end());
+  // The heights are taken less the active layer's 500 in both later runs;
+  // the named layer gives the 500 back, the unfound name does not.
+  EXPECT_NEAR(bottoms[0], flat - 500, 1e-9);
+  EXPECT_NEAR(bottoms[1], flat, 1e-9);
+  EXPECT_NEAR(bottoms[2], flat, 1e-9);
+}
+
 // The bearing estimate over the first selected wall (200 wide) at 30°: the
 // wall's width and, across the slope, the components of the style above
 // the one it is measured from (that one too when it counts).

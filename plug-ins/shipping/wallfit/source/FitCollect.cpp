@@ -30,7 +30,7 @@ struct Sides {
   bool forTop = false, forBottom = false, forBoth = false;
 };
 
-bool AddVertex(const WorldPt3& v, void* env) {
+bool AddPolygonVertexCallback(const WorldPt3& v, void* env) {
   auto clean = [](double c) { return std::fabs(c) < 1e-5 ? 0.0 : c; };
   static_cast<CFitPolygon3D*>(env)->AddVertex(YDPoint3D(clean(v.x), clean(v.y), clean(v.z)));
   return false;
@@ -138,7 +138,7 @@ bool CrossesTopBand(WallDefinition& w, const CFitPolygon3D& p) {
           CrossesWallFaces(w, p, true));
 }
 
-void CollectObject(KDObjectHandle object, double offset, std::vector<WallDefinition>& walls, Sides sides,
+void CollectObjectFitPolygons(KDObjectHandle object, double offset, std::vector<WallDefinition>& walls, Sides sides,
                    std::vector<CFitPolygon3D>& topList, std::vector<CFitPolygon3D>& bottomList, WalkFlags& flags,
                    std::vector<double>* heights, std::set<size_t>* wallSet);
 
@@ -257,7 +257,7 @@ void WalkGroup(KDObjectHandle first, double offset, std::vector<WallDefinition>&
   std::set<size_t> wallSet;
   const bool forTop = sides.forTop && !sides.forBoth, forBottom = sides.forBottom && !sides.forBoth;
   for (KDObjectHandle m = first; m; m = gSDK->GetNextObject(m)) {
-    CollectObject(m, offset, walls, sides, localTop, localBottom, flags, &heights, &wallSet);
+    CollectObjectFitPolygons(m, offset, walls, sides, localTop, localBottom, flags, &heights, &wallSet);
     if ((!flags.topAccepted && forTop) || (!flags.bottomAccepted && forBottom) ||
         (!flags.topAccepted && !flags.bottomAccepted))
       break;
@@ -283,10 +283,11 @@ void WalkGroup(KDObjectHandle first, double offset, std::vector<WallDefinition>&
 void Converted(KDObjectHandle object, double offset, std::vector<WallDefinition>& walls, Sides sides,
                std::vector<CFitPolygon3D>& topList, std::vector<CFitPolygon3D>& bottomList, WalkFlags& flags) {
   CallBackBlock* cb = gHostCallBack;
-  const bool wasConverting = gConverting;
   gConverting = true;
   const int32_t cls = JD_GetObjectClass(cb, object);
   const bool valid = JD_IsValidClassIndex(cb, cls);
+  // Routines 963 and 964 are JD_GetClassVisibility and JD_SetClassVisibility,
+  // the class's visibility as a short (0 shown).
   const int16_t visibility = valid ? JD_Routine963(cb, cls) : 0;
   if (valid && visibility != 0) JD_Routine964(cb, cls, 0);
   if (KDObjectHandle copy = gSDK->DuplicateObject(object)) {
@@ -296,14 +297,15 @@ void Converted(KDObjectHandle object, double offset, std::vector<WallDefinition>
     skip.value[0] = 1;
     gSDK->SetObjectProperty(copy, kSkipProperty, &skip);
     if (KDObjectHandle result = gSDK->ConvertTo3DPolygons(copy, false)) {
-      CollectObject(result, offset, walls, sides, topList, bottomList, flags, nullptr, nullptr);
+      CollectObjectFitPolygons(result, offset, walls, sides, topList, bottomList, flags, nullptr, nullptr);
       gSDK->DeleteObject(result, false);
     } else {
       gSDK->DeleteObject(copy, false);
     }
   }
   if (valid && visibility != 0) JD_Routine964(cb, cls, visibility);
-  gConverting = wasConverting;
+  // Cleared, not put back: a conversion's end ends the converting state.
+  gConverting = false;
 }
 
 // A curve is converted twice, the second time at the detail of 50, each
@@ -328,12 +330,12 @@ void ConvertedTwice(KDObjectHandle object, double offset, std::vector<WallDefini
     return;
   }
   gSDK->RecordNewObjectForUndo(second);
-  CollectObject(second, offset, walls, sides, topList, bottomList, flags, nullptr, nullptr);
+  CollectObjectFitPolygons(second, offset, walls, sides, topList, bottomList, flags, nullptr, nullptr);
   gSDK->RecordObjectBeforeDelete(second);
   gSDK->DeleteObject(second, true);
 }
 
-void CollectObject(KDObjectHandle object, double offset, std::vector<WallDefinition>& walls, Sides sides,
+void CollectObjectFitPolygons(KDObjectHandle object, double offset, std::vector<WallDefinition>& walls, Sides sides,
                    std::vector<CFitPolygon3D>& topList, std::vector<CFitPolygon3D>& bottomList, WalkFlags& flags,
                    std::vector<double>* heights, std::set<size_t>* wallSet) {
   CallBackBlock* cb = gHostCallBack;
@@ -346,7 +348,8 @@ void CollectObject(KDObjectHandle object, double offset, std::vector<WallDefinit
   switch (type) {
     case 25: {
       CFitPolygon3D polygon;
-      JD_Routine677(cb, object, &AddVertex, &polygon);
+      // Routine 677 is JD_ForEach3DVertex: every 3D vertex of the object.
+      JD_Routine677(cb, object, &AddPolygonVertexCallback, &polygon);
       TakePolygon(polygon, offset, walls, sides, topList, bottomList, flags, heights, wallSet);
       return;
     }
@@ -383,7 +386,7 @@ void WalkContainer(KDObjectHandle container, double offset, std::vector<WallDefi
                    std::vector<CFitPolygon3D>& topList, std::vector<CFitPolygon3D>& bottomList, WalkFlags start) {
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
     WalkFlags flags = start;
-    CollectObject(m, offset, walls, sides, topList, bottomList, flags, nullptr, nullptr);
+    CollectObjectFitPolygons(m, offset, walls, sides, topList, bottomList, flags, nullptr, nullptr);
   }
 }
 
