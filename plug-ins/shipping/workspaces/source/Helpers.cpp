@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -93,10 +94,22 @@ TXString KeyCodeText(uint8_t code) {
   std::snprintf(buffer, sizeof buffer, "0x%02x", unsigned(code));
   return TXString(buffer);
 }
+// The C library's strtoul with base 0 under a 32-bit unsigned long, the
+// width the stored codes were written with: a magnitude past 32 bits
+// saturates to 0xFFFFFFFF, a minus sign negates within 32 bits, and a
+// text with no digits after its sign is 0. The code is the low byte.
 uint8_t ParseKeyCode(const TXString& text) {
-  std::string narrow = text.GetStdString();
+  const std::string narrow = text.GetStdString();
+  const char* p = narrow.c_str();
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p == '+' || *p == '-' || std::isspace(static_cast<unsigned char>(*p))) return 0;
   errno = 0;
-  unsigned long long v = std::strtoull(narrow.c_str(), nullptr, 0);
+  const unsigned long long magnitude = std::strtoull(p, nullptr, 0);
+  uint32_t v = 0xFFFFFFFFu;
+  if (errno != ERANGE && magnitude <= 0xFFFFFFFFull)
+    v = negative ? uint32_t(0u - uint32_t(magnitude)) : uint32_t(magnitude);
   return uint8_t(v);
 }
 

@@ -62,6 +62,44 @@ TEST_F(WorkspacesTest, KeysOutsideTheTablesMakeNoElement) {
   EXPECT_EQ(code, 0x23);
 }
 
+// Stored codes are read as the C library's strtoul with a 32-bit unsigned
+// long reads them: past 32 bits the value saturates, so the code is 0xFF;
+// a minus sign negates within 32 bits.
+TEST_F(WorkspacesTest, StoredKeyCodesReadAsThirtyTwoBitNumbers) {
+  const struct {
+    const char* stored;
+    uint8_t code;
+  } rows[] = {
+      {"0x22", 0x22},        {"34", 0x22},          {"042", 0x22},         {"0x122", 0x22},
+      {"0xFFFFFFFF", 0xFF},  {"0x100000022", 0xFF}, {"-0x100000022", 0xFF}, {"99999999999999999999", 0xFF},
+      {"-1", 0xFF},          {"-0xDE", 0x22},       {"--34", 0},           {"- 34", 0},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stored);
+    Ref<IWorkspaceFile> file;
+    NewFile(file);
+    const std::string name = "Wide" + std::to_string(++n) + ".ydw";
+    ASSERT_EQ(file->CreateNew(TXString(name.c_str())), 0u);
+    ASSERT_EQ(file->SetMiscellaneousKey(3, 0x7E), 0u);
+    ASSERT_EQ(file->Save(TXString()), 0u);
+    EXPECT_EQ(file->Close(), 0u);
+    std::string text;
+    {
+      std::ifstream in(UserFolder() / name, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = text.find("0x7e");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 4, row.stored);
+    std::ofstream(UserFolder() / name, std::ios::binary) << text;
+    ASSERT_EQ(file->Open(TXString(name.c_str()), 0), 0u);
+    uint8_t code = 0x11;
+    EXPECT_EQ(file->GetMiscellaneousKey(3, code), 0u);
+    EXPECT_EQ(code, row.code);
+  }
+}
+
 TEST_F(WorkspacesTest, MissingConstraintSectionsAnswerTheLookup) {
   Ref<IWorkspaceFile> file;
   NewFile(file);
