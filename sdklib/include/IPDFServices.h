@@ -15,6 +15,18 @@
 
 namespace PDFLibrary {
 
+// A matrix of six doubles (a, b, c, d, h, v), handed over by value.
+struct PDFMatrix {
+  double a = 1, b = 0, c = 0, d = 1, h = 0, v = 0;
+  PDFMatrix() = default;
+  PDFMatrix(double a_, double b_, double c_, double d_, double h_, double v_)
+      : a(a_), b(b_), c(c_), d(d_), h(h_), v(v_) {}
+  PDFMatrix(const double (&m)[6]) : a(m[0]), b(m[1]), c(m[2]), d(m[3]), h(m[4]), v(m[5]) {}
+  void CopyTo(double out[6]) const {
+    out[0] = a, out[1] = b, out[2] = c, out[3] = d, out[4] = h, out[5] = v;
+  }
+};
+
 // Asks a render to stop: answers true to stop.
 class ICancelCallback {
  public:
@@ -32,9 +44,9 @@ class YD_EXPORT_TYPE IPDFServices : public IYDSingletonUnknown {
   virtual int32_t GetPageBox(uint32_t id, int32_t page, int32_t kind, double outBox[4]) = 0;       // 8
   // rects: top, left, bottom, right; buffer: 4 bytes per pixel, RGBA.
   virtual int32_t RenderPageToMemory(ICancelCallback* cancel, uint32_t id, int32_t page, void* buffer, uint64_t size,
-                                     const int32_t destRect[4], const double matrix[6], const int32_t* updateRect,
+                                     const int32_t destRect[4], PDFMatrix matrix, const int32_t* updateRect,
                                      int32_t smoothing, bool annotationFaces) = 0;                // 9
-  virtual int32_t DrawPageToDC(uint32_t id, int32_t page, void* dc, const double matrix[6], const int32_t* updateRect,
+  virtual int32_t DrawPageToDC(uint32_t id, int32_t page, void* dc, PDFMatrix matrix, const int32_t* updateRect,
                                int32_t option) = 0;                                              // 10
   virtual int32_t GetPageMatrix(uint32_t id, int32_t page, double outMatrix[6]) = 0;               // 11
   virtual int32_t OptimizeDocument(const void* blob, int64_t size, bool downsample, int32_t value, bool flag1,

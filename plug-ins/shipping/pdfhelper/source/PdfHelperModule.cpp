@@ -246,16 +246,16 @@ class CAdobePDFServices : public YCOMImmediateImpl<IPDFServices> {
     return 0;
   }
   int32_t RenderPageToMemory(ICancelCallback* cancel, uint32_t id, int32_t page, void* buffer, uint64_t size,
-                             const int32_t dest[4], const double matrix[6], const int32_t* update, int32_t smoothing,
+                             const int32_t dest[4], PDFMatrix matrix, const int32_t* update, int32_t smoothing,
                              bool annotationFaces) override {
     pdfl::Document* doc = GetBlobDocument(id);
-    if (!doc || !buffer || !size || !dest || !matrix) return 1;
+    if (!doc || !buffer || !size || !dest) return 1;
     // Rectangles come as top, left, bottom, right.
     const int64_t width = int64_t(dest[3]) - dest[1], height = int64_t(dest[2]) - dest[0];
     if (dest[0] >= dest[2] || dest[1] >= dest[3]) return 1;
     if (update && (update[0] >= update[2] || update[1] >= update[3])) return 1;
     if (size / uint64_t(height) != uint64_t(4 * width)) return 1;
-    pdfl::Matrix m{matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]}, page0;
+    pdfl::Matrix m{matrix.a, matrix.b, matrix.c, matrix.d, matrix.h, matrix.v}, page0;
     if (!doc->DefaultMatrix(page, page0)) return 1;
     const pdfl::Matrix all = pdfl::Concat(page0, m);
     const double combined[6] = {all.a, all.b, all.c, all.d, all.h, all.v};
@@ -279,11 +279,13 @@ class CAdobePDFServices : public YCOMImmediateImpl<IPDFServices> {
     q.alpha = true;
     return RenderPageToBuffer(*doc, q) ? 0 : 1;
   }
-  int32_t DrawPageToDC(uint32_t id, int32_t page, void* dc, const double* matrix, const int32_t* update,
+  int32_t DrawPageToDC(uint32_t id, int32_t page, void* dc, PDFMatrix matrix, const int32_t* update,
                        int32_t option) override {
     pdfl::Document* doc = GetBlobDocument(id);
-    if (!doc || !matrix) return 1;
-    return DrawPageToContext(*doc, page, dc, matrix, update, option, {}) ? 0 : 1;
+    if (!doc) return 1;
+    double given[6];
+    matrix.CopyTo(given);
+    return DrawPageToContext(*doc, page, dc, given, update, option, {}) ? 0 : 1;
   }
   int32_t GetPageMatrix(uint32_t id, int32_t page, double outMatrix[6]) override {
     pdfl::Document* doc = GetBlobDocument(id);

@@ -104,7 +104,7 @@ struct ResourceFolders {
 };
 ResourceFolders gFolders;
 
-bool ResolveFolder(const std::string& subFolder, std::u16string& out) {
+bool ResolvePDFResourceFolder(const std::string& subFolder, std::u16string& out) {
   std::lock_guard<std::mutex> lock(FolderMutex());
   TXString folder;
   char spec[64], key[16];
@@ -143,18 +143,18 @@ bool StartPDFLibrary() {
   std::u16string path;
   bool missing = false;
   for (const char* sub : {"Font/", "CMap/"}) {
-    if (ResolveFolder(sub, path))
+    if (ResolvePDFResourceFolder(sub, path))
       f.fonts.push_back(path);
     else
       missing = true;
   }
-  missing |= !ResolveFolder("CMap/", f.cmap);
-  missing |= !ResolveFolder("Unicode/", f.unicode);
-  if (ResolveFolder("Color/Profiles/", path))
+  missing |= !ResolvePDFResourceFolder("CMap/", f.cmap);
+  missing |= !ResolvePDFResourceFolder("Unicode/", f.unicode);
+  if (ResolvePDFResourceFolder("Color/Profiles/", path))
     f.profiles.push_back(path);
   else
     missing = true;
-  if (ResolveFolder("", path)) f.plugins.push_back(path);
+  if (ResolvePDFResourceFolder("", path)) f.plugins.push_back(path);
   bool initialised = false;
   {
     std::lock_guard<std::mutex> lock(FolderMutex());

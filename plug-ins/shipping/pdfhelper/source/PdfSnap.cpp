@@ -307,6 +307,8 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
         add(YDFC::YDObjects::YDArcObj(center, D / 2).GetHandle());
       } else {
         WorldPt hostCenter{.y = center.y, .x = center.x}, hostAxis{.y = axis.y, .x = axis.x};
+        // Routine 1382 is JD_CreateEllipse: centre, major-axis direction and
+        // both diameters, each by address; it answers the new ellipse.
         add(static_cast<KDObjectHandle>(JD_Routine1382(gHostCallBack, &hostCenter, &hostAxis, &D, &d)));
       }
       continue;

@@ -617,7 +617,7 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
     const struct {
       const char* what;
       std::array<int32_t, 4> dest, update;  // top, left, bottom, right
-      const double* matrix;
+      PDFLibrary::PDFMatrix matrix;
       bool limited;
     } cases[] = {
         {"at the origin", {0, 0, 10, 10}, {2, 1, 6, 3}, scale, true},
@@ -1137,7 +1137,6 @@ TEST_F(PdfDrawDCTest, TheServiceDrawsACachedDocument) {
   EXPECT_EQ(dc.At(210, 120), kGrey);
   EXPECT_EQ(dc.At(199, 120), kGrey);
   EXPECT_EQ(dc.Changed(), 10 * 50);
-  EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), nullptr, update, 0), 1);
   const double tall[6] = {1, 0, 0, 100, 0, 0};  // out of range after the default matrix
   EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), tall, update, 0), 1);
   EXPECT_EQ(dc.Changed(), 10 * 50);

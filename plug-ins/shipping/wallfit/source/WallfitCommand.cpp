@@ -172,8 +172,11 @@ bool Checked(int32_t d, int32_t item) {
 
 void SetUp(int32_t d, FitSettings& s) {
   CallBackBlock* cb = gHostCallBack;
-  for (int16_t i = 0; i < 3; ++i)
-    JD_InsertChoice(cb, d, kReference, TXIndexedResourceString(kDialogTexts, int16_t(11 + i), 1), i);
+  for (int16_t i = 0; i < 3; ++i) {
+    TXString text;
+    GetIndexedResourceString(cb, kDialogTexts, int16_t(11 + i), text, 0, 1);
+    JD_InsertChoice(cb, d, kReference, text, i);
+  }
   JD_SelectChoice(cb, d, kReference, int16_t(s.referenceLine), true);
   JD_SetEditReal(cb, d, kTopOffset, kLengthEdit, s.topOffset);
   JD_SetEditReal(cb, d, kSegment, kLengthEdit, s.segmentLength);
