@@ -61,6 +61,9 @@ void InstallCustomBars(Host& host) {
     return true;
   });
   sdk.On<SetCustomBarItem>([&host](int64_t id, uint16_t index, const SCustomBarItem* item) {
+    // A field description handed to bar 0 goes to the bar on show, as a
+    // value does.
+    if (id == 0) id = CustomBars(host).active;
     CustomBarField* f = item ? FindField(host, id, index, "ISDK::SetCustomBarItem") : nullptr;
     if (!f) return false;
     f->label = Text(item->label);

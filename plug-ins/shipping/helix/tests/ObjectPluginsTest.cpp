@@ -29,6 +29,7 @@
 #include <set>
 #include <sstream>
 
+#include "CustomBarItem.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
 #include "ToolSessionFixture.h"
@@ -797,6 +798,37 @@ TEST_F(TaperEditTest, TheDragsBarShowsItsLabelAndTheValueUnderTheCursor) {
     Make(c.angle, c.height);
     const std::string out = Run("edit-handles t " + c.drag + "\n");
     EXPECT_EQ(Lines(out, "bar "), std::vector<std::string>{c.bar}) << c.drag << "\n" << out;
+  }
+}
+
+// Unlocking writes the cleared field description under the angle bar's id:
+// 0 while the height bar is up, the angle bar's own id during an edge drag.
+TEST_F(TaperEditTest, AClearedFieldGoesUnderTheAngleBarsId) {
+  using YDFC::SDKOps::SetCustomBarItem;
+  std::vector<std::pair<int64_t, bool>> written;  // bar id, locked flag
+  const auto set = *host.SDK().Get<SetCustomBarItem>();
+  host.SDK().On<SetCustomBarItem>([&](int64_t id, uint16_t index, const SCustomBarItem* item) {
+    written.emplace_back(id, item && item->locked);
+    return set(id, index, item);
+  });
+  const struct {
+    std::string drag;
+    bool angleBar;
+  } cases[] = {
+      {"drag 3 50 20 40 type 5 clear", false},
+      {"drag 4 10 20 10 type 30 clear", true},
+  };
+  for (const auto& c : cases) {
+    for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
+    Make(0, 10);
+    written.clear();
+    const std::string out = Run("edit-handles t " + c.drag + "\n");
+    // The label (sub-code 1) goes to the bar that was put up; the unlock last.
+    ASSERT_GE(written.size(), 2u) << c.drag << "\n" << out;
+    const int64_t shown = written.front().first;
+    EXPECT_NE(shown, 0) << c.drag;
+    EXPECT_EQ(written.back().first, c.angleBar ? shown : 0) << c.drag;
+    EXPECT_FALSE(written.back().second) << c.drag;
   }
 }
 

@@ -545,7 +545,7 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       item.label = TXIndexedResourceString(11012, s.heightBar ? 1 : 2, 1);
       item.enabled = true;
       item.locked = false;
-      gSDK->SetCustomBarItem(bar, 0, &item);
+      gSDK->SetCustomBarItem(s.angleBar, 0, &item);
       return;
     }
     case Yardlow::Extension::kDataBarEventRefresh: {
@@ -596,9 +596,9 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       lock = nullptr;
       item.enabled = false;
       item.locked = false;
-      // Written to the bar in use (the angle bar's id is 0 during a
-      // height drag).
-      gSDK->SetCustomBarItem(bar, 0, &item);
+      // Written under the angle bar's id, 0 during a height drag: the host
+      // writes it to the bar on show.
+      gSDK->SetCustomBarItem(s.angleBar, 0, &item);
       return;
     }
     default: return;
