@@ -545,7 +545,7 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       item.label = TXIndexedResourceString(11012, s.heightBar ? 1 : 2, 1);
       item.enabled = true;
       item.locked = false;
-      gSDK->SetCustomBarItem(s.angleBar, 0, &item);
+      gSDK->SetCustomBarItem(bar, 0, &item);
       return;
     }
     case Yardlow::Extension::kDataBarEventRefresh: {
