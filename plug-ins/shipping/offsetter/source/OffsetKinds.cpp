@@ -1116,9 +1116,11 @@ void OffsetWalls(OffsetJob& job, bool commit) {
           JD_SetObjectVariable(cb, b, 618, &thickness);
         }
       }
-      // Where no new wall parallels a source wall the host's walls stay
-      // unjoined; they are still placed and recorded, so that undo takes
-      // them back with the rest.
+      // Where no new wall parallels a source wall the joining step is left
+      // out: the host's walls stay unjoined and as it made them. They are
+      // still placed and recorded: the host made them inside this undo
+      // event, and walls left out of it would stay in the drawing after an
+      // undo of the offset.
       KDObjectHandle after = walls.front()->source;
       for (size_t i = 0; i < made.size(); ++i) {
         KDObjectHandle b = made[i];

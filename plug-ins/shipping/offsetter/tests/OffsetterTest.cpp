@@ -16,6 +16,7 @@
 #include <cstring>
 #include <array>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "ISDK.h"
@@ -1175,6 +1176,35 @@ TEST_F(OffsetterWallChainTest, AChainOfWallsGivesCopiesJoinedAtTheirCorners) {
   std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
   ExpectAt(made[0], 0, -500, 3500, -500);
   ExpectAt(made[1], 3500, -500, 3500, 2000);
+}
+
+// Walls the host builds on the path that parallel no source wall stay as
+// the host made them and are not joined; they are still placed and recorded
+// with the rest, so that the one undo step takes them back too.
+TEST_F(OffsetterWallChainTest, NewWallsThatParallelNoSourceStayUnjoinedAndUndoTakesThemBack) {
+  Distance(500);
+  auto& requests = host.Requests();
+  const ydhost::HostRequestHandler original = requests.at(3659);
+  requests[3659] = [&, original](void* in, void* out) {
+    std::set<ydhost::ObjectId> before;
+    for (const ydhost::Object* w : OnLayer(ydhost::kWallNode)) before.insert(w->id);
+    const bool made = original(in, out);
+    // Moved off the offset line: no source is 500 away from them any more.
+    for (const ydhost::Object* w : OnLayer(ydhost::kWallNode))
+      if (!before.count(w->id))
+        for (ydhost::Vertex& v : host.Doc().Change(w->id).verts) v.pt.x += 77, v.pt.y += 77;
+    return made;
+  };
+  const size_t joins = Joins();
+  Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\nselect a b\ntool Offsetter\n"
+      "tool-click 1000 300\ntool-end\n");
+  requests[3659] = original;
+  ASSERT_EQ(MadeWalls({"a", "b"}).size(), 2u) << "the host's walls stay";
+  EXPECT_EQ(Joins(), joins) << "walls that parallel no source are not joined";
+  Run("undo\n");
+  EXPECT_TRUE(MadeWalls({"a", "b"}).empty()) << "the undo step takes the unmatched walls back";
+  EXPECT_NE(Labelled("a"), nullptr);
+  EXPECT_NE(Labelled("b"), nullptr);
 }
 
 // A straight wall leading into a half-round wall (radius 1000 about
