@@ -332,6 +332,30 @@ TEST_F(PathcopiesUserFrameTest, CopiesAlongALineLandOnTheLayersLine) {
   EXPECT_TRUE(CopyCentres(Labelled("s")).empty());
 }
 
+// One symbol taken alone is placed by its insertion point; in the user's
+// frame that point is taken into the frame with the path, so the copies
+// still land on the line where they land without a frame.
+TEST_F(PathcopiesUserFrameTest, ASymbolsCopiesLandOnTheLayersLineByItsInsertionPoint) {
+  Load();
+  auto copies = [&]() {
+    std::vector<BPoint> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = host.Doc().Find(id); o && o->type == ydhost::kSymbolNode && o != Labelled("s"))
+        out.push_back(BPoint(o->location.x, o->location.y));
+    return out;
+  };
+  FixedDistance(100, 50);
+  Run("rect leaf -10 -10 10 10\nscene-symbol door leaf\nscene-place-symbol s door 100 -50\n");
+  for (bool frame : {false, true}) {
+    SCOPED_TRACE(frame ? "in the user's frame" : "on the layer");
+    if (frame) ASSERT_NO_FATAL_FAILURE(UserFrame());
+    Run("line path 0 0 300 400\nselect s\ntool Pathcopies\ntool-click 0 0\ntool-move 60 80\ntool-complete\ntool-end\n");
+    ExpectAtDistances(copies(), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
+    Run("undo\n");
+    EXPECT_TRUE(copies().empty());
+  }
+}
+
 TEST_F(PathcopiesUserFrameTest, NumberModeOverAPolylineLandsOnTheLayersOutline) {
   Load();
   ASSERT_NO_FATAL_FAILURE(UserFrame());

@@ -277,8 +277,9 @@ void SetReferencePoint(PlacementRecord& r) {
       }
     }
     r.reference = XY(m.mat[3][0], m.mat[3][1]);
-    // The walk places in the user's frame; so is the reference point, or
-    // each copy's move would mix the two frames and miss the path.
+    // The entity matrix gives the point on the layer, but the walk places
+    // in the user's frame: taken as it is, each copy's move would mix the
+    // two frames and every copy would miss the path.
     if (!layerFrame && UserFrameCase()) r.reference = ToUser(r.reference);
     return;
   }
