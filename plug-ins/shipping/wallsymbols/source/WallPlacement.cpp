@@ -112,6 +112,8 @@ void SymbolBox(const PlacementRecord& r, const WorldPt& q, const WorldPt& w, boo
                          {q.x + b.right, q.y + b.top, z},
                          {q.x + b.right, q.y + b.bottom, z},
                          {q.x + b.left, q.y + b.bottom, z}};
+  // JD_DrawLine3D (routine 875) is the host's ISDK::DrawLine3D: one
+  // feedback line between two 3D points.
   for (int i = 0; i < 4; ++i) JD_DrawLine3D(cb, p[i], p[(i + 1) % 4]);
 }
 
@@ -267,9 +269,14 @@ int32_t InsertSymbols(PlacementRecord& r) {
   WorldPt p = FirstPosition(r, f, l);
   const int32_t limit = Limit(r);
   int32_t i = 0;
-  // AddWallBreak answers the index of the break it added, and the first
-  // break of a wall is number 0; only -1 says that no break was added. Ending
-  // the row at an answer of 0 would leave an empty wall with one symbol.
+  // Two rules meet here. The rule for this row ends it when the wall-break
+  // routine answers 0, taking 0 for a break not added. The routine's own
+  // description, with the host's other wall routines, has it answer the
+  // index of the break it added (the number by which a break is changed or
+  // deleted, 0 for a wall's first break) and -1 when the host has no
+  // routine. The routine's description holds, since it specifies the answer:
+  // the row goes on while the answer is 0 or more. Ending at 0 would leave
+  // a wall without breaks with one symbol.
   while (Fits(r, f, l) && i < limit && i < kMaxSteps && JD_AddWallBreak(cb, r.wall, l, 1, &rec) >= 0) {
     p = Plus(p, Times(f.u, r.spacing));
     l = f.Along(p);
