@@ -495,6 +495,7 @@ void OffsetJob::DiscardWorkingCopies(bool commit) {
   if (wallPath) DeleteScratchLater(wallPath);
   wallPath = nullptr;
   for (KDObjectHandle o = gSDK->GetFirstSelectedObject(); o; o = gSDK->GetNextObject(o))
+    // JD_IsObjectSelected is the host's ISDK::IsObjectSelected.
     if (JD_IsObjectSelected(cb, o)) gSDK->ResetObject(o);
 }
 

@@ -106,7 +106,9 @@ KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool co
 // of their type: a copy grown by d on every side (shrunk for a negative d);
 // only an exactly zero side is refused, so a deep inset gives the mirrored
 // shape. The three services are the host's rectangle, oval and rounded
-// rectangle data (IID_IObjectDirection3, 4 and 13 name their GUIDs).
+// rectangle data (IID_IObjectDirection3, 4 and 13 name their GUIDs):
+// IRectObjectData, IOvalObjectData and IRoundRectObjectData, all three
+// served here through the one interface IObjectDirection.
 namespace {
 KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
   CallBackBlock* cb = gHostCallBack;
@@ -194,6 +196,9 @@ KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t pl
   if (!r) return nullptr;
   YDFC::Math::CopyObjectAttributes(cb, a, r);
   auto add = [&](KDObjectHandle arc, const WorldPt& m, bool reverse) {
+    // ArcObjectEditor is the SDK's arc reader ArcObjectGeometry; its start
+    // and end points are the arc's ISDK::GetLineEndpoints and its radius the
+    // one ISDK::GetArcData gives.
     YDFC::Math::ArcObjectEditor e(cb, arc);
     WorldPt s{}, t{};
     e.GetStartPoint(s);
@@ -215,6 +220,8 @@ KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t pl
 KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
   CallBackBlock* cb = gHostCallBack;
   const int32_t plane = gSDK->GetPlanarRef(item.source);
+  // ArcObjectEditor is the SDK's ArcObjectGeometry, and CreateOffsetArc its
+  // ArcObjectGeometry::OffsetArc.
   YDFC::Math::ArcObjectEditor arc(cb, item.workingCopy);
   if (!NearlyEqual(arc.GetRadiusX(), arc.GetRadiusY())) return nullptr;  // elliptical arcs are never offset
   KDObjectHandle made = arc.CreateOffsetArc(d);
@@ -233,6 +240,7 @@ KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& no
     if (!IsFullCircleArc(item.source) && job.settings.closedShape && !IsFullCircleArc(made)) {
       YDFC::Math::ArcObjectEditor a(cb, item.workingCopy), b(cb, made);
       WorldPt s0{}, e0{}, s1{}, e1{};
+      // The arcs' ISDK::GetLineEndpoints, read through the SDK's arc reader.
       a.GetStartPoint(s0), a.GetEndPoint(e0), b.GetStartPoint(s1), b.GetEndPoint(e1);
       PreviewLine(s0, s1, plane);
       PreviewLine(e0, e1, plane);
@@ -550,6 +558,7 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
         gSDK->GetVertex(item.source, int16_t(ns), s1);
         gSDK->GetVertex(result, 1, r0);
         gSDK->GetVertex(result, int16_t(nr), r1);
+        // JD_DrawLine3D (routine 875) is the host's ISDK::DrawLine3D.
         JD_DrawLine3D(cb, s0, r0);
         JD_DrawLine3D(cb, s1, r1);
       }
@@ -569,6 +578,7 @@ void DrawPolygonFeedback(KDObjectHandle o) {
   for (int16_t i = 1; i <= n; ++i) {
     int16_t type = 0;
     double radius = 0;
+    // ISDK::GetPolylineVertex is the host's JD_GetPolyVertex.
     gSDK->GetPolylineVertex(o, i, v[size_t(i - 1)], type, radius);
   }
   const int32_t plane = gSDK->GetPlanarRef(o);
@@ -743,7 +753,8 @@ void DrawObjectFeedback(KDObjectHandle o) {
       return;
     }
     case kCurveKind113:
-      // The host draws the surface itself as feedback (routine 43).
+      // The host draws the surface itself as feedback: JD_DrawObject
+      // (routine 43) is JD_DrawHostFeedback.
       JD_DrawObject(cb, o, false);
       return;
     default:
@@ -918,6 +929,7 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
   const double toward = c < 0 ? -1 : 1;
   if (job.settings.nearEdge) {
     if (moveEnds) {
+      // ArcObjectGeometry::OffsetArc, as ArcObjectEditor::CreateOffsetArc.
       YDFC::Math::ArcObjectEditor a(cb, arc);
       KDObjectHandle moved = a.CreateOffsetArc(toward * t / 2);
       JD_DeleteObject(cb, arc, false);
@@ -928,6 +940,7 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
       c = std::copysign(std::fabs(c) + t, c);
     }
   }
+  // The radial offset: ArcObjectGeometry::OffsetArc.
   YDFC::Math::ArcObjectEditor source(cb, arc);
   KDObjectHandle made = source.CreateOffsetArc(moveEnds && commit ? c + toward * t / 2 : c);
   JD_DeleteObject(cb, arc, false);
@@ -1024,7 +1037,8 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       int16_t status = 0;
       SignedOffsetForPoint(job.cursor, probe, status, poly);
       h = probe.distance;
-      // Host routine 363: whether the cursor lies inside the outline.
+      // Routine 363 is JD_IsPointInPolygon: whether the cursor lies inside
+      // the outline.
       if (closed) h = JD_Routine363(cb, job.cursor, poly) ? -std::fabs(h) : std::fabs(h);
       JD_DeleteObject(cb, poly, false);
     }
@@ -1056,7 +1070,7 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       }
       // The offset path without doubled and collinear vertices.
       double length = 0;
-      // Host routine 283: the length of the path.
+      // Routine 283 is JD_GetObjectLength: the length of the path.
       JD_Routine283(cb, o, &length);
       std::vector<WallPathVertex> v;
       for (const PathVertex& x : PathVertices(o)) v.push_back(WallPathVertex{x.p, x.type, x.radius});
@@ -1134,7 +1148,8 @@ void OffsetWalls(OffsetJob& job, bool commit) {
         if (i + 1 < made.size()) {
           WorldPt s{}, e{};
           JD_GetEndPoints(cb, b, &s, &e);
-          // Both walls are joined at the corner they share.
+          // Both walls are joined at the corner they share
+          // (ISDK::JoinWalls, slot 1033, is JD_JoinWalls).
           gSDK->JoinWalls(b, made[i + 1], e, e, 2, false, false);
           bool off = false;
           JD_SetPreference(cb, 9871, &off);

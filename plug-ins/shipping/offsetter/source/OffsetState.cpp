@@ -331,7 +331,8 @@ int32_t OffsetState::OnClick() {
   } else {
     SignedOffsetForPoint(side, *job, status, job->items[0].workingCopy);
     int16_t id0[2] = {0, 0}, id1[2] = {1, 1};
-    // Host routine 628: two 16-bit identifier words of a clicked point.
+    // Routine 628 is JD_GetToolPointId: two 16-bit identifier words of a
+    // clicked point.
     if (S <= 0 && JD_Routine628(cb, 0, id0) && JD_Routine628(cb, 1, id1) && id0[0] == id1[0] &&
         id0[1] == id1[1]) {
       job->distance = 0;

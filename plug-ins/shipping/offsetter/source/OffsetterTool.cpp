@@ -82,6 +82,8 @@ void COffsetter_EventSink::OnCustomBarEvent3() {
 void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
   if (fBar.barID == 0 || itemID < 0) return;
   CustomBarFieldInfo item;
+  // ISDK::GetCustomBarFieldInfo is JD_GetCustomBarField, and
+  // ISDK::SetCustomBarFieldValue below is JD_SetCustomBarFieldValue.
   if (!gSDK->GetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item)) return;
   const TXString* text = static_cast<const TXString*>(itemData);
   double v = 0;
