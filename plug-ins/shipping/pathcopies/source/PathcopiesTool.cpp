@@ -312,6 +312,8 @@ void CDupAlongPathApp::OnEvent100() {
       KDObjectHandle picked = nullptr;
       int16_t part = 0;
       int32_t extra = 0;
+      // ISDK::GetObjectUnderCursor is JD_GetObjectUnderToolCursor and
+      // ISDK::PickObjectAtPoint is JD_FindObjectAtPoint.
       gSDK->GetObjectUnderCursor(picked, part, extra);
       if (!picked) {
         WorldPt3 c{};
@@ -424,6 +426,7 @@ void CDupAlongPathApp::OnComplete() {
       JD_RecordObjectBeforeChange(cb, r.selection[i]);
       JD_SetObjectSelected(cb, r.selection[i], false);
     }
+    // JD_EndUndoEvent is the host's ISDK::EndUndoEvent.
     JD_EndUndoEvent(cb);
   }
   gSDK->SetWorkingPlane(r.savedPlane);
@@ -472,6 +475,7 @@ void CDupAlongPathApp::OnGetCursor(TXString& cursorSpec) {
     KDObjectHandle under = nullptr;
     int16_t part = 0;
     int32_t extra = 0;
+    // JD_GetObjectUnderToolCursor, else JD_FindObjectAtPoint at the cursor.
     gSDK->GetObjectUnderCursor(under, part, extra);
     if (!under) {
       WorldPt at{};

@@ -155,6 +155,7 @@ void WalkSegment(const PlacementRecord& r, const WorldPt& a0, const WorldPt& b0,
   const WorldPt d = Minus(b, a);
   const double len = Length(d);
   double pix = 0;
+  // ISDK::PixelsToWorld is JD_PixelsToWorldLength.
   pix = gSDK->PixelsToWorld(1);
   if (std::fabs(x) <= kTolerance) return;
   if (w.remaining < -kTolerance) return;
@@ -179,7 +180,7 @@ void PreviewBox(const PlacementRecord& r, const WorldPt& p, const WorldPt& u) {
   WorldRect box = r.box;
   if (!BoxEmpty(box) && box.right == box.left && box.top == box.bottom) {
     double grow = 0;
-    grow = gSDK->PixelsToWorld(5);
+    grow = gSDK->PixelsToWorld(5);  // JD_PixelsToWorldLength
     box.left -= grow, box.right += grow, box.top += grow, box.bottom -= grow;
   }
   if (UserFrameCase()) {
@@ -266,7 +267,9 @@ void SetReferencePoint(PlacementRecord& r) {
     bool layerFrame = false;
     JD_GetPreference(gHostCallBack, 92, &layerFrame);
     if (layerFrame) {
-      // The symbol's placement within its layer's own frame.
+      // The symbol's placement within its layer's own frame
+      // (ISDK::GetParentObject is JD_GetParentObject, ISDK::GetObjectMatrix
+      // is JD_GetObjectMatrix).
       KDObjectHandle layer = gSDK->GetParentObject(first);
       while (layer && gSDK->GetObjectType(layer) != kLayer) layer = gSDK->GetParentObject(layer);
       if (layer) {

@@ -12,6 +12,8 @@ namespace DupAlongPath {
 
 void LabelDataBar(int16_t list) {
   CallBackBlock* cb = gHostCallBack;
+  // ISDK::ClearDataBar is JD_ResetDataBar and ISDK::GetDataBarMode is
+  // JD_GetDataBarMode.
   gSDK->ClearDataBar();
   const int32_t mode = gSDK->GetDataBarMode();
   auto field = [&](int16_t f, int16_t label, int32_t kind) {

@@ -245,6 +245,8 @@ int32_t CResizeTool_EventSink::OnGetStatus(IToolStatusProvider*) {
 }
 
 void CResizeTool_EventSink::LayOutDataBar() {
+  // ISDK::GetDataBarMode is JD_GetDataBarMode and ISDK::ClearDataBar is
+  // JD_ResetDataBar.
   const int32_t m = gSDK->GetDataBarMode();
   gSDK->ClearDataBar();
   auto field = [](int16_t number, int32_t kind, int16_t label) {
