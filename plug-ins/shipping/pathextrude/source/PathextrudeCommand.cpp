@@ -241,7 +241,8 @@ void Step(PathextrudeCommandState& s, bool next) {
   KDObjectHandle candidate = s.selection[size_t(std::min<int16_t>(s.candidateIndex, last))];
   if (!candidate) return;
   EnableForCandidate(s, candidate);
-  // Host routine 671: one object's selection highlight off or on.
+  // Routine 671 is JD_SetObjectHighlight: one object's selection highlight
+  // off or on.
   JD_Routine671(cb, s.candidate, false);
   JD_Routine671(cb, candidate, true);
   s.candidate = candidate;

@@ -150,8 +150,8 @@ bool ComputeTaperBox(KDObjectHandle object, STaperEditState& state, TaperBox& bo
   const int32_t pieces = JD_GetCurvePieceCount(cb, curve);
   WorldPt3 first{}, last{};
   if (pieces > 0) {
-    // JD_GetCurvePointCount and JD_GetCurvePoint are the host's piece vertex
-    // count and piece vertex routines (682 and 683).
+    // JD_GetCurvePointCount is JD_GetCurvePieceVertexCount and
+    // JD_GetCurvePoint is JD_GetCurveVertex (routines 682 and 683).
     JD_GetCurvePoint(cb, curve, 0, 0, &first);
     const int32_t n = JD_GetCurvePointCount(cb, curve, pieces - 1);
     if (n > 0) JD_GetCurvePoint(cb, curve, pieces - 1, n - 1, &last);
@@ -328,6 +328,7 @@ void SetTaperDragLine(const STaperEditState& s) {
   }
   const double line[6] = {point.x, point.y, point.z, direction.x, direction.y, direction.z};
   // The drag's constraint line: a point and a direction.
+  // ISDK::SetHotSpotDragInfo is JD_SetDragConstraintLine.
   gSDK->SetHotSpotDragInfo(line);
 }
 
@@ -397,7 +398,7 @@ int64_t CreateBar(int16_t labelIndex) {
 void OnTake(KDObjectHandle object, STaperEditState& s) {
   SetPreference(402, 0);
   SetPreference(403, 0);
-  // Routine 868: the hot spot being dragged on the object (0 when none) and
+  // Routine 868 is JD_GetDraggedHotSpot: the hot spot being dragged on the object (0 when none) and
   // where it was taken.
   WorldPt3 at{kUnset, kUnset, kUnset};
   const int64_t spot = reinterpret_cast<intptr_t>(JD_Routine868(gHostCallBack, object, &at));
@@ -558,6 +559,8 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       } else if (s.angleBar) {
         double shown = s.lockedAngle ? *s.lockedAngle : s.workingAngle;
         if (s.dragged == s.baseEdgeSpot) shown = -shown;
+        // ISDK::SetCustomBarItemNumberAlt (slot 879) is
+        // JD_SetCustomBarFieldAngle.
         gSDK->SetCustomBarItemNumberAlt(s.angleBar, 0, &shown);
       }
       return;

@@ -18,6 +18,9 @@ int16_t Field(int64_t index) { return int16_t(uint16_t(index + 1)); }
 
 // Runs read(item, type) on parameter `index` of the record; false when the
 // wrapper is unbound.
+// A field's type is the format's TFormatBase::GetFieldType, read here
+// through the record's TRecordHandler::GetFieldType (the record answers its
+// format's type).
 template <class Read>
 bool ReadParam(KDObjectHandle record, int64_t index, Read read) {
   TRecordHandler handler(record);
@@ -40,6 +43,8 @@ void WriteParam(KDObjectHandle record, int64_t index, Set set) {
 // Binding.
 void YDParametricObj::FindParamRecord(KDObjectHandle h, KDObjectHandle& record, KDObjectHandle& format) {
   record = format = nullptr;
+  // The next record is JD_FindAuxObject started from the next object:
+  // JD_FindNextAuxObject (routine 137) is that search.
   for (KDObjectHandle q = JD_FindAuxObject(gHostCallBack, h, kTypeRecord); q;
        q = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, q), kTypeRecord)) {
     KDObjectHandle f = JD_GetDefinition(gHostCallBack, q);
