@@ -305,6 +305,8 @@ int32_t Extensions::SendParametric(KDObjectHandle object, ParametricMessage& mes
   auto* sink = dynamic_cast<IParametricEventSink*>(EventSink(*entry, IID_IParametricEventSink));
   if (!sink) return kNoExtension;
   ModuleScope scope(fHost, entry->module);
+  // A message sent to an object tells the sink which object it is for.
+  if (!message.fObject) message.fObject = object;
   return sink->Event(&message);
 }
 

@@ -105,9 +105,11 @@ void Click(EyedropperState& state) {
 }
 
 // The help texts of the mode in force: string 3 (pick-up) or 4 of list 11000.
-void ModeHelp(int32_t mode) {
+// At set-up an empty mode text leaves the host's help alone; a mode change
+// always replaces it.
+void ModeHelp(int32_t mode, bool evenWhenEmpty) {
   const TXString text = Text(11000, int16_t(mode + 2));
-  if (!text.IsEmpty()) gSDK->SetToolHelpText(text, Text(11000, 2));
+  if (evenWhenEmpty || !text.IsEmpty()) gSDK->SetToolHelpText(text, Text(11000, 2));
 }
 
 void FillSetPullDown(const EyedropperState& state) {
@@ -131,7 +133,7 @@ int32_t SetUp(EyedropperState& state) {
                                          {Text(11000, 6), TXIndexedResourceString(203), 5}};
   gSDK->SetModeBarHelpTexts(help, 4);
   FillSetPullDown(state);
-  ModeHelp(mode);
+  ModeHelp(mode, false);
   if (!state.defaultsCaptured) {
     // The document's defaults, each by its category, as a pick-up from the
     // defaults reads them.
@@ -181,7 +183,7 @@ void ModeChange(ToolModeMessage& message, EyedropperState& state) {
     case 1: {
       const int32_t value = gSDK->GetModeGroupValue(1);
       state.putDownAtStart = value == 2;
-      ModeHelp(value == 2 ? 2 : 1);
+      ModeHelp(value == 2 ? 2 : 1, true);
       WritePreferenceNumber(value, TXString(kToolPreferenceCategory), TXString(kModeKey));
       break;
     }

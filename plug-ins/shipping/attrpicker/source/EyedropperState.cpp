@@ -83,8 +83,8 @@ void InitEyedropperState(EyedropperState& state) {
 
 void ReleaseEyedropperState(EyedropperState& state) {
   FreeStructurePicks(state.picked);
-  FreePickedRecords(state.picked);
   ReleaseViewport(state.picked);
+  FreePickedRecords(state.picked);
   state.picked = PickedRecord{};
 }
 

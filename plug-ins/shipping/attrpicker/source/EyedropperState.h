@@ -68,9 +68,8 @@ struct PickedRecord {
   uint8_t fillPicked = 0;
   int32_t fillPattern = 0;
   uint8_t fillByClass = 0;
-  // A pattern-like fill (fill kinds 4 to 7) at the pick-up: its three
+  // The last pattern-like fill (fill kinds 4 to 7) picked up: its three
   // mapping points and its properties as the host answered them.
-  uint8_t fillMapped = 0;
   WorldPt fillMapping[3] = {{1e100, 1e100}, {1e100, 1e100}, {1e100, 1e100}};
   static constexpr int16_t kFillProperties[11] = {697, 74, 70, 71, 72, 73, 75, 76, 77, 79, 78};
   TaggedValueRecord fillProperty[11];

@@ -141,7 +141,10 @@ bool CopyParameterRecord(KDObjectHandle record, KDObjectHandle target) {
     KDObjectHandle style = nullptr;
     if (own && !gSDK->GetObjectStyle(target, style)) style = nullptr;
     YDFC::Tools::YDStyleSupport support;
-    if (style && support.LoadFromStyle(style)) {
+    if (style) {
+      // Settings that do not load leave every parameter free of the style:
+      // the target still keeps its own record and takes the picked values.
+      support.LoadFromStyle(style);
       if (stair) uuidRead = ReadTextField(own, uuidField, uuidIndex, uuid);
       TRecordHandler picked(record), mine(own);
       const int16_t count = picked.GetNumFields();
@@ -235,6 +238,14 @@ void ApplyRecords(KDObjectHandle target, EyedropperState& state) {
     state.otherDocumentReported = 1;
     return;
   }
+  // The records first: a plug-in target hears of its parameters with the
+  // picked records already in place.
+  if (On(state, kOtherRecord))
+    for (const PickedRecord::Record& r : p.records) {
+      // A format that changed since the pick-up is left alone.
+      if (!r.copy || gSDK->GetObjectType(r.copy) != kRecord || FormatSize(r.format) != r.formatSize) continue;
+      AttachRecordReplacing(gSDK->DuplicateObject(r.copy), target);
+    }
   if (On(state, kOtherPluginParameters) && gSDK->GetObjectType(target) == kParametric) {
     if (p.parameters.copy) {
       KDObjectHandle fresh = gSDK->DuplicateObject(p.parameters.copy);
@@ -249,12 +260,6 @@ void ApplyRecords(KDObjectHandle target, EyedropperState& state) {
         for (size_t i = 0; i < kDTMSettingsBlockCount; ++i) (settings->*writes[i])(p.siteSettings[i].data());
         settings->Release();
       }
-  }
-  if (!On(state, kOtherRecord)) return;
-  for (const PickedRecord::Record& r : p.records) {
-    // A format that changed since the pick-up is left alone.
-    if (!r.copy || gSDK->GetObjectType(r.copy) != kRecord || FormatSize(r.format) != r.formatSize) continue;
-    AttachRecordReplacing(gSDK->DuplicateObject(r.copy), target);
   }
 }
 

@@ -72,16 +72,15 @@ bool TakesTextures(KDObjectHandle h) {
 int16_t FillKind(KDObjectHandle h) { return Int16Property(h, 696, 0); }
 bool PatternLike(int16_t kind) { return kind >= 4 && kind <= 7; }
 
-// The mapping of a pattern-like source fill; nothing is kept for another.
+// The mapping of a pattern-like source fill: the three points and the
+// properties are read whatever the points' answer; another fill kind reads
+// nothing, so the values of an earlier pick-up stay for the next put-down.
 void PickUpFillMapping(KDObjectHandle source, PickedRecord& p) {
-  p.fillMapped = 0;
-  std::fill(std::begin(p.fillPropertyRead), std::end(p.fillPropertyRead), uint8_t(0));
-  if (!PatternLike(FillKind(source)) ||
-      !gSDK->GetFillMappingPoints(source, p.fillMapping[0], p.fillMapping[1], p.fillMapping[2]))
-    return;
-  p.fillMapped = 1;
+  if (!PatternLike(FillKind(source))) return;
+  gSDK->GetFillMappingPoints(source, p.fillMapping[0], p.fillMapping[1], p.fillMapping[2]);
   for (size_t i = 0; i < std::size(PickedRecord::kFillProperties); ++i)
-    p.fillPropertyRead[i] = gSDK->GetObjectProperty(source, PickedRecord::kFillProperties[i], &p.fillProperty[i]);
+    if (gSDK->GetObjectProperty(source, PickedRecord::kFillProperties[i], &p.fillProperty[i]))
+      p.fillPropertyRead[i] = 1;
 }
 
 void SetFillProperty(KDObjectHandle target, const PickedRecord& p, int16_t number) {
@@ -92,14 +91,23 @@ void SetFillProperty(KDObjectHandle target, const PickedRecord& p, int16_t numbe
     }
 }
 
-// The picked mapping onto a target whose fill is now pattern-like. The
+// A point still holding the record's unset value (no pattern-like fill was
+// ever picked up) is not a placement: written, it would move the target's
+// pattern origin to 1e100, so such a point and a property never read leave
+// the target's own.
+void SetFillMappingPoint(KDObjectHandle target, int which, const WorldPt& pt) {
+  if (pt.x == 1e100 || pt.y == 1e100) return;
+  if (which == 0) gSDK->SetFillMappingPoint1(target, pt);
+  if (which == 1) gSDK->SetFillMappingPoint2(target, pt);
+  if (which == 2) gSDK->SetFillMappingPoint3(target, pt);
+}
+
+// The stored mapping onto a target whose fill is now pattern-like. The
 // angle and offsets (72, 73, 74) go to the document defaults only.
 void ApplyFillMapping(KDObjectHandle target, const PickedRecord& p) {
-  if (!p.fillMapped || !PatternLike(FillKind(target))) return;
+  if (!PatternLike(FillKind(target))) return;
   SetFillProperty(target, p, 79);
-  gSDK->SetFillMappingPoint1(target, p.fillMapping[0]);
-  gSDK->SetFillMappingPoint2(target, p.fillMapping[1]);
-  gSDK->SetFillMappingPoint3(target, p.fillMapping[2]);
+  for (int i = 0; i < 3; ++i) SetFillMappingPoint(target, i, p.fillMapping[i]);
   for (int16_t number : {70, 71, 697, 75, 76, 77, 78}) SetFillProperty(target, p, number);
 }
 

@@ -831,6 +831,39 @@ TEST_F(GroupTest, ViewportAlertsTellWhatTheHostCouldNotMove) {
   requests[3604] = original;
 }
 
+// Releasing the state drops the viewport copy, and has the host drop its
+// own, while the picked records still exist; the records go last.
+TEST_F(GroupTest, TheReleaseDropsTheViewportCopyBeforeThePickedRecords) {
+  Session("viewport src 0 0 50");
+  Session("record src Info Code integer 7");
+  Only({kViewportClassVisibilities, kOtherRecord});
+  PickUpFromObject(Labelled("src"), state);
+  ASSERT_EQ(state.picked.viewportPicked, 1);
+  ASSERT_EQ(state.picked.records.size(), 1u);
+  const ObjectId record = ydhost::Document::IdOf(state.picked.records[0].copy);
+  const ObjectId copy = ydhost::Document::IdOf(state.picked.viewportCopy);
+  ydhost::Document& doc = host->Doc();
+  ASSERT_NE(doc.Find(record), nullptr);
+  auto& requests = host->Requests();
+  const auto original = requests[3604];
+  int releases = 0;
+  bool recordThere = false, copyThere = true;
+  requests[3604] = [&](void* in, void* out) {
+    if (static_cast<ViewportTransferBlock*>(in)->release) {
+      ++releases;
+      recordThere = doc.Find(record) != nullptr;
+      copyThere = doc.Find(copy) != nullptr;
+    }
+    return original(in, out);
+  };
+  ReleaseEyedropperState(state);
+  requests[3604] = original;
+  EXPECT_EQ(releases, 1);
+  EXPECT_TRUE(recordThere);
+  EXPECT_FALSE(copyThere);
+  EXPECT_EQ(doc.Find(record), nullptr);
+}
+
 // A design-layer viewport is known by its parametric record, wherever that
 // stands among the object's records and however its format name is cased;
 // another plug-in object is no viewport.
@@ -1163,6 +1196,23 @@ TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
   EXPECT_EQ(RecordNames(styled), std::vector<std::u16string>{u"Stair"});
   // The copy the styled target did not take is gone.
   EXPECT_EQ(RecordsInDocument(u"Stair"), before);
+  // A style whose settings no longer load (its object is gone) governs no
+  // parameter, yet the target keeps its own record and its UUID.
+  KDObjectHandle loose =
+      Parametric("loose", "Stair", {{"Steps", "20"}, {"Rise", "150"}, {"UUID", "loose-id"}, {"Finish", "ash"}});
+  ASSERT_TRUE(gSDK->SetObjectStyleIndex(loose, gSDK->GetObjectInternalIndex(style)));
+  gSDK->DeleteObject(Labelled("instyle"), false);
+  {
+    YDFC::Tools::YDStyleSupport support;
+    ASSERT_FALSE(support.LoadFromStyle(style));
+  }
+  KDObjectHandle ownRecord = gSDK->FindAuxObjectOfType(loose, 48);
+  ASSERT_NE(ownRecord, nullptr);
+  ApplyToObject(loose, state, false);
+  EXPECT_EQ(gSDK->FindAuxObjectOfType(loose, 48), ownRecord);
+  EXPECT_EQ(Param(loose, "Steps"), "12");
+  EXPECT_EQ(Param(loose, "Finish"), "oak");
+  EXPECT_EQ(Param(loose, "UUID"), "loose-id");
 }
 
 TEST_F(ParameterTest, APlugInObjectHearsOfParametersAndOfTheSourceItWasGiven) {
@@ -1182,6 +1232,21 @@ TEST_F(ParameterTest, APlugInObjectHearsOfParametersAndOfTheSourceItWasGiven) {
   EXPECT_EQ(Param(target, "Note"), "from src (seen)");
   EXPECT_EQ(Param(src, "Note"), "from src");
   EXPECT_EQ(Param(src, "Seen"), "51");
+  // With records too, the picked records are in place before the target
+  // hears of its parameters.
+  {
+    KDObjectHandle other = YDParametricObj(TXString("Callout"), YDFC::Math::YDPoint2D(200, 0), 0).GetHandle();
+    ASSERT_NE(other, nullptr);
+    ydhost::Document& doc = host->Doc();
+    const ObjectId info = doc.NewResource(47, u"Info").id;
+    const ObjectId record = doc.NewObject(48).id;
+    doc.Change(record).definition = info;
+    gSDK->AttachAuxObject(ydhost::Document::HandleOf(record), src);
+    Only({kOtherPluginParameters, kOtherRecord});
+    PickUpFromObject(src, state);
+    ApplyToObject(other, state, false);
+    EXPECT_EQ(Param(other, "Note"), "from src (seen) with Info");
+  }
   // A callout hears of the source with plug-in parameters off, and takes
   // no parameters.
   YDParametricObj(src).SetParamString(TXString("Seen"), TXString(""));

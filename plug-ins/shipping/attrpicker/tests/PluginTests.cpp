@@ -116,6 +116,35 @@ TEST_F(PluginTest, RegistersTheToolAndBuildsItsModeBar) {
   EXPECT_NE(Run("interaction").rfind("tool help Put down: Click an object\n"), std::string::npos) << Run("interaction");
 }
 
+// A mode whose text is empty: set-up leaves the help as it was, a change
+// to that mode on the bar replaces the help all the same.
+TEST_F(PluginTest, AModeChangeSetsTheHelpEvenWithAnEmptyModeText) {
+  using LoadFn = ydhost::SDKHandlers::Handler<YDFC::SDKOps::LoadResourceString>;
+  const LoadFn* load = host->SDK().Get<YDFC::SDKOps::LoadResourceString>();
+  ASSERT_NE(load, nullptr);
+  const LoadFn previous = *load;
+  host->SDK().On<YDFC::SDKOps::LoadResourceString>(
+      [previous](TXString& out, const char* path, const char* key, int mode) {
+        previous(out, path, key, mode);
+        if (std::string(path).find("/11000 ") != std::string::npos && std::string(key) == "3") out = TXString();
+      });
+  const auto helps = [&] {
+    const std::string log = Run("interaction");
+    size_t n = 0;
+    for (size_t at = log.find("tool help"); at != std::string::npos; at = log.find("tool help", at + 1)) ++n;
+    return n;
+  };
+  const size_t before = helps();
+  Session("tool attrpicker");
+  EXPECT_EQ(helps(), before);
+  Session("tool-mode 1 2");
+  EXPECT_EQ(helps(), before + 1);
+  Session("tool-mode 1 1");
+  EXPECT_EQ(helps(), before + 2);
+  EXPECT_NE(Run("interaction").rfind("tool help : Click an object\n"), std::string::npos) << Run("interaction");
+  host->SDK().On<YDFC::SDKOps::LoadResourceString>(previous);
+}
+
 // The tool as the host reads its definition: it picks and updates with a
 // free 2D cursor and screen hints; no screen plane, 3D projection,
 // perspective, constrained cursor or planar context.

@@ -389,19 +389,36 @@ TEST_F(StructureTest, AFillMappingMovesOnlyBetweenPatternLikeFills) {
     std::memcpy(&v, r.value, sizeof v);
     EXPECT_EQ(v, 78000);
   }
-  // A solid source after it: the target turns solid and its mapping is not
-  // written again from the earlier pick-up.
+  // A solid source after it reads no mapping, so the gradient's stays in
+  // the state; the target turns solid and takes none of it.
+  const WorldPt kept = state.picked.fillMapping[0];
   Session("rect solid 0 50 10 60");
   Session("rect u 100 50 140 60");
   KDObjectHandle u = Labelled("u");
   gSDK->SetFillPattern(u, image);
   PickUpFromObject(Labelled("solid"), state);
-  EXPECT_EQ(state.picked.fillMapped, 0);
+  EXPECT_EQ(state.picked.fillMapping[0].x, kept.x);
+  EXPECT_EQ(state.picked.fillMapping[0].y, kept.y);
   ApplyToObject(u, state, false);
   EXPECT_EQ(gSDK->GetFillPattern(u), 1);
   EXPECT_EQ(byte(u, 79), -1);
-  // A gradient read from the document defaults has no mapping of its own:
-  // the target keeps its own mapping points.
+  // A gradient from the document defaults goes down with the mapping the
+  // last pattern-like pick-up stored.
+  gSDK->SetDefaultFillPattern(gradient);
+  PickUpFromDefaults(&state);
+  Session("rect w 400 0 440 30");
+  KDObjectHandle w = Labelled("w");
+  gSDK->SetFillPattern(w, tile);
+  ApplyToObject(w, state, false);
+  EXPECT_EQ(gSDK->GetFillPattern(w), gradient);
+  ASSERT_TRUE(gSDK->GetFillMappingPoints(w, p[0], p[1], p[2]));
+  EXPECT_EQ(p[0].x, 10);
+  EXPECT_EQ(p[0].y, 5);
+  EXPECT_EQ(p[2].y, 25);
+  EXPECT_EQ(real(w, 70), 70.5);
+  for (int16_t n : {697, 79}) EXPECT_EQ(byte(w, n), 1) << n;
+  // A state that never picked a pattern-like fill holds unset points: the
+  // target keeps its own mapping points rather than take 1e100.
   gSDK->SetDefaultFillPattern(gradient);
   EyedropperState fresh;
   SetOn(fresh.current, kFillStyle, true);
