@@ -61,8 +61,7 @@ void SettingsDialogEventHandler(int32_t dialogID, int32_t* item, void* data, voi
 
 void SendGroupEvent(EyedropperState* state, int32_t code) {
   int32_t item = code;
-  uint8_t value[8] = {};
-  SettingsDialogEventHandler(state->dialogID, &item, value, state);
+  SettingsDialogEventHandler(state->dialogID, &item, state, state);
 }
 
 int32_t UpdateGroupBox(int32_t dialog, int32_t item, int32_t box, const int32_t* members, int32_t count, bool newState) {
@@ -112,7 +111,7 @@ void SelectUnsavedSetEntry(int32_t dialog) {
 // The selected entry and its text, brackets kept; -1 when none.
 int16_t SelectedEntry(int32_t dialog, TXString& text) {
   int16_t index = -1;
-  gSDK->GetSelectedChoiceIndex(dialog, kSetPullDown, index);
+  gSDK->GetNextSelectedChoice(dialog, kSetPullDown, 0, index);
   const std::vector<TXString> entries = SettingsSetEntries();
   text = index >= 0 && size_t(index) < entries.size() ? entries[size_t(index)] : TXString();
   return index;
@@ -220,6 +219,9 @@ void SettingsDialogEventHandler(int32_t dialogID, int32_t* item, void* data, voi
     } else {
       std::vector<TXString> userNames;
       GetUserSettingsSetNames(userNames);
+      // The manager's own description names this operation ManageSets and
+      // the settings dialog's calls it ManageSettings: one operation, under
+      // the name of the manager that owns it.
       manager.ManageSets(
           userNames,
           [&record](const TXString& from, const TXString& to) { return RenameSettingsSetTracked(record, from, to); },
