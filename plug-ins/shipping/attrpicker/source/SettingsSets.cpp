@@ -110,17 +110,20 @@ bool WriteSetFile(IFolderIdentifier* folder, const TXString& name, ValueOf value
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!file || !xml || !raw) return false;
+  // Opened to replace (the last flag): this host's open keeps an existing
+  // file's length otherwise, and a shorter set written over a longer one
+  // would leave the old set's tail after the new document, a file no reader
+  // can parse.
+  if (raw->Open(file.Get(), false, true, false, true) != kFilingOK) return false;
   if (xml->CreateNew(TXString("EyeDropperSettings")) != kFilingOK) return false;
   YCOMPtr<IXMLFileNode> root, settings;
   if (xml->GetRootNode(&root) != kFilingOK || !root) return false;
-  if (root->CreateChildNode(TXString("DialogSettings"), &settings) != kFilingOK || !settings) return false;
-  for (const CategoryRow* r : order)
-    settings->SetNodeAttributeValue(TXString(r->setKey), TXString(valueOf(*r) ? "true" : "false"));
+  if (root->CreateChildNode(TXString("DialogSettings"), &settings) == kFilingOK && settings)
+    for (const CategoryRow* r : order)
+      settings->SetNodeAttributeValue(TXString(r->setKey), TXString(valueOf(*r) ? "true" : "false"));
   CEyedropperXMLBuffer buffer;
+  // A document that gives no bytes leaves the file as the open left it.
   if (xml->WriteBuffer(&buffer, 0) != 0 || buffer.Size() == 0) return false;
-  // Opened to replace: a shorter set written over a longer file leaves none
-  // of the old bytes behind.
-  if (raw->Open(file.Get(), false, true, false, true) != kFilingOK) return false;
   const bool written = raw->Write(0, buffer.Size(), buffer.Data()) == kFilingOK;
   raw->Close();
   return written;
