@@ -441,7 +441,8 @@ KDObjectHandle CreateOval(const WorldRect& box) { return CreateBoxLike(kOvalNode
 KDObjectHandle CreateArc(const WorldRect& box, double start, double sweep) {
   Object& o = Doc().NewObject(kArcNode);
   o.box = Normalized(box);
-  o.startAngle = std::fmod(start, 360.0);
+  // A start of a whole turn is kept as given: the arc reports 360, not 0.
+  o.startAngle = start == 360.0 ? start : std::fmod(start, 360.0);
   o.sweepAngle = std::clamp(sweep, -360.0, 360.0);
   return H(&o);
 }

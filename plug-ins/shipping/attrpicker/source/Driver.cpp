@@ -62,6 +62,8 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
           ShowDataVisualizationAlert(false);
           break;
         }
+      // JD_CheckHandle is the call-back's request 2004 answering true when
+      // the host answers 0, the operation also known as CallBack2004IsZero.
       for (size_t i = 0; i < parts.GetSize(); ++i)
         if (JD_CheckHandle(parts.GetAt(i), 80)) ApplyToObject(parts.GetAt(i), state, false);
     } else {

@@ -56,6 +56,7 @@ IDTMSettings* SiteSettingsOf(KDObjectHandle h) {
   auto* support = Service<Yardlow::Extension::IDTMSupport>(IID_IDTMSupport);
   if (!support) return nullptr;
   IYDUnknown* settings = nullptr;
+  // GetObjectInterface is operation 4 of the site-model support service.
   if (support->GetObjectInterface(h, IID_IDTMSettings, &settings) != 0) settings = nullptr;
   support->Release();
   return static_cast<IDTMSettings*>(settings);
@@ -68,6 +69,7 @@ void SendEyeDropperMessage(KDObjectHandle target, int32_t code, KDObjectHandle r
   message.fFirst = record;
   message.fSecond = source;
   int32_t result = 0;
+  // SendParametricMessage is operation 31 of the extended-properties service.
   props->SendParametricMessage(target, &message, result);
   props->Release();
 }
@@ -318,6 +320,9 @@ void ApplyIFCData(KDObjectHandle target, const std::vector<KDObjectHandle>& ownI
     if (ifc) ifc->Release();
     return;
   }
+  // The IFC service's operation 21 (clear an object's IFC data) is our
+  // IFC_DeleteIFCInfo, and its operation 24 (copy IFC data) our
+  // IFC_CopyIFCData; our service table places them at slots 43 and 45.
   ifc->IFC_DeleteIFCInfo(target, false);
   for (KDObjectHandle r : ownIFC) gSDK->AttachAuxObject(r, target);
   if (On(state, kOtherIFCData)) {

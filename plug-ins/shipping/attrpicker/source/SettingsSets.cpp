@@ -18,6 +18,7 @@ using namespace Yardlow::Filing;
 namespace {
 
 // The host serialises a document into this buffer; only SetData is used.
+// GetData is the buffer's CopyDataInto.
 class CEyedropperXMLBuffer : public IXMLFileIOBuffer {
  public:
   ~CEyedropperXMLBuffer() override { delete[] fData; }
@@ -62,6 +63,7 @@ YCOMPtr<IFolderIdentifier> SettingsFolder() {
   if (!folders || !folder) return {};
   // One identifier, each step naming a sub-folder of what it named before.
   if (folders->GetUserFolder(folder.Get()) != kFilingOK) return {};
+  // SetFromParent is the folder identifier's Set (parent folder, name).
   if (folder->SetFromParent(folder.Get(), TXIndexedResourceString(210, 11, 1)) != kFilingOK) return {};
   if (folder->SetFromParent(folder.Get(), TXString(kUniversalName)) != kFilingOK) return {};
   return folder;
@@ -120,9 +122,11 @@ bool WriteSetFile(IFolderIdentifier* folder, const TXString& name, ValueOf value
   if (xml->GetRootNode(&root) != kFilingOK || !root) return false;
   if (root->CreateChildNode(TXString("DialogSettings"), &settings) == kFilingOK && settings)
     for (const CategoryRow* r : order)
+      // SetNodeAttributeValue is the XML node's SetNamedValue.
       settings->SetNodeAttributeValue(TXString(r->setKey), TXString(valueOf(*r) ? "true" : "false"));
   CEyedropperXMLBuffer buffer;
   // A document that gives no bytes leaves the file as the open left it.
+  // WriteBuffer is the XML file's WriteToBuffer.
   if (xml->WriteBuffer(&buffer, 0) != 0 || buffer.Size() == 0) return false;
   const bool written = raw->Write(0, buffer.Size(), buffer.Data()) == kFilingOK;
   raw->Close();
@@ -170,6 +174,7 @@ bool ReadSettingsSet(const TXString& name, CategoryChecks& checks) {
     // Each key is read on its own: a key the file lacks is off, never the
     // text of the key before it.
     TXString text;
+    // GetNodeAttributeValue is the XML node's GetNamedValue.
     if (settings->GetNodeAttributeValue(TXString(r.setKey), text) != kFilingOK) text.Clear();
     checks.bytes[r.byte] = text.EqualNoCase(TXString("true")) ? 1 : 0;
   }

@@ -17,6 +17,7 @@ namespace {
 constexpr double kTol = 0.0001;
 constexpr int kTries = 1000;
 
+// MathUtils::RandomInRange is the random draw also called RandomBetween.
 double Random(double a, double b) { return YDFC::Math::MathUtils::RandomInRange(a, b); }
 
 bool InsideHole(const WorldPt& p, const Holes& holes) {

@@ -89,7 +89,7 @@ TEST_F(SystemTest, TheChecksRefuseASegmentOffInAnyOneValue) {
     const char* what;
     MathUtils::ArcCheck e;
     bool ok;
-  } arcs[] = {{"as made", {10, 20, 30, 60, 5}, true},        {"start a turn later", {10, 20, 390, 60, 5}, true},
+  } arcs[] = {{"as made", {10, 20, 30, 60, 5}, true},        {"start a turn later", {10, 20, 390, 60, 5}, false},
               {"centre x", {10.001, 20, 30, 60, 5}, false}, {"centre y", {10, 20.001, 30, 60, 5}, false},
               {"start", {10, 20, 30.001, 60, 5}, false},    {"sweep", {10, 20, 30, 60.001, 5}, false},
               {"radius", {10, 20, 30, 60, 5.001}, false}};

@@ -318,6 +318,7 @@ bool CPolygon3D::CrossesPolygon(const CPolygon3D& other) const {
 
 bool CPolygon3D::GetRandomInteriorPoint(WorldPt& out, double tol) const {
   for (int attempt = 0; attempt < kRandomPointAttempts; ++attempt) {
+    // MathUtils::RandomInRange is the random draw also called RandomBetween.
     const WorldPt p = Pt(YDFC::Math::MathUtils::RandomInRange(minX, maxX),
                          YDFC::Math::MathUtils::RandomInRange(minY, maxY));
     if (IsPointInside(p, tol)) {

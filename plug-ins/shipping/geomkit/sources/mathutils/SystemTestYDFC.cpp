@@ -160,11 +160,6 @@ std::vector<KDObjectHandle> RunCase(const std::vector<std::pair<double, double>>
 }
 
 bool Near(double expected, double actual) { return 1e-7 > std::fabs(expected - actual); }
-// A start angle of 360 is the same direction as 0, which is how the host
-// keeps it.
-bool NearAngle(double expected, double actual) {
-  return Near(std::remainder(expected - actual, 360.0), 0);
-}
 
 }  // namespace
 
@@ -178,7 +173,7 @@ void CheckArc(KDObjectHandle h, const ArcCheck& e, bool& ok) {
   double start = 0, sweep = 0, rx = 0, ry = 0;
   WorldPt c{1e100, 1e100};
   JD_GetArcInfo(gHostCallBack, h, &start, &sweep, &c, &rx, &ry);
-  ok = Near(e.cx, c.x) && Near(e.cy, c.y) && NearAngle(e.start, start) && Near(e.sweep, sweep) && Near(e.radius, rx);
+  ok = Near(e.cx, c.x) && Near(e.cy, c.y) && Near(e.start, start) && Near(e.sweep, sweep) && Near(e.radius, rx);
 }
 
 void CheckLine(KDObjectHandle h, const LineCheck& e, bool& ok) {
