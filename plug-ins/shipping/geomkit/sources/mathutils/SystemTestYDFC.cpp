@@ -55,6 +55,8 @@ void CreateSegmentObjects(YDPolygon2D poly, std::vector<KDObjectHandle>& out) {
     YDLine2D line;
     YDArc2D arc;
     bool isArc = false, isLine = false;
+    // GetSegmentGeometry is the polygon's GetSegment overload taking the
+    // line, the arc, both flags and the final flag.
     const bool got = poly.GetSegmentGeometry(i, line, arc, isArc, isLine, true);
     if (!got) continue;
     if (isArc) {
