@@ -13,6 +13,9 @@
 namespace Geomkit {
 
 int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
+  // The SDK's per-call initialisation takes the call-back block alone: the
+  // link it makes (handshake, partition, call-back, wide interface) needs
+  // nothing of the other entry arguments.
   ModuleInit(block);
   switch (action) {
     case kYDActionRegister:
