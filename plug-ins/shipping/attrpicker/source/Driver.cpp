@@ -45,7 +45,7 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
     std::vector<KDObjectHandle> targets;
     gSDK->ForEachObjectFn(0, [&targets](KDObjectHandle t) { targets.push_back(t); });
     for (KDObjectHandle t : targets)
-      if (IsDataVisualizedObject(t)) {
+      if (IsDataVisualizedObject(&t)) {
         ShowDataVisualizationAlert(false);
         break;
       }
@@ -58,7 +58,7 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
     if (wallPart && gSDK->IsObjectSelected(sub)) gSDK->GetWallSubObjects(h, parts);
     if (parts.GetSize()) {
       for (size_t i = 0; i < parts.GetSize(); ++i)
-        if (IsDataVisualizedObject(parts.GetAt(i))) {
+        if (const KDObjectHandle part = parts.GetAt(i); IsDataVisualizedObject(&part)) {
           ShowDataVisualizationAlert(false);
           break;
         }
@@ -68,7 +68,7 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
         if (JD_CheckHandle(parts.GetAt(i), 80)) ApplyToObject(parts.GetAt(i), state, false);
     } else {
       KDObjectHandle target = wallPart ? sub : h;
-      if (IsDataVisualizedObject(target)) ShowDataVisualizationAlert(false);
+      if (IsDataVisualizedObject(&target)) ShowDataVisualizationAlert(false);
       ApplyToObject(target, state, false);
     }
   }
@@ -99,7 +99,7 @@ void Click(EyedropperState& state) {
   KDObjectHandle source = IsWallObject(h) && part == 6 && sub ? sub : h;
   if (state.soundOn) PlayToolSound(SoundResourceFor(pickUp, HostByte(88, 0)));
   if (pickUp) {
-    if (IsDataVisualizedObject(source)) ShowDataVisualizationAlert(true);
+    if (IsDataVisualizedObject(&source)) ShowDataVisualizationAlert(true);
     PickUpFromObject(source, state);
     return;
   }

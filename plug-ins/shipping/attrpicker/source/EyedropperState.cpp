@@ -133,7 +133,8 @@ KDObjectHandle ValidSource(EyedropperState& state) {
 
 // A visualisation governs the object unless the service is off or answers
 // the entry of an object nothing governs (kind 7, detail 4).
-bool IsDataVisualizedObject(KDObjectHandle h) {
+bool IsDataVisualizedObject(const KDObjectHandle* object) {
+  KDObjectHandle h = object ? *object : nullptr;
   void* out = nullptr;
   if (!h || JD_YDQueryInterface(IID_IDataVisualization, &out) != 0 || !out) return false;
   auto* service = static_cast<IDataVisualization*>(out);

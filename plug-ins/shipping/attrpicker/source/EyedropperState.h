@@ -247,7 +247,7 @@ void ApplyIFCData(KDObjectHandle target, const std::vector<KDObjectHandle>& ownI
 // the source when it may have it.
 void NotifyParametricTarget(KDObjectHandle target, EyedropperState& state);
 // Whether a data visualisation governs the object's look.
-bool IsDataVisualizedObject(KDObjectHandle h);
+bool IsDataVisualizedObject(const KDObjectHandle* h);
 bool PickUpViewport(KDObjectHandle source, EyedropperState& state);
 void ApplyViewport(KDObjectHandle target, EyedropperState& state);
 void ReleaseViewport(PickedRecord& p);

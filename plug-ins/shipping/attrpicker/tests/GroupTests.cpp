@@ -1611,12 +1611,18 @@ TEST_F(GroupTest, AnObjectIsDataVisualizedByItsEntryOrTheServicesOwnTest) {
   Session("data-visualization a visualized");
   Session("data-visualization b entry 7 4");
   Session("data-visualization c entry 3 4");
+  const auto visualized = [&](const char* label) {
+    const KDObjectHandle h = Labelled(label);
+    return IsDataVisualizedObject(&h);
+  };
   // Off: nothing is.
-  for (const char* label : {"a", "b", "c"}) EXPECT_FALSE(IsDataVisualizedObject(Labelled(label))) << label;
+  for (const char* label : {"a", "b", "c"}) EXPECT_FALSE(visualized(label)) << label;
   Session("data-visualization on");
-  EXPECT_TRUE(IsDataVisualizedObject(Labelled("a")));   // no entry: the service's test
-  EXPECT_FALSE(IsDataVisualizedObject(Labelled("b")));  // the entry of an ungoverned object
-  EXPECT_TRUE(IsDataVisualizedObject(Labelled("c")));
+  EXPECT_TRUE(visualized("a"));   // no entry: the service's test
+  EXPECT_FALSE(visualized("b"));  // the entry of an ungoverned object
+  EXPECT_TRUE(visualized("c"));
+  const KDObjectHandle none = nullptr;
+  EXPECT_FALSE(IsDataVisualizedObject(&none));
   EXPECT_FALSE(IsDataVisualizedObject(nullptr));
 }
 
