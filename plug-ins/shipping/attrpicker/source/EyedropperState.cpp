@@ -109,16 +109,20 @@ bool TakesOpacity(KDObjectHandle) { return true; }
 
 bool IsTextObject(KDObjectHandle h) { return h && gSDK->GetObjectType(h) == 10; }
 
-void GetLineMarker(KDObjectHandle h, SMarkerStyle& marker, bool& visible, bool atStart) {
-  if (!TakesMarkers(h)) return;
+// The readers answer true when they read.
+bool GetLineMarker(KDObjectHandle h, SMarkerStyle& marker, bool& visible, bool atStart) {
+  if (!TakesMarkers(h)) return false;
   if (atStart)
     gSDK->GetStartMarker(h, marker, visible);
   else
     gSDK->GetEndMarker(h, marker, visible);
+  return true;
 }
 
-void GetObjectColorsChecked(KDObjectHandle h, ColorRecord& colors) {
-  if (TakesObjectColors(h)) gSDK->GetObjectColors(h, colors);
+bool GetObjectColorsChecked(KDObjectHandle h, ColorRecord& colors) {
+  if (!TakesObjectColors(h)) return false;
+  gSDK->GetObjectColors(h, colors);
+  return true;
 }
 
 // A source that is gone, or that belongs to another document, is forgotten

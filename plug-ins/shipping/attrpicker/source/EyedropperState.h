@@ -187,9 +187,9 @@ bool TakesObjectColors(KDObjectHandle h);
 bool TakesOpacity(KDObjectHandle h);
 bool IsTextObject(KDObjectHandle h);
 // The start (atStart) or end marker of an object that takes markers.
-void GetLineMarker(KDObjectHandle h, SMarkerStyle& marker, bool& visible, bool atStart);
+bool GetLineMarker(KDObjectHandle h, SMarkerStyle& marker, bool& visible, bool atStart);
 // The object's colours, when it takes colours.
-void GetObjectColorsChecked(KDObjectHandle h, ColorRecord& colors);
+bool GetObjectColorsChecked(KDObjectHandle h, ColorRecord& colors);
 // The picked source when it is still in the document it was picked from;
 // null otherwise.
 KDObjectHandle ValidSource(EyedropperState& state);
@@ -204,9 +204,9 @@ void PickUpDimension(KDObjectHandle source, EyedropperState& state);
 void PickUpChainDimension(KDObjectHandle source, EyedropperState& state);
 // A text's style at the point (the other kinds with text attributes: their
 // font, size and style properties) and a text's layout.
-void GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double& size, uint8_t& style,
+bool GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double& size, uint8_t& style,
                   int16_t& colour);
-void GetTextLayout(KDObjectHandle h, int16_t& hAlign, int16_t& vAlign, int16_t& spacingKind, double& spacing,
+bool GetTextLayout(KDObjectHandle h, int16_t& hAlign, int16_t& vAlign, int16_t& spacingKind, double& spacing,
                    float& tracking, std::vector<double>& tabs);
 void PickUpText(KDObjectHandle source, EyedropperState& state);
 void ApplyDimension(KDObjectHandle target, EyedropperState& state, bool chainMember);

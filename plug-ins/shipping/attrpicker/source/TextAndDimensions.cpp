@@ -191,9 +191,9 @@ void PickUpChainDimension(KDObjectHandle source, EyedropperState& state) {
   p.chainPicked = 1;
 }
 
-void GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double& size, uint8_t& style,
+bool GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double& size, uint8_t& style,
                   int16_t& colour) {
-  if (!HasTextAttributes(h)) return;
+  if (!HasTextAttributes(h)) return false;
   if (IsTextObject(h)) {
     const int32_t at = gSDK->GetCharIndexAtPoint(h, point);
     gSDK->GetCharFont(h, at, font);
@@ -202,17 +202,18 @@ void GetTextStyle(KDObjectHandle h, const WorldPt& point, int16_t& font, double&
     size = got;
     gSDK->GetCharStyle(h, at, style);
     gSDK->GetCharColor(h, at, colour);
-    return;
+    return true;
   }
   TaggedValueRecord r;
   if (gSDK->GetObjectProperty(h, 28, &r) && r.type == kShort) std::memcpy(&font, r.value, sizeof font);
   if (gSDK->GetObjectProperty(h, 17, &r) && r.type == kDouble) std::memcpy(&size, r.value, sizeof(double));
   if (gSDK->GetObjectProperty(h, 19, &r)) style = r.value[0];
+  return true;
 }
 
-void GetTextLayout(KDObjectHandle h, int16_t& hAlign, int16_t& vAlign, int16_t& spacingKind, double& spacing,
+bool GetTextLayout(KDObjectHandle h, int16_t& hAlign, int16_t& vAlign, int16_t& spacingKind, double& spacing,
                    float& tracking, std::vector<double>& tabs) {
-  if (!IsTextObject(h)) return;
+  if (!IsTextObject(h)) return false;
   gSDK->GetTextHAlign(h, hAlign);
   gSDK->GetTextVAlign(h, vAlign);
   gSDK->GetTextSpacing(h, spacingKind, spacing);
@@ -224,6 +225,7 @@ void GetTextLayout(KDObjectHandle h, int16_t& hAlign, int16_t& vAlign, int16_t& 
       double at = 0;
       if (gSDK->GetTabStop(h, i, at)) tabs.push_back(at);
     }
+  return true;
 }
 
 void PickUpText(KDObjectHandle source, EyedropperState& state) {
@@ -231,13 +233,13 @@ void PickUpText(KDObjectHandle source, EyedropperState& state) {
   if (!HasTextAttributes(source)) return;
   // A text's colour is its pen colour; the other kinds give none.
   int16_t colour = int16_t(p.colors.penFore);
-  GetTextStyle(source, p.clickPoint, p.font, p.textSize, p.textStyle, colour);
+  if (!GetTextStyle(source, p.clickPoint, p.font, p.textSize, p.textStyle, colour)) return;
   p.textStylePicked = 1;
   if (!IsTextObject(source)) return;
   p.colors.penFore = uint16_t(colour);
   // The layout of the whole text.
-  GetTextLayout(source, p.hAlign, p.vAlign, p.spacingKind, p.customSpacing, p.tracking, p.tabStops);
-  p.textLayoutPicked = 1;
+  if (GetTextLayout(source, p.hAlign, p.vAlign, p.spacingKind, p.customSpacing, p.tracking, p.tabStops))
+    p.textLayoutPicked = 1;
 }
 
 void ApplyText(KDObjectHandle target, EyedropperState& state) {

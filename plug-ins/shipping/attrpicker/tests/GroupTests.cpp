@@ -1604,6 +1604,31 @@ TEST_F(GroupTest, ATextureFollowingItsClassStaysSoOnlyUnderClassMatch) {
   EXPECT_EQ(gSDK->GetTextureRef(Labelled("u"), 3, false), 7);
 }
 
+// The readers answer whether they read: a text gives its style and layout,
+// a rectangle only a style through its properties, no layout.
+TEST_F(GroupTest, TheReadersAnswerWhetherTheyRead) {
+  Session("text note 0 0 Note");
+  Session("rect box 20 0 30 10");
+  int16_t font = 0, colour = 0, h = 0, v = 0, kind = 0;
+  double size = 0, spacing = 0;
+  uint8_t style = 0;
+  float tracking = 0;
+  std::vector<double> tabs{1.0};
+  EXPECT_TRUE(GetTextStyle(Labelled("note"), WorldPt{0, 0}, font, size, style, colour));
+  EXPECT_TRUE(GetTextLayout(Labelled("note"), h, v, kind, spacing, tracking, tabs));
+  EXPECT_FALSE(GetTextLayout(Labelled("box"), h, v, kind, spacing, tracking, tabs));
+  EXPECT_FALSE(GetTextStyle(Labelled("box"), WorldPt{0, 0}, font, size, style, colour));
+  ColorRecord colors;
+  EXPECT_TRUE(GetObjectColorsChecked(Labelled("box"), colors));
+  EXPECT_FALSE(GetObjectColorsChecked(nullptr, colors));
+  SMarkerStyle marker;
+  bool visible = false;
+  Session("line edge 0 20 10 20");
+  EXPECT_TRUE(GetLineMarker(Labelled("edge"), marker, visible, true));
+  EXPECT_FALSE(GetLineMarker(Labelled("box"), marker, visible, false));
+  EXPECT_FALSE(GetLineMarker(nullptr, marker, visible, true));
+}
+
 TEST_F(GroupTest, AnObjectIsDataVisualizedByItsEntryOrTheServicesOwnTest) {
   Session("rect a 0 0 10 10");
   Session("rect b 20 0 30 10");
