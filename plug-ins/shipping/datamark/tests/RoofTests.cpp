@@ -132,6 +132,26 @@ TEST_F(RoofTest, ANegativeRiseLowersTheBaseByTheThicknessAcrossTheSlope) {
   EXPECT_DOUBLE_EQ(face.GetValueT(), 100);
 }
 
+TEST_F(RoofTest, AFaceWithoutARunIsTakenAsFlat) {
+  // A run of 0 would make the slope infinite (or 0 / 0 without a rise): the
+  // face keeps finite heights, its base lowered by the thickness alone.
+  Session("roof-face steep gable axis 0 0 10000 0 up 5000 3000 slope -1 0 elevation 2800 values 100 0 "
+          "outline 0 0 10000 0 10000 3000 0 3000");
+  Session("roof-face level gable axis 0 0 10000 0 up 5000 3000 slope 0 0 elevation 2800 values 100 0 "
+          "outline 0 0 10000 0 10000 3000 0 3000");
+  for (const char* label : {"steep", "level"}) {
+    const YDRoofFaceObj face(Labelled(label));
+    const double base = face.GetRise() < 0 ? 2700 : 2800;
+    EXPECT_DOUBLE_EQ(face.GetBaseElevation(), base) << label;
+    YDTransformMatrix axes;
+    face.GetPlaneAxes(axes);
+    EXPECT_DOUBLE_EQ(axes.GetVVector().z, 0) << label;
+    const auto& outline3D = face.GetOutline3D();
+    ASSERT_EQ(outline3D.GetVertexCount(), 4u) << label;
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(outline3D.GetVertexAt(i).z, base, 1e-9) << label << i;
+  }
+}
+
 TEST_F(RoofTest, AZeroLengthAxisGivesTheIdentityPlaneAndAFlatOutline) {
   Session("roof-face dot gable axis 2000 2000 2000 2000 up 2000 2500 slope 1 1 elevation 2800 "
           "outline 1000 1000 3000 1000 3000 2500 1000 2500");

@@ -73,6 +73,14 @@ double PlaneHeight(const YDPoint3D& origin, const YDPoint3D& w, double x, double
   return origin.z - (w.x * (x - origin.x) + w.y * (y - origin.y)) / w.z;
 }
 
+// The face's slope, rise over run. A face stored with a run of 0 has no
+// slope to divide out: rise / run would be infinite (or 0 / 0 when the rise
+// is 0 too), which lowers a hanging face's base by T / cos(pi / 2), some
+// 1e16 times its thickness, and leaves the plane's V axis and every height of
+// the outline NaN. Such a face is taken as flat instead, so its base is
+// lowered by T alone and its outline stays at the base elevation.
+double SlopeOf(double rise, double run) { return run != 0 ? rise / run : 0; }
+
 // The face plane's axes from the base line and the slope: U along the base
 // line, V up the slope, W their normal.
 bool FaceAxes(const YDLine2D& base, const YDPoint2D& slope, double rise, double run, YDPoint3D& u, YDPoint3D& v,
@@ -80,7 +88,7 @@ bool FaceAxes(const YDLine2D& base, const YDPoint2D& slope, double rise, double 
   if (base.GetLength() < 1e-4) return false;
   const YDPoint2D d = base.GetDirection();
   u = YDPoint3D(d.x, d.y, 0);
-  v = YDPoint3D(slope.x, slope.y, run != 0 ? rise / run : 0);
+  v = YDPoint3D(slope.x, slope.y, SlopeOf(rise, run));
   v.Normalize();
   w = u.CrossProduct(v);
   w.Normalize();
@@ -232,7 +240,7 @@ void YDRoofFaceObj::Load() {
 
   // A face below its eave hangs down: its base is lowered by the thickness
   // measured across the slope.
-  if (fRise < 0) fBaseElevation -= fValueT / std::cos(std::atan(std::fabs(fRun != 0 ? fRise / fRun : 0)));
+  if (fRise < 0) fBaseElevation -= fValueT / std::cos(std::atan(std::fabs(SlopeOf(fRise, fRun))));
 
   fSlopeDirection = (fUpslope - fAxis.ProjectPoint(fUpslope)).GetNormalized();
 
