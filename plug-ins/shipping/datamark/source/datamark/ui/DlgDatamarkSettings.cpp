@@ -18,6 +18,7 @@
 #include "datamark/utilities/TagStyles.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/ui/YDControl.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
@@ -28,6 +29,7 @@ namespace Datamark::UI {
 using YDFC::Tools::CGenericParamProvider;
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDSymbolDefObj;
 
 namespace {
 
@@ -115,7 +117,7 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
       fStyleIndex = index;
       gSDK->GetNameByIndex(index, fDefaultStyleName);
       KDObjectHandle style = YDObject::GetDefinitionHandle(fDefaultStyleName);
-      if (Utilities::IsDatamarkStyle(style)) fStyleSupport.LoadFromStyle(style);
+      if (YDSymbolDefObj(style).IsPluginStyle()) fStyleSupport.LoadFromStyle(style);
     }
   } else if (Utilities::IsInDatamarkStyle(target)) {
     fMode = eStyleSettings;
@@ -130,7 +132,7 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
     SetLayoutVariable("IsNotObject", false);
     YDParametricObj object(target);
     KDObjectHandle style = object.GetPluginStyle();
-    if (style && Utilities::IsDatamarkStyle(style)) {
+    if (style && YDSymbolDefObj(style).IsPluginStyle()) {
       if (fStyleSupport.LoadFromStyle(style)) fStyleIndex = fStyleSupport.QueryStyleValue();
     } else if (!style) {
       fStyleSupport.LoadFromObject(target);
@@ -600,7 +602,9 @@ void CDlgDatamarkSettings::DispatchListBrowserEvent(TControlID controlID,
 
 bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName) {
   if (!target) return false;
-  CGenericParamProvider provider(target);
+  // A tag is wrapped as itself; the tool's preferences edit the "Data Tag"
+  // definition, wrapped by its record format's name.
+  CGenericParamProvider provider(target, TXString(Data::kDatamarkName));
   CDlgDatamarkSettings dialog(provider);
   if (dialog.RunDialogLayout(dialogName) != 1) return false;
   dialog.SaveSettings(provider);
