@@ -14,6 +14,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ISDK.h"
@@ -527,6 +528,14 @@ void Moved(KDObjectHandle object, double dx, double dy, double dz) {
   if (Host* host = Host::Current()) ReportObjectMoved(*host, Document::IdOf(object), WorldPt3{dx, dy, dz});
 }
 
+// Whether the container new objects go into is a plug-in object's path or
+// profile group, entered for editing in place.
+bool EditingObjectLayout(Host& host) {
+  const auto* current = host.SDK().Get<YDFC::SDKOps::GetCurrentContainer>();
+  const Object* container = current ? host.Doc().Find(Document::IdOf((*current)())) : nullptr;
+  return container && geom::IsPathOrProfileGroup(*container);
+}
+
 void InstallObjectUpdates(Host& host) {
   static LinkSupport links;
   host.AddService(IID_IObjectLinkSupport, &links);
@@ -574,8 +583,10 @@ void InstallObjectUpdates(Host& host) {
     host.AddIdleListener([h]() {
       // The supports are made when there is first something to tell.
       UpdateState& s = State(*h);
-      // After the changes of one event the supports hear that it is over.
-      if (!s.pending.empty()) s.notices.emplace_back(MakeOSType("AFTE"), 0);
+      // After the changes of one event the supports hear that it is over;
+      // while the user edits an object's layout in place the event has not
+      // come back to the drawing, and it is told once they leave the layout.
+      if (!s.pending.empty() && !EditingObjectLayout(*h)) s.notices.emplace_back(MakeOSType("AFTE"), 0);
       if (!s.pending.empty() || !s.notices.empty() || RestartsDue(s)) Deliver(*h);
     });
     host.AddUnloadListener([h](Module* module) { Forget(*h, module); });

@@ -288,10 +288,9 @@ TEST_F(UpdateSupportTest, ALayoutEditFromTheDialogAsksForTheSelectionOnTheFirstR
   EXPECT_TRUE(gSDK->GetTaggedDataValue(tag, kKeepView, 1, 2, 0, &other));
   ASSERT_TRUE(gSDK->GetHostVariable(94, &keepView));
   EXPECT_TRUE(keepView);
-  // Events inside the layout do not end the edit.
+  // The host tells no end of an event while the user edits the layout.
   Session("text more 0 -300 More");
   Deliver();
-  Session("notify AFTE");
   Deliver();
   EXPECT_EQ(selectionRequests, 0);
   // Leaving the layout ends the event that regenerates the tag: the first

@@ -246,17 +246,6 @@ void CDatamarkUpdateSupport::Forget() {
 void CDatamarkUpdateSupport::OnAfterEvent() {
   if (!fEditedTag) return;
   KDObjectHandle tag = fEditedTag;
-  // Two rules meet here. The layout edit's own rule counts the end-of-event
-  // notices from the start of the edit, taking them to come on the way back
-  // from the layout. The irrigation network's update support reads the same
-  // notice as what the host tells after every event, in bursts (it keeps a
-  // stamp so that a burst starts one calculation). When the host tells it
-  // is the host's to say, so notices come while the user still edits the
-  // layout too: counting those would ask for the selection and reopen the
-  // settings dialog in the middle of the edit. The count starts once the
-  // user has left the tag's layout group.
-  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(tag);
-  if (group && gSDK->GetCurrentContainer() == group) return;
   const bool inStyle = Utilities::IsInDatamarkStyle(tag);
   KDObjectHandle style = inStyle ? gSDK->GetParentObject(tag) : nullptr;
   if (fEnteredDirectly) {
