@@ -222,6 +222,9 @@ void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leader
   SetParamReal("__RefOffsetFromWall", distance);
 }
 
+// The host's GetObjectMatrix / SetObjectMatrix (operations 106 / 156): ours
+// reaches the same matrix through routines 297 / 298, which also tell the
+// object's update supports of a placement set here.
 YDTransformMatrix MatrixOf(KDObjectHandle h) {
   TransformMatrix m;
   if (h) JD_GetEntityMatrix(gHostCallBack, h, &m);

@@ -60,6 +60,8 @@ TXString FormatAngle(double value) {
   return out;
 }
 
+// The host's ParseArea / ParseVolume (operations 1465 / 1466): the wide
+// interface answers them as ParseAreaText / ParseVolumeText.
 bool ParseArea(const TXString& text, double& out) {
   double value = 0;
   if (!gSDK || !gSDK->ParseAreaText(text, &value)) return false;

@@ -174,6 +174,8 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
   // the helper's value of a text (read as the parameter's raw value, with
   // no object and no document search) would fail for every record field.
   bool overridden = !fOverrideText.IsEmpty();
+  // The host's GetNamedObject (operation 226), reached through the wrapper's
+  // routine of that name.
   KDObjectHandle named =
       !object && !record && (searchDocument || overridden) ? YDObject::GetNamedObject(out.formatName) : nullptr;
   bool namedIsFormat = named && YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(named);

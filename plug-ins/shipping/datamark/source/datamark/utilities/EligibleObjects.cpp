@@ -204,6 +204,7 @@ bool TaggableObjectCollector::IsVisibleInView(KDObjectHandle o) {
   YDTransformMatrix containerMatrix;
   KDObjectHandle container = gSDK->GetParentObject(o);
   if (container && Data::TypeOf(container) == Data::kParametricType && !IsSlab(container)) {
+    // The host's GetObjectMatrix (operation 106), through MatrixOf.
     containerMatrix = MatrixOf(container);
     p = containerMatrix.TransformPoint(p);
   }

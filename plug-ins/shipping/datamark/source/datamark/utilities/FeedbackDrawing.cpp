@@ -176,10 +176,10 @@ void DrawPreviewPolygon(int32_t slot, const YDPolygon2D& polygon, const YDObject
 
 void CollectGroupOutlines(KDObjectHandle group, CMemberOutlines& outlines) {
   if (!gSDK || !group) return;
-  const bool saved = gSDK->GetToolDrawState();
-  gSDK->SetToolDrawState(false);
+  const bool saved = gSDK->GetDrawingSwitch();
+  gSDK->SetDrawingSwitch(false);
   CollectMembers(group, outlines);
-  gSDK->SetToolDrawState(saved);
+  gSDK->SetDrawingSwitch(saved);
 }
 
 void DrawTagLayoutFeedback(KDObjectHandle tag, const YDTransformMatrix& matrix, int32_t mirrorX,
