@@ -146,6 +146,23 @@ TEST_F(DataParamsTest, TheEntryDeletesOnlyAnObjectOfTheClassItsIdentifierNames) 
   EXPECT_EQ(service, handed);
 }
 
+// The parameter catalogue is filled once, with the types the host knows
+// then; shutting the module down empties it, so a library that stays mapped
+// and is started again answers the types of the host it meets then.
+TEST_F(DataParamsTest, ShutDownEmptiesTheParameterCatalogue) {
+  ASSERT_TRUE(service->SetRecordField(TXString("Data Tag"), TXString("Shoulder Length")));
+  const int32_t tagType = service->GetValueType();
+  EXPECT_EQ(tagType, 3);
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+  service->SetRecordField(TXString("Fixture Kit"), TXString("Size"));
+  EXPECT_EQ(service->GetValueType(), 0);
+  IYDUnknown* none = nullptr;
+  ASSERT_EQ(Entry(module, -2, YDIID{}, none), 0);
+  ASSERT_TRUE(service->SetRecordField(TXString("Fixture Kit"), TXString("Size")));
+  EXPECT_EQ(service->GetValueType(), 3);
+}
+
 TEST_F(DataParamsTest, ReadsRecordFieldsFromEachObject) {
   ASSERT_TRUE(Choose("Room", "Name"));
   EXPECT_EQ(service->GetValueType(), 1);
