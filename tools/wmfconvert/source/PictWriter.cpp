@@ -442,7 +442,7 @@ int16_t KindLine(ConvSymbol* s) {
 
 int16_t LookupFont(const char* name, const char** written) {
   for (const FontRow& r : kFontRows)
-    if (strncasecmp(name, r.compare, std::strlen(r.compare)) == 0) {
+    if (strcasecmp(name, r.compare) == 0) {
       *written = r.written;
       return r.id;
     }

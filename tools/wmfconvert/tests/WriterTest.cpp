@@ -456,9 +456,28 @@ TEST(PictWriter, RectanglesFontsAndPolygons) {
   ASSERT_EQ(st, 0);
   ASSERT_GT(file.size(), 512u);
   EXPECT_EQ(BE16(file, 512), file.size() - 512);
+  // A font name is compared whole, without regard to case: a longer name that
+  // merely starts with a row's name is another font.
+  const struct {
+    const char* name;
+    int16_t id;
+    const char* written;
+  } fonts[] = {{"Times New Roman", 140, "Times New Roman"},
+               {"courier new", 141, "Courier New"},
+               {"Courier", 22, "courier"},
+               {"HELV", 21, "helvetica"},
+               {"Tms Rmn", 20, "times"},
+               {"Arial", 139, "Arial"}};
+  for (const auto& f : fonts) {
+    const char* written = nullptr;
+    EXPECT_EQ(PictFontId(f.name, &written), f.id) << f.name;
+    EXPECT_STREQ(written, f.written) << f.name;
+  }
   const char* written = nullptr;
-  EXPECT_EQ(PictFontId("Helvetica Neue", &written), 21);
-  EXPECT_STREQ(written, "helvetica");
+  int16_t neue = PictFontId("Helvetica Neue", &written);
+  EXPECT_GE(neue, 256);
+  EXPECT_STREQ(written, "Helvetica Neue");
+  EXPECT_EQ(PictFontId("HELVETICA NEUE", &written), neue);
 }
 
 // Behind a placeable header the picture is scaled by the window extent over
