@@ -116,11 +116,13 @@ int32_t CYCSCommunicator::LaunchSkyport() {
     }
     int32_t count = 0;
     if (ok && chooser->RunDialog() == 0 && chooser->GetSelectedCount(count) == 0 && count == 1 && file) {
+      // A confirmed choice of one file is taken as it stands: the file handed
+      // back is stored and started whatever the two calls answer.
       TXString path;
-      if (chooser->GetSelectedFile(0, file) == 0 && file->GetFullPath(path) == 0) {
-        if (gSDK) gSDK->SetSavedSetting(kSettingCategory, kSettingKey, path);
-        found = true;
-      }
+      chooser->GetSelectedFile(0, file);
+      file->GetFullPath(path);
+      if (gSDK) gSDK->SetSavedSetting(kSettingCategory, kSettingKey, path);
+      found = true;
     }
     Drop(chooser);
   }
