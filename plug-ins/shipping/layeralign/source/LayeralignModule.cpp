@@ -44,7 +44,9 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
   static bool IsSheetLayer(KDObjectHandle layer) {
     TaggedValueRecord v;
     v.type = kTaggedLong;
-    if (!JD_GetObjectVariable(gHostCallBack, layer, kLayerKindVariable, &v) || v.type != kTaggedShort) return false;
+    // What the record holds after the call decides, whatever the call answers.
+    JD_GetObjectVariable(gHostCallBack, layer, kLayerKindVariable, &v);
+    if (v.type != kTaggedShort) return false;
     int16_t kind = 0;
     std::memcpy(&kind, v.value, sizeof kind);
     return kind == kSheetLayerKind;
@@ -72,7 +74,10 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
       JD_ForEachLayer(gHostCallBack, &MatchLayer, &run);
       JD_SetActiveLayer(gHostCallBack, active);
     }
-    // The sink lives as long as the extension: each run sets its own answer.
+    // The sink keeps its result for the life of the extension, so a run that
+    // changed layers sets 0 itself: an earlier run's 1 left standing would
+    // tell the host that nothing changed after layers were changed (a plainly
+    // wrong answer).
     SetResult(run.changed ? 0 : 1);
     gSDK->EndUndoEvent();
   }
