@@ -138,9 +138,12 @@ TarDecompressor::TarDecompressor(std::string selectName, std::string destRoot, u
       destRoot(std::move(destRoot)),
       progress(progress),
       totalBytes(totalBytes) {
-  // Without a trailing separator every path would be glued to the root's
-  // last name and land beside the root: files written outside the folder
-  // the install was given. The separator keeps the tree inside it.
+  // A root given without a trailing separator gets one. Glued to the root as
+  // it stands, each entry path would extend the root's last name ("dest" and
+  // "a.txt" make "desta.txt"), so the archive's entries would be written
+  // beside the root, outside the folder the install was given: files the
+  // package names land where the caller never allowed writing. With the
+  // separator every entry stays inside the given folder.
   if (this->selectName.empty() && !this->destRoot.empty() && this->destRoot.back() != '/' &&
       this->destRoot.back() != '\\')
     this->destRoot += '/';
