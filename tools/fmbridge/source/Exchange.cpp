@@ -217,9 +217,11 @@ void ExecuteStatement(ItemWriter& out, const std::string& line, ExchangeContext&
 
 namespace {
 
-// Longest request file read; a bigger one is no request of the host's and is
-// handled as an unusable one (deleted unread), never read in part. The file
-// comes from outside the process: unbounded, one file could take all memory.
+// Longest request file read. The file comes from outside the process, and
+// its lines, however long, are each held whole: a file of any size read
+// whole, or one endless line, exhausts memory (input handled unsafely). A
+// bigger file is no request of the host's: it is handled as an unusable one
+// (deleted unread), never read in part.
 constexpr size_t kMaxRequestBytes = size_t(64) << 20;
 
 bool ReadWhole(FILE* f, std::string& out) {

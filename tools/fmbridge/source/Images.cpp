@@ -12,10 +12,12 @@
 namespace fmbridge {
 
 namespace {
-// Most bytes one image parameter may take: the size comes from the request
-// line, and the buffer is filled before a byte is read, so a size far past
-// any image would take that much memory for nothing: a request file from
-// outside the process could exhaust it.
+// Most bytes one image parameter may take. The size comes from the request
+// line, a file from outside the process, and the buffer of that size is
+// taken and zero-filled before a byte of the image is read: taken as stated,
+// a request naming a four-byte file with a size near 2 GiB, once per line,
+// exhausts memory (input handled unsafely). A size past the bound is
+// refused as a lack of memory is.
 constexpr int32_t kMaxImageBytes = int32_t(64) << 20;
 // What a refused size answers, as FileMaker answers a lack of memory.
 constexpr FMX_Err kImageTooLarge = 1;

@@ -27,13 +27,13 @@ bool PrepareExchangeFolder(const std::string& folder) {
 }
 
 const std::string& CommFolder() {
-  // Every process of the user shares the folder, and nobody else may drop a
-  // request into it: it is the user's own under the temporary folder. A
-  // request file runs its SQL statements in the user's database, and the
-  // temporary folder here is shared by every user of the machine (on the
-  // system the bridge was made for it is the user's own), so the shared
-  // folder itself, or a fixed fallback any user can write, would let another
-  // user's file run statements here. Without a safe folder nothing is read.
+  // The exchange files are not put in the temporary folder itself nor in a
+  // fixed fallback folder: those are shared by every user of the machine, so
+  // another user could plant a request file there, whose SQL statements would
+  // then run in this user's database, or read the requests and results with
+  // the data they carry (input handled unsafely). The folder is the user's
+  // own, made private and checked; every process of the user shares it.
+  // Without a folder that can be made safe nothing is read or written.
   static const std::string folder = [] {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp && tmp[0] == '/' && std::strlen(tmp) < 260 ? tmp : "/tmp";

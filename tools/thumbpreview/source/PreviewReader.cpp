@@ -43,6 +43,11 @@ bool ReadNext(IStream* s, void* buffer, ULONG count) {
 int32_t Big32(const uint8_t* b) { return int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]); }
 uint32_t Little32(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
 
+// Summed in 64 bits: in 32, two lengths whose sum passes 2^31 overflow (the
+// language leaves it undefined) and wrap to a negative start, which lies
+// below every preview offset: the check would pass for an offset before the
+// body the preview must follow, and bytes that are no preview would be taken
+// for one (a plainly wrong result).
 int64_t BodyStart(const PreviewHeader& h) { return int64_t(h.lengthAt0) + int64_t(h.lengthAt8); }
 
 }  // namespace

@@ -19,8 +19,12 @@ struct PreviewHeader {
   bool compressed = false;
 };
 
-// Bounds on sizes taken from untrusted files: a document from outside could
-// otherwise make the reader allocate whatever it claims.
+// Bounds on sizes taken from untrusted files. Allocated as stated, a
+// document of a few bytes from outside makes the reader take up to 2 GiB for
+// the preview and 4 GiB for each chunk; where memory is overcommitted the
+// allocation does not fail, so instead of ending with no preview the reader
+// exhausts memory (input handled unsafely). No preview is anywhere near
+// either bound.
 inline constexpr int32_t kMaxPreviewLength = 64 << 20;
 inline constexpr uint64_t kMaxChunkLength = 64u << 20;
 

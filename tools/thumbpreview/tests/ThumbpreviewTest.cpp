@@ -2,6 +2,7 @@
 // two exports and the COM server loaded as the shell loads it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <snappy.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,6 +183,30 @@ TEST(Reader, HeaderRequirements) {
   EXPECT_TRUE(h.compressed);
   ASSERT_TRUE(HeaderOk(Header(183, 1, 1, 1, 9, 2), &h));
   EXPECT_FALSE(h.compressed);
+}
+
+// A chunk that decompresses to more than the chunk bound gives no preview;
+// one of exactly the bound is read. The document is a few MiB: its one chunk
+// is a long run of zeros.
+TEST(Reader, ChunksPastTheBoundGiveNoPreview) {
+  for (uint64_t plainLength : {kMaxChunkLength, kMaxChunkLength + 1}) {
+    std::string bytes = Header(183, 100, 100, 201, 16, 1);
+    std::string chunk;
+    snappy::Compress(std::string(size_t(plainLength), '\0').data(), size_t(plainLength), &chunk);
+    for (int i = 0; i < 4; ++i) bytes += char(uint32_t(chunk.size()) >> (8 * i));
+    bytes += chunk;
+    HGLOBAL block = GlobalAlloc(0x0002, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    IStream* s = nullptr;
+    CreateStreamOnHGlobal(block, TRUE, &s);
+    PreviewHeader h;
+    ASSERT_TRUE(ReadPreviewHeader(s, h));
+    uint8_t* preview = ReadPreviewBlock(s, h);
+    EXPECT_EQ(preview != nullptr, plainLength <= kMaxChunkLength) << plainLength;
+    std::free(preview);
+    s->Release();
+  }
 }
 
 TEST(Exports, ExtractThumbnailWritesBesideTheDocument) {
