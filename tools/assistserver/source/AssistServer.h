@@ -48,6 +48,9 @@ QList<QHostAddress> CollectLocalIPv4Addresses();
 // The largest request: one that grows past it, finished or not, closes the
 // connection unparsed.
 inline constexpr qsizetype kMaxPendingBytes = 1 << 20;
+// Arrays and objects inside one another a request may hold: the request
+// reader's own stack limit.
+inline constexpr int kRequestNestingLimit = 1000;
 // Connections accepted at one turn of the event loop, so that the
 // connections already held are served too.
 inline constexpr int kAcceptBurst = 64;

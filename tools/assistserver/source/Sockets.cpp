@@ -236,8 +236,11 @@ void SocketWorker::Process(const QByteArray& requestBytes) {
   std::string errors;
   YDFC::Tools::JsonCppOptions options;
   options.collectComments = true;
-  // The reader's nesting is bounded (it would overflow its stack past it);
-  // a request too deep fails to parse like any other broken text.
+  // The request reader's own nesting limit: a request nested up to it is read
+  // whole. Past it the reader throws, and an exception thrown out of the
+  // connection's read would end the server (a crash); a request too deep
+  // fails to parse like any other broken text instead.
+  options.maxDepth = kRequestNestingLimit;
   if (!YDFC::Tools::ReadJsonCpp(text.toStdString(), root, &errors, options)) {
     // Whatever the reader built before it stopped is what is read below.
     std::printf("%s", "Failed to parse configuration\n");

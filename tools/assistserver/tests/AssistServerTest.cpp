@@ -523,6 +523,14 @@ std::string Nested(size_t n, const std::string& inner = "") { return std::string
 
 TEST_F(Served, NestedRequestsAreRefusedOrAnsweredAndTheServerGoesOn) {
   const auto early = Connect();  // made before anything hostile came
+  // Nested deep but within the reader's own limit: read whole and answered.
+  {
+    Client c(port);
+    ASSERT_TRUE(c.connected());
+    c.Send("{\"pad\":" + Nested(size_t(kRequestNestingLimit) - 10) +
+           ",\"cmd\":\"ping\",\"requestID\":\"deep\"}\r\n\r\n");
+    EXPECT_EQ(c.Read(Ok("deep").size()), Ok("deep"));
+  }
   for (size_t depth : {250u, 1001u, 100000u}) {
     SCOPED_TRACE(depth);
     // As the first request of a connection and after others: too deep to
