@@ -165,8 +165,15 @@ class TCPServer : public QTcpServer {
   MainCommandExecutor* executor;
   QList<SocketWorker*> workers;
 
-  // Listens and takes over accepting: Qt's own accepting turns without end
-  // once the process is out of descriptors.
+  // Listens and takes over accepting. The server listens on every address
+  // and keeps each connection until its peer closes it, so any peer on the
+  // network that opens connections and sends nothing can take every
+  // descriptor of the process. Accepted as connections come, the server
+  // would then be unreachable for good: the listening socket stays readable,
+  // each accept fails, the event loop turns on it without end and no client
+  // is served again (input handled unsafely). Out of descriptors only, the
+  // oldest connection that has sent nothing yet makes room for the newcomer;
+  // otherwise the server never closes a connection.
   bool Listen(const QHostAddress& address, quint16 port);
 
  signals:
