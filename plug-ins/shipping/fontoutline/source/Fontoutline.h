@@ -26,6 +26,9 @@ class CExtFontoutlineYSFuncs : public YDFC::ExtensionSupport::YDExtensionYSFunct
 
 class CFontoutlineYSRoutines : public YDFC::ExtensionSupport::YDPluginLibraryRoutine {
  public:
+  // The routine base's call operation (slot 3): what callers of the routine
+  // know as `CFontoutlineYSRoutines::Call` is this override of the base's
+  // `Execute`, the name the base gives the slot.
   void Execute(int32_t index, YDFC::ExtensionSupport::YDPluginLibraryArgTable& args) override;
 };
 
@@ -58,3 +61,8 @@ class CIFontoutlineConv : public Yardlow::Math::IFontoutlineConv {
 };
 
 }  // namespace Fontoutline
+
+// The extension and routine classes under the library-routine name callers
+// use: `FontoutlineLibraryRoutine::CExtFontoutlineYSFuncs` and
+// `FontoutlineLibraryRoutine::CFontoutlineYSRoutines` are these classes.
+namespace FontoutlineLibraryRoutine = Fontoutline;

@@ -388,9 +388,12 @@ void PurgeSketchStyles(KDObjectHandle resources) {
 }
 
 // The document's resource list: the first object of type 57 among the
-// header's auxiliary objects (the host's own search of that list).
+// header's auxiliary objects, walked from the first of them.
 KDObjectHandle ResourceList() {
-  return JD_FindAuxObject(gHostCallBack, JD_GetDocumentHeader(gHostCallBack), kResourceList);
+  for (KDObjectHandle h = JD_FirstAuxObject(gHostCallBack, JD_GetDocumentHeader(gHostCallBack)); h;
+       h = JD_NextObject(gHostCallBack, h))
+    if (TypeOf(h) == kResourceList) return h;
+  return nullptr;
 }
 
 }  // namespace

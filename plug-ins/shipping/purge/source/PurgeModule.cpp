@@ -94,6 +94,8 @@ void SetUpFromRemembered(int32_t dialog, DialogEnvironment& env) {
   }
 }
 
+// The layout dialog's event handler. `data` is the event's int32 value (the
+// handler's int*), typed as the host's layout-dialog call-back hands it.
 void PurgeDialogEvent(int32_t dialog, int32_t* item, void* data, void* environment) {
   if (!item || !environment) return;
   auto& env = *static_cast<DialogEnvironment*>(environment);

@@ -110,6 +110,10 @@ KDObjectHandle NewFree(size_t size, void (*fill)(uint8_t*)) {
 // A new block on the document header (a free one when there is no header).
 KDObjectHandle NewAttached(KDObjectHandle header, int32_t tag, size_t size, void (*fill)(uint8_t*)) {
   if (!header) return NewFree(size, fill);
+  // The host's making of a tagged auxiliary block and its attaching to the
+  // header (`JD_NewTaggedAuxData` with no owner, then `JD_AttachAuxObject`)
+  // is this one call: the block is made with its tag at the head of the
+  // header's auxiliary list.
   KDObjectHandle block = gSDK->CreateAttachedData(header, tag, size);
   BlockView v = View(block);
   if (!v.Holds(size)) return nullptr;
@@ -118,6 +122,8 @@ KDObjectHandle NewAttached(KDObjectHandle header, int32_t tag, size_t size, void
   return block;
 }
 
+// The host's deletion of the old block (`JD_DeleteObject`) is
+// `DeleteAttachedData`: it deletes the block from the header's list.
 void Replace(KDObjectHandle header, KDObjectHandle old) { gSDK->DeleteAttachedData(old, header); }
 
 // Grows a block to `size` bytes (unlocked for the move, locked again); the
@@ -146,6 +152,8 @@ struct Found {
 Found FindBlock(int32_t tag) {
   Found f;
   f.header = JD_GetDocumentHeader(gHostCallBack);
+  // The host's search of the header's tagged auxiliary blocks
+  // (`JD_FindTaggedAuxData` (header, tag)) is `FindAttachedData`.
   f.block = f.header ? gSDK->FindAttachedData(f.header, tag) : nullptr;
   if (!f.block) return f;
   f.view = View(f.block);
