@@ -17,6 +17,9 @@ namespace ydhost {
 struct ChooserAnswer {
   bool confirmed = false;
   std::vector<std::filesystem::path> chosen;  // files, or one folder
+  // The file chooser then fails to hand a chosen file back into an
+  // identifier (its GetSelectedFile answers an error).
+  bool handBackFails = false;
 };
 
 struct ChooserRun {

@@ -144,7 +144,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   }
   YDError GetSelectedFile(int32_t index, IFileIdentifier* inOut) override {
     if (!inOut) return kFilingBadArgument;
-    if (!fDone || index < 0 || size_t(index) >= fChosen.size()) return kFilingNotFound;
+    if (!fDone || index < 0 || size_t(index) >= fChosen.size() || fHandBackFails) return kFilingNotFound;
     Taken("file " + std::to_string(index) + " into identifier");
     return SetPathOf(inOut, fChosen[size_t(index)]) ? kFilingOK : kFilingBadArgument;
   }
@@ -221,6 +221,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     fRunIndex = State(*Host::Current()).runs.size() - 1;
     fDone = true;
     fChosen = done.answer.confirmed ? done.answer.chosen : std::vector<std::filesystem::path>{};
+    fHandBackFails = done.answer.handBackFails;
     // A chooser that does not allow several files hands back one.
     if (!fRun.multipleSelection && fChosen.size() > 1) fChosen.resize(1);
     // A name the user gave without an extension takes the default one.
@@ -253,6 +254,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   bool fDone = false;
   size_t fRunIndex = size_t(-1);
   std::vector<std::filesystem::path> fChosen;
+  bool fHandBackFails = false;
 };
 
 class FolderChooser final : public HostObject<IFolderChooserDialog> {

@@ -484,6 +484,29 @@ TEST_F(CloudClient, FindsTheProgramThreeWays) {
   EXPECT_EQ(ydhost::LaunchedPrograms(*host).size(), 3u);
 }
 
+// A confirmed choice of one file is stored as the identifier then holds it,
+// even when the chooser could not hand the file back: here nothing was found
+// before, so an empty path is stored and nothing can be started.
+TEST_F(CloudClient, AChoiceNotHandedBackIsStoredAsItStands) {
+  std::u16string stored;
+  ASSERT_FALSE(ydhost::GetSavedSetting(u"YardlowCloudServices", u"SkyportApplicationPath", stored));
+  fs::path chosen = ydhost::StandardFolder(*host, 1, false, u"") / "chosen.exe";
+  fs::create_directories(chosen.parent_path());
+  std::ofstream(chosen) << "#!/bin/sh\nexit 0\n";
+  fs::permissions(chosen, fs::perms::owner_all);
+  ydhost::ChooserAnswer answer;
+  answer.confirmed = true;
+  answer.chosen.push_back(chosen);
+  answer.handBackFails = true;
+  ydhost::QueueChooserAnswer(*host, answer);
+  CYCSCommunicator c;
+  EXPECT_EQ(c.LaunchSkyport(), 0);
+  ASSERT_EQ(ydhost::ChooserRuns(*host).size(), 1u);
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"YardlowCloudServices", u"SkyportApplicationPath", stored));
+  EXPECT_TRUE(stored.empty());
+  EXPECT_TRUE(ydhost::LaunchedPrograms(*host).empty());
+}
+
 TEST_F(CloudClient, HostStartsOnlyProgramsInsideItsFolders) {
   fs::path outside = pipeDir + "/outside.exe";
   std::ofstream(outside) << "#!/bin/sh\nexit 0\n";
