@@ -127,7 +127,14 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
     state = 0;
     return IFC_GetPsetProp(object, pset, prop, value, type);
   }
-  YD_IFC_UNUSED(82) YD_IFC_UNUSED(83) YD_IFC_UNUSED(84) YD_IFC_UNUSED(85) YD_IFC_UNUSED(86) YD_IFC_UNUSED(87)
+  YD_IFC_UNUSED(82)
+  // Stores the value of a property of an object's property set: the write
+  // of slot 19.
+  virtual int32_t SetPropertyValue(KDObjectHandle object, const TXString& pset, const TXString& prop,  // 83
+                                   const TXString& value) {
+    return IFC_SetPsetProp(object, pset, prop, value);
+  }
+  YD_IFC_UNUSED(84) YD_IFC_UNUSED(85) YD_IFC_UNUSED(86) YD_IFC_UNUSED(87)
   YD_IFC_UNUSED(88)
   // Whether a property set is one the user defined.
   virtual int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) = 0;  // 89
@@ -162,6 +169,17 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
     (void)id;
     if (itf) static_cast<IYDUnknown*>(itf)->Release();
     return 0;
+  }
+
+  // The reads of slots 80 and 81 under the names the data tag's field
+  // relations call them by.
+  int32_t GetEntityAttributeValue(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type,
+                                  int32_t& state) {
+    return IFC_GetEntityPropState(object, name, value, type, state);
+  }
+  int32_t GetPropertyValue(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
+                           int16_t& type, int32_t& state) {
+    return IFC_GetPsetPropState(object, pset, prop, value, type, state);
   }
 
   // The reads of slots 13, 16 and 17 under the names the KX library's

@@ -28,10 +28,12 @@ class YD_EXPORT_TYPE IParametricChoiceService : public IYDUnknown {
   // Localized: the display texts, one per choice. Otherwise alternating
   // universal name and display text.
   virtual bool GetChoices(int16_t extensionID, size_t paramIndex, TXStringArray& out, bool localized) = 0;
-  // Every plug-in object type, ordered by its shown name (case ignored).
+  // Operation 50: every plug-in object type, ordered by its shown name
+  // (case ignored).
   virtual void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) = 0;
-  // The parameters of the type of an index (IExtendedProps::GetObjectTypeIndex),
-  // ordered by shown name; empty for an unknown index.
+  // Operation 51: the parameters of the type of an index
+  // (IExtendedProps::GetObjectTypeIndex), ordered by shown name; empty for
+  // an unknown index.
   virtual void GetTypeParameters(int32_t typeIndex, std::vector<PluginParameterEntry>& out) = 0;
   // The same service as the host's resource folders (slot 30 of the host's):
   // the absolute path of a folder given relative to the host's resources
@@ -45,3 +47,6 @@ class YD_EXPORT_TYPE IParametricChoiceService : public IYDUnknown {
   // non-zero otherwise.
   virtual int32_t ServesFormat(const TXString& recordFormatName, int16_t& formatID) = 0;
 };
+
+// The service under the name of the plug-in object definitions it holds.
+using IPluginObjectDefinitionService = IParametricChoiceService;

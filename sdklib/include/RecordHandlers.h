@@ -32,6 +32,9 @@ class TRecordItem {
   bool SetPairValue(int32_t first, int32_t second);
   bool SetValue(int32_t value);
   bool SetFormattedValue(const TXString& text);
+  // Gives a real item its field's number style and accuracy, so that the
+  // text SetFormattedValue reads is taken in that style.
+  void SetNumberStyle(uint8_t style, uint8_t accuracy);
   bool Forward18(void* a, void* b, void* c);
   int32_t GetChoiceCount() const;
   bool GetChoice(int32_t index, TXString& key, TXString& text) const;

@@ -65,6 +65,10 @@ class YD_EXPORT_TYPE IHostRecordItem {
   virtual bool GetChoice(int32_t index, TXString& key, TXString& text) const = 0;  // 20
   virtual bool ClearChoices() = 0;                                             // 21
   virtual bool SetChoices(const TXStringArray& keysAndTexts, bool flag) = 0;   // 22
+  // A real item's number style and accuracy (the codes of a record field's
+  // style): a formatted value given to it is then read in that style's unit
+  // and form, as the document shows such numbers.
+  virtual void SetNumberStyle(uint8_t style, uint8_t accuracy) = 0;            // 23
 };
 
 // What record formats and records both answer.

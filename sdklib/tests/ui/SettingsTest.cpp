@@ -125,6 +125,7 @@ class PanedDialog : public CodeDialog {
     };
     AddSavedListSelection(10, 11, TXString("list"), true, std::move(mapper));
     AddSavedTabSelection(12, TXString("tab"));
+    AddSavedPaneControl(12, TXString("pane"));
   }
 };
 
@@ -139,6 +140,7 @@ TEST_F(SettingsTest, SelectionsAreStoredOnEventsAndRestoredAtSetUp) {
   }
   EXPECT_EQ(Setting("Paned/Panes", "list"), "2");
   EXPECT_EQ(Setting("Paned/Panes", "tab"), "1");
+  EXPECT_EQ(Setting("Paned/Panes", "pane"), "1") << "the same pane under its other name";
 
   PanedDialog second;
   int16_t selected = -9;

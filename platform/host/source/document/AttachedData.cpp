@@ -376,6 +376,48 @@ void InstallAuxAttach(Host& host) {
 }
 HostPart auxAttachPart("attached data records joining an auxiliary list", &InstallAuxAttach, 2);
 
+// A tagged block made by routine 128 is answered by its memory handle,
+// whose first word points to its bytes, as every record the host hands out
+// is. Without an owner the block stands in no list: it becomes one when it
+// is attached (routine 130), so a caller that makes it and attaches it
+// itself puts it where it chooses.
+Info::NewTaggedAuxData::Fn gNewTaggedBefore = nullptr;
+KDObjectHandle NewTaggedRecord(KDObjectHandle owner, OSType tag, size_t bytes) {
+  if (bytes > (size_t(1) << 30)) return nullptr;
+  if (owner) {
+    KDObjectHandle node = gNewTaggedBefore ? gNewTaggedBefore(DocHandle(owner), tag, bytes) : nullptr;
+    return node ? reinterpret_cast<KDObjectHandle>(HandleFor(Document::IdOf(node), bytes)) : nullptr;
+  }
+  const size_t size = bytes < kRecordHeader ? kRecordHeader : bytes;
+  JDHandle h = Routine<Info::NewHandle>()(size);
+  if (!h) return nullptr;
+  std::memset(*reinterpret_cast<void**>(h), 0, size);
+  RecordsOf().detached[h] = tag;
+  return reinterpret_cast<KDObjectHandle>(h);
+}
+// The tag and the owner of a record asked by its record handle, as by the
+// node.
+Info::Routine138::Fn gTagBefore = nullptr;
+Info::GetAuxOwner::Fn gAuxOwnerBefore = nullptr;
+void InstallTaggedBlocks(Host& host) {
+  gNewTaggedBefore = host.Routines().Get<Info::NewTaggedAuxData>();
+  host.Routines().Set<Info::NewTaggedAuxData>(&NewTaggedRecord);
+  gTagBefore = host.Routines().Get<Info::Routine138>();
+  if (gTagBefore)
+    host.Routines().Set<Info::Routine138>([](KDObjectHandle h) -> int32_t {
+      if (auto it = RecordsOf().detached.find(reinterpret_cast<JDHandle>(h)); it != RecordsOf().detached.end())
+        return int32_t(it->second);
+      return gTagBefore(DocHandle(h));
+    });
+  gAuxOwnerBefore = host.Routines().Get<Info::GetAuxOwner>();
+  if (gAuxOwnerBefore)
+    host.Routines().Set<Info::GetAuxOwner>([](KDObjectHandle h) -> KDObjectHandle {
+      if (RecordsOf().detached.count(reinterpret_cast<JDHandle>(h))) return nullptr;  // in no list yet
+      return gAuxOwnerBefore(DocHandle(h));
+    });
+}
+HostPart taggedBlocksPart("tagged blocks by their memory handles", &InstallTaggedBlocks, 2);
+
 // Walks of an attached list go on from a record handle as from the node.
 void InstallWalk(Host& host) {
   auto& sdk = host.SDK();

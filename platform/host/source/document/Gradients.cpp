@@ -137,6 +137,7 @@ void InstallGradients(Host& host) {
   sdk.On<DeleteGradientSegment>(&DeleteSegment);
   sdk.On<GetGradientSegment>(&GetSegment);
   sdk.On<GetDocumentUnits>(&DocumentUnits);
+  sdk.On<GetDocumentUnitRecord>(&DocumentUnits);
   sdk.On<NoteObjectChange>([](KDObjectHandle) {});
   sdk.On<YDFC::SDKOps::MoveObject3D>([](KDObjectHandle h, double dx, double dy, double dz) {
     if (auto move = RoutineOf<YDFC::Routines::Info::MoveObject3D>()) move(h, &dx, &dy, &dz);

@@ -2,8 +2,10 @@
 // a form that carries a value more: each runs the host's implementation of
 // the first one, looked up when it is called, so a part that replaces that
 // implementation later (an edited group, a tool session) is honoured.
+#include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "ISDK.h"
 #include "document/Routines.h"
@@ -220,6 +222,10 @@ void InstallNamedOperations(Host& host) {
   Same<Op::GetResourceListItemFolder, Op::GetResourceListItemFolderName>(sdk);
   Same<Op::GetContainerMatrix, Op::GetLayerMatrix>(sdk);
   Same<Op::SetContainerMatrix, Op::SetLayerMatrix>(sdk);
+  Same<Op::GetLayerPlaneMatrix, Op::GetLayerMatrix>(sdk);
+  Same<Op::ParseArea, Op::ParseAreaText>(sdk);
+  Same<Op::ParseVolume, Op::ParseVolumeText>(sdk);
+  Same<Op::GetClassObjectByIndex, Op::GetObjectByIndex>(sdk);
   Same<Op::SetObjectStyle, Op::SetWallStyle>(sdk);
   Same<Op::GetSymbolLibrary, Op::GetSymbolLibraryRoot>(sdk);
   Same<Op::OffsetPolyline, Op::OffsetObject>(sdk);
@@ -531,6 +537,54 @@ void InstallNamedOperations(Host& host) {
   // The object under the tool cursor at its own slot: the hit test with the
   // wall parts, looked up when called so the wall parts' wrapper is honoured.
   Same<Op::GetObjectUnderCursor_3, Op::GetObjectUnderCursorPart>(sdk);
+  Same<Op::SetObjectByteAttribute, Op::SetObjectByteAttr>(sdk);
+
+  // The tools' 3D feedback line and the parametric type's definition under
+  // their callers' names run routines 875 and 372; a dash pattern given as
+  // a list is the line type of the same sequence.
+  sdk.On<Op::DrawLine3D>(
+      [](const WorldPt3& start, const WorldPt3& end) { CallRoutine<Info::DrawLine3D>(start, end, true); });
+  sdk.On<Op::DefineCustomObject>([](const TXString& universalName, uint8_t prefWhen) -> KDObjectHandle {
+    return CallRoutine<Info::DefineCustomObject>(universalName, prefWhen);
+  });
+  sdk.On<Op::CreateDashedLineType>([](bool flag, const std::vector<double>& dashes) -> int32_t {
+    const auto* dash = Host::Current()->SDK().Get<Op::GetDashLineType>();
+    if (!dash || dashes.empty() || dashes.size() > size_t(INT16_MAX)) return 0;
+    return (*dash)(dashes.data(), int16_t(dashes.size()), flag ? 1 : 0);
+  });
+
+  // The custom data bar under the routine names of the tools: each runs the
+  // wide-interface operation of the same meaning, looked up when called.
+  host.Routines().Set<Info::CreateCustomBar>([](int16_t fieldCount, int64_t* id) {
+    const auto* create = Host::Current()->SDK().Get<Op::CreateCustomBar>();
+    return create && id && fieldCount >= 0 && (*create)(uint32_t(fieldCount), id, nullptr) != 0;
+  });
+  host.Routines().Set<Info::ReleaseCustomBar>([](int64_t id) {
+    if (const auto* release = Host::Current()->SDK().Get<Op::ReleaseCustomBar>()) (*release)(id);
+  });
+  host.Routines().Set<Info::InstallCustomBar>([](int64_t id) {
+    if (const auto* install = Host::Current()->SDK().Get<Op::InstallCustomBar>()) (*install)(id);
+  });
+  host.Routines().Set<Info::SetCustomBarField>([](int64_t id, int16_t index, const SCustomBarItem& field) {
+    if (index < 0) return;
+    if (const auto* set = Host::Current()->SDK().Get<Op::SetCustomBarFieldInfo>()) (*set)(id, uint16_t(index), field);
+  });
+  host.Routines().Set<Info::GetCustomBarField>([](int64_t id, int16_t index, SCustomBarItem& field) {
+    const auto* get = Host::Current()->SDK().Get<Op::GetCustomBarFieldInfo>();
+    return index >= 0 && get && (*get)(id, uint16_t(index), field);
+  });
+  host.Routines().Set<Info::SetCustomBarFieldValue>([](int64_t id, int16_t index, const double* length) {
+    const auto* set = Host::Current()->SDK().Get<Op::SetCustomBarFieldValue>();
+    if (index >= 0 && set) (*set)(id, uint16_t(index), length);
+  });
+  host.Routines().Set<Info::SetCustomBarFieldAngle>([](int64_t id, int16_t index, const double* degrees) {
+    const auto* set = Host::Current()->SDK().Get<Op::SetCustomBarItemNumberAlt>();
+    if (index >= 0 && set) (*set)(id, uint16_t(index), degrees);
+  });
+  // A wall's four heights and a break deleted by its index, under the names
+  // the wall fitting and the roof commands give them.
+  Same<Op::GetWallHeights, Op::GetWallHeightValues>(sdk);
+  Same<Op::DeleteWallBreak, Op::DeleteBreak>(sdk);
 }
 
 HostPart partNamedOperations("operations under their second names", &InstallNamedOperations, 9);

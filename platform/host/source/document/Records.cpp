@@ -16,6 +16,7 @@
 #include "ydhost/Resources.h"
 #include "document/Values.h"
 #include "text/HostText.h"
+#include "ISDK.h"
 #include "RecordObjects.h"
 #include "TXStringArray.h"
 
@@ -117,17 +118,31 @@ class HostItem final : public IHostRecordItem {
  public:
   FieldValue value;
   std::vector<std::pair<std::u16string, std::u16string>> choices;
+  // A real given a number style reads its text as the document's numbers of
+  // that style read (lengths with their marks, areas, angles, ...).
+  bool styled = false;
+  uint8_t numStyle = 0, accuracy = 0;
 
   void Init(int16_t type, bool, bool) override {
     value = FieldValue{};
     value.type = type;
     choices.clear();
+    styled = false;
+    numStyle = accuracy = 0;
   }
   void CopyFrom(const IHostRecordItem* other) override {
     if (auto* o = static_cast<const HostItem*>(other)) {
       value = o->value;
       choices = o->choices;
+      styled = o->styled;
+      numStyle = o->numStyle;
+      accuracy = o->accuracy;
     }
+  }
+  void SetNumberStyle(uint8_t style, uint8_t digits) override {
+    styled = true;
+    numStyle = style;
+    accuracy = digits;
   }
   int16_t GetFieldType() const override { return value.type; }
   bool GetTextValue(TXString& out) const override {
@@ -161,7 +176,16 @@ class HostItem final : public IHostRecordItem {
     value.pair[0] = first, value.pair[1] = second;
     return true;
   }
-  bool SetFormattedValue(const TXString& text) override { return ParseInto(value, Text(text)); }
+  bool SetFormattedValue(const TXString& text) override {
+    if (styled && KindOf(value.type) == Kind::Real) {
+      const auto* parse = Host::Current() ? Host::Current()->SDK().Get<YDFC::SDKOps::ParseNumber>() : nullptr;
+      double v = 0;
+      if (!parse || !(*parse)(int16_t(numStyle), text, v) || !std::isfinite(v)) return false;
+      value.real = v;
+      return true;
+    }
+    return ParseInto(value, Text(text));
+  }
   bool Forward10(void*, void*, void*) override { return Unknown("record item slot 10"); }
   bool Forward18(void*, void*, void*) override { return Unknown("record item slot 18"); }
   int32_t GetChoiceCount() const override { return int32_t(choices.size()); }

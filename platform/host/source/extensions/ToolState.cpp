@@ -227,7 +227,7 @@ void InstallToolState(Host& host) {
   r.Set<Routine44>(&DrawRect44R);
   r.Set<Routine216>(&DrawFlagR);
   r.Set<DrawLine>(&DrawLineR);
-  r.Set<DrawLine3D>(&DrawLine3DR);
+  r.Set<YDFC::Routines::Info::DrawLine3D>(&DrawLine3DR);
   r.Set<DrawObject>(&DrawObjectR);
   r.Set<DeleteHotSpot>(&DeleteHotSpotR);
   r.Set<Routine865>(&RegisterDrawCallbackR);

@@ -220,13 +220,15 @@ void InstallControls(Host& host) {
 
   // The dialog.
   // A control that is disabled or hidden does not take the focus.
-  sdk.On<Op::SetControlFocus>([](int32_t d, int32_t c) -> int32_t {
+  auto focus = [](int32_t d, int32_t c) -> int32_t {
     UIDialog* dialog = ControlsUI().Live(d);
     UIControl* x = dialog ? C(d, c) : nullptr;
     if (!x || !x->enabled || !x->visible) return 0;
     dialog->values[527] = c;
     return 1;
-  });
+  };
+  sdk.On<Op::SetControlFocus>(focus);
+  sdk.On<Op::SetFocusOnItem>(focus);
   // Focusing a control this way selects its whole text, as the host's own
   // tab key does; SetControlFocus only moves the focus.
   sdk.On<Op::SetFocusOnControl>([](int32_t d, int32_t c) -> int32_t {

@@ -284,6 +284,16 @@ TEST_F(CatalogueTest, RoutinesUnderTheCallersNamesAreTheCatalogues) {
   EXPECT_EQ(cancels, 1);
 }
 
+// The byte attribute set under the visual-scripting module's name is the
+// one the attribute reader answers.
+TEST_F(CatalogueTest, TheByteAttributeUnderItsSecondName) {
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(100, 0));
+  Wide<Op::SetObjectByteAttribute>(host)(line, 7);
+  EXPECT_EQ(Wide<Op::GetObjectByteAttr>(host)(line), 7);
+  Wide<Op::SetObjectByteAttr>(host)(line, 3);
+  EXPECT_EQ(Wide<Op::GetObjectByteAttr>(host)(line), 3);
+}
+
 TEST_F(CatalogueTest, TheCallersNamesCarryTheirSlots) {
   struct Row {
     const char* name;
@@ -320,6 +330,7 @@ TEST_F(CatalogueTest, TheCallersNamesCarryTheirSlots) {
       {Op::SetCustomBarFieldInfo::opName, Op::SetCustomBarFieldInfo::wideSlot, 880},
       {Op::SetCustomBarFieldValue::opName, Op::SetCustomBarFieldValue::wideSlot, 881},
       {Op::GetObjectUnderCursor_3::opName, Op::GetObjectUnderCursor_3::wideSlot, 920},
+      {Op::SetObjectByteAttribute::opName, Op::SetObjectByteAttribute::wideSlot, 219},
       // The attribute tool's mode bar, texts, tabs, shadows and structures.
       {Op::AddModeBarPullDown::opName, Op::AddModeBarPullDown::wideSlot, 683},
       {Op::AddTabStop::opName, Op::AddTabStop::wideSlot, 1670},

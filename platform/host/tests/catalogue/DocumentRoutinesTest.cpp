@@ -312,4 +312,40 @@ TEST_F(FieldStyleTest, NumberStyleAndAccuracyAreBytes) {
   EXPECT_EQ(style, 99);
 }
 
+// A real item given its field's number style reads what is typed as the
+// document reads numbers of that style; without one it takes a plain
+// number (with a length mark at most).
+TEST_F(FieldStyleTest, AStyledRealReadsItsTextInItsStyle) {
+  const auto& parse = Wide<YDFC::SDKOps::ParseNumber>(host);
+  const struct {
+    uint8_t style;
+    const char* typed;
+  } cases[] = {{11, "2 m2"}, {12, "3 l"}, {5, "1'6\""}, {0, "3/4"}};
+  for (const auto& c : cases) {
+    double expected = 0;
+    ASSERT_TRUE(parse(c.style, TXString(c.typed), expected)) << c.typed;
+    TRecordItem plain(3, false, false);
+    EXPECT_FALSE(plain.SetFormattedValue(TXString(c.typed))) << c.typed;
+    TRecordItem styled(3, false, false);
+    styled.SetNumberStyle(c.style, 2);
+    ASSERT_TRUE(styled.SetFormattedValue(TXString(c.typed))) << c.typed;
+    double read = 0;
+    ASSERT_TRUE(styled.GetValue(read));
+    EXPECT_DOUBLE_EQ(read, expected) << c.typed;
+    // A copy keeps the style.
+    TRecordItem copy(styled);
+    EXPECT_TRUE(copy.SetFormattedValue(TXString(c.typed))) << c.typed;
+  }
+  TRecordItem area(3, false, false);
+  area.SetNumberStyle(11, 2);
+  EXPECT_FALSE(area.SetFormattedValue(TXString("two"))) << "no number in any style";
+  // Only a real takes a style: a text item keeps what it is given.
+  TRecordItem text(4, false, false);
+  text.SetNumberStyle(11, 2);
+  ASSERT_TRUE(text.SetFormattedValue(TXString("2 m2")));
+  TXString back;
+  ASSERT_TRUE(text.GetTextValue(back));
+  EXPECT_STREQ(back.GetCharPtr(), "2 m2");
+}
+
 }  // namespace

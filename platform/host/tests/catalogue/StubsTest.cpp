@@ -47,9 +47,10 @@ TEST_F(CatalogueTest, StubsAnswerTheirMissingValueWithoutBlockOrRoutine) {
 // Rows whose numbers lie outside the host's numbering, each named: the
 // working document's two (the data tag's document choice gives them these
 // numbers), the tools' two and the document-state routines of the purge
-// command and the shared script functions (3701 to 3711).
-const int32_t kOutsideNumbering[] = {1793, 1795, 1800, 1801, 3701, 3702, 3703, 3704,
-                                     3705, 3706, 3707, 3708, 3709, 3710, 3711};
+// command and the shared script functions (3701 to 3711), and the tools'
+// custom-bar routines (3740 to 3746).
+const int32_t kOutsideNumbering[] = {1793, 1795, 1800, 1801, 3701, 3702, 3703, 3704, 3705, 3706, 3707,
+                                     3708, 3709, 3710, 3711, 3740, 3741, 3742, 3743, 3744, 3745, 3746};
 
 // Routines that callers know under a name of their own beside the
 // catalogue's: the second row of each carries that name.
@@ -58,9 +59,13 @@ const int32_t kNamedTwice[] = {29,   325,  266,  267,  1095, 1096, 1239, 1240, 9
                                1241, 1242, 1243, 406,  407,  540,  545,  219,  1398, 721,
                                771,  1097,
                                // the roof face's and the data tag's names
-                               512,  516,  1246};
+                               512,  516,  1246,
+                               // the drawing tools' and parametric objects' names
+                               110,  363,  283,  44,   649,  628,  865,  866,  471,  468,  682,  683,  772,
+                               // the roof commands', the wall fitting's and the page snapping's names
+                               188,  511,  677,  1056, 1382};
 // Of those, the routines known under a third name as well.
-const int32_t kNamedThrice[] = {174};
+const int32_t kNamedThrice[] = {174, 551};
 
 TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   size_t rows = 0;

@@ -136,4 +136,60 @@ TEST_F(TagViewportRowsTest, TheSchemaDefinitionsAndSetCountAnswerAtTheirSlots) {
   ifc->Release();
 }
 
+TEST_F(TagViewportRowsTest, AreaVolumeAndLayerPlaneRowsAnswerAsTheirFirstNames) {
+  EXPECT_EQ(Op::ParseArea::wideSlot, 1465);
+  EXPECT_EQ(Op::ParseVolume::wideSlot, 1466);
+  EXPECT_EQ(Op::GetLayerPlaneMatrix::wideSlot, 1011);
+  for (const char* typed : {"12.5", "0", "-3", "abc", ""}) {
+    double byArea = -7, byAreaText = -7, byVolume = -7, byVolumeText = -7;
+    const bool area = Wide<Op::ParseArea>(host)(TXString(typed), &byArea);
+    EXPECT_EQ(area, Wide<Op::ParseAreaText>(host)(TXString(typed), &byAreaText)) << typed;
+    EXPECT_EQ(byArea, byAreaText) << typed;
+    const bool volume = Wide<Op::ParseVolume>(host)(TXString(typed), &byVolume);
+    EXPECT_EQ(volume, Wide<Op::ParseVolumeText>(host)(TXString(typed), &byVolumeText)) << typed;
+    EXPECT_EQ(byVolume, byVolumeText) << typed;
+  }
+  double area = 0;
+  ASSERT_TRUE(Wide<Op::ParseArea>(host)(TXString("12.5"), &area));
+  EXPECT_EQ(area, 12.5);
+  EXPECT_FALSE(Wide<Op::ParseVolume>(host)(TXString("abc"), &area));
+
+  // A layer turned up on its side: the plane matrix is what it keeps.
+  const KDObjectHandle layer = JD_CreateLayer(cb, TXString("Tilted"), 1);
+  TransformMatrix tilted;
+  tilted.mat[1][1] = 0, tilted.mat[1][2] = 1, tilted.mat[2][1] = -1, tilted.mat[2][2] = 0;
+  tilted.mat[3][2] = 250;
+  Wide<Op::SetLayerMatrix>(host)(layer, tilted);
+  TransformMatrix viaPlane, viaLayer;
+  Wide<Op::GetLayerPlaneMatrix>(host)(layer, viaPlane);
+  Wide<Op::GetLayerMatrix>(host)(layer, viaLayer);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(viaPlane.mat[r][c], viaLayer.mat[r][c]) << r << c;
+      EXPECT_EQ(viaPlane.mat[r][c], tilted.mat[r][c]) << r << c;
+    }
+}
+
+TEST_F(TagViewportRowsTest, AClassObjectIsFoundByItsIndex) {
+  EXPECT_EQ(Op::GetClassObjectByIndex::wideSlot, 692);
+  const int32_t index = JD_FindClassIndex(cb, TXString("None"));
+  ASSERT_GE(index, 0);
+  const KDObjectHandle byClass = Wide<Op::GetClassObjectByIndex>(host)(index);
+  EXPECT_EQ(byClass, Wide<Op::GetObjectByIndex>(host)(index));
+  ASSERT_NE(byClass, nullptr);
+  EXPECT_EQ(Wide<Op::GetObjectTypeCode>(host)(byClass), 94) << "a class object";
+}
+
+TEST_F(TagViewportRowsTest, APropertyValueIsStoredAsTheSetsWrite) {
+  void* out = nullptr;
+  host.Query(IID_IIFCSupport, &out);
+  auto* ifc = static_cast<IIFCSupport*>(out);
+  ASSERT_NE(ifc, nullptr);
+  const size_t before = host.Log().Count("IIFCSupport::IFC_SetPsetProp");
+  EXPECT_NE(ifc->SetPropertyValue(nullptr, TXString("Pset_Any"), TXString("Name"), TXString("v")), 0)
+      << "no object, nothing stored";
+  EXPECT_EQ(host.Log().Count("IIFCSupport::IFC_SetPsetProp") - before, 1u);
+  ifc->Release();
+}
+
 }  // namespace

@@ -57,10 +57,10 @@ ydhost::UIStep ReadUTMPopUps(std::vector<std::string>& zone, int16_t& zoneSelect
 TEST_F(DialogTest, LookUpByCodeChoosesTheRow) {
   Script("set 5 25832; lbselect 7 0; ok");
   UI::CCRSLookUpDlg dialog;
-  const size_t focused = host.Log().Count("ISDK::SetControlFocus");
+  const size_t focused = host.Log().Count("ISDK::SetFocusOnItem");
   ASSERT_EQ(dialog.RunDialogLayout(TXString("CRSLookup")), 1);
   // The search field has the focus when the dialog opens.
-  EXPECT_EQ(host.Log().Count("ISDK::SetControlFocus"), focused + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::SetFocusOnItem"), focused + 1);
   EXPECT_EQ(dialog.GetEPSGCode(), 25832);
   int64_t code = 0;
   TXString name;
@@ -157,10 +157,10 @@ TEST_F(DialogTest, ImportDialogModesAndNames) {
   {
     Script("set 5 Other; ok; set 5 \"\"; ok; set 5 Roads; set 11 off; ok");
     ImportExport::UI::CImportShapefileDialog dialog(index, 0);
-    const size_t focused = host.Log().Count("ISDK::SetControlFocus");
+    const size_t focused = host.Log().Count("ISDK::SetFocusOnItem");
     ASSERT_EQ(dialog.RunDialogLayout(TXString("ImportShapefile")), 1);
     // Each refusal gives the name field the focus again.
-    EXPECT_EQ(host.Log().Count("ISDK::SetControlFocus"), focused + 2);
+    EXPECT_EQ(host.Log().Count("ISDK::SetFocusOnItem"), focused + 2);
     int32_t classIndex = 0, mode = 0;
     dialog.GetResult(classIndex, mode);
     EXPECT_EQ(mode, 2);

@@ -293,6 +293,12 @@ class YDPolygon2D {
   bool IsDisjointFrom(const YDPolygon2D& other, double eps) const;
   bool EdgesCross(const YDPolygon2D& other, bool& separated) const;  // The furniture modules call this EdgesTouchBounds.
   bool EdgesCross(const YDPolygon2D& other, bool& separated, double eps) const;
+  // The two crossing tests under the names the polygon operations use: within
+  // a tolerance, and with exact box overlap.
+  bool EdgesCrossWithin(const YDPolygon2D& other, bool& separated, double eps) const {
+    return EdgesCross(other, separated, eps);
+  }
+  bool EdgesCrossExact(const YDPolygon2D& other, bool& separated) const { return EdgesCross(other, separated); }
   bool Overlaps(const YDPolygon2D& other, double eps) const;
   bool FindBoundaryContact(const YDPolygon2D& other, bool& touchOnly, YDPoint2D& point, double eps) const;
   bool FindBoundaryContact(const YDPolygon2D& other, bool& touchOnly, double eps) const;
@@ -357,6 +363,10 @@ class YDPolygon2D {
   bool GetSegmentGeometry(size_t i, YDLine2D& line, YDArc2D& arc, bool& isArc, bool& isLine, bool chainArcs) const;
   void MakeOpen();
   bool JoinOpenPolygon(const YDPolygon2D& other, double tolerance, bool matchTypes);
+  // The same join under the name the polygon operations use.
+  bool JoinOpenPolyline(const YDPolygon2D& other, double tolerance, bool matchTypes) {
+    return JoinOpenPolygon(other, tolerance, matchTypes);
+  }
 
   // ---- spike removal and arc radii ----
 

@@ -33,6 +33,16 @@ struct YD_EXPORT_TYPE ParametricMessage {
 static_assert(offsetof(ParametricMessage, fAction) == 8 && offsetof(ParametricMessage, fObject) == 16 &&
               sizeof(ParametricMessage) == 24);
 
+// The recalculation message a sink builds itself to tell a host
+// implementation of its own beginning (action -1) and end (-2): the action
+// code and two further fields, the object and a data word, which those
+// pseudo-events leave zero.
+struct YD_EXPORT_TYPE ParametricRecalculate : ParametricMessage {
+  using ParametricMessage::ParametricMessage;
+  int64_t fData = 0;
+};
+static_assert(offsetof(ParametricRecalculate, fData) == 24 && sizeof(ParametricRecalculate) == 32);
+
 // Recalculation (3) and the codes the dispatcher reads without a cast use the
 // plain message; these give the host a message large enough for the fields the
 // sink reads at fixed offsets.

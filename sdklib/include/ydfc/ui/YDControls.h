@@ -14,6 +14,10 @@
 #include "TXString.h"
 #include "ydfc/ui/YDControl.h"
 
+namespace Yardlow {
+class IResourceManagerContent;
+}
+
 namespace YDFC::Tools {
 class CRGBColor;
 }
@@ -92,6 +96,11 @@ class YDPullDownMenuCtrl : public YDControl, public YDChoiceItemData {
   bool Call519(int16_t first, int16_t last = -1);
   bool Set589(bool flag);
   int32_t Set1952(int64_t value);
+  // Attaches a resource-content service to the pop-up (slot 1952): the
+  // pop-up then lists and chooses that content's resources.
+  int32_t SetResourceContent(Yardlow::IResourceManagerContent* content) {
+    return Set1952(int64_t(reinterpret_cast<intptr_t>(content)));
+  }
   int32_t Set1954(const TXString& text);
   TXString Get1953() const;
 };

@@ -313,6 +313,8 @@ class YDDialog : public YDControlsContainer {
   void AddSavedListSelection(TControlID listBox, TControlID swapControl, const TXString& name, bool link,
                              TSavedValueMapper mapper = {});
   void AddSavedTabSelection(TControlID tabControl, const TXString& name);
+  // The same remembered pane of a tab control under its other name.
+  void AddSavedPaneControl(TControlID tabControl, const TXString& name) { AddSavedTabSelection(tabControl, name); }
   TSavedValueMapper GetSavedSelectionMapper(TControlID listBox, TControlID swapControl) const;
   const ShortRect& GetSavedRect() const { return fSavedRect; }
 

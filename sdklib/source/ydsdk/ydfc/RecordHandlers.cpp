@@ -71,6 +71,9 @@ bool TRecordItem::SetValue(int32_t value) { return Call(fItem, false, [&](auto* 
 bool TRecordItem::SetFormattedValue(const TXString& text) {
   return Call(fItem, false, [&](auto* i) { return i->SetFormattedValue(text); });
 }
+void TRecordItem::SetNumberStyle(uint8_t style, uint8_t accuracy) {
+  if (fItem) fItem->SetNumberStyle(style, accuracy);
+}
 bool TRecordItem::Forward18(void* a, void* b, void* c) {
   return Call(fItem, false, [&](auto* i) { return i->Forward18(a, b, c); });
 }

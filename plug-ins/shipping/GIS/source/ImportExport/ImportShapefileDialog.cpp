@@ -96,7 +96,7 @@ void CImportShapefileDialog::OnDefaultButtonEvent() {
   if (!accepted) {
     if (gSDK) {
       gSDK->ShowAlert(Text("UniqueNameAlert"), Text("UniqueNameAdvice"), false, TXString(), TXString(), TXString());
-      gSDK->SetControlFocus(GetDialogID(), kLayerName);
+      gSDK->SetFocusOnItem(GetDialogID(), kLayerName);
     }
     return;
   }

@@ -87,6 +87,11 @@ void CCRSLookUpDlg::RefreshList() {
 void CCRSLookUpDlg::OnInitializeContent() {
   YDDialog::OnInitializeContent();
   fCode = 0;
+  FillInitialList();
+  if (gSDK) gSDK->SetFocusOnItem(GetDialogID(), kSearch);
+}
+
+void CCRSLookUpDlg::FillInitialList() {
   YCOMPtr<IHostDatabase> database = QueryHostInterface<IHostDatabase>(IID_IHostDatabase);
   if (database && database->Open(TXString("[sqlite]") + Data::GetEPSGDatabasePath()) == 0) {
     IHostQueryResult* result = nullptr;

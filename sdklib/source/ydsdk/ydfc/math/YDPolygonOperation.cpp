@@ -159,7 +159,7 @@ bool YDPolygonOperation::Checked(ECheck kind, const YDPolygon2D& a, std::vector<
   const EOp op = kind == ECheck::Union ? EOp::Union : kind == ECheck::Intersect ? EOp::Intersect : EOp::AMinusB;
 
   bool apart = true;
-  if (b.EdgesCross(a, apart, kNodeEps)) {
+  if (b.EdgesCrossWithin(a, apart, kNodeEps)) {
     disjoint = apart;
     return RunEngine(*fEngine, op, a, b, out, true);
   }
@@ -461,7 +461,7 @@ bool YDPolygonOperation::ClipInsideChecked(const YDPolygon2D& a, std::vector<YDP
   if (!fOperand || a.GetVertexCount() == 0 || fOperand->GetVertexCount() < 2) return false;
   const YDPolygon2D& b = *fOperand;
   bool apart = true;
-  if (b.EdgesCross(a, apart)) return ClipInside(a, out);
+  if (b.EdgesCrossExact(a, apart)) return ClipInside(a, out);
   if (!apart && a.GetVertexCount() > 2 && b.GetVertexCount() > 2) {
     const size_t n = std::max(a.GetVertexCount(), b.GetVertexCount());
     for (size_t i = 0; i < n; ++i) {
@@ -479,7 +479,7 @@ bool YDPolygonOperation::ClipOutsideChecked(const YDPolygon2D& a, std::vector<YD
   if (!fOperand || a.GetVertexCount() == 0 || fOperand->GetVertexCount() < 2) return false;
   const YDPolygon2D& b = *fOperand;
   bool apart = true;
-  if (b.EdgesCross(a, apart)) return ClipOutside(a, out);
+  if (b.EdgesCrossExact(a, apart)) return ClipOutside(a, out);
   bool whole = true;
   if (!apart) {
     const size_t n = std::max(a.GetVertexCount(), b.GetVertexCount());
@@ -830,7 +830,7 @@ void YDPolygonOperation::JoinTouchingPieces(std::vector<YDPolygon2D>& pieces, bo
   for (size_t i = 0; i < pieces.size(); ++i) {
     size_t k = i + 1;
     while (k < pieces.size()) {
-      if (pieces[i].JoinOpenPolygon(pieces[k], kEps, vertexData))
+      if (pieces[i].JoinOpenPolyline(pieces[k], kEps, vertexData))
         pieces.erase(pieces.begin() + long(k));
       else
         ++k;

@@ -425,12 +425,11 @@ int32_t YDDialog::AlertQuestion(const TXString& question, const TXString& advice
   }
 }
 
-// Routine 995 under the name and form its row in the host routine table
-// gives it, JD_Routine995 with two untyped pointers: the table owns the
-// routines. The dialog, its caller, would call it JD_AlertNotice with two
-// texts, and the two texts are what it is handed.
+// Routine 995 in the form its row in the host routine table gives it, two
+// untyped pointers (the table owns the routines), under the name the
+// georeferencing dialogs call it by; the two texts are what it is handed.
 void YDDialog::AlertNotice(const TXString& text, const TXString& advice) {
-  JD_Routine995(gHostCallBack, const_cast<TXString*>(&text), const_cast<TXString*>(&advice));
+  JD_AlertMessage(gHostCallBack, const_cast<TXString*>(&text), const_cast<TXString*>(&advice));
 }
 
 void YDDialog::AlertError(const TXString& text, const TXString& advice) {

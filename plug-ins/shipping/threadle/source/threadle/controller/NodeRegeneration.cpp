@@ -380,7 +380,7 @@ void CNodeParamRegeneration::DrawNode(bool showValueCounts) {
   if (outline) {
     gSDK->SetObjectProxyGroup(GetHandle(), outline);
     YDFC::YDObjects::YDObjectAttr(outline).SetFillNone();
-    gSDK->SetObjectByteAttr(outline, 0);
+    gSDK->SetObjectByteAttribute(outline, 0);
   }
 }
 
