@@ -493,13 +493,6 @@ bool SplineValue::SetKnotParameter(const ParamPath& path, const GeData& value, i
 
 Vector SplineValue::Evaluate(double x, bool slope) const {
   if (count_ == 0) return Vector(x, 0, 0);
-  // In cubic mode the whole curve, its ends included, is the cubic one. Run
-  // after the end tests and the segment search, as the general steps would
-  // have it, the cubic evaluation's own end answers (slope -0.1 at and beyond
-  // either end knot, its own halving search on unsorted knots) could never
-  // be reached and a cubic curve would answer a zero slope outside its knots,
-  // where the cubic form is defined to answer -0.1; the cubic answers hold.
-  if (cubicMode) return EvaluateCubic(x, slope);
   const CustomSplineKnot& first = knots_[0];
   const CustomSplineKnot& last = knots_[count_ - 1];
   if (x < first.position.x) return slope ? Vector(0, 0, 0) : first.position;
@@ -511,6 +504,11 @@ Vector SplineValue::Evaluate(double x, bool slope) const {
       break;
     }
   if (i < 0) return first.position;
+  // Beyond its end knots a cubic curve answers as every other curve does (a
+  // zero slope, the end knot's position): the end tests above come first in
+  // every mode. The cubic form's own end answer, a slope of -0.1, is reached
+  // only at the first knot itself.
+  if (cubicMode) return EvaluateCubic(x, slope);
   const CustomSplineKnot& a = knots_[i];
   const CustomSplineKnot& b = knots_[i + 1];
   if (a.interpolation == 2) return EvaluateCubic(x, slope);

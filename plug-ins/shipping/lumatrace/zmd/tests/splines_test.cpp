@@ -302,14 +302,17 @@ TEST(TesseraSpline, EvaluationAgainstDirectBezier) {
     const double numeric = (cubic.Evaluate(x + h, false).y - cubic.Evaluate(x - h, false).y) / (2 * h);
     EXPECT_NEAR(cubic.Evaluate(x, true).y, numeric, 1e-6) << x;
   }
-  EXPECT_EQ(cubic.Evaluate(-1, true), Vector(-0.1, 0, 0));
-  // Both ends of a cubic curve answer the cubic form's slope; the same knots
-  // evaluated piecewise answer a zero slope there.
-  EXPECT_EQ(cubic.Evaluate(3, true), Vector(-0.1, 0, 0));
-  EXPECT_EQ(cubic.Evaluate(3, false), cubic.KnotAt(2)->position);
-  cubic.cubicMode = false;
+  // Beyond either end a cubic curve answers like any other: a zero slope
+  // and the end knot's position; at the first knot itself the cubic form's
+  // own end slope.
   EXPECT_EQ(cubic.Evaluate(-1, true), Vector(0, 0, 0));
+  EXPECT_EQ(cubic.Evaluate(-1, false), cubic.KnotAt(0)->position);
   EXPECT_EQ(cubic.Evaluate(3, true), Vector(0, 0, 0));
+  EXPECT_EQ(cubic.Evaluate(3, false), cubic.KnotAt(2)->position);
+  EXPECT_EQ(cubic.Evaluate(0, true), Vector(-0.1, 0, 0));
+  EXPECT_EQ(cubic.Evaluate(2, true), Vector(0, 0, 0));
+  // A position that lies in no segment answers the first knot in every mode.
+  EXPECT_EQ(cubic.Evaluate(std::nan(""), false), cubic.KnotAt(0)->position);
 }
 
 TEST(TesseraSpline, InsertionSplitAndSort) {

@@ -253,10 +253,11 @@ class HyperFile : public LibraryObject {
   void SetLoadFlags(int32_t f) { loadFlags_ = f; }
 
   // The id written for a link target: numbered per save in the order the
-  // targets are met. Written as the target's address, every saved file would
-  // carry where the library's objects lie in memory to whoever gets the
-  // file, which helps an attack on the process; readers only compare the
-  // ids, so a count serves them alike and the file format is unchanged.
+  // targets are met, not the target's address. Where a process's objects lie
+  // in memory is its secret (address-space randomisation rests on it); an
+  // address stored in a saved file hands that secret in the clear to whoever
+  // gets the file. Readers only join links to targets by comparing ids, so a
+  // count serves them alike and the file format is unchanged.
   uint64_t GetWriteAliasId(const void* target);
 
   // Guards against nesting that would exhaust the stack on corrupt input.
