@@ -184,7 +184,11 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
         for (auto& other : d.controls)
           if (other.get() != &c && other->kind == c.kind && d.ContainerOf(*other) == container) other->state = false;
       }
-      eventValue = v ? 1 : 0;
+      // A check box's event carries its new state, which the layout
+      // dialogs read a category's bit from. A radio button is only ever
+      // turned on by a click, so its event carries no data: panes act on a
+      // radio button's event only when its data is 0.
+      eventValue = (c.kind == UIControlKind::CheckBox || c.kind == UIControlKind::CheckBoxGroupBox) && v ? 1 : 0;
       break;
     }
     case UIControlKind::EditInteger:

@@ -324,7 +324,7 @@ TEST_F(UIModelTest, ScriptedUserChangesControlsAndAnHandlerKeepsTheDialogOpen) {
                                       {6, 0},
                                       {8, 1},
                                       {9, 2},
-                                      {12, 1},
+                                      {12, 0},  // a radio button's click carries no data
                                       {kUIItemOK, 0},
                                       {kUIEventSetDown, 0}}));
   EXPECT_EQ(h.count, 42);

@@ -91,7 +91,7 @@ TEST_F(UIPluginTest, LayoutResourceDialogRunByTheScriptedUser) {
                                         {8, 1},
                                         {7, 0},
                                         {9, 2},
-                                        {12, 1},
+                                        {12, 0},
                                         {13, -3},
                                         {13, -2},
                                         {1, 0},

@@ -167,6 +167,11 @@ TEST_F(ViewDependentDimensionsPaneTest, TheScriptedUserEditsTheCutsInTheSwapPane
   // Told when the side view came into force and when its right cut changed.
   EXPECT_EQ(listener.changes, (std::vector<int32_t>{2, 2}));
   EXPECT_EQ(dialog.handled, 5);
+  // An event that carries data is no choice of a mode or a typed length.
+  EXPECT_FALSE(dialog.view.HandleEvent(side, 1));
+  EXPECT_FALSE(dialog.view.HandleEvent(front, 1));
+  EXPECT_FALSE(dialog.view.HandleEvent(rx, 1));
+  EXPECT_EQ(model.GetMode(), 1);
 
   ydhost::UIDialog* shown = ydhost::UIModel::Of(host()).Last();
   ASSERT_NE(shown, nullptr);

@@ -164,17 +164,13 @@ TControlID ViewDependentDimensionsView::LengthId(CutLength field) const {
 }
 
 bool ViewDependentDimensionsView::HandleEvent(TControlID id, int32_t eventData) {
-  if (!fPresenter) return false;
-  // A radio button reports its new state: only the one turned on acts.
+  if (!fPresenter || eventData != 0) return false;
   if (id == fFrontMode.GetControlID() || id == fSideMode.GetControlID()) {
-    const bool front = id == fFrontMode.GetControlID();
-    if (!(front ? fFrontMode : fSideMode).GetState()) return false;
-    fPresenter->SelectMode(front ? 0 : 1);
+    fPresenter->SelectMode(id == fFrontMode.GetControlID() ? 0 : 1);
     return true;
   }
   for (int i = 0; i < 4; ++i) {
     if (fLengths[i]->GetControlID() != id) continue;
-    if (eventData != 0) return false;
     fPresenter->ChangeLength(CutLength(i), fLengths[i]->GetEditReal(kDimensionEdit));
     return true;
   }
