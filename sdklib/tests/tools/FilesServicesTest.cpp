@@ -266,6 +266,18 @@ TEST_F(FileServices, RawFileReadsAndWritesAtOffsets) {
     EXPECT_EQ(raw->Close(), kFilingOK);
     EXPECT_EQ(raw->Close(), kFilingNotOpen);
     EXPECT_EQ(raw->GetFileSize(size), kFilingNotOpen);
+    // Opened to read and write without the last flag, the file keeps its
+    // bytes; opened to write only, it is written anew whatever that flag.
+    ASSERT_EQ(raw->Open(file.Get(), true, true, false, false), kFilingOK);
+    EXPECT_EQ(raw->Write(0, 1, "a"), kFilingOK);
+    raw->GetFileSize(size);
+    EXPECT_EQ(size, 7u);
+    raw->Close();
+    ASSERT_EQ(raw->Open(file.Get(), false, true, false, false), kFilingOK);
+    EXPECT_EQ(raw->Write(0, 2, "ab"), kFilingOK);
+    raw->GetFileSize(size);
+    EXPECT_EQ(size, 2u);
+    raw->Close();
   });
 }
 

@@ -51,7 +51,11 @@ class RawFile final : public HostObject<IRawOSFile> {
     int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
     if (write && ReadOnlyFile(p)) return kFilingIOError;
     if (write) {
-      flags |= O_CREAT | (replace ? O_TRUNC : 0);
+      // A file opened to be written and not read is written anew, whatever
+      // the last flag says: nothing of the old content can be read through
+      // this open, and a writer that writes less than was there would leave
+      // the old tail behind its own bytes.
+      flags |= O_CREAT | (replace || !read ? O_TRUNC : 0);
       fWrote = true;
       NoteFolderChange();
     }

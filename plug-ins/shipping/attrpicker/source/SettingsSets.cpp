@@ -112,11 +112,7 @@ bool WriteSetFile(IFolderIdentifier* folder, const TXString& name, ValueOf value
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!file || !xml || !raw) return false;
-  // Opened to replace (the last flag): this host's open keeps an existing
-  // file's length otherwise, and a shorter set written over a longer one
-  // would leave the old set's tail after the new document, a file no reader
-  // can parse.
-  if (raw->Open(file.Get(), false, true, false, true) != kFilingOK) return false;
+  if (raw->Open(file.Get(), false, true, false, false) != kFilingOK) return false;
   if (xml->CreateNew(TXString("EyeDropperSettings")) != kFilingOK) return false;
   YCOMPtr<IXMLFileNode> root, settings;
   if (xml->GetRootNode(&root) != kFilingOK || !root) return false;
