@@ -67,7 +67,6 @@ void SendGroupEvent(EyedropperState* state, int32_t code) {
 int32_t UpdateGroupBox(int32_t dialog, int32_t item, int32_t box, const int32_t* members, int32_t count, bool newState) {
   if (item == box) {
     for (int32_t i = 0; i < count; ++i) SetBool(dialog, members[i], newState);
-    gSDK->SetCheckBoxState(dialog, box, newState ? 1 : 0);
     return count;
   }
   const bool first = count > 0 && GetBool(dialog, members[0]);
