@@ -207,9 +207,11 @@ void GetToolCursorImage(int16_t mode, TXString& image) {
     if (IsWallObject(h)) {
       int32_t index = -1;
       gSDK->HostRequest(4120, &index, &index);
-      KDObjectHandle part = nullptr;
-      if (index != -1 && gSDK->HostRequest(4122, &index, nullptr) && gSDK->HostRequest(4121, &index, &part) && part)
+      if (index != -1 && gSDK->HostRequest(4122, &index, nullptr)) {
+        KDObjectHandle part = nullptr;
+        gSDK->HostRequest(4121, &index, &part);
         shown = part;
+      }
     }
     gSDK->HighlightObject(shown);
   }
