@@ -248,7 +248,9 @@ void ApplyIFCData(KDObjectHandle target, const std::vector<KDObjectHandle>& ownI
 void NotifyParametricTarget(KDObjectHandle target, EyedropperState& state);
 // Whether a data visualisation governs the object's look.
 bool IsDataVisualizedObject(const KDObjectHandle* h);
-bool PickUpViewport(KDObjectHandle source, EyedropperState& state);
+// The host's copy of a viewport's settings, made when the source is a
+// viewport and a viewport category is on; true when the host made one.
+bool PickUpViewport(KDObjectHandle source, const EyedropperState& state, KDObjectHandle& copy);
 void ApplyViewport(KDObjectHandle target, EyedropperState& state);
 void ReleaseViewport(PickedRecord& p);
 void PickUpLabels(KDObjectHandle source, EyedropperState& state);

@@ -129,7 +129,7 @@ bool CopyParameterRecord(KDObjectHandle record, KDObjectHandle target) {
   KDObjectHandle format = record ? gSDK->GetObjectDefinition(record) : nullptr;
   if (!record || !target || !format) return false;
   TXString formatName;
-  gSDK->GetObjectName(format, formatName);
+  TFormatHandler(format).GetName(formatName);
   const bool stair = formatName.EqualNoCase(TXString("Stair"));
   const TXString uuidField("UUID");
   TXString uuid;

@@ -204,7 +204,18 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   PickUpRecords(clicked, state);
   // Walls, slabs and roofs.
   PickUpStructure(source, state);
-  PickUpViewport(source, state);
+  // A new copy of viewport settings replaces the one picked before; a
+  // source that gives none leaves none picked, so that a later put-down
+  // does not move an earlier source's.
+  KDObjectHandle viewportCopy = nullptr;
+  if (PickUpViewport(source, state, viewportCopy)) {
+    if (p.viewportCopy) gSDK->DeleteObject(p.viewportCopy, false);
+    p.viewportCopy = viewportCopy;
+    p.viewportDocument = gSDK->GetDrawingHeader();
+    p.viewportPicked = p.viewportCopy && p.viewportDocument;
+  } else {
+    p.viewportPicked = false;
+  }
   // Markers.
   p.markersPicked = 0;
   if (TakesMarkers(source)) {

@@ -38,11 +38,8 @@ void Alert(int16_t text) {
 
 }  // namespace
 
-bool PickUpViewport(KDObjectHandle source, EyedropperState& state) {
-  PickedRecord& p = state.picked;
-  // A source that gives no viewport settings leaves none picked: a later
-  // put-down must not move an earlier source's.
-  p.viewportPicked = false;
+bool PickUpViewport(KDObjectHandle source, const EyedropperState& state, KDObjectHandle& copy) {
+  copy = nullptr;
   if (!source || (gSDK->GetObjectType(source) != kViewport && !IsDesignLayerViewport(source))) return false;
   bool any = false;
   for (int byte = kViewportClassVisibilities; byte <= kViewportOtherProperties; ++byte) any = any || On(state, byte);
@@ -57,13 +54,8 @@ bool PickUpViewport(KDObjectHandle source, EyedropperState& state) {
       v->PickUpViewportVisualization(source);
       v->Release();
     }
-  if (block.second) {
-    if (p.viewportCopy) gSDK->DeleteObject(p.viewportCopy, false);
-    p.viewportCopy = block.second;
-    p.viewportDocument = gSDK->GetDrawingHeader();
-  }
-  p.viewportPicked = p.viewportCopy && p.viewportDocument && block.second;
-  return p.viewportPicked;
+  copy = block.second;
+  return copy != nullptr;
 }
 
 void ApplyViewport(KDObjectHandle target, EyedropperState& state) {
