@@ -49,10 +49,10 @@ class CSettingsFolderListener : public IFolderContentListener {
   int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
     TXString name;
     if (file) file->GetFileName(name);
-    names.push_back(name);
+    names.Append(name);
     return 0;
   }
-  std::vector<TXString> names;
+  TXStringArray names;
 };
 
 // The settings folder: "attrpicker" in the host's saved-settings folder of
@@ -140,7 +140,7 @@ bool IsSafeSetName(const TXString& name) {
   return true;
 }
 
-void ListSettingsSets(std::vector<TXString>& names) {
+void ListSettingsSets(TXStringArray& names) {
   YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
   if (!FolderExists(folder.Get())) return;
   CSettingsFolderListener listener;
@@ -235,7 +235,7 @@ bool DeleteSettingsSet(const TXString& name) {
 }
 
 bool SettingsSetExists(const TXString& name) {
-  std::vector<TXString> names;
+  TXStringArray names;
   ListSettingsSets(names);
   for (const TXString& n : names)
     if (n.Compare(name) == 0) return true;
@@ -243,7 +243,7 @@ bool SettingsSetExists(const TXString& name) {
 }
 
 void GetUserSettingsSetNames(std::vector<TXString>& names) {
-  std::vector<TXString> all;
+  TXStringArray all;
   ListSettingsSets(all);
   names.clear();
   for (const TXString& n : all)
@@ -286,7 +286,7 @@ TXString StripAngleBrackets(const TXString& text) {
 
 std::vector<TXString> SettingsSetEntries() {
   std::vector<TXString> entries{UnsavedSetLabel()};
-  std::vector<TXString> names;
+  TXStringArray names;
   ListSettingsSets(names);
   for (const TXString& n : names)
     entries.push_back(n.EqualNoCase(BuiltInSetName(true)) || n.EqualNoCase(BuiltInSetName(false))

@@ -7,6 +7,7 @@
 
 #include "Categories.h"
 #include "TXString.h"
+#include "TXStringArray.h"
 
 namespace Attrpicker {
 
@@ -18,7 +19,7 @@ bool IsSafeSetName(const TXString& name);
 // Every file of the folder without its extension, in the host's order; the
 // names replace what the list held. A missing folder leaves the list as it
 // was.
-void ListSettingsSets(std::vector<TXString>& names);
+void ListSettingsSets(TXStringArray& names);
 // The record from the set's file; false (record unchanged) when the file is
 // missing, unreadable or lacks "DialogSettings". A key the file lacks reads
 // as off.

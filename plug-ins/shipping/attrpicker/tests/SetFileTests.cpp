@@ -167,9 +167,9 @@ TEST_F(SetFileTest, BuiltInSetsAreWrittenOnceWhenTheFolderIsNew) {
 }
 
 TEST_F(SetFileTest, ListingRenamingAndDeleting) {
-  std::vector<TXString> names{TXString("kept")};
+  TXStringArray names{TXString("kept")};
   ListSettingsSets(names);  // no folder yet: the list stays as it was
-  ASSERT_EQ(names.size(), 1u);
+  ASSERT_EQ(names.GetSize(), 1u);
   EXPECT_EQ(names[0].GetStdString(), "kept");
   CategoryChecks c;
   ASSERT_TRUE(WriteSettingsSet(TXString("abc"), c));
@@ -179,7 +179,7 @@ TEST_F(SetFileTest, ListingRenamingAndDeleting) {
   std::set<std::string> listed;
   for (const TXString& n : names) listed.insert(n.GetStdString());
   EXPECT_FALSE(listed.count("kept"));  // replaced by the folder's files
-  EXPECT_TRUE(listed.count("notes")) << names.size();
+  EXPECT_TRUE(listed.count("notes")) << names.GetSize();
   EXPECT_TRUE(listed.count("abc"));
   CategoryChecks untouched;
   untouched.bytes[kPenStyle] = 1;
