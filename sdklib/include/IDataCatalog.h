@@ -55,8 +55,8 @@ enum ECatalogQuantity : int32_t {
   kCatalogVelocity = 5,
 };
 
-// A catalogue column's description (the checks call it CatalogColumn).
-struct SCatalogColumn {
+// A catalogue column's description.
+struct CatalogColumn {
   int64_t index = 0;
   TXString name;
   bool keyMark = false;         // the column names a record of the catalogue
@@ -74,7 +74,7 @@ using CatalogCriteria = std::map<TXString, TXString>;  // column name -> text
 class YD_EXPORT_TYPE ICatalogSchema {
  public:
   virtual ~ICatalogSchema() = default;
-  virtual const std::vector<SCatalogColumn>& GetColumns() = 0;
+  virtual const std::vector<CatalogColumn>& GetColumns() = 0;
   // -1 when the catalogue has no such column (names ignore case).
   virtual int64_t FindColumn(const TXString& name) = 0;
   // A cell of a column as one value or a pair ("a-b" or "a x b"), in the

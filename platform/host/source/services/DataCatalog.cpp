@@ -105,8 +105,8 @@ std::vector<std::vector<std::u16string>> SplitLines(const std::u16string& text) 
   return lines;
 }
 
-SCatalogColumn ParseHeader(const std::u16string& field, int64_t index) {
-  SCatalogColumn c;
+CatalogColumn ParseHeader(const std::u16string& field, int64_t index) {
+  CatalogColumn c;
   c.index = index;
   std::vector<std::u16string> parts;
   size_t start = 0;
@@ -215,11 +215,11 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   void GetVelocityUnit(const TXString& column, int32_t& unit) override { unit = LoggedUnitOf(column); }
   void ReadRecordValues(CatalogRow& values, YDFC::Tools::CParamProviderAbstract& record) override {
     values.assign(fColumns.size(), TXString());
-    for (const SCatalogColumn& c : fColumns)
+    for (const CatalogColumn& c : fColumns)
       if (!c.parameter.IsEmpty()) values[size_t(c.index)] = record.GetParamString(c.parameter);
   }
   void WriteRecordValues(const CatalogRow& values, YDFC::Tools::CParamProviderAbstract& record) override {
-    for (const SCatalogColumn& c : fColumns)
+    for (const CatalogColumn& c : fColumns)
       if (!c.parameter.IsEmpty() && size_t(c.index) < values.size())
         record.SetParamString(c.parameter, values[size_t(c.index)]);
     if (fPerformance && !fPerformanceParam.IsEmpty())
@@ -292,16 +292,16 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   }
 
   // ICatalogSchema
-  const std::vector<SCatalogColumn>& GetColumns() override { return fColumns; }
+  const std::vector<CatalogColumn>& GetColumns() override { return fColumns; }
   int64_t FindColumn(const TXString& name) override {
-    for (const SCatalogColumn& c : fColumns)
+    for (const CatalogColumn& c : fColumns)
       if (c.name == name) return c.index;
     return -1;
   }
   bool ParseValuePair(const TXString& cell, int32_t, int64_t column, bool& isPair, double& first,
                       double& second) override {
     if (column < 0 || size_t(column) >= fColumns.size()) return false;
-    const SCatalogColumn& c = fColumns[size_t(column)];
+    const CatalogColumn& c = fColumns[size_t(column)];
     std::string s = Narrow(Text(cell));
     size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
     if (b == std::string::npos) return false;
@@ -384,7 +384,7 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     }
   }
   int64_t KeyColumn() const {
-    for (const SCatalogColumn& c : fColumns)
+    for (const CatalogColumn& c : fColumns)
       if (c.keyMark) return c.index;
     return -1;
   }
@@ -409,7 +409,7 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   // columns equals the catalogue row's cell of the same column name; a cell
   // the catalogue row leaves empty takes every value.
   bool BelongsTo(HostCatalog& parent, const CatalogRow& values, const CatalogRow& row) {
-    for (const SCatalogColumn& c : fColumns) {
+    for (const CatalogColumn& c : fColumns) {
       if (!c.performanceKey) continue;
       int64_t pi = parent.FindColumn(c.name);
       if (pi < 0 || size_t(pi) >= values.size() || size_t(c.index) >= row.size()) return false;
@@ -427,7 +427,7 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
       json += firstRow ? "{" : ",{";
       firstRow = false;
       bool firstCell = true;
-      for (const SCatalogColumn& c : fColumns) {
+      for (const CatalogColumn& c : fColumns) {
         if (c.performanceKey) continue;
         json += firstCell ? "" : ",";
         firstCell = false;
@@ -506,7 +506,7 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   int32_t fFolder = 198;
   std::unique_ptr<HostCatalog> fPerformance;
   TXString fPerformanceParam;
-  std::vector<SCatalogColumn> fColumns;
+  std::vector<CatalogColumn> fColumns;
   std::vector<CatalogRow> fRows;
 };
 

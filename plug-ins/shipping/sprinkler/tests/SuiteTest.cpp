@@ -508,10 +508,10 @@ TEST_F(PerformanceCheckTest, NoCatalogueFileReportsNothing) {
 // The steps on single lines and files, against a schema of the test's own.
 class FakeSchema : public ICatalogSchema {
  public:
-  explicit FakeSchema(std::vector<SCatalogColumn> columns) : fColumns(std::move(columns)) {}
-  const std::vector<SCatalogColumn>& GetColumns() override { return fColumns; }
+  explicit FakeSchema(std::vector<CatalogColumn> columns) : fColumns(std::move(columns)) {}
+  const std::vector<CatalogColumn>& GetColumns() override { return fColumns; }
   int64_t FindColumn(const TXString& name) override {
-    for (const SCatalogColumn& c : fColumns)
+    for (const CatalogColumn& c : fColumns)
       if (c.name == name) return c.index;
     return -1;
   }
@@ -525,11 +525,11 @@ class FakeSchema : public ICatalogSchema {
     second = isPair ? std::stod(s.substr(dash + 1)) : first;
     return true;
   }
-  std::vector<SCatalogColumn> fColumns;
+  std::vector<CatalogColumn> fColumns;
 };
 
-SCatalogColumn Column(int64_t index, const char* name, bool optional = false, uint32_t kind = 2) {
-  SCatalogColumn c;
+CatalogColumn Column(int64_t index, const char* name, bool optional = false, uint32_t kind = 2) {
+  CatalogColumn c;
   c.index = index;
   c.name = TXString(name);
   c.optional = optional;

@@ -112,7 +112,7 @@ void SizeChoices(const std::vector<SPipeSizeRow>& sizes, std::vector<std::pair<d
 }
 
 int64_t FirstKeyColumn(ICatalogSchema& schema) {
-  for (const SCatalogColumn& c : schema.GetColumns())
+  for (const CatalogColumn& c : schema.GetColumns())
     if (c.keyMark) return c.index;
   return -1;
 }

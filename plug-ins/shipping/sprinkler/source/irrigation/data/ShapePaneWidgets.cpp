@@ -371,8 +371,8 @@ void CShapePaneWidgetUnit::LoadCatalogueEntries() {
   ICatalogSchema* schema = fCatalogue->GetSchema();
   fCatalogueEntries.clear();
   if (content && schema) {
-    const std::vector<SCatalogColumn>& columns = schema->GetColumns();
-    const auto key = std::find_if(columns.begin(), columns.end(), [](const SCatalogColumn& c) { return c.keyMark; });
+    const std::vector<CatalogColumn>& columns = schema->GetColumns();
+    const auto key = std::find_if(columns.begin(), columns.end(), [](const CatalogColumn& c) { return c.keyMark; });
     if (key != columns.end()) {
       const size_t at = size_t(key->index);
       for (const CatalogRow& row : content->GetRows()) {

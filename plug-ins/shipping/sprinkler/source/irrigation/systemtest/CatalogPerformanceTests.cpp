@@ -108,7 +108,7 @@ void CheckEmptyFields(const Line& line, int64_t lineIndex, ICatalogSchema& data,
   const int64_t arc = data.FindColumn(TXString("Arc"));
   const int64_t spray = data.FindColumn(TXString("Spray Pattern"));
   if (arc < 0 || spray < 0) return;
-  for (const SCatalogColumn& col : data.GetColumns()) {
+  for (const CatalogColumn& col : data.GetColumns()) {
     if (col.optional || col.kind <= 1) continue;
     if (!FieldOf(line, col.index).IsEmpty()) continue;
     // An arc may stay empty where a spray pattern describes the outlet.
@@ -169,15 +169,15 @@ void MatchLine(const Line& line, int64_t lineIndex, ICatalog& catalog, ICatalog&
     errors.push_back(text);
     return;
   }
-  const std::vector<SCatalogColumn>& performanceColumns = performance.GetSchema()->GetColumns();
-  const std::vector<SCatalogColumn>& catalogueColumns = catalog.GetSchema()->GetColumns();
+  const std::vector<CatalogColumn>& performanceColumns = performance.GetSchema()->GetColumns();
+  const std::vector<CatalogColumn>& catalogueColumns = catalog.GetSchema()->GetColumns();
   const size_t P = performanceColumns.size(), Q = catalogueColumns.size();
   std::vector<std::vector<TXString>> distinctKeySets;
   for (const Line& m : matches) {
     std::vector<TXString> keys(P);
-    for (const SCatalogColumn& pc : performanceColumns) {
+    for (const CatalogColumn& pc : performanceColumns) {
       if (pc.index < 0 || size_t(pc.index) >= P || !pc.performanceKey) continue;
-      for (const SCatalogColumn& cc : catalogueColumns) {
+      for (const CatalogColumn& cc : catalogueColumns) {
         if (cc.index < 0 || size_t(cc.index) >= Q || !cc.performanceKey || !cc.name.EqualNoCase(pc.name)) continue;
         keys[size_t(pc.index)] = FieldOf(m, pc.index);
         break;

@@ -282,7 +282,7 @@ void CDlgIrrigationSettings::FillPipeTypePopup(TControlID control, SPipeLineSett
   ICatalog* catalog = Data::GetCatalog(control == kDripPipeType ? Data::kCatalogPipeDrip : Data::kCatalogPipe);
   if (!catalog || !catalog->GetSchema() || !catalog->GetContent()) return;
   int64_t key = -1;
-  for (const SCatalogColumn& c : catalog->GetSchema()->GetColumns())
+  for (const CatalogColumn& c : catalog->GetSchema()->GetColumns())
     if (c.keyMark) {
       key = c.index;
       break;
