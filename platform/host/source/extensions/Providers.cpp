@@ -287,7 +287,13 @@ WidgetList* ShapePaneWidgets(Host& host, ObjectId object) {
   return ListOf(host, object, codeRef);
 }
 
-int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value, std::string* error) {
+namespace {
+
+// The user's edit of one widget; for a pop-up, the entry picked: by its
+// index when one is given (from 0), else the first entry whose value is the
+// text typed.
+int32_t EditPaneWidget(Host& host, ObjectId object, uint32_t widgetID, std::u16string value,
+                       std::optional<size_t> choice, std::string* error) {
   if (!ShowShapePane(host, object, error)) return -1;
   Extensions::Entry* entry = nullptr;
   auto* pane = ProviderOf<IProviderShapePane>(host, object, IID_IProviderShapePane, &entry);
@@ -295,6 +301,27 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   WidgetList* list = ListOf(host, object, codeRef);
   if (!list->Find(widgetID)) {
     if (error) *error = "no widget " + std::to_string(widgetID);
+    return -1;
+  }
+  // A pop-up hands the pane the chosen entry's index beside its value, so
+  // that entries of one value are told apart; -1 when no entry has the
+  // value typed.
+  int32_t valueIndex = 0;
+  if (auto* popup = dynamic_cast<const WidgetPopupData*>(list->Find(widgetID)->data.get())) {
+    if (choice) {
+      if (*choice >= popup->choices.size()) {
+        if (error) *error = "the pop-up has no entry " + std::to_string(*choice);
+        return -1;
+      }
+      valueIndex = int32_t(*choice);
+      value = popup->choices[*choice].first;
+    } else {
+      valueIndex = -1;
+      for (size_t i = 0; i < popup->choices.size() && valueIndex < 0; ++i)
+        if (popup->choices[i].first == value) valueIndex = int32_t(i);
+    }
+  } else if (choice) {
+    if (error) *error = "widget " + std::to_string(widgetID) + " is no pop-up";
     return -1;
   }
   PaneValue v(value);
@@ -330,6 +357,7 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     event.object = Document::HandleOf(object);
     event.access = &access;
     event.value = &v;
+    event.valueIndex = valueIndex;
     event.widgetID = widgetID;
     // The value goes in first; the change itself is told to the pane in
     // any case (a button, or a value the pane acts on beyond storing it).
@@ -337,6 +365,7 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     ShapePaneWidgetChange change;
     change.value = &v;
     change.widgetID = widgetID;
+    change.valueIndex = valueIndex;
     handled = pane->OnWidgetChange(change, regenerate, rebuild) || taken;
     if (taken) regenerate = true;
   }
@@ -353,6 +382,16 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     ReportObjectChanged(host, object, 2);
   }
   return handled ? (regenerate ? 2 : 1) : 0;
+}
+
+}  // namespace
+
+int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value, std::string* error) {
+  return EditPaneWidget(host, object, widgetID, value, std::nullopt, error);
+}
+
+int32_t ChooseShapePaneEntry(Host& host, ObjectId object, uint32_t widgetID, size_t index, std::string* error) {
+  return EditPaneWidget(host, object, widgetID, std::u16string(), index, error);
 }
 
 bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const WorldPt3& to, std::string* error) {
@@ -529,18 +568,23 @@ bool Point(const std::vector<std::string>& args, size_t from, WorldPt3& p) {
          (args.size() == from + 2 || ParseNumber(args[from + 2], p.z));
 }
 
-// pane <object> [edit <widget id> <value>]: shows the object's shape pane, or
-// the scripted user edits one widget.
+// pane <object> [edit <widget id> <value> | choose <widget id> <entry>]: shows
+// the object's shape pane, or the scripted user edits one widget, or picks
+// a pop-up's entry by its place (from 0).
 int CmdPane(Session& s, const std::vector<std::string>& args) {
-  int32_t widget = 0;
-  if ((args.size() != 1 && args.size() != 4) || (args.size() == 4 && (args[1] != "edit" || !ParseInteger(args[2], widget)))) {
-    s.Fail("usage: pane <object> [edit <widget id> <value>]");
+  int32_t widget = 0, entryIndex = 0;
+  const bool choose = args.size() == 4 && args[1] == "choose";
+  if ((args.size() != 1 && args.size() != 4) ||
+      (args.size() == 4 && ((args[1] != "edit" && !choose) || !ParseInteger(args[2], widget) ||
+                            (choose && (!ParseInteger(args[3], entryIndex) || entryIndex < 0))))) {
+    s.Fail("usage: pane <object> [edit <widget id> <value> | choose <widget id> <entry>]");
     return 1;
   }
   ObjectId id = Named(s, args[0]);
   std::string error;
   if (args.size() == 4) {
-    int32_t answer = EditShapePane(s.host, id, uint32_t(widget), FromUtf8(args[3]), &error);
+    int32_t answer = choose ? ChooseShapePaneEntry(s.host, id, uint32_t(widget), size_t(entryIndex), &error)
+                            : EditShapePane(s.host, id, uint32_t(widget), FromUtf8(args[3]), &error);
     if (answer < 0) {
       s.Fail("pane: " + error);
       return 1;
@@ -1018,7 +1062,7 @@ SessionCommand editHandlesCmd("edit-handles", "edit-handles <object> [drag <n> <
                               &CmdEditHandles);
 SessionCommand reshape2dCmd("reshape2d", "reshape2d <object> [mode <m>] [hover <x> <y>] [drag <handle id> <x> <y>]...",
                             &CmdReshape2D);
-SessionCommand paneCmd("pane", "pane <object> [edit <widget id> <value>]", &CmdPane);
+SessionCommand paneCmd("pane", "pane <object> [edit <widget id> <value> | choose <widget id> <entry>]", &CmdPane);
 SessionCommand reshapeCmd("reshape", "reshape <object> <hot spot> <x> <y> [z]", &CmdReshape);
 SessionCommand controlPointCmd("control-point", "control-point <object> <index> <x> <y> [z]", &CmdControlPoint);
 SessionCommand handlePopupCmd("handle-popup", "handle-popup <object> <index> [choose <identifier>]", &CmdHandlePopup);

@@ -167,6 +167,26 @@ TEST_F(HydrozonePaneTest, WaterUseAndItsValueFollowTheList) {
   });
 }
 
+// The pop-up's entry chosen is told by its place: of two water uses of one
+// name, the second's entry gives the second's value.
+TEST_F(HydrozonePaneTest, TheChosenEntryGivesItsOwnWaterUse) {
+  KDObjectHandle zone = Hydrozone(0, 0, 4000, 3000);
+  AsModule([] {
+    GetHydrozoneWaterUses().push_back(HydrozoneWaterUse{TXString("Low"), 0.45});
+  });
+  // The water uses are put into the pop-up when the pane is first built.
+  ydhost::WidgetList* rows = Pane(zone);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(Keys(rows, kWaterUseRow), (std::vector<std::string>{"Very Low", "Low", "Moderate", "High", "Low"}));
+  std::string error;
+  EXPECT_EQ(ydhost::ChooseShapePaneEntry(*host, ydhost::Document::IdOf(zone), kWaterUseRow, 4, &error), 2) << error;
+  EXPECT_EQ(Text(zone, "Water Use"), "Low");
+  EXPECT_NEAR(Real(zone, "Water Use Value"), 0.45, 1e-12);
+  EXPECT_EQ(ydhost::ChooseShapePaneEntry(*host, ydhost::Document::IdOf(zone), kWaterUseRow, 1, &error), 2) << error;
+  EXPECT_NEAR(Real(zone, "Water Use Value"), 0.3, 1e-12);
+  EXPECT_EQ(ydhost::ChooseShapePaneEntry(*host, ydhost::Document::IdOf(zone), kWaterUseRow, 5, &error), -1);
+}
+
 // While the hydrozone tool is up, a typed value shows at once in its value
 // field; a zone whose water use is in no list changes no list value.
 TEST_F(HydrozonePaneTest, TheToolsValueFieldFollowsTheTypedValue) {

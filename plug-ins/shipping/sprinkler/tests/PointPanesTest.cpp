@@ -711,10 +711,9 @@ TEST_F(PointPanesTest, CatalogueButtonsChooseUnlockAndSave) {
   EXPECT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
 }
 
-// Saving the kind's defaults in the catalogue saves them; like every
-// button of the pane, it regenerates only an object of the drawing, never
-// the defaults.
-TEST_F(PointPanesTest, SavingTheDefaultsInTheCatalogueLeavesThemUnregenerated) {
+// Saving the kind's defaults in the catalogue saves them and, unlike the
+// pane's other catalogue buttons, regenerates the defaults too.
+TEST_F(PointPanesTest, SavingTheDefaultsInTheCatalogueRegeneratesThem) {
   KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);
   ASSERT_TRUE(comp);
   ASSERT_NE(Pane(comp), nullptr);
@@ -744,7 +743,7 @@ TEST_F(PointPanesTest, SavingTheDefaultsInTheCatalogueLeavesThemUnregenerated) {
   });
   resets.Stop();
   EXPECT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
-  EXPECT_EQ(resets.Count(defaults), 0u);
+  EXPECT_EQ(resets.Count(defaults), 1u);
 }
 
 // The component's pop-up tells the host content of the component's own

@@ -121,12 +121,12 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
       } else if (Is(change, "Water Use")) {
         TXString chosen;
         change.value->GetText(chosen);
-        // The pop-up's entries are the water uses' names in list order; a
-        // name outside the list gives the value 0.
-        const int64_t index = FindWaterUse(chosen);
+        // The pop-up's entries are the water uses in list order, so the
+        // entry's index is the water use's, even where two share a name; an
+        // index outside the list gives the value 0.
         YDFC::YDObjects::YDParametricObj z(fObject);
         z.SetParamString(TXString("Water Use"), chosen);
-        z.SetParamReal(TXString("Water Use Value"), GetWaterUse(index).value);
+        z.SetParamReal(TXString("Water Use Value"), GetWaterUse(change.valueIndex).value);
         regenerate = true;
       } else if (Is(change, "Water Use Value")) {
         OnWaterUseValue(change);

@@ -235,7 +235,9 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
     }
   } else if (save) {
     TXString key;
-    if (catalog->SaveToCatalog(record, key) && !defaults) gSDK->ResetObject(fObject);
+    // Unlike the other two buttons, a save regenerates the shown object
+    // even when it is the kind's defaults.
+    if (catalog->SaveToCatalog(record, key)) gSDK->ResetObject(fObject);
   } else {
     // The data become the object's own, and a model name that no longer
     // claims to be the catalogue's.
