@@ -1,6 +1,7 @@
 // The pipe's body beside its plan path, through the host: the path in 3D
 // between its end elevations, the flow-direction arrows (moved out of jump
 // gaps) and the fitting record format its regeneration makes sure of.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -74,6 +75,9 @@ TEST_F(PipeBodyTest, ThePathIsDrawnIn3DBetweenItsElevations) {
       // start elevation; the path is still measured in its own order.
       {{{0, 0, 0}, {300, 0, 0}, {300, 400, 0}, {0, 400, 0}}, "0", "600", "True", {600, 600, 0, 0},
        300 + std::hypot(400.0, 600.0) + 300},
+      // One vertex: the pipe rises straight up from one elevation to the
+      // other there.
+      {{{200, 100, 0}}, "10", "35", "False", {10, 35}, 25},
   };
   for (const auto& c : cases) {
     KDObjectHandle pipe =
@@ -84,8 +88,9 @@ TEST_F(PipeBodyTest, ThePathIsDrawnIn3DBetweenItsElevations) {
     ASSERT_EQ(body->verts3.size(), c.heights.size());
     for (size_t i = 0; i < c.heights.size(); ++i) {
       const YDPoint2D at = World(pipe, YDPoint2D(body->verts3[i].x, body->verts3[i].y));
-      EXPECT_NEAR(at.x, c.points[i].x, 1e-7);
-      EXPECT_NEAR(at.y, c.points[i].y, 1e-7);
+      const WorldPt3& vertex = c.points[std::min(i, c.points.size() - 1)];
+      EXPECT_NEAR(at.x, vertex.x, 1e-7);
+      EXPECT_NEAR(at.y, vertex.y, 1e-7);
       EXPECT_NEAR(body->verts3[i].z, c.heights[i], 1e-7) << "vertex " << i;
     }
     EXPECT_NEAR(Param(pipe, "Length"), c.length, 1e-7);

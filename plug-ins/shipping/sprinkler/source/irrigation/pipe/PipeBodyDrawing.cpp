@@ -65,7 +65,9 @@ std::vector<YDPoint3D> CExtPipeObj_EventSink::BuildPath3D(const Data::CObjConnec
       const YDPoint2D& p = path.GetVertexAt(i);
       points.emplace_back(p, z0 + ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 * (z1 - z0));
     }
-  if (n > 1) points.emplace_back(path.GetVertexAt(n - 1), reversed ? z0 : z1);
+  // The polyline always ends at the far end with its elevation: a path of
+  // one vertex is a riser between the two elevations.
+  points.emplace_back(path.GetVertexAt(n - 1), reversed ? z0 : z1);
   return points;
 }
 

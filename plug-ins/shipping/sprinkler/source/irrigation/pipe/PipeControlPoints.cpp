@@ -24,14 +24,15 @@ WorldPt3 Flat(const YDPoint2D& p) { return ControlPointAt(p.x, p.y); }
 
 void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::CObjPipe& pipe,
                                                const std::vector<YDPoint2D>& sleeveEnds, double scale) {
-  const std::vector<SStoredJump> jumps = ReadStoredJumps(h);
+  // The record's stored jumps, as the jump drawing just left them.
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(pipe);
   std::vector<Data::SJumpCandidate> hidden;
   pipe.GetHiddenJumpCandidates(4 * scale, hidden);
   YDParametricObj params(h);
   const bool labels = pipe.GetPath().GetVertexCount() >= 2;
   const bool size = labels && params.GetParamBool("Show Nominal Diameter");
   const bool flow = labels && params.GetParamBool("Show Flow");
-  const size_t own = sleeveEnds.size() + jumps.size() + hidden.size() + (size ? 1 : 0) + (flow ? 1 : 0);
+  const size_t own = sleeveEnds.size() + pipe.GetControlPointCount() + hidden.size() + (size ? 1 : 0) + (flow ? 1 : 0);
   AddPathControlPoints(pipe, int16_t(own));
   int32_t next = 0;
   for (size_t i = 0; i < sleeveEnds.size(); ++i)

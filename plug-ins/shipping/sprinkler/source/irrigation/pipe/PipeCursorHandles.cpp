@@ -135,7 +135,9 @@ bool CProviderPipeCursorHandles::ComputeJumpArc(KDObjectHandle object, size_t j,
   const YDPolygon2D path = FlatPath(pipe);
   YDPoint2D q1, q2;
   bool before = false, after = false;
-  if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1)) return false;
+  if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1,
+                                  0.01 * Tools::GetDrawingScale(object)))
+    return false;
   apex = p + (c - p).GetNormalized() * r;
   // A cursor on the pipe itself: the jump goes to the perpendicular side,
   // the direction of travel turned clockwise, as the drawn jump does.

@@ -43,15 +43,21 @@ YDPolygon2D PolygonOf(KDObjectHandle h) {
 // its handle answered. The circle is met on the pipe's whole path, about
 // the passage of the crossing (the second one at a path's crossing with
 // itself), so that earlier cuts do not change where it enters and leaves.
+// Two descriptions of the crossing's flag disagree: the jump drawing calls
+// it a from-end flag (distances along the path measured from its end), the
+// pipe record, which owns the crossing and writes the flag, defines it as
+// the second passage of the path through a point where it crosses itself
+// and searches that passage (direction 2). The record's meaning holds, here
+// and wherever a jump's distance is measured.
 bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece, bool old, bool secondPass,
                  double scale, KDObjectHandle pipe, const YDPolygon2D& path, std::vector<KDObjectHandle>& made,
                  YDPoint2D& handle) {
   const double r = p.DistanceTo(apex);
   if (!(r > 0) || !std::isfinite(r)) return false;
+  const double tolerance = 0.01 * scale;
   YDPoint2D q1, q2;
   bool before = false, after = false;
-  if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1)) return false;
-  const double tolerance = 0.01 * scale;
+  if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1, tolerance)) return false;
   WorldPt breaks[2];
   breaks[0].x = q2.x;
   breaks[0].y = q2.y;

@@ -159,8 +159,8 @@ double Projected(const YDPolygon2D& path, const YDPoint2D& point, int32_t occurr
 }
 }  // namespace
 
-double DistanceAlongPath(const YDPolygon2D& path, const YDPoint2D& point, int32_t occurrence) {
-  return Projected(path, point, occurrence, kPathTolerance);
+double DistanceAlongPath(const YDPolygon2D& path, const YDPoint2D& point, int32_t occurrence, double tolerance) {
+  return Projected(path, point, occurrence, tolerance);
 }
 
 double ProjectOnPath(const YDPolygon2D& path, const YDPoint2D& point, double tolerance) {
@@ -272,16 +272,17 @@ bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDPo
 }
 
 bool ArcCrossingsAroundCenter(KDObjectHandle h, KDObjectHandle arc, YDPoint2D& before, YDPoint2D& after,
-                              bool& foundBefore, bool& foundAfter, int32_t occurrence, const YDPolygon2D* path) {
+                              bool& foundBefore, bool& foundAfter, int32_t occurrence, const YDPolygon2D* path,
+                              double tolerance) {
   foundBefore = foundAfter = false;
   std::vector<YDPoint2D> meets;
   if (!arc || !ObjectMeetings(h, arc, meets) || meets.empty()) return false;
   YDPolygon2D scratch;
   const YDPolygon2D& flat = PathOr(path, h, scratch);
-  const double dc = DistanceAlongPath(flat, YDArcObj(arc).GetCenter(), occurrence);
+  const double dc = DistanceAlongPath(flat, YDArcObj(arc).GetCenter(), occurrence, tolerance);
   double bestBefore = 0, bestAfter = 0;
   for (const YDPoint2D& x : meets) {
-    const double dx = DistanceAlongPath(flat, x, 1);
+    const double dx = DistanceAlongPath(flat, x, 1, tolerance);
     if (NearlyEqual(dx, dc)) continue;
     if (dx < dc) {
       if (!foundBefore || dx > bestBefore) {
@@ -337,13 +338,14 @@ bool FitJumpArc(KDObjectHandle arc, KDObjectHandle h, double& radius, YDPoint2D&
 }
 
 bool JumpCircleCrossings(const YDPolygon2D& path, const YDPoint2D& center, double radius, YDPoint2D& before,
-                         YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence) {
+                         YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence,
+                         double tolerance) {
   foundBefore = foundAfter = false;
   YDPolygon2DObj along(path);
   YDArcObj circle(center, radius);
   const bool found = along.GetHandle() && circle.GetHandle() &&
                      ArcCrossingsAroundCenter(along.GetHandle(), circle.GetHandle(), before, after, foundBefore,
-                                              foundAfter, occurrence, &path);
+                                              foundAfter, occurrence, &path, tolerance);
   if (circle.GetHandle()) YDObject::DeleteObject(circle.GetHandle(), false);
   if (along.GetHandle()) YDObject::DeleteObject(along.GetHandle(), false);
   return found;

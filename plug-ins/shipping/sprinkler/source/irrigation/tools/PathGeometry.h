@@ -38,7 +38,7 @@ YDFC::Math::YDPolygon2D FlattenedPathOf(KDObjectHandle h);
 // through the point of the path nearest to the point; 0 for fewer than two
 // vertices. A point on a vertex passes once for each segment meeting there.
 double DistanceAlongPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point,
-                         int32_t occurrence = 1);
+                         int32_t occurrence = 1, double tolerance = kPathTolerance);
 // The same for a point already on the path, within the tolerance.
 double DistanceAlongPathAt(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& onPath,
                            int32_t occurrence, double tolerance);
@@ -78,7 +78,7 @@ bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDFC
 // were found.
 bool ArcCrossingsAroundCenter(KDObjectHandle h, KDObjectHandle arc, YDFC::Math::YDPoint2D& before,
                               YDFC::Math::YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence = 1,
-                              const YDFC::Math::YDPolygon2D* path = nullptr);
+                              const YDFC::Math::YDPolygon2D* path = nullptr, double tolerance = kPathTolerance);
 // The jump circle fitted to the path: an arc object (deleted here) whose
 // circle reaches past an end of the path shrinks to the distance from its
 // centre to that end (radius answers the final value), a missing side then
@@ -87,10 +87,11 @@ bool FitJumpArc(KDObjectHandle arc, KDObjectHandle h, double& radius, YDFC::Math
                 YDFC::Math::YDPoint2D& after, double tolerance, int32_t occurrence = 1,
                 const YDFC::Math::YDPolygon2D* path = nullptr);
 // ArcCrossingsAroundCenter for a circle about a point of a path given as
-// points: both as objects for the question, deleted after it.
+// points: both as objects for the question, deleted after it. The
+// tolerance places the points met on the path's passages.
 bool JumpCircleCrossings(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& center, double radius,
                          YDFC::Math::YDPoint2D& before, YDFC::Math::YDPoint2D& after, bool& foundBefore,
-                         bool& foundAfter, int32_t occurrence = 1);
+                         bool& foundAfter, int32_t occurrence = 1, double tolerance = kPathTolerance);
 
 // The outlines at +halfWidth (first) and -halfWidth (second) around the
 // object's path, both open. A path that crosses itself is cut between its
