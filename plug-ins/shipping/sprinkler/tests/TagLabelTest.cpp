@@ -944,6 +944,48 @@ TEST_F(TagLabelTest, TheEditDialogsRecordNestingIsBounded) {
   EXPECT_FALSE(listed(9));
 }
 
+// A field's record is searched no more than eight levels of interface
+// records below the object's own records.
+TEST_F(TagLabelTest, TheRecordSearchGoesEightLevelsDeep) {
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
+  std::vector<KDObjectHandle> levels;
+  KDObjectHandle deep = nullptr;
+  AsModule([&] {
+    YDFC::YDObjects::YDRecordFormatObj format(TXString("Pset_Deep"), 1);
+    format.AddFieldText(TXString("Zone"), TXString(""));
+    deep = format.GetHandle();
+    KDObjectHandle holder = pipe;
+    for (int level = 0; level < 12; ++level) {
+      YDFC::YDObjects::YDRecordFormatObj format(TXString(("IfcLevel" + std::to_string(level)).c_str()), 1);
+      format.AddFieldText(TXString("Name"), TXString(""));
+      holder = YDFC::YDObjects::YDRecordObj(format.GetHandle(), holder, true, 1).GetHandle();
+      levels.push_back(holder);
+    }
+    CDataParamAssociation fields(label);
+    CDataParamAssociation::SEntry e;
+    e.valueType = CDataParamAssociation::kAssocObjRecFld;
+    e.recordName = TXString("Pset_Deep");
+    e.paramName = TXString("Zone");
+    fields.GetFields()[1] = e;
+    fields.Save();
+    return 0;
+  });
+  auto hold = [&](int level, const char* value) {
+    AsModule([&] {
+      YDFC::YDObjects::YDRecordObj(deep, levels[size_t(level)], true, 1)
+          .SetFieldString(TXString("Zone"), TXString(value));
+      return 0;
+    });
+    ydhost::Extensions::Of(*host).Recalculate(label);
+    const std::vector<std::string> texts = Texts(label);
+    return texts.empty() ? std::string("(none)") : texts[0];
+  };
+  // Held by the ninth interface record: nine levels down, past the bound.
+  EXPECT_EQ(hold(8, "nine down"), "");
+  EXPECT_EQ(hold(7, "eight down"), "eight down");
+}
+
 // Record fields of lengths, areas and volumes read as the document shows
 // such values, in its units; an angle as dimension text; other fields as
 // their own text.
@@ -1393,6 +1435,35 @@ TEST_F(TagLabelTest, TheToolFallsBackOnTheKindsDefaultDesign) {
   EXPECT_EQ(Texts(fromDrawing).size(), 2u);
 }
 
+
+// The drawing's designs are searched through symbol folders 64 levels deep:
+// a design one level further is not found.
+TEST_F(TagLabelTest, TheDefaultDesignIsSoughtSixtyFourFoldersDeep) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  KDObjectHandle design = MakeDesign();
+  std::vector<KDObjectHandle> folders;
+  AsModule([&] {
+    KDObjectHandle holder = nullptr;
+    for (int level = 0; level < 66; ++level) {
+      KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString(("Level " + std::to_string(level)).c_str()));
+      if (holder) gSDK->AddObjectToContainer(folder, holder);
+      folders.push_back(folder);
+      holder = folder;
+    }
+    return 0;
+  });
+  auto tagWithDesignIn = [&](size_t folder, double x) {
+    AsModule([&] {
+      gSDK->AddObjectToContainer(design, folders[folder]);
+      return 0;
+    });
+    return Tag(WorldPt3{x, 0, 0}, WorldPt3{x, 3000, 0}, u"NoSuchDesign");
+  };
+  // In the 65th folder: past the bound, and nothing else names a design.
+  EXPECT_EQ(tagWithDesignIn(64, 4000), nullptr);
+  EXPECT_NE(tagWithDesignIn(63, 6000), nullptr);
+}
 
 // The design pop-up offers the tag symbols of the drawing and of the content
 // files of folder 199, opening on the configured default choice. A library's

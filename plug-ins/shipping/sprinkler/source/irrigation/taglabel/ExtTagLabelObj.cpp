@@ -266,8 +266,9 @@ TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& fi
 
 // The field of the first record of the format (ignoring case) attached to
 // the object; a record of an interface kind met on the way is searched the
-// same way before the walk goes on. The nesting comes from a document, so
-// it is bounded.
+// same way before the walk goes on. The nesting comes from a document and
+// nothing stops it from going deeper than any stack, so the search goes no
+// more than eight levels below the object's own records.
 bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool showUnits, TXString& out,
                    int depth = 0) {
   constexpr int kMaxNesting = 8;
@@ -352,13 +353,10 @@ void RegenerateTagLabel(KDObjectHandle h) {
   }
 
   Expansion expansion{h, label, tagged, scale, mirrored, mirrored ? 180.0 : 0.0};
-  // The label's design: a symbol instance, or a group of what it draws.
-  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h)) {
-    if (gSDK->GetObjectType(design) == kSymbolType)
-      expansion.ExpandSymbol(design, left);
-    else
-      expansion.Expand(design, YDPoint2D(0, 0), left);
-  }
+  // The label's design: its profile group, which holds the design's symbol
+  // instance.
+  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h))
+    expansion.Expand(design, YDPoint2D(0, 0), left);
   if (expansion.copied == 0) {
     YDFC::YDObjects::YDTextBlockObj none(Text("NoTagLabelSymbol"), YDPoint2D(0, 0));
   }

@@ -219,7 +219,8 @@ KDObjectHandle DocumentDesignFor(KDObjectHandle first, const Data::CDataParamAss
 // The default design of the picked object's kind: a symbol definition of
 // the drawing holding a field map for the kind, else the symbol of the
 // kind's universal name (or of its translation) in the default-labels
-// content file (the user's copy of folder 199 first), brought into the
+// content file (the user's copy of folder 199, else the application's),
+// brought into the
 // drawing. Only an object with a parametric node has a kind.
 KDObjectHandle DefaultDesignFor(KDObjectHandle picked) {
   if (!Data::CObjTagLabelAssoc(picked).GetProvider()) return nullptr;
@@ -227,7 +228,7 @@ KDObjectHandle DefaultDesignFor(KDObjectHandle picked) {
   if (KDObjectHandle found = DocumentDesignFor(gSDK->GetResourceRoot(), key, 0)) return found;
   if (key.universalName.IsEmpty()) return nullptr;
   YDFC::Tools::YDResourceList resources;
-  if (!Tools::ListTagSymbolFile(
+  if (!Tools::ListUserOrApplicationTagSymbolFile(
           TXString(TXModuleStringResource("ExtTagLabel", "Object Default Labels Content File", 1)), resources))
     return nullptr;
   int64_t index = resources.FindIndexByName(key.universalName, -1);

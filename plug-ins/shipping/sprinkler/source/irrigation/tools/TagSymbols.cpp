@@ -22,6 +22,16 @@ bool ListTagSymbolFile(const TXString& fileName, YDFC::Tools::YDResourceList& li
   return file && list.BuildFromContent(kSymbolDefinitionType, file.Get()) > 0;
 }
 
+bool ListUserOrApplicationTagSymbolFile(const TXString& fileName, YDFC::Tools::YDResourceList& list) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (!file || fileName.IsEmpty()) return false;
+  bool exists = false;
+  if (file->SetInStandardFolder(kTagSymbolFolder, true, fileName) != 0 || file->ExistsOnDisk(exists) != 0 || !exists)
+    if (file->SetInStandardFolder(kTagSymbolFolder, false, fileName) != 0) return false;
+  return list.BuildFromContent(kSymbolDefinitionType, file.Get()) > 0;
+}
+
 KDObjectHandle ImportTagSymbol(YDFC::Tools::YDResourceList& list, int64_t index) {
   if (index < 0) return nullptr;
   KDObjectHandle imported = list.CallForResource(index);

@@ -15,6 +15,9 @@ namespace Irrigation::Tools {
 // The symbol definitions of a content file of the tag symbols' folder;
 // false when the file is nowhere (the list is then left empty).
 bool ListTagSymbolFile(const TXString& fileName, YDFC::Tools::YDResourceList& list);
+// The same for the file of that name in the user's copy of the tag symbols'
+// folder, else in the application's (no other folder is looked at).
+bool ListUserOrApplicationTagSymbolFile(const TXString& fileName, YDFC::Tools::YDResourceList& list);
 // Brings an entry of such a list into the drawing: a symbol definition, or
 // null (a name the drawing holds for something else gives the symbol a
 // name of its own).
