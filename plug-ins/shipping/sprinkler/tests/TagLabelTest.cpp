@@ -84,6 +84,17 @@ class TagLabelTest : public SprinklerTest {
 
   // A tag symbol "FlowTag": a text "#1#" and a fixed text, whose field 1 of
   // a pipe is its "Calc Flow".
+  // Field 1 of the label shows a field of the tagged object's record of
+  // that format (as the module, inside its scope).
+  static void ShowRecordField(KDObjectHandle label, const char* format, const char* field) {
+    CDataParamAssociation fields(label);
+    CDataParamAssociation::SEntry e;
+    e.valueType = CDataParamAssociation::kAssocObjRecFld;
+    e.recordName = TXString(format);
+    e.paramName = TXString(field);
+    fields.GetFields()[1] = e;
+    fields.Save();
+  }
   KDObjectHandle MakeDesign(const char* field = "Calc Flow") {
     return AsModule([&] {
       KDObjectHandle d = gSDK->CreateSymbolDefinition(TXString("FlowTag"));
@@ -828,13 +839,7 @@ TEST_F(TagLabelTest, RecordFieldsComeFromTheTaggedObjectsOwnRecords) {
       YDFC::YDObjects::YDRecordObj held(outer.GetHandle(), pipe, true, 1);
       YDFC::YDObjects::YDRecordObj zone(inner.GetHandle(), held.GetHandle(), true, 1);
       zone.SetFieldString(TXString("Zone"), TXString(outerFormat));
-      CDataParamAssociation fields(label);
-      CDataParamAssociation::SEntry e;
-      e.valueType = CDataParamAssociation::kAssocObjRecFld;
-      e.recordName = TXString("Pset_SiteZone");
-      e.paramName = TXString("Zone");
-      fields.GetFields()[1] = e;
-      fields.Save();
+      ShowRecordField(label, "Pset_SiteZone", "Zone");
       return 0;
     });
     ydhost::Extensions::Of(*host).Recalculate(label);
@@ -962,13 +967,7 @@ TEST_F(TagLabelTest, TheRecordSearchGoesEightLevelsDeep) {
       holder = YDFC::YDObjects::YDRecordObj(format.GetHandle(), holder, true, 1).GetHandle();
       levels.push_back(holder);
     }
-    CDataParamAssociation fields(label);
-    CDataParamAssociation::SEntry e;
-    e.valueType = CDataParamAssociation::kAssocObjRecFld;
-    e.recordName = TXString("Pset_Deep");
-    e.paramName = TXString("Zone");
-    fields.GetFields()[1] = e;
-    fields.Save();
+    ShowRecordField(label, "Pset_Deep", "Zone");
     return 0;
   });
   auto hold = [&](int level, const char* value) {
