@@ -52,35 +52,26 @@ double ReadNumber(const TXString& text) {
   return std::atof(text.GetStdString().c_str());
 }
 
-// The XML document written to a file of the user's settings folder.
-bool WriteDocument(const char* fileName, const char* root,
-                   void (*fill)(Yardlow::Filing::IXMLFileNode* root)) {
+// The XML document written to a file of the user's settings folder: the
+// file identifier bound to the folder's number and the name, each entry's
+// texts written at their paths.
+bool WriteDocument(const char* fileName, const char* root, void (*fill)(Yardlow::Filing::IXMLFile& xml)) {
   using namespace Yardlow::Filing;
-  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
-  if (!folder || !file || !xml) return false;
-  // The user's copy of the settings folder, made on first write.
+  if (!file || !xml) return false;
+  if (file->SetInStandardFolder(kSettingsFolder, true, TXString(fileName)) != 0) return false;
+  // Before the user's first change the user's copy of the settings folder
+  // may not exist yet; a write into it would then fail and the change be
+  // lost, so the folder is made first.
+  YCOMPtr<IFolderIdentifier> folder;
   bool exists = false;
-  if (folder->SetBySpecifier(kSettingsFolder, true, TXString()) != 0) return false;
-  if (folder->ExistsOnDisk(exists) != 0) return false;
-  if (!exists && folder->CreateOnDisk() != 0) return false;
-  if (file->SetInFolder(folder.Get(), TXString(fileName)) != 0) return false;
+  if (file->GetFolder(&folder) == 0 && folder && folder->ExistsOnDisk(exists) == 0 && !exists &&
+      folder->CreateOnDisk() != 0)
+    return false;
   if (xml->CreateNew(TXString(root)) != 0) return false;
-  IXMLFileNode* top = nullptr;
-  if (xml->GetRootNode(&top) != 0 || !top) return false;
-  fill(top);
-  top->Release();
+  fill(*xml);
   return xml->WriteFile(file.Get(), 0) == 0;
-}
-
-void AddNamed(Yardlow::Filing::IXMLFileNode* parent, const char* element, const TXString& name,
-              const TXString* value) {
-  Yardlow::Filing::IXMLFileNode* node = nullptr;
-  if (parent->AddChildNode(TXString(element), &node) != 0 || !node) return;
-  node->SetNodeAttributeValue(TXString("name"), name);
-  if (value) node->SetNodeValue(*value);
-  node->Release();
 }
 
 }  // namespace
@@ -114,8 +105,10 @@ void SaveHydrozoneMethods() {
   // Writing the list over a file that held more entries than were read
   // would be wrong: the entries past the limit would be lost.
   if (TheLists().methodsCut) return;
-  WriteDocument(kMethodsFile, "HydroZoneMethods", [](Yardlow::Filing::IXMLFileNode* root) {
-    for (const TXString& m : TheLists().methods) AddNamed(root, "Method", m, nullptr);
+  WriteDocument(kMethodsFile, "HydroZoneMethods", [](Yardlow::Filing::IXMLFile& xml) {
+    const std::vector<TXString>& methods = TheLists().methods;
+    for (size_t i = 0; i < methods.size(); ++i)
+      xml.SetSimpleValue(Indexed("HydroZoneMethods/Method[%d]/$name", int(i)), methods[i]);
   });
 }
 
@@ -150,11 +143,13 @@ void SaveHydrozoneWaterUses() {
   // entries, or changed since, and never over a file that held more entries
   // than were read.
   if (l.waterUsesCut || (!l.waterUsesRead && !l.waterUsesChanged)) return;
-  WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFileNode* root) {
-    for (const HydrozoneWaterUse& w : TheLists().waterUses) {
+  WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFile& xml) {
+    const std::vector<HydrozoneWaterUse>& uses = TheLists().waterUses;
+    for (size_t i = 0; i < uses.size(); ++i) {
       TXString text;
-      JD_FormatNumber(gHostCallBack, 0, 4, 0, w.value, text);
-      AddNamed(root, "WaterUse", w.name, &text);
+      JD_FormatNumber(gHostCallBack, 0, 4, 0, uses[i].value, text);
+      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]/$name", int(i)), uses[i].name);
+      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]", int(i)), text);
     }
   });
 }
