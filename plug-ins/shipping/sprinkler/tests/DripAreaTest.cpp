@@ -306,6 +306,40 @@ TEST_F(DripOutletTest, ADripLineIsOpenAndMeasuredAlongItsPath) {
             4u);
 }
 
+// A free drip line whose end is dragged onto a pipe joins it there: its
+// origin moves to the joint, and its path stays where it was, its end on
+// the joint.
+TEST_F(DripOutletTest, ADripLineDraggedOntoAPipeKeepsItsPath) {
+  KDObjectHandle pipe =
+      ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{9000, -2000, 0}, {9000, 2000, 0}});
+  ASSERT_TRUE(pipe);
+  KDObjectHandle drip = Draw({{1000, 0, 0}, {4000, 0, 0}, {6000, 0, 0}}, false);
+  ASSERT_TRUE(drip);
+  const auto id = ydhost::Document::IdOf(drip);
+  const std::vector<ydhost::ControlPoint>* points = ydhost::ControlPoints(*host, id);
+  ASSERT_NE(points, nullptr);
+  int32_t end = -1;
+  for (size_t i = 0; i < points->size(); ++i)
+    if ((*points)[i].placed && (*points)[i].clientID == Irrigation::Extensions::EControlPoint::EndPoint) end = int32_t(i);
+  ASSERT_GE(end, 0);
+  std::string error;
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, end, WorldPt3{9003, 0, 0}, &error)) << error;
+  AsModule([&] {
+    Irrigation::Data::CObjConnected line(drip);
+    EXPECT_FALSE(line.GetConnections(false).empty());
+    EXPECT_NEAR(line.GetMatrix().GetOffset().x, 9000, 1e-6);
+    EXPECT_NEAR(line.GetMatrix().GetOffset().y, 0, 1e-6);
+    YDFC::Math::YDPolygon2D path = line.GetDrawnPath();
+    path.TransformBy2D(line.GetMatrix());
+    ASSERT_EQ(path.GetVertexCount(), 3u);
+    const double xs[] = {1000, 4000, 9000};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(path.GetVertexAt(i).x, xs[i], 1e-6) << i;
+      EXPECT_NEAR(path.GetVertexAt(i).y, 0, 1e-6) << i;
+    }
+  });
+}
+
 // A drip line drawn from a valve joins it at its start; its origin moves to
 // the valve and its path stays where it was drawn.
 TEST_F(DripOutletTest, ADripLineJoinedAtAValveKeepsItsPathWhereItWasDrawn) {

@@ -163,6 +163,8 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   meet(ends, e);
   placeEnds();
   bool startTaken = !o.IsPipe(), endTaken = !o.IsPipe();
+  // The joint becomes the origin with the path kept where it is: the new
+  // offset alone would move the whole outline off its joints.
   if (!o.IsPipe() && (!starts.empty() || !ends.empty()))
     MoveOriginKeepingPath(o, !starts.empty() ? starts.front().point : ends.front().point);
   CConnectedObjMap map;

@@ -278,6 +278,11 @@ void CExtPointObjTool_EventSink::OnEvent100() {
 void CExtPointObjTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   CConnectedPointTool_EventSink::OnSetDown(restore, provider);
   if (!IsOutlet()) return;
+  // A set-down ends the definition as a full reset does.
+  fCoverage.Reset(fPreviewRadius);
+  fMassPath = YDFC::Math::YDPolygon2D();
+  fTypedArrayLength.reset();
+  fShownBar = kNoBar;
   if (restore) {
     // Set down for a while: the host shows none of the bars; they stay for
     // the next set-up.

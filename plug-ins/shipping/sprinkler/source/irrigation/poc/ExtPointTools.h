@@ -113,6 +113,13 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // table has it, would have a choice in the pop-up reload the defaults
   // instead of taking the chosen definition, and the button do the
   // pop-up's work: a plainly wrong result, so the made order holds.
+  // Mode-bar groups as the tool base hands them to `OnModeChanged`: 0-based,
+  // in the order the set-up made them. Two descriptions disagree for the
+  // outlet tool: its mode-change handler names the options button group 1
+  // and the resource pop-up group 5, while its own set-up makes the pop-up
+  // second and the button sixth. The tool base, which delivers the group
+  // numbers, numbers them as made, so the pop-up is group 1 and the button
+  // group 5; with the handler's numbers neither would ever act.
   size_t PreferencesGroup() const { return fKind.kind == SPointToolKind::kOutlet ? 5 : 1; }
   static constexpr size_t kResourceGroup = 1;
   static constexpr size_t kPlacementGroup = 2;
