@@ -410,7 +410,9 @@ void SplitPipeData(CConnectedObjMap& map, CObjConnected& object, CObjPipe& first
 void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundConnection& record, bool toStart,
                      bool& elevationTaken, bool reversed) {
   KDObjectHandle found = record.object;
-  CObjConnected& first = map.Put(Wrap(found));
+  // Both pieces, of a pipe or of a drip line, are held as pipe records, so
+  // that the pipe data travel with the split.
+  CObjConnected& first = map.Put(std::make_unique<CObjPipe>(found));
   const YDTransformMatrix m = first.GetMatrix();
   YDPolygon2D world = first.GetPath();
   if (world.GetVertexCount() < 2) return;
@@ -469,7 +471,7 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   if (!copy) return;
   gSDK->InsertObjectAt(copy, found);
   gSDK->RecordNewObjectForUndo(copy);
-  CObjConnected& second = map.Put(Wrap(copy));
+  CObjConnected& second = map.Put(std::make_unique<CObjPipe>(copy));
   second.SetPathPolygon(b);
   YDParametricObj secondParams(copy);
   secondParams.SetParamReal(atPathStart, record.point.z);
