@@ -280,6 +280,8 @@ CIrrigationUnitsImpl* QueryUnitsService();
 class CUnitsServiceRef {
  public:
   CUnitsServiceRef() : fService(QueryUnitsService()) {}
+  // Held only when asked for; otherwise null.
+  explicit CUnitsServiceRef(bool hold) : fService(hold ? QueryUnitsService() : nullptr) {}
   ~CUnitsServiceRef();
   CUnitsServiceRef(const CUnitsServiceRef&) = delete;
   CUnitsServiceRef& operator=(const CUnitsServiceRef&) = delete;

@@ -29,7 +29,9 @@ using YDFC::ExtensionSupport::IWidgetDataPopup;
 
 namespace {
 
-const SPointPaneKind kHydroPane{"ExtZoneHydro", kZoneHydroName, kKindHydroZone, 0};
+// The hydrozone's rows show no values in the user's units: its pane holds
+// no units service.
+const SPointPaneKind kHydroPane{"ExtZoneHydro", kZoneHydroName, kKindHydroZone, 0, nullptr, false};
 
 bool IsSpecialMethod(const TXString& value) {
   return value.EqualNoCase(TXString("##EditList")) || value.EqualNoCase(TXString("##Div"));

@@ -43,7 +43,8 @@ KDObjectHandle SymbolDefinition(KDObjectHandle h) {
 CPointObjShapePane::CPointObjShapePane(IYDUnknown* extension, const SPointPaneKind& kind)
     : YCOMImpl<Yardlow::Extension::IProviderShapePane>(extension),
       fKind(kind),
-      fContent(std::make_shared<Tools::CResourceContent>()) {
+      fContent(std::make_shared<Tools::CResourceContent>()),
+      fUnits(kind.holdsUnits) {
   fContent->InitForType(kind.resourceList);
 }
 

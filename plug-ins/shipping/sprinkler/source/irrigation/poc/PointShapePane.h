@@ -31,6 +31,9 @@ struct SPointPaneKind {
   // What "SaveButton" does: the kind's own save, else the shared one with
   // the kind's strings and code.
   void (*save)(KDObjectHandle) = nullptr;
+  // Whether the pane holds the module's units and settings while it lives
+  // (a kind whose rows show no values in the user's units needs none).
+  bool holdsUnits = true;
 };
 
 class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
@@ -139,7 +142,7 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   std::shared_ptr<Tools::CResourceContent> fContent;
   Data::CShapePaneWidgetContainer fWidgets;
   // The module's units and settings, held while the pane lives; null when
-  // the module runs without them.
+  // the module runs without them or the kind holds none.
   Data::CUnitsServiceRef fUnits;
 };
 
