@@ -38,6 +38,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/ScriptEngines.h"
 #include "ydhost/TypeProperties.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -354,6 +355,9 @@ TEST_F(NodeTest, DefinitionFromNodeDefRun) {
   // A script taken as an edit of it gives the node a fresh definition.
   EXPECT_EQ(Param(n, "NodeType"), "Add");
   EXPECT_EQ(Param(n, "NodeLocalizedType"), "Add");  // the string table's text
+  // The node's texts are read from the string table in mode 1.
+  EXPECT_EQ(ydhost::LastResourceStringMode("Threadle/Strings/LocalizedNodeStrings.ydstrings", "Add.Name"), 1);
+  EXPECT_EQ(ydhost::LastResourceStringMode("Threadle/Strings/LocalizedNodeStrings.ydstrings", "Add.PortIn.a.Description"), 1);
   const std::string ports = Param(n, "NodeDef_DataPorts");
   EXPECT_EQ(ports,
             "{\"data\":[{\"name\":\"a\",\"locName\":\"A\",\"valSize\":-1,\"description\":\"first number\",\"input\":1},"
@@ -536,6 +540,21 @@ TEST_F(NodeTest, NetworkRunMakesLinksAndUndoes) {
   Session("undo");
   EXPECT_EQ(CountOfType(*host, 11), groupsBefore);
   EXPECT_EQ(Param(rect, "LinkedObj"), "");
+  // A run without an undo event of its own still deletes the result it
+  // replaces with undo.
+  const auto* deleteBefore = host->SDK().Get<YDFC::SDKOps::DeleteObject>();
+  ASSERT_NE(deleteBefore, nullptr);
+  auto remove = *deleteBefore;
+  size_t withUndo = 0;
+  host->SDK().On<YDFC::SDKOps::DeleteObject>([remove, &withUndo](KDObjectHandle h, bool undo) {
+    withUndo += undo ? 1 : 0;
+    remove(h, undo);
+  });
+  ASSERT_TRUE(CNodeParamExecution::RunNetwork(rect, false, false));
+  ASSERT_TRUE(CNodeParamExecution::RunNetwork(rect, false, false));
+  EXPECT_EQ(CountOfType(*host, 11), groupsBefore + 1);
+  EXPECT_GE(withUndo, 1u);
+  host->SDK().On<YDFC::SDKOps::DeleteObject>(remove);
 }
 
 TEST_F(NodeTest, ErrorsMapToScriptLines) {
@@ -1289,8 +1308,7 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
                            .c_str()));
   EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
   EXPECT_EQ(S(run.GetOutputText()), "True True None\nFalse True\n");
-  // An object is linked to a node while the host's object-id lookup is
-  // there; without it nothing is linked and the answer is false.
+  // An object is linked to a node object whatever services the host offers.
   KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
   const std::string link = "print(ys.Threadle_LinkObject(" + std::to_string(uintptr_t(number)) + ", " +
                            std::to_string(uintptr_t(box)) + "))\n";
@@ -1308,7 +1326,7 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   host->RemoveService(IID_IScriptNodeService);
   Data::CPyExecuteScript unlinked;
   unlinked.Execute(TXString((link + "print(ys.Thrdl_GetNodeHandle(" + std::to_string(id) + "))\n").c_str()));
-  EXPECT_EQ(S(unlinked.GetOutputText()), "False\nNone\n") << S(unlinked.GetErrorText());
+  EXPECT_EQ(S(unlinked.GetOutputText()), "True\nNone\n") << S(unlinked.GetErrorText());
   // A short argument outside 16 bits is refused, not cut.
   Data::CPyExecuteScript wide;
   wide.Execute(TXString("ys.Thrdl_GetNodeHandle(70000)\n"));
@@ -1809,8 +1827,19 @@ TEST_F(RunContextTest, OutsideAnyRunTheFunctionsDoNothingAndDisposeDeletesAtOnce
       "ys.Threadle_DisposeObj(None)\n"
       "ys.Locus(0, 0)\n");
   ASSERT_EQ(Loci(), 1u);
+  // Disposed with undo even where no undo event takes the record.
+  const auto* deleteBefore = host->SDK().Get<YDFC::SDKOps::DeleteObject>();
+  ASSERT_NE(deleteBefore, nullptr);
+  auto remove = *deleteBefore;
+  std::vector<bool> undoFlags;
+  host->SDK().On<YDFC::SDKOps::DeleteObject>([remove, &undoFlags](KDObjectHandle h, bool withUndo) {
+    undoFlags.push_back(withUndo);
+    remove(h, withUndo);
+  });
   Run("ys.Threadle_DisposeObj(ys.LNewObj())\n");
   EXPECT_EQ(Loci(), 0u);
+  EXPECT_EQ(undoFlags, std::vector<bool>{true});
+  host->SDK().On<YDFC::SDKOps::DeleteObject>(remove);
   // A text added while nobody listened is not kept for a later report.
   std::vector<std::vector<std::string>> shown;
   Data::CDebugReportRegisterContext report(

@@ -147,8 +147,15 @@ TEST(ErrorParsers, PlainLinesAndSaturatingNumbers) {
 }
 
 TEST(Json, BoundedReadsAndOrderedMembers) {
-  Json value;
+  Json value = Json{{"kept", 1}};
+  // An empty text leaves the value as it was; any other text clears it first.
+  EXPECT_FALSE(ReadJsonText(TXString(), value));
+  EXPECT_EQ(value, (Json{{"kept", 1}}));
   EXPECT_FALSE(ReadJsonText(TXString("{\"data\": [1, 2"), value));
+  EXPECT_EQ(value, Json::object());
+  value = Json{{"kept", 1}};
+  EXPECT_FALSE(ReadJsonText(TXString(std::string(kMaxJsonText + 1, ' ').c_str()), value));
+  EXPECT_EQ(value, Json::object());
   std::string deep(kMaxJsonDepth + 1, '[');
   deep += std::string(kMaxJsonDepth + 1, ']');
   EXPECT_FALSE(ReadJsonText(TXString(deep.c_str()), value));

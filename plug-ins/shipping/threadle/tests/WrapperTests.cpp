@@ -182,6 +182,27 @@ TEST_F(WrapperTest, WrapLiftsFreezesAndRuns) {
   }
 }
 
+// Only an execution view of a node adds its class and run lines to a wrapper;
+// a plain view of the same node adds nothing.
+TEST_F(WrapperTest, OnlyAnExecutionViewAddsToTheWrapper) {
+  KDObjectHandle wrapper = WrapBoxNetwork();
+  ASSERT_TRUE(wrapper);
+  CNodeDataAccessorContext scope;
+  const std::string numberName = S(CNodeParam(number).GetUniqueName());
+  CNodeParamExecution view(wrapper);
+  Controller::CGraphWrapperBuilder plainBuilder(&view);
+  CNodeParam plain(number);
+  plainBuilder.Visit(&plain);
+  plainBuilder.FinishScript();
+  EXPECT_EQ(S(plainBuilder.GetScript()).find(numberName), std::string::npos) << S(plainBuilder.GetScript());
+  Controller::CGraphWrapperBuilder executionBuilder(&view);
+  CNodeParamExecution execution(number);
+  executionBuilder.Visit(&execution);
+  executionBuilder.FinishScript();
+  EXPECT_NE(S(executionBuilder.GetScript()).find("class " + numberName + ": \n"), std::string::npos)
+      << S(executionBuilder.GetScript());
+}
+
 // A network kept in a symbol of the wrapper's contents: the wrapper is built
 // from the nodes of the symbol's definition, which is handed out, and the
 // wrapper's values reach those nodes.

@@ -147,26 +147,17 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
   if (is("Threadle_LinkObject")) {
     KDObjectHandle node = t.GetArgument(0).GetHandle(), object = t.GetArgument(1).GetHandle();
     bool linked = false;
-    // Objects are linked only while the host's object-id lookup is there.
-    // The script functions call it the object-id lookup; the host node
-    // service itself, which the node data cache, picking and editing share,
-    // is IPickService, and the service's own name holds.
-    void* out = nullptr;
-    if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
-      auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
-      if (node && object && IsNodeObject(node)) {
-        Data::CNodeDataAccessorContext scope;
-        linked = Controller::CNodeParamExecution(node).LinkObject(object);
-      }
-      service->Release();
+    if (node && IsNodeObject(node)) {
+      Data::CNodeDataAccessorContext scope;
+      linked = Controller::CNodeParamExecution(node).LinkObject(object);
     }
     t.GetResult().SetBool(linked);
   } else if (is("Threadle_DisposeObj")) {
     KDObjectHandle object = t.GetArgument(0).GetHandle();
     if (slots.lazyDispose) {
       slots.lazyDispose(object);
-    } else if (object && gSDK) {
-      gSDK->DeleteObject(object, gSDK->RecordObjectBeforeDelete(object));
+    } else if (object) {
+      Controller::DeleteWithUndo(object);
     }
   } else if (is("Thrdl_OIPCtrlRegStr") || is("Thrdl_OIPCtrlRegInt") || is("Thrdl_OIPCtrlRegReal") ||
              is("Thrdl_OIPCtrlRegPup") || is("Thrdl_OIPCtrlRegSlid")) {

@@ -143,7 +143,7 @@ bool ParseChartData(const TXString& text, NodeChartData& record, bool full) {
 }
 
 bool CNodeParam::ReadChartData(NodeChartData& record, bool full) {
-  if (ParseChartData(GetParamString(TXString("NodeChartData")), record, full)) return true;
+  if (ParseChartData(GetParamFormattedValue(TXString("NodeChartData")), record, full)) return true;
   record.nodeID = GetNodeID();
   if (record.chartType.IsEmpty()) {
     record.chartType = GetParamString(TXString("NodeType"));

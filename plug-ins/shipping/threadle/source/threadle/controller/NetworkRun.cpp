@@ -28,11 +28,6 @@ KDObjectHandle Resolve(int32_t id) {
 // The handle-check kind of any document object.
 constexpr int64_t kAnyObjectKind = 80;
 
-void DeleteWithUndo(KDObjectHandle h) {
-  if (!h || !gSDK) return;
-  gSDK->DeleteObject(h, gSDK->RecordObjectBeforeDelete(h));
-}
-
 void AddOnce(std::vector<KDObjectHandle>& list, KDObjectHandle h) {
   if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
 }
@@ -53,6 +48,17 @@ bool IsDebugRun(KDObjectHandle node, CGraphExecutor& executor) {
 }
 
 }  // namespace
+
+// Two accounts of this delete differ: the SDK's description of the record
+// call passes its answer as the undo flag of the delete that follows; the
+// network run and the dispose script function, which own this delete, record
+// the object and then delete it with undo (true), the flag the host's delete
+// routine takes as "recorded just before". The owners' form holds.
+void DeleteWithUndo(KDObjectHandle h) {
+  if (!h || !gSDK) return;
+  gSDK->RecordObjectBeforeDelete(h);
+  gSDK->DeleteObject(h, true);
+}
 
 void CGraphCollector::Visit(CNodeParam* node) {
   if (!node) return;

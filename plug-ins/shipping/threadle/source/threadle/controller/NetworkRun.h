@@ -116,6 +116,8 @@ class CNodeParamExecution : public CNodeParam {
 };
 
 bool IsDisposableLinkedObject(KDObjectHandle h);
+// A document object recorded for undo and deleted with undo.
+void DeleteWithUndo(KDObjectHandle h);
 
 // A wrapper node made a 2D object node, and an object node made a network
 // node again; false when the host could not change the type.

@@ -66,11 +66,12 @@ bool WriteOrTell(IFileIdentifier* file, const TXString& script) {
 
 }  // namespace
 
-// Through the host's standard file: open, the whole text, close (the
-// referenced-file reader's own way; the module's list of host services
-// names the raw file for this check). A referenced file is outside input that becomes a node's script, is stored
-// in the document and run: a text over the module's file limit is refused
-// (emptied, false) rather than taken whole into the drawing.
+// Through the host's standard file: open, the whole text, close. The raw
+// file service is not used here: the standard file reads the whole text in
+// one call. A referenced file is outside input that becomes a
+// node's script, is stored in the document and run: a text over the
+// module's file limit is refused (emptied, false) rather than taken whole
+// into the drawing.
 bool ReadTextFile(IFileIdentifier* file, TXString& text) {
   text.Clear();
   if (!file) return false;

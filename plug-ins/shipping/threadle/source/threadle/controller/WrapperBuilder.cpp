@@ -187,8 +187,10 @@ bool CGraphWrapperBuilder::IsPortFree(const YDFC::Math::YDPoint2D& point) const 
 }
 
 void CGraphWrapperBuilder::Visit(CNodeParam* visited) {
-  if (!visited) return;
-  CNodeParamExecution node(visited->GetHandle());
+  // Only an execution view adds its share; any other view of a node adds nothing.
+  auto* execution = dynamic_cast<CNodeParamExecution*>(visited);
+  if (!execution) return;
+  CNodeParamExecution& node = *execution;
   const TXString N = node.GetUniqueName();
   const bool named = !node.GetParamString(TXString("NodeName")).IsEmpty();
   const Data::CNodeDefinition& definition = node.GetDefinition();

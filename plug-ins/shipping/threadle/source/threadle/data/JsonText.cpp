@@ -7,6 +7,8 @@
 namespace Threadle {
 
 bool ReadJsonText(const TXString& text, Json& out) {
+  if (text.IsEmpty()) return false;
+  out = Json::object();
   if (text.GetLength() > kMaxJsonText) return false;
   return YDFC::Tools::ReadNlohmannJson(text.GetStdString(), out, kMaxJsonDepth);
 }

@@ -11,12 +11,17 @@ namespace Threadle {
 
 using Json = nlohmann::ordered_json;
 
-// Texts longer than this, or nested deeper than kMaxJsonDepth, are refused.
+// The texts read here are node parameters of a document that may come from
+// anyone: a text longer than this, or nested deeper than kMaxJsonDepth, is
+// refused rather than read, so that a damaged or hostile document cannot
+// exhaust memory or the stack of what walks the value afterwards.
 inline constexpr size_t kMaxJsonText = 16u << 20;
 inline constexpr int kMaxJsonDepth = 64;
 
-// False, with the value left as it was, when the text is not one JSON value
-// within the bounds.
+// False at once, with the value left as it was, for an empty text. Any other
+// text clears the value to an empty object first and then reads it; false,
+// with the value left empty, when the text is not one JSON value within the
+// bounds.
 bool ReadJsonText(const TXString& text, Json& out);
 // Clears out and writes the value into it; false, with out left empty, when
 // the writer fails (a text that is no valid UTF-8).

@@ -17,7 +17,7 @@ namespace Threadle::Data {
 namespace {
 
 TXString Localized(const TXString& key) {
-  return TXString(TXModuleStringResource("LocalizedNodeStrings", key.GetStdString().c_str(), 2));
+  return TXString(TXModuleStringResource("LocalizedNodeStrings", key.GetStdString().c_str(), 1));
 }
 
 // JSON number of a value by its type code; false when the code writes none.
