@@ -159,7 +159,8 @@ bool SynchronizeLiftedValue(CNodeParam& wrapper, size_t i, CNodeParam& inner, si
   return true;
 }
 
-CGraphWrapperBuilder::CGraphWrapperBuilder(CNodeParamExecution* wrapper) : fWrapper(wrapper) {
+CGraphWrapperBuilder::CGraphWrapperBuilder(CNodeParamExecution* wrapper) : fWrapper(wrapper), fMethods(8) {
+  fMethods.max_load_factor(1.0f);
   const TXString T = wrapper->GetParamString(TXString("NodeType"));
   const TXString H = wrapper->GetParamString(TXString("NodeHelp"));
   fScript = "@Threadle.NodeDefinition \n";
@@ -365,9 +366,9 @@ void CGraphWrapperBuilder::FinishScript() {
   fDeclarations.clear();
   fScript += fOutputDeclarations;
   fScript += "\n";
-  // Methods in name order, so that one network always gives one script.
   for (const auto& [name, text] : fMethods) fScript += text + TXString("\n");
-  fMethods.clear();
+  fMethods = std::unordered_map<std::string, TXString>(8);
+  fMethods.max_load_factor(1.0f);
   fScript += "\n";
   fScript += "def RunNode(self): \n";
   fRunBody += "\tif Threadle.execution_mode != Threadle.ExecutionType.PIOExecute: \n";

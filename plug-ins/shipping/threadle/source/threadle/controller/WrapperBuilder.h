@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "TXString.h"
 #include "threadle/controller/NetworkRun.h"
@@ -49,7 +50,9 @@ class CGraphWrapperBuilder : public INodeVisitor {
   TXString fClasses;
   TXString fRunBody;
   std::map<TXString, TXString, SNoCaseLess> fDeclarations;
-  std::map<std::string, TXString> fMethods;
+  // Method name (exact letters) to method text; the texts follow one another
+  // in the map's own order, the methods being independent of each other.
+  std::unordered_map<std::string, TXString> fMethods;
   TXString fOutputDeclarations;
   bool fNeedSelection = false;
   uint64_t fButtonCounter = 0;
