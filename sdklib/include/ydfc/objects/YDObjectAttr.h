@@ -52,6 +52,9 @@ class YDObjectAttr {
   bool IsPenNone() const;
   void SetPenNone();
   void SetPenSolid();
+  // The same two by their line-style numbers.
+  void SetLineStyle0() { SetPenNone(); }
+  void SetLineStyle2() { SetPenSolid(); }
   int16_t GetPenPattern() const;
   void SetPenPattern(int16_t pattern);
   // The object's arrowhead group as one: a style code, two values and the
@@ -60,6 +63,7 @@ class YDObjectAttr {
   void SetAttribute643(int16_t code, int16_t first, int16_t second, bool flagA, bool flagB);
   uint8_t GetByteAttr() const;
   void SetByteAttr(uint8_t value);
+  void SetByteAttribute(uint8_t value) { SetByteAttr(value); }
   // Where the object's fill pattern starts and where its first axis ends;
   // nothing without an object.
   void SetFillOrigin(const Math::YDPoint2D& point);

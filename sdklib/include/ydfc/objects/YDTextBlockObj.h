@@ -61,6 +61,7 @@ class YDTextBlockObj : public YDObject {
   void SetTextOrigin(const YDPoint2D& pt);
   int32_t GetCharIndexAtPoint(const YDPoint2D& pt) const;
   void GetTextBoxCorners(WorldPt out[4]) const;
+  void GetBoxCorners(WorldPt out[4]) const { GetTextBoxCorners(out); }
   static bool IsTextBlockObject(KDObjectHandle h);
   static TXString GetLineBreak();
 
@@ -87,6 +88,8 @@ class YDTextBlockObj : public YDObject {
   void SetJustification(int16_t value);
   int16_t GetVerticalAlignment() const;
   void SetVerticalAlignment(int16_t value);
+  void SetTextJustification(int16_t value) { SetJustification(value); }
+  void SetTextVerticalAlignment(int16_t value) { SetVerticalAlignment(value); }
   // Answers whether the text is mirrored (flip value 2).
   bool GetOrientation(double& angle, bool& mirrored) const;
   void SetOrientation(double angle, bool mirrored);

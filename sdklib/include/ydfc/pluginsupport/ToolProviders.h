@@ -62,6 +62,9 @@ class IToolModeBarInitProvider : public IToolModeBarProvider {
   virtual void InitRoutineB(void* data) = 0;
   virtual int32_t AddEditText(const TXString& label, const TXString& text, int32_t c) = 0;
   virtual int32_t AddValueGroup(int16_t initial, const TXStringArray& choices, int32_t c) = 0;
+  // Binds a resource-manager content to a resource pop-up group (0-based);
+  // a host operation, not one of the provider's slots.
+  void SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content);
 };
 
 // Mode-bar services of the host that no provider slot carries; a set-up

@@ -35,6 +35,11 @@ class CWidgetsEditProvider {
     CWidget& SetFlag3(bool value);
     CWidget& SetFlag4(bool value);
     CWidget& SetFlag5(bool value);
+    // The meanings the shape panes give the first two flags and the level:
+    // enabled, shown, and the indentation under a group header.
+    CWidget& SetEnabled(bool value) { return SetFlag1(value); }
+    CWidget& SetVisible(bool value) { return SetFlag2(value); }
+    CWidget& SetIndent(int32_t level) { return SetLevel(level); }
     CWidget& ClearPopupChoices();
     CWidget& AddPopupChoice(const TXString& key, const TXString& text);
 
@@ -72,6 +77,8 @@ class CWidgetsEditProvider {
   CWidget AddBoundParamWidget(uint32_t id, uint32_t value, const TXString& text);
   CWidget AddBoundParamWidget(const TXString& key, uint32_t value, const TXString& text);
   CWidget GetWidget(uint32_t id) const;
+  // Every widget of the list removed; nothing without the host's list.
+  void RemoveAllWidgets();
   CWidget GetWidget(const TXString& key) const;
   // Replaces the pop-up's choices by the parameter's choices, in order.
   CWidget FillPopupFromParam(uint32_t id, KDObjectHandle object, const TXString& paramName);

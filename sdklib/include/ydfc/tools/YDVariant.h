@@ -100,6 +100,10 @@ class YDVariant {
   void SetReal(double v);
   void SetFloat(float v);
   void SetBool(bool v);
+  // The value replaced by one of kind 1, 3 or 5, whatever it held before.
+  void SetAsInteger(int32_t v) { *this = YDVariant(v); }
+  void SetAsReal(double v) { *this = YDVariant(v); }
+  void SetAsBool(bool v) { *this = YDVariant(v); }
 
   // Arrays.
   void AppendElement(const YDVariant& element);

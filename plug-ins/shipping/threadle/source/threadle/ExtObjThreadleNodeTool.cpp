@@ -139,7 +139,7 @@ bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
   if (fContent) {
     fContent->SetResourceType(kNodeResourceType);
     fContent->SetTitle(ThreadleString("tool_SelectResValue"));
-    SetModeBarResourceContent(HostGroupNumber(0), fContent.Get());
+    provider->SetResourceContent(0, fContent.Get());
   }
   double tolerance = fPickTolerance;
   if (gSDK->GetHostVariable(kPickToleranceVariable, &tolerance)) fPickTolerance = tolerance;
@@ -172,7 +172,7 @@ void CThreadleNodeTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
     case 2: {
       UI::CDlgPreferences dialog;
       if (dialog.Run(TXString("ThreadleToolPreferences")) == 1)
-        SetThreadleSetting("LastRunCashed", TXString(dialog.GetLastRunCached() ? "true" : "false"));
+        SetThreadleSetting("LastRunCashed", TXString(dialog.GetUseCachedRun() ? "true" : "false"));
       break;
     }
     case 0:

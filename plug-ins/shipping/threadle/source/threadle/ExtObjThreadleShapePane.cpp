@@ -240,12 +240,13 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     if (!widgets || !fNode) return;
     Data::CNodeDataAccessorContext scope;
     Data::CNodeDefinition definition(fNode);
-    if (auto* record = widgets->GetWidget(kDescription)) record->flag2 = !definition.GetNodeHelp().IsEmpty();
+    using Widget = CWidgetsEditProvider::CWidget;
+    Widget(widgets->GetWidget(kDescription)).SetVisible(!definition.GetNodeHelp().IsEmpty());
     Controller::CNodeParam node(fNode);
     if (node.IsChartNode()) {
-      if (auto* record = widgets->GetWidget(kFirstControl)) record->flag1 = !fFlags[5];
+      Widget(widgets->GetWidget(kFirstControl)).SetEnabled(!fFlags[5]);
     } else if (node.GetParamBool(TXString("ParametricWrapper")) && node.GetParamLong(TXString("NumCharts")) == 1) {
-      if (auto* record = widgets->GetWidget(kChartSettings)) record->flag1 = !fFlags[5];
+      Widget(widgets->GetWidget(kChartSettings)).SetEnabled(!fFlags[5]);
     }
   }
 
@@ -373,14 +374,14 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
 
   void RemoveAllWidgets() {
     CWidgetsEditProvider widgets(fObjectKind, -1);
-    if (auto* list = widgets.GetWidgetProvider()) list->RemoveAllWidgets();
+    widgets.RemoveAllWidgets();
     fAdded.clear();
   }
 
   // A widget added enabled and shown.
   CWidgetsEditProvider::CWidget Add(CWidgetsEditProvider& widgets, uint32_t id, uint32_t kind, const TXString& label) {
     CWidgetsEditProvider::CWidget w = widgets.AddWidget(id, kind, label);
-    w.SetFlag1(true).SetFlag2(true);
+    w.SetEnabled(true).SetVisible(true);
     fAdded[id] = ShownWidget{kind, label};
     fWidgetsChanged = true;
     return w;
@@ -436,13 +437,13 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         Add(widgets, kRun, 12, ThreadleString("ShapePaneButton_Run"));
         CWidgetsEditProvider::CWidget name =
             widgets.AddNamedWidget(kName, 4, TXString("NodeName"), ThreadleString("ShapePaneText_Name"));
-        name.SetFlag1(true).SetFlag2(true);
+        name.SetEnabled(true).SetVisible(true);
         fAdded[kName] = ShownWidget{4, ThreadleString("ShapePaneText_Name")};
         Add(widgets, kType, 14, ThreadleString("ShapePaneText_Type"));
       }
       if (fFlags[5] && fFlags[1] && !fFlags[2]) {
-        for (uint32_t id : {kEdit, kDescription, kRun}) widgets.GetWidget(id).SetFlag1(false);
-        if (wrapped) widgets.GetWidget(kEditWrapperDescription).SetFlag1(false);
+        for (uint32_t id : {kEdit, kDescription, kRun}) widgets.GetWidget(id).SetEnabled(false);
+        if (wrapped) widgets.GetWidget(kEditWrapperDescription).SetEnabled(false);
       }
     }
 
@@ -464,14 +465,14 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       const uint32_t id = uint32_t(kFirstControl + i);
       CWidgetsEditProvider::CWidget w = widgets.GetWidget(id);
       if (i >= count) {
-        w.SetFlag2(false);
+        w.SetVisible(false);
         continue;
       }
       SOIPControl& control = controls[i];
       const uint32_t kind = WidgetKindOfControl(control.type);
       if (w.IsEmpty()) {
         CWidgetsEditProvider::CWidget added = Add(widgets, id, kind, control.text);
-        added.SetLevel(indent);
+        added.SetIndent(indent);
         if (kind == 8 || kind == 9) FillChoices(definition, i, control, added);
         fShown.push_back(control);
         continue;
@@ -480,7 +481,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       const bool same = shown != fAdded.end() && shown->second.kind == kind && shown->second.label.EqualNoCase(control.text);
       // A widget of another control is hidden; one of this control is left
       // as it is, so one that a shrink hid stays hidden until Deactivate.
-      if (!same) w.SetFlag2(false);
+      if (!same) w.SetVisible(false);
     }
     Finish();
   }

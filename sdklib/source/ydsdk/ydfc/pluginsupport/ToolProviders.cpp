@@ -111,6 +111,10 @@ void IToolModeBarProvider::EnableGroup(int32_t group, bool enabled) {
   if (gSDK) gSDK->EnableModeBarGroup(HostGroupNumber(group), enabled);
 }
 
+void IToolModeBarInitProvider::SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content) {
+  SetModeBarResourceContent(HostGroupNumber(group), content);
+}
+
 int32_t CModeBarInitProvider::AddButton(const TXString& imageSpec, const TXString& tip, int32_t c) {
   return gSDK ? gSDK->AddModeBarButton(imageSpec, tip, c) : 0;
 }

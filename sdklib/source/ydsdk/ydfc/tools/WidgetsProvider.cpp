@@ -48,6 +48,9 @@ uint32_t CWidgetsEditProvider::IDOf(const TXString& key) const { return fWidgets
 
 CWidget CWidgetsEditProvider::GetWidget(uint32_t id) const { return CWidget(fWidgets ? fWidgets->GetWidget(id) : nullptr); }
 CWidget CWidgetsEditProvider::GetWidget(const TXString& key) const { return fWidgets ? GetWidget(IDOf(key)) : CWidget(); }
+void CWidgetsEditProvider::RemoveAllWidgets() {
+  if (fWidgets) fWidgets->RemoveAllWidgets();
+}
 
 CWidget CWidgetsEditProvider::AddParamWidget(uint32_t id, const TXString& paramName) {
   if (!fWidgets) return CWidget();

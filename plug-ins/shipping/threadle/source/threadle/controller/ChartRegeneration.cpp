@@ -23,6 +23,7 @@ using YDFC::YDObjects::YDArcObj;
 using YDFC::YDObjects::YDLine2DObj;
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDObjectAttr;
+using YDFC::YDObjects::YDParametricObj;
 using YDFC::YDObjects::YDTextBlockObj;
 
 bool ChartEqual(double a, double b) {
@@ -186,7 +187,7 @@ void ChartAxis::Draw() {
   // The axis line; collapsed to the origin when it is not to show.
   YDLine2DObj line(start, end);
   if (KDObjectHandle h = line.GetHandle()) {
-    if (!showLine) line.SetEndPoints(YDPoint2D(0, 0), YDPoint2D(0, 0));
+    if (!showLine) YDParametricObj(h).SetEndPoints(YDPoint2D(0, 0), YDPoint2D(0, 0));
     if (is3D) OnFrontPlane(h);
     YDObject(h).AddToContainer(group);
   }
@@ -220,7 +221,7 @@ void ChartAxis::Draw() {
         if (KDObjectHandle h = text.GetHandle()) {
           YDObjectAttr(h).SetFillNone();
           if (labelStyle != -1) ApplyStyle(h, labelStyle);
-          text.SetJustification(3);
+          text.SetTextJustification(3);
           if (is3D) OnFrontPlane(h);
           text.AddToContainer(group);
           widen(text);
@@ -263,8 +264,8 @@ void ChartAxis::Draw() {
           if (KDObjectHandle h = text.GetHandle()) {
             YDObjectAttr(h).SetFillNone();
             if (labelStyle != -1) ApplyStyle(h, labelStyle);
-            text.SetJustification(2);
-            text.SetVerticalAlignment(1);
+            text.SetTextJustification(2);
+            text.SetTextVerticalAlignment(1);
             if (is3D) OnFrontPlane(h);
             text.AddToContainer(group);
           }
@@ -429,7 +430,7 @@ bool CNodeChartRegeneration::Regenerate() {
               GetTitlePosition(flatAt, flat, false);
               flat.SetTextOrigin(flatAt);
               gSDK->SetPlanarRef(f, 0);
-              flat.SetJustification(2);
+              flat.SetTextJustification(2);
               if (data.TitleTextStyle != -1)
                 ApplyStyle(f, data.TitleTextStyle);
               else
@@ -445,7 +446,7 @@ bool CNodeChartRegeneration::Regenerate() {
           text.SetTextOrigin(at);
         }
         if (data.positionTitleIndex == 2) titleBottoms.push_back(at.y - GetTextExtent(text, 0));
-        text.SetJustification(2);
+        text.SetTextJustification(2);
         if (data.TitleTextStyle == -1) YDObjectAttr(h).SetFillNone();
         Add(h);
       }
@@ -471,8 +472,8 @@ bool CNodeChartRegeneration::Regenerate() {
   if (KDObjectHandle h = text.GetHandle()) {
     text.SetTextColor(CRGBColor(255, 0, 0));
     text.SetTextOrigin(YDPoint2D(data.CenterPt[0], data.CenterPt[1]));
-    text.SetVerticalAlignment(3);
-    text.SetJustification(2);
+    text.SetTextVerticalAlignment(3);
+    text.SetTextJustification(2);
     Add(h);
   }
   return false;
@@ -511,7 +512,7 @@ YDPoint2D& CNodeChartRegeneration::GetTitlePosition(YDPoint2D& out, const YDText
 double CNodeChartRegeneration::GetTextExtent(const YDTextBlockObj& text, int side) {
   YDFC::Math::HostBox2D box;
   YDFC::Math::HostBoxSetUnset(box);
-  text.GetTextBoxCorners(&box.p0);
+  text.GetBoxCorners(&box.p0);
   auto dist = [](const WorldPt& a, const WorldPt& b) { return std::hypot(b.x - a.x, b.y - a.y); };
   if (side == 0) return dist(box.p0, box.p2);
   if (side == 1) return dist(box.p2, box.p3);
@@ -605,7 +606,7 @@ void CNodeChartRegeneration::DrawSeriesKey() {
         PopChartWorkingPlane();
       }
       FillColor(swatch, c);
-      YDObjectAttr(swatch).SetPenSolid();
+      YDObjectAttr(swatch).SetLineStyle2();
       PenColor(swatch, c);
       Add(swatch);
     }
@@ -683,7 +684,7 @@ void ExtrudeSlice(KDObjectHandle profile, const CRGBColor& c, double depth, KDOb
   if (!profile) return;
   gSDK->SetPolyClosed(profile, true);
   FillColor(profile, c);
-  YDObjectAttr(profile).SetPenSolid();
+  YDObjectAttr(profile).SetLineStyle2();
   PenColor(profile, c);
   if (reset == SliceReset::Profile) YDObject::ResetObject(profile);
   YDFC::YDObjects::YDExtrudeObj body(profile, 0, depth);
@@ -709,7 +710,7 @@ void CPieChartRegeneration::DrawLabels(const SChartDataRow& row, double fraction
     if (!h) return;
     text.SetTextOrigin(at);
     text.SetTextStyle(1);
-    text.SetJustification(2);
+    text.SetTextJustification(2);
     YDObjectAttr(h).SetFillNone();
     if (onLayer) gSDK->SetPlanarRef(h, 0);
     if (data.DataLabelsTextStyle != -1) ApplyStyle(h, data.DataLabelsTextStyle);
@@ -790,7 +791,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
     YDObjectAttr(segment).SetFillNone();
     LineAttributes(styles, segment, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
     FillColor(segment, c);
-    YDObjectAttr(segment).SetPenSolid();
+    YDObjectAttr(segment).SetLineStyle2();
     PenColor(segment, c);
     YDObject::ResetObject(segment);
     Add(segment);
@@ -976,7 +977,7 @@ bool CLineChartRegeneration::Regenerate() {
                 text.SetTextOrigin(YDPoint2D(P.x, y + GetTextExtent(text, 0)));
               else if (data.positionLabelsIndex == 1)
                 text.SetTextOrigin(P);
-              text.SetJustification(2);
+              text.SetTextJustification(2);
               YDObjectAttr(h).SetFillNone();
               OnFrontPlane(h);
               Add(h);
@@ -1001,7 +1002,7 @@ bool CLineChartRegeneration::Regenerate() {
                 text.SetTextOrigin(YDPoint2D(P.x, y - 50));
               if (data.DataLabelsTextStyle != -1) ApplyStyle(h, data.DataLabelsTextStyle);
               YDObjectAttr(h).SetFillNone();
-              text.SetJustification(2);
+              text.SetTextJustification(2);
               Add(h);
             }
           }
@@ -1045,7 +1046,7 @@ double CBarChartRegeneration::GetLabelOffset(const YDTextBlockObj& text, int16_t
   const double h = GetTextExtent(text, 0);
   YDFC::Math::HostBox2D box;
   YDFC::Math::HostBoxSetUnset(box);
-  text.GetTextBoxCorners(&box.p0);
+  text.GetBoxCorners(&box.p0);
   // The lower edge: the mean of the two bottom corners. A text whose box the
   // host leaves unset has no lower edge to measure: its corners are the
   // "not set" value, which would throw the label far off the chart, so the
@@ -1154,8 +1155,8 @@ bool CBarChartRegeneration::Regenerate() {
             if (data.DataLabelsTextStyle != -1) ApplyStyle(h, data.DataLabelsTextStyle);
             text.SetTextOrigin(YDPoint2D(p.x + barWidth * 0.5, p.y + M + GetLabelOffset(text, data.positionLabelsIndex)));
             YDObjectAttr(h).SetFillNone();
-            text.SetJustification(2);
-            if (v <= 0) text.SetVerticalAlignment(5);
+            text.SetTextJustification(2);
+            if (v <= 0) text.SetTextVerticalAlignment(5);
             OnFrontPlane(h);
             Add(h);
           }
@@ -1193,7 +1194,7 @@ bool CBarChartRegeneration::Regenerate() {
       at.y += GetLabelOffset(text, data.positionLabelsIndex);
       text.SetTextOrigin(at);
       if (data.DataLabelsTextStyle == -1) YDObjectAttr(h).SetFillNone();
-      text.SetJustification(2);
+      text.SetTextJustification(2);
       ApplyStyle(h, data.DataLabelsTextStyle);
       Add(h);
     }
@@ -1268,7 +1269,7 @@ double LegendEntry::Draw() {
     if (KDObjectHandle t = text.GetHandle()) {
       gSDK->SetFillPattern(t, 0);
       if (textStyle != -1) ApplyStyle(t, textStyle);
-      text.SetVerticalAlignment(5);
+      text.SetTextVerticalAlignment(5);
       if (is3D) {
         CNodeChartRegeneration::PushChartWorkingPlane(point.y, 0);
         OnFrontPlane(t);

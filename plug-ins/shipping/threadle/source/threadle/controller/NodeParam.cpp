@@ -144,10 +144,10 @@ void CNodeParam::SetControlValue(size_t index, const YDVariant& value) {
   YDVariant& target = controls[index].value;
   switch (value.GetType()) {
     case 1:
-    case 2: target.SetInt32(value.GetAsInteger()); break;
+    case 2: target.SetAsInteger(value.GetAsInteger()); break;
     case 3:
-    case 4: target.SetReal(value.GetAsReal()); break;
-    case 5: target.SetBool(value.GetAsBool()); break;
+    case 4: target.SetAsReal(value.GetAsReal()); break;
+    case 5: target.SetAsBool(value.GetAsBool()); break;
     case 6: target.SetFromString(value.GetAsString()); break;
     default: break;
   }

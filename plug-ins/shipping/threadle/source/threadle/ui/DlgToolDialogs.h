@@ -19,7 +19,7 @@ class CDlgPreferences : public YDFC::YDUI::YDDialog {
   CDlgPreferences();
   // 1 for OK.
   int32_t Run(const TXString& help) { return RunDialogLayout(help); }
-  bool GetLastRunCached() const { return fCached; }
+  bool GetUseCachedRun() const { return fCached; }
 
  protected:
   bool CreateDialogLayout() override;
