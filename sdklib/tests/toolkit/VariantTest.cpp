@@ -105,6 +105,24 @@ TEST_F(VariantTest, SettersKeepTheWidthOrConvertThroughText) {
   EXPECT_DOUBLE_EQ(empty.GetAsReal(), 2.25);
 }
 
+// The kind-named setters replace the value by one of their own kind.
+TEST_F(VariantTest, KindNamedSettersStoreTheirKind) {
+  YDVariant v(1.5);
+  v.SetAsInteger(7);
+  EXPECT_EQ(v.GetType(), 1);
+  EXPECT_EQ(v.GetSize(), 4u);
+  EXPECT_EQ(v.GetAsInteger(), 7);
+  v.SetAsReal(0.25);
+  EXPECT_EQ(v.GetType(), 3);
+  EXPECT_DOUBLE_EQ(v.GetAsReal(), 0.25);
+  v.SetAsBool(true);
+  EXPECT_EQ(v.GetType(), 5);
+  EXPECT_TRUE(v.GetAsBool());
+  YDVariant narrow(int8_t(1));
+  narrow.SetAsInteger(300);
+  EXPECT_EQ(narrow.GetAsInteger(), 300);
+}
+
 TEST_F(VariantTest, FromStringByKind) {
   struct Case {
     YDVariant target;
