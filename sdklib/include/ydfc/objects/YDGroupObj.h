@@ -21,7 +21,6 @@ class YDGroupObj : public YDObject {
   bool InsertObject(KDObjectHandle obj);
   KDObjectHandle GetFirstMember() const;
   KDObjectHandle GetLastMember() const;
-  YDObjectIterator GetMemberIterator() const;
   YDObjectIterator GetLastMemberIterator() const;
   YDObjectIterator GetMemberIteratorByInterface() const;
   YDObjectIterator GetLastMemberIteratorByInterface() const;

@@ -12,6 +12,7 @@
 #include "ydfc/math/YDRectangle2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDObjectIterator.h"
 
 namespace YDFC::YDObjects {
 
@@ -109,6 +110,8 @@ class YDObject {
   int16_t GetType() const;
 
   // Lists.
+  // The members of a container in order, from its first member.
+  YDObjectIterator GetMemberIterator() const;
   KDObjectHandle GetNextObject() const;
   KDObjectHandle GetPrevObject() const;
   KDObjectHandle GetParentObject() const;

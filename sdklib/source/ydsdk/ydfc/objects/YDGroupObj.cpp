@@ -15,7 +15,6 @@ bool YDGroupObj::InsertObject(KDObjectHandle obj) {
 }
 KDObjectHandle YDGroupObj::GetFirstMember() const { return JD_FirstMemberObject(gHostCallBack, fHandle); }
 KDObjectHandle YDGroupObj::GetLastMember() const { return JD_LastMemberObject(gHostCallBack, fHandle); }
-YDObjectIterator YDGroupObj::GetMemberIterator() const { return YDObjectIterator(GetFirstMember()); }
 YDObjectIterator YDGroupObj::GetLastMemberIterator() const { return YDObjectIterator(GetLastMember()); }
 YDObjectIterator YDGroupObj::GetMemberIteratorByInterface() const {
   return YDObjectIterator(YD_SDK(KDObjectHandle(nullptr), GetFirstMemberObject(fHandle)));

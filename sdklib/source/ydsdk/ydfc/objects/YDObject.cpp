@@ -96,6 +96,7 @@ void YDObject::ResetObject() { ResetObject(fHandle); }
 void YDObject::ResetObject(KDObjectHandle h) { JD_ResetObject(gHostCallBack, h); }
 int16_t YDObject::GetType() const { return TypeOf(fHandle); }
 
+YDObjectIterator YDObject::GetMemberIterator() const { return YDObjectIterator(JD_FirstMemberObject(gHostCallBack, fHandle)); }
 KDObjectHandle YDObject::GetNextObject() const { return JD_NextObject(gHostCallBack, fHandle); }
 KDObjectHandle YDObject::GetPrevObject() const { return JD_PrevObject(gHostCallBack, fHandle); }
 KDObjectHandle YDObject::GetParentObject() const { return JD_GetParentObject(gHostCallBack, fHandle); }
