@@ -156,6 +156,8 @@ TEST(Json, BoundedReadsAndOrderedMembers) {
   value = Json{{"kept", 1}};
   EXPECT_FALSE(ReadJsonText(TXString(std::string(kMaxJsonText + 1, ' ').c_str()), value));
   EXPECT_EQ(value, Json::object());
+  // A text of exactly the limit is read.
+  EXPECT_TRUE(ReadJsonText(TXString(("\"" + std::string(kMaxJsonText - 2, 'a') + "\"").c_str()), value));
   std::string deep(kMaxJsonDepth + 1, '[');
   deep += std::string(kMaxJsonDepth + 1, ']');
   EXPECT_FALSE(ReadJsonText(TXString(deep.c_str()), value));
