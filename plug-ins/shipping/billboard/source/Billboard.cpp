@@ -89,12 +89,10 @@ KDObjectHandle BuildPlane(const WorldPt3 (&corners)[5], int32_t texture, double 
   for (size_t i = 0; i < 5; ++i) JD_Add3DPolyVertex(cb, plane, corners[i], i == 4);
   JD_SetPolyClosed(cb, plane, true);
   gSDK->SetTextureRef(plane, 0, texture);
-  // Host routines 471 and 468: the part's texture mapping prepared, then the
+  // The part's texture mapping prepared, then the
   // object that carries it.
-  // Routine 471 is JD_PrepareTextureMapping.
-  JD_Routine471(cb, plane, 0);
-  // Routine 468 is JD_GetTextureMapping.
-  KDObjectHandle mapping = JD_Routine468(cb, plane, 0);
+  JD_PrepareTextureMapping(cb, plane, 0);
+  KDObjectHandle mapping = JD_GetTextureMapping(cb, plane, 0);
   if (JD_CheckHandle(mapping, kCheckKindObject)) FitMapping(mapping, width, height, aspect);
   return plane;
 }

@@ -277,8 +277,7 @@ int32_t CExtObjCalloutMarkerDefTool_EventSink::OnGetStatus(IToolStatusProvider* 
     case 0: return 5;
     case 1: return 6;
     case 2: return 8;
-    // Routine 649 is JD_GetPolygonToolStatus.
-    default: return JD_Routine649(gHostCallBack);
+    default: return JD_GetPolygonToolStatus(gHostCallBack);
   }
 }
 

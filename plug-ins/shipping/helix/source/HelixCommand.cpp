@@ -192,8 +192,8 @@ void Convert(KDObjectHandle h, CallBackBlock* cb, void* data) {
   if (type == kNurbsCurveNode)
     curve = JD_DuplicateObject(cb, h);
   else if ((type >= 2 && type <= 6) || type == 13 || type == 21 || type == 25)
-    // Host routine 821: a NURBS curve made from the shape.
-    curve = JD_Routine821(cb, h, true);
+    // A NURBS curve made from the shape.
+    curve = JD_ConvertToNurbsCurve(cb, h, true);
   else
     return;
   ++env.handled;
@@ -298,7 +298,7 @@ int32_t CHelixMenuCommand_EventSink::Event(Yardlow::Extension::MenuMessage* mess
     JD_UndoAndDiscardEvent(cb);
     return 0;
   }
-  KDObjectHandle format = JD_DefineCustomObject(cb, TXString("Helix"), 0);
+  KDObjectHandle format = gSDK->DefineCustomObject(TXString("Helix"), 0);
   if (!RunDialog(env)) {
     JD_EndUndoEvent(cb);
     return 0;

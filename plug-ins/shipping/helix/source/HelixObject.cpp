@@ -56,9 +56,8 @@ bool ReadHelixParams(KDObjectHandle object, HelixParams& params) {
   params.pitchMode = p.GetParamString(TXString("Use")) == TXString("Pitch");  // case ignored
   params.pitch = p.GetParamReal(TXString("Pitch"));
   params.turns = p.GetParamReal(TXString("Turns"));
-  // Host routine 772 shows or hides a parameter in the palette.
-  JD_Routine772(cb, object, kPitchField, params.pitchMode);
-  JD_Routine772(cb, object, kTurnsField, !params.pitchMode);
+  JD_SetParameterVisibility(cb, object, kPitchField, params.pitchMode);
+  JD_SetParameterVisibility(cb, object, kTurnsField, !params.pitchMode);
   params.startAngle = p.GetParamReal(TXString("Start Angle"));
   params.startRadius = p.GetParamReal(TXString("Start Radius"));
   params.endRadius = p.GetParamReal(TXString("End Radius"));
@@ -66,8 +65,8 @@ bool ReadHelixParams(KDObjectHandle object, HelixParams& params) {
   params.flatten = p.GetParamBool(TXString("Flatten"));
   if (params.flatten) {
     // A flat spiral has no pitch of its own: the turns are what counts.
-    JD_Routine772(cb, object, kPitchField, false);
-    JD_Routine772(cb, object, kTurnsField, true);
+    JD_SetParameterVisibility(cb, object, kPitchField, false);
+    JD_SetParameterVisibility(cb, object, kTurnsField, true);
     params.pitchMode = false;
   }
   return true;

@@ -375,8 +375,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
       if (!firstWall)
         firstWall = w;
       else
-        // Routine 110 is JD_MoveObjectAfter: an object moved to stand right after another.
-        JD_Routine110(cb, w, lastWall);
+        JD_MoveObjectAfter(cb, w, lastWall);
       lastWall = w;
       wallSeen = true;
       item.processed = 0;
@@ -440,7 +439,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
         gSDK->SetObjectTexture(made, gSDK->GetNewObjectTexture(w, 3, true), 3);
       }
       gSDK->SetPlanarRef(made, gSDK->GetPlanarRef(item.source));
-      JD_Routine110(cb, made, item.source);
+      JD_MoveObjectAfter(cb, made, item.source);
       NotifySiteModel(made, 1);
       JD_RecordNewObjectForUndo(cb, made);
       if (created.empty() || created.back() != made) created.push_back(made);

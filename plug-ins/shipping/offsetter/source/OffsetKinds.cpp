@@ -399,8 +399,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
         // The copy takes the piece as its new path (the host's set-object-path
         // routine, 661).
         if (copy && JD_SetCustomObjectPath(cb, copy, piece)) {
-          // Routine 110 is JD_MoveObjectAfter: an object moved to stand right after another.
-          JD_Routine110(cb, copy, item.source);
+          JD_MoveObjectAfter(cb, copy, item.source);
           JD_RecordNewObjectForUndo(cb, copy);
           JD_ResetObject(cb, copy);
           job.created.push_back(copy);
@@ -410,7 +409,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
         if (copy) JD_DeleteObject(cb, copy, false);
       }
       job.created.push_back(piece);
-      if (sourceType != kParametric) JD_Routine110(cb, piece, item.source);
+      if (sourceType != kParametric) JD_MoveObjectAfter(cb, piece, item.source);
       if (commit) JD_RecordNewObjectForUndo(cb, piece);
       if (!first) first = piece;
     } else {
@@ -479,7 +478,7 @@ KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& 
       if (t != 0 && t != kSkippedMember) YDFC::Math::CopyObjectAttributes(cb, model, m);
     }
   JD_ResetObject(cb, result);
-  JD_Routine110(cb, result, item.source);
+  JD_MoveObjectAfter(cb, result, item.source);
   if (commit) JD_RecordNewObjectForUndo(cb, result);
   job.created.push_back(result);
   return result;
@@ -558,9 +557,8 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
         gSDK->GetVertex(item.source, int16_t(ns), s1);
         gSDK->GetVertex(result, 1, r0);
         gSDK->GetVertex(result, int16_t(nr), r1);
-        // JD_DrawLine3D (routine 875) is the host's ISDK::DrawLine3D.
-        JD_DrawLine3D(cb, s0, r0);
-        JD_DrawLine3D(cb, s1, r1);
+        gSDK->DrawLine3D(s0, r0);
+        gSDK->DrawLine3D(s1, r1);
       }
     }
   }
@@ -637,7 +635,7 @@ KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool comm
   if (!made) return nullptr;
   JD_SetEndPoints(cb, made, a, b);
   JD_HostRequest(cb, 3660, &made, nullptr);
-  JD_Routine110(cb, made, item.source);
+  JD_MoveObjectAfter(cb, made, item.source);
   JD_RecordNewObjectForUndo(cb, made);
   return made;
 }
@@ -647,7 +645,6 @@ namespace {
 // A scratch object deleted with the host's preview updating off.
 void DeleteQuietly(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
-  // Host routines 175 and 174: the host's updating state read and switched.
   const bool updating = JD_GetHostUpdating(cb);
   JD_SetHostUpdating(cb, false);
   JD_DeleteObject(cb, o, false);
@@ -959,7 +956,7 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
     return nullptr;
   }
   JD_HostRequest(cb, 3660, &copy, nullptr);
-  JD_Routine110(cb, copy, item.source);
+  JD_MoveObjectAfter(cb, copy, item.source);
   JD_RecordNewObjectForUndo(cb, copy);
   return copy;
 }
@@ -1037,9 +1034,7 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       int16_t status = 0;
       SignedOffsetForPoint(job.cursor, probe, status, poly);
       h = probe.distance;
-      // Routine 363 is JD_IsPointInPolygon: whether the cursor lies inside
-      // the outline.
-      if (closed) h = JD_Routine363(cb, job.cursor, poly) ? -std::fabs(h) : std::fabs(h);
+      if (closed) h = JD_IsPointInPolygon(cb, job.cursor, poly) ? -std::fabs(h) : std::fabs(h);
       JD_DeleteObject(cb, poly, false);
     }
     if (job.settings.nearEdge) h = std::copysign(std::fabs(h) + t, h);
@@ -1070,8 +1065,7 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       }
       // The offset path without doubled and collinear vertices.
       double length = 0;
-      // Routine 283 is JD_GetObjectLength: the length of the path.
-      JD_Routine283(cb, o, &length);
+      JD_GetObjectLength(cb, o, &length);
       std::vector<WallPathVertex> v;
       for (const PathVertex& x : PathVertices(o)) v.push_back(WallPathVertex{x.p, x.type, x.radius});
       const bool pathClosed = gSDK->IsPolyClosed(o);
@@ -1138,7 +1132,7 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       KDObjectHandle after = walls.front()->source;
       for (size_t i = 0; i < made.size(); ++i) {
         KDObjectHandle b = made[i];
-        JD_Routine110(cb, b, after);
+        JD_MoveObjectAfter(cb, b, after);
         after = b;
         if (!matched) {
           JD_RecordNewObjectForUndo(cb, b);

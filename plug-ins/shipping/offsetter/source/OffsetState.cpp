@@ -125,17 +125,15 @@ void PreviewDrawingCallback(CallBackBlock*, void* env) {
 
 void OffsetState::RegisterPreviewDrawing() {
   if (drawRegistered || !job) return;
-  // Host routines 865 and 866: the tool's own drawing, run with every
+  // The tool's own drawing, run with every
   // feedback draw until its handle is released.
-  // Routine 865 is JD_RegisterDrawCallback.
-  drawCallback = JD_Routine865(gHostCallBack, &PreviewDrawingCallback, job);
+  drawCallback = JD_RegisterDrawCallback(gHostCallBack, &PreviewDrawingCallback, job);
   drawRegistered = true;
 }
 
 void OffsetState::UnregisterPreviewDrawing() {
   if (!drawRegistered) return;
-  // Routine 866 is JD_UnregisterDrawCallback.
-  JD_Routine866(gHostCallBack, drawCallback);
+  JD_UnregisterDrawCallback(gHostCallBack, drawCallback);
   drawRegistered = false;
   drawCallback = nullptr;
 }
@@ -331,9 +329,7 @@ int32_t OffsetState::OnClick() {
   } else {
     SignedOffsetForPoint(side, *job, status, job->items[0].workingCopy);
     int16_t id0[2] = {0, 0}, id1[2] = {1, 1};
-    // Routine 628 is JD_GetToolPointId: two 16-bit identifier words of a
-    // clicked point.
-    if (S <= 0 && JD_Routine628(cb, 0, id0) && JD_Routine628(cb, 1, id1) && id0[0] == id1[0] &&
+    if (S <= 0 && JD_GetToolPointId(cb, 0, id0) && JD_GetToolPointId(cb, 1, id1) && id0[0] == id1[0] &&
         id0[1] == id1[1]) {
       job->distance = 0;
       status = 0;
@@ -417,7 +413,6 @@ int32_t OffsetState::DrawPreview(const double* lockedValue) {
   WorldPt p;
   if (!CurrentPointOnObjectPlane(-1, job->items[0].workingCopy, p)) return 0;
   job->cursor = p;
-  // Host routines 175 and 174: the host's updating state read and switched.
   const bool updating = JD_GetHostUpdating(cb);
   JD_SetHostUpdating(cb, false);
   if (job->ByPoint()) {

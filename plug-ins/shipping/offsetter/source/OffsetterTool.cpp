@@ -82,9 +82,7 @@ void COffsetter_EventSink::OnCustomBarEvent3() {
 void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
   if (fBar.barID == 0 || itemID < 0) return;
   CustomBarFieldInfo item;
-  // ISDK::GetCustomBarFieldInfo is JD_GetCustomBarField, and
-  // ISDK::SetCustomBarFieldValue below is JD_SetCustomBarFieldValue.
-  if (!gSDK->GetCustomBarFieldInfo(fBar.barID, uint16_t(itemID), item)) return;
+  if (!JD_GetCustomBarField(gHostCallBack, fBar.barID, itemID, item)) return;
   const TXString* text = static_cast<const TXString*>(itemData);
   double v = 0;
   if (text && JD_DimensionTextToNumber(gHostCallBack, *text, &v) && std::isfinite(v)) {
@@ -92,7 +90,7 @@ void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* ite
     if (itemID == 0) {
       fBar.lockedValue = v;
       fBar.locked = &fBar.lockedValue;
-      gSDK->SetCustomBarFieldValue(fBar.barID, 0, &v);
+      JD_SetCustomBarFieldValue(gHostCallBack, fBar.barID, 0, &v);
       if (fState) {
         fState->settings.distance = v;
         if (fState->job) fState->job->distance = v;

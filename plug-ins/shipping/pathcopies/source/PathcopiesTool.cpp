@@ -298,8 +298,7 @@ void CDupAlongPathApp::OnEvent100() {
     JD_ClearToolPoints(cb);
     return;
   }
-  // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
-  JD_Routine174(cb, false);
+  JD_SetHostUpdating(cb, false);
   if (n == 1) {
     s.FillRecord(true);
     r.drag = r.drag && r.fixedDistance;
@@ -379,7 +378,7 @@ void CDupAlongPathApp::OnEvent100() {
       }
     }
   }
-  JD_Routine174(cb, true);
+  JD_SetHostUpdating(cb, true);
 }
 
 bool CDupAlongPathApp::OnEvent102() { return true; }
@@ -392,7 +391,7 @@ void CDupAlongPathApp::OnDraw(IToolDrawProvider*) {
   gSDK->GetWorkingPlane(plane);
   const int32_t n = JD_GetToolPointCount(cb);
   if (n < 1 || s.record.count == 0) return;
-  JD_Routine174(cb, false);
+  JD_SetHostUpdating(cb, false);
   WorldPt k{}, c{};
   if (s.mode == 1) {
     if (JD_GetToolPoint(cb, 0, &k) && JD_GetToolCurrentPoint(cb, &c)) {
@@ -406,7 +405,7 @@ void CDupAlongPathApp::OnDraw(IToolDrawProvider*) {
     else
       DrawnPathPreview(c, s.record);
   }
-  JD_Routine174(cb, true);
+  JD_SetHostUpdating(cb, true);
 }
 
 void CDupAlongPathApp::OnComplete() {
@@ -436,8 +435,7 @@ void CDupAlongPathApp::OnComplete() {
 }
 
 int32_t CDupAlongPathApp::OnGetStatus(IToolStatusProvider*) {
-  // Routine 649 is JD_GetPolygonToolStatus.
-  return fState && fState->mode == 1 ? JD_Routine645(gHostCallBack) : JD_Routine649(gHostCallBack);
+  return fState && fState->mode == 1 ? JD_Routine645(gHostCallBack) : JD_GetPolygonToolStatus(gHostCallBack);
 }
 
 void CDupAlongPathApp::OnPointRemoved(bool) {

@@ -189,8 +189,7 @@ void PreviewBox(const PlacementRecord& r, const WorldPt& p, const WorldPt& u) {
       // Not turned: the box moved onto the placement point, handed to the
       // host as a rectangle of the user's frame.
       const double dx = p.x - r.reference.x, dy = p.y - r.reference.y;
-      // Routine 44 is JD_DrawRect: a rectangle drawn as feedback.
-      JD_Routine44(gHostCallBack, WorldRect{box.top + dy, box.left + dx, box.bottom + dy, box.right + dx});
+      JD_DrawRect(gHostCallBack, WorldRect{box.top + dy, box.left + dx, box.bottom + dy, box.right + dx});
       return;
     }
     // Turned along the path: the corners about the reference point, taken

@@ -269,15 +269,13 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
   s.dialog = dialog;
   switch (*item) {
     case kSetUp: {
-      // Routine 175 is JD_GetHostUpdating: whether the host updates the screen.
-      const bool updating = JD_Routine175(cb);
-      // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
-      JD_Routine174(cb, false);
+      const bool updating = JD_GetHostUpdating(cb);
+      JD_SetHostUpdating(cb, false);
       s.candidate = s.selection.front();
       s.candidateIndex = 0;
       JD_EnableItem(cb, dialog, kPrevious, false);
       LoadSettings(s);
-      JD_Routine174(cb, updating);
+      JD_SetHostUpdating(cb, updating);
       JD_Routine671(cb, s.candidate, true);
       break;
     }

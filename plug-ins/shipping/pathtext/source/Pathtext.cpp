@@ -103,11 +103,10 @@ PathtextParams ReadParams(KDObjectHandle object) {
   const TXString type = p.GetParamString(TXString("Text Type As"));
   if (type == TXString("Curves") || type == TXString("Surfaces")) {
     params.output = type == TXString("Curves") ? 0 : 1;
-    // Host routine 772 shows or hides a parameter in the palette.
-    JD_Routine772(cb, object, kHeightField, false);
+    JD_SetParameterVisibility(cb, object, kHeightField, false);
   } else if (type == TXString("Extrusions")) {
     params.output = 2;
-    JD_Routine772(cb, object, kHeightField, true);
+    JD_SetParameterVisibility(cb, object, kHeightField, true);
     params.height = p.GetParamReal(TXString("Height"));
   }
   params.abovePath = p.GetParamBool(TXString("Above Path"));
@@ -167,10 +166,8 @@ class CPathtext_EventSink : public YDParametric_EventSink {
       }
     }
     if (!text) return -2;
-    // Routine 175 is JD_GetHostUpdating: whether the host updates the screen.
-    const bool updating = JD_Routine175(cb);
-    // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
-    JD_Routine174(cb, false);
+    const bool updating = JD_GetHostUpdating(cb);
+    JD_SetHostUpdating(cb, false);
     if (!gSDK->IsPlanarRefScreenAligned(gSDK->GetPlanarRef(text))) gSDK->SetPlanarRef(text, 0);
     if (takenOver) {
       for (const SharedAttribute& a : kSharedAttributes) CopyAttribute(object, text, a);
@@ -178,7 +175,7 @@ class CPathtext_EventSink : public YDParametric_EventSink {
       SetTakenOver(object);
       for (const SharedAttribute& a : kSharedAttributes) CopyAttribute(text, object, a);
     }
-    JD_Routine174(cb, updating);
+    JD_SetHostUpdating(cb, updating);
     PathtextRequest request;
     request.text = text;
     request.scaling = params.scaling;

@@ -100,8 +100,8 @@ KDObjectHandle CurveOfPath(KDObjectHandle path) {
   if (!path) return nullptr;
   const int16_t type = gSDK->GetObjectType(path);
   if (type == kParametricNode || type == kNurbsCurveNode) return JD_DuplicateObject(cb, path);
-  // Host routine 821: a NURBS curve made from the path.
-  KDObjectHandle converted = JD_Routine821(cb, path, true);
+  // A NURBS curve made from the path.
+  KDObjectHandle converted = JD_ConvertToNurbsCurve(cb, path, true);
   if (!converted) return nullptr;
   KDObjectHandle curve = JD_DuplicateObject(cb, converted);
   JD_RecordObjectBeforeDelete(cb, converted);
@@ -251,8 +251,8 @@ Yardlow::Extension::IMenuEventSink* CPathtextMenuCommand::CreateMenuEventSink(IY
 void CPathtextMenuCommand_EventSink::DoInterface() {
   CallBackBlock* cb = gHostCallBack;
   if (gRemembered.firstUse) {
-    // Host routine 551: the remembered length through the host's unit conversion.
-    JD_Routine551(cb, gRemembered.height, &gRemembered.height);
+    // The remembered length through the host's unit conversion.
+    JD_ConvertLength(cb, gRemembered.height, &gRemembered.height);
     gRemembered.firstUse = false;
   }
   const TXString undoName = Text(kUndoName);
@@ -290,7 +290,7 @@ void CPathtextMenuCommand_EventSink::DoInterface() {
   JD_DeleteObject(cb, env.text, true);
   KDObjectHandle curveCopy = JD_DuplicateObject(cb, curve);
   KDObjectHandle groupCopy = JD_DuplicateObject(cb, group);
-  KDObjectHandle format = JD_DefineCustomObject(cb, TXString("Pathtext"), 0);
+  KDObjectHandle format = gSDK->DefineCustomObject(TXString("Pathtext"), 0);
   if (format) WriteDefaults(format, env);
   KDObjectHandle object = gSDK->CreatePathObject(TXString("Pathtext"), curveCopy, groupCopy);
   // The text's attributes (its copy holds the same).

@@ -316,11 +316,10 @@ void CResizeTool_EventSink::OnDraw(IToolDrawProvider*) {
   if (!fState || GetToolPointCount() != 2) return;
   WorldPt from, to;
   if (!ReadPoint(1, false, from) || !ReadPoint(0, true, to)) return;
-  // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
-  JD_Routine174(gHostCallBack, false);
+  JD_SetHostUpdating(gHostCallBack, false);
   fState->flags &= uint16_t(~kApplyBit);
   Compute(from, to);
-  JD_Routine174(gHostCallBack, true);
+  JD_SetHostUpdating(gHostCallBack, true);
 }
 
 void CResizeTool_EventSink::OnComplete() {

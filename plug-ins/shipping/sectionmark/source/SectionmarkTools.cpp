@@ -59,7 +59,7 @@ struct Value {
 
 // The default record of a type (its format's first attached record).
 KDObjectHandle DefaultRecord(const char* type) {
-  KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, TXString(type), 0);
+  KDObjectHandle format = gSDK->DefineCustomObject(TXString(type), 0);
   return format ? gSDK->FindAuxObjectOfType(format, kRecordNode) : nullptr;
 }
 
@@ -132,12 +132,11 @@ void CToolSectionElevationMarker_EventSink::OnModeChanged(size_t group, size_t l
   if (group != 1) return;
   // Options: the preferences of the marker type, in an undo event named
   // when the user confirms them.
-  CallBackBlock* cb = gHostCallBack;
   TXString undoName = TXIndexedResourceString(2103, 84, 1);
   undoName += ToolString(kSectionTool, "tool_title");
   gSDK->BeginUndoEvent(kUndoMode);
-  // Routine 372 runs the preferences of a plug-in object type.
-  if (JD_DefineCustomObject(cb, TXString("Section-Elevation Marker"), 1)) gSDK->NameUndoEvent(undoName);
+  // With 1 the host runs the type's preferences first.
+  if (gSDK->DefineCustomObject(TXString("Section-Elevation Marker"), 1)) gSDK->NameUndoEvent(undoName);
   gSDK->EndUndoEvent();
   YDToolDefault2DPoly_EventSink::OnModeChanged(group, low, high);
 }

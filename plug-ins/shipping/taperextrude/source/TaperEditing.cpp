@@ -150,21 +150,19 @@ bool ComputeTaperBox(KDObjectHandle object, STaperEditState& state, TaperBox& bo
   const int32_t pieces = JD_GetCurvePieceCount(cb, curve);
   WorldPt3 first{}, last{};
   if (pieces > 0) {
-    // JD_GetCurvePointCount is JD_GetCurvePieceVertexCount and
-    // JD_GetCurvePoint is JD_GetCurveVertex (routines 682 and 683).
-    JD_GetCurvePoint(cb, curve, 0, 0, &first);
-    const int32_t n = JD_GetCurvePointCount(cb, curve, pieces - 1);
-    if (n > 0) JD_GetCurvePoint(cb, curve, pieces - 1, n - 1, &last);
+    JD_GetCurveVertex(cb, curve, 0, 0, &first);
+    const int32_t n = JD_GetCurvePieceVertexCount(cb, curve, pieces - 1);
+    if (n > 0) JD_GetCurveVertex(cb, curve, pieces - 1, n - 1, &last);
   }
   const bool closed = Distance(first, last) < kTiny;
   std::vector<WorldPt3> world, raw;
   WorldPt3 previous{};
   for (int32_t p = 0; p < pieces; ++p) {
-    const int32_t n = JD_GetCurvePointCount(cb, curve, p);
+    const int32_t n = JD_GetCurvePieceVertexCount(cb, curve, p);
     for (int32_t i = 0; i < n; ++i) {
       if (closed && p == pieces - 1 && i == n - 1) continue;
       WorldPt3 v;
-      if (!JD_GetCurvePoint(cb, curve, p, i, &v)) continue;
+      if (!JD_GetCurveVertex(cb, curve, p, i, &v)) continue;
       const WorldPt3 w = TaperObjectToWorld(curve, v);
       if (Distance(w, previous) < kTiny) continue;
       previous = w;
@@ -303,7 +301,7 @@ void ReleaseTaperBars(STaperEditState& state) {
   CallBackBlock* cb = gHostCallBack;
   const auto release = [cb](int64_t& bar, double*& lock) {
     if (bar == 0) return;
-    gSDK->DeleteCustomBar(bar);
+    JD_ReleaseCustomBar(cb, bar);
     if (lock) JD_FreeMemory(cb, lock);
     bar = 0;
     lock = nullptr;
@@ -385,13 +383,12 @@ bool IsHorizontal(const STaperEditState& s) {
 
 int64_t CreateBar(int16_t labelIndex) {
   int64_t id = 0;
-  // The host answers non-zero when it made the bar.
-  if (gSDK->CreateCustomBar(1, &id, nullptr) == 0 || id == 0) return 0;
+  if (!JD_CreateCustomBar(gHostCallBack, 1, &id) || id == 0) return 0;
   SCustomBarItem item;
   item.label = TXIndexedResourceString(11012, labelIndex, 1);
   item.enabled = true;
-  gSDK->SetCustomBarItem(id, 0, &item);
-  gSDK->ActivateCustomBar(id);
+  JD_SetCustomBarField(gHostCallBack, id, 0, item);
+  JD_InstallCustomBar(gHostCallBack, id);
   return id;
 }
 
@@ -546,7 +543,7 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       item.label = TXIndexedResourceString(11012, s.heightBar ? 1 : 2, 1);
       item.enabled = true;
       item.locked = false;
-      gSDK->SetCustomBarItem(bar, 0, &item);
+      JD_SetCustomBarField(gHostCallBack, bar, 0, item);
       return;
     }
     case Yardlow::Extension::kDataBarEventRefresh: {
@@ -555,13 +552,11 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
         WorldPt3 c;
         if (!s.lockedHeight && s.dragged == s.baseCentreSpot && CursorPoint(c))
           shown = s.startHeight - Dot(Sub(c, s.dragStart), s.axis);
-        gSDK->SetCustomBarItemNumber(s.heightBar, 0, &shown);
+        JD_SetCustomBarFieldValue(gHostCallBack, s.heightBar, 0, &shown);
       } else if (s.angleBar) {
         double shown = s.lockedAngle ? *s.lockedAngle : s.workingAngle;
         if (s.dragged == s.baseEdgeSpot) shown = -shown;
-        // ISDK::SetCustomBarItemNumberAlt (slot 879) is
-        // JD_SetCustomBarFieldAngle.
-        gSDK->SetCustomBarItemNumberAlt(s.angleBar, 0, &shown);
+        JD_SetCustomBarFieldAngle(gHostCallBack, s.angleBar, 0, &shown);
       }
       return;
     }
@@ -571,12 +566,12 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       double value = 0;
       if (s.heightBar) {
         SCustomBarItem item;
-        gSDK->GetCustomBarItem(s.heightBar, uint16_t(m.fRecord->fItemID), item);
+        JD_GetCustomBarField(cb, s.heightBar, int16_t(m.fRecord->fItemID), item);
         if (!JD_DimensionTextToNumber(cb, m.fRecord->fValue, &value)) return;
         if (!s.lockedHeight) s.lockedHeight = static_cast<double*>(JD_AllocateMemory(cb, sizeof(double)));
         if (!s.lockedHeight) return;
         *s.lockedHeight = value;
-        gSDK->SetCustomBarItemNumber(s.heightBar, 0, &value);
+        JD_SetCustomBarFieldValue(cb, s.heightBar, 0, &value);
       } else if (s.angleBar) {
         if (!JD_AngleTextToNumber(cb, m.fRecord->fValue, &value)) return;
         if (!s.lockedAngle) s.lockedAngle = static_cast<double*>(JD_AllocateMemory(cb, sizeof(double)));
@@ -586,14 +581,14 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
         // The typed angle is handed back as the field's value under the
         // height bar's id, 0 during an edge drag: the host shows it in the
         // bar on show.
-        gSDK->SetCustomBarItemNumber(s.heightBar, 0, &value);
+        JD_SetCustomBarFieldValue(cb, s.heightBar, 0, &value);
       }
       return;
     }
     case Yardlow::Extension::kDataBarEventCleared: {
       if (!bar) return;
       SCustomBarItem item;
-      gSDK->GetCustomBarItem(bar, m.fRecord ? uint16_t(m.fRecord->fItemID) : 0, item);
+      JD_GetCustomBarField(gHostCallBack, bar, m.fRecord ? int16_t(m.fRecord->fItemID) : int16_t(0), item);
       double*& lock = s.heightBar ? s.lockedHeight : s.lockedAngle;
       if (lock) JD_FreeMemory(gHostCallBack, lock);
       lock = nullptr;
@@ -601,7 +596,7 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       item.locked = false;
       // Written under the angle bar's id, 0 during a height drag: the host
       // writes it to the bar on show.
-      gSDK->SetCustomBarItem(s.angleBar, 0, &item);
+      JD_SetCustomBarField(gHostCallBack, s.angleBar, 0, item);
       return;
     }
     default: return;
@@ -654,10 +649,11 @@ void TaperEditEvent(Yardlow::Extension::ParametricMessage* message, STaperEditSt
       if (auto* bar = dynamic_cast<ParametricEditBarMessage*>(message)) OnBar(*bar, *state);
       return;
     case kParametricEditBarHide:
-      if (state->heightBar || state->angleBar) gSDK->ActivateCustomBar(0);
+      if (state->heightBar || state->angleBar) JD_InstallCustomBar(gHostCallBack, 0);
       return;
     case kParametricEditBarShow:
-      if (state->heightBar || state->angleBar) gSDK->ActivateCustomBar(state->heightBar ? state->heightBar : state->angleBar);
+      if (state->heightBar || state->angleBar)
+        JD_InstallCustomBar(gHostCallBack, state->heightBar ? state->heightBar : state->angleBar);
       SetTaperDragLine(*state);
       return;
     default: return;

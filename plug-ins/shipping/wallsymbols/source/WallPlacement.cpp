@@ -112,9 +112,7 @@ void SymbolBox(const PlacementRecord& r, const WorldPt& q, const WorldPt& w, boo
                          {q.x + b.right, q.y + b.top, z},
                          {q.x + b.right, q.y + b.bottom, z},
                          {q.x + b.left, q.y + b.bottom, z}};
-  // JD_DrawLine3D (routine 875) is the host's ISDK::DrawLine3D: one
-  // feedback line between two 3D points.
-  for (int i = 0; i < 4; ++i) JD_DrawLine3D(cb, p[i], p[(i + 1) % 4]);
+  for (int i = 0; i < 4; ++i) gSDK->DrawLine3D(p[i], p[(i + 1) % 4]);
 }
 
 int32_t Limit(const PlacementRecord& r) { return r.limitCount ? r.count : INT32_MAX; }

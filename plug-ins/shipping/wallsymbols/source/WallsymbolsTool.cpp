@@ -266,8 +266,7 @@ void CDupSymInWallApp::OnEvent100() {
     s.StoreRecord();
     s.optionsPending = false;
   }
-  // Routine 174 is JD_SetHostUpdating: the host's screen updating off or on.
-  JD_Routine174(cb, false);
+  JD_SetHostUpdating(cb, false);
   DupAlongPath::LabelDataBar(kBar);  // as the copies-along-a-path tool labels it
   KDObjectHandle picked = nullptr;
   int16_t part = 0;
@@ -276,12 +275,12 @@ void CDupSymInWallApp::OnEvent100() {
   if (!picked) {
     gSDK->AlertMessage(Text(kAlerts, 1));
     JD_ClearToolPoints(cb);
-    JD_Routine174(cb, true);
+    JD_SetHostUpdating(cb, true);
     return;
   }
   if (gSDK->GetObjectType(picked) != kWall) {
     gSDK->AlertMessage(Text(kAlerts, 1));
-    JD_Routine174(cb, true);
+    JD_SetHostUpdating(cb, true);
     return;
   }
   SetHelp(s.mode1, 4);
@@ -301,7 +300,7 @@ void CDupSymInWallApp::OnEvent100() {
     if (along > f.length / 2) r.offset = RoundToLong(f.length) - r.offset;
   }
   r.clickSide = OnRightSide(f, click);
-  JD_Routine174(cb, true);
+  JD_SetHostUpdating(cb, true);
 }
 
 void CDupSymInWallApp::OnDraw(IToolDrawProvider*) {
@@ -311,11 +310,11 @@ void CDupSymInWallApp::OnDraw(IToolDrawProvider*) {
   if (!r.symbol || !r.wall) return;
   WorldPt3 k{}, c{};
   if (!JD_GetToolPoint3D(cb, 0, &k) || !JD_GetToolCurrentPoint3D(cb, &c)) return;
-  JD_Routine174(cb, false);
+  JD_SetHostUpdating(cb, false);
   WorldPt k2{}, c2{};
   k2.x = k.x, k2.y = k.y, c2.x = c.x, c2.y = c.y;
   UpdateFromCursor(k2, c2, r);
-  JD_Routine174(cb, true);
+  JD_SetHostUpdating(cb, true);
 }
 
 void CDupSymInWallApp::OnComplete() {

@@ -65,6 +65,10 @@ class IToolModeBarInitProvider : public IToolModeBarProvider {
   // Binds a resource-manager content to a resource pop-up group (0-based);
   // a host operation, not one of the provider's slots.
   void SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content);
+  // The help texts of the buttons added so far, one a button in the order
+  // they were added (a radio group has one a choice); not one of the
+  // provider's slots, so the interface keeps its layout.
+  void SetButtonHelpTexts(const TXStringArray& texts);
 };
 
 // Mode-bar services of the host that no provider slot carries; a set-up

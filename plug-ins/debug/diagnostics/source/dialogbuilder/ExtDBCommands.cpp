@@ -96,7 +96,7 @@ bool CToolTestRun_EventSink::OnSetup(bool, YDFC::ExtensionSupport::IToolModeBarI
     texts.Append(Help("Show C++ Constants",
                       "Show the C++ constants for the current layout. Copy and Paste into your code after "
                       "layout modifications."));
-    YDFC::ExtensionSupport::SetModeBarButtonHelpTexts(texts);
+    provider->SetButtonHelpTexts(texts);
   }
   return true;
 }

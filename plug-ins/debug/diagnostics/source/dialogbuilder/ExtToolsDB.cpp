@@ -124,7 +124,7 @@ bool CToolDBTools_EventSink::OnSetup(bool, YDFC::ExtensionSupport::IToolModeBarI
     provider->AddButton(TXString("diagnostics/Images/DialogBuilder/") + TXString(images[i]), TXString(), 0);
     texts.Append(TXIndexedResourceString(help[i]).GetText());
   }
-  YDFC::ExtensionSupport::SetModeBarButtonHelpTexts(texts);
+  provider->SetButtonHelpTexts(texts);
   return true;
 }
 

@@ -147,6 +147,8 @@ int32_t CModeBarInitProvider::AddValueGroup(int16_t initial, const TXStringArray
   return gSDK ? gSDK->AddModeBarValueGroup(int16_t(initial + 1), choices, c) : 0;
 }
 
+void IToolModeBarInitProvider::SetButtonHelpTexts(const TXStringArray& texts) { SetModeBarButtonHelpTexts(texts); }
+
 void SetModeBarButtonHelpTexts(const TXStringArray& texts) {
   if (!gSDK) return;
   std::vector<Yardlow::SModeBarButtonHelp> help(texts.GetSize());
