@@ -121,6 +121,13 @@ bool MarkerEvent(int16_t request, void* in, void* out, void (*draw)(const Object
   std::ostringstream line;
   line << request << " action " << m.fAction << " object " << (m.fObject ? std::to_string(Document::IdOf(m.fObject)) : "null")
        << " block " << (*record->hostBlock ? "kept" : "null");
+  // A sink's beginning (-1) and end (-2) come as recalculation messages,
+  // whose further fields the implementation reads; any other message is
+  // refused.
+  if ((m.fAction == -1 || m.fAction == -2) && !dynamic_cast<Yardlow::Extension::ParametricRecalculate*>(&m)) {
+    State().log.push_back(line.str() + " refused");
+    return false;
+  }
   State().log.push_back(line.str());
   if (m.fAction == kRecalculate)
     if (const Object* o = Obj(m.fObject)) draw(*o);

@@ -85,7 +85,7 @@ static_assert(sizeof(CalloutEventRecord) == 16 && offsetof(CalloutEventRecord, s
 class CCallout_EventSink : public YCOMImpl<Yardlow::Extension::IParametricEventSink> {
  public:
   explicit CCallout_EventSink(IYDUnknown* owner) : YCOMImpl(owner) {
-    Yardlow::Extension::ParametricMessage created(kSinkCreated, nullptr);
+    Yardlow::Extension::ParametricRecalculate created(kSinkCreated, nullptr);
     Send(&created);
     TXString texts[5];
     for (int16_t i = 0; i < 5; ++i) texts[i] = TXIndexedResourceString(11003, int16_t(i + 1), 1);
@@ -93,7 +93,7 @@ class CCallout_EventSink : public YCOMImpl<Yardlow::Extension::IParametricEventS
     JD_HostRequest(gHostCallBack, kRequestTextConfigs, texts, &out);
   }
   ~CCallout_EventSink() override {
-    Yardlow::Extension::ParametricMessage destroyed(kSinkDestroyed, nullptr);
+    Yardlow::Extension::ParametricRecalculate destroyed(kSinkDestroyed, nullptr);
     Send(&destroyed);
   }
   int32_t Event(Yardlow::Extension::ParametricMessage* message) override { return Send(message); }
