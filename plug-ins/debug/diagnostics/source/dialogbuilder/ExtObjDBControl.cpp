@@ -2,6 +2,7 @@
 #include "TaggedValueRecord.h"
 
 #include <new>
+#include <vector>
 
 #include "HostQuery.h"
 #include "HostRoutines.h"
@@ -40,8 +41,8 @@ void DrawPlaceholder() {
   attr.SetFillNone();
   attr.SetPenForeColor(YDFC::Tools::CRGBColor(255, 0, 0));
   // Dashed: a dash of 0.12 and a gap of 0.03.
-  const double dashes[2] = {0.12, 0.15 - 0.12};
-  if (gSDK) attr.SetLineStyle(gSDK->GetDashLineType(dashes, 2, 1));
+  const std::vector<double> dashes{0.12, 0.15 - 0.12};
+  if (gSDK) attr.SetLineStyle(gSDK->CreateDashedLineType(true, dashes));
 }
 
 void WriteHandles(KDObjectHandle object, const CControlData& data) {
@@ -75,6 +76,10 @@ int32_t CObjDBControl_EventSink::OnRecalculate() {
   control.SaveControl();
   Controls::SetScreenUpdates(true);
   if (const CControlData* data = control.GetControlData()) WriteHandles(object, *data);
+  // The links are regenerated last, not inside Regenerate: a link draws
+  // from this control's stored size and handles, which SaveControl and the
+  // handle parameters write only now. Regenerated before, the link of a
+  // control that grew would start at its old edge until the next change.
   control.ResetLinks();
   return 0;
 }

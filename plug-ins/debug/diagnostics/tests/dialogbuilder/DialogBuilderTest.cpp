@@ -724,6 +724,22 @@ TEST_F(DialogBuilderTest, TheLinkDrawsAnOrthogonalConnector) {
               YDFC::YDObjects::YDGroupObj(link).GetMemberIterator().GetHandle() == nullptr);
 }
 
+// A control that grows redraws its links from its new size: the links are
+// regenerated after the control has stored the size it measured.
+TEST_F(DialogBuilderTest, ALinkStartsAtTheEdgeOfAControlThatGrew) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 2000, 0);
+  Link(a, true, b);
+  ASSERT_EQ(Links().size(), 1u);
+  const int32_t before = Data(a).visWidth;
+  YDParametricObj(a).SetParamTextValue(T("label"), T("A much longer label than the first one was"));
+  YDParametricObj(a).ResetObject();
+  const CControlData da = Data(a);
+  ASSERT_GT(da.visWidth, before);
+  const YDFC::Math::YDRectangle2D r = YDFC::YDObjects::YDObject(Links()[0]).GetObjectBounds();
+  EXPECT_NEAR(r.GetLeft(), da.visWidth, 1e-6);
+}
+
 TEST_F(DialogBuilderTest, EveryRegenerationKeepsOneLinkPerRelation) {
   KDObjectHandle a = NewControl("kStaticText", 0, 0);
   KDObjectHandle b = NewControl("kStaticText", 300, 0);

@@ -463,8 +463,13 @@ bool CXMLSerializator::ImportFile(IFileIdentifier* file) {
   if (!xml) return false;
   if (extension == "xml") return xml->ReadFile(file) == 0 && ReadDocument(xml.Get(), TXString());
   if (extension != "ys" && extension != "py") return false;
+  // The script's own name, without its extension, decides the indexed
+  // resources below. The layout editor's list of file services calls that
+  // the file identifier's file name; the host's file name, which the SDK's
+  // file lists, the cloud client and the image tests read, keeps the
+  // extension, and the identifier gives the bare name by its own operation.
   TXString name;
-  file->GetFileName(name);
+  file->GetFileNameWithoutExtension(name);
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file, true, false, false, false) != 0) return false;
   uint64_t size = 0;

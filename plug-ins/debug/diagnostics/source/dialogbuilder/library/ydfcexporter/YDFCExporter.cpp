@@ -22,6 +22,10 @@ namespace {
 
 constexpr int32_t kLeftControlItem = 12605;
 std::string Str(const TXString& t) { return t.GetStdString(); }
+// The layout's texts are outside input written into C++ that is compiled
+// and run: a name becomes an identifier (only its identifier characters), a
+// text inside quotes is escaped, and a text inside a comment stays on its
+// line, so that no label or name can add code of its own to the source.
 // Names become C++ identifiers: the constant name's identifier characters.
 std::string Name(const CControlData& d) {
   std::string n = IdentifierOf(d.constName);

@@ -56,6 +56,16 @@ std::string Trimmed(const std::string& s) {
 }
 }  // namespace
 
+// The texts of a layout are outside input (a layout comes from an imported
+// file as often as from the user), and the exports write them into scripts
+// and sources that run. Written as they stand, a quote, a line break or a
+// parenthesis in a label, name or size would end a literal or an expression
+// early and add code of its own to the generated file. So every text that
+// becomes code is reduced to an identifier or a number, every text that
+// becomes a literal is escaped in the language's own way, and a text that
+// becomes part of a file name cannot leave the export's folder; a text that
+// is already an identifier, a number or a plain label comes out as the
+// exporters have always written it.
 std::string IdentifierOf(const TXString& text) {
   std::string out = CNameTools(text).GetIdentifier().GetStdString();
   if (!out.empty() && out[0] >= '0' && out[0] <= '9') out.insert(out.begin(), '_');
