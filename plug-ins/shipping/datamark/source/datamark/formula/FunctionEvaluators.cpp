@@ -61,6 +61,8 @@ bool IsWall(KDObjectHandle h) {
 }
 bool IsRoofOrFace(KDObjectHandle h) { return YDRoofObj::IsRoofObject(h) || YDRoofFaceObj::IsRoofFaceObject(h); }
 
+constexpr int16_t kClassObjectTypeCode = 94;
+
 TXString ObjectName(KDObjectHandle h) {
   TXString name;
   if (gSDK && h) gSDK->GetObjectName(h, name);
@@ -98,7 +100,13 @@ TXString LayerDescription(KDObjectHandle h) {
   KDObjectHandle layer = h ? YDObject(h).GetParentLayer() : nullptr;
   return layer ? Description(layer) : TXString();
 }
-TXString ClassDescription(KDObjectHandle h) { return h ? YDObject(h).GetObjectClass().GetDescription() : TXString(); }
+// The class object of the object's class; only a class object (type code
+// 94) has a description to show.
+TXString ClassDescription(KDObjectHandle h) {
+  if (!h || !gSDK) return TXString();
+  KDObjectHandle definition = gSDK->GetClassObjectByIndex(gSDK->GetObjectClass(h));
+  return definition && gSDK->GetObjectTypeCode(definition) == kClassObjectTypeCode ? Description(definition) : TXString();
+}
 TXString Name(KDObjectHandle h) { return ObjectName(h); }
 
 CFormulaValue Story(const CFunctionRequest& r) {
@@ -114,7 +122,7 @@ CFormulaValue Symbol(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
   CFormulaValue v;
   if (TypeOf(r.taggedObject) != kSymbolType || !gSDK) return v;
-  return TextValue(ObjectName(gSDK->GetObjectDefinition(r.taggedObject)));
+  return TextValue(ObjectName(JD_GetDefinition(gHostCallBack, r.taggedObject)));
 }
 
 // The style of a slab, a wall or a roof always applies (index 0 names no
@@ -127,9 +135,9 @@ bool StyleIndex(KDObjectHandle h, int32_t& index) {
     return true;
   }
   if (TypeOf(h) == kParametricType) {
-    if (gSDK->GetPluginStyleIndex(h, index) && index > 0) return true;
+    if (gSDK->GetObjectStyleIndex(h, index) && index > 0) return true;
     KDObjectHandle associated = gSDK->GetAssociatedObject(h);
-    return associated && gSDK->GetPluginStyleIndex(associated, index) && index > 0;
+    return associated && gSDK->GetObjectStyleIndex(associated, index) && index > 0;
   }
   if (IsWall(h)) {
     gSDK->GetWallStyle(h, index);

@@ -60,18 +60,16 @@ TXString FormatAngle(double value) {
   return out;
 }
 
-// The host's ParseArea / ParseVolume (operations 1465 / 1466): the wide
-// interface answers them as ParseAreaText / ParseVolumeText.
 bool ParseArea(const TXString& text, double& out) {
   double value = 0;
-  if (!gSDK || !gSDK->ParseAreaText(text, &value)) return false;
+  if (!gSDK || !gSDK->ParseArea(text, &value)) return false;
   out = value;
   return true;
 }
 
 bool ParseVolume(const TXString& text, double& out) {
   double value = 0;
-  if (!gSDK || !gSDK->ParseVolumeText(text, &value)) return false;
+  if (!gSDK || !gSDK->ParseVolume(text, &value)) return false;
   out = value;
   return true;
 }

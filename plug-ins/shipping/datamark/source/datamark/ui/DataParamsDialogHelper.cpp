@@ -88,7 +88,7 @@ void CDataParamsDialogHelper::BuildRecordFormats() {
   for (int32_t i = 1; i <= count; ++i) {
     TXString name, shown;
     gSDK->GetResourceListItemName(list, i, name);
-    gSDK->GetResourceListItemText(list, i, shown);
+    gSDK->GetResourceListEntryName(list, i, shown);
     if (fDecorated && name.Find(TXString("#")) >= 0) continue;
     KDObjectHandle format = gSDK->GetNamedObject(name);
     if (format && YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).IsParametricFormat()) continue;

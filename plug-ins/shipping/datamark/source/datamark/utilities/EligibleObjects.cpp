@@ -253,7 +253,7 @@ bool HasTagOfStyle(KDObjectHandle object, int32_t styleIndex, const uint64_t* co
   if (!object || !gSDK) return false;
   auto styleOf = [](KDObjectHandle tag) {
     int32_t index = 0;
-    return gSDK->GetPluginStyleIndex(tag, index) ? index : 0;
+    return gSDK->GetObjectStyleIndex(tag, index) ? index : 0;
   };
   // A tag counts only in its own annotation context: inside the viewport
   // whose annotations are edited, or outside every viewport.
@@ -267,8 +267,10 @@ bool HasTagOfStyle(KDObjectHandle object, int32_t styleIndex, const uint64_t* co
       // Of this style and on this plane: a working plane of its own, or
       // both the tag's plane and the active layer's looking straight down.
       const int32_t plane = gSDK->GetPlanarRef(tag);
-      if (plane > 1 || (IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(tag)) &&
-                        IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(gSDK->GetActiveLayer())))) {
+      TransformMatrix layerPlane;
+      gSDK->GetLayerPlaneMatrix(gSDK->GetActiveLayer(), layerPlane);
+      if (plane > 1 ||
+          (IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(tag)) && IsHorizontalPlaneMatrix(YDTransformMatrix(layerPlane)))) {
         answer = true;
         break;
       }

@@ -70,8 +70,8 @@ bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16
   TXString value;
   type = 0;
   int32_t kept = 0;
-  const int32_t answer = n.t2.EqualNoCase(n.t0) ? ifc->IFC_GetEntityPropState(object, n.t4, value, type, kept)
-                                               : ifc->IFC_GetPsetPropState(object, n.t2, n.t4, value, type, kept);
+  const int32_t answer = n.t2.EqualNoCase(n.t0) ? ifc->GetEntityAttributeValue(object, n.t4, value, type, kept)
+                                               : ifc->GetPropertyValue(object, n.t2, n.t4, value, type, kept);
   if (answer != 0) {
     type = 0;
     return false;
@@ -96,7 +96,7 @@ TXString IntegerText(const Formula::CFormulaElement& element, const TXString& va
   if (lower || upper)
     number = Data::CLettersIndexData().IndexOf(value, upper);
   else
-    number = LeadingInteger(value);
+    number = long(value.atol());
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%ld", number);
   return TXString(buffer);
@@ -266,7 +266,7 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
   }
   // An entity attribute is read with its own call but written with the
   // property call, the entity standing for its set.
-  ifc->IFC_SetPsetProp(target, n.t2, n.t4, text);
+  ifc->SetPropertyValue(target, n.t2, n.t4, text);
   return true;
 }
 

@@ -20,8 +20,8 @@ ParameterCatalogue& Catalogue() {
 }  // namespace
 
 void CParametersData::FillCatalogue(ParameterCatalogue& catalogue) {
-  YCOMPtr<IParametricChoiceService> definitions =
-      QueryHostInterface<IParametricChoiceService>(IID_IParametricChoiceService);
+  YCOMPtr<IPluginObjectDefinitionService> definitions =
+      QueryHostInterface<IPluginObjectDefinitionService>(IID_IParametricChoiceService);
   if (!definitions) return;
   std::vector<PluginObjectTypeEntry> types;
   definitions->GetObjectTypes(types);
