@@ -13,6 +13,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/FieldEditor.h"
 #include "ydhost/UI.h"
+#include "datamark/formula/HostNumbers.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/ui/DlgDefineTagField.h"
 
@@ -313,6 +314,32 @@ TEST_F(DefineFieldTest, AUserEnteredDefaultIsCheckedByItsTypeBeforeOk) {
   CDatamarkText flag(text);
   EXPECT_EQ(flag.GetDataType(), 2);
   EXPECT_EQ(Utf8(flag.GetValue()), "True");
+}
+
+// A real field with a number style takes what the user types in that style:
+// an area or a volume with its unit mark.
+TEST_F(DefineFieldTest, AStyledRealDefaultIsReadInItsFieldsStyle) {
+  const struct {
+    uint8_t style;
+    const char* typed;
+  } cases[] = {{11, "2m2"}, {12, "3l"}};
+  for (const auto& c : cases) {
+    SetLink(text, false, "", 3, "2.5");
+    {
+      CDatamarkText link(text);
+      link.SetFieldStyle(c.style);
+      link.SetFieldAccuracy(2);
+      link.Save();
+    }
+    std::string typed = c.typed;
+    double expected = 0;
+    ASSERT_TRUE(Datamark::Formula::HostNumbers::ParseNumber(c.style, TXString(typed.c_str()), expected)) << typed;
+    Define("set 89 \"" + typed + "\"; ok");
+    EXPECT_EQ(dump.find("focus 89"), std::string::npos) << typed << "\n" << dump;
+    EXPECT_EQ(Utf8(CDatamarkText(text).GetValue()),
+              Utf8(Datamark::Formula::HostNumbers::FormatInFieldStyle(c.style, 2, expected)))
+        << typed;
+  }
 }
 
 TEST_F(DefineFieldTest, SwitchingAPopupToTextAndBackKeepsItsChoicesAndADefaultOfIndexOne) {

@@ -385,6 +385,11 @@ TEST_F(DatamarkHostTest, CheckFieldValueRefusesAPopupValueOutsideItsChoices) {
   TXString text("anything");
   EXPECT_TRUE(Datamark::Utilities::CheckFieldValue(0, 0, 0, choices, text));
   EXPECT_EQ(Utf8(text), "anything");
+  const auto AreaOf = [](const char* typed) {
+    double v = 0;
+    EXPECT_TRUE(Datamark::Formula::HostNumbers::ParseNumber(11, TXString(typed), v)) << typed;
+    return v;
+  };
   // A real reads back in its field's style and accuracy.
   const struct {
     uint8_t style, accuracy;
@@ -394,6 +399,8 @@ TEST_F(DatamarkHostTest, CheckFieldValueRefusesAPopupValueOutsideItsChoices) {
       {0, 2, "12.3456", "12.35"},
       {0, 0, "12.6", "13"},
       {6, 0, "30", Utf8(Datamark::Formula::HostNumbers::FormatAngle(30))},
+      // Typed with its unit mark, an area is read as an area.
+      {11, 2, "2m2", Utf8(Datamark::Formula::HostNumbers::FormatInFieldStyle(11, 2, AreaOf("2m2")))},
   };
   for (const auto& r : reals) {
     TXString value(r.typed);

@@ -55,6 +55,10 @@ bool CheckFieldValue(int32_t dataType, uint8_t style, uint8_t accuracy, const TX
                  : dataType == 4 ? ::kFieldPopup
                                  : ::kFieldText;
   TRecordItem item(type, false, false);
+  // A real is made with its field's style and accuracy, so that what the
+  // user typed is read in that style's unit and form (an area with its
+  // unit mark, a length in feet and inches), not as a plain number.
+  if (type == ::kFieldReal) item.SetNumberStyle(style, accuracy);
   if (!item.SetFormattedValue(value)) return false;
   if (dataType == 1 && type == ::kFieldInteger) {
     double plain = 0;
