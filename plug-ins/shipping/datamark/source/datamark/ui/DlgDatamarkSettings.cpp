@@ -158,7 +158,7 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
                                        "CDlgDatamarkSettings_StyleSettings"};
   SetSavedSettingsTag(TXString("Datamark"), TXString(kNames[fMode]));
   // The pane the user last looked at is shown again.
-  AddSavedTabSelection(kTabs, TXString("selectedTab"));
+  AddSavedPaneControl(kTabs, TXString("selectedTab"));
   LoadSettings(provider, true);
 }
 
@@ -285,7 +285,8 @@ void CDlgDatamarkSettings::OnInitializeContent() {
   // its remove button elsewhere; the edit-layout pane of the preferences is
   // their own.
   if (auto* swap = GetSwapCtrlByID(kStyleSwap)) swap->SelectSwapPane(fMode == eStyleSettings ? 1 : 0);
-  if (fStyleContent) gSDK->SetImagePopupResourceList(GetDialogID(), kStylePopup, fStyleContent.Get());
+  if (auto* popup = GetPullDownMenuCtrlByID(kStylePopup); popup && fStyleContent)
+    popup->SetResourceContent(fStyleContent.Get());
   if (auto* swap = GetSwapCtrlByID(kLayoutSwap)) swap->SelectSwapPane(fMode == eToolPreferences ? 1 : 0);
   RegisterStyleButtons();
   for (const Choice& c : fChoices) {
@@ -543,8 +544,10 @@ void CDlgDatamarkSettings::OnRemoveStyle() {
   if (fStyleContent) {
     fStyleContent->SelectItem(TXString());
     // The pop-up takes the list again and shows no style.
-    gSDK->SetImagePopupResourceList(GetDialogID(), kStylePopup, fStyleContent.Get());
-    gSDK->SetImagePopupSelectedName(GetDialogID(), kStylePopup, TXString());
+    if (auto* popup = GetPullDownMenuCtrlByID(kStylePopup)) {
+      popup->SetResourceContent(fStyleContent.Get());
+      popup->Set1954(TXString());
+    }
   }
 }
 
@@ -572,32 +575,51 @@ void CDlgDatamarkSettings::OnEditTagLayout() {
   }
 }
 
+// The handlers of the dialog's controls, keyed by control ID and made on
+// the first event: the style pop-up, the remove and edit-layout buttons,
+// every parameter's style button, and the default-value list.
+void CDlgDatamarkSettings::InitEventHandlers() {
+  using Self = CDlgDatamarkSettings;
+  YDFC::YDUI::TEventDispatchMap<Self>* map = nullptr;
+  if (!YDFC::YDUI::MakeEventDispatchMap<Self>(fEventHandlers, map)) return;
+  YDFC::YDUI::AddDispatchEvent<Self>(*map, kStylePopup, &Self::OnStylePopupEvent);
+  YDFC::YDUI::AddDispatchEvent<Self>(*map, kRemoveStyle, &Self::OnRemoveStyleEvent);
+  YDFC::YDUI::AddDispatchEvent<Self>(*map, kEditLayout, &Self::OnEditTagLayoutEvent);
+  YDFC::YDUI::AddDispatchEvent<Self>(*map, kEditLayoutInPreferences, &Self::OnEditTagLayoutEvent);
+  for (const StyleButtonRow& b : kStyleButtons) YDFC::YDUI::AddDispatchEvent<Self>(*map, b.button, &Self::OnStyleButton);
+  YDFC::YDUI::AddDispatchListBrowserEvent<Self>(*map, kDefaults, &Self::OnDefaultValuesListEvent);
+}
+
+void CDlgDatamarkSettings::OnStylePopupEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) { OnStyleChosen(); }
+void CDlgDatamarkSettings::OnRemoveStyleEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) { OnRemoveStyle(); }
+void CDlgDatamarkSettings::OnEditTagLayoutEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) { OnEditTagLayout(); }
+void CDlgDatamarkSettings::OnStyleButton(TControlID controlID, YDFC::YDUI::YDDialogEventArgs&) {
+  OnStyleButtonEvent(controlID);
+}
+void CDlgDatamarkSettings::OnDefaultValuesListEvent(TControlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  OnDefaultValuesEvent(eventArgs);
+}
+
+bool CDlgDatamarkSettings::HasHandler(TControlID controlID, bool listBrowser) {
+  InitEventHandlers();
+  const auto& map = *static_cast<YDFC::YDUI::TEventDispatchMap<CDlgDatamarkSettings>*>(fEventHandlers.get());
+  const auto it = map.find(controlID);
+  return it != map.end() && (listBrowser ? it->second.listBrowserHandler != nullptr : it->second.eventHandler != nullptr);
+}
+
 void CDlgDatamarkSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (controlID) {
-    case kStylePopup:
-      OnStyleChosen();
-      return;
-    case kRemoveStyle:
-      OnRemoveStyle();
-      return;
-    case kEditLayout:
-    case kEditLayoutInPreferences:
-      OnEditTagLayout();
-      return;
-    default:
-      for (const StyleButtonRow& b : kStyleButtons)
-        if (b.button == controlID) {
-          OnStyleButtonEvent(controlID);
-          return;
-        }
-      YDDialog::DispatchEvent(controlID, eventArgs);
-  }
+  if (HasHandler(controlID, false))
+    YDFC::YDUI::DispatchMappedEvent<CDlgDatamarkSettings>(this, fEventHandlers, controlID, eventArgs);
+  else
+    YDDialog::DispatchEvent(controlID, eventArgs);
 }
 
 void CDlgDatamarkSettings::DispatchListBrowserEvent(TControlID controlID,
                                                     YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
-  if (controlID == kDefaults) OnDefaultValuesEvent(eventArgs);
-  else YDDialog::DispatchListBrowserEvent(controlID, eventArgs);
+  if (HasHandler(controlID, true))
+    YDFC::YDUI::DispatchMappedListBrowserEvent<CDlgDatamarkSettings>(this, fEventHandlers, controlID, eventArgs);
+  else
+    YDDialog::DispatchListBrowserEvent(controlID, eventArgs);
 }
 
 bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName) {

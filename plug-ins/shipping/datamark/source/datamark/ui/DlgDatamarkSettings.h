@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +70,15 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   void RegisterStyleButtons();
   void SetStyleButtonStates(bool fromSupport);
   void OnDefaultValuesEvent(YDFC::YDUI::YDListBrowserEventArgs& eventArgs);
+  // The control handlers of the dialog's event map and the map itself.
+  void InitEventHandlers();
+  bool HasHandler(TControlID controlID, bool listBrowser);
+  void OnStylePopupEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnRemoveStyleEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnEditTagLayoutEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnStyleButton(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnDefaultValuesListEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs);
+  std::shared_ptr<void> fEventHandlers;
   double StoredReal(const char* name) const;
   bool Refuse(TControlID control);
 
