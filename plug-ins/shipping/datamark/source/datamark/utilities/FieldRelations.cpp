@@ -308,7 +308,7 @@ bool WriteObjectIfcValue(KDObjectHandle object, const TXString& pset, const TXSt
   if (!ifc || !object) return false;
   // An entity attribute (the set named as the entity) goes through the
   // property call as well.
-  return ifc->IFC_SetPsetProp(object, pset, property, value) == 0;
+  return ifc->SetPropertyValue(object, pset, property, value) == 0;
 }
 
 }  // namespace Datamark::Utilities
