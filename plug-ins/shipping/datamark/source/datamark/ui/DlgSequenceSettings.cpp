@@ -66,11 +66,19 @@ void CDlgSequenceSettings::OnDDXInitialize() {
   AddDDX_EditText(kNext, &fNext);
 }
 
+// The event map holds one entry, the renumber-all button; it is made on the
+// first event.
 void CDlgSequenceSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (controlID != kRenumberAll) {
+  YDFC::YDUI::TEventDispatchMap<CDlgSequenceSettings>* map = nullptr;
+  if (YDFC::YDUI::MakeEventDispatchMap<CDlgSequenceSettings>(fEventHandlers, map))
+    YDFC::YDUI::AddDispatchEvent<CDlgSequenceSettings>(*map, kRenumberAll, &CDlgSequenceSettings::OnRenumberAll);
+  if (map->count(controlID))
+    YDFC::YDUI::DispatchMappedEvent<CDlgSequenceSettings>(this, fEventHandlers, controlID, eventArgs);
+  else
     YDDialog::DispatchEvent(controlID, eventArgs);
-    return;
-  }
+}
+
+void CDlgSequenceSettings::OnRenumberAll(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CDlgRenumberAll renumber;
   if (renumber.RunDialogLayout(TXString("RenumberAll")) != 1) return;
   fPattern = renumber.GetPattern();
@@ -120,11 +128,19 @@ void CDlgRenumberAll::ShowOptions() {
   for (TControlID id = 5; id <= 8; ++id) gSDK->SetControlChecked(GetDialogID(), id, fPattern == id - 4);
 }
 
+// One handler answers the four options; the map is made on the first event.
 void CDlgRenumberAll::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (controlID < 5 || controlID > 8) {
+  YDFC::YDUI::TEventDispatchMap<CDlgRenumberAll>* map = nullptr;
+  if (YDFC::YDUI::MakeEventDispatchMap<CDlgRenumberAll>(fEventHandlers, map))
+    for (TControlID option = 5; option <= 8; ++option)
+      YDFC::YDUI::AddDispatchEvent<CDlgRenumberAll>(*map, option, &CDlgRenumberAll::OnOptionClick);
+  if (map->count(controlID))
+    YDFC::YDUI::DispatchMappedEvent<CDlgRenumberAll>(this, fEventHandlers, controlID, eventArgs);
+  else
     YDDialog::DispatchEvent(controlID, eventArgs);
-    return;
-  }
+}
+
+void CDlgRenumberAll::OnOptionClick(TControlID controlID, YDFC::YDUI::YDDialogEventArgs&) {
   fPattern = controlID - 4;
   ShowOptions();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "TXString.h"
 #include "datamark/utilities/Sequences.h"
@@ -26,6 +27,8 @@ class CDlgSequenceSettings : public YDFC::YDUI::YDDialog {
 
  private:
   bool Refuse(TControlID control);
+  void OnRenumberAll(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  std::shared_ptr<void> fEventHandlers;
   bool fWithRenumber;
   Utilities::SequenceKind fKind;
   TXString fStart;
@@ -48,6 +51,8 @@ class CDlgRenumberAll : public YDFC::YDUI::YDDialog {
 
  private:
   void ShowOptions();
+  void OnOptionClick(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  std::shared_ptr<void> fEventHandlers;
   int32_t fPattern = 0;
 };
 
