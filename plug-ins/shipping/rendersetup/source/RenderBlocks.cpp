@@ -110,15 +110,16 @@ KDObjectHandle NewFree(size_t size, void (*fill)(uint8_t*)) {
 // A new block on the document header (a free one when there is no header).
 KDObjectHandle NewAttached(KDObjectHandle header, int32_t tag, size_t size, void (*fill)(uint8_t*)) {
   if (!header) return NewFree(size, fill);
-  // The host's making of a tagged auxiliary block and its attaching to the
-  // header (`JD_NewTaggedAuxData` with no owner, then `JD_AttachAuxObject`)
-  // is this one call: the block is made with its tag at the head of the
-  // header's auxiliary list.
-  KDObjectHandle block = gSDK->CreateAttachedData(header, tag, size);
+  // Made in no list, filled, then attached to the header.
+  KDObjectHandle block = JD_NewTaggedAuxData(gHostCallBack, nullptr, OSType(tag), size);
   BlockView v = View(block);
-  if (!v.Holds(size)) return nullptr;
+  if (!v.Holds(size)) {
+    if (block) gSDK->DeleteObject(block, false);
+    return nullptr;
+  }
   std::memset(v.bytes + kHeaderBytes, 0, size - kHeaderBytes);
   fill(v.bytes);
+  JD_AttachAuxObject(gHostCallBack, block, header);
   return block;
 }
 

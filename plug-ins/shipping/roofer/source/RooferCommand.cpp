@@ -177,9 +177,8 @@ double WallTop(const std::vector<KDObjectHandle>& table) {
   for (KDObjectHandle w : table) {
     if (!w) continue;
     double a = 0, b = 0, c = 0, d = 0;
-    // GetWallHeightValues is ISDK::GetWallHeights: the wall's four heights,
-    // the top at its start first.
-    gSDK->GetWallHeightValues(w, a, b, c, d);
+    // The wall's four heights, the top at its start first.
+    gSDK->GetWallHeights(w, a, b, c, d);
     top = std::max(top, a);
   }
   return top - LayerElevation(gSDK->GetActiveLayer());
@@ -236,8 +235,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
     s.block.thickness = std::min(std::cos(a) != 0 ? t / std::cos(a) : t, limit);
     if (s.block.thickness == 0) {
       double w = 0;
-      // Routine 188 is JD_ScreenUnitsToWorld: 25 screen units as a world length.
-      JD_Routine188(cb, 25, &w);
+      JD_ScreenUnitsToWorld(cb, 25, &w);
       s.block.thickness = w > 101.6 ? 254 : w;
     }
     s.upperHeight = planar && planeOffset != 0 ? planeOffset : WallTop(match.table);
@@ -257,9 +255,8 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   s.layer = byName.found;
   if (s.layer) JD_SetActiveLayer(cb, s.layer);
 
-  // Routine 511 is JD_CreateRoof.
   KDObjectHandle roof =
-      JD_Routine511(cb, true, s.block.bearing, s.block.thickness, s.block.miterStyle, s.block.secondMiter);
+      JD_CreateRoof(cb, true, s.block.bearing, s.block.thickness, s.block.miterStyle, s.block.secondMiter);
   const int32_t n = int32_t(match.outline.size());
   if (roof) {
     int32_t style = out.styleIndex;
@@ -284,9 +281,9 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   }
   JD_SetObjectClass(cb, roof, s.classIndex);
   const RoofAccessories& a = s.block.accessories;
-  // Routine 1056 is JD_SetRoofAccessories: the three switches, then the six
-  // values in the accessories dialog's order.
-  JD_Routine1056(cb, roof, a.attic, a.soffit, a.fascia, a.fasciaA, a.fasciaB, a.atticValue, a.soffitA,
+  // The three switches, then the six values in the accessories dialog's
+  // order.
+  JD_SetRoofAccessories(cb, roof, a.attic, a.soffit, a.fascia, a.fasciaA, a.fasciaB, a.atticValue, a.soffitA,
                         a.fourth, a.soffitB);
   JD_RecordNewObjectForUndo(cb, roof);
   // Only the layer chosen by name lends its elevation; without one found,

@@ -48,7 +48,7 @@ class RooferTest : public ModuleTestHost {
     KDObjectHandle copy = gSDK->DuplicateObject(ydhost::Document::HandleOf(roof.id));
     KDObjectHandle group = gSDK->ConvertTo3DPolygons(copy, false);
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
-      JD_Routine677(
+      JD_ForEach3DVertex(
           gHostCallBack, m,
           [](const WorldPt3& v, void* env) {
             static_cast<std::vector<WorldPt3>*>(env)->push_back(v);

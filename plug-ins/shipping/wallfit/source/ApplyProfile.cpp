@@ -90,7 +90,7 @@ void ApplyProfile(bool top, WallDefinition& def, double heightOffset) {
     if (p.isWallBreak) breaks.push_back(p.breakIndex);
   std::sort(breaks.begin(), breaks.end(), std::greater<int64_t>());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-  for (int64_t index : breaks) JD_DeleteWallBreak(cb, def.wall, int16_t(index));
+  for (int64_t index : breaks) gSDK->DeleteWallBreak(def.wall, int16_t(index));
 
   // 2. The new peaks of the fitted side.
   const double startLimit = def.startOverlapSet ? def.startOverlap + 0.1 : 0;

@@ -286,8 +286,14 @@ void Converted(KDObjectHandle object, double offset, std::vector<WallDefinition>
   gConverting = true;
   const int32_t cls = JD_GetObjectClass(cb, object);
   const bool valid = JD_IsValidClassIndex(cb, cls);
-  // Routines 963 and 964 are JD_GetClassVisibility and JD_SetClassVisibility,
-  // the class's visibility as a short (0 shown).
+  // The class's visibility as a 16-bit value (0 shown), read and set through
+  // routines 963 and 964. This module's summary of the host routines names
+  // them JD_GetClassVisibility and JD_SetClassVisibility; the host routine
+  // catalogue, which specifies the routines, gives those two names to
+  // routines 266 and 267 (a Boolean visibility) and leaves 963 and 964
+  // unnamed (a 16-bit class value). One name cannot call two routines: the
+  // catalogue's names hold, and the routines this conversion needs are
+  // called by their numbers.
   const int16_t visibility = valid ? JD_Routine963(cb, cls) : 0;
   if (valid && visibility != 0) JD_Routine964(cb, cls, 0);
   if (KDObjectHandle copy = gSDK->DuplicateObject(object)) {
@@ -348,8 +354,7 @@ void CollectObjectFitPolygons(KDObjectHandle object, double offset, std::vector<
   switch (type) {
     case 25: {
       CFitPolygon3D polygon;
-      // Routine 677 is JD_ForEach3DVertex: every 3D vertex of the object.
-      JD_Routine677(cb, object, &AddPolygonVertexCallback, &polygon);
+      JD_ForEach3DVertex(cb, object, &AddPolygonVertexCallback, &polygon);
       TakePolygon(polygon, offset, walls, sides, topList, bottomList, flags, heights, wallSet);
       return;
     }

@@ -66,7 +66,7 @@ class WallfitTest : public ModuleTestHost {
   // A roof over a rectangle at one slope, its eaves at `eaves`, made as the
   // roof command makes it: the host's roof and one edge record per vertex.
   KDObjectHandle HipRoof(double x0, double y0, double x1, double y1, double slope, double eaves) {
-    KDObjectHandle roof = JD_Routine511(gHostCallBack, true, 0, 100, 3, 0);
+    KDObjectHandle roof = JD_CreateRoof(gHostCallBack, true, 0, 100, 3, 0);
     const double pts[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     for (const auto& p : pts) {
       RoofEdgeRequest r;
@@ -102,7 +102,7 @@ std::vector<CFitPolygon3D> FacesOf(KDObjectHandle roof) {
   KDObjectHandle group = gSDK->ConvertTo3DPolygons(copy, false);
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
     CFitPolygon3D p;
-    JD_Routine677(
+    JD_ForEach3DVertex(
         gHostCallBack, m,
         [](const WorldPt3& v, void* env) {
           static_cast<CFitPolygon3D*>(env)->AddVertex(YDPoint3D(v.x, v.y, v.z));
@@ -257,7 +257,7 @@ TEST_F(WallfitTest, RoofFromAnOutlineIsTheClosedFormHipRoof) {
 }
 
 TEST_F(WallfitTest, EdgeRecordsWithoutAPointOrWithNonFiniteValuesAreRefused) {
-  KDObjectHandle roof = JD_Routine511(gHostCallBack, true, 0, 100, 3, 0);
+  KDObjectHandle roof = JD_CreateRoof(gHostCallBack, true, 0, 100, 3, 0);
   RoofEdgeRequest r;
   r.roof = roof;  // the record's point is still unset (1e100)
   EXPECT_FALSE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
