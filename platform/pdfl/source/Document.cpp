@@ -410,10 +410,20 @@ bool Document::ExtractPage(int page, std::vector<uint8_t>& out) const {
 
 namespace {
 
+// A soft mask of the graphics state: its group's bounding box and the
+// matrix that maps it (the group's own matrix under the matrix in force
+// when the mask was set).
+struct SoftMask {
+  bool set = false;
+  double box[4] = {0, 0, 1, 1};
+  Matrix matrix;
+};
+
 struct GState {
   Matrix ctm;
   std::vector<Path> clips;
   bool clipped = false;
+  SoftMask softMask;
 };
 
 class Walker : public QPDFObjectHandle::ParserCallbacks {
@@ -489,6 +499,16 @@ class Walker : public QPDFObjectHandle::ParserCallbacks {
     if (subtype == "/Image") {
       Element e = WithClip(kElementImage);
       e.matrix = fState.ctm;
+      // The state's mask, else the image's own: that one covers the image's
+      // unit square under the same matrix.
+      if (fState.softMask.set) {
+        e.hasSoftMask = true;
+        std::copy(std::begin(fState.softMask.box), std::end(fState.softMask.box), e.softMaskBox);
+        e.softMaskMatrix = fState.softMask.matrix;
+      } else if (dict.getKey("/SMask").isStream()) {
+        e.hasSoftMask = true;
+        e.softMaskMatrix = fState.ctm;
+      }
       Out().push_back(std::move(e));
     } else if (subtype == "/Form" && fDepth < 16) {
       if (x.isIndirect() && !fForms.insert(x.getObjGen()).second) return;  // a form inside itself
@@ -501,10 +521,35 @@ class Walker : public QPDFObjectHandle::ParserCallbacks {
       inner.fForms = fForms;
       inner.fState.clips = fState.clips;
       inner.fState.clipped = fState.clipped;
+      inner.fState.softMask = fState.softMask;
       x.parseAsContents(&inner);
       Out().push_back(std::move(e));
       if (x.isIndirect()) fForms.erase(x.getObjGen());
     }
+  }
+
+  // "gs": a parameter dictionary of the resources; its /SMask sets the soft
+  // mask (a dictionary whose /G is the mask's group) or clears it (/None).
+  void ExtGState(const std::string& name) {
+    QPDFObjectHandle states = fResources.isDictionary() ? fResources.getKey("/ExtGState") : QPDFObjectHandle();
+    QPDFObjectHandle gs = states.isDictionary() ? states.getKey(name) : QPDFObjectHandle();
+    if (!gs.isDictionary() || !gs.hasKey("/SMask")) return;
+    QPDFObjectHandle mask = gs.getKey("/SMask");
+    fState.softMask = SoftMask{};
+    if (!mask.isDictionary()) return;  // /None
+    QPDFObjectHandle group = mask.getKey("/G");
+    if (!group.isStream()) return;
+    QPDFObjectHandle g = group.getDict();
+    QPDFObjectHandle bbox = g.getKey("/BBox");
+    SoftMask s;
+    if (!bbox.isArray() || bbox.getArrayNItems() != 4) return;
+    for (int i = 0; i < 4; ++i)
+      if (!Number(bbox.getArrayItem(i), s.box[i])) return;
+    Matrix m;
+    if (!MatrixOf(g.getKey("/Matrix"), m)) m = Matrix{};
+    s.matrix = Concat(m, fState.ctm);
+    s.set = true;
+    fState.softMask = s;
   }
 
   void Operator(const std::string& op) {
@@ -540,6 +585,8 @@ class Walker : public QPDFObjectHandle::ParserCallbacks {
       Paint(true);
     } else if (op == "n") {
       Paint(false);
+    } else if (op == "gs") {
+      if (!fOperands.empty() && fOperands.back().isName()) ExtGState(fOperands.back().getName());
     } else if (op == "Do") {
       if (fSkip == 0 && !fOperands.empty() && fOperands.back().isName()) XObject(fOperands.back().getName());
     } else if (op == "EI" || (op == "ID" && fInlineImage)) {

@@ -56,6 +56,21 @@ std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
       xobjects.replaceKey(im.name, image);
     }
     if (xobjects.getKeys().size()) resources.replaceKey("/XObject", xobjects);
+    if (!spec.softMaskBox.empty()) {
+      QPDFObjectHandle group = QPDFObjectHandle::newStream(&q, std::string("0 g 0 0 1 1 re f"));
+      group.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+      group.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+      group.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[" + spec.softMaskBox + "]"));
+      group.getDict().replaceKey("/Group", QPDFObjectHandle::parse("<< /S /Transparency /CS /DeviceGray >>"));
+      QPDFObjectHandle mask = QPDFObjectHandle::parse("<< /S /Luminosity >>");
+      mask.replaceKey("/G", group);
+      QPDFObjectHandle gs1 = QPDFObjectHandle::newDictionary();
+      gs1.replaceKey("/SMask", mask);
+      QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+      states.replaceKey("/GS1", gs1);
+      states.replaceKey("/GS0", QPDFObjectHandle::parse("<< /SMask /None >>"));
+      resources.replaceKey("/ExtGState", states);
+    }
     if (spec.hiddenLayer) {
       if (!hiddenGroup.isInitialized() || hiddenGroup.isNull())
         hiddenGroup = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /OCG /Name (Hidden) >>"));

@@ -39,6 +39,9 @@ struct PageSpec {
   std::vector<std::string> hiddenAnnotRects;  // annotations on the layer that is off
   bool hiddenLayer = false;  // /OC /L1 is an optional-content group that is off
   std::vector<ImageSpec> images;
+  // A parameter dictionary /GS1 whose soft mask's group has this bounding
+  // box (empty: none) and a second one, /GS0, that clears the mask.
+  std::string softMaskBox;
 };
 
 inline std::string NoiseSamples(const ImageSpec& spec) {

@@ -59,6 +59,11 @@ struct Element {
   bool hasClip = false;     // a clip applies
   std::vector<Path> clips;  // the clipping paths in force
   std::vector<Element> members;  // forms and containers
+  // Images drawn under a soft mask: the mask's bounding box (left, bottom,
+  // right, top) in the space of its own matrix, which maps it onto the page.
+  bool hasSoftMask = false;
+  double softMaskBox[4] = {0, 0, 1, 1};
+  Matrix softMaskMatrix;
 };
 
 // A rectangle of device pixels: left and top inside, right and bottom past it.

@@ -307,9 +307,8 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
         add(YDFC::YDObjects::YDArcObj(center, D / 2).GetHandle());
       } else {
         WorldPt hostCenter{.y = center.y, .x = center.x}, hostAxis{.y = axis.y, .x = axis.x};
-        // Routine 1382 is JD_CreateEllipse: centre, major-axis direction and
-        // both diameters, each by address; it answers the new ellipse.
-        add(static_cast<KDObjectHandle>(JD_Routine1382(gHostCallBack, &hostCenter, &hostAxis, &D, &d)));
+        // Centre, major-axis direction and both diameters, each by address.
+        add(static_cast<KDObjectHandle>(JD_CreateEllipse(gHostCallBack, &hostCenter, &hostAxis, &D, &d)));
       }
       continue;
     }
@@ -327,11 +326,17 @@ size_t CountElements(const std::vector<pdfl::Element>& elements) {
   return n;
 }
 
+// The image's box, or under a soft mask the mask's box under its own
+// matrix.
 std::vector<YDPolygon2D> ImageOutline(const pdfl::Element& e, const PageFrame& frame) {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+  const double* b = e.softMaskBox;
+  const double unit[4] = {0, 0, 1, 1};
+  const double* box = e.hasSoftMask ? b : unit;
+  const pdfl::Matrix& matrix = e.hasSoftMask ? e.softMaskMatrix : e.matrix;
+  for (auto [x, y] : {std::pair{box[0], box[1]}, {box[2], box[1]}, {box[2], box[3]}, {box[0], box[3]}}) {
     double X, Y;
-    pdfl::Apply(e.matrix, x, y, X, Y);
+    pdfl::Apply(matrix, x, y, X, Y);
     minX = std::min(minX, X), minY = std::min(minY, Y), maxX = std::max(maxX, X), maxY = std::max(maxY, Y);
   }
   const pdfl::Matrix m = frame.Accumulated(pdfl::Matrix{});

@@ -396,6 +396,29 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
   }
 }
 
+// An image gives its outline; under a soft mask the mask's box under its own
+// matrix stands for it, until the mask is cleared.
+TEST_F(PdfSnapTest, AnImageUnderASoftMaskGivesTheMasksOutline) {
+  auto box = [](const std::vector<WorldPt>& v) {
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const WorldPt& p : v)
+      minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    return std::vector<double>{minX, minY + 396, maxX, maxY + 396};
+  };
+  PageSpec p;
+  p.image = true;
+  p.softMaskBox = "0 0 0.5 0.5";
+  p.content = "q 200 0 0 100 100 100 cm /Im1 Do /GS1 gs /Im1 Do /GS0 gs /Im1 Do Q";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 3u);
+  std::vector<std::vector<double>> boxes;
+  for (const auto& polygon : r.polygons) boxes.push_back(box(polygon));
+  std::sort(boxes.begin(), boxes.end());
+  for (auto& b : boxes)
+    for (double& v : b) v = std::round(v * 1e6) / 1e6;
+  EXPECT_EQ(boxes, (std::vector<std::vector<double>>{{100, 100, 200, 150}, {100, 100, 300, 200}, {100, 100, 300, 200}}));
+}
+
 // The short curve form from (100, 0) with its control point at (100, 100)
 // to (0, 100): the control point lies as far from both ends, so it is the
 // centre of a quarter arc, its circle's box 200 wide about it.
