@@ -261,6 +261,11 @@ YDWIN32_API BOOL GetCursorPos(POINT* point);
 YDWIN32_API BOOL SetCursorPos(int x, int y);
 YDWIN32_API HWND WindowFromPoint(POINT point);
 YDWIN32_API SHORT GetAsyncKeyState(int key);
+// Keyboard input injected into the desktop: a key pressed (flags 0) or
+// released (KEYEVENTF_KEYUP) as if on the keyboard. The stand-in's desktop
+// holds the key down or lets it go and keeps every event in its order.
+inline constexpr DWORD KEYEVENTF_KEYUP = 0x0002;
+YDWIN32_API void keybd_event(uint8_t virtualKey, uint8_t scanCode, DWORD flags, uintptr_t extraInfo);
 YDWIN32_API SHORT GetKeyState(int key);
 YDWIN32_API UINT GetDoubleClickTime();
 YDWIN32_API int GetDeviceCaps(HDC dc, int index);
@@ -272,6 +277,14 @@ namespace ydwin32 {
 
 // Keys held down (GetKeyState, GetAsyncKeyState).
 YDWIN32_API void SetKeyDown(int key, bool down);
+// The key events injected since the last call (keybd_event), oldest first:
+// the virtual key and whether it went down.
+struct InjectedKey {
+  int key = 0;
+  bool down = false;
+  bool operator==(const InjectedKey& o) const { return key == o.key && down == o.down; }
+};
+YDWIN32_API std::vector<InjectedKey> TakeInjectedKeys();
 // Dots per inch of the screen (GetDeviceCaps LOGPIXELSX/Y); 96 by default.
 YDWIN32_API void SetScreenDpi(int dpi);
 YDWIN32_API void SetDoubleClickTime(UINT ms);

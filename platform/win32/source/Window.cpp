@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "Win32Desktop.h"
@@ -355,8 +356,35 @@ HWND WindowFromPoint(POINT point) {
   return found ? Deepest(found, point) : nullptr;
 }
 
-SHORT GetAsyncKeyState(int key) { return State().keys[key] ? SHORT(0x8000) : 0; }
-SHORT GetKeyState(int key) { return State().keys[key] ? SHORT(0x8000) : 0; }
+namespace {
+// Keyboard input can come from another thread than the windows' (a server
+// that injects it): the held keys and the injected events have a lock of
+// their own.
+std::mutex& KeysLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::vector<ydwin32::InjectedKey>& Injected() {
+  static std::vector<ydwin32::InjectedKey> events;
+  return events;
+}
+bool KeyHeld(int key) {
+  std::lock_guard<std::mutex> hold(KeysLock());
+  auto it = State().keys.find(key);
+  return it != State().keys.end() && it->second;
+}
+}  // namespace
+
+SHORT GetAsyncKeyState(int key) { return KeyHeld(key) ? SHORT(0x8000) : 0; }
+SHORT GetKeyState(int key) { return KeyHeld(key) ? SHORT(0x8000) : 0; }
+void keybd_event(uint8_t virtualKey, uint8_t, DWORD flags, uintptr_t) {
+  const bool down = (flags & KEYEVENTF_KEYUP) == 0;
+  std::lock_guard<std::mutex> hold(KeysLock());
+  State().keys[virtualKey] = down;
+  // A desktop nobody watches keeps only the latest events.
+  if (Injected().size() >= 4096) Injected().erase(Injected().begin());
+  Injected().push_back(ydwin32::InjectedKey{virtualKey, down});
+}
 UINT GetDoubleClickTime() { return State().doubleClick; }
 
 int GetDeviceCaps(HDC dc, int index) {
@@ -373,7 +401,16 @@ BOOL DrawStateW(HDC dc, HBRUSH, DRAWSTATEPROC, LPARAM data, WPARAM, int x, int y
 
 namespace ydwin32 {
 
-void SetKeyDown(int key, bool down) { State().keys[key] = down; }
+void SetKeyDown(int key, bool down) {
+  std::lock_guard<std::mutex> hold(KeysLock());
+  State().keys[key] = down;
+}
+std::vector<InjectedKey> TakeInjectedKeys() {
+  std::lock_guard<std::mutex> hold(KeysLock());
+  std::vector<InjectedKey> taken;
+  taken.swap(Injected());
+  return taken;
+}
 void SetScreenDpi(int dpi) { State().dpi = dpi; }
 void SetDoubleClickTime(UINT ms) { State().doubleClick = ms; }
 void FailWindowClass(const std::u16string& className, bool fail) {

@@ -39,9 +39,8 @@ struct InterfaceInfo {
   QList<QHostAddress> addresses;
 };
 using InterfaceSource = std::function<QList<InterfaceInfo>()>;
-using KeySink = std::function<void(uint16_t virtualKey, bool down)>;
 void SetInterfaceSource(InterfaceSource source);  // null: the machine's own
-void SetKeySink(KeySink sink);                    // null: no desktop, nothing pressed
+// A key pressed or released on the desktop (keyboard-input injection).
 void PressKey(uint16_t virtualKey, bool down);
 QList<QHostAddress> CollectLocalIPv4Addresses();
 

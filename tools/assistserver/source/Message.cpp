@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AssistServer.h"
+#include "Win32Window.h"
 
 namespace YardlowAssistant::Server {
 
@@ -60,7 +61,6 @@ namespace {
 
 std::mutex gSeamMutex;
 InterfaceSource gInterfaces;
-KeySink gKeys;
 
 QList<InterfaceInfo> MachineInterfaces() {
   QList<InterfaceInfo> out;
@@ -81,18 +81,8 @@ void SetInterfaceSource(InterfaceSource source) {
   gInterfaces = std::move(source);
 }
 
-void SetKeySink(KeySink sink) {
-  std::lock_guard<std::mutex> lock(gSeamMutex);
-  gKeys = std::move(sink);
-}
-
 void PressKey(uint16_t virtualKey, bool down) {
-  KeySink sink;
-  {
-    std::lock_guard<std::mutex> lock(gSeamMutex);
-    sink = gKeys;
-  }
-  if (sink) sink(virtualKey, down);
+  keybd_event(uint8_t(virtualKey), 0, down ? 0 : KEYEVENTF_KEYUP, 0);
 }
 
 QList<QHostAddress> CollectLocalIPv4Addresses() {

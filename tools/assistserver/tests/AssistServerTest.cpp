@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AssistServer.h"
+#include "Win32Window.h"
 
 using namespace YardlowAssistant::Server;
 
@@ -142,7 +143,6 @@ class Served : public ::testing::Test {
     EXPECT_TRUE(server->Stop());
     EXPECT_FALSE(server->IsRunning());
     EXPECT_EQ(server->Release(), 0u);
-    SetKeySink(nullptr);
   }
   std::unique_ptr<Client> Connect() {
     auto c = std::make_unique<Client>(port);
@@ -378,27 +378,18 @@ TEST_F(Served, PingReplies) {
   EXPECT_EQ(c->Read(Ok("d").size()), Ok("d"));
 }
 
+// The desktop sees Escape go down and come up again before the reply.
 TEST_F(Served, EscapePressesTheKey) {
-  std::mutex m;
-  std::vector<std::pair<uint16_t, bool>> keys;
-  SetKeySink([&](uint16_t vk, bool down) {
-    std::lock_guard<std::mutex> lock(m);
-    keys.emplace_back(vk, down);
-  });
+  ydwin32::TakeInjectedKeys();
   auto c = Connect();
   c->Send("{\"cmd\":\"escape\",\"requestID\":\"e\"}\r\n\r\n");
   EXPECT_EQ(c->Read(Ok("e").size()), Ok("e"));
-  std::lock_guard<std::mutex> lock(m);
-  EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, bool>>{{0x1B, true}, {0x1B, false}}));
+  EXPECT_EQ(ydwin32::TakeInjectedKeys(), (std::vector<ydwin32::InjectedKey>{{0x1B, true}, {0x1B, false}}));
+  EXPECT_EQ(GetKeyState(0x1B), 0) << "released again";
 }
 
 TEST_F(Served, ARequestThatDoesNotParseWholeGoesOnWithWhatWasRead) {
-  std::mutex m;
-  std::vector<std::pair<uint16_t, bool>> keys;
-  SetKeySink([&](uint16_t vk, bool down) {
-    std::lock_guard<std::mutex> lock(m);
-    keys.emplace_back(vk, down);
-  });
+  ydwin32::TakeInjectedKeys();
   Listener l;
   server->AddListener(&l);
   auto c = Connect();
@@ -410,10 +401,7 @@ TEST_F(Served, ARequestThatDoesNotParseWholeGoesOnWithWhatWasRead) {
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(printed.rfind("Failed to parse configuration\n", 0), 0u) << printed;
   EXPECT_GT(printed.size(), std::string("Failed to parse configuration\n").size()) << "the reader's messages follow";
-  {
-    std::lock_guard<std::mutex> lock(m);
-    EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, bool>>{{0x1B, true}, {0x1B, false}}));
-  }
+  EXPECT_EQ(ydwin32::TakeInjectedKeys(), (std::vector<ydwin32::InjectedKey>{{0x1B, true}, {0x1B, false}}));
   EXPECT_TRUE(l.Seen().empty()) << "the server answered it itself";
   // A broken request that holds no command of the server's goes to the
   // listeners as it came.
