@@ -4,6 +4,8 @@
 // through N.", "Page K") are the progress of a conversion.
 #include "pdfl/Processor.h"
 
+#include <stdlib.h>
+
 #include <ghostscript/gserrors.h>
 #include <ghostscript/iapi.h>
 
@@ -16,6 +18,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "pdfl/Pdfl.h"
 
 namespace pdfl {
 
@@ -326,6 +330,61 @@ bool WriteEPS(const std::string& input, const std::string& output, int page, con
     if (why) *why = e.what();
     return false;
   }
+}
+
+namespace {
+
+// A private folder for one run of the processor, removed with its files.
+class StagingFolder {
+ public:
+  StagingFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ydpdf-XXXXXX";
+    if (mkdtemp(pattern.data())) fPath = pattern;  // mkdtemp makes it 0700
+  }
+  ~StagingFolder() {
+    std::error_code ec;
+    if (!fPath.empty()) std::filesystem::remove_all(fPath, ec);
+  }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  bool Made() const { return !fPath.empty(); }
+  std::string File(const char* name) const { return fPath + "/" + name; }
+
+ private:
+  std::string fPath;
+};
+
+// The document into the staging folder, the run, and its result into the
+// in-memory file system.
+template <class RunFn>
+bool StagedRun(const Document& doc, const std::string& memoryOutput, std::string* why, RunFn run) {
+  StagingFolder folder;
+  if (!folder.Made()) {
+    if (why) *why = "no staging folder";
+    return false;
+  }
+  const std::string input = folder.File("Source.pdf"), output = folder.File("Result.pdf");
+  if (!doc.SaveFile(input) || !run(input, output)) return false;
+  std::ifstream in(output, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return !bytes.empty() && WriteMemoryFile(memoryOutput, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+bool ConvertToPDFA(const Document& doc, const std::string& memoryOutput, int part, const PageProgress& progress,
+                   std::string* why) {
+  return StagedRun(doc, memoryOutput, why, [&](const std::string& input, const std::string& output) {
+    return ConvertToPDFA(input, output, part, progress, why);
+  });
+}
+
+bool WriteOptimised(const Document& doc, const std::string& memoryOutput, const OptimizerSettings& settings,
+                    std::string* why) {
+  return StagedRun(doc, memoryOutput, why, [&](const std::string& input, const std::string& output) {
+    return WriteOptimised(input, output, settings, why);
+  });
 }
 
 }  // namespace pdfl

@@ -70,6 +70,17 @@ struct OptimizerSettings {
 bool WriteOptimised(const std::string& input, const std::string& output, const OptimizerSettings& settings,
                     std::string* why = nullptr);
 
+class Document;
+// The two conversions of an open document into a file of the in-memory file
+// system (`memoryOutput`, created or replaced). The processor works on disk
+// files: the library stages the document and the result in a folder of its
+// own (mode 0700, a unique name in the temporary folder), gone with
+// everything in it when the call ends.
+bool ConvertToPDFA(const Document& doc, const std::string& memoryOutput, int part, const PageProgress& progress,
+                   std::string* why = nullptr);
+bool WriteOptimised(const Document& doc, const std::string& memoryOutput, const OptimizerSettings& settings,
+                    std::string* why = nullptr);
+
 // One 1-based page of the document at `input` as vector EPS: the page's
 // crop box is the page, and `box` (in points, left, bottom, right, top of
 // the displayed page, usually 0 0 width height) becomes the EPS's bounding

@@ -1,27 +1,19 @@
-// PDF/A conversion, the optimised copy and the EPS of a page, over the PDF
-// processor. Ghostscript reads and writes files, not memory: every
-// conversion makes a folder of its own (mode 0700, a unique name in the
-// temporary folder), writes the blob into it, lets the processor write the
-// result there under its temporary name, reads that back and removes the
-// folder with everything in it.
+// PDF/A conversion, the optimised copy and the EPS of a page: each result
+// is written to a file of the library's in-memory file system under its
+// temporary name, read back into a block of the caller's and removed.
 #include "PdfConvert.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "PdfLibrary.h"
-#include "Win32TempFile.h"
 #include "pdfl/Print.h"
 #include "pdfl/Processor.h"
 
 namespace PDFLibrary {
-
-namespace fs = std::filesystem;
 
 bool ReadLibraryFile(const std::string& path, void** outBlob, int32_t* outSize) {
   if (!outBlob || !outSize) return false;
@@ -46,35 +38,6 @@ bool ReadLibraryFile(const std::string& path, void** outBlob, int32_t* outSize) 
 
 namespace {
 
-// The private folder of one conversion, gone with everything in it at the
-// end of its scope.
-class TWorkFolder {
- public:
-  TWorkFolder() {
-    char temp[4096];
-    const uint32_t n = GetTempPathA(sizeof temp, temp);
-    if (n > 0 && n < sizeof temp) fPath = YDWin32::CreateTempFolder(std::string(temp, n) + "ydpdf-");
-  }
-  ~TWorkFolder() {
-    std::error_code ec;
-    if (!fPath.empty()) fs::remove_all(fPath, ec);
-  }
-  TWorkFolder(const TWorkFolder&) = delete;
-  TWorkFolder& operator=(const TWorkFolder&) = delete;
-  bool Made() const { return !fPath.empty(); }
-  std::string File(const std::string& name) const { return fPath + "/" + name; }
-
- private:
-  std::string fPath;
-};
-
-bool WriteFile(const std::string& path, const void* bytes, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(static_cast<const char*>(bytes), std::streamsize(size));
-  out.close();
-  return bool(out);
-}
-
 // A temporary name formatted with the processor time of the process.
 std::string TemporaryName(const char* format) {
   char name[64];
@@ -82,11 +45,12 @@ std::string TemporaryName(const char* format) {
   return name;
 }
 
-// The result file into the outputs, then removed.
-bool TakeResult(const std::string& path, void** outBlob, int32_t* outSize) {
-  const bool read = ReadLibraryFile(path, outBlob, outSize);
-  std::error_code ec;
-  fs::remove(path, ec);
+// The result file of the in-memory file system into the outputs, then
+// removed.
+bool TakeMemoryResult(const std::string& path, void** outBlob, int32_t* outSize) {
+  std::vector<uint8_t> bytes;
+  const bool read = pdfl::ReadMemoryFile(path, bytes) && BlobOfBytes(bytes, outBlob, outSize);
+  pdfl::RemoveMemoryFile(path);
   return read;
 }
 
@@ -115,12 +79,12 @@ bool InitialisePDFProcessor() {
   return gProcessorInitialised;
 }
 
-bool ConvertWithProcessor(const std::string& input, const std::string& output, int option,
+bool ConvertWithProcessor(const pdfl::Document& doc, const std::string& output, int option,
                           const ConversionParams& params) {
   const pdfl::PageProgress progress = [&params](int index, int count) {
     if (params.progress) params.progress(index, count, 100.0 * (index + 1) / count, params.data);
   };
-  return pdfl::ConvertToPDFA(input, output, option, progress);
+  return pdfl::ConvertToPDFA(doc, output, option, progress);
 }
 
 // --- the optimiser's settings ------------------------------------------------
@@ -158,17 +122,13 @@ bool CreatePDFABlobFromBlob(const void* blob, int32_t size, int32_t format, void
   if (!InitialisePDFProcessor()) return false;
   TAdobePDFDocAccessInternal access(blob, uint32_t(size));
   if (!access.Doc()) return false;
-  TWorkFolder folder;
-  if (!folder.Made()) return false;
-  const std::string input = folder.File("Source.pdf");
-  const std::string output = folder.File(TemporaryName("PDFADocFromDoc %d.pdf"));
-  if (!WriteFile(input, blob, size_t(size))) return false;
+  const std::string output = MakeLibraryPath(TemporaryName("PDFADocFromDoc %d.pdf"));
   int16_t banner = 0;
   ConversionParams params;
   params.progress = PDFAProgressCallBack;
   params.data = &banner;
-  if (!ConvertWithProcessor(input, output, kConversionOption[format], params)) return false;
-  return TakeResult(output, outBlob, outSize);
+  if (!ConvertWithProcessor(*access.Doc(), output, kConversionOption[format], params)) return false;
+  return TakeMemoryResult(output, outBlob, outSize);
 }
 
 int32_t OptimizeDocument(const void* blob, int64_t size, bool downsample, int32_t value, bool flag1, bool flag2,
@@ -177,18 +137,14 @@ int32_t OptimizeDocument(const void* blob, int64_t size, bool downsample, int32_
   ClearOutputs(outBlob, outSize);
   if (!blob || size <= 0 || size > INT32_MAX || !outBlob || !outSize) return 1;
   if (downsample && (targetResolution <= 0 || targetResolution > upperResolution)) return 1;
-  TWorkFolder folder;
-  if (!folder.Made()) return 1;
-  const std::string output = folder.File(TemporaryName("Optimized %d.pdf"));
+  const std::string output = MakeLibraryPath(TemporaryName("Optimized %d.pdf"));
   TAdobePDFDocAccessInternal access(blob, uint32_t(size));
   if (!access.Doc()) return 1;
   // The settings reach the optimiser as they are.
   const pdfl::OptimizerSettings settings =
       MakeOptimizerSettings(downsample, value, flag1, flag2, flag3, upperResolution, targetResolution);
-  const std::string input = folder.File("Source.pdf");
-  if (!WriteFile(input, blob, size_t(size))) return 1;
-  if (!pdfl::WriteOptimised(input, output, settings)) return 1;
-  return TakeResult(output, outBlob, outSize) ? 0 : 1;
+  if (!pdfl::WriteOptimised(*access.Doc(), output, settings)) return 1;
+  return TakeMemoryResult(output, outBlob, outSize) ? 0 : 1;
 }
 
 int32_t ConvertPageToEPS(const void* blob, int64_t size, int32_t page, void** outBlob, int32_t* outSize) {
@@ -211,10 +167,11 @@ int32_t ConvertPageToEPS(const void* blob, int64_t size, int32_t page, void** ou
   user.printParams = &params;
   const bool printed = pdfl::Print(*access.Doc(), user);
   const bool closed = stream->Close();
-  std::vector<uint8_t> bytes;
-  const bool read = printed && closed && pdfl::ReadMemoryFile(path, bytes) && BlobOfBytes(bytes, outBlob, outSize);
-  pdfl::RemoveMemoryFile(path);
-  return read ? 0 : 1;
+  if (!printed || !closed) {
+    pdfl::RemoveMemoryFile(path);
+    return 1;
+  }
+  return TakeMemoryResult(path, outBlob, outSize) ? 0 : 1;
 }
 
 }  // namespace PDFLibrary
