@@ -16,6 +16,8 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
+#include <mutex>
 #include <set>
 
 #include "Impl.h"
@@ -142,6 +144,33 @@ bool Initialize(const InitRecord& record) {
 }
 
 ResourceFolders InitializedFolders() { return tFolders; }
+
+namespace {
+struct TableVersion {
+  const char* name;
+  uint32_t version;
+};
+// The tables and the versions the engine offers.
+constexpr TableVersion kTables[] = {
+    {"Core", 0x50000},      {"AcroSupport", 0x80000},  {"PDFLibrary", 0x60000}, {"Cos", 0x60000},
+    {"PDModel", 0x60000},   {"PDFEditWrite", 0x60000}, {"PDFEditRead", 0x60000}, {"PDSysFont", 0x40000},
+    {"PagePDEContent", 0x60000}, {"PDSWrite", 0x60000}, {"PDSRead", 0x60000},   {"ASExtra", 0x60000},
+    {"PDMetadata", 0x60000}, {"AcroColorHFT", 0x80000}, {"DLExtras", 0x90001},
+};
+bool Withheld(const std::string& name) {
+  const char* list = std::getenv("YD_PDFL_WITHHELD_TABLES");
+  if (!list) return false;
+  std::string names = std::string(",") + list + ",";
+  return names.find("," + name + ",") != std::string::npos;
+}
+}  // namespace
+
+bool GetFunctionTable(const std::string& name, uint32_t version) {
+  if (Withheld(name)) return false;
+  for (const TableVersion& t : kTables)
+    if (name == t.name) return version <= t.version;
+  return false;
+}
 
 namespace {
 std::map<std::string, std::vector<uint8_t>>& MemoryFiles() {

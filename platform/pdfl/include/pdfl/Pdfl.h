@@ -190,6 +190,12 @@ struct InitRecord {
 };
 static_assert(sizeof(InitRecord) == 144);
 bool Initialize(const InitRecord& record);
+// The engine's function tables, fetched by name on a thread that has started
+// it: true when the engine has the table at the version asked for or a later
+// one. The tables named in the environment variable YD_PDFL_WITHHELD_TABLES
+// (separated by commas) cannot be had: every copy of the engine in the
+// process sees it (tests of a start without one).
+bool GetFunctionTable(const std::string& name, uint32_t version);
 // The folders the calling thread's last start was given (empty texts for
 // none).
 struct ResourceFolders {

@@ -170,6 +170,15 @@ bool StartPDFLibrary() {
     if (missing) gSDK->AlertMessage(TXIndexedResourceString(2491, 5, 1));
     initialised = pdfl::Initialize(record);
   }
+  // The function tables of this thread, each at its version: a table that
+  // cannot be had fails the start.
+  static const std::pair<const char*, uint32_t> kTables[] = {
+      {"Core", 0x50000},      {"AcroSupport", 0x80000},  {"PDFLibrary", 0x60000}, {"Cos", 0x60000},
+      {"PDModel", 0x60000},   {"PDFEditWrite", 0x60000}, {"PDFEditRead", 0x60000}, {"PDSysFont", 0x40000},
+      {"PagePDEContent", 0x60000}, {"PDSWrite", 0x60000}, {"PDSRead", 0x60000},   {"ASExtra", 0x60000},
+      {"PDMetadata", 0x60000}, {"AcroColorHFT", 0x80000}, {"DLExtras", 0x90001}};
+  for (const auto& [name, version] : kTables)
+    if (initialised && !pdfl::GetFunctionTable(name, version)) initialised = false;
   // An empty document shows that the engine works on this thread.
   if (!initialised || !pdfl::Document::Create()) return false;
   tThreadStarted = true;

@@ -584,6 +584,22 @@ TEST_F(PdfServiceTest, EveryStartAlertsOfMissingResourceFolders) {
   service->Release();
 }
 
+// A start fetches the engine's function tables: one that cannot be had
+// fails it.
+TEST_F(PdfServiceTest, AStartWithoutAFunctionTableFails) {
+  for (const char* table : {"Core", "Cos", "DLExtras"}) {
+    SCOPED_TRACE(table);
+    setenv("YD_PDFL_WITHHELD_TABLES", (std::string("Other,") + table).c_str(), 1);
+    YDPluginLibraryArgTable start;
+    ASSERT_TRUE(Call("PDF_ThreadInitialize", start));
+    EXPECT_FALSE(start.GetResult().GetBool());
+    unsetenv("YD_PDFL_WITHHELD_TABLES");
+  }
+  YDPluginLibraryArgTable again;
+  ASSERT_TRUE(Call("PDF_ThreadInitialize", again));
+  EXPECT_TRUE(again.GetResult().GetBool());
+}
+
 TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   PageSpec p;
   p.mediaBox = "0 0 100 100";
