@@ -97,6 +97,20 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       GDALAllRegister();
       break;
     case kYDActionRegister:
+      // The module's code stays mapped when the host closes it (GDAL keeps
+      // callbacks of its own into it for the rest of the process), so its
+      // state records are not made anew by a later load as a fresh mapping
+      // would make them: the places of its files, the projection documents,
+      // the sign-in and the servers and portals read through the host that
+      // closed it would carry over, and the user's own projections would be
+      // read from and written to that host's folders. Registration is the
+      // first call of every load: the records start empty here, as at a
+      // first load.
+      Data::CGeoRefProjectionRepository::Discard();
+      Data::ResetModuleFiles();
+      ESRI::Data::CWebContext::ResetSharedState();
+      ESRI::Data::CGISServersList::Instance().Reset();
+      ESRI::Data::CListServices::ResetPortalConfiguration();
       for (const ClassRow& row : kClasses) {
         if (row.kind)
           RegisterExtension(row.classID, *row.kind, moduleInfo, true);
@@ -123,24 +137,6 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
         }
         break;
       }
-      break;
-    case kYDActionShutDown:
-      // Lines the download workers wrote last would otherwise go unread.
-      ESRI::PassOnDebugMessages();
-      // The module stays mapped after this when a library it loaded cannot
-      // be unloaded, and its catalogues would then outlive the host: the
-      // projection documents, the servers and portals file, the places of
-      // the module's files and what the host's settings named would be
-      // reached again, with the next host, after this one is gone: the user's
-      // own projections would be read from and written to the old host's
-      // folders, a portal that has moved would still be asked at its old
-      // address, and a sign-in made through this host would carry over. They
-      // go now; the next use reads them again.
-      Data::CGeoRefProjectionRepository::Discard();
-      Data::ResetModuleFiles();
-      ESRI::Data::CWebContext::ResetSharedState();
-      ESRI::Data::CGISServersList::Instance().Reset();
-      ESRI::Data::CListServices::ResetPortalConfiguration();
       break;
     default:
       break;

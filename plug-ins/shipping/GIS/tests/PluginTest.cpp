@@ -2,10 +2,12 @@
 // shapefile from its menu commands as a user does it, undone at the end.
 #include <gtest/gtest.h>
 
+#include <cpl_conv.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
 #include "HostServices.h"
+#include "ydfc/pluginsupport/YDExtensionMenu.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -136,6 +138,37 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
   EXPECT_EQ(host.Entry(module, -2, YDIID(), untouched), 0);
   EXPECT_EQ(untouched, made);
   EXPECT_TRUE(violations.empty());
+}
+
+// The document georeferencing command has no menu chunks; its default chunk
+// text is a single blank.
+TEST_F(PluginTest, TheDocumentGeoreferencingCommandsChunkTextIsABlank) {
+  const YDIID id = YDIID::FromString("{E1B6847A-C114-49D3-AF63-2AACDFF512CE}");
+  IYDUnknown* object = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, id, object), 0);
+  auto* menu = dynamic_cast<YDFC::ExtensionSupport::YDExtensionMenu*>(object);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetContextualHelp(-1).GetStdString(), " ");
+  EXPECT_EQ(host.Entry(module, -5, id, object), 0);
+}
+
+// Shut-down leaves what the module found for the rest of its time in the
+// process: GDAL's data folder is not handed over again by the next GDAL user.
+TEST_F(PluginTest, ShutDownKeepsTheModulesSetUpUntilItIsUnloaded) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_TRUE(RunLines(session, out, Georeferenced("51.45", "9.0", {})));
+  ASSERT_TRUE(RunLines(session, out, {"function YDCoordToGeog 0,0"}));
+  const std::string handed = CPLGetConfigOption("GDAL_DATA", "");
+  ASSERT_FALSE(handed.empty());
+  CPLSetConfigOption("GDAL_DATA", "/elsewhere");
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(host.Entry(module, -2, YDIID(), none), 0);
+  out.str("");
+  ASSERT_TRUE(RunLines(session, out, {"function YDCoordToGeog 0,0"}));
+  EXPECT_EQ(out.str(), "YDCoordToGeog outLat=51.45 outLon=9 result=true\n");
+  EXPECT_EQ(std::string(CPLGetConfigOption("GDAL_DATA", "")), "/elsewhere");
+  CPLSetConfigOption("GDAL_DATA", handed.c_str());
 }
 
 TEST_F(PluginTest, TheHostDeletesTheGeoreferenceTranslatorWhenItGivesItBack) {
@@ -1223,8 +1256,8 @@ TEST_F(PluginTest, TheObjectsDeclareTheirParametersFromTheirTables) {
         {"lon_min", 3, "Start Longitude", "0", {}},
         {"spacingAng", 2, "", "FALSE", {}},
         {"lat_majLines", 3, "Latitude Spacing", "0", {}},
-        {"lon_majLines", 3, "Longitude Spacing", "0", {}},
-        {"lat_minLineSpac", 1, "Major Line Every (Latitude)", "0", {}},
+        {"lon_majLines", 3, "Major Line Every (Latitude)", "0", {}},
+        {"lat_minLineSpac", 1, "Longitude Spacing", "0", {}},
         {"lon_minLineSpac", 1, "Major Line Every (Longitude)", "0", {}},
         {"lat_max", 20, "", "0", {}},
         {"lon_max", 20, "", "0", {}},

@@ -324,7 +324,8 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
   auto declined = files();
   EXPECT_EQ(service.ImportShapefile(declined), 2);
   EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore);
-  EXPECT_EQ(declined.GetSize(), 0u);
+  // The caller's array is left as it was handed in.
+  EXPECT_EQ(declined.GetSize(), 1u);
   // Accepted: the import runs in the document's georeferencing, on a layer
   // at the scale of the layer the user works on.
   JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 48);

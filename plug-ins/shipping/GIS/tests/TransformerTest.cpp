@@ -142,6 +142,11 @@ TEST_F(TransformerTest, ObjectsOfALayerAreReprojectedAndRectanglesBecomePolygons
   KDObjectHandle replaced = transformer.GetObjects()[2];
   EXPECT_NE(replaced, rectangle);
   ASSERT_EQ(gSDK->GetObjectType(replaced), 5);
+  // The polygon is in the layer; the rectangle is gone.
+  EXPECT_EQ(Doc().Find(ydhost::Document::IdOf(rectangle)), nullptr);
+  const ydhost::Object* after = Doc().Find(ydhost::Document::IdOf(replaced));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->links.owner, ydhost::Document::IdOf(layer));
   YDFC::Math::YDPolygon2D outline;
   YDFC::YDObjects::YDPolygon2DObj(replaced).GetPolygon(outline);
   ASSERT_EQ(outline.GetVertexCount(), 4u);
@@ -220,8 +225,7 @@ TEST_F(TransformerTest, ObjectsPlacedByA3DPointMoveThroughThe3DPipeline) {
 }
 
 // A plug-in object drawn along a path: the path goes through the
-// projection, and the object is not reset, which would refit it (the
-// graticule's export shows where that would leave it).
+// projection, and the object is reset once to follow it.
 YDFC::Routines::Info::ResetObject::Fn gHostReset = nullptr;
 std::vector<KDObjectHandle> gResetObjects;
 void RecordReset(KDObjectHandle h) {
@@ -229,7 +233,7 @@ void RecordReset(KDObjectHandle h) {
   if (gHostReset) gHostReset(h);
 }
 
-TEST_F(TransformerTest, APathObjectKeepsItsProjectedPath) {
+TEST_F(TransformerTest, APathObjectIsResetAfterItsPathIsProjected) {
   JD_DefineCustomObject(gHostCallBack, TXString("PathThing"), 0);
   KDObjectHandle h = JD_CreateCustomObject(gHostCallBack, TXString("PathThing"), WorldPt{}, 0);
   ASSERT_TRUE(h);
@@ -249,7 +253,8 @@ TEST_F(TransformerTest, APathObjectKeepsItsProjectedPath) {
   const bool done = transformer.TransformObjects(1);
   host.Routines().Set<YDFC::Routines::Info::ResetObject>(gHostReset);
   EXPECT_TRUE(done);
-  EXPECT_EQ(std::count(gResetObjects.begin(), gResetObjects.end(), h), 0);
+  // Reprojected through its path, the object is reset to follow it.
+  EXPECT_EQ(std::count(gResetObjects.begin(), gResetObjects.end(), h), 1);
   YDFC::Math::YDPolygon2D moved;
   YDFC::YDObjects::YDPolygon2DObj(JD_GetCustomObjectPath(gHostCallBack, h)).GetPolygon(moved);
   ASSERT_EQ(moved.GetVertexCount(), 3u);

@@ -31,8 +31,8 @@ inline constexpr int32_t kFolderSettings = 3;
 ModuleFileLocations& FileLocations();
 // Fills the locations; runs again while the GDAL data folder is not found.
 void LocateModuleFiles();
-// Forgets the locations and the GDAL set-up (for tests that change the
-// folders of the host between runs).
+// Forgets the locations and the GDAL set-up (at each load of the module,
+// and for tests that change the folders of the host between runs).
 void ResetModuleFiles();
 
 TXString GetGDALDataFolder();

@@ -36,9 +36,6 @@ KDObjectHandle gBaseMapImageObject = nullptr;
 
 namespace {
 
-// A plug-in object whose property 1165 holds this is left as it stands.
-constexpr int16_t kUntouchedPluginKind = 223;
-
 // A transformation GDAL made goes back to GDAL to be freed.
 std::shared_ptr<OGRCoordinateTransformation> OwnedTransformation(OGRCoordinateTransformation* transformation) {
   return std::shared_ptr<OGRCoordinateTransformation>(transformation, &OGRCoordinateTransformation::DestroyCT);
@@ -496,17 +493,13 @@ bool CYDObjectTransformer::TransformObjects(int32_t mode) {
   return false;
 }
 
-bool CYDObjectTransformer::ReprojectObjects(std::vector<KDObjectHandle>* failed) {
+bool CYDObjectTransformer::ReprojectObjects() {
   YDFC::Tools::CInfoBar bar;
   bar.Start(ResourceText(kListProgress, 1), uint16_t(fObjects.size() + 1));
   bool result = true;
-  if (failed) failed->clear();
   for (size_t i = 0; i < fObjects.size(); ++i) {
     if (gSDK) gSDK->PrepareGeometryChange(fObjects[i]);
-    if (!TransformObjectInPlace(fObjects[i], false)) {
-      result = false;
-      if (failed) failed->push_back(fObjects[i]);
-    }
+    if (!TransformObjectInPlace(fObjects[i], false)) result = false;
     if ((i + 1) % 5 == 0) bar.Advance(5);
   }
   bar.Finish();
@@ -571,8 +564,14 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       record();
       KDObjectHandle polygon = gSDK ? gSDK->ConvertToPolygon(h, false) : nullptr;
       if (!polygon) return false;
+      // The summary of the host's services has its conversion hand back the
+      // polygon that replaces the object; the wide interface's own
+      // description of the operation, which specifies it, has it make a new
+      // polygon from the object and leave the object (other callers convert
+      // a path or a scratch object and delete it themselves). That holds, so
+      // the replacement is made here: the polygon stays in the object's
+      // place, and the object goes, both within the open undo event.
       if (polygon != h && gSDK) {
-        // The polygon takes the object's place in the document.
         gSDK->RecordNewObjectForUndo(polygon);
         gSDK->RecordObjectBeforeDelete(h);
         gSDK->DeleteObject(h, true);
@@ -690,12 +689,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
         // (the rectangle itself is gone): without it the object would keep
         // no path.
         if (projected && projected != path && gSDK) gSDK->SetObjectPathPolygon(h, projected);
-        // No reset, although a moved object is reset everywhere else: the
-        // path objects regenerate from their path read in their layer's
-        // system, which is not the one the path is now in when the object
-        // is reprojected for an export, so a reset now refits them wrongly
-        // (an exported graticule's boundary lands kilometres from the
-        // projected path it was given).
+        if (ok) Reset(h);
         return ok;
       }
       object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));

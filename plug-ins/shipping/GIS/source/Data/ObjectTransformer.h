@@ -21,6 +21,9 @@
 
 namespace Data {
 
+// A plug-in object whose property 1165 holds this is left as it stands.
+inline constexpr int16_t kUntouchedPluginKind = 223;
+
 // The image object the base-map tool last placed; a transformer leaves it.
 extern KDObjectHandle gBaseMapImageObject;
 
@@ -43,9 +46,7 @@ class CYDObjectTransformer : public CGDALBase {
   void AddObject(KDObjectHandle h) { fObjects.push_back(h); }
   void AddContainerObjects(KDObjectHandle container);
   bool TransformObjects(int32_t mode);
-  // A caller that wants them is given the objects that could not be
-  // carried over (left where they were, or partly carried).
-  bool ReprojectObjects(std::vector<KDObjectHandle>* failed = nullptr);
+  bool ReprojectObjects();
   bool MoveRotateObjects();
   bool TransformObject(KDObjectHandle h, bool inside);
   // The same; an object that the conversion replaced (a rectangle, oval,

@@ -190,9 +190,6 @@ void CYDSpatialReference::PlaceOrigin() {
 
 double CYDSpatialReference::DocumentUnitFactor() {
   HostDocumentUnits units;
-  if (gSDK) gSDK->GetDocumentUnits(&units);
-  const double factor = units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
-  return units.unitKind == 2 ? factor * 12 : factor;
   if (gSDK) gSDK->GetDocumentUnitRecord(&units);
   return units.unitKind == 2 ? units.unitLengthMM * 12 : units.unitLengthMM;
 }

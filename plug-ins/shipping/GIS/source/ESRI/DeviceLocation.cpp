@@ -10,10 +10,16 @@ namespace ESRI::Data {
 
 namespace {
 
-ILocation*& KeptLocation() {
-  static ILocation* location = nullptr;
-  return location;
-}
+// Made when the module loads; an interface still held when it is unloaded
+// is released then.
+struct SKeptLocation {
+  ILocation* location = nullptr;
+  ~SKeptLocation() {
+    if (location) location->Release();
+  }
+} gKeptLocation;
+
+ILocation*& KeptLocation() { return gKeptLocation.location; }
 
 // Sets its event on a report, or when the report state becomes running.
 class CLocationCallback final : public ILocationEvents {

@@ -41,9 +41,11 @@ namespace {
 const ParametricDefinitionByName kDefinition{"ESRIExtension", "ImageServiceTool_Name", 30, false, false, true,
                                              true, false, false};
 
-ParamEntryByName kParams[] = {
+// Fixed when the module loads, before any host is there to ask for a
+// setting: the server default is the built-in map server.
+const ParamEntryByName kParams[] = {
     {TXString("_ResetLock"), "", "", TXString("false"), TXString("false"), 2, 0},
-    {TXString("ServerURL"), "", "", TXString(), TXString(), 4, 0},
+    {TXString("ServerURL"), "", "", TXString(kBuiltInMapServerURL), TXString(kBuiltInMapServerURL), 4, 0},
     {TXString("ServiceName"), "ESRIExtension", "ObjParam_ServiceName", TXString("World_Imagery"),
      TXString("World_Imagery"), 4, 0},
     {TXString("ServiceType"), "ESRIExtension", "ObjParam_ServiceType", TXString("MapServer"), TXString("MapServer"), 4,
@@ -59,14 +61,6 @@ ParamEntryByName kParams[] = {
 };
 
 const ChoiceEntryByName kChoices[] = {{0, TXString(), "", ""}};
-
-// The server default is the map-server setting, read when the module makes
-// the extension.
-const ParamEntryByName* Params() {
-  kParams[1].defaultImperial = DefaultMapServerURL();
-  kParams[1].defaultMetric = kParams[1].defaultImperial;
-  return kParams;
-}
 
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
 
@@ -332,7 +326,7 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
 }
 
 CExtObjImageService::CExtObjImageService(CallBackBlock* block)
-    : YDExtensionParametric(block, kDefinition, Params(), kChoices) {}
+    : YDExtensionParametric(block, kDefinition, kParams, kChoices) {}
 
 const TXString& CExtObjImageService::GetUniversalName() {
   fUniversalName = TXString("ImageServiceObject");

@@ -49,7 +49,7 @@ TXString OnlineSetting(const char* name, const TXString& fallback) {
 }
 
 TXString DefaultPortalURL() { return OnlineSetting("PortalURL", TXString("https://www.arcgis.com")); }
-TXString DefaultMapServerURL() { return OnlineSetting("MapServerURL", TXString("https://services.arcgisonline.com")); }
+TXString DefaultMapServerURL() { return OnlineSetting("MapServerURL", TXString(kBuiltInMapServerURL)); }
 
 // ---- SServiceRef ----
 

@@ -18,6 +18,8 @@ namespace ESRI {
 TXString OnlineSetting(const char* name, const TXString& fallback);
 TXString DefaultPortalURL();     // "PortalURL"
 TXString DefaultMapServerURL();  // "MapServerURL"
+// The map server asked when the setting names none.
+inline constexpr const char* kBuiltInMapServerURL = "https://services.arcgisonline.com";
 
 enum EServiceType : int32_t {
   kServiceNone = 0,

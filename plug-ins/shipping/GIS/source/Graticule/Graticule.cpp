@@ -56,14 +56,14 @@ const ParamEntryByName kParams[] = {
     {TXString("lon_min"), "GraticuleExtension", "ObjectParam_GridLontigude", TXString("0"), TXString("0"), 3, 0},
     {TXString("spacingAng"), "", "", TXString("FALSE"), TXString("FALSE"), 2, 0},
     {TXString("lat_majLines"), "GraticuleExtension", "ObjectParam_SpacingLatitude", TXString("0"), TXString("0"), 3, 0},
-    // The module's table of parameter display keys gives the next two rows
-    // each other's key; the graticule object's own parameter list, which
-    // specifies what each of its parameters means and shows, gives them as
-    // here (the longitude spacing shows as a spacing, the latitude count as
-    // a count), and that list holds.
-    {TXString("lon_majLines"), "GraticuleExtension", "ObjectParam_SpacingLontigude", TXString("0"), TXString("0"), 3,
+    // The module's parameter tables give "lon_majLines" the key
+    // "ObjectParam_MajLinesCntLat" and "lat_minLineSpac" the key
+    // "ObjectParam_SpacingLontigude"; the graticule record's own parameter
+    // list gives each of them the other's key. The parameter tables are
+    // where the display keys are specified, so they hold.
+    {TXString("lon_majLines"), "GraticuleExtension", "ObjectParam_MajLinesCntLat", TXString("0"), TXString("0"), 3,
      0},
-    {TXString("lat_minLineSpac"), "GraticuleExtension", "ObjectParam_MajLinesCntLat", TXString("0"), TXString("0"), 1,
+    {TXString("lat_minLineSpac"), "GraticuleExtension", "ObjectParam_SpacingLontigude", TXString("0"), TXString("0"), 1,
      0},
     {TXString("lon_minLineSpac"), "GraticuleExtension", "ObjectParam_MajLinesCntLon", TXString("0"), TXString("0"), 1,
      0},

@@ -41,7 +41,6 @@ void CImportShapefileDialog::OnInitializeContent() {
     if (gSDK) gSDK->GetNameByIndex(gSDK->GetFirstClassIndex(), first);
     classes->Refresh();
     classes->SelectClass(first);
-    fClassName = first;
     fClassChoice = classes->GetSelectedIndex();
   }
   if (fMode == 1) {

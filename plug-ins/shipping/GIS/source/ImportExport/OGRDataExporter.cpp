@@ -21,6 +21,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -203,7 +204,17 @@ void COGRDataExporter::Export() {
     if (!list.empty()) {
       CYDSpatialReference reference(YDObject(list.front().duplicate).GetParentLayer());
       CYDObjectTransformer transformer(&reference, fOptions.projectionMode == 0 ? 1 : 0, false, 0, 0);
-      for (const ExportObjectEntry& entry : list) transformer.AddObject(entry.duplicate);
+      // A plug-in object is reset once its path is reprojected, and a reset
+      // object builds its path anew from its own parameters, in its layer's
+      // system: the copy written would then lie where the drawing has it, not
+      // where the export's system puts it. Its path goes through the
+      // reprojection as a copy of its own instead, and that copy is written.
+      for (ExportObjectEntry& entry : list) {
+        if (TypeOf(entry.duplicate) == kPluginNode &&
+            YDFC::YDObjects::YDParametricObj::GetObjectProperty1165(entry.duplicate) != ::Data::kUntouchedPluginKind)
+          entry.pathCopy = WorldPathCopy(entry.duplicate);
+        transformer.AddObject(entry.pathCopy ? entry.pathCopy : entry.duplicate);
+      }
       WorldPt offset{0, 0};
       if (!reference.GetUseDoc()) {
         PlaneRecord plane;
@@ -215,7 +226,7 @@ void COGRDataExporter::Export() {
       // Objects the reprojection converted (rectangles, ovals, arcs ...)
       // stand as polygons in their place now: those are written and deleted.
       const std::vector<KDObjectHandle>& now = transformer.GetObjects();
-      for (size_t k = 0; k < list.size() && k < now.size(); ++k) list[k].duplicate = now[k];
+      for (size_t k = 0; k < list.size() && k < now.size(); ++k) (list[k].pathCopy ? list[k].pathCopy : list[k].duplicate) = now[k];
       if (!ok) {
         TXString none;
         ok = gSDK->ShowAlertQuestion(ResourceText(::Data::kListErrorMessage, 4),
@@ -229,7 +240,8 @@ void COGRDataExporter::Export() {
     size_t done = 0;
     for (const ExportObjectEntry& entry : list) {
       if (ok) {
-        if (OGRGeometry* geometry = CreateGeometry(entry.duplicate)) {
+        if (OGRGeometry* geometry =
+                entry.pathCopy ? CreatePolygonGeometry(entry.pathCopy) : CreateGeometry(entry.duplicate)) {
           ::Data::CGISErrorHolder featureErrors;
           int kind = LayerKindOf(geometry->getGeometryType());
           OGRLayer* layer = kind >= 0 ? GetOutputLayer(kind, entry.duplicate) : nullptr;
@@ -245,6 +257,7 @@ void COGRDataExporter::Export() {
           }
         }
       }
+      if (entry.pathCopy) gSDK->DeleteObject(entry.pathCopy, false);
       gSDK->DeleteObject(entry.duplicate, true);
       if (++done % 5 == 0) progress.Advance(5);
     }
@@ -363,6 +376,18 @@ void COGRDataExporter::WriteAdditionalData(const ExportObjectEntry& entry, OGRFe
   }
 }
 
+KDObjectHandle COGRDataExporter::WorldPathCopy(KDObjectHandle object) {
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
+  const int16_t pathType = TypeOf(path);
+  if (pathType != 3 && pathType != 5 && pathType != 21) return nullptr;
+  KDObjectHandle copy = gSDK->DuplicateObject(path);
+  if (!copy) return nullptr;
+  YDTransformMatrix m;
+  YDObject(object).GetEntityMatrix(m);
+  YDObject(copy).TransformObject(m);
+  return copy;
+}
+
 OGRGeometry* COGRDataExporter::CreateGeometry(KDObjectHandle object) {
   switch (TypeOf(object)) {
     case 17: {
@@ -382,18 +407,13 @@ OGRGeometry* COGRDataExporter::CreateGeometry(KDObjectHandle object) {
       return new OGRPoint(at.x, at.y, at.z);
     }
     case kPluginNode: {
-      KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
-      int16_t pathType = TypeOf(path);
-      YDTransformMatrix m;
-      YDObject(object).GetEntityMatrix(m);
-      if (pathType == 3 || pathType == 5 || pathType == 21) {
-        KDObjectHandle copy = gSDK->DuplicateObject(path);
-        if (!copy) return nullptr;
-        YDObject(copy).TransformObject(m);
+      if (KDObjectHandle copy = WorldPathCopy(object)) {
         OGRGeometry* geometry = CreatePolygonGeometry(copy);
         gSDK->DeleteObject(copy, false);
         return geometry;
       }
+      YDTransformMatrix m;
+      YDObject(object).GetEntityMatrix(m);
       YDPoint3D at = m.GetOffset();
       return new OGRPoint(at.x, at.y, at.z);
     }

@@ -39,6 +39,9 @@ struct ShapeExportOptions {
 struct ExportObjectEntry {
   KDObjectHandle duplicate = nullptr;
   KDObjectHandle source = nullptr;
+  // For a plug-in object with a path: a copy of the path in world
+  // coordinates, which is reprojected and written in the object's place.
+  KDObjectHandle pathCopy = nullptr;
 };
 
 class COGRDataExporter : public COGRDataSourceHandler {
@@ -72,6 +75,9 @@ class COGRDataExporter : public COGRDataSourceHandler {
   void WriteRecordFields(KDObjectHandle duplicate, OGRFeature* feature);
   void WriteAdditionalData(const ExportObjectEntry& entry, OGRFeature* feature);
   OGRGeometry* CreateGeometry(KDObjectHandle object);
+  // A copy of a plug-in object's rectangle, polygon or polyline path, moved
+  // by the object's entity matrix; null when it has no such path.
+  static KDObjectHandle WorldPathCopy(KDObjectHandle object);
   OGRGeometry* CreatePolygonGeometry(KDObjectHandle object);
 
  private:

@@ -213,18 +213,9 @@ void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {
       if (gSDK) gSDK->GetActivePlane(plane);
       transformer->SetOffset(WorldPt{plane.origin.y, plane.origin.x});  // y first
     }
-    std::vector<KDObjectHandle> failedObjects;
-    if (!transformer->ReprojectObjects(&failedObjects)) {
-      // A feature that cannot be carried into the layer's system is not
-      // left behind at its file coordinates (degrees read as millimetres):
-      // it goes, and is counted with the other skipped features.
-      for (KDObjectHandle failed : failedObjects) {
-        if (gSDK) {
-          gSDK->RecordObjectBeforeDelete(failed);
-          gSDK->DeleteObject(failed, true);
-        }
-        ++fSkipped;
-      }
+    // Objects that could not be carried over stay where the conversion
+    // put them; the failure is reported and the undo event can take them back.
+    if (!transformer->ReprojectObjects()) {
       ::UI::CSingleErrorDlg dialog(::UI::CSingleErrorDlg::kTransfer, TXString(), TXString());
       dialog.RunDialogLayout(TXString("OGRDataImporterImportOGRLayer"));
     }

@@ -198,18 +198,20 @@ bool ImageInfo(Kind kind, IFileIdentifier* source, TXString& wkt, TXGenericArray
   width = warpedWidth = dataset->GetRasterXSize();
   height = warpedHeight = dataset->GetRasterYSize();
   bool warpedSize = false;
-  if (haveTransform) {
+  if (haveTransform)
     for (double v : gt) geoTransform.Append(v);
-    std::string targetWKT;
-    if (sourceWKT.size() >= 2 && TargetWKT(false, targetWKT)) {
-      double warped[6];
-      for (int i = 0; i < 6; ++i) warped[i] = gt[i];
-      int w = 0, h = 0;
-      if (SuggestedSize(dataset, sourceWKT.c_str(), targetWKT, warped, w, h)) {
-        warpedWidth = w;
-        warpedHeight = h;
-        warpedSize = true;
-      }
+  // The suggested size is asked for also without a geotransform of the
+  // file's own (GDAL then starts from its default one); the answer stays
+  // false for such a file either way.
+  std::string targetWKT;
+  if (sourceWKT.size() >= 2 && TargetWKT(false, targetWKT)) {
+    double warped[6];
+    for (int i = 0; i < 6; ++i) warped[i] = gt[i];
+    int w = 0, h = 0;
+    if (SuggestedSize(dataset, sourceWKT.c_str(), targetWKT, warped, w, h)) {
+      warpedWidth = w;
+      warpedHeight = h;
+      warpedSize = true;
     }
   }
   wkt = TXString(sourceWKT);

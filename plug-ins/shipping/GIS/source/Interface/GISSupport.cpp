@@ -734,11 +734,6 @@ int32_t CGISSupport::TransformLayerByGrid(const TXString& wkt, const TXString& g
 }
 
 int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& files) {
-  // The array is the service's now: it is emptied at the end.
-  struct Release {
-    Yardlow::Extension::TFileIdentifierArray& files;
-    ~Release() { files.Clear(); }
-  } release{files};
   YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
   if ((permission && !permission->MayRunOperation(47, true)) || files.GetSize() == 0) return 3;
   TXString suffix = Data::ResourceText(Data::kListImport, 6);

@@ -15,7 +15,7 @@ namespace Interface {
 
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByIndex kDocEditMenu{
-    1, 0, Data::kListDocCommand, 1, Data::kListDocCommand, 2, Data::kListDocCommand, 17, 0, 0, nullptr};
+    1, 0, Data::kListDocCommand, 1, Data::kListDocCommand, 2, Data::kListDocCommand, 17, 0, 0, " "};
 }
 
 CExtMenuDocEditGIS::CExtMenuDocEditGIS(CallBackBlock* block) : YDExtensionMenu(kDocEditMenu, block) {}
@@ -79,8 +79,8 @@ void CMenuImportShape_EventSink::OnMenuCommand() {
     YCOMPtr<Yardlow::Extension::IGISSupport> service =
         QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
     if (!service) return;
-    // The service takes the copy over and empties it; the local references
-    // go back when the local array is cleared.
+    // The copy's references go back when it ends, the local ones when the
+    // local array is cleared.
     Yardlow::Extension::TFileIdentifierArray copy(files);
     int32_t answer = service->ImportShapefile(copy);
     service.Reset();

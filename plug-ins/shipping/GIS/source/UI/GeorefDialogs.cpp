@@ -682,7 +682,10 @@ namespace {
 TXString PRJText(const char* key) { return TXModuleStringResource("11112 Georeferencing", key, 0); }
 
 // The whole file as text; empty when it cannot be read or is longer than
-// any coordinate system definition.
+// any coordinate system definition. The chosen file is outside input of
+// any size: read whole without a bound, a huge or endless file would take
+// all memory, so a file beyond the bound counts as unreadable and gives the
+// same notice as one that does not parse.
 std::string ReadWhole(Yardlow::Filing::IFileIdentifier* file) {
   YCOMPtr<Yardlow::Filing::IRawOSFile> raw = QueryHostInterface<Yardlow::Filing::IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file, true, false, false, false) != Yardlow::Filing::kFilingOK) return std::string();
