@@ -27,7 +27,7 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   // Points the caller's identifier at the chosen file at the index.
   virtual YDError GetSelectedFile(int32_t index, IFileIdentifier* inOut) { return kFilingUnavailable; }
   virtual YDError ClearFilters() = 0;
-  virtual YDError ShowAllFiles() = 0;
+  virtual YDError AddAllFilesFilter() = 0;
   // type: an extension such as "txt"; label: what the user sees.
   virtual YDError AddFilter(const TXString& type, const TXString& label) = 0;
   // The same one filter under the names the diagnostics' commands call it by.

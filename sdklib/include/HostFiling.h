@@ -506,6 +506,7 @@ class YD_EXPORT_TYPE IXMLFile : public IYDUnknown {
   // The same path takes the value, its missing elements made (an index one
   // past the last element of that name adds one).
   virtual YDError SetSimpleValue(const TXString& path, const TXString& value) { return kFilingUnavailable; }
+  YDError SetValue(const TXString& path, const TXString& value) { return SetSimpleValue(path, value); }
   // Reading by paths, which may also select an element by an attribute's
   // value ("a/b[$type='x']/c"). The element (not an attribute) at an
   // absolute path, its first step the root; kXMLChildMissing when none.

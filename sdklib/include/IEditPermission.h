@@ -37,3 +37,4 @@ using IHostImportScope = IEditPermission;
 using IDocumentEditRights = IEditPermission;
 using IEditPermissionService = IEditPermission;
 inline constexpr YDIID IID_IEditPermissionService = IID_IEditPermission;
+inline constexpr YDIID IID_IHostOperationPermission = IID_IEditPermission;

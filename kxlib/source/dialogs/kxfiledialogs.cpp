@@ -80,7 +80,7 @@ void kx_file_dialog_request::apply_filters(IFileChooserDialog*& chooser) const {
   for (int32_t i = 0; i < m_filter_count; ++i) {
     if (m_types[i].EqualNoCase(TXString("*.*"))) {
       chooser->ClearFilters();
-      chooser->ShowAllFiles();
+      chooser->AddAllFilesFilter();
       break;
     }
     chooser->AddFilter(m_types[i], m_labels[i]);

@@ -154,7 +154,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     fRun.setUp.push_back("clear filters");
     return kFilingOK;
   }
-  YDError ShowAllFiles() override {
+  YDError AddAllFilesFilter() override {
     fRun.showsAllFiles = true;
     return kFilingOK;
   }

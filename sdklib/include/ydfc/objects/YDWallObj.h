@@ -111,6 +111,8 @@ class YDWallObj : public YDObject {
   YDPoint2D GetEndPoint() const;
   void GetEndPoints(YDPoint2D& start, YDPoint2D& end) const;
   int32_t SetEndPoints(const YDPoint2D& start, const YDPoint2D& end);
+  void GetStartEndPoints(YDPoint2D& start, YDPoint2D& end) const { GetEndPoints(start, end); }
+  int32_t SetStartEndPoints(const YDPoint2D& start, const YDPoint2D& end) { return SetEndPoints(start, end); }
   Math::YDLine2D GetLine() const;
   void GetPathPolygon(Math::YDPolygon2D& out) const;
   void GetOutlinePolygon(Math::YDPolygon2D& out) const;

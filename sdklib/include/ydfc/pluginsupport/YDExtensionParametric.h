@@ -90,6 +90,11 @@ struct ChoiceEntryByIndex {
 using SParametricDefinition = ParametricDefinitionByIndex;
 using SParamDefinition = ParamEntryByIndex;
 using SChoiceDefinition = ChoiceEntryByIndex;
+// The names the georeferencing objects give the four row kinds.
+using SParamTableRow = ParamEntryByName;
+using SChoiceTableRow = ChoiceEntryByName;
+using SIndexedParamTableRow = ParamEntryByIndex;
+using SIndexedChoiceTableRow = ChoiceEntryByIndex;
 
 class YD_EXPORT_TYPE YDExtensionParametric : public YCOMImmediateImpl<Yardlow::Extension::IExtensionParametric> {
  public:

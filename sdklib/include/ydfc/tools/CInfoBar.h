@@ -23,6 +23,7 @@ class CInfoBar {
   void SetText(const TXString& text);
   void SetPosition(uint16_t position);
   void Advance(uint16_t n);
+  void Step(uint16_t n) { Advance(n); }
   // Moves by the whole part of total x percent / 100; always updates.
   void AdvanceByPercent(uint16_t percent);
   void AdvancePercent(uint16_t percent) { AdvanceByPercent(percent); }

@@ -247,6 +247,9 @@ class YDDataSerializer {
   bool ReadXMLFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file);
   bool WriteXMLString(TXString& out);
   bool ReadXMLString(const TXString& xml);
+  bool ReadFromXMLFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file) { return ReadXMLFile(file); }
+  bool ReadFromXMLText(const TXString& xml) { return ReadXMLString(xml); }
+  bool WriteToXMLText(TXString& out) { return WriteXMLString(out); }
   // One saved setting per value, under the path of group names.
   void SaveToSettings();
   bool LoadFromSettings();

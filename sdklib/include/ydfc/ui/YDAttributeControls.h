@@ -210,6 +210,7 @@ class YDChooseClassPopupCtrl : public YDChooserCtrl, public YDClassChoiceOps {
   int16_t GetSelectedIndex() const;
   void GetSelectedClassName(TXString& out) const { SelectedChoiceText(out); }
   void SelectClass(const TXString& name);
+  void SelectClassByName(const TXString& name) { SelectClass(name); }
   // The host brings the chooser's classes up to date (after entries of the
   // plug-in's own were added).
   void Refresh() { (void)GetChoiceCount(); }

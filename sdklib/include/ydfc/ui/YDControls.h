@@ -167,6 +167,7 @@ class YDStaticTextCtrl : public YDControl {
   explicit YDStaticTextCtrl(TControlID id) : YDControl(id) {}
   virtual bool CreateControl(YDDialog* dialog, const TXString& text, int16_t widthChars);
   int32_t SetStyle(int16_t style);
+  int32_t SetTextStyle(int16_t style) { return SetStyle(style); }
   // direct: the colour's 8-bit components; otherwise its colour class.
   int32_t SetColor(const Tools::CRGBColor& color, bool direct);
   int32_t SetStyleFlag(bool flag);

@@ -377,6 +377,9 @@ class YDDialog : public YDControlsContainer {
   void AddDDX_RadioButton(TControlID id, bool* value, const TXString& name = {});
   void AddDDX_RadioButton(TControlID id, uint8_t* value, const TXString& name = {});
   void AddDDX_RadioButton(TControlID id, int32_t* variable, int32_t value, const TXString& name = {});
+  void AddDDX_RadioButtonValue(TControlID id, int32_t* variable, int32_t value, const TXString& name = {}) {
+    AddDDX_RadioButton(id, variable, value, name);
+  }
   void AddDDX_RadioGroupBox(TControlID id, bool* value, const TXString& name = {});
   void AddDDX_PulldownMenu(TControlID id, int16_t* index, const TXString& name = {});
   void AddDDX_PulldownMenu(TControlID id, size_t* index, const TXString& name = {});

@@ -174,7 +174,7 @@ void LocateCopies(IApplicationFolders* folders, const char* relative, const char
   if (user.IsEmpty()) {
     // Where the user's copy belongs, whether or not it exists.
     if (YCOMPtr<IFileIdentifier> place = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier)) {
-      place->SetInStandardFolder(kFolderSettings, true, TXString(bare));
+      place->SetInFolder(kFolderSettings, true, TXString(bare));
       user = FullPathOf(place.Get());
     }
   }

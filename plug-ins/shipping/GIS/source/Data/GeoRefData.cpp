@@ -329,18 +329,18 @@ void CGeoRefData::LoadDefaults() {
   bool exists = false;
   if (file->ExistsOnDisk(exists) != 0 || !exists) return;
   fSerializer.GetRoot()->Clear();
-  if (fSerializer.ReadXMLFile(file)) ReadTree();
+  if (fSerializer.ReadFromXMLFile(file)) ReadTree();
 }
 
 void CGeoRefData::ReadXML(const TXString& text) {
   ResetToDefaults();
   fSerializer.GetRoot()->Clear();
-  if (fSerializer.ReadXMLString(text)) ReadTree();
+  if (fSerializer.ReadFromXMLText(text)) ReadTree();
 }
 
 bool CGeoRefData::WriteXML(TXString& out) {
   WriteTree(true);
-  return fSerializer.WriteXMLString(out);
+  return fSerializer.WriteToXMLText(out);
 }
 
 bool CGeoRefData::IsLayerGeoreferenced(KDObjectHandle handle) {

@@ -651,9 +651,9 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       record();
       YDFC::YDObjects::YDWallObj wall(h);
       YDPoint2D start, end;
-      wall.GetEndPoints(start, end);
+      wall.GetStartEndPoints(start, end);
       if (!TransformPoint(start) || !TransformPoint(end)) return false;
-      wall.SetEndPoints(start, end);
+      wall.SetStartEndPoints(start, end);
       Reset(h);
       return true;
     }

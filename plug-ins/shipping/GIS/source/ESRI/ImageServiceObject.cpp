@@ -43,7 +43,7 @@ const ParametricDefinitionByName kDefinition{"ESRIExtension", "ImageServiceTool_
 
 // Fixed when the module loads, before any host is there to ask for a
 // setting: the server default is the built-in map server.
-const ParamEntryByName kParams[] = {
+const SParamTableRow kParams[] = {
     {TXString("_ResetLock"), "", "", TXString("false"), TXString("false"), 2, 0},
     {TXString("ServerURL"), "", "", TXString(kBuiltInMapServerURL), TXString(kBuiltInMapServerURL), 4, 0},
     {TXString("ServiceName"), "ESRIExtension", "ObjParam_ServiceName", TXString("World_Imagery"),
@@ -60,7 +60,7 @@ const ParamEntryByName kParams[] = {
     {TXString(), "", "", TXString(), TXString(), 0, 0},
 };
 
-const ChoiceEntryByName kChoices[] = {{0, TXString(), "", ""}};
+const SChoiceTableRow kChoices[] = {{0, TXString(), "", ""}};
 
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
 

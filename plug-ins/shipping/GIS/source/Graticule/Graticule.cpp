@@ -48,7 +48,7 @@ constexpr uint64_t kLineLimit = 20000;
 const ParametricDefinitionByName kDefinition{"GraticuleExtension", "ObjectName", 30, false, false,
                                              false, false, false, false};
 
-const ParamEntryByName kParams[] = {
+const SParamTableRow kParams[] = {
     {TXString("_ResetLock"), "", "", TXString("TRUE"), TXString("TRUE"), 2, 0},
     {TXString("__ver"), "", "", TXString("0"), TXString("0"), 1, 0},
     {TXString("startAtAng"), "", "", TXString("TRUE"), TXString("TRUE"), 2, 0},
@@ -84,7 +84,7 @@ const ParamEntryByName kParams[] = {
     {TXString(), "", "", TXString(), TXString(), 0, 0},
 };
 
-const ChoiceEntryByName kChoices[] = {
+const SChoiceTableRow kChoices[] = {
     {128, TXString("deg_min"), "GraticuleExtension", "ObjectLabelStyle_DegMin"},
     {128, TXString("dec_deg"), "GraticuleExtension", "ObjectLabelStyle_Dec"},
     {129, TXString("d00"), "GraticuleExtension", "ObjectLabelPrec_2"},

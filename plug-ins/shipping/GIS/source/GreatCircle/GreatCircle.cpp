@@ -45,7 +45,7 @@ constexpr int16_t kHostVariableDecimals = 169;
 
 const SParametricDefinition kDefinition{kListObject, 1, 10, true, false, false, false, false, false};
 
-const SParamDefinition kParams[] = {
+const SIndexedParamTableRow kParams[] = {
     {TXString("Show Distance"), kListParams, 1, TXString("True"), TXString("True"), 2, 0},
     {TXString("Distance Unit"), kListParams, 2, TXString("kDistance_Feet"), TXString("kDistance_Feet"), 8, 128},
     {TXString("Show Angle"), kListParams, 3, TXString("True"), TXString("True"), 2, 0},
@@ -60,7 +60,7 @@ const SParamDefinition kParams[] = {
 const char* const kUnitChoices[] = {"kDistance_Feet", "kDistance_Miles", "kDistance_NauticalMiles", "kDistance_Meters",
                                     "kDistance_Kilometers"};
 
-const SChoiceDefinition kChoices[] = {
+const SIndexedChoiceTableRow kChoices[] = {
     {128, TXString(kUnitChoices[0]), kListChoices, 1},
     {128, TXString(kUnitChoices[1]), kListChoices, 2},
     {128, TXString(kUnitChoices[2]), kListChoices, 3},

@@ -51,7 +51,7 @@ static_assert(kListDisplayNames == 11134 && kListExportNames == 11131);
 
 YCOMPtr<IFileIdentifier> UserFile() {
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (file && file->SetInStandardFolder(::Data::kFolderSettings, true, TXString(CAdditionalDataManager::kFileName)) !=
+  if (file && file->SetInFolder(::Data::kFolderSettings, true, TXString(CAdditionalDataManager::kFileName)) !=
                   kFilingOK)
     file = nullptr;
   return file;
@@ -200,9 +200,8 @@ void CAdditionalDataManager::Load() {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!file || !xml || xml->ReadFile(file.Get()) != kFilingOK) return;
   for (size_t i = 0;; ++i) {
-    TXString name, exportName;
-    xml->GetSimpleValue(ItemPath(i, "$name"), name);
-    xml->GetSimpleValue(ItemPath(i, "ExportName"), exportName);
+    const TXString name = xml->GetValue(ItemPath(i, "$name"), TXString());
+    const TXString exportName = xml->GetValue(ItemPath(i, "ExportName"), TXString());
     if (name.IsEmpty() || exportName.IsEmpty()) break;
     for (auto& [kind, names] : fNames) {
       if (names.display.EqualNoCase(name)) {
@@ -219,8 +218,8 @@ void CAdditionalDataManager::Save() {
   if (!file || !xml || xml->CreateNew(TXString("AdditionalData")) != kFilingOK) return;
   size_t i = 0;
   for (const auto& [kind, names] : fNames) {
-    xml->SetSimpleValue(ItemPath(i, "$name"), names.display);
-    xml->SetSimpleValue(ItemPath(i, "ExportName"), names.exportName);
+    xml->SetValue(ItemPath(i, "$name"), names.display);
+    xml->SetValue(ItemPath(i, "ExportName"), names.exportName);
     ++i;
   }
   xml->WriteFile(file.Get(), 0);

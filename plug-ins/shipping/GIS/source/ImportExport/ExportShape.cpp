@@ -88,7 +88,7 @@ void CMenuExportShape_EventSink::OnMenuCommand() {
   if (gSDK) gSDK->GetNameByIndex(fOptions.recordFormat, proposed);
   chooser->SetTitle(ResourceText(kListExportCommand, 4));
   chooser->AddFilter(TXString("shp"), ResourceText(::Data::kListImport, 5));
-  chooser->ShowAllFiles();
+  chooser->AddAllFilesFilter();
   chooser->SetDefaultFileName(proposed);
   if (chooser->RunSaveDialog() != 0) return;
   IFileIdentifier* file = nullptr;

@@ -40,7 +40,7 @@ void CImportShapefileDialog::OnInitializeContent() {
     TXString first;
     if (gSDK) gSDK->GetNameByIndex(gSDK->GetFirstClassIndex(), first);
     classes->Refresh();
-    classes->SelectClass(first);
+    classes->SelectClassByName(first);
     fClassChoice = classes->GetSelectedIndex();
   }
   if (fMode == 1) {

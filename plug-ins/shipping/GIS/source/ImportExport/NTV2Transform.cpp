@@ -371,7 +371,7 @@ void CNTV2Dlg::OnAddGridFile(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!chooser) return;
   chooser->SetTitle(DlgText("FileSelectTitle"));
   chooser->AddFilter(TXString("gsb"), DlgText("FileSelectFilterDecription"));
-  chooser->ShowAllFiles();
+  chooser->AddAllFilesFilter();
   YCOMPtr<IFileIdentifier> copy = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (chooser->RunOpenDialog() != 0) return;
   IFileIdentifier* chosenRaw = nullptr;
@@ -389,7 +389,7 @@ void CNTV2Dlg::OnAddGridFile(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   // The copy goes under the file's own name into the module's data folder,
   // and never over a grid that is there already.
   if (copy && !name.IsEmpty() && name.Find(TXString("/")) < 0 && name.Find(TXString("\\")) < 0 &&
-      name != TXString("..") && copy->SetInStandardFolder(Data::kFolderModuleSupport, false, TXString("GIS/") + name) ==
+      name != TXString("..") && copy->SetInFolder(Data::kFolderModuleSupport, false, TXString("GIS/") + name) ==
                                     kFilingOK)
     chosen->DuplicateOnDisk(copy.Get(), false);
   int32_t code = 0;

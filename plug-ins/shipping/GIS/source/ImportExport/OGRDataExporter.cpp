@@ -259,7 +259,7 @@ void COGRDataExporter::Export() {
       }
       if (entry.pathCopy) gSDK->DeleteObject(entry.pathCopy, false);
       gSDK->DeleteObject(entry.duplicate, true);
-      if (++done % 5 == 0) progress.Advance(5);
+      if (++done % 5 == 0) progress.Step(5);
     }
     progress.Finish();
     list.clear();

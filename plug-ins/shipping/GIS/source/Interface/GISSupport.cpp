@@ -734,7 +734,8 @@ int32_t CGISSupport::TransformLayerByGrid(const TXString& wkt, const TXString& g
 }
 
 int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& files) {
-  YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
+  YCOMPtr<IHostOperationPermission> permission =
+      QueryHostInterface<IHostOperationPermission>(IID_IHostOperationPermission);
   if ((permission && !permission->MayRunOperation(47, true)) || files.GetSize() == 0) return 3;
   TXString suffix = Data::ResourceText(Data::kListImport, 6);
   // The new layer is drawn at the scale of the layer the user works on.

@@ -96,7 +96,7 @@ void CGISUpdateSupport::Transfer(const std::vector<KDObjectHandle>& pasted) {
   }
   ::UI::CSingleErrorDlg error(::UI::CSingleErrorDlg::kTransfer, TXString(), TXString());
   error.RunDialogLayout(TXString("GISSupportEditWithUILayersError"));
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  if (gSDK) gSDK->UndoAndDiscardEvent();
 }
 
 }  // namespace Interface

@@ -59,13 +59,14 @@ Yardlow::Extension::IMenuEventSink* CExtMenuImportShape::CreateMenuEventSink(IYD
 
 void CMenuImportShape_EventSink::OnMenuCommand() {
   using namespace Yardlow::Filing;
-  YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
+  YCOMPtr<IHostOperationPermission> permission =
+      QueryHostInterface<IHostOperationPermission>(IID_IHostOperationPermission);
   if (permission && !permission->MayRunOperation(47, true)) return;
   YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
   chooser->SetTitle(Data::ResourceText(Data::kListImport, 4));
   chooser->AddFilter(TXString("shp"), Data::ResourceText(Data::kListImport, 5));
-  chooser->ShowAllFiles();
+  chooser->AddAllFilesFilter();
   chooser->SetMultipleSelection(true);
   for (;;) {
     if (chooser->RunOpenDialog() != 0) return;

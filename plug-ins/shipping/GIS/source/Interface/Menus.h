@@ -5,6 +5,12 @@
 
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 
+// The commands' descriptions name the sink's factory CreateEventSink and the
+// sink's command handler an override of OnMenuCommand; the SDK's menu base,
+// whose description specifies both, names them CreateMenuEventSink and
+// OnRun (DoInterface under the older name), and those hold: each sink's
+// OnMenuCommand is reached through DoInterface.
+
 namespace Interface {
 
 class CMenuDocEditGIS_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {

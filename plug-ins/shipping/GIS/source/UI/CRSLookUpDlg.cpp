@@ -104,7 +104,6 @@ void CCRSLookUpDlg::FillInitialList() {
     RefreshList();
     if (result) result->Release();
   }
-  if (gSDK) gSDK->SetControlFocus(GetDialogID(), kSearch);
 }
 
 void CCRSLookUpDlg::OnDDXInitialize() { AddDDX_EditText(kSearch, &fSearch); }

@@ -39,6 +39,8 @@ class CCRSLookUpDlg : public YDFC::YDUI::YDDialog {
  private:
   // Runs a statement on the database; false when it cannot be opened.
   bool Fill(const TXString& statement);
+  // The columns and every row of the database's first query.
+  void FillInitialList();
   void ReadRows(IHostQueryResult* result);
   void RefreshList();
 

@@ -112,7 +112,8 @@ TXString Fixed10(double value) {
 }
 
 bool MayChangeSettings() {
-  YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
+  YCOMPtr<IHostOperationPermission> permission =
+      QueryHostInterface<IHostOperationPermission>(IID_IHostOperationPermission);
   return !permission || permission->MayChangeDocumentSettings();
 }
 
@@ -629,10 +630,10 @@ void CDocGeorefDlg::OnInitializeContent() {
 }
 
 void CDocGeorefDlg::OnDDXInitialize() {
-  AddDDX_RadioButton(kChoice0, &fChoice, 0);
-  AddDDX_RadioButton(kChoice1, &fChoice, 1);
-  AddDDX_RadioButton(kChoice2, &fChoice, 2);
-  AddDDX_RadioButton(kChoice3, &fChoice, 3);
+  AddDDX_RadioButtonValue(kChoice0, &fChoice, 0);
+  AddDDX_RadioButtonValue(kChoice1, &fChoice, 1);
+  AddDDX_RadioButtonValue(kChoice2, &fChoice, 2);
+  AddDDX_RadioButtonValue(kChoice3, &fChoice, 3);
   AddDDX_StaticText(kEPSGCode, &fEPSGText);
   AddDDX_StaticText(kCRSName, &fCRSName);
   AddDDX_StaticText(kUnitName, &fUnitName);
@@ -671,8 +672,12 @@ void CDocGeorefDlg::LookUpEPSG(TControlID, YDFC::YDUI::YDDialogEventArgs& args) 
 void CDocGeorefDlg::ShowChoiceOfSystem(YDFC::YDUI::YDDialogEventArgs& args) {
   UpdateEPSGInfo();
   ComputeChoice();
-  for (TControlID id : {kChoice0, kChoice1, kChoice2, kChoice3}) UpdateData(true, id);
+  UpdateChoiceRadios();
   ShowChoicePane(kChoicePanes, args);
+}
+
+void CDocGeorefDlg::UpdateChoiceRadios() {
+  for (TControlID id : {kChoice0, kChoice1, kChoice2, kChoice3}) UpdateData(true, id);
 }
 
 void CDocGeorefDlg::OnLookUpCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { LookUpCRS(); }
@@ -712,7 +717,7 @@ void CDocGeorefDlg::ImportCRSFile(TControlID, YDFC::YDUI::YDDialogEventArgs& arg
   chooser->AddFilter(TXString("prj"), PRJText("SelectPRJFilter1"));
   chooser->AddFilter(TXString("proj4"), PRJText("SelectPRJFilter2"));
   chooser->AddFilter(TXString("xml"), PRJText("SelectPRJFilter2"));
-  chooser->ShowAllFiles();
+  chooser->AddAllFilesFilter();
   if (chooser->RunOpenDialog() != 0) return;
   IFileIdentifier* chosen = nullptr;
   if (chooser->GetSelectedFileName(0, &chosen) != 0 || !chosen) return;

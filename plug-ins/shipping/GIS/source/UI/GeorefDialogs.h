@@ -174,6 +174,8 @@ class CDocGeorefDlg : public CGeoRefBase {
   void ComputeChoice();
   // The EPSG facts and the choice recomputed and shown.
   void ShowChoiceOfSystem(YDFC::YDUI::YDDialogEventArgs& args);
+  // The four choice radios shown from the choice.
+  void UpdateChoiceRadios();
 
   TXString fEPSGText;
   TXString fCRSName;

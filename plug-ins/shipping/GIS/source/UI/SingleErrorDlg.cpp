@@ -56,7 +56,7 @@ bool CSingleErrorDlg::CreateDialogLayout() {
   fText7.CreateControl(this, fAdvice, 55);
   fText6.CreateControl(this, fUpperNote, 55);
   fText8.CreateControl(this, fLowerNote, 55);
-  fText5.SetStyle(1);
+  fText5.SetTextStyle(1);
   AddFirstLayoutControl(fIcon);
   AddRightControl(fIcon, fText5, 0, 0);
   AddBelowControl(fText5, fText6, 0, 0);
