@@ -1813,6 +1813,18 @@ class RunContextTest : public ThreadleHostTest {
   size_t Loci() { return CountOfType(*host, 17); }
 };
 
+// Shut-down is no work of the module's: the engine the first run asked for
+// serves every later run until the module is unloaded.
+TEST_F(RunContextTest, TheEngineIsKeptThroughShutDown) {
+  Run("x = 1\n");
+  const size_t queries = host->Log().Count(module->name, "QueryInterface IPythonEngine");
+  EXPECT_EQ(queries, 1u);
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(Threadle::ModuleMain(kYDActionShutDown, nullptr, YDIID{}, none, gHostCallBack), 0);
+  Run("x = 2\n");
+  EXPECT_EQ(host->Log().Count(module->name, "QueryInterface IPythonEngine"), queries);
+}
+
 TEST_F(RunContextTest, OutsideAnyRunTheFunctionsDoNothingAndDisposeDeletesAtOnce) {
   Run("ys.Thrdl_NodeDefinition('N', 'n', 'h', True)\n"
       "ys.Thrdl_PortDefinition(True, 'a', 'A', 'd')\n"

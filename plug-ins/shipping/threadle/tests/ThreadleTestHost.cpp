@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "threadle/ModuleEntry.h"
+#include "threadle/data/PyExecuteScript.h"
 #include "HostRoutines.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeParam.h"
@@ -55,6 +56,7 @@ void ThreadleHostTest::SetUp() {
 void ThreadleHostTest::TearDown() {
   scope.reset();
   host->UnloadAll();
+  Threadle::Data::ReleaseCachedEngine();
   host.reset();
   for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
 }

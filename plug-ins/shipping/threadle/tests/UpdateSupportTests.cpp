@@ -183,6 +183,19 @@ TEST_F(UpdateSupportTest, AMovedNodeTakesTheLayersScale) {
   EndEvent();
   Run("move number 5 5");
   EXPECT_DOUBLE_EQ(YDParametricObj(node).GetParamReal(TXString("__CurrentScale")), 50);
+  // A host that gives no scale: the support stores 1.0, which the
+  // regeneration's own read of the scale sees (and then keeps its own).
+  static std::vector<double> seen;
+  static KDObjectHandle watched = nullptr;
+  seen.clear();
+  watched = node;
+  host->Routines().Set<YDFC::Routines::Info::GetLayerScale>(+[](KDObjectHandle, double*) {
+    seen.push_back(YDParametricObj(watched).GetParamReal(TXString("__CurrentScale")));
+  });
+  Run("move number 5 5");
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_DOUBLE_EQ(seen[0], 50);
+  EXPECT_DOUBLE_EQ(seen[1], 1.0);
 }
 
 TEST_F(UpdateSupportTest, PastedNodesAreCentredOnTheCursorOrStayInPlace) {

@@ -97,13 +97,6 @@ int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOu
       return 0;
     case kYDActionStartUp:
       return 32;
-    case kYDActionShutDown:
-      // The module entry would give shut-down no work, while the Python
-      // engine bridge, which owns the cached engine, keeps it until the module
-      // unloads and then releases it; the bridge's rule holds, and this is
-      // the module's last call before the unload.
-      Data::ReleaseCachedEngine();
-      return 0;
     default:
       return 0;
   }

@@ -86,7 +86,7 @@ void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const Obj
           JD_ResetObject(gHostCallBack, node);
         param.SetParamBool(TXString("__Duplicated"), false);
       } else {
-        double scale = 0;  // preset as the host's layer scale asks
+        double scale = 1.0;  // what a layer without a scale of the host's counts as
         KDObjectHandle layer = gSDK->GetActiveLayer();
         if (layer) gSDK->GetLayerScale(layer, scale);
         param.SetParamReal(TXString("__CurrentScale"), scale);

@@ -18,6 +18,7 @@
 #include "threadle/controller/ContentTools.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/NodeDefinition.h"
+#include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/ThreadleTranslate.h"
 #include "ydhost/Host.h"
 
@@ -35,6 +36,9 @@ int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*
 struct Module {
   std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("threadlefuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
+  // The module's code stays in the process: its cached engine goes while
+  // the host still answers.
+  ~Module() { Threadle::Data::ReleaseCachedEngine(); }
 };
 
 }  // namespace

@@ -16,7 +16,16 @@ namespace {
 
 using namespace Yardlow::Filing;
 
-Yardlow::Scripting::IPythonEngine* gEngine = nullptr;
+// Kept for the life of the module: the holder is a static of the module, so
+// the module's unload releases the engine.
+struct CachedEngine {
+  Yardlow::Scripting::IPythonEngine* engine = nullptr;
+  ~CachedEngine() {
+    if (engine) engine->Release();
+  }
+};
+CachedEngine gCachedEngine;
+Yardlow::Scripting::IPythonEngine*& gEngine = gCachedEngine.engine;
 constexpr const char* kPythonHomeName = "Python35";
 
 }  // namespace

@@ -46,7 +46,9 @@ class CPyExecuteScript {
 // user changed it. A host without the editor changes nothing.
 bool EditInScriptEditor(TXString& text, const TXString& sourceName);
 
-// Releases the cached engine (module unload).
+// Releases the cached engine at once, as the module's unload does; for a
+// module linked into its host, whose statics outlive the unload, the host
+// calls it where it unloads the module.
 void ReleaseCachedEngine();
 
 }  // namespace Threadle::Data
