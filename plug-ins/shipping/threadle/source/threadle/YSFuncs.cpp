@@ -77,7 +77,7 @@ Data::SOIPControlCallbackData ControlData(YDPluginLibraryArgTable& t) {
   Data::SOIPControlCallbackData d;
   d.varName = t.GetArgument(0).GetString();
   d.text = t.GetArgument(1).GetString();
-  d.type = Short(t, 2);
+  d.type = t.GetArgument(2).GetShort();
   return d;
 }
 
@@ -334,13 +334,13 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     record.width = LengthToMillimetres(sizing[0]);
     record.height = LengthToMillimetres(sizing[1]);
     for (int i = 0; i < 3; ++i) record.CenterPt[i] = sizing[size_t(2 + i)];
-    // The sixth number becomes an integer, mapped to the style it names; the
-    // chart record keeps only the mapped style (the record, which owns its
-    // fields, has none for the raw number). A number that is not finite
-    // or does not fit has no integer: converting it would be undefined, so
-    // it leaves the labels unstyled.
-    if (sizing.size() == 6 && std::isfinite(sizing[5]) && std::fabs(sizing[5]) < 32768)
-      record.LabelTextStyle = GetTextStyleNumberAt(int32_t(sizing[5]));
+    // The sixth number is kept as an integer and mapped to the style it
+    // names. A number that is not finite or does not fit has no integer:
+    // converting it would be undefined, so it leaves the labels unstyled.
+    if (sizing.size() == 6 && std::isfinite(sizing[5]) && std::fabs(sizing[5]) < 32768) {
+      record.LabelSizing = int32_t(sizing[5]);
+      record.LabelTextStyle = GetTextStyleNumberAt(record.LabelSizing);
+    }
   } else {
     record.width = record.height = LengthToMillimetres(0);
   }
@@ -352,11 +352,8 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     record.Colors.emplace_back(channel(colors[i]), channel(colors[i + 1]), channel(colors[i + 2]));
   // A value that is no finite number would put the chart's objects nowhere:
   // it is left out of its row, as is a centre of no finite number.
-  // A frame's node handle goes no further: the script functions would copy
-  // it into the chart data, but the chart record, which owns its fields,
-  // gives a row only its category and values.
   for (const SChartDataFrame& frame : fFrames) {
-    Controller::SChartDataRow row{frame.category, {}};
+    Controller::SChartDataRow row{frame.category, {}, frame.node};
     for (double v : frame.row)
       if (std::isfinite(v)) row.values.push_back(v);
     record.Dataset.push_back(std::move(row));

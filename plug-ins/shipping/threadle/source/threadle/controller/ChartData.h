@@ -15,13 +15,17 @@ namespace Threadle::Controller {
 struct SChartDataRow {
   TXString category;
   std::vector<double> values;
+  // Kept in memory only: the node a script handed the row for.
+  KDObjectHandle node = nullptr;
 };
 
 struct NodeChartData {
   int32_t nodeID = 0;
-  // Kept in memory only: the chart node the record was made for and the text
-  // style of axis and legend labels (-1 none) a script hands the chart.
+  // Kept in memory only: the chart node the record was made for, the sixth
+  // sizing number a script hands the chart (0 without one) and the text
+  // style of axis and legend labels it maps to (-1 none).
   KDObjectHandle node = nullptr;
+  int32_t LabelSizing = 0;
   int32_t LabelTextStyle = -1;
   TXString chartType;
   TXString title;

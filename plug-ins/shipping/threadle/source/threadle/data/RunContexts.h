@@ -17,19 +17,21 @@
 
 namespace Threadle::Data {
 
-// The script-function library sums these three records up with a 16-bit
-// control type, a 16-bit line number and a control point without a node
-// identifier, its flag after the coordinates; the run contexts (control and
-// control-point records) and the exception logger (exception line), which
-// own the records, give a 32-bit type, a line number widened to 64 bits,
-// and a node identifier that the network run fills in its own copy, flag
-// before the coordinates. The owners' layouts hold, as the records' other
-// readers (network run, logger's parsers, shape pane) rely on them.
+// The control record carries the script's 16-bit control type as the
+// script-function library gives it. The other two records keep the form
+// the run contexts and the exception logger give them, because their
+// callers rely on it, though the script-function library describes a
+// 16-bit line number and a control point {handle, x, y, z, 2D-only flag}:
+// the network run fills the node identifier into its own copy of each
+// control point (and the tables of control points build the record in this
+// order), and the logger's parsers store line numbers read from the
+// engine's error text, which a 16-bit field would wrap for a joined
+// network program longer than 32767 lines.
 struct SOIPControlCallbackData {
   TXString varName;
   TXString text;
   TXString description;
-  int32_t type = 0;
+  int16_t type = 0;
   YDVariant value;
   TXString choices;
   YDVariant minValue;
