@@ -28,10 +28,15 @@ class LogValue {
     kInt32D = 8,
     kReal = 9,
   };
+  // Kind 0 and kind 1 both take no value, and a class has only one
+  // constructor without arguments: that one gives kind 0 (an empty text),
+  // and kind 1 ("no value") is built from the tag alone.
+  struct NoValueTag {};
   LogValue() = default;  // an empty text
   LogValue(const TXString& text) : fText(text) {}
   LogValue(const char* utf8) : fText(utf8 ? TXString(utf8) : TXString()) {}
-  static LogValue NoValue() { return LogValue(kNone); }
+  explicit LogValue(NoValueTag) : fKind(kNone) {}
+  static LogValue NoValue() { return LogValue(NoValueTag{}); }
   LogValue(bool v) : fKind(kBool) { fValue[0] = v ? 1 : 0; }
   LogValue(int64_t v, EKind kind = kInt64) : fKind(kind) { std::memcpy(fValue, &v, 8); }
   LogValue(int32_t v, EKind kind = kInt32) : fKind(kind) { std::memcpy(fValue, &v, 4); }
@@ -57,7 +62,6 @@ class LogValue {
   }
 
  private:
-  explicit LogValue(EKind kind) : fKind(kind) {}
   TXString fText;
   uint8_t fValue[8] = {};
   int32_t fKind = kText;

@@ -156,10 +156,10 @@ TEST_F(EditTextBoxTest, GroupKindsWithDefaultAndOwnLabels) {
       EXPECT_EQ(label->reference, i == 0 ? 4 : int32_t(10 + i));
       std::string expected = !c.ownLabels ? defaults[i] : i == 0 ? "X:" : i == 1 ? "Longer Y:" : defaults[2];
       EXPECT_EQ(ydhost::ToUtf8(label->text), expected);
-      // One width for all labels: the longest of those shown, the host's own
-      // labels counted where none was given; with two fields the third label
-      // (here the longest of the host's) does not count.
-      EXPECT_EQ(label->widthChars, !c.ownLabels ? int16_t(13) : c.fields == 3 ? int16_t(12) : int16_t(9));
+      // One width for all labels: the longest of the three, the host's own
+      // labels counted where none was given; with two fields the third
+      // label (here the longest) counts too.
+      EXPECT_EQ(label->widthChars, !c.ownLabels ? int16_t(13) : int16_t(12));
     }
     EXPECT_EQ(Control(id, 10) != nullptr, c.fields == 3);
   }

@@ -105,13 +105,16 @@ TEST_F(LogTest, EntriesCarryTheirFields) {
   LogRecord own;
   own.emplace(TXString("Type"), LogValue(TXString("CUSTOM")));
   own.emplace(TXString("count"), LogValue(int32_t(3)));
+  own.emplace(TXString("gone"), LogValue(LogValue::NoValueTag{}));
   SendLogFields(4, 2, TXString("Net"), own);
   const ydhost::HostLogEntry& fields = Log().entries.back();
-  ASSERT_EQ(fields.fields.size(), 3u);
+  ASSERT_EQ(fields.fields.size(), 4u);
   EXPECT_EQ(fields.fields[0].name, "cat");  // ordered without regard to case
   EXPECT_EQ(fields.fields[1].name, "count");
-  EXPECT_EQ(fields.fields[2].name, "Type");
-  EXPECT_EQ(fields.fields[2].value, "CUSTOM");
+  EXPECT_EQ(fields.fields[2].name, "gone");
+  EXPECT_EQ(fields.fields[2].kind, 1);
+  EXPECT_EQ(fields.fields[3].name, "Type");
+  EXPECT_EQ(fields.fields[3].value, "CUSTOM");
   EXPECT_EQ(fields.Find("message"), nullptr);
 
   LogChannel channel{TXString("Tiles"), 11, 1};

@@ -1184,7 +1184,7 @@ TEST_F(MapToolsTest, AWorkersLineReachesTheMessageServiceAtTheIdleTurns) {
   const size_t before = lines.size();
   ASSERT_NE(GeolocateOverTheView(), nullptr) << out.str();
   EXPECT_TRUE(std::any_of(lines.begin() + long(before), lines.end(), [](const auto& l) {
-    return l.level == 5 && l.text.rfind("ArcGIS: DownloadImage ArcGIS/", 0) == 0;
+    return l.channel == 5 && l.level == 1 && l.text.rfind("ArcGIS: DownloadImage ArcGIS/", 0) == 0;
   }));
   Run({"tool-end", "map-server stop"});
 }

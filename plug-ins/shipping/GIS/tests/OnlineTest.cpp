@@ -807,8 +807,11 @@ TEST_F(OnlineTest, DebugLinesOfAWorkerReachTheMessageService) {
   ESRI::DebugMessage(5, "%s", "");
   ASSERT_EQ(lines.size(), before + 2);
   EXPECT_EQ(lines[before].text, "ArcGIS: from a worker");
-  EXPECT_EQ(lines[before].level, 5);
+  EXPECT_EQ(lines[before].channel, 5);
+  EXPECT_EQ(lines[before].level, 1);
   EXPECT_EQ(lines[before + 1].text, "ArcGIS: from the host");
+  EXPECT_EQ(lines[before + 1].channel, 5);
+  EXPECT_EQ(lines[before + 1].level, 1);
 }
 
 // A line written on a download worker reaches the message service when the
@@ -833,7 +836,7 @@ TEST_F(OnlineTest, DebugLinesOfAWorkerReachTheMessageServiceWhenThePoolStops) {
     else
       map.reset();
     size_t found = 0;
-    for (const auto& line : lines) found += line.text == text && line.level == 5;
+    for (const auto& line : lines) found += line.text == text && line.channel == 5 && line.level == 1;
     EXPECT_EQ(found, 1u);
   }
 }

@@ -217,10 +217,10 @@ TEST_F(UpdateSupportTest, PastedNodesAreCentredOnTheCursorOrStayInPlace) {
   Session("tool-current 7000 3000");
   WorldPt cursor{};
   gSDK->GetCursorPoint(cursor);
-  const size_t moves = host->Log().Count(module->name, "ISDK::MoveObject3D");
+  const size_t moves = host->Log().Count(module->name, "ISDK::MoveObject");
   Run("paste a b as a2 b2");
   // Each pasted node is moved once, through the wide interface.
-  EXPECT_EQ(host->Log().Count(module->name, "ISDK::MoveObject3D"), moves + 2);
+  EXPECT_EQ(host->Log().Count(module->name, "ISDK::MoveObject"), moves + 2);
   const auto moved = centre({Labelled("a2"), Labelled("b2")});
   EXPECT_NEAR(moved.first, cursor.x, 1e-9);
   EXPECT_NEAR(moved.second, cursor.y, 1e-9);

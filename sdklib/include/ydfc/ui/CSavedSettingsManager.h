@@ -15,11 +15,12 @@
 
 namespace YDFC::YDUI {
 
-// One change the user made in the manage dialog. The base edition's
-// description of this manager, whose commands keep their sets through it,
-// names the record SSetChange and its kind field "action"; the geodata
-// build's description of the same manager calls it SSettingsSetChange with a
-// field "kind". One record serves both, under the base edition's names.
+// One change the user made in the manage dialog: the set, what was done to
+// it (2 rename, 3 delete) and the new name. The commands that keep their sets
+// through the manager know the record as SSetChange with the field "action",
+// the geodata commands as SSettingsSetChange with the field "kind": one
+// record under both type names. A field has one name only: it keeps
+// "action", the name of the manager's own commands.
 struct SSetChange {
   static constexpr int32_t kRename = 2;
   static constexpr int32_t kDelete = 3;
@@ -27,6 +28,7 @@ struct SSetChange {
   int32_t action = 0;
   TXString newName;  // empty for a deletion
 };
+using SSettingsSetChange = SSetChange;
 
 class CSavedSettingsManager {
  public:
@@ -42,7 +44,7 @@ class CSavedSettingsManager {
   void ManageSets(const std::vector<TXString>& names, RenameFunction rename, DeleteFunction remove,
                   const std::vector<TXString>& secondColumn, const TXString& secondColumnTitle);
 
-  // The name dialog: one field.
+  // The name dialog: one name field.
   class CSaveSettingsDefaultDlg : public YDDialog {
    public:
     CSaveSettingsDefaultDlg();
@@ -58,6 +60,7 @@ class CSavedSettingsManager {
 
    private:
     TXString fInitialName;
+    TXString fSecondName;  // a second text: nothing reads or writes it after construction
     TXString fTitle;
     TXString fEnteredName;
   };

@@ -26,34 +26,37 @@ namespace {
 // worker races the host's thread). Capped, the oldest kept.
 constexpr size_t kPendingDebugLinesMax = 1000;
 std::mutex gPendingDebugLock;
-std::vector<std::pair<uint8_t, std::string>> gPendingDebugLines;
+std::vector<std::pair<uint16_t, std::string>> gPendingDebugLines;
 
 }  // namespace
 
 void PassOnDebugMessages() {
   if (!Data::CWebContext::OnHostThread()) return;
-  std::vector<std::pair<uint8_t, std::string>> pending;
+  std::vector<std::pair<uint16_t, std::string>> pending;
   {
     std::lock_guard<std::mutex> lock(gPendingDebugLock);
     pending.swap(gPendingDebugLines);
   }
-  for (const auto& [pendingLevel, text] : pending) YDFC::Tools::LogTextAtLevel(0, pendingLevel, text.c_str());
+  for (const auto& [channel, text] : pending) YDFC::Tools::LogFormat1(channel, "%s", text.c_str());
 }
 
-void DebugMessage(int level, const char* format, ...) {
+// The online services' description calls the number a debug level; the log
+// front end, which specifies the routine they call, makes it the channel of
+// its printf-style text routine at level 1 (LogFormat1), and that holds.
+void DebugMessage(int channel, const char* format, ...) {
   va_list args;
   va_start(args, format);
+  char text[YDFC::Tools::kLogTextMax + 1];
+  YDFC::Tools::FormatBounded(text, format, args);
+  va_end(args);
   if (Data::CWebContext::OnHostThread()) {
     PassOnDebugMessages();
-    YDFC::Tools::LogFormatV(0, uint8_t(level), format, args);
+    YDFC::Tools::LogFormat1(uint16_t(channel), "%s", text);
   } else {
-    char text[YDFC::Tools::kLogTextMax + 1];
-    YDFC::Tools::FormatBounded(text, format, args);
     std::lock_guard<std::mutex> lock(gPendingDebugLock);
     if (text[0] && gPendingDebugLines.size() < kPendingDebugLinesMax)
-      gPendingDebugLines.emplace_back(uint8_t(level), text);
+      gPendingDebugLines.emplace_back(uint16_t(channel), text);
   }
-  va_end(args);
 }
 
 namespace Data {

@@ -18,8 +18,9 @@
 
 namespace ESRI {
 
-// Host messages at a level, at most 1,023 characters of the formatted text.
-void DebugMessage(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Host messages on a channel at level 1, at most 1,023 characters of the
+// formatted text.
+void DebugMessage(int channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // On the host's thread: hands the lines written on workers so far to the
 // message service (the host's idle and timer turns call it, so a worker's
 // line does not wait for the next line of the host's thread). Elsewhere

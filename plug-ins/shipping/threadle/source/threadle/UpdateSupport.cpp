@@ -215,7 +215,7 @@ void CUpdateSupport::OnPaste() {
   }
   const double dx = cursor.x - (left + right) / 2, dy = cursor.y - (top + bottom) / 2;
   for (KDObjectHandle h : nodes) {
-    gSDK->MoveObject3D(h, dx, dy, 0);
+    gSDK->MoveObject(h, dx, dy);
     JD_ResetObject(gHostCallBack, h);
   }
 }

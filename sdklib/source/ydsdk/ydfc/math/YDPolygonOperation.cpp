@@ -1,4 +1,4 @@
-// Polygon operations: the area operations over Clipper with their shortcuts,
+// Polygon operations: the area operations over the KBool engine with their shortcuts,
 // hole linking, and the node-list clipping of outlines and polylines.
 #include "ydfc/math/YDPolygonOperation.h"
 

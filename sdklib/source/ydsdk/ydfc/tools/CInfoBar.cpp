@@ -66,7 +66,7 @@ CProgressStepper::CProgressStepper(CInfoBar* bar, double range, uint64_t steps)
 }
 
 CProgressStepper::CProgressStepper(CProgressStepper* parent, uint64_t steps)
-    : fBar(parent ? parent->fBar : nullptr), fParent(parent), fRange(parent ? parent->fShare : 0.0) {
+    : fBar(parent ? parent->fBar : nullptr), fParent(parent) {  // a nested stepper stores no range
   ComputeShare(parent ? parent->fShare : 0.0, steps);
 }
 

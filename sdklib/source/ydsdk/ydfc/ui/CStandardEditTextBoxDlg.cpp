@@ -124,8 +124,9 @@ bool CStandardEditTextBoxDlg::CreateGroupLayout(size_t count, int16_t editType) 
   TXString labels[3];
   size_t longest = 0;
   bool allEmpty = true;
-  // The width is the longest of the labels in use.
-  for (size_t i = 0; i < count; ++i) {
+  // The width is the longest of the three labels, the third one too when
+  // only two fields are shown.
+  for (size_t i = 0; i < 3; ++i) {
     labels[i] = fLabels[i].IsEmpty() ? TXString(TXIndexedResourceString(kDefaultLabelList, int16_t(4 + i), 0).GetText())
                                      : fLabels[i];
     if (!labels[i].IsEmpty()) allEmpty = false;
