@@ -1055,7 +1055,7 @@ TEST_F(BaseMapToolRegistryTest, ANewImplementationStartsEmpty) {
   EXPECT_EQ(box.bottom, DBL_MAX);
   EXPECT_EQ(box.right, -DBL_MAX);
   EXPECT_EQ(fresh.GetImageObject(), nullptr);
-  EXPECT_TRUE(YDFC::Tools::UUIDEqual(fresh.GetImageObjectUUID(), YDFC::Tools::YDUUID()));
+  EXPECT_TRUE(fresh.GetImageObjectUUID().IsNull());
   EXPECT_TRUE(fresh.GetAutoResolution());
   EXPECT_EQ(fresh.GetResolution(), 1024);
   EXPECT_EQ(fresh.GetCompressionQuality(), 72);

@@ -37,9 +37,6 @@ constexpr int16_t kPropertyKeep = 1375;  // set to 10 around the image object's 
 constexpr int16_t kPropertyMade = 9752;  // the image object is the module's
 constexpr int32_t kOverlayPictures = 107;
 constexpr double kTolerance = 1e-13;
-// No image object: the identity a new implementation starts with and a
-// deleted image object leaves.
-const YDFC::Tools::YDUUID kNoImageObject{};
 
 bool Inverted(const WorldRect& r) { return r.left > r.right || r.bottom > r.top; }
 
@@ -174,7 +171,7 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
       SetShort(fImageObject, kPropertyKeep, 10);
       gSDK->DeleteObject(fImageObject, false);
       fImageObject = nullptr;
-      fImageObjectUUID = kNoImageObject;
+      fImageObjectUUID = YDFC::Tools::kNullUuid;
     }
     fPool.reset();
     // The lines the workers wrote while the pool stopped would otherwise be
@@ -224,14 +221,15 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
 // ---- the image object ----
 
 KDObjectHandle CBaseMapToolImplementation::FindImageObject() {
-  return gSDK->GetObjectByUUID(YDFC::Tools::UUIDToText(fImageObjectUUID));
+  // The host names objects by the braced form of the text.
+  return gSDK->GetObjectByUUID(TXString("{") + fImageObjectUUID.ToText() + TXString("}"));
 }
 
 void CBaseMapToolImplementation::KeepImageObjectUUID(KDObjectHandle object) {
   TXString text;
   gSDK->GetObjectUUID(object, text);
-  fImageObjectUUID = kNoImageObject;
-  if (!text.IsEmpty()) YDFC::Tools::UUIDFromText(text, fImageObjectUUID);
+  fImageObjectUUID = YDFC::Tools::kNullUuid;
+  if (!text.IsEmpty()) fImageObjectUUID.FromText(text);
 }
 
 void CBaseMapToolImplementation::CreateImageObject() {

@@ -29,6 +29,7 @@
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/tools/NumberUtils.h"
+#include "ydfc/tools/ObjectUuid.h"
 
 namespace YDFC::ExtensionSupport {
 class IToolModeBarInitProvider;
@@ -126,7 +127,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   size_t GetOutstandingCount() const { return fPool ? fPool->GetOutstandingCount() : 0; }
   const Data::SServiceInfo& GetServiceInfo() const { return fServiceInfo; }
   int GetMarkerCount() const { return fMarkerCount; }
-  const YDFC::Tools::YDUUID& GetImageObjectUUID() const { return fImageObjectUUID; }
+  const YDFC::Tools::ObjectUuid& GetImageObjectUUID() const { return fImageObjectUUID; }
   const WorldRect& GetLastViewBox() const { return fLastViewBox; }
   bool GetAutoResolution() const { return fAutoResolution; }
   int GetResolution() const { return fResolution; }
@@ -185,7 +186,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   KDObjectHandle fImageObject = nullptr;
   YDFC::Math::YDPoint2D fImageOrigin{1e100, 1e100};
   YDFC::Math::YDTransformMatrix fSavedMatrix;
-  YDFC::Tools::YDUUID fImageObjectUUID;  // nil: none made yet
+  YDFC::Tools::ObjectUuid fImageObjectUUID = YDFC::Tools::kNullUuid;  // none made yet
   std::vector<WorldPt> fMarkerPoints;
   std::unique_ptr<TPool> fPool;
 };
