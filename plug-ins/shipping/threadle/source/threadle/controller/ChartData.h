@@ -19,6 +19,7 @@ struct SChartDataRow {
   KDObjectHandle node = nullptr;
 };
 
+// Known to the script functions and the chart dialog as ChartData.
 struct NodeChartData {
   int32_t nodeID = 0;
   // Kept in memory only: the chart node the record was made for, the sixth

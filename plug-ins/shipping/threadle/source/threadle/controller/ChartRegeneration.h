@@ -137,6 +137,7 @@ class CNodeChartRegeneration : public CNodeParamExecution {
   ~CNodeChartRegeneration() override = default;
 
   // The chart object of the record's kind; the caller owns it.
+  // Known to the script functions as the free Threadle::Controller::CreateChartRegeneration.
   static std::unique_ptr<CNodeChartRegeneration> CreateChartRegeneration(const NodeChartData& record);
   // "Pie" 0, "Line" 1, "Bar" 2, "Gantt" 3, "Legend" 4 (case ignored), -1 none.
   static int GetChartKind(const NodeChartData& record);

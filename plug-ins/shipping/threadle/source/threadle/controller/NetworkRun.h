@@ -59,6 +59,7 @@ class CNodeParamExecution : public CNodeParam {
   // Wrapping: the node made the wrapper of the network in its profile
   // group, nested wrappers rebuilt innermost first, the wrapper's values
   // pushed into its contents, and its name and help.
+  // Known to the update support as BuildWrapper.
   bool BuildWrapperFromContents(KDObjectHandle* symbolDefinition, bool keepQuiet);
   void RebuildNestedWrappers();
   void PushParamsIntoContents(KDObjectHandle group);

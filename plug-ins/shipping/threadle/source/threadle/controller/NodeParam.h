@@ -20,9 +20,11 @@ namespace Threadle {
 inline constexpr int16_t kNodeObjectType = 86;
 
 bool IsNodeObject(KDObjectHandle h);
+// Known to the script-function library as HasProfileObjects.
 bool HasWrappedNetwork(KDObjectHandle h);
 bool IsWrapperNode(KDObjectHandle h);
 bool GetNodeScript(KDObjectHandle node, TXString& text);
+// The script-function library takes it as answering a bool; it answers nothing.
 void SetNodeScript(KDObjectHandle node, const TXString& text);
 // Whether the node carries its script record.
 bool HasScriptRecord(KDObjectHandle node);

@@ -23,6 +23,7 @@ bool WriteTextFile(Yardlow::Filing::IFileIdentifier* file, const TXString& text)
 
 // The file the record names read into text; the callback sees the file
 // identifier first. True when the text is not empty afterwards.
+// Known to the script functions as ResolveScriptReference.
 bool ReadReferencedFile(const TXString& script, TXString& text,
                         const std::function<void(Yardlow::Filing::IFileIdentifier*)>& callback = nullptr);
 

@@ -25,6 +25,7 @@ class CNodeDataAccessorContext {
   CNodeDataAccessorContext& operator=(const CNodeDataAccessorContext&) = delete;
 
   static SNodeData& GetNodePorts(SNodeData& fallback, KDObjectHandle node);
+  // Known to the dialogs as Threadle::Data::GetNodeDefinition (node handle).
   static CNodeDefinition& GetNodeDefinition(SNodeData& fallback, KDObjectHandle node);
   static KDObjectHandle GetNodeHandle(int32_t id);
   static int32_t GetNodeID(KDObjectHandle node);

@@ -48,6 +48,7 @@ class CNodeDefinition {
   // localized type, help, controls, ports), without running the script.
   void WriteAll();
   void SaveControls();
+  // Known to the script functions as ReadNodeDefinition.
   void RunDefinition(bool controls, bool ports);
   bool ReadControls(const TXString& text);
   bool ReadPorts(const TXString& text);

@@ -14,11 +14,15 @@ namespace Threadle {
 // The fixed choices of a style pop-up (position 0 and 1).
 TXString TextStyleChoice1();
 TXString TextStyleChoice2();
+// Known to the chart dialog as TextStyleNames.
 void GetTextStyleNames(TXStringArray& names);
+// Known to the chart dialog as TextStyleReferenceFromName.
 int32_t GetTextStyleNumber(const TXString& name);
+// Known to the script functions as ChartResourceIndex.
 int32_t GetTextStyleNumberAt(int32_t position);
 // A length in document units as millimetres; a length of 0 is the default
 // size 10000.
+// Known to the script functions as ChartLengthFromSizing.
 double LengthToMillimetres(double length);
 
 }  // namespace Threadle
