@@ -1081,12 +1081,13 @@ TEST_F(GeoimageTest, AFeatureServiceBringsItsFeaturesIntoTheObjectsArea) {
   Run("custom-path img area");
   Run("param img _ResetLock false");
   ASSERT_EQ(session->RunLine("recalc img"), 0) << out.str();
-  // The box went out in the document's system (UTM 32N) and came back in it:
-  // the two loci stand on the area's corners.
+  // The query declares the box and the answer web mercator; the server
+  // answers the box's corners, which the object converts back: the two loci
+  // stand on the area's corners.
   const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
   EXPECT_NE(log.find("FeatureServer/0/query?"), std::string::npos) << log;
-  EXPECT_NE(log.find("inSR=25832"), std::string::npos) << log;
-  EXPECT_NE(log.find("outSR=25832"), std::string::npos) << log;
+  EXPECT_NE(log.find("inSR=3857"), std::string::npos) << log;
+  EXPECT_NE(log.find("outSR=3857"), std::string::npos) << log;
   std::vector<std::pair<double, double>> loci;
   bool picture = false;
   for (size_t id = 1; id < host.Doc().SlotCount(); ++id)
@@ -1900,12 +1901,15 @@ TEST_F(OnlineTest, FeaturesBecomeLociAndPolygonsWhereTheTransformPutsThem) {
   ASSERT_EQ(multi.size(), 2u);
   EXPECT_EQ(multi[1].points, (P{{70, 20}}));
 
-  // A ring of 25,000 vertices stays one closed outline.
+  // A ring of 25,000 vertices: three closed objects of 10,001, 10,001 and
+  // 4,998 vertices that share none.
   auto big = GroupMembers(task.CreateFeatures(service, a, b, 4));
-  ASSERT_EQ(big.size(), 1u);
-  EXPECT_TRUE(big[0].closed);
-  EXPECT_EQ(big[0].points.size(), 25000u);
-  EXPECT_NEAR(big[0].points[12500].first, -1990, 1e-6);  // (-1000, 0) at half way round
+  ASSERT_EQ(big.size(), 3u);
+  EXPECT_EQ(big[0].points.size(), 10001u);
+  EXPECT_EQ(big[1].points.size(), 10001u);
+  EXPECT_EQ(big[2].points.size(), 4998u);
+  for (const auto& piece : big) EXPECT_TRUE(piece.closed);
+  EXPECT_NEAR(big[1].points[2499].first, -1990, 1e-6);  // (-1000, 0) at half way round, vertex 12,500
 
   auto paths = GroupMembers(task.CreateFeatures(service, a, b, 5));
   ASSERT_EQ(paths.size(), 1u);
@@ -2651,11 +2655,11 @@ class KoopPeer : public GISTest {
     }
     return "http://127.0.0.1:" + portText + "/file-geojson/rest/services";
   }
-  // Geographic degrees to UTM 32N metres through PROJ's own program.
-  static std::vector<std::pair<double, double>> Utm32(const std::vector<std::pair<double, double>>& lonLat) {
+  // Geographic degrees to web-mercator metres through PROJ's own program.
+  static std::vector<std::pair<double, double>> WebMercator(const std::vector<std::pair<double, double>>& lonLat) {
     std::string input;
     for (const auto& p : lonLat) input += std::to_string(p.second) + " " + std::to_string(p.first) + "\\n";
-    std::istringstream lines(Run("printf '" + input + "' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
+    std::istringstream lines(Run("printf '" + input + "' | cs2cs -f %.6f EPSG:4326 EPSG:3857"));
     std::vector<std::pair<double, double>> out;
     for (double x, y, z; lines >> x >> y >> z;) out.push_back({x, y});
     return out;
@@ -2674,17 +2678,20 @@ TEST_F(KoopPeer, FeaturesOfAGeoJSONServerLandWhereCs2csPutsThem) {
   const std::string base = Start();
   ASSERT_FALSE(base.empty());
 
-  // The document lies in UTM 32N; its origin at (533000 m, 5684000 m), its
-  // unit the millimetre.
-  constexpr double kX0 = 533000, kY0 = 5684000;
+  // The box and the answer are in web mercator; the document's origin lies
+  // at (1055000 m, 6676000 m) of it, its unit the millimetre.
+  constexpr double kX0 = 1055000, kY0 = 6676000;
   CWebContext context;
   ESRI::Data::CFeatureTask task(&context);
   task.SetTransform([](std::vector<double>& xs, std::vector<double>& ys) {
     for (double& x : xs) x = (x - kX0) * 1000;
     for (double& y : ys) y = (y - kY0) * 1000;
   });
-  auto query = [&](const char* name, double x1, double y1, double x2, double y2) {
-    const double a[2] = {x1, y1}, b[2] = {x2, y2};
+  // The box from its corners in degrees (longitude, latitude).
+  auto query = [&](const char* name, double lon1, double lat1, double lon2, double lat2) {
+    const auto corners = WebMercator({{lon1, lat1}, {lon2, lat2}});
+    if (corners.size() != 2) return std::vector<SMadeObject>();
+    const double a[2] = {corners[0].first, corners[0].second}, b[2] = {corners[1].first, corners[1].second};
     // The service's own address as a catalogue lists it: this server's
     // services do not lie under the usual "/arcgis" path a server address
     // is completed with.
@@ -2692,11 +2699,11 @@ TEST_F(KoopPeer, FeaturesOfAGeoJSONServerLandWhereCs2csPutsThem) {
     service.url = TXString(base + "/" + name + "/FeatureServer");
     service.type = ESRI::kFeatureServer;
     service.name = TXString(name);
-    return GroupMembers(task.CreateFeatures(service, a, b, 0, 25832));
+    return GroupMembers(task.CreateFeatures(service, a, b, 0));
   };
   using P = std::vector<std::pair<double, double>>;
   auto inDocument = [&](const P& lonLat) {
-    P out = Utm32(lonLat);
+    P out = WebMercator(lonLat);
     for (auto& p : out) p = {(p.first - kX0) * 1000, (p.second - kY0) * 1000};
     return out;
   };
@@ -2711,7 +2718,7 @@ TEST_F(KoopPeer, FeaturesOfAGeoJSONServerLandWhereCs2csPutsThem) {
   // Waits for the server: the box round both wells.
   std::vector<SMadeObject> wells;
   for (int i = 0; i < 150 && wells.empty(); ++i) {
-    wells = query("wells", 533300, 5684600, 533600, 5684900);
+    wells = query("wells", 9.4785, 51.3115, 9.4825, 51.3145);
     if (wells.empty()) usleep(100000);
   }
   ASSERT_EQ(wells.size(), 2u) << RequestLogText(context);
@@ -2719,19 +2726,19 @@ TEST_F(KoopPeer, FeaturesOfAGeoJSONServerLandWhereCs2csPutsThem) {
   EXPECT_EQ(wells[0].type, 17);
   expectNear(wells[0].points, well, "well");
   expectNear(wells[1].points, gate, "gate");
-  // The box goes in the document's system: one round the well only.
-  wells = query("wells", 533400, 5684650, 533500, 5684750);
+  // One box round the well only.
+  wells = query("wells", 9.4792, 51.3124, 9.4802, 51.3130);
   ASSERT_EQ(wells.size(), 1u);
   expectNear(wells[0].points, well, "the well alone");
-  EXPECT_TRUE(query("wells", 534000, 5685000, 534100, 5685100).empty());
+  EXPECT_TRUE(query("wells", 9.4900, 51.3200, 9.4910, 51.3210).empty());
 
-  const auto roads = query("roads", 533300, 5684500, 533700, 5684900);
+  const auto roads = query("roads", 9.4780, 51.3110, 9.4830, 51.3145);
   ASSERT_EQ(roads.size(), 1u);
   EXPECT_FALSE(roads[0].closed);
   expectNear(roads[0].points, inDocument({{9.4790, 51.3120}, {9.4801, 51.3125}, {9.4809, 51.3131}}), "lane");
 
   // A ring keeps its corners, whichever way round the server writes it.
-  const auto parcels = query("parcels", 533300, 5684500, 533700, 5684900);
+  const auto parcels = query("parcels", 9.4780, 51.3110, 9.4830, 51.3145);
   ASSERT_EQ(parcels.size(), 1u);
   EXPECT_TRUE(parcels[0].closed);
   const P corners = inDocument({{9.4792, 51.3122}, {9.4800, 51.3122}, {9.4800, 51.3128}, {9.4792, 51.3128}});

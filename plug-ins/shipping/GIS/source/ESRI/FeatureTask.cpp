@@ -36,23 +36,23 @@ CFeatureTask::CFeatureTask(CWebContext* context) : fContext(context), fRequest(n
 CFeatureTask::~CFeatureTask() = default;
 
 void CFeatureTask::BuildQuery(const SServiceRef& service, const double corner1[2], const double corner2[2],
-                              int layerId, TXString& address, TParams& params, int wkid) {
+                              int layerId, TXString& address, TParams& params) {
   address = service.GetURL() + TXString("/" + std::to_string(layerId) + "/query");
   Json::Value envelope(Json::objectValue);
   envelope["xmin"] = std::min(corner1[0], corner2[0]);
   envelope["ymin"] = std::min(corner1[1], corner2[1]);
   envelope["xmax"] = std::max(corner1[0], corner2[0]);
   envelope["ymax"] = std::max(corner1[1], corner2[1]);
-  envelope["spatialReference"]["wkid"] = wkid == 3857 ? 102100 : wkid;
-  envelope["spatialReference"]["latestWkid"] = wkid;
+  envelope["spatialReference"]["wkid"] = 102100;
+  envelope["spatialReference"]["latestWkid"] = 3857;
   params.clear();
   params[TXString("f")] = TXString("json");
   params[TXString("returnGeometry")] = TXString("true");
   params[TXString("spatialRel")] = TXString("esriSpatialRelIntersects");
   params[TXString("geometry")] = ToCompactJson(envelope);
-  params[TXString("inSR")] = TXString(std::to_string(wkid));
+  params[TXString("inSR")] = TXString("3857");
   params[TXString("outFields")] = TXString("*");
-  params[TXString("outSR")] = TXString(std::to_string(wkid));
+  params[TXString("outSR")] = TXString("3857");
 }
 
 bool CFeatureTask::ReadFeatures(const std::string& text, SFeatureGeometry& out, YDFC::Tools::CGenericLogger* logger) {
@@ -93,10 +93,10 @@ bool CFeatureTask::ReadFeatures(const std::string& text, SFeatureGeometry& out, 
 }
 
 KDObjectHandle CFeatureTask::CreateFeatures(const SServiceRef& service, const double corner1[2],
-                                            const double corner2[2], int layerId, int wkid) {
+                                            const double corner2[2], int layerId) {
   TXString address;
   TParams params;
-  BuildQuery(service, corner1, corner2, layerId, address, params, wkid);
+  BuildQuery(service, corner1, corner2, layerId, address, params);
   DebugMessage(5, "ArcGIS: CreateFeatures ArcGIS/%s; serviceName=%s, layerId=%d, ulr=%s",
                service.GetTypeName().GetStdString().c_str(), service.GetName().GetStdString().c_str(), layerId,
                address.GetStdString().c_str());
@@ -124,15 +124,21 @@ KDObjectHandle CFeatureTask::CreateFeatures(const SServiceRef& service, const do
       YDFC::YDObjects::YDLocus2DObj locus(YDFC::Math::YDPoint2D(g.xs[i], g.ys[i]));
       add(locus.GetHandle());
     }
-    // One object per path or ring, whatever its length: a ring cut into
-    // pieces that are each closed would change the area it outlines, and the
-    // host takes any number of vertices.
     for (const SFeatureGeometry::SPart& part : g.parts) {
-      if (part.indices.empty()) continue;
-      YDFC::YDObjects::YDPolygon2DObj polygon;
-      for (size_t i : part.indices) polygon.AddCornerVertex(g.xs[i], g.ys[i]);
-      polygon.SetClosed(part.closed);
-      add(polygon.GetHandle());
+      std::unique_ptr<YDFC::YDObjects::YDPolygon2DObj> polygon;
+      size_t count = 0;
+      auto finish = [&] {
+        polygon->SetClosed(part.closed);
+        add(polygon->GetHandle());
+        polygon.reset();
+        count = 0;
+      };
+      for (size_t i : part.indices) {
+        if (!polygon) polygon = std::make_unique<YDFC::YDObjects::YDPolygon2DObj>();
+        polygon->AddCornerVertex(g.xs[i], g.ys[i]);
+        if (++count == kMaxVertices) finish();
+      }
+      if (polygon && count > 0) finish();
     }
   } catch (const std::exception& e) {
     if (logger) logger->LogException(e);

@@ -37,16 +37,18 @@ class CFeatureTask {
   virtual ~CFeatureTask();
 
   void SetTransform(TTransform transform) { fTransform = std::move(transform); }
-  // The new group, or null when nothing was made.
-  // The box and the answer are in the coordinate system of the well-known
-  // id given (web mercator when none is).
+  // The new group, or null when nothing was made. The box and the answer
+  // are in web mercator (EPSG 3857).
   KDObjectHandle CreateFeatures(const SServiceRef& service, const double corner1[2], const double corner2[2],
-                                int layerId, int wkid = 3857);
+                                int layerId);
 
   // The query's address and parameters.
   static void BuildQuery(const SServiceRef& service, const double corner1[2], const double corner2[2], int layerId,
-                         TXString& address, TParams& params, int wkid = 3857);
+                         TXString& address, TParams& params);
   // False when the answer is no JSON or names no known geometry kind.
+  // The most vertices one polygon object receives; a longer path or ring
+  // goes on in a new object.
+  static constexpr size_t kMaxVertices = 10001;
   static bool ReadFeatures(const std::string& answer, SFeatureGeometry& out, YDFC::Tools::CGenericLogger* logger);
 
  private:

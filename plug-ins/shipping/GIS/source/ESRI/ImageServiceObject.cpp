@@ -296,9 +296,6 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
     } else if (serviceType == kMapServer || serviceType == kImageServer || serviceType == kWMS) {
       message = DownloadImage(object, request);
     } else if (serviceType == kFeatureServer) {
-      // The features are asked for, and answered, in the document's own
-      // coordinate system: the box is in it, and so are the coordinates the
-      // conversion to the document expects.
       Data::CWebContext context;
       Data::CFeatureTask task(&context);
       task.SetTransform([&request](std::vector<double>& xs, std::vector<double>& ys) {
@@ -307,7 +304,7 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
       SServiceRef service;
       service.Set(p.GetParamString(TXString("ServerURL")), p.GetParamString(TXString("ServiceName")), kFeatureServer);
       const double a[2] = {request.corner1.x, request.corner1.y}, b[2] = {request.corner2.x, request.corner2.y};
-      task.CreateFeatures(service, a, b, 0, request.epsg ? request.epsg : 3857);
+      task.CreateFeatures(service, a, b, 0);
       if (p.GetParamBool(TXString("ShowBounds"))) {
         YDFC::YDObjects::YDPolygon2DObj bounds(request.path);
         bounds.SetClosed(true);
