@@ -1,7 +1,7 @@
 // The base map's worker pool: a newer job of a kind replaces a waiting one
 // and drops a running one's result, results come back smallest kind first
-// and one per kind, and the pool stops its transfers and joins every worker
-// when it goes. The job routine here blocks on gates the test opens, so
+// and one per kind, and the pool waits for its running jobs and joins every
+// worker when it goes. The job routine here blocks on gates the test opens, so
 // each case sets up exactly the overlap it is about.
 #include <gtest/gtest.h>
 
@@ -25,16 +25,15 @@ std::atomic<int> gLiveThreadData{0};
 
 struct SThreadData {
   SThreadData() { ++gLiveThreadData; }
-  SThreadData(const SThreadData& o) : cancelled(o.cancelled), jobsRun(o.jobsRun) { ++gLiveThreadData; }
+  SThreadData(const SThreadData& o) : jobsRun(o.jobsRun) { ++gLiveThreadData; }
   SThreadData& operator=(const SThreadData&) = default;
   ~SThreadData() { --gLiveThreadData; }
-  std::shared_ptr<std::atomic<bool>> cancelled;
   int jobsRun = 0;
 };
 
 struct SJob {
   std::string name;
-  bool block = false;  // waits for the gate (or the pool's stop)
+  bool block = false;  // waits for the gate
   bool fail = false;   // the routine throws
 };
 
@@ -50,7 +49,7 @@ struct SLog {
   std::condition_variable changed;
   std::vector<std::string> started, finished;
   bool open = false;
-  bool sawStop = false;
+  bool endedBeforeTheGate = false;  // a blocking job returned with the gate shut
 
   void Open() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -76,10 +75,10 @@ void ProcessJob(const SJob& job, int, SThreadData& data, SResult& result) {
     gLog->started.push_back(job.name);
     gLog->changed.notify_all();
     if (job.block) {
-      // Like a transfer's progress call-back: the stop flag ends it.
-      while (!gLog->open && !(data.cancelled && data.cancelled->load()))
-        gLog->changed.wait_for(lock, 2ms);
-      if (data.cancelled && data.cancelled->load()) gLog->sawStop = true;
+      // Like a transfer in progress: only the server's answer (the gate)
+      // ends it, or a bound far beyond the gate's opening.
+      gLog->changed.wait_for(lock, 10s, [] { return gLog->open; });
+      if (!gLog->open) gLog->endedBeforeTheGate = true;
     }
   }
   if (job.fail) throw std::runtime_error("fails");
@@ -180,33 +179,44 @@ TEST_F(DownloaderThreadsTest, OneResultPerKindAndNothingForAFailedJob) {
   EXPECT_EQ(results[1].answer, "answer of second");
 }
 
-// The pool going while a job runs: the running one sees the stop flag (its
-// transfer ends) instead of the destructor waiting for the server, and
-// every worker has been joined: no thread data is left alive once the pool
-// is gone.
-TEST_F(DownloaderThreadsTest, GoingStopsTheTransfersAndJoinsEveryWorker) {
+// The pool going while a job runs: the destructor waits until the running
+// job has returned (nothing cancels it), and every worker has been joined:
+// no thread data is left alive once the pool is gone.
+TEST_F(DownloaderThreadsTest, GoingWaitsForTheRunningJobAndJoinsEveryWorker) {
+  std::thread opener;
   {
     TPool pool(4, SThreadData());
     EXPECT_EQ(pool.GetThreadCount(), 4u);
     EXPECT_GE(gLiveThreadData.load(), 1);
     pool.AddJob(-1, SJob{"slow", true});
     ASSERT_TRUE(log.WaitStarted(1));
+    opener = std::thread([this] {
+      std::this_thread::sleep_for(100ms);
+      log.Open();
+    });
   }
   EXPECT_EQ(gLiveThreadData.load(), 0);
-  EXPECT_TRUE(log.sawStop);
-  EXPECT_TRUE(log.finished.empty() || log.finished == std::vector<std::string>{"slow"});
+  EXPECT_FALSE(log.endedBeforeTheGate);
+  EXPECT_EQ(log.finished, std::vector<std::string>{"slow"});
+  opener.join();
 }
 
 // With one worker held, a job queued before the pool goes never starts.
 TEST_F(DownloaderThreadsTest, APendingJobNeverStartsWhenThePoolGoes) {
+  std::thread opener;
   {
     TPool pool(1, SThreadData());
     pool.AddJob(-1, SJob{"slow", true});
     ASSERT_TRUE(log.WaitStarted(1));
     pool.AddJob(-2, SJob{"never"});
+    opener = std::thread([this] {
+      std::this_thread::sleep_for(50ms);
+      log.Open();
+    });
   }
   EXPECT_EQ(log.started, (std::vector<std::string>{"slow"}));
   EXPECT_EQ(gLiveThreadData.load(), 0);
+  opener.join();
 }
 
 // Many jobs of three kinds from the owner's thread while four workers run

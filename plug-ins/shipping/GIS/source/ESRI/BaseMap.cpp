@@ -407,13 +407,6 @@ void CBaseMapToolImplementation::Refresh(bool force) {
 
 void CBaseMapToolImplementation::ProcessJob(const SJobData& job, int kind, SThreadData& data, SJobResult& result) {
   if (!data.webContext) data.webContext = std::make_shared<Data::CWebContext>();
-  // The pool going ends a transfer in progress: the pool goes when the tool
-  // is put down, on the host's thread, and waiting there for every running
-  // transfer would hold the host for as long as a slow server takes.
-  std::shared_ptr<std::atomic<bool>> cancelled = data.cancelled;
-  data.webContext->SetProgressCallback([cancelled](bool, int64_t, int64_t, int64_t, int64_t) {
-    return !(cancelled && cancelled->load());
-  });
   if (kind == kServiceJob) {
     Data::CListServices catalogue(data.webContext.get());
     catalogue.GetServiceInfo(job.service, result.info);

@@ -52,7 +52,6 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
  public:
   struct SThreadData {
     std::shared_ptr<Data::CWebContext> webContext;
-    std::shared_ptr<std::atomic<bool>> cancelled;  // set by the pool when it goes
   };
   struct SJobData {
     SServiceRef service;

@@ -153,9 +153,12 @@ void CCurlRequest::SetCommonOptions(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 6L);
-  // Only connecting is limited otherwise: a peer that accepts and then
-  // trickles or stalls would hold the download worker, and the host's
-  // thread that waits for it, for ever. The transfer gets its own limit.
+  // Beside the connection limit the transfer gets a limit of its own (a
+  // setting), though otherwise only the progress call-back stops it: the
+  // base map's workers run without one, and their pool waits for every
+  // running transfer when a tool is put down, so a peer that accepts and
+  // then stalls would hold the worker, and the host's thread waiting for
+  // it, for ever with no way out.
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, SettingNumber("TransferTimeout", 120));
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);

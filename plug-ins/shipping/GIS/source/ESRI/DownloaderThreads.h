@@ -12,10 +12,9 @@
 // the pool's lock. Every
 // worker keeps its own copy of the initial thread data for its life.
 //
-// A thread data record with a member `cancelled` (a shared pointer to an
-// atomic flag) gets the pool's stop flag there, so the job routine can end
-// a transfer in progress when the pool goes: the destructor sets it before
-// it joins the workers, instead of waiting for every network call.
+// No network call in progress is cancelled: the destructor waits until
+// every running job has returned. A transfer that stalls ends through its
+// own transfer limit (the HTTP request's), so the wait is bounded.
 #pragma once
 
 #include <atomic>
@@ -42,9 +41,7 @@ template <class TThreadData, class TJob, class TResult>
 class CDownloaderThreads {
  public:
   CDownloaderThreads(size_t threadCount, const TThreadData& initial)
-      : fInitialThreadData(initial), fCancelled(std::make_shared<std::atomic<bool>>(false)) {
-    if constexpr (requires(TThreadData& d) { d.cancelled = std::shared_ptr<std::atomic<bool>>(); })
-      fInitialThreadData.cancelled = fCancelled;
+      : fInitialThreadData(initial) {
     try {
       for (size_t i = 0; i < threadCount; ++i) fThreads.emplace_back(&CDownloaderThreads::WorkerMain, i, this);
     } catch (...) {
@@ -90,7 +87,6 @@ class CDownloaderThreads {
       if (fStopRequested) return;
       fStopRequested = true;
     }
-    fCancelled->store(true);
     fCondition.notify_all();
     for (std::thread& t : fThreads)
       if (t.joinable()) t.join();
@@ -153,7 +149,6 @@ class CDownloaderThreads {
   std::map<int, TJob> fPendingJobs;
   std::map<uint64_t, int> fRunningJobs;
   std::map<int, TResult> fResults;
-  std::shared_ptr<std::atomic<bool>> fCancelled;
 };
 
 }  // namespace YDFC
