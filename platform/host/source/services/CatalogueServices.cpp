@@ -252,9 +252,10 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
       if (action[0] == "button" && action.size() > 1) open = Press(std::atoi(action[1].c_str()));
     }
     // A page that finished the run (the handler's answer 2) leaves the
-    // queued actions to the next run.
+    // queued actions to the next run, and the run answers 1; a dialog the
+    // user closed answers 0.
     s.log.push_back("closed");
-    return 0;
+    return open ? 0 : 1;
   }
   void LoadURL(const TXString& address, bool) override { fUrl = ToUtf8(Text(address)); }
   void SetRequestedURL(const TXString& address) override {

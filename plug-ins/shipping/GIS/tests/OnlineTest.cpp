@@ -19,6 +19,7 @@
 #include "GISTest.h"
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "ICatalogueServices.h"
 #include "ESRI/CurlRequest.h"
 #include "ESRI/DeviceLocation.h"
 #include "Win32Location.h"
@@ -368,6 +369,24 @@ TEST_F(OnlineTest, TheSignInEndsOnAnAddressBeginningWithTheRedirectAddress) {
   Setting("OAuthClientID", "");
 }
 
+// A web dialog's run answers 1 when a page's address handler ended it, 0
+// when the dialog was closed otherwise; the sign-in takes an answer only
+// from a run that answered 1.
+TEST_F(OnlineTest, AWebDialogRunAnswersOneWhenAPageEndedIt) {
+  for (const bool ends : {true, false}) {
+    Run("web-events navigate " + server.base + "/oauth-callback#state=x");
+    YCOMPtr<Yardlow::UI::IWebDialog> dialog = QueryHostInterface<Yardlow::UI::IWebDialog>(IID_IWebDialog);
+    ASSERT_TRUE(dialog);
+    dialog->LoadURL(TXString(server.base + "/start"), true);
+    dialog->SetAddressHandler([&](const TXString& url, bool) -> int32_t {
+      return ends && url.GetStdString().find("oauth-callback") != std::string::npos ? 2 : 0;
+    });
+    EXPECT_EQ(dialog->RunModal(TXString("Test")), ends ? 1 : 0) << ends;
+    dialog->SetAddressHandler(nullptr);
+    Run("web-events clear");
+  }
+}
+
 TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
   struct Row {
     const char* action;
@@ -397,12 +416,11 @@ TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
   EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=t=u&username=a%40b=c=d&state=a", "a"));
   EXPECT_EQ(context.GetToken().GetStdString(), "t");
   EXPECT_EQ(context.GetPortalUserName().GetStdString(), "a@b");
-  // An expired token counts as none.
+  // The expiry is ignored: a lifetime of 0 leaves the token in use.
   EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=y&expires_in=0&state=a", "a"));
-  EXPECT_FALSE(context.IsSignedIn());
-  EXPECT_TRUE(context.GetToken().IsEmpty());
-  // A lifetime longer than the clock can hold (or than a number can) is a
-  // long-lived token, never one that wrapped round into the past.
+  EXPECT_TRUE(context.IsSignedIn());
+  EXPECT_EQ(context.GetToken().GetStdString(), "y");
+  // So is any other lifetime.
   for (const char* life : {"399999999990", "99999999999999999999999"}) {
     EXPECT_TRUE(CWebContext::TakeSignInAnswer(std::string("access_token=z&expires_in=") + life + "&state=a", "a"));
     EXPECT_TRUE(context.IsSignedIn()) << life;

@@ -75,7 +75,6 @@ struct SWebSignInState {
   TXString portalURL;
   TXString userName;
   TXString token;
-  std::chrono::steady_clock::time_point expiry = std::chrono::steady_clock::time_point::max();
   std::set<std::string> secured;     // addresses in lower case
   std::set<std::string> tokenHosts;  // "host:port" in lower case, besides the portal's
   std::thread::id hostThread = std::this_thread::get_id();
@@ -96,12 +95,7 @@ std::string HostPort(const std::string& address) {
 
 bool OnHostThreadLocked(const SWebSignInState& s) { return s.hostThread == std::this_thread::get_id(); }
 
-bool TokenValid(const SWebSignInState& s) {
-  // A token past the lifetime its sign-in answer gave is refused by the
-  // portal; counting it as signed in would send it on and fail every
-  // request instead of asking for a new one.
-  return !s.token.IsEmpty() && std::chrono::steady_clock::now() < s.expiry;
-}
+bool TokenValid(const SWebSignInState& s) { return !s.token.IsEmpty(); }
 
 // key=value pairs: the text split at every "&", each part at every "=";
 // a part's pieces pair up in order, first with second, third with fourth,
@@ -335,14 +329,12 @@ void CWebContext::ResetSharedState() {
   if (OnHostThreadLocked(s)) parked = std::move(s.parked);
   s.userName.Clear();
   s.token.Clear();
-  s.expiry = std::chrono::steady_clock::time_point::max();
   s.secured.clear();
   s.tokenHosts.clear();
 }
 
 bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string& expectedState) {
   std::string token, user, state;
-  long long expiresIn = -1;
   bool haveState = false;
   for (const auto& [rawKey, rawValue] : Pairs(answer)) {
     const std::string key = Lower(Unescape(rawKey)), value = Unescape(rawValue);
@@ -353,14 +345,6 @@ bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string&
     } else if (key == "state") {
       state = value;
       haveState = true;
-    } else if (key == "expires_in") {
-      char* end = nullptr;
-      const long long v = std::strtoll(value.c_str(), &end, 10);
-      // A lifetime past a year is taken as a year: the clock cannot hold
-      // every number an answer may carry, and signing in again sooner than
-      // the server said costs only a dialog.
-      constexpr long long kLongestLife = 366LL * 24 * 3600;
-      if (end && *end == 0 && v >= 0) expiresIn = std::min(v, kLongestLife);
     }
   }
   // An answer for another request (or none at all) is not taken.
@@ -371,8 +355,6 @@ bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string&
     if (!user.empty()) s.userName = TXString(user);
     if (token.empty()) return false;
     s.token = TXString(token);
-    s.expiry = expiresIn >= 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(expiresIn)
-                              : std::chrono::steady_clock::time_point::max();
   }
   DebugMessage(5, "GIS: ESRI user logged in");
   return true;
@@ -416,9 +398,9 @@ bool CWebContext::SignIn(bool force) {
     reached = true;
     return 2;
   });
-  dialog->RunModal(TXString("LoginToArcGISOnline"));
+  const int32_t run = dialog->RunModal(TXString("LoginToArcGISOnline"));
   dialog->SetAddressHandler(nullptr);
-  return reached && TakeSignInAnswer(answer, state);
+  return run == 1 && reached && TakeSignInAnswer(answer, state);
 }
 
 }  // namespace Data

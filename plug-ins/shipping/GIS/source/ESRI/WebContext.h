@@ -60,7 +60,7 @@ class CWebContext {
   bool SignIn(bool force);
   bool IsSignedIn() const;
   void SignOut();
-  // The token while it has not expired (empty otherwise).
+  // The token (empty when signed out).
   TXString GetToken() const;
   TXString GetPortalUserName() const;
   std::shared_ptr<YDFC::Tools::CGenericLogger> GetLogger() const;
