@@ -17,11 +17,9 @@ namespace ESRI::Data {
 using YDFC::Math::YDPoint2D;
 
 TXString ToCompactJson(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  // The fast writer's form: one line, and letters beyond ASCII escaped.
-  builder["indentation"] = "";
-  builder["emitUTF8"] = false;
-  return TXString(Json::writeString(builder, value));
+  Json::FastWriter writer;
+  writer.omitEndingLineFeed();
+  return TXString(writer.write(value));
 }
 
 namespace {

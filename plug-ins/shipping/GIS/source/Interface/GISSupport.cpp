@@ -439,7 +439,8 @@ int32_t CGISSupport::FormatDMS(double angle, TXString& out, const TXString& posi
   double d = 0, m = 0;
   double minutes = 60 * split(angle, d);
   double seconds = 60 * split(minutes, m);
-  TXString degree = Data::ResourceText(1010, 10);
+  // The mark is the first character of the host's text.
+  TXString degree = Data::ResourceText(1010, 10).Left(1);
   if (degree.IsEmpty()) degree = TXString(char16_t(176), 1);
   auto number = [](double value, int decimals) {
     CFormatString format(TXString("%.") + TXString::FromInt64(decimals) + TXString("f"));
