@@ -582,6 +582,25 @@ TEST_F(OnlineTest, APictureTaskAsksTheHostNothingUntilItMakesTheImage) {
 // through the one temporary file of the user's temporary folder, gone
 // afterwards; a refusal keeps its text, an answer that is neither a picture
 // nor JSON leaves the text of the last refusal.
+// A map-image task asks the host for its image service when it is made on
+// the host's thread; one a download worker makes calls the host for nothing.
+TEST_F(OnlineTest, AMapImageTaskAsksForTheImageServiceWhenMade) {
+  auto imageQueries = [&] {
+    size_t n = 0;
+    for (const ydhost::CallRecord& r : host.Log().Records())
+      n += r.channel == "ops" && r.name == "QueryInterface IHostImage";
+    return n;
+  };
+  CWebContext context;
+  host.Log().Clear();
+  { ESRI::Data::CExportWebMapTask task(&context); }
+  EXPECT_EQ(imageQueries(), 1u);
+  host.Log().Clear();
+  std::thread worker([&] { ESRI::Data::CExportWebMapTask task(&context); });
+  worker.join();
+  EXPECT_EQ(imageQueries(), 0u);
+}
+
 TEST_F(OnlineTest, AnImageObjectIsMadeThroughTheTemporaryFile) {
   CWebContext context;
   ESRI::Data::CExportWebMapTask task(&context);
@@ -1707,6 +1726,32 @@ TEST_F(OnlineTest, AContextSpanOnAWorkerAsksTheHostNothing) {
   }).join();
   EXPECT_EQ(host.Log().Records().size(), calls);
   EXPECT_EQ(CWebContext::ContextCount(), 0);
+}
+
+// A span begun and ended on a download worker keeps its request's failure
+// lines: the host's thread writes them to the request log with its next
+// context. A span a worker begins after the host's thread has read the
+// portal list has that portal.
+TEST_F(OnlineTest, AWorkersSpanKeepsItsFailureLinesAndTheHostsPortal) {
+  std::string before;
+  {
+    CWebContext first;
+    before = RequestLogText(first);
+  }
+  ASSERT_EQ(CWebContext::ContextCount(), 0);
+  std::string portal;
+  std::thread([&] {
+    CWebContext context;
+    portal = context.GetPortalURL().GetStdString();
+    CCurlRequest request(&context);
+    std::string body;
+    request.Execute(Url("/_s/notfound/arcgis/rest/services/World_Imagery/MapServer"), TParams(), nullptr, body);
+  }).join();
+  EXPECT_FALSE(portal.empty());
+  CWebContext next;
+  const std::string after = RequestLogText(next);
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_NE(after.find("/_s/notfound/", before.size()), std::string::npos) << after.substr(before.size());
 }
 
 // A download worker's context opened first (a base map running) knows only

@@ -23,6 +23,11 @@ class CGenericLogger : public Yardlow::Scripting::IPythonLogger {
   CGenericLogger(int32_t folderKind, const TXString& fileName);
   // The file in a host folder (borrowed).
   CGenericLogger(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName);
+  // The file in one of the host's standard folders, found only when lines
+  // are first written: a logger made on a thread that must not call the host
+  // collects its lines there, and the thread that writes them finds the file.
+  struct SFindFileLater {};
+  CGenericLogger(int32_t folderKind, const TXString& fileName, SFindFileLater);
   ~CGenericLogger() override;
   CGenericLogger(const CGenericLogger&) = delete;
   CGenericLogger& operator=(const CGenericLogger&) = delete;
@@ -38,7 +43,11 @@ class CGenericLogger : public Yardlow::Scripting::IPythonLogger {
   bool HasFile() const { return bool(fFile); }
 
  private:
+  static YCOMPtr<Yardlow::Filing::IFileIdentifier> FindFile(int32_t folderKind, const TXString& fileName);
+
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fFile;
+  int32_t fLaterFolderKind = -1;  // a file still to be found, in this folder
+  TXString fLaterFileName;
   TXStringArray fLines;
   TXString fPrefix;
   bool fHasErrorOutput = false;

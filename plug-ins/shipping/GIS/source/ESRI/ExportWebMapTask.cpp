@@ -35,10 +35,14 @@ TXString Number(long long v) { return TXString(std::to_string(v)); }
 
 }  // namespace
 
-// The base map's download workers make tasks off the host's thread to fetch
-// picture bytes: a task asks the host for nothing until it makes an image,
-// which only the host's thread does.
-CExportWebMapTask::CExportWebMapTask(CWebContext* context) : fContext(context), fRequest(context) {}
+// The host's image service is asked for at construction. The base map's
+// download workers also make tasks, off the host's thread, only to fetch
+// picture bytes: a host call from a worker races the host's own thread and
+// may bring the host down, so such a task asks for the service only if it
+// comes to make an image.
+CExportWebMapTask::CExportWebMapTask(CWebContext* context) : fContext(context), fRequest(context) {
+  if (CWebContext::OnHostThread()) fImageService = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
+}
 
 CExportWebMapTask::~CExportWebMapTask() = default;
 

@@ -73,6 +73,7 @@ struct SWebSignInState {
   int32_t contextCount = 0;
   std::shared_ptr<YDFC::Tools::CGenericLogger> logger;
   TXString portalURL;
+  TXString hostPortalURL;  // the first portal, as the host's thread read it last
   TXString userName;
   TXString token;
   std::set<std::string> secured;     // addresses in lower case
@@ -189,14 +190,18 @@ CWebContext::CWebContext() {
     if (s.contextCount <= 0) {
       s.contextCount = 0;
       // The log's file is found through the host, which is not safe to
-      // call from a download worker (the calls race its own thread): only
-      // the host's thread makes one; a span begun on a worker logs nothing.
-      s.logger = hostThread ? std::make_shared<YDFC::Tools::CGenericLogger>(3, TXString("GeoOnlineLog.txt")) : nullptr;
-      s.portalURL.Clear();
+      // call from a download worker (the calls race its own thread): a span
+      // begun on a worker collects its lines in a logger that finds its file
+      // when they are written, which the host's thread does (see below).
+      s.logger = hostThread ? std::make_shared<YDFC::Tools::CGenericLogger>(3, TXString("GeoOnlineLog.txt"))
+                            : std::make_shared<YDFC::Tools::CGenericLogger>(
+                                  3, TXString("GeoOnlineLog.txt"), YDFC::Tools::CGenericLogger::SFindFileLater());
+      // Only the host's thread knows the user's portal list (a worker
+      // answers the built-in default): a span a download worker begins
+      // takes the portal the host's thread found last.
+      s.portalURL = hostThread ? portal : s.hostPortalURL;
     }
-    // Only the host's thread knows the user's portal list (a worker answers
-    // the built-in default): a span a download worker began gets its portal
-    // from the first context the host's thread makes in it.
+    if (hostThread) s.hostPortalURL = portal;
     if (hostThread && s.portalURL.IsEmpty()) s.portalURL = portal;
     ++s.contextCount;
   }
@@ -331,6 +336,7 @@ void CWebContext::ResetSharedState() {
   s.token.Clear();
   s.secured.clear();
   s.tokenHosts.clear();
+  s.hostPortalURL.Clear();
 }
 
 bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string& expectedState) {

@@ -31,12 +31,20 @@ TXString TimeStamp() {
 // The file identifier is kept as soon as the host gives one; a host that
 // gives no folder or file identifier leaves the logger without a file.
 CGenericLogger::CGenericLogger(int32_t folderKind, const TXString& fileName)
-    : fFile(QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier)), fPrefix("PythonScript: ") {
+    : fFile(FindFile(folderKind, fileName)), fPrefix("PythonScript: ") {}
+
+CGenericLogger::CGenericLogger(int32_t folderKind, const TXString& fileName, SFindFileLater)
+    : fLaterFolderKind(folderKind), fLaterFileName(fileName), fPrefix("PythonScript: ") {}
+
+YCOMPtr<Yardlow::Filing::IFileIdentifier> CGenericLogger::FindFile(int32_t folderKind, const TXString& fileName) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<Yardlow::Filing::IFolderIdentifier> folder =
       QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
-  if (!folder) return;
+  if (!folder) return file;
   folder->SetStandardFolder(folderKind, true);
-  if (fFile) fFile->SetFolderAndName(folder.Get(), fileName);
+  if (file) file->SetFolderAndName(folder.Get(), fileName);
+  return file;
 }
 
 CGenericLogger::CGenericLogger(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName)
@@ -71,6 +79,12 @@ void CGenericLogger::LogException(const std::exception& e) { AddLine(TXString("E
 
 void CGenericLogger::Flush() {
   std::lock_guard<std::mutex> lock(gLogFileMutex);
+  // A file still to be found is looked for only when there is something to
+  // write, so a logger that collected nothing never calls the host.
+  if (!fFile && fLaterFolderKind >= 0 && !fLines.IsEmpty()) {
+    fFile = FindFile(fLaterFolderKind, fLaterFileName);
+    fLaterFolderKind = -1;
+  }
   if (fFile) {
     // One call appends the whole list (an empty one included), so lines of
     // loggers sharing the file never interleave.
