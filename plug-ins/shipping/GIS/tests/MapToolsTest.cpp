@@ -1007,7 +1007,7 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
 // The registry of active map tools: the last one pushed is current; a pop
 // answers how many are left; popping an empty registry changes nothing.
 TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
-  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::Instance();
+  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::GetInstance();
   ASSERT_EQ(registry.GetCurrent(), nullptr);
   EXPECT_EQ(registry.Pop(), 0u);
   EXPECT_EQ(registry.GetCurrent(), nullptr);
@@ -1032,7 +1032,7 @@ TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
 // the one below it is current again.
 class BaseMapToolRegistryTest : public gistest::GISTest {};
 TEST_F(BaseMapToolRegistryTest, AnImplementationThatGoesIsNoLongerAnswered) {
-  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::Instance();
+  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::GetInstance();
   ASSERT_EQ(registry.GetCurrent(), nullptr);
   ESRI::CBaseMapToolImplementation below;
   registry.Push(&below);

@@ -90,7 +90,7 @@ void PlaceOverlayPicture(KDObjectHandle object, IHostImage* picture, const YDPoi
 
 }  // namespace
 
-CBaseMapToolContext& CBaseMapToolContext::Instance() {
+CBaseMapToolContext& CBaseMapToolContext::GetInstance() {
   static CBaseMapToolContext instance;
   return instance;
 }
@@ -123,7 +123,7 @@ CBaseMapToolImplementation::~CBaseMapToolImplementation() {
   fPool.reset();
   PassOnDebugMessages();
   // Left in the registry it would be reached after it is gone.
-  CBaseMapToolContext::Instance().Forget(this);
+  CBaseMapToolContext::GetInstance().Forget(this);
 }
 
 void CBaseMapToolImplementation::SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality,
@@ -160,12 +160,12 @@ bool CBaseMapToolImplementation::OnSetup(bool restore) {
     fImageObject = FindImageObject();
     if (!fImageObject) CreateImageObject();
   }
-  CBaseMapToolContext::Instance().Push(this);
+  CBaseMapToolContext::GetInstance().Push(this);
   return true;
 }
 
 void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
-  CBaseMapToolContext::Instance().Pop();
+  CBaseMapToolContext::GetInstance().Pop();
   if (!restore) {
     if (fImageObject) {
       SetShort(fImageObject, kPropertyKeep, 10);
@@ -587,7 +587,7 @@ int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateSupportInit* context) 
 }
 
 void CResetSupport::Forward(uint32_t code) {
-  CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent();
+  CBaseMapToolImplementation* top = CBaseMapToolContext::GetInstance().GetCurrent();
   if (!top) return;
   switch (code) {
     case kReplaced: top->ReplaceImageObject(); break;
@@ -607,7 +607,7 @@ void CResetSupport::OnNotification(Yardlow::Extension::IObjUpdateSupportContext*
 }
 
 void CResetSupport::Slot12() {
-  if (CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent()) top->RequestRestart();
+  if (CBaseMapToolImplementation* top = CBaseMapToolContext::GetInstance().GetCurrent()) top->RequestRestart();
 }
 
 // ---- the save cleaner ----

@@ -195,9 +195,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 // last (not owned).
 class CBaseMapToolContext {
  public:
-  // The base-map display asks for the registry as GetInstance; the
-  // registry, whose access this is, names it Instance, and that holds.
-  static CBaseMapToolContext& Instance();
+  static CBaseMapToolContext& GetInstance();
   virtual ~CBaseMapToolContext() = default;
   void Push(CBaseMapToolImplementation* implementation);
   // Takes the last one off; the count left (0, and no change, when empty).

@@ -156,7 +156,7 @@ Yardlow::Filing::YDError CLocalXMLBuffer::GetDataSize(size_t& size) {
   return 0;
 }
 
-Yardlow::Filing::YDError CLocalXMLBuffer::GetData(void* destination, size_t count) {
+Yardlow::Filing::YDError CLocalXMLBuffer::CopyDataInto(void* destination, size_t count) {
   if (count > fText.size()) count = fText.size();
   if (count) std::memcpy(destination, fText.data(), count);
   return 0;

@@ -85,7 +85,13 @@ class CLocalXMLBuffer : public Yardlow::Filing::IXMLFileIOBuffer {
   explicit CLocalXMLBuffer(const std::string& text) : fText(text) {}
   ~CLocalXMLBuffer() override = default;
   Yardlow::Filing::YDError GetDataSize(size_t& size) override;
-  Yardlow::Filing::YDError GetData(void* destination, size_t count) override;
+  // The buffer's third operation; the XML service reaches it through the
+  // interface's slot of that place, which other buffers of the SDK name
+  // GetData.
+  Yardlow::Filing::YDError CopyDataInto(void* destination, size_t count);
+  Yardlow::Filing::YDError GetData(void* destination, size_t count) override {
+    return CopyDataInto(destination, count);
+  }
   Yardlow::Filing::YDError SetData(const void*, size_t) override;
 
  private:
