@@ -3,6 +3,7 @@
 #include <ogr_spatialref.h>
 
 #include "GISTest.h"
+#include "ydhost/Files.h"
 #include "ydhost/Meshes.h"
 #include "Data/GISConstants.h"
 #include "Data/GeoRefData.h"
@@ -17,6 +18,8 @@
 #include "RecordHandlers.h"
 #include "TaggedValueRecord.h"
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 
 namespace gistest {
@@ -280,6 +283,16 @@ TEST_F(ServiceTest, FormatDMSRules) {
     EXPECT_EQ(service.FormatDMS(c.angle, out, TXString(c.positive), TXString(c.negative)), 0);
     EXPECT_EQ(std::u16string(out.GetData()), c.expected);
   }
+  // The degree mark is the first character of the host's units text 10.
+  const std::filesystem::path units = std::filesystem::path(YD_RESOURCE_DIR) / "Yardlow" / "Strings" / "1010 Units.ydstrings";
+  ASSERT_FALSE(std::filesystem::exists(units));
+  std::ofstream(units) << "\"10\" = \"d.\";\n";
+  ydhost::NoteFolderChange();
+  TXString out;
+  EXPECT_EQ(service.FormatDMS(10.25, out, TXString(""), TXString("")), 0);
+  std::filesystem::remove(units);
+  ydhost::NoteFolderChange();
+  EXPECT_EQ(std::u16string(out.GetData()), u"10d 15'");
 }
 
 TEST_F(ServiceTest, SearchStatementsKeepQuotesInsideTheLiteral) {
