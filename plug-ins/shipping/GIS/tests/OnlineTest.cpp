@@ -560,30 +560,9 @@ TEST_F(OnlineTest, OnlyTheHostsThreadAsksForTheProxySettings) {
   EXPECT_NE(body.find("latestWkid"), std::string::npos);
 }
 
-TEST_F(OnlineTest, APictureTaskAsksTheHostNothingUntilItMakesTheImage) {
-  CWebContext context;
-  const size_t calls = host.Log().Records().size();
-  {
-    ESRI::Data::CExportWebMapTask task(&context);
-    task.SetImageSize(64, 64);
-    ESRI::Data::SMapAreaSource area;
-    area.corner1 = [] { return YDFC::Math::YDPoint2D(1, 1); };
-    area.corner2 = [] { return YDFC::Math::YDPoint2D(0, 0); };
-    area.wkt = [] { return TXString(); };
-    area.epsg = [] { return 3857; };
-    TXString address;
-    TParams params;
-    task.BuildRequest(SServiceRef(TXString("http://s"), TXString("W"), 1), area, 72, TXString(), address, params);
-  }
-  EXPECT_EQ(host.Log().Records().size(), calls);
-}
-
-// The area is asked first, one corner after the other; the picture passes
-// through the one temporary file of the user's temporary folder, gone
-// afterwards; a refusal keeps its text, an answer that is neither a picture
-// nor JSON leaves the text of the last refusal.
 // A map-image task asks the host for its image service when it is made on
-// the host's thread; one a download worker makes calls the host for nothing.
+// the host's thread; one a download worker makes, and the request it
+// builds, call the host for nothing.
 TEST_F(OnlineTest, AMapImageTaskAsksForTheImageServiceWhenMade) {
   auto imageQueries = [&] {
     size_t n = 0;
@@ -596,11 +575,26 @@ TEST_F(OnlineTest, AMapImageTaskAsksForTheImageServiceWhenMade) {
   { ESRI::Data::CExportWebMapTask task(&context); }
   EXPECT_EQ(imageQueries(), 1u);
   host.Log().Clear();
-  std::thread worker([&] { ESRI::Data::CExportWebMapTask task(&context); });
+  std::thread worker([&] {
+    ESRI::Data::CExportWebMapTask task(&context);
+    task.SetImageSize(64, 64);
+    ESRI::Data::SMapAreaSource area;
+    area.corner1 = [] { return YDFC::Math::YDPoint2D(1, 1); };
+    area.corner2 = [] { return YDFC::Math::YDPoint2D(0, 0); };
+    area.wkt = [] { return TXString(); };
+    area.epsg = [] { return 3857; };
+    TXString address;
+    TParams params;
+    task.BuildRequest(SServiceRef(TXString("http://s"), TXString("W"), 1), area, 72, TXString(), address, params);
+  });
   worker.join();
-  EXPECT_EQ(imageQueries(), 0u);
+  EXPECT_EQ(host.Log().Records().size(), 0u);
 }
 
+// The area is asked first, one corner after the other; the picture passes
+// through the one temporary file of the user's temporary folder, gone
+// afterwards; a refusal keeps its text, an answer that is neither a picture
+// nor JSON leaves the text of the last refusal.
 TEST_F(OnlineTest, AnImageObjectIsMadeThroughTheTemporaryFile) {
   CWebContext context;
   ESRI::Data::CExportWebMapTask task(&context);
