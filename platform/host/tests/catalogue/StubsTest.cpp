@@ -63,7 +63,9 @@ const int32_t kNamedTwice[] = {29,   325,  266,  267,  1095, 1096, 1239, 1240, 9
                                // the drawing tools' and parametric objects' names
                                110,  363,  283,  44,   649,  628,  865,  866,  471,  468,  682,  683,  772,
                                // the roof commands', the wall fitting's and the page snapping's names
-                               188,  511,  677,  1056, 1382};
+                               188,  511,  677,  1056, 1382,
+                               // the georeferencing code's alert
+                               995};
 // Of those, the routines known under a third name as well.
 const int32_t kNamedThrice[] = {174, 551};
 

@@ -84,8 +84,10 @@ struct SWebSignInState {
 };
 
 // Made when the module loads, on the host's thread: a download worker that
-// is the first to ask never counts as the host's thread.
-SWebSignInState gSignIn;
+// is the first to ask never counts as the host's thread. Never destroyed:
+// the module stays mapped after the host has gone, and a log still held at
+// the process's end must not call back into a host that no longer exists.
+SWebSignInState& gSignIn = *new SWebSignInState;
 
 SWebSignInState& Shared() { return gSignIn; }
 
