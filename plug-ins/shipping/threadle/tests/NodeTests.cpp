@@ -1308,7 +1308,8 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
                            .c_str()));
   EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
   EXPECT_EQ(S(run.GetOutputText()), "True True None\nFalse True\n");
-  // An object is linked to a node object whatever services the host offers.
+  // An object is linked to a node while the host's object-id lookup is
+  // there; without it nothing is linked and the answer is false.
   KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
   const std::string link = "print(ys.Threadle_LinkObject(" + std::to_string(uintptr_t(number)) + ", " +
                            std::to_string(uintptr_t(box)) + "))\n";
@@ -1326,7 +1327,7 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   host->RemoveService(IID_IScriptNodeService);
   Data::CPyExecuteScript unlinked;
   unlinked.Execute(TXString((link + "print(ys.Thrdl_GetNodeHandle(" + std::to_string(id) + "))\n").c_str()));
-  EXPECT_EQ(S(unlinked.GetOutputText()), "True\nNone\n") << S(unlinked.GetErrorText());
+  EXPECT_EQ(S(unlinked.GetOutputText()), "False\nNone\n") << S(unlinked.GetErrorText());
   // A short argument outside 16 bits is refused, not cut.
   Data::CPyExecuteScript wide;
   wide.Execute(TXString("ys.Thrdl_GetNodeHandle(70000)\n"));

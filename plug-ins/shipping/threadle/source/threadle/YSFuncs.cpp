@@ -147,9 +147,20 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
   if (is("Threadle_LinkObject")) {
     KDObjectHandle node = t.GetArgument(0).GetHandle(), object = t.GetArgument(1).GetHandle();
     bool linked = false;
-    if (node && IsNodeObject(node)) {
-      Data::CNodeDataAccessorContext scope;
-      linked = Controller::CNodeParamExecution(node).LinkObject(object);
+    // Objects are linked only while the host's object-id lookup is there and
+    // both handles are set. The graph engine's own list of the script
+    // functions links whenever the first handle is a node object; the
+    // function library, which defines this function, asks for the lookup
+    // first, and its rule holds. The lookup is the host node service that
+    // the node data cache, picking and editing share (IPickService).
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
+      auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
+      if (node && object && IsNodeObject(node)) {
+        Data::CNodeDataAccessorContext scope;
+        linked = Controller::CNodeParamExecution(node).LinkObject(object);
+      }
+      service->Release();
     }
     t.GetResult().SetBool(linked);
   } else if (is("Threadle_DisposeObj")) {
