@@ -184,7 +184,10 @@ bool CSavedSettingsManager::CManageSetsDefaultDlg::SelectedNames(std::vector<TXS
 
 void CSavedSettingsManager::CManageSetsDefaultDlg::OnRenameButton(TControlID, YDDialogEventArgs&) {
   std::vector<TXString> selected;
-  if (!SelectedNames(selected)) return;
+  if (!SelectedNames(selected)) {
+    RefreshList();
+    return;
+  }
   for (const TXString& oldName : selected) {
     TXString newName;
     bool entered = false;
@@ -220,7 +223,10 @@ void CSavedSettingsManager::CManageSetsDefaultDlg::OnRenameButton(TControlID, YD
 void CSavedSettingsManager::CManageSetsDefaultDlg::OnDeleteButton(TControlID, YDDialogEventArgs&) {
   const TXString advice = Text(kManageStrings, "adviceAboutChange");
   std::vector<TXString> selected;
-  if (!SelectedNames(selected)) return;
+  if (!SelectedNames(selected)) {
+    RefreshList();
+    return;
+  }
   for (const TXString& name : selected) {
     TXString question = Text(kManageStrings, "questionAboutDeleting");
     question.Replace(TXString("#setname#"), name, false);

@@ -123,7 +123,7 @@ class ChartAxis {
   double gridLength = 0, gridDepth = 0;
   uint64_t totalValues = 0;
   double gridOrigin[2] = {0, 0};
-  int32_t labelStyle = -1;
+  int32_t labelStyle = 0;
   CRGBColor gridColor;
   TXString chartType, layout;
   TXStringArray labels;
