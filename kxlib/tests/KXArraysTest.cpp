@@ -255,10 +255,10 @@ namespace {
 TEST_F(KXArraysTest, NamesOfTheSymbolDefinitionsPlacedInTheDocument) {
   WorldPt origin;
   for (const char* def : {"Door", "Chair", "Unused"}) ASSERT_NE(JD_CreateSymbolDefinition(gHostCallBack, def), nullptr);
-  JD_PlaceSymbol(gHostCallBack, "Door", origin, 0);
-  JD_PlaceSymbol(gHostCallBack, "Door", origin, 0);
+  JD_PlaceSymbolByName(gHostCallBack, "Door", origin, 0);
+  JD_PlaceSymbolByName(gHostCallBack, "Door", origin, 0);
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-  JD_AddObjectToContainer(gHostCallBack, JD_PlaceSymbol(gHostCallBack, "Chair", origin, 0), group);
+  JD_AddObjectToContainer(gHostCallBack, JD_PlaceSymbolByName(gHostCallBack, "Chair", origin, 0), group);
   kx_ps_array names;
   names.add_name("stale");
   names.collect_symbol_names();

@@ -63,7 +63,7 @@ TEST_F(KXCopiesTest, DefinitionsWithAndWithoutLockedMembers) {
 
 TEST_F(KXCopiesTest, SymbolsArePlacedUnrotatedAtTheirInsertionPoint) {
   KDObjectHandle def = Definition();
-  KDObjectHandle symbol = JD_PlaceSymbol(cb(), TXString("Sym"), P(10, 20), 30);
+  KDObjectHandle symbol = JD_PlaceSymbolByName(cb(), TXString("Sym"), P(10, 20), 30);
   ASSERT_NE(symbol, nullptr);
   KDObjectHandle group = kx_symbol_to_group(cb(), symbol);
   ASSERT_NE(group, nullptr);

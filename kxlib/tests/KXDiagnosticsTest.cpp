@@ -258,7 +258,7 @@ TEST_F(KXDiagnosticsTest, IFCDumpOfEntityEntriesAndPropertySets) {
   // instance's definition gives its entity.
   KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, "Door type");
   ASSERT_NE(definition, nullptr);
-  KDObjectHandle door = JD_PlaceSymbol(gHostCallBack, "Door type", WorldPt{0, 0}, 0);
+  KDObjectHandle door = JD_PlaceSymbolByName(gHostCallBack, "Door type", WorldPt{0, 0}, 0);
   ASSERT_NE(door, nullptr);
   Attach(Document::IdOf(definition), Format(u"IfcDoor", {{u"Name", 4}}), {u"D"});
   Attach(Document::IdOf(door), Format(u"IfcWindow", {{u"Name", 4}}), {u"W-2"});

@@ -42,8 +42,8 @@ TEST_F(KXObjectQueriesTest, ThreeDimensionalObjectsByKindDefinitionAndMembers) {
   KDObjectHandle flatDef = JD_CreateSymbolDefinition(cb(), TXString("Sign"));
   ASSERT_NE(flatDef, nullptr);
   New(10, flatDef);
-  KDObjectHandle post = JD_PlaceSymbol(cb(), TXString("Post"), WorldPt{0, 0}, 0);
-  KDObjectHandle sign = JD_PlaceSymbol(cb(), TXString("Sign"), WorldPt{0, 0}, 0);
+  KDObjectHandle post = JD_PlaceSymbolByName(cb(), TXString("Post"), WorldPt{0, 0}, 0);
+  KDObjectHandle sign = JD_PlaceSymbolByName(cb(), TXString("Sign"), WorldPt{0, 0}, 0);
   struct Case {
     KDObjectHandle h;
     bool is3d;

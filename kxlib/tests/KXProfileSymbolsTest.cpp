@@ -66,7 +66,7 @@ TEST(KXLegacyNames, OldNamesBecomeCurrentOnes) {
 TEST_F(KXProfileSymbolsTest, InstanceLabels) {
   TXString name("Baluster");
   ASSERT_NE(kx_create_placeholder_symbol(name), nullptr);
-  KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, name, WorldPt{0, 0}, 0);
+  KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, name, WorldPt{0, 0}, 0);
   ASSERT_NE(instance, nullptr);
   TXString symbol("x"), label("y");
   kx_get_profile_symbol_info(instance, symbol, label);

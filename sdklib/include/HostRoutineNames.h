@@ -28,3 +28,9 @@ inline bool JD_PointOnObject(CallBackBlock* block, const WorldPt& point, KDObjec
 inline void JD_SetListBrowserOption(CallBackBlock* block, int32_t dialog, int32_t control, bool flag) {
   JD_Routine1093(block, dialog, control, flag);
 }
+// Routine 107 under its number: a new symbol instance by the definition's
+// name.
+inline KDObjectHandle JD_Routine107(CallBackBlock* block, const TXString& symbolName, const WorldPt& location,
+                                    double angle) {
+  return JD_PlaceSymbolByName(block, symbolName, location, angle);
+}

@@ -30,11 +30,13 @@ class YD_EXPORT_TYPE IFontoutlineConvListener {
   virtual void AddVertex(const WorldPt& pt, int32_t type, double radius) = 0;
 };
 
-// The caller's receiver of finished polygon-definition objects (slot 4,
-// after the three counting operations).
+// The caller's receiver of finished polygon-definition objects (slot 4; slot
+// 3, after the three counting operations, is a placeholder that does
+// nothing).
 class YD_EXPORT_TYPE IPolyDefReceiver : public IYDUnknown {
  public:
-  virtual void TakePolygon(IYDUnknown* polygon) = 0;
+  virtual void UnusedSlot3() {}                                                  // 3
+  virtual void TakePolygon(IYDUnknown* polygon) = 0;                             // 4
 };
 
 // Answers of the three conversions: 0 contours made; 100 nothing made

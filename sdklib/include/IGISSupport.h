@@ -145,6 +145,31 @@ class YD_EXPORT_TYPE IGISSupport : public IYDUnknown {
                                    const WorldPt& corner2, const SMapServiceDescription& service,
                                    SMapImageResult& out) = 0;
   virtual bool GetOriginInDrawing(double& x, double& y) = 0;
+
+  // The names the map tools, the great circle and the graticule call these
+  // operations by; the service's own names above are the operations.
+  int32_t SetCurrentLayer(KDObjectHandle layer) { return SetGISLayer(layer); }
+  int32_t AddLayer(KDObjectHandle layer) { return AddGISLayer(layer); }
+  int32_t EditGeoreferencing() { return EditWithUI(); }
+  int32_t GetCoordinateSystemInfo(KDObjectHandle layer, int64_t& code, TXString& name, TXString& geographicName,
+                                  TXString& verticalName, TXString& unitName) {
+    return GetCRSInfo(layer, code, name, geographicName, verticalName, unitName);
+  }
+  bool GetOriginInDocument(double& x, double& y) { return GetOriginInDrawing(x, y); }
+  int32_t DocumentToGeographic(const WorldPt& in, SGeoPosition& out, bool force, bool wgs84) {
+    return YDCoordToGeog(in, out, force, wgs84);
+  }
+  int32_t GeographicToDocument(const SGeoPosition& in, WorldPt& out, bool force) {
+    return GeogCoordToYD(in, out, force);
+  }
+  int32_t GreatCirclePath(const WorldPt& start, const WorldPt& end, int32_t count, TXGenericArray<WorldPt>& out,
+                          double& distance, double& bearing, bool force) {
+    return GetGreatCirclePoints(start, end, count, out, distance, bearing, force);
+  }
+  int32_t FormatDegreesMinutes(double angle, TXString& out, const TXString& positiveSuffix,
+                               const TXString& negativeSuffix) {
+    return FormatDMS(angle, out, positiveSuffix, negativeSuffix);
+  }
 };
 
 }  // namespace Yardlow::Extension

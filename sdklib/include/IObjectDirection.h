@@ -56,6 +56,17 @@ class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
 // gives it: the host's rectangle service.
 using IHostRectangle = IRoundRectShape;
 
+// The rectangle, oval and rounded-rectangle services under the names the
+// offsetter reads and makes its shapes by: one interface answers all three
+// (a new shape, its finish, corner, direction, signed height, width and,
+// for the rounded rectangle, the two corner diameters).
+using IRectObjectData = IRoundRectShape;
+using IOvalObjectData = IRoundRectShape;
+using IRoundRectObjectData = IRoundRectShape;
+
 }  // namespace Yardlow::Extension
 
 inline constexpr YDIID IID_IHostRectangle = IID_IObjectDirection3;
+inline constexpr YDIID IID_IRectObjectData = IID_IObjectDirection3;
+inline constexpr YDIID IID_IOvalObjectData = IID_IObjectDirection4;
+inline constexpr YDIID IID_IRoundRectObjectData = IID_IObjectDirection13;

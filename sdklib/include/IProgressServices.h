@@ -45,19 +45,16 @@ class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
   virtual void SetStyle(int32_t style) = 0;
   virtual void End() = 0;
   virtual void SetCanCancel(bool canCancel) = 0;
-  // 100 normally, 65535 for an indeterminate bar. The maximum and the
-  // advance are 16-bit as the host's progress service defines its bar for all
-  // of its callers; the dialog wrapper's wider maximum yields to it, and no
-  // value the wrapper sends needs more.
-  virtual void SetBarMaximum(uint16_t maximum) = 0;
+  // 100 normally, 65535 for an indeterminate bar.
+  virtual void SetBarMaximum(int32_t maximum) = 0;
   virtual void SetTextLine1(const TXString& text) = 0;
   virtual void SetTextLine2(const TXString& text) = 0;
   virtual void SetTextLine3(const TXString& text) = 0;
   virtual void IsCancelled(bool& cancelled) = 0;
   // Refreshes the display and lets the host process input.
   virtual void Update() = 0;
-  // Moves the bar by delta; previous is the position before, when known.
-  virtual void Advance(uint16_t delta, uint16_t previous) = 0;
+  // Moves the bar on by delta bar units.
+  virtual void Advance(uint16_t delta) = 0;
   // Puts the bar at the position, forwards or back.
   virtual void SetPosition(uint16_t position) = 0;
   // The same operations under the names the system test manager calls them
@@ -66,6 +63,6 @@ class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
   void Open(const TXString& title) { SetTitle(title); }
   void SetMeterRange(uint16_t maximum) { SetBarMaximum(maximum); }
   void SetText(const TXString& text) { SetTextLine1(text); }
-  void Step() { Advance(1, 0); }
+  void Step() { Advance(1); }
   void Close() { End(); }
 };

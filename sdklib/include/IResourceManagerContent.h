@@ -31,6 +31,8 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   // the symbol definitions whose first member is an object of that type.
   virtual void SetResourceType(int32_t type) = 0;
   void SetResourceTypeNumber(int32_t type) { SetResourceType(type); }
+  // The same set-up by an object type byte (120 gradients).
+  void InitForType(uint8_t type) { SetResourceType(type); }
   // The plug-in styles of an object kind (symbol definitions holding one
   // object whose type identifier is the kind).
   virtual void SetUpForObjectKind(int16_t kind) = 0;

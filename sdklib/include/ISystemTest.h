@@ -56,6 +56,15 @@ class YD_EXPORT_TYPE ISystemTest : public IYDUnknown {
   // 1 when the index is out of range or names no function.
   virtual int32_t RunFunction(uint64_t index, ISystemTestEnvironment* environment) = 0;
   virtual int32_t RunAll(ISystemTestEnvironment* environment) = 0;
+
+  // The same slots under the names the migration manager's tests give
+  // them: the author's contact address, the number and names of the tests,
+  // one test run and all of them.
+  int32_t GetAuthor(TXString& out) { return GetEMail(out); }
+  int32_t GetTestCount(uint64_t& count) { return GetFunctionCount(count); }
+  int32_t GetTestName(uint64_t index, TXString& out) { return GetFunctionName(index, out); }
+  int32_t RunTest(uint64_t index, ISystemTestEnvironment* environment) { return RunFunction(index, environment); }
+  int32_t RunAllTests(ISystemTestEnvironment* environment) { return RunAll(environment); }
 };
 
 }  // namespace Yardlow::Debug

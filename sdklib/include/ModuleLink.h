@@ -54,6 +54,9 @@ void ReleaseCachedInterface(T** cache) {
   }
 }
 
+// The host's IFC support, queried once and kept in gIFCSupport until
+// plugin_module_deinit; null when the host does not offer it.
+IIFCSupport* QueryCachedIFCSupport();
 IIFCSupport* QueryCachedInterface_E2B50992(IIFCSupport** cache);
 IIFCSupport* QueryCachedInterface_E2B50992_2(IIFCSupport** cache);
 Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6(Yardlow::Extension::IDatamarkSupport** cache);

@@ -262,7 +262,7 @@ void kx_attach_aux_symbol(KDObjectHandle owner, KDObjectHandle definition) {
     if (TypeOf(a) == kSymbolInstance && gSDK->GetObjectDefinition(a) == definition) return;
   TXString name;
   gSDK->GetObjectName(definition, name);
-  KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, name, WorldPt{kFarAway, kFarAway}, 0);
+  KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, name, WorldPt{kFarAway, kFarAway}, 0);
   if (!instance) return;
   if (aux.empty())
     gSDK->AttachAuxObject(instance, owner);

@@ -46,7 +46,7 @@ class DrawingTest : public ObjectsTest {
     chair.AddObject(seat.GetHandle());
     YDLine2DObj back(-250, 250, 250, 250);
     chair.AddObject(back.GetHandle());
-    d.symbol = JD_PlaceSymbol(cb(), TXString("Chair"), Pt(2500, 600), 0);
+    d.symbol = JD_PlaceSymbolByName(cb(), TXString("Chair"), Pt(2500, 600), 0);
     YDObject(d.symbol).SetObjectClass(furniture);
 
     WallBreakRecord insert;

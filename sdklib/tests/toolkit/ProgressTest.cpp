@@ -161,7 +161,7 @@ TEST_F(ProgressTest, DialogRangesMoveTheBarOnThrottledRefreshes) {
     dlg.Increment(1);
     EXPECT_EQ(shown.position, 25 * (i + 2)) << i;
   }
-  EXPECT_EQ(shown.advances.back(), (std::pair<uint16_t, uint16_t>(25, 75)));
+  EXPECT_EQ(shown.advances.back(), 25);
   now += 1001;
   dlg.Increment(1);  // past the range's steps: refresh, no move
   EXPECT_EQ(shown.position, 100);
@@ -187,7 +187,7 @@ TEST_F(ProgressTest, DialogRangesMoveTheBarOnThrottledRefreshes) {
   dlg.Increment(1);  // within the second: no move
   dlg.EndRange();
   EXPECT_EQ(shown.position, 140);
-  EXPECT_EQ(shown.advances.back(), (std::pair<uint16_t, uint16_t>(10, 0)));
+  EXPECT_EQ(shown.advances.back(), 10);
 
   // A range without steps (none given, none left from the last) moves nothing.
   dlg.BeginRange(20, 0);
@@ -290,6 +290,40 @@ TEST_F(ProgressTest, IndeterminateNeverAdvances) {
   dlg.EndRange();
   EXPECT_TRUE(shown.advances.empty());
   dlg.Close();
+}
+
+// The message names fill the top and bottom lines, the section names move
+// the bar as the ranges do, and the delayed indeterminate opening shows an
+// indeterminate bar.
+TEST_F(ProgressTest, MessageAndSectionNames) {
+  CProgressDlg dlg;
+  dlg.Open(TXString("Sections"), false);
+  ASSERT_EQ(State().dialogs.size(), 1u);
+  ydhost::ProgressDialogRecord& shown = *State().dialogs[0];
+  dlg.SetMessage(TXString("top"));
+  dlg.SetSecondMessage(TXString("bottom"));
+  dlg.SetText(TXString("meter"));
+  EXPECT_EQ(ydhost::ToUtf8(shown.lines[0]), "top");
+  EXPECT_EQ(ydhost::ToUtf8(shown.lines[1]), "bottom");
+  EXPECT_EQ(ydhost::ToUtf8(shown.lines[2]), "meter");
+  dlg.Advance(10, 2);
+  dlg.AddCount(2);
+  dlg.Advance(90, 3);  // finishes the first section at 10
+  EXPECT_EQ(shown.position, 10);
+  dlg.AddCount(3);
+  dlg.UpdateBar();
+  EXPECT_EQ(shown.position, 100);
+  dlg.Close();
+  State().dialogs.clear();
+
+  CProgressDlg wait;
+  wait.OpenDelayedIndeterminate(TXString("Wait"), true, 0);
+  wait.BeginRange(100, 1);  // starts the delay's clock only
+  now += 1;
+  wait.Increment(1);
+  ASSERT_EQ(State().dialogs.size(), 1u);
+  EXPECT_EQ(State().dialogs[0]->maximum, 65535);
+  wait.Close();
 }
 
 }  // namespace

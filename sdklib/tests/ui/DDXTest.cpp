@@ -507,3 +507,39 @@ TEST_F(DDXTest, ClassChooserBySelectionOverwritesTheName) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// A chooser bound to a 1-based position: position 1 is the first item, a
+// position of none selects the class by its name, and the position read
+// back is the entry the user picked (index + 1), with that entry's name.
+TEST_F(DDXTest, ClassChooserByPositionTakesTheEntryThePositionNames) {
+  TXStringArray items(0);
+  for (const char* t : {"Own", "Walls", "Roofs"}) items.Append(TXString(t));
+  TXString value("Roofs");
+  int16_t position = 1;
+  std::string shown;
+  CodeDialog d;
+  d.build = [](CodeDialog& self) { self.GetChooseClassPopupCtrlByID(10)->CreateControl(&self, 20); };
+  d.bind = [&](CodeDialog& self) { self.AddDDX_ChooseClassPopupWithItems(10, &value, &position, items); };
+  Script({Step("cancel")});
+  d.RunDialogLayout(TXString("Fixture"));
+  EXPECT_EQ(Utf8(value), "Own");
+
+  position = -1;
+  value = TXString("Walls");
+  Script({Step("cancel")});
+  d.RunDialogLayout(TXString("Fixture"));
+  EXPECT_EQ(position, 2);
+
+  position = 1;
+  Script({Step("set 10 2"), Step("ok")});
+  d.RunDialogLayout(TXString("Fixture"));
+  EXPECT_EQ(position, 3);
+  EXPECT_EQ(Utf8(value), "Roofs");
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace uitest

@@ -31,10 +31,10 @@ struct ProgressDialogRecord {
   int32_t style = 0;
   bool styleSet = false;
   bool canCancel = false;
-  uint16_t maximum = 0;
-  int32_t position = 0;  // the sum of the advances, or the position last set
-  std::vector<std::pair<uint16_t, uint16_t>> advances;  // delta, previous position
-  std::vector<uint16_t> positions;                      // every position set, in order
+  int32_t maximum = 0;
+  int32_t position = 0;           // the sum of the advances, or the position last set
+  std::vector<uint16_t> advances;  // every advance's bar units, in order
+  std::vector<uint16_t> positions; // every position set, in order
   std::u16string lines[3];
   std::vector<std::u16string> shownLines;  // "<n>:<text>" in the order they were passed
   int updates = 0;

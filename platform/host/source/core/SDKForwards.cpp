@@ -199,7 +199,7 @@ void InstallSDKForwards(Host& host) {
   // The symbol tools' and the KX library's names of other rows and of
   // numbered routines.
   sdk.On<PlaceSymbol>([](const TXString& name, const WorldPt& point, double angle) -> KDObjectHandle {
-    auto f = ForwardedRoutine<R::PlaceSymbol>();
+    auto f = ForwardedRoutine<R::PlaceSymbolByName>();
     return f ? f(name, point, angle) : nullptr;
   });
   sdk.On<InsertObjectBeside>([](KDObjectHandle newObject, KDObjectHandle reference) {

@@ -102,6 +102,7 @@ void InstallFurnitureObjects(Host& host) {
     return o && o->type == kFormatNode && o->format && o->format->parametric;
   };
   sdk.On<YDFC::SDKOps::IsParametricFormat>(parametric);
+  sdk.On<YDFC::SDKOps::IsParametricRecordFormat>(parametric);
   // This host's test behind slot 249: a plug-in object's parameter format,
   // which holds no data of the user's own.
   sdk.On<YDFC::SDKOps::TestObject249>(parametric);

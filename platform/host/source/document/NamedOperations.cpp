@@ -58,6 +58,13 @@ auto CallRoutine(A&&... args) {
 
 void InstallRoutineOperations(SDKHandlers& sdk) {
   sdk.On<Op::CreateLayer>([](const TXString& name, int16_t kind) { return CallRoutine<Info::CreateLayer>(name, kind); });
+  // A design layer at a drawing scale: the layer is made as kind 1 and
+  // takes the scale; a taken name answers null as routine 886 does.
+  sdk.On<Op::CreateLayer_2>([](const TXString& name, double scale) -> KDObjectHandle {
+    KDObjectHandle layer = CallRoutine<Info::CreateLayer>(name, int16_t(1));
+    if (layer) CallRoutine<Info::SetLayerScale>(layer, scale);
+    return layer;
+  });
   sdk.On<Op::SetActiveLayer>([](KDObjectHandle layer) { CallRoutine<Info::SetActiveLayer>(layer); });
   sdk.On<Op::SetLayerScale>([](KDObjectHandle layer, double scale) { CallRoutine<Info::SetLayerScale>(layer, scale); });
   sdk.On<Op::GetObjectClass>([](KDObjectHandle h) { return CallRoutine<Info::GetObjectClass>(h); });
@@ -135,7 +142,7 @@ void InstallRoutineOperations(SDKHandlers& sdk) {
   sdk.On<Op::SetTextHorizontalAlignment>(
       [](KDObjectHandle text, int16_t alignment) { CallRoutine<Info::SetTextJustification>(text, alignment); });
   sdk.On<Op::CreateSymbolInstanceByName>([](const TXString& name, const WorldPt& at, double rotation) {
-    return CallRoutine<Info::Routine107>(name, at, rotation);
+    return CallRoutine<Info::PlaceSymbolByName>(name, at, rotation);
   });
   sdk.On<Op::SetControlBool>(
       [](int32_t dialog, int32_t item, bool value) { CallRoutine<Info::SetBooleanItem>(dialog, item, value); });
@@ -212,6 +219,8 @@ void InstallNamedOperations(Host& host) {
     if (const auto* update = Host::Current()->SDK().Get<Op::UpdateToolFeedback>()) (*update)(mode);
   });
   Same<Op::GetToolStateFlag, Op::GetHostStateFlag>(sdk);
+  Same<Op::GetRedrawState, Op::GetDrawingSwitch>(sdk);
+  Same<Op::SetRedrawState, Op::SetDrawingSwitch>(sdk);
   Same<Op::SetToolStateFlag, Op::SetHostStateFlag>(sdk);
   Same<Op::GetToolPreview, Op::GetToolFeedbackObjects>(sdk);
   Same<Op::RunMenuCommandByName, Op::RunCommandByName>(sdk);
@@ -538,6 +547,7 @@ void InstallNamedOperations(Host& host) {
   // wall parts, looked up when called so the wall parts' wrapper is honoured.
   Same<Op::GetObjectUnderCursor_3, Op::GetObjectUnderCursorPart>(sdk);
   Same<Op::SetObjectByteAttribute, Op::SetObjectByteAttr>(sdk);
+  Same<Op::SetModeBarButtonHelpTexts, Op::SetModeBarHelpTexts>(sdk);
 
   // The tools' 3D feedback line and the parametric type's definition under
   // their callers' names run routines 875 and 372; a dash pattern given as

@@ -79,7 +79,7 @@ KDObjectHandle CreateSymbolDefinition(const TXString& name) {
   if (n.empty() || Doc().FindNamed(n)) return nullptr;
   return H(&Doc().NewResource(kSymDefNode, n));
 }
-KDObjectHandle PlaceSymbol(const TXString& name, const WorldPt& location, double angle) {
+KDObjectHandle PlaceSymbolByName(const TXString& name, const WorldPt& location, double angle) {
   Document& doc = Doc();
   Object* def = doc.Find(doc.FindNamed(Text(name)));
   if (!def || def->type != kSymDefNode) return nullptr;
@@ -89,6 +89,18 @@ KDObjectHandle PlaceSymbol(const TXString& name, const WorldPt& location, double
   s.location = WorldPt3{location.x, location.y, 0};
   s.rotation = angle;
   return H(&s);
+}
+// By the definition's handle: the definition placed as by its name, through
+// the routine looked up when called, so that a part that extends placing
+// (the definition's records copied to the instance) is honoured.
+KDObjectHandle PlaceSymbolOfDefinition(KDObjectHandle definition, const WorldPt& location, double angle) {
+  const Object* def = Obj(definition);
+  if (!def || def->type != kSymDefNode || def->name.empty()) return nullptr;
+  using ByName = YDFC::Routines::Info::PlaceSymbolByName;
+  auto place = reinterpret_cast<ByName::Fn>(Host::Current()->Routines().Find(ByName::selector));
+  TXString name;
+  SetText(name, def->name);
+  return place ? place(name, location, angle) : nullptr;
 }
 
 // Parametric object types are record formats of their universal name; an
@@ -300,8 +312,8 @@ void InstallNames(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetLayerByName>(&GetLayerByName);
   YD_ROUTINE_SET(host, CreateLayer, CreateLayer);
   YD_ROUTINE_SET(host, CreateSymbolDefinition, CreateSymbolDefinition);
-  YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbol);
-  YD_ROUTINE_SET(host, Routine107, PlaceSymbol);
+  YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbolOfDefinition);
+  YD_ROUTINE_SET(host, PlaceSymbolByName, PlaceSymbolByName);
   YD_ROUTINE_SET(host, DefineCustomObject, DefineCustomObject);
   YD_ROUTINE_SET(host, CreateCustomObject, CreateCustomObject);
   YD_ROUTINE_SET(host, CreateCustomObjectWithMatrix, CreateCustomObjectWithMatrix);

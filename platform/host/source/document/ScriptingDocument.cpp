@@ -13,6 +13,15 @@ void InstallScriptingDocument(Host& host) {
   using namespace YDFC::SDKOps;
   host.SDK().On<GetUserOrigin>([](WorldPt& origin) { origin = Doc().State().userOrigin; });
   host.SDK().On<SetUserOrigin>([](const WorldPt& origin) { Doc().ChangeState().userOrigin = origin; });
+  // The offset form of the same slots: the user origin lies at the offset's
+  // negation.
+  host.SDK().On<GetUserOriginOffset>([](WorldPt& offset) {
+    const WorldPt origin = Doc().State().userOrigin;
+    offset = WorldPt{-origin.y, -origin.x};
+  });
+  host.SDK().On<SetUserOriginOffset>([](const WorldPt& offset) {
+    Doc().ChangeState().userOrigin = WorldPt{-offset.y, -offset.x};
+  });
   // Millimetres of the drawing that a length of the page covers.
   host.SDK().On<PageToWorldLength>([](double pageInches) -> double {
     const Object* layer = Doc().Find(Doc().State().activeLayer);

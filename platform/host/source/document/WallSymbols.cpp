@@ -195,7 +195,7 @@ void SetWallBreakPlacing(KDObjectHandle wall, int16_t index, double* offset, int
 
 int16_t gViewProjection = 7;
 
-YDFC::Routines::Info::PlaceSymbol::Fn gPlace = nullptr;
+YDFC::Routines::Info::PlaceSymbolByName::Fn gPlace = nullptr;
 
 // A new instance carries copies of the records attached to its definition.
 KDObjectHandle PlaceSymbolWithRecords(const TXString& name, const WorldPt& location, double angle) {
@@ -247,9 +247,9 @@ void InstallWallSymbols(Host& host) {
   gDelete = reinterpret_cast<YDFC::Routines::Info::DeleteObject::Fn>(
       host.Routines().Find(YDFC::Routines::Info::DeleteObject::selector));
   if (gDelete && gDelete != &DeleteObjectKeepingInserts) YD_ROUTINE_SET(host, DeleteObject, DeleteObjectKeepingInserts);
-  gPlace = reinterpret_cast<YDFC::Routines::Info::PlaceSymbol::Fn>(
-      host.Routines().Find(YDFC::Routines::Info::PlaceSymbol::selector));
-  if (gPlace && gPlace != &PlaceSymbolWithRecords) YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbolWithRecords);
+  gPlace = reinterpret_cast<YDFC::Routines::Info::PlaceSymbolByName::Fn>(
+      host.Routines().Find(YDFC::Routines::Info::PlaceSymbolByName::selector));
+  if (gPlace && gPlace != &PlaceSymbolWithRecords) YD_ROUTINE_SET(host, PlaceSymbolByName, PlaceSymbolWithRecords);
 }
 HostPart partWallSymbols("wall symbols", &InstallWallSymbols, 5);
 

@@ -81,15 +81,15 @@ class ProgressDialog : public HostFresh<IProgressDialog, LiveProgressDialogs> {
   }
   void End() override { fRecord->ended = true; }
   void SetCanCancel(bool canCancel) override { fRecord->canCancel = canCancel; }
-  void SetBarMaximum(uint16_t maximum) override { fRecord->maximum = maximum; }
+  void SetBarMaximum(int32_t maximum) override { fRecord->maximum = maximum; }
   void SetTextLine1(const TXString& text) override { Line(0, text); }
   void SetTextLine2(const TXString& text) override { Line(1, text); }
   void SetTextLine3(const TXString& text) override { Line(2, text); }
   void IsCancelled(bool& cancelled) override { cancelled = Progress(fHost).cancelled; }
   void Update() override { ++fRecord->updates; }
-  void Advance(uint16_t delta, uint16_t previous) override {
+  void Advance(uint16_t delta) override {
     fRecord->position += delta;
-    fRecord->advances.emplace_back(delta, previous);
+    fRecord->advances.push_back(delta);
   }
   void SetPosition(uint16_t position) override {
     fRecord->position = position;

@@ -54,7 +54,7 @@ void InstallShelfDialogRows(Host& host) {
         const std::u16string text = Text(name);
         const Object* named = Doc().Find(Doc().FindNamed(text));
         if (named && named->type == kSymDefNode) {
-          using Place = YDFC::Routines::Info::PlaceSymbol;
+          using Place = YDFC::Routines::Info::PlaceSymbolByName;
           auto place = reinterpret_cast<Place::Fn>(host.Routines().Find(Place::selector));
           return place ? place(name, at, rotation) : nullptr;
         }

@@ -32,7 +32,7 @@ void BuildSmallDocument(CallBackBlock* cb) {
   JD_CreateText(cb, TXString("Kitchen"), P(5, 15), false, 0);
   KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Stool"));
   JD_AddObjectToContainer(cb, JD_CreateOval(cb, WorldRect{2, -2, -2, 2}), def);
-  JD_PlaceSymbol(cb, TXString("Stool"), P(20, 20), 0);
+  JD_PlaceSymbolByName(cb, TXString("Stool"), P(20, 20), 0);
   KDObjectHandle w = JD_CreateWall(cb, P(0, -5), P(40, -5), 2);
   JD_SetObjectClass(cb, w, JD_GetClassByName(cb, TXString("Walls")));
   JD_SetLineWeight(cb, w, 20);

@@ -16,14 +16,14 @@ TEST_F(CatalogueTest, NamedObjectsAreUniqueAndFoundWithoutCase) {
   EXPECT_EQ(JD_GetNamedObject(cb, TXString("CHAIR")), def);
   EXPECT_EQ(JD_GetNamedObject(cb, TXString("Table")), nullptr);
   JD_AddObjectToContainer(cb, JD_CreateRectangle(cb, WorldRect{5, 0, 0, 5}), def);
-  KDObjectHandle s = JD_PlaceSymbol(cb, TXString("Chair"), P(100, 0), 90);
+  KDObjectHandle s = JD_PlaceSymbolByName(cb, TXString("Chair"), P(100, 0), 90);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(JD_GetDefinition(cb, s), def);
   WorldRect b{};
   ASSERT_TRUE(JD_GetObjectBounds(cb, s, &b));
   EXPECT_NEAR(b.left, 95, 1e-9);
   EXPECT_NEAR(b.top, 5, 1e-9);
-  EXPECT_EQ(JD_PlaceSymbol(cb, TXString("Nothing"), P(0, 0), 0), nullptr);
+  EXPECT_EQ(JD_PlaceSymbolByName(cb, TXString("Nothing"), P(0, 0), 0), nullptr);
   KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 1));
   EXPECT_EQ(JD_SetObjectName(cb, line, TXString("Chair")), 1);
   EXPECT_EQ(JD_SetObjectName(cb, line, TXString("Edge")), 0);
@@ -129,7 +129,7 @@ TEST_F(CatalogueTest, ASymbolInstanceGivenAsTheProfileGroupIsKeptInOne) {
   ASSERT_NE(onPath, nullptr);
   KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Post"));
   ASSERT_NE(def, nullptr);
-  KDObjectHandle instance = JD_PlaceSymbol(cb, TXString("Post"), P(0, 0), 0);
+  KDObjectHandle instance = JD_PlaceSymbolByName(cb, TXString("Post"), P(0, 0), 0);
   ASSERT_NE(instance, nullptr);
   EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, instance));
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(cb, onPath);

@@ -76,7 +76,7 @@ TEST_F(CatalogueTest, PlanViewDrawsExtrudesWhereTheirMatricesAndContainersPutThe
   KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Slab"));
   KDObjectHandle inner = Slab(cb, 100, 50, 0, 30);
   JD_AddObjectToContainer(cb, inner, def);
-  JD_PlaceSymbol(cb, TXString("Slab"), P(3000, 0), 90);
+  JD_PlaceSymbolByName(cb, TXString("Slab"), P(3000, 0), 90);
 
   const std::string svg = ydhost::DumpSvg(doc());
   struct Case {
@@ -107,7 +107,7 @@ TEST_F(CatalogueTest, PlanViewDrawsASymbolPlacedByItsMatrixAndMovesItOnce) {
   KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Post"));
   KDObjectHandle inner = Slab(cb, 100, 50, 0, 30);
   JD_AddObjectToContainer(cb, inner, def);
-  KDObjectHandle symbol = JD_PlaceSymbol(cb, TXString("Post"), P(0, 0), 0);
+  KDObjectHandle symbol = JD_PlaceSymbolByName(cb, TXString("Post"), P(0, 0), 0);
   ASSERT_NE(symbol, nullptr);
   TransformMatrix m;
   m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
@@ -137,7 +137,7 @@ TEST_F(CatalogueTest, ASymbolsMatrixReadAndWrittenBackKeepsItsPlace) {
   KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Slab"));
   KDObjectHandle inner = Slab(cb, 100, 50, 0, 30);
   JD_AddObjectToContainer(cb, inner, def);
-  KDObjectHandle symbol = JD_PlaceSymbol(cb, TXString("Slab"), P(3000, 0), 90);
+  KDObjectHandle symbol = JD_PlaceSymbolByName(cb, TXString("Slab"), P(3000, 0), 90);
   ASSERT_NE(symbol, nullptr);
   TransformMatrix m{};
   JD_GetObjectMatrix(cb, symbol, &m);

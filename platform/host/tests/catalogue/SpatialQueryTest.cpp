@@ -116,8 +116,8 @@ TEST_F(SpatialQueryTest, AnswersAsAWalkThroughChangesUndoAndReopening) {
   ASSERT_TRUE(definition);
   KDObjectHandle drawn = Square(cb, 0, 0, 5);
   JD_AddObjectToContainer(cb, drawn, definition);
-  ASSERT_TRUE(JD_PlaceSymbol(cb, TXString("Probe Symbol"), P(500, 500), 0));
-  ASSERT_TRUE(JD_PlaceSymbol(cb, TXString("Probe Symbol"), P(900, 100), 30));
+  ASSERT_TRUE(JD_PlaceSymbolByName(cb, TXString("Probe Symbol"), P(500, 500), 0));
+  ASSERT_TRUE(JD_PlaceSymbolByName(cb, TXString("Probe Symbol"), P(900, 100), 30));
   CheckAgainstWalk("made");
 
   // Moves, a vertex edit, a group member moved (the group's bounds follow).

@@ -65,7 +65,11 @@ const int32_t kNamedTwice[] = {29,   325,  266,  267,  1095, 1096, 1239, 1240, 9
                                // the roof commands', the wall fitting's and the page snapping's names
                                188,  511,  677,  1056, 1382,
                                // the georeferencing code's alert
-                               995};
+                               995,
+                               // the parametric object made on a path
+                               658,
+                               // the path, extrusion and wall-symbol objects' names
+                               671,  689,  691,  863,  868,  678,  273,  45};
 // Of those, the routines known under a third name as well.
 const int32_t kNamedThrice[] = {174, 551};
 

@@ -37,8 +37,8 @@ TEST_F(CatalogueTest, AWallKeepsTheInsertOfItsBreakWhenTheObjectHandedToItGoes) 
   using ydhost::Document;
   KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(1000, 0), 20);
   KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Leaf"));
-  KDObjectHandle handed = JD_PlaceSymbol(cb, TXString("Leaf"), P(5, 5), 30);
-  KDObjectHandle loose = JD_PlaceSymbol(cb, TXString("Leaf"), P(7, 7), 0);
+  KDObjectHandle handed = JD_PlaceSymbolByName(cb, TXString("Leaf"), P(5, 5), 30);
+  KDObjectHandle loose = JD_PlaceSymbolByName(cb, TXString("Leaf"), P(7, 7), 0);
   ASSERT_TRUE(w && def && handed && loose);
   uint8_t data[32] = {};
   std::memcpy(data, &handed, sizeof handed);

@@ -1524,13 +1524,13 @@ class CancelAtAsk : public YCOMImpl<IProgressDialog> {
   void SetStyle(int32_t) override {}
   void End() override {}
   void SetCanCancel(bool) override {}
-  void SetBarMaximum(uint16_t) override {}
+  void SetBarMaximum(int32_t) override {}
   void SetTextLine1(const TXString&) override {}
   void SetTextLine2(const TXString&) override {}
   void SetTextLine3(const TXString&) override {}
   void IsCancelled(bool& cancelled) override { cancelled = ++fAsked >= fAt && fAt > 0; }
   void Update() override {}
-  void Advance(uint16_t, uint16_t) override {}
+  void Advance(uint16_t) override {}
   void SetPosition(uint16_t) override {}
   int fAsked = 0;
 

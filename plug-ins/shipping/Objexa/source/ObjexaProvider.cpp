@@ -709,7 +709,7 @@ void CObjexaProvider::BuildGeometrySymbol(KDObjectHandle d, KDObjectHandle objec
        m = gSDK->GetNextObject(m))
     old.push_back(m);
   for (KDObjectHandle m : old) DeleteWithUndo(m);
-  if (KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, geometryName, WorldPt{0, 0}, 0)) {
+  if (KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, geometryName, WorldPt{0, 0}, 0)) {
     gSDK->ResetObject(instance);
     KDObjectHandle group = gSDK->CreateGroup();
     gSDK->AddObjectToContainer(instance, group);
@@ -1012,7 +1012,7 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
           for (KDObjectHandle m : old) DeleteWithUndo(m);
           const TXString geometry =
               YDFC::YDObjects::YDParametricObj(o).GetParamString(TXString("__SymbolName")) + TXString("_geom");
-          if (KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, geometry, WorldPt{0, 0}, 0)) {
+          if (KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, geometry, WorldPt{0, 0}, 0)) {
             gSDK->ResetObject(instance);
             KDObjectHandle group = gSDK->CreateGroup();
             gSDK->AddObjectToContainer(instance, group);

@@ -179,7 +179,7 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
       if (first && gSDK->GetObjectType(first) == kSymbolDefinition && !gSDK->GetNextObject(first)) definition = first;
       TXString name;
       gSDK->GetObjectName(definition, name);
-      preview = JD_PlaceSymbol(gHostCallBack, name, WorldPt{0, 0}, 0);
+      preview = JD_PlaceSymbolByName(gHostCallBack, name, WorldPt{0, 0}, 0);
     }
     // The update message carries the instance (none clears the preview).
     Yardlow::Extension::ToolDefaultPreviewUpdateMessage update;

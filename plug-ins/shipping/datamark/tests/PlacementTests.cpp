@@ -511,7 +511,7 @@ TEST_F(PlacementTest, ASymbolInAScaledBodyGrowsByItsOwnFactorsAtItsScaledPlace) 
   JD_AddObjectToContainer(gHostCallBack, JD_CreateLocus(gHostCallBack, WorldPt{0, 0}), definition);
   WorldPt at;
   at.x = 100, at.y = 50;
-  KDObjectHandle mark = JD_PlaceSymbol(gHostCallBack, TXString("Mark"), at, 0);
+  KDObjectHandle mark = JD_PlaceSymbolByName(gHostCallBack, TXString("Mark"), at, 0);
   ASSERT_NE(mark, nullptr);
   JD_AddObjectToContainer(gHostCallBack, mark, layout);
   // The placed instance and where it stands.

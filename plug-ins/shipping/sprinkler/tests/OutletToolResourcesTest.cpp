@@ -70,7 +70,7 @@ class OutletToolResourcesTest : public CalcTest {
   }
   // The object's profile group: one instance of the symbol (as module code).
   static void GiveSymbol(KDObjectHandle object, const char* symbol) {
-    KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString(symbol), WorldPt{}, 0);
+    KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, TXString(symbol), WorldPt{}, 0);
     ASSERT_TRUE(instance);
     YDFC::YDObjects::YDGroupObj profile;
     YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
@@ -555,7 +555,7 @@ TEST_F(OutletToolResourcesTest, ThePlanSymbolGroupIsDrawnOverTheCoverage) {
   ASSERT_TRUE(exploded);
   AsModule([&] {
     YDParametricObj(exploded).SetParamString("Symbol Rotation", TXString("Non Poly Only"));
-    KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString("Head"), WorldPt{}, 0);
+    KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, TXString("Head"), WorldPt{}, 0);
     ASSERT_TRUE(instance);
     YDFC::Math::YDTransformMatrix m;
     m.SetIdentity();

@@ -400,7 +400,7 @@ TEST_F(PathGeometryTest, ResetProfileSymbolMatrixOnlyForOneSymbol) {
       KDObjectHandle group = JD_CreateGroup(gHostCallBack);
       std::vector<KDObjectHandle> placed;
       for (int i = 0; i < symbols; ++i) {
-        KDObjectHandle s = JD_PlaceSymbol(gHostCallBack, TXString("ResetMe"), WorldPt{0, 0}, 0);
+        KDObjectHandle s = JD_PlaceSymbolByName(gHostCallBack, TXString("ResetMe"), WorldPt{0, 0}, 0);
         YDFC::YDObjects::YDObject(s).SetEntityMatrix(turned());
         gSDK->AddObjectToContainer(s, group);
         placed.push_back(s);

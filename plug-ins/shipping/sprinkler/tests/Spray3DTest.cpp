@@ -340,7 +340,7 @@ TEST_F(Spray3DTest, TheSymbolTurnsTowardTheCoverage) {
     AsModule([&] {
       YDParametricObj(outlet).SetParamString("Nozzle Arc", TXString("180"));
       YDParametricObj(outlet).SetParamString("Symbol Rotation", TXString(c.rotation));
-      KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString("QuarterHead"), WorldPt{}, 0);
+      KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, TXString("QuarterHead"), WorldPt{}, 0);
       ASSERT_TRUE(instance);
       YDFC::YDObjects::YDGroupObj profile;
       YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());

@@ -158,7 +158,7 @@ TEST_F(UpdateSupportTest, ARebuiltWrapperRebuildsTheWrappersOfItsSymbol) {
     Session("place ThreadleObject2D " + std::to_string(x) + " 0 as " + label);
     KDObjectHandle w = Labelled(label);
     KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-    if (!content) content = JD_PlaceSymbol(gHostCallBack, TXString("Shared network"), WorldPt{}, 0);
+    if (!content) content = JD_PlaceSymbolByName(gHostCallBack, TXString("Shared network"), WorldPt{}, 0);
     JD_AddObjectToContainer(gHostCallBack, content, group);
     EXPECT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, w, group));
     YDParametricObj(w).SetParamBool(TXString("ParametricWrapper"), true);

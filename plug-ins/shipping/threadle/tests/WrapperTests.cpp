@@ -216,7 +216,7 @@ TEST_F(WrapperTest, ANetworkInsideASymbolIsWrapped) {
   std::vector<KDObjectHandle> members;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) members.push_back(m);
   for (KDObjectHandle m : members) gSDK->AddObjectToContainer(m, definition);
-  KDObjectHandle symbol = JD_PlaceSymbol(gHostCallBack, TXString("Framed network"), WorldPt{}, 0);
+  KDObjectHandle symbol = JD_PlaceSymbolByName(gHostCallBack, TXString("Framed network"), WorldPt{}, 0);
   ASSERT_TRUE(symbol);
   gSDK->AddObjectToContainer(symbol, group);
   ASSERT_EQ(gSDK->GetFirstMemberObject(group), symbol);

@@ -292,7 +292,7 @@ void CDupSymInWallApp::OnEvent100() {
   // The temporary instance of the active definition, placed by its name.
   TXString defName;
   gSDK->GetObjectName(def, defName);
-  r.symbol = JD_PlaceSymbol(cb, defName, WorldPt{}, 0);
+  r.symbol = JD_PlaceSymbolByName(cb, defName, WorldPt{}, 0);
   ReadWallEndValues(r);
   const WallFrame f = FrameOf(r.wall);
   if (!r.offsetByClick) {

@@ -55,6 +55,13 @@ class YDParametricObj : public YDGroupObj {
   size_t GetParamChoiceCount(const TXString& name);
   void GetParamChoice(const TXString& name, size_t k, TXString& key, TXString& text);
   void GetParamChoices(const TXString& name, ChoiceList& list) const;
+  // Replaces a pop-up parameter's choices by the list, in its order. A
+  // parameter's choice is kept as its key; the host shows the key's display
+  // text, so the list's display texts are not stored.
+  void SetParamChoices(const TXString& name, const ChoiceList& choices) {
+    ClearParamChoices(name);
+    for (const auto& choice : choices) AddParamChoice(name, choice.first, false);
+  }
   // x from the parameter of that name, y from the one whose name ends in Y.
   YDPoint2D GetParamPoint(const TXString& name);
   void SetParamPoint(const TXString& name, const YDPoint2D& pt);

@@ -60,14 +60,38 @@ class YDRecordFormatObj : public YDObject {
   int64_t AddFieldInteger(const TXString& name, int32_t value, bool flag = false);
   int64_t AddFieldBoolean(const TXString& name, bool value, bool flag = false);
   int64_t AddFieldReal(const TXString& name, double value, bool flag = false);
-  int64_t AddFieldCoordDisp(const TXString& name, double value, bool flag = false);
-  int64_t AddFieldAngle(const TXString& name, double value, bool flag = false);
-  int64_t AddFieldArea(const TXString& name, double value, bool flag = false);
-  int64_t AddFieldVolume(const TXString& name, double value, bool flag = false);
+  // A coordinate/distance field (type 7) and the angle, area and volume
+  // fields (types 20, 21, 22).
+  int64_t AddFieldRealKind7(const TXString& name, double value, bool flag = false);
+  int64_t AddFieldRealKind20(const TXString& name, double value, bool flag = false);
+  int64_t AddFieldRealKind21(const TXString& name, double value, bool flag = false);
+  int64_t AddFieldRealKind22(const TXString& name, double value, bool flag = false);
   int64_t AddFieldText(const TXString& name, const TXString& value, bool flag = false);
-  int64_t AddFieldPopup(const TXString& name, const TXString& value, bool flag = false);
-  int64_t AddFieldClassPopup(const TXString& name, const TXString& value, bool flag = false);
-  bool DeleteField(const TXString& name);
+  // A pop-up field (type 8) and a class pop-up field (type 18).
+  int64_t AddFieldTextKind8(const TXString& name, const TXString& value, bool flag = false);
+  int64_t AddFieldTextKind18(const TXString& name, const TXString& value, bool flag = false);
+  // False when the field is absent or for the IFC kinds.
+  bool DeleteFieldByName(const TXString& name);
+  // The same adders and the deletion under the names of what the fields hold.
+  int64_t AddFieldCoordDisp(const TXString& name, double value, bool flag = false) {
+    return AddFieldRealKind7(name, value, flag);
+  }
+  int64_t AddFieldAngle(const TXString& name, double value, bool flag = false) {
+    return AddFieldRealKind20(name, value, flag);
+  }
+  int64_t AddFieldArea(const TXString& name, double value, bool flag = false) {
+    return AddFieldRealKind21(name, value, flag);
+  }
+  int64_t AddFieldVolume(const TXString& name, double value, bool flag = false) {
+    return AddFieldRealKind22(name, value, flag);
+  }
+  int64_t AddFieldPopup(const TXString& name, const TXString& value, bool flag = false) {
+    return AddFieldTextKind8(name, value, flag);
+  }
+  int64_t AddFieldClassPopup(const TXString& name, const TXString& value, bool flag = false) {
+    return AddFieldTextKind18(name, value, flag);
+  }
+  bool DeleteField(const TXString& name) { return DeleteFieldByName(name); }
   void DeleteFieldByIndex(int64_t index);
 
   // Cached by name; a name once answered -1 keeps answering -1.
@@ -126,13 +150,20 @@ class YDRecordFormatObj : public YDObject {
   void SetFieldChoicesByIndex(int64_t index, const TXStringArray& keysAndTexts, bool flag);
 
   uint8_t GetFieldNumStyle(const TXString& name);
-  uint8_t GetFieldNumStyleByIndex(int64_t index) const;
+  // The field's two flags, by index: the first is how its numbers show
+  // (the number style), the second their accuracy. Index -1 does nothing;
+  // setting one keeps the other.
+  uint8_t GetFieldFirstFlagByIndex(int64_t index) const;
+  uint8_t GetFieldSecondFlagByIndex(int64_t index) const;
+  void SetFieldFirstFlagByIndex(int64_t index, uint8_t style);
+  void SetFieldSecondFlagByIndex(int64_t index, uint8_t accuracy);
+  uint8_t GetFieldNumStyleByIndex(int64_t index) const { return GetFieldFirstFlagByIndex(index); }
   uint8_t GetFieldAccuracy(const TXString& name);
-  uint8_t GetFieldAccuracyByIndex(int64_t index) const;
+  uint8_t GetFieldAccuracyByIndex(int64_t index) const { return GetFieldSecondFlagByIndex(index); }
   void SetFieldNumStyle(const TXString& name, uint8_t style);
-  void SetFieldNumStyleByIndex(int64_t index, uint8_t style);
+  void SetFieldNumStyleByIndex(int64_t index, uint8_t style) { SetFieldFirstFlagByIndex(index, style); }
   void SetFieldAccuracy(const TXString& name, uint8_t accuracy);
-  void SetFieldAccuracyByIndex(int64_t index, uint8_t accuracy);
+  void SetFieldAccuracyByIndex(int64_t index, uint8_t accuracy) { SetFieldSecondFlagByIndex(index, accuracy); }
 
   static bool IsRecordFormatObject(KDObjectHandle h);
   static bool IsRecordFormatNamed(KDObjectHandle h, const TXString& name);

@@ -78,6 +78,10 @@ class YDTextBlockObj : public YDObject {
   void SetTextSizeInPoints(double points);
   void SetRangeSizeInPoints(int32_t start, int32_t count, double points);
   double GetCharSize(int32_t i) const;
+  // The text origin and the sizes under the names the map objects use.
+  void SetTextOriginPoint(const YDPoint2D& pt) { SetTextOrigin(pt); }
+  void SetTextSizeConverted(double points) { SetTextSizeInPoints(points); }
+  double GetCharTextSize(int32_t i) const { return GetCharSize(i); }
   double GetSizeAtPoint(const YDPoint2D& pt) const;
   void SetTextStyle(uint8_t style);
   void SetRangeStyle(int32_t start, int32_t count, uint8_t style);

@@ -46,6 +46,18 @@ class CParametricCustomBar {
   void SetItemNumber(uint16_t index, double value);
   void SetItemNumberAlt(uint16_t index, double value);
 
+  // The names the data bars of the map tools call these operations by.
+  void Clear() { ClearItems(); }
+  void AddField(const TXString& label) { AddItem(label); }
+  void Activate() { Show(); }
+  void Deactivate() { Suspend(true); }
+  void Release() { Remove(); }
+  void RefreshFields() { UpdateItems(); }
+  void SetFieldText(uint16_t index, const TXString& text) { SetItemText(index, text); }
+  void SetFieldLock(uint16_t index, bool locked) { SetItemLocked(index, locked); }
+  void SetFieldDimension(uint16_t index, double value) { SetItemNumber(index, value); }
+  int64_t GetBarId() const { return GetID(); }
+
  private:
   int64_t fID = 0;
   std::vector<SCustomBarItem> fItems;
@@ -61,6 +73,11 @@ void ClearBarLockX();
 void ClearBarLockY();
 void ClearHostNumber437();
 void ClearHostNumber435();
+// The same locks under the names the map tools use.
+inline void LockCursorX(double value) { SetBarLockX(value); }
+inline void LockCursorY(double value) { SetBarLockY(value); }
+inline void ReleaseCursorX() { ClearBarLockX(); }
+inline void ReleaseCursorY() { ClearBarLockY(); }
 
 class CParametricHotSpot {
  public:

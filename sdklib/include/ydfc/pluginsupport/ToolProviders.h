@@ -88,6 +88,12 @@ class IToolStatusProvider {
   virtual int32_t GetStatusC() = 0;
   virtual int32_t GetStatusD() = 0;
   virtual int32_t GetStatusE() = 0;
+  // The status kinds under the names the map tools give them: one click,
+  // two clicks, three clicks, any number of points.
+  int32_t SinglePointStatus() { return GetStatus(); }
+  int32_t TwoClickStatus() { return GetStatusB(); }
+  int32_t ThreeClickStatus() { return GetStatusC(); }
+  int32_t MultiPointStatus() { return GetStatusD(); }
 };
 
 class IToolPropertiesProvider {

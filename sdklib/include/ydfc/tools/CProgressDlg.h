@@ -22,17 +22,29 @@ class CProgressDlg {
   void Open(const TXString& title, bool canCancel);
   void OpenIndeterminate(const TXString& title, bool canCancel);
   void OpenDelayed(const TXString& title, bool canCancel, int32_t delayMs);
-  void OpenIndeterminateDelayed(const TXString& title, bool canCancel, int32_t delayMs);
+  void OpenDelayedIndeterminate(const TXString& title, bool canCancel, int32_t delayMs);
+  void OpenIndeterminateDelayed(const TXString& title, bool canCancel, int32_t delayMs) {
+    OpenDelayedIndeterminate(title, canCancel, delayMs);
+  }
   void Close();
-  void SetTextLine1(const TXString& text) { SetLine(0, text); }
-  void SetTextLine2(const TXString& text) { SetLine(1, text); }
+  // The three text lines: the message (top), the second message (bottom) and
+  // the text beside the bar.
+  void SetMessage(const TXString& text) { SetLine(0, text); }
+  void SetSecondMessage(const TXString& text) { SetLine(1, text); }
   void SetText(const TXString& text) { SetLine(2, text); }
-  void SetTopText(const TXString& text) { SetLine(0, text); }
-  void SetBottomText(const TXString& text) { SetLine(1, text); }
+  void SetTextLine1(const TXString& text) { SetMessage(text); }
+  void SetTextLine2(const TXString& text) { SetSecondMessage(text); }
+  void SetTopText(const TXString& text) { SetMessage(text); }
+  void SetBottomText(const TXString& text) { SetSecondMessage(text); }
   bool IsCancelled();
   void BeginRange(double share, int32_t steps);
   void EndRange();
   void Increment(int32_t n);
+  // Section-wise names: a new section finishes the running one first, a
+  // count advances the running one, and the bar update finishes it.
+  void Advance(double share, int32_t steps) { BeginRange(share, steps); }
+  void AddCount(int32_t n) { Increment(n); }
+  void UpdateBar() { EndRange(); }
   void Refresh();
 
   bool IsShown() const { return bool(fDialog); }

@@ -83,6 +83,17 @@ class CWidgetsEditProvider {
   // Replaces the pop-up's choices by the parameter's choices, in order.
   CWidget FillPopupFromParam(uint32_t id, KDObjectHandle object, const TXString& paramName);
   CWidget FillPopupFromParam(const TXString& key, KDObjectHandle object, const TXString& paramName);
+  // The parameter-bound widgets and the pop-up fill under the names the
+  // map tools' panes use: with a label, labelled by the parameter, and the
+  // fill of a pop-up of the given widget provider.
+  CWidget AddWidget(uint32_t id, const TXString& paramName, const TXString& label) {
+    return AddBoundParamWidget(id, 0, label, paramName);
+  }
+  CWidget AddWidget(uint32_t id, const TXString& paramName) { return AddParamWidget(id, paramName); }
+  static CWidget FillPopupFromParamChoices(CWidgetsEditProvider& provider, uint32_t id, KDObjectHandle object,
+                                           const TXString& paramName) {
+    return provider.FillPopupFromParam(id, object, paramName);
+  }
   intptr_t Forward(intptr_t value1 = 0, intptr_t value2 = 0, intptr_t value3 = 0);
 
  private:

@@ -171,6 +171,8 @@ class YDStaticTextCtrl : public YDControl {
   // direct: the colour's 8-bit components; otherwise its colour class.
   int32_t SetColor(const Tools::CRGBColor& color, bool direct);
   int32_t SetStyleFlag(bool flag);
+  // A text that reports clicks as a control event: the style flag.
+  int32_t SetClickable(bool clickable) { return SetStyleFlag(clickable); }
 };
 
 class YDTabPaneCtrl;

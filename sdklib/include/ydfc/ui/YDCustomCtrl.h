@@ -88,6 +88,9 @@ class YDCustomCtrl : public YDControl {
   virtual void OnKeyUp(const YDCustomCtrlKeyEvent& event) {}
   virtual void OnChar(const YDCustomCtrlKeyEvent& event) {}
   virtual bool OnToolTipQuery(int64_t id, YDCustomCtrlToolTip& entry) { return true; }
+  // A hook kept free for derived controls; the control itself never calls
+  // it and does nothing in it.
+  virtual void ReservedHook6() {}
 
   // For controls in dialogs that have no YDDialog object.
   void AttachToDialogID(int32_t dialogID);

@@ -206,6 +206,14 @@ class YDDialog : public YDControlsContainer {
   virtual void UpdateData(bool toControls);
   virtual void UpdateData(bool toControls, TControlID id);
   virtual void UpdateDataExcept(bool toControls, TControlID id);
+  // With the option set, every bound control but the given one in that
+  // direction; without it, that control alone.
+  void UpdateData(bool toControls, TControlID id, bool allButThis) {
+    if (allButThis)
+      UpdateDataExcept(toControls, id);
+    else
+      UpdateData(toControls, id);
+  }
   // The style support is the plug-in's; the dialog only points to it.
   virtual void SetStyleSupport(YDFC::Tools::YDStyleSupport* support, bool editingStyle);
   virtual ShortRect GetDialogRect();
@@ -402,6 +410,11 @@ class YDDialog : public YDControlsContainer {
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* selection, const TXString& extraEntry,
                                const TXStringArray& entries);
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* selection, const TXStringArray& entries);
+  // A class chooser with items of its own appended before the document's
+  // classes, bound to a 1-based position: 1 is the first item; 0 or less
+  // selects the class by its name and takes that class's position.
+  void AddDDX_ChooseClassPopupWithItems(TControlID id, TXString* value, int16_t* position, const TXStringArray& items,
+                                        const TXString& name = {});
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, size_t* selection);
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, size_t* selection, const TXString& extraEntry);
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, size_t* selection, const TXString& extraEntry,

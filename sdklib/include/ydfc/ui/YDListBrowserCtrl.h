@@ -56,6 +56,23 @@ class YDListBrowserColumn {
   void SetColumnFlag(bool flag) { Set997(flag); }
   bool GetColumnKind() const { return Get1116(); }
   void SetColumnDisplay(int16_t value) { Set943(uint16_t(value)); }
+  // The column's cell control kind (routine 931, nothing for the host's
+  // own kind 1), its item and edit display types (routines 945 and 943; the
+  // display kind of the column is the edit display type), and a choice of
+  // its cells (text and image index).
+  void SetControlType(int16_t kind) { Set931(kind); }
+  void SetItemDisplayType(int16_t type) { Set945(uint16_t(type)); }
+  void SetEditDisplayType(int16_t type) { Set943(uint16_t(type)); }
+  void SetDisplayKind(int16_t kind) { Set943(uint16_t(kind)); }
+  int16_t InsertChoice(const TXString& text, int32_t image) const { return InsertDataItem(text, image); }
+  // The settings passed through to the host as they stand, by the number of
+  // the host routine or slot that takes them.
+  void Setting931(int32_t value) { Set931(value); }
+  void Setting945(uint16_t value) { Set945(value); }
+  void Setting943(uint16_t value) { Set943(value); }
+  bool Setting1116() const { return Get1116(); }
+  void Setting997(bool flag) { Set997(flag); }
+  int32_t Setting1461() const { return GetSlot1461(); }
   int16_t Get946() const;
   int16_t Get944() const;
   bool Is936() const;
@@ -91,6 +108,8 @@ class YDListBrowserCell {
   void SetItemImage(int32_t image);
   bool SetItemInfo(const TXString& text, int32_t image);
   TXString GetItemText() const;
+  // The cell's text into out, empty when the host reports a failure.
+  void GetItemText(TXString& out) const { out = GetItemText(); }
   int16_t GetItemImage() const;
   bool GetItemInfo(TXString& text, int64_t& image) const;
   bool Set1385(int32_t v);
@@ -106,6 +125,10 @@ class YDListBrowserCell {
   int32_t Get1012() const;
   bool Set925(int16_t v);
   bool Has924() const;
+  // The cell's display kind (routine 1011) and the chosen entry of a
+  // choice column's cell (routine 925).
+  bool SetDisplayKind(int32_t kind) { return Set1011(kind); }
+  bool SetChoiceValue(int16_t value) { return Set925(value); }
   bool SetColor1001(const Tools::CRGBColor& color);
   bool SetColor1001(int32_t red, int32_t green, int32_t blue);
   bool GetColor1004(Tools::CRGBColor& color) const;
@@ -172,6 +195,9 @@ class YDListBrowserCtrl : public YDControl {
 
   int32_t AddImage(const TXString& image, const TXString& selectedImage = {});
   int32_t AddStandardImage(int32_t kind, int32_t selectedKind = 0);
+  // One of the host's standard images (1 blank, 6 check mark, 7 white
+  // check mark) with its selected image (0: the same image).
+  int32_t AddImage(int32_t image, int32_t selectedImage = 0) { return AddStandardImage(image, selectedImage); }
   static TXString StandardImagePath(int32_t kind);
 
   int16_t AddRow(const TXString& text, int32_t data = 0);
@@ -190,6 +216,7 @@ class YDListBrowserCtrl : public YDControl {
   bool SetRowSelection(int16_t row, bool select);
   bool SetRowsSelection(int16_t first, int16_t last, bool select);
   void SetRowsSelected(const std::vector<int16_t>& rows, bool select);
+  void SelectRows(const std::vector<int16_t>& rows, bool select) { SetRowsSelected(rows, select); }
   void DeselectAllRows();
   // The grouped display: the host gathers the rows under group rows, which
   // a click in column 0 opens and closes.
@@ -213,6 +240,12 @@ class YDListBrowserCtrl : public YDControl {
   };
   static const SDragState& DragState(TControlID id);
   bool GetSelectedRows(std::vector<size_t>& out) const;
+  // The number of selected rows (routine 1092); 0 when the host knows no
+  // such list.
+  int32_t GetNumSelectedRows() const {
+    const int32_t n = Get1092();
+    return n < 0 ? 0 : n;
+  }
   bool GetNextSelectedRow(size_t& cursor) const;
   bool GetPrevSelectedRow(size_t& cursor) const;
   bool SeekSelectedRowForward(size_t& cursor) const;
@@ -255,6 +288,17 @@ class YDListBrowserCtrl : public YDControl {
   void Exchange1472(int16_t v, bool flag, int64_t& out);
   int32_t Call1477(int32_t v);
   TXString GetText1473(int16_t v, bool fallback) const;
+  // The row's item text; with the flag, the text of the row's cell in the
+  // column the host names when the item text is empty.
+  TXString GetItemText(int16_t row, bool fallback) const { return GetText1473(row, fallback); }
+  // The sorting switch (routine 934): the list operations turn it off so
+  // that rows keep the order in which they are added.
+  void EnableSorting(bool enable) { Set934(enable); }
+  // The list settings passed through to the host as they stand, by the
+  // number of the host routine that takes them.
+  void SetOption934(bool flag) { Set934(flag); }
+  bool SetOption1075(bool flag) { return Set1075(flag); }
+  bool SetOption1093(bool flag) { return Set1093(flag); }
 
  private:
   YDListBrowserColumn MakeColumn(int16_t index, const TXString& header, const TXString* savedName, int32_t width);

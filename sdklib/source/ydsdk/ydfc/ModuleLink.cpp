@@ -66,6 +66,7 @@ T* QueryCached(T** cache, const YDIID& id) {
 }
 }  // namespace
 
+IIFCSupport* QueryCachedIFCSupport() { return QueryCached(&gIFCSupport, IID_IIFCSupport); }
 IIFCSupport* QueryCachedInterface_E2B50992(IIFCSupport** cache) { return QueryCached(cache, IID_IIFCSupport); }
 IIFCSupport* QueryCachedInterface_E2B50992_2(IIFCSupport** cache) { return QueryCached(cache, IID_IIFCSupport); }
 Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6(Yardlow::Extension::IDatamarkSupport** cache) {

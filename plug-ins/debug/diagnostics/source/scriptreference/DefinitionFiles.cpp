@@ -97,7 +97,7 @@ void CYSExport::Checkpoint(IProgressDialog* progress, int32_t message, bool last
   progress->IsCancelled(cancelled);
   if (cancelled) throw CExportCancelled();
   if (last) return;
-  progress->Advance(1, 0);
+  progress->Advance(1);
   progress->SetTextLine1(TXIndexedResourceString(11001, int16_t(message), 0).GetText());
 }
 

@@ -261,7 +261,7 @@ void CYSExport::Stage(IProgressDialog* progress, int16_t message) {
   bool cancelled = false;
   progress->IsCancelled(cancelled);
   if (cancelled) throw CExportCancelled();
-  progress->Advance(1, 0);
+  progress->Advance(1);
   progress->SetTextLine1(Msg(message));
 }
 
@@ -277,7 +277,7 @@ bool CYSExport::OpenPage(CStdFileWrapper& writer, IFileIdentifier* file) {
 
 void CYSExport::WriteHTMLPages(CItemsProvider& database, ProgressRef progress) {
   if (progress) {
-    progress->Advance(1, 0);
+    progress->Advance(1);
     progress->SetTextLine1(Msg(16));
   }
   database.Sort(kSortByName);

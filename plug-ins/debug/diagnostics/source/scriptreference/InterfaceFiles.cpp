@@ -323,7 +323,7 @@ void CYSExport::WriteInterfaceFiles(CItemsProvider& database, ProgressRef progre
   const size_t count = database.GetItemsCount();
   auto step = [&](int16_t message) {
     if (!progress) return;
-    progress->Advance(1, 0);
+    progress->Advance(1);
     progress->SetTextLine1(Msg(message));
     progress->Update();
   };
@@ -378,7 +378,7 @@ void CYSExport::WriteInterfaceFiles(CItemsProvider& database, ProgressRef progre
 void CYSExport::ExportInterfaceFiles(CItemsProvider& database, ProgressRef progress) {
   fMessages.clear();
   if (progress) {
-    progress->Advance(1, 0);
+    progress->Advance(1);
     progress->SetTextLine1(Msg(4));
   }
   if (!PrepareInterfaceFiles()) return;

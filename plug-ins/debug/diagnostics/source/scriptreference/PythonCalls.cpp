@@ -59,7 +59,7 @@ const Fixed kFixed[] = {
 
 void CYSExport::WritePythonCallsFile(CItemsProvider& database, ProgressRef progress) {
   if (progress) {
-    progress->Advance(1, 0);
+    progress->Advance(1);
     progress->SetTextLine1(TXIndexedResourceString(11001, 11, 0).GetText());
   }
   database.Sort(kSortByName);

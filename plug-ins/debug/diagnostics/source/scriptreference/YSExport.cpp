@@ -142,7 +142,7 @@ void CYSExport::CloseCodeWriters() {
 void CYSExport::ExportCodeFiles(CItemsProvider& database, ProgressRef progress) {
   fMessages.clear();
   if (progress) {
-    progress->Advance(1, 0);
+    progress->Advance(1);
     progress->SetTextLine1(Msg(4));
   }
   if (!PrepareCodeFiles()) return;
@@ -150,7 +150,7 @@ void CYSExport::ExportCodeFiles(CItemsProvider& database, ProgressRef progress) 
   try {
     if (fDefinitionFilesReady) WriteDefinitionFiles(copy, progress);
     if (fPythonCallsReady) WritePythonCallsFile(copy, progress);
-    if (progress) progress->Advance(1, 0);
+    if (progress) progress->Advance(1);
     CStdFileWrapper* closing[8] = {&fExecuteDefsWriter,     &fProcCallsDefsWriter, &fProcCallsInitWriter,
                                    &fProcCallsSwitchWriter, &fScriptingHelpWriter, nullptr,
                                    &fPythonCallsWriter,     nullptr};
@@ -278,7 +278,7 @@ bool CYSExport::PrepareCodeFiles() {
 void CYSExport::ExportHTMLReference(CItemsProvider& database, ProgressRef progress) {
   fMessages.clear();
   if (progress) {
-    progress->Advance(1, 0);
+    progress->Advance(1);
     progress->SetTextLine1(Msg(15));
   }
   IFolderIdentifier* start = nullptr;

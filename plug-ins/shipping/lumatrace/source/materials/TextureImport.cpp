@@ -293,7 +293,7 @@ bool RunZMDTextureImport() {
       gSDK->RecordObjectAfterMove(texture);
     }
     if (progress) {
-      progress->Advance(1, 0);
+      progress->Advance(1);
       progress->Update();
       progress->IsCancelled(cancelled);
     }

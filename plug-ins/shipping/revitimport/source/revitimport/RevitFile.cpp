@@ -369,7 +369,7 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   }
   if (const TXString number = SheetNumberOf(view); !number.IsEmpty()) name = number + TXString(" ") + name;
   gSDK->SetDefaultFillPattern(0);
-  KDObjectHandle layer = gSDK->CreateLayer(name, 2);
+  KDObjectHandle layer = gSDK->CreateLayer(name, int16_t(2));
   gSDK->ActivateLayer(layer);
   // A viewport the host does not make is stored as none: this view's
   // drawing then goes to no viewport, not to an earlier view's.
@@ -530,7 +530,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
   if (ending.EqualNoCase(TXString(".rfa"))) {
     const TXString layerName = fileName.Left(fileName.GetLength() - 4);
     // Unmarked: the first level's layer choice takes it over and marks it.
-    if (KDObjectHandle layer = gSDK->CreateLayer(layerName, 1)) gSDK->SetActiveLayer(layer);
+    if (KDObjectHandle layer = gSDK->CreateLayer(layerName, int16_t(1))) gSDK->SetActiveLayer(layer);
     fState.importLayerNames.Append(layerName);
     fState.isFamilyFile = true;
     fState.familyInstancePending = true;

@@ -54,7 +54,7 @@ void CProgressController::SetProgress(int32_t position, const char* key) {
   if (key) fKey = key;
   if (fDialog) {
     fDialog->SetTextLine3(Text(fKey.GetStdString().c_str()));
-    if (position > fPosition) fDialog->Advance(uint16_t(position - fPosition), uint16_t(fPosition));
+    if (position > fPosition) fDialog->Advance(uint16_t(position - fPosition));
     fDialog->Update();
   }
   fPosition = std::max(fPosition, position);

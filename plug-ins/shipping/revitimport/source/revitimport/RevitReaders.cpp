@@ -202,7 +202,7 @@ void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
   } else if (!familyLayer && ours(chosen)) {
     layer = layerNamed(chosen);
   }
-  if (!layer) layer = gSDK->CreateLayer(chosen, 1);
+  if (!layer) layer = gSDK->CreateLayer(chosen, int16_t(1));
   // With every name of the series taken by other layers the last one is
   // used anyway: the layer that has it.
   if (!layer) layer = layerNamed(chosen);

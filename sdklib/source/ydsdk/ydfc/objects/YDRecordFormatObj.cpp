@@ -136,28 +136,28 @@ int64_t YDRecordFormatObj::AddFieldBoolean(const TXString& name, bool value, boo
 int64_t YDRecordFormatObj::AddFieldReal(const TXString& name, double value, bool flag) {
   return AddField(*this, name, kFieldReal, flag, [&](TRecordItem& i) { i.SetValue(value); });
 }
-int64_t YDRecordFormatObj::AddFieldCoordDisp(const TXString& name, double value, bool flag) {
+int64_t YDRecordFormatObj::AddFieldRealKind7(const TXString& name, double value, bool flag) {
   return AddField(*this, name, kFieldCoordDisp, flag, [&](TRecordItem& i) { i.SetValue(value); });
 }
-int64_t YDRecordFormatObj::AddFieldAngle(const TXString& name, double value, bool flag) {
+int64_t YDRecordFormatObj::AddFieldRealKind20(const TXString& name, double value, bool flag) {
   return AddField(*this, name, kFieldAngle, flag, [&](TRecordItem& i) { i.SetValue(value); });
 }
-int64_t YDRecordFormatObj::AddFieldArea(const TXString& name, double value, bool flag) {
+int64_t YDRecordFormatObj::AddFieldRealKind21(const TXString& name, double value, bool flag) {
   return AddField(*this, name, kFieldArea, flag, [&](TRecordItem& i) { i.SetValue(value); });
 }
-int64_t YDRecordFormatObj::AddFieldVolume(const TXString& name, double value, bool flag) {
+int64_t YDRecordFormatObj::AddFieldRealKind22(const TXString& name, double value, bool flag) {
   return AddField(*this, name, kFieldVolume, flag, [&](TRecordItem& i) { i.SetValue(value); });
 }
 int64_t YDRecordFormatObj::AddFieldText(const TXString& name, const TXString& value, bool flag) {
   return AddField(*this, name, kFieldText, flag, [&](TRecordItem& i) { PutText(i, value); });
 }
-int64_t YDRecordFormatObj::AddFieldPopup(const TXString& name, const TXString& value, bool flag) {
+int64_t YDRecordFormatObj::AddFieldTextKind8(const TXString& name, const TXString& value, bool flag) {
   return AddField(*this, name, kFieldPopup, flag, [&](TRecordItem& i) { PutText(i, value); });
 }
-int64_t YDRecordFormatObj::AddFieldClassPopup(const TXString& name, const TXString& value, bool flag) {
+int64_t YDRecordFormatObj::AddFieldTextKind18(const TXString& name, const TXString& value, bool flag) {
   return AddField(*this, name, kFieldClassPopup, flag, [&](TRecordItem& i) { PutText(i, value); });
 }
-bool YDRecordFormatObj::DeleteField(const TXString& name) {
+bool YDRecordFormatObj::DeleteFieldByName(const TXString& name) {
   if (IsIFCKind()) return false;
   int64_t i = GetFieldIndex(name);
   if (i == -1) return false;
@@ -324,17 +324,17 @@ void YDRecordFormatObj::SetFieldChoicesByIndex(int64_t index, const TXStringArra
 
 // Number style and accuracy: the host keeps the pair per field.
 uint8_t YDRecordFormatObj::GetFieldNumStyle(const TXString& name) { return GetFieldNumStyleByIndex(GetFieldIndex(name)); }
-uint8_t YDRecordFormatObj::GetFieldNumStyleByIndex(int64_t index) const { return Values(*this).StylePart(index, false); }
+uint8_t YDRecordFormatObj::GetFieldFirstFlagByIndex(int64_t index) const { return Values(*this).StylePart(index, false); }
 uint8_t YDRecordFormatObj::GetFieldAccuracy(const TXString& name) { return GetFieldAccuracyByIndex(GetFieldIndex(name)); }
-uint8_t YDRecordFormatObj::GetFieldAccuracyByIndex(int64_t index) const { return Values(*this).StylePart(index, true); }
+uint8_t YDRecordFormatObj::GetFieldSecondFlagByIndex(int64_t index) const { return Values(*this).StylePart(index, true); }
 void YDRecordFormatObj::SetFieldNumStyle(const TXString& name, uint8_t style) {
   SetFieldNumStyleByIndex(GetFieldIndex(name), style);
 }
-void YDRecordFormatObj::SetFieldNumStyleByIndex(int64_t index, uint8_t style) { Values(*this).SetStylePart(index, false, style); }
+void YDRecordFormatObj::SetFieldFirstFlagByIndex(int64_t index, uint8_t style) { Values(*this).SetStylePart(index, false, style); }
 void YDRecordFormatObj::SetFieldAccuracy(const TXString& name, uint8_t accuracy) {
   SetFieldAccuracyByIndex(GetFieldIndex(name), accuracy);
 }
-void YDRecordFormatObj::SetFieldAccuracyByIndex(int64_t index, uint8_t accuracy) {
+void YDRecordFormatObj::SetFieldSecondFlagByIndex(int64_t index, uint8_t accuracy) {
   Values(*this).SetStylePart(index, true, accuracy);
 }
 

@@ -24,7 +24,7 @@ KDObjectHandle YDSymbolObj::Place(KDObjectHandle definition, const YDPoint2D& lo
   TXString name;
   YD_SDK_DO(GetObjectName(definition, name));
   if (name.IsEmpty()) return nullptr;
-  return JD_PlaceSymbol(gHostCallBack, name, HostPt(location), angle);
+  return JD_PlaceSymbolByName(gHostCallBack, name, HostPt(location), angle);
 }
 KDObjectHandle YDSymbolObj::PlaceWithMatrix(KDObjectHandle definition, const YDTransformMatrix& matrix) {
   KDObjectHandle h = Place(definition, YDPoint2D(0, 0), 0);

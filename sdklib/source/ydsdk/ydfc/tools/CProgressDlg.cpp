@@ -56,7 +56,7 @@ void CProgressDlg::OpenDelayed(const TXString& title, bool canCancel, int32_t de
   fDelayStart = 0;
 }
 
-void CProgressDlg::OpenIndeterminateDelayed(const TXString& title, bool canCancel, int32_t delayMs) {
+void CProgressDlg::OpenDelayedIndeterminate(const TXString& title, bool canCancel, int32_t delayMs) {
   fIndeterminate = true;
   OpenDelayed(title, canCancel, delayMs);
 }
@@ -81,7 +81,7 @@ void CProgressDlg::CheckPendingOpen() {
         fDialog->SetBarMaximum(65535);
       } else {
         fDialog->SetBarMaximum(100);
-        fDialog->Advance(fPosition, 0);
+        fDialog->Advance(fPosition);
       }
       fDialog->Update();
       for (size_t i = 0; i < 3; ++i)
@@ -132,7 +132,7 @@ void CProgressDlg::FinishRange() {
   if (fPosition < target) {
     CheckPendingOpen();
     if (fDialog) {
-      if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition), 0);
+      if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition));
       fDialog->Update();
     }
   }
@@ -175,7 +175,7 @@ void CProgressDlg::Increment(int32_t n) {
   if (fRangeCount > fRangeSteps) return;
   int32_t target = RangeTarget(fRangeCount, fRangeSteps, fRangeShare);
   if (target > fPosition) {
-    if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition), fPosition);
+    if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition));
     fPosition = uint16_t(target);
   }
 }

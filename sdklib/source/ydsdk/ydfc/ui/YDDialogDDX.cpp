@@ -222,6 +222,14 @@ void YDDialog::AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* 
   AppendDDX(std::move(e));
   FillChooser<YDChooseClassPopupCtrl>(id, nullptr, &entries);
 }
+void YDDialog::AddDDX_ChooseClassPopupWithItems(TControlID id, TXString* value, int16_t* position,
+                                                const TXStringArray& items, const TXString& name) {
+  SDDXEntry e = Entry(kDDXClassPopup16, id, value, name);
+  e.second = position;
+  e.extra = 1;  // the selection is the chooser's index + 1
+  AppendDDX(std::move(e));
+  FillChooser<YDChooseClassPopupCtrl>(id, nullptr, &items);
+}
 void YDDialog::AddDDX_ChooseClassPopup(TControlID id, TXString* value, size_t* selection) {
   SDDXEntry e = Entry(kDDXClassPopup, id, value, {});
   e.second = selection;
@@ -674,12 +682,21 @@ void YDDialog::TransferEntry(SDDXEntry& e, bool toControls) {
       auto* c = GetChooseClassPopupCtrlByID(id);
       if (!c || !e.second) return;
       auto* value = static_cast<TXString*>(e.variable);
+      // A position binding holds the chooser's index + 1 (0 for none), and
+      // selects by name when it holds no position.
+      const bool position = e.kind == kDDXClassPopup16 && e.extra == 1;
       auto getSelection = [&]() -> int64_t {
+        if (position) {
+          const int16_t p = *static_cast<int16_t*>(e.second);
+          return p <= 0 ? -1 : int64_t(p) - 1;
+        }
         return e.kind == kDDXClassPopup16 ? int64_t(*static_cast<int16_t*>(e.second))
                                           : int64_t(*static_cast<size_t*>(e.second));
       };
       auto setSelection = [&](int16_t index) {
-        if (e.kind == kDDXClassPopup16)
+        if (position)
+          *static_cast<int16_t*>(e.second) = index < 0 ? int16_t(0) : int16_t(index + 1);
+        else if (e.kind == kDDXClassPopup16)
           *static_cast<int16_t*>(e.second) = index;
         else
           *static_cast<size_t*>(e.second) = size_t(int64_t(index));

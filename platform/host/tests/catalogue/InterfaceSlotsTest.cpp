@@ -1,0 +1,53 @@
+// The host interfaces that callers reach by slot keep every named operation
+// at its slot: the unused slots before it hold placeholders.
+#include <cstdint>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "IFontoutlineConv.h"
+#include "IYDUnknown.h"
+#include "ydfc/math/IPolygonDefinition.h"
+
+namespace {
+
+// The slot of a virtual operation counted as the host counts it: one slot
+// for the destructor, then AddRef at 1 and Release at 2. Under this
+// compiler's layout a member pointer to a virtual operation holds one plus
+// the byte offset of its entry, and the destructor takes two entries.
+template <class M>
+int SlotOf(M member) {
+  static_assert(sizeof(M) == 2 * sizeof(void*));
+  uintptr_t raw[2];
+  std::memcpy(raw, &member, sizeof raw);
+  EXPECT_EQ(raw[0] % sizeof(void*), 1u) << "not a virtual operation";
+  return int((raw[0] - 1) / sizeof(void*)) - 1;
+}
+
+TEST(InterfaceSlotsTest, CountingOperationsTakeSlotsOneAndTwo) {
+  EXPECT_EQ(SlotOf(&IYDUnknown::AddRef), 1);
+  EXPECT_EQ(SlotOf(&IYDUnknown::Release), 2);
+}
+
+TEST(InterfaceSlotsTest, PolygonDefinitionOperationsSitAtTheirSlots) {
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::Clear), 3);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::AddVertex3D), 4);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::AddArcVertex), 5);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::AddVertex), 7);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::GetVertexCount), 16);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::GetClosed), 18);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::SetClosed), 19);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::GetVertex3D), 20);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::GetVertex), 21);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::GetVertexType), 24);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::GetArcRadius), 26);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::IsVertexHidden), 28);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::SetVertexHidden), 29);
+  EXPECT_EQ(SlotOf(&IPolygonDefinition::AddHole), 35);
+}
+
+TEST(InterfaceSlotsTest, APolygonReceiverTakesAPolygonAtSlotFour) {
+  EXPECT_EQ(SlotOf(&Yardlow::Math::IPolyDefReceiver::TakePolygon), 4);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Rows that the settings dialogs, the georeferencing import, the layout
+// editor's tools and the path and extrusion objects call under their own
+// names: each answers as the host's row or routine of that meaning.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "IObjectDirection.h"
+#include "ISDK.h"
+#include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+YDHOST_API std::vector<ObjectId> ToolHighlightedObjects();
+}
+
+namespace {
+
+namespace Op = YDFC::SDKOps;
+namespace Info = YDFC::Routines::Info;
+
+TEST_F(CatalogueTest, TheChosenEntryOfAPullDownIsItsSelectedChoiceIndex) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Sets"), true, TXString("OK"), TXString("Cancel"));
+  Wide<Op::CreatePullDownMenu>(host)(d, 102, int16_t(20));
+  for (int16_t i = 0; i < 4; ++i) Wide<Op::InsertChoice>(host)(d, 102, TXString("set"), i);
+  Wide<Op::SelectControlChoice>(host)(d, 102, int16_t(2), true);
+  int16_t index = -7;
+  Wide<Op::GetSelectedChoiceIndex>(host)(d, 102, index);
+  EXPECT_EQ(index, 2);
+  Wide<Op::SelectControlChoice>(host)(d, 102, int16_t(0), true);
+  Wide<Op::GetSelectedChoiceIndex>(host)(d, 102, index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(Op::GetSelectedChoiceIndex::wideSlot, 483);
+}
+
+TEST_F(CatalogueTest, ADesignLayerMadeAtAScaleTakesItAndATakenNameGivesNull) {
+  KDObjectHandle layer = Wide<Op::CreateLayer_2>(host)(TXString("Parcels"), 250.0);
+  ASSERT_NE(layer, nullptr);
+  double scale = 0;
+  JD_GetLayerScale(cb, layer, &scale);
+  EXPECT_EQ(scale, 250.0);
+  EXPECT_EQ(JD_GetLayerByName(cb, TXString("Parcels")), layer);
+  EXPECT_EQ(Wide<Op::CreateLayer_2>(host)(TXString("Parcels"), 100.0), nullptr);
+  JD_GetLayerScale(cb, layer, &scale);
+  EXPECT_EQ(scale, 250.0);
+}
+
+TEST_F(CatalogueTest, ModeBarButtonHelpTextsAreTheModeBarHelpTexts) {
+  const Yardlow::SModeBarButtonHelp help[] = {{TXString("Mode"), TXString("Pick a mode"), 1},
+                                              {TXString("Flip"), TXString("Flip it"), 2}};
+  Wide<Op::SetModeBarButtonHelpTexts>(host)(help, 2);
+  EXPECT_EQ(Op::SetModeBarButtonHelpTexts::wideSlot, Op::SetModeBarHelpTexts::wideSlot);
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, std::string(YD_BINARY_DIR));
+  ASSERT_EQ(session.RunLine("tool-help"), 0) << log.str();
+  EXPECT_NE(log.str().find("help \"Mode\" \"Pick a mode\" 1\nhelp \"Flip\" \"Flip it\" 2\n"), std::string::npos)
+      << log.str();
+}
+
+TEST_F(CatalogueTest, PathAndExtrusionRoutineNamesCarryTheCatalogueNumbers) {
+  EXPECT_EQ(Info::SetObjectHighlight::selector, 671);
+  EXPECT_EQ(Info::GetCurvePieceKnotCount::selector, 689);
+  EXPECT_EQ(Info::GetCurvePieceKnot::selector, 691);
+  EXPECT_EQ(Info::GetCurveLength::selector, 863);
+  EXPECT_EQ(Info::GetDraggedHotSpot::selector, 868);
+  EXPECT_EQ(Info::CreateTaperSolid::selector, 678);
+  EXPECT_EQ(Info::GetActiveSymbolDef::selector, 273);
+  EXPECT_EQ(Info::GetClickPoint::selector, 45);
+}
+
+TEST_F(CatalogueTest, CurveKnotsAndLengthByTheirNamesAnswerAsTheNumberedRoutines) {
+  KDObjectHandle p = JD_CreatePolygon(cb);
+  for (WorldPt pt : {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+  JD_SetPolyClosed(cb, p, true);
+  const int32_t knots = JD_GetCurvePieceKnotCount(cb, p, 0);
+  EXPECT_EQ(knots, JD_Routine689(cb, p, 0));
+  ASSERT_GT(knots, 0);
+  double first = -1, last = -1;
+  EXPECT_TRUE(JD_GetCurvePieceKnot(cb, p, 0, 0, &first));
+  EXPECT_TRUE(JD_GetCurvePieceKnot(cb, p, 0, knots - 1, &last));
+  EXPECT_EQ(last, 40);
+  double named = 0, numbered = 1;
+  EXPECT_EQ(JD_GetCurveLength(cb, p, first, 0, last, 0, &named),
+            JD_Routine863(cb, p, first, 0, last, 0, &numbered));
+  EXPECT_EQ(named, numbered);
+  EXPECT_NEAR(named, 40, 1e-6);
+}
+
+TEST_F(CatalogueTest, HighlightTaperedSolidSymbolAndClickByTheirNames) {
+  KDObjectHandle box = JD_CreateRectangle(cb, WorldRect{10, 0, 0, 10});
+  JD_SetObjectHighlight(cb, box, true);
+  EXPECT_EQ(ydhost::ToolHighlightedObjects(), std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(box)});
+  JD_SetObjectHighlight(cb, box, false);
+  EXPECT_TRUE(ydhost::ToolHighlightedObjects().empty());
+
+  EXPECT_NE(JD_CreateTaperSolid(cb, box, 1.0, 10.0), nullptr);
+  EXPECT_EQ(JD_GetActiveSymbolDef(cb), JD_Routine273(cb));
+
+  ydhost::ToolState& tool = ydhost::ToolState::Of(host);
+  tool.Reset();
+  tool.AddPoint(WorldPt3{3, 4, 0});
+  WorldPt click{1e100, 1e100};
+  JD_GetClickPoint(cb, &click, nullptr);
+  EXPECT_EQ(click.x, 3);
+  EXPECT_EQ(click.y, 4);
+
+  WorldPt3 taken{1e100, 1e100, 1e100};
+  EXPECT_EQ(JD_GetDraggedHotSpot(cb, box, &taken), JD_Routine868(cb, box, &taken));
+}
+
+TEST_F(CatalogueTest, TheShapeServicesMakeAShapeSetterBySetterUnderTheirNames) {
+  struct Case {
+    YDIID id;
+    int16_t type;
+  };
+  for (const Case& c : {Case{IID_IRectObjectData, 3}, Case{IID_IOvalObjectData, 4}, Case{IID_IRoundRectObjectData, 13}}) {
+    SCOPED_TRACE(c.type);
+    void* raw = nullptr;
+    host.Query(c.id, &raw);
+    auto* shape = static_cast<Yardlow::Extension::IRectObjectData*>(raw);
+    ASSERT_NE(shape, nullptr);
+    KDObjectHandle made = shape->CreateShape();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(obj(made)->type, c.type);
+    shape->SetOrigin(made, P(10, 20));
+    shape->SetDirectionVector(made, P(0, 1));
+    shape->SetWidth(made, 30);
+    shape->SetHeight(made, 8);
+    shape->Commit(made);
+    WorldPt corner{1e100, 1e100}, u{1e100, 1e100};
+    double w = 0, h = 0;
+    EXPECT_TRUE(shape->GetCorner(made, corner));
+    EXPECT_LT(corner.x, 1e99);
+    EXPECT_TRUE(shape->GetDirection(made, u));
+    EXPECT_TRUE(shape->GetWidth(made, w));
+    EXPECT_TRUE(shape->GetHeight(made, h));
+    EXPECT_NEAR(u.x, 0, 1e-9);
+    EXPECT_NEAR(u.y, 1, 1e-9);
+    EXPECT_NEAR(w, 30, 1e-9);
+    EXPECT_NEAR(std::fabs(h), 8, 1e-9);
+    shape->Release();
+  }
+}
+
+}  // namespace
