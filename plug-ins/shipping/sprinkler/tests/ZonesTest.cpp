@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <variant>
@@ -850,6 +851,72 @@ TEST_F(HydrozoneTest, ListFilesAreReadToAThousandEntries) {
   });
 }
 
+namespace {
+// The entries of a list file in their order: each element's "name" and the
+// text it holds (empty for the methods' empty elements).
+std::vector<std::pair<std::string, std::string>> ListFileEntries(const fs::path& file) {
+  std::stringstream text;
+  text << std::ifstream(file).rdbuf();
+  const std::string all = text.str();
+  static const std::regex entry(R"re(<(?:Method|WaterUse) name="([^"]*)"\s*(?:/>|>([^<]*)<))re");
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto it = std::sregex_iterator(all.begin(), all.end(), entry); it != std::sregex_iterator(); ++it)
+    out.emplace_back((*it)[1].str(), (*it)[2].str());
+  return out;
+}
+}  // namespace
+
+// A list file longer than the lists show: the shown entries take the user's
+// edits, and the entries past them are written back as they were read, in
+// their place, when the list is saved.
+TEST_F(HydrozoneTest, ASavedOverLongListKeepsItsEditsAndItsTail) {
+  const fs::path methods = UserFile("HydroZoneMethods.xml");
+  const fs::path uses = UserFile("HydrozoneWaterUses.xml");
+  fs::create_directories(methods.parent_path());
+  {
+    std::ofstream m(methods);
+    std::ofstream u(uses);
+    m << "<HydroZoneMethods>";
+    u << "<WaterUses>";
+    for (int i = 0; i < 1003; ++i) {
+      m << "<Method name=\"M" << i << "\"/>";
+      // The tail's value texts are kept as written, even one no number reads.
+      u << "<WaterUse name=\"U" << i << "\">" << (i < 1000 ? "0.5" : "7.25 mm") << "</WaterUse>";
+    }
+    m << "</HydroZoneMethods>";
+    u << "</WaterUses>";
+  }
+  AsModule([] {
+    using namespace Irrigation::Extensions;
+    ResetHydrozoneLists();
+    std::vector<TXString>& list = GetHydrozoneMethods();
+    ASSERT_EQ(list.size(), 1000u);
+    list.front() = TXString("Drip");
+    list.erase(list.begin() + 1);
+    SaveHydrozoneMethods();
+    ASSERT_EQ(GetHydrozoneWaterUses().size(), 1000u);
+    SetWaterUseValue(0, 0.75);
+    SaveHydrozoneWaterUses();
+    ResetHydrozoneLists();
+    EXPECT_EQ(GetHydrozoneMethods().front(), TXString("Drip"));
+    EXPECT_EQ(GetHydrozoneMethods()[1], TXString("M2"));
+    EXPECT_NEAR(GetWaterUse(0).value, 0.75, 1e-9);
+  });
+  const auto m = ListFileEntries(methods);
+  ASSERT_EQ(m.size(), 1002u);
+  EXPECT_EQ(m[0].first, "Drip");
+  EXPECT_EQ(m[998].first, "M999");
+  EXPECT_EQ(m[999].first, "M1000");
+  EXPECT_EQ(m[1001].first, "M1002");
+  const auto u = ListFileEntries(uses);
+  ASSERT_EQ(u.size(), 1003u);
+  EXPECT_EQ(u[999].first, "U999");
+  for (int i = 1000; i < 1003; ++i) {
+    EXPECT_EQ(u[i].first, "U" + std::to_string(i));
+    EXPECT_EQ(u[i].second, "7.25 mm");
+  }
+}
+
 // A water-use file that cannot be read is not replaced by an empty list when
 // the tool is put down; a value that is no number reads as atof reads it.
 TEST_F(HydrozoneTest, AnUnreadableWaterUseFileIsNotOverwritten) {
@@ -863,39 +930,6 @@ TEST_F(HydrozoneTest, AnUnreadableWaterUseFileIsNotOverwritten) {
   std::stringstream kept;
   kept << std::ifstream(file).rdbuf();
   EXPECT_EQ(kept.str(), broken);
-  // A file with more entries than are read keeps the ones past the limit.
-  {
-    std::ofstream out(file);
-    out << "<WaterUses>";
-    for (int i = 0; i <= 1000; ++i) out << "<WaterUse name=\"Use" << i << "\">0.5</WaterUse>";
-    out << "</WaterUses>";
-  }
-  std::stringstream many;
-  many << std::ifstream(file).rdbuf();
-  AsModule([] { Irrigation::Extensions::ResetHydrozoneLists(); });
-  ASSERT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
-  t.End();
-  std::stringstream keptMany;
-  keptMany << std::ifstream(file).rdbuf();
-  EXPECT_EQ(keptMany.str(), many.str());
-  // The same for the method file, saved after it was read.
-  const fs::path methods = UserFile("HydroZoneMethods.xml");
-  {
-    std::ofstream out(methods);
-    out << "<HydroZoneMethods>";
-    for (int i = 0; i <= 1000; ++i) out << "<Method name=\"Method" << i << "\"/>";
-    out << "</HydroZoneMethods>";
-  }
-  std::stringstream manyMethods;
-  manyMethods << std::ifstream(methods).rdbuf();
-  AsModule([] {
-    Irrigation::Extensions::ResetHydrozoneLists();
-    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().size(), 1000u);
-    Irrigation::Extensions::SaveHydrozoneMethods();
-  });
-  std::stringstream keptMethods;
-  keptMethods << std::ifstream(methods).rdbuf();
-  EXPECT_EQ(keptMethods.str(), manyMethods.str());
   { std::ofstream(file) << "<WaterUses><WaterUse name=\"Odd\">2.5mm</WaterUse></WaterUses>"; }
   AsModule([] {
     Irrigation::Extensions::ResetHydrozoneLists();

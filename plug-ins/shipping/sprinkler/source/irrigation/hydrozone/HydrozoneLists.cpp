@@ -23,15 +23,28 @@ constexpr const char* kWaterUsesFile = "HydrozoneWaterUses.xml";
 // name without a bound would take a file of any size into memory and into
 // every pop-up that shows the list: at most this many entries are read.
 constexpr int kMaxListEntries = 1000;
+// Entries past that bound are still the user's: they are kept as read, not
+// shown, and written back unchanged after the shown ones when the list is
+// saved, so that a save of an edited list loses nothing. This tail is held
+// to a bound of its own too (texts and entries); only a file past both
+// bounds is left unwritten, since no save could then keep all of it.
+constexpr size_t kMaxTailBytes = size_t(1) << 20;
+constexpr int kMaxTailEntries = 100000;
+
+// The entries of a list file past kMaxListEntries, as read.
+struct ListTail {
+  std::vector<TXString> names;
+  std::vector<TXString> values;  // water uses: the value texts
+  bool complete = true;          // the file ended within the tail's bounds
+};
 
 struct Lists {
   std::vector<TXString> methods;
   std::vector<HydrozoneWaterUse> waterUses;
   bool waterUsesRead = false;     // taken from a file that held entries
   bool waterUsesChanged = false;  // changed since
-  // The file held more entries than are read: the lists are only part of it.
-  bool methodsCut = false;
-  bool waterUsesCut = false;
+  ListTail methodsTail;
+  ListTail waterUsesTail;
   bool modeBar = false;
   HydrozoneWaterUse empty;
 };
@@ -50,6 +63,26 @@ double ReadNumber(const TXString& text) {
   double v = 0;
   if (gSDK && gSDK->ParseNumber(0, text, v)) return v;
   return std::atof(text.GetStdString().c_str());
+}
+
+// Reads the entries from n on, as they stand, into the tail (see ListTail).
+void ReadTail(YDFC::Tools::CXMLPathReader& file, const char* namePath, const char* valuePath, int n,
+              ListTail& tail) {
+  tail = ListTail{};
+  size_t bytes = 0;
+  for (int i = 0;; ++i, ++n) {
+    const TXString name = file.GetValue(Indexed(namePath, n), TXString());
+    if (name.IsEmpty()) return;
+    const TXString value = valuePath ? file.GetValue(Indexed(valuePath, n), TXString()) : TXString();
+    bytes += name.GetLength() + value.GetLength();
+    if (i >= kMaxTailEntries || bytes > kMaxTailBytes) {
+      tail = ListTail{};
+      tail.complete = false;
+      return;
+    }
+    tail.names.push_back(name);
+    if (valuePath) tail.values.push_back(value);
+  }
 }
 
 // The XML document written to a file of the user's settings folder: the
@@ -87,8 +120,7 @@ std::vector<TXString>& GetHydrozoneMethods() {
       if (name.IsEmpty()) break;
       l.methods.push_back(name);
     }
-    l.methodsCut =
-        n == kMaxListEntries && !file.GetValue(Indexed("HydroZoneMethods/Method[%d]/$name", n), TXString()).IsEmpty();
+    if (n == kMaxListEntries) ReadTail(file, "HydroZoneMethods/Method[%d]/$name", nullptr, n, l.methodsTail);
   }
   if (l.methods.empty()) {
     for (int n = 0;; ++n) {
@@ -102,13 +134,14 @@ std::vector<TXString>& GetHydrozoneMethods() {
 }
 
 void SaveHydrozoneMethods() {
-  // Writing the list over a file that held more entries than were read
-  // would be wrong: the entries past the limit would be lost.
-  if (TheLists().methodsCut) return;
+  // A file past even the tail's bounds could not be written back whole.
+  if (!TheLists().methodsTail.complete) return;
   WriteDocument(kMethodsFile, "HydroZoneMethods", [](Yardlow::Filing::IXMLFile& xml) {
-    const std::vector<TXString>& methods = TheLists().methods;
-    for (size_t i = 0; i < methods.size(); ++i)
-      xml.SetSimpleValue(Indexed("HydroZoneMethods/Method[%d]/$name", int(i)), methods[i]);
+    const Lists& l = TheLists();
+    int i = 0;
+    for (const TXString& name : l.methods) xml.SetSimpleValue(Indexed("HydroZoneMethods/Method[%d]/$name", i++), name);
+    for (const TXString& name : l.methodsTail.names)
+      xml.SetSimpleValue(Indexed("HydroZoneMethods/Method[%d]/$name", i++), name);
   });
 }
 
@@ -127,8 +160,7 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
     if (display.IsEmpty()) display = name;
     l.waterUses.push_back({display, ReadNumber(valueText)});
   }
-  l.waterUsesCut =
-      n == kMaxListEntries && !file.GetValue(Indexed("WaterUses/WaterUse[%d]/$name", n), TXString()).IsEmpty();
+  if (n == kMaxListEntries) ReadTail(file, "WaterUses/WaterUse[%d]/$name", "WaterUses/WaterUse[%d]", n, l.waterUsesTail);
   l.waterUsesRead = !l.waterUses.empty();
   l.waterUsesChanged = false;
   return l.waterUses;
@@ -140,16 +172,22 @@ void SaveHydrozoneWaterUses() {
   // water-use file that could not be read (broken, or past its limits) with
   // an empty or shortened list, and the user's entries in it would be lost.
   // The list is written only when it was read from a file that held
-  // entries, or changed since, and never over a file that held more entries
-  // than were read.
-  if (l.waterUsesCut || (!l.waterUsesRead && !l.waterUsesChanged)) return;
+  // entries, or changed since, and never over a file past even the tail's
+  // bounds (it could not be written back whole).
+  if (!l.waterUsesTail.complete || (!l.waterUsesRead && !l.waterUsesChanged)) return;
   WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFile& xml) {
-    const std::vector<HydrozoneWaterUse>& uses = TheLists().waterUses;
-    for (size_t i = 0; i < uses.size(); ++i) {
+    const Lists& lists = TheLists();
+    int i = 0;
+    for (const HydrozoneWaterUse& use : lists.waterUses) {
       TXString text;
-      JD_FormatNumber(gHostCallBack, 0, 4, 0, uses[i].value, text);
-      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]/$name", int(i)), uses[i].name);
-      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]", int(i)), text);
+      JD_FormatNumber(gHostCallBack, 0, 4, 0, use.value, text);
+      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]/$name", i), use.name);
+      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]", i++), text);
+    }
+    const ListTail& tail = lists.waterUsesTail;
+    for (size_t t = 0; t < tail.names.size(); ++t) {
+      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]/$name", i), tail.names[t]);
+      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]", i++), tail.values[t]);
     }
   });
 }
@@ -183,7 +221,8 @@ void ResetHydrozoneLists() {
   l.methods.clear();
   l.waterUses.clear();
   l.waterUsesRead = l.waterUsesChanged = false;
-  l.methodsCut = l.waterUsesCut = false;
+  l.methodsTail = ListTail{};
+  l.waterUsesTail = ListTail{};
 }
 
 }  // namespace Irrigation::Extensions
