@@ -70,7 +70,7 @@ bool ConcatFixed(const FixedMatrix& first, const FixedMatrix& second, FixedMatri
   auto d = [](Fixed f) { return double(f) / 65536.0; };
   const pdfl::Matrix a{d(first.a), d(first.b), d(first.c), d(first.d), d(first.h), d(first.v)};
   const pdfl::Matrix b{d(second.a), d(second.b), d(second.c), d(second.d), d(second.h), d(second.v)};
-  const pdfl::Matrix product = pdfl::Concat(a, b);
+  const pdfl::Matrix product = pdfl::Concat(b, a);  // b applied first
   out = ToFixedMatrix(product);
   Fixed unused = 0;
   for (double member : {product.a, product.b, product.c, product.d, product.h, product.v})
@@ -575,7 +575,7 @@ bool DrawPageToContext(const pdfl::Document& doc, int32_t page, void* dc, const 
       if (!DoubleToFixed(matrix[i], *members[i])) break;
     pdfl::Matrix page0;
     if (!doc.DefaultMatrix(page, page0)) return false;
-    if (!ConcatFixed(ToFixedMatrix(page0), fixed, fixed)) return false;
+    if (!ConcatFixed(fixed, ToFixedMatrix(page0), fixed)) return false;
   }
   pdfl::SetDrawOption(option);
   // Once the draw is made the answer is true, whether it ran through, was

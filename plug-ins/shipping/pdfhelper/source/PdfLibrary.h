@@ -35,8 +35,11 @@ struct FixedMatrix {
 };
 FixedMatrix ToFixedMatrix(const pdfl::Matrix& m);
 pdfl::Matrix FromFixedMatrix(const FixedMatrix& m);
-// The library's concatenation: first, then second, in fixed point; a member
-// of the product outside the fixed range is clamped.
+// The library's concatenation, the product first x second: the result maps
+// a point through second, then through first (so the default matrix comes
+// first to place page content, the given draw matrix first to place the
+// page). In fixed point; a member of the product outside the fixed range is
+// clamped.
 FixedMatrix ConcatFixed(const FixedMatrix& first, const FixedMatrix& second);
 // The same, failing (false) when a member of the product lies outside the
 // fixed range; out then holds the clamped product.

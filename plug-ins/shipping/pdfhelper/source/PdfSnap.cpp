@@ -46,10 +46,10 @@ YDPoint2D PageFrame::Map(const pdfl::Matrix& m, double x, double y) const {
   return YDPoint2D(RoundTen(W / Wp * x1), RoundTen(H * y1 / Hp - H / 2));
 }
 
-pdfl::Matrix PageFrame::Accumulated(const pdfl::Matrix& element) const {
-  // Path space to the page's user space, then the default matrix; in the
+pdfl::Matrix PageFrame::Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given) const {
+  // The default matrix with the element's, then with the given one; in the
   // library's fixed point, read back rounded.
-  const FixedMatrix f = ConcatFixed(ToFixedMatrix(element), ToFixedMatrix(pageMatrix));
+  const FixedMatrix f = ConcatFixed(ConcatFixed(ToFixedMatrix(pageMatrix), ToFixedMatrix(element)), ToFixedMatrix(given));
   return FromFixedMatrix(f);
 }
 
@@ -333,14 +333,12 @@ std::vector<YDPolygon2D> ImageOutline(const pdfl::Element& e, const PageFrame& f
   const double* b = e.softMaskBox;
   const double unit[4] = {0, 0, 1, 1};
   const double* box = e.hasSoftMask ? b : unit;
-  const pdfl::Matrix& matrix = e.hasSoftMask ? e.softMaskMatrix : e.matrix;
+  const pdfl::Matrix m = frame.Accumulated(e.hasSoftMask ? e.softMaskMatrix : e.matrix);
   for (auto [x, y] : {std::pair{box[0], box[1]}, {box[2], box[1]}, {box[2], box[3]}, {box[0], box[3]}}) {
-    double X, Y;
-    pdfl::Apply(matrix, x, y, X, Y);
-    minX = std::min(minX, X), minY = std::min(minY, Y), maxX = std::max(maxX, X), maxY = std::max(maxY, Y);
+    const YDPoint2D p = frame.Map(m, x, y);
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
   }
-  const pdfl::Matrix m = frame.Accumulated(pdfl::Matrix{});
-  YDPolygon2D r = RectPolygon(frame.Map(m, minX, minY), frame.Map(m, maxX, maxY));
+  YDPolygon2D r = RectPolygon(YDPoint2D(minX, minY), YDPoint2D(maxX, maxY));
   return {r};
 }
 

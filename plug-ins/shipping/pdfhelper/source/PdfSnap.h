@@ -19,8 +19,9 @@ struct PageFrame {
   pdfl::Matrix pageMatrix;
   // A path space point through m (see Accumulated) onto the frame.
   YDFC::Math::YDPoint2D Map(const pdfl::Matrix& m, double x, double y) const;
-  // The element's matrix followed by the page's default matrix.
-  pdfl::Matrix Accumulated(const pdfl::Matrix& element) const;
+  // The default matrix concatenated with the element's, then with the given
+  // one (the library's concatenation: the element's matrix acts first).
+  pdfl::Matrix Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given = pdfl::Matrix{}) const;
 };
 
 // The curves already collected during one walk: a curve drawn again at the

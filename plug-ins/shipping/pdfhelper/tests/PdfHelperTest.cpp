@@ -293,6 +293,14 @@ struct SnapResult {
   std::vector<const ydhost::Object*> arcObjects;
 };
 
+// A polygon's extent: min x, min y, max x, max y.
+std::array<double, 4> BoxOf(const std::vector<WorldPt>& polygon) {
+  std::array<double, 4> b{1e9, 1e9, -1e9, -1e9};
+  for (const WorldPt& v : polygon)
+    b = {std::min(b[0], v.x), std::min(b[1], v.y), std::max(b[2], v.x), std::max(b[3], v.y)};
+  return b;
+}
+
 class PdfSnapTest : public PdfHelperTest {
  protected:
   SnapResult Snap(const PageSpec& p, double W = 6.12, double H = 7.92) {
@@ -339,9 +347,7 @@ TEST_F(PdfSnapTest, ATranslatedRectangleLandsWhereItIsMoved) {
   p.content = "1 0 0 1 20 30 cm 0 0 100 50 re f";
   const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
   ASSERT_EQ(r.polygons.size(), 1u);
-  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-  for (const WorldPt& v : r.polygons[0])
-    minX = std::min(minX, v.x), minY = std::min(minY, v.y), maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+  const auto [minX, minY, maxX, maxY] = BoxOf(r.polygons[0]);
   EXPECT_NEAR(minX, 20, 1e-6);
   EXPECT_NEAR(maxX, 120, 1e-6);
   EXPECT_NEAR(minY, 30 - 396, 1e-6);
@@ -417,6 +423,21 @@ TEST_F(PdfSnapTest, AnImageUnderASoftMaskGivesTheMasksOutline) {
   for (auto& b : boxes)
     for (double& v : b) v = std::round(v * 1e6) / 1e6;
   EXPECT_EQ(boxes, (std::vector<std::vector<double>>{{100, 100, 200, 150}, {100, 100, 300, 200}, {100, 100, 300, 200}}));
+}
+
+// On a page turned a quarter the picture lands where the turned page shows
+// it: its user box x 100..300, y 100..200 sits at (y, 612 - x) of the 792 by
+// 612 page.
+TEST_F(PdfSnapTest, APictureOnATurnedPageLandsWhereThePageShowsIt) {
+  PageSpec p;
+  p.rotate = 90;
+  p.image = true;
+  p.content = "q 200 0 0 100 100 100 cm /Im1 Do Q";
+  const SnapResult r = Snap(p, 792, 612);  // one point a unit, y from -306
+  ASSERT_EQ(r.polygons.size(), 1u);
+  std::array<double, 4> box = BoxOf(r.polygons[0]);
+  for (double& v : box) v = std::round(v * 1e6) / 1e6;
+  EXPECT_EQ(box, (std::array<double, 4>{100, 312 - 306, 200, 512 - 306}));
 }
 
 // The short curve form from (100, 0) with its control point at (100, 100)

@@ -111,14 +111,13 @@ void MatchWall(KDObjectHandle h, CallBackBlock*, void* env) {
   if (gSDK->GetObjectType(h) == 89) {
     KDObjectHandle outline = nullptr;
     if (!JD_HostRequest(gHostCallBack, 2014, &h, &outline) || !outline) return;
-    for (const KDObjectHandle w : m.table)
-      if (w == h) {
-        gSDK->DeleteObject(outline, false);
-        return;
-      }
-    for (size_t i = 0; i < n; ++i)
+    // The round wall is entered for the first edge that lies on its
+    // outline; once it stands for an edge, it is not entered again.
+    for (size_t i = 0; i < n; ++i) {
+      if (std::find(m.table.begin(), m.table.end(), h) != m.table.end()) break;
       if (gSDK->IsPointOnObject(m.outline[i], outline, 1) && gSDK->IsPointOnObject(m.outline[(i + 1) % n], outline, 1))
         m.table[i] = h;
+    }
     gSDK->DeleteObject(outline, false);
     return;
   }
