@@ -775,6 +775,37 @@ TEST_F(ChartRecordTest, FullAndDataPartRoundTrips) {
             "['nodeID', 'chartType', 'chartDim', 'chartDimIndex'] ['axisNameX', 'axisNameY'] True\n");
 }
 
+// JSON has no NaN or infinity: such a value is written as 0, so the text
+// stays JSON that a strict reader takes, the record reads back whole and a
+// data row keeps its other values in their places.
+TEST_F(ChartRecordTest, NonFiniteRealsAreWrittenAsZero) {
+  CNodeDataAccessorContext scope;
+  CNodeParam node(chart);
+  NodeChartData r;
+  r.width = std::numeric_limits<double>::infinity();
+  r.height = 200;
+  r.CenterPt[1] = std::numeric_limits<double>::quiet_NaN();
+  r.Series = {TXString("North")};
+  r.Dataset = {{TXString("Jan"), {1.5, std::numeric_limits<double>::quiet_NaN(), 3}}};
+  const std::string text = S(node.WriteChartData(r, false));
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import json,sys\n"
+                          "def no(c): raise ValueError(c)\n"
+                          "d=json.loads(sys.stdin.read(), parse_constant=no)['data'][0]\n"
+                          "print(d['width'], d['CenterPt']['y'], d['Dataset'][0]['values'])\"",
+                          text),
+            "0.0 0.0 [1.5, 0.0, 3.0]\n");
+  Store(text);
+  NodeChartData back;
+  ASSERT_TRUE(node.ReadChartData(back, false));
+  EXPECT_EQ(back.width, 0);
+  EXPECT_DOUBLE_EQ(back.height, 200);
+  EXPECT_EQ(back.CenterPt[1], 0);
+  ASSERT_EQ(back.Series.size(), 1u);
+  EXPECT_EQ(S(back.Series[0]), "North");
+  ASSERT_EQ(back.Dataset.size(), 1u);
+  EXPECT_EQ(back.Dataset[0].values, (std::vector<double>{1.5, 0, 3}));
+}
+
 TEST_F(ChartRecordTest, StoredValuesReadLeniently) {
   CNodeDataAccessorContext scope;
   CNodeParam node(chart);

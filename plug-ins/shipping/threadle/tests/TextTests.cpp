@@ -142,6 +142,10 @@ TEST(ErrorParsers, PlainLinesAndSaturatingNumbers) {
   EXPECT_EQ(S(lines[0].file), "a.py");
   EXPECT_EQ(lines[0].lineNumber, 12);
   EXPECT_EQ(S(lines[0].function), " in f");
+  // A line of a long joined program keeps its number.
+  ParseErrorLineText(TXString("File \"<string>\", line 40000, in g"), message, lines);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].lineNumber, 40000);
   EXPECT_EQ(DigitsNumber(TXString("line 99999999999999999999999")), INT64_MAX);
   EXPECT_EQ(DigitsNumber(TXString("no digits")), 0);
 }

@@ -196,6 +196,8 @@ TEST_F(UpdateSupportTest, AMovedNodeTakesTheLayersScale) {
   ASSERT_GE(seen.size(), 2u);
   EXPECT_DOUBLE_EQ(seen[0], 50);
   EXPECT_DOUBLE_EQ(seen[1], 1.0);
+  // The node parameter records its own reading, 0 for a host without one.
+  EXPECT_DOUBLE_EQ(YDParametricObj(node).GetParamReal(TXString("__CurrentScale")), 0);
 }
 
 TEST_F(UpdateSupportTest, PastedNodesAreCentredOnTheCursorOrStayInPlace) {

@@ -744,8 +744,8 @@ TEST_F(WrapperTest, ControlPointRecordsReadMembersLenientlyAndShapesStrictly) {
   }
   // Written and read back: the same table.
   CNodeParamExecution view(n);
-  view.ControlPoints[767] = Data::SControlPoint{nullptr, 12, true, 1.5, -2, 5};
-  view.ControlPoints[1279] = Data::SControlPoint{nullptr, 13, false, 0, 0, -0.25};
+  view.ControlPoints[767] = Data::SControlPoint{nullptr, 1.5, -2, 5, true, 12};
+  view.ControlPoints[1279] = Data::SControlPoint{nullptr, 0, 0, -0.25, false, 13};
   Threadle::WriteControlPointsRecord(view);
   CNodeParamExecution back(n);
   ASSERT_TRUE(back.ReadControlPointsRecord());

@@ -86,7 +86,13 @@ void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const Obj
           JD_ResetObject(gHostCallBack, node);
         param.SetParamBool(TXString("__Duplicated"), false);
       } else {
-        double scale = 1.0;  // what a layer without a scale of the host's counts as
+        // 1.0 when the host gives no scale. The node parameter that the
+        // regeneration below builds reads the layer scale again, with 0 as
+        // its own preset, and records its reading in "__CurrentScale" (with
+        // "__ScaleChanged" when the two differ): that bookkeeping is the node
+        // parameter's, so on such a host the node ends with 0 there, though
+        // this handler's description has the moved node take 1.0.
+        double scale = 1.0;
         KDObjectHandle layer = gSDK->GetActiveLayer();
         if (layer) gSDK->GetLayerScale(layer, scale);
         param.SetParamReal(TXString("__CurrentScale"), scale);

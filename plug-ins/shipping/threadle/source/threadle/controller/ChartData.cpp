@@ -39,6 +39,11 @@ uint8_t ComponentOf(const Json& e, const char* key) {
   return uint8_t(uint64_t(WholeOf(e, key)) & 0xFF);
 }
 
+// A JSON number cannot be NaN or infinite: written as the stream gives it,
+// such a value makes the whole text invalid JSON, so that the next read of
+// the record fails and every member falls back to its default. It is
+// written as 0 instead, what the reader makes of a number it cannot read;
+// a data row keeps its other values in their places.
 Json NumberJson(double v) { return std::isfinite(v) ? Json(v) : Json(0.0); }
 
 TXString SerieKey(uint64_t index) {

@@ -102,13 +102,11 @@ class CNodeParamExecution : public CNodeParam {
   void ApplyControlPoints();
   bool ReadControlPointsRecord();
   void MoveControlPoint(int32_t id, const YDFC::Math::YDPoint3D& position);
-  std::vector<Data::SControlPoint>& GetCollectedControlPoints() { return fCollectedPoints; }
 
   TXString MethodName;
   ControlPointTable ControlPoints;
 
  private:
-  std::vector<Data::SControlPoint> fCollectedPoints;
   TXString EmitLiftedParams(int k, bool lifted);
   int EmitBlockedGuard(TXString& text, int k0);
   // After a run: each linked result of the network refreshed, or deleted

@@ -112,6 +112,9 @@ CNodeParam::CNodeParam(KDObjectHandle node)
   fWidth = GetParamReal(TXString("NodeWidth"));
   fBaseUnit = 0;
   if (gSDK) gSDK->PageToWorldLength(0.3936, fBaseUnit);
+  // 0 when the host leaves the scale unset, and that reading is what the
+  // bookkeeping below records, also over the 1.0 that the update support
+  // stores for a moved node on such a host.
   double scale = 0;
   gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   if (RealsEqual(scale, 1)) fBaseUnit = 10;

@@ -10,6 +10,7 @@
 #include "YDTypes.h"
 #include "threadle/controller/ChartData.h"
 #include "threadle/data/NodeDataAccessor.h"
+#include "threadle/data/RunContexts.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDRectangle2D.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -80,12 +81,15 @@ class CNodeParam : public YDFC::YDObjects::YDParametricObj {
   double GetWidth() const { return fWidth; }
   double GetHeight() const { return fHeight; }
   std::vector<SInnerNode>& GetInnerNodes() { return fInnerNodes; }
+  // The control points reported during the current run, in report order.
+  std::vector<Data::SControlPoint>& GetCollectedControlPoints() { return fCollectedPoints; }
 
  protected:
   Data::SNodeData fFallback;
   Data::CDataPorts* fPorts;
   Data::CNodeDefinition* fDefinition;
   std::vector<SInnerNode> fInnerNodes;
+  std::vector<Data::SControlPoint> fCollectedPoints;
   int32_t fNodeID = 0;
   double fWidth = 0, fHeight = 0;
   double fBaseUnit = 10, fRowPitch = 6;

@@ -17,16 +17,7 @@
 
 namespace Threadle::Data {
 
-// The control record carries the script's 16-bit control type as the
-// script-function library gives it. The other two records keep the form
-// the run contexts and the exception logger give them, because their
-// callers rely on it, though the script-function library describes a
-// 16-bit line number and a control point {handle, x, y, z, 2D-only flag}:
-// the network run fills the node identifier into its own copy of each
-// control point (and the tables of control points build the record in this
-// order), and the logger's parsers store line numbers read from the
-// engine's error text, which a 16-bit field would wrap for a joined
-// network program longer than 32767 lines.
+// The records the script functions hand to the run-time contexts.
 struct SOIPControlCallbackData {
   TXString varName;
   TXString text;
@@ -38,11 +29,18 @@ struct SOIPControlCallbackData {
   YDVariant maxValue;
 };
 
+// One control point asked for by a script: the object handle, the
+// position and the 2D-only flag. The script-function library's record has
+// just these; the network run's description of the same record also gives
+// it the identifier of the node that reported the point, which the run
+// fills into its own copy and keeps in "__ControlPoints2D", and by which it
+// keeps one point per inner node. The identifier therefore follows the
+// library's fields (0 as the script functions leave it).
 struct SControlPoint {
   KDObjectHandle hObj = nullptr;
-  int32_t nodeID = 0;
-  bool is2DOnly = false;
   double coordX = 0, coordY = 0, coordZ = 0;
+  bool is2DOnly = false;
+  int32_t nodeID = 0;
 };
 
 // One reported script location: a message (left empty by the script
@@ -50,6 +48,10 @@ struct SControlPoint {
 struct SExceptLine {
   TXString message;
   TXString file;
+  // 64 bits, not the 16 of a script's own report: the error-text parsers
+  // store the line numbers of the engine's messages, and a network's joined
+  // program runs past 32767 lines, where a 16-bit number would wrap and the
+  // error would be laid to no node or to the wrong one.
   int64_t lineNumber = 0;
   TXString function = "none";
   TXString lineText = "n/a";
