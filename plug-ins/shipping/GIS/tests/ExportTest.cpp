@@ -316,7 +316,7 @@ TEST_F(ExportTest, FieldNamesAndFolderPaths) {
       {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84", {}, "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84"},
   };
   for (const Case& c : cases) EXPECT_EQ(COGRDataExporter::UniqueFieldName(c.name, c.taken), c.expected) << c.name;
-  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out/")), "/data/out");
+  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out/")), "/data/out/");
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out\\")), "/data/out");
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out")), "/data/out");
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/")), "/");

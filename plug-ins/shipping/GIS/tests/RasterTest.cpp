@@ -224,6 +224,21 @@ TEST_F(RasterTest, WarpWritesTheSourceStemInTheSettingsFolderLikeGdalwarp) {
   GDALClose(peer);
 }
 
+// An image whose pixels are cut off opens and is placed, but cannot be
+// warped: the import fails and leaves the result where it was, rather than
+// handing back the empty warped file.
+TEST_F(RasterTest, AWarpThatFailsFailsTheImport) {
+  GeoreferenceActiveLayer(25832);
+  std::string image = MakeImage("cut.tif", GDT_Byte, 1, true);
+  std::filesystem::resize_file(image, std::filesystem::file_size(image) - 1024);
+  CGISSupport service(nullptr);
+  YCOMPtr<IFileIdentifier> result = File((folder / "untouched").string());
+  EXPECT_EQ(service.ImportGeoTIFF(File(image).Get(), result.Get(), true, 1), 1);
+  EXPECT_EQ(PathOf(result.Get()), (folder / "untouched").string());
+  ImportExport::Data::CGeoTIFFDataImporter importer;
+  EXPECT_FALSE(importer.Warp(File(image).Get(), TXString("cut.tif")));
+}
+
 TEST_F(RasterTest, DeepSingleBandImagesAreWrittenWithTwelveBits) {
   GeoreferenceActiveLayer(25832);
   std::string image = MakeImage("dem.tif", GDT_UInt16, 1, true);

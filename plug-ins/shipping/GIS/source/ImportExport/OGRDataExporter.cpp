@@ -139,7 +139,7 @@ std::string COGRDataExporter::UniqueFieldName(const std::string& name, const std
 
 std::string COGRDataExporter::FolderPath(const TXString& folder) {
   std::string path = Utf8(folder);
-  if (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  if (path.size() > 1 && path.back() == '\\') path.pop_back();
   return path;
 }
 
@@ -518,15 +518,12 @@ OGRGeometry* COGRDataExporter::CreatePolygonGeometry(KDObjectHandle object) {
     case 2: {
       WorldPt a{}, b{};
       gSDK->GetLineEndpoints(object, a, b);
-      YDPolygon2D two;
-      {
-        YDPolygon2D::CLockForEdit lock(two);
-        two.AddVertex(a.x, a.y);
-        two.AddVertex(b.x, b.y);
-        two.SetClosed(false);
+      // Open or closed as the host makes new polygons.
+      KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
+      if (h) {
+        JD_AddPolyVertex(gHostCallBack, h, a, YDFC::Math::kVertexCorner, 0, false);
+        JD_AddPolyVertex(gHostCallBack, h, b, YDFC::Math::kVertexCorner, 0, true);
       }
-      YDPolygon2DObj temporary(two);
-      KDObjectHandle h = temporary.GetHandle();
       OGRGeometry* geometry = h ? CreatePolygonGeometry(h) : nullptr;
       if (h) gSDK->DeleteObject(h, false);
       return geometry;

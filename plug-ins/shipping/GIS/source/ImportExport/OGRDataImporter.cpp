@@ -19,6 +19,7 @@
 #include "UI/SingleErrorDlg.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
+#include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -147,7 +148,7 @@ CYDSpatialReference* COGRDataImporter::GetSpatialReference() {
 void COGRDataImporter::Import(int32_t classIndex, int32_t mode) {
   if (!fDataSource) return;
   int32_t active = JD_GetActiveClass(gHostCallBack);
-  JD_SetActiveClass(gHostCallBack, classIndex);
+  YDFC::YDObjects::YDClass(classIndex).MakeActive();
   fSkipped = 0;
   for (int i = 0; i < fDataSource->GetLayerCount(); ++i) ImportLayer(fDataSource->GetLayer(i), mode == 2);
   if (fSkipped > 0 && gSDK) {
@@ -155,7 +156,7 @@ void COGRDataImporter::Import(int32_t classIndex, int32_t mode) {
     advice.Replace(TXString("%1"), TXString::FromInt64(fSkipped));
     gSDK->ShowAlert(ResourceText(::Data::kListImporter, 7), advice, false, TXString(), TXString(), TXString());
   }
-  JD_SetActiveClass(gHostCallBack, active);
+  YDFC::YDObjects::YDClass(active).MakeActive();
 }
 
 void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {

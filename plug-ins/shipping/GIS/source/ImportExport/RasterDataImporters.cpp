@@ -335,6 +335,10 @@ bool WarpImage(Kind kind, IFileIdentifier* image, const TXString& name) {
   options->pTransformerArg = GDALCreateGenImgProjTransformer(source, sourceWKT.c_str(), out,
                                                              GDALGetProjectionRef(out), FALSE, 0, 1);
   options->pfnTransformer = GDALGenImgProjTransform;
+  // The warp answers whether it warped: answered as success whatever GDAL
+  // said, a failed warp would hand the GeoTIFF import an empty or half
+  // written image as its result, and move the ECW import's result off the
+  // good unwarped copy onto it.
   bool ok = false;
   if (options->pTransformerArg) {
     GDALWarpOperation operation;
