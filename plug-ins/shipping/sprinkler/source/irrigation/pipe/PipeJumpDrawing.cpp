@@ -43,12 +43,10 @@ YDPolygon2D PolygonOf(KDObjectHandle h) {
 // its handle answered. The circle is met on the pipe's whole path, about
 // the passage of the crossing (the second one at a path's crossing with
 // itself), so that earlier cuts do not change where it enters and leaves.
-// Two descriptions of the crossing's flag disagree: the jump drawing calls
-// it a from-end flag (distances along the path measured from its end), the
-// pipe record, which owns the crossing and writes the flag, defines it as
-// the second passage of the path through a point where it crosses itself
-// and searches that passage (direction 2). The record's meaning holds, here
-// and wherever a jump's distance is measured.
+// The crossing's from-end flag marks the later passage of a path through a
+// point it crosses twice: walking from the end that passage is met first,
+// so the circle is met about it, and distances for it are measured from the
+// path's end.
 bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece, bool old, bool secondPass,
                  double scale, KDObjectHandle pipe, const YDPolygon2D& path, std::vector<KDObjectHandle>& made,
                  YDPoint2D& handle) {
@@ -158,7 +156,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
       pieces.erase(pieces.begin() + long(i));
       pieces.insert(pieces.end(), made.begin(), made.end());
       jumps.push_back(
-          {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
+          {c.at, handle, int32_t(c.number), Tools::CrossingDistance(pipe.GetPath(), c.at, c.secondPass)});
       crossing.jumpRadius = handle.DistanceTo(c.at);
       crossing.jumpDirection = (handle - c.at).GetNormalized();
       pipe.SetCrossing(other, position, crossing);
