@@ -34,6 +34,20 @@ WorldPt Pt(double x, double y) {
 }
 Object* Path2D(KDObjectHandle h) { return ObjOf(h, {kPolygonNode, kPolylineNode}); }
 
+// The 3 by 3 part of a matrix: the identity, and its determinant (below 0
+// for a mirror).
+bool IsIdentity(const TransformMatrix& m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (m.mat[r][c] != (r == c ? 1.0 : 0.0)) return false;
+  return true;
+}
+double Determinant(const TransformMatrix& m) {
+  const auto& a = m.mat;
+  return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+         a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+}
+
 // Property 652: whether a polygon's or polyline's vertices run clockwise
 // (a Boolean, type code 0).
 constexpr int16_t kClockwiseProperty = 652;
@@ -229,16 +243,36 @@ void InstallObjectWrappers(Host& host) {
     ScaleAbout(h, Pt(c.x, c.y), f.x, f.y, f.z, c.z);
     return true;
   });
+  // A plug-in object's matrix is read and written as the entity matrix
+  // routines (297 / 298) do it: its placement, on the plane it stands on,
+  // and a placement set is told to the object's update supports. A mirror
+  // is no placement: 298 would drop it, so it stays the object's own matrix
+  // (as routine 142 keeps it), which the placement then follows.
   sdk.On<YDFC::SDKOps::GetObjectMatrix>([](KDObjectHandle h, TransformMatrix& out) {
-    YDFC::Routines::Info::GetObjectMatrix::Fn get =
-        reinterpret_cast<YDFC::Routines::Info::GetObjectMatrix::Fn>(
-            Host::Current()->Routines().Find(YDFC::Routines::Info::GetObjectMatrix::selector));
-    if (get) get(h, &out);
+    namespace Info = YDFC::Routines::Info;
+    RoutineTable& table = Host::Current()->Routines();
+    const Object* o = Obj(h);
+    if (o && o->type == kParametricNode && IsIdentity(o->matrix)) {
+      if (auto entity = reinterpret_cast<Info::GetEntityMatrix::Fn>(table.Find(Info::GetEntityMatrix::selector)))
+        entity(h, &out, true);
+      return;
+    }
+    if (auto get = reinterpret_cast<Info::GetObjectMatrix::Fn>(table.Find(Info::GetObjectMatrix::selector)))
+      get(h, &out);
   });
   sdk.On<YDFC::SDKOps::SetObjectMatrix>([](KDObjectHandle h, const TransformMatrix& m) {
-    auto set = reinterpret_cast<YDFC::Routines::Info::SetObjectMatrix::Fn>(
-        Host::Current()->Routines().Find(YDFC::Routines::Info::SetObjectMatrix::selector));
-    if (set) set(h, m);
+    namespace Info = YDFC::Routines::Info;
+    RoutineTable& table = Host::Current()->Routines();
+    const Object* o = Obj(h);
+    if (o && o->type == kParametricNode && Determinant(m) > 0) {
+      if (auto entity = reinterpret_cast<Info::SetEntityMatrix::Fn>(table.Find(Info::SetEntityMatrix::selector))) {
+        Change(Obj(h)).matrix = TransformMatrix{};
+        entity(h, m, true);
+      }
+      return;
+    }
+    if (auto set = reinterpret_cast<Info::SetObjectMatrix::Fn>(table.Find(Info::SetObjectMatrix::selector)))
+      set(h, m);
   });
   // A symbol or a plug-in object stands where its placement puts it: the
   // matrix moves and turns the placement (its own matrix is not where it

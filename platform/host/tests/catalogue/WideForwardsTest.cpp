@@ -372,6 +372,42 @@ TEST_F(CatalogueTest, AMembersOwnerIsItsParametricObject) {
   EXPECT_EQ(Wide<Op::GetObjectOwner>(host)(nullptr), nullptr);
 }
 
+// A plug-in object's matrix through the wide interface is its placement as
+// the entity matrix routines read and write it; a mirror is kept as the
+// object's own.
+TEST_F(CatalogueTest, APluginObjectsMatrixIsItsPlacementAsTheEntityRoutinesHaveIt) {
+  ASSERT_NE(JD_DefineCustomObject(cb, TXString("Railing"), 0), nullptr);
+  KDObjectHandle railing = JD_CreateCustomObject(cb, TXString("Railing"), P(3, 4), 30);
+  ASSERT_NE(railing, nullptr);
+  TransformMatrix wide, entity;
+  auto same = [&]() {
+    Wide<Op::GetObjectMatrix>(host)(railing, wide);
+    JD_GetEntityMatrix(cb, railing, &entity);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(wide.mat[r][c], entity.mat[r][c], 1e-12) << r << c;
+  };
+  same();
+  TransformMatrix moved = entity;
+  moved.mat[3][0] = 10, moved.mat[3][1] = -2;
+  Wide<Op::SetObjectMatrix>(host)(railing, moved);
+  same();
+  EXPECT_DOUBLE_EQ(entity.mat[3][0], 10);
+  EXPECT_DOUBLE_EQ(entity.mat[3][1], -2);
+  EXPECT_NEAR(entity.mat[0][1], 0.5, 1e-12);  // still turned by 30 degrees
+  // A tilted matrix places the object as routine 298 places it.
+  TransformMatrix tilted;
+  tilted.mat[1][1] = 0, tilted.mat[1][2] = 1, tilted.mat[2][1] = -1, tilted.mat[2][2] = 0;
+  tilted.mat[3][0] = 5;
+  Wide<Op::SetObjectMatrix>(host)(railing, tilted);
+  same();
+  EXPECT_DOUBLE_EQ(entity.mat[3][0], 5);
+  TransformMatrix mirrored;
+  mirrored.mat[0][0] = -1;
+  Wide<Op::SetObjectMatrix>(host)(railing, mirrored);
+  Wide<Op::GetObjectMatrix>(host)(railing, wide);
+  EXPECT_LT(wide.mat[0][0] * wide.mat[1][1] - wide.mat[0][1] * wide.mat[1][0], 0) << "the mirror is kept";
+}
+
 // A plug-in object along a path: the kind's format is made when the
 // document lacks it, and the path becomes the object's.
 TEST_F(CatalogueTest, APluginObjectAlongAPathTakesThePath) {

@@ -222,9 +222,10 @@ void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leader
   SetParamReal("__RefOffsetFromWall", distance);
 }
 
-// The host's GetObjectMatrix / SetObjectMatrix (operations 106 / 156): ours
-// reaches the same matrix through routines 297 / 298, which also tell the
-// object's update supports of a placement set here.
+// The placement of a tag or another plug-in object through routines 297 /
+// 298, which also tell the object's update supports of a placement set
+// here; the host's GetObjectMatrix / SetObjectMatrix (operations 106 / 156)
+// answer a plug-in object the same way.
 YDTransformMatrix MatrixOf(KDObjectHandle h) {
   TransformMatrix m;
   if (h) JD_GetEntityMatrix(gHostCallBack, h, &m);

@@ -130,13 +130,15 @@ void CDatamarkUpdateSupport::OnTransformed(KDObjectHandle tag, const TransformMa
     YDObject::ResetObject(tag);
     return;
   }
-  const YDTransformMatrix c(*applied), t = Data::MatrixOf(tag);
+  TransformMatrix placed;
+  if (gSDK) gSDK->GetObjectMatrix(tag, placed);
+  const YDTransformMatrix c(*applied), t(placed);
   const bool rotatedFromPalette = d.GetParamBool("__Was Rotated From OIP");
   if (Utilities::IsObjectOnHorizontalPlane(tag, false) && d.GetParamBool("Align to Walls") && rotatedFromPalette) {
     // The palette's turn is taken back; the tag keeps its place.
     YDTransformMatrix back = t * c.GetInverse();
     back.SetOffset(t.GetOffset());
-    Data::SetMatrixOf(tag, back);
+    if (gSDK) gSDK->SetObjectMatrix(tag, *back.GetHostMatrix());
     return;
   }
   if (!TaggedObjectOf(tag) && rotatedFromPalette) Utilities::RemapLeaderEnd(tag, t * c.GetInverse(), t);

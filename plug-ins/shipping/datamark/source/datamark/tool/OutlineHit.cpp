@@ -158,8 +158,11 @@ KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidat
     // container's space.
     YDTransformMatrix matrix;
     const KDObjectHandle container = candidate ? gSDK->GetParentObject(candidate) : nullptr;
-    if (container && Data::TypeOf(container) == Data::kParametricType && !Data::IsSlab(container))
-      matrix = Data::MatrixOf(container);
+    if (container && Data::TypeOf(container) == Data::kParametricType && !Data::IsSlab(container)) {
+      TransformMatrix placed;
+      gSDK->GetObjectMatrix(container, placed);
+      matrix = YDTransformMatrix(placed);
+    }
     matrix = matrix * view;
     std::vector<YDPoint3D> corners;
     Utilities::GetBoundingCorners(candidate, matrix, topView, &corners, false);
@@ -182,15 +185,16 @@ KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidat
 
 bool CollectTaggableObjects(Utilities::IViewRegionTest* viewMatrix, const Data::CTagData& criteria, int16_t flags,
                             std::vector<KDObjectHandle>& out, int32_t styleIndex, bool& rejected) {
-  out.clear();
   Utilities::TaggableObjectCollector collector;
   collector.Init(criteria, styleIndex, out);
   const bool answer = collector.Collect(viewMatrix, (flags & Utilities::eCheckStyle) != 0, out,
                                         (flags & Utilities::ePlacingScope) != 0);
   rejected = !answer && collector.GetRejectedFlag();
-  // The entry the style alone passed names no object to tag.
-  out.erase(std::remove(out.begin(), out.end(), nullptr), out.end());
   return answer;
+}
+
+void DropStyleAloneEntry(std::vector<KDObjectHandle>& list) {
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 }  // namespace Datamark
