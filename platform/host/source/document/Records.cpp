@@ -158,7 +158,35 @@ class HostItem final : public IHostRecordItem {
     first = value.pair[0], second = value.pair[1];
     return true;
   }
+  // A real given a number style reads back as the document shows numbers
+  // of that style: a length (5) as a dimension, an angle (6) as an angle,
+  // an area (11) with all of the item's decimals, every other style with up
+  // to the item's accuracy.
   bool GetFormattedValue(TXString& out) const override {
+    namespace Op = YDFC::SDKOps;
+    Host* host = Host::Current();
+    if (styled && KindOf(value.type) == Kind::Real && host) {
+      if (numStyle == 11) {
+        if (auto area = reinterpret_cast<YDFC::Routines::Info::FormatNumber::Fn>(
+                host->Routines().Find(YDFC::Routines::Info::FormatNumber::selector))) {
+          area(numStyle, accuracy, 0, value.real, out);
+          return true;
+        }
+      } else if (numStyle == 5) {
+        if (const auto* dimension = host->SDK().Get<Op::FormatDimension>()) {
+          (*dimension)(value.real, out);
+          return true;
+        }
+      } else if (numStyle == 6) {
+        if (const auto* angle = host->SDK().Get<Op::FormatAngle>()) {
+          (*angle)(value.real, out);
+          return true;
+        }
+      } else if (const auto* number = host->SDK().Get<Op::FormatNumber>()) {
+        (*number)(int16_t(numStyle), int16_t(accuracy), 0, value.real, out);
+        return true;
+      }
+    }
     SetText(out, Formatted(value));
     return true;
   }

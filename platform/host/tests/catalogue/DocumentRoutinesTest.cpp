@@ -315,6 +315,36 @@ TEST_F(FieldStyleTest, NumberStyleAndAccuracyAreBytes) {
 // A real item given its field's number style reads what is typed as the
 // document reads numbers of that style; without one it takes a plain
 // number (with a length mark at most).
+// A real item given a number style reads back as the document shows that
+// style's numbers, with the item's accuracy; without one as a plain number.
+TEST_F(FieldStyleTest, AStyledRealReadsBackInItsStyle) {
+  const struct {
+    uint8_t style, accuracy;
+  } cases[] = {{0, 2}, {2, 1}, {11, 3}, {11, 0}};
+  for (const auto& c : cases) {
+    // An area keeps every decimal of its accuracy, as areas are shown.
+    TXString expected;
+    if (c.style == 11)
+      JD_FormatNumber(cb, c.style, c.accuracy, 0, 1.23456, expected);
+    else
+      Wide<YDFC::SDKOps::FormatNumber>(host)(c.style, c.accuracy, 0, 1.23456, expected);
+    TRecordItem styled(3, false, false);
+    styled.SetNumberStyle(c.style, c.accuracy);
+    ASSERT_TRUE(styled.SetValue(1.23456));
+    TXString back;
+    ASSERT_TRUE(styled.GetFormattedValue(back));
+    EXPECT_STREQ(back.GetCharPtr(), expected.GetCharPtr()) << int(c.style);
+  }
+  TXString dimension;
+  Wide<YDFC::SDKOps::FormatDimension>(host)(18, dimension);
+  TRecordItem length(3, false, false);
+  length.SetNumberStyle(5, 2);
+  ASSERT_TRUE(length.SetValue(18.0));
+  TXString back;
+  ASSERT_TRUE(length.GetFormattedValue(back));
+  EXPECT_STREQ(back.GetCharPtr(), dimension.GetCharPtr());
+}
+
 TEST_F(FieldStyleTest, AStyledRealReadsItsTextInItsStyle) {
   const auto& parse = Wide<YDFC::SDKOps::ParseNumber>(host);
   const struct {

@@ -70,11 +70,10 @@ bool CheckFieldValue(int32_t dataType, uint8_t style, uint8_t accuracy, const TX
     return true;
   }
   if (type == ::kFieldBoolean || type == ::kFieldReal) {
+    // A real reads back in the field's own number style and accuracy, which
+    // the item was given above.
     TXString formatted;
-    // A real reads back in the field's own number style and accuracy.
-    double real = 0;
-    if (type == ::kFieldReal && item.GetValue(real)) formatted = Formula::HostNumbers::FormatInFieldStyle(style, accuracy, real);
-    if (!formatted.IsEmpty() || item.GetFormattedValue(formatted)) value = formatted;
+    if (item.GetFormattedValue(formatted)) value = formatted;
     return true;
   }
   if (type == ::kFieldPopup) {
