@@ -21,8 +21,13 @@ WorldPt P(double x, double y) { return kx_point(x, y); }
 class KXArcsTest : public KXTest {
  protected:
   CallBackBlock* cb() { return gHostCallBack; }
+  // The angles are set after the arc is made: an arc is made running
+  // counter-clockwise, while one whose angles are set later may run the
+  // other way.
   KDObjectHandle Arc(double cx, double cy, double r, double start, double sweep) {
-    return JD_CreateArc(cb(), WorldRect{cy + r, cx - r, cy - r, cx + r}, start, sweep);
+    KDObjectHandle arc = JD_CreateArc(cb(), WorldRect{cy + r, cx - r, cy - r, cx + r}, 0, 90);
+    JD_SetArcAngles(cb(), arc, start, sweep);
+    return arc;
   }
 };
 

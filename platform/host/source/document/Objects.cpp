@@ -441,9 +441,17 @@ KDObjectHandle CreateOval(const WorldRect& box) { return CreateBoxLike(kOvalNode
 KDObjectHandle CreateArc(const WorldRect& box, double start, double sweep) {
   Object& o = Doc().NewObject(kArcNode);
   o.box = Normalized(box);
+  // An arc runs counter-clockwise: one given with a negative sweep is kept
+  // as the same arc from its other end, its start in (0, 360].
+  sweep = std::clamp(sweep, -360.0, 360.0);
+  if (sweep < 0) {
+    start = std::fmod(start + sweep, 360.0);
+    if (start <= 0) start += 360.0;
+    sweep = -sweep;
+  }
   // A start of a whole turn is kept as given: the arc reports 360, not 0.
   o.startAngle = start == 360.0 ? start : std::fmod(start, 360.0);
-  o.sweepAngle = std::clamp(sweep, -360.0, 360.0);
+  o.sweepAngle = sweep;
   return H(&o);
 }
 KDObjectHandle CreateExtrude(double* bottom, double* top) {

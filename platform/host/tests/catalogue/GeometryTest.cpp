@@ -101,6 +101,22 @@ TEST_F(CatalogueTest, ArcVertexIsAFilletInsideTheCorner) {
   EXPECT_EQ(JD_NextObject(cb, p), flat);
 }
 
+// An arc made clockwise is kept as the same arc run counter-clockwise from
+// its other end, the start in (0, 360].
+TEST_F(CatalogueTest, AnArcMadeWithANegativeSweepKeepsItsPointsWithAPositiveSweep) {
+  const struct {
+    double start, sweep, keptStart, keptSweep;
+  } cases[] = {{90, -90, 360, 90}, {45, -90, 315, 90}, {200, -30, 170, 30}, {30, -360, 30, 360}, {30, 60, 30, 60}};
+  for (const auto& k : cases) {
+    KDObjectHandle arc = JD_CreateArc(cb, Box(10, -10, -10, 10), k.start, k.sweep);
+    double start = 0, sweep = 0, rx = 0, ry = 0;
+    WorldPt c{1e100, 1e100};
+    JD_GetArcInfo(cb, arc, &start, &sweep, &c, &rx, &ry);
+    EXPECT_DOUBLE_EQ(start, k.keptStart) << k.start << " " << k.sweep;
+    EXPECT_DOUBLE_EQ(sweep, k.keptSweep) << k.start << " " << k.sweep;
+  }
+}
+
 TEST_F(CatalogueTest, ArcLocusExtrudeAndMatrixReadBack) {
   KDObjectHandle arc = JD_CreateArc(cb, Box(10, -10, -10, 10), 30, 120);
   JD_SetArcAngles(cb, arc, 45, -90);

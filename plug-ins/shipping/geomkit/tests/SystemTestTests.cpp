@@ -95,7 +95,7 @@ TEST_F(SystemTest, TheChecksRefuseASegmentOffInAnyOneValue) {
               {"radius", {10, 20, 30, 60, 5.001}, false}};
   for (const auto& c : arcs) {
     bool ok = !c.ok;
-    MathUtils::CheckArc(arc, c.e, ok);
+    MathUtils::CheckArc(YDFC::YDObjects::YDArcObj(arc), c.e, ok);
     EXPECT_EQ(ok, c.ok) << c.what;
   }
   KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{2, 1}, WorldPt{4, 3});
@@ -108,7 +108,7 @@ TEST_F(SystemTest, TheChecksRefuseASegmentOffInAnyOneValue) {
                {"x1", {1, 2, 3.001, 4}, false}, {"y1", {1, 2, 3, 4.001}, false}};
   for (const auto& c : lines) {
     bool ok = !c.ok;
-    MathUtils::CheckLine(line, c.e, ok);
+    MathUtils::CheckLine(YDFC::YDObjects::YDLine2DObj(line), c.e, ok);
     EXPECT_EQ(ok, c.ok) << c.what;
   }
 }
@@ -119,14 +119,14 @@ TEST_F(SystemTest, SegmentsOfAnOpenPolylineStartAndEndWithItsEndVertices) {
   KDObjectHandle h = MakePolygon({{20, 20, 3, 12.7}, {32, 13, 3, 12.7}, {43, 20, 3, 12.7}, {35, 30, 3, 12.7}}, false);
   YDFC::Math::YDPolygon2D poly;
   YDFC::YDObjects::YDPolygon2DObj(h).GetPolygon(poly);
-  std::vector<KDObjectHandle> out;
+  std::vector<YDFC::YDObjects::YDObject> out;
   MathUtils::CreateSegmentObjects(poly, out);
   ASSERT_GE(out.size(), 3u);
   WorldPt a{1e100, 1e100}, b{1e100, 1e100};
-  JD_GetEndPoints(gHostCallBack, out.front(), &a, &b);
+  JD_GetEndPoints(gHostCallBack, out.front().GetHandle(), &a, &b);
   EXPECT_DOUBLE_EQ(a.x, 20);
   EXPECT_DOUBLE_EQ(a.y, 20);
-  JD_GetEndPoints(gHostCallBack, out.back(), &a, &b);
+  JD_GetEndPoints(gHostCallBack, out.back().GetHandle(), &a, &b);
   EXPECT_DOUBLE_EQ(b.x, 35);
   EXPECT_DOUBLE_EQ(b.y, 30);
 }

@@ -15,6 +15,9 @@ using YDFC::Math::YDArc2D;
 using YDFC::Math::YDLine2D;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDArcObj;
+using YDFC::YDObjects::YDLine2DObj;
+using YDFC::YDObjects::YDObject;
 
 namespace {
 
@@ -22,32 +25,10 @@ const char* const kSource = "plug-ins\\shipping\\geomkit\\sources\\mathutils\\ma
 // The build's contact for this test.
 const char* const kContact = "geometry-tests@yardlow.invalid";
 
-WorldPt Host(const YDPoint2D& p) { return WorldPt{p.y, p.x}; }
-
-KDObjectHandle MakeLine(const YDLine2D& line) {
-  return JD_CreateLine(gHostCallBack, Host(line.GetStart()), Host(line.GetEnd()));
-}
-
-KDObjectHandle MakeArc(const YDArc2D& arc) {
-  const YDPoint2D& c = arc.GetCenter();
-  const double r = arc.GetRadius();
-  WorldRect box{c.y + r, c.x - r, c.y - r, c.x + r};
-  // An arc object runs counter-clockwise from its start angle, which lies
-  // in (0, 360].
-  double start = arc.GetStartAngle(), sweep = arc.GetSweepAngle();
-  if (sweep < 0) {
-    start += sweep;
-    sweep = -sweep;
-  }
-  while (start <= 0) start += 360;
-  while (start > 360) start -= 360;
-  return JD_CreateArc(gHostCallBack, box, start, sweep);
-}
-
 
 }  // namespace
 
-void CreateSegmentObjects(YDPolygon2D poly, std::vector<KDObjectHandle>& out) {
+void CreateSegmentObjects(YDPolygon2D poly, std::vector<YDObject>& out) {
   const size_t n = poly.GetVertexCount();
   YDPoint2D first, last;
   YDLine2D closing(YDPoint2D(0, 0), YDPoint2D(0, 0));
@@ -60,19 +41,19 @@ void CreateSegmentObjects(YDPolygon2D poly, std::vector<KDObjectHandle>& out) {
     const bool got = poly.GetSegmentGeometry(i, line, arc, isArc, isLine, true);
     if (!got) continue;
     if (isArc) {
-      out.push_back(MakeArc(arc));
+      out.push_back(YDArcObj(arc));
       if (i == 0) first = arc.GetStartPt();
       if (i == n - 1) {
         last = arc.GetEndPt();
         if (poly.GetVertexVisible(n - 1) && last != first) {
           closing = YDLine2D(last, first);
-          out.push_back(MakeLine(closing));
+          out.push_back(YDLine2DObj(closing));
         }
       }
     }
     if (isLine && !(line.GetStart() == line.GetEnd()) && !(line.GetStart() == closing.GetStart()) &&
         !(line.GetEnd() == closing.GetEnd()))
-      out.push_back(MakeLine(line));
+      out.push_back(YDLine2DObj(line));
   }
 }
 
@@ -145,7 +126,7 @@ namespace {
 
 // A polyline of arc vertices of radius 12.7, read back as the SDK polygon,
 // and its segment objects.
-std::vector<KDObjectHandle> RunCase(const std::vector<std::pair<double, double>>& points, bool closed) {
+std::vector<YDObject> RunCase(const std::vector<std::pair<double, double>>& points, bool closed) {
   if (!gSDK) return {};
   KDObjectHandle h = gSDK->CreateEmptyPoly();
   if (h && gSDK->GetObjectType(h) != 21)
@@ -156,7 +137,7 @@ std::vector<KDObjectHandle> RunCase(const std::vector<std::pair<double, double>>
   gSDK->SetFillPattern(h, 0);
   YDPolygon2D poly;
   YDFC::YDObjects::YDPolygon2DObj(h).GetPolygon(poly);
-  std::vector<KDObjectHandle> res;
+  std::vector<YDObject> res;
   CreateSegmentObjects(poly, res);
   return res;
 }
@@ -171,16 +152,16 @@ bool Near(double expected, double actual) { return 1e-7 > std::fabs(expected - a
     return;                          \
   }
 
-void CheckArc(KDObjectHandle h, const ArcCheck& e, bool& ok) {
+void CheckArc(const YDArcObj& arc, const ArcCheck& e, bool& ok) {
+  YDPoint2D c;
   double start = 0, sweep = 0, rx = 0, ry = 0;
-  WorldPt c{1e100, 1e100};
-  JD_GetArcInfo(gHostCallBack, h, &start, &sweep, &c, &rx, &ry);
+  arc.GetArcGeometry(c, start, sweep, rx, ry);
   ok = Near(e.cx, c.x) && Near(e.cy, c.y) && Near(e.start, start) && Near(e.sweep, sweep) && Near(e.radius, rx);
 }
 
-void CheckLine(KDObjectHandle h, const LineCheck& e, bool& ok) {
-  WorldPt a{1e100, 1e100}, b{1e100, 1e100};
-  JD_GetEndPoints(gHostCallBack, h, &a, &b);
+void CheckLine(const YDLine2DObj& line, const LineCheck& e, bool& ok) {
+  YDPoint2D a, b;
+  line.GetEndPoints(a, b);
   ok = Near(e.x0, a.x) && Near(e.y0, a.y) && Near(e.x1, b.x) && Near(e.y1, b.y);
 }
 
@@ -190,7 +171,7 @@ void CSystemTestYDFC::CircleCase() {
   const ArcCheck arcs[] = {{10, 10, 180, 90, 10}, {10, 10, 90, 90, 10}, {10, 10, 360, 90, 10}, {10, 10, 270, 90, 10}};
   for (size_t i = 0; i < 4; ++i) {
     bool ok = false;
-    CheckArc(res[i], arcs[i], ok);
+    CheckArc(YDArcObj(res[i].GetHandle()), arcs[i], ok);
     if (!ok) Fail("Assertion Failed!", __LINE__);
   }
 }
@@ -204,11 +185,11 @@ void CSystemTestYDFC::RoundRectangleCase() {
                            {12.7, 12.7, 270, 90, 12.7}};
   for (size_t i = 0; i < 4; ++i) {
     bool ok = false;
-    CheckArc(res[2 * i], arcs[i], ok);
+    CheckArc(YDArcObj(res[2 * i].GetHandle()), arcs[i], ok);
     if (!ok) Fail("Assertion Failed!", __LINE__);
   }
   bool ok = false;
-  CheckLine(res[1], {-25.4, 12.7, -25.4, 38.1}, ok);
+  CheckLine(YDLine2DObj(res[1].GetHandle()), {-25.4, 12.7, -25.4, 38.1}, ok);
   if (!ok) Fail("Assertion Failed!", __LINE__);
 }
 
@@ -225,11 +206,11 @@ void CSystemTestYDFC::IrregularOpenCase() {
       {44.43954335657557, 17.299999999999976, 42.709389957361545, 47.29061004263843, 12.700000000000022}};
   for (size_t i = 0; i < 6; ++i) {
     bool ok = false;
-    CheckArc(res[at[i]], arcs[i], ok);
+    CheckArc(YDArcObj(res[at[i]].GetHandle()), arcs[i], ok);
     if (!ok) Fail("Assertion Failed!", __LINE__);
   }
   bool ok = false;
-  CheckLine(res[0], {20, 20, 26.3688505117, 16.2848372}, ok);
+  CheckLine(YDLine2DObj(res[0].GetHandle()), {20, 20, 26.3688505117, 16.2848372}, ok);
   if (!ok) Fail("Assertion Failed!", __LINE__);
 }
 
@@ -244,7 +225,7 @@ void CSystemTestYDFC::IrregularCloseCase() {
                            {16.5, 19.3918274538, 313.72696997994325, 136.27303002005672, 2.6081725462}};
   for (size_t i = 0; i < 5; ++i) {
     bool ok = false;
-    CheckArc(res[at[i]], arcs[i], ok);
+    CheckArc(YDArcObj(res[at[i]].GetHandle()), arcs[i], ok);
     if (!ok) Fail("Assertion Failed!", __LINE__);
   }
   const LineCheck lines[] = {{-8.7829119474, 8.7829119474, -11.0197438789, 11.0197438789},
@@ -252,7 +233,7 @@ void CSystemTestYDFC::IrregularCloseCase() {
   const size_t lineAt[] = {1, 8};
   for (size_t i = 0; i < 2; ++i) {
     bool ok = false;
-    CheckLine(res[lineAt[i]], lines[i], ok);
+    CheckLine(YDLine2DObj(res[lineAt[i]].GetHandle()), lines[i], ok);
     if (!ok) Fail("Assertion Failed!", __LINE__);
   }
 }

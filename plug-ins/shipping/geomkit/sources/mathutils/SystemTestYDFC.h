@@ -8,6 +8,8 @@
 
 #include "ISystemTest.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace MathUtils {
 
@@ -40,7 +42,7 @@ class CSystemTestYDFC : public YCOMImmediateImpl<Yardlow::Debug::ISystemTest> {
 };
 
 // The line and arc objects of a polygon's segments, in order.
-void CreateSegmentObjects(YDFC::Math::YDPolygon2D poly, std::vector<KDObjectHandle>& out);
+void CreateSegmentObjects(YDFC::Math::YDPolygon2D poly, std::vector<YDFC::YDObjects::YDObject>& out);
 
 // What a case expects of one arc or line object: ok is set when every value
 // matches (within 1e-7; a start angle modulo 360).
@@ -50,7 +52,7 @@ struct ArcCheck {
 struct LineCheck {
   double x0, y0, x1, y1;
 };
-void CheckArc(KDObjectHandle h, const ArcCheck& e, bool& ok);
-void CheckLine(KDObjectHandle h, const LineCheck& e, bool& ok);
+void CheckArc(const YDFC::YDObjects::YDArcObj& arc, const ArcCheck& e, bool& ok);
+void CheckLine(const YDFC::YDObjects::YDLine2DObj& line, const LineCheck& e, bool& ok);
 
 }  // namespace MathUtils
