@@ -284,7 +284,13 @@ TEST_F(FeedbackTest, InAViewportsAnnotationsTheLeaderEndReachesOnlyWhatTheViewpo
   Session("annotate note vp");
   KDObjectHandle annotations = gSDK->GetParentObject(tag);
   host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  // The collection adds to the caller's list.
+  const KDObjectHandle held = Labelled("shed");
+  eligible = {held};
   EXPECT_TRUE(Datamark::CollectTaggableObjects(nullptr, data, eRefreshScope | eCheckStyle, eligible, 0, rejected));
+  ASSERT_FALSE(eligible.empty());
+  EXPECT_EQ(eligible.front(), held);
+  eligible.erase(eligible.begin());
   // What is drawn over the view comes first, then what the viewport shows
   // of the model; the shed has no "Room" record.
   EXPECT_EQ(eligible, (std::vector<KDObjectHandle>{Labelled("note"), Labelled("room"), Labelled("hall")}));

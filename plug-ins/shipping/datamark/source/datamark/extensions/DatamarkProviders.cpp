@@ -164,8 +164,10 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         fInAnnotations = true;
         const int32_t styleIndex = YDFC::YDObjects::YDParametricObj(m.object).GetPluginStyleIndex();
         bool rejected = false;
+        fEligible.clear();
         CollectTaggableObjects(nullptr, fData, Utilities::eRefreshScope | Utilities::eCheckStyle, fEligible, styleIndex,
                                rejected);
+        DropStyleAloneEntry(fEligible);
       }
     }
     return true;

@@ -92,6 +92,7 @@ std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
   bool rejected = false;
   CollectTaggableObjects(nullptr, data, Utilities::ePlacingScope | Utilities::eCheckStyle, out, DefaultStyleIndex(),
                          rejected);
+  DropStyleAloneEntry(out);
   return out;
 }
 
@@ -292,6 +293,7 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
     bool setsRefused = false;
     CollectTaggableObjects(nullptr, fTagData, Utilities::eRefreshScope | Utilities::eCheckStyle, eligible, styleIndex,
                            setsRefused);
+    DropStyleAloneEntry(eligible);
     if (eligible.empty() && !silent) {
       // What the style needs, each in angle brackets.
       TXString needs;

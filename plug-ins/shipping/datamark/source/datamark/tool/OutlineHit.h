@@ -41,10 +41,14 @@ KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidat
                                      const Data::CTagData& criteria, KDObjectHandle previous);
 // Runs one taggable-object collection for the criteria and style index with
 // the region test (the view's), the flags (the scope with or without
-// eCheckStyle) and the list, which is emptied first. Answers whether it
+// eCheckStyle) and the list, to which it adds. Answers whether it
 // searched through a viewport; rejected is set only when that answer is
 // false and an object was refused for property sets its IFC entity lacks.
 bool CollectTaggableObjects(Utilities::IViewRegionTest* viewMatrix, const Data::CTagData& criteria, int16_t flags,
                             std::vector<KDObjectHandle>& out, int32_t styleIndex, bool& rejected);
+// The collection adds a null entry when the style alone passes the tag's
+// criteria; it names no object, and the tool's lists of objects to tag and
+// to outline leave it out.
+void DropStyleAloneEntry(std::vector<KDObjectHandle>& list);
 
 }  // namespace Datamark

@@ -212,6 +212,7 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
   bool rejected = false;
   CollectTaggableObjects(nullptr, fTagData, Utilities::ePlacingScope | Utilities::eCheckStyle, eligible,
                          ActiveStyleIndex(), rejected);
+  DropStyleAloneEntry(eligible);
   for (KDObjectHandle h : eligible) {
     KDObjectHandle container = gSDK->GetParentObject(h);
     const bool outside = viewport && Utilities::GetAnnotationViewport(h) != viewport;

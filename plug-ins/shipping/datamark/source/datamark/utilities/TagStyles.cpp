@@ -20,6 +20,7 @@ namespace {
 
 using YDFC::Tools::YDStyleSupport;
 using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDSymbolDefObj;
 
 constexpr int16_t kPerInstanceSetting = 2;
 constexpr OSType kEmptyLayoutMark = 0x746C6463;  // 'tldc'
@@ -77,12 +78,17 @@ bool IsDatamarkLayoutEditable(KDObjectHandle tag) {
 }
 
 int16_t GetStyleParamSetting(KDObjectHandle tag, const TXString& name) {
-  // None when the tag has no style index above 0; loading fails for a
-  // definition that is no plug-in style.
+  // None when the tag has no style index above 0. The parametric wrapper's
+  // own description names this operation GetPluginStyle (the object of the
+  // style index); the tag module's summary of the wrapper calls it
+  // GetStyleHandle: the wrapper's name holds.
   KDObjectHandle style = tag ? YDParametricObj(tag).GetPluginStyle() : nullptr;
+  // Only a plug-in style's settings count: a plain symbol definition that
+  // happens to hold a tag is no style.
+  if (!style || !YDSymbolDefObj(style).IsPluginStyle()) return 0;
   YDStyleSupport s;
   int16_t setting = 0;
-  return style && s.LoadFromStyle(style) && s.GetParamSetting(name, setting) ? setting : int16_t(0);
+  return s.LoadFromStyle(style) && s.GetParamSetting(name, setting) ? setting : int16_t(0);
 }
 
 KDObjectHandle GetStyleFolder() {
