@@ -101,6 +101,13 @@ int16_t FillRule(ConvSymbol* s) {
   return 0;
 }
 
+// A memory failure of the fill takes the opcode's symbols off the list
+// again: the list never holds a shape without the bitmap it refers to.
+int16_t KeptUnlessFailed(ConvSymbol* first, int16_t status) {
+  if (status != 0) DropSymbolsFrom(first);
+  return status;
+}
+
 void FramePen(ConvSymbol* s, int minus) {
   s->framePenWidth = int16_t(gPict.penH - minus);
   s->framePenHeight = int16_t(gPict.penV - minus);
@@ -199,8 +206,9 @@ int16_t Painted(uint8_t kind, unsigned conds, int skip, uint8_t verb, bool fill,
   if (!s) return kNoMemory;
   s->verb = verb;
   NoPen(s);
+  if (int16_t st = KeptUnlessFailed(s, fill ? FillRule(s) : PaintRule(s))) return st;
   if (remember) *remember = s;
-  return fill ? FillRule(s) : PaintRule(s);
+  return 0;
 }
 
 void CornerFromOval(ConvSymbol* s) { Set<int16_t>(s, off::kCorner, std::min(gPict.ovalH, gPict.ovalV)); }
@@ -218,8 +226,9 @@ int16_t PaintAgain(uint8_t kind, ConvSymbol* last, int skip, bool fill, uint8_t 
   if (kind == kRoundRect) CornerFromOval(s);
   s->verb = verb;
   NoPen(s);
+  if (int16_t st = KeptUnlessFailed(s, fill ? FillRule(s) : PaintRule(s))) return st;
   if (remember) *remember = s;
-  return fill ? FillRule(s) : PaintRule(s);
+  return 0;
 }
 
 void PackPoint(ConvSymbol* s, size_t offset, int16_t x, int16_t y) {
@@ -288,8 +297,8 @@ int16_t MakeArc(uint8_t kind, uint8_t verb, ArcFill how) {
       PenRule(s);
       FramePen(s, 1);
       return 0;
-    case ArcFill::Paint: NoPen(s); return PaintRule(s);
-    case ArcFill::Fill: NoPen(s); return FillRule(s);
+    case ArcFill::Paint: NoPen(s); return KeptUnlessFailed(s, PaintRule(s));
+    case ArcFill::Fill: NoPen(s); return KeptUnlessFailed(s, FillRule(s));
   }
   return 0;
 }
@@ -373,10 +382,10 @@ int16_t Poly(PolyKind how, int skip) {
   NoPen(s);
   if (how == PolyKind::Paint) {
     s->verb = 1;
-    return PaintRule(s);
+    return KeptUnlessFailed(s, PaintRule(s));
   }
   s->verb = 2;
-  return FillRule(s);
+  return KeptUnlessFailed(s, FillRule(s));
 }
 
 }  // namespace
@@ -461,21 +470,25 @@ int16_t OpInvertRect(int skip) {
   ConvSymbol* m = NewSymbol(kSetRop2);
   if (!m) return kNoMemory;
   m->style = gPict.hiliteFlag ? 10 : 6;
+  // The mode, the rectangle and the mode back come as one: when one of them
+  // cannot be made, none stays.
   ConvSymbol* s = NewShape(kRectangle, false);
-  if (!s) return kNoMemory;
+  if (!s) return KeptUnlessFailed(m, kNoMemory);
   s->verb = 5;
   NoPen(s);
   Solid(s, gPict.bg);
-  gPict.lastRect = s;
   ConvSymbol* back = NewSymbol(kSetRop2);
-  if (!back) return kNoMemory;
+  if (!back) return KeptUnlessFailed(m, kNoMemory);
   back->style = uint8_t(gPict.drawMode);
+  gPict.lastRect = s;
   return 0;
 }
 
 int16_t OpFrameSameRect(int skip) {
   if (!Gate(kSameShapeGate, skip)) return 0;
-  if (ConvSymbol* last = gPict.lastRect) {
+  // The last rectangle is framed again only outside skip mode; in skip
+  // mode the opcode frames a new rectangle as without one.
+  if (ConvSymbol* last = skip ? nullptr : gPict.lastRect) {
     PenRule(last);
     FramePen(last, 0);
     ConvSymbol* t = gConv.tail;

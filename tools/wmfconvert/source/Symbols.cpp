@@ -22,6 +22,17 @@ ConvSymbol* AppendSymbol() {
   return s;
 }
 
+void DropSymbolsFrom(ConvSymbol* first) {
+  if (!first) return;
+  ConvSymbol* before = nullptr;
+  for (ConvSymbol* s = gConv.head; s && s != first; s = s->next) before = s;
+  if (before && before->next != first) return;  // not on the list
+  if (!before && gConv.head != first) return;
+  (before ? before->next : gConv.head) = nullptr;
+  gConv.tail = before;
+  FreeSymbols(first);
+}
+
 void ResetList() {
   gConv.head = gConv.tail = nullptr;
 }

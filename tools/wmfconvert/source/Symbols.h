@@ -23,6 +23,9 @@ extern Conversion gConv;
 // A zero-filled record appended at the tail of the list being built; null
 // when memory ran out.
 ConvSymbol* AppendSymbol();
+// Takes first and every symbol after it off the list and frees them: what
+// an opcode appended before it failed, so that no half-made symbol stays.
+void DropSymbolsFrom(ConvSymbol* first);
 void ResetList();
 
 // A zero-filled movable block; null when it cannot be had.

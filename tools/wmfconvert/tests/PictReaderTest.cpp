@@ -1,6 +1,8 @@
 // The PICT reader opcode family by opcode family, on hand-made pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Bmp.h"
 #include "Geometry.h"
 #include "TestUtil.h"
@@ -536,6 +538,45 @@ int16_t RunHandler(OpHandler handler, const Bytes& data, size_t limit) {
 
 }  // namespace
 
+// A filled shape whose pattern bitmap cannot be had answers 64 and leaves
+// nothing behind: no symbol in the list, no remembered shape.
+TEST(PictShapes, AShapeWithoutMemoryForItsPatternLeavesNoSymbol) {
+  const Bytes rect{0, 0, 0, 0, 0, 8, 0, 8};
+  const Bytes poly{0, 22, 0, 0, 0, 0, 0, 8, 0, 8, 0, 0, 0, 0, 0, 8, 0, 0, 0, 8, 0, 8};
+  struct Case {
+    const char* what;
+    OpHandler handler;
+    Bytes data;
+  } cases[] = {
+      {"FillRect", OpFillRect, rect},
+      {"FillOval", OpFillOval, rect},
+      {"FillSameRRect without a last one", OpFillSameRRect, {}},
+      {"FillSameArc", OpFillSameArc, {0, 0, 0, 90}},
+      {"FillPoly", OpFillPoly, poly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gConv = Conversion{};
+    ResetReaderState();
+    gPict.version = 2;
+    gPict.penH = gPict.penV = 1;
+    gPict.rectRight = gPict.rectBottom = 8;
+    gPict.arcRight = gPict.arcBottom = 8;
+    const uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    std::memcpy(gPict.fillPat, checker, 8);
+    gPict.fillClass = 16;
+    EXPECT_EQ(RunHandler(c.handler, c.data, 40), kNoMemory);
+    EXPECT_EQ(gConv.head, nullptr);
+    EXPECT_EQ(gConv.tail, nullptr);
+    EXPECT_EQ(gPict.lastRect, nullptr);
+    EXPECT_EQ(gPict.lastRRect, nullptr);
+    EXPECT_EQ(gPict.lastOval, nullptr);
+    FreeSymbols(gConv.head);
+  }
+  gConv = Conversion{};
+  ResetReaderState();
+}
+
 TEST(PictText, CopiesWithoutMemoryAnswer64) {
   gConv = Conversion{};
   ResetReaderState();
@@ -924,7 +965,10 @@ TEST(PictShapes, SameOpcodesOfRectanglesAndOvalsAreNotStoppedBySkipMode) {
   struct Case {
     uint16_t shape, same;
     uint8_t kind;
-  } cases[] = {{0x30, 0x38, kRectangle}, {0x50, 0x58, kEllipse}};
+  } cases[] = {{0x30, 0x38, kRectangle}, {0x50, 0x58, kEllipse},
+               // A painted rectangle is remembered; in skip mode it is not
+               // framed again, a new rectangle is framed in its place.
+               {0x31, 0x38, kRectangle}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.same);
     Pict p(2);
