@@ -45,7 +45,11 @@ class YD_EXPORT_TYPE IYardscriptEngine : public IYDUnknown {
 // The same engine as the layout's test run knows it: it runs a script text
 // and answers 0 when the script ran.
 using IYardscriptRunner = IYardscriptEngine;
+// The same engine as the data tag dialogs know it: its named variables are
+// read by the dialogs' layout scripts.
+using IScriptEngineService = IYardscriptEngine;
 
 }  // namespace Yardlow
 
 inline constexpr YDIID IID_IYardscriptRunner = IID_IYardscriptEngine;
+inline constexpr YDIID IID_IScriptEngineService = IID_IYardscriptEngine;

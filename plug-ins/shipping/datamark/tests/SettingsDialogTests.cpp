@@ -380,6 +380,14 @@ TEST_F(SettingsDialogTest, TheEditLayoutButtonClosesWithOkAndMarksTheTagForTheLa
   EXPECT_EQ(Text(tag, "Leader Type"), "Arc");
   void* storage = nullptr;
   EXPECT_TRUE(gSDK->GetTaggedDataValue(tag, kLayoutFromDialog, 1, 1, 0, &storage));
+  // The host's layout-from-dialog switch is a style's only.
+  ASSERT_TRUE(gSDK->GetHostVariable(6786, &on));
+  EXPECT_FALSE(on);
+  KDObjectHandle inStyle = Tag("instyle", 9000);
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  Session("plugin-style \"Data Tag\" none");
+  EXPECT_EQ(Run(inStyle, "DatamarkStyle", "click 79"), 1);
+  EXPECT_EQ(mode, CDlgDatamarkSettings::eStyleSettings);
   ASSERT_TRUE(gSDK->GetHostVariable(6786, &on));
   EXPECT_TRUE(on);
 }

@@ -90,8 +90,8 @@ TXString ObjectText(const char* key) { return TXString(TXModuleStringResource(Da
 
 void SetLayoutVariable(const char* name, bool value) {
   void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IYardscriptEngine, &out) != 0 || !out) return;
-  auto* engine = static_cast<Yardlow::IYardscriptEngine*>(out);
+  if (JD_YDQueryInterface(IID_IScriptEngineService, &out) != 0 || !out) return;
+  auto* engine = static_cast<Yardlow::IScriptEngineService*>(out);
   engine->SetVariableValue(TXString(name), YDVariant(value));
   engine->Release();
 }
@@ -443,6 +443,13 @@ void CDlgDatamarkSettings::OnDefaultButtonEvent() {
 
 void CDlgDatamarkSettings::LoadFieldDefaults(KDObjectHandle tag) {
   KDObjectHandle group = Data::IsDatamark(tag) ? gSDK->GetCustomObjectProfileGroup(tag) : nullptr;
+  // The field defaults' own description names the class CTagFieldDefaults,
+  // made for the profile group and filled with AddTextItem and committed
+  // with Commit; this dialog's summary of it calls it TagFieldDefaults with
+  // Reset, AddTextObject and Apply. The class's own names hold, as do the
+  // list cell's SetSlot500 (SetItemKind in the summary) and the parametric
+  // wrapper's GetParamStringByIndex (GetParamText) and GetPluginStyle
+  // (GetStyleHandle).
   fDefaults = Data::CTagFieldDefaults(group);
   if (group && gSDK->GetObjectType(group) == Data::kGroupType)
     for (KDObjectHandle text : Utilities::LayoutTexts(group)) fDefaults.AddTextItem(text);
@@ -565,9 +572,11 @@ void CDlgDatamarkSettings::OnEditTagLayout() {
       gSDK->SetHostVariable(kKeepViewVariable, &keepView);
       MarkTag(fTarget, kKeepViewTag);
     }
+    // Only a style's layout edit is one the host shows as entered from this
+    // dialog.
+    bool on = true;
+    gSDK->SetHostVariable(kLayoutViewVariable, &on);
   }
-  bool on = true;
-  gSDK->SetHostVariable(kLayoutViewVariable, &on);
   if (group) {
     gSDK->EnterGroup(group);
     gSDK->DeselectAllObjects();

@@ -37,8 +37,8 @@ CDlgSequenceSettings::CDlgSequenceSettings(bool withRenumber, Utilities::Sequenc
                                                                   : "DlgSequenceSettingsWithoutRenumber"));
   // The layout script reads whether the renumber-all button shows.
   void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IYardscriptEngine, &out) == 0 && out) {
-    auto* engine = static_cast<Yardlow::IYardscriptEngine*>(out);
+  if (JD_YDQueryInterface(IID_IScriptEngineService, &out) == 0 && out) {
+    auto* engine = static_cast<Yardlow::IScriptEngineService*>(out);
     engine->SetVariableValue(TXString("IsRenumberVisible"), YDVariant(withRenumber));
     engine->Release();
   }
