@@ -624,94 +624,134 @@ void CDlgDefineTagField::OnUpdateUI() {
   EnableControl(kAdd, addOn);
 }
 
+// The handlers of the dialog's controls, keyed by control ID and made on
+// the first event. Only ordinary handlers are registered: a list-browser
+// event finds none, and a control without an entry is ignored.
+void CDlgDefineTagField::InitEventHandlers() {
+  using Self = CDlgDefineTagField;
+  YDFC::YDUI::TEventDispatchMap<Self>* map = nullptr;
+  if (!YDFC::YDUI::MakeEventDispatchMap<Self>(fEventHandlers, map)) return;
+  auto add = [map](std::initializer_list<TControlID> ids, void (Self::*handler)(TControlID, YDFC::YDUI::YDDialogEventArgs&)) {
+    for (TControlID id : ids) YDFC::YDUI::AddDispatchEvent<Self>(*map, id, handler);
+  };
+  add({kCalculatedRadio, kUserRadio}, &Self::OnRadioGroup);
+  add({kCategory, kLinkedCategory}, &Self::OnCategoryChosen);
+  add({kObjectType, kLinkedObjectType}, &Self::OnObjectTypeChosen);
+  add({kRecordFormat, kLinkedFormat}, &Self::OnRecordFormatChosen);
+  add({kIfcEntity, kLinkedEntity}, &Self::OnEntityChosen);
+  add({kIfcPset, kLinkedPset}, &Self::OnPsetChosen);
+  add({kParameter, kRecordField, kIfcProperty, kObjectFunction}, &Self::OnSourceValueChosen);
+  add({19, 29, 41, 49}, &Self::OnUnitChosen);
+  add({kIntegers, kLowerCase, kUpperCase}, &Self::OnSequenceKindChosen);
+  add({kSequenceSettings}, &Self::OnSequenceSettings);
+  add({kAdd}, &Self::OnAddReference);
+  add({kValueType}, &Self::OnValueTypeChosen);
+  add({kDefine}, &Self::OnDefine);
+}
+
 void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  YDDialog::DispatchEvent(id, eventArgs);
+  InitEventHandlers();
+  YDFC::YDUI::DispatchMappedEvent<CDlgDefineTagField>(this, fEventHandlers, id, eventArgs);
+}
+
+void CDlgDefineTagField::DispatchListBrowserEvent(TControlID id, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  InitEventHandlers();
+  YDFC::YDUI::DispatchMappedListBrowserEvent<CDlgDefineTagField>(this, fEventHandlers, id, eventArgs);
+}
+
+void CDlgDefineTagField::OnRadioGroup(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  fCalculated = id == kCalculatedRadio;
+  fUserEntered = !fCalculated;
+  if (fMultiple) fSelection.SetChanged(TXString(fCalculated ? "fUserEnteredFieldRadio" : "fCalculatedFieldRadio"), true);
+  UpdateData(true, kCalculatedRadio);
+  UpdateData(true, kUserRadio);
+}
+
+void CDlgDefineTagField::OnCategoryChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  ShowSourcePanes();
+  if (id == kCategory && fCategory == eIfcProperty) OnIfcEntityChosen();
+  if (id == kLinkedCategory && fLinkedCategory == eIfcProperty) OnLinkedEntityChosen();
+}
+
+void CDlgDefineTagField::OnObjectTypeChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
   TXString chosen;
-  switch (id) {
-    case kCalculatedRadio:
-    case kUserRadio:
-      fCalculated = id == kCalculatedRadio;
-      fUserEntered = !fCalculated;
-      if (fMultiple)
-        fSelection.SetChanged(TXString(fCalculated ? "fUserEnteredFieldRadio" : "fCalculatedFieldRadio"), true);
-      UpdateData(true, kCalculatedRadio);
-      UpdateData(true, kUserRadio);
-      break;
-    case kObjectType:
-      fHelper.FillObjectParameters(kParameter, fObjectType, false, TXString(), chosen);
-      fParameter = chosen;
-      RefreshFormatGroup(0, true);
-      break;
-    case kRecordFormat:
-      fHelper.FillRecordFields(kRecordField, fRecordFormat, false, TXString(), chosen);
-      fRecordField = chosen;
-      RefreshFormatGroup(1, true);
-      break;
-    case kLinkedObjectType:
-      fHelper.FillObjectParameters(kLinkedParameter, fLinkedObjectType, false, TXString(), chosen);
-      fLinkedParameter = chosen;
-      break;
-    case kLinkedFormat:
-      fHelper.FillRecordFields(kLinkedField, fLinkedFormat, false, TXString(), chosen);
-      fLinkedField = chosen;
-      break;
-    case kCategory:
-      ShowSourcePanes();
-      if (fCategory == eIfcProperty) OnIfcEntityChosen();
-      break;
-    case kLinkedCategory:
-      ShowSourcePanes();
-      if (fLinkedCategory == eIfcProperty) OnLinkedEntityChosen();
-      break;
-    case kIfcEntity: OnIfcEntityChosen(); break;
-    case kIfcPset:
-      fHelper.FillIfcProperties(kIfcProperty, fIfcEntity, fIfcPset, TXString(), fIfcProperty);
-      UpdateData(true, kIfcProperty);
-      RefreshFormatGroup(2, true);
-      break;
-    case kIfcProperty: RefreshFormatGroup(2, true); break;
-    case kLinkedEntity: OnLinkedEntityChosen(); break;
-    case kLinkedPset:
-      fHelper.FillIfcProperties(kLinkedProperty, fLinkedEntity, fLinkedPset, TXString(), fLinkedProperty);
-      UpdateData(true, kLinkedProperty);
-      break;
-    case kParameter: RefreshFormatGroup(0, true); break;
-    case kRecordField: RefreshFormatGroup(1, true); break;
-    case kObjectFunction: RefreshFormatGroup(3, true); break;
-    case 19: case 29: case 41: case 49: {
-      const int16_t c = id == 19 ? 0 : id == 29 ? 1 : id == 41 ? 2 : 3;
-      RefreshFormatGroup(c, true);
-      fFormats[c].previousUnit = fFormats[c].unit;
-      break;
-    }
-    case kIntegers: ConvertSequenceValues(0); break;
-    case kLowerCase: ConvertSequenceValues(1); break;
-    case kUpperCase: ConvertSequenceValues(2); break;
-    case kSequenceSettings: {
-      CDlgSequenceSettings settings(false, Utilities::SequenceKind(fLetterState), fStart, fIncrement, fNext);
-      if (settings.RunDialogLayout(TXString("SequenceSettings")) == 1) {
-        int32_t pattern = 0;
-        settings.GetSettings(fStart, fIncrement, fNext, pattern);
-      }
-      break;
-    }
-    case kAdd: AppendReference(); break;
-    case kDefine: DefineField(); break;
-    case kValueType: {
-      const bool toPopup = fValueType == 4;
-      if (toPopup && fChoices.empty()) {
-        DefineField();
-        break;
-      }
-      if (toPopup != fDefaultShowsChoices) {
-        if (toPopup) fDefaultIndex = fDefaultIndex < fChoices.size() ? fDefaultIndex : 0;
-        else fDefaultIndex = fDefaultIndex == 1 ? 1 : 0;
-        FillDefaultPopup();
-        UpdateData(true, kDefaultPopup);
-      }
-      break;
-    }
-    default: break;
+  if (id == kObjectType) {
+    fHelper.FillObjectParameters(kParameter, fObjectType, false, TXString(), chosen);
+    fParameter = chosen;
+    RefreshFormatGroup(0, true);
+  } else {
+    fHelper.FillObjectParameters(kLinkedParameter, fLinkedObjectType, false, TXString(), chosen);
+    fLinkedParameter = chosen;
+  }
+}
+
+void CDlgDefineTagField::OnRecordFormatChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  TXString chosen;
+  if (id == kRecordFormat) {
+    fHelper.FillRecordFields(kRecordField, fRecordFormat, false, TXString(), chosen);
+    fRecordField = chosen;
+    RefreshFormatGroup(1, true);
+  } else {
+    fHelper.FillRecordFields(kLinkedField, fLinkedFormat, false, TXString(), chosen);
+    fLinkedField = chosen;
+  }
+}
+
+void CDlgDefineTagField::OnEntityChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  if (id == kIfcEntity)
+    OnIfcEntityChosen();
+  else
+    OnLinkedEntityChosen();
+}
+
+void CDlgDefineTagField::OnPsetChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  if (id == kIfcPset) {
+    fHelper.FillIfcProperties(kIfcProperty, fIfcEntity, fIfcPset, TXString(), fIfcProperty);
+    UpdateData(true, kIfcProperty);
+    RefreshFormatGroup(2, true);
+  } else {
+    fHelper.FillIfcProperties(kLinkedProperty, fLinkedEntity, fLinkedPset, TXString(), fLinkedProperty);
+    UpdateData(true, kLinkedProperty);
+  }
+}
+
+void CDlgDefineTagField::OnSourceValueChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  RefreshFormatGroup(id == kParameter ? 0 : id == kRecordField ? 1 : id == kIfcProperty ? 2 : 3, true);
+}
+
+void CDlgDefineTagField::OnUnitChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  const int16_t c = id == 19 ? 0 : id == 29 ? 1 : id == 41 ? 2 : 3;
+  RefreshFormatGroup(c, true);
+  fFormats[c].previousUnit = fFormats[c].unit;
+}
+
+void CDlgDefineTagField::OnSequenceKindChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  ConvertSequenceValues(id == kIntegers ? 0 : id == kLowerCase ? 1 : 2);
+}
+
+void CDlgDefineTagField::OnSequenceSettings(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CDlgSequenceSettings settings(false, Utilities::SequenceKind(fLetterState), fStart, fIncrement, fNext);
+  if (settings.RunDialogLayout(TXString("SequenceSettings")) == 1) {
+    int32_t pattern = 0;
+    settings.GetSettings(fStart, fIncrement, fNext, pattern);
+  }
+}
+
+void CDlgDefineTagField::OnAddReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) { AppendReference(); }
+
+void CDlgDefineTagField::OnDefine(TControlID, YDFC::YDUI::YDDialogEventArgs&) { DefineField(); }
+
+void CDlgDefineTagField::OnValueTypeChosen(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  const bool toPopup = fValueType == 4;
+  if (toPopup && fChoices.empty()) {
+    DefineField();
+    return;
+  }
+  if (toPopup != fDefaultShowsChoices) {
+    if (toPopup) fDefaultIndex = fDefaultIndex < fChoices.size() ? fDefaultIndex : 0;
+    else fDefaultIndex = fDefaultIndex == 1 ? 1 : 0;
+    FillDefaultPopup();
+    UpdateData(true, kDefaultPopup);
   }
 }
 

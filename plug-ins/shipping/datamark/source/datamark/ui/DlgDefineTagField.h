@@ -5,6 +5,8 @@
 // the user enters, with its type and default.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <vector>
 
@@ -72,8 +74,24 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   void OnUpdateUI() override;
   void OnDefaultButtonEvent() override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
 
  private:
+  void InitEventHandlers();
+  void OnRadioGroup(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnCategoryChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnObjectTypeChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnRecordFormatChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnEntityChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnPsetChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnSourceValueChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnUnitChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnSequenceKindChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnSequenceSettings(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnAddReference(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnValueTypeChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnDefine(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+
   void RefreshFormatGroup(int16_t category, bool userChange);
   void FillDefaultPopup();
   void DefineField();
@@ -114,6 +132,8 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   CDataParamsDialogHelper fHelper;
   YDFC::Tools::YDSelectionSupport fSelection;
   bool fMultiple = false;
+  // The control-to-handler table, made on the first event.
+  std::shared_ptr<void> fEventHandlers;
 };
 
 }  // namespace Datamark::UI
