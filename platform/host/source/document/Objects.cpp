@@ -227,10 +227,36 @@ void SetExtrudeValues(KDObjectHandle extrude, double* bottom, double* top) {
 
 // Symbols and parametric objects: the matrix of their placement; every
 // other object keeps the matrix it was given.
+// A parametric object's placement may be mirrored: the mirror is kept as
+// its own matrix, a flip of its y axis, under its location and turn (what
+// GetObjectMatrix composes), so that its plug-in reads it back.
+namespace {
+TransformMatrix YFlip() {
+  TransformMatrix flip{};
+  flip.mat[1][1] = -1;
+  return flip;
+}
+bool IsYFlip(const TransformMatrix& m) {
+  const TransformMatrix flip = YFlip();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (m.mat[r][c] != flip.mat[r][c]) return false;
+  return true;
+}
+}  // namespace
 void GetEntityMatrix(KDObjectHandle obj, TransformMatrix* m, bool) {
   Object* o = Obj(obj);
   if (!o) return;
-  Put(m, o->type == kSymbolNode || o->type == kParametricNode ? geom::PlacementMatrix(*o) : o->matrix);
+  if (o->type == kSymbolNode || o->type == kParametricNode) {
+    TransformMatrix placed = geom::PlacementMatrix(*o);
+    if (o->type == kParametricNode && IsYFlip(o->matrix)) {
+      placed.mat[1][0] = -placed.mat[1][0];
+      placed.mat[1][1] = -placed.mat[1][1];
+    }
+    Put(m, placed);
+    return;
+  }
+  Put(m, o->matrix);
 }
 void SetEntityMatrix(KDObjectHandle obj, const TransformMatrix& m, bool) {
   Object* o = Obj(obj);
@@ -239,6 +265,11 @@ void SetEntityMatrix(KDObjectHandle obj, const TransformMatrix& m, bool) {
   if (o->type == kSymbolNode || o->type == kParametricNode) {
     c.location = WorldPt3{m.mat[3][0], m.mat[3][1], m.mat[3][2]};
     c.rotation = std::atan2(m.mat[0][1], m.mat[0][0]) / geom::kDegToRad;
+    if (o->type == kParametricNode) {
+      const bool mirrored = m.mat[0][0] * m.mat[1][1] - m.mat[0][1] * m.mat[1][0] < 0;
+      if (mirrored) c.matrix = YFlip();
+      else if (IsYFlip(c.matrix)) c.matrix = TransformMatrix{};
+    }
   } else {
     c.matrix = m;
   }

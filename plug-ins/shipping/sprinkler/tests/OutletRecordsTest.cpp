@@ -2,6 +2,7 @@
 // nozzle table and its hydraulics, the synthetic default table.
 #include <cmath>
 #include <new>
+#include <tuple>
 #include <vector>
 
 #include "SprinklerFixture.h"
@@ -9,7 +10,9 @@
 #include "data/DataController.h"
 #include "data/DataOutlet.h"
 #include "data/DataOutletSearchContext.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydhost/CustomBars.h"
+#include "ydhost/Extensions.h"
 
 namespace {
 
@@ -53,16 +56,16 @@ TEST_F(OutletRecordsTest, TypeArcsRadiiAndCoverage) {
     o.SetText("Nozzle Arc Pattern", "strip side");
     o.SetReal("Radius2", 0);
     EXPECT_EQ(o.GetArcPatternKind(), 3);
-    EXPECT_EQ(o.GetCoverageKind(), 1);
+    EXPECT_EQ(o.GetCoverageHandleCount(), 1);
     o.SetReal("Radius2", 3);
-    EXPECT_EQ(o.GetCoverageKind(), 2);
+    EXPECT_EQ(o.GetCoverageHandleCount(), 2);
     o.SetText("Nozzle Arc Pattern", "Arc");
     o.SetReal("Nozzle Arc", 0);
-    EXPECT_EQ(o.GetCoverageKind(), 0);
+    EXPECT_EQ(o.GetCoverageHandleCount(), 0);
     o.SetReal("Nozzle Arc", 180);
-    EXPECT_EQ(o.GetCoverageKind(), 3);
+    EXPECT_EQ(o.GetCoverageHandleCount(), 3);
     o.SetBool("Show Coverage", false);
-    EXPECT_EQ(o.GetCoverageKind(), 0);
+    EXPECT_EQ(o.GetCoverageHandleCount(), 0);
     o.SetText("Nozzle Arc Pattern", "");
     o.UpgradeParameters();
     EXPECT_EQ(o.GetText("Nozzle Arc Pattern").GetStdString(), "Arc");
@@ -109,9 +112,58 @@ TEST_F(OutletRecordsTest, CoverageControlPointsOfArcsAndStrips) {
       EXPECT_EQ(points[0].id, 4);
       EXPECT_EQ(points[1].id, 5);
     }
+    // A strip size of 0 has no point: the other takes the first slot.
+    o.SetText("Nozzle Arc Pattern", "Strip Left");
+    for (auto [width, length, id] : {std::tuple{1.0, 0.0, 4}, {0.0, 3.0, 5}}) {
+      o.SetReal("Radius", width);
+      o.SetReal("Radius2", length);
+      points = o.GetCoverageControlPoints();
+      ASSERT_EQ(points.size(), 1u) << id;
+      EXPECT_EQ(int(points.size()), o.GetCoverageHandleCount());
+      EXPECT_EQ(points[0].slot, 0);
+      EXPECT_EQ(points[0].id, id);
+    }
     o.SetReal("Nozzle Arc", 0);
     o.SetText("Nozzle Arc Pattern", "Arc");
     EXPECT_TRUE(o.GetCoverageControlPoints().empty());
+  });
+}
+
+// A mirrored outlet with a left strip is regenerated unmirrored, turned
+// half round from its x axis, as a right strip of the sizes it had: the
+// reduced sizes it draws are not written back, so a mirroring never shrinks
+// its coverage.
+TEST_F(OutletRecordsTest, AMirroredLeftStripBecomesAnUnmirroredRightStripOfItsSizes) {
+  KDObjectHandle placed = ydhost::Extensions::Of(*host).PlaceParametric(u"IrrigationOutlet", {1000, 2000, 0}, 0);
+  ASSERT_TRUE(placed);
+  AsModule([&] {
+    CDataOutlet o(placed);
+    o.SetText("Nozzle Arc Pattern", "Strip Left");
+    o.SetReal("Nozzle Arc", 0);
+    o.SetReal("Radius", 2);
+    o.SetReal("Radius2", 5);
+    o.SetLong("Radius Reduct", 25);
+    YDFC::Math::YDTransformMatrix m;
+    m.SetIdentity();
+    m.ScaleWorld(1, -1, 1);
+    m.RotateWorldZ(30);
+    m.SetOffset(1000, 2000, 0);
+    ASSERT_TRUE(m.IsSingularOrMirrored());
+    YDFC::YDObjects::YDObject(placed).SetEntityMatrix(m);
+    gSDK->ResetObject(placed);
+  });
+  AsModule([&] {
+    YDFC::Math::YDTransformMatrix after;
+    YDFC::YDObjects::YDObject(placed).GetEntityMatrix(after);
+    EXPECT_FALSE(after.IsSingularOrMirrored());
+    const auto u = after.GetUVector();
+    EXPECT_NEAR(std::remainder(std::atan2(u.y, u.x) * 180 / M_PI - (30 - 180), 360), 0, 1e-9);
+    EXPECT_NEAR(after.GetOffset().x, 1000, 1e-9);
+    EXPECT_NEAR(after.GetOffset().y, 2000, 1e-9);
+    CDataOutlet read(placed);
+    EXPECT_EQ(read.GetText("Nozzle Arc Pattern").GetStdString(), "Strip Right");
+    EXPECT_DOUBLE_EQ(read.GetReal("Radius"), 2);
+    EXPECT_DOUBLE_EQ(read.GetReal("Radius2"), 5);
   });
 }
 

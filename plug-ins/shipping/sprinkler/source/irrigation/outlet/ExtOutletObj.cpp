@@ -350,14 +350,7 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) last = m;
     if (last && last != symbolGroup) gSDK->InsertObjectAfter(symbolGroup, last);
   }
-  // As many slots as points are placed. Two rules disagree: the outlet's
-  // regeneration would reserve the record's coverage count (one handle per
-  // strip size above 0), while the outlet record's coverage control points
-  // (`CDataOutlet::AddCoverageControlPoints`, which the record owns) always
-  // place both points of a strip. The record owns its handles, so the slots
-  // follow what it places; a slot short, the second point would land in the
-  // first label's slot.
-  const int16_t coverageHandles = design ? int16_t(data.GetCoverageControlPoints().size()) : 0;
+  const int16_t coverageHandles = design ? int16_t(data.GetCoverageHandleCount()) : 0;
   // A symbol of its own places the labels beside itself; without one they
   // stand beside the coverage.
   if (!JD_GetCustomObjectProfileGroup(gHostCallBack, h)) footprint = GetBoundsPolygon(h, emitter);

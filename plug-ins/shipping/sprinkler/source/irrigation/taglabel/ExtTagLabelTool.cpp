@@ -43,7 +43,7 @@ namespace {
 const ToolDefinitionByName kToolDefinition{
     0,
     Data::kTagLabelName,
-    {1, 0, 0, 0, 0, 0, 0, 0},
+    {1, 0, 0, 0, 0, 0, 0, 0},  // pick and update; 2D cursor, constraint, screen hints, planar context on (0)
     "ExtTagLabel",
     "Tool_message",
     0,
