@@ -657,6 +657,23 @@ TEST_F(DialogBuilderTest, CopiesGetANewIdentityNamesAndNumbers) {
   EXPECT_EQ(S(Data(copy).constName), "Unnamed11");  // its own name with the first free number
 }
 
+// A link's two end points are the handle's rest point and its new value,
+// both relative to the control that starts it.
+TEST_F(DialogBuilderTest, ALinksEndsAreRelativeToItsControl) {
+  KDObjectHandle a = NewControl("kStaticText", 100, -40);
+  KDObjectHandle b = NewControl("kEditTextBox", 400, -40);
+  Link(a, true, b);
+  ASSERT_EQ(Links().size(), 1u);
+  const CControlData da = Data(a);
+  YDPoint2D start, end;
+  YDParametricObj(Links()[0]).GetEndPoints(start, end);
+  const YDPoint2D rest = da.GetRightHandleRestPoint();
+  EXPECT_DOUBLE_EQ(start.x, rest.x);
+  EXPECT_DOUBLE_EQ(start.y, rest.y);
+  EXPECT_DOUBLE_EQ(end.x, da.controlPoint00.x);
+  EXPECT_DOUBLE_EQ(end.y, da.controlPoint00.y);
+}
+
 TEST_F(DialogBuilderTest, AHandleDraggedOntoAControlLinksAndFollowsIt) {
   KDObjectHandle a = NewControl("kStaticText", 0, 0);
   KDObjectHandle b = NewControl("kEditTextBox", 300, 0);

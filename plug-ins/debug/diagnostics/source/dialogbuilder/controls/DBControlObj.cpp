@@ -42,10 +42,15 @@ bool SamePoint(const YDPoint2D& a, const YDPoint2D& b) {
   return std::fabs(a.x - b.x) <= 1e-7 && std::fabs(a.y - b.y) <= 1e-7;
 }
 
-void DeleteLinks(std::vector<KDObjectHandle>& links) {
+// Deleted for undo: the right handle's links through the wide interface,
+// the bottom handle's through the host routine.
+void DeleteLinks(std::vector<KDObjectHandle>& links, bool right) {
   for (KDObjectHandle link : links) {
     gSDK->RecordObjectBeforeDelete(link);
-    gSDK->DeleteObject(link, true);
+    if (right)
+      gSDK->DeleteObject(link, true);
+    else
+      JD_DeleteObject(gHostCallBack, link, true);
   }
   links.clear();
 }
@@ -104,7 +109,7 @@ void CCommonControl::StyleDrawnPart(KDObjectHandle object, bool fill) {
   } else {
     attr.SetFillNone();
   }
-  attr.SetLineStyle(2);
+  attr.SetLineStyle2();
   attr.SetPenForeColor(YDFC::Tools::CRGBColor(0, 0, 0));
   if (YDObject(object).GetType() == 10) {
     JD_SetTextJustification(gHostCallBack, object, 1);
@@ -127,7 +132,7 @@ void CCommonControl::DrawIdLabel() {
   double height = bounds.IsEmpty() ? 0 : std::fabs(bounds.GetHeight());
   label.MoveObject(-height / 2, height / 2);
   YDFC::YDObjects::YDObjectAttr attr(h);
-  attr.SetLineStyle(2);
+  attr.SetLineStyle2();
   attr.SetFillNone();
   attr.SetPenForeColor(YDFC::Tools::CRGBColor(255, 0, 0));
   fIdLabel = h;
@@ -322,7 +327,7 @@ void CDBControlObj::NormalizeControl() {
 }
 
 bool CDBControlObj::Regenerate() {
-  if (!fDefinition || !fData) return false;
+  if (!fDefinition) return false;  // a definition always brings its data
   SetObjectName(fData->uuid);
   fDefinition->Draw();
   return true;
@@ -370,7 +375,8 @@ KDObjectHandle CDBControlObj::CreateLink(const YDPoint2D& rest, const YDPoint2D&
                                          int32_t mode) {
   YDParametricObj link(T(kLinkObjectName), YDPoint2D(0, 0), 0);
   if (!link.GetHandle()) return nullptr;
-  link.SetEndPoints(fData->position + rest, fData->position + handle);
+  // Both ends relative to this control.
+  link.SetEndPoints(rest, handle);
   link.SetParamTextValueByIndex(kLinkParentObj, fData->uuid);
   link.SetParamTextValueByIndex(kLinkRelatedObj, target);
   link.SetParamLongByIndex(kLinkParentMode, mode);
@@ -395,12 +401,12 @@ void CDBControlObj::UpdateHandle(bool right, KDObjectHandle hit, KDObjectHandle 
       if (links.empty())
         if (KDObjectHandle l = CreateLink(rest, handle, target, mode)) links.push_back(l);
     } else {
-      DeleteLinks(links);
+      DeleteLinks(links, right);
       target = TXString();
       handle = rest;
     }
   } else {
-    DeleteLinks(links);
+    DeleteLinks(links, right);
     if (hit) {
       target = YDParametricObj(hit).GetParamTextValue(T("__UUID"));
       handle = attach(hit);

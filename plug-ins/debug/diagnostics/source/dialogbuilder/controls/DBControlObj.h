@@ -27,9 +27,7 @@ class CCommonControl {
   virtual void EditPresentation() {}
   virtual bool IsContainer() const { return false; }
   // The visitor's operation of this control's kind.
-  void Accept(IControlVisitor& visitor) {
-    if (CControlData* data = GetData()) AcceptControl(*data, visitor);
-  }
+  virtual void Accept(IControlVisitor& visitor) = 0;
   virtual void Draw() = 0;
 
   void DrawIdLabel();

@@ -12,6 +12,7 @@ class CDefinitionBase : public CCommonControl {
  public:
   using CCommonControl::CCommonControl;
   CControlData* GetData() override { return &fData; }
+  void Accept(IControlVisitor& visitor) override { AcceptControl(fData, visitor); }
 
  protected:
   bool IsKind(const char* kind) const { return fData.type == kind; }
