@@ -127,6 +127,7 @@ SWITCHES = {
     "cycle": "the directory's root also lists the folder Loop, which lists itself",
     "deep": "folders below Loop without end; a capabilities layer tree 200 deep",
     "failfolder": "the folder Basemaps fails (500)",
+    "otherhost": "the portal search names its services under localhost, a host other than the portal's",
     "errorfolder": "the folder Basemaps answers an error object",
     "nested<N>": "arrays nested N deep, as every answer",
 }
@@ -285,8 +286,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                      {"id": "late", "title": "Late", "type": "Map Service"}]
             return self.send(200, json.dumps({"total": 4, "results": items}).encode())
         if path == "/sharing/rest/search":
+            host = self.headers.get("Host")
+            if switch == "otherhost":
+                host = host.replace("127.0.0.1", "localhost")
             items = [{"id": "item%d" % i, "title": "Map %d" % i, "type": "Map Service",
-                      "url": "http://%s/arcgis/rest/services/Map%d/MapServer" % (self.headers.get("Host"), i)}
+                      "url": "http://%s/arcgis/rest/services/Map%d/MapServer" % (host, i)}
                      for i in range(int(q.get("start", "1")), min(int(q.get("start", "1")) + 10, 26))]
             start = int(q.get("start", "1"))
             body = {"total": 25, "start": start, "num": len(items),

@@ -1,5 +1,5 @@
 // The server-list editor's records over the servers list's
-// entries: add, edit, delete and drag, http and https addresses only.
+// entries: add, edit, delete and drag; every typed entry is taken.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -17,25 +17,24 @@ static CListEditRecords<TDef> Editor(const std::vector<TDef>& list, size_t selec
       [](TDef& d, const TXString& text) {
         d.name = TXString();
         d.url = text;
-      },
-      [](const TXString& text) { return CGISServersList::IsWebAddress(text); });
+      });
 }
 
-TEST(ListEditTest, OnlyWebAddressesAreAddedOrEdited) {
+// The entry is not checked as an address: what it may open is the HTTP
+// client's concern.
+TEST(ListEditTest, AnyTypedEntryIsAddedOrEdited) {
   auto editor = Editor({{TXString("One"), TXString("https://one.example/arcgis")}}, 0);
-  EXPECT_FALSE(editor.Add(TXString("file:///etc/passwd")));
-  EXPECT_FALSE(editor.Add(TXString("javascript:alert(1)")));
-  EXPECT_FALSE(editor.Add(TXString("https://")));
-  EXPECT_FALSE(editor.Edit(TXString("ftp://x.example")));
-  ASSERT_EQ(editor.Records().size(), 1u);
-  EXPECT_TRUE(editor.Records()[0].url == TXString("https://one.example/arcgis"));
+  for (const char* text : {"file:///etc/passwd", "server.example/arcgis", "https://"}) {
+    ASSERT_TRUE(editor.Add(TXString(text))) << text;
+    EXPECT_TRUE(editor.Records().back().url == TXString(text)) << text;
+    EXPECT_EQ(editor.Selected(), editor.Records().size() - 1) << text;
+  }
+  ASSERT_EQ(editor.Records().size(), 4u);
   EXPECT_TRUE(editor.Records()[0].name == TXString("One"));
-
-  ASSERT_TRUE(editor.Add(TXString("http://two.example/arcgis")));
-  EXPECT_EQ(editor.Selected(), 1u);
   EXPECT_TRUE(editor.Records()[1].name.IsEmpty());
-  ASSERT_TRUE(editor.Edit(TXString("HTTPS://two.example/arcgis")));
-  EXPECT_TRUE(editor.Records()[1].url == TXString("HTTPS://two.example/arcgis"));
+  ASSERT_TRUE(editor.Edit(TXString("ftp://x.example")));
+  EXPECT_TRUE(editor.Records()[3].url == TXString("ftp://x.example"));
+  EXPECT_EQ(editor.Records().size(), 4u);
 }
 
 TEST(ListEditTest, TheTextIndexKeepsTheFirstOfEqualTextsIgnoringCase) {
@@ -127,9 +126,6 @@ class ListEditDialogTest : public gistest::GISTest {
       d.url = text;
     };
   }
-  static std::function<bool(const TXString&)> Accept() {
-    return [](const TXString& text) { return CGISServersList::IsWebAddress(text); };
-  }
   static void Texts(TDialog& dialog) {
     dialog.SetTexts({TXString("Servers"), TXString("Add"), TXString("Edit"), TXString("OK"), TXString("Cancel"),
                      TXString("#"), TXString("Address"), TXString("Add..."), TXString("Edit..."), TXString("Delete"),
@@ -147,7 +143,7 @@ class ListEditDialogTest : public gistest::GISTest {
 TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
   std::vector<TDef> list = Four();
   {
-    TDialog dialog(list, size_t(-1), ToText(), ToItem(), Accept());
+    TDialog dialog(list, size_t(-1), ToText(), ToItem());
     Texts(dialog);
     Script("click 5; ok");
     Script("set 5 https://five.example; ok");
@@ -189,7 +185,7 @@ TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
   EXPECT_EQ(list[4].url.GetStdString(), "https://five.example");
   {
     // The third row dragged to the top, then the second deleted.
-    TDialog dialog(list, 0, ToText(), ToItem(), Accept());
+    TDialog dialog(list, 0, ToText(), ToItem());
     Texts(dialog);
     Script("lbdrag 4 2 0; lbselect 4 1; click 7; ok");
     UI().QueueAnswer(1);
@@ -202,33 +198,30 @@ TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
   ExpectNoViolations();
 }
 
-TEST_F(ListEditDialogTest, RefusedTextsAndCancelKeepTheList) {
+TEST_F(ListEditDialogTest, TypedEntriesAreKeptAsTheyAreAndCancelKeepsTheList) {
   std::vector<TDef> list = Four();
   {
-    TDialog dialog(list, 1, ToText(), ToItem(), Accept());
+    TDialog dialog(list, 1, ToText(), ToItem());
     Texts(dialog);
-    dialog.SetRefusalText(TXString("Web addresses only"));
     const size_t alerts = UI().Alerts().size();
-    // An edit and an addition the check refuses: each tells the user so.
+    // An edit and an addition that are no web addresses: both are kept, and
+    // no alert is shown.
     Script("click 6; click 5; ok");
-    Script("set 5 file:///etc/passwd; ok");
     Script("set 5 ftp://x.example; ok");
+    Script("set 5 server.example/arcgis; ok");
     ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
     dialog.GetItems(list);
-    const auto& shown = UI().Alerts();
-    ASSERT_EQ(shown.size(), alerts + 2);
-    for (size_t i = alerts; i < shown.size(); ++i) {
-      ASSERT_FALSE(shown[i].texts.empty());
-      EXPECT_EQ(shown[i].texts[0], u"Web addresses only");
-    }
+    EXPECT_EQ(UI().Alerts().size(), alerts);
   }
-  EXPECT_EQ(Urls(list), Urls(Four()));
-  TDialog dialog(list, 0, ToText(), ToItem(), Accept());
-    Texts(dialog);
+  EXPECT_EQ(Urls(list), (std::vector<std::string>{"https://one.example", "ftp://x.example", "https://three.example",
+                                                  "https://four.example", "server.example/arcgis"}));
+  const std::vector<TDef> before = list;
+  TDialog dialog(list, 0, ToText(), ToItem());
+  Texts(dialog);
   Script("click 7; cancel");
   UI().QueueAnswer(1);
   EXPECT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 2);
-  EXPECT_EQ(Urls(list), Urls(Four()));
+  EXPECT_EQ(Urls(list), Urls(before));
   ExpectNoViolations();
 }
 

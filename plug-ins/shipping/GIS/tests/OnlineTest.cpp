@@ -57,6 +57,9 @@ using ESRI::SServiceRef;
 using ESRI::Data::CCurlRequest;
 using ESRI::Data::CWebContext;
 using ESRI::Data::TParams;
+using ESRI::Data::CListServices;
+using ESRI::Data::SItemInfo;
+using ESRI::Data::SRequestResult;
 
 // The sign-in state is there from the module's load, on the loading
 // thread: a worker that reaches it first in a fresh process is still no
@@ -240,6 +243,45 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
 // answer refused at the cap, a failed one or a slow one cut off leaves the
 // earlier file as it was and no part of the new one beside it; a good one
 // replaces it.
+// Outside addresses never choose the protocol: anything but http and https
+// is a failed request, and nothing is opened for it.
+TEST_F(OnlineTest, OnlyWebAddressesAreOpened) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gis-refused-schemes-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path secret = folder / "secret.txt";
+  std::ofstream(secret) << "not for the network";
+  const std::string path = (folder / "tile.bin").string();
+  std::filesystem::remove(server.logFile);
+  CWebContext context;
+  CCurlRequest request(&context);
+  for (const std::string address : {"file://" + secret.string(), std::string("ftp://127.0.0.1/x"),
+                                    std::string("server.example/arcgis")}) {
+    std::string body;
+    const SRequestResult answer = request.Execute(TXString(address), TParams(), nullptr, body);
+    EXPECT_FALSE(answer.ok) << address;
+    EXPECT_EQ(answer.curlCode, 1) << address;  // an unsupported protocol
+    EXPECT_TRUE(body.empty()) << address;
+    std::vector<char> bytes;
+    EXPECT_FALSE(request.DownloadURL(TXString(address), bytes)) << address;
+    EXPECT_TRUE(bytes.empty()) << address;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Set(TXString(path)), 0);
+    EXPECT_FALSE(request.DownloadURL(TXString(address), TParams(), file.Get())) << address;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"secret.txt"}) << address;  // no file begun
+  }
+  EXPECT_FALSE(std::filesystem::exists(server.logFile) && !Requests().empty()) << Requests();
+  // A web address still goes out.
+  std::string body;
+  EXPECT_TRUE(request.Execute(Url("/arcgis/rest/services"), TParams(), nullptr, body).ok);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(OnlineTest, FileDownloadsKeepNothingHalfWritten) {
   Setting("TransferTimeout", "1");
   Setting("MaxAnswerBytes", "1000000");
@@ -442,8 +484,14 @@ TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
   EXPECT_FALSE(request.Execute(foreign, TParams(), nullptr, body).ok);
   EXPECT_FALSE(context.IsSecuredURL(foreign));
   EXPECT_EQ(Requests().find("token="), std::string::npos);
-  // A host the portal reports may receive it.
-  context.AddTokenHost(TXString(other));
+  // A host the portal's search answer reports may receive it.
+  context.SetPortalURL(TXString(server.base + "/_s/otherhost"));
+  CListServices catalogue(&context);
+  std::vector<SItemInfo> items;
+  size_t total = 0;
+  catalogue.SearchMyContent(TXString("roads"), items, 0, 10, total);
+  ASSERT_FALSE(items.empty());
+  ASSERT_EQ(items[0].url.GetStdString().find(other), 0u);
   EXPECT_TRUE(request.Execute(foreign, TParams(), nullptr, body).ok);
   EXPECT_NE(Requests().find("token=demo-token-7f3a"), std::string::npos);
 }
@@ -1235,8 +1283,6 @@ TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
 
 // ---- The service catalogue ----
 
-using ESRI::Data::CListServices;
-using ESRI::Data::SItemInfo;
 using ESRI::Data::SServiceEntry;
 using ESRI::Data::SServiceInfo;
 

@@ -227,6 +227,23 @@ void CCurlRequest::SetupProxy(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, password.GetStdString().c_str());
 }
 
+bool CCurlRequest::IsWebAddress(const TXString& url) {
+  const TXString http("http://"), https("https://");
+  return (url.Find(http, 0, true) == 0 && url.GetLength() > http.GetLength()) ||
+         (url.Find(https, 0, true) == 0 && url.GetLength() > https.GetLength());
+}
+
+// Addresses come from the user's server lists, from documents and from the
+// servers' own answers; none of them may choose another protocol (a local
+// file, ftp and the like), so anything but http and https is answered as a
+// failed request without a transfer, a handle or a file being opened.
+SRequestResult CCurlRequest::RefusedScheme(const std::string& address) {
+  SRequestResult result;
+  result.curlCode = int32_t(CURLE_UNSUPPORTED_PROTOCOL);
+  LogFailure(address, 0, CURLE_UNSUPPORTED_PROTOCOL);
+  return result;
+}
+
 void CCurlRequest::LogFailure(const std::string& address, long status, CURLcode code) {
   Log("curl_easy_perform() RequestURL: %s", address.c_str());
   Log("curl_easy_perform() HTTP Result: %ld", status);
@@ -252,6 +269,7 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
           key.EqualNoCase(TXString("token")) ? kMask : value.GetStdString().c_str());
   }
   if (!fHandle) return result;
+  if (!IsWebAddress(url)) return RefusedScheme(url.GetStdString());
   curl_slist* headers = nullptr;
   for (const auto& [name, value] : fHeaders)
     headers = curl_slist_append(headers, (name.GetStdString() + ": " + value.GetStdString()).c_str());
@@ -307,6 +325,11 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
     // (bounded, so a loop of addresses ends).
     char* next = nullptr;
     curl_easy_getinfo(fHandle, CURLINFO_REDIRECT_URL, &next);
+    if (next && !IsWebAddress(TXString(next))) {
+      result.curlCode = int32_t(CURLE_UNSUPPORTED_PROTOCOL);
+      LogFailure(next, status, CURLE_UNSUPPORTED_PROTOCOL);
+      break;
+    }
     if (next && ++redirects <= kMaxRedirects) {
       address = next;
       curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
@@ -346,8 +369,10 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
     if (file) Log("    output in file: %s", path.c_str());
     if (buffer) Log("    output in buffer");
   }
-  CURL* handle = curl_easy_init();
-  if (!handle) {
+  CURL* handle = IsWebAddress(url) ? curl_easy_init() : nullptr;
+  if (!IsWebAddress(url)) {
+    RefusedScheme(address);
+  } else if (!handle) {
     Log("curl_easy_init(); failed!");
   } else {
     // A file answer is written beside its file and takes its name only when
@@ -389,6 +414,10 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
         const CURLcode asked = curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &next);
         if (!next || ++redirects > kMaxRedirects) {
           LogFailure(address, status, next ? CURLE_TOO_MANY_REDIRECTS : asked);
+          break;
+        }
+        if (!IsWebAddress(TXString(next))) {
+          LogFailure(next, status, CURLE_UNSUPPORTED_PROTOCOL);
           break;
         }
         address = next;

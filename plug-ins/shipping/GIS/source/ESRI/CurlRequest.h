@@ -59,6 +59,9 @@ class CCurlRequest {
 
   // An address for the log: the values of "token" parameters masked.
   static std::string MaskSecrets(const std::string& text);
+  // An http or https address with something after the scheme; the only
+  // addresses a request opens.
+  static bool IsWebAddress(const TXString& url);
   // The full address of a request (query appended, token added for secured
   // addresses that may receive it).
   TXString FullAddress(const TXString& url, const TParams& params) const;
@@ -68,6 +71,7 @@ class CCurlRequest {
   void SetCommonOptions(CURL* handle);
   void SetupProxy(CURL* handle);
   void LogFailure(const std::string& address, long status, CURLcode code);
+  SRequestResult RefusedScheme(const std::string& address);
   // After a token-required answer: sign in when needed and allowed, mark the
   // address secured; false when the request is to fail.
   bool PrepareTokenRepeat(const TXString& url);

@@ -1,8 +1,9 @@
 // The records behind the server-list editor
 // (CDlgGenericListEdit<T>): the editor's own copy of the records, the
 // selection and the text index, and the edits its buttons and row drags
-// make. A text the caller's check refuses (for the server lists: anything but
-// an http or https address) leaves the records as they were.
+// make. A typed text is taken as it is: the prompt refuses only an empty
+// one. What an address may lead to is the HTTP client's concern, which opens
+// http and https addresses only.
 #pragma once
 
 #include <cstddef>
@@ -19,17 +20,10 @@ class CListEditRecords {
  public:
   using TItemToText = std::function<TXString(const T&)>;
   using TTextToItem = std::function<void(T&, const TXString&)>;
-  // The caller's check of a typed text. The portal and server lists pass
-  // one that takes only http and https addresses: any other text would be
-  // stored as a server the module then asks for, and the sign-in token
-  // goes with requests to the portal's address.
-  using TAccept = std::function<bool(const TXString&)>;
   static constexpr size_t kNone = static_cast<size_t>(-1);
 
-  CListEditRecords(const std::vector<T>& records, size_t selected, TItemToText toText, TTextToItem toItem,
-                   TAccept accept)
-      : fRecords(records), fSelected(selected), fToText(std::move(toText)), fToItem(std::move(toItem)),
-        fAccept(std::move(accept)) {
+  CListEditRecords(const std::vector<T>& records, size_t selected, TItemToText toText, TTextToItem toItem)
+      : fRecords(records), fSelected(selected), fToText(std::move(toText)), fToItem(std::move(toItem)) {
     RebuildTextIndex();
   }
 
@@ -45,7 +39,6 @@ class CListEditRecords {
   }
 
   bool Add(const TXString& text) {
-    if (fAccept && !fAccept(text)) return false;
     T record{};
     fToItem(record, text);
     fRecords.push_back(record);
@@ -54,7 +47,7 @@ class CListEditRecords {
     return true;
   }
   bool Edit(const TXString& text) {
-    if (fSelected >= fRecords.size() || (fAccept && !fAccept(text))) return false;
+    if (fSelected >= fRecords.size()) return false;
     fToItem(fRecords[fSelected], text);
     RebuildTextIndex();
     return true;
@@ -116,7 +109,6 @@ class CListEditRecords {
   size_t fSelected;
   TItemToText fToText;
   TTextToItem fToItem;
-  TAccept fAccept;
   std::vector<std::pair<TXString, size_t>> fIndex;
 };
 

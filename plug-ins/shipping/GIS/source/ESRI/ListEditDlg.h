@@ -30,8 +30,8 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
   using TRecords = CListEditRecords<T>;
 
   CDlgGenericListEdit(const std::vector<T>& records, size_t selected, typename TRecords::TItemToText toText,
-                      typename TRecords::TTextToItem toItem, typename TRecords::TAccept accept = {})
-      : fRecords(records, selected, toText, std::move(toItem), std::move(accept)), fToText(std::move(toText)),
+                      typename TRecords::TTextToItem toItem)
+      : fRecords(records, selected, toText, std::move(toItem)), fToText(std::move(toText)),
         fList(kList), fAddButton(kAdd), fEditButton(kEdit), fDeleteButton(kDelete) {
     SetSavedSettingsTag(TXString("GIS"), TXString("CDlgGenericListEdit<T>"));
   }
@@ -44,8 +44,6 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
   void SetHelpTexts(const std::vector<TXString>& texts) {
     for (size_t i = 0; i < texts.size() && size_t(kOKHelp) + i < size_t(kTextCount); ++i) fTexts[kOKHelp + i] = texts[i];
   }
-  // The alert's text when the caller's check refuses a typed text.
-  void SetRefusalText(const TXString& text) { fRefusalText = text; }
   void GetItems(std::vector<T>& out) const {
     if (&out != &fRecords.Records()) out = fRecords.Records();
   }
@@ -123,9 +121,6 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     out = prompt.GetText();
     return !out.IsEmpty();
   }
-  // A refused text is not kept silently: the user learns why the list
-  // stayed as it was.
-  void Refused() { gSDK->ShowErrorAlert(fRefusalText, TXString()); }
   void SelectFirstRow() {
     const int16_t row = fList.GetFirstSelectedRow();
     fRecords.Select(row < 0 ? TRecords::kNone : size_t(row));
@@ -133,10 +128,7 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
   void OnAdd() {
     TXString text;
     if (!Ask(fTexts[kTitleAdd], fTexts[kAddLabel], TXString(), text)) return;
-    if (fRecords.Add(text))
-      FillList();
-    else
-      Refused();
+    if (fRecords.Add(text)) FillList();
   }
   void OnEdit() {
     SelectFirstRow();
@@ -144,10 +136,7 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     if (at >= fRecords.Records().size()) return;
     TXString text;
     if (!Ask(fTexts[kTitleEdit], fTexts[kEditLabel], fToText(fRecords.Records()[at]), text)) return;
-    if (fRecords.Edit(text))
-      FillList();
-    else
-      Refused();
+    if (fRecords.Edit(text)) FillList();
   }
   void OnDelete() {
     SelectFirstRow();
@@ -175,7 +164,6 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
   TRecords fRecords;
   typename TRecords::TItemToText fToText;
   TXString fTexts[kTextCount];
-  TXString fRefusalText;
   YDFC::YDUI::YDListBrowserCtrl fList;
   YDFC::YDUI::YDPushButtonCtrl fAddButton, fEditButton, fDeleteButton;
 };

@@ -585,6 +585,13 @@ void CListServices::ListBasemapGallery(std::vector<SItemInfo>& items, size_t sta
     if (ParseSearchResults(text, items, total, Logger()))
       for (SItemInfo& item : items) ResolveWebMapBaseLayer(request, item);
   }
+  TrustReportedHosts(items);
+}
+
+void CListServices::TrustReportedHosts(const std::vector<SItemInfo>& items) const {
+  if (!fContext) return;
+  for (const SItemInfo& item : items)
+    if (!item.url.IsEmpty()) fContext->AddTokenHost(item.url);
 }
 
 void CListServices::SearchMyContent(const TXString& text, std::vector<SItemInfo>& items, size_t start, size_t count,
@@ -598,6 +605,7 @@ void CListServices::SearchMyContent(const TXString& text, std::vector<SItemInfo>
   const TXString portal = fContext ? fContext->GetPortalURL() : TXString();
   if (Get(request, portal + c.search, PageParams(query, start, count), answer))
     ParseSearchResults(answer, items, total, Logger());
+  TrustReportedHosts(items);
 }
 
 void CListServices::SearchLivingAtlas(const TXString& text, std::vector<SItemInfo>& items, size_t start,
@@ -615,6 +623,7 @@ void CListServices::SearchLivingAtlas(const TXString& text, std::vector<SItemInf
             PageParams(query, start, count), answer))
       ParseSearchResults(answer, items, total, Logger());
   }
+  TrustReportedHosts(items);
 }
 
 bool CListServices::DownloadItemThumbnail(const TXString& itemId, const TXString& thumbnail,

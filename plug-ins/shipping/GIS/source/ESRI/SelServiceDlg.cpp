@@ -560,8 +560,7 @@ bool CESRIDlgSelService::EditList(CGISServersList::TList& list, size_t& selected
       [](CGISServersList::SServerDef& d, const TXString& text) {
         d.name.Clear();
         d.url = text;
-      },
-      [](const TXString& text) { return CGISServersList::IsWebAddress(text); });
+      });
   static const char* const kKeys[] = {"ManageList_Title", "ManageList_TitleAdd", "ManageList_TitleEdit", "ok_button",
                                       "cancel_button", "ManageList_ColNum", "ManageList_ColURL", "ManageList_BtnAdd",
                                       "ManageList_BtnEdit", "ManageList_BtnDel", "ManageList_AddLabel",
@@ -572,7 +571,6 @@ bool CESRIDlgSelService::EditList(CGISServersList::TList& list, size_t& selected
   for (size_t i = 0; i < std::size(kKeys); ++i) (i < 14 ? texts : help).push_back(Text(kKeys[i]));
   editor.SetTexts(texts);
   editor.SetHelpTexts(help);
-  editor.SetRefusalText(Text("ManageList_NotAWebAddress"));
   if (editor.RunDialogLayout(TXString("ManageArcGISURLList")) != 1) return false;
   editor.GetItems(list);
   selected = editor.GetSelectedIndex();

@@ -200,12 +200,6 @@ void CGISServersList::Reset() {
   fFileInUserFolder = false;
 }
 
-bool CGISServersList::IsWebAddress(const TXString& url) {
-  const TXString http("http://"), https("https://");
-  return (url.Find(http, 0, true) == 0 && url.GetLength() > http.GetLength()) ||
-         (url.Find(https, 0, true) == 0 && url.GetLength() > https.GetLength());
-}
-
 void CGISServersList::SetPortals(const TList& portals) {
   std::lock_guard<std::mutex> lock(fLock);
   fPortals = portals;

@@ -74,7 +74,6 @@ class CGISServersList {
   void SetPortals(const TList& portals);
   void SetServers(const TList& servers);
   TXString GetDefaultPortalURL();
-  static bool IsWebAddress(const TXString& url);
   // Forgets both lists (the next use reads the file again).
   void Reset();
 

@@ -68,7 +68,8 @@ class CWebContext {
   // Adds the address when its host may receive the token (the portal's host
   // or a host the portal reported); false otherwise.
   bool MarkSecuredURL(const TXString& address);
-  // Hosts the portal reports as its own servers (the token may go there).
+  // The host of a service address the portal reported in its search
+  // answers (the token may go there).
   void AddTokenHost(const TXString& host);
   bool MayReceiveToken(const TXString& address) const;
   void SetProgressCallback(TProgressCallback callback) { fProgress = std::move(callback); }
