@@ -1193,7 +1193,15 @@ std::string DumpJson(const Document& doc) {
   j["resources"] = resources;
   const Object* header = doc.Find(doc.Header());
   Json aux = Json::array();
-  for (ObjectId id : doc.ListOf(header->id, ListKind::Aux)) aux.push_back(ObjectJson(doc, *doc.Find(id)));
+  // The resource list's node stands for the resources listed above; the
+  // host makes it when it is first asked for, so it is no data of the
+  // document's own.
+  constexpr OSType kResourceListTag = 0x72736C73;  // 'rsls'
+  for (ObjectId id : doc.ListOf(header->id, ListKind::Aux)) {
+    const Object& a = *doc.Find(id);
+    if (a.type == kDataNode && a.tag == kResourceListTag) continue;
+    aux.push_back(ObjectJson(doc, a));
+  }
   if (!aux.empty()) j["document data"] = aux;
   std::string out;
   Emit(j, out, 0);

@@ -83,11 +83,16 @@ void DetachAuxObject(KDObjectHandle aux, KDObjectHandle owner) {
   if (a && o && a->links.list == ListKind::Aux && a->links.owner == o->id) Doc().Unlink(a->id);
 }
 // The stand-in keeps record formats, symbol definitions and the like in a
-// resource list of their own; a walk of the drawing header's attached list
-// reaches them when nothing else is attached to the header.
+// resource list of their own, whose node (type 57) stands in the drawing
+// header's attached list: asked for the header's first attached object, the
+// host makes that node when the document has none yet, so a walk of the
+// header's list meets it.
 KDObjectHandle FirstAuxObject(KDObjectHandle owner) {
   Object* o = Obj(owner);
-  if (o && o->id == Doc().Header() && !o->links.auxFirst) return H(Doc().FirstOf(0, ListKind::Resources));
+  if (o && o->id == Doc().Header()) {
+    ResourceListNode();
+    o = Obj(owner);
+  }
   return o ? H(o->links.auxFirst) : nullptr;
 }
 // A search for groups passes a plug-in object's path and profile groups.

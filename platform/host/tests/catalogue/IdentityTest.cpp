@@ -35,6 +35,22 @@ TEST_F(CatalogueTest, AuxiliaryListsHoldTypedObjectsAndDataBlocks) {
   EXPECT_EQ(JD_GetAuxOwner(cb, docData), JD_GetDocumentHeader(cb));
 }
 
+// The drawing header's attached list holds the resource list's node, made
+// when the list is first asked for; the document's record formats are its
+// members.
+TEST_F(CatalogueTest, TheHeadersFirstAttachedObjectIsTheResourceListsNode) {
+  KDObjectHandle format = ydhost::Document::HandleOf(doc().NewResource(ydhost::kFormatNode, u"Rooms").id);
+  KDObjectHandle header = JD_GetDocumentHeader(cb);
+  KDObjectHandle node = nullptr;
+  for (KDObjectHandle h = JD_FirstAuxObject(cb, header); h; h = JD_NextObject(cb, h))
+    if (Wide<YDFC::SDKOps::GetObjectType>(host)(h) == 57) node = h;
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(JD_FindAuxObject(cb, header, 57), node) << "one node, found either way";
+  bool listed = false;
+  for (KDObjectHandle m = JD_FirstMemberObject(cb, node); m; m = JD_NextObject(cb, m)) listed |= m == format;
+  EXPECT_TRUE(listed);
+}
+
 TEST_F(CatalogueTest, TaggedDataItemsByTagIdAndType) {
   KDObjectHandle o = JD_CreateLocus(cb, P(0, 0));
   OSType tag = MakeOSType("pdf_");

@@ -388,12 +388,12 @@ void PurgeSketchStyles(KDObjectHandle resources) {
 }
 
 // The document's resource list: the first object of type 57 among the
-// header's auxiliary objects. The walk of that list from `JD_FirstAuxObject`
-// along `JD_NextObject` to the first object of the type is the host's
-// `JD_FindAuxObject` (header, 57), which also makes the list's node the
-// first time a document is asked for it.
+// header's auxiliary objects.
 KDObjectHandle ResourceList() {
-  return JD_FindAuxObject(gHostCallBack, JD_GetDocumentHeader(gHostCallBack), kResourceList);
+  for (KDObjectHandle h = JD_FirstAuxObject(gHostCallBack, JD_GetDocumentHeader(gHostCallBack)); h;
+       h = JD_NextObject(gHostCallBack, h))
+    if (TypeOf(h) == kResourceList) return h;
+  return nullptr;
 }
 
 }  // namespace
