@@ -205,8 +205,7 @@ TEST_F(PipeJumpsTest, APathCrossingItselfJumpsAtEachShownPassage) {
   const std::vector<SStoredJump> before = Jumps(loop);
   ASSERT_EQ(before.size(), 2u);
   EXPECT_NEAR(before[0].distance, 50, 1e-6);
-  // The later passage's distance is measured from the path's end.
-  EXPECT_NEAR(before[1].distance, std::hypot(30, 60), 1e-6);
+  EXPECT_NEAR(before[1].distance, 200 + std::hypot(50, 100), 1e-6);
   EXPECT_EQ(Drawn(loop).first, 2);
   // The stored order does not matter.
   AsModule([&] {

@@ -121,14 +121,6 @@ void CObjPipe::GetHiddenJumpCandidates(double minSpacing, std::vector<SJumpCandi
   out.clear();
   const YDPolygon2D& path = GetPath();
   std::vector<SJumpCandidate> hidden;
-  // A jump at a crossing measured from the path's end stores its distance
-  // from the end: it is compared here from the start, as the stations are.
-  std::vector<bool> fromEnd;
-  for (int32_t other : fCrossed) {
-    auto found = fCrossings.find(other);
-    if (found == fCrossings.end()) continue;
-    for (const SPipeCrossing& r : found->second) fromEnd.push_back(r.isSecondPass);
-  }
   int64_t index = 0;
   for (int32_t other : fCrossed) {
     auto found = fCrossings.find(other);
@@ -140,9 +132,7 @@ void CObjPipe::GetHiddenJumpCandidates(double minSpacing, std::vector<SJumpCandi
       // A jump covers the stations closer to its own than its radius.
       bool covered = false;
       for (const SPipeJump& j : fJumps) {
-        const bool jumpFromEnd = j.crossingIndex >= 0 && size_t(j.crossingIndex) < fromEnd.size() && fromEnd[size_t(j.crossingIndex)];
-        const double jumpStation = jumpFromEnd ? Tools::DistanceAlongPath(path, j.centre, 2) : j.station;
-        const double gap = std::fabs(station - jumpStation), radius = j.centre.DistanceTo(j.arcPoint);
+        const double gap = std::fabs(station - j.station), radius = j.centre.DistanceTo(j.arcPoint);
         covered = covered || (gap < radius && !NearlyEqual(gap, radius));
       }
       if (covered) continue;
@@ -614,7 +604,7 @@ void CObjPipe::UpdateCrossings(std::vector<SJumpCandidate>& visible, std::vector
       SJumpCandidate c;
       static_cast<SPipeCrossing&>(c) = r;
       c.crossingIndex = at;
-      c.station = Tools::CrossingDistance(path, r.point, r.isSecondPass);
+      c.station = Tools::DistanceAlongPath(path, r.point, r.isSecondPass ? 2 : 1);
       visible.push_back(c);
     }
   }

@@ -43,10 +43,17 @@ YDPolygon2D PolygonOf(KDObjectHandle h) {
 // its handle answered. The circle is met on the pipe's whole path, about
 // the passage of the crossing (the second one at a path's crossing with
 // itself), so that earlier cuts do not change where it enters and leaves.
-// The crossing's from-end flag marks the later passage of a path through a
-// point it crosses twice: walking from the end that passage is met first,
-// so the circle is met about it, and distances for it are measured from the
-// path's end.
+// Two descriptions of the crossing's flag disagree. The jump drawing calls
+// it a from-end flag and stores a jump's distance measured from the path's
+// end when it is set. The pipe record, which owns the crossings and the
+// stored jumps, defines it as the second passage of the path through a
+// point where it crosses itself, measures every crossing's station from
+// the path's start (to that second passage when the flag is set), and
+// compares the stored jumps' distances with those stations when it decides
+// which hidden crossings a jump covers and which stored jump a crossing
+// keeps. The record's meaning holds, here and wherever a jump's distance is
+// measured: a distance from the end would be compared with one from the
+// start.
 bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece, bool old, bool secondPass,
                  double scale, KDObjectHandle pipe, const YDPolygon2D& path, std::vector<KDObjectHandle>& made,
                  YDPoint2D& handle) {
@@ -156,7 +163,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
       pieces.erase(pieces.begin() + long(i));
       pieces.insert(pieces.end(), made.begin(), made.end());
       jumps.push_back(
-          {c.at, handle, int32_t(c.number), Tools::CrossingDistance(pipe.GetPath(), c.at, c.secondPass)});
+          {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
       crossing.jumpRadius = handle.DistanceTo(c.at);
       crossing.jumpDirection = (handle - c.at).GetNormalized();
       pipe.SetCrossing(other, position, crossing);

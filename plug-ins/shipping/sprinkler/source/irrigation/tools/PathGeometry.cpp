@@ -163,13 +163,6 @@ double DistanceAlongPath(const YDPolygon2D& path, const YDPoint2D& point, int32_
   return Projected(path, point, occurrence, tolerance);
 }
 
-double CrossingDistance(const YDPolygon2D& path, const YDPoint2D& point, bool fromEnd) {
-  if (!fromEnd) return DistanceAlongPath(path, point, 1);
-  double length = 0;
-  for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) length += path.GetVertexAt(i).DistanceTo(path.GetVertexAt(i + 1));
-  return length - DistanceAlongPath(path, point, 2);
-}
-
 double ProjectOnPath(const YDPolygon2D& path, const YDPoint2D& point, double tolerance) {
   return Projected(path, point, 1, tolerance);
 }

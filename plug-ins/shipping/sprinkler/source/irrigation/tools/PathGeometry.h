@@ -39,11 +39,6 @@ YDFC::Math::YDPolygon2D FlattenedPathOf(KDObjectHandle h);
 // vertices. A point on a vertex passes once for each segment meeting there.
 double DistanceAlongPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point,
                          int32_t occurrence = 1, double tolerance = kPathTolerance);
-// The distance along the path of a crossing's point: from the path's start
-// to its first passage, or, for a crossing whose distances are measured
-// from the end (the later passage of a path through a point it crosses
-// twice), from the path's end back to its last passage there.
-double CrossingDistance(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point, bool fromEnd);
 // The same for a point already on the path, within the tolerance.
 double DistanceAlongPathAt(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& onPath,
                            int32_t occurrence, double tolerance);
