@@ -336,12 +336,15 @@ void PurgeRecordFormats(KDObjectHandle resources) {
   });
 }
 
-KDObjectHandle HatchList() {
+// The first of the document header's auxiliary objects of a type.
+KDObjectHandle HeaderAuxOfType(int16_t type) {
   for (KDObjectHandle h = JD_FirstAuxObject(gHostCallBack, JD_GetDocumentHeader(gHostCallBack)); h;
        h = JD_NextObject(gHostCallBack, h))
-    if (TypeOf(h) == kHatchList) return h;
+    if (TypeOf(h) == type) return h;
   return nullptr;
 }
+
+KDObjectHandle HatchList() { return HeaderAuxOfType(kHatchList); }
 
 // Hatches, gradients and image fills share one list of the fills in use.
 void PurgeFills(int32_t flags, KDObjectHandle resources) {
@@ -389,12 +392,7 @@ void PurgeSketchStyles(KDObjectHandle resources) {
 
 // The document's resource list: the first object of type 57 among the
 // header's auxiliary objects.
-KDObjectHandle ResourceList() {
-  for (KDObjectHandle h = JD_FirstAuxObject(gHostCallBack, JD_GetDocumentHeader(gHostCallBack)); h;
-       h = JD_NextObject(gHostCallBack, h))
-    if (TypeOf(h) == kResourceList) return h;
-  return nullptr;
-}
+KDObjectHandle ResourceList() { return HeaderAuxOfType(kResourceList); }
 
 }  // namespace
 
