@@ -608,6 +608,33 @@ TEST_F(OnlineTest, OnlyTheHostsThreadAsksForTheProxySettings) {
   EXPECT_NE(body.find("latestWkid"), std::string::npos);
 }
 
+// The base map's first job already goes through the host's proxy: its
+// settings are read on the host's thread before the job is handed to a
+// worker.
+TEST_F(OnlineTest, ABaseMapWorkersFirstRequestGoesThroughTheHostsProxy) {
+  using ESRI::CBaseMapToolImplementation;
+  Run("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok");
+  Run("dialog-script for Georeferencing click 31; cancel");
+  const std::string port = server.base.substr(server.base.rfind(':') + 1);
+  struct SNoProxyAfter {
+    ~SNoProxyAfter() { ydhost::SetSavedSetting(u"Network", u"ProxyHost", u""); }
+  } noProxyAfter;
+  ydhost::SetSavedSetting(u"Network", u"ProxyKind", u"HTTP");
+  ydhost::SetSavedSetting(u"Network", u"ProxyHost", u"127.0.0.1");
+  ydhost::SetSavedSetting(u"Network", u"ProxyPort", ydhost::FromUtf8(port));
+  std::filesystem::remove(server.logFile);
+  const std::string asked = "GET http://proxied.example/arcgis/rest/services/Streets/MapServer";
+  {
+    CBaseMapToolImplementation map;
+    ASSERT_TRUE(map.OnSetup(false));
+    map.SetService(SServiceRef(TXString("http://proxied.example"), TXString("Streets"), 1));
+    for (int i = 0; i < 200 && Requests().find(asked) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    map.OnSetDown(false, nullptr);
+  }
+  EXPECT_NE(Requests().find(asked), std::string::npos) << Requests();
+}
+
 // A map-image task asks the host for its image service when it is made on
 // the host's thread; one a download worker makes, and the request it
 // builds, call the host for nothing.

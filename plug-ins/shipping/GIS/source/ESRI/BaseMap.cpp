@@ -316,6 +316,7 @@ void CBaseMapToolImplementation::SetService(const SServiceRef& service) {
   }
   SJobData job;
   job.service = fService;
+  Data::CCurlRequest::ReadProxySettings();
   fPool->AddJob(kServiceJob, job);
 }
 
@@ -402,6 +403,7 @@ void CBaseMapToolImplementation::Refresh(bool force) {
     fInfoBar->StartProgress(Text("GISImageDownloadMsg"), 100);
     fInfoBar->SetProgress(50);
   }
+  Data::CCurlRequest::ReadProxySettings();
   fPool->AddJob(kImageJob, job);
 }
 

@@ -193,16 +193,22 @@ std::mutex gProxyLock;
 SProxy gProxy;
 }  // namespace
 
+void CCurlRequest::ReadProxySettings() {
+  if (!CWebContext::OnHostThread()) return;
+  SProxy proxy;
+  proxy.set = gSDK && gSDK->GetProxySettings(proxy.kind, proxy.host, proxy.port, proxy.user, proxy.password);
+  std::lock_guard<std::mutex> lock(gProxyLock);
+  gProxy = proxy;
+}
+
 void CCurlRequest::SetupProxy(CURL* handle) {
   // Read afresh on the host's thread; a download worker asking the host
   // itself would race the host's own thread, so it takes the settings the
-  // host's thread read last.
+  // host's thread read last, which is at the latest when it handed the
+  // worker its job.
   SProxy proxy;
-  if (CWebContext::OnHostThread()) {
-    proxy.set = gSDK && gSDK->GetProxySettings(proxy.kind, proxy.host, proxy.port, proxy.user, proxy.password);
-    std::lock_guard<std::mutex> lock(gProxyLock);
-    gProxy = proxy;
-  } else {
+  ReadProxySettings();
+  {
     std::lock_guard<std::mutex> lock(gProxyLock);
     proxy = gProxy;
   }

@@ -62,6 +62,10 @@ class CCurlRequest {
   // An http or https address with something after the scheme; the only
   // addresses a request opens.
   static bool IsWebAddress(const TXString& url);
+  // On the host's thread: asks the host for its proxy settings and keeps
+  // them for the requests of download workers (nothing on another thread).
+  // Whoever hands a worker a job calls it first.
+  static void ReadProxySettings();
   // The full address of a request (query appended, token added for secured
   // addresses that may receive it).
   TXString FullAddress(const TXString& url, const TParams& params) const;
