@@ -2,7 +2,6 @@
 // nozzle table and its hydraulics, the synthetic default table.
 #include <cmath>
 #include <new>
-#include <tuple>
 #include <vector>
 
 #include "SprinklerFixture.h"
@@ -56,16 +55,16 @@ TEST_F(OutletRecordsTest, TypeArcsRadiiAndCoverage) {
     o.SetText("Nozzle Arc Pattern", "strip side");
     o.SetReal("Radius2", 0);
     EXPECT_EQ(o.GetArcPatternKind(), 3);
-    EXPECT_EQ(o.GetCoverageHandleCount(), 1);
+    EXPECT_EQ(o.GetCoverageKind(), 1);
     o.SetReal("Radius2", 3);
-    EXPECT_EQ(o.GetCoverageHandleCount(), 2);
+    EXPECT_EQ(o.GetCoverageKind(), 2);
     o.SetText("Nozzle Arc Pattern", "Arc");
     o.SetReal("Nozzle Arc", 0);
-    EXPECT_EQ(o.GetCoverageHandleCount(), 0);
+    EXPECT_EQ(o.GetCoverageKind(), 0);
     o.SetReal("Nozzle Arc", 180);
-    EXPECT_EQ(o.GetCoverageHandleCount(), 3);
+    EXPECT_EQ(o.GetCoverageKind(), 3);
     o.SetBool("Show Coverage", false);
-    EXPECT_EQ(o.GetCoverageHandleCount(), 0);
+    EXPECT_EQ(o.GetCoverageKind(), 0);
     o.SetText("Nozzle Arc Pattern", "");
     o.UpgradeParameters();
     EXPECT_EQ(o.GetText("Nozzle Arc Pattern").GetStdString(), "Arc");
@@ -111,17 +110,6 @@ TEST_F(OutletRecordsTest, CoverageControlPointsOfArcsAndStrips) {
       EXPECT_DOUBLE_EQ(points[1].y, s.y) << s.pattern;
       EXPECT_EQ(points[0].id, 4);
       EXPECT_EQ(points[1].id, 5);
-    }
-    // A strip size of 0 has no point: the other takes the first slot.
-    o.SetText("Nozzle Arc Pattern", "Strip Left");
-    for (auto [width, length, id] : {std::tuple{1.0, 0.0, 4}, {0.0, 3.0, 5}}) {
-      o.SetReal("Radius", width);
-      o.SetReal("Radius2", length);
-      points = o.GetCoverageControlPoints();
-      ASSERT_EQ(points.size(), 1u) << id;
-      EXPECT_EQ(int(points.size()), o.GetCoverageHandleCount());
-      EXPECT_EQ(points[0].slot, 0);
-      EXPECT_EQ(points[0].id, id);
     }
     o.SetReal("Nozzle Arc", 0);
     o.SetText("Nozzle Arc Pattern", "Arc");

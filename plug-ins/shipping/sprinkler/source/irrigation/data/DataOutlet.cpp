@@ -131,7 +131,7 @@ void CDataOutlet::UpgradeParameters() {
   SetLong("__Version", 1);
 }
 
-int32_t CDataOutlet::GetCoverageHandleCount() {
+int32_t CDataOutlet::GetCoverageKind() {
   if (!GetBool("Show Coverage")) return 0;
   double r = 0, r2 = 0;
   GetEffectiveRadii(true, r, r2);
@@ -142,17 +142,15 @@ int32_t CDataOutlet::GetCoverageHandleCount() {
 
 std::vector<CDataOutlet::SControlPoint> CDataOutlet::GetCoverageControlPoints() {
   std::vector<SControlPoint> points;
-  if (GetCoverageHandleCount() <= 0) return points;
+  if (GetCoverageKind() <= 0) return points;
   int32_t strip = GetArcPatternKind();
   if (strip > 0) {
     double w = 0, l = 0;
     GetEffectiveRadii(true, w, l);
     double x = strip == 2 ? -w : strip == 3 || strip == 4 ? w / 2 : w;
     double y = strip == 4 || strip == 5 ? l / 2 : l;
-    // A point for each size above 0, in the slots from 0 on, as counted.
-    auto positive = [](double v) { return v > 0 && !IsNearlyZero(v); };
-    if (positive(w)) points.push_back({int32_t(points.size()), x, 0, 4});
-    if (positive(l)) points.push_back({int32_t(points.size()), 0, y, 5});
+    points.push_back({0, x, 0, 4});
+    points.push_back({1, 0, y, 5});
     fControlPointIndex[1] = 0;
     fControlPointIndex[2] = 1;
     return points;

@@ -43,13 +43,10 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   double GetEffectiveRadius(bool design);
   void GetEffectiveRadii(bool design, double& radius, double& radius2);
   void UpgradeParameters();
-  // The coverage control points there are: 0 when "Show Coverage" is off;
-  // for a strip one for a width above 0 and one for a length above 0; for
-  // an arc 3 when its radius and angle are above 0, else 0.
-  int32_t GetCoverageHandleCount();
+  int32_t GetCoverageKind();
   // The coverage control points in the object's coordinates (mm), each with
   // its slot and control-point id (1 start, 2 end, 3 middle of the arc; 4
-  // width, 5 length of a strip), as many as GetCoverageHandleCount counts. The
+  // width, 5 length of a strip); none when the coverage kind is 0. The
   // control-point map is filled as the points are placed.
   struct SControlPoint {
     int32_t slot;

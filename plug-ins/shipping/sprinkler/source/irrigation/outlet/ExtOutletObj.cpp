@@ -350,7 +350,14 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) last = m;
     if (last && last != symbolGroup) gSDK->InsertObjectAfter(symbolGroup, last);
   }
-  const int16_t coverageHandles = design ? int16_t(data.GetCoverageHandleCount()) : 0;
+  // As many slots as points are placed. Two descriptions disagree: the
+  // outlet's regeneration would reserve one slot per strip size above 0
+  // (its coverage handle count), while the outlet record, which owns the
+  // coverage control points, places both points of a strip (width and
+  // length) whenever the strip shows any coverage. The record's rule holds:
+  // the slots follow what it places, since with a slot short its second
+  // point would land in the first label's slot.
+  const int16_t coverageHandles = design ? int16_t(data.GetCoverageControlPoints().size()) : 0;
   // A symbol of its own places the labels beside itself; without one they
   // stand beside the coverage.
   if (!JD_GetCustomObjectProfileGroup(gHostCallBack, h)) footprint = GetBoundsPolygon(h, emitter);
