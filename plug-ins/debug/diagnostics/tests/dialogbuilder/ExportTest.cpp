@@ -895,6 +895,30 @@ TEST_F(TestRunTest, EmptyPlatformBranchesPassAndAScriptWithoutItsXmlKeepsTheHead
   EXPECT_FALSE(Contains(ys, "{<BEGIN_XML>"));
 }
 
+// The Yardscript script carries the layout text as one written entry: the
+// text's own line breaks stay as the text has them between the markers.
+TEST_F(TestRunTest, TheYardscriptScriptCarriesTheLayoutTextWithItsOwnLineBreaks) {
+  Layout();
+  TXString xml;
+  ASSERT_TRUE(Library::Serializator::CXMLSerializator().LayoutToString(xml));
+  std::string escaped = S(xml);
+  ASSERT_NE(escaped.find('\n'), std::string::npos);
+  for (size_t at = 0; (at = escaped.find_first_of("{}", at)) != std::string::npos;)
+    escaped.replace(at, 1, escaped[at] == '{' ? "%LB" : "%RB");
+  const std::string path = (folder / "embedded.ys").string();
+  CExportYSScript exporter;
+  exporter.Context().Load(Layer());
+  exporter.Context().layout.SetExportXmlInScript(true);
+  exporter.WriteScript(File(path).Get(), CLayerTraverser(Layer()), false, false);
+  const std::string text = Read(path);
+  const std::string lineEnd = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  const std::string begin = "{<BEGIN_XML>" + lineEnd, end = lineEnd + "<END_XML>}";
+  const size_t from = text.find(begin), to = text.find(end);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(text.substr(from + begin.size(), to - from - begin.size()), escaped);
+}
+
 // A layout name with path separators names files inside the chosen folder:
 // the separators become "_" in the script, strings and help-strings files.
 TEST_F(TestRunTest, TheResourceFolderExportKeepsItsFilesInTheChosenFolder) {

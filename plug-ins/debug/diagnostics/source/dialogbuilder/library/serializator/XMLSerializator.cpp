@@ -128,18 +128,17 @@ TXString ExtractScriptXML(const std::string& script, ScriptKind kind) {
   return TXString(xml);
 }
 
-TXString ScriptXMLHeading(ScriptKind kind) {
-  return TXString(kind == ScriptKind::kYardscript ? "\n{XML defintion of the layout}\n"
-                                                  : "\n# XML defintion of the layout\n#\n");
-}
-
-TXString EmbedInScript(const TXString& xmlText, ScriptKind kind) {
-  std::string xml = xmlText.GetStdString();
-  std::string out = ScriptXMLHeading(kind).GetStdString();
-  if (kind == ScriptKind::kYardscript) {
+std::vector<TXString> ScriptXMLEntries(const TXString* xmlText, ScriptKind kind) {
+  const bool yardscript = kind == ScriptKind::kYardscript;
+  std::vector<TXString> out = yardscript ? std::vector<TXString>{TXString(), TXString("{XML defintion of the layout}")}
+                                         : std::vector<TXString>{TXString(), TXString("# XML defintion of the layout"),
+                                                                 TXString("#")};
+  if (!xmlText) return out;
+  std::string xml = xmlText->GetStdString();
+  if (yardscript) {
     ReplaceAll(xml, "{", "%LB");
     ReplaceAll(xml, "}", "%RB");
-    out += "{<BEGIN_XML>\n" + xml + "\n<END_XML>}\n\n";
+    out.insert(out.end(), {TXString("{<BEGIN_XML>"), TXString(xml), TXString("<END_XML>}"), TXString()});
   } else {
     ReplaceAll(xml, "#", "%NUM");
     ReplaceAll(xml, "\r\n", "%BR");
@@ -147,10 +146,22 @@ TXString EmbedInScript(const TXString& xmlText, ScriptKind kind) {
     ReplaceAll(xml, "\n", "%BR");
     ReplaceAll(xml, "%BR", "\r\n# ");
     xml = "#" + xml;
-    out += "# <BEGIN_XML>\n" + xml + "\n# <END_XML>\n\n";
+    out.insert(out.end(), {TXString("# <BEGIN_XML>"), TXString(xml), TXString("# <END_XML>"), TXString()});
   }
+  return out;
+}
+
+namespace {
+TXString Joined(const std::vector<TXString>& entries) {
+  std::string out;
+  for (const TXString& e : entries) out += e.GetStdString() + "\n";
   return TXString(out);
 }
+}  // namespace
+
+TXString ScriptXMLHeading(ScriptKind kind) { return Joined(ScriptXMLEntries(nullptr, kind)); }
+
+TXString EmbedInScript(const TXString& xmlText, ScriptKind kind) { return Joined(ScriptXMLEntries(&xmlText, kind)); }
 
 // ---------------------------------------------------------------- serializer
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "HostFiling.h"
 #include "TXString.h"
@@ -32,8 +33,11 @@ enum class ScriptKind { kYardscript, kPython };
 // The XML text between the markers of a script, unescaped; empty when the
 // markers are missing.
 TXString ExtractScriptXML(const std::string& script, ScriptKind kind);
-// The lines a script exporter appends after its own text: the heading, then
-// the marked block of the layout text.
+// The entries a script exporter appends after its own text, one written
+// line each: the heading, then (with the layout text) the marked block, whose
+// escaped layout text is one entry that keeps its own line breaks.
+std::vector<TXString> ScriptXMLEntries(const TXString* xml, ScriptKind kind);
+// The same entries as one text, each ended by a line break.
 TXString EmbedInScript(const TXString& xml, ScriptKind kind);
 // The heading alone: what a script keeps when the layout text cannot be made.
 TXString ScriptXMLHeading(ScriptKind kind);

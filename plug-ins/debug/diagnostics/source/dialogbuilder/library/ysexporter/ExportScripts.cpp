@@ -92,22 +92,9 @@ class CScriptWriter {
     TXString xml;
     const auto kind = fPython ? Serializator::ScriptKind::kPython : Serializator::ScriptKind::kYardscript;
     // Without the layout text the heading stays and only the marked block
-    // is left out.
-    const std::string text = Serializator::CXMLSerializator().LayoutToString(xml)
-                                 ? Str(Serializator::EmbedInScript(xml, kind))
-                                 : Str(Serializator::ScriptXMLHeading(kind));
-    // The block's lines; its leading and trailing line ends are lines of their own.
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r') continue;
-      if (text[i] == '\n') {
-        Line(line);
-        line.clear();
-      } else {
-        line += text[i];
-      }
-    }
-    if (!line.empty()) Line(line);
+    // is left out; the layout text is one entry with its own line breaks.
+    const bool made = Serializator::CXMLSerializator().LayoutToString(xml);
+    for (const TXString& entry : Serializator::ScriptXMLEntries(made ? &xml : nullptr, kind)) Line(Str(entry));
   }
   static std::string OneLine(const TXString& t) {
     std::string s = Str(t);
