@@ -165,6 +165,22 @@ bool Withheld(const std::string& name) {
 }
 }  // namespace
 
+namespace {
+thread_local bool tStarted = false, tThreadData = false;
+}  // namespace
+
+int32_t PDFLInit(const InitRecord& record) {
+  tStarted = Initialize(record);
+  return tStarted ? 0 : 1;
+}
+
+void PDFLInitThreadLocalData() { tThreadData = true; }
+
+const CoreFunctionTable* PDFLGetCoreHFT() {
+  static const CoreFunctionTable kCore{0x50000};
+  return tStarted && tThreadData && !Withheld("Core") ? &kCore : nullptr;
+}
+
 bool GetFunctionTable(const std::string& name, uint32_t version) {
   if (Withheld(name)) return false;
   for (const TableVersion& t : kTables)

@@ -387,4 +387,14 @@ bool WriteOptimised(const Document& doc, const std::string& memoryOutput, const 
   });
 }
 
+const ProcessorTable* GetProcessorTable(const std::string& name, uint32_t version) {
+  static const ProcessorTable kTable{
+      [] { return ProcessorAvailable(); },
+      [](const Document& doc, const std::string& output, int part, const PageProgress& progress) {
+        return ConvertToPDFA(doc, output, part, progress);
+      },
+      [] {}};
+  return name == "ADBE:PDFProcessor" && version == 1 ? &kTable : nullptr;
+}
+
 }  // namespace pdfl

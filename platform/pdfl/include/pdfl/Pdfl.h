@@ -190,6 +190,15 @@ struct InitRecord {
 };
 static_assert(sizeof(InitRecord) == 144);
 bool Initialize(const InitRecord& record);
+// The library's start on the calling thread, by its entry points: the
+// start with the initialisation record (0 on success), the thread's storage
+// of the function tables, and the core function table (null before both).
+int32_t PDFLInit(const InitRecord& record);
+void PDFLInitThreadLocalData();
+struct CoreFunctionTable {
+  uint32_t version = 0;
+};
+const CoreFunctionTable* PDFLGetCoreHFT();
 // The engine's function tables, fetched by name on a thread that has started
 // it: true when the engine has the table at the version asked for or a later
 // one. The tables named in the environment variable YD_PDFL_WITHHELD_TABLES
@@ -208,6 +217,9 @@ ResourceFolders InitializedFolders();
 
 // The in-memory file system: files by path, their bytes in memory, one
 // file system per thread, as the engine keeps its state per thread.
+// The file systems a library path names a file of: the disk's, or the
+// calling thread's in-memory one.
+enum class FileSystem { kDefault, kMemory };
 bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size);  // creates or replaces
 bool MemoryFileExists(const std::string& path);
 bool ReadMemoryFile(const std::string& path, std::vector<uint8_t>& out);

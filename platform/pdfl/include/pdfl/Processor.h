@@ -18,6 +18,13 @@ namespace pdfl {
 // the options used below, and the ICC profile of the PDF/A output intent is
 // there. Cheap; starts no instance.
 bool ProcessorAvailable(std::string* why = nullptr);
+// The processor's function table, fetched by name and version ("ADBE:PDFProcessor",
+// version 1; null for any other): initialise (true when the processor can
+// run here), convert an open document to PDF/A into a file of the in-memory
+// file system, terminate.
+struct ProcessorTable;
+const ProcessorTable* GetProcessorTable(const std::string& name, uint32_t version);
+
 // The profile embedded as the PDF/A output intent (sRGB), or empty.
 std::string OutputIntentProfile();
 
@@ -80,6 +87,12 @@ bool ConvertToPDFA(const Document& doc, const std::string& memoryOutput, int par
                    std::string* why = nullptr);
 bool WriteOptimised(const Document& doc, const std::string& memoryOutput, const OptimizerSettings& settings,
                     std::string* why = nullptr);
+
+struct ProcessorTable {
+  bool (*initialise)();
+  bool (*convertToPDFA)(const Document& doc, const std::string& memoryOutput, int part, const PageProgress& progress);
+  void (*terminate)();
+};
 
 // One 1-based page of the document at `input` as vector EPS: the page's
 // crop box is the page, and `box` (in points, left, bottom, right, top of

@@ -15,8 +15,14 @@
 
 namespace PDFLibrary {
 
-bool ReadLibraryFile(const std::string& path, void** outBlob, int32_t* outSize) {
+// The whole of a file of one of the library's file systems into a new block:
+// only a file of more than 0 bytes read to its end succeeds.
+bool ReadLibraryFile(const std::string& path, pdfl::FileSystem fileSystem, void** outBlob, int32_t* outSize) {
   if (!outBlob || !outSize) return false;
+  if (fileSystem == pdfl::FileSystem::kMemory) {
+    std::vector<uint8_t> bytes;
+    return pdfl::ReadMemoryFile(path, bytes) && BlobOfBytes(bytes, outBlob, outSize);
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   bool read = false;
@@ -48,8 +54,7 @@ std::string TemporaryName(const char* format) {
 // The result file of the in-memory file system into the outputs, then
 // removed.
 bool TakeMemoryResult(const std::string& path, void** outBlob, int32_t* outSize) {
-  std::vector<uint8_t> bytes;
-  const bool read = pdfl::ReadMemoryFile(path, bytes) && BlobOfBytes(bytes, outBlob, outSize);
+  const bool read = ReadLibraryFile(path, pdfl::FileSystem::kMemory, outBlob, outSize);
   pdfl::RemoveMemoryFile(path);
   return read;
 }
@@ -67,15 +72,24 @@ std::atomic<bool> gProcessorInitialised{false};
 // (conformance B). The routine's format 0 selects option 2, format 1 option 3.
 constexpr int kConversionOption[2] = {2, 3};
 
+// The processor's table, fetched once per thread.
+thread_local const pdfl::ProcessorTable* tProcessor = nullptr;
+
 using ProgressProc = int32_t (*)(int32_t pageIndex, int32_t pageCount, double percent, int16_t* flag);
-// The processor's conversion parameters: the progress call-back and its data.
+// The processor's conversion parameter record: its size, the progress
+// call-back and its data; every other member zero.
 struct ConversionParams {
+  uint32_t size = 56;
   ProgressProc progress = nullptr;
   int16_t* data = nullptr;
+  uint8_t reserved[32] = {};
 };
+static_assert(sizeof(ConversionParams) == 56);
 
 bool InitialisePDFProcessor() {
-  if (!gProcessorInitialised && pdfl::ProcessorAvailable()) gProcessorInitialised = true;
+  if (!tProcessor) tProcessor = pdfl::GetProcessorTable("ADBE:PDFProcessor", 1);
+  if (!tProcessor) return false;
+  if (!gProcessorInitialised && tProcessor->initialise()) gProcessorInitialised = true;
   return gProcessorInitialised;
 }
 
@@ -84,7 +98,7 @@ bool ConvertWithProcessor(const pdfl::Document& doc, const std::string& output, 
   const pdfl::PageProgress progress = [&params](int index, int count) {
     if (params.progress) params.progress(index, count, 100.0 * (index + 1) / count, params.data);
   };
-  return pdfl::ConvertToPDFA(doc, output, option, progress);
+  return tProcessor->convertToPDFA(doc, output, option, progress);
 }
 
 // --- the optimiser's settings ------------------------------------------------
@@ -113,7 +127,10 @@ int32_t PDFAProgressCallBack(int32_t pageIndex, int32_t pageCount, double percen
 }
 
 bool PDFProcessorInitialised() { return gProcessorInitialised; }
-void TerminatePDFProcessor() { gProcessorInitialised = false; }
+void TerminatePDFProcessor() {
+  if (tProcessor) tProcessor->terminate();
+  gProcessorInitialised = false;
+}
 
 bool CreatePDFABlobFromBlob(const void* blob, int32_t size, int32_t format, void** outBlob, int32_t* outSize) {
   // A negative format would select no option: refused like 2 and above.

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "pdfl/Pdfl.h"
+
 namespace PDFLibrary {
 
 // Reads a whole file into a new heap block: true only when the file has
 // bytes (at most 2^31 - 1) and all of them were read; the outputs are set
 // only then.
-bool ReadLibraryFile(const std::string& path, void** outBlob, int32_t* outSize);
+bool ReadLibraryFile(const std::string& path, pdfl::FileSystem fileSystem, void** outBlob, int32_t* outSize);
 
 // The routine PDF_CreatePDFABlobFromBlob: format 0 gives PDF/A-2b, format 1
 // PDF/A-3b. Writes the progress lines to the standard output.

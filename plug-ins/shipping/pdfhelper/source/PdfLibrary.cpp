@@ -168,7 +168,12 @@ bool StartPDFLibrary() {
     if (!gFolders.plugins.empty()) record.pluginFolders[0] = gFolders.plugins[0].c_str();
     record.pluginFolderCount = int32_t(gFolders.plugins.size());
     if (missing) gSDK->AlertMessage(TXIndexedResourceString(2491, 5, 1));
-    initialised = pdfl::Initialize(record);
+    initialised = pdfl::PDFLInit(record) == 0;
+  }
+  // The thread's storage of the function tables, then the core table.
+  if (initialised) {
+    pdfl::PDFLInitThreadLocalData();
+    initialised = pdfl::PDFLGetCoreHFT() != nullptr;
   }
   // The function tables of this thread, each at its version: a table that
   // cannot be had fails the start.
