@@ -29,9 +29,9 @@ using YDFC::ExtensionSupport::IWidgetDataPopup;
 
 namespace {
 
-// The hydrozone's rows show no values in the user's units: its pane holds
-// no units service.
-const SPointPaneKind kHydroPane{"ExtZoneHydro", kZoneHydroName, kKindHydroZone, 0, nullptr, false};
+constexpr const char* kStrings = "ExtZoneHydro";
+
+TXString Label(const char* key) { return TXModuleStringResource(kStrings, key, 2); }
 
 bool IsSpecialMethod(const TXString& value) {
   return value.EqualNoCase(TXString("##EditList")) || value.EqualNoCase(TXString("##Div"));
@@ -61,13 +61,17 @@ std::vector<KDObjectHandle> NeighbouringHydrozones(KDObjectHandle shown) {
   return out;
 }
 
-class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
+// The pane holds the extension (through its base), the object shown, the
+// refill flag of the method pop-up and its rows; its rows show no values in
+// the user's units, so it holds no units service.
+class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
  public:
-  explicit CExtZoneHydroObj_ShapePane(IYDUnknown* extension) : CPointObjShapePane(extension, kHydroPane) {}
+  explicit CExtZoneHydroObj_ShapePane(IYDUnknown* extension)
+      : YCOMImpl<Yardlow::Extension::IProviderShapePane>(extension) {}
 
   void InitWidgets(int32_t codeRef, IExtendedProps* props) override {
     {
-      CRows rows(*this, codeRef, props);
+      CShapePaneRows rows(fWidgets, kStrings, nullptr, codeRef, props);
       rows.Divider("DelimiterGeneral");
       rows.Param("Hydrozone Name", 1);
       rows.Add("Irrigation Method",
@@ -95,14 +99,16 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
     }
   }
 
+  void Activate(KDObjectHandle object, const uint8_t*) override { fObject = object; }
+
   void Deactivate() override {
     SaveHydrozoneWaterUses();
-    CPointObjShapePane::Deactivate();
+    fObject = nullptr;
   }
 
   void UpdateWidgets(IWidgetProvider* widgets) override {
     if (!widgets || !fObject) return;
-    UpdateRows(widgets);
+    fWidgets.UpdateWidgets(fObject, widgets);
     if (fRefillMethods) {
       if (IWidgetDataPopup* methods = Popup(fWidgets, widgets, "Irrigation Method")) {
         fRefillMethods = false;
@@ -112,8 +118,7 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
         methods->AddChoice(TXString("##EditList"), Label("param_Method_EditList"));
       }
     }
-    Show(widgets, "Attach Tag", !ShowsDefaults());
-    FillUnitChoices(widgets);
+    ShowPaneRow(fWidgets, widgets, "Attach Tag", !ShowsTypeDefaults(fObject));
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
@@ -135,13 +140,14 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
         regenerate = true;
       }
     }
-    CPointObjShapePane::OnWidgetChange(change, regenerate, rebuild);
+    bool flag = true;
+    fWidgets.DispatchWidgetChange(fObject, change, flag);
     return true;
   }
 
   bool OnWidgetEvent(const ShapePaneWidgetEvent& event) override {
     if (!fWidgets.IsWidget(int32_t(event.widgetID), TXString("Irrigation Method")) || !event.value)
-      return CPointObjShapePane::OnWidgetEvent(event);
+      return ContainerEvent(event);
     KDObjectHandle object = event.object ? event.object : fObject;
     if (event.query) {
       const std::vector<TXString>& methods = GetHydrozoneMethods();
@@ -154,7 +160,7 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
         event.value->SetText(methods.front());
         return true;
       }
-      return CPointObjShapePane::OnWidgetEvent(event);
+      return ContainerEvent(event);
     }
     TXString chosen;
     event.value->GetText(chosen);
@@ -162,7 +168,7 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
       // The chosen method is stored; the host's own row does so where it
       // writes the parameter itself.
       if (object) YDFC::Tools::CGenericParamProvider(object).SetParamString(TXString("Irrigation Method"), chosen);
-      return CPointObjShapePane::OnWidgetEvent(event);
+      return ContainerEvent(event);
     }
     // The divider and the edit entry are never stored. A choice the host
     // reports through this event is a completed one: the edit entry opens
@@ -171,10 +177,18 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
     return true;
   }
 
- protected:
-  KDObjectHandle FindKindSymbol(KDObjectHandle, const TXString&) override { return nullptr; }
-
  private:
+  bool Is(const ShapePaneWidgetChange& change, const char* name) const {
+    return fWidgets.IsWidget(int32_t(change.widgetID), TXString(name));
+  }
+  // The container's handling, for the object the event names or else the
+  // one shown.
+  bool ContainerEvent(const ShapePaneWidgetEvent& event) {
+    ShapePaneWidgetEvent copy = event;
+    if (!copy.object) copy.object = fObject;
+    return fWidgets.DispatchWidgetEvent(false, copy);
+  }
+
   void OpenSiteAreaSettings() {
     YDFC::Tools::CGenericParamProvider params(fObject);
     UI::CDlgHydrozoneSiteAreaSettings dialog(params);
@@ -218,7 +232,9 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
       YDFC::Tools::CGenericParamProvider(h).SetParamString(TXString("Irrigation Method"), method);
   }
 
+  KDObjectHandle fObject = nullptr;
   bool fRefillMethods = false;
+  CShapePaneWidgetContainer fWidgets;
 };
 
 }  // namespace

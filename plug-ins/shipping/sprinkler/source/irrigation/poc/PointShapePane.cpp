@@ -51,71 +51,78 @@ CPointObjShapePane::CPointObjShapePane(IYDUnknown* extension, const SPointPaneKi
 TXString CPointObjShapePane::Label(const char* key) const { return TXModuleStringResource(fKind.strings, key, 2); }
 TXString CPointObjShapePane::IrrigationLabel(const char* key) { return TXModuleStringResource("Irrigation", key, 2); }
 
-CPointObjShapePane::CRows::CRows(CPointObjShapePane& pane, int32_t codeRef, IExtendedProps* props)
-    : fPane(pane), fProvider(props, codeRef, -1) {
+CShapePaneRows::CShapePaneRows(CPointObjShapePane& pane, int32_t codeRef, IExtendedProps* props)
+    : CShapePaneRows(pane.fWidgets, pane.fKind.strings, pane.fContent.get(), codeRef, props) {}
+
+CShapePaneRows::CShapePaneRows(CShapePaneWidgetContainer& widgets, const char* strings,
+                               Tools::CResourceContent* content, int32_t codeRef, IExtendedProps* props)
+    : fWidgets(widgets), fStrings(strings), fContent(content), fProvider(props, codeRef, -1) {
   if (props) props->SetObjectPropertyChar(codeRef, 81, 2);
 }
 
-void CPointObjShapePane::CRows::Add(const char* name, CAbstractShapePaneWidgetBase* widget, int32_t level,
+TXString CShapePaneRows::Label(const char* key) const { return TXModuleStringResource(fStrings, key, 2); }
+
+void CShapePaneRows::Add(const char* name, CAbstractShapePaneWidgetBase* widget, int32_t level,
                                     uint64_t group) {
-  fPane.fWidgets.AddWidget(fRow, fProvider, level, TXString(name), widget, group);
+  fWidgets.AddWidget(fRow, fProvider, level, TXString(name), widget, group);
 }
 
-void CPointObjShapePane::CRows::Param(const char* name, int32_t level) {
+void CShapePaneRows::Param(const char* name, int32_t level) {
   Add(name, new CShapePaneWidgetParam(TXString(name)), level);
 }
 
-void CPointObjShapePane::CRows::Data(const char* name, const char* param, const char* label) {
-  Add(name, new CShapePaneWidgetParam(TXString(param), fPane.Label(label)), 1, kCatalogueGroup);
+void CShapePaneRows::Data(const char* name, const char* param, const char* label) {
+  Add(name, new CShapePaneWidgetParam(TXString(param), Label(label)), 1, kCatalogueGroup);
 }
 
-void CPointObjShapePane::CRows::Value(const char* name, const char* param, const char* label, int32_t unitKind,
+void CShapePaneRows::Value(const char* name, const char* param, const char* label, int32_t unitKind,
                                       int32_t type, uint64_t group) {
-  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), type), 1, group);
+  Add(name, new CShapePaneWidgetUnit(unitKind, param, Label(label), type), 1, group);
 }
 
-void CPointObjShapePane::CRows::Result(const char* name, const char* param, const char* label, int32_t unitKind) {
-  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), true, kWidgetStatic), 1);
+void CShapePaneRows::Result(const char* name, const char* param, const char* label, int32_t unitKind) {
+  Add(name, new CShapePaneWidgetUnit(unitKind, param, Label(label), true, kWidgetStatic), 1);
 }
 
-void CPointObjShapePane::CRows::Button(const char* name, const char* label, int32_t level) {
-  Add(name, new CShapePaneWidgetRaw(kButtonRow, fPane.Label(label)), level);
+void CShapePaneRows::Button(const char* name, const char* label, int32_t level) {
+  Add(name, new CShapePaneWidgetRaw(kButtonRow, Label(label)), level);
 }
 
-void CPointObjShapePane::CRows::Divider(const char* name, const TXString& label) {
+void CShapePaneRows::Divider(const char* name, const TXString& label) {
   Add(name, new CShapePaneWidgetRaw(kDividerRow, label), 0);
 }
 
-void CPointObjShapePane::CRows::Divider(const char* name) { Divider(name, fPane.Label(name)); }
+void CShapePaneRows::Divider(const char* name) { Divider(name, Label(name)); }
 
-void CPointObjShapePane::CRows::Warning(const char* name, int32_t first, int32_t second) {
+void CShapePaneRows::Warning(const char* name, int32_t first, int32_t second) {
   Add(name, new CShapePaneWidgetWarning(first, second), 1);
 }
 
-void CPointObjShapePane::CRows::DisplayAndWarning() {
+void CShapePaneRows::DisplayAndWarning() {
   DisplayInDrawing(0);
   Add("Generic Error", new CShapePaneWidgetWarning(), 0);
 }
 
-void CPointObjShapePane::CRows::DisplayInDrawing(int32_t level) {
-  Add("Info Display", new CShapePaneWidgetDisplayInDrawing(kDisplayPopupRow, IrrigationLabel("OIP_DisplayInDrawing")),
-      level);
-  fRow.AddPopupChoice(TXString("Design"), IrrigationLabel("OIP_DisplayInDrawing_Design"));
-  fRow.AddPopupChoice(TXString("Calc"), IrrigationLabel("OIP_DisplayInDrawing_Calc"));
+void CShapePaneRows::DisplayInDrawing(int32_t level) {
+  const TXString label = CPointObjShapePane::IrrigationLabel("OIP_DisplayInDrawing");
+  Add("Info Display", new CShapePaneWidgetDisplayInDrawing(kDisplayPopupRow, label), level);
+  fRow.AddPopupChoice(TXString("Design"), CPointObjShapePane::IrrigationLabel("OIP_DisplayInDrawing_Design"));
+  fRow.AddPopupChoice(TXString("Calc"), CPointObjShapePane::IrrigationLabel("OIP_DisplayInDrawing_Calc"));
 }
 
-void CPointObjShapePane::CRows::Choice(const char* key, const TXString& text) {
+void CShapePaneRows::Choice(const char* key, const TXString& text) {
   fRow.AddPopupChoice(TXString(key), text);
 }
 
-void CPointObjShapePane::CRows::AttachTag(int32_t level) {
-  Add("Attach Tag", new Data::CShapePaneWidgetAttachTag(IrrigationLabel("OIP_AttachTag")), level);
+void CShapePaneRows::AttachTag(int32_t level) {
+  Add("Attach Tag", new Data::CShapePaneWidgetAttachTag(CPointObjShapePane::IrrigationLabel("OIP_AttachTag")), level);
 }
 
-void CPointObjShapePane::CRows::SymbolPopup(int32_t level) {
-  fPane.fWidgets.AddResourcePopupWidget(fRow, fProvider, level, TXString("PopupReplaceSymbol"),
-                                        new CShapePaneWidgetRaw(kWidgetResourcePopup, fPane.Label("PopupReplaceSymbol")),
-                                        fPane.fContent->GetContent()->Get());
+void CShapePaneRows::SymbolPopup(int32_t level) {
+  if (!fContent) return;
+  fWidgets.AddResourcePopupWidget(fRow, fProvider, level, TXString("PopupReplaceSymbol"),
+                                  new CShapePaneWidgetRaw(kWidgetResourcePopup, Label("PopupReplaceSymbol")),
+                                  fContent->GetContent()->Get());
 }
 
 void CPointObjShapePane::AddCommentRows(CRows& rows) {
@@ -136,13 +143,20 @@ bool CPointObjShapePane::Is(const ShapePaneWidgetChange& change, const char* nam
   return fWidgets.IsWidget(int32_t(change.widgetID), TXString(name));
 }
 
-void CPointObjShapePane::Show(IWidgetProvider* widgets, const char* name, bool visible) const {
-  if (auto* row = fWidgets.GetWidgetRow(widgets, TXString(name))) row->flag2 = visible;
+void ShowPaneRow(const CShapePaneWidgetContainer& container, IWidgetProvider* widgets, const char* name,
+                 bool visible) {
+  if (auto* row = container.GetWidgetRow(widgets, TXString(name))) row->flag2 = visible;
 }
 
-bool CPointObjShapePane::ShowsDefaults() const {
-  return YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(fObject);
+bool ShowsTypeDefaults(KDObjectHandle object) {
+  return YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(object);
 }
+
+void CPointObjShapePane::Show(IWidgetProvider* widgets, const char* name, bool visible) const {
+  ShowPaneRow(fWidgets, widgets, name, visible);
+}
+
+bool CPointObjShapePane::ShowsDefaults() const { return ShowsTypeDefaults(fObject); }
 
 bool CPointObjShapePane::IsConnected() const {
   if (!fObject || ShowsDefaults() || !YDParametricObj::IsParametricObject(fObject)) return false;

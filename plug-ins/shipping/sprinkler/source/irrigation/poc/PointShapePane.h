@@ -36,6 +36,60 @@ struct SPointPaneKind {
   bool holdsUnits = true;
 };
 
+class CPointObjShapePane;
+
+// The rows of a pane, added in order with their labels from the pane's
+// string table; the symbol pop-up lists the resources of the pane's content.
+class CShapePaneRows {
+ public:
+  CShapePaneRows(CPointObjShapePane& pane, int32_t codeRef, IExtendedProps* props);
+  // Rows of a pane of its own: its container and string table (no symbol
+  // pop-up without a content). Object property 81 of the type becomes 2.
+  CShapePaneRows(Data::CShapePaneWidgetContainer& widgets, const char* strings, Tools::CResourceContent* content,
+                 int32_t codeRef, IExtendedProps* props);
+  void Add(const char* name, Data::CAbstractShapePaneWidgetBase* widget, int32_t level, uint64_t group = 0);
+  // The host's own row of a parameter.
+  void Param(const char* name, int32_t level);
+  // A catalogue field with its read-only twin.
+  void Data(const char* name, const char* param, const char* label);
+  // A value in the user's units; in group 1 with a read-only twin.
+  void Value(const char* name, const char* param, const char* label, int32_t unitKind, int32_t type,
+             uint64_t group = 0);
+  // A read-only result, "Calculating..." while a calculation is pending.
+  void Result(const char* name, const char* param, const char* label, int32_t unitKind);
+  void Button(const char* name, const char* label, int32_t level);
+  void Divider(const char* name, const TXString& label);
+  void Divider(const char* name);
+  // A warning row of two warning kinds.
+  void Warning(const char* name, int32_t first, int32_t second);
+  // "Info Display" and "Generic Error".
+  void DisplayAndWarning();
+  // "Info Display" alone, the switch between designed and calculated values.
+  void DisplayInDrawing(int32_t level);
+  // The check box that attaches a tag label to the object.
+  void AttachTag(int32_t level);
+  void SymbolPopup(int32_t level);
+  // A choice of the pop-up row added last.
+  void Choice(const char* key, const TXString& text);
+  // The row added last shown as a warning.
+  void MarkLastAsWarning() { fRow.SetFlag4(true); }
+
+ private:
+  TXString Label(const char* key) const;
+
+  Data::CShapePaneWidgetContainer& fWidgets;
+  const char* fStrings;
+  Tools::CResourceContent* fContent;
+  Data::CWidgetsEditProvider fProvider;
+  Data::CWidgetsEditProvider::CWidget fRow;
+};
+
+// A row shown or hidden, by its name in the container.
+void ShowPaneRow(const Data::CShapePaneWidgetContainer& container, Data::IWidgetProvider* widgets, const char* name,
+                 bool visible);
+// The object shown is a type's defaults (a record format).
+bool ShowsTypeDefaults(KDObjectHandle object);
+
 class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
  public:
   CPointObjShapePane(IYDUnknown* extension, const SPointPaneKind& kind);
@@ -53,41 +107,8 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
  protected:
   // The rows of a kind, added in order with their labels from the kind's
   // string table.
-  class CRows {
-   public:
-    CRows(CPointObjShapePane& pane, int32_t codeRef, IExtendedProps* props);
-    void Add(const char* name, Data::CAbstractShapePaneWidgetBase* widget, int32_t level, uint64_t group = 0);
-    // The host's own row of a parameter.
-    void Param(const char* name, int32_t level);
-    // A catalogue field with its read-only twin.
-    void Data(const char* name, const char* param, const char* label);
-    // A value in the user's units; in group 1 with a read-only twin.
-    void Value(const char* name, const char* param, const char* label, int32_t unitKind, int32_t type,
-               uint64_t group = 0);
-    // A read-only result, "Calculating..." while a calculation is pending.
-    void Result(const char* name, const char* param, const char* label, int32_t unitKind);
-    void Button(const char* name, const char* label, int32_t level);
-    void Divider(const char* name, const TXString& label);
-    void Divider(const char* name);
-    // A warning row of two warning kinds.
-    void Warning(const char* name, int32_t first, int32_t second);
-    // "Info Display" and "Generic Error".
-    void DisplayAndWarning();
-    // "Info Display" alone, the switch between designed and calculated values.
-    void DisplayInDrawing(int32_t level);
-    // The check box that attaches a tag label to the object.
-    void AttachTag(int32_t level);
-    void SymbolPopup(int32_t level);
-    // A choice of the pop-up row added last.
-    void Choice(const char* key, const TXString& text);
-    // The row added last shown as a warning.
-    void MarkLastAsWarning() { fRow.SetFlag4(true); }
-
-   private:
-    CPointObjShapePane& fPane;
-    Data::CWidgetsEditProvider fProvider;
-    Data::CWidgetsEditProvider::CWidget fRow;
-  };
+  using CRows = CShapePaneRows;
+  friend class CShapePaneRows;
 
   // "Comment 0" (the one comment field of a catalogue group, "Comment 1")
   // and the four comment fields of the others.
