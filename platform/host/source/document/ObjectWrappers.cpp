@@ -34,18 +34,19 @@ WorldPt Pt(double x, double y) {
 }
 Object* Path2D(KDObjectHandle h) { return ObjOf(h, {kPolygonNode, kPolylineNode}); }
 
-// The 3 by 3 part of a matrix: the identity, and its determinant (below 0
-// for a mirror).
+// The identity matrix.
 bool IsIdentity(const TransformMatrix& m) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c)
       if (m.mat[r][c] != (r == c ? 1.0 : 0.0)) return false;
   return true;
 }
-double Determinant(const TransformMatrix& m) {
+// A turn in plan: the z axis kept, no tilt and no mirror.
+bool IsPlanTurn(const TransformMatrix& m) {
   const auto& a = m.mat;
-  return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-         a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  const bool planar = std::fabs(a[2][0]) < 1e-12 && std::fabs(a[2][1]) < 1e-12 && std::fabs(a[2][2] - 1) < 1e-12 &&
+                      std::fabs(a[0][2]) < 1e-12 && std::fabs(a[1][2]) < 1e-12;
+  return planar && a[0][0] * a[1][1] - a[0][1] * a[1][0] > 0;
 }
 
 // Property 652: whether a polygon's or polyline's vertices run clockwise
@@ -244,10 +245,10 @@ void InstallObjectWrappers(Host& host) {
     return true;
   });
   // A plug-in object's matrix is read and written as the entity matrix
-  // routines (297 / 298) do it: its placement, on the plane it stands on,
-  // and a placement set is told to the object's update supports. A mirror
-  // is no placement: 298 would drop it, so it stays the object's own matrix
-  // (as routine 142 keeps it), which the placement then follows.
+  // routines (297 / 298) do it: its placement, and a placement set is told
+  // to the object's update supports. A mirror or a tilt is no placement in
+  // plan: 298 would drop it (lost data), so it stays the object's own
+  // matrix, as routine 142 keeps it, which the placement then follows.
   sdk.On<YDFC::SDKOps::GetObjectMatrix>([](KDObjectHandle h, TransformMatrix& out) {
     namespace Info = YDFC::Routines::Info;
     RoutineTable& table = Host::Current()->Routines();
@@ -264,7 +265,7 @@ void InstallObjectWrappers(Host& host) {
     namespace Info = YDFC::Routines::Info;
     RoutineTable& table = Host::Current()->Routines();
     const Object* o = Obj(h);
-    if (o && o->type == kParametricNode && Determinant(m) > 0) {
+    if (o && o->type == kParametricNode && IsPlanTurn(m)) {
       if (auto entity = reinterpret_cast<Info::SetEntityMatrix::Fn>(table.Find(Info::SetEntityMatrix::selector))) {
         Change(Obj(h)).matrix = TransformMatrix{};
         entity(h, m, true);

@@ -373,8 +373,8 @@ TEST_F(CatalogueTest, AMembersOwnerIsItsParametricObject) {
 }
 
 // A plug-in object's matrix through the wide interface is its placement as
-// the entity matrix routines read and write it; a mirror is kept as the
-// object's own.
+// the entity matrix routines read and write it; a tilt or a mirror is kept
+// as the object's own.
 TEST_F(CatalogueTest, APluginObjectsMatrixIsItsPlacementAsTheEntityRoutinesHaveIt) {
   ASSERT_NE(JD_DefineCustomObject(cb, TXString("Railing"), 0), nullptr);
   KDObjectHandle railing = JD_CreateCustomObject(cb, TXString("Railing"), P(3, 4), 30);
@@ -394,13 +394,11 @@ TEST_F(CatalogueTest, APluginObjectsMatrixIsItsPlacementAsTheEntityRoutinesHaveI
   EXPECT_DOUBLE_EQ(entity.mat[3][0], 10);
   EXPECT_DOUBLE_EQ(entity.mat[3][1], -2);
   EXPECT_NEAR(entity.mat[0][1], 0.5, 1e-12);  // still turned by 30 degrees
-  // A tilted matrix places the object as routine 298 places it.
   TransformMatrix tilted;
   tilted.mat[1][1] = 0, tilted.mat[1][2] = 1, tilted.mat[2][1] = -1, tilted.mat[2][2] = 0;
-  tilted.mat[3][0] = 5;
   Wide<Op::SetObjectMatrix>(host)(railing, tilted);
-  same();
-  EXPECT_DOUBLE_EQ(entity.mat[3][0], 5);
+  Wide<Op::GetObjectMatrix>(host)(railing, wide);
+  EXPECT_NEAR(std::fabs(wide.mat[1][2]), 1, 1e-12) << "the tilt is kept";
   TransformMatrix mirrored;
   mirrored.mat[0][0] = -1;
   Wide<Op::SetObjectMatrix>(host)(railing, mirrored);
