@@ -108,6 +108,8 @@ TEST_F(FreezerTest, EmptyDocumentAndOtherModesHoldTheHeaderAlone) {
   Freeze();
   Bytes b = Read();
   EXPECT_EQ(b.Get<int32_t>(), 0);
+  // The document's resource list is the header's attached data.
+  for (const char* t : {"AUXD:B", "AUX:B", "AUX:E", "AUXD:E"}) EXPECT_EQ(b.Text(), t);
   EXPECT_EQ(b.Text(), "Ly:B");
   EXPECT_EQ(b.Text(), "AUX:B");
   EXPECT_EQ(b.Text(), "AUX:E");
@@ -131,7 +133,7 @@ TEST_F(FreezerTest, LineRecordCarriesBlocksAndPointsInOrder) {
   Freeze();
   Bytes b = Read();
   b.Get<int32_t>();
-  for (const char* t : {"Ly:B", "AUX:B", "AUX:E"}) EXPECT_EQ(b.Text(), t);
+  for (const char* t : {"AUXD:B", "AUX:B", "AUX:E", "AUXD:E", "Ly:B", "AUX:B", "AUX:E"}) EXPECT_EQ(b.Text(), t);
   b.Text();
   b.Get<int16_t>();
   for (const char* t : {"Ln2D:B", "AUX:B", "AUX:E", "Cls:B", "None", "Cls:E", "Att:B"}) EXPECT_EQ(b.Text(), t);
@@ -274,7 +276,7 @@ TEST_F(FreezerTest, AMeshRecordCarriesItsVerticesFacesAndPartsAndComparesThem) {
   Freeze();
   Bytes b = Read();
   b.Get<int32_t>();
-  for (const char* t : {"Ly:B", "AUX:B", "AUX:E"}) EXPECT_EQ(b.Text(), t);
+  for (const char* t : {"AUXD:B", "AUX:B", "AUX:E", "AUXD:E", "Ly:B", "AUX:B", "AUX:E"}) EXPECT_EQ(b.Text(), t);
   b.Text();
   b.Get<int16_t>();
   for (const char* t : {"Msh:B", "AUX:B", "AUX:E", "Cls:B", "None", "Cls:E", "Att:B"}) EXPECT_EQ(b.Text(), t);
@@ -462,6 +464,7 @@ TEST_F(FreezerTest, APythonStructReaderFindsTheTagsAndValues) {
   EXPECT_EQ(::pclose(pipe), 0) << out;
   EXPECT_EQ(out,
             "header 0\n"
+            "AUXD:B\n"
             "Ly:B Layer-1 1\n"
             // Pen back white, pen fore black; fill back black, fill fore white.
             "Ln2D:B None #ffffff #000000 0 #ffffff #ffffff 0 1.5 -2 30 40.25\n"

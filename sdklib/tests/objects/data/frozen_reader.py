@@ -80,6 +80,11 @@ class Walk:
         self.out.append(f"{tag} {name} {kind}")
         self.records("Ly:E")
 
+    def rec_auxd(self, tag):
+        self.out.append(tag)
+        self.aux()
+        self.records("AUXD:E")
+
     def rec_gr(self, tag):
         self.out.append(tag)
         self.aux()
