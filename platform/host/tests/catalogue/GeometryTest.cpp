@@ -152,6 +152,30 @@ TEST_F(CatalogueTest, ArcLocusExtrudeAndMatrixReadBack) {
   EXPECT_EQ(back.mat[3][0], 7);
 }
 
+// A plug-in object placed by a mirrored matrix reads the mirror back, and
+// loses it when it is placed by a plain turn again.
+TEST_F(CatalogueTest, AParametricObjectKeepsAMirroredPlacement) {
+  JD_DefineCustomObject(cb, TXString("Mirrored"), 0);
+  KDObjectHandle h = JD_CreateCustomObject(cb, TXString("Mirrored"), P(0, 0), 0);
+  ASSERT_TRUE(h);
+  TransformMatrix mirrored;
+  mirrored.mat[0][0] = 0, mirrored.mat[0][1] = 1;   // x axis at 90 degrees
+  mirrored.mat[1][0] = 1, mirrored.mat[1][1] = 0;   // y axis at 0 degrees: mirrored
+  mirrored.mat[3][0] = 5, mirrored.mat[3][1] = 6;
+  JD_SetEntityMatrix(cb, h, mirrored);
+  TransformMatrix back;
+  JD_GetEntityMatrix(cb, h, &back);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(back.mat[r][c], mirrored.mat[r][c], 1e-12) << r << c;
+  TransformMatrix turned;
+  turned.mat[0][0] = 0, turned.mat[0][1] = 1;
+  turned.mat[1][0] = -1, turned.mat[1][1] = 0;
+  JD_SetEntityMatrix(cb, h, turned);
+  JD_GetEntityMatrix(cb, h, &back);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(back.mat[r][c], turned.mat[r][c], 1e-12) << r << c;
+}
+
 TEST_F(CatalogueTest, MoveAndRotateCarryGroupMembers) {
   KDObjectHandle group = JD_CreateGroup(cb);
   KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(10, 0));
