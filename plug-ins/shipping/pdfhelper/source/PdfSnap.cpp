@@ -53,9 +53,18 @@ pdfl::Matrix PageFrame::Accumulated(const pdfl::Matrix& element, const pdfl::Mat
   return FromFixedMatrix(f);
 }
 
-bool CurveList::Seen(int32_t op, const YDPoint2D& start, const YDPoint2D (&p)[3]) {
-  std::array<double, 9> key{double(op), start.x, start.y, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y};
-  return !fCurves.insert(key).second;
+bool CurveList::Seen(int32_t op, const YDPoint2D (&p)[3]) {
+  // The points are compared where they land on the page, and three matches
+  // count only when one earlier curve has them all: compared as read, a
+  // form drawn twice at two places would lose its second copy, and counted
+  // over several curves, a curve that only shares its points with others
+  // would vanish from the snapping geometry although the page draws it.
+  size_t identical = 0;
+  for (const auto& [kind, q] : fCurves)
+    identical += q[0] == p[0] && q[1] == p[1] && q[2] == p[2];
+  if (identical == 1) return true;
+  fCurves.push_back({op, {p[0], p[1], p[2]}});
+  return false;
 }
 
 std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame& frame, CurveList& curves) {
@@ -101,7 +110,7 @@ std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame&
         case pdfl::kCurveTo: {
           const YDPoint2D ctrl[3] = {pt(0), pt(1), pt(2)};
           const YDPoint2D P0 = current, P1 = ctrl[0], P2 = ctrl[1], P3 = ctrl[2];
-          if (!curves.Seen(s.op, current, ctrl)) {
+          if (!curves.Seen(s.op, ctrl)) {
             poly.AddVertex(P0);
             auto mid = [](const YDPoint2D& a, const YDPoint2D& b) { return YDPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2); };
             auto mix = [](const YDPoint2D& a, const YDPoint2D& b) {

@@ -24,15 +24,15 @@ struct PageFrame {
   pdfl::Matrix Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given = pdfl::Matrix{}) const;
 };
 
-// The curves already collected during one walk: a curve drawn again at the
-// same place (operator, start and all three points, after mapping) adds
-// nothing; a curve that merely shares points with others is its own.
+// The curves already collected during one walk (operator and the three
+// control points): a curve whose three points match those of exactly one
+// earlier curve adds nothing; any other curve is collected.
 class CurveList {
  public:
-  bool Seen(int32_t op, const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D (&points)[3]);
+  bool Seen(int32_t op, const YDFC::Math::YDPoint2D (&points)[3]);
 
  private:
-  std::set<std::array<double, 9>> fCurves;
+  std::vector<std::pair<int32_t, std::array<YDFC::Math::YDPoint2D, 3>>> fCurves;
 };
 
 std::vector<YDFC::Math::YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame& frame, CurveList& curves);

@@ -366,10 +366,14 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
       {"an open curve", "300 380 m 333 380 360 353 360 320 c S", 1, 0, 1},
       // One open curve: corners and control points, drawn twice: kept once.
       {"the same curve twice", "10 10 m 50 100 150 100 200 10 c S 10 10 m 50 100 150 100 200 10 c S", 1, 0, 1},
-      // A curve whose points lie on three other curves is still its own curve.
+      // The same three points from another start: the same curve, kept once.
+      {"the same points from another start", "10 10 m 50 100 150 100 200 10 c S 0 0 m 50 100 150 100 200 10 c S", 1,
+       0, 1},
+      // A curve whose points lie on other curves is still its own curve; the
+      // last one has the first one's three points and adds nothing.
       {"curves sharing points", "0 0 m 10 10 20 10 30 0 c S 0 0 m 10 10 20 20 30 30 c S 0 0 m 10 10 40 10 30 0 c S "
                                 "0 5 m 10 10 20 10 30 0 c S",
-       4, 0, 4},
+       3, 0, 3},
       {"a clip without a path", "q W n 0 0 100 100 re f Q", 0, 0},
       {"a zero-length line", "5 5 m 5.00001 5 l S", 0, 0},
       // A corner on the control point before it takes the control point's
