@@ -21,9 +21,13 @@ class SymbolObjTest : public ObjectsTest {
 };
 
 TEST_F(SymbolObjTest, PlacesByNameDefinitionAndHandle) {
+  host().Log().Clear();
   YDSymbolObj byName(TXString("Chair"), YDPoint2D(100, 50), 90);
   YDSymbolObj byDef(YDSymbolDefObj(table), YDPoint2D(7, 8), 0);
   YDSymbolObj byHandle(chair, YDPoint2D(-3, 4), 45);
+  // A name goes to the host's by-name placing, a definition by its handle.
+  EXPECT_EQ(host().Log().Count("JD_PlaceSymbolByName"), 1u);
+  EXPECT_EQ(host().Log().Count("JD_PlaceSymbol"), 2u);
   struct Case {
     const YDSymbolObj* s;
     KDObjectHandle def;

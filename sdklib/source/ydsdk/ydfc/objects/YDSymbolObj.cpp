@@ -18,13 +18,8 @@ double RealProperty(KDObjectHandle h, int16_t property) {
 }
 }  // namespace
 
-// The host places instances by the definition's name.
 KDObjectHandle YDSymbolObj::Place(KDObjectHandle definition, const YDPoint2D& location, double angle) {
-  if (!definition) return nullptr;
-  TXString name;
-  YD_SDK_DO(GetObjectName(definition, name));
-  if (name.IsEmpty()) return nullptr;
-  return JD_PlaceSymbolByName(gHostCallBack, name, HostPt(location), angle);
+  return JD_PlaceSymbol(gHostCallBack, definition, HostPt(location), angle);
 }
 KDObjectHandle YDSymbolObj::PlaceWithMatrix(KDObjectHandle definition, const YDTransformMatrix& matrix) {
   KDObjectHandle h = Place(definition, YDPoint2D(0, 0), 0);
@@ -33,7 +28,7 @@ KDObjectHandle YDSymbolObj::PlaceWithMatrix(KDObjectHandle definition, const YDT
 }
 
 YDSymbolObj::YDSymbolObj(const TXString& definitionName, const YDPoint2D& location, double angle)
-    : YDObject(JD_Routine107(gHostCallBack, definitionName, HostPt(location), angle)) {}
+    : YDObject(JD_PlaceSymbolByName(gHostCallBack, definitionName, HostPt(location), angle)) {}
 YDSymbolObj::YDSymbolObj(const YDSymbolDefObj& definition, const YDPoint2D& location, double angle)
     : YDObject(Place(definition.GetHandle(), location, angle)) {}
 YDSymbolObj::YDSymbolObj(KDObjectHandle definition, const YDPoint2D& location, double angle)
