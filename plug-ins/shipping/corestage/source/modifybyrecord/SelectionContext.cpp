@@ -41,7 +41,7 @@ bool SpecialName(const TXString& name) {
 std::u16string Key(const TXString& s) { return std::u16string(s.GetData(), s.GetLength()); }
 
 // The module's cached IFC support (borrowed; null without the service).
-IIFCSupport* IfcSupport() { return QueryCachedInterface_E2B50992_2(&gIFCSupport); }
+IIFCSupport* IfcSupport() { return QueryCachedIFCSupport(); }
 
 // The host's hidden IFC interface, reached only while its IFC support
 // service is there; the caller releases it.

@@ -153,6 +153,10 @@ TXString TXString::Mid(size_t start, size_t count) const {
   return result;
 }
 
+// A cut through a character drops the half pair it leaves, so Left (and
+// Mid, Right, Truncate) may answer one unit fewer than asked: half a pair is
+// no character, and text holding one is corrupt wherever it is shown or
+// stored.
 TXString TXString::Left(size_t count) const {
   TXString result(fWide.substr(0, std::min(count, fWide.size())));
   result.DropTrailingHighSurrogate();

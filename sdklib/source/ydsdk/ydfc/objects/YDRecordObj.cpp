@@ -238,7 +238,7 @@ bool YDRecordObj::IsIFCRecordOfEntity(KDObjectHandle h, const TXString& name, in
 void YDRecordObj::GetAttachedIFCRecords(std::vector<KDObjectHandle>& out) const { GetAttachedIFCRecords(fHandle, out); }
 void YDRecordObj::GetAttachedIFCRecords(KDObjectHandle record, std::vector<KDObjectHandle>& out) {
   out.clear();
-  IIFCSupport* ifc = QueryCachedInterface_E2B50992_2(&gIFCSupport);
+  IIFCSupport* ifc = QueryCachedIFCSupport();
   auto isIFC = [&](KDObjectHandle r) {
     int32_t kind = 0;
     return ifc->GetFormatKind(FormatNameOf(r), kind) == 0 && kind != 0;
