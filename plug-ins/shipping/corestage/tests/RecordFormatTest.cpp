@@ -169,7 +169,7 @@ TEST_F(RecordFormatTest, MergeChoosesTheSourceAndRefusesOneFormat) {
 TEST_F(RecordFormatTest, AFormatTheHostCallsParametricIsNotOffered) {
   Garden();
   const ydhost::ObjectId tree = Doc().FindNamed(u"Tree");
-  host.SDK().On<YDFC::SDKOps::IsParametricFormat>(
+  host.SDK().On<YDFC::SDKOps::IsParametricRecordFormat>(
       [tree](KDObjectHandle h) { return h == Document::HandleOf(tree); });
   const size_t depth = Doc().UndoDepth();
   Run("menu MergeRecordFormat");
@@ -206,9 +206,14 @@ TEST_F(RecordFormatTest, MergeCancelledOrIntoNoFormatsChangesNothing) {
   EXPECT_EQ(Alerts().back(), "The document holds no record format that can be changed.");
   Garden();
   const size_t depth = Doc().UndoDepth();
+  host.Log().Clear();
   Run("dialog-script cancel");
   Run("menu MergeRecordFormat");
   EXPECT_EQ(Doc().UndoDepth(), depth);
+  // An open event is closed first, and the command's own is dropped, both
+  // through the wide interface.
+  EXPECT_EQ(host.Log().Count("ISDK::EndPreviousUndoEvent"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::UndoAndDiscardEvent"), 1u);
   EXPECT_EQ(Fields(u"Plant").size(), 3u);
   EXPECT_EQ(Fields(u"Tree").size(), 2u);
 }

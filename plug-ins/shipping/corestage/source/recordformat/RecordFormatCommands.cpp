@@ -31,11 +31,11 @@ TXString FormatName(KDObjectHandle h) {
 void Inform(const TXString& text) { YDFC::YDUI::YDDialog::AlertInform(text, TXString(), false); }
 
 void OpenUndoEvent() {
-  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoKind);
 }
 
-void DiscardUndoEvent() { JD_UndoAndDiscardEvent(gHostCallBack); }
+void DiscardUndoEvent() { gSDK->UndoAndDiscardEvent(); }
 
 }  // namespace
 
@@ -197,17 +197,17 @@ void CSplitRecordDlg::OnInitializeContent() {
   source->DeleteAllItems();
   for (KDObjectHandle h : *fList) source->AddItem(FormatName(h), -1, 0);
   if (fList->empty()) return;
-  fNoImage = fields->AddStandardImage(1);
-  fYesImage = fields->AddStandardImage(6, 7);
+  fNoImage = fields->AddImage(1);
+  fYesImage = fields->AddImage(6, 7);
   // The mark column offers the two choices "Yes" and "No" with their images:
   // item display type 2, control type 3, edit display type 1.
   YDFC::YDUI::YDListBrowserColumn mark =
       fields->AddColumn(TXIndexedResourceString(kSplitColumns, 1, 1), TXString("columnNum"), 30);
-  mark.Set945(2);
-  mark.Set931(3);
-  mark.Set943(1);
-  mark.InsertDataItem(TXString("Yes"), fYesImage);
-  mark.InsertDataItem(TXString("No"), fNoImage);
+  mark.SetItemDisplayType(2);
+  mark.SetControlType(3);
+  mark.SetEditDisplayType(1);
+  mark.InsertChoice(TXString("Yes"), fYesImage);
+  mark.InsertChoice(TXString("No"), fNoImage);
   fields->AddColumn(Text(kSplitColumns, 2), TXString("columnName"), 140);
   fields->AddColumn(Text(kSplitColumns, 3), TXString("columnType"), 100);
   FillFieldList(0);

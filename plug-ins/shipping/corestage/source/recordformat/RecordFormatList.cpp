@@ -9,6 +9,7 @@
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
 
 namespace RecordFormatModify {
@@ -16,6 +17,7 @@ namespace RecordFormatModify {
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDRecordFormatObj;
 using YDFC::YDObjects::YDRecordObj;
+using YDFC::YDObjects::YDSymbolDefObj;
 using YDFC::YDObjects::YDSymbolObj;
 
 namespace {
@@ -140,7 +142,7 @@ void CRecordFormatList::CollectFormatsInList(KDObjectHandle first, bool visibleO
       if (StartsNoCase(name, "__HRX") || StartsNoCase(name, "HRX")) continue;
       // The wrapper knows the formats its own objects define; the host knows
       // every parametric object type's.
-      if (excludeParametric && (format.IsParametricFormat() || gSDK->IsParametricFormat(h))) continue;
+      if (excludeParametric && (format.IsParametricFormat() || gSDK->IsParametricRecordFormat(h))) continue;
       if (visibleOnly && !format.IsFormatVisible()) continue;
       push_back(h);
     } else if (type == 11 || type == kTypeSymbol || type == kTypeSymbolDefinition || type == 57 || type == 92) {
@@ -172,15 +174,15 @@ bool CRecordFormatList::LoadFields(int position) {
     field.valueText = format.GetFieldStringByIndex(k);
     field.realValue = IsRealType(field.type) ? format.GetFieldRealByIndex(k) : 0;
     if (field.type == 8) {
-      for (size_t j = 0, count = format.GetFieldChoiceCountByIndex(k, true); j < count; ++j) {
+      for (size_t j = 0, count = format.GetFieldChoiceCount(field.name, true); j < count; ++j) {
         TXString key, text;
         format.GetFieldChoiceByIndex(k, j, key, text, true);
         field.choices.Append(key);
         field.choices.Append(text);
       }
     }
-    field.firstFlag = format.GetFieldNumStyleByIndex(k);
-    field.secondFlag = format.GetFieldAccuracyByIndex(k);
+    field.firstFlag = format.GetFieldFirstFlagByIndex(k);
+    field.secondFlag = format.GetFieldSecondFlagByIndex(k);
     field.formerName = field.name;
     field.typeName = FieldTypeName(field.type);
     fFields.push_back(field);
@@ -212,33 +214,33 @@ int64_t CRecordFormatList::AddFieldLike(YDRecordFormatObj& format, const SFieldI
     case 7:
     case 10:
     case 11:
-      index = format.AddFieldCoordDisp(name, field.realValue, true);
+      index = format.AddFieldRealKind7(name, field.realValue, true);
       break;
     case 8:
-      index = format.AddFieldPopup(name, field.valueText, true);
-      format.SetFieldChoicesByIndex(index, field.choices, true);
+      index = format.AddFieldTextKind8(name, field.valueText, true);
+      format.SetFieldChoices(name, field.choices, true);
       break;
     case 16:
     case 17:
     case 18:
     case 19:
-      index = format.AddFieldClassPopup(name, field.valueText, true);
+      index = format.AddFieldTextKind18(name, field.valueText, true);
       break;
     case 20:
-      index = format.AddFieldAngle(name, field.realValue, true);
+      index = format.AddFieldRealKind20(name, field.realValue, true);
       break;
     case 21:
-      index = format.AddFieldArea(name, field.realValue, true);
+      index = format.AddFieldRealKind21(name, field.realValue, true);
       break;
     case 22:
-      index = format.AddFieldVolume(name, field.realValue, true);
+      index = format.AddFieldRealKind22(name, field.realValue, true);
       break;
     default:
       break;  // 12, 13 and unknown types are not created
   }
   if (index == -1) return -1;
-  format.SetFieldNumStyleByIndex(index, field.firstFlag);
-  format.SetFieldAccuracyByIndex(index, field.secondFlag);
+  format.SetFieldFirstFlagByIndex(index, field.firstFlag);
+  format.SetFieldSecondFlagByIndex(index, field.secondFlag);
   format.SetFieldStringByIndex(index, field.valueText);
   return index;
 }
@@ -292,7 +294,7 @@ void CRecordFormatList::SplitFormat(const TXString& sourceName, const TXString& 
   gSDK->ForEachObject(kTraverseOptions, &RecordSourceRecordForUndo, &context.sourceName);
   MapRemainingFields(context);
   RelinkFieldTexts(context);
-  for (const SFieldInfo& field : fFields) source.DeleteField(field.name);
+  for (const SFieldInfo& field : fFields) source.DeleteFieldByName(field.name);
 }
 
 void CRecordFormatList::MapRemainingFields(SModifyContext& context) {
@@ -312,9 +314,9 @@ void CRecordFormatList::RelinkFieldTexts(SModifyContext& context) {
   int32_t a = gSDK->GetObjectInternalIndex(gSDK->GetNamedObject(context.sourceName));
   int32_t b = gSDK->GetObjectInternalIndex(gSDK->GetNamedObject(context.targetName));
   for (KDObjectHandle definition : context.symbolDefinitions) {
-    if (gSDK->GetObjectType(definition) != kTypeSymbolDefinition) continue;
+    if (!YDSymbolDefObj::IsSymbolDefObject(definition)) continue;
     context.linkHolders.clear();
-    gSDK->ForEachObjectInList(gSDK->GetFirstMemberObject(definition), &CollectTextFieldLink, &context.linkHolders);
+    gSDK->ForEachObjectInList(YDSymbolDefObj(definition).GetFirstMember(), &CollectTextFieldLink, &context.linkHolders);
     for (KDObjectHandle e : context.linkHolders) {
       int32_t format = 0, field = 0;
       if (!ReadLinkProperty(e, kLinkFormatProperty, kTaggedLong, format) ||
