@@ -408,6 +408,28 @@ TEST_F(ModifyByRecordListTest, TheEditDialogsKeepWhatTheUserLeft) {
 
   // Cancel: the caller copies nothing back, and an untouched mixed box
   // leaves the apply state undefined.
+  // Rows that disagree on apply: the box opens mixed and apply counts as
+  // on, so that a colour can be chosen, also after choosing one.
+  std::vector<int64_t> boxStates;
+  enabled.clear();
+  auto lookAtBox = [&](ydhost::UIDialog& d) {
+    boxStates.push_back(d.Find(4)->values[ydhost::kUIThreeStateKey]);
+    enabled.push_back(d.Find(5)->enabled);
+  };
+  row.apply = false;
+  Steps({Call(lookAtBox), Step("set 5 4"), Call(lookAtBox), Step("ok")});
+  CEditColorValueDlg opened(row, false, false);
+  ASSERT_EQ(opened.RunDialogLayout(TXString("EditColorValue")), 1);
+  EXPECT_EQ(boxStates, (std::vector<int64_t>{2, 2}));
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(opened.IsApplyDefined());
+  EXPECT_TRUE(opened.IsColorDefined());
+  SColorValueEntry result{TXString("v"), false, CRGBColor(9, 9, 9)};
+  opened.GetResult(result);
+  EXPECT_TRUE(result.apply);
+  EXPECT_TRUE(result.color == CRGBColor(int16_t(4)));
+  row.apply = true;
+
   Steps({Step("ok")});
   CEditColorValueDlg untouched(row, false, true);
   ASSERT_EQ(untouched.RunDialogLayout(TXString("EditColorValue")), 1);

@@ -11,27 +11,39 @@ using Data::SColorValueEntry;
 using YDFC::YDUI::YDDialogEventArgs;
 
 namespace {
-// The value a three-state binding gives a mixed check box.
-constexpr int16_t kMixed = -1;
+// The check box's state when the rows disagree.
+constexpr int32_t kMixed = 2;
 }  // namespace
 
 // ---- one or more listed values
 
 CEditColorValueDlg::CEditColorValueDlg(const SColorValueEntry& row, bool applyDefined, bool colorDefined)
-    : fApplyState(row.apply ? 1 : 0), fColor(row.color), fApplyDefined(applyDefined), fColorDefined(colorDefined) {}
+    : fApply(row.apply), fColor(row.color), fApplyDefined(applyDefined), fColorDefined(colorDefined) {}
 
 bool CEditColorValueDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(12012); }
 
 void CEditColorValueDlg::OnDDXInitialize() {
-  AddDDX_CheckButton(kApply, &fApplyState);
+  AddDDX_CheckButton(kApply, &fApply);
   AddDDX_ColorPopup(kColor, &fColor, true);
 }
 
 void CEditColorValueDlg::OnInitializeContent() {
   YDDialog::OnInitializeContent();
-  // The box shows its state through its binding, mixed when the rows disagree.
-  if (!fApplyDefined) fApplyState = kMixed;
+  if (YDFC::YDUI::YDCheckButtonCtrl* box = GetCheckButtonCtrlByID(kApply)) {
+    box->SetThreeState(fApplyDefined ? (fApply ? 1 : 0) : kMixed);
+  }
+  if (!fApplyDefined) fApply = true;
   if (!fColorDefined) gSDK->SetDialogItemMixed(GetDialogID(), kColor, true);
+}
+
+// The bound values are written into the controls after the content is
+// filled, which would show the mixed box as plainly on: OK would then give
+// every edited row the apply flag, and the rows' own flags would be lost.
+// The mixed state is therefore shown again once that transfer is done.
+void CEditColorValueDlg::OnSetUpEvent() {
+  YDDialog::OnSetUpEvent();
+  if (fApplyDefined) return;
+  if (YDFC::YDUI::YDCheckButtonCtrl* box = GetCheckButtonCtrlByID(kApply)) box->SetThreeState(kMixed);
 }
 
 void CEditColorValueDlg::OnColorChosen(TControlID, YDDialogEventArgs&) {
@@ -40,19 +52,30 @@ void CEditColorValueDlg::OnColorChosen(TControlID, YDDialogEventArgs&) {
   fColorDefined = true;
 }
 
+bool CEditColorValueDlg::IsBoxMixed() {
+  YDFC::YDUI::YDCheckButtonCtrl* box = GetCheckButtonCtrlByID(kApply);
+  return box && box->GetThreeState() == kMixed;
+}
+
+// A mixed box reads as off through its binding; apply, set on when the box
+// opened mixed, stays on while the box stays mixed.
 void CEditColorValueDlg::OnUpdateUI() {
   YDDialog::OnUpdateUI();
-  EnableControl(kColor, fApplyState != 0);
+  if (!fApplyDefined && IsBoxMixed()) fApply = true;
+  EnableControl(kColor, fApply);
 }
 
 void CEditColorValueDlg::OnDefaultButtonEvent() {
   UpdateData(false);
-  if (fApplyState != kMixed) fApplyDefined = true;
+  if (IsBoxMixed())
+    fApply = true;
+  else
+    fApplyDefined = true;
   YDDialog::OnDefaultButtonEvent();
 }
 
 void CEditColorValueDlg::GetResult(SColorValueEntry& row) const {
-  row.apply = fApplyState != 0;
+  row.apply = fApply;
   row.color = fColor;
 }
 

@@ -19,6 +19,7 @@ class CEditColorValueDlg : public YDFC::YDUI::YDDialog {
   bool CreateDialogLayout() override;
   void OnDDXInitialize() override;
   void OnInitializeContent() override;
+  void OnSetUpEvent() override;
   void OnUpdateUI() override;
   void OnDefaultButtonEvent() override;
   void OnColorChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
@@ -30,9 +31,10 @@ class CEditColorValueDlg : public YDFC::YDUI::YDDialog {
   DEFINE_EVENT_DISPATH_MAP
 
  private:
-  // The check box's three states: 0 off, 1 on, -1 mixed (the rows disagree;
-  // it counts as on, so that a colour can still be chosen).
-  int16_t fApplyState;
+  bool IsBoxMixed();
+  // On while the rows are opened mixed, so that a colour can still be
+  // chosen; the box itself then shows the mixed state.
+  bool fApply;
   YDFC::Tools::CRGBColor fColor;
   bool fApplyDefined;
   bool fColorDefined;

@@ -43,7 +43,7 @@ TXString Key(const char* format, int i, const char* suffix) {
 // A cell that shows a colour: display kind 1 and all four colours alike.
 void ShowColor(YDListBrowserCtrl& list, int16_t row, int16_t column, const CRGBColor& color) {
   YDListBrowserCell cell = list.EnsureRow(row, column);
-  cell.Set1011(1);
+  cell.SetDisplayKind(1);
   cell.SetFillForeColor(color);
   cell.SetFillBackColor(color);
   cell.SetPenForeColor(color);
@@ -79,12 +79,12 @@ void COperationColorRanges::LoadSettings(bool) {
   fApplyTo = ReadApplyTo("ColorRanges");
   FillApplyToMenu(fApplyToControl);
   if (fList && fList->GetNumColumns() == 0) {
-    fList->Set934(false);
+    fList->EnableSorting(false);
     fList->AddColumn(Text(kColumns, 5), 80);
     fList->AddColumn(Text(kColumns, 6), 80);
     YDListBrowserColumn colour = fList->AddColumn(Text(kColumns, 7), 90);
-    colour.Set931(5);
-    colour.Set943(1);
+    colour.SetControlType(5);
+    colour.SetDisplayKind(1);
   }
   const TXString section("ColorRanges");
   fRanges.clear();
@@ -137,10 +137,9 @@ void COperationColorRanges::UpdateControls() {
 
 bool COperationColorRanges::IsReady() {
   if (fList && fDialog) {
-    std::vector<size_t> rows;
-    fList->GetSelectedRows(rows);
-    fDialog->EnableControl(fEditID, rows.size() == 1);
-    fDialog->EnableControl(fDeleteID, !rows.empty());
+    const int32_t n = fList->GetNumSelectedRows();
+    fDialog->EnableControl(fEditID, n == 1);
+    fDialog->EnableControl(fDeleteID, n != 0);
   }
   return true;
 }
@@ -252,18 +251,18 @@ void COperationColorValue::LoadSettings(bool) {
   fApplyTo = ReadApplyTo("ColorValues");
   FillApplyToMenu(fApplyToControl);
   if (!fList || fList->GetNumColumns() != 0) return;
-  fList->Set934(false);
-  fBlankImage = fList->AddStandardImage(1);
-  fCheckImage = fList->AddStandardImage(6, 7);
+  fList->EnableSorting(false);
+  fBlankImage = fList->AddImage(1);
+  fCheckImage = fList->AddImage(6, 7);
   fList->AddColumn(Text(kColumns, 8), 120);
   YDListBrowserColumn apply = fList->AddColumn(Text(kColumns, 9), 50);
-  apply.Set931(4);
-  apply.Set943(1);
-  apply.InsertDataItem(TXString("Yes"), fBlankImage);
-  apply.InsertDataItem(TXString("No"), fCheckImage);
+  apply.SetControlType(4);
+  apply.SetDisplayKind(1);
+  apply.InsertChoice(TXString("Yes"), fBlankImage);
+  apply.InsertChoice(TXString("No"), fCheckImage);
   YDListBrowserColumn colour = fList->AddColumn(Text(kColumns, 7), 80);
-  colour.Set931(5);
-  colour.Set943(1);
+  colour.SetControlType(5);
+  colour.SetDisplayKind(1);
 }
 
 void COperationColorValue::SetTarget(CSelectionContext& context, const SRecordChoice& record,
@@ -298,7 +297,7 @@ bool COperationColorValue::ValueBefore(const SColorValueEntry& a, const SColorVa
 }
 
 void COperationColorValue::ShowApply(int16_t row) {
-  if (fList) fList->EnsureRow(row, 1).Set925(fEntries[size_t(row)].apply ? 1 : 0);
+  if (fList) fList->EnsureRow(row, 1).SetChoiceValue(fEntries[size_t(row)].apply ? 1 : 0);
 }
 
 void COperationColorValue::UpdateControls() {

@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "TXResourceString.h"
+#include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -142,7 +143,7 @@ COperationColorGradient::COperationColorGradient(YDDialog* dialog, CSavedSetData
   // gradient is still chosen in it by name.
   fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
   if (fContent) {
-    fContent->SetResourceType(120);
+    fContent->InitForType(120);
     gSDK->SetResourcePopupContent(DialogID(), fGradientPopup, fContent.Get());
   }
   const TXString name = fStore->GetString(kGradientSection, TXString("GradientName"), TXString());
@@ -302,11 +303,12 @@ bool COperationColorGradient::ApplyNumber(KDObjectHandle object, double x) {
   };
   // Positions along the gradient map linearly onto [lower, upper].
   const double range = fUpperBound - fLowerBound;
-  auto lessOrNear = [](double a, double b) { return a <= b || a < b + 1e-7; };
   for (int i = 0; i <= n; ++i) {
     const double start = fLowerBound + spotAt(i, 0) * range;
     const double end = fLowerBound + spotAt(i + 1, 1) * range;
-    if (!lessOrNear(start, t) || !lessOrNear(t, end)) continue;
+    if (!YDFC::Math::MathUtils::IsLessOrNearlyEqual(start, t, 1e-7) ||
+        !YDFC::Math::MathUtils::IsLessOrNearlyEqual(t, end, 1e-7))
+      continue;
     const CRGBColor from = colorAt(std::max(i, 1));
     const CRGBColor to = colorAt(std::min(i + 1, n));
     SetObjectColor(object, fApplyTo, CRGBColor(from, to, GradientPercent(start, end, t)));

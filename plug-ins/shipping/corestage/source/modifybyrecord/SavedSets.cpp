@@ -59,18 +59,6 @@ bool SpecialRecordsText(const TXString& text) {
   return text.atoi() > 0 || text.EqualNoCase("Yes") || text.EqualNoCase("True");
 }
 
-// Appends a child with a text; false when the document refuses it.
-bool AddChild(IXMLFileNode* parent, const char* name, const TXString& text, YCOMPtr<IXMLFileNode>& child) {
-  child.Reset();
-  if (!parent || parent->AddChildNode(TXString(name), &child) != kFilingOK || !child) return false;
-  return text.IsEmpty() || child->SetNodeValue(text) == kFilingOK;
-}
-
-bool AddText(IXMLFileNode* parent, const char* name, const TXString& text) {
-  YCOMPtr<IXMLFileNode> child;
-  return AddChild(parent, name, text, child);
-}
-
 bool SetFileIdentifier(IFileIdentifier* file, bool userCopy) {
   return file->SetInStandardFolder(kSettingsFolder, userCopy, SavedSetsFileName()) == kFilingOK;
 }
@@ -219,36 +207,43 @@ void StoreLastUsedSettings(const CSavedSetData& set) { StoreUserSavedSet(TXStrin
 
 // ---- the file
 
+// Values are read and written through the XML service by paths: a set's
+// own values by the absolute paths of its element, its value groups and
+// their values relative to the set's and the group's elements.
 bool ReadSavedSets(IXMLFile* xml, TSavedSets& into, bool /*userCopy: both copies read alike*/) {
   YCOMPtr<IXMLFileNode> root;
   TXString rootName;
   if (!xml || xml->GetRootNode(&root) != kFilingOK || !root || root->GetNodeName(rootName) != kFilingOK ||
       !rootName.Equal("SavedSets"))
     return false;
+  auto text = [xml](const TXString& path) {
+    TXString out;
+    if (xml->GetSimpleValue(path, out) != kFilingOK) out.Clear();
+    return out;
+  };
   for (int i = 0;; ++i) {
     YCOMPtr<IXMLFileNode> element;
-    if (!NodeAt(root.Get(), Printf("%s[%d]", "ModifyByRecord", i), element)) break;
+    if (xml->FindNode(Printf("SavedSets/ModifyByRecord[%d]", i), &element) != kFilingOK || !element) break;
+    auto at = [&](const char* child) { return text(Printf("%s/%s[%d]/%s", "SavedSets", "ModifyByRecord", i, child)); };
     CSavedSetData set;
-    set.fName = TextAt(element.Get(), TXString("$Name"));
-    set.fRecordName = TextAt(element.Get(), TXString("RecordName"));
-    set.fIFCParentName = TextAt(element.Get(), TXString("RecordIFCParentName"));
-    set.fSpecialRecordsVisible = SpecialRecordsText(TextAt(element.Get(), TXString("SpecialRecordsVisible")));
-    set.fOperationType = TextAt(element.Get(), TXString("OperationType")).atoi();
-    set.fProcessOptions.applyTo = TextAt(element.Get(), TXString("ProcessOptions/ApplyTo")).atoi();
-    set.fProcessOptions.searchInsideGroups =
-        TextAt(element.Get(), TXString("ProcessOptions/SearchInsideGroups")).EqualNoCase("true");
-    set.fProcessOptions.searchInsideSymbols =
-        TextAt(element.Get(), TXString("ProcessOptions/SearchInsideSymbols")).EqualNoCase("true");
+    set.fName = text(Printf("%s/%s[%d]/$%s", "SavedSets", "ModifyByRecord", i, "Name"));
+    set.fRecordName = at("RecordName");
+    set.fIFCParentName = at("RecordIFCParentName");
+    set.fSpecialRecordsVisible = SpecialRecordsText(at("SpecialRecordsVisible"));
+    set.fOperationType = at("OperationType").atoi();
+    set.fProcessOptions.applyTo = at("ProcessOptions/ApplyTo").atoi();
+    set.fProcessOptions.searchInsideGroups = at("ProcessOptions/SearchInsideGroups").EqualNoCase("true");
+    set.fProcessOptions.searchInsideSymbols = at("ProcessOptions/SearchInsideSymbols").EqualNoCase("true");
     for (int j = 0;; ++j) {
       YCOMPtr<IXMLFileNode> values;
       const TXString valuesPath = Printf("%s[%d]", "Values", j);
       if (!NodeAt(element.Get(), valuesPath, values)) break;
-      TValueGroup& group = set.fValues[TextAt(values.Get(), TXString("$Name"))];
+      TValueGroup& group = set.fValues[TextAt(element.Get(), valuesPath + "/$" + "Name")];
       for (int k = 0;; ++k) {
         const TXString valuePath = Printf("%s[%d]", "Value", k);
-        TXString text, name;
-        if (!ValueAt(values.Get(), valuePath, text) || !ValueAt(values.Get(), valuePath + "/$Name", name)) break;
-        group[name] = text;
+        TXString value, name;
+        if (!ValueAt(values.Get(), valuePath, value) || !ValueAt(values.Get(), valuePath + "/$" + "Name", name)) break;
+        group[name] = value;
       }
     }
     const TXString name = set.fName;
@@ -261,36 +256,38 @@ bool ReadSavedSets(IXMLFile* xml, TSavedSets& into, bool /*userCopy: both copies
 }
 
 bool WriteSavedSets(IXMLFile* xml, const TSavedSets& sets) {
-  YCOMPtr<IXMLFileNode> root;
-  if (!xml || xml->CreateNew(TXString("SavedSets")) != kFilingOK || xml->GetRootNode(&root) != kFilingOK || !root)
-    return false;
+  if (!xml || xml->CreateNew(TXString("SavedSets")) != kFilingOK) return false;
   auto yesNo = [](bool b) { return TXString(b ? "Yes" : "No"); };
   auto trueFalse = [](bool b) { return TXString(b ? "true" : "false"); };
+  auto put = [xml](const TXString& path, const TXString& value) { return xml->SetSimpleValue(path, value) == kFilingOK; };
+  int i = 0;
   for (const auto& entry : sets) {
     const CSavedSetData& set = entry.second;
-    YCOMPtr<IXMLFileNode> element, options;
-    if (root->AddChildNode(TXString("ModifyByRecord"), &element) != kFilingOK || !element) return false;
-    if (!set.GetName().IsEmpty()) element->SetNodeAttributeValue(TXString("Name"), set.GetName());
-    bool ok = AddText(element.Get(), "RecordName", set.GetRecordName()) &&
-              AddText(element.Get(), "RecordIFCParentName", set.GetIFCParentName()) &&
-              AddText(element.Get(), "SpecialRecordsVisible", yesNo(set.GetSpecialRecordsVisible())) &&
-              AddText(element.Get(), "OperationType", Printf("%d", set.GetOperationType())) &&
-              AddChild(element.Get(), "ProcessOptions", TXString(), options);
+    auto at = [&](const char* child) { return Printf("%s/%s[%d]/%s", "SavedSets", "ModifyByRecord", i, child); };
     const SProcessOptions& po = set.GetProcessOptions();
-    ok = ok && AddText(options.Get(), "ApplyTo", Printf("%d", po.applyTo)) &&
-         AddText(options.Get(), "SearchInsideGroups", trueFalse(po.searchInsideGroups)) &&
-         AddText(options.Get(), "SearchInsideSymbols", trueFalse(po.searchInsideSymbols));
-    if (!ok) return false;
+    if (!set.GetName().IsEmpty() &&
+        !put(Printf("%s/%s[%d]/$%s", "SavedSets", "ModifyByRecord", i, "Name"), set.GetName()))
+      return false;
+    if (!put(at("RecordName"), set.GetRecordName()) || !put(at("RecordIFCParentName"), set.GetIFCParentName()) ||
+        !put(at("SpecialRecordsVisible"), yesNo(set.GetSpecialRecordsVisible())) ||
+        !put(at("OperationType"), Printf("%d", set.GetOperationType())) ||
+        !put(at("ProcessOptions/ApplyTo"), Printf("%d", po.applyTo)) ||
+        !put(at("ProcessOptions/SearchInsideGroups"), trueFalse(po.searchInsideGroups)) ||
+        !put(at("ProcessOptions/SearchInsideSymbols"), trueFalse(po.searchInsideSymbols)))
+      return false;
+    int j = 0;
     for (const auto& group : set.GetValues()) {
-      YCOMPtr<IXMLFileNode> values;
-      if (!AddChild(element.Get(), "Values", TXString(), values)) return false;
-      values->SetNodeAttributeValue(TXString("Name"), group.first);
+      const TXString valuesPath = Printf("%s/%s[%d]/%s[%d]", "SavedSets", "ModifyByRecord", i, "Values", j);
+      if (!put(valuesPath + "/$" + "Name", group.first)) return false;
+      int k = 0;
       for (const auto& value : group.second) {
-        YCOMPtr<IXMLFileNode> node;
-        if (!AddChild(values.Get(), "Value", value.second, node)) return false;
-        node->SetNodeAttributeValue(TXString("Name"), value.first);
+        const TXString valuePath = valuesPath + "/" + Printf("%s[%d]", "Value", k);
+        if (!put(valuePath, value.second) || !put(valuePath + "/$" + "Name", value.first)) return false;
+        ++k;
       }
+      ++j;
     }
+    ++i;
   }
   return true;
 }
