@@ -128,6 +128,12 @@ TEST_F(ServiceTest, NoMaterialsAskForAnImage) {
   EXPECT_EQ(ydhost::ToUtf8(runs[1].title), "Choose an image for the faces");
   ASSERT_EQ(runs[1].filters.size(), 1u);  // the extensions of every format the host reads
   EXPECT_EQ(ydhost::ToUtf8(runs[1].filters[0].first), "png;jpg;jpeg;jpe");
+  // Each run follows the filters' end; the image's run on the same chooser
+  // first drops the file's filter.
+  EXPECT_EQ(runs[0].setUp, (std::vector<std::string>{"title", "filter obj", "end filters"}));
+  ASSERT_GE(runs[1].setUp.size(), runs[0].setUp.size());
+  EXPECT_EQ(std::vector<std::string>(runs[1].setUp.begin() + std::ptrdiff_t(runs[0].setUp.size()), runs[1].setUp.end()),
+            (std::vector<std::string>{"clear filters", "title", "filter png;jpg;jpeg;jpe", "end filters"}));
   ASSERT_EQ(All(ydhost::kTextureNode).size(), 1u);
   EXPECT_EQ(ydhost::ToUtf8(All(ydhost::kTextureNode)[0]->name), "photo.png");
   EXPECT_TRUE(All(ydhost::kMeshNode).empty());

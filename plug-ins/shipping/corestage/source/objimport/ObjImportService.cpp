@@ -60,11 +60,15 @@ KDObjectHandle ChooseImage(YCOMPtr<IFileChooserDialog>& chooser, TXString& fileN
         extensions += list;
       }
   }
-  if (!chooser) chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
+  // A chooser used for the file before drops that file's filter first.
+  if (chooser)
+    chooser->ClearFilters();
+  else
+    chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return nullptr;
-  chooser->ClearFilters();
   chooser->SetTitle(ChooserText("importChooseTextureDialog_title"));
   chooser->AddFilter(extensions, ChooserText("importChooseTextureDialog_filterDescription"));
+  chooser->EndFilters();
   if (chooser->RunOpenDialog() != 0) return nullptr;
   IFileIdentifier* file = nullptr;
   KDObjectHandle image = nullptr;
@@ -181,6 +185,7 @@ int32_t CObjImportImpl::ChooseAndImport() {
   if (!chooser) return 0;
   chooser->SetTitle(ChooserText("importChooseFileDialog_title"));
   chooser->AddFilter(TXString("obj"), ChooserText("importChooseFileDialog_obj_filterDescription"));
+  chooser->EndFilters();
   if (chooser->RunOpenDialog() != 0) return 0;
   IFileIdentifier* file = nullptr;
   if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return 0;
