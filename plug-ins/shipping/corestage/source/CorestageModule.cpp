@@ -36,7 +36,7 @@ bool Owns(IYDUnknown* object) {
   return object && dynamic_cast<T*>(object) != nullptr;
 }
 
-// Rows of the commands that are not built yet join in their place.
+// The module's ten classes, in the order the host registers them.
 const ClassRow kClasses[] = {
     {YDIID::FromString("{792D2BB8-4B1F-4FF8-8C99-9AB47F32B225}"), &IID_ExtensionKindMenu,
      &Create<ModifyByRecord::CExtMenuModifyByRecord>, &Owns<ModifyByRecord::CExtMenuModifyByRecord>},

@@ -16,11 +16,8 @@
 namespace YDFC::YDUI {
 
 // One change the user made in the manage dialog: the set, what was done to
-// it (2 rename, 3 delete) and the new name. The commands that keep their sets
-// through the manager know the record as SSetChange with the field "action",
-// the geodata commands as SSettingsSetChange with the field "kind": one
-// record under both type names. A field has one name only: it keeps
-// "action", the name of the manager's own commands.
+// it (2 rename, 3 delete, in "action") and the new name. SSettingsSetChange
+// is the same record under the name some callers use.
 struct SSetChange {
   static constexpr int32_t kRename = 2;
   static constexpr int32_t kDelete = 3;

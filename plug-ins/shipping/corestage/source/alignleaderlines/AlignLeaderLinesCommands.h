@@ -30,6 +30,7 @@ class CCustomControlImage : public YDFC::YDUI::YDCustomCtrl {
  public:
   // Painted over what the host draws for the control.
   explicit CCustomControlImage(TControlID id) : YDCustomCtrl(id, true) {}
+  void ReservedHook6() override {}
   void OnPaint(YDFC::YDUI::YDCustomCtrlDC& dc) override;
 };
 

@@ -16,7 +16,7 @@ int32_t CMigrationManagerTests::GetName(TXString& name, int32_t& type) {
   return 0;
 }
 
-int32_t CMigrationManagerTests::GetEMail(TXString& out) {
+int32_t CMigrationManagerTests::GetAuthor(TXString& out) {
   out = TXString("migration-tests@orvalle.example");
   return 0;
 }
@@ -26,19 +26,19 @@ void CMigrationManagerTests::Rebuild() {
   fTests.push_back({"Test utilities", &TestUtilities});
 }
 
-int32_t CMigrationManagerTests::GetFunctionCount(uint64_t& count) {
+int32_t CMigrationManagerTests::GetTestCount(uint64_t& count) {
   Rebuild();
   count = fTests.size();
   return 0;
 }
 
-int32_t CMigrationManagerTests::GetFunctionName(uint64_t index, TXString& out) {
+int32_t CMigrationManagerTests::GetTestName(uint64_t index, TXString& out) {
   if (index >= fTests.size()) return 1;
   out = TXString(fTests[size_t(index)].name);
   return 0;
 }
 
-int32_t CMigrationManagerTests::RunFunction(uint64_t index, Yardlow::Debug::ISystemTestEnvironment* context) {
+int32_t CMigrationManagerTests::RunTest(uint64_t index, Yardlow::Debug::ISystemTestEnvironment* context) {
   Rebuild();
   if (index >= fTests.size()) return 1;
   const Entry& entry = fTests[size_t(index)];
@@ -51,7 +51,7 @@ int32_t CMigrationManagerTests::RunFunction(uint64_t index, Yardlow::Debug::ISys
   return 0;
 }
 
-int32_t CMigrationManagerTests::RunAll(Yardlow::Debug::ISystemTestEnvironment* context) {
+int32_t CMigrationManagerTests::RunAllTests(Yardlow::Debug::ISystemTestEnvironment* context) {
   environment = context;
   Rebuild();
   if (!fTests.empty()) {

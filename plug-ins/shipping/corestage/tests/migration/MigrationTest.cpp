@@ -1600,15 +1600,22 @@ class Environment : public Yardlow::Debug::ISystemTestEnvironment {
 TEST_F(MigrationTest, SystemTestObject) {
   SystemTests::CMigrationManagerTests tests;
   TXString name;
-  EXPECT_EQ(tests.GetFunctionName(0, name), 1);  // nothing listed before a rebuild
+  EXPECT_EQ(tests.GetTestName(0, name), 1);  // nothing listed before a rebuild
   uint64_t count = 0;
-  tests.GetFunctionCount(count);
-  tests.GetFunctionCount(count);
+  tests.GetTestCount(count);
+  // The runner reaches the same operations through the interface's slots.
+  Yardlow::Debug::ISystemTest& slots = tests;
+  slots.GetFunctionCount(count);
   EXPECT_EQ(count, 1u);
-  EXPECT_EQ(tests.GetFunctionName(0, name), 0);
+  EXPECT_EQ(tests.GetTestName(0, name), 0);
   EXPECT_EQ(name.GetStdString(), "Test utilities");
+  TXString author, address;
+  EXPECT_EQ(tests.GetAuthor(author), 0);
+  EXPECT_EQ(slots.GetEMail(address), 0);
+  EXPECT_FALSE(author.IsEmpty());
+  EXPECT_TRUE(author.Equal(address));
   Environment environment;
-  EXPECT_EQ(tests.RunFunction(1, &environment), 1);
+  EXPECT_EQ(tests.RunTest(1, &environment), 1);
   EXPECT_EQ(tests.environment, nullptr);
   // The whole group with the sandbox as the user's profile: the set-up, the
   // case and the tear-down, which deletes only its own output folder.
@@ -1617,7 +1624,7 @@ TEST_F(MigrationTest, SystemTestObject) {
   setenv("USERPROFILE", user.c_str(), 1);
   Write(user / "Tavik Unit Tests" / "Output" / "run.log", "x");
   Write(user / "Tavik Unit Tests" / "keep.txt", "x");
-  EXPECT_EQ(tests.RunAll(&environment), 0);
+  EXPECT_EQ(tests.RunAllTests(&environment), 0);
   if (saved) setenv("USERPROFILE", keep.c_str(), 1); else unsetenv("USERPROFILE");
   EXPECT_TRUE(environment.failures.empty()) << environment.failures.front();
   EXPECT_EQ(tests.targetVersion, 2019);

@@ -79,14 +79,11 @@ class CTagLablelCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCur
   KDObjectHandle fCandidate = nullptr;
 };
 
-// Slots in order: shoulder get and set, leader start get and set, leader end.
-// The tag label's own list of the slots calls the third to fifth leader
-// start get and set and leader end; the leader-line interface itself, as
-// the align-leader-lines selection (AlignLeaderLines::CLeaderLinesSelection)
-// defines and reads it and the data tag answers it, names them
-// GetLabelPoint, SetLabelPoint and GetLeaderStartPoint. The interface's own
-// names hold: the label's leader start is the interface's label point (none
-// of its own: answered 1), its leader end the interface's leader start.
+// The leader-line interface's five slots in order: shoulder point get and
+// set, label point get and set, leader start point get. A tag label has no
+// label point of its own: the label-point get answers 1 and the set moves
+// nothing. The leader-start slot answers where the label's leader meets the
+// tagged object.
 class CTagLablelLeaderLineProvider : public YCOMImpl<Yardlow::Extension::ILeaderLineProvider> {
  public:
   explicit CTagLablelLeaderLineProvider(IYDUnknown* owner) : YCOMImpl(owner) {}
