@@ -320,6 +320,8 @@ TEST_F(ExportTest, FieldNamesAndFolderPaths) {
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out\\")), "/data/out");
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out")), "/data/out");
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/")), "/");
+  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("a\\")), "a");
+  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("\\")), "\\");
 }
 
 // Export, then the importer reads the set back: the polygon lands where
