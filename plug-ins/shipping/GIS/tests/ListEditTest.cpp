@@ -92,7 +92,7 @@ TEST(ListEditTest, RecordsFollowTheRowsTheHostReordered) {
     auto editor = Editor(four, 1);
     std::vector<TXString> rows;
     for (const char* r : c.rows) rows.emplace_back(r);
-    EXPECT_EQ(editor.ReorderByTexts(rows), c.moved) << c.rows.front();
+    EXPECT_EQ(editor.ReorderFromRows(rows), c.moved) << c.rows.front();
     std::vector<std::string> names;
     for (const TDef& d : editor.Records()) names.push_back(d.name.GetStdString());
     EXPECT_EQ(names, std::vector<std::string>(c.names.begin(), c.names.end())) << c.rows.front();

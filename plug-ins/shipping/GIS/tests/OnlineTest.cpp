@@ -256,7 +256,7 @@ TEST_F(OnlineTest, OnlyWebAddressesAreOpened) {
   std::filesystem::remove(server.logFile);
   CWebContext context;
   CCurlRequest request(&context);
-  for (const std::string address : {"file://" + secret.string(), std::string("ftp://127.0.0.1/x"),
+  for (const std::string& address : {"file://" + secret.string(), std::string("ftp://127.0.0.1/x"),
                                     std::string("server.example/arcgis")}) {
     std::string body;
     const SRequestResult answer = request.Execute(TXString(address), TParams(), nullptr, body);

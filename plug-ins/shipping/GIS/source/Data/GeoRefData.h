@@ -83,6 +83,9 @@ class CGeoRefData {
   static bool HasStoredGeoRef(KDObjectHandle handle);
   static void RemoveStoredGeoRef(KDObjectHandle handle);
   static int32_t GetRecordTag() { return kRecordTag; }
+  // The owner and the storage under the names the map tools use.
+  void SetOwner(KDObjectHandle owner) { SetLayer(owner); }
+  bool SaveToObject() { return Save(); }
 
   YDFC::Tools::YDDataSerializer& GetSerializer() { return fSerializer; }
 
@@ -110,5 +113,8 @@ class CGeoRefData {
 
 // Whether a stored record's bytes (after the host's header) hold a tree.
 bool ParseStoredTree(const uint8_t* bytes, size_t size, YDFC::Tools::YDDataSerializer& into);
+
+// A readable stored georeference record on the object (null: the document).
+inline bool HasStoredGeoreference(KDObjectHandle owner) { return CGeoRefData::HasStoredGeoRef(owner); }
 
 }  // namespace Data

@@ -48,6 +48,10 @@ class CYDObjectTransformer : public CGDALBase {
   bool TransformObjects(int32_t mode);
   bool ReprojectObjects();
   bool MoveRotateObjects();
+  // The collection and the move under the names the map tools use: the
+  // container's objects, moved from the source to the target system.
+  void AddObjectsOf(KDObjectHandle container) { AddContainerObjects(container); }
+  bool TransformCollected() { return TransformObjects(kTransferAll); }
   bool TransformObject(KDObjectHandle h, bool inside);
   // The same; an object that the conversion replaced (a rectangle, oval,
   // arc ... that became a polygon in its place) leaves h naming its

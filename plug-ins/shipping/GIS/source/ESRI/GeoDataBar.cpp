@@ -33,32 +33,42 @@ YDFC::Math::YDPolygon2D RectangleOutline(const YDPoint2D& a, const YDPoint2D& b)
   return corners;
 }
 
+void SetRectangleVertices(YDFC::YDObjects::YDPolygon2DObj& polygon, const YDPoint2D& a, const YDPoint2D& b) {
+  polygon.DeleteAllVertices();
+  polygon.AddVertex(a.x, a.y);
+  polygon.AddVertex(b.x, a.y);
+  polygon.AddVertex(b.x, b.y);
+  polygon.AddVertex(a.x, b.y);
+  polygon.SetClosed(true);
+}
+
 namespace {
 constexpr int16_t kPolygonPreview = 21;
 }  // namespace
 
-void DrawRectangleBand() {
-  const bool redraw = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
+void DrawRectangleBand(const YDFC::ExtensionSupport::YDTool_EventSink& tool) {
+  const bool redraw = gSDK->GetRedrawState();
+  gSDK->SetRedrawState(false);
   IToolOverlay* overlay = nullptr;
   gSDK->GetToolOverlay(overlay);
-  if (overlay && JD_GetToolPointCount(gHostCallBack) >= 1) {
-    WorldPt a{0, 0}, b{0, 0};
-    gSDK->GetToolPoint(0, a);
-    gSDK->GetCursorPoint(b);
-    if (KDObjectHandle band = overlay->GetShapeObject(kPolygonPreview, 0))
-      YDFC::YDObjects::YDPolygon2DObj(band).SetPolygon(RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
+  YDFC::Math::YDPoint3D cursor;
+  if (overlay && tool.GetToolPointCount() >= 1 && tool.GetCurrentToolPoint3D(cursor)) {
+    const YDFC::Math::YDPoint3D first = tool.GetToolPoint3D(0, false);
+    if (KDObjectHandle shape = overlay->GetShapeObject(kPolygonPreview, 0)) {
+      YDFC::YDObjects::YDPolygon2DObj band(shape);
+      SetRectangleVertices(band, YDPoint2D(first.x, first.y), YDPoint2D(cursor.x, cursor.y));
+    }
   }
-  gSDK->SetHostStateFlag(redraw);
+  gSDK->SetRedrawState(redraw);
 }
 
 void ClearToolBand() {
-  const bool redraw = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
+  const bool redraw = gSDK->GetRedrawState();
+  gSDK->SetRedrawState(false);
   IToolOverlay* overlay = nullptr;
   gSDK->GetToolOverlay(overlay);
   if (overlay) overlay->ClearShapes();
-  gSDK->SetHostStateFlag(redraw);
+  gSDK->SetRedrawState(redraw);
 }
 
 namespace {
@@ -101,23 +111,23 @@ void CGeoDataBar::SetUp(bool resuming, bool show) {
   // A set-up (also after a suspension) reads the georeferencing again.
   fConversions.reset();
   if (resuming && fBar.IsCreated()) {
-    fBar.Show();
+    fBar.Activate();
     return;
   }
-  fBar.ClearItems();
+  fBar.Clear();
   for (const char* key : {"GeoLocToolDataBar_Lat", "GeoLocToolDataBar_Lon", "GeoLocToolDataBar_ProjX",
                           "GeoLocToolDataBar_ProjY"})
-    fBar.AddItem(TXModuleStringResource("ESRIExtension", key, 0));
+    fBar.AddField(TXModuleStringResource("ESRIExtension", key, 0));
   fBar.Create();
-  if (show) fBar.Show();
+  if (show) fBar.Activate();
 }
 
 void CGeoDataBar::SetDown(bool suspending) {
   fConversions.reset();
   if (suspending)
-    fBar.Suspend(true);
+    fBar.Deactivate();
   else
-    fBar.Remove();
+    fBar.Release();
 }
 
 void CGeoDataBar::ForgetCurrentContainer() {
@@ -128,16 +138,16 @@ void CGeoDataBar::ShowCursor(const YDPoint2D& at) {
   ForgetCurrentContainer();
   double lat = 0, lon = 0;
   if (ToGeographic(at, lat, lon)) {
-    fBar.SetItemText(0, Fixed6(lat));
-    fBar.SetItemText(1, Fixed6(lon));
+    fBar.SetFieldText(0, Fixed6(lat));
+    fBar.SetFieldText(1, Fixed6(lon));
   }
-  fBar.SetItemNumber(2, at.x);
-  fBar.SetItemNumber(3, at.y);
+  fBar.SetFieldDimension(2, at.x);
+  fBar.SetFieldDimension(3, at.y);
 }
 
 void CGeoDataBar::Typed(int64_t barID, int16_t field, const TXString& text, const YDPoint2D* cursor) {
   using namespace YDFC::ExtensionSupport;
-  if (!fBar.IsCreated() || barID != fBar.GetID()) return;
+  if (!fBar.IsCreated() || barID != fBar.GetBarId()) return;
   ForgetCurrentContainer();
   if (field == 0 || field == 1) {
     YDPoint2D back;
@@ -145,30 +155,30 @@ void CGeoDataBar::Typed(int64_t barID, int16_t field, const TXString& text, cons
     if (!cursor || !ToGeographic(*cursor, lat, lon)) return;
     (field == 0 ? lat : lon) = YDFC::Tools::YDStringConv(text).GetValue(0);
     if (!ToDrawing(lat, lon, back)) return;
-    fBar.SetItemLocked(uint16_t(field), true);
+    fBar.SetFieldLock(uint16_t(field), true);
     if (field == 0)
-      SetBarLockY(back.y);
+      LockCursorY(back.y);
     else
-      SetBarLockX(back.x);
+      LockCursorX(back.x);
   } else if (field == 2 || field == 3) {
     const double typed = YDFC::Tools::YDStringConv(text).GetDimension();
-    fBar.SetItemLocked(uint16_t(field), true);
+    fBar.SetFieldLock(uint16_t(field), true);
     if (field == 2)
-      SetBarLockX(typed);
+      LockCursorX(typed);
     else
-      SetBarLockY(typed);
+      LockCursorY(typed);
   }
 }
 
 // Field 0 (latitude) locked Y and field 1 (longitude) X.
 void CGeoDataBar::Unlocked(int64_t barID, int16_t field) {
   using namespace YDFC::ExtensionSupport;
-  if (!fBar.IsCreated() || barID != fBar.GetID() || field < 0 || field > 3) return;
-  fBar.SetItemLocked(uint16_t(field), false);
+  if (!fBar.IsCreated() || barID != fBar.GetBarId() || field < 0 || field > 3) return;
+  fBar.SetFieldLock(uint16_t(field), false);
   if (field == 0 || field == 3)
-    ClearBarLockY();
+    ReleaseCursorY();
   else
-    ClearBarLockX();
+    ReleaseCursorX();
 }
 
 }  // namespace ESRI

@@ -11,6 +11,8 @@
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/pluginsupport/CParametricCustomBar.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
 
 namespace Data {
 class CGeoRefData;
@@ -26,10 +28,14 @@ bool GeographicToDrawing(const ::Data::CGeoRefData& georeference, double lat, do
 // The rectangle tools' outline from corner a to corner b: (a.x, a.y),
 // (b.x, a.y), (b.x, b.y), (a.x, b.y), closed.
 YDFC::Math::YDPolygon2D RectangleOutline(const YDFC::Math::YDPoint2D& a, const YDFC::Math::YDPoint2D& b);
-// The rubber band of a rectangle tool from its first clicked point to the
-// cursor in the tool's preview, and its removal; screen redrawing is off
-// meanwhile.
-void DrawRectangleBand();
+// The polygon's vertices replaced by the same corners, closed.
+void SetRectangleVertices(YDFC::YDObjects::YDPolygon2DObj& polygon, const YDFC::Math::YDPoint2D& a,
+                          const YDFC::Math::YDPoint2D& b);
+// The rubber band of a rectangle tool: with at least one clicked point and a
+// cursor point, the tool preview's polygon (kind 21, index 0) gets the
+// corners of the first clicked point and the cursor; and the preview
+// emptied. Screen redrawing is off meanwhile and is restored after.
+void DrawRectangleBand(const YDFC::ExtensionSupport::YDTool_EventSink& tool);
 void ClearToolBand();
 
 class CGeoDataBar {
@@ -39,10 +45,10 @@ class CGeoDataBar {
   void SetUp(bool resuming, bool show = true);
   // Suspending hides the bar; otherwise it goes.
   void SetDown(bool suspending);
-  void Show() { fBar.Show(); }
-  void Hide() { fBar.Suspend(true); }
+  void Show() { fBar.Activate(); }
+  void Hide() { fBar.Deactivate(); }
   // Event 1: every field handed to the host again.
-  void Refresh() { fBar.UpdateItems(); }
+  void Refresh() { fBar.RefreshFields(); }
   // Event 3: the live values of the cursor at.
   void ShowCursor(const YDFC::Math::YDPoint2D& at);
   // Event 4: a value typed into a field of the bar barID, with the cursor

@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Data/GDALBase.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
 namespace ESRI {
@@ -43,7 +44,7 @@ const SServiceRef& Service(const SGeolocatePreferences& p, int i) {
   return i == 0 ? p.mapService : i == 1 ? p.satelliteService : p.searchService;
 }
 
-KDObjectHandle Format() { return JD_GetNamedObject(gHostCallBack, TXString(kFormat)); }
+KDObjectHandle Format() { return YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(kFormat)); }
 
 }  // namespace
 

@@ -73,8 +73,8 @@ void SetViewZoom(double zoom) { gSDK->SetHostVariable(500, &zoom); }
 YDPoint2D OriginInDrawing(Yardlow::Extension::IGISSupport* gis) {
   double x = 0, y = 0;
   if (gis) {
-    gis->SetGISLayer(gSDK->GetActiveLayer());
-    if (!gis->GetOriginInDrawing(x, y)) x = 0, y = 0;
+    gis->SetCurrentLayer(gSDK->GetActiveLayer());
+    if (!gis->GetOriginInDocument(x, y)) x = 0, y = 0;
   }
   return YDPoint2D(x, y);
 }
@@ -83,8 +83,8 @@ YDPoint2D OriginInDrawing(Yardlow::Extension::IGISSupport* gis) {
 // they keep their places on the earth.
 void CarryObjects(KDObjectHandle layer, ::Data::CYDSpatialReference& from, ::Data::CYDSpatialReference& to) {
   ::Data::CYDObjectTransformer transformer(&from, &to);
-  transformer.AddContainerObjects(layer);
-  transformer.TransformObjects(::Data::kTransferAll);
+  transformer.AddObjectsOf(layer);
+  transformer.TransformCollected();
 }
 
 // Layers with a georeferencing of their own that follows the document's
@@ -96,7 +96,7 @@ struct SLayerUpdate {
 };
 void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
   const auto* update = static_cast<const SLayerUpdate*>(env);
-  if (!::Data::CGeoRefData::IsLayerGeoreferenced(layer)) return;
+  if (!::Data::HasStoredGeoreference(layer)) return;
   ::Data::CGeoRefData own(layer);
   if (!own.GetUseDoc()) return;
   ::Data::CYDSpatialReference previous(own);
@@ -105,7 +105,7 @@ void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
   own.SetOrgLon(update->data->GetOrgLon());
   own.SetAngNorth(update->data->GetAngNorth());
   own.SetUseOrigin(update->data->GetUseOrigin());
-  own.Save();
+  own.SaveToObject();
   CarryObjects(layer, previous, *update->reference);
 }
 }  // namespace
@@ -133,14 +133,11 @@ void CToolGeoLocate_EventSink::ApplyGeorefToLayers(const ::Data::CGeoRefData& da
 void CToolGeoLocate_EventSink::UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   YCOMPtr<Yardlow::Extension::IGISSupport> gis =
       QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
-  // Unanswered, the user origin matches no origin and stays where it is.
-  // The host's origin routine and the georeferencing's own use of the
-  // stored value (which it negates for its own use) both take the slot's
-  // value as the user origin itself, while the georeferencing tools'
-  // summary of the slot calls it an offset whose negation is the origin:
-  // the host's meaning, which owns the stored value, is kept here.
-  WorldPt userOrigin{1e100, 1e100};
-  gSDK->GetUserOrigin(userOrigin);
+  // The user origin lies at the negation of the host's user-origin offset;
+  // unanswered, it matches no origin and stays where it is.
+  WorldPt offset{1e100, 1e100};
+  gSDK->GetUserOriginOffset(offset);
+  const WorldPt userOrigin{-offset.y, -offset.x};
   const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
@@ -153,16 +150,16 @@ void CToolGeoLocate_EventSink::UpdateGeoreference(const YDPoint2D* origin, doubl
   data.SetAngNorth(data.GetAngNorth() + angleIncrement);
   data.SetUseOrigin(true);
   ApplyGeorefToLayers(data);
-  data.SetLayer(nullptr);
-  data.Save();
+  data.SetOwner(nullptr);
+  data.SaveToObject();
   SetGeoreference(data);
-  Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
+  Interface::UpdateGeoreferencedObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::hypot(userOrigin.x - oldOrigin.x, userOrigin.y - oldOrigin.y) <= 1e-13) {
     const YDPoint2D now = OriginInDrawing(gis.Get());
     WorldPt moved{0, 0};
-    moved.x = now.x, moved.y = now.y;
-    gSDK->SetUserOrigin(moved);
+    moved.x = -now.x, moved.y = -now.y;
+    gSDK->SetUserOriginOffset(moved);
   }
   gSDK->EndUndoEvent();
 }
@@ -285,7 +282,7 @@ int32_t CToolGeoLocate_EventSink::OnGetStatus(IToolStatusProvider* provider) {
     const int32_t n = GetToolPointCount();
     return n == 0 ? 5 : n == 1 ? 7 : 8;
   }
-  return provider ? provider->GetStatusC() : 0;
+  return provider ? provider->ThreeClickStatus() : 0;
 }
 
 void CToolGeoLocate_EventSink::OnEvent100() {
@@ -459,8 +456,8 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     ::Data::CGeoRefData moved(GetGeoreference());
     moved.SetOrgLat(r.latitude);
     moved.SetOrgLon(r.longitude);
-    moved.SetLayer(nullptr);
-    moved.Save();
+    moved.SetOwner(nullptr);
+    moved.SaveToObject();
     SetGeoreference(moved);
     gSDK->EndUndoEvent();
     fDataBar.ForgetGeoreference();

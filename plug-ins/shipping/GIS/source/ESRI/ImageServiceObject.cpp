@@ -124,10 +124,10 @@ KDObjectHandle CObjImageService_EventSink::CreateMessageText(const char* key, co
   Bounds(area, minX, minY, maxX, maxY);
   const double w = maxX - minX;
   YDFC::YDObjects::YDTextBlockObj label{joined, YDPoint2D(minX, maxY)};
-  label.SetTextOrigin(YDPoint2D(minX, maxY));
+  label.SetTextOriginPoint(YDPoint2D(minX, maxY));
   label.SetTextWidth(w);
   // The host answers the message size in points.
-  label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
+  label.SetTextSizeConverted(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
   label.SetJustification(1);
   label.SetVerticalAlignment(1);
   label.ResetObject();

@@ -46,29 +46,29 @@ void CObjImageService_ShapePane::InitWidgets(int32_t objectType, IExtendedProps*
   provider.AddWidget(5, 12, Text("ObjOIP_Update"));
   provider.AddWidget(6, 12, Text("ObjOIP_UpdateAll"));
   provider.AddWidget(0, 100, Text("ObjOIP_ServiceSep"));
-  provider.AddWidget(1, 14, Text("ObjOIP_ServiceServer")).SetLevel(1);
-  provider.AddWidget(2, 14, Text("ObjOIP_ServiceName")).SetLevel(1);
-  provider.AddBoundParamWidget(3, 0, Text("ObjOIP_ServiceRenderFunc"), TXString("ServiceRenderFunc")).SetLevel(1);
-  provider.AddWidget(4, 12, Text("ObjOIP_ServiceEditBtn")).SetLevel(1);
+  provider.AddWidget(1, 14, Text("ObjOIP_ServiceServer")).SetIndent(1);
+  provider.AddWidget(2, 14, Text("ObjOIP_ServiceName")).SetIndent(1);
+  provider.AddWidget(3, TXString("ServiceRenderFunc"), Text("ObjOIP_ServiceRenderFunc")).SetIndent(1);
+  provider.AddWidget(4, 12, Text("ObjOIP_ServiceEditBtn")).SetIndent(1);
   provider.AddWidget(7, 100, Text("ObjOIP_InfoSep"));
-  provider.AddWidget(8, 14, Text("ObjOIP_InfoEPSG")).SetLevel(1);
-  provider.AddWidget(9, 14, Text("ObjOIP_InfoDescription")).SetLevel(1);
-  provider.AddWidget(10, 14, Text("ObjOIP_InfoGeoDatum")).SetLevel(1);
-  provider.AddWidget(11, 14, Text("ObjOIP_InfoVertDatum")).SetLevel(1);
-  provider.AddWidget(12, 14, Text("ObjOIP_InfoUnit")).SetLevel(1);
-  provider.AddWidget(13, 12, Text("ObjOIP_InfoEditBtn")).SetLevel(1);
+  provider.AddWidget(8, 14, Text("ObjOIP_InfoEPSG")).SetIndent(1);
+  provider.AddWidget(9, 14, Text("ObjOIP_InfoDescription")).SetIndent(1);
+  provider.AddWidget(10, 14, Text("ObjOIP_InfoGeoDatum")).SetIndent(1);
+  provider.AddWidget(11, 14, Text("ObjOIP_InfoVertDatum")).SetIndent(1);
+  provider.AddWidget(12, 14, Text("ObjOIP_InfoUnit")).SetIndent(1);
+  provider.AddWidget(13, 12, Text("ObjOIP_InfoEditBtn")).SetIndent(1);
   provider.AddWidget(14, 100, Text("ObjOIP_ImageQualitySep"));
-  provider.AddBoundParamWidget(15, 0, Text("ObjOIP_ImageAutoResolution"), TXString("AutoResolution")).SetLevel(1);
-  provider.AddWidget(16, 1, Text("ObjOIP_ImageResolution")).SetLevel(1);
+  provider.AddWidget(15, TXString("AutoResolution"), Text("ObjOIP_ImageAutoResolution")).SetIndent(1);
+  provider.AddWidget(16, 1, Text("ObjOIP_ImageResolution")).SetIndent(1);
   provider.AddWidget(18, 100, Text("ObjOIP_ImageQualitySep"));
-  provider.AddParamWidget(19, TXString("ShowBounds")).SetLevel(1);
+  provider.AddWidget(19, TXString("ShowBounds")).SetIndent(1);
 }
 
 void CObjImageService_ShapePane::Activate(KDObjectHandle object, const uint8_t*) {
   fObject = object;
   int64_t code = 0;
   if (fGISSupport &&
-      fGISSupport->GetCRSInfo(YDFC::YDObjects::YDObject(object).GetParentLayer(), code, fCRSDescription, fGeodeticDatum, fVerticalDatum,
+      fGISSupport->GetCoordinateSystemInfo(YDFC::YDObjects::YDObject(object).GetParentLayer(), code, fCRSDescription, fGeodeticDatum, fVerticalDatum,
                               fUnitName) == 0 &&
       code > 0) {
     char text[32];
@@ -83,7 +83,8 @@ void CObjImageService_ShapePane::Activate(KDObjectHandle object, const uint8_t*)
   fAutoResolution = params.GetParamBool(TXString("AutoResolution"));
   fResolution = params.GetParamLong(TXString("Resolution"));
   // The render-function pop-up offers the functions of this object's service.
-  CWidgetsEditProvider(object, -1).FillPopupFromParam(3, object, TXString("ServiceRenderFunc"));
+  CWidgetsEditProvider provider(object, -1);
+  CWidgetsEditProvider::FillPopupFromParamChoices(provider, 3, object, TXString("ServiceRenderFunc"));
 }
 
 void CObjImageService_ShapePane::UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) {
@@ -121,9 +122,9 @@ bool CObjImageService_ShapePane::OnWidgetChange(const Yardlow::Extension::ShapeP
       object.SetParamString(TXString("ServerURL"), fService.GetURL());
       object.SetParamString(TXString("ServiceName"), fService.GetName());
       object.SetParamString(TXString("ServiceType"), fService.GetTypeName());
-      object.ClearParamChoices(TXString("ServiceRenderFunc"));
-      for (const TXString& name : chosen.renderFunctions)
-        object.AddParamChoice(TXString("ServiceRenderFunc"), name, false);
+      YDFC::YDObjects::ChoiceList choices;
+      for (const TXString& name : chosen.renderFunctions) choices.emplace_back(name, name);
+      object.SetParamChoices(TXString("ServiceRenderFunc"), choices);
       object.SetParamBool(TXString("StoreGeoimage"), Data::CWebContext().IsSignedIn());
       if (!chosen.renderFunction.IsEmpty() || !chosen.renderFunctions.empty())
         object.SetParamString(TXString("ServiceRenderFunc"), EffectiveRenderFunction(chosen));
@@ -137,8 +138,8 @@ bool CObjImageService_ShapePane::OnWidgetChange(const Yardlow::Extension::ShapeP
     case 6: gSDK->ForEachObjectFn(38, &ResetGeoImage); break;
     case 13:
       if (fGISSupport && fObject) {
-        fGISSupport->SetGISLayer(YDFC::YDObjects::YDObject(fObject).GetParentLayer());
-        fGISSupport->EditWithUI();
+        fGISSupport->SetCurrentLayer(YDFC::YDObjects::YDObject(fObject).GetParentLayer());
+        fGISSupport->EditGeoreferencing();
       }
       break;
     default: break;

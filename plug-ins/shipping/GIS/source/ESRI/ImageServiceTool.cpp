@@ -25,6 +25,7 @@ namespace ESRI {
 
 using namespace YDFC::ExtensionSupport;
 using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
 using YDFC::YDObjects::YDParametricObj;
 using YDFC::YDObjects::YDRecordFormatObj;
 
@@ -277,25 +278,31 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
 
 int32_t CToolImageService_EventSink::OnGetStatus(IToolStatusProvider* provider) {
   if (!provider) return 0;
-  return fDrawMode == 1 ? provider->GetStatusD() : provider->GetStatusB();
+  return fDrawMode == 1 ? provider->MultiPointStatus() : provider->TwoClickStatus();
 }
 
 void CToolImageService_EventSink::OnEvent100() {
   if (fDrawMode == 1) YDToolDefault2DPoly_EventSink::OnEvent100();
-  if (fDrawMode == 0) DrawRectangleBand();
+  DrawRubberBand();
   fDataBar.Show();
 }
 void CToolImageService_EventSink::OnEvent101() {
   if (fDrawMode == 1) YDToolDefault2DPoly_EventSink::OnEvent101();
-  if (fDrawMode == 0) DrawRectangleBand();
+  DrawRubberBand();
 }
 void CToolImageService_EventSink::OnPointRemoved(bool flag) {
   if (fDrawMode == 1) YDToolDefault2DPoly_EventSink::OnPointRemoved(flag);
-  if (fDrawMode == 0) {
-    ClearToolBand();
-    DrawRectangleBand();
-  }
+  ClearRubberBand();
+  DrawRubberBand();
   fDataBar.Show();
+}
+
+void CToolImageService_EventSink::DrawRubberBand() {
+  if (fDrawMode == 0) DrawRectangleBand(*this);
+}
+
+void CToolImageService_EventSink::ClearRubberBand() {
+  if (fDrawMode == 0) ClearToolBand();
 }
 
 void CToolImageService_EventSink::OnCustomBarEvent3() {
@@ -341,7 +348,8 @@ void CToolImageService_EventSink::OnComplete() {
   const YDPoint2D p1 = GetToolPoint2D(0, false);
   const YDPoint2D p2 = GetToolPointCount() >= 2 ? GetToolPoint2D(1, false) : p1;
   if (p1 != p2) {
-    YDFC::YDObjects::YDPolygon2DObj path(RectangleOutline(p1, p2));
+    YDFC::YDObjects::YDPolygon2DObj path;
+    SetRectangleVertices(path, p1, p2);
     gSDK->RecordNewObjectForUndo(path.GetHandle());
     SetFormatLock(true);
     YDParametricObj made(TXString(kObjectName), path.GetHandle());
@@ -356,7 +364,7 @@ void CToolImageService_EventSink::OnComplete() {
   } else {
     gSDK->UndoAndDiscardEvent();
   }
-  ClearToolBand();
+  ClearRubberBand();
 }
 
 CExtToolImageService::CExtToolImageService(CallBackBlock* block) : YDExtensionTool(block, kTool) {}

@@ -73,7 +73,7 @@ class CListEditRecords {
   // after the host moved them (one or several rows at once). Records with
   // equal texts are taken in their old order, so none is lost or doubled;
   // texts that are not a rearrangement of the records' texts change nothing.
-  bool ReorderByTexts(const std::vector<TXString>& rows) {
+  bool ReorderFromRows(const std::vector<TXString>& rows) {
     if (rows.size() != fRecords.size()) return false;
     std::vector<TXString> texts;
     for (const T& record : fRecords) texts.push_back(fToText(record));

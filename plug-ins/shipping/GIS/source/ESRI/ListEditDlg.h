@@ -95,9 +95,9 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
   void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) override {
     switch (id) {
       case kList: OnListEvent(args); break;
-      case kAdd: OnAdd(); break;
-      case kEdit: OnEdit(); break;
-      case kDelete: OnDelete(); break;
+      case kAdd: OnAddButton(); break;
+      case kEdit: OnEditButton(); break;
+      case kDelete: OnDeleteButton(); break;
       default: YDDialog::DispatchEvent(id, args); break;
     }
   }
@@ -125,12 +125,12 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     const int16_t row = fList.GetFirstSelectedRow();
     fRecords.Select(row < 0 ? TRecords::kNone : size_t(row));
   }
-  void OnAdd() {
+  void OnAddButton() {
     TXString text;
     if (!Ask(fTexts[kTitleAdd], fTexts[kAddLabel], TXString(), text)) return;
     if (fRecords.Add(text)) FillList();
   }
-  void OnEdit() {
+  void OnEditButton() {
     SelectFirstRow();
     const size_t at = fRecords.Selected();
     if (at >= fRecords.Records().size()) return;
@@ -138,7 +138,7 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     if (!Ask(fTexts[kTitleEdit], fTexts[kEditLabel], fToText(fRecords.Records()[at]), text)) return;
     if (fRecords.Edit(text)) FillList();
   }
-  void OnDelete() {
+  void OnDeleteButton() {
     SelectFirstRow();
     if (fRecords.Selected() >= fRecords.Records().size()) return;
     if (AlertQuestion(fTexts[kDeleteConfirm], TXString(), 1, fTexts[kDeleteYes], TXString(), TXString(), TXString()) != 1)
@@ -156,7 +156,7 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     if (!fList.HandleDragReorder(args)) return;
     std::vector<TXString> shown;
     for (int16_t row = 0; row < fList.GetNumRows(); ++row) shown.push_back(fList.EnsureRow(row, 1).GetItemText());
-    fRecords.ReorderByTexts(shown);
+    fRecords.ReorderFromRows(shown);
     SelectFirstRow();
     FillList();
   }

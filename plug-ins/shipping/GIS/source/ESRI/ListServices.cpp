@@ -53,7 +53,7 @@ TXString TextMember(const Json::Value& object, const char* key) {
   return v.isString() ? T(v.asString()) : TXString();
 }
 
-TXString DocumentInfoValue(const Json::Value& answer, const char* key) {
+TXString GetDocumentInfoValue(const Json::Value& answer, const char* key) {
   if (!answer.isObject() || !answer.isMember("documentInfo")) return TXString();
   return TextMember(answer["documentInfo"], key);
 }
@@ -329,14 +329,14 @@ bool CListServices::ReadServiceDescription(const std::string& text, const SServi
   if (!ParseJSON(text, answer)) return false;
   try {
     item.id = service.GetName();
-    item.title = DocumentInfoValue(answer, "Title");
-    item.owner = DocumentInfoValue(answer, "Author");
+    item.title = GetDocumentInfoValue(answer, "Title");
+    item.owner = GetDocumentInfoValue(answer, "Author");
     item.type = service.GetType();
-    item.accessInformation = DocumentInfoValue(answer, "Subject");
-    item.contentStatus = DocumentInfoValue(answer, "Category");
-    item.typeKeywords = DocumentInfoValue(answer, "Keywords");
+    item.accessInformation = GetDocumentInfoValue(answer, "Subject");
+    item.contentStatus = GetDocumentInfoValue(answer, "Category");
+    item.typeKeywords = GetDocumentInfoValue(answer, "Keywords");
     item.snippet = TextMember(answer, "description");
-    item.description = DocumentInfoValue(answer, "Comments");
+    item.description = GetDocumentInfoValue(answer, "Comments");
     item.licenseInfo = TextMember(answer, "copyrightText");
     item.url = service.GetURL();
     item.thumbnail = TXString("info/thumbnail");

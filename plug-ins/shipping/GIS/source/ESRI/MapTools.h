@@ -133,6 +133,8 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   uint8_t fKeptHostValue = 0;
   CGeoDataBar fDataBar;
   SGeolocatePreferences fPreferences;
+  TXString fObjectName{"Stake Object"};          // the object type's format and universal name
+  TXString fToolRecordName{"HRX_GISStakeTool"};  // the tool's own defaults format
   std::map<std::string, TXString> fSavedObjectDefaults;
 };
 
@@ -203,6 +205,10 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
  private:
   void ApplyMapMode();
   void EnableGroups();
+  // The rectangle from the first click to the cursor in the tool's overlay,
+  // and the overlay emptied (rectangle mode only).
+  void DrawRubberBand();
+  void ClearRubberBand();
 
   int32_t fDrawMode = 0;    // 0 rectangle, 1 polygon
   int32_t fVertexMode = 0;

@@ -30,10 +30,17 @@ void CESRIDlgLocateTool::ShowServices() {
   }
 }
 
-void CESRIDlgLocateTool::OnSelectService(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
-  SServiceRef& service = id == kSelectMap ? fPreferences.mapService
-                         : id == kSelectSearch ? fPreferences.searchService
-                                               : fPreferences.satelliteService;
+void CESRIDlgLocateTool::OnSelectMapService(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  SelectService(fPreferences.mapService);
+}
+void CESRIDlgLocateTool::OnSelectSearchService(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  SelectService(fPreferences.searchService);
+}
+void CESRIDlgLocateTool::OnSelectSatelliteService(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  SelectService(fPreferences.satelliteService);
+}
+
+void CESRIDlgLocateTool::SelectService(SServiceRef& service) {
   CESRIDlgSelService select(service);
   if (select.RunDialogLayout(TXString("SelectService")) != 1) return;
   select.GetSelectedService(service);
@@ -87,16 +94,21 @@ void CESRIDlgLocateTool::GetValues(SGeolocatePreferences& out) const {
 EVENT_DISPATCH_MAP_BEGIN(CESRIDlgLocateTool)
 ADD_DISPATCH_EVENT(kAuto, OnResolutionModeChanged)
 ADD_DISPATCH_EVENT(kFixed, OnResolutionModeChanged)
-ADD_DISPATCH_EVENT(kSelectMap, OnSelectService)
-ADD_DISPATCH_EVENT(kSelectSearch, OnSelectService)
-ADD_DISPATCH_EVENT(kSelectSat, OnSelectService)
+ADD_DISPATCH_EVENT(kSelectMap, OnSelectMapService)
+ADD_DISPATCH_EVENT(kSelectSearch, OnSelectSearchService)
+ADD_DISPATCH_EVENT(kSelectSat, OnSelectSatelliteService)
 EVENT_DISPATCH_MAP_END
 
 CESRIDlgImageServiceTool::CESRIDlgImageServiceTool(const SGeoimageToolSettings& settings)
-    : fSettings(settings),
-      fAutoRadio(settings.autoResolution),
+    : fAutoRadio(settings.autoResolution),
       fFixedRadio(!settings.autoResolution),
+      fService(settings.service),
+      fAutoResolution(settings.autoResolution),
       fResolution(settings.resolution),
+      fCompressionQuality(settings.compressionQuality),
+      fMinWidthForScaleUp(settings.minWidthForScaleUp),
+      fRenderFunctions(settings.renderFunctions),
+      fRenderFunction(settings.renderFunction),
       fURL(settings.service.GetURL()),
       fName(settings.service.GetName()) {
   SetSavedSettingsTag(TXString("GIS"), TXString("ESRIDlgImageServiceTool"));
@@ -120,23 +132,23 @@ void CESRIDlgImageServiceTool::OnUpdateUI() {
 }
 
 void CESRIDlgImageServiceTool::GetValues(SGeoimageToolSettings& out) const {
-  out.service = fSettings.service;
+  out.service = fService;
   out.autoResolution = fAutoRadio;
   out.resolution = fResolution;
-  out.compressionQuality = fSettings.compressionQuality;
-  out.minWidthForScaleUp = fSettings.minWidthForScaleUp;
-  out.renderFunctions = fServiceChosen ? fNewRenderFunctions : fSettings.renderFunctions;
-  out.renderFunction = fServiceChosen ? fNewRenderFunction : fSettings.renderFunction;
+  out.compressionQuality = fCompressionQuality;
+  out.minWidthForScaleUp = fMinWidthForScaleUp;
+  out.renderFunctions = fServiceChosen ? fNewRenderFunctions : fRenderFunctions;
+  out.renderFunction = fServiceChosen ? fNewRenderFunction : fRenderFunction;
 }
 
 void CESRIDlgImageServiceTool::OnSelectService(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
-  CESRIDlgSelService select(fSettings.service);
+  CESRIDlgSelService select(fService);
   if (select.RunDialogLayout(TXString("SelectService")) != 1) return;
-  select.GetSelectedService(fSettings.service);
+  select.GetSelectedService(fService);
   select.GetRasterFunctions(fNewRenderFunctions, fNewRenderFunction);
   fServiceChosen = true;
-  fURL = fSettings.service.GetURL();
-  fName = fSettings.service.GetName();
+  fURL = fService.GetURL();
+  fName = fService.GetName();
   UpdateData(true);
 }
 

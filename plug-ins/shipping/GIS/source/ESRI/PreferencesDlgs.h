@@ -30,7 +30,12 @@ class CESRIDlgLocateTool : public YDFC::YDUI::YDDialog {
   void OnUpdateUI() override;
   void OnResolutionModeChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   // "Select..." of the road (14), geocoding (20) and satellite (26) service.
-  void OnSelectService(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSelectMapService(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSelectSearchService(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSelectSatelliteService(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  // The selection dialog on one of the three references; shown again when
+  // the user took a service.
+  void SelectService(SServiceRef& service);
 
   DEFINE_EVENT_DISPATH_MAP
 
@@ -61,13 +66,20 @@ class CESRIDlgImageServiceTool : public YDFC::YDUI::YDDialog {
   DEFINE_EVENT_DISPATH_MAP
 
  private:
-  SGeoimageToolSettings fSettings;
-  bool fServiceChosen = false;
-  std::vector<TXString> fNewRenderFunctions;
-  TXString fNewRenderFunction;
   bool fAutoRadio;
   bool fFixedRadio;
+  SServiceRef fService;
+  bool fAutoResolution;
   int32_t fResolution;
+  int32_t fCompressionQuality;
+  double fMinWidthForScaleUp;
+  std::vector<TXString> fRenderFunctions;
+  TXString fRenderFunction;
+  std::vector<TXString> fNewRenderFunctions;
+  TXString fNewRenderFunction;
+  // Whether a service was chosen while the dialog was open, and the texts
+  // controls 6 and 8 show of the service.
+  bool fServiceChosen = false;
   TXString fURL, fName;
 };
 

@@ -439,7 +439,7 @@ void CESRIDlgSelService::OnInitializeContent() {
   YDDialog::OnInitializeContent();
   // A click on an information field opens its details.
   for (TControlID field : kFields)
-    if (YDFC::YDUI::YDStaticTextCtrl* text = GetStaticTextCtrlByID(field)) text->SetStyleFlag(true);
+    if (YDFC::YDUI::YDStaticTextCtrl* text = GetStaticTextCtrlByID(field)) text->SetClickable(true);
   if (fContext.IsSignedIn())
     if (auto* button = GetPushButtonCtrlByID(kLogin)) button->SetText(Text("BtnAltText_Logout"));
   FillPortalMenu();

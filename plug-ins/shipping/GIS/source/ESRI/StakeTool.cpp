@@ -14,6 +14,7 @@
 #include "TXResourceString.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDLine3D.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
@@ -35,7 +36,6 @@ double ActiveLayerScale() {
 
 constexpr int16_t kUndoMode = 21;
 const char* const kObjectName = "Stake Object";
-const char* const kToolRecord = "HRX_GISStakeTool";
 
 const SToolDefinitionKeyed kTool = {
     0, "Stake Object", {1, 0, 0, 0, 0, 0, 0, 0}, "ESRIExtension", "GISStakeTool_message", 0, 0, 1, 900,
@@ -54,7 +54,7 @@ const SToolField kFields[] = {{"Mode", "Use as 2D graphic only", "Mode"},
                               {"Coordinate Units", "Decimal Degrees", "Coordinate Units"},
                               {"CoordinatePrecA", "0.00000000", "CoordinatePrecA"}};
 
-KDObjectHandle Named(const char* name) { return JD_GetNamedObject(gHostCallBack, TXString(name)); }
+KDObjectHandle Named(const TXString& name) { return YDFC::YDObjects::YDObject::GetDefinitionHandle(name); }
 
 TXString FormatText(KDObjectHandle format, const char* field) {
   return YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).GetFieldTextValue(TXString(field));
@@ -252,7 +252,7 @@ void CExtGISStakeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t 
 
 int32_t CExtGISStakeTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
   if (!provider) return 0;
-  return fPlacementMode == 1 ? provider->GetStatusD() : provider->GetStatus();
+  return fPlacementMode == 1 ? provider->MultiPointStatus() : provider->SinglePointStatus();
 }
 
 void CExtGISStakeTool_EventSink::OnEvent100() {
@@ -283,8 +283,8 @@ void CExtGISStakeTool_EventSink::OnCustomBarEvent4(const Yardlow::Extension::Cus
 }
 
 KDObjectHandle CExtGISStakeTool_EventSink::EnsureToolRecord() {
-  if (KDObjectHandle existing = Named(kToolRecord)) return existing;
-  YDRecordFormatObj format(TXString(kToolRecord), YDFC::YDObjects::kRecordKindOrdinary);
+  if (KDObjectHandle existing = Named(fToolRecordName)) return existing;
+  YDRecordFormatObj format(fToolRecordName, YDFC::YDObjects::kRecordKindOrdinary);
   if (!format.GetHandle()) return nullptr;
   format.SetFormatVariable900(false);
   for (const SToolField& f : kFields) format.AddFieldText(TXString(f.tool), TXString(f.fallback));
@@ -292,7 +292,7 @@ KDObjectHandle CExtGISStakeTool_EventSink::EnsureToolRecord() {
 }
 
 void CExtGISStakeTool_EventSink::LoadToolDefaultsIntoObject() {
-  KDObjectHandle tool = Named(kToolRecord), object = Named(kObjectName);
+  KDObjectHandle tool = Named(fToolRecordName), object = Named(fObjectName);
   if (!tool || !object) return;
   fSavedObjectDefaults.clear();
   for (const SToolField& f : kFields) fSavedObjectDefaults[f.object] = FormatText(object, f.object);
@@ -300,7 +300,7 @@ void CExtGISStakeTool_EventSink::LoadToolDefaultsIntoObject() {
 }
 
 void CExtGISStakeTool_EventSink::StoreObjectDefaultsInTool() {
-  KDObjectHandle tool = Named(kToolRecord), object = Named(kObjectName);
+  KDObjectHandle tool = Named(fToolRecordName), object = Named(fObjectName);
   if (!tool || !object) return;
   for (const SToolField& f : kFields) SetFormatText(tool, f.tool, FormatText(object, f.object));
   RestoreObjectDefaults();
@@ -309,7 +309,7 @@ void CExtGISStakeTool_EventSink::StoreObjectDefaultsInTool() {
 // The object type keeps its own defaults outside this tool, also when its
 // dialog was cancelled.
 void CExtGISStakeTool_EventSink::RestoreObjectDefaults() {
-  KDObjectHandle object = Named(kObjectName);
+  KDObjectHandle object = Named(fObjectName);
   if (!object || fSavedObjectDefaults.empty()) return;
   for (const SToolField& f : kFields) {
     auto it = fSavedObjectDefaults.find(f.object);
@@ -319,7 +319,7 @@ void CExtGISStakeTool_EventSink::RestoreObjectDefaults() {
 }
 
 void CExtGISStakeTool_EventSink::SetStakeParameters(KDObjectHandle stake) {
-  KDObjectHandle tool = Named(kToolRecord);
+  KDObjectHandle tool = Named(fToolRecordName);
   if (!tool || !stake) return;
   YDParametricObj object(stake);
   object.SetParamTextValue(TXString("Mode"), FormatText(tool, "Mode"));
@@ -336,9 +336,9 @@ void CExtGISStakeTool_EventSink::EditStakePreferences() {
   gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle tool = EnsureToolRecord();
-  if (!Named(kObjectName)) JD_DefineCustomObject(gHostCallBack, TXString(kObjectName), 0);
+  if (!Named(fObjectName)) JD_DefineCustomObject(gHostCallBack, fObjectName, 0);
   LoadToolDefaultsIntoObject();
-  const bool confirmed = gSDK->EditObjectDefaults(TXString(kObjectName), true);
+  const bool confirmed = gSDK->EditObjectDefaults(fObjectName, true);
   if (tool && confirmed) {
     StoreObjectDefaultsInTool();
     gSDK->NameUndoEvent(undoName);
@@ -354,12 +354,12 @@ void CExtGISStakeTool_EventSink::OnComplete() {
   if (n < 1) return;
   gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
-  if (!Named(kToolRecord)) {
+  if (!Named(fToolRecordName)) {
     // The first stake of the document: the tool's defaults are shown first.
-    if (!Named(kObjectName)) JD_DefineCustomObject(gHostCallBack, TXString(kObjectName), 0);
+    if (!Named(fObjectName)) JD_DefineCustomObject(gHostCallBack, fObjectName, 0);
     EnsureToolRecord();
     LoadToolDefaultsIntoObject();
-    const bool confirmed = gSDK->EditObjectDefaults(TXString(kObjectName), true);
+    const bool confirmed = gSDK->EditObjectDefaults(fObjectName, true);
     if (!confirmed) {
       RestoreObjectDefaults();
       JD_UndoAndDiscardEvent(gHostCallBack);
@@ -387,7 +387,7 @@ void CExtGISStakeTool_EventSink::OnComplete() {
     for (int32_t i = 0; i < n; ++i) {
       const YDPoint3D p = GetToolPoint3D(i, false);
       const double z = fAbsoluteElevation ? fElevation : p.z + fElevation;
-      YDParametricObj stake(TXString(kObjectName), YDPoint2D(p.x, p.y), -angle);
+      YDParametricObj stake(fObjectName, YDPoint2D(p.x, p.y), -angle);
       if (!stake.GetHandle()) continue;
       SetStakeParameters(stake.GetHandle());
       YDFC::Math::YDTransformMatrix m;

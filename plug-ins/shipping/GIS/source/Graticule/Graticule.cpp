@@ -153,7 +153,7 @@ TXString CObjGraticule_EventSink::LabelText(const CGraticuleData& settings, doub
     return TXString(text) + Text("degreeMark") + (value > 0 ? positive : negative);
   }
   TXString out;
-  if (service) service->FormatDMS(value, out, positive, negative);
+  if (service) service->FormatDegreesMinutes(value, out, positive, negative);
   return out;
 }
 
@@ -169,10 +169,10 @@ void CObjGraticule_EventSink::DrawMessage(KDObjectHandle object, const char* mes
   if (boundary.GetVertexCount() > 0) boundary.GetBounds(minX, maxX, minY, maxY);
   const double w = maxX - minX;
   YDFC::YDObjects::YDTextBlockObj label(text, YDPoint2D(minX, maxY));
-  label.SetTextOrigin(YDPoint2D(minX, maxY));
+  label.SetTextOriginPoint(YDPoint2D(minX, maxY));
   label.SetTextWidth(w);
   // The host answers the message size in points.
-  label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
+  label.SetTextSizeConverted(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
   label.SetJustification(1);
   label.SetVerticalAlignment(1);
   label.ResetObject();
@@ -258,7 +258,7 @@ void CObjGraticule_EventSink::PlaceLabels(KDObjectHandle object, const CGraticul
     label.SetVerticalAlignment(std::fabs(ny) <= 1e-13 ? 3 : ny > 0 ? 5 : 1);
     if (sizing && fit && !sizeDecided) {
       sizeDecided = true;
-      shrink = label.GetCharSize(0) > fitting + 1e-7;
+      shrink = label.GetCharTextSize(0) > fitting + 1e-7;
     }
     if (shrink) label.SetTextSize(fitting);
     return label.GetHandle();
@@ -291,7 +291,7 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
   YCOMPtr<IGISSupport> service = QueryHostInterface<IGISSupport>(IID_IGISSupport);
   if (!service) return 0;
   const KDObjectHandle layer = p.GetParentLayer();
-  service->AddGISLayer(layer);
+  service->AddLayer(layer);
   const double angleToNorth = ::Data::CGeoRefData(layer).GetAngNorth();
   YDTransformMatrix matrix;
   p.GetEntityMatrix(matrix);
@@ -316,8 +316,8 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
     SGeoPosition g1, g3;
     // A corner off the earth leaves the extent undefined: the projection
     // message stands in for the grid.
-    if (service->YDCoordToGeog(WorldPt{d1.y, d1.x}, g1, true, false) != 0 ||
-        service->YDCoordToGeog(WorldPt{d3.y, d3.x}, g3, true, false) != 0) {
+    if (service->DocumentToGeographic(WorldPt{d1.y, d1.x}, g1, true, false) != 0 ||
+        service->DocumentToGeographic(WorldPt{d3.y, d3.x}, g3, true, false) != 0) {
       fail("resetProjectionError", "resetProjectionErrorAdvice");
       break;
     }
@@ -372,7 +372,7 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
     }
     auto toLocal = [&](double la, double lo, YDPoint2D& out) {
       WorldPt d{0, 0};
-      service->GeogCoordToYD(SGeoPosition{la, lo}, d, true);
+      service->GeographicToDocument(SGeoPosition{la, lo}, d, true);
       out = matrix.InverseTransformPoint2D(YDPoint2D(d.x, d.y));
     };
     YDPolygon2D grid;

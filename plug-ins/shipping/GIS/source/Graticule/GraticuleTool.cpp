@@ -148,11 +148,11 @@ void CToolGraticule_EventSink::OnPointRemoved(bool flag) {
 
 int32_t CToolGraticule_EventSink::OnGetStatus(IToolStatusProvider* provider) {
   if (!provider) return 0;
-  return fCreationMode == 1 ? provider->GetStatusD() : provider->GetStatusB();
+  return fCreationMode == 1 ? provider->MultiPointStatus() : provider->TwoClickStatus();
 }
 
 void CToolGraticule_EventSink::DrawRubberBand() {
-  if (fCreationMode != 1) ESRI::DrawRectangleBand();
+  if (fCreationMode != 1) ESRI::DrawRectangleBand(*this);
 }
 
 void CToolGraticule_EventSink::ClearRubberBand() {

@@ -201,19 +201,19 @@ void CShapePaneGraticule::InitWidgets(int32_t objectType, IExtendedProps* props)
   CWidgetsEditProvider provider(props, objectType, -1);
   provider.AddWidget(1, 12, Text("OIP_Settings"));
   provider.AddWidget(2, 100, Text("OIP_GridStartSep"));
-  provider.AddWidget(3, 4, Text("OIP_Latitude")).SetLevel(1);
-  provider.AddWidget(4, 4, Text("OIP_Longitude")).SetLevel(1);
+  provider.AddWidget(3, 4, Text("OIP_Latitude")).SetIndent(1);
+  provider.AddWidget(4, 4, Text("OIP_Longitude")).SetIndent(1);
   provider.AddWidget(5, 100, Text("OIP_GridSpacingSep"));
-  provider.AddWidget(6, 4, Text("OIP_Latitude")).SetLevel(1);
-  provider.AddWidget(7, 4, Text("OIP_Longitude")).SetLevel(1);
+  provider.AddWidget(6, 4, Text("OIP_Latitude")).SetIndent(1);
+  provider.AddWidget(7, 4, Text("OIP_Longitude")).SetIndent(1);
   provider.AddWidget(8, 100, Text("OIP_MajorLinesSep"));
-  provider.AddBoundParamWidget(9, 0, Text("OIP_Latitude"), TXString("lat_minLineSpac")).SetLevel(1);
-  provider.AddBoundParamWidget(10, 0, Text("OIP_Longitude"), TXString("lon_minLineSpac")).SetLevel(1);
+  provider.AddWidget(9, TXString("lat_minLineSpac"), Text("OIP_Latitude")).SetIndent(1);
+  provider.AddWidget(10, TXString("lon_minLineSpac"), Text("OIP_Longitude")).SetIndent(1);
   provider.AddWidget(11, 100, Text("OIP_LabelSep"));
-  provider.AddParamWidget(12, TXString("labelMaj")).SetLevel(1);
-  provider.AddParamWidget(13, TXString("labelMin")).SetLevel(1);
-  provider.AddParamWidget(14, TXString("labelStyle")).SetLevel(1);
-  provider.AddParamWidget(15, TXString("labelPrecision")).SetLevel(1);
+  provider.AddWidget(12, TXString("labelMaj")).SetIndent(1);
+  provider.AddWidget(13, TXString("labelMin")).SetIndent(1);
+  provider.AddWidget(14, TXString("labelStyle")).SetIndent(1);
+  provider.AddWidget(15, TXString("labelPrecision")).SetIndent(1);
 }
 
 void CShapePaneGraticule::Activate(KDObjectHandle object, const uint8_t*) {

@@ -97,10 +97,19 @@ double CObjGreatCircle_EventSink::DistanceIn(double millimetres, int32_t unit) {
   }
 }
 
+namespace {
+// Whole degrees and minutes and the seconds of an angle; fractions within
+// 1e-13 (scaled to the value) of a whole unit count as it.
+void SplitDegreesMinutesSeconds(double v, double& degrees, double& minutes, double& seconds) {
+  const double m = YDFC::Tools::SplitFractionTolerant(v, &degrees, 1e-13) * 60;
+  seconds = YDFC::Tools::SplitFractionTolerant(m, &minutes, 1e-13) * 60;
+}
+}  // namespace
+
 TXString CObjGreatCircle_EventSink::FormatAngle(double azimuth, int32_t format, IGISSupport* service) {
   if (format == kAzimuth) {
     TXString out;
-    if (service) service->FormatDMS(azimuth, out, TXString(), TXString());
+    if (service) service->FormatDegreesMinutes(azimuth, out, TXString(), TXString());
     return out;
   }
   int16_t first = 1, last = 4;
@@ -114,10 +123,8 @@ TXString CObjGreatCircle_EventSink::FormatAngle(double azimuth, int32_t format, 
   } else {
     first = 1, last = 4, v = 360 - azimuth;
   }
-  double d = 0, m = 0;
-  // Fractions within 1e-13 (scaled to the value) of a whole unit count as it.
-  double minutes = YDFC::Tools::SplitFractionTolerant(v, &d, 1e-13) * 60;
-  double seconds = YDFC::Tools::SplitFractionTolerant(minutes, &m, 1e-13) * 60;
+  double d = 0, m = 0, seconds = 0;
+  SplitDegreesMinutesSeconds(v, d, m, seconds);
   TXString degreeText = ResourceText(1010, 10);
   TXString degree = degreeText.IsEmpty() ? TXString(char16_t(176), 1) : degreeText.Left(1);
   return ResourceText(kListCompass, first) + TXString(" ") + Fixed(d, 0) + degree + TXString(" ") + Fixed(m, 0) +
@@ -178,7 +185,7 @@ KDObjectHandle CObjGreatCircle_EventSink::PlaceText(const TXString& text, const 
 
 void CObjGreatCircle_EventSink::BuildGeometry(KDObjectHandle object) {
   YCOMPtr<IGISSupport> service = QueryHostInterface<IGISSupport>(IID_IGISSupport);
-  if (service) service->SetGISLayer(YDFC::YDObjects::YDObject(object).GetParentLayer());
+  if (service) service->SetCurrentLayer(YDFC::YDObjects::YDObject(object).GetParentLayer());
   if (fReverse) std::swap(fStart, fEnd);
   YDPoint2D a = fMatrix.InverseTransformPoint2D(fStart);
   YDPoint2D b = fMatrix.InverseTransformPoint2D(fEnd);
@@ -189,14 +196,14 @@ void CObjGreatCircle_EventSink::BuildGeometry(KDObjectHandle object) {
   bool failed = !service;
   if (service) {
     Yardlow::Extension::SGeoPosition s{}, e{};
-    failed = service->YDCoordToGeog(WorldPt{fStart.y, fStart.x}, s, true, false) != 0 ||
-             service->YDCoordToGeog(WorldPt{fEnd.y, fEnd.x}, e, true, false) != 0;
+    failed = service->DocumentToGeographic(WorldPt{fStart.y, fStart.x}, s, true, false) != 0 ||
+             service->DocumentToGeographic(WorldPt{fEnd.y, fEnd.x}, e, true, false) != 0;
     if (!failed) {
       fGeoStart[0] = s.lat, fGeoStart[1] = s.lon;
       fGeoEnd[0] = e.lat, fGeoEnd[1] = e.lon;
       TXGenericArray<WorldPt> points;
       double distance = 0, azimuth = 0;
-      if (service->GetGreatCirclePoints(WorldPt{fStart.y, fStart.x}, WorldPt{fEnd.y, fEnd.x}, 9, points, distance,
+      if (service->GreatCirclePath(WorldPt{fStart.y, fStart.x}, WorldPt{fEnd.y, fEnd.x}, 9, points, distance,
                                         azimuth, true) == 0 &&
           points.GetSize() == 9) {
         YDPoint2D local[9];
@@ -269,8 +276,8 @@ void CShapePaneGreatCircle::InitWidgets(int32_t objectType, IExtendedProps* prop
   const char* const names[] = {"Show Distance", "Distance Unit", "Show Angle", "Angle Format",
                                "Reverse",       "Distance Value", "Angle Value"};
   for (uint32_t i = 0; i < 7; ++i) {
-    CWidgetsEditProvider::CWidget widget = provider.AddParamWidget(i + 1, TXString(names[i]));
-    if (i == 1 || i == 3) widget.SetLevel(1);
+    CWidgetsEditProvider::CWidget widget = provider.AddWidget(i + 1, TXString(names[i]));
+    if (i == 1 || i == 3) widget.SetIndent(1);
   }
 }
 

@@ -59,6 +59,9 @@ class CExtObjGreatCircle : public YDFC::ExtensionSupport::YDExtensionParametric 
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  // The provider hook is known to the map objects as CreateProviderSink;
+  // the parametric extension, which declares it in its slot order and calls
+  // it, names it CreateProvider, and that name holds.
   void CreateProvider() override;
 
  private:
@@ -82,8 +85,13 @@ class CShapePaneGreatCircle : public YCOMImpl<Yardlow::Extension::IProviderShape
 class CExtToolGreatCircle_EventSink : public YDFC::ExtensionSupport::YDToolDefaultLine_EventSink {
  public:
   explicit CExtToolGreatCircle_EventSink(IYDUnknown* owner);
+  // The line tool's own set-up and tool name, as they are.
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override {
+    return YDToolDefaultLine_EventSink::OnSetup(restore, provider);
+  }
   // The host's line tool makes the object; the whole creation is one undo step.
   void OnComplete() override;
+  void SetToolName(const TXString& name) override { YDToolDefaultLine_EventSink::SetToolName(name); }
 };
 
 class CExtToolGreatCircle : public YDFC::ExtensionSupport::YDExtensionTool {

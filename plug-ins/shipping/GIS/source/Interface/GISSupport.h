@@ -112,4 +112,7 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
 // buffer), and parsed when it is one.
 bool ParseWKT(const TXString& wkt, OGRSpatialReference& out);
 
+// Refreshes the objects of the container that draw from the georeferencing.
+inline void UpdateGeoreferencedObjects(KDObjectHandle container) { CGISSupport(nullptr).UpdateGeoObjects(container); }
+
 }  // namespace Interface
