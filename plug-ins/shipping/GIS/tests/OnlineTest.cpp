@@ -257,7 +257,7 @@ TEST_F(OnlineTest, OnlyWebAddressesAreOpened) {
   CWebContext context;
   CCurlRequest request(&context);
   for (const std::string& address : {"file://" + secret.string(), std::string("ftp://127.0.0.1/x"),
-                                    std::string("server.example/arcgis")}) {
+                                    std::string("server.example/arcgis"), std::string("http://")}) {
     std::string body;
     const SRequestResult answer = request.Execute(TXString(address), TParams(), nullptr, body);
     EXPECT_FALSE(answer.ok) << address;
