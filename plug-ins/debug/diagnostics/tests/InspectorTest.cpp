@@ -198,7 +198,8 @@ TEST_F(InspectorSearch, FindAllRecordsEveryPathInVisitingOrder) {
 
 // Every node row of the full tree, against the host's own JSON dump of the
 // document: the same nodes in the same order (attached lists before member
-// lists, the header's attached list being the document's resources), with
+// lists, the header's attached list holding the resource list's node with
+// the document's resources in it), with
 // the same types and names at the same depths.
 void Flatten(CListViewDlg::CDataItem& row, int depth, std::vector<std::string>& out) {
   if (row.GetKind() == 0) {
@@ -226,8 +227,8 @@ TEST_F(InspectorSearch, TreeEqualsTheHostDumpOfTheDocument) {
   doc.NewLayer(u"Upper");
   doc.NewObject(ydhost::kBoxNode, doc.FindNamed(u"Upper"));
   const nlohmann::json dump = nlohmann::json::parse(ydhost::DumpJson(doc));
-  std::vector<std::string> dumped{"0 kHeaderNode "};
-  for (const auto& r : dump["resources"]) FlattenDump(r, 1, dumped);
+  std::vector<std::string> dumped{"0 kHeaderNode ", "1 kDataNode "};
+  for (const auto& r : dump["resources"]) FlattenDump(r, 2, dumped);
   for (const auto& l : dump["layers"]) FlattenDump(l, 1, dumped);
   CListViewDlg dlg;
   std::vector<std::string> tree;
