@@ -107,10 +107,9 @@ KDObjectHandle NewFree(size_t size, void (*fill)(uint8_t*)) {
   return reinterpret_cast<KDObjectHandle>(h);
 }
 
-// A new block on the document header (a free one when there is no header).
+// A new tagged block, made in no list and filled, then attached to the
+// document header when there is one.
 KDObjectHandle NewAttached(KDObjectHandle header, int32_t tag, size_t size, void (*fill)(uint8_t*)) {
-  if (!header) return NewFree(size, fill);
-  // Made in no list, filled, then attached to the header.
   KDObjectHandle block = JD_NewTaggedAuxData(gHostCallBack, nullptr, OSType(tag), size);
   BlockView v = View(block);
   if (!v.Holds(size)) {
@@ -119,7 +118,7 @@ KDObjectHandle NewAttached(KDObjectHandle header, int32_t tag, size_t size, void
   }
   std::memset(v.bytes + kHeaderBytes, 0, size - kHeaderBytes);
   fill(v.bytes);
-  JD_AttachAuxObject(gHostCallBack, block, header);
+  if (header) JD_AttachAuxObject(gHostCallBack, block, header);
   return block;
 }
 
