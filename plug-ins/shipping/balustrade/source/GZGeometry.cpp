@@ -807,11 +807,11 @@ struct Model {
     if (kind == 1) {
       WorldRect box;
       box.top = q.y + d1 / 2, box.left = q.x - d1 / 2, box.bottom = q.y - d1 / 2, box.right = q.x + d1 / 2;
-      return JD_CreateArc(cb, box, 0, 360);
+      return gSDK->CreateArc(box, 0, 360);
     }
     if (kind == 3) return Octagon(q, d1, rotation);
     std::vector<WorldPt> v = kind == 2 ? Rectangle(q, d1, d2, rotation) : std::vector<WorldPt>{};
-    if (v.empty() || !(h = JD_CreatePolygon(cb))) return nullptr;
+    if (v.empty() || !(h = gSDK->CreatePolygon())) return nullptr;
     for (const WorldPt& p : v) JD_AddPolyVertex(cb, h, p, 0, 0, false);
     JD_SetPolyClosed(cb, h, true);
     return h;
@@ -899,10 +899,11 @@ struct Model {
       // A copy of the whole handrail body cuts the post.
       KDObjectHandle cutter = rail ? gSDK->DuplicateObject(rail) : nullptr;
       KDObjectHandle body = gz_sweep_cut(Path3D(pts), profile, c, top + c, cutter);
-      // The outer posts of an open path take the angled end cuts.
+      // The outer posts of an open path pass both angled end cuts (a square
+      // end is skipped): a short railing's first post may reach the end cut.
       if (body && !axis.closed && (i == 0 || i == posts.count() - 1))
-        body = gz_cut_free_ends(s, g.object, body, axis, i != 0 || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8,
-                                i != posts.count() - 1 || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8);
+        body = gz_cut_free_ends(s, g.object, body, axis, std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8,
+                                std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8);
       Put(body, g.model_posts);
     }
   }
@@ -1503,7 +1504,7 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   const RailingAttributeDefaults defaults;
   const kx_saved_host_variable flag9(9);
   const RailingAttributeDefaults partDefaults;
-  s.import_missing_symbols();
+  s.import_profile_symbols();
   gz_part_groups g;
   g.init();
   g.object = object;
@@ -1627,6 +1628,8 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     } parts[] = {{g.plan_handrail, 0}, {g.plan_posts, 1},     {g.plan_attachments, 1}, {g.plan_ends, 2},
                  {g.plan_infill, 3},   {g.model_handrail, 4}, {g.model_posts, 5},      {g.model_brackets, 5},
                  {g.frame, 6},         {g.infill, 6}};
+    // Every part of each set is switched on before the sets are applied.
+    for (gz_attribute_set& a : s.m_attr) a.set_all_used(1);
     for (const auto& p : parts) s.m_attr[p.set].apply(cb, p.h);
     if (g.infill && s.m_pop_form_staebe_rahmen_scheibe == 1) JD_SetFillPattern(cb, g.infill, 0);
   }

@@ -197,26 +197,10 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
     KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
     dialog.m_closed = path && JD_GetPolyClosed(gHostCallBack, path);
   }
-  // Changes of the supports place the railing's posts again while the
-  // dialog is open. Cancel puts back the positions it had: otherwise the
-  // posts and wall attachments the user had placed by hand would be lost to
-  // positions computed from settings that were thrown away.
-  tag_positionen_class posts;
-  tag_positionen_wandbef_class walls;
-  if (object) {
-    posts.read_from_object(object);
-    walls.read_from_object(object);
-  }
   kx_dump_dialog(gHostCallBack, &dialog, TXString("1 h_obj handler_custom"), nullptr);
   const int32_t answer = dialog.run();
   kx_dump_dialog(gHostCallBack, &dialog, TXString("2 h_obj handler_custom"), nullptr);
-  if (answer != 1) {
-    if (object) {
-      posts.write_to_object(object);
-      walls.write_to_object(object);
-    }
-    return false;
-  }
+  if (answer != 1) return false;
   settings = dialog.m_copy;
   return true;
 }
@@ -1436,10 +1420,14 @@ void Main_Dlg::on_default_chosen() {
   // The name the default list has selected.
   if (m_default_list && !name.IsEmpty() && m_default_list->SelectItem(name)) m_default_list->GetSelectedName(name);
   m_copy.preset_name = name;
+  // A cancelled take-over keeps the edits and the lists as they are: only
+  // the images, the render mode and the changed flag follow.
+  bool takenOver = true;
   if (m_changed) {
     bool keep[8];
     for (int i = 0; i < 8; ++i) keep[i] = (m_copy.m_flags_dlg_warnung_aendern & (1 << i)) != 0;
-    if (Warnung_Aendern_Vorgabe_Dlg::ask(keep[0], keep[1], keep[2], keep[3], keep[4], keep[5], keep[6], keep[7])) {
+    takenOver = Warnung_Aendern_Vorgabe_Dlg::ask(keep[0], keep[1], keep[2], keep[3], keep[4], keep[5], keep[6], keep[7]);
+    if (takenOver) {
       m_changed = false;
       for (int i = 0; i < 8; ++i)
         m_copy.m_flags_dlg_warnung_aendern = keep[i] ? (m_copy.m_flags_dlg_warnung_aendern | (1 << i))
@@ -1460,9 +1448,11 @@ void Main_Dlg::on_default_chosen() {
     show_general_page();
     take_over_default(false);
   }
-  for (bool& attached : m_attached) attached = false;
-  show_current_page();
-  update_enabling();
+  if (takenOver) {
+    for (bool& attached : m_attached) attached = false;
+    show_current_page();
+    update_enabling();
+  }
   show_images();
   // The preview keeps the render mode its pop-up shows, not the default's.
   int16_t mode = m_copy.m_letzter_render_mode_vorschau;
@@ -1627,10 +1617,7 @@ void Main_Dlg::create_content_lists() {
     if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out) {
       m_default_list.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
       m_default_list->SetUpForPluginObject(TXString("balustrade"));
-      TXString railings, fences;
-      gz_default_folders(railings, fences);
-      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, railings);
-      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, fences);
+      m_default_list->AddLibraryFolder(kGZDefaultFolderCode);
     }
   }
   struct Kind {

@@ -465,7 +465,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     }
     // At every set-up: the document may have lost the settings' symbols
     // since the last one.
-    s.import_missing_symbols();
+    s.import_profile_symbols();
     const bool result = YDToolDefault2DPoly_EventSink::OnSetup(true, provider);
     kx_end_undo();
     return result;
@@ -726,7 +726,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     if (!gz_settings_dialog_for_tool(s, nullptr)) return false;
     s.write_settings_file();
     WriteObjectDefaults();
-    s.import_missing_symbols();
+    s.import_profile_symbols();
     if (fContent) fContent->SelectItem(s.preset_name);
     return true;
   }
@@ -752,7 +752,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       s = taken;
       s.write_settings_file();
       WriteObjectDefaults();
-      s.import_missing_symbols();
+      s.import_profile_symbols();
     }
     if (imported) {
       JD_RecordObjectBeforeDelete(gHostCallBack, preset);

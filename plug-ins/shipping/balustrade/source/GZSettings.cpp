@@ -473,7 +473,7 @@ void gelaender_zaun::load_defaults() {
   if (read_settings_file(false).failed()) set_defaults();
 }
 
-void gelaender_zaun::import_missing_symbols() {
+void gelaender_zaun::import_profile_symbols() {
   const struct {
     const TXString* name;
     int16_t folder;
@@ -484,9 +484,11 @@ void gelaender_zaun::import_missing_symbols() {
     if (w.name->IsEmpty() || gSDK->GetNamedObject(*w.name)) continue;
     int32_t count = 0;
     const int32_t list = gSDK->BuildResourceList(16, w.folder, TXString(), count);
+    // An empty list has nothing of this name; the other symbols are still
+    // looked for in their own lists.
     if (count <= 0) {
       if (list) gSDK->DeleteResourceList(list);
-      return;
+      continue;
     }
     for (int32_t i = 1; i <= count; ++i) {
       TXString entry;

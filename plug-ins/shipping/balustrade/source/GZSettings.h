@@ -143,7 +143,7 @@ class gelaender_zaun {
   kxerror read_settings_file(bool search);
   kxerror write_settings_file();
   void load_defaults();
-  void import_missing_symbols();
+  void import_profile_symbols();
   void to_parameter_values(railing_parameter_values& v) const;
   void from_parameter_values(const railing_parameter_values& v);
   void take_class(const klassenkram14* given);

@@ -1,6 +1,7 @@
 #include "GZShapes.h"
 
 #include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlines.h"
@@ -24,7 +25,7 @@ WorldPt Rotate(const WorldPt& p, const WorldPt& c, double degrees) {
 }
 
 KDObjectHandle Octagon(const WorldPt& c, double acrossFlats, double rotation) {
-  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
+  KDObjectHandle h = gSDK ? gSDK->CreatePolygon() : nullptr;
   if (!h) return nullptr;
   YDFC::Math::PolyVertexReader(gHostCallBack, h).MakeRegularPolygon(c, 8, (acrossFlats / 2) * 100 / 92.36, 22.5 + rotation);
   return h;

@@ -16,6 +16,7 @@
 #include "ISDK.h"
 #include "kx/kxstringfiles.h"
 #include "RailingTestHost.h"
+#include "kx/kxgeom2d.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 #include "ydhost/LibraryFiles.h"
@@ -280,8 +281,8 @@ TEST_F(MainDialogTest, ChangingTheSupportsOfMovedPostsAsksFirst) {
     ASSERT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
     EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(*host).Alerts().back().texts.at(0)), question.GetStdString());
   }
-  // Untouched posts: no question, the posts are placed again at once;
-  // Cancel puts back the positions the railing had.
+  // Untouched posts: no question, the posts are placed again at once, and
+  // Cancel leaves them where the change placed them.
   Regenerate(h, [](gelaender_zaun&) {});
   gz_calculate_positions(s, h, false);
   tag_positionen_class fresh;
@@ -292,7 +293,10 @@ TEST_F(MainDialogTest, ChangingTheSupportsOfMovedPostsAsksFirst) {
   EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts);
   tag_positionen_class cancelled;
   cancelled.read_from_object(h);
-  EXPECT_EQ(cancelled.count(), count);
+  bool moved = cancelled.count() != count;
+  for (int i = 0; !moved && i < count; ++i)
+    moved = !kx_points_equal_2d(cancelled.at(i)->m_position_pkt, fresh.at(i)->m_position_pkt);
+  EXPECT_TRUE(moved);
 }
 
 TEST_F(MainDialogTest, ThePreviewShowsARailingOnItsOwnPathOrTheCrossedBox) {
@@ -845,6 +849,11 @@ TEST_F(MainDialogTest, ADefaultFromTheLibraryIsTakenOverAndLeavesNoCopy) {
   KDObjectHandle def = JD_GetNamedObject(gHostCallBack, TXString("Fence-tall"));
   ASSERT_NE(def, nullptr);
   JD_DeleteObject(gHostCallBack, def, false);
+  // The whole default folder is listed, not only its two sub-folders.
+  ydhost::Extensions::Of(*host).named["gate"] = PlaceRailing({{0, 6000}, {1000, 6000}});
+  Session("scene-symbol Gate gate");
+  Session("library-export Gate " + (ydhost::StandardFolder(*host, 207, false, u"") / "gates.json").string());
+  JD_DeleteObject(gHostCallBack, JD_GetNamedObject(gHostCallBack, TXString("Gate")), false);
   KDObjectHandle own = gSDK->CreateSymbolDefinition(TXString("Own"));
   gSDK->AddObjectToContainer(PlaceRailing({{0, 3000}, {2000, 3000}}), own);
 
@@ -858,6 +867,7 @@ TEST_F(MainDialogTest, ADefaultFromTheLibraryIsTakenOverAndLeavesNoCopy) {
   EXPECT_EQ(offered[0], none.GetStdString());
   EXPECT_NE(std::find(offered.begin(), offered.end(), "Own"), offered.end());
   EXPECT_NE(std::find(offered.begin(), offered.end(), "Fence-tall"), offered.end());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Gate"), offered.end());
   EXPECT_EQ(s.m_pop_handlauf_profil, 3);
   EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 25);
   EXPECT_EQ(s.preset_name.GetStdString(), "Fence-tall");

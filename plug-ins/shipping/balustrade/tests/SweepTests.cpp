@@ -20,6 +20,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "RailingTestHost.h"
+#include "kx/kxattr14.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
@@ -281,6 +282,23 @@ TEST_F(RailingSweepTest, HandrailIsOneSweptBodyAndPostsAreCutByIt) {
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   for (KDObjectHandle m = Nth(layer, 0); m; m = JD_NextObject(gHostCallBack, m))
     EXPECT_NE(gSDK->GetObjectType(m), 84);
+}
+
+// An attribute set stored with its parts switched off is still applied
+// whole: the drawing switches every part on first.
+TEST_F(RailingSweepTest, AttributeSetsApplyEveryPart) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_attr[4].deckkraft.set_pen(40);
+    s.m_attr[4].deckkraft.set_fill(40);
+    s.m_attr[4].deckkraft.set_used(false);
+  });
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  kx_opacity o;
+  o.set_used(true);
+  o.read(gHostCallBack, rail);
+  EXPECT_EQ(o.get_fill(), 40);
 }
 
 // Whatever its profile, the handrail's body lies with its underside one
@@ -856,10 +874,9 @@ TEST_F(SymbolPostTest, AHandrailProfileSymbolTopsAtTheHandrailHeight) {
   EXPECT_NEAR(c.maxY, 30, 0.01);
 }
 
-// The symbols a record names come from the libraries in the order handrail
-// profile, post profile, 3D post; an empty library for one of them ends the
-// search there, the later names included.
-TEST_F(SymbolPostTest, AnEmptyLibraryEndsTheImportOfTheNamedSymbols) {
+// The symbols a record names come from their own libraries: an empty
+// library for one of them leaves the others to be looked for.
+TEST_F(SymbolPostTest, AnEmptyLibraryLeavesTheOtherSymbolsToBeImported) {
   ydhost::Document library;
   ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"Library post");
   ydhost::Object& section = library.NewObject(ydhost::kPolygonNode, def.id);
@@ -873,11 +890,10 @@ TEST_F(SymbolPostTest, AnEmptyLibraryEndsTheImportOfTheNamedSymbols) {
   s.set_defaults();
   s.m_str_pop_sym_profil_pfosten = TXString("Library post");
   s.m_str_pop_sym_profil_handlauf = TXString("No rail in any library");
-  s.import_missing_symbols();
-  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr) << "the empty handrail library ends it";
-  s.m_str_pop_sym_profil_handlauf = TXString();
-  s.import_missing_symbols();
-  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr);
+  s.import_profile_symbols();
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("No rail in any library")), nullptr);
+  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr)
+      << "the empty handrail library does not end the search";
 }
 
 // A missing post symbol fails the railing with its own message.
