@@ -518,7 +518,7 @@ int TestMenuSink::runs = 0;
 
 class TestMenu : public YDExtensionMenu {
  public:
-  TestMenu(CallBackBlock* block, const MenuChunkItemByName* items) : YDExtensionMenu(kMenuDefinition, block, items), fName("TestMenu") {}
+  TestMenu(CallBackBlock* block, const MenuChunkItemByName* items) : YDExtensionMenu(block, kMenuDefinition, items), fName("TestMenu") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override { return new TestMenuSink(owner); }

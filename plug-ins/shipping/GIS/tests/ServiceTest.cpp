@@ -345,7 +345,11 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
   UI().QueueAnswer(1);
   Script("ok", "ImportShapefile");
   auto accepted = files();
+  const std::string setScale = ydhost::RoutineTable::StubName(YDFC::Routines::Info::SetLayerScale::selector);
+  const size_t scaleCalls = host.Log().Count(setScale);
   EXPECT_EQ(service.ImportShapefile(accepted), 0);
+  // The layer is made at that scale, not given it after it was made.
+  EXPECT_EQ(host.Log().Count(setScale), scaleCalls);
   EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore + 1);
   EXPECT_EQ(All(ydhost::kLocusNode).size(), 1u);
   // The layer made for the import ends with the file's own name, not a

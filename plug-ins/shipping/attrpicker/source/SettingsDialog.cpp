@@ -107,13 +107,19 @@ void SelectUnsavedSetEntry(int32_t dialog) {
   if (index >= 0) SelectEntry(dialog, index);
 }
 
-// The selected entry and its text, brackets kept; -1 when none.
-int16_t SelectedEntry(int32_t dialog, TXString& text) {
-  int16_t index = -1;
-  gSDK->GetNextSelectedChoice(dialog, kSetPullDown, 0, index);
+// The text of entry `index`, brackets kept; empty for -1.
+int16_t EntryText(int16_t index, TXString& text) {
   const std::vector<TXString> entries = SettingsSetEntries();
   text = index >= 0 && size_t(index) < entries.size() ? entries[size_t(index)] : TXString();
   return index;
+}
+
+// The selected entry and its text, as a change of the pull-down reads it;
+// -1 when none.
+int16_t SelectedEntry(int32_t dialog, TXString& text) {
+  int16_t index = -1;
+  gSDK->GetNextSelectedChoice(dialog, kSetPullDown, 0, index);
+  return EntryText(index, text);
 }
 
 bool IsUnsavedLabel(const TXString& text) {
@@ -185,7 +191,9 @@ void Ok(int32_t dialog, EyedropperState& state) {
     SetOn(state.dialog, r.byte, on);
   }
   TXString text;
-  const int16_t index = SelectedEntry(dialog, text);
+  int16_t index = -1;
+  gSDK->GetSelectedChoiceIndex(dialog, kSetPullDown, index);
+  EntryText(index, text);
   state.current.setIndex = index;
   state.current.setText = text;
   WritePreferenceNumber(index, TXString(kPreferenceCategory), TXString(kSelectedSetIndexKey));

@@ -117,8 +117,11 @@ TEST_F(DialogTest, OkStoresTheChecksAndAManualChangeShowsTheUnsavedEntry) {
   EXPECT_FALSE(Checked(d, 6));
   EXPECT_EQ(SelectedSet(d), index);
   // Choosing it and then changing a box selects the unsaved entry.
+  host->Log().Clear();
   d = RunDialog("select 102 " + std::to_string(index) + "; set 6 1; ok");
   EXPECT_EQ(SelectedSet(d), 0);
+  // OK reads the chosen entry as the pull-down's selected choice index.
+  EXPECT_EQ(host->Log().Count("attrpicker", "ISDK::GetSelectedChoiceIndex"), 1u);
   EXPECT_EQ(Preference("LineWeightCheck"), 1);
   EXPECT_EQ(Preference("FillStyleCheck"), 1);
   EXPECT_EQ(Preference("PenStyleCheck"), 0);

@@ -43,7 +43,7 @@ YDFC::ExtensionSupport::MenuDefinitionByName Definition(const CloudCommand& c) {
 }  // namespace
 
 CCloudMenuCommand::CCloudMenuCommand(const CloudCommand& command, CallBackBlock* block)
-    : YDExtensionMenu(Definition(command), block), fCommand(command), fName(command.universalName) {}
+    : YDExtensionMenu(block, Definition(command)), fCommand(command), fName(command.universalName) {}
 
 CCloudMenuCommand::~CCloudMenuCommand() = default;
 

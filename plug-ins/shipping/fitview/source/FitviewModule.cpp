@@ -38,7 +38,7 @@ class CFitviewMenuCommand_EventSink : public YDMenu_EventSink {
 
 class CFitviewMenuCommand : public YDExtensionMenu {
  public:
-  explicit CFitviewMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenu, block), fName("fitview") {}
+  explicit CFitviewMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenu), fName("fitview") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

@@ -122,7 +122,7 @@ class CFontoutlineToPoly_EventSink : public YDMenu_EventSink {
 
 class CFontoutlineToPolyMenu : public YDExtensionMenu {
  public:
-  explicit CFontoutlineToPolyMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block), fName("fonttopoly") {}
+  explicit CFontoutlineToPolyMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu), fName("fonttopoly") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

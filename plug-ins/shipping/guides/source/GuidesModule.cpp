@@ -136,7 +136,7 @@ class CGuides_EventSink : public YDMenu_EventSink {
 
 class CGuides_Ext : public YDExtensionMenu {
  public:
-  explicit CGuides_Ext(CallBackBlock* block) : YDExtensionMenu(kMenu, block, kItems), fName("Guides") {}
+  explicit CGuides_Ext(CallBackBlock* block) : YDExtensionMenu(block, kMenu, kItems), fName("Guides") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

@@ -274,7 +274,7 @@ void HelixDialogHandler(int32_t dialog, int32_t* item, void*, void* environment)
   }
 }
 
-CHelixMenuCommand::CHelixMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenuDefinition, block) {}
+CHelixMenuCommand::CHelixMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenuDefinition) {}
 
 const TXString& CHelixMenuCommand::GetUniversalName() {
   fUniversalName = TXString("HelixMenu");

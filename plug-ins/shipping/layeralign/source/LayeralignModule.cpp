@@ -87,7 +87,7 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
 
 class CLayeralign : public YDExtensionMenu {
  public:
-  explicit CLayeralign(CallBackBlock* block) : YDExtensionMenu(kMenu, block), fName("layeralign") {}
+  explicit CLayeralign(CallBackBlock* block) : YDExtensionMenu(block, kMenu), fName("layeralign") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

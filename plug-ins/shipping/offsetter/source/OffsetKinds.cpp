@@ -106,18 +106,16 @@ KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool co
 // of their type: a copy grown by d on every side (shrunk for a negative d);
 // only an exactly zero side is refused, so a deep inset gives the mirrored
 // shape. The three services are the host's rectangle, oval and rounded
-// rectangle data (IID_IObjectDirection3, 4 and 13 name their GUIDs):
-// IRectObjectData, IOvalObjectData and IRoundRectObjectData, all three
-// served here through the one interface IObjectDirection.
+// rectangle data.
 namespace {
 KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t type = gSDK->GetObjectType(item.workingCopy);
-  const YDIID& service = type == kRect ? IID_IObjectDirection3 : type == kOval ? IID_IObjectDirection4
-                                                                                : IID_IObjectDirection13;
+  const YDIID& service = type == kRect ? IID_IRectObjectData : type == kOval ? IID_IOvalObjectData
+                                                                              : IID_IRoundRectObjectData;
   void* raw = nullptr;
   if (JD_YDQueryInterface(service, &raw) != 0 || !raw) return nullptr;
-  auto* shape = static_cast<Yardlow::Extension::IObjectDirection*>(raw);
+  auto* shape = static_cast<Yardlow::Extension::IRectObjectData*>(raw);
   // The oval reads its values from the source, the others from the copy.
   KDObjectHandle from = type == kOval ? item.source : item.workingCopy;
   WorldPt c{}, u{1e100, 1e100};
@@ -129,7 +127,7 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
     const WorldPt c2 = XY(c.x - d * u.x - s * d * u.y, c.y - d * u.y + s * d * u.x);
     // A rounded rectangle's corner diameters grow and shrink with its sides,
     // never below nothing, and must still fit the new sides.
-    auto* rounded = type == kRoundRect ? dynamic_cast<Yardlow::Extension::IRoundRectShape*>(shape) : nullptr;
+    auto* rounded = type == kRoundRect ? static_cast<Yardlow::Extension::IRoundRectObjectData*>(shape) : nullptr;
     double a = 0, b = 0;
     bool fits = type != kRoundRect || (rounded && rounded->GetCornerDiameters(from, a, b));
     const double a2 = std::max(0.0, a + 2 * d), b2 = std::max(0.0, b + 2 * d);

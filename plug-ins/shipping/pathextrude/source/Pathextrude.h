@@ -104,7 +104,7 @@ class CPathextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CPathextrudeMenuCommand(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;
@@ -113,7 +113,7 @@ class CPathextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu {
 class CPathextrudeMenuCommand_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   explicit CPathextrudeMenuCommand_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void DoInterface() override;
+  void DoCommand() override;
 };
 
 // The command's state, shared by the selection filter and the dialog.

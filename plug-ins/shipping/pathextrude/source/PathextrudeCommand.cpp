@@ -241,10 +241,8 @@ void Step(PathextrudeCommandState& s, bool next) {
   KDObjectHandle candidate = s.selection[size_t(std::min<int16_t>(s.candidateIndex, last))];
   if (!candidate) return;
   EnableForCandidate(s, candidate);
-  // Routine 671 is JD_SetObjectHighlight: one object's selection highlight
-  // off or on.
-  JD_Routine671(cb, s.candidate, false);
-  JD_Routine671(cb, candidate, true);
+  JD_SetObjectHighlight(cb, s.candidate, false);
+  JD_SetObjectHighlight(cb, candidate, true);
   s.candidate = candidate;
 }
 
@@ -276,7 +274,7 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
       JD_EnableItem(cb, dialog, kPrevious, false);
       LoadSettings(s);
       JD_SetHostUpdating(cb, updating);
-      JD_Routine671(cb, s.candidate, true);
+      JD_SetObjectHighlight(cb, s.candidate, true);
       break;
     }
     case kUniform: SetMode(s, false); break;
@@ -327,7 +325,7 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
       }
       gRememberedScale = s.scaleFactor;
       gRememberedShape = s.shapeFactor;
-      JD_Routine671(cb, s.chosenPath, false);
+      JD_SetObjectHighlight(cb, s.chosenPath, false);
       Save("IsExponential", s.exponential ? "1" : "0");
       Save("ScaleFactor", Real(s.scaleFactor));
       Save("ShapeFactor", Real(s.shapeFactor));
@@ -337,7 +335,7 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
     }
     case kCancel:
       s.chosenPath = nullptr;
-      JD_Routine671(cb, s.candidate, false);
+      JD_SetObjectHighlight(cb, s.candidate, false);
       break;
     default: break;
   }
@@ -346,18 +344,18 @@ void PathextrudeDialogHandler(int32_t dialog, int32_t* item, void*, void* enviro
 // ---------------------------------------------------------------------------
 // The command.
 
-CPathextrudeMenuCommand::CPathextrudeMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenuDefinition, block) {}
+CPathextrudeMenuCommand::CPathextrudeMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenuDefinition) {}
 
 const TXString& CPathextrudeMenuCommand::GetUniversalName() {
   fUniversalName = TXString("PathextrudeMenu");
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CPathextrudeMenuCommand::CreateMenuEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CPathextrudeMenuCommand::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CPathextrudeMenuCommand_EventSink(owner);
 }
 
-void CPathextrudeMenuCommand_EventSink::DoInterface() {
+void CPathextrudeMenuCommand_EventSink::DoCommand() {
   CallBackBlock* cb = gHostCallBack;
   PathextrudeCommandState s;
   const TXString name = Text(1);

@@ -161,15 +161,12 @@ bool TextFitsCurve(KDObjectHandle curve, KDObjectHandle text) {
     if (!measured) return false;
   }
   const int32_t last = JD_GetCurvePieceCount(cb, measured) - 1;
-  // Routine 689 is JD_GetCurvePieceKnotCount.
-  const int32_t knots = last >= 0 ? JD_Routine689(cb, measured, last) : 0;
+  const int32_t knots = last >= 0 ? JD_GetCurvePieceKnotCount(cb, measured, last) : 0;
   double first = 0, end = 0, length = 0;
   // A curve without pieces or knots, or one the host cannot measure, fails.
-  // Routine 691 is JD_GetCurvePieceKnot.
-  const bool measurable = knots > 0 && JD_Routine691(cb, measured, 0, 0, &first) &&
-                          JD_Routine691(cb, measured, last, knots - 1, &end) &&
-                          // Routine 863 is JD_GetCurveLength.
-                          JD_Routine863(cb, measured, first, 0, end, last, &length);
+  const bool measurable = knots > 0 && JD_GetCurvePieceKnot(cb, measured, 0, 0, &first) &&
+                          JD_GetCurvePieceKnot(cb, measured, last, knots - 1, &end) &&
+                          JD_GetCurveLength(cb, measured, first, 0, end, last, &length);
   if (scratch) JD_DeleteObject(cb, scratch, false);
   if (!measurable) return false;
   if (width > length) {
@@ -237,7 +234,7 @@ void PathtextDialogHandler(int32_t dialog, int32_t* item, void*, void* environme
   }
 }
 
-CPathtextMenuCommand::CPathtextMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenuDefinition, block) {}
+CPathtextMenuCommand::CPathtextMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenuDefinition) {}
 
 const TXString& CPathtextMenuCommand::GetUniversalName() {
   fUniversalName = TXString("PathtextMenu");

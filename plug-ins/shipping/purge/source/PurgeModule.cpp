@@ -176,7 +176,7 @@ class CPurge_EventSink : public YDMenu_EventSink {
 
 class CExtPurge : public YDExtensionMenu {
  public:
-  explicit CExtPurge(CallBackBlock* block) : YDExtensionMenu(kMenu, block), fName("Purge") {}
+  explicit CExtPurge(CallBackBlock* block) : YDExtensionMenu(block, kMenu), fName("Purge") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

@@ -386,7 +386,7 @@ CreateRoofSettings CreateRoofSettings::Initial() {
   return s;
 }
 
-CRoofStubMenuCommand::CRoofStubMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenuDefinition, block) {}
+CRoofStubMenuCommand::CRoofStubMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenuDefinition) {}
 
 const TXString& CRoofStubMenuCommand::GetUniversalName() {
   fUniversalName = TXString("Roofer");

@@ -259,7 +259,7 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
 
 class CHp_auf_GG_Menu : public YDExtensionMenu {
  public:
-  explicit CHp_auf_GG_Menu(CallBackBlock* block) : YDExtensionMenu(kLociMenu, block, nullptr, 0) {}
+  explicit CHp_auf_GG_Menu(CallBackBlock* block) : YDExtensionMenu(block, kLociMenu, nullptr, 0) {}
   const TXString& GetUniversalName() override {
     fName = TXString("KX3DPolysTo3DLoci");
     return fName;
@@ -275,7 +275,7 @@ class CHp_auf_GG_Menu : public YDExtensionMenu {
 
 class CVolume_from_Grade_Menu : public YDExtensionMenu {
  public:
-  explicit CVolume_from_Grade_Menu(CallBackBlock* block) : YDExtensionMenu(kVolumeMenu, block, nullptr, 0) {}
+  explicit CVolume_from_Grade_Menu(CallBackBlock* block) : YDExtensionMenu(block, kVolumeMenu, nullptr, 0) {}
   const TXString& GetUniversalName() override {
     fName = TXString("KXCreateVolumeFromGrade");
     return fName;

@@ -38,7 +38,7 @@ class Durch_Sym_ers_Globals_Menu : public YDMenu_EventSink {
 
 class CDurchSymErsMenu : public YDExtensionMenu {
  public:
-  explicit CDurchSymErsMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block), m_name("KXReplaceWithSymbol") {}
+  explicit CDurchSymErsMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu), m_name("KXReplaceWithSymbol") {}
   const TXString& GetUniversalName() override { return m_name; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

@@ -395,10 +395,10 @@ int64_t CreateBar(int16_t labelIndex) {
 void OnTake(KDObjectHandle object, STaperEditState& s) {
   SetPreference(402, 0);
   SetPreference(403, 0);
-  // Routine 868 is JD_GetDraggedHotSpot: the hot spot being dragged on the object (0 when none) and
-  // where it was taken.
+  // The hot spot being dragged on the object (0 when none) and where it was
+  // taken.
   WorldPt3 at{kUnset, kUnset, kUnset};
-  const int64_t spot = reinterpret_cast<intptr_t>(JD_Routine868(gHostCallBack, object, &at));
+  const int64_t spot = reinterpret_cast<intptr_t>(JD_GetDraggedHotSpot(gHostCallBack, object, &at));
   const TaperParams params = Params(object);
   s.startAngle = params.angle;
   s.startHeight = params.height;

@@ -1,6 +1,6 @@
 // The tapered extrusion object: a profile group of planar shapes that the
 // host turns into solids whose sides lean inward by the taper angle up to the
-// height (JD_Routine678), and the command that makes one of the
+// height (JD_CreateTaperSolid), and the command that makes one of the
 // selected shapes.
 #pragma once
 
@@ -58,7 +58,7 @@ class CTaperextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu 
   explicit CTaperextrudeMenuCommand(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;
@@ -67,7 +67,7 @@ class CTaperextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu 
 class CTaperextrudeMenuCommand_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   explicit CTaperextrudeMenuCommand_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void DoInterface() override;
+  void DoCommand() override;
 };
 
 // The default-values dialog's record.

@@ -49,18 +49,18 @@ void Filter(KDObjectHandle h, CallBackBlock* cb, void* env) {
 
 }  // namespace
 
-CTaperextrudeMenuCommand::CTaperextrudeMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenuDefinition, block) {}
+CTaperextrudeMenuCommand::CTaperextrudeMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenuDefinition) {}
 
 const TXString& CTaperextrudeMenuCommand::GetUniversalName() {
   fUniversalName = TXString("TaperextrudeMenu");
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CTaperextrudeMenuCommand::CreateMenuEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CTaperextrudeMenuCommand::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CTaperextrudeMenuCommand_EventSink(owner);
 }
 
-void CTaperextrudeMenuCommand_EventSink::DoInterface() {
+void CTaperextrudeMenuCommand_EventSink::DoCommand() {
   CallBackBlock* cb = gHostCallBack;
   SelectionState s;
   const TXString name = Text(1);

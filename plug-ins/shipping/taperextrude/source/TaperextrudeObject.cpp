@@ -158,9 +158,8 @@ int32_t CTaperextrude_EventSink::OnRecalculate(KDObjectHandle object) {
   for (KDObjectHandle member = JD_FirstMemberObject(cb, profiles); member; member = JD_NextObject(cb, member)) {
     const int16_t type = gSDK->GetObjectType(member);
     if (type == 0) break;
-    // Routine 678 is JD_CreateTaperSolid.
     KDObjectHandle solid =
-        gSDK->IsScreenPlaneObject(member) ? nullptr : JD_Routine678(cb, member, params.angle, params.height);
+        gSDK->IsScreenPlaneObject(member) ? nullptr : JD_CreateTaperSolid(cb, member, params.angle, params.height);
     if (!solid) {
       if (!MustTaper(type)) continue;
       JD_DeleteObject(cb, scratch, false);

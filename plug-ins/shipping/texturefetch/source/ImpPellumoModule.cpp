@@ -59,7 +59,7 @@ class TImpPellumoGlobals_Menu : public YDMenu_EventSink {
 
 class CImpPellumoMenu : public YDExtensionMenu {
  public:
-  explicit CImpPellumoMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block), m_name("KXImportPellumo") {}
+  explicit CImpPellumoMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu), m_name("KXImportPellumo") {}
   const TXString& GetUniversalName() override { return m_name; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

@@ -43,7 +43,7 @@ class CMenu_EventSink : public YDMenu_EventSink {
 
 class Updatecheck : public YDExtensionMenu {
  public:
-  explicit Updatecheck(CallBackBlock* block) : YDExtensionMenu(kMenu, block), fName("updatecheck") {}
+  explicit Updatecheck(CallBackBlock* block) : YDExtensionMenu(block, kMenu), fName("updatecheck") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {

@@ -289,7 +289,7 @@ void FitDialogHandler(int32_t d, int32_t* item, void*, void* environment) {
   Enable(d, {kCommonLabel2, kReference, kCommonLabel, kSegment, kOK}, s->fitTop || s->fitBottom);
 }
 
-CWallfitMenuCommand::CWallfitMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenuDefinition, block) {}
+CWallfitMenuCommand::CWallfitMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenuDefinition) {}
 
 const TXString& CWallfitMenuCommand::GetUniversalName() {
   fUniversalName = TXString("Wallfit");

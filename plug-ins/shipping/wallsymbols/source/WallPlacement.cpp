@@ -207,8 +207,7 @@ int32_t UpdateFromCursor(const WorldPt& k, const WorldPt& c, PlacementRecord& r)
   r.cursorSide = OnRightSide(f, c);
   if (r.offsetByClick) r.offset = f.Along(Minus(k, f.s));
 
-  // Host routine 273: the active symbol definition.
-  KDObjectHandle def = JD_Routine273(cb);
+  KDObjectHandle def = JD_GetActiveSymbolDef(cb);
   const bool isDef = def && gSDK->GetObjectType(def) == kSymDef;
   bool read = false;
   const int32_t kind1 = ShortVariable(def, isDef ? 125 : 123, read);
@@ -251,7 +250,7 @@ bool SymbolBreakDone(KDObjectHandle, int32_t, double, int32_t kind, void* data, 
 int32_t InsertSymbols(PlacementRecord& r) {
   CallBackBlock* cb = gHostCallBack;
   const WallFrame f = FrameOf(r.wall);
-  KDObjectHandle def = JD_Routine273(cb);
+  KDObjectHandle def = JD_GetActiveSymbolDef(cb);
   bool read = false;
   SymbolBreakRecord rec{};
   rec.symbol = r.symbol;

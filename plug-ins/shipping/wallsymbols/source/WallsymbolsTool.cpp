@@ -252,8 +252,7 @@ void CDupSymInWallApp::OnEvent100() {
   if (!fState || JD_GetToolPointCount(cb) != 1) return;
   WallsymbolsState& s = *fState;
   PlacementRecord& r = s.record;
-  // Host routine 273: the active symbol definition.
-  KDObjectHandle def = JD_Routine273(cb);
+  KDObjectHandle def = JD_GetActiveSymbolDef(cb);
   if (!def || gSDK->GetObjectType(def) != kSymDef) {
     gSDK->AlertMessage(Text(kAlerts, 3));
     JD_ClearToolPoints(cb);
@@ -287,8 +286,7 @@ void CDupSymInWallApp::OnEvent100() {
   r.wall = picked;
   WorldPt click{};
   int64_t clickExtra = 0;  // the routine's second answer, which the placement does not use
-  // Host routine 45: the point of the click being handled.
-  JD_Routine45(cb, &click, &clickExtra);
+  JD_GetClickPoint(cb, &click, &clickExtra);
   // The temporary instance of the active definition, placed by its name.
   TXString defName;
   gSDK->GetObjectName(def, defName);

@@ -79,11 +79,12 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
     TXString helpText;
   };
 
-  // textKind: the loading kind of the record's texts (2 for a module's own
-  // string table).
-  YDExtensionMenu(const MenuDefinitionByName& definition, CallBackBlock* callBack,
+  // Made from the host call-back, the descriptor, the menu-chunk list or
+  // null, and the chunk value. textKind: the loading kind of the record's
+  // texts (2 for a module's own string table).
+  YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByName& definition,
                   const MenuChunkItemByName* items = nullptr, int32_t chunkValue = 0, int32_t textKind = 1);
-  YDExtensionMenu(const MenuDefinitionByIndex& definition, CallBackBlock* callBack,
+  YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByIndex& definition,
                   const MenuChunkItemByIndex* items = nullptr, int32_t chunkValue = 0);
   ~YDExtensionMenu() override;
 
@@ -100,7 +101,10 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
     *second = fLastNumbers[1];
   }
 
-  virtual Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) = 0;
+  // The command's sink, made once for the host. A command overrides one of
+  // the two names; the first runs the second, which makes none in the base.
+  virtual Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) { return CreateMenuEventSink(owner); }
+  virtual Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) { return nullptr; }
 
   void SetTitle(const TXString& title) { fTitle = title; }
   void GetItems(std::vector<MenuChunkItem>& out) const { out = fItems; }
@@ -146,10 +150,10 @@ class YD_EXPORT_TYPE YDMenu_EventSink : public YCOMImpl<Yardlow::Extension::IMen
 
   int32_t Event(Yardlow::Extension::MenuMessage* message) override;
 
-  // Runs the command (code 3); the host gets the stored result. Commands
-  // written against the older names override DoInterface, which the base's
-  // OnRun runs.
-  virtual void OnRun() { DoInterface(); }
+  // Runs the command (code 3); the host gets the stored result. A command
+  // overrides one of the run handler's names: OnRun runs DoCommand, which
+  // runs OnMenuCommand, which runs DoInterface (nothing in the base).
+  virtual void OnRun() { DoCommand(); }
   virtual void DoInterface() {}
   // Code 7: a stored result other than 0 answers itself, else 3 or 4. The
   // base's IsEnabled answers the older IsItemEnabled (true in the base).
@@ -159,6 +163,8 @@ class YD_EXPORT_TYPE YDMenu_EventSink : public YCOMImpl<Yardlow::Extension::IMen
   virtual int32_t Reserved8() { return 0; }
   virtual void Reserved9() {}
   virtual int32_t OnOtherEvent(Yardlow::Extension::MenuMessage* message) { return 0; }
+  virtual void DoCommand() { OnMenuCommand(); }
+  virtual void OnMenuCommand() { DoInterface(); }
 
   void SetUniversalName(const TXString& name) { fUniversalName = name; }
   int32_t GetResult() const { return fResult; }

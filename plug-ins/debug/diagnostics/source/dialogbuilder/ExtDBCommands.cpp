@@ -205,7 +205,7 @@ void CMenuDBMenu_EventSink::RunItem(int32_t item) {
   }
 }
 
-CExtMenuDBMenu::CExtMenuDBMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block, kMenuItems), fUniversalName("DBMenu") {}
+CExtMenuDBMenu::CExtMenuDBMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu, kMenuItems), fUniversalName("DBMenu") {}
 
 Yardlow::Extension::IMenuEventSink* CExtMenuDBMenu::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuDBMenu_EventSink(owner);

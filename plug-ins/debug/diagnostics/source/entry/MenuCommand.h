@@ -13,7 +13,7 @@ class CMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu {
  public:
   template <class Definition>
   CMenuCommand(const Definition& definition, CallBackBlock* block, const char* universalName)
-      : YDExtensionMenu(definition, block), fName(universalName) {}
+      : YDExtensionMenu(block, definition), fName(universalName) {}
   const TXString& GetUniversalName() override {
     fUniversalName = TXString(fName);
     return fUniversalName;

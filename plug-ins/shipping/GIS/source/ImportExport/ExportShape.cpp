@@ -43,14 +43,14 @@ void SetExporting(bool on) {
 
 }  // namespace
 
-CExtMenuExportShape::CExtMenuExportShape(CallBackBlock* block) : YDExtensionMenu(kExportMenu, block) {}
+CExtMenuExportShape::CExtMenuExportShape(CallBackBlock* block) : YDExtensionMenu(block, kExportMenu) {}
 
 const TXString& CExtMenuExportShape::GetUniversalName() {
   fUniversalName = TXString("ExportShape");
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuExportShape::CreateMenuEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuExportShape::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuExportShape_EventSink(owner);
 }
 

@@ -63,10 +63,9 @@ class CExportShapefileDialog : public YDFC::YDUI::YDDialog {
 class CMenuExportShape_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnMenuCommand(); }
   bool IsMenuEnabled();
   bool IsItemEnabled() override { return IsMenuEnabled(); }
-  void OnMenuCommand();
+  void OnMenuCommand() override;
   const Data::ShapeExportOptions& GetOptions() const { return fOptions; }
 
  private:
@@ -82,7 +81,7 @@ class CExtMenuExportShape : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuExportShape(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;

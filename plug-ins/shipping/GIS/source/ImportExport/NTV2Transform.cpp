@@ -463,14 +463,14 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kNTV2Menu{
     1, 0, "ExtNTV2", "menu_title", "ExtNTV2", "menu_category", "ExtNTV2", "menu_helptext", 22, 0, 0, nullptr};
 }
 
-CExtMenuNTV2Transform::CExtMenuNTV2Transform(CallBackBlock* block) : YDExtensionMenu(kNTV2Menu, block) {}
+CExtMenuNTV2Transform::CExtMenuNTV2Transform(CallBackBlock* block) : YDExtensionMenu(block, kNTV2Menu) {}
 
 const TXString& CExtMenuNTV2Transform::GetUniversalName() {
   fUniversalName = TXString("NTV2Transform");
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuNTV2Transform::CreateMenuEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuNTV2Transform::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuNTV2Transform_EventSink(owner);
 }
 

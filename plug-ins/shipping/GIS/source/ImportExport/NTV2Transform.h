@@ -93,8 +93,7 @@ namespace ImportExport {
 class CMenuNTV2Transform_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnMenuCommand(); }
-  void OnMenuCommand();
+  void OnMenuCommand() override;
 };
 
 class CExtMenuNTV2Transform : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -102,7 +101,7 @@ class CExtMenuNTV2Transform : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuNTV2Transform(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;

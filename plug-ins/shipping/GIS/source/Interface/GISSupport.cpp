@@ -753,14 +753,15 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
     ImportExport::Data::COGRDataImporter first;
     if (first.Open(files[0])) {
       TXString name = base;
-      auto create = [](const TXString& layerName) { return gSDK ? gSDK->CreateLayer(layerName, 1) : nullptr; };
+      auto create = [scale](const TXString& layerName) {
+        return gSDK ? gSDK->CreateLayer(layerName, scale) : nullptr;
+      };
       KDObjectHandle layer = create(name);
       for (int i = 1; !layer && i < 10000; ++i) {
         name = base + TXString("-") + TXString::FromInt64(i);
         layer = create(name);
       }
       if (layer) {
-        JD_SetLayerScale(gHostCallBack, layer, scale);
         if (gSDK) gSDK->RecordNewObjectForUndo(layer);
         base = YDFC::YDObjects::YDLayerObj(layer).GetLayerName();
         TXString s = suffix;

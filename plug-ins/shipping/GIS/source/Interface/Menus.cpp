@@ -18,14 +18,14 @@ const YDFC::ExtensionSupport::MenuDefinitionByIndex kDocEditMenu{
     1, 0, Data::kListDocCommand, 1, Data::kListDocCommand, 2, Data::kListDocCommand, 17, 0, 0, " "};
 }
 
-CExtMenuDocEditGIS::CExtMenuDocEditGIS(CallBackBlock* block) : YDExtensionMenu(kDocEditMenu, block) {}
+CExtMenuDocEditGIS::CExtMenuDocEditGIS(CallBackBlock* block) : YDExtensionMenu(block, kDocEditMenu) {}
 
 const TXString& CExtMenuDocEditGIS::GetUniversalName() {
   fUniversalName = TXString("DocEditGISSettings");
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuDocEditGIS::CreateMenuEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuDocEditGIS::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuDocEditGIS_EventSink(owner);
 }
 
@@ -46,14 +46,14 @@ const YDFC::ExtensionSupport::MenuDefinitionByIndex kImportMenu{
     1, 0, Data::kListImport, 1, Data::kListImport, 2, Data::kListImport, 16, 0, 0, nullptr};
 }
 
-CExtMenuImportShape::CExtMenuImportShape(CallBackBlock* block) : YDExtensionMenu(kImportMenu, block) {}
+CExtMenuImportShape::CExtMenuImportShape(CallBackBlock* block) : YDExtensionMenu(block, kImportMenu) {}
 
 const TXString& CExtMenuImportShape::GetUniversalName() {
   fUniversalName = TXString("MenuImportShape");
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuImportShape::CreateMenuEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuImportShape::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuImportShape_EventSink(owner);
 }
 

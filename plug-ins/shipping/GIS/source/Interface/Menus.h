@@ -5,19 +5,12 @@
 
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 
-// The commands' descriptions name the sink's factory CreateEventSink and the
-// sink's command handler an override of OnMenuCommand; the SDK's menu base,
-// whose description specifies both, names them CreateMenuEventSink and
-// OnRun (DoInterface under the older name), and those hold: each sink's
-// OnMenuCommand is reached through DoInterface.
-
 namespace Interface {
 
 class CMenuDocEditGIS_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnMenuCommand(); }
-  void OnMenuCommand();
+  void OnMenuCommand() override;
 };
 
 class CExtMenuDocEditGIS : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -25,7 +18,7 @@ class CExtMenuDocEditGIS : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuDocEditGIS(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;
@@ -38,8 +31,7 @@ namespace ImportExport {
 class CMenuImportShape_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnMenuCommand(); }
-  void OnMenuCommand();
+  void OnMenuCommand() override;
 };
 
 class CExtMenuImportShape : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -47,7 +39,7 @@ class CExtMenuImportShape : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuImportShape(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;

@@ -102,7 +102,7 @@ void CMenuMoveGeogr_EventSink::DoInterface() {
   gSDK->EndUndoEvent();
 }
 
-CExtMenuMoveGeogr::CExtMenuMoveGeogr(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuMoveGeogr::CExtMenuMoveGeogr(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtMenuMoveGeogr::GetUniversalName() {
   fUniversalName = TXString("MoveGeographic");

@@ -182,7 +182,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{128, 0, kMenuStrings, 
                                                           16, 0, 0, " "};
 }
 
-CExtMenuAlignLeaderLines::CExtMenuAlignLeaderLines(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuAlignLeaderLines::CExtMenuAlignLeaderLines(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtMenuAlignLeaderLines::GetUniversalName() {
   fUniversalName = TXString("AlignLeaderLines");

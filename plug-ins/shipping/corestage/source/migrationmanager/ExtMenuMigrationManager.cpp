@@ -27,7 +27,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{0,
 constexpr int32_t kWorkspacesFolder = 4;
 }  // namespace
 
-CExtMenuMigrationManager::CExtMenuMigrationManager(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuMigrationManager::CExtMenuMigrationManager(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtMenuMigrationManager::GetUniversalName() {
   fUniversalName = TXString("MigrationManager");

@@ -28,7 +28,7 @@ TXString FieldKey(const TXString& recordName) { return recordName + TXString("_r
 
 }  // namespace
 
-CExtMenuModifyByRecord::CExtMenuModifyByRecord(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuModifyByRecord::CExtMenuModifyByRecord(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtMenuModifyByRecord::GetUniversalName() {
   fUniversalName = TXString("ModifyByRecMenu");

@@ -203,7 +203,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{
     1, 0, "CObjImport", "menu_title", "CObjImport", "menu_category", "CObjImport", "menu_helptext", 21, 0, 0, nullptr};
 }
 
-CExtMenuObjImport::CExtMenuObjImport(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuObjImport::CExtMenuObjImport(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtMenuObjImport::GetUniversalName() {
   fUniversalName = TXString("OBJ2YD");

@@ -46,7 +46,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{1, 0, kMergeStrings, 1
                                                           19, 0, 0, " "};
 }
 
-CExtMenuMergeRecordFormat::CExtMenuMergeRecordFormat(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuMergeRecordFormat::CExtMenuMergeRecordFormat(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtMenuMergeRecordFormat::GetUniversalName() {
   fUniversalName = TXString("MergeRecordFormat");
@@ -149,7 +149,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{1, 0, kSplitStrings, 1
 constexpr size_t kMaxNameLength = 63;
 }  // namespace
 
-CExtMenuSplitRecordFormat::CExtMenuSplitRecordFormat(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuSplitRecordFormat::CExtMenuSplitRecordFormat(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtMenuSplitRecordFormat::GetUniversalName() {
   fUniversalName = TXString("SplitRecordFormat");

@@ -305,10 +305,10 @@ bool RunZMDTextureImport() {
 }
 
 CExtMenuZMDTextureImport::CExtMenuZMDTextureImport(CallBackBlock* block)
-    : YDExtensionMenu(YDFC::ExtensionSupport::MenuDefinitionByName{1, 0, kStrings, "menu_title", kStrings,
+    : YDExtensionMenu(block,
+                      YDFC::ExtensionSupport::MenuDefinitionByName{1, 0, kStrings, "menu_title", kStrings,
                                                                     "menu_category", kStrings, "menu_helptext", 22,
-                                                                    0, 0, nullptr},
-                      block) {}
+                                                                    0, 0, nullptr}) {}
 
 Yardlow::Extension::IMenuEventSink* CExtMenuZMDTextureImport::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CExtMenuZMDTextureImport_EventSink(owner);

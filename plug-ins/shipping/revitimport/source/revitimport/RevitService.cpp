@@ -99,7 +99,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImport
                                                          0,  0, "", 32767, 32767};
 }
 
-CExtRevitImportMenu::CExtRevitImportMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtRevitImportMenu::CExtRevitImportMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
 
 const TXString& CExtRevitImportMenu::GetUniversalName() {
   fUniversalName = TXString("RevitImport");
@@ -123,7 +123,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kBatchMenu{
     "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, "", 32767, 32767};
 }
 
-CExtRevitBatchImportMenu::CExtRevitBatchImportMenu(CallBackBlock* block) : YDExtensionMenu(kBatchMenu, block) {}
+CExtRevitBatchImportMenu::CExtRevitBatchImportMenu(CallBackBlock* block) : YDExtensionMenu(block, kBatchMenu) {}
 
 const TXString& CExtRevitBatchImportMenu::GetUniversalName() {
   fUniversalName = TXString("RevitBatchImport");
@@ -147,7 +147,7 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevit
                                                                0,  0, "", 32767, 32767};
 }
 
-CExtRevitExportMenu::CExtRevitExportMenu(CallBackBlock* block) : YDExtensionMenu(kExportMenu, block) {}
+CExtRevitExportMenu::CExtRevitExportMenu(CallBackBlock* block) : YDExtensionMenu(block, kExportMenu) {}
 
 const TXString& CExtRevitExportMenu::GetUniversalName() {
   fUniversalName = TXString("RevitExport");

@@ -43,7 +43,7 @@ class CSpellcheckMenuCommand_EventSink : public YCOMImpl<IMenuEventSink> {
 
 class CSpellcheckMenuCommand : public YDExtensionMenu {
  public:
-  explicit CSpellcheckMenuCommand(CallBackBlock* block) : YDExtensionMenu(kMenuDefinition, block) {}
+  explicit CSpellcheckMenuCommand(CallBackBlock* block) : YDExtensionMenu(block, kMenuDefinition) {}
   const TXString& GetUniversalName() override {
     fName = TXString("Spellcheck");
     return fName;

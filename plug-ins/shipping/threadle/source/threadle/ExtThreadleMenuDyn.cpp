@@ -63,7 +63,7 @@ struct DefinitionList : YDFC::Tools::YDResourceList {
 
 }  // namespace
 
-CExtThreadleMenuDyn::CExtThreadleMenuDyn(CallBackBlock* block) : YDExtensionMenu(kDefinition, block, nullptr, 2) {}
+CExtThreadleMenuDyn::CExtThreadleMenuDyn(CallBackBlock* block) : YDExtensionMenu(block, kDefinition, nullptr, 2) {}
 
 const TXString& CExtThreadleMenuDyn::GetUniversalName() {
   fName = TXString("CExtThreadleMenuDyn");

@@ -14,18 +14,18 @@ namespace YDFC::ExtensionSupport {
 bool PassesCommonSelectionRules(KDObjectHandle h) {
   CallBackBlock* cb = gHostCallBack;
   const int32_t cls = JD_GetObjectClass(cb, h);
-  return !JD_IsObjectLocked(cb, h) && !(cls != JD_GetActiveClass(cb) && !JD_GetClassVisibility(cb, cls));
+  return !JD_IsObjectLocked(cb, h) && !(cls != JD_GetActiveClass(cb) && !JD_IsClassVisible(cb, cls));
 }
 
 void HandOverAttributes(KDObjectHandle from, KDObjectHandle to) {
   CallBackBlock* cb = gHostCallBack;
-  JD_Routine174(cb, false);
+  JD_SetHostUpdating(cb, false);
   YDFC::Math::CopyObjectAttributes(cb, from, to);
   JD_SetObjectClass(cb, to, JD_GetActiveClass(cb));
   if (JD_GetFillPattern(cb, from) == 0) JD_SetFillPattern(cb, to, JD_GetDefaultFillPattern(cb));
   if (gSDK->GetLineStyle(from) == 0) gSDK->SetLineStyle(to, gSDK->GetDefaultLineStyle());
   if (JD_GetLineWeight(cb, from) == 0) JD_SetLineWeight(cb, to, JD_GetDefaultLineWeight(cb));
-  JD_Routine174(cb, true);
+  JD_SetHostUpdating(cb, true);
 }
 
 bool HasSurfaceMember(KDObjectHandle object) {

@@ -31,7 +31,7 @@ class YDExtensionMenu::CMenuChunk : public YCOMImpl<IMenuChunk2Provider> {
   YDExtensionMenu* fMenu;
 };
 
-YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByName& d, CallBackBlock* callBack,
+YDExtensionMenu::YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByName& d,
                                  const MenuChunkItemByName* items, int32_t chunkValue, int32_t textKind)
     : fCallBack(callBack),
       fNeedsFlags(d.needsFlags),
@@ -53,7 +53,7 @@ YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByName& d, CallBackBlock* c
   }
 }
 
-YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByIndex& d, CallBackBlock* callBack,
+YDExtensionMenu::YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByIndex& d,
                                  const MenuChunkItemByIndex* items, int32_t chunkValue)
     : fCallBack(callBack),
       fNeedsFlags(d.needsFlags),
@@ -90,7 +90,7 @@ IEventSink* YDExtensionMenu::GetEventSink(const YDIID& iid) {
     // Made once, referenced once and kept; later requests get the same
     // sink without a reference of their own.
     if (fEventSink) return fEventSink;
-    IMenuEventSink* sink = CreateMenuEventSink(this);
+    IMenuEventSink* sink = CreateEventSink(this);
     if (!sink) return nullptr;
     sink->AddRef();
     if (auto* base = dynamic_cast<YDMenu_EventSink*>(sink)) base->SetUniversalName(GetUniversalName());

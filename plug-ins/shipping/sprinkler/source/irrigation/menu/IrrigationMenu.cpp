@@ -72,7 +72,7 @@ int32_t MenuItemOfCommand(const char* name) {
   return 0;
 }
 
-CMenuIrrigation::CMenuIrrigation(CallBackBlock* block) : YDExtensionMenu(kDefinition, block, kItems) {}
+CMenuIrrigation::CMenuIrrigation(CallBackBlock* block) : YDExtensionMenu(block, kDefinition, kItems) {}
 
 const TXString& CMenuIrrigation::GetUniversalName() {
   fUniversalName = TXString("IrrigationSettings");
