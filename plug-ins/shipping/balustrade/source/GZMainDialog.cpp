@@ -1056,6 +1056,9 @@ void Main_Dlg::build_preview_symbol() {
   const bool ownView = view == kGZOwnView2m || view == kGZOwnView4m;
   gSDK->DefineParametricObject(TXString("balustrade"), 0);
   KDObjectHandle railing = nullptr;
+  // The build of the object's own railing is timed: a slow one says so.
+  const bool timed = m_object && !ownView;
+  const uint32_t started = timed ? gSDK->GetTickCount() : 0;
   if (m_object && !ownView) {
     railing = JD_DuplicateObject(gHostCallBack, m_object);
     // A sloped railing is one straight run: turned to start along x, the
@@ -1096,6 +1099,13 @@ void Main_Dlg::build_preview_symbol() {
   if (written.is_ok()) gSDK->ResetObject(railing);
   gSDK->AddObjectToContainer(railing, symbol);
   gSDK->ResetObject(symbol);
+  // The host's ticks, sixty a second.
+  if (timed && (gSDK->GetTickCount() - started) / 60 > 2) {
+    kx_tipp_dialog_par tip;
+    tip.set_tip_number(64);
+    tip.set_texts(Text(13020, 53), TXString());
+    kx_tipp_dialog(m_host, &tip);
+  }
 }
 
 // ---- images ----

@@ -16,6 +16,7 @@
 #include "ISDK.h"
 #include "kx/kxstringfiles.h"
 #include "RailingTestHost.h"
+#include "ydhost/Clock.h"
 #include "kx/kxgeom2d.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
@@ -517,6 +518,32 @@ TEST_F(MainDialogTest, TheInfillPageWithoutPostsShowsTheTip) {
       EXPECT_NE(calls.find(text.GetStdString()), std::string::npos) << calls;
     }
   }
+}
+
+// The preview of a railing's own path is timed: a build of more than two
+// seconds of the host's ticks says so through the core library's tip.
+TEST_F(MainDialogTest, ASlowPreviewOfTheRailingShowsTheTip) {
+  Session("load kxcore");
+  Session("kxcore-answer KX_Tippdialog yes");
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  TXString text;
+  kx_get_string_ids(gHostCallBack, text, 13020, 53);
+  ydhost::SetManualClock(*host, true);
+  for (uint32_t step : {0u, 200u}) {
+    SCOPED_TRACE(step);
+    ydhost::SetClockStepPerReading(*host, step);
+    Session("kxcore-calls clear");
+    gelaender_zaun s;
+    ASSERT_TRUE(s.read_from_object(h).is_ok());
+    s.m_letzte_ansicht_vorschau = 1;  // a standard view shows the railing itself
+    Edit(s, "cancel", h);
+    const size_t before = Output().size();
+    Session("kxcore-calls");
+    const std::string calls = Output().substr(before);
+    EXPECT_EQ(calls.find(text.GetStdString()) != std::string::npos, step != 0) << calls;
+  }
+  ydhost::SetClockStepPerReading(*host, 0);
+  ydhost::SetManualClock(*host, false);
 }
 
 // A typed count waits for the next control, also one that carries no
