@@ -788,8 +788,22 @@ struct Model {
   const gz_path& path;
   gz_part_groups& g;
   kxerror& err;
+  // The axis start and end the plan step wrote; the handrail body may move
+  // them to its own ends, and the posts and the infill cut there.
+  WorldPt* axis_start = nullptr;
+  WorldPt* axis_end = nullptr;
   gz_part_groups& g_ = g;
   CallBackBlock* cb = gHostCallBack;
+
+  // The driver's axis ends over those of the made axis, where given.
+  gz_handrail_axis DriverAxis(tag_positionen_class& posts) const {
+    gz_handrail_axis axis = gz_make_handrail_axis(s, g.object, &posts);
+    if (axis_start && axis_end) {
+      axis.axis_start = *axis_start;
+      axis.axis_end = *axis_end;
+    }
+    return axis;
+  }
 
   double hw() const { return gz_mm(gz_handrail_width(s)); }
   double hh() const { return gz_mm(gz_handrail_height(s)); }
@@ -797,7 +811,7 @@ struct Model {
 
   void Handrail(tag_positionen_class* posts) {
     g.model_handrail = Group(b, g.model, err);
-    if (g.model_handrail) gz_build_handrail_body(s, g.object, g.model_handrail, posts, err);
+    if (g.model_handrail) gz_build_handrail_body(s, g.object, g.model_handrail, posts, err, axis_start, axis_end);
   }
 
   // A closed profile about q at height z: a circle of diameter d1, a
@@ -839,7 +853,7 @@ struct Model {
     const double top = gz_mm(s.m_hoehe_pfosten) + hr();
     const double w = gz_mm(gz_post_width(s));
     KDObjectHandle rail = gz_handrail_solid(g.model_handrail);
-    const gz_handrail_axis axis = gz_make_handrail_axis(s, g.object, &posts);
+    const gz_handrail_axis axis = DriverAxis(posts);
     double O = 0;
     for (int i = 0; i < posts.count(); ++i) {
       const position_pfosten& p = *posts.at(i);
@@ -981,7 +995,7 @@ struct Model {
   // railing) when the infill runs to the ends under a handrail that stops at
   // the posts.
   gz_handrail_axis InfillAxis(tag_positionen_class& posts) const {
-    gz_handrail_axis axis = gz_make_handrail_axis(s, g.object, &posts);
+    gz_handrail_axis axis = DriverAxis(posts);
     if (s.has(GZ_HANDRAIL) && s.has(GZ_HANDRAIL_ENDS_AT_POSTS) && !s.has(GZ_INFILL_ENDS_AT_POSTS) &&
         !path.closed && path.pts.size() >= 2) {
       std::vector<WorldPt> v = path.pts;
@@ -1591,13 +1605,13 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     }
     // The model.
     if (r.is_ok() && s.m_pop_basis_anzeigeart == 2) {
-      Model m{s, b, path, g, r};
+      Model m{s, b, path, g, r, &start, &end};
       if (s.has(GZ_HANDRAIL)) m.Handrail(onPosts ? &posts : nullptr);
       if (r.is_ok() && onPosts) {
         m.Posts(posts);
         if (r.is_ok() && s.has(GZ_INFILL)) {
           kxerror infillResult;
-          Model infill{s, b, path, g, infillResult};
+          Model infill{s, b, path, g, infillResult, &start, &end};
           infill.Infill(posts);
         }
       }

@@ -411,10 +411,21 @@ double Len3(const WorldPt3& a, const WorldPt3& b) { return std::sqrt((b.x - a.x)
 }  // namespace
 
 KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle group,
-                                      tag_positionen_class* posts, kxerror& err) {
+                                      tag_positionen_class* posts, kxerror& err, WorldPt* axisStart,
+                                      WorldPt* axisEnd) {
   if (err.failed() || !group) return nullptr;
   gz_handrail_axis axis = gz_make_handrail_axis(s, object, posts);
   if (axis.pts.size() < 2) return nullptr;
+  if (axisStart && axisEnd) {
+    if (!s.has(GZ_SLOPED) && !axis.closed && (!axis.square_start || !axis.square_end)) {
+      // A level body with an angled end is cut through its own path's ends.
+      *axisStart = axis.axis_start;
+      *axisEnd = axis.axis_end;
+    } else {
+      axis.axis_start = *axisStart;
+      axis.axis_end = *axisEnd;
+    }
+  }
   double lift = 0;
   KDObjectHandle profile = HandrailProfile(s, lift, err);
   if (!profile) return nullptr;

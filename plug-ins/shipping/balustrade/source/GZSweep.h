@@ -35,8 +35,11 @@ void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h);
 // The handrail body (a swept solid) in the group, lifted so that its top is
 // at the handrail height; null with railing error 24 (missing profile
 // symbol) or 1 (no body) in err.
+// The end cuts sit at the axis start and end the plan step wrote (when
+// given); a level body with an angled end writes its own axis ends there.
 KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle group,
-                                      tag_positionen_class* posts, kxerror& err);
+                                      tag_positionen_class* posts, kxerror& err, WorldPt* axisStart = nullptr,
+                                      WorldPt* axisEnd = nullptr);
 
 // A post or bracket swept from the profile (closed, in place at the path's
 // start once both are lifted by their heights) along the 3D path; both

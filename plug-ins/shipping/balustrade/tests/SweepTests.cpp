@@ -401,6 +401,42 @@ TEST_F(RailingSweepTest, ALevelHandrailFollowsThePathsOwnArcs) {
   EXPECT_NEAR(Cube(rail).maxY, 2000, 0.01);
 }
 
+// Posts that stand on a rounded corner lie on none of the straight edges
+// between the path's vertices: the handrail is trimmed along the drawn
+// curve, so it still runs from the first post's outer face to the last's.
+TEST_F(RailingSweepTest, AHandrailEndingAtPostsOnACurveIsTrimmedAlongIt) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {1000, 0}, {1000, 1000}});
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+  ASSERT_NE(path, nullptr);
+  JD_SetPolyVertex(gHostCallBack, path, 2, P(1000, 0), 3, 800, true);
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+    s.set(GZ_POST_AT_START, true);
+    s.set(GZ_POST_AT_END, true);
+    s.m_et_abst_startpkt_pfosten = 0.5;
+    s.m_et_abst_endpkt_pfosten = 0.5;
+  });
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  gz_calculate_positions(s, h, false);
+  Regenerate(h, [](gelaender_zaun&) {});
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  const WorldPt first = posts.at(0)->m_position_pkt, last = posts.at(posts.count() - 1)->m_position_pkt;
+  ASSERT_GT(first.y, 1) << "the first post stands on the curve";
+  const gz_handrail_axis axis = gz_make_handrail_axis(s, h, &posts);
+  ASSERT_GE(axis.pts.size(), 3u);
+  auto dist = [](const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  // The path the level body is swept along.
+  ASSERT_GE(axis.plan.pts.size(), 3u);
+  EXPECT_NEAR(dist(axis.plan.pts.front(), first), 20, 1);  // 40 mm posts
+  EXPECT_NEAR(dist(axis.plan.pts.back(), last), 20, 1);
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  EXPECT_GT(Cube(rail).minX, 1) << "nothing before the first post";
+}
+
 // The infill bays along a rounded corner are cut from the path by the host
 // with the arc kept: a bay over the corner holds an arc vertex of the path's
 // radius, and a face on the curve lies on the arc itself, not on a chord of
@@ -528,6 +564,13 @@ TEST_F(RailingSweepTest, SlopedRunWithLevelStartExtension) {
     ASSERT_FALSE(axis.pts.empty());
     EXPECT_NEAR(axis.pts[0].x, -200 - extra, 1e-9) << angle;
   }
+  // Angled, the body is cut where the plan's handrail band starts, at the
+  // end of the extension, not at the path's first vertex.
+  Regenerate(h, [](gelaender_zaun& t) { t.m_et_winkel_anfang_anfang_ende = 30; });
+  rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  EXPECT_LT(Cube(rail).minX, -200 + 1);
+  EXPECT_GT(Cube(rail).minX, -200 - 60);
 }
 
 }  // namespace
