@@ -229,17 +229,17 @@ class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
   // How the host treats the handle (0 a plain handle; the provider's other
   // modes are its own, 1 to 3).
   virtual int32_t GetHandleMode(const CursorHandleMessage& message) { return 0; }
-  virtual void GetHelpText(const CursorHandleMessage& message, TXString& out) {}
-  virtual void GetSecondText(const CursorHandleMessage& message, TXString& out) {}
-  virtual void GetImage(const CursorHandleMessage& message, TXString& image, int32_t& flags) {}
+  virtual void GetHandleName(const CursorHandleMessage& message, TXString& out) {}
+  virtual void GetHandleTooltip(const CursorHandleMessage& message, TXString& out) {}
+  virtual void GetHandleImage(const CursorHandleMessage& message, TXString& image, int32_t& flags) {}
   virtual bool DefaultQuery(const CursorHandleMessage& message) { return true; }
   // Each answers true when the provider handled the drag; the host then
   // leaves the control point to it.
-  virtual bool StartDrag(const CursorHandleMessage& message) { return false; }
-  virtual bool CompleteDrag(const CursorHandleMessage& message) { return false; }
-  virtual bool TrackDrag(const CursorHandleMessage& message) { return false; }
+  virtual bool OnHandleGrab(const CursorHandleMessage& message) { return false; }
+  virtual bool OnHandleRelease(const CursorHandleMessage& message) { return false; }
+  virtual bool OnHandleTrack(const CursorHandleMessage& message) { return false; }
   virtual void Slot8() {}
-  virtual void CancelDrag(const CursorHandleMessage& message) {}
+  virtual void OnHandleTrackEnd(const CursorHandleMessage& message) {}
   // Two of the host's questions about a handle; a provider that takes the
   // drags over answers true.
   virtual bool Slot10() { return false; }

@@ -467,13 +467,13 @@ bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3
     tool.ClearPoints();
     tool.AddPoint(from);
     tool.SetCurrentPoint(to);
-    handles->StartDrag(message);
-    handles->TrackDrag(message);
+    handles->OnHandleGrab(message);
+    handles->OnHandleTrack(message);
     RunDragDataBar(
         host, "handle", [handles, &message](const DataBarEvent& event) { handles->OnHandleDataBar(message, event); },
-        [handles, &message] { handles->TrackDrag(message); });
+        [handles, &message] { handles->OnHandleTrack(message); });
     tool.AddPoint(to);
-    taken = handles->CompleteDrag(message);
+    taken = handles->OnHandleRelease(message);
     tool.ClearPoints();
     if (taken) Extensions::Of(host).Recalculate(Document::HandleOf(object));
   }

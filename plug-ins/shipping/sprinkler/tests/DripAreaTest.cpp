@@ -445,7 +445,7 @@ TEST_F(DripOutletTest, HandlesTurnTheRowsPlaceTheLabelAndJoinAPipe) {
     EXPECT_NEAR(inches * 25.4, 10, 1e-6);
     Yardlow::Extension::CursorHandleMessage cancel;
     cancel.object = drip;
-    handles->CancelDrag(cancel);
+    static_cast<Yardlow::Extension::IProviderCursorHandles*>(handles)->OnHandleTrackEnd(cancel);
   });
   ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 0, WorldPt3{8000, 2000, 0}, &error)) << error;
   AsModule([&] {

@@ -1380,7 +1380,7 @@ TEST_F(TagLabelTest, TheBezierPreviewMeasuresTheLeaderInSpace) {
     Yardlow::Extension::CursorHandleMessage m;
     m.object = label;
     m.clientID = 4;  // the first bezier point: the second keeps its factor
-    EXPECT_TRUE(handles->TrackDrag(m));
+    EXPECT_TRUE(handles->OnHandleTrack(m));
   });
   const ydhost::Object* preview = nullptr;
   for (size_t i = before; i < state.feedback.size(); ++i)

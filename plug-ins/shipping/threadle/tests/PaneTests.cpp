@@ -536,7 +536,7 @@ TEST_F(ObjectNodeTest, ARecordWithoutPlanarFlagsIsRewrittenBeforeTheMove) {
   Yardlow::Extension::CursorHandleMessage message;
   message.object = obj;
   message.clientID = 767;
-  EXPECT_TRUE(handles->CompleteDrag(message));
+  EXPECT_TRUE(handles->OnHandleRelease(message));
   // The regeneration wrote the point as planar before it was moved.
   CNodeDataAccessorContext scope;
   CNodeParamExecution view(obj);
@@ -557,9 +557,9 @@ TEST_F(ObjectNodeTest, HandlesOfAnObjectThatIsNoWrapperChangeNothing) {
   message.object = plain;
   message.clientID = 767;
   const std::string before = Param(plain, "__ControlPoints2D");
-  EXPECT_TRUE(handles->CompleteDrag(message));
-  EXPECT_TRUE(handles->StartDrag(message));
-  EXPECT_TRUE(handles->TrackDrag(message));
+  EXPECT_TRUE(handles->OnHandleRelease(message));
+  EXPECT_TRUE(handles->OnHandleGrab(message));
+  EXPECT_TRUE(handles->OnHandleTrack(message));
   EXPECT_TRUE(handles->Slot10());
   EXPECT_TRUE(handles->Slot16());
   EXPECT_EQ(Param(plain, "__ControlPoints2D"), before);

@@ -96,11 +96,11 @@ class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialG
 class CThreadleObjCursorHandles final : public YCOMImpl<IProviderCursorHandles> {
  public:
   explicit CThreadleObjCursorHandles(IYDUnknown* extension) : YCOMImpl<IProviderCursorHandles>(extension) {}
-  bool StartDrag(const CursorHandleMessage&) override { return true; }
-  bool TrackDrag(const CursorHandleMessage&) override { return true; }
+  bool OnHandleGrab(const CursorHandleMessage&) override { return true; }
+  bool OnHandleTrack(const CursorHandleMessage&) override { return true; }
   bool Slot10() override { return true; }
   bool Slot16() override { return true; }
-  bool CompleteDrag(const CursorHandleMessage& message) override {
+  bool OnHandleRelease(const CursorHandleMessage& message) override {
     KDObjectHandle object = message.object;
     if (!IsWrapperNode(object)) return true;
     Data::CNodeDataAccessorContext scope;

@@ -140,7 +140,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
   }
 
   int32_t GetHandleMode(const CursorHandleMessage& m) override { return m.clientID == 6 ? 1 : 0; }
-  void GetHelpText(const CursorHandleMessage& m, TXString& out) override {
+  void GetHandleName(const CursorHandleMessage& m, TXString& out) override {
     const char* key = m.clientID == 1   ? "ControlPointHelpLeaderEnd"
                       : m.clientID == 3 ? "ControlPointHelpShoulderEnd"
                       : m.clientID == 4 || m.clientID == 5 ? "ControlPointHelpBezier"
@@ -148,12 +148,12 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
                                         : nullptr;
     out = key ? TXString(TXModuleStringResource(Data::kObjectStrings, key, 1)) : TXString();
   }
-  void GetImage(const CursorHandleMessage& m, TXString& image, int32_t& flags) override {
+  void GetHandleImage(const CursorHandleMessage& m, TXString& image, int32_t& flags) override {
     if (m.clientID != 6) return;
     image = "Datamark/Images/Warning.png";
     flags = 983059;
   }
-  bool StartDrag(const CursorHandleMessage& m) override {
+  bool OnHandleGrab(const CursorHandleMessage& m) override {
     fEligible.clear();
     if (m.clientID == 1 || m.clientID == 6) {
       Data::CollectFieldRequirements(m.object, fData);
@@ -173,7 +173,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     return true;
   }
 
-  bool TrackDrag(const CursorHandleMessage& m) override {
+  bool OnHandleTrack(const CursorHandleMessage& m) override {
     WorldPt3 at{1e100, 1e100, 1e100};
     gSDK->GetCurrentPoint3D(at);
     const YDPoint3D M(at);
@@ -229,7 +229,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     return true;
   }
 
-  bool CompleteDrag(const CursorHandleMessage& m) override {
+  bool OnHandleRelease(const CursorHandleMessage& m) override {
     gSDK->ClearHighlight();
     Utilities::ClearFeedbackObjects();
     KDObjectHandle tag = m.object;
@@ -295,7 +295,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     return true;
   }
 
-  void CancelDrag(const CursorHandleMessage&) override {
+  void OnHandleTrackEnd(const CursorHandleMessage&) override {
     if (gSDK) gSDK->ClearHighlight();
     Utilities::ClearFeedbackObjects();
     EndDrag();

@@ -206,13 +206,13 @@ void CProviderCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id
   gSDK->EndUndoEvent();
 }
 
-void CProviderCursorHandles::GetHelpText(const CursorHandleMessage& m, TXString& out) { out = GetHandleName(m.clientID); }
+void CProviderCursorHandles::GetHandleName(const CursorHandleMessage& m, TXString& out) { out = GetHandleName(m.clientID); }
 
-void CProviderCursorHandles::GetSecondText(const CursorHandleMessage& m, TXString& out) {
+void CProviderCursorHandles::GetHandleTooltip(const CursorHandleMessage& m, TXString& out) {
   out = GetHandleTooltip(m.clientID);
 }
 
-void CProviderCursorHandles::GetImage(const CursorHandleMessage& m, TXString& image, int32_t& flags) {
+void CProviderCursorHandles::GetHandleImage(const CursorHandleMessage& m, TXString& image, int32_t& flags) {
   GetHandleImage(m.object, m.clientID, image, flags);
 }
 
@@ -239,15 +239,15 @@ void CProviderCursorHandles::GetHandleImage(KDObjectHandle, int32_t id, TXString
 int32_t CProviderCursorHandles::GetHandleMode(const CursorHandleMessage& m) {
   return GetHandleMode(m.object, m.clientID);
 }
-bool CProviderCursorHandles::StartDrag(const CursorHandleMessage& m) { return OnHandleGrab(m.object, m.clientID); }
+bool CProviderCursorHandles::OnHandleGrab(const CursorHandleMessage& m) { return OnHandleGrab(m.object, m.clientID); }
 bool CProviderCursorHandles::DefaultQuery(const CursorHandleMessage&) { return false; }
-bool CProviderCursorHandles::TrackDrag(const CursorHandleMessage& m) {
+bool CProviderCursorHandles::OnHandleTrack(const CursorHandleMessage& m) {
   return OnHandleTrack(m.object, m.clientID, Cursor());
 }
-bool CProviderCursorHandles::CompleteDrag(const CursorHandleMessage& m) {
+bool CProviderCursorHandles::OnHandleRelease(const CursorHandleMessage& m) {
   return OnHandleRelease(m.object, m.clientID, Cursor());
 }
-void CProviderCursorHandles::CancelDrag(const CursorHandleMessage& m) { OnHandleTrackEnd(m.object, m.clientID); }
+void CProviderCursorHandles::OnHandleTrackEnd(const CursorHandleMessage& m) { OnHandleTrackEnd(m.object, m.clientID); }
 void CProviderCursorHandles::OnHandleTrackEnd(KDObjectHandle, int32_t) { Tools::ResetAndClearPreview(); }
 bool CProviderCursorHandles::GetHandlePopupLayout(const CursorHandleMessage& m, int32_t& first, int32_t& second) {
   return GetHandlePopupLayout(m.object, m.clientID, first, second);

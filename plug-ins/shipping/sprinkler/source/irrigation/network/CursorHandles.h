@@ -45,20 +45,18 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   virtual void BuildHandlePopup(KDObjectHandle object, int32_t id, HandlePopupItems& popup);
   virtual void OnHandlePopupItem(KDObjectHandle object, int32_t id);
 
-  // The host's handle operations, under the shared interface's slot names:
-  // help text, second text, image, start, track and complete drag, and
-  // cancel drag are the handle's name, tooltip, image, grab, track, release
-  // and track end above.
-  void GetHelpText(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
-  void GetSecondText(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
-  void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
+  // The host's handle operations: each hands the message's object and
+  // handle id to the operation of the same name above.
+  void GetHandleName(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
+  void GetHandleTooltip(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
+  void GetHandleImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
   int32_t GetHandleMode(const Yardlow::Extension::CursorHandleMessage& m) override;
-  bool StartDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  bool OnHandleGrab(const Yardlow::Extension::CursorHandleMessage& m) override;
   // Answers no, as the provider's other yes/no questions do by default.
   bool DefaultQuery(const Yardlow::Extension::CursorHandleMessage& m) override;
-  bool TrackDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
-  bool CompleteDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
-  void CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  bool OnHandleTrack(const Yardlow::Extension::CursorHandleMessage& m) override;
+  bool OnHandleRelease(const Yardlow::Extension::CursorHandleMessage& m) override;
+  void OnHandleTrackEnd(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool GetHandlePopupLayout(const Yardlow::Extension::CursorHandleMessage& m, int32_t& first,
                             int32_t& second) override;
   void BuildHandlePopup(const Yardlow::Extension::CursorHandleMessage& m, HandlePopupItems& popup) override;

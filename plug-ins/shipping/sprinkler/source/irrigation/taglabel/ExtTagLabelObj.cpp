@@ -515,7 +515,7 @@ int32_t CTagLablelCursorHandles::GetHandleMode(const Yardlow::Extension::CursorH
   return message.clientID == kTagAnchor ? 1 : 0;
 }
 
-void CTagLablelCursorHandles::GetHelpText(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) {
+void CTagLablelCursorHandles::GetHandleName(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) {
   switch (message.clientID) {
     case kTagLeaderEnd: {
       WorldPt3 p0{}, p1{};
@@ -532,14 +532,14 @@ void CTagLablelCursorHandles::GetHelpText(const Yardlow::Extension::CursorHandle
   }
 }
 
-void CTagLablelCursorHandles::GetImage(const Yardlow::Extension::CursorHandleMessage& message, TXString& image,
+void CTagLablelCursorHandles::GetHandleImage(const Yardlow::Extension::CursorHandleMessage& message, TXString& image,
                                        int32_t& flags) {
   if (message.clientID != kTagAnchor) return;
   image = TXString("sprinkler/Images/Handle_CtrlPtAnchor.png");
   flags = 0x40004;
 }
 
-bool CTagLablelCursorHandles::StartDrag(const Yardlow::Extension::CursorHandleMessage& message) {
+bool CTagLablelCursorHandles::OnHandleGrab(const Yardlow::Extension::CursorHandleMessage& message) {
   fCandidate = nullptr;
   if (message.clientID != kTagLeaderEnd && message.clientID != kTagAnchor) return true;
   fAnchorDrag = false;
@@ -550,7 +550,7 @@ bool CTagLablelCursorHandles::StartDrag(const Yardlow::Extension::CursorHandleMe
   return true;
 }
 
-bool CTagLablelCursorHandles::TrackDrag(const Yardlow::Extension::CursorHandleMessage& message) {
+bool CTagLablelCursorHandles::OnHandleTrack(const Yardlow::Extension::CursorHandleMessage& message) {
   KDObjectHandle h = message.object;
   WorldPt cursor;
   cursor.x = cursor.y = 1e100;
@@ -608,7 +608,7 @@ bool CTagLablelCursorHandles::TrackDrag(const Yardlow::Extension::CursorHandleMe
   return true;
 }
 
-bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandleMessage& message) {
+bool CTagLablelCursorHandles::OnHandleRelease(const Yardlow::Extension::CursorHandleMessage& message) {
   KDObjectHandle h = message.object;
   gSDK->ClearHighlights();
   Tools::ClearToolFeedback();
@@ -680,7 +680,7 @@ bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandl
   return true;
 }
 
-void CTagLablelCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage&) {
+void CTagLablelCursorHandles::OnHandleTrackEnd(const Yardlow::Extension::CursorHandleMessage&) {
   gSDK->ClearHighlights();
   Tools::ClearToolFeedback();
   fAnchorDrag = false;

@@ -67,12 +67,12 @@ class CTagLablelCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCur
   explicit CTagLablelCursorHandles(IYDUnknown* owner) : YCOMImpl(owner) {}
   // The handle's mode: the anchor's (id 2) is 1, every other 0.
   int32_t GetHandleMode(const Yardlow::Extension::CursorHandleMessage& message) override;
-  void GetHelpText(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) override;
-  void GetImage(const Yardlow::Extension::CursorHandleMessage& message, TXString& image, int32_t& flags) override;
-  bool StartDrag(const Yardlow::Extension::CursorHandleMessage& message) override;
-  bool TrackDrag(const Yardlow::Extension::CursorHandleMessage& message) override;
-  bool CompleteDrag(const Yardlow::Extension::CursorHandleMessage& message) override;
-  void CancelDrag(const Yardlow::Extension::CursorHandleMessage& message) override;
+  void GetHandleName(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) override;
+  void GetHandleImage(const Yardlow::Extension::CursorHandleMessage& message, TXString& image, int32_t& flags) override;
+  bool OnHandleGrab(const Yardlow::Extension::CursorHandleMessage& message) override;
+  bool OnHandleTrack(const Yardlow::Extension::CursorHandleMessage& message) override;
+  bool OnHandleRelease(const Yardlow::Extension::CursorHandleMessage& message) override;
+  void OnHandleTrackEnd(const Yardlow::Extension::CursorHandleMessage& message) override;
 
  private:
   bool fAnchorDrag = false;
