@@ -131,6 +131,7 @@ TEST_F(ListBrowserTest, SelectionWalks) {
     if (!c.selected.empty()) list->SetRowsSelected(c.selected, true);
     EXPECT_EQ(list->GetFirstSelectedRow(), c.first) << c.selected.size();
     EXPECT_EQ(list->GetLastSelectedRow(), c.last) << c.selected.size();
+    EXPECT_EQ(list->GetNumSelectedRows(), int32_t(c.selected.size()));
   }
   list->DeselectAllRows();
   list->SetRowsSelected({1, 3}, true);
@@ -155,6 +156,9 @@ TEST_F(ListBrowserTest, SelectionWalks) {
   EXPECT_EQ(list->GetFirstSelectedRow(), -1);
   EXPECT_FALSE(list->GetSelectedRows(rows));
   ExpectNoViolations();
+  // A list the host does not hold has no selected rows.
+  YDListBrowserCtrl unplaced(11);
+  EXPECT_EQ(unplaced.GetNumSelectedRows(), 0);
 }
 
 TEST_F(ListBrowserTest, ImagesAndStandardImages) {
