@@ -87,7 +87,7 @@ void InstallRoutineOperations(SDKHandlers& sdk) {
         return CallRoutine<Info::CreateRoundWall>(start, end, pointOnArc, &thickness);
       });
   sdk.On<Op::CreateArcByBox>([](const WorldRect& box, double start, double sweep) {
-    return CallRoutine<Info::CreateArc>(box, start, sweep);
+    return routines::CreateArcAsGiven(box, start, sweep);
   });
   sdk.On<Op::CreateText_2>([](const TXString& text, const WorldPt& at, bool flag, double angle) {
     return CallRoutine<Info::CreateText>(text, at, flag, &angle);

@@ -470,21 +470,36 @@ KDObjectHandle CreateBoxLike(int16_t type, const WorldRect& box) {
 KDObjectHandle CreateRectangle(const WorldRect& box) { return CreateBoxLike(kBoxNode, box); }
 KDObjectHandle CreateOval(const WorldRect& box) { return CreateBoxLike(kOvalNode, box); }
 KDObjectHandle CreateArc(const WorldRect& box, double start, double sweep) {
-  Object& o = Doc().NewObject(kArcNode);
-  o.box = Normalized(box);
-  // An arc runs counter-clockwise: one given with a negative sweep is kept
-  // as the same arc from its other end, its start in (0, 360].
+  // An arc made through the routine runs counter-clockwise: one given with
+  // a negative sweep is kept as the same arc from its other end, its start
+  // in (0, 360].
   sweep = std::clamp(sweep, -360.0, 360.0);
   if (sweep < 0) {
     start = std::fmod(start + sweep, 360.0);
     if (start <= 0) start += 360.0;
     sweep = -sweep;
   }
+  return CreateArcAsGiven(box, start, sweep);
+}
+}  // namespace
+
+// Two descriptions of the host's arcs disagree: the polygon segment test
+// reads the arcs it made through the routine back counter-clockwise (a
+// start of 360 for 0, every sweep positive), while the building import
+// makes its turned arcs through the wide interface's box form and has
+// them clockwise, with negative start and sweep. Each way of making an
+// arc keeps what its callers read back: the routine turns a clockwise arc
+// round, the box form keeps the angles as given.
+KDObjectHandle routines::CreateArcAsGiven(const WorldRect& box, double start, double sweep) {
+  Object& o = Doc().NewObject(kArcNode);
+  o.box = Normalized(box);
   // A start of a whole turn is kept as given: the arc reports 360, not 0.
   o.startAngle = start == 360.0 ? start : std::fmod(start, 360.0);
-  o.sweepAngle = sweep;
+  o.sweepAngle = std::clamp(sweep, -360.0, 360.0);
   return H(&o);
 }
+
+namespace {
 KDObjectHandle CreateExtrude(double* bottom, double* top) {
   Object& o = Doc().NewObject(kExtrudeNode);
   o.bottom = bottom ? *bottom : 0;

@@ -31,6 +31,9 @@ inline KDObjectHandle H(ObjectId id) { return Document::HandleOf(id); }
 // The drawing header's attached resource list (type 57), whose members are
 // the document's resources; made the first time it is needed.
 KDObjectHandle ResourceListNode();
+// A new arc with its start and sweep as given (a negative sweep runs
+// clockwise).
+KDObjectHandle CreateArcAsGiven(const WorldRect& box, double start, double sweep);
 inline KDObjectHandle H(const Object* o) { return o ? Document::HandleOf(o->id) : nullptr; }
 inline Object& Change(const Object* o) { return Doc().Change(o->id); }
 

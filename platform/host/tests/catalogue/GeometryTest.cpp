@@ -101,8 +101,9 @@ TEST_F(CatalogueTest, ArcVertexIsAFilletInsideTheCorner) {
   EXPECT_EQ(JD_NextObject(cb, p), flat);
 }
 
-// An arc made clockwise is kept as the same arc run counter-clockwise from
-// its other end, the start in (0, 360].
+// An arc made clockwise through the routine is kept as the same arc run
+// counter-clockwise from its other end, the start in (0, 360]; through the
+// wide interface's box form it keeps its angles.
 TEST_F(CatalogueTest, AnArcMadeWithANegativeSweepKeepsItsPointsWithAPositiveSweep) {
   const struct {
     double start, sweep, keptStart, keptSweep;
@@ -114,6 +115,12 @@ TEST_F(CatalogueTest, AnArcMadeWithANegativeSweepKeepsItsPointsWithAPositiveSwee
     JD_GetArcInfo(cb, arc, &start, &sweep, &c, &rx, &ry);
     EXPECT_DOUBLE_EQ(start, k.keptStart) << k.start << " " << k.sweep;
     EXPECT_DOUBLE_EQ(sweep, k.keptSweep) << k.start << " " << k.sweep;
+    // The wide interface's box form keeps the angles as given.
+    KDObjectHandle asGiven =
+        (*host.SDK().Get<YDFC::SDKOps::CreateArcByBox>())(Box(10, -10, -10, 10), -k.start, k.sweep);
+    JD_GetArcInfo(cb, asGiven, &start, &sweep, &c, &rx, &ry);
+    EXPECT_DOUBLE_EQ(start, std::fmod(-k.start, 360.0)) << k.start << " " << k.sweep;
+    EXPECT_DOUBLE_EQ(sweep, k.sweep) << k.start << " " << k.sweep;
   }
 }
 

@@ -1315,8 +1315,6 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
   EXPECT_EQ(out.size(), 1u);
   // A quarter arc from along the wall up, or, its Y direction pointing
   // down, down: the host's arc from its start, its last vertex left out.
-  // The host keeps the clockwise arc as the same arc run counter-clockwise,
-  // so the downward one starts at its lower end.
   for (double y : {1.0, -1.0}) {
     SCOPED_TRACE(y);
     OdBmGCurve arc;
@@ -1329,15 +1327,13 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
     EXPECT_TRUE(HoleLoopPolygons({arc}, 0, out));
     ASSERT_EQ(out.size(), 1u);
     ASSERT_GE(out[0].size(), 3u);
-    // Start and end (x, y) of the host's arc, in feet.
-    const double sx = y > 0 ? 6 : 5, sy = y > 0 ? 5 : 4, ex = y > 0 ? 5 : 6, ey = 5 + (y > 0 ? 1 : 0);
-    EXPECT_NEAR(out[0].front().x, sx * kFt, 1e-6);
-    EXPECT_NEAR(out[0].front().y, sy * kFt, 1e-6);
+    EXPECT_NEAR(out[0].front().x, 6 * kFt, 1e-6);
+    EXPECT_NEAR(out[0].front().y, 5 * kFt, 1e-6);
     for (const WorldPt& p : out[0]) {
       EXPECT_NEAR(std::hypot(p.x - 5 * kFt, p.y - 5 * kFt), kFt, 1e-6);
       EXPECT_GE(y * (p.y - 5 * kFt), -1e-6);
       // The arc's end, a quarter turn on, is not among them.
-      EXPECT_GT(std::hypot(p.x - ex * kFt, p.y - ey * kFt), 1);
+      EXPECT_GT(std::hypot(p.x - 5 * kFt, p.y - (5 + y) * kFt), 1);
     }
   }
   // Lines run on from the vertex before, whichever way the model gives them;
