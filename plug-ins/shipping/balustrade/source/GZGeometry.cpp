@@ -578,19 +578,6 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
     }
   }
 
-  // A face point off the path (a record without them) is put half a post
-  // width from the post along the path.
-  for (position_pfosten& r : out.posts) {
-    auto face = [&](WorldPt& point, double side) {
-      if (walked.length_to_point(point, 0.1) >= 0) return;
-      double d = walked.length_to_point(r.m_position_pkt, 0.1);
-      if (d < 0 && curved) d = NearestAlong(walked, at, r.m_position_pkt);
-      if (d >= 0) walked.point_at(Wrapped(d + side, length, closed), point);
-    };
-    face(r.m_pkt_vorher, -w / 2);
-    face(r.m_pkt_nachher, w / 2);
-  }
-
   // The bays: a fresh copy W of the path (on a closed path its first vertex
   // once more at the end, so it runs all the way round), and for each bay a
   // copy of W cut by the host at the two faces, its arcs kept. Bay k runs
@@ -1008,9 +995,34 @@ struct Model {
     return axis;
   }
 
+  // The pane's two faces in plan, the host's offsets of the segment path
+  // (arcs kept): B of a duplicate by -t/2, C of the path itself by +t/2;
+  // each turned to run as the path turns. False when the host makes none.
+  static bool PaneFaces(const gz_path& p, double t, gz_path& B, gz_path& C) {
+    KDObjectHandle source = p.scratch();
+    KDObjectHandle copy = source ? gSDK->DuplicateObject(source) : nullptr;
+    KDObjectHandle b = copy ? gSDK->OffsetObject(copy, -t / 2, false) : nullptr;
+    KDObjectHandle c = source ? gSDK->OffsetObject(source, t / 2, false) : nullptr;
+    B = b ? gz_path::of_poly(b) : gz_path();
+    C = c ? gz_path::of_poly(c) : gz_path();
+    for (KDObjectHandle h : {source, copy, b, c})
+      if (h) JD_DeleteObject(gHostCallBack, h, false);
+    const bool clockwise = p.polygon().IsClockwise();
+    for (gz_path* f : {&B, &C}) {
+      f->kinds.resize(f->pts.size(), 0);
+      f->radii.resize(f->pts.size(), 0);
+      if (f->pts.size() < 2 || f->polygon().IsClockwise() == clockwise) continue;
+      std::reverse(f->pts.begin(), f->pts.end());
+      std::reverse(f->kinds.begin(), f->kinds.end());
+      std::reverse(f->radii.begin(), f->radii.end());
+    }
+    return B.pts.size() >= 2 && C.pts.size() >= 2;
+  }
+
   // One pane per segment path: t thick, centred on it, from the floor gap
   // up to the handrail gap below the post top; lengthened and cut where it
-  // meets an angled free end.
+  // meets an angled free end. Its faces are the host's offsets of the
+  // segment path, so a pane along an arc keeps the arc.
   void Panes(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
     const double t = gz_mm(s.m_et_breite_rahmen_scheibe);
     const double gf = gz_mm(s.m_et_abst_boden_rahmen_scheibe), gh = gz_mm(s.m_et_abst_handlauf_rahmen_scheibe);
@@ -1019,38 +1031,71 @@ struct Model {
     const bool squareStart = !open || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8;
     const bool squareEnd = !open || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8;
     const double a = 2 * hw();
-    const size_t n = bays.pieces.size();
+    const size_t n = bays.curves.size();
     for (size_t i = 0; i < n; ++i) {
-      std::vector<WorldPt> p = bays.pieces[i].pts;
-      if (p.size() < 2) continue;
+      gz_path p = bays.curves[i];
+      // The polygon copy the lengthening reads its directions from.
+      const std::vector<WorldPt>& flat = i < bays.pieces.size() ? bays.pieces[i].pts : p.pts;
+      if (p.pts.size() < 2 || flat.size() < 2) continue;
+      p.kinds.resize(p.pts.size(), 0);
+      p.radii.resize(p.pts.size(), 0);
       const bool angledStart = i == 0 && bays.free_start && !squareStart;
       const bool angledEnd = i + 1 == n && bays.free_end && !squareEnd;
       if (angledStart) {
-        p.insert(p.begin(), Along(p[0], p[1], -a));
-        if (sloped) p.erase(p.begin() + 1);
+        p.pts.insert(p.pts.begin(), Along(flat[0], flat[1], -a));
+        p.kinds.insert(p.kinds.begin(), 0);
+        p.radii.insert(p.radii.begin(), 0);
+        if (sloped) {
+          p.pts.erase(p.pts.begin() + 1);
+          p.kinds.erase(p.kinds.begin() + 1);
+          p.radii.erase(p.radii.begin() + 1);
+        }
+        p.closed = false;
       }
       if (angledEnd) {
-        p.push_back(Along(p.back(), p[p.size() - 2], -a));
-        if (sloped) p.erase(p.end() - 2);
+        p.pts.push_back(Along(flat.back(), flat[flat.size() - 2], -a));
+        p.kinds.push_back(0);
+        p.radii.push_back(0);
+        if (sloped) {
+          p.pts.erase(p.pts.end() - 2);
+          p.kinds.erase(p.kinds.end() - 2);
+          p.radii.erase(p.radii.end() - 2);
+        }
+        p.closed = false;
       }
+      if (p.pts.size() < 2) continue;
       double zb = 0, zc = 0;
       if (sloped && path.pts.size() >= 2) {
-        zb = gz_slope_height(s, path.pts[0], path.pts[1], p[0], p[1], p[0]);
-        zc = gz_slope_height(s, path.pts[0], path.pts[1], p[0], p[1], p[1]);
+        zb = gz_slope_height(s, path.pts[0], path.pts[1], p.pts[0], p.pts[1], p.pts[0]);
+        zc = gz_slope_height(s, path.pts[0], path.pts[1], p.pts[0], p.pts[1], p.pts[1]);
       }
       // The pane's two faces in plan.
-      std::vector<WorldPt> B(p.size() + 2), C(p.size() + 2);
-      int32_t nb = 0, nc = 0;
-      wp_polyline_offset(p.data(), int32_t(p.size()), false, -t / 2, B.data(), nb);
-      wp_polyline_offset(p.data(), int32_t(p.size()), false, t / 2, C.data(), nc);
-      B.resize(size_t(nb));
-      C.resize(size_t(nc));
-      if (B.size() < 2 || C.size() < 2) continue;
+      gz_path B, C;
+      if (!PaneFaces(p, t, B, C)) continue;
       if (!sloped) {
-        std::vector<WorldPt> outline = C;
-        outline.insert(outline.end(), B.rbegin(), B.rend());
-        KDObjectHandle body = b.add_prism(cb, g.frame, outline.data(), int32_t(outline.size()), gf, H - gh, true, err);
-        if (body && (angledStart || angledEnd)) {
+        // C on, B back: the pane's closed outline, extruded from its host
+        // curve (which the extrude takes as its profile) between the floor
+        // gap and the handrail gap below the post top.
+        gz_path outline = C;
+        outline.pts.insert(outline.pts.end(), B.pts.rbegin(), B.pts.rend());
+        outline.kinds.insert(outline.kinds.end(), B.kinds.rbegin(), B.kinds.rend());
+        outline.radii.insert(outline.radii.end(), B.radii.rbegin(), B.radii.rend());
+        outline.closed = true;
+        KDObjectHandle ring = outline.scratch();
+        if (!ring) continue;
+        kx_update_object_tree(ring);
+        KDObjectHandle curve = gSDK->ConvertToNURBS(ring, false);
+        JD_DeleteObject(cb, ring, false);
+        if (!curve) continue;
+        KDObjectHandle body = b.add_extrude(cb, g.frame, gf, H - gh, err);
+        if (!body) {
+          JD_RecordObjectBeforeDelete(cb, curve);
+          JD_DeleteObject(cb, curve, true);
+          continue;
+        }
+        JD_AddObjectToContainer(cb, curve, body);
+        JD_ResetObject(cb, body);
+        if (angledStart || angledEnd) {
           KDObjectHandle cut = gz_cut_free_ends(s, g.object, body, axis, !angledStart, !angledEnd);
           if (cut && cut != body) JD_AddObjectToContainer(cb, cut, g.frame);
         }
@@ -1058,7 +1103,7 @@ struct Model {
       }
       // A sloped pane: six faces between its two ends, the end faces
       // upright.
-      const WorldPt M = C[0], N = C[1], O = B[0], P = B[1];
+      const WorldPt M = C.pts[0], N = C.pts[1], O = B.pts[0], P = B.pts[1];
       const double lb = gf + zb, lc = gf + zc, ub = H + zb - gh, uc = H + zc - gh;
       const std::vector<WorldPt3> bottom = {At(M, lb), At(N, lc), At(P, lc), At(O, lb)};
       const std::vector<WorldPt3> top = {At(M, ub), At(N, uc), At(P, uc), At(O, ub)};

@@ -20,6 +20,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Solids.h"
 #include "ydhost/UI.h"
 #include "ydfc/objects/YDObject.h"
 
@@ -588,15 +589,15 @@ TEST_F(InfillTest, SlopedPanesFollowTheSlopeWithUprightEnds) {
   EXPECT_NEAR(z1, 1320, 1e-6);
 }
 
-// A post record whose face points lie off the path has its faces half a
-// post width (40 mm posts) before and after its place.
-TEST_F(InfillTest, FacePointsOffThePathLieHalfAPostWidthFromThePost) {
+// The bays are cut at the records' own face points: where they lie off the
+// path the cut yields no piece between the posts, and those bays stay empty.
+TEST_F(InfillTest, FacePointsOffThePathLeaveTheirBaysEmpty) {
   const WorldPt off = P(9000, 9000);
   const std::vector<position_pfosten> list = {Post(P(500, 0), off, off), Post(P(1500, 0), off, off),
                                               Post(P(2500, 0), off, off)};
   KDObjectHandle h = Railing({{0, 0}, {3000, 0}}, false, list,
                              [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); });
-  ExpectBoxes(FrameBoxes(h), {AlongX(520, 1480, 0), AlongX(1520, 2480, 0)}, "faces off the path");
+  ExpectBoxes(FrameBoxes(h), {}, "faces off the path");
 }
 
 // A railing whose post list is empty draws its handrail band along the
@@ -850,6 +851,32 @@ TEST_F(InfillTest, ABayAlongAnArcFollowsTheCurve) {
     EXPECT_GT(std::hypot(q.x - 2000, q.y), 100) << "not through the corner vertex";
   }
   EXPECT_GT(onCurve, 2);
+}
+
+// A pane along an arc is made from the host's offsets of its segment
+// path: its two faces run on the arc's concentric circles 10 mm either side
+// (20 mm panes), not on chords of it.
+TEST_F(InfillTest, APaneAlongAnArcKeepsTheCurve) {
+  const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
+                                              Post(P(2000, 1500), P(2000, 1480), P(2000, 1520))};
+  shape = [](KDObjectHandle path) { JD_SetPolyVertex(gHostCallBack, path, 2, P(2000, 0), 3, 500, true); };
+  KDObjectHandle h = Railing({{0, 0}, {2000, 0}, {2000, 2000}}, false, list,
+                             [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); });
+  const std::vector<KDObjectHandle> panes = PartMembers(h, 1);
+  ASSERT_EQ(panes.size(), 1u);
+  std::vector<WorldPt3> v;
+  std::vector<uint32_t> t;
+  ASSERT_TRUE(ydhost::SolidSurface(host->Doc(), ydhost::Document::IdOf(panes[0]), v, t));
+  int onCurve = 0;
+  for (const WorldPt3& q : v) {
+    const bool straight = (std::fabs(std::fabs(q.y) - 10) < 1e-6 && q.x <= 1500 + 1e-6) ||
+                          (std::fabs(std::fabs(q.x - 2000) - 10) < 1e-6 && q.y >= 500 - 1e-6);
+    if (straight) continue;
+    const double r = std::hypot(q.x - 1500, q.y - 500);
+    EXPECT_LT(std::min(std::fabs(r - 490), std::fabs(r - 510)), 1e-3) << q.x << " " << q.y;
+    ++onCurve;
+  }
+  EXPECT_GT(onCurve, 4);
 }
 
 // Frame members by form: bare lines uncut and not lengthened; tubes their

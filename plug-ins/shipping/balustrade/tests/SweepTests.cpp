@@ -446,9 +446,11 @@ TEST_F(RailingSweepTest, InfillBaysAlongACurveKeepTheArc) {
   KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
   ASSERT_NE(path, nullptr);
   JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 800, true);
-  Regenerate(h, [](gelaender_zaun&) {});
   gelaender_zaun s;
   ASSERT_TRUE(s.read_from_object(h).is_ok());
+  // The posts placed again along the rounded path, as a change of it does.
+  gz_calculate_positions(s, h, false);
+  Regenerate(h, [](gelaender_zaun&) {});
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
   const gz_path drawn = gz_path::of_object(h);
