@@ -274,7 +274,7 @@ gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positione
   if (path.pts.size() < 2) return out;
   const bool trim = handrail ? s.has(GZ_HANDRAIL_ENDS_AT_POSTS) : s.has(GZ_INFILL_ENDS_AT_POSTS);
   const bool atPosts = trim && s.m_pop_pfosten_groubbox == 2 && posts && posts->count() > 0;
-  const double h = gz_mm(gz_post_width(s)) / 2;
+  const double h = gz_mm(s.post_width()) / 2;
   const WorldPt first = atPosts ? posts->at(0)->m_position_pkt : WorldPt{};
   const WorldPt last = atPosts ? posts->at(posts->count() - 1)->m_position_pkt : WorldPt{};
   if (path.closed) {
@@ -349,10 +349,10 @@ KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle objec
   bool isLine = false;
   // A trimmed band has the vertex setting on every vertex; a band only
   // lengthened for a cut on the new end vertex.
-  KDObjectHandle outline = Band(band, gz_mm(gz_handrail_width(s)), trimmed, isLine, !trimmed && cuts.start,
+  KDObjectHandle outline = Band(band, gz_mm(handrail_profile_width(s)), trimmed, isLine, !trimmed && cuts.start,
                                 !trimmed && cuts.end);
   if (s.m_pop_handlauf_profil == 4) KeepInProfileGroup(object, s.m_str_pop_sym_profil_handlauf);
-  if (outline && !band.closed) outline = gz_cut_ends(s, object, outline, start, end, false, !cuts.start, !cuts.end);
+  if (outline && !band.closed) outline = cut_at_free_railing_end(s, object, outline, start, end, false, !cuts.start, !cuts.end);
   return outline;
 }
 
@@ -382,7 +382,7 @@ KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object,
   }
   KDObjectHandle outline = Band(band, gz_mm(gz_infill_band_width(s)), false, isLine);
   if (outline && !band.closed && !isLine)
-    outline = gz_cut_ends(s, object, outline, start, end, false, !cuts.start, !cuts.end);
+    outline = cut_at_free_railing_end(s, object, outline, start, end, false, !cuts.start, !cuts.end);
   return outline;
 }
 
@@ -410,7 +410,7 @@ void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHan
     if (!symbol) continue;
     PlaceSymbol(symbol, p.m_rotation, s.has(GZ_NO_ATTRIBUTES) && i == s.m_d_akt_eintr_liste);
     if (container) JD_AddObjectToContainer(gHostCallBack, symbol, container);
-    if (open && (i == 0 || i == posts.count() - 1)) gz_cut_ends(s, object, symbol, start, end, false, noStart, noEnd);
+    if (open && (i == 0 || i == posts.count() - 1)) cut_at_free_railing_end(s, object, symbol, start, end, false, noStart, noEnd);
   }
 }
 
@@ -428,14 +428,14 @@ void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, 
     if (!symbol) continue;
     PlaceSymbol(symbol, walls.at(i)->m_rotation, s.has(GZ_NO_ATTRIBUTES) && i == s.m_d_akt_eintr_liste);
     if (container) JD_AddObjectToContainer(gHostCallBack, symbol, container);
-    if (open) gz_cut_ends(s, object, symbol, start, end, false, noStart, noEnd);
+    if (open) cut_at_free_railing_end(s, object, symbol, start, end, false, noStart, noEnd);
   }
 }
 
 void gz_post_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
                   bool always) {
   if (s.m_pop_prof_pfosten == 5 || !s.has(GZ_POST_OVERHANG) || !(s.has(GZ_POST_ENDS_IN_PLAN) || always)) return;
-  const double w = gz_mm(gz_post_width(s)) / 2;
+  const double w = gz_mm(s.post_width()) / 2;
   for (int i = 0; i < posts.count(); ++i)
     Arm(container, posts.at(i)->m_position_pkt, w, gz_mm(s.m_et_abst_ueberst_pfosten) - w, s.m_pop_boden_ist_pfosten == 1,
         posts.at(i)->m_rotation);
@@ -445,7 +445,7 @@ void gz_wall_attachment_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHa
                              tag_positionen_wandbef_class& walls, bool always) {
   if (!(s.has(GZ_ATTACHMENT_ENDS_IN_PLAN) || always)) return;
   const double w = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2;
-  const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(gz_handrail_width(s)) / 2;
+  const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(handrail_profile_width(s)) / 2;
   for (int i = 0; i < walls.count(); ++i)
     Arm(container, walls.at(i)->m_position_pkt, w, reach, s.m_pop_wand_ist_pfosten == 1, walls.at(i)->m_rotation);
 }
@@ -520,7 +520,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
   gz_infill_bays out;
   if (path.pts.size() < 2 || posts.count() == 0) return out;
   const bool closed = path.closed;
-  const double w = gz_mm(gz_post_width(s));
+  const double w = gz_mm(s.post_width());
   // The path walked from its first vertex, on a closed path back to it.
   gz_path walked = path;
   walked.kinds.resize(walked.pts.size(), 0);
@@ -680,7 +680,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
 
 // ---- groups ----
 
-void gz_part_groups::delete_groups() {
+void railing_group_set::delete_all() {
   KDObjectHandle* order[] = {&plan_infill, &plan_path, &plan_attachments, &plan_ends, &plan_posts, &plan_handrail,
                              &plan,        &infill,    &frame,            &model_brackets, &model_posts,
                              &model_handrail, &model};
@@ -709,7 +709,7 @@ bool PruneEmpty(KDObjectHandle h) {
 }
 }  // namespace
 
-void gz_part_groups::prune_empty_groups() {
+void railing_group_set::remove_empty_plan_groups() {
   KDObjectHandle* subs[] = {&plan_handrail, &plan_posts, &plan_ends, &plan_attachments, &plan_path, &plan_infill};
   for (KDObjectHandle* h : subs)
     if (*h && PruneEmpty(*h)) *h = nullptr;
@@ -728,7 +728,7 @@ kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* co
     kxerror_list list;
     list.clear();
     list.set_slot_mark(0, 1);
-    out = gz_check_settings(s, list);
+    out = s.check_settings(list);
   }
   if (out.is_ok() && record) {
     record->index = 0;
@@ -737,7 +737,8 @@ kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* co
   return out;
 }
 
-kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list) {
+kxerror gelaender_zaun::check_settings(kxerror_list& list) const {
+  const gelaender_zaun& s = *this;
   kxerror first;
   if (!list.slot_mark(0)) return first;
   // A fresh context keeps the run-check flag off, so the two checks never
@@ -773,13 +774,13 @@ struct Model {
   const gelaender_zaun& s;
   pio_erzeugen_par& b;
   const gz_path& path;
-  gz_part_groups& g;
+  railing_group_set& g;
   kxerror& err;
   // The axis start and end the plan step wrote; the handrail body may move
   // them to its own ends, and the posts and the infill cut there.
   WorldPt* axis_start = nullptr;
   WorldPt* axis_end = nullptr;
-  gz_part_groups& g_ = g;
+  railing_group_set& g_ = g;
   CallBackBlock* cb = gHostCallBack;
 
   // The driver's axis ends over those of the made axis, where given.
@@ -792,11 +793,11 @@ struct Model {
     return axis;
   }
 
-  double hw() const { return gz_mm(gz_handrail_width(s)); }
-  double hh() const { return gz_mm(gz_handrail_height(s)); }
+  double hw() const { return gz_mm(handrail_profile_width(s)); }
+  double hh() const { return gz_mm(s.handrail_height()); }
   double hr() const { return s.has(GZ_HANDRAIL) ? hh() / 2 : 0; }
 
-  void Handrail(tag_positionen_class* posts) {
+  void build_handrail_body(tag_positionen_class* posts) {
     g.model_handrail = Group(b, g.model, err);
     if (g.model_handrail) gz_build_handrail_body(s, g.object, g.model_handrail, posts, err, axis_start, axis_end);
   }
@@ -834,11 +835,11 @@ struct Model {
 
   // Posts swept from the top down (a side-mounted one with its knee and
   // leg), each cut by the handrail so it ends inside it.
-  void Posts(tag_positionen_class& posts) {
+  void build_posts(tag_positionen_class& posts) {
     g.model_posts = Group(b, g.model, err);
     if (!g.model_posts) return;
     const double top = gz_mm(s.m_hoehe_pfosten) + hr();
-    const double w = gz_mm(gz_post_width(s));
+    const double w = gz_mm(s.post_width());
     KDObjectHandle rail = gz_handrail_solid(g.model_handrail);
     const gz_handrail_axis axis = DriverAxis(posts);
     double O = 0;
@@ -940,7 +941,7 @@ struct Model {
 
   // Brackets from the handrail's centre line down to the knee and across to
   // the wall, cut by the handrail.
-  void Brackets(tag_positionen_wandbef_class& walls) {
+  void build_wall_brackets(tag_positionen_wandbef_class& walls) {
     g.model_brackets = Group(b, g.model, err);
     if (!g.model_brackets) return;
     const double d = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten);
@@ -963,18 +964,18 @@ struct Model {
 
   // The infill of every bay: panes, or bars and frame members along the
   // bay's segment path.
-  void Infill(tag_positionen_class& posts) {
+  void build_infill(tag_positionen_class& posts) {
     g.frame = Group(b, g.model, err);
     g.infill = Group(b, g.model, err);
     if (!g.frame || !g.infill) return;
     const gz_infill_bays bays = gz_lay_out_infill(s, gz_infill_path(g.object, path), path, posts);
     const gz_handrail_axis axis = InfillAxis(posts);
     if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
-      Panes(bays, axis);
+      build_panes(bays, axis);
       return;
     }
-    if (s.has(GZ_BARS_HORIZONTAL) || s.has(GZ_BARS_VERTICAL)) InfillBars(bays, axis);
-    if (s.has(GZ_FRAME_SIDES) || s.has(GZ_FRAME_TOP) || s.has(GZ_FRAME_BOTTOM)) FrameMembers(bays, axis);
+    if (s.has(GZ_BARS_HORIZONTAL) || s.has(GZ_BARS_VERTICAL)) build_infill_bars(bays, axis);
+    if (s.has(GZ_FRAME_SIDES) || s.has(GZ_FRAME_TOP) || s.has(GZ_FRAME_BOTTOM)) build_frame_members(bays, axis);
   }
 
   // Where the angled end cuts of the infill sit: the handrail's, or the
@@ -1023,7 +1024,7 @@ struct Model {
   // up to the handrail gap below the post top; lengthened and cut where it
   // meets an angled free end. Its faces are the host's offsets of the
   // segment path, so a pane along an arc keeps the arc.
-  void Panes(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
+  void build_panes(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
     const double t = gz_mm(s.m_et_breite_rahmen_scheibe);
     const double gf = gz_mm(s.m_et_abst_boden_rahmen_scheibe), gh = gz_mm(s.m_et_abst_handlauf_rahmen_scheibe);
     const double H = gz_mm(s.m_hoehe_pfosten);
@@ -1275,7 +1276,7 @@ struct Model {
   // rectangular tubes; a tube's sides stand its half size inside the panel
   // ends. No side stands at an angled free end, where the top and bottom
   // are cut instead.
-  void FrameMembers(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
+  void build_frame_members(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
     const int16_t form = s.m_pop_form_rahmen_scheibe;
     if (form < 1 || form > 4) return;
     const double w = gz_mm(s.m_et_breite_rahmen_scheibe), h = gz_mm(s.m_et_hoehe_rahmen_scheibe);
@@ -1352,7 +1353,7 @@ struct Model {
   // are drawn as lines), with equal clear gaps below the greatest gap:
   // horizontal bars along the panel, vertical ones across it, or on a
   // straight panel in diagonal mode a lattice of rising and falling bars.
-  void InfillBars(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
+  void build_infill_bars(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
     const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
     if (form < 1 || form > 4) return;
     const double sb = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
@@ -1548,7 +1549,7 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   kxerror_list list;
   list.clear();
   list.set_slot_mark(0, 1);
-  kxerror checked = gz_check_settings(s, list);
+  kxerror checked = s.check_settings(list);
   context.failed = checked.failed();
   context.error = checked;
   if (checked.is_ok()) {
@@ -1564,7 +1565,7 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   const kx_saved_host_variable flag9(9);
   const RailingAttributeDefaults partDefaults;
   s.import_profile_symbols();
-  gz_part_groups g;
+  railing_group_set g;
   g.init();
   g.object = object;
   const gz_path path = gz_path::of_object(object);
@@ -1651,21 +1652,21 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     // The model.
     if (r.is_ok() && s.m_pop_basis_anzeigeart == 2) {
       Model m{s, b, path, g, r, &start, &end};
-      if (s.has(GZ_HANDRAIL)) m.Handrail(onPosts ? &posts : nullptr);
+      if (s.has(GZ_HANDRAIL)) m.build_handrail_body(onPosts ? &posts : nullptr);
       if (r.is_ok() && onPosts) {
-        m.Posts(posts);
+        m.build_posts(posts);
         if (r.is_ok() && s.has(GZ_INFILL)) {
           kxerror infillResult;
           Model infill{s, b, path, g, infillResult, &start, &end};
-          infill.Infill(posts);
+          infill.build_infill(posts);
         }
       }
-      if (r.is_ok() && onWalls) m.Brackets(walls);
+      if (r.is_ok() && onWalls) m.build_wall_brackets(walls);
     }
   }
 
   if (r.failed() || context.failed) {
-    g.delete_groups();
+    g.delete_all();
     // A failed check drew nothing: the placeholder says the railing could
     // not be drawn, and the caller gets the check's own error.
     kxerror shown = r;
@@ -1692,6 +1693,6 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     for (const auto& p : parts) s.m_attr[p.set].apply(cb, p.h);
     if (g.infill && s.m_pop_form_staebe_rahmen_scheibe == 1) JD_SetFillPattern(cb, g.infill, 0);
   }
-  g.prune_empty_groups();
+  g.remove_empty_plan_groups();
   return result;
 }

@@ -11,22 +11,21 @@
 #include "kx/kxregen.h"
 
 // The groups of one drawn railing, slots 1 to 13 after the object.
-struct gz_part_groups {
+struct railing_group_set {
   KDObjectHandle object = nullptr;
   KDObjectHandle plan = nullptr, plan_handrail = nullptr, plan_posts = nullptr, plan_ends = nullptr,
                  plan_attachments = nullptr, plan_path = nullptr, plan_infill = nullptr;
   KDObjectHandle model = nullptr, model_handrail = nullptr, model_posts = nullptr, model_brackets = nullptr,
                  frame = nullptr, infill = nullptr;
 
-  void init() { *this = gz_part_groups(); }
-  void delete_groups();
-  void prune_empty_groups();
+  void init() { *this = railing_group_set(); }
+  void delete_all();
+  void remove_empty_plan_groups();
 };
 
 // The settings check: the unit length of one paper millimetre, and (with
 // the context's run-check flag) the checks of the settings.
 kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, kx_regen_status* record);
-kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list);
 
 // The request a recalculation hands to the drawing: the railing's parent,
 // the scale of the layer (or symbol or viewport) that holds the railing, 1

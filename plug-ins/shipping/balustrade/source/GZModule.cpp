@@ -186,10 +186,10 @@ class TGZRegenSink : public YDParametric_EventSink {
         if (!fValues.read_from_object(gHostCallBack, o)) break;
         if (number == 4) {
           fA.m_et_hoehe_handlauf = gz_m(fValues.rail_height);
-          fA.m_hoehe_pfosten = fA.m_et_hoehe_handlauf - gz_handrail_height(fA);
+          fA.m_hoehe_pfosten = fA.m_et_hoehe_handlauf - fA.handrail_height();
         } else {
           fA.m_hoehe_pfosten = gz_m(fValues.post_height);
-          fA.m_et_hoehe_handlauf = fA.m_hoehe_pfosten + gz_handrail_height(fA);
+          fA.m_et_hoehe_handlauf = fA.m_hoehe_pfosten + fA.handrail_height();
         }
         fA.write_to_object(o, true);
         break;
@@ -204,7 +204,7 @@ class TGZRegenSink : public YDParametric_EventSink {
           JD_SetPolyClosed(gHostCallBack, path, false);
           JD_SetCustomObjectPath(gHostCallBack, o, path);
         }
-        gz_calculate_positions(fA, o, false);
+        compute_default_positions(fA, o, false);
         break;
       }
       default:
@@ -291,7 +291,7 @@ class TGZRegenSink : public YDParametric_EventSink {
     fA.read_settings_file(true);
     fA.set(GZ_SET_UP, true);
     fA.write_to_object(o, true);
-    gz_calculate_positions(fA, o, false);
+    compute_default_positions(fA, o, false);
   }
 
   void Regenerate(KDObjectHandle o) {
@@ -809,7 +809,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     copy.take_class(&active);
     copy.kk.apply_to_object(gHostCallBack, o, nullptr);
     copy.write_to_object(o, true);
-    gz_calculate_positions(copy, o, false);
+    compute_default_positions(copy, o, false);
     YDObject::ResetObject(o);
     gSDK->DeselectAllObjects();
     JD_SetObjectSelected(gHostCallBack, o, true);

@@ -265,7 +265,7 @@ bool gz_position_list_dlg<Positions>::on_item_event(kx_dlg_event& e) {
       break;
     case kGZPosReset:
       if (Question(m_alerts, 3, 4) != 0) {
-        gz_calculate_positions(m_settings, m_object, false);
+        compute_default_positions(m_settings, m_object, false);
         read_positions();
         fill_list();
         draw_preview();
@@ -382,7 +382,7 @@ void Position_Pfosten_Dlg::add_after_current() {
   if (path.point_at(u, at)) {
     record.m_position_pkt = at;
     record.m_ist_orig_pkt = 0;
-    const double w = gz_post_width(m_settings) / 2;
+    const double w = m_settings.post_width() / 2;
     path.point_at(u - w * 1000, record.m_pkt_vorher);
     path.point_at(u + w * 1000, record.m_pkt_nachher);
     m_positions.list.insert_item(m_current + 1, &record);

@@ -445,7 +445,7 @@ Kind PostKind(const gelaender_zaun& g) {
               gz_mm(g.m_et_abst_startpkt_pfosten),
               gz_mm(g.m_et_abst_endpkt_pfosten),
               gz_mm(g.m_et_abst_2_eckpkte_pfosten),
-              gz_mm(gz_post_width(g)) / 2,
+              gz_mm(g.post_width()) / 2,
               g.has(GZ_POST_AT_START),
               g.has(GZ_POST_AT_END),
               g.has(GZ_POSTS_AT_CORNERS),
@@ -1193,7 +1193,7 @@ kxerror gz_wall_attachments_by_count(gelaender_zaun s, KDObjectHandle object, co
   return WallAttachmentsBy(3, s, object, path);
 }
 
-bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
+bool compute_default_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
   if (!object) return false;
   // Without a path nothing is placed; a path of fewer than two vertices
   // places nothing and so leaves empty lists.

@@ -258,7 +258,7 @@ struct gz_path {
 // Computes and stores the posts (supports 2 or both) and wall attachments
 // (supports 3 or both) of the object, then cleans and rotates them. False
 // for a null object.
-bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both);
+bool compute_default_positions(gelaender_zaun settings, KDObjectHandle object, bool both);
 // One kind of support by one division mode (approximate spacing, fixed
 // spacing, fixed count) on the path, a copy of the object's: a fresh list,
 // written to the object, replacing the stored one (its write errors are not

@@ -534,7 +534,8 @@ void gelaender_zaun::from_parameter_values(const railing_parameter_values& v) {
 
 void gelaender_zaun::take_class(const klassenkram14* given) { kk.take_active_from(given); }
 
-double gz_post_width(const gelaender_zaun& s) {
+double gelaender_zaun::post_width() const {
+  const gelaender_zaun& s = *this;
   switch (s.m_pop_prof_pfosten) {
     case 1:
       return s.m_et_durchmesser_rund_pfosten;
@@ -554,7 +555,7 @@ double gz_post_width(const gelaender_zaun& s) {
   }
 }
 
-double gz_handrail_width(const gelaender_zaun& s) {
+double handrail_profile_width(const gelaender_zaun& s) {
   switch (s.m_pop_handlauf_profil) {
     case 1:
       return s.m_et_durchmesser_rund_handlauf;
@@ -571,7 +572,8 @@ double gz_handrail_width(const gelaender_zaun& s) {
   }
 }
 
-double gz_handrail_height(const gelaender_zaun& s) {
+double gelaender_zaun::handrail_height() const {
+  const gelaender_zaun& s = *this;
   switch (s.m_pop_handlauf_profil) {
     case 1:
       return s.m_et_durchmesser_rund_handlauf;

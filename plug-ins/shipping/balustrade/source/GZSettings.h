@@ -147,6 +147,12 @@ class gelaender_zaun {
   void to_parameter_values(railing_parameter_values& v) const;
   void from_parameter_values(const railing_parameter_values& v);
   void take_class(const klassenkram14* given);
+  // The post's width and the handrail's height in metres by profile (a
+  // symbol's from its bounds).
+  double post_width() const;
+  double handrail_height() const;
+  // The checks of the settings into the list (GZGeometry.cpp).
+  kxerror check_settings(kxerror_list& list) const;
   // Draws the railing into the object from this record (the railing's
   // drawing entry, gz_generate to its callers); on failure the object holds
   // the placeholder and the result the error. GZGeometry.cpp.
@@ -239,7 +245,5 @@ class gelaender_zaun {
 // Metres to millimetres and back; the undefined value -9876 passes.
 double gz_mm(double metres);
 double gz_m(double mm);
-// Widths and heights in metres by profile (a symbol's from its bounds).
-double gz_post_width(const gelaender_zaun& s);
-double gz_handrail_width(const gelaender_zaun& s);
-double gz_handrail_height(const gelaender_zaun& s);
+// The handrail's width in metres by profile (a symbol's from its bounds).
+double handrail_profile_width(const gelaender_zaun& s);

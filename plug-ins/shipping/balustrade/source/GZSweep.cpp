@@ -31,7 +31,7 @@ WorldPt3 Pt3(double x, double y, double z) {
 WorldPt Plan(const WorldPt3& p) { return Pt(p.x, p.y); }
 // The extra length an angled end needs so the cut has material to cut: the
 // size of its cutter.
-double EndExtension(const gelaender_zaun& s, double angle) { return gz_cut_shape_size(s, std::fabs(angle)); }
+double EndExtension(const gelaender_zaun& s, double angle) { return end_extension_length(s, std::fabs(angle)); }
 
 // The path's points as the host's polygon conversion draws it (arcs and
 // curves as many short edges), the points the posts stand on.
@@ -183,7 +183,7 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   // Ends at the outer faces of the first and the last post.
   if (endsAtPosts && onPosts && !closed && posts && posts->count() > 0) {
     const WorldPt S = posts->at(0)->m_position_pkt, E = posts->at(posts->count() - 1)->m_position_pkt;
-    const double h = gz_mm(gz_post_width(s)) / 2;
+    const double h = gz_mm(s.post_width()) / 2;
     gz_trim_at_posts(g, S, E, h);
     // The posts stand on the drawn path, which between the vertices of an
     // arc is not the edge from one vertex to the next: tested edge by edge
@@ -211,7 +211,7 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   axis.axis_end = g.back();
   axis.start_into = g[1];
   axis.end_into = g[g.size() - 2];
-  const double t = 2 * gz_mm(gz_handrail_width(s));
+  const double t = 2 * gz_mm(handrail_profile_width(s));
   if (s.has(GZ_SLOPED)) {
     // One straight run between the first two vertices.
     const WorldPt P1 = g[0], P2 = g[1];
@@ -276,7 +276,7 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
 KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle body,
                                 const gz_handrail_axis& axis, bool skipStart, bool skipEnd) {
   if (!body || axis.closed || axis.pts.size() < 2 || (skipStart && skipEnd)) return body;
-  return gz_cut_ends(s, object, body, axis.axis_start, axis.axis_end, true, skipStart, skipEnd);
+  return cut_at_free_railing_end(s, object, body, axis.axis_start, axis.axis_end, true, skipStart, skipEnd);
 }
 
 KDObjectHandle gz_cut_solid_end(const gelaender_zaun&, KDObjectHandle body, const WorldPt& p, const WorldPt& into,
@@ -321,7 +321,7 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
   // Measured before a symbol's first member is duplicated: the scratch copy
   // sits in the definition until the sweep takes it, and would add its own
   // shifted extent to the symbol's height.
-  const double railHeight = gz_mm(gz_handrail_height(s));
+  const double railHeight = gz_mm(s.handrail_height());
   switch (s.m_pop_handlauf_profil) {
     case 1: {
       const double r = gz_mm(s.m_et_durchmesser_rund_handlauf) / 2;

@@ -192,7 +192,7 @@ TEST_F(PositionDialogTest, ResetPlacesThePostsAnewEvenWhenTheDialogIsCancelled) 
 
 TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
   Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-  gz_calculate_positions([&] {
+  compute_default_positions([&] {
     gelaender_zaun s;
     s.read_from_object(h);
     return s;
@@ -230,7 +230,7 @@ TEST_F(PositionDialogTest, AnAttachmentShiftedOntoAnArcLiesOnTheArc) {
   // (3000, 1000).
   JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 1000, true);
   Regenerate(r, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-  gz_calculate_positions([&] {
+  compute_default_positions([&] {
     gelaender_zaun s;
     s.read_from_object(r);
     return s;

@@ -418,7 +418,7 @@ TEST_F(RailingSweepTest, AHandrailEndingAtPostsOnACurveIsTrimmedAlongIt) {
   });
   gelaender_zaun s;
   ASSERT_TRUE(s.read_from_object(h).is_ok());
-  gz_calculate_positions(s, h, false);
+  compute_default_positions(s, h, false);
   Regenerate(h, [](gelaender_zaun&) {});
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
@@ -449,7 +449,7 @@ TEST_F(RailingSweepTest, InfillBaysAlongACurveKeepTheArc) {
   gelaender_zaun s;
   ASSERT_TRUE(s.read_from_object(h).is_ok());
   // The posts placed again along the rounded path, as a change of it does.
-  gz_calculate_positions(s, h, false);
+  compute_default_positions(s, h, false);
   Regenerate(h, [](gelaender_zaun&) {});
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
@@ -491,7 +491,7 @@ TEST_F(RailingSweepTest, AClosedRailingHasOneBayPerPost) {
     for (size_t v = 1; v < piece.pts.size(); ++v)
       total += std::hypot(piece.pts[v].x - piece.pts[v - 1].x, piece.pts[v].y - piece.pts[v - 1].y);
   // The perimeter less one post width per post.
-  EXPECT_NEAR(total, 10000 - posts.count() * gz_mm(gz_post_width(s)), 1e-6);
+  EXPECT_NEAR(total, 10000 - posts.count() * gz_mm(s.post_width()), 1e-6);
   EXPECT_FALSE(bays.free_start);
   EXPECT_FALSE(bays.free_end);
 }
