@@ -718,7 +718,8 @@ void railing_group_set::remove_empty_plan_groups() {
 
 // ---- checks ----
 
-kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, kx_regen_status* record) {
+kxerror& gelaender_zaun::check(kxerror& out, const regen_context* context, regen_check_record* record) const {
+  const gelaender_zaun& s = *this;
   out.clear();
   if (record) {
     record->reset();
@@ -746,7 +747,7 @@ kxerror gelaender_zaun::check_settings(kxerror_list& list) const {
   regen_context fresh;
   fresh.init();
   kxerror e;
-  gz_check(s, e, &fresh, nullptr);
+  s.check(e, &fresh, nullptr);
   // Spacings that leave nothing to divide by.
   if (e.is_ok() && s.m_pop_pfosten_groubbox == 2) {
     if ((s.m_pop_abst_pfosten == 1 && !(s.m_et_abst_pfosten_ca > 0)) ||
@@ -1517,12 +1518,12 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   gelaender_zaun& s = *this;
   result.clear();
   CallBackBlock* cb = gHostCallBack;
-  std::unique_ptr<kx_regen_status> checkRecord(new (std::nothrow) kx_regen_status);
+  std::unique_ptr<regen_check_record> checkRecord(new (std::nothrow) regen_check_record);
   if (!checkRecord) {
     gz_set_error(result, 2);
     return result;
   }
-  kx_regen_status& record = *checkRecord;
+  regen_check_record& record = *checkRecord;
   record.reset();
   const RailingMarkerDefaults markers;
   pio_erzeugen_par b;
@@ -1553,7 +1554,7 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   context.failed = checked.failed();
   context.error = checked;
   if (checked.is_ok()) {
-    gz_check(s, checked, &context, &record);
+    s.check(checked, &context, &record);
     context.failed = context.failed || checked.failed();
     context.error = checked;
   }

@@ -25,7 +25,6 @@ struct railing_group_set {
 
 // The settings check: the unit length of one paper millimetre, and (with
 // the context's run-check flag) the checks of the settings.
-kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, kx_regen_status* record);
 
 // The request a recalculation hands to the drawing: the railing's parent,
 // the scale of the layer (or symbol or viewport) that holds the railing, 1

@@ -870,7 +870,7 @@ void Main_Dlg::after_item(int32_t item, bool changed) {
   }
   // Once a value is edited the settings are no longer the default's.
   if (item > 23) {
-    m_copy.preset_name.Clear();
+    m_copy.m_str_vorgabe.Clear();
     EventGuard guard(*this);
     JD_SelectChoice(m_host, m_dialog_id, 23, 0, true);
   }
@@ -1414,11 +1414,11 @@ void Main_Dlg::show_current_default() {
   EventGuard guard(*this);
   if (m_default_list) {
     gSDK->AttachResourceContent(m_dialog_id, 23, m_default_list.Get());
-    if (!m_copy.preset_name.IsEmpty()) m_default_list->SelectItem(m_copy.preset_name);
+    if (!m_copy.m_str_vorgabe.IsEmpty()) m_default_list->SelectItem(m_copy.m_str_vorgabe);
   }
   // The current default's entry; the "none" entry (0) without one.
   int16_t shown = 0;
-  if (!m_copy.preset_name.IsEmpty()) gSDK->GetChoiceIndexByText(m_dialog_id, 23, m_copy.preset_name, shown);
+  if (!m_copy.m_str_vorgabe.IsEmpty()) gSDK->GetChoiceIndexByText(m_dialog_id, 23, m_copy.m_str_vorgabe, shown);
   JD_SelectChoice(m_host, m_dialog_id, 23, shown < 0 ? 0 : shown, true);
 }
 
@@ -1429,7 +1429,7 @@ void Main_Dlg::on_default_chosen() {
   if (selected > 0) JD_GetChoiceText(m_host, m_dialog_id, 23, int16_t(selected), name);
   // The name the default list has selected.
   if (m_default_list && !name.IsEmpty() && m_default_list->SelectItem(name)) m_default_list->GetSelectedName(name);
-  m_copy.preset_name = name;
+  m_copy.m_str_vorgabe = name;
   // A cancelled take-over keeps the edits and the lists as they are: only
   // the images, the render mode and the changed flag follow.
   bool takenOver = true;
@@ -1447,7 +1447,7 @@ void Main_Dlg::on_default_chosen() {
       show_general_page();
       take_over_default(true);
       if (kept) {
-        m_copy.preset_name.Clear();
+        m_copy.m_str_vorgabe.Clear();
         EventGuard guard(*this);
         JD_SelectChoice(m_host, m_dialog_id, 23, 0, true);
         m_changed = true;
@@ -1471,7 +1471,7 @@ void Main_Dlg::on_default_chosen() {
 }
 
 void Main_Dlg::take_over_default(bool selective) {
-  const TXString name = m_copy.preset_name;
+  const TXString name = m_copy.m_str_vorgabe;
   if (name.IsEmpty()) return;
   bool imported = false;
   KDObjectHandle symbol = gz_find_default(name, imported);
@@ -1491,7 +1491,7 @@ void Main_Dlg::take_over_default(bool selective) {
   gelaender_zaun d;
   d.set_defaults();
   d.read_from_object(railing);
-  d.preset_name = name;
+  d.m_str_vorgabe = name;
   const gelaender_zaun c = m_copy;
   const int16_t view = c.m_letzte_ansicht_vorschau;
   m_copy = d;

@@ -528,7 +528,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     if (group == 4 && fContent) {
       TXString chosen;
       fContent->GetSelectedName(chosen);
-      fGlobals.settings.preset_name = chosen;
+      fGlobals.settings.m_str_vorgabe = chosen;
       fContent->Refresh(3);
     }
     DoDefault();
@@ -653,7 +653,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     kx_get_string_nr(gHostCallBack, label, TXString(kPresets), 1);
     kx_get_string_nr(gHostCallBack, none, TXString(kPresets), 2);
     provider->AddResourcePopup(label, nullptr, 0);
-    const TXString& preset = fGlobals.settings.preset_name;
+    const TXString& preset = fGlobals.settings.m_str_vorgabe;
     const TXString shown = preset.IsEmpty() ? none : preset;
     provider->SetGroupText(4, shown);
     // The railing presets: symbol definitions holding one railing, from the
@@ -727,7 +727,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     s.write_settings_file();
     WriteObjectDefaults();
     s.import_profile_symbols();
-    if (fContent) fContent->SelectItem(s.preset_name);
+    if (fContent) fContent->SelectItem(s.m_str_vorgabe);
     return true;
   }
 
@@ -735,20 +735,20 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   // defaults); a preset brought in only to be read goes again.
   void gz_tool_apply_preset() {
     gelaender_zaun& s = fGlobals.settings;
-    if (s.preset_name.IsEmpty()) return;
+    if (s.m_str_vorgabe.IsEmpty()) return;
     TXString folders[2];
     gz_default_folders(folders[0], folders[1]);
     bool imported = false;
     KDObjectHandle preset = nullptr;
     for (const TXString& folder : folders)
-      if ((preset = gz_find_preset(s.preset_name, folder, imported))) break;
+      if ((preset = gz_find_preset(s.m_str_vorgabe, folder, imported))) break;
     if (!preset) return;
     KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, preset);
     if (first && YDObject(first).GetType() == 86) {
       gelaender_zaun taken;
       taken.set_defaults();
       taken.read_from_object(first);
-      taken.preset_name = s.preset_name;
+      taken.m_str_vorgabe = s.m_str_vorgabe;
       s = taken;
       s.write_settings_file();
       WriteObjectDefaults();

@@ -358,7 +358,7 @@ void Position_Pfosten_Dlg::edit_current() {
   v %= n;
   const size_t previous = v == 0 ? n - 1 : v - 1;
   const size_t next = (v + 1) % n;
-  record.rotate_at_corner(path.pts[previous], path.pts[v], path.pts[next]);
+  record.set_rotation_from_alignment(path.pts[previous], path.pts[v], path.pts[next]);
   record.m_ist_orig_pkt = record.m_versatz_position == 0 ? 1 : 0;
   m_positions.list.set_item(m_current, &record);
 }
@@ -388,7 +388,7 @@ void Position_Pfosten_Dlg::add_after_current() {
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  gz_rotate_posts_in_list(polygon.object(m_object), path.closed, m_positions);
+  update_pfosten_rotations(polygon.object(m_object), path.closed, m_positions);
 }
 
 // ---- one post ----
@@ -555,7 +555,7 @@ void Position_Wandbef_Dlg::add_after_current() {
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  gz_rotate_wall_attachments_in_list(polygon.object(m_object), path.closed, m_positions);
+  update_wandbef_rotations(polygon.object(m_object), path.closed, m_positions);
 }
 
 // ---- one wall attachment ----

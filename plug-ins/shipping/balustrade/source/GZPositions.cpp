@@ -39,7 +39,7 @@ WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
 
 // ---- entries ----
 
-double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
+double position_pfosten::set_rotation_from_alignment(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
   if (m_align_post_angle == 0 || m_align_post_angle == 1) {
     m_rotation = kx_direction_angle_deg(P, C);
   } else if (m_align_post_angle == 2) {
@@ -1024,7 +1024,7 @@ void gz_remove_duplicate_wall_attachments(KDObjectHandle object) {
   list.write_to_object(object);
 }
 
-void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_class& list) {
+void update_pfosten_rotations(KDObjectHandle path, bool closed, tag_positionen_class& list) {
   const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {
     position_pfosten& p = *list.at(j);
@@ -1038,7 +1038,7 @@ void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_cl
           p.m_rotation = kx_direction_angle_deg(v[k - 1], v[k]);
         } else {
           p.m_rotation = 0;
-          p.rotate_at_corner(v[k - 1], v[k], v[k + 1]);
+          p.set_rotation_from_alignment(v[k - 1], v[k], v[k + 1]);
         }
         break;
       }
@@ -1050,7 +1050,7 @@ void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_cl
   }
 }
 
-void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list) {
+void update_wandbef_rotations(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list) {
   const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {
     position_wandbef& p = *list.at(j);
@@ -1065,14 +1065,14 @@ void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_po
 void gz_rotate_posts(KDObjectHandle path, KDObjectHandle object, bool closed) {
   tag_positionen_class list;
   list.read_from_object(object);
-  gz_rotate_posts_in_list(path, closed, list);
+  update_pfosten_rotations(path, closed, list);
   list.write_to_object(object);
 }
 
 void gz_rotate_wall_attachments(KDObjectHandle path, KDObjectHandle object, bool closed) {
   tag_positionen_wandbef_class list;
   list.read_from_object(object);
-  gz_rotate_wall_attachments_in_list(path, closed, list);
+  update_wandbef_rotations(path, closed, list);
   list.write_to_object(object);
 }
 
@@ -1140,7 +1140,7 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
       p.m_rotation = 0;
     } else {
       p.m_rotation = 0;
-      p.rotate_at_corner(path.pts[k - 1], path.pts[k], path.pts[next]);
+      p.set_rotation_from_alignment(path.pts[k - 1], path.pts[k], path.pts[next]);
     }
     changed = changed || p.m_rotation != before;
   }

@@ -44,7 +44,7 @@ struct position_pfosten {
     m_ist_orig_pkt = 1;
   }
   // Sets m_rotation from the corner rule and returns it.
-  double rotate_at_corner(const WorldPt& previous, const WorldPt& corner, const WorldPt& next);
+  double set_rotation_from_alignment(const WorldPt& previous, const WorldPt& corner, const WorldPt& next);
   // The corner rule's name as the positions list shows it (list 13042);
   // empty for no rule.
   TXString corner_rule_name() const;
@@ -284,8 +284,8 @@ void gz_remove_duplicate_posts(KDObjectHandle object);
 void gz_remove_duplicate_wall_attachments(KDObjectHandle object);
 // The rotations walk a path object (a scratch path the caller made and
 // deletes) as the host's polygon conversion draws it.
-void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_class& list);
-void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list);
+void update_pfosten_rotations(KDObjectHandle path, bool closed, tag_positionen_class& list);
+void update_wandbef_rotations(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list);
 void gz_rotate_posts(KDObjectHandle path, KDObjectHandle object, bool closed);
 void gz_rotate_wall_attachments(KDObjectHandle path, KDObjectHandle object, bool closed);
 void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object);

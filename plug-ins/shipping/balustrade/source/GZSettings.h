@@ -127,6 +127,9 @@ struct railing_parameter_values {
 };
 using gz_parameter_values = railing_parameter_values;
 
+// The railing's regeneration check record is the KX library's.
+using regen_check_record = kx_regen_status;
+
 class gelaender_zaun {
  public:
   gelaender_zaun() : gelaender_zaun(nullptr) {}
@@ -151,8 +154,11 @@ class gelaender_zaun {
   // symbol's from its bounds).
   double post_width() const;
   double handrail_height() const;
-  // The checks of the settings into the list (GZGeometry.cpp).
+  // The checks of the settings into the list, and the settings check of a
+  // regeneration: the unit length of one paper millimetre and, with the
+  // context's run-check flag, the checks above (GZGeometry.cpp).
   kxerror check_settings(kxerror_list& list) const;
+  kxerror& check(kxerror& out, const regen_context* context, regen_check_record* record) const;
   // Draws the railing into the object from this record (the railing's
   // drawing entry, gz_generate to its callers); on failure the object holds
   // the placeholder and the result the error. GZGeometry.cpp.
@@ -167,7 +173,7 @@ class gelaender_zaun {
   // ---- outside the keyed list ----
   int16_t version = kGZVersion;
   bool old_version = false;
-  TXString preset_name;
+  TXString m_str_vorgabe;
 
   // ---- stored, in stored order ----
   int32_t flags = kGZDefaultFlags;

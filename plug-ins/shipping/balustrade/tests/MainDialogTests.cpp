@@ -753,7 +753,7 @@ TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
   EXPECT_EQ(s.m_pop_abst_pfosten, 2);
   EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 20);
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 0.3) << "the edited object's own height stays";
-  EXPECT_EQ(s.preset_name.GetStdString(), "Tall");
+  EXPECT_EQ(s.m_str_vorgabe.GetStdString(), "Tall");
 
   // Edited first: the question keeps the handrail and the end angles.
   s = Defaults();
@@ -764,7 +764,7 @@ TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
   EXPECT_EQ(s.m_pop_abst_pfosten, 2) << "from the default";
   // The question's answers belong to no group: the default's come along.
   EXPECT_EQ(s.m_flags_dlg_warnung_aendern & 0xFF, 0);
-  EXPECT_TRUE(s.preset_name.IsEmpty()) << "no longer the default";
+  EXPECT_TRUE(s.m_str_vorgabe.IsEmpty()) << "no longer the default";
   // Cancelled question: the edits stay.
   s = Defaults();
   Session("dialog-script for KXRailingGetDataDialogHelpID cancel");
@@ -804,7 +804,7 @@ TEST_F(MainDialogTest, EditsAfterATakeOverLeaveTheDefaultAndTheRenderModeStays) 
     EXPECT_TRUE(Edit(s, c.steps));
     EXPECT_EQ(s.m_pop_handlauf_profil, c.profile);
     EXPECT_EQ(s.m_letzter_render_mode_vorschau, 2) << "the pop-up's mode";
-    EXPECT_EQ(s.preset_name.GetStdString(), c.stillTheDefault ? "Tall" : "");
+    EXPECT_EQ(s.m_str_vorgabe.GetStdString(), c.stillTheDefault ? "Tall" : "");
     const ydhost::UIControl* defaults = Dialog()->Find(23);
     ASSERT_NE(defaults, nullptr);
     ASSERT_EQ(defaults->selection.size(), 1u);
@@ -897,7 +897,7 @@ TEST_F(MainDialogTest, ADefaultFromTheLibraryIsTakenOverAndLeavesNoCopy) {
   EXPECT_NE(std::find(offered.begin(), offered.end(), "Gate"), offered.end());
   EXPECT_EQ(s.m_pop_handlauf_profil, 3);
   EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 25);
-  EXPECT_EQ(s.preset_name.GetStdString(), "Fence-tall");
+  EXPECT_EQ(s.m_str_vorgabe.GetStdString(), "Fence-tall");
   EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Fence-tall")), nullptr) << "the document keeps no copy";
   EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Own")), nullptr);
   EXPECT_TRUE(violations.empty()) << violations.front();

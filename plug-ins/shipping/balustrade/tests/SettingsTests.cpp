@@ -63,10 +63,10 @@ TEST_F(SettingsTest, DefaultsAreTheRecordsOwn) {
   EXPECT_FALSE(s.has(GZ_SET_UP));
   EXPECT_EQ(s.kk.flags() & 7, 7);
   // Every field, the preset name too.
-  s.preset_name = TXString("Tall");
+  s.m_str_vorgabe = TXString("Tall");
   s.m_et_hoehe_handlauf = 1.2;
   s.set_defaults();
-  EXPECT_TRUE(s.preset_name.IsEmpty());
+  EXPECT_TRUE(s.m_str_vorgabe.IsEmpty());
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_handlauf, 0.9);
 }
 
