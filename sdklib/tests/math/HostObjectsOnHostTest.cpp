@@ -42,8 +42,13 @@ class OnHost : public ::testing::Test {
   ~OnHost() override { gSDK = fSavedSDK; }
 
   ydhost::Object& Obj(KDObjectHandle h) { return *host.Doc().Get(h); }
+  // The angles are set after the arc is made: the arc routine keeps a
+  // clockwise arc as the same arc run counter-clockwise, while one whose
+  // angles are set later keeps them.
   KDObjectHandle Arc(double cx, double cy, double r, double start, double sweep) {
-    return JD_CreateArc(cb, WorldRect{cy + r, cx - r, cy - r, cx + r}, start, sweep);
+    KDObjectHandle arc = JD_CreateArc(cb, WorldRect{cy + r, cx - r, cy - r, cx + r}, 0, 90);
+    JD_SetArcAngles(cb, arc, start, sweep);
+    return arc;
   }
   void ArcAngles(KDObjectHandle arc, double& start, double& sweep) {
     WorldPt c;
