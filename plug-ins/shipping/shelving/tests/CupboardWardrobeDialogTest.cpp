@@ -203,9 +203,9 @@ TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePrevi
 }
 
 // The settings column, top to bottom: the shelf's section, part (one unit
-// closer), front, scribe, shelf back and plinth; the wardrobe's the same
+// closer), front, scribe, plinth and shelf back; the wardrobe's the same
 // without the shelf back.
-TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeKindPlinth) {
+TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribePlinthKind) {
   for (const bool wardrobe : {false, true}) {
     SCOPED_TRACE(wardrobe ? "wardrobe" : "shelf");
     FurnitureModel model(900, 1800, 400);
@@ -216,9 +216,9 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeK
       components = std::make_unique<ShelfSettingsDialogComponents>(model);
     auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
     std::vector<int32_t> column = {id(components->SectionView()), id(components->PartView()),
-                                   id(components->FrontView()), id(components->ScribeView())};
+                                   id(components->FrontView()), id(components->ScribeView()),
+                                   id(components->PlinthView())};
     if (!wardrobe) column.push_back(id(components->KindView()));
-    column.push_back(id(components->PlinthView()));
     ScriptDialog("cancel");
     EXPECT_EQ(components->Run(), 2);
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();

@@ -387,8 +387,8 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   fConstructionPane.AddFirstGroupControl(fSettingsBox);
   AddRightControl(fSettingsBox, fPreviewBox, 4, 0);
-  // The settings column, top to bottom: section, part, front, scribe, the
-  // kind's own pane (the shelf back), plinth.
+  // The settings column, top to bottom: section, part, front, scribe,
+  // plinth, then the kind's own pane (the shelf back).
   fColumnFoot = nullptr;
   for (DialogView* v : UpperSettingsColumn()) {
     v->ArrangeControls();
@@ -416,19 +416,12 @@ void FurnitureSettingsDialog::ArrangeControls() {
   if (fMaterialManagerSwapPaneView) fSwapView->AddPane(fMaterialManagerSwapPaneView->GetPaneControl());
 }
 
-// Two rules disagree on where the shelf back pane goes: the generic
-// dialog's description of the shelf's settings column puts it below the
-// plinth pane, while the shelf dialog's own pane layout step lays the shelf
-// back pane out first and places the plinth pane after it. The shelf
-// dialog's step is the rule that defines this dialog's layout, so it holds:
-// the column reads section, part, front, scribe, shelf back, plinth.
+// The shelf back pane goes last in the column, below the plinth pane.
 void ShelfSettingsDialog::PlaceKindViewBelowPlinth() {
   FurnitureSettingsShelfBackView* shelfBack = KindView();
-  if (shelfBack) {
-    shelfBack->ArrangeControls();
-    PlaceInColumn(*shelfBack, 0);
-  }
-  FurnitureSettingsDialog::ArrangePlinthView();
+  if (!shelfBack) return;
+  shelfBack->ArrangeControls();
+  PlaceInColumn(*shelfBack, 0);
 }
 
 void FurnitureSettingsDialog::AlignPaneEdges() {

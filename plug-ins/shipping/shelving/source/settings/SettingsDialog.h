@@ -413,10 +413,7 @@ class ShelfSettingsDialog : public FurnitureSettingsDialog {
       : FurnitureSettingsDialog(presenter, TXString("ShelfSettingsDialog")) {}
   // Nothing calls it for this dialog.
   virtual void UnusedStep() {}
-  // The plinth's step leaves the plinth to the kind's step, in which the
-  // shelf back view arranges itself and goes into the column and the plinth
-  // view is placed after it.
-  void ArrangePlinthView() override {}
+  // The shelf back view arranges itself and goes below the plinth view.
   void PlaceKindViewBelowPlinth() override;
 };
 
