@@ -771,8 +771,103 @@ KDObjectHandle ExtrudeAlongPath(KDObjectHandle path, KDObjectHandle profile, boo
 
 // Through the checked subtraction routine, so an operand without volume or
 // an empty result makes nothing.
+// The part of a planar polygon on one side of the plane n.p = c (outside:
+// n.p >= c, else n.p <= c), clipped edge by edge.
+std::vector<V3> ClipByPlane(const std::vector<V3>& in, const V3& n, double c, bool outside) {
+  std::vector<V3> out;
+  auto side = [&](const V3& p) {
+    const double d = Dot(n, p) - c;
+    return outside ? d : -d;
+  };
+  for (size_t i = 0; i < in.size(); ++i) {
+    const V3 &a = in[i], &b = in[(i + 1) % in.size()];
+    const double da = side(a), db = side(b);
+    if (da >= 0) out.push_back(a);
+    if ((da < 0) != (db < 0) && da != db) out.push_back(a + (b - a) * (da / (da - db)));
+  }
+  return out;
+}
+
+double PolygonArea(const std::vector<V3>& p) {
+  V3 n{0, 0, 0};
+  for (size_t i = 0; i < p.size(); ++i) n = n + Cross(p[i], p[(i + 1) % p.size()]);
+  return Len(n) / 2;
+}
+
+// A face of a body built from 3D polygons loses what a convex solid (an end
+// cutter, say) covers: the polygon is clipped by the solid's face planes,
+// and what lies outside each of them, inside the ones before, is kept. The
+// pieces are placed after the face: one 3D polygon, or a group of them.
+// Answers 1 with the result, 0 when nothing is left, the solid is not
+// convex or an operand is neither.
+int16_t SubtractFromFace(KDObjectHandle tool, KDObjectHandle face, KDObjectHandle& result) {
+  result = nullptr;
+  Document& doc = Doc();
+  const Object* f = Obj(face);
+  if (!f || f->type != kPoly3DNode || f->verts3.size() < 3 || f->verts3.size() > 100000) return 0;
+  std::vector<WorldPt3> v;
+  std::vector<uint32_t> t;
+  if (!SolidSurface(doc, Document::IdOf(tool), v, t) || t.size() < 12) return 0;
+  double scale = 1;
+  for (const WorldPt3& q : v) scale = std::fmax(scale, std::fmax(std::fabs(q.x), std::fmax(std::fabs(q.y), std::fabs(q.z))));
+  const double eps = 1e-9 * scale;
+  struct Plane {
+    V3 n;
+    double c;
+  };
+  std::vector<Plane> planes;
+  for (size_t i = 0; i + 2 < t.size(); i += 3) {
+    const V3 a{v[t[i]].x, v[t[i]].y, v[t[i]].z}, b{v[t[i + 1]].x, v[t[i + 1]].y, v[t[i + 1]].z},
+        c{v[t[i + 2]].x, v[t[i + 2]].y, v[t[i + 2]].z};
+    const V3 n = Cross(b - a, c - a);
+    if (Len(n) <= 1e-12 * scale * scale) continue;
+    const V3 u = Unit(n);
+    const double d = Dot(u, a);
+    bool seen = false;
+    for (const Plane& p : planes) seen = seen || (Len(p.n - u) < 1e-9 && std::fabs(p.c - d) <= eps);
+    if (seen) continue;
+    // Convex: every corner of the solid on the inner side of the plane.
+    for (const WorldPt3& q : v)
+      if (Dot(u, V3{q.x, q.y, q.z}) - d > 1e-6 * scale) return 0;
+    planes.push_back(Plane{u, d});
+  }
+  if (planes.size() < 4) return 0;
+  std::vector<V3> rest;
+  for (const WorldPt3& q : f->verts3) rest.push_back(V3{q.x, q.y, q.z});
+  const double whole = PolygonArea(rest);
+  std::vector<std::vector<V3>> pieces;
+  for (const Plane& p : planes) {
+    if (rest.size() < 3) break;
+    std::vector<V3> out = ClipByPlane(rest, p.n, p.c, true);
+    if (out.size() >= 3 && PolygonArea(out) > 1e-9 * std::fmax(whole, 1.0)) pieces.push_back(out);
+    rest = ClipByPlane(rest, p.n, p.c, false);
+  }
+  if (pieces.empty()) return 0;
+  const ObjectId source = Document::IdOf(face);
+  std::vector<ObjectId> made;
+  for (const std::vector<V3>& piece : pieces) {
+    Object& o = doc.NewObject(kPoly3DNode);
+    const Object& from = *doc.Find(source);
+    o.attrs = from.attrs;
+    o.classIndex = from.classIndex;
+    o.closed = true;
+    for (const V3& q : piece) o.verts3.push_back(WorldPt3{q.x, q.y, q.z});
+    made.push_back(o.id);
+  }
+  ObjectId id = made.front();
+  if (made.size() > 1) {
+    Object& group = doc.NewObject(kGroupNode);
+    id = group.id;
+    for (ObjectId m : made) doc.LinkAtEnd(m, id, ListKind::Members);
+  }
+  if (doc.Find(source)->links.list != ListKind::None) doc.LinkAfter(id, source);
+  result = H(id);
+  return 1;
+}
+
 int16_t SubtractSolids(KDObjectHandle a, KDObjectHandle b, bool, bool, KDObjectHandle& result) {
   result = nullptr;
+  if (const Object* face = Obj(b); face && face->type == kPoly3DNode) return SubtractFromFace(a, b, result);
   auto subtract = Host::Current()->Routines().Get<Info::Routine341>();
   if (!subtract || subtract(b, a, &result) != 0 || !result) {
     result = nullptr;

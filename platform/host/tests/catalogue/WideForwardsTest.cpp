@@ -973,3 +973,53 @@ TEST_F(CatalogueTest, SolidsFlushAlongCoplanarFacesSubtractSoundly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A face of a body made of 3D polygons loses what a convex solid covers:
+// the pieces outside it are new 3D polygons (a group when there are
+// several), the face itself stays; nothing left, or a solid that is not
+// convex, answers 0.
+TEST_F(CatalogueTest, AFaceLosesWhatAConvexSolidCovers) {
+  auto prism = [&](const std::vector<WorldPt>& ring, double z0, double z1) {
+    KDObjectHandle p = JD_CreatePolygon(cb);
+    for (WorldPt pt : ring) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+    JD_SetPolyClosed(cb, p, true);
+    KDObjectHandle e = JD_CreateExtrude(cb, z0, z1);
+    JD_AddObjectToContainer(cb, p, e);
+    return e;
+  };
+  auto face = [&](const std::vector<WorldPt3>& pts) {
+    KDObjectHandle f = JD_Create3DPolygon(cb);
+    for (const WorldPt3& p : pts) JD_Add3DPolyVertex(cb, f, p, false);
+    JD_SetPolyClosed(cb, f, true);
+    return f;
+  };
+  // An upright face along x from 0 to 100, 50 high, at y = 5.
+  const std::vector<WorldPt3> upright = {{0, 5, 0}, {100, 5, 0}, {100, 5, 50}, {0, 5, 50}};
+  KDObjectHandle cutter = prism({P(-10, -10), P(30, -10), P(30, 20), P(-10, 20)}, -1, 60);
+  KDObjectHandle f = face(upright);
+  KDObjectHandle result = nullptr;
+  ASSERT_EQ(Wide<Op::SubtractSolids>(host)(cutter, f, false, false, result), 1);
+  ASSERT_NE(result, nullptr);
+  ASSERT_EQ(obj(result)->type, 25);
+  double minX = 1e9, maxX = -1e9;
+  for (const WorldPt3& q : obj(result)->verts3) minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+  EXPECT_NEAR(minX, 30, 1e-9);
+  EXPECT_NEAR(maxX, 100, 1e-9);
+  EXPECT_TRUE(doc().IsValid(f));
+  // A cutter through the middle leaves two pieces, in a group.
+  KDObjectHandle middle = prism({P(40, -10), P(60, -10), P(60, 20), P(40, 20)}, -1, 60);
+  ASSERT_EQ(Wide<Op::SubtractSolids>(host)(middle, face(upright), false, false, result), 1);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(obj(result)->type, 11);
+  // Covered whole: nothing is left.
+  KDObjectHandle all = prism({P(-10, -10), P(110, -10), P(110, 20), P(-10, 20)}, -1, 60);
+  EXPECT_EQ(Wide<Op::SubtractSolids>(host)(all, face(upright), false, false, result), 0);
+  EXPECT_EQ(result, nullptr);
+  // A solid that is not convex cuts no face.
+  KDObjectHandle ell = prism({P(-10, -10), P(30, -10), P(30, 0), P(0, 0), P(0, 20), P(-10, 20)}, -1, 60);
+  EXPECT_EQ(Wide<Op::SubtractSolids>(host)(ell, face(upright), false, false, result), 0);
+}
+
+}  // namespace

@@ -1114,10 +1114,11 @@ struct Model {
       const std::vector<WorldPt3> faceB = {At(O, ub), At(O, lb), At(P, lc), At(P, uc)};
       const std::vector<WorldPt3> faceC = {At(M, lb), At(M, ub), At(N, uc), At(N, lc)};
       const bool cut = angledStart || angledEnd;
+      // A face the end cut reaches is cut by the host as a body is.
       auto face = [&](const std::vector<WorldPt3>& f, bool keep) {
         if (!keep) return;
-        const std::vector<WorldPt3> q = cut ? gz_cut_free_ends_3d(s, f, axis, squareStart, squareEnd) : f;
-        if (q.size() >= 3) b.add_polygon3d(cb, g.frame, q.data(), int32_t(q.size()), true, nullptr, err);
+        KDObjectHandle h = b.add_polygon3d(cb, g.frame, f.data(), int32_t(f.size()), true, nullptr, err);
+        if (h && cut) gz_cut_free_ends(s, g.object, h, axis, squareStart, squareEnd);
       };
       face(bottom, true);
       face(top, true);

@@ -94,40 +94,6 @@ double gz_slope_height(const gelaender_zaun& s, const WorldPt& p1, const WorldPt
   return z1 + (qq - q1) * (z2 - z1) / (q2 - q1);
 }
 
-namespace {
-// What is left of a planar polygon on the inner side of one angled end cut
-// (the side of into, the line through p turned from square by the angle, as
-// CutEnd places its block).
-std::vector<WorldPt3> KeepInside(const std::vector<WorldPt3>& in, const WorldPt& p, const WorldPt& into, double angle) {
-  const WorldPt u = Rotate(Along(p, into, -1), p, 90 - angle);
-  const double ux = u.x - p.x, uy = u.y - p.y;
-  auto side = [&](double x, double y) { return ux * (y - p.y) - uy * (x - p.x); };
-  const double ref = side(into.x, into.y);
-  if (ref == 0) return in;
-  std::vector<WorldPt3> out;
-  for (size_t i = 0; i < in.size(); ++i) {
-    const WorldPt3& a = in[i];
-    const WorldPt3& b = in[(i + 1) % in.size()];
-    const double sa = side(a.x, a.y) * ref, sb = side(b.x, b.y) * ref;
-    if (sa >= 0) out.push_back(a);
-    if ((sa < 0) != (sb < 0) && sa != sb) {
-      const double t = sa / (sa - sb);
-      out.push_back(Pt3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
-    }
-  }
-  return out;
-}
-}  // namespace
-
-std::vector<WorldPt3> gz_cut_free_ends_3d(const gelaender_zaun& s, const std::vector<WorldPt3>& face,
-                                          const gz_handrail_axis& axis, bool skipStart, bool skipEnd) {
-  if (axis.closed || axis.pts.size() < 2) return face;
-  std::vector<WorldPt3> out = face;
-  if (!skipStart) out = KeepInside(out, axis.axis_start, axis.start_into, s.m_et_winkel_anfang_anfang_ende);
-  if (!skipEnd && out.size() >= 3) out = KeepInside(out, axis.axis_end, axis.end_into, -s.m_et_winkel_ende_anfang_ende);
-  return out;
-}
-
 void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h) {
   std::vector<WorldPt>& pts = g.pts;
   if (pts.size() < 2) return;

@@ -60,11 +60,6 @@ KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle object, 
 KDObjectHandle gz_cut_solid_end(const gelaender_zaun& s, KDObjectHandle body, const WorldPt& p, const WorldPt& into,
                                 double rotation, double J, double z0, double z1);
 
-// The same cuts on one planar face of a body made of 3D polygons (a sloped
-// pane): the part of the face on the railing's side of each cut.
-std::vector<WorldPt3> gz_cut_free_ends_3d(const gelaender_zaun& s, const std::vector<WorldPt3>& face,
-                                          const gz_handrail_axis& axis, bool skipStart, bool skipEnd);
-
 // The base height of a sloped railing at q (millimetres): between the height
 // points p1 and p2 over x, or over y when the run from v1 to v2 points along
 // y (90 or 270 degrees).

@@ -496,11 +496,14 @@ TEST_F(RailingSweepTest, AClosedRailingHasOneBayPerPost) {
   EXPECT_FALSE(bays.free_end);
 }
 
-// A pane face cut at an angled free start: what stays lies on the inner
-// side, and the new corners lie where the face's edges cross the cut line
-// (x = y tan 30 through the axis start), heights carried along the edges.
-TEST(RailingFreeEnds, AnAngledStartCutsAFaceWhereItsEdgesCrossTheCutLine) {
+// A pane face cut at an angled free start by the host, as a body is: what
+// stays lies on the inner side, and the new corners lie where the face's
+// edges cross the cut line (x = y tan 30 through the axis start), heights
+// carried along the edges.
+TEST_F(RailingSweepTest, AnAngledStartCutsAFaceWhereItsEdgesCrossTheCutLine) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
   gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
   s.m_et_winkel_anfang_anfang_ende = 30;
   gz_handrail_axis axis;
   axis.pts = {WorldPt3{0, 0, 0}, WorldPt3{4000, 0, 0}};
@@ -508,30 +511,45 @@ TEST(RailingFreeEnds, AnAngledStartCutsAFaceWhereItsEdgesCrossTheCutLine) {
   axis.axis_start.x = axis.axis_start.y = 0;
   axis.start_into.x = 1000;
   axis.start_into.y = 0;
+  auto poly = [](const std::vector<WorldPt3>& pts) {
+    KDObjectHandle f = JD_Create3DPolygon(gHostCallBack);
+    for (const WorldPt3& p : pts) JD_Add3DPolyVertex(gHostCallBack, f, p, false);
+    JD_SetPolyClosed(gHostCallBack, f, true);
+    return f;
+  };
+  auto vertices = [](KDObjectHandle f) {
+    std::vector<WorldPt3> out;
+    const int16_t n = f ? JD_GetPolyVertexCount(gHostCallBack, f) : 0;
+    for (int16_t i = 1; i <= n; ++i) {
+      WorldPt3 p{};
+      JD_Get3DPolyVertex(gHostCallBack, f, i, &p);
+      out.push_back(p);
+    }
+    return out;
+  };
   for (double y : {10.0, -10.0, 30.0}) {
     // A face rising 1 in 1 along the path, 900 high.
-    const std::vector<WorldPt3> face = {{-100, y, 0}, {500, y, 600}, {500, y, 1500}, {-100, y, 900}};
-    const std::vector<WorldPt3> cut = gz_cut_free_ends_3d(s, face, axis, false, true);
+    KDObjectHandle f = poly({{-100, y, 0}, {500, y, 600}, {500, y, 1500}, {-100, y, 900}});
+    const std::vector<WorldPt3> cut = vertices(gz_cut_free_ends(s, h, f, axis, false, true));
     const double x0 = y * std::tan(30 * M_PI / 180);
     ASSERT_EQ(cut.size(), 4u) << y;
     int onCut = 0;
     for (const WorldPt3& p : cut) {
-      EXPECT_DOUBLE_EQ(p.y, y);
+      EXPECT_NEAR(p.y, y, 1e-9);
       if (std::fabs(p.x - 500) < 1e-9) {
-        EXPECT_TRUE(std::fabs(p.z - 600) < 1e-9 || std::fabs(p.z - 1500) < 1e-9) << y << " " << p.z;
+        EXPECT_TRUE(std::fabs(p.z - 600) < 1e-6 || std::fabs(p.z - 1500) < 1e-6) << y << " " << p.z;
         continue;
       }
       ++onCut;
-      EXPECT_NEAR(p.x, x0, 1e-9) << y;
+      EXPECT_NEAR(p.x, x0, 1e-6) << y;
       const double bottom = x0 + 100, top = 900 + x0 + 100;
-      EXPECT_TRUE(std::fabs(p.z - bottom) < 1e-9 || std::fabs(p.z - top) < 1e-9) << y << " " << p.z;
+      EXPECT_TRUE(std::fabs(p.z - bottom) < 1e-6 || std::fabs(p.z - top) < 1e-6) << y << " " << p.z;
     }
     EXPECT_EQ(onCut, 2) << y;
   }
   // A square end keeps the face as it is.
-  const std::vector<WorldPt3> face = {{-100, 10, 0}, {500, 10, 0}, {500, 10, 900}, {-100, 10, 900}};
-  EXPECT_EQ(gz_cut_free_ends_3d(s, face, axis, true, true).size(), 4u);
-  EXPECT_DOUBLE_EQ(gz_cut_free_ends_3d(s, face, axis, true, true)[0].x, -100);
+  KDObjectHandle f = poly({{-100, 10, 0}, {500, 10, 0}, {500, 10, 900}, {-100, 10, 900}});
+  EXPECT_EQ(gz_cut_free_ends(s, h, f, axis, true, true), f);
 }
 
 // A sloped railing with a horizontal start extension: one run between the
