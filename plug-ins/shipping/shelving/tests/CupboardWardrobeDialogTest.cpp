@@ -202,6 +202,34 @@ TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePrevi
   EXPECT_EQ(children[2], &components.PreviewPresenter());
 }
 
+// A committed dimension reaches the shelf back pane, which shows the
+// model's back again; the general dimensions tell the kind's pane first,
+// then the sections, and the general preview last.
+TEST_F(CupboardWardrobeDialogTest, ACommittedDimensionRefreshesTheShelfBackPane) {
+  struct BackView : IFurnitureSettingsShelfBackView {
+    std::vector<bool> checked;
+    void SetHasBackChecked(bool on) override { checked.push_back(on); }
+    void ShowHasBack(bool) override {}
+    void EnableHasBack(bool) override {}
+  } view;
+  // The dialog is not run, so the other panes' views write to controls
+  // the host has not made.
+  failOnViolation = false;
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  ASSERT_NE(model.GetBackModel(), nullptr);
+  components.KindPresenter().SetView(&view);
+  const bool hasBack = !model.GetBackModel()->HasBack();
+  model.GetBackModel()->SetHasBack(hasBack);
+  components.DimensionPresenter().OnDimensionCommitted();
+  EXPECT_EQ(view.checked, std::vector<bool>{hasBack});
+  const std::vector<DialogPresenter*>& children = components.DimensionPresenter().Children();
+  ASSERT_GE(children.size(), 3u);
+  EXPECT_EQ(children[0], &components.KindPresenter());
+  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[1]), nullptr);
+  EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(children.back()), nullptr);
+}
+
 // The settings column, top to bottom: the shelf's section, part (one unit
 // closer), front, scribe, plinth and shelf back; the wardrobe's the same
 // without the shelf back.

@@ -924,9 +924,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
   fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
-  // The general dimensions tell the sections, the sections the parts and
-  // the general dimensions; the general preview hears of the dimensions,
-  // the fronts and the kind.
+  // The general dimensions tell the kind's pane and the sections, the
+  // sections the parts and the general dimensions; the general preview
+  // hears of the dimensions, the fronts and the kind.
+  fDimensionPresenter->AddChild(fKindPresenter.get());
   fDimensionPresenter->AddChild(fSectionPresenter.get());
   fSectionPresenter->AddChild(fPartPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());

@@ -503,6 +503,8 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsScribePresenter& ScribePresenter() { return *fScribePresenter; }
   FurnitureSettingsPlinthPresenter& PlinthPresenter() { return *fPlinthPresenter; }
   FurnitureSettingsShelfBackView& KindView() { return *fKindView; }
+  FurnitureSettingsShelfBackPresenter& KindPresenter() { return *fKindPresenter; }
+  GeneralDimensionPresenter& DimensionPresenter() { return *fDimensionPresenter; }
   FurnitureSettingsScribeView& ScribeView() { return *fScribeView; }
   FurnitureSettingsPlinthView& PlinthView() { return *fPlinthView; }
   ISymbolDefinition& Symbols() { return *fSymbols; }
