@@ -333,7 +333,7 @@ gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* fi
 }
 }  // namespace
 
-KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                    const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
   const gz_path path = PathCopy(object);
@@ -368,7 +368,7 @@ double gz_infill_band_width(const gelaender_zaun& s) {
   return width;
 }
 
-KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                  const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
   const gz_path path = PathCopy(object);
@@ -386,7 +386,7 @@ KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object,
   return outline;
 }
 
-void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                      tag_positionen_class& posts, const WorldPt& start, const WorldPt& end) {
   if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
   const int16_t profile = s.m_pop_prof_pfosten;
@@ -414,7 +414,7 @@ void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHan
   }
 }
 
-void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                                 tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end) {
   if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
   const int16_t profile = s.m_pop_prof_befest_wand == 1 ? 1 : s.m_pop_prof_befest_wand == 2 ? 2 : 0;
@@ -432,7 +432,7 @@ void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, 
   }
 }
 
-void gz_post_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
+void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
                   bool always) {
   if (s.m_pop_prof_pfosten == 5 || !s.has(GZ_POST_OVERHANG) || !(s.has(GZ_POST_ENDS_IN_PLAN) || always)) return;
   const double w = gz_mm(s.post_width()) / 2;
@@ -441,7 +441,7 @@ void gz_post_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle contai
         posts.at(i)->m_rotation);
 }
 
-void gz_wall_attachment_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container,
+void draw_attachment_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container,
                              tag_positionen_wandbef_class& walls, bool always) {
   if (!(s.has(GZ_ATTACHMENT_ENDS_IN_PLAN) || always)) return;
   const double w = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2;
@@ -1584,11 +1584,11 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     if (r.is_ok() && onPosts && s.has(GZ_POST_OVERHANG) && s.m_pop_prof_pfosten != 5 &&
         s.has(GZ_POST_ENDS_IN_PLAN)) {
       g.plan_ends = Group(b, g.plan, r);
-      if (g.plan_ends) gz_post_arms(s, object, g.plan_ends, posts, false);
+      if (g.plan_ends) draw_post_ends_plan(s, object, g.plan_ends, posts, false);
     }
     if (r.is_ok() && onWalls && s.has(GZ_ATTACHMENT_ENDS_IN_PLAN)) {
       g.plan_ends = Group(b, g.plan, r);
-      if (g.plan_ends) gz_wall_attachment_arms(s, object, g.plan_ends, walls, false);
+      if (g.plan_ends) draw_attachment_ends_plan(s, object, g.plan_ends, walls, false);
     }
     // The handrail band, or the infill band without a handrail. Its cut
     // points serve the end posts and the wall attachments too.
@@ -1601,10 +1601,10 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     };
     if (r.is_ok() && s.has(GZ_HANDRAIL)) {
       g.plan_handrail = Group(b, g.plan, r);
-      put(gz_handrail_outline(s, object, firstPost, lastPost, start, end), g.plan_handrail);
+      put(draw_handrail_plan(s, object, firstPost, lastPost, start, end), g.plan_handrail);
     } else if (r.is_ok() && onPosts && s.has(GZ_INFILL)) {
       bool isLine = false;
-      KDObjectHandle band = gz_infill_outline(s, object, firstPost, lastPost, isLine, start, end);
+      KDObjectHandle band = draw_infill_plan(s, object, firstPost, lastPost, isLine, start, end);
       if (!isLine) {
         g.plan_infill = Group(b, g.plan, r);
         put(band, g.plan_infill);
@@ -1622,11 +1622,11 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     }
     if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {
       g.plan_posts = Group(b, g.plan, r);
-      if (g.plan_posts) gz_post_symbols(s, object, g.plan_posts, posts, start, end);
+      if (g.plan_posts) draw_posts_plan(s, object, g.plan_posts, posts, start, end);
     }
     if (r.is_ok() && onWalls && (s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_ATTACHMENT_ENDS_IN_PLAN))) {
       g.plan_attachments = Group(b, g.plan, r);
-      if (g.plan_attachments) gz_wall_attachment_symbols(s, object, g.plan_attachments, walls, start, end);
+      if (g.plan_attachments) draw_attachments_plan(s, object, g.plan_attachments, walls, start, end);
     }
     // The bare path when nothing else would show the railing in plan.
     const bool bare =

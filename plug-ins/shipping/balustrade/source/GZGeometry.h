@@ -54,23 +54,23 @@ double gz_infill_band_width(const gelaender_zaun& s);
 // trimming), with the band's end points for the cuts (undefined where
 // none): the handrail's only where it is cut, the infill's always; the
 // infill band of width 0 is its path as a line (isLine).
-KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                    const WorldPt* lastPost, WorldPt& start, WorldPt& end);
-KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                  const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end);
 // The plan symbols of the posts (with bit 0x2 or in the position dialogs'
 // preview, the chosen entry highlighted) and of the wall attachments, into
 // the container, the first and last post (every attachment) cut at the
 // angled ends of an open railing through start and end.
-void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                      tag_positionen_class& posts, const WorldPt& start, const WorldPt& end);
-void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                                 tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end);
 // The projecting arms of posts and of wall attachments, when the settings
 // show them in plan or always.
-void gz_post_arms(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container, tag_positionen_class& posts,
+void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container, tag_positionen_class& posts,
                   bool always);
-void gz_wall_attachment_arms(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+void draw_attachment_ends_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                              tag_positionen_wandbef_class& walls, bool always);
 
 // An open path lengthened by the handrail's start and end extensions of a
