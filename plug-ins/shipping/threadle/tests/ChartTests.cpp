@@ -115,7 +115,7 @@ class ChartTest : public ThreadleHostTest {
     return r;
   }
   std::unique_ptr<CNodeChartRegeneration> Draw(const NodeChartData& r, bool expected = true) {
-    auto chart = CNodeChartRegeneration::CreateChartRegeneration(r);
+    auto chart = Controller::CreateChartRegeneration(r);
     EXPECT_EQ(chart->Regenerate(), expected);
     return chart;
   }
@@ -145,7 +145,7 @@ TEST_F(ChartTest, ColoursWithoutARecordListStepTheHueRoundTheCircle) {
   // Twelve bars per category: red, then hue steps of 30 degrees with the
   // saturation and lightness pattern of more than ten colours.
   std::vector<double> twelve(12, 1.0);
-  auto chart = CNodeChartRegeneration::CreateChartRegeneration(Record("Bar", "BarChL1", {{TXString("A"), twelve}}));
+  auto chart = Controller::CreateChartRegeneration(Record("Bar", "BarChL1", {{TXString("A"), twelve}}));
   const auto& colors = chart->Colors();
   ASSERT_EQ(colors.size(), 12u);
   EXPECT_TRUE(SameColor(colors[0], 255, 0, 0));
@@ -166,7 +166,7 @@ TEST_F(ChartTest, ColoursWithoutARecordListStepTheHueRoundTheCircle) {
   EXPECT_TRUE(exactly(CNodeChartRegeneration::HSLToRGB(0, 0, 1), 255, 255, 255));
   EXPECT_TRUE(exactly(CNodeChartRegeneration::HSLToRGB(30, 0.75, 0.75), 239, 191, 143));
   // A line chart's list is as long as the smaller of series and rows.
-  auto line = CNodeChartRegeneration::CreateChartRegeneration(
+  auto line = Controller::CreateChartRegeneration(
       Record("Line", "LineChL1", {{TXString("A"), {1, 2, 3}}, {TXString("B"), {1, 2, 3}}}));
   ASSERT_EQ(line->Colors().size(), 2u);
   EXPECT_TRUE(SameColor(line->Colors()[1], 0, 255, 255));
@@ -190,14 +190,14 @@ TEST_F(ChartTest, TooFewColoursAlertAndRepeat) {
 TEST_F(ChartTest, SeriesNamesAreFilledUpForEveryKindButThePie) {
   NodeChartData r = Record("Line", "LineChL1", {{TXString("A"), {1, 2, 3, 4, 5}}});
   r.Series = {TXString("a"), TXString("b"), TXString("c")};
-  auto line = CNodeChartRegeneration::CreateChartRegeneration(r);
+  auto line = Controller::CreateChartRegeneration(r);
   ASSERT_EQ(line->SeriesNames().size(), 5u);
   EXPECT_EQ(S(line->SeriesNames()[3]), "S4");
   EXPECT_EQ(S(line->SeriesNames()[4]), "S5");
   r.chartType = TXString("Pie");
   r.Dataset = {{TXString("A"), {1}}, {TXString("B"), {2}}};
   r.Series.clear();
-  EXPECT_TRUE(CNodeChartRegeneration::CreateChartRegeneration(r)->SeriesNames().empty());
+  EXPECT_TRUE(Controller::CreateChartRegeneration(r)->SeriesNames().empty());
 }
 
 TEST_F(ChartTest, DataThatCannotBeDrawnShowsItsMessageInRedAtTheCentre) {
@@ -295,7 +295,9 @@ TEST_F(ChartTest, AValueAxisHasElevenTicksAndTwentyTwoGridPointsAlsoHidden) {
     axis.SetGridLength(300);
     axis.SetShowLabels(shown);
     const size_t before = Members(group).size();
+    const size_t handed = host->Log().Count("ISDK::SetMarkersByClass");
     axis.Draw();
+    EXPECT_EQ(host->Log().Count("ISDK::SetMarkersByClass"), handed + 1) << "the new axis line is handed to the host once";
     ASSERT_EQ(axis.gridPoints.size(), 22u);
     for (int i = 0; i <= 10; ++i) {
       EXPECT_NEAR(axis.gridPoints[size_t(2 * i)].y, 94.5 * i, 1e-9);
@@ -380,6 +382,14 @@ TEST_F(ChartTest, ClusteredCategoryLabelsSitUnderTheirBarGroups) {
   for (int i = 0; i < 3; ++i) axis.AddRowValueCount(2);
   const double barWidth = (800 - 6 * 0.8 - 3 * 8) / 6;
   EXPECT_NEAR(axis.GetCategoryWidth(0), 0.8 + 2 * barWidth + 8, 1e-9);
+  // A label past the counted rows, or rows without values, take only the gap
+  // between groups rather than reading past the counts or dividing by zero.
+  EXPECT_DOUBLE_EQ(axis.GetCategoryWidth(3), 8);
+  ChartAxis empty;
+  empty.length = 800;
+  empty.AddLabel(TXString("a"));
+  empty.AddRowValueCount(0);
+  EXPECT_DOUBLE_EQ(empty.GetCategoryWidth(0), 8);
   // Drawn: a clustered "Bar" chart centres each label under its group; a
   // type stored as "bar" places them the plain way, half a slot in; in 3D
   // the grid stands as one wall line per category and one at the end, in

@@ -176,6 +176,8 @@ void ChartAxis::ComputeRange(const std::vector<SChartDataRow>& rows, bool stacke
 
 double ChartAxis::GetCategoryWidth(size_t i) const {
   const double n = double(labels.GetSize()), T = double(totalValues), C = length / 1000, D = length / 100;
+  // An index with no counted row, or an axis with no values, would read past
+  // the counts or divide by zero; such a category takes only the gap D.
   if (i >= rowValueCounts.size() || T <= 0) return D;
   const double k = double(rowValueCounts[i]);
   const double barWidth = ((length - T * C) - n * D) / T;
@@ -187,6 +189,7 @@ void ChartAxis::Draw() {
   // The axis line; collapsed to the origin when it is not to show.
   YDLine2DObj line(start, end);
   if (KDObjectHandle h = line.GetHandle()) {
+    YDObjectAttr(h).SetMarkersByClass();
     if (!showLine) YDParametricObj(h).SetEndPoints(YDPoint2D(0, 0), YDPoint2D(0, 0));
     if (is3D) OnFrontPlane(h);
     YDObject(h).AddToContainer(group);
@@ -364,9 +367,9 @@ CNodeChartRegeneration::CNodeChartRegeneration(const NodeChartData& record)
   axisX.SetGridDepth(data.depth);
 }
 
-std::unique_ptr<CNodeChartRegeneration> CNodeChartRegeneration::CreateChartRegeneration(const NodeChartData& record) {
+std::unique_ptr<CNodeChartRegeneration> CreateChartRegeneration(const NodeChartData& record) {
   std::unique_ptr<CNodeChartRegeneration> chart;
-  switch (GetChartKind(record)) {
+  switch (CNodeChartRegeneration::GetChartKind(record)) {
     case 0:
       return std::make_unique<CPieChartRegeneration>(record);
     case 1:
