@@ -88,9 +88,9 @@ const char* GetPluginResourceFolder() { return "GIS"; }
 
 YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
 
-YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
-                                      CallBackBlock* block) {
-  ModuleInit(block);
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& classID, IYDUnknown*& ioObject,
+                                      CallBackBlock* callBack) {
+  ModuleInit(callBack);
   int result = 0;
   switch (action) {
     case kYDActionStartUp:
@@ -121,19 +121,19 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     case kYDActionCreate:
       result = kYDEntryFailed;
       for (const ClassRow& row : kClasses) {
-        if (!(row.classID == iid)) continue;
-        inOut = row.create(block);
-        result = inOut ? 0 : kYDEntryFailed;
+        if (!(row.classID == classID)) continue;
+        ioObject = row.create(callBack);
+        result = ioObject ? 0 : kYDEntryFailed;
         break;
       }
       break;
     case kYDActionDelete:
       for (const ClassRow& row : kClasses) {
-        if (!(row.classID == iid)) continue;
-        if (!row.owns(inOut)) {
+        if (!(row.classID == classID)) continue;
+        if (!row.owns(ioObject)) {
           result = kYDEntryFailed;
         } else {
-          delete inOut;
+          delete ioObject;
         }
         break;
       }

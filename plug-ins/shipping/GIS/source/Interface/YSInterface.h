@@ -16,9 +16,9 @@ class CExtYSInterface : public YDFC::ExtensionSupport::YDExtensionYSFunctions {
   const TXString& GetUniversalName() override { return fUniversalName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) override;
-  // The script functions' description calls this step AttachRoutines; the
-  // SDK's script-library base, whose description specifies the operation,
-  // names it RegisterRoutines, and that name holds.
+  // The GIS functions attach their routines here (their own name for the step
+  // is AttachRoutines); the script-library base that declares the step calls
+  // it RegisterRoutines, and the base's name holds.
   void RegisterRoutines() override;
 
  private:

@@ -487,9 +487,8 @@ bool CGeoRefBase::TakeEPSG(int64_t code) {
 }
 
 void CGeoRefBase::TakeRecord(const CGeoRefData& other) {
-  KDObjectHandle layer = fRecord.GetLayer();
+  // Assignment takes every value and leaves the record bound to its own layer.
   fRecord = other;
-  fRecord.SetLayer(layer);
 }
 
 void CGeoRefBase::TakeCoordinateSystem(OGRSpatialReference& crs) {
@@ -844,9 +843,7 @@ void CLayerGeorefDlg::ResetToDocument(TControlID, YDFC::YDUI::YDDialogEventArgs&
 
 void CLayerGeorefDlg::ApplyTo(CGeoRefData& record) {
   if (fUseDocument) {
-    KDObjectHandle layer = record.GetLayer();
     record = CGeoRefData();
-    record.SetLayer(layer);
     return;
   }
   CGeoRefBase::ApplyTo(record);

@@ -80,7 +80,7 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   void DeleteSavedCRS();
   // Takes every field of the record of an EPSG code GDAL knows.
   bool TakeEPSG(int64_t code);
-  // Every field of another record, the working record's layer kept.
+  // Every field of another record (assignment keeps the working record's layer).
   void TakeRecord(const Data::CGeoRefData& other);
   // The working record becomes the system's record (its layer kept).
   void TakeCoordinateSystem(OGRSpatialReference& crs);
