@@ -343,25 +343,25 @@ TEST_F(DialogTest, TheWrapperDialogCorrectsANameBeforeItCloses) {
   };
   for (const Case& c : cases) {
     CDlgWrapperNodeDescription dialog;
-    dialog.SetNodeName(TXString("old"));
-    dialog.SetNodeHelp(TXString("old help"));
+    dialog.SetName(TXString("old"));
+    dialog.SetDescription(TXString("old help"));
     Session(std::string("dialog-script for EditWrapperDescription ") + c.steps);
     EXPECT_EQ(dialog.Run(TXString("EditWrapperDescription")), c.result) << c.steps;
-    EXPECT_EQ(Utf8(dialog.GetNodeName()), c.name) << c.steps;
-    EXPECT_EQ(Utf8(dialog.GetNodeHelp()), c.description) << c.steps;
+    EXPECT_EQ(Utf8(dialog.GetName()), c.name) << c.steps;
+    EXPECT_EQ(Utf8(dialog.GetDescription()), c.description) << c.steps;
     EXPECT_EQ(Text(104), c.field) << c.steps;
   }
   // An empty name is accepted as it is.
   CDlgWrapperNodeDescription empty;
   Session("dialog-script for WrapThreadleNetwork set 105 Draws; ok");
   EXPECT_EQ(empty.Run(TXString("WrapThreadleNetwork")), 1);
-  EXPECT_EQ(Utf8(empty.GetNodeName()), "");
-  EXPECT_EQ(Utf8(empty.GetNodeHelp()), "Draws");
+  EXPECT_EQ(Utf8(empty.GetName()), "");
+  EXPECT_EQ(Utf8(empty.GetDescription()), "Draws");
   // A name that needs correcting does not close the dialog at the first OK.
   CDlgWrapperNodeDescription once;
   Session("dialog-script for WrapThreadleNetwork set 104 a.b; ok");
   once.Run(TXString("WrapThreadleNetwork"));
-  EXPECT_EQ(Utf8(once.GetNodeName()), "");
+  EXPECT_EQ(Utf8(once.GetName()), "");
   // The corrected field is handed back to the host, which puts the focus
   // on it; the dialog selects nothing itself.
   EXPECT_EQ(Last().values[527], 104);
@@ -371,8 +371,8 @@ TEST_F(DialogTest, TheWrapperDialogCorrectsANameBeforeItCloses) {
 
 TEST_F(DialogTest, TheWrapperDialogLayout) {
   CDlgWrapperNodeDescription dialog;
-  dialog.SetNodeName(TXString("Frame"));
-  dialog.SetNodeHelp(TXString("Draws"));
+  dialog.SetName(TXString("Frame"));
+  dialog.SetDescription(TXString("Draws"));
   Session("dialog-script for WrapThreadleNetwork cancel");
   EXPECT_EQ(dialog.Run(TXString("WrapThreadleNetwork")), 2);
   ydhost::UIDialog& d = Last();

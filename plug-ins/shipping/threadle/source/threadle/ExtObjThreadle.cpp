@@ -546,7 +546,7 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::Wrap: {
       UI::CDlgWrapperNodeDescription dialog;
       if (dialog.Run(TXString("WrapThreadleNetwork")) != 1) break;
-      Controller::WrapNetwork(node, dialog.GetNodeName(), dialog.GetNodeHelp());
+      Controller::WrapNetwork(node, dialog.GetName(), dialog.GetDescription());
       break;
     }
     case NodeCommand::Unwrap:

@@ -385,7 +385,7 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
   } else {
     Controller::CNodeParamExecution(node).ReadChartData(record, true);
   }
-  auto chart = Controller::CNodeChartRegeneration::CreateChartRegeneration(record);
+  auto chart = Controller::CreateChartRegeneration(record);
   chart->SetInsideWrapper(insideWrapper);
   chart->Regenerate();
   t.GetResult().SetHandle(chart->GetGroup());

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool small = chart.Dataset.size() <= 32 && chart.Series.size() <= 32;
   for (const auto& row : chart.Dataset) small = small && row.values.size() <= 32;
   if (small && Threadle::Controller::CNodeChartRegeneration::GetChartKind(chart) >= 0) {
-    auto drawn = Threadle::Controller::CNodeChartRegeneration::CreateChartRegeneration(chart);
+    auto drawn = Threadle::Controller::CreateChartRegeneration(chart);
     drawn->Regenerate();
     if (KDObjectHandle group = drawn->GetGroup()) gSDK->DeleteObject(group, false);
   }

@@ -19,7 +19,8 @@ struct SChartDataRow {
   KDObjectHandle node = nullptr;
 };
 
-// Known to the script functions and the chart dialog as ChartData.
+// The script functions and the chart dialog call this record ChartData; the
+// record's own definition names it NodeChartData, and that name holds.
 struct NodeChartData {
   int32_t nodeID = 0;
   // Kept in memory only: the chart node the record was made for, the sixth

@@ -136,9 +136,8 @@ class CNodeChartRegeneration : public CNodeParamExecution {
   explicit CNodeChartRegeneration(const NodeChartData& record);
   ~CNodeChartRegeneration() override = default;
 
-  // The chart object of the record's kind; the caller owns it.
-  // Known to the script functions as the free Threadle::Controller::CreateChartRegeneration.
-  static std::unique_ptr<CNodeChartRegeneration> CreateChartRegeneration(const NodeChartData& record);
+  // The factory fills the category labels of the line and bar charts.
+  friend std::unique_ptr<CNodeChartRegeneration> CreateChartRegeneration(const NodeChartData& record);
   // "Pie" 0, "Line" 1, "Bar" 2, "Gantt" 3, "Legend" 4 (case ignored), -1 none.
   static int GetChartKind(const NodeChartData& record);
   static bool IsChart3D(const NodeChartData& record);
@@ -184,6 +183,9 @@ class CNodeChartRegeneration : public CNodeParamExecution {
   std::vector<CRGBColor> usedColors;
   std::vector<TXString> seriesNames;
 };
+
+// The chart object of the record's kind; the caller owns it.
+std::unique_ptr<CNodeChartRegeneration> CreateChartRegeneration(const NodeChartData& record);
 
 class CPieChartRegeneration : public CNodeChartRegeneration {
  public:

@@ -59,7 +59,8 @@ class CNodeParamExecution : public CNodeParam {
   // Wrapping: the node made the wrapper of the network in its profile
   // group, nested wrappers rebuilt innermost first, the wrapper's values
   // pushed into its contents, and its name and help.
-  // Known to the update support as BuildWrapper.
+  // The update support calls this BuildWrapper; the wrapping layer that
+  // defines it names it BuildWrapperFromContents, and that name holds.
   bool BuildWrapperFromContents(KDObjectHandle* symbolDefinition, bool keepQuiet);
   void RebuildNestedWrappers();
   void PushParamsIntoContents(KDObjectHandle group);

@@ -21,11 +21,13 @@ namespace Threadle {
 inline constexpr int16_t kNodeObjectType = 86;
 
 bool IsNodeObject(KDObjectHandle h);
-// Known to the script-function library as HasProfileObjects.
+// The script-function library calls this HasProfileObjects; the node
+// parameters that define it name it HasWrappedNetwork, and that name holds.
 bool HasWrappedNetwork(KDObjectHandle h);
 bool IsWrapperNode(KDObjectHandle h);
 bool GetNodeScript(KDObjectHandle node, TXString& text);
-// The script-function library takes it as answering a bool; it answers nothing.
+// The script-function library takes it as answering a bool; the node
+// parameters that define it give it no answer, and that form holds.
 void SetNodeScript(KDObjectHandle node, const TXString& text);
 // Whether the node carries its script record.
 bool HasScriptRecord(KDObjectHandle node);

@@ -23,7 +23,8 @@ bool WriteTextFile(Yardlow::Filing::IFileIdentifier* file, const TXString& text)
 
 // The file the record names read into text; the callback sees the file
 // identifier first. True when the text is not empty afterwards.
-// Known to the script functions as ResolveScriptReference.
+// The script functions call this ResolveScriptReference; the referenced-file
+// layer that defines it names it ReadReferencedFile, and that name holds.
 bool ReadReferencedFile(const TXString& script, TXString& text,
                         const std::function<void(Yardlow::Filing::IFileIdentifier*)>& callback = nullptr);
 

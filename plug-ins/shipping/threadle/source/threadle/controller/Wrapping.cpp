@@ -165,12 +165,12 @@ void CNodeParamExecution::SetWrapperDescription(const TXString& name, const TXSt
 void CNodeParamExecution::EditWrapperDescription() {
   Data::CNodeDataAccessorContext scope;
   UI::CDlgWrapperNodeDescription dialog;
-  dialog.SetNodeName(GetParamString(TXString("NodeName")));
-  dialog.SetNodeHelp(GetParamString(TXString("NodeHelp")));
+  dialog.SetName(GetParamString(TXString("NodeName")));
+  dialog.SetDescription(GetParamString(TXString("NodeHelp")));
   if (dialog.Run(TXString("EditWrapperDescription")) != 1) return;
   gSDK->BeginUndoEvent(21);
   gSDK->RecordObjectBeforeChange(GetHandle());
-  SetWrapperDescription(dialog.GetNodeName(), dialog.GetNodeHelp());
+  SetWrapperDescription(dialog.GetName(), dialog.GetDescription());
   ResetObject();
   gSDK->EndUndoEvent();
 }

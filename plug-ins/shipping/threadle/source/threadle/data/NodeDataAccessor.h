@@ -25,7 +25,9 @@ class CNodeDataAccessorContext {
   CNodeDataAccessorContext& operator=(const CNodeDataAccessorContext&) = delete;
 
   static SNodeData& GetNodePorts(SNodeData& fallback, KDObjectHandle node);
-  // Known to the dialogs as Threadle::Data::GetNodeDefinition (node handle).
+  // The dialogs speak of Threadle::Data::GetNodeDefinition (node handle); the
+  // accessor that defines the look-up makes it this static with a fallback, and
+  // that form holds.
   static CNodeDefinition& GetNodeDefinition(SNodeData& fallback, KDObjectHandle node);
   static KDObjectHandle GetNodeHandle(int32_t id);
   static int32_t GetNodeID(KDObjectHandle node);

@@ -48,7 +48,8 @@ class CNodeDefinition {
   // localized type, help, controls, ports), without running the script.
   void WriteAll();
   void SaveControls();
-  // Known to the script functions as ReadNodeDefinition.
+  // The script functions call this ReadNodeDefinition; the definition that
+  // declares it names it RunDefinition, and that name holds.
   void RunDefinition(bool controls, bool ports);
   bool ReadControls(const TXString& text);
   bool ReadPorts(const TXString& text);

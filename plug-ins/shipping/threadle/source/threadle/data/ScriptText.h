@@ -15,7 +15,8 @@ void IndentScript(TXString& text);
 // Undoes IndentScript for a script whose lines all begin with a tab.
 void UnindentScript(TXString& text);
 // Each of thirty punctuation characters becomes "_"; a leading "_" becomes "X".
-// Known to the description dialogs as MakeValidNodeName.
+// The description dialogs call this MakeValidNodeName; the engine bridge
+// that defines it names it MakeSafeIdentifier, and that name holds.
 TXString MakeSafeIdentifier(const TXString& text);
 // A name that a Python program can use as a class name: every ASCII
 // character outside letters, digits and "_" becomes "_", and a name that

@@ -14,15 +14,19 @@ namespace Threadle {
 // The fixed choices of a style pop-up (position 0 and 1).
 TXString TextStyleChoice1();
 TXString TextStyleChoice2();
-// Known to the chart dialog as TextStyleNames.
+// The chart dialog calls this TextStyleNames; the text-style layer that
+// defines it names it GetTextStyleNames, and that name holds.
 void GetTextStyleNames(TXStringArray& names);
-// Known to the chart dialog as TextStyleReferenceFromName.
+// The chart dialog calls this TextStyleReferenceFromName; the text-style
+// layer names it GetTextStyleNumber, and that name holds.
 int32_t GetTextStyleNumber(const TXString& name);
-// Known to the script functions as ChartResourceIndex.
+// The script functions call this ChartResourceIndex; the text-style layer
+// names it GetTextStyleNumberAt, and that name holds.
 int32_t GetTextStyleNumberAt(int32_t position);
 // A length in document units as millimetres; a length of 0 is the default
 // size 10000.
-// Known to the script functions as ChartLengthFromSizing.
+// The script functions call this ChartLengthFromSizing; the text-style
+// layer names it LengthToMillimetres, and that name holds.
 double LengthToMillimetres(double length);
 
 }  // namespace Threadle

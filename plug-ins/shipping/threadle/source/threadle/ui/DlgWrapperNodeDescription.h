@@ -16,12 +16,12 @@ class CDlgWrapperNodeDescription : public YDFC::YDUI::YDDialog {
   CDlgWrapperNodeDescription() = default;
   ~CDlgWrapperNodeDescription() override;
   // The texts shown at set-up; call before the run.
-  void SetNodeName(const TXString& name) { fName = name; }
-  void SetNodeHelp(const TXString& description) { fDescription = description; }
+  void SetName(const TXString& name) { fName = name; }
+  void SetDescription(const TXString& description) { fDescription = description; }
   // The confirmed texts, meaningful after the run answered 1; a cancel leaves
   // the initial texts.
-  TXString GetNodeName() const { return fName; }
-  TXString GetNodeHelp() const { return fDescription; }
+  TXString GetName() const { return fName; }
+  TXString GetDescription() const { return fDescription; }
   // 1 confirmed, 2 cancelled, 0 no layout.
   int32_t Run(const TXString& helpContext) { return RunDialogLayout(helpContext); }
 
