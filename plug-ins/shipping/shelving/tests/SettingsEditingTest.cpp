@@ -676,6 +676,42 @@ TEST_F(SettingsEditingTest, PreviewPixelsAndPicks) {
   EXPECT_FALSE(view.fills.empty());
 }
 
+// A partition that is not built shows as a light grey outline only, drawn
+// before the filled boards; a built one is filled.
+TEST_F(SettingsEditingTest, APartitionNotBuiltIsOutlinedInLightGrey) {
+  struct PenPreview : RecordingPreview {
+    void DrawPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlPen& pen) override {
+      const YDFC::YDUI::YDCustomCtrlRGB& c = pen.GetColor();
+      if (c.red == 192 && c.green == 192 && c.blue == 192) greys.push_back(lines.size());
+      RecordingPreview::DrawPolygon(p, pen);
+    }
+    std::vector<size_t> greys;
+  };
+  for (const int32_t configuration : {2, 1}) {
+    SCOPED_TRACE(configuration);
+    FurnitureModel m(1000, 2000, 400);
+    m.SetColumnCount(2);
+    ASSERT_NE(m.GetSectionModel(), nullptr);
+    m.GetSectionModel()->SetPartitionConfiguration(1, configuration);
+    PenPreview view;
+    ShelfWardrobeSettingsPreviewPresenter preview(m);
+    preview.SetView(&view);
+    preview.Draw();
+    if (configuration == 2) {
+      EXPECT_TRUE(view.greys.empty());
+      continue;
+    }
+    ASSERT_EQ(view.greys.size(), 1u);
+    // Before any filled board, in the middle of the carcass (100 pixels
+    // wide at 0.1 pixel a millimetre).
+    EXPECT_EQ(view.greys[0], 0u);
+    const PreviewRect b = GetBounds(view.lines[view.greys[0]]);
+    EXPECT_LE(b.minH, 50);
+    EXPECT_GE(b.maxH, 50);
+    EXPECT_GT(b.maxH, b.minH);
+  }
+}
+
 // Hovering with Shift over a picked column frames that column (a Shift
 // click takes it out), where without Shift the frame shows the box a plain
 // click would pick; over a column not picked Shift changes nothing.

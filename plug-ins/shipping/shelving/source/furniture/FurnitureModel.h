@@ -233,6 +233,9 @@ class FurnitureModel {
   void PrepareSections();
   // The corpus boards and then the partitions (the dialog's preview).
   void CreateCorpusAndPartitionParts(FurniturePartList& parts, FurnitureFittingList& fittings);
+  // The corpus and section boards the preview shows as outlines only: the
+  // placeholders of boards that are not built.
+  void CreatePreviewOutlinedParts(FurniturePartList& outlined);
   // Generates into scratch lists so every part has registered its name; once
   // more when nothing was registered.
   void RegisterPartIDs();

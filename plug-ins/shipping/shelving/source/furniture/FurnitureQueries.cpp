@@ -31,6 +31,15 @@ void FurnitureModel::CreateCorpusAndPartitionParts(FurniturePartList& parts, Fur
   if (SectionModel* section = GetSectionModel()) section->CreatePartitionParts(GetCorpusSpace(), parts);
 }
 
+void FurnitureModel::CreatePreviewOutlinedParts(FurniturePartList& outlined) {
+  // The built boards come from CreateCorpusAndPartitionParts and the
+  // column shelf boards; only the placeholders are kept here.
+  FurniturePartList built;
+  if (const CorpusModel* corpus = GetCorpusModel())
+    corpus->GeneratePreviewParts(built, outlined, fRegistry, GetBackModel());
+  if (SectionModel* section = GetSectionModel()) section->CreateSectionPartsWithGhosts(GetCorpusSpace(), built, outlined);
+}
+
 void FurnitureModel::RaiseOutlinesByPlinth(std::vector<YDPolygon2D>& outlines) const {
   const double lift = GetPlinthHeight();
   if (lift == 0) return;

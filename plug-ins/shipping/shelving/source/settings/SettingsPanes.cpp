@@ -1412,6 +1412,9 @@ void FurnitureSettingsPreviewPresenter::Draw() {
   fModel.RaiseByPlinth(shelves);
   fModel.RaiseByPlinth(scribe);
   fModel.RaiseByPlinth(plinth);
+  FurniturePartList outlined;
+  fModel.CreatePreviewOutlinedParts(outlined);
+  fModel.RaiseByPlinth(outlined);
   // 2: the picked columns or boxes behind the boards.
   if (fShared) {
     if (fShared->HasBoxSelection())
@@ -1419,9 +1422,10 @@ void FurnitureSettingsPreviewPresenter::Draw() {
     else
       FillHighlights(fModel.GetColumnOutlines(fShared->GetSelectedColumns()));
   }
-  // 3: the legs, then the boards.
+  // 3: the legs, the boards drawn as outlines only, then the filled boards.
   fModel.RaiseFittingsByPlinth(legs);
   legs.DrawFittingsAsLegs(*this);
+  outlined.DrawOutlinesSecondary(*this);
   for (const auto* list : {&boards, &shelves, &scribe, &plinth}) list->DrawOutlines(*this);
   // 4: door fronts, then drawer fronts (of whole columns, then of boxes),
   // each leaf with its opening symbol by the regional convention.
