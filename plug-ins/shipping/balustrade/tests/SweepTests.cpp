@@ -301,6 +301,34 @@ TEST_F(RailingSweepTest, AttributeSetsApplyEveryPart) {
   EXPECT_EQ(o.get_fill(), 40);
 }
 
+// The first and the last post of an open railing both pass the two end
+// cuts: on a short railing the end's steep cut reaches the first post too.
+TEST_F(RailingSweepTest, TheOuterPostsPassBothEndCuts) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {130, 0}});
+  double volumes[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    tag_positionen_class posts;
+    for (double x : {20.0, 110.0}) {
+      position_pfosten p;
+      p.reset();
+      p.m_position_pkt = P(x, 0);
+      p.m_pkt_vorher = P(x - 20, 0);
+      p.m_pkt_nachher = P(x + 20, 0);
+      posts.append(p);
+    }
+    ASSERT_TRUE(posts.write_to_object(h).is_ok());
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.set(GZ_HANDRAIL, false);
+      s.m_et_winkel_ende_anfang_ende = i == 0 ? 0 : 80;
+    });
+    KDObjectHandle first = Nth(ModelGroup(h, 0), 0);
+    ASSERT_NE(first, nullptr);
+    volumes[i] = Volume(first);
+  }
+  EXPECT_GT(volumes[0], 0);
+  EXPECT_LT(volumes[1], volumes[0] * 0.999) << "the end cut takes from the first post";
+}
+
 // Whatever its profile, the handrail's body lies with its underside one
 // handrail height below the handrail height and its top at it, so the rail
 // sits where its height says (an octagon is a little more than its
