@@ -334,7 +334,7 @@ gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* fi
 }  // namespace
 
 KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
+                                  const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
   const gz_path path = PathCopy(object);
   gz_path band = BandPath(s, path, firstPost, lastPost, true);
@@ -369,7 +369,7 @@ double gz_infill_band_width(const gelaender_zaun& s) {
 }
 
 KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                 const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
+                                const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
   const gz_path path = PathCopy(object);
   gz_path band = BandPath(s, path, firstPost, lastPost, false);
@@ -415,7 +415,7 @@ void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHan
 }
 
 void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
-                                tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end) {
+                           tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end) {
   if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
   const int16_t profile = s.m_pop_prof_befest_wand == 1 ? 1 : s.m_pop_prof_befest_wand == 2 ? 2 : 0;
   if (profile == 0) return;
@@ -433,7 +433,7 @@ void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObj
 }
 
 void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
-                  bool always) {
+                         bool always) {
   if (s.m_pop_prof_pfosten == 5 || !s.has(GZ_POST_OVERHANG) || !(s.has(GZ_POST_ENDS_IN_PLAN) || always)) return;
   const double w = gz_mm(s.post_width()) / 2;
   for (int i = 0; i < posts.count(); ++i)
@@ -442,7 +442,7 @@ void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle
 }
 
 void draw_attachment_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container,
-                             tag_positionen_wandbef_class& walls, bool always) {
+                               tag_positionen_wandbef_class& walls, bool always) {
   if (!(s.has(GZ_ATTACHMENT_ENDS_IN_PLAN) || always)) return;
   const double w = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2;
   const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(handrail_profile_width(s)) / 2;

@@ -55,9 +55,9 @@ double gz_infill_band_width(const gelaender_zaun& s);
 // none): the handrail's only where it is cut, the infill's always; the
 // infill band of width 0 is its path as a line (isLine).
 KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end);
+                                  const WorldPt* lastPost, WorldPt& start, WorldPt& end);
 KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                 const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end);
+                                const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end);
 // The plan symbols of the posts (with bit 0x2 or in the position dialogs'
 // preview, the chosen entry highlighted) and of the wall attachments, into
 // the container, the first and last post (every attachment) cut at the
@@ -65,13 +65,13 @@ KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, 
 void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                      tag_positionen_class& posts, const WorldPt& start, const WorldPt& end);
 void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
-                                tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end);
+                           tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end);
 // The projecting arms of posts and of wall attachments, when the settings
 // show them in plan or always.
 void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container, tag_positionen_class& posts,
-                  bool always);
+                         bool always);
 void draw_attachment_ends_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
-                             tag_positionen_wandbef_class& walls, bool always);
+                               tag_positionen_wandbef_class& walls, bool always);
 
 // An open path lengthened by the handrail's start and end extensions of a
 // sloped railing (horizontal or oblique, as chosen).

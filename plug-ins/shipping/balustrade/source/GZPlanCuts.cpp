@@ -124,8 +124,9 @@ void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& c
   }
 }
 
-KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline, const WorldPt& start,
-                           const WorldPt& end, bool solid, bool noStartCut, bool noEndCut) {
+KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,
+                                       const WorldPt& start, const WorldPt& end, bool solid, bool noStartCut,
+                                       bool noEndCut) {
   if (!outline || !gSDK) return outline;
   const bool atStart = !noStartCut && kx_point_is_defined(start), atEnd = !noEndCut && kx_point_is_defined(end);
   if (!atStart && !atEnd) return outline;

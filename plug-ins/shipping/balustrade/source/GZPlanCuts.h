@@ -51,5 +51,6 @@ void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& c
 // an outline the subtraction fails on, stay as they are); solid mode: a
 // solid loses an extruded cutter. The pieces replace the outline in its
 // container. Answers the last piece, or the outline when nothing was cut.
-KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline, const WorldPt& start,
-                           const WorldPt& end, bool solid, bool noStartCut, bool noEndCut);
+KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,
+                                       const WorldPt& start, const WorldPt& end, bool solid, bool noStartCut,
+                                       bool noEndCut);
