@@ -49,6 +49,26 @@ struct HandleList : YDSymbolsResourceList {
   HandleList() : YDSymbolsResourceList(Handles()) {}
 };
 
+// Every handle imported while the dialog was open and not used by the result
+// goes again, also when two of them stand next to each other in the
+// document's list; a used one stays.
+TEST_F(ResourceListTest, EveryUnusedImportGoesAfterTheDialog) {
+  Library({"-", "Knob 1", "Knob 2", "Knob 3", "Knob 4"});
+  {
+    FurnitureDialogResources resources;
+    HandleList library;
+    library.BuildLibraryList();
+    for (int32_t i : {1, 2, 3, 4}) EXPECT_FALSE(library.Import(i).IsEmpty()) << i;
+    library.Release();
+    UsedResourceNames used;
+    used.kinds[kUsedHandles].Append(TXString("Knob 4"));
+    resources.DiscardUnusedImports(used);
+  }
+  for (const char* gone : {"Knob 1", "Knob 2", "Knob 3"})
+    EXPECT_EQ(gSDK->GetNamedObject(TXString(gone)), nullptr) << gone;
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Knob 4")), nullptr);
+}
+
 // While the settings dialog is open a document without any leg symbol holds
 // the library's first leg; it goes again when the result does not use it,
 // and a document with a leg of its own gets none.

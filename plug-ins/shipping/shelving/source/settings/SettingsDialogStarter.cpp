@@ -157,7 +157,6 @@ FurnitureDialogResources::~FurnitureDialogResources() {
 void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& used) {
   for (int kind = 0; kind < 7; ++kind) {
     std::unique_ptr<RJResourceList> now = DocumentList(kind);
-    std::vector<KDObjectHandle> doomed;
     // The count is read again after every entry: the list is the host's.
     for (int32_t i = 0; i < now->GetCount(); ++i) {
       KDObjectHandle h = gSDK->GetResourceListItem(now->GetListId(), i + 1);
@@ -167,11 +166,9 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
       gSDK->GetObjectName(h, name);
       bool inUse = false;
       for (size_t n = 0; n < used.kinds[kind].GetSize() && !inUse; ++n) inUse = used.kinds[kind][n] == name;
-      if (!inUse) doomed.push_back(h);
+      if (!inUse) gSDK->DeleteObject(h, true);
     }
     now->Release();
-    // Deleted after the walk, so no entry of the host's list goes stale.
-    for (KDObjectHandle h : doomed) gSDK->DeleteObject(h, true);
   }
 }
 
@@ -271,7 +268,11 @@ int32_t FurnitureSettingsDialogStarter::RunOnObject(KDObjectHandle object) {
     integration->BeginEdit(object);
   const int32_t result = RunForPluginBase(*plugin);
   plugin.reset();
-  // The confirmed shelf regenerates from what was written into it.
+  // Departure, reason 1 (a plainly wrong result otherwise): the run writes
+  // the confirmed model into the object's parameters, but nothing then asks
+  // the host to regenerate it, so the placed object would keep its old
+  // boards and sizes on screen until some other change reset it. The
+  // confirmed object is reset here, which rebuilds it from what was written.
   if (result == 1) YDFC::YDObjects::YDObject(object).ResetObject();
   return result;
 }
