@@ -1416,9 +1416,17 @@ void Main_Dlg::show_current_default() {
     gSDK->AttachResourceContent(m_dialog_id, 23, m_default_list.Get());
     if (!m_copy.m_str_vorgabe.IsEmpty()) m_default_list->SelectItem(m_copy.m_str_vorgabe);
   }
-  // The current default's entry; the "none" entry (0) without one.
+  select_current_default_name();
+}
+
+TXString Main_Dlg::current_default_name() const {
+  return m_copy.m_str_vorgabe.IsEmpty() ? Text(12007, 2) : m_copy.m_str_vorgabe;
+}
+
+// The current default's entry; the "none" entry (0) without one.
+void Main_Dlg::select_current_default_name() {
   int16_t shown = 0;
-  if (!m_copy.m_str_vorgabe.IsEmpty()) gSDK->GetChoiceIndexByText(m_dialog_id, 23, m_copy.m_str_vorgabe, shown);
+  gSDK->GetChoiceIndexByText(m_dialog_id, 23, current_default_name(), shown);
   JD_SelectChoice(m_host, m_dialog_id, 23, shown < 0 ? 0 : shown, true);
 }
 
@@ -1449,7 +1457,7 @@ void Main_Dlg::on_default_chosen() {
       if (kept) {
         m_copy.m_str_vorgabe.Clear();
         EventGuard guard(*this);
-        JD_SelectChoice(m_host, m_dialog_id, 23, 0, true);
+        select_current_default_name();
         m_changed = true;
       }
     }

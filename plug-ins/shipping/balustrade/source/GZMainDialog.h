@@ -146,6 +146,10 @@ class Main_Dlg : public kx_lm_dlg {
   // The pop-up attached to the default list, selecting the current default.
   void show_current_default();
   void on_default_chosen();
+  // The chosen default's name, or the "none" entry's text without one, and
+  // its entry selected in the default pop-up.
+  TXString current_default_name() const;
+  void select_current_default_name();
   // Brings the symbol the setting names (the first of its library
   // sub-folder when the setting is empty) into the document; the setting
   // takes the name imported.
