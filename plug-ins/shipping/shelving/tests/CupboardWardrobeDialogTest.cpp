@@ -202,6 +202,33 @@ TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePrevi
   EXPECT_EQ(children[2], &components.PreviewPresenter());
 }
 
+// A kind that makes its own section presenter and scribe view has them
+// wired into the dialog like the base's.
+TEST_F(CupboardWardrobeDialogTest, AKindsOwnSectionPresenterAndScribeViewAreTheDialogs) {
+  struct OwnScribeView : FurnitureSettingsScribeView {
+    using FurnitureSettingsScribeView::FurnitureSettingsScribeView;
+  };
+  struct OwnSectionPresenter : FurnitureSettingsSectionPresenter {
+    using FurnitureSettingsSectionPresenter::FurnitureSettingsSectionPresenter;
+  };
+  struct OwnComponents : ShelfSettingsDialogComponents {
+    std::unique_ptr<FurnitureSettingsScribeView> CreateScribeView(
+        ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter) override {
+      return std::make_unique<OwnScribeView>(dialog, presenter);
+    }
+    std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(FurnitureModel& model,
+                                                                              FurnitureModel* fittings) override {
+      return std::make_unique<OwnSectionPresenter>(model, &Selection(), fittings);
+    }
+  } components;
+  FurnitureModel model(900, 1800, 400);
+  components.Build(model, false);
+  EXPECT_NE(dynamic_cast<OwnScribeView*>(&components.ScribeView()), nullptr);
+  const std::vector<DialogPresenter*>& scribeChildren = components.ScribePresenter().Children();
+  ASSERT_FALSE(scribeChildren.empty());
+  EXPECT_NE(dynamic_cast<OwnSectionPresenter*>(scribeChildren[0]), nullptr);
+}
+
 // A committed dimension reaches the shelf back pane, which shows the
 // model's back again; the general dimensions tell the kind's pane first,
 // then the sections, and the general preview last.

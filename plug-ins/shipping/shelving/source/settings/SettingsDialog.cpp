@@ -614,6 +614,16 @@ std::unique_ptr<FurnitureSettingsScribePresenter> FurnitureSettingsDialogCompone
   return std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
 }
 
+std::unique_ptr<FurnitureSettingsScribeView> FurnitureSettingsDialogComponents::CreateScribeView(
+    ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter) {
+  return std::make_unique<FurnitureSettingsScribeView>(dialog, presenter);
+}
+
+std::unique_ptr<FurnitureSettingsSectionPresenter> FurnitureSettingsDialogComponents::CreateSectionPresenter(
+    FurnitureModel& model, FurnitureModel* fittings) {
+  return std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
+}
+
 std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogComponents::CreatePlinthPresenter(
     FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
     MaterialListPresenter* materialList) {
@@ -870,10 +880,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // The column beside the preview: scribe, plinth, sections, fronts, parts
   // and the kind's own pane.
   fScribePresenter = CreateScribePresenter(model, fittings);
-  fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
+  fScribeView = CreateScribeView(d, fScribePresenter.get());
   fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fGroupPresenter.get(), fListPresenter.get());
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
-  fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
+  fSectionPresenter = CreateSectionPresenter(model, fittings);
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get(), fListPresenter.get());
   fFrontView = CreateFrontView(d, fFrontPresenter.get());

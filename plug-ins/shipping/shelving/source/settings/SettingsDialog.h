@@ -541,9 +541,13 @@ class FurnitureSettingsDialogComponents {
                                                                          FurnitureSettingsShelfBackPresenter* presenter) = 0;
   virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                                   FurnitureModel* fittings);
+  virtual std::unique_ptr<FurnitureSettingsScribeView> CreateScribeView(ViewBasedDialog& dialog,
+                                                                        FurnitureSettingsScribePresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
       FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
       MaterialListPresenter* materialList);
+  virtual std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(FurnitureModel& model,
+                                                                                    FurnitureModel* fittings);
   virtual std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
                                                                                  ClassModel& classes);
   // Pane 0 and the corpus design inside it (the shelf family's place no
