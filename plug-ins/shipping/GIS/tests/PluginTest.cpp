@@ -15,6 +15,7 @@
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/Progress.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
@@ -677,6 +678,27 @@ std::vector<std::string> Texts(const ydhost::Document& doc, const ydhost::Object
     if (const auto* o = doc.Find(m); o && o->type == ydhost::kTextNode && o->text)
       out.emplace_back(std::string(o->text->chars.begin(), o->text->chars.end()));
   return out;
+}
+
+// A grid of more than 10,000 intersections is computed under the host's
+// progress dialog, its message on the dialog's first line and the other two
+// lines left empty.
+TEST_F(PluginTest, ALargeGraticuleShowsItsProgressMessage) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const size_t shown = ydhost::Progress(host).dialogs.size();
+  ASSERT_TRUE(RunLines(session, out,
+                       Georeferenced("51.45", "9.0",
+                                     GraticuleGrid("set 19 0.000015; set 20 0.000015; set 26 2; set 27 2",
+                                                   "130000 100000", "-30000 -20000"))));
+  const auto& dialogs = ydhost::Progress(host).dialogs;
+  ASSERT_EQ(dialogs.size(), shown + 1) << out.str();
+  const ydhost::ProgressDialogRecord& dialog = *dialogs.back();
+  EXPECT_EQ(ydhost::ToUtf8(dialog.title), "Graticule");
+  EXPECT_EQ(ydhost::ToUtf8(dialog.lines[0]), "Computing the grid...");
+  EXPECT_TRUE(dialog.lines[1].empty());
+  EXPECT_TRUE(dialog.lines[2].empty());
+  EXPECT_TRUE(dialog.ended);
 }
 
 // A graticule drawn by its tool as a rectangle over a document in ETRS89 /

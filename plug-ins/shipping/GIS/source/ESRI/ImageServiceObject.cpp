@@ -152,7 +152,7 @@ bool CObjImageService_EventSink::OnDownloadProgress(bool& started, bool starting
       fProgress.OpenDelayed(Text("DownloadProgress_Title"), true, 1000);
       steps = int32_t(total / done + 1);
     } else {
-      fProgress.OpenIndeterminateDelayed(Text("DownloadProgress_Title"), true, 1000);
+      fProgress.OpenDelayedIndeterminate(Text("DownloadProgress_Title"), true, 1000);
     }
     fProgress.BeginRange(100, steps);
     fProgress.SetText(Text("DownloadProgress_Msg_Image"));

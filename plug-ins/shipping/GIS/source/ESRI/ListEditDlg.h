@@ -75,14 +75,14 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     YDDialog::OnInitializeContent();
     // Rows the user can drag into a new order: the list's settings 934 off,
     // 1075 and 1093 on, the number column of kind 6.
-    fList.Set934(false);
-    fList.Set1075(true);
-    fList.Set1093(true);
+    fList.SetOption934(false);
+    fList.SetOption1075(true);
+    fList.SetOption1093(true);
     YDFC::YDUI::YDListBrowserColumn number = fList.AddColumn(fTexts[kColNum], TXString("fColNum"), 60);
     fList.AddColumn(fTexts[kColText], TXString("fColName"), 200);
-    number.SetColumnKind(6);
-    (void)number.Get1116();
-    number.Set997(false);
+    number.Setting931(6);
+    (void)number.Setting1116();
+    number.Setting997(false);
     FillList();
   }
   void OnDDXInitialize() override {}

@@ -89,7 +89,7 @@ void CESRIDlgSearchLocation::OnHostEvent12612() {
 void CESRIDlgSearchLocation::OnInitializeContent() {
   YDDialog::OnInitializeContent();
   if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kResults)) {
-    list->Set934(false);
+    list->SetOption934(false);
     const char* const columns[] = {"ColName_Place", "ColName_Coords", "ColName_Distance", "ColName_Type"};
     const int32_t widths[] = {200, 200, 100, 100};
     for (int i = 0; i < 4; ++i) list->AddColumn(Text(columns[i]), TXString(columns[i]), widths[i]);
@@ -125,7 +125,7 @@ void CESRIDlgSearchLocation::FillResultList(const std::vector<size_t>& select) {
   if (!fResults.empty() && fMoreAvailable) list->AddRow(Text("ShowMoreItem"));
   std::vector<int16_t> rows;
   for (size_t i : select) rows.push_back(int16_t(i));
-  list->SetRowsSelected(rows, true);
+  list->SelectRows(rows, true);
 }
 
 void CESRIDlgSearchLocation::ResolveReferenceLocation(bool alert, double latLon[2]) {

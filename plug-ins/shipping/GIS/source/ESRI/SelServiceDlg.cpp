@@ -279,7 +279,7 @@ void CESRIDlgSelService::ApplySelection() {
   fSelection.type = kServiceNone;
   if (row < 0) return;
   if (fSourceMode == 1) {
-    const TXString text = list->GetText1473(row, true);
+    const TXString text = list->GetItemText(row, true);
     for (const Data::SServiceEntry& service : fServerServices)
       if (SameNoCase(Dashed(service.title), text)) {
         fSelection.Set(service.url, service.name, service.type);
@@ -448,10 +448,10 @@ void CESRIDlgSelService::OnInitializeContent() {
     list->EnableGrouping(true);
     YDFC::YDUI::YDListBrowserColumn name =
         list->AddColumn(Text("ColName_ServiceName"), TXString("kStr_ColName_ServiceName"), 280);
-    name.GetSlot1461();  // the name column carries the groups
-    name.Set945(3);
-    name.Set943(3);
-    name.Set931(8);
+    name.Setting1461();  // the name column carries the groups
+    name.Setting945(3);
+    name.Setting943(3);
+    name.Setting931(8);
     list->AddColumn(Text("ColName_ServiceType"), TXString("kStr_ColName_ServiceType"), 100);
   }
   RefreshList();

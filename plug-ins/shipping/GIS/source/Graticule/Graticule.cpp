@@ -350,9 +350,9 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
       }
       showProgress = true;
       progress.Open(Text("ProgressTitle_Calc"), true);
-      progress.SetTextLine1(TXString());
-      progress.SetTextLine2(TXString());
-      progress.SetText(Text("ProgressMsg_Calc"));
+      progress.SetText(TXString());
+      progress.SetSecondMessage(TXString());
+      progress.SetMessage(Text("ProgressMsg_Calc"));
       progress.BeginRange(100, int32_t(lat.count));
     }
     bool cancelled = false;

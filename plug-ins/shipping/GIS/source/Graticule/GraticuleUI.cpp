@@ -146,7 +146,7 @@ void CGraticuleSettingsDlg::OnCoordinateEdited(TControlID id, YDDialogEventArgs&
     fLastDistances = fDistances;
   }
   // The field being typed in keeps its text.
-  UpdateDataExcept(true, id);
+  UpdateData(true, id, true);
 }
 
 void CGraticuleSettingsDlg::StoreInto(CGraticuleData& settings) const {
