@@ -294,6 +294,26 @@ TEST_F(MapToolsTest, AGeolocateDragMovesTheOriginToThePlaceDraggedOntoIt) {
   EXPECT_GT(after.lon, 9.0);
 }
 
+// The user origin and the old origin are read as the completion begins,
+// before the clicked place is converted: even a click that converts to no
+// place on the earth (so that nothing changes) has asked for them first.
+TEST_F(MapToolsTest, AGeolocateCompletionReadsTheUserOriginBeforeConverting) {
+  Run({"tool GeolocateTool", "tool-click 1e12 1e12"});
+  host.Log().Clear();
+  const size_t alerts = ydhost::UIModel::Of(host).Alerts().size();
+  Run({"tool-complete"});
+  ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alerts + 1);  // the conversion failed
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  size_t offset = SIZE_MAX, alert = SIZE_MAX;
+  const auto& records = host.Log().Records();
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].name == "ISDK::GetUserOriginOffset" && offset == SIZE_MAX) offset = i;
+    if (records[i].name == "ISDK::ShowErrorAlert" && alert == SIZE_MAX) alert = i;
+  }
+  ASSERT_NE(offset, SIZE_MAX);
+  EXPECT_LT(offset, alert);
+}
+
 // Rotate: three clicks (centre, start, end direction). About the origin the
 // origin keeps its place and north turns by start - end (350 to 10 degrees
 // adds 340, no wrapping); about another centre the origin moves to where

@@ -130,15 +130,29 @@ void CToolGeoLocate_EventSink::ApplyGeorefToLayers(const ::Data::CGeoRefData& da
 // stay where they are in the drawing (the point of the tool is to move the
 // earth under them); objects that draw themselves from the georeferencing
 // follow it.
-void CToolGeoLocate_EventSink::UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
-  YCOMPtr<Yardlow::Extension::IGISSupport> gis =
-      QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
+struct CToolGeoLocate_EventSink::SOriginBefore {
+  YCOMPtr<Yardlow::Extension::IGISSupport> gis;
+  WorldPt userOrigin;
+  YDPoint2D oldOrigin;
+};
+
+CToolGeoLocate_EventSink::SOriginBefore CToolGeoLocate_EventSink::ReadOriginBefore() {
+  CToolGeoLocate_EventSink::SOriginBefore before;
   // The user origin lies at the negation of the host's user-origin offset;
   // unanswered, it matches no origin and stays where it is.
   WorldPt offset{1e100, 1e100};
   gSDK->GetUserOriginOffset(offset);
-  const WorldPt userOrigin{-offset.y, -offset.x};
-  const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
+  before.userOrigin = WorldPt{-offset.y, -offset.x};
+  before.gis = QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
+  before.oldOrigin = OriginInDrawing(before.gis.Get());
+  return before;
+}
+
+void CToolGeoLocate_EventSink::UpdateGeoreference(const SOriginBefore& before, const YDPoint2D* origin,
+                                                  double angleIncrement) {
+  Yardlow::Extension::IGISSupport* gis = before.gis.Get();
+  const WorldPt& userOrigin = before.userOrigin;
+  const YDPoint2D& oldOrigin = before.oldOrigin;
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
   const ::Data::CGeoRefData old(GetGeoreference());
@@ -156,7 +170,7 @@ void CToolGeoLocate_EventSink::UpdateGeoreference(const YDPoint2D* origin, doubl
   Interface::UpdateGeoreferencedObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::hypot(userOrigin.x - oldOrigin.x, userOrigin.y - oldOrigin.y) <= 1e-13) {
-    const YDPoint2D now = OriginInDrawing(gis.Get());
+    const YDPoint2D now = OriginInDrawing(gis);
     WorldPt moved{0, 0};
     moved.x = -now.x, moved.y = -now.y;
     gSDK->SetUserOriginOffset(moved);
@@ -343,6 +357,7 @@ void CToolGeoLocate_EventSink::OnCustomBarEvent4(const Yardlow::Extension::Custo
 }
 
 void CToolGeoLocate_EventSink::OnComplete() {
+  const SOriginBefore before = ReadOriginBefore();
   const int32_t n = GetToolPointCount();
   if (n < 1) return;
   const ::Data::CGeoRefData data(GetGeoreference());
@@ -356,7 +371,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
       gSDK->ShowErrorAlert(Text("GeoLocToolErr_CannotCalcLatLong"), TXString());
       return;
     }
-    UpdateGeoreference(&g, 0);
+    UpdateGeoreference(before, &g, 0);
     fDataBar.ForgetGeoreference();
     // The clicked place stays where it was on screen; the map picture moves
     // with the new origin (by the click), or stays where the drag left it.
@@ -384,7 +399,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
                       p0.y + (-p0.x) * std::sin(r) + (-p0.y) * std::cos(r));
     if (ToGeographic(data, o, g)) moved = &g;
   }
-  UpdateGeoreference(moved, delta);
+  UpdateGeoreference(before, moved, delta);
   // North turned under the same view: the picture is asked for anew.
   Refresh(true);
 }

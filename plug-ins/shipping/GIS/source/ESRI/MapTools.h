@@ -56,7 +56,11 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void SearchLocation();
   void EditGeolocatePreferences();
   void ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places, double keptZoom);
-  void UpdateGeoreference(const YDFC::Math::YDPoint2D* origin, double angleIncrement);
+  // The user origin and the georeferencing's origin as they stood when the
+  // completion began, before any conversion.
+  struct SOriginBefore;
+  static SOriginBefore ReadOriginBefore();
+  void UpdateGeoreference(const SOriginBefore& before, const YDFC::Math::YDPoint2D* origin, double angleIncrement);
   void ApplyGeorefToLayers(const ::Data::CGeoRefData& data);
   bool LiveValues() const { return fMode != 1 || GetToolPointCount() < 2; }
 
