@@ -250,7 +250,7 @@ void CDlgDatamarkSettings::SaveSettings(CGenericParamProvider& p) {
   real("__Marker Width", fMarker.width);
   p.SetParamLong(TXString("__Marker Thickness Basis"), fMarker.thicknessBasis);
   real("__Marker Thickness", fMarker.thickness);
-  const bool ownClass = fClassChoice <= 0 || fClassName.IsEmpty();
+  const bool ownClass = fClassPosition <= 1 || fClassName.IsEmpty();
   p.SetParamTextValue(TXString("Leader/Shoulder Class"), ownClass ? TXString() : fClassName);
   boolean("Allow Mult Att Points", fAllowMultiple);
   real("X Offset", fXOffset);
@@ -330,19 +330,13 @@ void CDlgDatamarkSettings::OnDDXInitialize() {
   AddDDX_EditReal(kRadius, &fLeaderRadius, kDimension);
   AddDDX_CheckButton(kUseMarker, &fUseMarker);
   AddDDX_MarkerPopup(kMarker, &fMarker);
-  // The host's class chooser with the tag's own class as its first entry.
-  // Two rules meet in its binding. The settings dialog's own rule keeps the
-  // class as a 1-based position (1 the tag's own class, else the chooser's
-  // selected index + 1) and binds that position to the chooser. The data
-  // exchange's class chooser rule reads the bound selection as the
-  // chooser's own 0-based index: it selects that index in the chooser and
-  // takes the entry's name from it, and writes the selected index back.
-  // Bound as a position, the chooser would show (and save) the entry after
-  // the class. How a chooser and its bound selection exchange values is
-  // the data exchange's to say, so the binding holds the 0-based choice
-  // (0 the tag's own class, -1 to select by name); the position is kept
-  // beside it and the saved class is the same.
-  AddDDX_ChooseClassPopup(kClass, &fClassName, &fClassChoice, ObjectText("DatamarkClass"));
+  // The host's class chooser with the tag's own class as its first entry,
+  // bound to the class's 1-based position (1 the tag's own class).
+  {
+    TXStringArray items;
+    items.Append(ObjectText("DatamarkClass"));
+    AddDDX_ChooseClassPopupWithItems(kClass, &fClassName, &fClassPosition, items);
+  }
   // The host lists the document's classes after that entry, before the
   // values go into the controls.
   if (auto* chooser = GetChooseClassPopupCtrlByID(kClass)) chooser->Refresh();
@@ -373,9 +367,9 @@ void CDlgDatamarkSettings::OnSetUpEvent() {
   } else {
     fClassPosition = -1;
   }
-  // Entry 0 is the tag's own class; a class is selected by its name once the
-  // host has listed the document's classes.
-  fClassChoice = fClassPosition == 1 ? int16_t(0) : int16_t(-1);
+  // The host lists the document's classes in the chooser when the bindings
+  // are made: the binding then selects the class by its name, and the
+  // position becomes the chooser's selected index + 1.
   YDDialog::OnSetUpEvent();
 }
 

@@ -105,7 +105,6 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   SMarkerStyle fMarker;  // the six "__Marker ..." values, as the marker pop-up shows them
   TXString fClassName;
   int16_t fClassPosition = -1;
-  int16_t fClassChoice = 0;
 };
 
 // Runs the settings dialog over a tag (object or style settings) or over

@@ -187,7 +187,6 @@ void CDlgEditTagData::OnInitializeContent() {
 }
 
 void CDlgEditTagData::OnDDXInitialize() {
-  fClassChoices.assign(fRows.size(), int16_t(-1));
   fLayerChoices.assign(fRows.size(), int16_t(-1));
   TXStringArray objectClass;
   objectClass.Append(Text("kObjectClass"));
@@ -199,11 +198,11 @@ void CDlgEditTagData::OnDDXInitialize() {
         AddDDX_CheckButton(kLabelBase + TControlID(i), &row.value.boolean, row.value.undefinedKey);
         break;
       case eClassRow:
-        // Position 1 of the chooser is its extra first item, the chooser's
-        // index 0; a class is selected by its name once the host has listed
-        // the document's classes.
-        fClassChoices[i] = row.value.classSelection == 1 ? int16_t(0) : int16_t(-1);
-        AddDDX_ChooseClassPopup(value, &row.value.text, &fClassChoices[i], objectClass);
+        // Position 1 is the chooser's extra first item; another row's class
+        // is selected by its name once the host has listed the document's
+        // classes.
+        if (row.value.classSelection != 1) row.value.classSelection = -1;
+        AddDDX_ChooseClassPopupWithItems(value, &row.value.text, &row.value.classSelection, objectClass);
         if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
         break;
       // The rows' table binds the layer chooser as a pull-down text, but the
@@ -285,9 +284,7 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
     if (!row.value.defined && fSelection.IsChanged(row.value.undefinedKey)) row.value.defined = true;
-    if (row.kind != eClassRow || fClassChoices.size() <= i || fClassChoices[i] < 0) continue;
-    row.value.classSelection = int16_t(fClassChoices[i] + 1);
-    if (row.value.classSelection == 1) row.value.text.Clear();
+    if (row.kind == eClassRow && row.value.classSelection == 1) row.value.text.Clear();
   }
   RewriteSequenceSources(fTag, fTagged, fRows);
   WriteTagData(fTag, fTagged, fRows);

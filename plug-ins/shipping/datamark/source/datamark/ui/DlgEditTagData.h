@@ -40,7 +40,6 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
   // The third state of the check boxes of undefined values, by key.
   YDFC::Tools::YDSelectionSupport fSelection;
   // The choosers' own indexes, bound while the dialog runs.
-  std::vector<int16_t> fClassChoices;
   std::vector<int16_t> fLayerChoices;  // the layer choosers' indexes, unknown (-1) until shown
   std::vector<std::unique_ptr<YDFC::YDUI::YDControl>> fControls;
 };
