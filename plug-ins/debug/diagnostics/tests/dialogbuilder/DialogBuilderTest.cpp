@@ -39,6 +39,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Documents.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/Progress.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
@@ -1633,8 +1634,17 @@ TEST_F(DialogBuilderTest, LayoutXmlIsWellFormedAndRoundTrips) {
       QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   ASSERT_TRUE(file);
   file->Set(TXString(first));
+  const size_t shown = ydhost::Progress(host).dialogs.size();
   ASSERT_TRUE(CXMLSerializator().ImportFile(file.Get()));
   EXPECT_EQ(Read(ExportToFile("second.xml")), xml);
+  // The import's progress tells what it does as the dialog's message.
+  const auto& dialogs = ydhost::Progress(host).dialogs;
+  ASSERT_EQ(dialogs.size(), shown + 1);
+  EXPECT_EQ(ydhost::ToUtf8(dialogs.back()->title), "Importing Layout");
+  ASSERT_FALSE(dialogs.back()->shownLines.empty());
+  EXPECT_EQ(dialogs.back()->shownLines.front(), u"1:Importing the Controls...");
+  EXPECT_EQ(dialogs.back()->position, 100);
+  EXPECT_TRUE(dialogs.back()->ended);
 }
 
 TEST_F(DialogBuilderTest, ScriptsCarryTheLayoutAndForeignFilesFail) {

@@ -149,8 +149,8 @@ void CControlArranger::Arrange() {
   Controls::SetScreenUpdates(false);
   YDFC::Tools::CProgressDlg progress;
   progress.Open(TXString("Arrange Layout"), false);
-  progress.SetText(TXString("Arranging the Controls..."));
-  progress.BeginRange(10, 2);
+  progress.SetMessage(TXString("Arranging the Controls..."));
+  progress.Advance(10, 2);
   if (CControlData* d = DataOf(root)) d->position = YDPoint2D(0, 0);
   Append(root->control.get());
   YDRectangle2D box;
@@ -159,16 +159,16 @@ void CControlArranger::Arrange() {
   PlaceUnlinkedControls();
   WriteBack();
   Controls::SetScreenUpdates(true);
-  progress.Increment(1);
-  progress.EndRange();
-  progress.SetText(TXString("Resetting the Arranged Controls..."));
-  progress.BeginRange(90, int32_t(fChanges.size()));
+  progress.AddCount(1);
+  progress.UpdateBar();
+  progress.SetMessage(TXString("Resetting the Arranged Controls..."));
+  progress.Advance(90, int32_t(fChanges.size()));
   for (CDBControl* c : fChanges) {
     c->ResetObject();
-    progress.Increment(1);
+    progress.AddCount(1);
   }
   Controls::RedrawBounds(false);
-  progress.EndRange();
+  progress.UpdateBar();
   progress.Close();
 }
 
@@ -191,22 +191,22 @@ void CControlArranger::Renumber(int32_t firstID) {
   Controls::SetScreenUpdates(false);
   YDFC::Tools::CProgressDlg progress;
   progress.Open(TXString("Automatic Renumbering"), false);
-  progress.SetText(TXString("Renumbering the Controls..."));
-  progress.BeginRange(10, 2);
+  progress.SetMessage(TXString("Renumbering the Controls..."));
+  progress.Advance(10, 2);
   int32_t counter = firstID;
   AssignIDs(root, counter);
   for (CDBControl* c : fChanges) c->SetParamLong(TXString("id"), int32_t(c->GetControlData()->id));
-  progress.Increment(1);
-  progress.EndRange();
-  progress.SetText(TXString("Resetting the Renumbered Controls..."));
-  progress.BeginRange(90, int32_t(fChanges.size()));
+  progress.AddCount(1);
+  progress.UpdateBar();
+  progress.SetMessage(TXString("Resetting the Renumbered Controls..."));
+  progress.Advance(90, int32_t(fChanges.size()));
   Controls::SetScreenUpdates(true);
   for (CDBControl* c : fChanges) {
     c->ResetObject();
-    progress.Increment(1);
+    progress.AddCount(1);
   }
   Controls::RedrawBounds(false);
-  progress.EndRange();
+  progress.UpdateBar();
   progress.Close();
 }
 

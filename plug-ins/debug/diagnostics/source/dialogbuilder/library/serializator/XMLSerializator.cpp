@@ -385,8 +385,8 @@ bool CXMLSerializator::ReadDocument(IXMLFile* xml, const TXString& fileName) {
   if (!controls) return true;
   YDFC::Tools::CProgressDlg progress;
   progress.Open(T("Importing Layout"), false);
-  progress.SetText(T("Importing the Controls..."));
-  progress.BeginRange(10, 2);
+  progress.SetMessage(T("Importing the Controls..."));
+  progress.Advance(10, 2);
   std::vector<YCOMPtr<IXMLFileNode>> elements = Children(controls.Get(), "Control");
   std::map<TXString, KDObjectHandle> firstOfName;
   std::vector<KDObjectHandle> created;
@@ -415,7 +415,7 @@ bool CXMLSerializator::ReadDocument(IXMLFile* xml, const TXString& fileName) {
     }
     created.push_back(h);
   }
-  progress.Increment(1);
+  progress.AddCount(1);
   for (size_t i = 0; i < elements.size() && i < created.size(); ++i) {
     if (!created[i]) continue;
     Controls::CDBControlObj object(created[i]);
@@ -443,15 +443,15 @@ bool CXMLSerializator::ReadDocument(IXMLFile* xml, const TXString& fileName) {
       if (text != current) object.SetParamStringByIndex(int64_t(k), text);
     }
   }
-  progress.Increment(1);
-  progress.EndRange();
-  progress.SetText(T("Resetting the Imported Controls..."));
-  progress.BeginRange(90, int32_t(created.size()));
+  progress.AddCount(1);
+  progress.UpdateBar();
+  progress.SetMessage(T("Resetting the Imported Controls..."));
+  progress.Advance(90, int32_t(created.size()));
   for (KDObjectHandle h : created) {
     if (h) YDFC::YDObjects::YDObject::ResetObject(h);
-    progress.Increment(1);
+    progress.AddCount(1);
   }
-  progress.EndRange();
+  progress.UpdateBar();
   progress.Close();
   return true;
 }
