@@ -144,8 +144,9 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
 }
 
 // A host may find an entry's resource under a text other than its name
-// (here the name in brackets): the names collected are those lookup texts.
-TEST_F(ResourceListTest, CollectedNamesAreTheEntriesLookupTexts) {
+// (here the name in brackets): the names collected are the entries' names,
+// not those lookup texts.
+TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNames) {
   Library({"Knob", "-", "Bar Handle"});
   auto& sdk = host().SDK();
   const auto previous = *sdk.Get<YDFC::SDKOps::GetResourceListItemText>();
@@ -160,8 +161,8 @@ TEST_F(ResourceListTest, CollectedNamesAreTheEntriesLookupTexts) {
   list.GetNames(names);
   sdk.On<YDFC::SDKOps::GetResourceListItemText>(previous);
   ASSERT_EQ(names.GetSize(), 2u);
-  EXPECT_EQ(names[0].GetStdString(), "[Knob]");
-  EXPECT_EQ(names[1].GetStdString(), "[Bar Handle]");
+  EXPECT_EQ(names[0].GetStdString(), "Knob");
+  EXPECT_EQ(names[1].GetStdString(), "Bar Handle");
   list.Release();
 }
 

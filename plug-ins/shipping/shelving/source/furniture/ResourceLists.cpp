@@ -172,7 +172,7 @@ void RJResourceList::BuildLibrarySubfolderList(const TXString& folder) {
 
 void RJResourceList::GetNames(TXStringArray& out) const {
   for (int32_t i = 0, n = GetCount(); i < n; ++i)
-    if (GetName(i) != kSeparator) out.Append(GetItemText(i));
+    if (const TXString name = GetName(i); name != kSeparator) out.Append(name);
 }
 
 void RJResourceList::AddObject(const TXString& name) {

@@ -38,7 +38,7 @@ class IResourceList {
   virtual TXString GetName(int32_t index) const = 0;
   // The first entry of that name, case ignored; 0 when there is none.
   virtual int32_t IndexOf(const TXString& name) const = 0;
-  // The lookup text of every entry but "-".
+  // The name of every entry but "-".
   virtual void GetNames(TXStringArray& out) const = 0;
   virtual void AddObject(const TXString& name) = 0;
   virtual void RemoveName(const TXString& name) = 0;
