@@ -366,6 +366,10 @@ TEST_F(ImportTest, OnlyLocalFilesAreOpened) {
   EXPECT_FALSE(COGRDataImporter::IsLocalPath("PG:dbname=x"));
   EXPECT_FALSE(COGRDataImporter::IsLocalPath(""));
   EXPECT_TRUE(COGRDataImporter::IsLocalPath("/tmp/a:b/c.shp"));
+  EXPECT_TRUE(COGRDataImporter::IsLocalPath("C:\\Data\\a.shp"));
+  EXPECT_TRUE(COGRDataImporter::IsLocalPath("d:/data/a.shp"));
+  EXPECT_FALSE(COGRDataImporter::IsLocalPath("C:/x/PG:dbname=x"));
+  EXPECT_FALSE(COGRDataImporter::IsLocalPath("C:"));
   COGRDataImporter importer;
   EXPECT_FALSE(importer.OpenPath(TXString("/vsimem/nothing.shp")));
   EXPECT_FALSE(importer.OpenPath(TXString(std::string(YD_TEST_DATA_DIR) + "/nothing.tif")));

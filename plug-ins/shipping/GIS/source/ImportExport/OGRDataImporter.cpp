@@ -5,6 +5,7 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "CFormatString.h"
@@ -112,10 +113,17 @@ COGRDataSourceHandler::~COGRDataSourceHandler() {
 
 COGRDataImporter::COGRDataImporter() { GDALAllRegister(); }
 
+// A file the user chose is opened as a file and nothing else: the name must
+// not make the data library read through its virtual file systems, fetch an
+// address or connect to a database, so those forms are refused. A path that
+// starts with a drive letter ("C:\...", "C:/...") is a file.
 bool COGRDataImporter::IsLocalPath(const std::string& path) {
   if (path.empty()) return false;
   if (path.compare(0, 4, "/vsi") == 0) return false;
   if (path.find("://") != std::string::npos) return false;
+  const bool driveLetter = path.size() > 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                           path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  if (driveLetter) return path.find(':', 2) == std::string::npos;
   // GDAL reads some connection strings ("PG:...", "WFS:...") as data sources.
   size_t colon = path.find(':');
   if (colon != std::string::npos && path.find('/') > colon) return false;
