@@ -530,14 +530,20 @@ int16_t OpFrameRoundRect(int skip) {
 }
 
 int16_t OpPaintRoundRect(int skip) {
+  // Only a round rectangle this opcode made takes the oval's corner: when
+  // the gate stops the opcode, the one made before keeps its own.
+  ConvSymbol* const before = gPict.lastRRect;
   int16_t st = Painted(kRoundRect, A | B | S, skip, 1, false, &gPict.lastRRect);
-  if (st == 0 && gConv.tail && gConv.tail == gPict.lastRRect) CornerFromOval(gPict.lastRRect);
+  if (st == 0 && gPict.lastRRect && gPict.lastRRect != before) CornerFromOval(gPict.lastRRect);
   return st;
 }
 
 int16_t OpFillRoundRect(int skip) {
+  // Only a round rectangle this opcode made takes the oval's corner: when
+  // the gate stops the opcode, the one made before keeps its own.
+  ConvSymbol* const before = gPict.lastRRect;
   int16_t st = Painted(kRoundRect, P | D | A | B | S, skip, 2, true, &gPict.lastRRect);
-  if (st == 0 && gConv.tail && gConv.tail == gPict.lastRRect) CornerFromOval(gPict.lastRRect);
+  if (st == 0 && gPict.lastRRect && gPict.lastRRect != before) CornerFromOval(gPict.lastRRect);
   return st;
 }
 
