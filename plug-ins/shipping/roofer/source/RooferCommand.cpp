@@ -59,9 +59,9 @@ bool PassesOutlineTest(KDObjectHandle h, bool planarCheck) {
   return std::fabs(std::fabs(m.mat[2][2]) - 1) <= 1e-13;
 }
 
-// The outline's vertices, read once: JD_GetPolyVertex answers the point,
-// type and radius that ISDK::GetPolylineVertex answers, so the edges of the
-// round-wall check and the roof's vertices come from this one list.
+// The outline's vertices, read once for the straight walls' edges and the
+// roof's edge records; the round-wall check reads its edges' vertices from
+// the polygon itself.
 std::vector<WorldPt> VerticesOf(KDObjectHandle poly) {
   std::vector<WorldPt> pts;
   const int16_t n = JD_GetPolyVertexCount(gHostCallBack, poly);
@@ -100,6 +100,7 @@ bool SegmentsOverlap(const WorldPt& a, const WorldPt& b, const WorldPt& c, const
 }
 
 struct EdgeMatch {
+  KDObjectHandle poly = nullptr;  // the outline polygon the edges are read from
   std::vector<WorldPt> outline;
   std::vector<KDObjectHandle> table;
   KDObjectHandle outlineObject = nullptr;
@@ -113,9 +114,16 @@ void MatchWall(KDObjectHandle h, CallBackBlock*, void* env) {
     if (!JD_HostRequest(gHostCallBack, 2014, &h, &outline) || !outline) return;
     // The round wall is entered for the first edge that lies on its
     // outline; once it stands for an edge, it is not entered again.
+    auto vertex = [&](size_t i) {
+      WorldPt p = m.outline[i];
+      int16_t type = 0;
+      double radius = 0;
+      gSDK->GetPolylineVertex(m.poly, int16_t(i + 1), p, type, radius);
+      return p;
+    };
     for (size_t i = 0; i < n; ++i) {
       if (std::find(m.table.begin(), m.table.end(), h) != m.table.end()) break;
-      if (gSDK->IsPointOnObject(m.outline[i], outline, 1) && gSDK->IsPointOnObject(m.outline[(i + 1) % n], outline, 1))
+      if (gSDK->IsPointOnObject(vertex(i), outline, 1) && gSDK->IsPointOnObject(vertex((i + 1) % n), outline, 1))
         m.table[i] = h;
     }
     gSDK->DeleteObject(outline, false);
@@ -213,6 +221,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
     if (match.outlineObject) JD_DeleteObject(cb, match.outlineObject, false);
     match.outlineObject = nullptr;
   };
+  match.poly = outline;
   match.outline = VerticesOf(outline);
   if (match.outline.size() < 3) {
     JD_AlertInform(cb, Message(2), TXString(), false, TXString(), TXString(), TXString());
