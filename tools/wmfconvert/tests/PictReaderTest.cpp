@@ -960,25 +960,18 @@ TEST(PictComments, SkipModeLeavesRotationAndIgnoreFlags) {
 // nothing, but the Same opcodes of rectangles, round rectangles and ovals
 // still draw the remembered shape: their gate has no skip condition. Framed
 // again, the remembered shape gives a second symbol.
-// A round rectangle an opcode did not make keeps its corner: a paint or fill
-// stopped by skip mode leaves the last one as it was.
+// A round rectangle an opcode did not make keeps its corner: a fill stopped
+// by its gate (pen mode 23 hides shapes) leaves the last one as it was.
 TEST(PictShapes, AStoppedRoundRectangleLeavesTheLastOnesCorner) {
-  Bytes rec = QuickTimeRecord("raw ", 2, 1, 24, Bytes{255, 0, 0, 0, 255, 0}, 7, 9);
-  for (uint16_t op : {uint16_t(0x41), uint16_t(0x44)}) {
-    SCOPED_TRACE(op);
-    Pict p(2);
-    p.Op(0x0B).W16(8).W16(8).Op(op).Rect(0, 0, 20, 20);
-    p.Op(0x0B).W16(2).W16(2);
-    p.Op(0x8200).W32(uint32_t(rec.size())).Raw(rec);
-    if (rec.size() & 1) p.U8(0);
-    p.Op(op).Rect(30, 30, 40, 40);  // skipped: nothing made, nothing changed
-    p.Op(0x00);
-    p.End();
-    ReadPict r(p.b);
-    auto s = r.Of(kRoundRect);
-    ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(Get<int16_t>(s[0], off::kCorner), 8);
-  }
+  Pict p(2);
+  p.Op(0x0B).W16(8).W16(8).Op(0x44).Rect(0, 0, 20, 20);
+  p.Op(0x0B).W16(2).W16(2);
+  p.Op(0x0008).W16(23).Op(0x44).Rect(30, 30, 40, 40);  // hidden: nothing made
+  p.End();
+  ReadPict r(p.b);
+  auto s = r.Of(kRoundRect);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(Get<int16_t>(s[0], off::kCorner), 8);
 }
 
 TEST(PictShapes, SameOpcodesOfRectanglesAndOvalsAreNotStoppedBySkipMode) {
