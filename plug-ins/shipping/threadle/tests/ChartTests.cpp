@@ -315,6 +315,7 @@ TEST_F(ChartTest, AValueAxisHasElevenTicksAndTwentyTwoGridPointsAlsoHidden) {
     YDPoint2D a, b;
     YDFC::YDObjects::YDLine2DObj(lines[0].h).GetEndPoints(a, b);
     EXPECT_DOUBLE_EQ(b.y, shown ? 945 : 0) << "the hidden axis line collapses to the origin";
+    EXPECT_TRUE(YDFC::YDObjects::YDObjectAttr(lines[0].h).IsMarkersByClass()) << "the axis line's markers follow its class";
     if (shown) {
       YDFC::YDObjects::YDLine2DObj(lines[11].h).GetEndPoints(a, b);
       EXPECT_NEAR(a.y, 945, 1e-9);
