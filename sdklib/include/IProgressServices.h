@@ -45,11 +45,12 @@ class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
   virtual void SetStyle(int32_t style) = 0;
   virtual void End() = 0;
   virtual void SetCanCancel(bool canCancel) = 0;
-  // 100 normally, 65535 for an indeterminate bar. The dialog wrapper's own
-  // description of this service, which holds, gives a 32-bit maximum and
-  // an advance by a number of bar units alone; another build's description
-  // of the same wrapper gives a 16-bit maximum and has the throttled
-  // advance also pass the position before.
+  // 100 normally, 65535 for an indeterminate bar. Two accounts of the
+  // progress dialog wrapper disagree on this interface: one gives a 32-bit
+  // maximum and an advance by a number of bar units alone, the other a
+  // 16-bit maximum and an advance that also passes the position before.
+  // The 32-bit form holds: both maxima fit it, and the host keeps the
+  // position itself.
   virtual void SetBarMaximum(int32_t maximum) = 0;
   virtual void SetTextLine1(const TXString& text) = 0;
   virtual void SetTextLine2(const TXString& text) = 0;

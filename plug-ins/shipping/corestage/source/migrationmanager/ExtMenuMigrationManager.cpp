@@ -38,10 +38,11 @@ Yardlow::Extension::IMenuEventSink* CExtMenuMigrationManager::CreateMenuEventSin
   return new (std::nothrow) CMenuMigrationManager_EventSink(owner);
 }
 
-// The menu sink base has no user-value slot: the base's own slot table,
-// which defines the base, holds over the command's description of its sink
-// that lists one. The host hands the value over as the user-value menu
-// message (code 10), which lands here and is stored.
+// The menu sink base has no user-value slot. Two accounts disagree: the
+// menu sink base's slot table, which defines the base, has none; this
+// command's sink is given one. The base's table holds, so the host hands
+// the value over as the user-value menu message (code 10), which lands here
+// and is stored.
 int32_t CMenuMigrationManager_EventSink::OnOtherEvent(Yardlow::Extension::MenuMessage* message) {
   if (auto* value = dynamic_cast<Yardlow::Extension::MenuUserValueMessage*>(message)) {
     SetUserValue(value->fValue);
