@@ -83,6 +83,9 @@ class NullScribePresenter : public FurnitureSettingsScribePresenter {
   using FurnitureSettingsScribePresenter::FurnitureSettingsScribePresenter;
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override {}
+  // Nothing calls them for a kind without a scribe.
+  virtual void UnusedStep() {}
+  virtual void SecondUnusedStep() {}
 };
 
 class FurnitureSettingsScribeView : public IFurnitureSettingsScribeView, public IRoutedView {

@@ -271,6 +271,8 @@ class ShelfSettingsGeneralSwapPaneView : public FurnitureSettingsGeneralSwapPane
  public:
   using FurnitureSettingsGeneralSwapPaneView::FurnitureSettingsGeneralSwapPaneView;
   void PlaceCorpusDesignView() override {}
+  // Nothing calls it for this pane.
+  virtual void UnusedStep() {}
 };
 
 // ---- the dialog ----
