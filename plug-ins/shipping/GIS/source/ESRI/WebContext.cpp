@@ -40,9 +40,10 @@ void PassOnDebugMessages() {
   for (const auto& [channel, text] : pending) YDFC::Tools::LogFormat1(channel, "%s", text.c_str());
 }
 
-// The online services' description calls the number a debug level; the log
-// front end, which specifies the routine they call, makes it the channel of
-// its printf-style text routine at level 1 (LogFormat1), and that holds.
+// Two accounts of this number disagree: the online services call it a debug
+// level; the log front end, which owns the routine they call, makes it the
+// channel of its printf-style text routine at level 1 (LogFormat1). The
+// log front end's form holds.
 void DebugMessage(int channel, const char* format, ...) {
   va_list args;
   va_start(args, format);
