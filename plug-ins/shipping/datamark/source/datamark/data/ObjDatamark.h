@@ -84,8 +84,8 @@ class CObjDatamark : public YDFC::YDObjects::YDParametricObj {
   // The tagged object (or, with useComponent, the component the 'sutc'
   // record names; null when that component is gone). location receives the
   // reference point of what was found, in world coordinates or, with
-  // toTagSpace, in the tag's own. The tag object's own description names
-  // this GetAssociatedObject; the tag module's summary of it, used by the
+  // toTagSpace, in the tag's own. The tag object's own interface names
+  // this GetAssociatedObject; the tag module's use of it, used by the
   // tag's update support, field relations and style routines, calls it
   // GetTaggedObject: the class's own name holds.
   KDObjectHandle GetAssociatedObject(YDFC::Math::YDPoint3D* location, bool toTagSpace, bool useComponent);

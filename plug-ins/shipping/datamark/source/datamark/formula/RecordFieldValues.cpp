@@ -540,8 +540,8 @@ bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName
   if (kind == IrrigationFormatKinds().end()) return false;
   IrrigationUnits units;
   int32_t group = 0;
-  // The irrigation units service's own description names this operation
-  // GetParamUnitKind; the tag module's summary of the service calls it
+  // The irrigation units service's own interface names this operation
+  // GetParamUnitKind; the tag module's use of the service calls it
   // GetFieldUnitCategory. The service's name holds.
   if (!units || !units->GetParamUnitKind(kind->second, fieldName, group) || group < 4 || group > 8) return false;
   const double internal = units.Parse(group, units.CurrentUnit(group), text);

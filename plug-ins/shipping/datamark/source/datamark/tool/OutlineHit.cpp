@@ -170,8 +170,8 @@ KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidat
     for (const YDPoint3D& c : corners) flat.emplace_back(c.x, c.y);
     YDFC::Math::YDPolygon2D hull;
     if (!ComputeConvexHull(flat, hull) || !hull.IsPointInsideOrOnBoundary(cursor, kInside)) continue;
-    // The association test: the associated-object class's own description
-    // names it IsValid, this module's summary of the class
+    // The association test: the associated-object class's own interface
+    // names it IsValid, this module's use of the class
     // MatchesTagCriteria. The class's name holds.
     if (!Data::CAssociatedObj(candidate).IsValid(criteria, true, false)) continue;
     if (Utilities::IsEditingDefaultStyle()) continue;

@@ -99,7 +99,7 @@ void CDataParamsDialogHelper::BuildRecordFormats() {
 
 TXString CDataParamsDialogHelper::Fill(int32_t control, const Choices& choices, bool keepSelection,
                                        const TXString& selection, Form form) {
-  // The searchable pull-down's own description names its operations
+  // The searchable pull-down's own interface names its operations
   // ClearItems (host operation 2109 with false), InsertItem (2106) and
   // GetItemText (2112, 0 when no item has the name); this helper's summary
   // of the class calls the same host operations RemoveItems, AddFixedItem

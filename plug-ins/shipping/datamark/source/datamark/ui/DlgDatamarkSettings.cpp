@@ -437,9 +437,9 @@ void CDlgDatamarkSettings::OnDefaultButtonEvent() {
 
 void CDlgDatamarkSettings::LoadFieldDefaults(KDObjectHandle tag) {
   KDObjectHandle group = Data::IsDatamark(tag) ? gSDK->GetCustomObjectProfileGroup(tag) : nullptr;
-  // The field defaults' own description names the class CTagFieldDefaults,
+  // The field defaults' own interface names the class CTagFieldDefaults,
   // made for the profile group and filled with AddTextItem and committed
-  // with Commit; this dialog's summary of it calls it TagFieldDefaults with
+  // with Commit; this dialog's use of it calls it TagFieldDefaults with
   // Reset, AddTextObject and Apply. The class's own names hold, as do the
   // list cell's SetSlot500 (SetItemKind in the summary) and the parametric
   // wrapper's GetParamStringByIndex (GetParamText) and GetPluginStyle

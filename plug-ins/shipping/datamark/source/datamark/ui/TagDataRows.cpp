@@ -83,8 +83,8 @@ void WriteFunctionRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataR
     KDObjectHandle layer = tag ? YDFC::YDObjects::YDObject(tag).GetParentLayer() : nullptr;
     if (!layer || YDFC::YDObjects::YDLayerObj(layer).GetLayerType() != 2) return;
     if (is("#SHEET#"))
-      // The layer wrapper's own description names the writer of its
-      // property 159 SetLayerText; this module's summary of the wrapper
+      // The layer wrapper's own interface names the writer of its
+      // property 159 SetLayerText; this module's use of the wrapper
       // calls it SetSheetTitle. The wrapper's name holds.
       YDFC::YDObjects::YDLayerObj(layer).SetLayerText(row.value.text);
     else
@@ -431,7 +431,7 @@ TXString RealText(const STagDataRow& row, int16_t precision, bool readText) {
 TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
   const Formula::UnitFormat format = row.element.GetUnitFormat();
   if (format.unit == 0) {
-    // The record wrappers' own description names a field's precision
+    // The record wrappers' own interface names a field's precision
     // GetFieldAccuracy; this module's summary calls it GetFieldPrecision.
     // The wrappers' name holds.
     const uint8_t accuracy = YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldAccuracy(row.field);

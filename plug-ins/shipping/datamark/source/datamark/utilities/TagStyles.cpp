@@ -79,8 +79,8 @@ bool IsDatamarkLayoutEditable(KDObjectHandle tag) {
 
 int16_t GetStyleParamSetting(KDObjectHandle tag, const TXString& name) {
   // None when the tag has no style index above 0. The parametric wrapper's
-  // own description names this operation GetPluginStyle (the object of the
-  // style index); the tag module's summary of the wrapper calls it
+  // own interface names this operation GetPluginStyle (the object of the
+  // style index); the tag module's use of the wrapper calls it
   // GetStyleHandle: the wrapper's name holds.
   KDObjectHandle style = tag ? YDParametricObj(tag).GetPluginStyle() : nullptr;
   // Only a plug-in style's settings count: a plain symbol definition that
