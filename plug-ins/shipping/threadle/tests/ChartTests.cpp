@@ -196,7 +196,7 @@ TEST_F(ChartTest, SeriesNamesAreFilledUpForEveryKindButThePie) {
   EXPECT_EQ(S(line->SeriesNames()[4]), "S5");
   r.chartType = TXString("Pie");
   r.Dataset = {{TXString("A"), {1}}, {TXString("B"), {2}}};
-  r.Series.clear();
+  r.Series.Clear();
   EXPECT_TRUE(Controller::CreateChartRegeneration(r)->SeriesNames().empty());
 }
 
@@ -1068,29 +1068,43 @@ TEST_F(ChartNodeTest, PlotItsColoursKeepToAByte) {
   EXPECT_TRUE(SameColor(FillOf(bars[0].h), 255, 128, 0));
 }
 
-TEST_F(ChartNodeTest, PlotItLeavesOutValuesThatAreNoNumbers) {
+// A value that is no number is drawn as 0 in its own place, so the values
+// after it stay in their own series; a centre of no number is the origin.
+TEST_F(ChartNodeTest, PlotItDrawsValuesThatAreNoNumbersAsZeroInTheirPlace) {
   KDObjectHandle node = ChartNode("chart", "Line Chart");
-  Data::CPyExecuteScript run;
-  run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(IdOf(node)) + ")\n"
-                        "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"
-                        "ys.Thrdl_SetDataFrame(h, 'a', [1, float('nan'), 2])\n"
-                        "ys.Thrdl_SetDataFrame(h, 'b', [float('inf')])\n"
-                        "g = ys.Thrdl_PlotIt(h, 'Line', [1000, 800, float('nan'), 0, 0], [])\n"
-                        "ys.Thrdl_ClearData(2)\n")
-                           .c_str()));
-  ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
-  KDObjectHandle group = LastGroup();
-  ASSERT_TRUE(group);
-  // Row a keeps 1 and 2, row b nothing: two series of one point each, about
-  // the origin.
-  const auto series = OfType(Members(group), {kPolyline, kPolygon});
-  ASSERT_EQ(series.size(), 2u);
-  for (const Drawn& d : series) {
-    YDFC::YDObjects::YDPolygon2DObj line(d.h);
-    ASSERT_EQ(line.GetVertexCount(), 1u);
-    EXPECT_TRUE(std::isfinite(line.GetVertexPoint(0).x));
-    EXPECT_NEAR(line.GetVertexPoint(0).x, -500 + 250, 1e-9);
+  // The vertices of every line the plot of rows a and b draws.
+  auto plot = [&](const std::string& a, const std::string& b) {
+    Data::CPyExecuteScript run;
+    run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(IdOf(node)) + ")\n"
+                          "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"
+                          "ys.Thrdl_SetDataFrame(h, 'a', " + a + ")\n"
+                          "ys.Thrdl_SetDataFrame(h, 'b', " + b + ")\n"
+                          "g = ys.Thrdl_PlotIt(h, 'Line', [1000, 800, float('nan'), 0, 0], [])\n"
+                          "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n")
+                             .c_str()));
+    EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    KDObjectHandle group = LastGroup();
+    if (!group) return lines;
+    for (const Drawn& d : OfType(Members(group), {kPolyline, kPolygon})) {
+      YDFC::YDObjects::YDPolygon2DObj line(d.h);
+      std::vector<std::pair<double, double>> points;
+      for (size_t k = 0; k < line.GetVertexCount(); ++k) {
+        const YDPoint2D p = line.GetVertexPoint(k);
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        points.emplace_back(p.x, p.y);
+      }
+      lines.push_back(std::move(points));
+    }
+    return lines;
+  };
+  const auto zeros = plot("[1, 0, 2]", "[0, 4, 5]");
+  ASSERT_EQ(zeros.size(), 3u);  // one series per place in a row
+  for (const auto& line : zeros) {
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[0].first, -500 + 1000.0 / 6, 1e-9);  // about the origin
   }
+  EXPECT_EQ(plot("[1, float('nan'), 2]", "[float('inf'), 4, 5]"), zeros);
 }
 
 TEST_F(ChartNodeTest, AChartNodesRunDrawsItsChartAsItsLinkedResult) {

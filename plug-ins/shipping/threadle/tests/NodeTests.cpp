@@ -1324,7 +1324,7 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   EXPECT_EQ(S(again.GetOutputText()), "True\n") << S(again.GetErrorText());
   EXPECT_EQ(gSDK->GetNamedObject(TXString(linkedName.c_str())), box);
   EXPECT_EQ(Param(number, "LinkedObj"), linkedName);
-  host->RemoveService(IID_IScriptNodeService);
+  host->RemoveService(IID_IObjectIdLookup);  // the lookup the functions ask for
   Data::CPyExecuteScript unlinked;
   unlinked.Execute(TXString((link + "print(ys.Thrdl_GetNodeHandle(" + std::to_string(id) + "))\n").c_str()));
   EXPECT_EQ(S(unlinked.GetOutputText()), "False\nNone\n") << S(unlinked.GetErrorText());

@@ -757,8 +757,8 @@ TEST_F(ChartRecordTest, FullAndDataPartRoundTrips) {
   ASSERT_EQ(data.Colors.size(), 2u);
   EXPECT_TRUE(data.Colors[0] == CRGBColor(255, 0, 128));
   EXPECT_TRUE(data.Colors[1] == CRGBColor(1, 2, 3));
-  ASSERT_EQ(data.Series.size(), 2u);
-  EXPECT_EQ(S(data.Series[1]), "South");
+  ASSERT_EQ(data.Series.GetSize(), 2u);
+  EXPECT_EQ(S(data.Series.GetAt(1)), "South");
   ASSERT_EQ(data.Dataset.size(), 2u);
   EXPECT_EQ(S(data.Dataset[0].category), "Jan");
   EXPECT_EQ(data.Dataset[0].values, (std::vector<double>{1.5, 2}));
@@ -800,8 +800,8 @@ TEST_F(ChartRecordTest, NonFiniteRealsAreWrittenAsZero) {
   EXPECT_EQ(back.width, 0);
   EXPECT_DOUBLE_EQ(back.height, 200);
   EXPECT_EQ(back.CenterPt[1], 0);
-  ASSERT_EQ(back.Series.size(), 1u);
-  EXPECT_EQ(S(back.Series[0]), "North");
+  ASSERT_EQ(back.Series.GetSize(), 1u);
+  EXPECT_EQ(S(back.Series.GetAt(0)), "North");
   ASSERT_EQ(back.Dataset.size(), 1u);
   EXPECT_EQ(back.Dataset[0].values, (std::vector<double>{1.5, 0, 3}));
 }
@@ -829,7 +829,7 @@ TEST_F(ChartRecordTest, StoredValuesReadLeniently) {
   EXPECT_EQ(r.Colors[0].GetGreen(), 255);
   EXPECT_EQ(r.Colors[0].GetBlue(), 0);
   EXPECT_EQ(r.nodeID, -64771072);  // the low 32 bits of 30000000000
-  ASSERT_EQ(r.Series.size(), 3u);
+  ASSERT_EQ(r.Series.GetSize(), 3u);
   EXPECT_EQ(S(r.Series[0]), "A");
   EXPECT_EQ(S(r.Series[1]), "");  // its key names another position
   EXPECT_EQ(S(r.Series[2]), "");
@@ -851,7 +851,7 @@ TEST_F(ChartRecordTest, StoredValuesReadLeniently) {
   NodeChartData two;
   ASSERT_TRUE(node.ReadChartData(two, false));
   EXPECT_DOUBLE_EQ(two.width, 2);
-  ASSERT_EQ(two.Series.size(), 2u);
+  ASSERT_EQ(two.Series.GetSize(), 2u);
   EXPECT_EQ(S(two.Series[1]), "B");
 }
 

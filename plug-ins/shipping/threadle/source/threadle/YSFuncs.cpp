@@ -151,11 +151,10 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     // both handles are set. The graph engine's own list of the script
     // functions links whenever the first handle is a node object; the
     // function library, which defines this function, asks for the lookup
-    // first, and its rule holds. The lookup is the host node service that
-    // the node data cache, picking and editing share (IPickService).
+    // first, and its rule holds.
     void* out = nullptr;
-    if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
-      auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
+    if (JD_YDQueryInterface(IID_IObjectIdLookup, &out) == 0 && out) {
+      auto* service = static_cast<IObjectIdLookup*>(out);
       if (node && object && IsNodeObject(node)) {
         Data::CNodeDataAccessorContext scope;
         linked = Controller::CNodeParamExecution(node).LinkObject(object);
@@ -223,8 +222,8 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     KDObjectHandle h = nullptr;
     if (id != 0) {
       void* out = nullptr;
-      if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
-        auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
+      if (JD_YDQueryInterface(IID_IObjectIdLookup, &out) == 0 && out) {
+        auto* service = static_cast<IObjectIdLookup*>(out);
         h = service->GetNodeHandle(id);
         service->Release();
       }
@@ -346,9 +345,10 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     record.height = LengthToMillimetres(sizing[1]);
     for (int i = 0; i < 3; ++i) record.CenterPt[i] = sizing[size_t(2 + i)];
     // The sixth number is kept as an integer and mapped to the style it
-    // names. A number that is not finite or does not fit has no integer:
-    // converting it would be undefined, so it leaves the labels unstyled.
-    if (sizing.size() == 6 && std::isfinite(sizing[5]) && std::fabs(sizing[5]) < 32768) {
+    // names. A number that is not finite or whose truncation does not fit
+    // the 32-bit member has no integer: converting it would be undefined, so
+    // it leaves the labels unstyled.
+    if (sizing.size() == 6 && std::isfinite(sizing[5]) && sizing[5] > -2147483649.0 && sizing[5] < 2147483648.0) {
       record.LabelSizing = int32_t(sizing[5]);
       record.LabelTextStyle = GetTextStyleNumberAt(record.LabelSizing);
     }
@@ -362,16 +362,16 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
   for (size_t i = 0; i + 3 <= colors.size(); i += 3)
     record.Colors.emplace_back(channel(colors[i]), channel(colors[i + 1]), channel(colors[i + 2]));
   // A value that is no finite number would put the chart's objects nowhere:
-  // it is left out of its row, as is a centre of no finite number.
+  // it is drawn as 0, as the chart record writes it, so every later value
+  // of its row stays in its own series; a centre of no finite number is 0.
   for (const SChartDataFrame& frame : fFrames) {
     Controller::SChartDataRow row{frame.category, {}, frame.node};
-    for (double v : frame.row)
-      if (std::isfinite(v)) row.values.push_back(v);
+    for (double v : frame.row) row.values.push_back(std::isfinite(v) ? v : 0.0);
     record.Dataset.push_back(std::move(row));
   }
   for (double& c : record.CenterPt)
     if (!std::isfinite(c)) c = 0;
-  for (size_t i = 0; i < fSeries.GetSize(); ++i) record.Series.push_back(fSeries.GetAt(i));
+  for (size_t i = 0; i < fSeries.GetSize(); ++i) record.Series.Append(fSeries.GetAt(i));
   KDObjectHandle container = gSDK->GetParentObject(node);
   if (!container) return;
   Data::CNodeDataAccessorContext scope;

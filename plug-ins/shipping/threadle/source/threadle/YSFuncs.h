@@ -6,12 +6,20 @@
 
 #include <vector>
 
+#include "HostServices.h"
+#include "IPythonEngine.h"
 #include "TXString.h"
 #include "TXStringArray.h"
 #include "threadle/data/RunContexts.h"
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
 
 namespace Threadle {
+
+// The run-object lookup the script functions ask for: it finds a node by its
+// identifier and tells whether linking may go on. It is the host's node
+// service, the one node data, picking and editing share, under its own name.
+using IObjectIdLookup = Yardlow::Scripting::IScriptNodeService;
+inline constexpr YDIID IID_IObjectIdLookup = IID_IScriptNodeService;
 
 inline constexpr YDIID kExtYSFuncsClass = YDIID::FromString("{2E18CE80-3ADE-4599-8EAA-A8AE3E100316}");
 

@@ -74,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Threadle::Controller::NodeChartData again;
     if (!Threadle::Controller::ParseChartData(Threadle::Controller::ChartDataText(chart, 1, false), again, false))
       __builtin_trap();
-    if (again.Colors.size() != chart.Colors.size() || again.Series.size() != chart.Series.size() ||
+    if (again.Colors.size() != chart.Colors.size() || again.Series.GetSize() != chart.Series.GetSize() ||
         again.Dataset.size() != chart.Dataset.size())
       __builtin_trap();
   }
   // Drawn, when small enough to draw quickly: every kind takes any record
   // without failing, and what it drew is removed again.
-  bool small = chart.Dataset.size() <= 32 && chart.Series.size() <= 32;
+  bool small = chart.Dataset.size() <= 32 && chart.Series.GetSize() <= 32;
   for (const auto& row : chart.Dataset) small = small && row.values.size() <= 32;
   if (small && Threadle::Controller::CNodeChartRegeneration::GetChartKind(chart) >= 0) {
     auto drawn = Threadle::Controller::CreateChartRegeneration(chart);

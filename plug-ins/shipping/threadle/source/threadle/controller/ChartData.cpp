@@ -110,7 +110,7 @@ void ReadDataPart(const Json& e, NodeChartData& r) {
     uint64_t i = 0;
     for (const Json& serie : *series) {
       const std::string key = SerieKey(i++).GetStdString();
-      r.Series.push_back(serie.is_object() ? StringOf(serie, key.c_str()) : TXString());
+      r.Series.Append(serie.is_object() ? StringOf(serie, key.c_str()) : TXString());
     }
   }
   if (const Json* rows = array("Dataset")) {
@@ -234,9 +234,9 @@ TXString ChartDataText(const NodeChartData& r, int32_t nodeID, bool full) {
   for (const YDFC::Tools::CRGBColor& c : r.Colors) colors.push_back(Json{{"R", c.red}, {"G", c.green}, {"B", c.blue}});
   e["Colors"] = std::move(colors);
   Json series = Json::array();
-  for (size_t i = 0; i < r.Series.size(); ++i) {
+  for (size_t i = 0; i < r.Series.GetSize(); ++i) {
     Json serie = Json::object();
-    serie[SerieKey(uint64_t(i)).GetStdString()] = JsonOf(r.Series[i]);
+    serie[SerieKey(uint64_t(i)).GetStdString()] = JsonOf(r.Series.GetAt(i));
     series.push_back(std::move(serie));
   }
   e["Series"] = std::move(series);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TXString.h"
+#include "TXStringArray.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace Threadle::Controller {
@@ -49,7 +50,7 @@ struct NodeChartData {
   TXString axisNameX, axisNameY;
   double CenterPt[3] = {0, 0, 0};
   std::vector<YDFC::Tools::CRGBColor> Colors;
-  std::vector<TXString> Series;
+  TXStringArray Series;
   std::vector<SChartDataRow> Dataset;
 };
 

@@ -350,7 +350,7 @@ CNodeChartRegeneration::CNodeChartRegeneration(const NodeChartData& record)
       colors.Add(HSLToRGB(hue, saturation, lightness));
     }
   }
-  seriesNames = data.Series;
+  seriesNames.assign(data.Series.begin(), data.Series.end());
   if (kind != 0) {
     while (seriesNames.size() < maxRowValues) {
       TXString name("S");
