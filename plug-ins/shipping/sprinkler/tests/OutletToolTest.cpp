@@ -727,8 +727,8 @@ TEST_F(OutletToolTest, TypedDataBarValuesWinOverClicks) {
       EXPECT_NEAR(Real(o, "Nozzle Arc"), c.arcOrLength, 1e-9) << what;
     EXPECT_NEAR(Rotation(o), c.rotation, 1e-9) << what;
   }
-  // An arc entry chosen while the arc is drawn keeps the typed radius; a
-  // radius entry chosen starts the coverage again.
+  // An arc or radius entry chosen while the arc is drawn keeps the typed
+  // radius.
   for (int32_t group : {5, 4}) {
     ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
     Tool().Mode(4, 1);
@@ -741,7 +741,7 @@ TEST_F(OutletToolTest, TypedDataBarValuesWinOverClicks) {
     Tool().Complete(&made);
     Tool().End();
     ASSERT_TRUE(made) << group;
-    EXPECT_NEAR(Real(made, "Radius"), group == 5 ? 2.5 : 4, 1e-9) << group;
+    EXPECT_NEAR(Real(made, "Radius"), 2.5, 1e-9) << group;
   }
 }
 

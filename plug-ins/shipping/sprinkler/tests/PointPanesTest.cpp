@@ -1400,10 +1400,14 @@ TEST_F(PointPanesTest, OutletDefaultsShowTheArraySettings) {
   send(kArrayMode, "Fixed", false);
   EXPECT_EQ(AsModule([&] { return Units().GetArrayMode(); }), 1);
   EXPECT_EQ(shown({kArrayInt, kArrayDim, kArrayText}), (std::vector<bool>{false, true, false}));
-  // A count below one is refused.
+  // Any typed count is stored; text that is no number counts as 0.
   AsModule([&] { Units().SetArrayMode(4); });
   send(kArrayInt, "0", false);
-  EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 6);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 0);
+  send(kArrayInt, "3", false);
+  send(kArrayInt, "many", false);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 0);
+  EXPECT_EQ(send(kArrayInt, "", true), "0");
 }
 
 

@@ -151,7 +151,7 @@ class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPr
     KDObjectHandle object = event.object ? event.object : fObject;
     if (event.query) {
       const std::vector<TXString>& methods = GetHydrozoneMethods();
-      const TXString current = object ? YDFC::Tools::CGenericParamProvider(object).GetParamString(
+      const TXString current = object ? YDFC::Tools::CGenericParamProvider(object, TXString(Extensions::kZoneHydroName)).GetParamString(
                                             TXString("Irrigation Method"))
                                       : TXString();
       bool held = false;
@@ -167,7 +167,7 @@ class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPr
     if (!IsSpecialMethod(chosen)) {
       // The chosen method is stored; the host's own row does so where it
       // writes the parameter itself.
-      if (object) YDFC::Tools::CGenericParamProvider(object).SetParamString(TXString("Irrigation Method"), chosen);
+      if (object) YDFC::Tools::CGenericParamProvider(object, TXString(Extensions::kZoneHydroName)).SetParamString(TXString("Irrigation Method"), chosen);
       return ContainerEvent(event);
     }
     // The divider and the edit entry are never stored. A choice the host
@@ -190,7 +190,7 @@ class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPr
   }
 
   void OpenSiteAreaSettings() {
-    YDFC::Tools::CGenericParamProvider params(fObject);
+    YDFC::Tools::CGenericParamProvider params(fObject, TXString(Extensions::kZoneHydroName));
     UI::CDlgHydrozoneSiteAreaSettings dialog(params);
     if (dialog.RunDialogLayout(TXString("HydrozoneSiteAreaSettings")) != 1) return;
     dialog.ApplyTo(params);
@@ -216,7 +216,7 @@ class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPr
 
   void EditMethodList(KDObjectHandle object) {
     if (!object) return;
-    YDFC::Tools::CGenericParamProvider params(object);
+    YDFC::Tools::CGenericParamProvider params(object, TXString(Extensions::kZoneHydroName));
     TXString method = params.GetParamString(TXString("Irrigation Method"));
     {
       UI::CDlgHydrozoneMethodList dialog(GetHydrozoneMethods(), method);
@@ -229,7 +229,7 @@ class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPr
     // Cancelled or not, the selected hydrozones beside this one take the
     // method.
     for (KDObjectHandle h : NeighbouringHydrozones(object))
-      YDFC::Tools::CGenericParamProvider(h).SetParamString(TXString("Irrigation Method"), method);
+      YDFC::Tools::CGenericParamProvider(h, TXString(Extensions::kZoneHydroName)).SetParamString(TXString("Irrigation Method"), method);
   }
 
   KDObjectHandle fObject = nullptr;

@@ -203,8 +203,10 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
       if (offset || mode == 1 || mode == 2) {
         ok = JD_DimensionTextToNumber(gHostCallBack, text, &v);
       } else if (mode == 4) {
+        // The count is stored as typed; the array itself treats a count
+        // below two as one step over the whole path.
         v = text.atoi();
-        ok = v >= 1;
+        ok = true;
       } else {
         v = units->ParseValue(kUnitPercent, text);
         ok = true;
@@ -294,7 +296,6 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
       TXString key;
       if (catalog->SaveToCatalog(record, key) && placed) {
         ReplaceOutletSymbol(fObject, record.GetParamString(TXString("Symbol Name")), true);
-        gSDK->ResetObject(fObject);
       }
     } else {
       // The data become the outlet's own, and names that no longer claim to

@@ -441,10 +441,10 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   YDFC::Tools::CFindObjectAtPoint search(gSDK->GetDrawingHeader());
   // The pick reach of the network search: ten pick lengths.
   search.Find(YDFC::Tools::CFindObjectAtPoint::kVisible, 1, YDFC::Math::YDPoint3D(at.x, at.y, 0), 10 * std::fabs(pick));
-  KDObjectHandle picked = nullptr;
-  for (size_t i = 0; i < search.GetCount() && !picked; ++i)
-    if (Data::GetIrrigationKind(search.GetObject(i)) == Data::kKindOutlet) picked = search.GetObject(i);
-  if (!picked) return;
+  // The object under the cursor is the topmost found (the search lists them
+  // in stacking order); only an outlet is picked up.
+  KDObjectHandle picked = search.GetCount() > 0 ? search.GetObject(search.GetCount() - 1) : nullptr;
+  if (!picked || Data::GetIrrigationKind(picked) != Data::kKindOutlet) return;
   gSDK->BeginUndoEvent(21);
   if (KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0)) {
     CopyOutletParameters(picked, defaults);
@@ -477,13 +477,9 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
   }
   if (IsOutlet() && group == kPlacementGroup && low <= kPlaceTriangular) {
     fPlacement = int32_t(low);
-    fCoverage.typedRadius.reset();
   }
   if (IsOutlet() && (group == kRadiusGroup || group == kArcGroup)) {
     (group == kRadiusGroup ? fRadiusChoice : fArcChoice) = int32_t(low);
-    // Another radius entry starts the coverage again; another arc keeps
-    // what was drawn and typed so far.
-    if (group == kRadiusGroup) fCoverage.Reset(fPreviewRadius);
     UpdateModeBar(0, 0);
   }
   if (IsOutlet() && group == kResourceGroup) {

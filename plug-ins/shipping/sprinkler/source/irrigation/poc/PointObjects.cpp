@@ -39,7 +39,7 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, Tools::CStoredParamProvide
   bool drawn = false;
   KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(object);
   for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m)) {
-    if (!gSDK->IsValidObject(m)) continue;
+    if (gSDK->GetObjectType(m) == 0) continue;
     KDObjectHandle copy = gSDK->DuplicateObject(m);
     if (!copy) continue;
     const bool symbol = gSDK->GetObjectType(copy) == kSymbolType;

@@ -111,8 +111,7 @@ bool CExtTagLabelTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
 KDObjectHandle CExtTagLabelTool_EventSink::ImportChosenDesign() {
   bool wasInDocument = true;
   KDObjectHandle d = fContent.IsValid() ? fContent.GetSelectedResource(nullptr, &wasInDocument, TXString()) : nullptr;
-  // Only a symbol definition is a design, and only one goes to the folder.
-  if (!d || gSDK->GetObjectType(d) != kSymbolDefinitionType) return nullptr;
+  if (!d) return nullptr;
   if (!wasInDocument) Tools::MoveToTagSymbolFolder(d);
   TXString name;
   gSDK->GetObjectName(d, name);
@@ -243,6 +242,9 @@ KDObjectHandle DefaultDesignFor(KDObjectHandle picked) {
 
 void CExtTagLabelTool_EventSink::OnComplete() {
   gSDK->ClearHighlights();
+  // The leader preview drawn while the cursor moved is taken away here too:
+  // left alone it stays in the drawing as a stray line whenever the tool
+  // ends without a label (no design found, or the warning).
   Tools::ResetAndClearPreview();
   if (fPicked && fLeaderEndSet) {
     gSDK->EndPreviousUndoEvent();
