@@ -177,6 +177,22 @@ TEST_F(OutletToolTest, PickUpCopiesTheOutletIntoTheDefaults) {
   EXPECT_DOUBLE_EQ(Default("Flow"), 17);
 }
 
+// Of two stacked outlets, pick up takes the one on top.
+TEST_F(OutletToolTest, PickUpTakesTheTopmostOutlet) {
+  KDObjectHandle lower = UseTool(u"IrrigationOutletTool", {{1000, 1000}});
+  KDObjectHandle upper = UseTool(u"IrrigationOutletTool", {{1000, 1000}});
+  ASSERT_TRUE(lower && upper);
+  Set(lower, "Flow", 11);
+  Set(upper, "Flow", 23);
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(1, 2);  // pick up
+  Tool().Click(WorldPt3{1000, 1000, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  EXPECT_DOUBLE_EQ(Default("Flow"), 23);
+}
+
 // The help line names the action and the pop-up, the placements and the two
 // pull-downs wait while the tool picks up; a pick up hands the mode bar back
 // to the action before it.
@@ -727,9 +743,9 @@ TEST_F(OutletToolTest, TypedDataBarValuesWinOverClicks) {
       EXPECT_NEAR(Real(o, "Nozzle Arc"), c.arcOrLength, 1e-9) << what;
     EXPECT_NEAR(Rotation(o), c.rotation, 1e-9) << what;
   }
-  // An arc or radius entry chosen while the arc is drawn keeps the typed
-  // radius.
-  for (int32_t group : {5, 4}) {
+  // An arc or radius entry, or the placement, chosen while the arc is drawn
+  // keeps the typed radius.
+  for (int32_t group : {5, 4, 3}) {
     ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
     Tool().Mode(4, 1);
     Tool().Mode(5, 1);
