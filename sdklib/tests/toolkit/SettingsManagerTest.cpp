@@ -143,5 +143,17 @@ TEST_F(SettingsManagerTest, CancelCallsNothingAndFailuresAreReported) {
   EXPECT_EQ(alerts[alertsBefore + 2], "The settings set could not be deleted.");
 }
 
+// When the host answers the selection query without a list (a negative
+// count), nothing counts as selected: Rename and Delete stay disabled.
+TEST_F(SettingsManagerTest, NoListAnswerLeavesRenameAndDeleteDisabled) {
+  std::vector<bool> buttons;
+  Script({Step("lbselect 4 0"), Call([](ydhost::UIDialog& d) { d.Find(4)->list.reset(); }), Step("click 6"),
+          Call([&](ydhost::UIDialog& d) { buttons = {d.Find(5)->enabled, d.Find(6)->enabled}; }), Step("cancel")});
+  CSavedSettingsManager().ManageSets({TXString("Alpha")}, [](const TXString&, const TXString&) { return true; },
+                                     [](const TXString&) { return true; }, {TXString("a"), TXString("b")}, TXString());
+  EXPECT_EQ(buttons, (std::vector<bool>{false, false}));
+  violations.clear();  // the stand-in notes each query of the dropped list
+}
+
 }  // namespace
 }  // namespace toolkittest

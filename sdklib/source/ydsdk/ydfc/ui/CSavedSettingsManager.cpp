@@ -163,9 +163,9 @@ void CSavedSettingsManager::CManageSetsDefaultDlg::RefreshList() {
 
 void CSavedSettingsManager::CManageSetsDefaultDlg::OnUpdateUI() {
   YDDialog::OnUpdateUI();
-  // The host's selection answer of the list: any non-zero answer counts.
+  // A negative host answer (no such list) counts as no selected row.
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
-  bool selected = list && list->Get1092() != 0;
+  bool selected = list && list->GetNumSelectedRows() != 0;
   EnableControl(kRename, selected);
   EnableControl(kDelete, selected);
 }
