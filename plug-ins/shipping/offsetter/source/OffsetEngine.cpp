@@ -155,10 +155,13 @@ KDObjectHandle CurveOfPoly3D(KDObjectHandle o) {
     if (gSDK->GetObjectType(aux) == kPolyline) JD_DeleteObject(cb, aux, false);
     aux = next;
   }
+  // 9871 is on only around the conversion: the caller's setting comes back.
+  bool before = false;
+  const bool known = JD_GetPreference(cb, 9871, &before);
   const bool on = true, off = false;
   JD_SetPreference(cb, 9871, &on);
   KDObjectHandle curve = JD_ConvertToNurbsCurve(cb, copy, true);
-  JD_SetPreference(cb, 9871, &off);
+  JD_SetPreference(cb, 9871, known ? &before : &off);
   JD_DeleteObject(cb, copy, false);
   return curve;
 }
@@ -197,7 +200,9 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
       break;
     }
     case kArc:
-      if (!ArcSignedDistance(o, p, f)) f = 0;
+      // An arc without a circular measure (an elliptical one) keeps f: the
+      // job distance and the side already chosen.
+      ArcSignedDistance(o, p, f);
       break;
     case kGroup:
       f = GroupSignedDistance(o, p);
@@ -208,7 +213,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kRoundWall: {
       KDObjectHandle in[1] = {o}, out[1] = {nullptr};
       if (JD_HostRequest(gHostCallBack, 3656, in, out) && out[0]) {
-        if (!ArcSignedDistance(out[0], p, f)) f = 0;
+        ArcSignedDistance(out[0], p, f);
         JD_DeleteObject(gHostCallBack, out[0], false);
       }
       break;

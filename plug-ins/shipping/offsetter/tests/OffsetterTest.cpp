@@ -809,6 +809,18 @@ TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
   }
 }
 
+// The curve conversion of a 3D polygon turns preference 9871 on only around
+// itself: a setting that was on before stays on.
+TEST_F(OffsetterTest, AThreeDPolygonOffsetKeepsPreference9871) {
+  Distance(5);
+  ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+  p.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 100}, WorldPt3{100, 100, 100}, WorldPt3{0, 100, 0}};
+  p.closed = true;
+  p.selected = true;
+  Run("preference 9871 1\ntool Offsetter\ntool-click 200 50\ntool-end\n");
+  EXPECT_EQ(host.Doc().State().preferences.at(9871), std::vector<uint8_t>{1});
+}
+
 // A flat 3D polygon on a slanted plane (z = x) is offset in that plane: the
 // offset's corners stay on the plane, each 5 from both sides of its corner
 // (a mitred corner, 5 times the square root of 2 away), outside the square.
