@@ -809,14 +809,20 @@ TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
   }
 }
 
-// The curve conversion of a 3D polygon turns preference 9871 on only around
-// itself: a setting that was on before stays on.
-TEST_F(OffsetterTest, AThreeDPolygonOffsetKeepsPreference9871) {
-  Distance(5);
+// A selected closed square on the slanted plane z = x.
+ydhost::ObjectId SelectedSlantedSquare(ydhost::Host& host) {
   ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
   p.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 100}, WorldPt3{100, 100, 100}, WorldPt3{0, 100, 0}};
   p.closed = true;
   p.selected = true;
+  return p.id;
+}
+
+// The curve conversion of a 3D polygon turns preference 9871 on only around
+// itself: a setting that was on before stays on.
+TEST_F(OffsetterTest, AThreeDPolygonOffsetKeepsPreference9871) {
+  Distance(5);
+  SelectedSlantedSquare(host);
   Run("preference 9871 1\ntool Offsetter\ntool-click 200 50\ntool-end\n");
   EXPECT_EQ(host.Doc().State().preferences.at(9871), std::vector<uint8_t>{1});
 }
@@ -826,11 +832,7 @@ TEST_F(OffsetterTest, AThreeDPolygonOffsetKeepsPreference9871) {
 // (a mitred corner, 5 times the square root of 2 away), outside the square.
 TEST_F(OffsetterTest, ASlantedFlatPolygonIsOffsetInItsPlane) {
   Distance(5);
-  ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
-  p.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 100}, WorldPt3{100, 100, 100}, WorldPt3{0, 100, 0}};
-  p.closed = true;
-  p.selected = true;
-  const ydhost::ObjectId id = p.id;
+  const ydhost::ObjectId id = SelectedSlantedSquare(host);
   Run("tool Offsetter\ntool-click 200 50\ntool-end\n");
   const auto polys = OnLayer(ydhost::kPoly3DNode);
   ASSERT_EQ(polys.size(), 2u) << LastAlert();
