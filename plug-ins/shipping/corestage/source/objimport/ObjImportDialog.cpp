@@ -64,6 +64,8 @@ double CDlgOBJImportOptions::ScaleOfUnits(int16_t item) {
       return 5280 * foot;
     case 7: {
       // The host's units record: a feet-and-inches document counts in inches.
+      // A first value of 0 or less (no units record) would scale every
+      // vertex to nothing or mirror the model, so the import keeps 1.0 then.
       HostDocumentUnits units;
       if (gSDK) gSDK->GetDocumentUnits(&units);
       return units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
