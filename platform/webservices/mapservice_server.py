@@ -44,6 +44,7 @@ import argparse
 import http.server
 import json
 import os
+import re
 import ssl
 import struct
 import subprocess
@@ -292,6 +293,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             items = [{"id": "item%d" % i, "title": "Map %d" % i, "type": "Map Service",
                       "url": "http://%s/arcgis/rest/services/Map%d/MapServer" % (host, i)}
                      for i in range(int(q.get("start", "1")), min(int(q.get("start", "1")) + 10, 26))]
+            # A search for one owner's content answers items of that owner.
+            owner = re.search(r"owner:([^) ]+)", q.get("q", ""))
+            if owner:
+                for item in items:
+                    item["owner"] = owner.group(1)
             start = int(q.get("start", "1"))
             body = {"total": 25, "start": start, "num": len(items),
                     "nextStart": start + len(items) if start + len(items) <= 25 else -1, "results": items}

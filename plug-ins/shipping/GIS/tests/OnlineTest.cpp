@@ -471,7 +471,7 @@ TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
 }
 
 TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
-  CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
+  CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&username=me&state=s", "s");
   CWebContext context;
   ASSERT_TRUE(context.IsSignedIn());
   // Another host (the same server named differently) answering the
@@ -484,7 +484,7 @@ TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
   EXPECT_FALSE(request.Execute(foreign, TParams(), nullptr, body).ok);
   EXPECT_FALSE(context.IsSecuredURL(foreign));
   EXPECT_EQ(Requests().find("token="), std::string::npos);
-  // A host the portal's search answer reports may receive it.
+  // A host of the signed-in user's own portal items may receive it.
   context.SetPortalURL(TXString(server.base + "/_s/otherhost"));
   CListServices catalogue(&context);
   std::vector<SItemInfo> items;
@@ -494,6 +494,25 @@ TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
   ASSERT_EQ(items[0].url.GetStdString().find(other), 0u);
   EXPECT_TRUE(request.Execute(foreign, TParams(), nullptr, body).ok);
   EXPECT_NE(Requests().find("token=demo-token-7f3a"), std::string::npos);
+}
+
+// A secured server in the user's own list gets the token without ever being
+// met through a portal search.
+TEST_F(OnlineTest, AServerInTheUsersListMayReceiveTheToken) {
+  CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
+  std::string other = server.base;
+  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  ESRI::Data::CGISServersList::Instance().SetServers({{TXString(), TXString(other)}});
+  CWebContext context;
+  CCurlRequest request(&context);
+  std::string body;
+  const TXString listed(other + "/arcgis/rest/services/Secured/MapServer");
+  EXPECT_TRUE(request.Execute(listed, TParams(), nullptr, body).ok);
+  EXPECT_TRUE(context.IsSecuredURL(listed));
+  EXPECT_NE(Requests().find("token=demo-token-7f3a"), std::string::npos);
+  // Another host stays refused.
+  const TXString foreign("http://plain.example/arcgis/rest/services/Secured/MapServer");
+  EXPECT_FALSE(context.MayReceiveToken(foreign));
 }
 
 // A service that wants the token even when it has it: one repeat, then the
@@ -1869,6 +1888,27 @@ TEST_F(OnlineTest, TheBaseMapGalleryResolvesEachWebMapsBaseLayer) {
   EXPECT_EQ(Count(RequestLogText(context), "EXCEPTION: "), 2u);  // wm2 in each pass
 }
 
+// A public gallery item may name any host: that host does not become trusted.
+TEST_F(OnlineTest, APublicGalleryItemDoesNotMakeItsHostTrusted) {
+  WritePortalConfiguration(kPortalConfiguration);
+  CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&username=me&state=s", "s");
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SItemInfo> items;
+  size_t total = 0;
+  catalogue.ListBasemapGallery(items, 0, 25, total);
+  ASSERT_EQ(items.size(), 3u);
+  bool named = false;  // the item without a base layer keeps its own address
+  for (const SItemInfo& item : items) named = named || item.url.GetStdString() == "http://plain.example/own";
+  ASSERT_TRUE(named);
+  EXPECT_FALSE(context.MayReceiveToken(TXString("http://plain.example/own/arcgis/rest/services/X/MapServer")));
+  EXPECT_TRUE(context.MayReceiveToken(Url("/arcgis/rest/services/X/MapServer")));
+  catalogue.SearchLivingAtlas(TXString("elevation"), items, 0, 10, total);
+  std::string other = server.base;
+  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  EXPECT_FALSE(context.MayReceiveToken(TXString(other + "/arcgis/rest/services/X/MapServer")));
+}
+
 TEST_F(OnlineTest, ContentSearchesTheirQueriesAndTheirTypes) {
   WritePortalConfiguration(kPortalConfiguration);
   CWebContext context;
@@ -2374,7 +2414,7 @@ TEST_F(OnlineTest, TheSelectionDialogSignsInAndOutFromItsButton) {
 // A description with markup from the network: the field shows it without
 // tags, the details page holds it escaped (a script never runs), plain
 // tags kept; the thumbnail of the item is shown.
-TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
+TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionWithoutItsScript) {
   using ESRI::UI::CESRIDlgSelService;
   WritePortalConfiguration(kPortalConfiguration);
   Run("web-page close");
@@ -2395,7 +2435,7 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   file->GetFileFullPath(path);
   const std::string page = ReadAll(path.GetStdString());
   EXPECT_NE(page.find("<b>Imagery</b> of <i>Kassel</i>"), std::string::npos) << page;
-  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos) << page;
+  EXPECT_EQ(page.find("alert(1)"), std::string::npos) << page;
   EXPECT_EQ(page.find("<script>"), std::string::npos);
   EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
   EXPECT_NE(Requests().find("/sharing/rest/content/items/wm1/info/thumbnail/imagery.png"), std::string::npos)

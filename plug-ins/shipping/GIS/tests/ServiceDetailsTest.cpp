@@ -1,41 +1,48 @@
-// The details page of the service-selection dialog: markup in
-// a service's description from the network shows escaped, a few plain tags
-// stay, and the page's navigation loads only the page itself.
+// The details page of the service-selection dialog: a service's description
+// from the network keeps its links and formatting but nothing active, and the
+// page's navigation loads only the page itself.
 #include <gtest/gtest.h>
 
 #include "ESRI/ServiceDetails.h"
 
 using namespace ESRI;
 
-TEST(ServiceDetailsTest, ScriptsAndAttributesInADescriptionShowEscaped) {
-  EXPECT_EQ(EscapeDetailsText("<script>alert(1)</script>"), "&lt;script&gt;alert(1)&lt;/script&gt;");
-  EXPECT_EQ(EscapeDetailsText("<img src=x onerror=\"fetch('file:///etc/passwd')\">"),
-            "&lt;img src=x onerror=&quot;fetch(&#39;file:///etc/passwd&#39;)&quot;&gt;");
-  EXPECT_EQ(EscapeDetailsText("<a href=\"javascript:x\">link</a>"), "&lt;a href=&quot;javascript:x&quot;&gt;link&lt;/a&gt;");
-  // An allowed tag with an attribute is escaped as a whole.
-  EXPECT_EQ(EscapeDetailsText("<b onclick=x>bold</b>"), "&lt;b onclick=x&gt;bold</b>");
-  EXPECT_EQ(EscapeDetailsText("<p style=\"x\">"), "&lt;p style=&quot;x&quot;&gt;");
-  EXPECT_EQ(EscapeDetailsText("<b id=1>x</b>"), "&lt;b id=1&gt;x</b>");
-  EXPECT_EQ(EscapeDetailsText("<i x>"), "&lt;i x&gt;");
-  EXPECT_EQ(EscapeDetailsText("a & b"), "a &amp; b");
-  EXPECT_EQ(EscapeDetailsText("<"), "&lt;");
-  EXPECT_EQ(EscapeDetailsText("<<b>>"), "&lt;<b>&gt;");
+TEST(ServiceDetailsTest, ScriptsEventAttributesAndOtherSchemesAreDropped) {
+  EXPECT_EQ(CleanDetailsMarkup("a<script>alert(1)</script>b"), "ab");
+  EXPECT_EQ(CleanDetailsMarkup("a<SCRIPT type=x>alert('</b>')</Script >b"), "ab");
+  EXPECT_EQ(CleanDetailsMarkup("a<script>never closed"), "a");
+  EXPECT_EQ(CleanDetailsMarkup("<img src=x onerror=\"fetch('file:///etc/passwd')\">"), "<img>");
+  EXPECT_EQ(CleanDetailsMarkup("<a href=\"javascript:x\">link</a>"), "<a>link</a>");
+  EXPECT_EQ(CleanDetailsMarkup("<a href=' JAVASCRIPT:x'>l</a><a href=data:text/html,x>m</a>"), "<a>l</a><a>m</a>");
+  EXPECT_EQ(CleanDetailsMarkup("<b onclick=x>bold</b>"), "<b>bold</b>");
+  EXPECT_EQ(CleanDetailsMarkup("<p style=\"x\" onmouseover='y'>"), "<p>");
+  EXPECT_EQ(CleanDetailsMarkup("<iframe src=\"https://e.x\">in</iframe><object>o</object>t"), "t");
+  EXPECT_EQ(CleanDetailsMarkup("<svg onload=x><g>v</g></svg><!-- <script>x</script> -->"), "v");
+  EXPECT_EQ(CleanDetailsMarkup("<a title='\"><script>x</script>'>t</a>"),
+            "<a title=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\">t</a>");
+  EXPECT_EQ(CleanDetailsMarkup("<"), "&lt;");
+  EXPECT_EQ(CleanDetailsMarkup("1 < 2 > 0 <b"), "1 &lt; 2 &gt; 0 &lt;b");
 }
 
-TEST(ServiceDetailsTest, PlainTagsWithoutAttributesStayInLowerCase) {
-  EXPECT_EQ(EscapeDetailsText("<B>Land</B> use<BR/><br><P>x</p><ul><li>1</li></ul><h2>T</h2>"),
+TEST(ServiceDetailsTest, LinksAndFormattingStay) {
+  EXPECT_EQ(CleanDetailsMarkup("<B>Land</B> use<BR/><br><P>x</p><ul><li>1</li></ul><h2>T</h2>"),
             "<b>Land</b> use<br><br><p>x</p><ul><li>1</li></ul><h2>T</h2>");
-  EXPECT_EQ(EscapeDetailsText("</br>"), "&lt;/br&gt;");
-  EXPECT_EQ(EscapeDetailsText("Zürich, Ørsted"), "Zürich, Ørsted");
+  EXPECT_EQ(CleanDetailsMarkup("See <a href=\"https://example.com/a?b=1&amp;c=2\" target=_blank>the site</a>"),
+            "See <a href=\"https://example.com/a?b=1&amp;c=2\">the site</a>");
+  EXPECT_EQ(CleanDetailsMarkup("<A HREF=http://e.x/p>p</A>"), "<a href=\"http://e.x/p\">p</a>");
+  EXPECT_EQ(CleanDetailsMarkup("<span style='c'><font color=red>r</font></span><table><tr><td colspan=2>c</td>"),
+            "<span><font color=\"red\">r</font></span><table><tr><td colspan=\"2\">c</td>");
+  EXPECT_EQ(CleanDetailsMarkup("<img src='https://e.x/i.png' alt=map>"), "<img src=\"https://e.x/i.png\" alt=\"map\">");
+  EXPECT_EQ(CleanDetailsMarkup("a &amp; b &copy; Zürich, Ørsted"), "a &amp; b &copy; Zürich, Ørsted");
 }
 
-TEST(ServiceDetailsTest, ThePageRunsNoScriptAndLoadsNothing) {
-  const std::string page = DetailsPage("<script>x</script><b>ok</b>");
+TEST(ServiceDetailsTest, ThePageRunsNoScript) {
+  const std::string page = DetailsPage("<script>x</script><b>ok</b> <a href=\"https://e.x\">e</a>");
   EXPECT_NE(page.find("Content-Security-Policy"), std::string::npos);
   EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
   EXPECT_NE(page.find("charset=\"utf-8\""), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
-  EXPECT_NE(page.find("<body>&lt;script&gt;x&lt;/script&gt;<b>ok</b></body>"), std::string::npos);
+  EXPECT_NE(page.find("<body><b>ok</b> <a href=\"https://e.x\">e</a></body>"), std::string::npos);
 }
 
 TEST(ServiceDetailsTest, OnlyThePageLoadsAndOnlyWebLinksOpen) {

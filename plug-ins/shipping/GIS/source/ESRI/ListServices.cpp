@@ -585,13 +585,17 @@ void CListServices::ListBasemapGallery(std::vector<SItemInfo>& items, size_t sta
     if (ParseSearchResults(text, items, total, Logger()))
       for (SItemInfo& item : items) ResolveWebMapBaseLayer(request, item);
   }
-  TrustReportedHosts(items);
 }
 
+// Only the signed-in user's own items name servers of the portal's own: a
+// public gallery or atlas item may name any host, and the token must not go
+// there.
 void CListServices::TrustReportedHosts(const std::vector<SItemInfo>& items) const {
   if (!fContext) return;
+  const TXString user = fContext->GetPortalUserName();
+  if (user.IsEmpty()) return;
   for (const SItemInfo& item : items)
-    if (!item.url.IsEmpty()) fContext->AddTokenHost(item.url);
+    if (!item.url.IsEmpty() && item.owner == user) fContext->AddTokenHost(item.url);
 }
 
 void CListServices::SearchMyContent(const TXString& text, std::vector<SItemInfo>& items, size_t start, size_t count,
@@ -623,7 +627,6 @@ void CListServices::SearchLivingAtlas(const TXString& text, std::vector<SItemInf
             PageParams(query, start, count), answer))
       ParseSearchResults(answer, items, total, Logger());
   }
-  TrustReportedHosts(items);
 }
 
 bool CListServices::DownloadItemThumbnail(const TXString& itemId, const TXString& thumbnail,

@@ -171,8 +171,8 @@ class CListServices {
   TParams PageParams(const TXString& query, size_t start, size_t count) const;
   bool FindGroupIds(CCurlRequest& request, const TXString& query, std::vector<TXString>& ids);
   void ResolveWebMapBaseLayer(CCurlRequest& request, SItemInfo& item);
-  // The hosts of the service addresses the portal's answer reported for
-  // these items may receive the portal's token.
+  // The hosts of the service addresses of the signed-in user's own items
+  // among these may receive the portal's token.
   void TrustReportedHosts(const std::vector<SItemInfo>& items) const;
   TXString ItemAddress(const TXString& itemId, const char* lead, const char* tail) const;
   TLogger* Logger();

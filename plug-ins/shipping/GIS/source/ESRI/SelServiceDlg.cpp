@@ -353,10 +353,11 @@ void CESRIDlgSelService::ShowInfo(const SItemInfo* entry) {
   fPreview.SetImage(fImage.Get());
 }
 
-// The details page: the field's text escaped into "_Temp_Details.html"
-// (a service's description comes from the network and must not run as
-// markup in a page with a file origin), shown in the host's web view,
-// which loads only that page; http and https links open in the browser.
+// The details page: the field's text with its markup into
+// "_Temp_Details.html", cleaned of scripts, event attributes and addresses
+// other than http and https (a service's description comes from the network
+// and must not run in a page with a file origin), shown in the host's web
+// view, which loads only that page; http and https links open in the browser.
 void CESRIDlgSelService::ShowDetails(const TXString& text) {
   using namespace Yardlow::Filing;
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);

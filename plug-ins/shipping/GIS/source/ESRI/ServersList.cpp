@@ -185,6 +185,8 @@ CGISServersList::TList& CGISServersList::GetServers() {
   return fServers;
 }
 
+CGISServersList::TList CGISServersList::CopyServers() { return GetServers(); }
+
 TXString CGISServersList::GetDefaultPortalURL() {
   std::lock_guard<std::mutex> lock(fLock);
   if (fPortals.empty() && !CWebContext::OnHostThread()) return DefaultPortalURL();

@@ -69,6 +69,9 @@ class CGISServersList {
   // portals on a download worker.
   TList& GetPortals();
   TList& GetServers();
+  // A copy of the servers taken under the list's lock, for readers on any
+  // thread (the same rules as GetServers).
+  TList CopyServers();
   // Replace the list and save it into the file (the other list in the file
   // stays as it is there).
   void SetPortals(const TList& portals);

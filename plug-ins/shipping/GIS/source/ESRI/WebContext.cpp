@@ -292,13 +292,18 @@ bool CWebContext::IsSecuredURL(const TXString& address) const {
 bool CWebContext::MayReceiveToken(const TXString& address) const {
   const std::string target = HostPort(address.GetStdString());
   if (target.empty()) return false;
+  // The user's own map servers are trusted like the portal. Read before the
+  // shared state's lock: reading the list asks which thread this is.
+  bool listed = false;
+  for (const CGISServersList::SServerDef& server : CGISServersList::Instance().CopyServers())
+    listed = listed || HostPort(server.url.GetStdString()) == target;
   SWebSignInState& s = Shared();
   std::lock_guard<std::mutex> lock(s.lock);
   const SAddressParts portal = SplitAddress(s.portalURL.GetStdString());
   const SAddressParts to = SplitAddress(address.GetStdString());
   // Never over plain HTTP when the portal speaks HTTPS.
   if (portal.valid && portal.scheme == "https" && to.scheme != "https") return false;
-  if (target == HostPort(s.portalURL.GetStdString())) return true;
+  if (listed || target == HostPort(s.portalURL.GetStdString())) return true;
   return s.tokenHosts.count(target) > 0;
 }
 

@@ -65,11 +65,12 @@ class CWebContext {
   TXString GetPortalUserName() const;
   std::shared_ptr<YDFC::Tools::CGenericLogger> GetLogger() const;
   bool IsSecuredURL(const TXString& address) const;
-  // Adds the address when its host may receive the token (the portal's host
-  // or a host the portal reported); false otherwise.
+  // Adds the address when its host may receive the token (the portal's host,
+  // a host of the user's own portal items or a server of the user's list);
+  // false otherwise.
   bool MarkSecuredURL(const TXString& address);
-  // The host of a service address the portal reported in its search
-  // answers (the token may go there).
+  // The host of a service address of the signed-in user's own portal items
+  // (the token may go there).
   void AddTokenHost(const TXString& host);
   bool MayReceiveToken(const TXString& address) const;
   void SetProgressCallback(TProgressCallback callback) { fProgress = std::move(callback); }

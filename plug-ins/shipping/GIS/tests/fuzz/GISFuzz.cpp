@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     // A service description as the details page: no markup but the plain
     // tags survives; the same bytes typed into the search dialog.
-    const std::string body = ESRI::EscapeDetailsText(input);
+    const std::string body = ESRI::CleanDetailsMarkup(input);
     if (body.find("<script") != std::string::npos || body.find('"') != std::string::npos ||
         body.find('\'') != std::string::npos)
       __builtin_trap();
