@@ -282,6 +282,18 @@ TEST_F(OnlineTest, OnlyWebAddressesAreOpened) {
   std::filesystem::remove_all(folder);
 }
 
+// A redirect empties the buffer: it ends holding the final answer only.
+TEST_F(OnlineTest, ARedirectedDownloadEmptiesTheBuffer) {
+  CWebContext context;
+  CCurlRequest request(&context);
+  const std::string old = "old bytes";
+  std::vector<char> bytes(old.begin(), old.end());
+  ASSERT_TRUE(request.DownloadURL(Url("/_s/redirect/arcgis/rest/services/World_Imagery/MapServer"), bytes));
+  const std::string got(bytes.begin(), bytes.end());
+  EXPECT_EQ(got.find(old), std::string::npos) << got;
+  EXPECT_NE(got.find("latestWkid"), std::string::npos) << got;
+}
+
 TEST_F(OnlineTest, FileDownloadsKeepNothingHalfWritten) {
   Setting("TransferTimeout", "1");
   Setting("MaxAnswerBytes", "1000000");

@@ -280,6 +280,8 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
   for (const auto& [name, value] : fHeaders)
     headers = curl_slist_append(headers, (name.GetStdString() + ": " + value.GetStdString()).c_str());
   std::vector<char> local;
+  // The answer comes from outside: capped so that a server cannot fill the
+  // memory.
   YDFC::Transfer::CCappedSink sink(uint64_t(SettingNumber("MaxAnswerBytes", 256L << 20)));
   sink.ToBuffer(&local);
   std::string address = FullAddress(url, params).GetStdString();
@@ -384,6 +386,11 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
     // A file answer is written beside its file and takes its name only when
     // it is whole and wanted: a transfer cut short, refused at the cap or
     // answered with the token prefix leaves an earlier file as it was.
+    // Deleting the file before each pass, as a plain rewrite would, loses a
+    // good earlier file (a saved tile or image) to every failed refresh and
+    // leaves a half-written one that a later reader takes for whole.
+    // The answer comes from outside: it is capped ("MaxAnswerBytes") so that
+    // a server cannot fill the memory or the disk.
     YDFC::Transfer::CCappedSink sink(uint64_t(SettingNumber("MaxAnswerBytes", 256L << 20)));
     curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
     sink.Attach(handle);
@@ -397,7 +404,6 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
         break;
       }
       if (!toFile) sink.ToBuffer(buffer);
-      const size_t bufferStart = buffer ? buffer->size() : 0;
       const CURLcode code = curl_easy_perform(handle);
       char head[sizeof kTokenRequiredPrefix] = {};
       size_t headSize = 0;
@@ -428,15 +434,15 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
         }
         address = next;
         curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-        if (buffer) buffer->resize(bufferStart);
+        if (buffer) buffer->clear();
         continue;
       }
       if (status == 200) {
         const char* start = head;
         size_t size = headSize;
-        if (buffer && buffer->size() > bufferStart) {
-          start = buffer->data() + bufferStart;
-          size = buffer->size() - bufferStart;
+        if (buffer && !buffer->empty()) {
+          start = buffer->data();
+          size = buffer->size();
         }
         if (!StartsWithTokenRequired(start, size)) {
           answer = !toFile || sink.Commit();
@@ -446,7 +452,7 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
         repeated = true;
         address = FullAddress(url, params).GetStdString();
         curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-        if (buffer) buffer->resize(bufferStart);
+        if (buffer) buffer->clear();
         continue;
       }
       answer = !toFile || sink.Commit();
