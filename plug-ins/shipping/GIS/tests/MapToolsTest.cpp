@@ -1622,6 +1622,15 @@ TEST_F(MapToolsTest, AnAutomaticResolutionTakesTheFramesWidthOnScreen) {
 // format's defaults), one undo step. The tool's service is also a
 // base-map gallery item, so the dialog may open on the gallery: the
 // script turns to the server side first.
+// A new geo-image object's server is the map server of the settings, the
+// same one the tool's defaults use.
+TEST_F(MapToolsTest, TheGeoImageObjectsServerDefaultIsTheMapServerSetting) {
+  Run({"setting GIS MapServerURL http://maps.example", "place ImageServiceObject 0 0 as img"});
+  const auto* url = FieldOf(host.Doc(), u"ImageServiceObject", u"ServerURL");
+  ASSERT_NE(url, nullptr) << out.str();
+  EXPECT_EQ(url->text, u"http://maps.example");
+}
+
 TEST_F(MapToolsTest, TheGeoImageToolsSelectButtonSetsTheToolsService) {
   Run({"map-server start", "tool ImageServiceTool", "dialog-script for SelectService click 6; lbselect 21 4; ok",
        "modebar click 1"});

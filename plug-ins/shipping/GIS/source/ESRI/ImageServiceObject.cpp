@@ -42,7 +42,8 @@ const ParametricDefinitionByName kDefinition{"ESRIExtension", "ImageServiceTool_
                                              true, false, false};
 
 // Fixed when the module loads, before any host is there to ask for a
-// setting: the server default is the built-in map server.
+// setting: the "ServerURL" default written here stands in for the
+// "MapServerURL" setting, which OverrideParamDefault answers when asked.
 const SParamTableRow kParams[] = {
     {TXString("_ResetLock"), "", "", TXString("false"), TXString("false"), 2, 0},
     {TXString("ServerURL"), "", "", TXString(kBuiltInMapServerURL), TXString(kBuiltInMapServerURL), 4, 0},
@@ -332,6 +333,13 @@ const TXString& CExtObjImageService::GetUniversalName() {
 
 Yardlow::Extension::IParametricEventSink* CExtObjImageService::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CObjImageService_EventSink(owner);
+}
+
+bool CExtObjImageService::OverrideParamDefault(bool, const void* paramEntry, TXString& out) {
+  const auto* entry = static_cast<const SParamTableRow*>(paramEntry);
+  if (!entry || entry->universalName != TXString("ServerURL")) return false;
+  out = DefaultMapServerURL();  // the same address the tool's defaults use
+  return true;
 }
 
 void CExtObjImageService::CreateProvider() {

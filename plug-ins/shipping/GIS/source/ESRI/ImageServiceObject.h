@@ -65,6 +65,8 @@ class CExtObjImageService : public YDFC::ExtensionSupport::YDExtensionParametric
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  // "ServerURL" defaults to the "MapServerURL" setting.
+  bool OverrideParamDefault(bool metric, const void* paramEntry, TXString& out) override;
   // The provider hook is known to the map objects as CreateProviderSink;
   // the parametric extension, which declares it in its slot order and calls
   // it, names it CreateProvider, and that name holds.
