@@ -90,6 +90,7 @@ class CGraticuleSettingsDlg : public YDFC::YDUI::YDDialog {
   CGraticuleSettingsDlg(bool preferences, const CGraticuleData& settings);
 
   bool CreateDialogLayout() override;
+  void OnSetUpEvent() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
   void OnUpdateUI() override;

@@ -75,8 +75,12 @@ CGraticuleSettingsDlg::CGraticuleSettingsDlg(bool preferences, const CGraticuleD
 
 bool CGraticuleSettingsDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(kLayout); }
 
-void CGraticuleSettingsDlg::OnInitializeContent() {
+void CGraticuleSettingsDlg::OnSetUpEvent() {
+  YDDialog::OnSetUpEvent();
   if (fPreferences) SetDialogTitle(::Data::ResourceText(kListDialog, 87));
+}
+
+void CGraticuleSettingsDlg::OnInitializeContent() {
   if (YDPullDownMenuCtrl* style = GetPullDownMenuCtrlByID(32)) {
     style->DeleteAllItems();
     for (const char* key : kStyleKeys) style->AddItem(Text(key));

@@ -557,7 +557,6 @@ int32_t CGISSupport::EditWithUI() {
   if (!q.IsValid())
     JD_AlertInform(gHostCallBack, Data::ResourceText(Data::kListMessages, 12),
                    Data::ResourceText(Data::kListMessages, 13), false, TXString(), TXString(), TXString());
-  Data::CGISErrorDispatcher errors;
   BeginUndo(1);
   bool ok = true;
   for (KDObjectHandle layer : FollowingLayers()) {
@@ -598,7 +597,6 @@ int32_t CGISSupport::EditLayersWithUI() {
   if (!q.IsValid())
     JD_AlertInform(gHostCallBack, Data::ResourceText(Data::kListMessages, 12),
                    Data::ResourceText(Data::kListMessages, 13), false, TXString(), TXString(), TXString());
-  Data::CGISErrorDispatcher errors;
   BeginUndo(2);
   bool ok = true;
   auto inContext = [this](KDObjectHandle layer) {
