@@ -127,6 +127,12 @@ class OnlineTest : public GISTest {
   void Run(const std::string& line) { ASSERT_EQ(session->RunLine(line), 0) << line << "\n" << out.str(); }
   std::string Requests() { return ReadAll(server.logFile); }
   TXString Url(const std::string& path) { return TXString(server.base + path); }
+  // The same server under another host name (a host other than the portal's).
+  std::string OtherHostBase() const {
+    std::string other = server.base;
+    other.replace(other.find("127.0.0.1"), 9, "localhost");
+    return other;
+  }
 
   std::ostringstream out;
   std::unique_ptr<ydhost::Session> session;
@@ -488,8 +494,7 @@ TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
   ASSERT_TRUE(context.IsSignedIn());
   // Another host (the same server named differently) answering the
   // token-required prefix gets no token and the request fails.
-  std::string other = server.base;
-  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  const std::string other = OtherHostBase();
   CCurlRequest request(&context);
   std::string body;
   const TXString foreign(other + "/arcgis/rest/services/Secured/MapServer");
@@ -512,8 +517,7 @@ TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
 // met through a portal search.
 TEST_F(OnlineTest, AServerInTheUsersListMayReceiveTheToken) {
   CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
-  std::string other = server.base;
-  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  const std::string other = OtherHostBase();
   ESRI::Data::CGISServersList::Instance().SetServers({{TXString(), TXString(other)}});
   CWebContext context;
   CCurlRequest request(&context);
@@ -1916,8 +1920,7 @@ TEST_F(OnlineTest, APublicGalleryItemDoesNotMakeItsHostTrusted) {
   EXPECT_FALSE(context.MayReceiveToken(TXString("http://plain.example/own/arcgis/rest/services/X/MapServer")));
   EXPECT_TRUE(context.MayReceiveToken(Url("/arcgis/rest/services/X/MapServer")));
   catalogue.SearchLivingAtlas(TXString("elevation"), items, 0, 10, total);
-  std::string other = server.base;
-  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  const std::string other = OtherHostBase();
   EXPECT_FALSE(context.MayReceiveToken(TXString(other + "/arcgis/rest/services/X/MapServer")));
 }
 
