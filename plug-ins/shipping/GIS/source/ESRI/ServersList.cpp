@@ -177,6 +177,15 @@ CGISServersList::TList& CGISServersList::GetPortals() {
 
 CGISServersList::TList& CGISServersList::GetServers() {
   std::lock_guard<std::mutex> lock(fLock);
+  return ServersLocked();
+}
+
+CGISServersList::TList CGISServersList::CopyServers() {
+  std::lock_guard<std::mutex> lock(fLock);
+  return ServersLocked();  // copied while the lock is held
+}
+
+CGISServersList::TList& CGISServersList::ServersLocked() {
   if (fServers.empty() && !CWebContext::OnHostThread()) {
     fWorkerDefault = {{TXString("ArcGIS Services"), DefaultMapServerURL()}};
     return fWorkerDefault;
@@ -184,8 +193,6 @@ CGISServersList::TList& CGISServersList::GetServers() {
   if (fServers.empty()) fServers = Read(false);
   return fServers;
 }
-
-CGISServersList::TList CGISServersList::CopyServers() { return GetServers(); }
 
 TXString CGISServersList::GetDefaultPortalURL() {
   std::lock_guard<std::mutex> lock(fLock);

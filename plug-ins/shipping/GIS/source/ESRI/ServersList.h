@@ -83,6 +83,7 @@ class CGISServersList {
  private:
   CGISServersList() = default;
   TList Read(bool portals);
+  TList& ServersLocked();  // GetServers with the lock held
   void Save(bool portals);
   bool PointAtUserFile();
   Yardlow::Filing::IFileIdentifier* File();
