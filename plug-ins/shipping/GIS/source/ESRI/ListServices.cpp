@@ -595,7 +595,7 @@ void CListServices::TrustReportedHosts(const std::vector<SItemInfo>& items) cons
   const TXString user = fContext->GetPortalUserName();
   if (user.IsEmpty()) return;
   for (const SItemInfo& item : items)
-    if (!item.url.IsEmpty() || item.owner == user) fContext->AddTokenHost(item.url);
+    if (!item.url.IsEmpty() && item.owner == user) fContext->AddTokenHost(item.url);
 }
 
 void CListServices::SearchMyContent(const TXString& text, std::vector<SItemInfo>& items, size_t start, size_t count,
