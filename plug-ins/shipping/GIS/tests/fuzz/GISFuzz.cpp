@@ -26,10 +26,12 @@
 #include <gdal.h>
 #include <ogr_spatialref.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -198,12 +200,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ESRI::Data::CWebContext::ResetSharedState();
   ESRI::Data::CCurlRequest::MaskSecrets(input);
   {
-    // A service description as the details page: no markup but the plain
-    // tags survives; the same bytes typed into the search dialog.
-    const std::string body = ESRI::CleanDetailsMarkup(input);
-    if (body.find("<script") != std::string::npos || body.find('"') != std::string::npos ||
-        body.find('\'') != std::string::npos)
-      __builtin_trap();
+    // A service description as the details page: formatting and web links
+    // survive, no script, frame, style or other scheme does; the same bytes
+    // typed into the search dialog.
+    std::string body = ESRI::CleanDetailsMarkup(input);
+    for (char& c : body) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* banned : {"<script", "<iframe", "<style", "<object", "<embed"})
+      if (body.find(banned) != std::string::npos) __builtin_trap();
+    // Text keeps no bare '"', so an attribute value is always one the
+    // cleaner wrote: a link or image address is a web address.
+    for (const char* attribute : {"href=\"", "src=\""})
+      for (size_t at = body.find(attribute); at != std::string::npos; at = body.find(attribute, at + 1)) {
+        const size_t value = at + std::strlen(attribute);
+        if (body.compare(value, 7, "http://") != 0 && body.compare(value, 8, "https://") != 0) __builtin_trap();
+      }
     ESRI::DetailsNavigation(input, "file:///p/_Temp_Details.html");
     // A typed reading is a place or no result.
     for (const auto& r : ESRI::TypedCoordinateResults(input))
