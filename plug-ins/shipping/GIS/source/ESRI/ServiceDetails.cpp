@@ -131,6 +131,9 @@ std::string CleanTag(const SAllowedTag& tag, bool closing, const std::string& in
 std::string CleanDetailsMarkup(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
+  // Lowered once: the closing tags of dropped elements are searched in it, at
+  // the same offsets, rather than lowering the rest of the text per element.
+  const std::string lower = Lower(utf8);
   for (size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
     if (c != '<') {
@@ -165,10 +168,9 @@ std::string CleanDetailsMarkup(const std::string& utf8) {
     const std::string name = Lower(inner.substr(pos - i - 1, nameEnd - (pos - i - 1)));
     i = end;
     if (!closing && DroppedWithContent(name)) {
-      const std::string lower = Lower(utf8.substr(end + 1));
-      const size_t close = lower.find("</" + name);
+      const size_t close = lower.find("</" + name, end + 1);
       if (close == std::string::npos) return out;  // the rest is its content
-      const size_t closeEnd = utf8.find('>', end + 1 + close);
+      const size_t closeEnd = utf8.find('>', close);
       i = closeEnd == std::string::npos ? utf8.size() : closeEnd;
       continue;
     }
