@@ -492,36 +492,58 @@ inline constexpr int32_t kXMLLastErrorFailed = 3;
 // and resolves no external entity.
 class YD_EXPORT_TYPE IXMLFile : public IYDUnknown {
  public:
-  virtual YDError CreateNew(const TXString& rootName) = 0;
-  virtual YDError ReadFile(IFileIdentifier* file) = 0;
-  virtual YDError ReadBuffer(IXMLFileIOBuffer* buffer, int32_t flag) = 0;
-  virtual YDError WriteFile(IFileIdentifier* file, int32_t flag) = 0;
-  virtual YDError WriteBuffer(IXMLFileIOBuffer* buffer, int32_t flag) = 0;
-  virtual YDError GetRootNode(IXMLFileNode** out) = 0;
-  // The value at a path of element names from the root ("a/b[2]/c", an
-  // index counting the elements of that name from 0; a last step "$name"
-  // an attribute): the element's text, or the attribute's value. Non-zero
-  // with an empty text when nothing is there.
-  virtual YDError GetSimpleValue(const TXString& path, TXString& out) { return kFilingUnavailable; }
-  // The same path takes the value, its missing elements made (an index one
-  // past the last element of that name adds one).
-  virtual YDError SetSimpleValue(const TXString& path, const TXString& value) { return kFilingUnavailable; }
-  YDError SetValue(const TXString& path, const TXString& value) { return SetSimpleValue(path, value); }
+  virtual YDError CreateNew(const TXString& rootName) = 0;                     // 3
+  virtual YDError ReadFile(IFileIdentifier* file) = 0;                         // 4
+  virtual YDError ReadBuffer(IXMLFileIOBuffer* buffer, int32_t flag) = 0;      // 5
+  virtual YDError WriteFile(IFileIdentifier* file, int32_t flag) = 0;          // 6
+  virtual YDError WriteBuffer(IXMLFileIOBuffer* buffer, int32_t flag) = 0;     // 7
+  virtual YDError GetRootNode(IXMLFileNode** out) = 0;                         // 8
   // Reading by paths, which may also select an element by an attribute's
   // value ("a/b[$type='x']/c"). The element (not an attribute) at an
   // absolute path, its first step the root; kXMLChildMissing when none.
-  virtual YDError FindNode(const TXString& path, IXMLFileNode** out) { return kFilingUnavailable; }
+  virtual YDError FindNode(const TXString& path, IXMLFileNode** out) { return kFilingUnavailable; }  // 9
   // The text of the element, or the value of the attribute, at a path below
   // the node; the default when nothing is there.
   virtual TXString GetNodeValue(IXMLFileNode* node, const TXString& path, const TXString& defaultValue) {
     return defaultValue;
-  }
+  }  // 10
   // The same at an absolute path.
-  virtual TXString GetValue(const TXString& path, const TXString& defaultValue) { return defaultValue; }
+  virtual TXString GetValue(const TXString& path, const TXString& defaultValue) { return defaultValue; }  // 11
   // An attribute of the node, named with or without its leading "$".
   virtual YDError GetNodeAttribute(IXMLFileNode* node, const TXString& attribute, TXString& out) {
     return kFilingUnavailable;
-  }
+  }  // 12
+  // The value at a path of element names from the root ("a/b[2]/c", an
+  // index counting the elements of that name from 0; a last step "$name"
+  // an attribute): the element's text, or the attribute's value. Non-zero
+  // with an empty text when nothing is there. (The answer-code form of the
+  // next slot, which the readers that tell a missing value from an empty
+  // one use.)
+  virtual YDError GetSimpleValue(const TXString& path, TXString& out) { return kFilingUnavailable; }  // 13
+  // The text at the same path, or the default when nothing is there.
+  virtual TXString GetSimpleValue(const TXString& path, const TXString& defaultValue) {
+    return defaultValue;
+  }  // 14
+  virtual YDError Unused15() { return kFilingUnavailable; }  // 15
+  virtual YDError Unused16() { return kFilingUnavailable; }  // 16
+  virtual YDError Unused17() { return kFilingUnavailable; }  // 17
+  // The same path takes the value, its missing elements made (an index one
+  // past the last element of that name adds one).
+  virtual YDError SetSimpleValue(const TXString& path, const TXString& value) { return kFilingUnavailable; }  // 18
+  YDError SetValue(const TXString& path, const TXString& value) { return SetSimpleValue(path, value); }
+  virtual YDError Unused19() { return kFilingUnavailable; }  // 19
+  // Whether the path reaches an element (or, its last step "$name", an
+  // attribute that is there).
+  virtual bool HasElement(const TXString& path) { return false; }  // 20
+  virtual YDError Unused21() { return kFilingUnavailable; }  // 21
+  // The value at the path read as "true" or "false", as a real number or as
+  // a whole number; the default when nothing is there or the text is not
+  // one of these.
+  virtual bool GetSimpleBool(const TXString& path, bool defaultValue) { return defaultValue; }  // 22
+  virtual YDError Unused23() { return kFilingUnavailable; }  // 23
+  virtual double GetSimpleReal(const TXString& path, double defaultValue) { return defaultValue; }  // 24
+  virtual YDError Unused25() { return kFilingUnavailable; }  // 25
+  virtual int32_t GetSimpleInt(const TXString& path, int32_t defaultValue) { return defaultValue; }  // 26
 };
 
 }  // namespace Yardlow::Filing

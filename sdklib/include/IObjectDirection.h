@@ -12,6 +12,14 @@
 namespace Yardlow::Extension {
 
 // Slots: 0 destructor, 1 AddRef, 2 Release, 3 on in the order below.
+// Two accounts of these services' slots differ: the per-type direction
+// services' account has the direction as the one operation of the shape
+// every such service shares, and the offsetter's account gives the
+// rectangle, oval and rounded-rectangle services (the same services for
+// those types) the order create, finish, corner, direction, height, width,
+// corner diameters. One interface answers both, so the shared shape's
+// direction keeps the first slot and the offsetter's operations follow it,
+// each under its own name.
 class YD_EXPORT_TYPE IObjectDirection : public IYDUnknown {
  public:
   // The caller presets the pair to 1e100; false when the object has none.

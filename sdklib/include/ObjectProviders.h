@@ -107,9 +107,12 @@ struct ShapePaneWidgetChange {
 };
 
 // The host asks for a widget's value to show (query true), or tells of a
-// user's change (query false).
+// user's change (query false). A change is confirmed when the user finished
+// the choice (a pop-up closed on the entry chosen); while the user only
+// tracks over the entries it is not.
 struct ShapePaneWidgetEvent {
   bool query = false;
+  bool confirmed = false;
   KDObjectHandle object = nullptr;
   KDObjectHandle record = nullptr;
   IShapePaneAccess* access = nullptr;

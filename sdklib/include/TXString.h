@@ -309,5 +309,9 @@ bool operator>=(const TXString& a, const TXString& b);
 TXString operator+(const TXString& a, const TXString& b);
 TXString operator+(const TXString& a, char16_t b);
 TXString operator+(char16_t a, const TXString& b);
+// The wide-text forms (operator+(const TXString&, const wchar_t*) and its
+// mirror) are these char16_t ones: the system's texts are sequences of
+// 16-bit units, and wchar_t is 32 bits on this build, so a wchar_t form
+// would take texts of another unit size; a wide literal is written u"...".
 TXString operator+(const TXString& a, const char16_t* b);
 TXString operator+(const char16_t* a, const TXString& b);

@@ -654,6 +654,28 @@ TEST(MenuSink, DispatchesByCode) {
   }
 }
 
+// Code 3 reaches OnExecute at the end of the run chain; a sink that takes
+// the run at DoInterface still gets it, and OnExecute then does not run.
+TEST(MenuSink, ARunReachesOnExecuteUnlessAnEarlierStepTakesIt) {
+  struct ExecuteSink : YDMenu_EventSink {
+    using YDMenu_EventSink::YDMenu_EventSink;
+    void OnExecute() override { SetResult(GetResult() + 1); }
+  };
+  struct InterfaceSink : ExecuteSink {
+    using ExecuteSink::ExecuteSink;
+    void DoInterface() override { SetResult(GetResult() + 10); }
+  };
+  ExecuteSink execute(nullptr);
+  InterfaceSink interface(nullptr);
+  MenuChunkInfo run(3, 0), enable(7, 0);
+  EXPECT_EQ(execute.Event(&run), 1);
+  EXPECT_EQ(execute.Event(&run), 2);
+  EXPECT_EQ(interface.Event(&run), 10);
+  YDMenu_EventSink base(nullptr);
+  EXPECT_EQ(base.Event(&run), 0);
+  EXPECT_EQ(base.Event(&enable), 3);
+}
+
 // ---------------------------------------------------------------------------
 // Script-function libraries.
 

@@ -228,6 +228,18 @@ TEST_F(ListBrowserTest, ColumnAndCellAccessorsPassTheirValues) {
   EXPECT_TRUE(cell.GetFillForeColor(fill));
   EXPECT_EQ(fill.GetGreen(), 20);
   EXPECT_TRUE(cell.SetFillForeColor());  // back to no colour
+  // One colour for all four.
+  EXPECT_TRUE(cell.SetColors(CRGBColor(uint8_t(40), uint8_t(50), uint8_t(60))));
+  using Getter = bool (YDListBrowserCell::*)(CRGBColor&) const;
+  for (Getter get : std::initializer_list<Getter>{&YDListBrowserCell::GetFillForeColor, &YDListBrowserCell::GetFillBackColor,
+                                                  &YDListBrowserCell::GetPenForeColor, &YDListBrowserCell::GetPenBackColor}) {
+    CRGBColor got;
+    EXPECT_TRUE((cell.*get)(got));
+    EXPECT_EQ(got.GetRed(), 40);
+    EXPECT_EQ(got.GetGreen(), 50);
+    EXPECT_EQ(got.GetBlue(), 60);
+  }
+  EXPECT_TRUE(cell.SetFillForeColor());
   r = g = bl = 5;
   EXPECT_FALSE(cell.GetFillForeColor(r, g, bl));
   EXPECT_EQ(r, -1);  // the presets stand

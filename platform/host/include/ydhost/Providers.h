@@ -53,14 +53,16 @@ YDHOST_API WidgetList* ShapePaneWidgets(Host& host, ObjectId object);
 // The user changes a widget: 2 when the pane took it and the object was
 // regenerated, 1 when taken, 0 when not taken, -1 on error.
 // A pop-up's change carries the index of the first entry whose value is the
-// text (-1 when none has it).
+// text (-1 when none has it). The change is a finished one (confirmed);
+// with confirmed false the user only tracks over the value.
 YDHOST_API int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value,
-                                 std::string* error = nullptr);
+                                 std::string* error = nullptr, bool confirmed = true);
 // The user picks a pop-up widget's entry by its place (from 0): the change
 // carries that entry's value and index. -1 when the widget is no pop-up or
-// has no such entry.
+// has no such entry. With confirmed false the pop-up is still open and the
+// user only tracks over the entry.
 YDHOST_API int32_t ChooseShapePaneEntry(Host& host, ObjectId object, uint32_t widgetID, size_t index,
-                                        std::string* error = nullptr);
+                                        std::string* error = nullptr, bool confirmed = true);
 // The user grabs the reshape's n-th hot spot (from 1) and drops it at a point.
 YDHOST_API bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const WorldPt3& to,
                                  std::string* error = nullptr);

@@ -11,6 +11,7 @@
 
 #include "HostUnits.h"
 #include "ISDK.h"
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Resources.h"
@@ -94,6 +95,40 @@ typename Info::Fn RoutineOf() {
   return reinterpret_cast<typename Info::Fn>(Host::Current()->Routines().Find(Info::selector));
 }
 
+// An extrude of a closed 2D shape: a copy of the shape becomes the profile
+// of a new extrude from bottom up by height, and the shape stays where it
+// is. Only a closed outline in plan is a shape here (a closed curve ends
+// where it starts); anything else makes no extrude.
+bool IsClosedShape(const Document& doc, const Object& o) {
+  switch (o.type) {
+    case kPolygonNode: case kPolylineNode: case kBoxNode: case kOvalNode: case 13:
+    case kPieceWiseNurbsCurveNode: break;
+    default: return false;
+  }
+  const geom::Path path = geom::Outline(doc, o);
+  if (path.points.size() < 3) return false;
+  for (const WorldPt& p : path.points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  const WorldPt &a = path.points.front(), &b = path.points.back();
+  return path.closed || std::hypot(a.x - b.x, a.y - b.y) <= 1e-9 * (1 + std::hypot(a.x, a.y));
+}
+KDObjectHandle ExtrudeOfShape(KDObjectHandle shape, double bottom, double height) {
+  Document& doc = Doc();
+  const Object* source = Obj(shape);
+  if (!source || !IsClosedShape(doc, *source) || !std::isfinite(bottom) || !std::isfinite(height)) return nullptr;
+  auto create = RoutineOf<YDFC::Routines::Info::CreateExtrude>();
+  auto add = RoutineOf<YDFC::Routines::Info::AddObjectToContainer>();
+  double top = bottom + height;
+  KDObjectHandle extrude = create && add ? create(&bottom, &top) : nullptr;
+  Object* copy = extrude ? doc.Duplicate(source->id) : nullptr;
+  if (!copy) {
+    if (extrude) doc.Delete(Document::IdOf(extrude));
+    return nullptr;
+  }
+  add(Document::HandleOf(copy->id), extrude);
+  return extrude;
+}
+
 bool ChoiceText(const TXString& objectName, const TXString& parameterName, int16_t index, TXString& out) {
   Document& doc = Doc();
   Object* format = doc.Find(doc.FindNamed(Text(objectName)));
@@ -146,6 +181,7 @@ void InstallGradients(Host& host) {
     auto create = RoutineOf<YDFC::Routines::Info::CreateExtrude>();
     return create ? create(&bottom, &top) : nullptr;
   });
+  sdk.On<YDFC::SDKOps::CreateExtrude_2>(&ExtrudeOfShape);
   // As the numbered routine answers (the drawing header's list included).
   sdk.On<GetFirstAuxObject>([](KDObjectHandle owner) -> KDObjectHandle {
     auto first = RoutineOf<YDFC::Routines::Info::FirstAuxObject>();

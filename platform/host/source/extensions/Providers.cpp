@@ -293,7 +293,7 @@ namespace {
 // index when one is given (from 0), else the first entry whose value is the
 // text typed.
 int32_t EditPaneWidget(Host& host, ObjectId object, uint32_t widgetID, std::u16string value,
-                       std::optional<size_t> choice, std::string* error) {
+                       std::optional<size_t> choice, std::string* error, bool confirmed) {
   if (!ShowShapePane(host, object, error)) return -1;
   Extensions::Entry* entry = nullptr;
   auto* pane = ProviderOf<IProviderShapePane>(host, object, IID_IProviderShapePane, &entry);
@@ -354,6 +354,7 @@ int32_t EditPaneWidget(Host& host, ObjectId object, uint32_t widgetID, std::u16s
       }
     ShapePaneWidgetEvent event;
     event.query = false;
+    event.confirmed = confirmed;
     event.object = Document::HandleOf(object);
     event.access = &access;
     event.value = &v;
@@ -386,12 +387,14 @@ int32_t EditPaneWidget(Host& host, ObjectId object, uint32_t widgetID, std::u16s
 
 }  // namespace
 
-int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value, std::string* error) {
-  return EditPaneWidget(host, object, widgetID, value, std::nullopt, error);
+int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value, std::string* error,
+                      bool confirmed) {
+  return EditPaneWidget(host, object, widgetID, value, std::nullopt, error, confirmed);
 }
 
-int32_t ChooseShapePaneEntry(Host& host, ObjectId object, uint32_t widgetID, size_t index, std::string* error) {
-  return EditPaneWidget(host, object, widgetID, std::u16string(), index, error);
+int32_t ChooseShapePaneEntry(Host& host, ObjectId object, uint32_t widgetID, size_t index, std::string* error,
+                             bool confirmed) {
+  return EditPaneWidget(host, object, widgetID, std::u16string(), index, error, confirmed);
 }
 
 bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const WorldPt3& to, std::string* error) {

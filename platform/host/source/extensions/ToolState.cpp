@@ -177,6 +177,8 @@ void DrawObjectR(KDObjectHandle obj, bool withSelection) {
   f.flag = withSelection;
 }
 
+void DrawHostFeedbackR(KDObjectHandle obj) { DrawObjectR(obj, false); }
+
 void DeleteHotSpotR(int64_t id) {
   // Tools zero the IDs they gave back; 0 is no hot spot.
   if (id != 0 && !Tool().DeleteHotSpot(id)) Host::Current()->Violation("hot spot " + std::to_string(id) + " deleted twice or never added");
@@ -229,6 +231,7 @@ void InstallToolState(Host& host) {
   r.Set<DrawLine>(&DrawLineR);
   r.Set<YDFC::Routines::Info::DrawLine3D>(&DrawLine3DR);
   r.Set<DrawObject>(&DrawObjectR);
+  r.Set<DrawHostFeedback>(&DrawHostFeedbackR);
   r.Set<DeleteHotSpot>(&DeleteHotSpotR);
   r.Set<Routine865>(&RegisterDrawCallbackR);
   r.Set<Routine866>(&UnregisterDrawCallbackR);

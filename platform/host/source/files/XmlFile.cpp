@@ -6,6 +6,11 @@
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -421,6 +426,38 @@ class XmlFile final : public HostObject<IXMLFile> {
     if (content) xmlFree(content);
     return kFilingOK;
   }
+  TXString GetSimpleValue(const TXString& path, const TXString& defaultValue) override {
+    TXString value;
+    return GetSimpleValue(path, value) == kFilingOK ? value : defaultValue;
+  }
+  bool HasElement(const TXString& path) override {
+    xmlNodePtr node = nullptr;
+    std::string attribute;
+    if (Walk(Utf8(path), false, node, attribute) != kFilingOK) return false;
+    return attribute.empty() || xmlHasProp(node, X(attribute)) != nullptr;
+  }
+  // Typed readings take the whole text, spaces around it aside: a value with
+  // anything after its number, or out of the type's range, is no value.
+  // "true" and "false" in any case, as the files written by hand have them.
+  bool GetSimpleBool(const TXString& path, bool defaultValue) override {
+    std::string text = Typed(path);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text == "true" ? true : text == "false" ? false : defaultValue;
+  }
+  double GetSimpleReal(const TXString& path, double defaultValue) override {
+    const std::string text = Typed(path);
+    char* end = nullptr;
+    const double v = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == 0 && std::isfinite(v) ? v : defaultValue;
+  }
+  int32_t GetSimpleInt(const TXString& path, int32_t defaultValue) override {
+    const std::string text = Typed(path);
+    char* end = nullptr;
+    errno = 0;
+    const long long v = text.empty() ? 0 : std::strtoll(text.c_str(), &end, 10);
+    const bool whole = !text.empty() && end && *end == 0 && errno == 0;
+    return whole && v >= INT32_MIN && v <= INT32_MAX ? int32_t(v) : defaultValue;
+  }
   // The same path, its missing elements made (an index one past the last
   // element of that name adds one), takes the value as its element's text
   // or as the attribute.
@@ -477,6 +514,16 @@ class XmlFile final : public HostObject<IXMLFile> {
   }
 
  private:
+  // The text at a path with the spaces around it dropped; empty when
+  // nothing is there.
+  std::string Typed(const TXString& path) {
+    TXString value;
+    if (GetSimpleValue(path, value) != kFilingOK) return std::string();
+    std::string text = Utf8(value);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  }
   YDError Adopt(const std::string& bytes) {
     DocRef parsed;
     if (YDError e = Parse(bytes, parsed)) return e;

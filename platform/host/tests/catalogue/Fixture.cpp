@@ -14,3 +14,11 @@ WorldPt P(double x, double y) {
   p.y = y;
   return p;
 }
+
+KDObjectHandle Square(CallBackBlock* cb, double x, double y, double side) {
+  KDObjectHandle p = JD_CreatePolygon(cb);
+  for (WorldPt pt : {P(x, y), P(x + side, y), P(x + side, y + side), P(x, y + side)})
+    JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+  JD_SetPolyClosed(cb, p, true);
+  return p;
+}

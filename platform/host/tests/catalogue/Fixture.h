@@ -18,6 +18,8 @@ class CatalogueTest : public ::testing::Test {
 };
 
 WorldPt P(double x, double y);
+// A closed square polygon with its lower left corner at (x, y).
+KDObjectHandle Square(CallBackBlock* cb, double x, double y, double side);
 
 // The host's answer to a wide-interface row; a row without one fails the
 // test and answers nothing.

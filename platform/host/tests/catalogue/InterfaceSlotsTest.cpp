@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostFiling.h"
 #include "IFontoutlineConv.h"
 #include "IYDUnknown.h"
 #include "ydfc/math/IPolygonDefinition.h"
@@ -48,6 +49,20 @@ TEST(InterfaceSlotsTest, PolygonDefinitionOperationsSitAtTheirSlots) {
 
 TEST(InterfaceSlotsTest, APolygonReceiverTakesAPolygonAtSlotFour) {
   EXPECT_EQ(SlotOf(&Yardlow::Math::IPolyDefReceiver::TakePolygon), 4);
+}
+
+TEST(InterfaceSlotsTest, XMLDocumentReadingsSitAtTheirSlots) {
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::CreateNew), 3);
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::ReadFile), 4);
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::WriteFile), 6);
+  EXPECT_EQ(SlotOf(static_cast<TXString (Yardlow::Filing::IXMLFile::*)(const TXString&, const TXString&)>(
+                &Yardlow::Filing::IXMLFile::GetSimpleValue)),
+            14);
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::SetSimpleValue), 18);
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::HasElement), 20);
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::GetSimpleBool), 22);
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::GetSimpleReal), 24);
+  EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::GetSimpleInt), 26);
 }
 
 }  // namespace

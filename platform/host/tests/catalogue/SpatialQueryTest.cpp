@@ -13,14 +13,6 @@ namespace {
 
 constexpr int16_t kLineType = 2, kGroupType = 11, kSymbolType = 15;
 
-KDObjectHandle Square(CallBackBlock* cb, double x, double y, double side) {
-  KDObjectHandle p = JD_CreatePolygon(cb);
-  for (WorldPt pt : {P(x, y), P(x + side, y), P(x + side, y + side), P(x, y + side)})
-    JD_AddPolyVertex(cb, p, pt, 0, 0, true);
-  JD_SetPolyClosed(cb, p, true);
-  return p;
-}
-
 
 WorldRect Rect(double left, double bottom, double right, double top) {
   WorldRect r;

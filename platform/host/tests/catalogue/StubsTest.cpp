@@ -47,10 +47,11 @@ TEST_F(CatalogueTest, StubsAnswerTheirMissingValueWithoutBlockOrRoutine) {
 // Rows whose numbers lie outside the host's numbering, each named: the
 // working document's two (the data tag's document choice gives them these
 // numbers), the tools' two and the document-state routines of the purge
-// command and the shared script functions (3701 to 3711), and the tools'
-// custom-bar routines (3740 to 3746).
+// command and the shared script functions (3701 to 3711), the tools'
+// custom-bar routines (3740 to 3746) and the host's drawing of an object as
+// tool feedback (3747).
 const int32_t kOutsideNumbering[] = {1793, 1795, 1800, 1801, 3701, 3702, 3703, 3704, 3705, 3706, 3707,
-                                     3708, 3709, 3710, 3711, 3740, 3741, 3742, 3743, 3744, 3745, 3746};
+                                     3708, 3709, 3710, 3711, 3740, 3741, 3742, 3743, 3744, 3745, 3746, 3747};
 
 // Routines that callers know under a name of their own beside the
 // catalogue's: the second row of each carries that name.

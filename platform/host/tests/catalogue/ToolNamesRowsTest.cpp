@@ -73,6 +73,16 @@ TEST_F(CatalogueTest, ToolFeedbackStatusAndPointsByTheToolsNames) {
   ASSERT_EQ(tool.feedback[1].points.size(), 2u);
   EXPECT_EQ(tool.feedback[1].points[1].z, 3);
 
+  // An object drawn as the host's feedback: the object, without its
+  // selection.
+  KDObjectHandle line = JD_CreateLine(cb, WorldPt{0, 0}, WorldPt{1, 1});
+  tool.Reset();
+  JD_DrawHostFeedback(cb, line);
+  ASSERT_EQ(tool.feedback.size(), 1u);
+  EXPECT_EQ(tool.feedback[0].op, "object");
+  EXPECT_EQ(tool.feedback[0].object, line);
+  EXPECT_FALSE(tool.feedback[0].flag);
+
   tool.status[649] = 7;
   EXPECT_EQ(JD_GetPolygonToolStatus(cb), 7);
   EXPECT_EQ(JD_GetPolygonToolStatus(nullptr), -1);

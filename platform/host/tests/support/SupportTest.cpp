@@ -670,6 +670,17 @@ TEST(Providers, AShapePaneEditChangesTheObjectsRecord) {
   EXPECT_NE(UpdateLogSetting().find("change 1 6 2 object"), std::string::npos) << UpdateLogSetting();
 }
 
+// The pane hears whether the user finished the change: a value only tracked
+// over is not taken, the same value confirmed is.
+TEST(Providers, AShapePaneEventTellsAFinishedChangeFromATrackedOne) {
+  BarRun b;
+  std::string error;
+  EXPECT_EQ(EditShapePane(*b.run.host, b.bar, 1, u"40", &error, false), 0) << error;
+  EXPECT_EQ(Length(b.run, b.bar), 100);
+  EXPECT_EQ(EditShapePane(*b.run.host, b.bar, 1, u"40", &error), 2) << error;
+  EXPECT_EQ(Length(b.run, b.bar), 40);
+}
+
 // A number parameter set by the session takes a number: a word, nothing or
 // a number with letters after it fails the line and leaves the parameter as
 // it was.

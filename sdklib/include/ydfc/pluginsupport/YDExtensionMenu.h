@@ -152,9 +152,11 @@ class YD_EXPORT_TYPE YDMenu_EventSink : public YCOMImpl<Yardlow::Extension::IMen
 
   // Runs the command (code 3); the host gets the stored result. A command
   // overrides one of the run handler's names: OnRun runs DoCommand, which
-  // runs OnMenuCommand, which runs DoInterface (nothing in the base).
+  // runs OnMenuCommand, which runs DoInterface, which runs OnExecute
+  // (nothing in the base).
   virtual void OnRun() { DoCommand(); }
-  virtual void DoInterface() {}
+  virtual void DoInterface() { OnExecute(); }
+  virtual void OnExecute() {}
   // Code 7: a stored result other than 0 answers itself, else 3 or 4. The
   // base's IsEnabled answers the older IsItemEnabled (true in the base).
   virtual bool IsEnabled() { return IsItemEnabled(); }

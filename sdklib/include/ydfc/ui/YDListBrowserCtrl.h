@@ -154,6 +154,14 @@ class YDListBrowserCell {
   bool SetPenBackColor();
   bool GetPenBackColor(int32_t& red, int32_t& green, int32_t& blue) const;
   bool GetPenBackColor(Tools::CRGBColor& color) const;
+  // All four colours of the cell (fill and pen, fore and back) from one
+  // colour; true when the host took every one.
+  bool SetColors(const Tools::CRGBColor& color) {
+    bool all = SetFillForeColor(color);
+    all = SetFillBackColor(color) && all;
+    all = SetPenForeColor(color) && all;
+    return SetPenBackColor(color) && all;
+  }
   bool SetGradientOrImageRefNumber(int32_t v);
   int32_t GetGradientOrImageRefNumber() const;
   int32_t SetSlot2121(int32_t v);
