@@ -26,9 +26,13 @@ class CExtFontoutlineYSFuncs : public YDFC::ExtensionSupport::YDExtensionYSFunct
 
 class CFontoutlineYSRoutines : public YDFC::ExtensionSupport::YDPluginLibraryRoutine {
  public:
-  // The routine base's call operation (slot 3): what callers of the routine
-  // know as `CFontoutlineYSRoutines::Call` is this override of the base's
-  // `Execute`, the name the base gives the slot.
+  // The routine base's call operation, slot 3. Two accounts name it
+  // differently: this module's routine object calls it
+  // `CFontoutlineYSRoutines::Call`, while the account of the routine base
+  // and its argument table, which defines the slot every routine set
+  // overrides, names it `Execute` (a pure virtual the base's event sink
+  // calls). The base's account holds: an override must carry the base's
+  // name to take the slot at all, so `Call` is this `Execute`.
   void Execute(int32_t index, YDFC::ExtensionSupport::YDPluginLibraryArgTable& args) override;
 };
 
