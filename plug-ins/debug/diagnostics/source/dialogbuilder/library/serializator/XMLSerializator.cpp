@@ -408,10 +408,10 @@ bool CXMLSerializator::ReadDocument(IXMLFile* xml, const TXString& fileName) {
         gSDK->RecordNewObjectForUndo(h);
       }
     }
-    if (h) {
+    if (h && gSDK) {
       YDFC::Math::YDTransformMatrix m;
       m.SetOffset(x, y, 0);
-      YDParametricObj(h).SetEntityMatrix(m);
+      gSDK->SetObjectMatrix(h, *m.GetHostMatrix());
     }
     created.push_back(h);
   }
