@@ -33,7 +33,9 @@
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDObjectIterator.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -714,6 +716,38 @@ TEST_F(DialogBuilderTest, AHandleDraggedOntoAControlLinksAndFollowsIt) {
   DragHandle(a, true, YDPoint2D(6, -3));
   EXPECT_TRUE(Data(a).rightUUID.IsEmpty());
   (void)c;
+}
+
+// With the layout's control numbers shown, a control draws its number as a
+// red text moved left by half its height and up by half its height from a
+// text made the same way at the control's origin.
+TEST_F(DialogBuilderTest, AShownControlNumberStandsHalfItsHeightLeftAndUp) {
+  CLayoutData layout;
+  layout.LoadFromLayer(Layer());
+  layout.SetShowControlIDs(true);
+  ASSERT_TRUE(layout.SaveToLayer(Layer()));
+  KDObjectHandle h = NewControl("kStaticText", 0, 0);
+  YDParametricObj(h).ResetObject();
+  KDObjectHandle label = nullptr;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m))
+    if (YDFC::YDObjects::YDObject(m).GetType() == 10 &&
+        YDFC::YDObjects::YDObjectAttr(m).GetPenForeColor() == YDFC::Tools::CRGBColor(255, 0, 0))
+      label = m;
+  ASSERT_TRUE(label);
+  TXString number;
+  number << int64_t(Data(h).id);
+  KDObjectHandle plain = JD_CreateText(gHostCallBack, number, WorldPt{}, false, 0);
+  ASSERT_TRUE(plain);
+  JD_SetTextJustification(gHostCallBack, plain, 1);
+  JD_SetTextVerticalAlignment(gHostCallBack, plain, 1);
+  WorldRect at, made;
+  ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, plain, &at));
+  ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, label, &made));
+  const double height = at.top - at.bottom;
+  ASSERT_GT(height, 0);
+  EXPECT_NEAR(made.left, at.left - height / 2, 1e-9);
+  EXPECT_NEAR(made.top, at.top + height / 2, 1e-9);
+  EXPECT_NEAR(made.top - made.bottom, height, 1e-9);
 }
 
 TEST_F(DialogBuilderTest, TheLinkDrawsAnOrthogonalConnector) {

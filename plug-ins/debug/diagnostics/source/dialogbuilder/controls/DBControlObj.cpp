@@ -123,14 +123,14 @@ void CCommonControl::DrawIdLabel() {
   if (!data || !fLayoutData.GetShowControlIDs()) return;
   TXString text;
   text << int64_t(data->id);
-  YDFC::YDObjects::YDTextBlockObj label(text, YDPoint2D(0, 0));
-  KDObjectHandle h = label.GetHandle();
+  KDObjectHandle h = JD_CreateText(gHostCallBack, text, WorldPt{}, false, 0);
   if (!h) return;
   JD_SetTextJustification(gHostCallBack, h, 1);
   JD_SetTextVerticalAlignment(gHostCallBack, h, 1);
-  YDRectangle2D bounds = label.GetObjectBounds();
-  double height = bounds.IsEmpty() ? 0 : std::fabs(bounds.GetHeight());
-  label.MoveObject(-height / 2, height / 2);
+  WorldRect bounds;
+  double height = 0;
+  if (JD_GetObjectBounds(gHostCallBack, h, &bounds) && bounds.top > bounds.bottom) height = bounds.top - bounds.bottom;
+  YDObject(h).MoveObject(-height / 2, height / 2);
   YDFC::YDObjects::YDObjectAttr attr(h);
   attr.SetLineStyle2();
   attr.SetFillNone();
@@ -360,14 +360,13 @@ CDBControlObj::Targets CDBControlObj::FindHandleTargets() const {
 }
 
 // The host told of the link the control starts (request 3463; its answer is not used).
-void CDBControlObj::RegisterLink(KDObjectHandle link, int16_t subKind) {
-  if (!gSDK) return;
+void CDBControlObj::RegisterLink(KDObjectHandle link, int16_t subKind, bool flag) {
   HostArgumentTable table;
   table.operation = subKind;
   table.cells[0].SetHandle(GetHandle());
-  table.cells[1].value = 4;
+  table.cells[1].value = int16_t(4 + (flag ? 1 : 0));
   table.cells[2].SetHandle(link);
-  gSDK->HostRequest(kTagAssociationRequest, &table, nullptr);
+  JD_HostRequest(gHostCallBack, kTagAssociationRequest, &table, nullptr);
   JD_ResetObject(gHostCallBack, link);
 }
 
@@ -381,8 +380,8 @@ KDObjectHandle CDBControlObj::CreateLink(const YDPoint2D& rest, const YDPoint2D&
   link.SetParamTextValueByIndex(kLinkRelatedObj, target);
   link.SetParamLongByIndex(kLinkParentMode, mode);
   if (KDObjectHandle layer = GetParentLayer()) YDGroupObj(layer).AddObject(link.GetHandle());
-  RegisterLink(link.GetHandle(), 20);
-  RegisterLink(link.GetHandle(), 19);
+  RegisterLink(link.GetHandle(), 20, false);
+  RegisterLink(link.GetHandle(), 19, false);
   JD_SetObjectSelected(gHostCallBack, link.GetHandle(), false);
   return link.GetHandle();
 }

@@ -110,7 +110,7 @@ class CDBControlObj : public CDBControl {
   KDObjectHandle CreateLink(const YDFC::Math::YDPoint2D& rest, const YDFC::Math::YDPoint2D& handle,
                             const TXString& target, int32_t mode);
   void UpdateHandle(bool right, KDObjectHandle hit, KDObjectHandle current);
-  void RegisterLink(KDObjectHandle link, int16_t subKind);
+  void RegisterLink(KDObjectHandle link, int16_t subKind, bool flag);
 
   std::vector<KDObjectHandle> fOthers;
   std::vector<KDObjectHandle> fRightLinks;
