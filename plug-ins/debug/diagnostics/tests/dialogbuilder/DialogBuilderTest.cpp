@@ -750,6 +750,25 @@ TEST_F(DialogBuilderTest, AShownControlNumberStandsHalfItsHeightLeftAndUp) {
   EXPECT_NEAR(made.top - made.bottom, height, 1e-9);
 }
 
+// An empty identity names no control: a control not yet given one is neither
+// the target an unlinked handle waits for, nor the owner of a link whose
+// owner is empty, and such a link is not deleted with its handles.
+TEST_F(DialogBuilderTest, AnEmptyIdentityMatchesNoControlAndNoLink) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle c = NewControl("kStaticText", 500, 0);
+  YDParametricObj(c).SetParamTextValueByIndex(kParamUUID, TXString());
+  YDParametricObj(a).ResetObject();
+  EXPECT_TRUE(Data(a).rightUUID.IsEmpty());
+  EXPECT_TRUE(Data(a).bottomUUID.IsEmpty());
+  EXPECT_TRUE(Links().empty());
+  YDParametricObj orphan(T(kLinkObjectName), YDPoint2D(0, 0), 0);
+  ASSERT_TRUE(orphan.GetHandle());
+  YDFC::YDObjects::YDGroupObj(Layer()).AddObject(orphan.GetHandle());
+  ASSERT_EQ(Links().size(), 1u);
+  NewControl("kPushButton", -400, 0);
+  EXPECT_EQ(Links().size(), 1u);
+}
+
 TEST_F(DialogBuilderTest, TheLinkDrawsAnOrthogonalConnector) {
   KDObjectHandle a = NewControl("kStaticText", 0, 0);
   KDObjectHandle b = NewControl("kStaticText", 0, -200);

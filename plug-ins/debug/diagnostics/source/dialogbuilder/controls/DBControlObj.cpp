@@ -264,7 +264,7 @@ bool CDBControlObj::LoadControl() {
     for (YDObjectIterator it = YDGroupObj(layer).GetMemberIterator(); KDObjectHandle h = it.GetHandle(); it.Next()) {
       if (h == GetHandle() || !IsControlObject(h)) continue;
       YDParametricObj other(h);
-      if (!uuid.IsEmpty() && other.GetParamTextValueByIndex(kParamUUID) == uuid) {
+      if (other.GetParamTextValueByIndex(kParamUUID) == uuid) {
         // This control is a copy of that one: it takes a new identity and no relations.
         uuid = NewUUIDText();
         SetParamTextValueByIndex(kParamUUID, uuid);
@@ -279,6 +279,9 @@ bool CDBControlObj::LoadControl() {
       TXString parent = link.GetParamTextValueByIndex(kLinkParentObj);
       TXString related = link.GetParamTextValueByIndex(kLinkRelatedObj);
       const int32_t mode = link.GetParamLongByIndex(kLinkParentMode);
+      // An empty identity is no identity: a control that has none yet (it
+      // gets one when normalised, after this walk) would otherwise own every
+      // link whose ends are empty and delete it with its handles.
       if (!uuid.IsEmpty() && parent == uuid)
         (mode != 0 ? fBottomLinks : fRightLinks).push_back(h);
       else if (!uuid.IsEmpty() && related == uuid)
@@ -352,6 +355,8 @@ CDBControlObj::Targets CDBControlObj::FindHandleTargets() const {
     bool apart = !otherBox.Overlaps(box);
     if (!t.rightHit && apart && otherBox.IsPointInside(rightPoint)) t.rightHit = c;
     if (!t.bottomHit && apart && otherBox.IsPointInside(bottomPoint)) t.bottomHit = c;
+    // An unlinked handle's empty target names no control: matched against a
+    // control without an identity it would tie the handle to that control.
     if (!fData->rightUUID.IsEmpty() && uuid == fData->rightUUID) t.rightCurrent = c;
     if (!fData->bottomUUID.IsEmpty() && uuid == fData->bottomUUID) t.bottomCurrent = c;
     if (t.rightHit && t.bottomHit && t.rightCurrent && t.bottomCurrent) break;
