@@ -91,8 +91,12 @@ CExtToolPlaceControl<Row>::CExtToolPlaceControl(CallBackBlock* block)
       fUniversalName(kRows[Row].universalName) {}
 
 template <int Row>
+CToolPlaceControlOf_EventSink<Row>::CToolPlaceControlOf_EventSink(IYDUnknown* owner)
+    : CToolPlaceControl_EventSink(owner, kRows[Row].kind) {}
+
+template <int Row>
 Yardlow::Extension::IToolEventSink* CExtToolPlaceControl<Row>::CreateEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CToolPlaceControl_EventSink(owner, kRows[Row].kind);
+  return new (std::nothrow) CToolPlaceControlOf_EventSink<Row>(owner);
 }
 
 template class CExtToolPlaceControl<0>;

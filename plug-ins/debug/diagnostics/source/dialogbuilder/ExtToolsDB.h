@@ -31,6 +31,28 @@ class CToolPlaceControl_EventSink : public YDFC::ExtensionSupport::YDTool_EventS
   const char* fKind;
 };
 
+// One sink class per placement tool, made by that tool's extension; the
+// classes differ only in the kind their row places.
+template <int Row>
+class CToolPlaceControlOf_EventSink : public CToolPlaceControl_EventSink {
+ public:
+  explicit CToolPlaceControlOf_EventSink(IYDUnknown* owner);
+};
+
+using CToolCheckBox_EventSink = CToolPlaceControlOf_EventSink<0>;
+using CToolEditBox_EventSink = CToolPlaceControlOf_EventSink<1>;
+using CToolGroupBox_EventSink = CToolPlaceControlOf_EventSink<2>;
+using CToolImagePanel_EventSink = CToolPlaceControlOf_EventSink<3>;
+using CToolImagePopup_EventSink = CToolPlaceControlOf_EventSink<4>;
+using CToolListBrowser_EventSink = CToolPlaceControlOf_EventSink<5>;
+using CToolPopup_EventSink = CToolPlaceControlOf_EventSink<6>;
+using CToolPushButton_EventSink = CToolPlaceControlOf_EventSink<7>;
+using CToolRadioButton_EventSink = CToolPlaceControlOf_EventSink<8>;
+using CToolSlider_EventSink = CToolPlaceControlOf_EventSink<9>;
+using CToolStaticText_EventSink = CToolPlaceControlOf_EventSink<10>;
+using CToolSwap_EventSink = CToolPlaceControlOf_EventSink<11>;
+using CToolTab_EventSink = CToolPlaceControlOf_EventSink<12>;
+
 // One extension class per placement tool, told apart by its row.
 template <int Row>
 class CExtToolPlaceControl : public YDFC::ExtensionSupport::YDExtensionTool {
