@@ -156,7 +156,7 @@ TEST_F(KXLayerListsTest, TaggedRecordsGoIntoTheirBlockAtByte84) {
   EXPECT_EQ(JD_FindTaggedAuxData(cb(), o, OSType(tag)), block);
   int blocks = 0;
   for (KDObjectHandle a = JD_FirstAuxObject(cb(), o); a; a = JD_NextObject(cb(), a))
-    blocks += JD_FindTaggedAuxData(cb(), o, OSType(tag)) == a;
+    blocks += JD_Routine138(cb(), a) == tag;
   EXPECT_EQ(blocks, 1);
 
   // A record with a field of its own: it follows the size and tag, stored

@@ -217,24 +217,9 @@ void InstallAttachedData(Host& host) {
   // undone deletion brings the record back with its bytes.
   sdk.On<YDFC::SDKOps::RecordObjectBeforeDelete>(
       [](KDObjectHandle object) { return Routine<Info::RecordObjectBeforeDelete>()(DocHandle(object)); });
-  sdk.On<YDFC::SDKOps::DeleteObject>([](KDObjectHandle object, bool withUndo) {
-    // A copy that was never attached is only its memory.
-    auto& r = RecordsOf();
-    if (auto it = r.detached.find(reinterpret_cast<JDHandle>(object)); it != r.detached.end()) {
-      Routine<Info::DisposeHandle>()(it->first);
-      r.detached.erase(it);
-      return;
-    }
-    ObjectId node = NodeOf(object);
-    // The records attached to what goes (below the object itself) are
-    // forgotten only where nothing can bring them back.
-    std::vector<ObjectId> handled;
-    if (!withUndo && !Doc().EventOpen())
-      if (const Object* o = Obj(DocHandle(object))) handled = HandledNodesOf(o->id);
-    Routine<Info::DeleteObject>()(DocHandle(object), withUndo);
-    if (node && !withUndo) Forget(node);
-    ForgetDeleted(handled);
-  });
+  // Routine 81 takes either kind of handle (see DeleteEitherKind).
+  sdk.On<YDFC::SDKOps::DeleteObject>(
+      [](KDObjectHandle object, bool withUndo) { Routine<Info::DeleteObject>()(object, withUndo); });
   sdk.On<YDFC::SDKOps::RecordNewObjectForUndo>(
       [](KDObjectHandle object) { return Routine<Info::RecordNewObjectForUndo>()(DocHandle(object)); });
 }
@@ -395,6 +380,42 @@ KDObjectHandle NewTaggedRecord(KDObjectHandle owner, OSType tag, size_t bytes) {
   RecordsOf().detached[h] = tag;
   return reinterpret_cast<KDObjectHandle>(h);
 }
+// A tagged block found by routine 133 is answered by its memory handle too,
+// the same one routine 128 gave, so the finder reaches the block's bytes
+// through it; walks of the list (routines 135, 77) keep meeting the node.
+Info::FindTaggedAuxData::Fn gFindTaggedBefore = nullptr;
+KDObjectHandle FindTaggedRecord(KDObjectHandle owner, OSType tag) {
+  KDObjectHandle node = gFindTaggedBefore ? gFindTaggedBefore(owner ? DocHandle(owner) : nullptr, tag) : nullptr;
+  return node ? reinterpret_cast<KDObjectHandle>(HandleFor(Document::IdOf(node), 0)) : nullptr;
+}
+// An object deleted by routine 81 may be given by its object handle or, for
+// a tagged block, by its memory handle: the node goes either way, and its
+// memory with it unless an undo can bring it back.
+Info::DeleteObject::Fn gDeleteBefore = nullptr;
+void DeleteEitherKind(KDObjectHandle object, bool withUndo) {
+  // A copy that was never attached is only its memory.
+  auto& r = RecordsOf();
+  if (auto it = r.detached.find(reinterpret_cast<JDHandle>(object)); it != r.detached.end()) {
+    Routine<Info::DisposeHandle>()(it->first);
+    r.detached.erase(it);
+    return;
+  }
+  ObjectId node = NodeOf(object);
+  // The records attached to what goes (below the object itself) are
+  // forgotten only where nothing can bring them back.
+  std::vector<ObjectId> handled;
+  if (!withUndo && !Doc().EventOpen())
+    if (const Object* o = Obj(DocHandle(object))) handled = HandledNodesOf(o->id);
+  gDeleteBefore(DocHandle(object), withUndo);
+  if (node && !withUndo) Forget(node);
+  ForgetDeleted(handled);
+}
+// The first object of a block's own auxiliary list, the block asked by
+// either handle.
+Info::FirstAuxObject::Fn gFirstAuxBefore = nullptr;
+KDObjectHandle FirstAuxOfEither(KDObjectHandle owner) {
+  return gFirstAuxBefore ? gFirstAuxBefore(DocHandle(owner)) : nullptr;
+}
 // The tag and the owner of a record asked by its record handle, as by the
 // node.
 Info::Routine138::Fn gTagBefore = nullptr;
@@ -402,6 +423,12 @@ Info::GetAuxOwner::Fn gAuxOwnerBefore = nullptr;
 void InstallTaggedBlocks(Host& host) {
   gNewTaggedBefore = host.Routines().Get<Info::NewTaggedAuxData>();
   host.Routines().Set<Info::NewTaggedAuxData>(&NewTaggedRecord);
+  gFindTaggedBefore = host.Routines().Get<Info::FindTaggedAuxData>();
+  if (gFindTaggedBefore) host.Routines().Set<Info::FindTaggedAuxData>(&FindTaggedRecord);
+  gDeleteBefore = host.Routines().Get<Info::DeleteObject>();
+  if (gDeleteBefore) host.Routines().Set<Info::DeleteObject>(&DeleteEitherKind);
+  gFirstAuxBefore = host.Routines().Get<Info::FirstAuxObject>();
+  if (gFirstAuxBefore) host.Routines().Set<Info::FirstAuxObject>(&FirstAuxOfEither);
   gTagBefore = host.Routines().Get<Info::Routine138>();
   if (gTagBefore)
     host.Routines().Set<Info::Routine138>([](KDObjectHandle h) -> int32_t {

@@ -16,10 +16,12 @@ TEST_F(CatalogueTest, AuxiliaryListsHoldTypedObjectsAndDataBlocks) {
   JD_AttachAuxObject(cb, l2, owner);
   EXPECT_EQ(JD_GetParentObject(cb, l1), nullptr);
   EXPECT_EQ(JD_GetAuxOwner(cb, l1), owner);
-  // The block is handed out by its memory handle; walks meet its node.
+  // The block is handed out by its memory handle, made or found; walks meet
+  // its node.
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(JD_FirstAuxObject(cb, owner), JD_FindTaggedAuxData(cb, owner, MakeOSType("rdgl")));
-  EXPECT_NE(JD_FindTaggedAuxData(cb, owner, MakeOSType("rdgl")), nullptr);
+  EXPECT_EQ(JD_FindTaggedAuxData(cb, owner, MakeOSType("rdgl")), data);
+  EXPECT_NE(ydhost::Document::IdOf(JD_FirstAuxObject(cb, owner)), 0u);
+  EXPECT_EQ(uint32_t(JD_Routine138(cb, JD_FirstAuxObject(cb, owner))), MakeOSType("rdgl"));
   EXPECT_EQ(JD_FindTaggedAuxData(cb, owner, MakeOSType("none")), nullptr);
   EXPECT_EQ(uint32_t(JD_Routine138(cb, data)), MakeOSType("rdgl"));
   EXPECT_EQ(JD_Routine138(cb, owner), 0x20202020);
@@ -33,6 +35,33 @@ TEST_F(CatalogueTest, AuxiliaryListsHoldTypedObjectsAndDataBlocks) {
   EXPECT_EQ(JD_GetAuxOwner(cb, docData), nullptr);
   JD_AttachAuxObject(cb, docData, JD_GetDocumentHeader(cb));
   EXPECT_EQ(JD_GetAuxOwner(cb, docData), JD_GetDocumentHeader(cb));
+}
+
+// A tagged block is deleted by routine 81 given either of its handles: it
+// leaves its owner's list, and the rest of the list stays.
+TEST_F(CatalogueTest, ATaggedBlockIsDeletedByEitherHandle) {
+  KDObjectHandle owner = JD_CreateRectangle(cb, WorldRect{1, 0, 0, 1});
+  KDObjectHandle locus = JD_CreateLocus(cb, P(0, 0));
+  JD_AttachAuxObject(cb, locus, owner);
+  KDObjectHandle found = nullptr;
+  JD_NewTaggedAuxData(cb, owner, MakeOSType("rdgl"), 104);
+  found = JD_FindTaggedAuxData(cb, owner, MakeOSType("rdgl"));
+  ASSERT_NE(found, nullptr);
+  (*reinterpret_cast<uint8_t**>(found))[86] = 5;  // its bytes, through the handle found
+  JD_DeleteObject(cb, found, false);
+  EXPECT_EQ(JD_FindTaggedAuxData(cb, owner, MakeOSType("rdgl")), nullptr);
+  JD_NewTaggedAuxData(cb, owner, MakeOSType("rdrw"), 104);
+  KDObjectHandle node = JD_NextObject(cb, locus);  // the block's node, met by the walk
+  ASSERT_NE(ydhost::Document::IdOf(node), 0u);
+  JD_DeleteObject(cb, node, false);
+  EXPECT_EQ(JD_FindTaggedAuxData(cb, owner, MakeOSType("rdrw")), nullptr);
+  EXPECT_EQ(JD_FirstAuxObject(cb, owner), locus);
+  EXPECT_EQ(JD_NextObject(cb, locus), nullptr);
+  // A block with no owner yet is only its memory.
+  KDObjectHandle free = JD_NewTaggedAuxData(cb, nullptr, MakeOSType("rdhl"), 102);
+  ASSERT_NE(free, nullptr);
+  JD_DeleteObject(cb, free, false);
+  EXPECT_EQ(JD_FirstAuxObject(cb, owner), locus);
 }
 
 // The drawing header's attached list holds the resource list's node, made

@@ -113,7 +113,7 @@ KDObjectHandle NewAttached(KDObjectHandle header, int32_t tag, size_t size, void
   KDObjectHandle block = JD_NewTaggedAuxData(gHostCallBack, nullptr, OSType(tag), size);
   BlockView v = View(block);
   if (!v.Holds(size)) {
-    if (block) gSDK->DeleteObject(block, false);
+    if (block) JD_DeleteObject(gHostCallBack, block, false);
     return nullptr;
   }
   std::memset(v.bytes + kHeaderBytes, 0, size - kHeaderBytes);
@@ -122,9 +122,8 @@ KDObjectHandle NewAttached(KDObjectHandle header, int32_t tag, size_t size, void
   return block;
 }
 
-// The host's deletion of the old block (`JD_DeleteObject`) is
-// `DeleteAttachedData`: it deletes the block from the header's list.
-void Replace(KDObjectHandle header, KDObjectHandle old) { gSDK->DeleteAttachedData(old, header); }
+// An old block that is not upgraded goes before its replacement is made.
+void Replace(KDObjectHandle old) { JD_DeleteObject(gHostCallBack, old, false); }
 
 // Grows a block to `size` bytes (unlocked for the move, locked again); the
 // new bytes start as zero. False when the host could not grow it.
@@ -152,9 +151,7 @@ struct Found {
 Found FindBlock(int32_t tag) {
   Found f;
   f.header = JD_GetDocumentHeader(gHostCallBack);
-  // The host's search of the header's tagged auxiliary blocks
-  // (`JD_FindTaggedAuxData` (header, tag)) is `FindAttachedData`.
-  f.block = f.header ? gSDK->FindAttachedData(f.header, tag) : nullptr;
+  f.block = f.header ? JD_FindTaggedAuxData(gHostCallBack, f.header, OSType(tag)) : nullptr;
   if (!f.block) return f;
   f.view = View(f.block);
   f.usable = f.view.Holds(kVersionOffset + 2);
@@ -193,7 +190,7 @@ KDObjectHandle GetOpenGLBlock() {
       SetBE16(b + kVersionOffset, kOpenGLVersion);
       return block;
     }
-    Replace(header, block);
+    Replace(block);
   }
   return NewAttached(header, kOpenGLTag, kOpenGLSize, &FillOpenGL);
 }
@@ -217,7 +214,7 @@ KDObjectHandle GetLumatraceBlock() {
       b[103] = 0;
       return block;
     }
-    Replace(header, block);
+    Replace(block);
   }
   return NewAttached(header, kLumatraceTag, kLumatraceSize, &FillLumatrace);
 }
@@ -241,7 +238,7 @@ KDObjectHandle GetHiddenLineBlock() {
       b[101] = 1;
       return block;
     }
-    Replace(header, block);
+    Replace(block);
   }
   return NewAttached(header, kHiddenLineTag, kHiddenLineSize, &FillHiddenLine);
 }

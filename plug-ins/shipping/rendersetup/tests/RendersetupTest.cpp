@@ -195,7 +195,17 @@ TEST_F(RendersetupTest, OldOpenGLBlocksAreUpgradedOrReplaced) {
     b[90] = 0, b[91] = 1, b[92] = 1, b[93] = 1;
     PutBE(b, 94, 3);
     YDPluginLibraryArgTable gl;
+    const size_t finds = host.Log().Count("rendersetup", "JD_FindTaggedAuxData"),
+                 deletions = host.Log().Count("rendersetup", "JD_DeleteObject");
     ASSERT_TRUE(Call("RetrieveOpenGLPrefs", gl));
+    // The header's block is found by its tag; a block too old to upgrade is
+    // deleted, and the one block of the tag left is the new one.
+    EXPECT_EQ(host.Log().Count("rendersetup", "JD_FindTaggedAuxData"), finds + 1);
+    EXPECT_EQ(host.Log().Count("rendersetup", "JD_DeleteObject"), deletions + (c.replaced ? 1 : 0));
+    size_t blocks = 0;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().Header(), ydhost::ListKind::Aux))
+      blocks += host.Doc().Find(id)->tag == uint32_t(kGL);
+    EXPECT_EQ(blocks, 1u);
     const std::vector<uint8_t> g = Block(kGL);
     ASSERT_EQ(g.size(), 104u);
     EXPECT_EQ(BE(g, 84), 8);
