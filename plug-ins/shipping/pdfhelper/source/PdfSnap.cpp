@@ -392,7 +392,13 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
         break;
       case pdfl::kElementForm:
       case pdfl::kElementContainer:
-        // Members carry absolute matrices: no further concatenation.
+        // Members carry the whole matrix they are drawn with: their own,
+        // then the form's, then the one the form is drawn under. Passing
+        // the form's matrix down and concatenating it after the member's
+        // own (form matrix as first operand of the library's concatenation,
+        // which applies its second operand first) would apply a form's turn
+        // before a move made inside the form, and such a path would land
+        // away from where the page draws it: no further concatenation here.
         CollectPageGeometry(group, e.members, frame, curves);
         break;
     }

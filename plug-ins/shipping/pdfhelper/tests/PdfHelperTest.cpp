@@ -429,6 +429,22 @@ TEST_F(PdfSnapTest, AnImageUnderASoftMaskGivesTheMasksOutline) {
   EXPECT_EQ(boxes, (std::vector<std::vector<double>>{{100, 100, 200, 150}, {100, 100, 300, 200}, {100, 100, 300, 200}}));
 }
 
+// A path moved inside a turned form lands where the page draws it: its own
+// move first, then the form's turn, then the move the form is drawn under.
+// The rectangle 0..10 moved by 100 and turned a quarter about the form's
+// origin covers x -10..0, y 100..110, drawn at (300, 300).
+TEST_F(PdfSnapTest, APathMovedInsideATurnedFormLandsWhereThePageDrawsIt) {
+  PageSpec p;
+  p.formMatrix = "0 1 -1 0 0 0";
+  p.formContent = "1 0 0 1 100 0 cm 0 0 10 10 re f";
+  p.content = "q 1 0 0 1 300 300 cm /Fm1 Do Q";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 1u);
+  std::array<double, 4> box = BoxOf(r.polygons[0]);
+  for (double& v : box) v = std::round(v * 1e6) / 1e6;
+  EXPECT_EQ(box, (std::array<double, 4>{290, 400 - 396, 300, 410 - 396}));
+}
+
 // On a page turned a quarter the picture lands where the turned page shows
 // it: its user box x 100..300, y 100..200 sits at (y, 612 - x) of the 792 by
 // 612 page.
