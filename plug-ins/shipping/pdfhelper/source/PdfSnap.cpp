@@ -67,8 +67,26 @@ bool CurveList::Seen(int32_t op, const YDPoint2D (&p)[3]) {
   return false;
 }
 
-std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame& frame, CurveList& curves) {
+namespace {
+// The path's operands as the library's fixed-point data gives them, read
+// back rounded; an operand the fixed point cannot hold is an error in the
+// element's data, which then contributes nothing.
+bool AsFixedData(const pdfl::Path& path, pdfl::Path& out) {
+  out = path;
+  for (pdfl::PathSegment& s : out.segments)
+    for (double& v : s.v) {
+      Fixed f = 0;
+      if (!DoubleToFixed(v, f)) return false;
+      v = FixedToDoubleRounded(f);
+    }
+  return true;
+}
+}  // namespace
+
+std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& given, const PageFrame& frame, CurveList& curves) {
   std::vector<YDPolygon2D> out;
+  pdfl::Path path;
+  if (!AsFixedData(given, path)) return out;
   const pdfl::Matrix m = frame.Accumulated(path.matrix);
   // Sub-paths: a move-to starts one (unless a close has just opened one),
   // a rectangle is one of its own, a close opens the next.

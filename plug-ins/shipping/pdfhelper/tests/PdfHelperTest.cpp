@@ -429,6 +429,21 @@ TEST_F(PdfSnapTest, AnImageUnderASoftMaskGivesTheMasksOutline) {
   EXPECT_EQ(boxes, (std::vector<std::vector<double>>{{100, 100, 200, 150}, {100, 100, 300, 200}, {100, 100, 300, 200}}));
 }
 
+// Path operands come as the library's 16.16 fixed-point data: 0.3 reads
+// back as 19661 / 65536; an operand past the fixed point's range is an
+// error in that path's data, which then gives nothing while the page's other
+// paths still do.
+TEST_F(PdfSnapTest, PathOperandsAreReadAsFixedPoint) {
+  PageSpec p;
+  p.content = "0.3 0 m 50 0 l 50 10 l S 40000 0 m 50 10 l 50 20 l S";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 1u);
+  ASSERT_EQ(r.polygons[0].size(), 3u);
+  EXPECT_DOUBLE_EQ(r.polygons[0][0].x, std::floor(19661.0 / 65536.0 * 1e10 + 0.5) / 1e10);
+  EXPECT_NE(r.polygons[0][0].x, 0.3);
+  EXPECT_DOUBLE_EQ(r.polygons[0][1].x, 50);
+}
+
 // A path moved inside a turned form lands where the page draws it: its own
 // move first, then the form's turn, then the move the form is drawn under.
 // The rectangle 0..10 moved by 100 and turned a quarter about the form's
