@@ -83,7 +83,13 @@ bool AsFixedData(const pdfl::Path& path, pdfl::Path& out) {
 }
 }  // namespace
 
-std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& given, const PageFrame& frame, CurveList& curves) {
+CurveList& SnapCurves() {
+  static CurveList curves;
+  return curves;
+}
+
+std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& given, const PageFrame& frame) {
+  CurveList& curves = SnapCurves();
   std::vector<YDPolygon2D> out;
   pdfl::Path path;
   if (!AsFixedData(given, path)) return out;
@@ -371,8 +377,7 @@ std::vector<YDPolygon2D> ImageOutline(const pdfl::Element& e, const PageFrame& f
 
 }  // namespace
 
-void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const PageFrame& frame,
-                         CurveList& curves) {
+void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const PageFrame& frame) {
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!group) return;
   gSDK->AddObjectToContainer(group, parent);
@@ -382,7 +387,7 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
     if (!e.hasClip) return polygons;
     std::vector<YDPolygon2D> clipPolys;
     for (const pdfl::Path& clip : e.clips) {
-      auto more = PathToPolygons(clip, frame, curves);
+      auto more = PathToPolygons(clip, frame);
       clipPolys.insert(clipPolys.end(), more.begin(), more.end());
     }
     return ClipPolygons(polygons, clipPolys, c1, c2);
@@ -390,7 +395,7 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
   for (const pdfl::Element& e : content) {
     switch (e.type) {
       case pdfl::kElementPath: {
-        auto polygons = clipped(PathToPolygons(e.path, frame, curves), e);
+        auto polygons = clipped(PathToPolygons(e.path, frame), e);
         if (polygons.empty()) break;
         KDObjectHandle temp = PolygonsToObjects(std::move(polygons));
         if (!temp) break;
@@ -417,7 +422,7 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
         // which applies its second operand first) would apply a form's turn
         // before a move made inside the form, and such a path would land
         // away from where the page draws it: no further concatenation here.
-        CollectPageGeometry(group, e.members, frame, curves);
+        CollectPageGeometry(group, e.members, frame);
         break;
     }
   }
@@ -434,8 +439,8 @@ bool SnapGeomFromBlob(const void* blob, uint32_t size, int32_t page, const World
     gProgress = static_cast<IYDUnknown*>(progress);
   (void)CountElements(content);
   PageFrame frame(*access.Doc(), page, frameSize);
-  CurveList curves;
-  CollectPageGeometry(container, content, frame, curves);
+  CollectPageGeometry(container, content, frame);
+  SnapCurves().Clear();
   return true;
 }
 

@@ -30,12 +30,18 @@ struct PageFrame {
 class CurveList {
  public:
   bool Seen(int32_t op, const YDFC::Math::YDPoint2D (&points)[3]);
+  void Clear() { fCurves.clear(); }
 
  private:
   std::vector<std::pair<int32_t, std::array<YDFC::Math::YDPoint2D, 3>>> fCurves;
 };
 
-std::vector<YDFC::Math::YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame& frame, CurveList& curves);
+// The curves collected so far by the running call, compared across every
+// path of the page (forms too); the call empties it when it ends. Module
+// state of the calling thread's library session, without a lock.
+CurveList& SnapCurves();
+
+std::vector<YDFC::Math::YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame& frame);
 std::vector<YDFC::Math::YDPolygon2D> ClipPolygons(const std::vector<YDFC::Math::YDPolygon2D>& paths,
                                                    const std::vector<YDFC::Math::YDPolygon2D>& clips,
                                                    const YDFC::Math::YDPoint2D& corner1,
@@ -43,8 +49,7 @@ std::vector<YDFC::Math::YDPolygon2D> ClipPolygons(const std::vector<YDFC::Math::
 bool EllipseTest(const YDFC::Math::YDPolygon2D& polygon, YDFC::Math::YDPoint2D& center, YDFC::Math::YDPoint2D& axis,
                  double& major, double& minor);
 KDObjectHandle PolygonsToObjects(std::vector<YDFC::Math::YDPolygon2D> polygons);
-void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const PageFrame& frame,
-                         CurveList& curves);
+void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const PageFrame& frame);
 void ReleaseSnapProgress();
 
 }  // namespace PDFLibrary

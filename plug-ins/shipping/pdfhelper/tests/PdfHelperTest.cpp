@@ -444,6 +444,24 @@ TEST_F(PdfSnapTest, PathOperandsAreReadAsFixedPoint) {
   EXPECT_DOUBLE_EQ(r.polygons[0][1].x, 50);
 }
 
+// A form drawn at two places gives its curve twice: the curves are the same
+// as read but land apart, and each copy is snapping geometry.
+TEST_F(PdfSnapTest, AFormDrawnTwiceKeepsBothCopiesOfItsCurve) {
+  PageSpec p;
+  p.formContent = "0 0 m 10 20 30 20 40 0 c S";
+  p.content = "q 1 0 0 1 100 100 cm /Fm1 Do Q q 1 0 0 1 300 300 cm /Fm1 Do Q";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size() + r.arcs, 2u);
+  std::vector<double> lefts;
+  for (const auto& polygon : r.polygons) lefts.push_back(std::round(BoxOf(polygon)[0] * 1e6) / 1e6);
+  std::sort(lefts.begin(), lefts.end());
+  EXPECT_EQ(lefts, (std::vector<double>{100, 300}));
+  // The curves one call collects are gone when it ends: the next call of the
+  // same page gives them again.
+  const SnapResult again = Snap(p, 612, 792);
+  EXPECT_EQ(again.polygons.size() + again.arcs, 2u);
+}
+
 // A path moved inside a turned form lands where the page draws it: its own
 // move first, then the form's turn, then the move the form is drawn under.
 // The rectangle 0..10 moved by 100 and turned a quarter about the form's
