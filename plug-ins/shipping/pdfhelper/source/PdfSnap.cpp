@@ -360,7 +360,10 @@ size_t CountElements(const std::vector<pdfl::Element>& elements) {
 }
 
 // The image's box, or under a soft mask the mask's box under its own
-// matrix.
+// matrix. The box goes through the page's default matrix as a path's points
+// do: with the element's matrix and the current one alone, a picture on a
+// turned page would land where the unturned page had it, away from the
+// paths drawn around it.
 std::vector<YDPolygon2D> ImageOutline(const pdfl::Element& e, const PageFrame& frame) {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   const double* b = e.softMaskBox;
