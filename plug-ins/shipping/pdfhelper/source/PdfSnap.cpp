@@ -243,10 +243,26 @@ std::vector<YDPolygon2D> ClipPolygons(const std::vector<YDPolygon2D>& paths, con
 }
 
 bool EllipseTest(const YDPolygon2D& p, YDPoint2D& center, YDPoint2D& axis, double& major, double& minor) {
-  // Points on the curve: the corners (control vertices lie off it).
+  // Points on the curve: the corners, and where control vertices follow one
+  // another the curve's point between them, where the lines through each
+  // control and its neighbour meet the curve: the middle of the two (a
+  // point already among the corners within 0.01 is not taken twice).
+  // A control vertex itself lies off the curve.
   std::vector<YDPoint2D> pts;
-  for (size_t i = 0; i < p.GetVertexCount(); ++i)
+  const size_t n = p.GetVertexCount();
+  for (size_t i = 0; i < n; ++i)
     if (p.GetVertexType(i) == YDFC::Math::kVertexCorner) pts.push_back(p.GetVertexAt(i));
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = i + 1 < n ? i + 1 : 0;
+    if (j == 0 && !p.IsClosed()) break;
+    if (j == i || p.GetVertexType(i) != YDFC::Math::kVertexBezier || p.GetVertexType(j) != YDFC::Math::kVertexBezier)
+      continue;
+    const YDPoint2D a = p.GetVertexAt(i), b = p.GetVertexAt(j);
+    const YDPoint2D onCurve((a.x + b.x) / 2, (a.y + b.y) / 2);
+    bool known = false;
+    for (const YDPoint2D& q : pts) known = known || Near(q, onCurve, 0.01);
+    if (!known) pts.push_back(onCurve);
+  }
   if (pts.size() < 5) return false;
   size_t ia = 0, ib = 0;
   double best = -1;
