@@ -139,7 +139,34 @@ TEST_F(CatalogueTest, TheShapeServicesMakeAShapeSetterBySetterUnderTheirNames) {
     EXPECT_NEAR(u.x, 0, 1e-9);
     EXPECT_NEAR(u.y, 1, 1e-9);
     EXPECT_NEAR(w, 30, 1e-9);
-    EXPECT_NEAR(std::fabs(h), 8, 1e-9);
+    // The corner and the signed height come back as they were set: the
+    // height turned a quarter left of (0, 1) runs towards -x.
+    EXPECT_NEAR(corner.x, 10, 1e-9);
+    EXPECT_NEAR(corner.y, 20, 1e-9);
+    EXPECT_NEAR(h, 8, 1e-9);
+    auto centre = [&] {
+      const WorldRect& b = obj(made)->box;
+      return P((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    };
+    EXPECT_NEAR(centre().x, 6, 1e-9);
+    EXPECT_NEAR(centre().y, 35, 1e-9);
+    // A negative height puts the shape on the right of its width side.
+    shape->SetHeight(made, -8);
+    shape->Commit(made);
+    EXPECT_NEAR(centre().x, 14, 1e-9);
+    EXPECT_NEAR(centre().y, 35, 1e-9);
+    EXPECT_TRUE(shape->GetHeight(made, h));
+    EXPECT_NEAR(h, -8, 1e-9);
+    EXPECT_TRUE(shape->GetCorner(made, corner));
+    EXPECT_NEAR(corner.x, 10, 1e-9);
+    EXPECT_NEAR(corner.y, 20, 1e-9);
+    // The corner setter of the direction operations is the same corner.
+    shape->SetCorner(made, P(0, 0));
+    EXPECT_NEAR(centre().x, 4, 1e-9);
+    EXPECT_NEAR(centre().y, 15, 1e-9);
+    EXPECT_TRUE(shape->GetCorner(made, corner));
+    EXPECT_NEAR(corner.x, 0, 1e-9);
+    EXPECT_NEAR(corner.y, 0, 1e-9);
     shape->Release();
   }
 }

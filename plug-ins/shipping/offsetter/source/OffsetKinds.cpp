@@ -57,7 +57,7 @@ void UseFeedbackPenOf(CallBackBlock* cb, KDObjectHandle o) {
 KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool converted, KDObjectHandle tempLine,
                           bool commit, bool& nothingMade) {
   CallBackBlock* cb = gHostCallBack;
-  const int32_t plane = gSDK->GetPlanarRef(item.workingCopy);
+  const int32_t plane = gSDK->GetPlanarRef(item.source);
   WorldPt s0{}, s1{};
   JD_GetEndPoints(cb, converted ? tempLine : item.workingCopy, &s0, &s1);
   const OffsetSegment s(s0, s1);
@@ -103,16 +103,17 @@ KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool co
 }
 
 // Rectangles, ovals and rounded rectangles through the host's shape service
-// of their type: a copy grown by d on every side (shrunk for a negative d);
-// only an exactly zero side is refused, so a deep inset gives the mirrored
-// shape. The three services are the host's rectangle, oval and rounded
-// rectangle data.
+// of their type: a new shape grown by d on every side (shrunk for a negative
+// d); only an exactly zero side is refused, so a deep inset gives the
+// mirrored shape. The three services are the host's rectangle, oval and
+// rounded rectangle data.
 namespace {
 KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
-  CallBackBlock* cb = gHostCallBack;
   const int16_t type = gSDK->GetObjectType(item.workingCopy);
   const YDIID& service = type == kRect ? IID_IRectObjectData : type == kOval ? IID_IOvalObjectData
                                                                               : IID_IRoundRectObjectData;
+  // The working copy's plane is read first; the new shape goes on the source's.
+  const int32_t plane = gSDK->GetPlanarRef(item.workingCopy);
   void* raw = nullptr;
   if (JD_YDQueryInterface(service, &raw) != 0 || !raw) return nullptr;
   auto* shape = static_cast<Yardlow::Extension::IRectObjectData*>(raw);
@@ -121,10 +122,18 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
   WorldPt c{}, u{1e100, 1e100};
   double w = 0, h = 0;
   KDObjectHandle made = nullptr;
-  if (shape->GetCorner(from, c) && shape->GetDirection(from, u) && shape->GetSideLengths(from, w, h)) {
+  if (shape->GetCorner(from, c) && shape->GetDirection(from, u) && shape->GetHeight(from, h) &&
+      shape->GetWidth(from, w)) {
     const double s = h < 0 ? -1 : 1;
     const double w2 = w + 2 * d, h2 = s * (std::fabs(h) + 2 * d);
-    const WorldPt c2 = XY(c.x - d * u.x - s * d * u.y, c.y - d * u.y + s * d * u.x);
+    // The service's signed height runs along the direction turned a quarter
+    // left, (-u.y, u.x), as the pick test and the rounded-rectangle tools
+    // read and set it; the corner is written here with the opposite turn,
+    // (c.x - d*u.x - s*d*u.y, c.y - d*u.y + s*d*u.x), which for that height
+    // moves the corner into the shape and gives a copy shifted by 2d across
+    // its width side instead of one grown on every side. The corner moves
+    // away from the shape: back along u and against the height's side.
+    const WorldPt c2 = XY(c.x - d * u.x + s * d * u.y, c.y - d * u.y - s * d * u.x);
     // A rounded rectangle's corner diameters grow and shrink with its sides,
     // never below nothing, and must still fit the new sides.
     auto* rounded = type == kRoundRect ? static_cast<Yardlow::Extension::IRoundRectObjectData*>(shape) : nullptr;
@@ -133,16 +142,15 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
     const double a2 = std::max(0.0, a + 2 * d), b2 = std::max(0.0, b + 2 * d);
     if (rounded) fits = fits && a2 <= std::fabs(w2) && b2 <= std::fabs(h2);
     if (fits && std::fabs(w2) > 0 && std::fabs(h2) > 0) {
-      made = JD_DuplicateObject(cb, item.workingCopy);
+      made = shape->CreateShape();
       if (made) {
-        shape->SetSideLengths(made, w2, h2);
         shape->SetCorner(made, c2);
-        if (rounded) {
-          rounded->SetCornerDiameters(made, a2, b2);
-          rounded->Commit(made);
-        }
+        shape->SetDirectionVector(made, u);
+        shape->SetHeight(made, h2);
+        shape->SetWidth(made, w2);
+        if (rounded) rounded->SetCornerDiameters(made, a2, b2);
         gSDK->SetPlanarRef(made, gSDK->GetPlanarRef(item.source));
-        shape->UpdateObject(made);
+        shape->Commit(made);
         DrawObjectFeedback(made);
         nothingMade = false;
       }
@@ -150,6 +158,7 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
   }
   shape->Release();
   (void)job;
+  (void)plane;
   return made;
 }
 }  // namespace
@@ -565,21 +574,41 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
 
 // Feedback.
 
-void DrawPolygonFeedback(KDObjectHandle o) {
+namespace {
+// The edges of a polygon from its vertices: the closing edge first (only
+// when it is closed), then each vertex to the next.
+void DrawPolygonEdges(KDObjectHandle o, const std::vector<WorldPt>& v) {
+  if (v.size() < 2) return;
+  const int32_t plane = gSDK->GetPlanarRef(o);
+  if (JD_GetPolyClosed(gHostCallBack, o)) PreviewLine(v.back(), v.front(), plane);
+  for (size_t i = 0; i + 1 < v.size(); ++i) PreviewLine(v[i], v[i + 1], plane);
+}
+// A polygon drawn as the object it is reads its vertices with the host's
+// polygon vertex routine.
+void DrawPolygonObjectFeedback(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t n = JD_GetPolyVertexCount(cb, o);
   if (n < 2) return;
-  std::vector<WorldPt> v;
-  v.resize(size_t(n));
+  std::vector<WorldPt> v(static_cast<size_t>(n));
   for (int16_t i = 1; i <= n; ++i) {
     int16_t type = 0;
     double radius = 0;
-    // ISDK::GetPolylineVertex is the host's JD_GetPolyVertex.
+    JD_GetPolyVertex(cb, o, i, &v[size_t(i - 1)], &type, &radius);
+  }
+  DrawPolygonEdges(o, v);
+}
+}  // namespace
+
+void DrawPolygonFeedback(KDObjectHandle o) {
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, o);
+  if (n < 2) return;
+  std::vector<WorldPt> v(static_cast<size_t>(n));
+  for (int16_t i = 1; i <= n; ++i) {
+    int16_t type = 0;
+    double radius = 0;
     gSDK->GetPolylineVertex(o, i, v[size_t(i - 1)], type, radius);
   }
-  const int32_t plane = gSDK->GetPlanarRef(o);
-  if (JD_GetPolyClosed(cb, o)) PreviewLine(v.back(), v.front(), plane);
-  for (size_t i = 0; i + 1 < v.size(); ++i) PreviewLine(v[i], v[i + 1], plane);
+  DrawPolygonEdges(o, v);
 }
 
 KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool commit) {
@@ -733,7 +762,7 @@ void DrawObjectFeedback(KDObjectHandle o) {
       DrawCurveFeedback(o, plane);
       return;
     case kPolygon:
-      DrawPolygonFeedback(o);
+      DrawPolygonObjectFeedback(o);
       return;
     case kPoly3D: {
       const int32_t n = gSDK->GetVertexCount(o);

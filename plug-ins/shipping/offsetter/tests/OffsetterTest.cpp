@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "IObjectDirection.h"
 #include "ISDK.h"
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
@@ -201,6 +202,45 @@ TEST_F(OffsetterTest, ShapesGrowOutsideAndShrinkInside) {
     host.Doc().Delete(made->id);
     host.Doc().Delete(source->id);
   }
+}
+
+// The offset of a shape is a new shape of the host's shape service, given its
+// corner, direction, height and width: a rectangle spanned upwards from its
+// lower left corner and turned grows on every side, and nothing attached to
+// the source comes with it.
+TEST_F(OffsetterTest, AShapesOffsetIsANewShapeGrownOnEverySide) {
+  KDObjectHandle h = nullptr;
+  {
+    ydhost::ModuleScope asHost(host, nullptr);
+    void* raw = nullptr;
+    host.Query(IID_IRectObjectData, &raw);
+    auto* shape = static_cast<Yardlow::Extension::IRectObjectData*>(raw);
+    ASSERT_NE(shape, nullptr);
+    h = shape->CreateShape();
+    const double r = std::sqrt(0.5);
+    shape->SetOrigin(h, WorldPt{0, 0});
+    shape->SetDirectionVector(h, WorldPt{r, r});
+    shape->SetHeight(h, 60);
+    shape->SetWidth(h, 100);
+    shape->Commit(h);
+    shape->Release();
+    ASSERT_NE(host.Routines().Get<YDFC::Routines::Info::NewTaggedAuxData>()(h, OSType(0x6D61726B), 96), nullptr);
+  }
+  ydhost::Extensions::Of(host).named["s"] = h;
+  Distance(10);
+  Run("select s\ntool Offsetter\ntool-click 200 -100\ntool-end\n");
+  const ydhost::Object* source = Labelled("s");
+  ASSERT_NE(source, nullptr);
+  const ydhost::Object* made = nullptr;
+  for (const ydhost::Object* o : OnLayer(ydhost::kBoxNode))
+    if (o != source) made = o;
+  ASSERT_NE(made, nullptr);
+  EXPECT_NEAR(made->rotation, 45, 1e-9);
+  EXPECT_NEAR(made->box.right - made->box.left, 120, 1e-9);
+  EXPECT_NEAR(made->box.top - made->box.bottom, 80, 1e-9);
+  EXPECT_NEAR((made->box.left + made->box.right) / 2, (source->box.left + source->box.right) / 2, 1e-9);
+  EXPECT_NEAR((made->box.top + made->box.bottom) / 2, (source->box.top + source->box.bottom) / 2, 1e-9);
+  EXPECT_TRUE(host.Doc().ListOf(made->id, ydhost::ListKind::Aux).empty());
 }
 
 // A rounded rectangle grows or shrinks like a rectangle and its corner
