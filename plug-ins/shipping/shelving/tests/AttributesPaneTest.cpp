@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BackModel.h"
+#include "DialogRun.h"
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
@@ -37,10 +38,7 @@ class AttributesPaneTest : public ShelvingTest {
     ShelvingTest::TearDown();
   }
   std::unique_ptr<ShelfSettingsDialogComponents> Open(FurnitureModel& model) {
-    auto components = std::make_unique<ShelfSettingsDialogComponents>();
-    components->SetResources(fResources.get());
-    components->Build(model, false);
-    return components;
+    return std::make_unique<Built<ShelfSettingsDialogComponents>>(model, &model, fResources.get());
   }
   std::unique_ptr<FurnitureDialogResources> fResources;
   // The row of the group in the dialog's list 45.
@@ -70,7 +68,7 @@ class AttributesPaneTest : public ShelvingTest {
 // controls one pane per kind, the class chooser the extra entry once.
 TEST_F(AttributesPaneTest, ThePaneShowsTheGroupsKindsAndTheExtraClassEntry) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   ScriptDialog("cancel");
   components.Run();
   ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
@@ -205,7 +203,7 @@ TEST_F(AttributesPaneTest, TheBackCheckButtonWritesTheModelAndRefillsTheGroupLis
   ASSERT_TRUE(model.GetBackModel()->HasBack());
   const size_t groupsWithBack = model.GetPartGroups().size();
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptDialog("click 30; ok");
     EXPECT_EQ(components.Run(), 1);
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
@@ -214,7 +212,7 @@ TEST_F(AttributesPaneTest, TheBackCheckButtonWritesTheModelAndRefillsTheGroupLis
   }
   EXPECT_FALSE(model.GetBackModel()->HasBack());
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptDialog("click 30; cancel");
     components.Run();
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();

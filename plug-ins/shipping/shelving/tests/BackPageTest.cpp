@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BackPage.h"
+#include "DialogRun.h"
 #include "CorpusModel.h"
 #include "FurnitureSubModels.h"
 #include "SettingsDialog.h"
@@ -374,7 +375,7 @@ TEST_F(BackPageTest, ThePageReachesItsPanesInTheOrderTheyWereAdded) {
 // the material pane's, before the view-dependent dimensions' and the
 // column's.
 TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const int32_t first = int32_t(components.FirstHiddenPaneID());
   EXPECT_EQ(first, 188);
   // Kind, details, top/bottom, left/right, plinth and scribe details; the

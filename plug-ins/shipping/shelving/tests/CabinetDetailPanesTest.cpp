@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../source/cabinet/CabinetSettingsDialog.h"
+#include "DialogRun.h"
 #include "BackModel.h"
 #include "CabinetPluginObject.h"
 #include "FurnitureModel.h"
@@ -104,8 +105,7 @@ class CabinetDetailPanesTest : public ShelvingTest {
     ShelvingTest::SetUp();
     DefineCabinetRecord();
     FurnitureModel scratch(600, 720, 560);
-    CabinetSettingsDialogComponents components;
-    components.Build(scratch, false);
+    Built<CabinetSettingsDialogComponents> components(scratch, &scratch);
     ids = IDsOf(components);
   }
   KDObjectHandle PlaceCabinet() {
@@ -183,9 +183,8 @@ class WatchedCabinetStarter : public CabinetSettingsDialogStarter {
 // shelf family's.
 TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {
   FurnitureModel model(600, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
-  ShelfSettingsDialogComponents shelf(model);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<ShelfSettingsDialogComponents> shelf(model);
   EXPECT_EQ(dynamic_cast<ShelfBackDetailsSwapPaneView*>(&cabinet.BackPageView()), nullptr);
   EXPECT_NE(dynamic_cast<ShelfBackDetailsSwapPaneView*>(&shelf.BackPageView()), nullptr);
   EXPECT_NE(dynamic_cast<BackKindView*>(cabinet.BackPageView().Child(0)), nullptr);
@@ -253,8 +252,7 @@ TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
   ASSERT_NE(back, nullptr);
   back->SetKind(BackKind::Dado);
   back->SetSetback(15);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   struct Seen {
     int pane = -1;
     bool present = false, grooveShown = false, grooveEnabled = false, thicknessEnabled = true, dado = false;
@@ -296,7 +294,7 @@ TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
   EXPECT_TRUE(four.plinth);
   EXPECT_TRUE(four.scribe);
 
-  ShelfSettingsDialogComponents shelf(model);
+  Built<ShelfSettingsDialogComponents> shelf(model);
   bool shelfHasThem = true;
   Script("look; cancel", {[&](ydhost::UIDialog& d) {
            shelfHasThem = d.Find(ids.dado) || d.Find(ids.setback) || d.Find(ids.leftGap) || d.Find(ids.plinthCheck);
@@ -311,8 +309,7 @@ TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
 TEST_F(CabinetDetailPanesTest, TheBackPageFollowsItsKindOnceShown) {
   FurnitureModel model(600, 720, 560);
   model.GetBackModel()->SetKind(BackKind::Standalone);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   struct Look {
     bool groove = true, leftDepth = true, topGap = false, rabbetEnabled = false;
   } before, shown, off;
@@ -370,8 +367,7 @@ TEST_F(CabinetDetailPanesTest, TheBackPagesPicturesShowTheImagesOfTheKind) {
     SCOPED_TRACE(kind);
     FurnitureModel model(600, 720, 560);
     model.GetBackModel()->SetKind(kind);
-    CabinetSettingsDialogComponents cabinet;
-    cabinet.Build(model, false);
+    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
     const BackKindImages images = BackImagesOfKind(kind);
     const std::pair<TControlID, const char*> pictures[] = {{ids.detailsPicture, images.details},
                                                            {ids.topPicture, images.top},
@@ -501,8 +497,7 @@ TEST_F(CabinetDetailPanesTest, TheDetailsBoxIsOffInPlanOnly) {
     FurnitureModel model(600, 720, 560);
     model.SetDisplayMode(c.mode);
     model.SetShow3DDetails(true);
-    CabinetSettingsDialogComponents cabinet;
-    cabinet.Build(model, false);
+    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
     bool enabled = !c.enabled, state = false, toggledEnabled = c.enabled;
     const TControlID mode = cabinet.DimensionView().DisplayModeID();
     const int32_t other = c.mode == 0 ? 1 : 0;
@@ -580,8 +575,7 @@ TEST_F(CabinetDetailPanesTest, ThePartPanesDepthsFollowThePickedBoard) {
     model.SetColumnCount(2);
     model.SetBoxCount(1, 2);
     c.construct(model, c.kind);
-    CabinetSettingsDialogComponents cabinet;
-    cabinet.Build(model, false);
+    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
     auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
     ASSERT_NE(view, nullptr);
     const TControlID front = view->FrontDepthID(), back = view->BackDepthID();
@@ -620,8 +614,7 @@ TEST_F(CabinetDetailPanesTest, BothSidesPickedShowOneDepthOnlyWhenTheyAgree) {
     FurnitureModel model(600, 720, 560);
     model.GetCorpusModel()->SetFrontMemberWidth(CorpusSideID::Left, c.leftFront);
     model.GetCorpusModel()->SetFrontMemberWidth(CorpusSideID::Right, c.rightFront);
-    CabinetSettingsDialogComponents cabinet;
-    cabinet.Build(model, false);
+    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
     auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
     ASSERT_NE(view, nullptr);
     std::string text = "unset", back = "unset";
@@ -646,8 +639,7 @@ TEST_F(CabinetDetailPanesTest, BothSidesPickedShowOneDepthOnlyWhenTheyAgree) {
 // back's, of the section help table).
 TEST_F(CabinetDetailPanesTest, TheDepthFieldsCarryTheirOwnHelpTexts) {
   FurnitureModel model(600, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
   ASSERT_NE(view, nullptr);
   std::string front = "unset", back = "unset";
@@ -666,8 +658,7 @@ TEST_F(CabinetDetailPanesTest, TheDepthFieldsCarryTheirOwnHelpTexts) {
 // the rear; Cancel writes nothing.
 TEST_F(CabinetDetailPanesTest, TheLeftSidesMembersReachThePlacedCabinet) {
   FurnitureModel scratch(600, 720, 560);
-  CabinetSettingsDialogComponents probe;
-  probe.Build(scratch, false);
+  Built<CabinetSettingsDialogComponents> probe(scratch, &scratch);
   auto* view = dynamic_cast<FurnitureSettingsPartView*>(&probe.PartView());
   ASSERT_NE(view, nullptr);
   const std::string steps = "look; set " + Id(view->ChoicesID()) + " 2; set " + Id(view->FrontDepthID()) +
@@ -726,8 +717,7 @@ FurnitureSettingsFrontView* FullFrontView(FurnitureSettingsDialogComponents& c) 
 TEST_F(CabinetDetailPanesTest, TheFullFrontPaneEditsOptionsDistanceAndHandleValues) {
   FurnitureModel model(900, 720, 560);
   TwoDoors(model);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   struct {
@@ -815,8 +805,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontGapButtonLaysTheDialogsValuesOverEachFron
     ResolveElement(section, 0)->SetFrontGap(FrontGap(3, 3, 3, 3, 3, 1.5));
     ResolveElement(section, 1)->SetFrontGap(FrontGap(4, 3, 3, 3, 3, 1.5));
     AnsweredGapPresenter::confirm = confirm;
-    AnsweredGapComponents cabinet;
-    cabinet.Build(model, false);
+    Built<AnsweredGapComponents> cabinet(model, &model);
     FurnitureSettingsFrontView* view = FullFrontView(cabinet);
     ASSERT_NE(view, nullptr);
     Script("look; click " + Id(view->GapButtonID()) + "; ok", {[&](ydhost::UIDialog&) {
@@ -837,8 +826,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontGapButtonLaysTheDialogsValuesOverEachFron
 TEST_F(CabinetDetailPanesTest, AHandleTurnedInTheFrontPaneReachesThePlacedCabinet) {
   FurnitureModel scratch(900, 720, 560);
   TwoDoors(scratch);
-  CabinetSettingsDialogComponents probe;
-  probe.Build(scratch, false);
+  Built<CabinetSettingsDialogComponents> probe(scratch, &scratch);
   FurnitureSettingsFrontView* view = FullFrontView(probe);
   ASSERT_NE(view, nullptr);
   FurnitureModel model(900, 720, 560);
@@ -882,8 +870,7 @@ TEST_F(CabinetDetailPanesTest, AFrontDistanceStopsAtTheBack) {
     FurnitureModel model(900, 720, 560);
     TwoDoors(model);
     const double original = GetFrontDistance(model.GetSectionModel(), 0);
-    CabinetSettingsDialogComponents cabinet;
-    cabinet.Build(model, false);
+    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
     Script("look; ok", {[&](ydhost::UIDialog&) {
              cabinet.Selection().SetSelectedColumns({0, 1});
              cabinet.FrontPresenter().SetDistance(c.value);
@@ -899,8 +886,7 @@ TEST_F(CabinetDetailPanesTest, FrontsWithoutAHandleLeaveTheHandleValuesOff) {
   FurnitureModel model(900, 720, 560);
   model.SetColumnCount(2);
   for (int32_t c : {0, 1}) SetFrontKind(model.GetSectionModel(), c, 1);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   bool anyEnabled = true;
@@ -920,8 +906,7 @@ TEST_F(CabinetDetailPanesTest, FrontsWithoutAHandleLeaveTheHandleValuesOff) {
 // next would replace the pending edit.
 TEST_F(CabinetDetailPanesTest, AFrontPaneEventCommitsTheValueTypedElsewhere) {
   FurnitureModel model(900, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   GeneralDimensionView& dims = cabinet.DimensionView();
@@ -940,8 +925,7 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsBlankKindEntryChangesNoFront) {
   TwoDoors(model);
   SectionModel* section = model.GetSectionModel();
   SetFrontKind(section, 1, 2);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   size_t choices = 0;
@@ -964,8 +948,7 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsBlankKindEntryChangesNoFront) {
 // and answers 0 for their identifiers.
 TEST_F(CabinetDetailPanesTest, TheFrontViewsFocusShowAndNameTheirControls) {
   FurnitureModel model(900, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->DistanceControlId(), view->DistanceID());
@@ -998,7 +981,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontViewsFocusShowAndNameTheirControls) {
   EXPECT_EQ(label, "Inset");
 
   FurnitureModel shelfModel(900, 720, 560);
-  ShelfSettingsDialogComponents shelf(shelfModel);
+  Built<ShelfSettingsDialogComponents> shelf(shelfModel);
   FurnitureSettingsFrontView& front = shelf.FrontView();
   EXPECT_EQ(front.DistanceControlId(), 0);
   EXPECT_EQ(front.XInsetControlId(), 0);
@@ -1047,9 +1030,9 @@ TEST_F(CabinetDetailPanesTest, TheFrontViewsTextsHelpTextsAndFields) {
     FurnitureModel model(900, 720, 560);
     std::unique_ptr<FurnitureSettingsDialogComponents> components;
     if (shelfView)
-      components = std::make_unique<ShelfSettingsDialogComponents>(model);
+      components = std::make_unique<Built<ShelfSettingsDialogComponents>>(model);
     else
-      components = std::make_unique<CabinetSettingsDialogComponents>(), components->Build(model, false);
+      components = std::make_unique<Built<CabinetSettingsDialogComponents>>(model, &model);
     const TControlID kind = components->FrontView().KindID();
     std::vector<std::string> problems;
     Script("look; cancel", {[&](ydhost::UIDialog& d) {
@@ -1079,8 +1062,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontViewsTextsHelpTextsAndFields) {
 // with its indent and spacing.
 TEST_F(CabinetDetailPanesTest, TheBackPagesFieldsStandWhereTheyBelong) {
   FurnitureModel model(600, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
   auto* details = dynamic_cast<BackDetailsView*>(cabinet.BackPageView().Child(1));
   auto* topBottom = dynamic_cast<BackDetailsDadoRabbetTopBottomView*>(cabinet.BackPageView().Child(2));
   auto* leftRight = dynamic_cast<BackDetailsDadoRabbetLeftRightView*>(cabinet.BackPageView().Child(3));

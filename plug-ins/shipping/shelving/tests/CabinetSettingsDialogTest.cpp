@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../source/cabinet/CabinetSettingsDialog.h"
+#include "DialogRun.h"
 #include "CabinetPluginObject.h"
 #include "FurnitureModel.h"
 #include "PickedElements.h"
@@ -72,9 +73,8 @@ class CabinetSettingsDialogTest : public ShelvingTest {
 // Each role the cabinet fills differently from the shelf.
 TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   FurnitureModel model(600, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
-  ShelfSettingsDialogComponents shelf(model);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<ShelfSettingsDialogComponents> shelf(model);
   EXPECT_EQ(cabinet.FurnitureKind(), 1);
   EXPECT_EQ(shelf.FurnitureKind(), 2);
   EXPECT_EQ(cabinet.GetContextualHelpIndex(), 1);
@@ -118,9 +118,8 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
 // none of their controls; the shelf's shows both in its column.
 TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
   FurnitureModel model(600, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
-  ShelfSettingsDialogComponents shelf(model);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<ShelfSettingsDialogComponents> shelf(model);
   std::vector<std::string> cabinetTexts, shelfTexts;
   // The cabinet's kind view is made but, the generic dialog placing no kind
   // view, left out of the column.
@@ -148,9 +147,8 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
 // general dimensions; the shelf's makes its design view but places nothing.
 TEST_F(CabinetSettingsDialogTest, TheCabinetsGeneralPanePlacesTheCorpusDesignBelowTheDimensions) {
   FurnitureModel model(600, 720, 560);
-  CabinetSettingsDialogComponents cabinet;
-  cabinet.Build(model, false);
-  ShelfSettingsDialogComponents shelf(model);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<ShelfSettingsDialogComponents> shelf(model);
   EXPECT_EQ(dynamic_cast<ShelfCorpusDesignView*>(&cabinet.DesignView()), nullptr);
   EXPECT_NE(dynamic_cast<ShelfCorpusDesignView*>(&shelf.DesignView()), nullptr);
   EXPECT_EQ(dynamic_cast<ShelfSettingsGeneralSwapPaneView*>(cabinet.GeneralPanePresenter().GetView()), nullptr);
@@ -202,6 +200,45 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   Script("set 317 900; event 317 1; cancel", [](ydhost::UIDialog&) {});
   EXPECT_NE(starter.RunForPluginBase(object), 1);
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
+}
+
+// The run owns what the panes share and hands it to the components: the
+// lists of its resources (not lists of the components' own), three
+// custom-defaults lists, the picks, the construction groups and the
+// material pane's materials, filled from the construction parts.
+TEST_F(CabinetSettingsDialogTest, TheComponentsBorrowTheRunsListsPicksGroupsAndMaterials) {
+  const KDObjectHandle cabinet = PlaceCabinet();
+  CabinetPluginObject object(cabinet);
+  struct Watched : CabinetSettingsDialogComponents {
+    FurnitureDialogResources* resources = nullptr;
+    bool ran = false;
+    std::vector<const void*> lists;
+    size_t groups = 0, materials = 0;
+    bool pathsGiven = false;
+    int32_t RunDialog() override {
+      ran = true;
+      DialogResourceLists& l = Lists();
+      lists = {l.legs, l.handles, l.textures, l.hatches, l.tiles, l.gradients, l.images};
+      pathsGiven = l.customDocument && l.customLibrary && l.customBrowse;
+      groups = size_t(GroupSelection().GetCount());
+      materials = Materials().GetMaterials().size();
+      return 1;
+    }
+  } components;
+  FurnitureDialogResources resources;
+  components.resources = &resources;
+  EXPECT_EQ(RunFurnitureSettingsDialog(resources, object, RJTransformMatrix(), components, false), 1);
+  ASSERT_TRUE(components.ran);
+  EXPECT_EQ(components.lists,
+            (std::vector<const void*>{&resources.legs, &resources.handles, &resources.textures, &resources.hatches,
+                                      &resources.tiles, &resources.gradients, &resources.images}));
+  EXPECT_TRUE(components.pathsGiven);
+  // The attributes pane offers the model's groups; the material pane holds
+  // the groups the run's construction parts use (written back after OK).
+  ConstructionParts parts;
+  parts.LoadFromObject(cabinet);
+  EXPECT_EQ(components.groups, FurnitureModel(object, nullptr, nullptr).GetPartGroups().size());
+  EXPECT_EQ(components.materials, parts.GetGroups().size());
 }
 
 // The document's resources as the host dumps them.
@@ -278,8 +315,7 @@ TEST_F(CabinetSettingsDialogTest, MixedFrontsShowTheBlankAfterTheCabinetsKinds) 
     ASSERT_NE(section, nullptr);
     SetFrontKind(section, 0, 1);
     SetFrontKind(section, 1, 4);
-    CabinetSettingsDialogComponents components;
-    components.Build(model, false);
+    Built<CabinetSettingsDialogComponents> components(model, &model);
     const TControlID kind = components.FrontView().KindID();
     size_t offered = 0;
     int selected = -1;

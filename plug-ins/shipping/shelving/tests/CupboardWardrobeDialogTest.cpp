@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BackModel.h"
+#include "DialogRun.h"
 #include "CustomDefaultsPane.h"
 #include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
@@ -62,7 +63,7 @@ TEST_F(CupboardWardrobeDialogTest, EachKindsStarterMakesItsOwnDefaultsObjectAndC
 // their child, so that their changes reach it.
 TEST_F(CupboardWardrobeDialogTest, TheDetailPanesPlinthAndScribeTellTheirPreview) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const std::vector<DialogPresenter*>& details = components.DetailsPanePresenter().Children();
   ASSERT_EQ(details.size(), 3u);
   for (size_t i : {size_t(0), size_t(1)}) EXPECT_EQ(details[i]->Children(), std::vector<DialogPresenter*>{details[2]});
@@ -71,7 +72,7 @@ TEST_F(CupboardWardrobeDialogTest, TheDetailPanesPlinthAndScribeTellTheirPreview
 TEST_F(CupboardWardrobeDialogTest, TheCupboardsColumnHasNoBoxRowsPartOrScribe) {
   FurnitureModel model(900, 1800, 400);
   model.SetColumnCount(2);
-  CupboardSettingsDialogComponents components(model);
+  Built<CupboardSettingsDialogComponents> components(model);
   EXPECT_EQ(components.FurnitureKind(), 4);
   const FurnitureSettingsSectionView& section = components.SectionView();
   ScriptDialog("cancel");
@@ -107,8 +108,8 @@ TEST_F(CupboardWardrobeDialogTest, OnlyTheCupboardsPartPresenterLeavesItsPaneEmp
   };
   FurnitureModel model(900, 1800, 400);
   model.SetColumnCount(2);
-  CupboardSettingsDialogComponents cupboard(model);
-  WardrobeSettingsDialogComponents wardrobe(model);
+  Built<CupboardSettingsDialogComponents> cupboard(model);
+  Built<WardrobeSettingsDialogComponents> wardrobe(model);
   for (auto* components : {static_cast<FurnitureSettingsDialogComponents*>(&cupboard),
                            static_cast<FurnitureSettingsDialogComponents*>(&wardrobe)}) {
     Recording view;
@@ -124,7 +125,7 @@ TEST_F(CupboardWardrobeDialogTest, OnlyTheCupboardsPartPresenterLeavesItsPaneEmp
 
 TEST_F(CupboardWardrobeDialogTest, TheWardrobeKeepsItsPartAndScribeButNoBoxRows) {
   FurnitureModel model(900, 1800, 400);
-  WardrobeSettingsDialogComponents components(model);
+  Built<WardrobeSettingsDialogComponents> components(model);
   EXPECT_EQ(components.FurnitureKind(), 3);
   const FurnitureSettingsSectionView& section = components.SectionView();
   ScriptDialog("cancel");
@@ -159,9 +160,9 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
     FurnitureModel model(900, 1800, 400);
     std::unique_ptr<FurnitureSettingsDialogComponents> components;
     const std::string kind = row.kind;
-    if (kind == "shelf") components = std::make_unique<ShelfSettingsDialogComponents>(model);
-    if (kind == "cupboard") components = std::make_unique<CupboardSettingsDialogComponents>(model);
-    if (kind == "wardrobe") components = std::make_unique<WardrobeSettingsDialogComponents>(model);
+    if (kind == "shelf") components = std::make_unique<Built<ShelfSettingsDialogComponents>>(model);
+    if (kind == "cupboard") components = std::make_unique<Built<CupboardSettingsDialogComponents>>(model);
+    if (kind == "wardrobe") components = std::make_unique<Built<WardrobeSettingsDialogComponents>>(model);
     const CustomDefaultsPaths& paths = components->CustomDefaults().Paths();
     EXPECT_EQ(dynamic_cast<const ShelfCustomDefaultsPaths*>(&paths) != nullptr, kind == "shelf");
     EXPECT_EQ(dynamic_cast<const CupboardCustomDefaultsPaths*>(&paths) != nullptr, kind == "cupboard");
@@ -194,7 +195,7 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
 // reaches the section pane, the front pane and the preview, in that order.
 TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePreview) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const std::vector<DialogPresenter*>& children = components.ScribePresenter().Children();
   ASSERT_EQ(children.size(), 3u);
   EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[0]), nullptr);
@@ -205,6 +206,8 @@ TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePrevi
 // A kind that makes its own section presenter and scribe view has them
 // wired into the dialog like the base's.
 TEST_F(CupboardWardrobeDialogTest, AKindsOwnSectionPresenterAndScribeViewAreTheDialogs) {
+  FurnitureModel model(900, 1800, 400);
+  DialogRunRecords run(model);
   struct OwnScribeView : FurnitureSettingsScribeView {
     using FurnitureSettingsScribeView::FurnitureSettingsScribeView;
   };
@@ -221,8 +224,7 @@ TEST_F(CupboardWardrobeDialogTest, AKindsOwnSectionPresenterAndScribeViewAreTheD
       return std::make_unique<OwnSectionPresenter>(model, &Selection(), fittings);
     }
   } components;
-  FurnitureModel model(900, 1800, 400);
-  components.Build(model, false);
+  run.BuildComponents(components, model, false, &model);
   EXPECT_NE(dynamic_cast<OwnScribeView*>(&components.ScribeView()), nullptr);
   const std::vector<DialogPresenter*>& scribeChildren = components.ScribePresenter().Children();
   ASSERT_FALSE(scribeChildren.empty());
@@ -243,7 +245,7 @@ TEST_F(CupboardWardrobeDialogTest, ACommittedDimensionRefreshesTheShelfBackPane)
   // the host has not made.
   failOnViolation = false;
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   ASSERT_NE(model.GetBackModel(), nullptr);
   components.KindPresenter().SetView(&view);
   const bool hasBack = !model.GetBackModel()->HasBack();
@@ -266,9 +268,9 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeP
     FurnitureModel model(900, 1800, 400);
     std::unique_ptr<FurnitureSettingsDialogComponents> components;
     if (wardrobe)
-      components = std::make_unique<WardrobeSettingsDialogComponents>(model);
+      components = std::make_unique<Built<WardrobeSettingsDialogComponents>>(model);
     else
-      components = std::make_unique<ShelfSettingsDialogComponents>(model);
+      components = std::make_unique<Built<ShelfSettingsDialogComponents>>(model);
     auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
     std::vector<int32_t> column = {id(components->SectionView()), id(components->PartView()),
                                    id(components->FrontView()), id(components->ScribeView()),
@@ -296,7 +298,7 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeP
 // last the attributes pane.
 TEST_F(CupboardWardrobeDialogTest, TheShelfDialogsPanesMakeTheirControlsInTheirOrder) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
   const std::vector<int32_t> order = {id(components.KindView()),   id(components.SectionView()),
                                       id(components.FrontView()),  id(components.PartView()),
@@ -324,7 +326,7 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfDialogsPanesMakeTheirControlsInTheirO
 // design control; the shelf's section view has both box rows.
 TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const FurnitureSettingsSectionView& section = components.SectionView();
   ScriptDialog("cancel");
   EXPECT_EQ(components.Run(), 2);
@@ -395,7 +397,7 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsPresenterWork
     int calls = 0;
   };
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   EXPECT_EQ(components.ViewDependentView().FrontModeId(), 0);
   EXPECT_EQ(components.ViewDependentView().LengthId(CutLength::RX), 0);
   Seen seen;
@@ -416,7 +418,7 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsPresenterWork
 // scribe, and is refreshed when the general pane is shown.
 TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsSwapPaneIsBuiltAndWired) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   ViewDependentDimensionsSwapPaneView& pane = components.ViewDependentPaneView();
   EXPECT_NE(dynamic_cast<ShelfViewDependentDimensionsSwapPaneView*>(&pane), nullptr);
   EXPECT_EQ(components.ViewDependentPanePresenter().GetView(), &pane);
@@ -453,7 +455,7 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsSwapPaneIsBui
 // loose panel; a front cut leaves the back's kind alone.
 TEST_F(CupboardWardrobeDialogTest, ARearCornerCutMakesTheBackStandalone) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   ViewDependentDimensionsSource* source = components.ViewDependentSource();
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->fDimensions, model.GetViewDependentDimensionsModel());
@@ -592,7 +594,7 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
 // the dialog lines the pane's bottom and right edges up with its other panes.
 TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneHoldsItsColumnsInTwoGroups) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const TControlID pane = components.DimensionView().GetMainControl()->GetControlID();
   ScriptDialog("cancel");
   EXPECT_EQ(components.Run(), 2);
@@ -649,7 +651,7 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneHoldsItsColumnsInTwoGroups) {
 // children, told when the materials change.
 TEST_F(CupboardWardrobeDialogTest, TheMaterialPaneKeepsItsFourPresentersAsDependantsAndTheBackPanesAsChildren) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   CabinetMaterialManagerSwapPanePresenter& pane = components.MaterialPanePresenter();
   const std::vector<DialogPresenter*>& dependants = pane.Dependants();
   ASSERT_EQ(dependants.size(), 4u);
@@ -670,7 +672,7 @@ TEST_F(CupboardWardrobeDialogTest, TheMaterialPaneKeepsItsFourPresentersAsDepend
 // view-dependent dimensions; none of them is a dependant of the dialog's.
 TEST_F(CupboardWardrobeDialogTest, TheGeneralPanesPresenterReachesItsFivePanes) {
   FurnitureModel model(900, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   FurnitureSettingsGeneralSwapPanePresenter& general = components.GeneralPanePresenter();
   const std::vector<DialogPresenter*>& dialog = components.PanePresenters();
   ASSERT_GT(dialog.size(), 2u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClassModel.h"
+#include "DialogRun.h"
 #include "CustomDefaultsPane.h"
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
@@ -379,7 +380,7 @@ TEST_F(CustomDefaultsPaneTest, ALibraryDesignLoadsExceptWhatTheKeepFlagsKeep) {
 // presenter initialises right after the pane list.
 TEST_F(CustomDefaultsPaneTest, TheShelfDialogShowsThePaneWithItsCategories) {
   FurnitureModel edited(600, 1800, 400);
-  ShelfSettingsDialogComponents components(edited);
+  Built<ShelfSettingsDialogComponents> components(edited);
   CustomDefaultsView& pane = components.CustomDefaultsPaneView();
   // Right after the pane list comes pane 0's presenter, whose second
   // dependant it is (after the symbol preview).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../source/cabinet/CabinetSettingsDialog.h"
+#include "DialogRun.h"
 #include "FurnitureModel.h"
 #include "PickedElements.h"
 #include "SectionModel.h"
@@ -57,9 +58,7 @@ class FrontPaneTest : public ShelvingTest {
 
 TEST_F(FrontPaneTest, APickedColumnTakesTheKindHandleAndPosition) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components;
-  components.SetResources(fResources.get());
-  components.Build(model, false);
+  Built<ShelfSettingsDialogComponents> components(model, &model, fResources.get());
   FurnitureSettingsFrontView& front = components.FrontView();
   // Double door, the first handle, handle on top.
   ScriptWithPick(components, 0,
@@ -87,7 +86,7 @@ TEST_F(FrontPaneTest, APickedColumnTakesTheKindHandleAndPosition) {
 TEST_F(FrontPaneTest, ControlsFollowWhatIsPicked) {
   FurnitureModel model(600, 1800, 400);
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptDialog("cancel");
     components.Run();
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
@@ -97,7 +96,7 @@ TEST_F(FrontPaneTest, ControlsFollowWhatIsPicked) {
     EXPECT_EQ(d->Find(components.FrontView().PositionID())->choices.size(), 3u);
   }
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptWithPick(components, 0, "cancel");
     components.Run();
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
@@ -121,7 +120,7 @@ TEST_F(FrontPaneTest, AColumnFrontClearsItsBoxFronts) {
   model.SetBoxCount(0, 2);
   SetFrontKind(section, BoxAddress(0, 1), 4);
   ASSERT_EQ(GetFrontKind(section, BoxAddress(0, 1)), 4);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   ScriptWithPick(components, 0, "set " + Id(components.FrontView().KindID()) + " 1; ok");
   EXPECT_EQ(components.Run(), 1);
   EXPECT_EQ(GetFrontKind(section, 0), 1);
@@ -256,7 +255,7 @@ TEST_F(FrontPaneTest, AChosenHandleShowsItsValuesAndAnUnfittingKindGoes) {
 // control happens to show.
 TEST_F(FrontPaneTest, KindAndPositionTakeTheirEventsValue) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   FurnitureSettingsFrontView& front = components.FrontView();
   ScriptWithPick(components, 0, "event " + Id(front.KindID()) + " 4; event " + Id(front.PositionID()) + " 2; ok");
   EXPECT_EQ(components.Run(), 1);
@@ -578,7 +577,7 @@ class PaneOrderTest : public ShelvingTest {};
 // plinth and scribe details, the scribe last.
 TEST_F(PaneOrderTest, TheDialogReachesThePanesInItsOrder) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const std::vector<DialogPresenter*>& panes = components.PanePresenters();
   auto at = [&](auto* probe) -> ptrdiff_t {
     using Wanted = std::remove_pointer_t<decltype(probe)>;
@@ -607,7 +606,7 @@ TEST_F(PaneOrderTest, TheDialogReachesThePanesInItsOrder) {
 // through the section.
 TEST_F(PaneOrderTest, ALoadedCustomDefaultReachesThePanesInItsOrder) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const std::vector<DialogPresenter*>& children = components.CustomDefaults().Children();
   ASSERT_EQ(children.size(), 10u);
   EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(children[0]), nullptr);
@@ -627,7 +626,7 @@ TEST_F(PaneOrderTest, ALoadedCustomDefaultReachesThePanesInItsOrder) {
 // custom defaults.
 TEST_F(PaneOrderTest, SettingTheDialogDownEndsThoughTheGeneralPaneAndTheCustomDefaultsHoldEachOther) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   const std::vector<DialogPresenter*>& dependants = components.GeneralPanePresenter().Dependants();
   ASSERT_NE(std::find(dependants.begin(), dependants.end(), &components.CustomDefaults()), dependants.end());
   const std::vector<DialogPresenter*>& children = components.CustomDefaults().Children();

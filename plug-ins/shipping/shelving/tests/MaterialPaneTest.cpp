@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FurnitureModel.h"
+#include "DialogRun.h"
 #include "SettingsDialog.h"
 #include "ShelvingFixture.h"
 #include "ydhost/UI.h"
@@ -32,7 +33,7 @@ TEST_F(MaterialPaneTest, ARowSelectsTheGroupTheDetailsEdit) {
   model.SetPartMaterial(ConstructionGroup::SideStile, side);
   int32_t row = -1;
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptDialog("cancel");
     components.Run();
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
@@ -49,7 +50,7 @@ TEST_F(MaterialPaneTest, ARowSelectsTheGroupTheDetailsEdit) {
     EXPECT_FALSE(d->Find(int32_t(components.MaterialDetails().NameFieldID(0)))->enabled);
   }
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     const std::string list = std::to_string(components.MaterialList().ListID());
     const std::string board = std::to_string(components.MaterialDetails().NameFieldID(0));
     ScriptDialog("lbselect " + list + " " + std::to_string(row) + "; set " + board + " \"Walnut 19\"; event " + board +
@@ -69,13 +70,13 @@ TEST_F(MaterialPaneTest, SortAndWidthsAreKeptAcrossRuns) {
   FurnitureModel model(600, 1800, 400);
   std::string list;
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     list = std::to_string(components.MaterialList().ListID());
     ScriptDialog("lbsort " + list + " 2; ok");
     EXPECT_EQ(components.Run(), 1);
   }
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptDialog("ok");
     EXPECT_EQ(components.Run(), 1);
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CodeLayoutDialog.h"
+#include "DialogRun.h"
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
 #include "MorvaneLogoPane.h"
@@ -47,7 +48,7 @@ TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
   for (const Case& c : {Case{"49.999", true}, Case{"50", false}, Case{"600", false}}) {
     SCOPED_TRACE(c.first);
     FurnitureModel model(600, 1800, 400);
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     std::vector<std::string> seen;
     // The validators check the fields bound to a value.
     double width = 0;
@@ -71,7 +72,7 @@ TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
 // button, and resizable both ways (the panes follow the dialog's edges).
 TEST_F(SettingsDialogOkTest, TheLayoutHasHelpAndResizesBothWays) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   ScriptDialog("cancel");
   EXPECT_EQ(components.Run(), 2);
   ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
@@ -134,7 +135,7 @@ TEST_F(SettingsDialogOkTest, TheMaterialPaneWritesItsGroupsIntoTheModelAtSetDown
 
   // A first run finds the pane's controls by their labels.
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptDialog("cancel");
     components.Run();
   }
@@ -143,7 +144,7 @@ TEST_F(SettingsDialogOkTest, TheMaterialPaneWritesItsGroupsIntoTheModelAtSetDown
   const int32_t search = searchLabel + 1, replace = searchLabel + 3, replaceButton = searchLabel + 5;
   const int32_t picker = searchLabel + 4;
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     ScriptDialog("set " + std::to_string(search) + " Oak; set " + std::to_string(replace) +
                  " Beech; click " + std::to_string(replaceButton) + "; ok");
     EXPECT_EQ(components.Run(), 1);
@@ -239,7 +240,7 @@ TEST_F(SettingsDialogOkTest, TheDialogsMaterialPaneShowsTheLogoLinesWhileTheInte
   ydhost::companions::SetAnswer(host(), "JobData.6", "ready");
   FurnitureModel model(600, 1800, 400);
   {
-    ShelfSettingsDialogComponents components(model);
+    Built<ShelfSettingsDialogComponents> components(model);
     EXPECT_NE(dynamic_cast<MorvaneLogoView*>(&components.LogoView()), nullptr);
     const std::vector<DialogPresenter*>& panes = components.PanePresenters();
     size_t material = panes.size();
@@ -253,7 +254,7 @@ TEST_F(SettingsDialogOkTest, TheDialogsMaterialPaneShowsTheLogoLinesWhileTheInte
   }
   host().RemoveService(IID_IIntegrationStatus);
   // Without the integration the pane gets the empty placeholder.
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   EXPECT_NE(dynamic_cast<EmptyMorvaneLogoView*>(&components.LogoView()), nullptr);
 }
 

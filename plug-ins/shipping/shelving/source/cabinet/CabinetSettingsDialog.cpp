@@ -57,10 +57,12 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> CabinetSettingsDialogComponent
 }
 
 std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::CreateCustomDefaultsPresenter(
-    FurnitureModel& model, ClassModel& classes) {
-  return std::make_unique<CabinetCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
-                                                          model, classes, Symbols(), *fUpdater, GroupPresenter(),
-                                                          SaveDialogTable(), EditsDefaults());
+    DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    bool defaults) {
+  return std::make_unique<CabinetCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary,
+                                                          *lists.customBrowse, model, classes, symbols, updater,
+                                                          groups, SaveDialogTable(), defaults);
 }
 
 // The material list's settings go under the dialog's own category, the

@@ -111,8 +111,10 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
       FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
       MaterialListPresenter* materialList) override;
-  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
-                                                                         ClassModel& classes) override;
+  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
+      DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+      ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
+      bool defaults) override;
   void ConfigureMaterialList(MaterialListPresenter& presenter) override;
   std::unique_ptr<YDFurniturePluginObjectUpdater> CreatePluginObjectUpdater() override;
   std::unique_ptr<ShelfAttributesPresenter> CreateAttributesPresenter(AttributesModel* model,

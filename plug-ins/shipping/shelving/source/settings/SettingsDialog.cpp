@@ -621,7 +621,7 @@ std::unique_ptr<FurnitureSettingsScribeView> FurnitureSettingsDialogComponents::
 
 std::unique_ptr<FurnitureSettingsSectionPresenter> FurnitureSettingsDialogComponents::CreateSectionPresenter(
     FurnitureModel& model, FurnitureModel* fittings) {
-  return std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
+  return std::make_unique<FurnitureSettingsSectionPresenter>(model, fSelection, fittings);
 }
 
 std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogComponents::CreatePlinthPresenter(
@@ -631,10 +631,12 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogCompone
 }
 
 std::unique_ptr<CustomDefaultsPresenter> FurnitureSettingsDialogComponents::CreateCustomDefaultsPresenter(
-    FurnitureModel& model, ClassModel& classes) {
-  return std::make_unique<ShelfCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
-                                                        model, classes, Symbols(), *fUpdater, GroupPresenter(),
-                                                        SaveDialogTable(), EditsDefaults());
+    DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    bool defaults) {
+  return std::make_unique<ShelfCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary,
+                                                        *lists.customBrowse, model, classes, symbols, updater, groups,
+                                                        SaveDialogTable(), defaults);
 }
 
 std::unique_ptr<YDFurniturePluginObjectUpdater> FurnitureSettingsDialogComponents::CreatePluginObjectUpdater() {
@@ -738,10 +740,6 @@ std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::
   return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);
 }
 
-ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings) {
-  Build(model, false, fittings);
-}
-
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() = default;
 
 std::unique_ptr<FurnitureSettingsDialog> ShelfSettingsDialogComponents::CreateDialog(
@@ -755,17 +753,9 @@ std::unique_ptr<FurnitureSettingsShelfBackView> ShelfSettingsDialogComponents::C
 }
 
 CupboardSettingsDialogComponents::CupboardSettingsDialogComponents() = default;
-CupboardSettingsDialogComponents::CupboardSettingsDialogComponents(FurnitureModel& model,
-                                                                   FurnitureModel* fittings) {
-  Build(model, false, fittings);
-}
 CupboardSettingsDialogComponents::~CupboardSettingsDialogComponents() = default;
 
 WardrobeSettingsDialogComponents::WardrobeSettingsDialogComponents() = default;
-WardrobeSettingsDialogComponents::WardrobeSettingsDialogComponents(FurnitureModel& model,
-                                                                   FurnitureModel* fittings) {
-  Build(model, false, fittings);
-}
 WardrobeSettingsDialogComponents::~WardrobeSettingsDialogComponents() = default;
 
 std::unique_ptr<FurnitureSettingsDialog> CupboardSettingsDialogComponents::CreateDialog(
@@ -805,17 +795,21 @@ std::unique_ptr<ShelfAttributesPresenter> CupboardSettingsDialogComponents::Crea
 }
 
 std::unique_ptr<CustomDefaultsPresenter> CupboardSettingsDialogComponents::CreateCustomDefaultsPresenter(
-    FurnitureModel& model, ClassModel& classes) {
-  return std::make_unique<CupboardCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
-                                                           model, classes, Symbols(), *fUpdater, GroupPresenter(),
-                                                           kCupboardSaveDialogTable, EditsDefaults());
+    DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    bool defaults) {
+  return std::make_unique<CupboardCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary, *lists.customBrowse,
+                                                           model, classes, symbols, updater, groups, kCupboardSaveDialogTable,
+                                                           defaults);
 }
 
 std::unique_ptr<CustomDefaultsPresenter> WardrobeSettingsDialogComponents::CreateCustomDefaultsPresenter(
-    FurnitureModel& model, ClassModel& classes) {
-  return std::make_unique<WardrobeCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
-                                                           model, classes, Symbols(), *fUpdater, GroupPresenter(),
-                                                           kWardrobeSaveDialogTable, EditsDefaults());
+    DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    bool defaults) {
+  return std::make_unique<WardrobeCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary, *lists.customBrowse,
+                                                           model, classes, symbols, updater, groups, kWardrobeSaveDialogTable,
+                                                           defaults);
 }
 
 std::unique_ptr<FurnitureSettingsDialog> WardrobeSettingsDialogComponents::CreateDialog(
@@ -850,27 +844,31 @@ std::unique_ptr<FurnitureSettingsPreviewPresenter> FurnitureSettingsDialogCompon
 
 // ---- the assembly ----
 
-void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, FurnitureModel* fittings) {
+void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialManagerModel& materials,
+                                              DialogResourceLists& lists, SectionSelectionModel& selection,
+                                              SectionSelectionModel& hover, ConstructionGroupSelection& groups,
+                                              ClassModel& classes, bool defaults, FurnitureModel* fittings) {
   // Every view draws its control IDs from the dialog while it is made, so
   // the order below is the order of the IDs: the attributes and material
   // panes, the back details, the plinth and scribe details, the
   // view-dependent dimensions, the preview, the column of panes beside it,
   // then the general pane's views.
   fDefaults = defaults;
+  fMaterials = &materials;
+  fLists = &lists;
+  fSelection = &selection;
+  fHover = &hover;
+  fGroupSelection = &groups;
+  fClasses = &classes;
   fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
   fDialog = CreateDialog(fPresenter.get());
   fUpdater = CreatePluginObjectUpdater();
   fSymbols = CreateSymbolDefinition(model);
   FurnitureSettingsDialog& d = *fDialog;
-  if (!fResources) {
-    fOwnResources = std::make_unique<FurnitureDialogResources>();
-    fResources = fOwnResources.get();
-  }
   BuildAttributesPanes(model, d);
   BuildMaterialPanes(model, d);
   fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
   BuildBackPage(model, d);
-  fLegs.BuildLibraryList();
   BuildPlinthScribeDetails(model, d, fittings);
   BuildViewDependentDimensions(model, d);
 
@@ -881,11 +879,11 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // and the kind's own pane.
   fScribePresenter = CreateScribePresenter(model, fittings);
   fScribeView = CreateScribeView(d, fScribePresenter.get());
-  fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fGroupPresenter.get(), fListPresenter.get());
+  fPlinthPresenter = CreatePlinthPresenter(model, *lists.legs, fGroupPresenter.get(), fListPresenter.get());
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fSectionPresenter = CreateSectionPresenter(model, fittings);
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
-  fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get(), fListPresenter.get());
+  fFrontPresenter = CreateFrontPresenter(model, *lists.handles, fGroupPresenter.get(), fListPresenter.get());
   fFrontView = CreateFrontView(d, fFrontPresenter.get());
   fPartPresenter = CreatePartPresenter(model);
   fPartView = CreatePartView(fPartPresenter.get(), d);
@@ -903,20 +901,20 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // sections and the preview show, and a scribe change clears the picked
   // boxes, so the front pane follows it too.
   fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fPartPresenter->SetSelection(&fSelection);
+  fPartPresenter->SetSelection(fSelection);
   fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fFrontPresenter->SetSelection(&fSelection);
+  fFrontPresenter->SetSelection(fSelection);
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
-  fScribePresenter->SetSelection(&fSelection);
+  fScribePresenter->SetSelection(fSelection);
   fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
   fPlinthPresenter->SetFittings(fittings);
-  fPlinthPresenter->SetSelection(&fSelection);
+  fPlinthPresenter->SetSelection(fSelection);
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
   // The shelf back pane tells the sections and the preview.
@@ -927,7 +925,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // dimensions, the corpus design below them.
   fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
   fGeneralPane = CreateGeneralSwapPaneView(d, nullptr, nullptr, nullptr, fGeneralPanePresenter.get());
-  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
+  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, fSelection, fittings);
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
   // pull-downs 97 and 99, display 100.
@@ -982,7 +980,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   }
 
   // The preview: the selections, then the panes it refreshes after a pick.
-  fPreviewPresenter->SetSelections(&fSelection, &fHover);
+  fPreviewPresenter->SetSelections(fSelection, fHover);
   fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
   fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
   fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
@@ -1009,10 +1007,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
 
 void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d) {
   // The material pane works on its own copy of the groups' materials.
-  fMaterials.LoadFromFurnitureModel(model, model.GetPartGroups());
-  fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, fMaterials);
+  fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, *fMaterials);
   fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
-  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(fMaterials);
+  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(*fMaterials);
   fSetsView = std::make_unique<MaterialSetsView>(d, fSetsPresenter.get());
   fMaterialPaneView->SetSetsView(fSetsView.get());
   // The logo inside the material pane (the full view only while the
@@ -1020,13 +1017,13 @@ void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model
   fLogoPresenter = std::make_unique<MorvaneLogoPresenter>(model);
   fLogoView.reset(fLogoPresenter->CreateView(d));
   fMaterialPaneView->SetLogoView(fLogoView.get());
-  fSearchPresenter = std::make_unique<MaterialSearchAndReplacePresenter>(fMaterials);
+  fSearchPresenter = std::make_unique<MaterialSearchAndReplacePresenter>(*fMaterials);
   fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());
   fMaterialPaneView->SetSearchAndReplaceView(fSearchView.get());
-  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);
+  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(*fMaterials);
   fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
   fMaterialPaneView->SetDetailsView(fDetailsView.get());
-  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
+  fListPresenter = std::make_unique<MaterialListPresenter>(*fMaterials);
   ConfigureMaterialList(*fListPresenter);
   fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
   fMaterialPaneView->SetListView(fListView.get());
@@ -1098,11 +1095,11 @@ void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, Fur
 }
 
 void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d) {
-  ClassModel* classes = model.GetClassModel();
-  fCustomDefaultsPresenter = CreateCustomDefaultsPresenter(model, classes ? *classes : fOwnClasses);
-  fCustomBrowseList.SetPaths(&fCustomDefaultsPresenter->Paths());
-  fCustomLibraryList.SetPaths(&fCustomDefaultsPresenter->Paths());
-  fCustomDefaultsPresenter->SetSelectionState(&fSelection);
+  fCustomDefaultsPresenter = CreateCustomDefaultsPresenter(*fLists, model, *fClasses, *fUpdater, Symbols(),
+                                                           fGroupPresenter.get(), fDimensionPresenter.get(), fDefaults);
+  fLists->customBrowse->SetPaths(&fCustomDefaultsPresenter->Paths());
+  fLists->customLibrary->SetPaths(&fCustomDefaultsPresenter->Paths());
+  fCustomDefaultsPresenter->SetSelectionState(fSelection);
   // What a loaded design changes, the other panes show: the scribe and
   // plinth first, whose heights the others' sizes follow. The preview hears
   // of it through the section presenter.
@@ -1123,14 +1120,14 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPanePresenter = std::make_unique<PlinthScribeDetailsSwapPanePresenter>(model);
   fDetailsPaneView = CreatePlinthScribeDetailsSwapPaneView(fDetailsPanePresenter.get());
   fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
-  fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fGroupPresenter.get(),
+  fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, *fLists->legs, fGroupPresenter.get(),
                                                                               fListPresenter.get());
   fDetailsPlinthPresenter->SetFittings(fittings);
-  fDetailsPlinthPresenter->SetSelection(&fSelection);
+  fDetailsPlinthPresenter->SetSelection(fSelection);
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
-  fDetailsScribePresenter->SetSelection(&fSelection);
+  fDetailsScribePresenter->SetSelection(fSelection);
   fDetailsScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
@@ -1144,13 +1141,8 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
 }
 
 void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d) {
-  ConstructionGroupAttributes& attributes = model.GetPartAttributes();
-  fGroupSelection = std::make_unique<ConstructionGroupSelection>(&attributes);
-  std::vector<int32_t> ids;
-  for (const ConstructionGroup& g : model.GetPartGroups()) ids.push_back(g.Value());
-  fGroupSelection->SetIds(ids);
   AttributesModel* current = fGroupSelection->GetSelectedModel();
-  fAttributesPresenter = CreateAttributesPresenter(current, fResources->textures);
+  fAttributesPresenter = CreateAttributesPresenter(current, *fLists->textures);
   fAttributesView = std::make_unique<ShelfAttributesView>(d, fAttributesPresenter.get());
   fGroupPresenter = std::make_unique<AttributesConstructionGroupPresenter>(*fGroupSelection, fAttributesPresenter.get());
   const ConstructionGroupLayout layout = GetConstructionGroupLayout();
@@ -1164,10 +1156,10 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   auto fillNone = std::make_unique<AttributesFillNonePresenter>();
   auto fillSolid = std::make_unique<AttributesFillSolidPresenter>();
   auto fillPattern = std::make_unique<AttributesFillPatternPresenter>();
-  auto hatch = std::make_unique<AttributesFillHatchPresenter>(fResources->hatches);
-  auto tile = std::make_unique<AttributesFillTilePresenter>(fResources->tiles);
-  auto gradient = std::make_unique<AttributesFillGradientPresenter>(fResources->gradients);
-  auto image = std::make_unique<AttributesFillImagePresenter>(fResources->images);
+  auto hatch = std::make_unique<AttributesFillHatchPresenter>(*fLists->hatches);
+  auto tile = std::make_unique<AttributesFillTilePresenter>(*fLists->tiles);
+  auto gradient = std::make_unique<AttributesFillGradientPresenter>(*fLists->gradients);
+  auto image = std::make_unique<AttributesFillImagePresenter>(*fLists->images);
   std::vector<std::unique_ptr<AttributesSubView>> fills;
   fills.push_back(std::make_unique<AttributesFillNoneView>(d));
   fills.push_back(std::make_unique<AttributesFillSolidView>(d, fillSolid.get()));
@@ -1229,7 +1221,6 @@ FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {
   // Its parked design goes through the symbol definition.
   fCustomDefaultsView.reset();
   fCustomDefaultsPresenter.reset();
-  fLegs.Release();
 }
 
 int32_t FurnitureSettingsDialogComponents::Run() {

@@ -32,6 +32,7 @@
 namespace Shelving {
 
 class FurnitureDialogResources;
+struct DialogResourceLists;
 
 // ---- the dialog's presenter ----
 
@@ -446,12 +447,13 @@ class WardrobeSettingsDialog : public FurnitureSettingsDialog {
 // ---- one run: the components factory ----
 
 // Everything one run of a furniture kind's dialog creates, owned: the
-// working model's presenters, the dialog and its views, the shared and the
-// hover pick. Build makes and wires them over the working model (the
-// defaults flag: the model holds a kind's defaults, not a placed object) in
-// one fixed order; the kind decides, operation by operation, which class
-// fills a role. RunDialog answers 1 after OK. Everything it built goes with
-// it.
+// working model's presenters, the dialog and its views. Build makes and
+// wires them over what the run hands it and keeps owning (the working
+// model, the material pane's materials, the lists, the shared and the hover
+// pick, the construction groups, the class model; the defaults flag: the
+// model holds a kind's defaults, not a placed object) in one fixed order;
+// the kind decides, operation by operation, which class fills a role.
+// RunDialog answers 1 after OK. Everything it built goes with it.
 // The layout the construction-group view of the attributes pane takes.
 struct ConstructionGroupLayout {
   int16_t width, height, reserved;
@@ -464,12 +466,17 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsDialogComponents& operator=(const FurnitureSettingsDialogComponents&) = delete;
   virtual ~FurnitureSettingsDialogComponents();
   // The presenters move the fittings through the model they edit.
-  virtual void Build(FurnitureModel& model, bool defaults) { Build(model, defaults, &model); }
-  // The run's resource lists (the handle and leg symbols, textures, hatches,
-  // tiles, gradients, images); without them the components make their own.
-  virtual void SetResources(FurnitureDialogResources* resources) { fResources = resources; }
+  void Build(FurnitureModel& model, MaterialManagerModel& materials, DialogResourceLists& lists,
+             SectionSelectionModel& selection, SectionSelectionModel& hover, ConstructionGroupSelection& groups,
+             ClassModel& classes, bool defaults) {
+    Build(model, materials, lists, selection, hover, groups, classes, defaults, &model);
+  }
+  // As above, with the model whose fittings the presenters move (null:
+  // none moves).
+  void Build(FurnitureModel& model, MaterialManagerModel& materials, DialogResourceLists& lists,
+             SectionSelectionModel& selection, SectionSelectionModel& hover, ConstructionGroupSelection& groups,
+             ClassModel& classes, bool defaults, FurnitureModel* fittings);
   virtual int32_t RunDialog() { return Run(); }
-  void Build(FurnitureModel& model, bool defaults, FurnitureModel* fittings);
   // 1 when the user confirmed with OK.
   int32_t Run();
 
@@ -481,7 +488,10 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsPreviewView& PreviewView() { return *fPreviewView; }
   CabinetMaterialManagerSwapPanePresenter& MaterialPanePresenter() { return *fMaterialPanePresenter; }
   FurnitureSettingsGeneralSwapPanePresenter& GeneralPanePresenter() { return *fGeneralPanePresenter; }
-  SectionSelectionModel& Selection() { return fSelection; }
+  SectionSelectionModel& Selection() { return *fSelection; }
+  SectionSelectionModel& HoverSelection() { return *fHover; }
+  DialogResourceLists& Lists() { return *fLists; }
+  ClassModel& Classes() { return *fClasses; }
   // The dialog presenter's dependants, in the order Initialise and closing
   // reach them.
   const std::vector<DialogPresenter*>& PanePresenters() const { return fPanePresenters; }
@@ -510,7 +520,7 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsScribeView& ScribeView() { return *fScribeView; }
   FurnitureSettingsPlinthView& PlinthView() { return *fPlinthView; }
   ISymbolDefinition& Symbols() { return *fSymbols; }
-  MaterialManagerModel& Materials() { return fMaterials; }
+  MaterialManagerModel& Materials() { return *fMaterials; }
   YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
   GeneralDimensionView& DimensionView() { return *fDimensionView; }
   FurnitureSettingsPartView& PartView() { return *fPartView; }
@@ -550,8 +560,10 @@ class FurnitureSettingsDialogComponents {
       MaterialListPresenter* materialList);
   virtual std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(FurnitureModel& model,
                                                                                     FurnitureModel* fittings);
-  virtual std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
-                                                                                 ClassModel& classes);
+  virtual std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
+      DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+      ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
+      bool defaults);
   // Pane 0 and the corpus design inside it (the shelf family's place no
   // design view and show none).
   virtual std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(
@@ -616,10 +628,13 @@ class FurnitureSettingsDialogComponents {
   void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
 
-  std::unique_ptr<FurnitureDialogResources> fOwnResources;
-  FurnitureDialogResources* fResources = nullptr;
-  SectionSelectionModel fSelection;
-  SectionSelectionModel fHover;
+  // The run's records, borrowed for the run.
+  DialogResourceLists* fLists = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
+  SectionSelectionModel* fHover = nullptr;
+  MaterialManagerModel* fMaterials = nullptr;
+  ConstructionGroupSelection* fGroupSelection = nullptr;
+  ClassModel* fClasses = nullptr;
   std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
   std::unique_ptr<FurnitureSettingsDialog> fDialog;
   std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
@@ -645,7 +660,6 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
   std::unique_ptr<FurnitureSettingsPartView> fPartView;
   std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
-  MaterialManagerModel fMaterials;
   std::unique_ptr<CabinetMaterialManagerSwapPanePresenter> fMaterialPanePresenter;
   std::unique_ptr<MaterialSearchAndReplacePresenter> fSearchPresenter;
   std::unique_ptr<CabinetMaterialManagerSwapPaneView> fMaterialPaneView;
@@ -660,13 +674,10 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<IMorvaneLogoView> fLogoView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
   std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
-  // The leg symbols the plinth pane offers (document, "-", library).
-  YDSymbolsResourceList fLegs = YDSymbolsResourceList::Legs();
   std::unique_ptr<FurnitureSettingsPlinthPresenter> fPlinthPresenter;
   std::unique_ptr<FurnitureSettingsPlinthView> fPlinthView;
   // The attributes pane: the construction groups, the fill and pen sub-panes
   // and its symbol preview.
-  std::unique_ptr<ConstructionGroupSelection> fGroupSelection;
   std::unique_ptr<ShelfAttributesPresenter> fAttributesPresenter;
   std::unique_ptr<ShelfAttributesView> fAttributesView;
   std::unique_ptr<AttributesConstructionGroupPresenter> fGroupPresenter;
@@ -706,10 +717,9 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsScribeView> fDetailsScribeView;
 
  protected:
-  // The custom defaults of pane 0: the run's three lists, the kind's
-  // updater, the presenter (gone before the symbol definition it parks the
-  // opening design with) and its view.
-  YDCustomDefaultsResourceList fCustomDocumentList, fCustomLibraryList, fCustomBrowseList;
+  // The custom defaults of pane 0: the kind's updater, the presenter (gone
+  // before the symbol definition it parks the opening design with) and its
+  // view.
   // The kind's updater, made first by Build.
   std::unique_ptr<YDFurniturePluginObjectUpdater> fUpdater;
   AttributesConstructionGroupPresenter* GroupPresenter() const { return fGroupPresenter.get(); }
@@ -717,7 +727,6 @@ class FurnitureSettingsDialogComponents {
   uint16_t SaveDialogTable() const { return 11037; }
 
  private:
-  FurnitureClassModel fOwnClasses;
   std::unique_ptr<CustomDefaultsPresenter> fCustomDefaultsPresenter;
   std::unique_ptr<CustomDefaultsView> fCustomDefaultsView;
   std::vector<DialogPresenter*> fPanePresenters;
@@ -728,8 +737,6 @@ class FurnitureSettingsDialogComponents {
 class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
   ShelfSettingsDialogComponents() = default;
-  // Built at once over the model.
-  explicit ShelfSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings = nullptr);
   ~ShelfSettingsDialogComponents() override;
   int32_t FurnitureKind() const override { return 2; }
   int16_t GetContextualHelpIndex() const override { return 2; }
@@ -756,7 +763,6 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
 class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
   CupboardSettingsDialogComponents();
-  explicit CupboardSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings = nullptr);
   ~CupboardSettingsDialogComponents() override;
   int32_t FurnitureKind() const override { return 4; }
   int16_t GetContextualHelpIndex() const override { return 4; }
@@ -772,8 +778,10 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
       FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           FurnitureModel* fittings) override;
-  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
-                                                                         ClassModel& classes) override;
+  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
+      DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+      ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
+      bool defaults) override;
   std::unique_ptr<ShelfAttributesPresenter> CreateAttributesPresenter(AttributesModel* model,
                                                                       IResourceList& textures) override;
   ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 36, 0}; }
@@ -782,7 +790,6 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
 class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
   WardrobeSettingsDialogComponents();
-  explicit WardrobeSettingsDialogComponents(FurnitureModel& model, FurnitureModel* fittings = nullptr);
   ~WardrobeSettingsDialogComponents() override;
   int32_t FurnitureKind() const override { return 3; }
   int16_t GetContextualHelpIndex() const override { return 3; }
@@ -793,8 +800,10 @@ class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponent
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
-  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
-                                                                         ClassModel& classes) override;
+  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
+      DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+      ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
+      bool defaults) override;
   ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 44, 0}; }
 };
 

@@ -172,6 +172,30 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
   }
 }
 
+std::vector<int32_t> ConstructionGroupIds(const FurnitureModel& model) {
+  std::vector<int32_t> ids;
+  for (const ConstructionGroup& g : model.GetPartGroups()) ids.push_back(g.Value());
+  return ids;
+}
+
+DialogResourceLists MakeDialogResourceLists(FurnitureDialogResources& resources,
+                                            YDCustomDefaultsResourceList& customDocument,
+                                            YDCustomDefaultsResourceList& customLibrary,
+                                            YDCustomDefaultsResourceList& customBrowse) {
+  DialogResourceLists lists;
+  lists.legs = &resources.legs;
+  lists.handles = &resources.handles;
+  lists.textures = &resources.textures;
+  lists.hatches = &resources.hatches;
+  lists.tiles = &resources.tiles;
+  lists.gradients = &resources.gradients;
+  lists.images = &resources.images;
+  lists.customDocument = &customDocument;
+  lists.customLibrary = &customLibrary;
+  lists.customBrowse = &customBrowse;
+  return lists;
+}
+
 void ReportUsageEvent(const TXString& eventName) {
   auto service = QueryHostInterface<Yardlow::Furniture::IUsageEvents>(IID_IUsageEvents);
   if (!service) return;
@@ -216,8 +240,18 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   if (mirrored) model->MirrorLeftRight();
   // Every part of the model has its id in the registry before a pane asks.
   model->RegisterPartIDs();
-  components.SetResources(&resources);
-  components.Build(*model, defaults);
+  // The run's own records, which every pane borrows: the shared and the
+  // hover pick, the construction groups the attributes pane edits, the
+  // lists, and the material pane's copy of the groups' materials.
+  SectionSelectionModel selection;
+  SectionSelectionModel hover;
+  ConstructionGroupSelection groups(&model->GetPartAttributes());
+  groups.SetIds(ConstructionGroupIds(*model));
+  YDCustomDefaultsResourceList customDocument, customLibrary, customBrowse;
+  DialogResourceLists lists = MakeDialogResourceLists(resources, customDocument, customLibrary, customBrowse);
+  MaterialManagerModel materials;
+  materials.LoadFromFurnitureModel(*model, parts);
+  components.Build(*model, materials, lists, selection, hover, groups, *classModel, defaults);
   // The handle and leg symbols the model names come in before the dialog
   // shows them.
   ImportMissingSymbols(resources, *model);

@@ -88,6 +88,31 @@ class FurnitureDialogResources {
   static YCOMPtr<Yardlow::Furniture::ICustomParts> SuspendCustomParts();
 };
 
+// What the components' build step is handed of the run's lists: borrowed
+// pointers to the full lists of one FurnitureDialogResources (not its
+// snapshots) and to the three custom-defaults lists the run owns, made
+// empty.
+struct DialogResourceLists {
+  YDSymbolsResourceList* legs = nullptr;
+  YDSymbolsResourceList* handles = nullptr;
+  YDTextureResourceList* textures = nullptr;
+  YDHatchResourceList* hatches = nullptr;
+  YDTileResourceList* tiles = nullptr;
+  YDGradientResourceList* gradients = nullptr;
+  YDImageResourceList* images = nullptr;
+  YDCustomDefaultsResourceList* customDocument = nullptr;
+  YDCustomDefaultsResourceList* customLibrary = nullptr;
+  YDCustomDefaultsResourceList* customBrowse = nullptr;
+};
+DialogResourceLists MakeDialogResourceLists(FurnitureDialogResources& resources,
+                                            YDCustomDefaultsResourceList& customDocument,
+                                            YDCustomDefaultsResourceList& customLibrary,
+                                            YDCustomDefaultsResourceList& customBrowse);
+
+// The ids of the model's construction groups, which the run's
+// construction-group record starts with.
+std::vector<int32_t> ConstructionGroupIds(const FurnitureModel& model);
+
 // The usage event, without blanks, to the host's usage-event service when
 // there is one.
 void ReportUsageEvent(const TXString& eventName);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "FurnitureModel.h"
+#include "../DialogRun.h"
 #include "FurniturePluginObject.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -1924,7 +1925,7 @@ TEST_F(ScribePaneTest, SwitchingOnTakesAtMostTheRoomLeftAndClosingDropsAScribeOf
 
 TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheDialog) {
   FurnitureModel model = Model();
-  ShelfSettingsDialogComponents components(model);
+  Built<ShelfSettingsDialogComponents> components(model);
   // The pane's controls: group, check box, rule, height label, height,
   // recess label, recess.
   const int32_t check = int32_t(components.ScribeView().CheckID());
@@ -1936,7 +1937,7 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 250, 1e-9);
   // Switched on at its stored 100; 700 would leave the carcass 0: refused.
   FurnitureModel second = Model();
-  ShelfSettingsDialogComponents again(second);
+  Built<ShelfSettingsDialogComponents> again(second);
   const int32_t check2 = int32_t(again.ScribeView().CheckID());
   const std::string h2 = std::to_string(check2 + 3);
   const std::string c2 = std::to_string(check2);
@@ -2521,7 +2522,7 @@ TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
   int32_t check = 0;
   {
     FurnitureModel probe(600, 1800, 400);
-    ShelfSettingsDialogComponents components(probe);
+    Built<ShelfSettingsDialogComponents> components(probe);
     check = int32_t(components.PlinthView().CheckID());
     EXPECT_EQ(int32_t(components.PlinthView().HeightID()), check + 6);
   }
