@@ -204,7 +204,7 @@ bool EditChartSettings(KDObjectHandle wrapper) {
   dialog.LoadFromChartData(record);
   if (dialog.RunDialogLayout(TXString("conceptual help id")) != 1) return false;
   dialog.SaveToChartData(record);
-  node.SetParamTextValue(TXString("NodeChartData"), node.WriteChartData(record, true));
+  node.SetParamFormattedValue(TXString("NodeChartData"), node.WriteChartData(record, true));
   return true;
 }
 
