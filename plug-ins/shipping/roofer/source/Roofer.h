@@ -96,10 +96,11 @@ const char* FasciaImage(int16_t miterStyle, double secondMiter);
 // when the angle is outside 0 to 85 (not included).
 bool ComputeSlope(CreateRoofDialogData& data);
 
-// The vertex merge of an outline: one walk in which each vertex whose
-// successor (the last one's is the first) lies closer than the distance loses
-// that successor; a last vertex on the first goes too. Answers the kept points.
-std::vector<WorldPt> MergeCloseVertices(std::vector<WorldPt> points, double distance);
+// The vertex merge of an outline polygon, in the polygon itself: one walk in
+// which each vertex whose successor (the last one's is the first) lies closer
+// than the distance loses that successor; then the polygon is closed, and a
+// last vertex on the first is deleted and the polygon closed again.
+void MergeCloseVertices(KDObjectHandle poly, double distance);
 
 class CRoofStubMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu {
  public:

@@ -357,10 +357,7 @@ bool OutlinePath(CreateRoofSettings& s, KDObjectHandle src) {
   preference.Set(resolution);
   KDObjectHandle poly = JD_ConvertToPolygonRes(cb, src, true, resolution);
   if (!poly) return false;
-  const std::vector<WorldPt> merged = MergeCloseVertices(VerticesOf(poly), 20);
-  for (int16_t i = JD_GetPolyVertexCount(cb, poly); i > 0; --i) JD_DeletePolyVertex(cb, poly, i);
-  for (const WorldPt& p : merged) JD_AddPolyVertex(cb, poly, p, 0, 0, true);
-  gSDK->SetPolyClosed(poly, true);
+  MergeCloseVertices(poly, 20);
   int32_t clockwise = 0;
   if (JD_HostRequest(cb, 2030, &poly, &clockwise) && clockwise) JD_HostRequest(cb, 2031, &poly, nullptr);
   const bool made = CreateRoofFrom(s, poly, false);
@@ -370,18 +367,35 @@ bool OutlinePath(CreateRoofSettings& s, KDObjectHandle src) {
 
 }  // namespace
 
-std::vector<WorldPt> MergeCloseVertices(std::vector<WorldPt> pts, double distance) {
+void MergeCloseVertices(KDObjectHandle poly, double distance) {
+  CallBackBlock* cb = gHostCallBack;
+  auto at = [&](int16_t i) {
+    WorldPt p;
+    int16_t type = 0;
+    double radius = 0;
+    JD_GetPolyVertex(cb, poly, i, &p, &type, &radius);
+    return p;
+  };
   // One walk: each vertex is compared with its successor (the last with the
   // first) once. After a deletion the walk moves on, so the vertex that moved
   // up is compared with the one after it, not again with the vertex before.
-  for (size_t k = 0; k < pts.size(); ++k) {
-    const size_t next = k + 1 < pts.size() ? k + 1 : 0;
-    if (next != k && Dist(pts[k], pts[next]) < distance) pts.erase(pts.begin() + long(next));
+  int16_t count = JD_GetPolyVertexCount(cb, poly);
+  for (int16_t k = 1; k <= count; ++k) {
+    const int16_t next = k < count ? int16_t(k + 1) : int16_t(1);
+    if (next != k && Dist(at(k), at(next)) < distance) {
+      JD_DeletePolyVertex(cb, poly, next);
+      --count;
+    }
   }
-  if (pts.size() > 1 && YDFC::Math::FineEqual(pts.front().x, pts.back().x) &&
-      YDFC::Math::FineEqual(pts.front().y, pts.back().y))
-    pts.pop_back();
-  return pts;
+  gSDK->SetPolyClosed(poly, true);
+  count = JD_GetPolyVertexCount(cb, poly);
+  if (count > 1) {
+    const WorldPt first = at(1), last = at(count);
+    if (YDFC::Math::FineEqual(first.x, last.x) && YDFC::Math::FineEqual(first.y, last.y)) {
+      JD_DeletePolyVertex(cb, poly, count);
+      JD_SetPolyClosed(cb, poly, true);
+    }
+  }
 }
 
 CreateRoofSettings CreateRoofSettings::Initial() {

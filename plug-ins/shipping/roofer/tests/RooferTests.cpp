@@ -690,7 +690,7 @@ TEST_F(RooferTest, NothingSelectedOrNoOutlineMakesNoRoofAndNoUndoStep) {
 
 // One walk over the vertices: a vertex closer than 20 to its predecessor
 // goes, and the vertex that moves up is compared only with the one after it.
-TEST(RoofRules, VertexMergeComparesEachVertexWithItsSuccessorOnce) {
+TEST_F(RooferTest, VertexMergeComparesEachVertexWithItsSuccessorOnce) {
   using Points = std::vector<std::array<double, 2>>;  // x, y
   struct Case {
     const char* what;
@@ -716,9 +716,19 @@ TEST(RoofRules, VertexMergeComparesEachVertexWithItsSuccessorOnce) {
   const double dx = 500, dy = 300;  // off the origin along both axes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<WorldPt> pts;
-    for (const auto& p : c.in) pts.push_back(WorldPt{p[1] + dy, p[0] + dx});
-    const auto out = MergeCloseVertices(pts, 20);
+    KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
+    ASSERT_TRUE(poly);
+    for (const auto& p : c.in) JD_AddPolyVertex(gHostCallBack, poly, WorldPt{p[1] + dy, p[0] + dx}, 0, 0, true);
+    MergeCloseVertices(poly, 20);
+    EXPECT_TRUE(host->Doc().Find(ydhost::Document::IdOf(poly))->closed);
+    std::vector<WorldPt> out;
+    for (int16_t i = 1; i <= JD_GetPolyVertexCount(gHostCallBack, poly); ++i) {
+      WorldPt v;
+      int16_t type = 0;
+      double radius = 0;
+      JD_GetPolyVertex(gHostCallBack, poly, i, &v, &type, &radius);
+      out.push_back(v);
+    }
     ASSERT_EQ(out.size(), c.kept.size());
     for (size_t i = 0; i < out.size(); ++i) {
       EXPECT_DOUBLE_EQ(out[i].x, c.kept[i][0] + dx) << i;
