@@ -57,7 +57,13 @@ class CSavedSettingsManager {
 
    private:
     TXString fInitialName;
-    TXString fSecondName;  // a second text: nothing reads or writes it after construction
+    // A second text that nothing reads or writes after construction. Two
+    // accounts of this dialog's fields differ: the manager's own account
+    // gives four, this one between the initial name and the title; the
+    // account of a module that uses the dialog (the record-format
+    // manager's) gives three, default name, title and name. The manager's
+    // own account holds.
+    TXString fSecondName;
     TXString fTitle;
     TXString fEnteredName;
   };
