@@ -171,6 +171,9 @@ KDObjectHandle CurveOfPoly3D(KDObjectHandle o) {
 void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDObjectHandle o) {
   double f = job.ByPoint() ? 0 : job.distance;
   bool noDistance = false;
+  // A curve's distance as the host measured it; it reads 1e20 while the host
+  // gave none.
+  double measuredValue = 1e20;
   const int16_t type = gSDK->GetObjectType(o);
   switch (type) {
     case kLine:
@@ -195,7 +198,10 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
       WorldPt q = p;
       if (gSDK->PlanarToWorldPoint(gSDK->GetPlanarRef(o), p, world)) q.x = world.x, q.y = world.y;
       KDObjectHandle measured = type == kPoly3D ? CurveOfPoly3D(o) : JD_GetObjectPath(gHostCallBack, o);
-      if (!measured || !HostDistance(measured, q, f)) f = 0, noDistance = true;
+      if (measured && HostDistance(measured, q, measuredValue))
+        f = measuredValue;
+      else
+        f = 0, noDistance = true;
       if (measured) JD_DeleteObject(gHostCallBack, measured, false);
       break;
     }
@@ -207,9 +213,16 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kGroup:
       f = GroupSignedDistance(o, p);
       break;
-    case kWall:
-      f = LineSignedDistance(o, p);
+    case kWall: {
+      // A temporary line through the wall's end points, read back.
+      WorldPt a{}, b{};
+      JD_GetEndPoints(gHostCallBack, o, &a, &b);
+      if (KDObjectHandle line = JD_CreateLine(gHostCallBack, a, b)) {
+        f = LineSignedDistance(line, p);
+        JD_DeleteObject(gHostCallBack, line, false);
+      }
       break;
+    }
     case kRoundWall: {
       KDObjectHandle in[1] = {o}, out[1] = {nullptr};
       if (JD_HostRequest(gHostCallBack, 3656, in, out) && out[0]) {
@@ -227,7 +240,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
       status = 1;
       job.distance = Sign(f) * std::fabs(job.distance);
     } else {
-      status = type == kNurbsCurve && noDistance ? 2 : 0;
+      status = type == kNurbsCurve && noDistance && measuredValue == 1e20 ? 2 : 0;
       job.distance = 0;
     }
   } else {

@@ -541,6 +541,23 @@ TEST_F(OffsetterTest, RefusalsLeaveTheDocumentAsItWas) {
   }
 }
 
+// An elliptical arc is never offset; a click beside it by distance keeps the
+// job's distance, so the user hears that nothing came of the offset, not that
+// the click lies on the arc.
+TEST_F(OffsetterTest, AnEllipticalArcByDistanceMakesNothingWithoutBlamingTheClick) {
+  Distance(5);
+  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+  arc.box = WorldRect{30, -50, -30, 50};
+  arc.startAngle = 0;
+  arc.sweepAngle = 90;
+  arc.selected = true;
+  const size_t alerts = AlertTexts().size();
+  Run("tool Offsetter\ntool-click 200 200\ntool-end\n");
+  EXPECT_EQ(OnLayer(ydhost::kArcNode).size(), 1u);
+  ASSERT_GT(AlertTexts().size(), alerts);
+  EXPECT_NE(LastAlert().find("Nothing came of the offset."), std::string::npos) << LastAlert();
+}
+
 // A click on the line itself gives no side: nothing is made and the user is
 // told, unless host preference 0 asks for quiet.
 TEST_F(OffsetterTest, AClickOnTheLineMakesNothing) {
@@ -902,6 +919,20 @@ ydhost::ObjectId SelectedLevelCurve(ydhost::Host& host, double x, double y) {
   c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
   c.selected = true;
   return c.id;
+}
+
+// A curve the host cannot measure (a single point has no course) gives no
+// side: by distance the user is told that the curve's side was not found.
+TEST_F(OffsetterTest, ACurveWithoutADistanceTellsThatItsSideWasNotFound) {
+  Distance(10);
+  const ydhost::ObjectId source = SelectedLevelCurve(host, 300, 200);
+  host.Doc().Change(source).curve->front().points.resize(1);
+  host.Doc().Change(source).curve->front().values.resize(1);
+  const size_t alerts = AlertTexts().size();
+  Run("tool Offsetter\ntool-click 350 170\ntool-end\n");
+  EXPECT_EQ(OnLayer(ydhost::kPieceWiseNurbsCurveNode).size(), 1u);
+  ASSERT_GT(AlertTexts().size(), alerts);
+  EXPECT_NE(LastAlert().find("The side of the curve could not be found."), std::string::npos) << LastAlert();
 }
 
 // The click side of a path in space is measured on a curve: a 3D polygon on
