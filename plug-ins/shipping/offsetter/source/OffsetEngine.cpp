@@ -327,9 +327,12 @@ bool CurrentPointOnObjectPlane(int32_t index, KDObjectHandle o, WorldPt& out) {
 
 void OffsetJob::DetectSide() {
   CallBackBlock* cb = gHostCallBack;
-  KDObjectHandle g = JD_CreateGroup(cb);
+  KDObjectHandle g = gSDK->CreateGroup();
   if (!g) return;
-  std::vector<KDObjectHandle> chain;  // the open paths, held apart
+  // The open paths, held apart: the first one alone, each further one
+  // placed after the one before it, so that the chain runs in the items'
+  // order (the host's InsertObjectAt would put it before its neighbour).
+  std::vector<KDObjectHandle> chain;
   bool giveUp = false;
   for (int16_t i = 0; i < itemCount && !giveUp; ++i) {
     KDObjectHandle copy = gSDK->DuplicateObject(items[size_t(i)].workingCopy);
@@ -344,6 +347,7 @@ void OffsetJob::DetectSide() {
     } else if (closedPath || fullArc || (t != kLine && t != kPolygon && t != kPolyline && t != kArc)) {
       gSDK->AddObjectToContainer(copy, g);
     } else {
+      if (!chain.empty()) gSDK->InsertObjectAfter(copy, chain.back());
       chain.push_back(copy);
     }
   }
