@@ -597,9 +597,11 @@ int32_t SplineValue::InsertKnotAt(double x, double y, int32_t flags) {
   const int64_t from = at == count_ ? (count_ - 1 > 0 ? count_ - 1 : 0) : (at - 1 > 0 ? at - 1 : 0);
   CustomSplineKnot::SetTangentsFromSlope(&k, knots_[from].interpolation, s, int32_t(count_ + 1), xMin, xMax, xMin,
                                          xMax);
-  InsertAt(at, k);
+  const bool inserted = InsertAt(at, k);
   const int32_t index = static_cast<int32_t>(at);
-  if ((flags & kInsertSplit) && index > 0 && index < count_ - 1) {
+  // Without the new knot in place there is nothing to split at: the knot now
+  // at that index is an old one, whose tangents stay as they were.
+  if (inserted && (flags & kInsertSplit) && index > 0 && index < count_ - 1) {
     const double yy = Evaluate(knots_[index].position.x, false).y;
     SplitTangents(&knots_[index], index - 1, index + 1, yy);
   }

@@ -342,6 +342,26 @@ TEST(TesseraSpline, InsertionSplitAndSort) {
   EXPECT_NEAR(b.Evaluate(at, false).y, y, 1e-12);
   EXPECT_NEAR(k->left.y / k->left.x, k->right.y / k->right.x, 1e-9);
 
+  // When the array cannot grow, the knots stay as they were, the split too,
+  // and the answer is still the index the knot would have had.
+  SplineValue full;
+  ASSERT_TRUE(full.MakeSquare(3));  // three knots in an array of three
+  std::vector<CustomSplineKnot> before;
+  for (int32_t i = 0; i < full.KnotCount(); ++i) before.push_back(*full.KnotAt(i));
+  const AppHooks saved = GetAppHooks();
+  AppHooks failing = saved;
+  failing.allocCleared = [](int64_t) -> void* { return nullptr; };
+  SetAppHooks(failing);
+  const int32_t wouldBe = full.InsertKnotAt(0.3, 0.5, SplineIds::kInsertSplit);
+  SetAppHooks(saved);
+  EXPECT_EQ(wouldBe, 1);
+  ASSERT_EQ(full.KnotCount(), int32_t(before.size()));
+  for (int32_t i = 0; i < full.KnotCount(); ++i) {
+    EXPECT_EQ(full.KnotAt(i)->position, before[size_t(i)].position) << i;
+    EXPECT_EQ(full.KnotAt(i)->left, before[size_t(i)].left) << i;
+    EXPECT_EQ(full.KnotAt(i)->right, before[size_t(i)].right) << i;
+  }
+
   // Two knots in the wrong order stay; three are sorted and the followed
   // index moves with its knot.
   SplineValue w;
