@@ -202,6 +202,36 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
 }
 
+// A corpus design chosen in the general pane redraws the main preview.
+TEST_F(CabinetSettingsDialogTest, AChosenCorpusDesignRedrawsThePreview) {
+  struct CountingPreview : FurnitureSettingsPreviewPresenter {
+    using FurnitureSettingsPreviewPresenter::FurnitureSettingsPreviewPresenter;
+    int notices = 0;
+    void OnModelChanged(const PresenterUpdateNotice& notice) override {
+      ++notices;
+      FurnitureSettingsPreviewPresenter::OnModelChanged(notice);
+    }
+  };
+  struct Counting : CabinetSettingsDialogComponents {
+    CountingPreview* preview = nullptr;
+    std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
+        FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override {
+      auto made = std::make_unique<CountingPreview>(model, groups);
+      preview = made.get();
+      return made;
+    }
+  };
+  FurnitureModel model(600, 720, 560);
+  Built<Counting> cabinet(model, &model);
+  const int32_t topChoice = int32_t(cabinet.DesignView().TopChoiceID());
+  ASSERT_NE(topChoice, 0);
+  ASSERT_NE(cabinet.preview, nullptr);
+  int before = -1;
+  Script("select " + std::to_string(topChoice) + " 1; cancel", [&](ydhost::UIDialog&) { before = cabinet.preview->notices; });
+  cabinet.Run();
+  EXPECT_GT(cabinet.preview->notices, before);
+}
+
 // The run owns what the panes share and hands it to the components: the
 // lists of its resources (not lists of the components' own), three
 // custom-defaults lists, the picks, the construction groups and the

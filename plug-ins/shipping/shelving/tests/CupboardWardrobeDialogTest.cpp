@@ -203,6 +203,22 @@ TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePrevi
   EXPECT_EQ(children[2], &components.PreviewPresenter());
 }
 
+// The sections tell the fronts, the parts, then the general dimensions;
+// the general dimensions tell the kind's pane, the sections and the general
+// preview, which also hears of the corpus design.
+TEST_F(CupboardWardrobeDialogTest, TheSectionsAndTheGeneralDimensionsTellTheirPanesInOrder) {
+  FurnitureModel model(900, 1800, 400);
+  Built<ShelfSettingsDialogComponents> components(model);
+  EXPECT_EQ(components.SectionPresenter().Children(),
+            (std::vector<DialogPresenter*>{&components.FrontPresenter(), &components.PartPresenter(),
+                                           &components.DimensionPresenter()}));
+  const std::vector<DialogPresenter*>& dimensions = components.DimensionPresenter().Children();
+  ASSERT_EQ(dimensions.size(), 3u);
+  EXPECT_EQ(dimensions[0], &components.KindPresenter());
+  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(dimensions[1]), nullptr);
+  EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(dimensions[2]), nullptr);
+}
+
 // A kind that makes its own section presenter and scribe view has them
 // wired into the dialog like the base's.
 TEST_F(CupboardWardrobeDialogTest, AKindsOwnSectionPresenterAndScribeViewAreTheDialogs) {

@@ -920,6 +920,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // The shelf back pane tells the sections and the preview.
   fKindPresenter->AddChild(fSectionPresenter.get());
   fKindPresenter->AddChild(fPreviewPresenter.get());
+  // The sections tell the fronts, then the parts.
+  fSectionPresenter->AddChild(fFrontPresenter.get());
+  fSectionPresenter->AddChild(fPartPresenter.get());
 
   // The general pane: its preview, the custom defaults above the general
   // dimensions, the corpus design below them.
@@ -932,21 +935,23 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
   fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
-  // The general dimensions tell the kind's pane and the sections, the
-  // sections the parts and the general dimensions; the general preview
-  // hears of the dimensions, the fronts and the kind.
+  // The general dimensions tell the kind's pane, the sections and the
+  // general preview; the sections tell the general dimensions; the general
+  // preview also hears of the fronts and the kind.
   fDimensionPresenter->AddChild(fKindPresenter.get());
   fDimensionPresenter->AddChild(fSectionPresenter.get());
-  fSectionPresenter->AddChild(fPartPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());
+  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
   fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
-  fSectionPresenter->AddChild(fFrontPresenter.get());
   fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
   BuildCustomDefaults(model, d);
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
-  fDimensionPresenter->AddChild(fDesignPresenter.get());
-  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
+  fDesignPresenter->AddChild(fSymbolPreviewPresenter.get());
+  // Departure, reason 1 (a plainly wrong result otherwise): the design view
+  // announces a new choice to the presenter's observers, and the wiring
+  // names none, so the preview would go on drawing the old top and bottom
+  // boards. The preview observes the design.
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
   fGeneralPane->SetSymbolPreviewView(fSymbolPreviewView.get());
   fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
@@ -1135,6 +1140,12 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   // notices.
   fDetailsScribePresenter->AddChild(fDetailsPreviewPresenter.get());
   fDetailsPlinthPresenter->AddChild(fDetailsPreviewPresenter.get());
+  // Two rules disagree here: the wiring of the dialog's panes makes the
+  // three the details pane presenter's dependants, while the details pane
+  // presenter's own description has it pass the view update, the events and
+  // the activity on to its children and to nothing else. That description
+  // defines the presenter, so it holds: as dependants the three would never
+  // hear from it.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fDetailsPlinthPresenter.get(), fDetailsScribePresenter.get(), fDetailsPreviewPresenter.get()})
     fDetailsPanePresenter->AddChild(p);

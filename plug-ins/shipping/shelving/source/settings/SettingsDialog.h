@@ -525,6 +525,7 @@ class FurnitureSettingsDialogComponents {
   GeneralDimensionView& DimensionView() { return *fDimensionView; }
   FurnitureSettingsPartView& PartView() { return *fPartView; }
   FurnitureSettingsSectionView& SectionView() { return *fSectionView; }
+  FurnitureSettingsSectionPresenter& SectionPresenter() { return *fSectionPresenter; }
   FurnitureSettingsPreviewPresenter& PreviewPresenter() { return *fPreviewPresenter; }
   CorpusDesignView& DesignView() { return *fDesignView; }
   ViewDependentDimensionsView& ViewDependentView() { return *fViewDependentView; }
