@@ -303,6 +303,9 @@ bool BaseLink::Write(HyperFile* hf) const {
     block[17] = uint8_t(pathLength);
     path_->Encode(reinterpret_cast<char*>(block + 18), pathLength + 1, CodePage);
   }
+  // The stream's own failure is answered too: a link that did not reach a
+  // stream that has failed (a full disk, an earlier error) must not count
+  // as written, or the caller would save a document that lacks it.
   bool ok = hf->WriteMemory(block, size);
   FreeMem(block);
   return ok;

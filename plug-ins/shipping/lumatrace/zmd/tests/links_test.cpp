@@ -108,6 +108,22 @@ TEST(LinkTest, MissingTargetsReadNullAndKeepThePath) {
   EXPECT_EQ(*back.GetPath(), String("dn"));
 }
 
+// A link written into a stream that has failed reports the failure, as it
+// does when its block cannot be allocated.
+TEST(LinkTest, AWriteIntoAFailedStreamIsNoSuccess) {
+  BaseList2D target(1);
+  BaseLink link;
+  link.SetTarget(&target);
+  bool intoGood = false, intoFailed = true;
+  WriteStream(0, [&](HyperFile& hf) {
+    intoGood = link.Write(&hf);
+    hf.SetError(kFileErrWrite);
+    intoFailed = link.Write(&hf);
+  });
+  EXPECT_TRUE(intoGood);
+  EXPECT_FALSE(intoFailed);
+}
+
 TEST(LinkTest, BlocksOfOtherShapesAreIgnored) {
   BaseList2D target(2);
   // 13 bytes and a wrong signature: the link stays as it was.
