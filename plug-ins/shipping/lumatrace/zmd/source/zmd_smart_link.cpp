@@ -17,18 +17,28 @@ char g_linkSentinel;
 
 int32_t CompareIds(GeAliasID a, GeAliasID b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
+// The sort and the search of the table's entry pointers, through the
+// table's own comparison slots.
 class EntrySorter : public GeSortAndSearch {
  public:
+  explicit EntrySorter(const TransArray& table) : table_(table) {}
   int32_t Compare(const void* a, const void* b) override {
-    return CompareIds((*static_cast<TransEntry* const*>(a))->id, (*static_cast<TransEntry* const*>(b))->id);
+    return table_.CompareEntries(*static_cast<TransEntry* const*>(a), *static_cast<TransEntry* const*>(b));
   }
+
+ private:
+  const TransArray& table_;
 };
 
 class EntrySearcher : public GeSortAndSearch {
  public:
+  explicit EntrySearcher(const TransArray& table) : table_(table) {}
   int32_t Compare(const void* key, const void* b) override {
-    return CompareIds(*static_cast<const GeAliasID*>(key), (*static_cast<TransEntry* const*>(b))->id);
+    return table_.CompareIdWithEntry(*static_cast<const GeAliasID*>(key), *static_cast<TransEntry* const*>(b));
   }
+
+ private:
+  const TransArray& table_;
 };
 
 }  // namespace
@@ -348,15 +358,20 @@ void TransArray::Free(TransArray** holder) {
   if (holder && *holder) DeleteObj(*holder);
 }
 
+int32_t TransArray::CompareEntries(const TransEntry* a, const TransEntry* b) const { return CompareIds(a->id, b->id); }
+int32_t TransArray::CompareIdWithEntry(GeAliasID id, const TransEntry* entry) const {
+  return CompareIds(id, entry->id);
+}
+
 TransEntry* TransArray::FindOrAdd(GeAliasID id, bool* added, int32_t* index) {
   if (added) *added = false;
   if (!IsSorted()) {
-    EntrySorter s;
+    EntrySorter s(*this);
     s.Sort(Items(), GetCount(), sizeof(void*));
     SetSorted(true);
     AfterSort();
   }
-  EntrySearcher searcher;
+  EntrySearcher searcher(*this);
   int32_t at = -1;
   void* slot = searcher.FindOrGetInsertIndex(&id, Items(), GetCount(), sizeof(void*), &at);
   if (slot) {

@@ -140,8 +140,14 @@ class TransArray : public GeTempDynSortSearchArray<TransEntry, GeAliasID> {
   void FlushEntries();
   int32_t GetEntryCount() const { return GetCount(); }
 
- private:
+  // The table's own slots after its destructor: called after every sort;
+  // two entries compared by id; an id compared with an entry. The ids are
+  // compared as unsigned 64-bit numbers: -1, 0 or 1.
   virtual void AfterSort() {}
+  virtual int32_t CompareEntries(const TransEntry* a, const TransEntry* b) const;
+  virtual int32_t CompareIdWithEntry(GeAliasID id, const TransEntry* entry) const;
+
+ private:
   // The record that stands for an id at the moment (null for id 0).
   GeAliasGoal* CurrentRecord(GeAliasID id, TransEntry** entry);
 };
