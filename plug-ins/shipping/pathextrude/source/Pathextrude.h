@@ -10,6 +10,7 @@
 
 #include "HostTypes.h"
 #include "ObjectProviders.h"
+#include "ydfc/memory/MMHandles.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "CurveRequests.h"
@@ -116,9 +117,11 @@ class CPathextrudeMenuCommand_EventSink : public YDFC::ExtensionSupport::YDMenu_
   void DoCommand() override;
 };
 
-// The command's state, shared by the selection filter and the dialog.
+// The command's state, shared by the selection filter and the dialog. The
+// accepted objects, in the order the host's traversal visits them, are kept
+// in storage of the host's memory partition.
 struct PathextrudeCommandState {
-  std::vector<KDObjectHandle> selection;
+  std::vector<KDObjectHandle, YDFC::Memory::MMAllocator<KDObjectHandle>> selection;
   KDObjectHandle chosenPath = nullptr;
   KDObjectHandle candidate = nullptr;
   int16_t candidateIndex = 0;

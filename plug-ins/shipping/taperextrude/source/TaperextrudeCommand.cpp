@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "Taperextrude.h"
+#include "ydfc/memory/MMHandles.h"
 #include "ydfc/pluginsupport/ParametricCommand.h"
 
 using namespace YDFC::ExtensionSupport;
@@ -22,8 +23,10 @@ constexpr int16_t kRequestGroupHandBack = 2023;
 
 TXString Text(int16_t index) { return TXIndexedResourceString(kTexts, index, 1); }
 
+// The accepted objects, in the order the host's traversal visits them, are
+// kept in storage of the host's memory partition.
 struct SelectionState {
-  std::vector<KDObjectHandle> selection;
+  std::vector<KDObjectHandle, YDFC::Memory::MMAllocator<KDObjectHandle>> selection;
   std::vector<KDObjectHandle> rejectedObjects;
   bool rejected = false;
 };

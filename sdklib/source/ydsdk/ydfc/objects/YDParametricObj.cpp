@@ -43,8 +43,11 @@ void WriteParam(KDObjectHandle record, int64_t index, Set set) {
 // Binding.
 void YDParametricObj::FindParamRecord(KDObjectHandle h, KDObjectHandle& record, KDObjectHandle& format) {
   record = format = nullptr;
-  // The next record is JD_FindAuxObject started from the next object:
-  // JD_FindNextAuxObject (routine 137) is that search.
+  // The wrapper's own text continues from the next object with
+  // JD_FindNextAuxObject (routine 137); the parametric frame's text says
+  // JD_FindAuxObject started from that object. The wrapper's text holds: it
+  // specifies this binding, and routine 136 searches the auxiliary list the
+  // object it is given owns, which a record of the list has none of.
   for (KDObjectHandle q = JD_FindAuxObject(gHostCallBack, h, kTypeRecord); q;
        q = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, q), kTypeRecord)) {
     KDObjectHandle f = JD_GetDefinition(gHostCallBack, q);
