@@ -128,11 +128,11 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
     const double w2 = w + 2 * d, h2 = s * (std::fabs(h) + 2 * d);
     // The service's signed height runs along the direction turned a quarter
     // left, (-u.y, u.x), as the pick test and the rounded-rectangle tools
-    // read and set it; the corner is written here with the opposite turn,
-    // (c.x - d*u.x - s*d*u.y, c.y - d*u.y + s*d*u.x), which for that height
-    // moves the corner into the shape and gives a copy shifted by 2d across
-    // its width side instead of one grown on every side. The corner moves
-    // away from the shape: back along u and against the height's side.
+    // read and set it. Moved with the opposite turn, to (c.x - d*u.x -
+    // s*d*u.y, c.y - d*u.y + s*d*u.x), the corner would go into the shape
+    // for that height and give a copy shifted by 2d across its width side,
+    // not one grown on every side; so it moves away from the shape, back
+    // along u and against the height's side.
     const WorldPt c2 = XY(c.x - d * u.x + s * d * u.y, c.y - d * u.y - s * d * u.x);
     // A rounded rectangle's corner diameters grow and shrink with its sides,
     // never below nothing, and must still fit the new sides.
