@@ -369,6 +369,40 @@ TEST_F(BackPageTest, ThePageReachesItsPanesInTheOrderTheyWereAdded) {
   EXPECT_TRUE(page.IsActive());
 }
 
+// The shelf's panes 3 and 4 show nothing, but their symbol previews are
+// built over the kind's symbol definition like the others: showing either
+// pane asks it for a preview.
+TEST_F(BackPageTest, TheShelfsBackAndDetailsPreviewsAskTheSymbolDefinition) {
+  struct CountingSymbols : ISymbolDefinition {
+    explicit CountingSymbols(std::unique_ptr<ISymbolDefinition> real) : fReal(std::move(real)) {}
+    int made = 0;
+    void CreatePreviewSymbol(const TXString& name) override { ++made, fReal->CreatePreviewSymbol(name); }
+    void DeletePreviewSymbol(const TXString& name) override { fReal->DeletePreviewSymbol(name); }
+    TXString NewPreviewSymbolName() override { return fReal->NewPreviewSymbolName(); }
+    TXString ObjectKindName() override { return fReal->ObjectKindName(); }
+    std::unique_ptr<IFurniturePluginBase> MakePluginObject(KDObjectHandle h) override {
+      return fReal->MakePluginObject(h);
+    }
+    std::unique_ptr<ISymbolDefinition> fReal;
+  };
+  struct Counting : ShelfSettingsDialogComponents {
+    CountingSymbols* symbols = nullptr;
+    std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& m) override {
+      auto made = std::make_unique<CountingSymbols>(ShelfSettingsDialogComponents::CreateSymbolDefinition(m));
+      symbols = made.get();
+      return made;
+    }
+  };
+  Built<Counting> components(model);
+  ASSERT_NE(components.symbols, nullptr);
+  int before = components.symbols->made;
+  components.BackPagePresenter().UpdateView();
+  EXPECT_GT(components.symbols->made, before);
+  before = components.symbols->made;
+  components.DetailsPanePresenter().UpdateView();
+  EXPECT_GT(components.symbols->made, before);
+}
+
 // On the shelf's road panes 3 and 4 hold their frames only: the page's group
 // box and swap pane and the details pane's groups and swap pane are there,
 // no control of the null views is, and the IDs those drew come right after

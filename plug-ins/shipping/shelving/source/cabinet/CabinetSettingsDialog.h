@@ -135,7 +135,6 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                         ViewBasedDialog& dialog) override;
   // Panes 3 and 4 show the back, plinth and scribe details.
-  bool ShowsDetailPanes() const override { return true; }
   std::unique_ptr<SymbolPreviewView> CreateBackSymbolPreviewView(ViewBasedDialog& dialog,
                                                                  SymbolPreviewPresenter* presenter,
                                                                  const TControlID ids[8]) override;

@@ -1066,9 +1066,7 @@ void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureMo
 }
 
 void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d) {
-  // A null preview shows nothing, so its presenter gets no symbol source:
-  // no preview symbol is made for it.
-  fBackPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(ShowsDetailPanes() ? fSymbols.get() : nullptr);
+  fBackPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   const TControlID ids[8] = {113, 119, 120, 114, 115, 116, 117, 118};
   fBackPreviewView = CreateBackSymbolPreviewView(d, fBackPreviewPresenter.get(), ids);
   fBackPagePresenter = std::make_unique<BackDetailsSwapPanePresenter>(model);
@@ -1118,8 +1116,7 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
 
 void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d,
                                                              FurnitureModel* fittings) {
-  fDetailsPreviewPresenter =
-      std::make_unique<SymbolPreviewPresenter>(ShowsDetailPanes() ? fSymbols.get() : nullptr);
+  fDetailsPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   const TControlID ids[8] = {123, 129, 130, 124, 125, 126, 127, 128};
   fDetailsPreviewView = CreateDetailsSymbolPreviewView(d, fDetailsPreviewPresenter.get(), ids);
   fDetailsPanePresenter = std::make_unique<PlinthScribeDetailsSwapPanePresenter>(model);

@@ -592,9 +592,7 @@ class FurnitureSettingsDialogComponents {
   virtual std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
       FurnitureModel& model, AttributesConstructionGroupPresenter* groups);
   // Panes 3 and 4. The shelf family's views take the control IDs of the
-  // real ones but show nothing; a kind that shows them also gives their
-  // previews the symbol definition.
-  virtual bool ShowsDetailPanes() const { return false; }
+  // real ones but show nothing.
   virtual std::unique_ptr<SymbolPreviewView> CreateBackSymbolPreviewView(ViewBasedDialog& dialog,
                                                                          SymbolPreviewPresenter* presenter,
                                                                          const TControlID ids[8]);
