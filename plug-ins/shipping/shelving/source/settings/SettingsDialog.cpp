@@ -974,6 +974,11 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
            fSwapPresenter.get(), fGeneralPanePresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
+           // Departure, reason 1 (a plainly wrong result otherwise): the
+           // attributes pane's preview is no dependant in the wiring, and
+           // nothing else initialises it, so its view and mode pop-ups would
+           // stay empty and its choices would not be kept at closing. It is
+           // initialised and closed right after the attributes pane.
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
            fMaterialPanePresenter.get(), fLogoPresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
            fViewDependentPanePresenter.get(), fScribePresenter.get()}) {
@@ -1212,7 +1217,6 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   fAttributesPreviewView = std::make_unique<SymbolPreviewView>(d, fAttributesPreviewPresenter.get(), previewIDs);
   fAttributesView->SetSymbolPreviewView(fAttributesPreviewView.get());
-  fAttributesPresenter->AddObserver(fAttributesPreviewPresenter.get());
   fAttributesPresenter->SetSymbolPreviewPresenter(fAttributesPreviewPresenter.get());
   fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
   for (auto& p : fillPresenters) {
