@@ -412,6 +412,8 @@ TEST_F(OnlineTest, TheSignInEndsOnAnAddressBeginningWithTheRedirectAddress) {
       {server.base + "/oauth-callbackX", true},
       {server.base + "/oauth-call", false},  // shorter: only the first characters agree
       {server.base + "/elsewhere#access_token=x", false},
+      // A redirect the page opens in a new window ends the sign-in too.
+      {server.base + "/oauth-callback#access_token=x new-window", true},
   };
   for (const Row& r : rows) {
     out.str("");
@@ -421,7 +423,10 @@ TEST_F(OnlineTest, TheSignInEndsOnAnAddressBeginningWithTheRedirectAddress) {
     Run("web-events clear");
     Run("web-log");
     const std::string log = out.str();
-    EXPECT_NE(log.find("navigate " + r.address + (r.done ? ": done" : ": followed")), std::string::npos)
+    const bool newWindow = r.address.find(" new-window") != std::string::npos;
+    const std::string address = newWindow ? r.address.substr(0, r.address.find(' ')) : r.address;
+    EXPECT_NE(log.find((newWindow ? "new window " : "navigate ") + address + (r.done ? ": done" : ": followed")),
+              std::string::npos)
         << r.address << "\n" << log;
     EXPECT_NE(log.find("client_id=Hb8tKw3Nq6Ze1Vy5"), std::string::npos) << log;
     EXPECT_EQ(log.find("SomeOtherClient"), std::string::npos) << log;
@@ -486,6 +491,15 @@ TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
     EXPECT_TRUE(context.IsSignedIn()) << life;
     EXPECT_EQ(context.GetToken().GetStdString(), "z") << life;
   }
+  // An empty user name is taken as it comes; an empty token is no sign-in
+  // (nothing is announced and the user is signed out).
+  context.SignOut();
+  const size_t messages = host.Log().Records().size();
+  // (a part "key=" has no value: it is "key==" that pairs the key with "")
+  EXPECT_FALSE(CWebContext::TakeSignInAnswer("access_token==&username==&state=a", "a"));
+  EXPECT_FALSE(context.IsSignedIn());
+  EXPECT_TRUE(context.GetPortalUserName().IsEmpty());
+  EXPECT_EQ(host.Log().Records().size(), messages);
 }
 
 TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
@@ -511,6 +525,19 @@ TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
   ASSERT_EQ(items[0].url.GetStdString().find(other), 0u);
   EXPECT_TRUE(request.Execute(foreign, TParams(), nullptr, body).ok);
   EXPECT_NE(Requests().find("token=demo-token-7f3a"), std::string::npos);
+  // The item host is that user's on that portal: another user signed in,
+  // another portal or a sign-out forget it.
+  EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=other-token&username=someone&state=s", "s"));
+  EXPECT_FALSE(context.MayReceiveToken(foreign));
+  EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&username=me&state=s", "s"));
+  EXPECT_TRUE(context.MayReceiveToken(foreign));
+  context.SetPortalURL(TXString("http://plain.example/portal"));
+  EXPECT_FALSE(context.MayReceiveToken(foreign));
+  context.SetPortalURL(TXString(server.base + "/_s/otherhost"));
+  EXPECT_TRUE(context.MayReceiveToken(foreign));
+  context.SignOut();
+  EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&username=me&state=s", "s"));
+  EXPECT_FALSE(context.MayReceiveToken(foreign));
 }
 
 // A secured server in the user's own list gets the token without ever being
@@ -1828,6 +1855,29 @@ TEST_F(OnlineTest, AContextSpanOnAWorkerAsksTheHostNothing) {
   }).join();
   EXPECT_EQ(host.Log().Records().size(), calls);
   EXPECT_EQ(CWebContext::ContextCount(), 0);
+}
+
+// Spans that begin and end on workers one after another, with no context of
+// the host's thread between them, leave every log to the host's thread: no
+// log is written (its file looked up through the host) on a worker.
+TEST_F(OnlineTest, TwoWorkerSpansInARowLeaveBothLogsToTheHostsThread) {
+  {
+    CWebContext first;
+  }
+  const size_t calls = host.Log().Records().size();
+  for (const char* path : {"/_s/notfound/first/MapServer", "/_s/notfound/second/MapServer"}) {
+    std::thread([&] {
+      CWebContext context;
+      CCurlRequest request(&context);
+      std::string body;
+      request.Execute(Url(path), TParams(), nullptr, body);
+    }).join();
+  }
+  EXPECT_EQ(host.Log().Records().size(), calls);
+  CWebContext next;
+  const std::string log = RequestLogText(next);
+  EXPECT_NE(log.find("/_s/notfound/first/"), std::string::npos) << log;
+  EXPECT_NE(log.find("/_s/notfound/second/"), std::string::npos) << log;
 }
 
 // A span begun and ended on a download worker keeps its request's failure

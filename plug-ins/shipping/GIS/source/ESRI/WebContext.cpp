@@ -79,9 +79,14 @@ struct SWebSignInState {
   TXString token;
   std::set<std::string> secured;     // addresses in lower case
   std::set<std::string> tokenHosts;  // "host:port" in lower case, besides the portal's
+  // The user and portal whose content search named the item hosts: the
+  // hosts are that user's, and another user's token (or one for another
+  // portal) never goes to them.
+  std::string tokenHostsOwner;
   std::thread::id hostThread = std::this_thread::get_id();
-  // A log whose last context ended on a worker: written by the host thread.
-  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
+  // Logs whose last context ended on a worker: written by the host thread
+  // (one per span, in the order the spans ended).
+  std::vector<std::shared_ptr<YDFC::Tools::CGenericLogger>> parked;
 };
 
 // Made when the module loads, on the host's thread: a download worker that
@@ -100,6 +105,10 @@ std::string HostPort(const std::string& address) {
 bool OnHostThreadLocked(const SWebSignInState& s) { return s.hostThread == std::this_thread::get_id(); }
 
 bool TokenValid(const SWebSignInState& s) { return !s.token.IsEmpty(); }
+
+std::string TokenHostsOwner(const SWebSignInState& s) {
+  return Lower(s.userName.GetStdString()) + "\n" + Lower(s.portalURL.GetStdString());
+}
 
 // key=value pairs: the text split at every "&", each part at every "=";
 // a part's pieces pair up in order, first with second, third with fourth,
@@ -185,11 +194,11 @@ CWebContext::CWebContext() {
   // The portal list is read outside the lock (it has its own).
   const TXString portal = CGISServersList::Instance().GetDefaultPortalURL();
   const bool hostThread = OnHostThread();
-  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
+  std::vector<std::shared_ptr<YDFC::Tools::CGenericLogger>> parked;
   SWebSignInState& s = Shared();
   {
     std::lock_guard<std::mutex> lock(s.lock);
-    if (hostThread) parked = std::move(s.parked);
+    if (hostThread) parked.swap(s.parked);
     if (s.contextCount <= 0) {
       s.contextCount = 0;
       // The log's file is found through the host, which is not safe to
@@ -208,7 +217,7 @@ CWebContext::CWebContext() {
     if (hostThread && s.portalURL.IsEmpty()) s.portalURL = portal;
     ++s.contextCount;
   }
-  parked.reset();
+  parked.clear();
 }
 
 CWebContext::CWebContext(const CWebContext& other) : fProgress(other.fProgress) {
@@ -232,7 +241,7 @@ CWebContext::~CWebContext() {
     // Writing the log reaches the host's files: a worker leaves it for the
     // host's thread's next context to write.
     if (last && !OnHostThreadLocked(s)) {
-      s.parked = std::move(last);
+      s.parked.push_back(std::move(last));
       return;
     }
   }
@@ -263,6 +272,8 @@ void CWebContext::SignOut() {
   SWebSignInState& s = Shared();
   std::lock_guard<std::mutex> lock(s.lock);
   s.token.Clear();
+  // The item hosts were the signed-out user's.
+  s.tokenHosts.clear();
 }
 
 TXString CWebContext::GetToken() const {
@@ -304,7 +315,7 @@ bool CWebContext::MayReceiveToken(const TXString& address) const {
   // Never over plain HTTP when the portal speaks HTTPS.
   if (portal.valid && portal.scheme == "https" && to.scheme != "https") return false;
   if (listed || target == HostPort(s.portalURL.GetStdString())) return true;
-  return s.tokenHosts.count(target) > 0;
+  return s.tokenHostsOwner == TokenHostsOwner(s) && s.tokenHosts.count(target) > 0;
 }
 
 bool CWebContext::MarkSecuredURL(const TXString& address) {
@@ -320,6 +331,10 @@ void CWebContext::AddTokenHost(const TXString& host) {
   if (hp.empty()) return;
   SWebSignInState& s = Shared();
   std::lock_guard<std::mutex> lock(s.lock);
+  if (s.tokenHostsOwner != TokenHostsOwner(s)) {
+    s.tokenHosts.clear();
+    s.tokenHostsOwner = TokenHostsOwner(s);
+  }
   s.tokenHosts.insert(hp);
 }
 
@@ -337,25 +352,28 @@ int32_t CWebContext::ContextCount() {
 
 void CWebContext::ResetSharedState() {
   SWebSignInState& s = Shared();
-  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
+  std::vector<std::shared_ptr<YDFC::Tools::CGenericLogger>> parked;
   std::lock_guard<std::mutex> lock(s.lock);
-  if (OnHostThreadLocked(s)) parked = std::move(s.parked);
+  if (OnHostThreadLocked(s)) parked.swap(s.parked);
   s.userName.Clear();
   s.token.Clear();
   s.secured.clear();
   s.tokenHosts.clear();
+  s.tokenHostsOwner.clear();
   s.hostPortalURL.Clear();
 }
 
 bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string& expectedState) {
   std::string token, user, state;
-  bool haveState = false;
+  bool haveToken = false, haveUser = false, haveState = false;
   for (const auto& [rawKey, rawValue] : Pairs(answer)) {
     const std::string key = Lower(Unescape(rawKey)), value = Unescape(rawValue);
     if (key.find("access_token") != std::string::npos) {
       token = value;
+      haveToken = true;
     } else if (key == "username") {
       user = value;
+      haveUser = true;
     } else if (key == "state") {
       state = value;
       haveState = true;
@@ -366,8 +384,11 @@ bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string&
   SWebSignInState& s = Shared();
   {
     std::lock_guard<std::mutex> lock(s.lock);
-    if (!user.empty()) s.userName = TXString(user);
-    if (token.empty()) return false;
+    if (haveUser) s.userName = TXString(user);
+    // An "access_token" without a value is no token: taking it would answer
+    // a signed-in user whose requests then go out without one and fail as
+    // if the portal had refused them; the sign-in has failed and says so.
+    if (!haveToken || token.empty()) return false;
     s.token = TXString(token);
   }
   DebugMessage(5, "GIS: ESRI user logged in");
@@ -402,7 +423,9 @@ bool CWebContext::SignIn(bool force) {
   bool reached = false;
   dialog->SetTitle(TXModuleStringResource("ESRIExtension", "ESRISigninDlgTitle", 0));
   dialog->LoadURL(address, true);
-  dialog->SetAddressHandler([&](const TXString& url, bool) -> int32_t {
+  // One handler for both navigations: the page's own and one that opens a
+  // new window (the portal may send the redirect either way).
+  const auto onAddress = [&](const TXString& url, bool) -> int32_t {
     const std::string at = url.GetStdString();
     if (expected.empty() || at.size() < expected.size() || Lower(at.substr(0, expected.size())) != Lower(expected))
       return 0;
@@ -411,9 +434,12 @@ bool CWebContext::SignIn(bool force) {
     answer = at.substr(expected.size());
     reached = true;
     return 2;
-  });
+  };
+  dialog->SetAddressHandler(onAddress);
+  dialog->SetExternalAddressHandler(onAddress);
   const int32_t run = dialog->RunModal(TXString("LoginToArcGISOnline"));
   dialog->SetAddressHandler(nullptr);
+  dialog->SetExternalAddressHandler(nullptr);
   return run == 1 && reached && TakeSignInAnswer(answer, state);
 }
 
