@@ -179,9 +179,7 @@ int CmdMapServer(Session& s, const std::vector<std::string>& args) {
     SetSavedSetting(u"GIS", u"MapServerURL", FromUtf8(server.base));
     SetSavedSetting(u"GIS", u"GeocodeServerURL", FromUtf8(server.base));
     SetSavedSetting(u"GIS", u"OAuthRedirectURL", FromUtf8(server.base + "/oauth-callback"));
-    SetSavedSetting(u"GIS", u"TrustedCAFile", FromUtf8(server.caFile));
-    s.out << "map-service server on loopback" << (server.caFile.empty() ? "" : ", trusted through its test authority")
-          << "\n";
+    s.out << "map-service server on loopback" << (server.caFile.empty() ? "" : ", over a test authority") << "\n";
     return 0;
   }
   if (args.size() == 1 && args[0] == "stop") {

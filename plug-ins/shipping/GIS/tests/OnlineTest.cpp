@@ -109,7 +109,6 @@ class OnlineTest : public GISTest {
     Setting("PortalURL", server.base);
     Setting("MapServerURL", server.base);
     Setting("OAuthRedirectURL", server.base + "/oauth-callback");
-    Setting("TrustedCAFile", "");
     CWebContext::ResetSharedState();
     ESRI::Data::CGISServersList::Instance().Reset();
   }
@@ -621,20 +620,22 @@ TEST_F(OnlineTest, TheSharedStateHoldsUnderConcurrentRequests) {
   EXPECT_EQ(CWebContext::ContextCount(), 0);
 }
 
-TEST_F(OnlineTest, HttpsIsVerifiedAgainstTheTrustedAuthoritySetting) {
+// Requests trust only the machine's own authorities: a server whose
+// certificate comes from another authority is refused by both forms, and no
+// setting names another authority to trust.
+TEST_F(OnlineTest, HttpsIsVerifiedAgainstTheMachinesAuthorities) {
   ydhost::MapServiceServer secure;
   std::string why;
   ASSERT_TRUE(ydhost::StartMapServiceServer((folder / "tls").string(), true, secure, why)) << why;
   const TXString url(secure.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  Setting("TrustedCAFile", secure.caFile);
   {
     CWebContext context;
     CCurlRequest request(&context);
     std::vector<char> bytes;
-    EXPECT_FALSE(request.DownloadURL(url, bytes));  // the test authority is not trusted yet
-    Setting("TrustedCAFile", secure.caFile);
+    EXPECT_FALSE(request.DownloadURL(url, bytes));
     std::string body;
-    EXPECT_TRUE(request.Execute(url, TParams(), nullptr, body).ok);
-    EXPECT_TRUE(request.DownloadURL(url, bytes));
+    EXPECT_FALSE(request.Execute(url, TParams(), nullptr, body).ok);
   }
   Setting("TrustedCAFile", "");
   ydhost::StopMapServiceServer(secure);

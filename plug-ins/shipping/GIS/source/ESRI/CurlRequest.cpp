@@ -166,8 +166,6 @@ void CCurlRequest::SetCommonOptions(CURL* handle) {
   // Every transfer verifies the peer and its name.
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  const std::string authority = OnlineSetting("TrustedCAFile", TXString()).GetStdString();
-  if (!authority.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, authority.c_str());
   if (gVerboseRequestLog && fLogger) {
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &Debug);
