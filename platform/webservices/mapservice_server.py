@@ -342,6 +342,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         raise ValueError
                 except ValueError:
                     return self.send(200, b'{"error":{"code":400,"message":"Invalid bbox"}}')
+                if width < 0 or height < 0 or width * height > 4096 * 4096:
+                    return self.send(200, b'{"error":{"code":400,"message":"Invalid size"}}')
                 return self.send(200, map_image(box, width, height), "image/png")
             if kind == "ImageServer" and tail == ["rasterFunctionInfos"]:
                 if switch == "wrongkinds":

@@ -1339,6 +1339,7 @@ TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
   Run("poly square 0 0 10000 0 10000 10000 0 10000");
   // A path of two vertices still spans the frame of their corners.
   Run("poly diagonal 0 0 10000 5000");
+  Run("poly tall 0 0 1 0 1 100000000 0 100000000");
   Run("place ImageServiceObject 0 0 as img");
   Run("param img ServerURL {mapservice}");
   const ydhost::Object* img = nullptr;
@@ -1358,6 +1359,14 @@ TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
       {"Resolution 0", "square", "size=0%2C0", true},
       {"ServiceName Box ServiceType FeatureServer", "square", "FeatureServer/0/query?", false},
   };
+  // A frame so tall that its rows pass the integer's range asks for the
+  // most rows there are, never a wrapped (negative) count.
+  std::filesystem::remove(folder / "mapservice" / "requests.log");
+  Run("param img Resolution 200");
+  Run("custom-path img tall");
+  Run("recalc img");
+  const std::string tall = ReadAll((folder / "mapservice" / "requests.log").string());
+  EXPECT_NE(tall.find("size=200%2C2147483647"), std::string::npos) << tall;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.params);
     std::filesystem::remove(folder / "mapservice" / "requests.log");
