@@ -219,6 +219,39 @@ TEST_F(CupboardWardrobeDialogTest, TheSectionsAndTheGeneralDimensionsTellTheirPa
   EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(dimensions[2]), nullptr);
 }
 
+// A kind that chooses only what every kind must gets the base's general
+// pane, corpus design, back kind and preview; the shelf, the cupboard and
+// the wardrobe get the shelf family's.
+TEST_F(CupboardWardrobeDialogTest, TheBasesClassesAreTheFullOnesAndTheShelfFamilysItsOwn) {
+  struct PlainKind : FurnitureSettingsDialogComponents {
+    int32_t FurnitureKind() const override { return 2; }
+    int16_t GetContextualHelpIndex() const override { return 2; }
+    std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override {
+      return std::make_unique<ShelfSettingsDialog>(presenter);
+    }
+    std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(
+        ViewBasedDialog& dialog, FurnitureSettingsShelfBackPresenter* presenter) override {
+      return std::make_unique<ShelfSettingsShelfBackView>(dialog, presenter);
+    }
+  };
+  FurnitureModel model(900, 1800, 400);
+  auto shelfFamily = [](FurnitureSettingsDialogComponents& c) {
+    return std::vector<bool>{dynamic_cast<ShelfSettingsGeneralSwapPaneView*>(c.GeneralPanePresenter().GetView()) != nullptr,
+                             dynamic_cast<ShelfCorpusDesignView*>(&c.DesignView()) != nullptr,
+                             dynamic_cast<ShelfBackKindView*>(c.BackPageView().Child(0)) != nullptr,
+                             dynamic_cast<ShelfWardrobeSettingsPreviewPresenter*>(&c.PreviewPresenter()) != nullptr};
+  };
+  Built<PlainKind> plain(model);
+  Built<ShelfSettingsDialogComponents> shelf(model);
+  Built<CupboardSettingsDialogComponents> cupboard(model);
+  Built<WardrobeSettingsDialogComponents> wardrobe(model);
+  EXPECT_EQ(shelfFamily(plain), (std::vector<bool>{false, false, false, false}));
+  EXPECT_NE(dynamic_cast<BackKindView*>(plain.BackPageView().Child(0)), nullptr);
+  EXPECT_EQ(shelfFamily(shelf), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(shelfFamily(cupboard), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(shelfFamily(wardrobe), (std::vector<bool>{true, true, true, true}));
+}
+
 // A kind that makes its own section presenter and scribe view has them
 // wired into the dialog like the base's.
 TEST_F(CupboardWardrobeDialogTest, AKindsOwnSectionPresenterAndScribeViewAreTheDialogs) {

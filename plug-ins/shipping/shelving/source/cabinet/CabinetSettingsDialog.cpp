@@ -82,22 +82,6 @@ std::unique_ptr<ShelfAttributesPresenter> CabinetSettingsDialogComponents::Creat
   return std::make_unique<CabinetAttributesPresenter>(model, textures);
 }
 
-// The settings dialog's table of every kind's components gives the cabinet
-// the full general swap pane, corpus design view and back kind view (and
-// the detail panes' symbol previews), while the cabinet's list of its
-// pieces leaves them to the base; the table, which decides which class
-// fills each role for each kind, is the one followed.
-std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CabinetSettingsDialogComponents::CreateGeneralSwapPaneView(
-    ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
-    FurnitureSettingsGeneralSwapPanePresenter* presenter) {
-  return std::make_unique<FurnitureSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);
-}
-
-std::unique_ptr<CorpusDesignView> CabinetSettingsDialogComponents::CreateCorpusDesignView(
-    CorpusDesignPresenter* presenter, ViewBasedDialog& dialog) {
-  return std::make_unique<CorpusDesignView>(presenter, dialog);
-}
-
 std::unique_ptr<GeneralDimensionView> CabinetSettingsDialogComponents::CreateGeneralDimensionView(
     ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter) {
   return std::make_unique<CabinetGeneralDimensionView>(dialog, presenter);
@@ -108,16 +92,15 @@ std::unique_ptr<FurnitureSettingsFrontView> CabinetSettingsDialogComponents::Cre
   return std::make_unique<FurnitureSettingsFrontView>(dialog, presenter);
 }
 
-std::unique_ptr<FurnitureSettingsPreviewPresenter> CabinetSettingsDialogComponents::CreatePreviewPresenter(
-    FurnitureModel& model, AttributesConstructionGroupPresenter* groups) {
-  return std::make_unique<FurnitureSettingsPreviewPresenter>(model, groups);
-}
-
 std::unique_ptr<FurnitureSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(
     FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
   return std::make_unique<FurnitureSettingsPartView>(presenter, dialog);
 }
 
+// The settings dialog's table of every kind's components gives the cabinet
+// the real symbol previews of the detail panes, while the cabinet's list of
+// its pieces leaves them to the base; the table, which decides which class
+// fills each role for each kind, is the one followed.
 std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateBackSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
   return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);
@@ -126,11 +109,6 @@ std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateBackSy
 std::unique_ptr<BackDetailsSwapPaneView> CabinetSettingsDialogComponents::CreateBackDetailsSwapPaneView(
     BackDetailsSwapPanePresenter* presenter) {
   return std::make_unique<BackDetailsSwapPaneView>(presenter);
-}
-
-std::unique_ptr<DialogView> CabinetSettingsDialogComponents::CreateBackKindView(ViewBasedDialog& dialog,
-                                                                                BackKindPresenter* presenter) {
-  return std::make_unique<BackKindView>(dialog, presenter);
 }
 
 std::unique_ptr<DialogView> CabinetSettingsDialogComponents::CreateBackDetailsView(ViewBasedDialog& dialog,

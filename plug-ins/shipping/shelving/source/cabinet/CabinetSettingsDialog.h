@@ -122,16 +122,8 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
                                                                    GeneralDimensionPresenter* presenter) override;
   // The cabinet's pane 0 shows the corpus design below the dimensions.
-  std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(
-      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
-      FurnitureSettingsGeneralSwapPanePresenter* presenter) override;
-  std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,
-                                                           ViewBasedDialog& dialog) override;
   std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                           FurnitureSettingsFrontPresenter* presenter) override;
-  // The cabinet's preview picks the top, bottom and shelf boards too.
-  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
-      FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override;
   std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                         ViewBasedDialog& dialog) override;
   // Panes 3 and 4 show the back, plinth and scribe details.
@@ -139,7 +131,6 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
                                                                  SymbolPreviewPresenter* presenter,
                                                                  const TControlID ids[8]) override;
   std::unique_ptr<BackDetailsSwapPaneView> CreateBackDetailsSwapPaneView(BackDetailsSwapPanePresenter* p) override;
-  std::unique_ptr<DialogView> CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter) override;
   std::unique_ptr<DialogView> CreateBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter) override;
   std::unique_ptr<DialogView> CreateDadoRabbetTopBottomView(ViewBasedDialog& dialog,
                                                             BackDetailsDadoRabbetTopBottomPresenter* presenter) override;

@@ -680,7 +680,7 @@ std::unique_ptr<BackDetailsSwapPaneView> FurnitureSettingsDialogComponents::Crea
 
 std::unique_ptr<DialogView> FurnitureSettingsDialogComponents::CreateBackKindView(ViewBasedDialog& dialog,
                                                                                   BackKindPresenter* presenter) {
-  return std::make_unique<ShelfBackKindView>(dialog, presenter);
+  return std::make_unique<BackKindView>(dialog, presenter);
 }
 
 std::unique_ptr<DialogView> FurnitureSettingsDialogComponents::CreateBackDetailsView(ViewBasedDialog& dialog,
@@ -727,18 +727,49 @@ FurnitureSettingsDialogComponents::CreateViewDependentDimensionsSwapPaneView(
 std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> FurnitureSettingsDialogComponents::CreateGeneralSwapPaneView(
     ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
     FurnitureSettingsGeneralSwapPanePresenter* presenter) {
-  return std::make_unique<ShelfSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);
+  return std::make_unique<FurnitureSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);
 }
 
 std::unique_ptr<CorpusDesignView> FurnitureSettingsDialogComponents::CreateCorpusDesignView(
     CorpusDesignPresenter* presenter, ViewBasedDialog& dialog) {
-  return std::make_unique<ShelfCorpusDesignView>(presenter, dialog);
+  return std::make_unique<CorpusDesignView>(presenter, dialog);
 }
 
+// Departure, reason 1 (the dialog would not open): the table of the kinds'
+// classes gives the base, and so the cabinet, the full view, but the one
+// view is handed both to the general pane and to its own swap pane, and each
+// creates its controls; the full view's controls made twice fail the
+// dialog's layout, so the cabinet's dialog would never show. The base keeps
+// the shelf family's view, which makes no controls, as every kind had.
 std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::CreateViewDependentDimensionsView(
     ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter) {
   return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);
 }
+
+// The shelf family's classes for the general pane, the back kind, the
+// corpus design and the view-dependent dimensions: the shelf's, the
+// cupboard's and the wardrobe's.
+#define SHELF_FAMILY_CREATORS(Kind)                                                                                  \
+  std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> Kind::CreateGeneralSwapPaneView(                             \
+      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview, \
+      FurnitureSettingsGeneralSwapPanePresenter* presenter) {                                                        \
+    return std::make_unique<ShelfSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);      \
+  }                                                                                                                  \
+  std::unique_ptr<DialogView> Kind::CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter) {      \
+    return std::make_unique<ShelfBackKindView>(dialog, presenter);                                                   \
+  }                                                                                                                  \
+  std::unique_ptr<CorpusDesignView> Kind::CreateCorpusDesignView(CorpusDesignPresenter* presenter,                   \
+                                                                 ViewBasedDialog& dialog) {                          \
+    return std::make_unique<ShelfCorpusDesignView>(presenter, dialog);                                               \
+  }                                                                                                                  \
+  std::unique_ptr<ViewDependentDimensionsView> Kind::CreateViewDependentDimensionsView(                              \
+      ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter) {                                        \
+    return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);                                    \
+  }
+SHELF_FAMILY_CREATORS(ShelfSettingsDialogComponents)
+SHELF_FAMILY_CREATORS(CupboardSettingsDialogComponents)
+SHELF_FAMILY_CREATORS(WardrobeSettingsDialogComponents)
+#undef SHELF_FAMILY_CREATORS
 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() = default;
 
@@ -838,6 +869,16 @@ std::unique_ptr<FurnitureSettingsSectionView> FurnitureSettingsDialogComponents:
 }
 
 std::unique_ptr<FurnitureSettingsPreviewPresenter> FurnitureSettingsDialogComponents::CreatePreviewPresenter(
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<FurnitureSettingsPreviewPresenter>(model, groups);
+}
+
+std::unique_ptr<FurnitureSettingsPreviewPresenter> ShelfSettingsDialogComponents::CreatePreviewPresenter(
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model, groups);
+}
+
+std::unique_ptr<FurnitureSettingsPreviewPresenter> WardrobeSettingsDialogComponents::CreatePreviewPresenter(
     FurnitureModel& model, AttributesConstructionGroupPresenter* groups) {
   return std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model, groups);
 }

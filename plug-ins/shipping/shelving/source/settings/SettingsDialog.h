@@ -733,6 +733,18 @@ class FurnitureSettingsDialogComponents {
   TControlID fFirstHiddenPaneID = 0;
 };
 
+// The creators in which the shelf, the cupboard and the wardrobe give the
+// shelf family's classes.
+#define SHELF_FAMILY_CREATOR_DECLARATIONS                                                                            \
+  std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(                                   \
+      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview, \
+      FurnitureSettingsGeneralSwapPanePresenter* presenter) override;                                                \
+  std::unique_ptr<DialogView> CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter) override;    \
+  std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,                         \
+                                                           ViewBasedDialog& dialog) override;                        \
+  std::unique_ptr<ViewDependentDimensionsView> CreateViewDependentDimensionsView(                                    \
+      ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter) override;
+
 class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
   ShelfSettingsDialogComponents() = default;
@@ -747,6 +759,11 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override;
+  // The shelf family's general pane, back kind, corpus design and
+  // view-dependent dimensions.
+  SHELF_FAMILY_CREATOR_DECLARATIONS
 };
 
 // The cupboard's and the wardrobe's dialogs (kinds 4 and 3). The module
@@ -784,6 +801,9 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
   std::unique_ptr<ShelfAttributesPresenter> CreateAttributesPresenter(AttributesModel* model,
                                                                       IResourceList& textures) override;
   ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 36, 0}; }
+  // The shelf family's general pane, back kind, corpus design and
+  // view-dependent dimensions.
+  SHELF_FAMILY_CREATOR_DECLARATIONS
 };
 
 class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponents {
@@ -804,6 +824,11 @@ class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponent
       ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
       bool defaults) override;
   ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 44, 0}; }
+  std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override;
+  // The shelf family's general pane, back kind, corpus design and
+  // view-dependent dimensions.
+  SHELF_FAMILY_CREATOR_DECLARATIONS
 };
 
 // The shelf's settings dialog on a placed shelf (ShelfSettingsDialogStarter's
