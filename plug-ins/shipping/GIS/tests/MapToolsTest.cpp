@@ -1065,6 +1065,20 @@ TEST_F(BaseMapToolRegistryTest, AnImplementationThatGoesIsNoLongerAnswered) {
   EXPECT_EQ(registry.Pop(), 0u);
 }
 
+// The base map's set-up, called on the geolocate sink, is the tool's own
+// set-up (its information alert among the rest).
+TEST_F(BaseMapToolRegistryTest, TheGeolocateSinksBaseMapSetUpIsTheToolsSetUp) {
+  const size_t before = ydhost::UIModel::Of(host).Alerts().size();
+  Script("cancel", "Georeferencing");  // the base map asks for a georeferencing
+  ESRI::CToolGeoLocate_EventSink sink(nullptr);
+  ESRI::CBaseMapToolImplementation& baseMap = sink.BaseMap();
+  EXPECT_TRUE(baseMap.OnSetup(false));
+  const auto& alerts = ydhost::UIModel::Of(host).Alerts();
+  ASSERT_EQ(alerts.size(), before + 1);
+  EXPECT_EQ(alerts.back().texts[2], u"CToolGeoLocate_EventSink");
+  baseMap.OnSetDown(false);
+}
+
 // A new implementation: the inverted view box (nothing seen yet), no image
 // object, and the download settings a tool has before its preferences.
 TEST_F(BaseMapToolRegistryTest, ANewImplementationStartsEmpty) {

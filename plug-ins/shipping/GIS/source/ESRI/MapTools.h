@@ -31,6 +31,9 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
     if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
   }
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  // A set-up that reaches the base-map side runs the tool's own set-up (the
+  // set-down's signature already makes it the base map's).
+  bool OnSetup(bool restore) override { return OnSetup(restore, nullptr); }
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnGetCursor(TXString& cursorSpec) override;
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
