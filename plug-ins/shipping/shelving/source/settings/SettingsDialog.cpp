@@ -1269,8 +1269,6 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
 }
 
 FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {
-  fPresenter.reset();
-  fDialog.reset();
   // Its parked design goes through the symbol definition.
   fCustomDefaultsView.reset();
   fCustomDefaultsPresenter.reset();

@@ -86,7 +86,7 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
  public:
   void SetView(IFurnitureSettingsSwapControllerView* view) { fView = view; }
   void SetSwapView(IFurnitureSettingsSwapView* view) { fSwapView = view; }
-  void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void SetPreviewPresenter(FurnitureSettingsPreviewPresenter* preview) { fPreview = preview; }
   void SetMaterialPanePresenter(CabinetMaterialManagerSwapPanePresenter* p) { fMaterialPane = p; }
   // Pane 3's presenter is active only while pane 3 is shown; both detail
   // panes are refreshed when they are shown.
@@ -114,10 +114,10 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   IFurnitureSettingsSwapControllerView* fView = nullptr;
   IFurnitureSettingsSwapView* fSwapView = nullptr;
   uint64_t fCurrent = 0;
-  DialogPresenter* fPreview = nullptr;
   CabinetMaterialManagerSwapPanePresenter* fMaterialPane = nullptr;
   BackDetailsSwapPanePresenter* fBackDetails = nullptr;
   PlinthScribeDetailsSwapPanePresenter* fPlinthScribeDetails = nullptr;
+  FurnitureSettingsPreviewPresenter* fPreview = nullptr;
   ViewDependentDimensionsSwapPanePresenter* fViewDependent = nullptr;
 };
 
@@ -634,8 +634,10 @@ class FurnitureSettingsDialogComponents {
   MaterialManagerModel* fMaterials = nullptr;
   ConstructionGroupSelection* fGroupSelection = nullptr;
   ClassModel* fClasses = nullptr;
-  std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
+  // Declared first of what the components own, so the dialog goes after
+  // every presenter and view.
   std::unique_ptr<FurnitureSettingsDialog> fDialog;
+  std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
   std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
   std::unique_ptr<FurnitureSettingsGeneralSwapPanePresenter> fGeneralPanePresenter;
   std::unique_ptr<GeneralDimensionPresenter> fDimensionPresenter;
