@@ -82,7 +82,8 @@ TEST_F(DialogTest, LookUpByCodeChoosesTheRow) {
 // typed document X locks the cursor's X (6812), an unlock of that field
 // releases it, and the same events of another bar change nothing.
 TEST_F(DialogTest, TheGeographicDataBarHearsItsOwnBarOnly) {
-  ESRI::CGeoDataBar bar;
+  YDFC::ExtensionSupport::CParametricCustomBar custom;
+  ESRI::CGeoDataBar bar(custom);
   bar.SetUp(false);
   const int64_t id = bar.Bar().GetID();
   ASSERT_NE(id, 0);

@@ -1,7 +1,8 @@
 // The geographic data bar of the map tools: the cursor as latitude,
 // longitude and drawing X and Y; a typed value locks the cursor's drawing X
 // or Y (host variables 6812 and 6813) so that the next click lands on it.
-// The tool's sink owns one and hands it its data-bar events.
+// The tool's sink owns the custom bar; this works on it and takes the
+// sink's data-bar events.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,11 @@ void ClearToolBand();
 
 class CGeoDataBar {
  public:
+  // The bar is the tool sink's own member and outlives this.
+  explicit CGeoDataBar(YDFC::ExtensionSupport::CParametricCustomBar& bar) : fBar(bar) {}
+  CGeoDataBar(const CGeoDataBar&) = delete;
+  CGeoDataBar& operator=(const CGeoDataBar&) = delete;
+
   // Resuming shows the existing bar; otherwise it is made anew with its four
   // fields (and shown when show is set).
   void SetUp(bool resuming, bool show = true);
@@ -83,7 +89,7 @@ class CGeoDataBar {
   bool ToGeographic(const YDFC::Math::YDPoint2D& at, double& lat, double& lon);
   bool ToDrawing(double lat, double lon, YDFC::Math::YDPoint2D& out);
 
-  YDFC::ExtensionSupport::CParametricCustomBar fBar;
+  YDFC::ExtensionSupport::CParametricCustomBar& fBar;
   std::shared_ptr<SConversions> fConversions;
   const ::Data::CGeoRefData* fGeoreference = nullptr;
 };

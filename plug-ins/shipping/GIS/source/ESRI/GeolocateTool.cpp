@@ -180,7 +180,7 @@ void CToolGeoLocate_EventSink::UpdateGeoreference(const SOriginBefore& before, c
 
 // The bar converts with the georeferencing the map is drawn with.
 CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
-  fDataBar.SetGeoreference(&GetGeoreference());
+  fGeoBar.SetGeoreference(&GetGeoreference());
 }
 
 bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
@@ -207,7 +207,7 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
     help[i].kind = kinds[i];
   }
   gSDK->SetModeBarHelpTexts(help, int32_t(std::size(keys)));
-  fDataBar.SetUp(restore, false);
+  fGeoBar.SetUp(restore, false);
   UpdateDataBarState();
   return true;
 }
@@ -215,7 +215,7 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
 void CToolGeoLocate_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   YDTool_EventSink::OnSetDown(restore, provider);
   CBaseMapToolImplementation::OnSetDown(restore);
-  fDataBar.SetDown(restore);
+  fGeoBar.SetDown(restore);
 }
 
 int32_t CToolGeoLocate_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
@@ -255,10 +255,10 @@ void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
 
 void CToolGeoLocate_EventSink::UpdateDataBarState() {
   if (LiveValues()) {
-    fDataBar.Show();
+    fGeoBar.Show();
     return;
   }
-  fDataBar.Hide();
+  fGeoBar.Hide();
   WorldPt first{0, 0};
   gSDK->GetToolPoint(0, first);
   gSDK->SetHostVariable(400, &first);
@@ -346,14 +346,14 @@ void CToolGeoLocate_EventSink::OnEvent101() {
 
 void CToolGeoLocate_EventSink::OnCustomBarEvent3() {
   YDPoint2D at;
-  if (LiveValues() && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
+  if (LiveValues() && GetCurrentToolPoint2D(at)) fGeoBar.ShowCursor(at);
 }
 
 void CToolGeoLocate_EventSink::OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) {
   if (!record) return;
   YDPoint2D at;
   const bool current = GetCurrentToolPoint2D(at);
-  fDataBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
+  fGeoBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
 }
 
 void CToolGeoLocate_EventSink::OnComplete() {
@@ -372,7 +372,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
       return;
     }
     UpdateGeoreference(before, &g, 0);
-    fDataBar.ForgetGeoreference();
+    fGeoBar.ForgetGeoreference();
     // The clicked place stays where it was on screen; the map picture moves
     // with the new origin (by the click), or stays where the drag left it.
     if (click) {
@@ -389,7 +389,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
   const YDPoint2D p1 = GetToolPoint2D(1, false), p2 = GetToolPoint2D(2, false);
   const double delta =
       YDPoint2D(p1.x - p0.x, p1.y - p0.y).GetAngle360() - YDPoint2D(p2.x - p0.x, p2.y - p0.y).GetAngle360();
-  fDataBar.ForgetGeoreference();
+  fGeoBar.ForgetGeoreference();
   YDPoint2D g;
   const YDPoint2D* moved = nullptr;
   if (std::fabs(p0.x) > 1e-13 || std::fabs(p0.y) > 1e-13) {
@@ -475,7 +475,7 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     moved.SaveToObject();
     SetGeoreference(moved);
     gSDK->EndUndoEvent();
-    fDataBar.ForgetGeoreference();
+    fGeoBar.ForgetGeoreference();
     // The found place is the origin now: the view centres on it.
     gSDK->SetViewCenter(WorldPt{0, 0});
     Refresh(true);

@@ -126,7 +126,7 @@ bool ChooseMapService(SGeoimageToolSettings& s) {
 
 CToolImageService_EventSink::CToolImageService_EventSink(IYDUnknown* owner)
     : YDToolDefault2DPoly_EventSink(owner, TXString(kObjectName)) {
-  fDataBar.SetGeoreference(&GetGeoreference());
+  fGeoBar.SetGeoreference(&GetGeoreference());
 }
 
 // The vertex-mode group (2), the fillet button (3), then the positions of
@@ -226,13 +226,13 @@ bool CToolImageService_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
   }
   gSDK->SetModeBarHelpTexts(entries, int32_t(std::size(help)));
   EnableGroups();
-  fDataBar.SetUp(restore);
+  fGeoBar.SetUp(restore);
   return true;
 }
 
 void CToolImageService_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   CBaseMapToolImplementation::OnSetDown(restore);
-  fDataBar.SetDown(restore);
+  fGeoBar.SetDown(restore);
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
 }
 
@@ -273,7 +273,7 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
     default: break;
   }
   EnableGroups();
-  fDataBar.Show();
+  fGeoBar.Show();
 }
 
 int32_t CToolImageService_EventSink::OnGetStatus(IToolStatusProvider* provider) {
@@ -284,7 +284,7 @@ int32_t CToolImageService_EventSink::OnGetStatus(IToolStatusProvider* provider) 
 void CToolImageService_EventSink::OnEvent100() {
   if (fDrawMode == 1) YDToolDefault2DPoly_EventSink::OnEvent100();
   DrawRubberBand();
-  fDataBar.Show();
+  fGeoBar.Show();
 }
 void CToolImageService_EventSink::OnEvent101() {
   if (fDrawMode == 1) YDToolDefault2DPoly_EventSink::OnEvent101();
@@ -294,7 +294,7 @@ void CToolImageService_EventSink::OnPointRemoved(bool flag) {
   if (fDrawMode == 1) YDToolDefault2DPoly_EventSink::OnPointRemoved(flag);
   ClearRubberBand();
   DrawRubberBand();
-  fDataBar.Show();
+  fGeoBar.Show();
 }
 
 void CToolImageService_EventSink::DrawRubberBand() {
@@ -307,14 +307,14 @@ void CToolImageService_EventSink::ClearRubberBand() {
 
 void CToolImageService_EventSink::OnCustomBarEvent3() {
   YDPoint2D at;
-  if (GetToolPointCount() < 2 && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
+  if (GetToolPointCount() < 2 && GetCurrentToolPoint2D(at)) fGeoBar.ShowCursor(at);
 }
 
 void CToolImageService_EventSink::OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) {
   if (!record) return;
   YDPoint2D at;
   const bool current = GetCurrentToolPoint2D(at);
-  fDataBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
+  fGeoBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
 }
 
 void CToolImageService_EventSink::OnComplete() {

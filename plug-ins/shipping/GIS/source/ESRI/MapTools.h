@@ -23,12 +23,12 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
  public:
   explicit CToolGeoLocate_EventSink(IYDUnknown* owner);
 
-  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent1() override { fGeoBar.Refresh(); }
   void OnCustomBarEvent2() override {}
   void OnCustomBarEvent3() override;
   void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) override;
   void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) override {
-    if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+    if (record) fGeoBar.Unlocked(record->fBarID, record->fItemID);
   }
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   // A set-up that reaches the base-map side runs the tool's own set-up (the
@@ -69,7 +69,8 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
 
   int32_t fMode = 0;     // 0 Locate, 1 Rotate
   int32_t fMapMode = 1;  // 0 Roads, 1 Satellite
-  CGeoDataBar fDataBar;
+  YDFC::ExtensionSupport::CParametricCustomBar fDataBar;  // no bar until set up
+  CGeoDataBar fGeoBar{fDataBar};                           // its fields and events
   SSearchLocationState fSearchState;
   int32_t fSearchLocationMode = 0;
   int32_t fSearchResultAction = 0;
@@ -92,12 +93,12 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
  public:
   explicit CExtGISStakeTool_EventSink(IYDUnknown* owner);
 
-  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent1() override { fGeoBar.Refresh(); }
   void OnCustomBarEvent2() override {}
   void OnCustomBarEvent3() override;
   void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) override;
   void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) override {
-    if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+    if (record) fGeoBar.Unlocked(record->fBarID, record->fItemID);
   }
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
@@ -138,7 +139,8 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   double fLayerScale = 0;  // the active layer's scale at the last draw
   uint8_t fAbsoluteElevation = 0;
   uint8_t fKeptHostValue = 0;
-  CGeoDataBar fDataBar;
+  YDFC::ExtensionSupport::CParametricCustomBar fDataBar;  // no bar until set up
+  CGeoDataBar fGeoBar{fDataBar};                           // its fields and events
   SGeolocatePreferences fPreferences;
   TXString fObjectName{"Stake Object"};          // the object type's format and universal name
   TXString fToolRecordName{"HRX_GISStakeTool"};  // the tool's own defaults format
@@ -186,12 +188,12 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
  public:
   explicit CToolImageService_EventSink(IYDUnknown* owner);
 
-  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent1() override { fGeoBar.Refresh(); }
   void OnCustomBarEvent2() override {}
   void OnCustomBarEvent3() override;
   void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) override;
   void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) override {
-    if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+    if (record) fGeoBar.Unlocked(record->fBarID, record->fItemID);
   }
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
@@ -220,7 +222,8 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   int32_t fDrawMode = 0;    // 0 rectangle, 1 polygon
   int32_t fVertexMode = 0;
   int32_t fMapMode = 1;     // 0 no map, 1 the tool's service, 2 roads, 3 satellite
-  CGeoDataBar fDataBar;
+  YDFC::ExtensionSupport::CParametricCustomBar fDataBar;  // no bar until set up
+  CGeoDataBar fGeoBar{fDataBar};                           // its fields and events
   // Copies of the geolocate preferences, taken at each change of map mode.
   SServiceRef fMapService, fSatelliteService, fSearchService;
   bool fAutoResolution = false;

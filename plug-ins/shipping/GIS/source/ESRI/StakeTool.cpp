@@ -87,7 +87,7 @@ void AddRadioGroup(int32_t choice, const char* const (&images)[N]) {
 
 CExtGISStakeTool_EventSink::CExtGISStakeTool_EventSink(IYDUnknown* owner)
     : YDToolDefaultPoint_EventSink(owner, TXString(kObjectName)) {
-  fDataBar.SetGeoreference(&GetGeoreference());
+  fGeoBar.SetGeoreference(&GetGeoreference());
 }
 
 // The point tool's mode-bar roles: its placement group is group 0; the
@@ -156,14 +156,14 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   gSDK->GetHostVariable(476, &absolute);
   fKeptHostValue = absolute;
   gSDK->SetHostVariable(476, &fAbsoluteElevation);
-  fDataBar.SetUp(restore);
+  fGeoBar.SetUp(restore);
   return answer;
 }
 
 void CExtGISStakeTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
   gSDK->SetHostVariable(476, &fKeptHostValue);
   CBaseMapToolImplementation::OnSetDown(restore);
-  fDataBar.SetDown(restore);
+  fGeoBar.SetDown(restore);
 }
 
 void CExtGISStakeTool_EventSink::ApplyMapMode() {
@@ -247,7 +247,7 @@ void CExtGISStakeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t 
     }
     default: break;
   }
-  fDataBar.Show();
+  fGeoBar.Show();
 }
 
 int32_t CExtGISStakeTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
@@ -262,7 +262,7 @@ void CExtGISStakeTool_EventSink::OnEvent100() {
   }
   YDToolDefaultPoint_EventSink::OnEvent100();
   UpdateHelpText();
-  fDataBar.Show();
+  fGeoBar.Show();
 }
 
 void CExtGISStakeTool_EventSink::OnPointRemoved(bool flag) {
@@ -272,14 +272,14 @@ void CExtGISStakeTool_EventSink::OnPointRemoved(bool flag) {
 
 void CExtGISStakeTool_EventSink::OnCustomBarEvent3() {
   YDPoint2D at;
-  if (GetToolPointCount() < 2 && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
+  if (GetToolPointCount() < 2 && GetCurrentToolPoint2D(at)) fGeoBar.ShowCursor(at);
 }
 
 void CExtGISStakeTool_EventSink::OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) {
   if (!record) return;
   YDPoint2D at;
   const bool current = GetCurrentToolPoint2D(at);
-  fDataBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
+  fGeoBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
 }
 
 KDObjectHandle CExtGISStakeTool_EventSink::EnsureToolRecord() {

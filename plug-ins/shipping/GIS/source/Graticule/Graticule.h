@@ -171,7 +171,8 @@ class CToolGraticule_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DP
   void DrawRubberBand();
   void ClearRubberBand();
 
-  ESRI::CGeoDataBar fDataBar;
+  YDFC::ExtensionSupport::CParametricCustomBar fDataBar;  // no bar until set up
+  ESRI::CGeoDataBar fGeoBar{fDataBar};                     // its fields and events
   int64_t fCreationMode = 0;
   int64_t fVertexMode = 0;
 };

@@ -95,13 +95,13 @@ bool CToolGraticule_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
   }
   gSDK->SetModeBarHelpTexts(help, int32_t(std::size(kHelpKeys)));
   UpdateModes();
-  fDataBar.SetUp(restore);
+  fGeoBar.SetUp(restore);
   return true;
 }
 
 void CToolGraticule_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
-  fDataBar.SetDown(restore);
+  fGeoBar.SetDown(restore);
 }
 
 void CToolGraticule_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
@@ -201,21 +201,21 @@ void CToolGraticule_EventSink::OnComplete() {
   ClearRubberBand();
 }
 
-void CToolGraticule_EventSink::OnCustomBarEvent1() { fDataBar.Refresh(); }
+void CToolGraticule_EventSink::OnCustomBarEvent1() { fGeoBar.Refresh(); }
 void CToolGraticule_EventSink::OnCustomBarEvent3() {
   YDPoint2D at;
-  if (GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
+  if (GetCurrentToolPoint2D(at)) fGeoBar.ShowCursor(at);
 }
 
 void CToolGraticule_EventSink::OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) {
   if (!record) return;
   YDPoint2D at;
   const bool current = GetCurrentToolPoint2D(at);
-  fDataBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
+  fGeoBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
 }
 
 void CToolGraticule_EventSink::OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) {
-  if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+  if (record) fGeoBar.Unlocked(record->fBarID, record->fItemID);
 }
 
 CExtObjGraticuleDefTool::CExtObjGraticuleDefTool(CallBackBlock* block) : YDExtensionTool(block, kTool) {}

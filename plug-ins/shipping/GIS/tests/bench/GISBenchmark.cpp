@@ -271,7 +271,8 @@ void DataBarCursorYD(benchmark::State& state) {
   TheWorld();
   Interface::CGISSupport service(nullptr);
   service.SetProjectionByEPSG(25832);
-  ESRI::CGeoDataBar bar;
+  YDFC::ExtensionSupport::CParametricCustomBar custom;
+  ESRI::CGeoDataBar bar(custom);
   for (auto _ : state)
     for (int i = 0; i < 1000; ++i) bar.ShowCursor(YDFC::Math::YDPoint2D(i * 10.0, i * 5.0));
 }
