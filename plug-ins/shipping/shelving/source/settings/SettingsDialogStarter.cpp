@@ -101,6 +101,11 @@ void PlaceholderSymbols::EnsureSymbol(int16_t index) {
   if (!symbol) return;
   gSDK->RecordNewObjectForUndo(symbol);
   fSymbols.push_back(symbol);
+  // Departure, reason 1 (corrupted data otherwise): the placeholder would go
+  // into whatever object bears the first handle folder name, though that
+  // object may be a symbol or another object that is no folder, which would
+  // then hold a symbol definition inside it. Only a symbol folder of one of
+  // the three names takes it, else a new folder of the first name.
   KDObjectHandle folder = FindSymbolFolder(kHandleFolders);
   if (!folder) {
     folder = CreateModuleSymbolFolder(ListText(kHandleFolders, 1));
