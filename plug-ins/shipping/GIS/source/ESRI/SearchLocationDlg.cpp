@@ -40,7 +40,7 @@ bool IsSet(const double latLon[2]) { return std::fabs(latLon[0]) > 1e-13 && std:
 
 CESRIDlgSearchLocation::CESRIDlgSearchLocation(Data::CWebContext* context, const SServiceRef& geocoder,
                                                const Data::CCoordinateSystem& system)
-    : fContext(context), fGeocoder(geocoder), fGeoRef(system.GetGeoRef()) {
+    : fContext(context), fGeocoder(geocoder), fSystem(system.GetGeoRef()) {
   SetSavedSettingsTag(TXString("GIS"), TXString("ESRIDlgSearchLocation"));
 }
 
@@ -142,11 +142,11 @@ void CESRIDlgSearchLocation::ResolveReferenceLocation(bool alert, double latLon[
       if (ok) {
         WorldPt layerPoint = world;
         gSDK->WorldToLayer(-1, layerPoint);
-        ok = Data::CCoordinateSystem::DocumentToGeographic(fGeoRef, YDPoint2D(layerPoint.x, layerPoint.y), latLon);
+        ok = Data::CCoordinateSystem::DocumentToGeographic(fSystem.GetGeoRef(), YDPoint2D(layerPoint.x, layerPoint.y), latLon);
       }
       break;
     }
-    case 2: ok = Data::CCoordinateSystem::DocumentToGeographic(fGeoRef, YDPoint2D(0, 0), latLon); break;
+    case 2: ok = Data::CCoordinateSystem::DocumentToGeographic(fSystem.GetGeoRef(), YDPoint2D(0, 0), latLon); break;
     case 3:
       if (!Cached().known) {
         double found[2] = {0, 0};
@@ -208,7 +208,7 @@ void CESRIDlgSearchLocation::Search(bool fresh) {
       for (Data::SGeocodeResult& r : fResults) {
         double mm = 0;
         const double place[2] = {r.latitude, r.longitude};
-        if (!Data::CCoordinateSystem::GeographicDistanceMM(fGeoRef, reference, place, mm)) continue;
+        if (!Data::CCoordinateSystem::GeographicDistanceMM(fSystem.GetGeoRef(), reference, place, mm)) continue;
         r.distance = mm / (metric ? 1000000.0 : 1609344.0);
         char text[96];
         std::snprintf(text, sizeof text, "%.2f %s", r.distance, unit.GetStdString().c_str());

@@ -79,7 +79,9 @@ class CESRIDlgSearchLocation : public YDFC::YDUI::YDDialog {
 
   Data::CWebContext* fContext;
   SServiceRef fGeocoder;
-  ::Data::CGeoRefData fGeoRef;
+  // A copy of the caller's system: made from its georeference (a system's
+  // caches are never copied).
+  Data::CCoordinateSystem fSystem;
   int32_t fLocationMode = 0;
   int32_t fResultAction = 0;
   std::function<void()> fTimer;

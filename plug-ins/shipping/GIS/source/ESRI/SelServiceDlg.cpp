@@ -275,8 +275,7 @@ void CESRIDlgSelService::OnPage(bool next) {
 void CESRIDlgSelService::ApplySelection() {
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
   const int16_t row = list ? list->GetFirstSelectedRow() : -1;
-  fSelection.url.Clear();
-  fSelection.type = kServiceNone;
+  fSelection.Clear();
   if (row < 0) return;
   if (fSourceMode == 1) {
     const TXString text = list->GetItemText(row, true);
