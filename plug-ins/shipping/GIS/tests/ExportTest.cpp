@@ -34,6 +34,7 @@
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/tools/StringConv.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Session.h"
 
 namespace gistest {
@@ -72,6 +73,19 @@ class ExportTest : public GISTest {
   Dataset Open(const std::string& name) {
     return Dataset(static_cast<GDALDataset*>(
         GDALOpenEx((folder / name).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
+  }
+  // Exports in the system's own coordinates and reads back the one feature
+  // written to the set of that kind ("points3D", "polygons", ...).
+  void ExportTheOneFeature(const std::string& name, const std::string& kind, std::unique_ptr<OGRFeature>& only) {
+    ShapeExportOptions options;
+    options.projectionMode = 2;
+    Export(options, name + ".shp");
+    Dataset written = Open(name + "_" + kind + ".shp");
+    ASSERT_TRUE(written);
+    OGRLayer* layer = written->GetLayer(0);
+    ASSERT_EQ(layer->GetFeatureCount(), 1);
+    only.reset(layer->GetNextFeature());
+    ASSERT_TRUE(only);
   }
   static KDObjectHandle Polygon(std::initializer_list<std::pair<double, double>> points, bool closed) {
     YDPolygon2D poly;
@@ -199,14 +213,8 @@ TEST_F(ExportTest, PlugInObjectsAreExportedWhereTheyStand) {
   YDFC::YDObjects::YDParametricObj::DefineParametric(TXString("Marker"), 0);
   YDFC::YDObjects::YDParametricObj far(TXString("Marker"), YDFC::Math::YDPoint2D(-20000, -20000), 30);
   ASSERT_NE(far.GetHandle(), nullptr);
-  ShapeExportOptions options;
-  options.projectionMode = 2;
-  Export(options, "markers.shp");
-  Dataset points3D = Open("markers_points3D.shp");
-  ASSERT_TRUE(points3D);
-  OGRLayer* layer = points3D->GetLayer(0);
-  ASSERT_EQ(layer->GetFeatureCount(), 1);
-  std::unique_ptr<OGRFeature> f(layer->GetNextFeature());
+  std::unique_ptr<OGRFeature> f;
+  ASSERT_NO_FATAL_FAILURE(ExportTheOneFeature("markers", "points3D", f));
   auto* p = f->GetGeometryRef()->toPoint();
   EXPECT_NEAR(p->getX(), east - 20, 1e-3);
   EXPECT_NEAR(p->getY(), north - 20, 1e-3);
@@ -214,6 +222,43 @@ TEST_F(ExportTest, PlugInObjectsAreExportedWhereTheyStand) {
   YDFC::Math::YDTransformMatrix m;
   far.GetEntityMatrix(m);
   EXPECT_NEAR(m.GetOffset().x, -20000, 1e-9);
+}
+
+// A plug-in object drawn along a path, whose regeneration builds its path
+// anew from its own parameters (as every plug-in object does when it is
+// reset): a 4 m by 3 m plot placed 10 m east and 5 m north of the origin is
+// written where the export's system puts it, not where the drawing has it,
+// and the document keeps the object as it was.
+TEST_F(ExportTest, PlugInObjectsWithAPathAreWrittenAlongTheirPathWhereTheyStand) {
+  static const std::vector<std::pair<double, double>> kPlot{{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  auto buildPath = [](KDObjectHandle object) -> int32_t {
+    YDPolygon2D outline;
+    for (auto [x, y] : kPlot) outline.AddVertex(x, y);
+    outline.SetClosed(true);
+    gSDK->SetCustomObjectPath(object, YDFC::YDObjects::YDPolygon2DObj(outline).GetHandle());
+    return 0;
+  };
+  ydhost::Extensions::Of(host).builtInTypes[ydhost::FoldCase(u"Plot")] = buildPath;
+  JD_DefineCustomObject(gHostCallBack, TXString("Plot"), 0);
+  KDObjectHandle plot = JD_CreateCustomObject(gHostCallBack, TXString("Plot"), WorldPt{5000, 10000}, 0);
+  ASSERT_TRUE(plot);
+  buildPath(plot);
+  std::unique_ptr<OGRFeature> f;
+  ASSERT_NO_FATAL_FAILURE(ExportTheOneFeature("plots", "polygons", f));
+  OGRLinearRing* ring = f->GetGeometryRef()->toPolygon()->getExteriorRing();
+  ASSERT_GE(ring->getNumPoints(), 4);
+  std::set<std::pair<long, long>> corners;
+  for (int i = 0; i < ring->getNumPoints(); ++i) {
+    EXPECT_NEAR(ring->getX(i), std::round(ring->getX(i) - east) + east, 1e-3) << i;
+    EXPECT_NEAR(ring->getY(i), std::round(ring->getY(i) - north) + north, 1e-3) << i;
+    corners.emplace(std::lround(ring->getX(i) - east), std::lround(ring->getY(i) - north));
+  }
+  const std::set<std::pair<long, long>> wanted{{10, 5}, {14, 5}, {14, 8}, {10, 8}};
+  EXPECT_EQ(corners, wanted);
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(plot).GetEntityMatrix(m);
+  EXPECT_NEAR(m.GetOffset().x, 10000, 1e-9);
+  EXPECT_NEAR(m.GetOffset().y, 5000, 1e-9);
 }
 
 // Objects that the reprojection turns into polygons (a rectangle, an oval)
@@ -322,6 +367,21 @@ TEST_F(ExportTest, FieldNamesAndFolderPaths) {
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/")), "/");
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("a\\")), "a");
   EXPECT_EQ(COGRDataExporter::FolderPath(TXString("\\")), "\\");
+}
+
+// The output folder is handed to GDAL only when it is a folder on the disk:
+// one named as GDAL's memory file system or as a web address is refused,
+// and GDAL writes nothing.
+TEST_F(ExportTest, AnOutputFolderOffTheDiskIsRefused) {
+  for (const char* folderPath : {"/vsimem/shapes", "https://example.invalid/shapes"}) {
+    ShapeExportOptions options;
+    COGRDataExporter exporter(options);
+    const std::string file = std::string(folderPath) + "/roads.shp";
+    EXPECT_FALSE(exporter.CreateDataSource(Data::FileOnPath(TXString(file)).Get(), TXString("ESRI Shapefile")))
+        << folderPath;
+  }
+  VSIStatBufL stat;
+  EXPECT_NE(VSIStatL("/vsimem/shapes", &stat), 0);
 }
 
 // Export, then the importer reads the set back: the polygon lands where

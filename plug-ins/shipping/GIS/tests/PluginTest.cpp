@@ -599,6 +599,20 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
     EXPECT_EQ(table.GetArgument(output).GetType(), 23);
     EXPECT_FALSE(table.GetArgument(output).GetRecord()->text.IsEmpty());
   }
+  // The converted point goes back through the caller's point record, which
+  // an untyped record marks as a point passed by reference (11), not as one
+  // passed in (9); a record already marked keeps its mark.
+  for (int16_t given : {int16_t(0), int16_t(47)}) {
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+    table.GetArgument(0).SetReal(51.46);
+    table.GetArgument(1).SetReal(9.0);
+    table.GetArgument(2).GetRecord()->type = given;
+    table.GetResult().GetRecord()->type = 16;
+    ASSERT_TRUE(ydhost::Extensions::Of(host).CallFunction(u"GeogCoordToYD", table.GetData()));
+    EXPECT_TRUE(table.GetResult().GetBool());
+    EXPECT_EQ(table.GetArgument(2).GetType(), given == 0 ? 11 : given);
+    EXPECT_NEAR(table.GetArgument(2).GetPoint().y, y, 10.0);  // the host printed six digits
+  }
   // Arguments are read by position whatever kind their record is marked:
   // an untyped null handle sets the document as a handle argument does.
   {

@@ -152,7 +152,9 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& table) {
     WorldPt point{1e100, 1e100};
     SGeoPosition in{table.GetArgument(0).GetReal(), table.GetArgument(1).GetReal()};
     bool ok = fService->GeogCoordToYD(in, point, is("GeogCoordToYDN")) == 0;
-    if (ok) table.GetArgument(2).SetPoint(point);
+    // The output point goes back by reference: an untyped record becomes a
+    // reference point (11), one the caller marked keeps its mark.
+    if (ok) *table.GetArgument(2).RefPoint() = point;
     answerBool(ok);
   } else if (is("YDCoordToGeog") || is("YDCoordToGeogN")) {
     SGeoPosition out{0, 0};
