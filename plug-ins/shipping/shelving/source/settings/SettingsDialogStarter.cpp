@@ -65,37 +65,34 @@ constexpr int16_t kHandleFolders = 11013;
 constexpr int16_t kLegFolders = 11012;
 constexpr int16_t kPlaceholderNames = 11027;
 TXString ListText(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
-// The first symbol folder named by text 1, 2 or 3 of the list; another
-// object of one of those names does not count.
-KDObjectHandle FindSymbolFolder(int16_t list) {
+// The first symbol folder of the names; another object of one of those
+// names does not count.
+KDObjectHandle FindSymbolFolder(const TXString (&names)[3]) {
   const YDSymbolFolder folders;
-  for (int16_t i = 1; i <= 3; ++i) {
-    KDObjectHandle found = gSDK->GetNamedObject(ListText(list, i));
+  for (const TXString& name : names) {
+    KDObjectHandle found = gSDK->GetNamedObject(name);
     if (folders.IsSymbolFolder(found)) return found;
   }
   return nullptr;
 }
 }  // namespace
 
-PlaceholderSymbols::PlaceholderSymbols() {
-  if (!gSDK) return;
-  fRootMade = !gSDK->GetNamedObject(ModuleSymbolFolderName());
-  EnsureFolder(kLegFolders);
-  EnsureFolder(kHandleFolders);
-  EnsureSymbol(1);
-  EnsureSymbol(2);
-  if (fRootMade && !gSDK->GetNamedObject(ModuleSymbolFolderName())) fRootMade = false;
-}
-
-KDObjectHandle PlaceholderSymbols::EnsureFolder(int16_t list) {
-  if (KDObjectHandle found = FindSymbolFolder(list)) return found;
-  KDObjectHandle folder = CreateModuleSymbolFolder(ListText(list, 1));
-  if (folder) fFolders.push_back(folder);
+KDObjectHandle TemporarySymbolFolders::CreateFolder(const TXString& name) {
+  const bool rootMissing = !gSDK->GetNamedObject(ModuleSymbolFolderName());
+  KDObjectHandle folder = CreateModuleSymbolFolder(name);
+  if (!folder) return nullptr;
+  fFolders.push_back(folder);
+  if (rootMissing && gSDK->GetNamedObject(ModuleSymbolFolderName())) fRootMade = true;
   return folder;
 }
 
-void PlaceholderSymbols::EnsureSymbol(int16_t index) {
-  const TXString name = ListText(kPlaceholderNames, index);
+void TemporarySymbolFolders::EnsureFolder(const TXString& name, const TXString& alternative1,
+                                          const TXString& alternative2) {
+  if (!FindSymbolFolder({name, alternative1, alternative2})) CreateFolder(name);
+}
+
+void TemporarySymbolFolders::CreatePlaceholderSymbol(const TXString& name, const TXString& folderName,
+                                                     const TXString& alternative1, const TXString& alternative2) {
   if (name.IsEmpty() || gSDK->GetNamedObject(name)) return;
   KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
   if (!symbol) return;
@@ -106,15 +103,12 @@ void PlaceholderSymbols::EnsureSymbol(int16_t index) {
   // object may be a symbol or another object that is no folder, which would
   // then hold a symbol definition inside it. Only a symbol folder of one of
   // the three names takes it, else a new folder of the first name.
-  KDObjectHandle folder = FindSymbolFolder(kHandleFolders);
-  if (!folder) {
-    folder = CreateModuleSymbolFolder(ListText(kHandleFolders, 1));
-    if (folder) fFolders.push_back(folder);
-  }
+  KDObjectHandle folder = FindSymbolFolder({folderName, alternative1, alternative2});
+  if (!folder) folder = CreateFolder(folderName);
   if (folder) gSDK->AddObjectToContainer(symbol, folder);
 }
 
-PlaceholderSymbols::~PlaceholderSymbols() {
+TemporarySymbolFolders::~TemporarySymbolFolders() {
   if (!gSDK) return;
   for (KDObjectHandle symbol : fSymbols) {
     gSDK->RecordObjectBeforeDelete(symbol);
@@ -131,6 +125,16 @@ PlaceholderSymbols::~PlaceholderSymbols() {
       if (removable(root)) gSDK->DeleteObject(root, true);
 }
 
+void FurnitureDialogResources::PreparePlaceholderSymbols() {
+  if (!gSDK) return;
+  const TXString legs[3] = {ListText(kLegFolders, 1), ListText(kLegFolders, 2), ListText(kLegFolders, 3)};
+  const TXString handles[3] = {ListText(kHandleFolders, 1), ListText(kHandleFolders, 2), ListText(kHandleFolders, 3)};
+  fPlaceholders.EnsureFolder(legs[0], legs[1], legs[2]);
+  fPlaceholders.EnsureFolder(handles[0], handles[1], handles[2]);
+  for (int16_t index : {int16_t(1), int16_t(2)})
+    fPlaceholders.CreatePlaceholderSymbol(ListText(kPlaceholderNames, index), handles[0], handles[1], handles[2]);
+}
+
 YCOMPtr<Yardlow::Furniture::ICustomParts> FurnitureDialogResources::SuspendCustomParts() {
   auto service = QueryHostInterface<Yardlow::Furniture::ICustomParts>(IID_ICustomParts);
   if (service) service->SetSuspended(true);
@@ -138,6 +142,7 @@ YCOMPtr<Yardlow::Furniture::ICustomParts> FurnitureDialogResources::SuspendCusto
 }
 
 FurnitureDialogResources::FurnitureDialogResources() {
+  PreparePlaceholderSymbols();
   for (int kind = 0; kind < 7; ++kind) {
     std::unique_ptr<RJResourceList> before = DocumentList(kind);
     for (int32_t i = 0, n = before->GetCount(); i < n; ++i)

@@ -30,25 +30,28 @@ enum UsedResourceKind { kUsedHandles = 0, kUsedLegs, kUsedTextures, kUsedHatches
 
 void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model);
 
-// The pseudo-handles the front pane offers ("no handle", "different
-// handles": empty symbol definitions of list 11027's names) and the symbol
-// folders for handles and legs, made while the dialog runs when the
-// document lacks them; what was made goes again afterwards (a folder only
-// when it is empty).
-class PlaceholderSymbols {
+// The symbol folders and placeholder symbols that exist only while a
+// settings dialog runs: what it made goes again afterwards (a folder only
+// when it holds nothing of weight).
+class TemporarySymbolFolders {
  public:
-  PlaceholderSymbols();
-  ~PlaceholderSymbols();
-  PlaceholderSymbols(const PlaceholderSymbols&) = delete;
-  PlaceholderSymbols& operator=(const PlaceholderSymbols&) = delete;
+  TemporarySymbolFolders() = default;
+  ~TemporarySymbolFolders();
+  TemporarySymbolFolders(const TemporarySymbolFolders&) = delete;
+  TemporarySymbolFolders& operator=(const TemporarySymbolFolders&) = delete;
+  // Unless a symbol folder of one of the names exists, a folder of the first
+  // name inside the module's root folder (made first when missing).
+  void EnsureFolder(const TXString& name, const TXString& alternative1, const TXString& alternative2);
+  // Unless an object of the name exists, an empty symbol definition of it,
+  // recorded for undo, in the first symbol folder of the three names (a new
+  // folder of the first name when there is none).
+  void CreatePlaceholderSymbol(const TXString& name, const TXString& folder, const TXString& alternative1,
+                               const TXString& alternative2);
   const std::vector<KDObjectHandle>& CreatedSymbols() const { return fSymbols; }
   const std::vector<KDObjectHandle>& CreatedFolders() const { return fFolders; }
 
  private:
-  // The first of a list's three folder names that names an object, else the
-  // first name made inside the module's root folder.
-  KDObjectHandle EnsureFolder(int16_t list);
-  void EnsureSymbol(int16_t index);
+  KDObjectHandle CreateFolder(const TXString& name);
   std::vector<KDObjectHandle> fSymbols;
   std::vector<KDObjectHandle> fFolders;
   bool fRootMade = false;
@@ -66,7 +69,7 @@ class FurnitureDialogResources {
   // Deletes (with undo) each resource of the document that was not there
   // before and whose name the used names lack.
   void DiscardUnusedImports(const UsedResourceNames& used);
-  const PlaceholderSymbols& Placeholders() const { return fPlaceholders; }
+  const TemporarySymbolFolders& Placeholders() const { return fPlaceholders; }
 
   YDSymbolsResourceList handles = YDSymbolsResourceList::Handles();
   YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
@@ -83,7 +86,11 @@ class FurnitureDialogResources {
   // The custom-part service, its suspend flag set from before the
   // placeholders are made until the resources go (null when missing).
   YCOMPtr<Yardlow::Furniture::ICustomParts> fCustomParts = SuspendCustomParts();
-  PlaceholderSymbols fPlaceholders;
+  TemporarySymbolFolders fPlaceholders;
+
+  // The leg and handle symbol folders, then the pseudo-handles the front
+  // pane offers ("no handle", "different handles": list 11027's names).
+  void PreparePlaceholderSymbols();
 
   static YCOMPtr<Yardlow::Furniture::ICustomParts> SuspendCustomParts();
 };
