@@ -213,7 +213,7 @@ bool LinkEntryList::CopyTo(LinkEntryList* dest, int32_t copyFlags, TransArray* t
     d.flags = e.flags;
     d.id = e.id;
     e.data.CopyTo(&d.data, 0, trans);
-    if (e.link) e.link->CopyTo(d.link, trans);
+    if (e.link) e.link->CopyTo(d.link, &trans);
   }
   SpinLock::Unlock(&dest->lock_);
   SpinLock::Unlock(&lock_);
@@ -513,7 +513,7 @@ bool BaseList2D::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   } else {
     NewUniqueId(d->guid_);
   }
-  layer_.CopyTo(&d->layer_, trans);
+  layer_.CopyTo(&d->layer_, &trans);
   d->name_ = name_;
   GeListNode::CopyTo(dest, flags, trans);
   userParams_.CopyTo(&d->userParams_, flags, trans);

@@ -562,7 +562,7 @@ bool BlendShader::CopyTo(BlendLayer* dest, TransArray* trans) const {
   CopyCommon(d);
   d->blendMode = blendMode;
   d->amount = amount;
-  if (shaderLink && d->shaderLink) shaderLink->CopyTo(d->shaderLink, trans);
+  if (shaderLink && d->shaderLink) shaderLink->CopyTo(d->shaderLink, &trans);
   d->auxIndex = auxIndex;
   return true;
 }

@@ -415,7 +415,7 @@ bool CellTableData::CopyTo(CellTableData* d, TransArray* trans) const {
   d->changeCount_ = changeCount_;
   if (!settings_.CopyTo(&d->settings_, 0, trans)) return false;
   if (!link_ || !d->link_) return false;
-  link_->CopyTo(d->link_, trans);
+  link_->CopyTo(d->link_, &trans);
   return rowSelection_.CopyTo(&d->rowSelection_) && cellSelection_.CopyTo(&d->cellSelection_) &&
          CopyPairs(pairs1_, d->pairs1_) && CopyPairs(pairs2_, d->pairs2_);
 }

@@ -351,7 +351,7 @@ bool CTrack::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   for (int32_t i = 0; i < 4; ++i) d->values_[i] = values_[i];
   d->componentLinked_ = componentLinked_;
   d->SetSubType(GetSubType());
-  timeTrack_.CopyTo(&d->timeTrack_, trans);
+  timeTrack_.CopyTo(&d->timeTrack_, &trans);
   if (flags & kCopyNoLists) return true;
   d->main_.FreeAllKeys();
   for (CCurve* c : d->curves_)

@@ -650,7 +650,7 @@ bool GeData::CopyData(GeData* dest, const GeData* src, TransArray* trans) {
     case kDataEmpty:
       return true;
     case kDataLink: {
-      BaseLink* clone = Payload<BaseLink>(src->payload_.p)->GetClone(trans);
+      BaseLink* clone = Payload<BaseLink>(src->payload_.p)->GetClone(&trans);
       if (!clone) return false;
       dest->type_ = kDataLink;
       dest->payload_.p = clone;

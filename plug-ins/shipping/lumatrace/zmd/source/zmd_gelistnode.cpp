@@ -164,7 +164,7 @@ bool GeListNode::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   auto* d = dynamic_cast<GeListNode*>(dest);
   if (!d) return false;
   std::memcpy(d->bits_, bits_, sizeof bits_);
-  if (!(flags & kCopyNoAliasRegistration)) alias_.RegisterCopy(&d->alias_, trans);
+  if (!(flags & kCopyNoAliasRegistration)) alias_.RegisterCopy(&d->alias_, &trans);
   return true;
 }
 

@@ -313,7 +313,7 @@ bool SelectableItemListValue::CopyTo(SelectableItemListValue* d, TransArray* tra
   d->mode_ = mode_;
   if (!selection_ || !d->selection_ || !selection_->CopyTo(d->selection_)) return false;
   if (!settings_.CopyTo(&d->settings_, 0, trans)) return false;
-  if (link_ && d->link_) link_->CopyTo(d->link_, trans);
+  if (link_ && d->link_) link_->CopyTo(d->link_, &trans);
   for (int32_t i = 0; i < 4; ++i) d->integers[i] = integers[i];
   return true;
 }

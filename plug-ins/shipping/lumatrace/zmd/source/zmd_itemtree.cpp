@@ -57,7 +57,7 @@ bool ItemTreeNode::CopyRecord(const ItemTreeNode& s, TransArray* trans) {
   value = s.value;
   if (s.link) {
     if (!EnsureLink()) return false;
-    s.link->CopyTo(link, trans);
+    s.link->CopyTo(link, &trans);
   }
   return true;
 }
@@ -318,7 +318,7 @@ bool ItemTreeValue::CopyTo(ItemTreeValue* d, TransArray* trans) const {
   if (d == this) return true;
   for (int32_t i = 0; i < 4; ++i) d->integers[i] = integers[i];
   if (!settings_.CopyTo(&d->settings_, 0, trans)) return false;
-  if (link_ && d->link_) link_->CopyTo(d->link_, trans);
+  if (link_ && d->link_) link_->CopyTo(d->link_, &trans);
   d->Clear();
   if (!d->root_.CopyRecord(root_, trans)) return false;
   return d->CopyChildren(root_, &d->root_, trans);

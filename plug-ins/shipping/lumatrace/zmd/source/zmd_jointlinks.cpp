@@ -44,7 +44,7 @@ bool JointLinkItem::CopyLinkedId(const JointLinkItem& s, TransArray* trans) {
   if (!link) link = BaseLink::Alloc();
   if (!link) return false;
   if (s.link)
-    s.link->CopyTo(link, trans);
+    s.link->CopyTo(link, &trans);
   else
     link->Clear();
   id = s.id;

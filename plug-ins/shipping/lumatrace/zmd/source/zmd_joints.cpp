@@ -695,7 +695,7 @@ bool JointObjectData::CopyTo(PrivateChunk* dest, int32_t, TransArray* trans) {
   if (secondLink_) {
     if (!d->secondLink_) d->secondLink_ = BaseLink::Alloc();
     if (!d->secondLink_) return false;
-    secondLink_->CopyTo(d->secondLink_, trans);
+    secondLink_->CopyTo(d->secondLink_, &trans);
   }
   return true;
 }

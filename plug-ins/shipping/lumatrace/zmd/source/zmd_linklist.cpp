@@ -167,7 +167,7 @@ bool LinkListData::CopyTo(LinkListData* dest, TransArray* trans) const {
     const LinkListEntry* s = entries_.At(i);
     LinkListEntry* d = dest->entries_.At(i);
     d->flags = s->flags;
-    s->link.CopyTo(&d->link, trans);
+    s->link.CopyTo(&d->link, &trans);
     s->settings.CopyTo(&d->settings, 0, trans);
     d->mark = s->mark;
   }

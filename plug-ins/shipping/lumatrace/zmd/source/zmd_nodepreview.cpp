@@ -116,7 +116,7 @@ bool NodePreviewValue::CopyFrom(const NodePreviewValue& s, TransArray* trans) {
   if (&s == this) return true;
   ClearSource();
   if (s.link_) {
-    link_ = s.link_->GetClone(trans);
+    link_ = s.link_->GetClone(&trans);
     if (!link_) return false;
   }
   if (s.image_) {

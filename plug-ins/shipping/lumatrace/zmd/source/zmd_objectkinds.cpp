@@ -45,7 +45,7 @@ bool ReadLinkRecord(HyperFile* hf, MeshDeformerLink& r) {
 bool CopyLinkRecord(const MeshDeformerLink& from, MeshDeformerLink& to, TransArray* trans) {
   if (from.link) {
     if (!to.link && !(to.link = BaseLink::Alloc())) return false;
-    from.link->CopyTo(to.link, trans);
+    from.link->CopyTo(to.link, &trans);
   } else if (to.link) {
     to.link->Clear();
   }

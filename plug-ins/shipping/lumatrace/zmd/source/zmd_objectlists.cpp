@@ -187,7 +187,7 @@ bool CloneryFractureVoronoiObject::CopyTo(PrivateChunk* dest, int32_t flags, Tra
   for (int32_t i = 0; i < links_.GetCount() && i < d->links_.GetCount(); ++i) {
     BaseLink* from = links_.At(i)->link;
     BaseLink* to = d->links_.At(i)->link;
-    if (from && to) from->CopyTo(to, trans);
+    if (from && to) from->CopyTo(to, &trans);
   }
   return true;
 }

@@ -254,18 +254,18 @@ bool BaseOverrideData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* tra
   if (!d) return false;
   if (!CopyGroups(groups_, d->groups_)) return false;
   if (flags & 0x400) {
-    take_.CopyTo(&d->take_, trans);
-    group_.CopyTo(&d->group_, trans);
+    take_.CopyTo(&d->take_, &trans);
+    group_.CopyTo(&d->group_, &trans);
   } else {
     d->take_.SetTarget(take_.GetTarget());
     d->group_.SetTarget(group_.GetTarget());
   }
-  source_.CopyTo(&d->source_, trans);
+  source_.CopyTo(&d->source_, &trans);
   d->derived_.Free();
   for (int32_t i = 0; i < derived_.GetCount(); ++i) {
     LinkSlot* s = d->derived_.Append();
     if (!s || !(s->link = BaseLink::Alloc())) return false;
-    if (BaseLink* l = derived_.At(i)->link) l->CopyTo(s->link, trans);
+    if (BaseLink* l = derived_.At(i)->link) l->CopyTo(s->link, &trans);
   }
   return true;
 }

@@ -550,7 +550,7 @@ bool LayerLinkSlot::CopyTo(LayerLinkSlot* dest, TransArray* trans, BaseList2D* d
         if (CloneLinked(linked, destElement, &clone)) dest->link->SetTarget(clone.GetLinkTarget());
       }
     } else if (link) {
-      link->CopyTo(dest->link, trans);
+      link->CopyTo(dest->link, &trans);
     } else {
       dest->link->Clear();
     }

@@ -119,7 +119,7 @@ bool SkinObjectData::CopyTo(PrivateChunk* dest, int32_t, TransArray* trans) {
     if (!t) return false;
     if (s->record.link) {
       if (!(t->record.link = BaseLink::Alloc())) return false;
-      s->record.link->CopyTo(t->record.link, trans);
+      s->record.link->CopyTo(t->record.link, &trans);
     }
     t->record.u1 = s->record.u1, t->record.i1 = s->record.i1, t->record.u2 = s->record.u2;
     if (!CopyPoints(s->points, s->pointCount, &t->points)) return false;

@@ -267,8 +267,8 @@ bool SkyShaderObjectData::ReadData(HyperFile* hf, int32_t, int32_t) {
 bool SkyShaderObjectData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   auto* d = dynamic_cast<SkyShaderObjectData*>(dest);
   if (!d) return false;
-  forward_.CopyTo(&d->forward_, trans);
-  second_.CopyTo(&d->second_, trans);
+  forward_.CopyTo(&d->forward_, &trans);
+  second_.CopyTo(&d->second_, &trans);
   return NodeData::CopyTo(dest, flags, trans);
 }
 

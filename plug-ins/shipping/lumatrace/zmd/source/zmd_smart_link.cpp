@@ -182,9 +182,9 @@ bool GeAliasGoal::Read(HyperFile* hf) {
   return true;
 }
 
-void GeAliasGoal::RegisterCopy(GeAliasGoal* destination, TransArray* trans) const {
+void GeAliasGoal::RegisterCopy(GeAliasGoal* destination, TransArray** holder) const {
   GeAliasID id = GetAliasID();
-  if (trans) trans->RegisterGoal(id, destination);
+  TransArray::RegisterGoal(holder, id, destination);
 }
 
 // ---------------------------------------------------------------------------
@@ -277,18 +277,18 @@ void BaseLink::MoveTo(BaseLink* dest) {
   xlink_ = nullptr;
 }
 
-BaseLink* BaseLink::GetClone(TransArray* trans) const {
+BaseLink* BaseLink::GetClone(TransArray** holder) const {
   auto* l = new BaseLink();
   if (!l) return nullptr;
-  CopyTo(l, trans);
+  CopyTo(l, holder);
   return l;
 }
 
-void BaseLink::CopyTo(BaseLink* dest, TransArray* trans) const {
+void BaseLink::CopyTo(BaseLink* dest, TransArray** holder) const {
   if (!dest || dest == this) return;
-  if (trans) {
+  if (holder && *holder) {
     GeAliasGoal* r = GetAliasRecord();
-    trans->TranslateLink(r ? r->GetAliasID() : 0, dest, r);
+    (*holder)->TranslateLink(r ? r->GetAliasID() : 0, dest, r);
   } else {
     dest->Clear();
     if (xlink_) xlink_->ShareWith(dest);
@@ -432,6 +432,16 @@ void TransArray::SetGoal(GeAliasID id, GeAliasGoal* record) {
   if (!e) return;
   e->id = id;
   e->current.AttachToRecord(record);
+}
+
+void TransArray::RegisterGoal(TransArray** holder, GeAliasID id, GeAliasGoal* record) {
+  if (holder && *holder) (*holder)->RegisterGoal(id, record);
+}
+void TransArray::TranslateLink(TransArray** holder, GeAliasID id, BaseLink* link, GeAliasGoal* sourceRecord) {
+  if (holder && *holder) (*holder)->TranslateLink(id, link, sourceRecord);
+}
+void TransArray::SetGoal(TransArray** holder, GeAliasID id, GeAliasGoal* record) {
+  if (holder && *holder) (*holder)->SetGoal(id, record);
 }
 
 void TransArray::Translate(bool keepOutsideLinks) {

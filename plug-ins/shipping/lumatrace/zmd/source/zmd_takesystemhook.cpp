@@ -163,7 +163,7 @@ bool TakeSystemHook::ReadData(HyperFile* hf, int32_t, int32_t level) {
 bool TakeSystemHook::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   auto* d = dynamic_cast<TakeSystemHook*>(dest);
   if (!d || !takes_ || !d->takes_ || !takes_->RootList2D::CopyTo(d->takes_, flags, trans)) return false;
-  current_.CopyTo(&d->current_, trans);
+  current_.CopyTo(&d->current_, &trans);
   d->firstValue_ = firstValue_;
   d->firstFlag_ = firstFlag_;
   d->secondValue_ = secondValue_;

@@ -353,7 +353,7 @@ bool BaseDraw::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   auto* d = dynamic_cast<BaseDraw*>(dest);
   if (!d) return false;
   d->settings_.CopyFrom(settings_);
-  sceneCamera_.CopyTo(&d->sceneCamera_, trans);
+  sceneCamera_.CopyTo(&d->sceneCamera_, &trans);
   if (defaultCamera_ && d->defaultCamera_ && !defaultCamera_->CopyNodeTo(d->defaultCamera_, 0, trans)) return false;
   return BaseList2D::CopyTo(dest, flags, trans);
 }

@@ -24,7 +24,7 @@ BaseList2D* Target(const BaseLink* link) { return link ? dynamic_cast<BaseList2D
 bool CopyLink(const BaseLink* from, BaseLink* to, TransArray* trans) {
   if (!to) return false;
   if (from)
-    from->CopyTo(to, trans);
+    from->CopyTo(to, &trans);
   else
     to->Clear();
   return true;

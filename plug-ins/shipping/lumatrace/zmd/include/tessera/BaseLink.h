@@ -69,7 +69,9 @@ class GeAliasGoal : public LibraryObject {
   void* GetNextLink(GeAliasXLink** cursor, bool mode) const;
   bool Write(HyperFile* hf) const;
   bool Read(HyperFile* hf);
-  void RegisterCopy(GeAliasGoal* destination, TransArray* trans) const;
+  // The copy's registration: a table holder that is null, or holds no table,
+  // registers nothing.
+  void RegisterCopy(GeAliasGoal* destination, TransArray** holder) const;
 
  private:
   friend class AliasLinkList;
@@ -84,8 +86,9 @@ class BaseLink : public LibraryObject {
   BaseLink(const BaseLink& other);
   BaseLink& operator=(const BaseLink& other);
   virtual ~BaseLink();
-  virtual BaseLink* GetClone(TransArray* trans) const;
-  virtual void CopyTo(BaseLink* dest, TransArray* trans) const;
+  // Copies take a table holder, which may be null (no table) or hold null.
+  virtual BaseLink* GetClone(TransArray** holder) const;
+  virtual void CopyTo(BaseLink* dest, TransArray** holder) const;
 
   static BaseLink* Alloc() { return new BaseLink(); }
   static void Free(BaseLink*& link) { DeleteObj(link); }
@@ -136,6 +139,10 @@ class TransArray : public GeTempDynSortSearchArray<TransEntry, GeAliasID> {
   void RegisterGoal(GeAliasID id, GeAliasGoal* record);
   void TranslateLink(GeAliasID id, BaseLink* link, GeAliasGoal* sourceRecord);
   void SetGoal(GeAliasID id, GeAliasGoal* record);
+  // The same through a table holder: nothing when it holds no table.
+  static void RegisterGoal(TransArray** holder, GeAliasID id, GeAliasGoal* record);
+  static void TranslateLink(TransArray** holder, GeAliasID id, BaseLink* link, GeAliasGoal* sourceRecord);
+  static void SetGoal(TransArray** holder, GeAliasID id, GeAliasGoal* record);
   void Translate(bool keepOutsideLinks);
   void FlushEntries();
   int32_t GetEntryCount() const { return GetCount(); }
