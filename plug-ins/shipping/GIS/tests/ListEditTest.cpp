@@ -1,18 +1,20 @@
 // The server-list editor's records over the servers list's
 // entries: add, edit, delete and drag; every typed entry is taken.
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include "ESRI/ListEdit.h"
+#include "ESRI/ListEditDlg.h"
 #include "ESRI/ServersList.h"
 
 using namespace ESRI;
 using ESRI::Data::CGISServersList;
 using TDef = CGISServersList::SServerDef;
+using TEditor = ESRI::UI::CDlgGenericListEdit<TDef>;
 
-static CListEditRecords<TDef> Editor(const std::vector<TDef>& list, size_t selected) {
-  return CListEditRecords<TDef>(
+static std::unique_ptr<TEditor> Editor(const std::vector<TDef>& list, size_t selected) {
+  return std::make_unique<TEditor>(
       list, selected, [](const TDef& d) { return d.url; },
       [](TDef& d, const TXString& text) {
         d.name = TXString();
@@ -25,46 +27,46 @@ static CListEditRecords<TDef> Editor(const std::vector<TDef>& list, size_t selec
 TEST(ListEditTest, AnyTypedEntryIsAddedOrEdited) {
   auto editor = Editor({{TXString("One"), TXString("https://one.example/arcgis")}}, 0);
   for (const char* text : {"file:///etc/passwd", "server.example/arcgis", "https://"}) {
-    ASSERT_TRUE(editor.Add(TXString(text))) << text;
-    EXPECT_TRUE(editor.Records().back().url == TXString(text)) << text;
-    EXPECT_EQ(editor.Selected(), editor.Records().size() - 1) << text;
+    ASSERT_TRUE(editor->Add(TXString(text))) << text;
+    EXPECT_TRUE(editor->Records().back().url == TXString(text)) << text;
+    EXPECT_EQ(editor->Selected(), editor->Records().size() - 1) << text;
   }
-  ASSERT_EQ(editor.Records().size(), 4u);
-  EXPECT_TRUE(editor.Records()[0].name == TXString("One"));
-  EXPECT_TRUE(editor.Records()[1].name.IsEmpty());
-  ASSERT_TRUE(editor.Edit(TXString("ftp://x.example")));
-  EXPECT_TRUE(editor.Records()[3].url == TXString("ftp://x.example"));
-  EXPECT_EQ(editor.Records().size(), 4u);
+  ASSERT_EQ(editor->Records().size(), 4u);
+  EXPECT_TRUE(editor->Records()[0].name == TXString("One"));
+  EXPECT_TRUE(editor->Records()[1].name.IsEmpty());
+  ASSERT_TRUE(editor->Edit(TXString("ftp://x.example")));
+  EXPECT_TRUE(editor->Records()[3].url == TXString("ftp://x.example"));
+  EXPECT_EQ(editor->Records().size(), 4u);
 }
 
 TEST(ListEditTest, TheTextIndexKeepsTheFirstOfEqualTextsIgnoringCase) {
   auto editor = Editor({{TXString(), TXString("https://a.example")}, {TXString(), TXString("https://B.example")},
                         {TXString(), TXString("https://A.EXAMPLE")}},
-                       CListEditRecords<TDef>::kNone);
-  EXPECT_EQ(editor.IndexOf(TXString("https://a.example")), 0u);
-  EXPECT_EQ(editor.IndexOf(TXString("https://b.example")), 1u);
-  EXPECT_EQ(editor.IndexOf(TXString("https://c.example")), CListEditRecords<TDef>::kNone);
-  EXPECT_FALSE(editor.Edit(TXString("https://c.example")));  // nothing selected
-  EXPECT_FALSE(editor.Delete());
+                       TEditor::kNone);
+  EXPECT_EQ(editor->IndexOf(TXString("https://a.example")), 0u);
+  EXPECT_EQ(editor->IndexOf(TXString("https://b.example")), 1u);
+  EXPECT_EQ(editor->IndexOf(TXString("https://c.example")), TEditor::kNone);
+  EXPECT_FALSE(editor->Edit(TXString("https://c.example")));  // nothing selected
+  EXPECT_FALSE(editor->Delete());
 }
 
 TEST(ListEditTest, DeleteAndDragKeepTheSelectionOnARecord) {
   auto editor = Editor({{TXString(), TXString("https://a.example")}, {TXString(), TXString("https://b.example")},
                         {TXString(), TXString("https://c.example")}},
                        2);
-  ASSERT_TRUE(editor.Move(2, 0));
-  EXPECT_EQ(editor.Selected(), 0u);
-  EXPECT_EQ(editor.IndexOf(TXString("https://c.example")), 0u);
-  EXPECT_EQ(editor.IndexOf(TXString("https://a.example")), 1u);
-  EXPECT_FALSE(editor.Move(0, 3));
-  ASSERT_TRUE(editor.Move(0, 2));
-  ASSERT_TRUE(editor.Delete());  // the last row: the selection moves up
-  EXPECT_EQ(editor.Selected(), 1u);
-  ASSERT_TRUE(editor.Delete());
-  ASSERT_TRUE(editor.Delete());
-  EXPECT_TRUE(editor.Records().empty());
-  EXPECT_EQ(editor.Selected(), CListEditRecords<TDef>::kNone);
-  EXPECT_EQ(editor.IndexOf(TXString("https://a.example")), CListEditRecords<TDef>::kNone);
+  ASSERT_TRUE(editor->Move(2, 0));
+  EXPECT_EQ(editor->Selected(), 0u);
+  EXPECT_EQ(editor->IndexOf(TXString("https://c.example")), 0u);
+  EXPECT_EQ(editor->IndexOf(TXString("https://a.example")), 1u);
+  EXPECT_FALSE(editor->Move(0, 3));
+  ASSERT_TRUE(editor->Move(0, 2));
+  ASSERT_TRUE(editor->Delete());  // the last row: the selection moves up
+  EXPECT_EQ(editor->Selected(), 1u);
+  ASSERT_TRUE(editor->Delete());
+  ASSERT_TRUE(editor->Delete());
+  EXPECT_TRUE(editor->Records().empty());
+  EXPECT_EQ(editor->Selected(), TEditor::kNone);
+  EXPECT_EQ(editor->IndexOf(TXString("https://a.example")), TEditor::kNone);
 }
 
 // The rows' texts after the host moved one or several rows: the records
@@ -92,11 +94,11 @@ TEST(ListEditTest, RecordsFollowTheRowsTheHostReordered) {
     auto editor = Editor(four, 1);
     std::vector<TXString> rows;
     for (const char* r : c.rows) rows.emplace_back(r);
-    EXPECT_EQ(editor.ReorderFromRows(rows), c.moved) << c.rows.front();
+    EXPECT_EQ(editor->ReorderFromRows(rows), c.moved) << c.rows.front();
     std::vector<std::string> names;
-    for (const TDef& d : editor.Records()) names.push_back(d.name.GetStdString());
+    for (const TDef& d : editor->Records()) names.push_back(d.name.GetStdString());
     EXPECT_EQ(names, std::vector<std::string>(c.names.begin(), c.names.end())) << c.rows.front();
-    if (c.moved) EXPECT_EQ(editor.IndexOf(TXString("https://d.example")), size_t(std::find(c.rows.begin(), c.rows.end(), std::string("https://d.example")) - c.rows.begin()));
+    if (c.moved) EXPECT_EQ(editor->IndexOf(TXString("https://d.example")), size_t(std::find(c.rows.begin(), c.rows.end(), std::string("https://d.example")) - c.rows.begin()));
   }
 }
 
@@ -127,11 +129,11 @@ class ListEditDialogTest : public gistest::GISTest {
     };
   }
   static void Texts(TDialog& dialog) {
-    dialog.SetTexts({TXString("Servers"), TXString("Add"), TXString("Edit"), TXString("OK"), TXString("Cancel"),
-                     TXString("#"), TXString("Address"), TXString("Add..."), TXString("Edit..."), TXString("Delete"),
-                     TXString("Address:"), TXString("Address:"), TXString("Delete"), TXString("Delete it?")});
-    dialog.SetHelpTexts({TXString("OK help"), TXString("Cancel help"), TXString("List help"), TXString("Add help"),
-                         TXString("Edit help"), TXString("Delete help")});
+    dialog.SetTexts(TXString("Servers"), TXString("Add"), TXString("Edit"), TXString("OK"), TXString("Cancel"),
+                    TXString("#"), TXString("Address"), TXString("Add..."), TXString("Edit..."), TXString("Delete"),
+                    TXString("Address:"), TXString("Address:"), TXString("Delete"), TXString("Delete it?"));
+    dialog.SetHelpTexts(TXString("OK help"), TXString("Cancel help"), TXString("List help"), TXString("Add help"),
+                        TXString("Edit help"), TXString("Delete help"));
   }
   static std::vector<std::string> Urls(const std::vector<TDef>& list) {
     std::vector<std::string> out;

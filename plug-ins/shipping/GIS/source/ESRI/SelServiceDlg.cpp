@@ -567,10 +567,10 @@ bool CESRIDlgSelService::EditList(CGISServersList::TList& list, size_t& selected
                                       "ManageList_EditLabel", "ManageList_DeleteYes", "ManageList_DeleteConfirm",
                                       "ok_button_help", "cancel_button_help", "ManageList_ListHelp",
                                       "ManageList_BtnAddHelp", "ManageList_BtnEditHelp", "ManageList_BtnDelHelp"};
-  std::vector<TXString> texts, help;
-  for (size_t i = 0; i < std::size(kKeys); ++i) (i < 14 ? texts : help).push_back(Text(kKeys[i]));
-  editor.SetTexts(texts);
-  editor.SetHelpTexts(help);
+  TXString t[std::size(kKeys)];
+  for (size_t i = 0; i < std::size(kKeys); ++i) t[i] = Text(kKeys[i]);
+  editor.SetTexts(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13]);
+  editor.SetHelpTexts(t[14], t[15], t[16], t[17], t[18], t[19]);
   if (editor.RunDialogLayout(TXString("ManageArcGISURLList")) != 1) return false;
   editor.GetItems(list);
   selected = editor.GetSelectedIndex();
