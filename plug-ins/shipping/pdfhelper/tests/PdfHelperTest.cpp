@@ -301,6 +301,13 @@ std::array<double, 4> BoxOf(const std::vector<WorldPt>& polygon) {
   return b;
 }
 
+// The extent rounded to a millionth, for exact comparison.
+std::array<double, 4> RoundedBoxOf(const std::vector<WorldPt>& polygon) {
+  std::array<double, 4> box = BoxOf(polygon);
+  for (double& v : box) v = std::round(v * 1e6) / 1e6;
+  return box;
+}
+
 class PdfSnapTest : public PdfHelperTest {
  protected:
   SnapResult Snap(const PageSpec& p, double W = 6.12, double H = 7.92) {
@@ -453,7 +460,7 @@ TEST_F(PdfSnapTest, AFormDrawnTwiceKeepsBothCopiesOfItsCurve) {
   const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
   ASSERT_EQ(r.polygons.size() + r.arcs, 2u);
   std::vector<double> lefts;
-  for (const auto& polygon : r.polygons) lefts.push_back(std::round(BoxOf(polygon)[0] * 1e6) / 1e6);
+  for (const auto& polygon : r.polygons) lefts.push_back(RoundedBoxOf(polygon)[0]);
   std::sort(lefts.begin(), lefts.end());
   EXPECT_EQ(lefts, (std::vector<double>{100, 300}));
   // The curves one call collects are gone when it ends: the next call of the
@@ -473,9 +480,7 @@ TEST_F(PdfSnapTest, APathMovedInsideATurnedFormLandsWhereThePageDrawsIt) {
   p.content = "q 1 0 0 1 300 300 cm /Fm1 Do Q";
   const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
   ASSERT_EQ(r.polygons.size(), 1u);
-  std::array<double, 4> box = BoxOf(r.polygons[0]);
-  for (double& v : box) v = std::round(v * 1e6) / 1e6;
-  EXPECT_EQ(box, (std::array<double, 4>{290, 400 - 396, 300, 410 - 396}));
+  EXPECT_EQ(RoundedBoxOf(r.polygons[0]), (std::array<double, 4>{290, 400 - 396, 300, 410 - 396}));
 }
 
 // On a page turned a quarter the picture lands where the turned page shows
@@ -488,9 +493,7 @@ TEST_F(PdfSnapTest, APictureOnATurnedPageLandsWhereThePageShowsIt) {
   p.content = "q 200 0 0 100 100 100 cm /Im1 Do Q";
   const SnapResult r = Snap(p, 792, 612);  // one point a unit, y from -306
   ASSERT_EQ(r.polygons.size(), 1u);
-  std::array<double, 4> box = BoxOf(r.polygons[0]);
-  for (double& v : box) v = std::round(v * 1e6) / 1e6;
-  EXPECT_EQ(box, (std::array<double, 4>{100, 312 - 306, 200, 512 - 306}));
+  EXPECT_EQ(RoundedBoxOf(r.polygons[0]), (std::array<double, 4>{100, 312 - 306, 200, 512 - 306}));
 }
 
 // The short curve form from (100, 0) with its control point at (100, 100)
