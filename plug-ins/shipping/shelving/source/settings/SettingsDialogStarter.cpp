@@ -143,25 +143,46 @@ YCOMPtr<Yardlow::Furniture::ICustomParts> FurnitureDialogResources::SuspendCusto
 
 FurnitureDialogResources::FurnitureDialogResources() {
   PreparePlaceholderSymbols();
-  for (int kind = 0; kind < 7; ++kind) {
-    std::unique_ptr<RJResourceList> before = DocumentList(kind);
-    for (int32_t i = 0, n = before->GetCount(); i < n; ++i)
-      if (KDObjectHandle h = gSDK->GetResourceListItem(before->GetListId(), i + 1)) fBefore[kind].push_back(h);
-    before->Release();
+  BuildLists();
+}
+
+RJResourceList& FurnitureDialogResources::SnapshotOf(int kind) {
+  RJResourceList* snapshots[7] = {&fHandleSnapshot, &fLegSnapshot,      &fTextureSnapshot, &fHatchSnapshot,
+                                  &fTileSnapshot,   &fGradientSnapshot, &fImageSnapshot};
+  return *snapshots[kind];
+}
+
+bool FurnitureDialogResources::SnapshotHolds(int kind, KDObjectHandle object) {
+  RJResourceList& snapshot = SnapshotOf(kind);
+  for (int32_t i = 0, n = snapshot.GetCount(); i < n; ++i)
+    if (gSDK->GetResourceListItem(snapshot.GetListId(), i + 1) == object) return true;
+  return false;
+}
+
+void FurnitureDialogResources::BuildLists() {
+  fHandleSnapshot.BuildFilteredDocumentList();
+  fLegSnapshot.BuildFilteredDocumentList();
+  handles.BuildLibraryList();
+  legs.BuildLibraryList();
+  // A document without any leg symbol gets the library's first, so that
+  // the plinth pane has a leg to show; it stays only if the result uses it.
+  if (fLegSnapshot.GetCount() == 0) {
+    legs.ImportFirstLibraryEntry();
+    legs.Release();
+    legs.BuildLibraryList();
+  }
+  for (int kind = kUsedTextures; kind <= kUsedImages; ++kind) {
+    SnapshotOf(kind).BuildFilteredDocumentList();
     ListOf(*this, kind)->BuildLibraryList();
-    // A document without any leg symbol gets the library's first, so that
-    // the plinth pane has a leg to show; it stays only if the result uses it.
-    if (kind == kUsedLegs && fBefore[kind].empty()) {
-      legs.ImportFirstLibraryEntry();
-      legs.Release();
-      legs.BuildLibraryList();
-    }
   }
 }
 
 FurnitureDialogResources::~FurnitureDialogResources() {
   if (fCustomParts) fCustomParts->SetSuspended(false);
-  for (int kind = 0; kind < 7; ++kind) ListOf(*this, kind)->Release();
+  for (int kind = 0; kind < 7; ++kind) {
+    SnapshotOf(kind).Release();
+    ListOf(*this, kind)->Release();
+  }
 }
 
 void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& used) {
@@ -170,8 +191,7 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
     // The count is read again after every entry: the list is the host's.
     for (int32_t i = 0; i < now->GetCount(); ++i) {
       KDObjectHandle h = gSDK->GetResourceListItem(now->GetListId(), i + 1);
-      if (!h) continue;
-      if (std::find(fBefore[kind].begin(), fBefore[kind].end(), h) != fBefore[kind].end()) continue;
+      if (!h || SnapshotHolds(kind, h)) continue;
       TXString name;
       gSDK->GetObjectName(h, name);
       bool inUse = false;

@@ -81,8 +81,18 @@ class FurnitureDialogResources {
 
  private:
   // The document's own resources of each kind (as UsedResourceKind) when the
-  // dialog opened.
-  std::vector<KDObjectHandle> fBefore[7];
+  // dialog opened, kept until the resources go.
+  YDSymbolsResourceList fHandleSnapshot = YDSymbolsResourceList::Handles();
+  YDSymbolsResourceList fLegSnapshot = YDSymbolsResourceList::Legs();
+  YDTextureResourceList fTextureSnapshot;
+  YDHatchResourceList fHatchSnapshot;
+  YDTileResourceList fTileSnapshot;
+  YDGradientResourceList fGradientSnapshot;
+  YDImageResourceList fImageSnapshot;
+  RJResourceList& SnapshotOf(int kind);
+  bool SnapshotHolds(int kind, KDObjectHandle object);
+  // The snapshots, then the full lists (document, "-", library).
+  void BuildLists();
   // The custom-part service, its suspend flag set from before the
   // placeholders are made until the resources go (null when missing).
   YCOMPtr<Yardlow::Furniture::ICustomParts> fCustomParts = SuspendCustomParts();
