@@ -43,11 +43,12 @@ void WriteParam(KDObjectHandle record, int64_t index, Set set) {
 // Binding.
 void YDParametricObj::FindParamRecord(KDObjectHandle h, KDObjectHandle& record, KDObjectHandle& format) {
   record = format = nullptr;
-  // The wrapper's own text continues from the next object with
-  // JD_FindNextAuxObject (routine 137); the parametric frame's text says
-  // JD_FindAuxObject started from that object. The wrapper's text holds: it
-  // specifies this binding, and routine 136 searches the auxiliary list the
-  // object it is given owns, which a record of the list has none of.
+  // Two accounts of this walk differ: the wrapper's own continues from the
+  // next object with JD_FindNextAuxObject (routine 137); the parametric
+  // frame's starts JD_FindAuxObject from that object. The wrapper's own
+  // account holds, as the binding is the wrapper's, and routine 136 searches
+  // the auxiliary list the object it is given owns, which a record of the
+  // list has none of.
   for (KDObjectHandle q = JD_FindAuxObject(gHostCallBack, h, kTypeRecord); q;
        q = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, q), kTypeRecord)) {
     KDObjectHandle f = JD_GetDefinition(gHostCallBack, q);

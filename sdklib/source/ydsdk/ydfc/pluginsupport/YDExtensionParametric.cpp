@@ -234,11 +234,11 @@ void YDExtensionParametric::GetWallInsertFlags(bool& first, bool& noBreak, bool&
   hideCaps = fFlags[5];
 }
 
-// The parametric frame's text has the extension ask itself once, at the
-// first request, for an optional second provider's GUID; the text of this
-// base, which specifies it, has no such step and no operation to ask, so the
-// requests go straight to the providers below (the plug-ins built on it have
-// no second provider).
+// Two accounts differ: the parametric frame's has the extension ask itself
+// once, at the first request, for an optional second provider's GUID; this
+// base's own account has no such step and no operation to ask with. The
+// base's own account holds, so the requests go straight to the providers
+// below (the plug-ins built on it have no second provider).
 IEventSink* YDExtensionParametric::GetEventSink(const YDIID& iid) {
   if (iid == IID_IParametricParamsProvider) {
     if (!fParamsProvider) fParamsProvider = new CParametersProvider(this);
