@@ -116,8 +116,8 @@ class CGraticuleSettingsDlg : public YDFC::YDUI::YDDialog {
   bool fLabelMinor = false;
   int16_t fLabelStyle = 0;
   int16_t fLabelPrecision = 0;
-  RGBColor fMajorColor{};
-  RGBColor fMinorColor{};
+  YDFC::Tools::CRGBColor fMajorColor;
+  YDFC::Tools::CRGBColor fMinorColor;
   int32_t fMajorLineStyle = 2;
   int16_t fMajorLineWeight = 28;
   int32_t fMinorLineStyle = 2;
