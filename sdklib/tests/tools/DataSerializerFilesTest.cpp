@@ -82,6 +82,38 @@ TEST_F(SerializerFiles, EveryValueKindRoundTripsThroughXMLText) {
   });
 }
 
+// The numbering form: later siblings of a repeated group name get the count
+// of their earlier namesakes (names compared ignoring case), each parent
+// counting its own; the text reads back under those names.
+TEST_F(SerializerFiles, TheNumberingFormNumbersRepeatedGroupNames) {
+  InModule([&] {
+    YDDataSerializer s;
+    Fill(s);
+    s.AddGroup(5, "layer")->AddGroup(6, "Deep")->AddValue(CValue(&s.GetContext(), int32_t(8)), YDDataSerializer::kAppend, "Leaf");
+    TXString xml;
+    ASSERT_TRUE(s.WriteToXMLText(xml));
+    std::string text = xml.GetStdString();
+    auto count = [&](const std::string& tag) {
+      size_t n = 0;
+      for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("<Layer>"), 1u) << text;
+    EXPECT_EQ(count("<Layer1>"), 1u) << text;
+    EXPECT_EQ(count("<layer2>"), 1u) << text;
+    EXPECT_EQ(count("<Deep>"), 2u) << text;
+    EXPECT_EQ(count("<Deep1>"), 0u) << text;
+    YDDataSerializer back;
+    ASSERT_TRUE(back.ReadFromXMLText(xml));
+    ASSERT_EQ(back.GetGroupCount(), 3u);
+    EXPECT_EQ(back.GetGroupAt(1)->GetName(), "Layer1");
+    EXPECT_EQ(back.GetGroupAt(1)->FindValue(0, "Mode")->GetText(), "on");
+    EXPECT_EQ(back.GetGroupAt(2)->GetName(), "layer2");
+    // The tree itself keeps its names.
+    EXPECT_EQ(s.GetGroupAt(1)->GetName(), "Layer");
+  });
+}
+
 // The fixture file is written, read back, and read by an XML parser of its
 // own to show it is well-formed.
 TEST_F(SerializerFiles, XMLFileIsWellFormedAndReadsBack) {
@@ -103,6 +135,13 @@ TEST_F(SerializerFiles, XMLFileIsWellFormedAndReadsBack) {
     YDDataSerializer back("settings");  // the root's name compares ignoring case
     ASSERT_TRUE(back.ReadXMLFile(File(path)));
     Check(back);
+    // A file that cannot be read: the emptying form leaves no tree, the
+    // other keeps the tree it had.
+    EXPECT_FALSE(back.ReadXMLFile(File(Sandbox() / "missing.xml")));
+    EXPECT_EQ(back.GetGroupCount(), 2u);
+    EXPECT_FALSE(back.ReadFromXMLFile(File(Sandbox() / "missing.xml")));
+    EXPECT_EQ(back.GetGroupCount(), 0u);
+    EXPECT_EQ(back.GetRoot()->GetValueCount(), 0u);
   });
 }
 
@@ -127,6 +166,13 @@ TEST_F(SerializerFiles, XMLReadingRefusesOtherRootsAndUnsafeDocuments) {
       t.GetRoot()->AddValue(CValue(&t.GetContext(), int32_t(1)), YDDataSerializer::kAppend, "Keep");
       EXPECT_EQ(t.ReadXMLString(TXString(k.xml)), k.read) << k.xml;
       if (!k.read) { EXPECT_NE(t.GetRoot()->FindValue(0, "Keep"), nullptr) << "a failed read keeps the tree"; }
+      // The emptying form gives the same answers and never keeps the old tree.
+      YDDataSerializer u("MainGroup");
+      u.GetRoot()->AddValue(CValue(&u.GetContext(), int32_t(1)), YDDataSerializer::kAppend, "Keep");
+      u.AddGroup(1, "Old");
+      EXPECT_EQ(u.ReadFromXMLText(TXString(k.xml)), k.read) << k.xml;
+      EXPECT_EQ(u.GetRoot()->FindValue(99, "Keep"), nullptr) << k.xml;
+      EXPECT_EQ(u.FindGroup(99, "Old"), nullptr) << k.xml;
     }
     YDDataSerializer t("MainGroup");
     ASSERT_TRUE(t.ReadXMLString(TXString("<MainGroup><A>1</A><Empty/></MainGroup>")));

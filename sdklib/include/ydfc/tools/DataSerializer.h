@@ -245,11 +245,15 @@ class YDDataSerializer {
   // reference the operation releases.
   void WriteXMLFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file);
   bool ReadXMLFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file);
-  bool WriteXMLString(TXString& out);
+  bool WriteXMLString(TXString& out) { return WriteXMLText(out, false); }
   bool ReadXMLString(const TXString& xml);
-  bool ReadFromXMLFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file) { return ReadXMLFile(file); }
-  bool ReadFromXMLText(const TXString& xml) { return ReadXMLString(xml); }
-  bool WriteToXMLText(TXString& out) { return WriteXMLString(out); }
+  // The same three in the form whose readings empty the tree first, so a
+  // document that cannot be read leaves no tree behind, and whose writing
+  // numbers the later siblings of a repeated group name (the second "Param"
+  // is written as Param1, the third as Param2).
+  bool ReadFromXMLFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file);
+  bool ReadFromXMLText(const TXString& xml);
+  bool WriteToXMLText(TXString& out) { return WriteXMLText(out, true); }
   // One saved setting per value, under the path of group names.
   void SaveToSettings();
   bool LoadFromSettings();
@@ -257,11 +261,17 @@ class YDDataSerializer {
   void WriteRawFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file);
   bool ReadRawFile(YCOMPtr<Yardlow::Filing::IFileIdentifier> file);
 
-  static void WriteGroupToXMLNode(const CGroup& group, Yardlow::Filing::IXMLFileNode* node);
+  static void WriteGroupToXMLNode(const CGroup& group, Yardlow::Filing::IXMLFileNode* node) {
+    WriteGroupToXMLNode(group, node, false);
+  }
+  // With numbered, a repeated sub-group name is written with the count of
+  // its earlier namesakes appended.
+  static void WriteGroupToXMLNode(const CGroup& group, Yardlow::Filing::IXMLFileNode* node, bool numbered);
   void ReadGroupFromXMLNode(CGroup& group, Yardlow::Filing::IXMLFileNode* node, size_t depth = 0);
 
  private:
   bool ReadXML(const YCOMPtr<Yardlow::Filing::IXMLFile>& xml);
+  bool WriteXMLText(TXString& out, bool numbered);
 
   YDDataSerializerContext fContext;
   std::unique_ptr<CGroup> fRoot;

@@ -236,9 +236,7 @@ bool CGeoRefData::Differs(const CGeoRefData& other, bool exactTexts) const {
 
 KDObjectHandle CGeoRefData::Owner() const { return OwnerOf(fLayer); }
 
-void CGeoRefData::WriteTree() { WriteTree(false); }
-
-void CGeoRefData::WriteTree(bool documentNames) {
+void CGeoRefData::WriteTree() {
   CGroup* root = fSerializer.GetRoot();
   root->Clear();
   YDFC::Tools::YDDataSerializerContext* context = root->GetContext();
@@ -256,16 +254,10 @@ void CGeoRefData::WriteTree(bool documentNames) {
   CGroup* projection = root->AddGroup(kGroupProjection, "Projection");
   projection->AddValue(CValue(context, fProjectionName), 0, "Name");
   CGroup* params = root->AddGroup(kGroupParams, "Params");
-  int64_t earlier = 0;
+  // Every parameter group is named "Param"; the XML text numbers the later
+  // ones (Param1, Param2, ...) as it is written.
   for (const auto& [name, value] : fParams) {
-    // The GeoRef document numbers the later parameter groups (Param, Param1,
-    // Param2, ...), while the serializer writes every element under its
-    // group's own name; so the document's names are given here, and only
-    // to the tree that is written as a document.
-    TXString groupName("Param");
-    if (documentNames && earlier) groupName += TXString::FromInt64(earlier);
-    ++earlier;
-    CGroup* param = params->AddGroup(kGroupParam, groupName.GetStdString(kTXEncodingUTF8).c_str());
+    CGroup* param = params->AddGroup(kGroupParam, "Param");
     param->AddValue(CValue(context, name), 0, "Name");
     param->AddValue(CValue(context, value), 1, "Value");
   }
@@ -328,18 +320,16 @@ void CGeoRefData::LoadDefaults() {
   if (!file) return;
   bool exists = false;
   if (file->ExistsOnDisk(exists) != 0 || !exists) return;
-  fSerializer.GetRoot()->Clear();
   if (fSerializer.ReadFromXMLFile(file)) ReadTree();
 }
 
 void CGeoRefData::ReadXML(const TXString& text) {
   ResetToDefaults();
-  fSerializer.GetRoot()->Clear();
   if (fSerializer.ReadFromXMLText(text)) ReadTree();
 }
 
 bool CGeoRefData::WriteXML(TXString& out) {
-  WriteTree(true);
+  WriteTree();
   return fSerializer.WriteToXMLText(out);
 }
 

@@ -90,9 +90,6 @@ class CGeoRefData {
   YDFC::Tools::YDDataSerializer& GetSerializer() { return fSerializer; }
 
  private:
-  // The tree of every field; with documentNames the repeated parameter
-  // groups carry the names the XML document gives them.
-  void WriteTree(bool documentNames);
   // Every field but the layer and the serializer.
   void CopyValues(const CGeoRefData& other);
   // The object the record is attached to: the layer, or the drawing header.

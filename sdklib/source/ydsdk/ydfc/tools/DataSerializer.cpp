@@ -64,6 +64,14 @@ int16_t ReadI16(YDDataSerializerContext* c, const void* p) { return int16_t(Read
 uint32_t ReadU32(YDDataSerializerContext* c, const void* p) { return Read<uint32_t, uint32_t>(c, p); }
 int32_t ReadI32(YDDataSerializerContext* c, const void* p) { return int32_t(Read<uint32_t, int32_t>(c, p)); }
 
+// Two accounts of the byte form disagree on its order: the georeferencing's
+// account of the writer says multi-byte numbers go most significant byte
+// first; the serializer's own account makes every header field, length and
+// integer little-endian (reversed only to write a reversed-order source back
+// as it came), spells out the bytes of a written tree, and has a fresh
+// serializer read little-endian data without detecting the order. The
+// serializer's own form holds: it is the one every stored record (the
+// georeference records among them) was written in and is read back in.
 uint16_t WriteU16(const YDDataSerializerContext* c, uint16_t v) {
   return c && c->preserveByteOrder && c->byteOrder == 0 ? Reverse16(v) : v;
 }

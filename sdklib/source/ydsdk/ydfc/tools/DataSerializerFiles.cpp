@@ -40,22 +40,40 @@ YDError CDataSerializerString::SetData(const void* source, size_t count) {
 
 // --- XML ------------------------------------------------------------------------
 
-void YDDataSerializer::WriteGroupToXMLNode(const CGroup& group, IXMLFileNode* node) {
+namespace {
+// The key of sub-group i of a group: its name, followed by the count of the
+// earlier sub-groups of the same name when there are any (Layer, Layer1,
+// Layer2, ...).
+TXString SiblingKey(const CGroup& group, size_t i) {
+  const CGroup* sub = group.GetGroupAt(i);
+  int32_t earlier = 0;
+  for (size_t j = 0; j < i; ++j)
+    if (group.GetGroupAt(j)->GetName() == sub->GetName()) ++earlier;
+  TXString key = sub->GetName();
+  if (earlier) {
+    CFormatString f("%d");
+    f << earlier;
+    key += f.Format();
+  }
+  return key;
+}
+}  // namespace
+
+void YDDataSerializer::WriteGroupToXMLNode(const CGroup& group, IXMLFileNode* node, bool numbered) {
   for (size_t i = 0; i < group.GetValueCount(); ++i) {
     const CValue* value = group.GetValueAt(i);
     if (!value) continue;
     YCOMPtr<IXMLFileNode> child;
     if (node->AddChildNode(value->GetName(), &child) == kFilingOK && child) child->SetNodeValue(value->ToText());
   }
-  // Every element is named exactly as its group, repeated names included:
-  // two groups "Layer" give two elements <Layer>, which read back as two
-  // groups "Layer". (The georeferencing document numbers its repeated
-  // parameter groups, Param, Param1, ...; that document names its groups so
-  // itself before it is written, and the serializer adds nothing.)
+  // Unnumbered, every element is named exactly as its group, repeated names
+  // included: two groups "Layer" give two elements <Layer>, which read back
+  // as two groups "Layer". Numbered, they give <Layer> and <Layer1>.
   for (size_t i = 0; i < group.GetGroupCount(); ++i) {
     const CGroup* sub = group.GetGroupAt(i);
     YCOMPtr<IXMLFileNode> child;
-    if (node->AddChildNode(sub->GetName(), &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
+    if (node->AddChildNode(numbered ? SiblingKey(group, i) : sub->GetName(), &child) == kFilingOK && child)
+      WriteGroupToXMLNode(*sub, child.Get(), numbered);
   }
 }
 
@@ -86,11 +104,11 @@ void YDDataSerializer::ReadGroupFromXMLNode(CGroup& group, IXMLFileNode* node, s
   }
 }
 
-bool YDDataSerializer::WriteXMLString(TXString& out) {
+bool YDDataSerializer::WriteXMLText(TXString& out, bool numbered) {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || xml->CreateNew(fRoot->GetName()) != kFilingOK) return false;
   YCOMPtr<IXMLFileNode> root;
-  if (xml->GetRootNode(&root) == kFilingOK && root) WriteGroupToXMLNode(*fRoot, root.Get());
+  if (xml->GetRootNode(&root) == kFilingOK && root) WriteGroupToXMLNode(*fRoot, root.Get(), numbered);
   CDataSerializerString buffer;
   if (xml->WriteBuffer(&buffer, 0) != kFilingOK) return false;
   out = buffer.GetText();
@@ -122,6 +140,16 @@ bool YDDataSerializer::ReadXMLFile(YCOMPtr<IFileIdentifier> file) {
   return ReadXML(xml);
 }
 
+bool YDDataSerializer::ReadFromXMLFile(YCOMPtr<IFileIdentifier> file) {
+  fRoot->Clear();
+  return ReadXMLFile(file);
+}
+
+bool YDDataSerializer::ReadFromXMLText(const TXString& text) {
+  fRoot->Clear();
+  return ReadXMLString(text);
+}
+
 bool YDDataSerializer::ReadXMLString(const TXString& text) {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   TXString source = text;
@@ -139,20 +167,10 @@ template <class Visit>
 void ForEachCategory(CGroup& group, const TXString& category, Visit visit) {
   visit(group, category);
   for (size_t i = 0; i < group.GetGroupCount(); ++i) {
-    CGroup* sub = group.GetGroupAt(i);
-    int32_t earlier = 0;
-    for (size_t j = 0; j < i; ++j)
-      if (group.GetGroupAt(j)->GetName() == sub->GetName()) ++earlier;
-    TXString key = sub->GetName();
-    if (earlier) {
-      CFormatString f("%d");
-      f << earlier;
-      key += f.Format();
-    }
     TXString child = category;
     child += "/";
-    child += key;
-    ForEachCategory(*sub, child, visit);
+    child += SiblingKey(group, i);
+    ForEachCategory(*group.GetGroupAt(i), child, visit);
   }
 }
 }  // namespace
