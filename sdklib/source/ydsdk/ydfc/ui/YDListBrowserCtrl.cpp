@@ -48,6 +48,11 @@ YDListBrowserColumn YDListBrowserCtrl::AddColumn(const TXString& header, int32_t
   return MakeColumn(index, header, nullptr, width);
 }
 
+// Two accounts give the arguments in different orders: the GIS module's
+// summary of the dialog services has (saved-width name, header, width); the
+// list browser's own account, which specifies the control, has (header,
+// saved name, width). The list browser's order holds, and every caller
+// uses it.
 YDListBrowserColumn YDListBrowserCtrl::AddColumn(const TXString& header, const TXString& savedName, int32_t width) {
   int16_t index = int16_t(JD_GetListBrowserColumnCount(CB(), DialogID(), fControlID));
   return MakeColumn(index, header, &savedName, width);
