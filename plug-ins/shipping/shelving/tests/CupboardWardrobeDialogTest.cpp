@@ -341,6 +341,38 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeP
   }
 }
 
+// The column is filled step by step through the kind's operations: a kind
+// that places its part view below the front view has it there.
+TEST_F(CupboardWardrobeDialogTest, AKindsDialogPlacesTheColumnsViewsThroughItsOwnSteps) {
+  struct FrontFirstDialog : ShelfSettingsDialog {
+    using ShelfSettingsDialog::ShelfSettingsDialog;
+    // The part view waits for the front view.
+    void ArrangePartView() override {}
+    void ArrangeFrontView() override {
+      ShelfSettingsDialog::ArrangeFrontView();
+      ShelfSettingsDialog::ArrangePartView();
+    }
+  };
+  struct FrontFirst : ShelfSettingsDialogComponents {
+    std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override {
+      return std::make_unique<FrontFirstDialog>(presenter);
+    }
+  };
+  FurnitureModel model(900, 1800, 400);
+  Built<FrontFirst> components(model);
+  auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
+  ScriptDialog("cancel");
+  components.Run();
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  const ydhost::UIControl* front = d->Find(id(components.FrontView()));
+  const ydhost::UIControl* part = d->Find(id(components.PartView()));
+  ASSERT_TRUE(front && part);
+  EXPECT_EQ(front->reference, id(components.SectionView()));
+  EXPECT_EQ(part->reference, id(components.FrontView()));
+  EXPECT_EQ(d->Find(id(components.ScribeView()))->reference, id(components.PartView()));
+}
+
 // The host makes the shelf dialog's controls pane by pane: the kind's own
 // view, section, front, part and preview, then the scribe and plinth, then
 // the back details, the plinth and scribe details, the material pane and

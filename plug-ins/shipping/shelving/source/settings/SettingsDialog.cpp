@@ -291,12 +291,20 @@ FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresente
 
 FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
-std::vector<DialogView*> FurnitureSettingsDialog::UpperSettingsColumn() {
-  std::vector<DialogView*> column;
-  DialogView* part = ShowsPartView() ? fPartView : nullptr;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, part, fFrontView})
-    if (v) column.push_back(v);
-  return column;
+void FurnitureSettingsDialog::ArrangeSectionView() {
+  if (!fSectionView) return;
+  fSectionView->ArrangeControls();
+  PlaceInColumn(*fSectionView, 0);
+}
+void FurnitureSettingsDialog::ArrangePartView() {
+  if (!fPartView) return;
+  fPartView->ArrangeControls();
+  PlaceInColumn(*fPartView, -1);
+}
+void FurnitureSettingsDialog::ArrangeFrontView() {
+  if (!fFrontView) return;
+  fFrontView->ArrangeControls();
+  PlaceInColumn(*fFrontView, 0);
 }
 
 void FurnitureSettingsDialog::PlaceInColumn(DialogView& view, int16_t spacing) {
@@ -390,10 +398,9 @@ void FurnitureSettingsDialog::ArrangeControls() {
   // The settings column, top to bottom: section, part, front, scribe,
   // plinth, then the kind's own pane (the shelf back).
   fColumnFoot = nullptr;
-  for (DialogView* v : UpperSettingsColumn()) {
-    v->ArrangeControls();
-    PlaceInColumn(*v, v == fPartView ? -1 : 0);
-  }
+  ArrangeSectionView();
+  ArrangePartView();
+  ArrangeFrontView();
   ArrangeScribeView();
   ArrangePlinthView();
   PlaceKindViewBelowPlinth();

@@ -332,6 +332,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   virtual void SetPaneEdgeBindings();
   // The first pane that owns the control handles the event.
   virtual void RouteControlEvent(TControlID controlID, int32_t eventData);
+  // Nothing calls it for this dialog.
+  virtual void UnusedAfterRouting() {}
   // The map's one entry, the link button: the pending typed value first,
   // then the help link.
   void OnLinkButtonEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
@@ -351,15 +353,20 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // The kind's own view in the settings column, after the plinth's step:
   // the generic dialog places none; a kind with such a view overrides it.
   virtual void PlaceKindViewBelowPlinth() {}
+  // The section view arranges itself and opens the settings column.
+  virtual void ArrangeSectionView();
   virtual void SetScribeHelpTexts();
   // Each arranges its view and places it at the foot of the settings column
-  // (below the front view, and the plinth below the scribe or the kind's
-  // view).
+  // (below the front view, and the plinth below the scribe).
   virtual void ArrangeScribeView();
   virtual void ArrangePlinthView();
   virtual void SetPlinthHelpTexts();
   // With text 41 of the dialog's string table; whether the host created it.
   virtual bool CreateLinkButton(YDFC::YDUI::YDDialog* dialog);
+  // The front view below the part view, the part view below the section
+  // view (spacing -1), each arranged first.
+  virtual void ArrangeFrontView();
+  virtual void ArrangePartView();
   // Whether the column places the part view (a kind without it still makes
   // its controls) and shows the kind's own view.
   virtual bool ShowsPartView() const { return true; }
@@ -380,9 +387,6 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // The sign of the host's item code of the event being routed: the lists
   // read it.
   bool fNegativeItemCode = false;
-  // The settings column above the scribe and the plinth view, top to
-  // bottom; the kind's own view comes last, below them.
-  std::vector<DialogView*> UpperSettingsColumn();
 
   YDFC::YDUI::YDPushButtonCtrl fLinkButton{12605};
   FurnitureSettingsPreviewView* fPreviewView = nullptr;
@@ -431,6 +435,7 @@ class CupboardSettingsDialog : public FurnitureSettingsDialog {
   void AlignScribeColumnEdges(uint16_t, int16_t) override {}
   void ArrangeScribeView() override {}
   void SetScribeHelpTexts() override {}
+  void ArrangePartView() override {}
   bool ShowsPartView() const override { return false; }
   bool ShowsKindView() const override { return false; }
 };
