@@ -291,20 +291,14 @@ FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresente
 
 FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
-void FurnitureSettingsDialog::ArrangeSectionView() {
-  if (!fSectionView) return;
-  fSectionView->ArrangeControls();
-  PlaceInColumn(*fSectionView, 0);
-}
-void FurnitureSettingsDialog::ArrangePartView() {
-  if (!fPartView) return;
-  fPartView->ArrangeControls();
-  PlaceInColumn(*fPartView, -1);
-}
-void FurnitureSettingsDialog::ArrangeFrontView() {
-  if (!fFrontView) return;
-  fFrontView->ArrangeControls();
-  PlaceInColumn(*fFrontView, 0);
+void FurnitureSettingsDialog::ArrangeSectionView() { ArrangeInColumn(fSectionView, 0); }
+void FurnitureSettingsDialog::ArrangePartView() { ArrangeInColumn(fPartView, -1); }
+void FurnitureSettingsDialog::ArrangeFrontView() { ArrangeInColumn(fFrontView, 0); }
+
+void FurnitureSettingsDialog::ArrangeInColumn(DialogView* view, int16_t spacing) {
+  if (!view) return;
+  view->ArrangeControls();
+  PlaceInColumn(*view, spacing);
 }
 
 void FurnitureSettingsDialog::PlaceInColumn(DialogView& view, int16_t spacing) {
@@ -339,16 +333,8 @@ void FurnitureSettingsDialog::SetScribeHelpTexts() {
 void FurnitureSettingsDialog::SetPlinthHelpTexts() {
   if (fPlinthView) fPlinthView->SetHelpTexts();
 }
-void FurnitureSettingsDialog::ArrangeScribeView() {
-  if (!fScribeView) return;
-  fScribeView->ArrangeControls();
-  PlaceInColumn(*fScribeView, 0);
-}
-void FurnitureSettingsDialog::ArrangePlinthView() {
-  if (!fPlinthView) return;
-  fPlinthView->ArrangeControls();
-  PlaceInColumn(*fPlinthView, 0);
-}
+void FurnitureSettingsDialog::ArrangeScribeView() { ArrangeInColumn(fScribeView, 0); }
+void FurnitureSettingsDialog::ArrangePlinthView() { ArrangeInColumn(fPlinthView, 0); }
 bool FurnitureSettingsDialog::CreateLinkButton(YDDialog* dialog) {
   return fLinkButton.CreateControl(dialog, Text(kDialogTexts, 41));
 }
@@ -424,12 +410,7 @@ void FurnitureSettingsDialog::ArrangeControls() {
 }
 
 // The shelf back pane goes last in the column, below the plinth pane.
-void ShelfSettingsDialog::PlaceKindViewBelowPlinth() {
-  FurnitureSettingsShelfBackView* shelfBack = KindView();
-  if (!shelfBack) return;
-  shelfBack->ArrangeControls();
-  PlaceInColumn(*shelfBack, 0);
-}
+void ShelfSettingsDialog::PlaceKindViewBelowPlinth() { ArrangeInColumn(KindView(), 0); }
 
 void FurnitureSettingsDialog::AlignPaneEdges() {
   // 1: the panes that line up controls of their own.

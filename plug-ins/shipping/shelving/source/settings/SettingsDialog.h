@@ -381,6 +381,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   FurnitureSettingsShelfBackView* KindView() const { return fShelfBackView; }
   // Places the view at the foot of the column being arranged.
   void PlaceInColumn(DialogView& view, int16_t spacing);
+  // Arranges the view, then places it so.
+  void ArrangeInColumn(DialogView* view, int16_t spacing);
 
  private:
   std::shared_ptr<void> fEventMap;
