@@ -14,6 +14,7 @@
 #include "PointChecks.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/math/ArcObjectEditor.h"
+#include "ydfc/math/ArcObjectGeometry.h"
 #include "ydfc/math/HostObjectGeometry.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
@@ -225,6 +226,37 @@ TEST_F(ArcEditorOnHost, AClockwiseArcIsRewrittenCounterClockwise) {
   EXPECT_NEAR(arc.GetBounds().bottom, 0, 1e-9);
   EXPECT_EQ(arc.GetEllipseBox().left, -10);
   EXPECT_EQ(arc.GetEllipseBox().top, 10);
+}
+
+// The SDK's arc reader reads an arc as it stands: a clockwise arc keeps its
+// sweep; its offset is concentric with both radii grown, and none when a
+// radius would not stay above 0; its signed distance is positive outside.
+TEST_F(ArcEditorOnHost, TheArcReaderLeavesTheArcAndOffsetsIt) {
+  const KDObjectHandle h = Arc(0, 0, 10, 90, -90);
+  const ArcObjectGeometry arc(cb, h);
+  ASSERT_TRUE(arc.IsValid());
+  EXPECT_EQ(arc.GetStartAngle(), 90);
+  EXPECT_EQ(arc.GetSweepAngle(), -90);
+  double start, sweep;
+  ArcAngles(h, start, sweep);
+  EXPECT_EQ(sweep, -90) << "the drawing is left as it was";
+  EXPECT_NEAR(arc.SignedDistance(P(0, 13)), 3, 1e-12);
+  EXPECT_NEAR(arc.SignedDistance(P(6, 0)), -4, 1e-12);
+  const KDObjectHandle grown = arc.OffsetArc(5);
+  ASSERT_TRUE(grown);
+  const ArcObjectGeometry g(cb, grown);
+  ExpectPt(g.GetCenter(), 0, 0, 1e-12);
+  EXPECT_EQ(g.GetRadiusX(), 15);
+  EXPECT_EQ(g.GetRadiusY(), 15);
+  // The same quarter, however the host's arc routine keeps its direction.
+  EXPECT_EQ(std::fabs(g.GetSweepAngle()), 90);
+  WorldPt a, b;
+  ASSERT_TRUE(gSDK->GetLineEndpoints(grown, a, b));
+  if (a.x < b.x) std::swap(a, b);
+  ExpectPt(a, 15, 0, 1e-9);
+  ExpectPt(b, 0, 15, 1e-9);
+  EXPECT_EQ(arc.OffsetArc(-10), nullptr);
+  EXPECT_FALSE(ArcObjectGeometry(cb, nullptr).IsValid());
 }
 
 TEST_F(ArcEditorOnHost, SweepsBetweenPoints) {

@@ -186,6 +186,16 @@ TEST_F(ReaderTest, NearestEdgesAndDistances) {
   // Signed zone distance: positive on the left of the outline.
   EXPECT_NEAR(square.SignedZoneDistance(Pt(5, 2)), 2, 1e-12);
   EXPECT_NEAR(square.SignedZoneDistance(Pt(5, -2)), -2, 1e-12);
+
+  // Signed distance from the nearest edge point: a closed outline negative
+  // inside, positive outside (a corner measured to the vertex); an open one
+  // negative left of the nearest edge's direction.
+  EXPECT_NEAR(square.SignedDistance(Pt(5, 2)), -2, 1e-12);
+  EXPECT_NEAR(square.SignedDistance(Pt(5, -2)), 2, 1e-12);
+  EXPECT_NEAR(square.SignedDistance(Pt(13, 14)), 5, 1e-12);
+  EXPECT_NEAR(open.SignedDistance(Pt(5, 2)), -2, 1e-12);
+  EXPECT_NEAR(open.SignedDistance(Pt(5, -2)), 2, 1e-12);
+  EXPECT_EQ(PolyVertexReader(cb(), HostPolygon({{0, 0}}, false)).SignedDistance(Pt(1, 1)), PolyVertexReader::kNoResult);
 }
 
 // The outline drawn: every edge in order, the closing one only for a

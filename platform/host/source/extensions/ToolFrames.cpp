@@ -471,7 +471,20 @@ void InstallToolFrames(Host& host) {
 
   // Geometry reads.
   // Lines and straight walls.
+  // An arc answers the points of its ellipse at its start and at its end
+  // (start plus sweep).
   sdk.On<Op::GetLineEndpoints>([](KDObjectHandle h, WorldPt& a, WorldPt& b) {
+    if (const Object* arc = ObjOf(h, {kArcNode})) {
+      const WorldRect& e = arc->box;
+      const double cx = (e.left + e.right) / 2, cy = (e.top + e.bottom) / 2;
+      const double rx = std::fabs(e.right - e.left) / 2, ry = std::fabs(e.top - e.bottom) / 2;
+      auto at = [&](double deg) {
+        return WorldPt{cy + ry * std::sin(deg * geom::kDegToRad), cx + rx * std::cos(deg * geom::kDegToRad)};
+      };
+      a = at(arc->startAngle);
+      b = at(arc->startAngle + arc->sweepAngle);
+      return true;
+    }
     const Object* o = ObjOf(h, {kLineNode, kWallNode});
     if (!o || o->verts.size() < 2) return false;
     a = o->verts[0].pt;

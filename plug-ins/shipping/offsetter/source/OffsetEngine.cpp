@@ -11,9 +11,11 @@
 #include "ModuleLink.h"
 #include "OffsetState.h"
 #include "TaggedValueRecord.h"
+#include "ydfc/math/ArcObjectGeometry.h"
 #include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/math/OffsetSegment.h"
+#include "ydfc/math/PolyVertexReader.h"
 
 namespace Offset {
 
@@ -45,14 +47,15 @@ namespace {
 
 double Sign(double v) { return v < 0 ? -1 : 1; }
 
-// The signed distance of p from a circular arc: positive outside its
-// circle, negative inside, whatever the arc's direction.
-bool ArcSignedDistance(KDObjectHandle arc, const WorldPt& p, double& out) {
-  double start = 0, sweep = 0, rx = 0, ry = 0;
-  WorldPt c{};
-  JD_GetArcInfo(gHostCallBack, arc, &start, &sweep, &c, &rx, &ry);
-  if (!(rx > 0) || !NearlyEqual(rx, ry)) return false;
-  out = std::hypot(p.x - c.x, p.y - c.y) - rx;
+// The signed distance of p from an arc as the SDK's arc reader gives it
+// (positive outside its circle, whatever the arc's direction); false when
+// the object is no arc, or, when a circular one is asked for, an elliptical
+// arc.
+bool ArcSignedDistance(KDObjectHandle arc, const WorldPt& p, double& out, bool circularOnly) {
+  const YDFC::Math::ArcObjectGeometry geometry(gHostCallBack, arc);
+  if (!geometry.IsValid()) return false;
+  if (circularOnly && !NearlyEqual(geometry.GetRadiusX(), geometry.GetRadiusY())) return false;
+  out = geometry.SignedDistance(p);
   return true;
 }
 
@@ -71,11 +74,20 @@ bool HostDistance(KDObjectHandle o, const WorldPt& p, double& out) {
   return true;
 }
 
+// The signed distance of p from a polygon as the SDK's polygon reader
+// gives it: negative inside a closed outline.
+bool ReaderDistance(KDObjectHandle poly, const WorldPt& p, double& out) {
+  const double d = YDFC::Math::PolyVertexReader(gHostCallBack, poly).SignedDistance(p);
+  if (d == YDFC::Math::PolyVertexReader::kNoResult) return false;
+  out = d;
+  return true;
+}
+
 // The signed distance of p from a polygon made of o at a resolution.
 bool PolygonDistance(KDObjectHandle o, int16_t segments, const WorldPt& p, double& out) {
   KDObjectHandle poly = gSDK->CreatePolygonFromObject(o, false, segments);
   if (!poly) return false;
-  const bool ok = HostDistance(poly, p, out);
+  const bool ok = ReaderDistance(poly, p, out);
   JD_DeleteObject(gHostCallBack, poly, false);
   return ok;
 }
@@ -99,7 +111,7 @@ bool PathDistance(KDObjectHandle o, const WorldPt& p, double& out) {
       JD_SetPolyClosed(cb, poly, true);
     }
   }
-  const bool ok = HostDistance(poly, p, out);
+  const bool ok = ReaderDistance(poly, p, out);
   JD_DeleteObject(cb, poly, false);
   return ok;
 }
@@ -115,7 +127,7 @@ double GroupSignedDistance(KDObjectHandle group, const WorldPt& p) {
         value = LineSignedDistance(m, p);
         break;
       case kPolygon:
-        HostDistance(m, p, value);
+        ReaderDistance(m, p, value);
         break;
       case kRect:
       case kRoundRect:
@@ -126,7 +138,7 @@ double GroupSignedDistance(KDObjectHandle group, const WorldPt& p) {
         PathDistance(m, p, value);
         break;
       case kArc:
-        ArcSignedDistance(m, p, value);
+        ArcSignedDistance(m, p, value, true);
         break;
       case kGroup:
         value = GroupSignedDistance(m, p);
@@ -206,9 +218,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
       break;
     }
     case kArc:
-      // An arc without a circular measure (an elliptical one) keeps f: the
-      // job distance and the side already chosen.
-      ArcSignedDistance(o, p, f);
+      ArcSignedDistance(o, p, f, false);
       break;
     case kGroup:
       f = GroupSignedDistance(o, p);
@@ -226,7 +236,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kRoundWall: {
       KDObjectHandle in[1] = {o}, out[1] = {nullptr};
       if (JD_HostRequest(gHostCallBack, 3656, in, out) && out[0]) {
-        ArcSignedDistance(out[0], p, f);
+        ArcSignedDistance(out[0], p, f, false);
         JD_DeleteObject(gHostCallBack, out[0], false);
       }
       break;

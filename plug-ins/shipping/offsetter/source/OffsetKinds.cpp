@@ -14,7 +14,7 @@
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "OffsetState.h"
-#include "ydfc/math/ArcObjectEditor.h"
+#include "ydfc/math/ArcObjectGeometry.h"
 #include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/math/OffsetSegment.h"
 
@@ -203,15 +203,15 @@ KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t pl
   if (!r) return nullptr;
   YDFC::Math::CopyObjectAttributes(cb, a, r);
   auto add = [&](KDObjectHandle arc, const WorldPt& m, bool reverse) {
-    // ArcObjectEditor is the SDK's arc reader ArcObjectGeometry; its start
-    // and end points are the arc's ISDK::GetLineEndpoints and its radius the
-    // one ISDK::GetArcData gives.
-    YDFC::Math::ArcObjectEditor e(cb, arc);
     WorldPt s{}, t{};
-    e.GetStartPoint(s);
-    e.GetEndPoint(t);
+    gSDK->GetLineEndpoints(arc, s, t);
+    // The radius: two accounts of the wide interface's arc data differ, the
+    // list of its operations giving it the arc's sweep alone and the closed
+    // shape reading the radius from it. The interface answers the angles
+    // only, so the radius is the SDK arc reader's.
+    const YDFC::Math::ArcObjectGeometry geometry(cb, arc);
     gSDK->AddPolylineVertex(r, reverse ? t : s, 0, 0, true);
-    gSDK->AddPolylineVertex(r, m, 4, e.GetRadiusX(), true);
+    gSDK->AddPolylineVertex(r, m, 4, geometry.GetRadiusX(), true);
     gSDK->AddPolylineVertex(r, reverse ? s : t, 0, 0, true);
   };
   add(a, ma, false);
@@ -227,11 +227,9 @@ KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t pl
 KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
   CallBackBlock* cb = gHostCallBack;
   const int32_t plane = gSDK->GetPlanarRef(item.source);
-  // ArcObjectEditor is the SDK's ArcObjectGeometry, and CreateOffsetArc its
-  // ArcObjectGeometry::OffsetArc.
-  YDFC::Math::ArcObjectEditor arc(cb, item.workingCopy);
-  if (!NearlyEqual(arc.GetRadiusX(), arc.GetRadiusY())) return nullptr;  // elliptical arcs are never offset
-  KDObjectHandle made = arc.CreateOffsetArc(d);
+  const YDFC::Math::ArcObjectGeometry arc(cb, item.workingCopy);
+  if (!arc.IsValid() || !NearlyEqual(arc.GetRadiusX(), arc.GetRadiusY())) return nullptr;  // elliptical arcs are never offset
+  KDObjectHandle made = arc.OffsetArc(d);
   if (!made) return nullptr;
   gSDK->SetPlanarRef(made, plane);
   nothingMade = false;
@@ -245,10 +243,9 @@ KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& no
   }
   if (d != 0) {
     if (!IsFullCircleArc(item.source) && job.settings.closedShape && !IsFullCircleArc(made)) {
-      YDFC::Math::ArcObjectEditor a(cb, item.workingCopy), b(cb, made);
       WorldPt s0{}, e0{}, s1{}, e1{};
-      // The arcs' ISDK::GetLineEndpoints, read through the SDK's arc reader.
-      a.GetStartPoint(s0), a.GetEndPoint(e0), b.GetStartPoint(s1), b.GetEndPoint(e1);
+      gSDK->GetLineEndpoints(item.workingCopy, s0, e0);
+      gSDK->GetLineEndpoints(made, s1, e1);
       PreviewLine(s0, s1, plane);
       PreviewLine(e0, e1, plane);
     }
@@ -953,9 +950,7 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
   const double toward = c < 0 ? -1 : 1;
   if (job.settings.nearEdge) {
     if (moveEnds) {
-      // ArcObjectGeometry::OffsetArc, as ArcObjectEditor::CreateOffsetArc.
-      YDFC::Math::ArcObjectEditor a(cb, arc);
-      KDObjectHandle moved = a.CreateOffsetArc(toward * t / 2);
+      KDObjectHandle moved = YDFC::Math::ArcObjectGeometry(cb, arc).OffsetArc(toward * t / 2);
       JD_DeleteObject(cb, arc, false);
       if (!moved) return nullptr;
       arc = moved;
@@ -964,9 +959,8 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
       c = std::copysign(std::fabs(c) + t, c);
     }
   }
-  // The radial offset: ArcObjectGeometry::OffsetArc.
-  YDFC::Math::ArcObjectEditor source(cb, arc);
-  KDObjectHandle made = source.CreateOffsetArc(moveEnds && commit ? c + toward * t / 2 : c);
+  // The radial offset.
+  KDObjectHandle made = YDFC::Math::ArcObjectGeometry(cb, arc).OffsetArc(moveEnds && commit ? c + toward * t / 2 : c);
   JD_DeleteObject(cb, arc, false);
   if (!made) return nullptr;
   gSDK->SetPlanarRef(made, -1);

@@ -89,6 +89,11 @@ class PolyVertexReader {
   double FindNearestZoneEdge(const WorldPt& pt, int16_t& index) const;
   double SignedZoneDistance(const WorldPt& pt) const;
   double DistanceToOutline(const WorldPt& pt) const;
+  // The distance of pt from the nearest point of the outline's edges (the
+  // closing edge when closed), signed: a closed outline negative inside, an
+  // open one negative left of its nearest edge's direction; kNoResult for
+  // an unbound reader or one of fewer than two vertices.
+  double SignedDistance(const WorldPt& pt) const;
   bool IsPointOnOutline(const WorldPt& pt) const;
 
   // Editing; corner vertices, the host routines' last flag set.

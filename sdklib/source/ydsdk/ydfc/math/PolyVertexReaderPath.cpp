@@ -144,6 +144,29 @@ double PolyVertexReader::SignedZoneDistance(const WorldPt& pt) const {
   return FindNearestZoneEdge(pt, index);
 }
 
+double PolyVertexReader::SignedDistance(const WorldPt& pt) const {
+  if (!fHandle || fCount < 2) return kNoResult;
+  const int32_t edges = fClosed ? fCount : fCount - 1;
+  double best = kNoResult, side = 1;
+  bool inside = false;
+  for (int32_t i = 1; i <= edges; ++i) {
+    const WorldPt a = Read(i), b = Read(i < fCount ? i + 1 : 1);
+    const WorldPt e = Sub(b, a);
+    const double len2 = Dot(e, e);
+    double t = len2 > 0 ? Dot(Sub(pt, a), e) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double d = Length(Sub(pt, Add(a, Scale(e, t))));
+    if (d < best) {
+      best = d;
+      side = e.x * (pt.y - a.y) - e.y * (pt.x - a.x) > 0 ? -1 : 1;
+    }
+    // Even-odd crossings of the ray from pt towards +x.
+    if ((a.y > pt.y) != (b.y > pt.y) && pt.x < a.x + (pt.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+  }
+  if (fClosed) return inside ? -best : best;
+  return side * best;
+}
+
 double PolyVertexReader::DistanceToOutline(const WorldPt& pt) const {
   if (!fHandle || fCount <= 0) return kNoResult;
   double r = kNoResult;
