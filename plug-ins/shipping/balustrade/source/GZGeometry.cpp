@@ -1075,9 +1075,9 @@ struct Model {
       gz_path B, C;
       if (!PaneFaces(p, t, B, C)) continue;
       if (!sloped) {
-        // C on, B back: the pane's closed outline, extruded from its host
-        // curve (which the extrude takes as its profile) between the floor
-        // gap and the handrail gap below the post top.
+        // C on, B back: the pane's closed outline. Its host curve, moved up
+        // by the floor gap, is extruded up to the handrail gap below the
+        // post top; the curve itself then goes (recorded for undo).
         gz_path outline = C;
         outline.pts.insert(outline.pts.end(), B.pts.rbegin(), B.pts.rend());
         outline.kinds.insert(outline.kinds.end(), B.kinds.rbegin(), B.kinds.rend());
@@ -1089,13 +1089,15 @@ struct Model {
         KDObjectHandle curve = gSDK->ConvertToNURBS(ring, false);
         JD_DeleteObject(cb, ring, false);
         if (!curve) continue;
-        KDObjectHandle body = b.add_extrude(cb, g.frame, gf, H - gh, err);
-        if (!body) {
-          JD_RecordObjectBeforeDelete(cb, curve);
-          JD_DeleteObject(cb, curve, true);
-          continue;
-        }
-        JD_AddObjectToContainer(cb, curve, body);
+        const double bottom = b.to_host_point_3d(WorldPt3{0, 0, gf}).z;
+        const double top = b.to_host_point_3d(WorldPt3{0, 0, H - gh}).z;
+        gSDK->MoveObject3D(curve, 0, 0, b.to_host_length(gf));
+        KDObjectHandle body = gSDK->CreateExtrude(curve, bottom, top - bottom);
+        JD_RecordObjectBeforeDelete(cb, curve);
+        JD_DeleteObject(cb, curve, true);
+        if (!body) continue;
+        b.mark_3d(body);
+        JD_AddObjectToContainer(cb, body, g.frame);
         JD_ResetObject(cb, body);
         if (angledStart || angledEnd) {
           KDObjectHandle cut = gz_cut_free_ends(s, g.object, body, axis, !angledStart, !angledEnd);
