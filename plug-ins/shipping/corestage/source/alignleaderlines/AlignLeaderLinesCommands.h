@@ -73,8 +73,7 @@ class CDlgAlignLeaderLines : public YDFC::YDUI::YDDialog {
 class CMenuAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnExecute(); }
-  void OnExecute();
+  void OnExecute() override;
 };
 
 class CExtMenuAlignLeaderLines : public YDFC::ExtensionSupport::YDExtensionMenu {

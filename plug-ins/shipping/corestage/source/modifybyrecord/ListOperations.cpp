@@ -44,10 +44,7 @@ TXString Key(const char* format, int i, const char* suffix) {
 void ShowColor(YDListBrowserCtrl& list, int16_t row, int16_t column, const CRGBColor& color) {
   YDListBrowserCell cell = list.EnsureRow(row, column);
   cell.SetDisplayKind(1);
-  cell.SetFillForeColor(color);
-  cell.SetFillBackColor(color);
-  cell.SetPenForeColor(color);
-  cell.SetPenBackColor(color);
+  cell.SetColors(color);
 }
 
 // A list event that opens the row's edit: the host's negative item code.

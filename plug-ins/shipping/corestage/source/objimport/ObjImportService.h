@@ -34,8 +34,7 @@ class CObjImportImpl : public YCOMImpl<Yardlow::Filing::IImportExportOBJ> {
 class CExtMenuObjImport_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnExecute(); }
-  void OnExecute();
+  void OnExecute() override;
 };
 
 class CExtMenuObjImport : public YDFC::ExtensionSupport::YDExtensionMenu {

@@ -14,8 +14,7 @@ namespace MergeRecordFormat {
 class CMenuMergeRecordFormat_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnExecute(); }
-  void OnExecute();
+  void OnExecute() override;
 };
 
 class CExtMenuMergeRecordFormat : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -62,8 +61,7 @@ namespace SplitRecordFormat {
 class CMenuSplitRecordFormat_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void DoInterface() override { OnExecute(); }
-  void OnExecute();
+  void OnExecute() override;
 };
 
 class CExtMenuSplitRecordFormat : public YDFC::ExtensionSupport::YDExtensionMenu {
