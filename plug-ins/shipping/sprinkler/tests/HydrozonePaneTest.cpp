@@ -78,9 +78,9 @@ class HydrozonePaneTest : public SprinklerTest {
     props->Release();
     return ydhost::WidgetListOf(*host, codeRef);
   }
-  int32_t Edit(KDObjectHandle h, uint32_t row, const std::u16string& value) {
+  int32_t Edit(KDObjectHandle h, uint32_t row, const std::u16string& value, bool confirmed = true) {
     std::string error;
-    const int32_t taken = ydhost::EditShapePane(*host, ydhost::Document::IdOf(h), row, value, &error);
+    const int32_t taken = ydhost::EditShapePane(*host, ydhost::Document::IdOf(h), row, value, &error, confirmed);
     EXPECT_GE(taken, 0) << error;
     return taken;
   }
@@ -244,7 +244,13 @@ TEST_F(HydrozonePaneTest, TheEditEntryOpensTheListAndSetsTheNeighbours) {
   // The divider: taken, nothing stored; the editor is cancelled, the
   // method (unchanged) still goes to the neighbours.
   Script("EditIrrigationMethodList", "", {}, {}, "cancel");
+  // Tracked over, not chosen yet: taken, and the editor stays shut.
+  EXPECT_GE(Edit(z2, kMethodRow, u"##EditList", false), 1);
+  EXPECT_GE(Edit(z2, kMethodRow, u"##Div", false), 1);
+  EXPECT_EQ(Model().PendingScripts(), 1u);
+  EXPECT_EQ(Text(z2, "Irrigation Method"), "Flood");
   EXPECT_GE(Edit(z2, kMethodRow, u"##div"), 1);
+  EXPECT_EQ(Model().PendingScripts(), 0u);
   EXPECT_EQ(Text(z2, "Irrigation Method"), "Flood");
   EXPECT_EQ(Text(z3, "Irrigation Method"), "Flood");
   EXPECT_EQ(Text(z1, "Irrigation Method"), "Unspecified");

@@ -170,10 +170,9 @@ class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPr
       if (object) YDFC::Tools::CGenericParamProvider(object, TXString(Extensions::kZoneHydroName)).SetParamString(TXString("Irrigation Method"), chosen);
       return ContainerEvent(event);
     }
-    // The divider and the edit entry are never stored. A choice the host
-    // reports through this event is a completed one: the edit entry opens
-    // the list's editor.
-    EditMethodList(object);
+    // The divider and the edit entry are never stored; the list's editor
+    // opens once the user finished the choice, not while tracking over it.
+    if (event.confirmed) EditMethodList(object);
     return true;
   }
 
