@@ -162,7 +162,7 @@ TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   std::ofstream(path) << "<GraticuleDefaults><GridStartsAt><Type>bydistance</Type><Latitude>12.5</Latitude>"
                          "<Longitude>-3</Longitude></GridStartsAt><GridSpacing><Type>BYANGLE</Type>"
                          "<Latitude>0</Latitude><Longitude>-2</Longitude></GridSpacing><MajorLinesCnt>"
-                         "<Latitude>0</Latitude></MajorLinesCnt><MajorLines><Color>1,2</Color><LineWeight>70000</LineWeight></MajorLines>"
+                         "<Latitude>0</Latitude><Longitude>2.6</Longitude></MajorLinesCnt><MajorLines><Color>1,2</Color><LineWeight>70000</LineWeight></MajorLines>"
                          "<Labels><Style>decimaldegrees</Style><Precision>d0</Precision></Labels>"
                          "</GraticuleDefaults>";
   CGraticuleData read(KDObjectHandle(nullptr));
@@ -173,6 +173,7 @@ TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   EXPECT_DOUBLE_EQ(read.spacingLat, CGraticuleData::kBuiltInSpacing);
   EXPECT_DOUBLE_EQ(read.spacingLon, CGraticuleData::kBuiltInSpacing);
   EXPECT_EQ(read.latMajorCount, 1);
+  EXPECT_EQ(read.lonMajorCount, 1);  // a count is a whole number
   EXPECT_EQ(CGraticuleData::ColorText(read.majorColor), TXString("0,0,0"));
   EXPECT_EQ(read.majorLineWeight, 28);  // past 16 bits: kept, not wrapped
   EXPECT_EQ(read.labelStyle, 1);

@@ -61,9 +61,7 @@ CGeoRefSettingsReader::CGeoRefSettingsReader() {
 }
 
 TXString CGeoRefSettingsReader::Text(const char* path, const TXString& fallback) const {
-  TXString value;
-  if (fRead && fXML->GetSimpleValue(TXString(path), value) == 0) return value;
-  return fallback;
+  return fRead ? fXML->GetSimpleValue(TXString(path), fallback) : fallback;
 }
 TXString CGeoRefSettingsReader::Text(const char* path, const char* fallback) const {
   return Text(path, TXString(fallback));

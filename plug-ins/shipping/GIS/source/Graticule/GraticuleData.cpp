@@ -192,34 +192,23 @@ void CGraticuleData::ReadDefaultsFile() {
     else if (v.EqualNoCase(TXString("ByDistance")))
       field = 1;
   };
-  // A number that does not read keeps the field.
+  // The host reads the typed values: a text that is no number of the
+  // field's kind (or no "true"/"false") keeps the field, as a missing one
+  // does.
   auto real = [&](const char* path, double& field) {
-    TXString v;
-    if (!text(path, v)) return;
-    std::string s = v.GetStdString();
-    char* end = nullptr;
-    double d = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() && std::isfinite(d)) field = d;
+    const double d = xml->GetSimpleReal(TXString(path), field);
+    if (std::isfinite(d)) field = d;
   };
   // A number outside the field's own range (a 16-bit line weight too)
   // keeps the field rather than wrapping round.
   auto integer = [&](const char* path, auto& field) {
     using Field = std::remove_reference_t<decltype(field)>;
-    double d = double(field);
-    real(path, d);
-    if (d >= double(std::numeric_limits<Field>::min()) && d <= double(std::numeric_limits<Field>::max()))
-      field = Field(std::lround(d));
+    const int32_t v = xml->GetSimpleInt(TXString(path), int32_t(field));
+    if (v >= int32_t(std::numeric_limits<Field>::min()) && v <= int32_t(std::numeric_limits<Field>::max()))
+      field = Field(v);
   };
-  auto boolean = [&](const char* path, bool& field) {
-    TXString v;
-    if (!text(path, v)) return;
-    if (v.EqualNoCase(TXString("true")))
-      field = true;
-    else if (v.EqualNoCase(TXString("false")))
-      field = false;
-  };
-  TXString dummy;
-  if (text("GraticuleDefaults/GridStartsAt", dummy)) {
+  auto boolean = [&](const char* path, bool& field) { field = xml->GetSimpleBool(TXString(path), field); };
+  if (xml->HasElement(TXString("GraticuleDefaults/GridStartsAt"))) {
     type("GraticuleDefaults/GridStartsAt/Type", startType);
     real("GraticuleDefaults/GridStartsAt/Latitude", startLat);
     real("GraticuleDefaults/GridStartsAt/Longitude", startLon);
