@@ -101,6 +101,13 @@ static_assert(sizeof(PluginLibraryValueRecord) * kPluginLibraryRecordCount == kP
 // for its kind (an output declared by the caller stays an output); the Ref
 // accessors mark an untyped record with the output code and answer the value
 // area, through which the routine writes.
+// Two accounts name the accessors: the georeferencing's script functions
+// call them GetArgShort, GetArgReal, GetArgBoolean, GetArgPoint2D,
+// SetArgReal, SetArgBoolean, SetArgPoint2D (the writable point that marks an
+// untyped record 11), GetArgHandle and SetArgDynString (code 23); the
+// argument table's own account, which owns them, names them GetShort,
+// GetReal, GetBool, GetPoint, SetReal, SetBool, RefPoint, GetHandle and
+// SetTextOut. The owner's names hold; each does what both accounts say.
 class YDPluginLibraryArgument {
  public:
   YDPluginLibraryArgument() = default;

@@ -163,6 +163,9 @@ class YDDataSerializer {
 
     CGroup* AddGroup(uint16_t id, const char* name = nullptr);
     CGroup* FindGroup(uint16_t id, const char* name = nullptr) const;
+    // Two accounts name this and AddValue below: the georeferencing's calls
+    // them GetGroups and SetValue; the serializer's own, FindGroups and
+    // AddValue. The serializer's names hold; they do the same.
     void FindGroups(std::vector<CGroup*>& out, uint16_t id, const char* name = nullptr) const;
     size_t GetGroupCount() const { return fGroups.size(); }
     CGroup* GetGroupAt(size_t index) const { return index < fGroups.size() ? fGroups[index].get() : nullptr; }

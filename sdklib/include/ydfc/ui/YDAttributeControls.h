@@ -231,6 +231,9 @@ class YDSearchablePulldownCtrl : public YDControl {
  public:
   explicit YDSearchablePulldownCtrl(TControlID id) : YDControl(id) {}
   virtual bool CreateControl(YDDialog* dialog, int16_t width);
+  // Two accounts name the clearing: the georeferencing dialogs' calls it
+  // DeleteAllItems; the control's own, ClearItems (host operation 2109 with
+  // false; ClearItemsEx passes true). The control's name holds.
   int32_t ClearItems();
   int32_t ClearItemsEx();
   int32_t AddItem(const TXString& name, const TXString& text, const TXString& extra1, const TXString& extra2);

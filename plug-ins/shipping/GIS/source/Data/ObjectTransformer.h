@@ -25,6 +25,9 @@ namespace Data {
 inline constexpr int16_t kUntouchedPluginKind = 223;
 
 // The image object the base-map tool last placed; a transformer leaves it.
+// Two accounts name this handle: the georeferencing's calls it
+// BaseMapImageHandle; the base-map tool's, which sets it, gBaseMapImageObject.
+// The base-map tool's name holds.
 extern KDObjectHandle gBaseMapImageObject;
 
 

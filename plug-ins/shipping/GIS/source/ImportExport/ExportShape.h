@@ -64,6 +64,10 @@ class CMenuExportShape_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSi
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
   bool IsMenuEnabled();
+  // Two accounts name the enable test the menu sink runs for message 7: the
+  // georeferencing's calls it IsMenuEnabled; the menu sink's own, which
+  // owns the dispatch, IsItemEnabled. The sink's name holds, and the
+  // command's own IsMenuEnabled answers through it.
   bool IsItemEnabled() override { return IsMenuEnabled(); }
   void OnMenuCommand() override;
   const Data::ShapeExportOptions& GetOptions() const { return fOptions; }

@@ -157,6 +157,9 @@ bool COGRDataExporter::CreateDataSource(IFileIdentifier* file, const TXString&) 
     folder->Release();
   }
   std::string path = FolderPath(folderPath);
+  // Only a folder on the disk: GDAL would take a name of its memory, archive
+  // or network file systems, a web address or a connection string as a
+  // place to write to as well.
   if (path.empty() || !COGRDataImporter::IsLocalPath(path)) return false;
   CPLSetConfigOption("SHAPE_ENCODING", "UTF-8");
   fDataSource = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);

@@ -517,23 +517,36 @@ int32_t CGISSupport::TransformLayerObjects(KDObjectHandle layer, const CGeoRefDa
   return transformer.TransformObjects(same ? 2 : 1) ? 0 : 1;
 }
 
+// The geographic objects that recompute themselves from the georeference
+// when they are reset, by the kind their object property 1165 holds.
+struct GeoreferencedObjectKinds {
+  // Reset whenever the georeference changes.
+  static constexpr int16_t kAlways[] = {370, 508};
+  // Reset when their "__UseGeorefCheck" is on, told so by "__UpdateGeoref".
+  static constexpr int16_t kWhenChecked = 462;
+  // Told by object property 1223 when their "GeoImageEnabled" is on.
+  static constexpr int16_t kGeoImage = 99;
+};
+
 void CGISSupport::UpdateGeoObjects(KDObjectHandle layer) {
   // The geographic objects recompute themselves from the georeference: the
   // kinds that always do are reset, the others only when they use it.
   using YDFC::YDObjects::YDParametricObj;
+  using Kinds = GeoreferencedObjectKinds;
   for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, layer); h; h = JD_NextObject(gHostCallBack, h)) {
     int16_t type = gSDK ? gSDK->GetObjectType(h) : 0;
     if (type == 0) break;
     if (type != 86) continue;
-    if (YDParametricObj::HasObjectProperty1165(h, 370) || YDParametricObj::HasObjectProperty1165(h, 508)) {
+    if (std::any_of(std::begin(Kinds::kAlways), std::end(Kinds::kAlways),
+                    [h](int16_t kind) { return YDParametricObj::HasObjectProperty1165(h, kind); })) {
       YDFC::YDObjects::YDObject::ResetObject(h);
-    } else if (YDParametricObj::HasObjectProperty1165(h, 462)) {
+    } else if (YDParametricObj::HasObjectProperty1165(h, Kinds::kWhenChecked)) {
       YDFC::Tools::CGenericParamProvider params(h);
       if (params.GetProvider() && params.GetParamBool(TXString("__UseGeorefCheck"))) {
         params.SetParamBool(TXString("__UpdateGeoref"), true);
         YDFC::YDObjects::YDObject::ResetObject(h);
       }
-    } else if (YDParametricObj::HasObjectProperty1165(h, 99)) {
+    } else if (YDParametricObj::HasObjectProperty1165(h, Kinds::kGeoImage)) {
       YDFC::Tools::CGenericParamProvider params(h);
       if (params.GetProvider() && params.GetParamBool(TXString("GeoImageEnabled")) && gSDK) {
         // Object properties travel as tagged values: a bare bool would be

@@ -123,6 +123,14 @@ void FirstChoices(const Choice* table, std::map<int16_t, const Choice*>& first) 
 
 // The parameters provider the host reads the object's parameters through; it
 // has no owner and points back at its extension without counting it.
+// Two accounts name its operations: the georeferencing's calls them
+// GetParamCount, GetParam, GetParamChoices, GetParamDisplayName,
+// GetParamDefaultText and GetParamSecondText; the parametric extension's,
+// which owns the provider and the host interface it implements, names them
+// GetParameterCount, GetParameterInfo, GetParameterChoices,
+// GetParameterLocalizedName, GetParameterDefaultImperial and
+// GetParameterDefaultMetric. The owner's names hold; what each answers is
+// the same in both.
 class YDExtensionParametric::CParametersProvider : public YCOMImpl<IParametricParamsProvider> {
  public:
   explicit CParametersProvider(YDExtensionParametric* extension) : YCOMImpl(nullptr), fExtension(extension) {}
