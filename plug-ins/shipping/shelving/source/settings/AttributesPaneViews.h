@@ -330,6 +330,7 @@ class ShelfAttributesView : public DialogView, public IShelfAttributesView, publ
   // In the order none, solid, dash.
   void AddPenView(AttributesSubView* view) { fPenViews.push_back(view); }
   void SetSymbolPreviewView(SymbolPreviewView* view) { fPreview = view; }
+  SymbolPreviewView* GetSymbolPreviewView() const { return fPreview; }
 
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;

@@ -552,22 +552,34 @@ void FurnitureSettingsDialog::DispatchListBrowserEvent(TControlID controlID, YDL
 }
 
 void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t eventData) {
-  if (SymbolPreviewView* preview = fGeneralSwapPaneView ? fGeneralSwapPaneView->GetSymbolPreview() : nullptr)
-    if (preview->RouteEvent(controlID, eventData)) return;
+  // The four symbol previews: the general pane's, the attributes pane's, the
+  // back page's and the plinth and scribe details'.
+  auto* backPage = dynamic_cast<BackDetailsSwapPaneView*>(fBackDetailsView);
+  auto* detailsPane = dynamic_cast<PlinthScribeDetailsSwapPaneView*>(fPlinthScribeDetailsView);
+  for (DialogView* view : std::initializer_list<DialogView*>{
+           fGeneralSwapPaneView ? fGeneralSwapPaneView->GetSymbolPreview() : nullptr,
+           fAttributesView ? fAttributesView->GetSymbolPreviewView() : nullptr, backPage ? backPage->Child(4) : nullptr,
+           detailsPane ? detailsPane->GetSymbolPreviewView() : nullptr})
+    if (auto* preview = dynamic_cast<SymbolPreviewView*>(view); preview && preview->RouteEvent(controlID, eventData))
+      return;
   if (fShelfBackView && ShowsKindView() && fShelfBackView->RouteEvent(controlID, eventData)) return;
-  if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
+  // The general dimensions' details check box comes first, its other
+  // controls after the attributes pane.
+  if (fGeneralDimensionView && fGeneralDimensionView->RouteDetailsEvent(controlID, eventData)) return;
   if (fSwapControllerView && fSwapControllerView->RouteEvent(controlID, eventData)) return;
   // The group list reads the sign of the host's item code.
   if (fAttributesView && (fAttributesView->RouteListEvent(controlID, fNegativeItemCode) ||
                           fAttributesView->RouteEvent(controlID, eventData)))
     return;
-  if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
+  if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
+  if (fCustomDefaultsView && fCustomDefaultsView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerSwapPaneView &&
       (fMaterialManagerSwapPaneView->RouteListEvent(controlID, fNegativeItemCode) ||
        fMaterialManagerSwapPaneView->RouteEvent(controlID, eventData)))
     return;
   if (auto* routed = dynamic_cast<IRoutedView*>(fBackDetailsView); routed && routed->RouteEvent(controlID, eventData))
     return;
+  if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
   if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
   if (auto* routed = dynamic_cast<IRoutedView*>(fPlinthScribeDetailsView);
