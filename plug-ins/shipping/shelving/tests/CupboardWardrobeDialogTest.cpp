@@ -556,6 +556,18 @@ TEST_F(CupboardWardrobeDialogTest, ARearCornerCutMakesTheBackStandalone) {
   noBack.OnSettingsChanged(kSideCutChanged);
 }
 
+// A model without view-dependent dimensions opens the dialog with an empty
+// view-dependent pane: no presenter reads the missing dimensions.
+TEST_F(CupboardWardrobeDialogTest, AModelWithoutViewDependentDimensionsStillOpens) {
+  FurnitureModel model(900, 1800, 400);
+  model.GetSubModels()[kViewDependentDimensionsSlot].reset();
+  ASSERT_EQ(model.GetViewDependentDimensionsModel(), nullptr);
+  Built<ShelfSettingsDialogComponents> components(model);
+  EXPECT_EQ(components.ViewDependentSource(), nullptr);
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+}
+
 // The cupboard's and the wardrobe's kind view keeps the shelf back view's
 // event handler: a click on its check button still writes the back, though
 // the presenter's calls reach the button no more.

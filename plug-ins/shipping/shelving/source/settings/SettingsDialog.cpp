@@ -1101,8 +1101,11 @@ void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureMo
                                                                      FurnitureSettingsDialog& d) {
   fViewDependentPanePresenter = std::make_unique<ViewDependentDimensionsSwapPanePresenter>(model);
   fViewDependentPaneView = CreateViewDependentDimensionsSwapPaneView(fViewDependentPanePresenter.get());
-  // The pane inside the general pane needs the dimensions to edit; its own
-  // swap pane stays, empty, without them.
+  // Departure, reason 1 (a crash otherwise): the source record, presenter
+  // and view are made for every model, but a model may lack the
+  // view-dependent dimensions, and the presenter reads them whenever it
+  // shows. Without them none of the three is made; the swap pane stays,
+  // empty.
   ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel();
   if (!dims) return;
   fViewDependentSource = std::make_unique<ViewDependentDimensionsSource>(dims, model.GetBackModel());
