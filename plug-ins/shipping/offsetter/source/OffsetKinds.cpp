@@ -774,9 +774,8 @@ void DrawObjectFeedback(KDObjectHandle o) {
       return;
     }
     case kCurveKind113:
-      // The host draws the surface itself as feedback: JD_DrawObject
-      // (routine 43) is JD_DrawHostFeedback.
-      JD_DrawObject(cb, o, false);
+      // The host draws the surface itself as feedback.
+      JD_DrawHostFeedback(cb, o);
       return;
     default:
       break;
