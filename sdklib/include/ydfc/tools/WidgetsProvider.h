@@ -37,7 +37,7 @@ class CWidgetsEditProvider {
     CWidget& SetFlag5(bool value);
     // The meanings the shape panes give the first two flags and the level:
     // enabled, shown, and the indentation under a group header. Two accounts
-    // differ on the first two: the GIS module's (its framework summary and
+    // differ on the first two: the GIS module's (its account of the framework and
     // its geo-image pane) has the record's first byte visible and the second
     // enabled; the widget record's own account names only the five flags by
     // position and leaves their meaning to the host. The aliases keep the

@@ -57,7 +57,7 @@ class CObjImageService_EventSink : public YDFC::ExtensionSupport::YDParametric_E
   static void ToObjectCoordinates(const SGeoimageRequest& request, std::vector<double>& xs, std::vector<double>& ys);
 
   // The object's own account has the progress dialog made with the sink;
-  // the progress dialog's account, which specifies the class, gives it only
+  // the progress dialog's account, the class's own, gives it only
   // a default constructor and one taking a style value: that holds, and the
   // dialog is made by default (style 0).
   YDFC::Tools::CProgressDlg fProgress;

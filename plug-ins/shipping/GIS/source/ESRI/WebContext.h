@@ -19,9 +19,9 @@
 namespace ESRI {
 
 // Host messages on a channel at level 1, at most 1,023 characters of the
-// formatted text. Two accounts differ: the GIS module's framework summary
+// formatted text. Two accounts differ: the GIS module's account of the framework
 // hands the number (5) to the message service as the level; the log front
-// end, which specifies the routine called, makes it the channel of its text
+// end, the routine's own, makes it the channel of its text
 // routine at level 1. The log front end's form holds.
 void DebugMessage(int channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // On the host's thread: hands the lines written on workers so far to the

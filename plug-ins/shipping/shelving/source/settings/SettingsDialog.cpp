@@ -1188,9 +1188,9 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPlinthPresenter->AddChild(fDetailsPreviewPresenter.get());
   // Two rules disagree here: the wiring of the dialog's panes makes the
   // three the details pane presenter's dependants, while the details pane
-  // presenter's own description has it pass the view update, the events and
-  // the activity on to its children and to nothing else. That description
-  // defines the presenter, so it holds: as dependants the three would never
+  // presenter's own account has it pass the view update, the events and
+  // the activity on to its children and to nothing else. That account is
+  // the presenter's own, so it holds: as dependants the three would never
   // hear from it.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fDetailsPlinthPresenter.get(), fDetailsScribePresenter.get(), fDetailsPreviewPresenter.get()})

@@ -340,9 +340,9 @@ TXString TXString::FromInt64Padded(int64_t value, int width, char16_t fill) {
 
 TXString TXString::FromDouble(double value) { return YDFC::Text::PrintDouble(u"%f", value); }
 
-// Two accounts differ: the GIS module's framework summary names a
+// Two accounts differ: the GIS module's account of the framework names a
 // constructor TXString(double, int, bool); the string class's own account,
-// which specifies the class, has only this static FromDouble(double, int,
+// the class's own, has only this static FromDouble(double, int,
 // bool) and no such constructor. The class's account holds.
 TXString TXString::FromDouble(double value, int precision, bool fixed) {
   // The stream's fixed and general notations are the print's %f and %g.

@@ -35,9 +35,9 @@ void CParametricCustomBar::Show() {
   if (IsCreated() && gSDK) gSDK->ActivateCustomBar(fID);
 }
 
-// Two accounts differ: the GIS module's framework summary has every
+// Two accounts differ: the GIS module's account of the framework has every
 // operation but the list ones do nothing before the bar is created; the
-// custom bar's own account, which specifies the class, has deactivating ask
+// custom bar's own account has deactivating ask
 // the host to show no custom bar (877 with none) whether or not this bar
 // exists. The class's account holds.
 void CParametricCustomBar::Suspend(bool suspend) {

@@ -42,9 +42,9 @@ void CProgressDlg::OpenNow(const TXString& title, bool canCancel, bool indetermi
   fDialog->SetStyle(fStyle);
   fDialog->SetTitle(fTitle);
   fDialog->SetCanCancel(fCanCancel);
-  // Two accounts differ: the GIS module's framework summary opens every
+  // Two accounts differ: the GIS module's account of the framework opens every
   // dialog with a bar range of 65535; the progress dialog's own account,
-  // which specifies the class, gives a 100-unit bar and 65535 only to the
+  // the class's own, gives a 100-unit bar and 65535 only to the
   // bar that does not advance. The class's account holds.
   fDialog->SetBarMaximum(indeterminate ? 65535 : 100);
 }

@@ -297,9 +297,9 @@ TXString YDStringConv::GetAngleTextWithUnits(int16_t unitCode, int16_t precision
 }
 
 // The number the host's area parser reads from the text, as it reads it.
-// Two accounts differ: the GIS module's framework summary reads the text as
+// Two accounts differ: the GIS module's account of the framework reads the text as
 // an angle (the angle text routine); the text-conversion class's own
-// account, which specifies it, reads an area. The class's account holds;
+// account, its own, reads an area. The class's account holds;
 // the GIS module reads its angles with the angle routine itself.
 double YDStringConv::GetAreaValue() const {
   if (!isText) return value;

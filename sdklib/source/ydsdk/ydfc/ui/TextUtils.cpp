@@ -22,9 +22,9 @@ int32_t EscapeDigitValue(char16_t c) {
 
 }  // namespace
 
-// Two accounts differ in the form: the GIS module's summary of the dialog
-// services has the parts answered; the text utilities' own account, which
-// specifies the routine, has them filled into an out list. That form holds.
+// Two accounts differ in the form: the GIS module's account of the dialog
+// services has the parts answered; the text utilities' own account has
+// them filled into an out list. That form holds.
 void TokenizeString(const TXString& text, TXStringArray& out, const TXString& delimiters) {
   out.Clear();
   TXString part;

@@ -49,8 +49,8 @@ YDListBrowserColumn YDListBrowserCtrl::AddColumn(const TXString& header, int32_t
 }
 
 // Two accounts give the arguments in different orders: the GIS module's
-// summary of the dialog services has (saved-width name, header, width); the
-// list browser's own account, which specifies the control, has (header,
+// account of the dialog services has (saved-width name, header, width); the
+// list browser's own account has (header,
 // saved name, width). The list browser's order holds, and every caller
 // uses it.
 YDListBrowserColumn YDListBrowserCtrl::AddColumn(const TXString& header, const TXString& savedName, int32_t width) {
