@@ -488,6 +488,29 @@ TEST_F(FrontPaneTest, TheGapButtonTellsThePreviewEvenWithNothingPicked) {
   EXPECT_DOUBLE_EQ(ResolveElement(section, 0)->GetFrontGap().Top(), 9);
   EXPECT_EQ(preview.updates, 2);
 }
+
+// The dialog starts from the picked fronts' common gap: a box the model
+// does not hold has no front and leaves the gap as the others give it.
+TEST_F(FrontPaneTest, APickedBoxWithoutAFrontLeavesTheGapAsTheOthersGiveIt) {
+  FurnitureModel model(600, 1800, 400);
+  SectionModel* section = model.GetSectionModel();
+  SectionBoxBase* box = ResolveElement(section, BoxAddress(0, 0));
+  ASSERT_NE(box, nullptr);
+  FrontGap gap = box->GetFrontGap();
+  gap.SetTop(7);
+  box->SetFrontGap(gap);
+  SectionSelectionModel pick;
+  pick.SelectBox(BoxAddress(0, 0));
+  pick.ToggleBox(BoxAddress(0, 99));
+  ASSERT_EQ(pick.GetSelectedBoxCount(), 2);
+  RecordingFrontView view;
+  RecordedGapPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  front.OnFrontGapButton();
+  ASSERT_EQ(front.given.size(), 1u);
+  EXPECT_TRUE(front.given[0] == gap);
+}
 }  // namespace
 
 namespace {

@@ -263,7 +263,7 @@ void FurnitureSettingsFrontPresenter::SetOption(int32_t option) {
   SectionModel* section = fModel.GetSectionModel();
   for (int32_t c : picked.columns) SetFrontOption(section, c, option);
   for (const BoxAddress& b : picked.boxes) SetFrontOption(section, b, option);
-  ShiftFittingsByFront(picked, fModel, fFittings);
+  ShiftFittingsByFront(picked, fModel, &fModel);
   RefreshOptions();
   UpdatePreview();
 }
@@ -279,7 +279,7 @@ void FurnitureSettingsFrontPresenter::SetDistance(double value) {
   SectionModel* section = fModel.GetSectionModel();
   for (int32_t c : picked.columns) SetFrontDistance(section, c, value);
   for (const BoxAddress& b : picked.boxes) SetFrontDistance(section, b, value);
-  ShiftFittingsToDistance(picked, fFittings, columns, boxes, value);
+  ShiftFittingsToDistance(picked, &fModel, columns, boxes, value);
 }
 
 namespace {
@@ -324,17 +324,19 @@ bool FurnitureSettingsFrontPresenter::RunFrontGapDialog(FrontGap& gap, int32_t o
 void FurnitureSettingsFrontPresenter::OnFrontGapButton() {
   const PickedElements picked = Picked();
   SectionModel* section = fModel.GetSectionModel();
-  // The picked fronts' gaps, columns first; a field they disagree on is
-  // left undefined.
+  // The picked fronts' distinct gaps, columns first; a field they disagree
+  // on is left undefined. A column the model does not hold counts as the
+  // default gap; a box it does not hold has no front and adds nothing.
   std::vector<FrontGap> gaps;
+  auto collect = [&gaps](const FrontGap& gap) {
+    if (std::find(gaps.begin(), gaps.end(), gap) == gaps.end()) gaps.push_back(gap);
+  };
   for (int32_t c : picked.columns) {
     const SectionBoxBase* e = ResolveElement(section, c);
-    gaps.push_back(e ? e->GetFrontGap() : FrontGap());
+    collect(e ? e->GetFrontGap() : FrontGap());
   }
-  for (const BoxAddress& b : picked.boxes) {
-    const SectionBoxBase* e = ResolveElement(section, b);
-    gaps.push_back(e ? e->GetFrontGap() : FrontGap());
-  }
+  for (const BoxAddress& b : picked.boxes)
+    if (const SectionBoxBase* e = ResolveElement(section, b)) collect(e->GetFrontGap());
   // With nothing picked the dialog starts from the default gap and its
   // answer goes to no front.
   FrontGap merged = gaps.empty() ? FrontGap() : gaps.front();
@@ -349,7 +351,7 @@ void FurnitureSettingsFrontPresenter::OnFrontGapButton() {
       after.FillUndefined(before);
       e->SetFrontGap(after);
       const std::vector<double> old{before.FrontDistance()};
-      ShiftFittingsToDistance(one, fFittings, one.columns.empty() ? std::vector<double>() : old,
+      ShiftFittingsToDistance(one, &fModel, one.columns.empty() ? std::vector<double>() : old,
                               one.boxes.empty() ? std::vector<double>() : old, after.FrontDistance());
     };
     for (int32_t c : picked.columns) apply(ResolveElement(section, c), PickedElements{{c}, {}});

@@ -905,7 +905,6 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fPartPresenter->SetSelection(&fSelection);
   fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
