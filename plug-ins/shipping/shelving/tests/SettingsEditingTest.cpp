@@ -1104,10 +1104,14 @@ TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
   section.OnColumnWidthChanged(600);
   EXPECT_NEAR(m.GetWidth(), 1200, 1e-9);
   EXPECT_NEAR(m.GetColumnWidth(1), 600, 1e-9);
-  // Widths equal within the length tolerance show as the common width.
+  // The field shows a common width only when the picked widths are the
+  // same exactly; within the length tolerance is not enough.
   m.GetSectionModel()->SetColumnWidth(1, 600 * (1 + 1e-14));
   ASSERT_NE(m.GetColumnWidth(1), m.GetColumnWidth(0));
   rows.width = 0;
+  section.RefreshAfterSelection();
+  EXPECT_EQ(rows.width, -1);
+  m.GetSectionModel()->SetColumnWidth(1, m.GetColumnWidth(0));
   section.RefreshAfterSelection();
   EXPECT_NEAR(rows.width, 600, 1e-9);
 }

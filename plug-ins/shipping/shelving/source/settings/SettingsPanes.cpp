@@ -510,19 +510,36 @@ void FurnitureSettingsSectionPresenter::RefreshRows(int32_t columnWidthMode) {
 
 void FurnitureSettingsSectionPresenter::RefreshColumnWidthRow(int32_t columnWidthMode) {
   if (!fView) return;
-  const bool columns = fSelection && fSelection->HasColumnSelection();
-  fView->EnableColumnWidth(columns);
-  if (columns) {
-    std::vector<double> widths;
-    for (int32_t c : fSelection->GetSelectedColumns()) widths.push_back(fModel.GetColumnWidth(c));
-    if (AllEqual(widths))
-      fView->SetColumnWidth(widths.front());
+  const std::vector<int32_t> columns =
+      fSelection ? fSelection->GetSelectedColumns() : std::vector<int32_t>();
+  fView->EnableColumnWidth(!columns.empty());
+  ColumnWidthEditUpdater(columns, fModel, *fView).Show(columnWidthMode);
+}
+
+double ColumnWidthEditUpdater::ValueOf(int32_t index) const { return fModel.GetColumnWidth(index); }
+void ColumnWidthEditUpdater::ShowFirstSelected() { fView.SetColumnWidth(ValueOf(fColumns.front())); }
+void ColumnWidthEditUpdater::ShowFirstColumn() { fView.SetColumnWidth(ValueOf(0)); }
+void ColumnWidthEditUpdater::ShowEmpty() { fView.SetColumnWidthText(TXString()); }
+
+bool ColumnWidthEditUpdater::AllSelectedEqual() const {
+  const std::vector<int32_t> columns = GetSelection();
+  if (columns.empty()) return false;
+  const double first = ValueOf(columns.front());
+  for (int32_t c : columns)
+    if (ValueOf(c) != first) return false;
+  return true;
+}
+
+void ColumnWidthEditUpdater::Show(int32_t columnWidthMode) {
+  if (HasSelection()) {
+    if (AllSelectedEqual())
+      ShowFirstSelected();
     else
-      fView->SetColumnWidthText(TXString());
+      ShowEmpty();
   } else if (columnWidthMode == 1) {
-    fView->SetColumnWidth(fModel.GetColumnWidth(0));
+    ShowFirstColumn();
   } else {
-    fView->SetColumnWidthText(TXString());
+    ShowEmpty();
   }
 }
 
@@ -537,6 +554,11 @@ void FurnitureSettingsSectionPresenter::Focus() {
   if (fSelection->HasColumnSelection()) fView->FocusBoxCount();
 }
 
+// The preview hears of new column and box counts only through this notice.
+// Two rules disagree here: the section pane's has the preview also told the
+// new counts and box lists; the preview presenter's own, which says what the
+// preview answers, gives it no operation for that news and has it redraw
+// from the model at every notice. The preview presenter's rule holds.
 void FurnitureSettingsSectionPresenter::UpdatePreview(int32_t reason) {
   if (fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(reason));
 }

@@ -317,6 +317,45 @@ class IFurnitureSettingsSectionView {
   virtual void EnableBoxHeight(bool enable) = 0;
 };
 
+// Decides what an edit field shows for a selection of elements: the first
+// selected element's value when all of them share it, nothing when they
+// differ, and without a selection the first element's value or nothing.
+class EditControlUpdater {
+ public:
+  virtual ~EditControlUpdater() = default;
+  virtual bool HasSelection() const = 0;
+  virtual std::vector<int32_t> GetSelection() const = 0;
+  virtual double ValueOf(int32_t index) const = 0;
+  virtual void ShowFirstSelected() = 0;
+  virtual void ShowFirstColumn() = 0;
+  virtual void ShowEmpty() = 0;
+};
+
+// The column-width field of the section pane.
+class ColumnWidthEditUpdater : public EditControlUpdater {
+ public:
+  ColumnWidthEditUpdater(const std::vector<int32_t>& columns, const FurnitureModel& model,
+                         IFurnitureSettingsSectionView& view)
+      : fColumns(columns), fModel(model), fView(view) {}
+  bool HasSelection() const override { return !fColumns.empty(); }
+  std::vector<int32_t> GetSelection() const override { return fColumns; }
+  double ValueOf(int32_t index) const override;
+  void ShowFirstSelected() override;
+  void ShowFirstColumn() override;
+  void ShowEmpty() override;
+  // At least one column selected, and every selected width is the first
+  // one's exactly: a width shown stands for each of them as it is.
+  bool AllSelectedEqual() const;
+  // The common width of the selected columns, else nothing; without a
+  // selection column 0's width when all columns share one (mode 1).
+  void Show(int32_t columnWidthMode);
+
+ private:
+  const std::vector<int32_t>& fColumns;
+  const FurnitureModel& fModel;
+  IFurnitureSettingsSectionView& fView;
+};
+
 class FurnitureSettingsSectionPresenter : public DialogPresenter {
  public:
   FurnitureSettingsSectionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
