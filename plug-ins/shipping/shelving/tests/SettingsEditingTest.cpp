@@ -779,6 +779,15 @@ TEST_F(SettingsEditingTest, ThePlinthsLegsAreDrawnBelowTheCorpus) {
   cupboard.Draw();
   EXPECT_EQ(cupboardView.rects, view.rects);
   EXPECT_EQ(cupboardView.options, view.options);
+  // The moves right and down go to pixels as lengths do, snapped to 0.001 mm
+  // first: 44.9996 mm is 45 mm, 4.5 pixels, rounded to 5.
+  view.rects.clear();
+  preview.DrawLeg(YDRectangle2D(YDPoint2D(0, 100), YDPoint2D(100, 0)), 44.9996, 22.4998);
+  ASSERT_EQ(view.rects.size(), 1u);
+  EXPECT_EQ(view.rects[0].minH, 5);
+  EXPECT_EQ(view.rects[0].maxH, 15);
+  EXPECT_EQ(view.rects[0].minV, 190 + 10 + 5);
+  EXPECT_EQ(view.rects[0].maxV, 200 + 10 + 5);
 }
 
 // The scribe and the plinth board are drawn where the furniture has them,

@@ -1385,9 +1385,9 @@ void FurnitureSettingsPreviewPresenter::DrawLeg(const YDRectangle2D& area, doubl
   const PreviewPoint a = ToPixel(YDPoint2D(area.GetLeft(), area.GetTop()));
   const PreviewPoint b = ToPixel(YDPoint2D(area.GetRight(), area.GetBottom()));
   const double s = Scale();
-  const double across = std::floor(dx * s + 0.5);
+  const double across = std::floor(s * Snap(dx) + 0.5);
   const double height = std::abs(a.V() - b.V());
-  const double down = height + std::floor(2 * dy * s + 0.5);
+  const double down = height + std::floor(s * Snap(2 * dy) + 0.5);
   PreviewRect r;
   r.minV = ClampToPreview(std::min(a.V(), b.V()) + down), r.maxV = ClampToPreview(std::max(a.V(), b.V()) + down);
   r.minH = ClampToPreview(std::min(a.H(), b.H()) + across), r.maxH = ClampToPreview(std::max(a.H(), b.H()) + across);
