@@ -70,6 +70,10 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   MaterialListPresenter* GetMaterialListPresenter() const { return fMaterials; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  // A kind replaces how a height reaches the model: the typed one after its
+  // check (with the height it replaces), and one set with the presence.
+  virtual void ApplyTypedHeight(double height, double old);
+  virtual void ApplyHeight(double height, bool on);
   // Closing: a plinth of height 0 goes (height 100, off).
   void Finish() override;
 
@@ -86,8 +90,6 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   double HeightToUse() const;
 
  private:
-  void ApplyHeight(double height, bool on);
-  void ApplyTypedHeight(double height, double old);
   void EnableByKind(int32_t kind);
   void ShowKind(int32_t kind);
   void MoveFittings(double dy, double dz);

@@ -35,7 +35,7 @@ double FurnitureSettingsScribePresenter::GetScribeHeight() const {
 double FurnitureSettingsScribePresenter::MaxScribeHeight() const {
   const FurnitureModelForValidation check(fModel);
   const PlinthModel* plinth = check.GetPlinthModel();
-  const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
+  const double plinthHeight = plinth ? plinth->GetPresentPlinthHeight() : 0.0;
   return check.GetHeight() - plinthHeight - kMinimumSize;
 }
 
@@ -43,7 +43,7 @@ bool FurnitureSettingsScribePresenter::ScribeHeightFits(double height) const {
   if (!RJCompare::IsPositive(height, kTolerance)) return false;
   const FurnitureModelForValidation check(fModel);
   const PlinthModel* plinth = check.GetPlinthModel();
-  const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
+  const double plinthHeight = plinth ? plinth->GetPresentPlinthHeight() : 0.0;
   // The carcass keeps its minimum between plinth and scribe.
   return SizeAtLeast(check.GetHeight() - plinthHeight - height, kMinimumSize);
 }

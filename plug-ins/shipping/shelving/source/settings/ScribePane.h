@@ -47,20 +47,20 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   // Initialise, and every update the pane hears.
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  virtual double GetScribeHeight() const;
+  // A height other than 0 makes the scribe present.
+  virtual void MarkPresentForHeight(double value);
+  // A height that does not fit is shown back and focused; one that fits
+  // moves the fittings by the change and is stored.
+  virtual void ApplyTypedHeight(double value, double old);
   // Closing: a scribe of height 0 goes (height 100, off).
   void Finish() override;
 
   void OnScribeToggled(bool on);
   // The height typed: the presence first, then the height itself.
   void OnHeightTyped(double value);
-  // A height other than 0 makes the scribe present.
-  void MarkPresentForHeight(double value);
-  // A height that does not fit is shown back and focused; one that fits
-  // moves the fittings by the change and is stored.
-  void ApplyTypedHeight(double value, double old);
   void OnRecessTyped(double value);
 
-  double GetScribeHeight() const;
   // The model's height less the present plinth and the carcass minimum.
   double MaxScribeHeight() const;
   // Positive, and at least 50 left of the carcass.

@@ -894,7 +894,7 @@ void FurnitureSettingsPartPresenter::ShowCurrentChoice() {
   if (!fSelection || !fView) return;
   const int32_t offset = Offset();
   if (fSelection->HasCorpusElementSelection()) {
-    MakeHandler(fSelection->GetHighestCorpusElement(), -1)->ShowConfiguration();
+    MakeHandler(fSelection->GetHighestCorpusElement(), -1)->ShowChoice();
   } else if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
     const CorpusModel* corpus = fModel.GetCorpusModel();
     const int32_t side = fSelection->IsTopPicked() ? 2 : 3;
@@ -1047,7 +1047,7 @@ void FurnitureSettingsPartPresenter::OnChoiceSelected(int32_t c) {
   if (!fSelection) return;
   const int32_t apply = c + Offset();
   if (fSelection->HasCorpusElementSelection()) {
-    for (int32_t e : fSelection->GetSelectedCorpusElements()) MakeHandler(e, c)->ApplyConfiguration();
+    for (int32_t e : fSelection->GetSelectedCorpusElements()) MakeHandler(e, c)->ApplyKind();
   } else if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
     if (CorpusModel* corpus = fModel.GetCorpusModel()) corpus->SetBoardKind(fSelection->IsTopPicked() ? 2 : 3, apply);
   } else if (fSelection->IsShelfPicked()) {
@@ -1060,7 +1060,7 @@ void FurnitureSettingsPartPresenter::ShowPickedChoice() {
   ApplyPartitionRule();
   if (fSelection && fSelection->HasSeveralCorpusElements() && fView) {
     std::vector<int32_t> kinds;
-    for (int32_t e : fSelection->GetSelectedCorpusElements()) kinds.push_back(MakeHandler(e, -1)->ReadConfiguration());
+    for (int32_t e : fSelection->GetSelectedCorpusElements()) kinds.push_back(MakeHandler(e, -1)->GetKind());
     if (std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<int32_t>()) != kinds.end()) {
       fView->AddChoice(TXString());
       fView->SelectChoice(int32_t(ChoiceList().GetSize()));
