@@ -563,6 +563,28 @@ void FurnitureSettingsSectionPresenter::UpdatePreview(int32_t reason) {
   if (fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(reason));
 }
 
+void FurnitureSettingsSectionPresenter::AdjustPartitionFittingsToWidth(double width) {
+  PartitionFittings(fModel, fFittings, fSelection ? fSelection->GetSelectedColumns() : std::vector<int32_t>())
+      .MovePartitionsTo(width);
+}
+
+void FurnitureSettingsSectionPresenter::AdjustPartitionFittingsToCount(int32_t count) {
+  FurnitureModelForValidation scratch(fModel);
+  scratch.SetColumnCount(count);
+  PartitionFittings(fModel, fFittings).AddPartitionFittings(scratch.GetColumnWidth(0), count);
+}
+
+void FurnitureSettingsSectionPresenter::AdjustShelfFittingsToBoxCount(double boxHeight, int32_t column,
+                                                                      int32_t count) {
+  ShelfFittings(fModel, fFittings, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
+      .AddShelfFittings(boxHeight, count);
+}
+
+void FurnitureSettingsSectionPresenter::AdjustShelfFittingsToBoxHeight(double boxHeight, int32_t column) {
+  ShelfFittings(fModel, fFittings, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
+      .MoveShelvesTo(boxHeight);
+}
+
 void FurnitureSettingsSectionPresenter::OnColumnCountChanged(int32_t count) {
   if (count <= 0) count = 1;
   if (!SizeAtLeast(fModel.GetWidth() / count, kMinimumSize)) {
@@ -570,9 +592,7 @@ void FurnitureSettingsSectionPresenter::OnColumnCountChanged(int32_t count) {
     return;
   }
   if (count != fModel.GetColumnCount()) {
-    FurnitureModelForValidation scratch(fModel);
-    scratch.SetColumnCount(count);
-    PartitionFittings(fModel, fFittings).AddPartitionFittings(scratch.GetColumnWidth(0), count);
+    AdjustPartitionFittingsToCount(count);
     fModel.SetColumnCount(count);
     if (fSelection) fSelection->ClearColumnsFrom(count);
   }
@@ -614,8 +634,7 @@ void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
     for (int32_t c : fSelection->GetSelectedColumns()) {
       FurnitureModelForValidation scratch(fModel);
       scratch.SetBoxCount(c, count);
-      ShelfFittings(fModel, fFittings, c, fSelection->GetSelectedBoxes())
-          .AddShelfFittings(scratch.GetBoxHeight(BoxAddress(c, 0)), count);
+      AdjustShelfFittingsToBoxCount(scratch.GetBoxHeight(BoxAddress(c, 0)), c, count);
       fModel.SetBoxCount(c, count);
     }
   } else if (boxes && IsCleanBoxRun()) {
@@ -624,7 +643,7 @@ void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
     list.LoadSelection(fModel, fSelection->GetSelectedBoxes());
     const ColumnBoxList regrouped = ColumnBoxList::Regroup(list, count);
     regrouped.StoreSelection(fModel, fSelection->Boxes());
-    ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).AddShelfFittings(available / count, count);
+    AdjustShelfFittingsToBoxCount(available / count, column, count);
   }
   RefreshBoxHeightMode();
   RefreshBoxHeightModeEnable();
@@ -647,11 +666,11 @@ void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
     if (!(all ? check.ValidateUniformWidth(width) : check.Validate(width - gaps))) return;
   }
   if (all && SizeAtLeast(n * width, kMinimumSize)) {
-    PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
+    AdjustPartitionFittingsToWidth(width);
     ColumnsResizer(fModel).ResizeUniformly(width);
     UpdatePreview();
   } else if (ColumnWidthValidator(fModel, &fSelection->Columns()).Validate(width)) {
-    PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
+    AdjustPartitionFittingsToWidth(width);
     fModel.SetColumnWidths(fSelection->GetSelectedColumns(), width);
     SelectedColumnsResizer resizer(fModel);
     resizer.ResizeAroundSelection(fSelection->GetSelectedColumns());
@@ -682,7 +701,7 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   if (!plausible) return;
   const bool uniform = all && SizeAtLeast(n * height, kMinimumSize);
   if (!uniform && !BoxHeightValidator(fModel, &fSelection->Boxes()).Validate(height)) return;
-  ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).MoveShelvesTo(height);
+  AdjustShelfFittingsToBoxHeight(height, column);
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);
   if (uniform) {

@@ -372,6 +372,13 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   // The dialog reaches every pane as its dependant: no walk of the children
   // (which link back to each other) at closing.
   void Finish() override {}
+  // The fittings follow the sections' changes; a kind replaces how.
+  // Partitions of the picked columns to a new width, or spread for a new
+  // column count; a column's shelves for a new box count or box height.
+  virtual void AdjustPartitionFittingsToWidth(double width);
+  virtual void AdjustPartitionFittingsToCount(int32_t count);
+  virtual void AdjustShelfFittingsToBoxCount(double boxHeight, int32_t column, int32_t count);
+  virtual void AdjustShelfFittingsToBoxHeight(double boxHeight, int32_t column);
 
   void OnColumnCountChanged(int32_t count);
   void OnColumnCountCommitted(ViewBasedDialog* dialog);
