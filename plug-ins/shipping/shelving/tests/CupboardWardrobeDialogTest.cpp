@@ -336,6 +336,8 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls
   EXPECT_EQ(components.DesignView().TopChoiceID(), 0);
   EXPECT_TRUE(Has(*d, section.BoxCountID()));
   EXPECT_TRUE(Has(*d, section.BoxHeightID()));
+  // With no column picked the box count is 0, which its field shows empty.
+  EXPECT_EQ(TXString(d->Find(int32_t(section.BoxCountID()))->text).GetStdString(), "");
 }
 
 // The shelf's corpus design view answers every operation of its view

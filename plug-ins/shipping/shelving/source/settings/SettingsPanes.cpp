@@ -840,7 +840,7 @@ bool FurnitureSettingsSectionView::RouteEvent(TControlID id, int32_t eventData) 
   if (id == fColumnCount.GetControlID()) {
     // The count applies as it is typed, without the pending action first.
     int32_t n = 0;
-    if (eventData == 0 && fColumnCount.GetEditInteger(n)) fPresenter->OnColumnCountChanged(n);
+    if (eventData == 0 && fColumnCount.GetUnsignedValue(n)) fPresenter->OnColumnCountChanged(n);
     if (eventData == 1) fPresenter->OnColumnCountCommitted(&fOwner);
     return true;
   }
@@ -855,7 +855,7 @@ bool FurnitureSettingsSectionView::RouteEvent(TControlID id, int32_t eventData) 
   } else if (eventData == 0) {
     int32_t n = 0;
     double v = 0;
-    if (id == fBoxCount.GetControlID() && fBoxCount.GetEditInteger(n)) fPresenter->OnBoxCountChanged(n);
+    if (id == fBoxCount.GetControlID() && fBoxCount.GetUnsignedValue(n)) fPresenter->OnBoxCountChanged(n);
     if (id == fColumnWidth.GetControlID() && ReadDimension(fColumnWidth, v)) fPresenter->OnColumnWidthChanged(v);
     if (id == fBoxHeight.GetControlID() && ReadDimension(fBoxHeight, v)) fPresenter->OnBoxHeightChanged(v);
   }

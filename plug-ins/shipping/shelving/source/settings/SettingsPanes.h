@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "EditUnsignedIntegerControl.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "Presenters.h"
@@ -429,10 +430,10 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
 
-  void SetColumnCount(int32_t n) override { fColumnCount.SetEditInteger(n); }
+  void SetColumnCount(int32_t n) override { fColumnCount.SetUnsignedValue(n); }
   void FocusColumnCount() override { Focus(fColumnCount.GetControlID()); }
   void EnableColumnCount(bool e) override { fColumnCount.Enable(e), fColumnCountLabel.Enable(e); }
-  void SetBoxCount(int32_t n) override { fBoxCount.SetEditInteger(n); }
+  void SetBoxCount(int32_t n) override { fBoxCount.SetUnsignedValue(n); }
   void FocusBoxCount() override { Focus(fBoxCount.GetControlID()); }
   void EnableBoxCount(bool e) override { fBoxCount.Enable(e), fBoxCountLabel.Enable(e); }
   void SelectColumnWidthMode(int32_t i) override { fColumnWidthMode.SelectItem(int16_t(i)); }
@@ -477,9 +478,9 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   ViewBasedDialog& fOwner;
   YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDStaticTextCtrl fColumnCountLabel;
-  YDFC::YDUI::YDEditIntegerCtrl fColumnCount;
+  EditUnsignedIntegerControl fColumnCount;
   YDFC::YDUI::YDStaticTextCtrl fBoxCountLabel;
-  YDFC::YDUI::YDEditIntegerCtrl fBoxCount;
+  EditUnsignedIntegerControl fBoxCount;
   YDFC::YDUI::YDStaticTextCtrl fColumnWidthLabel;
   YDFC::YDUI::YDPullDownMenuCtrl fColumnWidthMode;
   YDFC::YDUI::YDEditRealCtrl fColumnWidth;
