@@ -889,7 +889,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fFrontView = CreateFrontView(d, fFrontPresenter.get());
   fPartPresenter = CreatePartPresenter(model);
   fPartView = CreatePartView(fPartPresenter.get(), d);
-  fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get());
+  fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get(), fListPresenter.get());
   fKindView = CreateKindView(d, fKindPresenter.get());
 
   fSwapPresenter = CreateSwapControllerPresenter();
