@@ -14,14 +14,12 @@ namespace Shelving {
 using namespace YDFC::YDUI;
 
 namespace {
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kPlinthKinds = 11007;
 constexpr int16_t kSectionHelpTexts = 11041;
 constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
 constexpr double kTolerance = 1e-13;
 constexpr int32_t kLegs = 1;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 }  // namespace
 
@@ -84,8 +82,8 @@ void FurnitureSettingsPlinthPresenter::UpdateView() {
   fView->SetHeightField(plinth->GetPlinthHeight());
   fView->SetRecessField(plinth->GetRecess());
   TXStringArray kinds;
-  kinds.Append(Text(kPlinthKinds, 1));
-  kinds.Append(Text(kPlinthKinds, 2));
+  kinds.Append(LoadListText(kPlinthKinds, 1));
+  kinds.Append(LoadListText(kPlinthKinds, 2));
   fView->SetKinds(kinds);
   fView->SetLegList(fLegs.GetListId());
   fView->SelectKind(plinth->GetKind());
@@ -224,11 +222,11 @@ FurnitureSettingsPlinthView::FurnitureSettingsPlinthView(ViewBasedDialog& dialog
 
 bool FurnitureSettingsPlinthView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  const bool ok = fHeader.CreateControl(dialog, Text(kDialogTexts, 12)) && fKind.CreateControl(dialog, 15, false, 0) &&
-                  fLegLabel.CreateControl(dialog, Text(kDialogTexts, 17), -1) && fLeg.Create(dialog) &&
-                  fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 13), -1) &&
+  const bool ok = fHeader.CreateControl(dialog, DialogText(12)) && fKind.CreateControl(dialog, 15, false, 0) &&
+                  fLegLabel.CreateControl(dialog, DialogText(17), -1) && fLeg.Create(dialog) &&
+                  fHeightLabel.CreateControl(dialog, DialogText(13), -1) &&
                   fHeight.CreateControl(dialog, 0, 15, kDimension) &&
-                  fRecessLabel.CreateControl(dialog, Text(kDialogTexts, 14), -1) &&
+                  fRecessLabel.CreateControl(dialog, DialogText(14), -1) &&
                   fRecess.CreateControl(dialog, 0, 15, kDimension);
   if (!ok) return false;
   EnableDimensionFields(false);
@@ -255,11 +253,11 @@ void FurnitureSettingsPlinthView::AlignExtraEdges(uint16_t group, int16_t mode) 
 }
 
 void FurnitureSettingsPlinthView::SetHelpTexts() {
-  fHeader.GetCheckBox().SetHelpText(Text(kSectionHelpTexts, 13));
-  fKind.SetHelpText(Text(kSectionHelpTexts, 16));
-  fLeg.SetHelpText(Text(kSectionHelpTexts, 17));
-  fHeight.SetHelpText(Text(kSectionHelpTexts, 14));
-  fRecess.SetHelpText(Text(kSectionHelpTexts, 15));
+  fHeader.GetCheckBox().SetHelpText(LoadListText(kSectionHelpTexts, 13));
+  fKind.SetHelpText(LoadListText(kSectionHelpTexts, 16));
+  fLeg.SetHelpText(LoadListText(kSectionHelpTexts, 17));
+  fHeight.SetHelpText(LoadListText(kSectionHelpTexts, 14));
+  fRecess.SetHelpText(LoadListText(kSectionHelpTexts, 15));
 }
 
 void FurnitureSettingsPlinthView::SetKinds(const TXStringArray& texts) {

@@ -30,10 +30,9 @@ constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
 // The module's length tolerance.
 constexpr double kTolerance = 1e-13;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TXStringArray Texts(int16_t list, std::initializer_list<int16_t> indexes) {
   TXStringArray out;
-  for (int16_t i : indexes) out.Append(Text(list, i));
+  for (int16_t i : indexes) out.Append(list == kDialogTexts ? DialogText(i) : LoadListText(list, i));
   return out;
 }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
@@ -174,17 +173,17 @@ GeneralDimensionView::GeneralDimensionView(ViewBasedDialog& dialog, GeneralDimen
 
 bool GeneralDimensionView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 49), true) &&
-         fClassLabel.CreateControl(dialog, Text(kDialogTexts, 55), -1) && fClass.CreateControl(dialog, 15) &&
-         fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 21), -1) &&
+  return fHeader.CreateControl(dialog, DialogText(49), true) &&
+         fClassLabel.CreateControl(dialog, DialogText(55), -1) && fClass.CreateControl(dialog, 15) &&
+         fHeightLabel.CreateControl(dialog, DialogText(21), -1) &&
          fHeight.CreateControl(dialog, 0, 15, kDimension) &&
-         fWidthLabel.CreateControl(dialog, Text(kDialogTexts, 22), -1) &&
+         fWidthLabel.CreateControl(dialog, DialogText(22), -1) &&
          fWidth.CreateControl(dialog, 0, 15, kDimension) &&
-         fDepthLabel.CreateControl(dialog, Text(kDialogTexts, 23), -1) &&
+         fDepthLabel.CreateControl(dialog, DialogText(23), -1) &&
          fDepth.CreateControl(dialog, 0, 15, kDimension) &&
-         fModeLabel.CreateControl(dialog, Text(kDialogTexts, 56), -1) &&
+         fModeLabel.CreateControl(dialog, DialogText(56), -1) &&
          fDisplayMode.CreateControl(dialog, 15, false, 0) &&
-         fDisplayFlag.CreateControl(dialog, Text(kDialogTexts, 57), false) && CreateDetailsControls(dialog);
+         fDisplayFlag.CreateControl(dialog, DialogText(57), false) && CreateDetailsControls(dialog);
 }
 
 void GeneralDimensionView::ArrangeControls() {
@@ -214,7 +213,7 @@ void GeneralDimensionView::AlignExtraEdges(uint16_t group, int16_t mode) {
 void GeneralDimensionView::SetHelpTexts() {
   const std::pair<YDControl*, int16_t> help[] = {{&fClass, 11}, {&fHeight, 12},      {&fWidth, 13},
                                                  {&fDepth, 14}, {&fDisplayMode, 15}, {&fDisplayFlag, 16}};
-  for (const auto& [control, index] : help) control->SetHelpText(Text(kHelpTexts, index));
+  for (const auto& [control, index] : help) control->SetHelpText(LoadListText(kHelpTexts, index));
   SetDetailsHelpText();
 }
 
@@ -266,7 +265,7 @@ bool GeneralDimensionView::RouteEvent(TControlID id, int32_t eventData) {
 }
 
 bool CabinetGeneralDimensionView::CreateDetailsControls(YDDialog* dialog) {
-  return fDetails.CreateControl(dialog, Text(kDialogTexts, 67), false);
+  return fDetails.CreateControl(dialog, DialogText(67), false);
 }
 
 void CabinetGeneralDimensionView::ArrangeDetailsControls() {
@@ -277,7 +276,7 @@ void CabinetGeneralDimensionView::AlignDetailsColumn(uint16_t group, int16_t mod
   if (fDialog && gSDK) gSDK->AlignControlEdge(fDialog->GetDialogID(), kDetailsID, int16_t(group), mode);
 }
 
-void CabinetGeneralDimensionView::SetDetailsHelpText() { fDetails.SetHelpText(Text(kHelpTexts, 17)); }
+void CabinetGeneralDimensionView::SetDetailsHelpText() { fDetails.SetHelpText(LoadListText(kHelpTexts, 17)); }
 
 bool CabinetGeneralDimensionView::RouteDetailsEvent(TControlID id, int32_t) {
   if (id != kDetailsID) return false;
@@ -331,9 +330,9 @@ CorpusDesignView::CorpusDesignView(CorpusDesignPresenter* presenter, ViewBasedDi
 
 bool CorpusDesignView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fGroup.CreateControl(dialog, Text(kDialogTexts, 71), true) &&
-         fTopLabel.CreateControl(dialog, Text(kDialogTexts, 72), -1) && fTopChoice.CreateControl(dialog, 15, false, 0) &&
-         fBottomLabel.CreateControl(dialog, Text(kDialogTexts, 75), -1) &&
+  return fGroup.CreateControl(dialog, DialogText(71), true) &&
+         fTopLabel.CreateControl(dialog, DialogText(72), -1) && fTopChoice.CreateControl(dialog, 15, false, 0) &&
+         fBottomLabel.CreateControl(dialog, DialogText(75), -1) &&
          fBottomChoice.CreateControl(dialog, 15, false, 0);
 }
 
@@ -346,8 +345,8 @@ void CorpusDesignView::ArrangeControls() {
 }
 
 void CorpusDesignView::SetHelpTexts() {
-  fTopChoice.SetHelpText(Text(kHelpTexts, 18));
-  fBottomChoice.SetHelpText(Text(kHelpTexts, 19));
+  fTopChoice.SetHelpText(LoadListText(kHelpTexts, 18));
+  fBottomChoice.SetHelpText(LoadListText(kHelpTexts, 19));
 }
 
 void CorpusDesignView::SetTopChoices(const TXStringArray& texts) { Replace(fTopChoice, texts); }
@@ -766,20 +765,20 @@ FurnitureSettingsSectionView::FurnitureSettingsSectionView(ViewBasedDialog& dial
 
 bool FurnitureSettingsSectionView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 6), true) &&
-         fColumnCountLabel.CreateControl(dialog, Text(kDialogTexts, 4), -1) &&
+  return fHeader.CreateControl(dialog, DialogText(6), true) &&
+         fColumnCountLabel.CreateControl(dialog, DialogText(4), -1) &&
          fColumnCount.CreateControl(dialog, 0, 15) && CreateBoxCountRow(dialog) &&
-         fColumnWidthLabel.CreateControl(dialog, Text(kDialogTexts, 38), -1) &&
+         fColumnWidthLabel.CreateControl(dialog, DialogText(38), -1) &&
          fColumnWidthMode.CreateControl(dialog, 24, false, 0) &&
          fColumnWidth.CreateControl(dialog, 0, 15, kDimension) && CreateBoxHeightRow(dialog);
 }
 
 bool FurnitureSettingsSectionView::CreateBoxCountRow(YDDialog* dialog) {
-  return fBoxCountLabel.CreateControl(dialog, Text(kDialogTexts, 5), -1) && fBoxCount.CreateControl(dialog, 0, 15);
+  return fBoxCountLabel.CreateControl(dialog, DialogText(5), -1) && fBoxCount.CreateControl(dialog, 0, 15);
 }
 
 bool FurnitureSettingsSectionView::CreateBoxHeightRow(YDDialog* dialog) {
-  return fBoxHeightLabel.CreateControl(dialog, Text(kDialogTexts, 40), -1) &&
+  return fBoxHeightLabel.CreateControl(dialog, DialogText(40), -1) &&
          fBoxHeightMode.CreateControl(dialog, 24, false, 0) && fBoxHeight.CreateControl(dialog, 0, 15, kDimension);
 }
 
@@ -815,18 +814,18 @@ void FurnitureSettingsSectionView::AlignColumnEdge(YDControl& control, uint16_t 
 }
 
 void FurnitureSettingsSectionView::SetHelpTexts() {
-  fColumnCount.SetHelpText(Text(kSectionHelpTexts, 1));
+  fColumnCount.SetHelpText(LoadListText(kSectionHelpTexts, 1));
   SetBoxCountRowHelpTexts();
-  fColumnWidthMode.SetHelpText(Text(kSectionHelpTexts, 8));
-  fColumnWidth.SetHelpText(Text(kSectionHelpTexts, 6));
+  fColumnWidthMode.SetHelpText(LoadListText(kSectionHelpTexts, 8));
+  fColumnWidth.SetHelpText(LoadListText(kSectionHelpTexts, 6));
   SetBoxHeightRowHelpTexts();
 }
 
-void FurnitureSettingsSectionView::SetBoxCountRowHelpTexts() { fBoxCount.SetHelpText(Text(kSectionHelpTexts, 10)); }
+void FurnitureSettingsSectionView::SetBoxCountRowHelpTexts() { fBoxCount.SetHelpText(LoadListText(kSectionHelpTexts, 10)); }
 
 void FurnitureSettingsSectionView::SetBoxHeightRowHelpTexts() {
-  fBoxHeightMode.SetHelpText(Text(kSectionHelpTexts, 9));
-  fBoxHeight.SetHelpText(Text(kSectionHelpTexts, 7));
+  fBoxHeightMode.SetHelpText(LoadListText(kSectionHelpTexts, 9));
+  fBoxHeight.SetHelpText(LoadListText(kSectionHelpTexts, 7));
 }
 
 void FurnitureSettingsSectionView::SetColumnWidthModes(const TXStringArray& texts) { Replace(fColumnWidthMode, texts); }
@@ -871,11 +870,11 @@ int32_t FurnitureSettingsPartPresenter::Offset() const {
 TXStringArray FurnitureSettingsPartPresenter::ChoiceList() const {
   TXStringArray list = Texts(kConstructionChoices, {1});
   if (fSelection && fSelection->HasCorpusElementSelection()) {
-    list.Append(Text(kConstructionChoices, 2));
-    list.Append(Text(kConstructionChoices, 3));
+    list.Append(LoadListText(kConstructionChoices, 2));
+    list.Append(LoadListText(kConstructionChoices, 3));
   } else if (fSelection && fSelection->HasBoardPick()) {
-    list.Append(Text(kConstructionChoices, 4));
-    list.Append(Text(kConstructionChoices, 5));
+    list.Append(LoadListText(kConstructionChoices, 4));
+    list.Append(LoadListText(kConstructionChoices, 5));
   }
   // A picked partition offers only the two constructions of a partition.
   if (Offset() == 2) list = Texts(kConstructionChoices, {2, 3});
@@ -1110,9 +1109,9 @@ FurnitureSettingsPartView::FurnitureSettingsPartView(FurnitureSettingsPartPresen
 bool FurnitureSettingsPartView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0) &&
-         fFrontLabel.CreateControl(dialog, Text(kDialogTexts, 69), -1) &&
+         fFrontLabel.CreateControl(dialog, DialogText(69), -1) &&
          fFrontDepth.CreateControl(dialog, 0, 15, kDimension) &&
-         fBackLabel.CreateControl(dialog, Text(kDialogTexts, 70), -1) &&
+         fBackLabel.CreateControl(dialog, DialogText(70), -1) &&
          fBackDepth.CreateControl(dialog, 0, 15, kDimension);
 }
 
@@ -1132,9 +1131,9 @@ void FurnitureSettingsPartView::AlignExtraEdges(uint16_t group, int16_t mode) {
 }
 
 void FurnitureSettingsPartView::SetHelpTexts() {
-  fChoices.SetHelpText(Text(kSectionHelpTexts, 11));
-  fFrontDepth.SetHelpText(Text(kSectionHelpTexts, 28));
-  fBackDepth.SetHelpText(Text(kSectionHelpTexts, 29));
+  fChoices.SetHelpText(LoadListText(kSectionHelpTexts, 11));
+  fFrontDepth.SetHelpText(LoadListText(kSectionHelpTexts, 28));
+  fBackDepth.SetHelpText(LoadListText(kSectionHelpTexts, 29));
 }
 
 void FurnitureSettingsPartView::SetChoices(const TXStringArray& texts) { Replace(fChoices, texts); }
@@ -1175,7 +1174,7 @@ bool ShelfSettingsPartView::CreateControls(YDDialog* dialog) {
   return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0);
 }
 
-void ShelfSettingsPartView::SetHelpTexts() { fChoices.SetHelpText(Text(kSectionHelpTexts, 11)); }
+void ShelfSettingsPartView::SetHelpTexts() { fChoices.SetHelpText(LoadListText(kSectionHelpTexts, 11)); }
 
 // ---- preview ----
 
@@ -1588,7 +1587,7 @@ FurnitureSettingsPreviewView::FurnitureSettingsPreviewView(ViewBasedDialog& dial
 
 bool FurnitureSettingsPreviewView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 7), true) && fSurface.CreateControl(*dialog, fWidth, fHeight);
+  return fHeader.CreateControl(dialog, DialogText(7), true) && fSurface.CreateControl(*dialog, fWidth, fHeight);
 }
 
 void FurnitureSettingsPreviewView::AlignRightEdges(uint16_t group, int16_t mode) {
@@ -1603,7 +1602,7 @@ void FurnitureSettingsPreviewView::SetEdgeBindings(bool l, bool r, bool t, bool 
   fHeader.SetEdgeBindings(l, r, t, b);
   fSurface.SetEdgeBinding(l, r, t, b);
 }
-void FurnitureSettingsPreviewView::SetHelpTexts() { fSurface.SetHelpText(Text(kSectionHelpTexts, 12)); }
+void FurnitureSettingsPreviewView::SetHelpTexts() { fSurface.SetHelpText(LoadListText(kSectionHelpTexts, 12)); }
 
 PreviewRect FurnitureSettingsPreviewView::GetClientRect() {
   PreviewRect r;
