@@ -32,8 +32,8 @@ class FrontPaneTest : public ShelvingTest {
     gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Knob")), folder);
     // The run's handle list over the document's handles.
     fResources = std::make_unique<FurnitureDialogResources>();
-    fResources->handles.Release();
-    fResources->handles.BuildFilteredDocumentList();
+    fResources->handles.ReleaseList();
+    fResources->handles.BuildFromDocument();
   }
   void TearDown() override {
     fResources.reset();
@@ -236,7 +236,7 @@ TEST_F(FrontPaneTest, AChosenHandleShowsItsValuesAndAnUnfittingKindGoes) {
   front.RefreshControls();
   EXPECT_FALSE(view.enabled["x"]);
   EXPECT_FALSE(view.enabled["xLabel"]);
-  front.ChooseHandle(fResources->handles.IndexOf(TXString("Knob")));
+  front.ChooseHandle(fResources->handles.FindIndex(TXString("Knob")));
   EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
   // Label and field each switched on.
   for (const char* c : {"x", "xLabel", "y", "yLabel", "rotation", "rotationLabel"}) EXPECT_TRUE(view.enabled[c]) << c;
@@ -366,12 +366,12 @@ TEST_F(FrontPaneTest, DifferentKindsShowABlankEntryThatChangesNothing) {
 // the fronts agree it leaves the list again.
 TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
   gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Bar")), gSDK->GetNamedObject(TXString("Handles")));
-  fResources->handles.Release();
-  fResources->handles.BuildFilteredDocumentList();
+  fResources->handles.ReleaseList();
+  fResources->handles.BuildFromDocument();
   const TXString different = StringResLoader::GetLoader(11027)->LoadString(2);
   auto listed = [&] {
     TXStringArray names;
-    fResources->handles.GetNames(names);
+    fResources->handles.CollectNames(names);
     for (size_t i = 0; i < names.GetSize(); ++i)
       if (names[i].Equal(different)) return true;
     return false;
@@ -390,7 +390,7 @@ TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
   front.SetSelection(&pick);
   front.RefreshControls();
   ASSERT_TRUE(listed());
-  const int32_t placeholder = fResources->handles.IndexOf(different);
+  const int32_t placeholder = fResources->handles.FindIndex(different);
   EXPECT_EQ(view.selectedHandle, placeholder);
   EXPECT_EQ(view.handleList, fResources->handles.GetListId());
   front.ChooseHandle(placeholder);
@@ -399,7 +399,7 @@ TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
   SetHandleName(section, 1, TXString("Knob"));
   front.RefreshControls();
   EXPECT_FALSE(listed());
-  EXPECT_EQ(view.selectedHandle, fResources->handles.IndexOf(TXString("Knob")));
+  EXPECT_EQ(view.selectedHandle, fResources->handles.FindIndex(TXString("Knob")));
 }
 
 // A handle list whose first entry is named like the no-handle placeholder
@@ -407,12 +407,12 @@ TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
 class CaseVariantHandles : public YDSymbolsResourceList {
  public:
   CaseVariantHandles() : YDSymbolsResourceList(Handles()) {}
-  TXString GetName(int32_t index) const override {
-    return index == 0 ? TXString("<no handle>") : YDSymbolsResourceList::GetName(index);
+  TXString GetItemName(int32_t index) const override {
+    return index == 0 ? TXString("<no handle>") : YDSymbolsResourceList::GetItemName(index);
   }
   TXString Import(int32_t index) override {
     imported.push_back(index);
-    return GetName(index);
+    return GetItemName(index);
   }
   std::vector<int32_t> imported;
 };
@@ -425,7 +425,7 @@ TEST_F(FrontPaneTest, PlaceholdersAreKnownByTheirExactNamesAndNoEntryImportsNoth
   SectionSelectionModel pick;
   pick.SelectColumn(0);
   CaseVariantHandles handles;
-  handles.BuildFilteredDocumentList();
+  handles.BuildFromDocument();
   RecordingFrontView view;
   FurnitureSettingsFrontPresenter front(model, handles, nullptr);
   front.SetView(&view);
@@ -440,11 +440,11 @@ TEST_F(FrontPaneTest, PlaceholdersAreKnownByTheirExactNamesAndNoEntryImportsNoth
   EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "<no handle>");
   // The placeholder's own name empties the handle.
   class Exact : public CaseVariantHandles {
-    TXString GetName(int32_t index) const override {
-      return index == 0 ? HandleSettings::NoHandleName() : YDSymbolsResourceList::GetName(index);
+    TXString GetItemName(int32_t index) const override {
+      return index == 0 ? HandleSettings::NoHandleName() : YDSymbolsResourceList::GetItemName(index);
     }
   } exact;
-  exact.BuildFilteredDocumentList();
+  exact.BuildFromDocument();
   FurnitureSettingsFrontPresenter second(model, exact, nullptr);
   second.SetView(&view);
   second.SetSelection(&pick);

@@ -39,8 +39,8 @@ size_t Distinct(const PickedElements& picked, SectionModel* section, Value (*col
 
 // Whether an entry of the list bears the name, case ignored.
 bool Lists(const IResourceList& list, const TXString& name) {
-  for (int32_t i = 0, n = list.GetCount(); i < n; ++i)
-    if (list.GetName(i).EqualNoCase(name)) return true;
+  for (int32_t i = 0, n = list.EntryCount(); i < n; ++i)
+    if (list.GetItemName(i).EqualNoCase(name)) return true;
   return false;
 }
 
@@ -396,12 +396,12 @@ void FurnitureSettingsFrontPresenter::RefreshHandle() {
     // lies): adding it again would leave that copy behind, offered for
     // fronts that agree, so every copy goes before it is added.
     const TXString different = DifferentHandles();
-    for (int32_t n = fHandles->GetCount(); n > 0 && Lists(*fHandles, different); --n)
-      fHandles->RemoveName(different);
-    if (name.EqualNoCase(different)) fHandles->AddObject(different);
+    for (int32_t n = fHandles->EntryCount(); n > 0 && Lists(*fHandles, different); --n)
+      fHandles->RemoveByName(different);
+    if (name.EqualNoCase(different)) fHandles->AddByName(different);
     if (fView) {
       fView->SetHandleList(fHandles->GetListId());
-      fView->SelectHandle(fHandles->IndexOf(name));
+      fView->SelectHandle(fHandles->FindIndex(name));
     }
   }
   if (fView) {
@@ -476,7 +476,7 @@ void FurnitureSettingsFrontPresenter::SetFrontKind(int32_t index) {
 }
 
 void FurnitureSettingsFrontPresenter::ChooseHandle(int32_t index) {
-  const TXString name = fHandles->GetName(index);
+  const TXString name = fHandles->GetItemName(index);
   SectionModel* section = fModel.GetSectionModel();
   const PickedElements picked = Picked();
   auto setAll = [&](const TXString& handle) {

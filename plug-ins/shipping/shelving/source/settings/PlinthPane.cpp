@@ -70,9 +70,9 @@ void FurnitureSettingsPlinthPresenter::ShowKind(int32_t kind) {
     return;
   }
   if (plinth->GetLegSymbolName().IsEmpty())
-    plinth->SetLegSymbolName(fLegs.GetName(0));
+    plinth->SetLegSymbolName(fLegs.GetItemName(0));
   else if (fView)
-    fView->SelectLeg(fLegs.IndexOf(plinth->GetLegSymbolName()));
+    fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
 }
 
 void FurnitureSettingsPlinthPresenter::UpdateView() {
@@ -87,7 +87,7 @@ void FurnitureSettingsPlinthPresenter::UpdateView() {
   fView->SetKinds(kinds);
   fView->SetLegList(fLegs.GetListId());
   fView->SelectKind(plinth->GetKind());
-  if (!plinth->GetLegSymbolName().IsEmpty()) fView->SelectLeg(fLegs.IndexOf(plinth->GetLegSymbolName()));
+  if (!plinth->GetLegSymbolName().IsEmpty()) fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
   EnableByKind(plinth->GetKind());
 }
 
@@ -130,9 +130,9 @@ void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
   if (!plinth) return;
   const int32_t old = plinth->GetKind();
   plinth->SetKind(kind);
-  if (kind == kLegs && fLegs.GetCount() > 1 && !plinth->GetLegSymbolName().IsEmpty()) {
+  if (kind == kLegs && fLegs.EntryCount() > 1 && !plinth->GetLegSymbolName().IsEmpty()) {
     TXStringArray names;
-    fLegs.GetNames(names);
+    fLegs.CollectNames(names);
     bool listed = false;
     for (size_t i = 0; i < names.GetSize() && !listed; ++i) listed = names[i] == plinth->GetLegSymbolName();
     if (!listed) {
@@ -142,7 +142,7 @@ void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
     }
   }
   if (plinth->IsEnabled() && kind == kLegs && plinth->GetLegSymbolName().IsEmpty())
-    plinth->SetLegSymbolName(fLegs.GetName(0));
+    plinth->SetLegSymbolName(fLegs.GetItemName(0));
   const double height = HeightToUse();
   if (PlinthHeightFits(height)) {
     // A stored height above the maximum is cut down to it.

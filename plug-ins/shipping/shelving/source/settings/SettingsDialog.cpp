@@ -870,7 +870,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildMaterialPanes(model, d);
   fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
   BuildBackPage(model, d);
-  fLegs.BuildLibraryList();
+  fLegs.BuildFull();
   BuildPlinthScribeDetails(model, d, fittings);
   BuildViewDependentDimensions(model, d);
 
@@ -1228,7 +1228,7 @@ FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {
   // Its parked design goes through the symbol definition.
   fCustomDefaultsView.reset();
   fCustomDefaultsPresenter.reset();
-  fLegs.Release();
+  fLegs.ReleaseList();
 }
 
 int32_t FurnitureSettingsDialogComponents::Run() {

@@ -41,7 +41,7 @@ std::unique_ptr<RJResourceList> DocumentList(int kind) {
     case kUsedGradients: list = std::make_unique<YDGradientResourceList>(); break;
     default: list = std::make_unique<YDImageResourceList>(); break;
   }
-  list->BuildFilteredDocumentList();
+  list->BuildFromDocument();
   return list;
 }
 
@@ -135,30 +135,30 @@ YCOMPtr<Yardlow::Furniture::ICustomParts> FurnitureDialogResources::SuspendCusto
 FurnitureDialogResources::FurnitureDialogResources() {
   for (int kind = 0; kind < 7; ++kind) {
     std::unique_ptr<RJResourceList> before = DocumentList(kind);
-    for (int32_t i = 0, n = before->GetCount(); i < n; ++i)
+    for (int32_t i = 0, n = before->EntryCount(); i < n; ++i)
       if (KDObjectHandle h = gSDK->GetResourceListItem(before->GetListId(), i + 1)) fBefore[kind].push_back(h);
-    before->Release();
-    ListOf(*this, kind)->BuildLibraryList();
+    before->ReleaseList();
+    ListOf(*this, kind)->BuildFull();
     // A document without any leg symbol gets the library's first, so that
     // the plinth pane has a leg to show; it stays only if the result uses it.
     if (kind == kUsedLegs && fBefore[kind].empty()) {
       legs.ImportFirstLibraryEntry();
-      legs.Release();
-      legs.BuildLibraryList();
+      legs.ReleaseList();
+      legs.BuildFull();
     }
   }
 }
 
 FurnitureDialogResources::~FurnitureDialogResources() {
   if (fCustomParts) fCustomParts->SetSuspended(false);
-  for (int kind = 0; kind < 7; ++kind) ListOf(*this, kind)->Release();
+  for (int kind = 0; kind < 7; ++kind) ListOf(*this, kind)->ReleaseList();
 }
 
 void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& used) {
   for (int kind = 0; kind < 7; ++kind) {
     std::unique_ptr<RJResourceList> now = DocumentList(kind);
     // The count is read again after every entry: the list is the host's.
-    for (int32_t i = 0; i < now->GetCount(); ++i) {
+    for (int32_t i = 0; i < now->EntryCount(); ++i) {
       KDObjectHandle h = gSDK->GetResourceListItem(now->GetListId(), i + 1);
       if (!h) continue;
       if (std::find(fBefore[kind].begin(), fBefore[kind].end(), h) != fBefore[kind].end()) continue;
@@ -168,7 +168,7 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
       for (size_t n = 0; n < used.kinds[kind].GetSize() && !inUse; ++n) inUse = used.kinds[kind][n] == name;
       if (!inUse) gSDK->DeleteObject(h, true);
     }
-    now->Release();
+    now->ReleaseList();
   }
 }
 
@@ -187,7 +187,7 @@ void ImportMissingSymbols(FurnitureDialogResources& resources, FurnitureModel& m
     const TXStringArray& list = wanted.kinds[kind];
     for (size_t i = 0; i < list.GetSize(); ++i)
       if (!gSDK->GetNamedObject(list[i])) {
-        ListOf(resources, kind)->ImportAll(list);
+        ListOf(resources, kind)->ImportByNames(list);
         break;
       }
   }
