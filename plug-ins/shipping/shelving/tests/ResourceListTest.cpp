@@ -9,6 +9,7 @@
 #include "ResourceLists.h"
 #include "SettingsDialogStarter.h"
 #include "ShelvingFixture.h"
+#include "ydfc/objects/YDObject.h"
 #include "TemporarySymbolScope.h"
 #include "Presenters.h"
 #include "ThumbnailPopupCtrl.h"
@@ -245,6 +246,19 @@ TEST_F(ResourceListTest, SymbolsMoveIntoTheirFolderAndListsTakeDocumentObjects) 
   EXPECT_EQ(Name(folder).GetStdString(), "Furniture Handles");
   list.MoveSymbolsIntoFolder(names);  // already there: stays
   EXPECT_EQ(gSDK->GetParentObject(knob), folder);
+  // The folder's name is what counts: while an object that is no folder
+  // holds it, a symbol stays where it is, even beside a folder of another
+  // name the list also knows.
+  KDObjectHandle pull = gSDK->CreateSymbolDefinition(TXString("Pull"));
+  KDObjectHandle home = gSDK->GetParentObject(pull);
+  YDFC::YDObjects::YDObject(folder).SetObjectName(TXString("Old Handles"));
+  gSDK->CreateSymbolDefinition(TXString("Furniture Handles"));
+  gSDK->CreateSymbolFolder(TXString("Handles"));
+  ASSERT_TRUE(list.GetFolderNames().GetSize() > 0);
+  TXStringArray pulls;
+  pulls.Append(TXString("Pull"));
+  list.MoveSymbolsIntoFolder(pulls);
+  EXPECT_EQ(gSDK->GetParentObject(pull), home);
 
   YDTextureResourceList textures;
   textures.BuildFromDocument();

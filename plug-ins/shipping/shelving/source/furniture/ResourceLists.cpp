@@ -35,12 +35,15 @@ TXString LibraryPath(const TXString& subfolder) {
 
 KDObjectHandle FindOrCreateSymbolFolder(const TXString& name, const TXStringArray& candidates) {
   if (name.IsEmpty()) return nullptr;
-  KDObjectHandle named = gSDK->GetNamedObject(name);
-  if (IsSymbolFolder(named)) return named;
+  // The object of that name is the folder; the candidates stand in only
+  // when nothing holds the name. An object of that name that is not a
+  // symbol folder would take a symbol definition among contents it cannot
+  // hold, and no new folder can take its name: the symbol stays where it
+  // is.
+  if (KDObjectHandle named = gSDK->GetNamedObject(name)) return IsSymbolFolder(named) ? named : nullptr;
   for (size_t i = 0; i < candidates.GetSize(); ++i)
     if (KDObjectHandle c = gSDK->GetNamedObject(candidates[i]); IsSymbolFolder(c)) return c;
-  // A name held by another kind of object makes no folder.
-  return named ? nullptr : gSDK->CreateSymbolFolder(name);
+  return gSDK->CreateSymbolFolder(name);
 }
 
 // ---- ResourceListBase ----

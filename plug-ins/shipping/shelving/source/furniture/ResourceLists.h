@@ -222,8 +222,9 @@ class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaul
 // there is one.
 TXString LibraryPath(const TXString& subfolder);
 
-// The folder rule: the symbol folder of that name, else the first of the
-// candidates that is a symbol folder, else a new folder of that name.
+// The folder rule: the object of that name, else the first of the
+// candidates that is a symbol folder, else a new folder of that name; none
+// when the object of that name is no symbol folder.
 KDObjectHandle FindOrCreateSymbolFolder(const TXString& name, const TXStringArray& candidates);
 
 }  // namespace Shelving
