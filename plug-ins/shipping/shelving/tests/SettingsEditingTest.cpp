@@ -1214,7 +1214,7 @@ TEST_F(SettingsEditingTest, ADepthOfNothingOrLessIsDropped) {
   } presenter;
   for (const double typed : {0.0, -5.0, 0.5}) {
     FurnitureModel m(1000, 2000, 400);
-    EditDimensionChangeAction(EditDimensionChangeAction::kDepth, m, presenter, nullptr, typed).Execute(0);
+    EditDepthChangeAction(m, presenter, nullptr, typed).Execute(0);
     EXPECT_NEAR(m.GetDepth(), typed > 0 ? typed : 400, 1e-9) << typed;
   }
 }

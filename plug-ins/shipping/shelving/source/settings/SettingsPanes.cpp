@@ -88,13 +88,13 @@ void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
 }
 
 void GeneralDimensionPresenter::OnHeightTyped(double v) {
-  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kHeight, fModel, *this, fFittings, v));
+  Defer(new EditHeightChangeAction(fModel, *this, fFittings, v));
 }
 void GeneralDimensionPresenter::OnWidthTyped(double v) {
-  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kWidth, fModel, *this, fFittings, v));
+  Defer(new EditWidthChangeAction(fModel, *this, fFittings, v));
 }
 void GeneralDimensionPresenter::OnDepthTyped(double v) {
-  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kDepth, fModel, *this, fFittings, v));
+  Defer(new EditDepthChangeAction(fModel, *this, fFittings, v));
 }
 
 void GeneralDimensionPresenter::OnDimensionCommitted() {
@@ -126,31 +126,29 @@ void GeneralDimensionPresenter::SetDetailsFlag(bool flag) {
   NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
-void EditDimensionChangeAction::Execute(int32_t) {
-  CorpusFittings corpus(fFittings);
-  switch (fWhich) {
-    case kHeight: {
-      const FurnitureModelForValidation scratch(fModel);
-      if (!SizeAtLeast(fValue - scratch.GetPlinthHeight() - scratch.GetScribeHeight(), kMinimumSize)) return;
-      corpus.MoveByOffset(OffsetZ(fValue, fModel.GetHeight()));
-      CorpusHeightChanger(fModel).SetHeight(fValue);
-      break;
-    }
-    case kWidth:
-      if (!SizeAtLeast(fValue, kMinimumSize)) return;
-      corpus.MoveByOffset(OffsetX(fValue, fModel.GetWidth()));
-      CorpusWidthChanger(fModel).SetWidth(fValue);
-      break;
-    case kDepth:
-      // The depth has no minimum of its own; a depth of nothing or less is
-      // dropped all the same: every board would be built without depth, or
-      // with a negative one.
-      if (!(fValue > 0)) return;
-      corpus.MoveByOffset(OffsetY(fValue, fModel.GetDepth()));
-      fModel.SetDepth(fValue);
-      break;
-  }
-  fPresenter.NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+void EditHeightChangeAction::Execute(int32_t) {
+  const FurnitureModelForValidation scratch(fModel);
+  if (!SizeAtLeast(fValue - scratch.GetPlinthHeight() - scratch.GetScribeHeight(), kMinimumSize)) return;
+  CorpusFittings(fFittings).MoveByOffset(OffsetZ(fValue, fModel.GetHeight()));
+  CorpusHeightChanger(fModel).SetHeight(fValue);
+  TellChildren();
+}
+
+void EditWidthChangeAction::Execute(int32_t) {
+  if (!SizeAtLeast(fValue, kMinimumSize)) return;
+  CorpusFittings(fFittings).MoveByOffset(OffsetX(fValue, fModel.GetWidth()));
+  CorpusWidthChanger(fModel).SetWidth(fValue);
+  TellChildren();
+}
+
+void EditDepthChangeAction::Execute(int32_t) {
+  // The depth has no minimum of its own; a depth of nothing or less is
+  // dropped all the same: every board would be built without depth, or
+  // with a negative one.
+  if (!(fValue > 0)) return;
+  CorpusFittings(fFittings).MoveByOffset(OffsetY(fValue, fModel.GetDepth()));
+  fModel.SetDepth(fValue);
+  TellChildren();
 }
 
 GeneralDimensionView::GeneralDimensionView(ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter)

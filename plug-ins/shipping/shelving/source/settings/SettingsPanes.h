@@ -95,21 +95,38 @@ class GeneralDimensionPresenter : public DialogPresenter {
   IGeneralDimensionView* fView = nullptr;
 };
 
-// Applies a typed outer size when the focus leaves the field.
+// What the three outer-size actions share: the model, the presenter whose
+// children hear of an applied size, the fittings that follow it and the
+// typed value.
 class EditDimensionChangeAction : public FocusLostAction {
  public:
-  enum Which { kHeight, kWidth, kDepth };
-  EditDimensionChangeAction(Which which, FurnitureModel& model, DialogPresenter& presenter,
-                            FurnitureModel* fittings, double value)
-      : fWhich(which), fModel(model), fPresenter(presenter), fFittings(fittings), fValue(value) {}
-  void Execute(int32_t) override;
+  EditDimensionChangeAction(FurnitureModel& model, DialogPresenter& presenter, FurnitureModel* fittings,
+                            double value)
+      : fModel(model), fPresenter(presenter), fFittings(fittings), fValue(value) {}
 
- private:
-  Which fWhich;
+ protected:
+  void TellChildren() { fPresenter.NotifyChildrenModelChanged(PresenterUpdateNotice(3)); }
   FurnitureModel& fModel;
   DialogPresenter& fPresenter;
   FurnitureModel* fFittings;
   double fValue;
+};
+
+// Each applies its typed outer size when the focus leaves the field.
+class EditHeightChangeAction : public EditDimensionChangeAction {
+ public:
+  using EditDimensionChangeAction::EditDimensionChangeAction;
+  void Execute(int32_t) override;
+};
+class EditWidthChangeAction : public EditDimensionChangeAction {
+ public:
+  using EditDimensionChangeAction::EditDimensionChangeAction;
+  void Execute(int32_t) override;
+};
+class EditDepthChangeAction : public EditDimensionChangeAction {
+ public:
+  using EditDimensionChangeAction::EditDimensionChangeAction;
+  void Execute(int32_t) override;
 };
 
 class GeneralDimensionView : public DialogView, public IGeneralDimensionView, public IRoutedView {
