@@ -1106,15 +1106,26 @@ FurnitureSettingsPartView::FurnitureSettingsPartView(FurnitureSettingsPartPresen
 
 bool FurnitureSettingsPartView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0) &&
-         fFrontLabel.CreateControl(dialog, DialogText(69), -1) &&
+  return CreateHeader(dialog) && CreateChoices(dialog);
+}
+
+bool FurnitureSettingsPartView::CreateChoices(YDDialog* dialog) {
+  return fChoices.CreateControl(dialog, 42, false, 0) && CreateDepthFields(dialog);
+}
+
+bool FurnitureSettingsPartView::CreateDepthFields(YDDialog* dialog) {
+  return fFrontLabel.CreateControl(dialog, DialogText(69), -1) &&
          fFrontDepth.CreateControl(dialog, 0, 15, kDimension) &&
          fBackLabel.CreateControl(dialog, DialogText(70), -1) &&
          fBackDepth.CreateControl(dialog, 0, 15, kDimension);
 }
 
 void FurnitureSettingsPartView::ArrangeControls() {
-  fHeader.AddFirstGroupControl(fChoices);
+  AddChoicesToHeader();
+  ArrangeDepthFields();
+}
+
+void FurnitureSettingsPartView::ArrangeDepthFields() {
   if (!fDialog) return;
   fDialog->AddBelowControl(fChoices, fFrontLabel, 0, 0);
   fDialog->AddRightControl(fFrontLabel, fFrontDepth, 0, 0);
@@ -1122,14 +1133,22 @@ void FurnitureSettingsPartView::ArrangeControls() {
   fDialog->AddRightControl(fBackLabel, fBackDepth, 0, 0);
 }
 
-void FurnitureSettingsPartView::AlignExtraEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsPartView::AlignExtraEdges(uint16_t group, int16_t mode) { AlignDepthFields(group, mode); }
+
+void FurnitureSettingsPartView::AlignDepthFields(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDControl* c : std::initializer_list<YDControl*>{&fFrontDepth, &fBackDepth})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
 }
 
-void FurnitureSettingsPartView::SetHelpTexts() {
+void FurnitureSettingsPartView::SetHelpTexts() { SetChoiceHelpText(); }
+
+void FurnitureSettingsPartView::SetChoiceHelpText() {
   fChoices.SetHelpText(LoadListText(kSectionHelpTexts, 11));
+  SetDepthHelpTexts();
+}
+
+void FurnitureSettingsPartView::SetDepthHelpTexts() {
   fFrontDepth.SetHelpText(LoadListText(kSectionHelpTexts, 28));
   fBackDepth.SetHelpText(LoadListText(kSectionHelpTexts, 29));
 }
@@ -1166,13 +1185,6 @@ bool FurnitureSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
     fPresenter->OnBackDepthTyped(value);
   return true;
 }
-
-bool ShelfSettingsPartView::CreateControls(YDDialog* dialog) {
-  fDialog = dialog;
-  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0);
-}
-
-void ShelfSettingsPartView::SetHelpTexts() { fChoices.SetHelpText(LoadListText(kSectionHelpTexts, 11)); }
 
 // ---- preview ----
 

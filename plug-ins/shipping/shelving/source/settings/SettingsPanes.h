@@ -676,6 +676,19 @@ class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPa
   TControlID FrontDepthID() const { return fFrontDepth.GetControlID(); }
   TControlID BackDepthID() const { return fBackDepth.GetControlID(); }
 
+  // The steps of the layout; a kind without the depth row replaces the
+  // four depth steps.
+  virtual void AddChoicesToHeader() { fHeader.AddFirstGroupControl(fChoices); }
+  virtual bool CreateHeader(YDFC::YDUI::YDDialog* dialog) { return fHeader.CreateControl(dialog, TXString(), false); }
+  // The pull-down, then the depth row.
+  virtual bool CreateChoices(YDFC::YDUI::YDDialog* dialog);
+  virtual bool CreateDepthFields(YDFC::YDUI::YDDialog* dialog);
+  virtual void ArrangeDepthFields();
+  virtual void AlignDepthFields(uint16_t group, int16_t mode);
+  // The pull-down's help text, then the depth row's.
+  virtual void SetChoiceHelpText();
+  virtual void SetDepthHelpTexts();
+
  protected:
   bool RouteChoices(TControlID id, int32_t eventData);
   YDHeaderBoxCtrl fHeader;
@@ -698,10 +711,10 @@ class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPa
 class ShelfSettingsPartView : public FurnitureSettingsPartView {
  public:
   using FurnitureSettingsPartView::FurnitureSettingsPartView;
-  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
-  void ArrangeControls() override { fHeader.AddFirstGroupControl(fChoices); }
-  void AlignExtraEdges(uint16_t, int16_t) override {}
-  void SetHelpTexts() override;
+  bool CreateDepthFields(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeDepthFields() override {}
+  void AlignDepthFields(uint16_t, int16_t) override {}
+  void SetDepthHelpTexts() override {}
   bool RouteEvent(TControlID id, int32_t eventData) override { return RouteChoices(id, eventData); }
   void EnableFrontDepthLabel(bool) override {}
   void SetFrontDepthLabel(const TXString&) override {}
