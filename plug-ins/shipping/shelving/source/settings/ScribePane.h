@@ -44,6 +44,8 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   // Told the model's construction groups after every accepted change.
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
+  // The section pane's presenter, kept for a kind that needs it.
+  void SetSectionPresenter(FurnitureSettingsSectionPresenter* section) { fSection = section; }
   // Initialise, and every update the pane hears.
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
@@ -74,6 +76,7 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   IFurnitureSettingsScribeView* fView = nullptr;
   SectionSelectionModel* fSelection = nullptr;
   AttributesConstructionGroupPresenter* fGroups = nullptr;
+  [[maybe_unused]] FurnitureSettingsSectionPresenter* fSection = nullptr;
 };
 
 // The scribe presenter of a dialog that shows no scribe view: it fills

@@ -910,6 +910,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribePresenter->SetSelection(&fSelection);
+  fScribePresenter->SetSectionPresenter(fSectionPresenter.get());
   fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fFrontPresenter.get());
