@@ -198,7 +198,7 @@ void FurnitureSettingsPlinthPresenter::OnRecessTyped(double value) {
 void FurnitureSettingsPlinthPresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
   if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
-  if (fSelection) fSelection->ClearBoxes();
+  if (fBoxes) fBoxes->clear();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
 }

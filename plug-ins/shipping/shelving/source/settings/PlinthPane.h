@@ -63,7 +63,8 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
                                    MaterialListPresenter* materials = nullptr)
       : fLegs(legs), fModel(model), fGroups(groups), fMaterials(materials) {}
   void SetView(IFurnitureSettingsPlinthView* view) { fView = view; }
-  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // The picked boxes of the shared selection, cleared after a change.
+  void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
   // The fittings that move with the plinth's parts (none: nothing moves).
   void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
@@ -97,7 +98,7 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   IResourceList& fLegs;
   FurnitureModel& fModel;
   IFurnitureSettingsPlinthView* fView = nullptr;
-  SectionSelectionModel* fSelection = nullptr;
+  BoxAddresses* fBoxes = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
   MaterialListPresenter* fMaterials;
   FurnitureModel* fFittings = nullptr;

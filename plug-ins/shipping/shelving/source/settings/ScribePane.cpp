@@ -134,7 +134,7 @@ void FurnitureSettingsScribePresenter::OnRecessTyped(double value) {
 void FurnitureSettingsScribePresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
   if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
-  if (fSelection) fSelection->ClearBoxes();
+  if (fBoxes) fBoxes->clear();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
 }

@@ -41,7 +41,8 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   FurnitureSettingsScribePresenter(FurnitureModel& model, FurnitureModel* fittings = nullptr)
       : fModel(model), fFittings(fittings) {}
   void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
-  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // The picked boxes of the shared selection, cleared after a change.
+  void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
   // Told the model's construction groups after every accepted change.
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   // The section pane's presenter, kept for a kind that needs it.
@@ -74,7 +75,7 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   FurnitureModel& fModel;
   FurnitureModel* fFittings;
   IFurnitureSettingsScribeView* fView = nullptr;
-  SectionSelectionModel* fSelection = nullptr;
+  BoxAddresses* fBoxes = nullptr;
   AttributesConstructionGroupPresenter* fGroups = nullptr;
   [[maybe_unused]] FurnitureSettingsSectionPresenter* fSection = nullptr;
 };

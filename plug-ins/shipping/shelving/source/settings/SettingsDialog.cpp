@@ -909,14 +909,14 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fFrontPresenter->SetSelection(&fSelection);
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
-  fScribePresenter->SetSelection(&fSelection);
+  fScribePresenter->SetSelection(&fSelection.Boxes());
   fScribePresenter->SetSectionPresenter(fSectionPresenter.get());
   fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
   fPlinthPresenter->SetFittings(fittings);
-  fPlinthPresenter->SetSelection(&fSelection);
+  fPlinthPresenter->SetSelection(&fSelection.Boxes());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
   // The shelf back pane tells the sections and the preview.
@@ -1126,11 +1126,11 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fGroupPresenter.get(),
                                                                               fListPresenter.get());
   fDetailsPlinthPresenter->SetFittings(fittings);
-  fDetailsPlinthPresenter->SetSelection(&fSelection);
+  fDetailsPlinthPresenter->SetSelection(&fSelection.Boxes());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
-  fDetailsScribePresenter->SetSelection(&fSelection);
+  fDetailsScribePresenter->SetSelection(&fSelection.Boxes());
   fDetailsScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
