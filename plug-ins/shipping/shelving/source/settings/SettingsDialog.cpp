@@ -891,6 +891,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get(), fListPresenter.get());
   fKindView = CreateKindView(d, fKindPresenter.get());
+  fSectionPresenter->SetKindPresenter(fKindPresenter.get());
 
   fSwapPresenter = CreateSwapControllerPresenter();
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());

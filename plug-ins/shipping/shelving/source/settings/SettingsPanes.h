@@ -385,6 +385,8 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   void SetFrontPresenter(FurnitureSettingsFrontPresenter* front) { fFront = front; }
   // Gets the model's construction groups after a change of the counts.
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
+  // The kind's own pane, kept for a kind that needs it.
+  void SetKindPresenter(FurnitureSettingsShelfBackPresenter* kind) { fKind = kind; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   // The dialog reaches every pane as its dependant: no walk of the children
@@ -431,6 +433,7 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   IFurnitureSettingsSectionView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
   FurnitureSettingsFrontPresenter* fFront = nullptr;
+  [[maybe_unused]] FurnitureSettingsShelfBackPresenter* fKind = nullptr;
   AttributesConstructionGroupPresenter* fGroups = nullptr;
   int32_t fColumnWidthMode = 0;
   int32_t fBoxHeightMode = 0;
