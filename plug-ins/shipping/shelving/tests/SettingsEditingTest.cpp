@@ -1009,6 +1009,14 @@ TEST_F(SettingsEditingTest, TheLogoPaneShowsOnlyWhileTheIntegrationIsActive) {
 namespace {
 
 struct SectionRows : IFurnitureSettingsSectionView {
+  void EnableColumnCountLabel(bool) override {}
+  void SetColumnCountLabelText(const TXString&) override {}
+  void EnableBoxCountLabel(bool) override {}
+  void SetBoxCountLabelText(const TXString&) override {}
+  void ShowColumnWidth(bool) override {}
+  TControlID GetColumnWidthControlId() override { return 0; }
+  void ShowBoxHeight(bool) override {}
+  TControlID GetBoxHeightControlId() override { return 0; }
   void SetColumnCount(int32_t n) override { columns = n; }
   void FocusColumnCount() override { focus = "columns"; }
   void EnableColumnCount(bool) override {}

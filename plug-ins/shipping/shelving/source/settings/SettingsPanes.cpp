@@ -387,7 +387,9 @@ bool AllEqual(const std::vector<double>& values) {
 void FurnitureSettingsSectionPresenter::ShowColumnCount() {
   if (!fView) return;
   fView->SetColumnCount(fModel.GetColumnCount());
-  fView->EnableColumnCount(!fSelection || !fSelection->HasBoxSelection());
+  const bool columnCount = !fSelection || !fSelection->HasBoxSelection();
+  fView->EnableColumnCountLabel(columnCount);
+  fView->EnableColumnCount(columnCount);
 }
 
 bool FurnitureSettingsSectionPresenter::IsCleanBoxRun() const {
@@ -462,6 +464,7 @@ void FurnitureSettingsSectionPresenter::RefreshBoxCountRow() {
   if (!fView) return;
   const bool columns = fSelection && fSelection->HasColumnSelection();
   const bool run = IsCleanBoxRun();
+  fView->EnableBoxCountLabel(columns || run);
   fView->EnableBoxCount(columns || run);
   int32_t count = 0;
   if (columns && fModel.HaveSameBoxCount(fSelection->GetSelectedColumns()))

@@ -313,9 +313,13 @@ class ShelfCorpusDesignView : public CorpusDesignView {
 class IFurnitureSettingsSectionView {
  public:
   virtual ~IFurnitureSettingsSectionView() = default;
+  virtual void EnableColumnCountLabel(bool enable) = 0;
+  virtual void SetColumnCountLabelText(const TXString& text) = 0;
   virtual void SetColumnCount(int32_t n) = 0;
   virtual void FocusColumnCount() = 0;
   virtual void EnableColumnCount(bool enable) = 0;
+  virtual void EnableBoxCountLabel(bool enable) = 0;
+  virtual void SetBoxCountLabelText(const TXString& text) = 0;
   virtual void SetBoxCount(int32_t n) = 0;
   virtual void FocusBoxCount() = 0;
   virtual void EnableBoxCount(bool enable) = 0;
@@ -326,6 +330,8 @@ class IFurnitureSettingsSectionView {
   virtual void SetColumnWidthText(const TXString& text) = 0;
   virtual void FocusColumnWidth() = 0;
   virtual void EnableColumnWidth(bool enable) = 0;
+  virtual void ShowColumnWidth(bool show) = 0;
+  virtual TControlID GetColumnWidthControlId() = 0;
   virtual void SelectBoxHeightMode(int32_t index) = 0;
   virtual void SetBoxHeightModes(const TXStringArray& texts) = 0;
   virtual void EnableBoxHeightMode(bool enable) = 0;
@@ -333,6 +339,8 @@ class IFurnitureSettingsSectionView {
   virtual void SetBoxHeightText(const TXString& text) = 0;
   virtual void FocusBoxHeight() = 0;
   virtual void EnableBoxHeight(bool enable) = 0;
+  virtual void ShowBoxHeight(bool show) = 0;
+  virtual TControlID GetBoxHeightControlId() = 0;
 };
 
 // Decides what an edit field shows for a selection of elements: the first
@@ -452,10 +460,14 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
 
   void SetColumnCount(int32_t n) override { fColumnCount.SetUnsignedValue(n); }
   void FocusColumnCount() override { Focus(fColumnCount.GetControlID()); }
-  void EnableColumnCount(bool e) override { fColumnCount.Enable(e), fColumnCountLabel.Enable(e); }
+  void EnableColumnCountLabel(bool e) override { fColumnCountLabel.Enable(e); }
+  void SetColumnCountLabelText(const TXString& text) override { fColumnCountLabel.SetText(text); }
+  void EnableColumnCount(bool e) override { fColumnCount.Enable(e); }
   void SetBoxCount(int32_t n) override { fBoxCount.SetUnsignedValue(n); }
   void FocusBoxCount() override { Focus(fBoxCount.GetControlID()); }
-  void EnableBoxCount(bool e) override { fBoxCount.Enable(e), fBoxCountLabel.Enable(e); }
+  void EnableBoxCountLabel(bool e) override { fBoxCountLabel.Enable(e); }
+  void SetBoxCountLabelText(const TXString& text) override { fBoxCountLabel.SetText(text); }
+  void EnableBoxCount(bool e) override { fBoxCount.Enable(e); }
   void SelectColumnWidthMode(int32_t i) override { fColumnWidthMode.SelectItem(int16_t(i)); }
   void SetColumnWidthModes(const TXStringArray& texts) override;
   void EnableColumnWidthMode(bool e) override { fColumnWidthMode.Enable(e); }
@@ -463,6 +475,8 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   void SetColumnWidthText(const TXString& text) override { fColumnWidth.SetText(text); }
   void FocusColumnWidth() override { Focus(fColumnWidth.GetControlID()); }
   void EnableColumnWidth(bool e) override { fColumnWidth.Enable(e); }
+  void ShowColumnWidth(bool show) override { fColumnWidth.Show(show); }
+  TControlID GetColumnWidthControlId() override { return fColumnWidth.GetControlID(); }
   void SelectBoxHeightMode(int32_t i) override { fBoxHeightMode.SelectItem(int16_t(i)); }
   void SetBoxHeightModes(const TXStringArray& texts) override;
   void EnableBoxHeightMode(bool e) override { fBoxHeightMode.Enable(e); }
@@ -470,6 +484,13 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   void SetBoxHeightText(const TXString& text) override { fBoxHeight.SetText(text); }
   void FocusBoxHeight() override { Focus(fBoxHeight.GetControlID()); }
   void EnableBoxHeight(bool e) override { fBoxHeight.Enable(e); }
+  void ShowBoxHeight(bool show) override { fBoxHeight.Show(show); }
+  TControlID GetBoxHeightControlId() override { return BoxHeightID(); }
+  // The labels of the width and height rows.
+  virtual void EnableColumnWidthLabel(bool e) { fColumnWidthLabel.Enable(e); }
+  virtual void SetColumnWidthLabelText(const TXString& text) { fColumnWidthLabel.SetText(text); }
+  virtual void EnableBoxHeightLabel(bool e) { fBoxHeightLabel.Enable(e); }
+  virtual void SetBoxHeightLabelText(const TXString& text) { fBoxHeightLabel.SetText(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
   // The keyboard focus into the first field, its text selected.
   void FocusFirstField() { FocusColumnCount(); }
@@ -526,6 +547,8 @@ class ShelfSettingsSectionView : public ShelfSettingsSectionViewBase {
 class CupboardSettingsSectionView : public ShelfSettingsSectionViewBase {
  public:
   using ShelfSettingsSectionViewBase::ShelfSettingsSectionViewBase;
+  void EnableBoxCountLabel(bool) override {}
+  void SetBoxCountLabelText(const TXString&) override {}
   void SetBoxCount(int32_t) override {}
   void FocusBoxCount() override {}
   void EnableBoxCount(bool) override {}
@@ -536,6 +559,9 @@ class CupboardSettingsSectionView : public ShelfSettingsSectionViewBase {
   void SetBoxHeightText(const TXString&) override {}
   void FocusBoxHeight() override {}
   void EnableBoxHeight(bool) override {}
+  void ShowBoxHeight(bool) override {}
+  void EnableBoxHeightLabel(bool) override {}
+  void SetBoxHeightLabelText(const TXString&) override {}
   TControlID BoxHeightID() const override { return 0; }
 
  protected:
