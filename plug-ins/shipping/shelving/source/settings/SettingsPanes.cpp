@@ -834,6 +834,7 @@ void FurnitureSettingsSectionView::SetBoxHeightModes(const TXStringArray& texts)
 void FurnitureSettingsSectionView::SetColumnWidth(double v) { fColumnWidth.SetEditReal(v, kDimension); }
 void FurnitureSettingsSectionView::SetBoxHeight(double v) { fBoxHeight.SetEditReal(v, kDimension); }
 void FurnitureSettingsSectionView::Focus(TControlID id) { FocusField(fDialog, id); }
+void GeneralDimensionView::Focus(TControlID id) { FocusField(fDialog, id); }
 
 bool FurnitureSettingsSectionView::RouteEvent(TControlID id, int32_t eventData) {
   if (!fPresenter) return false;

@@ -47,15 +47,34 @@ class IRoutedView {
 class IGeneralDimensionView {
  public:
   virtual ~IGeneralDimensionView() = default;
+  virtual void SelectClassEntry(int32_t index) = 0;
+  virtual void EnableClass(bool enable) = 0;
   virtual void SelectClass(const TXString& name) = 0;
   // An entry the class model adds before the document's classes.
   virtual void AddClassEntry(const TXString& text) = 0;
   virtual void SetHeight(double v) = 0;
+  virtual void SetHeightText(const TXString& text) = 0;
+  virtual void FocusHeight() = 0;
+  virtual void EnableHeight(bool enable) = 0;
+  virtual void ShowHeight(bool show) = 0;
+  virtual TControlID GetHeightControlId() = 0;
   virtual void SetWidth(double v) = 0;
+  virtual void SetWidthText(const TXString& text) = 0;
+  virtual void FocusWidth() = 0;
+  virtual void EnableWidth(bool enable) = 0;
+  virtual void ShowWidth(bool show) = 0;
+  virtual TControlID GetWidthControlId() = 0;
   virtual void SetDepth(double v) = 0;
-  virtual void SetDisplayModes(const TXStringArray& names) = 0;
+  virtual void SetDepthText(const TXString& text) = 0;
+  virtual void FocusDepth() = 0;
+  virtual void EnableDepth(bool enable) = 0;
+  virtual void ShowDepth(bool show) = 0;
+  virtual TControlID GetDepthControlId() = 0;
   virtual void SelectDisplayMode(int32_t index) = 0;
+  virtual void SetDisplayModes(const TXStringArray& names) = 0;
+  virtual void EnableDisplayMode(bool enable) = 0;
   virtual void SetDisplayFlag(bool on) = 0;
+  virtual void ShowDisplayFlag(bool show) = 0;
   virtual void EnableDisplayFlag(bool enable) = 0;
   // The details check box; a kind without it ignores these.
   virtual void SetDetailsFlag(bool) {}
@@ -140,15 +159,45 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
 
+  void SelectClassEntry(int32_t index) override { fClass.SelectIndex(int16_t(index)); }
+  void EnableClass(bool enable) override { fClass.Enable(enable); }
   void SelectClass(const TXString& name) override;
   void AddClassEntry(const TXString& text) override;
   void SetHeight(double v) override;
+  void SetHeightText(const TXString& text) override { fHeight.SetText(text); }
+  void FocusHeight() override { Focus(fHeight.GetControlID()); }
+  void EnableHeight(bool enable) override { fHeight.Enable(enable); }
+  void ShowHeight(bool show) override { fHeight.Show(show); }
+  TControlID GetHeightControlId() override { return fHeight.GetControlID(); }
   void SetWidth(double v) override;
+  void SetWidthText(const TXString& text) override { fWidth.SetText(text); }
+  void FocusWidth() override { Focus(fWidth.GetControlID()); }
+  void EnableWidth(bool enable) override { fWidth.Enable(enable); }
+  void ShowWidth(bool show) override { fWidth.Show(show); }
+  TControlID GetWidthControlId() override { return fWidth.GetControlID(); }
   void SetDepth(double v) override;
-  void SetDisplayModes(const TXStringArray& names) override;
+  void SetDepthText(const TXString& text) override { fDepth.SetText(text); }
+  void FocusDepth() override { Focus(fDepth.GetControlID()); }
+  void EnableDepth(bool enable) override { fDepth.Enable(enable); }
+  void ShowDepth(bool show) override { fDepth.Show(show); }
+  TControlID GetDepthControlId() override { return fDepth.GetControlID(); }
   void SelectDisplayMode(int32_t index) override { fDisplayMode.SelectItem(int16_t(index)); }
+  void SetDisplayModes(const TXStringArray& names) override;
+  void EnableDisplayMode(bool enable) override { fDisplayMode.Enable(enable); }
   void SetDisplayFlag(bool on) override { fDisplayFlag.SetState(on); }
+  void ShowDisplayFlag(bool show) override { fDisplayFlag.Show(show); }
   void EnableDisplayFlag(bool enable) override { fDisplayFlag.Enable(enable); }
+  // The five labels: class, height, width, depth and display mode.
+  virtual void EnableClassLabel(bool enable) { fClassLabel.Enable(enable); }
+  virtual void SetClassLabelText(const TXString& text) { fClassLabel.SetText(text); }
+  virtual void EnableHeightLabel(bool enable) { fHeightLabel.Enable(enable); }
+  virtual void SetHeightLabelText(const TXString& text) { fHeightLabel.SetText(text); }
+  virtual void EnableWidthLabel(bool enable) { fWidthLabel.Enable(enable); }
+  virtual void SetWidthLabelText(const TXString& text) { fWidthLabel.SetText(text); }
+  virtual void EnableDepthLabel(bool enable) { fDepthLabel.Enable(enable); }
+  virtual void SetDepthLabelText(const TXString& text) { fDepthLabel.SetText(text); }
+  virtual void EnableModeLabel(bool enable) { fModeLabel.Enable(enable); }
+  virtual void SetModeLabelText(const TXString& text) { fModeLabel.SetText(text); }
   ViewBasedDialog* HostDialog() override { return &fOwner; }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
@@ -168,6 +217,8 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
 
  private:
   bool OnDimensionEvent(YDFC::YDUI::YDEditRealCtrl& field, int32_t eventData);
+  // The host's keyboard focus into the field, its text selected.
+  void Focus(TControlID id);
 
  protected:
   GeneralDimensionPresenter* Presenter() const { return fPresenter; }
