@@ -49,34 +49,34 @@ class NamedList : public IResourceList {
     imported.push_back(names.at(size_t(index)));
     return TXString(names.at(size_t(index)).c_str());
   }
-  TXString ImportKeepingDocumentName(int32_t index) override { return Import(index); }
-  TXString ImportByName(const TXString& name) override { return name; }
-  void ImportByNameOnly(const TXString& name) override { imported.push_back(name.GetStdString()); }
-  void ImportAll(const TXStringArray&) override {}
-  void BuildDocumentListWithout(const TXStringArray&) override {}
-  void BuildDocumentList() override {}
-  void BuildLibraryList() override {}
-  void BuildFilteredDocumentList() override {}
-  void BuildLibrarySubfolderList(const TXString&) override {}
+  TXString ImportRenaming(int32_t index) override { return Import(index); }
+  TXString ImportByNameRenaming(const TXString& name) override { return name; }
+  void ImportByName(const TXString& name) override { imported.push_back(name.GetStdString()); }
+  void ImportByNames(const TXStringArray&) override {}
+  void BuildWithout(const TXStringArray&) override {}
+  void BuildDocumentSymbols() override {}
+  void BuildFull() override {}
+  void BuildFromDocument() override {}
+  void BuildFromFolder(const TXString&) override {}
   void RebuildFromFolder(const TXString&) override {}
   void RebuildWithoutName(const TXString&) override {}
   void RebuildWithout(const TXStringArray&) override {}
   int32_t GetListId() const override { return 42; }
-  TXString GetName(int32_t index) const override {
+  TXString GetItemName(int32_t index) const override {
     return index >= 0 && size_t(index) < names.size() ? TXString(names[size_t(index)].c_str()) : TXString();
   }
-  int32_t IndexOf(const TXString& name) const override {
+  int32_t FindIndex(const TXString& name) const override {
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == name.GetStdString()) return int32_t(i);
     return 0;
   }
-  void GetNames(TXStringArray&) const override {}
-  void AddObject(const TXString&) override {}
-  void RemoveName(const TXString&) override {}
+  void CollectNames(TXStringArray&) const override {}
+  void AddByName(const TXString&) override {}
+  void RemoveByName(const TXString&) override {}
   bool IsEmpty() const override { return names.empty(); }
   bool IsValidIndex(int32_t index) const override { return index >= 0 && size_t(index) < names.size(); }
-  void Release() override {}
-  int32_t GetCount() const override { return int32_t(names.size()); }
+  void ReleaseList() override {}
+  int32_t EntryCount() const override { return int32_t(names.size()); }
   void SetSymbolProperty(const TXString&, int16_t) override {}
 };
 

@@ -29,8 +29,8 @@ class AttributesPaneTest : public ShelvingTest {
     fResources = std::make_unique<FurnitureDialogResources>();
     for (RJResourceList* list : std::initializer_list<RJResourceList*>{
              &fResources->textures, &fResources->hatches, &fResources->gradients}) {
-      list->Release();
-      list->BuildFilteredDocumentList();
+      list->ReleaseList();
+      list->BuildFromDocument();
     }
   }
   void TearDown() override {

@@ -419,6 +419,8 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls
   EXPECT_EQ(components.DesignView().TopChoiceID(), 0);
   EXPECT_TRUE(Has(*d, section.BoxCountID()));
   EXPECT_TRUE(Has(*d, section.BoxHeightID()));
+  // With no column picked the box count is 0, which its field shows empty.
+  EXPECT_EQ(TXString(d->Find(int32_t(section.BoxCountID()))->text).GetStdString(), "");
 }
 
 // The shelf's corpus design view answers every operation of its view
@@ -818,12 +820,31 @@ TEST_F(GeneralDimensionPresenterTest, TheClassModelsExtraEntryIsAddedOnceAtSetUp
     std::vector<std::string> calls;
     void SelectClass(const TXString& name) override { calls.push_back("select " + name.GetStdString()); }
     void AddClassEntry(const TXString& text) override { calls.push_back("add " + text.GetStdString()); }
+    void SelectClassEntry(int32_t) override {}
+    void EnableClass(bool) override {}
     void SetHeight(double) override {}
+    void SetHeightText(const TXString&) override {}
+    void FocusHeight() override {}
+    void EnableHeight(bool) override {}
+    void ShowHeight(bool) override {}
+    TControlID GetHeightControlId() override { return 0; }
     void SetWidth(double) override {}
+    void SetWidthText(const TXString&) override {}
+    void FocusWidth() override {}
+    void EnableWidth(bool) override {}
+    void ShowWidth(bool) override {}
+    TControlID GetWidthControlId() override { return 0; }
     void SetDepth(double) override {}
+    void SetDepthText(const TXString&) override {}
+    void FocusDepth() override {}
+    void EnableDepth(bool) override {}
+    void ShowDepth(bool) override {}
+    TControlID GetDepthControlId() override { return 0; }
     void SetDisplayModes(const TXStringArray&) override {}
     void SelectDisplayMode(int32_t) override {}
+    void EnableDisplayMode(bool) override {}
     void SetDisplayFlag(bool) override {}
+    void ShowDisplayFlag(bool) override {}
     void EnableDisplayFlag(bool) override {}
     ViewBasedDialog* HostDialog() override { return nullptr; }
   };

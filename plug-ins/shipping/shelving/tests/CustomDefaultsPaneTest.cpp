@@ -171,10 +171,10 @@ TEST_F(CustomDefaultsPaneTest, BrowsingLoadsADesignAndComingBackRestoresTheOpeni
   EXPECT_TRUE(view.itemsEnabled);
   EXPECT_GE(view.listId, 0);
   // The parked design is not offered as a design of the document.
-  EXPECT_EQ(browse.IndexOf(parked), 0);
-  EXPECT_EQ(browse.GetCount(), 2);
+  EXPECT_EQ(browse.FindIndex(parked), 0);
+  EXPECT_EQ(browse.EntryCount(), 2);
 
-  const int32_t wide = browse.IndexOf(TXString("Wide"));
+  const int32_t wide = browse.FindIndex(TXString("Wide"));
   ASSERT_GT(wide, 0);
   presenter->OnItemChosen(wide);
   EXPECT_EQ(presenter->Selection().name.GetStdString(), "Wide");
@@ -242,7 +242,7 @@ TEST_F(CustomDefaultsPaneTest, ASaveIntoTheDocumentReplacesTheSymbolOfThatName) 
   presenter->OnCategoryChosen(1);
   EXPECT_EQ(presenter->Selection().name.GetStdString(), "Tall");
   EXPECT_NEAR(model->GetWidth(), 900, 1e-9);
-  EXPECT_EQ(browse.GetCount(), 1);
+  EXPECT_EQ(browse.EntryCount(), 1);
 }
 
 TEST_F(CustomDefaultsPaneTest, TheChosenCategoryStaysChosenByItsTextWhenASaveAddsAnEntryBeforeIt) {
@@ -368,7 +368,7 @@ TEST_F(CustomDefaultsPaneTest, ALibraryDesignLoadsExceptWhatTheKeepFlagsKeep) {
     presenter->keepAnswer = NoKeepFlags();
     presenter->keepAnswer[1] = c.keepSizes;
     presenter->OnCategoryChosen(library);
-    ASSERT_EQ(presenter->Selection().name.GetStdString(), "Low Pine") << Joined(view.categories) << " " << browse.GetCount() << " " << library;
+    ASSERT_EQ(presenter->Selection().name.GetStdString(), "Low Pine") << Joined(view.categories) << " " << browse.EntryCount() << " " << library;
     EXPECT_NEAR(model->GetWidth(), c.width, 1e-9);
     // The imported symbol went again.
     EXPECT_FALSE(Exists(TXString("Low Pine")));

@@ -33,8 +33,8 @@ class FrontPaneTest : public ShelvingTest {
     gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Knob")), folder);
     // The run's handle list over the document's handles.
     fResources = std::make_unique<FurnitureDialogResources>();
-    fResources->handles.Release();
-    fResources->handles.BuildFilteredDocumentList();
+    fResources->handles.ReleaseList();
+    fResources->handles.BuildFromDocument();
   }
   void TearDown() override {
     fResources.reset();
@@ -235,7 +235,7 @@ TEST_F(FrontPaneTest, AChosenHandleShowsItsValuesAndAnUnfittingKindGoes) {
   front.RefreshControls();
   EXPECT_FALSE(view.enabled["x"]);
   EXPECT_FALSE(view.enabled["xLabel"]);
-  front.ChooseHandle(fResources->handles.IndexOf(TXString("Knob")));
+  front.ChooseHandle(fResources->handles.FindIndex(TXString("Knob")));
   EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
   // Label and field each switched on.
   for (const char* c : {"x", "xLabel", "y", "yLabel", "rotation", "rotationLabel"}) EXPECT_TRUE(view.enabled[c]) << c;
@@ -365,12 +365,12 @@ TEST_F(FrontPaneTest, DifferentKindsShowABlankEntryThatChangesNothing) {
 // the fronts agree it leaves the list again.
 TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
   gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Bar")), gSDK->GetNamedObject(TXString("Handles")));
-  fResources->handles.Release();
-  fResources->handles.BuildFilteredDocumentList();
+  fResources->handles.ReleaseList();
+  fResources->handles.BuildFromDocument();
   const TXString different = StringResLoader::GetLoader(11027)->LoadString(2);
   auto listed = [&] {
     TXStringArray names;
-    fResources->handles.GetNames(names);
+    fResources->handles.CollectNames(names);
     for (size_t i = 0; i < names.GetSize(); ++i)
       if (names[i].Equal(different)) return true;
     return false;
@@ -389,7 +389,7 @@ TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
   front.SetSelection(&pick);
   front.RefreshControls();
   ASSERT_TRUE(listed());
-  const int32_t placeholder = fResources->handles.IndexOf(different);
+  const int32_t placeholder = fResources->handles.FindIndex(different);
   EXPECT_EQ(view.selectedHandle, placeholder);
   EXPECT_EQ(view.handleList, fResources->handles.GetListId());
   front.ChooseHandle(placeholder);
@@ -398,7 +398,7 @@ TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
   SetHandleName(section, 1, TXString("Knob"));
   front.RefreshControls();
   EXPECT_FALSE(listed());
-  EXPECT_EQ(view.selectedHandle, fResources->handles.IndexOf(TXString("Knob")));
+  EXPECT_EQ(view.selectedHandle, fResources->handles.FindIndex(TXString("Knob")));
 }
 
 // A handle list whose first entry is named like the no-handle placeholder
@@ -406,12 +406,12 @@ TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
 class CaseVariantHandles : public YDSymbolsResourceList {
  public:
   CaseVariantHandles() : YDSymbolsResourceList(Handles()) {}
-  TXString GetName(int32_t index) const override {
-    return index == 0 ? TXString("<no handle>") : YDSymbolsResourceList::GetName(index);
+  TXString GetItemName(int32_t index) const override {
+    return index == 0 ? TXString("<no handle>") : YDSymbolsResourceList::GetItemName(index);
   }
   TXString Import(int32_t index) override {
     imported.push_back(index);
-    return GetName(index);
+    return GetItemName(index);
   }
   std::vector<int32_t> imported;
 };
@@ -424,7 +424,7 @@ TEST_F(FrontPaneTest, PlaceholdersAreKnownByTheirExactNamesAndNoEntryImportsNoth
   SectionSelectionModel pick;
   pick.SelectColumn(0);
   CaseVariantHandles handles;
-  handles.BuildFilteredDocumentList();
+  handles.BuildFromDocument();
   RecordingFrontView view;
   FurnitureSettingsFrontPresenter front(model, handles, nullptr);
   front.SetView(&view);
@@ -439,11 +439,11 @@ TEST_F(FrontPaneTest, PlaceholdersAreKnownByTheirExactNamesAndNoEntryImportsNoth
   EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "<no handle>");
   // The placeholder's own name empties the handle.
   class Exact : public CaseVariantHandles {
-    TXString GetName(int32_t index) const override {
-      return index == 0 ? HandleSettings::NoHandleName() : YDSymbolsResourceList::GetName(index);
+    TXString GetItemName(int32_t index) const override {
+      return index == 0 ? HandleSettings::NoHandleName() : YDSymbolsResourceList::GetItemName(index);
     }
   } exact;
-  exact.BuildFilteredDocumentList();
+  exact.BuildFromDocument();
   FurnitureSettingsFrontPresenter second(model, exact, nullptr);
   second.SetView(&view);
   second.SetSelection(&pick);
@@ -486,6 +486,29 @@ TEST_F(FrontPaneTest, TheGapButtonTellsThePreviewEvenWithNothingPicked) {
   front.OnFrontGapButton();
   EXPECT_DOUBLE_EQ(ResolveElement(section, 0)->GetFrontGap().Top(), 9);
   EXPECT_EQ(preview.updates, 2);
+}
+
+// The dialog starts from the picked fronts' common gap: a box the model
+// does not hold has no front and leaves the gap as the others give it.
+TEST_F(FrontPaneTest, APickedBoxWithoutAFrontLeavesTheGapAsTheOthersGiveIt) {
+  FurnitureModel model(600, 1800, 400);
+  SectionModel* section = model.GetSectionModel();
+  SectionBoxBase* box = ResolveElement(section, BoxAddress(0, 0));
+  ASSERT_NE(box, nullptr);
+  FrontGap gap = box->GetFrontGap();
+  gap.SetTop(7);
+  box->SetFrontGap(gap);
+  SectionSelectionModel pick;
+  pick.SelectBox(BoxAddress(0, 0));
+  pick.ToggleBox(BoxAddress(0, 99));
+  ASSERT_EQ(pick.GetSelectedBoxCount(), 2);
+  RecordingFrontView view;
+  RecordedGapPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  front.OnFrontGapButton();
+  ASSERT_EQ(front.given.size(), 1u);
+  EXPECT_TRUE(front.given[0] == gap);
 }
 }  // namespace
 

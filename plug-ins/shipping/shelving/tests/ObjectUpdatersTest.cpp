@@ -128,10 +128,10 @@ TEST_F(ObjectUpdatersTest, TheUpdaterFiltersTheDocumentsSavedDesigns) {
   YDShelfPluginObjectUpdater updater;
   YDCustomDefaultsResourceList list;
   list.SetFilter(&updater);
-  list.BuildDocumentList();
+  list.BuildDocumentSymbols();
   TXStringArray names;
-  list.GetNames(names);
-  list.Release();
+  list.CollectNames(names);
+  list.ReleaseList();
   ASSERT_EQ(names.GetSize(), 1u);
   EXPECT_EQ(S(names[0]), "Shelf First");
 }

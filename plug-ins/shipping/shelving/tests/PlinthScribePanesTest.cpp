@@ -85,8 +85,8 @@ TEST_F(PlinthScribePanesTest, TheLegPopupShowsTheLegListOnceAfterEveryUpdate) {
     for (const char* n : {"Leg A", "Leg B", "Leg C"}) out << "16\t" << n << "\n";
   }
   YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
-  legs.BuildLibraryList();
-  ASSERT_EQ(legs.GetCount(), 3);
+  legs.BuildFull();
+  ASSERT_EQ(legs.EntryCount(), 3);
   FurnitureModel model(900, 1800, 400);
   PaneDialog dialog;
   ASSERT_TRUE(dialog.CreateLayout(TXString("Plinth"), TXString("OK"), TXString("Cancel"), false, false, false));
@@ -100,7 +100,7 @@ TEST_F(PlinthScribePanesTest, TheLegPopupShowsTheLegListOnceAfterEveryUpdate) {
   presenter.OnModelChanged(PresenterUpdateNotice());
   presenter.OnModelChanged(PresenterUpdateNotice());
   EXPECT_EQ(popup->imageItems, (std::vector<int32_t>{1, 2, 3}));
-  legs.Release();
+  legs.ReleaseList();
   std::error_code ec;
   std::filesystem::remove(folder / "legs.txt", ec);
 }

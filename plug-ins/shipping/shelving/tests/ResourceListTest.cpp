@@ -9,6 +9,7 @@
 #include "ResourceLists.h"
 #include "SettingsDialogStarter.h"
 #include "ShelvingFixture.h"
+#include "ydfc/objects/YDObject.h"
 #include "TemporarySymbolScope.h"
 #include "Presenters.h"
 #include "ThumbnailPopupCtrl.h"
@@ -57,9 +58,9 @@ TEST_F(ResourceListTest, EveryUnusedImportGoesAfterTheDialog) {
   {
     FurnitureDialogResources resources;
     HandleList library;
-    library.BuildLibraryList();
+    library.BuildFull();
     for (int32_t i : {1, 2, 3, 4}) EXPECT_FALSE(library.Import(i).IsEmpty()) << i;
-    library.Release();
+    library.ReleaseList();
     UsedResourceNames used;
     used.kinds[kUsedHandles].Append(TXString("Knob 4"));
     resources.DiscardUnusedImports(used);
@@ -84,16 +85,16 @@ TEST_F(ResourceListTest, ADocumentWithoutLegsGetsTheFirstLibraryLegForTheDialog)
     EXPECT_NE(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
     EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg B")), nullptr);
     YDSymbolsResourceList document = YDSymbolsResourceList::Legs();
-    document.BuildFilteredDocumentList();
-    EXPECT_EQ(document.GetCount(), 1);
-    document.Release();
+    document.BuildFromDocument();
+    EXPECT_EQ(document.EntryCount(), 1);
+    document.ReleaseList();
     resources.DiscardUnusedImports(UsedResourceNames());
   }
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
   YDSymbolsResourceList own = YDSymbolsResourceList::Legs();
-  own.BuildLibraryList();
+  own.BuildFull();
   EXPECT_EQ(own.Import(2).GetStdString(), "Leg B");
-  own.Release();
+  own.ReleaseList();
   {
     FurnitureDialogResources resources;
     EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
@@ -106,11 +107,11 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   Library({"Knob", "-", "Bar Handle", "Shell"});
   HandleList list;
   EXPECT_EQ(list.GetListId(), -1);
-  list.BuildLibraryList();
-  ASSERT_EQ(list.GetCount(), 4);
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 4);
   EXPECT_EQ(list.SeparatorPosition(), 2);
-  EXPECT_EQ(list.IndexOf(TXString("bar handle")), 2);  // case ignored
-  EXPECT_EQ(list.IndexOf(TXString("Missing")), 0);
+  EXPECT_EQ(list.FindIndex(TXString("bar handle")), 2);  // case ignored
+  EXPECT_EQ(list.FindIndex(TXString("Missing")), 0);
   EXPECT_FALSE(list.Contains(TXString("Missing")));
   EXPECT_TRUE(list.IsValidIndex(3));
   EXPECT_FALSE(list.IsValidIndex(4));
@@ -126,19 +127,19 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   EXPECT_EQ(Name(gSDK->GetParentObject(bar)).GetStdString(), "Furniture Handles");
 
   // A name the list lacks stands for the first entry.
-  EXPECT_EQ(list.ImportByName(TXString("Missing")).GetStdString(), "Knob");
-  EXPECT_EQ(list.ImportByName(TXString()).GetStdString(), "");
+  EXPECT_EQ(list.ImportByNameRenaming(TXString("Missing")).GetStdString(), "Knob");
+  EXPECT_EQ(list.ImportByNameRenaming(TXString()).GetStdString(), "");
 
   TXStringArray names;
-  list.GetNames(names);
+  list.CollectNames(names);
   ASSERT_EQ(names.GetSize(), 3u);
   for (size_t i = 0; i < names.GetSize(); ++i) EXPECT_NE(names[i].GetStdString(), "-");
 
-  list.RemoveName(TXString("SHELL"));
-  EXPECT_EQ(list.GetCount(), 3);
-  list.RemoveName(TXString("Nothing"));
-  EXPECT_EQ(list.GetCount(), 3);
-  list.Release();
+  list.RemoveByName(TXString("SHELL"));
+  EXPECT_EQ(list.EntryCount(), 3);
+  list.RemoveByName(TXString("Nothing"));
+  EXPECT_EQ(list.EntryCount(), 3);
+  list.ReleaseList();
   EXPECT_EQ(list.GetListId(), -1);
   EXPECT_TRUE(list.IsEmpty());
 }
@@ -155,28 +156,28 @@ TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNames) {
     out = TXString("[") + out + TXString("]");
   });
   HandleList list;
-  list.BuildLibraryList();
+  list.BuildFull();
   EXPECT_EQ(list.GetItemText(0).GetStdString(), "[Knob]");
   TXStringArray names;
-  list.GetNames(names);
+  list.CollectNames(names);
   sdk.On<YDFC::SDKOps::GetResourceListItemText>(previous);
   ASSERT_EQ(names.GetSize(), 2u);
   EXPECT_EQ(names[0].GetStdString(), "Knob");
   EXPECT_EQ(names[1].GetStdString(), "Bar Handle");
-  list.Release();
+  list.ReleaseList();
 }
 
 // Removing by name takes the first entry of that name only, whatever follows.
 TEST_F(ResourceListTest, RemovalTakesOnlyTheFirstMatchingEntry) {
   Library({"Knob", "-", "Shell", "Bar", "shell"});
   HandleList list;
-  list.BuildLibraryList();
-  ASSERT_EQ(list.GetCount(), 5);
-  list.RemoveName(TXString("SHELL"));
-  ASSERT_EQ(list.GetCount(), 4);
-  EXPECT_EQ(list.GetName(2).GetStdString(), "Bar");
-  EXPECT_EQ(list.GetName(3).GetStdString(), "shell");
-  list.Release();
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 5);
+  list.RemoveByName(TXString("SHELL"));
+  ASSERT_EQ(list.EntryCount(), 4);
+  EXPECT_EQ(list.GetItemName(2).GetStdString(), "Bar");
+  EXPECT_EQ(list.GetItemName(3).GetStdString(), "shell");
+  list.ReleaseList();
 }
 
 TEST_F(ResourceListTest, ALibraryCopyOfANameInUseComesInUnderAUniqueName) {
@@ -184,15 +185,15 @@ TEST_F(ResourceListTest, ALibraryCopyOfANameInUseComesInUnderAUniqueName) {
   KDObjectHandle mine = gSDK->CreateSymbolDefinition(TXString("Knob"));
   ASSERT_NE(mine, nullptr);
   HandleList list;
-  list.BuildLibraryList();
-  const TXString name = list.ImportByName(TXString("Knob"));
+  list.BuildFull();
+  const TXString name = list.ImportByNameRenaming(TXString("Knob"));
   EXPECT_EQ(name.GetLength(), 36u);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), mine);  // the document's keeps its name
   KDObjectHandle copy = gSDK->GetNamedObject(name);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, mine);
-  EXPECT_EQ(list.ImportByName(TXString()).GetStdString(), "");
-  list.Release();
+  EXPECT_EQ(list.ImportByNameRenaming(TXString()).GetStdString(), "");
+  list.ReleaseList();
 }
 
 TEST_F(ResourceListTest, SymbolListsShowOnlyTheirFolders) {
@@ -209,25 +210,25 @@ TEST_F(ResourceListTest, SymbolListsShowOnlyTheirFolders) {
   gSDK->AddObjectToContainer(chair, other);
 
   HandleList list;
-  list.BuildFilteredDocumentList();
+  list.BuildFromDocument();
   TXStringArray shown;
-  list.GetNames(shown);
+  list.CollectNames(shown);
   ASSERT_EQ(shown.GetSize(), 1u);
   EXPECT_EQ(shown[0].GetStdString(), "Nested Knob");
   EXPECT_TRUE(list.ContainsResource(nested));
   EXPECT_FALSE(list.ContainsResource(chair));
-  list.Release();
+  list.ReleaseList();
 
   // The plain document list shows every definition; without the names.
   RJResourceList* all = &list;
-  all->BuildDocumentList();
-  EXPECT_EQ(all->GetCount(), 3);
+  all->BuildDocumentSymbols();
+  EXPECT_EQ(all->EntryCount(), 3);
   TXStringArray without;
   without.Append(TXString("Chair"));
   all->RebuildWithout(without);
-  EXPECT_EQ(all->GetCount(), 2);
+  EXPECT_EQ(all->EntryCount(), 2);
   all->RebuildWithoutName(TXString("Loose Knob"));
-  EXPECT_EQ(all->GetCount(), 2);
+  EXPECT_EQ(all->EntryCount(), 2);
   EXPECT_FALSE(all->Contains(TXString("Loose Knob")));
   all->RebuildFromFolder(TXString());
   EXPECT_EQ(all->GetListId(), -1);  // an empty folder name leaves it released
@@ -245,16 +246,29 @@ TEST_F(ResourceListTest, SymbolsMoveIntoTheirFolderAndListsTakeDocumentObjects) 
   EXPECT_EQ(Name(folder).GetStdString(), "Furniture Handles");
   list.MoveSymbolsIntoFolder(names);  // already there: stays
   EXPECT_EQ(gSDK->GetParentObject(knob), folder);
+  // The folder's name is what counts: while an object that is no folder
+  // holds it, a symbol stays where it is, even beside a folder of another
+  // name the list also knows.
+  KDObjectHandle pull = gSDK->CreateSymbolDefinition(TXString("Pull"));
+  KDObjectHandle home = gSDK->GetParentObject(pull);
+  YDFC::YDObjects::YDObject(folder).SetObjectName(TXString("Old Handles"));
+  gSDK->CreateSymbolDefinition(TXString("Furniture Handles"));
+  gSDK->CreateSymbolFolder(TXString("Handles"));
+  ASSERT_TRUE(list.GetFolderNames().GetSize() > 0);
+  TXStringArray pulls;
+  pulls.Append(TXString("Pull"));
+  list.MoveSymbolsIntoFolder(pulls);
+  EXPECT_EQ(gSDK->GetParentObject(pull), home);
 
   YDTextureResourceList textures;
-  textures.BuildFilteredDocumentList();
+  textures.BuildFromDocument();
   EXPECT_TRUE(textures.IsEmpty());
-  textures.AddObject(TXString("Knob"));
-  EXPECT_EQ(textures.GetCount(), 1);
-  textures.AddObject(TXString("Nowhere"));
-  EXPECT_EQ(textures.GetCount(), 1);
-  EXPECT_EQ(textures.GetName(0).GetStdString(), "Knob");
-  textures.Release();
+  textures.AddByName(TXString("Knob"));
+  EXPECT_EQ(textures.EntryCount(), 1);
+  textures.AddByName(TXString("Nowhere"));
+  EXPECT_EQ(textures.EntryCount(), 1);
+  EXPECT_EQ(textures.GetItemName(0).GetStdString(), "Knob");
+  textures.ReleaseList();
 }
 
 TEST_F(ResourceListTest, LibraryPathsJoinTheSubfolder) {
@@ -322,13 +336,13 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   } paths;
   YDCustomDefaultsResourceList list;
   list.SetPaths(&paths);
-  list.BuildLibraryList();
-  ASSERT_EQ(list.GetCount(), 1);
-  EXPECT_EQ(list.GetName(0).GetStdString(), "Tall Shelf");
-  list.Release();
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 1);
+  EXPECT_EQ(list.GetItemName(0).GetStdString(), "Tall Shelf");
+  list.ReleaseList();
   list.RebuildFromFolder(TXString("Shelves"));
-  EXPECT_EQ(list.GetCount(), 1);
-  list.Release();
+  EXPECT_EQ(list.EntryCount(), 1);
+  list.ReleaseList();
 
   // The document's defaults pass the filter on their first member.
   WorldPt p;
@@ -341,12 +355,12 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   gSDK->AddObjectToContainer(JD_CreateRectangle(gHostCallBack, r), drop);
   FirstMemberOfType filter(YDFC::YDObjects::YDObject(locus).GetType());
   list.SetFilter(&filter);
-  list.BuildDocumentList();
+  list.BuildDocumentSymbols();
   TXStringArray names;
-  list.GetNames(names);
+  list.CollectNames(names);
   ASSERT_EQ(names.GetSize(), 1u);
   EXPECT_EQ(names[0].GetStdString(), "Keep");
-  list.Release();
+  list.ReleaseList();
   std::error_code ec;
   std::filesystem::remove(saved / "defaults.txt", ec);
 }
@@ -370,8 +384,8 @@ TEST_F(ResourceListTest, AThumbnailPopupShowsEveryEntryOfItsList) {
   YDTextureResourceList textures;
   popup.AddResourceList(textures);  // no host list yet: nothing
   EXPECT_EQ(popup.GetItemCount(), 0);
-  textures.BuildFilteredDocumentList();
-  ASSERT_EQ(textures.GetCount(), 3);
+  textures.BuildFromDocument();
+  ASSERT_EQ(textures.EntryCount(), 3);
   popup.AddResourceList(textures);
   EXPECT_EQ(popup.GetItemCount(), 3);
   EXPECT_EQ(control->imageItems, (std::vector<int32_t>{1, 2, 3}));

@@ -371,20 +371,20 @@ TEST_F(SettingsEditingTest, EachHandlerWritesItsOwnElement) {
   FurnitureModel m(1200, 1800, 400);
   m.SetColumnCount(3);
   ChoiceView view;
-  LeftCorpusSideHandler(&view, &m, 1, 4).ApplyConfiguration();
-  RightCorpusSideHandler(&view, &m, 1, 5).ApplyConfiguration();
-  for (int32_t e : {1, 2}) PartitionHandler(&view, &m, 0, 3, e).ApplyConfiguration();
+  LeftCorpusSideHandler(&view, &m, 1, 4).ApplyKind();
+  RightCorpusSideHandler(&view, &m, 1, 5).ApplyKind();
+  for (int32_t e : {1, 2}) PartitionHandler(&view, &m, 0, 3, e).ApplyKind();
   EXPECT_EQ(m.GetCorpusModel()->GetBoardKind(0), 4);
   EXPECT_EQ(m.GetCorpusModel()->GetBoardKind(1), 5);
   EXPECT_EQ(m.GetPartitionConfiguration(1), 3);
   EXPECT_EQ(m.GetPartitionConfiguration(2), 3);
-  EXPECT_EQ(LeftCorpusSideHandler(&view, &m, 0, 0).ReadConfiguration(), 4);
-  EXPECT_EQ(PartitionHandler(&view, &m, 0, 0, 2).ReadConfiguration(), 3);
+  EXPECT_EQ(LeftCorpusSideHandler(&view, &m, 0, 0).GetKind(), 4);
+  EXPECT_EQ(PartitionHandler(&view, &m, 0, 0, 2).GetKind(), 3);
   NoneCorpusSideHandler none;
-  none.ShowConfiguration();
-  none.ApplyConfiguration();
-  EXPECT_EQ(none.ReadConfiguration(), 0);
-  PartitionHandler(&view, &m, 7, 0, 1).ShowConfiguration();
+  none.ShowChoice();
+  none.ApplyKind();
+  EXPECT_EQ(none.GetKind(), 0);
+  PartitionHandler(&view, &m, 7, 0, 1).ShowChoice();
   EXPECT_EQ(view.selected, std::vector<int32_t>{7});
   EXPECT_EQ(ReadShelfConfiguration(m, BoxAddress(9, 0)), 0);
   StoreShelfConfiguration(m, BoxAddress(0, -1), 4);  // the column row: nothing
@@ -779,6 +779,15 @@ TEST_F(SettingsEditingTest, ThePlinthsLegsAreDrawnBelowTheCorpus) {
   cupboard.Draw();
   EXPECT_EQ(cupboardView.rects, view.rects);
   EXPECT_EQ(cupboardView.options, view.options);
+  // The moves right and down go to pixels as lengths do, snapped to 0.001 mm
+  // first: 44.9996 mm is 45 mm, 4.5 pixels, rounded to 5.
+  view.rects.clear();
+  preview.DrawLeg(YDRectangle2D(YDPoint2D(0, 100), YDPoint2D(100, 0)), 44.9996, 22.4998);
+  ASSERT_EQ(view.rects.size(), 1u);
+  EXPECT_EQ(view.rects[0].minH, 5);
+  EXPECT_EQ(view.rects[0].maxH, 15);
+  EXPECT_EQ(view.rects[0].minV, 190 + 10 + 5);
+  EXPECT_EQ(view.rects[0].maxV, 200 + 10 + 5);
 }
 
 // The scribe and the plinth board are drawn where the furniture has them,
@@ -1000,6 +1009,14 @@ TEST_F(SettingsEditingTest, TheLogoPaneShowsOnlyWhileTheIntegrationIsActive) {
 namespace {
 
 struct SectionRows : IFurnitureSettingsSectionView {
+  void EnableColumnCountLabel(bool) override {}
+  void SetColumnCountLabelText(const TXString&) override {}
+  void EnableBoxCountLabel(bool) override {}
+  void SetBoxCountLabelText(const TXString&) override {}
+  void ShowColumnWidth(bool) override {}
+  TControlID GetColumnWidthControlId() override { return 0; }
+  void ShowBoxHeight(bool) override {}
+  TControlID GetBoxHeightControlId() override { return 0; }
   void SetColumnCount(int32_t n) override { columns = n; }
   void FocusColumnCount() override { focus = "columns"; }
   void EnableColumnCount(bool) override {}
@@ -1104,10 +1121,14 @@ TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
   section.OnColumnWidthChanged(600);
   EXPECT_NEAR(m.GetWidth(), 1200, 1e-9);
   EXPECT_NEAR(m.GetColumnWidth(1), 600, 1e-9);
-  // Widths equal within the length tolerance show as the common width.
+  // The field shows a common width only when the picked widths are the
+  // same exactly; within the length tolerance is not enough.
   m.GetSectionModel()->SetColumnWidth(1, 600 * (1 + 1e-14));
   ASSERT_NE(m.GetColumnWidth(1), m.GetColumnWidth(0));
   rows.width = 0;
+  section.RefreshAfterSelection();
+  EXPECT_EQ(rows.width, -1);
+  m.GetSectionModel()->SetColumnWidth(1, m.GetColumnWidth(0));
   section.RefreshAfterSelection();
   EXPECT_NEAR(rows.width, 600, 1e-9);
 }
@@ -1201,7 +1222,7 @@ TEST_F(SettingsEditingTest, ADepthOfNothingOrLessIsDropped) {
   } presenter;
   for (const double typed : {0.0, -5.0, 0.5}) {
     FurnitureModel m(1000, 2000, 400);
-    EditDimensionChangeAction(EditDimensionChangeAction::kDepth, m, presenter, nullptr, typed).Execute(0);
+    EditDepthChangeAction(m, presenter, nullptr, typed).Execute(0);
     EXPECT_NEAR(m.GetDepth(), typed > 0 ? typed : 400, 1e-9) << typed;
   }
 }

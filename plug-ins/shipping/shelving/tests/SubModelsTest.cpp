@@ -300,7 +300,7 @@ TEST_F(SubModelsTest, PlinthBoardAndScribeBoardLieBelowAndAboveTheCorpus) {
   PlinthModel plinth;
   plinth.SetConstructionGroupMaterial(2, Material(19));
   EXPECT_DOUBLE_EQ(plinth.GetPlinthHeight(), 100);
-  EXPECT_DOUBLE_EQ(plinth.GetEffectivePlinthHeight(), 0);
+  EXPECT_DOUBLE_EQ(plinth.GetPresentPlinthHeight(), 0);
   plinth.SetEnabled(true);
   plinth.CreateParts(600, 400, parts, fittings, &r.registry);
   ASSERT_EQ(parts.size(), 1u);

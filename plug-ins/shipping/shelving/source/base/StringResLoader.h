@@ -76,6 +76,9 @@ class FurnitureSettingsDialogStringResLoader : public StringResLoader {
     if (length > size_t(maximum < 0 ? 0 : maximum)) maximum = int16_t(length > 32767 ? 32767 : length);
   }
 };
+// A text of the settings dialog's own list, read through a loader of that
+// list made for the one read.
+inline TXString DialogText(int16_t index) { return FurnitureSettingsDialogStringResLoader().LoadString(index); }
 SHELVING_LOADER(AlertDialogStringResLoader, 11038)
 SHELVING_LOADER(EnterUniqueNameStringResLoader, 11051)
 SHELVING_LOADER(AboutVavediDavadavStringResLoader, 11070)

@@ -14,7 +14,7 @@ TXString Category(int16_t index) { return StringResLoader::GetLoader(kCategoryTe
 bool DocumentHasOtherDesigns(IResourceList& documentList, const TXString& parkedName) {
   documentList.RebuildWithoutName(parkedName);
   const bool some = !documentList.IsEmpty();
-  documentList.Release();
+  documentList.ReleaseList();
   return some;
 }
 

@@ -229,9 +229,9 @@ void FurnitureRecalculator::ImportMissingSymbols(const TXStringArray& names, int
   for (size_t i = 0; i < names.GetSize(); ++i)
     if (!names[i].IsEmpty() && YDObject::GetNamedObject(names[i]) == nullptr) missing.Append(names[i]);
   if (missing.IsEmpty()) return;
-  list.BuildLibraryList();
-  list.ImportAll(missing);
-  list.Release();
+  list.BuildFull();
+  list.ImportByNames(missing);
+  list.ReleaseList();
 }
 
 int FurnitureRecalculator::Recalculate() {

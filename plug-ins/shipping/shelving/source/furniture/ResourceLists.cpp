@@ -35,19 +35,22 @@ TXString LibraryPath(const TXString& subfolder) {
 
 KDObjectHandle FindOrCreateSymbolFolder(const TXString& name, const TXStringArray& candidates) {
   if (name.IsEmpty()) return nullptr;
-  KDObjectHandle named = gSDK->GetNamedObject(name);
-  if (IsSymbolFolder(named)) return named;
+  // The object of that name is the folder; the candidates stand in only
+  // when nothing holds the name. An object of that name that is not a
+  // symbol folder would take a symbol definition among contents it cannot
+  // hold, and no new folder can take its name: the symbol stays where it
+  // is.
+  if (KDObjectHandle named = gSDK->GetNamedObject(name)) return IsSymbolFolder(named) ? named : nullptr;
   for (size_t i = 0; i < candidates.GetSize(); ++i)
     if (KDObjectHandle c = gSDK->GetNamedObject(candidates[i]); IsSymbolFolder(c)) return c;
-  // A name held by another kind of object makes no folder.
-  return named ? nullptr : gSDK->CreateSymbolFolder(name);
+  return gSDK->CreateSymbolFolder(name);
 }
 
 // ---- ResourceListBase ----
 
 void ResourceListBase::RebuildFromFolder(const TXString& folder) {
-  Release();
-  if (!folder.IsEmpty()) BuildLibrarySubfolderList(folder);
+  ReleaseList();
+  if (!folder.IsEmpty()) BuildFromFolder(folder);
 }
 void ResourceListBase::RebuildWithoutName(const TXString& name) {
   TXStringArray one;
@@ -55,8 +58,8 @@ void ResourceListBase::RebuildWithoutName(const TXString& name) {
   RebuildWithout(one);
 }
 void ResourceListBase::RebuildWithout(const TXStringArray& names) {
-  Release();
-  BuildDocumentListWithout(names);
+  ReleaseList();
+  BuildWithout(names);
 }
 void ResourceListBase::SetSymbolProperty(const TXString& name, int16_t value) {
   KDObjectHandle object = gSDK->GetNamedObject(name);
@@ -75,9 +78,9 @@ void RJResourceList::BuildList(int16_t objectType, int32_t folderSpec, const TXS
   fListId = gSDK->BuildResourceList(objectType, folderSpec, subfolder, count);
 }
 
-int32_t RJResourceList::GetCount() const { return fListId < 0 ? 0 : gSDK->GetResourceListCount(fListId); }
+int32_t RJResourceList::EntryCount() const { return fListId < 0 ? 0 : gSDK->GetResourceListCount(fListId); }
 
-TXString RJResourceList::GetName(int32_t index) const {
+TXString RJResourceList::GetItemName(int32_t index) const {
   TXString name;
   if (fListId >= 0) gSDK->GetResourceListItemName(fListId, index + 1, name);
   return name;
@@ -89,21 +92,21 @@ TXString RJResourceList::GetItemText(int32_t index) const {
   return text;
 }
 
-int32_t RJResourceList::IndexOf(const TXString& name) const {
-  for (int32_t i = 0, n = GetCount(); i < n; ++i)
-    if (GetName(i) == name) return i;
+int32_t RJResourceList::FindIndex(const TXString& name) const {
+  for (int32_t i = 0, n = EntryCount(); i < n; ++i)
+    if (GetItemName(i) == name) return i;
   return 0;
 }
 
 bool RJResourceList::Contains(const TXString& name) const {
-  for (int32_t i = 0, n = GetCount(); i < n; ++i)
-    if (GetName(i) == name) return true;
+  for (int32_t i = 0, n = EntryCount(); i < n; ++i)
+    if (GetItemName(i) == name) return true;
   return false;
 }
 
 int32_t RJResourceList::SeparatorPosition() const {
-  for (int32_t i = 0, n = GetCount(); i < n; ++i)
-    if (GetName(i) == kSeparator) return i + 1;
+  for (int32_t i = 0, n = EntryCount(); i < n; ++i)
+    if (GetItemName(i) == kSeparator) return i + 1;
   return -1;
 }
 
@@ -112,17 +115,17 @@ TXString RJResourceList::ImportEntry(int32_t index, const TXString& targetFolder
     KDObjectHandle imported = gSDK->ImportResourceFromList(fListId, index + 1, &KeepBoth, nullptr);
     if (imported && !targetFolder.IsEmpty()) {
       KDObjectHandle folder = FindOrCreateSymbolFolder(targetFolder, candidates);
-      if (!folder) return GetName(index);
+      if (!folder) return GetItemName(index);
       if (YDObject(imported).GetParentObject() != folder) gSDK->AddObjectToContainer(imported, folder);
     }
   }
-  return GetName(index);
+  return GetItemName(index);
 }
 
 TXString RJResourceList::ImportEntryKeepingDocumentName(int32_t index, const TXString& targetFolder,
                                                         const TXStringArray& candidates) {
   TemporaryObjectRenamer documentCopy;
-  TXString name = GetName(index);
+  TXString name = GetItemName(index);
   documentCopy.RenameSymbolDefinition(name);
   if (!name.IsEmpty()) {
     name = ImportEntry(index, targetFolder, candidates);
@@ -139,56 +142,56 @@ TXString RJResourceList::ImportEntryKeepingDocumentName(int32_t index, const TXS
 
 // A name the list does not hold looks up as index 0, so the name-based
 // imports then act on the first entry.
-TXString RJResourceList::ImportByName(const TXString& name) {
+TXString RJResourceList::ImportByNameRenaming(const TXString& name) {
   if (name.IsEmpty()) return name;
-  return ImportKeepingDocumentName(IndexOf(name));
+  return ImportRenaming(FindIndex(name));
 }
-void RJResourceList::ImportByNameOnly(const TXString& name) {
-  if (!name.IsEmpty()) Import(IndexOf(name));
+void RJResourceList::ImportByName(const TXString& name) {
+  if (!name.IsEmpty()) Import(FindIndex(name));
 }
-void RJResourceList::ImportAll(const TXStringArray& names) {
-  for (size_t i = 0; i < names.GetSize(); ++i) ImportByNameOnly(names[i]);
+void RJResourceList::ImportByNames(const TXStringArray& names) {
+  for (size_t i = 0; i < names.GetSize(); ++i) ImportByName(names[i]);
 }
 
-void RJResourceList::BuildDocumentList() { BuildList(kSymbolDefinitionNode, 0, TXString()); }
+void RJResourceList::BuildDocumentSymbols() { BuildList(kSymbolDefinitionNode, 0, TXString()); }
 
-void RJResourceList::BuildDocumentListWithout(const TXStringArray& names) {
-  BuildDocumentList();
-  for (int32_t i = GetCount() - 1; i >= 0; --i) {
+void RJResourceList::BuildWithout(const TXStringArray& names) {
+  BuildDocumentSymbols();
+  for (int32_t i = EntryCount() - 1; i >= 0; --i) {
     const TXString text = GetItemText(i);
     if (gSDK->GetNamedObject(text) && names.Find(text, true) >= 0) gSDK->DeleteResourceListItem(fListId, i + 1);
   }
 }
 
 void RJResourceList::RemoveEntriesNamingDocumentObjects() {
-  for (int32_t i = GetCount() - 1; i >= 0; --i)
+  for (int32_t i = EntryCount() - 1; i >= 0; --i)
     if (gSDK->GetNamedObject(GetItemText(i))) gSDK->DeleteResourceListItem(fListId, i + 1);
 }
 
-void RJResourceList::BuildLibrarySubfolderList(const TXString& folder) {
+void RJResourceList::BuildFromFolder(const TXString& folder) {
   BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, LibraryPath(folder));
   RemoveEntriesNamingDocumentObjects();
 }
 
-void RJResourceList::GetNames(TXStringArray& out) const {
-  for (int32_t i = 0, n = GetCount(); i < n; ++i)
-    if (const TXString name = GetName(i); name != kSeparator) out.Append(name);
+void RJResourceList::CollectNames(TXStringArray& out) const {
+  for (int32_t i = 0, n = EntryCount(); i < n; ++i)
+    if (const TXString name = GetItemName(i); name != kSeparator) out.Append(name);
 }
 
-void RJResourceList::AddObject(const TXString& name) {
+void RJResourceList::AddByName(const TXString& name) {
   if (KDObjectHandle object = gSDK->GetNamedObject(name); object && fListId >= 0)
     gSDK->AddObjectToResourceList(fListId, object);
 }
 
-void RJResourceList::RemoveName(const TXString& name) {
-  for (int32_t i = 0, n = GetCount(); i < n; ++i)
-    if (GetName(i) == name) {
+void RJResourceList::RemoveByName(const TXString& name) {
+  for (int32_t i = 0, n = EntryCount(); i < n; ++i)
+    if (GetItemName(i) == name) {
       gSDK->DeleteResourceListItem(fListId, i + 1);
       return;
     }
 }
 
-void RJResourceList::Release() {
+void RJResourceList::ReleaseList() {
   if (fListId >= 0) gSDK->DeleteResourceList(fListId);
   fListId = -1;
 }
@@ -199,7 +202,7 @@ void RJResourceList::ImportFirstLibraryEntry() {
 }
 
 bool RJResourceList::ContainsResource(KDObjectHandle resource) const {
-  for (int32_t i = 0, n = GetCount(); i < n; ++i)
+  for (int32_t i = 0, n = EntryCount(); i < n; ++i)
     if (gSDK->GetResourceListItem(fListId, i + 1) == resource) return true;
   return false;
 }
@@ -207,7 +210,7 @@ bool RJResourceList::ContainsResource(KDObjectHandle resource) const {
 void RJResourceList::KeepEntriesInFolders(const TXStringArray& folders) {
   if (folders.IsEmpty()) return;
   std::vector<int32_t> outside;
-  for (int32_t i = 0, n = GetCount(); i < n; ++i) {
+  for (int32_t i = 0, n = EntryCount(); i < n; ++i) {
     KDObjectHandle resource = gSDK->GetResourceListItem(fListId, i + 1);
     bool inside = resource == nullptr;
     for (KDObjectHandle up = resource ? gSDK->GetParentObject(resource) : nullptr; up && !inside;
@@ -241,15 +244,15 @@ TXStringArray YDSymbolsResourceList::GetFolderNames() const {
 TXString YDSymbolsResourceList::Import(int32_t index) {
   return ImportEntry(index, GetTargetFolderName(), GetFolderNames());
 }
-TXString YDSymbolsResourceList::ImportKeepingDocumentName(int32_t index) {
+TXString YDSymbolsResourceList::ImportRenaming(int32_t index) {
   return ImportEntryKeepingDocumentName(index, GetTargetFolderName(), GetFolderNames());
 }
 
-void YDSymbolsResourceList::BuildLibraryList() {
+void YDSymbolsResourceList::BuildFull() {
   BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, GetLibraryPath());
   KeepEntriesInFolders(GetFolderNames());
 }
-void YDSymbolsResourceList::BuildFilteredDocumentList() {
+void YDSymbolsResourceList::BuildFromDocument() {
   BuildList(kSymbolDefinitionNode, 0, TXString());
   KeepEntriesInFolders(GetFolderNames());
 }
@@ -297,22 +300,22 @@ void YDCustomDefaultsResourceList::RemoveLeadingSeparator() {
   if (!IsEmpty() && GetItemText(0).EqualNoCase(kSeparator)) gSDK->DeleteResourceListItem(fListId, 1);
 }
 
-void YDCustomDefaultsResourceList::BuildLibraryList() {
+void YDCustomDefaultsResourceList::BuildFull() {
   BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, PathTo(fPaths ? fPaths->FolderPath() : TXString()));
   RemoveLeadingSeparator();
 }
-void YDCustomDefaultsResourceList::BuildFilteredDocumentList() {
+void YDCustomDefaultsResourceList::BuildFromDocument() {
   BuildList(kSymbolDefinitionNode, 0, TXString());
   RemoveLeadingSeparator();
 }
-void YDCustomDefaultsResourceList::BuildLibrarySubfolderList(const TXString& folder) {
+void YDCustomDefaultsResourceList::BuildFromFolder(const TXString& folder) {
   BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, PathTo(folder));
   RemoveEntriesNamingDocumentObjects();
   RemoveLeadingSeparator();
 }
-void YDCustomDefaultsResourceList::BuildDocumentList() {
+void YDCustomDefaultsResourceList::BuildDocumentSymbols() {
   BuildList(kSymbolDefinitionNode, 0, TXString());
-  for (int32_t i = GetCount() - 1; i >= 0; --i) {
+  for (int32_t i = EntryCount() - 1; i >= 0; --i) {
     KDObjectHandle definition = gSDK->GetNamedObject(GetItemText(i));
     if (!definition) continue;
     if (fFilter && !fFilter->Accepts(gSDK->GetFirstMemberObject(definition)))

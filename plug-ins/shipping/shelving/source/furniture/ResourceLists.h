@@ -2,7 +2,7 @@
 // resource list each (a list of the document's resources, then an entry
 // "-", then a library's), behind one interface. Indexes are 0-based here;
 // the host counts entries from 1. A list object holds at most one host list,
-// which only Release deletes.
+// which only ReleaseList deletes.
 #pragma once
 
 #include <cstdint>
@@ -22,30 +22,30 @@ class IResourceList {
   virtual TXString Import(int32_t index) = 0;
   // As Import, while a document object of the same name is moved aside: a
   // library copy of a name in use comes in under a unique name, answered.
-  virtual TXString ImportKeepingDocumentName(int32_t index) = 0;
-  virtual TXString ImportByName(const TXString& name) = 0;
-  virtual void ImportByNameOnly(const TXString& name) = 0;
-  virtual void ImportAll(const TXStringArray& names) = 0;
-  virtual void BuildDocumentListWithout(const TXStringArray& names) = 0;
-  virtual void BuildDocumentList() = 0;
-  virtual void BuildLibraryList() = 0;
-  virtual void BuildFilteredDocumentList() = 0;
-  virtual void BuildLibrarySubfolderList(const TXString& folder) = 0;
+  virtual TXString ImportRenaming(int32_t index) = 0;
+  virtual TXString ImportByNameRenaming(const TXString& name) = 0;
+  virtual void ImportByName(const TXString& name) = 0;
+  virtual void ImportByNames(const TXStringArray& names) = 0;
+  virtual void BuildWithout(const TXStringArray& names) = 0;
+  virtual void BuildDocumentSymbols() = 0;
+  virtual void BuildFull() = 0;
+  virtual void BuildFromDocument() = 0;
+  virtual void BuildFromFolder(const TXString& folder) = 0;
   virtual void RebuildFromFolder(const TXString& folder) = 0;
   virtual void RebuildWithoutName(const TXString& name) = 0;
   virtual void RebuildWithout(const TXStringArray& names) = 0;
   virtual int32_t GetListId() const = 0;
-  virtual TXString GetName(int32_t index) const = 0;
+  virtual TXString GetItemName(int32_t index) const = 0;
   // The first entry of that name, case ignored; 0 when there is none.
-  virtual int32_t IndexOf(const TXString& name) const = 0;
+  virtual int32_t FindIndex(const TXString& name) const = 0;
   // The name of every entry but "-".
-  virtual void GetNames(TXStringArray& out) const = 0;
-  virtual void AddObject(const TXString& name) = 0;
-  virtual void RemoveName(const TXString& name) = 0;
+  virtual void CollectNames(TXStringArray& out) const = 0;
+  virtual void AddByName(const TXString& name) = 0;
+  virtual void RemoveByName(const TXString& name) = 0;
   virtual bool IsEmpty() const = 0;
   virtual bool IsValidIndex(int32_t index) const = 0;
-  virtual void Release() = 0;
-  virtual int32_t GetCount() const = 0;
+  virtual void ReleaseList() = 0;
+  virtual int32_t EntryCount() const = 0;
   virtual void SetSymbolProperty(const TXString& name, int16_t value) = 0;
 };
 
@@ -60,29 +60,29 @@ class ResourceListBase : public IResourceList {
 class RJResourceList : public ResourceListBase {
  public:
   TXString Import(int32_t index) override { return ImportEntry(index, TXString(), TXStringArray()); }
-  TXString ImportKeepingDocumentName(int32_t index) override {
+  TXString ImportRenaming(int32_t index) override {
     return ImportEntryKeepingDocumentName(index, TXString(), TXStringArray());
   }
-  TXString ImportByName(const TXString& name) override;
-  void ImportByNameOnly(const TXString& name) override;
-  void ImportAll(const TXStringArray& names) override;
-  void BuildDocumentListWithout(const TXStringArray& names) override;
-  void BuildDocumentList() override;
-  void BuildLibrarySubfolderList(const TXString& folder) override;
+  TXString ImportByNameRenaming(const TXString& name) override;
+  void ImportByName(const TXString& name) override;
+  void ImportByNames(const TXStringArray& names) override;
+  void BuildWithout(const TXStringArray& names) override;
+  void BuildDocumentSymbols() override;
+  void BuildFromFolder(const TXString& folder) override;
   int32_t GetListId() const override { return fListId; }
-  TXString GetName(int32_t index) const override;
-  int32_t IndexOf(const TXString& name) const override;
-  void GetNames(TXStringArray& out) const override;
-  void AddObject(const TXString& name) override;
-  void RemoveName(const TXString& name) override;
-  bool IsEmpty() const override { return GetCount() == 0; }
-  bool IsValidIndex(int32_t index) const override { return index >= 0 && index < GetCount(); }
-  void Release() override;
-  int32_t GetCount() const override;
+  TXString GetItemName(int32_t index) const override;
+  int32_t FindIndex(const TXString& name) const override;
+  void CollectNames(TXStringArray& out) const override;
+  void AddByName(const TXString& name) override;
+  void RemoveByName(const TXString& name) override;
+  bool IsEmpty() const override { return EntryCount() == 0; }
+  bool IsValidIndex(int32_t index) const override { return index >= 0 && index < EntryCount(); }
+  void ReleaseList() override;
+  int32_t EntryCount() const override;
 
   // The text under which the entry's resource is found in the document.
   TXString GetItemText(int32_t index) const;
-  // Whether an entry of that name exists (IndexOf cannot tell: it answers
+  // Whether an entry of that name exists (FindIndex cannot tell: it answers
   // 0 for none).
   bool Contains(const TXString& name) const;
   // The 1-based position of "-", -1 without one.
@@ -109,8 +109,8 @@ class RJResourceList : public ResourceListBase {
 template <int16_t kType, int32_t kFolderSpec>
 class TypedResourceList : public RJResourceList {
  public:
-  void BuildLibraryList() override { BuildList(kType, kFolderSpec, TXString()); }
-  void BuildFilteredDocumentList() override { BuildList(kType, 0, TXString()); }
+  void BuildFull() override { BuildList(kType, kFolderSpec, TXString()); }
+  void BuildFromDocument() override { BuildList(kType, 0, TXString()); }
 };
 using YDTextureResourceList = TypedResourceList<97, 100>;
 using YDHatchResourceList = TypedResourceList<66, 105>;
@@ -120,8 +120,8 @@ using YDImageResourceList = TypedResourceList<119, 106>;
 
 class YDMaterialSetsResourceList : public RJResourceList {
  public:
-  void BuildLibraryList() override {}
-  void BuildFilteredDocumentList() override {}
+  void BuildFull() override {}
+  void BuildFromDocument() override {}
 };
 
 // Handle or leg symbols: the library's subfolder of the kind, shown only
@@ -137,9 +137,9 @@ class YDSymbolsResourceList : public RJResourceList {
   static YDSymbolsResourceList Legs() { return YDSymbolsResourceList(11012, 3, 1, 2, 3); }
 
   TXString Import(int32_t index) override;
-  TXString ImportKeepingDocumentName(int32_t index) override;
-  void BuildLibraryList() override;
-  void BuildFilteredDocumentList() override;
+  TXString ImportRenaming(int32_t index) override;
+  void BuildFull() override;
+  void BuildFromDocument() override;
   // The named symbol definitions go into the kind's folder.
   void MoveSymbolsIntoFolder(const TXStringArray& names);
 
@@ -205,11 +205,11 @@ class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaul
  public:
   void SetPaths(const CustomDefaultsPaths* paths) override { fPaths = paths; }
   void SetFilter(const ICustomDefaultsFilter* filter) override { fFilter = filter; }
-  void BuildLibraryList() override;
-  void BuildFilteredDocumentList() override;
-  void BuildLibrarySubfolderList(const TXString& folder) override;
+  void BuildFull() override;
+  void BuildFromDocument() override;
+  void BuildFromFolder(const TXString& folder) override;
   // The document's definitions whose first member the filter accepts.
-  void BuildDocumentList() override;
+  void BuildDocumentSymbols() override;
   void RemoveLeadingSeparator();
 
  private:
@@ -222,8 +222,9 @@ class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaul
 // there is one.
 TXString LibraryPath(const TXString& subfolder);
 
-// The folder rule: the symbol folder of that name, else the first of the
-// candidates that is a symbol folder, else a new folder of that name.
+// The folder rule: the object of that name, else the first of the
+// candidates that is a symbol folder, else a new folder of that name; none
+// when the object of that name is no symbol folder.
 KDObjectHandle FindOrCreateSymbolFolder(const TXString& name, const TXStringArray& candidates);
 
 }  // namespace Shelving

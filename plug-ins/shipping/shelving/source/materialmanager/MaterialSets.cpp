@@ -18,13 +18,13 @@ TXString FolderPath(int16_t folder, int16_t file) {
 
 void OpenWithoutSeparator(RJResourceList& list, const TXString& path) {
   list.RebuildFromFolder(path);
-  if (list.Contains(kSeparator)) list.RemoveName(kSeparator);
+  if (list.Contains(kSeparator)) list.RemoveByName(kSeparator);
 }
 
 void AppendBlock(TXStringArray& out, const RJResourceList& list) {
   if (list.IsEmpty()) return;
   out.Append(kSeparator);
-  list.GetNames(out);
+  list.CollectNames(out);
 }
 }  // namespace
 
@@ -33,9 +33,9 @@ MaterialSetsResources::MaterialSetsResources()
       customSets(std::make_unique<YDMaterialSetsResourceList>()) {}
 
 MaterialSetsResources::~MaterialSetsResources() {
-  customSets->Release();
+  customSets->ReleaseList();
   customSets.reset();
-  defaultSets->Release();
+  defaultSets->ReleaseList();
   defaultSets.reset();
 }
 
@@ -49,7 +49,7 @@ TXStringArray MaterialSetsResources::GetSetNames() {
 
 std::pair<RJResourceList*, int32_t> MaterialSetsResources::LocateSet(int32_t position) const {
   if (customSets->IsValidIndex(position)) return {customSets.get(), position};
-  if (!customSets->IsEmpty()) position -= customSets->GetCount() + 1;
+  if (!customSets->IsEmpty()) position -= customSets->EntryCount() + 1;
   if (defaultSets->IsValidIndex(position)) return {defaultSets.get(), position};
   return {nullptr, -1};
 }
@@ -58,13 +58,13 @@ std::pair<RJResourceList*, int32_t> MaterialSetsResources::LocateSet(int32_t pos
 // time of the import; the answer is the name the copy has in the document.
 TXString MaterialSetsResources::ImportSet(int32_t position) {
   auto [list, index] = LocateSet(position);
-  return list ? list->ImportKeepingDocumentName(index) : TXString();
+  return list ? list->ImportRenaming(index) : TXString();
 }
 
 int32_t MaterialSetsResources::Fill(RJResourceList& list, const TXStringArray& names) {
-  list.Release();
+  list.ReleaseList();
   for (size_t i = 0; i < names.GetSize(); ++i)
-    if (gSDK->GetNamedObject(names[i])) list.AddObject(names[i]);
+    if (gSDK->GetNamedObject(names[i])) list.AddByName(names[i]);
   return int32_t(names.GetSize());
 }
 

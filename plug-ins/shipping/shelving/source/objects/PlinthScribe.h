@@ -67,7 +67,7 @@ class PlinthModel : public BlindBaseModel {
   // no creator (no height, no parts).
   std::unique_ptr<PlinthCreator> CreateCreator() const;
   double GetPlinthHeight() const;
-  double GetEffectivePlinthHeight() const { return fEnabled ? GetPlinthHeight() : 0; }
+  double GetPresentPlinthHeight() const { return fEnabled ? GetPlinthHeight() : 0; }
   void CreateParts(double width, double depth, FurniturePartList& parts, FurnitureFittingList& fittings,
                    IPartIDRegistry* registry) const;
 

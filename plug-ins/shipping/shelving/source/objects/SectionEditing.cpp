@@ -166,26 +166,26 @@ void ShelfFittings::AddShelfFittings(double distance, int32_t newCount) {
 
 // ---- side configurations ----
 
-void LeftCorpusSideHandler::ApplyConfiguration() {
+void LeftCorpusSideHandler::ApplyKind() {
   if (CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr)
     corpus->OnBoardKindChanged(CorpusSideKindChange{0, 0.0, fConfiguration});
 }
-int32_t LeftCorpusSideHandler::ReadConfiguration() {
+int32_t LeftCorpusSideHandler::GetKind() {
   const CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr;
   return corpus ? corpus->GetBoardKind(0) : 0;
 }
-void RightCorpusSideHandler::ApplyConfiguration() {
+void RightCorpusSideHandler::ApplyKind() {
   if (CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr)
     corpus->OnBoardKindChanged(CorpusSideKindChange{1, 0.0, fConfiguration});
 }
-int32_t RightCorpusSideHandler::ReadConfiguration() {
+int32_t RightCorpusSideHandler::GetKind() {
   const CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr;
   return corpus ? corpus->GetBoardKind(1) : 0;
 }
-void PartitionHandler::ApplyConfiguration() {
+void PartitionHandler::ApplyKind() {
   if (fModel) fModel->SetPartitionConfiguration(fElement, fConfiguration);
 }
-int32_t PartitionHandler::ReadConfiguration() { return fModel ? fModel->GetPartitionConfiguration(fElement) : 0; }
+int32_t PartitionHandler::GetKind() { return fModel ? fModel->GetPartitionConfiguration(fElement) : 0; }
 
 int32_t ReadShelfConfiguration(const FurnitureModel& model, const BoxAddress& box) {
   const SectionModel* s = model.GetSectionModel();

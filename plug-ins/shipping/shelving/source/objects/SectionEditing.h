@@ -179,9 +179,9 @@ class SideConfigurationHandler {
                            const int32_t& configuration, const int32_t& element = 0)
       : fView(view), fModel(model), fDisplayIndex(displayIndex), fConfiguration(configuration), fElement(element) {}
   virtual ~SideConfigurationHandler() = default;
-  virtual void ShowConfiguration() = 0;
-  virtual void ApplyConfiguration() = 0;
-  virtual int32_t ReadConfiguration() = 0;
+  virtual void ShowChoice() = 0;
+  virtual void ApplyKind() = 0;
+  virtual int32_t GetKind() = 0;
 
  protected:
   void Show() {
@@ -197,29 +197,29 @@ class SideConfigurationHandler {
 class LeftCorpusSideHandler : public SideConfigurationHandler {
  public:
   using SideConfigurationHandler::SideConfigurationHandler;
-  void ShowConfiguration() override { Show(); }
-  void ApplyConfiguration() override;
-  int32_t ReadConfiguration() override;
+  void ShowChoice() override { Show(); }
+  void ApplyKind() override;
+  int32_t GetKind() override;
 };
 class RightCorpusSideHandler : public SideConfigurationHandler {
  public:
   using SideConfigurationHandler::SideConfigurationHandler;
-  void ShowConfiguration() override { Show(); }
-  void ApplyConfiguration() override;
-  int32_t ReadConfiguration() override;
+  void ShowChoice() override { Show(); }
+  void ApplyKind() override;
+  int32_t GetKind() override;
 };
 class PartitionHandler : public SideConfigurationHandler {
  public:
   using SideConfigurationHandler::SideConfigurationHandler;
-  void ShowConfiguration() override { Show(); }
-  void ApplyConfiguration() override;
-  int32_t ReadConfiguration() override;
+  void ShowChoice() override { Show(); }
+  void ApplyKind() override;
+  int32_t GetKind() override;
 };
 class NoneCorpusSideHandler : public SideConfigurationHandler {
  public:
-  void ShowConfiguration() override {}
-  void ApplyConfiguration() override {}
-  int32_t ReadConfiguration() override { return 0; }
+  void ShowChoice() override {}
+  void ApplyKind() override {}
+  int32_t GetKind() override { return 0; }
 };
 
 // A shelf board's construction, by its box (row -1: the column's own).

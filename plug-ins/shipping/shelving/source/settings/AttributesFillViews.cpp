@@ -72,11 +72,11 @@ void AttributesFillResourcePresenter::Initialise() {
   fView->FillFromResourceList(fList->GetListId());
   int32_t index = 0;
   if (((*fModel).*fGet)().IsEmpty()) {
-    TXString first = fList->GetName(0);
+    TXString first = fList->GetItemName(0);
     ((*fModel).*fSet)(first);
-    if (!first.IsEmpty()) fList->ImportByNameOnly(first);
+    if (!first.IsEmpty()) fList->ImportByName(first);
   } else {
-    index = fList->IndexOf(((*fModel).*fGet)());
+    index = fList->FindIndex(((*fModel).*fGet)());
   }
   if (fList->IsValidIndex(index)) fView->SelectResource(index);
   fView->EnableEditButton(!fList->IsEmpty());

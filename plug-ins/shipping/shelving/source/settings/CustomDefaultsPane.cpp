@@ -91,7 +91,7 @@ void CustomDefaultsPresenter::RefillCategories() {
 }
 
 void CustomDefaultsPresenter::SelectChosenItem() {
-  if (fView && fBrowse.GetListId() >= 0) fView->SelectItem(fBrowse.IndexOf(fSelection.name));
+  if (fView && fBrowse.GetListId() >= 0) fView->SelectItem(fBrowse.FindIndex(fSelection.name));
 }
 
 void CustomDefaultsPresenter::Initialise() {
@@ -108,7 +108,7 @@ void CustomDefaultsPresenter::LoadBrowseList() {
   } else {
     const TXString folder = CurrentFolder();
     if (folder.IsEmpty())
-      fBrowse.Release();
+      fBrowse.ReleaseList();
     else
       fBrowse.RebuildFromFolder(folder);
   }
@@ -117,7 +117,7 @@ void CustomDefaultsPresenter::LoadBrowseList() {
   if (fView) {
     fView->SetItemList(id);
     fView->EnableItems(some);
-    if (some) fView->SelectItem(fBrowse.IndexOf(fSelection.name));
+    if (some) fView->SelectItem(fBrowse.FindIndex(fSelection.name));
   }
 }
 
@@ -149,11 +149,11 @@ void CustomDefaultsPresenter::OnCategoryChosen(int32_t index) {
   }
   fSelection.category = index;
   LoadBrowseList();
-  ApplyItem(fBrowse.IndexOf(fSelection.name), keep);
+  ApplyItem(fBrowse.FindIndex(fSelection.name), keep);
 }
 
 void CustomDefaultsPresenter::OnItemChosen(int32_t index) {
-  const TXString name = fBrowse.GetName(index);
+  const TXString name = fBrowse.GetItemName(index);
   KeepFlags keep = NoKeepFlags();
   if (!name.EqualNoCase(fSelection.name) && Confirm(keep)) {
     ApplyItem(index, keep);
@@ -165,12 +165,12 @@ void CustomDefaultsPresenter::OnItemChosen(int32_t index) {
 
 void CustomDefaultsPresenter::ApplyItem(int32_t index, const KeepFlags& keep) {
   if (fSelectionState) fSelectionState->ClearSelection();
-  fSelection.name = fBrowse.GetName(index);
+  fSelection.name = fBrowse.GetItemName(index);
   if (fSelection.category == 1 && DocumentShown()) {
     fUpdater.UpdateFromCustomDefault(fModel, fClasses, fSelection.name, keep);
   } else {
     // The library's design is in the document only while it is loaded.
-    const TXString imported = fBrowse.ImportByName(fSelection.name);
+    const TXString imported = fBrowse.ImportByNameRenaming(fSelection.name);
     fUpdater.UpdateFromCustomDefault(fModel, fClasses, imported, keep);
     DeleteSymbolDefinition(imported);
   }
@@ -214,8 +214,8 @@ void CustomDefaultsPresenter::SaveIntoDocument(const TXString& name, const TXStr
   }
   fCustom.RebuildFromFolder(fPaths->FolderPath());
   LoadBrowseList();
-  if (fBrowse.GetListId() >= 0 && fBrowse.IndexOf(fSelection.name) > 0 && fView)
-    fView->SelectItem(fBrowse.IndexOf(fSelection.name));
+  if (fBrowse.GetListId() >= 0 && fBrowse.FindIndex(fSelection.name) > 0 && fView)
+    fView->SelectItem(fBrowse.FindIndex(fSelection.name));
 }
 
 void CustomDefaultsPresenter::SaveAsCustomDefault(const TXString& name, const TXString&) {
@@ -235,8 +235,8 @@ void CustomDefaultsPresenter::SaveAsCustomDefault(const TXString& name, const TX
     RefillCategories();
   }
   LoadBrowseList();
-  if (fBrowse.GetListId() >= 0 && fBrowse.IndexOf(fSelection.name) > 0 && fView)
-    fView->SelectItem(fBrowse.IndexOf(fSelection.name));
+  if (fBrowse.GetListId() >= 0 && fBrowse.FindIndex(fSelection.name) > 0 && fView)
+    fView->SelectItem(fBrowse.FindIndex(fSelection.name));
   if (creator.Succeeded())
     ShowSavedNotice(creator.GetFilePath());
   else

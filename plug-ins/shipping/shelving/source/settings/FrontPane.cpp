@@ -20,13 +20,11 @@ namespace Shelving {
 using namespace YDFC::YDUI;
 
 namespace {
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kHelpTexts = 11041;
 constexpr int16_t kFrontKinds = 11006;
 constexpr int16_t kPositions = 11011;
 constexpr int16_t kPlaceholders = 11027;
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
-TXString DifferentHandles() { return Text(kPlaceholders, 2); }
+TXString DifferentHandles() { return LoadListText(kPlaceholders, 2); }
 
 // The number of distinct values over the picked columns' fronts, then the
 // picked boxes'.
@@ -41,8 +39,8 @@ size_t Distinct(const PickedElements& picked, SectionModel* section, Value (*col
 
 // Whether an entry of the list bears the name, case ignored.
 bool Lists(const IResourceList& list, const TXString& name) {
-  for (int32_t i = 0, n = list.GetCount(); i < n; ++i)
-    if (list.GetName(i).EqualNoCase(name)) return true;
+  for (int32_t i = 0, n = list.EntryCount(); i < n; ++i)
+    if (list.GetItemName(i).EqualNoCase(name)) return true;
   return false;
 }
 
@@ -58,13 +56,13 @@ struct CaseBlindLess {
 
 TXStringArray FurnitureSettingsFrontPresenter::FrontKindTexts() {
   TXStringArray texts;
-  for (int16_t i = 1; i <= 9; ++i) texts.Append(Text(kFrontKinds, i));
+  for (int16_t i = 1; i <= 9; ++i) texts.Append(LoadListText(kFrontKinds, i));
   return texts;
 }
 
 TXStringArray FurnitureSettingsFrontPresenter::PositionTexts() {
   TXStringArray texts;
-  for (int16_t i : {2, 1, 3}) texts.Append(Text(kPositions, i));
+  for (int16_t i : {2, 1, 3}) texts.Append(LoadListText(kPositions, i));
   return texts;
 }
 
@@ -263,7 +261,7 @@ void FurnitureSettingsFrontPresenter::SetOption(int32_t option) {
   SectionModel* section = fModel.GetSectionModel();
   for (int32_t c : picked.columns) SetFrontOption(section, c, option);
   for (const BoxAddress& b : picked.boxes) SetFrontOption(section, b, option);
-  ShiftFittingsByFront(picked, fModel, fFittings);
+  ShiftFittingsByFront(picked, fModel, &fModel);
   RefreshOptions();
   UpdatePreview();
 }
@@ -279,7 +277,7 @@ void FurnitureSettingsFrontPresenter::SetDistance(double value) {
   SectionModel* section = fModel.GetSectionModel();
   for (int32_t c : picked.columns) SetFrontDistance(section, c, value);
   for (const BoxAddress& b : picked.boxes) SetFrontDistance(section, b, value);
-  ShiftFittingsToDistance(picked, fFittings, columns, boxes, value);
+  ShiftFittingsToDistance(picked, &fModel, columns, boxes, value);
 }
 
 namespace {
@@ -324,17 +322,19 @@ bool FurnitureSettingsFrontPresenter::RunFrontGapDialog(FrontGap& gap, int32_t o
 void FurnitureSettingsFrontPresenter::OnFrontGapButton() {
   const PickedElements picked = Picked();
   SectionModel* section = fModel.GetSectionModel();
-  // The picked fronts' gaps, columns first; a field they disagree on is
-  // left undefined.
+  // The picked fronts' distinct gaps, columns first; a field they disagree
+  // on is left undefined. A column the model does not hold counts as the
+  // default gap; a box it does not hold has no front and adds nothing.
   std::vector<FrontGap> gaps;
+  auto collect = [&gaps](const FrontGap& gap) {
+    if (std::find(gaps.begin(), gaps.end(), gap) == gaps.end()) gaps.push_back(gap);
+  };
   for (int32_t c : picked.columns) {
     const SectionBoxBase* e = ResolveElement(section, c);
-    gaps.push_back(e ? e->GetFrontGap() : FrontGap());
+    collect(e ? e->GetFrontGap() : FrontGap());
   }
-  for (const BoxAddress& b : picked.boxes) {
-    const SectionBoxBase* e = ResolveElement(section, b);
-    gaps.push_back(e ? e->GetFrontGap() : FrontGap());
-  }
+  for (const BoxAddress& b : picked.boxes)
+    if (const SectionBoxBase* e = ResolveElement(section, b)) collect(e->GetFrontGap());
   // With nothing picked the dialog starts from the default gap and its
   // answer goes to no front.
   FrontGap merged = gaps.empty() ? FrontGap() : gaps.front();
@@ -349,7 +349,7 @@ void FurnitureSettingsFrontPresenter::OnFrontGapButton() {
       after.FillUndefined(before);
       e->SetFrontGap(after);
       const std::vector<double> old{before.FrontDistance()};
-      ShiftFittingsToDistance(one, fFittings, one.columns.empty() ? std::vector<double>() : old,
+      ShiftFittingsToDistance(one, &fModel, one.columns.empty() ? std::vector<double>() : old,
                               one.boxes.empty() ? std::vector<double>() : old, after.FrontDistance());
     };
     for (int32_t c : picked.columns) apply(ResolveElement(section, c), PickedElements{{c}, {}});
@@ -396,12 +396,12 @@ void FurnitureSettingsFrontPresenter::RefreshHandle() {
     // lies): adding it again would leave that copy behind, offered for
     // fronts that agree, so every copy goes before it is added.
     const TXString different = DifferentHandles();
-    for (int32_t n = fHandles->GetCount(); n > 0 && Lists(*fHandles, different); --n)
-      fHandles->RemoveName(different);
-    if (name.EqualNoCase(different)) fHandles->AddObject(different);
+    for (int32_t n = fHandles->EntryCount(); n > 0 && Lists(*fHandles, different); --n)
+      fHandles->RemoveByName(different);
+    if (name.EqualNoCase(different)) fHandles->AddByName(different);
     if (fView) {
       fView->SetHandleList(fHandles->GetListId());
-      fView->SelectHandle(fHandles->IndexOf(name));
+      fView->SelectHandle(fHandles->FindIndex(name));
     }
   }
   if (fView) {
@@ -476,7 +476,7 @@ void FurnitureSettingsFrontPresenter::SetFrontKind(int32_t index) {
 }
 
 void FurnitureSettingsFrontPresenter::ChooseHandle(int32_t index) {
-  const TXString name = fHandles->GetName(index);
+  const TXString name = fHandles->GetItemName(index);
   SectionModel* section = fModel.GetSectionModel();
   const PickedElements picked = Picked();
   auto setAll = [&](const TXString& handle) {
@@ -575,19 +575,19 @@ void FurnitureSettingsFrontView::Focus(YDEditRealCtrl& field) {
 // ---- the view's own steps ----
 
 bool FurnitureSettingsFrontView::CreateHeader(YDDialog* dialog) {
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 8), true);
+  return fHeader.CreateControl(dialog, DialogText(8), true);
 }
 
 bool FurnitureSettingsFrontView::CreateOptionControls(YDDialog* dialog) {
-  return fOption1.CreateControl(dialog, Text(kDialogTexts, 78)) &&
-         fOption2.CreateControl(dialog, Text(kDialogTexts, 79)) &&
+  return fOption1.CreateControl(dialog, DialogText(78)) &&
+         fOption2.CreateControl(dialog, DialogText(79)) &&
          fDistance.CreateControl(dialog, 0, 15, kDimensionEdit);
 }
 
 void FurnitureSettingsFrontView::SetOptionHelpTexts() {
-  fOption1.SetHelpText(Text(kHelpTexts, 30));
-  fOption2.SetHelpText(Text(kHelpTexts, 31));
-  fDistance.SetHelpText(Text(kHelpTexts, 32));
+  fOption1.SetHelpText(LoadListText(kHelpTexts, 30));
+  fOption2.SetHelpText(LoadListText(kHelpTexts, 31));
+  fDistance.SetHelpText(LoadListText(kHelpTexts, 32));
 }
 
 bool FurnitureSettingsFrontView::CreateKindControls(YDDialog* dialog) {
@@ -595,7 +595,7 @@ bool FurnitureSettingsFrontView::CreateKindControls(YDDialog* dialog) {
 }
 
 bool FurnitureSettingsFrontView::CreateGapButton(YDDialog* dialog) {
-  return fGapButton.CreateControl(dialog, Text(kDialogTexts, 68));
+  return fGapButton.CreateControl(dialog, DialogText(68));
 }
 
 void FurnitureSettingsFrontView::ArrangeUpper() {
@@ -639,29 +639,29 @@ void FurnitureSettingsFrontView::AlignFieldsLeft(uint16_t group, int16_t mode) {
 }
 
 void FurnitureSettingsFrontView::SetKindHelpTexts() {
-  fKind.SetHelpText(Text(kHelpTexts, 3));
+  fKind.SetHelpText(LoadListText(kHelpTexts, 3));
   SetGapButtonHelpText();
   SetOptionHelpTexts();
 }
 
-void FurnitureSettingsFrontView::SetGapButtonHelpText() { fGapButton.SetHelpText(Text(kHelpTexts, 27)); }
+void FurnitureSettingsFrontView::SetGapButtonHelpText() { fGapButton.SetHelpText(LoadListText(kHelpTexts, 27)); }
 
 void FurnitureSettingsFrontView::SetHandleHelpTexts() {
-  fHandle.SetHelpText(Text(kHelpTexts, 4));
-  fPosition.SetHelpText(Text(kHelpTexts, 5));
-  fXInset.SetHelpText(Text(kHelpTexts, 21));
-  fYInset.SetHelpText(Text(kHelpTexts, 22));
-  fRotation.SetHelpText(Text(kHelpTexts, 23));
+  fHandle.SetHelpText(LoadListText(kHelpTexts, 4));
+  fPosition.SetHelpText(LoadListText(kHelpTexts, 5));
+  fXInset.SetHelpText(LoadListText(kHelpTexts, 21));
+  fYInset.SetHelpText(LoadListText(kHelpTexts, 22));
+  fRotation.SetHelpText(LoadListText(kHelpTexts, 23));
 }
 
 bool FurnitureSettingsFrontView::CreateHandleControls(YDDialog* dialog) {
-  return fHandleLabel.CreateControl(dialog, Text(kDialogTexts, 16), -1) &&
-         fXInsetLabel.CreateControl(dialog, Text(kDialogTexts, 59), -1) &&
-         fYInsetLabel.CreateControl(dialog, Text(kDialogTexts, 60), -1) && fHandle.Create(dialog) &&
-         fPositionLabel.CreateControl(dialog, Text(kDialogTexts, 18), -1) &&
+  return fHandleLabel.CreateControl(dialog, DialogText(16), -1) &&
+         fXInsetLabel.CreateControl(dialog, DialogText(59), -1) &&
+         fYInsetLabel.CreateControl(dialog, DialogText(60), -1) && fHandle.Create(dialog) &&
+         fPositionLabel.CreateControl(dialog, DialogText(18), -1) &&
          fPosition.CreateControl(dialog, 15, false, 0) && fXInset.CreateControl(dialog, 0, 15, kDimensionEdit) &&
          fYInset.CreateControl(dialog, 0, 15, kDimensionEdit) &&
-         fRotationLabel.CreateControl(dialog, Text(kDialogTexts, 66), -1) &&
+         fRotationLabel.CreateControl(dialog, DialogText(66), -1) &&
          fRotation.CreateControl(dialog, 0, 15, kAngleEdit);
 }
 
@@ -754,16 +754,16 @@ void ShelfSettingsFrontView::AlignFieldsLeft(uint16_t group, int16_t mode) {
   AlignLeftEdges({&fHandle, &fPosition}, group, mode);
 }
 
-void ShelfSettingsFrontView::SetKindHelpTexts() { fKind.SetHelpText(Text(kHelpTexts, 3)); }
+void ShelfSettingsFrontView::SetKindHelpTexts() { fKind.SetHelpText(LoadListText(kHelpTexts, 3)); }
 
 void ShelfSettingsFrontView::SetHandleHelpTexts() {
-  fHandle.SetHelpText(Text(kHelpTexts, 4));
-  fPosition.SetHelpText(Text(kHelpTexts, 5));
+  fHandle.SetHelpText(LoadListText(kHelpTexts, 4));
+  fPosition.SetHelpText(LoadListText(kHelpTexts, 5));
 }
 
 bool ShelfSettingsFrontView::CreateHandleControls(YDDialog* dialog) {
-  return fHandleLabel.CreateControl(dialog, Text(kDialogTexts, 16), -1) && fHandle.Create(dialog) &&
-         fPositionLabel.CreateControl(dialog, Text(kDialogTexts, 18), -1) &&
+  return fHandleLabel.CreateControl(dialog, DialogText(16), -1) && fHandle.Create(dialog) &&
+         fPositionLabel.CreateControl(dialog, DialogText(18), -1) &&
          fPosition.CreateControl(dialog, 15, false, 0);
 }
 

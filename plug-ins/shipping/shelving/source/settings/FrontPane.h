@@ -141,8 +141,6 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
   void SetView(IFurnitureSettingsFrontView* view) { fView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
-  // The fittings that follow the fronts; none leaves them alone.
-  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void Initialise();
 
   // The pull-down's index is the kind; the blank entry after the kinds
@@ -192,7 +190,6 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
   AttributesConstructionGroupPresenter* fGroups;
   [[maybe_unused]] int32_t fReserved = 0;
   MaterialListPresenter* fKindData;
-  FurnitureModel* fFittings = nullptr;
 };
 
 // The full front pane (the cabinet's): the kind with the two front options

@@ -14,14 +14,12 @@ namespace Shelving {
 using namespace YDFC::YDUI;
 
 namespace {
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kPlinthKinds = 11007;
 constexpr int16_t kSectionHelpTexts = 11041;
 constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
 constexpr double kTolerance = 1e-13;
 constexpr int32_t kLegs = 1;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 }  // namespace
 
@@ -72,9 +70,9 @@ void FurnitureSettingsPlinthPresenter::ShowKind(int32_t kind) {
     return;
   }
   if (plinth->GetLegSymbolName().IsEmpty())
-    plinth->SetLegSymbolName(fLegs.GetName(0));
+    plinth->SetLegSymbolName(fLegs.GetItemName(0));
   else if (fView)
-    fView->SelectLeg(fLegs.IndexOf(plinth->GetLegSymbolName()));
+    fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
 }
 
 void FurnitureSettingsPlinthPresenter::UpdateView() {
@@ -84,12 +82,12 @@ void FurnitureSettingsPlinthPresenter::UpdateView() {
   fView->SetHeightField(plinth->GetPlinthHeight());
   fView->SetRecessField(plinth->GetRecess());
   TXStringArray kinds;
-  kinds.Append(Text(kPlinthKinds, 1));
-  kinds.Append(Text(kPlinthKinds, 2));
+  kinds.Append(LoadListText(kPlinthKinds, 1));
+  kinds.Append(LoadListText(kPlinthKinds, 2));
   fView->SetKinds(kinds);
   fView->SetLegList(fLegs.GetListId());
   fView->SelectKind(plinth->GetKind());
-  if (!plinth->GetLegSymbolName().IsEmpty()) fView->SelectLeg(fLegs.IndexOf(plinth->GetLegSymbolName()));
+  if (!plinth->GetLegSymbolName().IsEmpty()) fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
   EnableByKind(plinth->GetKind());
 }
 
@@ -132,9 +130,9 @@ void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
   if (!plinth) return;
   const int32_t old = plinth->GetKind();
   plinth->SetKind(kind);
-  if (kind == kLegs && fLegs.GetCount() > 1 && !plinth->GetLegSymbolName().IsEmpty()) {
+  if (kind == kLegs && fLegs.EntryCount() > 1 && !plinth->GetLegSymbolName().IsEmpty()) {
     TXStringArray names;
-    fLegs.GetNames(names);
+    fLegs.CollectNames(names);
     bool listed = false;
     for (size_t i = 0; i < names.GetSize() && !listed; ++i) listed = names[i] == plinth->GetLegSymbolName();
     if (!listed) {
@@ -144,7 +142,7 @@ void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
     }
   }
   if (plinth->IsEnabled() && kind == kLegs && plinth->GetLegSymbolName().IsEmpty())
-    plinth->SetLegSymbolName(fLegs.GetName(0));
+    plinth->SetLegSymbolName(fLegs.GetItemName(0));
   const double height = HeightToUse();
   if (PlinthHeightFits(height)) {
     // A stored height above the maximum is cut down to it.
@@ -200,7 +198,7 @@ void FurnitureSettingsPlinthPresenter::OnRecessTyped(double value) {
 void FurnitureSettingsPlinthPresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
   if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
-  if (fSelection) fSelection->ClearBoxes();
+  if (fBoxes) fBoxes->clear();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
 }
@@ -224,11 +222,11 @@ FurnitureSettingsPlinthView::FurnitureSettingsPlinthView(ViewBasedDialog& dialog
 
 bool FurnitureSettingsPlinthView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  const bool ok = fHeader.CreateControl(dialog, Text(kDialogTexts, 12)) && fKind.CreateControl(dialog, 15, false, 0) &&
-                  fLegLabel.CreateControl(dialog, Text(kDialogTexts, 17), -1) && fLeg.Create(dialog) &&
-                  fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 13), -1) &&
+  const bool ok = fHeader.CreateControl(dialog, DialogText(12)) && fKind.CreateControl(dialog, 15, false, 0) &&
+                  fLegLabel.CreateControl(dialog, DialogText(17), -1) && fLeg.Create(dialog) &&
+                  fHeightLabel.CreateControl(dialog, DialogText(13), -1) &&
                   fHeight.CreateControl(dialog, 0, 15, kDimension) &&
-                  fRecessLabel.CreateControl(dialog, Text(kDialogTexts, 14), -1) &&
+                  fRecessLabel.CreateControl(dialog, DialogText(14), -1) &&
                   fRecess.CreateControl(dialog, 0, 15, kDimension);
   if (!ok) return false;
   EnableDimensionFields(false);
@@ -255,11 +253,11 @@ void FurnitureSettingsPlinthView::AlignExtraEdges(uint16_t group, int16_t mode) 
 }
 
 void FurnitureSettingsPlinthView::SetHelpTexts() {
-  fHeader.GetCheckBox().SetHelpText(Text(kSectionHelpTexts, 13));
-  fKind.SetHelpText(Text(kSectionHelpTexts, 16));
-  fLeg.SetHelpText(Text(kSectionHelpTexts, 17));
-  fHeight.SetHelpText(Text(kSectionHelpTexts, 14));
-  fRecess.SetHelpText(Text(kSectionHelpTexts, 15));
+  fHeader.GetCheckBox().SetHelpText(LoadListText(kSectionHelpTexts, 13));
+  fKind.SetHelpText(LoadListText(kSectionHelpTexts, 16));
+  fLeg.SetHelpText(LoadListText(kSectionHelpTexts, 17));
+  fHeight.SetHelpText(LoadListText(kSectionHelpTexts, 14));
+  fRecess.SetHelpText(LoadListText(kSectionHelpTexts, 15));
 }
 
 void FurnitureSettingsPlinthView::SetKinds(const TXStringArray& texts) {

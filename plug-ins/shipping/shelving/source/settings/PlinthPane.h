@@ -63,13 +63,18 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
                                    MaterialListPresenter* materials = nullptr)
       : fLegs(legs), fModel(model), fGroups(groups), fMaterials(materials) {}
   void SetView(IFurnitureSettingsPlinthView* view) { fView = view; }
-  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // The picked boxes of the shared selection, cleared after a change.
+  void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
   // The fittings that move with the plinth's parts (none: nothing moves).
   void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   MaterialListPresenter* GetMaterialListPresenter() const { return fMaterials; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  // A kind replaces how a height reaches the model: the typed one after its
+  // check (with the height it replaces), and one set with the presence.
+  virtual void ApplyTypedHeight(double height, double old);
+  virtual void ApplyHeight(double height, bool on);
   // Closing: a plinth of height 0 goes (height 100, off).
   void Finish() override;
 
@@ -86,8 +91,6 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   double HeightToUse() const;
 
  private:
-  void ApplyHeight(double height, bool on);
-  void ApplyTypedHeight(double height, double old);
   void EnableByKind(int32_t kind);
   void ShowKind(int32_t kind);
   void MoveFittings(double dy, double dz);
@@ -95,7 +98,7 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   IResourceList& fLegs;
   FurnitureModel& fModel;
   IFurnitureSettingsPlinthView* fView = nullptr;
-  SectionSelectionModel* fSelection = nullptr;
+  BoxAddresses* fBoxes = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
   MaterialListPresenter* fMaterials;
   FurnitureModel* fFittings = nullptr;

@@ -14,13 +14,11 @@ namespace Shelving {
 using namespace YDFC::YDUI;
 
 namespace {
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kSectionHelpTexts = 11041;
 constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
 // The module's size tolerance.
 constexpr double kTolerance = 1e-13;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 }  // namespace
 
@@ -35,7 +33,7 @@ double FurnitureSettingsScribePresenter::GetScribeHeight() const {
 double FurnitureSettingsScribePresenter::MaxScribeHeight() const {
   const FurnitureModelForValidation check(fModel);
   const PlinthModel* plinth = check.GetPlinthModel();
-  const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
+  const double plinthHeight = plinth ? plinth->GetPresentPlinthHeight() : 0.0;
   return check.GetHeight() - plinthHeight - kMinimumSize;
 }
 
@@ -43,7 +41,7 @@ bool FurnitureSettingsScribePresenter::ScribeHeightFits(double height) const {
   if (!RJCompare::IsPositive(height, kTolerance)) return false;
   const FurnitureModelForValidation check(fModel);
   const PlinthModel* plinth = check.GetPlinthModel();
-  const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
+  const double plinthHeight = plinth ? plinth->GetPresentPlinthHeight() : 0.0;
   // The carcass keeps its minimum between plinth and scribe.
   return SizeAtLeast(check.GetHeight() - plinthHeight - height, kMinimumSize);
 }
@@ -136,7 +134,7 @@ void FurnitureSettingsScribePresenter::OnRecessTyped(double value) {
 void FurnitureSettingsScribePresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
   if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
-  if (fSelection) fSelection->ClearBoxes();
+  if (fBoxes) fBoxes->clear();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
 }
@@ -157,10 +155,10 @@ FurnitureSettingsScribeView::FurnitureSettingsScribeView(ViewBasedDialog& dialog
 
 bool FurnitureSettingsScribeView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 9)) &&
-         fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 10), -1) &&
+  return fHeader.CreateControl(dialog, DialogText(9)) &&
+         fHeightLabel.CreateControl(dialog, DialogText(10), -1) &&
          fHeight.CreateControl(dialog, 0, 15, kDimension) &&
-         fRecessLabel.CreateControl(dialog, Text(kDialogTexts, 11), -1) &&
+         fRecessLabel.CreateControl(dialog, DialogText(11), -1) &&
          fRecess.CreateControl(dialog, 0, 15, kDimension);
 }
 
@@ -179,9 +177,9 @@ void FurnitureSettingsScribeView::AlignExtraEdges(uint16_t group, int16_t mode) 
 }
 
 void FurnitureSettingsScribeView::SetHelpTexts() {
-  fHeader.GetCheckBox().SetHelpText(Text(kSectionHelpTexts, 18));
-  fHeight.SetHelpText(Text(kSectionHelpTexts, 19));
-  fRecess.SetHelpText(Text(kSectionHelpTexts, 20));
+  fHeader.GetCheckBox().SetHelpText(LoadListText(kSectionHelpTexts, 18));
+  fHeight.SetHelpText(LoadListText(kSectionHelpTexts, 19));
+  fRecess.SetHelpText(LoadListText(kSectionHelpTexts, 20));
 }
 
 void FurnitureSettingsScribeView::SetHeightField(double value) { fHeight.SetEditReal(value, kDimension); }

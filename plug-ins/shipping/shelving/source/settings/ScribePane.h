@@ -41,26 +41,29 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   FurnitureSettingsScribePresenter(FurnitureModel& model, FurnitureModel* fittings = nullptr)
       : fModel(model), fFittings(fittings) {}
   void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
-  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // The picked boxes of the shared selection, cleared after a change.
+  void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
   // Told the model's construction groups after every accepted change.
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
+  // The section pane's presenter, kept for a kind that needs it.
+  void SetSectionPresenter(FurnitureSettingsSectionPresenter* section) { fSection = section; }
   // Initialise, and every update the pane hears.
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  virtual double GetScribeHeight() const;
+  // A height other than 0 makes the scribe present.
+  virtual void MarkPresentForHeight(double value);
+  // A height that does not fit is shown back and focused; one that fits
+  // moves the fittings by the change and is stored.
+  virtual void ApplyTypedHeight(double value, double old);
   // Closing: a scribe of height 0 goes (height 100, off).
   void Finish() override;
 
   void OnScribeToggled(bool on);
   // The height typed: the presence first, then the height itself.
   void OnHeightTyped(double value);
-  // A height other than 0 makes the scribe present.
-  void MarkPresentForHeight(double value);
-  // A height that does not fit is shown back and focused; one that fits
-  // moves the fittings by the change and is stored.
-  void ApplyTypedHeight(double value, double old);
   void OnRecessTyped(double value);
 
-  double GetScribeHeight() const;
   // The model's height less the present plinth and the carcass minimum.
   double MaxScribeHeight() const;
   // Positive, and at least 50 left of the carcass.
@@ -72,8 +75,9 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   FurnitureModel& fModel;
   FurnitureModel* fFittings;
   IFurnitureSettingsScribeView* fView = nullptr;
-  SectionSelectionModel* fSelection = nullptr;
+  BoxAddresses* fBoxes = nullptr;
   AttributesConstructionGroupPresenter* fGroups = nullptr;
+  [[maybe_unused]] FurnitureSettingsSectionPresenter* fSection = nullptr;
 };
 
 // The scribe presenter of a dialog that shows no scribe view: it fills

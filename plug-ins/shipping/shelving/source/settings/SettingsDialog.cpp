@@ -928,8 +928,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fFrontView = CreateFrontView(d, fFrontPresenter.get());
   fPartPresenter = CreatePartPresenter(model);
   fPartView = CreatePartView(fPartPresenter.get(), d);
-  fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get());
+  fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get(), fListPresenter.get());
   fKindView = CreateKindView(d, fKindPresenter.get());
+  fSectionPresenter->SetKindPresenter(fKindPresenter.get());
 
   fSwapPresenter = CreateSwapControllerPresenter();
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
@@ -944,18 +945,18 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fPartPresenter->SetSelection(fSelection);
   fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(fSelection);
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
-  fScribePresenter->SetSelection(fSelection);
+  fScribePresenter->SetSelection(&fSelection->Boxes());
+  fScribePresenter->SetSectionPresenter(fSectionPresenter.get());
   fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
   fPlinthPresenter->SetFittings(fittings);
-  fPlinthPresenter->SetSelection(fSelection);
+  fPlinthPresenter->SetSelection(&fSelection->Boxes());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
   // The shelf back pane tells the sections and the preview.
@@ -1174,11 +1175,11 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, *fLists->legs, fGroupPresenter.get(),
                                                                               fListPresenter.get());
   fDetailsPlinthPresenter->SetFittings(fittings);
-  fDetailsPlinthPresenter->SetSelection(fSelection);
+  fDetailsPlinthPresenter->SetSelection(&fSelection->Boxes());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
-  fDetailsScribePresenter->SetSelection(fSelection);
+  fDetailsScribePresenter->SetSelection(&fSelection->Boxes());
   fDetailsScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());

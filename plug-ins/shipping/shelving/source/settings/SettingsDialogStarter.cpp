@@ -41,7 +41,7 @@ std::unique_ptr<RJResourceList> DocumentList(int kind) {
     case kUsedGradients: list = std::make_unique<YDGradientResourceList>(); break;
     default: list = std::make_unique<YDImageResourceList>(); break;
   }
-  list->BuildFilteredDocumentList();
+  list->BuildFromDocument();
   return list;
 }
 
@@ -154,34 +154,34 @@ RJResourceList& FurnitureDialogResources::SnapshotOf(int kind) {
 
 bool FurnitureDialogResources::SnapshotHolds(int kind, KDObjectHandle object) {
   RJResourceList& snapshot = SnapshotOf(kind);
-  for (int32_t i = 0, n = snapshot.GetCount(); i < n; ++i)
+  for (int32_t i = 0, n = snapshot.EntryCount(); i < n; ++i)
     if (gSDK->GetResourceListItem(snapshot.GetListId(), i + 1) == object) return true;
   return false;
 }
 
 void FurnitureDialogResources::BuildLists() {
-  fHandleSnapshot.BuildFilteredDocumentList();
-  fLegSnapshot.BuildFilteredDocumentList();
-  handles.BuildLibraryList();
-  legs.BuildLibraryList();
+  fHandleSnapshot.BuildFromDocument();
+  fLegSnapshot.BuildFromDocument();
+  handles.BuildFull();
+  legs.BuildFull();
   // A document without any leg symbol gets the library's first, so that
   // the plinth pane has a leg to show; it stays only if the result uses it.
-  if (fLegSnapshot.GetCount() == 0) {
+  if (fLegSnapshot.EntryCount() == 0) {
     legs.ImportFirstLibraryEntry();
-    legs.Release();
-    legs.BuildLibraryList();
+    legs.ReleaseList();
+    legs.BuildFull();
   }
   for (int kind = kUsedTextures; kind <= kUsedImages; ++kind) {
-    SnapshotOf(kind).BuildFilteredDocumentList();
-    ListOf(*this, kind)->BuildLibraryList();
+    SnapshotOf(kind).BuildFromDocument();
+    ListOf(*this, kind)->BuildFull();
   }
 }
 
 FurnitureDialogResources::~FurnitureDialogResources() {
   if (fCustomParts) fCustomParts->SetSuspended(false);
   for (int kind = 0; kind < 7; ++kind) {
-    SnapshotOf(kind).Release();
-    ListOf(*this, kind)->Release();
+    SnapshotOf(kind).ReleaseList();
+    ListOf(*this, kind)->ReleaseList();
   }
 }
 
@@ -189,7 +189,7 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
   for (int kind = 0; kind < 7; ++kind) {
     std::unique_ptr<RJResourceList> now = DocumentList(kind);
     // The count is read again after every entry: the list is the host's.
-    for (int32_t i = 0; i < now->GetCount(); ++i) {
+    for (int32_t i = 0; i < now->EntryCount(); ++i) {
       KDObjectHandle h = gSDK->GetResourceListItem(now->GetListId(), i + 1);
       if (!h || SnapshotHolds(kind, h)) continue;
       TXString name;
@@ -198,7 +198,7 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
       for (size_t n = 0; n < used.kinds[kind].GetSize() && !inUse; ++n) inUse = used.kinds[kind][n] == name;
       if (!inUse) gSDK->DeleteObject(h, true);
     }
-    now->Release();
+    now->ReleaseList();
   }
 }
 
@@ -241,7 +241,7 @@ void ImportMissingSymbols(FurnitureDialogResources& resources, FurnitureModel& m
     const TXStringArray& list = wanted.kinds[kind];
     for (size_t i = 0; i < list.GetSize(); ++i)
       if (!gSDK->GetNamedObject(list[i])) {
-        ListOf(resources, kind)->ImportAll(list);
+        ListOf(resources, kind)->ImportByNames(list);
         break;
       }
   }

@@ -30,10 +30,9 @@ constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
 // The module's length tolerance.
 constexpr double kTolerance = 1e-13;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TXStringArray Texts(int16_t list, std::initializer_list<int16_t> indexes) {
   TXStringArray out;
-  for (int16_t i : indexes) out.Append(Text(list, i));
+  for (int16_t i : indexes) out.Append(list == kDialogTexts ? DialogText(i) : LoadListText(list, i));
   return out;
 }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
@@ -89,13 +88,13 @@ void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
 }
 
 void GeneralDimensionPresenter::OnHeightTyped(double v) {
-  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kHeight, fModel, *this, fFittings, v));
+  Defer(new EditHeightChangeAction(fModel, *this, fFittings, v));
 }
 void GeneralDimensionPresenter::OnWidthTyped(double v) {
-  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kWidth, fModel, *this, fFittings, v));
+  Defer(new EditWidthChangeAction(fModel, *this, fFittings, v));
 }
 void GeneralDimensionPresenter::OnDepthTyped(double v) {
-  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kDepth, fModel, *this, fFittings, v));
+  Defer(new EditDepthChangeAction(fModel, *this, fFittings, v));
 }
 
 void GeneralDimensionPresenter::OnDimensionCommitted() {
@@ -127,31 +126,29 @@ void GeneralDimensionPresenter::SetDetailsFlag(bool flag) {
   NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
-void EditDimensionChangeAction::Execute(int32_t) {
-  CorpusFittings corpus(fFittings);
-  switch (fWhich) {
-    case kHeight: {
-      const FurnitureModelForValidation scratch(fModel);
-      if (!SizeAtLeast(fValue - scratch.GetPlinthHeight() - scratch.GetScribeHeight(), kMinimumSize)) return;
-      corpus.MoveByOffset(OffsetZ(fValue, fModel.GetHeight()));
-      CorpusHeightChanger(fModel).SetHeight(fValue);
-      break;
-    }
-    case kWidth:
-      if (!SizeAtLeast(fValue, kMinimumSize)) return;
-      corpus.MoveByOffset(OffsetX(fValue, fModel.GetWidth()));
-      CorpusWidthChanger(fModel).SetWidth(fValue);
-      break;
-    case kDepth:
-      // The depth has no minimum of its own; a depth of nothing or less is
-      // dropped all the same: every board would be built without depth, or
-      // with a negative one.
-      if (!(fValue > 0)) return;
-      corpus.MoveByOffset(OffsetY(fValue, fModel.GetDepth()));
-      fModel.SetDepth(fValue);
-      break;
-  }
-  fPresenter.NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+void EditHeightChangeAction::Execute(int32_t) {
+  const FurnitureModelForValidation scratch(fModel);
+  if (!SizeAtLeast(fValue - scratch.GetPlinthHeight() - scratch.GetScribeHeight(), kMinimumSize)) return;
+  CorpusFittings(fFittings).MoveByOffset(OffsetZ(fValue, fModel.GetHeight()));
+  CorpusHeightChanger(fModel).SetHeight(fValue);
+  TellChildren();
+}
+
+void EditWidthChangeAction::Execute(int32_t) {
+  if (!SizeAtLeast(fValue, kMinimumSize)) return;
+  CorpusFittings(fFittings).MoveByOffset(OffsetX(fValue, fModel.GetWidth()));
+  CorpusWidthChanger(fModel).SetWidth(fValue);
+  TellChildren();
+}
+
+void EditDepthChangeAction::Execute(int32_t) {
+  // The depth has no minimum of its own; a depth of nothing or less is
+  // dropped all the same: every board would be built without depth, or
+  // with a negative one.
+  if (!(fValue > 0)) return;
+  CorpusFittings(fFittings).MoveByOffset(OffsetY(fValue, fModel.GetDepth()));
+  fModel.SetDepth(fValue);
+  TellChildren();
 }
 
 GeneralDimensionView::GeneralDimensionView(ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter)
@@ -174,17 +171,17 @@ GeneralDimensionView::GeneralDimensionView(ViewBasedDialog& dialog, GeneralDimen
 
 bool GeneralDimensionView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 49), true) &&
-         fClassLabel.CreateControl(dialog, Text(kDialogTexts, 55), -1) && fClass.CreateControl(dialog, 15) &&
-         fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 21), -1) &&
+  return fHeader.CreateControl(dialog, DialogText(49), true) &&
+         fClassLabel.CreateControl(dialog, DialogText(55), -1) && fClass.CreateControl(dialog, 15) &&
+         fHeightLabel.CreateControl(dialog, DialogText(21), -1) &&
          fHeight.CreateControl(dialog, 0, 15, kDimension) &&
-         fWidthLabel.CreateControl(dialog, Text(kDialogTexts, 22), -1) &&
+         fWidthLabel.CreateControl(dialog, DialogText(22), -1) &&
          fWidth.CreateControl(dialog, 0, 15, kDimension) &&
-         fDepthLabel.CreateControl(dialog, Text(kDialogTexts, 23), -1) &&
+         fDepthLabel.CreateControl(dialog, DialogText(23), -1) &&
          fDepth.CreateControl(dialog, 0, 15, kDimension) &&
-         fModeLabel.CreateControl(dialog, Text(kDialogTexts, 56), -1) &&
+         fModeLabel.CreateControl(dialog, DialogText(56), -1) &&
          fDisplayMode.CreateControl(dialog, 15, false, 0) &&
-         fDisplayFlag.CreateControl(dialog, Text(kDialogTexts, 57), false) && CreateDetailsControls(dialog);
+         fDisplayFlag.CreateControl(dialog, DialogText(57), false) && CreateDetailsControls(dialog);
 }
 
 void GeneralDimensionView::ArrangeControls() {
@@ -214,7 +211,7 @@ void GeneralDimensionView::AlignExtraEdges(uint16_t group, int16_t mode) {
 void GeneralDimensionView::SetHelpTexts() {
   const std::pair<YDControl*, int16_t> help[] = {{&fClass, 11}, {&fHeight, 12},      {&fWidth, 13},
                                                  {&fDepth, 14}, {&fDisplayMode, 15}, {&fDisplayFlag, 16}};
-  for (const auto& [control, index] : help) control->SetHelpText(Text(kHelpTexts, index));
+  for (const auto& [control, index] : help) control->SetHelpText(LoadListText(kHelpTexts, index));
   SetDetailsHelpText();
 }
 
@@ -266,7 +263,7 @@ bool GeneralDimensionView::RouteEvent(TControlID id, int32_t eventData) {
 }
 
 bool CabinetGeneralDimensionView::CreateDetailsControls(YDDialog* dialog) {
-  return fDetails.CreateControl(dialog, Text(kDialogTexts, 67), false);
+  return fDetails.CreateControl(dialog, DialogText(67), false);
 }
 
 void CabinetGeneralDimensionView::ArrangeDetailsControls() {
@@ -277,7 +274,7 @@ void CabinetGeneralDimensionView::AlignDetailsColumn(uint16_t group, int16_t mod
   if (fDialog && gSDK) gSDK->AlignControlEdge(fDialog->GetDialogID(), kDetailsID, int16_t(group), mode);
 }
 
-void CabinetGeneralDimensionView::SetDetailsHelpText() { fDetails.SetHelpText(Text(kHelpTexts, 17)); }
+void CabinetGeneralDimensionView::SetDetailsHelpText() { fDetails.SetHelpText(LoadListText(kHelpTexts, 17)); }
 
 bool CabinetGeneralDimensionView::RouteDetailsEvent(TControlID id, int32_t) {
   if (id != kDetailsID) return false;
@@ -331,9 +328,9 @@ CorpusDesignView::CorpusDesignView(CorpusDesignPresenter* presenter, ViewBasedDi
 
 bool CorpusDesignView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fGroup.CreateControl(dialog, Text(kDialogTexts, 71), true) &&
-         fTopLabel.CreateControl(dialog, Text(kDialogTexts, 72), -1) && fTopChoice.CreateControl(dialog, 15, false, 0) &&
-         fBottomLabel.CreateControl(dialog, Text(kDialogTexts, 75), -1) &&
+  return fGroup.CreateControl(dialog, DialogText(71), true) &&
+         fTopLabel.CreateControl(dialog, DialogText(72), -1) && fTopChoice.CreateControl(dialog, 15, false, 0) &&
+         fBottomLabel.CreateControl(dialog, DialogText(75), -1) &&
          fBottomChoice.CreateControl(dialog, 15, false, 0);
 }
 
@@ -346,8 +343,8 @@ void CorpusDesignView::ArrangeControls() {
 }
 
 void CorpusDesignView::SetHelpTexts() {
-  fTopChoice.SetHelpText(Text(kHelpTexts, 18));
-  fBottomChoice.SetHelpText(Text(kHelpTexts, 19));
+  fTopChoice.SetHelpText(LoadListText(kHelpTexts, 18));
+  fBottomChoice.SetHelpText(LoadListText(kHelpTexts, 19));
 }
 
 void CorpusDesignView::SetTopChoices(const TXStringArray& texts) { Replace(fTopChoice, texts); }
@@ -390,7 +387,9 @@ bool AllEqual(const std::vector<double>& values) {
 void FurnitureSettingsSectionPresenter::ShowColumnCount() {
   if (!fView) return;
   fView->SetColumnCount(fModel.GetColumnCount());
-  fView->EnableColumnCount(!fSelection || !fSelection->HasBoxSelection());
+  const bool columnCount = !fSelection || !fSelection->HasBoxSelection();
+  fView->EnableColumnCountLabel(columnCount);
+  fView->EnableColumnCount(columnCount);
 }
 
 bool FurnitureSettingsSectionPresenter::IsCleanBoxRun() const {
@@ -465,6 +464,7 @@ void FurnitureSettingsSectionPresenter::RefreshBoxCountRow() {
   if (!fView) return;
   const bool columns = fSelection && fSelection->HasColumnSelection();
   const bool run = IsCleanBoxRun();
+  fView->EnableBoxCountLabel(columns || run);
   fView->EnableBoxCount(columns || run);
   int32_t count = 0;
   if (columns && fModel.HaveSameBoxCount(fSelection->GetSelectedColumns()))
@@ -510,19 +510,36 @@ void FurnitureSettingsSectionPresenter::RefreshRows(int32_t columnWidthMode) {
 
 void FurnitureSettingsSectionPresenter::RefreshColumnWidthRow(int32_t columnWidthMode) {
   if (!fView) return;
-  const bool columns = fSelection && fSelection->HasColumnSelection();
-  fView->EnableColumnWidth(columns);
-  if (columns) {
-    std::vector<double> widths;
-    for (int32_t c : fSelection->GetSelectedColumns()) widths.push_back(fModel.GetColumnWidth(c));
-    if (AllEqual(widths))
-      fView->SetColumnWidth(widths.front());
+  const std::vector<int32_t> columns =
+      fSelection ? fSelection->GetSelectedColumns() : std::vector<int32_t>();
+  fView->EnableColumnWidth(!columns.empty());
+  ColumnWidthEditUpdater(columns, fModel, *fView).Show(columnWidthMode);
+}
+
+double ColumnWidthEditUpdater::ValueOf(int32_t index) const { return fModel.GetColumnWidth(index); }
+void ColumnWidthEditUpdater::ShowFirstSelected() { fView.SetColumnWidth(ValueOf(fColumns.front())); }
+void ColumnWidthEditUpdater::ShowFirstColumn() { fView.SetColumnWidth(ValueOf(0)); }
+void ColumnWidthEditUpdater::ShowEmpty() { fView.SetColumnWidthText(TXString()); }
+
+bool ColumnWidthEditUpdater::AllSelectedEqual() const {
+  const std::vector<int32_t> columns = GetSelection();
+  if (columns.empty()) return false;
+  const double first = ValueOf(columns.front());
+  for (int32_t c : columns)
+    if (ValueOf(c) != first) return false;
+  return true;
+}
+
+void ColumnWidthEditUpdater::Show(int32_t columnWidthMode) {
+  if (HasSelection()) {
+    if (AllSelectedEqual())
+      ShowFirstSelected();
     else
-      fView->SetColumnWidthText(TXString());
+      ShowEmpty();
   } else if (columnWidthMode == 1) {
-    fView->SetColumnWidth(fModel.GetColumnWidth(0));
+    ShowFirstColumn();
   } else {
-    fView->SetColumnWidthText(TXString());
+    ShowEmpty();
   }
 }
 
@@ -537,8 +554,35 @@ void FurnitureSettingsSectionPresenter::Focus() {
   if (fSelection->HasColumnSelection()) fView->FocusBoxCount();
 }
 
+// The preview hears of new column and box counts only through this notice.
+// Two rules disagree here: the section pane's has the preview also told the
+// new counts and box lists; the preview presenter's own, which says what the
+// preview answers, gives it no operation for that news and has it redraw
+// from the model at every notice. The preview presenter's rule holds.
 void FurnitureSettingsSectionPresenter::UpdatePreview(int32_t reason) {
   if (fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(reason));
+}
+
+void FurnitureSettingsSectionPresenter::AdjustPartitionFittingsToWidth(double width) {
+  PartitionFittings(fModel, fFittings, fSelection ? fSelection->GetSelectedColumns() : std::vector<int32_t>())
+      .MovePartitionsTo(width);
+}
+
+void FurnitureSettingsSectionPresenter::AdjustPartitionFittingsToCount(int32_t count) {
+  FurnitureModelForValidation scratch(fModel);
+  scratch.SetColumnCount(count);
+  PartitionFittings(fModel, fFittings).AddPartitionFittings(scratch.GetColumnWidth(0), count);
+}
+
+void FurnitureSettingsSectionPresenter::AdjustShelfFittingsToBoxCount(double boxHeight, int32_t column,
+                                                                      int32_t count) {
+  ShelfFittings(fModel, fFittings, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
+      .AddShelfFittings(boxHeight, count);
+}
+
+void FurnitureSettingsSectionPresenter::AdjustShelfFittingsToBoxHeight(double boxHeight, int32_t column) {
+  ShelfFittings(fModel, fFittings, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
+      .MoveShelvesTo(boxHeight);
 }
 
 void FurnitureSettingsSectionPresenter::OnColumnCountChanged(int32_t count) {
@@ -548,9 +592,7 @@ void FurnitureSettingsSectionPresenter::OnColumnCountChanged(int32_t count) {
     return;
   }
   if (count != fModel.GetColumnCount()) {
-    FurnitureModelForValidation scratch(fModel);
-    scratch.SetColumnCount(count);
-    PartitionFittings(fModel, fFittings).AddPartitionFittings(scratch.GetColumnWidth(0), count);
+    AdjustPartitionFittingsToCount(count);
     fModel.SetColumnCount(count);
     if (fSelection) fSelection->ClearColumnsFrom(count);
   }
@@ -592,8 +634,7 @@ void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
     for (int32_t c : fSelection->GetSelectedColumns()) {
       FurnitureModelForValidation scratch(fModel);
       scratch.SetBoxCount(c, count);
-      ShelfFittings(fModel, fFittings, c, fSelection->GetSelectedBoxes())
-          .AddShelfFittings(scratch.GetBoxHeight(BoxAddress(c, 0)), count);
+      AdjustShelfFittingsToBoxCount(scratch.GetBoxHeight(BoxAddress(c, 0)), c, count);
       fModel.SetBoxCount(c, count);
     }
   } else if (boxes && IsCleanBoxRun()) {
@@ -602,7 +643,7 @@ void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
     list.LoadSelection(fModel, fSelection->GetSelectedBoxes());
     const ColumnBoxList regrouped = ColumnBoxList::Regroup(list, count);
     regrouped.StoreSelection(fModel, fSelection->Boxes());
-    ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).AddShelfFittings(available / count, count);
+    AdjustShelfFittingsToBoxCount(available / count, column, count);
   }
   RefreshBoxHeightMode();
   RefreshBoxHeightModeEnable();
@@ -625,11 +666,11 @@ void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
     if (!(all ? check.ValidateUniformWidth(width) : check.Validate(width - gaps))) return;
   }
   if (all && SizeAtLeast(n * width, kMinimumSize)) {
-    PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
+    AdjustPartitionFittingsToWidth(width);
     ColumnsResizer(fModel).ResizeUniformly(width);
     UpdatePreview();
   } else if (ColumnWidthValidator(fModel, &fSelection->Columns()).Validate(width)) {
-    PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
+    AdjustPartitionFittingsToWidth(width);
     fModel.SetColumnWidths(fSelection->GetSelectedColumns(), width);
     SelectedColumnsResizer resizer(fModel);
     resizer.ResizeAroundSelection(fSelection->GetSelectedColumns());
@@ -660,7 +701,7 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   if (!plausible) return;
   const bool uniform = all && SizeAtLeast(n * height, kMinimumSize);
   if (!uniform && !BoxHeightValidator(fModel, &fSelection->Boxes()).Validate(height)) return;
-  ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).MoveShelvesTo(height);
+  AdjustShelfFittingsToBoxHeight(height, column);
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);
   if (uniform) {
@@ -725,20 +766,20 @@ FurnitureSettingsSectionView::FurnitureSettingsSectionView(ViewBasedDialog& dial
 
 bool FurnitureSettingsSectionView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 6), true) &&
-         fColumnCountLabel.CreateControl(dialog, Text(kDialogTexts, 4), -1) &&
+  return fHeader.CreateControl(dialog, DialogText(6), true) &&
+         fColumnCountLabel.CreateControl(dialog, DialogText(4), -1) &&
          fColumnCount.CreateControl(dialog, 0, 15) && CreateBoxCountRow(dialog) &&
-         fColumnWidthLabel.CreateControl(dialog, Text(kDialogTexts, 38), -1) &&
+         fColumnWidthLabel.CreateControl(dialog, DialogText(38), -1) &&
          fColumnWidthMode.CreateControl(dialog, 24, false, 0) &&
          fColumnWidth.CreateControl(dialog, 0, 15, kDimension) && CreateBoxHeightRow(dialog);
 }
 
 bool FurnitureSettingsSectionView::CreateBoxCountRow(YDDialog* dialog) {
-  return fBoxCountLabel.CreateControl(dialog, Text(kDialogTexts, 5), -1) && fBoxCount.CreateControl(dialog, 0, 15);
+  return fBoxCountLabel.CreateControl(dialog, DialogText(5), -1) && fBoxCount.CreateControl(dialog, 0, 15);
 }
 
 bool FurnitureSettingsSectionView::CreateBoxHeightRow(YDDialog* dialog) {
-  return fBoxHeightLabel.CreateControl(dialog, Text(kDialogTexts, 40), -1) &&
+  return fBoxHeightLabel.CreateControl(dialog, DialogText(40), -1) &&
          fBoxHeightMode.CreateControl(dialog, 24, false, 0) && fBoxHeight.CreateControl(dialog, 0, 15, kDimension);
 }
 
@@ -774,18 +815,18 @@ void FurnitureSettingsSectionView::AlignColumnEdge(YDControl& control, uint16_t 
 }
 
 void FurnitureSettingsSectionView::SetHelpTexts() {
-  fColumnCount.SetHelpText(Text(kSectionHelpTexts, 1));
+  fColumnCount.SetHelpText(LoadListText(kSectionHelpTexts, 1));
   SetBoxCountRowHelpTexts();
-  fColumnWidthMode.SetHelpText(Text(kSectionHelpTexts, 8));
-  fColumnWidth.SetHelpText(Text(kSectionHelpTexts, 6));
+  fColumnWidthMode.SetHelpText(LoadListText(kSectionHelpTexts, 8));
+  fColumnWidth.SetHelpText(LoadListText(kSectionHelpTexts, 6));
   SetBoxHeightRowHelpTexts();
 }
 
-void FurnitureSettingsSectionView::SetBoxCountRowHelpTexts() { fBoxCount.SetHelpText(Text(kSectionHelpTexts, 10)); }
+void FurnitureSettingsSectionView::SetBoxCountRowHelpTexts() { fBoxCount.SetHelpText(LoadListText(kSectionHelpTexts, 10)); }
 
 void FurnitureSettingsSectionView::SetBoxHeightRowHelpTexts() {
-  fBoxHeightMode.SetHelpText(Text(kSectionHelpTexts, 9));
-  fBoxHeight.SetHelpText(Text(kSectionHelpTexts, 7));
+  fBoxHeightMode.SetHelpText(LoadListText(kSectionHelpTexts, 9));
+  fBoxHeight.SetHelpText(LoadListText(kSectionHelpTexts, 7));
 }
 
 void FurnitureSettingsSectionView::SetColumnWidthModes(const TXStringArray& texts) { Replace(fColumnWidthMode, texts); }
@@ -793,13 +834,14 @@ void FurnitureSettingsSectionView::SetBoxHeightModes(const TXStringArray& texts)
 void FurnitureSettingsSectionView::SetColumnWidth(double v) { fColumnWidth.SetEditReal(v, kDimension); }
 void FurnitureSettingsSectionView::SetBoxHeight(double v) { fBoxHeight.SetEditReal(v, kDimension); }
 void FurnitureSettingsSectionView::Focus(TControlID id) { FocusField(fDialog, id); }
+void GeneralDimensionView::Focus(TControlID id) { FocusField(fDialog, id); }
 
 bool FurnitureSettingsSectionView::RouteEvent(TControlID id, int32_t eventData) {
   if (!fPresenter) return false;
   if (id == fColumnCount.GetControlID()) {
     // The count applies as it is typed, without the pending action first.
     int32_t n = 0;
-    if (eventData == 0 && fColumnCount.GetEditInteger(n)) fPresenter->OnColumnCountChanged(n);
+    if (eventData == 0 && fColumnCount.GetUnsignedValue(n)) fPresenter->OnColumnCountChanged(n);
     if (eventData == 1) fPresenter->OnColumnCountCommitted(&fOwner);
     return true;
   }
@@ -814,7 +856,7 @@ bool FurnitureSettingsSectionView::RouteEvent(TControlID id, int32_t eventData) 
   } else if (eventData == 0) {
     int32_t n = 0;
     double v = 0;
-    if (id == fBoxCount.GetControlID() && fBoxCount.GetEditInteger(n)) fPresenter->OnBoxCountChanged(n);
+    if (id == fBoxCount.GetControlID() && fBoxCount.GetUnsignedValue(n)) fPresenter->OnBoxCountChanged(n);
     if (id == fColumnWidth.GetControlID() && ReadDimension(fColumnWidth, v)) fPresenter->OnColumnWidthChanged(v);
     if (id == fBoxHeight.GetControlID() && ReadDimension(fBoxHeight, v)) fPresenter->OnBoxHeightChanged(v);
   }
@@ -830,11 +872,11 @@ int32_t FurnitureSettingsPartPresenter::Offset() const {
 TXStringArray FurnitureSettingsPartPresenter::ChoiceList() const {
   TXStringArray list = Texts(kConstructionChoices, {1});
   if (fSelection && fSelection->HasCorpusElementSelection()) {
-    list.Append(Text(kConstructionChoices, 2));
-    list.Append(Text(kConstructionChoices, 3));
+    list.Append(LoadListText(kConstructionChoices, 2));
+    list.Append(LoadListText(kConstructionChoices, 3));
   } else if (fSelection && fSelection->HasBoardPick()) {
-    list.Append(Text(kConstructionChoices, 4));
-    list.Append(Text(kConstructionChoices, 5));
+    list.Append(LoadListText(kConstructionChoices, 4));
+    list.Append(LoadListText(kConstructionChoices, 5));
   }
   // A picked partition offers only the two constructions of a partition.
   if (Offset() == 2) list = Texts(kConstructionChoices, {2, 3});
@@ -872,7 +914,7 @@ void FurnitureSettingsPartPresenter::ShowCurrentChoice() {
   if (!fSelection || !fView) return;
   const int32_t offset = Offset();
   if (fSelection->HasCorpusElementSelection()) {
-    MakeHandler(fSelection->GetHighestCorpusElement(), -1)->ShowConfiguration();
+    MakeHandler(fSelection->GetHighestCorpusElement(), -1)->ShowChoice();
   } else if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
     const CorpusModel* corpus = fModel.GetCorpusModel();
     const int32_t side = fSelection->IsTopPicked() ? 2 : 3;
@@ -1025,7 +1067,7 @@ void FurnitureSettingsPartPresenter::OnChoiceSelected(int32_t c) {
   if (!fSelection) return;
   const int32_t apply = c + Offset();
   if (fSelection->HasCorpusElementSelection()) {
-    for (int32_t e : fSelection->GetSelectedCorpusElements()) MakeHandler(e, c)->ApplyConfiguration();
+    for (int32_t e : fSelection->GetSelectedCorpusElements()) MakeHandler(e, c)->ApplyKind();
   } else if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
     if (CorpusModel* corpus = fModel.GetCorpusModel()) corpus->SetBoardKind(fSelection->IsTopPicked() ? 2 : 3, apply);
   } else if (fSelection->IsShelfPicked()) {
@@ -1038,7 +1080,7 @@ void FurnitureSettingsPartPresenter::ShowPickedChoice() {
   ApplyPartitionRule();
   if (fSelection && fSelection->HasSeveralCorpusElements() && fView) {
     std::vector<int32_t> kinds;
-    for (int32_t e : fSelection->GetSelectedCorpusElements()) kinds.push_back(MakeHandler(e, -1)->ReadConfiguration());
+    for (int32_t e : fSelection->GetSelectedCorpusElements()) kinds.push_back(MakeHandler(e, -1)->GetKind());
     if (std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<int32_t>()) != kinds.end()) {
       fView->AddChoice(TXString());
       fView->SelectChoice(int32_t(ChoiceList().GetSize()));
@@ -1068,15 +1110,26 @@ FurnitureSettingsPartView::FurnitureSettingsPartView(FurnitureSettingsPartPresen
 
 bool FurnitureSettingsPartView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0) &&
-         fFrontLabel.CreateControl(dialog, Text(kDialogTexts, 69), -1) &&
+  return CreateHeader(dialog) && CreateChoices(dialog);
+}
+
+bool FurnitureSettingsPartView::CreateChoices(YDDialog* dialog) {
+  return fChoices.CreateControl(dialog, 42, false, 0) && CreateDepthFields(dialog);
+}
+
+bool FurnitureSettingsPartView::CreateDepthFields(YDDialog* dialog) {
+  return fFrontLabel.CreateControl(dialog, DialogText(69), -1) &&
          fFrontDepth.CreateControl(dialog, 0, 15, kDimension) &&
-         fBackLabel.CreateControl(dialog, Text(kDialogTexts, 70), -1) &&
+         fBackLabel.CreateControl(dialog, DialogText(70), -1) &&
          fBackDepth.CreateControl(dialog, 0, 15, kDimension);
 }
 
 void FurnitureSettingsPartView::ArrangeControls() {
-  fHeader.AddFirstGroupControl(fChoices);
+  AddChoicesToHeader();
+  ArrangeDepthFields();
+}
+
+void FurnitureSettingsPartView::ArrangeDepthFields() {
   if (!fDialog) return;
   fDialog->AddBelowControl(fChoices, fFrontLabel, 0, 0);
   fDialog->AddRightControl(fFrontLabel, fFrontDepth, 0, 0);
@@ -1084,16 +1137,24 @@ void FurnitureSettingsPartView::ArrangeControls() {
   fDialog->AddRightControl(fBackLabel, fBackDepth, 0, 0);
 }
 
-void FurnitureSettingsPartView::AlignExtraEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsPartView::AlignExtraEdges(uint16_t group, int16_t mode) { AlignDepthFields(group, mode); }
+
+void FurnitureSettingsPartView::AlignDepthFields(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDControl* c : std::initializer_list<YDControl*>{&fFrontDepth, &fBackDepth})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
 }
 
-void FurnitureSettingsPartView::SetHelpTexts() {
-  fChoices.SetHelpText(Text(kSectionHelpTexts, 11));
-  fFrontDepth.SetHelpText(Text(kSectionHelpTexts, 28));
-  fBackDepth.SetHelpText(Text(kSectionHelpTexts, 29));
+void FurnitureSettingsPartView::SetHelpTexts() { SetChoiceHelpText(); }
+
+void FurnitureSettingsPartView::SetChoiceHelpText() {
+  fChoices.SetHelpText(LoadListText(kSectionHelpTexts, 11));
+  SetDepthHelpTexts();
+}
+
+void FurnitureSettingsPartView::SetDepthHelpTexts() {
+  fFrontDepth.SetHelpText(LoadListText(kSectionHelpTexts, 28));
+  fBackDepth.SetHelpText(LoadListText(kSectionHelpTexts, 29));
 }
 
 void FurnitureSettingsPartView::SetChoices(const TXStringArray& texts) { Replace(fChoices, texts); }
@@ -1128,13 +1189,6 @@ bool FurnitureSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
     fPresenter->OnBackDepthTyped(value);
   return true;
 }
-
-bool ShelfSettingsPartView::CreateControls(YDDialog* dialog) {
-  fDialog = dialog;
-  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0);
-}
-
-void ShelfSettingsPartView::SetHelpTexts() { fChoices.SetHelpText(Text(kSectionHelpTexts, 11)); }
 
 // ---- preview ----
 
@@ -1363,9 +1417,9 @@ void FurnitureSettingsPreviewPresenter::DrawLeg(const YDRectangle2D& area, doubl
   const PreviewPoint a = ToPixel(YDPoint2D(area.GetLeft(), area.GetTop()));
   const PreviewPoint b = ToPixel(YDPoint2D(area.GetRight(), area.GetBottom()));
   const double s = Scale();
-  const double across = std::floor(dx * s + 0.5);
+  const double across = std::floor(s * Snap(dx) + 0.5);
   const double height = std::abs(a.V() - b.V());
-  const double down = height + std::floor(2 * dy * s + 0.5);
+  const double down = height + std::floor(s * Snap(2 * dy) + 0.5);
   PreviewRect r;
   r.minV = ClampToPreview(std::min(a.V(), b.V()) + down), r.maxV = ClampToPreview(std::max(a.V(), b.V()) + down);
   r.minH = ClampToPreview(std::min(a.H(), b.H()) + across), r.maxH = ClampToPreview(std::max(a.H(), b.H()) + across);
@@ -1547,7 +1601,7 @@ FurnitureSettingsPreviewView::FurnitureSettingsPreviewView(ViewBasedDialog& dial
 
 bool FurnitureSettingsPreviewView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 7), true) && fSurface.CreateControl(*dialog, fWidth, fHeight);
+  return fHeader.CreateControl(dialog, DialogText(7), true) && fSurface.CreateControl(*dialog, fWidth, fHeight);
 }
 
 void FurnitureSettingsPreviewView::AlignRightEdges(uint16_t group, int16_t mode) {
@@ -1562,7 +1616,7 @@ void FurnitureSettingsPreviewView::SetEdgeBindings(bool l, bool r, bool t, bool 
   fHeader.SetEdgeBindings(l, r, t, b);
   fSurface.SetEdgeBinding(l, r, t, b);
 }
-void FurnitureSettingsPreviewView::SetHelpTexts() { fSurface.SetHelpText(Text(kSectionHelpTexts, 12)); }
+void FurnitureSettingsPreviewView::SetHelpTexts() { fSurface.SetHelpText(LoadListText(kSectionHelpTexts, 12)); }
 
 PreviewRect FurnitureSettingsPreviewView::GetClientRect() {
   PreviewRect r;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "EditUnsignedIntegerControl.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "Presenters.h"
@@ -46,15 +47,34 @@ class IRoutedView {
 class IGeneralDimensionView {
  public:
   virtual ~IGeneralDimensionView() = default;
+  virtual void SelectClassEntry(int32_t index) = 0;
+  virtual void EnableClass(bool enable) = 0;
   virtual void SelectClass(const TXString& name) = 0;
   // An entry the class model adds before the document's classes.
   virtual void AddClassEntry(const TXString& text) = 0;
   virtual void SetHeight(double v) = 0;
+  virtual void SetHeightText(const TXString& text) = 0;
+  virtual void FocusHeight() = 0;
+  virtual void EnableHeight(bool enable) = 0;
+  virtual void ShowHeight(bool show) = 0;
+  virtual TControlID GetHeightControlId() = 0;
   virtual void SetWidth(double v) = 0;
+  virtual void SetWidthText(const TXString& text) = 0;
+  virtual void FocusWidth() = 0;
+  virtual void EnableWidth(bool enable) = 0;
+  virtual void ShowWidth(bool show) = 0;
+  virtual TControlID GetWidthControlId() = 0;
   virtual void SetDepth(double v) = 0;
-  virtual void SetDisplayModes(const TXStringArray& names) = 0;
+  virtual void SetDepthText(const TXString& text) = 0;
+  virtual void FocusDepth() = 0;
+  virtual void EnableDepth(bool enable) = 0;
+  virtual void ShowDepth(bool show) = 0;
+  virtual TControlID GetDepthControlId() = 0;
   virtual void SelectDisplayMode(int32_t index) = 0;
+  virtual void SetDisplayModes(const TXStringArray& names) = 0;
+  virtual void EnableDisplayMode(bool enable) = 0;
   virtual void SetDisplayFlag(bool on) = 0;
+  virtual void ShowDisplayFlag(bool show) = 0;
   virtual void EnableDisplayFlag(bool enable) = 0;
   // The details check box; a kind without it ignores these.
   virtual void SetDetailsFlag(bool) {}
@@ -94,21 +114,38 @@ class GeneralDimensionPresenter : public DialogPresenter {
   IGeneralDimensionView* fView = nullptr;
 };
 
-// Applies a typed outer size when the focus leaves the field.
+// What the three outer-size actions share: the model, the presenter whose
+// children hear of an applied size, the fittings that follow it and the
+// typed value.
 class EditDimensionChangeAction : public FocusLostAction {
  public:
-  enum Which { kHeight, kWidth, kDepth };
-  EditDimensionChangeAction(Which which, FurnitureModel& model, DialogPresenter& presenter,
-                            FurnitureModel* fittings, double value)
-      : fWhich(which), fModel(model), fPresenter(presenter), fFittings(fittings), fValue(value) {}
-  void Execute(int32_t) override;
+  EditDimensionChangeAction(FurnitureModel& model, DialogPresenter& presenter, FurnitureModel* fittings,
+                            double value)
+      : fModel(model), fPresenter(presenter), fFittings(fittings), fValue(value) {}
 
- private:
-  Which fWhich;
+ protected:
+  void TellChildren() { fPresenter.NotifyChildrenModelChanged(PresenterUpdateNotice(3)); }
   FurnitureModel& fModel;
   DialogPresenter& fPresenter;
   FurnitureModel* fFittings;
   double fValue;
+};
+
+// Each applies its typed outer size when the focus leaves the field.
+class EditHeightChangeAction : public EditDimensionChangeAction {
+ public:
+  using EditDimensionChangeAction::EditDimensionChangeAction;
+  void Execute(int32_t) override;
+};
+class EditWidthChangeAction : public EditDimensionChangeAction {
+ public:
+  using EditDimensionChangeAction::EditDimensionChangeAction;
+  void Execute(int32_t) override;
+};
+class EditDepthChangeAction : public EditDimensionChangeAction {
+ public:
+  using EditDimensionChangeAction::EditDimensionChangeAction;
+  void Execute(int32_t) override;
 };
 
 class GeneralDimensionView : public DialogView, public IGeneralDimensionView, public IRoutedView {
@@ -122,15 +159,45 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
 
+  void SelectClassEntry(int32_t index) override { fClass.SelectIndex(int16_t(index)); }
+  void EnableClass(bool enable) override { fClass.Enable(enable); }
   void SelectClass(const TXString& name) override;
   void AddClassEntry(const TXString& text) override;
   void SetHeight(double v) override;
+  void SetHeightText(const TXString& text) override { fHeight.SetText(text); }
+  void FocusHeight() override { Focus(fHeight.GetControlID()); }
+  void EnableHeight(bool enable) override { fHeight.Enable(enable); }
+  void ShowHeight(bool show) override { fHeight.Show(show); }
+  TControlID GetHeightControlId() override { return fHeight.GetControlID(); }
   void SetWidth(double v) override;
+  void SetWidthText(const TXString& text) override { fWidth.SetText(text); }
+  void FocusWidth() override { Focus(fWidth.GetControlID()); }
+  void EnableWidth(bool enable) override { fWidth.Enable(enable); }
+  void ShowWidth(bool show) override { fWidth.Show(show); }
+  TControlID GetWidthControlId() override { return fWidth.GetControlID(); }
   void SetDepth(double v) override;
-  void SetDisplayModes(const TXStringArray& names) override;
+  void SetDepthText(const TXString& text) override { fDepth.SetText(text); }
+  void FocusDepth() override { Focus(fDepth.GetControlID()); }
+  void EnableDepth(bool enable) override { fDepth.Enable(enable); }
+  void ShowDepth(bool show) override { fDepth.Show(show); }
+  TControlID GetDepthControlId() override { return fDepth.GetControlID(); }
   void SelectDisplayMode(int32_t index) override { fDisplayMode.SelectItem(int16_t(index)); }
+  void SetDisplayModes(const TXStringArray& names) override;
+  void EnableDisplayMode(bool enable) override { fDisplayMode.Enable(enable); }
   void SetDisplayFlag(bool on) override { fDisplayFlag.SetState(on); }
+  void ShowDisplayFlag(bool show) override { fDisplayFlag.Show(show); }
   void EnableDisplayFlag(bool enable) override { fDisplayFlag.Enable(enable); }
+  // The five labels: class, height, width, depth and display mode.
+  virtual void EnableClassLabel(bool enable) { fClassLabel.Enable(enable); }
+  virtual void SetClassLabelText(const TXString& text) { fClassLabel.SetText(text); }
+  virtual void EnableHeightLabel(bool enable) { fHeightLabel.Enable(enable); }
+  virtual void SetHeightLabelText(const TXString& text) { fHeightLabel.SetText(text); }
+  virtual void EnableWidthLabel(bool enable) { fWidthLabel.Enable(enable); }
+  virtual void SetWidthLabelText(const TXString& text) { fWidthLabel.SetText(text); }
+  virtual void EnableDepthLabel(bool enable) { fDepthLabel.Enable(enable); }
+  virtual void SetDepthLabelText(const TXString& text) { fDepthLabel.SetText(text); }
+  virtual void EnableModeLabel(bool enable) { fModeLabel.Enable(enable); }
+  virtual void SetModeLabelText(const TXString& text) { fModeLabel.SetText(text); }
   ViewBasedDialog* HostDialog() override { return &fOwner; }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
@@ -150,6 +217,8 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
 
  private:
   bool OnDimensionEvent(YDFC::YDUI::YDEditRealCtrl& field, int32_t eventData);
+  // The host's keyboard focus into the field, its text selected.
+  void Focus(TControlID id);
 
  protected:
   GeneralDimensionPresenter* Presenter() const { return fPresenter; }
@@ -295,9 +364,13 @@ class ShelfCorpusDesignView : public CorpusDesignView {
 class IFurnitureSettingsSectionView {
  public:
   virtual ~IFurnitureSettingsSectionView() = default;
+  virtual void EnableColumnCountLabel(bool enable) = 0;
+  virtual void SetColumnCountLabelText(const TXString& text) = 0;
   virtual void SetColumnCount(int32_t n) = 0;
   virtual void FocusColumnCount() = 0;
   virtual void EnableColumnCount(bool enable) = 0;
+  virtual void EnableBoxCountLabel(bool enable) = 0;
+  virtual void SetBoxCountLabelText(const TXString& text) = 0;
   virtual void SetBoxCount(int32_t n) = 0;
   virtual void FocusBoxCount() = 0;
   virtual void EnableBoxCount(bool enable) = 0;
@@ -308,6 +381,8 @@ class IFurnitureSettingsSectionView {
   virtual void SetColumnWidthText(const TXString& text) = 0;
   virtual void FocusColumnWidth() = 0;
   virtual void EnableColumnWidth(bool enable) = 0;
+  virtual void ShowColumnWidth(bool show) = 0;
+  virtual TControlID GetColumnWidthControlId() = 0;
   virtual void SelectBoxHeightMode(int32_t index) = 0;
   virtual void SetBoxHeightModes(const TXStringArray& texts) = 0;
   virtual void EnableBoxHeightMode(bool enable) = 0;
@@ -315,6 +390,47 @@ class IFurnitureSettingsSectionView {
   virtual void SetBoxHeightText(const TXString& text) = 0;
   virtual void FocusBoxHeight() = 0;
   virtual void EnableBoxHeight(bool enable) = 0;
+  virtual void ShowBoxHeight(bool show) = 0;
+  virtual TControlID GetBoxHeightControlId() = 0;
+};
+
+// Decides what an edit field shows for a selection of elements: the first
+// selected element's value when all of them share it, nothing when they
+// differ, and without a selection the first element's value or nothing.
+class EditControlUpdater {
+ public:
+  virtual ~EditControlUpdater() = default;
+  virtual bool HasSelection() const = 0;
+  virtual std::vector<int32_t> GetSelection() const = 0;
+  virtual double ValueOf(int32_t index) const = 0;
+  virtual void ShowFirstSelected() = 0;
+  virtual void ShowFirstColumn() = 0;
+  virtual void ShowEmpty() = 0;
+};
+
+// The column-width field of the section pane.
+class ColumnWidthEditUpdater : public EditControlUpdater {
+ public:
+  ColumnWidthEditUpdater(const std::vector<int32_t>& columns, const FurnitureModel& model,
+                         IFurnitureSettingsSectionView& view)
+      : fColumns(columns), fModel(model), fView(view) {}
+  bool HasSelection() const override { return !fColumns.empty(); }
+  std::vector<int32_t> GetSelection() const override { return fColumns; }
+  double ValueOf(int32_t index) const override;
+  void ShowFirstSelected() override;
+  void ShowFirstColumn() override;
+  void ShowEmpty() override;
+  // At least one column selected, and every selected width is the first
+  // one's exactly: a width shown stands for each of them as it is.
+  bool AllSelectedEqual() const;
+  // The common width of the selected columns, else nothing; without a
+  // selection column 0's width when all columns share one (mode 1).
+  void Show(int32_t columnWidthMode);
+
+ private:
+  const std::vector<int32_t>& fColumns;
+  const FurnitureModel& fModel;
+  IFurnitureSettingsSectionView& fView;
 };
 
 class FurnitureSettingsSectionPresenter : public DialogPresenter {
@@ -328,11 +444,20 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   void SetFrontPresenter(FurnitureSettingsFrontPresenter* front) { fFront = front; }
   // Gets the model's construction groups after a change of the counts.
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
+  // The kind's own pane, kept for a kind that needs it.
+  void SetKindPresenter(FurnitureSettingsShelfBackPresenter* kind) { fKind = kind; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   // The dialog reaches every pane as its dependant: no walk of the children
   // (which link back to each other) at closing.
   void Finish() override {}
+  // The fittings follow the sections' changes; a kind replaces how.
+  // Partitions of the picked columns to a new width, or spread for a new
+  // column count; a column's shelves for a new box count or box height.
+  virtual void AdjustPartitionFittingsToWidth(double width);
+  virtual void AdjustPartitionFittingsToCount(int32_t count);
+  virtual void AdjustShelfFittingsToBoxCount(double boxHeight, int32_t column, int32_t count);
+  virtual void AdjustShelfFittingsToBoxHeight(double boxHeight, int32_t column);
 
   void OnColumnCountChanged(int32_t count);
   void OnColumnCountCommitted(ViewBasedDialog* dialog);
@@ -367,6 +492,7 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   IFurnitureSettingsSectionView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
   FurnitureSettingsFrontPresenter* fFront = nullptr;
+  [[maybe_unused]] FurnitureSettingsShelfBackPresenter* fKind = nullptr;
   AttributesConstructionGroupPresenter* fGroups = nullptr;
   int32_t fColumnWidthMode = 0;
   int32_t fBoxHeightMode = 0;
@@ -383,12 +509,16 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
 
-  void SetColumnCount(int32_t n) override { fColumnCount.SetEditInteger(n); }
+  void SetColumnCount(int32_t n) override { fColumnCount.SetUnsignedValue(n); }
   void FocusColumnCount() override { Focus(fColumnCount.GetControlID()); }
-  void EnableColumnCount(bool e) override { fColumnCount.Enable(e), fColumnCountLabel.Enable(e); }
-  void SetBoxCount(int32_t n) override { fBoxCount.SetEditInteger(n); }
+  void EnableColumnCountLabel(bool e) override { fColumnCountLabel.Enable(e); }
+  void SetColumnCountLabelText(const TXString& text) override { fColumnCountLabel.SetText(text); }
+  void EnableColumnCount(bool e) override { fColumnCount.Enable(e); }
+  void SetBoxCount(int32_t n) override { fBoxCount.SetUnsignedValue(n); }
   void FocusBoxCount() override { Focus(fBoxCount.GetControlID()); }
-  void EnableBoxCount(bool e) override { fBoxCount.Enable(e), fBoxCountLabel.Enable(e); }
+  void EnableBoxCountLabel(bool e) override { fBoxCountLabel.Enable(e); }
+  void SetBoxCountLabelText(const TXString& text) override { fBoxCountLabel.SetText(text); }
+  void EnableBoxCount(bool e) override { fBoxCount.Enable(e); }
   void SelectColumnWidthMode(int32_t i) override { fColumnWidthMode.SelectItem(int16_t(i)); }
   void SetColumnWidthModes(const TXStringArray& texts) override;
   void EnableColumnWidthMode(bool e) override { fColumnWidthMode.Enable(e); }
@@ -396,6 +526,8 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   void SetColumnWidthText(const TXString& text) override { fColumnWidth.SetText(text); }
   void FocusColumnWidth() override { Focus(fColumnWidth.GetControlID()); }
   void EnableColumnWidth(bool e) override { fColumnWidth.Enable(e); }
+  void ShowColumnWidth(bool show) override { fColumnWidth.Show(show); }
+  TControlID GetColumnWidthControlId() override { return fColumnWidth.GetControlID(); }
   void SelectBoxHeightMode(int32_t i) override { fBoxHeightMode.SelectItem(int16_t(i)); }
   void SetBoxHeightModes(const TXStringArray& texts) override;
   void EnableBoxHeightMode(bool e) override { fBoxHeightMode.Enable(e); }
@@ -403,6 +535,13 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   void SetBoxHeightText(const TXString& text) override { fBoxHeight.SetText(text); }
   void FocusBoxHeight() override { Focus(fBoxHeight.GetControlID()); }
   void EnableBoxHeight(bool e) override { fBoxHeight.Enable(e); }
+  void ShowBoxHeight(bool show) override { fBoxHeight.Show(show); }
+  TControlID GetBoxHeightControlId() override { return BoxHeightID(); }
+  // The labels of the width and height rows.
+  virtual void EnableColumnWidthLabel(bool e) { fColumnWidthLabel.Enable(e); }
+  virtual void SetColumnWidthLabelText(const TXString& text) { fColumnWidthLabel.SetText(text); }
+  virtual void EnableBoxHeightLabel(bool e) { fBoxHeightLabel.Enable(e); }
+  virtual void SetBoxHeightLabelText(const TXString& text) { fBoxHeightLabel.SetText(text); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
   // The keyboard focus into the first field, its text selected.
   void FocusFirstField() { FocusColumnCount(); }
@@ -431,9 +570,9 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   ViewBasedDialog& fOwner;
   YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDStaticTextCtrl fColumnCountLabel;
-  YDFC::YDUI::YDEditIntegerCtrl fColumnCount;
+  EditUnsignedIntegerControl fColumnCount;
   YDFC::YDUI::YDStaticTextCtrl fBoxCountLabel;
-  YDFC::YDUI::YDEditIntegerCtrl fBoxCount;
+  EditUnsignedIntegerControl fBoxCount;
   YDFC::YDUI::YDStaticTextCtrl fColumnWidthLabel;
   YDFC::YDUI::YDPullDownMenuCtrl fColumnWidthMode;
   YDFC::YDUI::YDEditRealCtrl fColumnWidth;
@@ -459,6 +598,8 @@ class ShelfSettingsSectionView : public ShelfSettingsSectionViewBase {
 class CupboardSettingsSectionView : public ShelfSettingsSectionViewBase {
  public:
   using ShelfSettingsSectionViewBase::ShelfSettingsSectionViewBase;
+  void EnableBoxCountLabel(bool) override {}
+  void SetBoxCountLabelText(const TXString&) override {}
   void SetBoxCount(int32_t) override {}
   void FocusBoxCount() override {}
   void EnableBoxCount(bool) override {}
@@ -469,6 +610,9 @@ class CupboardSettingsSectionView : public ShelfSettingsSectionViewBase {
   void SetBoxHeightText(const TXString&) override {}
   void FocusBoxHeight() override {}
   void EnableBoxHeight(bool) override {}
+  void ShowBoxHeight(bool) override {}
+  void EnableBoxHeightLabel(bool) override {}
+  void SetBoxHeightLabelText(const TXString&) override {}
   TControlID BoxHeightID() const override { return 0; }
 
  protected:
@@ -612,6 +756,19 @@ class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPa
   TControlID FrontDepthID() const { return fFrontDepth.GetControlID(); }
   TControlID BackDepthID() const { return fBackDepth.GetControlID(); }
 
+  // The steps of the layout; a kind without the depth row replaces the
+  // four depth steps.
+  virtual void AddChoicesToHeader() { fHeader.AddFirstGroupControl(fChoices); }
+  virtual bool CreateHeader(YDFC::YDUI::YDDialog* dialog) { return fHeader.CreateControl(dialog, TXString(), false); }
+  // The pull-down, then the depth row.
+  virtual bool CreateChoices(YDFC::YDUI::YDDialog* dialog);
+  virtual bool CreateDepthFields(YDFC::YDUI::YDDialog* dialog);
+  virtual void ArrangeDepthFields();
+  virtual void AlignDepthFields(uint16_t group, int16_t mode);
+  // The pull-down's help text, then the depth row's.
+  virtual void SetChoiceHelpText();
+  virtual void SetDepthHelpTexts();
+
  protected:
   bool RouteChoices(TControlID id, int32_t eventData);
   YDHeaderBoxCtrl fHeader;
@@ -634,10 +791,10 @@ class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPa
 class ShelfSettingsPartView : public FurnitureSettingsPartView {
  public:
   using FurnitureSettingsPartView::FurnitureSettingsPartView;
-  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
-  void ArrangeControls() override { fHeader.AddFirstGroupControl(fChoices); }
-  void AlignExtraEdges(uint16_t, int16_t) override {}
-  void SetHelpTexts() override;
+  bool CreateDepthFields(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeDepthFields() override {}
+  void AlignDepthFields(uint16_t, int16_t) override {}
+  void SetDepthHelpTexts() override {}
   bool RouteEvent(TControlID id, int32_t eventData) override { return RouteChoices(id, eventData); }
   void EnableFrontDepthLabel(bool) override {}
   void SetFrontDepthLabel(const TXString&) override {}

@@ -35,11 +35,11 @@ void ShelfAttributesPresenter::UpdateView() {
     fView->SetTextureList(fTextures->GetListId());
     int32_t index = 0;
     if (fModel->GetTextureName().IsEmpty()) {
-      TXString first = fTextures->GetName(0);
+      TXString first = fTextures->GetItemName(0);
       fModel->SetTexture(fModel->GetTextureMode(), first);
-      if (!first.IsEmpty()) fTextures->ImportByNameOnly(first);
+      if (!first.IsEmpty()) fTextures->ImportByName(first);
     } else {
-      index = fTextures->IndexOf(fModel->GetTextureName());
+      index = fTextures->FindIndex(fModel->GetTextureName());
     }
     if (fTextures->IsValidIndex(index)) fView->SelectTexture(index);
   }

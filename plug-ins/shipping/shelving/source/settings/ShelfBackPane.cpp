@@ -6,7 +6,6 @@
 namespace Shelving {
 
 namespace {
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 }  // namespace
 
 void FurnitureSettingsShelfBackPresenter::Initialise() {
@@ -32,10 +31,10 @@ FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView(ViewBasedDialog& 
 
 bool FurnitureSettingsShelfBackView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
   fDialog = dialog;
-  return fBox.CreateControl(dialog, TXString(), false) && fCheck.CreateControl(dialog, Text(11005, 19), false);
+  return fBox.CreateControl(dialog, TXString(), false) && fCheck.CreateControl(dialog, DialogText(19), false);
 }
 
-void FurnitureSettingsShelfBackView::SetHelpTexts() { fCheck.SetHelpText(Text(11041, 2)); }
+void FurnitureSettingsShelfBackView::SetHelpTexts() { fCheck.SetHelpText(LoadListText(11041, 2)); }
 
 bool FurnitureSettingsShelfBackView::RouteEvent(TControlID id, int32_t) {
   if (id != fCheck.GetControlID()) return false;

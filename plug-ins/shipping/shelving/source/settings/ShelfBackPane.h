@@ -21,8 +21,11 @@ class IFurnitureSettingsShelfBackView {
 
 class FurnitureSettingsShelfBackPresenter : public DialogPresenter {
  public:
-  FurnitureSettingsShelfBackPresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups)
-      : fModel(model), fGroups(groups) {}
+  // kindData: what the components hand a kind's own pane; this pane keeps
+  // it without reading it.
+  FurnitureSettingsShelfBackPresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+                                      MaterialListPresenter* kindData = nullptr)
+      : fModel(model), fGroups(groups), fKindData(kindData) {}
   void SetView(IFurnitureSettingsShelfBackView* view) { fView = view; }
   void UpdateView() override { Initialise(); }
   void OnModelChanged(const PresenterUpdateNotice&) override { Initialise(); }
@@ -33,8 +36,9 @@ class FurnitureSettingsShelfBackPresenter : public DialogPresenter {
 
  private:
   FurnitureModel& fModel;
-  AttributesConstructionGroupPresenter* fGroups;
   IFurnitureSettingsShelfBackView* fView = nullptr;
+  AttributesConstructionGroupPresenter* fGroups;
+  [[maybe_unused]] MaterialListPresenter* fKindData;
 };
 
 class FurnitureSettingsShelfBackView : public DialogView, public IFurnitureSettingsShelfBackView, public IRoutedView {
@@ -63,9 +67,15 @@ class ShelfSettingsShelfBackView : public FurnitureSettingsShelfBackView {
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
 };
 
-// The cupboard's and the wardrobe's kind view: the box and the check button
-// are made and placed as the base does, and a click still writes the back,
+// The cupboard's and the wardrobe's kind view: its own box and check button
+// are made and placed as the base's are, and a click still writes the back,
 // but the presenter's calls reach nothing.
+// Two rules disagree on it: the view's own has its box and check button
+// always created and placed, for these kinds too; the cupboard's and the
+// wardrobe's dialogs have no kind view in their settings column and so
+// never create, place or route it. The dialogs' rule holds, as what a
+// dialog's column shows is theirs to say: inside those dialogs the view is
+// made and hears its presenter, but its controls are never created.
 class CupboardWardrobeShelfBackView : public FurnitureSettingsShelfBackView {
  public:
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
