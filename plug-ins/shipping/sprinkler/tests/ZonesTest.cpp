@@ -1022,18 +1022,6 @@ class ZoneDialogsTest : public ZonesTest {
     }
     Model().QueueScript(std::move(script));
   }
-  std::vector<ydhost::ObjectId> Highlighted() {
-    std::ostringstream out;
-    ydhost::Session session(*host, out, "", "");
-    session.RunLine("interaction");
-    std::vector<ydhost::ObjectId> ids;
-    std::istringstream in(out.str());
-    std::string word;
-    ydhost::ObjectId id;
-    while (in >> word)
-      if (word == "highlighted" && in >> id) ids.push_back(id);
-    return ids;
-  }
   static ydhost::ObjectId Id(KDObjectHandle h) { return ydhost::Document::IdOf(h); }
   std::string Info(ydhost::UIDialog& d) {
     ydhost::UIControl* c = d.Find(6);
