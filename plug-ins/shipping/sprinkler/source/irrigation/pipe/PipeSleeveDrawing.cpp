@@ -66,6 +66,18 @@ bool CExtPipeObj_EventSink::ChooseSleeveSide(const YDPolygon2D& positive, const 
   return true;
 }
 
+bool CExtPipeObj_EventSink::AddSleeveSides(const YDPolygon2D& positive, const YDPolygon2D& negative,
+                                           std::vector<YDPoint2D>& points) {
+  bool usePositive = true;
+  if (!ChooseSleeveSide(positive, negative, points, usePositive)) return false;
+  DrawSide(positive);
+  DrawSide(negative);
+  const YDPolygon2D& side = usePositive ? positive : negative;
+  points.push_back(side.GetVertexAt(0));
+  points.push_back(side.GetVertexAt(side.GetVertexCount() - 1));
+  return true;
+}
+
 std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, const YDPolygon2D& path, double scale,
                                                           const Data::CObjPipe& pipe) {
   std::vector<YDPoint2D> points;
@@ -97,14 +109,8 @@ std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, cons
     YDPolygon2D positive, negative;
     bool usePositive = true;
     if (found < pieces.size()) {
-      if (OffsetSleevePiece(pieces[found], offset, sideTolerance, positive, negative) &&
-          ChooseSleeveSide(positive, negative, points, usePositive)) {
-        DrawSide(positive);
-        DrawSide(negative);
-        const YDPolygon2D& side = usePositive ? positive : negative;
-        points.push_back(side.GetVertexAt(0));
-        points.push_back(side.GetVertexAt(side.GetVertexCount() - 1));
-      } else {
+      if (!OffsetSleevePiece(pieces[found], offset, sideTolerance, positive, negative) ||
+          !AddSleeveSides(positive, negative, points)) {
         points.push_back(s);
         points.push_back(e);
       }
