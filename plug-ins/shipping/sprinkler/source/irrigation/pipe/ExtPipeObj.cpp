@@ -219,7 +219,7 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   DrawPath3D(h, pipe);
   // Jumps and sleeves keep their size on paper: times the scale of the
   // pipe's layer (the active layer's when it has none).
-  const double scale = Tools::GetDrawingScale(h);
+  const double scale = CExtPipeObj_EventSink::GetDrawingScale(h);
   YDPolygon2DObj line(drawn);
   std::vector<KDObjectHandle> pieces;
   if (line.GetHandle()) {

@@ -13,6 +13,7 @@
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "network/ExtConnectedObj.h"
+#include "tools/PathGeometry.h"
 
 namespace Irrigation::Extensions {
 
@@ -29,6 +30,10 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
                                  const std::vector<YDFC::Math::YDPoint2D>& sleeveEnds, double scale);
   // Copies the 2D lines of the pipe's profile group into the pipe.
   static void CopyProfileLines(KDObjectHandle h);
+  // The drawing scale of the pipe: the scale of its layer (the active layer
+  // when it has none), 1 when the host answers none. Shared with the other
+  // network code, which asks the same of any object.
+  static double GetDrawingScale(KDObjectHandle pipe) { return Tools::GetDrawingScale(pipe); }
   // The automatic class of the pipe's "Type".
   static void ApplyPipeClass(KDObjectHandle drawn, KDObjectHandle pipe);
   // The path as an open polygon in the pipe's frame (a closed path is opened
