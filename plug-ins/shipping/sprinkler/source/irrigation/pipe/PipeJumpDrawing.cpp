@@ -146,6 +146,8 @@ bool CExtPipeObj_EventSink::ApplyJump(const SOpenCrossing& c, const YDPoint2D& a
   // A crossing that cannot be found is drawn with no jump.
   int32_t other = 0;
   size_t position = 0;
+  // GetCrossingKey is what the module's service summary calls this; the pipe record's own description names
+  // it GetCrossingAt, and that name holds.
   pipe.GetCrossingAt(c.number, other, position);
   Data::SPipeCrossing crossing;
   if (!pipe.GetCrossing(other, position, crossing)) return false;
@@ -157,6 +159,8 @@ bool CExtPipeObj_EventSink::ApplyJump(const SOpenCrossing& c, const YDPoint2D& a
     pieces.erase(pieces.begin() + long(i));
     pieces.insert(pieces.end(), made.begin(), made.end());
     jumps.push_back(
+        // PositionOnPath is what the module's service summary calls this; the path geometry's own description
+        // names it DistanceAlongPath, and that name holds.
         {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
     crossing.jumpRadius = handle.DistanceTo(c.at);
     crossing.jumpDirection = (handle - c.at).GetNormalized();
@@ -170,6 +174,8 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
                                                           double scale, Data::CObjPipe& pipe) {
   std::vector<KDObjectHandle> touched;
   std::vector<Data::SJumpCandidate> visible;
+  // FindCrossings is what the module's service summary calls this; the pipe record's own description names it
+  // UpdateCrossings, and that name holds.
   pipe.UpdateCrossings(visible, touched);
 
   // The shown crossings in the pipe's frame, by their global crossing index.
@@ -177,6 +183,8 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
   for (const Data::SJumpCandidate& c : visible) {
     int32_t other = 0;
     size_t position = 0;
+    // GetCrossingKey is what the module's service summary calls this; the pipe record's own description names
+    // it GetCrossingAt, and that name holds.
     pipe.GetCrossingAt(size_t(c.crossingIndex), other, position);
     open.push_back({size_t(c.crossingIndex), c.point, c.isSecondPass, other == pipe.GetRefNumber(), c.station,
                     c.jumpRadius, c.jumpDirection});
