@@ -349,6 +349,34 @@ TEST_F(OutletToolTest, MassCreateFillsTheObjectUnderTheClick) {
   EXPECT_EQ(Outlets(), 13);
 }
 
+// A reset keeps the radius last drawn: outlets mass created after a drawn
+// arc are full circles of its radius.
+TEST_F(OutletToolTest, MassCreateAfterADrawnArcKeepsItsRadius) {
+  ASSERT_EQ(Say("poly area 0 0 6000 0 6000 4000 0 4000"), 0);
+  ArrayMode(1, 3000);
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(4, 1);
+  Tool().Mode(5, 1);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{20000, 0}, {22500, 0}, {20000, 2500}})
+    Tool().Click(WorldPt3{x, y, 0});
+  KDObjectHandle drawn = nullptr;
+  Tool().Complete(&drawn);
+  ASSERT_TRUE(drawn);
+  EXPECT_NEAR(Real(drawn, "Radius"), 2.5, 1e-9);
+  Tool().Mode(1, 3);  // mass create
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Outlets(), 7);
+  for (KDObjectHandle o : AllOutlets()) {
+    if (o == drawn) continue;
+    EXPECT_NEAR(Real(o, "Radius"), 2.5, 1e-9);
+    EXPECT_NEAR(Real(o, "Nozzle Arc"), 360, 1e-9) << At(o).x;
+  }
+}
+
 // Mass create on an outlet after a pick up: the outlet takes the picked
 // outlet's turn with the defaults.
 TEST_F(OutletToolTest, MassCreateOnAnOutletTakesThePickedTurn) {

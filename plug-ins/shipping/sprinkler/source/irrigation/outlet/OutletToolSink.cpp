@@ -276,10 +276,11 @@ void CExtPointObjTool_EventSink::WriteCoverage(KDObjectHandle outlet) {
   fSprayOffset = YDPoint2D(0, 0);
   std::vector<YDPoint2D> clicks = ClickedPoints();
   if (clicks.empty()) return;
-  // An emitter's clicks place it and give its path, none defines a coverage:
-  // it gets the full circle the last reset left. Otherwise the clicks that
-  // define the coverage, as many as were made.
-  if (!fEmitter) {
+  // An emitter's clicks place it and give its path, and mass create's click
+  // finds the path: neither defines a coverage, the outlets get the full
+  // circle the last reset left. Otherwise the clicks that define the
+  // coverage, as many as were made.
+  if (!fEmitter && fAction == 0) {
     clicks.resize(std::min(clicks.size(), size_t(DefinitionPoints())));
     DefineCoverage(clicks);
   } else {
