@@ -998,18 +998,6 @@ TEST_F(HandleTest, DraggingAnObjectPreviewsItsNetwork) {
     }
     return polygons;
   };
-  auto highlighted = [&] {
-    std::ostringstream out;
-    ydhost::Session session(*host, out, "", "");
-    session.RunLine("interaction");
-    std::vector<ydhost::ObjectId> ids;
-    std::istringstream in(out.str());
-    std::string word;
-    ydhost::ObjectId id;
-    while (in >> word)
-      if (word == "highlighted" && in >> id) ids.push_back(id);
-    return ids;
-  };
   using Shape = std::vector<std::vector<std::pair<double, double>>>;
   select({main});
   EXPECT_EQ(drag(main, {500, 0, 0}, {500, 500, 0}, 0), -8);
@@ -1020,12 +1008,12 @@ TEST_F(HandleTest, DraggingAnObjectPreviewsItsNetwork) {
   // The outlet alone, its cursor on the main pipe's body.
   select({loose});
   EXPECT_EQ(drag(loose, {5000, 5000, 0}, {500, 0, 0}, 0), 0);
-  EXPECT_EQ(highlighted(), (std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(main)}));
+  EXPECT_EQ(Highlighted(), (std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(main)}));
   EXPECT_TRUE(shown().empty());
   select({loose, lateral});
   AsModule([] { gSDK->ClearHighlights(); });
   EXPECT_EQ(drag(loose, {5000, 5000, 0}, {500, 0, 0}, 0), 0);
-  EXPECT_TRUE(highlighted().empty());
+  EXPECT_TRUE(Highlighted().empty());
   // Drawn by the host, or not a drag.
   select({main});
   EXPECT_EQ(drag(main, {500, 0, 0}, {500, 500, 0}, 1), 0);

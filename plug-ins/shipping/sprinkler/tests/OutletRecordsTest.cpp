@@ -337,7 +337,7 @@ TEST_F(OutletRecordsTest, TheRotorCatalogueDrivesTheNozzleAndItsTable) {
     ICatalog* rotors = GetCatalog(kCatalogOutletRotors);
     ASSERT_NE(rotors, nullptr);
     const auto& catalogRows = rotors->GetContent()->GetRows();
-    ASSERT_EQ(catalogRows.size(), 4u);
+    ASSERT_EQ(catalogRows.size(), 6u);
     o.WriteNozzleValues(catalogRows[0]);
     EXPECT_EQ(o.GetText("Nozzle Model").GetStdString(), "R5-90");
     EXPECT_EQ(o.GetText("Nozzle Manufacturer").GetStdString(), "Acme");

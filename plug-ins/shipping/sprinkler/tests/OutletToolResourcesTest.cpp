@@ -534,10 +534,12 @@ TEST_F(OutletToolResourcesTest, ThePlanSymbolGroupIsDrawnOverTheCoverage) {
   EXPECT_GT(Real(with, "__ControlPtFlowY"), 100);
   EXPECT_LT(Real(with, "__ControlPtFlowY"), 400);
 
-  // An empty profile group: a locus, and no circle of its own.
+  // An empty profile group: a locus, and no circle of its own (nor a
+  // coverage).
   KDObjectHandle empty = UseTool(u"IrrigationOutletTool", {{9000, 5000}});
   ASSERT_TRUE(empty);
   AsModule([&] {
+    YDParametricObj(empty).SetParamString("Radius", TXString("0"));
     YDFC::YDObjects::YDGroupObj profile;
     JD_SetCustomObjectProfileGroup(gHostCallBack, empty, profile.GetHandle());
     gSDK->ResetObject(empty);

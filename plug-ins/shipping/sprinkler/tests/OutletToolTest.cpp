@@ -191,6 +191,15 @@ TEST_F(OutletToolTest, PickUpTakesTheTopmostOutlet) {
   Tool().Complete(&made);
   Tool().End();
   EXPECT_DOUBLE_EQ(Default("Flow"), 23);
+  // Hovering in pick up shows the outlet a click would take.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(1, 2);
+  Tool().Move(WorldPt3{1000, 1000, 0});
+  Yardlow::Extension::ToolMessage moved(101);
+  Tool().Send(moved);
+  const std::vector<ydhost::ObjectId> lit = Highlighted();
+  Tool().End();
+  EXPECT_EQ(lit, (std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(upper)}));
 }
 
 // The help line names the action and the pop-up, the placements and the two
@@ -340,6 +349,34 @@ TEST_F(OutletToolTest, MassCreateFillsTheObjectUnderTheClick) {
   EXPECT_EQ(Outlets(), 13);
 }
 
+// A reset keeps the radius last drawn: outlets mass created after a drawn
+// arc are full circles of its radius.
+TEST_F(OutletToolTest, MassCreateAfterADrawnArcKeepsItsRadius) {
+  ASSERT_EQ(Say("poly area 0 0 6000 0 6000 4000 0 4000"), 0);
+  ArrayMode(1, 3000);
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(4, 1);
+  Tool().Mode(5, 1);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{20000, 0}, {22500, 0}, {20000, 2500}})
+    Tool().Click(WorldPt3{x, y, 0});
+  KDObjectHandle drawn = nullptr;
+  Tool().Complete(&drawn);
+  ASSERT_TRUE(drawn);
+  EXPECT_NEAR(Real(drawn, "Radius"), 2.5, 1e-9);
+  Tool().Mode(1, 3);  // mass create
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Outlets(), 7);
+  for (KDObjectHandle o : AllOutlets()) {
+    if (o == drawn) continue;
+    EXPECT_NEAR(Real(o, "Radius"), 2.5, 1e-9);
+    EXPECT_NEAR(Real(o, "Nozzle Arc"), 360, 1e-9) << At(o).x;
+  }
+}
+
 // Mass create on an outlet after a pick up: the outlet takes the picked
 // outlet's turn with the defaults.
 TEST_F(OutletToolTest, MassCreateOnAnOutletTakesThePickedTurn) {
@@ -390,10 +427,12 @@ TEST_F(OutletToolTest, ManualArcFromThreeClicks) {
     EXPECT_EQ(Text(o, "Nozzle Arc Pattern"), "Arc");
     EXPECT_NEAR(At(o).DistanceTo(YDFC::Math::YDPoint2D(0, 0)), 0, 1e-9);
   }
-  // Fewer clicks than the coverage needs: the defaults' coverage stays.
+  // Fewer clicks than the coverage needs: what they defined is written, the
+  // full circle of the default radius before any radius is drawn.
   KDObjectHandle one = Place(0, 0, {{9000, 0}});
   ASSERT_TRUE(one);
-  EXPECT_DOUBLE_EQ(Real(one, "Radius"), Default("Radius"));
+  EXPECT_NEAR(Real(one, "Radius"), 0.1524, 1e-9);
+  EXPECT_NEAR(Real(one, "Nozzle Arc"), 360, 1e-9);
   EXPECT_DOUBLE_EQ(Rotation(one), 0);
 }
 
@@ -606,6 +645,26 @@ TEST_F(OutletCatalogueToolTest, CatalogueChoicesSetTheClicksAndTheNozzle) {
   EXPECT_NEAR(Real(manual, "Radius"), 4.6, 1e-9);
 }
 
+// A fixed catalogue arc offered at two radii: the drawn distance snaps to the
+// radius of the arc nearest it, whichever radius the pull-down shows.
+TEST_F(OutletCatalogueToolTest, AFixedArcSnapsTheDistanceToItsRadii) {
+  AsModule([] {
+    Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0))
+        .SetText("Nozzle Series", TXString("R7"));
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  ASSERT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual", "3 m", "6 m"}));
+  Tool().End();
+  // 3 m with its 90 degrees, the bisector drawn 5.5 m long.
+  KDObjectHandle far = PlaceWith(2, 2, {{0, 0}, {0, 5500}});
+  ASSERT_TRUE(far);
+  EXPECT_NEAR(Real(far, "Radius"), 6, 1e-9);
+  EXPECT_NEAR(Real(far, "Nozzle Arc"), 90, 1e-9);
+  KDObjectHandle near = PlaceWith(3, 2, {{10000, 0}, {10000, 2500}});
+  ASSERT_TRUE(near);
+  EXPECT_NEAR(Real(near, "Radius"), 3, 1e-9);
+}
+
 // The status the host asks for while clicking: 5 before the first click, 8
 // once the clicks the coverage needs are in (a manual arc: three), 6 in
 // between; with a path placement 6 until a click past the coverage's.
@@ -660,6 +719,28 @@ TEST_F(OutletToolTest, StatusFollowsTheClicksTheCoverageNeeds) {
     }
     Tool().End();
   }
+}
+
+// A new emitter gets its coverage written too: the full circle, and the
+// input pressure its nozzle recommends.
+TEST_F(OutletToolTest, ANewEmitterGetsItsCoverageWritten) {
+  AsModule([] {
+    Tools::CStoredParamProvider d(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0));
+    d.SetText("Type", TXString("Emitter"));
+    d.SetText("Nozzle Arc", TXString("90"));
+    d.SetText("Nozzle Recom Pressure", TXString("150"));
+    d.SetText("Input Pressure", TXString("50"));
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Click(WorldPt3{2000, 1000, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_NEAR(Real(made, "Nozzle Arc"), 360, 1e-9);
+  EXPECT_NEAR(Real(made, "Input Pressure"), Real(made, "Nozzle Recom Pressure"), 1e-9);
+  EXPECT_GT(std::fabs(Real(made, "Input Pressure") - 50), 1);
+  EXPECT_NEAR(At(made).DistanceTo(YDFC::Math::YDPoint2D(2000, 1000)), 0, 1e-6);
 }
 
 // An emitter along a path needs two clicks before the path: the path runs

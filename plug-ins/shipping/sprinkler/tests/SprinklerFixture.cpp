@@ -1,6 +1,7 @@
 #include "SprinklerFixture.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "HostRoutines.h"
 #include "calc/CalcDriver.h"
@@ -8,6 +9,7 @@
 #include "ydhost/Clock.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
+#include "ydhost/Session.h"
 
 namespace fs = std::filesystem;
 
@@ -129,4 +131,17 @@ void CResetSpy::Record(KDObjectHandle h) {
   if (!gRunningSpy) return;
   gRunningSpy->fResets.push_back(h);
   if (gRunningSpy->fHostReset) gRunningSpy->fHostReset(h);
+}
+
+std::vector<uint32_t> SprinklerTest::Highlighted() {
+  std::ostringstream out;
+  ydhost::Session session(*host, out, "", "");
+  session.RunLine("interaction");
+  std::vector<uint32_t> ids;
+  std::istringstream in(out.str());
+  std::string word;
+  uint32_t id = 0;
+  while (in >> word)
+    if (word == "highlighted" && in >> id) ids.push_back(id);
+  return ids;
 }

@@ -44,6 +44,8 @@ class SprinklerTest : public ::testing::Test {
   // whatever the worker's speed (objects regenerated meanwhile keep the
   // calculated values they hold).
   void HoldCalculations();
+  // The objects the host shows highlighted, in the order it lists them.
+  std::vector<uint32_t> Highlighted();
 
   std::unique_ptr<ydhost::Host> host;
   ydhost::Module* module = nullptr;

@@ -827,8 +827,8 @@ TEST_F(HydrozoneTest, ListsRoundTripThroughTheirFiles) {
   });
 }
 
-// Lists from files anyone can edit are read to 1000 entries at most.
-TEST_F(HydrozoneTest, ListFilesAreReadToAThousandEntries) {
+// The lists are read to the first empty name, however long.
+TEST_F(HydrozoneTest, ListFilesAreReadToTheFirstEmptyName) {
   fs::create_directories(UserFile("HydroZoneMethods.xml").parent_path());
   {
     std::ofstream methods(UserFile("HydroZoneMethods.xml"));
@@ -844,10 +844,10 @@ TEST_F(HydrozoneTest, ListFilesAreReadToAThousandEntries) {
   }
   AsModule([] {
     Irrigation::Extensions::ResetHydrozoneLists();
-    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().size(), 1000u);
-    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().back(), TXString("M999"));
-    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneWaterUses().size(), 1000u);
-    EXPECT_NEAR(Irrigation::Extensions::GetWaterUse(999).value, 999, 1e-9);
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().size(), 1001u);
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().back(), TXString("M1000"));
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneWaterUses().size(), 1001u);
+    EXPECT_NEAR(Irrigation::Extensions::GetWaterUse(1000).value, 1000, 1e-9);
   });
 }
 
@@ -866,10 +866,9 @@ std::vector<std::pair<std::string, std::string>> ListFileEntries(const fs::path&
 }
 }  // namespace
 
-// A list file longer than the lists show: the shown entries take the user's
-// edits, and the entries past them are written back as they were read, in
-// their place, when the list is saved.
-TEST_F(HydrozoneTest, ASavedOverLongListKeepsItsEditsAndItsTail) {
+// A long list file: every entry is read, takes the user's edits and is
+// written back when the list is saved.
+TEST_F(HydrozoneTest, ASavedLongListKeepsItsEditsAndEveryEntry) {
   const fs::path methods = UserFile("HydroZoneMethods.xml");
   const fs::path uses = UserFile("HydrozoneWaterUses.xml");
   fs::create_directories(methods.parent_path());
@@ -880,8 +879,7 @@ TEST_F(HydrozoneTest, ASavedOverLongListKeepsItsEditsAndItsTail) {
     u << "<WaterUses>";
     for (int i = 0; i < 1003; ++i) {
       m << "<Method name=\"M" << i << "\"/>";
-      // The tail's value texts are kept as written, even one no number reads.
-      u << "<WaterUse name=\"U" << i << "\">" << (i < 1000 ? "0.5" : "7.25 mm") << "</WaterUse>";
+      u << "<WaterUse name=\"U" << i << "\">" << (i < 1000 ? "0.5" : "7.25") << "</WaterUse>";
     }
     m << "</HydroZoneMethods>";
     u << "</WaterUses>";
@@ -890,17 +888,18 @@ TEST_F(HydrozoneTest, ASavedOverLongListKeepsItsEditsAndItsTail) {
     using namespace Irrigation::Extensions;
     ResetHydrozoneLists();
     std::vector<TXString>& list = GetHydrozoneMethods();
-    ASSERT_EQ(list.size(), 1000u);
+    ASSERT_EQ(list.size(), 1003u);
     list.front() = TXString("Drip");
     list.erase(list.begin() + 1);
     SaveHydrozoneMethods();
-    ASSERT_EQ(GetHydrozoneWaterUses().size(), 1000u);
+    ASSERT_EQ(GetHydrozoneWaterUses().size(), 1003u);
     SetWaterUseValue(0, 0.75);
     SaveHydrozoneWaterUses();
     ResetHydrozoneLists();
     EXPECT_EQ(GetHydrozoneMethods().front(), TXString("Drip"));
     EXPECT_EQ(GetHydrozoneMethods()[1], TXString("M2"));
     EXPECT_NEAR(GetWaterUse(0).value, 0.75, 1e-9);
+    EXPECT_NEAR(GetWaterUse(1002).value, 7.25, 1e-9);
   });
   const auto m = ListFileEntries(methods);
   ASSERT_EQ(m.size(), 1002u);
@@ -913,8 +912,26 @@ TEST_F(HydrozoneTest, ASavedOverLongListKeepsItsEditsAndItsTail) {
   EXPECT_EQ(u[999].first, "U999");
   for (int i = 1000; i < 1003; ++i) {
     EXPECT_EQ(u[i].first, "U" + std::to_string(i));
-    EXPECT_EQ(u[i].second, "7.25 mm");
   }
+}
+
+// The lists are found where the host finds its settings: a workgroup's copy
+// serves when the user has none.
+TEST_F(HydrozoneTest, AWorkgroupsListsAreRead) {
+  const fs::path workgroup = ydhost::Roots(*host).sandbox / "Workgroup";
+  ydhost::SetWorkgroupRoot(*host, workgroup);
+  const fs::path folder = workgroup / ydhost::StandardFolderName(198);
+  fs::create_directories(folder);
+  std::ofstream(folder / "HydroZoneMethods.xml") << "<HydroZoneMethods><Method name=\"Shared\"/></HydroZoneMethods>";
+  std::ofstream(folder / "HydrozoneWaterUses.xml") << "<WaterUses><WaterUse name=\"Team\">0.4</WaterUse></WaterUses>";
+  ASSERT_FALSE(fs::exists(UserFile("HydroZoneMethods.xml")));
+  AsModule([] {
+    using namespace Irrigation::Extensions;
+    ResetHydrozoneLists();
+    EXPECT_EQ(GetHydrozoneMethods(), std::vector<TXString>{TXString("Shared")});
+    EXPECT_EQ(GetWaterUse(0).name, TXString("Team"));
+    EXPECT_NEAR(GetWaterUse(0).value, 0.4, 1e-9);
+  });
 }
 
 // A water-use file that cannot be read is not replaced by an empty list when
@@ -1021,18 +1038,6 @@ class ZoneDialogsTest : public ZonesTest {
       }
     }
     Model().QueueScript(std::move(script));
-  }
-  std::vector<ydhost::ObjectId> Highlighted() {
-    std::ostringstream out;
-    ydhost::Session session(*host, out, "", "");
-    session.RunLine("interaction");
-    std::vector<ydhost::ObjectId> ids;
-    std::istringstream in(out.str());
-    std::string word;
-    ydhost::ObjectId id;
-    while (in >> word)
-      if (word == "highlighted" && in >> id) ids.push_back(id);
-    return ids;
   }
   static ydhost::ObjectId Id(KDObjectHandle h) { return ydhost::Document::IdOf(h); }
   std::string Info(ydhost::UIDialog& d) {

@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "YCOMPtr.h"
+#include "tools/ConfigValues.h"
 #include "ydfc/tools/XMLPathReader.h"
 
 namespace Irrigation::Extensions {
@@ -19,32 +20,11 @@ namespace {
 constexpr int32_t kSettingsFolder = 198;
 constexpr const char* kMethodsFile = "HydroZoneMethods.xml";
 constexpr const char* kWaterUsesFile = "HydrozoneWaterUses.xml";
-// The lists come from files anyone can edit. Reading until the first empty
-// name without a bound would take a file of any size into memory and into
-// every pop-up that shows the list: at most this many entries are read.
-constexpr int kMaxListEntries = 1000;
-// Entries past that bound are still the user's: they are kept as read, not
-// shown, and written back unchanged after the shown ones when the list is
-// saved, so that a save of an edited list loses nothing. This tail is held
-// to a bound of its own too (texts and entries); only a file past both
-// bounds is left unwritten, since no save could then keep all of it.
-constexpr size_t kMaxTailBytes = size_t(1) << 20;
-constexpr int kMaxTailEntries = 100000;
-
-// The entries of a list file past kMaxListEntries, as read.
-struct ListTail {
-  std::vector<TXString> names;
-  std::vector<TXString> values;  // water uses: the value texts
-  bool complete = true;          // the file ended within the tail's bounds
-};
-
 struct Lists {
   std::vector<TXString> methods;
   std::vector<HydrozoneWaterUse> waterUses;
   bool waterUsesRead = false;     // taken from a file that held entries
   bool waterUsesChanged = false;  // changed since
-  ListTail methodsTail;
-  ListTail waterUsesTail;
   bool modeBar = false;
   HydrozoneWaterUse empty;
 };
@@ -65,24 +45,12 @@ double ReadNumber(const TXString& text) {
   return std::atof(text.GetStdString().c_str());
 }
 
-// Reads the entries from n on, as they stand, into the tail (see ListTail).
-void ReadTail(YDFC::Tools::CXMLPathReader& file, const char* namePath, const char* valuePath, int n,
-              ListTail& tail) {
-  tail = ListTail{};
-  size_t bytes = 0;
-  for (int i = 0;; ++i, ++n) {
-    const TXString name = file.GetValue(Indexed(namePath, n), TXString());
-    if (name.IsEmpty()) return;
-    const TXString value = valuePath ? file.GetValue(Indexed(valuePath, n), TXString()) : TXString();
-    bytes += name.GetLength() + value.GetLength();
-    if (i >= kMaxTailEntries || bytes > kMaxTailBytes) {
-      tail = ListTail{};
-      tail.complete = false;
-      return;
-    }
-    tail.names.push_back(name);
-    if (valuePath) tail.values.push_back(value);
-  }
+// The file of the name in the settings folder as the host's folder service
+// finds it (the user's copy, else a workgroup's, else the application's),
+// opened for reading; false when no copy holds it.
+bool OpenListFile(YDFC::Tools::CXMLPathReader& reader, const char* fileName) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file = Tools::FindApplicationFile(kSettingsFolder, TXString(fileName));
+  return file && reader.Open(file.Get());
 }
 
 // The XML document written to a file of the user's settings folder: the
@@ -113,14 +81,12 @@ std::vector<TXString>& GetHydrozoneMethods() {
   Lists& l = TheLists();
   if (!l.methods.empty()) return l.methods;
   YDFC::Tools::CXMLPathReader file;
-  if (file.Open(kSettingsFolder, TXString(kMethodsFile))) {
-    int n = 0;
-    for (; n < kMaxListEntries; ++n) {
+  if (OpenListFile(file, kMethodsFile)) {
+    for (int n = 0;; ++n) {
       const TXString name = file.GetValue(Indexed("HydroZoneMethods/Method[%d]/$name", n), TXString());
       if (name.IsEmpty()) break;
       l.methods.push_back(name);
     }
-    if (n == kMaxListEntries) ReadTail(file, "HydroZoneMethods/Method[%d]/$name", nullptr, n, l.methodsTail);
   }
   if (l.methods.empty()) {
     for (int n = 0;; ++n) {
@@ -134,13 +100,9 @@ std::vector<TXString>& GetHydrozoneMethods() {
 }
 
 void SaveHydrozoneMethods() {
-  // A file past even the tail's bounds could not be written back whole.
-  if (!TheLists().methodsTail.complete) return;
   WriteDocument(kMethodsFile, "HydroZoneMethods", [](Yardlow::Filing::IXMLFile& xml) {
-    const Lists& l = TheLists();
     int i = 0;
-    for (const TXString& name : l.methods) xml.SetSimpleValue(Indexed("HydroZoneMethods/Method[%d]/$name", i++), name);
-    for (const TXString& name : l.methodsTail.names)
+    for (const TXString& name : TheLists().methods)
       xml.SetSimpleValue(Indexed("HydroZoneMethods/Method[%d]/$name", i++), name);
   });
 }
@@ -149,9 +111,8 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
   Lists& l = TheLists();
   if (!l.waterUses.empty()) return l.waterUses;
   YDFC::Tools::CXMLPathReader file;
-  if (!file.Open(kSettingsFolder, TXString(kWaterUsesFile))) return l.waterUses;
-  int n = 0;
-  for (; n < kMaxListEntries; ++n) {
+  if (!OpenListFile(file, kWaterUsesFile)) return l.waterUses;
+  for (int n = 0;; ++n) {
     const TXString name = file.GetValue(Indexed("WaterUses/WaterUse[%d]/$name", n), TXString());
     if (name.IsEmpty()) break;
     const TXString valueText = file.GetValue(Indexed("WaterUses/WaterUse[%d]", n), TXString());
@@ -160,7 +121,6 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
     if (display.IsEmpty()) display = name;
     l.waterUses.push_back({display, ReadNumber(valueText)});
   }
-  if (n == kMaxListEntries) ReadTail(file, "WaterUses/WaterUse[%d]/$name", "WaterUses/WaterUse[%d]", n, l.waterUsesTail);
   l.waterUsesRead = !l.waterUses.empty();
   l.waterUsesChanged = false;
   return l.waterUses;
@@ -169,12 +129,10 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
 void SaveHydrozoneWaterUses() {
   Lists& l = TheLists();
   // Writing the list every time would be wrong: it would replace a
-  // water-use file that could not be read (broken, or past its limits) with
-  // an empty or shortened list, and the user's entries in it would be lost.
-  // The list is written only when it was read from a file that held
-  // entries, or changed since, and never over a file past even the tail's
-  // bounds (it could not be written back whole).
-  if (!l.waterUsesTail.complete || (!l.waterUsesRead && !l.waterUsesChanged)) return;
+  // water-use file that could not be read with an empty list, and the
+  // user's entries in it would be lost. The list is written only when it
+  // was read from a file that held entries, or changed since.
+  if (!l.waterUsesRead && !l.waterUsesChanged) return;
   WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFile& xml) {
     const Lists& lists = TheLists();
     int i = 0;
@@ -183,11 +141,6 @@ void SaveHydrozoneWaterUses() {
       JD_FormatNumber(gHostCallBack, 0, 4, 0, use.value, text);
       xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]/$name", i), use.name);
       xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]", i++), text);
-    }
-    const ListTail& tail = lists.waterUsesTail;
-    for (size_t t = 0; t < tail.names.size(); ++t) {
-      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]/$name", i), tail.names[t]);
-      xml.SetSimpleValue(Indexed("WaterUses/WaterUse[%d]", i++), tail.values[t]);
     }
   });
 }
@@ -221,8 +174,6 @@ void ResetHydrozoneLists() {
   l.methods.clear();
   l.waterUses.clear();
   l.waterUsesRead = l.waterUsesChanged = false;
-  l.methodsTail = ListTail{};
-  l.waterUsesTail = ListTail{};
 }
 
 }  // namespace Irrigation::Extensions

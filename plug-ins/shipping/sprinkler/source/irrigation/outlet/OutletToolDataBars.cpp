@@ -279,7 +279,7 @@ void CExtPointObjTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvide
   CConnectedPointTool_EventSink::OnSetDown(restore, provider);
   if (!IsOutlet()) return;
   // A set-down ends the definition as a full reset does.
-  fCoverage.Reset(fPreviewRadius);
+  ResetCoverage();
   fMassPath = YDFC::Math::YDPolygon2D();
   fTypedArrayLength.reset();
   fShownBar = kNoBar;

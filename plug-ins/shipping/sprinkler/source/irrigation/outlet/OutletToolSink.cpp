@@ -55,6 +55,8 @@ bool AnyValue(const CatalogRow& row) {
 KDObjectHandle CExtPointObjTool_EventSink::FindOutletSymbol(KDObjectHandle outlet, const TXString& name) {
   if (name.IsEmpty() || !outlet) return nullptr;
   auto symbol = [](KDObjectHandle h) { return h && gSDK->GetObjectType(h) == 16 ? h : nullptr; };
+  // FindSymbolDefinition is what the module's service summary calls this; the outlet record's own description
+  // names it GetSymbolDefinition, and that name holds.
   if (KDObjectHandle h = symbol(Data::CDataOutlet(outlet).GetSymbolDefinition(name))) return h;
   return symbol(gSDK->GetNamedObject(name));
 }
@@ -72,6 +74,11 @@ bool CExtPointObjTool_EventSink::TakeDefinition(KDObjectHandle defaults) {
     fSymbolName = item.GetText("Symbol Name");
     type = item.GetType();
     item.ReadCatalogValues(nozzle, body);
+    fEmitter = type == Data::CDataOutlet::kEmitter;
+    // The nozzle search follows the item itself, read while it is still in
+    // the document.
+    auto search = std::make_unique<Data::CDataOutletSearchContext>();
+    if (search->Initialize(outlet)) fSearch = std::move(search);
     // Finding the symbol may bring catalogue symbols in: thrown away below
     // with the rest of the step.
     if (KDObjectHandle symbol = FindOutletSymbol(outlet, fSymbolName))
@@ -101,11 +108,11 @@ void CExtPointObjTool_EventSink::LoadDefaults(bool preselectPattern, bool takeDe
     gSDK->BeginUndoEvent(21);
     if (KDObjectHandle symbol = FindOutletSymbol(defaults, fSymbolName)) fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
     gSDK->UndoAndDiscardEvent();
+    fEmitter = Data::CDataOutlet(defaults).GetType() == Data::CDataOutlet::kEmitter;
+    auto search = std::make_unique<Data::CDataOutletSearchContext>();
+    if (search->Initialize(defaults)) fSearch = std::move(search);
   }
   Data::CDataOutlet record(defaults);
-  fEmitter = record.GetType() == Data::CDataOutlet::kEmitter;
-  auto search = std::make_unique<Data::CDataOutletSearchContext>();
-  if (search->Initialize(defaults)) fSearch = std::move(search);
   if (preselectPattern) {
     const int32_t pattern = record.GetArcPatternKind();
     fRadiusChoice = pattern == kPatternArc ? 0 : 1;
@@ -155,7 +162,7 @@ void CExtPointObjTool_EventSink::BuildChoices() {
   if (IsStripChoice(radius)) {
     if (fSearch)
       fSearch->ListStripPatterns(radiusKey, [&](const TXString& t, const Key& k) { fArcs.push_back({t, kCatalogue, k}); });
-    if (fArcs.empty())
+    if (!fSearch)
       for (int32_t k = 0; k < 5; ++k)
         fArcs.push_back({text(kStripPatternKeys[k]), kCatalogue, Key{true, double(k + 1), double(k + 1), true}});
     const bool inList = fArcChoice >= 0 && size_t(fArcChoice) < fArcs.size();
@@ -222,17 +229,13 @@ SCoverageSnap CExtPointObjTool_EventSink::Snapping() const {
   SCoverageSnap snap;
   const SChoice* radius = RadiusChoice();
   const SChoice* arc = ArcChoice();
-  // A fixed catalogue radius is the radius, however far the click.
-  if (radius && radius->kind == kCatalogue && !radius->key.isPair && !radius->key.isStrip) {
-    const double fixed = radius->key.first;
-    snap.radius = [fixed](double) { return fixed; };
-  }
   if (!fSearch) return snap;
   const Data::CDataOutletSearchContext* search = fSearch.get();
+  // The drawn distance snaps to the catalogue radii offered for the chosen
+  // arc, so a fixed arc may land on another radius of its nozzle family.
   const bool arcKnown = arc && arc->kind == kCatalogue && !arc->key.isStrip;
   const Key arcKey = arcKnown ? arc->key : Key{};
-  if (!snap.radius)
-    snap.radius = [search, arcKnown, arcKey](double v) { return search->SnapRadius(v, arcKnown ? &arcKey : nullptr); };
+  snap.radius = [search, arcKnown, arcKey](double v) { return search->SnapRadius(v, arcKnown ? &arcKey : nullptr); };
   const bool radiusKnown = radius && radius->kind == kCatalogue;
   const Key radiusKey = radiusKnown ? radius->key : Key{};
   snap.sweep = [search, radiusKnown, radiusKey](double v) {
@@ -271,13 +274,18 @@ void CExtPointObjTool_EventSink::DefineCoverage(const std::vector<YDPoint2D>& po
 void CExtPointObjTool_EventSink::WriteCoverage(KDObjectHandle outlet) {
   fCoverageDefined = false;
   fSprayOffset = YDPoint2D(0, 0);
-  if (fEmitter) return;
   std::vector<YDPoint2D> clicks = ClickedPoints();
-  const size_t defining = size_t(DefinitionPoints());
-  // Completed before the coverage was drawn: the outlet keeps the defaults'.
-  if (clicks.size() < defining) return;
-  clicks.resize(defining);
-  DefineCoverage(clicks);
+  if (clicks.empty()) return;
+  // An emitter's clicks place it and give its path, and mass create's click
+  // finds the path: neither defines a coverage, the outlets get the full
+  // circle the last reset left. Otherwise the clicks that define the
+  // coverage, as many as were made.
+  if (!fEmitter && fAction == 0) {
+    clicks.resize(std::min(clicks.size(), size_t(DefinitionPoints())));
+    DefineCoverage(clicks);
+  } else {
+    fCoverage.centre = clicks[0];
+  }
   // A strip drawn from the far end of its edge has its origin there.
   const YDPoint2D originShift = fCoverage.centre - clicks[0];
   Data::CDataOutlet record(outlet);
@@ -295,6 +303,8 @@ void CExtPointObjTool_EventSink::WriteCoverage(KDObjectHandle outlet) {
     if (row) record.WriteNozzleValues(*row);
   }
   if (fCoverage.IsStrip())
+    // SetStripPattern and SetArcPattern are what the module's service summary calls this; the outlet record's
+    // own description names it SetStripSize and SetRadiusAndArc, and that name holds.
     record.SetStripSize(fCoverage.GetPattern(), std::fabs(fCoverage.width), std::fabs(fCoverage.length));
   else
     record.SetRadiusAndArc(fCoverage.radius, std::fabs(fCoverage.sweep));
@@ -342,16 +352,8 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
   const int32_t n = GetToolPointCount();
   if (fAction == 1) {
     gSDK->ClearHighlights();
-    double pick = 1e100;
-    gSDK->GetHostVariable(1215, &pick);
-    YDFC::Tools::CFindObjectAtPoint search(gSDK->GetDrawingHeader());
-    search.Find(YDFC::Tools::CFindObjectAtPoint::kVisible, 1, YDFC::Math::YDPoint3D(cursor.x, cursor.y, 0),
-                10 * std::fabs(pick));
-    for (size_t i = 0; i < search.GetCount(); ++i)
-      if (Data::GetIrrigationKind(search.GetObject(i)) == Data::kKindOutlet) {
-        gSDK->HighlightObject(search.GetObject(i));
-        break;
-      }
+    // The outlet a click here would pick up.
+    if (KDObjectHandle outlet = OutletUnder(cursor)) gSDK->HighlightObject(outlet);
     return;
   }
   SArrayInput input;
@@ -447,7 +449,7 @@ bool CExtPointObjTool_EventSink::OnEvent102() {
 
 void CExtPointObjTool_EventSink::OnPointRemoved(bool restart) {
   if (IsOutlet() && (restart || GetToolPointCount() == 0)) {
-    fCoverage.Reset(fPreviewRadius);
+    ResetCoverage();
     fMassPath = YDPolygon2D();
     fTypedArrayLength.reset();
     if (fShownBar != kNoBar) gSDK->ActivateCustomBar(0);

@@ -13,6 +13,7 @@
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "network/ExtConnectedObj.h"
+#include "tools/PathGeometry.h"
 
 namespace Irrigation::Extensions {
 
@@ -29,6 +30,10 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
                                  const std::vector<YDFC::Math::YDPoint2D>& sleeveEnds, double scale);
   // Copies the 2D lines of the pipe's profile group into the pipe.
   static void CopyProfileLines(KDObjectHandle h);
+  // The drawing scale of the pipe: the scale of its layer (the active layer
+  // when it has none), 1 when the host answers none. Shared with the other
+  // network code, which asks the same of any object.
+  static double GetDrawingScale(KDObjectHandle pipe) { return Tools::GetDrawingScale(pipe); }
   // The automatic class of the pipe's "Type".
   static void ApplyPipeClass(KDObjectHandle drawn, KDObjectHandle pipe);
   // The path as an open polygon in the pipe's frame (a closed path is opened
@@ -62,6 +67,38 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
   // own crossings when the plain offset does not come out 2 x offset apart.
   static bool OffsetSleevePiece(KDObjectHandle piece, double offset, double tolerance,
                                 YDFC::Math::YDPolygon2D& positive, YDFC::Math::YDPolygon2D& negative);
+  // Both offset sides of a sleeve drawn in the sleeve class, and the sleeve's
+  // two end points (the ends of the side chosen) appended; false, with
+  // nothing drawn, when no side can be chosen.
+  static bool AddSleeveSides(const YDFC::Math::YDPolygon2D& positive, const YDFC::Math::YDPolygon2D& negative,
+                             std::vector<YDFC::Math::YDPoint2D>& points);
+  // A crossing shown in this pipe, waiting for its jump: its global crossing
+  // index, its point (pipe frame), whether it is the second passage of the
+  // path through a point where the path crosses itself, whether the other
+  // pipe is this one, its station along the path and the jump radius and
+  // direction it keeps from an earlier drawing.
+  struct SOpenCrossing {
+    size_t number = 0;
+    YDFC::Math::YDPoint2D at;
+    bool secondPass = false;
+    bool own = false;
+    double distance = 0;
+    double jumpRadius = 0;
+    YDFC::Math::YDPoint2D jumpDirection;
+  };
+  // Pairs the stored jumps, in order, with the open crossings within
+  // 0.01 x s of their crossing point (at a crossing of the path with itself
+  // the stations must agree too): each pair keeps the stored handle point,
+  // and its crossing leaves the open list.
+  static std::vector<std::pair<SOpenCrossing, YDFC::Math::YDPoint2D>> MatchStoredJumps(
+      const std::vector<SStoredJump>& stored, std::vector<SOpenCrossing>& open, double scale);
+  // Draws one jump: the first piece the circle about the crossing through
+  // the apex cuts is replaced by its outer parts, the arc drawn over the
+  // gap, the jump appended to jumps and its radius and direction written to
+  // the crossing. False when the crossing is not found or no piece is cut.
+  static bool ApplyJump(const SOpenCrossing& crossing, const YDFC::Math::YDPoint2D& apex, bool old, double scale,
+                        KDObjectHandle h, Data::CObjPipe& pipe, std::vector<KDObjectHandle>& pieces,
+                        std::vector<SStoredJump>& jumps);
   // Which offset side carries a sleeve's end points: false when both sides
   // are empty.
   static bool ChooseSleeveSide(const YDFC::Math::YDPolygon2D& positive, const YDFC::Math::YDPolygon2D& negative,

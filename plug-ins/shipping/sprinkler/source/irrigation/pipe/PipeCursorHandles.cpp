@@ -94,7 +94,7 @@ bool CProviderPipeCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id)
   const size_t i = size_t(id - EControlPoint::PipeSleeve) / 2;
   fLower = 0;
   fUpper = FlatPath(*fPipe).GetLength();
-  const double s = Tools::GetDrawingScale(object);
+  const double s = CExtPipeObj_EventSink::GetDrawingScale(object);
   fPipe->LayOutSleeves(kSleeveLength * s, kSleeveGap * s);
   const auto& sleeves = fPipe->GetSleeves();
   if (i < sleeves.size()) {
@@ -136,7 +136,7 @@ bool CProviderPipeCursorHandles::ComputeJumpArc(KDObjectHandle object, size_t j,
   YDPoint2D q1, q2;
   bool before = false, after = false;
   if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1,
-                                  0.01 * Tools::GetDrawingScale(object)))
+                                  0.01 * CExtPipeObj_EventSink::GetDrawingScale(object)))
     return false;
   apex = p + (c - p).GetNormalized() * r;
   // A cursor on the pipe itself: the jump goes to the perpendicular side,
@@ -205,7 +205,7 @@ bool CProviderPipeCursorHandles::ProjectCursorOnPath(KDObjectHandle object, cons
   const KDObjectHandle pathObject = gSDK->GetCustomObjectPath(object);
   if (path.GetVertexCount() < 2 || !Tools::NearestPointOnObject(pathObject, Local(object, cursor), nearest, gap, &path))
     return false;
-  t = Tools::DistanceAlongPathAt(path, nearest, 1, 0.01 * Tools::GetDrawingScale(object));
+  t = Tools::DistanceAlongPathAt(path, nearest, 1, 0.01 * CExtPipeObj_EventSink::GetDrawingScale(object));
   clamped = std::clamp(t, fLower, std::max(fLower, fUpper));
   return true;
 }
@@ -220,7 +220,7 @@ bool CProviderPipeCursorHandles::WholeMoveRange(size_t sleeve, double t, double&
 }
 
 bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPoint2D& a, const YDPoint2D& b) const {
-  const double s = Tools::GetDrawingScale(object);
+  const double s = CExtPipeObj_EventSink::GetDrawingScale(object);
   bool making = true;
   gSDK->SetHostVariable(kScratchGeometryVariable, &making);
   // The host makes scratch geometry until the preview sides are in place,
@@ -310,7 +310,7 @@ bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id
   if (i >= fPipe->GetSleeves().size() || !ProjectCursorOnPath(object, cursor, t, clamped)) return true;
   // The record as the grab laid it out, changed and stored.
   Data::CObjPipe pipe(object);
-  const double s = Tools::GetDrawingScale(object);
+  const double s = CExtPipeObj_EventSink::GetDrawingScale(object);
   pipe.LayOutSleeves(kSleeveLength * s, kSleeveGap * s);
   if (i >= pipe.GetSleeveCount()) return true;
   double a = 0, b = 0;

@@ -12,6 +12,7 @@
 #include "pipe/ExtPipeObj.h"
 #include "tools/PathGeometry.h"
 #include "ydfc/math/YDArc2D.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
@@ -20,6 +21,7 @@ namespace Irrigation::Extensions {
 using YDFC::Math::YDArc2D;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDArcObj;
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDPolygon2DObj;
 
@@ -60,9 +62,28 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
   const double r = p.DistanceTo(apex);
   if (!(r > 0) || !std::isfinite(r)) return false;
   const double tolerance = 0.01 * scale;
+  // The circle about the crossing becomes the jump's arc once the piece is
+  // cut; it goes again when nothing is cut.
+  YDArcObj circle(p, r);
+  if (!circle.GetHandle()) return false;
+  auto fail = [&] {
+    YDObject::DeleteObject(circle.GetHandle(), false);
+    return false;
+  };
   YDPoint2D q1, q2;
   bool before = false, after = false;
-  if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1, tolerance)) return false;
+  {
+    // The circle is met on the pipe's whole path; the path object asked is
+    // a scratch copy of it. The module's summary of the path geometry calls
+    // this look-up IntersectCircleWithPath; the geometry code that owns it
+    // names it ArcCrossingsAroundCenter, and that name holds.
+    YDPolygon2DObj along(path);
+    const bool met = along.GetHandle() &&
+                     Tools::ArcCrossingsAroundCenter(along.GetHandle(), circle.GetHandle(), q1, q2, before, after,
+                                                     secondPass ? 2 : 1, &path, tolerance);
+    if (along.GetHandle()) YDObject::DeleteObject(along.GetHandle(), false);
+    if (!met) return fail();
+  }
   WorldPt breaks[2];
   breaks[0].x = q2.x;
   breaks[0].y = q2.y;
@@ -70,7 +91,7 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
   breaks[1].y = q1.y;
   KDObjectHandle parts[kMaxParts] = {};
   int32_t count = 0;
-  if (!gSDK->SplitPolyline(piece, breaks, 2, parts, kMaxParts, count) || count <= 0) return false;
+  if (!gSDK->SplitPolyline(piece, breaks, 2, parts, kMaxParts, count) || count <= 0) return fail();
   for (int32_t i = 0; i < std::min(count, kMaxParts); ++i) {
     const YDPolygon2D part = PolygonOf(parts[i]);
     const size_t n = part.GetVertexCount();
@@ -89,55 +110,25 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
   if (o.IsNear(q1, Tools::kPathTolerance) || o.IsNear(q2, Tools::kPathTolerance))
     o = p + (q2 - q1).Perpendicular().GetNormalized() * r;
   const YDArc2D arc(q1, o, q2);
-  WorldRect box;
-  box.left = arc.GetCenter().x - arc.GetRadius();
-  box.right = arc.GetCenter().x + arc.GetRadius();
-  box.top = arc.GetCenter().y + arc.GetRadius();
-  box.bottom = arc.GetCenter().y - arc.GetRadius();
-  if (KDObjectHandle drawn = JD_CreateArc(gHostCallBack, box, arc.GetStartAngle(), arc.GetSweepAngle())) {
-    CExtPipeObj_EventSink::ApplyPipeClass(drawn, pipe);
-    YDObject(drawn).GetObjectAttr().SetFillNone();
-  }
+  circle.SetArc(arc);
+  CExtPipeObj_EventSink::ApplyPipeClass(circle.GetHandle(), pipe);
+  circle.GetObjectAttr().SetFillNone();
   handle = old ? o : arc.GetMidPoint();
   return true;
 }
 
 }  // namespace
 
-std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std::vector<KDObjectHandle>& pieces,
-                                                          double scale, Data::CObjPipe& pipe) {
-  std::vector<KDObjectHandle> touched;
-  std::vector<Data::SJumpCandidate> visible;
-  pipe.UpdateCrossings(visible, touched);
+std::vector<std::pair<CExtPipeObj_EventSink::SOpenCrossing, YDPoint2D>> CExtPipeObj_EventSink::MatchStoredJumps(
+    const std::vector<SStoredJump>& stored, std::vector<SOpenCrossing>& open, double scale) {
   const double tolerance = 0.01 * scale;
-
-  // The shown crossings in the pipe's frame, by their global crossing index.
-  struct SOpen {
-    size_t number;
-    YDPoint2D at;
-    bool secondPass;
-    bool own;
-    double distance;
-    double jumpRadius;
-    YDPoint2D jumpDirection;
-  };
-  std::vector<SOpen> open;
-  for (const Data::SJumpCandidate& c : visible) {
-    int32_t other = 0;
-    size_t position = 0;
-    pipe.GetCrossingAt(size_t(c.crossingIndex), other, position);
-    open.push_back({size_t(c.crossingIndex), c.point, c.isSecondPass, other == pipe.GetRefNumber(), c.station,
-                    c.jumpRadius, c.jumpDirection});
-  }
-
-  // Stored jumps whose crossing is still there keep their handle; at a
-  // crossing of the path with itself the distance along the path tells the
-  // two passages apart.
+  // At a crossing of the path with itself the distance along the path tells
+  // the two passages apart.
   auto sameDistance = [](double a, double b) {
     return std::fabs(a - b) <= 0.01 * std::max(std::fabs(a), std::fabs(b));
   };
-  std::vector<std::pair<SOpen, YDPoint2D>> kept;
-  for (const SStoredJump& jump : ReadStoredJumps(pipe)) {
+  std::vector<std::pair<SOpenCrossing, YDPoint2D>> kept;
+  for (const SStoredJump& jump : stored) {
     for (size_t k = 0; k < open.size(); ++k) {
       if (!open[k].at.IsNear(jump.crossing, tolerance)) continue;
       if (open[k].own && !sameDistance(open[k].distance, jump.distance)) continue;
@@ -146,35 +137,67 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
       break;
     }
   }
+  return kept;
+}
 
-  std::vector<SStoredJump> jumps;
-  auto apply = [&](const SOpen& c, const YDPoint2D& apex, bool old) {
-    // A crossing that cannot be found is drawn with no jump.
+bool CExtPipeObj_EventSink::ApplyJump(const SOpenCrossing& c, const YDPoint2D& apex, bool old, double scale,
+                                      KDObjectHandle h, Data::CObjPipe& pipe, std::vector<KDObjectHandle>& pieces,
+                                      std::vector<SStoredJump>& jumps) {
+  // A crossing that cannot be found is drawn with no jump.
+  int32_t other = 0;
+  size_t position = 0;
+  // GetCrossingKey is what the module's service summary calls this; the pipe record's own description names
+  // it GetCrossingAt, and that name holds.
+  pipe.GetCrossingAt(c.number, other, position);
+  Data::SPipeCrossing crossing;
+  if (!pipe.GetCrossing(other, position, crossing)) return false;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::vector<KDObjectHandle> made;
+    YDPoint2D handle;
+    if (!MakeJumpArc(c.at, apex, pieces[i], old, c.secondPass, scale, h, pipe.GetPath(), made, handle)) continue;
+    YDObject::DeleteObject(pieces[i], false);
+    pieces.erase(pieces.begin() + long(i));
+    pieces.insert(pieces.end(), made.begin(), made.end());
+    jumps.push_back(
+        // PositionOnPath is what the module's service summary calls this; the path geometry's own description
+        // names it DistanceAlongPath, and that name holds.
+        {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
+    crossing.jumpRadius = handle.DistanceTo(c.at);
+    crossing.jumpDirection = (handle - c.at).GetNormalized();
+    pipe.SetCrossing(other, position, crossing);
+    return true;
+  }
+  return false;
+}
+
+std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std::vector<KDObjectHandle>& pieces,
+                                                          double scale, Data::CObjPipe& pipe) {
+  std::vector<KDObjectHandle> touched;
+  std::vector<Data::SJumpCandidate> visible;
+  // FindCrossings is what the module's service summary calls this; the pipe record's own description names it
+  // UpdateCrossings, and that name holds.
+  pipe.UpdateCrossings(visible, touched);
+
+  // The shown crossings in the pipe's frame, by their global crossing index.
+  std::vector<SOpenCrossing> open;
+  for (const Data::SJumpCandidate& c : visible) {
     int32_t other = 0;
     size_t position = 0;
-    pipe.GetCrossingAt(c.number, other, position);
-    Data::SPipeCrossing crossing;
-    if (!pipe.GetCrossing(other, position, crossing)) return;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      std::vector<KDObjectHandle> made;
-      YDPoint2D handle;
-      if (!MakeJumpArc(c.at, apex, pieces[i], old, c.secondPass, scale, h, pipe.GetPath(), made, handle)) continue;
-      YDObject::DeleteObject(pieces[i], false);
-      pieces.erase(pieces.begin() + long(i));
-      pieces.insert(pieces.end(), made.begin(), made.end());
-      jumps.push_back(
-          {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
-      crossing.jumpRadius = handle.DistanceTo(c.at);
-      crossing.jumpDirection = (handle - c.at).GetNormalized();
-      pipe.SetCrossing(other, position, crossing);
-      return;
-    }
-  };
-  for (const auto& [c, handle] : kept) apply(c, handle, true);
-  for (const SOpen& c : open) {
+    // GetCrossingKey is what the module's service summary calls this; the pipe record's own description names
+    // it GetCrossingAt, and that name holds.
+    pipe.GetCrossingAt(size_t(c.crossingIndex), other, position);
+    open.push_back({size_t(c.crossingIndex), c.point, c.isSecondPass, other == pipe.GetRefNumber(), c.station,
+                    c.jumpRadius, c.jumpDirection});
+  }
+
+  // Stored jumps whose crossing is still there keep their handle.
+  const auto kept = MatchStoredJumps(ReadStoredJumps(pipe), open, scale);
+  std::vector<SStoredJump> jumps;
+  for (const auto& [c, handle] : kept) ApplyJump(c, handle, true, scale, h, pipe, pieces, jumps);
+  for (const SOpenCrossing& c : open) {
     YDPoint2D apex = c.at + YDPoint2D(10 * scale, 10 * scale);
     if (std::fabs(c.jumpRadius) > 1e-13) apex = c.at + c.jumpDirection.GetNormalized() * c.jumpRadius;
-    apply(c, apex, false);
+    ApplyJump(c, apex, false, scale, h, pipe, pieces, jumps);
   }
   pipe.SetCrossingsFrozen(false);
   // The jumps and the radii drawn go into the record, saved once.

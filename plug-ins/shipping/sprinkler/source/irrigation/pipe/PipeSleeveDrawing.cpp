@@ -39,10 +39,14 @@ bool CExtPipeObj_EventSink::OffsetSleevePiece(KDObjectHandle piece, double offse
                                               YDPolygon2D& positive, YDPolygon2D& negative) {
   double w = offset;
   bool retry = false;
+  // OffsetPathBothSides is what the module's service summary calls this; the path geometry's own description
+  // names it BuildOffsetOutlines, and that name holds.
   if (Tools::BuildOffsetOutlines(piece, w, tolerance, positive, negative, retry)) return true;
   if (!retry) return false;
   std::vector<YDPoint2D> crossings;
   Tools::FlattenedPathOf(piece).GetSelfIntersections(crossings, false);
+  // OffsetPathBothSidesAtIntersections is what the module's service summary calls this; the path geometry's
+  // own description names it BuildOffsetOutlinesSplit, and that name holds.
   return Tools::BuildOffsetOutlinesSplit(piece, offset, crossings, tolerance, positive, negative);
 }
 
@@ -66,9 +70,23 @@ bool CExtPipeObj_EventSink::ChooseSleeveSide(const YDPolygon2D& positive, const 
   return true;
 }
 
+bool CExtPipeObj_EventSink::AddSleeveSides(const YDPolygon2D& positive, const YDPolygon2D& negative,
+                                           std::vector<YDPoint2D>& points) {
+  bool usePositive = true;
+  if (!ChooseSleeveSide(positive, negative, points, usePositive)) return false;
+  DrawSide(positive);
+  DrawSide(negative);
+  const YDPolygon2D& side = usePositive ? positive : negative;
+  points.push_back(side.GetVertexAt(0));
+  points.push_back(side.GetVertexAt(side.GetVertexCount() - 1));
+  return true;
+}
+
 std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, const YDPolygon2D& path, double scale,
                                                           const Data::CObjPipe& pipe) {
   std::vector<YDPoint2D> points;
+  // GetSleeves is what the module's service summary calls this; the pipe record's own description names it
+  // GetSleeveSegments, and that name holds.
   const auto& sleeves = pipe.GetSleeveSegments();
   if (sleeves.empty() || path.GetVertexCount() < 2) return points;
   YDPolygon2DObj pathObject(path);
@@ -97,14 +115,8 @@ std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, cons
     YDPolygon2D positive, negative;
     bool usePositive = true;
     if (found < pieces.size()) {
-      if (OffsetSleevePiece(pieces[found], offset, sideTolerance, positive, negative) &&
-          ChooseSleeveSide(positive, negative, points, usePositive)) {
-        DrawSide(positive);
-        DrawSide(negative);
-        const YDPolygon2D& side = usePositive ? positive : negative;
-        points.push_back(side.GetVertexAt(0));
-        points.push_back(side.GetVertexAt(side.GetVertexCount() - 1));
-      } else {
+      if (!OffsetSleevePiece(pieces[found], offset, sideTolerance, positive, negative) ||
+          !AddSleeveSides(positive, negative, points)) {
         points.push_back(s);
         points.push_back(e);
       }

@@ -288,7 +288,7 @@ void CExtPointObjTool_EventSink::OnComplete() {
   }
   CConnectedPointTool_EventSink::OnComplete();
   fMassPath = YDPolygon2D();
-  if (IsOutlet()) fCoverage.Reset(fPreviewRadius);
+  if (IsOutlet()) ResetCoverage();
 }
 
 bool CExtPointObjTool_EventSink::FindMassCreatePath(const YDPoint2D& at, YDPolygon2D& path, bool& fromLine,
@@ -434,17 +434,21 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
   }
 }
 
-void CExtPointObjTool_EventSink::PickUpOutlet() {
-  const YDPoint2D at = GetToolPoint2D(0, false);
+KDObjectHandle CExtPointObjTool_EventSink::OutletUnder(const YDPoint2D& at) const {
   double pick = 1e100;
   gSDK->GetHostVariable(1215, &pick);
   YDFC::Tools::CFindObjectAtPoint search(gSDK->GetDrawingHeader());
   // The pick reach of the network search: ten pick lengths.
   search.Find(YDFC::Tools::CFindObjectAtPoint::kVisible, 1, YDFC::Math::YDPoint3D(at.x, at.y, 0), 10 * std::fabs(pick));
   // The object under the cursor is the topmost found (the search lists them
-  // in stacking order); only an outlet is picked up.
-  KDObjectHandle picked = search.GetCount() > 0 ? search.GetObject(search.GetCount() - 1) : nullptr;
-  if (!picked || Data::GetIrrigationKind(picked) != Data::kKindOutlet) return;
+  // in stacking order); only an outlet counts.
+  KDObjectHandle top = search.GetCount() > 0 ? search.GetObject(search.GetCount() - 1) : nullptr;
+  return top && Data::GetIrrigationKind(top) == Data::kKindOutlet ? top : nullptr;
+}
+
+void CExtPointObjTool_EventSink::PickUpOutlet() {
+  KDObjectHandle picked = OutletUnder(GetToolPoint2D(0, false));
+  if (!picked) return;
   gSDK->BeginUndoEvent(21);
   if (KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0)) {
     CopyOutletParameters(picked, defaults);

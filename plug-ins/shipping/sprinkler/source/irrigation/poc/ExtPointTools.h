@@ -170,6 +170,9 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // The coverage from the first clicks (and the cursor standing in for the
   // next one).
   void DefineCoverage(const std::vector<YDFC::Math::YDPoint2D>& points);
+  // A full reset of the definition: a full circle of the current radius (the
+  // default radius while none is known) at the origin.
+  void ResetCoverage() { fCoverage.Reset(fCoverage.radius > 0 ? fCoverage.radius : fPreviewRadius); }
   SCoverageSnap Snapping() const;
   std::vector<YDFC::Math::YDPoint2D> ClickedPoints() const;
   // The new outlet gets the defined coverage, its orientation and the offset
@@ -181,6 +184,9 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // Pick up: the outlet under the click gives the default record all its
   // parameters; the action returns to the one before.
   void PickUpOutlet();
+  // The outlet pick up takes at a point: the topmost object there, when it
+  // is an outlet.
+  KDObjectHandle OutletUnder(const YDFC::Math::YDPoint2D& at) const;
   // Mass create: the path of the object under the point (world), false
   // when it gives none; an outlet there is answered instead.
   bool FindMassCreatePath(const YDFC::Math::YDPoint2D& at, YDFC::Math::YDPolygon2D& path, bool& fromLine,

@@ -103,10 +103,13 @@ struct SLabelContext {
   const char* overrideFlag;
   const char* xName;
   const char* yName;
+
+  // One label text block, in the report class of its kind of value.
+  void PlaceInfoLabel(const TXString& content, bool isDesign) const;
 };
 
-// One label text block, in the report class of its kind of value.
-void PlaceInfoLabel(const SLabelContext& label, const TXString& content, bool isDesign) {
+void SLabelContext::PlaceInfoLabel(const TXString& content, bool isDesign) const {
+  const SLabelContext& label = *this;
   KDObjectHandle text = DrawLabelText(content, YDPoint2D(0, 0),
                                       isDesign ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
   if (!text) return;
@@ -133,8 +136,8 @@ void PlaceLabelPair(KDObjectHandle object, Tools::CStoredParamProvider& record, 
                     bool above, double textTurn, const char* overrideFlag, const char* xName, const char* yName,
                     const TXString& design, const TXString& calculated) {
   const SLabelContext label{object, record, footprint, above, textTurn, overrideFlag, xName, yName};
-  PlaceInfoLabel(label, design, true);
-  PlaceInfoLabel(label, calculated, false);
+  label.PlaceInfoLabel(design, true);
+  label.PlaceInfoLabel(calculated, false);
 }
 
 // The designed and calculated label of a value stand at one place: the

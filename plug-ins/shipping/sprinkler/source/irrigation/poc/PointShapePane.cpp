@@ -160,13 +160,12 @@ bool CPointObjShapePane::ShowsDefaults() const { return ShowsTypeDefaults(fObjec
 
 bool CPointObjShapePane::IsConnected() const {
   if (!fObject || ShowsDefaults() || !YDParametricObj::IsParametricObject(fObject)) return false;
-  // Two rules disagree: the connected-object network's joining
-  // (`ConnectFoundObject`) keeps every neighbour of a point object in its
-  // start list (only a drip outlet at a valve's end goes into the end
-  // list), while the valve's shape pane reads the end list alone, which
-  // would hide the results of every valve fed by a pipe. The network's
-  // joining owns where neighbours are kept, so it settles it: a
-  // neighbour in either list makes the object connected.
+  // Read as the valve's rows are described, only a neighbour in the end
+  // list would make the object connected. That is a plain fault: a point
+  // object keeps its neighbours in its start list (only a drip outlet at a
+  // valve's end goes into the end list), so no valve fed by a pipe would
+  // ever show its results. A neighbour in either list makes the object
+  // connected (PointPanesTest.ValveResultsFollowItsConnections).
   const CObjConnected object(fObject);
   return !object.GetConnections(true).empty() || !object.GetConnections(false).empty();
 }

@@ -61,16 +61,32 @@ int32_t CExtValveObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
   SetRegenerationProperty(h);
   Data::CAutomatricClass().ApplyKindClass(h, Data::kClassValve);
-  Data::CDataValve(h).SetVersion();
-  // The symbol drawn names the valve's symbol.
-  const TXString symbol = RebuildSymbolGeometry(h);
-  Data::CDataValve(h).SetText("Symbol Name", symbol);
   {
     Data::CDataValve record(h);
-    FinishPointObject(h, record, kValveLabels);
+    record.SetVersion();
+    RebuildSymbolGeometry(record);
   }
+  const YDFC::Math::YDPolygon2D footprint = GetBoundsPolygon(h);
+  const int16_t shown = DrawInfoLabels(h, footprint);
+  AddConnectionControlPoints(Data::CObjConnected(h), shown);
+  AddInfoLabelControlPoints(h);
   ResetValuesForCalculation<Data::CDataValve>(h);
   return 0;
+}
+
+void CExtValveObj_EventSink::RebuildSymbolGeometry(Data::CDataValve& record) {
+  // The symbol drawn names the valve's symbol.
+  record.SetText("Symbol Name", Extensions::RebuildSymbolGeometry(GetCurrentObject(), record));
+}
+
+int16_t CExtValveObj_EventSink::DrawInfoLabels(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint) {
+  Data::CDataValve record(object);
+  return Extensions::DrawInfoLabels(object, record, footprint, kValveLabels);
+}
+
+void CExtValveObj_EventSink::AddInfoLabelControlPoints(KDObjectHandle object) {
+  Data::CDataValve record(object);
+  Extensions::AddInfoLabelControlPoints(object, record, kValveLabels);
 }
 
 }  // namespace Irrigation::Extensions

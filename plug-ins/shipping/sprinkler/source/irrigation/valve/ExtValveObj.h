@@ -4,6 +4,7 @@
 // path and drip outlets at its end.
 #pragma once
 
+#include "data/DataValve.h"
 #include "data/IrrigationUnits.h"
 #include "network/ExtConnectedObj.h"
 #include "network/ObjectSinks.h"
@@ -22,6 +23,14 @@ class CExtValveObj_EventSink : public CConnectedPointObjectParametric_EventSink 
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+
+  // The valve's drawing steps, on the point objects' shared code: the symbol
+  // copied from the profile group ("Symbol Name" := its definition's name),
+  // the flow and inlet-pressure labels beside the footprint (answers how
+  // many were drawn) and their control points.
+  void RebuildSymbolGeometry(Data::CDataValve& record);
+  int16_t DrawInfoLabels(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint);
+  void AddInfoLabelControlPoints(KDObjectHandle object);
 
  private:
   // The module's units and settings while the sink lives; null without them.
