@@ -420,15 +420,15 @@ RenderData* BaseDocument::GetActiveRenderData() {
     return nullptr;
   }
   for (RenderData* rd = first; rd; rd = rd->GetNext())
-    if (rd->GetBit(DocumentIds::kActiveRenderDataBit)) return rd;
-  first->ChangeBit(DocumentIds::kActiveRenderDataBit, 1);
+    if (rd->TestFlags(DocumentIds::kActiveRenderDataFlag)) return rd;
+  first->SetFlags(DocumentIds::kActiveRenderDataFlag);
   return first;
 }
 
 void BaseDocument::SetActiveRenderData(RenderData* active) {
   for (RenderData* rd = GetFirstRenderData(); rd; rd = rd->GetNext())
-    rd->ChangeBit(DocumentIds::kActiveRenderDataBit, 2);
-  if (active) active->ChangeBit(DocumentIds::kActiveRenderDataBit, 1);
+    rd->ClearFlags(DocumentIds::kActiveRenderDataFlag);
+  if (active) active->SetFlags(DocumentIds::kActiveRenderDataFlag);
 }
 
 int32_t BaseDocument::GetViewCount() const {

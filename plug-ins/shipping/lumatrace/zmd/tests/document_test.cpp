@@ -100,9 +100,12 @@ TEST_F(Document, NewDocumentHasItsDefaultListsAndActiveRenderSetting) {
   EXPECT_EQ(Count(doc->GetMaterialList()), 0);
   EXPECT_EQ(Count(doc->GetLayerList()), 0);
   RenderData* rd = doc->GetFirstRenderData();
-  EXPECT_FALSE(rd->GetBit(DocumentIds::kActiveRenderDataBit));
+  EXPECT_EQ(rd->GetAllFlags() & 0x10000000, 0);
   EXPECT_EQ(doc->GetActiveRenderData(), rd);
-  EXPECT_TRUE(rd->GetBit(DocumentIds::kActiveRenderDataBit));
+  // The mark lives in the element's flag word (stored with the element),
+  // not in its list-node state bits.
+  EXPECT_EQ(rd->GetAllFlags() & 0x10000000, 0x10000000);
+  EXPECT_FALSE(rd->GetBit(28));
   for (int32_t bit : {18, 19, 20, 21}) EXPECT_TRUE(doc->GetBit(bit)) << bit;
   EXPECT_FALSE(doc->GetBit(22));
   EXPECT_EQ(doc->GetModeA(), 11);
@@ -235,12 +238,12 @@ TEST_F(Document, InsertionPlacesElementsAndLayersSetTheDocumentBit) {
   EXPECT_TRUE(doc->GetBit(32));
   // Only one setting is active.
   doc->SetActiveRenderData(nullptr);
-  EXPECT_FALSE(parent->GetBit(DocumentIds::kActiveRenderDataBit));
+  EXPECT_FALSE(parent->TestFlags(DocumentIds::kActiveRenderDataFlag));
   RenderData* extra = RenderData::Alloc();
   doc->AppendRenderData(extra);
   doc->SetActiveRenderData(extra);
   EXPECT_EQ(doc->GetActiveRenderData(), extra);
-  EXPECT_FALSE(parent->GetBit(DocumentIds::kActiveRenderDataBit));
+  EXPECT_FALSE(parent->TestFlags(DocumentIds::kActiveRenderDataFlag));
   BaseDocument::Free(doc);
 }
 
@@ -354,6 +357,8 @@ TEST_F(Document, WholeSceneRoundTripsThroughAFile) {
   EXPECT_EQ(back->GetFirstLayer()->GetDocument(), nullptr);
   EXPECT_EQ(back->GetFirstMaterial()->GetDocument(), nullptr);
   EXPECT_EQ(Count(back->GetSceneHookList()), 2);
+  // The active setting is read back from its stored flag word.
+  EXPECT_TRUE(back->GetFirstRenderData()->TestFlags(DocumentIds::kActiveRenderDataFlag));
   double w = 0, h = 0, extra = 0, aspect = 0;
   back->GetActiveRenderData()->GetOutputSize(&w, &h, &extra, &aspect);
   EXPECT_EQ(w, 320);

@@ -44,7 +44,8 @@ constexpr int32_t kLoadMaterials = 2;
 constexpr int32_t kLoadRequireNewFile = 0x200;
 constexpr int32_t kLoadInfoOnly = 0x400;
 constexpr int32_t kLoadUpToPreferences = 0x800;
-constexpr int32_t kActiveRenderDataBit = 28;
+// Element flag bit 28 of a render setting's flag word marks the active one.
+constexpr int32_t kActiveRenderDataFlag = 1 << 28;
 constexpr int32_t kJpegFormat = 1104;
 }  // namespace DocumentIds
 
