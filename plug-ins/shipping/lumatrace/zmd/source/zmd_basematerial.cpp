@@ -204,7 +204,7 @@ GeListNode* BaseShader::GetClone(int32_t flags, TransArray* trans) {
     DeleteObj(clone);
     return nullptr;
   }
-  if (flags != kCopyNoChildren) {
+  if (!(flags & kCopyNoChildren)) {
     for (BaseShader* c = GetDown(); c; c = c->GetNext()) {
       auto* child = static_cast<BaseShader*>(c->GetClone(flags, trans));
       if (!child) {
@@ -342,15 +342,17 @@ bool BaseMaterial::Read(HyperFile* hf, int32_t id, int32_t level) {
   }
   String name;
   if (hf->ReadString(&name) && hf->IsVersionBefore7500()) SetName(name);
-  // The preview arrives as stored bytes and is decoded from memory. A
-  // preview that does not decode is dropped and the read goes on: failing
-  // here would fail the whole scene's load over a damaged thumbnail, and
-  // with it every material and object the file holds intact.
+  // The preview arrives as stored bytes and is decoded from memory; bytes
+  // that do not decode are a read error of the stream.
   BaseBitmap stored;
   if (hf->ReadImage(&stored) && stored.GetRawSize() > 0) {
     FilePath bytes;
     bytes.AttachReadMemory(stored.GetRawData(), stored.GetRawSize());
-    if (preview_.Load(bytes, BitmapFormat::kJpeg, 0) != BitmapResult::kOk) preview_.FreeContents();
+    if (preview_.Load(bytes, BitmapFormat::kJpeg, 0) != BitmapResult::kOk) {
+      preview_.FreeContents();
+      hf->SetError(-3);
+      return false;
+    }
   }
   for (int k = 0; k < 2; ++k) {
     void* ignored = nullptr;
@@ -417,7 +419,7 @@ bool BaseMaterial::Write(HyperFile* hf) {
 bool BaseMaterial::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   auto* d = dynamic_cast<BaseMaterial*>(dest);
   if (!d) return false;
-  if (flags != MaterialIds::kCopyKeepPreview) preview_.CopyTo(&d->preview_);
+  if (!(flags & MaterialIds::kCopyKeepPreview)) preview_.CopyTo(&d->preview_);
   if (!BaseList2D::CopyTo(dest, flags, trans)) return false;
   if (GetRealType() == MaterialIds::kTypePluginMaterial) d->SetSubType(GetSubType());
   if (hasExtraData_) {

@@ -240,6 +240,11 @@ TEST(TesseraShader, ChildrenKeepTheirOrderInClonesAndFiles) {
   EXPECT_EQ(names(clone), "012");
   auto* flat = static_cast<BaseShader*>(root->GetClone(kCopyNoChildren, nullptr));
   EXPECT_EQ(flat->GetDown(), nullptr);
+  // The no-children flag is a bit: combined with others it still holds.
+  auto* flatToo = static_cast<BaseShader*>(root->GetClone(kCopyNoChildren | 0x400, nullptr));
+  ASSERT_NE(flatToo, nullptr);
+  EXPECT_EQ(flatToo->GetDown(), nullptr);
+  DeleteObj(flatToo);
   // The last child is the last one inserted; a shader without children has none.
   ASSERT_NE(root->GetLastChild(), nullptr);
   EXPECT_EQ(root->GetLastChild()->GetDataContainer()->GetInt32(77), 20);
@@ -342,6 +347,9 @@ TEST(TesseraMaterialBase, CopyKeepsOrSkipsThePreviewAndCopiesExtraData) {
   EXPECT_EQ(b.GetPreview()->GetWidth(), 4);
   ASSERT_TRUE(a.CopyTo(&c, MaterialIds::kCopyKeepPreview, nullptr));
   EXPECT_EQ(c.GetPreview()->GetWidth(), 8);
+  // The keep-preview flag is a bit: combined with others it still holds.
+  ASSERT_TRUE(a.CopyTo(&c, MaterialIds::kCopyKeepPreview | 0x400, nullptr));
+  EXPECT_EQ(c.GetPreview()->GetWidth(), 8);
   int64_t n = 0;
   ASSERT_TRUE(b.HasExtraData());
   EXPECT_EQ(b.GetExtraData(1, &n)[4], 9);
@@ -384,7 +392,7 @@ TEST(TesseraMaterialBase, PreviewSurvivesWriteReadWrite) {
   EXPECT_EQ(WriteElement(back, 5703), first);
 }
 
-TEST(TesseraMaterialBase, UndecodablePreviewIsDroppedAndTheMaterialKept) {
+TEST(TesseraMaterialBase, UndecodablePreviewIsAReadError) {
   BaseMaterial source(5705, 8808);
   source.SetName(String("Dune"));
   Paint(*source.GetPreview(), 8, 8);
@@ -398,12 +406,24 @@ TEST(TesseraMaterialBase, UndecodablePreviewIsDroppedAndTheMaterialKept) {
   // Keep the start-of-image marker, spoil every byte after it.
   std::fill(at + 2, at + n, uint8_t(0x11));
   BaseMaterial m(5705, -1);
-  int32_t error = 1;
-  EXPECT_TRUE(ReadElement(b, m, &error));
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(m.GetType(), 8808);
-  EXPECT_EQ(m.GetName(), String("Dune"));
+  // The material chunk's own read records -3 and fails...
+  tessera_test::ReadStream in(b);
+  ASSERT_TRUE(in.opened);
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+  bool read = true;
+  while (read && in.hf.ReadChunkStart(&tag) && tag == kTagChunkStart && in.hf.ReadChunkIds(&id, &level))
+    read = m.Read(&in.hf, id, level);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(id, MaterialIds::kChunkMaterial);
+  EXPECT_EQ(in.hf.GetError(), -3);
   EXPECT_FALSE(m.GetPreview()->HasStore());
+  // ...and so the whole element fails to read.
+  BaseMaterial again(5705, -1);
+  int32_t error = 0;
+  EXPECT_FALSE(ReadElement(b, again, &error));
+  EXPECT_NE(error, 0);
 }
 
 // ---------------------------------------------------------------------------
