@@ -669,21 +669,22 @@ bool HyperFile::ReadContainer(BaseContainer* c, bool clearFirst) {
       result = true;
       break;
     }
+    // The entry is made with whatever its value read gives, even when that
+    // read fails. Without clearing, a read entry replaces the stored one in
+    // its place. The value read is stored as it is: a copy would give the
+    // elements a value may hold (field layers) new identities on every load.
     GeData value;
     ReadTypedValue(&value);
-    if (error_) {
-      // The stream's error stands; the entries read so far are kept.
-      result = true;
-      break;
-    }
-    // Without clearing, a read entry replaces the stored one in its place.
-    // The value read is stored as it is: a copy would give the elements a
-    // value may hold (field layers) new identities on every load.
     GeData* stored = clearFirst ? nullptr : c->GetDataPointer(entryId);
     if (stored)
       stored->TakeFrom(value);
     else
       c->InsDataTaken(entryId, value);
+    if (error_) {
+      // The stream's error stands; the entries read so far are kept.
+      result = true;
+      break;
+    }
   }
   LeaveNesting();
   return result;

@@ -466,6 +466,28 @@ TEST(StreamContainerTest, AStreamEndingBetweenEntriesKeepsThemAndItsError) {
     EXPECT_NE(in.hf.GetError(), 0) << cut.size();
     EXPECT_EQ(c.GetInt32(5), 42) << cut.size();
   }
+  // Cut inside the second entry's value: that entry is made all the same.
+  const Bytes inValue(b.begin(), b.begin() + long(a.size()) - 1 + 5 + 5 + 2);
+  ReadStream in(inValue);
+  BaseContainer c;
+  EXPECT_TRUE(in.hf.ReadContainer(&c, true));
+  EXPECT_NE(in.hf.GetError(), 0);
+  ASSERT_EQ(c.GetEntryCount(), 2);
+  EXPECT_EQ(c.GetIndexId(1), 6);
+}
+
+// A large byte block carries an int64 length; a skip passes over all of it.
+TEST(StreamChunkTest, SkippingALargeByteBlock) {
+  Bytes block = {139, 0, 0, 0, 0, 0, 0, 0, 6};
+  block.insert(block.end(), 6, 0x0F);
+  Bytes s = Concat(Header0(), Concat(Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0}, Concat(block, Bytes{2, 0x0F, 0, 0, 0, 5})));
+  ReadStream in(s);
+  uint8_t tag;
+  int32_t id, level, after = 0;
+  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+  ASSERT_TRUE(in.hf.SkipChunk());
+  EXPECT_TRUE(in.hf.ReadInt32(&after));
+  EXPECT_EQ(after, 5);
 }
 
 // Lengths that promise more than the stream holds fail before anything is
