@@ -328,19 +328,25 @@ TEST(StreamChunkTest, SkipChunkLandsAfterTheOuterEnd) {
   EXPECT_EQ(after, 42);
 }
 
+// A stream of `header`, one chunk holding `value`, then the int32 5: skips
+// the chunk and answers the int32 read after it (-1 when anything fails).
+int32_t ValueAfterSkippingAChunkHolding(const Bytes& header, const Bytes& value) {
+  const Bytes s = Concat(header, Concat(Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0}, Concat(value, Bytes{2, 0x0F, 0, 0, 0, 5})));
+  ReadStream in(s);
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0, after = -1;
+  if (!in.opened || !in.hf.ReadChunkStart(&tag) || !in.hf.ReadChunkIds(&id, &level) || !in.hf.SkipChunk() ||
+      !in.hf.ReadInt32(&after))
+    return -1;
+  return after;
+}
+
 // A legacy quad array carries a form word after its byte count; skipping
 // it passes over both.
 TEST(StreamChunkTest, SkippingALegacyQuadArray) {
   Bytes quad = {0x86, 0, 0, 0, 16, 0, 0, 0, 0};
   quad.insert(quad.end(), 16, 0);
-  Bytes s = Concat(Header0(), Concat(Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0}, Concat(quad, Bytes{2, 0x0F, 0, 0, 0, 5})));
-  ReadStream in(s);
-  uint8_t tag;
-  int32_t id, level, after = 0;
-  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
-  ASSERT_TRUE(in.hf.SkipChunk());
-  EXPECT_TRUE(in.hf.ReadInt32(&after));
-  EXPECT_EQ(after, 5);
+  EXPECT_EQ(ValueAfterSkippingAChunkHolding(Header0(), quad), 5);
 }
 
 // In double-precision files of version 11924 or lower a legacy array of n
@@ -349,15 +355,7 @@ TEST(StreamChunkTest, SkippingALegacyArrayOfAnOldFile) {
   Bytes legacy = {0x88, 0, 0, 0, 44};
   legacy.insert(legacy.end(), 84, 0);
   const Bytes header = {'Y', 'Z', 'M', 'D', 0, 0, 0, 0};
-  Bytes s = Concat(header, Concat(Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0}, Concat(legacy, Bytes{2, 0x0F, 0, 0, 0, 5})));
-  ReadStream in(s);
-  uint8_t tag;
-  int32_t id, level, after = 0;
-  ASSERT_TRUE(in.opened);
-  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
-  ASSERT_TRUE(in.hf.SkipChunk());
-  EXPECT_TRUE(in.hf.ReadInt32(&after));
-  EXPECT_EQ(after, 5);
+  EXPECT_EQ(ValueAfterSkippingAChunkHolding(header, legacy), 5);
 }
 
 TEST(StreamChunkTest, RestOfChunkIsKeptByteForByte) {
@@ -480,14 +478,7 @@ TEST(StreamContainerTest, AStreamEndingBetweenEntriesKeepsThemAndItsError) {
 TEST(StreamChunkTest, SkippingALargeByteBlock) {
   Bytes block = {139, 0, 0, 0, 0, 0, 0, 0, 6};
   block.insert(block.end(), 6, 0x0F);
-  Bytes s = Concat(Header0(), Concat(Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0}, Concat(block, Bytes{2, 0x0F, 0, 0, 0, 5})));
-  ReadStream in(s);
-  uint8_t tag;
-  int32_t id, level, after = 0;
-  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
-  ASSERT_TRUE(in.hf.SkipChunk());
-  EXPECT_TRUE(in.hf.ReadInt32(&after));
-  EXPECT_EQ(after, 5);
+  EXPECT_EQ(ValueAfterSkippingAChunkHolding(Header0(), block), 5);
 }
 
 // Lengths that promise more than the stream holds fail before anything is
