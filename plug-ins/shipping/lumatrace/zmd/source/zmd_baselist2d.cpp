@@ -448,8 +448,7 @@ bool BaseList2D::Read(HyperFile* hf, int32_t id, int32_t level) {
     case kChunkList: {
       if (!IsInstanceOf(kTypePluginNode)) return false;
       RootPluginNode temp(IsInstanceOf(502) ? this : nullptr);
-      temp.ReadChunks(hf, true);
-      if (hf->GetError()) return true;
+      if (!temp.ReadChunks(hf, true)) return true;
       RootList2D* children = GetChildList();
       while (GeListNode* m = temp.GetFirst()) {
         GeListNode::Unlink(m);

@@ -510,18 +510,22 @@ bool BaseObject::SetParameter(const ParamPath& id, const GeData& value) {
 // ---------------------------------------------------------------------------
 // Tags
 
-BaseTag* BaseObject::FindTag(int32_t type, int32_t nr) const {
-  for (GeListNode* t = tags_.GetFirst(); t; t = t->GetNext()) {
+BaseTag* BaseList2D::FindTag(int32_t type, int32_t nr) const {
+  const auto* object = dynamic_cast<const BaseObject*>(this);
+  if (!object) return nullptr;
+  for (GeListNode* t = object->GetFirstTag(); t; t = t->GetNext()) {
     // Plug-in tags answer their plug-in id as type.
     if (t->GetType() == type && nr-- == 0) return static_cast<BaseTag*>(t);
   }
   return nullptr;
 }
 
-BaseTag* BaseObject::CreateTag(int32_t type, BaseTag* pred) {
+BaseTag* BaseList2D::CreateTag(int32_t type, BaseTag* pred) {
+  auto* object = dynamic_cast<BaseObject*>(this);
+  if (!object) return nullptr;
   BaseTag* tag = AllocTag(type);
   if (!tag) return nullptr;
-  InsertTag(tag, pred);
+  object->InsertTag(tag, pred);
   tag->SetDocument(GetDocument());
   if (type == TextureTagIds::kType) ApplyTextureTagDefaults(static_cast<TextureTag*>(tag), GetType());
   return tag;
@@ -565,14 +569,12 @@ void BaseObject::DeleteTag(int32_t type, int32_t nr) {
 
 BaseTag* NodeData::GetTag(int32_t type) const {
   BaseList2D* node = GetNode();
-  return node && node->IsInstanceOf(ObjectIds::kClassObject) ? static_cast<BaseObject*>(node)->FindTag(type, 0)
-                                                              : nullptr;
+  return node && node->IsInstanceOf(ObjectIds::kClassObject) ? node->FindTag(type, 0) : nullptr;
 }
 
 BaseTag* NodeData::MakeTag(int32_t type) {
   BaseList2D* node = GetNode();
-  return node && node->IsInstanceOf(ObjectIds::kClassObject) ? static_cast<BaseObject*>(node)->CreateTag(type, nullptr)
-                                                              : nullptr;
+  return node && node->IsInstanceOf(ObjectIds::kClassObject) ? node->CreateTag(type, nullptr) : nullptr;
 }
 
 // ---------------------------------------------------------------------------

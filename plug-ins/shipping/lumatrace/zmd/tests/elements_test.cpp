@@ -521,6 +521,29 @@ TEST_F(ElementTest, MissingEntryIndexesLeaveTheLastEntry) {
   EXPECT_EQ(static_cast<DefaultingData*>(node.GetEntry(0)->data)->value, 7);
 }
 
+// A plug-in node's list chunk moves its members to the node only when the
+// whole list reads; a list cut off by the end of the file moves none.
+TEST_F(ElementTest, PluginNodeListMembersMoveOnlyWhenTheListReads) {
+  PluginNode member(431000075);
+  Bytes whole = WriteStream(0, [&](HyperFile& hf) {
+    hf.WriteChunkStart(110100, 0);
+    hf.WriteChunkStart(member.GetRealType(), 0);
+    member.Write(&hf);
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+  });
+  for (const Bytes& s : {whole, Bytes(whole.begin(), whole.end() - 1)}) {
+    ReadStream in(s);
+    uint8_t tag = 0;
+    int32_t id = 0, level = 0;
+    ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+    PluginNode parent(431000073);
+    EXPECT_TRUE(parent.Read(&in.hf, id, level));
+    const bool cut = s.size() < whole.size();
+    EXPECT_EQ(parent.GetChildList()->GetMemberCount(), cut ? 0 : 1) << cut;
+  }
+}
+
 TEST_F(ElementTest, PluginNodeChildrenAreCopiedUnlessAsked) {
   PluginNode parent(431000073);
   parent.GetChildList()->InsertLast(new PluginNode(431000075));

@@ -296,6 +296,17 @@ TEST_F(ObjectTest, TagInsertionRules) {
   EXPECT_EQ(o.FindTag(5616, 0), t1);
   EXPECT_EQ(o.FindTag(5616, 1), nullptr);
 
+  // A caller holding the element finds and makes an object's tags; other
+  // elements carry none.
+  BaseList2D* element = &o;
+  EXPECT_EQ(element->FindTag(5616, 0), t1);
+  BaseTag* made = element->CreateTag(5612);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetOwningObject(), &o);
+  BaseList2D plain(5703);
+  EXPECT_EQ(plain.FindTag(5616, 0), nullptr);
+  EXPECT_EQ(plain.CreateTag(5612), nullptr);
+
   struct Info {
     int32_t type;
     int32_t info;

@@ -160,6 +160,9 @@ class BaseList2D : public GeListNode {
   bool InsertTrackSorted(CTrack* track);
   CTrack* FindTrack(const ParamPath& id) const;
   bool FindVectorComponentTracks(const ParamPath& path, CTrack** x, CTrack** y, CTrack** z) const;
+  // Tags are carried by objects; other elements find none and make none.
+  BaseTag* FindTag(int32_t type, int32_t nr = 0) const;
+  BaseTag* CreateTag(int32_t type, BaseTag* pred = nullptr);
   BaseList2D* GetFirstPluginNode() const;
   RootPluginNode* GetPluginNodeList() { return &pluginNodes_; }
 

@@ -130,8 +130,6 @@ class BaseObject : public BaseList4D {
   // Tags.
   RootTag* GetTagList() { return &tags_; }
   BaseTag* GetFirstTag() const { return static_cast<BaseTag*>(tags_.GetFirst()); }
-  BaseTag* FindTag(int32_t type, int32_t nr = 0) const;
-  BaseTag* CreateTag(int32_t type, BaseTag* pred = nullptr);
   void InsertTag(BaseTag* tag, BaseTag* pred = nullptr);
   void DeleteTag(int32_t type, int32_t nr = 0);
 
