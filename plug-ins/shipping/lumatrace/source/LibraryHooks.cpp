@@ -17,11 +17,11 @@ namespace {
 // answers null, as the heap answers a size it cannot give; it is not handed
 // on, since some heaps (a checking one among them) stop the program on a
 // size past their limit instead of answering null.
-void* AllocCleared(int64_t size) { return size < 0 ? nullptr : std::calloc(1, size_t(size)); }
+void* AllocClear(int64_t size) { return size < 0 ? nullptr : std::calloc(1, size_t(size)); }
 void* Alloc(int64_t size) { return size < 0 ? nullptr : std::malloc(size_t(size)); }
 void* Realloc(void* block, int64_t size) { return size < 0 ? nullptr : std::realloc(block, size_t(size)); }
 
-void FreeAndClear(void*& block) {
+void FreeBlock(void*& block) {
   if (!block) return;
   std::free(block);
   block = nullptr;
@@ -67,8 +67,8 @@ void InstallLibraryHooks() {
   static std::once_flag once;
   std::call_once(once, [] {
     Tessera::AppHooks hooks = Tessera::GetAppHooks();
-    hooks.allocCleared = AllocCleared;
-    hooks.freeAndClear = FreeAndClear;
+    hooks.allocClear = AllocClear;
+    hooks.free = FreeBlock;
     hooks.alloc = Alloc;
     hooks.realloc = Realloc;
     hooks.writerInfo = WriterInfo;

@@ -758,7 +758,7 @@ TEST(SceneBuilder, InsertionsADocumentRefusesAnswer200) {
   CZentrikSceneBuilder builder(nullptr);
   const Tessera::AppHooks saved = Tessera::GetAppHooks();
   Tessera::AppHooks listless = saved;
-  listless.createObjectList = []() -> Tessera::RootList2D* { return nullptr; };
+  listless.allocRootObject = []() -> Tessera::RootList2D* { return nullptr; };
   listless.createMaterialList = []() -> Tessera::RootList2D* { return nullptr; };
   Tessera::SetAppHooks(listless);
   Tessera::BaseDocument* refusing = builder.CreateDocument();
@@ -1203,10 +1203,10 @@ TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
   ASSERT_NE(text, nullptr);
   EXPECT_NE(std::string(text).find("Yardlow 2018"), std::string::npos) << text;
   Tessera::FreeMem(text);
-  void* block = Tessera::AppAllocCleared(64);
+  void* block = Tessera::AppAllocClear(64);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(static_cast<uint8_t*>(block)[63], 0);
-  Tessera::AppFreeAndClear(block);
+  Tessera::AppFree(block);
   EXPECT_EQ(block, nullptr);
   builder.FreeDocument(doc);
 }
@@ -1221,7 +1221,7 @@ TEST(LibraryHooks, RootListsLayersAndPlainBlocks) {
     Tessera::GeListNode* (*make)();
     const std::type_info& type;
   } lists[] = {
-      {[]() -> Tessera::GeListNode* { return Tessera::AppCreateObjectList(); }, typeid(Tessera::RootObject)},
+      {[]() -> Tessera::GeListNode* { return Tessera::AppAllocRootObject(); }, typeid(Tessera::RootObject)},
       {[]() -> Tessera::GeListNode* { return Tessera::AppCreateMaterialList(); }, typeid(Tessera::RootMaterial)},
       {[]() -> Tessera::GeListNode* { return Tessera::AppCreateLayerList(); }, typeid(Tessera::RootLayer)},
       {[]() -> Tessera::GeListNode* { return Tessera::AppCreateRenderDataList(); }, typeid(Tessera::RootRenderData)},
@@ -1237,7 +1237,7 @@ TEST(LibraryHooks, RootListsLayersAndPlainBlocks) {
   void* block = Tessera::AppAlloc(32);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(Tessera::AppRealloc(block, 0), nullptr);
-  EXPECT_EQ(Tessera::AppAllocCleared(-1), nullptr);
+  EXPECT_EQ(Tessera::AppAllocClear(-1), nullptr);
   EXPECT_EQ(Tessera::AppAlloc(-1), nullptr);
 }
 

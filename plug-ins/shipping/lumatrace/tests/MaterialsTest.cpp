@@ -137,14 +137,14 @@ TEST(Materials, OperationsCatchWhatTheLibraryThrows) {
     live += (block == nullptr && p != nullptr) - (block != nullptr && p == nullptr && size == 0);
     return p;
   };
-  hooks.allocCleared = [](int64_t size) -> void* {
-    void* p = saved.allocCleared(size);
+  hooks.allocClear = [](int64_t size) -> void* {
+    void* p = saved.allocClear(size);
     live += p != nullptr;
     return p;
   };
-  hooks.freeAndClear = [](void*& block) {
+  hooks.free = [](void*& block) {
     live -= block != nullptr;
-    saved.freeAndClear(block);
+    saved.free(block);
   };
   Tessera::SetAppHooks(hooks);
   Tessera::BaseObject* object = Tessera::AllocListElementByType(5140);

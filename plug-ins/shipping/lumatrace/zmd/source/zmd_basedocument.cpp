@@ -153,7 +153,7 @@ bool DocumentPref::Read(HyperFile* hf, int32_t id, int32_t level) {
 // Document
 
 BaseDocument::BaseDocument() : BaseList2D(DocumentIds::kType) {
-  objects_ = AppCreateObjectList();
+  objects_ = AppAllocRootObject();
   materials_ = AppCreateMaterialList();
   layers_ = AppCreateLayerList();
   renderData_ = AppCreateRenderDataList();

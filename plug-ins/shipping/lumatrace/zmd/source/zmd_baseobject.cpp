@@ -53,7 +53,7 @@ bool AnswerVector(const Vector& v, int32_t component, GeData* out) {
 BaseObject::BaseObject() : BaseObject(ObjectIds::kTypePluginObject) {}
 
 BaseObject::BaseObject(int32_t type) : BaseList4D(type), tags_(this) {
-  RootList2D* children = AppCreateObjectList();
+  RootList2D* children = AppAllocRootObject();
   if (children) children->SetOwner(this);
   SetChildList(children);
 }

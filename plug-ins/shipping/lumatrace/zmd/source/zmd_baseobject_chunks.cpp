@@ -66,8 +66,8 @@ void ApplyMirrorSigns(const Matrix& m, Vector* scale) {
 
 }  // namespace
 
-RootList2D* AppCreateObjectList() {
-  if (RootList2D* (*hook)() = GetAppHooks().createObjectList) return hook();
+RootList2D* AppAllocRootObject() {
+  if (RootList2D* (*hook)() = GetAppHooks().allocRootObject) return hook();
   return new RootObject();
 }
 
@@ -155,7 +155,7 @@ bool BaseObject::Read(HyperFile* hf, int32_t id, int32_t level) {
       return ReadPluginChunk(hf, level);
     case kChunkChildren: {
       if (!GetChildList()) {
-        RootList2D* children = AppCreateObjectList();
+        RootList2D* children = AppAllocRootObject();
         if (!children) {
           hf->SetError(kFileErrMemory);
           return false;
@@ -210,7 +210,7 @@ bool BaseObject::ReadCacheList(HyperFile* hf, RootObject** list) {
   bool present = false;
   if (!hf->ReadBool(&present) || !present) return true;
   if (!*list) {
-    *list = dynamic_cast<RootObject*>(AppCreateObjectList());
+    *list = dynamic_cast<RootObject*>(AppAllocRootObject());
     if (!*list) {
       hf->SetError(kFileErrMemory);
       return false;

@@ -13,11 +13,11 @@
 namespace Tessera {
 namespace {
 
-void* DefaultAllocCleared(int64_t size) {
+void* DefaultAllocClear(int64_t size) {
   if (size < 0) return nullptr;
   return std::calloc(1, size == 0 ? 1 : static_cast<size_t>(size));
 }
-void DefaultFreeAndClear(void*& block) {
+void DefaultFree(void*& block) {
   if (block) {
     std::free(block);
     block = nullptr;
@@ -67,8 +67,8 @@ void DefaultLocalNow(DateTime& out) {
 
 AppHooks MakeDefaults() {
   AppHooks h;
-  h.allocCleared = DefaultAllocCleared;
-  h.freeAndClear = DefaultFreeAndClear;
+  h.allocClear = DefaultAllocClear;
+  h.free = DefaultFree;
   h.alloc = DefaultAlloc;
   h.realloc = DefaultRealloc;
   h.createObjectData = LibraryObjectNodeData;
@@ -95,8 +95,8 @@ void Keep(F& dst, F src, F fallback) {
 void SetAppHooks(const AppHooks& hooks) {
   const AppHooks d = MakeDefaults();
   AppHooks h = hooks;
-  Keep(h.allocCleared, hooks.allocCleared, d.allocCleared);
-  Keep(h.freeAndClear, hooks.freeAndClear, d.freeAndClear);
+  Keep(h.allocClear, hooks.allocClear, d.allocClear);
+  Keep(h.free, hooks.free, d.free);
   Keep(h.alloc, hooks.alloc, d.alloc);
   Keep(h.realloc, hooks.realloc, d.realloc);
   Keep(h.createObjectData, hooks.createObjectData, d.createObjectData);
@@ -110,9 +110,9 @@ void SetAppHooks(const AppHooks& hooks) {
 const AppHooks& GetAppHooks() { return Current(); }
 void ResetAppHooks() { Current() = MakeDefaults(); }
 
-void* AppAllocCleared(int64_t size) { return Current().allocCleared(size); }
-void AppFreeAndClear(void*& block) {
-  if (block) Current().freeAndClear(block);
+void* AppAllocClear(int64_t size) { return Current().allocClear(size); }
+void AppFree(void*& block) {
+  if (block) Current().free(block);
   block = nullptr;
 }
 void* AppAlloc(int64_t size) { return Current().alloc(size); }
@@ -131,7 +131,7 @@ bool AppNewGuid(uint8_t out[16]) { return Current().newGuid(out); }
 void AppLocalNow(DateTime& out) { Current().localNow(out); }
 
 void* AllocMem(int64_t size) { return AppAlloc(size); }
-void* AllocMemClear(int64_t size) { return AppAllocCleared(size); }
+void* AllocMemClear(int64_t size) { return AppAllocClear(size); }
 void* ReallocMem(void* block, int64_t size) { return AppRealloc(block, size); }
 
 }  // namespace Tessera

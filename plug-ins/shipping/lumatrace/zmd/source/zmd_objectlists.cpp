@@ -23,7 +23,7 @@ bool ReadList(HyperFile* hf, RootList2D* list) { return list && list->ReadNodeCh
 }  // namespace
 
 bool ObjectListData::PrepareList(BaseList2D* node) {
-  if (!list_) list_ = AppCreateObjectList();
+  if (!list_) list_ = AppAllocRootObject();
   if (!list_ || !node) return false;
   list_->SetOwner(node);
   list_->FlushAll();

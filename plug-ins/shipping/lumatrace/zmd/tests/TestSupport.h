@@ -104,7 +104,7 @@ struct FailingAllocator {
   static void Install(int64_t budget) {
     Budget() = budget;
     Tessera::AppHooks h;
-    h.allocCleared = [](int64_t n) -> void* { return Take() ? std::calloc(1, n ? size_t(n) : 1) : nullptr; };
+    h.allocClear = [](int64_t n) -> void* { return Take() ? std::calloc(1, n ? size_t(n) : 1) : nullptr; };
     h.alloc = [](int64_t n) -> void* { return Take() ? std::malloc(n ? size_t(n) : 1) : nullptr; };
     h.realloc = [](void* p, int64_t n) -> void* { return Take() ? std::realloc(p, n ? size_t(n) : 1) : nullptr; };
     Tessera::SetAppHooks(h);

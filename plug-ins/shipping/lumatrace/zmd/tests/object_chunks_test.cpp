@@ -419,7 +419,7 @@ TEST_F(ObjectChunkTest, ChildListsComeFromTheApplicationsObjectListHook) {
 
   static int32_t granted = 0, asked = 0;
   AppHooks hooks = GetAppHooks();
-  hooks.createObjectList = []() -> RootList2D* {
+  hooks.allocRootObject = []() -> RootList2D* {
     ++asked;
     if (granted == 0) return nullptr;
     if (granted > 0) --granted;

@@ -178,6 +178,12 @@ TEST_F(ObjectTest, HierarchyGlobalMatricesAndGlobalParameters) {
   EXPECT_EQ(child->GetUp(), parent);
   EXPECT_EQ(parent->GetDown(), child);
   EXPECT_EQ(parent->GetDownLast(), child);
+  BaseObject* last = new BaseObject();
+  GeListNode::InsertAsLastChild(last, parent);
+  EXPECT_EQ(parent->GetLastChild(), last);
+  BaseList4D* node = parent;
+  EXPECT_EQ(node->GetLastChild(), last);
+  EXPECT_EQ(child->GetLastChild(), nullptr);
   parent->SetRelativePosition({10, 0, 0});
   parent->SetRelativeScale({2, 2, 2});
   child->SetRelativePosition({1, 1, 0});

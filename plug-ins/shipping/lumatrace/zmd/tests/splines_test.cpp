@@ -350,7 +350,7 @@ TEST(TesseraSpline, InsertionSplitAndSort) {
   for (int32_t i = 0; i < full.KnotCount(); ++i) before.push_back(*full.KnotAt(i));
   const AppHooks saved = GetAppHooks();
   AppHooks failing = saved;
-  failing.allocCleared = [](int64_t) -> void* { return nullptr; };
+  failing.allocClear = [](int64_t) -> void* { return nullptr; };
   SetAppHooks(failing);
   const int32_t wouldBe = full.InsertKnotAt(0.3, 0.5, SplineIds::kInsertSplit);
   SetAppHooks(saved);

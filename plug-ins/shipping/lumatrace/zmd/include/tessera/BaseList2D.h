@@ -218,6 +218,7 @@ class BaseList4D : public BaseList2D {
   BaseList2D* GetLastChildElement() const {
     return GetChildList() ? static_cast<BaseList2D*>(GetChildList()->GetLast()) : nullptr;
   }
+  BaseList2D* GetLastChild() const { return GetLastChildElement(); }
 };
 
 namespace ShaderIds {

@@ -75,6 +75,7 @@ class BaseObject : public BaseList4D {
   BaseObject* GetUp() const;
   BaseObject* GetDown() const { return static_cast<BaseObject*>(GetFirstChild()); }
   BaseObject* GetDownLast() const;
+  BaseObject* GetLastChild() const { return GetDownLast(); }
 
   // Transform values.
   Vector GetRelativePosition() const { return relativePosition_; }

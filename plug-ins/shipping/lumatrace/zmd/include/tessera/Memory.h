@@ -22,8 +22,8 @@ struct DateTime;
 
 struct AppHooks {
   // Memory. Plain allocation leaves the contents undefined.
-  void* (*allocCleared)(int64_t size) = nullptr;
-  void (*freeAndClear)(void*& block) = nullptr;
+  void* (*allocClear)(int64_t size) = nullptr;
+  void (*free)(void*& block) = nullptr;
   void* (*alloc)(int64_t size) = nullptr;
   void* (*realloc)(void* block, int64_t size) = nullptr;
 
@@ -34,7 +34,7 @@ struct AppHooks {
   NodeData* (*createShaderData)(int32_t type, bool& known, BaseList2D* node) = nullptr;
 
   // Root lists of a document and the layer factory of the layer list.
-  RootList2D* (*createObjectList)() = nullptr;
+  RootList2D* (*allocRootObject)() = nullptr;
   RootList2D* (*createMaterialList)() = nullptr;
   RootList2D* (*createLayerList)() = nullptr;
   RootList2D* (*createRenderDataList)() = nullptr;
@@ -65,8 +65,8 @@ const AppHooks& GetAppHooks();
 void ResetAppHooks();
 
 // The application's hooks as the library calls them.
-void* AppAllocCleared(int64_t size);
-void AppFreeAndClear(void*& block);
+void* AppAllocClear(int64_t size);
+void AppFree(void*& block);
 void* AppAlloc(int64_t size);
 void* AppRealloc(void* block, int64_t size);
 NodeData* AppCreateObjectData(int32_t type, bool& known, BaseList2D* node);
@@ -75,7 +75,7 @@ NodeData* AppCreateShaderData(int32_t type, bool& known, BaseList2D* node);
 void AppWriterInfo(int32_t& id, String& name);
 // A new, empty object list (an object's child and cache lists, a document's
 // object list, the object lists of values); null when it cannot be had.
-RootList2D* AppCreateObjectList();
+RootList2D* AppAllocRootObject();
 // The other root lists of a document (materials, layers, render settings,
 // view panels) and the layer that the layer list makes when it reads or
 // clones one; each null when it cannot be had.
@@ -94,7 +94,7 @@ void* ReallocMem(void* block, int64_t size);
 template <typename T>
 void FreeMem(T*& block) {
   void* p = const_cast<void*>(static_cast<const void*>(block));
-  AppFreeAndClear(p);
+  AppFree(p);
   block = nullptr;
 }
 
