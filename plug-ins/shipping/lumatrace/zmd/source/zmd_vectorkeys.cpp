@@ -25,16 +25,45 @@ ParamPath ComponentPath(int32_t p, int32_t c) {
 }
 
 bool FindTracks(const BaseList2D* e, int32_t p, CTrack* out[3]) {
-  return e && e->FindVectorComponentTracks(ParamPath(ParamLevel{p, kTypeVector, 0}), &out[0], &out[1], &out[2]);
+  return FindVectorTracks(e, ParamPath(ParamLevel{p, kTypeVector, 0}), &out[0], &out[1], &out[2]);
 }
 
-struct KeyTriple {
-  CKey* keys[3] = {nullptr, nullptr, nullptr};
-  int32_t index[3] = {-1, -1, -1};
-  void TakeFrom(KeyTriple& o) { *this = o; }
-};
+// The index of a key in its curve; -1 when the curve does not hold it.
+int32_t KeyIndex(const CCurve* curve, const CKey* key) {
+  for (int32_t i = 0; i < curve->GetKeyCount(); ++i)
+    if (curve->GetKey(i) == key) return i;
+  return -1;
+}
 
 }  // namespace
+
+bool FindVectorTracks(const BaseList2D* element, const ParamPath& id, CTrack** outX, CTrack** outY, CTrack** outZ) {
+  return element && element->FindVectorComponentTracks(id, outX, outY, outZ);
+}
+
+// ---------------------------------------------------------------------------
+// Pointer array
+
+PointerArray::~PointerArray() {
+  if (begin_) FreeMem(begin_);
+}
+
+void** PointerArray::Grow(int32_t n) {
+  if (n < 0) return nullptr;
+  const int64_t capacity = RecordGrowthCapacity(capacity_, n);
+  if (capacity > 0x7FFFFFFF / int64_t(sizeof(void*))) return nullptr;
+  void* block = ReallocMem(begin_, capacity * int64_t(sizeof(void*)));
+  if (!block) return nullptr;
+  begin_ = static_cast<void**>(block);
+  capacity_ = int32_t(capacity);
+  return begin_;
+}
+
+bool PointerArray::Append(void* item) {
+  if (used_ == capacity_ && !Grow(1)) return false;
+  begin_[used_++] = item;
+  return true;
+}
 
 // ---------------------------------------------------------------------------
 // Time array
@@ -204,40 +233,38 @@ bool UnwrapRotationKeys(BaseDocument* doc, BaseList2D* element, int32_t p, int32
     curves[c] = tracks[c]->GetCurve(kMainCurve, true);
     if (!curves[c]) return false;
   }
-  OwnedBlock<KeyTriple, BlockGrowth::kRecord> triples;
+  // One array per component: entry i of each is a key of the i-th triple.
+  PointerArray keys[3];
   for (int32_t k = 0; k < curves[0]->GetKeyCount(); ++k) {
     CKey* kx = curves[0]->GetKey(k);
     const BaseTime t = kx->GetTime();
     if (t < from || t > to) continue;
-    int32_t iy = -1, iz = -1;
-    CKey* ky = curves[1]->FindKey(t, &iy, 0);
-    CKey* kz = curves[2]->FindKey(t, &iz, 0);
+    CKey* ky = curves[1]->FindKey(t, nullptr, 0);
+    CKey* kz = curves[2]->FindKey(t, nullptr, 0);
     if (!ky || !kz) continue;
-    KeyTriple* triple = triples.Append();
-    if (!triple) return false;
-    triple->keys[0] = kx, triple->keys[1] = ky, triple->keys[2] = kz;
-    triple->index[0] = k, triple->index[1] = iy, triple->index[2] = iz;
+    if (!keys[0].Append(kx) || !keys[1].Append(ky) || !keys[2].Append(kz)) return false;
   }
-  if (triples.GetCount() == 0) return false;
+  if (keys[0].GetCount() == 0) return false;
   auto* object = dynamic_cast<BaseObject*>(element);
   const int32_t order = object ? object->GetRotationOrder() : 6;
-  for (int32_t i = 0; i < triples.GetCount(); ++i) {
-    KeyTriple* tr = triples.At(i);
-    const BaseTime t = tr->keys[0]->GetTime();
+  for (int32_t i = 0; i < keys[0].GetCount(); ++i) {
+    CKey* triple[3] = {static_cast<CKey*>(keys[0].Get(i)), static_cast<CKey*>(keys[1].Get(i)),
+                       static_cast<CKey*>(keys[2].Get(i))};
+    const BaseTime t = triple[0]->GetTime();
     BaseTime previous;
     if (!FindPreviousKeyTime(t, curves[0], curves[1], curves[2], &previous) || previous == t) continue;
     const Vector before(curves[0]->GetValueAt(previous), curves[1]->GetValueAt(previous),
                         curves[2]->GetValueAt(previous));
-    const Vector now(tr->keys[0]->GetValue(), tr->keys[1]->GetValue(), tr->keys[2]->GetValue());
+    const Vector now(triple[0]->GetValue(), triple[1]->GetValue(), triple[2]->GetValue());
     const Vector n = NearestEquivalentAngles(before, now, order);
     const double wanted[3] = {n.x, n.y, n.z};
     for (int32_t c = 0; c < 3; ++c) {
-      if (wanted[c] == tr->keys[c]->GetValue()) continue;
+      if (wanted[c] == triple[c]->GetValue()) continue;
       if (mode == 0) {
-        tr->keys[c]->SetValue(curves[c], wanted[c]);
-        tr->keys[c]->ChangeBit(kKeyBitAuto, 1);
+        triple[c]->SetValue(curves[c], wanted[c]);
+        triple[c]->ChangeBit(kKeyBitAuto, 1);
       } else {
-        SetKeyValueKeepTangents(doc, curves[c], tr->index[c], wanted[c]);
+        SetKeyValueKeepTangents(doc, curves[c], KeyIndex(curves[c], triple[c]), wanted[c]);
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "TestSupport.h"
 #include "tessera/Animation.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
@@ -167,6 +168,43 @@ TEST(VectorKeys, CombinedRotationWithoutADocumentOnlyMarks) {
   EXPECT_EQ(tracks[2]->GetCurve(1, false)->GetKeyCount(), 1);
   EXPECT_TRUE(tracks[2]->GetCombinedFlag());
   BaseDocument::Free(doc);
+}
+
+TEST(VectorKeys, FindVectorTracksTakesVectorIdsOnly) {
+  BaseObject o;
+  CCurve* y = AddTrack(&o, 1);
+  CTrack* tracks[3] = {};
+  ASSERT_TRUE(FindVectorTracks(&o, ParamPath(ParamLevel{kRotation, 23, 0}), &tracks[0], &tracks[1], &tracks[2]));
+  EXPECT_EQ(tracks[0], nullptr);
+  ASSERT_NE(tracks[1], nullptr);
+  EXPECT_EQ(tracks[1]->GetCurve(1, false), y);
+  EXPECT_EQ(tracks[2], nullptr);
+  EXPECT_FALSE(FindVectorTracks(&o, ParamPath(kRotation), &tracks[0], &tracks[1], &tracks[2]));
+  EXPECT_FALSE(FindVectorTracks(nullptr, ParamPath(ParamLevel{kRotation, 23, 0}), &tracks[0], &tracks[1], &tracks[2]));
+}
+
+// Growth to (n + capacity) * 3 / 2 rounded up to a multiple of 16.
+TEST(VectorKeys, PointerArraysGrowByHalfInStepsOfSixteen) {
+  PointerArray a;
+  int items[40] = {};
+  EXPECT_EQ(a.GetCapacity(), 0);
+  ASSERT_TRUE(a.Append(&items[0]));
+  EXPECT_EQ(a.GetCapacity(), 16);
+  for (int i = 1; i < 17; ++i) ASSERT_TRUE(a.Append(&items[i]));
+  EXPECT_EQ(a.GetCapacity(), 32);  // (1 + 16) * 3 / 2 = 25
+  EXPECT_EQ(a.GetCount(), 17);
+  EXPECT_EQ(a.Get(16), &items[16]);
+  EXPECT_EQ(a.Get(17), nullptr);
+  ASSERT_NE(a.Grow(40), nullptr);
+  EXPECT_EQ(a.GetCapacity(), 112);  // (40 + 32) * 3 / 2 = 108
+  EXPECT_EQ(a.Get(0), &items[0]);
+  // A reallocation that fails leaves the array as it was.
+  tessera_test::FailingAllocator::Install(0);
+  EXPECT_EQ(a.Grow(1), nullptr);
+  tessera_test::FailingAllocator::Remove();
+  EXPECT_EQ(a.GetCapacity(), 112);
+  EXPECT_EQ(a.GetCount(), 17);
+  EXPECT_EQ(a.Get(5), &items[5]);
 }
 
 TEST(VectorKeys, TimesCompareAsFractionsAndStayAscending) {

@@ -10,9 +10,12 @@
 
 namespace Tessera {
 
-// The library's record arrays grow, when full, to (capacity + 1) * 3 / 2
-// rounded up to a multiple of 16.
-inline int64_t RecordGrowthCapacity(int64_t capacity) { return ((capacity + 1) * 3 / 2 + 15) / 16 * 16; }
+// The library's record arrays grow by n entries (one when full) to
+// (capacity + n) * 3 / 2 rounded up to a multiple of 16; 0 becomes 16.
+inline int64_t RecordGrowthCapacity(int64_t capacity, int64_t n = 1) {
+  const int64_t grown = ((capacity + n) * 3 / 2 + 15) / 16 * 16;
+  return grown > 0 ? grown : 16;
+}
 
 enum class BlockGrowth {
   // Doubling, from 8.
