@@ -411,6 +411,38 @@ bool BaseDocument::InsertLayer(LayerObject* layer, LayerObject* parent, LayerObj
 }
 
 // ---------------------------------------------------------------------------
+// Document pass
+
+namespace {
+
+void CheckLayers(const LayerObject* layer, int32_t kind, void* data, void* extra) {
+  for (; layer; layer = layer->GetNext()) {
+    layer->NodeDataCheck(kind, data, extra);
+    CheckLayers(layer->GetDown(), kind, data, extra);
+  }
+}
+
+void CheckObjects(const BaseObject* object, int32_t kind, void* data, void* extra) {
+  for (; object; object = object->GetNext()) {
+    object->NodeDataCheck(kind, data, extra);
+    BaseObject* cache = object->GetDeformCache();
+    CheckObjects(cache ? cache : object->GetCache(), kind, data, extra);
+    CheckObjects(object->GetDown(), kind, data, extra);
+  }
+}
+
+}  // namespace
+
+bool BaseDocument::NodeDataCheck(int32_t kind, void* data, void* extra) const {
+  BeginNodeDataCheck();
+  for (GeListNode* m = GetFirstMaterial(); m; m = m->GetNext())
+    static_cast<BaseList2D*>(m)->NodeDataCheck(kind, data, extra);
+  CheckLayers(GetFirstLayer(), kind, data, extra);
+  CheckObjects(GetFirstObject(), kind, data, extra);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // Render settings and views
 
 RenderData* BaseDocument::GetActiveRenderData() {

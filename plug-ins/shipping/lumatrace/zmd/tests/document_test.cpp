@@ -247,6 +247,36 @@ TEST_F(Document, InsertionPlacesElementsAndLayersSetTheDocumentBit) {
   BaseDocument::Free(doc);
 }
 
+// The document pass reaches every object, its children and its cache; it
+// changes nothing and answers true.
+TEST_F(Document, TheDocumentPassReachesEveryObject) {
+  struct Counter : NodeData {
+    bool NodeCheck(int32_t kind, void* data, void* extra) override {
+      if (kind == 7) ++*static_cast<int*>(data);
+      return false;
+    }
+  };
+  int seen = 0;
+  BaseDocument* doc = BaseDocument::Alloc();
+  auto counted = [] {
+    auto* o = new BaseObject(5140);
+    o->SetNodeData(new Counter());
+    return o;
+  };
+  BaseObject* parent = counted();
+  doc->InsertObject(parent, nullptr, nullptr);
+  doc->InsertObject(counted(), parent, nullptr);
+  doc->InsertObject(counted(), nullptr, parent);
+  auto* cache = new RootObject(parent);
+  cache->InsertLast(counted());
+  parent->SetDeformCache(cache);
+  doc->InsertLayer(new LayerObject(), nullptr, nullptr);
+  EXPECT_TRUE(doc->NodeDataCheck(7, &seen, nullptr));
+  EXPECT_EQ(seen, 4);
+  EXPECT_TRUE(doc->GetFirstLayer()->NodeDataCheck(7, &seen, nullptr));
+  BaseDocument::Free(doc);
+}
+
 TEST_F(Document, ViewsAndSceneCamera) {
   BaseDocument* doc = BaseDocument::Alloc();
   EXPECT_EQ(doc->GetViewCount(), 4);

@@ -116,6 +116,11 @@ class BaseDocument : public BaseList2D {
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
   bool GetParameter(const ParamPath& id, GeData* out) override;
   bool SetParameter(const ParamPath& id, const GeData& value) override;
+  // The document pass: after BeginNodeDataCheck, hands the check to every
+  // material, every layer with its child layers and every object with its
+  // deform cache (or else its cache) and its children. Answers true.
+  bool NodeDataCheck(int32_t kind, void* data, void* extra) const override;
+  virtual bool BeginNodeDataCheck() const { return true; }
 
   // Lists and lookups.
   BaseObject* GetFirstObject() const;
@@ -233,9 +238,9 @@ class BaseDocument : public BaseList2D {
   DocumentPref prefs_;
   uint8_t switches_[4] = {0, 0, 0, 0};
   BaseContainer containers_[6];
+  TakeAccess takeAccess_;
   KeyDefaultsA keyA_;
   KeyDefaultsB keyB_;
-  TakeAccess takeAccess_;
 };
 
 // The document a file holds (flags: which lists to read), or null.

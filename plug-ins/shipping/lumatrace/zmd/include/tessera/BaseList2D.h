@@ -117,6 +117,9 @@ class BaseList2D : public GeListNode {
   virtual void Remove() { GeListNode::Unlink(this); }
   // The first element of an object's (deform) cache; link paths walk it.
   virtual BaseList2D* GetLinkCache(bool deform) const { return nullptr; }
+  // A check handed down the scene: objects pass it to their node data,
+  // layers accept it and a document hands it to everything it holds.
+  virtual bool NodeDataCheck(int32_t kind, void* data, void* extra) const { return false; }
 
   static void Free(BaseList2D*& element) { DeleteObj(element); }
   // A new shader of a type appended to the element's shaders and linked

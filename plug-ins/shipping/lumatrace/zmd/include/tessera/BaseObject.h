@@ -63,9 +63,8 @@ class BaseObject : public BaseList4D {
   bool SetParameter(const ParamPath& id, const GeData& value) override;
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
   int32_t GetRealType() const override;
-  // Asks the node data whether it accepts a check; false without node data.
   // Passes its arguments to the node data's NodeCheck; false without one.
-  virtual bool NodeDataCheck(int32_t kind, void* data, void* extra) const;
+  bool NodeDataCheck(int32_t kind, void* data, void* extra) const override;
 
   static void Free(BaseObject*& object);
 

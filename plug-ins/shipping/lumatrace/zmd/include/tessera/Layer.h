@@ -42,6 +42,7 @@ class LayerObject : public BaseList4D {
   bool GetParameter(const ParamPath& id, GeData* out) override;
   bool SetParameter(const ParamPath& id, const GeData& value) override;
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
+  bool NodeDataCheck(int32_t kind, void* data, void* extra) const override { return true; }
   virtual bool IsLayer() const { return true; }
 
   LayerObject* GetNext() const { return static_cast<LayerObject*>(GeListNode::GetNext()); }
