@@ -277,6 +277,13 @@ BaseOverrideData* GetOverrideData(const BaseList2D* ov) {
   return node ? dynamic_cast<BaseOverrideData*>(node->GetEntryData(0)) : nullptr;
 }
 
+// Overrides are made as plug-in nodes of sub-type 431000051. One account
+// gives overrides a class of their own that keeps the element's read, write
+// and copy unchanged; the account of the override's stored form requires its
+// override data to be written in the plug-in node's data chunk so that it
+// reads back as a plug-in node with its data, and leaves the class open. An
+// element that keeps the plain element write stores no override data at all,
+// so every override would be lost on saving: the stored form settles it.
 BaseList2D* NewOverrideElement() {
   auto* ov = new PluginNode(TakeIds::kOverride);
   if (!ov) return nullptr;
