@@ -207,6 +207,17 @@ TEST_F(ServiceTest, DialogCreaseAngleAndUnits) {
     Doc().ChangeState().preferences[152] = bytes;
     EXPECT_DOUBLE_EQ(ObjImport::UI::CDlgOBJImportOptions::ScaleOfUnits(7), 25.4) << unitsPerInch;
   }
+  // A units record whose first value is 0 or less (none read) keeps the
+  // model at 1.0, neither collapsed to a point nor mirrored.
+  const auto* units = host.SDK().Get<YDFC::SDKOps::GetDocumentUnits>();
+  ASSERT_NE(units, nullptr);
+  const auto previous = *units;
+  for (double given : {0.0, -25.4}) {
+    host.SDK().On<YDFC::SDKOps::GetDocumentUnits>(
+        [given](void* out) { static_cast<HostDocumentUnits*>(out)->unitLengthMM = given; });
+    EXPECT_EQ(ObjImport::UI::CDlgOBJImportOptions::ScaleOfUnits(7), 1.0) << given;
+  }
+  host.SDK().On<YDFC::SDKOps::GetDocumentUnits>(previous);
 }
 
 }  // namespace

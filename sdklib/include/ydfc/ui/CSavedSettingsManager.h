@@ -57,12 +57,14 @@ class CSavedSettingsManager {
 
    private:
     TXString fInitialName;
-    // A second text that nothing reads or writes after construction. Two
-    // accounts of this dialog's fields differ: the manager's own account
-    // gives four, this one between the initial name and the title; the
-    // account of a module that uses the dialog (the record-format
-    // manager's) gives three, default name, title and name. The manager's
-    // own account holds.
+    // A second text that nothing reads or writes after construction. The
+    // manager is described twice, once for each library that carries its
+    // fullest copy: the GIS library's account gives the dialog four fields,
+    // this second text between the initial name and the title; the
+    // base-edition library's account gives three (default name, title,
+    // name). One copy serves both here; the four-field form holds, as the
+    // three-field dialog is the same dialog without a text neither account
+    // ever reads, so no behaviour of either depends on the choice.
     TXString fSecondName;
     TXString fTitle;
     TXString fEnteredName;
