@@ -34,12 +34,7 @@ inline int32_t CountDown(std::atomic<int32_t>& count) {
 
 // Count for one interface of an event sink or provider. The owner given at
 // construction is held counted and released when the count reaches zero; the
-// object itself is deleted by its owner. Two accounts differ here: the
-// base-edition library's account of the SDK has the object deleted when its
-// count reaches zero, while the reference counting's own account never has
-// Release delete it, and the service objects of that same library are
-// deleted by the module entry when it unloads. The counting's own account
-// holds: deleting at zero too would delete those objects twice.
+// object itself is deleted by its owner.
 template <class Interface>
 class YCOMImpl : public Interface {
  public:

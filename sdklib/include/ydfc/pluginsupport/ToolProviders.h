@@ -27,10 +27,6 @@ int32_t HostGroupNumber(int32_t group);
 class IToolModeBarProvider {
  public:
   virtual ~IToolModeBarProvider() = default;
-  // Two accounts of the slots differ: the tool providers' own account puts
-  // the group value first and the tool message second; the leader-line
-  // tool's account of the SDK calls the message operation the first. The
-  // providers' own account holds, as the providers are its.
   virtual void SetGroupValue(int32_t group, uint8_t value) = 0;
   virtual void SetToolMessage(const TXString& text) = 0;
   virtual int32_t HostCallA(int32_t a, int32_t b, void* c) = 0;

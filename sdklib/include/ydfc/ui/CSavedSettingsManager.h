@@ -57,14 +57,12 @@ class CSavedSettingsManager {
 
    private:
     TXString fInitialName;
-    // A second text that nothing reads or writes after construction. The
-    // manager is described twice, once for each library that carries its
-    // fullest copy: the GIS library's account gives the dialog four fields,
-    // this second text between the initial name and the title; the
-    // base-edition library's account gives three (default name, title,
-    // name). One copy serves both here; the four-field form holds, as the
-    // three-field dialog is the same dialog without a text neither account
-    // ever reads, so no behaviour of either depends on the choice.
+    // A second text that nothing reads or writes after construction. The manager has two
+    // accounts, one for each library that carries its fullest copy: the GIS library's gives
+    // the dialog four fields, this text between the initial name and the title; the
+    // base-edition library's gives three (default name, title, name). One copy serves both
+    // here, and the four-field form holds: it is the three-field dialog with a text that
+    // neither account ever reads, so no behaviour of either depends on the choice.
     TXString fSecondName;
     TXString fTitle;
     TXString fEnteredName;

@@ -36,7 +36,12 @@ int16_t Group16(int32_t group) { return int16_t(HostGroupNumber(group)); }
 // the routine has no parameter for has nowhere to go and a routine that
 // answers nothing has no answer to return.
 
-// The sixteen shared mode-bar operations, defined once for both providers.
+// The sixteen shared mode-bar operations, defined once for both providers,
+// in the interface's slot order. Two accounts of that order differ: the tool
+// providers' own account puts the group value first and the tool message
+// second; the leader-line tool's account of the SDK has the message
+// operation first. The providers' own account holds, the providers being
+// its.
 #define YD_DEFINE_MODE_BAR_OPERATIONS(Class)                                                                             \
 void Class::SetGroupValue(int32_t group, uint8_t value) {                                                                \
   JD_SetModeBarGroupValue(gHostCallBack, Group16(group), value);                                                         \
