@@ -66,7 +66,7 @@ TEST_F(KXArraysTest, TheSpareOperationsDoNothingInEveryList) {
   SparesLeave<kx_color>(colours, "colours");
   kx_class_array classes;
   SparesLeave<kx_class>(classes, "classes");
-  ak_fill_array fills;
+  ak_fill_array fills(0, 0, 0);
   SparesLeave<ak_fill>(fills, "fills");
   poly_koords_array points;
   SparesLeave<poly_koords>(points, "points");

@@ -48,14 +48,67 @@ class KXFillListTest : public KXTest {
 TEST_F(KXFillListTest, AnArrayNeverBuiltFreesNoList) {
   const size_t before = host.Violations().size();
   {
-    ak_fill_array never;
+    ak_fill_array never(0, 0, 0);
     for (int32_t id : never.lists) EXPECT_EQ(id, -9876);
   }
   EXPECT_EQ(host.Violations().size(), before);
 }
 
+// Before any build every range is 0..0: fill 0 maps onto the first pop-up
+// row after the leading one.
+TEST_F(KXFillListTest, ANewArrayStartsWithZeroRanges) {
+  ak_fill_array fresh(3, 2, 1);
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(fresh.counts[s], 0);
+    EXPECT_EQ(fresh.first[s], 0);
+    EXPECT_EQ(fresh.last[s], 0);
+  }
+  EXPECT_EQ(fresh.imported, nullptr);
+  EXPECT_FALSE(fresh.symbol_mode);
+  EXPECT_EQ(fresh.grow_step(), 100u);
+  musterkram14 pattern;
+  pattern.flags = musterkram14::kHatchAllowed;
+  EXPECT_EQ(fresh.fill_to_menu_index(0, &pattern), 1);
+  EXPECT_EQ(fresh.fill_to_menu_index(1, &pattern), -9875);
+}
+
+// A build that finds no fills leaves no look-up index of the entries before.
+TEST_F(KXFillListTest, ABuildWithNoFillsKeepsNoLookUpIndex) {
+  ak_fill_array fills(0, 0, 0);
+  fills.build(gHostCallBack, nullptr);
+  ASSERT_GT(fills.size(), 0);
+  ASSERT_TRUE(fills.build_name_index());
+  musterkram14 pattern;
+  pattern.flags = musterkram14::kTileForbidden;
+  fills.build(gHostCallBack, &pattern);
+  EXPECT_EQ(fills.size(), 0);
+  EXPECT_FALSE(fills.name_index_built());
+}
+
+// init starts over with a fresh, empty names list: what was imported before
+// is no longer the list's to delete.
+TEST_F(KXFillListTest, InitStartsAnEmptyNamesListAndKeepsEarlierImports) {
+  ak_fill_array fills(0, 0, 0);
+  fills.symbol_mode = true;
+  fills.init(0, 0, 0);
+  EXPECT_FALSE(fills.symbol_mode);
+  ASSERT_NE(fills.imported, nullptr);
+  fills.build(gHostCallBack, nullptr);
+  ASSERT_EQ(Utf8(fills.item_at(4)->name), "Sky");
+  fills.make_available(gHostCallBack, *fills.item_at(4));
+  ASSERT_EQ(fills.imported->size(), 1);
+  fills.init(1, 2, 3);
+  ASSERT_NE(fills.imported, nullptr);
+  EXPECT_EQ(fills.imported->size(), 0);
+  EXPECT_EQ(fills.size(), 0);
+  EXPECT_EQ(fills.first[ak_fill_array::kHatchSlot], -1);
+  for (int32_t id : fills.lists) EXPECT_EQ(id, -9876);
+  fills.delete_imported(gHostCallBack);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Sky")), nullptr);
+}
+
 TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
-  ak_fill_array fills;
+  ak_fill_array fills(0, 0, 0);
   fills.build(gHostCallBack, nullptr);
   EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 Brick", "1 Hatch 9", "1 Hatch 10", "3 Dawn", "3 Sky",
                                                     "5 Tile A"}));
@@ -98,7 +151,7 @@ TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
 }
 
 TEST_F(KXFillListTest, AFillKindSortsBeforeASymbolWhateverTheNames) {
-  ak_fill_array fills;
+  ak_fill_array fills(0, 0, 0);
   ak_fill tile, symbol, hatch, other;
   tile.kind = kAkTile, tile.name = TXString("Zebra");
   symbol.kind = kAkSymbol, symbol.name = TXString("Alpha");
@@ -113,7 +166,7 @@ TEST_F(KXFillListTest, AFillKindSortsBeforeASymbolWhateverTheNames) {
 }
 
 TEST_F(KXFillListTest, OnlyTheFillsTheListImportedAreDeletedAgain) {
-  ak_fill_array fills;
+  ak_fill_array fills(0, 0, 0);
   fills.build(gHostCallBack, nullptr);
   ASSERT_EQ(Utf8(fills.item_at(4)->name), "Sky");
   fills.make_available(gHostCallBack, *fills.item_at(4));

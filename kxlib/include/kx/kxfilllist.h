@@ -45,10 +45,11 @@ class ak_fill_array : public kxarray<ak_fill> {
   // Lists in their order.
   enum { kHatchList, kImageList, kGradientList, kTileList, kSymbolList };
 
-  ak_fill_array();
+  // The three values go with the clearing of the entries (see the source).
+  ak_fill_array(int32_t a, int32_t b, int32_t c);
   ~ak_fill_array() override;
   int compare(const ak_fill* a, const ak_fill* b) override;
-  virtual void init();
+  virtual void init(int32_t a, int32_t b, int32_t c);
   void reset();
   void load_texts(CallBackBlock* cb);
   void build(CallBackBlock* cb, const musterkram14* pattern);
@@ -62,8 +63,8 @@ class ak_fill_array : public kxarray<ak_fill> {
   void delete_imported(CallBackBlock* cb);
 
   int32_t counts[4] = {0, 0, 0, 0};
-  int32_t first[4] = {-1, -1, -1, -1};
-  int32_t last[4] = {-1, -1, -1, -1};
+  int32_t first[4] = {0, 0, 0, 0};
+  int32_t last[4] = {0, 0, 0, 0};
   TXString menu_texts[10];
   int32_t lists[5] = {-9876, -9876, -9876, -9876, -9876};
   int32_t list_counts[5] = {0, 0, 0, 0, 0};

@@ -301,7 +301,9 @@ void line_type_2014::resolve_stored(bool used, bool byClass) {
     m_index = index;
     return;
   }
-  // The document lacks it: the default content's line type of that name.
+  // The document lacks it: the default content's line type of that name
+  // (imported under the accessory list's own name of the import,
+  // kxaccessories.cpp).
   zubehoerliste defaults;
   kxerror error;
   defaults.collect_from_default_content(error, 96);

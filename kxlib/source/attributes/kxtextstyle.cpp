@@ -113,6 +113,7 @@ void kx_text_style::resolve_with_import(CallBackBlock*) {
   list.collect_from_default_content(error, kTextStyleType);
   if (error.is_ok()) {
     int32_t imported = 0;
+    // The accessory list's own name and form of the import (kxaccessories.cpp).
     list.import_by_name(error, m_name, &imported);
     if (imported > 0) m_index = imported;
   }

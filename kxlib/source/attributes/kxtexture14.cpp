@@ -186,7 +186,8 @@ void texturekram14::resolve(CallBackBlock* cb, bool import_missing) {
       set_none();
       mat[0] = 0;
     } else if (import_missing && !by_class()) {
-      // The replacement texture under the wanted name, when one comes in.
+      // The replacement texture under the wanted name, when one comes in
+      // (the host-state services' name of that import, kxhoststate.cpp).
       int16_t importedType = 0;
       mat[0] = kx_import_resource_97(name) ? NamedIndex(name, importedType) : 0;
     } else {

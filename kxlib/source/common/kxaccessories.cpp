@@ -166,6 +166,11 @@ void zubehoerliste::import_all(kxerror& error) {
   for (int32_t i = 1; i <= m_count; ++i) import_entry(i);
 }
 
+// The attributes that import a missing text style or line type describe
+// this import as import_named (error, name, unsigned& index); the accessory
+// list's own account names it import_by_name with an int* index. The list
+// specifies its operations, so its name and form hold and every caller uses
+// them: the behaviour is the one both describe.
 void zubehoerliste::import_by_name(kxerror& error, const TXString& name, int32_t* index) {
   if (error.failed()) return;
   if (index) *index = 0;

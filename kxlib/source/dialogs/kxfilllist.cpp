@@ -63,8 +63,14 @@ bool kx_is_imported_resource(CallBackBlock* cb, KDObjectHandle h) {
 // The lists stay at -9876 until they are built, where a new array would
 // start at list 0: its destruction frees every list but -9876, so an array
 // that was never built would free list 0, a list it never made (another
-// owner's, or none).
-ak_fill_array::ak_fill_array() { m_grow = 100; }
+// owner's, or none). Every other own field starts at zero, the ranges too.
+//
+// The fill list's account has construction and init pass their three values
+// on to the clearing of the entries; the list template's account of that
+// clearing takes no values and destroys every entry whatever the caller
+// holds. The template's form holds, so the three values are taken and
+// change nothing.
+ak_fill_array::ak_fill_array(int32_t, int32_t, int32_t) { reinit(); }
 
 ak_fill_array::~ak_fill_array() {
   for (int slot : {kImageList, kHatchList, kGradientList, kSymbolList, kTileList})
@@ -75,11 +81,13 @@ ak_fill_array::~ak_fill_array() {
   imported.reset();
 }
 
-void ak_fill_array::init() {
-  clear();
-  m_error.reset_code();
-  m_grow = 100;
-  imported.reset();  // the set lets go of its imported names; nothing else holds them
+void ak_fill_array::init(int32_t, int32_t, int32_t) {
+  reinit();
+  // Only forgetting the names list would leak it: the array owns it and
+  // nothing else holds it, and reset makes a fresh one at once. So the old
+  // list is freed; what the caller sees afterwards (an empty list) is the
+  // same.
+  imported.reset();
   symbol_mode = false;
   reset();
 }
@@ -120,7 +128,7 @@ int ak_fill_array::compare(const ak_fill* a, const ak_fill* b) {
 }
 
 void ak_fill_array::build(CallBackBlock* cb, const musterkram14* pattern) {
-  clear();
+  clear_all();  // the look-up index goes with the entries, even when none come back
   reset();
   load_texts(cb);
   build_lists(cb, pattern);
