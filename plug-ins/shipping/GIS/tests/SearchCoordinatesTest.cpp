@@ -10,6 +10,10 @@ TEST(SearchCoordinatesTest, PairsSplitAtTheSeparatorsAndIgnoreWhatFollowsANumber
   ASSERT_TRUE(ParseCoordinatePair("48.2N, 16.37W", a, b));
   EXPECT_DOUBLE_EQ(a, 48.2);
   EXPECT_DOUBLE_EQ(b, 16.37);
+  // An E after the number is what follows it, not an exponent.
+  ASSERT_TRUE(ParseCoordinatePair("48.2N, 16.37E", a, b));
+  EXPECT_DOUBLE_EQ(a, 48.2);
+  EXPECT_DOUBLE_EQ(b, 16.37);
   for (const char* t : {"48.2;16.37", "48.2 : 16.37", "48.2/16.37", "48.2\\16.37", "  48.2 ,, 16.37  "}) {
     ASSERT_TRUE(ParseCoordinatePair(t, a, b)) << t;
     EXPECT_DOUBLE_EQ(a, 48.2) << t;

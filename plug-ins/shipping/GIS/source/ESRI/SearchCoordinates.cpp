@@ -1,8 +1,8 @@
 #include "ESRI/SearchCoordinates.h"
 
+#include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <system_error>
 
 namespace ESRI {
 
@@ -12,12 +12,17 @@ bool IsSeparator(char c) { return c == ' ' || c == ';' || c == ':' || c == ',' |
 
 bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// A decimal number read from the start of the part in the C locale.
+// A decimal number read from the start of the part in the C locale; what
+// follows it is ignored, a letter E too ("16.37E" reads 16.37).
 bool LeadingNumber(const std::string& part, double& value) {
-  std::istringstream in(part);
-  in.imbue(std::locale::classic());
-  in >> value;
-  return !in.fail() && std::isfinite(value);
+  const char* first = part.data();
+  const char* last = part.data() + part.size();
+  if (first != last && *first == '+') ++first;
+  double v = 0;
+  const auto [end, error] = std::from_chars(first, last, v, std::chars_format::general);
+  if (error != std::errc() || end == first || !std::isfinite(v)) return false;
+  value = v;
+  return true;
 }
 
 }  // namespace
