@@ -83,11 +83,13 @@ bool ReaderDistance(KDObjectHandle poly, const WorldPt& p, double& out) {
   return true;
 }
 
-// The signed distance of p from a polygon made of o at a resolution.
-bool PolygonDistance(KDObjectHandle o, int16_t segments, const WorldPt& p, double& out) {
+// The signed distance of p from a polygon made of o at a resolution, taken
+// by the given measure (the polygon reader's by default).
+bool PolygonDistance(KDObjectHandle o, int16_t segments, const WorldPt& p, double& out,
+                     bool (*measure)(KDObjectHandle, const WorldPt&, double&) = ReaderDistance) {
   KDObjectHandle poly = gSDK->CreatePolygonFromObject(o, false, segments);
   if (!poly) return false;
-  const bool ok = ReaderDistance(poly, p, out);
+  const bool ok = measure(poly, p, out);
   JD_DeleteObject(gHostCallBack, poly, false);
   return ok;
 }
@@ -194,7 +196,8 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kRect:
     case kOval:
     case kRoundRect:
-      if (!PolygonDistance(o, 512, p, f)) f = 0, noDistance = true;
+      // Measured by the host on the fine polygon, as the other outlines are.
+      if (!PolygonDistance(o, 512, p, f, HostDistance)) f = 0, noDistance = true;
       break;
     case kPolygon:
     case kVertexPath:
@@ -340,8 +343,8 @@ void OffsetJob::DetectSide() {
   KDObjectHandle g = gSDK->CreateGroup();
   if (!g) return;
   // The open paths, held apart: the first one alone, each further one
-  // placed after the one before it, so that the chain runs in the items'
-  // order (the host's InsertObjectAt would put it before its neighbour).
+  // placed at the stacking position of the one before it. The chain enters
+  // the group in the items' order, whatever their stacking.
   std::vector<KDObjectHandle> chain;
   bool giveUp = false;
   for (int16_t i = 0; i < itemCount && !giveUp; ++i) {
@@ -357,7 +360,7 @@ void OffsetJob::DetectSide() {
     } else if (closedPath || fullArc || (t != kLine && t != kPolygon && t != kPolyline && t != kArc)) {
       gSDK->AddObjectToContainer(copy, g);
     } else {
-      if (!chain.empty()) gSDK->InsertObjectAfter(copy, chain.back());
+      if (!chain.empty()) gSDK->InsertObjectAt(copy, chain.back());
       chain.push_back(copy);
     }
   }
@@ -391,6 +394,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
   // again must not keep a handle of the last one's.
   firstWall = nullptr;
   KDObjectHandle lastWall = nullptr;
+  KDObjectHandle firstWallSource = nullptr;  // the wall step's model and anchor
   for (int16_t i = 0; i < itemCount; ++i) {
     OffsetJobItem& item = items[size_t(i)];
     item.processed = 1;
@@ -404,9 +408,10 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
       // Walls are rebuilt after every other object, in one step; they are
       // brought together in their list for the host's path of them (host
       // routine 110 puts an object right behind another in its list).
-      if (!firstWall)
+      if (!firstWall) {
         firstWall = w;
-      else
+        firstWallSource = item.source;
+      } else
         JD_MoveObjectAfter(cb, w, lastWall);
       lastWall = w;
       wallSeen = true;
@@ -494,7 +499,7 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
   }
   wallPath = JD_HostRequest(cb, 3658, &in, &out) ? out.first : nullptr;
   wallPathCount = wallPath ? out.count : 0;
-  OffsetWalls(*this, commit);
+  OffsetWalls(*this, firstWallSource, commit);
 }
 
 void OffsetJob::SelectCreated() {

@@ -676,12 +676,12 @@ void DeleteQuietly(KDObjectHandle o) {
 }
 
 // The object flattened to a polygon at 16 segments a circle, put on the
-// plane, drawn and deleted.
+// plane, drawn as a polygon object and deleted.
 void DrawFlattenedFeedback(KDObjectHandle o, int32_t plane) {
   KDObjectHandle poly = JD_ConvertToPolygonRes(gHostCallBack, o, true, 16);
   if (!poly) return;
   gSDK->SetPlanarRef(poly, plane);
-  DrawPolygonFeedback(poly);
+  DrawPolygonObjectFeedback(poly);
   DeleteQuietly(poly);
 }
 
@@ -740,7 +740,7 @@ void DrawObjectFeedback(KDObjectHandle o) {
       KDObjectHandle poly = JD_ConvertToPolygonRes(cb, o, true, 16);
       if (!poly) return;
       if (!layerFrame) gSDK->SetPlanarRef(poly, t == kRoundWall ? -1 : plane);
-      DrawPolygonFeedback(poly);
+      DrawPolygonObjectFeedback(poly);
       DeleteQuietly(poly);
       return;
     }
@@ -1007,7 +1007,7 @@ bool MatchesSource(KDObjectHandle made, KDObjectHandle source, double f) {
 
 }  // namespace
 
-void OffsetWalls(OffsetJob& job, bool commit) {
+void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
   CallBackBlock* cb = gHostCallBack;
   std::vector<OffsetJobItem*> walls;
   for (int16_t i = 0; i < job.itemCount; ++i) {
@@ -1149,7 +1149,7 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       // still placed and recorded: the host made them inside this undo
       // event, and walls left out of it would stay in the drawing after an
       // undo of the offset.
-      KDObjectHandle after = walls.front()->source;
+      KDObjectHandle after = firstSource ? firstSource : walls.front()->source;
       for (size_t i = 0; i < made.size(); ++i) {
         KDObjectHandle b = made[i];
         JD_MoveObjectAfter(cb, b, after);

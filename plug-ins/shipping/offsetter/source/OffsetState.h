@@ -130,8 +130,8 @@ KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit)
 // The walls of a run, after every other item: one wall by itself; several
 // through the path the host gives for their centre lines, offset and turned
 // back into walls, each a copy of the source wall it parallels, joined
-// corner to corner.
-void OffsetWalls(OffsetJob& job, bool commit);
+// corner to corner. The new walls stand after the first wall's source.
+void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit);
 struct WallPathVertex {
   WorldPt p;
   int16_t type;

@@ -672,6 +672,24 @@ TEST_F(OffsetterTest, ByPointFollowsTheDraggedPoint) {
   EXPECT_NEAR(made->box.left, -30, 1e-6);
 }
 
+// Dragged by point, a rectangle or an oval is measured by the host's distance
+// routine on its fine polygon, as every other outline.
+TEST_F(OffsetterTest, ByPointAShapeIsMeasuredByTheHostsDistanceRoutine) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  for (const char* shape : {"rect", "oval"}) {
+    SCOPED_TRACE(shape);
+    Run(std::string(shape) + " s 0 0 100 100\nselect s\ntool Offsetter\ntool-click 120 50\n");
+    host.Log().Clear();
+    Run("tool-move 130 50\n");
+    size_t measured = 0;
+    for (const ydhost::CallRecord& r : host.Log().Records()) measured += r.channel == "routine" && r.selector == 829;
+    EXPECT_GT(measured, 0u);
+    Run("tool-end\nselect none\n");
+    for (const ydhost::Object* o : OnLayer(std::string(shape) == "rect" ? ydhost::kBoxNode : ydhost::kOvalNode))
+      host.Doc().Delete(o->id);
+  }
+}
+
 // The mode bar's first group decides how a distance is taken: after by point
 // was chosen in the preferences dialog, the group still reads by distance,
 // so the typed distance is kept, on the side of the cursor.

@@ -33,7 +33,7 @@ void ReleaseSnapProgress() {
 }
 
 PageFrame::PageFrame(const pdfl::Document& doc, int32_t page, const WorldPt& frame) : W(frame.x), H(frame.y) {
-  double box[4] = {0, 0, 0, 0};
+  double* box = cropBox;
   GetPageBoxInDefaultSpace(doc, page, 1, box);
   Wp = std::fabs(box[2] - box[0]);
   Hp = std::fabs(box[1] - box[3]);
@@ -44,6 +44,10 @@ YDPoint2D PageFrame::Map(const pdfl::Matrix& m, double x, double y) const {
   double x1 = x * m.a + y * m.c + m.h, y1 = x * m.b + y * m.d + m.v;
   if (Wp == 0 || Hp == 0) return YDPoint2D(x1, y1);
   return YDPoint2D(RoundTen(W / Wp * x1), RoundTen(H * y1 / Hp - H / 2));
+}
+
+YDPoint2D PageFrame::CropCorner(bool second) const {
+  return second ? Map(pdfl::Matrix{}, cropBox[2], cropBox[3]) : Map(pdfl::Matrix{}, cropBox[0], cropBox[1]);
 }
 
 pdfl::Matrix PageFrame::Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given) const {
@@ -263,6 +267,11 @@ bool EllipseTest(const YDPolygon2D& p, YDPoint2D& center, YDPoint2D& axis, doubl
     for (const YDPoint2D& q : pts) known = known || Near(q, onCurve, 0.01);
     if (!known) pts.push_back(onCurve);
   }
+  // Fewer than five points on the curve are refused, although the polygon
+  // has five vertices or more: the two farthest apart make the axis and the
+  // rest give one or two estimates, which always agree with their own
+  // average, so any closed outline of three curves (a rounded triangle)
+  // would be replaced by an ellipse it does not resemble.
   if (pts.size() < 5) return false;
   size_t ia = 0, ib = 0;
   double best = -1;
@@ -400,8 +409,9 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!group) return;
   gSDK->AddObjectToContainer(group, parent);
-  // The crop box in the frame: its corners are the frame's.
-  const YDPoint2D c1(0, -frame.H / 2), c2(frame.W, frame.H / 2);
+  // The crop box's corners mapped onto the frame (the frame's own corners
+  // when the box starts at the origin; as they are without a box extent).
+  const YDPoint2D c1 = frame.CropCorner(false), c2 = frame.CropCorner(true);
   auto clipped = [&](std::vector<YDPolygon2D> polygons, const pdfl::Element& e) {
     if (!e.hasClip) return polygons;
     std::vector<YDPolygon2D> clipPolys;

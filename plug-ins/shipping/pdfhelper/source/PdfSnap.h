@@ -16,9 +16,12 @@ namespace PDFLibrary {
 struct PageFrame {
   PageFrame(const pdfl::Document& doc, int32_t page, const WorldPt& frame);
   double W = 0, H = 0, Wp = 0, Hp = 0;
+  double cropBox[4] = {0, 0, 0, 0};  // left, top, right, bottom in default space
   pdfl::Matrix pageMatrix;
   // A path space point through m (see Accumulated) onto the frame.
   YDFC::Math::YDPoint2D Map(const pdfl::Matrix& m, double x, double y) const;
+  // The crop box's corners mapped (left top, right bottom).
+  YDFC::Math::YDPoint2D CropCorner(bool second) const;
   // The default matrix concatenated with the element's, then with the given
   // one (the library's concatenation: the element's matrix acts first).
   pdfl::Matrix Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given = pdfl::Matrix{}) const;

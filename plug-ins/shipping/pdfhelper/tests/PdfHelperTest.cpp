@@ -348,6 +348,21 @@ TEST_F(PdfSnapTest, ARectangleLandsInTheFrame) {
   EXPECT_NEAR(maxY, -3.46, 1e-9);
 }
 
+// A crop box without width maps nothing: a clipped path stays in page
+// units and is kept where it lies on the box's edge.
+TEST_F(PdfSnapTest, AClippedPathOnACropBoxWithoutWidthStaysUnmapped) {
+  PageSpec p;
+  p.cropBox = "100 100 100 500";
+  p.content = "0 0 612 792 re W n 100 150 m 100 300 l 100 350 l S";
+  const SnapResult r = Snap(p);
+  ASSERT_EQ(r.polygons.size(), 1u);
+  const auto [minX, minY, maxX, maxY] = BoxOf(r.polygons[0]);
+  EXPECT_NEAR(minX, 0, 1e-9);
+  EXPECT_NEAR(maxX, 0, 1e-9);
+  EXPECT_NEAR(minY, 50, 1e-9);
+  EXPECT_NEAR(maxY, 250, 1e-9);
+}
+
 // The page's own transformation moves the outline with it.
 TEST_F(PdfSnapTest, ATranslatedRectangleLandsWhereItIsMoved) {
   PageSpec p;

@@ -333,6 +333,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
     gSDK->LinkWallsToRoof(roof, kept.empty() ? nullptr : kept.data(), int32_t(kept.size()), true);
   } else if (first) {
     if (out.keepSources) {
+      JD_RecordObjectBeforeChange(cb, first);
       JD_SetObjectSelected(cb, first, false);
     } else {
       JD_RecordObjectBeforeDelete(cb, first);
