@@ -38,9 +38,12 @@ void Alert(int16_t list, int16_t text, int16_t advice) {
   if (gSDK) gSDK->ShowAlert(Text(list, text), Text(list, advice), false, TXString(), TXString(), TXString());
 }
 
-int32_t Question(int16_t list, int16_t text, int16_t advice) {
+// The host's own answer: 0 is the negative one. A reset that destroys the
+// user's edits runs only on a non-zero answer.
+int16_t Question(int16_t list, int16_t text, int16_t advice) {
+  if (!gSDK) return 0;
   const TXString none;
-  return YDFC::YDUI::YDDialog::AlertQuestion(Text(list, text), Text(list, advice), 0, none, none, none, none);
+  return gSDK->ShowAlertQuestion(Text(list, text), Text(list, advice), 0, none, none, none, none, none, none, none);
 }
 
 kx_dlg_def Definition(int32_t layout, int32_t texts, const char* helpID, const char* name) {

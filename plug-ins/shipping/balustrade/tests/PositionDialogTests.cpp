@@ -190,6 +190,42 @@ TEST_F(PositionDialogTest, ResetPlacesThePostsAnewEvenWhenTheDialogIsCancelled) 
   EXPECT_EQ(Xs(*after), Xs(before));
 }
 
+// The host answers 0 for "no": a lone "no" to the reset question keeps the
+// user's shifted post, and a shifted wall attachment, as they are.
+TEST_F(PositionDialogTest, ALoneNoToTheResetQuestionKeepsAShiftedPostAndAttachment) {
+  tag_positionen_class shifted;
+  for (int i = 0; i < before.count(); ++i) shifted.append(*before.at(i));
+  shifted.at(1)->m_position_pkt.x += 250;
+  shifted.at(1)->m_versatz_position = 0.25;
+  shifted.at(1)->m_ist_orig_pkt = 0;
+  shifted.write_to_object(h);
+  Session("alert-answer 0");
+  Session(std::string("dialog-script ") + kList + "click 10; cancel");
+  Press();
+  EXPECT_EQ(Xs(*Posts()), Xs(shifted));
+
+  Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
+  compute_default_positions([&] {
+    gelaender_zaun s;
+    s.read_from_object(h);
+    return s;
+  }(), h, false);
+  tag_positionen_wandbef_class walls;
+  walls.read_from_object(h);
+  ASSERT_GE(walls.count(), 2);
+  walls.at(0)->m_position_pkt.x += 100;
+  walls.at(0)->m_versatz_position = 0.1;
+  walls.write_to_object(h);
+  Session("alert-answer 0");
+  Session("dialog-script for KXRailingWallAttachmentDialogHelpID click 10; cancel");
+  Press();
+  tag_positionen_wandbef_class kept;
+  kept.read_from_object(h);
+  ASSERT_EQ(kept.count(), walls.count());
+  EXPECT_DOUBLE_EQ(kept.at(0)->m_position_pkt.x, walls.at(0)->m_position_pkt.x);
+  EXPECT_DOUBLE_EQ(kept.at(0)->m_versatz_position, 0.1);
+}
+
 TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
   Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
   compute_default_positions([&] {
