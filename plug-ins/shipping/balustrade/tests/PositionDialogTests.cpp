@@ -44,6 +44,17 @@ class PositionDialogTest : public RailingTest {
     Session("button r 19");
     return Output();
   }
+  // The railing turned to wall attachments, placed anew; their list in walls.
+  void StandOnWallAttachments(tag_positionen_wandbef_class& walls, KDObjectHandle r = nullptr) {
+    if (!r) r = h;
+    Regenerate(r, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
+    compute_default_positions([&] {
+      gelaender_zaun s;
+      s.read_from_object(r);
+      return s;
+    }(), r, false);
+    walls.read_from_object(r);
+  }
   std::vector<std::string> AlertTexts() {
     std::vector<std::string> out;
     for (const auto& a : ydhost::UIModel::Of(*host).Alerts()) out.push_back(ydhost::ToUtf8(a.texts.at(0)));
@@ -204,14 +215,8 @@ TEST_F(PositionDialogTest, ALoneNoToTheResetQuestionKeepsAShiftedPostAndAttachme
   Press();
   EXPECT_EQ(Xs(*Posts()), Xs(shifted));
 
-  Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-  compute_default_positions([&] {
-    gelaender_zaun s;
-    s.read_from_object(h);
-    return s;
-  }(), h, false);
   tag_positionen_wandbef_class walls;
-  walls.read_from_object(h);
+  StandOnWallAttachments(walls);
   ASSERT_GE(walls.count(), 2);
   walls.at(0)->m_position_pkt.x += 100;
   walls.at(0)->m_versatz_position = 0.1;
@@ -227,14 +232,8 @@ TEST_F(PositionDialogTest, ALoneNoToTheResetQuestionKeepsAShiftedPostAndAttachme
 }
 
 TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
-  Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-  compute_default_positions([&] {
-    gelaender_zaun s;
-    s.read_from_object(h);
-    return s;
-  }(), h, false);
   tag_positionen_wandbef_class walls;
-  walls.read_from_object(h);
+  StandOnWallAttachments(walls);
   ASSERT_GE(walls.count(), 2);
   const double x0 = walls.at(0)->m_position_pkt.x;
   const double rotation = walls.at(0)->m_rotation;
@@ -265,14 +264,8 @@ TEST_F(PositionDialogTest, AnAttachmentShiftedOntoAnArcLiesOnTheArc) {
   // A quarter circle of radius 1000 about (2000, 1000) from (2000, 0) to
   // (3000, 1000).
   JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 1000, true);
-  Regenerate(r, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-  compute_default_positions([&] {
-    gelaender_zaun s;
-    s.read_from_object(r);
-    return s;
-  }(), r, false);
   tag_positionen_wandbef_class walls;
-  walls.read_from_object(r);
+  StandOnWallAttachments(walls, r);
   ASSERT_GE(walls.count(), 1);
   const WorldPt first = walls.at(0)->m_position_pkt;
   ASSERT_LT(first.x, 2000);
