@@ -615,10 +615,10 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
     // The closing bay of a closed path: the piece from the last post's face
     // to the first one's, or, where it runs across the start point, the
     // piece from the last face to the end and the one from the start to the
-    // first face joined into the one bay they are. The text keeps every
-    // piece that touches the ends here, besides those that touch neither:
-    // that lays the rest of the railing, whose other bays have their infill
-    // already, under this bay's infill too, so only the bay itself is kept.
+    // first face joined into the one bay they are. Keeping every piece that
+    // touches the ends here, besides those that touch neither, would lay the
+    // rest of the railing, whose other bays have their infill already, under
+    // this bay's infill too, so only the bay itself is kept.
     const gz_path* tail = nullptr;
     const gz_path* head = nullptr;
     std::vector<gz_path> pieces;
