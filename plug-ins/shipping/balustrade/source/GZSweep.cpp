@@ -29,9 +29,6 @@ WorldPt3 Pt3(double x, double y, double z) {
   return p;
 }
 WorldPt Plan(const WorldPt3& p) { return Pt(p.x, p.y); }
-// The extra length an angled end needs so the cut has material to cut: the
-// size of its cutter.
-double EndExtension(const gelaender_zaun& s, double angle) { return end_extension_length(s, std::fabs(angle)); }
 
 // The path's points as the host's polygon conversion draws it (arcs and
 // curves as many short edges), the points the posts stand on.
@@ -198,8 +195,10 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
       const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
       double before = rs == 69 ? gz_mm(s.m_et_hor_anfang_handlauf) : rs == 70 ? gz_mm(s.m_et_schraeg_anfang_handlauf) : 0;
       double after = re == 76 ? gz_mm(s.m_et_hor_ende_handlauf) : re == 77 ? gz_mm(s.m_et_schraeg_ende_handlaufe) : 0;
-      if (!closed && !axis.square_start) before += EndExtension(s, s.m_et_winkel_anfang_anfang_ende);
-      if (!closed && !axis.square_end) after += EndExtension(s, s.m_et_winkel_ende_anfang_ende);
+      // An angled end needs material for its cut: the size of its cutter, of
+      // the signed angle, as the plan's end cuts take it.
+      if (!closed && !axis.square_start) before += end_extension_length(s, s.m_et_winkel_anfang_anfang_ende);
+      if (!closed && !axis.square_end) after += end_extension_length(s, s.m_et_winkel_ende_anfang_ende);
       if (before > 0) {
         const WorldPt q = Along(P1, P2, -before);
         pts.insert(pts.begin(), Pt3(q.x, q.y, rs == 69 ? zA : zA - before * slope));

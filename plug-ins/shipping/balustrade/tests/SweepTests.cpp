@@ -605,8 +605,8 @@ TEST_F(RailingSweepTest, SlopedRunWithLevelStartExtension) {
   ASSERT_NE(rail, nullptr);
   EXPECT_NEAR(Cube(rail).minX, -200, 0.01);
   // An angle above 75 degrees lengthens the start by four handrail widths
-  // (two at 75 and below), on top of the extension.
-  for (auto [angle, extra] : {std::pair{80.0, 240.0}, std::pair{75.0, 120.0}}) {
+  // (two at 75 and below, a negative angle too), on top of the extension.
+  for (auto [angle, extra] : {std::pair{80.0, 240.0}, std::pair{75.0, 120.0}, std::pair{-80.0, 120.0}}) {
     s.m_et_winkel_anfang_anfang_ende = angle;
     axis = gz_make_handrail_axis(s, h, nullptr);
     ASSERT_FALSE(axis.pts.empty());
