@@ -429,8 +429,13 @@ KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double 
     Delete(cutter);
     return body;
   }
+  // The host subtracts solids that lie on a layer: the handrail's copy and
+  // the swept body both go on the active one first.
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  if (layer) JD_AddObjectToContainer(gHostCallBack, cutter, layer);
+  if (layer) {
+    JD_AddObjectToContainer(gHostCallBack, cutter, layer);
+    JD_AddObjectToContainer(gHostCallBack, body, layer);
+  }
   KDObjectHandle cut = Subtract(body, cutter);
   if (cut) return cut;
   // Nothing left of it: neither scratch body stays.
