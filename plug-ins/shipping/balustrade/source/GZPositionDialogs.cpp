@@ -135,15 +135,19 @@ int32_t SelectedCount(Dialog& d) {
 
 // The railing drawn in plan into the preview symbol, the entry of the last
 // selected row marked, shown in control 5; the document is left as it was.
+// A railing that cannot be duplicated answers 11010/1, which nobody is shown:
+// the preview then stays empty.
 template <class Write>
-void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle object, int32_t lastSelected,
+kxerror DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle object, int32_t lastSelected,
                  bool postProperty, Write write) {
-  if (!gSDK || !object) return;
+  kxerror error;
+  if (!gSDK || !object) return error;
   gz_preview_undo undo;
   const TXString name(kGZPreviewSymbol);
   if (KDObjectHandle old = gSDK->GetNamedObject(name)) gSDK->DeleteObject(old, false);
   KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
   KDObjectHandle copy = symbol ? JD_DuplicateObject(gHostCallBack, object) : nullptr;
+  if (symbol && !copy) error = kxerror(int16_t(11010), int16_t(1));
   if (copy) {
     if (postProperty) {
       // The property is a whole tagged value record: a boolean, on.
@@ -164,9 +168,10 @@ void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle ob
     // highlighted.
     s.set(GZ_NO_ATTRIBUTES, true);
     if (lastSelected >= 0) s.m_d_akt_eintr_liste = int16_t(lastSelected);
+    // Drawn only when both the settings and the list could be written.
     const kxerror written = s.write_to_object(copy, true);
-    write(copy);
-    if (written.is_ok()) gSDK->ResetObject(copy);
+    const kxerror listed = write(copy);
+    if (written.is_ok() && listed.is_ok()) gSDK->ResetObject(copy);
     gSDK->AddObjectToContainer(copy, symbol);
     gSDK->ResetObject(symbol);
   }
@@ -179,6 +184,7 @@ void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle ob
     md_update_symbolpreview(gHostCallBack, d.dialog_id(), kGZPosPreview, name, preview);
   }
   undo.end(symbol);
+  return error;
 }
 
 int32_t LastSelected(kx_lm_dlg& d) {
@@ -236,7 +242,7 @@ void gz_position_list_dlg<Positions>::update_buttons() {
 template <class Positions>
 void gz_position_list_dlg<Positions>::draw_preview() {
   DrawPreview(*this, m_settings, m_object, LastSelected(*this), m_posts,
-              [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
+              [this](KDObjectHandle copy) { return m_positions.write_to_object(copy); });
 }
 
 template <class Positions>
