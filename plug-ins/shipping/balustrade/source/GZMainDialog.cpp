@@ -918,7 +918,7 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     show_infill_images();
     show_corner_image();
   } else if (Among(item, {52, 54, 56, 58, 60, 61})) {
-    const bool picked = item == 61 && read_symbol_lists();
+    const bool picked = item == 61 && read_symbol_list(m_handrail_symbols, m_copy.m_str_pop_sym_profil_handlauf);
     changed = read_handrail_page() || picked;
     if (item == 52 || item == 61) show_handrail_page();
     changed = couple_heights(item, false) || changed;
@@ -953,7 +953,11 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     couple_heights(-1, false);
     update_enabling();
   } else if (item == 106 || item == 115 || item == 116) {
-    read_symbol_lists();
+    // Each list is read on its own item; the profile pop-up reads the 3D
+    // list only when it now offers the own 3D symbol (index 4).
+    if (item == 115) read_symbol_list(m_post_symbols, m_copy.m_str_pop_sym_profil_pfosten);
+    if (item == 116 || (item == 106 && get_selected_choice(106) == 4))
+      read_symbol_list(m_post_3d_symbols, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
     // The post profile: the enabling follows the page whichever way the
     // question was answered.
     if (confirm_post_change()) {
@@ -1682,29 +1686,23 @@ void Main_Dlg::show_symbol_lists() {
   import_used_symbols();
 }
 
-bool Main_Dlg::read_symbol_lists() {
-  bool changed = false;
-  const std::pair<symbol_list*, TXString*> read[] = {{&m_handrail_symbols, &m_copy.m_str_pop_sym_profil_handlauf},
-                                                      {&m_post_symbols, &m_copy.m_str_pop_sym_profil_pfosten},
-                                                      {&m_post_3d_symbols, &m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten}};
-  for (const auto& [list, name] : read) {
-    if (!list->content || !list->content->HasValidSelection()) continue;
-    TXString chosen;
-    list->content->GetSelectedName(chosen);
-    if (chosen == *name) continue;
-    // A library symbol comes into the document to be shown and used.
-    const bool there = gSDK->GetNamedObject(chosen) != nullptr;
-    if (!there && list->content->GetSelectedResource(1)) {
-      // Only the last symbol brought in to be shown is kept.
-      if (!list->imported.IsEmpty() && list->imported != chosen)
-        if (KDObjectHandle old = gSDK->GetNamedObject(list->imported)) gSDK->DeleteObject(old, true);
-      list->imported = chosen;
-    }
-    *name = chosen;
-    list->content->Refresh(3);
-    changed = m_changed = true;
+bool Main_Dlg::read_symbol_list(symbol_list& list, TXString& name) {
+  if (!list.content || !list.content->HasValidSelection()) return false;
+  TXString chosen;
+  list.content->GetSelectedName(chosen);
+  if (chosen == name) return false;
+  // A library symbol comes into the document to be shown and used.
+  const bool there = gSDK->GetNamedObject(chosen) != nullptr;
+  if (!there && list.content->GetSelectedResource(1)) {
+    // Only the last symbol brought in to be shown is kept.
+    if (!list.imported.IsEmpty() && list.imported != chosen)
+      if (KDObjectHandle old = gSDK->GetNamedObject(list.imported)) gSDK->DeleteObject(old, true);
+    list.imported = chosen;
   }
-  return changed;
+  name = chosen;
+  list.content->Refresh(3);
+  m_changed = true;
+  return true;
 }
 
 // ---- the attribute list ----
