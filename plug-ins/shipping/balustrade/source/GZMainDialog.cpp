@@ -892,8 +892,14 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     }
   };
   if (item == kAttributeList) {
-    on_attribute_list_event(event);
-    changed = true;
+    // Only a list-browser event of the list opens a row; its other control
+    // events change nothing.
+    int32_t listEvent = 0;
+    if (JD_GetListBrowserEventInfo(m_host, m_dialog_id, kAttributeList, &listEvent, nullptr, nullptr) &&
+        listEvent != 0) {
+      on_attribute_list_event(event);
+      changed = true;
+    }
   } else if (item == kPages) {
     read_current_page();
     show_current_page();

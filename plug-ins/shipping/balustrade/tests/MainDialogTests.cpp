@@ -796,6 +796,9 @@ TEST_F(MainDialogTest, EditsAfterATakeOverLeaveTheDefaultAndTheRenderModeStays) 
       {"select 23 Tall; ok", true, 3},
       {"select 23 Tall; lbselect 4 1; select 52 Rectangle; ok", false, 2},
       {"select 23 Tall; lbselect 4 5; lbclick 301 2 1; ok", false, 3},
+      // The attribute list's own control event, no list-browser event: no
+      // edit.
+      {"select 23 Tall; lbselect 4 5; event 301; ok", true, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
