@@ -1580,8 +1580,20 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   tag_positionen_wandbef_class walls;
   if (!context.failed && r.is_ok()) {
     const bool onPosts = s.m_pop_pfosten_groubbox == 2, onWalls = s.m_pop_pfosten_groubbox == 3;
-    if (onPosts) r = posts.read_from_object(object);
-    if (onWalls && r.is_ok()) r = walls.read_from_object(object);
+    // Both lists are read whatever stands under the railing, and an
+    // unreadable one leaves the placeholder. A railing stores only the list
+    // of the supports it was set up with, though: reading a list it never
+    // had would fail and turn every railing into the placeholder, so a list
+    // the object lacks for supports it does not use stays empty. Of two
+    // failed reads the first is answered: the second's success must not
+    // hide it.
+    const auto read = [&](auto& list, bool used, int32_t tag) {
+      if (!used && !gSDK->FindAttachedData(object, tag)) return;
+      const kxerror e = list.read_from_object(object);
+      if (r.is_ok()) r = e;
+    };
+    read(posts, onPosts, kGZPostTag);
+    read(walls, onWalls, kGZWallTag);
     // Arms of projecting posts and of wall attachments.
     if (r.is_ok() && onPosts && s.has(GZ_POST_OVERHANG) && s.m_pop_prof_pfosten != 5 &&
         s.has(GZ_POST_ENDS_IN_PLAN)) {

@@ -1013,6 +1013,27 @@ TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   EXPECT_NEAR(kx_paper_length_at_layer_scale(50), 50 * scale, 1e-12);
 }
 
+// Both position lists are read: a railing on posts whose stored wall list
+// cannot be read shows the placeholder, as one whose post list cannot.
+TEST_F(PluginTest, AnUnreadablePositionListDrawsThePlaceholderWhateverItsSupports) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  ASSERT_GT(Bodies(h), 0);
+  tag_positionen_wandbef_class walls;
+  ASSERT_TRUE(walls.write_to_object(h).is_ok());
+  RecalculateAsHost(h);
+  ASSERT_GT(Bodies(h), 0) << "an empty wall list is read";
+  {
+    ft12 t(h);
+    ASSERT_TRUE(t.read_tag(h, kGZWallTag).is_ok());
+    ASSERT_TRUE(t.set_sint16(0, 9));  // a version no reader knows
+    ASSERT_TRUE(t.write_tag(h, kGZWallTag).is_ok());
+  }
+  ASSERT_FALSE(walls.read_from_object(h).is_ok());
+  RecalculateAsHost(h);
+  EXPECT_EQ(Bodies(h), 0);
+  EXPECT_EQ(CountNodes(h, ydhost::kTextNode), 1);
+}
+
 TEST_F(PluginTest, WithoutItsParameterRecordARailingStaysEmpty) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   ASSERT_NE(JD_FirstMemberObject(gHostCallBack, h), nullptr);
