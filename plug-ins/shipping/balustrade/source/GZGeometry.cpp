@@ -1606,6 +1606,10 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     }
     // The handrail band, or the infill band without a handrail. Its cut
     // points serve the end posts and the wall attachments too.
+    // The axis ends are where the plan band ends; they start undefined, not
+    // at (0, 0). A railing drawn without a band has no axis ends, and (0, 0),
+    // the path's first vertex in the object, would cut both outer posts
+    // there: the last one at the railing's start with the end's angle.
     WorldPt start = kGZNoPoint, end = kGZNoPoint;
     const bool havePosts = onPosts && posts.count() > 0;
     const WorldPt* firstPost = havePosts ? &posts.at(0)->m_position_pkt : nullptr;
