@@ -99,10 +99,17 @@ void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h) 
   // On the edge within 0.1 mm, not only between its ends: a post beside an
   // edge, on the next one, lies between the ends of the edge before a turn.
   auto holds = [](const WorldPt& a, const WorldPt& b, const WorldPt& m) { return kx_point_on_segment_tol(m, a, b, 0.1); };
+  // A point moved by d along the direction of the segment from a to b: a
+  // post on the segment's end vertex is moved along the segment still.
+  auto shift = [](const WorldPt& p, const WorldPt& a, const WorldPt& b, double d) {
+    const WorldPt q = Along(a, b, d);
+    return Pt(p.x + q.x - a.x, p.y + q.y - a.y);
+  };
+  // The first segment from the start that holds the post: one on a vertex
+  // belongs to the segment arriving there.
   for (size_t i = 0; i + 1 < pts.size(); ++i)
-    // A post on a vertex belongs to the segment that leaves it.
-    if (holds(pts[i], pts[i + 1], S) && !(Dist(S, pts[i + 1]) < 1e-9 && i + 2 < pts.size())) {
-      const WorldPt start = Along(S, pts[i + 1], -h);
+    if (holds(pts[i], pts[i + 1], S)) {
+      const WorldPt start = shift(S, pts[i], pts[i + 1], -h);
       pts.erase(pts.begin(), pts.begin() + long(i));
       g.kinds.erase(g.kinds.begin(), g.kinds.begin() + long(i));
       g.radii.erase(g.radii.begin(), g.radii.begin() + long(i));
@@ -111,9 +118,11 @@ void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h) 
       g.radii[0] = 0;
       break;
     }
+  // The first segment from the end that holds the post, which on a vertex
+  // is the segment leaving it.
   for (size_t n = pts.size() - 1; n >= 1; --n)
-    if (holds(pts[n - 1], pts[n], E) && !(Dist(E, pts[n - 1]) < 1e-9 && n >= 2)) {
-      const WorldPt end = Along(E, pts[n - 1], -h);
+    if (holds(pts[n - 1], pts[n], E)) {
+      const WorldPt end = shift(E, pts[n - 1], pts[n], h);
       pts.resize(n + 1);
       g.kinds.resize(n + 1);
       g.radii.resize(n + 1);

@@ -709,9 +709,12 @@ TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
       {"untouched", [](gelaender_zaun&) {}, true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"handrail at the posts", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
        {{500, 0}, {3000, 1500}}, false, {{480, 0}, {3000, 0}, {3000, 1520}}},
-      // A post on a vertex belongs to the edge that leaves it.
+      // A first post on a vertex belongs to the edge that arrives there, a
+      // last one to the edge that leaves it: the band keeps to the path.
       {"first post on the corner", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
-       {{3000, 0}, {3000, 1500}}, false, {{3000, -20}, {3000, 1520}}},
+       {{3000, 0}, {3000, 1500}}, false, {{2980, 0}, {3000, 0}, {3000, 1520}}},
+      {"last post on the corner", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
+       {{500, 0}, {3000, 0}}, false, {{480, 0}, {3000, 0}, {3000, 20}}},
       {"the infill follows its own switch", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, false,
        {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"infill at the posts", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); }, false,
