@@ -357,14 +357,18 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
   return profile;
 }
 
-// The profile swept along the axis object (as the host's curve of it); the
-// axis and the profile are deleted.
+// The profile swept along the handrail's axis object (as the host's curve
+// of it); the axis, recorded for undo, and the profile are deleted.
 KDObjectHandle SweepAlong(KDObjectHandle axisObj, KDObjectHandle profile) {
   kx_update_object_tree(axisObj);
   kx_update_object_tree(profile);
   KDObjectHandle axisCurve = axisObj ? gSDK->ConvertToNURBS(axisObj, false) : nullptr;
   KDObjectHandle profileCurve = profile ? gSDK->ConvertToNURBS(profile, false) : nullptr;
-  Delete(axisObj);
+  if (axisObj) {
+    JD_RecordObjectBeforeDelete(gHostCallBack, axisObj);
+    JD_DeleteObject(gHostCallBack, axisObj, true);
+    axisObj = nullptr;
+  }
   Delete(profile);
   KDObjectHandle body =
       axisCurve && profileCurve ? gSDK->ExtrudeAlongPath(axisCurve, profileCurve, false, 1.0, false, false) : nullptr;
