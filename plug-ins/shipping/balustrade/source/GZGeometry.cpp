@@ -540,8 +540,11 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
   for (int i = 0; i < posts.count(); ++i) {
     position_pfosten r = *posts.at(i);
     double d = walked.length_to_point(r.m_position_pkt, 0.1);
-    // Along a curve a post may stand on its chord: it counts where the
-    // curve passes nearest to it.
+    // Along a curve a post may stand on the arc between the walked points,
+    // off every walked edge, where no length along the path reaches it. A
+    // distance of -1 would put it ahead of the first post and lay the bays
+    // across the railing in the wrong order, so it counts where the path
+    // passes nearest to it.
     if (d < 0 && curved) d = NearestAlong(walked, at, r.m_position_pkt);
     if (i > 0 && r.m_versatz_position != 0 && d >= 0) {
       walked.point_at(Wrapped(d - w / 2, length, closed), r.m_pkt_vorher);
