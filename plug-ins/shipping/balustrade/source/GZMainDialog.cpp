@@ -1072,7 +1072,11 @@ void Main_Dlg::build_preview_symbol() {
   if (m_object && !ownView) {
     railing = JD_DuplicateObject(gHostCallBack, m_object);
     // A sloped railing is one straight run: turned to start along x, the
-    // preview shows its rise from the side.
+    // preview shows its rise from the side. Turning a copy of its path
+    // would turn nothing that is drawn, since the preview draws the
+    // duplicate of the railing on the railing's own path and the turned
+    // copy is never used: the preview would show the run at its slant in
+    // plan. So the duplicate itself is turned, and no path copy is made.
     const gz_path path = railing && m_copy.has(GZ_SLOPED) ? gz_path::of_object(railing) : gz_path();
     if (path.pts.size() >= 2) {
       // The path is the object's own; it is turned about its first vertex
