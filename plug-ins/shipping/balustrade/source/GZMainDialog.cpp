@@ -188,7 +188,7 @@ void Main_Dlg::init_members() {
 bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
   Main_Dlg dialog;
   dialog.set_definition(Definition());
-  dialog.m_copy = settings;
+  dialog.m_copy.copy_from(settings);
   dialog.m_object = object;
   // The KX dialog dumps (which write nothing) around the handling of the
   // railing object the dialog edits.
@@ -201,7 +201,7 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
   const int32_t answer = dialog.run();
   kx_dump_dialog(gHostCallBack, &dialog, TXString("2 h_obj handler_custom"), nullptr);
   if (answer != 1) return false;
-  settings = dialog.m_copy;
+  settings.copy_from(dialog.m_copy);
   return true;
 }
 
@@ -1106,7 +1106,7 @@ void Main_Dlg::build_preview_symbol() {
   active.init();
   active.set_flags(active.flags() | klassenkram14::kUse);
   active.set_active_class(gHostCallBack);
-  scratch.kk = active;
+  scratch.set_class_attribute(active);
   scratch.kk.apply_to_object(gHostCallBack, railing, nullptr);
   const kxerror written = scratch.write_to_object(railing, true);
   if (!m_object || ownView) compute_default_positions(scratch, railing, true);

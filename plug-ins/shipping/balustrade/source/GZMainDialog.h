@@ -87,6 +87,8 @@ class Main_Dlg : public kx_lm_dlg {
   void get_list_child(int32_t key, int32_t group, int32_t child, int32_t* value, int16_t* rowId,
                       TXString& text) override;
   void get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes& out) override;
+  // The dialog's own release: everything the layout dialog holds.
+  virtual void release_dialog() { release_all(); }
   void on_attribute_list_event(kx_dlg_event& event);
   // The attribute set z in the form the attribute dialog edits, its
   // opacity and texture with it, and back.

@@ -161,7 +161,7 @@ kxerror DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle
     active.init();
     active.set_flags(active.flags() | klassenkram14::kUse);
     active.set_active_class(gHostCallBack);
-    s.kk = active;
+    s.set_class_attribute(active);
     s.kk.apply_to_object(gHostCallBack, copy, nullptr);
     s.m_pop_basis_anzeigeart = 1;
     // The preview marker: the geometry draws the entry m_d_akt_eintr_liste
