@@ -725,6 +725,10 @@ kxerror& gelaender_zaun::check(kxerror& out, const regen_context* context, regen
   const gelaender_zaun& s = *this;
   out.clear();
   if (record) {
+    // The railing's account of the library clears its check record with
+    // regen_check_record::clear; the record is the library's generation
+    // status, whose own account resets it with kx_regen_status::reset. That
+    // name holds.
     record->reset();
     record->value = kx_paper_length_at_layer_scale(1.0);
   }

@@ -58,6 +58,9 @@ kx_dlg_def Definition(int32_t layout, int32_t texts, const char* helpID, const c
   return def;
 }
 
+// A length in metres as the document shows it. The railing's account of the
+// library calls this kx_length_to_text; the library's own account names it
+// kx_format_metres, and its name holds.
 TXString Metres(double m) {
   TXString out;
   kx_format_metres(gHostCallBack, m, out);
