@@ -1034,6 +1034,39 @@ TEST_F(PluginTest, AnUnreadablePositionListDrawsThePlaceholderWhateverItsSupport
   EXPECT_EQ(CountNodes(h, ydhost::kTextNode), 1);
 }
 
+// Without a handrail or an infill band in plan the railing has no axis
+// ends: its angled ends cut no post, and the outer square posts stand whole.
+TEST_F(PluginTest, WithoutABandInPlanTheOuterPostsStandWhole) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL, false);
+    s.set(GZ_INFILL, false);
+    s.set(GZ_POSTS_IN_PLAN, true);
+    s.m_pop_prof_pfosten = 2;
+    s.m_et_breite_rechteck_pfosten = 0.04;
+    s.m_et_hoehe_rechteck_pfosten = 0.04;
+    s.m_et_winkel_anfang_anfang_ende = 30;
+    s.m_et_winkel_ende_anfang_ende = 30;
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  double area = 0;
+  int squares = 0;
+  std::function<void(KDObjectHandle)> walk = [&](KDObjectHandle c) {
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, c); m; m = JD_NextObject(gHostCallBack, m)) {
+      if (YDFC::YDObjects::YDObject(m).GetType() == ydhost::kPolygonNode) {
+        area += std::fabs(RingArea(Vertices(m)));
+        ++squares;
+      }
+      walk(m);
+    }
+  };
+  walk(Top(h, 0));
+  EXPECT_EQ(squares, posts.count());
+  EXPECT_NEAR(area, 1600.0 * posts.count(), 1e-6);
+}
+
 TEST_F(PluginTest, WithoutItsParameterRecordARailingStaysEmpty) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   ASSERT_NE(JD_FirstMemberObject(gHostCallBack, h), nullptr);
