@@ -45,8 +45,8 @@ struct kx_regen_request {
 // drawing: the railing's geometry knows it as its check record (state, ok,
 // reserved, three errors, unit length), the driver as this status (index,
 // computed flag, two bytes, three results, a 64-bit value); they are one
-// record, laid out and reset as the driver's description has it, the unit
-// length its value.
+// record, laid out and reset the way the driver reads it, the unit length
+// its value.
 struct kx_regen_status {
   int16_t index = -1;
   uint8_t computed = 0;

@@ -540,8 +540,11 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
   for (int i = 0; i < posts.count(); ++i) {
     position_pfosten r = *posts.at(i);
     double d = walked.length_to_point(r.m_position_pkt, 0.1);
-    // Along a curve a post may stand on its chord: it counts where the
-    // curve passes nearest to it.
+    // Along a curve a post may stand on the arc between the walked points,
+    // off every walked edge, where no length along the path reaches it. A
+    // distance of -1 would put it ahead of the first post and lay the bays
+    // across the railing in the wrong order, so it counts where the path
+    // passes nearest to it.
     if (d < 0 && curved) d = NearestAlong(walked, at, r.m_position_pkt);
     if (i > 0 && r.m_versatz_position != 0 && d >= 0) {
       walked.point_at(Wrapped(d - w / 2, length, closed), r.m_pkt_vorher);
@@ -615,10 +618,10 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
     // The closing bay of a closed path: the piece from the last post's face
     // to the first one's, or, where it runs across the start point, the
     // piece from the last face to the end and the one from the start to the
-    // first face joined into the one bay they are. The text keeps every
-    // piece that touches the ends here, besides those that touch neither:
-    // that lays the rest of the railing, whose other bays have their infill
-    // already, under this bay's infill too, so only the bay itself is kept.
+    // first face joined into the one bay they are. Keeping every piece that
+    // touches the ends here, besides those that touch neither, would lay the
+    // rest of the railing, whose other bays have their infill already, under
+    // this bay's infill too, so only the bay itself is kept.
     const gz_path* tail = nullptr;
     const gz_path* head = nullptr;
     std::vector<gz_path> pieces;
@@ -722,6 +725,10 @@ kxerror& gelaender_zaun::check(kxerror& out, const regen_context* context, regen
   const gelaender_zaun& s = *this;
   out.clear();
   if (record) {
+    // The railing's account of the library clears its check record with
+    // regen_check_record::clear; the record is the library's generation
+    // status, whose own account resets it with kx_regen_status::reset. That
+    // name holds.
     record->reset();
     record->value = kx_paper_length_at_layer_scale(1.0);
   }
@@ -1580,8 +1587,20 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   tag_positionen_wandbef_class walls;
   if (!context.failed && r.is_ok()) {
     const bool onPosts = s.m_pop_pfosten_groubbox == 2, onWalls = s.m_pop_pfosten_groubbox == 3;
-    if (onPosts) r = posts.read_from_object(object);
-    if (onWalls && r.is_ok()) r = walls.read_from_object(object);
+    // Both lists are read whatever stands under the railing, and an
+    // unreadable one leaves the placeholder. A railing stores only the list
+    // of the supports it was set up with, though: reading a list it never
+    // had would fail and turn every railing into the placeholder, so a list
+    // the object lacks for supports it does not use stays empty. Of two
+    // failed reads the first is answered: the second's success must not
+    // hide it.
+    const auto read = [&](auto& list, bool used, int32_t tag) {
+      if (!used && !gSDK->FindAttachedData(object, tag)) return;
+      const kxerror e = list.read_from_object(object);
+      if (r.is_ok()) r = e;
+    };
+    read(posts, onPosts, kGZPostTag);
+    read(walls, onWalls, kGZWallTag);
     // Arms of projecting posts and of wall attachments.
     if (r.is_ok() && onPosts && s.has(GZ_POST_OVERHANG) && s.m_pop_prof_pfosten != 5 &&
         s.has(GZ_POST_ENDS_IN_PLAN)) {
@@ -1594,6 +1613,10 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     }
     // The handrail band, or the infill band without a handrail. Its cut
     // points serve the end posts and the wall attachments too.
+    // The axis ends are where the plan band ends; they start undefined, not
+    // at (0, 0). A railing drawn without a band has no axis ends, and (0, 0),
+    // the path's first vertex in the object, would cut both outer posts
+    // there: the last one at the railing's start with the end's angle.
     WorldPt start = kGZNoPoint, end = kGZNoPoint;
     const bool havePosts = onPosts && posts.count() > 0;
     const WorldPt* firstPost = havePosts ? &posts.at(0)->m_position_pkt : nullptr;

@@ -188,7 +188,7 @@ void Main_Dlg::init_members() {
 bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
   Main_Dlg dialog;
   dialog.set_definition(Definition());
-  dialog.m_copy = settings;
+  dialog.m_copy.copy_from(settings);
   dialog.m_object = object;
   // The KX dialog dumps (which write nothing) around the handling of the
   // railing object the dialog edits.
@@ -201,7 +201,7 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
   const int32_t answer = dialog.run();
   kx_dump_dialog(gHostCallBack, &dialog, TXString("2 h_obj handler_custom"), nullptr);
   if (answer != 1) return false;
-  settings = dialog.m_copy;
+  settings.copy_from(dialog.m_copy);
   return true;
 }
 
@@ -892,8 +892,14 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     }
   };
   if (item == kAttributeList) {
-    on_attribute_list_event(event);
-    changed = true;
+    // Only a list-browser event of the list opens a row; its other control
+    // events change nothing.
+    int32_t listEvent = 0;
+    if (JD_GetListBrowserEventInfo(m_host, m_dialog_id, kAttributeList, &listEvent, nullptr, nullptr) &&
+        listEvent != 0) {
+      on_attribute_list_event(event);
+      changed = true;
+    }
   } else if (item == kPages) {
     read_current_page();
     show_current_page();
@@ -918,7 +924,7 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     show_infill_images();
     show_corner_image();
   } else if (Among(item, {52, 54, 56, 58, 60, 61})) {
-    const bool picked = item == 61 && read_symbol_lists();
+    const bool picked = item == 61 && read_symbol_list(m_handrail_symbols, m_copy.m_str_pop_sym_profil_handlauf);
     changed = read_handrail_page() || picked;
     if (item == 52 || item == 61) show_handrail_page();
     changed = couple_heights(item, false) || changed;
@@ -953,7 +959,11 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     couple_heights(-1, false);
     update_enabling();
   } else if (item == 106 || item == 115 || item == 116) {
-    read_symbol_lists();
+    // Each list is read on its own item; the profile pop-up reads the 3D
+    // list only when it now offers the own 3D symbol (index 4).
+    if (item == 115) read_symbol_list(m_post_symbols, m_copy.m_str_pop_sym_profil_pfosten);
+    if (item == 116 || (item == 106 && get_selected_choice(106) == 4))
+      read_symbol_list(m_post_3d_symbols, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
     // The post profile: the enabling follows the page whichever way the
     // question was answered.
     if (confirm_post_change()) {
@@ -1062,7 +1072,11 @@ void Main_Dlg::build_preview_symbol() {
   if (m_object && !ownView) {
     railing = JD_DuplicateObject(gHostCallBack, m_object);
     // A sloped railing is one straight run: turned to start along x, the
-    // preview shows its rise from the side.
+    // preview shows its rise from the side. Turning a copy of its path
+    // would turn nothing that is drawn, since the preview draws the
+    // duplicate of the railing on the railing's own path and the turned
+    // copy is never used: the preview would show the run at its slant in
+    // plan. So the duplicate itself is turned, and no path copy is made.
     const gz_path path = railing && m_copy.has(GZ_SLOPED) ? gz_path::of_object(railing) : gz_path();
     if (path.pts.size() >= 2) {
       // The path is the object's own; it is turned about its first vertex
@@ -1092,7 +1106,7 @@ void Main_Dlg::build_preview_symbol() {
   active.init();
   active.set_flags(active.flags() | klassenkram14::kUse);
   active.set_active_class(gHostCallBack);
-  scratch.kk = active;
+  scratch.set_class_attribute(active);
   scratch.kk.apply_to_object(gHostCallBack, railing, nullptr);
   const kxerror written = scratch.write_to_object(railing, true);
   if (!m_object || ownView) compute_default_positions(scratch, railing, true);
@@ -1682,29 +1696,23 @@ void Main_Dlg::show_symbol_lists() {
   import_used_symbols();
 }
 
-bool Main_Dlg::read_symbol_lists() {
-  bool changed = false;
-  const std::pair<symbol_list*, TXString*> read[] = {{&m_handrail_symbols, &m_copy.m_str_pop_sym_profil_handlauf},
-                                                      {&m_post_symbols, &m_copy.m_str_pop_sym_profil_pfosten},
-                                                      {&m_post_3d_symbols, &m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten}};
-  for (const auto& [list, name] : read) {
-    if (!list->content || !list->content->HasValidSelection()) continue;
-    TXString chosen;
-    list->content->GetSelectedName(chosen);
-    if (chosen == *name) continue;
-    // A library symbol comes into the document to be shown and used.
-    const bool there = gSDK->GetNamedObject(chosen) != nullptr;
-    if (!there && list->content->GetSelectedResource(1)) {
-      // Only the last symbol brought in to be shown is kept.
-      if (!list->imported.IsEmpty() && list->imported != chosen)
-        if (KDObjectHandle old = gSDK->GetNamedObject(list->imported)) gSDK->DeleteObject(old, true);
-      list->imported = chosen;
-    }
-    *name = chosen;
-    list->content->Refresh(3);
-    changed = m_changed = true;
+bool Main_Dlg::read_symbol_list(symbol_list& list, TXString& name) {
+  if (!list.content || !list.content->HasValidSelection()) return false;
+  TXString chosen;
+  list.content->GetSelectedName(chosen);
+  if (chosen == name) return false;
+  // A library symbol comes into the document to be shown and used.
+  const bool there = gSDK->GetNamedObject(chosen) != nullptr;
+  if (!there && list.content->GetSelectedResource(1)) {
+    // Only the last symbol brought in to be shown is kept.
+    if (!list.imported.IsEmpty() && list.imported != chosen)
+      if (KDObjectHandle old = gSDK->GetNamedObject(list.imported)) gSDK->DeleteObject(old, true);
+    list.imported = chosen;
   }
-  return changed;
+  name = chosen;
+  list.content->Refresh(3);
+  m_changed = true;
+  return true;
 }
 
 // ---- the attribute list ----

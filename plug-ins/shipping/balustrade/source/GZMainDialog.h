@@ -87,6 +87,8 @@ class Main_Dlg : public kx_lm_dlg {
   void get_list_child(int32_t key, int32_t group, int32_t child, int32_t* value, int16_t* rowId,
                       TXString& text) override;
   void get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes& out) override;
+  // The dialog's own release: everything the layout dialog holds.
+  virtual void release_dialog() { release_all(); }
   void on_attribute_list_event(kx_dlg_event& event);
   // The attribute set z in the form the attribute dialog edits, its
   // opacity and texture with it, and back.
@@ -160,7 +162,6 @@ class Main_Dlg : public kx_lm_dlg {
   // they show, and the symbols the dialog brought in to show them.
   void init_symbol_lists();
   void show_symbol_lists();
-  bool read_symbol_lists();
   void delete_imported_symbols();
   void import_used_symbols();
 
@@ -179,6 +180,8 @@ class Main_Dlg : public kx_lm_dlg {
     TXString imported;        // what the dialog brought into the document
   };
   symbol_list m_handrail_symbols, m_post_symbols, m_post_3d_symbols;
+  // The name chosen in one of them, taken into its setting.
+  bool read_symbol_list(symbol_list& list, TXString& name);
   // The six attach flags: the second, fourth and sixth say that the
   // handrail, post and 3D post lists are attached to their pop-ups.
   bool m_attached[6] = {};

@@ -38,9 +38,12 @@ void Alert(int16_t list, int16_t text, int16_t advice) {
   if (gSDK) gSDK->ShowAlert(Text(list, text), Text(list, advice), false, TXString(), TXString(), TXString());
 }
 
-int32_t Question(int16_t list, int16_t text, int16_t advice) {
+// The host's own answer: 0 is the negative one. A reset that destroys the
+// user's edits runs only on a non-zero answer.
+int16_t Question(int16_t list, int16_t text, int16_t advice) {
+  if (!gSDK) return 0;
   const TXString none;
-  return YDFC::YDUI::YDDialog::AlertQuestion(Text(list, text), Text(list, advice), 0, none, none, none, none);
+  return gSDK->ShowAlertQuestion(Text(list, text), Text(list, advice), 0, none, none, none, none, none, none, none);
 }
 
 kx_dlg_def Definition(int32_t layout, int32_t texts, const char* helpID, const char* name) {
@@ -55,6 +58,9 @@ kx_dlg_def Definition(int32_t layout, int32_t texts, const char* helpID, const c
   return def;
 }
 
+// A length in metres as the document shows it. The railing's account of the
+// library calls this kx_length_to_text; the library's own account names it
+// kx_format_metres, and its name holds.
 TXString Metres(double m) {
   TXString out;
   kx_format_metres(gHostCallBack, m, out);
@@ -132,15 +138,19 @@ int32_t SelectedCount(Dialog& d) {
 
 // The railing drawn in plan into the preview symbol, the entry of the last
 // selected row marked, shown in control 5; the document is left as it was.
+// A railing that cannot be duplicated answers 11010/1, which nobody is shown:
+// the preview then stays empty.
 template <class Write>
-void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle object, int32_t lastSelected,
+kxerror DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle object, int32_t lastSelected,
                  bool postProperty, Write write) {
-  if (!gSDK || !object) return;
+  kxerror error;
+  if (!gSDK || !object) return error;
   gz_preview_undo undo;
   const TXString name(kGZPreviewSymbol);
   if (KDObjectHandle old = gSDK->GetNamedObject(name)) gSDK->DeleteObject(old, false);
   KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
   KDObjectHandle copy = symbol ? JD_DuplicateObject(gHostCallBack, object) : nullptr;
+  if (symbol && !copy) error = kxerror(int16_t(11010), int16_t(1));
   if (copy) {
     if (postProperty) {
       // The property is a whole tagged value record: a boolean, on.
@@ -154,16 +164,17 @@ void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle ob
     active.init();
     active.set_flags(active.flags() | klassenkram14::kUse);
     active.set_active_class(gHostCallBack);
-    s.kk = active;
+    s.set_class_attribute(active);
     s.kk.apply_to_object(gHostCallBack, copy, nullptr);
     s.m_pop_basis_anzeigeart = 1;
     // The preview marker: the geometry draws the entry m_d_akt_eintr_liste
     // highlighted.
     s.set(GZ_NO_ATTRIBUTES, true);
     if (lastSelected >= 0) s.m_d_akt_eintr_liste = int16_t(lastSelected);
+    // Drawn only when both the settings and the list could be written.
     const kxerror written = s.write_to_object(copy, true);
-    write(copy);
-    if (written.is_ok()) gSDK->ResetObject(copy);
+    const kxerror listed = write(copy);
+    if (written.is_ok() && listed.is_ok()) gSDK->ResetObject(copy);
     gSDK->AddObjectToContainer(copy, symbol);
     gSDK->ResetObject(symbol);
   }
@@ -176,6 +187,7 @@ void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle ob
     md_update_symbolpreview(gHostCallBack, d.dialog_id(), kGZPosPreview, name, preview);
   }
   undo.end(symbol);
+  return error;
 }
 
 int32_t LastSelected(kx_lm_dlg& d) {
@@ -233,7 +245,7 @@ void gz_position_list_dlg<Positions>::update_buttons() {
 template <class Positions>
 void gz_position_list_dlg<Positions>::draw_preview() {
   DrawPreview(*this, m_settings, m_object, LastSelected(*this), m_posts,
-              [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
+              [this](KDObjectHandle copy) { return m_positions.write_to_object(copy); });
 }
 
 template <class Positions>

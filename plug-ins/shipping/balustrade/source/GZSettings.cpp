@@ -136,6 +136,15 @@ constexpr YDIID kRailingObjectClass = YDIID::FromString("{48C8E872-AE95-4AE5-9B9
 constexpr int32_t kParameterValues = 15;
 }  // namespace
 
+// Two accounts differ on the names of the library routines used here: the
+// railing's account of the library reads the value list with
+// db_wert_arr::get_from_record_format, writes it with
+// db_wert_arr::write_to_object and translates a pop-up choice with
+// kx_param_choice_text and kx_param_choice_index; the library's own account
+// of these routines names them db_wert_arr::read_from_record,
+// db_wert_arr::write_to_record, kx_choice_key_by_class and
+// kx_choice_number_by_class (choices counted from 1). The library's own
+// names hold; what they do is the same.
 bool railing_parameter_values::read_from_record(CallBackBlock* cb, KDObjectHandle record) {
   db_wert_arr list;
   if (!list.set_size(kParameterValues)) return false;
@@ -185,7 +194,11 @@ void railing_parameter_values::to_values(CallBackBlock* cb, db_wert_arr& list, i
   list.set_bool(11, frame_bars);
   // The path's measures, computed on every write: its vertex count, its
   // perimeter as a length and its area as an area, both in the document's
-  // units; none without a railing.
+  // units; none without a railing. Two accounts differ on the names: the
+  // railing's account of the library has a kx_units record with
+  // format_length, format_area and convert_area; the library's own account
+  // formats with kx_format_metres and kx_format_area, the area converted by
+  // the host's formatter. The library's own names hold.
   TXString vertices, perimeter, area;
   if (KDObjectHandle path = object ? JD_GetCustomObjectPath(cb, object) : nullptr) {
     vertices = TXString(std::to_string(YDFC::YDObjects::YDPolygon2DObj(path).GetVertexCount()).c_str());

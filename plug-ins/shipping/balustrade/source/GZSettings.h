@@ -137,6 +137,11 @@ class gelaender_zaun {
 
   void set_defaults();
   void init_attribute_sets();
+  // Every field of another record in declaration order, the seven attribute
+  // sets member by member among them.
+  void copy_from(const gelaender_zaun& other) { *this = other; }
+  // A class attribute stored as the record's own.
+  void set_class_attribute(const klassenkram14& k) { kk = k; }
   void transfer(ft12& t, ft12_io& io, int16_t version, kxerror& e);
   kxerror load_from_table(ft12& t);
   kxerror store_to_table(ft12& t);

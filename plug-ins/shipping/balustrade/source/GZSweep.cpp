@@ -29,9 +29,6 @@ WorldPt3 Pt3(double x, double y, double z) {
   return p;
 }
 WorldPt Plan(const WorldPt3& p) { return Pt(p.x, p.y); }
-// The extra length an angled end needs so the cut has material to cut: the
-// size of its cutter.
-double EndExtension(const gelaender_zaun& s, double angle) { return end_extension_length(s, std::fabs(angle)); }
 
 // The path's points as the host's polygon conversion draws it (arcs and
 // curves as many short edges), the points the posts stand on.
@@ -102,10 +99,17 @@ void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h) 
   // On the edge within 0.1 mm, not only between its ends: a post beside an
   // edge, on the next one, lies between the ends of the edge before a turn.
   auto holds = [](const WorldPt& a, const WorldPt& b, const WorldPt& m) { return kx_point_on_segment_tol(m, a, b, 0.1); };
+  // A point moved by d along the direction of the segment from a to b: a
+  // post on the segment's end vertex is moved along the segment still.
+  auto shift = [](const WorldPt& p, const WorldPt& a, const WorldPt& b, double d) {
+    const WorldPt q = Along(a, b, d);
+    return Pt(p.x + q.x - a.x, p.y + q.y - a.y);
+  };
+  // The first segment from the start that holds the post: one on a vertex
+  // belongs to the segment arriving there.
   for (size_t i = 0; i + 1 < pts.size(); ++i)
-    // A post on a vertex belongs to the segment that leaves it.
-    if (holds(pts[i], pts[i + 1], S) && !(Dist(S, pts[i + 1]) < 1e-9 && i + 2 < pts.size())) {
-      const WorldPt start = Along(S, pts[i + 1], -h);
+    if (holds(pts[i], pts[i + 1], S)) {
+      const WorldPt start = shift(S, pts[i], pts[i + 1], -h);
       pts.erase(pts.begin(), pts.begin() + long(i));
       g.kinds.erase(g.kinds.begin(), g.kinds.begin() + long(i));
       g.radii.erase(g.radii.begin(), g.radii.begin() + long(i));
@@ -114,9 +118,11 @@ void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h) 
       g.radii[0] = 0;
       break;
     }
+  // The first segment from the end that holds the post, which on a vertex
+  // is the segment leaving it.
   for (size_t n = pts.size() - 1; n >= 1; --n)
-    if (holds(pts[n - 1], pts[n], E) && !(Dist(E, pts[n - 1]) < 1e-9 && n >= 2)) {
-      const WorldPt end = Along(E, pts[n - 1], -h);
+    if (holds(pts[n - 1], pts[n], E)) {
+      const WorldPt end = shift(E, pts[n - 1], pts[n], h);
       pts.resize(n + 1);
       g.kinds.resize(n + 1);
       g.radii.resize(n + 1);
@@ -198,8 +204,10 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
       const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
       double before = rs == 69 ? gz_mm(s.m_et_hor_anfang_handlauf) : rs == 70 ? gz_mm(s.m_et_schraeg_anfang_handlauf) : 0;
       double after = re == 76 ? gz_mm(s.m_et_hor_ende_handlauf) : re == 77 ? gz_mm(s.m_et_schraeg_ende_handlaufe) : 0;
-      if (!closed && !axis.square_start) before += EndExtension(s, s.m_et_winkel_anfang_anfang_ende);
-      if (!closed && !axis.square_end) after += EndExtension(s, s.m_et_winkel_ende_anfang_ende);
+      // An angled end needs material for its cut: the size of its cutter, of
+      // the signed angle, as the plan's end cuts take it.
+      if (!closed && !axis.square_start) before += end_extension_length(s, s.m_et_winkel_anfang_anfang_ende);
+      if (!closed && !axis.square_end) after += end_extension_length(s, s.m_et_winkel_ende_anfang_ende);
       if (before > 0) {
         const WorldPt q = Along(P1, P2, -before);
         pts.insert(pts.begin(), Pt3(q.x, q.y, rs == 69 ? zA : zA - before * slope));
@@ -349,14 +357,18 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
   return profile;
 }
 
-// The profile swept along the axis object (as the host's curve of it); the
-// axis and the profile are deleted.
+// The profile swept along the handrail's axis object (as the host's curve
+// of it); the axis, recorded for undo, and the profile are deleted.
 KDObjectHandle SweepAlong(KDObjectHandle axisObj, KDObjectHandle profile) {
   kx_update_object_tree(axisObj);
   kx_update_object_tree(profile);
   KDObjectHandle axisCurve = axisObj ? gSDK->ConvertToNURBS(axisObj, false) : nullptr;
   KDObjectHandle profileCurve = profile ? gSDK->ConvertToNURBS(profile, false) : nullptr;
-  Delete(axisObj);
+  if (axisObj) {
+    JD_RecordObjectBeforeDelete(gHostCallBack, axisObj);
+    JD_DeleteObject(gHostCallBack, axisObj, true);
+    axisObj = nullptr;
+  }
   Delete(profile);
   KDObjectHandle body =
       axisCurve && profileCurve ? gSDK->ExtrudeAlongPath(axisCurve, profileCurve, false, 1.0, false, false) : nullptr;
@@ -430,8 +442,13 @@ KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double 
     Delete(cutter);
     return body;
   }
+  // The host subtracts solids that lie on a layer: the handrail's copy and
+  // the swept body both go on the active one first.
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  if (layer) JD_AddObjectToContainer(gHostCallBack, cutter, layer);
+  if (layer) {
+    JD_AddObjectToContainer(gHostCallBack, cutter, layer);
+    JD_AddObjectToContainer(gHostCallBack, body, layer);
+  }
   KDObjectHandle cut = Subtract(body, cutter);
   if (cut) return cut;
   // Nothing left of it: neither scratch body stays.

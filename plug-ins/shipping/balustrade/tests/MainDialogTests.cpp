@@ -796,6 +796,9 @@ TEST_F(MainDialogTest, EditsAfterATakeOverLeaveTheDefaultAndTheRenderModeStays) 
       {"select 23 Tall; ok", true, 3},
       {"select 23 Tall; lbselect 4 1; select 52 Rectangle; ok", false, 2},
       {"select 23 Tall; lbselect 4 5; lbclick 301 2 1; ok", false, 3},
+      // The attribute list's own control event, no list-browser event: no
+      // edit.
+      {"select 23 Tall; lbselect 4 5; event 301; ok", true, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -1100,6 +1103,22 @@ class ProfileLibraryTest : public MainDialogTest {
     ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Handrail Profiles.ydx", library, error)) << error;
   }
   static bool InDocument(const char* name) { return gSDK->GetNamedObject(TXString(name)) != nullptr; }
+  // The dialog on s run by the steps, "Round 40" picked in the handrail
+  // profile list after the first of them.
+  bool EditPickingRound40(gelaender_zaun& s, const std::string& steps) {
+    ydhost::UIDialogScript script;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps));
+    ydhost::UIStep pick;
+    pick.verb = "call";
+    pick.call = [](ydhost::UIDialog&) {
+      auto* d = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
+      ASSERT_TRUE(d && d->m_handrail_symbols.content);
+      EXPECT_TRUE(d->m_handrail_symbols.content->SelectItem(TXString("Round 40")));
+    };
+    script.steps.insert(script.steps.begin() + 1, pick);
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    return Main_Dlg::edit_settings(s, nullptr);
+  }
 };
 
 TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder) {
@@ -1122,6 +1141,20 @@ TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder)
     EXPECT_EQ(d.m_handrail_symbols.imported.GetStdString(), c.imported);
     if (*c.imported) EXPECT_TRUE(InDocument(c.imported));
     EXPECT_FALSE(InDocument(*c.imported && std::string(c.imported) == "Round 40" ? "Square 30" : "Round 40"));
+  }
+}
+
+// Each symbol list is read on its own pop-up's event only: a handrail
+// profile picked in its list, then an event of the post lists, leaves the
+// handrail's setting as it was.
+TEST_F(ProfileLibraryTest, AnotherListsEventLeavesTheHandrailSymbolUnread) {
+  for (const char* event : {"event 115", "event 116", "event 106"}) {
+    SCOPED_TRACE(event);
+    gelaender_zaun s = Defaults();
+    s.m_pop_handlauf_profil = 4;
+    s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
+    EditPickingRound40(s, std::string("lbselect 4 1; ") + event + "; ok");
+    EXPECT_EQ(s.m_str_pop_sym_profil_handlauf.GetStdString(), "Square 30");
   }
 }
 
@@ -1173,20 +1206,7 @@ TEST_F(ProfileLibraryTest, TheDialogKeepsOnlyTheProfileTheSettingsUse) {
   // the dialog brought in for the old setting goes (one the document held
   // before would stay).
   gSDK->DeleteObject(gSDK->GetNamedObject(TXString("Square 30")), false);
-  {
-    ydhost::UIDialogScript script;
-    ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 4 1; event 61; ok", script.steps));
-    ydhost::UIStep pick;
-    pick.verb = "call";
-    pick.call = [](ydhost::UIDialog&) {
-      auto* d = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
-      ASSERT_TRUE(d && d->m_handrail_symbols.content);
-      EXPECT_TRUE(d->m_handrail_symbols.content->SelectItem(TXString("Round 40")));
-    };
-    script.steps.insert(script.steps.begin() + 1, pick);
-    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
-    EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
-  }
+  EXPECT_TRUE(EditPickingRound40(s, "lbselect 4 1; event 61; ok"));
   EXPECT_EQ(s.m_str_pop_sym_profil_handlauf.GetStdString(), "Round 40");
   EXPECT_TRUE(InDocument("Round 40"));
   EXPECT_FALSE(InDocument("Square 30"));

@@ -1013,6 +1013,60 @@ TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   EXPECT_NEAR(kx_paper_length_at_layer_scale(50), 50 * scale, 1e-12);
 }
 
+// Both position lists are read: a railing on posts whose stored wall list
+// cannot be read shows the placeholder, as one whose post list cannot.
+TEST_F(PluginTest, AnUnreadablePositionListDrawsThePlaceholderWhateverItsSupports) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  ASSERT_GT(Bodies(h), 0);
+  tag_positionen_wandbef_class walls;
+  ASSERT_TRUE(walls.write_to_object(h).is_ok());
+  RecalculateAsHost(h);
+  ASSERT_GT(Bodies(h), 0) << "an empty wall list is read";
+  {
+    ft12 t(h);
+    ASSERT_TRUE(t.read_tag(h, kGZWallTag).is_ok());
+    ASSERT_TRUE(t.set_sint16(0, 9));  // a version no reader knows
+    ASSERT_TRUE(t.write_tag(h, kGZWallTag).is_ok());
+  }
+  ASSERT_FALSE(walls.read_from_object(h).is_ok());
+  RecalculateAsHost(h);
+  EXPECT_EQ(Bodies(h), 0);
+  EXPECT_EQ(CountNodes(h, ydhost::kTextNode), 1);
+}
+
+// Without a handrail or an infill band in plan the railing has no axis
+// ends: its angled ends cut no post, and the outer square posts stand whole.
+TEST_F(PluginTest, WithoutABandInPlanTheOuterPostsStandWhole) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL, false);
+    s.set(GZ_INFILL, false);
+    s.set(GZ_POSTS_IN_PLAN, true);
+    s.m_pop_prof_pfosten = 2;
+    s.m_et_breite_rechteck_pfosten = 0.04;
+    s.m_et_hoehe_rechteck_pfosten = 0.04;
+    s.m_et_winkel_anfang_anfang_ende = 30;
+    s.m_et_winkel_ende_anfang_ende = 30;
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  double area = 0;
+  int squares = 0;
+  std::function<void(KDObjectHandle)> walk = [&](KDObjectHandle c) {
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, c); m; m = JD_NextObject(gHostCallBack, m)) {
+      if (YDFC::YDObjects::YDObject(m).GetType() == ydhost::kPolygonNode) {
+        area += std::fabs(RingArea(Vertices(m)));
+        ++squares;
+      }
+      walk(m);
+    }
+  };
+  walk(Top(h, 0));
+  EXPECT_EQ(squares, posts.count());
+  EXPECT_NEAR(area, 1600.0 * posts.count(), 1e-6);
+}
+
 TEST_F(PluginTest, WithoutItsParameterRecordARailingStaysEmpty) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   ASSERT_NE(JD_FirstMemberObject(gHostCallBack, h), nullptr);

@@ -44,6 +44,17 @@ class PositionDialogTest : public RailingTest {
     Session("button r 19");
     return Output();
   }
+  // The railing turned to wall attachments, placed anew; their list in walls.
+  void StandOnWallAttachments(tag_positionen_wandbef_class& walls, KDObjectHandle r = nullptr) {
+    if (!r) r = h;
+    Regenerate(r, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
+    compute_default_positions([&] {
+      gelaender_zaun s;
+      s.read_from_object(r);
+      return s;
+    }(), r, false);
+    walls.read_from_object(r);
+  }
   std::vector<std::string> AlertTexts() {
     std::vector<std::string> out;
     for (const auto& a : ydhost::UIModel::Of(*host).Alerts()) out.push_back(ydhost::ToUtf8(a.texts.at(0)));
@@ -190,15 +201,39 @@ TEST_F(PositionDialogTest, ResetPlacesThePostsAnewEvenWhenTheDialogIsCancelled) 
   EXPECT_EQ(Xs(*after), Xs(before));
 }
 
-TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
-  Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-  compute_default_positions([&] {
-    gelaender_zaun s;
-    s.read_from_object(h);
-    return s;
-  }(), h, false);
+// The host answers 0 for "no": a lone "no" to the reset question keeps the
+// user's shifted post, and a shifted wall attachment, as they are.
+TEST_F(PositionDialogTest, ALoneNoToTheResetQuestionKeepsAShiftedPostAndAttachment) {
+  tag_positionen_class shifted;
+  for (int i = 0; i < before.count(); ++i) shifted.append(*before.at(i));
+  shifted.at(1)->m_position_pkt.x += 250;
+  shifted.at(1)->m_versatz_position = 0.25;
+  shifted.at(1)->m_ist_orig_pkt = 0;
+  shifted.write_to_object(h);
+  Session("alert-answer 0");
+  Session(std::string("dialog-script ") + kList + "click 10; cancel");
+  Press();
+  EXPECT_EQ(Xs(*Posts()), Xs(shifted));
+
   tag_positionen_wandbef_class walls;
-  walls.read_from_object(h);
+  StandOnWallAttachments(walls);
+  ASSERT_GE(walls.count(), 2);
+  walls.at(0)->m_position_pkt.x += 100;
+  walls.at(0)->m_versatz_position = 0.1;
+  walls.write_to_object(h);
+  Session("alert-answer 0");
+  Session("dialog-script for KXRailingWallAttachmentDialogHelpID click 10; cancel");
+  Press();
+  tag_positionen_wandbef_class kept;
+  kept.read_from_object(h);
+  ASSERT_EQ(kept.count(), walls.count());
+  EXPECT_DOUBLE_EQ(kept.at(0)->m_position_pkt.x, walls.at(0)->m_position_pkt.x);
+  EXPECT_DOUBLE_EQ(kept.at(0)->m_versatz_position, 0.1);
+}
+
+TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
+  tag_positionen_wandbef_class walls;
+  StandOnWallAttachments(walls);
   ASSERT_GE(walls.count(), 2);
   const double x0 = walls.at(0)->m_position_pkt.x;
   const double rotation = walls.at(0)->m_rotation;
@@ -229,14 +264,8 @@ TEST_F(PositionDialogTest, AnAttachmentShiftedOntoAnArcLiesOnTheArc) {
   // A quarter circle of radius 1000 about (2000, 1000) from (2000, 0) to
   // (3000, 1000).
   JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 1000, true);
-  Regenerate(r, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-  compute_default_positions([&] {
-    gelaender_zaun s;
-    s.read_from_object(r);
-    return s;
-  }(), r, false);
   tag_positionen_wandbef_class walls;
-  walls.read_from_object(r);
+  StandOnWallAttachments(walls, r);
   ASSERT_GE(walls.count(), 1);
   const WorldPt first = walls.at(0)->m_position_pkt;
   ASSERT_LT(first.x, 2000);

@@ -236,6 +236,15 @@ class RailingSweepTest : public SweepTest {
     SweepTest::SetUp();
     LoadPlugin();
   }
+  // An L of 3 m and 2 m whose corner is an arc of radius 800 about
+  // (2200, 800).
+  KDObjectHandle RoundedCornerRailing() {
+    KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+    if (!path) return nullptr;
+    JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 800, true);
+    return h;
+  }
   // The n-th member of a container.
   static KDObjectHandle Nth(KDObjectHandle h, int n) {
     KDObjectHandle m = h ? JD_FirstMemberObject(gHostCallBack, h) : nullptr;
@@ -470,10 +479,8 @@ TEST_F(RailingSweepTest, AHandrailEndingAtPostsOnACurveIsTrimmedAlongIt) {
 // radius, and a face on the curve lies on the arc itself, not on a chord of
 // its drawn points.
 TEST_F(RailingSweepTest, InfillBaysAlongACurveKeepTheArc) {
-  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
-  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
-  ASSERT_NE(path, nullptr);
-  JD_SetPolyVertex(gHostCallBack, path, 2, P(3000, 0), 3, 800, true);
+  KDObjectHandle h = RoundedCornerRailing();
+  ASSERT_NE(h, nullptr);
   gelaender_zaun s;
   ASSERT_TRUE(s.read_from_object(h).is_ok());
   // The posts placed again along the rounded path, as a change of it does.
@@ -500,6 +507,40 @@ TEST_F(RailingSweepTest, InfillBaysAlongACurveKeepTheArc) {
   }
   EXPECT_GT(arcs, 0);
   EXPECT_GT(onArc, 0);
+}
+
+// A post standing on the arc itself lies off the short edges the path is
+// walked along, where no length along the path reaches it: it is taken
+// where the path passes nearest, in its place among the others, not ahead
+// of the first post.
+TEST_F(RailingSweepTest, APostOnTheArcBetweenItsDrawnPointsKeepsItsPlaceInTheOrder) {
+  KDObjectHandle h = RoundedCornerRailing();
+  ASSERT_NE(h, nullptr);
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  const gz_path drawn = gz_path::of_object(h);
+  const gz_path walked = gz_infill_path(h, drawn);
+  // Halfway between two of the walked points, out on the arc about
+  // (2200, 800).
+  size_t k = 0;
+  for (size_t i = 1; i < walked.pts.size() && !k; ++i)
+    if (walked.pts[i - 1].x > 2400 && walked.pts[i - 1].y > 50) k = i;
+  ASSERT_GT(k, 0u);
+  const WorldPt a = walked.pts[k - 1], b = walked.pts[k];
+  const double mx = (a.x + b.x) / 2 - 2200, my = (a.y + b.y) / 2 - 800, r = std::hypot(mx, my);
+  const WorldPt onArc = P(2200 + mx * 800 / r, 800 + my * 800 / r);
+  ASSERT_LT(walked.length_to_point(onArc, 0.1), 0) << "the arc lies off the walked edges there";
+  tag_positionen_class posts;
+  for (WorldPt q : {P(20, 0), onArc, P(3000, 1980)}) {
+    position_pfosten p;
+    p.m_position_pkt = q;
+    ASSERT_TRUE(posts.append(p));
+  }
+  const gz_infill_bays bays = gz_lay_out_infill(s, walked, drawn, posts);
+  ASSERT_EQ(bays.posts.size(), 3u);
+  EXPECT_DOUBLE_EQ(bays.posts[0].m_position_pkt.x, 20);
+  EXPECT_DOUBLE_EQ(bays.posts[1].m_position_pkt.x, onArc.x);
+  EXPECT_DOUBLE_EQ(bays.posts[2].m_position_pkt.y, 1980);
 }
 
 // On a closed path every post starts one bay, the last one running across
@@ -605,8 +646,8 @@ TEST_F(RailingSweepTest, SlopedRunWithLevelStartExtension) {
   ASSERT_NE(rail, nullptr);
   EXPECT_NEAR(Cube(rail).minX, -200, 0.01);
   // An angle above 75 degrees lengthens the start by four handrail widths
-  // (two at 75 and below), on top of the extension.
-  for (auto [angle, extra] : {std::pair{80.0, 240.0}, std::pair{75.0, 120.0}}) {
+  // (two at 75 and below, a negative angle too), on top of the extension.
+  for (auto [angle, extra] : {std::pair{80.0, 240.0}, std::pair{75.0, 120.0}, std::pair{-80.0, 120.0}}) {
     s.m_et_winkel_anfang_anfang_ende = angle;
     axis = gz_make_handrail_axis(s, h, nullptr);
     ASSERT_FALSE(axis.pts.empty());
@@ -709,9 +750,12 @@ TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
       {"untouched", [](gelaender_zaun&) {}, true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"handrail at the posts", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
        {{500, 0}, {3000, 1500}}, false, {{480, 0}, {3000, 0}, {3000, 1520}}},
-      // A post on a vertex belongs to the edge that leaves it.
+      // A first post on a vertex belongs to the edge that arrives there, a
+      // last one to the edge that leaves it: the band keeps to the path.
       {"first post on the corner", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
-       {{3000, 0}, {3000, 1500}}, false, {{3000, -20}, {3000, 1520}}},
+       {{3000, 0}, {3000, 1500}}, false, {{2980, 0}, {3000, 0}, {3000, 1520}}},
+      {"last post on the corner", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
+       {{500, 0}, {3000, 0}}, false, {{480, 0}, {3000, 0}, {3000, 20}}},
       {"the infill follows its own switch", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, false,
        {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"infill at the posts", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); }, false,
