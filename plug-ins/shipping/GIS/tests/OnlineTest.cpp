@@ -287,6 +287,28 @@ TEST_F(OnlineTest, OnlyWebAddressesAreOpened) {
   std::filesystem::remove_all(folder);
 }
 
+// The transfer limit is for requests nobody can cancel: one with a progress
+// call-back (the user's cancel) runs a slow but live answer to its end.
+TEST_F(OnlineTest, ASlowAnswerWithAProgressCallbackIsNotCut) {
+  Setting("TransferTimeout", "1");
+  CWebContext context;
+  int calls = 0;
+  context.SetProgressCallback([&calls](bool, int64_t, int64_t, int64_t, int64_t) {
+    ++calls;
+    return true;
+  });
+  CCurlRequest request(&context);
+  const TXString url = Url("/_s/slow/arcgis/rest/services/World_Imagery/MapServer");
+  std::string body;
+  const auto result = request.Execute(url, TParams(), nullptr, body);
+  EXPECT_TRUE(result.ok) << result.curlCode;
+  EXPECT_NE(body.find("latestWkid"), std::string::npos);
+  std::vector<char> bytes;
+  EXPECT_TRUE(request.DownloadURL(url, bytes));
+  EXPECT_GT(calls, 2);
+  Setting("TransferTimeout", "");
+}
+
 // A redirect empties the buffer: it ends holding the final answer only.
 TEST_F(OnlineTest, ARedirectedDownloadEmptiesTheBuffer) {
   CWebContext context;

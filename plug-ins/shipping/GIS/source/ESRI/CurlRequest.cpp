@@ -153,13 +153,14 @@ void CCurlRequest::SetCommonOptions(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 6L);
-  // Beside the connection limit the transfer gets a limit of its own (a
-  // setting), though otherwise only the progress call-back stops it: the
-  // base map's workers run without one, and their pool waits for every
-  // running transfer when a tool is put down, so a peer that accepts and
-  // then stalls would hold the worker, and the host's thread waiting for
-  // it, for ever with no way out.
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, SettingNumber("TransferTimeout", 120));
+  // A request without a progress call-back gets a limit on the whole
+  // transfer (a setting) beside the connection limit: the base map's
+  // workers run without one, and their pool waits for every running
+  // transfer when a tool is put down, so a peer that accepts and then
+  // stalls would hold the worker, and the host's thread waiting for it, for
+  // ever with no way out. A request with a call-back is stopped through it
+  // (the user's cancel), so a slow but live download there runs to its end.
+  if (!fProgress) curl_easy_setopt(handle, CURLOPT_TIMEOUT, SettingNumber("TransferTimeout", 120));
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
