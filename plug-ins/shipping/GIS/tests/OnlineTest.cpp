@@ -419,6 +419,11 @@ TEST_F(OnlineTest, ATokenRequiredAnswerSignsInOnceAndRepeatsWithTheToken) {
     EXPECT_TRUE(context.IsSignedIn());
     EXPECT_EQ(context.GetPortalUserName().GetStdString(), "demo");
     EXPECT_TRUE(context.IsSecuredURL(secured));
+    // The set compares ignoring case, beyond ASCII too.
+    const TXString accented = Url("/arcgis/rest/services/\u00c9tude/MapServer");
+    const TXString lower = Url("/arcgis/rest/services/\u00e9TUDE/MapServer");
+    EXPECT_TRUE(context.MarkSecuredURL(accented));
+    EXPECT_TRUE(context.IsSecuredURL(lower));
     // A second request carries the token at once.
     std::vector<char> bytes;
     EXPECT_TRUE(request.DownloadURL(secured, bytes));
@@ -1979,7 +1984,25 @@ TEST_F(OnlineTest, AContextSpanAWorkerBeganTakesTheHostsPortal) {
   size_t total = 0;
   catalogue.ListBasemapGallery(items, 0, 25, total);
   EXPECT_EQ(items.size(), 3u);
+  // Only that first join fills it in: a portal the user emptied stays empty.
+  context.SetPortalURL(TXString());
+  EXPECT_TRUE(CWebContext().GetPortalURL().IsEmpty());
   worker.reset();
+}
+
+// The portal is the first of the list when a span of contexts begins, and
+// then only what SetPortalURL makes it, an empty text included.
+TEST_F(OnlineTest, ThePortalIsSetWhenASpanOfContextsBegins) {
+  WritePortalConfiguration(kPortalConfiguration);
+  {
+    CWebContext first;
+    EXPECT_EQ(first.GetPortalURL().GetStdString(), server.base);
+    first.SetPortalURL(TXString());
+    CWebContext second;
+    EXPECT_TRUE(second.GetPortalURL().IsEmpty());
+  }
+  CWebContext next;
+  EXPECT_EQ(next.GetPortalURL().GetStdString(), server.base);
 }
 
 TEST_F(OnlineTest, TheBaseMapGalleryResolvesEachWebMapsBaseLayer) {
