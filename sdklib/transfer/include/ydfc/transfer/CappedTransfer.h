@@ -52,6 +52,8 @@ class CCappedSink {
 
   // A file answer: closed and renamed over its target; false (and nothing
   // kept) when that fails. Without a commit the temporary file is removed.
+  // A file rewritten in place is only closed; false when its bytes did not
+  // all reach the disk.
   bool Commit();
   void Discard();
 
