@@ -42,6 +42,22 @@ bool CCappedSink::ToFile(const std::string& target) {
   }
   fTarget = target;
   fPartial = name;
+  fInPlace = false;
+  fReceived = 0;
+  fOverCap = false;
+  return true;
+}
+
+bool CCappedSink::RewriteFile(const std::string& target) {
+  Discard();
+  fBuffer = nullptr;
+  fText = nullptr;
+  if (target.empty()) return false;
+  std::remove(target.c_str());
+  fFile = std::fopen(target.c_str(), "wb");
+  if (!fFile) return false;
+  fTarget = target;
+  fInPlace = true;
   fReceived = 0;
   fOverCap = false;
   return true;
@@ -102,6 +118,10 @@ bool CCappedSink::Commit() {
   const bool flushed = std::fflush(fFile) == 0 && ::fsync(::fileno(fFile)) == 0;
   const bool closed = std::fclose(fFile) == 0;
   fFile = nullptr;
+  if (fInPlace) {
+    fInPlace = false;
+    return flushed && closed;
+  }
   if (!flushed || !closed || std::rename(fPartial.c_str(), fTarget.c_str()) != 0) {
     ::unlink(fPartial.c_str());
     fPartial.clear();
@@ -116,6 +136,7 @@ void CCappedSink::Discard() {
     std::fclose(fFile);
     fFile = nullptr;
   }
+  fInPlace = false;
   if (!fPartial.empty()) ::unlink(fPartial.c_str());
   fPartial.clear();
 }

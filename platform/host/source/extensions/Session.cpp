@@ -315,6 +315,19 @@ int CmdToolEnd(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+// A temporary tool taking over and handing back: the running tool is set
+// down and set up again with the flag that says it is only suspended (its
+// points kept).
+int SendSetupAsTemporary(Session& s, int32_t kind, const char* what) {
+  if (!RequireTool(s)) return 1;
+  ToolSetupMessage message(kind);
+  message.fRestore = 1;
+  s.out << what << ": " << Ext(s).Tool().Send(message) << "\n";
+  return 0;
+}
+int CmdToolSuspend(Session& s, const std::vector<std::string>&) { return SendSetupAsTemporary(s, 4, "tool suspended"); }
+int CmdToolResume(Session& s, const std::vector<std::string>&) { return SendSetupAsTemporary(s, 3, "tool resumed"); }
+
 int CmdToolLog(Session& s, const std::vector<std::string>&) {
   ToolSession& tool = Ext(s).Tool();
   ToolState::Of(s.host).Dump(s.out);
@@ -565,6 +578,8 @@ SessionCommand toolIdleCmd("tool-idle", "tool-idle [count] [pause ms]  the idle 
 SessionCommand toolBackCmd("tool-back", "tool-back  the last tool point taken back (106)", &CmdToolBack);
 SessionCommand toolCompleteCmd("tool-complete", "tool-complete [as <label>]", &CmdToolComplete);
 SessionCommand toolEndCmd("tool-end", "tool-end", &CmdToolEnd);
+SessionCommand toolSuspendCmd("tool-suspend", "tool-suspend  set down for a temporary tool", &CmdToolSuspend);
+SessionCommand toolResumeCmd("tool-resume", "tool-resume  set up again after a temporary tool", &CmdToolResume);
 SessionCommand toolLogCmd("tool-log", "tool-log", &CmdToolLog);
 SessionCommand menuCmd("menu", "menu <universal name> [item]", &CmdMenu);
 SessionCommand menuStateCmd("menu-state", "menu-state <universal name> [item]", &CmdMenuState);

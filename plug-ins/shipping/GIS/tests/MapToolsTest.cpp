@@ -314,6 +314,20 @@ TEST_F(MapToolsTest, AGeolocateCompletionReadsTheUserOriginBeforeConverting) {
   EXPECT_LT(offset, alert);
 }
 
+// A temporary tool and back: the geolocate tool shows its data bar again as
+// it stood and leaves the host's variables alone, even in Rotate with two
+// points clicked (where a fresh set-up would hide the bar).
+TEST_F(MapToolsTest, AResumedGeolocateToolOnlyShowsItsDataBarAgain) {
+  Run({"tool GeolocateTool", "modebar choose 1 2", "tool-click 0 0", "tool-click 10000 0", "tool-suspend"});
+  out.str("");
+  host.Log().Clear();
+  Run({"tool-resume", "custombars"});
+  const std::string shown = out.str();
+  EXPECT_EQ(shown.find("shown 0\n"), std::string::npos) << shown;
+  for (const auto& r : host.Log().Records()) EXPECT_EQ(r.name.find("SetHostVariable"), std::string::npos) << r.name;
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 // Rotate: three clicks (centre, start, end direction). About the origin the
 // origin keeps its place and north turns by start - end (350 to 10 degrees
 // adds 340, no wrapping); about another centre the origin moves to where

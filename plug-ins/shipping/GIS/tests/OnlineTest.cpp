@@ -287,6 +287,28 @@ TEST_F(OnlineTest, OnlyWebAddressesAreOpened) {
   std::filesystem::remove_all(folder);
 }
 
+// The transfer limit is for requests nobody can cancel: one with a progress
+// call-back (the user's cancel) runs a slow but live answer to its end.
+TEST_F(OnlineTest, ASlowAnswerWithAProgressCallbackIsNotCut) {
+  Setting("TransferTimeout", "1");
+  CWebContext context;
+  int calls = 0;
+  context.SetProgressCallback([&calls](bool, int64_t, int64_t, int64_t, int64_t) {
+    ++calls;
+    return true;
+  });
+  CCurlRequest request(&context);
+  const TXString url = Url("/_s/slow/arcgis/rest/services/World_Imagery/MapServer");
+  std::string body;
+  const auto result = request.Execute(url, TParams(), nullptr, body);
+  EXPECT_TRUE(result.ok) << result.curlCode;
+  EXPECT_NE(body.find("latestWkid"), std::string::npos);
+  std::vector<char> bytes;
+  EXPECT_TRUE(request.DownloadURL(url, bytes));
+  EXPECT_GT(calls, 2);
+  Setting("TransferTimeout", "");
+}
+
 // A redirect empties the buffer: it ends holding the final answer only.
 TEST_F(OnlineTest, ARedirectedDownloadEmptiesTheBuffer) {
   CWebContext context;
@@ -299,7 +321,11 @@ TEST_F(OnlineTest, ARedirectedDownloadEmptiesTheBuffer) {
   EXPECT_NE(got.find("latestWkid"), std::string::npos) << got;
 }
 
-TEST_F(OnlineTest, FileDownloadsKeepNothingHalfWritten) {
+// A file download deletes the named file and writes the answer straight into
+// it on every pass: a failed one leaves it as far as it got (here empty) and
+// reports false; with a buffer as well the buffer takes the answer and the
+// file is made anew, empty. No side file is ever left beside it.
+TEST_F(OnlineTest, FileDownloadsRewriteTheNamedFileOnEveryPass) {
   Setting("TransferTimeout", "1");
   Setting("MaxAnswerBytes", "1000000");
   // A folder of this run's own: test programs of other builds may run beside it.
@@ -309,31 +335,53 @@ TEST_F(OnlineTest, FileDownloadsKeepNothingHalfWritten) {
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "tile.bin").string();
   const std::string earlier = "the earlier tile";
-  for (const char* prefix : {"/_s/huge", "/_s/notfound", "/_s/slow"}) {
-    std::ofstream(path, std::ios::binary) << earlier;
+  const auto contents = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const auto names = [&folder] {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) found.push_back(e.path().filename().string());
+    return found;
+  };
+  const auto fileOf = [&path] {
     YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
         QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    if (file) file->Set(TXString(path));
+    return file;
+  };
+  for (const char* prefix : {"/_s/huge", "/_s/notfound", "/_s/slow"}) {
+    std::ofstream(path, std::ios::binary) << earlier;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file = fileOf();
     ASSERT_TRUE(file);
-    ASSERT_EQ(file->Set(TXString(path)), 0);
     CWebContext context;
     CCurlRequest request(&context);
     const TXString url = Url(std::string(prefix) + "/arcgis/rest/services/World_Imagery/MapServer");
     EXPECT_FALSE(request.DownloadURL(url, TParams(), file.Get())) << prefix;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier) << prefix;
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"tile.bin"}) << prefix;
+    EXPECT_EQ(contents(), "") << prefix;
+    EXPECT_EQ(names(), std::vector<std::string>{"tile.bin"}) << prefix;
   }
-  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
-      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-  ASSERT_EQ(file->Set(TXString(path)), 0);
+  const TXString good = Url("/arcgis/rest/services/World_Imagery/MapServer");
+  {
+    std::ofstream(path, std::ios::binary) << earlier;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file = fileOf();
+    Yardlow::Filing::IFileIdentifier* handed = file.Get();
+    handed->AddRef();
+    std::vector<char> bytes;
+    CWebContext context;
+    CCurlRequest request(&context);
+    EXPECT_TRUE(request.DownloadURL(good, TParams(), handed, &bytes));
+    EXPECT_EQ(handed, nullptr);
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("latestWkid"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(contents(), "");
+  }
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file = fileOf();
   CWebContext context;
   CCurlRequest request(&context);
-  EXPECT_TRUE(request.DownloadURL(Url("/arcgis/rest/services/World_Imagery/MapServer"), TParams(), file.Get()));
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_NE(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).find("latestWkid"),
-            std::string::npos);
+  EXPECT_TRUE(request.DownloadURL(good, TParams(), file.Get()));
+  EXPECT_NE(contents().find("latestWkid"), std::string::npos);
+  EXPECT_EQ(names(), std::vector<std::string>{"tile.bin"});
   std::filesystem::remove_all(folder);
   Setting("TransferTimeout", "");
   Setting("MaxAnswerBytes", "");
@@ -371,6 +419,11 @@ TEST_F(OnlineTest, ATokenRequiredAnswerSignsInOnceAndRepeatsWithTheToken) {
     EXPECT_TRUE(context.IsSignedIn());
     EXPECT_EQ(context.GetPortalUserName().GetStdString(), "demo");
     EXPECT_TRUE(context.IsSecuredURL(secured));
+    // The set compares ignoring case, beyond ASCII too.
+    const TXString accented = Url("/arcgis/rest/services/\u00c9tude/MapServer");
+    const TXString lower = Url("/arcgis/rest/services/\u00e9TUDE/MapServer");
+    EXPECT_TRUE(context.MarkSecuredURL(accented));
+    EXPECT_TRUE(context.IsSecuredURL(lower));
     // A second request carries the token at once.
     std::vector<char> bytes;
     EXPECT_TRUE(request.DownloadURL(secured, bytes));
@@ -1931,7 +1984,25 @@ TEST_F(OnlineTest, AContextSpanAWorkerBeganTakesTheHostsPortal) {
   size_t total = 0;
   catalogue.ListBasemapGallery(items, 0, 25, total);
   EXPECT_EQ(items.size(), 3u);
+  // Only that first join fills it in: a portal the user emptied stays empty.
+  context.SetPortalURL(TXString());
+  EXPECT_TRUE(CWebContext().GetPortalURL().IsEmpty());
   worker.reset();
+}
+
+// The portal is the first of the list when a span of contexts begins, and
+// then only what SetPortalURL makes it, an empty text included.
+TEST_F(OnlineTest, ThePortalIsSetWhenASpanOfContextsBegins) {
+  WritePortalConfiguration(kPortalConfiguration);
+  {
+    CWebContext first;
+    EXPECT_EQ(first.GetPortalURL().GetStdString(), server.base);
+    first.SetPortalURL(TXString());
+    CWebContext second;
+    EXPECT_TRUE(second.GetPortalURL().IsEmpty());
+  }
+  CWebContext next;
+  EXPECT_EQ(next.GetPortalURL().GetStdString(), server.base);
 }
 
 TEST_F(OnlineTest, TheBaseMapGalleryResolvesEachWebMapsBaseLayer) {

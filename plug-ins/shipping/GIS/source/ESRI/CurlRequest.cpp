@@ -153,13 +153,14 @@ void CCurlRequest::SetCommonOptions(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 6L);
-  // Beside the connection limit the transfer gets a limit of its own (a
-  // setting), though otherwise only the progress call-back stops it: the
-  // base map's workers run without one, and their pool waits for every
-  // running transfer when a tool is put down, so a peer that accepts and
-  // then stalls would hold the worker, and the host's thread waiting for
-  // it, for ever with no way out.
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, SettingNumber("TransferTimeout", 120));
+  // A request without a progress call-back gets a limit on the whole
+  // transfer (a setting) beside the connection limit: the base map's
+  // workers run without one, and their pool waits for every running
+  // transfer when a tool is put down, so a peer that accepts and then
+  // stalls would hold the worker, and the host's thread waiting for it, for
+  // ever with no way out. A request with a call-back is stopped through it
+  // (the user's cancel), so a slow but live download there runs to its end.
+  if (!fProgress) curl_easy_setopt(handle, CURLOPT_TIMEOUT, SettingNumber("TransferTimeout", 120));
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -381,12 +382,6 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
   } else if (!handle) {
     Log("curl_easy_init(); failed!");
   } else {
-    // A file answer is written beside its file and takes its name only when
-    // it is whole and wanted: a transfer cut short, refused at the cap or
-    // answered with the token prefix leaves an earlier file as it was.
-    // Deleting the file before each pass, as a plain rewrite would, loses a
-    // good earlier file (a saved tile or image) to every failed refresh and
-    // leaves a half-written one that a later reader takes for whole.
     // The answer comes from outside: it is capped ("MaxAnswerBytes") so that
     // a server cannot fill the memory or the disk.
     YDFC::Transfer::CCappedSink sink(uint64_t(SettingNumber("MaxAnswerBytes", 256L << 20)));
@@ -396,18 +391,22 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
     int redirects = 0;
     bool repeated = false;
     for (;;) {
-      const bool toFile = !buffer && file && !path.empty();
-      if (toFile ? !sink.ToFile(path) : !buffer) {
+      // Each pass (a repeat, a redirect) deletes the named file and makes it
+      // anew; when a buffer is given as well, the buffer receives the answer
+      // and the file stays empty.
+      const bool fileOpen = file && !path.empty() && sink.RewriteFile(path);
+      if (!fileOpen && !buffer) {
         Log("Could not open download file for write: %s", path.c_str());
         break;
       }
-      if (!toFile) sink.ToBuffer(buffer);
+      const bool toFile = fileOpen && !buffer;
+      if (buffer) sink.ToBuffer(buffer);
       const CURLcode code = curl_easy_perform(handle);
       char head[sizeof kTokenRequiredPrefix] = {};
       size_t headSize = 0;
       if (toFile) {
         sink.Flush();
-        if (FILE* in = std::fopen(sink.PartialPath().c_str(), "rb")) {
+        if (FILE* in = std::fopen(path.c_str(), "rb")) {
           headSize = std::fread(head, 1, sizeof kTokenRequiredPrefix - 1, in);
           std::fclose(in);
         }
@@ -443,6 +442,9 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
           size = buffer->size();
         }
         if (!StartsWithTokenRequired(start, size)) {
+          // The file is closed here; one whose bytes did not all reach the
+          // disk (a failed flush or close) is a failed download, not a whole
+          // one.
           answer = !toFile || sink.Commit();
           break;
         }

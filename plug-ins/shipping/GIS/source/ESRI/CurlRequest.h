@@ -2,9 +2,9 @@
 // interface: the portal token for addresses that need it (one repeat after
 // a token-required answer, with a sign-in on the host's thread), redirects
 // followed up to a bound, the host's proxy, a progress call-back that can
-// cancel, a transfer timeout and an answer-size cap (settings), TLS always
-// verified (a trusted authority file may be a setting), and failure lines
-// in the request log with tokens and passwords masked.
+// cancel, a transfer timeout for requests that have no such call-back and
+// an answer-size cap (settings), TLS always verified, and failure lines in
+// the request log with tokens and passwords masked.
 #pragma once
 
 #include <curl/curl.h>

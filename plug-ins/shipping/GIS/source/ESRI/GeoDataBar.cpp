@@ -107,12 +107,12 @@ bool CGeoDataBar::ToDrawing(double lat, double lon, YDPoint2D& out) {
   return true;
 }
 
-void CGeoDataBar::SetUp(bool resuming, bool show) {
+bool CGeoDataBar::SetUp(bool resuming, bool show) {
   // A set-up (also after a suspension) reads the georeferencing again.
   fConversions.reset();
   if (resuming && fBar.IsCreated()) {
     fBar.Activate();
-    return;
+    return false;
   }
   fBar.Clear();
   for (const char* key : {"GeoLocToolDataBar_Lat", "GeoLocToolDataBar_Lon", "GeoLocToolDataBar_ProjX",
@@ -120,6 +120,7 @@ void CGeoDataBar::SetUp(bool resuming, bool show) {
     fBar.AddField(TXModuleStringResource("ESRIExtension", key, 0));
   fBar.Create();
   if (show) fBar.Activate();
+  return true;
 }
 
 void CGeoDataBar::SetDown(bool suspending) {

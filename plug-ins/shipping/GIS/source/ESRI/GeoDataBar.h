@@ -46,9 +46,10 @@ class CGeoDataBar {
   CGeoDataBar(const CGeoDataBar&) = delete;
   CGeoDataBar& operator=(const CGeoDataBar&) = delete;
 
-  // Resuming shows the existing bar; otherwise it is made anew with its four
-  // fields (and shown when show is set).
-  void SetUp(bool resuming, bool show = true);
+  // Resuming shows the existing bar (and answers false); otherwise it is
+  // made anew with its four fields (shown when show is set) and the answer
+  // is true.
+  bool SetUp(bool resuming, bool show = true);
   // Suspending hides the bar; otherwise it goes.
   void SetDown(bool suspending);
   void Show() { fBar.Activate(); }

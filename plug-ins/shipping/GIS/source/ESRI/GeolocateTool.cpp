@@ -207,8 +207,9 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
     help[i].kind = kinds[i];
   }
   gSDK->SetModeBarHelpTexts(help, int32_t(std::size(keys)));
-  fGeoBar.SetUp(restore, false);
-  UpdateDataBarState();
+  // Resuming shows the existing bar again as it stood; a bar made anew is
+  // filled from the tool's state.
+  if (fGeoBar.SetUp(restore, false)) UpdateDataBarState();
   return true;
 }
 
@@ -452,8 +453,7 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, system);
   dialog.SetSelectionCallback(
       [this, keptZoom](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptZoom); });
-  // The base map's pictures keep arriving while the dialog is open.
-  dialog.SetTimerCallback([this] { CBaseMapToolImplementation::ProcessDownloads(); });
+  dialog.SetTimerCallback([this] { PollDownloads(); });
   dialog.SetSearchState(fSearchState);
   dialog.SetLocationMode(fSearchLocationMode);
   dialog.SetResultAction(fSearchResultAction);

@@ -57,6 +57,9 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void ReloadGeolocatePreferences();
   void UpdateDataBarState();
   void SearchLocation();
+  // The search dialog's timer call-back: the base map's pictures keep
+  // arriving while the dialog is open.
+  void PollDownloads() { CBaseMapToolImplementation::ProcessDownloads(); }
   void EditGeolocatePreferences();
   void ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places, double keptZoom);
   // The user origin and the georeferencing's origin as they stood when the

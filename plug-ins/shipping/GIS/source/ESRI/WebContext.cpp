@@ -75,9 +75,13 @@ struct SWebSignInState {
   std::shared_ptr<YDFC::Tools::CGenericLogger> logger;
   TXString portalURL;
   TXString hostPortalURL;  // the first portal, as the host's thread read it last
+  // A span begun on a download worker has taken the host's last portal,
+  // which is empty when the host's thread has not yet made a context; the
+  // host's thread fills it in the first time it joins that span.
+  bool hostJoinPending = false;
   TXString userName;
   TXString token;
-  std::set<std::string> secured;     // addresses in lower case
+  std::set<TXString, SNoCaseLess> secured;  // compared ignoring case
   std::set<std::string> tokenHosts;  // "host:port" in lower case, besides the portal's
   // The user and portal whose content search named the item hosts: the
   // hosts are that user's, and another user's token (or one for another
@@ -212,9 +216,13 @@ CWebContext::CWebContext() {
       // answers the built-in default): a span a download worker begins
       // takes the portal the host's thread found last.
       s.portalURL = hostThread ? portal : s.hostPortalURL;
+      s.hostJoinPending = !hostThread;
     }
     if (hostThread) s.hostPortalURL = portal;
-    if (hostThread && s.portalURL.IsEmpty()) s.portalURL = portal;
+    if (hostThread && s.hostJoinPending) {
+      if (s.portalURL.IsEmpty()) s.portalURL = portal;
+      s.hostJoinPending = false;
+    }
     ++s.contextCount;
   }
   parked.clear();
@@ -297,7 +305,7 @@ std::shared_ptr<YDFC::Tools::CGenericLogger> CWebContext::GetLogger() const {
 bool CWebContext::IsSecuredURL(const TXString& address) const {
   SWebSignInState& s = Shared();
   std::lock_guard<std::mutex> lock(s.lock);
-  return s.secured.count(Lower(address.GetStdString())) > 0;
+  return s.secured.count(address) > 0;
 }
 
 bool CWebContext::MayReceiveToken(const TXString& address) const {
@@ -322,7 +330,7 @@ bool CWebContext::MarkSecuredURL(const TXString& address) {
   if (!MayReceiveToken(address)) return false;
   SWebSignInState& s = Shared();
   std::lock_guard<std::mutex> lock(s.lock);
-  s.secured.insert(Lower(address.GetStdString()));
+  s.secured.insert(address);
   return true;
 }
 
@@ -361,6 +369,7 @@ void CWebContext::ResetSharedState() {
   s.tokenHosts.clear();
   s.tokenHostsOwner.clear();
   s.hostPortalURL.Clear();
+  s.hostJoinPending = false;
 }
 
 bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string& expectedState) {

@@ -1,10 +1,13 @@
 // A stated maximum for what one libcurl transfer takes in: the answer goes to
 // a buffer or a file through a write call-back that stops the transfer at the
 // cap, and the maximum-file-size option refuses an answer whose announced
-// length is already beyond it. A file answer is written under a temporary
-// name beside its target and renamed over it only when the caller commits
-// it, so a transfer cut short (by the cap, the server or the network) leaves
-// no half-written file behind and an older file whole.
+// length is already beyond it. A file answer is either written under a
+// temporary name beside its target and renamed over it only when the caller
+// commits it, so a transfer cut short (by the cap, the server or the network)
+// leaves no half-written file behind and an older file whole (ToFile), or
+// written straight into its file, which is deleted and made anew first, for
+// callers whose file is a plain download target rewritten on every pass
+// (RewriteFile).
 //
 // Every module that transfers with libcurl attaches one of these sinks; it
 // is the one place where answer sizes are counted.
@@ -31,6 +34,10 @@ class CCappedSink {
   void ToBuffer(std::vector<char>* buffer);
   void ToText(std::string* text);
   bool ToFile(const std::string& target);
+  // Deletes target and opens it empty for raw bytes, which go straight into
+  // it; false when it cannot be made. A commit closes it where it is, and
+  // without one it is closed and left as far as it was written.
+  bool RewriteFile(const std::string& target);
 
   // Sets the write call-back, its data and the maximum file size.
   void Attach(CURL* curl);
@@ -45,13 +52,16 @@ class CCappedSink {
 
   // A file answer: closed and renamed over its target; false (and nothing
   // kept) when that fails. Without a commit the temporary file is removed.
+  // A file rewritten in place is only closed; false when its bytes did not
+  // all reach the disk.
   bool Commit();
   void Discard();
 
   // Pushes what was written so far into the temporary file, so that it can
   // be read before the commit.
   void Flush();
-  // The temporary file while the answer is being written (empty otherwise).
+  // The temporary file while the answer is being written (empty otherwise,
+  // and for a file rewritten in place).
   const std::string& PartialPath() const { return fPartial; }
   uint64_t Received() const { return fReceived; }
   uint64_t Cap() const { return fCap; }
@@ -67,6 +77,7 @@ class CCappedSink {
   std::string* fText = nullptr;
   size_t fTextStart = 0;
   FILE* fFile = nullptr;
+  bool fInPlace = false;
   std::string fTarget, fPartial;
 };
 
