@@ -779,10 +779,10 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
 // registers neither kind; they open from the tests.
 // Two rules disagree on their symbol definition and object updater: the
 // table of each kind's dialog components names a cupboard and a wardrobe
-// symbol definition and updater of their own, while the description of the
+// symbol definition and updater of their own, while the account of the
 // symbol definitions gives only the shelf's and the cabinet's (each with its
-// registered object kind) and the description of the updaters gives the
-// shelf's updater as the only one this module creates. Those descriptions
+// registered object kind) and the account of the updaters gives the
+// shelf's updater as the only one this module creates. Those accounts
 // define the classes, so they hold: neither kind has an object kind of its
 // own to preview or update, and both keep the shelf family's.
 class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponents {

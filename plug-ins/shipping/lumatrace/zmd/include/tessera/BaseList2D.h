@@ -190,11 +190,11 @@ class BaseList2D : public GeListNode {
   // The element's one 16-byte identifier: made at construction, stored in
   // the element chunk, and the value of application id 200000219, which the
   // unique-id store answers from here rather than from a slot of its own.
-  // Two rules meet here: the identifier value's own description makes
+  // Two rules meet here: the identifier value's own account makes
   // application id 200000219 a second identifier beside the construction
-  // one, while the scene element's description (its unique ids) names
+  // one, while the scene element's account (its unique ids) names
   // 200000219 the element's own identifier, read and written through it.
-  // The scene element's description, which specifies the element and its
+  // The scene element's account, which defines the element and its
   // unique-id store, holds.
   uint8_t guid_[16] = {};
   UniqueIDArray* uniqueIds_ = nullptr;

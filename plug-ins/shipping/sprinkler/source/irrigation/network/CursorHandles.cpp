@@ -177,8 +177,8 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   for (auto& [index, other] : map.Objects()) {
     if (other->GetHandle() == object || !other->GetHandle()) continue;
     if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), object);
-    // ShareConnections is what the module's service summary calls this; the connection record's own
-    // description names it MergeConnections, and that name holds.
+    // ShareConnections is what the module's account of its services calls this; the connection record's own
+    // account names it MergeConnections, and that name holds.
     other->MergeConnections(o);
     Data::SaveRecord(*other);
   }

@@ -55,7 +55,7 @@ bool AnyValue(const CatalogRow& row) {
 KDObjectHandle CExtPointObjTool_EventSink::FindOutletSymbol(KDObjectHandle outlet, const TXString& name) {
   if (name.IsEmpty() || !outlet) return nullptr;
   auto symbol = [](KDObjectHandle h) { return h && gSDK->GetObjectType(h) == 16 ? h : nullptr; };
-  // FindSymbolDefinition is what the module's service summary calls this; the outlet record's own description
+  // FindSymbolDefinition is what the module's account of its services calls this; the outlet record's own account
   // names it GetSymbolDefinition, and that name holds.
   if (KDObjectHandle h = symbol(Data::CDataOutlet(outlet).GetSymbolDefinition(name))) return h;
   return symbol(gSDK->GetNamedObject(name));
@@ -303,8 +303,8 @@ void CExtPointObjTool_EventSink::WriteCoverage(KDObjectHandle outlet) {
     if (row) record.WriteNozzleValues(*row);
   }
   if (fCoverage.IsStrip())
-    // SetStripPattern and SetArcPattern are what the module's service summary calls this; the outlet record's
-    // own description names it SetStripSize and SetRadiusAndArc, and that name holds.
+    // SetStripPattern and SetArcPattern are what the module's account of its services calls this; the outlet record's
+    // own account names it SetStripSize and SetRadiusAndArc, and that name holds.
     record.SetStripSize(fCoverage.GetPattern(), std::fabs(fCoverage.width), std::fabs(fCoverage.length));
   else
     record.SetRadiusAndArc(fCoverage.radius, std::fabs(fCoverage.sweep));

@@ -62,8 +62,8 @@ YDPoint2D PointAlong(const YDPolygon2D& path, double distance, YDPoint2D& direct
 // drawn.
 void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe, Data::CIrrigationUnitsImpl* units) {
   if (!units) return;
-  // EnsureDesignCalculatedClasses is what the module's service summary calls this; the class support's own
-  // description names it InitClassPairVisibility, and that name holds.
+  // EnsureDesignCalculatedClasses is what the module's account of its services calls this; the class support's own
+  // account names it InitClassPairVisibility, and that name holds.
   Data::CAutomatricClass().InitClassPairVisibility(units->GetDisplayDesignedInfo(), Data::kClassReportInfoDesign,
                                                    Data::kClassReportInfoCalculated);
   YDParametricObj params(h);
@@ -143,7 +143,7 @@ void ApplyPipeDefaults(Data::CDataPipe& data, Data::CIrrigationUnitsImpl* units)
   // diameters).
   if (pipeType && !defaultType.IsEmpty() && !defaultType.EqualNoCase(data.GetText("Pipe Type"))) {
     data.SetText("Pipe Type", defaultType);
-    // MatchCatalogEntry is what the module's service summary calls this; the pipe record's own description
+    // MatchCatalogEntry is what the module's account of its services calls this; the pipe record's own account
     // names it SelectCatalogRecord, and that name holds.
     data.SelectCatalogRecord();
   }
@@ -237,13 +237,13 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
     DrawJumps(h, pieces, scale, pipe);
   }
   // Sleeves 25.4 long with gaps of 4.
-  // LayoutSleeves is what the module's service summary calls this; the pipe record's own description names it
+  // LayoutSleeves is what the module's account of its services calls this; the pipe record's own account names it
   // LayOutSleeves, and that name holds.
   pipe.LayOutSleeves(25.4 * scale, 4 * scale);
   const std::vector<YDPoint2D> sleeveEnds = DrawSleeves(h, drawn, scale, pipe);
   if (!data.GetBool("__ResetAfterCalc")) {
     data.SetVersion();
-    // UpdatePipeDiameters is what the module's service summary calls this; the pipe record's own description
+    // UpdatePipeDiameters is what the module's account of its services calls this; the pipe record's own account
     // names it UpdateDiametersFromSize, and that name holds.
     data.UpdateDiametersFromSize();
     data.UpdateElevationChange();
@@ -256,12 +256,12 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   pipe.Save();
   ApplyPipeClass(h, h);
   const bool pending = Tools::IsCalculationPending();
-  // ClearDesignResults and ClearCalculatedResults are what the module's service summary calls this; the pipe
-  // record's own description names it ResetDesign and ResetCalculated, and that name holds.
+  // ClearDesignResults and ClearCalculatedResults are what the module's account of its services calls this; the pipe
+  // record's own account names it ResetDesign and ResetCalculated, and that name holds.
   data.ResetDesign(pending);
   data.ResetCalculated(pending);
-  // RequestRecalculation is what the module's service summary calls this; the calculation driver's own
-  // description names it RequestCalculation, and that name holds.
+  // RequestRecalculation is what the module's account of its services calls this; the calculation driver's own
+  // account names it RequestCalculation, and that name holds.
   Tools::RequestCalculation(false);
   return 0;
 }

@@ -116,8 +116,8 @@ void CExtPipeObj_EventSink::DrawFlowArrows(KDObjectHandle h, const std::vector<K
     drawnPath.SetClosed(false);
     YDPolygon2DObj scratch(drawnPath);
     if (scratch.GetHandle()) {
-      // GetSegmentMidpoints is what the module's service summary calls this; the path geometry's own
-      // description names it SegmentMidpoints, and that name holds.
+      // GetSegmentMidpoints is what the module's account of its services calls this; the path geometry's own
+      // account names it SegmentMidpoints, and that name holds.
       Tools::SegmentMidpoints(scratch.GetHandle(), middles, candidates, &path);
       scratch.DeleteObject(false);
     }

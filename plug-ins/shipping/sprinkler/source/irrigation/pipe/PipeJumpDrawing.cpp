@@ -45,7 +45,7 @@ YDPolygon2D PolygonOf(KDObjectHandle h) {
 // its handle answered. The circle is met on the pipe's whole path, about
 // the passage of the crossing (the second one at a path's crossing with
 // itself), so that earlier cuts do not change where it enters and leaves.
-// Two descriptions of the crossing's flag disagree. The jump drawing calls
+// Two accounts of the crossing's flag disagree. The jump drawing calls
 // it a from-end flag and stores a jump's distance measured from the path's
 // end when it is set. The pipe record, which owns the crossings and the
 // stored jumps, defines it as the second passage of the path through a
@@ -74,7 +74,7 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
   bool before = false, after = false;
   {
     // The circle is met on the pipe's whole path; the path object asked is
-    // a scratch copy of it. The module's summary of the path geometry calls
+    // a scratch copy of it. The module's account of the path geometry calls
     // this look-up IntersectCircleWithPath; the geometry code that owns it
     // names it ArcCrossingsAroundCenter, and that name holds.
     YDPolygon2DObj along(path);
@@ -146,7 +146,7 @@ bool CExtPipeObj_EventSink::ApplyJump(const SOpenCrossing& c, const YDPoint2D& a
   // A crossing that cannot be found is drawn with no jump.
   int32_t other = 0;
   size_t position = 0;
-  // GetCrossingKey is what the module's service summary calls this; the pipe record's own description names
+  // GetCrossingKey is what the module's account of its services calls this; the pipe record's own account names
   // it GetCrossingAt, and that name holds.
   pipe.GetCrossingAt(c.number, other, position);
   Data::SPipeCrossing crossing;
@@ -159,7 +159,7 @@ bool CExtPipeObj_EventSink::ApplyJump(const SOpenCrossing& c, const YDPoint2D& a
     pieces.erase(pieces.begin() + long(i));
     pieces.insert(pieces.end(), made.begin(), made.end());
     jumps.push_back(
-        // PositionOnPath is what the module's service summary calls this; the path geometry's own description
+        // PositionOnPath is what the module's account of its services calls this; the path geometry's own account
         // names it DistanceAlongPath, and that name holds.
         {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
     crossing.jumpRadius = handle.DistanceTo(c.at);
@@ -174,7 +174,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
                                                           double scale, Data::CObjPipe& pipe) {
   std::vector<KDObjectHandle> touched;
   std::vector<Data::SJumpCandidate> visible;
-  // FindCrossings is what the module's service summary calls this; the pipe record's own description names it
+  // FindCrossings is what the module's account of its services calls this; the pipe record's own account names it
   // UpdateCrossings, and that name holds.
   pipe.UpdateCrossings(visible, touched);
 
@@ -183,7 +183,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
   for (const Data::SJumpCandidate& c : visible) {
     int32_t other = 0;
     size_t position = 0;
-    // GetCrossingKey is what the module's service summary calls this; the pipe record's own description names
+    // GetCrossingKey is what the module's account of its services calls this; the pipe record's own account names
     // it GetCrossingAt, and that name holds.
     pipe.GetCrossingAt(size_t(c.crossingIndex), other, position);
     open.push_back({size_t(c.crossingIndex), c.point, c.isSecondPass, other == pipe.GetRefNumber(), c.station,

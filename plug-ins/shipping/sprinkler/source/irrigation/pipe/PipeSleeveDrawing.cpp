@@ -39,14 +39,14 @@ bool CExtPipeObj_EventSink::OffsetSleevePiece(KDObjectHandle piece, double offse
                                               YDPolygon2D& positive, YDPolygon2D& negative) {
   double w = offset;
   bool retry = false;
-  // OffsetPathBothSides is what the module's service summary calls this; the path geometry's own description
+  // OffsetPathBothSides is what the module's account of its services calls this; the path geometry's own account
   // names it BuildOffsetOutlines, and that name holds.
   if (Tools::BuildOffsetOutlines(piece, w, tolerance, positive, negative, retry)) return true;
   if (!retry) return false;
   std::vector<YDPoint2D> crossings;
   Tools::FlattenedPathOf(piece).GetSelfIntersections(crossings, false);
-  // OffsetPathBothSidesAtIntersections is what the module's service summary calls this; the path geometry's
-  // own description names it BuildOffsetOutlinesSplit, and that name holds.
+  // OffsetPathBothSidesAtIntersections is what the module's account of its services calls this; the path geometry's
+  // own account names it BuildOffsetOutlinesSplit, and that name holds.
   return Tools::BuildOffsetOutlinesSplit(piece, offset, crossings, tolerance, positive, negative);
 }
 
@@ -85,7 +85,7 @@ bool CExtPipeObj_EventSink::AddSleeveSides(const YDPolygon2D& positive, const YD
 std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, const YDPolygon2D& path, double scale,
                                                           const Data::CObjPipe& pipe) {
   std::vector<YDPoint2D> points;
-  // GetSleeves is what the module's service summary calls this; the pipe record's own description names it
+  // GetSleeves is what the module's account of its services calls this; the pipe record's own account names it
   // GetSleeveSegments, and that name holds.
   const auto& sleeves = pipe.GetSleeveSegments();
   if (sleeves.empty() || path.GetVertexCount() < 2) return points;

@@ -114,7 +114,7 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // instead of taking the chosen definition, and the button do the
   // pop-up's work: a plainly wrong result, so the made order holds.
   // Mode-bar groups as the tool base hands them to `OnModeChanged`: 0-based,
-  // in the order the set-up made them. Two descriptions disagree for the
+  // in the order the set-up made them. Two accounts disagree for the
   // outlet tool: its mode-change handler names the options button group 1
   // and the resource pop-up group 5, while its own set-up makes the pop-up
   // second and the button sixth. The tool base, which delivers the group

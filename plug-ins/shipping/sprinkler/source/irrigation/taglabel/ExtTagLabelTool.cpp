@@ -104,15 +104,15 @@ bool CExtTagLabelTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   gSDK->SetModeBarHelpTexts(help.data(), int32_t(help.size()));
   TXString defaultChoice;
   Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Tag/Label");
-  // CResourceContent::Setup is what the module's service summary calls this; the resource content's own
-  // description names it Init, and that name holds.
+  // CResourceContent::Setup is what the module's account of its services calls this; the resource content's own
+  // account names it Init, and that name holds.
   fContent.Init(int32_t(kDesignGroup), kTagSymbolFolder, Text("ToolSelectResource"), defaultChoice, 0, true);
   return true;
 }
 
 KDObjectHandle CExtTagLabelTool_EventSink::ImportChosenDesign() {
   bool wasInDocument = true;
-  // ImportSelected is what the module's service summary calls this; the resource content's own description
+  // ImportSelected is what the module's account of its services calls this; the resource content's own account
   // names it GetSelectedResource, and that name holds.
   KDObjectHandle d = fContent.IsValid() ? fContent.GetSelectedResource(nullptr, &wasInDocument, TXString()) : nullptr;
   if (!d) return nullptr;
@@ -133,8 +133,8 @@ void CExtTagLabelTool_EventSink::OnModeChanged(size_t group, size_t low, size_t 
     // now, so that the pop-up names what new labels will draw.
     TXString text;
     if (IToolModeBarProvider* bar = GetModeBarProvider()) bar->GetGroupText(text, kDesignGroup);
-    // IsSelectedInDocument is what the module's service summary calls this; the resource content's own
-    // description names it IsSelectionInDocument, and that name holds.
+    // IsSelectedInDocument is what the module's account of its services calls this; the resource content's own
+    // account names it IsSelectionInDocument, and that name holds.
     if (!fContent.IsSelectionInDocument() && !text.IsEmpty() && gSDK->GetNamedObject(text)) {
       gSDK->BeginUndoEvent(kUndoMode);
       if (!ImportChosenDesign()) gSDK->SetModeBarText(DesignPopupGroup(), text);
@@ -215,8 +215,8 @@ KDObjectHandle DocumentDesignFor(KDObjectHandle first, const Data::CDataParamAss
     if (type == kSymbolFolderType && depth < kMaxFolderDepth) {
       if (KDObjectHandle d = DocumentDesignFor(gSDK->GetFirstMemberObject(h), key, depth + 1)) return d;
     } else if (type == kSymbolDefinitionType && CDataParamAssociation::HasDefaultsFor(h, key)) {
-      // DesignHasFieldMap is what the module's service summary calls the test
-      // above; the association record's own description names it
+      // DesignHasFieldMap is what the module's account of its services calls the test
+      // above; the association record's own account names it
       // HasDefaultsFor, and that name holds.
       return h;
     }
@@ -279,15 +279,15 @@ void CExtTagLabelTool_EventSink::OnComplete() {
       params.SetParamReal(kAssociationOffX, fFirst3D.x - anchor.x);
       params.SetParamReal(kAssociationOffY, fFirst3D.y - anchor.y);
       params.SetParamReal(kAssociationOffZ, fFirst3D.z - anchor.z);
-      // AssociateTagLabel is what the module's service summary calls this; the association record's own
-      // description names it AddTagLabelAssociation, and that name holds.
+      // AssociateTagLabel is what the module's account of its services calls this; the association record's own
+      // account names it AddTagLabelAssociation, and that name holds.
       Data::AddTagLabelAssociation(fPicked, label);
       TXString designName;
       gSDK->GetObjectName(design, designName);
       SetProfileSymbol(label, designName);
       CDataParamAssociation fields(label);
-      // SelectFor and Store are what the module's service summary calls this; the association record's own
-      // description names it GetDefaults and Save, and that name holds.
+      // SelectFor and Store are what the module's account of its services calls this; the association record's own
+      // account names it GetDefaults and Save, and that name holds.
       fields.GetFields() = CDataParamAssociation(design).GetDefaults(key);
       fields.Save();
       YDFC::YDObjects::YDObject(label).ResetObject();
