@@ -20,6 +20,11 @@ namespace ydhost {
 namespace {
 
 constexpr double kGrid = 1e4;
+// The largest grid coordinate an outline may have: differences and squares
+// of such coordinates stay within the integer and double ranges the
+// operations compute in. An outline beyond it (a point left at an unset
+// 1e100, say) is no outline the operations can take.
+constexpr double kGridLimit = 1e15;
 
 template <class Interface>
 class Counted : public Interface {
@@ -90,8 +95,9 @@ ClipperLib::Path PathOf(IPolygonDefinition* polygon) {
   for (uint32_t i = 0; i < n; ++i) {
     WorldPt p{};
     polygon->GetVertex(i, &p);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
-    path.emplace_back(ClipperLib::cInt(std::llround(p.x * kGrid)), ClipperLib::cInt(std::llround(p.y * kGrid)));
+    const double x = p.x * kGrid, y = p.y * kGrid;
+    if (!(std::fabs(x) < kGridLimit) || !(std::fabs(y) < kGridLimit)) return {};
+    path.emplace_back(ClipperLib::cInt(std::llround(x)), ClipperLib::cInt(std::llround(y)));
   }
   return path;
 }

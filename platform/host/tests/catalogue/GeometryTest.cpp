@@ -277,6 +277,43 @@ TEST_F(CatalogueTest, SolidsOutsideTheDocumentsRangeAreRefused) {
 // the centre, and their vertices come to the operation's grid each on its
 // own: the difference must still end at the inner arc, with no spike back
 // along a shared side to the centre and no sliver beside it.
+// An outline with a point far beyond any drawing (an unset 1e100 left in
+// it, or a coordinate too large for the operations' grid) is refused as no
+// outline: the subtraction answers its failure and makes nothing.
+TEST_F(CatalogueTest, AnOutlineBeyondTheGridIsRefused) {
+  auto query = [this](const YDIID& iid) {
+    void* out = nullptr;
+    return host.Query(iid, &out) == 0 ? out : nullptr;
+  };
+  auto* operations = static_cast<IPolygonSubtraction*>(query(IID_IPolygonSubtraction));
+  auto* pieces = static_cast<IPolygonCollection*>(query(IID_IPolygonCollection));
+  ASSERT_TRUE(operations && pieces);
+  auto square = [&](double x0, double size) {
+    auto* d = static_cast<IPolygonDefinition*>(query(IID_IPolygonDefinition));
+    d->AddVertex(P(x0, 0), 0);
+    d->AddVertex(P(x0 + size, 0), 0);
+    d->AddVertex(P(x0 + size, size), 0);
+    d->AddVertex(P(x0, size), 0);
+    d->SetClosed(true);
+    return d;
+  };
+  IPolygonDefinition* subject = square(0, 10);
+  for (double far : {1e100, 1e12, -1e15}) {
+    IPolygonDefinition* clip = square(far, 10);
+    EXPECT_NE(operations->Subtract(subject, clip, pieces), 0) << far;
+    EXPECT_EQ(pieces->GetCount(), 0u) << far;
+    clip->Release();
+  }
+  // Within the grid the same call cuts.
+  IPolygonDefinition* near = square(5, 10);
+  EXPECT_EQ(operations->Subtract(subject, near, pieces), 0);
+  EXPECT_EQ(pieces->GetCount(), 1u);
+  near->Release();
+  subject->Release();
+  pieces->Release();
+  operations->Release();
+}
+
 TEST_F(CatalogueTest, ASliceLessAnInnerSliceOfTheSameAnglesIsARingSegment) {
   auto query = [this](const YDIID& iid) {
     void* out = nullptr;
