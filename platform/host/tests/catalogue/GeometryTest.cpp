@@ -272,19 +272,17 @@ TEST_F(CatalogueTest, SolidsOutsideTheDocumentsRangeAreRefused) {
 
 }  // namespace
 
-// A ring's segment is the slice of the outer radius less the slice of half
-// that radius over the same angles. The two slices share their sides from
-// the centre, and their vertices come to the operation's grid each on its
-// own: the difference must still end at the inner arc, with no spike back
-// along a shared side to the centre and no sliver beside it.
+// A host service by its identifier; null when the host has none.
+static void* QueryHost(ydhost::Host& host, const YDIID& iid) {
+  void* out = nullptr;
+  return host.Query(iid, &out) == 0 ? out : nullptr;
+}
+
 // An outline with a point far beyond any drawing (an unset 1e100 left in
 // it, or a coordinate too large for the operations' grid) is refused as no
 // outline: the subtraction answers its failure and makes nothing.
 TEST_F(CatalogueTest, AnOutlineBeyondTheGridIsRefused) {
-  auto query = [this](const YDIID& iid) {
-    void* out = nullptr;
-    return host.Query(iid, &out) == 0 ? out : nullptr;
-  };
+  auto query = [this](const YDIID& iid) { return QueryHost(host, iid); };
   auto* operations = static_cast<IPolygonSubtraction*>(query(IID_IPolygonSubtraction));
   auto* pieces = static_cast<IPolygonCollection*>(query(IID_IPolygonCollection));
   ASSERT_TRUE(operations && pieces);
@@ -314,11 +312,13 @@ TEST_F(CatalogueTest, AnOutlineBeyondTheGridIsRefused) {
   operations->Release();
 }
 
+// A ring's segment is the slice of the outer radius less the slice of half
+// that radius over the same angles. The two slices share their sides from
+// the centre, and their vertices come to the operation's grid each on its
+// own: the difference must still end at the inner arc, with no spike back
+// along a shared side to the centre and no sliver beside it.
 TEST_F(CatalogueTest, ASliceLessAnInnerSliceOfTheSameAnglesIsARingSegment) {
-  auto query = [this](const YDIID& iid) {
-    void* out = nullptr;
-    return host.Query(iid, &out) == 0 ? out : nullptr;
-  };
+  auto query = [this](const YDIID& iid) { return QueryHost(host, iid); };
   auto* operations = static_cast<IPolygonSubtraction*>(query(IID_IPolygonSubtraction));
   auto* pieces = static_cast<IPolygonCollection*>(query(IID_IPolygonCollection));
   ASSERT_TRUE(operations && pieces);
