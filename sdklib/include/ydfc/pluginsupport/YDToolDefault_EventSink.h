@@ -61,9 +61,9 @@ class YD_EXPORT_TYPE YDToolDefault_EventSink : public YDTool_EventSink {
 // Mode-bar data of each kind: the plug-in's mode-bar groups (0-based, -1 for
 // none) that play the built-in tool's standard roles.
 // Two accounts of the point kind's record differ: the GIS module's
-// (its account of the framework and its stake tool) gives eleven group entries, a
-// value and six image specifications; the built-in tools' own account of
-// the five kinds, the record's own, gives eleven indexes, an
+// (its account of the framework and its stake tool) gives eleven group
+// entries, a value and six image entries; the built-in tools' own account of
+// the five kinds, which is the record's own, gives eleven indexes, an
 // 8-byte value and a transform of twelve doubles. The built-in tools'
 // account holds; the stake tool changes only group entries.
 struct DefaultPointModeBarData {
