@@ -28,6 +28,16 @@ inline bool JD_PointOnObject(CallBackBlock* block, const WorldPt& point, KDObjec
 inline void JD_SetListBrowserOption(CallBackBlock* block, int32_t dialog, int32_t control, bool flag) {
   JD_Routine1093(block, dialog, control, flag);
 }
+// Routines 644, 645, 648, 649 and 647: the tool statuses the status
+// provider hands on, under the SDK's names; the layout tools call 644 the
+// default status and 649 the other one.
+inline int32_t JD_GetToolStatus(CallBackBlock* block) { return JD_Routine644(block); }
+inline int32_t JD_GetToolStatusB(CallBackBlock* block) { return JD_Routine645(block); }
+inline int32_t JD_GetToolStatusC(CallBackBlock* block) { return JD_Routine648(block); }
+inline int32_t JD_GetToolStatusD(CallBackBlock* block) { return JD_Routine649(block); }
+inline int32_t JD_GetToolStatusE(CallBackBlock* block) { return JD_Routine647(block); }
+inline int32_t JD_GetToolStatusDefault(CallBackBlock* block) { return JD_Routine644(block); }
+inline int32_t JD_GetToolStatusAlt(CallBackBlock* block) { return JD_Routine649(block); }
 // Routine 107 under its number: a new symbol instance by the definition's
 // name.
 inline KDObjectHandle JD_Routine107(CallBackBlock* block, const TXString& symbolName, const WorldPt& location,

@@ -42,6 +42,12 @@ class YCOMImpl : public Interface {
     if (fOwner) fOwner->AddRef();
   }
   uint32_t AddRef() override { return YDFC::Detail::CountUp(fRefCount); }
+  // Two accounts differ on what the count reaching zero does: the account of
+  // the object-model wrappers has the object deleted then; the SDK's own
+  // account of the counting template says Release never deletes the object,
+  // and the host deletes a service object itself with the delete action (-5)
+  // of the entry call. The SDK's account specifies the template: Release
+  // releases the owner at zero and leaves the deleting to the owner or host.
   uint32_t Release() override {
     int32_t now = YDFC::Detail::CountDown(fRefCount);
     if (now > 0) return uint32_t(now);

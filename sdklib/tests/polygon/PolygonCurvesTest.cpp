@@ -455,6 +455,27 @@ TEST(PolygonSegments, OpeningAtCornersOnlyChangesTheFlag) {
   EXPECT_EQ(p.GetVertexCount(), 3u);
 }
 
+// Opened as a path, a closed polygon keeps its closing side as the last
+// edge: the first corner comes again at the end; an open one is left alone.
+TEST(PolygonSegments, OpeningAsAPathKeepsTheClosingSide) {
+  YDPolygon2D p = Poly({{0, 0}, {4, 0}, {4, 3}});
+  p.OpenPath();
+  EXPECT_FALSE(p.IsClosed());
+  ASSERT_EQ(p.GetVertexCount(), 4u);
+  EXPECT_THAT(p.GetVertexAt(3), NearPoint(0, 0));
+  EXPECT_NEAR(p.GetLength(), 12, 1e-9);
+  p.OpenPath();
+  EXPECT_EQ(p.GetVertexCount(), 4u);
+
+  // A curved seam is flattened first: the path still ends where it began.
+  YDPolygon2D c = Poly({{0, 0, 1}, {4, 0}, {4, 4}, {0, 4}});
+  c.OpenPath();
+  EXPECT_FALSE(c.IsClosed());
+  ASSERT_GE(c.GetVertexCount(), 5u);
+  EXPECT_THAT(c.GetVertexAt(c.GetVertexCount() - 1), NearPoint(c.GetVertexAt(0).x, c.GetVertexAt(0).y));
+  for (size_t i = 0; i < c.GetVertexCount(); ++i) EXPECT_EQ(c.GetVertexType(i), 0);
+}
+
 TEST(PolygonSegments, OpeningInsideACurveCutsOutTheSeam) {
   // A corner square whose first vertex is a Bezier control point.
   YDPolygon2D p = Poly({{0, 0, 1}, {4, 0}, {4, 4}, {0, 4}});

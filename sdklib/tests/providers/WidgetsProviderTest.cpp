@@ -65,6 +65,20 @@ TEST_F(WidgetsTest, AddsWidgetsAndChainsSettings) {
   EXPECT_EQ(unkeyed.GetRecord(), List()->GetWidget(0));
 }
 
+// The first flag byte of the record (offset 64) shows the widget and the
+// second (offset 65) enables it; the host's object-info listing reads them so.
+TEST_F(WidgetsTest, VisibleIsTheFirstFlagByteAndEnabledTheSecond) {
+  WidgetRecord record;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  CWidgetsEditProvider::CWidget widget(&record);
+  widget.SetVisible(true);
+  EXPECT_EQ(bytes[64], 1);
+  EXPECT_EQ(bytes[65], 0);
+  widget.SetVisible(false).SetEnabled(true);
+  EXPECT_EQ(bytes[64], 0);
+  EXPECT_EQ(bytes[65], 1);
+}
+
 TEST_F(WidgetsTest, BoundWidgets) {
   CWidgetsEditProvider widgets(bench, -1);
   widgets.AddBoundWidget(10, 77, true, TXString("Bound"));

@@ -49,6 +49,18 @@ TEST(DataSerializer, WritesTheDocumentedLayoutAndReadsItBack) {
   EXPECT_EQ(back.GetGroupAt(0)->GetName(), "Gr5");
 }
 
+// Clearing empties the tree below the root; the root keeps its name.
+TEST(DataSerializer, ClearEmptiesTheTreeBelowTheRoot) {
+  YDDataSerializer s("GeoRef");
+  s.GetRoot()->AddValue(CValue(&s.GetContext(), int32_t(1)));
+  s.AddGroup(5)->AddGroup(6);
+  s.Clear();
+  EXPECT_EQ(s.GetGroupCount(), 0u);
+  EXPECT_EQ(s.GetRoot()->FindValue(0), nullptr);
+  EXPECT_EQ(s.GetRoot()->GetName(), "GeoRef");
+  EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{0, 0, 10, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(DataSerializer, GroupNamesAndLookups) {
   YDDataSerializer s;
   EXPECT_EQ(s.AddGroup(0)->GetName(), "Gr0");

@@ -152,6 +152,15 @@ TEST_F(ListBrowserTest, SelectionWalks) {
   EXPECT_EQ(cursor, 1u);
   cursor = size_t(-1);
   EXPECT_FALSE(list->GetPrevSelectedRow(cursor));
+  // The forward search counts the row it stands on.
+  cursor = 1;
+  EXPECT_TRUE(list->FindNextSelectedRow(cursor));
+  EXPECT_EQ(cursor, 1u);
+  cursor = 2;
+  EXPECT_TRUE(list->FindNextSelectedRow(cursor));
+  EXPECT_EQ(cursor, 3u);
+  cursor = 4;
+  EXPECT_FALSE(list->FindNextSelectedRow(cursor));
   list->DeselectAllRows();
   EXPECT_EQ(list->GetFirstSelectedRow(), -1);
   EXPECT_FALSE(list->GetSelectedRows(rows));

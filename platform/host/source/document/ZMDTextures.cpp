@@ -26,7 +26,6 @@ namespace ydhost {
 namespace {
 using namespace routines;
 
-constexpr int32_t kNameInUse = 67108865;
 constexpr int32_t kColourFamily = 1, kColourImage = 41, kColourPlain = 40;
 
 ZMDTextureState& State() { return PartStateOf<ZMDTextureState>(*Host::Current(), "document.zmdtextures"); }
@@ -67,10 +66,9 @@ void AddImageToDocument(KDObjectHandle image) {
   Doc().LinkAtEnd(o->id, 0, ListKind::Resources);
 }
 
-int32_t SetObjectName(KDObjectHandle object, const TXString& name) {
+bool SetObjectName(KDObjectHandle object, const TXString& name) {
   Object* o = Obj(object);
-  if (!o) return kNameInUse;
-  return Doc().SetName(o->id, Text(name)) ? 0 : kNameInUse;
+  return o && Doc().SetName(o->id, Text(name));
 }
 
 bool FillTexture(void* in, void*) {

@@ -63,11 +63,12 @@ int CmdObjectInfo(Session& s, const std::vector<std::string>& args) {
   const ObjectId id = Document::IdOf(object);
   for (const auto& w : list->Widgets()) {
     // A parameter switched off for the object cannot be edited either.
-    const bool enabled = w->record.flag1 && (w->kind != kWidgetKindParam || w->name.empty() ||
+    // The record's first flag byte shows the widget, the second enables it.
+    const bool enabled = w->record.flag2 && (w->kind != kWidgetKindParam || w->name.empty() ||
                                              ParameterEnabled(s.host.Doc(), id, w->name));
     s.out << "widget " << w->id << " kind " << w->kind << " \"" << ToUtf8(w->text) << "\""
           << (w->name.empty() ? "" : " for \"" + ToUtf8(w->name) + "\"") << " level " << w->record.level
-          << (w->record.flag2 ? " shown" : " hidden") << (enabled ? "" : " disabled") << "\n";
+          << (w->record.flag1 ? " shown" : " hidden") << (enabled ? "" : " disabled") << "\n";
     WriteChoices(s.out, *w);
   }
   return 0;

@@ -30,6 +30,20 @@ TEST_F(CatalogueTest, NamedObjectsAreUniqueAndFoundWithoutCase) {
   EXPECT_EQ(JD_GetNamedObject(cb, TXString("edge")), line);
 }
 
+// The wide renaming answers yes or no: true when the object took the name,
+// false when another object holds it or the handle is no object.
+TEST_F(CatalogueTest, WideRenamingAnswersWhetherTheObjectTookTheName) {
+  const auto& rename = Wide<YDFC::SDKOps::SetObjectName>(host);
+  KDObjectHandle chair = JD_CreateLine(cb, P(0, 0), P(1, 1));
+  KDObjectHandle edge = JD_CreateLine(cb, P(2, 0), P(3, 1));
+  EXPECT_TRUE(rename(chair, TXString("Chair")));
+  EXPECT_FALSE(rename(edge, TXString("chair")));
+  EXPECT_TRUE(rename(edge, TXString("Edge")));
+  EXPECT_FALSE(rename(nullptr, TXString("Loose")));
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("Loose")), nullptr);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("edge")), edge);
+}
+
 TEST_F(CatalogueTest, ClassesByNameAndLayersByName) {
   EXPECT_EQ(JD_GetNoneClassIndex(cb), 1);
   TXString name;

@@ -1,12 +1,14 @@
 // Symbols placed by their definition's handle or name, the record-format
 // test under the record commands' name, and the progress dialog's 32-bit
-// bar maximum and one-argument advance.
+// bar maximum and one-argument advance, and the tool statuses under each
+// name callers give them.
 #include "Fixture.h"
 #include "HostRoutineNames.h"
 #include "ISDK.h"
 #include "IProgressServices.h"
 #include "TXString.h"
 #include "ydhost/Progress.h"
+#include "ydhost/UIToolState.h"
 
 namespace {
 
@@ -44,6 +46,22 @@ TEST_F(CatalogueTest, ASymbolIsPlacedByItsDefinitionsHandleAsByItsName) {
   EXPECT_EQ(JD_PlaceSymbol(cb, byName, P(0, 0), 0), nullptr);
   EXPECT_EQ(JD_PlaceSymbol(cb, JD_CreateLine(cb, P(0, 0), P(1, 1)), P(0, 0), 0), nullptr);
   EXPECT_EQ(JD_PlaceSymbolByName(cb, TXString("No lamp"), P(0, 0), 0), nullptr);
+}
+
+TEST_F(CatalogueTest, EachToolStatusAnswersUnderEveryName) {
+  auto& status = ydhost::ToolState::Of(host).status;
+  status[644] = 1;
+  status[645] = 2;
+  status[648] = 3;
+  status[649] = 4;
+  status[647] = 5;
+  EXPECT_EQ(JD_GetToolStatus(cb), 1);
+  EXPECT_EQ(JD_GetToolStatusDefault(cb), 1);
+  EXPECT_EQ(JD_GetToolStatusB(cb), 2);
+  EXPECT_EQ(JD_GetToolStatusC(cb), 3);
+  EXPECT_EQ(JD_GetToolStatusD(cb), 4);
+  EXPECT_EQ(JD_GetToolStatusAlt(cb), 4);
+  EXPECT_EQ(JD_GetToolStatusE(cb), 5);
 }
 
 TEST_F(CatalogueTest, TheRecordFormatTestUnderTheRecordCommandsName) {

@@ -362,6 +362,10 @@ class YDPolygon2D {
 
   bool GetSegmentGeometry(size_t i, YDLine2D& line, YDArc2D& arc, bool& isArc, bool& isLine, bool chainArcs) const;
   void MakeOpen();
+  // A closed polygon turned into an open path that still runs along its
+  // closing segment: the first point is repeated as the last corner (curved
+  // ends flattened first), unlike MakeOpen, which drops that segment.
+  void OpenPath();
   bool JoinOpenPolygon(const YDPolygon2D& other, double tolerance, bool matchTypes);
   // The same join under the name the polygon operations use.
   bool JoinOpenPolyline(const YDPolygon2D& other, double tolerance, bool matchTypes) {

@@ -91,6 +91,8 @@ class YD_EXPORT_TYPE YDYSFunctions_EventSink : public YCOMImpl<Yardlow::Extensio
 
   // Every routine object, newest first, sees every call; the block keeps what
   // they wrote. The answer is always 0: functions report through their records.
+  // One account names this operation Event; the script-function sink's own
+  // account names it Execute, and that one specifies it.
   int32_t Execute(int32_t functionIndex, void* argBlock) override;
 
   RoutineEntry* AddRoutines(YDPluginLibraryRoutine* routine, bool callerOwns);

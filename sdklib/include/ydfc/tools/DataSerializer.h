@@ -230,8 +230,18 @@ class YDDataSerializer {
   }
   size_t GetGroupCount() const { return fRoot ? fRoot->GetGroupCount() : 0; }
   CGroup* GetGroupAt(size_t index) const { return fRoot->GetGroupAt(index); }
+  // Empties the tree below the root: its values and groups go, the root
+  // keeps its id and name.
+  void Clear() {
+    if (fRoot) fRoot->Clear();
+  }
 
   // The binary form.
+  // Two accounts differ on the byte order of the written form: one has
+  // multi-byte numbers written most significant byte first; the serializer's
+  // own account writes them in the machine's order, little-endian, and that
+  // one specifies it. Records stored from this form (a georeference's
+  // attached data among them) take the serializer's encoding as it is.
   size_t GetSerializedSize() const;
   void WriteTo(void* buffer) const;
   bool ReadFrom(const void* data, size_t size);

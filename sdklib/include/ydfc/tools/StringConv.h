@@ -49,6 +49,9 @@ class YDStringConv {
   double GetAngleValue() const;
   TXString GetAngleText() const;
   TXString GetAngleTextWithUnits(int16_t unitCode, int16_t precision) const;
+  // One account has this read the held text as an angle in degrees; the
+  // conversion's own account reads it as an area through the host's area
+  // parser, and that one specifies it.
   double GetAreaValue() const;
   // Formats the held number even when a text is held.
   TXString GetAreaText(bool asIs) const;
@@ -99,7 +102,7 @@ class CRGBColor : public RGBColor {
   explicit CRGBColor(const TXString& text);
   CRGBColor(const RGBColor& hostColor);
   CRGBColor(const CRGBColor& other) = default;
-  // Each 8-bit component from + (to - from) * percent / 100, truncated.
+  // Each 8-bit component (to - from) * (percent / 100) + from, truncated.
   CRGBColor(const CRGBColor& from, const CRGBColor& to, double percent);
   virtual ~CRGBColor() = default;
 

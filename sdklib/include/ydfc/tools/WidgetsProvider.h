@@ -36,15 +36,10 @@ class CWidgetsEditProvider {
     CWidget& SetFlag4(bool value);
     CWidget& SetFlag5(bool value);
     // The meanings the shape panes give the first two flags and the level:
-    // enabled, shown, and the indentation under a group header. Two accounts
-    // differ on the first two: the GIS module's (its account of the framework and
-    // its geo-image pane) has the record's first byte visible and the second
-    // enabled; the widget record's own account names only the five flags by
-    // position and leaves their meaning to the host. The aliases keep the
-    // order the other panes rely on (SetEnabled on the first flag); the GIS
-    // panes write their flags by position and do not use them.
-    CWidget& SetEnabled(bool value) { return SetFlag1(value); }
-    CWidget& SetVisible(bool value) { return SetFlag2(value); }
+    // the record's first flag byte shows the widget, the second enables it,
+    // and the level indents it under a group header.
+    CWidget& SetVisible(bool value) { return SetFlag1(value); }
+    CWidget& SetEnabled(bool value) { return SetFlag2(value); }
     CWidget& SetIndent(int32_t level) { return SetLevel(level); }
     CWidget& ClearPopupChoices();
     CWidget& AddPopupChoice(const TXString& key, const TXString& text);

@@ -210,6 +210,11 @@ class YDChooseClassPopupCtrl : public YDChooserCtrl, public YDClassChoiceOps {
   int16_t GetSelectedIndex() const;
   void GetSelectedClassName(TXString& out) const { SelectedChoiceText(out); }
   void SelectClass(const TXString& name);
+  // Two accounts differ on a name the chooser does not list: one has it
+  // appended and then selected; the chooser's own account appends only a
+  // name that is no existing class, and an existing class the chooser does
+  // not list is neither added nor selected. The chooser's account specifies
+  // it.
   void SelectClassByName(const TXString& name) { SelectClass(name); }
   // The host brings the chooser's classes up to date (after entries of the
   // plug-in's own were added).

@@ -405,6 +405,10 @@ class YDDialog : public YDControlsContainer {
   void AddDDX_LineStylePopup(TControlID id, int32_t* lineStyle, const TXString& name = {});
   void AddDDX_LineWeightPopup(TControlID id, int16_t* lineWeight, const TXString& name = {});
   void AddDDX_MarkerPopup(TControlID id, SMarkerPopupValue* marker, const TXString& name = {});
+  // Two accounts differ on the fourth argument: one gives a saved-setting
+  // name; the dialog's own account of the class-chooser bindings gives an
+  // extra entry appended to the chooser, and that one specifies it. No
+  // class-chooser binding keeps a saved setting.
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* selection);
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* selection, const TXString& extraEntry);
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* selection, const TXString& extraEntry,

@@ -257,6 +257,9 @@ class YDListBrowserCtrl : public YDControl {
   bool GetNextSelectedRow(size_t& cursor) const;
   bool GetPrevSelectedRow(size_t& cursor) const;
   bool SeekSelectedRowForward(size_t& cursor) const;
+  // The cursor moved forward to the next selected row, the row it is on
+  // included; false when none is left.
+  bool FindNextSelectedRow(size_t& cursor) const { return SeekSelectedRowForward(cursor); }
   bool SeekSelectedRowBackward(size_t& cursor) const;
 
   bool Set1094(bool flag);

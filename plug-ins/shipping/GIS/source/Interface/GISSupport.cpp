@@ -776,7 +776,10 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
         if (gSDK) gSDK->RecordNewObjectForUndo(layer);
         base = YDFC::YDObjects::YDLayerObj(layer).GetLayerName();
         TXString s = suffix;
-        for (int i = 1; gSDK && gSDK->SetObjectName(layer, base + s) != 0 && i < 10000; ++i)
+        // One account of the host has the renaming answer nonzero when the
+        // name was not accepted; the host's own account of the operation
+        // answers false then, and that one specifies it.
+        for (int i = 1; gSDK && !gSDK->SetObjectName(layer, base + s) && i < 10000; ++i)
           s = suffix + TXString("-") + TXString::FromInt64(i);
         suffix = s;
         if (std::unique_ptr<CYDSpatialReference> reference{first.GetSpatialReference()}) {
@@ -811,7 +814,7 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
   KDObjectHandle layer = gSDK ? gSDK->GetObjectByIndex(layerIndex) : nullptr;
   if (layer && YDFC::YDObjects::YDLayerObj(layer).GetLayerName().Equal(base + suffix)) {
     TXString name = base;
-    for (int i = 1; gSDK && gSDK->SetObjectName(layer, name) != 0 && i < 10000; ++i)
+    for (int i = 1; gSDK && !gSDK->SetObjectName(layer, name) && i < 10000; ++i)
       name = base + TXString("-") + TXString::FromInt64(i);
   }
   CGeoRefData record(layer);

@@ -36,7 +36,6 @@ constexpr const char* kTextureImportSource = "materials/TextureImport";
 constexpr int32_t kStandardMaterialType = 5703, kBitmapShaderType = 5833;
 constexpr int16_t kTextureResourceType = 97, kUndoMode = 21;
 constexpr int16_t kTextureRequest = 6000;
-constexpr int32_t kNameInUse = 67108865;
 // Other names tried after the first: name-1 to name-31.
 constexpr int kNameAttempts = 31;
 
@@ -222,11 +221,15 @@ KDObjectHandle CreateTextureFromInfo(const TextureInfo& info) {
   if (!info.stream || !gSDK) return nullptr;
   KDObjectHandle texture = gSDK->CreateTexture();
   if (!texture) return nullptr;
-  int32_t status = gSDK->SetObjectName(texture, info.name);
-  for (int n = 1; status == kNameInUse && n <= kNameAttempts; ++n) {
+  // One account of the host has the renaming answer a status, 67108865
+  // while another object holds the name; the host's own account of the
+  // operation answers yes or no, false when the name cannot be used, and that
+  // one specifies it: the other names are tried while the host says no.
+  bool named = gSDK->SetObjectName(texture, info.name);
+  for (int n = 1; !named && n <= kNameAttempts; ++n) {
     TXString other = info.name;
     other += TXString(("-" + std::to_string(n)).c_str());
-    status = gSDK->SetObjectName(texture, other);
+    named = gSDK->SetObjectName(texture, other);
   }
   Zentrik::ZMDTextureRequest request;
   request.texture = texture;

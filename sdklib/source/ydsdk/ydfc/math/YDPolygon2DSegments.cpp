@@ -79,6 +79,23 @@ bool YDPolygon2D::GetSegmentGeometry(size_t i, YDLine2D& line, YDArc2D& arc, boo
   return result;
 }
 
+void YDPolygon2D::OpenPath() {
+  if (!closed) return;
+  const size_t n = vertices.size();
+  if (n >= 2) {
+    if (vertices.front().type != kVertexCorner || vertices.back().type != kVertexCorner) {
+      YDPolygon2D flat;
+      FlattenCurves(flat, false, 8, 0.5, 5, nullptr, 0);
+      for (size_t i = 0; i < flat.GetVertexCount(); ++i) flat.SetVertexType(i, kVertexCorner);
+      flat.SetClosed(true);
+      *this = flat;
+    }
+    const YDPoint2D first = GetVertexAt(0);
+    AddVertex(first);
+  }
+  closed = false;
+}
+
 void YDPolygon2D::MakeOpen() {
   if (!closed) return;
   const size_t n = vertices.size();

@@ -19,7 +19,7 @@ TXString YDTextureObj::GetName() const {
   YD_SDK_DO(GetObjectName(fHandle, name));
   return name;
 }
-bool YDTextureObj::SetName(const TXString& name) { return YD_SDK(int32_t(-1), SetObjectName(fHandle, name)) == 0; }
+bool YDTextureObj::SetName(const TXString& name) { return YD_SDK(false, SetObjectName(fHandle, name)); }
 
 double YDTextureObj::GetSize() const {
   TaggedValueRecord v;

@@ -164,11 +164,14 @@ void SetModeBarButtonHelpTexts(const TXStringArray& texts) {
 // ---------------------------------------------------------------------------
 // Status and tool properties.
 
-int32_t CStatusProvider::GetStatus() { return JD_Routine644(gHostCallBack); }
-int32_t CStatusProvider::GetStatusB() { return JD_Routine645(gHostCallBack); }
-int32_t CStatusProvider::GetStatusC() { return JD_Routine648(gHostCallBack); }
-int32_t CStatusProvider::GetStatusD() { return JD_Routine649(gHostCallBack); }
-int32_t CStatusProvider::GetStatusE() { return JD_Routine647(gHostCallBack); }
+// The default status is the one the layout tools know as
+// JD_GetToolStatusDefault and the fourth their JD_GetToolStatusAlt: the same
+// routines under the SDK's names.
+int32_t CStatusProvider::GetStatus() { return JD_GetToolStatus(gHostCallBack); }
+int32_t CStatusProvider::GetStatusB() { return JD_GetToolStatusB(gHostCallBack); }
+int32_t CStatusProvider::GetStatusC() { return JD_GetToolStatusC(gHostCallBack); }
+int32_t CStatusProvider::GetStatusD() { return JD_GetToolStatusD(gHostCallBack); }
+int32_t CStatusProvider::GetStatusE() { return JD_GetToolStatusE(gHostCallBack); }
 
 bool CToolPropertiesProvider::SetProperty(int32_t property, bool value) {
   return JD_SetToolProperty(gHostCallBack, fToolID, property, value);

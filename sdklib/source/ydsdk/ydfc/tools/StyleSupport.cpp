@@ -134,7 +134,7 @@ TXString YDStyleSupport::GetStyleName() const {
 
 bool YDStyleSupport::SetStyleName(const TXString& name) {
   if (!fStyle || !gSDK) return false;
-  return gSDK->SetObjectName(fStyle, name) == 0;  // the host's 0: renamed
+  return gSDK->SetObjectName(fStyle, name);
 }
 
 int32_t YDStyleSupport::QueryStyleValue() const {

@@ -247,7 +247,10 @@ bool CNodeParamExecution::LinkObject(KDObjectHandle object) {
   // result and leave a deleted object to be named.
   if (KDObjectHandle old = gSDK->GetNamedObject(name))
     if (old != object) DeleteWithUndo(old);
-  const bool accepted = gSDK->SetObjectName(object, name) == 0;
+  // One account of the host has the renaming answer 0 when the object took
+  // the name; the host's own account of the operation answers true then, and
+  // that one specifies it.
+  const bool accepted = gSDK->SetObjectName(object, name);
   TXString stored;
   if (accepted) gSDK->GetObjectName(object, stored);
   SetParamTextValue(TXString("LinkedObj"), stored);
