@@ -70,7 +70,9 @@ bool CompareContainers(const BaseContainer* a, const BaseContainer* b, VisitedSh
       }
       if (!p) {
         if (q) continue;
-        const GeAliasID ia = va->GetLink()->GetAliasID(), ib = vb.GetLink()->GetAliasID();
+        GeAliasID ia = 0, ib = 0;
+        va->GetLink()->GetAliasID(&ia);
+        vb.GetLink()->GetAliasID(&ib);
         if (ia && ib && ia != ib) return false;
         continue;
       }

@@ -69,13 +69,14 @@ GeListNode* GeAliasXLink::GetTarget() const {
 
 void GeAliasXLink::ShareWith(BaseLink* link) {
   link->Clear();
-  if (!list) return;
   auto* x = new GeAliasXLink();
   if (!x) return;
   x->userValue = link->userValue_;
+  link->xlink_ = x;
+  // A copy of an orphaned link is orphaned too: its cross-link stays detached.
+  if (!list) return;
   x->list = list;
   list->InsertFirst(x);
-  link->xlink_ = x;
 }
 
 void AliasLinkList::InsertFirst(GeAliasXLink* x) { links.InsertFirst(x); }
@@ -183,7 +184,8 @@ bool GeAliasGoal::Read(HyperFile* hf) {
 }
 
 void GeAliasGoal::RegisterCopy(GeAliasGoal* destination, TransArray** holder) const {
-  GeAliasID id = GetAliasID();
+  GeAliasID id = 0;
+  GetAliasID(&id);
   TransArray::RegisterGoal(holder, id, destination);
 }
 
@@ -234,8 +236,8 @@ GeListNode* BaseLink::GetTarget() const { return xlink_ ? xlink_->GetTarget() : 
 
 GeAliasGoal* BaseLink::GetAliasRecord() const { return xlink_ ? xlink_->GetAliasRecord() : nullptr; }
 
-GeAliasID BaseLink::GetAliasID() const {
-  return (xlink_ && xlink_->list) ? xlink_->list->GetAliasID() : 0;
+void BaseLink::GetAliasID(GeAliasID* id) const {
+  *id = (xlink_ && xlink_->list) ? xlink_->list->GetAliasID() : 0;
 }
 
 void BaseLink::SetPath(const String& p) {
@@ -253,7 +255,10 @@ BaseList2D* BaseLink::GetLink(BaseDocument*, int32_t type) const {
       switch (path_->GetAt(i)) {
         case u'D':
         case u'G':
-          e = e->GetLinkCache(true) ? e->GetLinkCache(true) : e->GetLinkCache(false);
+          if (BaseList2D* deformed = e->GetLinkCache(true))
+            e = deformed;
+          else
+            e = e->GetLinkCache(false);
           break;
         case u'd':
           e = static_cast<BaseList2D*>(e->GetFirstChild());
@@ -288,7 +293,9 @@ void BaseLink::CopyTo(BaseLink* dest, TransArray** holder) const {
   if (!dest || dest == this) return;
   if (holder && *holder) {
     GeAliasGoal* r = GetAliasRecord();
-    (*holder)->TranslateLink(r ? r->GetAliasID() : 0, dest, r);
+    GeAliasID id = 0;
+    if (r) r->GetAliasID(&id);
+    (*holder)->TranslateLink(id, dest, r);
   } else {
     dest->Clear();
     if (xlink_) xlink_->ShareWith(dest);

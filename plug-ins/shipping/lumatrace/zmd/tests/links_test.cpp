@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "tessera/BaseLink.h"
 #include "tessera/BaseList2D.h"
+#include "tessera/BaseObject.h"
 #include "tessera/GeData.h"
 
 using namespace Tessera;
@@ -25,6 +26,11 @@ TEST(LinkTest, TargetDeathAndReuse) {
   delete a;
   EXPECT_EQ(link.GetTarget(), nullptr);
   EXPECT_FALSE(link.IsEmpty());  // orphaned, its cross-link kept
+  // A copy without a table is orphaned as well, not empty.
+  BaseLink copy;
+  link.CopyTo(&copy, nullptr);
+  EXPECT_FALSE(copy.IsEmpty());
+  EXPECT_EQ(copy.GetTarget(), nullptr);
   link.SetTarget(&b);
   EXPECT_EQ(link.GetTarget(), &b);
   link.SetTarget(nullptr);
@@ -36,10 +42,22 @@ TEST(LinkTest, RecordsHaveLinksWhileAnyPointsAtThem) {
   BaseLink one, two;
   one.SetTarget(&e);
   two.SetTarget(&e);
+  // Both links and the record name the record's list by the same id.
+  GeAliasID idOne = 0, idTwo = 0, idRecord = 0;
+  one.GetAliasID(&idOne);
+  two.GetAliasID(&idTwo);
+  e.GetAliasRecord().GetAliasID(&idRecord);
+  EXPECT_NE(idOne, 0u);
+  EXPECT_EQ(idOne, idTwo);
+  EXPECT_EQ(idOne, idRecord);
   one.Clear();
+  one.GetAliasID(&idOne);
+  EXPECT_EQ(idOne, 0u);
   EXPECT_TRUE(e.GetAliasRecord().HasLinks());
   two.Clear();
   EXPECT_FALSE(e.GetAliasRecord().HasLinks());
+  e.GetAliasRecord().GetAliasID(&idRecord);
+  EXPECT_EQ(idRecord, 0u);  // an empty list names nothing
   EXPECT_NE(e.GetAliasRecord().GetLinkList(), nullptr);  // the empty list stays
   GeAliasXLink* next = nullptr;
   BaseLink three;
@@ -215,6 +233,35 @@ TEST(LinkTest, GetLinkAppliesTypeAndIgnoresPathsOnNonObjects) {
   EXPECT_EQ(l.GetLink(nullptr, 5103), nullptr);
   l.SetPath(String("nnd"));
   EXPECT_EQ(l.GetLink(nullptr, 0), &target);
+}
+
+TEST(LinkTest, PathsStepIntoAnObjectsDeformCacheOrElseItsCache) {
+  BaseObject object(5100);
+  auto* cached = new BaseObject(5100);
+  auto* cache = new RootObject(&object);
+  cache->InsertLast(cached);
+  object.SetCache(cache);
+  BaseLink l;
+  l.SetTarget(&object);
+  l.SetPath(String("G"));
+  EXPECT_EQ(l.GetLink(nullptr, 0), cached);
+  l.SetPath(String("D"));
+  EXPECT_EQ(l.GetLink(nullptr, 0), cached);
+  auto* first = new BaseObject(5100);
+  auto* second = new BaseObject(5140);
+  auto* deformed = new RootObject(&object);
+  deformed->InsertLast(first);
+  deformed->InsertLast(second);
+  object.SetDeformCache(deformed);
+  EXPECT_EQ(l.GetLink(nullptr, 0), first);
+  // Letters are taken from the last to the first.
+  l.SetPath(String("nG"));
+  EXPECT_EQ(l.GetLink(nullptr, 5140), second);
+  l.SetPath(String("Gn"));
+  EXPECT_EQ(l.GetLink(nullptr, 0), nullptr);
+  // An object without caches ends the walk.
+  l.SetPath(String("DD"));
+  EXPECT_EQ(l.GetLink(nullptr, 0), nullptr);
 }
 
 // Files carry numbered ids, never memory addresses: two saves of the same

@@ -59,7 +59,7 @@ class GeAliasGoal : public LibraryObject {
   void SetAlive(bool a) { alive_ = a; }
   void FreeLinks();
   void MoveLinksTo(GeAliasGoal* other);
-  GeAliasID GetAliasID() const { return list_ ? list_->GetAliasID() : 0; }
+  void GetAliasID(GeAliasID* id) const { *id = list_ ? list_->GetAliasID() : 0; }
   bool HasLinks() const { return list_ && !list_->IsEmpty(); }
   AliasLinkList* GetLinkList() const { return list_; }
   AliasLinkList* EnsureLinkList();
@@ -101,7 +101,7 @@ class BaseLink : public LibraryObject {
   const String* GetPath() const { return path_; }
   void SetPath(const String& p);
   GeAliasGoal* GetAliasRecord() const;
-  GeAliasID GetAliasID() const;
+  void GetAliasID(GeAliasID* id) const;
   void MoveTo(BaseLink* dest);
   bool IsEmpty() const { return xlink_ == nullptr; }
   void SetUserValue(void* v) { userValue_ = v; }

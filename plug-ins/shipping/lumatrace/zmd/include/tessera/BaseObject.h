@@ -136,6 +136,8 @@ class BaseObject : public BaseList4D {
   // Caches of old files; the object owns them.
   BaseObject* GetDeformCache() const;
   BaseObject* GetCache() const;
+  // Link paths step into the deform cache or the cache.
+  BaseList2D* GetLinkCache(bool deform) const override { return deform ? GetDeformCache() : GetCache(); }
   void SetDeformCache(RootObject* list);
   void SetCache(RootObject* list);
 
