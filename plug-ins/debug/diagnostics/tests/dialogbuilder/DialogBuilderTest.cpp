@@ -718,6 +718,31 @@ TEST_F(DialogBuilderTest, AHandleDraggedOntoAControlLinksAndFollowsIt) {
   (void)c;
 }
 
+// A handle dragged off its target inside an undo step deletes the link, the
+// bottom handle's as the right one's, each recorded before it goes, so the
+// host meets no deletion it was not told of; one undo brings the link back.
+TEST_F(DialogBuilderTest, UndoingAHandleDragBringsItsLinkBack) {
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right" : "bottom");
+    KDObjectHandle a = NewControl("kStaticText", 0, 0);
+    KDObjectHandle b = NewControl("kStaticText", right ? 300 : 0, right ? 0 : -200);
+    Link(a, right, b);
+    ASSERT_EQ(Links().size(), 1u);
+    const ydhost::ObjectId link = ydhost::Document::IdOf(Links()[0]);
+    gSDK->BeginUndoEvent(21);
+    DragHandle(a, right, YDPoint2D(-500, -500));
+    gSDK->EndUndoEvent();
+    EXPECT_TRUE(Links().empty());
+    Say("undo");
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(ydhost::Document::IdOf(Links()[0]), link);
+    ExpectNoViolations();
+    YDParametricObj(a).DeleteObject(false);
+    YDParametricObj(b).DeleteObject(false);
+    for (KDObjectHandle l : Links()) YDParametricObj(l).DeleteObject(false);
+  }
+}
+
 // With the layout's control numbers shown, a control draws its number as a
 // red text moved left by half its height and up by half its height from a
 // text made the same way at the control's origin.

@@ -43,7 +43,12 @@ bool SamePoint(const YDPoint2D& a, const YDPoint2D& b) {
 }
 
 // Deleted for undo: the right handle's links through the wide interface,
-// the bottom handle's through the host routine.
+// the bottom handle's through the host routine. Both are recorded first:
+// the control's rules delete the bottom links with the routine's undo flag
+// alone, taking the flag to record the object itself, while the routine's
+// own definition says the flag is for an object recorded before, and the
+// host holds a deletion with undo of an unrecorded object a misuse. The
+// routine's own definition holds.
 void DeleteLinks(std::vector<KDObjectHandle>& links, bool right) {
   for (KDObjectHandle link : links) {
     gSDK->RecordObjectBeforeDelete(link);
