@@ -78,10 +78,8 @@ void CToolPlaceControl_EventSink::OnComplete() {
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->DeselectAllObjects();
   YDFC::YDObjects::YDParametricObj control(TXString(Controls::kControlObjectName), YDFC::Math::YDPoint2D(at.x, at.y), 0);
-  if (control.GetHandle()) {
-    control.SetParamTextValue(TXString("type"), TXString(fKind));
-    control.ResetObject();
-  }
+  control.SetParamTextValue(TXString("type"), TXString(fKind));
+  control.ResetObject();
   gSDK->EndUndoEvent();
 }
 
