@@ -14,7 +14,7 @@
 #include "dialogbuilder/controls/ControlVocabulary.h"
 #include "dialogbuilder/controls/DBControlObj.h"
 #include "ydfc/math/YDTransformMatrix.h"
-#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydfc/ui/YDDialog.h"
@@ -337,8 +337,8 @@ bool CXMLSerializator::WriteDocument(IXMLFile* xml) {
   WriteLayoutData(data, layout.Get());
   YCOMPtr<IXMLFileNode> controls = Create(root.Get(), "Controls");
   if (!controls || !layer) return true;
-  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(layer).GetMemberIterator();
-       KDObjectHandle h = it.GetHandle(); it.Next()) {
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDLayerObj(layer).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); ++it) {
     if (!YDParametricObj::IsParametricObject(h)) continue;
     YDParametricObj p(h);
     YCOMPtr<IXMLFileNode> control = Create(controls.Get(), "Control");
