@@ -246,8 +246,9 @@ KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& no
       WorldPt s0{}, e0{}, s1{}, e1{};
       gSDK->GetLineEndpoints(item.workingCopy, s0, e0);
       gSDK->GetLineEndpoints(made, s1, e1);
-      PreviewLine(s0, s1, plane);
-      PreviewLine(e0, e1, plane);
+      // On the plane, also a screen-aligned one: these are no polygon's edges.
+      gSDK->DrawPreviewLine(s0, s1, plane);
+      gSDK->DrawPreviewLine(e0, e1, plane);
     }
     // Drawn flattened: a full circle at 64 segments; another arc at 32 a
     // circle in the layer's own frame (preference 92), else as the host
@@ -573,15 +574,23 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
 
 namespace {
 // The edges of a polygon from its vertices: the closing edge first (only
-// when it is closed), then each vertex to the next.
-void DrawPolygonEdges(KDObjectHandle o, const std::vector<WorldPt>& v) {
+// when it is closed), then each vertex to the next; with `screenLines` a
+// screen-aligned plane takes the host's screen line, else every edge is a
+// preview line on the polygon's plane.
+void DrawPolygonEdges(KDObjectHandle o, const std::vector<WorldPt>& v, bool screenLines) {
   if (v.size() < 2) return;
   const int32_t plane = gSDK->GetPlanarRef(o);
-  if (JD_GetPolyClosed(gHostCallBack, o)) PreviewLine(v.back(), v.front(), plane);
-  for (size_t i = 0; i + 1 < v.size(); ++i) PreviewLine(v[i], v[i + 1], plane);
+  auto edge = [&](const WorldPt& a, const WorldPt& b) {
+    if (screenLines)
+      PreviewLine(a, b, plane);
+    else
+      gSDK->DrawPreviewLine(a, b, plane);
+  };
+  if (JD_GetPolyClosed(gHostCallBack, o)) edge(v.back(), v.front());
+  for (size_t i = 0; i + 1 < v.size(); ++i) edge(v[i], v[i + 1]);
 }
 // A polygon drawn as the object it is reads its vertices with the host's
-// polygon vertex routine.
+// polygon vertex routine and draws on its plane, screen-aligned or not.
 void DrawPolygonObjectFeedback(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t n = JD_GetPolyVertexCount(cb, o);
@@ -592,7 +601,7 @@ void DrawPolygonObjectFeedback(KDObjectHandle o) {
     double radius = 0;
     JD_GetPolyVertex(cb, o, i, &v[size_t(i - 1)], &type, &radius);
   }
-  DrawPolygonEdges(o, v);
+  DrawPolygonEdges(o, v, false);
 }
 }  // namespace
 
@@ -605,7 +614,7 @@ void DrawPolygonFeedback(KDObjectHandle o) {
     double radius = 0;
     gSDK->GetPolylineVertex(o, i, v[size_t(i - 1)], type, radius);
   }
-  DrawPolygonEdges(o, v);
+  DrawPolygonEdges(o, v, true);
 }
 
 KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool commit) {

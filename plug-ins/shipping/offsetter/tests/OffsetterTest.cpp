@@ -402,6 +402,51 @@ TEST_F(OffsetterTest, TheArcPreviewIsFlattenedByTheLayerFramePreference) {
   EXPECT_EQ(lines[0] - lines[1], 8u) << lines[0] << " and " << lines[1] << " lines drawn";
 }
 
+// On a screen-aligned plane a shape's feedback still runs along the plane
+// as preview lines: a rectangle's offset and the rectangle itself; an arc's
+// preview joins the two arcs' ends on the plane, while the flattened new
+// arc takes the screen lines.
+TEST_F(OffsetterTest, OnAScreenAlignedPlaneShapesAndArcEndsAreDrawnOnThePlane) {
+  host.SDK().On<YDFC::SDKOps::IsPlanarRefScreenAligned>([](int32_t) { return true; });
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  Run("rect r 0 0 100 100\nselect r\ntool Offsetter\ntool-click 120 50\n");
+  size_t before = feedback.size();
+  Run("tool-move 130 50\n");
+  size_t preview = 0, screen = 0;
+  for (size_t i = before; i < feedback.size(); ++i) {
+    preview += feedback[i].op == "preview";
+    screen += feedback[i].op == "screen-line";
+  }
+  EXPECT_GE(preview, 8u) << "the offset and the source, four edges each";
+  EXPECT_EQ(screen, 0u);
+  Run("tool-end\nselect none\n");
+  host.Doc().Delete(Labelled("r")->id);
+
+  SelectedQuarterArc(host);
+  Run("tool Offsetter\ntool-click 260 210\n");
+  before = feedback.size();
+  Run("tool-move 262 210\n");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  // The arc runs from (250, 200) to (200, 250): the joining lines leave its
+  // ends radially outwards.
+  std::vector<std::string> ends;
+  screen = 0;
+  for (size_t i = before; i < feedback.size(); ++i) {
+    const auto& f = feedback[i];
+    screen += f.op == "screen-line";
+    if (f.points.size() < 2) continue;
+    const WorldPt3 &a = f.points[0], &b = f.points[1];
+    if ((std::fabs(a.x - 250) < 1e-9 && std::fabs(a.y - 200) < 1e-9 && std::fabs(b.y - 200) < 1e-9 && b.x > 250) ||
+        (std::fabs(a.x - 200) < 1e-9 && std::fabs(a.y - 250) < 1e-9 && std::fabs(b.x - 200) < 1e-9 && b.y > 250))
+      ends.push_back(f.op);
+  }
+  Run("tool-end\n");
+  EXPECT_EQ(ends, (std::vector<std::string>{"preview", "preview"}));
+  EXPECT_GT(screen, 0u) << "the flattened new arc is drawn with screen lines";
+}
+
 // Polygons go through the host's offset; a click outside grows the polygon,
 // inside shrinks it. The result covers what Boost.Geometry's buffer with the
 // same join covers: mitred to within 1e-6 of the area; with smooth corners
