@@ -415,7 +415,6 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
         JD_MoveObjectAfter(cb, w, lastWall);
       lastWall = w;
       wallSeen = true;
-      item.processed = 0;
       if (ByPoint()) break;
       continue;
     }

@@ -1328,7 +1328,8 @@ TEST_F(OffsetterWallChainTest, AChainOfWallsGivesCopiesJoinedAtTheirCorners) {
 
 // Walls the host builds on the path that parallel no source wall stay as
 // the host made them and are not joined; they are still placed and recorded
-// with the rest, so that the one undo step takes them back too.
+// with the rest, so that the one undo step takes them back too. The source
+// walls count as offset all the same: when the sources are moved, they go.
 TEST_F(OffsetterWallChainTest, NewWallsThatParallelNoSourceStayUnjoinedAndUndoTakesThemBack) {
   Distance(500);
   auto& requests = host.Requests();
@@ -1343,16 +1344,28 @@ TEST_F(OffsetterWallChainTest, NewWallsThatParallelNoSourceStayUnjoinedAndUndoTa
         for (ydhost::Vertex& v : host.Doc().Change(w->id).verts) v.pt.x += 77, v.pt.y += 77;
     return made;
   };
-  const size_t joins = Joins();
-  Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\nselect a b\ntool Offsetter\n"
-      "tool-click 1000 300\ntool-end\n");
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "sources moved" : "sources kept");
+    host.UnloadAll();
+    ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetOriginalRadio", move ? u"1" : u"0");
+    ASSERT_NE(LoadPlugin("offsetter"), nullptr);
+    const size_t joins = Joins();
+    Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\nselect a b\ntool Offsetter\n"
+        "tool-click 1000 300\ntool-end\n");
+    ASSERT_EQ(MadeWalls({"a", "b"}).size(), 2u) << "the host's walls stay";
+    EXPECT_EQ(Joins(), joins) << "walls that parallel no source are not joined";
+    EXPECT_EQ(Labelled("a") == nullptr, move);
+    EXPECT_EQ(Labelled("b") == nullptr, move);
+    Run("undo\n");
+    EXPECT_TRUE(MadeWalls({"a", "b"}).empty()) << "the undo step takes the unmatched walls back";
+    ASSERT_NE(Labelled("a"), nullptr);
+    ASSERT_NE(Labelled("b"), nullptr);
+    Run("select none\n");
+    host.Doc().Delete(Labelled("a")->id);
+    host.Doc().Delete(Labelled("b")->id);
+  }
   requests[3659] = original;
-  ASSERT_EQ(MadeWalls({"a", "b"}).size(), 2u) << "the host's walls stay";
-  EXPECT_EQ(Joins(), joins) << "walls that parallel no source are not joined";
-  Run("undo\n");
-  EXPECT_TRUE(MadeWalls({"a", "b"}).empty()) << "the undo step takes the unmatched walls back";
-  EXPECT_NE(Labelled("a"), nullptr);
-  EXPECT_NE(Labelled("b"), nullptr);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetOriginalRadio", u"0");
 }
 
 // A straight wall leading into a half-round wall (radius 1000 about
