@@ -152,15 +152,18 @@ bool HyperFile::Open(int32_t ident, const FilePath& path, int32_t mode) {
   mode_ = mode == kFileWrite ? kFileWrite : kFileRead;
   if (!file_.Open(path, mode_, kBigEndian)) return FileFailed();
   if (mode_ == kFileWrite) {
+    bool written = false;
     if (ident == kIdentBugs) {
       single_ = true;
-      if (!file_.WriteInt32(MakeIdent('X', 'Z', 'M', 'D')) || !file_.WriteInt32(0)) return FileFailed();
+      written = file_.WriteInt32(MakeIdent('X', 'Z', 'M', 'D')) && file_.WriteInt32(0);
     } else {
       single_ = false;
-      version_ = kFileVersionWritten;
-      if (!file_.WriteInt32(MakeIdent('Q', 'Z', 'M', 'D')) || !file_.WriteInt32(ident) ||
-          !file_.WriteInt32(kFileVersionWritten) || !file_.WriteUChar(0))
-        return FileFailed();
+      written = file_.WriteInt32(MakeIdent('Q', 'Z', 'M', 'D')) && file_.WriteInt32(ident) &&
+                file_.WriteInt32(kFileVersionWritten) && file_.WriteUChar(0);
+    }
+    if (!written) {
+      file_.Close();
+      return Fail(kHyperErrFormat);
     }
     return true;
   }
@@ -419,7 +422,6 @@ bool HyperFile::ReadString(String* s) {
   if (!ExpectTag(kTagString)) return false;
   int32_t n = 0;
   if (!file_.ReadInt32(&n)) return FileFailed();
-  if (n % 2 != 0) return Fail(kHyperErrFormat);
   if (!CheckLength(n)) return false;
   s->Free();
   if (n == 0) {
@@ -462,7 +464,6 @@ bool HyperFile::ReadFilename(FilePath* f) {
   if (tag != kTagFilename) return Fail(kHyperErrFormat);
   int32_t n = 0;
   if (!file_.ReadInt32(&n)) return FileFailed();
-  if (n % 2 != 0) return Fail(kHyperErrFormat);
   if (!CheckLength(n)) return false;
   String s;
   if (n > 0) {
@@ -554,14 +555,12 @@ bool HyperFile::ReadUInt16Array(uint16_t** data, int32_t* count) {
   *data = nullptr;
   *count = 0;
   if (error_) return false;
-  uint8_t tag = 0;
-  if (!file_.ReadUChar(&tag)) return FileFailed();
+  // One account of the stream's services has this reader take the counted
+  // form as well (a tagged int32 count, then a typed array); the stream's own
+  // account reads the legacy tag alone, and holds. The counted form is read
+  // back by ReadInt16Values.
   int32_t n = 0;
-  if (tag == kTagInt32) {
-    if (!file_.ReadInt32(&n)) return FileFailed();
-    return ReadCountedItems(n, kArrayInt16, data, count);
-  }
-  if (tag != kTagUInt16Array) return Fail(kHyperErrFormat);
+  if (!ExpectTag(kTagUInt16Array)) return false;
   if (!file_.ReadInt32(&n)) return FileFailed();
   if (n < 0) return Fail(kHyperErrFormat);
   return ReadLegacyItems(n / 2, 2, data, count, [&](uint16_t& v) { return file_.ReadUInt16(&v); });

@@ -29,6 +29,33 @@ TEST(StreamHeaderTest, WrittenHeaderAndIdent) {
   double f = 0;
   EXPECT_TRUE(in.hf.ReadFloat(&f));
   EXPECT_EQ(f, 1.0);
+  // Writing the header does not set the stream's version: that comes from a
+  // header read, or from SetFileVersion.
+  int32_t whileWriting = 0;
+  WriteStream(0, [&](HyperFile& hf) { whileWriting = hf.GetFileVersion(); });
+  EXPECT_EQ(whileWriting, 6000);
+}
+
+TEST(StreamHeaderTest, AHeaderThatCannotBeWrittenIsAFormatError) {
+  // Budgets too small for the translation table fail with -7; the first
+  // budget that leaves only the header unwritten must fail with -100.
+  int32_t lastError = 0;
+  bool opened = false;
+  for (int64_t budget = 0; budget < 64 && !opened; ++budget) {
+    MemoryFile memory;
+    FilePath path;
+    path.AttachWriteMemory(&memory);
+    HyperFile hf;
+    tessera_test::FailingAllocator::Install(budget);
+    opened = hf.Open(0, path, kFileWrite);
+    tessera_test::FailingAllocator::Remove();
+    if (!opened) {
+      lastError = hf.GetError();
+      EXPECT_EQ(hf.GetPosition(), 0);  // the file is closed again
+    }
+  }
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(lastError, kHyperErrFormat);
 }
 
 TEST(StreamHeaderTest, RejectedHeaders) {
@@ -260,16 +287,25 @@ TEST(StreamArrayTest, CountedIntegerArraysReadBackIntoNewBlocks) {
   EXPECT_EQ(w[1], 7u);
   EXPECT_EQ(w[2], 0xFFFFFFFFu);
   FreeMem(w);
-  ASSERT_TRUE(in.hf.ReadUInt16Array(&n, &count));
+  int16_t* signedUnits = nullptr;
+  ASSERT_TRUE(in.hf.ReadInt16Values(&signedUnits, &count));
   ASSERT_EQ(count, 2);
-  EXPECT_EQ(n[1], 0xFFFF);
-  FreeMem(n);
+  EXPECT_EQ(uint16_t(signedUnits[1]), 0xFFFF);
+  FreeMem(signedUnits);
   EXPECT_TRUE(in.hf.ReadUInt32Array(&w, &count));
   EXPECT_EQ(count, 0);
   EXPECT_EQ(w, nullptr);
-  EXPECT_TRUE(in.hf.ReadUInt16Array(&n, &count));
-  EXPECT_EQ(count, 0);
+  // The legacy 16-bit reader takes its own tag only, not a count.
+  EXPECT_FALSE(in.hf.ReadUInt16Array(&n, &count));
+  EXPECT_EQ(in.hf.GetError(), kHyperErrFormat);
   EXPECT_EQ(n, nullptr);
+  const Bytes old = Concat(Header0(), Bytes{kTagUInt16Array, 0, 0, 0, 4, 0, 1, 0xFF, 0xFF});
+  ReadStream legacy(old);
+  ASSERT_TRUE(legacy.hf.ReadUInt16Array(&n, &count));
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(n[0], 1);
+  EXPECT_EQ(n[1], 0xFFFF);
+  FreeMem(n);
 }
 
 TEST(StreamArrayTest, CountedArraysRefuseCountsTheirDataDoesNotHold) {
@@ -557,12 +593,22 @@ TEST(StreamCorruptionTest, CountsAreBoundedByWhatIsLeft) {
   for (const Case& c : cases) EXPECT_EQ(in.hf.CountFits(c.count, c.bytes), c.fits) << c.count << " x " << c.bytes;
 }
 
-TEST(StreamCorruptionTest, OddStringLengthIsAFormatError) {
-  Bytes s = Concat(Header0(), Bytes{0x82, 0, 0, 0, 3, 0, 0x41, 0});
-  ReadStream in(s);
-  String str;
-  EXPECT_FALSE(in.hf.ReadString(&str));
-  EXPECT_EQ(in.hf.GetError(), kHyperErrFormat);
+TEST(StreamCorruptionTest, AnOddStringLengthReadsWholeUnitsAndTheNextValue) {
+  // Three bytes are one unit and a byte left over; the value after them
+  // still reads.
+  for (const uint8_t tag : {kTagString, kTagFilename}) {
+    Bytes s = Concat(Header0(), Bytes{tag, 0, 0, 0, 3, 0, 0x41, 0, kTagInt32, 0, 0, 0, 9});
+    ReadStream in(s);
+    String str;
+    FilePath f;
+    EXPECT_TRUE(tag == kTagString ? in.hf.ReadString(&str) : in.hf.ReadFilename(&f));
+    if (tag == kTagFilename) str = f.GetText();
+    EXPECT_EQ(str.GetLength(), 1);
+    EXPECT_EQ(str.GetAt(0), u'A');
+    int32_t next = 0;
+    EXPECT_TRUE(in.hf.ReadInt32(&next));
+    EXPECT_EQ(next, 9);
+  }
 }
 
 TEST(StreamCorruptionTest, DeepNestingIsRefused) {

@@ -144,7 +144,7 @@ class HyperFile : public LibraryObject {
   // Legacy forms, read only; the memory belongs to the caller.
   bool ReadVectorArray(Vector** data, int32_t* count);
   bool ReadQuadArray(int32_t** data, int32_t* count);
-  // The 16-bit reader also takes the counted form that WriteUInt16Array writes.
+  // The legacy 16-bit array (tag 135) of old files.
   bool ReadUInt16Array(uint16_t** data, int32_t* count);
   bool ReadFloat32Array(float** data, int32_t* count);
   // Counted integer arrays: the count as an int32 (0 alone when there are no
