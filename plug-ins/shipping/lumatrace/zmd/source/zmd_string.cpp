@@ -460,6 +460,8 @@ int32_t String::MatchScore(const String& s) const {
 namespace {
 
 bool MatchAt(const char16_t* text, const char16_t* needle, int32_t n, bool upperNeedle) {
+  // An empty needle has no unit to compare, so it matches anywhere.
+  if (n == 0) return true;
   if (!upperNeedle) return std::memcmp(text, needle, static_cast<size_t>(n) * 2) == 0;
   if (text[0] != needle[0] && text[0] != ToLowerChar(needle[0])) return false;
   for (int32_t i = 1; i < n; ++i)
@@ -483,7 +485,6 @@ bool FindForward(const String& h, const String& s, int32_t* pos, int32_t start, 
 bool FindBackward(const String& h, const String& s, int32_t* pos, int32_t start, bool upper) {
   if (pos) *pos = -1;
   int32_t n = s.GetLength(), len = h.GetLength();
-  if (n == 0) return false;
   if (start == -1) start = len - n;
   if (start < 0 || start >= len || n > len) return false;
   int32_t i = start < len - n ? start : len - n;

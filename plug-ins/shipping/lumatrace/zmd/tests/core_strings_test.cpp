@@ -214,6 +214,17 @@ TEST_F(StringTest, Searches) {
   EXPECT_TRUE(String("xHeLLo").FindFirstUpper(String("HELLO"), &pos, 0));
   EXPECT_EQ(pos, 1);
   EXPECT_FALSE(s.FindFirst(String(""), nullptr, 0));
+  // Backwards, an empty needle matches where the search starts; start -1
+  // becomes the length, which is past the end.
+  EXPECT_TRUE(s.FindLast(String(""), &pos, 2));
+  EXPECT_EQ(pos, 2);
+  EXPECT_TRUE(s.FindLastUpper(String(""), &pos, 5));
+  EXPECT_EQ(pos, 5);
+  EXPECT_FALSE(s.FindLast(String(""), &pos, -1));
+  EXPECT_EQ(pos, -1);
+  EXPECT_FALSE(s.FindLastUpper(String(""), &pos, 6));
+  EXPECT_TRUE(String("xHeLLo").FindLastUpper(String("HELLO"), &pos, -1));
+  EXPECT_EQ(pos, 1);
 }
 
 TEST_F(StringTest, Utf16CopiesTerminate) {
