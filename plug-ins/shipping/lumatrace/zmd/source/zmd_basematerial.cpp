@@ -158,8 +158,8 @@ bool BaseShader::Read(HyperFile* hf, int32_t id, int32_t level) {
     // Members are read into a list of their own first, so that a damaged
     // chunk leaves the children already present alone.
     RootShader temp(this);
-    temp.ReadChunks(hf, true);
-    const bool ok = hf->GetError() == 0;
+    // A list cut short by the end of the file fails without an error code.
+    const bool ok = temp.ReadChunks(hf, true);
     while (GeListNode* m = temp.GetFirst()) {
       GeListNode::Unlink(m);
       if (!EnsureChildList()) {

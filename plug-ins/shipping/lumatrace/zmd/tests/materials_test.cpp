@@ -25,9 +25,11 @@ using tessera_test::Contains;
 using tessera_test::ElementStream;
 using tessera_test::ExpectSameBytes;
 using tessera_test::ReadElement;
+using tessera_test::ReadStream;
 using tessera_test::StringBytes;
 using tessera_test::WithVersion;
 using tessera_test::WriteElement;
+using tessera_test::WriteStream;
 
 namespace {
 
@@ -257,6 +259,15 @@ TEST(TesseraShader, ChildrenKeepTheirOrderInClonesAndFiles) {
   EXPECT_EQ(back.GetType(), 1011123);
   EXPECT_EQ(names(&back), "012");
   EXPECT_EQ(WriteElement(back, 5707), first);
+  // A child list that the file ends inside, before its end tag, is no
+  // success, though the children read so far are kept.
+  const Bytes cut = WriteStream(0, [&](HyperFile& hf) { root->GetDown()->WriteChunk(&hf, 5707); });
+  ReadStream in(cut);
+  BaseShader partial(5707);
+  EXPECT_FALSE(partial.Read(&in.hf, ShaderIds::kChunkChildren, 0));
+  EXPECT_EQ(in.hf.GetError(), 0);
+  ASSERT_NE(partial.GetDown(), nullptr);
+  EXPECT_EQ(partial.GetDown()->GetDataContainer()->GetInt32(77), 0);
   BaseShader::Free(flat);
   BaseShader::Free(clone);
   BaseShader::Free(root);
