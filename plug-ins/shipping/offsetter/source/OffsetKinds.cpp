@@ -1027,13 +1027,12 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
   for (KDObjectHandle p = job.wallPath; p && int32_t(paths.size()) < job.wallPathCount; p = JD_NextObject(cb, p))
     paths.push_back(p);
   allPaths = paths;
+  const size_t createdBefore = job.created.size();
   if (walls.size() == 1) {
     OffsetJobItem& item = *walls.front();
     const bool round = gSDK->GetObjectType(item.workingCopy) == kRoundWall;
-    if (KDObjectHandle made = round ? OffsetRoundWall(item, job, commit) : OffsetStraightWall(item, job, commit)) {
-      item.processed = 1;
+    if (KDObjectHandle made = round ? OffsetRoundWall(item, job, commit) : OffsetStraightWall(item, job, commit))
       job.created.push_back(made);
-    }
     paths.clear();  // the host's path of one wall is not used
   }
   const double t = walls.size() > 1 ? WallThickness(job.firstWall) : 0;
@@ -1119,7 +1118,6 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
         for (OffsetJobItem* w : walls)
           if (MatchesSource(b, w->source, f)) {
             match = w->source;
-            w->processed = 1;
             break;
           }
         if (match) {
@@ -1198,6 +1196,11 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
   for (KDObjectHandle p : allPaths) JD_DeleteObject(cb, p, false);
   job.wallPath = nullptr;
   job.wallPathCount = 0;
+  // The walls came into the step counted as offset; a step that made no
+  // wall at all (the host's offset or its walls failed) leaves them not
+  // offset, so that the tool reports it and a move keeps the sources.
+  if (commit && job.created.size() == createdBefore)
+    for (OffsetJobItem* w : walls) w->processed = 0;
 }
 
 }  // namespace Offset

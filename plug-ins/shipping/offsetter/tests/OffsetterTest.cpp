@@ -1364,6 +1364,15 @@ TEST_F(OffsetterWallChainTest, NewWallsThatParallelNoSourceStayUnjoinedAndUndoTa
     host.Doc().Delete(Labelled("a")->id);
     host.Doc().Delete(Labelled("b")->id);
   }
+  // A path the host cannot turn into walls makes nothing: the walls were not
+  // offset, and a move keeps them.
+  requests[3659] = [](void*, void*) { return false; };
+  Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\nselect a b\ntool Offsetter\n"
+      "tool-click 1000 300\ntool-end\n");
+  EXPECT_TRUE(MadeWalls({"a", "b"}).empty());
+  EXPECT_NE(Labelled("a"), nullptr);
+  EXPECT_NE(Labelled("b"), nullptr);
+  EXPECT_NE(LastAlert().find("Nothing came of the offset."), std::string::npos) << LastAlert();
   requests[3659] = original;
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetOriginalRadio", u"0");
 }
