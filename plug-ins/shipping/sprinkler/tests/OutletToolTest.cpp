@@ -895,6 +895,31 @@ TEST_F(OutletToolTest, DataBarsFollowTheDefinition) {
   EXPECT_EQ(ydhost::CustomBars(*host).bars.size(), 3u);
 }
 
+// The action and the preferences button keep the bar that is shown; the
+// placement, the radius pull-down and a chosen definition show the bar the
+// next click needs.
+TEST_F(OutletToolTest, OnlyPlacementRadiusAndDefinitionResetTheBars) {
+  auto fields = [&]() -> size_t {
+    ydhost::CustomBarState& bars = ydhost::CustomBars(*host);
+    auto it = bars.bars.find(bars.active);
+    return it == bars.bars.end() ? 0 : it->second.fields.size();
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(4, 1);
+  ASSERT_EQ(fields(), 3u);  // the arc bar
+  Tool().Mode(1, 3);        // mass create
+  EXPECT_EQ(fields(), 3u);
+  Tool().Mode(6, 1);  // the preferences button
+  EXPECT_EQ(fields(), 3u);
+  Tool().Mode(3, 1);  // placement: mass create's array bar
+  EXPECT_EQ(fields(), 2u);
+  Tool().Mode(1, 1);  // back to insert: the array bar stays
+  EXPECT_EQ(fields(), 2u);
+  Tool().Mode(4, 1);  // the radius pull-down: the arc bar again
+  EXPECT_EQ(fields(), 3u);
+  Tool().End();
+}
+
 // Mass create shows the array bar; its mode value only for the placements
 // along a line, a rectangle or a triangle.
 TEST_F(OutletToolTest, TheArrayBarsModeValueFollowsThePlacement) {

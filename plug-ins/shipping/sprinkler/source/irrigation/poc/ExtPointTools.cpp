@@ -509,7 +509,10 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     }
   }
   if (IsOutlet()) {
-    if (group != kArcGroup) ResetDataBars();
+    // Only what changes the next click's bar resets the bars: the placement,
+    // the radius pull-down and a chosen definition. The action and the
+    // button leave the bar shown as it is until a point is added.
+    if (group == kPlacementGroup || group == kRadiusGroup || group == kResourceGroup) ResetDataBars();
     RefreshActionModeBar();
   }
   DoDefault();
