@@ -131,6 +131,30 @@ TEST_F(PipeJumpsTest, EachJumpCutsOnlyThePieceItStandsOn) {
   });
 }
 
+// Two crossings whose jump circles overlap: the second circle enters the
+// piece it stands on inside the first jump's gap, so it does not both enter
+// and leave any piece, and that crossing is drawn without a jump.
+TEST_F(PipeJumpsTest, AJumpCircleThatLeavesNoPieceDrawsNoJump) {
+  const double r = 10 * std::sqrt(2.0) * Scale();
+  StraightPipe(50, -100, 50, 100);
+  StraightPipe(50 + 1.5 * r, -100, 50 + 1.5 * r, 100);
+  KDObjectHandle later = StraightPipe(0, 0, 100 + 4 * r, 0);
+  ASSERT_TRUE(later);
+  EXPECT_EQ(Drawn(later), std::make_pair(1, 2));
+  const auto jumps = Jumps(later);
+  ASSERT_EQ(jumps.size(), 1u);
+  // The pieces left run up to the one jump's circle and no further.
+  AsModule([&] {
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(later); m; m = gSDK->GetNextObject(m)) {
+      if (gSDK->GetObjectType(m) != 5) continue;
+      YDFC::Math::YDPolygon2D p;
+      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
+      for (const YDPoint2D& end : {p.GetVertexAt(0), p.GetVertexAt(p.GetVertexCount() - 1)})
+        EXPECT_GE(std::fabs(end.x - jumps[0].crossing.x), r - 1e-6) << end.x;
+    }
+  });
+}
+
 // A pipe at 45 degrees: the default apex lies on the pipe itself, so the
 // jump goes to the perpendicular side.
 TEST_F(PipeJumpsTest, ApexOnThePipeTurnsPerpendicular) {

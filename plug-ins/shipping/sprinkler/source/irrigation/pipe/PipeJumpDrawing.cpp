@@ -42,9 +42,10 @@ YDPolygon2D PolygonOf(KDObjectHandle h) {
 }
 
 // Cuts one piece by the circle about p through the apex; the arc drawn and
-// its handle answered. The circle is met on the pipe's whole path, about
-// the passage of the crossing (the second one at a path's crossing with
-// itself), so that earlier cuts do not change where it enters and leaves.
+// its handle answered. The circle is met on the piece, its meetings placed
+// along the pipe's path about the passage of the crossing (the second one
+// at a path's crossing with itself): a piece the circle does not both enter
+// and leave is not cut.
 // Two accounts of the crossing's flag disagree. The jump drawing calls
 // it a from-end flag and stores a jump's distance measured from the path's
 // end when it is set. The pipe record, which owns the crossings and the
@@ -72,18 +73,12 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
   };
   YDPoint2D q1, q2;
   bool before = false, after = false;
-  {
-    // The circle is met on the pipe's whole path; the path object asked is
-    // a scratch copy of it. The module's account of the path geometry calls
-    // this look-up IntersectCircleWithPath; the geometry code that owns it
-    // names it ArcCrossingsAroundCenter, and that name holds.
-    YDPolygon2DObj along(path);
-    const bool met = along.GetHandle() &&
-                     Tools::ArcCrossingsAroundCenter(along.GetHandle(), circle.GetHandle(), q1, q2, before, after,
-                                                     secondPass ? 2 : 1, &path, tolerance);
-    if (along.GetHandle()) YDObject::DeleteObject(along.GetHandle(), false);
-    if (!met) return fail();
-  }
+  // The module's account of the path geometry calls this look-up
+  // IntersectCircleWithPath; the geometry code that owns it names it
+  // ArcCrossingsAroundCenter, and that name holds.
+  if (!Tools::ArcCrossingsAroundCenter(piece, circle.GetHandle(), q1, q2, before, after, secondPass ? 2 : 1, &path,
+                                       tolerance))
+    return fail();
   WorldPt breaks[2];
   breaks[0].x = q2.x;
   breaks[0].y = q2.y;
