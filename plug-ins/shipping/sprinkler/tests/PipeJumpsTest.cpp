@@ -43,6 +43,20 @@ class PipeJumpsTest : public SprinklerTest {
       return std::make_pair(arcs, pieces);
     });
   }
+  // The first and last vertex of every path piece drawn.
+  std::vector<YDPoint2D> PieceEnds(KDObjectHandle pipe) {
+    return AsModule([&] {
+      std::vector<YDPoint2D> ends;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(pipe); m; m = gSDK->GetNextObject(m)) {
+        if (gSDK->GetObjectType(m) != 5) continue;
+        YDFC::Math::YDPolygon2D p;
+        YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
+        ends.push_back(p.GetVertexAt(0));
+        ends.push_back(p.GetVertexAt(p.GetVertexCount() - 1));
+      }
+      return ends;
+    });
+  }
   // The stored jumps with their points in world coordinates.
   std::vector<SStoredJump> Jumps(KDObjectHandle pipe) {
     return AsModule([&] {
@@ -120,15 +134,8 @@ TEST_F(PipeJumpsTest, EachJumpCutsOnlyThePieceItStandsOn) {
   const auto jumps = Jumps(u);
   ASSERT_EQ(jumps.size(), 2u);
   // No piece ends on the bottom leg away from the first jump.
-  AsModule([&] {
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(u); m; m = gSDK->GetNextObject(m)) {
-      if (gSDK->GetObjectType(m) != 5) continue;
-      YDFC::Math::YDPolygon2D p;
-      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
-      for (const YDPoint2D& end : {p.GetVertexAt(0), p.GetVertexAt(p.GetVertexCount() - 1)})
-        EXPECT_FALSE(std::fabs(end.y) < 1e-6 && end.x > 1 && end.x < 800) << end.x << " " << end.y;
-    }
-  });
+  for (const YDPoint2D& end : PieceEnds(u))
+    EXPECT_FALSE(std::fabs(end.y) < 1e-6 && end.x > 1 && end.x < 800) << end.x << " " << end.y;
 }
 
 // Two crossings whose jump circles overlap: the second circle enters the
@@ -144,15 +151,7 @@ TEST_F(PipeJumpsTest, AJumpCircleThatLeavesNoPieceDrawsNoJump) {
   const auto jumps = Jumps(later);
   ASSERT_EQ(jumps.size(), 1u);
   // The pieces left run up to the one jump's circle and no further.
-  AsModule([&] {
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(later); m; m = gSDK->GetNextObject(m)) {
-      if (gSDK->GetObjectType(m) != 5) continue;
-      YDFC::Math::YDPolygon2D p;
-      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
-      for (const YDPoint2D& end : {p.GetVertexAt(0), p.GetVertexAt(p.GetVertexCount() - 1)})
-        EXPECT_GE(std::fabs(end.x - jumps[0].crossing.x), r - 1e-6) << end.x;
-    }
-  });
+  for (const YDPoint2D& end : PieceEnds(later)) EXPECT_GE(std::fabs(end.x - jumps[0].crossing.x), r - 1e-6) << end.x;
 }
 
 // A pipe at 45 degrees: the default apex lies on the pipe itself, so the
