@@ -189,8 +189,17 @@ TEST_F(PipeSleevesHostTest, SleevesAreDrawnBesideThePipe) {
   AsModule([&] {
     YDFC::YDObjects::YDParametricObj(pipe).SetParamLong("Sleeve Quantity", 2);
     YDFC::YDObjects::YDParametricObj(pipe).SetParamReal("Sleeve Offset", 5);
+    host->Log().Clear();
     gSDK->ResetObject(pipe);
   });
+  // The path is cut at the sleeves by the host's polyline split.
+  auto splits = [&](const std::string& name) {
+    size_t n = 0;
+    for (const ydhost::CallRecord& r : host->Log().Records()) n += r.channel == "isdk" && r.name == name;
+    return n;
+  };
+  EXPECT_EQ(splits("ISDK::SplitPolyline"), 1u);
+  EXPECT_EQ(splits("ISDK::SplitObjectAtPoints"), 0u);
   const std::vector<YDFC::Math::YDPolygon2D> sides = SleeveSides(pipe);
   AsModule([&] {
     double scale = 1;

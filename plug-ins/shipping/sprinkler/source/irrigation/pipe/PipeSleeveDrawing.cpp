@@ -99,7 +99,7 @@ std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, cons
     cuts.push_back(sleeves[i].end);
     cuts.push_back(sleeves[i].start);
   }
-  std::vector<KDObjectHandle> pieces = Tools::SplitPathObjectAt(pathObject.GetHandle(), cuts);
+  std::vector<KDObjectHandle> pieces = Tools::SplitPolylineObjectAt(pathObject.GetHandle(), cuts);
 
   for (const auto& sleeve : sleeves) {
     const YDPoint2D &s = sleeve.start, &e = sleeve.end;

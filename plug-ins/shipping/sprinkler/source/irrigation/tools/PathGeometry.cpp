@@ -114,6 +114,25 @@ std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vecto
   return pieces;
 }
 
+std::vector<KDObjectHandle> SplitPolylineObjectAt(KDObjectHandle h, const std::vector<YDPoint2D>& points) {
+  const std::vector<WorldPt> breaks = Points(YDPolygon2D(points));
+  std::vector<KDObjectHandle> parts(breaks.size() + 1, nullptr);
+  int32_t count = 0;
+  if (!gSDK->SplitPolyline(h, breaks.data(), int32_t(breaks.size()), parts.data(), int32_t(parts.size()), count))
+    count = 0;
+  parts.resize(size_t(std::clamp<int32_t>(count, 0, int32_t(parts.size()))));
+  std::erase(parts, nullptr);
+  if (parts.empty() && h) {
+    YDPolygon2D whole;
+    YDPolygon2DObj(h).GetPolygon(whole);
+    if (whole.GetVertexCount() >= 2) {
+      YDPolygon2DObj piece(whole);
+      if (piece.GetHandle()) parts.push_back(piece.GetHandle());
+    }
+  }
+  return parts;
+}
+
 void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
   for (KDObjectHandle p : pieces)
     if (p) YDObject::DeleteObject(p, false);

@@ -146,6 +146,11 @@ class CPathCrosser {
 // along it; the object itself stays as it is. Points only at its ends give
 // the one piece the host answers for the whole path.
 std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDFC::Math::YDPoint2D>& points);
+// The same split through the host's polyline split. That split answers no
+// piece when no point falls inside the path (points only at its ends); the
+// whole path is then the one piece, a new object made from it, so that a
+// stretch over the whole path still finds its piece.
+std::vector<KDObjectHandle> SplitPolylineObjectAt(KDObjectHandle h, const std::vector<YDFC::Math::YDPoint2D>& points);
 // Deletes such pieces, without undo.
 void DeletePathPieces(const std::vector<KDObjectHandle>& pieces);
 
