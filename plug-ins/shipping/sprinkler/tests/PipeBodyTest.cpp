@@ -13,6 +13,7 @@
 #include "TXResourceString.h"
 #include "data/ObjConnected.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydhost/Extensions.h"
 
 namespace {
@@ -96,6 +97,33 @@ TEST_F(PipeBodyTest, ThePathIsDrawnIn3DBetweenItsElevations) {
     EXPECT_NEAR(Param(pipe, "Length"), c.length, 1e-7);
     AsModule([&] { gSDK->DeleteObject(pipe, false); });
   }
+}
+
+// A pipe drawn on a closed path: the path is opened and written back with
+// the former closing side as its last segment, and that side is drawn.
+TEST_F(PipeBodyTest, AClosedPathKeepsItsClosingSideWhenOpened) {
+  KDObjectHandle pipe = Pipe({{0, 0, 0}, {300, 0, 0}, {300, 400, 0}});
+  YDFC::Math::YDPolygon2D written = AsModule([&] {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, pipe);
+    YDFC::Math::YDPolygon2D p;
+    YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(p);
+    p.SetClosed(true);
+    YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(p);
+    gSDK->ResetObject(pipe);
+    YDFC::Math::YDPolygon2D out;
+    YDFC::YDObjects::YDPolygon2DObj(JD_GetCustomObjectPath(gHostCallBack, pipe)).GetPolygon(out);
+    return out;
+  });
+  EXPECT_FALSE(written.IsClosed());
+  ASSERT_EQ(written.GetVertexCount(), 4u);
+  EXPECT_TRUE(written.GetVertexAt(3).IsNear(written.GetVertexAt(0), 1e-9));
+  const auto drawn = Members(pipe, 5);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_FALSE(drawn[0]->closed);
+  ASSERT_EQ(drawn[0]->verts.size(), 4u);
+  const YDPoint2D last = World(pipe, drawn[0]->verts[3].pt);
+  EXPECT_NEAR(last.x, 0, 1e-7);
+  EXPECT_NEAR(last.y, 0, 1e-7);
 }
 
 // One arrow (a line of one unit) at the middle of each segment, its head the
