@@ -126,6 +126,9 @@ void ApplyPipeDefaults(Data::CDataPipe& data, Data::CIrrigationUnitsImpl* units)
   if (!units) return;
   const TXString type = data.GetText("Type");
   TXString defaultType;
+  // GetDefaultPipeSettings is what the module's account of its services calls the read of the default pipe record;
+  // the settings' own account names it GetDripTubingDef, GetMainLineDef and GetLateralLineDef, one per type, and
+  // those names hold.
   if (type.EqualNoCase(TXString("Drip Tubing"))) {
     const Data::CDripTubingDef& def = units->GetDripTubingDef();
     if (trench) data.SetReal("Trench Depth", def.trenchDepth);
@@ -253,6 +256,8 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   PlaceControlPoints(h, pipe, sleeveEnds, scale);
   EnsureFittingFormat();
   CopyProfileLines(h);
+  // StoreConnections is what the module's account of its services calls this; the connected-object record's own
+  // account names it Save, and that name holds.
   pipe.Save();
   ApplyPipeClass(h, h);
   const bool pending = Tools::IsCalculationPending();

@@ -27,6 +27,8 @@ void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::COb
   // The record's stored jumps, as the jump drawing just left them.
   const std::vector<SStoredJump> jumps = ReadStoredJumps(pipe);
   std::vector<Data::SJumpCandidate> hidden;
+  // GetHiddenCrossings is what the module's account of its services calls this; the pipe record's own account
+  // names it GetHiddenJumpCandidates, and that name holds.
   pipe.GetHiddenJumpCandidates(4 * scale, hidden);
   YDParametricObj params(h);
   const bool labels = pipe.GetPath().GetVertexCount() >= 2;

@@ -35,7 +35,7 @@ void CExtPipeObj_EventSink::CopyProfileLines(KDObjectHandle h) {
     placed.SetEndPoints(matrix.InverseTransformPoint2D(a), matrix.InverseTransformPoint2D(b));
     placed.AddToContainer(h);
     placed.GetObjectAttr().SetLineStyleDeep();
-    placed.GetObjectAttr().SetByteAttr(0);
+    placed.GetObjectAttr().SetByteAttribute(0);
     gSDK->SetPlanarRef(copy, YDPlanarRef{});
   }
 }
