@@ -268,6 +268,7 @@ TEST_F(CalcTest, WarningPointsOfAPipeLieOnItsPath) {
     bent.AddVertex(0, 0);
     bent.AddVertex(10000, 0, YDFC::Math::kVertexBezier);
     bent.AddVertex(10000, 10000);
+    bent.SetClosed(false);
     YDFC::YDObjects::YDPolygon2DObj path(bent);
     JD_SetCustomObjectPath(gHostCallBack, pipe, path.GetHandle());
     gSDK->ResetObject(pipe);
