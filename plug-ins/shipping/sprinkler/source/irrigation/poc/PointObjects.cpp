@@ -144,6 +144,8 @@ void PlaceLabelPair(KDObjectHandle object, Tools::CStoredParamProvider& record, 
 // report classes, made here when the document has none, show one of them as
 // the display setting says.
 void EnsureReportClasses() {
+  // EnsureDesignCalculatedClasses is what the module's account of its services calls this; the automatic classes'
+  // own account names it InitClassPairVisibility, and that name holds.
   Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
                                                    Data::kClassReportInfoCalculated);
 }

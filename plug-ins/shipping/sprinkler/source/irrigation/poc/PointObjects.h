@@ -82,8 +82,12 @@ template <class Record>
 void ResetValuesForCalculation(KDObjectHandle h) {
   Record record(h);
   const bool pending = Tools::IsCalculationPending();
+  // ClearDesignResults and ClearCalculatedResults are what the module's account of its services calls these; the
+  // records' own accounts name them ResetDesign and ResetCalculated, and those names hold.
   record.ResetDesign(pending);
   record.ResetCalculated(pending);
+  // RequestRecalculation is what the module's account of its services calls this; the calculation's own account
+  // names it RequestCalculation, and that name holds.
   Tools::RequestCalculation(false);
 }
 

@@ -45,6 +45,10 @@ CPointObjShapePane::CPointObjShapePane(IYDUnknown* extension, const SPointPaneKi
       fKind(kind),
       fContent(std::make_shared<Tools::CResourceContent>()),
       fUnits(kind.holdsUnits) {
+  // CResourceContent::Setup (group -1, the list, empty title and default
+  // choice, filter 0, flag false) is what the module's account of its
+  // services calls this; the resource content's own account names the same
+  // set-up InitForType, and that name holds.
   fContent->InitForType(kind.resourceList);
 }
 
@@ -173,6 +177,8 @@ bool CPointObjShapePane::IsConnected() const {
 void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) { fWidgets.UpdateWidgets(fObject, widgets); }
 
 void CPointObjShapePane::FinishRows(IWidgetProvider* widgets, bool table) {
+  // ShowStaticTwins is what the module's account of its services calls this; the widget container's own account
+  // names it SetGroupStatic, and that name holds.
   fWidgets.SetGroupStatic(widgets, kCatalogueGroup, table);
   Show(widgets, "SaveButton", gSDK->GetObjectType(fObject) != kDefaultsType);
   FillUnitChoices(widgets);
@@ -239,6 +245,9 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
   if (!catalog || !fObject) return true;
   const bool defaults = gSDK->GetObjectType(fObject) == kDefaultsType;
   Tools::CStoredParamProvider record(fObject);
+  // ChooseFromCatalog and ApplyCatalogData are what the module's account of
+  // its services calls the choice and the refresh; the catalogue's own
+  // account names them PickIntoRecord and SyncRecord, and those names hold.
   if (choose) {
     if (catalog->PickIntoRecord(record)) {
       OnCatalogEntryChosen(record);
@@ -270,7 +279,7 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
 }
 
 void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind, bool atOrigin) {
-  if (!object || !YDParametricObj::IsParametricObject(object) || GetIrrigationKind(object) != kind) return;
+  if (!object || !YDParametricObj::HasObjectProperty1165(object, kind)) return;
   auto text = [&](const char* key) { return TXString(TXModuleStringResource(strings, key, 2)); };
   YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("SaveDlg_Title"), text("SaveDlg_Label"), text("SaveDlg_DefaultName"),
                                              text("SaveDlg_OkButton"), text("SaveDlg_CancelButton"));

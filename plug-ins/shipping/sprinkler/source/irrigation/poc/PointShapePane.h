@@ -175,6 +175,8 @@ class CRecordPointShapePane : public CPointObjShapePane {
 
  protected:
   ICatalog* KindCatalog() override { return fObject ? Record(fObject).GetKindCatalog() : nullptr; }
+  // FindSymbol is what the module's account of its services calls this; the
+  // records' own accounts name it GetSymbolDefinition, and that name holds.
   KDObjectHandle FindKindSymbol(KDObjectHandle object, const TXString& name) override {
     return Record(object).GetSymbolDefinition(name);
   }

@@ -60,6 +60,8 @@ int32_t CExtValveObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectS
 int32_t CExtValveObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
   SetRegenerationProperty(h);
+  // ApplyAutomaticClass is what the module's account of its services calls this; the automatic classes' own
+  // account names it ApplyKindClass, and that name holds.
   Data::CAutomatricClass().ApplyKindClass(h, Data::kClassValve);
   {
     Data::CDataValve record(h);
