@@ -198,7 +198,10 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
   // The jumps and the radii drawn go into the record, saved once.
   WriteStoredJumps(pipe, jumps);
 
-  // The other pipes follow, each regenerated without searching again.
+  // The other pipes follow, each regenerated without searching again. Their
+  // network data are stored with Save, the connected-object record's own
+  // name for what the module's account of its services calls
+  // StoreConnections.
   for (KDObjectHandle other : touched) {
     Data::CObjPipe neighbour(other);
     neighbour.SetNeighbourFlag(true);
