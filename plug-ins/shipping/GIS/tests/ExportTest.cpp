@@ -224,25 +224,21 @@ TEST_F(ExportTest, PlugInObjectsAreExportedWhereTheyStand) {
   EXPECT_NEAR(m.GetOffset().x, -20000, 1e-9);
 }
 
-// A plug-in object drawn along a path, whose regeneration builds its path
-// anew from its own parameters (as every plug-in object does when it is
-// reset): a 4 m by 3 m plot placed 10 m east and 5 m north of the origin is
-// written where the export's system puts it, not where the drawing has it,
-// and the document keeps the object as it was.
+// A plug-in object drawn along a path, whose regeneration leaves its path
+// as it is: a 4 m by 3 m plot placed 10 m east and 5 m north of the origin
+// is written along its path where the export's system puts it, and the
+// document keeps the object and its path as they were. (A plug-in object
+// that refits its path when it is reset, the graticule, is held by the
+// plug-in's own tests.)
 TEST_F(ExportTest, PlugInObjectsWithAPathAreWrittenAlongTheirPathWhereTheyStand) {
-  static const std::vector<std::pair<double, double>> kPlot{{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
-  auto buildPath = [](KDObjectHandle object) -> int32_t {
-    YDPolygon2D outline;
-    for (auto [x, y] : kPlot) outline.AddVertex(x, y);
-    outline.SetClosed(true);
-    gSDK->SetCustomObjectPath(object, YDFC::YDObjects::YDPolygon2DObj(outline).GetHandle());
-    return 0;
-  };
-  ydhost::Extensions::Of(host).builtInTypes[ydhost::FoldCase(u"Plot")] = buildPath;
+  ydhost::Extensions::Of(host).builtInTypes[ydhost::FoldCase(u"Plot")] = [](KDObjectHandle) { return 0; };
   JD_DefineCustomObject(gHostCallBack, TXString("Plot"), 0);
   KDObjectHandle plot = JD_CreateCustomObject(gHostCallBack, TXString("Plot"), WorldPt{5000, 10000}, 0);
   ASSERT_TRUE(plot);
-  buildPath(plot);
+  YDPolygon2D outline;
+  for (auto [x, y] : {std::pair{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}}) outline.AddVertex(x, y);
+  outline.SetClosed(true);
+  gSDK->SetCustomObjectPath(plot, YDFC::YDObjects::YDPolygon2DObj(outline).GetHandle());
   std::unique_ptr<OGRFeature> f;
   ASSERT_NO_FATAL_FAILURE(ExportTheOneFeature("plots", "polygons", f));
   OGRLinearRing* ring = f->GetGeometryRef()->toPolygon()->getExteriorRing();
@@ -259,6 +255,10 @@ TEST_F(ExportTest, PlugInObjectsWithAPathAreWrittenAlongTheirPathWhereTheyStand)
   YDFC::YDObjects::YDObject(plot).GetEntityMatrix(m);
   EXPECT_NEAR(m.GetOffset().x, 10000, 1e-9);
   EXPECT_NEAR(m.GetOffset().y, 5000, 1e-9);
+  YDFC::YDObjects::YDPolygon2DObj kept(JD_GetCustomObjectPath(gHostCallBack, plot));
+  ASSERT_EQ(kept.GetVertexCount(), 4u);
+  EXPECT_NEAR(kept.GetVertex(2).x, 4000, 1e-9);
+  EXPECT_NEAR(kept.GetVertex(2).y, 3000, 1e-9);
 }
 
 // Objects that the reprojection turns into polygons (a rectangle, an oval)

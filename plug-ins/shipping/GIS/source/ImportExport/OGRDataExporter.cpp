@@ -207,11 +207,14 @@ void COGRDataExporter::Export() {
     if (!list.empty()) {
       CYDSpatialReference reference(YDObject(list.front().duplicate).GetParentLayer());
       CYDObjectTransformer transformer(&reference, fOptions.projectionMode == 0 ? 1 : 0, false, 0, 0);
-      // A plug-in object is reset once its path is reprojected, and a reset
-      // object builds its path anew from its own parameters, in its layer's
-      // system: the copy written would then lie where the drawing has it, not
-      // where the export's system puts it. Its path goes through the
-      // reprojection as a copy of its own instead, and that copy is written.
+      // Handing the duplicate itself to the reprojection would lose its path:
+      // the reprojection resets a plug-in object once its path is moved, and
+      // a reset object may refit its path from its own parameters. The
+      // graticule does: it makes its boundary the grid rectangle, or moves it
+      // onto the grid, which it computes in the drawing's own coordinates, so
+      // its feature would be written where the drawing has it, in millimetres
+      // read as the system's metres. The path goes through the reprojection
+      // as a world copy of its own instead, and that copy is written.
       for (ExportObjectEntry& entry : list) {
         if (TypeOf(entry.duplicate) == kPluginNode &&
             YDFC::YDObjects::YDParametricObj::GetObjectProperty1165(entry.duplicate) != ::Data::kUntouchedPluginKind)
