@@ -23,6 +23,12 @@ class CYDObjectTransformer;
 
 namespace ESRI::Data {
 
+// Two accounts name this class: the georeferencing's calls the base-map
+// context of a layer (its georeference with the cached spatial reference and
+// transformers, the north-aligned frame of an area, the WKT and EPSG code,
+// the conversion of the frame's corners) MapServiceContext; the map
+// services' own, which specifies it, CCoordinateSystem. The map services'
+// name holds.
 class CCoordinateSystem {
  public:
   explicit CCoordinateSystem(const ::Data::CGeoRefData& georef);
