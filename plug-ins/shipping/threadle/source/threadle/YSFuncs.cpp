@@ -348,10 +348,11 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     // names. A number that is not finite or whose truncation does not fit
     // the 32-bit member has no integer: converting it would be undefined, so
     // it leaves the labels unstyled.
-    if (sizing.size() == 6 && std::isfinite(sizing[5]) && sizing[5] > -2147483649.0 && sizing[5] < 2147483648.0) {
-      record.LabelSizing = int32_t(sizing[5]);
-      record.LabelTextStyle = GetTextStyleNumberAt(record.LabelSizing);
-    }
+    // The script functions' account keeps the integer in the chart record as
+    // well; the record's own definition has no member for it, and that
+    // holds: only the style it maps to is kept.
+    if (sizing.size() == 6 && std::isfinite(sizing[5]) && sizing[5] > -2147483649.0 && sizing[5] < 2147483648.0)
+      record.LabelTextStyle = GetTextStyleNumberAt(int32_t(sizing[5]));
   } else {
     record.width = record.height = LengthToMillimetres(0);
   }
@@ -364,8 +365,11 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
   // A value that is no finite number would put the chart's objects nowhere:
   // it is drawn as 0, as the chart record writes it, so every later value
   // of its row stays in its own series; a centre of no finite number is 0.
+  // The script functions' account copies each frame's node handle into the
+  // chart data as well; the record's own definition makes a row a category
+  // and its values, and that holds.
   for (const SChartDataFrame& frame : fFrames) {
-    Controller::SChartDataRow row{frame.category, {}, frame.node};
+    Controller::SChartDataRow row{frame.category, {}};
     for (double v : frame.row) row.values.push_back(std::isfinite(v) ? v : 0.0);
     record.Dataset.push_back(std::move(row));
   }

@@ -16,19 +16,22 @@ namespace Threadle::Controller {
 struct SChartDataRow {
   TXString category;
   std::vector<double> values;
-  // Kept in memory only: the node a script handed the row for.
-  KDObjectHandle node = nullptr;
 };
 
 // The script functions and the chart dialog call this record ChartData; the
 // record's own definition names it NodeChartData, and that name holds.
 struct NodeChartData {
   int32_t nodeID = 0;
-  // Kept in memory only: the chart node the record was made for, the sixth
-  // sizing number a script hands the chart (0 without one) and the text
-  // style of axis and legend labels it maps to (-1 none).
+  // Two accounts of this record differ. Its own definition lists the members
+  // below from nodeID on, all starting at 0, and nothing else. The chart
+  // drawing builds its node base from the record's node handle, which it
+  // calls the record's first field, and draws axis and legend labels in the
+  // record's label text style (-1 none), which the chart script function
+  // sets from its sixth size. The definition holds for the stored form:
+  // neither member is written or read in the JSON. They stay in memory, for
+  // without them the chart would have no node and the label style a script
+  // asks for would be lost.
   KDObjectHandle node = nullptr;
-  int32_t LabelSizing = 0;
   int32_t LabelTextStyle = -1;
   TXString chartType;
   TXString title;

@@ -3,9 +3,9 @@
 // the boundary as UTF-16 and are UTF-8 inside the JSON value.
 //
 // The module's JSON library, the CAJUN reader and writer over wide-character
-// streams, is not packaged for the system this builds on; the packaged
-// nlohmann library stands in for it here and nowhere else, as the build's
-// dependency table says, with its order-keeping object type so that members
+// streams, is not packaged on this machine; the packaged nlohmann library
+// (nlohmann-json3-dev, installed by scripts/install-deps) stands in for it
+// here and nowhere else, with its order-keeping object type so that members
 // are written in the order they were set, as CAJUN's objects keep them.
 #pragma once
 
