@@ -174,10 +174,17 @@ Main_Dlg::Main_Dlg() { init_members(); }
 Main_Dlg::~Main_Dlg() = default;
 
 void Main_Dlg::init_members() {
+  // The dialog's account calls this the record's reset; the record's own
+  // account names it set_defaults, and the record's name holds.
   m_copy.set_defaults();
-  m_class_key = m_start_radio = m_end_radio = m_render_key = -1;
+  m_class_key = m_start_radio = m_end_radio = m_attribute_list_key = m_view_key = m_render_key = -1;
+  for (bool& attached : m_attached) attached = false;
   m_changed = m_count_edit = m_closed = false;
   m_object = nullptr;
+  for (symbol_list* list : {&m_handrail_symbols, &m_post_symbols, &m_post_3d_symbols}) {
+    list->imported.Clear();
+    list->last.Clear();
+  }
   m_handrail_symbols.item = 61, m_handrail_symbols.folder_text = 6;
   m_post_symbols.item = 115, m_post_symbols.folder_text = 7;
   m_post_3d_symbols.item = 116, m_post_3d_symbols.folder_text = 8;
@@ -239,7 +246,8 @@ void Main_Dlg::init_page_lists() {
   options.set_column_b(false);
   options.set_column_c(false, TXString());
   gSDK->ConfigureListBrowser(m_dialog_id, kAttributeList, false, 0, 0, false, false);
-  if (register_tree_list(kAttributeList, &options) != kKXUndefinedInt) {
+  m_attribute_list_key = int16_t(register_tree_list(kAttributeList, &options));
+  if (m_attribute_list_key != kKXUndefinedInt) {
     setup_tree_columns(kAttributeList, 1023);
     rebuild_tree(kAttributeList);
     // Clicks in the rows reach on_item_event, which opens the set.
@@ -252,7 +260,7 @@ void Main_Dlg::init_popups() {
   register_pulldown_default(23);
   fill_default_list();
   register_table_pulldown(29, 13005, m_copy.m_pop_basis_anzeigeart - 1);
-  m_class_key = register_class_group(31, -1);
+  m_class_key = int16_t(register_class_group(31, -1));
   if (m_class_key >= 0) {
     kx_standard_class_record standard;
     kx_get_string(m_host, standard.key, TXString("RUZovededIzedodizu1/Strings/14575 kKXStandardClassNames.ydstrings"),
@@ -264,22 +272,18 @@ void Main_Dlg::init_popups() {
   for (int32_t item : {52, 63, 99, 100, 106, 124, 132, 152, 154, 165, 201, 212, 225, 330})
     for (const gz_settings_field& f : kFields)
       if (f.kind == 'P' && f.item == item) register_table_pulldown(f.item, f.table, (m_copy.*f.s) - 1);
-  m_start_radio = add_radio_group(69, 70, m_copy.m_radio_anfang_hor_schraeg_handlauf);
-  m_end_radio = add_radio_group(76, 77, m_copy.m_radio_ende_hor_schraeg_handlauf);
-  // The preview's view and render mode.
-  m_views.reset();
-  m_views.own.add_standard_views();
-  m_views.own.add_own_view(Text(13019, 1), TXString("balustrade/Images/StandardView Eigen 1.png"));
-  m_views.own.add_own_view(Text(13019, 2), TXString("balustrade/Images/StandardView Eigen 2.png"));
-  m_views.rebuild_from_own_list();
-  m_views.control_id = kViewPopup;
-  m_views.group_index = 0;
-  m_views.fill(this);
-  for (int32_t i = 0; i < m_views.entry_count; ++i)
-    if (m_views.entries[size_t(i)].code == m_copy.m_letzte_ansicht_vorschau) select_choice(kViewPopup, i);
+  m_start_radio = int16_t(add_radio_group(69, 70, m_copy.m_radio_anfang_hor_schraeg_handlauf));
+  m_end_radio = int16_t(add_radio_group(76, 77, m_copy.m_radio_ende_hor_schraeg_handlauf));
+  // The preview's view: the standard views, then the two own views.
+  kx_view_list views;
+  views.add_standard_views();
+  views.add_own_view(Text(13019, 1), TXString("balustrade/Images/StandardView Eigen 1.png"));
+  views.add_own_view(Text(13019, 2), TXString("balustrade/Images/StandardView Eigen 2.png"));
+  m_view_key = int16_t(register_view_popup(kViewPopup, &views));
+  set_view_popup(m_view_key, m_copy.m_letzte_ansicht_vorschau);
   // The render mode: the host's modes, each with its code.
   register_pulldown_default(kRenderPopup);
-  m_render_key = register_mode_popup(kRenderPopup);
+  m_render_key = int16_t(register_mode_popup(kRenderPopup));
   set_mode_popup(m_render_key, m_copy.m_letzter_render_mode_vorschau);
 }
 
@@ -905,7 +909,8 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     show_current_page();
     update_enabling();
   } else if (item == kViewPopup || item == kRenderPopup) {
-    const int32_t code = m_views.selected_code(this);
+    int32_t code = -1;
+    get_view_popup(m_view_key, code);
     const int16_t view = code > 0 ? int16_t(code) : m_copy.m_letzte_ansicht_vorschau;
     int16_t mode = m_copy.m_letzter_render_mode_vorschau;
     get_mode_popup(m_render_key, mode);
@@ -1691,26 +1696,34 @@ void Main_Dlg::show_symbol_lists() {
     list->content->SelectItem(*name);
     gSDK->AttachResourceContent(m_dialog_id, list->item, list->content.Get());
     attached = true;
+    // The name shown is where change detection starts. Left empty until
+    // the first read, the symbol the railing already has would count as
+    // changed there, and taking over a default would then warn about an
+    // edit the user never made.
+    list->last = *name;
   }
   // A profile in use whose symbol the document lacks comes in to be shown.
   import_used_symbols();
 }
 
 bool Main_Dlg::read_symbol_list(symbol_list& list, TXString& name) {
-  if (!list.content || !list.content->HasValidSelection()) return false;
-  TXString chosen;
-  list.content->GetSelectedName(chosen);
-  if (chosen == name) return false;
-  // A library symbol comes into the document to be shown and used.
-  const bool there = gSDK->GetNamedObject(chosen) != nullptr;
-  if (!there && list.content->GetSelectedResource(1)) {
-    // Only the last symbol brought in to be shown is kept.
-    if (!list.imported.IsEmpty() && list.imported != chosen)
-      if (KDObjectHandle old = gSDK->GetNamedObject(list.imported)) gSDK->DeleteObject(old, true);
-    list.imported = chosen;
+  if (!list.content) return false;
+  if (list.content->HasValidSelection()) {
+    TXString chosen;
+    list.content->GetSelectedName(chosen);
+    // A library symbol comes into the document to be shown and used.
+    if (chosen != name && gSDK->GetNamedObject(chosen) == nullptr && list.content->GetSelectedResource(1)) {
+      // Only the last symbol brought in to be shown is kept.
+      if (!list.imported.IsEmpty() && list.imported != chosen)
+        if (KDObjectHandle old = gSDK->GetNamedObject(list.imported)) gSDK->DeleteObject(old, true);
+      list.imported = chosen;
+    }
+    name = chosen;
   }
-  name = chosen;
+  // Every pick refreshes the list, the same symbol picked again too.
   list.content->Refresh(3);
+  if (name == list.last) return false;
+  list.last = name;
   m_changed = true;
   return true;
 }

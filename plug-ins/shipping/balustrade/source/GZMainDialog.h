@@ -167,17 +167,19 @@ class Main_Dlg : public kx_lm_dlg {
 
   gelaender_zaun m_copy;
   KDObjectHandle m_object = nullptr;
-  int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1, m_render_key = -1;
+  // Keys of the class group (31), the radio groups 69/70 and 76/77, the
+  // attribute tree list (301), the view pop-up (7) and the render pop-up (9).
+  int16_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1;
+  int16_t m_attribute_list_key = -1, m_view_key = -1, m_render_key = -1;
   bool m_changed = false;
   bool m_closed = false;
   bool m_count_edit = false;
-  // The preview's view pop-up: the standard views, then the two own views.
-  kx_view_popup_info m_views;
   struct symbol_list {
     YCOMPtr<Yardlow::IResourceManagerContent> content;
     int32_t item = -1;
     int16_t folder_text = 0;  // text of table 12005 naming its sub-folder
     TXString imported;        // what the dialog brought into the document
+    TXString last;            // the name at the last read, for change detection
   };
   symbol_list m_handrail_symbols, m_post_symbols, m_post_3d_symbols;
   // The name chosen in one of them, taken into its setting.

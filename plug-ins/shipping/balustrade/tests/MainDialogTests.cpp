@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "GZMainDialog.h"
@@ -1147,6 +1148,87 @@ TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder)
 // Each symbol list is read on its own pop-up's event only: a handrail
 // profile picked in its list, then an event of the post lists, leaves the
 // handrail's setting as it was.
+// A content list that passes every call on to the host's and counts the
+// refreshes asked of it.
+class CountingContent : public Yardlow::IResourceManagerContent {
+ public:
+  explicit CountingContent(Yardlow::IResourceManagerContent* inner) : fInner(inner) {}
+  int32_t refreshes = 0;
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  void SetResourceType(int32_t type) override { fInner->SetResourceType(type); }
+  void SetUpForObjectKind(int16_t kind) override { fInner->SetUpForObjectKind(kind); }
+  void SetUpForPluginObject(const TXString& name) override { fInner->SetUpForPluginObject(name); }
+  void AddLibraryFolder(int32_t spec, const TXString& sub) override { fInner->AddLibraryFolder(spec, sub); }
+  void AddLibraryFolder(int32_t spec) override { fInner->AddLibraryFolder(spec); }
+  void SetPromptText(const TXString& text) override { fInner->SetPromptText(text); }
+  void SetFilter(Filter filter, void* context) override { fInner->SetFilter(filter, context); }
+  void SetCallback(ChoiceCallback callback, void* context) override { fInner->SetCallback(callback, context); }
+  void Refresh(int32_t option) override {
+    if (option == 3) ++refreshes;
+    fInner->Refresh(option);
+  }
+  int32_t GetItemCount() override { return fInner->GetItemCount(); }
+  void GetItemName(TXString& out, int32_t position) override { fInner->GetItemName(out, position); }
+  void GetSelectedName(TXString& out) override { fInner->GetSelectedName(out); }
+  bool HasValidSelection() override { return fInner->HasValidSelection(); }
+  bool SelectItem(const TXString& name) override { return fInner->SelectItem(name); }
+  KDObjectHandle GetSelectedResource(int16_t mode) override { return fInner->GetSelectedResource(mode); }
+  bool IsSelectionInDocument() override { return fInner->IsSelectionInDocument(); }
+  void SetUpContent(uint8_t code, int32_t variant) override { fInner->SetUpContent(code, variant); }
+  void SelectItemByName(const TXString& name, bool& found) override { fInner->SelectItemByName(name, found); }
+  void SetSelectionState(const TXString& name, bool a, bool b, bool c) override {
+    fInner->SetSelectionState(name, a, b, c);
+  }
+  void SetSecondFilter(Filter filter, void* context) override { fInner->SetSecondFilter(filter, context); }
+  void Attach(int32_t value, int32_t item, int32_t value2) override { fInner->Attach(value, item, value2); }
+  void SetItemOption(const TXString& name, int32_t option) override { fInner->SetItemOption(name, option); }
+  void SetCallback(std::function<void()> callback) override { fInner->SetCallback(std::move(callback)); }
+
+ private:
+  YCOMPtr<Yardlow::IResourceManagerContent> fInner;
+};
+
+// Each symbol pop-up's event refreshes its list, also when the symbol picked
+// is the one the railing has already; that pick is no change.
+TEST_F(ProfileLibraryTest, EverySymbolPickRefreshesItsListTheSameSymbolToo) {
+  struct Case {
+    int32_t item;
+    Main_Dlg::symbol_list Main_Dlg::*list;
+  } cases[] = {{61, &Main_Dlg::m_handrail_symbols},
+               {115, &Main_Dlg::m_post_symbols},
+               {116, &Main_Dlg::m_post_3d_symbols}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    gelaender_zaun s = Defaults();
+    s.m_pop_handlauf_profil = 4;
+    s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
+    std::unique_ptr<CountingContent> counting;
+    bool changedAfter = true;
+    ydhost::UIDialogScript script;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 4 1; event " + std::to_string(c.item) + "; ok", script.steps));
+    ydhost::UIStep wrap, look;
+    wrap.verb = look.verb = "call";
+    wrap.call = [&](ydhost::UIDialog&) {
+      auto* d = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
+      ASSERT_TRUE(d && (d->*c.list).content);
+      counting = std::make_unique<CountingContent>((d->*c.list).content.Get());
+      (d->*c.list).content = counting.get();
+      d->m_changed = false;
+    };
+    look.call = [&](ydhost::UIDialog&) {
+      changedAfter = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_changed;
+    };
+    script.steps.insert(script.steps.begin() + 1, wrap);
+    script.steps.insert(script.steps.begin() + 3, look);
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+    ASSERT_TRUE(counting);
+    EXPECT_EQ(counting->refreshes, 1);
+    EXPECT_FALSE(changedAfter);
+  }
+}
+
 TEST_F(ProfileLibraryTest, AnotherListsEventLeavesTheHandrailSymbolUnread) {
   for (const char* event : {"event 115", "event 116", "event 106"}) {
     SCOPED_TRACE(event);
