@@ -1030,6 +1030,11 @@ void Main_Dlg::update_preview() {
   build_preview_symbol();
   const TXString name(kGZMainPreviewSymbol);
   if (gSDK->GetNamedObject(name)) {
+    // The railing's account of this request, and its summary of the host's
+    // symbol display, give two -1 values before the view; the library's
+    // account of the preview record, which specifies the record, gives
+    // three (first, second, third). The record is the library's, so it
+    // goes with three.
     kx_symbol_preview preview;
     const int16_t view = m_copy.m_letzte_ansicht_vorschau;
     preview.view = view == kGZOwnView2m || view == kGZOwnView4m ? 9 : view;
@@ -1114,7 +1119,19 @@ void Main_Dlg::build_preview_symbol() {
   scratch.set_class_attribute(active);
   scratch.kk.apply_to_object(gHostCallBack, railing, nullptr);
   const kxerror written = scratch.write_to_object(railing, true);
-  if (!m_object || ownView) compute_default_positions(scratch, railing, true);
+  if (m_object && !ownView) {
+    // The railing's own post and wall-attachment positions, read from the
+    // railing and written into its duplicate; a list that cannot be read
+    // leaves the duplicate's as it came.
+    tag_positionen_class posts;
+    if (posts.read_from_object(m_object).is_ok()) posts.write_to_object(railing);
+    posts.release();
+    tag_positionen_wandbef_class walls;
+    if (walls.read_from_object(m_object).is_ok()) walls.write_to_object(railing);
+    walls.release();
+  } else {
+    compute_default_positions(scratch, railing, true);
+  }
   if (written.is_ok()) gSDK->ResetObject(railing);
   gSDK->AddObjectToContainer(railing, symbol);
   gSDK->ResetObject(symbol);

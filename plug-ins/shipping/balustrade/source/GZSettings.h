@@ -130,51 +130,9 @@ using gz_parameter_values = railing_parameter_values;
 // The railing's regeneration check record is the KX library's.
 using regen_check_record = kx_regen_status;
 
-class gelaender_zaun {
- public:
-  gelaender_zaun() : gelaender_zaun(nullptr) {}
-  explicit gelaender_zaun(std::nullptr_t);
-
-  void set_defaults();
-  void init_attribute_sets();
-  // Every field of another record in declaration order, the seven attribute
-  // sets member by member among them.
-  void copy_from(const gelaender_zaun& other) { *this = other; }
-  // A class attribute stored as the record's own.
-  void set_class_attribute(const klassenkram14& k) { kk = k; }
-  void transfer(ft12& t, ft12_io& io, int16_t version, kxerror& e);
-  kxerror load_from_table(ft12& t);
-  kxerror store_to_table(ft12& t);
-  kxerror size_table(ft12& t);
-  kxerror read_from_object(KDObjectHandle object);
-  kxerror write_to_object(KDObjectHandle object, bool withParameters);
-  kxerror read_settings_file(bool search);
-  kxerror write_settings_file();
-  void load_defaults();
-  void import_profile_symbols();
-  void to_parameter_values(railing_parameter_values& v) const;
-  void from_parameter_values(const railing_parameter_values& v);
-  void take_class(const klassenkram14* given);
-  // The post's width and the handrail's height in metres by profile (a
-  // symbol's from its bounds).
-  double post_width() const;
-  double handrail_height() const;
-  // The checks of the settings into the list, and the settings check of a
-  // regeneration: the unit length of one paper millimetre and, with the
-  // context's run-check flag, the checks above (GZGeometry.cpp).
-  kxerror check_settings(kxerror_list& list) const;
-  kxerror& check(kxerror& out, const regen_context* context, regen_check_record* record) const;
-  // Draws the railing into the object from this record (the railing's
-  // drawing entry, gz_generate to its callers); on failure the object holds
-  // the placeholder and the result the error. GZGeometry.cpp.
-  kxerror& regenerate(kxerror& result, regen_context& context, KDObjectHandle object);
-  // The same with the context by address: a null context is error 11.
-  kxerror& regenerate(kxerror& result, regen_context* context, KDObjectHandle object);
-  // The flag test of the KX library (kx_test_flags to its callers): a
-  // negative word has no bit.
-  bool has(int32_t bit) const { return kx_has_flag(flags, bit); }
-  void set(int32_t bit, bool on);
-
+// Every field of the railing's settings record but its seven attribute
+// sets, which the record copies on their own.
+struct gz_settings_fields {
   // ---- outside the keyed list ----
   int16_t version = kGZVersion;
   bool old_version = false;
@@ -187,7 +145,6 @@ class gelaender_zaun {
   int16_t m_letzter_render_mode_vorschau = 0;
   int16_t m_pop_basis_anzeigeart = 2;
   klassenkram14 kk;
-  gz_attribute_set m_attr[7];
   int16_t m_pop_handlauf_profil = 1;
   double m_et_durchmesser_rund_handlauf = 0.06;
   double m_et_breite_rechteck_handlauf = 0.06;
@@ -251,6 +208,69 @@ class gelaender_zaun {
   int16_t m_d_akt_eintr_liste = -1;
   int16_t m_align_post_angle = 3;
   int16_t m_akt_zeile_lb = 0;
+};
+
+class gelaender_zaun : public gz_settings_fields {
+ public:
+  gelaender_zaun() : gelaender_zaun(nullptr) {}
+  explicit gelaender_zaun(std::nullptr_t);
+
+  void set_defaults();
+  void init_attribute_sets();
+  // A copy, and an assignment, are copy_from.
+  gelaender_zaun(const gelaender_zaun& other) : gz_settings_fields(other) { copy_attribute_sets(other); }
+  gelaender_zaun& operator=(const gelaender_zaun& other) {
+    copy_from(other);
+    return *this;
+  }
+  // Every field of another record, the seven attribute sets member by
+  // member among them.
+  void copy_from(const gelaender_zaun& other) {
+    if (this == &other) return;
+    gz_settings_fields::operator=(other);
+    copy_attribute_sets(other);
+  }
+  void copy_attribute_sets(const gelaender_zaun& other) {
+    for (size_t z = 0; z < 7; ++z) m_attr[z] = other.m_attr[z];
+  }
+  // A class attribute stored as the record's own.
+  void set_class_attribute(const klassenkram14& k) { kk = k; }
+  void transfer(ft12& t, ft12_io& io, int16_t version, kxerror& e);
+  kxerror load_from_table(ft12& t);
+  kxerror store_to_table(ft12& t);
+  kxerror size_table(ft12& t);
+  kxerror read_from_object(KDObjectHandle object);
+  kxerror write_to_object(KDObjectHandle object, bool withParameters);
+  kxerror read_settings_file(bool search);
+  kxerror write_settings_file();
+  void load_defaults();
+  void import_profile_symbols();
+  void to_parameter_values(railing_parameter_values& v) const;
+  void from_parameter_values(const railing_parameter_values& v);
+  void take_class(const klassenkram14* given);
+  // The post's width and the handrail's height in metres by profile (a
+  // symbol's from its bounds).
+  double post_width() const;
+  double handrail_height() const;
+  // The checks of the settings into the list, and the settings check of a
+  // regeneration: the unit length of one paper millimetre and, with the
+  // context's run-check flag, the checks above (GZGeometry.cpp).
+  kxerror check_settings(kxerror_list& list) const;
+  kxerror& check(kxerror& out, const regen_context* context, regen_check_record* record) const;
+  // Draws the railing into the object from this record (the railing's
+  // drawing entry, gz_generate to its callers); on failure the object holds
+  // the placeholder and the result the error. GZGeometry.cpp.
+  kxerror& regenerate(kxerror& result, regen_context& context, KDObjectHandle object);
+  // The same with the context by address: a null context is error 11.
+  kxerror& regenerate(kxerror& result, regen_context* context, KDObjectHandle object);
+  // The flag test of the KX library (kx_test_flags to its callers): a
+  // negative word has no bit.
+  bool has(int32_t bit) const { return kx_has_flag(flags, bit); }
+  void set(int32_t bit, bool on);
+
+  // The seven attribute sets of the drawn parts, between the class
+  // attribute and the handrail fields in stored order.
+  gz_attribute_set m_attr[7];
 };
 
 // Metres to millimetres and back; the undefined value -9876 passes.
