@@ -9,6 +9,7 @@
 #include "kx/kxklassenkram.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvalueformat.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace {
@@ -69,34 +70,42 @@ TXString Metres(double m) {
 
 double Dist(const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// Path distance of vertex i from the start.
-double LengthTo(const gz_path& p, size_t i) {
-  double l = 0;
-  for (size_t k = 1; k <= i && k < p.pts.size(); ++k) l += Dist(p.pts[k - 1], p.pts[k]);
-  return l;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+
+WorldPt HostPoint(const YDPoint2D& p) {
+  WorldPt w{};
+  w.x = p.x;
+  w.y = p.y;
+  return w;
 }
 
-// The point at a distance and the index of the segment (from vertex s to
-// s + 1) that holds it; false beyond the path.
-bool PointAtDistance(const gz_path& p, double d, WorldPt& out, size_t& segment) {
-  if (!p.point_at(d, out)) return false;
-  segment = 0;
-  double run = 0;
-  for (size_t k = 1; k < p.pts.size(); ++k) {
-    run += Dist(p.pts[k - 1], p.pts[k]);
-    if (d <= run + 1e-9) {
-      segment = k - 1;
-      return true;
-    }
-  }
-  segment = p.pts.empty() ? 0 : p.pts.size() - 1;
+// Path distance of a point on the path, of vertex i from the start, and the
+// point at a distance (false beyond the path).
+double LengthToPoint(const YDPolygon2D& p, const WorldPt& at) { return p.GetLengthToPoint(YDPoint2D(at), 1e-6); }
+double LengthTo(const YDPolygon2D& p, size_t i) { return p.GetLengthBetween(0, i); }
+bool PointAt(const YDPolygon2D& p, double d, WorldPt& out) {
+  YDPoint2D at;
+  if (!p.PointAtDistance(d, at)) return false;
+  out = HostPoint(at);
   return true;
 }
+// The same with the index of the segment (from vertex s to s + 1) that
+// holds the point.
+bool PointAtDistance(const YDPolygon2D& p, double d, WorldPt& out, size_t& segment) {
+  YDPoint2D at;
+  ptrdiff_t s = -1;
+  if (!p.PointAtDistance(d, at, s) || s < 0) return false;
+  out = HostPoint(at);
+  segment = size_t(s);
+  return true;
+}
+WorldPt VertexOf(const YDPolygon2D& p, size_t i) { return HostPoint(p.GetVertexAt(i)); }
 
 // The railing's path as the dialogs measure along it: a duplicate of the
 // path converted to a polygon by the host (its arcs and curves as the points
-// the host draws), read into the path record; the polygon object is deleted
-// with this, without undo.
+// the host draws), its vertices read into an SDK polygon; the polygon object
+// is deleted with this, without undo.
 class PathPolygon {
  public:
   explicit PathPolygon(KDObjectHandle object) {
@@ -104,16 +113,22 @@ class PathPolygon {
     KDObjectHandle copy = raw.pts.empty() ? nullptr : raw.scratch();
     fPolygon = copy ? gSDK->ConvertToPolygon(copy, false) : nullptr;
     if (copy) gSDK->DeleteObject(copy, false);
-    path = fPolygon ? gz_path::of_poly(fPolygon) : raw;
-    path.closed = raw.closed;
-    path.kinds.assign(path.pts.size(), 0);
-    path.radii.assign(path.pts.size(), 0);
-    // A closed polygon may end on its first point again.
-    if (path.closed && path.pts.size() > 2 && Dist(path.pts.front(), path.pts.back()) < 1e-9) {
-      path.pts.pop_back();
-      path.kinds.pop_back();
-      path.radii.pop_back();
+    if (fPolygon)
+      YDFC::YDObjects::YDPolygon2DObj(fPolygon).GetPolygon(path);
+    else
+      path = raw.polygon();
+    closed = raw.closed;
+    // Measured as drawn, every point a corner, from the first point to the
+    // last; a closed polygon may end on its first point again, which is
+    // dropped, and the walk does not close (the SDK's walk along a closed
+    // polygon would start again behind a repeated first point).
+    for (size_t i = 0; i < path.GetVertexCount(); ++i) {
+      path.SetVertexType(i, YDFC::Math::kVertexCorner);
+      path.SetArcRadius(i, 0);
     }
+    const size_t n = path.GetVertexCount();
+    if (closed && n > 2 && path.GetVertexAt(0).DistanceTo(path.GetVertexAt(n - 1)) < 1e-9) path.RemoveVertex(n - 1);
+    path.SetClosed(false);
   }
   ~PathPolygon() {
     if (fPolygon) gSDK->DeleteObject(fPolygon, false);
@@ -125,7 +140,12 @@ class PathPolygon {
   KDObjectHandle object(KDObjectHandle railing) const {
     return fPolygon ? fPolygon : JD_GetCustomObjectPath(gHostCallBack, railing);
   }
-  gz_path path;
+  // The length the wall-attachment dialogs work with: a polygon object of
+  // exactly two vertices by the distance of the two, otherwise the length
+  // along the path.
+  double wall_length(KDObjectHandle railing) const { return gz_wall_path_length(object(railing), path); }
+  YDPolygon2D path;
+  bool closed = false;
 
  private:
   KDObjectHandle fPolygon = nullptr;
@@ -209,9 +229,16 @@ void gz_preview_undo::end(KDObjectHandle) {
   if (fOwnEvent) gSDK->UndoAndDiscardEvent();
 }
 
-double gz_wall_path_length(const gz_path& path) {
-  if (path.pts.size() == 2) return Dist(path.pts[0], path.pts[1]);
-  return path.length();
+double gz_wall_path_length(KDObjectHandle polygon, const YDFC::Math::YDPolygon2D& path) {
+  if (polygon && gSDK->GetVertexCount(polygon) == 2) {
+    WorldPt a{}, b{};
+    int16_t kind = 0;
+    double radius = 0;
+    gSDK->GetPolylineVertex(polygon, 1, a, kind, radius);
+    gSDK->GetPolylineVertex(polygon, 2, b, kind, radius);
+    return Dist(a, b);
+  }
+  return path.GetLength();
 }
 
 // ---- what both lists share ----
@@ -353,8 +380,8 @@ void Position_Pfosten_Dlg::edit_current() {
   position_pfosten record;
   if (!m_positions.list.get_item(m_current, &record)) return;
   const PathPolygon polygon(m_object);
-  const gz_path& path = polygon.path;
-  const double base = path.length_to_point(record.m_position_pkt, 1e-6) - record.m_versatz_position * 1000;
+  const YDPolygon2D& path = polygon.path;
+  const double base = LengthToPoint(path, record.m_position_pkt) - record.m_versatz_position * 1000;
   if (!Pfosten_Pos_Neu_Bear::edit_position(m_current + 1, record, base, path, false)) return;
   const double d = base + record.m_versatz_position * 1000;
   WorldPt at{};
@@ -362,15 +389,15 @@ void Position_Pfosten_Dlg::edit_current() {
   if (!PointAtDistance(path, d, at, segment)) return;
   record.m_position_pkt = at;
   // The corner the post's alignment refers to.
-  const size_t n = path.pts.size();
+  const size_t n = path.GetVertexCount();
   size_t v = 0;
   for (size_t k = 1; k < n; ++k)
-    if (Dist(path.pts[k], at) < Dist(path.pts[v], at)) v = k;
+    if (Dist(VertexOf(path, k), at) < Dist(VertexOf(path, v), at)) v = k;
   if (record.m_align_post_angle == 0 && LengthTo(path, v) < d) v = v + 1;
   v %= n;
   const size_t previous = v == 0 ? n - 1 : v - 1;
   const size_t next = (v + 1) % n;
-  record.set_rotation_from_alignment(path.pts[previous], path.pts[v], path.pts[next]);
+  record.set_rotation_from_alignment(VertexOf(path, previous), VertexOf(path, v), VertexOf(path, next));
   record.m_ist_orig_pkt = record.m_versatz_position == 0 ? 1 : 0;
   m_positions.list.set_item(m_current, &record);
 }
@@ -381,32 +408,32 @@ void Position_Pfosten_Dlg::add_after_current() {
     return;
   }
   const PathPolygon polygon(m_object);
-  const gz_path& path = polygon.path;
-  const double d1 = path.length_to_point(m_positions.at(m_current)->m_position_pkt, 1e-6);
-  const double d2 = path.length_to_point(m_positions.at(m_current + 1)->m_position_pkt, 1e-6);
+  const YDPolygon2D& path = polygon.path;
+  const double d1 = LengthToPoint(path, m_positions.at(m_current)->m_position_pkt);
+  const double d2 = LengthToPoint(path, m_positions.at(m_current + 1)->m_position_pkt);
   const double base = (d1 + d2) / 2;
   position_pfosten record;
   record.reset();
-  path.point_at(base, record.m_position_pkt);
+  PointAt(path, base, record.m_position_pkt);
   if (!Pfosten_Pos_Neu_Bear::edit_position(m_current + 2, record, base, path, true)) return;
   const double u = base + record.m_versatz_position * 1000;
   WorldPt at{};
-  if (path.point_at(u, at)) {
+  if (PointAt(path, u, at)) {
     record.m_position_pkt = at;
     record.m_ist_orig_pkt = 0;
     const double w = m_settings.post_width() / 2;
-    path.point_at(u - w * 1000, record.m_pkt_vorher);
-    path.point_at(u + w * 1000, record.m_pkt_nachher);
+    PointAt(path, u - w * 1000, record.m_pkt_vorher);
+    PointAt(path, u + w * 1000, record.m_pkt_nachher);
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  update_pfosten_rotations(polygon.object(m_object), path.closed, m_positions);
+  update_pfosten_rotations(polygon.object(m_object), polygon.closed, m_positions);
 }
 
 // ---- one post ----
 
 bool Pfosten_Pos_Neu_Bear::edit_position(int32_t number, position_pfosten& record, const double& base,
-                                         const gz_path& path, bool isNew) {
+                                         const YDFC::Math::YDPolygon2D& path, bool isNew) {
   const kx_dlg_def def =
       Definition(13025, 13026, "KXRailingPostsNewEditDialogHelpID", "Posts_EDit_New_Dialog");
   Pfosten_Pos_Neu_Bear dialog;
@@ -434,7 +461,7 @@ bool Pfosten_Pos_Neu_Bear::on_setup() {
 }
 
 void Pfosten_Pos_Neu_Bear::fill(bool withShift) {
-  m_maximum = m_path.length() - m_base;
+  m_maximum = m_path.GetLength() - m_base;
   m_minimum = -m_base;
   set_item_text(kGZEditNumber, TXString::FromInt64(m_number));
   set_item_text(kGZEditMaximum, YDFC::Tools::YDStringConv(m_maximum).GetDimensionText());
@@ -443,14 +470,15 @@ void Pfosten_Pos_Neu_Bear::fill(bool withShift) {
   set_item_dimension(kGZEditLower, m_record.m_versatz_unten);
   // At a corner the alignment can be chosen: the post, at its current
   // distance, stands within 0.5 of a vertex of its segment.
-  const double d = m_path.length_to_point(m_record.m_position_pkt, 1e-6) - m_initial_shift * 1000 +
+  const double d = LengthToPoint(m_path, m_record.m_position_pkt) - m_initial_shift * 1000 +
                    m_record.m_versatz_position * 1000;
   WorldPt at{};
   size_t s = 0;
   m_at_corner = false;
   if (PointAtDistance(m_path, d, at, s)) {
-    m_at_corner = s < m_path.pts.size() && Dist(at, m_path.pts[s]) <= 0.5;
-    if (!m_at_corner && s + 1 < m_path.pts.size()) m_at_corner = Dist(at, m_path.pts[s + 1]) <= 0.5;
+    const size_t n = m_path.GetVertexCount();
+    m_at_corner = s < n && Dist(at, VertexOf(m_path, s)) <= 0.5;
+    if (!m_at_corner && s + 1 < n) m_at_corner = Dist(at, VertexOf(m_path, s + 1)) <= 0.5;
   }
   enable_item(kGZEditAlignLabel, m_at_corner);
   enable_item(kGZEditAlign, m_at_corner);
@@ -531,14 +559,14 @@ void Position_Wandbef_Dlg::edit_current() {
   position_wandbef record;
   if (!m_positions.list.get_item(m_current, &record)) return;
   const PathPolygon polygon(m_object);
-  const gz_path& path = polygon.path;
-  const double length = gz_wall_path_length(path);
-  const double h = path.length_to_point(record.m_position_pkt, 1e-6);
+  const YDPolygon2D& path = polygon.path;
+  const double length = polygon.wall_length(m_object);
+  const double h = LengthToPoint(path, record.m_position_pkt);
   const double base = h - record.m_versatz_position * 1000;
   double shift = record.m_versatz_position;
   if (!Wandbef_Pos_Neu_Bear::edit_position(m_current + 1, shift, length - base, -base, false)) return;
   WorldPt at{};
-  if (!path.point_at(base + shift * 1000, at)) return;
+  if (!PointAt(path, base + shift * 1000, at)) return;
   record.m_position_pkt = at;
   record.m_versatz_position = shift;
   m_positions.list.set_item(m_current, &record);
@@ -550,24 +578,24 @@ void Position_Wandbef_Dlg::add_after_current() {
     return;
   }
   const PathPolygon polygon(m_object);
-  const gz_path& path = polygon.path;
-  const double length = gz_wall_path_length(path);
-  const double d1 = path.length_to_point(m_positions.at(m_current)->m_position_pkt, 1e-6);
-  const double d2 = path.length_to_point(m_positions.at(m_current + 1)->m_position_pkt, 1e-6);
+  const YDPolygon2D& path = polygon.path;
+  const double length = polygon.wall_length(m_object);
+  const double d1 = LengthToPoint(path, m_positions.at(m_current)->m_position_pkt);
+  const double d2 = LengthToPoint(path, m_positions.at(m_current + 1)->m_position_pkt);
   const double t = (d1 + d2) / 2;
   position_wandbef record;
   record.reset();
   double shift = 0;
   if (!Wandbef_Pos_Neu_Bear::edit_position(m_current + 2, shift, length - t, -t, true)) return;
   WorldPt at{};
-  if (path.point_at(t + shift * 1000, at)) {
+  if (PointAt(path, t + shift * 1000, at)) {
     record.m_position_pkt = at;
     record.m_ist_orig_pkt = 0;
     record.m_versatz_position = shift;
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  update_wandbef_rotations(polygon.object(m_object), path.closed, m_positions);
+  update_wandbef_rotations(polygon.object(m_object), polygon.closed, m_positions);
 }
 
 // ---- one wall attachment ----

@@ -8,6 +8,7 @@
 #include "GZPositions.h"
 #include "GZSettings.h"
 #include "kx/kxlmdialog.h"
+#include "ydfc/math/YDPolygon2D.h"
 
 // Control numbers of the list dialogs.
 inline constexpr int32_t kGZPosPreview = 5;
@@ -89,8 +90,8 @@ class Position_Pfosten_Dlg : public gz_position_list_dlg<tag_positionen_class> {
 
 class Pfosten_Pos_Neu_Bear : public kx_lm_dlg {
  public:
-  static bool edit_position(int32_t number, position_pfosten& record, const double& base, const gz_path& path,
-                            bool isNew);
+  static bool edit_position(int32_t number, position_pfosten& record, const double& base,
+                            const YDFC::Math::YDPolygon2D& path, bool isNew);
 
   bool on_setup() override;
   bool on_item_event(kx_dlg_event& event) override;
@@ -103,7 +104,7 @@ class Pfosten_Pos_Neu_Bear : public kx_lm_dlg {
   position_pfosten m_record;
   bool m_at_corner = false;
   bool m_new = false;
-  gz_path m_path;
+  YDFC::Math::YDPolygon2D m_path;
 
   void fill(bool withShift);
   void read_fields();
@@ -134,5 +135,7 @@ class Wandbef_Pos_Neu_Bear : public kx_lm_dlg {
 };
 
 // The path length of a railing's path, as the wall-attachment dialogs
-// measure it: a path of exactly two vertices by the straight distance.
-double gz_wall_path_length(const gz_path& path);
+// measure it: the path's polygon object of exactly two vertices by the
+// distance of its vertices 1 and 2, any other by the length along the path
+// read from it.
+double gz_wall_path_length(KDObjectHandle polygon, const YDFC::Math::YDPolygon2D& path);

@@ -328,13 +328,27 @@ TEST_F(PositionDialogTest, ThePreviewEndsAnOpenUndoStepAndThrowsItsOwnAway) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
-TEST(WallPathLength, TwoVerticesByTheirDistanceOtherwiseAlongThePath) {
-  gz_path two;
-  two.pts = {P(0, 0), P(3000, 4000)};
-  EXPECT_DOUBLE_EQ(gz_wall_path_length(two), 5000);
-  gz_path three;
-  three.pts = {P(0, 0), P(3000, 0), P(3000, 4000)};
-  EXPECT_DOUBLE_EQ(gz_wall_path_length(three), 7000);
+class WallPathLength : public PositionDialogTest {
+ protected:
+  static KDObjectHandle Polyline(std::initializer_list<WorldPt> pts) {
+    KDObjectHandle p = JD_CreatePolygon(gHostCallBack);
+    for (const WorldPt& q : pts) JD_AddPolyVertex(gHostCallBack, p, q, 0, 0, true);
+    return p;
+  }
+  static YDFC::Math::YDPolygon2D Path(std::initializer_list<WorldPt> pts) {
+    YDFC::Math::YDPolygon2D path;
+    for (const WorldPt& q : pts) path.AddVertex(q.x, q.y);
+    return path;
+  }
+};
+
+// Two vertices of the polygon object give their distance, read from the
+// object; any other count the length along the path.
+TEST_F(WallPathLength, TwoVerticesByTheirDistanceOtherwiseAlongThePath) {
+  EXPECT_DOUBLE_EQ(gz_wall_path_length(Polyline({P(0, 0), P(3000, 4000)}), Path({})), 5000);
+  EXPECT_DOUBLE_EQ(gz_wall_path_length(Polyline({P(0, 0), P(3000, 0), P(3000, 4000)}),
+                                       Path({P(0, 0), P(3000, 0), P(3000, 4000)})),
+                   7000);
 }
 
 }  // namespace
