@@ -805,11 +805,6 @@ struct Model {
   double hh() const { return gz_mm(s.handrail_height()); }
   double hr() const { return s.has(GZ_HANDRAIL) ? hh() / 2 : 0; }
 
-  void build_handrail_body(tag_positionen_class* posts) {
-    g.model_handrail = Group(b, g.model, err);
-    if (g.model_handrail) gz_build_handrail_body(s, g.object, g.model_handrail, posts, err, axis_start, axis_end);
-  }
-
   // A closed profile about q at height z: a circle of diameter d1, a
   // rectangle d1 x d2 or an octagon d1 across flats, turned by rotation.
   KDObjectHandle Profile(int16_t kind, const WorldPt& q, double d1, double d2, double rotation) {
@@ -842,9 +837,9 @@ struct Model {
   }
 
   // Posts swept from the top down (a side-mounted one with its knee and
-  // leg), each cut by the handrail so it ends inside it.
-  void build_posts(tag_positionen_class& posts) {
-    g.model_posts = Group(b, g.model, err);
+  // leg), each cut by the handrail so it ends inside it, into the model
+  // posts group.
+  void fill_posts(tag_positionen_class& posts) {
     if (!g.model_posts) return;
     const double top = gz_mm(s.m_hoehe_pfosten) + hr();
     const double w = gz_mm(s.post_width());
@@ -948,9 +943,8 @@ struct Model {
   }
 
   // Brackets from the handrail's centre line down to the knee and across to
-  // the wall, cut by the handrail.
-  void build_wall_brackets(tag_positionen_wandbef_class& walls) {
-    g.model_brackets = Group(b, g.model, err);
+  // the wall, cut by the handrail, into the model brackets group.
+  void fill_wall_brackets(tag_positionen_wandbef_class& walls) {
     if (!g.model_brackets) return;
     const double d = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten);
     const double H = gz_mm(s.m_et_hoehe_handlauf);
@@ -1511,6 +1505,24 @@ class RailingAttributeDefaults {
 
 }  // namespace
 
+kxerror& gelaender_zaun::build_posts(kxerror& result, pio_erzeugen_par& builder, regen_context&, KDObjectHandle object,
+                                     railing_group_set& groups, regen_check_record*, tag_positionen_class& posts,
+                                     WorldPt* axisStart, WorldPt* axisEnd) const {
+  groups.model_posts = Group(builder, groups.model, result);
+  const gz_path path = gz_path::of_object(object);
+  Model{*this, builder, path, groups, result, axisStart, axisEnd}.fill_posts(posts);
+  return result;
+}
+
+kxerror& gelaender_zaun::build_wall_brackets(kxerror& result, pio_erzeugen_par& builder, regen_context&,
+                                             KDObjectHandle object, railing_group_set& groups, regen_check_record*,
+                                             tag_positionen_wandbef_class& walls) const {
+  groups.model_brackets = Group(builder, groups.model, result);
+  const gz_path path = gz_path::of_object(object);
+  Model{*this, builder, path, groups, result, nullptr, nullptr}.fill_wall_brackets(walls);
+  return result;
+}
+
 regen_context gz_regen_context(KDObjectHandle object) {
   regen_context context;
   context.init();
@@ -1678,17 +1690,16 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     }
     // The model.
     if (r.is_ok() && s.m_pop_basis_anzeigeart == 2) {
-      Model m{s, b, path, g, r, &start, &end};
-      if (s.has(GZ_HANDRAIL)) m.build_handrail_body(onPosts ? &posts : nullptr);
+      if (s.has(GZ_HANDRAIL)) s.build_handrail_body(r, b, context, object, g, &record, firstPost, lastPost, &start, &end);
       if (r.is_ok() && onPosts) {
-        m.build_posts(posts);
+        s.build_posts(r, b, context, object, g, &record, posts, &start, &end);
         if (r.is_ok() && s.has(GZ_INFILL)) {
           kxerror infillResult;
           Model infill{s, b, path, g, infillResult, &start, &end};
           infill.build_infill(posts);
         }
       }
-      if (r.is_ok() && onWalls) m.build_wall_brackets(walls);
+      if (r.is_ok() && onWalls) s.build_wall_brackets(r, b, context, object, g, &record, walls);
     }
   }
 

@@ -15,8 +15,6 @@
 #include "kx/kxvaluetable.h"
 #include "ydfc/math/YDPolygon2D.h"
 
-inline constexpr int32_t kGZPostTag = ('K' << 24) | ('X' << 16) | ('P' << 8) | 'O';
-inline constexpr int32_t kGZWallTag = ('K' << 24) | ('X' << 16) | ('W' << 8) | 'A';
 // No list placed by a spacing holds more entries. A spacing of zero would
 // make the count of posts endless (a division by zero) and a spacing near
 // zero would place millions of posts until the host's memory runs out and
@@ -119,9 +117,6 @@ class tag_positionen_base {
   kxerror read_from_object(KDObjectHandle object);
   kxerror write_to_object(KDObjectHandle object);
 };
-
-using tag_positionen_class = tag_positionen_base<position_pfosten, position_pfosten_array, 2, kGZPostTag>;
-using tag_positionen_wandbef_class = tag_positionen_base<position_wandbef, position_wandbef_array, 1, kGZWallTag>;
 
 // One segment's share of the items placed by count.
 struct aufteilung_pfosten_wandbef_pro_segment {

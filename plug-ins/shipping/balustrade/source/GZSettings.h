@@ -26,6 +26,23 @@ inline constexpr int32_t kGZTag = ('K' << 24) | ('X' << 16) | ('G' << 8) | 'Z';
 inline constexpr int16_t kGZVersion = 5;
 inline constexpr int32_t kGZSettingsFileEntry = 131;
 
+// The stored post and wall-attachment lists, tags of each railing object
+// (the lists themselves are GZPositions.h's).
+inline constexpr int32_t kGZPostTag = ('K' << 24) | ('X' << 16) | ('P' << 8) | 'O';
+inline constexpr int32_t kGZWallTag = ('K' << 24) | ('X' << 16) | ('W' << 8) | 'A';
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+class tag_positionen_base;
+struct position_pfosten;
+struct position_wandbef;
+class position_pfosten_array;
+class position_wandbef_array;
+using tag_positionen_class = tag_positionen_base<position_pfosten, position_pfosten_array, 2, kGZPostTag>;
+using tag_positionen_wandbef_class = tag_positionen_base<position_wandbef, position_wandbef_array, 1, kGZWallTag>;
+
+// The KX object builder and the drawn railing's groups (GZGeometry.h).
+class pio_erzeugen_par;
+struct railing_group_set;
+
 // Option bits of the flag word.
 enum : int32_t {
   GZ_HANDRAIL = 0x1,
@@ -263,6 +280,23 @@ class gelaender_zaun : public gz_settings_fields {
   kxerror& regenerate(kxerror& result, regen_context& context, KDObjectHandle object);
   // The same with the context by address: a null context is error 11.
   kxerror& regenerate(kxerror& result, regen_context* context, KDObjectHandle object);
+  // The model steps of the drawing: each makes its group in the model group
+  // of the group set through the builder and fills it, and answers the
+  // result (the check record is not read). The handrail body follows the
+  // path cut back to the faces of the start and end posts, where given (null
+  // without posts to end at); its end cuts sit at the axis start and end the
+  // plan step wrote, and a level body with an angled end writes its own path
+  // ends there, where the posts are then cut too. GZSweep.cpp, GZGeometry.cpp.
+  kxerror& build_handrail_body(kxerror& result, pio_erzeugen_par& builder, regen_context& context,
+                               KDObjectHandle object, railing_group_set& groups, regen_check_record* check,
+                               const WorldPt* startPost, const WorldPt* endPost, WorldPt* axisStart,
+                               WorldPt* axisEnd) const;
+  kxerror& build_posts(kxerror& result, pio_erzeugen_par& builder, regen_context& context, KDObjectHandle object,
+                       railing_group_set& groups, regen_check_record* check, tag_positionen_class& posts,
+                       WorldPt* axisStart, WorldPt* axisEnd) const;
+  kxerror& build_wall_brackets(kxerror& result, pio_erzeugen_par& builder, regen_context& context,
+                               KDObjectHandle object, railing_group_set& groups, regen_check_record* check,
+                               tag_positionen_wandbef_class& walls) const;
   // The flag test of the KX library (kx_test_flags to its callers): a
   // negative word has no bit.
   bool has(int32_t bit) const { return kx_has_flag(flags, bit); }

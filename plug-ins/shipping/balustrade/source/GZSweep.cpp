@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
+#include "GZGeometry.h"
 #include "GZPlanCuts.h"
 
 namespace {
@@ -141,6 +142,13 @@ void gz_trim_at_posts(std::vector<WorldPt>& g, const WorldPt& S, const WorldPt& 
 }
 
 gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, tag_positionen_class* posts) {
+  const bool any = posts && posts->count() > 0;
+  return gz_make_handrail_axis(s, object, any ? &posts->at(0)->m_position_pkt : nullptr,
+                               any ? &posts->at(posts->count() - 1)->m_position_pkt : nullptr);
+}
+
+gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* startPost,
+                                       const WorldPt* endPost) {
   gz_handrail_axis axis;
   bool closed = false;
   std::vector<WorldPt> g = FlatPath(object, closed);
@@ -153,8 +161,8 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   G.kinds.resize(G.pts.size(), 0);
   G.radii.resize(G.pts.size(), 0);
   // Ends at the outer faces of the first and the last post.
-  if (endsAtPosts && onPosts && !closed && posts && posts->count() > 0) {
-    const WorldPt S = posts->at(0)->m_position_pkt, E = posts->at(posts->count() - 1)->m_position_pkt;
+  if (endsAtPosts && onPosts && !closed && startPost && endPost) {
+    const WorldPt S = *startPost, E = *endPost;
     const double h = gz_mm(s.post_width()) / 2;
     gz_trim_at_posts(g, S, E, h);
     // The posts stand on the drawn path, which between the vertices of an
@@ -388,12 +396,16 @@ double Len3(const WorldPt3& a, const WorldPt3& b) { return std::sqrt((b.x - a.x)
 
 }  // namespace
 
-KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle group,
-                                      tag_positionen_class* posts, kxerror& err, WorldPt* axisStart,
-                                      WorldPt* axisEnd) {
-  if (err.failed() || !group) return nullptr;
-  gz_handrail_axis axis = gz_make_handrail_axis(s, object, posts);
-  if (axis.pts.size() < 2) return nullptr;
+kxerror& gelaender_zaun::build_handrail_body(kxerror& err, pio_erzeugen_par& builder, regen_context&,
+                                             KDObjectHandle object, railing_group_set& groups, regen_check_record*,
+                                             const WorldPt* startPost, const WorldPt* endPost, WorldPt* axisStart,
+                                             WorldPt* axisEnd) const {
+  const gelaender_zaun& s = *this;
+  groups.model_handrail = groups.model ? builder.add_group(gHostCallBack, groups.model, err) : nullptr;
+  KDObjectHandle group = groups.model_handrail;
+  if (err.failed() || !group) return err;
+  gz_handrail_axis axis = gz_make_handrail_axis(s, object, startPost, endPost);
+  if (axis.pts.size() < 2) return err;
   if (axisStart && axisEnd) {
     if (!s.has(GZ_SLOPED) && !axis.closed && (!axis.square_start || !axis.square_end)) {
       // A level body with an angled end is cut through its own path's ends.
@@ -406,20 +418,20 @@ KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle ob
   }
   double lift = 0;
   KDObjectHandle profile = HandrailProfile(s, lift, err);
-  if (!profile) return nullptr;
+  if (!profile) return err;
   // A level body follows the path's own arcs and curves; a sloped one is
   // the straight 3D run.
   KDObjectHandle body = !s.has(GZ_SLOPED) && axis.plan.pts.size() >= 2 ? SweepAlong(axis.plan.scratch(), profile)
                                                                        : SweepAlong(axis.pts, axis.closed, profile);
   if (!body) {
     gz_set_error(err, 1);
-    return nullptr;
+    return err;
   }
   body = gz_cut_free_ends(s, object, body, axis, axis.square_start, axis.square_end);
   // The body is the group's only member: lifting it lifts the group.
   JD_MoveObject3D(gHostCallBack, body, 0, 0, lift);
   JD_AddObjectToContainer(gHostCallBack, body, group);
-  return body;
+  return err;
 }
 
 KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double pathLift, double profileLift,

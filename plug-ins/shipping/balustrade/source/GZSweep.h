@@ -21,6 +21,10 @@ struct gz_handrail_axis {
   WorldPt axis_start{}, axis_end{};  // where the angled cuts sit
   WorldPt start_into{}, end_into{};  // a point along the rail from each of them
 };
+// Its ends at the outer faces of the start and end posts, where given; the
+// list's first and last post, where it holds any.
+gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* startPost,
+                                       const WorldPt* endPost);
 gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, tag_positionen_class* posts);
 
 // An open path cut back (or carried on) to the outer faces of the first
@@ -31,15 +35,6 @@ void gz_trim_at_posts(std::vector<WorldPt>& g, const WorldPt& S, const WorldPt& 
 // The same on a path, the kinds and radii of the vertices that stay kept
 // (the moved ends corners).
 void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h);
-
-// The handrail body (a swept solid) in the group, lifted so that its top is
-// at the handrail height; null with railing error 24 (missing profile
-// symbol) or 1 (no body) in err.
-// The end cuts sit at the axis start and end the plan step wrote (when
-// given); a level body with an angled end writes its own axis ends there.
-KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle group,
-                                      tag_positionen_class* posts, kxerror& err, WorldPt* axisStart = nullptr,
-                                      WorldPt* axisEnd = nullptr);
 
 // A post or bracket swept from the profile (closed, in place at the path's
 // start once both are lifted by their heights) along the 3D path; both
