@@ -302,7 +302,7 @@ bool Main_Dlg::on_cancel() {
 
 bool Main_Dlg::on_setdown() {
   if (KDObjectHandle old = gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol))) gSDK->DeleteObject(old, false);
-  return true;
+  return kx_lm_dlg::on_setdown();
 }
 
 // ---- pages ----
