@@ -1030,7 +1030,7 @@ void Main_Dlg::update_preview() {
   build_preview_symbol();
   const TXString name(kGZMainPreviewSymbol);
   if (gSDK->GetNamedObject(name)) {
-    // The railing's account of this request, and its summary of the host's
+    // The railing's account of this request, and its list of the host's
     // symbol display, give two -1 values before the view; the library's
     // account of the preview record, which specifies the record, gives
     // three (first, second, third). The record is the library's, so it
