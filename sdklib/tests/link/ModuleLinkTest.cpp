@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "HandleCheck.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleHandlerList.h"
@@ -115,6 +116,23 @@ TEST_F(ModuleLink, NullBlockSkipsTheHandshakeButKeepsTheEarlierTable) {
   EXPECT_NE(gMainPartition, nullptr);
   EXPECT_EQ(gSDK, static_cast<ISDK*>(module->sdk.get()));  // queried through the earlier table
   EXPECT_EQ(module->sdk->RefCount(), 1);
+}
+
+// Without a host the plain check lets a handle through, while the object
+// check, which needs the host's word, refuses it; with the host both take
+// the host's answer.
+TEST_F(ModuleLink, TheObjectHandleCheckNeedsTheHostsWord) {
+  int x = 0;
+  CallBackBlock* const block = gHostCallBack;
+  gHostCallBack = nullptr;
+  EXPECT_TRUE(JD_CheckHandle(&x, 80));
+  EXPECT_FALSE(JD_CheckObjectHandle(&x, 80));
+  gHostCallBack = block;
+  AsModule([&] {
+    ModuleInit(&module->block);
+    ASSERT_NE(gHostCallBack, nullptr);
+    EXPECT_EQ(JD_CheckHandle(&x, 80), JD_CheckObjectHandle(&x, 80));
+  });
 }
 
 TEST_F(ModuleLink, WithoutHandshakeRoutineNoTableAndNoWideInterface) {

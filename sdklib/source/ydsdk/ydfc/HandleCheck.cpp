@@ -10,3 +10,8 @@ bool JD_CheckHandle(const void* handle, int64_t kind) {
   if (!JD_HostRequest(gHostCallBack, kRequestHandleCheck, &in, &answer)) return false;
   return answer == 0;
 }
+
+bool JD_CheckObjectHandle(const void* handle, int64_t kind) {
+  if (gHostCallBack == nullptr) return false;  // no host to confirm it
+  return JD_CheckHandle(handle, kind);
+}
