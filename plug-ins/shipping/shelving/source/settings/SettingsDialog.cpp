@@ -735,12 +735,11 @@ std::unique_ptr<CorpusDesignView> FurnitureSettingsDialogComponents::CreateCorpu
   return std::make_unique<CorpusDesignView>(presenter, dialog);
 }
 
-// Departure, reason 1 (the dialog would not open): the table of the kinds'
-// classes gives the base, and so the cabinet, the full view, but the one
+// The shelf family's view, not the full one, even for the cabinet: the one
 // view is handed both to the general pane and to its own swap pane, and each
 // creates its controls; the full view's controls made twice fail the
-// dialog's layout, so the cabinet's dialog would never show. The base keeps
-// the shelf family's view, which makes no controls, as every kind had.
+// dialog's layout, so the cabinet's dialog would never show. The shelf
+// family's view makes no controls.
 std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::CreateViewDependentDimensionsView(
     ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter) {
   return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);
@@ -990,10 +989,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
   fDesignPresenter->AddChild(fSymbolPreviewPresenter.get());
-  // Departure, reason 1 (a plainly wrong result otherwise): the design view
-  // announces a new choice to the presenter's observers, and the wiring
-  // names none, so the preview would go on drawing the old top and bottom
-  // boards. The preview observes the design.
+  // The design view announces a new choice to the presenter's observers
+  // only; without the preview among them it would go on drawing the old top
+  // and bottom boards. The preview observes the design.
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
   fGeneralPane->SetSymbolPreviewView(fSymbolPreviewView.get());
   fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
@@ -1016,11 +1014,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
            fSwapPresenter.get(), fGeneralPanePresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
-           // Departure, reason 1 (a plainly wrong result otherwise): the
-           // attributes pane's preview is no dependant in the wiring, and
-           // nothing else initialises it, so its view and mode pop-ups would
-           // stay empty and its choices would not be kept at closing. It is
-           // initialised and closed right after the attributes pane.
+           // Nothing else initialises the attributes pane's preview: without
+           // this its view and mode pop-ups would stay empty and its choices
+           // would not be kept at closing. It is initialised and closed right
+           // after the attributes pane.
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
            fMaterialPanePresenter.get(), fLogoPresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
            fViewDependentPanePresenter.get(), fScribePresenter.get()}) {
@@ -1102,11 +1099,10 @@ void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureMo
                                                                      FurnitureSettingsDialog& d) {
   fViewDependentPanePresenter = std::make_unique<ViewDependentDimensionsSwapPanePresenter>(model);
   fViewDependentPaneView = CreateViewDependentDimensionsSwapPaneView(fViewDependentPanePresenter.get());
-  // Departure, reason 1 (a crash otherwise): the source record, presenter
-  // and view are made for every model, but a model may lack the
-  // view-dependent dimensions, and the presenter reads them whenever it
-  // shows. Without them none of the three is made; the swap pane stays,
-  // empty.
+  // A model may lack the view-dependent dimensions, and the presenter reads
+  // them whenever it shows, so it would crash over a missing model. Without
+  // them neither the source record, the presenter nor the view is made; the
+  // swap pane stays, empty.
   ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel();
   if (!dims) return;
   fViewDependentSource = std::make_unique<ViewDependentDimensionsSource>(dims, model.GetBackModel());

@@ -98,11 +98,10 @@ void TemporarySymbolFolders::CreatePlaceholderSymbol(const TXString& name, const
   if (!symbol) return;
   gSDK->RecordNewObjectForUndo(symbol);
   fSymbols.push_back(symbol);
-  // Departure, reason 1 (corrupted data otherwise): the placeholder would go
-  // into whatever object bears the first handle folder name, though that
-  // object may be a symbol or another object that is no folder, which would
-  // then hold a symbol definition inside it. Only a symbol folder of one of
-  // the three names takes it, else a new folder of the first name.
+  // Only a symbol folder of one of the three names takes the placeholder,
+  // else a new folder of the first name: the object that bears the first
+  // name may be a symbol or another object that is no folder, and a symbol
+  // definition put inside it would corrupt the document.
   KDObjectHandle folder = FindSymbolFolder({folderName, alternative1, alternative2});
   if (!folder) folder = CreateFolder(folderName);
   if (folder) gSDK->AddObjectToContainer(symbol, folder);
@@ -332,11 +331,11 @@ int32_t FurnitureSettingsDialogStarter::RunOnObject(KDObjectHandle object) {
     integration->BeginEdit(object);
   const int32_t result = RunForPluginBase(*plugin);
   plugin.reset();
-  // Departure, reason 1 (a plainly wrong result otherwise): the run writes
-  // the confirmed model into the object's parameters, but nothing then asks
-  // the host to regenerate it, so the placed object would keep its old
-  // boards and sizes on screen until some other change reset it. The
-  // confirmed object is reset here, which rebuilds it from what was written.
+  // The run writes the confirmed model into the object's parameters, but
+  // nothing then asks the host to regenerate it, so the placed object would
+  // keep its old boards and sizes on screen until some other change reset
+  // it. The confirmed object is reset here, which rebuilds it from what was
+  // written.
   if (result == 1) YDFC::YDObjects::YDObject(object).ResetObject();
   return result;
 }
