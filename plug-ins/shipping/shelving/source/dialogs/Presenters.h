@@ -26,6 +26,20 @@ class PresenterUpdateNotice {
   int32_t fReason = 3;
 };
 
+// Two accounts name the bases' operations differently. The account of the
+// bases themselves gives the presenter observers (AddObserver,
+// NotifyModelChanged) and children (AddChild, NotifyChildrenModelChanged),
+// and the operations UpdateView, Finish (set-down, passed to the children)
+// and OnModelChanged; for the views AddViewToRight, AddViewBelow,
+// AlignOwnControls, AlignExtraEdges and GetMainControl; for the dialog
+// NextControlID. The account of the settings panes, which uses the bases,
+// calls them Initialise, OnDialogClosing, Update, UpdateChildren,
+// PlaceRight, PlaceBelow, AfterLayout, AlignColumnEdges, GetRootControl and
+// NextControlId, and puts a dependant list (AddDependant) into the presenter
+// base, which passes the set-down to the dependants. The bases' own account
+// holds here, because it is the one that specifies them: a presenter whose
+// initialising and closing reach other presenters keeps that list itself
+// and overrides UpdateView and Finish to pass them on.
 class DialogPresenter {
  public:
   virtual ~DialogPresenter() = default;
