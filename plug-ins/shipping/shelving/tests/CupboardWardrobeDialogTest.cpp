@@ -118,8 +118,13 @@ TEST_F(CupboardWardrobeDialogTest, OnlyTheCupboardsPartPresenterLeavesItsPaneEmp
     presenter.UpdateView();
     presenter.OnModelChanged(PresenterUpdateNotice());
     presenter.FillChoices();
+    presenter.RefreshOnUpdate();
     const bool isCupboard = components == &cupboard;
     EXPECT_EQ(view.calls == 0, isCupboard) << (isCupboard ? "cupboard" : "wardrobe");
+    // A refresh asked for by name still shows the pane's state.
+    view.calls = 0;
+    presenter.Refresh();
+    EXPECT_GT(view.calls, 0) << (isCupboard ? "cupboard" : "wardrobe");
   }
 }
 
@@ -582,7 +587,7 @@ TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewStillTakesItsCheckButtons
       if (routed && routed->RouteEvent(id, args.GetEventData())) ++handled;
       CodeLayoutDialog::DispatchEvent(id, args);
     }
-    IRoutedView* routed = nullptr;
+    FurnitureSettingsShelfBackView* routed = nullptr;
     int handled = 0;
   } dialog;
   CupboardWardrobeShelfBackView view(dialog, &presenter);

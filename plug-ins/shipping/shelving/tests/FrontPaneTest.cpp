@@ -212,7 +212,8 @@ struct RecordingFrontView : IFurnitureSettingsFrontView {
 };
 
 // A preview that counts the updates it is sent.
-struct CountingPreview : DialogPresenter {
+struct CountingPreview : FurnitureSettingsPreviewPresenter {
+  using FurnitureSettingsPreviewPresenter::FurnitureSettingsPreviewPresenter;
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override { ++updates; }
   int updates = 0;
@@ -471,7 +472,7 @@ TEST_F(FrontPaneTest, TheGapButtonTellsThePreviewEvenWithNothingPicked) {
   SetFrontKind(section, 0, 1);
   const FrontGap before = ResolveElement(section, 0)->GetFrontGap();
   SectionSelectionModel pick;
-  CountingPreview preview;
+  CountingPreview preview(model);
   RecordingFrontView view;
   RecordedGapPresenter front(model, fResources->handles, nullptr);
   front.SetView(&view);

@@ -518,8 +518,7 @@ TControlID Next(ViewBasedDialog& dialog) { return TControlID(dialog.NextControlI
 
 FurnitureSettingsFrontView::FurnitureSettingsFrontView(ViewBasedDialog& dialog,
                                                        FurnitureSettingsFrontPresenter* presenter)
-    : fOwner(dialog),
-      fHeader(dialog),
+    : fHeader(dialog),
       fKind(Next(dialog)),
       fGapButton(Next(dialog)),
       fOption1(Next(dialog)),
@@ -704,7 +703,7 @@ bool FurnitureSettingsFrontView::RouteEvent(TControlID id, int32_t eventData) {
                       id == fOption2.GetControlID();
   if (!field && !pullDownOrPopup && !button) return false;
   // A value typed elsewhere is committed before this control acts.
-  fOwner.FireFocusLostAction(id);
+  FireFocusLostAction(id);
   if (!fPresenter) return true;
   if (pullDownOrPopup) {
     if (id == fKind.GetControlID())

@@ -139,7 +139,7 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
   virtual bool RunFrontGapDialog(FrontGap& gap, int32_t option);
 
   void SetView(IFurnitureSettingsFrontView* view) { fView = view; }
-  void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void SetPreviewPresenter(FurnitureSettingsPreviewPresenter* preview) { fPreview = preview; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   void Initialise();
 
@@ -185,7 +185,7 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
   FurnitureModel& fModel;
   IResourceList* fHandles;
   IFurnitureSettingsFrontView* fView = nullptr;
-  DialogPresenter* fPreview = nullptr;
+  FurnitureSettingsPreviewPresenter* fPreview = nullptr;
   SectionSelectionModel* fSelection = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
   [[maybe_unused]] int32_t fReserved = 0;
@@ -197,7 +197,7 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
 // position, insets and rotation. Its fifteen controls take consecutive
 // identifiers whether or not a kind's view shows them, so the panes after
 // it number their controls alike for every kind.
-class FurnitureSettingsFrontView : public IFurnitureSettingsFrontView, public DialogView, public IRoutedView {
+class FurnitureSettingsFrontView : public IFurnitureSettingsFrontView, public DialogView {
  public:
   FurnitureSettingsFrontView(ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter);
 
@@ -287,7 +287,8 @@ class FurnitureSettingsFrontView : public IFurnitureSettingsFrontView, public Di
   void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
-  bool RouteEvent(TControlID id, int32_t eventData) override;
+  // False for a control the view does not own.
+  bool RouteEvent(TControlID id, int32_t eventData);
 
   // The identifiers the pane took, whether or not its kind shows the control.
   TControlID KindID() const { return fKind.GetControlID(); }
@@ -307,7 +308,6 @@ class FurnitureSettingsFrontView : public IFurnitureSettingsFrontView, public Di
   // The host's left-edge alignment of each control with the group.
   void AlignLeftEdges(std::initializer_list<YDFC::YDUI::YDControl*> controls, uint16_t group, int16_t mode);
 
-  ViewBasedDialog& fOwner;
   YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDPullDownMenuCtrl fKind;
   YDFC::YDUI::YDPushButtonCtrl fGapButton;

@@ -1164,30 +1164,40 @@ void FurnitureSettingsPartView::Focus(YDEditRealCtrl& edit) { FocusField(fDialog
 void FurnitureSettingsPartView::SetFrontDepth(double value) { fFrontDepth.SetEditReal(value, kDimension); }
 void FurnitureSettingsPartView::SetBackDepth(double value) { fBackDepth.SetEditReal(value, kDimension); }
 
-bool FurnitureSettingsPartView::RouteChoices(TControlID id, int32_t eventData) {
-  if (id != fChoices.GetControlID()) return false;
-  FireFocusLostAction(id);
-  if (fPresenter) {
-    fPresenter->OnChoiceSelected(eventData);
-    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
-  }
+bool FurnitureSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
+  if (id == fChoices.GetControlID())
+    OnChoicesEvent(eventData);
+  else if (id != 0 && id == GetFrontDepthControlId())
+    OnFrontDepthEvent(eventData);
+  else if (id != 0 && id == GetBackDepthControlId())
+    OnBackDepthEvent(eventData);
+  else
+    return false;
   return true;
 }
 
-bool FurnitureSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
-  if (id != fFrontDepth.GetControlID() && id != fBackDepth.GetControlID()) return RouteChoices(id, eventData);
+void FurnitureSettingsPartView::OnChoicesEvent(int32_t eventData) {
+  FireFocusLostAction(fChoices.GetControlID());
+  if (!fPresenter) return;
+  fPresenter->OnChoiceSelected(eventData);
+  fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void FurnitureSettingsPartView::OnFrontDepthEvent(int32_t eventData) { OnDepthEvent(fFrontDepth, eventData); }
+
+void FurnitureSettingsPartView::OnBackDepthEvent(int32_t eventData) { OnDepthEvent(fBackDepth, eventData); }
+
+void FurnitureSettingsPartView::OnDepthEvent(YDEditRealCtrl& field, int32_t eventData) {
   // Only while the user types.
-  if (eventData != 0) return true;
-  FireFocusLostAction(id);
-  YDEditRealCtrl& field = id == fFrontDepth.GetControlID() ? fFrontDepth : fBackDepth;
+  if (eventData != 0) return;
+  FireFocusLostAction(field.GetControlID());
   double value = 0;
   if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
-  if (!fPresenter) return true;
+  if (!fPresenter) return;
   if (&field == &fFrontDepth)
     fPresenter->OnFrontDepthTyped(value);
   else
     fPresenter->OnBackDepthTyped(value);
-  return true;
 }
 
 // ---- preview ----

@@ -668,7 +668,7 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
       : fModel(model), fGroups(groups), fMaterials(materials) {}
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   void SetView(IFurnitureSettingsPartView* view) { fView = view; }
-  void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void SetPreviewPresenter(FurnitureSettingsPreviewPresenter* preview) { fPreview = preview; }
   void UpdateView() override { Refresh(); }
   // RefreshOnUpdate, then the preview with the same notice.
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
@@ -699,21 +699,22 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
   int32_t ColumnCount() const { return fModel.GetColumnCount(); }
 
   FurnitureModel& fModel;
+  IFurnitureSettingsPartView* fView = nullptr;
+  FurnitureSettingsPreviewPresenter* fPreview = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
   MaterialListPresenter* fMaterials;
-  IFurnitureSettingsPartView* fView = nullptr;
-  DialogPresenter* fPreview = nullptr;
-  SectionSelectionModel* fSelection = nullptr;
 };
 
-// The part presenter of a kind whose part pane stays empty: it fills and
-// refreshes nothing.
+// The part presenter of a kind whose part pane stays empty: the dialog's
+// initialising, the update notices and the refresh they ask for fill and
+// refresh nothing.
 class NullPartPresenter : public FurnitureSettingsPartPresenter {
  public:
   using FurnitureSettingsPartPresenter::FurnitureSettingsPartPresenter;
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override {}
-  void Refresh() override {}
+  void RefreshOnUpdate() override {}
   void FillChoices() override {}
 };
 
@@ -721,21 +722,26 @@ class NullPartPresenter : public FurnitureSettingsPartPresenter {
 // back depth below them, each behind its label. Its IDs are drawn in that
 // order: the header's three, the pull-down, first label, first field,
 // second label, second field.
-class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPartView, public IRoutedView {
+class FurnitureSettingsPartView : public IFurnitureSettingsPartView, public DialogView {
  public:
   FurnitureSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
   void AlignExtraEdges(uint16_t group, int16_t mode) override;
-  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
   void SelectChoice(int32_t index) override { fChoices.SelectItem(int16_t(index)); }
   void SetChoices(const TXStringArray& texts) override;
   void EnableChoices(bool enable) override { fChoices.Enable(enable); }
   void AddChoice(const TXString& text) override { fChoices.AddItem(text); }
-  bool RouteEvent(TControlID id, int32_t eventData) override;
+  // The pull-down's event, then the two depth fields'.
+  void OnChoicesEvent(int32_t eventData);
+  void OnFrontDepthEvent(int32_t eventData);
+  void OnBackDepthEvent(int32_t eventData);
+  // The handler of the control with this id; false for a control the view
+  // does not own (a view without the depth fields owns the pull-down only).
+  bool RouteEvent(TControlID id, int32_t eventData);
   TControlID ChoicesID() const { return fChoices.GetControlID(); }
   void EnableFrontDepthLabel(bool enable) override { fFrontLabel.Enable(enable); }
   void SetFrontDepthLabel(const TXString& text) override { fFrontLabel.SetText(text); }
@@ -770,7 +776,6 @@ class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPa
   virtual void SetDepthHelpTexts();
 
  protected:
-  bool RouteChoices(TControlID id, int32_t eventData);
   YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDPullDownMenuCtrl fChoices;
   YDFC::YDUI::YDStaticTextCtrl fFrontLabel;
@@ -782,6 +787,9 @@ class FurnitureSettingsPartView : public DialogView, public IFurnitureSettingsPa
  private:
   // The host's keyboard focus into the edit, its text selected.
   void Focus(YDFC::YDUI::YDEditRealCtrl& edit);
+  // A typed depth (event value 0) read from the field; other values are not
+  // the user's typing.
+  void OnDepthEvent(YDFC::YDUI::YDEditRealCtrl& field, int32_t eventData);
 };
 
 // The shelf's part view: of the part view it creates only the header and
@@ -795,7 +803,6 @@ class ShelfSettingsPartView : public FurnitureSettingsPartView {
   void ArrangeDepthFields() override {}
   void AlignDepthFields(uint16_t, int16_t) override {}
   void SetDepthHelpTexts() override {}
-  bool RouteEvent(TControlID id, int32_t eventData) override { return RouteChoices(id, eventData); }
   void EnableFrontDepthLabel(bool) override {}
   void SetFrontDepthLabel(const TXString&) override {}
   void SetFrontDepth(double) override {}

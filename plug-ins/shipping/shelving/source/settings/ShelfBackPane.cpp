@@ -23,9 +23,11 @@ void FurnitureSettingsShelfBackPresenter::PublishConstructionGroups() {
   fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
 }
 
-FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView(ViewBasedDialog& dialog,
+// The box and the check button have fixed identifiers, so the view draws
+// none from the dialog.
+FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView(ViewBasedDialog& /*dialog*/,
                                                                FurnitureSettingsShelfBackPresenter* presenter)
-    : fOwner(dialog), fPresenter(presenter) {
+    : fPresenter(presenter) {
   if (fPresenter) fPresenter->SetView(this);
 }
 
@@ -38,7 +40,7 @@ void FurnitureSettingsShelfBackView::SetHelpTexts() { fCheck.SetHelpText(LoadLis
 
 bool FurnitureSettingsShelfBackView::RouteEvent(TControlID id, int32_t) {
   if (id != fCheck.GetControlID()) return false;
-  fOwner.FireFocusLostAction(id);
+  FireFocusLostAction(id);
   if (!fPresenter) return true;
   fPresenter->ChangeHasBack(fCheck.GetState());
   fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));

@@ -41,7 +41,7 @@ class FurnitureSettingsShelfBackPresenter : public DialogPresenter {
   [[maybe_unused]] MaterialListPresenter* fKindData;
 };
 
-class FurnitureSettingsShelfBackView : public DialogView, public IFurnitureSettingsShelfBackView, public IRoutedView {
+class FurnitureSettingsShelfBackView : public IFurnitureSettingsShelfBackView, public DialogView {
  public:
   FurnitureSettingsShelfBackView(ViewBasedDialog& dialog, FurnitureSettingsShelfBackPresenter* presenter);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
@@ -52,10 +52,10 @@ class FurnitureSettingsShelfBackView : public DialogView, public IFurnitureSetti
   void SetHasBackChecked(bool on) override { fCheck.SetState(on); }
   void ShowHasBack(bool show) override { fCheck.Show(show); }
   void EnableHasBack(bool enable) override { fCheck.Enable(enable); }
-  bool RouteEvent(TControlID id, int32_t eventData) override;
+  // False for a control the view does not own.
+  bool RouteEvent(TControlID id, int32_t eventData);
 
  private:
-  ViewBasedDialog& fOwner;
   YDFC::YDUI::YDGroupBoxCtrl fBox{25};
   YDFC::YDUI::YDCheckButtonCtrl fCheck{30};
   FurnitureSettingsShelfBackPresenter* fPresenter;
