@@ -667,7 +667,9 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
   SymbolPreviewPresenter previewPresenter(nullptr);
   const TControlID ids[8] = {95, 101, 102, 96, 97, 98, 99, 100};
   SymbolPreviewView preview(dialog, &previewPresenter, ids);
-  ShelfSettingsGeneralSwapPaneView pane(dialog, nullptr, &design, &preview);
+  ShelfSettingsGeneralSwapPaneView pane(nullptr);
+  pane.SetCorpusDesignView(&design);
+  pane.SetSymbolPreviewView(&preview);
   dialog.build = [&](CodeLayoutDialog& d) {
     ASSERT_TRUE(pane.CreateControls(&d));
     pane.ArrangeControls();

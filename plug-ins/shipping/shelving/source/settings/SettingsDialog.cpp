@@ -273,12 +273,6 @@ void FurnitureSettingsGeneralSwapPaneView::SetHelpTexts() {
   if (fViewDependent) fViewDependent->SetHelpTexts();
 }
 
-bool FurnitureSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
-  if (fCustomDefaults && fCustomDefaults->RouteEvent(id, eventData)) return true;
-  if (fViewDependent && fViewDependent->HandleEvent(id, eventData)) return true;
-  return fDesign && fDesign->RouteEvent(id, eventData);
-}
-
 // ---- dialog ----
 
 FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresenter* presenter, const TXString& name)
@@ -579,7 +573,14 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
     return;
   if (auto* routed = dynamic_cast<IRoutedView*>(fBackDetailsView); routed && routed->RouteEvent(controlID, eventData))
     return;
-  if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
+  // The general pane's corpus design and view-dependent dimensions.
+  if (fGeneralSwapPaneView) {
+    if (ViewDependentDimensionsView* v = fGeneralSwapPaneView->GetViewDependentDimensionsView();
+        v && v->HandleEvent(controlID, eventData))
+      return;
+    if (CorpusDesignView* v = fGeneralSwapPaneView->GetCorpusDesignView(); v && v->RouteEvent(controlID, eventData))
+      return;
+  }
   if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
   if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
   if (auto* routed = dynamic_cast<IRoutedView*>(fPlinthScribeDetailsView);
@@ -725,9 +726,8 @@ FurnitureSettingsDialogComponents::CreateViewDependentDimensionsSwapPaneView(
 }
 
 std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> FurnitureSettingsDialogComponents::CreateGeneralSwapPaneView(
-    ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
     FurnitureSettingsGeneralSwapPanePresenter* presenter) {
-  return std::make_unique<FurnitureSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);
+  return std::make_unique<FurnitureSettingsGeneralSwapPaneView>(presenter);
 }
 
 std::unique_ptr<CorpusDesignView> FurnitureSettingsDialogComponents::CreateCorpusDesignView(
@@ -750,9 +750,8 @@ std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::
 // cupboard's and the wardrobe's.
 #define SHELF_FAMILY_CREATORS(Kind)                                                                                  \
   std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> Kind::CreateGeneralSwapPaneView(                             \
-      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview, \
       FurnitureSettingsGeneralSwapPanePresenter* presenter) {                                                        \
-    return std::make_unique<ShelfSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);      \
+    return std::make_unique<ShelfSettingsGeneralSwapPaneView>(presenter);                                            \
   }                                                                                                                  \
   std::unique_ptr<DialogView> Kind::CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter) {      \
     return std::make_unique<ShelfBackKindView>(dialog, presenter);                                                   \
@@ -968,7 +967,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // The general pane: its preview, the custom defaults above the general
   // dimensions, the corpus design below them.
   fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
-  fGeneralPane = CreateGeneralSwapPaneView(d, nullptr, nullptr, nullptr, fGeneralPanePresenter.get());
+  fGeneralPane = CreateGeneralSwapPaneView(fGeneralPanePresenter.get());
   fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, fSelection, fittings);
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,

@@ -177,6 +177,8 @@ class FurnitureSettingsSwapView : public DialogView, public IFurnitureSettingsSw
 // on to the presenters of the views the pane holds, in the order added (the
 // symbol preview, the custom defaults, the general dimensions, the corpus
 // design, the view-dependent dimensions).
+// It keeps the view that registers with it, and it keeps the dependant list
+// itself: the presenter base holds no dependants (see the bases).
 class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
  public:
   void AddDependant(DialogPresenter* presenter) {
@@ -212,11 +214,10 @@ class IFurnitureSettingsGeneralView {
 
 class FurnitureSettingsGeneralSwapPaneView : public IFurnitureSettingsGeneralView, public DialogView {
  public:
-  FurnitureSettingsGeneralSwapPaneView(ViewBasedDialog& /*dialog*/, GeneralDimensionView* dimensions,
-                                       CorpusDesignView* design, SymbolPreviewView* preview = nullptr,
-                                       FurnitureSettingsGeneralSwapPanePresenter* presenter = nullptr)
-      : fDimensions(dimensions), fDesign(design), fPreview(preview) {
-    if (presenter) presenter->SetView(this);
+  // The five views start null; the components hand them over one by one.
+  explicit FurnitureSettingsGeneralSwapPaneView(FurnitureSettingsGeneralSwapPanePresenter* presenter)
+      : fPresenter(presenter) {
+    if (fPresenter) fPresenter->SetView(this);
   }
   // The corpus design below the general dimensions.
   virtual void PlaceCorpusDesignView();
@@ -246,24 +247,23 @@ class FurnitureSettingsGeneralSwapPaneView : public IFurnitureSettingsGeneralVie
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
-  bool RouteEvent(TControlID id, int32_t eventData);
+  // The two views whose events the dialog routes; the pane takes none.
+  CorpusDesignView* GetCorpusDesignView() const { return fDesign; }
+  ViewDependentDimensionsView* GetViewDependentDimensionsView() const { return fViewDependent; }
 
  private:
+  SymbolPreviewView* fPreview = nullptr;
+  CustomDefaultsView* fCustomDefaults = nullptr;
+  GeneralDimensionView* fDimensions = nullptr;
+  CorpusDesignView* fDesign = nullptr;
+  ViewDependentDimensionsView* fViewDependent = nullptr;
+  FurnitureSettingsGeneralSwapPanePresenter* fPresenter;
   // Pane 0 has a fixed ID like the dialog's other swap panes (12 to 14), so
   // it draws no number from the dialog's counter.
   YDFC::YDUI::YDSwapPaneCtrl fPane{11};
   // The left column and, to its right, the symbol preview.
   YDFC::YDUI::YDGroupBoxCtrl fLeftGroup{103};
   YDFC::YDUI::YDGroupBoxCtrl fRightGroup{104};
-  CustomDefaultsView* fCustomDefaults = nullptr;
-
- protected:
-  GeneralDimensionView* fDimensions;
-  CorpusDesignView* fDesign;
-
- private:
-  SymbolPreviewView* fPreview;
-  ViewDependentDimensionsView* fViewDependent = nullptr;
 };
 
 // The shelf family's pane 0: its left column has no corpus design below the
@@ -575,7 +575,6 @@ class FurnitureSettingsDialogComponents {
   // Pane 0 and the corpus design inside it (the shelf family's place no
   // design view and show none).
   virtual std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(
-      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
       FurnitureSettingsGeneralSwapPanePresenter* presenter);
   virtual std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,
                                                                    ViewBasedDialog& dialog);
@@ -746,7 +745,6 @@ class FurnitureSettingsDialogComponents {
 // shelf family's classes.
 #define SHELF_FAMILY_CREATOR_DECLARATIONS                                                                            \
   std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(                                   \
-      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview, \
       FurnitureSettingsGeneralSwapPanePresenter* presenter) override;                                                \
   std::unique_ptr<DialogView> CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter) override;    \
   std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,                         \
