@@ -54,7 +54,7 @@ class NamedList : public IResourceList {
   void ImportByName(const TXString& name) override { imported.push_back(name.GetStdString()); }
   void ImportByNames(const TXStringArray&) override {}
   void BuildWithout(const TXStringArray&) override {}
-  void BuildDocumentSymbols() override {}
+  void BuildDocumentSymbols(const TXStringArray&) override {}
   void BuildFull() override {}
   void BuildFromDocument() override {}
   void BuildFromFolder(const TXString&) override {}

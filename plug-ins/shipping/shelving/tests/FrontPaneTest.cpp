@@ -406,7 +406,7 @@ TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
 // in other letters: the placeholders are known by their exact names only.
 class CaseVariantHandles : public YDSymbolsResourceList {
  public:
-  CaseVariantHandles() : YDSymbolsResourceList(Handles()) {}
+  CaseVariantHandles() : YDSymbolsResourceList(Kind::Handles) {}
   TXString GetItemName(int32_t index) const override {
     return index == 0 ? TXString("<no handle>") : YDSymbolsResourceList::GetItemName(index);
   }

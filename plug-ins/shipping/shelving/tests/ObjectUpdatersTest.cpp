@@ -128,7 +128,7 @@ TEST_F(ObjectUpdatersTest, TheUpdaterFiltersTheDocumentsSavedDesigns) {
   YDShelfPluginObjectUpdater updater;
   YDCustomDefaultsResourceList list;
   list.SetFilter(&updater);
-  list.BuildDocumentSymbols();
+  list.BuildDocumentSymbols(TXStringArray());
   TXStringArray names;
   list.CollectNames(names);
   list.ReleaseList();

@@ -2,6 +2,7 @@
 // either side of the "-" entry, imports that keep a document symbol's name,
 // the symbol folders a list shows, and the list's life.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "HostRoutines.h"
@@ -29,6 +30,7 @@ class ResourceListTest : public ShelvingTest {
     std::filesystem::create_directories(fFolder);
   }
   void TearDown() override {
+    if (fRestoreItemTexts) fRestoreItemTexts();
     std::error_code ec;
     std::filesystem::remove(fFolder / "handles.txt", ec);
     ShelvingTest::TearDown();
@@ -43,11 +45,23 @@ class ResourceListTest : public ShelvingTest {
     if (h) gSDK->GetObjectName(h, out);
     return out;
   }
+  // Until the test ends the host finds each entry's resource under the
+  // entry's name in brackets.
+  void BracketItemTexts() {
+    auto& sdk = host().SDK();
+    const auto previous = *sdk.Get<YDFC::SDKOps::GetResourceListItemText>();
+    sdk.On<YDFC::SDKOps::GetResourceListItemText>([previous](int32_t list, int32_t index, TXString& out) {
+      previous(list, index, out);
+      out = TXString("[") + out + TXString("]");
+    });
+    fRestoreItemTexts = [&sdk, previous] { sdk.On<YDFC::SDKOps::GetResourceListItemText>(previous); };
+  }
   std::filesystem::path fFolder;
+  std::function<void()> fRestoreItemTexts;
 };
 
 struct HandleList : YDSymbolsResourceList {
-  HandleList() : YDSymbolsResourceList(Handles()) {}
+  HandleList() : YDSymbolsResourceList(Kind::Handles) {}
 };
 
 // Every handle imported while the dialog was open and not used by the result
@@ -149,22 +163,39 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
 // not those lookup texts.
 TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNames) {
   Library({"Knob", "-", "Bar Handle"});
-  auto& sdk = host().SDK();
-  const auto previous = *sdk.Get<YDFC::SDKOps::GetResourceListItemText>();
-  sdk.On<YDFC::SDKOps::GetResourceListItemText>([previous](int32_t list, int32_t index, TXString& out) {
-    previous(list, index, out);
-    out = TXString("[") + out + TXString("]");
-  });
+  BracketItemTexts();
   HandleList list;
   list.BuildFull();
-  EXPECT_EQ(list.GetItemText(0).GetStdString(), "[Knob]");
+  TXString text;
+  gSDK->GetResourceListItemText(list.GetListId(), 1, text);
+  EXPECT_EQ(text.GetStdString(), "[Knob]");
   TXStringArray names;
   list.CollectNames(names);
-  sdk.On<YDFC::SDKOps::GetResourceListItemText>(previous);
   ASSERT_EQ(names.GetSize(), 2u);
   EXPECT_EQ(names[0].GetStdString(), "Knob");
   EXPECT_EQ(names[1].GetStdString(), "Bar Handle");
   list.ReleaseList();
+}
+
+// The entries that name a document object are known by the entries' names,
+// whatever text the host finds their resources under.
+TEST_F(ResourceListTest, EntriesNamingDocumentObjectsAreKnownByTheirNames) {
+  Library({"Knob", "Bar Handle"});
+  gSDK->CreateSymbolDefinition(TXString("Bar Handle"));
+  BracketItemTexts();
+  HandleList list;
+  list.BuildFromFolder(TXString("HANDLES"));
+  TXStringArray names;
+  list.CollectNames(names);
+  list.ReleaseList();
+  TXStringArray without;
+  without.Append(TXString("Bar Handle"));
+  list.BuildWithout(without);
+  const int32_t left = list.EntryCount();
+  list.ReleaseList();
+  ASSERT_EQ(names.GetSize(), 1u);
+  EXPECT_EQ(names[0].GetStdString(), "Knob");
+  EXPECT_EQ(left, 0);
 }
 
 // Removing by name takes the first entry of that name only, whatever follows.
@@ -221,7 +252,7 @@ TEST_F(ResourceListTest, SymbolListsShowOnlyTheirFolders) {
 
   // The plain document list shows every definition; without the names.
   RJResourceList* all = &list;
-  all->BuildDocumentSymbols();
+  all->BuildDocumentSymbols(TXStringArray());
   EXPECT_EQ(all->EntryCount(), 3);
   TXStringArray without;
   without.Append(TXString("Chair"));
@@ -270,6 +301,9 @@ TEST_F(ResourceListTest, SymbolsMoveIntoTheirFolderAndListsTakeDocumentObjects) 
   EXPECT_EQ(textures.GetItemName(0).GetStdString(), "Knob");
   textures.ReleaseList();
 }
+
+static_assert(!std::is_copy_constructible_v<YDSymbolsResourceList> && !std::is_copy_assignable_v<RJResourceList>,
+              "a list object holds a host list and is never copied");
 
 TEST_F(ResourceListTest, LibraryPathsJoinTheSubfolder) {
   EXPECT_EQ(LibraryPath(TXString()).GetStdString(), "SHELF");
@@ -355,7 +389,7 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   gSDK->AddObjectToContainer(JD_CreateRectangle(gHostCallBack, r), drop);
   FirstMemberOfType filter(YDFC::YDObjects::YDObject(locus).GetType());
   list.SetFilter(&filter);
-  list.BuildDocumentSymbols();
+  list.BuildDocumentSymbols(TXStringArray());
   TXStringArray names;
   list.CollectNames(names);
   ASSERT_EQ(names.GetSize(), 1u);

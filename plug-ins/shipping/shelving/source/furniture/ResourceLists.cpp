@@ -86,12 +86,6 @@ TXString RJResourceList::GetItemName(int32_t index) const {
   return name;
 }
 
-TXString RJResourceList::GetItemText(int32_t index) const {
-  TXString text;
-  if (fListId >= 0) gSDK->GetResourceListItemText(fListId, index + 1, text);
-  return text;
-}
-
 int32_t RJResourceList::FindIndex(const TXString& name) const {
   for (int32_t i = 0, n = EntryCount(); i < n; ++i)
     if (GetItemName(i) == name) return i;
@@ -153,19 +147,19 @@ void RJResourceList::ImportByNames(const TXStringArray& names) {
   for (size_t i = 0; i < names.GetSize(); ++i) ImportByName(names[i]);
 }
 
-void RJResourceList::BuildDocumentSymbols() { BuildList(kSymbolDefinitionNode, 0, TXString()); }
+void RJResourceList::BuildDocumentSymbols(const TXStringArray&) { BuildList(kSymbolDefinitionNode, 0, TXString()); }
 
 void RJResourceList::BuildWithout(const TXStringArray& names) {
-  BuildDocumentSymbols();
+  BuildDocumentSymbols(names);
   for (int32_t i = EntryCount() - 1; i >= 0; --i) {
-    const TXString text = GetItemText(i);
-    if (gSDK->GetNamedObject(text) && names.Find(text, true) >= 0) gSDK->DeleteResourceListItem(fListId, i + 1);
+    const TXString name = GetItemName(i);
+    if (gSDK->GetNamedObject(name) && names.Find(name, true) >= 0) gSDK->DeleteResourceListItem(fListId, i + 1);
   }
 }
 
 void RJResourceList::RemoveEntriesNamingDocumentObjects() {
   for (int32_t i = EntryCount() - 1; i >= 0; --i)
-    if (gSDK->GetNamedObject(GetItemText(i))) gSDK->DeleteResourceListItem(fListId, i + 1);
+    if (gSDK->GetNamedObject(GetItemName(i))) gSDK->DeleteResourceListItem(fListId, i + 1);
 }
 
 void RJResourceList::BuildFromFolder(const TXString& folder) {
@@ -297,7 +291,7 @@ TXString YDCustomDefaultsResourceList::PathTo(const TXString& subfolder) const {
 }
 
 void YDCustomDefaultsResourceList::RemoveLeadingSeparator() {
-  if (!IsEmpty() && GetItemText(0).EqualNoCase(kSeparator)) gSDK->DeleteResourceListItem(fListId, 1);
+  if (!IsEmpty() && GetItemName(0).EqualNoCase(kSeparator)) gSDK->DeleteResourceListItem(fListId, 1);
 }
 
 void YDCustomDefaultsResourceList::BuildFull() {
@@ -313,10 +307,10 @@ void YDCustomDefaultsResourceList::BuildFromFolder(const TXString& folder) {
   RemoveEntriesNamingDocumentObjects();
   RemoveLeadingSeparator();
 }
-void YDCustomDefaultsResourceList::BuildDocumentSymbols() {
+void YDCustomDefaultsResourceList::BuildDocumentSymbols(const TXStringArray&) {
   BuildList(kSymbolDefinitionNode, 0, TXString());
   for (int32_t i = EntryCount() - 1; i >= 0; --i) {
-    KDObjectHandle definition = gSDK->GetNamedObject(GetItemText(i));
+    KDObjectHandle definition = gSDK->GetNamedObject(GetItemName(i));
     if (!definition) continue;
     if (fFilter && !fFilter->Accepts(gSDK->GetFirstMemberObject(definition)))
       gSDK->DeleteResourceListItem(fListId, i + 1);

@@ -15,6 +15,11 @@ namespace Shelving {
 
 class IResourceList {
  public:
+  IResourceList() = default;
+  // A list object is never copied: two copies would hold one host list, and
+  // releasing one would leave the other with a dead id.
+  IResourceList(const IResourceList&) = delete;
+  IResourceList& operator=(const IResourceList&) = delete;
   // Leaves the host list alone.
   virtual ~IResourceList() = default;
   // Imports an entry at or after "-" (the ones before it are in the
@@ -27,7 +32,9 @@ class IResourceList {
   virtual void ImportByName(const TXString& name) = 0;
   virtual void ImportByNames(const TXStringArray& names) = 0;
   virtual void BuildWithout(const TXStringArray& names) = 0;
-  virtual void BuildDocumentSymbols() = 0;
+  // The document's symbol definitions; the texts are the names the caller
+  // builds around.
+  virtual void BuildDocumentSymbols(const TXStringArray& texts) = 0;
   virtual void BuildFull() = 0;
   virtual void BuildFromDocument() = 0;
   virtual void BuildFromFolder(const TXString& folder) = 0;
@@ -67,7 +74,7 @@ class RJResourceList : public ResourceListBase {
   void ImportByName(const TXString& name) override;
   void ImportByNames(const TXStringArray& names) override;
   void BuildWithout(const TXStringArray& names) override;
-  void BuildDocumentSymbols() override;
+  void BuildDocumentSymbols(const TXStringArray& texts) override;
   void BuildFromFolder(const TXString& folder) override;
   int32_t GetListId() const override { return fListId; }
   TXString GetItemName(int32_t index) const override;
@@ -80,8 +87,6 @@ class RJResourceList : public ResourceListBase {
   void ReleaseList() override;
   int32_t EntryCount() const override;
 
-  // The text under which the entry's resource is found in the document.
-  TXString GetItemText(int32_t index) const;
   // Whether an entry of that name exists (FindIndex cannot tell: it answers
   // 0 for none).
   bool Contains(const TXString& name) const;
@@ -133,8 +138,12 @@ class YDSymbolsResourceList : public RJResourceList {
                         int16_t secondName)
       : fListID(listID), fSubfolderItem(subfolderItem), fFolderItem(folderItem), fFirstName(firstName),
         fSecondName(secondName) {}
-  static YDSymbolsResourceList Handles() { return YDSymbolsResourceList(11013, 2, 1, 2, 3); }
-  static YDSymbolsResourceList Legs() { return YDSymbolsResourceList(11012, 3, 1, 2, 3); }
+  // The settings dialog's two symbol lists, made where they live.
+  enum class Kind { Handles, Legs };
+  explicit YDSymbolsResourceList(Kind kind)
+      : YDSymbolsResourceList(kind == Kind::Handles ? 11013 : 11012, kind == Kind::Handles ? 2 : 3, 1, 2, 3) {}
+  static YDSymbolsResourceList Handles() { return YDSymbolsResourceList(Kind::Handles); }
+  static YDSymbolsResourceList Legs() { return YDSymbolsResourceList(Kind::Legs); }
 
   TXString Import(int32_t index) override;
   TXString ImportRenaming(int32_t index) override;
@@ -209,7 +218,7 @@ class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaul
   void BuildFromDocument() override;
   void BuildFromFolder(const TXString& folder) override;
   // The document's definitions whose first member the filter accepts.
-  void BuildDocumentSymbols() override;
+  void BuildDocumentSymbols(const TXStringArray& texts) override;
   void RemoveLeadingSeparator();
 
  private:

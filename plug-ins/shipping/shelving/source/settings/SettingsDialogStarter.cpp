@@ -33,8 +33,8 @@ IResourceList* ListOf(FurnitureDialogResources& r, int kind) {
 std::unique_ptr<RJResourceList> DocumentList(int kind) {
   std::unique_ptr<RJResourceList> list;
   switch (kind) {
-    case kUsedHandles: list = std::make_unique<YDSymbolsResourceList>(YDSymbolsResourceList::Handles()); break;
-    case kUsedLegs: list = std::make_unique<YDSymbolsResourceList>(YDSymbolsResourceList::Legs()); break;
+    case kUsedHandles: list = std::make_unique<YDSymbolsResourceList>(YDSymbolsResourceList::Kind::Handles); break;
+    case kUsedLegs: list = std::make_unique<YDSymbolsResourceList>(YDSymbolsResourceList::Kind::Legs); break;
     case kUsedTextures: list = std::make_unique<YDTextureResourceList>(); break;
     case kUsedHatches: list = std::make_unique<YDHatchResourceList>(); break;
     case kUsedTiles: list = std::make_unique<YDTileResourceList>(); break;
