@@ -8,8 +8,7 @@
 namespace Shelving {
 
 void CabinetSettingsSwapControllerPresenter::FillPaneNames(TXStringArray& names) {
-  IStringResLoader* texts = StringResLoader::GetLoader(11005);
-  for (int16_t i : {42, 25, 65, 80, 81, 58}) names.Append(texts->LoadString(i));
+  for (int16_t i : {42, 25, 65, 80, 81, 58}) names.Append(DialogText(i));
 }
 
 void CabinetSettingsFrontPresenter::FillFrontKinds(TXStringArray& texts) const {

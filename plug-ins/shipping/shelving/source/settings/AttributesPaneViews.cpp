@@ -14,7 +14,6 @@ using namespace YDFC::YDUI;
 using YDFC::Tools::CRGBColor;
 
 namespace {
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kHelpTexts = 11042;
 constexpr int16_t kFillStyles = 11018;
 constexpr int16_t kPenStyles = 11019;
@@ -22,7 +21,6 @@ constexpr int16_t kTextureModes = 11020;
 constexpr int16_t kLabelWidth = 10;
 constexpr int16_t kPopupWidth = 20;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 
 int32_t IdOf(const YDControl& c) { return c.GetParentDialog() ? c.GetParentDialog()->GetDialogID() : -1; }
 
@@ -95,7 +93,7 @@ AttributesFillSolidView::AttributesFillSolidView(ViewBasedDialog& dialog, Attrib
 }
 
 bool AttributesFillSolidView::CreateControls(YDDialog* dialog) {
-  return CreatePane(dialog) && fLabel.CreateControl(dialog, Text(kDialogTexts, 29), kLabelWidth) &&
+  return CreatePane(dialog) && fLabel.CreateControl(dialog, DialogText(29), kLabelWidth) &&
          fColor.CreateControl(dialog, kPopupWidth);
 }
 
@@ -107,7 +105,7 @@ void AttributesFillSolidView::AlignInnerRightEdges(uint16_t group, int16_t mode)
 void AttributesFillSolidView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor}, group, mode, true);
 }
-void AttributesFillSolidView::SetHelpTexts() { fColor.SetHelpText(Text(kHelpTexts, 22)); }
+void AttributesFillSolidView::SetHelpTexts() { fColor.SetHelpText(LoadListText(kHelpTexts, 22)); }
 void AttributesFillSolidView::SetColor(const AttributeColor& color) { ShowColor(fColor, color); }
 
 bool AttributesFillSolidView::RouteEvent(TControlID id, int32_t) {
@@ -123,10 +121,10 @@ AttributesFillPatternView::AttributesFillPatternView(ViewBasedDialog& dialog, At
 }
 
 bool AttributesFillPatternView::CreateControls(YDDialog* dialog) {
-  return CreatePane(dialog) && fPatternLabel.CreateControl(dialog, Text(kDialogTexts, 34), kLabelWidth) &&
-         fPattern.CreateControl(dialog) && fForeLabel.CreateControl(dialog, Text(kDialogTexts, 35), kLabelWidth) &&
+  return CreatePane(dialog) && fPatternLabel.CreateControl(dialog, DialogText(34), kLabelWidth) &&
+         fPattern.CreateControl(dialog) && fForeLabel.CreateControl(dialog, DialogText(35), kLabelWidth) &&
          fFore.CreateControl(dialog, kPopupWidth) &&
-         fBackLabel.CreateControl(dialog, Text(kDialogTexts, 36), kLabelWidth) &&
+         fBackLabel.CreateControl(dialog, DialogText(36), kLabelWidth) &&
          fBack.CreateControl(dialog, kPopupWidth);
 }
 
@@ -146,9 +144,9 @@ void AttributesFillPatternView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fPattern, &fFore, &fBack}, group, mode, true);
 }
 void AttributesFillPatternView::SetHelpTexts() {
-  fPattern.SetHelpText(Text(kHelpTexts, 6));
-  fFore.SetHelpText(Text(kHelpTexts, 7));
-  fBack.SetHelpText(Text(kHelpTexts, 8));
+  fPattern.SetHelpText(LoadListText(kHelpTexts, 6));
+  fFore.SetHelpText(LoadListText(kHelpTexts, 7));
+  fBack.SetHelpText(LoadListText(kHelpTexts, 8));
 }
 
 void AttributesFillPatternView::SetPattern(const AttributePattern& pattern) {
@@ -202,7 +200,7 @@ AttributesFillResourceView::AttributesFillResourceView(ViewBasedDialog& dialog,
 
 bool AttributesFillResourceView::CreateControls(YDDialog* dialog) {
   return CreatePane(dialog) && fLabel.CreateControl(dialog, TXString(), kLabelWidth) && fPopup.Create(dialog) &&
-         fButton.CreateControl(dialog, Text(kDialogTexts, 39));
+         fButton.CreateControl(dialog, DialogText(39));
 }
 
 void AttributesFillResourceView::ArrangeControls() {
@@ -212,8 +210,8 @@ void AttributesFillResourceView::ArrangeControls() {
 }
 
 void AttributesFillResourceView::SetHelpTexts() {
-  fPopup.SetHelpText(Text(kHelpTexts, fIDs.popupHelp));
-  fButton.SetHelpText(Text(kHelpTexts, fIDs.buttonHelp));
+  fPopup.SetHelpText(LoadListText(kHelpTexts, fIDs.popupHelp));
+  fButton.SetHelpText(LoadListText(kHelpTexts, fIDs.buttonHelp));
 }
 
 void AttributesFillResourceView::FillFromResourceList(int32_t listId) {
@@ -241,9 +239,9 @@ AttributesPenSolidView::AttributesPenSolidView(ViewBasedDialog& dialog, Attribut
 }
 
 bool AttributesPenSolidView::CreateControls(YDDialog* dialog) {
-  return CreatePane(dialog) && fColorLabel.CreateControl(dialog, Text(kDialogTexts, 31), kLabelWidth) &&
+  return CreatePane(dialog) && fColorLabel.CreateControl(dialog, DialogText(31), kLabelWidth) &&
          fColor.CreateControl(dialog, kPopupWidth) &&
-         fWeightLabel.CreateControl(dialog, Text(kDialogTexts, 32), kLabelWidth) && fWeight.CreateControl(dialog);
+         fWeightLabel.CreateControl(dialog, DialogText(32), kLabelWidth) && fWeight.CreateControl(dialog);
 }
 
 void AttributesPenSolidView::ArrangeControls() {
@@ -260,8 +258,8 @@ void AttributesPenSolidView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor, &fWeight}, group, mode, true);
 }
 void AttributesPenSolidView::SetHelpTexts() {
-  fColor.SetHelpText(Text(kHelpTexts, 18));
-  fWeight.SetHelpText(Text(kHelpTexts, 19));
+  fColor.SetHelpText(LoadListText(kHelpTexts, 18));
+  fWeight.SetHelpText(LoadListText(kHelpTexts, 19));
 }
 void AttributesPenSolidView::SetColor(const AttributeColor& color) { ShowColor(fColor, color); }
 void AttributesPenSolidView::SetLineWeight(const AttributeLineWeight& weight) {
@@ -295,9 +293,9 @@ AttributesPenDashView::AttributesPenDashView(ViewBasedDialog& dialog, Attributes
 }
 
 bool AttributesPenDashView::CreateControls(YDDialog* dialog) {
-  return CreatePane(dialog) && fColorLabel.CreateControl(dialog, Text(kDialogTexts, 31), kLabelWidth) &&
+  return CreatePane(dialog) && fColorLabel.CreateControl(dialog, DialogText(31), kLabelWidth) &&
          fColor.CreateControl(dialog, kPopupWidth) &&
-         fStyleLabel.CreateControl(dialog, Text(kDialogTexts, 32), kLabelWidth) && fStyle.CreateControl(dialog);
+         fStyleLabel.CreateControl(dialog, DialogText(32), kLabelWidth) && fStyle.CreateControl(dialog);
 }
 
 void AttributesPenDashView::ArrangeControls() {
@@ -314,8 +312,8 @@ void AttributesPenDashView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor, &fStyle}, group, mode, true);
 }
 void AttributesPenDashView::SetHelpTexts() {
-  fColor.SetHelpText(Text(kHelpTexts, 20));
-  fStyle.SetHelpText(Text(kHelpTexts, 21));
+  fColor.SetHelpText(LoadListText(kHelpTexts, 20));
+  fStyle.SetHelpText(LoadListText(kHelpTexts, 21));
 }
 void AttributesPenDashView::SetColor(const AttributeColor& color) { ShowColor(fColor, color); }
 void AttributesPenDashView::SetLineStyle(const AttributeLineStyle& style) {
@@ -355,7 +353,7 @@ AttributesConstructionGroupView::AttributesConstructionGroupView(ViewBasedDialog
 
 bool AttributesConstructionGroupView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fHeader.CreateControl(dialog, Text(kDialogTexts, 37), true) || !fList.CreateControl(dialog, fSize[0], fSize[1]))
+  if (!fHeader.CreateControl(dialog, DialogText(37), true) || !fList.CreateControl(dialog, fSize[0], fSize[1]))
     return false;
   // The list's cells are found by the dialog the list now lives in.
   fListView = AttributesConstructionGroupListView(dialog->GetDialogID(), fList);
@@ -374,7 +372,7 @@ void AttributesConstructionGroupView::SetEdgeBindings(bool l, bool, bool t, bool
   fList.SetEdgeBinding(l, false, t, b);
   fHeader.SetEdgeBindings(l, false, t, b);
 }
-void AttributesConstructionGroupView::SetHelpTexts() { fList.SetHelpText(Text(kHelpTexts, 1)); }
+void AttributesConstructionGroupView::SetHelpTexts() { fList.SetHelpText(LoadListText(kHelpTexts, 1)); }
 
 bool AttributesConstructionGroupView::RouteListEvent(TControlID id, bool negativeItemCode) {
   if (id != fList.GetControlID()) return false;
@@ -394,14 +392,15 @@ bool ShelfAttributesView::CreateControls(YDDialog* dialog) {
   // The label column takes the widest of the pane's label texts, at least 9
   // characters, and one more.
   int16_t labels = 9;
-  for (int16_t i = 27; i <= 33; ++i) labels = std::max<int16_t>(labels, int16_t(Text(kDialogTexts, i).GetLength()));
+  const FurnitureSettingsDialogStringResLoader texts;
+  for (int16_t i = 27; i <= 33; ++i) texts.MaxTextLength(labels, i);
   ++labels;
-  if (!fPane.CreateControl(dialog, 0) || !fHeader.CreateControl(dialog, Text(kDialogTexts, 26), true) ||
-      !fClassLabel.CreateControl(dialog, Text(kDialogTexts, 27), labels) || !fClass.CreateControl(dialog, 24) ||
-      !fFillLabel.CreateControl(dialog, Text(kDialogTexts, 28), labels) ||
+  if (!fPane.CreateControl(dialog, 0) || !fHeader.CreateControl(dialog, DialogText(26), true) ||
+      !fClassLabel.CreateControl(dialog, DialogText(27), labels) || !fClass.CreateControl(dialog, 24) ||
+      !fFillLabel.CreateControl(dialog, DialogText(28), labels) ||
       !fFill.CreateControl(dialog, 24, false, 0) ||
-      !fPenLabel.CreateControl(dialog, Text(kDialogTexts, 30), labels) || !fPen.CreateControl(dialog, 24, false, 0) ||
-      !fTextureLabel.CreateControl(dialog, Text(kDialogTexts, 33), labels) ||
+      !fPenLabel.CreateControl(dialog, DialogText(30), labels) || !fPen.CreateControl(dialog, 24, false, 0) ||
+      !fTextureLabel.CreateControl(dialog, DialogText(33), labels) ||
       !fTextureMode.CreateControl(dialog, 24, false, 0) || !fTexture.Create(dialog))
     return false;
   for (DialogView* v : std::initializer_list<DialogView*>{fGroups, fFillSwap, fPenSwap, fPreview})
@@ -490,11 +489,11 @@ void ShelfAttributesView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
 }
 
 void ShelfAttributesView::SetHelpTexts() {
-  fClass.SetHelpText(Text(kHelpTexts, 2));
-  fFill.SetHelpText(Text(kHelpTexts, 3));
-  fPen.SetHelpText(Text(kHelpTexts, 4));
-  fTextureMode.SetHelpText(Text(kHelpTexts, 5));
-  fTexture.SetHelpText(Text(kHelpTexts, 17));
+  fClass.SetHelpText(LoadListText(kHelpTexts, 2));
+  fFill.SetHelpText(LoadListText(kHelpTexts, 3));
+  fPen.SetHelpText(LoadListText(kHelpTexts, 4));
+  fTextureMode.SetHelpText(LoadListText(kHelpTexts, 5));
+  fTexture.SetHelpText(LoadListText(kHelpTexts, 17));
   for (DialogView* v : std::initializer_list<DialogView*>{fGroups, fPreview})
     if (v) v->SetHelpTexts();
   for (AttributesSubView* v : fFillViews) v->SetHelpTexts();
@@ -508,7 +507,7 @@ void ShelfAttributesView::FillChoices() {
     YDPullDownMenuCtrl* pull = entry.first;
     const int16_t list = entry.second.first, count = entry.second.second;
     pull->DeleteAllItems();
-    for (int16_t i = 1; i <= count; ++i) pull->AddItem(Text(list, i));
+    for (int16_t i = 1; i <= count; ++i) pull->AddItem(LoadListText(list, i));
   }
 }
 

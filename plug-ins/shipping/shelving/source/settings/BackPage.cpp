@@ -17,7 +17,6 @@ using namespace YDFC::YDUI;
 
 namespace {
 
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kKindHelpTexts = 11041;
 constexpr int16_t kBackTitles = 11068;
 constexpr int16_t kDetailsHelpTexts = 11069;
@@ -28,8 +27,15 @@ constexpr int16_t kDetailsHelpTexts = 11069;
 constexpr int16_t kJointHelpTexts = 11073;
 constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
+
+// One joint's gap, depth and picture: the depth's text first, the gap's
+// after it, the picture's last.
+void SetJointHelpTexts(YDControl& gap, YDControl& depth, YDControl& picture, int16_t depthText) {
+  gap.SetHelpText(LoadListText(kJointHelpTexts, int16_t(depthText + 1)));
+  depth.SetHelpText(LoadListText(kJointHelpTexts, depthText));
+  picture.SetHelpText(LoadListText(kJointHelpTexts, int16_t(depthText + 2)));
+}
 
 bool CreateField(YDDialog* dialog, YDEditRealCtrl& field) { return field.CreateControl(dialog, 0, 15, kDimension); }
 
@@ -163,9 +169,9 @@ BackKindView::BackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter
 
 bool BackKindView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fBox.CreateControl(dialog, Text(kDialogTexts, 61)) && fDado.CreateControl(dialog, Text(kDialogTexts, 62)) &&
-         fRabbet.CreateControl(dialog, Text(kDialogTexts, 63)) &&
-         fStandalone.CreateControl(dialog, Text(kDialogTexts, 64));
+  return fBox.CreateControl(dialog, DialogText(61)) && fDado.CreateControl(dialog, DialogText(62)) &&
+         fRabbet.CreateControl(dialog, DialogText(63)) &&
+         fStandalone.CreateControl(dialog, DialogText(64));
 }
 
 void BackKindView::ArrangeControls() {
@@ -176,11 +182,11 @@ void BackKindView::ArrangeControls() {
 }
 
 void BackKindView::SetHelpTexts() {
-  fBox.SetHelpText(Text(kKindHelpTexts, 2));
-  fBox.GetCheckBox().SetHelpText(Text(kKindHelpTexts, 2));
-  fDado.SetHelpText(Text(kKindHelpTexts, 24));
-  fRabbet.SetHelpText(Text(kKindHelpTexts, 25));
-  fStandalone.SetHelpText(Text(kKindHelpTexts, 26));
+  fBox.SetHelpText(LoadListText(kKindHelpTexts, 2));
+  fBox.GetCheckBox().SetHelpText(LoadListText(kKindHelpTexts, 2));
+  fDado.SetHelpText(LoadListText(kKindHelpTexts, 24));
+  fRabbet.SetHelpText(LoadListText(kKindHelpTexts, 25));
+  fStandalone.SetHelpText(LoadListText(kKindHelpTexts, 26));
 }
 
 bool BackKindView::RouteEvent(TControlID id, int32_t) {
@@ -320,7 +326,7 @@ BackDetailsView::BackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* 
 
 bool BackDetailsView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kBackTitles, 1), true) && fGroupA.CreateControl(dialog, TXString(), false) &&
+  return fHeader.CreateControl(dialog, LoadListText(kBackTitles, 1), true) && fGroupA.CreateControl(dialog, TXString(), false) &&
          fGroupB.CreateControl(dialog, TXString(), false) && fGroupC.CreateControl(dialog, TXString(), false) &&
          CreateField(dialog, fThickness) && CreateField(dialog, fSetback) && CreateField(dialog, fGrooveWidth) &&
          fPicture.CreateFromImage(dialog, TXString(BackImagesOfKind(BackKind::Dado).details));
@@ -340,10 +346,10 @@ void BackDetailsView::ArrangeControls() {
 void BackDetailsView::AlignExtraEdges(uint16_t group, int16_t mode) { AlignColumn(fDialog, fThickness, group, mode); }
 
 void BackDetailsView::SetHelpTexts() {
-  fThickness.SetHelpText(Text(kDetailsHelpTexts, 1));
-  fSetback.SetHelpText(Text(kDetailsHelpTexts, 2));
-  fGrooveWidth.SetHelpText(Text(kDetailsHelpTexts, 3));
-  fPicture.SetHelpText(Text(kDetailsHelpTexts, 4));
+  fThickness.SetHelpText(LoadListText(kDetailsHelpTexts, 1));
+  fSetback.SetHelpText(LoadListText(kDetailsHelpTexts, 2));
+  fGrooveWidth.SetHelpText(LoadListText(kDetailsHelpTexts, 3));
+  fPicture.SetHelpText(LoadListText(kDetailsHelpTexts, 4));
 }
 
 void BackDetailsView::SetThickness(double value) { fThickness.SetEditReal(value, kDimension); }
@@ -383,7 +389,7 @@ BackDetailsDadoRabbetTopBottomView::BackDetailsDadoRabbetTopBottomView(
 bool BackDetailsDadoRabbetTopBottomView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   const BackKindImages dado = BackImagesOfKind(BackKind::Dado);
-  return fHeader.CreateControl(dialog, Text(kBackTitles, 2), true) && fGroup1.CreateControl(dialog, TXString(), false) &&
+  return fHeader.CreateControl(dialog, LoadListText(kBackTitles, 2), true) && fGroup1.CreateControl(dialog, TXString(), false) &&
          fGroup2.CreateControl(dialog, TXString(), false) && fGroup3.CreateControl(dialog, TXString(), false) &&
          CreateField(dialog, fTopGap) && CreateField(dialog, fTopDepth) &&
          fTopPicture.CreateFromImage(dialog, TXString(dado.top)) && CreateField(dialog, fBottomGap) &&
@@ -408,12 +414,8 @@ void BackDetailsDadoRabbetTopBottomView::AlignExtraEdges(uint16_t group, int16_t
 }
 
 void BackDetailsDadoRabbetTopBottomView::SetHelpTexts() {
-  fBottomGap.SetHelpText(Text(kJointHelpTexts, 2));
-  fBottomDepth.SetHelpText(Text(kJointHelpTexts, 1));
-  fBottomPicture.SetHelpText(Text(kJointHelpTexts, 3));
-  fTopGap.SetHelpText(Text(kJointHelpTexts, 5));
-  fTopDepth.SetHelpText(Text(kJointHelpTexts, 4));
-  fTopPicture.SetHelpText(Text(kJointHelpTexts, 6));
+  SetJointHelpTexts(fBottomGap, fBottomDepth, fBottomPicture, 1);
+  SetJointHelpTexts(fTopGap, fTopDepth, fTopPicture, 4);
 }
 
 void BackDetailsDadoRabbetTopBottomView::SetBottomGap(double value) { fBottomGap.SetEditReal(value, kDimension); }
@@ -446,7 +448,7 @@ BackDetailsDadoRabbetLeftRightView::BackDetailsDadoRabbetLeftRightView(
 bool BackDetailsDadoRabbetLeftRightView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   const BackKindImages dado = BackImagesOfKind(BackKind::Dado);
-  return fHeader.CreateControl(dialog, Text(kBackTitles, 3), true) && fText.CreateControl(dialog, TXString(), -1) &&
+  return fHeader.CreateControl(dialog, LoadListText(kBackTitles, 3), true) && fText.CreateControl(dialog, TXString(), -1) &&
          CreateField(dialog, fLeftGap) && CreateField(dialog, fLeftDepth) &&
          fLeftPicture.CreateFromImage(dialog, TXString(dado.left)) && CreateField(dialog, fRightGap) &&
          CreateField(dialog, fRightDepth) && fRightPicture.CreateFromImage(dialog, TXString(dado.right));
@@ -468,12 +470,8 @@ void BackDetailsDadoRabbetLeftRightView::AlignExtraEdges(uint16_t group, int16_t
 }
 
 void BackDetailsDadoRabbetLeftRightView::SetHelpTexts() {
-  fLeftGap.SetHelpText(Text(kJointHelpTexts, 8));
-  fLeftDepth.SetHelpText(Text(kJointHelpTexts, 7));
-  fLeftPicture.SetHelpText(Text(kJointHelpTexts, 9));
-  fRightGap.SetHelpText(Text(kJointHelpTexts, 11));
-  fRightDepth.SetHelpText(Text(kJointHelpTexts, 10));
-  fRightPicture.SetHelpText(Text(kJointHelpTexts, 12));
+  SetJointHelpTexts(fLeftGap, fLeftDepth, fLeftPicture, 7);
+  SetJointHelpTexts(fRightGap, fRightDepth, fRightPicture, 10);
 }
 
 void BackDetailsDadoRabbetLeftRightView::SetLeftGap(double value) { fLeftGap.SetEditReal(value, kDimension); }

@@ -15,10 +15,8 @@ namespace Shelving {
 namespace {
 
 constexpr uint16_t kSaveAlerts = 11038;
-constexpr uint16_t kDialogTexts = 11005;
 constexpr uint16_t kHelpTexts = 11040;
 
-TXString Text(uint16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 
 TXString AlertText(int16_t index) { return StringResLoader::GetLoader(kSaveAlerts)->LoadString(index); }
@@ -264,9 +262,9 @@ CustomDefaultsView::CustomDefaultsView(CustomDefaultsPresenter* presenter, ViewB
 
 bool CustomDefaultsView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 46), true) &&
-         fLabel.CreateControl(dialog, Text(kDialogTexts, 47), -1) && fItems.Create(dialog) &&
-         fCategories.CreateControl(dialog, 25, false, 0) && fSave.CreateControl(dialog, Text(kDialogTexts, 48));
+  return fHeader.CreateControl(dialog, DialogText(46), true) &&
+         fLabel.CreateControl(dialog, DialogText(47), -1) && fItems.Create(dialog) &&
+         fCategories.CreateControl(dialog, 25, false, 0) && fSave.CreateControl(dialog, DialogText(48));
 }
 
 void CustomDefaultsView::ArrangeControls() {
@@ -284,9 +282,9 @@ void CustomDefaultsView::AlignExtraEdges(uint16_t group, int16_t mode) {
 }
 
 void CustomDefaultsView::SetHelpTexts() {
-  fItems.SetHelpText(Text(kHelpTexts, 5));
-  fCategories.SetHelpText(Text(kHelpTexts, 6));
-  fSave.SetHelpText(Text(kHelpTexts, 7));
+  fItems.SetHelpText(LoadListText(kHelpTexts, 5));
+  fCategories.SetHelpText(LoadListText(kHelpTexts, 6));
+  fSave.SetHelpText(LoadListText(kHelpTexts, 7));
 }
 
 int32_t CustomDefaultsView::SetCategories(const TXStringArray& texts) {

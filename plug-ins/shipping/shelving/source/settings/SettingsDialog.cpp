@@ -12,7 +12,6 @@ namespace Shelving {
 using namespace YDFC::YDUI;
 
 namespace {
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kContextHelp = 11004;
 constexpr int16_t kHelpLinks = 11028;
 constexpr int16_t kHelpTexts = 11040;
@@ -35,7 +34,6 @@ constexpr uint64_t kGeneralPane = 0;
 constexpr uint64_t kBackDetailsPane = 3;
 constexpr uint64_t kPlinthScribeDetailsPane = 4;
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 void OpenLink(const TXString& url) {
   if (gSDK) gSDK->OpenURL(url);
 }
@@ -43,12 +41,12 @@ void OpenLink(const TXString& url) {
 
 // ---- presenter ----
 
-void FurnitureSettingsDialogPresenter::OpenHelpLink() { OpenLink(Text(kHelpLinks, 2)); }
+void FurnitureSettingsDialogPresenter::OpenHelpLink() { OpenLink(LoadListText(kHelpLinks, 2)); }
 
 // ---- swap controller ----
 
 void FurnitureSettingsSwapControllerPresenter::FillPaneNames(TXStringArray& names) {
-  for (int16_t i : {42, 25, 26}) names.Append(Text(kDialogTexts, i));
+  for (int16_t i : {42, 25, 26}) names.Append(DialogText(i));
 }
 
 void FurnitureSettingsSwapControllerPresenter::UpdateView() {
@@ -97,7 +95,7 @@ void FurnitureSettingsSwapControllerPresenter::OnPaneSelected(uint64_t index) {
   fCurrent = index;
 }
 
-void FurnitureSettingsSwapControllerPresenter::OpenAboutLink() { OpenLink(Text(kAboutTexts, 4)); }
+void FurnitureSettingsSwapControllerPresenter::OpenAboutLink() { OpenLink(LoadListText(kAboutTexts, 4)); }
 
 FurnitureSettingsSwapControllerView::FurnitureSettingsSwapControllerView(
     ViewBasedDialog& dialog, FurnitureSettingsSwapControllerPresenter* presenter)
@@ -108,9 +106,9 @@ FurnitureSettingsSwapControllerView::FurnitureSettingsSwapControllerView(
 bool FurnitureSettingsSwapControllerView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   if (!fGroup.CreateControl(dialog, TXString(), false) || !fList.CreateControl(dialog, 25, 47, false) ||
-      !fText1.CreateControl(dialog, Text(kAboutTexts, 1), -1) ||
-      !fText2.CreateControl(dialog, Text(kAboutTexts, 2), -1) ||
-      !fLink.CreateControl(dialog, Text(kAboutTexts, 3), -1))
+      !fText1.CreateControl(dialog, LoadListText(kAboutTexts, 1), -1) ||
+      !fText2.CreateControl(dialog, LoadListText(kAboutTexts, 2), -1) ||
+      !fLink.CreateControl(dialog, LoadListText(kAboutTexts, 3), -1))
     return false;
   if (gSDK) {
     SetLinkTextStyle(4);
@@ -137,7 +135,7 @@ void FurnitureSettingsSwapControllerView::SetEdgeBindings(bool l, bool r, bool t
     c->SetEdgeBinding(true, false, false, true);
 }
 
-void FurnitureSettingsSwapControllerView::SetHelpTexts() { fList.SetHelpText(Text(kHelpTexts, 4)); }
+void FurnitureSettingsSwapControllerView::SetHelpTexts() { fList.SetHelpText(LoadListText(kHelpTexts, 4)); }
 
 void FurnitureSettingsSwapControllerView::SetPaneNames(const TXStringArray& names) {
   for (size_t i = 0; i < names.GetSize(); ++i) fList.AddItem(names.GetAt(i), -1);
@@ -330,7 +328,7 @@ void FurnitureSettingsDialog::SetPlinthHelpTexts() {
 void FurnitureSettingsDialog::ArrangeScribeView() { ArrangeInColumn(fScribeView, 0); }
 void FurnitureSettingsDialog::ArrangePlinthView() { ArrangeInColumn(fPlinthView, 0); }
 bool FurnitureSettingsDialog::CreateLinkButton(YDDialog* dialog) {
-  return fLinkButton.CreateControl(dialog, Text(kDialogTexts, 41));
+  return fLinkButton.CreateControl(dialog, DialogText(41));
 }
 
 void FurnitureSettingsDialog::SetPlinthEdgeBindings(bool l, bool r, bool t, bool b) {
@@ -339,7 +337,7 @@ void FurnitureSettingsDialog::SetPlinthEdgeBindings(bool l, bool r, bool t, bool
 
 bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!CreateLayout(Text(kDialogTexts, 1), Text(kDialogTexts, 2), Text(kDialogTexts, 3), true, true, true))
+  if (!CreateLayout(DialogText(1), DialogText(2), DialogText(3), true, true, true))
     return false;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fSwapView, fGeneralSwapPaneView})
     if (v && !v->CreateControls(dialog)) return false;
@@ -468,8 +466,8 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
 }
 
 void FurnitureSettingsDialog::SetHelpTexts() {
-  SetDefaultButtonHelpText(Text(kHelpTexts, 1));
-  SetCancelButtonHelpText(Text(kHelpTexts, 2));
+  SetDefaultButtonHelpText(LoadListText(kHelpTexts, 1));
+  SetCancelButtonHelpText(LoadListText(kHelpTexts, 2));
   DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, kind, fSectionView,
                                                           fFrontView, fPartView, fPreviewView,
@@ -1274,7 +1272,7 @@ FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {
 }
 
 int32_t FurnitureSettingsDialogComponents::Run() {
-  return fDialog->RunDialogLayout(Text(kContextHelp, GetContextualHelpIndex()));
+  return fDialog->RunDialogLayout(LoadListText(kContextHelp, GetContextualHelpIndex()));
 }
 
 int32_t RunShelfSettingsDialog(KDObjectHandle shelf) {

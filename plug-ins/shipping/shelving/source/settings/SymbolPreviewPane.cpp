@@ -10,12 +10,10 @@ using namespace YDFC::YDUI;
 namespace {
 constexpr int16_t kRenderViewTexts = 11034;
 constexpr int16_t kRenderModeTexts = 11035;
-constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kHelpTexts = 11040;
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TXStringArray Labels(int16_t list, int32_t count) {
   TXStringArray out;
-  for (int32_t i = 1; i <= count; ++i) out.Append(Text(list, int16_t(i)));
+  for (int32_t i = 1; i <= count; ++i) out.Append(LoadListText(list, int16_t(i)));
   return out;
 }
 // The item of a value, 0 when no item stands for it.
@@ -86,9 +84,9 @@ SymbolPreviewView::SymbolPreviewView(ViewBasedDialog& dialog, SymbolPreviewPrese
 
 bool SymbolPreviewView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 43), true) &&
-         fViewLabel.CreateControl(dialog, Text(kDialogTexts, 44), -1) && fViewChoice.CreateControl(dialog, 30, false, 0) &&
-         fModeLabel.CreateControl(dialog, Text(kDialogTexts, 45), -1) && fModeChoice.CreateControl(dialog, 30, false, 0) &&
+  return fHeader.CreateControl(dialog, DialogText(43), true) &&
+         fViewLabel.CreateControl(dialog, DialogText(44), -1) && fViewChoice.CreateControl(dialog, 30, false, 0) &&
+         fModeLabel.CreateControl(dialog, DialogText(45), -1) && fModeChoice.CreateControl(dialog, 30, false, 0) &&
          fDisplay.CreateControl(*dialog, 50, 50, 5);
 }
 
@@ -102,9 +100,9 @@ void SymbolPreviewView::ArrangeControls() {
 }
 
 void SymbolPreviewView::SetHelpTexts() {
-  fHeader.HeaderText().SetHelpText(Text(kHelpTexts, 8));
-  fViewChoice.SetHelpText(Text(kHelpTexts, 9));
-  fModeChoice.SetHelpText(Text(kHelpTexts, 10));
+  fHeader.HeaderText().SetHelpText(LoadListText(kHelpTexts, 8));
+  fViewChoice.SetHelpText(LoadListText(kHelpTexts, 9));
+  fModeChoice.SetHelpText(LoadListText(kHelpTexts, 10));
 }
 
 void SymbolPreviewView::AlignOwnControls() {
