@@ -573,10 +573,10 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
     return;
   // The general pane's corpus design and view-dependent dimensions.
   if (fGeneralSwapPaneView) {
+    if (CorpusDesignView* v = fGeneralSwapPaneView->GetCorpusDesignView(); v && v->RouteEvent(controlID, eventData))
+      return;
     if (ViewDependentDimensionsView* v = fGeneralSwapPaneView->GetViewDependentDimensionsView();
         v && v->HandleEvent(controlID, eventData))
-      return;
-    if (CorpusDesignView* v = fGeneralSwapPaneView->GetCorpusDesignView(); v && v->RouteEvent(controlID, eventData))
       return;
   }
   if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;

@@ -177,8 +177,11 @@ class FurnitureSettingsSwapView : public DialogView, public IFurnitureSettingsSw
 // on to the presenters of the views the pane holds, in the order added (the
 // symbol preview, the custom defaults, the general dimensions, the corpus
 // design, the view-dependent dimensions).
-// It keeps the view that registers with it, and it keeps the dependant list
-// itself: the presenter base holds no dependants (see the bases).
+// Two accounts of its fields: one gives it no fields of its own, the other
+// has it keep the view that registers with it at construction. It keeps the
+// view, which the account of the view's construction asks for. It also keeps
+// its dependant list itself, because the presenter base holds none (see the
+// bases), and a set-down guard (below).
 class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
  public:
   void AddDependant(DialogPresenter* presenter) {
