@@ -184,6 +184,8 @@ class FurnitureSettingsSwapView : public DialogView, public IFurnitureSettingsSw
 // bases), and a set-down guard (below).
 class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
  public:
+  // A model without view-dependent dimensions has no presenter for them; a
+  // null one is skipped, as initialising would otherwise call through it.
   void AddDependant(DialogPresenter* presenter) {
     if (presenter) fDependants.push_back(presenter);
   }
