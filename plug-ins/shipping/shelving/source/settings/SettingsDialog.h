@@ -262,7 +262,7 @@ class FurnitureSettingsGeneralSwapPaneView : public IFurnitureSettingsGeneralVie
   GeneralDimensionView* fDimensions = nullptr;
   CorpusDesignView* fDesign = nullptr;
   ViewDependentDimensionsView* fViewDependent = nullptr;
-  FurnitureSettingsGeneralSwapPanePresenter* fPresenter;
+  [[maybe_unused]] FurnitureSettingsGeneralSwapPanePresenter* fPresenter;
   // Pane 0 has a fixed ID like the dialog's other swap panes (12 to 14), so
   // it draws no number from the dialog's counter.
   YDFC::YDUI::YDSwapPaneCtrl fPane{11};
