@@ -166,6 +166,55 @@ TEST_F(KXTexture14Test, ReadingWallsAndPlainObjects) {
   EXPECT_EQ(skip.letztes_objekt, 0);
 }
 
+// Reading names only the parts the object has; the names of the others
+// stay as they were and travel on with the attribute.
+TEST_F(KXTexture14Test, ReadingKeepsTheNamesOfPartsTheObjectLacks) {
+  const int32_t oak = Texture(u"Oak");
+  KDObjectHandle extrude = H(New(ydhost::kExtrudeNode));
+  gSDK->SetTextureRef(extrude, texturekram14::kPrimary, oak);
+  texturekram14 t;
+  t.cs_prim = TXString("Old");
+  t.cs_sec = TXString("Pine");
+  t.cs_tert = TXString("Ash");
+  t.read_from_object(cb(), extrude);
+  ASSERT_EQ(t.anzahl, 1);
+  EXPECT_EQ(Utf8(t.cs_prim), "Oak");
+  EXPECT_EQ(Utf8(t.cs_sec), "Pine");
+  EXPECT_EQ(Utf8(t.cs_tert), "Ash");
+  // An object without texture parts leaves all three.
+  texturekram14 l;
+  l.cs_prim = TXString("Elm");
+  l.read_from_object(cb(), H(New(ydhost::kLineNode)));
+  EXPECT_EQ(l.anzahl, 0);
+  EXPECT_EQ(Utf8(l.cs_prim), "Elm");
+}
+
+// The diagnostic line in full, and cut to a buffer shorter than it without
+// a byte written past the buffer.
+TEST_F(KXTexture14Test, TheDumpLineIsCutToItsBuffer) {
+  texturekram14 t;
+  t.set_name(TXString("Oak"));
+  t.mat[1] = 4;
+  t.cs_sec = TXString("Pine");
+  char line[2048];
+  t.dump(line, sizeof line);
+  EXPECT_STREQ(line,
+               "CH = J, flags = 0, cs2 = <Oak>, (-9876 <>, 4 <Pine>, 0 <>), TOLO = 0, #Textures = 0, Modus = 7, "
+               "ENAC = 1, UseC = 0 (0,0,0); Keines = N");
+  const std::string longName(300, 'x');
+  for (TXString* n : {&t.cs2, &t.cs_prim, &t.cs_sec, &t.cs_tert}) *n = TXString(longName);
+  t.dump(line, sizeof line);
+  EXPECT_EQ(std::string(line).find(std::string(255, 'x')), std::string::npos);  // each name cut to 254
+  EXPECT_NE(std::string(line).find("<" + std::string(254, 'x') + ">"), std::string::npos);
+  char small[40];
+  std::memset(small, '#', sizeof small);
+  t.dump(small, 32);
+  EXPECT_EQ(std::strlen(small), 31u);
+  EXPECT_EQ(std::string(small, 31), std::string(line, 31));
+  for (size_t i = 32; i < sizeof small; ++i) EXPECT_EQ(small[i], '#') << i;
+  t.dump(nullptr, 0);
+}
+
 TEST_F(KXTexture14Test, ByClassPartsReadAndApply) {
   const int32_t marble = Texture(u"Marble");
   const ObjectId cls = host.Doc().NewClass(u"Stone");

@@ -126,6 +126,11 @@ class texturekram14 {
   // The older short record, taken as it stands (no resolution).
   kxerror from_short_record(const texturekram_k* record);
 
+  // The diagnostic line. It carries four names from the document, each of up
+  // to 254 bytes, so a form that takes only the buffer would write past the
+  // end of any buffer shorter than the line (up to about 1.3 KB), by a length
+  // the document decides; the buffer's size is taken as well and the line
+  // is cut to it (always ended by a NUL).
   void dump(char* out, size_t size) const;
 
   // The "##Texturekram##" section, through the stored record; a read that

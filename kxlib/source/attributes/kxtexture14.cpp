@@ -236,7 +236,8 @@ void texturekram14::read(CallBackBlock* cb, KDObjectHandle h, const char* own_on
   anzahl = PartsOf(h, letztes_objekt);
 
   TXString* names[3] = {&cs_prim, &cs_sec, &cs_tert};
-  for (int i = 0; i < 3; ++i) *names[i] = i < anzahl ? kx_resource_name(cb, mat[i]) : TXString();
+  // A part the object does not have keeps the name it had.
+  for (int i = 0; i < anzahl && i < 3; ++i) *names[i] = kx_resource_name(cb, mat[i]);
   if (anzahl >= 1 && use_class_prim_code >= 0) {
     cs2 = cs_prim;
     if (!cs2.IsEmpty()) mat[0] = kFromName;
