@@ -107,6 +107,27 @@ TEST_F(KXFillListTest, InitStartsAnEmptyNamesListAndKeepsEarlierImports) {
   EXPECT_NE(gSDK->GetNamedObject(TXString("Sky")), nullptr);
 }
 
+// A kind a build finds none of has no range, whatever range a build before
+// it left: a tile and no fill answer no position.
+TEST_F(KXFillListTest, AKindTheBuildLacksHasNoRangeWhateverAnEarlierBuildLeft) {
+  ak_fill_array fills(0, 0, 0);
+  musterkram14 pattern;
+  pattern.flags = musterkram14::kHatchAllowed | musterkram14::kGradientAllowed;
+  fills.build(gHostCallBack, &pattern);
+  ASSERT_EQ(fills.last[ak_fill_array::kHatchSlot], 2);
+  EXPECT_EQ(fills.fill_to_menu_index(0, &pattern), 1);
+  EXPECT_EQ(fills.fill_to_menu_index(5, &pattern), -9875);  // the tile
+  pattern.flags = 0;  // tiles only
+  fills.build(gHostCallBack, &pattern);
+  ASSERT_EQ(Names(fills), (std::vector<std::string>{"5 Tile A"}));
+  ASSERT_EQ(fills.first[ak_fill_array::kHatchSlot], -1);
+  EXPECT_EQ(fills.last[ak_fill_array::kHatchSlot], 2);  // kept by the reset
+  EXPECT_EQ(fills.fill_to_menu_index(0, &pattern), -9875);
+  EXPECT_EQ(fills.fill_to_menu_index(-1, &pattern), -9875);
+  pattern.flags = musterkram14::kClassPossible;
+  EXPECT_EQ(fills.fill_to_menu_index(0, &pattern), -9874);
+}
+
 TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
   ak_fill_array fills(0, 0, 0);
   fills.build(gHostCallBack, nullptr);

@@ -246,6 +246,12 @@ int32_t ak_fill_array::menu_to_fill_index(int32_t position, const musterkram14* 
   return -9876;
 }
 
+// A kind without entries has no range. Its first index is -1 while reset
+// leaves its last index as an earlier build (or construction) set it, so the
+// bare test first <= index <= last would reach from -1 to that stale end:
+// after a build with tiles only, a tile (or no fill, -1) would answer a
+// position of the hatches a build before had, where a tile always answers
+// -9875 beside hatches. Only a kind that has entries is tested.
 int32_t ak_fill_array::fill_to_menu_index(int32_t index, const musterkram14* pattern) const {
   if (!pattern) return 0;
   const int32_t extra = ByClass(pattern) ? 1 : 0;
