@@ -2243,6 +2243,51 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   EXPECT_EQ(Utf8(name), "Posts");
 }
 
+// The model's positions count from 1, the host's choices from 0: what the
+// model selects and what it reads back, row by row.
+TEST_F(KXObjAttr14Test, ClassPopupPositionsAreTheHostsChoicesPlusOne) {
+  host.Doc().NewClass(u"Posts");
+  struct Case {
+    uint8_t active, object;
+    int32_t kind;
+    const char* name;
+    int32_t choice;  // the host's selected choice after filling
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 1, kx_klassen_popup::kActive, "", 0, "<Active Class>"},
+      {1, 1, kx_klassen_popup::kObject, "", 1, "<Object Class>"},
+      {0, 1, kx_klassen_popup::kObject, "", 0, "<Object Class>"},
+      {1, 1, kx_klassen_popup::kNew, "Glass", 2, "Glass"},
+      {1, 0, kx_klassen_popup::kExisting, "Posts", 2, "Posts"},
+  };
+  for (const Case& c : cases) {
+    const int32_t d = JD_CreateLayoutDialog(cb(), TXString("Classes"), true, TXString("OK"), TXString("Cancel"));
+    gSDK->CreatePullDownMenu(d, 4, 12);
+    kx_klassen_popup p;
+    p.set_offer_active(c.active), p.set_offer_object(c.object);
+    p.add_standard_class(TXString("Glass"));
+    ASSERT_TRUE(p.fill_control(d, 4));
+    JD_InsertChoice(cb(), d, 4, TXString("Posts"), -1);  // the host's own classes follow
+    p.select(c.kind, TXString(c.name));
+    ASSERT_TRUE(p.fill_control(d, 4));
+    int32_t selected = -9;
+    JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
+    EXPECT_EQ(selected, c.choice) << c.text;
+    TXString text;
+    JD_GetChoiceText(cb(), d, 4, int16_t(selected), text);
+    EXPECT_EQ(Utf8(text), c.text);
+    // Read back, the host's choice gives the same selection.
+    p.select(kx_klassen_popup::kExisting, TXString("Other"));
+    ASSERT_TRUE(p.read_control());
+    int32_t kind = 0;
+    TXString name;
+    p.get_selection(kind, name);
+    EXPECT_EQ(kind, c.kind) << c.text;
+    EXPECT_EQ(Utf8(name), c.text);
+  }
+}
+
 // ----------------------------------------------------------------- layer
 TEST_F(KXObjAttr14Test, LayerNamesResolveAgainstTheDocument) {
   TXString all, fallback, active;

@@ -57,7 +57,8 @@ class kx_klassen_popup {
   // Adds the special entries and the offered classes the document lacks to
   // a host pop-up (once per dialog) and selects the model's choice; the
   // positions count the control's choices from 1: the active-class entry
-  // is 1, the object-class entry the next, the classes follow.
+  // is 1, the object-class entry the next, the classes follow. The host
+  // counts the same choices from 0, so each position is its choice + 1.
   bool fill_control(int32_t dialog, int32_t control);
   // The control's selected choice into the model.
   bool read_control();

@@ -104,8 +104,15 @@ void kx_klassen_popup::get_special_text(TXString& out) const {
 }
 
 namespace {
-// The model counts its positions from 1 (the first choice of the control
-// is position 1); the host numbers a control's choices from 0.
+// The model counts its positions from 1: the active-class entry is position
+// 1, the object-class entry the next, the classes follow. The host numbers a
+// pull-down's choices from 0 (its class and layer choosers take the host's
+// indices as they are, -1 for none). Handed to the host unchanged, the
+// positions would select the row after the wanted one (for the active-class
+// entry the object-class entry, or the first class), look for choice texts
+// one row late, and read the active-class entry back as the object-class
+// entry or as a class named by its text. So each position goes to the host
+// as position - 1, and the host's choice comes back as choice + 1.
 int16_t ChoiceIndex(int32_t position) { return int16_t(position - 1); }
 int32_t PositionOf(int32_t choice) { return choice + 1; }
 int32_t ChoiceCount(int32_t dialog, int32_t control) { return gSDK->GetChoiceCount(dialog, control); }
