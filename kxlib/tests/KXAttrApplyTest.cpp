@@ -72,17 +72,23 @@ TEST_F(KXAttrApplyTest, BitsAreTheWordsOwn32Bits) {
 
 TEST_F(KXAttrApplyTest, TheWalkGuardReadsTheClockOnlyEveryInterval) {
   kx_walk_params p;
+  EXPECT_EQ(p.start_time.seconds, 0);
+  EXPECT_EQ(+p.start_time.ms, 0);
   p.time_limit_ms = 1000000;
   p.start_timer();
+  EXPECT_GT(p.start_time.seconds, 0);
   for (int i = 0; i < 500; ++i) ASSERT_TRUE(p.go_on());
   EXPECT_EQ(+p.clock_reads, 0);
+  EXPECT_EQ(p.last_time.seconds, 0);  // not read yet
   EXPECT_TRUE(p.go_on());
   EXPECT_EQ(+p.clock_reads, 1);
+  EXPECT_GE(p.last_time.seconds * 1000 + p.last_time.ms, p.start_time.seconds * 1000 + p.start_time.ms);
   kx_walk_params late;
   late.time_limit_ms = 1;
   late.check_interval = 0;  // every call reads it; the start is the epoch
   EXPECT_FALSE(late.go_on());
   EXPECT_TRUE(late.timed_out);
+  EXPECT_GT(late.last_time.seconds, 0);
   EXPECT_FALSE(late.go_on());
 }
 

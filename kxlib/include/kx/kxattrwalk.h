@@ -23,6 +23,12 @@ bool kx_test_bit(int32_t word, int16_t n);
 // new word when a clear bit is set, and 0 when a clear bit stays clear.
 int32_t kx_set_bit(int32_t& word, int16_t n, bool on);
 
+// A clock reading of a walk: seconds since 1970 and milliseconds.
+struct kx_walk_time {
+  int64_t seconds;
+  uint16_t ms;
+};
+
 // The parameters of one walk.
 struct kx_walk_params {
   uint8_t descend_into_extrudes;
@@ -36,14 +42,19 @@ struct kx_walk_params {
   uint8_t use_document_defaults;
   int32_t clock_reads;
   int32_t steps_total;
-  int64_t start_seconds;
-  uint16_t start_ms;
-  int64_t last_seconds;
-  uint16_t last_ms;
+  kx_walk_time start_time;  // set by start_timer; 0 until then
+  kx_walk_time last_time;   // the last reading of go_on
   uint8_t skip_members;
   uint8_t include_parametric;
   uint8_t marked;
   // The texture placement a marked walk hands to each textured object.
+  // The walk parameters' account calls this embedded record a
+  // kx_transform_context (init and reset to the identity matrix and scale
+  // 1.0, a mark that clears its first state value and sets its last flag);
+  // the account of the record itself, which specifies it, calls it
+  // kx_texture_mapping, with the same values, the reset (matrix too on
+  // request) and the marker (value at 100 to 0, the 16-bit value at 148 to
+  // 1). It is one record: the record's own name holds.
   kx_texture_mapping mapping;
   uint8_t keep_flagged_style;
   uint8_t keep_flagged_size;

@@ -61,11 +61,11 @@ void kx_walk_params::init() {
   descend_into_extrudes = 1, apply_flag = 1, no_descent = 0, reserved1 = 1, reserved2 = 1;
   step = 0, check_interval = 500, time_limit_ms = 0, timed_out = 0, use_document_defaults = 1;
   clock_reads = 0, steps_total = 0;
-  start_seconds = 0, start_ms = 0, last_seconds = 0, last_ms = 0;
+  start_time = kx_walk_time{0, 0}, last_time = kx_walk_time{0, 0};
   skip_members = 0, include_parametric = 0, marked = 0;
   keep_flagged_style = 0, keep_flagged_size = 0, further = 0;
 }
-void kx_walk_params::start_timer() { Now(start_seconds, start_ms); }
+void kx_walk_params::start_timer() { Now(start_time.seconds, start_time.ms); }
 bool kx_walk_params::may_descend(int16_t type) const {
   if (no_descent || type == 0) return false;
   if (type == 24) return descend_into_extrudes != 0;
@@ -86,9 +86,9 @@ bool kx_walk_params::go_on() {
   int64_t s;
   uint16_t ms;
   Now(s, ms);
-  const int64_t elapsed = (s - start_seconds) * 1000 + (int64_t(ms) - int64_t(start_ms));
+  const int64_t elapsed = (s - start_time.seconds) * 1000 + (int64_t(ms) - int64_t(start_time.ms));
   if (elapsed >= time_limit_ms) timed_out = 1;
-  last_seconds = s, last_ms = ms;
+  last_time = kx_walk_time{s, ms};
   return !timed_out;
 }
 
