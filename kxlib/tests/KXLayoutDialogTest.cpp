@@ -1597,6 +1597,10 @@ TEST_F(KXLayoutDialogTest, ClassGroupsAndPopupsRegisterOncePerControlUpToThirty)
   EXPECT_EQ(k.get_name().GetStdString(), "Rails");
 }
 
+// The dialog fills a class pop-up itself, by host choice from 0: the
+// object-class entry at 0, the active-class entry next, then the classes.
+// (A class group's pop-up goes through the class pop-up model instead,
+// which puts the active-class entry first.)
 TEST_F(KXLayoutDialogTest, AClassPopupListsItsSpecialEntriesThenTheClassesAndReadsThePick) {
   JD_GetClassByName(gHostCallBack, TXString("Rails"));
   JD_GetClassByName(gHostCallBack, TXString("Posts"));
