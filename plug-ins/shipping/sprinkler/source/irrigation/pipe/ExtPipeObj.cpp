@@ -206,7 +206,7 @@ YDPolygon2D CExtPipeObj_EventSink::BuildPathPolygon(KDObjectHandle pipe) {
   if (type != 3 && type != 5 && type != 21) return polygon;
   YDPolygon2DObj(path).GetPolygon(polygon);
   if (polygon.IsClosed()) {
-    Tools::OpenPath(polygon);
+    polygon.OpenPath();
     YDPolygon2DObj opened(polygon);
     if (opened.GetHandle() && !gSDK->SetCustomObjectPath(pipe, opened.GetHandle()))
       opened.DeleteObject(false);

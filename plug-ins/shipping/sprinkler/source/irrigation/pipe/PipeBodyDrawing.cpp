@@ -113,7 +113,7 @@ void CExtPipeObj_EventSink::DrawFlowArrows(KDObjectHandle h, const std::vector<K
   {
     YDPolygon2D drawnPath;
     if (KDObjectHandle source = JD_GetCustomObjectPath(gHostCallBack, h)) YDPolygon2DObj(source).GetPolygon(drawnPath);
-    Tools::OpenPath(drawnPath);
+    drawnPath.OpenPath();
     YDPolygon2DObj scratch(drawnPath);
     if (scratch.GetHandle()) {
       // GetSegmentMidpoints is what the module's account of its services calls this; the path geometry's own

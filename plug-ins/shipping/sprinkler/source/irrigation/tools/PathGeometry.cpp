@@ -148,22 +148,6 @@ void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
   for (size_t i = 0; i < out.GetVertexCount(); ++i) out.SetVertexType(i, 0);
 }
 
-void OpenPath(YDPolygon2D& polygon) {
-  if (!polygon.IsClosed()) return;
-  const size_t n = polygon.GetVertexCount();
-  if (n >= 2) {
-    if (polygon.GetVertexType(0) != 0 || polygon.GetVertexType(n - 1) != 0) {
-      YDPolygon2D flat;
-      FlattenedCopy(flat, polygon);
-      flat.SetClosed(true);
-      polygon = flat;
-    }
-    const YDPoint2D first = polygon.GetVertexAt(0);
-    polygon.AddVertex(first);
-  }
-  polygon.SetClosed(false);
-}
-
 YDPolygon2D FlattenedPathOf(KDObjectHandle h) {
   YDPolygon2D polygon, flat;
   if (!ReadPolygon(h, polygon)) return flat;

@@ -33,11 +33,6 @@ inline constexpr double kPathTolerance = 0.01;
 void FlattenedCopy(YDFC::Math::YDPolygon2D& out, const YDFC::Math::YDPolygon2D& source);
 // The object's polygon, flattened; empty for a handle that is no polygon.
 YDFC::Math::YDPolygon2D FlattenedPathOf(KDObjectHandle h);
-// A closed polygon turned into an open path whose last edge is the former
-// closing segment: the first vertex is repeated at the end (a seam inside a
-// curve is flattened first, so that the closing run stays as drawn). The
-// SDK's own MakeOpen only clears the flag and so drops that segment.
-void OpenPath(YDFC::Math::YDPolygon2D& polygon);
 
 // The length of the path from its first vertex to the n-th passage (from 1)
 // through the point of the path nearest to the point; 0 for fewer than two
