@@ -129,13 +129,13 @@ bool DynamicBitArray::Read(HyperFile* hf) {
   uint32_t* words = nullptr;
   int32_t n = 0;
   if (wordCount != 0 && !ReadWords(hf, &words, &n)) return false;
-  // The look-ups index the words by the highest bit: the header must agree
-  // with the words it came with.
-  int32_t top = -1;
-  for (int32_t w = n - 1; w >= 0 && top < 0; --w)
-    if (words[w]) top = w * 32 + 31 - __builtin_clz(words[w]);
-  if (int64_t(n) != int64_t(wordCount) || top != highest || CountBits(words, n) != int64_t(setCount) ||
-      granule == 0 || granule > INT32_MAX || (highest >= 0 && int64_t(topWord) != highest / 32)) {
+  // Only what the look-ups index by is checked; the counters are taken as
+  // stored. The stored word count must be the words that came with it, and
+  // the highest bit must lie within them, or look-ups would read past the
+  // words; a granule of 0 or above the int32 range would divide by 0 or
+  // size the growth negatively.
+  if (int64_t(n) != int64_t(wordCount) || int64_t(highest) >= int64_t(n) * 32 || granule == 0 ||
+      granule > INT32_MAX) {
     if (words) FreeMem(words);
     return false;
   }
@@ -220,15 +220,16 @@ bool FixedBitArray::Read(HyperFile* hf) {
   uint32_t* words = nullptr;
   int32_t n = 0;
   if (!ReadWords(hf, &words, &n)) return false;
-  // Exactly the words the size needs, or look-ups below the size would read
-  // past them.
-  if (int64_t(n) != (int64_t(size) + 31) / 32) {
+  // At least the words the size needs, or look-ups below the size would
+  // read past them; words beyond those are kept unused.
+  const int32_t needed = int32_t((int64_t(size) + 31) / 32);
+  if (n < needed) {
     if (words) FreeMem(words);
     return false;
   }
   words_ = words;
   size_ = size;
-  wordCount_ = n;
+  wordCount_ = needed;
   setCount_ = setCount;
   return true;
 }

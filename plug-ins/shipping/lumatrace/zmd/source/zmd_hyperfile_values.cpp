@@ -1,5 +1,6 @@
 // Counted number arrays, their forms in old files, and paged selections on
 // the stream.
+#include <cstdint>
 #include <cstring>
 
 #include "tessera/BaseSelect.h"
@@ -166,13 +167,14 @@ bool HyperFile::ReadPagedSelect(PagedSelect* selection) {
   int32_t* values = nullptr;
   int32_t n = 0;
   if (!(IsVersionBefore11600() ? ReadLegacyInt32Block(&values, &n) : ReadInt32Values(&values, &n))) return false;
+  // The values are taken in pairs; a trailing odd value is no range.
   // Every selection operation relies on ascending ranges that do not
   // overlap; neighbours may touch, as a set copied from a flat selection
   // keeps them and the writer writes them.
-  int64_t previousLast = -1;
-  bool ok = n % 2 == 0;
+  int64_t previousLast = INT64_MIN;
+  bool ok = true;
   for (int32_t i = 0; ok && i + 1 < n; i += 2) {
-    ok = values[i] >= 0 && values[i + 1] >= values[i] && int64_t(values[i]) > previousLast;
+    ok = values[i + 1] >= values[i] && int64_t(values[i]) > previousLast;
     previousLast = values[i + 1];
   }
   BaseSelect* flat = ok ? BaseSelect::Alloc() : nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "tessera/BaseSelect.h"
 #include "tessera/Memory.h"
@@ -441,13 +442,22 @@ bool PagedSelect::FromBaseSelect(const BaseSelect* flat) {
     DeselectAll();
     return true;
   }
-  if (!SetRangeCount(n)) return false;
+  // The pages are built aside, so a set whose pages cannot all be made is
+  // left as it was.
+  PagedSelect built;
+  if (!built.SetRangeCount(n)) return false;
   for (int32_t i = 0; i < n; ++i) {
     int32_t p = 0, k = 0;
-    Locate(i, &p, &k);
-    flat->GetRange(i, &At(p, k).first, &At(p, k).last);
+    built.Locate(i, &p, &k);
+    flat->GetRange(i, &built.At(p, k).first, &built.At(p, k).last);
   }
-  selected_ = flat->GetCount();
+  built.selected_ = flat->GetCount();
+  std::swap(rangeCount_, built.rangeCount_);
+  std::swap(pages_, built.pages_);
+  std::swap(pageCapacity_, built.pageCapacity_);
+  std::swap(pageCount_, built.pageCount_);
+  std::swap(selected_, built.selected_);
+  std::swap(cached_, built.cached_);
   return true;
 }
 

@@ -142,7 +142,7 @@ TEST(PagedSelectTest, CopiesFlatSetsAndTheStream) {
   EXPECT_EQ(loaded.GetRangeCount(), 2);
   EXPECT_EQ(loaded.GetCount(), 10);
   // Ranges out of order or overlapping are refused; the set stays.
-  for (std::vector<int32_t> bad : {std::vector<int32_t>{5, 6, 1, 2}, {3, 2}, {-1, 4}, {1, 2, 2, 4}, {1, 2, 7}}) {
+  for (std::vector<int32_t> bad : {std::vector<int32_t>{5, 6, 1, 2}, {3, 2}, {-6, -2, -4, 4}, {1, 2, 2, 4}}) {
     Bytes w = WriteStream(0, [&](HyperFile& hf) { hf.WriteInt32Values(bad.data(), int32_t(bad.size())); });
     ReadStream r(w);
     PagedSelect kept;
@@ -150,6 +150,41 @@ TEST(PagedSelectTest, CopiesFlatSetsAndTheStream) {
     EXPECT_FALSE(r.hf.ReadPagedSelect(&kept)) << bad[0];
     EXPECT_TRUE(kept.IsSelected(40));
   }
+}
+
+TEST(PagedSelectTest, StoredValuesAreTakenInPairsAsTheyStand) {
+  // Negative indexes are kept, and a trailing odd value is no range.
+  const int32_t values[] = {-8, -3, 6, 9, 7};
+  Bytes w = WriteStream(0, [&](HyperFile& hf) { hf.WriteInt32Values(values, 5); });
+  ReadStream r(w);
+  PagedSelect read;
+  ASSERT_TRUE(r.hf.ReadPagedSelect(&read));
+  EXPECT_EQ(RangesOf(read), (std::vector<std::pair<int32_t, int32_t>>{{-8, -3}, {6, 9}}));
+  EXPECT_EQ(read.GetCount(), 10);
+  EXPECT_TRUE(read.IsSelected(-5));
+  EXPECT_FALSE(read.IsSelected(7 + 3));
+
+  // A set whose new pages cannot be made keeps what it held, at every
+  // point where memory runs out.
+  BaseSelect flat;
+  for (int32_t i = 0; i < 1200; ++i) ASSERT_TRUE(flat.Select(2 * i));
+  Bytes many = WriteStream(0, [&](HyperFile& hf) { hf.WriteInt32Values(flat.GetData(), flat.GetRangeCount() * 2); });
+  bool done = false;
+  for (int64_t budget = 0; !done && budget < 64; ++budget) {
+    ReadStream in(many);
+    PagedSelect kept;
+    ASSERT_TRUE(kept.Select(3));
+    FailingAllocator::Install(budget);
+    done = in.hf.ReadPagedSelect(&kept);
+    FailingAllocator::Remove();
+    if (done) {
+      EXPECT_EQ(kept.GetRangeCount(), 1200);
+    } else {
+      EXPECT_EQ(RangesOf(kept), (std::vector<std::pair<int32_t, int32_t>>{{3, 3}})) << budget;
+      EXPECT_EQ(kept.GetCount(), 1) << budget;
+    }
+  }
+  EXPECT_TRUE(done);
 }
 
 TEST(BitArraysTest, DynamicGrowsAndShrinksByItsGranule) {
@@ -177,21 +212,41 @@ TEST(BitArraysTest, DynamicGrowsAndShrinksByItsGranule) {
   EXPECT_TRUE(back.IsSet(200));
   EXPECT_TRUE(back.IsSet(17));
   EXPECT_EQ(back.GetSetCount(), 42);
-  // A header that disagrees with its words is refused and leaves it empty.
-  Bytes lie = WriteStream(0, [](HyperFile& hf) {
-    hf.WriteUInt32(64);
-    hf.WriteUInt32(1);
-    hf.WriteUInt32(0);
-    hf.WriteUInt32(1);
-    hf.WriteInt32(5000);
-    const int32_t word = 1;
-    hf.WriteInt32Values(&word, 1);
-  });
-  ReadStream bad(lie);
+  // A stored dynamic array: granule 64, set count, top word, word count,
+  // highest bit, then one word.
+  auto stored = [](uint32_t setCount, uint32_t topWord, uint32_t wordCount, int32_t highest, int32_t word) {
+    return WriteStream(0, [&](HyperFile& hf) {
+      hf.WriteUInt32(64);
+      hf.WriteUInt32(setCount);
+      hf.WriteUInt32(topWord);
+      hf.WriteUInt32(wordCount);
+      hf.WriteInt32(highest);
+      hf.WriteInt32Values(&word, 1);
+    });
+  };
+  // A highest bit beyond its words is refused and leaves it empty.
   DynamicBitArray refused;
-  EXPECT_FALSE(refused.Read(&bad.hf));
-  EXPECT_EQ(refused.GetHighest(), -1);
-  EXPECT_FALSE(refused.IsSet(4000));
+  for (int32_t highest : {5000, 32}) {
+    Bytes lie = stored(1, 0, 1, highest, 1);
+    ReadStream bad(lie);
+    EXPECT_FALSE(refused.Read(&bad.hf)) << highest;
+    EXPECT_EQ(refused.GetHighest(), -1);
+    EXPECT_FALSE(refused.IsSet(highest - 1));
+  }
+  // So is a word count the stored words do not fill.
+  Bytes shortWords = stored(1, 0, 4, 0, 1);
+  ReadStream shortIn(shortWords);
+  EXPECT_FALSE(refused.Read(&shortIn.hf));
+  EXPECT_EQ(refused.GetWordCount(), 0);
+  // The set count and top word are counters and are taken as stored.
+  Bytes counters = stored(5, 9, 1, 3, 9);  // bits 0 and 3
+  ReadStream countersIn(counters);
+  DynamicBitArray taken;
+  ASSERT_TRUE(taken.Read(&countersIn.hf));
+  EXPECT_EQ(taken.GetSetCount(), 5);
+  EXPECT_EQ(taken.GetHighest(), 3);
+  EXPECT_TRUE(taken.IsSet(0));
+  EXPECT_TRUE(taken.IsSet(3));
 }
 
 TEST(BitArraysTest, FixedSizeArrays) {
@@ -229,6 +284,20 @@ TEST(BitArraysTest, FixedSizeArrays) {
   ReadStream bad(lie);
   EXPECT_FALSE(back.Read(&bad.hf));
   EXPECT_EQ(back.GetSize(), 0);
+  // Words beyond what the size needs are read and left unused.
+  Bytes extra = WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(8);
+    hf.WriteInt32(1);
+    const int32_t words[] = {4, 0, 0};
+    hf.WriteInt32Values(words, 3);
+  });
+  ReadStream extraIn(extra);
+  ASSERT_TRUE(back.Read(&extraIn.hf));
+  EXPECT_EQ(back.GetSize(), 8);
+  EXPECT_TRUE(back.IsSet(2));
+  FixedBitArray copied;
+  ASSERT_TRUE(back.CopyTo(&copied));
+  EXPECT_TRUE(copied.IsSet(2));
 }
 
 TEST(StreamValuesTest, CountedArraysAndOldFileForms) {
