@@ -51,7 +51,7 @@
 #include "device/RenderDevice.h"
 #include "materials/Materials.h"
 #include "materials/TextureImport.h"
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "scenebuilder/SceneBuilder.h"
 #include "tessera/Material.h"
 #include "tessera/BaseContainer.h"
@@ -1723,9 +1723,9 @@ TEST_F(TextureImportTest, ABitmapFoundNowhereStaysAsItWasAndIsAFailedCheck) {
   Bitmap(material, missing);
   Bitmap(material, "brick.png");
   std::vector<Lumatrace::BitmapRecord> records;
-  const int64_t stops = Tessera::GetDebugStopCount();
+  const int64_t stops = tessera_test::DebugStopCount();
   ASSERT_TRUE(Lumatrace::CollectMaterialBitmaps(scene.string(), "Wall", records, material->GetFirstShader()));
-  EXPECT_EQ(Tessera::GetDebugStopCount(), stops + 1);  // the missing file only
+  EXPECT_EQ(tessera_test::DebugStopCount(), stops + 1);  // the missing file only
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].target, "Wall_brick.png");
   std::vector<Tessera::String> names;

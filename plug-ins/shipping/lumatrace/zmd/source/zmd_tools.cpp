@@ -1,5 +1,6 @@
 // Tool lists, pointer arrays, sorting and searching, CRC-64, the failed-check
 // hook and small system utilities.
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,6 @@ namespace Tessera {
 namespace {
 std::atomic<int32_t> g_debugSwitch{0};
 std::atomic<bool> g_debugSuppressed{false};
-std::atomic<int64_t> g_debugStops{0};
 
 bool DebuggerAttached() {
   std::ifstream status("/proc/self/status");
@@ -37,13 +37,11 @@ bool DebuggerAttached() {
 }  // namespace
 
 void DebugStop(int32_t, const char*) {
-  g_debugStops.fetch_add(1);
   if (g_debugSwitch.load() != 0 && !g_debugSuppressed.load() && DebuggerAttached()) std::raise(SIGTRAP);
 }
 
 void SetDebugStopSwitch(int32_t on) { g_debugSwitch = on; }
 void SetDebugStopSuppressed(bool suppressed) { g_debugSuppressed = suppressed; }
-int64_t GetDebugStopCount() { return g_debugStops.load(); }
 
 // ---------------------------------------------------------------------------
 // Sorting and searching of raw element arrays
@@ -380,20 +378,22 @@ bool GetFileTime(const FilePath& path, int32_t kind, TimeStamp* out) {
   if (text.GetLength() == 2 && text.GetAt(1) == u':') text.InsertChar(2, u'\\');
   char* sys = FilePath(text).ToSystemPath();
   if (!sys) return false;
-  struct stat st {};
-  int rc = ::stat(sys, &st);
+  struct statx st {};
+  int rc = ::statx(AT_FDCWD, sys, 0, STATX_BASIC_STATS | STATX_BTIME, &st);
   FreeMem(sys);
   if (rc != 0) return false;
   std::time_t t;
   switch (kind) {
     case 0:
-      t = st.st_ctime;  // the closest the file system keeps to a creation time
+      // The birth time; a file system that keeps none gives its inode
+      // change time, the nearest it has.
+      t = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_ctime.tv_sec;
       break;
     case 1:
-      t = st.st_mtime;
+      t = st.stx_mtime.tv_sec;
       break;
     case 2:
-      t = st.st_atime;
+      t = st.stx_atime.tv_sec;
       break;
     default:
       return false;

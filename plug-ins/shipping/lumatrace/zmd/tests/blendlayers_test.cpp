@@ -3,7 +3,7 @@
 
 #include "MaterialSupport.h"
 #include "tessera/BlendLayers.h"
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "tessera/GeData.h"
 #include "tessera/Gradient.h"
 #include "tessera/Material.h"
@@ -227,14 +227,14 @@ TEST(TesseraBlendLayers, GrowthAndTheHooksTheStackDoesNotProvide) {
   for (int32_t i = 0; i < 21; ++i) ASSERT_NE(s.AddNew(BlendIds::kClamp), nullptr);
   EXPECT_EQ(s.GetCount(), 21);
   EXPECT_EQ(s.GetLayer(20)->owner, &s);
-  int64_t stops = GetDebugStopCount();
+  int64_t stops = tessera_test::DebugStopCount();
   EXPECT_EQ(s.AllocElement(), nullptr);
-  EXPECT_EQ(GetDebugStopCount(), stops + 1);
+  EXPECT_EQ(tessera_test::DebugStopCount(), stops + 1);
   EXPECT_EQ(s.AllocElement(11), nullptr);
-  EXPECT_EQ(GetDebugStopCount(), stops + 2);
+  EXPECT_EQ(tessera_test::DebugStopCount(), stops + 2);
   BlendLayer* stray = s.AllocElement(BlendIds::kClip);
   s.DetachLayer(stray);
-  EXPECT_EQ(GetDebugStopCount(), stops + 3);
+  EXPECT_EQ(tessera_test::DebugStopCount(), stops + 3);
   EXPECT_EQ(s.GetCount(), 21);
   s.FreeElement(&stray);
   EXPECT_EQ(stray, nullptr);

@@ -1,5 +1,7 @@
 // Buffered files on disk and in memory, file paths and memory files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestSupport.h"
@@ -336,6 +339,25 @@ TEST_F(FileTest, FileTimes) {
   const uint8_t b[1] = {0};
   mem.AttachReadMemory(b, 1);
   EXPECT_FALSE(GetFileTime(mem, 1, &ts));
+}
+
+TEST_F(FileTest, CreationTimeIsTheBirthTime) {
+  BaseFile f;
+  ASSERT_TRUE(f.Open(Path("born.bin"), kFileWrite, kBigEndian));
+  f.Close();
+  const std::string name = dir_ + "/born.bin";
+  struct statx sx {};
+  ASSERT_EQ(::statx(AT_FDCWD, name.c_str(), 0, STATX_BTIME, &sx), 0);
+  if (!(sx.stx_mask & STATX_BTIME)) GTEST_SKIP() << "this file system keeps no birth time";
+  // The inode changes a second later; the file was made, and last written,
+  // before.
+  ::usleep(1100 * 1000);
+  ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
+  TimeStamp created, written;
+  ASSERT_TRUE(GetFileTime(Path("born.bin"), 0, &created));
+  ASSERT_TRUE(GetFileTime(Path("born.bin"), 1, &written));
+  EXPECT_EQ(std::make_tuple(created.day, created.hour, created.minute, created.second),
+            std::make_tuple(written.day, written.hour, written.minute, written.second));
 }
 
 }  // namespace

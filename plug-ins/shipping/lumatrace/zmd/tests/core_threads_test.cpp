@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "tessera/Threads.h"
 
 using namespace Tessera;
@@ -278,14 +278,14 @@ TEST(ReentrantLockTest, NestingAndForeignThreads) {
 
 TEST(RWSemaphoreTest, MisuseIsReportedNotFatal) {
   RWSemaphore sem;
-  const int64_t before = GetDebugStopCount();
+  const int64_t before = tessera_test::DebugStopCount();
   sem.LockWrite();
   sem.LockRead();  // the writer may also read
   sem.UnlockRead();
   sem.UnlockWrite();
-  EXPECT_EQ(GetDebugStopCount(), before);
+  EXPECT_EQ(tessera_test::DebugStopCount(), before);
   sem.UnlockRead();  // below zero
-  EXPECT_GT(GetDebugStopCount(), before);
+  EXPECT_GT(tessera_test::DebugStopCount(), before);
 }
 
 TEST(ByteOrderTest, SwapsAndLittleEndian) {

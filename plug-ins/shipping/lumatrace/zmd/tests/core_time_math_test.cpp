@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "tessera/BaseTime.h"
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "tessera/Math.h"
 
 using namespace Tessera;
@@ -26,9 +26,9 @@ TEST(BaseTimeTest, FractionsAreRoundedSignedAndReduced) {
   ExpectTime(BaseTime(2.4, 1), 2, 1);
   ExpectTime(BaseTime(6, 4), 3, 2);
   ExpectTime(BaseTime(0, 25), 0, 1);
-  const int64_t stops = GetDebugStopCount();
+  const int64_t stops = tessera_test::DebugStopCount();
   ExpectTime(BaseTime(5, 0), 5, 1);
-  EXPECT_GT(GetDebugStopCount(), stops);
+  EXPECT_GT(tessera_test::DebugStopCount(), stops);
   ExpectTime(BaseTime::FromSeconds(0.5), 1, 2);
   ExpectTime(BaseTime::FromSeconds(1e20), 1e15, 1);
 }

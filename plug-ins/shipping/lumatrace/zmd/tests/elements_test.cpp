@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "tessera/Animation.h"
 #include "tessera/BaseList2D.h"
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "tessera/PluginNode.h"
 #include "tessera/Takes.h"
 
@@ -73,9 +73,9 @@ TEST_F(ElementTest, NavigationAndBits) {
   EXPECT_TRUE(a->GetBit(-2));
   a->ChangeBit(40, 2);
   EXPECT_FALSE(a->GetBit(-2));
-  const int64_t stops = GetDebugStopCount();
+  const int64_t stops = tessera_test::DebugStopCount();
   EXPECT_FALSE(a->GetBit(-5));
-  EXPECT_GT(GetDebugStopCount(), stops);
+  EXPECT_GT(tessera_test::DebugStopCount(), stops);
   a->Remove();
   EXPECT_EQ(list.GetFirst(), c);
   delete a;

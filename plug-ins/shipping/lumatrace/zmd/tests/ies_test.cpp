@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "tessera/Gradient.h"
 #include "tessera/IESLight.h"
 
@@ -195,10 +195,10 @@ TEST(TesseraIES, StoredFormAndUnitScales) {
   EXPECT_EQ(UnitScaleToMetres(nullptr), 1);
   // A missing scale counts as 1 metre and is a failed check, as in
   // UnitScaleToMetres.
-  const int64_t stops = GetDebugStopCount();
+  const int64_t stops = tessera_test::DebugStopCount();
   EXPECT_DOUBLE_EQ(GetUnitScaleFactor(&cm, nullptr), 0.01);
   EXPECT_DOUBLE_EQ(GetUnitScaleFactor(nullptr, &cm), 100);
-  EXPECT_EQ(GetDebugStopCount(), stops + 2);
+  EXPECT_EQ(tessera_test::DebugStopCount(), stops + 2);
 }
 
 TEST(TesseraIES, ThePeakIsTheLargestEntryEvenBelowZero) {

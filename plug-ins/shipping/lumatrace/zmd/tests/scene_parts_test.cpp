@@ -9,7 +9,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/CustomData.h"
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "tessera/GeData.h"
 #include "tessera/Gradient.h"
 #include "tessera/ParamPath.h"
@@ -777,11 +777,11 @@ TEST(TesseraSceneHook, CloneOfAHookWithoutAnId) {
   EXPECT_EQ(hook.GetType(), SceneHookIds::kClass);
   // The clone is made with the class type as its id; the copy reports the
   // differing id and gives it the source's.
-  const int64_t stops = GetDebugStopCount();
+  const int64_t stops = DebugStopCount();
   auto* clone = static_cast<BaseSceneHook*>(hook.GetClone(0, nullptr));
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->GetHookId(), 0);
-  EXPECT_EQ(GetDebugStopCount(), stops + 1);
+  EXPECT_EQ(DebugStopCount(), stops + 1);
   DeleteObj(clone);
 }
 

@@ -13,7 +13,7 @@
 #include "tessera/BaseList2D.h"
 #include "tessera/CellTableData.h"
 #include "tessera/CustomData.h"
-#include "tessera/DebugStop.h"
+#include "DebugStopCount.h"
 #include "tessera/GeData.h"
 #include "tessera/NodePreview.h"
 #include "tessera/PagedSelect.h"
@@ -47,9 +47,9 @@ TEST(GeDataTest, ConversionsAndMismatches) {
   EXPECT_EQ(GeData(-2.7).GetIntValue(), -2);
   EXPECT_EQ(GeData(int32_t(7)).GetFloat(), 7.0);
   EXPECT_FALSE(GeData(1.0).GetBool());
-  const int64_t stops = GetDebugStopCount();
+  const int64_t stops = tessera_test::DebugStopCount();
   EXPECT_EQ(GeData(String("s")).GetVector(), Vector(0, 0, 0));
-  EXPECT_GT(GetDebugStopCount(), stops);
+  EXPECT_GT(tessera_test::DebugStopCount(), stops);
   EXPECT_EQ(GeData().GetMatrix(), Matrix());
   GeData s;
   EXPECT_TRUE(s.SetType(7));

@@ -16,7 +16,4 @@ void DebugStop(int32_t line, const char* source);
 void SetDebugStopSwitch(int32_t on);
 void SetDebugStopSuppressed(bool suppressed);
 
-// Number of failed checks seen by this process; diagnostics and tests read it.
-int64_t GetDebugStopCount();
-
 }  // namespace Tessera
