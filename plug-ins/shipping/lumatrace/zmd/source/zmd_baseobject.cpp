@@ -315,9 +315,9 @@ bool BaseObject::SetLocalMatrix(const Matrix& matrix) {
   if (HasFrozen()) {
     m.off = m.off - frozenPosition_;
     m = frozenMatrixInv_ * m;
-    if (frozenScale_.x != 0) m.v1 = m.v1 * (1 / frozenScale_.x);
-    if (frozenScale_.y != 0) m.v2 = m.v2 * (1 / frozenScale_.y);
-    if (frozenScale_.z != 0) m.v3 = m.v3 * (1 / frozenScale_.z);
+    if (frozenScale_.x != 0) m.v1 = m.v1 / frozenScale_.x;
+    if (frozenScale_.y != 0) m.v2 = m.v2 / frozenScale_.y;
+    if (frozenScale_.z != 0) m.v3 = m.v3 / frozenScale_.z;
   }
   return SetRelativeMatrix(m);
 }

@@ -26,6 +26,7 @@ Vector operator+(const Vector& a, const Vector& b) { return {a.x + b.x, a.y + b.
 Vector operator-(const Vector& a, const Vector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vector operator*(const Vector& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 Vector operator*(double s, const Vector& a) { return a * s; }
+Vector operator/(const Vector& a, double s) { return {a.x / s, a.y / s, a.z / s}; }
 double Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vector Cross(const Vector& a, const Vector& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -59,12 +60,15 @@ Matrix Matrix::Mul(const Matrix& a, const Matrix& b) {
 
 Matrix Matrix::Invert(const Matrix& m) {
   const Vector &a = m.v1, &b = m.v2, &c = m.v3;
-  const double det = Dot(a, Cross(b, c));
+  // Expanded along the x components of the axes, in this order, so that the
+  // exact test against 0 sees the same rounding everywhere.
+  const double det = a.x * (b.y * c.z - c.y * b.z) + b.x * (c.y * a.z - a.y * c.z) + c.x * (a.y * b.z - b.y * a.z);
   if (det == 0) return Matrix();
-  // Rows of the inverse of the column matrix [a b c].
-  const Vector r0 = Cross(b, c) * (1 / det);
-  const Vector r1 = Cross(c, a) * (1 / det);
-  const Vector r2 = Cross(a, b) * (1 / det);
+  // Rows of the inverse of the column matrix [a b c]: the cofactors, each
+  // divided by the determinant.
+  const Vector r0 = Cross(b, c) / det;
+  const Vector r1 = Cross(c, a) / det;
+  const Vector r2 = Cross(a, b) / det;
   Matrix r;
   r.v1 = {r0.x, r1.x, r2.x};
   r.v2 = {r0.y, r1.y, r2.y};

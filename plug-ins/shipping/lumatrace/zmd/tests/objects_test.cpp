@@ -98,6 +98,12 @@ TEST_F(ObjectTest, SettersClampAndKeepTheFrozenInvariants) {
   s.SetAbsoluteScale({6, 6, 6});
   EXPECT_EQ(s.GetRelativeScale(), Vector(3, 0, 3));
   EXPECT_EQ(s.GetLocalMatrix().v1, Vector(6, 0, 0));
+  // A local matrix set under a frozen scale has its axes divided by it.
+  s.SetFrozenScale({5, 1, 1});
+  Matrix local;
+  local.v1 = {7, 0, 0};
+  s.SetLocalMatrix(local);
+  EXPECT_EQ(s.GetRelativeScale().x, 7.0 / 5.0);
 
   BaseObject r;
   r.SetFrozenRotation({0, 0, 0});
@@ -408,6 +414,18 @@ TEST_F(ObjectTest, MatrixInverseOfSingularMatrixIsIdentity) {
   singular.v3 = {0, 0, 0};
   singular.off = {1, 2, 3};
   EXPECT_EQ(MatrixInverse(singular), Matrix());
+  // A third axis that is the sum of the first two: the determinant comes
+  // out exactly 0 and the answer is the identity.
+  Matrix sum;
+  sum.v1 = {3.0, 3.0, 0.1};
+  sum.v2 = {1.0 / 3.0, 1.1, 0.7};
+  sum.v3 = sum.v1 + sum.v2;
+  EXPECT_EQ(MatrixInverse(sum), Matrix());
+  // The cofactors are divided by the determinant: an integer scale inverts
+  // to the correctly rounded reciprocals.
+  const Matrix inverse = MatrixInverse(ScaleMatrix({5, 7, 1}));
+  EXPECT_EQ(inverse.v1.x, 1.0 / 5.0);
+  EXPECT_EQ(inverse.v2.y, 1.0 / 7.0);
   Matrix m = AnglesToMatrix({0.4, 0.1, -0.3}, 6);
   m.v1 = m.v1 * 2;
   m.off = {3, -1, 2};

@@ -26,6 +26,7 @@ Vector operator+(const Vector& a, const Vector& b);
 Vector operator-(const Vector& a, const Vector& b);
 Vector operator*(const Vector& a, double s);
 Vector operator*(double s, const Vector& a);
+Vector operator/(const Vector& a, double s);
 double Dot(const Vector& a, const Vector& b);
 Vector Cross(const Vector& a, const Vector& b);
 double Length(const Vector& v);
