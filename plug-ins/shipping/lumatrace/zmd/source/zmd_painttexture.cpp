@@ -238,14 +238,14 @@ bool K3DPaintLayer::Write(HyperFile* hf) {
 bool K3DAlpha::AddChannel(HyperFile* hf, int32_t width, int32_t height, int32_t m) {
   K3DImageFilter* filter = Filter(hf);
   if (!filter || !filter->image) return false;
-  alphaMode = m;
+  mode = m;
   return filter->image->AddAlpha(current, width, height, m);
 }
 
 bool K3DAlpha::SetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width, uint8_t* b) {
   K3DImageFilter* filter = Filter(hf);
   if (!filter || !filter->image) return false;
-  switch (alphaMode) {
+  switch (mode) {
     case 2:
       break;
     case 3:

@@ -2,6 +2,9 @@
 // back, and the reader's handling of odd rows.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "TestSupport.h"
@@ -89,6 +92,39 @@ Bytes Pack(const Bytes& row) {
   const int32_t n = PackRow(row.data(), int32_t(row.size()), out.data(), int32_t(out.size()));
   out.resize(size_t(n));
   return out;
+}
+
+// The vtable slot a pointer to a virtual member names: on this ABI its
+// first word is 1 plus the slot's byte offset.
+template <typename F>
+std::ptrdiff_t SlotOf(F f) {
+  struct {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adjust;
+  } rep;
+  static_assert(sizeof f == sizeof rep);
+  std::memcpy(&rep, &f, sizeof rep);
+  return std::ptrdiff_t(rep.ptr - 1) / std::ptrdiff_t(sizeof(void*));
+}
+
+TEST(PaintTexture, ImageAccessOperationsKeepTheirSlots) {
+  using A = PaintBitmapAccess;
+  EXPECT_EQ(SlotOf(&A::Create), 0);
+  EXPECT_EQ(SlotOf(&A::AddAlpha), 1);
+  EXPECT_EQ(SlotOf(&A::SetAlphaRow), 3);
+  EXPECT_EQ(SlotOf(&A::GetWidth), 4);
+  EXPECT_EQ(SlotOf(&A::GetHeight), 5);
+  EXPECT_EQ(SlotOf(&A::GetMode), 6);
+  EXPECT_EQ(SlotOf(&A::GetRow), 7);
+  EXPECT_EQ(SlotOf(&A::GetAlphaCount), 8);
+  EXPECT_EQ(SlotOf(&A::GetAlphaRow), 9);
+  // The alpha record is a chunk of its own, not a layer; both answer the
+  // channel operations right after the chunk's.
+  EXPECT_FALSE((std::is_base_of_v<K3DPaintLayer, K3DAlpha>));
+  EXPECT_TRUE((std::is_base_of_v<PrivateChunk, K3DAlpha>));
+  const std::ptrdiff_t last = SlotOf(&PrivateChunk::GetChunkLevel);
+  EXPECT_EQ(SlotOf(&K3DAlpha::AddChannel), last + 1);
+  EXPECT_EQ(SlotOf(&K3DPaintLayer::GetChannelRow), last + 4);
 }
 
 TEST(PaintTexture, PackBitsRows) {

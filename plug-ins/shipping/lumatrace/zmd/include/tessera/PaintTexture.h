@@ -14,9 +14,10 @@ class FilePath;
 
 // The caller's image: made and filled when a file is read, asked for its
 // rows when one is written.
+// Its operations keep their slot numbers, 0 to 9 with 2 unused, and the
+// destructor comes after them.
 class PaintBitmapAccess {
  public:
-  virtual ~PaintBitmapAccess() = default;
   virtual bool Create(int32_t width, int32_t height, int32_t mode) = 0;
   virtual bool AddAlpha(int32_t index, int32_t width, int32_t height, int32_t mode) = 0;
   virtual void Unused() {}
@@ -27,6 +28,7 @@ class PaintBitmapAccess {
   virtual void GetRow(int32_t x, int32_t y, int32_t width, uint8_t* buffer) = 0;
   virtual int32_t GetAlphaCount() = 0;
   virtual void GetAlphaRow(int32_t index, int32_t x, int32_t y, int32_t width, uint8_t* buffer) = 0;
+  virtual ~PaintBitmapAccess() = default;
 };
 
 namespace PaintIds {
@@ -51,24 +53,35 @@ bool UnpackRow(const uint8_t* packed, int32_t packedLength, uint8_t* output, int
 
 class K3DImageFilter;
 
+// The four channel operations, slots 11 to 14 after the chunk's own, which
+// a layer and the alpha record both answer: a layer's owner is whichever of
+// them answers for it. Only the slots are declared here, no fields.
+class K3DChannelChunk : public PrivateChunk {
+ public:
+  virtual bool AddChannel(HyperFile* hf, int32_t width, int32_t height, int32_t mode) = 0;
+  virtual bool SetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width, uint8_t* bytes) = 0;
+  virtual int32_t GetChannelMode(HyperFile* hf) = 0;
+  virtual void GetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width, uint8_t* buffer) = 0;
+};
+
 // One alpha channel; its channel operations go to its owner.
-class K3DPaintLayer : public PrivateChunk {
+class K3DPaintLayer : public K3DChannelChunk {
  public:
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   bool Write(HyperFile* hf) override;
-  virtual bool AddChannel(HyperFile* hf, int32_t width, int32_t height, int32_t mode);
-  virtual bool SetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width, uint8_t* bytes);
-  virtual int32_t GetChannelMode(HyperFile* hf);
-  virtual void GetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width, uint8_t* buffer);
+  bool AddChannel(HyperFile* hf, int32_t width, int32_t height, int32_t mode) override;
+  bool SetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width, uint8_t* bytes) override;
+  int32_t GetChannelMode(HyperFile* hf) override;
+  void GetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width, uint8_t* buffer) override;
 
   int32_t mode = 0;
   uint8_t colour[5] = {};
-  K3DPaintLayer* owner = nullptr;
+  K3DChannelChunk* owner = nullptr;
 };
 
 // The list of alpha channels; it answers its layer's channel operations
 // with the image's alpha channels.
-class K3DAlpha : public K3DPaintLayer {
+class K3DAlpha : public K3DChannelChunk {
  public:
   K3DAlpha() { layer.owner = this; }
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
@@ -80,7 +93,7 @@ class K3DAlpha : public K3DPaintLayer {
 
   K3DPaintLayer layer;
   int32_t current = 0;
-  int32_t alphaMode = 0;
+  int32_t mode = 0;
 };
 
 class K3DTexture : public PrivateChunk {
