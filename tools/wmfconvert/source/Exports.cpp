@@ -54,15 +54,17 @@ int16_t Convert(const ConvFileRef* src, const ConvFileRef* dst, ConvOptions* opt
                 Write write) {
   gConv = Conversion{};
   gConv.options = options;
+  // The options are the caller's for this one call: whatever way the call
+  // ends, the library keeps no pointer to them.
+  struct ForgetOptions {
+    ~ForgetOptions() { gConv.options = nullptr; }
+  } forget;
   Form sf = Classify(src), df = Classify(dst);
   if (sf == Form::Bad) return kBadSource;
   if (df == Form::Bad) return kBadDestination;
   ParseSwitches(options, load);
   ConvStream* in = StreamOpen(src, Mode(sf, "rb", "rbm", "rbp"));
-  if (!in) {
-    gConv.options = nullptr;
-    return kBadSource;
-  }
+  if (!in) return kBadSource;
   uint16_t end = 0;
   if (options && options->progress) {
     end = options->progressEnd;
@@ -85,7 +87,6 @@ int16_t Convert(const ConvFileRef* src, const ConvFileRef* dst, ConvOptions* opt
   gConv.head = gConv.tail = nullptr;
   if (out && StreamClose(out) != 0 && status == 0) status = kCloseFailed;
   if (status == 0 && options && options->progress) options->progress(int16_t(options->progressEnd));
-  gConv.options = nullptr;
   return status;
 }
 
