@@ -185,6 +185,53 @@ std::u16string BuildCommandLine(const std::vector<std::u16string>& list) {
   return out;
 }
 
+bool JoinCommandLine(const std::vector<std::u16string>& args, std::u16string& line) {
+  line.clear();
+  if (args.empty() || (args.size() == 1 && args[0].empty())) return true;
+  const std::u16string& first = args[0];
+  bool needsQuotes = first.empty() || first[0] == u'"';
+  for (char16_t c : first) needsQuotes = needsQuotes || IsSpaceOrControl(c);
+  if (needsQuotes && first.find(u'"') != std::u16string::npos) return false;
+  line = needsQuotes ? u'"' + first + u'"' : first;
+  if (args.size() > 1) {
+    line += u' ';
+    line += BuildCommandLine(std::vector<std::u16string>(args.begin() + 1, args.end()));
+  }
+  return true;
+}
+
+std::vector<std::string> ReadArguments(const std::vector<std::string>& args, const std::string& ownProgram) {
+  std::vector<std::u16string> wide;
+  for (const std::string& a : args) wide.push_back(Utf16(a));
+  std::u16string line;
+  std::vector<std::u16string> split;
+  // An argument 0 no line can carry (a double quote in a path with a space)
+  // is taken as the starter gave it: split from a line, it would be cut at
+  // its quote and the updater looked for in a folder that was never named.
+  if (JoinCommandLine(wide, line)) split = SplitCommandLine(line, Utf16(ownProgram));
+  else split = wide;
+  std::vector<std::string> out;
+  for (const std::u16string& a : split) out.push_back(Utf8(a));
+  return out;
+}
+
+std::vector<std::string> UpdaterArguments(const std::vector<std::string>& list) {
+  std::vector<std::u16string> wide;
+  for (const std::string& a : list) wide.push_back(Utf16(a));
+  // The updater's path is written in quotes, and the line's rule for
+  // argument 0 ends it at the first double quote, backslashes or not: a
+  // path holding one would start a program the list never named and shift
+  // every later argument. Such a path stands aside while the line is built
+  // and read, and the updater gets it whole.
+  bool standAside = !wide.empty() && wide[0].find(u'"') != std::u16string::npos;
+  if (standAside) wide[0] = u"updater";
+  std::vector<std::u16string> split = SplitCommandLine(BuildCommandLine(wide), u"");
+  std::vector<std::string> out;
+  for (const std::u16string& a : split) out.push_back(Utf8(a));
+  if (standAside) out[0] = list[0];
+  return out;
+}
+
 std::string UpdaterPath(const std::string& argument0) {
   std::string path = argument0;
   size_t cut = path.find_last_of("/\\");

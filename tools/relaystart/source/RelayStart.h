@@ -18,6 +18,22 @@ std::vector<std::u16string> SplitCommandLine(const std::u16string& line, const s
 // The list written as one command line that SplitCommandLine reads back.
 std::u16string BuildCommandLine(const std::vector<std::u16string>& list);
 
+// The line a starter writes for its arguments, the inverse of
+// SplitCommandLine: argument 0 in double quotes when it is empty, begins
+// with a double quote or holds a space or a control character, the others as
+// BuildCommandLine writes them. No arguments, or one empty argument 0, give
+// the empty line. False when argument 0 needs the quotes and holds a double
+// quote: no line splits back into it.
+bool JoinCommandLine(const std::vector<std::u16string>& args, std::u16string& line);
+
+// The launcher's arguments as it reads them: the line its arguments form,
+// split by SplitCommandLine (an empty line gives ownProgram).
+std::vector<std::string> ReadArguments(const std::vector<std::string>& args, const std::string& ownProgram);
+
+// What the updater reads: the list written as one line by BuildCommandLine
+// and split again by SplitCommandLine.
+std::vector<std::string> UpdaterArguments(const std::vector<std::string>& list);
+
 // Argument 0 with its final file-name component replaced by the updater's
 // name; '/' and '\' both separate components.
 std::string UpdaterPath(const std::string& argument0);

@@ -62,17 +62,23 @@ std::string ErrorKind(int e) {
 
 }  // namespace
 
+// This machine hands a program its arguments as a vector, and starts one
+// with a vector: the launcher writes the vector it was given as the one
+// command line a starter would have written for it, splits that line by the
+// command-line rules, and starts the updater with the vector the updater
+// would split from the line built for it. The quoting rules thus decide
+// both what the launcher reads and what the updater sees.
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
-  if (args.empty() || (args.size() == 1 && args[0].empty())) args = {OwnProgram()};
-  for (const std::string& a : args) {
+  std::vector<std::string> given;
+  for (int i = 0; i < argc; ++i) given.emplace_back(argv[i]);
+  for (const std::string& a : given) {
     if (!relaystart::IsValidUtf8(a)) {
       std::fprintf(stderr, "relaystart: an argument is not valid Unicode\n");
       return kAbnormal;
     }
   }
+  std::vector<std::string> args = relaystart::ReadArguments(given, OwnProgram());
   Line("exe: " + args[0]);
   std::string updater = relaystart::UpdaterPath(args[0]);
   Line("new exe: " + updater);
@@ -82,7 +88,9 @@ int main(int argc, char** argv) {
 
   // Where the updater is on disk: backslashes separate folders as well, and
   // a path without a folder is the launcher's own folder.
-  std::string disk = updater;
+  // The program is the first element of the updater's line.
+  std::vector<std::string> received = relaystart::UpdaterArguments(list);
+  std::string disk = received[0];
   for (char& c : disk)
     if (c == '\\') c = '/';
   if (disk.find('/') == std::string::npos) {
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
     disk = (own.parent_path() / disk).string();
   }
   std::vector<char*> spawnArgs;
-  for (std::string& a : list) spawnArgs.push_back(a.data());
+  for (std::string& a : received) spawnArgs.push_back(a.data());
   spawnArgs.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -75,6 +75,39 @@ TEST(CommandLine, WrittenLineReadsBack) {
             R"(a "" "x\"y" end\ "sp ace\\")");
 }
 
+// The launcher's arguments go through the line a starter writes for them
+// and back; the updater's through the line built for it and back.
+TEST(CommandLine, ArgumentsTravelThroughOneLine) {
+  struct Case {
+    std::vector<std::string> given;
+    std::string line;  // what JoinCommandLine writes
+  };
+  std::vector<Case> cases = {
+      {{"/opt/relay", "a b", "", R"(q"x)", "end\\"}, R"(/opt/relay "a b" "" "q\"x" end\)"},
+      {{"/My Apps/relay", "x"}, R"("/My Apps/relay" x)"},
+      {{"", "x"}, R"("" x)"},
+      {{"\x01relay", "x"}, "\"\x01relay\" x"},
+      {{R"("relay)", "x"}, ""},          // no line carries it: taken as given
+      {{R"(/a"b c/relay)", "x"}, ""},    // likewise
+      {{R"(/a"b/relay)", "x"}, R"(/a"b/relay x)"},
+  };
+  for (const Case& c : cases) {
+    std::u16string line;
+    EXPECT_EQ(JoinCommandLine(U(c.given), line), !c.line.empty()) << c.given[0];
+    EXPECT_EQ(Utf8(line), c.line) << c.given[0];
+    EXPECT_EQ(ReadArguments(c.given, "/self"), c.given) << c.given[0];
+  }
+  std::u16string line = u"stale";
+  EXPECT_TRUE(JoinCommandLine({}, line));
+  EXPECT_EQ(line, u"");
+  EXPECT_EQ(ReadArguments({}, "/opt/relaystart"), std::vector<std::string>{"/opt/relaystart"});
+  EXPECT_EQ(ReadArguments({""}, "/opt/relaystart"), std::vector<std::string>{"/opt/relaystart"});
+  for (const auto& list : kLists) EXPECT_EQ(UpdaterArguments(list), list);
+  // A quote in the updater's folder would end its path early on the line.
+  std::vector<std::string> quoted = {R"(/a"b/)" + kUpdater, "x y"};
+  EXPECT_EQ(UpdaterArguments(quoted), quoted);
+}
+
 // Where no element holds a double quote, a line feed or a vertical tab,
 // Python's writer and ours agree.
 TEST(CommandLine, AgreesWithPythonsWriter) {
