@@ -250,7 +250,13 @@ class CServer : public QObject, public IServer {
   size_t GetAddresses(char* buffer, size_t length) override;
 
   MainCommandExecutor* executor;
-  std::atomic<int32_t> refCount{0};
+  // Plain: the host uses each object from one thread at a time.
+  int32_t refCount = 0;
+
+ private:
+  // The executor's slot by name, blocking until it has run (see Server.cpp).
+  bool InvokeOnExecutor(const char* slot, QGenericReturnArgument result = QGenericReturnArgument(),
+                        QGenericArgument argument = QGenericArgument());
 };
 
 class CServerApp : public QObject, public IServerApp {
@@ -267,7 +273,7 @@ class CServerApp : public QObject, public IServerApp {
   int32_t Exec() override;
   QCoreApplication* Application();
 
-  std::atomic<int32_t> refCount{0};
+  int32_t refCount = 0;
   bool ownsApplication = false;
   QCoreApplication* application = nullptr;
   QThread* thread = nullptr;

@@ -87,6 +87,11 @@ void MainCommandExecutor::executeCommand(QString request) {
 }
 
 int MainCommandExecutor::Start(int port) {
+  YD_TAKEN_OVER(this);
+  struct HandBack {
+    MainCommandExecutor* self;
+    ~HandBack() { YD_HANDED_OVER(self); }
+  } handBack{this};
   if (!server) server = new TCPServer(this);
   {
     std::lock_guard<std::mutex> lock(stateMutex);
@@ -107,6 +112,11 @@ int MainCommandExecutor::Start(int port) {
 }
 
 void MainCommandExecutor::Stop() {
+  YD_TAKEN_OVER(this);
+  struct HandBack {
+    MainCommandExecutor* self;
+    ~HandBack() { YD_HANDED_OVER(self); }
+  } handBack{this};
   {
     std::lock_guard<std::mutex> lock(stateMutex);
     listening = false;
@@ -116,8 +126,10 @@ void MainCommandExecutor::Stop() {
 }
 
 CServer::CServer() : executor(new MainCommandExecutor) {
-  // Moved at once when an application is held, so that Start may come from
-  // any of the host's threads.
+  // Moved at once when an application is held: Qt moves an object only from
+  // the thread it lives in, so a move left to Start would fail for every
+  // host thread but the creating one, and the blocking call that follows it
+  // would wait for good on a thread that serves nothing for the executor.
   if (QCoreApplication* app = CServerApp::Instance().Application()) executor->moveToThread(app->thread());
 }
 
@@ -127,13 +139,11 @@ CServer::~CServer() {
   if (!RunIn(e, [e] { delete e; })) delete e;
 }
 
-uint32_t CServer::AddRef() { return uint32_t(refCount.fetch_add(1) + 1); }
+uint32_t CServer::AddRef() { return uint32_t(++refCount); }
 
 uint32_t CServer::Release() {
-  int32_t now = refCount.load();
-  while (now > 0 && !refCount.compare_exchange_weak(now, now - 1)) {
-  }
-  if (now > 0) --now;
+  if (refCount > 0) --refCount;
+  int32_t now = refCount;
   if (now == 0) delete this;
   return uint32_t(now);
 }
@@ -143,21 +153,47 @@ bool CServer::IsRunning() {
   return executor->listening;
 }
 
+// Start and Stop invoke the executor's slots by name with a blocking queued
+// connection. Two cases are served otherwise, each because that invocation
+// cannot complete:
+// - Called in the application's own thread, Qt refuses a blocking call into
+//   the calling thread: Start would answer the requested port although
+//   nothing listens, and Stop would leave the server listening (a failure
+//   reported as success). There the slot runs directly.
+// - A serving thread that does not run: the queued call would never be
+//   delivered and the caller would wait for good. It is not made (Start
+//   answers the port as asked, Stop false, as for any invocation that did
+//   not take place).
+bool CServer::InvokeOnExecutor(const char* slot, QGenericReturnArgument result, QGenericArgument argument) {
+  QThread* target = executor->thread();
+  if (target == QThread::currentThread())
+    return QMetaObject::invokeMethod(executor, slot, Qt::DirectConnection, result, argument);
+  if (!target->isRunning()) return false;
+  // Qt's own hand-over is not seen by the thread checker: it is told.
+  YD_HANDED_OVER(executor);
+  bool done = QMetaObject::invokeMethod(executor, slot, Qt::BlockingQueuedConnection, result, argument);
+  YD_TAKEN_OVER(executor);
+  return done;
+}
+
 int32_t CServer::Start(int32_t port) {
   QCoreApplication* app = CServerApp::Instance().Application();
   if (!app) return 0;  // nothing to serve on
+  // The executor moves to the application's thread here when the
+  // constructor could not move it (no application was held then). Qt moves
+  // an object only from the thread it lives in: called from any other
+  // thread, the move would not happen and the blocking call would wait on a
+  // thread that serves nothing for it, for good. It answers 0 instead.
   if (executor->thread() != app->thread()) {
     if (executor->thread() != QThread::currentThread()) return 0;
     executor->moveToThread(app->thread());
   }
   int result = port;
-  bool done = RunIn(executor, [this, port, &result] { result = executor->Start(port); });
-  return done ? result : port;
+  InvokeOnExecutor("Start", Q_RETURN_ARG(int, result), Q_ARG(int, port));
+  return result;
 }
 
-bool CServer::Stop() {
-  return RunIn(executor, [this] { executor->Stop(); });
-}
+bool CServer::Stop() { return InvokeOnExecutor("Stop"); }
 
 void CServer::AddListener(IMessageListener* listener) { executor->listeners->Add(listener); }
 
@@ -188,13 +224,11 @@ CServerApp& CServerApp::Instance() {
   return app;
 }
 
-uint32_t CServerApp::AddRef() { return uint32_t(refCount.fetch_add(1) + 1); }
+uint32_t CServerApp::AddRef() { return uint32_t(++refCount); }
 
 uint32_t CServerApp::Release() {
-  int32_t now = refCount.load();
-  while (now > 0 && !refCount.compare_exchange_weak(now, now - 1)) {
-  }
-  return uint32_t(now > 0 ? now - 1 : 0);
+  if (refCount > 0) --refCount;
+  return uint32_t(refCount);
 }
 
 QCoreApplication* CServerApp::Application() {

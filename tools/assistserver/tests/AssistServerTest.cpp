@@ -285,6 +285,30 @@ TEST(StartStop, FromManyHostThreads) {
   s->Release();
 }
 
+// Called in the application's own thread, where a blocking call into that
+// thread cannot be made, Start still listens and Stop still stops.
+TEST(StartStop, FromTheApplicationsOwnThread) {
+  IServer* s = NewServer();
+  QCoreApplication* app = CServerApp::Instance().Application();
+  ASSERT_NE(app, nullptr);
+  int32_t wanted = 20000 + ((getpid() + 7) % 20000), got = -1;
+  bool running = false, stopped = false, runningAfter = true;
+  ASSERT_TRUE(QMetaObject::invokeMethod(
+      app,
+      [&] {
+        got = s->Start(wanted);
+        running = s->IsRunning();
+        stopped = s->Stop();
+        runningAfter = s->IsRunning();
+      },
+      Qt::BlockingQueuedConnection));
+  EXPECT_NE(got, 0);
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(runningAfter);
+  s->Release();
+}
+
 TEST(Addresses, LocalIPv4AddressesLastInterfaceFirst) {
   InterfaceInfo a{true, false, {QHostAddress("10.0.0.1"), QHostAddress("fe80::1")}};
   InterfaceInfo b{true, false, {QHostAddress("192.168.1.10")}};
