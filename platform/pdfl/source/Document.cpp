@@ -195,6 +195,21 @@ std::map<std::string, std::vector<uint8_t>>& MemoryFiles() {
 }
 }  // namespace
 
+bool PathFromText(const std::string& kind, const std::string& text, std::string& out) {
+  out.clear();
+  if (kind != kPathKindText) return false;
+  out = text;
+  const size_t colon = out.find(':');
+  if (colon != std::string::npos)
+    out.erase(colon, 1);
+  else if (out.rfind("\\\\", 0) == 0)
+    out.erase(0, 1);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  if (out.empty() || out[0] != '/') out.insert(out.begin(), '/');
+  return true;
+}
+
 bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size) {
   if (path.empty() || (size && !bytes)) return false;
   try {
@@ -314,7 +329,56 @@ bool Document::FlippedMatrix(int page, Matrix& out) const {
 
 namespace {
 std::set<QPDFObjGen> HiddenGroups(QPDF& q);
+
+// Whether a group is on: every group but those the configuration hides.
+bool GroupOn(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle group) {
+  return !(group.isIndirect() && hidden.count(group.getObjGen()));
 }
+
+// A visibility expression: a group, or [/And ...], [/Or ...], [/Not x].
+// Nested deeper than the cap (or cyclic) it has no say.
+bool ExpressionOn(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle e, int depth) {
+  if (depth > 16) return true;
+  if (e.isDictionary()) return GroupOn(hidden, e);
+  if (!e.isArray() || e.getArrayNItems() < 1 || !e.getArrayItem(0).isName()) return true;
+  const std::string op = e.getArrayItem(0).getName();
+  const int n = e.getArrayNItems();
+  if (op == "/Not") return n < 2 || !ExpressionOn(hidden, e.getArrayItem(1), depth + 1);
+  if (op != "/And" && op != "/Or") return true;
+  const bool all = op == "/And";
+  for (int i = 1; i < n; ++i)
+    if (ExpressionOn(hidden, e.getArrayItem(i), depth + 1) != all) return !all;
+  return all;
+}
+
+// Whether optional content marked with oc (a group or a membership
+// dictionary over groups) is hidden under the document's configuration. A
+// membership dictionary is decided by its visibility expression when it has
+// one, else by its policy (any on, the default; all on; any off; all off)
+// over its groups; without groups it has no say.
+bool OptionalContentHidden(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle oc) {
+  if (!oc.isDictionary()) return false;
+  QPDFObjectHandle type = oc.getKey("/Type");
+  if (!type.isName() || type.getName() != "/OCMD") return !GroupOn(hidden, oc);
+  QPDFObjectHandle ve = oc.getKey("/VE");
+  if (ve.isArray()) return !ExpressionOn(hidden, ve, 0);
+  std::vector<QPDFObjectHandle> groups;
+  QPDFObjectHandle ocgs = oc.getKey("/OCGs");
+  if (ocgs.isDictionary()) groups.push_back(ocgs);
+  if (ocgs.isArray())
+    for (int i = 0; i < ocgs.getArrayNItems(); ++i)
+      if (ocgs.getArrayItem(i).isDictionary()) groups.push_back(ocgs.getArrayItem(i));
+  if (groups.empty()) return false;
+  size_t on = 0;
+  for (QPDFObjectHandle& g : groups) on += GroupOn(hidden, g);
+  QPDFObjectHandle p = oc.getKey("/P");
+  const std::string policy = p.isName() ? p.getName() : "/AnyOn";
+  if (policy == "/AllOn") return on != groups.size();
+  if (policy == "/AnyOff") return on == groups.size();
+  if (policy == "/AllOff") return on != 0;
+  return on == 0;
+}
+}  // namespace
 
 bool Document::Annotations(int page, std::vector<Rect>& out, bool flattenOptionalContent) const {
   out.clear();
@@ -328,8 +392,7 @@ bool Document::Annotations(int page, std::vector<Rect>& out, bool flattenOptiona
       QPDFObjectHandle a = annots.getArrayItem(i);
       Rect r;
       if (!a.isDictionary() || !RectOf(a.getKey("/Rect"), r)) continue;
-      QPDFObjectHandle layer = a.getKey("/OC");
-      if (layer.isIndirect() && hidden.count(layer.getObjGen())) continue;
+      if (flattenOptionalContent && OptionalContentHidden(hidden, a.getKey("/OC"))) continue;
       out.push_back(r);
     }
     return true;
@@ -507,7 +570,7 @@ class Walker : public QPDFObjectHandle::ParserCallbacks {
     if (fPath.segments.empty()) fPath.matrix = fState.ctm;
     fPath.segments.push_back(s);
   }
-  bool Hidden(QPDFObjectHandle ocg) const { return ocg.isIndirect() && fHidden.count(ocg.getObjGen()) > 0; }
+  bool Hidden(QPDFObjectHandle oc) const { return OptionalContentHidden(fHidden, oc); }
   std::vector<Element>& Out() { return *fOut.back(); }
   Element WithClip(ElementType type) const {
     Element e;

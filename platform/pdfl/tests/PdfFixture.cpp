@@ -76,6 +76,24 @@ std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
         hiddenGroup = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /OCG /Name (Hidden) >>"));
       QPDFObjectHandle props = QPDFObjectHandle::newDictionary();
       props.replaceKey("/L1", hiddenGroup);
+      // Membership dictionaries over the hidden group: hidden (any on, the
+      // default policy), shown (all off), shown (not the group), hidden
+      // (the group and nothing else).
+      auto member = [&](const char* key, const std::string& rest) {
+        QPDFObjectHandle md = QPDFObjectHandle::parse("<< /Type /OCMD " + rest + " >>");
+        if (rest.find("/VE") == std::string::npos) md.replaceKey("/OCGs", hiddenGroup);
+        props.replaceKey(key, q.makeIndirectObject(md));
+      };
+      member("/M1", "");
+      member("/M2", "/P /AllOff");
+      QPDFObjectHandle notHidden = QPDFObjectHandle::parse("[/Not]");
+      notHidden.appendItem(hiddenGroup);
+      QPDFObjectHandle andHidden = QPDFObjectHandle::parse("[/And]");
+      andHidden.appendItem(hiddenGroup);
+      member("/M3", "/VE []");
+      props.getKey("/M3").replaceKey("/VE", notHidden);
+      member("/M4", "/VE []");
+      props.getKey("/M4").replaceKey("/VE", andHidden);
       resources.replaceKey("/Properties", props);
     }
     page.replaceKey("/Resources", resources);

@@ -37,7 +37,9 @@ struct PageSpec {
   bool image = false;  // a 2 x 2 RGB image /Im1
   std::vector<std::string> annotRects;  // "/Rect [..]" arrays' contents
   std::vector<std::string> hiddenAnnotRects;  // annotations on the layer that is off
-  bool hiddenLayer = false;  // /OC /L1 is an optional-content group that is off
+  // /OC /L1 is an optional-content group that is off; /M1 to /M4 are
+  // membership dictionaries over it: /M1 and /M4 hide, /M2 and /M3 show.
+  bool hiddenLayer = false;
   std::vector<ImageSpec> images;
   // A parameter dictionary /GS1 whose soft mask's group has this bounding
   // box (empty: none) and a second one, /GS0, that clears the mask.

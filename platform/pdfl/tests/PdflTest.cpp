@@ -263,6 +263,24 @@ TEST(PdflWalk, ClipsFormsImagesAndHiddenContent) {
   EXPECT_TRUE(elements[3].clips.empty());
 }
 
+// Content marked with a membership dictionary is hidden as its policy or
+// expression over the hidden group decides.
+TEST(PdflWalk, MembershipDictionariesDecideOverTheirGroups) {
+  PageSpec p;
+  p.hiddenLayer = true;
+  p.content =
+      "/OC /M1 BDC 0 0 5 5 re f EMC /OC /M2 BDC 0 0 6 6 re f EMC "
+      "/OC /M3 BDC 0 0 7 7 re f EMC /OC /M4 BDC 0 0 8 8 re f EMC";
+  const auto elements = WalkOf(p);
+  std::vector<double> widths;
+  for (const pdfl::Element& e : elements) {
+    ASSERT_EQ(e.type, pdfl::kElementContainer);
+    ASSERT_EQ(e.members.size(), 1u);
+    widths.push_back(e.members[0].path.segments[0].v[2]);
+  }
+  EXPECT_EQ(widths, (std::vector<double>{6, 7}));
+}
+
 TEST(PdflWalk, AFormThatDrawsItselfEndsAtOneLevel) {
   // A form whose resources name itself.
   PageSpec p;
@@ -455,6 +473,23 @@ TEST(PdflFiles, TheStartKeepsItsFoldersForTheThread) {
   other.fontFolderCount = 0;
   EXPECT_FALSE(pdfl::Initialize(other));
   EXPECT_EQ(pdfl::InitializedFolders().fonts.size(), 2u);
+}
+
+// Path names from text: the text kind only.
+TEST(PdflFiles, PathNamesFromTextOfTheTextKind) {
+  const std::pair<std::string, std::string> rows[] = {
+      {R"(C:\Folder\name.pdf)", "/C/Folder/name.pdf"},
+      {R"(\\server\share\name.pdf)", "/server/share/name.pdf"},
+      {"relative/name.pdf", "/relative/name.pdf"},
+      {"/abs/name.pdf", "/abs/name.pdf"},
+  };
+  std::string out;
+  for (const auto& [text, path] : rows) {
+    EXPECT_TRUE(pdfl::PathFromText("DIPathWithASText", text, out)) << text;
+    EXPECT_EQ(out, path);
+  }
+  EXPECT_FALSE(pdfl::PathFromText("Cstring", "/abs/name.pdf", out));
+  EXPECT_EQ(out, "");
 }
 
 TEST(PdflFiles, TheInMemoryFileSystemIsTheThreadsOwn) {
@@ -704,6 +739,7 @@ std::vector<std::pair<double, double>> PagePoints(const pdfl::Path& path, const 
         cx = v[0], cy = v[1];
         break;
       case pdfl::kClosePath:
+      case pdfl::kSegmentMark:
         break;
     }
   }

@@ -32,7 +32,7 @@ void ReleaseSnapProgress() {
   gProgress = nullptr;
 }
 
-PageFrame::PageFrame(const pdfl::Document& doc, int32_t page, const WorldPt& frame) : W(frame.x), H(frame.y) {
+SnapPage::SnapPage(const pdfl::Document& doc, int32_t page) {
   double* box = cropBox;
   GetPageBoxInDefaultSpace(doc, page, 1, box);
   Wp = std::fabs(box[2] - box[0]);
@@ -40,17 +40,18 @@ PageFrame::PageFrame(const pdfl::Document& doc, int32_t page, const WorldPt& fra
   if (!doc.DefaultMatrix(page, pageMatrix)) pageMatrix = pdfl::Matrix{};
 }
 
-YDPoint2D PageFrame::Map(const pdfl::Matrix& m, double x, double y) const {
+YDPoint2D PageFrame::Map(const SnapPage& page, const pdfl::Matrix& m, double x, double y) const {
   double x1 = x * m.a + y * m.c + m.h, y1 = x * m.b + y * m.d + m.v;
-  if (Wp == 0 || Hp == 0) return YDPoint2D(x1, y1);
-  return YDPoint2D(RoundTen(W / Wp * x1), RoundTen(H * y1 / Hp - H / 2));
+  if (page.Wp == 0 || page.Hp == 0) return YDPoint2D(x1, y1);
+  return YDPoint2D(RoundTen(W / page.Wp * x1), RoundTen(H * y1 / page.Hp - H / 2));
 }
 
-YDPoint2D PageFrame::CropCorner(bool second) const {
-  return second ? Map(pdfl::Matrix{}, cropBox[2], cropBox[3]) : Map(pdfl::Matrix{}, cropBox[0], cropBox[1]);
+YDPoint2D PageFrame::CropCorner(const SnapPage& page, bool second) const {
+  const double* box = page.cropBox;
+  return second ? Map(page, pdfl::Matrix{}, box[2], box[3]) : Map(page, pdfl::Matrix{}, box[0], box[1]);
 }
 
-pdfl::Matrix PageFrame::Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given) const {
+pdfl::Matrix SnapPage::Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given) const {
   // The default matrix with the element's, then with the given one; in the
   // library's fixed point, read back rounded.
   const FixedMatrix f = ConcatFixed(ConcatFixed(ToFixedMatrix(pageMatrix), ToFixedMatrix(element)), ToFixedMatrix(given));
@@ -92,26 +93,31 @@ CurveList& SnapCurves() {
   return curves;
 }
 
-std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& given, const PageFrame& frame) {
+std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& given, const SnapPage& page, const PageFrame& frame) {
   CurveList& curves = SnapCurves();
   std::vector<YDPolygon2D> out;
   pdfl::Path path;
   if (!AsFixedData(given, path)) return out;
-  const pdfl::Matrix m = frame.Accumulated(path.matrix);
+  const pdfl::Matrix m = page.Accumulated(path.matrix);
   // Sub-paths: a move-to starts one (unless a close has just opened one),
-  // a rectangle is one of its own, a close opens the next.
+  // a rectangle is one of its own and opens the next, so does a close.
+  // Segments before the first of these belong to no sub-path. The mark
+  // counts as a segment without operands; other operators are no segments.
   std::vector<std::vector<const pdfl::PathSegment*>> subpaths;
   bool current = false;  // the last sub-path takes segments
   for (const pdfl::PathSegment& s : path.segments) {
+    if ((s.op < pdfl::kMoveTo || s.op > pdfl::kClosePath) && s.op != pdfl::kSegmentMark) continue;
     if (s.op == pdfl::kRectangle) {
       subpaths.push_back({&s});
-      current = false;
+      subpaths.emplace_back();
+      current = true;
       continue;
     }
-    if (!current || (s.op == pdfl::kMoveTo && !subpaths.back().empty())) {
+    if (s.op == pdfl::kMoveTo && (!current || !subpaths.back().empty())) {
       subpaths.emplace_back();
       current = true;
     }
+    if (!current) continue;
     subpaths.back().push_back(&s);
     if (s.op == pdfl::kClosePath) {
       subpaths.emplace_back();
@@ -125,7 +131,7 @@ std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& given, const PageFrame
     for (size_t i = 0; i < segments.size(); ++i) {
       const pdfl::PathSegment& s = *segments[i];
       const bool last = i + 1 == segments.size();
-      auto pt = [&](int k) { return frame.Map(m, s.v[2 * k], s.v[2 * k + 1]); };
+      auto pt = [&](int k) { return frame.Map(page, m, s.v[2 * k], s.v[2 * k + 1]); };
       switch (s.op) {
         case pdfl::kMoveTo:
           current = pt(0);
@@ -164,16 +170,18 @@ std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& given, const PageFrame
           break;
         case pdfl::kRectangle: {
           const double x = s.v[0], y = s.v[1], w = s.v[2], h = s.v[3];
-          poly.AddVertex(frame.Map(m, x, y));
-          poly.AddVertex(frame.Map(m, x + w, y));
-          poly.AddVertex(frame.Map(m, x + w, y + h));
-          poly.AddVertex(frame.Map(m, x, y + h));
+          poly.AddVertex(frame.Map(page, m, x, y));
+          poly.AddVertex(frame.Map(page, m, x + w, y));
+          poly.AddVertex(frame.Map(page, m, x + w, y + h));
+          poly.AddVertex(frame.Map(page, m, x, y + h));
           poly.SetClosed(true);
           break;
         }
         case pdfl::kClosePath:
           if (i > 0 && segments[i - 1]->op != pdfl::kMoveTo) poly.AddVertex(current);
           poly.SetClosed(true);
+          break;
+        case pdfl::kSegmentMark:
           break;
       }
     }
@@ -389,14 +397,14 @@ size_t CountElements(const std::vector<pdfl::Element>& elements) {
 // do: with the element's matrix and the current one alone, a picture on a
 // turned page would land where the unturned page had it, away from the
 // paths drawn around it.
-std::vector<YDPolygon2D> ImageOutline(const pdfl::Element& e, const PageFrame& frame) {
+std::vector<YDPolygon2D> ImageOutline(const pdfl::Element& e, const SnapPage& page, const PageFrame& frame) {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   const double* b = e.softMaskBox;
   const double unit[4] = {0, 0, 1, 1};
   const double* box = e.hasSoftMask ? b : unit;
-  const pdfl::Matrix m = frame.Accumulated(e.hasSoftMask ? e.softMaskMatrix : e.matrix);
+  const pdfl::Matrix m = page.Accumulated(e.hasSoftMask ? e.softMaskMatrix : e.matrix);
   for (auto [x, y] : {std::pair{box[0], box[1]}, {box[2], box[1]}, {box[2], box[3]}, {box[0], box[3]}}) {
-    const YDPoint2D p = frame.Map(m, x, y);
+    const YDPoint2D p = frame.Map(page, m, x, y);
     minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
   }
   YDPolygon2D r = RectPolygon(YDPoint2D(minX, minY), YDPoint2D(maxX, maxY));
@@ -405,18 +413,19 @@ std::vector<YDPolygon2D> ImageOutline(const pdfl::Element& e, const PageFrame& f
 
 }  // namespace
 
-void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const PageFrame& frame) {
+void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const SnapPage& page,
+                         const PageFrame& frame) {
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!group) return;
   gSDK->AddObjectToContainer(group, parent);
   // The crop box's corners mapped onto the frame (the frame's own corners
   // when the box starts at the origin; as they are without a box extent).
-  const YDPoint2D c1 = frame.CropCorner(false), c2 = frame.CropCorner(true);
+  const YDPoint2D c1 = frame.CropCorner(page, false), c2 = frame.CropCorner(page, true);
   auto clipped = [&](std::vector<YDPolygon2D> polygons, const pdfl::Element& e) {
     if (!e.hasClip) return polygons;
     std::vector<YDPolygon2D> clipPolys;
     for (const pdfl::Path& clip : e.clips) {
-      auto more = PathToPolygons(clip, frame);
+      auto more = PathToPolygons(clip, page, frame);
       clipPolys.insert(clipPolys.end(), more.begin(), more.end());
     }
     return ClipPolygons(polygons, clipPolys, c1, c2);
@@ -424,7 +433,7 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
   for (const pdfl::Element& e : content) {
     switch (e.type) {
       case pdfl::kElementPath: {
-        auto polygons = clipped(PathToPolygons(e.path, frame), e);
+        auto polygons = clipped(PathToPolygons(e.path, page, frame), e);
         if (polygons.empty()) break;
         KDObjectHandle temp = PolygonsToObjects(std::move(polygons));
         if (!temp) break;
@@ -439,7 +448,7 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
         break;
       }
       case pdfl::kElementImage:
-        for (const YDPolygon2D& p : clipped(ImageOutline(e, frame), e))
+        for (const YDPolygon2D& p : clipped(ImageOutline(e, page, frame), e))
           JD_AddObjectToContainer(gHostCallBack, YDFC::YDObjects::YDPolygon2DObj(p).GetHandle(), group);
         break;
       case pdfl::kElementForm:
@@ -451,7 +460,11 @@ void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>
         // which applies its second operand first) would apply a form's turn
         // before a move made inside the form, and such a path would land
         // away from where the page draws it: no further concatenation here.
-        CollectPageGeometry(group, e.members, frame);
+        CollectPageGeometry(group, e.members, page, frame);
+        break;
+      case pdfl::kElementEnd:
+        return;  // the walk of this content ends here
+      default:
         break;
     }
   }
@@ -467,8 +480,9 @@ bool SnapGeomFromBlob(const void* blob, uint32_t size, int32_t page, const World
   if (JD_YDQueryInterface(IID_IProgressDialog, &progress) == 0 && progress)
     gProgress = static_cast<IYDUnknown*>(progress);
   (void)CountElements(content);
-  PageFrame frame(*access.Doc(), page, frameSize);
-  CollectPageGeometry(container, content, frame);
+  const SnapPage snapPage(*access.Doc(), page);
+  const PageFrame frame(frameSize);
+  CollectPageGeometry(container, content, snapPage, frame);
   SnapCurves().Clear();
   return true;
 }
@@ -478,11 +492,12 @@ bool AnnotationsFromBlob(const void* blob, uint32_t size, int32_t page, const Wo
   TAdobePDFDocAccessInternal access(blob, size);
   std::vector<pdfl::Rect> rects;
   if (!access.Doc() || !access.Doc()->Annotations(page, rects, true)) return true;
-  PageFrame frame(*access.Doc(), page, frameSize);
-  const pdfl::Matrix m = frame.Accumulated(pdfl::Matrix{});
+  const SnapPage snapPage(*access.Doc(), page);
+  const PageFrame frame(frameSize);
+  const pdfl::Matrix m = snapPage.Accumulated(pdfl::Matrix{});
   for (const pdfl::Rect& r : rects) {
-    const YDPoint2D a = frame.Map(m, RoundTen(r.left), RoundTen(r.top));
-    const YDPoint2D b = frame.Map(m, RoundTen(r.right), RoundTen(r.bottom));
+    const YDPoint2D a = frame.Map(snapPage, m, RoundTen(r.left), RoundTen(r.top));
+    const YDPoint2D b = frame.Map(snapPage, m, RoundTen(r.right), RoundTen(r.bottom));
     YDPolygon2D poly;
     poly.AddVertex(a.x, a.y);
     poly.AddVertex(b.x, a.y);

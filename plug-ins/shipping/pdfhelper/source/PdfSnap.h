@@ -11,20 +11,27 @@
 
 namespace PDFLibrary {
 
-// The frame the geometry is mapped onto: W by H drawing units, x from 0 to
-// W, y from -H/2 to H/2, for the page's crop box of Wp by Hp points.
-struct PageFrame {
-  PageFrame(const pdfl::Document& doc, int32_t page, const WorldPt& frame);
-  double W = 0, H = 0, Wp = 0, Hp = 0;
+// The page whose content is walked, as the library gives it: its crop box
+// in default space (Wp by Hp points) and its default matrix.
+struct SnapPage {
+  SnapPage(const pdfl::Document& doc, int32_t page);
+  double Wp = 0, Hp = 0;
   double cropBox[4] = {0, 0, 0, 0};  // left, top, right, bottom in default space
   pdfl::Matrix pageMatrix;
-  // A path space point through m (see Accumulated) onto the frame.
-  YDFC::Math::YDPoint2D Map(const pdfl::Matrix& m, double x, double y) const;
-  // The crop box's corners mapped (left top, right bottom).
-  YDFC::Math::YDPoint2D CropCorner(bool second) const;
   // The default matrix concatenated with the element's, then with the given
   // one (the library's concatenation: the element's matrix acts first).
   pdfl::Matrix Accumulated(const pdfl::Matrix& element, const pdfl::Matrix& given = pdfl::Matrix{}) const;
+};
+
+// The frame the geometry is mapped onto: W by H drawing units, x from 0 to
+// W, y from -H/2 to H/2.
+struct PageFrame {
+  explicit PageFrame(const WorldPt& frame) : W(frame.x), H(frame.y) {}
+  double W = 0, H = 0;
+  // A path space point through m (see SnapPage::Accumulated) onto the frame.
+  YDFC::Math::YDPoint2D Map(const SnapPage& page, const pdfl::Matrix& m, double x, double y) const;
+  // The page's crop box corners mapped (left top, right bottom).
+  YDFC::Math::YDPoint2D CropCorner(const SnapPage& page, bool second) const;
 };
 
 // The curves already collected during one walk (operator and the three
@@ -44,7 +51,10 @@ class CurveList {
 // state of the calling thread's library session, without a lock.
 CurveList& SnapCurves();
 
-std::vector<YDFC::Math::YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame& frame);
+// No matrix is passed down the walk: the library hands out every member with
+// the whole matrix it is drawn with (see CollectPageGeometry).
+std::vector<YDFC::Math::YDPolygon2D> PathToPolygons(const pdfl::Path& path, const SnapPage& page,
+                                                    const PageFrame& frame);
 std::vector<YDFC::Math::YDPolygon2D> ClipPolygons(const std::vector<YDFC::Math::YDPolygon2D>& paths,
                                                    const std::vector<YDFC::Math::YDPolygon2D>& clips,
                                                    const YDFC::Math::YDPoint2D& corner1,
@@ -52,7 +62,8 @@ std::vector<YDFC::Math::YDPolygon2D> ClipPolygons(const std::vector<YDFC::Math::
 bool EllipseTest(const YDFC::Math::YDPolygon2D& polygon, YDFC::Math::YDPoint2D& center, YDFC::Math::YDPoint2D& axis,
                  double& major, double& minor);
 KDObjectHandle PolygonsToObjects(std::vector<YDFC::Math::YDPolygon2D> polygons);
-void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const PageFrame& frame);
+void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const SnapPage& page,
+                         const PageFrame& frame);
 void ReleaseSnapProgress();
 
 }  // namespace PDFLibrary

@@ -416,10 +416,18 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
        1, 0, 0},
       // A clip inside the rectangle leaves the clip.
       {"a clipped rectangle", "q 10 10 20 20 re W n 0 0 100 100 re f Q", 1, 0},
+      // Sub-paths start at a move-to or a rectangle, or after a close.
+      {"lines before any move-to", "10 10 l 50 50 l S", 0, 0},
+      {"lines after a rectangle", "0 0 10 10 re 20 20 l 30 30 l S", 2, 0, 1},
+      // Membership dictionaries over the layer that is off: /M1 hides, /M2
+      // (all off) shows.
+      {"content under membership dictionaries", "/OC /M1 BDC 0 0 100 50 re f EMC /OC /M2 BDC 0 0 9 9 re f EMC", 1,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PageSpec p;
+    p.hiddenLayer = true;
     p.content = c.content;
     const SnapResult r = Snap(p, 612, 792);
     EXPECT_EQ(r.polygons.size(), c.polygons);
