@@ -1,6 +1,15 @@
 // The PDF engine layer: documents, pages, boxes, annotations and the content
 // walk over qpdf; page drawing over MuPDF. No exception and no MuPDF error
 // leaves this layer: every operation answers false, 0 or null instead.
+//
+// The PDF utility library is made to run over an outside PDF library,
+// DL150PDFL, with its PDF/A plug-in DL150PDFProcessor. Neither is packaged
+// for this machine (it is proprietary and no package list offers it), so
+// this layer stands in for both: pdfl (this header, Print.h) is the library
+// DL150PDFL, and the processor of Processor.h (Ghostscript underneath) is
+// DL150PDFProcessor with its table "ADBE:PDFProcessor". What the stand-in
+// has no counterpart for: atoms (named page boxes are BoxKind values), and
+// named option dictionaries (options travel as plain structs).
 #pragma once
 
 #include <cstddef>
@@ -38,6 +47,9 @@ enum PathOp : int32_t {
   kCurveToY = 4,    // x1 y1 x3 y3 (second control point on the end)
   kRectangle = 5,   // x y width height
   kClosePath = 6,
+  // A segment without operands: it counts among the path's segments (and so
+  // decides which segment ends a sub-path) and draws nothing.
+  kSegmentMark = 35,
 };
 struct PathSegment {
   PathOp op = kMoveTo;
@@ -48,7 +60,16 @@ struct Path {
   Matrix matrix;  // from the path's space to the page's user space
 };
 
-enum ElementType : int { kElementPath = 2, kElementImage = 3, kElementForm = 4, kElementContainer = 12 };
+// kElementEnd ends the content list it stands in: whoever walks the list
+// stops there. Page content read from a file has no operator for it or for
+// kSegmentMark; lists and paths built by hand may carry them.
+enum ElementType : int {
+  kElementPath = 2,
+  kElementImage = 3,
+  kElementForm = 4,
+  kElementContainer = 12,
+  kElementEnd = 35,
+};
 
 // One element of a page's content, matrices absolute (to the page's user
 // space), so that a form's members need no further concatenation.
@@ -220,6 +241,13 @@ ResourceFolders InitializedFolders();
 // The file systems a library path names a file of: the disk's, or the
 // calling thread's in-memory one.
 enum class FileSystem { kDefault, kMemory };
+// A path name made from a text, by the kind of the text. The one kind the
+// engine knows, "DIPathWithASText", is a device-independent path in a text
+// (C:\Folder\name.pdf, \\server\share\name.pdf, or with slashes); it becomes
+// the engine's path with slashes from the root (/C/Folder/name.pdf,
+// /server/share/name.pdf). False for any other kind.
+inline constexpr const char* kPathKindText = "DIPathWithASText";
+bool PathFromText(const std::string& kind, const std::string& text, std::string& out);
 bool WriteMemoryFile(const std::string& path, const void* bytes, size_t size);  // creates or replaces
 bool MemoryFileExists(const std::string& path);
 bool ReadMemoryFile(const std::string& path, std::vector<uint8_t>& out);

@@ -335,16 +335,9 @@ size_t CachedDocumentCount() {
 }
 
 std::string MakeLibraryPath(const std::string& text) {
-  std::string s = text;
-  const size_t colon = s.find(':');
-  if (colon != std::string::npos)
-    s.erase(colon, 1);
-  else if (s.rfind("\\\\", 0) == 0)
-    s.erase(0, 1);
-  for (char& c : s)
-    if (c == '\\') c = '/';
-  if (s.empty() || s[0] != '/') s.insert(s.begin(), '/');
-  return s;
+  std::string path;
+  pdfl::PathFromText(pdfl::kPathKindText, text, path);
+  return path;
 }
 
 // The disk path of a host path: absolute POSIX paths are taken as they are.
