@@ -335,6 +335,20 @@ TEST_F(Launcher, AnEmptyArgumentZeroAloneIsTheLaunchersOwnPath) {
   EXPECT_EQ(ReportLines("arg "), std::vector<std::string>{(dir / kUpdater).string()});
 }
 
+// A folder whose name holds a double quote: the updater beside the launcher
+// still starts, with its path and every argument whole.
+TEST_F(Launcher, AQuoteInTheFolderNameKeepsPathAndArguments) {
+  for (const char* folder : {"q\"uote", "q\"uote and space"}) {
+    SCOPED_TRACE(folder);
+    fs::path app = dir / folder;
+    PlaceUpdater(app);
+    fs::remove(report);
+    EXPECT_EQ(Run(RELAYSTART_PROGRAM, {(app / "relaystart").string(), "a b", "c"}), 0);
+    ASSERT_TRUE(WaitForReport(std::chrono::seconds(5)));
+    EXPECT_EQ(ReportLines("arg "), std::vector<std::string>({(app / kUpdater).string(), "a b", "c"}));
+  }
+}
+
 TEST_F(Launcher, MissingUpdaterEndsWith101AfterTheLines) {
   std::string arg0 = (dir / "relaystart").string();
   EXPECT_EQ(Run(RELAYSTART_PROGRAM, {arg0, "x"}), 101);
