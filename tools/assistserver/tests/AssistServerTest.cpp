@@ -20,6 +20,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -286,27 +287,49 @@ TEST(StartStop, FromManyHostThreads) {
 }
 
 // Called in the application's own thread, where a blocking call into that
-// thread cannot be made, Start still listens and Stop still stops.
+// thread cannot be made, Start still listens and Stop still stops. The
+// task takes nothing from Qt's hand-over, which the thread checker cannot
+// see: what it reads and writes sits here under a mutex, and its end is a
+// promise.
+struct OwnThreadCall {
+  std::mutex mutex;
+  IServer* server = nullptr;
+  int32_t wanted = 0, got = -1;
+  bool running = false, stopped = false, runningAfter = true;
+  std::promise<void> done;
+};
+OwnThreadCall gOwnThreadCall;
+
 TEST(StartStop, FromTheApplicationsOwnThread) {
-  IServer* s = NewServer();
   QCoreApplication* app = CServerApp::Instance().Application();
   ASSERT_NE(app, nullptr);
-  int32_t wanted = 20000 + ((getpid() + 7) % 20000), got = -1;
-  bool running = false, stopped = false, runningAfter = true;
+  OwnThreadCall& c = gOwnThreadCall;
+  std::future<void> ended;
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.server = NewServer();
+    c.wanted = 20000 + ((getpid() + 7) % 20000);
+    ended = c.done.get_future();
+  }
   ASSERT_TRUE(QMetaObject::invokeMethod(
       app,
-      [&] {
-        got = s->Start(wanted);
-        running = s->IsRunning();
-        stopped = s->Stop();
-        runningAfter = s->IsRunning();
+      [] {
+        OwnThreadCall& t = gOwnThreadCall;
+        std::lock_guard<std::mutex> lock(t.mutex);
+        t.got = t.server->Start(t.wanted);
+        t.running = t.server->IsRunning();
+        t.stopped = t.server->Stop();
+        t.runningAfter = t.server->IsRunning();
+        t.done.set_value();
       },
-      Qt::BlockingQueuedConnection));
-  EXPECT_NE(got, 0);
-  EXPECT_TRUE(running);
-  EXPECT_TRUE(stopped);
-  EXPECT_FALSE(runningAfter);
-  s->Release();
+      Qt::QueuedConnection));
+  ended.wait();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  EXPECT_NE(c.got, 0);
+  EXPECT_TRUE(c.running);
+  EXPECT_TRUE(c.stopped);
+  EXPECT_FALSE(c.runningAfter);
+  c.server->Release();
 }
 
 TEST(Addresses, LocalIPv4AddressesLastInterfaceFirst) {
