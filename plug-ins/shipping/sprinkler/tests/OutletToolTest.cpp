@@ -812,6 +812,9 @@ TEST_F(OutletToolTest, TypedDataBarValuesWinOverClicks) {
               {2000, 10000, nullptr}}, "Radius", 3, 6, 0},
       {2, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 1 6000"}, {0, 0, "databar clear 1"},
               {2000, 10000, nullptr}}, "Radius", 4, 10, 0},
+      // A typed length of 0 is taken as typed.
+      {2, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 1 0"}, {2000, 10000, nullptr}}, "Radius", 4,
+       0, 0},
   };
   for (const Case& c : cases) {
     const std::string what = std::string(c.steps[2].say ? c.steps[2].say : c.steps[1].say);
@@ -895,15 +898,38 @@ TEST_F(OutletToolTest, DataBarsFollowTheDefinition) {
   EXPECT_EQ(ydhost::CustomBars(*host).bars.size(), 3u);
 }
 
+// The number of fields of the custom bar the host shows; 0 for none.
+size_t ShownBarFields(ydhost::Host& host) {
+  ydhost::CustomBarState& bars = ydhost::CustomBars(host);
+  auto it = bars.bars.find(bars.active);
+  return it == bars.bars.end() ? 0 : it->second.fields.size();
+}
+
+// A fresh set-up shows no bar: the arc bar comes with the first point. Set
+// down for a while, the tool shows none; set up again, it hands every bar it
+// kept back to the host, and the last one handed over is shown.
+TEST_F(OutletToolTest, ASetUpShowsNoBarUntilAPointAndARestoreHandsTheKeptBarsBack) {
+  auto fields = [&] { return ShownBarFields(*host); };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  EXPECT_EQ(ydhost::CustomBars(*host).active, 0);
+  Tool().Click(WorldPt3{0, 0, 0});
+  EXPECT_EQ(fields(), 3u);  // the arc bar
+  Yardlow::Extension::ToolSetupMessage down(4);
+  down.fRestore = 1;
+  Tool().Send(down);
+  EXPECT_EQ(ydhost::CustomBars(*host).active, 0);
+  Yardlow::Extension::ToolSetupMessage up(3);
+  up.fRestore = 1;
+  Tool().Send(up);
+  EXPECT_EQ(fields(), 2u);  // the array bar, handed back last
+  Tool().End();
+}
+
 // The action and the preferences button keep the bar that is shown; the
 // placement, the radius pull-down and a chosen definition show the bar the
 // next click needs.
 TEST_F(OutletToolTest, OnlyPlacementRadiusAndDefinitionResetTheBars) {
-  auto fields = [&]() -> size_t {
-    ydhost::CustomBarState& bars = ydhost::CustomBars(*host);
-    auto it = bars.bars.find(bars.active);
-    return it == bars.bars.end() ? 0 : it->second.fields.size();
-  };
+  auto fields = [&] { return ShownBarFields(*host); };
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
   Tool().Mode(4, 1);
   ASSERT_EQ(fields(), 3u);  // the arc bar
@@ -973,6 +999,8 @@ TEST_F(OutletToolTest, TypedArrayLengthFixesTheLeg) {
   ASSERT_GT(atTen, atFour);
   EXPECT_EQ(previewed(10000, {"databar type 0 4000"}), atFour);
   EXPECT_EQ(previewed(10000, {"databar type 0 4000", "databar clear 0"}), atTen);
+  // A typed 0 leaves the leg at its start, as the cursor there does.
+  EXPECT_EQ(previewed(10000, {"databar type 0 0"}), previewed(0, {}));
 }
 
 }  // namespace

@@ -195,15 +195,17 @@ void CExtPointObjTool_EventSink::OnCustomBarEvent4Item(int16_t itemID, const voi
       if (taken) fArcBar.SetItemLocked(uint16_t(itemID), true);
       break;
     case kStripBar:
-      // The size only; the drawn strip keeps its side.
-      if ((itemID == 0 || itemID == 1) && ParseLength(text, v) && v != 0) {
+      // The size only, as typed, 0 too; the drawn strip keeps its side.
+      if ((itemID == 0 || itemID == 1) && ParseLength(text, v)) {
         (itemID == 0 ? fCoverage.typedWidth : fCoverage.typedLength) = std::fabs(v);
         fStripBar.SetItemLocked(uint16_t(itemID), true);
         taken = true;
       }
       break;
     case kArrayBar:
-      if (itemID == 0 && ParseLength(text, v) && v > 0) {
+      // Any length is taken: the leg to the cursor is scaled to it, and a
+      // leg of 0 is its start point alone.
+      if (itemID == 0 && ParseLength(text, v)) {
         fTypedArrayLength = v;
         fArrayBar.SetItemLocked(0, true);
         taken = true;

@@ -103,6 +103,12 @@ void CExtPointObjTool_EventSink::LoadDefaults(bool preselectPattern, bool takeDe
   KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
   if (!defaults) return;
   if (!takeDefinition || !TakeDefinition(defaults)) {
+    // With no definition to take (a set-up over an existing default record,
+    // the preferences button with no outlet definition chosen, a pick-up
+    // that has just filled the record) the tool's state is read back from
+    // the default record. Left cleared, the tool would offer none of the
+    // defaults' catalogue radii, draw no symbol and ask an emitter's
+    // defaults for a spray's clicks: a plainly wrong result.
     fSymbolName = Data::CDataOutlet(defaults).GetText("Symbol Name");
     // Only the size is wanted: a symbol brought in to measure goes again.
     gSDK->BeginUndoEvent(21);

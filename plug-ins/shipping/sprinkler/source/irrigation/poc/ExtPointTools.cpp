@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -192,12 +193,19 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     SetConnectOnPlacement(fAction == 0);
     UpdateModeBar(0, 0);
     CreateDataBars();
-    // Set up again after a pause: each bar the tool kept is handed to the
-    // host again before the one that fits is shown.
-    if (restore)
-      for (CParametricCustomBar* bar : {&fArcBar, &fStripBar, &fArrayBar})
-        if (bar->IsCreated()) bar->Show();
-    ResetDataBars();
+    // Set up again after a pause: each bar the tool kept is made the host's
+    // current one again, in turn, and the last one handed over is the one
+    // shown. A fresh set-up shows none: the bar the next click needs comes
+    // with the first point, a placement, a radius or a definition chosen.
+    if (restore) {
+      const std::pair<CParametricCustomBar*, EDataBar> kept[] = {
+          {&fArcBar, kArcBar}, {&fStripBar, kStripBar}, {&fArrayBar, kArrayBar}};
+      for (const auto& [bar, which] : kept)
+        if (bar->IsCreated()) {
+          bar->Show();
+          fShownBar = which;
+        }
+    }
     RefreshActionModeBar();
     bool on = true;
     gSDK->SetHostVariable(kToolModeBarReadyVariable, &on);
