@@ -499,6 +499,8 @@ bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
   YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
   if (IsPipeObject(h)) {
     const YDPolygon2D polygon = out;
+    // LinearizePolygon is what the module's account of its services calls this; the path geometry's own account
+    // names it FlattenedCopy, and that name holds.
     Tools::FlattenedCopy(out, polygon);
   }
   return true;

@@ -15,6 +15,8 @@ KDObjectHandle DrawLabelText(const TXString& text, const YDFC::Math::YDPoint2D& 
   // Centred on its point, so the two labels of one value stand together.
   JD_SetTextJustification(gHostCallBack, h, 2);
   JD_SetTextVerticalAlignment(gHostCallBack, h, 3);
+  // ApplyAutomaticClass is what the module's account of its services calls this; the automatic classes' own
+  // account names it ApplyKindClass, and that name holds.
   if (classKind != kNoLabelClass) Data::CAutomatricClass().ApplyKindClass(h, classKind);
   return h;
 }

@@ -42,22 +42,6 @@ const YDFC::ExtensionSupport::ParametricDefinitionByName kDefinition{"ExtPipe", 
 // Labels sit half a text height beside the pipe's middle.
 constexpr double kLabelGap = 0.5;
 
-YDPoint2D PointAlong(const YDPolygon2D& path, double distance, YDPoint2D& direction) {
-  double walked = 0;
-  for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) {
-    const YDPoint2D &a = path.GetVertexAt(i), &b = path.GetVertexAt(i + 1);
-    const double len = a.DistanceTo(b);
-    if (len > 0 && walked + len >= distance) {
-      const double t = (distance - walked) / len;
-      direction = YDPoint2D((b.x - a.x) / len, (b.y - a.y) / len);
-      return YDPoint2D(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
-    }
-    walked += len;
-  }
-  direction = YDPoint2D(1, 0);
-  return path.GetVertexCount() ? path.GetVertexAt(path.GetVertexCount() - 1) : YDPoint2D();
-}
-
 // Labels are formatted by the units service alone: without it none is
 // drawn.
 void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe, Data::CIrrigationUnitsImpl* units) {
@@ -77,8 +61,13 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe, Data::CIrriga
     units->FormatValue(unitKind, value, text, true);
     return text;
   };
-  YDPoint2D direction;
-  const YDPoint2D middle = PointAlong(path, path.GetLength() / 2, direction);
+  // The labels stand at the middle of the path, beside the segment that
+  // holds it; without that point none is drawn.
+  YDPoint2D middle;
+  ptrdiff_t k = -1;
+  if (!path.PointAtDistance(path.GetLength() / 2, middle, k) || k < 0 || size_t(k) + 1 >= path.GetVertexCount())
+    return;
+  const YDPoint2D direction = path.GetVertexAt(size_t(k) + 1) - path.GetVertexAt(size_t(k));
   // The labels read along the flow: turned by the flow's direction (upside
   // down where the flow runs leftward), the size on the right of it and the
   // flow on the left.
@@ -195,6 +184,8 @@ void CExtPipeObj_EventSink::ApplyPipeClass(KDObjectHandle drawn, KDObjectHandle 
     kind = Data::kClassPipeDripTubing;
   else if (type.EqualNoCase(TXString("Main")))
     kind = Data::kClassPipeMain;
+  // ApplyAutomaticClass is what the module's account of its services calls this; the automatic classes' own
+  // account names it ApplyKindClass, and that name holds.
   Data::CAutomatricClass().ApplyKindClass(drawn, kind);
 }
 

@@ -102,6 +102,8 @@ void CExtPipeObj_EventSink::DrawFlowArrows(KDObjectHandle h, const std::vector<K
     YDPolygon2D drawn;
     YDPolygon2DObj(piece).GetPolygon(drawn);
     if (drawn.GetVertexCount() == 0) continue;
+    // PositionOnPath is what the module's account of its services calls this; the path geometry's own account
+    // names it DistanceAlongPath, and that name holds.
     const double first = Tools::DistanceAlongPath(path, drawn.GetVertexAt(0));
     const double last = Tools::DistanceAlongPath(path, drawn.GetVertexAt(drawn.GetVertexCount() - 1));
     covered.push_back(Before(last, first) ? SInterval{last, first} : SInterval{first, last});

@@ -27,6 +27,8 @@ void DrawSide(const YDPolygon2D& side) {
   if (side.GetVertexCount() < 2) return;
   YDPolygon2DObj line(side);
   if (!line.GetHandle()) return;
+  // ApplyAutomaticClass is what the module's account of its services calls this; the automatic classes' own
+  // account names it ApplyKindClass, and that name holds.
   Data::CAutomatricClass().ApplyKindClass(line.GetHandle(), Data::kClassPipeSleeve);
   line.GetObjectAttr().SetFillNone();
 }

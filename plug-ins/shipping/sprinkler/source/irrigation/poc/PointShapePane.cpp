@@ -139,6 +139,8 @@ void CPointObjShapePane::AddCommentRows(CRows& rows) {
 bool CPointObjShapePane::OnWidgetChange(const ShapePaneWidgetChange& change, bool&, bool&) {
   if (!OnSymbolOrSave(change) && fObject) OnCatalogButton(change, KindCatalog());
   bool flag = true;
+  // CShapePaneWidgetContainer::OnWidgetChange is what the module's account of its panes calls this; the widget
+  // container's own account names it DispatchWidgetChange, and that name holds.
   fWidgets.DispatchWidgetChange(fObject, change, flag);
   return true;
 }
@@ -174,7 +176,11 @@ bool CPointObjShapePane::IsConnected() const {
   return !object.GetConnections(true).empty() || !object.GetConnections(false).empty();
 }
 
-void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) { fWidgets.UpdateWidgets(fObject, widgets); }
+void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) {
+  // CShapePaneWidgetContainer::Update is what the module's account of its panes calls this; the widget container's
+  // own account names it UpdateWidgets, and that name holds.
+  fWidgets.UpdateWidgets(fObject, widgets);
+}
 
 void CPointObjShapePane::FinishRows(IWidgetProvider* widgets, bool table) {
   // ShowStaticTwins is what the module's account of its services calls this; the widget container's own account
@@ -203,6 +209,8 @@ bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
     fContent->SelectByName(name, found);
     return true;
   }
+  // CShapePaneWidgetContainer::OnWidgetEvent is what the module's account of its panes calls this; the widget
+  // container's own account names it DispatchWidgetEvent, and that name holds.
   return fWidgets.DispatchWidgetEvent(PairMode(copy.object), copy);
 }
 
