@@ -144,21 +144,6 @@ TEST(PolygonMeasure, PointAtDistanceWalksTheFlattenedPath) {
   EXPECT_NEAR(pt.y, 1, 1e-3);
 }
 
-// An open path that ends where it starts (an outline opened at its seam) is
-// walked from its first vertex, round to its end.
-TEST(PolygonMeasure, PointAtDistanceWalksAnOpenPathBackToItsStart) {
-  YDPolygon2D loop = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 0}}, false);
-  YDPoint2D pt;
-  ptrdiff_t segment = -1;
-  ASSERT_TRUE(loop.PointAtDistance(0.5, pt, segment));
-  EXPECT_THAT(pt, NearPoint(0.5, 0));
-  EXPECT_EQ(segment, 0);
-  ASSERT_TRUE(loop.PointAtDistance(2 + std::sqrt(0.5), pt, segment));
-  EXPECT_THAT(pt, NearPoint(0.5, 0.5));
-  EXPECT_EQ(segment, 2);
-  EXPECT_FALSE(loop.PointAtDistance(2 + std::sqrt(2) + 0.5, pt, segment));
-}
-
 TEST(PolygonMeasure, PointAndNormalAtDistance) {
   YDPolygon2D path = Poly({{0, 0}, {1, 0}, {1, 1}}, false);
   YDPoint2D pt, normal;

@@ -23,22 +23,6 @@ double UnsignedArcLength(const YDArc2D& arc) { return std::fabs(arc.GetArcLength
 // The flattening settings of the distance walk.
 void FlattenForDistance(const YDPolygon2D& source, YDPolygon2D& out) {
   source.FlattenCurves(out, false, 8, 0.5, 5, {}, 8);
-  // The flattening reads a stored repeat of the first point as a closed
-  // outline and drops the first vertex, so that an open path ending where it
-  // starts (an outline opened at its seam) would be walked from its second
-  // vertex and lose its first side. Walked along, it is still the open path:
-  // with corner ends the walk is turned to start again at the first vertex
-  // (the flattened outline's last vertex before its closing repeat).
-  const size_t n = source.GetVertexCount();
-  if (source.IsClosed() || !out.IsClosed() || n < 3 || source.GetVertexType(0) != kVertexCorner ||
-      source.GetVertexType(n - 1) != kVertexCorner)
-    return;
-  if (out.GetVertexCount() >= 2 && out.GetVertexAt(out.GetVertexCount() - 1) == out.GetVertexAt(0))
-    out.RemoveVertex(out.GetVertexCount() - 1);
-  const size_t m = out.GetVertexCount();
-  if (m < 2) return;
-  out.InsertVertex(0, out.GetVertexAt(m - 1));
-  out.SetClosed(false);
 }
 
 }  // namespace
