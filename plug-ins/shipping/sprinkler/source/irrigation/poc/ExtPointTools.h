@@ -105,15 +105,9 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   const TXString& GetSymbolName() const { return fSymbolName; }
 
  private:
-  // The outlet tool's first mode group, and which group the preferences
-  // button is for this tool. The outlet tool's groups are numbered as they
-  // are made on set-up (action 0, resource pop-up 1, placement 2, the two
-  // pull-downs 3 and 4, the button 5), which is how the host reports them.
-  // Taking 1 for the button and 5 for the pop-up, as the tool's mode-change
-  // table has it, would have a choice in the pop-up reload the defaults
-  // instead of taking the chosen definition, and the button do the
-  // pop-up's work: a plainly wrong result, so the made order holds.
-  // Mode-bar groups as the tool base hands them to `OnModeChanged`: 0-based,
+  // Which group the preferences button is for this tool, and the outlet
+  // tool's groups (action 0, resource pop-up 1, placement 2, the two
+  // pull-downs 3 and 4, the button 5). Mode-bar groups as the tool base hands them to `OnModeChanged`: 0-based,
   // in the order the set-up made them. Two accounts disagree for the
   // outlet tool: its mode-change handler names the options button group 1
   // and the resource pop-up group 5, while its own set-up makes the pop-up
