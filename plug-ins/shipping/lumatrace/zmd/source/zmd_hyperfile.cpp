@@ -149,8 +149,10 @@ bool HyperFile::Open(int32_t ident, const FilePath& path, int32_t mode) {
   aliasIdCount_ = 0;
   TransArray::Free(&trans_);
   if (!TransArray::Alloc(&trans_)) return Fail(kFileErrMemory);
+  // The stream itself only writes or reads; the file gets the caller's mode,
+  // so that shared reads, appends and read-write opens keep their sharing.
   mode_ = mode == kFileWrite ? kFileWrite : kFileRead;
-  if (!file_.Open(path, mode_, kBigEndian)) return FileFailed();
+  if (!file_.Open(path, mode, kBigEndian)) return FileFailed();
   if (mode_ == kFileWrite) {
     bool written = false;
     if (ident == kIdentBugs) {

@@ -2,13 +2,20 @@
 // and the handling of corrupt or truncated input.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "TestSupport.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/GeData.h"
 #include "tessera/HyperFile.h"
+#include "tessera/String.h"
 
 using namespace Tessera;
 using tessera_test::Body;
@@ -71,6 +78,46 @@ TEST(StreamHeaderTest, RejectedHeaders) {
   wrongMagic[0] = 'Z';
   ReadStream c(wrongMagic, 0);
   EXPECT_EQ(c.hf.GetError(), kHyperErrFormat);
+}
+
+TEST(StreamHeaderTest, TheFileIsOpenedWithTheCallersMode) {
+  char tmpl[] = "/tmp/tessera_stream_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  InitCodePageTables();
+  const std::string name = dir + "/held.zmd";
+  {
+    HyperFile hf;
+    ASSERT_TRUE(hf.Open(0, FilePath(name.c_str()), kFileWrite));
+    ASSERT_TRUE(hf.WriteInt32(7));
+    ASSERT_TRUE(hf.Close());
+  }
+  // Another writer holds the file: a plain read is kept out, a shared read
+  // is not, and it reads the stream as a read does.
+  const int holder = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  {
+    HyperFile plain;
+    EXPECT_FALSE(plain.Open(0, FilePath(name.c_str()), kFileRead));
+    HyperFile shared;
+    EXPECT_TRUE(shared.Open(0, FilePath(name.c_str()), kFileSharedRead));
+    EXPECT_EQ(shared.GetMode(), kFileRead);
+    int32_t v = 0;
+    EXPECT_TRUE(shared.ReadInt32(&v));
+    EXPECT_EQ(v, 7);
+  }
+  ::close(holder);
+  // A read-write open creates a missing file, whose empty header then fails.
+  const std::string missing = dir + "/new.zmd";
+  HyperFile rw;
+  EXPECT_FALSE(rw.Open(0, FilePath(missing.c_str()), kFileReadWrite));
+  EXPECT_EQ(rw.GetError(), kHyperErrFormat);
+  EXPECT_EQ(rw.GetMode(), kFileRead);
+  EXPECT_EQ(::access(missing.c_str(), F_OK), 0);
+  std::remove(missing.c_str());
+  std::remove(name.c_str());
+  ::rmdir(dir.c_str());
 }
 
 TEST(StreamHeaderTest, PrecisionByMagic) {
