@@ -64,10 +64,14 @@ bool CompareContainers(const BaseContainer* a, const BaseContainer* b, VisitedSh
       if (vb.GetType() != kDataLink) return false;
       const GeListNode* p = va->GetLinkTarget();
       const GeListNode* q = vb.GetLinkTarget();
-      if (p != q && (!IsShader(p) || !IsShader(q))) {
-        // A dead link on this side counts as equal to a live one on the other.
-        if (p || !q) return false;
-      }
+      // Two rules contradict each other here: "targets that differ where either one is no
+      // shader are unequal" and "a dead link on this side against a live one
+      // is equal". Counting a dead link as "no shader" would make every dead
+      // and live pair unequal and leave the second rule nothing to decide, so
+      // the first one judges live targets only: a dead link here matches a
+      // live shader but not a live object, and a live shader against a dead
+      // link passes on as equal.
+      if (p != q && ((p && !IsShader(p)) || (q && !IsShader(q)))) return false;
       if (!p) {
         if (q) continue;
         GeAliasID ia = 0, ib = 0;
@@ -76,7 +80,7 @@ bool CompareContainers(const BaseContainer* a, const BaseContainer* b, VisitedSh
         if (ia && ib && ia != ib) return false;
         continue;
       }
-      if (p != q && IsShader(p) && IsShader(q) && !visited->Contains(static_cast<const BaseList2D*>(p))) {
+      if (IsShader(p) && IsShader(q) && !visited->Contains(static_cast<const BaseList2D*>(p))) {
         if (!visited->Add(static_cast<const BaseList2D*>(p))) return false;
         if (!CompareContainers(static_cast<const BaseList2D*>(p)->GetDataContainer(),
                                static_cast<const BaseList2D*>(q)->GetDataContainer(), visited))
@@ -223,7 +227,6 @@ String BaseShader::GetFileName() const {
   if (GetType() != ShaderIds::kTypeBitmapShader) return String();
   const GeData& v = GetDataContainer()->GetData(ShaderIds::kFileName);
   if (v.GetType() == kDataFilePath) return v.GetFilePath().GetText();
-  if (v.GetType() == kDataString) return v.GetString();
   return String();
 }
 

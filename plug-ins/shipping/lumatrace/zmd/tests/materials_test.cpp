@@ -199,6 +199,11 @@ TEST(TesseraShader, TypesFileNamesAndPluginKinds) {
   EXPECT_TRUE(s.HasFileName());
   EXPECT_EQ(s.GetFileName(), String("wood.jpg"));
   EXPECT_EQ(s.GetDataContainer()->GetFloat(1001068, -1), 0.0);
+  // A text under 1000 is no file name.
+  BaseShader text;
+  text.GetDataContainer()->SetString(1000, String("wood.jpg"));
+  EXPECT_EQ(text.GetFileName().GetLength(), 0);
+  EXPECT_FALSE(text.HasFileName());
 
   BaseShader* noise = AllocShaderByType(1011116);
   noise->GetDataContainer()->SetString(1000, String("ignored.jpg"));
@@ -298,6 +303,46 @@ TEST(TesseraShader, ComparisonFollowsShaderLinks) {
   c.GetDataContainer()->SetLink(8000, sb);
   c.GetDataContainer()->SetInt32(999, 1);
   EXPECT_TRUE(CompareShaderContainers(&a, &c));
+}
+
+TEST(TesseraShader, DeadLinksAndVisitedShaders) {
+  BaseShader* s = AllocShaderByType(5833);
+  BaseObject object(5140);
+  // What a dead link on one side answers against the other side's target.
+  struct Case {
+    GeListNode *a, *b;
+    bool equal;
+  } cases[] = {
+      {nullptr, s, true},
+      {nullptr, &object, false},
+      {s, nullptr, true},
+      {&object, nullptr, false},
+      {nullptr, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    BaseMaterial a(5705, 1011117), b(5705, 1011117);
+    a.GetDataContainer()->SetLink(8000, c.a);
+    b.GetDataContainer()->SetLink(8000, c.b);
+    EXPECT_EQ(CompareShaderContainers(&a, &b), c.equal) << (c.a ? c.a == s ? "shader" : "object" : "dead") << " against "
+                                                        << (c.b ? c.b == s ? "shader" : "object" : "dead");
+  }
+  // A shader linked on both sides counts as visited: its later links are not
+  // compared again, here against a shader with another file.
+  BaseShader* other = AllocShaderByType(5833);
+  s->SetFileName(String("a.jpg"));
+  other->SetFileName(String("b.jpg"));
+  {
+    BaseMaterial a(5705, 1011117), b(5705, 1011117);
+    a.GetDataContainer()->SetLink(8000, s);
+    b.GetDataContainer()->SetLink(8000, s);
+    a.GetDataContainer()->SetLink(8001, s);
+    b.GetDataContainer()->SetLink(8001, other);
+    EXPECT_TRUE(CompareShaderContainers(&a, &b));
+    b.GetDataContainer()->SetLink(8000, nullptr);
+    EXPECT_FALSE(CompareShaderContainers(&a, &b));
+  }
+  BaseShader::Free(other);
+  BaseShader::Free(s);
 }
 
 // ---------------------------------------------------------------------------
