@@ -168,6 +168,10 @@ bool BaseShader::Read(HyperFile* hf, int32_t id, int32_t level) {
       GeListNode::Unlink(m);
       if (!EnsureChildList()) {
         DeleteObj(m);
+        // The list read has already passed the end of this chunk, so a bare
+        // false would make the caller skip on to the end of the shader's own
+        // chunk and read what follows it as the shader's; the memory error
+        // stops the read instead.
         hf->SetError(kFileErrMemory);
         return false;
       }

@@ -278,6 +278,45 @@ TEST(TesseraShader, ChildrenKeepTheirOrderInClonesAndFiles) {
   BaseShader::Free(root);
 }
 
+TEST(TesseraShader, AChildListThatCannotBeMadeStopsTheRead) {
+  // A shader chunk whose children come before its plug-in kind, then a
+  // second shader: nothing after the children may be read as this shader's.
+  const Bytes b = WriteStream(0, [](HyperFile& hf) {
+    hf.WriteChunkStart(5707, 0);
+    hf.WriteChunkStart(ShaderIds::kChunkChildren, 0);
+    BaseShader child;
+    child.WriteChunk(&hf, 5707);
+    hf.WriteChunkEnd();
+    hf.WriteChunkStart(ShaderIds::kChunkNodeData, 0);
+    hf.WriteInt32(1011100);
+    hf.WriteInt32(0);
+    hf.WriteString(String("Parent"));
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+    BaseShader next(1011116);
+    next.WriteChunk(&hf, 5707);
+  });
+  for (const bool listMissing : {false, true}) {
+    BaseShader read(5707);
+    if (listMissing) read.SetChildList(nullptr);
+    // Child lists cannot be had: the children read keep none of their own.
+    AppHooks hooks;
+    hooks.allocClear = [](int64_t n) -> void* {
+      return size_t(n) == sizeof(RootShader) ? nullptr : std::calloc(1, n ? size_t(n) : 1);
+    };
+    SetAppHooks(hooks);
+    int32_t error = 0;
+    const bool ok = ReadElement(b, read, &error);
+    ResetAppHooks();
+    EXPECT_EQ(ok, !listMissing);
+    // The list reader reports the member it could not finish as its own
+    // error; what matters is that one is recorded.
+    EXPECT_EQ(error != 0, listMissing) << error;
+    EXPECT_EQ(read.GetDown() != nullptr, !listMissing);
+    if (!listMissing) EXPECT_EQ(read.GetType(), 1011100);
+  }
+}
+
 TEST(TesseraShader, ComparisonFollowsShaderLinks) {
   BaseMaterial a(5705, 1011117), b(5705, 1011117);
   BaseShader* sa = AllocShaderByType(5833);
