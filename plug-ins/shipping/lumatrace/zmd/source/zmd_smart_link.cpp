@@ -130,6 +130,7 @@ void GeAliasGoal::FreeLinks() {
 }
 
 void GeAliasGoal::MoveLinksTo(GeAliasGoal* other) {
+  // Onto itself the links already are where they go; moving would free them.
   if (!list_ || other == this) return;
   AliasLinkList* target = other->EnsureLinkList();
   if (target) {
@@ -276,6 +277,7 @@ BaseList2D* BaseLink::GetLink(BaseDocument*, int32_t type) const {
 }
 
 void BaseLink::MoveTo(BaseLink* dest) {
+  // Onto itself the target is already in place; clearing first would lose it.
   if (!dest || dest == this) return;
   dest->Clear();
   dest->xlink_ = xlink_;
@@ -290,6 +292,7 @@ BaseLink* BaseLink::GetClone(TransArray** holder) const {
 }
 
 void BaseLink::CopyTo(BaseLink* dest, TransArray** holder) const {
+  // A copy onto itself is the link as it is; clearing first would free its source.
   if (!dest || dest == this) return;
   if (holder && *holder) {
     GeAliasGoal* r = GetAliasRecord();
