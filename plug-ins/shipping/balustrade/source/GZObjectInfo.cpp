@@ -69,7 +69,7 @@ void AddWidgets(IExtendedProps* props, int32_t objectType) {
       w = widgets.AddWidget(row.id, row.kind, text);
     }
     // Added enabled and shown; preparation hides what a railing lacks.
-    w.SetFlag1(true).SetFlag2(true);
+    w.SetEnabled(true).SetVisible(true);
   }
 }
 
@@ -135,7 +135,7 @@ void gz_prepare_widgets(void* widgetProvider, const gelaender_zaun& s, bool path
   if (!props) return;
   {
     CWidgetsEditProvider widgets(props, widgetProvider);
-    for (uint32_t id : kRuledWidgets) widgets.GetWidget(id).SetFlag2(gz_widget_shown(s, id, pathClosed));
+    for (uint32_t id : kRuledWidgets) widgets.GetWidget(id).SetVisible(gz_widget_shown(s, id, pathClosed));
   }
   props->Release();
 }

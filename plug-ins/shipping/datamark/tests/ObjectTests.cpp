@@ -659,10 +659,10 @@ TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   EXPECT_NE(sessionOutput.find("widget 1 kind 12 \"Settings...\""), std::string::npos);
   ydhost::WidgetList* widgets = WidgetsOf(tag);
   ASSERT_NE(widgets, nullptr);
-  // flag1: enabled, flag2: shown.
+  // (enabled, shown): the record's second flag byte enables, the first shows.
   auto state = [&](uint32_t id) {
     auto* r = widgets->GetWidget(id);
-    return r ? std::make_pair(r->flag1, r->flag2) : std::make_pair(false, false);
+    return r ? std::make_pair(r->flag2, r->flag1) : std::make_pair(false, false);
   };
   EXPECT_EQ(state(15), std::make_pair(true, false)) << "Scaling None hides the scales";
   EXPECT_EQ(state(5), std::make_pair(false, true)) << "no arc, no radius";
@@ -727,7 +727,7 @@ TEST_F(DatamarkObjectTest, ShapePaneSwitchesOffWhatTheTagsStyleFixes) {
   Session("pane styled");
   ydhost::WidgetList* widgets = WidgetsOf(styled);
   ASSERT_NE(widgets, nullptr);
-  auto enabled = [&](uint32_t id) { return widgets->GetWidget(id) && widgets->GetWidget(id)->flag1; };
+  auto enabled = [&](uint32_t id) { return widgets->GetWidget(id) && widgets->GetWidget(id)->flag2; };
   EXPECT_FALSE(enabled(3)) << "the style fixes the leader type";
   EXPECT_TRUE(enabled(4)) << "a per-instance shoulder length stays the tag's";
   EXPECT_TRUE(enabled(2));
@@ -737,7 +737,7 @@ TEST_F(DatamarkObjectTest, ShapePaneSwitchesOffWhatTheTagsStyleFixes) {
   EXPECT_FALSE(widgets->StyleMarked(4));
   Session("setting ObjectInfo HideStyleFixedWidgets 1");
   Session("pane styled");
-  auto shown = [&](uint32_t id) { return widgets->GetWidget(id) && widgets->GetWidget(id)->flag2; };
+  auto shown = [&](uint32_t id) { return widgets->GetWidget(id) && widgets->GetWidget(id)->flag1; };
   EXPECT_FALSE(shown(3));
   EXPECT_TRUE(enabled(3));
   EXPECT_TRUE(shown(4));

@@ -143,7 +143,7 @@ class TPFRegenSink : public YDParametric_EventSink {
       CWidgetsEditProvider widgets(props, type, 0);
       for (int16_t i = 0; i < 6; ++i) {
         CWidgetsEditProvider::CWidget w = widgets.AddParamWidget(kFirstWidget + uint32_t(i), StringOf(11004, i + 1));
-        w.SetFlag1(true).SetFlag2(i >= 1 && i <= 4);
+        w.SetEnabled(true).SetVisible(i >= 1 && i <= 4);
       }
     }
     props->setObjectProperty(type, 12, true);
@@ -277,9 +277,9 @@ bool TPFRegenSink::OnWidgetPrep(void* provider) {
     if (all) {
       pflanze_3d_fr_lists lists;
       pflanze_3d_fr_load_lists(lists, false);
-      w[0].SetFlag2(false);
-      for (int i = 1; i <= 4; ++i) w[i].SetFlag2(true);
-      w[5].SetFlag2(false);
+      w[0].SetVisible(false);
+      for (int i = 1; i <= 4; ++i) w[i].SetVisible(true);
+      w[5].SetVisible(false);
       if (IWidgetDataPopup* names = PopupOf(w[1])) {
         names->ClearChoices();
         for (int i = 0; i < lists.document_mode_bar.size(); ++i) AddOnce(names, lists.document_mode_bar.at(i).m_name);
@@ -297,7 +297,7 @@ bool TPFRegenSink::OnWidgetPrep(void* provider) {
         s.first_name.Clear();
         gSDK->ForEachObject(0, &SelectionCallback, &s);
         if (s.same_name) {
-          for (int i = 2; i <= 4; ++i) w[i].SetFlag1(true);
+          for (int i = 2; i <= 4; ++i) w[i].SetEnabled(true);
           popup_info_palette_array scratch;
           auto fill = [&](IWidgetDataPopup* p) {
             for (int i = 0; i < scratch.size(); ++i) AddOnce(p, scratch.text(i));
@@ -345,10 +345,10 @@ bool TPFRegenSink::OnWidgetPrep(void* provider) {
           }
           fill(seasons);
           for (int i = 2; i <= 4; ++i)
-            if (PopupOf(w[i])->GetChoiceCount() < 2) w[i].SetFlag1(false);
+            if (PopupOf(w[i])->GetChoiceCount() < 2) w[i].SetEnabled(false);
         } else {
           for (IWidgetDataPopup* p : {heights, resolutions, seasons}) p->ClearChoices();
-          for (int i = 2; i <= 4; ++i) w[i].SetFlag1(false);
+          for (int i = 2; i <= 4; ++i) w[i].SetEnabled(false);
         }
       }
     }

@@ -164,7 +164,7 @@ class PaneTest : public ThreadleHostTest {
   }
   bool Shown(KDObjectHandle node, uint32_t id) {
     const ydhost::HostWidget* w = ListOf(node)->Find(id);
-    return w && w->record.flag2;
+    return w && w->record.flag1;  // the first flag byte shows the widget
   }
   template <class Provider>
   Provider* ProviderOf(const char* type, const YDIID& iid) {

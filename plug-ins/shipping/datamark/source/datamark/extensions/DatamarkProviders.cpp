@@ -630,12 +630,12 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
 // ---------------------------------------------------------------------------
 // Shape pane: widgets of the leader and scaling parameters.
 
-// The widget records' flags as the pane sets them: enabled, shown, and the
-// mark of a value its style fixes.
+// The widget records' flags as the pane sets them: the first flag byte
+// shows the widget, the second enables it; the style mark is apart.
 void SetState(YDFC::ExtensionSupport::IWidgetProvider* widgets, uint32_t id, bool enabled, bool shown) {
   if (auto* record = widgets ? widgets->GetWidget(id) : nullptr) {
-    record->flag1 = enabled;
-    record->flag2 = shown;
+    record->flag1 = shown;
+    record->flag2 = enabled;
   }
 }
 
@@ -701,7 +701,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     for (const auto& [id, parameter] : fixable) {
       const bool fixed = styled && Utilities::GetStyleParamSetting(fObject, TXString(parameter)) == 1;
       widgets->SetWidgetStyleMark(id, fixed);
-      if (auto* record = fixed ? widgets->GetWidget(id) : nullptr) (hideFixed ? record->flag2 : record->flag1) = false;
+      if (auto* record = fixed ? widgets->GetWidget(id) : nullptr) (hideFixed ? record->flag1 : record->flag2) = false;
     }
     return true;
   }
