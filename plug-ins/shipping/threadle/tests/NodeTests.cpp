@@ -1676,7 +1676,7 @@ TEST_F(NodeTest, MethodCallsDebugLinesBlockedResultsAndLiftedNames) {
   YDFC::YDObjects::YDParametricObj(solo).SetParamTextValue(TXString("NodeName"), TXString("Solo_One"));
   KDObjectHandle result = gSDK->CreateLocus(WorldPt{});
   ASSERT_TRUE(result);
-  ASSERT_EQ(gSDK->SetObjectName(result, TXString("DownResult")), 0);
+  ASSERT_TRUE(gSDK->SetObjectName(result, TXString("DownResult")));
   YDFC::YDObjects::YDParametricObj(down).SetParamTextValue(TXString("LinkedObj"), TXString("DownResult"));
   CNodeDataAccessorContext scope;
   ASSERT_TRUE(Controller::ConnectPorts(two, 0, down, 0));

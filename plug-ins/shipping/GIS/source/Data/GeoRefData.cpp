@@ -96,9 +96,9 @@ bool IsParamGroupName(const TXString& name) {
 bool ParseStoredTree(const uint8_t* bytes, size_t size, YDDataSerializer& into) {
   // A record of the header alone holds no tree.
   if (!bytes || size <= CGeoRefData::kRecordHeader) return false;
-  into.GetRoot()->Clear();
+  into.Clear();
   if (into.ReadFrom(bytes + CGeoRefData::kRecordHeader, size - CGeoRefData::kRecordHeader)) return true;
-  into.GetRoot()->Clear();
+  into.Clear();
   return false;
 }
 

@@ -88,7 +88,10 @@ void YDExtensionMenu::ReleaseOwner() {
 IEventSink* YDExtensionMenu::GetEventSink(const YDIID& iid) {
   if (iid == IID_IMenuEventSink) {
     // Made once, referenced once and kept; later requests get the same
-    // sink without a reference of their own.
+    // sink without a reference of their own. Two accounts differ: one has
+    // the sink returned referenced on every later request; the menu
+    // extension's own account hands back the kept sink without a new
+    // reference, and that one specifies it.
     if (fEventSink) return fEventSink;
     IMenuEventSink* sink = CreateEventSink(this);
     if (!sink) return nullptr;
