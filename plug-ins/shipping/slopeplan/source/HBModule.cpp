@@ -629,23 +629,23 @@ class THBRegenSink : public YDParametric_EventSink {
       CWidgetsEditProvider widgets(props, provider);
       auto widget = [&](uint32_t id) { return widgets.GetWidget(id); };
       if (read.failed() && read.is_marked()) {
-        for (uint32_t id = 1; id <= kParameterWidgets; ++id) widget(id).SetFlag2(false);
-        widget(kSettingsButton).SetFlag2(true);
+        for (uint32_t id = 1; id <= kParameterWidgets; ++id) widget(id).SetVisible(false);
+        widget(kSettingsButton).SetVisible(true);
       } else {
         const bool siteHeights = r.m_radio_obj_mode == kHBSiteHeights;
-        widget(1).SetFlag2(!siteHeights);
-        widget(2).SetFlag2(!siteHeights);
-        widget(5).SetFlag2(r.m_neigung_in_cm < 0);
-        widget(6).SetFlag2(r.m_neigung_in_cm >= 0);
-        for (uint32_t id : {7u, 8u, 9u, 10u, 13u, 14u, kSettingsButton}) widget(id).SetFlag2(true);
-        widget(12).SetFlag1(r.has(0x200) || r.has(0x80000));
-        for (uint32_t id = 15; id <= kParameterWidgets; ++id) widget(id).SetFlag2(false);
+        widget(1).SetVisible(!siteHeights);
+        widget(2).SetVisible(!siteHeights);
+        widget(5).SetVisible(r.m_neigung_in_cm < 0);
+        widget(6).SetVisible(r.m_neigung_in_cm >= 0);
+        for (uint32_t id : {7u, 8u, 9u, 10u, 13u, 14u, kSettingsButton}) widget(id).SetVisible(true);
+        widget(12).SetEnabled(r.has(0x200) || r.has(0x80000));
+        for (uint32_t id = 15; id <= kParameterWidgets; ++id) widget(id).SetVisible(false);
         // Inside a site-modifier group the mode shows instead of the
         // settings, and the next regeneration makes the grade own its
         // heights.
         const bool inGroup = o && grade_in_modifier_group(o);
-        widget(3).SetFlag2(!inGroup);
-        widget(4).SetFlag2(inGroup);
+        widget(3).SetVisible(!inGroup);
+        widget(4).SetVisible(inGroup);
         if (inGroup) fModifierGroupPending = true;
       }
     }

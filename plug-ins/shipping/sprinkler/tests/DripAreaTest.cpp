@@ -667,7 +667,7 @@ TEST_F(DripOutletTest, ThePaneShowsTheRowsOfTheDripType) {
     ydhost::WidgetList* pane = ydhost::WidgetListOf(*host, codeRef);
     for (uint32_t id : {kConfig, kLength, kRowSpacing, kTrenchEdit, kTrenchStat}) {
       auto* r = pane ? pane->GetWidget(id) : nullptr;
-      rows.push_back(r && r->flag2);
+      rows.push_back(r && r->flag1);
     }
     return rows;
   };

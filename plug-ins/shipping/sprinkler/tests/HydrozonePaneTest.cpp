@@ -140,7 +140,7 @@ TEST_F(HydrozonePaneTest, WaterUseAndItsValueFollowTheList) {
   EXPECT_EQ(Keys(rows, kWaterUseRow), (std::vector<std::string>{"Very Low", "Low", "Moderate", "High"}));
   EXPECT_EQ(Keys(rows, kMethodRow),
             (std::vector<std::string>{"Unspecified", "Drip", "Spray", "Rotor", "Bubbler", "##Div", "##EditList"}));
-  EXPECT_TRUE(rows->Find(kAttachRow)->record.flag2);  // a placed zone offers the tag
+  EXPECT_TRUE(rows->Find(kAttachRow)->record.flag1);  // a placed zone offers the tag
   EXPECT_EQ(Edit(zone, kWaterUseRow, u"Low"), 2);
   EXPECT_EQ(Text(zone, "Water Use"), "Low");
   EXPECT_NEAR(Real(zone, "Water Use Value"), 0.3, 1e-12);

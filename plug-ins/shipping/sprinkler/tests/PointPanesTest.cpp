@@ -81,7 +81,7 @@ class PointPanesTest : public SprinklerTest {
     std::vector<bool> out;
     for (uint32_t id : ids) {
       auto* r = pane ? pane->GetWidget(id) : nullptr;
-      out.push_back(r && r->flag2);
+      out.push_back(r && r->flag1);
     }
     return out;
   }
@@ -1385,7 +1385,7 @@ TEST_F(PointPanesTest, OutletDefaultsShowTheArraySettings) {
       provider->UpdateWidgets(rows);
     });
     std::vector<bool> out;
-    for (uint32_t id : ids) out.push_back(rows->Find(id)->record.flag2);
+    for (uint32_t id : ids) out.push_back(rows->Find(id)->record.flag1);
     return out;
   };
   auto send = [&](uint32_t id, const char* text, bool query) { return SendPaneEvent(outlet, defaults, id, text, query); };

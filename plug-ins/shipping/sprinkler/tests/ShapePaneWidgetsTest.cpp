@@ -77,7 +77,7 @@ class ShapePaneWidgetsTest : public SprinklerTest {
   }
   bool Shown(int32_t id) {
     auto* r = list->GetWidget(uint32_t(id));
-    return r && r->flag2;
+    return r && r->flag1;
   }
   std::string Query(CAbstractShapePaneWidgetBase& w, bool pairMode = false) {
     TestValue value;
@@ -183,14 +183,14 @@ TEST_F(ShapePaneWidgetsTest, StaticTwinsOfCatalogueRows) {
     } cases[] = {{true, true, true, false}, {true, false, false, true}, {false, true, false, false},
                  {false, false, false, false}};
     for (const Case& c : cases) {
-      list->GetWidget(1)->flag2 = c.sourceShown;
-      list->GetWidget(2)->flag2 = !c.useStatic;
+      list->GetWidget(1)->flag1 = c.sourceShown;
+      list->GetWidget(2)->flag1 = !c.useStatic;
       container.SetGroupStatic(list, 1, c.useStatic);
       EXPECT_EQ(Shown(2), c.twinAfter) << c.sourceShown << c.useStatic;
       EXPECT_EQ(Shown(1), c.sourceAfter) << c.sourceShown << c.useStatic;
     }
     // Group 0 changes nothing; the update shows both rows of a pair again.
-    list->GetWidget(1)->flag2 = false;
+    list->GetWidget(1)->flag1 = false;
     container.SetGroupStatic(list, 0, true);
     EXPECT_FALSE(Shown(1));
     container.UpdateWidgets(pipe, list);
@@ -519,7 +519,7 @@ class POCPaneTest : public ShapePaneWidgetsTest {
                             kMeterSize = 26, kMeterLoss = 31, kElevation = 30;
   bool RowShown(ydhost::WidgetList* pane, uint32_t id) {
     auto* r = pane->GetWidget(id);
-    return r && r->flag2;
+    return r && r->flag1;
   }
 };
 

@@ -1268,7 +1268,7 @@ TEST_F(TagLabelTest, ThePaneAndTheSpecialEdit) {
     EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(label), &error)) << error;
     ydhost::WidgetList* rows = ydhost::WidgetListOf(*host, codeRef);
     std::vector<bool> v;
-    for (uint32_t id = 4; id <= 7; ++id) v.push_back(rows && rows->Find(id) && rows->Find(id)->record.flag2);
+    for (uint32_t id = 4; id <= 7; ++id) v.push_back(rows && rows->Find(id) && rows->Find(id)->record.flag1);
     return v;
   };
   ydhost::WidgetList* rows = ydhost::WidgetListOf(*host, codeRef);

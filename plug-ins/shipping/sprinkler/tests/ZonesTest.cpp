@@ -562,13 +562,13 @@ TEST_F(ZonesTest, ThePaneWarnsOfTooMuchFlowAndDrawsTheAnalysis) {
   EXPECT_TRUE(rows->GetWidget(11)->flag4);
   EXPECT_EQ(rows->Find(8)->kind, 14u);
   EXPECT_EQ(rows->Find(8)->text, u"Outlets Assigned");
-  EXPECT_TRUE(rows->GetWidget(11)->flag2);  // 12 > 10
+  EXPECT_TRUE(rows->GetWidget(11)->flag1);  // 12 > 10
   EXPECT_TRUE(rows->GetWidget(12)->flag4);  // -2
   EXPECT_TRUE(rows->GetWidget(13)->flag4);  // 120 %
   AsModule([&] { YDParametricObj(poc).SetParamReal("Max Safe Flow", 12); });
   Set(zone, "Note", "y");
   rows = pane();
-  EXPECT_FALSE(rows->GetWidget(11)->flag2);  // 12 = 12
+  EXPECT_FALSE(rows->GetWidget(11)->flag1);  // 12 = 12
   EXPECT_FALSE(rows->GetWidget(12)->flag4);
   EXPECT_FALSE(rows->GetWidget(13)->flag4);  // 100 % is not marked
   std::string error;
@@ -1326,8 +1326,8 @@ TEST_F(ZoneDialogsTest, ThePOCPopupListsTheDocumentsPOCs) {
   std::string error;
   EXPECT_GE(ydhost::EditShapePane(*host, ydhost::Document::IdOf(zone), 4, u"Main", &error), 1) << error;
   EXPECT_EQ(Text(zone, "POC Name"), "Main");
-  EXPECT_TRUE(rows->Find(6)->record.flag2);   // "Info Display"
-  EXPECT_TRUE(rows->Find(14)->record.flag2);  // "Reassign Button"
+  EXPECT_TRUE(rows->Find(6)->record.flag1);   // "Info Display"
+  EXPECT_TRUE(rows->Find(14)->record.flag1);  // "Reassign Button"
   KDObjectHandle defaults = AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationDesignZone")); });
   ASSERT_TRUE(defaults);
   // The host shows the defaults of the tool in the same pane; their values
@@ -1344,7 +1344,7 @@ TEST_F(ZoneDialogsTest, ThePOCPopupListsTheDocumentsPOCs) {
   };
   showDefaults(2, 80);
   for (uint32_t row : {6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
-    EXPECT_FALSE(rows->Find(row)->record.flag2) << row;
+    EXPECT_FALSE(rows->Find(row)->record.flag1) << row;
   EXPECT_FALSE(rows->GetWidget(12)->flag4);
   EXPECT_FALSE(rows->GetWidget(13)->flag4);
   showDefaults(-2, 120);

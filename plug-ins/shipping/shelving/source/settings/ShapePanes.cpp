@@ -47,7 +47,7 @@ void CProviderCommonShapePane::Activate(KDObjectHandle object, const uint8_t* ac
 
 void CProviderCommonShapePane::UpdateWidgets(IWidgetProvider* widgets) {
   if (WidgetRecord* settings = Widget(widgets, fSettingsButton))
-    settings->flag1 = fSameObject || fSelection.CountsAsOne();
+    settings->flag2 = fSameObject || fSelection.CountsAsOne();  // enabled
   fRefreshPending = true;
 }
 
@@ -80,10 +80,11 @@ void CProviderCommonShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent& e
   IWidgetProvider* widgets = event.access ? event.access->GetWidgetProvider() : nullptr;
   fSameObject = event.object == event.record;
   if (WidgetRecord* settings = Widget(widgets, fSettingsButton))
-    settings->flag1 = fSameObject || fSelection.CountsAsOne();
+    settings->flag2 = fSameObject || fSelection.CountsAsOne();
+  // The record's first flag byte shows a widget, the second enables it.
   if (WidgetRecord* second = Widget(widgets, fSecondButton)) {
-    second->flag2 = !fSameObject;
-    if (!fSameObject) second->flag1 = fSelection.CountsAsOne();
+    second->flag1 = !fSameObject;
+    if (!fSameObject) second->flag2 = fSelection.CountsAsOne();
   }
   fRefreshPending = false;
 }
@@ -112,7 +113,7 @@ void CProviderShelfBaseShapePane::InitWidgets(int32_t objectType, IExtendedProps
   widgets->AddWidget(uint32_t(fSettingsButton), kButtonKind, labels.LoadString(4));
   for (int32_t i = 0; i < GetParameterCount(); ++i) widgets->AddParamWidget(uint32_t(i), GetParameterName(i));
   widgets->AddWidget(uint32_t(fSecondButton), kButtonKind, labels.LoadString(5));
-  if (WidgetRecord* second = widgets->GetWidget(uint32_t(fSecondButton))) second->flag2 = false;
+  if (WidgetRecord* second = widgets->GetWidget(uint32_t(fSecondButton))) second->flag1 = false;
 }
 
 KDObjectHandle CProviderShelfBaseShapePane::GetLinkedObject(KDObjectHandle object) {
@@ -124,7 +125,7 @@ void CProviderShelfBaseShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent
   CProviderCommonShapePane::RefreshWidgetStates(event);
   IWidgetProvider* widgets = event.access ? event.access->GetWidgetProvider() : nullptr;
   if (WidgetRecord* second = Widget(widgets, fSecondButton))
-    second->flag2 = IsCompanionShapeServiceAvailable() && event.object != event.record;
+    second->flag1 = IsCompanionShapeServiceAvailable() && event.object != event.record;
 }
 
 bool CProviderShelfBaseShapePane::RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix,

@@ -1806,11 +1806,11 @@ TEST_F(ShelfDialogEntriesTest, TheSecondButtonShowsOnlyWithTheLinkedObjectServic
   // The host's widget events carry the shelf and no second handle: they differ.
   Run("pane s edit 1 800");
   ASSERT_NE(Widget(shelf, 4), nullptr);
-  EXPECT_FALSE(Widget(shelf, 4)->record.flag2);
+  EXPECT_FALSE(Widget(shelf, 4)->record.flag1);
   Run("companion enable ShapePaneAvailability");
   Run("companion answer ShapePaneAvailability.3 other");
   Run("pane s edit 1 810");
-  EXPECT_TRUE(Widget(shelf, 4)->record.flag2);
+  EXPECT_TRUE(Widget(shelf, 4)->record.flag1);
   EXPECT_FALSE(Obj(other)->selected);
   // Pressed, then the next widget event selects the linked object.
   Run("pane s edit 4 1");
@@ -1820,7 +1820,7 @@ TEST_F(ShelfDialogEntriesTest, TheSecondButtonShowsOnlyWithTheLinkedObjectServic
   Run("select s");
   Run("pane s edit 1 830");
   ASSERT_NE(Widget(shelf, 3), nullptr);
-  EXPECT_TRUE(Widget(shelf, 3)->record.flag1);
+  EXPECT_TRUE(Widget(shelf, 3)->record.flag2);
 }
 
 

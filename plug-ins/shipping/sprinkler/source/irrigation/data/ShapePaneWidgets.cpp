@@ -46,7 +46,7 @@ constexpr int32_t kText = 4;
 TXString PairDelimiter() { return TXModuleStringResource("ExtOutlet", "RaidusOrArcValueDelimiterPair", 2); }
 
 void SetVisible(WidgetRecord* row, bool visible) {
-  if (row) row->flag2 = visible;
+  if (row) row->flag1 = visible;  // the record's first flag byte shows the row
 }
 
 }  // namespace
@@ -682,9 +682,9 @@ void CShapePaneWidgetContainer::SetGroupStatic(IWidgetProvider* widgets, uint64_
     if (!source && twin->GetUnitSource()) source = widgets->GetWidget(uint32_t(twin->GetUnitSource()->GetId()));
     if (!row || !source) continue;
     // A hidden source keeps both rows hidden.
-    const bool shown = source->flag2;
-    row->flag2 = shown && useStatic;
-    source->flag2 = shown && !useStatic;
+    const bool shown = source->flag1;
+    row->flag1 = shown && useStatic;
+    source->flag1 = shown && !useStatic;
   }
 }
 

@@ -151,7 +151,7 @@ bool CPointObjShapePane::Is(const ShapePaneWidgetChange& change, const char* nam
 
 void ShowPaneRow(const CShapePaneWidgetContainer& container, IWidgetProvider* widgets, const char* name,
                  bool visible) {
-  if (auto* row = container.GetWidgetRow(widgets, TXString(name))) row->flag2 = visible;
+  if (auto* row = container.GetWidgetRow(widgets, TXString(name))) row->flag1 = visible;
 }
 
 bool ShowsTypeDefaults(KDObjectHandle object) {

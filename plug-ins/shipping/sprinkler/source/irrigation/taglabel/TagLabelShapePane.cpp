@@ -77,7 +77,7 @@ class CExtTagLabelObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPro
 
  private:
   void Show(IWidgetProvider* widgets, const TXString& name, bool visible) const {
-    if (auto* row = fWidgets.GetWidgetRow(widgets, name)) row->flag2 = visible;
+    if (auto* row = fWidgets.GetWidgetRow(widgets, name)) row->flag1 = visible;
   }
 
   KDObjectHandle fObject = nullptr;
