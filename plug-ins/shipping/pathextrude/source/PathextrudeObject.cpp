@@ -263,5 +263,5 @@ void CPathextrudeShapePane::UpdateWidgets(IWidgetProvider* widgets) {
   }
   if (!widgets) return;
   for (uint32_t id : {1u, 2u})
-    if (WidgetRecord* record = widgets->GetWidget(id)) record->flag1 = allowed;
+    if (WidgetRecord* record = widgets->GetWidget(id)) record->flag2 = allowed;  // the enabled flag
 }

@@ -1374,8 +1374,8 @@ TEST_F(FramesTest, PathextrudesPaneEnablesScalingOnlyForAPathThatAllowsIt) {
     const ydhost::HostWidget* scale = list ? list->Find(1) : nullptr;
     const ydhost::HostWidget* factor = list ? list->Find(2) : nullptr;
     EXPECT_TRUE(scale && factor);
-    EXPECT_EQ(scale && scale->record.flag1, factor && factor->record.flag1);
-    return scale && scale->record.flag1;
+    EXPECT_EQ(scale && scale->record.flag2, factor && factor->record.flag2);
+    return scale && scale->record.flag2;
   };
   const uint8_t on[6] = {1, 0, 0, 0, 0, 0}, second[6] = {0, 1, 0, 0, 0, 0}, off[6] = {0, 0, 0, 0, 0, 0};
   const ydhost::ObjectId other = Labelled("other")->id;
