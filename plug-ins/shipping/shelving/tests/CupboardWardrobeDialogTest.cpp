@@ -320,11 +320,7 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeP
   for (const bool wardrobe : {false, true}) {
     SCOPED_TRACE(wardrobe ? "wardrobe" : "shelf");
     FurnitureModel model(900, 1800, 400);
-    std::unique_ptr<FurnitureSettingsDialogComponents> components;
-    if (wardrobe)
-      components = std::make_unique<Built<WardrobeSettingsDialogComponents>>(model);
-    else
-      components = std::make_unique<Built<ShelfSettingsDialogComponents>>(model);
+    auto components = BuiltOneOf<ShelfSettingsDialogComponents, WardrobeSettingsDialogComponents>(wardrobe, model);
     auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
     std::vector<int32_t> column = {id(components->SectionView()), id(components->PartView()),
                                    id(components->FrontView()), id(components->ScribeView()),
@@ -346,25 +342,21 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeP
   }
 }
 
-// The column is filled step by step through the kind's operations: a kind
-// that places its part view below the front view has it there.
+// The column is filled step by step through the kind's operations, each
+// placing its view below its own neighbour: a kind that leaves out the part
+// step still has the front view below the part view, which stays unplaced.
 TEST_F(CupboardWardrobeDialogTest, AKindsDialogPlacesTheColumnsViewsThroughItsOwnSteps) {
-  struct FrontFirstDialog : ShelfSettingsDialog {
+  struct NoPartStepDialog : ShelfSettingsDialog {
     using ShelfSettingsDialog::ShelfSettingsDialog;
-    // The part view waits for the front view.
     void ArrangePartView() override {}
-    void ArrangeFrontView() override {
-      ShelfSettingsDialog::ArrangeFrontView();
-      ShelfSettingsDialog::ArrangePartView();
-    }
   };
-  struct FrontFirst : ShelfSettingsDialogComponents {
+  struct NoPartStep : ShelfSettingsDialogComponents {
     std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override {
-      return std::make_unique<FrontFirstDialog>(presenter);
+      return std::make_unique<NoPartStepDialog>(presenter);
     }
   };
   FurnitureModel model(900, 1800, 400);
-  Built<FrontFirst> components(model);
+  Built<NoPartStep> components(model);
   auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
   ScriptDialog("cancel");
   components.Run();
@@ -373,9 +365,54 @@ TEST_F(CupboardWardrobeDialogTest, AKindsDialogPlacesTheColumnsViewsThroughItsOw
   const ydhost::UIControl* front = d->Find(id(components.FrontView()));
   const ydhost::UIControl* part = d->Find(id(components.PartView()));
   ASSERT_TRUE(front && part);
-  EXPECT_EQ(front->reference, id(components.SectionView()));
-  EXPECT_EQ(part->reference, id(components.FrontView()));
-  EXPECT_EQ(d->Find(id(components.ScribeView()))->reference, id(components.PartView()));
+  EXPECT_EQ(part->placement, ydhost::UIPlacement::None);
+  EXPECT_EQ(front->reference, id(components.PartView()));
+  EXPECT_EQ(d->Find(id(components.ScribeView()))->reference, id(components.FrontView()));
+  EXPECT_EQ(d->Find(id(components.PlinthView()))->reference, id(components.ScribeView()));
+}
+
+// The cupboard's and the wardrobe's plinth view closes the settings column:
+// its bottom edge lines up with the settings box's, and it keeps its width
+// and follows the height as the box does. The cupboard's part view, made
+// but not placed, still lines up with the column in both groups.
+TEST_F(CupboardWardrobeDialogTest, TheCupboardsAndWardrobesPlinthViewClosesTheColumn) {
+  for (const bool wardrobe : {false, true}) {
+    SCOPED_TRACE(wardrobe ? "wardrobe" : "cupboard");
+    FurnitureModel model(900, 1800, 400);
+    auto components = BuiltOneOf<CupboardSettingsDialogComponents, WardrobeSettingsDialogComponents>(wardrobe, model);
+    auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
+    const int32_t plinthID = id(components->PlinthView());
+    const int32_t partID = id(components->PartView());
+    const int32_t sectionID = id(components->SectionView());
+    ScriptDialog("cancel");
+    EXPECT_EQ(components->Run(), 2);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->errors.empty());
+    const ydhost::UIControl* plinth = d->Find(plinthID);
+    const ydhost::UIControl* box = d->Find(20);
+    ASSERT_TRUE(plinth && box);
+    EXPECT_TRUE(plinth->bindings[0]);
+    EXPECT_FALSE(plinth->bindings[1]);
+    EXPECT_TRUE(plinth->bindings[2]);
+    EXPECT_TRUE(plinth->bindings[3]);
+    bool sharesBoxBottom = false;
+    for (const ydhost::UIAlignment& a : plinth->alignments)
+      if (a.edge == 'B')
+        for (const ydhost::UIAlignment& b : box->alignments)
+          sharesBoxBottom = sharesBoxBottom || (b.edge == 'B' && b.group == a.group);
+    EXPECT_TRUE(sharesBoxBottom);
+    // The part view is in the section view's groups.
+    const ydhost::UIControl* part = d->Find(partID);
+    const ydhost::UIControl* section = d->Find(sectionID);
+    ASSERT_TRUE(part && section);
+    ASSERT_FALSE(section->alignments.empty());
+    for (const ydhost::UIAlignment& a : section->alignments) {
+      bool inGroup = false;
+      for (const ydhost::UIAlignment& b : part->alignments) inGroup = inGroup || b.group == a.group;
+      EXPECT_TRUE(inGroup) << a.group;
+    }
+  }
 }
 
 // The host makes the shelf dialog's controls pane by pane: the kind's own

@@ -54,4 +54,13 @@ class Built : public DialogRunRecords, public Kind {
   }
 };
 
+// One of two kinds' components, built as above: Second's when second is
+// true, else First's.
+template <class First, class Second>
+std::unique_ptr<FurnitureSettingsDialogComponents> BuiltOneOf(bool second, FurnitureModel& model,
+                                                               FurnitureModel* fittings = nullptr) {
+  if (second) return std::make_unique<Built<Second>>(model, fittings);
+  return std::make_unique<Built<First>>(model, fittings);
+}
+
 }  // namespace Shelving

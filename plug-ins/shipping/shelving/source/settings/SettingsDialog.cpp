@@ -12,7 +12,6 @@ namespace Shelving {
 using namespace YDFC::YDUI;
 
 namespace {
-constexpr int16_t kContextHelp = 11004;
 constexpr int16_t kHelpLinks = 11028;
 constexpr int16_t kHelpTexts = 11040;
 constexpr int16_t kAboutTexts = 11070;
@@ -283,22 +282,18 @@ FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresente
 
 FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
-void FurnitureSettingsDialog::ArrangeSectionView() { ArrangeInColumn(fSectionView, 0); }
-void FurnitureSettingsDialog::ArrangePartView() { ArrangeInColumn(fPartView, -1); }
-void FurnitureSettingsDialog::ArrangeFrontView() { ArrangeInColumn(fFrontView, 0); }
+void FurnitureSettingsDialog::ArrangeSectionView() {
+  if (!fSectionView) return;
+  fSectionView->ArrangeControls();
+  fSectionView->AddToGroupAsFirst(fSettingsBox);
+}
+void FurnitureSettingsDialog::ArrangePartView() { ArrangeBelow(fPartView, fSectionView, -1); }
+void FurnitureSettingsDialog::ArrangeFrontView() { ArrangeBelow(fFrontView, fPartView, 0); }
 
-void FurnitureSettingsDialog::ArrangeInColumn(DialogView* view, int16_t spacing) {
+void FurnitureSettingsDialog::ArrangeBelow(DialogView* view, DialogView* above, int16_t spacing) {
   if (!view) return;
   view->ArrangeControls();
-  PlaceInColumn(*view, spacing);
-}
-
-void FurnitureSettingsDialog::PlaceInColumn(DialogView& view, int16_t spacing) {
-  if (!fColumnFoot)
-    view.AddToGroupAsFirst(fSettingsBox);
-  else
-    fColumnFoot->AddViewBelow(view, 0, spacing);
-  fColumnFoot = &view;
+  if (above) above->AddViewBelow(*view, 0, spacing);
 }
 
 bool FurnitureSettingsDialog::CreateScribeControls(YDDialog* dialog) {
@@ -325,14 +320,10 @@ void FurnitureSettingsDialog::SetScribeHelpTexts() {
 void FurnitureSettingsDialog::SetPlinthHelpTexts() {
   if (fPlinthView) fPlinthView->SetHelpTexts();
 }
-void FurnitureSettingsDialog::ArrangeScribeView() { ArrangeInColumn(fScribeView, 0); }
-void FurnitureSettingsDialog::ArrangePlinthView() { ArrangeInColumn(fPlinthView, 0); }
+void FurnitureSettingsDialog::ArrangeScribeView() { ArrangeBelow(fScribeView, fFrontView, 0); }
+void FurnitureSettingsDialog::ArrangePlinthView() { ArrangeBelow(fPlinthView, fScribeView, 0); }
 bool FurnitureSettingsDialog::CreateLinkButton(YDDialog* dialog) {
   return fLinkButton.CreateControl(dialog, DialogText(41));
-}
-
-void FurnitureSettingsDialog::SetPlinthEdgeBindings(bool l, bool r, bool t, bool b) {
-  if (fPlinthView) fPlinthView->SetEdgeBindings(l, r, t, b);
 }
 
 bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
@@ -375,14 +366,12 @@ void FurnitureSettingsDialog::ArrangeControls() {
   AddRightControl(fSettingsBox, fPreviewBox, 4, 0);
   // The settings column, top to bottom: section, part, front, scribe,
   // plinth, then the kind's own pane (the shelf back).
-  fColumnFoot = nullptr;
   ArrangeSectionView();
   ArrangePartView();
   ArrangeFrontView();
   ArrangeScribeView();
   ArrangePlinthView();
   PlaceKindViewBelowPlinth();
-  fColumnFoot = nullptr;
   if (fPreviewView) {
     fPreviewView->ArrangeControls();
     fPreviewView->AddToGroupAsFirst(fPreviewBox);
@@ -402,7 +391,35 @@ void FurnitureSettingsDialog::ArrangeControls() {
 }
 
 // The shelf back pane goes last in the column, below the plinth pane.
-void ShelfSettingsDialog::PlaceKindViewBelowPlinth() { ArrangeInColumn(KindView(), 0); }
+void ShelfSettingsDialog::PlaceKindViewBelowPlinth() { ArrangeBelow(KindView(), PlinthView(), 0); }
+
+// The cupboard's column skips the part and the scribe view.
+void CupboardSettingsDialog::ArrangeFrontView() { ArrangeBelow(FrontView(), SectionView(), 0); }
+void CupboardSettingsDialog::ArrangePlinthView() { ArrangeBelow(PlinthView(), FrontView(), 0); }
+
+// The kinds whose plinth view closes the settings column: its bottom edge
+// in a group with the settings box's, its edges bound like the box's (left,
+// top and bottom; the column keeps its width).
+#define PLINTH_CLOSES_COLUMN(Kind)                                              \
+  void Kind::AlignPaneEdges() {                                                 \
+    FurnitureSettingsDialog::AlignPaneEdges();                                  \
+    const uint16_t foot = NextAlignmentGroup();                                 \
+    AlignPlinthBottomEdges(foot, 0);                                            \
+    SettingsBox().AlignBottomEdge(int16_t(foot), 0);                            \
+  }                                                                             \
+  void Kind::SetPaneEdgeBindings() {                                            \
+    FurnitureSettingsDialog::SetPaneEdgeBindings();                             \
+    SetPlinthEdgeBindings(true, false, true, true);                             \
+  }                                                                             \
+  void Kind::AlignPlinthBottomEdges(uint16_t group, int16_t mode) {             \
+    if (PlinthView()) PlinthView()->AlignBottomEdges(group, mode);              \
+  }                                                                             \
+  void Kind::SetPlinthEdgeBindings(bool l, bool r, bool t, bool b) {            \
+    if (PlinthView()) PlinthView()->SetEdgeBindings(l, r, t, b);                \
+  }
+PLINTH_CLOSES_COLUMN(CupboardSettingsDialog)
+PLINTH_CLOSES_COLUMN(WardrobeSettingsDialog)
+#undef PLINTH_CLOSES_COLUMN
 
 void FurnitureSettingsDialog::AlignPaneEdges() {
   // 1: the panes that line up controls of their own.
@@ -414,8 +431,7 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
     if (pane) pane->AlignOwnControls();
   // 2, 3: the settings column's right edges, then its value column.
   DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
-  DialogView* part = ShowsPartView() ? fPartView : nullptr;
-  const std::initializer_list<DialogView*> upper{kind, fSectionView, fFrontView, part};
+  const std::initializer_list<DialogView*> upper{kind, fSectionView, fFrontView, fPartView};
   const uint16_t right = NextAlignmentGroup();
   for (DialogView* v : upper)
     if (v) v->AlignRightEdges(right, 0);
@@ -530,9 +546,7 @@ void FurnitureSettingsDialog::DispatchEvent(TControlID controlID, YDDialogEventA
     if (it->second.eventHandler) (this->*(it->second.eventHandler))(controlID, eventArgs);
     return;
   }
-  fNegativeItemCode = eventArgs.IsNegativeCode();
-  RouteControlEvent(controlID, eventArgs.GetEventData());
-  fNegativeItemCode = false;
+  RouteControlEvent(controlID, eventArgs);
 }
 
 void FurnitureSettingsDialog::DispatchListBrowserEvent(TControlID controlID, YDListBrowserEventArgs& eventArgs) {
@@ -543,7 +557,9 @@ void FurnitureSettingsDialog::DispatchListBrowserEvent(TControlID controlID, YDL
     (this->*(it->second.listBrowserHandler))(controlID, eventArgs);
 }
 
-void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t eventData) {
+void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
+  const int32_t eventData = eventArgs.GetEventData();
+  const bool negativeItemCode = eventArgs.IsNegativeCode();
   // The four symbol previews: the general pane's, the attributes pane's, the
   // back page's and the plinth and scribe details'.
   auto* backPage = dynamic_cast<BackDetailsSwapPaneView*>(fBackDetailsView);
@@ -560,13 +576,13 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fGeneralDimensionView && fGeneralDimensionView->RouteDetailsEvent(controlID, eventData)) return;
   if (fSwapControllerView && fSwapControllerView->RouteEvent(controlID, eventData)) return;
   // The group list reads the sign of the host's item code.
-  if (fAttributesView && (fAttributesView->RouteListEvent(controlID, fNegativeItemCode) ||
+  if (fAttributesView && (fAttributesView->RouteListEvent(controlID, negativeItemCode) ||
                           fAttributesView->RouteEvent(controlID, eventData)))
     return;
   if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
   if (fCustomDefaultsView && fCustomDefaultsView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerSwapPaneView &&
-      (fMaterialManagerSwapPaneView->RouteListEvent(controlID, fNegativeItemCode) ||
+      (fMaterialManagerSwapPaneView->RouteListEvent(controlID, negativeItemCode) ||
        fMaterialManagerSwapPaneView->RouteEvent(controlID, eventData)))
     return;
   if (auto* routed = dynamic_cast<IRoutedView*>(fBackDetailsView); routed && routed->RouteEvent(controlID, eventData))
@@ -1272,7 +1288,7 @@ FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {
 }
 
 int32_t FurnitureSettingsDialogComponents::Run() {
-  return fDialog->RunDialogLayout(LoadListText(kContextHelp, GetContextualHelpIndex()));
+  return fDialog->RunDialogLayout(ContextualHelpStringResLoader().LoadString(GetContextualHelpIndex()));
 }
 
 int32_t RunShelfSettingsDialog(KDObjectHandle shelf) {

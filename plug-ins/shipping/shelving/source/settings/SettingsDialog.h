@@ -335,8 +335,9 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetHelpTexts() override;
   virtual void AlignPaneEdges();
   virtual void SetPaneEdgeBindings();
-  // The first pane that owns the control handles the event.
-  virtual void RouteControlEvent(TControlID controlID, int32_t eventData);
+  // The first pane that owns the control handles the event; the lists read
+  // the sign of the host's item code from the event args.
+  virtual void RouteControlEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   // Nothing calls it for this dialog.
   virtual void UnusedAfterRouting() {}
   // The map's one entry, the link button: the pending typed value first,
@@ -361,8 +362,9 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // The section view arranges itself and opens the settings column.
   virtual void ArrangeSectionView();
   virtual void SetScribeHelpTexts();
-  // Each arranges its view and places it at the foot of the settings column
-  // (below the front view, and the plinth below the scribe).
+  // Each arranges its view and places it below its neighbour in the
+  // settings column (the scribe below the front view, the plinth below the
+  // scribe).
   virtual void ArrangeScribeView();
   virtual void ArrangePlinthView();
   virtual void SetPlinthHelpTexts();
@@ -372,28 +374,23 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // view (spacing -1), each arranged first.
   virtual void ArrangeFrontView();
   virtual void ArrangePartView();
-  // Whether the column places the part view (a kind without it still makes
-  // its controls) and shows the kind's own view.
-  virtual bool ShowsPartView() const { return true; }
+  // Whether the dialog shows the kind's own view.
   virtual bool ShowsKindView() const { return true; }
-  // The plinth view's edge bindings, for the kinds whose plinth view closes
-  // the settings column.
-  void SetPlinthEdgeBindings(bool l, bool r, bool t, bool b);
 
   FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
 
  protected:
   FurnitureSettingsShelfBackView* KindView() const { return fShelfBackView; }
-  // Places the view at the foot of the column being arranged.
-  void PlaceInColumn(DialogView& view, int16_t spacing);
-  // Arranges the view, then places it so.
-  void ArrangeInColumn(DialogView* view, int16_t spacing);
+  FurnitureSettingsSectionView* SectionView() const { return fSectionView; }
+  FurnitureSettingsFrontView* FrontView() const { return fFrontView; }
+  FurnitureSettingsPlinthView* PlinthView() const { return fPlinthView; }
+  YDFC::YDUI::YDGroupBoxCtrl& SettingsBox() { return fSettingsBox; }
+  // Arranges the view, then places it below the other one in the settings
+  // column (indent 0).
+  static void ArrangeBelow(DialogView* view, DialogView* above, int16_t spacing);
 
  private:
   std::shared_ptr<void> fEventMap;
-  // The sign of the host's item code of the event being routed: the lists
-  // read it.
-  bool fNegativeItemCode = false;
 
   YDFC::YDUI::YDPushButtonCtrl fLinkButton{12605};
   FurnitureSettingsPreviewView* fPreviewView = nullptr;
@@ -414,8 +411,6 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   DialogView* fBackDetailsView = nullptr;
   DialogView* fPlinthScribeDetailsView = nullptr;
   DialogView* fViewDependentDimensionsSwapPaneView = nullptr;
-  // The lowest view of the settings column while it is being arranged.
-  DialogView* fColumnFoot = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
   YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
   YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
@@ -432,7 +427,8 @@ class ShelfSettingsDialog : public FurnitureSettingsDialog {
 };
 
 // The cupboard's settings column: the section, the front below it and the
-// plinth below that; no part, scribe or kind view.
+// plinth below that; the part view is made and aligned but not placed; no
+// scribe or kind view.
 class CupboardSettingsDialog : public FurnitureSettingsDialog {
  public:
   explicit CupboardSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
@@ -443,8 +439,19 @@ class CupboardSettingsDialog : public FurnitureSettingsDialog {
   void ArrangeScribeView() override {}
   void SetScribeHelpTexts() override {}
   void ArrangePartView() override {}
-  bool ShowsPartView() const override { return false; }
+  void ArrangeFrontView() override;
+  void ArrangePlinthView() override;
   bool ShowsKindView() const override { return false; }
+  // The plinth view closes the column: its bottom edge joins the settings
+  // box's, and it follows the box when the dialog is resized.
+  void AlignPaneEdges() override;
+  void SetPaneEdgeBindings() override;
+  virtual void AlignPlinthBottomEdges(uint16_t group, int16_t mode);
+  virtual void SetPlinthEdgeBindings(bool l, bool r, bool t, bool b);
+  // Nothing calls them for this dialog.
+  virtual void UnusedStep1() {}
+  virtual void UnusedStep2() {}
+  virtual void UnusedStep3() {}
 };
 
 // The wardrobe's settings column: section, part, front, scribe and plinth;
@@ -454,6 +461,13 @@ class WardrobeSettingsDialog : public FurnitureSettingsDialog {
   explicit WardrobeSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
       : FurnitureSettingsDialog(presenter, TXString("WardrobeSettingsDialog")) {}
   bool ShowsKindView() const override { return false; }
+  // As the cupboard's: the plinth view closes the column.
+  void AlignPaneEdges() override;
+  void SetPaneEdgeBindings() override;
+  virtual void AlignPlinthBottomEdges(uint16_t group, int16_t mode);
+  virtual void SetPlinthEdgeBindings(bool l, bool r, bool t, bool b);
+  // Nothing calls it for this dialog.
+  virtual void UnusedStep() {}
 };
 
 // ---- one run: the components factory ----
