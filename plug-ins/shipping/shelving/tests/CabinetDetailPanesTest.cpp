@@ -477,10 +477,10 @@ TEST_F(CabinetDetailPanesTest, EditsOnTheDetailPanesReachTheCabinetOnOkOnly) {
     const std::string before = Dump();
     Script(c.steps(ids) + "; cancel");
     CabinetSettingsDialogStarter starter;
-    EXPECT_NE(starter.RunForPluginBase(object), 1);
+    EXPECT_FALSE(starter.RunForPluginBase(object));
     EXPECT_EQ(Dump(), before);
     Script(c.steps(ids) + "; ok");
-    EXPECT_EQ(starter.RunForPluginBase(object), 1);
+    EXPECT_TRUE(starter.RunForPluginBase(object));
     EXPECT_NE(Dump(), before);
     c.check(StoredCabinet(cabinet));
   }
@@ -673,10 +673,10 @@ TEST_F(CabinetDetailPanesTest, TheLeftSidesMembersReachThePlacedCabinet) {
   };
   const std::string before = Dump();
   Script(steps + "; cancel", {pickLeft});
-  EXPECT_NE(starter.RunForPluginBase(object), 1);
+  EXPECT_FALSE(starter.RunForPluginBase(object));
   EXPECT_EQ(Dump(), before);
   Script(steps + "; ok", {pickLeft});
-  EXPECT_EQ(starter.RunForPluginBase(object), 1);
+  EXPECT_TRUE(starter.RunForPluginBase(object));
   StoredCabinet stored(cabinet);
   EXPECT_EQ(stored.model.GetCorpusModel()->GetBoardKind(CorpusSideID::Left), CorpusBoardKind::FrontAndBackMembers);
   std::vector<std::pair<double, double>> leftBoards;
@@ -842,10 +842,10 @@ TEST_F(CabinetDetailPanesTest, AHandleTurnedInTheFrontPaneReachesThePlacedCabine
   const std::string steps = "look; set " + Id(view->RotationID()) + " 90";
   const std::string before = Dump();
   Script(steps + "; cancel", {pick});
-  EXPECT_NE(starter.RunForPluginBase(object), 1);
+  EXPECT_FALSE(starter.RunForPluginBase(object));
   EXPECT_EQ(Dump(), before);
   Script(steps + "; ok", {pick});
-  EXPECT_EQ(starter.RunForPluginBase(object), 1);
+  EXPECT_TRUE(starter.RunForPluginBase(object));
   StoredCabinet stored(cabinet);
   const SectionModel* section = stored.model.GetSectionModel();
   EXPECT_NEAR(ResolveElement(section, 1)->Handle().GetRotation(), 90, 1e-9);

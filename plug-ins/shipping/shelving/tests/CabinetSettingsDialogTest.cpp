@@ -185,7 +185,7 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
         for (const auto& t : c->choices) fronts.push_back(ydhost::ToUtf8(t));
   });
   CabinetSettingsDialogStarter starter;
-  EXPECT_EQ(starter.RunForPluginBase(object), 1);
+  EXPECT_TRUE(starter.RunForPluginBase(object));
   EXPECT_EQ(panes, (std::vector<std::string>{"General", "Construction", "Attributes", "Back", "Plinth and Scribe",
                                              "Materials"}));
   EXPECT_EQ(fronts, (std::vector<std::string>{"No front", "Door, hinged left", "Door, hinged right", "Double door",
@@ -198,7 +198,7 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
 
   Script("set 317 900; event 317 1; cancel", [](ydhost::UIDialog&) {});
-  EXPECT_NE(starter.RunForPluginBase(object), 1);
+  EXPECT_FALSE(starter.RunForPluginBase(object));
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
 }
 
@@ -257,7 +257,7 @@ TEST_F(CabinetSettingsDialogTest, TheComponentsBorrowTheRunsListsPicksGroupsAndM
   } components;
   FurnitureDialogResources resources;
   components.resources = &resources;
-  EXPECT_EQ(RunFurnitureSettingsDialog(resources, object, RJTransformMatrix(), components, false), 1);
+  EXPECT_TRUE(RunFurnitureSettingsDialog(resources, object, RJTransformMatrix(), components, false));
   ASSERT_TRUE(components.ran);
   EXPECT_EQ(components.lists,
             (std::vector<const void*>{&resources.legs, &resources.handles, &resources.textures, &resources.hatches,
@@ -292,7 +292,7 @@ TEST_F(CabinetSettingsDialogTest, OkAndCancelLeaveNoFormatOfThePreviewBehind) {
       previewFormat = gSDK->GetNamedObject(TXString("RJ Slim Cabinet For Preview")) != nullptr;
     });
     CabinetSettingsDialogStarter starter;
-    EXPECT_EQ(starter.RunForPluginBase(object) == 1, std::string(close) == "ok");
+    EXPECT_EQ(starter.RunForPluginBase(object), std::string(close) == "ok");
     EXPECT_TRUE(previewFormat);
     EXPECT_EQ(gSDK->GetNamedObject(TXString("RJ Slim Cabinet For Preview")), nullptr);
     EXPECT_EQ(ResourcesOf(doc()), before);

@@ -1291,7 +1291,7 @@ int32_t FurnitureSettingsDialogComponents::Run() {
   return fDialog->RunDialogLayout(ContextualHelpStringResLoader().LoadString(GetContextualHelpIndex()));
 }
 
-int32_t RunShelfSettingsDialog(KDObjectHandle shelf) {
+bool RunShelfSettingsDialog(KDObjectHandle shelf) {
   ShelfSettingsDialogStarter starter;
   return starter.RunOnObject(shelf);
 }

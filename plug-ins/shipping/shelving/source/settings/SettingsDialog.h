@@ -858,7 +858,7 @@ class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponent
 };
 
 // The shelf's settings dialog on a placed shelf (ShelfSettingsDialogStarter's
-// object entry). 1 after OK.
-int32_t RunShelfSettingsDialog(KDObjectHandle shelf);
+// object entry). True after OK.
+bool RunShelfSettingsDialog(KDObjectHandle shelf);
 
 }  // namespace Shelving

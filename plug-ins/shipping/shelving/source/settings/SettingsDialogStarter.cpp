@@ -47,10 +47,10 @@ std::unique_ptr<RJResourceList> DocumentList(int kind) {
 
 }  // namespace
 
-void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model) {
+void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model,
+                              const ConstructionGroupAttributes& a) {
   used.kinds[kUsedHandles] = model.GetHandleSymbolNames();
   used.kinds[kUsedLegs] = model.GetPlinthSymbolNames();
-  const ConstructionGroupAttributes& a = model.GetPartAttributes();
   a.CollectTextureNames(used.kinds[kUsedTextures]);
   a.CollectHatchNames(used.kinds[kUsedHatches]);
   a.CollectTileNames(used.kinds[kUsedTiles]);
@@ -233,20 +233,21 @@ void ReportUsageEvent(const TXString& eventName) {
   service->ReportEvent(TXString(text.c_str()));
 }
 
-void ImportMissingSymbols(FurnitureDialogResources& resources, FurnitureModel& model) {
+void ImportMissingSymbols(DialogResourceLists& lists, FurnitureModel& model,
+                          const ConstructionGroupAttributes& attributes) {
   UsedResourceNames wanted;
-  CollectUsedResourceNames(wanted, model);
+  CollectUsedResourceNames(wanted, model, attributes);
   for (int kind : {int(kUsedHandles), int(kUsedLegs)}) {
-    const TXStringArray& list = wanted.kinds[kind];
-    for (size_t i = 0; i < list.GetSize(); ++i)
-      if (!gSDK->GetNamedObject(list[i])) {
-        ListOf(resources, kind)->ImportByNames(list);
+    const TXStringArray& names = wanted.kinds[kind];
+    for (size_t i = 0; i < names.GetSize(); ++i)
+      if (!gSDK->GetNamedObject(names[i])) {
+        (kind == kUsedHandles ? lists.handles : lists.legs)->ImportByNames(names);
         break;
       }
   }
 }
 
-int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurniturePluginBase& base,
+bool RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurniturePluginBase& base,
                                    const RJTransformMatrix& transform, FurnitureSettingsDialogComponents& components,
                                    bool defaults) {
   ReportUsageEvent(TXString("cabinetSettingsDialog"));
@@ -255,6 +256,12 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   parts.LoadFromObject(handle);
   YDPartNameCreator names;
   PartIDRegistry registry(parts, names);
+  // Two rules differ on how the class model is asked for: the run's account
+  // hands the plug-in base the construction parts and the name creator,
+  // while the account of the plug-in base, which defines the operation,
+  // gives it no arguments (a new, empty class model of the object's kind).
+  // The plug-in base's account holds; the class model reads itself from the
+  // object below.
   std::unique_ptr<ClassModel> classModel = base.CreateClassModel();
   classModel->LoadFromObject(handle);
   std::unique_ptr<FurnitureModel> model;
@@ -283,7 +290,7 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   components.Build(*model, materials, lists, selection, hover, groups, *classModel, defaults);
   // The handle and leg symbols the model names come in before the dialog
   // shows them.
-  ImportMissingSymbols(resources, *model);
+  ImportMissingSymbols(lists, *model, model->GetPartAttributes());
   // The panes move the object's fittings as the sizes change, while the
   // dialog runs. A dialog that is not confirmed must leave the object as it
   // was; without an undo event of its own the fittings a cancelled dialog
@@ -304,47 +311,50 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
     model->SaveToObject(base);
     classModel->SaveToObject(handle);
     parts.SaveToObject(handle);
-    CollectUsedResourceNames(used, *model);
+    CollectUsedResourceNames(used, *model, model->GetPartAttributes());
   }
   resources.DiscardUnusedImports(used);
-  return result;
+  // The class model goes first; then, in reverse order of their making, the
+  // material pane's materials, the lists, the construction groups, the
+  // picks, the model, the registry, the name creator and the parts.
+  classModel.reset();
+  return result == 1;
 }
 
-int32_t FurnitureSettingsDialogStarter::RunForPluginBase(IFurniturePluginBase& base) {
+bool FurnitureSettingsDialogStarter::RunForPluginBase(IFurniturePluginBase& base) {
   RJObjectWithMatrix placed(base.GetObjectHandle());
   const RJTransformMatrix transform = placed.IsValid() ? placed.GetMatrix() : RJTransformMatrix();
   FurnitureDialogResources resources;
   const bool defaults = base.IsParametricFormat();
   std::unique_ptr<FurnitureSettingsDialogComponents> components = CreateComponents();
-  const int32_t result = RunFurnitureSettingsDialog(resources, base, transform, *components, defaults);
+  const bool confirmed = RunFurnitureSettingsDialog(resources, base, transform, *components, defaults);
   components.reset();
-  return result;
+  return confirmed;
 }
 
-int32_t FurnitureSettingsDialogStarter::RunOnObject(KDObjectHandle object) {
+bool FurnitureSettingsDialogStarter::RunOnObject(KDObjectHandle object) {
   std::unique_ptr<IFurniturePluginBase> plugin = CreatePluginObject(object);
-  if (!plugin || !object) return 0;
+  if (!plugin || !object) return false;
   // The host's custom-part data learns of the object's custom parts before
   // the edit.
   PublishDependentParts(object);
   if (auto integration = QueryHostInterface<Yardlow::Furniture::IFurnitureIntegration>(IID_IFurnitureIntegration))
     integration->BeginEdit(object);
-  const int32_t result = RunForPluginBase(*plugin);
+  const bool confirmed = RunForPluginBase(*plugin);
   plugin.reset();
   // The run writes the confirmed model into the object's parameters, but
   // nothing then asks the host to regenerate it, so the placed object would
   // keep its old boards and sizes on screen until some other change reset
   // it. The confirmed object is reset here, which rebuilds it from what was
   // written.
-  if (result == 1) YDFC::YDObjects::YDObject(object).ResetObject();
-  return result;
+  if (confirmed) YDFC::YDObjects::YDObject(object).ResetObject();
+  return confirmed;
 }
 
 int32_t FurnitureSettingsDialogStarter::RunForDefaults() {
   std::unique_ptr<IFurniturePluginBase> node = CreateDefaultsNode();
   if (!node) return -5;
-  const int32_t result = RunForPluginBase(*node);
-  return result == 1 ? -4 : -5;
+  return RunForPluginBase(*node) ? -4 : -5;
 }
 
 namespace {

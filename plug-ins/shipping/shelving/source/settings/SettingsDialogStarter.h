@@ -28,7 +28,9 @@ struct UsedResourceNames {
 };
 enum UsedResourceKind { kUsedHandles = 0, kUsedLegs, kUsedTextures, kUsedHatches, kUsedTiles, kUsedGradients, kUsedImages };
 
-void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model);
+// From the model's handle and leg symbols and from its attribute map.
+void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model,
+                              const ConstructionGroupAttributes& attributes);
 
 // The symbol folders and placeholder symbols that exist only while a
 // settings dialog runs: what it made goes again afterwards (a folder only
@@ -137,13 +139,14 @@ void ReportUsageEvent(const TXString& eventName);
 // The model's handle and leg symbols that the document lacks: at the first
 // name of a kind that names no object, the kind's whole name list is
 // imported through the kind's list.
-void ImportMissingSymbols(FurnitureDialogResources& resources, FurnitureModel& model);
+void ImportMissingSymbols(DialogResourceLists& lists, FurnitureModel& model,
+                          const ConstructionGroupAttributes& attributes);
 
 // Builds the working model of the furniture, has the components build and
 // run the dialog on it and, after OK, writes it back into the furniture
 // object (sizes, sub-models, attributes, class model, construction parts).
-// The dialog's answer: 1 after OK.
-int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurniturePluginBase& base,
+// Whether the user confirmed with OK.
+bool RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurniturePluginBase& base,
                                    const RJTransformMatrix& transform, FurnitureSettingsDialogComponents& components,
                                    bool defaults);
 
@@ -156,12 +159,12 @@ class FurnitureSettingsDialogStarter {
 
   // The placed object's edit; the dialog's outcome is not the caller's.
   void RunForObject(KDObjectHandle object) { RunOnObject(object); }
-  // As RunForObject, answering the dialog's result (1 after OK).
-  int32_t RunOnObject(KDObjectHandle object);
+  // As RunForObject, answering whether the user confirmed.
+  bool RunOnObject(KDObjectHandle object);
   // The kind's defaults: -4 after OK, -5 after Cancel.
   int32_t RunForDefaults();
-  // The dialog's result (1 after OK).
-  int32_t RunForPluginBase(IFurniturePluginBase& base);
+  // Whether the user confirmed with OK.
+  bool RunForPluginBase(IFurniturePluginBase& base);
 };
 
 class ShelfSettingsDialogStarter : public FurnitureSettingsDialogStarter {

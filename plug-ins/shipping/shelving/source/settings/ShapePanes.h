@@ -27,7 +27,7 @@ template <class Components>
 bool RunKindSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) {
   FurnitureDialogResources resources;
   Components components;
-  return RunFurnitureSettingsDialog(resources, object, matrix, components, flag) == 1;
+  return RunFurnitureSettingsDialog(resources, object, matrix, components, flag);
 }
 
 class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane>, public IParameterChanger {

@@ -989,7 +989,7 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   KDObjectHandle shelf = Shelf();
   const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
   Script("set 317 750; event 317 1; ok");
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
   // The regenerated shelf: its plan outline spans the new width.
   ydhost::Object* outline = OutlineGroup(shelf);
@@ -1016,7 +1016,7 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   EXPECT_EQ(d->Find(kPaneList)->choices.size(), 3u);
 
   Script("set 317 900; event 317 1; cancel");
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
+  EXPECT_FALSE(RunShelfSettingsDialog(shelf));
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);  // Cancel: the object as it was
 }
 
@@ -1042,14 +1042,14 @@ TEST_F(ShelfSettingsDialogTest, TypedSizesMoveTheFittingsOfTheBoardsThatMove) {
   auto at = [](KDObjectHandle h) { return RJObjectWithMatrix(h).GetMatrix().GetOffset(); };
 
   Script("set 317 750; event 317 1; set 316 1900; event 316 1; set 318 450; event 318 1; ok");
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_TRUE(RunShelfSettingsDialog(shelf));
   EXPECT_EQ(at(right), YDPoint3D(150, 0, 0));
   EXPECT_EQ(at(top), YDPoint3D(0, 0, 100));
   EXPECT_EQ(at(back), YDPoint3D(0, 50, 0));
   EXPECT_EQ(at(left), YDPoint3D(0, 0, 0));
 
   Script("set 317 900; event 317 1; cancel");
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 2);
+  ASSERT_FALSE(RunShelfSettingsDialog(shelf));
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
   EXPECT_EQ(at(right), YDPoint3D(150, 0, 0));
 }
@@ -1102,7 +1102,7 @@ TEST_F(ShelfSettingsDialogTest, ChosenDesignsReplaceWhatTheKeepFlagsDoNotKeep) {
     Script("select " + std::to_string(categories) + " 1; event " + std::to_string(designs) + " 2; ok");
     Script(c.onCategory);
     Script(c.onDesign);
-    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_TRUE(RunShelfSettingsDialog(shelf));
     // Both questions were asked: each ran its keep-flags dialog.
     ASSERT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
     const Size size = SizeOf(shelf);
@@ -1129,12 +1129,12 @@ TEST_F(ShelfSettingsDialogTest, TheAttributesPaneFillsTheChosenGroupsParts) {
   };
   ASSERT_EQ(filled(), 0u);
   Script("lbselect 45 1; set 49 1; set 51 5; ok");
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   const size_t boards = Members(shelf, ydhost::kExtrudeNode).size();
   EXPECT_EQ(filled(), 2u);  // the two sides
   EXPECT_GT(boards, 2u);
   Script("lbselect 45 1; set 49 0; cancel");
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
+  EXPECT_FALSE(RunShelfSettingsDialog(shelf));
   EXPECT_EQ(filled(), 2u);
 }
 
@@ -1163,7 +1163,7 @@ TEST_F(ShelfSettingsDialogTest, OuterSizesKeepTheirMinimum) {
     SCOPED_TRACE(c.steps);
     KDObjectHandle shelf = Shelf();
     Script(c.steps);
-    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_TRUE(RunShelfSettingsDialog(shelf));
     EXPECT_NEAR(SizeOf(shelf).w, c.width, 1e-9);
     EXPECT_NEAR(SizeOf(shelf).d, c.depth, 1e-9);
     EXPECT_NEAR(SizeOf(shelf).h, c.height, 1e-9);
@@ -1209,10 +1209,10 @@ TEST_F(ShelfSettingsDialogTest, AMirroredShelfIsEditedUnmirroredAndStoredMirrore
   };
   KDObjectHandle shelf = Shelf();
   Script("set 277 2; event 277 1; ok");
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_TRUE(RunShelfSettingsDialog(shelf));
   // The left column a door hinged on the left (kind 1).
   Script("set " + std::to_string(kFrontKind) + " 1; ok", {pickLeftColumn});
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_TRUE(RunShelfSettingsDialog(shelf));
   ASSERT_EQ(Stored(shelf).GetColumnCount(), 2);
   ASSERT_EQ(Stored(shelf).GetSectionModel()->GetColumn(0)->GetFrontKind(), 1);
   ASSERT_EQ(Stored(shelf).GetSectionModel()->GetColumn(1)->GetFrontKind(), 0);
@@ -1224,7 +1224,7 @@ TEST_F(ShelfSettingsDialogTest, AMirroredShelfIsEditedUnmirroredAndStoredMirrore
   // Seen mirrored, the left column is the one without a front: it gets the
   // double door, and the door column keeps its kind 1 once stored.
   Script("set " + std::to_string(kFrontKind) + " 3; ok", {pickLeftColumn});
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_TRUE(RunShelfSettingsDialog(shelf));
   const FurnitureModel stored = Stored(shelf);
   EXPECT_EQ(stored.GetSectionModel()->GetColumn(0)->GetFrontKind(), 1);
   EXPECT_EQ(stored.GetSectionModel()->GetColumn(1)->GetFrontKind(), 3);
@@ -1237,20 +1237,20 @@ TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
     SetParam(shelf, "Width", 1200);
     ASSERT_EQ(Regenerate(shelf), 0);
     Script("set 277 25; set 277 24; ok");
-    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_TRUE(RunShelfSettingsDialog(shelf));
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 24);
   }
   {
     KDObjectHandle shelf = Shelf();
     Script("set 277 0; ok");  // 0 is 1
-    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_TRUE(RunShelfSettingsDialog(shelf));
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 1);
   }
   {
     // Three equal columns; the equal mode evens out after a change.
     KDObjectHandle shelf = Shelf();
     Script("set 277 3; ok");
-    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_TRUE(RunShelfSettingsDialog(shelf));
     const FurnitureModel m = Stored(shelf);
     ASSERT_EQ(m.GetColumnCount(), 3);
     EXPECT_NEAR(m.GetColumnWidth(0), m.GetColumnWidth(2), 1e-9);
@@ -1292,7 +1292,7 @@ TEST_F(ShelfSettingsDialogTest, TheCorpusDesignChoicesFollowTheirTable) {
            designShown = false;
            for (const auto& control : d.controls) designShown = designShown || ydhost::ToUtf8(control->text) == top;
          }});
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   EXPECT_FALSE(designShown);
   EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetDesign(), 1);
 }
@@ -1318,7 +1318,7 @@ TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
            SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(0, 25));
            for (const auto& c : d.Find(kPartChoices)->choices) choices.push_back(ydhost::ToUtf8(c));
          }});
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   EXPECT_FALSE(enabledBefore);  // nothing picked: disabled
   // The hovered side is framed with its rectangle's values in their order:
   // the largest v, the smallest h, the smallest v, the largest h.
@@ -1440,7 +1440,7 @@ TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
   KDObjectHandle shelf = Shelf();
   std::string drawn;
   Script("set 277 2; ok");
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_TRUE(RunShelfSettingsDialog(shelf));
   Script("ok", {[&](ydhost::UIDialog&) {
            HWND w = Surface();
            ASSERT_NE(w, nullptr);
@@ -1451,7 +1451,7 @@ TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
            ASSERT_FALSE(offscreen.empty());
            drawn = offscreen.back()->Text();
          }});
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_TRUE(RunShelfSettingsDialog(shelf));
   std::ofstream(std::string(YD_BINARY_DIR) + "/shelf_preview_paint.txt") << drawn;
   std::ifstream golden(std::string(YD_TEST_DATA_DIR) + "/shelf_preview_paint.txt");
   std::stringstream expected;
@@ -1520,7 +1520,7 @@ TEST_F(ShelfSettingsDialogTest, TheGeneralPanesPreviewLeavesNoTemporarySymbolBeh
   };
   const size_t before = definitions();
   Script("select 97 3; select 99 6; set 317 700; event 317 1; ok");
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
   EXPECT_EQ(definitions(), before);
   ydhost::UIDialog* d = Last();
@@ -1552,7 +1552,7 @@ TEST_F(ShelfSettingsDialogTest, AHandleIsDrawnAsItsSymbolWhereItSitsOnTheDoor) {
            SendMessageW(w, WM_MOUSELEAVE, 0, 0);
            drawn = ydhost::UIExtra::Of(*host).Offscreen().back()->Text();
          }});
-  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_TRUE(RunShelfSettingsDialog(shelf));
   const std::string index = std::to_string(gSDK->GetObjectInternalIndex(def));
   EXPECT_NE(drawn.find("symbol " + index + " "), std::string::npos) << drawn;
   EXPECT_NE(drawn.find(" 7 0\n"), std::string::npos);  // option 7, then the trailing 0
@@ -2528,7 +2528,7 @@ TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
   }
   const std::string c = std::to_string(check), h = std::to_string(check + 6);
   Script("set " + c + " 1; set " + h + " 120; ok");
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   FurnitureModel stored = Stored(shelf);
   EXPECT_TRUE(stored.GetPlinthModel()->IsEnabled());
   EXPECT_NEAR(stored.GetPlinthModel()->GetPlinthHeight(), 120, 1e-9);
@@ -2536,7 +2536,7 @@ TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
   EXPECT_EQ(Members(shelf, ydhost::kExtrudeNode).size(), before + 1);
   // 1790 would leave the carcass 10: refused, the plinth stays at 120.
   Script("set " + h + " 1790; ok");
-  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   EXPECT_NEAR(Stored(shelf).GetPlinthModel()->GetPlinthHeight(), 120, 1e-9);
 }
 
