@@ -273,9 +273,10 @@ TEST_F(CupboardWardrobeDialogTest, AKindsOwnSectionPresenterAndScribeViewAreTheD
         ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter) override {
       return std::make_unique<OwnScribeView>(dialog, presenter);
     }
-    std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(FurnitureModel& model,
-                                                                              FurnitureModel* fittings) override {
-      return std::make_unique<OwnSectionPresenter>(model, &Selection(), fittings);
+    std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(
+        FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+        MaterialListPresenter* materialList) override {
+      return std::make_unique<OwnSectionPresenter>(model, groups, materialList);
     }
   } components;
   run.BuildComponents(components, model, false, &model);
@@ -898,7 +899,7 @@ TEST_F(GeneralDimensionPresenterTest, TheClassModelsExtraEntryIsAddedOnceAtSetUp
   placed.SetClassName(TXString("Furniture"));
   for (ClassModel* classes : std::initializer_list<ClassModel*>{&defaults, &placed}) {
     FurnitureModel model(nullptr, classes);
-    GeneralDimensionPresenter presenter(model, nullptr);
+    GeneralDimensionPresenter presenter(model, classes);
     View view;
     presenter.SetView(&view);
     presenter.UpdateView();

@@ -40,8 +40,7 @@ TEST_F(PlinthScribePanesTest, AnAcceptedScribeChangeRefreshesTheGroupList) {
   FurnitureModel model(900, 1800, 400);
   ASSERT_NE(model.GetScribeModel(), nullptr);
   model.GetScribeModel()->SetEnabled(false);
-  FurnitureSettingsScribePresenter presenter(model);
-  presenter.SetConstructionGroupPresenter(&groups);
+  FurnitureSettingsScribePresenter presenter(model, &groups, nullptr);
   presenter.OnScribeToggled(true);
   ASSERT_TRUE(model.GetScribeModel()->IsEnabled());
   EXPECT_FALSE(Listed(selection).empty());
@@ -110,8 +109,8 @@ TEST_F(PlinthScribePanesTest, TheLegPopupShowsTheLegListOnceAfterEveryUpdate) {
 TEST_F(PlinthScribePanesTest, AChangedColumnOrBoxCountRefreshesTheGroupList) {
   FurnitureModel model(900, 1800, 400);
   SectionSelectionModel picked;
-  FurnitureSettingsSectionPresenter presenter(model, &picked);
-  presenter.SetConstructionGroupPresenter(&groups);
+  FurnitureSettingsSectionPresenter presenter(model, &groups, nullptr);
+  presenter.SetSelection(&picked);
   presenter.OnColumnCountChanged(2);
   ASSERT_EQ(model.GetColumnCount(), 2);
   EXPECT_FALSE(Listed(selection).empty());

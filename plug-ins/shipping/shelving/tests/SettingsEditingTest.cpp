@@ -1054,8 +1054,9 @@ struct SectionPane {
   FurnitureModel m{1000, 2000, 400};
   SectionSelectionModel pick;
   SectionRows rows;
-  FurnitureSettingsSectionPresenter section{m, &pick};
+  FurnitureSettingsSectionPresenter section{m, nullptr, nullptr};
   SectionPane() {
+    section.SetSelection(&pick);
     m.SetColumnCount(2);
     section.SetView(&rows);
     section.UpdateView();

@@ -45,8 +45,8 @@ std::unique_ptr<FurnitureSettingsShelfBackView> CabinetSettingsDialogComponents:
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> CabinetSettingsDialogComponents::CreateScribePresenter(
-    FurnitureModel& model, FurnitureModel* fittings) {
-  return std::make_unique<NullScribePresenter>(model, fittings);
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList) {
+  return std::make_unique<NullScribePresenter>(model, groups, materialList);
 }
 
 std::unique_ptr<FurnitureSettingsPlinthPresenter> CabinetSettingsDialogComponents::CreatePlinthPresenter(

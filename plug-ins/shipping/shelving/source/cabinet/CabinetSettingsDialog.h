@@ -106,8 +106,9 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
       MaterialListPresenter* materialList) override;
   std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
-  std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
-                                                                          FurnitureModel* fittings) override;
+  std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList) override;
   std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
       FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
       MaterialListPresenter* materialList) override;

@@ -38,13 +38,17 @@ class IFurnitureSettingsScribeView : public DialogView {
 
 class FurnitureSettingsScribePresenter : public DialogPresenter {
  public:
-  FurnitureSettingsScribePresenter(FurnitureModel& model, FurnitureModel* fittings = nullptr)
-      : fModel(model), fFittings(fittings) {}
+  // Tells the construction-group presenter the model's groups after every
+  // accepted change; the material list presenter is kept, nothing is asked
+  // of it here.
+  FurnitureSettingsScribePresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+                                   MaterialListPresenter* materialList)
+      : fModel(model), fGroups(groups), fMaterialList(materialList) {}
   void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
+  // The model whose fittings follow a new height (null: none moves).
+  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   // The picked boxes of the shared selection, cleared after a change.
   void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
-  // Told the model's construction groups after every accepted change.
-  void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   // The section pane's presenter, kept for a kind that needs it.
   void SetSectionPresenter(FurnitureSettingsSectionPresenter* section) { fSection = section; }
   // Initialise, and every update the pane hears.
@@ -73,10 +77,11 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   void MoveFittings(double dy, double dz);
   void AfterChange();
   FurnitureModel& fModel;
-  FurnitureModel* fFittings;
   IFurnitureSettingsScribeView* fView = nullptr;
   BoxAddresses* fBoxes = nullptr;
-  AttributesConstructionGroupPresenter* fGroups = nullptr;
+  AttributesConstructionGroupPresenter* fGroups;
+  [[maybe_unused]] MaterialListPresenter* fMaterialList;
+  FurnitureModel* fFittings = nullptr;
   [[maybe_unused]] FurnitureSettingsSectionPresenter* fSection = nullptr;
 };
 

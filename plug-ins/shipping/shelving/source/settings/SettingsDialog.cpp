@@ -625,8 +625,8 @@ std::unique_ptr<FurnitureSettingsFrontPresenter> FurnitureSettingsDialogComponen
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> FurnitureSettingsDialogComponents::CreateScribePresenter(
-    FurnitureModel& model, FurnitureModel* fittings) {
-  return std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList) {
+  return std::make_unique<FurnitureSettingsScribePresenter>(model, groups, materialList);
 }
 
 std::unique_ptr<FurnitureSettingsScribeView> FurnitureSettingsDialogComponents::CreateScribeView(
@@ -635,8 +635,8 @@ std::unique_ptr<FurnitureSettingsScribeView> FurnitureSettingsDialogComponents::
 }
 
 std::unique_ptr<FurnitureSettingsSectionPresenter> FurnitureSettingsDialogComponents::CreateSectionPresenter(
-    FurnitureModel& model, FurnitureModel* fittings) {
-  return std::make_unique<FurnitureSettingsSectionPresenter>(model, fSelection, fittings);
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList) {
+  return std::make_unique<FurnitureSettingsSectionPresenter>(model, groups, materialList);
 }
 
 std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogComponents::CreatePlinthPresenter(
@@ -827,8 +827,8 @@ std::unique_ptr<FurnitureSettingsPartPresenter> CupboardSettingsDialogComponents
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponents::CreateScribePresenter(
-    FurnitureModel& model, FurnitureModel* fittings) {
-  return std::make_unique<NullScribePresenter>(model, fittings);
+    FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList) {
+  return std::make_unique<NullScribePresenter>(model, groups, materialList);
 }
 
 // The cupboard's class pull-down has its special entry third.
@@ -930,11 +930,13 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
 
   // The column beside the preview: scribe, plinth, sections, fronts, parts
   // and the kind's own pane.
-  fScribePresenter = CreateScribePresenter(model, fittings);
+  fScribePresenter = CreateScribePresenter(model, fGroupPresenter.get(), fListPresenter.get());
+  fScribePresenter->SetFittings(fittings);
   fScribeView = CreateScribeView(d, fScribePresenter.get());
   fPlinthPresenter = CreatePlinthPresenter(model, *lists.legs, fGroupPresenter.get(), fListPresenter.get());
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
-  fSectionPresenter = CreateSectionPresenter(model, fittings);
+  fSectionPresenter = CreateSectionPresenter(model, fGroupPresenter.get(), fListPresenter.get());
+  fSectionPresenter->SetFittings(fittings);
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fFrontPresenter = CreateFrontPresenter(model, *lists.handles, fGroupPresenter.get(), fListPresenter.get());
   fFrontView = CreateFrontView(d, fFrontPresenter.get());
@@ -960,10 +962,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(fSelection);
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
-  fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
+  fSectionPresenter->SetSelection(fSelection);
   fScribePresenter->SetSelection(&fSelection->Boxes());
   fScribePresenter->SetSectionPresenter(fSectionPresenter.get());
-  fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
@@ -982,7 +983,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // dimensions, the corpus design below them.
   fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
   fGeneralPane = CreateGeneralSwapPaneView(fGeneralPanePresenter.get());
-  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, fSelection, fittings);
+  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, fClasses);
+  fDimensionPresenter->SetSelection(fSelection);
+  fDimensionPresenter->SetFittings(fittings);
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
   // pull-downs 97 and 99, display 100.
@@ -1187,9 +1190,10 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPlinthPresenter->SetSelection(&fSelection->Boxes());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
-  fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
+  fDetailsScribePresenter =
+      std::make_unique<FurnitureSettingsScribePresenter>(model, fGroupPresenter.get(), fListPresenter.get());
+  fDetailsScribePresenter->SetFittings(fittings);
   fDetailsScribePresenter->SetSelection(&fSelection->Boxes());
-  fDetailsScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
   // A change in either pane reaches the preview with the pane's other

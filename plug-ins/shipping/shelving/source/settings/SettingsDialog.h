@@ -578,15 +578,15 @@ class FurnitureSettingsDialogComponents {
       MaterialListPresenter* materialList);
   virtual std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                          FurnitureSettingsShelfBackPresenter* presenter) = 0;
-  virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
-                                                                                  FurnitureModel* fittings);
+  virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList);
   virtual std::unique_ptr<FurnitureSettingsScribeView> CreateScribeView(ViewBasedDialog& dialog,
                                                                         FurnitureSettingsScribePresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
       FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
       MaterialListPresenter* materialList);
-  virtual std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(FurnitureModel& model,
-                                                                                    FurnitureModel* fittings);
+  virtual std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList);
   virtual std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
       DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
       ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
@@ -818,8 +818,9 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
   std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
       FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override;
-  std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
-                                                                          FurnitureModel* fittings) override;
+  std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList) override;
   std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
       DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
       ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,

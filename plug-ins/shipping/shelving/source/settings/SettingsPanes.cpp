@@ -56,7 +56,7 @@ bool ReadDimension(const YDEditRealCtrl& field, double& out) {
 
 void GeneralDimensionPresenter::UpdateView() {
   if (!fView) return;
-  if (ClassModel* classes = fModel.GetClassModel()) {
+  if (ClassModel* classes = Classes()) {
     const TXString extra = classes->GetFirstEntryText();
     if (!extra.IsEmpty()) fView->AddClassEntry(extra);
   }
@@ -68,7 +68,7 @@ void GeneralDimensionPresenter::Refresh() {
   fView->SetHeight(fModel.GetHeight());
   fView->SetWidth(fModel.GetWidth());
   fView->SetDepth(fModel.GetDepth());
-  if (ClassModel* classes = fModel.GetClassModel()) fView->SelectClass(classes->GetClassName());
+  if (ClassModel* classes = Classes()) fView->SelectClass(classes->GetClassName());
   fView->SetDisplayModes(Texts(kDisplayModes, {1, 2, 3}));
   fView->SelectDisplayMode(fModel.GetDisplayMode());
   fView->SetDisplayFlag(fModel.GetShowPlanCross());

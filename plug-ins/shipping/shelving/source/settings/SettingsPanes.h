@@ -85,10 +85,13 @@ class IGeneralDimensionView {
 
 class GeneralDimensionPresenter : public DialogPresenter {
  public:
-  GeneralDimensionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
-                            FurnitureModel* fittings = nullptr)
-      : fModel(model), fSelection(selection), fFittings(fittings) {}
+  // The class model is the object's class settings (null: the model's own).
+  GeneralDimensionPresenter(FurnitureModel& model, ClassModel* classes) : fModel(model), fClasses(classes) {}
   void SetView(IGeneralDimensionView* view) { fView = view; }
+  // The dialog's shared selection, cleared after a committed dimension.
+  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // The model whose fittings follow a new size (null: none moves).
+  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   // The class model's extra entry (if any) goes into the class chooser once,
   // then the view is refreshed.
   void UpdateView() override;
@@ -108,10 +111,12 @@ class GeneralDimensionPresenter : public DialogPresenter {
 
  private:
   void Defer(FocusLostAction* action);
+  ClassModel* Classes() const { return fClasses ? fClasses : fModel.GetClassModel(); }
   FurnitureModel& fModel;
-  SectionSelectionModel* fSelection;
-  FurnitureModel* fFittings;
   IGeneralDimensionView* fView = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
+  ClassModel* fClasses;
+  FurnitureModel* fFittings = nullptr;
 };
 
 // What the three outer-size actions share: the model, the presenter whose
@@ -435,15 +440,18 @@ class ColumnWidthEditUpdater : public EditControlUpdater {
 
 class FurnitureSettingsSectionPresenter : public DialogPresenter {
  public:
-  FurnitureSettingsSectionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
-                                    FurnitureModel* fittings = nullptr)
-      : fModel(model), fSelection(selection), fFittings(fittings) {}
+  // The material list presenter is kept; nothing is asked of it here.
+  FurnitureSettingsSectionPresenter(FurnitureModel& model, AttributesConstructionGroupPresenter* groups,
+                                    MaterialListPresenter* materialList)
+      : fModel(model), fGroups(groups), fMaterialList(materialList) {}
   void SetView(IFurnitureSettingsSectionView* view) { fView = view; }
+  // The shared selection: picked columns and boxes.
+  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // The model whose fittings follow the sections' changes (null: none moves).
+  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   // Refreshed after a change of the box count.
   void SetFrontPresenter(FurnitureSettingsFrontPresenter* front) { fFront = front; }
-  // Gets the model's construction groups after a change of the counts.
-  void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   // The kind's own pane, kept for a kind that needs it.
   void SetKindPresenter(FurnitureSettingsShelfBackPresenter* kind) { fKind = kind; }
   void UpdateView() override;
@@ -487,15 +495,16 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   void RefreshConstructionGroups();
 
   FurnitureModel& fModel;
-  SectionSelectionModel* fSelection;
-  FurnitureModel* fFittings;
   IFurnitureSettingsSectionView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
   FurnitureSettingsFrontPresenter* fFront = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
   [[maybe_unused]] FurnitureSettingsShelfBackPresenter* fKind = nullptr;
-  AttributesConstructionGroupPresenter* fGroups = nullptr;
+  AttributesConstructionGroupPresenter* fGroups;
   int32_t fColumnWidthMode = 0;
   int32_t fBoxHeightMode = 0;
+  [[maybe_unused]] MaterialListPresenter* fMaterialList;
+  FurnitureModel* fFittings = nullptr;
 };
 
 class FurnitureSettingsSectionView : public DialogView, public IFurnitureSettingsSectionView, public IRoutedView {

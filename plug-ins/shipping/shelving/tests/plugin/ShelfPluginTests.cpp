@@ -1873,7 +1873,7 @@ TEST_F(ScribePaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
   for (const Case& c : {Case{650, true}, Case{650.001, false}, Case{300, true}, Case{-1, false}, Case{0, true}}) {
     SCOPED_TRACE(c.typed);
     FurnitureModel model = Model();
-    FurnitureSettingsScribePresenter presenter(model);
+    FurnitureSettingsScribePresenter presenter(model, nullptr, nullptr);
     ScribeViewRecord view;
     presenter.SetView(&view);
     presenter.UpdateView();
@@ -1891,7 +1891,7 @@ TEST_F(ScribePaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
 TEST_F(ScribePaneTest, SwitchingOnTakesAtMostTheRoomLeftAndClosingDropsAScribeOfNoHeight) {
   FurnitureModel model = Model();
   model.GetScribeModel()->SetHeight(700);
-  FurnitureSettingsScribePresenter presenter(model);
+  FurnitureSettingsScribePresenter presenter(model, nullptr, nullptr);
   ScribeViewRecord view;
   presenter.SetView(&view);
   presenter.OnScribeToggled(true);
