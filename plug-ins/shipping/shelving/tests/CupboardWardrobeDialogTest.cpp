@@ -222,6 +222,10 @@ TEST_F(CupboardWardrobeDialogTest, TheSectionsAndTheGeneralDimensionsTellTheirPa
   EXPECT_EQ(dimensions[0], &components.KindPresenter());
   EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(dimensions[1]), nullptr);
   EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(dimensions[2]), nullptr);
+  // The kind's pane tells nobody; the fronts do not tell the general preview.
+  EXPECT_TRUE(components.KindPresenter().Children().empty());
+  for (DialogPresenter* child : components.FrontPresenter().Children())
+    EXPECT_EQ(dynamic_cast<SymbolPreviewPresenter*>(child), nullptr);
 }
 
 // A kind that chooses only what every kind must gets the base's general

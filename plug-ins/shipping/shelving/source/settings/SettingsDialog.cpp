@@ -972,9 +972,6 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fPlinthPresenter->SetSelection(&fSelection->Boxes());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
-  // The shelf back pane tells the sections and the preview.
-  fKindPresenter->AddChild(fSectionPresenter.get());
-  fKindPresenter->AddChild(fPreviewPresenter.get());
   // The sections tell the fronts, then the parts.
   fSectionPresenter->AddChild(fFrontPresenter.get());
   fSectionPresenter->AddChild(fPartPresenter.get());
@@ -993,14 +990,13 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
   fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
   // The general dimensions tell the kind's pane, the sections and the
-  // general preview; the sections tell the general dimensions; the general
-  // preview also hears of the fronts and the kind.
+  // general preview; the sections tell the general dimensions. The kind's
+  // pane tells no pane: what its check changes shows in the general preview,
+  // which a switch to pane 0 redraws.
   fDimensionPresenter->AddChild(fKindPresenter.get());
   fDimensionPresenter->AddChild(fSectionPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());
   fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
-  fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
-  fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
   BuildCustomDefaults(model, d);
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
