@@ -55,6 +55,9 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> CabinetSettingsDialogComponent
   return std::make_unique<CabinetPlinthPresenter>(model, legs, groups, materialList);
 }
 
+// Built, as every kind's, on what the presenter's own account gives it (the
+// base's creator says why the updater dialog's table, the general dimension
+// presenter and the material list presenter are not passed on).
 std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
     ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,

@@ -645,6 +645,15 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogCompone
   return std::make_unique<FurnitureSettingsPlinthPresenter>(model, legs, groups, materialList);
 }
 
+// Two rules differ on what the custom-defaults presenter is built with: the
+// wiring of the dialog's panes hands it also the updater dialog's table
+// (11039, kept unread), the general dimension presenter and the material
+// list presenter, while the presenter's own account lists its fields and
+// has none of the three: it keeps only the save dialog's table, reaches the
+// general dimensions as one of its children and asks nothing of the
+// materials. The presenter's account defines the class, so it holds; the
+// creator keeps the wiring's parameters and passes on what the presenter
+// takes.
 std::unique_ptr<CustomDefaultsPresenter> FurnitureSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
     ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
@@ -837,6 +846,7 @@ std::unique_ptr<ShelfAttributesPresenter> CupboardSettingsDialogComponents::Crea
   return std::make_unique<ShelfAttributesPresenter>(model, textures, 3);
 }
 
+// As the base's creator: what the presenter's own account gives it.
 std::unique_ptr<CustomDefaultsPresenter> CupboardSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
     ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
@@ -846,6 +856,7 @@ std::unique_ptr<CustomDefaultsPresenter> CupboardSettingsDialogComponents::Creat
                                                            defaults);
 }
 
+// As the base's creator: what the presenter's own account gives it.
 std::unique_ptr<CustomDefaultsPresenter> WardrobeSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
     ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
@@ -1092,6 +1103,12 @@ void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model
   // typed materials, the list and details of replaced ones; the sets are
   // told of typed and replaced materials and tell the list, details and
   // search when a set comes in.
+  // Two rules differ on the kind of these links: the wiring of the dialog's
+  // panes makes them children, while the material presenters' own account
+  // has them tell each other only through update events to their listeners
+  // (and registers them as listeners in this very order). That account
+  // defines how the presenters report a change, so it holds: as children
+  // they would never hear of one.
   fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());
   fDetailsPresenter->SetListPresenter(fListPresenter.get());
   fDetailsPresenter->AddObserver(fSearchPresenter.get());
@@ -1158,6 +1175,12 @@ void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, Fur
 void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d) {
   fCustomDefaultsPresenter = CreateCustomDefaultsPresenter(*fLists, model, *fClasses, *fUpdater, Symbols(),
                                                            fGroupPresenter.get(), fDimensionPresenter.get(), fDefaults);
+  // Two rules differ on which lists get the paths: the wiring of the
+  // dialog's panes names the first and the third custom-defaults list, while
+  // the custom-defaults presenter's own account gives the paths to the
+  // browse list and the custom-defaults list (the third and the second),
+  // whose folder builds read them; the document list reads no folder. The
+  // presenter's account defines the lists' use, so it holds.
   fLists->customBrowse->SetPaths(&fCustomDefaultsPresenter->Paths());
   fLists->customLibrary->SetPaths(&fCustomDefaultsPresenter->Paths());
   fCustomDefaultsPresenter->SetSelectionState(fSelection);
