@@ -42,6 +42,8 @@ TEST_F(CupboardWardrobeDialogTest, EachKindsStarterMakesItsOwnDefaultsObjectAndC
   EXPECT_NE(dynamic_cast<ShelfSettingsDialogComponents*>(shelf.CreateComponents().get()), nullptr);
   EXPECT_NE(dynamic_cast<CupboardSettingsDialogComponents*>(cupboard.CreateComponents().get()), nullptr);
   EXPECT_NE(dynamic_cast<WardrobeSettingsDialogComponents*>(wardrobe.CreateComponents().get()), nullptr);
+  EXPECT_NE(dynamic_cast<CupboardSettingsDialogComponents*>(CreateCupboardComponents().get()), nullptr);
+  EXPECT_NE(dynamic_cast<WardrobeSettingsDialogComponents*>(CreateWardrobeComponents().get()), nullptr);
   const KDObjectHandle placed = ydhost::Document::HandleOf(doc().NewObject(86, 0).id);
   EXPECT_NE(dynamic_cast<ShelfPluginObject<CupboardUniversalName>*>(cupboard.CreatePluginObject(placed).get()), nullptr);
   EXPECT_NE(dynamic_cast<ShelfPluginObject<WardrobeUniversalName>*>(wardrobe.CreatePluginObject(placed).get()), nullptr);

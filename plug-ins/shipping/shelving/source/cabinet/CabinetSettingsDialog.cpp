@@ -162,8 +162,12 @@ std::unique_ptr<IFurniturePluginBase> CabinetSettingsDialogStarter::CreatePlugin
   return std::make_unique<CabinetPluginObject>(object);
 }
 
-std::unique_ptr<FurnitureSettingsDialogComponents> CabinetSettingsDialogStarter::CreateComponents() {
+std::unique_ptr<FurnitureSettingsDialogComponents> CreateCabinetComponents() {
   return std::make_unique<CabinetSettingsDialogComponents>();
+}
+
+std::unique_ptr<FurnitureSettingsDialogComponents> CabinetSettingsDialogStarter::CreateComponents() {
+  return CreateCabinetComponents();
 }
 
 std::unique_ptr<FurniturePluginObject> CProviderCabinetShapePane::CreatePluginObject(KDObjectHandle object) {

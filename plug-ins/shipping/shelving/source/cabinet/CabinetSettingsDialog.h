@@ -151,6 +151,9 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
       ViewDependentDimensionsSwapPanePresenter* presenter) override;
 };
 
+// The cabinet's components, every part still to be built.
+std::unique_ptr<FurnitureSettingsDialogComponents> CreateCabinetComponents();
+
 // Opens the cabinet's dialog on a placed cabinet or on the kind's defaults.
 class CabinetSettingsDialogStarter : public FurnitureSettingsDialogStarter {
  public:

@@ -1314,6 +1314,14 @@ int32_t FurnitureSettingsDialogComponents::Run() {
   return fDialog->RunDialogLayout(ContextualHelpStringResLoader().LoadString(GetContextualHelpIndex()));
 }
 
+std::unique_ptr<FurnitureSettingsDialogComponents> CreateCupboardComponents() {
+  return std::make_unique<CupboardSettingsDialogComponents>();
+}
+
+std::unique_ptr<FurnitureSettingsDialogComponents> CreateWardrobeComponents() {
+  return std::make_unique<WardrobeSettingsDialogComponents>();
+}
+
 bool RunShelfSettingsDialog(KDObjectHandle shelf) {
   ShelfSettingsDialogStarter starter;
   return starter.RunOnObject(shelf);

@@ -858,6 +858,11 @@ class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponent
   SHELF_FAMILY_CREATOR_DECLARATIONS
 };
 
+// The cupboard's and the wardrobe's components, every part still to be
+// built.
+std::unique_ptr<FurnitureSettingsDialogComponents> CreateCupboardComponents();
+std::unique_ptr<FurnitureSettingsDialogComponents> CreateWardrobeComponents();
+
 // The shelf's settings dialog on a placed shelf (ShelfSettingsDialogStarter's
 // object entry). True after OK.
 bool RunShelfSettingsDialog(KDObjectHandle shelf);

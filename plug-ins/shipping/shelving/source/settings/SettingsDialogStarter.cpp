@@ -389,7 +389,7 @@ std::unique_ptr<IFurniturePluginBase> CupboardSettingsDialogStarter::CreatePlugi
 }
 
 std::unique_ptr<FurnitureSettingsDialogComponents> CupboardSettingsDialogStarter::CreateComponents() {
-  return std::make_unique<CupboardSettingsDialogComponents>();
+  return CreateCupboardComponents();
 }
 
 std::unique_ptr<IFurniturePluginBase> WardrobeSettingsDialogStarter::CreateDefaultsNode() {
@@ -401,7 +401,7 @@ std::unique_ptr<IFurniturePluginBase> WardrobeSettingsDialogStarter::CreatePlugi
 }
 
 std::unique_ptr<FurnitureSettingsDialogComponents> WardrobeSettingsDialogStarter::CreateComponents() {
-  return std::make_unique<WardrobeSettingsDialogComponents>();
+  return CreateWardrobeComponents();
 }
 
 }  // namespace Shelving
