@@ -710,7 +710,7 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
   // Between the two groups the preview takes one of its own for its labels.
   SymbolPreviewPresenter previewPresenter(nullptr);
   const TControlID ids[8] = {95, 101, 102, 96, 97, 98, 99, 100};
-  SymbolPreviewView preview(dialog, &previewPresenter, ids);
+  SymbolPreviewView preview(dialog, &previewPresenter, ids, {50, 50, 5});
   ShelfSettingsGeneralSwapPaneView pane(nullptr);
   pane.SetCorpusDesignView(&design);
   pane.SetSymbolPreviewView(&preview);

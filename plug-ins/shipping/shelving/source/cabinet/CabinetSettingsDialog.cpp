@@ -105,7 +105,7 @@ std::unique_ptr<FurnitureSettingsPartView> CabinetSettingsDialogComponents::Crea
 // fills each role for each kind, is the one followed.
 std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateBackSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
-  return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);
+  return std::make_unique<SymbolPreviewView>(dialog, presenter, ids, kSymbolPreviewSize);
 }
 
 std::unique_ptr<BackDetailsSwapPaneView> CabinetSettingsDialogComponents::CreateBackDetailsSwapPaneView(
@@ -145,7 +145,7 @@ std::unique_ptr<FurnitureSettingsScribeView> CabinetSettingsDialogComponents::Cr
 
 std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateDetailsSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
-  return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);
+  return std::make_unique<SymbolPreviewView>(dialog, presenter, ids, kSymbolPreviewSize);
 }
 
 std::unique_ptr<ViewDependentDimensionsSwapPaneView>

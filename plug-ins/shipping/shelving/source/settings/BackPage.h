@@ -423,8 +423,9 @@ class BackDetailsDadoRabbetLeftRightView : public DialogView,
 // and registers with its presenter, and every view call does nothing.
 class NoneSymbolPreviewView : public SymbolPreviewView {
  public:
-  NoneSymbolPreviewView(ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8])
-      : SymbolPreviewView(dialog, presenter, ids) {}
+  NoneSymbolPreviewView(ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8],
+                        const PreviewSizeRecord& size)
+      : SymbolPreviewView(dialog, presenter, ids, size) {}
   bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
   void ArrangeControls() override {}
   void SetHelpTexts() override {}

@@ -29,6 +29,13 @@ class PreviewPoint {
   uint32_t fBits = 0;
 };
 
+// The size a preview's drawing control is made with: width and height, and
+// a third value the symbol display takes.
+struct PreviewSizeRecord {
+  int16_t width, height;
+  int32_t third;
+};
+
 // The largest v, the smallest h, the smallest v, the largest h.
 struct PreviewRect {
   int16_t maxV = 0, minH = 0, minV = 0, maxH = 0;

@@ -694,7 +694,7 @@ std::unique_ptr<FurnitureSettingsPartView> FurnitureSettingsDialogComponents::Cr
 
 std::unique_ptr<SymbolPreviewView> FurnitureSettingsDialogComponents::CreateBackSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
-  return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids);
+  return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids, kSymbolPreviewSize);
 }
 
 std::unique_ptr<BackDetailsSwapPaneView> FurnitureSettingsDialogComponents::CreateBackDetailsSwapPaneView(
@@ -739,7 +739,7 @@ std::unique_ptr<FurnitureSettingsScribeView> FurnitureSettingsDialogComponents::
 
 std::unique_ptr<SymbolPreviewView> FurnitureSettingsDialogComponents::CreateDetailsSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
-  return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids);
+  return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids, kSymbolPreviewSize);
 }
 
 std::unique_ptr<ViewDependentDimensionsSwapPaneView>
@@ -937,7 +937,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   BuildViewDependentDimensions(model, d);
 
   fPreviewPresenter = CreatePreviewPresenter(model, fGroupPresenter.get());
-  fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
+  fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get(), kPreviewSize);
 
   // The column beside the preview: scribe, plinth, sections, fronts, parts
   // and the kind's own pane.
@@ -999,7 +999,8 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // pull-downs 97 and 99, display 100.
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
-  fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
+  fSymbolPreviewView =
+      std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs, kSymbolPreviewSize);
   // The general dimensions tell the kind's pane, the sections and the
   // general preview; the sections tell the general dimensions. The kind's
   // pane tells no pane: what its check changes shows in the general preview,
@@ -1292,7 +1293,8 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   // pull-downs 107 and 109, display 110.
   const TControlID previewIDs[8] = {105, 111, 112, 106, 107, 108, 109, 110};
   fAttributesPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
-  fAttributesPreviewView = std::make_unique<SymbolPreviewView>(d, fAttributesPreviewPresenter.get(), previewIDs);
+  fAttributesPreviewView =
+      std::make_unique<SymbolPreviewView>(d, fAttributesPreviewPresenter.get(), previewIDs, kSymbolPreviewSize);
   fAttributesView->SetSymbolPreviewView(fAttributesPreviewView.get());
   fAttributesPresenter->SetSymbolPreviewPresenter(fAttributesPreviewPresenter.get());
   fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());

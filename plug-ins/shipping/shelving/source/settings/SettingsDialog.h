@@ -506,6 +506,11 @@ class FurnitureSettingsDialogComponents {
   // 1 when the user confirmed with OK.
   int32_t Run();
 
+  // The size records the components hand the preview and every symbol
+  // preview.
+  static constexpr PreviewSizeRecord kPreviewSize{50, 50, 0};
+  static constexpr PreviewSizeRecord kSymbolPreviewSize{50, 50, 5};
+
   // The kind's number: cabinet 1, shelf 2, wardrobe 3, cupboard 4.
   virtual int32_t FurnitureKind() const = 0;
   virtual int16_t GetContextualHelpIndex() const = 0;

@@ -1604,14 +1604,14 @@ void FurnitureSettingsPreviewView::Draw() {
 
 FurnitureSettingsPreviewView::FurnitureSettingsPreviewView(ViewBasedDialog& dialog,
                                                            FurnitureSettingsPreviewPresenter* presenter,
-                                                           int16_t width, int16_t height)
-    : fSurface(18, *this), fHeader(dialog, 22, 23, 24), fPresenter(presenter), fWidth(width), fHeight(height) {
+                                                           const PreviewSizeRecord& size)
+    : fSurface(18, *this), fHeader(dialog, 22, 23, 24), fPresenter(presenter), fSize(size) {
   if (fPresenter) fPresenter->SetView(this);
 }
 
 bool FurnitureSettingsPreviewView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fHeader.CreateControl(dialog, DialogText(7), true) && fSurface.CreateControl(*dialog, fWidth, fHeight);
+  return fHeader.CreateControl(dialog, DialogText(7), true) && fSurface.CreateControl(*dialog, fSize.width, fSize.height);
 }
 
 void FurnitureSettingsPreviewView::AlignRightEdges(uint16_t group, int16_t mode) {

@@ -1003,8 +1003,9 @@ class FurnitureSettingsPreviewCustomControl : public YDFC::YDUI::YDCustomCtrl {
 
 class FurnitureSettingsPreviewView : public DialogView, public IFurnitureSettingsPreviewView {
  public:
+  // The drawing surface is made with the size record's width and height.
   FurnitureSettingsPreviewView(ViewBasedDialog& dialog, FurnitureSettingsPreviewPresenter* presenter,
-                               int16_t width = 50, int16_t height = 50);
+                               const PreviewSizeRecord& size);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override { fHeader.AddFirstGroupControl(fSurface); }
   void AlignRightEdges(uint16_t group, int16_t mode) override;
@@ -1030,7 +1031,7 @@ class FurnitureSettingsPreviewView : public DialogView, public IFurnitureSetting
   FurnitureSettingsPreviewCustomControl fSurface;
   YDHeaderBoxCtrl fHeader;
   FurnitureSettingsPreviewPresenter* fPresenter;
-  int16_t fWidth, fHeight;
+  PreviewSizeRecord fSize;
 };
 
 }  // namespace Shelving

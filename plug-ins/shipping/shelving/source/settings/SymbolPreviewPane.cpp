@@ -71,14 +71,15 @@ void SymbolPreviewPresenter::OnRenderModeChosen(int32_t index) {
 }
 
 SymbolPreviewView::SymbolPreviewView(ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter,
-                                     const TControlID ids[8])
+                                     const TControlID ids[8], const PreviewSizeRecord& size)
     : fHeader(dialog, ids[0], ids[1], ids[2]),
       fViewChoice(ids[4]),
       fModeChoice(ids[6]),
       fDisplay(ids[7]),
       fViewLabel(ids[3]),
       fModeLabel(ids[5]),
-      fPresenter(presenter) {
+      fPresenter(presenter),
+      fSize(size) {
   if (fPresenter) fPresenter->SetView(this);
 }
 
@@ -87,7 +88,7 @@ bool SymbolPreviewView::CreateControls(YDDialog* dialog) {
   return fHeader.CreateControl(dialog, DialogText(43), true) &&
          fViewLabel.CreateControl(dialog, DialogText(44), -1) && fViewChoice.CreateControl(dialog, 30, false, 0) &&
          fModeLabel.CreateControl(dialog, DialogText(45), -1) && fModeChoice.CreateControl(dialog, 30, false, 0) &&
-         fDisplay.CreateControl(*dialog, 50, 50, 5);
+         fDisplay.CreateControl(*dialog, fSize.width, fSize.height, int16_t(fSize.third));
 }
 
 void SymbolPreviewView::ArrangeControls() {

@@ -54,7 +54,9 @@ class SymbolPreviewView : public DialogView, public ISymbolPreviewView {
  public:
   // The eight IDs the pane gives: header box (three), view label, view
   // pull-down, mode label, mode pull-down, symbol display.
-  SymbolPreviewView(ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]);
+  // The display is made with the size record.
+  SymbolPreviewView(ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8],
+                    const PreviewSizeRecord& size);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void SetHelpTexts() override;
@@ -78,6 +80,7 @@ class SymbolPreviewView : public DialogView, public ISymbolPreviewView {
   YDRightStaticTextCtrl fViewLabel;
   YDRightStaticTextCtrl fModeLabel;
   SymbolPreviewPresenter* fPresenter;
+  PreviewSizeRecord fSize;
 };
 
 }  // namespace Shelving
