@@ -478,10 +478,10 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
       JD_MoveObjectAfter(cb, made, item.source);
       NotifySiteModel(made, 1);
       JD_RecordNewObjectForUndo(cb, made);
-      if (created.empty() || created.back() != made) created.push_back(made);
-    } else if (made && commit) {
-      if (created.empty() || created.back() != made) created.push_back(made);
     }
+    // The created objects, which are selected at the end, are the ones the
+    // routines put there themselves: lines, polygon pieces and curves in
+    // space; new shapes, arcs, groups and walls are not among them.
     if (ByPoint()) break;
   }
   if (!wallSeen) return;

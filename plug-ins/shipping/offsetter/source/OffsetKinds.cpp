@@ -98,7 +98,7 @@ KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool co
     }
     gSDK->SetPlanarRef(result, plane);
   }
-  (void)commit;
+  if (commit) job.created.push_back(result);
   return result;
 }
 
@@ -274,32 +274,30 @@ bool IsOpenPath(KDObjectHandle o) {
 }
 
 // The first member of a group the host made of several pieces, with the
-// group itself dissolved. The members are relinked into the group's place
-// (host routine 1234, a relink right behind another object), each behind the
-// one before so that they keep their order, the last one included: a member
-// left in the group would be deleted with it, and relinking every member
-// right behind the group would turn their order round.
+// group itself dissolved: each member is relinked right behind the group
+// (host routine 1234), the last one included, which the host's own
+// ungrouping leaves in the group: a member left there would be deleted with
+// the group, and its piece of the offset lost. Callers take the pieces from
+// the group before it is dissolved.
 KDObjectHandle UngroupOffsetResult(KDObjectHandle group) {
   CallBackBlock* cb = gHostCallBack;
   KDObjectHandle first = JD_FirstMemberObject(cb, group);
   std::vector<KDObjectHandle> members;
   for (KDObjectHandle m = first; m; m = JD_NextObject(cb, m)) members.push_back(m);
-  KDObjectHandle after = group;
-  for (KDObjectHandle m : members) {
-    JD_RelinkObject(cb, m, after);
-    after = m;
-  }
+  for (KDObjectHandle m : members) JD_RelinkObject(cb, m, group);
   KDObjectHandle io[1] = {group};
   JD_HostRequest(cb, 2023, io, io);
   JD_DeleteObject(cb, group, false);
   return first;
 }
 
-void DrawPathPreview(KDObjectHandle o) {
+// A path's preview; `limited` leaves out paths of 100 or more vertices, as
+// a polygon's own offset preview does.
+void DrawPathPreview(KDObjectHandle o, bool limited) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t t = gSDK->GetObjectType(o);
   const int16_t n = JD_GetPolyVertexCount(cb, o);
-  if (n >= 100) return;
+  if (limited && n >= 100) return;
   if (t == kPolygon) {
     DrawPolygonFeedback(o);
   } else if (t == kPolyline) {
@@ -397,29 +395,25 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
       YDFC::Math::CopyObjectAttributes(cb, w, piece);
       gSDK->SetPlanarRef(piece, gSDK->GetPlanarRef(item.source));
       gSDK->SetObjectBounds(piece, WorldRect{-1e100, 1e100, 1e100, -1e100});
-      const int16_t pieceType = gSDK->GetObjectType(piece);
-      if (sourceType == kParametric && commit && (pieceType == kPolygon || pieceType == kPolyline)) {
-        // A path object's offset is a copy of it along the offset path.
-        KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
-        // The copy takes the piece as its new path (the host's set-object-path
-        // routine, 661).
-        if (copy && JD_SetCustomObjectPath(cb, copy, piece)) {
-          JD_MoveObjectAfter(cb, copy, item.source);
-          JD_RecordNewObjectForUndo(cb, copy);
-          JD_ResetObject(cb, copy);
-          job.created.push_back(copy);
-          if (!first) first = copy;
-          continue;
-        }
-        if (copy) JD_DeleteObject(cb, copy, false);
-      }
       job.created.push_back(piece);
       if (sourceType != kParametric) JD_MoveObjectAfter(cb, piece, item.source);
       if (commit) JD_RecordNewObjectForUndo(cb, piece);
       if (!first) first = piece;
+      const int16_t pieceType = gSDK->GetObjectType(piece);
+      if (sourceType == kParametric && commit && (pieceType == kPolygon || pieceType == kPolyline)) {
+        // A path object's offset is a copy of it whose path is the made
+        // piece itself (the host's set-object-path routine, 661).
+        KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
+        if (copy) {
+          JD_MoveObjectAfter(cb, copy, item.source);
+          JD_RecordNewObjectForUndo(cb, copy);
+          JD_SetCustomObjectPath(cb, copy, piece);
+          JD_SetObjectSelected(cb, copy, true);
+        }
+      }
     } else {
       gSDK->SetPlanarRef(o, gSDK->GetPlanarRef(w));
-      DrawPathPreview(o);
+      DrawPathPreview(o, true);
       if (job.settings.closedShape && IsOpenPath(o) && IsOpenPath(w)) {
         WorldPt a0{}, a1{}, b0{}, b1{};
         int16_t vt = 0;
@@ -455,7 +449,7 @@ KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& 
       for (KDObjectHandle m = JD_FirstMemberObject(cb, result); m; m = JD_NextObject(cb, m)) members.push_back(m);
     else
       members.push_back(result);
-    for (KDObjectHandle m : members) DrawPathPreview(m);
+    for (KDObjectHandle m : members) DrawPathPreview(m, false);
     if (!commit) JD_DeleteObject(cb, result, false);
     return nullptr;
   }
@@ -485,7 +479,6 @@ KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& 
   JD_ResetObject(cb, result);
   JD_MoveObjectAfter(cb, result, item.source);
   if (commit) JD_RecordNewObjectForUndo(cb, result);
-  job.created.push_back(result);
   return result;
 }
 
@@ -507,12 +500,13 @@ KDObjectHandle MakeClosedCurveShape(KDObjectHandle source, KDObjectHandle offset
     } in{curve, offset, 0};
     KDObjectHandle out[1] = {nullptr};
     KDObjectHandle shape = JD_HostRequest(cb, 4124, &in, out) ? out[0] : nullptr;
-    // The converted copy is scratch: deleted without undo, so that undo
-    // cannot bring it back.
+    // The converted copy is scratch that this undo event never made: it is
+    // deleted without undo, since a delete with undo would record it and an
+    // undo of the offset would bring a stray curve back.
     if (curve != source) JD_DeleteObject(cb, curve, false);
     return shape;
   }
-  if (offsetType == kPoly3D && sourceType == kPoly3D) {
+  if (offsetType == kPoly3D) {
     // The source's vertices, then the offset's from the last to the first.
     KDObjectHandle shape = gSDK->DuplicateObject(source);
     if (!shape) return nullptr;
@@ -711,7 +705,8 @@ void DrawCurveFeedback(KDObjectHandle curve, int32_t plane) {
     JD_SetPolyClosed(cb, piece, false);
     JD_SetHostUpdating(cb, updating);
     gSDK->SetPlanarRef(piece, plane);
-    DrawPolygonFeedback(piece);
+    // Drawn on the plane as a polygon object, screen-aligned or not.
+    DrawPolygonObjectFeedback(piece);
   }
   DeleteQuietly(made);
 }
@@ -1027,15 +1022,22 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
   for (KDObjectHandle p = job.wallPath; p && int32_t(paths.size()) < job.wallPathCount; p = JD_NextObject(cb, p))
     paths.push_back(p);
   allPaths = paths;
-  const size_t createdBefore = job.created.size();
-  if (walls.size() == 1) {
+  // The new walls are counted here: they are not among the created objects,
+  // which are selected at the end.
+  size_t wallsMade = 0;
+  // One wall is a first wall with nothing after it in its list. The host
+  // puts the paths it made of the walls right behind the first wall: they
+  // are not its neighbours.
+  KDObjectHandle next = job.firstWall ? JD_NextObject(cb, job.firstWall) : nullptr;
+  while (next && std::find(allPaths.begin(), allPaths.end(), next) != allPaths.end()) next = JD_NextObject(cb, next);
+  const bool oneWall = !next;
+  if (oneWall) {
     OffsetJobItem& item = *walls.front();
     const bool round = gSDK->GetObjectType(item.workingCopy) == kRoundWall;
-    if (KDObjectHandle made = round ? OffsetRoundWall(item, job, commit) : OffsetStraightWall(item, job, commit))
-      job.created.push_back(made);
+    if (round ? OffsetRoundWall(item, job, commit) : OffsetStraightWall(item, job, commit)) ++wallsMade;
     paths.clear();  // the host's path of one wall is not used
   }
-  const double t = walls.size() > 1 ? WallThickness(job.firstWall) : 0;
+  const double t = oneWall ? 0 : WallThickness(job.firstWall);
   // The paths are measured and offset at a curve resolution of 64 (host
   // preference 55), restored afterwards; host variable 9871 is on around
   // each write.
@@ -1087,7 +1089,7 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
       }
       gSDK->SetPlanarRef(o, -1);
       if (!commit) {
-        if (job.ByPoint() && h != 0) DrawPathPreview(o);
+        if (job.ByPoint() && h != 0) DrawPathPreview(o, false);
         JD_DeleteObject(cb, o, false);
         continue;
       }
@@ -1163,7 +1165,7 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
         after = b;
         if (!matched) {
           JD_RecordNewObjectForUndo(cb, b);
-          job.created.push_back(b);
+          ++wallsMade;
           continue;
         }
         if (i + 1 < made.size()) {
@@ -1180,7 +1182,7 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
         JD_HostRequest(cb, 3660, &b, nullptr);
         JD_RecordNewObjectForUndo(cb, b);
         YDFC::Math::CopyObjectAttributes(cb, model, b);
-        job.created.push_back(b);
+        ++wallsMade;
       }
       // A wall is not joined to itself.
       if (matched && pathClosed && made.size() > 1) {
@@ -1199,7 +1201,7 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
   // The walls came into the step counted as offset; a step that made no
   // wall at all (the host's offset or its walls failed) leaves them not
   // offset, so that the tool reports it and a move keeps the sources.
-  if (commit && job.created.size() == createdBefore)
+  if (commit && wallsMade == 0)
     for (OffsetJobItem* w : walls) w->processed = 0;
 }
 

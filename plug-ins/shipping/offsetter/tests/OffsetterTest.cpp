@@ -188,6 +188,7 @@ TEST_F(OffsetterTest, ShapesGrowOutsideAndShrinkInside) {
     for (const ydhost::Object* o : OnLayer(type))
       if (o != source) made = o;
     ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->selected) << "only lines, polygon pieces and curves in space are selected";
     EXPECT_NEAR(made->box.left, -c.expected, 1e-9);
     EXPECT_NEAR(made->box.right, 100 + c.expected, 1e-9);
     EXPECT_NEAR(made->box.top, 100 + c.expected, 1e-9);
@@ -808,10 +809,12 @@ TEST_F(OffsetterTest, TheOffsetTakesTheSourcesOwnTexture) {
     const ydhost::Object* source = Labelled("s");
     ASSERT_NE(source, nullptr);
     if (texture) (*set)(ydhost::Document::HandleOf(source->id), texture, 3);
+    std::set<ydhost::ObjectId> before;
+    for (const ydhost::Object* o : OnLayer(ydhost::kBoxNode)) before.insert(o->id);
     Run("select s\ntool Offsetter\ntool-click 150 50\ntool-end\n");
     const ydhost::Object* made = nullptr;
     for (const ydhost::Object* o : OnLayer(ydhost::kBoxNode))
-      if (o != Labelled("s") && std::fabs(o->box.right - 110) < 1e-9 && o->selected) made = o;
+      if (!before.count(o->id) && std::fabs(o->box.right - 110) < 1e-9) made = o;
     ASSERT_NE(made, nullptr);
     EXPECT_EQ((*get)(ydhost::Document::HandleOf(made->id), 3), texture);
   }
@@ -822,8 +825,8 @@ TEST_F(OffsetterTest, TheOffsetTakesTheSourcesOwnTexture) {
 // the source; the source keeps its own path; one undo step takes it back.
 TEST_F(OffsetterTest, APathObjectGetsACopyAlongTheOffsetPath) {
   Distance(25);
-  Run("poly p 0 0 400 0 400 300 0 300\npath-object Pathextrude p as po\nselect po\ntool Offsetter\n"
-      "tool-click 200 -100\ntool-end\n");
+  Run("site-model on\npoly p 0 0 400 0 400 300 0 300\npath-object Pathextrude p as po\nselect po\ntool Offsetter\n"
+      "tool-click 200 -100\ntool-end\nsite-model off\n");
   const auto objects = OnLayer(ydhost::kParametricNode);
   ASSERT_EQ(objects.size(), 2u) << Run("alerts\n");
   const ydhost::Object* made = objects[0] == Labelled("po") ? objects[1] : objects[0];
@@ -836,6 +839,9 @@ TEST_F(OffsetterTest, APathObjectGetsACopyAlongTheOffsetPath) {
   const ydhost::Object* path = pathOf(made);
   ASSERT_NE(path, nullptr);
   EXPECT_TRUE(path->closed);
+  bool pathTold = false;
+  for (const auto& [id, kind] : ydhost::SiteModelNotices()) pathTold = pathTold || (id == path->id && kind == 1);
+  EXPECT_TRUE(pathTold) << "the made path is a created object, handed to the site model";
   std::vector<WorldPt> pts;
   for (const auto& v : path->verts) pts.push_back(v.pt);
   ASSERT_EQ(pts.size(), 4u);
@@ -861,6 +867,7 @@ TEST_F(OffsetterTest, AGroupGivesAGroupOfPieces) {
   const auto groups = OnLayer(ydhost::kGroupNode);
   ASSERT_EQ(groups.size(), 2u);
   const ydhost::Object* made = groups[0] == Labelled("g") ? groups[1] : groups[0];
+  EXPECT_FALSE(made->selected) << "a new group is not selected";
   const auto members = host.Doc().ListOf(made->id, ydhost::ListKind::Members);
   ASSERT_EQ(members.size(), 2u);
   for (ydhost::ObjectId m : members) {
@@ -1042,27 +1049,82 @@ TEST_F(OffsetterTest, APathInSpaceIsMeasuredOnItsCurve) {
 
 // While a curve is offset by point, the curve itself is drawn as the host
 // flattens it, piece by piece: along its own course, not as the rectangle
-// of its bounds.
+// of its bounds; on a screen-aligned plane too, as preview lines on the
+// curve's plane.
 TEST_F(OffsetterTest, ACurveBeingOffsetByPointIsDrawnAlongItsCourse) {
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
-  SelectedLevelCurve(host, 300, 200);
-  Run("tool Offsetter\ntool-click 350 170\n");
+  for (bool screenAligned : {false, true}) {
+    SCOPED_TRACE(screenAligned);
+    host.SDK().On<YDFC::SDKOps::IsPlanarRefScreenAligned>([=](int32_t) { return screenAligned; });
+    const ydhost::ObjectId source = SelectedLevelCurve(host, 300, 200);
+    Run("tool Offsetter\ntool-click 350 170\n");
+    auto& feedback = ydhost::ToolState::Of(host).feedback;
+    const size_t before = feedback.size();
+    Run("tool-move 350 160\n");
+    bool alongFirstLeg = false, boundsEdge = false;
+    size_t screen = 0;
+    for (size_t i = before; i < feedback.size(); ++i) {
+      screen += feedback[i].op == "screen-line";
+      const auto& p = feedback[i].points;
+      if (p.size() < 2) continue;
+      const WorldPt3 &a = p[0], &b = p[1];
+      alongFirstLeg = alongFirstLeg || (std::fabs(a.y - 200) < 1e-6 && std::fabs(b.y - 200) < 1e-6 &&
+                                        a.x >= 300 - 1e-6 && b.x <= 400 + 1e-6 && a.x != b.x);
+      // The left edge of the curve's bounds, which the curve never runs along.
+      boundsEdge =
+          boundsEdge || (std::fabs(a.x - 300) < 1e-6 && std::fabs(b.x - 300) < 1e-6 && std::fabs(a.y - b.y) > 50);
+    }
+    Run("tool-end\nselect none\n");
+    host.Doc().Delete(source);
+    EXPECT_TRUE(alongFirstLeg) << "the curve's own course is drawn";
+    EXPECT_FALSE(boundsEdge) << "not its bounds";
+    EXPECT_EQ(screen, 0u) << "drawn on the curve's plane";
+  }
+}
+
+// A group member of a hundred vertices or more is still drawn while the
+// group is offset by point: the limit is a polygon's own.
+TEST_F(OffsetterTest, AGroupsManyVertexMemberIsPreviewed) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  std::string poly = "poly a";
+  for (int k = 0; k < 120; ++k)
+    poly += " " + std::to_string(100 * std::cos(2 * M_PI * k / 120)) + " " + std::to_string(100 * std::sin(2 * M_PI * k / 120));
+  Run(poly + "\ngroup g a\nselect g\ntool Offsetter\ntool-click 0 150\n");
   auto& feedback = ydhost::ToolState::Of(host).feedback;
   const size_t before = feedback.size();
-  Run("tool-move 350 160\n");
-  bool alongFirstLeg = false, boundsEdge = false;
-  for (size_t i = before; i < feedback.size(); ++i) {
-    const auto& p = feedback[i].points;
-    if (p.size() < 2) continue;
-    const WorldPt3 &a = p[0], &b = p[1];
-    alongFirstLeg = alongFirstLeg || (std::fabs(a.y - 200) < 1e-6 && std::fabs(b.y - 200) < 1e-6 && a.x >= 300 - 1e-6 &&
-                                      b.x <= 400 + 1e-6 && a.x != b.x);
-    // The left edge of the curve's bounds, which the curve never runs along.
-    boundsEdge = boundsEdge || (std::fabs(a.x - 300) < 1e-6 && std::fabs(b.x - 300) < 1e-6 && std::fabs(a.y - b.y) > 50);
-  }
+  Run("tool-move 0 140\n");
+  const size_t drawn = feedback.size() - before;
   Run("tool-end\n");
-  EXPECT_TRUE(alongFirstLeg) << "the curve's own course is drawn";
-  EXPECT_FALSE(boundsEdge) << "not its bounds";
+  EXPECT_GE(drawn, 100u) << "the offset member's edges are drawn";
+}
+
+// A 3D polygon offset into a curve with the closed-shape switch: the
+// polygon is turned into a curve to be joined with the offset; that curve
+// is scratch, and an undo of the offset leaves only the source.
+TEST_F(OffsetterTest, AThreeDPolygonsScratchCurveDoesNotComeBackOnUndo) {
+  Distance(10);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  const auto offset = *host.SDK().Get<YDFC::SDKOps::OffsetObject>();
+  const auto toCurve = *host.SDK().Get<YDFC::SDKOps::ConvertToNURBS>();
+  host.SDK().On<YDFC::SDKOps::OffsetObject>([&](KDObjectHandle o, double d, bool smooth) -> KDObjectHandle {
+    KDObjectHandle r = offset(o, d, smooth);
+    if (!r || host.Doc().Find(ydhost::Document::IdOf(r))->type != ydhost::kPoly3DNode) return r;
+    KDObjectHandle curve = toCurve(r, false);
+    host.Doc().Delete(ydhost::Document::IdOf(r));
+    return curve;
+  });
+  ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+  p.verts3 = {WorldPt3{0, 0, 5}, WorldPt3{100, 0, 5}, WorldPt3{100, 100, 5}};
+  p.selected = true;
+  Run("tool Offsetter\ntool-click 50 -30\ntool-end\n");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  bool joined = false;
+  for (const std::string& line : ydhost::OffsetRequestLog()) joined = joined || line.rfind("4124 ", 0) == 0;
+  ASSERT_TRUE(joined) << "the closed curve is made by the host";
+  EXPECT_EQ(OnLayer(ydhost::kPieceWiseNurbsCurveNode).size(), 1u) << "the closed curve alone";
+  Run("undo\n");
+  EXPECT_TRUE(OnLayer(ydhost::kPieceWiseNurbsCurveNode).empty()) << "no scratch curve comes back";
+  EXPECT_EQ(OnLayer(ydhost::kPoly3DNode).size(), 1u);
 }
 
 // The by-point preview of a 3D path's offset is drawn in the offset's line
@@ -1144,6 +1206,7 @@ class OffsetterWallTest : public OffsetterTest {
     const auto walls = OnLayer(ydhost::kWallNode);
     ASSERT_EQ(walls.size(), 2u);
     const ydhost::Object* made = walls[0] == Labelled("w") ? walls[1] : walls[0];
+    EXPECT_FALSE(made->selected) << "a new wall is not selected";
     ASSERT_EQ(made->verts.size(), 2u);
     EXPECT_NEAR(made->verts[0].pt.x, 0, 1e-9);
     EXPECT_NEAR(made->verts[0].pt.y, y, 1e-9);
@@ -1162,6 +1225,33 @@ TEST_F(OffsetterWallTest, AStraightWallIsCopiedAlongItsOffset) {
   Distance(500);
   Check("1000 300", false, 500);
   Check("1000 -300", false, -500);
+}
+
+// A wall with another object after it in its list goes through the host's
+// path of the walls and its walls from that path; a wall with nothing after
+// it is copied on its own.
+TEST_F(OffsetterWallTest, AWallWithAnObjectAfterItIsRebuiltFromItsPath) {
+  Distance(500);
+  for (bool followed : {false, true}) {
+    SCOPED_TRACE(followed);
+    const size_t logged = ydhost::OffsetRequestLog().size();
+    Run(std::string("wall w 0 0 3000 0 thickness 200\n") + (followed ? "line l 0 5000 100 5000\n" : "") +
+        "select w\ntool Offsetter\ntool-click 1000 300\ntool-end\n");
+    bool built = false;
+    const auto& log = ydhost::OffsetRequestLog();
+    for (size_t i = logged; i < log.size(); ++i) built = built || log[i].rfind("3659 ", 0) == 0;
+    EXPECT_EQ(built, followed);
+    const auto walls = OnLayer(ydhost::kWallNode);
+    ASSERT_EQ(walls.size(), 2u);
+    const ydhost::Object* made = walls[0] == Labelled("w") ? walls[1] : walls[0];
+    ASSERT_EQ(made->verts.size(), 2u);
+    EXPECT_NEAR(made->verts[0].pt.y, 500, 1e-6);
+    EXPECT_NEAR(made->verts[1].pt.y, 500, 1e-6);
+    Run("select none\n");
+    host.Doc().Delete(made->id);
+    host.Doc().Delete(Labelled("w")->id);
+    if (followed) host.Doc().Delete(Labelled("l")->id);
+  }
 }
 
 TEST_F(OffsetterWallTest, TheNearEdgeSwitchKeepsTheGapBetweenTheFaces) {
