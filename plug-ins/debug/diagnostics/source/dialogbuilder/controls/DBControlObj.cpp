@@ -31,13 +31,6 @@ namespace {
 
 TXString T(const char* s) { return TXString(s); }
 
-YDPoint2D LocationOf(KDObjectHandle h) {
-  YDFC::Math::YDTransformMatrix m;
-  YDObject(h).GetEntityMatrix(m);
-  YDFC::Math::YDPoint3D o = m.GetOffset();
-  return YDPoint2D(o.x, o.y);
-}
-
 bool SamePoint(const YDPoint2D& a, const YDPoint2D& b) {
   return std::fabs(a.x - b.x) <= 1e-7 && std::fabs(a.y - b.y) <= 1e-7;
 }
@@ -73,12 +66,12 @@ bool IsLinkObject(KDObjectHandle h) {
 
 YDPoint2D RightAttachPoint(KDObjectHandle target) {
   YDParametricObj t(target);
-  YDPoint2D at = LocationOf(target);
+  YDPoint2D at = t.GetLocation();
   return YDPoint2D(at.x, at.y - t.GetParamReal(T("__fVisControlHeight")) * 0.5);
 }
 YDPoint2D BottomAttachPoint(KDObjectHandle target) {
   YDParametricObj t(target);
-  YDPoint2D at = LocationOf(target);
+  YDPoint2D at = t.GetLocation();
   return YDPoint2D(at.x + t.GetParamReal(T("__fVisControlWidth")) * 0.5, at.y);
 }
 
@@ -354,7 +347,8 @@ CDBControlObj::Targets CDBControlObj::FindHandleTargets() const {
   YDPoint2D bottomPoint = fData->position + fData->controlPoint01;
   for (KDObjectHandle c : fOthers) {
     YDParametricObj other(c);
-    YDRectangle2D otherBox(LocationOf(c), other.GetParamReal(T("__fVisControlWidth")),
+    // The other control's box from its location, its entity matrix's offset.
+    YDRectangle2D otherBox(other.GetLocation(), other.GetParamReal(T("__fVisControlWidth")),
                            -other.GetParamReal(T("__fVisControlHeight")));
     TXString uuid = other.GetParamTextValue(T("__UUID"));
     bool apart = !otherBox.Overlaps(box);
@@ -389,6 +383,9 @@ KDObjectHandle CDBControlObj::CreateLink(const YDPoint2D& rest, const YDPoint2D&
   link.SetParamTextValueByIndex(kLinkParentObj, fData->uuid);
   link.SetParamTextValueByIndex(kLinkRelatedObj, target);
   link.SetParamLongByIndex(kLinkParentMode, mode);
+  // The link goes into the layer. The object wrapper (YDObject) has no
+  // AddObject of its own; the SDK declares it on the group wrapper
+  // (YDGroupObj), which is what a layer is taken as here.
   if (KDObjectHandle layer = GetParentLayer()) YDGroupObj(layer).AddObject(link.GetHandle());
   RegisterLink(link.GetHandle(), 20, false);
   RegisterLink(link.GetHandle(), 19, false);
