@@ -24,6 +24,7 @@
 #include "kx/kxtreelist.h"
 #include "kx/kxdlgrecords.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace {
 
@@ -201,8 +202,8 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
   // railing object the dialog edits.
   kx_dump_dialog(gHostCallBack, &dialog, TXString("0 h_obj handler_custom"), nullptr);
   if (object) {
-    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
-    dialog.m_closed = path && JD_GetPolyClosed(gHostCallBack, path);
+    KDObjectHandle path = YDFC::YDObjects::YDParametricObj(object).GetPathObject();
+    dialog.m_closed = path && YDFC::YDObjects::YDPolygon2DObj(path).IsClosed();
   }
   kx_dump_dialog(gHostCallBack, &dialog, TXString("1 h_obj handler_custom"), nullptr);
   const int32_t answer = dialog.run();
@@ -966,13 +967,15 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
   } else if (item == 106 || item == 115 || item == 116) {
     // Each list is read on its own item; the profile pop-up reads the 3D
     // list only when it now offers the own 3D symbol (index 4).
-    if (item == 115) read_symbol_list(m_post_symbols, m_copy.m_str_pop_sym_profil_pfosten);
+    // A symbol picked other than the last counts as a change of the page.
+    bool picked = false;
+    if (item == 115) picked = read_symbol_list(m_post_symbols, m_copy.m_str_pop_sym_profil_pfosten);
     if (item == 116 || (item == 106 && get_selected_choice(106) == 4))
-      read_symbol_list(m_post_3d_symbols, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
+      picked = read_symbol_list(m_post_3d_symbols, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
     // The post profile: the enabling follows the page whichever way the
     // question was answered.
     if (confirm_post_change()) {
-      changed = read_post_page();
+      changed = read_post_page() || picked;
       show_post_page(item);
       recompute_positions();
     } else {

@@ -1229,6 +1229,60 @@ TEST_F(ProfileLibraryTest, EverySymbolPickRefreshesItsListTheSameSymbolToo) {
   }
 }
 
+// Another post profile or own 3D post symbol picked in its list is a
+// change like any other: the preview is built again and the settings no
+// longer name the default they came from.
+TEST_F(ProfileLibraryTest, AnotherPostSymbolPickedRebuildsThePreview) {
+  namespace fs = std::filesystem;
+  struct Case {
+    int32_t item;
+    int16_t profile;
+    const char16_t* folder;
+    std::initializer_list<int16_t> types;
+    Main_Dlg::symbol_list Main_Dlg::*list;
+  } cases[] = {{115, 4, u"KX/Post Profiles", {ydhost::kPolygonNode}, &Main_Dlg::m_post_symbols},
+               {116, 5, u"KX/Post Symbols", {ydhost::kExtrudeNode, ydhost::kExtrudeNode}, &Main_Dlg::m_post_3d_symbols}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const fs::path folder = ydhost::StandardFolder(*host, 14, false, c.folder);
+    fs::create_directories(folder);
+    ydhost::Document library;
+    for (const char16_t* name : {u"Post A", u"Post B"}) SymbolOf(name, c.types, library);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Posts.ydx", library, error)) << error;
+    gelaender_zaun s = Defaults();
+    s.m_akt_zeile_lb = 2;
+    s.m_pop_pfosten_groubbox = 2;
+    s.m_pop_prof_pfosten = c.profile;
+    (c.profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten) = TXString("Post A");
+    s.m_str_vorgabe = TXString("Railing default");
+    int32_t before = -1, after = -1;
+    ydhost::UIDialogScript script;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("event " + std::to_string(c.item) + "; ok", script.steps));
+    ydhost::UIStep pick, look;
+    pick.verb = look.verb = "call";
+    pick.call = [&](ydhost::UIDialog&) {
+      auto* d = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
+      ASSERT_TRUE(d && (d->*c.list).content);
+      EXPECT_TRUE((d->*c.list).content->SelectItem(TXString("Post B")));
+      before = d->m_preview_builds;
+    };
+    look.call = [&](ydhost::UIDialog&) {
+      after = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds;
+    };
+    script.steps.insert(script.steps.begin(), pick);
+    script.steps.insert(script.steps.begin() + 2, look);
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+    EXPECT_EQ((c.profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten)
+                  .GetStdString(),
+              "Post B");
+    ASSERT_GE(before, 1);
+    EXPECT_GT(after, before);
+    EXPECT_TRUE(s.m_str_vorgabe.IsEmpty());
+  }
+}
+
 TEST_F(ProfileLibraryTest, AnotherListsEventLeavesTheHandrailSymbolUnread) {
   for (const char* event : {"event 115", "event 116", "event 106"}) {
     SCOPED_TRACE(event);
