@@ -23,6 +23,8 @@
 #include "kx/kxstringfiles.h"
 #include "kx/kxtreelist.h"
 #include "kx/kxdlgrecords.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxnumeric.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
@@ -1063,9 +1065,8 @@ void Main_Dlg::build_preview_symbol() {
     colors.penFore = uint16_t(kx_rgb_to_color_index(65535, 16383, 16383));
     WorldRect box;
     box.left = -50, box.right = 50, box.top = 25, box.bottom = -25;
-    KDObjectHandle parts[3] = {JD_CreateRectangle(gHostCallBack, box),
-                               JD_CreateLine(gHostCallBack, Pt(-50, 25), Pt(50, -25)),
-                               JD_CreateLine(gHostCallBack, Pt(-50, -25), Pt(50, 25))};
+    KDObjectHandle parts[3] = {gSDK->CreateRectangleFromBox(box), gSDK->CreateLine(Pt(-50, 25), Pt(50, -25)),
+                               gSDK->CreateLine(Pt(-50, -25), Pt(50, 25))};
     for (KDObjectHandle p : parts) {
       if (!p) continue;
       gSDK->SetObjectColors(p, colors);
@@ -1100,13 +1101,15 @@ void Main_Dlg::build_preview_symbol() {
       YDFC::Math::HostMatrixTransformPoint3DTo2D(WorldPt3{path.pts[0].x, path.pts[0].y, 0}, m, a);
       YDFC::Math::HostMatrixTransformPoint3DTo2D(WorldPt3{path.pts[1].x, path.pts[1].y, 0}, m, b);
       const double turn = kx_direction_angle(a, b) * 180.0 / kx_pi;
-      if (std::fabs(turn) > 1e-10) JD_RotateObject(gHostCallBack, railing, a, -turn);
+      if (std::fabs(turn) > 1e-10) gSDK->RotateObject(railing, a, -turn);
     }
   } else {
     if (!m_object) m_copy.set(GZ_SET_UP, true);
-    const double length = view == kGZOwnView4m ? 4000 : 2000;
-    KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
+    // The host's length unit, millimetres.
+    const double length = kx_scale_by_1000(view == kGZOwnView4m ? 4 : 2);
+    KDObjectHandle path = gSDK->CreatePolygon();
     if (path) {
+      gSDK->RecordNewObjectForUndo(path);
       JD_AddPolyVertex(gHostCallBack, path, Pt(0, 0), 0, 0, true);
       JD_AddPolyVertex(gHostCallBack, path, Pt(length, 0), 0, 0, true);
       YDFC::YDObjects::YDParametricObj made(TXString("balustrade"), path);
@@ -1117,7 +1120,10 @@ void Main_Dlg::build_preview_symbol() {
   gelaender_zaun scratch = m_copy;
   klassenkram14 active;
   active.init();
-  active.set_flags(active.flags() | klassenkram14::kUse);
+  active.init();
+  int32_t classFlags = active.flags();
+  kx_set_bit(classFlags, 0, true);
+  active.set_flags(classFlags);
   active.set_active_class(gHostCallBack);
   scratch.set_class_attribute(active);
   scratch.kk.apply_to_object(gHostCallBack, railing, nullptr);
@@ -1629,7 +1635,8 @@ TXString SymbolFolder(int16_t text) {
 
 }  // namespace
 
-void Main_Dlg::import_symbol(symbol_list& list, TXString& setting) {
+bool Main_Dlg::import_symbol(symbol_list& list, TXString& setting) {
+  bool imported = false;
   int32_t count = 0;
   const int32_t resources = gSDK->BuildResourceList(16, 14, SymbolFolder(list.folder_text), count);
   for (int32_t i = 1; i <= count; ++i) {
@@ -1637,26 +1644,32 @@ void Main_Dlg::import_symbol(symbol_list& list, TXString& setting) {
     gSDK->GetResourceListItemName(resources, i, name);
     if (!setting.IsEmpty() && !setting.Equal(name)) continue;
     const bool there = gSDK->GetNamedObject(name) != nullptr;
-    if (kx_import_resource_from_list(resources, i, 0, name) && !there) list.imported = name;
+    if (kx_import_resource_from_list(resources, i, 0, name) && !there) list.imported = name, imported = true;
     setting = name;
     break;
   }
   gSDK->DeleteResourceList(resources);
+  return imported;
 }
 
-void Main_Dlg::import_profile_symbol_handlauf() { import_symbol(m_handrail_symbols, m_copy.m_str_pop_sym_profil_handlauf); }
-void Main_Dlg::import_profile_symbol_pfosten() { import_symbol(m_post_symbols, m_copy.m_str_pop_sym_profil_pfosten); }
-void Main_Dlg::import_symbol_3d_eigen_pfosten() {
-  import_symbol(m_post_3d_symbols, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
+bool Main_Dlg::import_profile_symbol_handlauf() {
+  return import_symbol(m_handrail_symbols, m_copy.m_str_pop_sym_profil_handlauf);
+}
+bool Main_Dlg::import_profile_symbol_pfosten() { return import_symbol(m_post_symbols, m_copy.m_str_pop_sym_profil_pfosten); }
+bool Main_Dlg::import_symbol_3d_eigen_pfosten() {
+  return import_symbol(m_post_3d_symbols, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
 }
 
-void Main_Dlg::import_used_symbols() {
+bool Main_Dlg::import_used_symbols() {
   auto missing = [](const TXString& name) { return !name.IsEmpty() && !gSDK->GetNamedObject(name); };
   if (m_copy.m_pop_handlauf_profil == 4 && missing(m_copy.m_str_pop_sym_profil_handlauf))
     import_profile_symbol_handlauf();
-  if (m_copy.m_pop_prof_pfosten == 4 && missing(m_copy.m_str_pop_sym_profil_pfosten)) import_profile_symbol_pfosten();
+  bool post = false;
+  if (m_copy.m_pop_prof_pfosten == 4 && missing(m_copy.m_str_pop_sym_profil_pfosten))
+    post = import_profile_symbol_pfosten();
   if (m_copy.m_pop_prof_pfosten == 5 && missing(m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten))
-    import_symbol_3d_eigen_pfosten();
+    post = import_symbol_3d_eigen_pfosten() || post;
+  return post;
 }
 
 void Main_Dlg::delete_imported_symbols() {
@@ -1722,8 +1735,9 @@ void Main_Dlg::show_symbol_lists() {
     // edit the user never made.
     list->last = *name;
   }
-  // A profile in use whose symbol the document lacks comes in to be shown.
-  import_used_symbols();
+  // A profile in use whose symbol the document lacks comes in to be shown;
+  // a post profile or 3D post symbol brought in shows in the preview.
+  if (import_used_symbols()) update_preview();
 }
 
 bool Main_Dlg::read_symbol_list(symbol_list& list, TXString& name) {

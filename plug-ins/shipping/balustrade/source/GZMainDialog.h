@@ -154,16 +154,18 @@ class Main_Dlg : public kx_lm_dlg {
   void select_current_default_name();
   // Brings the symbol the setting names (the first of its library
   // sub-folder when the setting is empty) into the document; the setting
-  // takes the name imported.
-  void import_profile_symbol_handlauf();
-  void import_profile_symbol_pfosten();
-  void import_symbol_3d_eigen_pfosten();
+  // takes the name imported. True when the symbol came into the document.
+  bool import_profile_symbol_handlauf();
+  bool import_profile_symbol_pfosten();
+  bool import_symbol_3d_eigen_pfosten();
   // The profile-symbol pop-ups 61, 115 and 116: their contents, the names
   // they show, and the symbols the dialog brought in to show them.
   void init_symbol_lists();
   void show_symbol_lists();
   void delete_imported_symbols();
-  void import_used_symbols();
+  // Imports the profile symbols the settings use and the document lacks;
+  // true when a post profile or 3D post symbol came in.
+  bool import_used_symbols();
 
   gelaender_zaun m_copy;
   KDObjectHandle m_object = nullptr;
@@ -200,5 +202,5 @@ class Main_Dlg : public kx_lm_dlg {
   void select_pane(int32_t swap, int32_t pane);
   void alert(int16_t text);
   void after_item(int32_t item, bool changed);
-  void import_symbol(symbol_list& list, TXString& setting);
+  bool import_symbol(symbol_list& list, TXString& setting);
 };

@@ -1095,13 +1095,19 @@ class ProfileLibraryTest : public MainDialogTest {
   void SetUp() override {
     MainDialogTest::SetUp();
     // The handrail profiles' library: two plan profiles in one file.
+    WriteLibrary(u"KX/Handrail Profiles", {u"Round 40", u"Square 30"}, {ydhost::kPolygonNode});
+  }
+  // A library file in the sub-folder holding a symbol of the member types
+  // under each name.
+  void WriteLibrary(const std::u16string& sub, std::initializer_list<const char16_t*> names,
+                    std::initializer_list<int16_t> types) {
     namespace fs = std::filesystem;
-    const fs::path folder = ydhost::StandardFolder(*host, 14, false, u"KX/Handrail Profiles");
+    const fs::path folder = ydhost::StandardFolder(*host, 14, false, sub);
     fs::create_directories(folder);
     ydhost::Document library;
-    for (const char16_t* name : {u"Round 40", u"Square 30"}) SymbolOf(name, {ydhost::kPolygonNode}, library);
+    for (const char16_t* name : names) SymbolOf(name, types, library);
     std::string error;
-    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Handrail Profiles.ydx", library, error)) << error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Library.ydx", library, error)) << error;
   }
   static bool InDocument(const char* name) { return gSDK->GetNamedObject(TXString(name)) != nullptr; }
   // The dialog on s run by the steps, "Round 40" picked in the handrail
@@ -1233,7 +1239,6 @@ TEST_F(ProfileLibraryTest, EverySymbolPickRefreshesItsListTheSameSymbolToo) {
 // change like any other: the preview is built again and the settings no
 // longer name the default they came from.
 TEST_F(ProfileLibraryTest, AnotherPostSymbolPickedRebuildsThePreview) {
-  namespace fs = std::filesystem;
   struct Case {
     int32_t item;
     int16_t profile;
@@ -1244,12 +1249,7 @@ TEST_F(ProfileLibraryTest, AnotherPostSymbolPickedRebuildsThePreview) {
                {116, 5, u"KX/Post Symbols", {ydhost::kExtrudeNode, ydhost::kExtrudeNode}, &Main_Dlg::m_post_3d_symbols}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    const fs::path folder = ydhost::StandardFolder(*host, 14, false, c.folder);
-    fs::create_directories(folder);
-    ydhost::Document library;
-    for (const char16_t* name : {u"Post A", u"Post B"}) SymbolOf(name, c.types, library);
-    std::string error;
-    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Posts.ydx", library, error)) << error;
+    WriteLibrary(c.folder, {u"Post A", u"Post B"}, c.types);
     gelaender_zaun s = Defaults();
     s.m_akt_zeile_lb = 2;
     s.m_pop_pfosten_groubbox = 2;
@@ -1281,6 +1281,38 @@ TEST_F(ProfileLibraryTest, AnotherPostSymbolPickedRebuildsThePreview) {
     EXPECT_GT(after, before);
     EXPECT_TRUE(s.m_str_vorgabe.IsEmpty());
   }
+}
+
+// The post page brings in the post profile its settings use when the
+// document lacks it, and the preview then shows it: built again even on a
+// page change, which changes no value.
+TEST_F(ProfileLibraryTest, APostProfileBroughtInOnThePostPageRebuildsThePreview) {
+  WriteLibrary(u"KX/Post Profiles", {u"Post A"}, {ydhost::kPolygonNode});
+  gelaender_zaun s = Defaults();
+  s.m_akt_zeile_lb = 0;
+  s.m_pop_pfosten_groubbox = 2;
+  s.m_pop_prof_pfosten = 4;
+  s.m_str_pop_sym_profil_pfosten = TXString("Post A");
+  int32_t before = -1, after = -1;
+  ydhost::UIDialogScript script;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 4 2; ok", script.steps));
+  ydhost::UIStep gone, look;
+  gone.verb = look.verb = "call";
+  gone.call = [&](ydhost::UIDialog&) {
+    ASSERT_TRUE(InDocument("Post A"));
+    gSDK->DeleteObject(gSDK->GetNamedObject(TXString("Post A")), false);
+    before = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds;
+  };
+  look.call = [&](ydhost::UIDialog&) {
+    after = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds;
+  };
+  script.steps.insert(script.steps.begin(), gone);
+  script.steps.insert(script.steps.begin() + 2, look);
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+  EXPECT_TRUE(InDocument("Post A"));
+  ASSERT_GE(before, 1);
+  EXPECT_GT(after, before);
 }
 
 TEST_F(ProfileLibraryTest, AnotherListsEventLeavesTheHandrailSymbolUnread) {
