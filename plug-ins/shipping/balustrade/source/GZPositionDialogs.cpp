@@ -7,6 +7,7 @@
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -199,6 +200,10 @@ kxerror DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle
     gSDK->ResetObject(symbol);
   }
   if (symbol) {
+    // The position dialogs' account of this request gives two -1 values
+    // before the view (-1, -1, 2, 4, 2, false); the library's account of
+    // the preview record, which specifies the record, gives three (first,
+    // second, third). The record is the library's, so it goes with three.
     kx_symbol_preview preview;
     preview.view = 2;
     preview.render_mode = 4;
@@ -381,9 +386,9 @@ void Position_Pfosten_Dlg::edit_current() {
   if (!m_positions.list.get_item(m_current, &record)) return;
   const PathPolygon polygon(m_object);
   const YDPolygon2D& path = polygon.path;
-  const double base = LengthToPoint(path, record.m_position_pkt) - record.m_versatz_position * 1000;
+  const double base = LengthToPoint(path, record.m_position_pkt) - kx_scale_by_1000(record.m_versatz_position);
   if (!Pfosten_Pos_Neu_Bear::edit_position(m_current + 1, record, base, path, false)) return;
-  const double d = base + record.m_versatz_position * 1000;
+  const double d = base + kx_scale_by_1000(record.m_versatz_position);
   WorldPt at{};
   size_t segment = 0;
   if (!PointAtDistance(path, d, at, segment)) return;
@@ -416,14 +421,14 @@ void Position_Pfosten_Dlg::add_after_current() {
   record.reset();
   PointAt(path, base, record.m_position_pkt);
   if (!Pfosten_Pos_Neu_Bear::edit_position(m_current + 2, record, base, path, true)) return;
-  const double u = base + record.m_versatz_position * 1000;
+  const double u = base + kx_scale_by_1000(record.m_versatz_position);
   WorldPt at{};
   if (PointAt(path, u, at)) {
     record.m_position_pkt = at;
     record.m_ist_orig_pkt = 0;
     const double w = m_settings.post_width() / 2;
-    PointAt(path, u - w * 1000, record.m_pkt_vorher);
-    PointAt(path, u + w * 1000, record.m_pkt_nachher);
+    PointAt(path, u - kx_scale_by_1000(w), record.m_pkt_vorher);
+    PointAt(path, u + kx_scale_by_1000(w), record.m_pkt_nachher);
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
@@ -463,15 +468,18 @@ bool Pfosten_Pos_Neu_Bear::on_setup() {
 void Pfosten_Pos_Neu_Bear::fill(bool withShift) {
   m_maximum = m_path.GetLength() - m_base;
   m_minimum = -m_base;
-  set_item_text(kGZEditNumber, TXString::FromInt64(m_number));
-  set_item_text(kGZEditMaximum, YDFC::Tools::YDStringConv(m_maximum).GetDimensionText());
-  set_item_text(kGZEditMinimum, YDFC::Tools::YDStringConv(m_minimum).GetDimensionText());
+  m_text = TXString::FromInt64(m_number);
+  set_item_text(kGZEditNumber, m_text);
+  m_text = YDFC::Tools::YDStringConv(m_maximum).GetDimensionText();
+  set_item_text(kGZEditMaximum, m_text);
+  m_text = YDFC::Tools::YDStringConv(m_minimum).GetDimensionText();
+  set_item_text(kGZEditMinimum, m_text);
   if (withShift) set_item_dimension(kGZEditShift, m_record.m_versatz_position);
   set_item_dimension(kGZEditLower, m_record.m_versatz_unten);
   // At a corner the alignment can be chosen: the post, at its current
   // distance, stands within 0.5 of a vertex of its segment.
-  const double d = LengthToPoint(m_path, m_record.m_position_pkt) - m_initial_shift * 1000 +
-                   m_record.m_versatz_position * 1000;
+  const double d = LengthToPoint(m_path, m_record.m_position_pkt) - kx_scale_by_1000(m_initial_shift) +
+                   kx_scale_by_1000(m_record.m_versatz_position);
   WorldPt at{};
   size_t s = 0;
   m_at_corner = false;
@@ -508,7 +516,7 @@ bool Pfosten_Pos_Neu_Bear::on_ok(kx_dlg_event&) {
     Alert(kPostEditAlerts, 6, 0);
     return false;
   }
-  const double d = m_record.m_versatz_position * 1000;
+  const double d = kx_scale_by_1000(m_record.m_versatz_position);
   if (d > m_maximum) {
     Alert(kPostEditAlerts, 1, 2);
     return false;
@@ -562,11 +570,11 @@ void Position_Wandbef_Dlg::edit_current() {
   const YDPolygon2D& path = polygon.path;
   const double length = polygon.wall_length(m_object);
   const double h = LengthToPoint(path, record.m_position_pkt);
-  const double base = h - record.m_versatz_position * 1000;
+  const double base = h - kx_scale_by_1000(record.m_versatz_position);
   double shift = record.m_versatz_position;
   if (!Wandbef_Pos_Neu_Bear::edit_position(m_current + 1, shift, length - base, -base, false)) return;
   WorldPt at{};
-  if (!PointAt(path, base + shift * 1000, at)) return;
+  if (!PointAt(path, base + kx_scale_by_1000(shift), at)) return;
   record.m_position_pkt = at;
   record.m_versatz_position = shift;
   m_positions.list.set_item(m_current, &record);
@@ -588,7 +596,7 @@ void Position_Wandbef_Dlg::add_after_current() {
   double shift = 0;
   if (!Wandbef_Pos_Neu_Bear::edit_position(m_current + 2, shift, length - t, -t, true)) return;
   WorldPt at{};
-  if (PointAt(path, t + shift * 1000, at)) {
+  if (PointAt(path, t + kx_scale_by_1000(shift), at)) {
     record.m_position_pkt = at;
     record.m_ist_orig_pkt = 0;
     record.m_versatz_position = shift;
@@ -632,7 +640,7 @@ bool Wandbef_Pos_Neu_Bear::on_ok(kx_dlg_event&) {
     Alert(kWallEditAlerts, 5, 0);
     return false;
   }
-  const double d = m_shift * 1000;
+  const double d = kx_scale_by_1000(m_shift);
   if (d > m_maximum) {
     Alert(kWallEditAlerts, 1, 2);
     return false;

@@ -105,6 +105,8 @@ class Pfosten_Pos_Neu_Bear : public kx_lm_dlg {
   bool m_at_corner = false;
   bool m_new = false;
   YDFC::Math::YDPolygon2D m_path;
+  // The text a field is filled with.
+  TXString m_text;
 
   void fill(bool withShift);
   void read_fields();
