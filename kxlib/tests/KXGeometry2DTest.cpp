@@ -267,6 +267,31 @@ TEST(KXLines, SegmentConstructions) {
   kx_extend_segment(a, b, 1, a, b);  // outputs may be the inputs
   EXPECT_EQ(a.x, -1);
   EXPECT_EQ(b.x, 11);
+  // Sloped: a run of 10 rising by 5 grows by 2 before and 4 after, the
+  // heights going on along the slope; exactly along an axis; a segment
+  // without a run stays level.
+  struct Exact {
+    WorldPt3 a, b;
+    double before, after;
+    WorldPt3 a2, b2;
+    double run;
+  } exact[] = {{{0, 0, 100}, {10, 0, 105}, 2, 4, {-2, 0, 99}, {14, 0, 107}, 10},
+               {{0, 0, 105}, {0, -10, 100}, 2, 4, {0, 2, 106}, {0, -14, 98}, 10},
+               {{0, 0, 0}, {3, 4, 10}, 5, 5, {-3, -4, -10}, {6, 8, 20}, 5},
+               {{1, 1, 7}, {1, 1, 9}, 2, 3, {-1, 1, 7}, {4, 1, 9}, 0}};
+  for (const Exact& e : exact) {
+    WorldPt3 x2{}, y2{};
+    EXPECT_DOUBLE_EQ(kx_extend_segment_exact(e.a, e.b, e.before, e.after, x2, y2), e.run);
+    for (const auto& [got, want] : {std::pair{x2, e.a2}, std::pair{y2, e.b2}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-12);
+      EXPECT_NEAR(got.y, want.y, 1e-12);
+      EXPECT_NEAR(got.z, want.z, 1e-12);
+    }
+  }
+  WorldPt3 x2{}, y2{};
+  kx_extend_segment_exact({0, 0, 0}, {10, 1e-13, 0}, 1, 1, x2, y2);
+  EXPECT_EQ(x2.y, 0) << "along the x axis exactly";
+  EXPECT_EQ(y2.y, 0);
   // Outward: each end away from the middle; a point stays a point.
   kx_extend_segment_outward(P(10, 0), P(0, 0), 2, a2, b2);
   EXPECT_DOUBLE_EQ(a2.x, 12);

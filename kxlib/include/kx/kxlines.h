@@ -43,6 +43,13 @@ bool kx_offset_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2
 // Grows by before at a and by after at b; outputs may be the inputs.
 void kx_extend_segment(const WorldPt& a, const WorldPt& b, double before, double after, WorldPt& a2, WorldPt& b2);
 void kx_extend_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2);
+// The same for a sloped segment: in plan as above, a direction within 1e-10
+// degrees of 0, 90, 180 or 270 taken exactly along its axis; the heights go
+// on along the slope, a2 by before x rise / run further from b than a, b2
+// by after x rise / run further from a than b (level when a and b coincide
+// in plan). Answers the plan run, 0 for coinciding points.
+double kx_extend_segment_exact(const WorldPt3& a, const WorldPt3& b, double before, double after, WorldPt3& a2,
+                               WorldPt3& b2);
 // Both ends moved away from the segment's middle by d, each along the
 // direction from the middle to that end.
 void kx_extend_segment_outward(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2);

@@ -251,6 +251,25 @@ void kx_extend_segment(const WorldPt& a, const WorldPt& b, double before, double
 void kx_extend_segment(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2) {
   kx_extend_segment(a, b, d, d, a2, b2);
 }
+double kx_extend_segment_exact(const WorldPt3& a, const WorldPt3& b, double before, double after, WorldPt3& a2,
+                               WorldPt3& b2) {
+  const WorldPt3 ca = a, cb = b;
+  const double dx = cb.x - ca.x, dy = cb.y - ca.y;
+  double run = std::hypot(dx, dy);
+  if (run < 1e-10) run = 0;
+  double deg = run > 0 ? std::atan2(dy, dx) * 180 / kx_pi : 0;
+  if (deg < 0) deg += 360;
+  // Along an axis the step is exact, free of the sine's and cosine's last
+  // bits.
+  double ux = std::cos(deg * kx_pi / 180), uy = std::sin(deg * kx_pi / 180);
+  const double axes[][3] = {{0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {270, 0, -1}, {360, 1, 0}};
+  for (const auto& axis : axes)
+    if (std::fabs(deg - axis[0]) < 1e-10) ux = axis[1], uy = axis[2];
+  const double slope = run > 0 ? (cb.z - ca.z) / run : 0;
+  a2.x = ca.x - before * ux, a2.y = ca.y - before * uy, a2.z = ca.z - before * slope;
+  b2.x = ca.x + (run + after) * ux, b2.y = ca.y + (run + after) * uy, b2.z = cb.z + after * slope;
+  return run;
+}
 void kx_extend_segment_outward(const WorldPt& a, const WorldPt& b, double d, WorldPt& a2, WorldPt& b2) {
   WorldPt m;
   kx_midpoint_2d(a, b, m);

@@ -283,10 +283,15 @@ class gelaender_zaun : public gz_settings_fields {
   // The model steps of the drawing: each makes its group in the model group
   // of the group set through the builder and fills it, and answers the
   // result (the check record is not read). The handrail body follows the
-  // path cut back to the faces of the start and end posts, where given (null
-  // without posts to end at); its end cuts sit at the axis start and end the
-  // plan step wrote, and a level body with an angled end writes its own path
-  // ends there, where the posts are then cut too. GZSweep.cpp, GZGeometry.cpp.
+  // path cut back to the faces of the start and end posts; its end cuts sit
+  // at the axis start and end the plan step wrote, and a level body with an
+  // angled end writes its own path ends there, where the posts are then cut
+  // too. GZSweep.cpp, GZGeometry.cpp.
+  // Without posts to end at, the start and end post points are null, not
+  // (0, 0): the path's first vertex lies at (0, 0) in the object, so both
+  // ends would be trimmed there and a railing on posts that holds none
+  // would draw its handrail as a stub about one post wide at the start. Null
+  // points leave the handrail the whole path.
   kxerror& build_handrail_body(kxerror& result, pio_erzeugen_par& builder, regen_context& context,
                                KDObjectHandle object, railing_group_set& groups, regen_check_record* check,
                                const WorldPt* startPost, const WorldPt* endPost, WorldPt* axisStart,

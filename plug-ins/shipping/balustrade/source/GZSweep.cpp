@@ -206,8 +206,6 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
     double zA = gz_mm(s.m_et_hoehe_1), zB = gz_mm(s.m_et_hoehe_2);
     if (endsAtPosts) zA = SlopeZ(s, v1, v2, P1), zB = SlopeZ(s, v1, v2, P2);
     std::vector<WorldPt3> pts = {Pt3(P1.x, P1.y, zA), Pt3(P2.x, P2.y, zB)};
-    const double run = Dist(P1, P2);
-    const double slope = run > 0 ? (zB - zA) / run : 0;
     if (!endsAtPosts) {
       const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
       double before = rs == 69 ? gz_mm(s.m_et_hor_anfang_handlauf) : rs == 70 ? gz_mm(s.m_et_schraeg_anfang_handlauf) : 0;
@@ -216,13 +214,17 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
       // the signed angle, as the plan's end cuts take it.
       if (!closed && !axis.square_start) before += end_extension_length(s, s.m_et_winkel_anfang_anfang_ende);
       if (!closed && !axis.square_end) after += end_extension_length(s, s.m_et_winkel_ende_anfang_ende);
+      // Extended in 3D along the run, its slope carried on; a horizontal
+      // piece keeps the height of the end it continues.
+      WorldPt3 a2{}, b2{};
+      kx_extend_segment_exact(pts[0], pts[1], before, after, a2, b2);
       if (before > 0) {
-        const WorldPt q = Along(P1, P2, -before);
-        pts.insert(pts.begin(), Pt3(q.x, q.y, rs == 69 ? zA : zA - before * slope));
+        if (rs == 69) a2.z = zA;
+        pts.insert(pts.begin(), a2);
       }
       if (after > 0) {
-        const WorldPt q = Along(P2, P1, -after);
-        pts.push_back(Pt3(q.x, q.y, re == 76 ? zB : zB + after * slope));
+        if (re == 76) b2.z = zB;
+        pts.push_back(b2);
       }
     }
     // A horizontal first tangent: the profile stands upright at the start.
@@ -309,7 +311,7 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
       const double r = gz_mm(s.m_et_durchmesser_rund_handlauf) / 2;
       WorldRect box;
       box.top = r, box.left = -r, box.bottom = -r, box.right = r;
-      profile = JD_CreateArc(gHostCallBack, box, 0, 360);
+      profile = gSDK->CreateArc(box, 0, 360);
       C = r;
       break;
     }

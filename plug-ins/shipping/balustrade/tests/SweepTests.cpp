@@ -387,6 +387,27 @@ TEST_F(RailingSweepTest, HandrailTrimsAtTheOuterPostFaces) {
   EXPECT_NEAR(c.maxY, last.y + 20, 0.01);
 }
 
+// A railing on posts that holds no post has nothing to end its handrail
+// at: the handrail runs the whole path rather than shrinking to a stub
+// about one post wide at the path's first vertex, (0, 0) in the object.
+TEST_F(RailingSweepTest, AHandrailEndingAtPostsWithoutAnyRunsTheWholePath) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+    s.m_pop_handlauf_profil = 2;
+  });
+  tag_positionen_class none;
+  ASSERT_TRUE(none.write_to_object(h).is_ok());
+  RecalculateAsHost(h);
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_EQ(posts.count(), 0);
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  const WorldCube c = Cube(rail);
+  EXPECT_NEAR(c.maxX - c.minX, 3000, 0.01);
+}
+
 // An angled free start: the axis runs on by twice the handrail width and
 // the body is cut at the angle through the axis start.
 TEST_F(RailingSweepTest, AngledStartIsCutThroughTheAxisStart) {
