@@ -873,7 +873,6 @@ struct Model {
           if (i == 0) KeepInProfileGroup(g.object, s.m_str_pop_sym_profil_pfosten);
           profile = JD_DuplicateObject(cb, first);
           if (!profile) break;
-          JD_AddObjectToContainer(cb, profile, JD_GetActiveLayer(cb));
           JD_MoveObject(cb, profile, q.x, q.y);
           WorldRect box{};
           if (p.m_rotation != 0 && JD_GetObjectBounds(cb, profile, &box))
@@ -925,7 +924,8 @@ struct Model {
     std::vector<KDObjectHandle> parts;
     for (KDObjectHandle m = JD_FirstMemberObject(cb, def); m; m = JD_NextObject(cb, m))
       if (kx_is_3d_object(cb, m)) parts.push_back(m);
-    if (parts.empty()) return true;
+    // The post's group is made whatever the symbol holds, empty for one
+    // without 3D members.
     KDObjectHandle group = Group(b, g.model_posts, err);
     if (!group) return false;
     for (KDObjectHandle m : parts)

@@ -979,6 +979,27 @@ TEST_F(SymbolPostTest, Own3DSymbolIsPlacedAtEveryPost) {
   EXPECT_TRUE(turned);
 }
 
+// An own 3D symbol without 3D members still gives every post its group,
+// which then stays empty.
+TEST_F(SymbolPostTest, AnOwn3DSymbolWithout3DMembersLeavesAnEmptyGroupPerPost) {
+  KDObjectHandle def = Definition("Flat block");
+  JD_AddObjectToContainer(gHostCallBack, JD_CreateLine(gHostCallBack, P(-500, 0), P(500, 0)), def);
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_prof_pfosten = 5;
+    s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString("Flat block");
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  int groups = 0;
+  for (KDObjectHandle g = Nth(ModelGroup(h, 1), 0); g; g = JD_NextObject(gHostCallBack, g), ++groups) {
+    EXPECT_EQ(gSDK->GetObjectType(g), 11);
+    EXPECT_EQ(Nth(g, 0), nullptr);
+  }
+  EXPECT_EQ(groups, posts.count());
+}
+
 // A profile symbol the document lacks comes from the post profile library
 // (folder 205) with its members, and the posts are swept from it.
 TEST_F(SymbolPostTest, ALibraryProfileSymbolIsImportedWithItsSection) {
