@@ -887,6 +887,18 @@ class SymbolPostTest : public RailingSweepTest {
     EXPECT_NEAR((c.maxY + c.minY) / 2, at.m_position_pkt.y, 0.5);
   }
   static KDObjectHandle Definition(const char* name) { return JD_CreateSymbolDefinition(gHostCallBack, TXString(name)); }
+  // A railing through the points whose posts have the profile (4 a profile
+  // symbol, 5 an own 3D symbol) of the symbol named, and its posts.
+  KDObjectHandle OnSymbolPosts(const std::vector<std::pair<double, double>>& pts, int16_t profile, const char* name,
+                               tag_positionen_class& posts) {
+    KDObjectHandle h = PlaceRailing(pts);
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.m_pop_prof_pfosten = profile;
+      (profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten) = TXString(name);
+    });
+    EXPECT_TRUE(posts.read_from_object(h).is_ok());
+    return h;
+  }
   // The text of the railing's error placeholder; empty without one.
   std::string PlaceholderText(KDObjectHandle railing) {
     for (KDObjectHandle m = Nth(railing, 0); m; m = JD_NextObject(gHostCallBack, m))
@@ -901,13 +913,8 @@ class SymbolPostTest : public RailingSweepTest {
 TEST_F(SymbolPostTest, ProfileSymbolIsSweptAtEveryPost) {
   KDObjectHandle def = Definition("Flat post");
   JD_AddObjectToContainer(gHostCallBack, Section(80, 20), def);
-  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 3000}});
-  Regenerate(h, [](gelaender_zaun& s) {
-    s.m_pop_prof_pfosten = 4;
-    s.m_str_pop_sym_profil_pfosten = TXString("Flat post");
-  });
   tag_positionen_class posts;
-  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  KDObjectHandle h = OnSymbolPosts({{0, 0}, {3000, 0}, {3000, 3000}}, 4, "Flat post", posts);
   ASSERT_GE(posts.count(), 3);
   int i = 0;
   for (KDObjectHandle p = Nth(ModelGroup(h, 1), 0); p; p = JD_NextObject(gHostCallBack, p), ++i) {
@@ -950,13 +957,8 @@ TEST_F(SymbolPostTest, Own3DSymbolIsPlacedAtEveryPost) {
   JD_AddObjectToContainer(gHostCallBack, Section(100, 20), block);
   JD_AddObjectToContainer(gHostCallBack, block, def);
   JD_AddObjectToContainer(gHostCallBack, JD_CreateLine(gHostCallBack, P(-500, 0), P(500, 0)), def);
-  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 3000}});
-  Regenerate(h, [](gelaender_zaun& s) {
-    s.m_pop_prof_pfosten = 5;
-    s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString("Post block");
-  });
   tag_positionen_class posts;
-  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  KDObjectHandle h = OnSymbolPosts({{0, 0}, {3000, 0}, {3000, 3000}}, 5, "Post block", posts);
   ASSERT_GE(posts.count(), 3);
   int i = 0;
   bool turned = false;
@@ -984,13 +986,8 @@ TEST_F(SymbolPostTest, Own3DSymbolIsPlacedAtEveryPost) {
 TEST_F(SymbolPostTest, AnOwn3DSymbolWithout3DMembersLeavesAnEmptyGroupPerPost) {
   KDObjectHandle def = Definition("Flat block");
   JD_AddObjectToContainer(gHostCallBack, JD_CreateLine(gHostCallBack, P(-500, 0), P(500, 0)), def);
-  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
-  Regenerate(h, [](gelaender_zaun& s) {
-    s.m_pop_prof_pfosten = 5;
-    s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString("Flat block");
-  });
   tag_positionen_class posts;
-  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  KDObjectHandle h = OnSymbolPosts({{0, 0}, {3000, 0}}, 5, "Flat block", posts);
   ASSERT_GE(posts.count(), 2);
   int groups = 0;
   for (KDObjectHandle g = Nth(ModelGroup(h, 1), 0); g; g = JD_NextObject(gHostCallBack, g), ++groups) {
