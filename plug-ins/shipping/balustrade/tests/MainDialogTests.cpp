@@ -1151,9 +1151,6 @@ TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder)
   }
 }
 
-// Each symbol list is read on its own pop-up's event only: a handrail
-// profile picked in its list, then an event of the post lists, leaves the
-// handrail's setting as it was.
 // A content list that passes every call on to the host's and counts the
 // refreshes asked of it.
 class CountingContent : public Yardlow::IResourceManagerContent {
@@ -1315,6 +1312,9 @@ TEST_F(ProfileLibraryTest, APostProfileBroughtInOnThePostPageRebuildsThePreview)
   EXPECT_GT(after, before);
 }
 
+// Each symbol list is read on its own pop-up's event only: a handrail
+// profile picked in its list, then an event of the post lists, leaves the
+// handrail's setting as it was.
 TEST_F(ProfileLibraryTest, AnotherListsEventLeavesTheHandrailSymbolUnread) {
   for (const char* event : {"event 115", "event 116", "event 106"}) {
     SCOPED_TRACE(event);
