@@ -85,21 +85,30 @@ WorldPt HostPoint(const YDPoint2D& p) {
 // point at a distance (false beyond the path).
 double LengthToPoint(const YDPolygon2D& p, const WorldPt& at) { return p.GetLengthToPoint(YDPoint2D(at), 1e-6); }
 double LengthTo(const YDPolygon2D& p, size_t i) { return p.GetLengthBetween(0, i); }
-bool PointAt(const YDPolygon2D& p, double d, WorldPt& out) {
-  YDPoint2D at;
-  if (!p.PointAtDistance(d, at)) return false;
-  out = HostPoint(at);
-  return true;
-}
-// The same with the index of the segment (from vertex s to s + 1) that
-// holds the point.
+// The point at a distance with the index of the segment (from vertex s to
+// s + 1) that holds it. The SDK finds a point along a walk that ends on its
+// first point again by the closed polygon without the repeat, which it
+// walks from the first point round to it: the same walk, its segments
+// numbered alike.
 bool PointAtDistance(const YDPolygon2D& p, double d, WorldPt& out, size_t& segment) {
+  const size_t n = p.GetVertexCount();
+  YDPolygon2D ring;
+  const bool endsOnStart = n > 3 && p.GetVertexAt(0).DistanceTo(p.GetVertexAt(n - 1)) < 1e-9;
+  if (endsOnStart) {
+    ring = p;
+    ring.RemoveVertex(n - 1);
+    ring.SetClosed(true);
+  }
   YDPoint2D at;
   ptrdiff_t s = -1;
-  if (!p.PointAtDistance(d, at, s) || s < 0) return false;
+  if (!(endsOnStart ? ring : p).PointAtDistance(d, at, s) || s < 0) return false;
   out = HostPoint(at);
   segment = size_t(s);
   return true;
+}
+bool PointAt(const YDPolygon2D& p, double d, WorldPt& out) {
+  size_t segment = 0;
+  return PointAtDistance(p, d, out, segment);
 }
 WorldPt VertexOf(const YDPolygon2D& p, size_t i) { return HostPoint(p.GetVertexAt(i)); }
 
@@ -120,15 +129,18 @@ class PathPolygon {
       path = raw.polygon();
     closed = raw.closed;
     // Measured as drawn, every point a corner, from the first point to the
-    // last; a closed polygon may end on its first point again, which is
-    // dropped, and the walk does not close (the SDK's walk along a closed
-    // polygon would start again behind a repeated first point).
+    // last, as an open walk (the SDK's walk along a closed polygon would
+    // start again behind a repeated first point). A closed path's walk ends
+    // on its first point again, once: walked only to its last vertex, a post
+    // on the closing edge would lie on no edge, and could be neither
+    // measured nor shifted ("beyond the end") where the railing has it.
     for (size_t i = 0; i < path.GetVertexCount(); ++i) {
       path.SetVertexType(i, YDFC::Math::kVertexCorner);
       path.SetArcRadius(i, 0);
     }
     const size_t n = path.GetVertexCount();
-    if (closed && n > 2 && path.GetVertexAt(0).DistanceTo(path.GetVertexAt(n - 1)) < 1e-9) path.RemoveVertex(n - 1);
+    if (closed && n > 2 && path.GetVertexAt(0).DistanceTo(path.GetVertexAt(n - 1)) >= 1e-9)
+      path.AddVertex(path.GetVertexAt(0));
     path.SetClosed(false);
   }
   ~PathPolygon() {
@@ -393,15 +405,20 @@ void Position_Pfosten_Dlg::edit_current() {
   size_t segment = 0;
   if (!PointAtDistance(path, d, at, segment)) return;
   record.m_position_pkt = at;
-  // The corner the post's alignment refers to.
+  // The corner the post's alignment refers to. A closed path's walk ends
+  // on its first vertex again: a post near it at the walk's end takes that
+  // end, and the corners wrap over the distinct vertices.
   const size_t n = path.GetVertexCount();
   size_t v = 0;
   for (size_t k = 1; k < n; ++k)
     if (Dist(VertexOf(path, k), at) < Dist(VertexOf(path, v), at)) v = k;
+  const size_t corners = polygon.closed && n > 3 ? n - 1 : n;
+  if (corners < n && v == 0 && d > LengthTo(path, n - 1) / 2) v = n - 1;
   if (record.m_align_post_angle == 0 && LengthTo(path, v) < d) v = v + 1;
-  v %= n;
-  const size_t previous = v == 0 ? n - 1 : v - 1;
-  const size_t next = (v + 1) % n;
+  v %= corners;
+  const size_t nc = corners;
+  const size_t previous = v == 0 ? nc - 1 : v - 1;
+  const size_t next = (v + 1) % nc;
   record.set_rotation_from_alignment(VertexOf(path, previous), VertexOf(path, v), VertexOf(path, next));
   record.m_ist_orig_pkt = record.m_versatz_position == 0 ? 1 : 0;
   m_positions.list.set_item(m_current, &record);

@@ -104,6 +104,38 @@ TEST_F(PositionDialogTest, ThePositionListHasTheHostsListSetUp) {
   }
 }
 
+// A closed railing's path runs on from its last vertex back to its first:
+// a post on that closing edge is measured along it like any other and
+// moves along it when shifted.
+TEST_F(PositionDialogTest, APostOnAClosedRailingsClosingEdgeMovesAlongIt) {
+  KDObjectHandle ring = PlaceRailing({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}}, true);
+  ydhost::Extensions::Of(*host).named["r"] = ring;
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(ring).is_ok());
+  // The placed posts stop before the closing edge: the user adds one there.
+  position_pfosten closing = *posts.at(posts.count() - 1);
+  closing.m_position_pkt = P(0, 1500);
+  posts.append(closing);
+  ASSERT_TRUE(posts.write_to_object(ring).is_ok());
+  const int k = posts.count() - 1;
+  const WorldPt at = posts.at(k)->m_position_pkt;
+  Session(std::string("dialog-script ") + kList + "lbselect 6 " + std::to_string(k) + "; click 8; ok");
+  Session(std::string("dialog-script ") + kEdit + "set 11 100; ok; cancel");
+  const size_t alerts = AlertTexts().size();
+  Press();
+  EXPECT_EQ(AlertTexts().size(), alerts) << (AlertTexts().empty() ? "" : AlertTexts().back());
+  tag_positionen_class after;
+  ASSERT_TRUE(after.read_from_object(ring).is_ok());
+  ASSERT_EQ(after.count(), posts.count());
+  EXPECT_NEAR(after.at(k)->m_position_pkt.x, 0, 1e-6);
+  EXPECT_NEAR(after.at(k)->m_position_pkt.y, at.y - 100, 1e-6);
+  EXPECT_DOUBLE_EQ(after.at(k)->m_versatz_position, 0.1);
+  // Turned along the closing edge, as a post on the other upright edge is.
+  const double turn = after.at(k)->m_rotation - after.at(5)->m_rotation;
+  ASSERT_NEAR(after.at(5)->m_position_pkt.x, 4000, 1e-6);
+  EXPECT_NEAR(std::sin(turn * M_PI / 180), 0, 1e-9) << after.at(k)->m_rotation << " " << after.at(5)->m_rotation;
+}
+
 TEST_F(PositionDialogTest, TheShiftLimitsAcceptTheMaximumAndRefuseOneMillimetreBeyond) {
   const double x1 = before.at(1)->m_position_pkt.x;
   const double maximum = 4000 - x1, minimum = -x1;
