@@ -1110,6 +1110,22 @@ class ProfileLibraryTest : public MainDialogTest {
     ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Library.ydx", library, error)) << error;
   }
   static bool InDocument(const char* name) { return gSDK->GetNamedObject(TXString(name)) != nullptr; }
+  // The dialog on s run by the steps, the dialog handed to one check just
+  // before the step at the index and to another just after it; true on OK.
+  bool EditAround(gelaender_zaun& s, const std::string& steps, size_t at, std::function<void(Main_Dlg&)> before,
+                  std::function<void(Main_Dlg&)> after) {
+    ydhost::UIDialogScript script;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps));
+    EXPECT_LT(at, script.steps.size());
+    ydhost::UIStep first, second;
+    first.verb = second.verb = "call";
+    first.call = [before](ydhost::UIDialog&) { before(*static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())); };
+    second.call = [after](ydhost::UIDialog&) { after(*static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())); };
+    script.steps.insert(script.steps.begin() + long(at), first);
+    script.steps.insert(script.steps.begin() + long(at) + 2, second);
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    return Main_Dlg::edit_settings(s, nullptr);
+  }
   // The dialog on s run by the steps, "Round 40" picked in the handrail
   // profile list after the first of them.
   bool EditPickingRound40(gelaender_zaun& s, const std::string& steps) {
@@ -1208,24 +1224,14 @@ TEST_F(ProfileLibraryTest, EverySymbolPickRefreshesItsListTheSameSymbolToo) {
     s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
     std::unique_ptr<CountingContent> counting;
     bool changedAfter = true;
-    ydhost::UIDialogScript script;
-    ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 4 1; event " + std::to_string(c.item) + "; ok", script.steps));
-    ydhost::UIStep wrap, look;
-    wrap.verb = look.verb = "call";
-    wrap.call = [&](ydhost::UIDialog&) {
-      auto* d = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
-      ASSERT_TRUE(d && (d->*c.list).content);
-      counting = std::make_unique<CountingContent>((d->*c.list).content.Get());
-      (d->*c.list).content = counting.get();
-      d->m_changed = false;
+    auto wrap = [&](Main_Dlg& d) {
+      ASSERT_TRUE((d.*c.list).content);
+      counting = std::make_unique<CountingContent>((d.*c.list).content.Get());
+      (d.*c.list).content = counting.get();
+      d.m_changed = false;
     };
-    look.call = [&](ydhost::UIDialog&) {
-      changedAfter = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_changed;
-    };
-    script.steps.insert(script.steps.begin() + 1, wrap);
-    script.steps.insert(script.steps.begin() + 3, look);
-    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
-    EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+    auto look = [&](Main_Dlg& d) { changedAfter = d.m_changed; };
+    EXPECT_TRUE(EditAround(s, "lbselect 4 1; event " + std::to_string(c.item) + "; ok", 1, wrap, look));
     ASSERT_TRUE(counting);
     EXPECT_EQ(counting->refreshes, 1);
     EXPECT_FALSE(changedAfter);
@@ -1254,23 +1260,13 @@ TEST_F(ProfileLibraryTest, AnotherPostSymbolPickedRebuildsThePreview) {
     (c.profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten) = TXString("Post A");
     s.m_str_vorgabe = TXString("Railing default");
     int32_t before = -1, after = -1;
-    ydhost::UIDialogScript script;
-    ASSERT_TRUE(ydhost::UIModel::ParseSteps("event " + std::to_string(c.item) + "; ok", script.steps));
-    ydhost::UIStep pick, look;
-    pick.verb = look.verb = "call";
-    pick.call = [&](ydhost::UIDialog&) {
-      auto* d = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
-      ASSERT_TRUE(d && (d->*c.list).content);
-      EXPECT_TRUE((d->*c.list).content->SelectItem(TXString("Post B")));
-      before = d->m_preview_builds;
+    auto pick = [&](Main_Dlg& d) {
+      ASSERT_TRUE((d.*c.list).content);
+      EXPECT_TRUE((d.*c.list).content->SelectItem(TXString("Post B")));
+      before = d.m_preview_builds;
     };
-    look.call = [&](ydhost::UIDialog&) {
-      after = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds;
-    };
-    script.steps.insert(script.steps.begin(), pick);
-    script.steps.insert(script.steps.begin() + 2, look);
-    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
-    EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+    auto look = [&](Main_Dlg& d) { after = d.m_preview_builds; };
+    EXPECT_TRUE(EditAround(s, "event " + std::to_string(c.item) + "; ok", 0, pick, look));
     EXPECT_EQ((c.profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten)
                   .GetStdString(),
               "Post B");
@@ -1291,22 +1287,13 @@ TEST_F(ProfileLibraryTest, APostProfileBroughtInOnThePostPageRebuildsThePreview)
   s.m_pop_prof_pfosten = 4;
   s.m_str_pop_sym_profil_pfosten = TXString("Post A");
   int32_t before = -1, after = -1;
-  ydhost::UIDialogScript script;
-  ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 4 2; ok", script.steps));
-  ydhost::UIStep gone, look;
-  gone.verb = look.verb = "call";
-  gone.call = [&](ydhost::UIDialog&) {
+  auto gone = [&](Main_Dlg& d) {
     ASSERT_TRUE(InDocument("Post A"));
     gSDK->DeleteObject(gSDK->GetNamedObject(TXString("Post A")), false);
-    before = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds;
+    before = d.m_preview_builds;
   };
-  look.call = [&](ydhost::UIDialog&) {
-    after = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds;
-  };
-  script.steps.insert(script.steps.begin(), gone);
-  script.steps.insert(script.steps.begin() + 2, look);
-  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
-  EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+  auto look = [&](Main_Dlg& d) { after = d.m_preview_builds; };
+  EXPECT_TRUE(EditAround(s, "lbselect 4 2; ok", 0, gone, look));
   EXPECT_TRUE(InDocument("Post A"));
   ASSERT_GE(before, 1);
   EXPECT_GT(after, before);
