@@ -46,7 +46,7 @@ class YCOMImpl : public Interface {
   // the object-model wrappers has the object deleted then; the SDK's own
   // account of the counting template says Release never deletes the object,
   // and the host deletes a service object itself with the delete action (-5)
-  // of the entry call. The SDK's account specifies the template: Release
+  // of the entry call. The SDK's account defines the template: Release
   // releases the owner at zero and leaves the deleting to the owner or host.
   uint32_t Release() override {
     int32_t now = YDFC::Detail::CountDown(fRefCount);

@@ -51,7 +51,7 @@ struct kx_walk_params {
   // The walk parameters' account calls this embedded record a
   // kx_transform_context (init and reset to the identity matrix and scale
   // 1.0, a mark that clears its first state value and sets its last flag);
-  // the account of the record itself, which specifies it, calls it
+  // the account of the record itself, which defines it, calls it
   // kx_texture_mapping, with the same values, the reset (matrix too on
   // request) and the marker (value at 100 to 0, the 16-bit value at 148 to
   // 1). It is one record: the record's own name holds.

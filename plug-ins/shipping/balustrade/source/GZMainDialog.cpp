@@ -1037,7 +1037,7 @@ void Main_Dlg::update_preview() {
   if (gSDK->GetNamedObject(name)) {
     // The railing's account of this request, and its list of the host's
     // symbol display, give two -1 values before the view; the library's
-    // account of the preview record, which specifies the record, gives
+    // account of the preview record, which defines the record, gives
     // three (first, second, third). The record is the library's, so it
     // goes with three.
     kx_symbol_preview preview;

@@ -214,7 +214,7 @@ kxerror DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle
   if (symbol) {
     // The position dialogs' account of this request gives two -1 values
     // before the view (-1, -1, 2, 4, 2, false); the library's account of
-    // the preview record, which specifies the record, gives three (first,
+    // the preview record, which defines the record, gives three (first,
     // second, third). The record is the library's, so it goes with three.
     kx_symbol_preview preview;
     preview.view = 2;

@@ -27,7 +27,7 @@ int32_t HostGroupNumber(int32_t group);
 // Two accounts differ on the first operation of the list: one has it hand a
 // text to the host for the tool's message; the SDK's own account of the
 // provider puts SetGroupValue first and SetToolMessage second, and that one
-// specifies it.
+// defines it.
 class IToolModeBarProvider {
  public:
   virtual ~IToolModeBarProvider() = default;

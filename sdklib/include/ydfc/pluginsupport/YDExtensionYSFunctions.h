@@ -92,7 +92,7 @@ class YD_EXPORT_TYPE YDYSFunctions_EventSink : public YCOMImpl<Yardlow::Extensio
   // Every routine object, newest first, sees every call; the block keeps what
   // they wrote. The answer is always 0: functions report through their records.
   // One account names this operation Event; the script-function sink's own
-  // account names it Execute, and that one specifies it.
+  // account names it Execute, and that one defines it.
   int32_t Execute(int32_t functionIndex, void* argBlock) override;
 
   RoutineEntry* AddRoutines(YDPluginLibraryRoutine* routine, bool callerOwns);

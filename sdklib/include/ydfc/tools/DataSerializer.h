@@ -240,7 +240,7 @@ class YDDataSerializer {
   // Two accounts differ on the byte order of the written form: one has
   // multi-byte numbers written most significant byte first; the serializer's
   // own account writes them in the machine's order, little-endian, and that
-  // one specifies it. Records stored from this form (a georeference's
+  // one defines it. Records stored from this form (a georeference's
   // attached data among them) take the serializer's encoding as it is.
   size_t GetSerializedSize() const;
   void WriteTo(void* buffer) const;

@@ -51,7 +51,7 @@ class YDStringConv {
   TXString GetAngleTextWithUnits(int16_t unitCode, int16_t precision) const;
   // One account has this read the held text as an angle in degrees; the
   // conversion's own account reads it as an area through the host's area
-  // parser, and that one specifies it.
+  // parser, and that one defines it.
   double GetAreaValue() const;
   // Formats the held number even when a text is held.
   TXString GetAreaText(bool asIs) const;

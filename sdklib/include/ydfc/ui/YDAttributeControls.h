@@ -213,7 +213,7 @@ class YDChooseClassPopupCtrl : public YDChooserCtrl, public YDClassChoiceOps {
   // Two accounts differ on a name the chooser does not list: one has it
   // appended and then selected; the chooser's own account appends only a
   // name that is no existing class, and an existing class the chooser does
-  // not list is neither added nor selected. The chooser's account specifies
+  // not list is neither added nor selected. The chooser's account defines
   // it.
   void SelectClassByName(const TXString& name) { SelectClass(name); }
   // The host brings the chooser's classes up to date (after entries of the

@@ -217,7 +217,7 @@ class YDDialogEventArgs {
   // row and column. Two accounts differ: one gives 32-bit row and column and
   // -1 values when there is no event; the event arguments' own account gives
   // 64-bit row and column and answers the type 0 (row and column -1) when
-  // there is none, and that one specifies it.
+  // there is none, and that one defines it.
   int32_t GetListBrowserEventInfo(int64_t& row, int64_t& column) const;
   // The host's drag record (SListDragRecord) this event's data points to: the
   // control event between a drag's start (-50) and its drop (-51) carries it.

@@ -407,7 +407,7 @@ class YDDialog : public YDControlsContainer {
   void AddDDX_MarkerPopup(TControlID id, SMarkerPopupValue* marker, const TXString& name = {});
   // Two accounts differ on the fourth argument: one gives a saved-setting
   // name; the dialog's own account of the class-chooser bindings gives an
-  // extra entry appended to the chooser, and that one specifies it. No
+  // extra entry appended to the chooser, and that one defines it. No
   // class-chooser binding keeps a saved setting.
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* selection);
   void AddDDX_ChooseClassPopup(TControlID id, TXString* value, int16_t* selection, const TXString& extraEntry);

@@ -27,7 +27,7 @@ namespace ESRI::Data {
 // context of a layer (its georeference with the cached spatial reference and
 // transformers, the north-aligned frame of an area, the WKT and EPSG code,
 // the conversion of the frame's corners) MapServiceContext; the map
-// services' own, which specifies it, CCoordinateSystem. The map services'
+// services' own, which defines it, CCoordinateSystem. The map services'
 // name holds.
 class CCoordinateSystem {
  public:

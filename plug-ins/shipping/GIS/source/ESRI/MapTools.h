@@ -164,7 +164,7 @@ class CExtGISStakeTool : public YDFC::ExtensionSupport::YDExtensionTool {
 // The geo-image tool's settings: the default parameters of new geo-image
 // objects, kept in the document's format record "ImageServiceObject".
 // Two accounts name this record: the georeferencing's calls it
-// MapServiceSettings; the geo-image tool's own, which specifies it,
+// MapServiceSettings; the geo-image tool's own, which defines it,
 // SGeoimageToolSettings. The geo-image tool's name holds.
 struct SGeoimageToolSettings {
   SServiceRef service;

@@ -778,7 +778,7 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
         TXString s = suffix;
         // One account of the host has the renaming answer nonzero when the
         // name was not accepted; the host's own account of the operation
-        // answers false then, and that one specifies it.
+        // answers false then, and that one defines it.
         for (int i = 1; gSDK && !gSDK->SetObjectName(layer, base + s) && i < 10000; ++i)
           s = suffix + TXString("-") + TXString::FromInt64(i);
         suffix = s;

@@ -224,7 +224,7 @@ KDObjectHandle CreateTextureFromInfo(const TextureInfo& info) {
   // One account of the host has the renaming answer a status, 67108865
   // while another object holds the name; the host's own account of the
   // operation answers yes or no, false when the name cannot be used, and that
-  // one specifies it: the other names are tried while the host says no.
+  // one defines it: the other names are tried while the host says no.
   bool named = gSDK->SetObjectName(texture, info.name);
   for (int n = 1; !named && n <= kNameAttempts; ++n) {
     TXString other = info.name;

@@ -149,7 +149,7 @@ bool SyncVectorKeys(BaseDocument* doc, BaseList2D* element, int32_t p, const Bas
   for (int32_t c = 0; c < 3; ++c) {
     if (!curves[c]) {
       // The key synchronisation names the creation `CTrack::Alloc`; the
-      // account of track lists, which specifies it, names it
+      // account of track lists, which defines it, names it
       // `CTrack::CreateForParam` with the same arguments and answer, and its
       // name holds.
       CTrack* track = CTrack::CreateForParam(element, ComponentPath(p, c), String());

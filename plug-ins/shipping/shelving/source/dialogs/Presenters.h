@@ -38,7 +38,7 @@ class PresenterUpdateNotice {
 // NextControlId, lets AddChild skip a null presenter, and puts a dependant
 // list (AddDependant) into the presenter base, which passes the set-down to
 // the dependants. The bases' own account holds here, because it is the one
-// that specifies them: a presenter whose initialising and closing reach
+// that defines them: a presenter whose initialising and closing reach
 // other presenters keeps that list itself and overrides UpdateView and
 // Finish to pass them on.
 class DialogPresenter {

@@ -91,7 +91,7 @@ IEventSink* YDExtensionMenu::GetEventSink(const YDIID& iid) {
     // sink without a reference of their own. Two accounts differ: one has
     // the sink returned referenced on every later request; the menu
     // extension's own account hands back the kept sink without a new
-    // reference, and that one specifies it.
+    // reference, and that one defines it.
     if (fEventSink) return fEventSink;
     IMenuEventSink* sink = CreateEventSink(this);
     if (!sink) return nullptr;

@@ -215,7 +215,7 @@ class BaseOverrideData : public NodeData {
   // The element-wide table of node-data slots gives this class a `Message`
   // of its own; the account of override data gives it no `Message` and a
   // `RedirectParameter` slot instead. The override data's own account
-  // specifies the class, so its slots hold.
+  // defines the class, so its slots hold.
   bool RedirectParameter(BaseList2D* element, const ParamPath& path, ParamPath* outPath,
                          BaseList2D** outElement) override;
 

@@ -249,7 +249,7 @@ bool CNodeParamExecution::LinkObject(KDObjectHandle object) {
     if (old != object) DeleteWithUndo(old);
   // One account of the host has the renaming answer 0 when the object took
   // the name; the host's own account of the operation answers true then, and
-  // that one specifies it.
+  // that one defines it.
   const bool accepted = gSDK->SetObjectName(object, name);
   TXString stored;
   if (accepted) gSDK->GetObjectName(object, stored);
