@@ -1,5 +1,5 @@
 // Bitmaps: pixel stores and their layouts, channels, runs, copies, regions
-// and scaling; the BMP and JPEG readers and writers checked against Pillow.
+// and scaling; the BMP and JPEG readers and writers checked against the packaged image tools.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -499,7 +499,7 @@ TEST(TesseraBitmapFiles, IdentifyByFirstBytes) {
   EXPECT_EQ(JpgSaver().GetMaxResolution(), 65000);
 }
 
-TEST(TesseraBitmapFiles, BmpWrittenHereReadsInPillowAndBack) {
+TEST(TesseraBitmapFiles, BmpWrittenHereReadsInAPackagedImageLibraryAndBack) {
   BaseBitmap b;
   PaintGrid(b, 5, 3);
   const std::string path = TempDir() + "/grid.bmp";
@@ -806,7 +806,7 @@ TEST(TesseraBitmapFiles, ImageValuesKeepTheirColourAtTheirBitDepth) {
   EXPECT_LT(p.b, 60);
 }
 
-TEST(TesseraBitmapFiles, BmpAgainstImageMagickAndNetpbm) {
+TEST(TesseraBitmapFiles, BmpAgainstTwoPackagedConverters) {
   const std::string dir = TempDir();
   // A 5 x 3 picture as a binary PPM, the peers' common ground.
   BaseBitmap b;
@@ -838,7 +838,7 @@ TEST(TesseraBitmapFiles, BmpAgainstImageMagickAndNetpbm) {
   }
 }
 
-TEST(TesseraBitmapFiles, JpegFromPillowWithinAMeanErrorOfItsSource) {
+TEST(TesseraBitmapFiles, JpegFromAPackagedEncoderWithinAMeanErrorOfItsSource) {
   const std::string dir = TempDir();
   const std::string out = Python(
       "from PIL import Image\n"

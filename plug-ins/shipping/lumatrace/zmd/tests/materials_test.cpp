@@ -154,7 +154,7 @@ TEST(TesseraBitmap, JpegRoundTripStaysCloseAndGarbageDoesNotDecode) {
   EXPECT_EQ(a.Load(FilePath("x.bmp"), 1103, 0), -3);
 }
 
-TEST(TesseraBitmap, SavedJpegDecodesWithDjpegAndPillow) {
+TEST(TesseraBitmap, SavedJpegDecodesWithPackagedDecoders) {
   BaseBitmap a;
   Paint(a, 17, 9);
   const std::string path = TempPath("preview.jpg");
@@ -167,7 +167,7 @@ TEST(TesseraBitmap, SavedJpegDecodesWithDjpegAndPillow) {
   const std::string pil =
       RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + path +
           "'); print(im.format, im.size[0], im.size[1], im.mode, *im.getpixel((16, 8)))\"");
-  // Pillow and our reader decode the same file alike; the file itself keeps
+  // The packaged imaging library and our reader decode the same file alike; the file itself keeps
   // the picture close (the saver subsamples colour, libjpeg's default).
   BaseBitmap back;
   ASSERT_EQ(back.Load(FilePath(path.c_str()), BitmapFormat::kJpeg, 0), 1);
