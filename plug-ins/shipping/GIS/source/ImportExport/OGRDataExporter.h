@@ -22,7 +22,9 @@ class OGRLayer;
 
 namespace ImportExport::Data {
 
-// What the export command hands the exporter.
+// What the export command hands the exporter. The exporter's account says
+// the record carries one further flag it never reads; the account of the
+// record itself, which defines it, lists no such flag, so none is kept.
 struct ShapeExportOptions {
   int32_t recordFormat = 0;  // internal index of a record format; 0 = none
   bool classesOnly = false;
@@ -64,8 +66,8 @@ class COGRDataExporter : public COGRDataSourceHandler {
   // characters) and, when that collides with a name already taken, its end
   // replaced by "_n" until it is unique.
   static std::string UniqueFieldName(const std::string& name, const std::vector<std::string>& taken);
-  // The folder of an output file as GDAL takes it: one trailing separator of
-  // either kind removed.
+  // The folder of an output file as GDAL takes it: one trailing backslash
+  // removed.
   static std::string FolderPath(const TXString& folder);
 
   // Internal steps, public for the host's per-layer call-back.
