@@ -372,6 +372,24 @@ String GetLibraryVersionText() {
 
 String GetLibraryName() { return String::Concat(String("Tessera "), GetLibraryVersionText()); }
 
+bool FileTimeOfKind(int32_t kind, bool keepsBirthTime, int64_t birth, int64_t written,
+                    int64_t accessed, int64_t* seconds) {
+  switch (kind) {
+    case 0:
+      if (!keepsBirthTime) return false;
+      *seconds = birth;
+      return true;
+    case 1:
+      *seconds = written;
+      return true;
+    case 2:
+      *seconds = accessed;
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool GetFileTime(const FilePath& path, int32_t kind, TimeStamp* out) {
   if (path.GetMemoryDescriptor()) return false;
   String text = path.GetText();
@@ -382,22 +400,11 @@ bool GetFileTime(const FilePath& path, int32_t kind, TimeStamp* out) {
   int rc = ::statx(AT_FDCWD, sys, 0, STATX_BASIC_STATS | STATX_BTIME, &st);
   FreeMem(sys);
   if (rc != 0) return false;
-  std::time_t t;
-  switch (kind) {
-    case 0:
-      // The birth time; a file system that keeps none gives its inode
-      // change time, the nearest it has.
-      t = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_ctime.tv_sec;
-      break;
-    case 1:
-      t = st.stx_mtime.tv_sec;
-      break;
-    case 2:
-      t = st.stx_atime.tv_sec;
-      break;
-    default:
-      return false;
-  }
+  int64_t seconds = 0;
+  if (!FileTimeOfKind(kind, (st.stx_mask & STATX_BTIME) != 0, st.stx_btime.tv_sec,
+                      st.stx_mtime.tv_sec, st.stx_atime.tv_sec, &seconds))
+    return false;
+  const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
   if (t == 0 || !localtime_r(&t, &tm)) {
     *out = TimeStamp{};

@@ -233,6 +233,22 @@ TEST(Crc64Test, OperationsHoldTheFirstVirtualSlots) {
 }
 #endif
 
+TEST(SystemUtilityTest, FileTimeKinds) {
+  int64_t t = 77;
+  // Without a birth time there is no creation time to answer, and the output
+  // stays as it was.
+  EXPECT_FALSE(FileTimeOfKind(0, false, 0, 200, 300, &t));
+  EXPECT_EQ(t, 77);
+  ASSERT_TRUE(FileTimeOfKind(0, true, 100, 200, 300, &t));
+  EXPECT_EQ(t, 100);
+  ASSERT_TRUE(FileTimeOfKind(1, false, 0, 200, 300, &t));
+  EXPECT_EQ(t, 200);
+  ASSERT_TRUE(FileTimeOfKind(2, false, 0, 200, 300, &t));
+  EXPECT_EQ(t, 300);
+  EXPECT_FALSE(FileTimeOfKind(3, true, 100, 200, 300, &t));
+  EXPECT_EQ(t, 300);
+}
+
 TEST(SystemUtilityTest, ProcessorCountAndVersion) {
   EXPECT_EQ(ProcessorCountFrom((uint64_t(1) << 40) - 1, -1), 32);
   EXPECT_EQ(ProcessorCountFrom(0xF, 300), 256);

@@ -204,6 +204,11 @@ String GetLibraryVersionText();
 String GetLibraryName();
 // kind 0 creation, 1 last write, 2 last access.
 bool GetFileTime(const FilePath& path, int32_t kind, TimeStamp* out);
+// The rule behind it: the seconds a kind takes from what the file system
+// reports; false for another kind, and for kind 0 where the file system keeps
+// no creation (birth) time.
+bool FileTimeOfKind(int32_t kind, bool keepsBirthTime, int64_t birth, int64_t written,
+                    int64_t accessed, int64_t* seconds);
 
 // The readable English name of an element type id; "Unknown Type" for ids
 // the table does not hold. The texts are static.
