@@ -215,6 +215,9 @@ bool FixedBitArray::Write(HyperFile* hf) const {
 bool FixedBitArray::Read(HyperFile* hf) {
   Free();
   int32_t size = 0, setCount = 0;
+  // A negative stored size is refused: its word count, (size + 31) / 32,
+  // would be negative and clearing, setting or copying the words would take
+  // it as a huge byte count.
   if (!hf->ReadInt32(&size) || !hf->ReadInt32(&setCount) || size < 0) return false;
   if (size == 0) return true;
   uint32_t* words = nullptr;

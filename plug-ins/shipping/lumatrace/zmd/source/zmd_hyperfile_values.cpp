@@ -34,6 +34,9 @@ bool ReadCounted(HyperFile* hf, T** values, int32_t* count, int32_t type, int64_
   *count = 0;
   int32_t n = 0;
   if (!hf->ReadInt32(&n)) return false;
+  // The count is the caller's as soon as it is read, also when the array
+  // that follows cannot be made or read; the array then stays null.
+  *count = n;
   if (n == 0) return true;
   T* block = nullptr;
   if (!AllocCounted(hf, n, storedBytes, &block)) return false;
@@ -42,7 +45,6 @@ bool ReadCounted(HyperFile* hf, T** values, int32_t* count, int32_t type, int64_
     return false;
   }
   *values = block;
-  *count = n;
   return true;
 }
 
@@ -121,6 +123,7 @@ bool HyperFile::ReadVectors(Vector** values, int32_t* count) {
   }
   int32_t n = 0;
   if (!ReadInt32(&n)) return false;
+  *count = n;
   if (n == 0) return true;
   Vector* block = nullptr;
   if (!AllocCounted(this, n, 3, &block)) return false;
@@ -131,7 +134,6 @@ bool HyperFile::ReadVectors(Vector** values, int32_t* count) {
     return false;
   }
   *values = block;
-  *count = n;
   return true;
 }
 
@@ -177,12 +179,17 @@ bool HyperFile::ReadPagedSelect(PagedSelect* selection) {
     ok = values[i + 1] >= values[i] && int64_t(values[i]) > previousLast;
     previousLast = values[i + 1];
   }
-  BaseSelect* flat = ok ? BaseSelect::Alloc() : nullptr;
+  if (!ok) {
+    if (values) FreeMem(values);
+    return Fail(kHyperErrFormat);
+  }
+  // A set that cannot be built for want of memory answers false and leaves
+  // the stream's error as it was: the file itself is sound.
+  BaseSelect* flat = BaseSelect::Alloc();
   ok = flat && flat->SetRanges(values, n / 2) && selection->FromBaseSelect(flat);
   BaseSelect::Free(flat);
   if (values) FreeMem(values);
-  if (!ok) return Fail(kHyperErrFormat);
-  return true;
+  return ok;
 }
 
 }  // namespace Tessera

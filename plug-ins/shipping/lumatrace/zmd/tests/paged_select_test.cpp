@@ -182,6 +182,8 @@ TEST(PagedSelectTest, StoredValuesAreTakenInPairsAsTheyStand) {
     } else {
       EXPECT_EQ(RangesOf(kept), (std::vector<std::pair<int32_t, int32_t>>{{3, 3}})) << budget;
       EXPECT_EQ(kept.GetCount(), 1) << budget;
+      // A lack of memory is no fault of the file: no error is recorded.
+      EXPECT_EQ(in.hf.GetError(), 0) << budget;
     }
   }
   EXPECT_TRUE(done);
@@ -274,16 +276,19 @@ TEST(BitArraysTest, FixedSizeArrays) {
   ASSERT_TRUE(back.Read(&in.hf));
   EXPECT_TRUE(back.IsSet(33));
   EXPECT_EQ(back.GetSetCount(), 1);
-  // A size that needs more words than are stored is refused.
-  Bytes lie = WriteStream(0, [](HyperFile& hf) {
-    hf.WriteInt32(1000);
-    hf.WriteInt32(0);
-    const int32_t word = 0;
-    hf.WriteInt32Values(&word, 1);
-  });
-  ReadStream bad(lie);
-  EXPECT_FALSE(back.Read(&bad.hf));
-  EXPECT_EQ(back.GetSize(), 0);
+  // A size that needs more words than are stored is refused, and so is a
+  // negative size.
+  for (int32_t size : {1000, -100}) {
+    Bytes lie = WriteStream(0, [&](HyperFile& hf) {
+      hf.WriteInt32(size);
+      hf.WriteInt32(0);
+      const int32_t word = 0;
+      hf.WriteInt32Values(&word, 1);
+    });
+    ReadStream bad(lie);
+    EXPECT_FALSE(back.Read(&bad.hf)) << size;
+    EXPECT_EQ(back.GetSize(), 0) << size;
+  }
   // Words beyond what the size needs are read and left unused.
   Bytes extra = WriteStream(0, [](HyperFile& hf) {
     hf.WriteInt32(8);
@@ -351,6 +356,27 @@ TEST(StreamValuesTest, CountedArraysAndOldFileForms) {
   ReadStream hugeIn(huge);
   EXPECT_FALSE(hugeIn.hf.ReadDoubles(&d, &n));
   EXPECT_EQ(d, nullptr);
+  EXPECT_EQ(n, 0x10000000);  // the count is reported as read
+
+  // An array cut short answers false with the count it was stored with.
+  Bytes cut = WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(3);
+    hf.WriteInt32(1);
+    hf.WriteInt32(3);
+  });
+  ReadStream cutIn(cut);
+  int32_t* ints = nullptr;
+  EXPECT_FALSE(cutIn.hf.ReadInt32Values(&ints, &n));
+  EXPECT_EQ(ints, nullptr);
+  EXPECT_EQ(n, 3);
+  Bytes cutVectors = WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(2);
+    hf.WriteInt32(1);
+  });
+  ReadStream cutVectorsIn(cutVectors);
+  EXPECT_FALSE(cutVectorsIn.hf.ReadVectors(&v, &n));
+  EXPECT_EQ(v, nullptr);
+  EXPECT_EQ(n, 2);
 }
 
 }  // namespace
