@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,19 @@
 namespace tessera_test {
 
 using Bytes = std::vector<uint8_t>;
+
+// The vtable slot a pointer to a virtual member names: on this ABI its
+// first word is 1 plus the slot's byte offset.
+template <typename F>
+std::ptrdiff_t SlotOf(F f) {
+  struct {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adjust;
+  } rep;
+  static_assert(sizeof f == sizeof rep);
+  std::memcpy(&rep, &f, sizeof rep);
+  return std::ptrdiff_t(rep.ptr - 1) / std::ptrdiff_t(sizeof(void*));
+}
 
 // Writes a stream into memory and answers its bytes.
 inline Bytes WriteStream(int32_t ident, const std::function<void(Tessera::HyperFile&)>& body,

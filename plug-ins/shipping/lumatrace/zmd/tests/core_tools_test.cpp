@@ -216,20 +216,12 @@ TEST(Crc64Test, CheckValues) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Reset, Update, UpdateByte and GetCrc take the first four virtual slots in
-// that order. A pointer to a virtual member holds 1 + the slot's byte offset.
-template <typename F>
-ptrdiff_t VirtualSlot(F member) {
-  ptrdiff_t raw[2];
-  static_assert(sizeof(member) == sizeof(raw), "two-word member pointers");
-  std::memcpy(raw, &member, sizeof raw);
-  return (raw[0] - 1) / ptrdiff_t(sizeof(void*));
-}
-
+// that order.
 TEST(Crc64Test, OperationsHoldTheFirstVirtualSlots) {
-  EXPECT_EQ(VirtualSlot(&Crc64::Reset), 0);
-  EXPECT_EQ(VirtualSlot(&Crc64::Update), 1);
-  EXPECT_EQ(VirtualSlot(&Crc64::UpdateByte), 2);
-  EXPECT_EQ(VirtualSlot(&Crc64::GetCrc), 3);
+  EXPECT_EQ(tessera_test::SlotOf(&Crc64::Reset), 0);
+  EXPECT_EQ(tessera_test::SlotOf(&Crc64::Update), 1);
+  EXPECT_EQ(tessera_test::SlotOf(&Crc64::UpdateByte), 2);
+  EXPECT_EQ(tessera_test::SlotOf(&Crc64::GetCrc), 3);
 }
 #endif
 

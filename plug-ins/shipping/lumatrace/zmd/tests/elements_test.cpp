@@ -92,6 +92,14 @@ TEST_F(ElementTest, NodeChunkKeepsFourBitWords) {
   EXPECT_EQ(in.hf.GetError(), 0);
 }
 
+TEST_F(ElementTest, ElementOperationsFollowTheListNodesSlots) {
+  const std::ptrdiff_t last = tessera_test::SlotOf(&GeListNode::GetRealType);
+  EXPECT_EQ(tessera_test::SlotOf(&BaseList2D::Remove), last + 1);
+  EXPECT_EQ(tessera_test::SlotOf(&BaseList2D::NodeDataCheck), last + 2);
+  EXPECT_EQ(tessera_test::SlotOf(&BaseList2D::RedirectParameter), last + 3);
+  EXPECT_EQ(tessera_test::SlotOf(&BaseList2D::GetLinkCache), last + 4);
+}
+
 TEST_F(ElementTest, ElementRoundTripKeepsItsData) {
   ElementList list, layers;
   auto* layer = new BaseList2D(100004801);

@@ -94,19 +94,6 @@ Bytes Pack(const Bytes& row) {
   return out;
 }
 
-// The vtable slot a pointer to a virtual member names: on this ABI its
-// first word is 1 plus the slot's byte offset.
-template <typename F>
-std::ptrdiff_t SlotOf(F f) {
-  struct {
-    std::uintptr_t ptr;
-    std::ptrdiff_t adjust;
-  } rep;
-  static_assert(sizeof f == sizeof rep);
-  std::memcpy(&rep, &f, sizeof rep);
-  return std::ptrdiff_t(rep.ptr - 1) / std::ptrdiff_t(sizeof(void*));
-}
-
 TEST(PaintTexture, ImageAccessOperationsKeepTheirSlots) {
   using A = PaintBitmapAccess;
   EXPECT_EQ(SlotOf(&A::Create), 0);

@@ -110,16 +110,18 @@ class BaseList2D : public GeListNode {
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   bool GetParameter(const ParamPath& id, GeData* out) override;
   bool SetParameter(const ParamPath& id, const GeData& value) override;
-  // Asks the node data where a parameter access really goes.
-  virtual bool RedirectParameter(const ParamPath& path, ParamPath* outPath, BaseList2D** outElement);
   bool Message(int32_t type, void* data, void* extra) override;
   bool IsElement() const override { return true; }
+  // The element's own virtuals follow the list node's, in this order:
+  // Remove, the node-data check, redirection, then the cache look-up.
   virtual void Remove() { GeListNode::Unlink(this); }
-  // The first element of an object's (deform) cache; link paths walk it.
-  virtual BaseList2D* GetLinkCache(bool deform) const { return nullptr; }
   // A check handed down the scene: objects pass it to their node data,
   // layers accept it and a document hands it to everything it holds.
   virtual bool NodeDataCheck(int32_t kind, void* data, void* extra) const { return false; }
+  // Asks the node data where a parameter access really goes.
+  virtual bool RedirectParameter(const ParamPath& path, ParamPath* outPath, BaseList2D** outElement);
+  // The first element of an object's (deform) cache; link paths walk it.
+  virtual BaseList2D* GetLinkCache(bool deform) const { return nullptr; }
 
   static void Free(BaseList2D*& element) { DeleteObj(element); }
   // A new shader of a type appended to the element's shaders and linked
