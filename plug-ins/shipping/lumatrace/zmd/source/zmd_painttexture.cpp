@@ -11,6 +11,13 @@ namespace {
 
 constexpr int32_t kErrUnsupported = -6;
 
+// Every chunk loop of the format skips a chunk its class does not take and
+// reads on. Ending the loop there instead would leave the rest of the
+// enclosing chunk and its chunk end unread: the enclosing loops would take
+// the chunks that follow as their own, decline them in turn, and the load
+// would answer success with every later layer and row of the file lost.
+constexpr bool kReadOnAfterDeclined = true;
+
 K3DImageFilter* Filter(HyperFile* hf) { return hf ? static_cast<K3DImageFilter*>(hf->GetOwner()) : nullptr; }
 
 // Bytes per pixel a layer mode's row conversion reads.
@@ -165,7 +172,14 @@ bool K3DPaintLayer::Read(HyperFile* hf, int32_t id, int32_t level) {
     hf->ReadInt32(&i32);
     hf->ReadInt32(&i32);
     hf->ReadBool(&b);
-    if (hf->GetError() || !AddChannel(hf, filter->width, filter->height, mode)) return false;
+    if (hf->GetError()) return false;
+    // A channel the image refuses fails the load: as reading goes on after a
+    // declined chunk, the layer's rows would otherwise land in another
+    // channel.
+    if (!AddChannel(hf, filter->width, filter->height, mode)) {
+      hf->SetError(kFileErrMemory);
+      return false;
+    }
     return hf->SkipChunk();
   }
   if (id != PaintIds::kRows || level < 1) return false;
@@ -273,8 +287,8 @@ void K3DAlpha::GetChannelRow(HyperFile* hf, int32_t x, int32_t y, int32_t width,
 
 bool K3DAlpha::Read(HyperFile* hf, int32_t id, int32_t) {
   if (!Filter(hf)) return false;
-  if (id == PaintIds::kList) return ReadChunks(hf, true);
-  if (id == PaintIds::kLayer) return layer.ReadChunks(hf, true);
+  if (id == PaintIds::kList) return ReadChunks(hf, kReadOnAfterDeclined);
+  if (id == PaintIds::kLayer) return layer.ReadChunks(hf, kReadOnAfterDeclined);
   return false;
 }
 
@@ -310,7 +324,7 @@ bool K3DTexture::Read(HyperFile* hf, int32_t id, int32_t level) {
     hf->SetError(kFileErrMemory);
     return false;
   }
-  if (id == PaintIds::kAlpha) return alpha.ReadChunks(hf, true);
+  if (id == PaintIds::kAlpha) return alpha.ReadChunks(hf, kReadOnAfterDeclined);
   return false;
 }
 
@@ -335,7 +349,7 @@ bool K3DTexture::Write(HyperFile* hf) {
 
 bool K3DImageFilter::Read(HyperFile* hf, int32_t id, int32_t) {
   if (!Filter(hf)) return false;
-  if (id == PaintIds::kTexture) return texture.ReadChunks(hf, true);
+  if (id == PaintIds::kTexture) return texture.ReadChunks(hf, kReadOnAfterDeclined);
   return false;
 }
 
@@ -343,7 +357,7 @@ bool K3DImageFilter::Load(const FilePath& path, PaintBitmapAccess* access) {
   image = access;
   file.SetOwner(this);
   if (!file.Open(PaintIds::kIdent, path, kFileRead)) return false;
-  ReadChunks(&file, true);
+  ReadChunks(&file, kReadOnAfterDeclined);
   return file.GetError() == 0;
 }
 

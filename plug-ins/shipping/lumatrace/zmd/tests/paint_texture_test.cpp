@@ -32,7 +32,7 @@ class MemoryImage : public PaintBitmapAccess {
     added.push_back({index, w, h, m});
     const int64_t n = int64_t(w) * h;
     alpha.emplace_back(size_t(n > 0 && n < (1 << 20) ? n : 0), 0);
-    return true;
+    return !refuseAlpha;
   }
   void SetAlphaRow(int32_t index, int32_t x, int32_t y, int32_t w, const uint8_t* bytes) override {
     rowsSet.push_back({index, x, y, w});
@@ -55,7 +55,7 @@ class MemoryImage : public PaintBitmapAccess {
     int32_t a, b, c, d;
   };
   int32_t width = 0, height = 0, mode = 0;
-  bool created = false, refuseCreate = false;
+  bool created = false, refuseCreate = false, refuseAlpha = false;
   std::vector<uint8_t> colour;
   std::vector<std::vector<uint8_t>> alpha;
   std::vector<Call> added, rowsSet;
@@ -206,7 +206,8 @@ TEST(PaintTexture, ImageWithoutAlphaWritesNoAlphaRecord) {
 
 // A file written by hand: one alpha layer whose rows the test chooses.
 Bytes LayerFile(int32_t layerMode, int32_t width, int32_t channels,
-                const std::function<void(HyperFile&)>& rows) {
+                const std::function<void(HyperFile&)>& rows,
+                const std::function<void(HyperFile&)>& beforeRows = {}) {
   return WriteStream(PaintIds::kIdent, [&](HyperFile& hf) {
     hf.WriteChunkStart(PaintIds::kTexture, 0);
     hf.WriteChunkStart(PaintIds::kTextureHeader, 1);
@@ -231,6 +232,7 @@ Bytes LayerFile(int32_t layerMode, int32_t width, int32_t channels,
     hf.WriteInt32(0);
     hf.WriteBool(false);
     hf.WriteChunkEnd();
+    if (beforeRows) beforeRows(hf);
     hf.WriteChunkStart(PaintIds::kRows, 1);
     hf.WriteInt32(0);
     hf.WriteInt32(0);
@@ -294,6 +296,32 @@ TEST(PaintTexture, OddRowsAreHandledSafely) {
   MemoryImage e;
   EXPECT_FALSE(LoadImage(huge, e));
   EXPECT_TRUE(e.rowsSet.empty());
+}
+
+TEST(PaintTexture, ChunksNotTakenAreSkippedAndReadingGoesOn) {
+  const auto raw = [](HyperFile& hf) {
+    const Bytes row{7, 8, 9};
+    hf.WriteUChar(0);
+    hf.WriteMemory(row.data(), 3);
+  };
+  // A chunk of a kind the layer does not take, ahead of its rows: the rows
+  // are still read, and so is the rest of the file.
+  const Bytes file = LayerFile(2, 3, 1, raw, [](HyperFile& hf) {
+    hf.WriteChunkStart(4242, 0);
+    hf.WriteInt32(5);
+    hf.WriteChunkEnd();
+  });
+  MemoryImage image;
+  ASSERT_TRUE(LoadImage(file, image));
+  ASSERT_EQ(image.alpha.size(), 1u);
+  EXPECT_EQ(image.alpha[0], (Bytes{7, 8, 9}));
+  EXPECT_EQ(image.rowsSet.size(), 1u);
+  // A channel the image refuses fails the load, and its rows reach no
+  // channel.
+  MemoryImage refusing;
+  refusing.refuseAlpha = true;
+  EXPECT_FALSE(LoadImage(LayerFile(2, 3, 1, raw), refusing));
+  EXPECT_TRUE(refusing.rowsSet.empty());
 }
 
 TEST(PaintTexture, RefusedImageAndOldColourRowsFail) {
