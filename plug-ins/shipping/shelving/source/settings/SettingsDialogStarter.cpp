@@ -193,8 +193,9 @@ void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& use
       if (!h || SnapshotHolds(kind, h)) continue;
       TXString name;
       gSDK->GetObjectName(h, name);
+      // The used names are compared exactly: TXString's == ignores case.
       bool inUse = false;
-      for (size_t n = 0; n < used.kinds[kind].GetSize() && !inUse; ++n) inUse = used.kinds[kind][n] == name;
+      for (size_t n = 0; n < used.kinds[kind].GetSize() && !inUse; ++n) inUse = used.kinds[kind][n].Equal(name);
       if (!inUse) gSDK->DeleteObject(h, true);
     }
     now->ReleaseList();
