@@ -105,7 +105,10 @@ int32_t RJResourceList::SeparatorPosition() const {
 }
 
 TXString RJResourceList::ImportEntry(int32_t index, const TXString& targetFolder, const TXStringArray& candidates) {
-  if (index + 1 >= SeparatorPosition()) {
+  // Only the entries at or after "-" are the library's; a list without one
+  // holds the document's own resources alone.
+  const int32_t separator = SeparatorPosition();
+  if (separator > 0 && index + 1 >= separator) {
     KDObjectHandle imported = gSDK->ImportResourceFromList(fListId, index + 1, &KeepBoth, nullptr);
     if (imported && !targetFolder.IsEmpty()) {
       KDObjectHandle folder = FindOrCreateSymbolFolder(targetFolder, candidates);
@@ -120,13 +123,13 @@ TXString RJResourceList::ImportEntryKeepingDocumentName(int32_t index, const TXS
                                                         const TXStringArray& candidates) {
   TemporaryObjectRenamer documentCopy;
   TXString name = GetItemName(index);
-  documentCopy.RenameSymbolDefinition(name);
+  documentCopy.RenameNamedObject(name);
   if (!name.IsEmpty()) {
     name = ImportEntry(index, targetFolder, candidates);
     if (!documentCopy.GetTemporaryName().IsEmpty()) {
       // The library copy keeps a unique name of its own.
       TemporaryObjectRenamer libraryCopy;
-      libraryCopy.RenameSymbolDefinition(name);
+      libraryCopy.RenameNamedObject(name);
       if (!libraryCopy.GetTemporaryName().IsEmpty()) name = libraryCopy.GetTemporaryName();
     }
   }
