@@ -66,7 +66,7 @@ struct HandleList : YDSymbolsResourceList {
 
 // Every handle imported while the dialog was open and not used by the result
 // goes again, also when two of them stand next to each other in the
-// document's list; a used one stays.
+// document's list; a used one stays. Used names count exactly, case too.
 TEST_F(ResourceListTest, EveryUnusedImportGoesAfterTheDialog) {
   Library({"-", "Knob 1", "Knob 2", "Knob 3", "Knob 4"});
   {
@@ -77,6 +77,7 @@ TEST_F(ResourceListTest, EveryUnusedImportGoesAfterTheDialog) {
     library.ReleaseList();
     UsedResourceNames used;
     used.kinds[kUsedHandles].Append(TXString("Knob 4"));
+    used.kinds[kUsedHandles].Append(TXString("knob 3"));
     resources.DiscardUnusedImports(used);
   }
   for (const char* gone : {"Knob 1", "Knob 2", "Knob 3"})
@@ -156,6 +157,15 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   list.ReleaseList();
   EXPECT_EQ(list.GetListId(), -1);
   EXPECT_TRUE(list.IsEmpty());
+
+  // A list without "-" holds no library entry: nothing is imported.
+  Library({"Knob", "Shell"});
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 2);
+  EXPECT_EQ(list.SeparatorPosition(), -1);
+  EXPECT_EQ(list.Import(1).GetStdString(), "Shell");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Shell")), nullptr);
+  list.ReleaseList();
 }
 
 // A host may find an entry's resource under a text other than its name

@@ -184,6 +184,9 @@ TEST_F(ShelvingTest, TheDialogLoaderKeepsTheLongestTextLength) {
   EXPECT_EQ(shorter, 8);
   loader.MaxTextLength(shorter, 999);  // no such text
   EXPECT_EQ(shorter, 8);
+  int16_t below = -1;
+  loader.MaxTextLength(below, 999);  // an empty text still exceeds it
+  EXPECT_EQ(below, 0);
 }
 
 TEST_F(ShelvingTest, LocaleTestsByIdentifier) {

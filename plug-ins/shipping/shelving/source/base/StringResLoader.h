@@ -72,8 +72,11 @@ class FurnitureSettingsDialogStringResLoader : public StringResLoader {
   // Raises the running maximum to the text's length in characters; never
   // lowers it.
   void MaxTextLength(int16_t& maximum, int16_t index) const {
+    // A text longer than a 16-bit count can hold counts as the longest one
+    // that fits, so the stored maximum never wraps negative.
     const size_t length = LoadString(index).GetLength();
-    if (length > size_t(maximum < 0 ? 0 : maximum)) maximum = int16_t(length > 32767 ? 32767 : length);
+    const int32_t count = int32_t(length > 32767 ? 32767 : length);
+    if (count > maximum) maximum = int16_t(count);
   }
 };
 // A text of the settings dialog's own list, read through a loader of that
