@@ -105,10 +105,7 @@ int32_t RJResourceList::SeparatorPosition() const {
 }
 
 TXString RJResourceList::ImportEntry(int32_t index, const TXString& targetFolder, const TXStringArray& candidates) {
-  // Only the entries at or after "-" are the library's; a list without one
-  // holds the document's own resources alone.
-  const int32_t separator = SeparatorPosition();
-  if (separator > 0 && index + 1 >= separator) {
+  if (index + 1 >= SeparatorPosition()) {
     KDObjectHandle imported = gSDK->ImportResourceFromList(fListId, index + 1, &KeepBoth, nullptr);
     if (imported && !targetFolder.IsEmpty()) {
       KDObjectHandle folder = FindOrCreateSymbolFolder(targetFolder, candidates);
