@@ -619,32 +619,30 @@ TEST_F(CupboardWardrobeDialogTest, AModelWithoutViewDependentDimensionsStillOpen
   EXPECT_EQ(components.Run(), 2);
 }
 
-// The cupboard's and the wardrobe's kind view keeps the shelf back view's
-// event handler: a click on its check button still writes the back, though
-// the presenter's calls reach the button no more.
-TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewStillTakesItsCheckButtonsEvent) {
+// The cupboard's and the wardrobe's kind view is empty: its creation
+// succeeds without a control, and neither its own calls nor its presenter's
+// reach the dialog.
+TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewMakesNoControl) {
   FurnitureModel model(600, 720, 560);
   model.GetBackModel()->SetHasBack(true);
   FurnitureSettingsShelfBackPresenter presenter(model, nullptr);
-  struct Routed : CodeLayoutDialog {
-    void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) override {
-      if (routed && routed->RouteEvent(id, args.GetEventData())) ++handled;
-      CodeLayoutDialog::DispatchEvent(id, args);
-    }
-    FurnitureSettingsShelfBackView* routed = nullptr;
-    int handled = 0;
-  } dialog;
+  CodeLayoutDialog dialog;
   CupboardWardrobeShelfBackView view(dialog, &presenter);
-  dialog.routed = &view;
   dialog.build = [&](CodeLayoutDialog& d) {
     ASSERT_TRUE(view.CreateControls(&d));
     view.ArrangeControls();
-    view.AddToDialogAsFirst(d);
+    view.AlignRightEdges(1, 0);
+    view.SetHelpTexts();
+    presenter.UpdateView();
   };
-  ScriptDialog("set 30 0; ok");
+  ScriptDialog("ok");
   EXPECT_EQ(dialog.RunDialogLayout(TXString()), 1);
-  EXPECT_EQ(dialog.handled, 1);
-  EXPECT_FALSE(model.GetBackModel()->HasBack());
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  EXPECT_FALSE(Has(*d, 25));
+  EXPECT_FALSE(Has(*d, 30));
+  EXPECT_TRUE(model.GetBackModel()->HasBack());
 }
 
 // The design view's labels and choices each answer their own call; the
@@ -718,7 +716,7 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
     ASSERT_TRUE(pane.CreateControls(&d));
     pane.ArrangeControls();
     d.AddFirstLayoutControl(*pane.GetMainControl());
-    pane.AlignOwnControls();
+    pane.AlignLeftColumn();
   };
   ScriptDialog("cancel");
   dialog.RunDialogLayout(TXString());

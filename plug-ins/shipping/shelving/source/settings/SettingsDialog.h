@@ -237,10 +237,8 @@ class FurnitureSettingsGeneralSwapPaneView : public IFurnitureSettingsGeneralVie
   void SetViewDependentDimensionsView(ViewDependentDimensionsView* view) { fViewDependent = view; }
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
-  // After the layout: the left column's alignment.
-  void AlignOwnControls() override { AlignLeftColumn(); }
   // The left column's right edges, the symbol preview's own alignment, then
-  // the left column's value column.
+  // the left column's value column; the dialog calls it after the layout.
   virtual void AlignLeftColumn();
   // The symbol preview's edge, then the pane's.
   void AlignRightEdges(uint16_t group, int16_t mode) override;
@@ -374,8 +372,6 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // view (spacing -1), each arranged first.
   virtual void ArrangeFrontView();
   virtual void ArrangePartView();
-  // Whether the dialog shows the kind's own view.
-  virtual bool ShowsKindView() const { return true; }
 
   FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
 
@@ -441,7 +437,6 @@ class CupboardSettingsDialog : public FurnitureSettingsDialog {
   void ArrangePartView() override {}
   void ArrangeFrontView() override;
   void ArrangePlinthView() override;
-  bool ShowsKindView() const override { return false; }
   // The plinth view closes the column: its bottom edge joins the settings
   // box's, and it follows the box when the dialog is resized.
   void AlignPaneEdges() override;
@@ -460,7 +455,6 @@ class WardrobeSettingsDialog : public FurnitureSettingsDialog {
  public:
   explicit WardrobeSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
       : FurnitureSettingsDialog(presenter, TXString("WardrobeSettingsDialog")) {}
-  bool ShowsKindView() const override { return false; }
   // As the cupboard's: the plinth view closes the column.
   void AlignPaneEdges() override;
   void SetPaneEdgeBindings() override;

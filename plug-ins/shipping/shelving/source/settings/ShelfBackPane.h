@@ -61,27 +61,52 @@ class FurnitureSettingsShelfBackView : public IFurnitureSettingsShelfBackView, p
   FurnitureSettingsShelfBackPresenter* fPresenter;
 };
 
-// The shelf's variant: the same box and check button.
+// The fourteen operations of a kind's own back view, after the three of the
+// interface: nothing calls them for this pane, so they stand empty.
+#define SHELF_BACK_KIND_STEPS \
+  virtual void KindStep1() {} \
+  virtual void KindStep2() {} \
+  virtual void KindStep3() {} \
+  virtual void KindStep4() {} \
+  virtual void KindStep5() {} \
+  virtual void KindStep6() {} \
+  virtual void KindStep7() {} \
+  virtual void KindStep8() {} \
+  virtual void KindStep9() {} \
+  virtual void KindStep10() {} \
+  virtual void KindStep11() {} \
+  virtual void KindStep12() {} \
+  virtual void KindStep13() {} \
+  virtual void KindStep14() {}
+
+// The shelf's variant: the same box and check button, then the fourteen
+// operations of its kind.
 class ShelfSettingsShelfBackView : public FurnitureSettingsShelfBackView {
  public:
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
+  SHELF_BACK_KIND_STEPS
 };
 
-// The cupboard's and the wardrobe's kind view: its own box and check button
-// are made and placed as the base's are, and a click still writes the back,
-// but the presenter's calls reach nothing.
-// Two rules disagree on it: the view's own has its box and check button
-// always created and placed, for these kinds too; the cupboard's and the
-// wardrobe's dialogs have no kind view in their settings column and so
-// never create, place or route it. The dialogs' rule holds, as what a
-// dialog's column shows is theirs to say: inside those dialogs the view is
-// made and hears its presenter, but its controls are never created.
+// The cupboard's and the wardrobe's kind view is empty: it makes no control
+// (creation still succeeds), places, aligns and explains nothing, and the
+// presenter's calls reach nothing. The shelf back pane's own account has all
+// three views keep the box and check button; this variant's own account, and
+// those dialogs' settings column without a kind view, have it empty. The
+// variant's account holds, as it is the one that specifies this view.
 class CupboardWardrobeShelfBackView : public FurnitureSettingsShelfBackView {
  public:
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override {}
   void SetHasBackChecked(bool) override {}
   void ShowHasBack(bool) override {}
   void EnableHasBack(bool) override {}
+  // Its own fourteen kind operations, empty too.
+  SHELF_BACK_KIND_STEPS
 };
+
+#undef SHELF_BACK_KIND_STEPS
 
 }  // namespace Shelving
