@@ -514,6 +514,31 @@ TEST_F(CabinetDetailPanesTest, TheDetailsBoxIsOffInPlanOnly) {
   }
 }
 
+// The choice list is handed over whole; a picked partition's two entries
+// replace it only once the partition rule has run after it.
+TEST_F(CabinetDetailPanesTest, ThePartChoicesComeWholeBeforeThePartitionRule) {
+  struct Recording : IFurnitureSettingsPartView {
+    std::vector<size_t> sizes;
+    void SelectChoice(int32_t) override {}
+    void SetChoices(const TXStringArray& texts) override { sizes.push_back(texts.GetSize()); }
+    void EnableChoices(bool) override {}
+    void AddChoice(const TXString&) override {}
+  };
+  FurnitureModel model(900, 720, 560);
+  model.SetColumnCount(2);
+  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Recording view;
+  FurnitureSettingsPartPresenter& presenter = cabinet.PartPresenter();
+  presenter.SetView(&view);
+  cabinet.Selection().SelectCorpusElement(1);  // the partition
+  presenter.FillChoices();
+  EXPECT_EQ(view.sizes, std::vector<size_t>{3});
+  view.sizes.clear();
+  presenter.Refresh();
+  ASSERT_FALSE(view.sizes.empty());
+  EXPECT_EQ(view.sizes.back(), 2u);
+}
+
 // The full part pane: which depth fields the picked board's construction
 // opens, and where a typed depth is kept, for every kind of pick.
 TEST_F(CabinetDetailPanesTest, ThePartPanesDepthsFollowThePickedBoard) {

@@ -878,9 +878,12 @@ TXStringArray FurnitureSettingsPartPresenter::ChoiceList() const {
     list.Append(LoadListText(kConstructionChoices, 4));
     list.Append(LoadListText(kConstructionChoices, 5));
   }
-  // A picked partition offers only the two constructions of a partition.
-  if (Offset() == 2) list = Texts(kConstructionChoices, {2, 3});
   return list;
+}
+
+// A picked partition offers only the two constructions of a partition.
+TXStringArray FurnitureSettingsPartPresenter::ShownChoiceList() const {
+  return Offset() == 2 ? Texts(kConstructionChoices, {2, 3}) : ChoiceList();
 }
 
 void FurnitureSettingsPartPresenter::FillChoices() {
@@ -888,7 +891,7 @@ void FurnitureSettingsPartPresenter::FillChoices() {
 }
 
 void FurnitureSettingsPartPresenter::ApplyPartitionRule() {
-  if (fView && Offset() == 2) fView->SetChoices(Texts(kConstructionChoices, {2, 3}));
+  if (fView && Offset() == 2) fView->SetChoices(ShownChoiceList());
 }
 
 std::unique_ptr<SideConfigurationHandler> FurnitureSettingsPartPresenter::MakeHandler(int32_t e, int32_t choice) {
@@ -1083,7 +1086,7 @@ void FurnitureSettingsPartPresenter::ShowPickedChoice() {
     for (int32_t e : fSelection->GetSelectedCorpusElements()) kinds.push_back(MakeHandler(e, -1)->GetKind());
     if (std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<int32_t>()) != kinds.end()) {
       fView->AddChoice(TXString());
-      fView->SelectChoice(int32_t(ChoiceList().GetSize()));
+      fView->SelectChoice(int32_t(ShownChoiceList().GetSize()));
       return;
     }
   }

@@ -701,7 +701,10 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
   int32_t PickedCorpusSide() const;
   // The record that keeps a picked shelf board's depths, or null.
   SectionBoxBase* PickedShelfRecord() const;
+  // Text 1, then 2 and 3 for a corpus pick or 4 and 5 for a board pick.
   TXStringArray ChoiceList() const;
+  // The list as shown once the partition rule has run.
+  TXStringArray ShownChoiceList() const;
   void ApplyPartitionRule();
   void ShowCurrentChoice();
   std::unique_ptr<SideConfigurationHandler> MakeHandler(int32_t element, int32_t choice);
