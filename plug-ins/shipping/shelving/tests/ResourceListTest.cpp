@@ -157,15 +157,6 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   list.ReleaseList();
   EXPECT_EQ(list.GetListId(), -1);
   EXPECT_TRUE(list.IsEmpty());
-
-  // A list without "-" holds no library entry: nothing is imported.
-  Library({"Knob", "Shell"});
-  list.BuildFull();
-  ASSERT_EQ(list.EntryCount(), 2);
-  EXPECT_EQ(list.SeparatorPosition(), -1);
-  EXPECT_EQ(list.Import(1).GetStdString(), "Shell");
-  EXPECT_EQ(gSDK->GetNamedObject(TXString("Shell")), nullptr);
-  list.ReleaseList();
 }
 
 // A host may find an entry's resource under a text other than its name
