@@ -159,6 +159,22 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   EXPECT_TRUE(list.IsEmpty());
 }
 
+// A document object of the entry's name that is no symbol (here a texture)
+// keeps its name; the imported copy answers a name of its own.
+TEST_F(ResourceListTest, AnImportBesideANamedDocumentObjectAnswersItsOwnName) {
+  Library({"Knob", "-", "Bar Handle"});
+  KDObjectHandle mine = gSDK->CreateTexture();
+  gSDK->SetObjectName(mine, TXString("Bar Handle"));
+  HandleList list;
+  list.BuildFull();
+  const TXString imported = list.ImportRenaming(2);
+  list.ReleaseList();
+  EXPECT_NE(imported.GetStdString(), "Bar Handle");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Bar Handle")), mine);
+  EXPECT_NE(gSDK->GetNamedObject(imported), nullptr);
+  EXPECT_NE(gSDK->GetNamedObject(imported), mine);
+}
+
 // A host may find an entry's resource under a text other than its name
 // (here the name in brackets): the names collected are the entries' names,
 // not those lookup texts.
