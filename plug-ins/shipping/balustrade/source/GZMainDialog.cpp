@@ -188,9 +188,6 @@ void Main_Dlg::init_members() {
     list->imported.Clear();
     list->last.Clear();
   }
-  m_handrail_symbols.item = 61, m_handrail_symbols.folder_text = 6;
-  m_post_symbols.item = 115, m_post_symbols.folder_text = 7;
-  m_post_3d_symbols.item = 116, m_post_3d_symbols.folder_text = 8;
   create_content_lists();
 }
 

@@ -67,6 +67,9 @@ class Main_Dlg : public kx_lm_dlg {
  public:
   Main_Dlg();
   ~Main_Dlg() override;
+  // The symbol lists refer into the dialog itself.
+  Main_Dlg(const Main_Dlg&) = delete;
+  Main_Dlg& operator=(const Main_Dlg&) = delete;
 
   // Runs the dialog on a copy of the settings for a railing object (null:
   // the tool's defaults); true on OK with the settings edited.
@@ -94,8 +97,6 @@ class Main_Dlg : public kx_lm_dlg {
   // opacity and texture with it, and back.
   void attribute_set_to_edit(int32_t z);
   void attribute_set_from_edit(int32_t z);
-  // Answers the attribute dialog gave (the tests see a confirmed edit).
-  int32_t m_attribute_edits = 0;
 
   void init_members();
   void init_page_lists();
@@ -167,32 +168,51 @@ class Main_Dlg : public kx_lm_dlg {
   // true when a post profile or 3D post symbol came in.
   bool import_used_symbols();
 
+  // Declared in this order so that the dialog is torn down as it should:
+  // the six symbol names first, then the working copy, then each content
+  // list released, the default list last.
+  // The railing defaults of the document and of the defaults library,
+  // attached to the default pop-up (item 23), and the profile symbols
+  // offered by the pop-ups 61, 115 and 116.
+  YCOMPtr<Yardlow::IResourceManagerContent> m_default_list;
+  YCOMPtr<Yardlow::IResourceManagerContent> m_handrail_symbol_list;
+  YCOMPtr<Yardlow::IResourceManagerContent> m_post_symbol_list;
+  YCOMPtr<Yardlow::IResourceManagerContent> m_post_3d_symbol_list;
   gelaender_zaun m_copy;
-  KDObjectHandle m_object = nullptr;
   // Keys of the class group (31), the radio groups 69/70 and 76/77, the
   // attribute tree list (301), the view pop-up (7) and the render pop-up (9).
   int16_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1;
   int16_t m_attribute_list_key = -1, m_view_key = -1, m_render_key = -1;
+  KDObjectHandle m_object = nullptr;
   bool m_changed = false;
   bool m_closed = false;
   bool m_count_edit = false;
-  struct symbol_list {
-    YCOMPtr<Yardlow::IResourceManagerContent> content;
-    int32_t item = -1;
-    int16_t folder_text = 0;  // text of table 12005 naming its sub-folder
-    TXString imported;        // what the dialog brought into the document
-    TXString last;            // the name at the last read, for change detection
-  };
-  symbol_list m_handrail_symbols, m_post_symbols, m_post_3d_symbols;
-  // The name chosen in one of them, taken into its setting.
-  bool read_symbol_list(symbol_list& list, TXString& name);
   // The six attach flags: the second, fourth and sixth say that the
   // handrail, post and 3D post lists are attached to their pop-ups.
   bool m_attached[6] = {};
-  // The railing defaults of the document and of the defaults library,
-  // attached to the default pop-up (item 23).
-  YCOMPtr<Yardlow::IResourceManagerContent> m_default_list;
+  // What the dialog brought into the document for each list.
+  TXString m_imported_handrail_symbol, m_imported_post_symbol, m_imported_3d_post_symbol;
+  // Each list's name at the last read, for change detection.
+  TXString m_last_handrail_symbol, m_last_post_symbol, m_last_3d_post_symbol;
+
+  // One profile-symbol pop-up: its content list, the names the dialog keeps
+  // for it, its item and the text of table 12005 naming its sub-folder. It
+  // only refers to the members above, which own them.
+  struct symbol_list {
+    YCOMPtr<Yardlow::IResourceManagerContent>& content;
+    TXString& imported;
+    TXString& last;
+    const int32_t item;
+    const int16_t folder_text;
+  };
+  symbol_list m_handrail_symbols{m_handrail_symbol_list, m_imported_handrail_symbol, m_last_handrail_symbol, 61, 6};
+  symbol_list m_post_symbols{m_post_symbol_list, m_imported_post_symbol, m_last_post_symbol, 115, 7};
+  symbol_list m_post_3d_symbols{m_post_3d_symbol_list, m_imported_3d_post_symbol, m_last_3d_post_symbol, 116, 8};
+  // The name chosen in one of them, taken into its setting.
+  bool read_symbol_list(symbol_list& list, TXString& name);
   std::unique_ptr<objattrkram14> m_attribute_views[7];
+  // Answers the attribute dialog gave (the tests see a confirmed edit).
+  int32_t m_attribute_edits = 0;
   // Preview builds, counted (the tests see the preview follow the edits).
   int32_t m_preview_builds = 0;
 
