@@ -36,7 +36,9 @@ bool RunIn(QObject* object, F f) {
     f();
     return true;
   }
-  if (!target->isRunning()) return false;
+  // No thread at all once the library's own thread has been deleted by a
+  // shutdown: nothing can serve the call there either.
+  if (!target || !target->isRunning()) return false;
   std::promise<void> done;
   std::future<void> ready = done.get_future();
   auto* pump = new TaskPump;
@@ -168,7 +170,10 @@ bool CServer::InvokeOnExecutor(const char* slot, QGenericReturnArgument result, 
   QThread* target = executor->thread();
   if (target == QThread::currentThread())
     return QMetaObject::invokeMethod(executor, slot, Qt::DirectConnection, result, argument);
-  if (!target->isRunning()) return false;
+  // A server kept past the application's shutdown lives in no thread any
+  // more (its deleted thread leaves none): it is served as one whose thread
+  // does not run, never dereferenced.
+  if (!target || !target->isRunning()) return false;
   // Qt's own hand-over is not seen by the thread checker: it is told.
   YD_HANDED_OVER(executor);
   bool done = QMetaObject::invokeMethod(executor, slot, Qt::BlockingQueuedConnection, result, argument);
@@ -312,7 +317,16 @@ extern "C" __attribute__((visibility("default"))) int32_t YardlowAssistantServer
   if (!id) return 5;
   auto same = [](const YDIID& a, const YDIID& b) { return std::memcmp(&a, &b, sizeof(YDIID)) == 0; };
   if (same(*id, kIID_IServer)) {
-    CServer* server = new (std::nothrow) CServer;
+    // The object's own storage is not its only allocation: its constructor
+    // makes the executor, its listener registry and Qt's private data, any
+    // of which may fail. No exception leaves this C export: every failed
+    // allocation while the object is made answers 1.
+    CServer* server = nullptr;
+    try {
+      server = new (std::nothrow) CServer;
+    } catch (...) {
+      return 1;
+    }
     if (!server) return 1;
     server->AddRef();
     *out = static_cast<IServer*>(server);

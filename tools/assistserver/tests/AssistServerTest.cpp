@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <future>
 #include <thread>
@@ -28,6 +29,20 @@
 #include "Win32Window.h"
 
 using namespace YardlowAssistant::Server;
+
+// Allocation that can be made to fail: the countdown, when armed in a
+// thread, makes that thread's nth allocation from then on throw.
+namespace {
+thread_local int tFailAllocation = 0;
+}
+
+void* operator new(std::size_t size) {
+  if (tFailAllocation > 0 && --tFailAllocation == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -203,6 +218,21 @@ TEST(Export, Codes) {
   s->Release();
 }
 
+TEST(Export, AFailedAllocationInsideTheServerAnswersOne) {
+  // The first allocation is the object's own storage, the second the first
+  // one its construction makes.
+  void* out = reinterpret_cast<void*>(0x1234);
+  tFailAllocation = 2;
+  int32_t code = -1;
+  EXPECT_NO_THROW(code = YardlowAssistantServer_YDQueryInterface(&kIID_IServer, &out));
+  tFailAllocation = 0;
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(out, reinterpret_cast<void*>(0x1234));
+  IServer* s = NewServer();  // a later request is served as usual
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Release(), 0u);
+}
+
 TEST(Export, TheLibraryExportsOnlyTheQuery) {
   void* lib = dlopen(ASSISTSERVER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
@@ -367,6 +397,19 @@ TEST(Application, OneApplicationHeldAtATime) {
   EXPECT_EQ(holder.Application(), app);
   EXPECT_EQ(holder.Exec(), 0);
   holder.ProcessEvents();
+}
+
+TEST(Application, AServerKeptPastTheShutdownAnswersWithoutItsThread) {
+  CServerApp& holder = CServerApp::Instance();
+  IServer* s = NewServer();
+  ASSERT_NE(s, nullptr);
+  holder.Shutdown();  // deletes the thread the server's executor lived in
+  EXPECT_FALSE(s->Stop());
+  EXPECT_EQ(s->Start(4464), 0);  // no application to serve on
+  EXPECT_FALSE(s->IsRunning());
+  EXPECT_EQ(s->Release(), 0u);
+  holder.CreateApplication();  // the later tests are served again
+  ASSERT_NE(holder.Application(), nullptr);
 }
 
 TEST_F(Served, EveryAddressAndTheWrittenWireFormatFromTheFirstRequest) {
