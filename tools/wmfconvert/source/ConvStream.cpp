@@ -332,9 +332,9 @@ int StreamClose(ConvStream* s) {
   return result;
 }
 
-void StreamRelease(ConvStream* s) {
+void StreamRelease(ConvStream* s, bool handBlockBack) {
   if (!s) return;
-  if (s->memory && s->ref && s->block) {
+  if (handBlockBack && s->memory && s->ref && s->block) {
     GlobalUnlock(s->block);
     if (s->ref->block == nullptr) s->ref->block = s->block;
   }

@@ -34,9 +34,11 @@ int StreamClose(ConvStream* s);
 // A test double's failure: the next write that starts at `position` writes
 // nothing, once.
 void StreamFailWriteAt(ConvStream* s, int64_t position);
-// Frees a memory stream's record without taking its block: the block is
-// unlocked and handed back to the reference it came from.
-void StreamRelease(ConvStream* s);
+// Frees a memory stream's record without taking its block. Handed back, the
+// block is unlocked and its handle written back into the reference it came
+// from; otherwise the block stays locked and the reference's field as the
+// open left it, for a caller that holds the handle itself.
+void StreamRelease(ConvStream* s, bool handBlockBack = true);
 
 // Little and big-endian reads and writes; each answers false on a short transfer.
 bool ReadBytes(ConvStream* s, void* out, size_t n);

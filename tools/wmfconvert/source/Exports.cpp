@@ -150,8 +150,10 @@ WMFCONVERT_EXPORT int16_t pict2symMem(ConvFileRef* ref, ConvSymbol** head, Image
   int16_t st = ConvertPictToSymbols(in, &list);
   *head = list;
   gConv = Conversion{};
-  // The stream record goes; the caller's block goes back to the caller.
-  StreamRelease(in);
+  // The source stays open for the caller, who made the block and holds its
+  // handle: only the stream record goes. The block stays locked, and the
+  // reference's field is not written back (it stays as the open left it).
+  StreamRelease(in, false);
   return st;
 }
 

@@ -195,7 +195,7 @@ TEST(Exports, ProgressHookStopsSaving) {
   EXPECT_EQ(Lib().exportFilter(&src, &dst, &o), 5);
 }
 
-TEST(Exports, PictToSymbolsHandsTheBlockBack) {
+TEST(Exports, PictToSymbolsLeavesTheSourceBlockLockedWithTheCaller) {
   size_t before = YDWin32::LiveGlobalBlocks();
   ConvFileRef ref = MemoryRef(SamplePict());
   HGLOBAL block = reinterpret_cast<ConvMemoryRef*>(&ref)->block;
@@ -211,10 +211,12 @@ TEST(Exports, PictToSymbolsHandsTheBlockBack) {
     s = n;
   }
   EXPECT_EQ(rects, 30);
-  EXPECT_EQ(reinterpret_cast<ConvMemoryRef*>(&ref)->block, block);  // the caller's block, unlocked
-  EXPECT_EQ(YDWin32::GlobalLockCount(block), 0);
+  // Neither written back nor unlocked nor freed: the caller's own handle
+  // frees it.
+  EXPECT_EQ(reinterpret_cast<ConvMemoryRef*>(&ref)->block, nullptr);
+  EXPECT_EQ(YDWin32::GlobalLockCount(block), 1);
   Lib().freeList(head);
-  GlobalFree(block);
+  EXPECT_EQ(GlobalFree(block), nullptr);
   EXPECT_EQ(YDWin32::LiveGlobalBlocks(), before);
 }
 

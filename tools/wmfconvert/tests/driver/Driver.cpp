@@ -77,13 +77,14 @@ int Symbols(const char* in) {
   m->block = GlobalAlloc(GHND, m->size);
   std::memcpy(GlobalLock(m->block), data.data() + skip, m->size);
   GlobalUnlock(m->block);
+  HGLOBAL block = m->block;  // the converter does not write it back
   ConvSymbol* head = nullptr;
   int16_t st = toSymbols(&ref, &head, nullptr);
   int n = 0;
   for (ConvSymbol* s = head; s; s = s->next, ++n)
     std::printf("%3d kind %2d box %d %d %d %d\n", n, s->kind, s->left, s->top, s->right, s->bottom);
   freeList(head);
-  GlobalFree(m->block);
+  GlobalFree(block);
   std::printf("status %d, %d symbols\n", st, n);
   return st == 0 ? 0 : 1;
 }
