@@ -122,6 +122,13 @@ int32_t YDTool_EventSink::Event(ToolMessage* message) {
   return answer;
 }
 
+// Codes 9, 10, 102, 107, 108, 109, 116 and 117 go to handlers of their own
+// (102 answering 8 where the other-codes handler answers 0); `OnComplete`
+// has no base body and `OnEvent117` does nothing. The GIS tools' account of
+// the sink they build on sends every code it does not name to the
+// other-codes handler and has every base handler forward to `DoDefault`;
+// the tool sink's own account, which specifies its dispatch table and its
+// base handlers, gives these codes their handlers, and that holds.
 int32_t YDTool_EventSink::Dispatch(ToolMessage* message) {
   switch (message->fAction) {
     case kToolSetup: {
@@ -278,6 +285,10 @@ int32_t YDTool_EventSink::GetToolPointCount() const { return JD_GetToolPointCoun
 
 void YDTool_EventSink::ClearToolPoints() { JD_ClearToolPoints(gHostCallBack); }
 
+// The GIS tools' and the base-edition library's accounts name the index
+// alone; the tool sink's own account, which specifies these accessors, adds
+// the flag that answers the current point for the index past the last, and
+// that holds.
 YDPoint2D YDTool_EventSink::GetToolPoint2D(int32_t index, bool currentIfLast) const {
   WorldPt pt{kUnfilled, kUnfilled};
   if (currentIfLast && index == GetToolPointCount())
