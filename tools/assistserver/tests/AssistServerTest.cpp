@@ -362,6 +362,31 @@ TEST(StartStop, FromTheApplicationsOwnThread) {
   c.server->Release();
 }
 
+TEST(StartStop, AServingThreadThatHasEndedIsNotWaitedFor) {
+  QCoreApplication* app = CServerApp::Instance().Application();
+  ASSERT_NE(app, nullptr);
+  auto* server = static_cast<CServer*>(NewServer());
+  QThread ended;
+  ended.start();
+  ended.quit();
+  ASSERT_TRUE(ended.wait(3000));
+  // Qt moves an object only from its own thread: the executor is moved
+  // there, onto the thread that no longer runs.
+  MainCommandExecutor* e = server->executor;
+  ASSERT_TRUE(QMetaObject::invokeMethod(app, [e, &ended] { e->moveToThread(&ended); }, Qt::BlockingQueuedConnection));
+  ASSERT_EQ(e->thread(), &ended);
+  auto answers = std::async(std::launch::async, [server] {
+    bool stopped = server->Stop();
+    return std::make_pair(stopped, server->Start(4464));
+  });
+  ASSERT_EQ(answers.wait_for(std::chrono::seconds(5)), std::future_status::ready);  // no wait for good
+  auto [stopped, port] = answers.get();
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(port, 0);  // it cannot be moved to the application from here
+  EXPECT_FALSE(server->IsRunning());
+  EXPECT_EQ(server->Release(), 0u);
+}
+
 TEST(Addresses, LocalIPv4AddressesLastInterfaceFirst) {
   InterfaceInfo a{true, false, {QHostAddress("10.0.0.1"), QHostAddress("fe80::1")}};
   InterfaceInfo b{true, false, {QHostAddress("192.168.1.10")}};
