@@ -31,11 +31,14 @@
 using namespace YardlowAssistant::Server;
 
 // Allocation that can be made to fail: the countdown, when armed in a
-// thread, makes that thread's nth allocation from then on throw.
+// thread, makes that thread's nth allocation from then on throw. Under the
+// sanitizers their own allocators stay (the thread checker leaves out only
+// what Qt frees itself, not what it frees through a replacement here).
 namespace {
 thread_local int tFailAllocation = 0;
 }
-
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define YD_FAILING_ALLOCATION 1
 void* operator new(std::size_t size) {
   if (tFailAllocation > 0 && --tFailAllocation == 0) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -43,6 +46,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -219,6 +223,9 @@ TEST(Export, Codes) {
 }
 
 TEST(Export, AFailedAllocationInsideTheServerAnswersOne) {
+#ifndef YD_FAILING_ALLOCATION
+  GTEST_SKIP() << "allocation cannot be made to fail under the sanitizers";
+#endif
   // The first allocation is the object's own storage, the second the first
   // one its construction makes.
   void* out = reinterpret_cast<void*>(0x1234);
