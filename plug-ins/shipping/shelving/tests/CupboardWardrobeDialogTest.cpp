@@ -619,30 +619,32 @@ TEST_F(CupboardWardrobeDialogTest, AModelWithoutViewDependentDimensionsStillOpen
   EXPECT_EQ(components.Run(), 2);
 }
 
-// The cupboard's and the wardrobe's kind view is empty: its creation
-// succeeds without a control, and neither its own calls nor its presenter's
-// reach the dialog.
-TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewMakesNoControl) {
+// The cupboard's and the wardrobe's kind view keeps the shelf back view's
+// event handler: a click on its check button still writes the back, though
+// the presenter's calls reach the button no more.
+TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewStillTakesItsCheckButtonsEvent) {
   FurnitureModel model(600, 720, 560);
   model.GetBackModel()->SetHasBack(true);
   FurnitureSettingsShelfBackPresenter presenter(model, nullptr);
-  CodeLayoutDialog dialog;
+  struct Routed : CodeLayoutDialog {
+    void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) override {
+      if (routed && routed->RouteEvent(id, args.GetEventData())) ++handled;
+      CodeLayoutDialog::DispatchEvent(id, args);
+    }
+    FurnitureSettingsShelfBackView* routed = nullptr;
+    int handled = 0;
+  } dialog;
   CupboardWardrobeShelfBackView view(dialog, &presenter);
+  dialog.routed = &view;
   dialog.build = [&](CodeLayoutDialog& d) {
     ASSERT_TRUE(view.CreateControls(&d));
     view.ArrangeControls();
-    view.AlignRightEdges(1, 0);
-    view.SetHelpTexts();
-    presenter.UpdateView();
+    view.AddToDialogAsFirst(d);
   };
-  ScriptDialog("ok");
+  ScriptDialog("set 30 0; ok");
   EXPECT_EQ(dialog.RunDialogLayout(TXString()), 1);
-  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
-  ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->errors.empty());
-  EXPECT_FALSE(Has(*d, 25));
-  EXPECT_FALSE(Has(*d, 30));
-  EXPECT_TRUE(model.GetBackModel()->HasBack());
+  EXPECT_EQ(dialog.handled, 1);
+  EXPECT_FALSE(model.GetBackModel()->HasBack());
 }
 
 // The design view's labels and choices each answer their own call; the

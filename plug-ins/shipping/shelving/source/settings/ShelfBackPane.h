@@ -87,19 +87,18 @@ class ShelfSettingsShelfBackView : public FurnitureSettingsShelfBackView {
   SHELF_BACK_KIND_STEPS
 };
 
-// The cupboard's and the wardrobe's kind view is empty: it makes no control
-// (creation still succeeds), places, aligns and explains nothing, and the
-// presenter's calls reach nothing. The shelf back pane's own account has all
-// three views keep the box and check button; this variant's own account, and
-// those dialogs' settings column without a kind view, have it empty. The
-// variant's account holds, as it is the one that specifies this view.
+// The cupboard's and the wardrobe's kind view: its own box and check button
+// are made and placed as the base's are, and a click still writes the back,
+// but the presenter's calls reach nothing.
+// Two rules disagree on it: the view's own has its box and check button
+// always created and placed, for these kinds too; the cupboard's and the
+// wardrobe's dialogs have no kind view in their settings column and so
+// never create, place or route it. The dialogs' rule holds, as what a
+// dialog's column shows is theirs to say: inside those dialogs the view is
+// made and hears its presenter, but its controls are never created.
 class CupboardWardrobeShelfBackView : public FurnitureSettingsShelfBackView {
  public:
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
-  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
-  void ArrangeControls() override {}
-  void AlignRightEdges(uint16_t, int16_t) override {}
-  void SetHelpTexts() override {}
   void SetHasBackChecked(bool) override {}
   void ShowHasBack(bool) override {}
   void EnableHasBack(bool) override {}
