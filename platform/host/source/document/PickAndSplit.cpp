@@ -79,11 +79,10 @@ bool SplitOnce(const std::vector<Vertex>& verts, const WorldPt& at, std::vector<
 
 // The open path cut at the break points: each part a new object after the
 // original, in order along it. With no break inside the path the one part
-// is the whole of it, made only when asked for (a polyline split answers
-// nothing then, a split into objects the path's one piece).
-std::vector<KDObjectHandle> SplitPathInto(KDObjectHandle h, const WorldPt* breaks, int32_t count, bool wholeIsAPiece) {
+// is the whole of it: a caller that needs more pieces sees the count.
+std::vector<KDObjectHandle> SplitPathInto(KDObjectHandle h, const WorldPt* breaks, int32_t count) {
   Object* o = ObjOf(h, {kPolylineNode, kPolygonNode});
-  if (!o || o->closed || ((!breaks || count <= 0) && !wholeIsAPiece)) return {};
+  if (!o || o->closed) return {};
   // A path with curved vertices is split along the curve as the plan draws
   // it: its pieces are that curve's straight segments.
   std::vector<Vertex> corners = o->verts;
@@ -92,7 +91,7 @@ std::vector<KDObjectHandle> SplitPathInto(KDObjectHandle h, const WorldPt* break
     for (const WorldPt& p : geom::Outline(Doc(), *o).points) corners.push_back(Vertex{p});
   }
   std::vector<std::vector<Vertex>> parts{corners};
-  for (int32_t b = 0; b < count; ++b) {
+  for (int32_t b = 0; breaks && b < count; ++b) {
     for (size_t i = 0; i < parts.size(); ++i) {
       std::vector<Vertex> first, second;
       if (!SplitOnce(parts[i], breaks[b], first, second)) continue;
@@ -101,7 +100,6 @@ std::vector<KDObjectHandle> SplitPathInto(KDObjectHandle h, const WorldPt* break
       break;
     }
   }
-  if (parts.size() < 2 && !wholeIsAPiece) return {};
   Document& doc = Doc();
   ObjectId after = o->id;
   std::vector<KDObjectHandle> made;
@@ -121,15 +119,15 @@ std::vector<KDObjectHandle> SplitPathInto(KDObjectHandle h, const WorldPt* break
 
 bool SplitPolylineAt(KDObjectHandle h, const WorldPt* breaks, int32_t count, KDObjectHandle* pieces, int32_t capacity,
                    int32_t& pieceCount) {
-  const std::vector<KDObjectHandle> made = SplitPathInto(h, breaks, count, false);
+  const std::vector<KDObjectHandle> made = SplitPathInto(h, breaks, count);
   pieceCount = int32_t(made.size());
   for (int32_t i = 0; pieces && i < pieceCount && i < capacity; ++i) pieces[i] = made[size_t(i)];
-  return pieceCount >= 2;
+  return pieceCount >= 1;
 }
 
 bool SplitObjectAt(KDObjectHandle h, const std::vector<WorldPt>& points, int32_t, bool,
                    std::vector<KDObjectHandle>& pieces) {
-  pieces = SplitPathInto(h, points.data(), int32_t(points.size()), true);
+  pieces = SplitPathInto(h, points.data(), int32_t(points.size()));
   return !pieces.empty();
 }
 

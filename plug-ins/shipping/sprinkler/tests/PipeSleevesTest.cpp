@@ -255,6 +255,33 @@ TEST_F(PipeSleevesHostTest, ASleeveSpanningTheWholePipeIsDrawn) {
   }
 }
 
+// A polyline split with no break inside the path answers the path as its
+// one piece, a new object, and the path itself stays.
+TEST_F(PipeSleevesHostTest, APolylineSplitWithNoBreakInsideAnswersTheWholePath) {
+  AsModule([&] {
+    KDObjectHandle path = gSDK->CreatePolyline();
+    ASSERT_TRUE(path);
+    YDFC::Math::YDPolygon2D line;
+    line.SetClosed(false);
+    line.AddVertex(YDFC::Math::YDPoint2D(0, 0));
+    line.AddVertex(YDFC::Math::YDPoint2D(100, 0));
+    YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(line);
+    const WorldPt atTheEnd{100, 0};
+    KDObjectHandle pieces[4] = {};
+    int32_t count = 0;
+    EXPECT_TRUE(gSDK->SplitPolyline(path, &atTheEnd, 1, pieces, 4, count));
+    ASSERT_EQ(count, 1);
+    ASSERT_TRUE(pieces[0]);
+    EXPECT_NE(pieces[0], path);
+    YDFC::Math::YDPolygon2D piece;
+    YDFC::YDObjects::YDPolygon2DObj(pieces[0]).GetPolygon(piece);
+    ASSERT_EQ(piece.GetVertexCount(), 2u);
+    EXPECT_NEAR(piece.GetVertexAt(0).x, 0, 1e-9);
+    EXPECT_NEAR(piece.GetVertexAt(1).x, 100, 1e-9);
+    EXPECT_TRUE(YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path));
+  });
+}
+
 // The side that carries a sleeve's points continues the previous sleeve's.
 TEST(PipeSleeves, SideChoice) {
   using Irrigation::Extensions::CExtPipeObj_EventSink;

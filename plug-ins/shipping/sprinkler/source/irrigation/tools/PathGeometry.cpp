@@ -122,14 +122,6 @@ std::vector<KDObjectHandle> SplitPolylineObjectAt(KDObjectHandle h, const std::v
     count = 0;
   parts.resize(size_t(std::clamp<int32_t>(count, 0, int32_t(parts.size()))));
   std::erase(parts, nullptr);
-  if (parts.empty() && h) {
-    YDPolygon2D whole;
-    YDPolygon2DObj(h).GetPolygon(whole);
-    if (whole.GetVertexCount() >= 2) {
-      YDPolygon2DObj piece(whole);
-      if (piece.GetHandle()) parts.push_back(piece.GetHandle());
-    }
-  }
   return parts;
 }
 
