@@ -126,6 +126,28 @@ TEST_F(PipeBodyTest, AClosedPathKeepsItsClosingSideWhenOpened) {
   EXPECT_NEAR(last.y, 0, 1e-7);
 }
 
+// The size label of a closed pipe stands beside the middle of its path
+// from the first vertex, (300, 300) on its second side.
+TEST_F(PipeBodyTest, AClosedPathHasItsLabelAtTheMiddleFromItsFirstVertex) {
+  KDObjectHandle pipe = Pipe({{0, 0, 0}, {300, 0, 0}, {300, 400, 0}});
+  const YDPoint2D label = AsModule([&] {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, pipe);
+    YDFC::Math::YDPolygon2D p;
+    YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(p);
+    p.SetClosed(true);
+    YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(p);
+    YDParametricObj params(pipe);
+    params.SetParamBool("Show Nominal Diameter", true);
+    params.SetParamBool("Show Flow", false);
+    gSDK->ResetObject(pipe);
+    return YDPoint2D(params.GetParamReal("__ControlPtDiameterX"), params.GetParamReal("__ControlPtDiameterY"));
+  });
+  const YDPoint2D at = World(pipe, label);
+  EXPECT_NEAR(at.y, 300, 1e-6);
+  EXPECT_GT(std::fabs(at.x - 300), 0);
+  EXPECT_LT(std::fabs(at.x - 300), 100);
+}
+
 // One arrow (a line of one unit) at the middle of each segment, its head the
 // pipe's marker shown at its downstream end.
 TEST_F(PipeBodyTest, FlowArrowsPointDownstream) {

@@ -62,11 +62,12 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe, Data::CIrriga
     return text;
   };
   // The labels stand at the middle of the path, beside the segment that
-  // holds it; without that point none is drawn.
+  // holds it; without that point none is drawn. The middle is found on the
+  // flat path itself, not by the SDK's look-up, which put the labels of an
+  // opened closed pipe on the wrong side of it.
   YDPoint2D middle;
   ptrdiff_t k = -1;
-  if (!path.PointAtDistance(path.GetLength() / 2, middle, k) || k < 0 || size_t(k) + 1 >= path.GetVertexCount())
-    return;
+  if (!Tools::PointAtDistanceOnFlatPath(path, path.GetLength() / 2, middle, k)) return;
   const YDPoint2D direction = path.GetVertexAt(size_t(k) + 1) - path.GetVertexAt(size_t(k));
   // The labels read along the flow: turned by the flow's direction (upside
   // down where the flow runs leftward), the size on the right of it and the

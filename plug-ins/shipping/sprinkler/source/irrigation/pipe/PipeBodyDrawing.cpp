@@ -140,7 +140,9 @@ void CExtPipeObj_EventSink::DrawFlowArrows(KDObjectHandle h, const std::vector<K
     }
     YDPoint2D at;
     ptrdiff_t segment = 0;
-    if (!path.PointAtDistance(t, at, segment) || segment < 0) continue;
+    // On the flat path itself, as the labels' middle (the SDK's look-up
+    // put the arrows of an opened closed pipe on the wrong segments).
+    if (!Tools::PointAtDistanceOnFlatPath(path, t, at, segment)) continue;
     const YDPoint2D& s0 = path.GetVertexAt(size_t(segment));
     const YDPoint2D& s1 = path.GetVertexAt(std::min(size_t(segment) + 1, path.GetVertexCount() - 1));
     const double len = s0.DistanceTo(s1);

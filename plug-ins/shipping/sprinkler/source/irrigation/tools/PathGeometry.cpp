@@ -132,12 +132,47 @@ void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
 
 
 void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
-  if (source.GetVertexCount() < 2) {
+  // A path of corners is already flat: it stays as it is, an open one
+  // that ends at its first vertex (an opened closed pipe) included.
+  if (source.GetVertexCount() < 2 || !source.HasCurveVertices()) {
     out = source;
     return;
   }
   source.FlattenCurves(out, false, 8, 0.5, 5, nullptr, 0);
   for (size_t i = 0; i < out.GetVertexCount(); ++i) out.SetVertexType(i, 0);
+  // The flattening reads a repeated first point as closing and starts the
+  // ring after it; an open path keeps running from its own first vertex
+  // round to it again.
+  if (source.IsClosed() || !out.IsClosed() || out.GetVertexCount() < 2) return;
+  size_t ring = out.GetVertexCount();
+  if (out.GetVertexAt(ring - 1).IsNear(out.GetVertexAt(0), kPathTolerance)) --ring;
+  const YDPoint2D start = source.GetVertexAt(0);
+  size_t first = ring;
+  for (size_t i = 0; i < ring && first == ring; ++i)
+    if (out.GetVertexAt(i).IsNear(start, kPathTolerance)) first = i;
+  if (first == ring) return;
+  YDPolygon2D opened;
+  opened.SetClosed(false);
+  for (size_t i = 0; i <= ring; ++i) {
+    const YDPoint2D& v = out.GetVertexAt((first + i) % ring);
+    opened.AddVertex(v.x, v.y);
+  }
+  out = opened;
+}
+
+// The SDK's own look-up flattens the path first, and so reads an open path
+// that ends at its first vertex as a ring starting at its second vertex: on
+// an opened closed pipe it answered a point half a path away from the true
+// one, and a segment index of another polygon. The flat path is measured
+// as it is instead.
+bool PointAtDistanceOnFlatPath(const YDPolygon2D& flat, double distance, YDPoint2D& at, ptrdiff_t& segment) {
+  segment = -1;
+  YDPoint2D normal;
+  if (!flat.PointAndNormalAtDistance(distance, at, normal, &segment)) {
+    segment = -1;
+    return false;
+  }
+  return segment >= 0 && size_t(segment) + 1 < flat.GetVertexCount();
 }
 
 YDPolygon2D FlattenedPathOf(KDObjectHandle h) {

@@ -30,7 +30,13 @@ inline constexpr double kPathTolerance = 0.01;
 
 // A copy of the source with its curves replaced by corner vertices (only
 // when it has at least two vertices).
+// A path of corners only is copied unchanged; an open source stays open,
+// from its own first vertex.
 void FlattenedCopy(YDFC::Math::YDPolygon2D& out, const YDFC::Math::YDPolygon2D& source);
+// The point at a distance along a path of corners, from its first vertex,
+// and the index of the segment that holds it; false beyond the path.
+bool PointAtDistanceOnFlatPath(const YDFC::Math::YDPolygon2D& flat, double distance, YDFC::Math::YDPoint2D& at,
+                               ptrdiff_t& segment);
 // The object's polygon, flattened; empty for a handle that is no polygon.
 YDFC::Math::YDPolygon2D FlattenedPathOf(KDObjectHandle h);
 
