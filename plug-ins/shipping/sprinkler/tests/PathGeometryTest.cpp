@@ -111,6 +111,32 @@ TEST_F(PathGeometryTest, NearestPointAndPointAtDistance) {
   });
 }
 
+// An open path that ends at its first vertex stays open when flattened:
+// of corners only it is kept as it is, with a curve it still runs from its
+// own first vertex round to it.
+TEST(PathGeometry, AFlattenedOpenPathStartsAtItsOwnFirstVertex) {
+  YDPolygon2D corners;
+  corners.SetClosed(false);
+  for (const YDPoint2D& p : {YDPoint2D(0, 0), YDPoint2D(300, 0), YDPoint2D(300, 400), YDPoint2D(0, 0)})
+    corners.AddVertex(p);
+  YDPolygon2D flat;
+  FlattenedCopy(flat, corners);
+  EXPECT_TRUE(flat == corners);
+  EXPECT_FALSE(flat.IsClosed());
+
+  YDPolygon2D curved = corners;
+  curved.SetVertexType(2, YDFC::Math::kVertexArc);
+  curved.SetArcRadius(2, 50);
+  FlattenedCopy(flat, curved);
+  ASSERT_GT(flat.GetVertexCount(), 4u);
+  EXPECT_FALSE(flat.IsClosed());
+  EXPECT_TRUE(flat.GetVertexAt(0).IsNear(YDPoint2D(0, 0), 1e-9));
+  EXPECT_TRUE(flat.GetVertexAt(1).IsNear(YDPoint2D(300, 0), 1e-9));
+  EXPECT_TRUE(flat.GetVertexAt(flat.GetVertexCount() - 1).IsNear(YDPoint2D(0, 0), 1e-9));
+  EXPECT_LT(flat.GetLength(), corners.GetLength());
+  EXPECT_GT(flat.GetLength(), corners.GetLength() - 200);  // the fillet cuts about 175
+}
+
 TEST_F(PathGeometryTest, CrossingsNeverAtEnds) {
   AsModule([&] {
     KDObjectHandle a = Polyline({{0, 0}, {50, 0}, {100, 0}});
