@@ -474,6 +474,19 @@ TEST(PolygonSegments, OpeningAsAPathKeepsTheClosingSide) {
   ASSERT_GE(c.GetVertexCount(), 5u);
   EXPECT_THAT(c.GetVertexAt(c.GetVertexCount() - 1), NearPoint(c.GetVertexAt(0).x, c.GetVertexAt(0).y));
   for (size_t i = 0; i < c.GetVertexCount(); ++i) EXPECT_EQ(c.GetVertexType(i), 0);
+
+  // Only the curve over the seam is flattened: the bulge at (6, 2) stays a
+  // curve, and the path runs from the corner after the seam round to it.
+  YDPolygon2D b = Poly({{0, 0, 1}, {4, 0}, {6, 2, 1}, {4, 4}, {0, 4}});
+  const double ring = Flatten(b).GetLength();
+  b.OpenPath();
+  EXPECT_FALSE(b.IsClosed());
+  ASSERT_GE(b.GetVertexCount(), 6u);
+  EXPECT_THAT(b.GetVertexAt(0), NearPoint(4, 0));
+  EXPECT_THAT(b.GetVertexAt(b.GetVertexCount() - 1), NearPoint(4, 0));
+  EXPECT_THAT(b.GetVertexAt(1), NearPoint(6, 2));
+  EXPECT_EQ(b.GetVertexType(1), 1);
+  EXPECT_NEAR(Flatten(b).GetLength(), ring, 1e-2);
 }
 
 TEST(PolygonSegments, OpeningInsideACurveCutsOutTheSeam) {

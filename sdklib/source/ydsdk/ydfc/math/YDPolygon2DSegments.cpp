@@ -83,7 +83,26 @@ void YDPolygon2D::OpenPath() {
   if (!closed) return;
   const size_t n = vertices.size();
   if (n >= 2) {
-    if (vertices.front().type != kVertexCorner || vertices.back().type != kVertexCorner) {
+    const size_t seam = vertices.front().type != kVertexCorner ? 0 : n - 1;
+    size_t prev = kNoIndex, next = kNoIndex;
+    if (vertices[seam].type == kVertexCorner) {
+      // Corners at the seam: the path just runs on to its first point.
+    } else if (FindPrevCornerIndex(seam, prev) && FindNextCornerIndex(seam, next) && prev != next) {
+      // Only the curve run over the seam is flattened, from the corner
+      // before it to the one after it; the path then starts at that later
+      // corner, keeps every other curve and ends on the flattened run.
+      YDPolygon2D run, flatRun, opened;
+      CopyVertexRange(prev, next, run);
+      run.FlattenCurves(flatRun, false, 8, 0.5, 5, nullptr, 0);
+      CopyVertexRange(next, prev, opened);
+      {
+        CLockForEdit lock(opened);
+        for (size_t k = 1; k < flatRun.vertices.size(); ++k) opened.AddVertex(flatRun.vertices[k].point);
+      }
+      *this = opened;
+      return;
+    } else {
+      // One corner or none: the whole ring is the run over the seam.
       YDPolygon2D flat;
       FlattenCurves(flat, false, 8, 0.5, 5, nullptr, 0);
       for (size_t i = 0; i < flat.GetVertexCount(); ++i) flat.SetVertexType(i, kVertexCorner);
