@@ -17,7 +17,7 @@ struct SCustomBarItem;
 // and real value types holds zeros when default-built. The host polygon
 // reader's description speaks of a default host point as (1e100, 1e100), the
 // value that marks a point as not set; the two disagree, and the integer and
-// real value types, which specify the point's layout and its default, settle
+// real value types, which define the point's layout and its default, settle
 // it: zeros hold, and every read that wants "not set" presets 1e100 itself
 // (kUnsetValue), as the polygon reader's reads do.
 struct WorldPt {

@@ -50,7 +50,7 @@ struct SBatchImportResult {
 };
 
 // The slots carry the service's own names: the description of this service
-// and its interface, which specifies the slots, calls the chooser import
+// and its interface, which defines the slots, calls the chooser import
 // and the batch import without dialogs Import and BatchImportWithOptions;
 // the importer's description lists the slots under the names of the
 // importer's operations they forward to (ImportWithFileChooser,

@@ -233,7 +233,7 @@ struct kx_coord_group {
 // and the switches, and by the dialog's fill groups, which own its
 // registration and add the colour attribute, the registered slots, the
 // texture type and content name and the listed-resource marks; the record
-// carries the dialog's members too, since the dialog specifies how the
+// carries the dialog's members too, since the dialog defines how the
 // group is registered, filled and read.
 struct kx_fill_group {
   enum Item { kStyle, kSolid, kPattern, kFore, kBack, kHatchList, kGradientTileList, kEditGradientTile, kImageList,

@@ -332,7 +332,7 @@ struct kx_row_attributes {
 // check box; the key is the pop-up's item id. The class list offers the
 // active class and the object's class as its two special entries. The
 // record is the attribute groups' class pop-up; the dialog's class-group
-// table, which specifies how the dialog registers and reads it, adds the
+// table, which defines how the dialog registers and reads it, adds the
 // check box, its touched mark and the standard-class record.
 struct kx_class_popup_info {
   klassenkram14 klasse;
@@ -408,7 +408,7 @@ struct kx_record_field {
 
 // A record format and one of its fields chosen in two pull-downs; a name
 // the document no longer has stays, shown as a special entry. Of the
-// entries the dialog's record-format pairs keep (which specify how the
+// entries the dialog's record-format pairs keep (which define how the
 // pull-downs are filled and read), the attribute groups name four; the two
 // further ones (no formats at all, no fields) are the dialog's.
 struct kx_record_field_popup_info {
@@ -447,7 +447,7 @@ inline constexpr int32_t kKXRecordPairs = 5;
 // optional entry for the active layer (shown with the placeholder text, text
 // 2 of the layer strings) and a check box for its use flag; the check box
 // and the active-layer entry are the dialog's layer pop-up table's, which
-// specifies how the dialog registers and reads the pop-up.
+// defines how the dialog registers and reads the pop-up.
 struct kx_layer_popup_info {
   ebenenkram14 layer;
   int32_t popup = -1, key = -1, returned_id = -1;

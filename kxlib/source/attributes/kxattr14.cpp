@@ -572,7 +572,7 @@ bool farbkram14::pick_color(CallBackBlock* cb, int32_t dialog, bool foreground, 
   // The pop-up opens at the point of the dialog, not at one of its controls
   // (control 0); the host's palette routine takes that point as two numbers.
   // The attribute kit's list of host services calls the routine
-  // `JD_ShowColorPalette`; the host's routine catalogue, which specifies
+  // `JD_ShowColorPalette`; the host's routine catalogue, which defines
   // it, names row 1451 `JD_Routine1451`, and the catalogue holds.
   if (!JD_Routine1451(Cb(cb), dialog, 0, y, x, uint8_t(en_c != 0 ? 1 : 0), &color, &byClass)) return false;
   use_c = byClass ? 1 : 0;
@@ -1149,7 +1149,7 @@ bool kx_opacity::equals_fill(const kx_opacity* o) const {
 // switches) are defined by the host link's list of its operations fill
 // first, with 16-bit values; this attribute's table of host operations
 // lists them pen first with 8-bit percentages. The host link's list is the
-// one that specifies those operations, so their form holds: each half is
+// one that defines those operations, so their form holds: each half is
 // passed in the place the operation gives it. The by-class switches of the
 // object and of the defaults, and a class's opacity, are defined only here:
 // pen first.

@@ -169,7 +169,7 @@ void zubehoerliste::import_all(kxerror& error) {
 // The attributes that import a missing text style or line type describe
 // this import as import_named (error, name, unsigned& index); the accessory
 // list's own account names it import_by_name with an int* index. The list
-// specifies its operations, so its name and form hold and every caller uses
+// defines its operations, so its name and form hold and every caller uses
 // them: the behaviour is the one both describe.
 void zubehoerliste::import_by_name(kxerror& error, const TXString& name, int32_t* index) {
   if (error.failed()) return;

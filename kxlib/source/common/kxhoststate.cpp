@@ -172,7 +172,7 @@ KDObjectHandle kx_import_tile(const TXString& name) {
   return kx_get_replacement_resource(Cb(), name, 108, kReplacementFolder);
 }
 // The texture attribute describes this import as
-// kx_import_replacement_texture; the host-state services, which specify the
+// kx_import_replacement_texture; the host-state services, which define the
 // five imports above, name it kx_import_resource_97, and their name holds
 // for every caller. Both give the "Replacement-Texture" of folder 14 under
 // the wanted name.

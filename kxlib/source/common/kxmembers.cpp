@@ -22,7 +22,7 @@ constexpr int16_t kUserData = 76, kCounted81 = 81, kPlugin = 86;
 // of a group's solids (kx_unite_solids) call the solids "type 25"; the
 // object tree's list of the host types the library uses gives 84 as the
 // solid, and the mirror's kinds give 25 as the 3D polygon. The type lists
-// are where the types are specified, so 84 holds: counting 25 would start a
+// are where the types are defined, so 84 holds: counting 25 would start a
 // union of solids that are not there and leave two solids apart.
 constexpr int16_t kSolid = 84;
 constexpr int16_t kClearUndoMode = 21;

@@ -273,7 +273,7 @@ KDObjectHandle kx_unite_solids(CallBackBlock* cb, KDObjectHandle group, int32_t 
   // solids (kx_merge_solids) call the solids "type 25"; the object tree's
   // list of the host types the library uses gives 84 as the solid, and the
   // mirror's kinds give 25 as the 3D polygon. The type lists are where the
-  // types are specified, so 84 holds: counting 25 would hand 3D polygons to
+  // types are defined, so 84 holds: counting 25 would hand 3D polygons to
   // JD_AddSolid, which does not unite them, and leave the solids apart.
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
     if (gSDK->GetObjectType(m) == 84) solids.push_back(m);

@@ -373,7 +373,7 @@ double kx_vertex_area(CallBackBlock* doc, KDObjectHandle object) {
   const double d = std::fabs(twice) / 2;
   double host = 0;
   // The host's area of the object: this kit's steps call it
-  // `JD_GetObjectArea`; the host's routine catalogue, which specifies the
+  // `JD_GetObjectArea`; the host's routine catalogue, which defines the
   // routine, names row 282 `JD_Routine282`, and the catalogue holds.
   JD_Routine282(Cb(doc), object, &host);
   if (kx_is_near_zero(host)) return d;
@@ -414,7 +414,7 @@ void kx_restore_shape_aux(CallBackBlock* doc, KDObjectHandle saved, KDObjectHand
     if (IsShapeType(TypeOf(a))) return;
   KDObjectHandle copy = JD_DuplicateObject(Cb(doc), saved);
   // Inserted after the first auxiliary object: this kit's steps call the
-  // routine `JD_InsertAfter`; the host's routine catalogue, which specifies
+  // routine `JD_InsertAfter`; the host's routine catalogue, which defines
   // it, names row 111 `JD_Routine111`, and the catalogue holds.
   if (copy) JD_Routine111(Cb(doc), copy, first);
 }

@@ -259,7 +259,7 @@ void kx_lm_dlg::fill_style_popup(kx_font_group* g) {
     JD_InsertChoice(m_host, m_dialog_id, item, Entry(m_host, kStyleTexts, k), int16_t(k - 1));
   // The custom entry follows the combinations, as the font groups' custom
   // entries have it (the font group's own list names only the eight): the
-  // part that specifies the custom entries settles it, and without it a
+  // part that defines the custom entries settles it, and without it a
   // code the combinations lack could not be shown or chosen.
   TXString custom;
   custom_style_text(g, custom);

@@ -337,7 +337,7 @@ class TGZRegenSink : public YDParametric_EventSink {
     }
     if (fA.old_version) gz_migrate_post_alignment(fA, o);
     // The recalculation would hand the drawing the generation request the KX
-    // plug-ins share; the railing geometry's entry, which specifies what it
+    // plug-ins share; the railing geometry's entry, which defines what it
     // takes, takes its own regeneration context (the parent, the layer scale,
     // the check switched on), and that holds. The context is a local of this
     // driver: its error goes with it when the driver ends.
@@ -566,7 +566,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
 
   // A railing picked up with the tool gives the tool its settings and the
   // user's defaults. The railing tool would answer what closing its undo
-  // step answered; the SDK's tool dispatcher, which specifies the answers of
+  // step answered; the SDK's tool dispatcher, which defines the answers of
   // the tool events, answers 0 for this event and its handler answers
   // nothing, and the dispatcher holds: the closing's answer is not passed on.
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {

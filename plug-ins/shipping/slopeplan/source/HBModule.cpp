@@ -160,7 +160,7 @@ std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectH
   // grandparent, while the host's object lists, which say where an object
   // lives, make the container that holds an object on a layer that layer
   // itself (its parent): taken from the grandparent, no grade would ever
-  // have a neighbour. The object lists specify the containers, so the
+  // have a neighbour. The object lists define the containers, so the
   // layer is W's parent.
   KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
   if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
@@ -498,7 +498,7 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
   // owner; the module entry's lifecycle of the extension objects it makes
   // says that every one of them, at its last release, releases its owner
   // and tells the host, which then has the entry delete it. The entry's
-  // lifecycle is the rule that specifies how an object made by the entry
+  // lifecycle is the rule that defines how an object made by the entry
   // ends, so it holds: the listener tells the host too (without it the host
   // counts the listener as still held when the module is unloaded).
   void ReleaseOwner() override {

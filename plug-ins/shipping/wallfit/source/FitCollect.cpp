@@ -289,7 +289,7 @@ void Converted(KDObjectHandle object, double offset, std::vector<WallDefinition>
   // The class's visibility as a 16-bit value (0 shown), read and set through
   // routines 963 and 964. This module's summary of the host routines names
   // them JD_GetClassVisibility and JD_SetClassVisibility; the host routine
-  // catalogue, which specifies the routines, gives those two names to
+  // catalogue, which defines the routines, gives those two names to
   // routines 266 and 267 (a Boolean visibility) and leaves 963 and 964
   // unnamed (a 16-bit class value). One name cannot call two routines: the
   // catalogue's names hold, and the routines this conversion needs are

@@ -271,7 +271,7 @@ int32_t InsertSymbols(PlacementRecord& r) {
   // description, with the host's other wall routines, has it answer the
   // index of the break it added (the number by which a break is changed or
   // deleted, 0 for a wall's first break) and -1 when the host has no
-  // routine. The routine's description holds, since it specifies the answer:
+  // routine. The routine's description holds, since it defines the answer:
   // the row goes on while the answer is 0 or more. Ending at 0 would leave
   // a wall without breaks with one symbol.
   while (Fits(r, f, l) && i < limit && i < kMaxSteps && JD_AddWallBreak(cb, r.wall, l, 1, &rec) >= 0) {

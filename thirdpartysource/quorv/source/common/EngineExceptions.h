@@ -30,7 +30,7 @@ public:
 // engine's passes give the engine's own source name, other handlers their
 // __FILE__. The module entry's description of the two exceptions speaks of
 // the qualified function name in that place; the description of the engine
-// exceptions themselves, which specifies the message, and every raising
+// exceptions themselves, which defines the message, and every raising
 // pass's give the source name, so the source name holds.
 std::string MemoryExceptionText(int line, const char* file);
 // Throws Quorv_MemoryException with that text.

@@ -329,14 +329,14 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
     std::map<uint64_t, uint64_t> viewIDs, screenIDs;
     byIdentifier(fCameras, views, viewIDs);
     // The two collections are plain node sets, not sets per camera: the
-    // frame-rate job they become, whose description specifies its node set,
+    // frame-rate job they become, whose description defines its node set,
     // holds one set of node pointers, where the culling's description merges
     // the cameras' nodes keyed by camera. Each camera's own lists stay in
     // its culling record.
     std::set<OctNode*> regular, interactive;
     // The frame's own rules tell each culling whether its kind is drawn
     // behind the depth buffer (0x1000 solids, 0x0800 wireframe, 0x2000
-    // planar); the octree culling's rules, which specify the culling, take
+    // planar); the octree culling's rules, which define the culling, take
     // no such word and give it no effect, so those bits only choose which
     // octrees are culled, like the plain bits of each kind.
     auto cull = [&](Camera& camera, Octree* octree) {
@@ -694,7 +694,7 @@ int64_t GeometryEngine::TransparentPass(IRenderEngine& engine, uint16_t flags)
         }
         previous = camera.fCameraID;
         // The filter key is the camera's section handle, not its id: the
-        // queueing of geometry records, which specifies the render key,
+        // queueing of geometry records, which defines the render key,
         // stamps every record with the section handle of the camera that
         // queued it, where this pass's description names the camera's id.
         // Filtering by the id would leave those records undrawn.
@@ -824,7 +824,7 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
     bool texturesLeft = false;
     if (fMaterialMgr) {
         // The frame's description installs texture updates into materials;
-        // the image-texture update, which specifies them, files them by the
+        // the image-texture update, which defines them, files them by the
         // texture ID of a text mesh's fill-pattern holder for this pass, so
         // they go to those holders. The scene is walked only when there is
         // such work.
@@ -914,11 +914,11 @@ void GraphicsEngine::DrainTessellation()
         return;
     // The drain as the frame describes it runs each finished job's completion
     // here, between unlocking and relocking the pool. The worker pool,
-    // whose description specifies how finished jobs are retired, gives its
+    // whose description defines how finished jobs are retired, gives its
     // wait no completion to run: a worker retires its own job. And the
-    // tessellation job, whose description specifies the hand-over, files
+    // tessellation job, whose description defines the hand-over, files
     // its object on the worker under the finished-tessellation lock. Those
-    // two hold, as they specify the pool and the job; the frame's drain
+    // two hold, as they define the pool and the job; the frame's drain
     // keeps the rest: manager lock, then the pool, a paused pool resumed,
     // and a wait until nothing is queued or running that wakes every
     // second. Waiting for an idle pool leaves every result handed over.
@@ -1081,7 +1081,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         GL::FrameStats::EndFrame();
     } catch (const Quorv_MemoryException&) {
         // The frame's own description answers 0 or 1 only; the description
-        // of the engine's exceptions, which specifies them, and the host
+        // of the engine's exceptions, which defines them, and the host
         // binding's operation table catch both here and answer 2.
         unwind();
         return 2;

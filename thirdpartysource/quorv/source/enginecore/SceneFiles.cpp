@@ -247,7 +247,7 @@ int32_t ChannelsOfPixelFormat(uint32_t format)
 // follow one another unpadded, so the height is the pixel count over the
 // width.
 // The materials reader's own description takes this word as the height; the
-// engine's file format, which its writer specifies and writes, holds the
+// engine's file format, which its writer defines and writes, holds the
 // bytes per pixel here, and the engine's files are read as they are written.
 // A block that does not lie wholly inside the file, has no width or bytes
 // per pixel, holds no whole row, or whose rows are shorter than its pixels

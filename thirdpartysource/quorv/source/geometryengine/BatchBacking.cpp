@@ -390,7 +390,7 @@ void BatchBacking::FlushBoth()
 // swap-pending and resets a dirty range, but the data store's own unmapping
 // only unbinds and clears the mapped state; the store has no swap byte or
 // dirty range of its own (the backing keeps them). The data store's rule,
-// which specifies the store, settles it: its Unmap is used as it is.
+// which defines the store, settles it: its Unmap is used as it is.
 void BatchBacking::UnmapBoth()
 {
     fVertices.DataStore().Unmap();

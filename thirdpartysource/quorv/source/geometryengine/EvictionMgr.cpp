@@ -145,7 +145,7 @@ bool EvictionMgr::EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool not
     // the render data's level lock for the whole pass, while the batch
     // backing's single lock order takes the backing's locks before any
     // record's level lock, and dropping a level takes the backing's. The
-    // batch backing's lock order, which specifies those locks, settles it.
+    // batch backing's lock order, which defines those locks, settles it.
     std::vector<uint64_t> stale;
     bool currentExists = false;
     {

@@ -91,7 +91,7 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
             // level's count; the stream update's rule rewrites exactly those
             // dropped positions at first index + i. Both cannot hold: writing
             // at first index + i into that layout overwrites kept indices and
-            // runs past the block. The writer's rule, which specifies the
+            // runs past the block. The writer's rule, which defines the
             // stored layout, holds: the kept indices are rebased where the
             // writer stored them.
             auto stored = [lines](uint64_t i) { return lines ? (i / 3) * 2 + i % 3 : i; };

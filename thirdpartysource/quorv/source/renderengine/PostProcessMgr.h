@@ -16,7 +16,7 @@ public:
     // The effects that need the normals attachment of the frame. The frame
     // driver's state table names only edges and anti-aliasing, but the
     // ambient-occlusion step of the post-processing reads the normals
-    // texture; the post-processing, which specifies that step, decides, so
+    // texture; the post-processing, which defines that step, decides, so
     // occlusion alone keeps the attachment on too.
     bool WantsNormals() const { return fEdgesEnabled || fFilterEnabled || fAmbientOcclusionEnabled; }
 

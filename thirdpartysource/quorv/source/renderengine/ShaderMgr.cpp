@@ -88,7 +88,7 @@ void ShaderMgr::CreateShader(int32_t entry, const char* name, ShaderStage stage,
     // No GLSL version goes with a shader: the shader's own description
     // creates it from systems, name, stage, definitions and the deferred flag
     // alone, where this table's description adds the version; settled by the
-    // shader's, which specifies its creation. Programs carry the version.
+    // shader's, which defines its creation. Programs carry the version.
     fEntries[entry].shader = Shader::CreateShader(fSystems, name, stage, defines, true);
 }
 

@@ -84,7 +84,7 @@ private:
     // description, which fixes what goes into which slot, puts the shaders
     // the programs are linked from into slots of the same table (the forward
     // family's in the first 36, others among the further slots): settled by
-    // the loaders', as they specify the slots' contents. A slot holds one or
+    // the loaders', as they define the slots' contents. A slot holds one or
     // the other.
     struct Entry {
         std::shared_ptr<Shader> shader;
@@ -106,7 +106,7 @@ private:
     // their failure hook, cleared when the lighting programs are made again.
     // The table's own description lists only the creation mode and the
     // systems object after the table; the shadow shaders' hook and the
-    // library's description, which specify this flag, keep it in the
+    // library's description, which define this flag, keep it in the
     // manager: settled by those.
     bool fShadowDataInTexture = false;
 };

@@ -143,7 +143,7 @@ bool RenderEngine::SelectTransparentProgram(int32_t mode, int32_t overlay, Textu
     fShadowMgr->ReserveShadowUnits(*this);
     // The shared pass steps' description hands the light step this pass's
     // eye and rotation; the forward object pass's description, which
-    // specifies that step, has it take no arguments and place the lights by
+    // defines that step, has it take no arguments and place the lights by
     // the top camera's view alone. The owner's form holds: the eye and
     // rotation go to the draw state below, where the meshes are placed.
     SetLightUniforms();

@@ -7,7 +7,7 @@ namespace NodeInfo {
 
 // The menu sink's run handler is DoInterface, the name the SDK's
 // menu-command kind gives it (the diagnostics' summary of the SDK calls it
-// Execute): the kind that specifies the handler holds.
+// Execute): the kind that defines the handler holds.
 class CNodeInfo_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;

@@ -203,7 +203,7 @@ void CExtensionPropertiesDlg::AddMenuRows() {
   AddNumberRow("Version: Retired", retired);
 
   // The chunk providers are read under the names of the menu-command kind
-  // that specifies them (GetChunkValue, GetItemName, GetItemContextualHelp,
+  // that defines them (GetChunkValue, GetItemName, GetItemContextualHelp,
   // GetItemHelpText); the properties list calls them GetChunkType,
   // GetItemTitle, GetItemHelpID and GetItemHelp.
   if (Ext::IEventSink* sink = fMenu->GetEventSink(IID_IMenuChunkProvider)) {
@@ -260,7 +260,7 @@ void CExtensionPropertiesDlg::AddParametricRows() {
       AddTextRow("  Name", params->GetParameterLocalizedName(i));
       TXString imperial, metric;
       // The parameters provider's name for the first default (the SDK's
-      // parametric kind specifies it; the properties list says
+      // parametric kind defines it; the properties list says
       // GetParameterDefault).
       params->GetParameterDefaultImperial(i, imperial);
       params->GetParameterDefaultMetric(i, metric);
@@ -285,7 +285,7 @@ void CExtensionPropertiesDlg::AddToolRows() {
   AddTextRow("HelpText", fTool->GetHelpText());
   AddTextRow("Message", fTool->GetMessage());
   // The tool's help id and image under the SDK tool kind's names, which
-  // specify them (GetOverrideHelpID, GetDefaultCursorImageSpec); the
+  // define them (GetOverrideHelpID, GetDefaultCursorImageSpec); the
   // properties list calls them GetContextualHelpID and GetImageSpec.
   AddTextRow("OverrideHelpID", fTool->GetOverrideHelpID());
   AddTextRow("ParametricName", fTool->GetParametricName());
@@ -325,7 +325,7 @@ void CExtensionPropertiesDlg::AddYSFunctionsRows() {
     AddTextRow("  FunctionDescription", fFunctions->GetFunctionDescription(j));
     AddNumberRow("  FunctionVersion", fFunctions->GetFunctionVersion(j));
     // The library's names for the scope and the result flag (its script
-    // function kind specifies them; the properties list says
+    // function kind defines them; the properties list says
     // GetFunctionScope and GetFunctionHasReturnValue).
     AddNumberRow("  FunctionScope", int8_t(fFunctions->GetFunctionOption(j)));
     AddTextRow("  FunctionHasReturnValue", TXString(fFunctions->GetFunctionHasResult(j) ? "true" : "false"));

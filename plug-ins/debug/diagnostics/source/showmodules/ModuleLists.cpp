@@ -161,7 +161,7 @@ void WriteMenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
   const size_t items = chunk ? chunk->GetItemCount() : 0;
   // Each item's title and help id through the chunk providers' common
   // operations, GetItemName and GetItemContextualHelp: the names of the
-  // menu-command kind that specifies those providers, which the help-id
+  // menu-command kind that defines those providers, which the help-id
   // lists call GetItemTitle and GetItemHelpID.
   for (size_t i = 0; i < items; ++i) {
     universal = HostName(universal, kMenuNameRequest);
@@ -213,7 +213,7 @@ void WriteToolRows(IStdFile* file, const YDIID& id, Ext::IExtensionTool& tool) {
   TXString icon, image;
   tool.GetIconSpec(icon);
   // The tool's image and help id under the names of the SDK's tool kind,
-  // which specifies them (GetDefaultCursorImageSpec, GetOverrideHelpID);
+  // which defines them (GetDefaultCursorImageSpec, GetOverrideHelpID);
   // the help-id lists call them GetImageSpec and GetContextualHelpID.
   tool.GetDefaultCursorImageSpec(image);
   int16_t created = 0, modified = 0, retired = 0;

@@ -9,7 +9,7 @@ namespace CreateTextures {
 
 // Each sink runs its command from the menu sink's run handler, which the
 // SDK's menu-command kind names DoInterface (the diagnostics' summary of the
-// SDK calls it Execute): the name of the kind that specifies the handler
+// SDK calls it Execute): the name of the kind that defines the handler
 // holds.
 
 class CMenuCreateTextures_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {

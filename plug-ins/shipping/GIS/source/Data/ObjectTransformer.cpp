@@ -566,7 +566,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       if (!polygon) return false;
       // The summary of the host's services has its conversion hand back the
       // polygon that replaces the object; the wide interface's own
-      // description of the operation, which specifies it, has it make a new
+      // description of the operation, which defines it, has it make a new
       // polygon from the object and leave the object (other callers convert
       // a path or a scratch object and delete it themselves). That holds, so
       // the replacement is made here: the polygon stays in the object's

@@ -160,7 +160,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   // The registry's description of this class gives it other fields besides
   // (a 16-bit state flag for the two checks, a 64- and 32-bit counter pair,
   // a pair value copied from a module-wide pair, a job map and a vector of
-  // texts); the base-map display's own description, which specifies this
+  // texts); the base-map display's own description, which defines this
   // class and what each field does, gives exactly the fields below, and it
   // holds. Both give the same initial values to the fields they share, and
   // the members go in the registry's order of destruction (the pool first,

@@ -60,7 +60,7 @@ const SParamTableRow kParams[] = {
     // "ObjectParam_MajLinesCntLat" and "lat_minLineSpac" the key
     // "ObjectParam_SpacingLontigude"; the graticule record's own parameter
     // list gives each of them the other's key. The parameter tables are
-    // where the display keys are specified, so they hold.
+    // where the display keys are defined, so they hold.
     {TXString("lon_majLines"), "GraticuleExtension", "ObjectParam_MajLinesCntLat", TXString("0"), TXString("0"), 3,
      0},
     {TXString("lat_minLineSpac"), "GraticuleExtension", "ObjectParam_SpacingLontigude", TXString("0"), TXString("0"), 1,

@@ -1667,7 +1667,7 @@ int32_t CZentrikSceneBuilder::ApplyRenderOutput(Tessera::BaseDocument* doc, Zent
     // The render settings keep the output path as a file name.
     c->SetFilePath(5041, ToTesseraPath(output->GetOutputPath()));
     // The output size: this step writes it as whole numbers, while the
-    // scene-file library's render data, which specifies entries 5008 and
+    // scene-file library's render data, which defines entries 5008 and
     // 5009, holds them as floating point and reads them so; the render
     // data's form holds.
     c->SetFloat(5008, width);

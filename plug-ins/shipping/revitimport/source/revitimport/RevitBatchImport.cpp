@@ -283,7 +283,7 @@ bool CRevitImporter::ImportBatchFiles(CBatchLog* log) {
       // No default fill pattern is saved before a file of the run nor
       // restored after it: the importer's summary (what the driver and the
       // views rely on of the importer) says the importer saves and restores
-      // it, but the batch import's description, which specifies the run's
+      // it, but the batch import's description, which defines the run's
       // steps for each file, has neither, and it decides.
       if (log) {
         const std::clock_t start = gBatchClock();

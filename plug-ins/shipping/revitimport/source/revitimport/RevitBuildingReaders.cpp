@@ -307,7 +307,7 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
       const int16_t c = int16_t(ColorIndex(material->getColor()));
       // The summary of the host services this module uses names the
       // component-fill row for a style's fill colours; the description of
-      // the wall and slab styles made from the types, which specifies these
+      // the wall and slab styles made from the types, which defines these
       // builders, names the fill-colours row, and its name holds (here and
       // in the slab-style builder below).
       gSDK->SetComponentFillColors(style, index, c, c);

@@ -521,7 +521,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
   // flag is cleared here, whatever the importer was set to: the summary of
   // the importer's services has the dialog first and leaves the flag to its
   // setter, but the description of the import command and its single-file
-  // import, which specifies these operations step by step, decides.
+  // import, which defines these operations step by step, decides.
   CProgressController progress(CProgressController::kImport, fileName);
   if (withDialog) progress.Start();
   fState.fileName = fileName;

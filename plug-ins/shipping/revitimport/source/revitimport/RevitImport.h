@@ -112,7 +112,7 @@ class CRevitFileImport {
  public:
   // Set while the batch import runs. The summary of the import's services
   // has no reader choose a level layer then; the descriptions of the
-  // readers, which specify each reader's layer choice, have only some of
+  // readers, which define each reader's layer choice, have only some of
   // them skip it (the wall, floor and ramp readers choose theirs), and
   // they decide.
   bool batchImport = false;
@@ -259,7 +259,7 @@ class CRevitElement_Reader : public OdRxObject {
   // five of these services otherwise (UseLayerForName,
   // GetFamilySymbolDefinition, FindOrCreateDefinition, TruncateSymbolName,
   // ImportFamilyType for ReadTypeParameters);
-  // the description of the readers' shared base, which specifies what each
+  // the description of the readers' shared base, which defines what each
   // of them does, names them as here, and its names hold.
   // Chooses or makes the design layer of a level or view ("Elements Layer"
   // for an empty name; "<name>-1" .. "<name>-999" when another layer has

@@ -371,7 +371,7 @@ KDObjectHandle CRevitElement_Reader::GetOrCreateSymbolDefinition(TXString& name)
   }
   // The last name tried is listed even when no definition came of it: the
   // summary of the import's services lists only names that made one, but
-  // the description of the reader base's services, which specifies this
+  // the description of the reader base's services, which defines this
   // one, lists the last candidate, and it decides.
   if (!ours(used)) fState->readerDefinitionNames.Append(used);
   name = used;

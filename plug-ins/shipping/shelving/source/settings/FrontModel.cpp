@@ -18,7 +18,7 @@ YDRectangle2D FrontModel::GetLeafRectangle(const FrontDescription& front, int16_
   DivideFront(d, front.outline, n, i);
   // The leaf rules take the record's front gap; the front record itself says
   // that a front model widens an inset front's joints by its allowances
-  // (its effective gaps), and it is the record that specifies the gaps.
+  // (its effective gaps), and it is the record that defines the gaps.
   const FrontGap g = front.GetEffectiveGaps();
   const double left = d.start2, right = d.start2 + d.extent2, bottom = d.start1, top = d.start1 + d.extent1;
   return YDRectangle2D(left + GetLeftGap(g, n, i), right - GetRightGap(g, n, i), bottom + GetBottomGap(g, n, i),

@@ -94,7 +94,7 @@ TXString::TXString(const std::u16string& text) : fWide(text.c_str()) {}
 TXString::TXString(size_t zeroUnits) : fWide(zeroUnits, char16_t(0)) {}
 // From an int: that many zero units. The base-edition library's account of
 // the SDK services it uses says an integer gives its decimal digits; the
-// string class's own account, which specifies its constructors, gives the
+// string class's own account, which defines its constructors, gives the
 // count of zero units, and that holds (digits come from `FromInt64`).
 TXString::TXString(int zeroUnits) : fWide(size_t(std::max(zeroUnits, 0)), char16_t(0)) {}
 TXString::TXString(const char* text, TXStringEncoding encoding) {

@@ -338,7 +338,7 @@ double YDWallObj::GetThickness() const {
 bool YDWallObj::SetThickness(double thickness) { return JD_SetWallThickness(gHostCallBack, fHandle, thickness); }
 // The wall value goes to routine 826 unchanged, its 64 bits in the routine's
 // address-sized second argument. Routine 828 takes only the wall and hands
-// nothing back: the host routine catalogue, which specifies the routine, gives
+// nothing back: the host routine catalogue, which defines the routine, gives
 // it no result and no out-argument, where the wall wrapper's description
 // reads the value through it; so the read calls the routine and answers 0.
 int64_t YDWallObj::GetWallValue() const {

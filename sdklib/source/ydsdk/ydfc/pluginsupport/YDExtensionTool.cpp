@@ -73,7 +73,7 @@ IEventSink* YDExtensionTool::GetEventSink(const YDIID& iid) {
   if (!IsToolEventSinkIID(iid)) return nullptr;
   // A cached sink is handed out without a new reference. The railing
   // module's entry asks for a new reference at every hand-out; the SDK's tool
-  // extension base, which specifies how a tool's sink is handed out, takes
+  // extension base, which defines how a tool's sink is handed out, takes
   // one reference when it creates the sink and none later, and that holds.
   if (fEventSink) return fEventSink;
   IToolEventSink* sink = CreateEventSink(this);
@@ -127,7 +127,7 @@ int32_t YDTool_EventSink::Event(ToolMessage* message) {
 // has no base body and `OnEvent117` does nothing. The GIS tools' account of
 // the sink they build on sends every code it does not name to the
 // other-codes handler and has every base handler forward to `DoDefault`;
-// the tool sink's own account, which specifies its dispatch table and its
+// the tool sink's own account, which defines its dispatch table and its
 // base handlers, gives these codes their handlers, and that holds.
 int32_t YDTool_EventSink::Dispatch(ToolMessage* message) {
   switch (message->fAction) {
@@ -286,7 +286,7 @@ int32_t YDTool_EventSink::GetToolPointCount() const { return JD_GetToolPointCoun
 void YDTool_EventSink::ClearToolPoints() { JD_ClearToolPoints(gHostCallBack); }
 
 // The GIS tools' and the base-edition library's accounts name the index
-// alone; the tool sink's own account, which specifies these accessors, adds
+// alone; the tool sink's own account, which defines these accessors, adds
 // the flag that answers the current point for the index past the last, and
 // that holds.
 YDPoint2D YDTool_EventSink::GetToolPoint2D(int32_t index, bool currentIfLast) const {

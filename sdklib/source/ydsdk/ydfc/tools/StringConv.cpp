@@ -439,7 +439,7 @@ CRGBColor::CRGBColor(const TXString& text) { SetFromText(text); }
 CRGBColor::CRGBColor(const RGBColor& hostColor) : RGBColor(hostColor) {}
 
 // The base-edition library's account gives from + (to - from) x percent /
-// 100; the colour class's own account, which specifies the blend, gives
+// 100; the colour class's own account, which defines the blend, gives
 // (to - from) x (percent / 100) + from in double, truncated toward zero, and
 // that holds: the two orders truncate differently for some inputs (0 to 100
 // at 29 percent gives 28 here).

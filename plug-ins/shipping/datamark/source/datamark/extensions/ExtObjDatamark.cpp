@@ -102,7 +102,7 @@ bool EditDatamarkData(KDObjectHandle tag) {
   // the edit-tag-data dialog's opening rule (CDlgEditTagData opens when the
   // tag shows a field, HasShownField). They contradict for a tag whose
   // fields are all read-only; the dialog's rule holds, because it is the
-  // rule that specifies when that dialog opens.
+  // rule that defines when that dialog opens.
   if (!Utilities::CProfileGroupChecker(tag).HasShownField()) {
     gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
                     TXString(), TXString(), TXString());

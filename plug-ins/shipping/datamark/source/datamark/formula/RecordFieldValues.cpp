@@ -152,7 +152,7 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
   // formula evaluator's group rule (CFormulaParser: a record field of a
   // group is resolved once per member, one line per member) asks for the
   // group's members. The evaluator's rule holds: it is the rule that
-  // specifies how a group's fields are read.
+  // defines how a group's fields are read.
   constexpr int16_t kGroupObjectType = 11;
   if (fForEvaluator && object && !record &&
       (YDFC::YDObjects::YDObject(object).GetType() == kGroupObjectType || Utilities::HasDatamarkProvider(object))) {

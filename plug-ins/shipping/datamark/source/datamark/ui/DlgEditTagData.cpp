@@ -41,7 +41,7 @@ CDlgEditTagData::~CDlgEditTagData() = default;
 // A real row is edited as text when the real field does not read its style,
 // or when its reference shows it in a unit format. The rows' table would put
 // a real edit field there and bind text to it, but the dialog data exchange,
-// which specifies how bindings meet controls, skips a text binding on a
+// which defines how bindings meet controls, skips a text binding on a
 // control of another class, and OK reads such a row as a text field: bound
 // as a real instead (as the table has it for style 0), the user's number
 // would never reach the text that is written, and the edit would be lost
@@ -206,7 +206,7 @@ void CDlgEditTagData::OnDDXInitialize() {
         if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
         break;
       // The rows' table binds the layer chooser as a pull-down text, but the
-      // dialog data exchange, which specifies how bindings meet controls,
+      // dialog data exchange, which defines how bindings meet controls,
       // skips a binding that finds a control of another class under its ID:
       // the user's layer would never be shown nor stored. The layer chooser's
       // own binding moves the same name both ways: selected by name (the

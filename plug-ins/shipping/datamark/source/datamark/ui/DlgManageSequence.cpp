@@ -176,7 +176,7 @@ void CDlgManageSequence::ChangeSettings() {
 // this handler's own rule (CDlgManageSequence's drag handler) arms on -51
 // and drops on -50, while the list browser's drag handling
 // (YDListBrowserCtrl::HandleDragReorder), which is where the meaning of the
-// host's drag events is specified, has -50 begin a drag and -51 drop it.
+// host's drag events is defined, has -50 begin a drag and -51 drop it.
 // The list browser's rule holds: the host sends the events that way.
 void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   static std::vector<int32_t> sDragged;

@@ -117,7 +117,7 @@ bool UsesMemberRecords(KDObjectHandle object) { return HasNoComponentMembers(obj
 // no provider), while the formula evaluator's group rule (CFormulaParser: a
 // record field of a group is resolved once per member) reads a group's
 // fields from its members' records, which the names offered must then
-// hold. The evaluator's rule holds: it is the rule that specifies how a
+// hold. The evaluator's rule holds: it is the rule that defines how a
 // group's fields are read.
 bool IsComponentContainer(KDObjectHandle object) {
   return object && (YDFC::YDObjects::YDObject(object).GetType() == kGroupType || HasNoComponentMembers(object));

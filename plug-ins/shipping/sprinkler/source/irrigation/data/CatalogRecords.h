@@ -34,7 +34,7 @@ void SelectRowByKey(ICatalog* catalog, const TXString& key, Tools::CStoredParamP
 // what was appended before it stays for the caller to sort.
 // The catalogue performance tables ask a column's unit once per table; the
 // readings of the point-of-connection, system-component and valve records
-// ask it for every element. The tables' own rule is the one that specifies
+// ask it for every element. The tables' own rule is the one that defines
 // how a cell is read, and it holds for every record here (the catalogue
 // answers one unit per column, so the rows come out the same).
 using PerformanceColumnsReader = std::function<void(ICatalog& data)>;

@@ -154,7 +154,7 @@ class CPrimitive {
       if (gSDK->IsValidClass(cls)) gSDK->GetClassName(cls, fClassName);
     }
     // The attribute wrapper's by-class tests are IsPenColorByClass and
-    // IsFillColorByClass, the names of the object wrappers that specify them
+    // IsFillColorByClass, the names of the object wrappers that define them
     // (the freezer's record calls them IsPenByClass and IsFillByClass).
     YDObjects::YDObjectAttr attr(h);
     fClrPenBack = attr.GetPenBackColor();
@@ -550,7 +550,7 @@ class CPrimitiveSymbolDef : public CPrimitiveGroup {
     YDObjects::YDSymbolDefObj def(h);
     fName = NameOf(h);
     // The symbol type, insert mode, break mode and insert-as-group value
-    // under the names of the symbol wrapper that specifies them (Routine312,
+    // under the names of the symbol wrapper that defines them (Routine312,
     // GetVariable125 to 127; the freezer's record calls them GetSymbolType,
     // GetInsertMode, GetBreakMode and GetInsertAsGroup).
     fType = def.Routine312();
