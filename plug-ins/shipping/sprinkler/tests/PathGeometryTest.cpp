@@ -135,6 +135,17 @@ TEST(PathGeometry, AFlattenedOpenPathStartsAtItsOwnFirstVertex) {
   EXPECT_TRUE(flat.GetVertexAt(flat.GetVertexCount() - 1).IsNear(YDPoint2D(0, 0), 1e-9));
   EXPECT_LT(flat.GetLength(), corners.GetLength());
   EXPECT_GT(flat.GetLength(), corners.GetLength() - 200);  // the fillet cuts about 175
+
+  // A closed outline of corners comes back closed with its first corner
+  // again at the end, so that walking its sides reaches the closing one.
+  YDPolygon2D square;
+  for (const YDPoint2D& p : {YDPoint2D(0, 0), YDPoint2D(100, 0), YDPoint2D(100, 100), YDPoint2D(0, 100)})
+    square.AddVertex(p);
+  square.SetClosed(true);
+  FlattenedCopy(flat, square);
+  EXPECT_TRUE(flat.IsClosed());
+  ASSERT_EQ(flat.GetVertexCount(), 5u);
+  EXPECT_TRUE(flat.GetVertexAt(4).IsNear(YDPoint2D(0, 0), 1e-9));
 }
 
 TEST_F(PathGeometryTest, CrossingsNeverAtEnds) {

@@ -132,9 +132,11 @@ void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
 
 
 void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
-  // A path of corners is already flat: it stays as it is, an open one
-  // that ends at its first vertex (an opened closed pipe) included.
-  if (source.GetVertexCount() < 2 || !source.HasCurveVertices()) {
+  // An open path of corners is already flat: it stays as it is, one that
+  // ends at its first vertex (an opened closed pipe) included. A closed
+  // outline still comes back with its first point repeated at the end, as
+  // the callers that walk its sides rely on.
+  if (source.GetVertexCount() < 2 || (!source.IsClosed() && !source.HasCurveVertices())) {
     out = source;
     return;
   }
