@@ -143,8 +143,8 @@ TEST_F(CupboardWardrobeDialogTest, TheWardrobeKeepsItsPartAndScribeButNoBoxRows)
   EXPECT_TRUE(Has(*d, section.ColumnCountID()));
   EXPECT_FALSE(Has(*d, section.BoxCountID()));
   EXPECT_TRUE(Has(*d, components.PartView().GetMainControl()->GetControlID()));
-  // The kind view's box (25) is not in the column.
-  EXPECT_FALSE(Has(*d, 25));
+  // The kind view's box (25) is made, though not in the column.
+  EXPECT_TRUE(Has(*d, 25));
 }
 
 // Each kind sizes the attributes pane's construction-group list (control 45)
@@ -345,7 +345,15 @@ TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribeP
       EXPECT_EQ(c->reference, column[i - 1]) << i;
       EXPECT_EQ(c->spacing, i == 1 ? -1 : 0) << i;
     }
-    if (wardrobe) EXPECT_FALSE(Has(*d, 25));
+    if (wardrobe) {
+      // The wardrobe's kind view makes its box and check button too; they
+      // only stay out of the settings column.
+      EXPECT_TRUE(Has(*d, 25));
+      EXPECT_TRUE(Has(*d, 30));
+      const ydhost::UIControl* box = d->Find(25);
+      ASSERT_NE(box, nullptr);
+      EXPECT_NE(box->reference, column.back());
+    }
   }
 }
 

@@ -338,7 +338,7 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   // The kind's own view, the section, front and part views and the
   // preview; a kind whose column goes without the part view still makes its
   // controls, they are only not placed.
-  if (fShelfBackView && ShowsKindView() && !fShelfBackView->CreateControls(dialog)) return false;
+  if (fShelfBackView && !fShelfBackView->CreateControls(dialog)) return false;
   for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fFrontView, fPartView, fPreviewView})
     if (v && !v->CreateControls(dialog)) return false;
   if (!CreateScribeControls(dialog) || !CreatePlinthControls(dialog)) return false;
@@ -430,8 +430,7 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
                                                              fMaterialManagerSwapPaneView})
     if (pane) pane->AlignOwnControls();
   // 2, 3: the settings column's right edges, then its value column.
-  DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
-  const std::initializer_list<DialogView*> upper{kind, fSectionView, fFrontView, fPartView};
+  const std::initializer_list<DialogView*> upper{fShelfBackView, fSectionView, fFrontView, fPartView};
   const uint16_t right = NextAlignmentGroup();
   for (DialogView* v : upper)
     if (v) v->AlignRightEdges(right, 0);
@@ -484,8 +483,7 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
 void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(LoadListText(kHelpTexts, 1));
   SetCancelButtonHelpText(LoadListText(kHelpTexts, 2));
-  DialogView* kind = ShowsKindView() ? fShelfBackView : nullptr;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, kind, fSectionView,
+  for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fShelfBackView, fSectionView,
                                                           fFrontView, fPartView, fPreviewView,
                                                           fMaterialManagerSwapPaneView, fAttributesView})
     if (v) v->SetHelpTexts();
@@ -570,7 +568,7 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, YDDialogEv
            detailsPane ? detailsPane->GetSymbolPreviewView() : nullptr})
     if (auto* preview = dynamic_cast<SymbolPreviewView*>(view); preview && preview->RouteEvent(controlID, eventData))
       return;
-  if (fShelfBackView && ShowsKindView() && fShelfBackView->RouteEvent(controlID, eventData)) return;
+  if (fShelfBackView && fShelfBackView->RouteEvent(controlID, eventData)) return;
   // The general dimensions' details check box comes first, its other
   // controls after the attributes pane.
   if (fGeneralDimensionView && fGeneralDimensionView->RouteDetailsEvent(controlID, eventData)) return;

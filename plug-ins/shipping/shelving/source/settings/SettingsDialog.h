@@ -372,8 +372,6 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // view (spacing -1), each arranged first.
   virtual void ArrangeFrontView();
   virtual void ArrangePartView();
-  // Whether the dialog shows the kind's own view.
-  virtual bool ShowsKindView() const { return true; }
 
   FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
 
@@ -439,7 +437,6 @@ class CupboardSettingsDialog : public FurnitureSettingsDialog {
   void ArrangePartView() override {}
   void ArrangeFrontView() override;
   void ArrangePlinthView() override;
-  bool ShowsKindView() const override { return false; }
   // The plinth view closes the column: its bottom edge joins the settings
   // box's, and it follows the box when the dialog is resized.
   void AlignPaneEdges() override;
@@ -458,7 +455,6 @@ class WardrobeSettingsDialog : public FurnitureSettingsDialog {
  public:
   explicit WardrobeSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
       : FurnitureSettingsDialog(presenter, TXString("WardrobeSettingsDialog")) {}
-  bool ShowsKindView() const override { return false; }
   // As the cupboard's: the plinth view closes the column.
   void AlignPaneEdges() override;
   void SetPaneEdgeBindings() override;

@@ -89,13 +89,9 @@ class ShelfSettingsShelfBackView : public FurnitureSettingsShelfBackView {
 
 // The cupboard's and the wardrobe's kind view: its own box and check button
 // are made and placed as the base's are, and a click still writes the back,
-// but the presenter's calls reach nothing.
-// Two rules disagree on it: the view's own has its box and check button
-// always created and placed, for these kinds too; the cupboard's and the
-// wardrobe's dialogs have no kind view in their settings column and so
-// never create, place or route it. The dialogs' rule holds, as what a
-// dialog's column shows is theirs to say: inside those dialogs the view is
-// made and hears its presenter, but its controls are never created.
+// but the presenter's calls reach nothing. Those dialogs' settings column
+// has no place for it: the view is made, aligned and routed like any kind's,
+// only not placed below the plinth view.
 class CupboardWardrobeShelfBackView : public FurnitureSettingsShelfBackView {
  public:
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
