@@ -336,18 +336,20 @@ bool GroupOn(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle group) {
 }
 
 // A visibility expression: a group, or [/And ...], [/Or ...], [/Not x].
-// Nested deeper than the cap (or cyclic) it has no say.
-bool ExpressionOn(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle e, int depth) {
-  if (depth > 16) return true;
+// Nested deeper than the cap (or cyclic), or with more terms than the
+// budget (parts shared between arrays multiply when walked), it has no say.
+constexpr int kExpressionBudget = 4096;
+bool ExpressionOn(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle e, int depth, int& budget) {
+  if (depth > 16 || --budget < 0) return true;
   if (e.isDictionary()) return GroupOn(hidden, e);
   if (!e.isArray() || e.getArrayNItems() < 1 || !e.getArrayItem(0).isName()) return true;
   const std::string op = e.getArrayItem(0).getName();
   const int n = e.getArrayNItems();
-  if (op == "/Not") return n < 2 || !ExpressionOn(hidden, e.getArrayItem(1), depth + 1);
+  if (op == "/Not") return n < 2 || !ExpressionOn(hidden, e.getArrayItem(1), depth + 1, budget);
   if (op != "/And" && op != "/Or") return true;
   const bool all = op == "/And";
   for (int i = 1; i < n; ++i)
-    if (ExpressionOn(hidden, e.getArrayItem(i), depth + 1) != all) return !all;
+    if (ExpressionOn(hidden, e.getArrayItem(i), depth + 1, budget) != all) return !all;
   return all;
 }
 
@@ -361,7 +363,8 @@ bool OptionalContentHidden(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle 
   QPDFObjectHandle type = oc.getKey("/Type");
   if (!type.isName() || type.getName() != "/OCMD") return !GroupOn(hidden, oc);
   QPDFObjectHandle ve = oc.getKey("/VE");
-  if (ve.isArray()) return !ExpressionOn(hidden, ve, 0);
+  int budget = kExpressionBudget;
+  if (ve.isArray()) return !ExpressionOn(hidden, ve, 0, budget) && budget >= 0;
   std::vector<QPDFObjectHandle> groups;
   QPDFObjectHandle ocgs = oc.getKey("/OCGs");
   if (ocgs.isDictionary()) groups.push_back(ocgs);

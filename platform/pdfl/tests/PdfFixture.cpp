@@ -94,6 +94,17 @@ std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
       props.getKey("/M3").replaceKey("/VE", notHidden);
       member("/M4", "/VE []");
       props.getKey("/M4").replaceKey("/VE", andHidden);
+      if (spec.wideExpression) {
+        QPDFObjectHandle level = andHidden;
+        for (int d = 0; d < 15; ++d) {
+          QPDFObjectHandle wider = QPDFObjectHandle::parse("[/Or]");
+          QPDFObjectHandle shared = q.makeIndirectObject(level);
+          for (int i = 0; i < 40; ++i) wider.appendItem(shared);
+          level = wider;
+        }
+        member("/M5", "/VE []");
+        props.getKey("/M5").replaceKey("/VE", level);
+      }
       resources.replaceKey("/Properties", props);
     }
     page.replaceKey("/Resources", resources);

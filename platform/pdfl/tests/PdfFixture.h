@@ -40,6 +40,10 @@ struct PageSpec {
   // /OC /L1 is an optional-content group that is off; /M1 to /M4 are
   // membership dictionaries over it: /M1 and /M4 hide, /M2 and /M3 show.
   bool hiddenLayer = false;
+  // With hiddenLayer: /M5, whose visibility expression nests 15 levels of
+  // /Or arrays, each naming the next level's one array 40 times, over the
+  // hidden group: shared, small in the file, huge when walked as a tree.
+  bool wideExpression = false;
   std::vector<ImageSpec> images;
   // A parameter dictionary /GS1 whose soft mask's group has this bounding
   // box (empty: none) and a second one, /GS0, that clears the mask.

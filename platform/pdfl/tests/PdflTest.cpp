@@ -281,6 +281,19 @@ TEST(PdflWalk, MembershipDictionariesDecideOverTheirGroups) {
   EXPECT_EQ(widths, (std::vector<double>{6, 7}));
 }
 
+// A visibility expression that shares its parts is walked within a budget:
+// past it the expression has no say, so the content shows, and the walk ends
+// at once rather than after 40^15 steps.
+TEST(PdflWalk, AWideSharedVisibilityExpressionHasNoSay) {
+  PageSpec p;
+  p.hiddenLayer = true;
+  p.wideExpression = true;
+  p.content = "/OC /M5 BDC 0 0 9 9 re f EMC";
+  const auto elements = WalkOf(p);
+  ASSERT_EQ(elements.size(), 1u);
+  ASSERT_EQ(elements[0].members.size(), 1u);
+}
+
 TEST(PdflWalk, AFormThatDrawsItselfEndsAtOneLevel) {
   // A form whose resources name itself.
   PageSpec p;

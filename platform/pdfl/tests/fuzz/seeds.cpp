@@ -1,5 +1,6 @@
 // Writes the fuzz target's further seeds: the test fixtures' kinds of page
-// (boxes and a turn, forms, images, clips, hidden content, annotations).
+// (boxes and a turn, forms, images, clips, hidden content, annotations),
+// and a visibility expression whose shared parts multiply when walked.
 #include <fstream>
 #include <string>
 
@@ -22,5 +23,12 @@ int main(int argc, char** argv) {
   const auto bytes = pdfl::testing::MakePdf({a, b});
   std::ofstream(std::string(argv[1]) + "/fixture.pdf", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  PageSpec wide;
+  wide.hiddenLayer = true;
+  wide.wideExpression = true;
+  wide.content = "/OC /M5 BDC 0 0 9 9 re f EMC";
+  const auto wideBytes = pdfl::testing::MakePdf({wide});
+  std::ofstream(std::string(argv[1]) + "/wide-expression.pdf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wideBytes.data()), std::streamsize(wideBytes.size()));
   return 0;
 }
