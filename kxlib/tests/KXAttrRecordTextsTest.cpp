@@ -306,7 +306,7 @@ TEST_F(KXAttrRecordTextsTest, FontRecordTextsAndSizeUnits) {
   EXPECT_DOUBLE_EQ(kx_mm_to_points(cb(), 4.3), 12);
   EXPECT_DOUBLE_EQ(kx_mm_to_points(cb(), 4.1), 12);
   EXPECT_DOUBLE_EQ(kx_mm_to_points(cb(), 3.9), 11);
-  EXPECT_NEAR(kx_points_to_world(cb(), 72), f1 * JD_Routine700(cb(), 72.0), 1e-12);
+  EXPECT_NEAR(kx_points_to_world(cb(), 72), f1 * JD_PointsToWorld(cb(), 72.0), 1e-12);
   EXPECT_NEAR(kx_world_to_mm(cb(), kx_mm_to_world(cb(), 12.5)), 12.5, 1e-9);
   EXPECT_NEAR(kx_points_to_mm_via_world(cb(), 12), 12 * p, 1e-9);
   EXPECT_DOUBLE_EQ(kx_world_to_points(cb(), kx_points_to_world(cb(), 14)), 14);

@@ -1631,7 +1631,7 @@ TEST_F(KXObjAttr14Test, ArrowheadSizeOfAClassComesFromTheClass) {
   // routine pair for them: what is written there is what the size reads.
   JD_Routine414(cb(), rails, 3, 6450, 2);
   int16_t style = 0, size = 0, third = 0;
-  JD_Routine404(cb(), rails, &style, &size, &third);
+  JD_GetClassArrowHeads(cb(), rails, &style, &size, &third);
   EXPECT_EQ(style, 3);
   EXPECT_EQ(third, 2);
   g.read_from_class(cb(), rails);

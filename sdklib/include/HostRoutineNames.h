@@ -1,6 +1,6 @@
-// Numbered host routines under the names the outline, wall and hyperlink
-// code call them by: the same selectors and stubs, so the routine table
-// keeps one stub per number.
+// Numbered host routines under the names the outline, wall, hyperlink and
+// offset code call them by: the same selectors and stubs, so the routine
+// table keeps one stub per number.
 #pragma once
 
 #include "HostRoutines.h"
@@ -23,6 +23,17 @@ inline KDObjectHandle JD_PickObjectAt(CallBackBlock* block, const WorldPt& point
 inline bool JD_PointOnObject(CallBackBlock* block, const WorldPt& point, KDObjectHandle object, double tolerance) {
   return JD_Routine362(block, const_cast<WorldPt*>(&point), object, tolerance);
 }
+// Routine 661 under the offsetter's name: the object's path replaced by the
+// given path object; whether it was.
+inline bool JD_SetObjectPath(CallBackBlock* block, KDObjectHandle obj, KDObjectHandle path) {
+  return JD_SetCustomObjectPath(block, obj, path);
+}
+// The wide interface's wall join (ISDK::JoinWalls, slot 1033) under the
+// offsetter's name, with its arguments: the two walls joined at their points
+// in the mode; false without a block or a wide interface, or when the host
+// did not join them.
+bool JD_JoinWalls(CallBackBlock* block, KDObjectHandle first, KDObjectHandle second, const WorldPt& firstPoint,
+                  const WorldPt& secondPoint, int16_t mode, bool flag1, bool flag2);
 // Routine 1093: a list browser's option switched on or off by its dialog and
 // control; callers by this name do not need the host's answer.
 inline void JD_SetListBrowserOption(CallBackBlock* block, int32_t dialog, int32_t control, bool flag) {

@@ -773,7 +773,7 @@ void pfeilgroessekram::read(CallBackBlock* cb, KDObjectHandle h) {
 }
 void pfeilgroessekram::read_from_class(CallBackBlock* cb, int32_t classIndex) {
   int16_t style = 0, units = 0, third = 0;
-  JD_Routine404(Cb(cb), classIndex, &style, &units, &third);
+  JD_GetClassArrowHeads(Cb(cb), classIndex, &style, &units, &third);
   size_units = units;
   size_mm = kx_arrow_units_to_mm(units);
 }

@@ -313,7 +313,7 @@ void schriftgroessekram14::compute_from(CallBackBlock* cb, int16_t unit) {
   const double f = kx_get_length_scale();
   auto pointsFromMM = [&] {
     const double w = kx_mm_to_world(Cb(cb), mm);
-    points = int16_t(kx_round(f * JD_Routine699(Cb(cb), w)));
+    points = int16_t(kx_round(f * JD_WorldToPoints(Cb(cb), w)));
   };
   if (unit == kMM) {
     world = kx_mm_to_world(Cb(cb), mm);

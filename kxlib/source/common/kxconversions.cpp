@@ -126,25 +126,25 @@ CallBackBlock* Host(CallBackBlock* doc) { return doc ? doc : gHostCallBack; }
 }  // namespace
 
 double kx_points_to_world(CallBackBlock* doc, double points) {
-  return kx_get_length_scale() * JD_Routine700(Host(doc), points);
+  return kx_get_length_scale() * JD_PointsToWorld(Host(doc), points);
 }
 double kx_points_to_mm_via_world(CallBackBlock* doc, double points) {
   const double f = kx_get_length_scale();
   double inches = 0;
-  JD_Routine552(Host(doc), kx_points_to_world(doc, points), &inches);
+  JD_WorldToInchesAlt(Host(doc), kx_points_to_world(doc, points), &inches);
   return inches / f * 25.4;
 }
 double kx_world_to_points(CallBackBlock* doc, double world) {
-  return double(kx_round(JD_Routine699(Host(doc), world) / kx_get_length_scale()));
+  return double(kx_round(JD_WorldToPoints(Host(doc), world) / kx_get_length_scale()));
 }
 double kx_world_to_mm(CallBackBlock* doc, double world) {
   double inches = 0;
-  JD_Routine102(Host(doc), world, &inches);
+  JD_WorldToInches(Host(doc), world, &inches);
   return inches / kx_get_length_scale() * 25.4;
 }
 double kx_mm_to_world(CallBackBlock* doc, double mm) {
   double world = 0;
-  JD_Routine570(Host(doc), mm / 25.4, &world);
+  JD_InchesToWorld(Host(doc), mm / 25.4, &world);
   return kx_get_length_scale() * world;
 }
 double kx_mm_to_points_via_world(CallBackBlock* doc, double mm) {

@@ -510,8 +510,8 @@ class TestMenuSink : public YDMenu_EventSink {
   static int runs;
   bool enabled = true;
   ~TestMenuSink() override { ++deleted; }
-  void OnRun() override { ++runs; }
-  bool IsEnabled() override { return enabled; }
+  void DoInterface() override { ++runs; }
+  bool IsItemEnabled() override { return enabled; }
 };
 int TestMenuSink::deleted = 0;
 int TestMenuSink::runs = 0;
@@ -654,23 +654,17 @@ TEST(MenuSink, DispatchesByCode) {
   }
 }
 
-// Code 3 reaches OnExecute at the end of the run chain; a sink that takes
-// the run at DoInterface still gets it, and OnExecute then does not run.
-TEST(MenuSink, ARunReachesOnExecuteUnlessAnEarlierStepTakesIt) {
-  struct ExecuteSink : YDMenu_EventSink {
+// Code 3 runs DoInterface itself, once per message, and answers the stored
+// result; the base runs nothing and is enabled.
+TEST(MenuSink, ARunCallsDoInterfaceOnce) {
+  struct InterfaceSink : YDMenu_EventSink {
     using YDMenu_EventSink::YDMenu_EventSink;
-    void OnExecute() override { SetResult(GetResult() + 1); }
-  };
-  struct InterfaceSink : ExecuteSink {
-    using ExecuteSink::ExecuteSink;
     void DoInterface() override { SetResult(GetResult() + 10); }
   };
-  ExecuteSink execute(nullptr);
   InterfaceSink interface(nullptr);
   MenuChunkInfo run(3, 0), enable(7, 0);
-  EXPECT_EQ(execute.Event(&run), 1);
-  EXPECT_EQ(execute.Event(&run), 2);
   EXPECT_EQ(interface.Event(&run), 10);
+  EXPECT_EQ(interface.Event(&run), 20);
   YDMenu_EventSink base(nullptr);
   EXPECT_EQ(base.Event(&run), 0);
   EXPECT_EQ(base.Event(&enable), 3);

@@ -122,7 +122,13 @@ void InstallAttributes(SDKHandlers& sdk) {
   sdk.On<GetDefaultPenPattern>([]() -> int16_t { return DocDefaults().lineWeight; });
   sdk.On<SetDefaultPenPattern>([](int16_t p) { ChangeDefaults().lineWeight = p; });
   sdk.On<GetObjectByteAttr>([](KDObjectHandle h) { return Tagged<uint8_t>(h, kByteAttr, DefaultsOf().byteAttr); });
-  sdk.On<SetObjectByteAttr>([](KDObjectHandle h, uint8_t v) { SetTagged(h, kByteAttr, v); });
+  // The 8-bit attribute is the object's opacity in percent: it sets the
+  // fill and the pen opacity alike.
+  sdk.On<SetObjectByteAttr>([](KDObjectHandle h, uint8_t v) {
+    if (!Obj(h)) return;
+    SetTagged(h, kByteAttr, v);
+    SetTagged(h, kOpacity, Opacity{int16_t(v), int16_t(v)});
+  });
   sdk.On<GetDefaultByteAttr>([]() { return DefaultsOf().byteAttr; });
   sdk.On<SetDefaultByteAttr>([](uint8_t v) { DefaultsOf().byteAttr = v; });
 

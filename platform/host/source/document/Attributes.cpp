@@ -298,7 +298,7 @@ void InstallAttributes(Host& host) {
   YD_ROUTINE_SET(host, SetClassLineWeight, SetClassLineWeight);
   YD_ROUTINE_SET(host, GetClassUseAttributes, GetClassUseAttributes);
   YD_ROUTINE_SET(host, SetClassUseAttributes, SetClassUseAttributes);
-  YD_ROUTINE_SET(host, Routine404, GetClassValues404);
+  YD_ROUTINE_SET(host, GetClassArrowHeads, GetClassValues404);
   YD_ROUTINE_SET(host, Routine414, SetClassValues404);
   YD_ROUTINE_SET(host, Routine963, GetClassValue963);
   YD_ROUTINE_SET(host, Routine964, SetClassValue963);

@@ -1,6 +1,7 @@
 // What the furniture objects ask of the host beyond the document's own
 // routines: whether an object is a parametric format, preparing the
-// definition of a named object kind, the outline group kept for each
+// definition of a named object kind (showing its default settings when
+// asked), the outline group kept for each
 // object (its auxiliary group tagged 'outl', replaced at each hand-over and
 // shown in the dump), the proxy group of a plug-in object (kept among its
 // members, tagged 'prxy'), and the drilling markers of fittings, recorded in
@@ -18,6 +19,9 @@
 #include "ydhost/Session.h"
 
 namespace ydhost {
+// StakeObject.cpp: a parametric type's default-settings dialog; false when
+// the user cancels or the type has no format.
+bool EditObjectDefaults(Host& host, const TXString& universalName);
 namespace {
 
 using namespace routines;
@@ -106,8 +110,18 @@ void InstallFurnitureObjects(Host& host) {
   // This host's test behind slot 249: a plug-in object's parameter format,
   // which holds no data of the user's own.
   sdk.On<YDFC::SDKOps::TestObject249>(parametric);
-  sdk.On<YDFC::SDKOps::PrepareObjectKind>([&host](const TXString& name, bool) {
-    return Extensions::Of(host).DefineParametric(Text(name));
+  // One operation under three names. The object-kind account
+  // (PrepareObjectKind) makes the kind ready for creation, its definition
+  // existing afterwards, and is called with false; the hybrid account
+  // (GetParametricTypeFormat) answers the type's format; the map tools'
+  // account (EditObjectDefaults) shows the type's default-settings dialog,
+  // non-zero when the user confirms, and is called with true. All three
+  // hold: the format is made and answered, the dialog runs only when the
+  // flag is set, and a cancelled dialog answers null.
+  sdk.On<YDFC::SDKOps::PrepareObjectKind>([&host](const TXString& name, bool showDefaults) -> KDObjectHandle {
+    KDObjectHandle format = Extensions::Of(host).DefineParametric(Text(name));
+    if (!format || (showDefaults && !EditObjectDefaults(host, name))) return nullptr;
+    return format;
   });
   sdk.On<YDFC::SDKOps::SetObjectOutlineGroup>(&SetOutlineGroup);
   sdk.On<YDFC::SDKOps::SetObjectProxyGroup>(&SetProxyGroup);

@@ -66,16 +66,6 @@ void InstallGeographicOps(Host& host) {
   sdk.On<YDFC::SDKOps::ShowTextAlert>([&host](const TXString& text) {
     UIModel::Of(host).Alert(UIAlert{"inform", {Text(text)}, 0});
   });
-  sdk.On<YDFC::SDKOps::GetObjectPathPolygon>([&host](KDObjectHandle h) -> KDObjectHandle {
-    using Get = YDFC::Routines::Info::GetCustomObjectPath::Fn;
-    auto get = reinterpret_cast<Get>(host.Routines().Find(YDFC::Routines::Info::GetCustomObjectPath::selector));
-    return get ? get(h) : nullptr;
-  });
-  sdk.On<YDFC::SDKOps::SetObjectPathPolygon>([&host](KDObjectHandle h, KDObjectHandle polygon) {
-    using Set = YDFC::Routines::Info::SetCustomObjectPath::Fn;
-    auto set = reinterpret_cast<Set>(host.Routines().Find(YDFC::Routines::Info::SetCustomObjectPath::selector));
-    return set ? set(h, polygon) : false;
-  });
   // Text sizes are document lengths here (what JD_GetTextSize answers), so
   // the size that fits a length is that length; a message size is in points.
   sdk.On<YDFC::SDKOps::LengthToTextSize>([](double length) -> double { return length; });

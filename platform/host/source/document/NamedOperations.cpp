@@ -547,6 +547,23 @@ void InstallNamedOperations(Host& host) {
   // wall parts, looked up when called so the wall parts' wrapper is honoured.
   Same<Op::GetObjectUnderCursor_3, Op::GetObjectUnderCursorPart>(sdk);
   Same<Op::SetObjectByteAttribute, Op::SetObjectByteAttr>(sdk);
+  Same<Op::SetObjectOpacity_2, Op::SetObjectByteAttr>(sdk);
+  Same<Op::GetPreviousObject, Op::GetPrevObject>(sdk);
+  Same<Op::ResetObjectPlane, Op::SetObjectPlanar>(sdk);
+  Same<Op::MarkObjectModified, Op::MarkObjectChanged>(sdk);
+  Same<Op::GetObjectPathPolygon, Op::GetCustomObjectPath>(sdk);
+  Same<Op::SetObjectPathPolygon, Op::SetCustomObjectPath>(sdk);
+  Same<Op::SetCustomObjectGroup, Op::SetObjectProxyGroup>(sdk);
+  Same<Op::GetParametricTypeFormat, Op::PrepareObjectKind>(sdk);
+  // Non-zero when the user confirmed: the prepared type's format.
+  sdk.On<Op::EditObjectDefaults>([](const TXString& universalName, bool flag) {
+    const auto* prepare = Host::Current()->SDK().Get<Op::PrepareObjectKind>();
+    return prepare && (*prepare)(universalName, flag) != nullptr;
+  });
+  // The second further value is not read here.
+  sdk.On<Op::FormatNumber_2>([](int16_t style, int16_t precision, int16_t flags, int16_t, double value, TXString& out) {
+    if (const auto* format = Host::Current()->SDK().Get<Op::FormatNumber>()) (*format)(style, precision, flags, value, out);
+  });
   Same<Op::SetModeBarButtonHelpTexts, Op::SetModeBarHelpTexts>(sdk);
 
   // The tools' 3D feedback line and the parametric type's definition under

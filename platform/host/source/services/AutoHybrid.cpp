@@ -274,9 +274,6 @@ void InstallAutoHybrid(Host& host) {
   extensions.builtInParameters[FoldCase(kAutoHybrid)] = AutoHybridParameters();
 
   SDKHandlers& sdk = host.SDK();
-  sdk.On<Op::GetParametricTypeFormat>([&host](const TXString& name, bool) -> KDObjectHandle {
-    return Extensions::Of(host).DefineParametric(Text(name));
-  });
   sdk.On<Op::SetCustomObjectProfileGroup>([&host](KDObjectHandle object, KDObjectHandle profile) {
     auto set = host.Routines().Get<Info::SetCustomObjectProfileGroup>();
     return set && set(object, profile);

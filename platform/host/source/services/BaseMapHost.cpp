@@ -1,7 +1,7 @@
 // What the host offers the base map that tools show under the drawing: the
 // view's pixels in drawing coordinates (the tool overlay of numbered
 // pictures is the tool feedback's), object order within a list (before an
-// object, the one before), the plane and modified reports; and the
+// object); and the
 // document's save, which lets the objects' save cleaners take out what must
 // not be stored and put it back.
 //
@@ -37,10 +37,10 @@ using namespace routines;
 namespace Op = YDFC::SDKOps;
 
 void ViewPixelSize(int32_t& width, int32_t& height) {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  if (const auto* get = Host::Current()->SDK().Get<Op::GetViewPixelRect>()) (*get)(left, top, right, bottom);
-  width = right - left;
-  height = bottom - top;
+  ShortRect pixels;
+  if (const auto* get = Host::Current()->SDK().Get<Op::GetViewPixelRect>()) (*get)(pixels);
+  width = int32_t(pixels.right) - pixels.left;
+  height = int32_t(pixels.bottom) - pixels.top;
 }
 
 // The zoom of the view (host variable 500): screen pixels per drawing unit
@@ -108,13 +108,13 @@ void InstallBaseMapHost(Host& host) {
     std::memcpy(&zoom, value, sizeof zoom);
     return SetViewZoom(zoom);
   });
-  sdk.On<Op::ViewPixelToWorld>([](int32_t x, int32_t y, WorldPt& out) {
+  sdk.On<Op::ViewPixelToWorld>([](const ShortPoint& pixel, WorldPt& out) {
     int32_t width = 0, height = 0;
     ViewPixelSize(width, height);
     if (width <= 0 || height <= 0) return false;
     const WorldRect& r = Doc().State().viewRect;
-    out.x = r.left + (r.right - r.left) * double(x) / width;
-    out.y = r.top - (r.top - r.bottom) * double(y) / height;
+    out.x = r.left + (r.right - r.left) * double(pixel.h) / width;
+    out.y = r.top - (r.top - r.bottom) * double(pixel.v) / height;
     return true;
   });
   // The inverse: the pixel over a drawing point, rounded and kept to 16 bits.
@@ -152,17 +152,6 @@ void InstallBaseMapHost(Host& host) {
       doc.LinkAfter(n->id, o->id);
     }
     return true;
-  });
-  sdk.On<Op::GetPreviousObject>([](KDObjectHandle h) -> KDObjectHandle {
-    Object* o = Obj(h);
-    return o && o->links.prev ? H(o->links.prev) : nullptr;
-  });
-  // Plan objects lie in the layer's plane already in this host.
-  sdk.On<Op::ResetObjectPlane>([&host](KDObjectHandle h) {
-    if (Obj(h)) host.Record("service", "reset plane " + std::to_string(Document::IdOf(h)));
-  });
-  sdk.On<Op::MarkObjectModified>([&host](KDObjectHandle h) {
-    if (Obj(h)) host.Record("service", "modified " + std::to_string(Document::IdOf(h)));
   });
   // Request 2023 has two forms: the save cleaner hands the object itself
   // (the member is left out of the save: it leaves its list until the

@@ -4,7 +4,6 @@
 // - the crop polygon of an image object: a polygon in the image's auxiliary
 //   list tagged 'Crop', in the image's own coordinates, which the plan view
 //   clips the picture to;
-// - the 3D group a plug-in object hands over (auxiliary list, tagged 'C3DG');
 // - the loopback map-service server of platform/webservices, started by the
 //   session command `map-server` or by tests (ydhost/MapService.h).
 #include <signal.h>
@@ -38,7 +37,6 @@
 namespace ydhost {
 
 constexpr OSType kCropTag = 'Crop';
-constexpr OSType kObjectGroupTag = 'C3DG';
 
 bool StartMapServiceServer(const std::string& folder, bool tls, MapServiceServer& out, std::string& why) {
   namespace fs = std::filesystem;
@@ -139,14 +137,6 @@ void InstallMapServices(Host& host) {
     Doc().Change(p->id).closed = true;
     ReplaceTaggedAux(i->id, p->id, kCropTag);
     host.Record("service", "SetImageCropPolygon " + std::to_string(p->verts.size()) + " vertices");
-    return true;
-  });
-  sdk.On<YDFC::SDKOps::SetCustomObjectGroup>([&host](KDObjectHandle object, KDObjectHandle group) {
-    Object* o = ObjOf(object, {kParametricNode});
-    Object* g = ObjOf(group, {kGroupNode});
-    if (!o || !g) return false;
-    ReplaceTaggedAux(o->id, g->id, kObjectGroupTag);
-    host.Record("service", "SetCustomObjectGroup");
     return true;
   });
 }

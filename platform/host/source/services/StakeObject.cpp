@@ -11,8 +11,9 @@
 //   digits after the point ("0.00000000": eight). A stake whose point has
 //   no geographic position (no georeferencing service, or none for the
 //   document) is labelled "N ? E ?".
-// - `EditObjectDefaults`: the default-settings dialog of a parametric type:
-//   one text field per parameter of its format (ids 10, 11, ... in field
+// - the default-settings dialog of a parametric type, which the type's
+//   preparation shows when asked (`PrepareObjectKind` with the flag set,
+//   `EditObjectDefaults`): one text field per parameter of its format (ids 10, 11, ... in field
 //   order, the parameter's default as the text), run as "ObjectDefaults";
 //   OK writes the texts back as the format's defaults, Cancel keeps them.
 // - `GetViewPixelRect`: the view's pixel rectangle, 1600 by 1000 pixels
@@ -134,6 +135,8 @@ int32_t Regenerate(KDObjectHandle handle) {
 // The fields' controls follow the dialog's own OK (1) and Cancel (2).
 constexpr int32_t kFirstField = 10;
 
+}  // namespace
+
 bool EditObjectDefaults(Host& host, const TXString& universalName) {
   Document& doc = host.Doc();
   const std::u16string name = Text(universalName);
@@ -160,14 +163,18 @@ bool EditObjectDefaults(Host& host, const TXString& universalName) {
   return true;
 }
 
+namespace {
+
 void InstallStakeObject(Host& host) {
   Extensions& extensions = Extensions::Of(host);
   extensions.builtInTypes[FoldCase(kStake)] = &Regenerate;
   extensions.builtInParameters[FoldCase(kStake)] = StakeParameters();
   SDKHandlers& sdk = host.SDK();
-  sdk.On<Op::EditObjectDefaults>([&host](const TXString& name, bool) { return EditObjectDefaults(host, name); });
-  sdk.On<Op::GetViewPixelRect>([](int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-    left = 0, top = 0, right = Pixels().width, bottom = Pixels().height;
+  // The view's size in 16-bit pixels, as the host keeps them.
+  sdk.On<Op::GetViewPixelRect>([](ShortRect& rect) {
+    rect.top = 0, rect.left = 0;
+    rect.bottom = int16_t(std::clamp(Pixels().height, 0, 32767));
+    rect.right = int16_t(std::clamp(Pixels().width, 0, 32767));
   });
 }
 HostPart partStakeObject("stake object", &InstallStakeObject, 3);

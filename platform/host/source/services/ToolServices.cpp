@@ -37,22 +37,59 @@ WorldPt XY(double x, double y) {
 class ShapeDirection final : public HostCounted<IRoundRectShape> {
  public:
   explicit ShapeDirection(int16_t type) : fType(type) {}
+  // An empty box at the origin until the setters place it.
+  void CreateShape(KDObjectHandle& made) override { made = H(&Doc().NewObject(fType)); }
+  // The setters have placed the shape already: finishing it changes
+  // nothing, and the values it was placed from are still read back.
+  void Commit(KDObjectHandle h) override { (void)h; }
   // One reading answers every getter: the corner the shape is spanned from,
   // the unit direction of its width side, its width, and its height along
   // the direction turned a quarter left (negative where the shape lies on
-  // the right). The side lengths of the direction operations are the width
+  // the right). The side lengths of the resize operations are the width
   // and the height along the quarter right turn, so b is the height negated.
+  bool GetCorner(KDObjectHandle h, WorldPt& corner) override {
+    Placement p;
+    if (!Current(h, p)) return false;
+    corner = p.origin;
+    return true;
+  }
+  // Each setter moves the shape at once: the value given replaces its own,
+  // the shape keeps the others it has. The corner is the origin as well.
+  bool SetCorner(KDObjectHandle h, const WorldPt& corner) override {
+    return Placing(h, [&](Placement& p) { p.origin = corner; });
+  }
+  void SetDirectionVector(KDObjectHandle h, const WorldPt& d) override {
+    Placing(h, [&](Placement& p) { p.direction = d; });
+  }
   bool GetDirection(KDObjectHandle h, WorldPt& d) override {
     Placement p;
     if (!Current(h, p)) return false;
     d = p.direction;
     return true;
   }
-  bool GetCorner(KDObjectHandle h, WorldPt& corner) override {
+  bool GetHeight(KDObjectHandle h, double& height) override {
     Placement p;
     if (!Current(h, p)) return false;
-    corner = p.origin;
+    height = p.height;
     return true;
+  }
+  void SetHeight(KDObjectHandle h, double height) override {
+    Placing(h, [&](Placement& p) { p.height = height; });
+  }
+  bool GetWidth(KDObjectHandle h, double& width) override {
+    Placement p;
+    if (!Current(h, p)) return false;
+    width = p.width;
+    return true;
+  }
+  void SetWidth(KDObjectHandle h, double width) override {
+    Placing(h, [&](Placement& p) { p.width = width; });
+  }
+  bool GetCornerDiameters(KDObjectHandle h, double& x, double& y) override {
+    return fType == kx_geometry::kRoundRectNode && kx_geometry::GetRoundRectCorners(h, x, y);
+  }
+  void SetCornerDiameters(KDObjectHandle h, double x, double y) override {
+    if (Shape(h)) kx_geometry::SetRoundRectCorners(h, x, y);
   }
   bool GetSideLengths(KDObjectHandle h, double& a, double& b) override {
     Placement p;
@@ -60,10 +97,6 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
     a = p.width;
     b = -p.height;
     return true;
-  }
-  // The corner is the same one the origin setter places.
-  bool SetCorner(KDObjectHandle h, const WorldPt& corner) override {
-    return Placing(h, [&](Placement& p) { p.origin = corner; });
   }
   bool SetSideLengths(KDObjectHandle h, double a, double b) override {
     return Placing(h, [&](Placement& p) {
@@ -73,43 +106,6 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
   }
   void UpdateObject(KDObjectHandle h) override {
     if (auto reset = Host::Current()->Routines().Get<YDFC::Routines::Info::ResetObject>()) reset(h);
-  }
-  // Each setter moves the shape at once: the value given replaces its own,
-  // the shape keeps the others it has.
-  void SetOrigin(KDObjectHandle h, const WorldPt& origin) override {
-    Placing(h, [&](Placement& p) { p.origin = origin; });
-  }
-  void SetDirectionVector(KDObjectHandle h, const WorldPt& d) override {
-    Placing(h, [&](Placement& p) { p.direction = d; });
-  }
-  void SetHeight(KDObjectHandle h, double height) override {
-    Placing(h, [&](Placement& p) { p.height = height; });
-  }
-  void SetWidth(KDObjectHandle h, double width) override {
-    Placing(h, [&](Placement& p) { p.width = width; });
-  }
-  void SetCornerDiameters(KDObjectHandle h, double x, double y) override {
-    if (Shape(h)) kx_geometry::SetRoundRectCorners(h, x, y);
-  }
-  // The setters have placed the shape already: finishing it changes
-  // nothing, and the values it was placed from are still read back.
-  void Commit(KDObjectHandle h) override { (void)h; }
-  bool GetCornerDiameters(KDObjectHandle h, double& x, double& y) override {
-    return fType == kx_geometry::kRoundRectNode && kx_geometry::GetRoundRectCorners(h, x, y);
-  }
-  // An empty box at the origin until the setters place it.
-  KDObjectHandle CreateShape() override { return H(&Doc().NewObject(fType)); }
-  bool GetWidth(KDObjectHandle h, double& width) override {
-    Placement p;
-    if (!Current(h, p)) return false;
-    width = p.width;
-    return true;
-  }
-  bool GetHeight(KDObjectHandle h, double& height) override {
-    Placement p;
-    if (!Current(h, p)) return false;
-    height = p.height;
-    return true;
   }
 
  private:

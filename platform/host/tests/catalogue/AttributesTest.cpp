@@ -205,4 +205,27 @@ TEST_F(CatalogueTest, ColourIndexIsThePlainSearchsAnswer) {
     }
 }
 
+// A class's arrowhead settings: style, size in host units and the third
+// value, each class its own; an index that is no class leaves the outputs.
+TEST_F(CatalogueTest, ClassArrowHeadsAreEachClasssOwn) {
+  const int32_t rails = JD_GetClassByName(cb, TXString("Rails"));
+  const int32_t posts = JD_GetClassByName(cb, TXString("Posts"));
+  JD_Routine414(cb, rails, 3, 6450, 2);
+  JD_Routine414(cb, posts, 5, 100, 7);
+  int16_t style = 0, size = 0, third = 0;
+  JD_GetClassArrowHeads(cb, rails, &style, &size, &third);
+  EXPECT_EQ(style, 3);
+  EXPECT_EQ(size, 6450);
+  EXPECT_EQ(third, 2);
+  JD_GetClassArrowHeads(cb, posts, &style, &size, &third);
+  EXPECT_EQ(style, 5);
+  EXPECT_EQ(size, 100);
+  EXPECT_EQ(third, 7);
+  int16_t kept[3] = {-1, -2, -3};
+  JD_GetClassArrowHeads(cb, -5, &kept[0], &kept[1], &kept[2]);
+  EXPECT_EQ(kept[0], -1);
+  EXPECT_EQ(kept[1], -2);
+  EXPECT_EQ(kept[2], -3);
+}
+
 }  // namespace

@@ -253,10 +253,10 @@ TEST_F(CatalogueTest, RoutinesUnderTheCallersNamesAreTheCatalogues) {
   JD_Routine553(cb, 2, &b);
   EXPECT_EQ(a, b);
   JD_WorldLengthToInches(cb, 50.8, &a);
-  JD_Routine552(cb, 50.8, &b);
+  JD_WorldToInchesAlt(cb, 50.8, &b);
   EXPECT_EQ(a, b);
   JD_TextInchesToWorldLength(cb, 1, &a);
-  JD_Routine570(cb, 1, &b);
+  JD_InchesToWorld(cb, 1, &b);
   EXPECT_EQ(a, b);
   EXPECT_EQ(JD_GetHostUpdating(cb), JD_Routine175(cb));
   JD_SetHostUpdating(cb, false);

@@ -7,6 +7,7 @@
 
 #include "HostFiling.h"
 #include "IFontoutlineConv.h"
+#include "IObjectDirection.h"
 #include "IYDUnknown.h"
 #include "ydfc/math/IPolygonDefinition.h"
 
@@ -63,6 +64,26 @@ TEST(InterfaceSlotsTest, XMLDocumentReadingsSitAtTheirSlots) {
   EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::GetSimpleBool), 22);
   EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::GetSimpleReal), 24);
   EXPECT_EQ(SlotOf(&Yardlow::Filing::IXMLFile::GetSimpleInt), 26);
+}
+
+TEST(InterfaceSlotsTest, ShapeServiceOperationsSitAtTheirSlots) {
+  using Yardlow::Extension::IRoundRectShape;
+  EXPECT_EQ(SlotOf(static_cast<void (IRoundRectShape::*)(KDObjectHandle&)>(&IRoundRectShape::CreateShape)), 3);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::Commit), 4);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::GetCorner), 5);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::SetCorner), 6);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::SetDirectionVector), 7);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::GetDirection), 8);
+  EXPECT_EQ(SlotOf(&Yardlow::Extension::IObjectDirection::GetDirection), 8);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::GetHeight), 9);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::SetHeight), 10);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::GetWidth), 11);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::SetWidth), 12);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::GetCornerDiameters), 13);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::SetCornerDiameters), 14);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::GetSideLengths), 15);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::SetSideLengths), 16);
+  EXPECT_EQ(SlotOf(&IRoundRectShape::UpdateObject), 17);
 }
 
 }  // namespace

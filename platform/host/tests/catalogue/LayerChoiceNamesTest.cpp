@@ -2,6 +2,7 @@
 // editor's tools and the path and extrusion objects call under their own
 // names: each answers as the host's row or routine of that meaning.
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "Fixture.h"
 #include "IObjectDirection.h"
 #include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
 
@@ -121,7 +125,8 @@ TEST_F(CatalogueTest, TheShapeServicesMakeAShapeSetterBySetterUnderTheirNames) {
     host.Query(c.id, &raw);
     auto* shape = static_cast<Yardlow::Extension::IRectObjectData*>(raw);
     ASSERT_NE(shape, nullptr);
-    KDObjectHandle made = shape->CreateShape();
+    KDObjectHandle made = nullptr;
+    shape->CreateShape(made);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(obj(made)->type, c.type);
     shape->SetOrigin(made, P(10, 20));
@@ -169,6 +174,67 @@ TEST_F(CatalogueTest, TheShapeServicesMakeAShapeSetterBySetterUnderTheirNames) {
     EXPECT_NEAR(corner.y, 0, 1e-9);
     shape->Release();
   }
+}
+
+// The test program as a linked module of the host, so that what reaches the
+// host through the module's link (the wide interface, the wrappers' block)
+// is answered as a plug-in's call.
+class LinkedRowsTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    module = host.Attach("linkedrows", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    ASSERT_NE(gSDK, nullptr);
+  }
+  void TearDown() override {
+    scope.reset();
+    gSDK = nullptr;
+    gHostCallBack = nullptr;
+  }
+  static int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) { return ModuleInit(block); }
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+};
+
+TEST_F(LinkedRowsTest, TheOffsettersPathAndWallJoinNamesAnswerAsTheHostsRows) {
+  ASSERT_NE(JD_DefineCustomObject(cb, TXString("Railing"), 0), nullptr);
+  KDObjectHandle onPath = JD_CreateCustomObject(cb, TXString("Railing"), P(0, 0), 0);
+  KDObjectHandle path = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, path, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, path, P(5, 0), 0, 0, true);
+  EXPECT_TRUE(JD_SetObjectPath(cb, onPath, path));
+  EXPECT_EQ(JD_GetCustomObjectPath(cb, onPath), path);
+  // Only a path object takes a path.
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  EXPECT_FALSE(JD_SetObjectPath(cb, line, JD_CreatePolygon(cb)));
+
+  // The corner join (mode 2) moves the near ends of both walls to where
+  // their centre lines meet.
+  KDObjectHandle a = JD_CreateWall(cb, P(0, 0), P(100, 0), 20);
+  KDObjectHandle b = JD_CreateWall(cb, P(110, 10), P(110, 100), 20);
+  EXPECT_FALSE(JD_JoinWalls(nullptr, a, b, P(100, 0), P(110, 10), 2, false, false));
+  EXPECT_NEAR(obj(a)->verts[1].pt.x, 100, 1e-9);
+  EXPECT_TRUE(JD_JoinWalls(cb, a, b, P(100, 0), P(110, 10), 2, false, false));
+  EXPECT_NEAR(obj(a)->verts[1].pt.x, 110, 1e-9);
+  EXPECT_NEAR(obj(a)->verts[1].pt.y, 0, 1e-9);
+  EXPECT_NEAR(obj(b)->verts[0].pt.x, 110, 1e-9);
+  EXPECT_NEAR(obj(b)->verts[0].pt.y, 0, 1e-9);
+  // A wall is not joined to itself.
+  EXPECT_FALSE(JD_JoinWalls(cb, a, a, P(0, 0), P(0, 0), 2, false, false));
+}
+
+TEST_F(LinkedRowsTest, AnyObjectWrapperTakesAnotherObjectIntoItsContainer) {
+  KDObjectHandle layer = JD_CreateLayer(cb, TXString("Controls"), 1);
+  ASSERT_NE(layer, nullptr);
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  ASSERT_NE(JD_GetParentObject(cb, line), layer);
+  YDFC::YDObjects::YDObject(layer).AddObject(line);
+  EXPECT_EQ(JD_GetParentObject(cb, line), layer);
+  EXPECT_EQ(JD_LastMemberObject(cb, layer), line);
+  // A group takes its members through the same operation.
+  YDFC::YDObjects::YDGroupObj group;
+  group.AddObject(line);
+  EXPECT_EQ(JD_GetParentObject(cb, line), group.GetHandle());
 }
 
 }  // namespace

@@ -43,8 +43,10 @@ class CCloudMenuEventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   CCloudMenuEventSink(IYDUnknown* owner, const CloudCommand& command)
       : YDMenu_EventSink(owner), fCommand(command) {}
-  void OnRun() override;
-  bool IsEnabled() override;
+  void DoInterface() override { OnRun(); }
+  void OnRun();
+  bool IsItemEnabled() override { return IsEnabled(); }
+  bool IsEnabled();
 
  private:
   const CloudCommand& fCommand;

@@ -21,7 +21,7 @@ constexpr int16_t kUndoMode = 30;
 class CFitviewMenuCommand_EventSink : public YDMenu_EventSink {
  public:
   explicit CFitviewMenuCommand_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void OnRun() override { FitViewToObjects(); }
+  void DoInterface() override { FitViewToObjects(); }
 
  private:
   void FitViewToObjects() {

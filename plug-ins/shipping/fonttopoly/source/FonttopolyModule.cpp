@@ -99,7 +99,7 @@ void ConvertOneObject(KDObjectHandle object, CallBackBlock*, void* env) {
 class CFontoutlineToPoly_EventSink : public YDMenu_EventSink {
  public:
   explicit CFontoutlineToPoly_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void OnRun() override {
+  void DoInterface() override {
     RASTERIZER_STATUS caps{};
     GetRasterizerCaps(&caps, 6);
     if (caps.wFlags <= 2) {

@@ -124,7 +124,7 @@ class CGuides_EventSink : public YDMenu_EventSink {
   ~CGuides_EventSink() override {
     if (fState) JD_FreeMemory(gHostCallBack, fState);
   }
-  void OnRun() override {
+  void DoInterface() override {
     if (!fState) return;
     const Yardlow::Extension::MenuChunkInfo* info = GetChunkInfo();
     SetResult(RunGuidesItem(*fState, info ? info->fItemIndex : -1));

@@ -34,7 +34,7 @@ class CLayeralign_EventSink : public YDMenu_EventSink {
         for (double& v : row) v = 0;
   }
   ~CLayeralign_EventSink() override { delete fView; }
-  void OnRun() override { MatchLayerViews(); }
+  void DoInterface() override { MatchLayerViews(); }
 
  private:
   struct Run {

@@ -105,7 +105,7 @@ class CPathextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CPathextrudeMenuCommand(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;
@@ -114,7 +114,8 @@ class CPathextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu {
 class CPathextrudeMenuCommand_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   explicit CPathextrudeMenuCommand_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void DoCommand() override;
+  void DoInterface() override { DoCommand(); }
+  void DoCommand();
 };
 
 // The command's state, shared by the selection filter and the dialog. The

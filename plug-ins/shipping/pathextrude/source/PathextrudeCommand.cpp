@@ -351,7 +351,7 @@ const TXString& CPathextrudeMenuCommand::GetUniversalName() {
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CPathextrudeMenuCommand::CreateEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CPathextrudeMenuCommand::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CPathextrudeMenuCommand_EventSink(owner);
 }
 

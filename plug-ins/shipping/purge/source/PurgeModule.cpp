@@ -166,7 +166,7 @@ uint8_t RunPurgeCommand(int32_t& flags, bool fromSettings) {
 class CPurge_EventSink : public YDMenu_EventSink {
  public:
   explicit CPurge_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void OnRun() override {
+  void DoInterface() override {
     int32_t flags = 0;
     uint8_t fromSettings = 0;
     JD_GetPreference(gHostCallBack, kPreferenceTexturesFromSettings, &fromSettings);

@@ -58,7 +58,7 @@ class CTaperextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu 
   explicit CTaperextrudeMenuCommand(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;
@@ -67,7 +67,8 @@ class CTaperextrudeMenuCommand : public YDFC::ExtensionSupport::YDExtensionMenu 
 class CTaperextrudeMenuCommand_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   explicit CTaperextrudeMenuCommand_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void DoCommand() override;
+  void DoInterface() override { DoCommand(); }
+  void DoCommand();
 };
 
 // The default-values dialog's record.

@@ -59,7 +59,7 @@ const TXString& CTaperextrudeMenuCommand::GetUniversalName() {
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CTaperextrudeMenuCommand::CreateEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CTaperextrudeMenuCommand::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CTaperextrudeMenuCommand_EventSink(owner);
 }
 

@@ -28,7 +28,7 @@ constexpr int kStartUpAnswer = 32;
 class CMenu_EventSink : public YDMenu_EventSink {
  public:
   explicit CMenu_EventSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
-  void OnRun() override { RunUpdateCheck(); }
+  void DoInterface() override { RunUpdateCheck(); }
 
  private:
   static void RunUpdateCheck() {

@@ -17,7 +17,7 @@ class YDGroupObj : public YDObject {
   YDGroupObj& operator=(const YDGroupObj& other) = default;
   ~YDGroupObj() override = default;
 
-  void AddObject(KDObjectHandle obj);
+  // AddObject is the object wrapper's: every container takes members so.
   bool InsertObject(KDObjectHandle obj);
   KDObjectHandle GetFirstMember() const;
   KDObjectHandle GetLastMember() const;

@@ -118,6 +118,9 @@ class YDObject {
   // The first layer above the object, climbing through auxiliary owners.
   KDObjectHandle GetParentLayer() const;
   void AddToContainer(KDObjectHandle container);
+  // The other way round: obj put into this object, a container (group,
+  // layer, symbol definition, parametric object), as its last member.
+  void AddObject(KDObjectHandle obj);
   void InsertAfter(KDObjectHandle reference);
   void InsertBefore(KDObjectHandle reference);
   // This object or the first after it of the type.

@@ -28,8 +28,12 @@ struct MenuDefinitionByName {
   int16_t versionModified;
   int16_t versionRetired;
   const char* contextualHelp;  // may be null
-  // Two numbers the host reads after the help identifier; a record that
-  // leaves them out gives 0, 0.
+  // Two numbers after the help identifier; a record that leaves them out
+  // gives 0, 0. The menu base's own account ends the record at the
+  // contextual help; the import module's account of its three menu
+  // commands gives their records two last numeric fields (32767, 32767)
+  // after an empty help identifier, and records of that module are read as
+  // it gives them, so the fields stay, defaulted, for every other command.
   int16_t lastNumber1 = 0;
   int16_t lastNumber2 = 0;
 };
@@ -81,7 +85,10 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
 
   // Made from the host call-back, the descriptor, the menu-chunk list or
   // null, and the chunk value. textKind: the loading kind of the record's
-  // texts (2 for a module's own string table).
+  // texts. The menu base's own account has no such argument and loads with
+  // kind 1; the graphics module's account of its debug menu has its title,
+  // category and help read through the base as module strings (kind 2), so
+  // the argument stays, defaulted to the base's kind.
   YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByName& definition,
                   const MenuChunkItemByName* items = nullptr, int32_t chunkValue = 0, int32_t textKind = 1);
   YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByIndex& definition,
@@ -101,9 +108,7 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
     *second = fLastNumbers[1];
   }
 
-  // The command's sink, made once for the host. A command overrides one of
-  // the two names; the first runs the second, which makes none in the base.
-  virtual Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) { return CreateMenuEventSink(owner); }
+  // The command's sink, made once for the host; the base makes none.
   virtual Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) { return nullptr; }
 
   void SetTitle(const TXString& title) { fTitle = title; }
@@ -150,23 +155,14 @@ class YD_EXPORT_TYPE YDMenu_EventSink : public YCOMImpl<Yardlow::Extension::IMen
 
   int32_t Event(Yardlow::Extension::MenuMessage* message) override;
 
-  // Runs the command (code 3); the host gets the stored result. A command
-  // overrides one of the run handler's names: OnRun runs DoCommand, which
-  // runs OnMenuCommand, which runs DoInterface, which runs OnExecute
-  // (nothing in the base).
-  virtual void OnRun() { DoCommand(); }
-  virtual void DoInterface() { OnExecute(); }
-  virtual void OnExecute() {}
-  // Code 7: a stored result other than 0 answers itself, else 3 or 4. The
-  // base's IsEnabled answers the older IsItemEnabled (true in the base).
-  virtual bool IsEnabled() { return IsItemEnabled(); }
+  // Runs the command (code 3); the host gets the stored result.
+  virtual void DoInterface() {}
+  // Code 7: a stored result other than 0 answers itself, else 3 or 4.
   virtual bool IsItemEnabled() { return true; }
   virtual void OnEvent4(Yardlow::Extension::MenuMessage* message) {}
   virtual int32_t Reserved8() { return 0; }
   virtual void Reserved9() {}
   virtual int32_t OnOtherEvent(Yardlow::Extension::MenuMessage* message) { return 0; }
-  virtual void DoCommand() { OnMenuCommand(); }
-  virtual void OnMenuCommand() { DoInterface(); }
 
   void SetUniversalName(const TXString& name) { fUniversalName = name; }
   int32_t GetResult() const { return fResult; }

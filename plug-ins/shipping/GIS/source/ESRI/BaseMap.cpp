@@ -233,9 +233,8 @@ void CBaseMapToolImplementation::KeepImageObjectUUID(KDObjectHandle object) {
 }
 
 void CBaseMapToolImplementation::CreateImageObject() {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  gSDK->GetViewPixelRect(left, top, right, bottom);
-  fCanvasRect = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+  fCanvasRect = ShortRect{};
+  gSDK->GetViewPixelRect(fCanvasRect);
   if (fCanvas) fCanvas->Create(fCanvasRect, 0);
   YCOMPtr<IBitmapBuilder> builder = QueryHostInterface<IBitmapBuilder>(IID_IBitmapBuilder);
   if (!builder) return;
@@ -327,18 +326,22 @@ bool CBaseMapToolImplementation::SameViewBox(const WorldRect& a, const WorldRect
 }
 
 void CBaseMapToolImplementation::GetViewWorldRect(WorldRect& box, ShortRect* pixels) {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  gSDK->GetViewPixelRect(left, top, right, bottom);
-  const int32_t corners[4][2] = {{left, top}, {right, bottom}, {right, top}, {left, bottom}};
+  ShortRect view;
+  gSDK->GetViewPixelRect(view);
+  // Top-left, bottom-right, top-right, bottom-left.
+  const int16_t corners[4][2] = {
+      {view.left, view.top}, {view.right, view.bottom}, {view.right, view.top}, {view.left, view.bottom}};
   box = InvertedBox();
   for (const auto& c : corners) {
     WorldPt layerPoint{1e100, 1e100};
-    gSDK->ViewPixelToWorld(c[0], c[1], layerPoint);
+    ShortPoint pixel;
+    pixel.h = c[0], pixel.v = c[1];
+    gSDK->ViewPixelToWorld(pixel, layerPoint);
     gSDK->WorldToLayer(-1, layerPoint);
     box.left = std::min(box.left, layerPoint.x), box.right = std::max(box.right, layerPoint.x);
     box.bottom = std::min(box.bottom, layerPoint.y), box.top = std::max(box.top, layerPoint.y);
   }
-  if (pixels) *pixels = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+  if (pixels) *pixels = view;
 }
 
 bool CBaseMapToolImplementation::MakeImageJob(const WorldRect& box, const ShortRect& pixels, SJobData& job) {

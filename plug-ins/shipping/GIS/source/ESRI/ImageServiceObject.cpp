@@ -237,7 +237,7 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, con
   YDFC::YDObjects::YDGroupObj group;
   YDFC::YDObjects::YDPolygon3DObj outline(request.path, 0);
   group.AddObject(outline.GetHandle());
-  if (!gSDK->SetCustomObjectGroup(object, group.GetHandle())) gSDK->DeleteObject(group.GetHandle(), false);
+  gSDK->SetCustomObjectGroup(object, group.GetHandle());
   fProgress.EndRange();
   fProgress.Close();
   return message;

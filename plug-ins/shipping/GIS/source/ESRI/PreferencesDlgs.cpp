@@ -7,9 +7,9 @@
 namespace ESRI::UI {
 
 int32_t ViewPixelWidth() {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  gSDK->GetViewPixelRect(left, top, right, bottom);
-  return right - left;
+  ShortRect view;
+  gSDK->GetViewPixelRect(view);
+  return int32_t(view.right) - view.left;
 }
 
 CESRIDlgLocateTool::CESRIDlgLocateTool(const SGeolocatePreferences& preferences)

@@ -135,10 +135,13 @@ void CESRIDlgSearchLocation::ResolveReferenceLocation(bool alert, double latLon[
     case 1: {
       // The drawing point under the view's middle pixel, in the active
       // layer's plane.
-      int32_t left = 0, top = 0, right = 0, bottom = 0;
-      gSDK->GetViewPixelRect(left, top, right, bottom);
+      ShortRect view;
+      gSDK->GetViewPixelRect(view);
+      ShortPoint middle;
+      middle.h = int16_t((int32_t(view.left) + view.right) / 2);
+      middle.v = int16_t((int32_t(view.top) + view.bottom) / 2);
       WorldPt world{1e100, 1e100};
-      ok = gSDK->ViewPixelToWorld((left + right) / 2, (top + bottom) / 2, world);
+      ok = gSDK->ViewPixelToWorld(middle, world);
       if (ok) {
         WorldPt layerPoint = world;
         gSDK->WorldToLayer(-1, layerPoint);

@@ -50,7 +50,7 @@ const TXString& CExtMenuExportShape::GetUniversalName() {
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuExportShape::CreateEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuExportShape::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuExportShape_EventSink(owner);
 }
 

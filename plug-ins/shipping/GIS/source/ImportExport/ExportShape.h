@@ -69,7 +69,8 @@ class CMenuExportShape_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSi
   // owns the dispatch, IsItemEnabled. The sink's name holds, and the
   // command's own IsMenuEnabled answers through it.
   bool IsItemEnabled() override { return IsMenuEnabled(); }
-  void OnMenuCommand() override;
+  void DoInterface() override { OnMenuCommand(); }
+  void OnMenuCommand();
   const Data::ShapeExportOptions& GetOptions() const { return fOptions; }
 
  private:
@@ -85,7 +86,7 @@ class CExtMenuExportShape : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuExportShape(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;

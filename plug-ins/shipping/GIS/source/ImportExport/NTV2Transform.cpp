@@ -470,7 +470,7 @@ const TXString& CExtMenuNTV2Transform::GetUniversalName() {
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuNTV2Transform::CreateEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuNTV2Transform::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuNTV2Transform_EventSink(owner);
 }
 

@@ -93,7 +93,8 @@ namespace ImportExport {
 class CMenuNTV2Transform_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void OnMenuCommand() override;
+  void DoInterface() override { OnMenuCommand(); }
+  void OnMenuCommand();
 };
 
 class CExtMenuNTV2Transform : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -101,7 +102,7 @@ class CExtMenuNTV2Transform : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuNTV2Transform(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;

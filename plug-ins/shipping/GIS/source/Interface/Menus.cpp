@@ -25,7 +25,7 @@ const TXString& CExtMenuDocEditGIS::GetUniversalName() {
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuDocEditGIS::CreateEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuDocEditGIS::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuDocEditGIS_EventSink(owner);
 }
 
@@ -53,7 +53,7 @@ const TXString& CExtMenuImportShape::GetUniversalName() {
   return fUniversalName;
 }
 
-Yardlow::Extension::IMenuEventSink* CExtMenuImportShape::CreateEventSink(IYDUnknown* owner) {
+Yardlow::Extension::IMenuEventSink* CExtMenuImportShape::CreateMenuEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CMenuImportShape_EventSink(owner);
 }
 

@@ -10,7 +10,8 @@ namespace Interface {
 class CMenuDocEditGIS_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void OnMenuCommand() override;
+  void DoInterface() override { OnMenuCommand(); }
+  void OnMenuCommand();
 };
 
 class CExtMenuDocEditGIS : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -18,7 +19,7 @@ class CExtMenuDocEditGIS : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuDocEditGIS(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;
@@ -31,7 +32,8 @@ namespace ImportExport {
 class CMenuImportShape_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void OnMenuCommand() override;
+  void DoInterface() override { OnMenuCommand(); }
+  void OnMenuCommand();
 };
 
 class CExtMenuImportShape : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -39,7 +41,7 @@ class CExtMenuImportShape : public YDFC::ExtensionSupport::YDExtensionMenu {
   explicit CExtMenuImportShape(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateEventSink(IYDUnknown* owner) override;
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
 
  private:
   TXString fUniversalName;

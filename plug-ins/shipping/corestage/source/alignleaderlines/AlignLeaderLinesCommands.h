@@ -73,7 +73,8 @@ class CDlgAlignLeaderLines : public YDFC::YDUI::YDDialog {
 class CMenuAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void OnExecute() override;
+  void DoInterface() override { OnExecute(); }
+  void OnExecute();
 };
 
 class CExtMenuAlignLeaderLines : public YDFC::ExtensionSupport::YDExtensionMenu {

@@ -34,7 +34,8 @@ class CObjImportImpl : public YCOMImpl<Yardlow::Filing::IImportExportOBJ> {
 class CExtMenuObjImport_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void OnExecute() override;
+  void DoInterface() override { OnExecute(); }
+  void OnExecute();
 };
 
 class CExtMenuObjImport : public YDFC::ExtensionSupport::YDExtensionMenu {

@@ -14,7 +14,8 @@ namespace MergeRecordFormat {
 class CMenuMergeRecordFormat_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void OnExecute() override;
+  void DoInterface() override { OnExecute(); }
+  void OnExecute();
 };
 
 class CExtMenuMergeRecordFormat : public YDFC::ExtensionSupport::YDExtensionMenu {
@@ -61,7 +62,8 @@ namespace SplitRecordFormat {
 class CMenuSplitRecordFormat_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
-  void OnExecute() override;
+  void DoInterface() override { OnExecute(); }
+  void OnExecute();
 };
 
 class CExtMenuSplitRecordFormat : public YDFC::ExtensionSupport::YDExtensionMenu {

@@ -57,7 +57,7 @@ void YDClassAttr::SetPenPattern(int32_t value) { YD_SDK_DO(SetClassPenPattern(fI
 void YDClassAttr::SetPenPattern(const YDPattern& pattern) { SetPenPattern(pattern.GetValue()); }
 int16_t YDClassAttr::GetValueTriple(int16_t* second, int16_t* third) const {
   int16_t first = 0;
-  JD_Routine404(gHostCallBack, fIndex, &first, second, third);
+  JD_GetClassArrowHeads(gHostCallBack, fIndex, &first, second, third);
   return first;
 }
 void YDClassAttr::SetValueTriple(int16_t first, int16_t second, int16_t third) {

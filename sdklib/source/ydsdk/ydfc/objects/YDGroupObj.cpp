@@ -8,7 +8,6 @@ using namespace detail;
 
 YDGroupObj::YDGroupObj() : YDObject(JD_CreateGroup(gHostCallBack)) {}
 
-void YDGroupObj::AddObject(KDObjectHandle obj) { JD_AddObjectToContainer(gHostCallBack, obj, fHandle); }
 bool YDGroupObj::InsertObject(KDObjectHandle obj) {
   KDObjectHandle scratch = nullptr;
   return JD_Routine676(gHostCallBack, obj, fHandle, &scratch);

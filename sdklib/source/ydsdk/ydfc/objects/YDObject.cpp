@@ -114,6 +114,7 @@ KDObjectHandle YDObject::GetParentLayer() const {
 void YDObject::AddToContainer(KDObjectHandle container) {
   JD_AddObjectToContainer(gHostCallBack, fHandle, container);
 }
+void YDObject::AddObject(KDObjectHandle obj) { YDObject(obj).AddToContainer(fHandle); }
 void YDObject::InsertAfter(KDObjectHandle reference) { JD_Routine111(gHostCallBack, fHandle, reference); }
 void YDObject::InsertBefore(KDObjectHandle reference) { JD_Routine110(gHostCallBack, fHandle, reference); }
 

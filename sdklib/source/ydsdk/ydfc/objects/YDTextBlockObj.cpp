@@ -91,7 +91,7 @@ void YDTextBlockObj::SetRangeSize(int32_t start, int32_t count, double size) {
 }
 void YDTextBlockObj::SetTextSizeInPoints(double points) { SetRangeSizeInPoints(0, GetCharCount(), points); }
 void YDTextBlockObj::SetRangeSizeInPoints(int32_t start, int32_t count, double points) {
-  SetRangeSize(start, count, JD_Routine700(gHostCallBack, points));
+  SetRangeSize(start, count, JD_PointsToWorld(gHostCallBack, points));
 }
 double YDTextBlockObj::GetCharSize(int32_t i) const {
   double size = 0;

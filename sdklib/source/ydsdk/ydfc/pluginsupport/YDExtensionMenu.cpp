@@ -93,7 +93,7 @@ IEventSink* YDExtensionMenu::GetEventSink(const YDIID& iid) {
     // extension's own account hands back the kept sink without a new
     // reference, and that one defines it.
     if (fEventSink) return fEventSink;
-    IMenuEventSink* sink = CreateEventSink(this);
+    IMenuEventSink* sink = CreateMenuEventSink(this);
     if (!sink) return nullptr;
     sink->AddRef();
     if (auto* base = dynamic_cast<YDMenu_EventSink*>(sink)) base->SetUniversalName(GetUniversalName());
@@ -137,7 +137,7 @@ int32_t YDMenu_EventSink::Event(MenuMessage* message) {
   switch (message->fAction) {
     case kMenuRun:
       fChunkInfo = dynamic_cast<MenuChunkInfo*>(message);
-      OnRun();
+      DoInterface();
       answer = fResult;
       break;
     case kMenuEvent4:
@@ -146,7 +146,7 @@ int32_t YDMenu_EventSink::Event(MenuMessage* message) {
       break;
     case kMenuIsEnabled: {
       fChunkInfo = dynamic_cast<MenuChunkInfo*>(message);
-      bool enabled = IsEnabled();
+      bool enabled = IsItemEnabled();
       answer = fResult != 0 ? fResult : (enabled ? kMenuItemEnabled : kMenuItemDisabled);
       break;
     }
