@@ -1641,12 +1641,21 @@ bool Main_Dlg::import_symbol(symbol_list& list, TXString& setting) {
     gSDK->GetResourceListItemName(resources, i, name);
     if (!setting.IsEmpty() && !setting.Equal(name)) continue;
     const bool there = gSDK->GetNamedObject(name) != nullptr;
-    if (kx_import_resource_from_list(resources, i, 0, name) && !there) list.imported = name, imported = true;
+    if (kx_import_resource_from_list(resources, i, 0, name) && !there) replace_import(list, name), imported = true;
     setting = name;
     break;
   }
   gSDK->DeleteResourceList(resources);
   return imported;
+}
+
+// Only the last symbol brought in for a role is kept: one imported before
+// and no longer named would otherwise stay in the document, untracked, past
+// Cancel and OK.
+void Main_Dlg::replace_import(symbol_list& list, const TXString& name) {
+  if (!list.imported.IsEmpty() && list.imported != name)
+    if (KDObjectHandle old = gSDK->GetNamedObject(list.imported)) gSDK->DeleteObject(old, true);
+  list.imported = name;
 }
 
 bool Main_Dlg::import_profile_symbol_handlauf() {
@@ -1744,10 +1753,7 @@ bool Main_Dlg::read_symbol_list(symbol_list& list, TXString& name) {
     list.content->GetSelectedName(chosen);
     // A library symbol comes into the document to be shown and used.
     if (chosen != name && gSDK->GetNamedObject(chosen) == nullptr && list.content->GetSelectedResource(1)) {
-      // Only the last symbol brought in to be shown is kept.
-      if (!list.imported.IsEmpty() && list.imported != chosen)
-        if (KDObjectHandle old = gSDK->GetNamedObject(list.imported)) gSDK->DeleteObject(old, true);
-      list.imported = chosen;
+      replace_import(list, chosen);
     }
     name = chosen;
   }

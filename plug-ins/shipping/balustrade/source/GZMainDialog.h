@@ -223,4 +223,7 @@ class Main_Dlg : public kx_lm_dlg {
   void alert(int16_t text);
   void after_item(int32_t item, bool changed);
   bool import_symbol(symbol_list& list, TXString& setting);
+  // The list now tracks the symbol of that name as the one it brought in;
+  // the one it brought in before, when another, leaves the document.
+  void replace_import(symbol_list& list, const TXString& name);
 };

@@ -1346,6 +1346,38 @@ TEST_F(ProfileLibraryTest, ADefaultTakesTheProfileItNamesIntoTheLibrary) {
   EXPECT_FALSE(InDocument("Square 30")) << "Cancel removes what the dialog brought in";
 }
 
+// When the settings come to name another profile the document lacks (a
+// default taken over, say), the page brings that one in and the one it
+// brought in before for the handrail goes: one of the two is left while the
+// dialog is open, none after Cancel, and after OK the one the settings use.
+TEST_F(ProfileLibraryTest, ASecondImportForTheRoleReplacesTheFirst) {
+  for (const char* close : {"cancel", "ok"}) {
+    SCOPED_TRACE(close);
+    for (const char* n : {"Round 40", "Square 30"})
+      if (KDObjectHandle h = gSDK->GetNamedObject(TXString(n))) gSDK->DeleteObject(h, false);
+    gelaender_zaun s = Defaults();
+    s.m_akt_zeile_lb = 0;
+    s.m_pop_handlauf_profil = 4;
+    s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
+    bool firstIn = false, secondIn = false, firstLeft = true;
+    auto renamed = [&](Main_Dlg& d) {
+      firstIn = InDocument("Square 30");
+      d.m_copy.m_str_pop_sym_profil_handlauf = TXString("Round 40");
+    };
+    auto look = [&](Main_Dlg&) {
+      secondIn = InDocument("Round 40");
+      firstLeft = InDocument("Square 30");
+    };
+    const bool ok = EditAround(s, std::string("lbselect 4 1; ") + close, 0, renamed, look);
+    EXPECT_TRUE(firstIn);
+    EXPECT_TRUE(secondIn);
+    EXPECT_FALSE(firstLeft);
+    EXPECT_FALSE(InDocument("Square 30"));
+    EXPECT_EQ(InDocument("Round 40"), ok);
+    EXPECT_EQ(ok, std::string(close) == "ok");
+  }
+}
+
 // The dialog brings the settings' profile in to show it; Cancel takes it
 // out again, OK keeps the one the settings use.
 TEST_F(ProfileLibraryTest, TheDialogKeepsOnlyTheProfileTheSettingsUse) {
