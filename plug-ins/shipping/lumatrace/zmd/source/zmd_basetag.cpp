@@ -207,7 +207,9 @@ NodeData* AllocObjectNodeData(int32_t type, bool* handled, BaseList2D* object) {
   if (KeepsOnlyItsContainer(type)) return new NodeData();
   if (type == TakeIds::kFolder) return new TakeFolderData();
   if (type == TakeIds::kGroup) return OverrideGroupData::Alloc();
-  if (NodeData* geometry = AllocPointObjectData(type)) return geometry;
+  // The library's own rows: null when memory is short, still handled, so
+  // the caller fails the element rather than reading it as unknown.
+  if (HasPointObjectData(type)) return AllocPointObjectData(type);
   bool known = false;
   NodeData* data = AppCreateObjectData(type, known, object);
   *handled = known;

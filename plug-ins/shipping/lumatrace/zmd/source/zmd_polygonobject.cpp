@@ -31,12 +31,17 @@ T* FirstTag(const BaseObject* o, int32_t type) {
 // ---------------------------------------------------------------------------
 // Node data
 
-NodeData* AllocPointObjectData(int32_t type) {
+bool HasPointObjectData(int32_t type) {
   switch (type) {
-    case 5101: case 5108: case 5137: return new PointObjectData();
-    case PointObjectIds::kPolygonObject: return new PolygonObjectData();
-    default: return nullptr;
+    case 5101: case 5108: case 5137: case PointObjectIds::kPolygonObject: return true;
+    default: return false;
   }
+}
+
+NodeData* AllocPointObjectData(int32_t type) {
+  if (!HasPointObjectData(type)) return nullptr;
+  if (type == PointObjectIds::kPolygonObject) return new PolygonObjectData();
+  return new PointObjectData();
 }
 
 BaseObject* PointObjectData::Owner() const {

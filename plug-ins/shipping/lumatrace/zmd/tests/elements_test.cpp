@@ -18,6 +18,7 @@ using tessera_test::Body;
 using tessera_test::Bytes;
 using tessera_test::Concat;
 using tessera_test::DeterministicIds;
+using tessera_test::FailingAllocator;
 using tessera_test::Header0;
 using tessera_test::ReadStream;
 using tessera_test::WriteStream;
@@ -319,6 +320,16 @@ TEST_F(ElementTest, ObjectNodeDataByType) {
   EXPECT_TRUE(handled);
   EXPECT_NE(light, nullptr);
   DeleteObj(light);
+  // Point and polygon objects are the library's own rows: without memory
+  // for their node data they answer null, still handled.
+  for (int32_t type : {5100, 5101, 5108, 5137}) {
+    FailingAllocator::Install(0);
+    handled = false;
+    NodeData* none = AllocObjectNodeData(type, &handled, nullptr);
+    FailingAllocator::Remove();
+    EXPECT_EQ(none, nullptr) << type;
+    EXPECT_TRUE(handled) << type;
+  }
   // Take folders and override groups are the library's own rows, whatever
   // the application's factory knows; the library's default factory leaves
   // them to those rows.

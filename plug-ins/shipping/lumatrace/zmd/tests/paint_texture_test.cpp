@@ -296,6 +296,35 @@ TEST(PaintTexture, OddRowsAreHandledSafely) {
   MemoryImage e;
   EXPECT_FALSE(LoadImage(huge, e));
   EXPECT_TRUE(e.rowsSet.empty());
+  // The error a rows chunk leaves on the stream: a negative channel count
+  // asks for a row buffer that cannot be had, a size past the stream is a
+  // read error.
+  struct Case {
+    int32_t width, channels, error;
+  } cases[] = {{4, -1, kFileErrMemory}, {0x7FFFFFFF, 1, kFileErrRead}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channels);
+    const Bytes rows = WriteStream(PaintIds::kIdent, [&](HyperFile& hf) {
+      hf.WriteChunkStart(PaintIds::kRows, 1);
+      for (int32_t v : {0, 0, c.width, 1, c.channels}) hf.WriteInt32(v);
+      hf.WriteUChar(0);
+      hf.WriteMemory("x", 1);
+      hf.WriteChunkEnd();
+    });
+    K3DImageFilter filter;
+    MemoryImage image;
+    filter.image = &image;
+    ReadStream in(rows, PaintIds::kIdent);
+    ASSERT_TRUE(in.opened);
+    in.hf.SetOwner(&filter);
+    uint8_t tag = 0;
+    int32_t id = 0, level = 0;
+    ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+    K3DPaintLayer layer;
+    EXPECT_FALSE(layer.Read(&in.hf, id, level));
+    EXPECT_EQ(in.hf.GetError(), c.error);
+    EXPECT_TRUE(image.rowsSet.empty());
+  }
 }
 
 TEST(PaintTexture, ChunksNotTakenAreSkippedAndReadingGoesOn) {

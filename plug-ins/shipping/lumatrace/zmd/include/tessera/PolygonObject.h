@@ -63,7 +63,8 @@ class PolygonObjectData : public PointObjectData {
 };
 
 // The node data the library makes for point objects (5101, 5108, 5137) and
-// polygon objects (5100); null for other types.
+// polygon objects (5100); null for other types, and when memory is short.
+bool HasPointObjectData(int32_t type);
 NodeData* AllocPointObjectData(int32_t type);
 
 class PointObject : public BaseObject {
