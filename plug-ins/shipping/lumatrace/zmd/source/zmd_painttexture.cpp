@@ -188,14 +188,14 @@ bool K3DPaintLayer::Read(HyperFile* hf, int32_t id, int32_t level) {
       !hf->ReadInt32(&channels))
     return false;
   if (w <= 0 || rows <= 0) return hf->SkipChunk();
-  // Every row of every channel is a flag and a block, and a packed block
-  // grows at most 64-fold: sizes the stream cannot hold are refused before
-  // the row buffers are made.
   // A negative channel count asks for a row buffer no allocation can give.
   if (channels < 0) {
     hf->SetError(kFileErrMemory);
     return false;
   }
+  // Every row of every channel is a flag and a block, and a packed block
+  // grows at most 64-fold: sizes the stream cannot hold are refused before
+  // the row buffers are made.
   const int64_t remaining = hf->GetRemaining();
   const int64_t stored = channels > 0 ? channels : 1;
   if (!hf->CountFits(int64_t(rows) * stored, 2) || stored * int64_t(w) > 64 * (remaining + stored)) {
