@@ -136,16 +136,16 @@ TEST(PathGeometry, AFlattenedOpenPathStartsAtItsOwnFirstVertex) {
   EXPECT_LT(flat.GetLength(), corners.GetLength());
   EXPECT_GT(flat.GetLength(), corners.GetLength() - 200);  // the fillet cuts about 175
 
-  // A closed outline of corners comes back closed with its first corner
-  // again at the end, so that walking its sides reaches the closing one.
+  // A closed outline of corners comes back as it is: its closing side is
+  // the one its closed flag implies, not a repeat of its first corner.
   YDPolygon2D square;
   for (const YDPoint2D& p : {YDPoint2D(0, 0), YDPoint2D(100, 0), YDPoint2D(100, 100), YDPoint2D(0, 100)})
     square.AddVertex(p);
   square.SetClosed(true);
   FlattenedCopy(flat, square);
+  EXPECT_TRUE(flat == square);
   EXPECT_TRUE(flat.IsClosed());
-  ASSERT_EQ(flat.GetVertexCount(), 5u);
-  EXPECT_TRUE(flat.GetVertexAt(4).IsNear(YDPoint2D(0, 0), 1e-9));
+  EXPECT_EQ(flat.GetVertexCount(), 4u);
 }
 
 TEST_F(PathGeometryTest, CrossingsNeverAtEnds) {
@@ -321,6 +321,17 @@ TEST_F(PathGeometryTest, PathBetweenPointsAndMidpoints) {
     EXPECT_NEAR(points[1].x, 100, 1e-9);
     EXPECT_NEAR(points[1].y, 20, 1e-9);
     EXPECT_NEAR(distances[1], 120, 1e-9);
+
+    // A path that ends at its first vertex (an opened closed pipe): the
+    // middle of each side, the former closing side included.
+    SegmentMidpoints(Polyline({{0, 0}, {300, 0}, {300, 400}, {0, 0}}), points, distances);
+    const YDPoint2D middles[] = {{150, 0}, {300, 200}, {150, 200}};
+    const double along[] = {150, 500, 950};
+    ASSERT_EQ(points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_TRUE(points[i].IsNear(middles[i], 1e-6)) << i << ": " << points[i].x << ", " << points[i].y;
+      EXPECT_NEAR(distances[i], along[i], 1e-9) << i;
+    }
   });
 }
 

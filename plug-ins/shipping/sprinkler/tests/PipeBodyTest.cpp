@@ -54,6 +54,17 @@ class PipeBodyTest : public SprinklerTest {
     return AsModule([&] { return Data::CObjConnected(pipe).GetMatrix().TransformPoint2D(p); });
   }
   YDPoint2D World(KDObjectHandle pipe, const WorldPt& p) { return World(pipe, YDPoint2D(p.x, p.y)); }
+  // Closes the pipe's path in the document and regenerates the pipe.
+  void Close(KDObjectHandle pipe) {
+    AsModule([&] {
+      KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, pipe);
+      YDFC::Math::YDPolygon2D p;
+      YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(p);
+      p.SetClosed(true);
+      YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(p);
+      gSDK->ResetObject(pipe);
+    });
+  }
   double Param(KDObjectHandle pipe, const char* name) {
     return AsModule([&] { return YDParametricObj(pipe).GetParamReal(name); });
   }
@@ -103,13 +114,8 @@ TEST_F(PipeBodyTest, ThePathIsDrawnIn3DBetweenItsElevations) {
 // the former closing side as its last segment, and that side is drawn.
 TEST_F(PipeBodyTest, AClosedPathKeepsItsClosingSideWhenOpened) {
   KDObjectHandle pipe = Pipe({{0, 0, 0}, {300, 0, 0}, {300, 400, 0}});
+  Close(pipe);
   YDFC::Math::YDPolygon2D written = AsModule([&] {
-    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, pipe);
-    YDFC::Math::YDPolygon2D p;
-    YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(p);
-    p.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(p);
-    gSDK->ResetObject(pipe);
     YDFC::Math::YDPolygon2D out;
     YDFC::YDObjects::YDPolygon2DObj(JD_GetCustomObjectPath(gHostCallBack, pipe)).GetPolygon(out);
     return out;
@@ -149,18 +155,30 @@ TEST_F(PipeBodyTest, AClosedPathHasItsLabelAtTheMiddleFromItsFirstVertex) {
 }
 
 // One arrow (a line of one unit) at the middle of each segment, its head the
-// pipe's marker shown at its downstream end.
+// pipe's marker shown at its downstream end. A closed pipe has one on its
+// closing side too, at that side's middle.
 TEST_F(PipeBodyTest, FlowArrowsPointDownstream) {
   const struct {
+    std::vector<WorldPt3> points;
+    bool closed;
     const char* reversed;
     std::vector<std::pair<YDPoint2D, YDPoint2D>> arrows;  // world from, to
   } cases[] = {
-      {"False", {{{499, 0}, {500, 0}}, {{1000, 299}, {1000, 300}}}},
-      {"True", {{{500, 0}, {501, 0}}, {{1000, 300}, {1000, 301}}}},
+      {{{0, 0, 0}, {1000, 0, 0}, {1000, 600, 0}}, false, "False", {{{499, 0}, {500, 0}}, {{1000, 299}, {1000, 300}}}},
+      {{{0, 0, 0}, {1000, 0, 0}, {1000, 600, 0}}, false, "True", {{{500, 0}, {501, 0}}, {{1000, 300}, {1000, 301}}}},
+      {{{0, 0, 0}, {300, 0, 0}, {300, 400, 0}},
+       true,
+       "False",
+       {{{149, 0}, {150, 0}}, {{300, 199}, {300, 200}}, {{150.6, 200.8}, {150, 200}}}},
+      {{{0, 0, 0}, {300, 0, 0}, {300, 400, 0}},
+       true,
+       "True",
+       {{{150, 0}, {151, 0}}, {{300, 200}, {300, 201}}, {{150, 200}, {149.4, 199.2}}}},
   };
   for (const auto& c : cases) {
-    KDObjectHandle pipe = Pipe({{0, 0, 0}, {1000, 0, 0}, {1000, 600, 0}},
-                               {{"Show Flow Direction", "True"}, {"__IsFlowDirectionReversed", c.reversed}});
+    KDObjectHandle pipe =
+        Pipe(c.points, {{"Show Flow Direction", "True"}, {"__IsFlowDirectionReversed", c.reversed}});
+    if (c.closed) Close(pipe);
     const auto lines = Members(pipe, 2);
     ASSERT_EQ(lines.size(), c.arrows.size()) << c.reversed;
     ASSERT_EQ(AsModule([&] { return YDParametricObj(pipe).GetParamBool("__IsFlowDirectionReversed"); }),
@@ -206,6 +224,40 @@ TEST_F(PipeBodyTest, AnArrowInAJumpGapMovesOntoAPiece) {
     }
     EXPECT_NEAR(from.x, 50, 1e-7);
     AsModule([&] { gSDK->DeleteObject(jumper, false); });
+  }
+}
+
+// On a closed pipe, the arrow of the closing side whose middle falls into a
+// jump's gap moves like any other: to the end of the piece before the gap,
+// or (reversed) to the start of the last piece, which runs to the path's
+// end.
+TEST_F(PipeBodyTest, AClosedPipesArrowInAJumpGapOnItsClosingSideMovesOntoAPiece) {
+  // Across the closing side from (300, 400) to (0, 0), at its middle.
+  Pipe({{70, 260, 0}, {230, 140, 0}});
+  for (const char* reversed : {"False", "True"}) {
+    KDObjectHandle pipe = Pipe({{0, 0, 0}, {300, 0, 0}, {300, 400, 0}},
+                               {{"Show Flow Direction", "True"}, {"__IsFlowDirectionReversed", reversed}});
+    Close(pipe);
+    const auto arcs = Members(pipe, 6);
+    ASSERT_EQ(arcs.size(), 1u);  // the jump's arc
+    const double r = (arcs[0]->box.right - arcs[0]->box.left) / 2;
+    ASSERT_GT(r, 1);
+    const auto lines = Members(pipe, 2);
+    ASSERT_EQ(lines.size(), 3u);
+    const YDPoint2D from = World(pipe, lines[2]->verts[0].pt), to = World(pipe, lines[2]->verts[1].pt);
+    // The closing side runs along (-0.6, -0.8).
+    if (std::string(reversed) == "True") {
+      EXPECT_NEAR(from.x, 150 - 0.6 * r, 1e-6);
+      EXPECT_NEAR(from.y, 200 - 0.8 * r, 1e-6);
+      EXPECT_NEAR(to.x, 150 - 0.6 * r - 0.6, 1e-6);
+      EXPECT_NEAR(to.y, 200 - 0.8 * r - 0.8, 1e-6);
+    } else {
+      EXPECT_NEAR(to.x, 150 + 0.6 * r, 1e-6);
+      EXPECT_NEAR(to.y, 200 + 0.8 * r, 1e-6);
+      EXPECT_NEAR(from.x, 150 + 0.6 * r + 0.6, 1e-6);
+      EXPECT_NEAR(from.y, 200 + 0.8 * r + 0.8, 1e-6);
+    }
+    AsModule([&] { gSDK->DeleteObject(pipe, false); });
   }
 }
 

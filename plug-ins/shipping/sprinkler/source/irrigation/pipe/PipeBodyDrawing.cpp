@@ -104,8 +104,13 @@ void CExtPipeObj_EventSink::DrawFlowArrows(KDObjectHandle h, const std::vector<K
     if (drawn.GetVertexCount() == 0) continue;
     // PositionOnPath is what the module's account of its services calls this; the path geometry's own account
     // names it DistanceAlongPath, and that name holds.
+    // The last vertex of the last piece of an opened closed pipe is its
+    // first vertex again: measured at its first passage it would lie at 0,
+    // and that piece would seem to cover the whole path before it, so that
+    // an arrow in a jump gap of the closing side stayed in the gap. It is
+    // measured at the path's end.
     const double first = Tools::DistanceAlongPath(path, drawn.GetVertexAt(0));
-    const double last = Tools::DistanceAlongPath(path, drawn.GetVertexAt(drawn.GetVertexCount() - 1));
+    const double last = Tools::DistanceToPathEndAt(path, drawn.GetVertexAt(drawn.GetVertexCount() - 1));
     covered.push_back(Before(last, first) ? SInterval{last, first} : SInterval{first, last});
   }
   std::sort(covered.begin(), covered.end(), [](const SInterval& x, const SInterval& y) { return x.high < y.high; });

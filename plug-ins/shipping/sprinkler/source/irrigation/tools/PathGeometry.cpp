@@ -132,11 +132,17 @@ void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
 
 
 void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
-  // An open path of corners is already flat: it stays as it is, one that
-  // ends at its first vertex (an opened closed pipe) included. A closed
-  // outline still comes back with its first point repeated at the end, as
-  // the callers that walk its sides rely on.
-  if (source.GetVertexCount() < 2 || (!source.IsClosed() && !source.HasCurveVertices())) {
+  // A path of corners is already flat: it stays as it is, open or closed,
+  // an open one that ends at its first vertex (an opened closed pipe)
+  // included. The accounts of the objects that measure their paths with
+  // this copy (pipes, drip outlets, design zones) say that a polygon of
+  // corners comes back unchanged; the path geometry's own account runs
+  // every path of two vertices or more through the curve flattening, which
+  // would hand a closed outline back with its first corner again at its
+  // end. The objects' account holds, being the one that states what a
+  // polygon of corners comes back as; a closed one keeps its closing side
+  // through its closed flag.
+  if (source.GetVertexCount() < 2 || !source.HasCurveVertices()) {
     out = source;
     return;
   }
@@ -182,6 +188,16 @@ YDPolygon2D FlattenedPathOf(KDObjectHandle h) {
   if (!ReadPolygon(h, polygon)) return flat;
   FlattenedCopy(flat, polygon);
   return flat;
+}
+
+double DistanceToPathEndAt(const YDPolygon2D& path, const YDPoint2D& point, double tolerance) {
+  const size_t n = path.GetVertexCount();
+  if (n >= 2 && point.IsNear(path.GetVertexAt(n - 1), tolerance)) {
+    double length = 0;
+    for (size_t i = 0; i + 1 < n; ++i) length += path.GetVertexAt(i).DistanceTo(path.GetVertexAt(i + 1));
+    return length;
+  }
+  return DistanceAlongPath(path, point, 1, tolerance);
 }
 
 double DistanceAlongPathAt(const YDPolygon2D& path, const YDPoint2D& onPath, int32_t occurrence, double tolerance) {
@@ -565,7 +581,12 @@ void SegmentMidpoints(KDObjectHandle h, std::vector<YDPoint2D>& points, std::vec
       if (!NearestPointOnObject(h, v, snapped, gap, &flat)) return false;
       v = snapped;
     }
-    d = DistanceAlongPath(flat, v, 1);
+    // Measured at its first passage, the last vertex of a path that ends
+    // where it starts (an opened closed pipe) would lie at distance 0: the
+    // closing side's middle would then fall half-way back along the side
+    // before it, which gets two and the closing side none. The last vertex
+    // is measured at the path's end when it lies there.
+    d = i + 1 == polygon.GetVertexCount() ? DistanceToPathEndAt(flat, v) : DistanceAlongPath(flat, v, 1);
     return true;
   };
   double previous = 0;
@@ -576,7 +597,12 @@ void SegmentMidpoints(KDObjectHandle h, std::vector<YDPoint2D>& points, std::vec
     const double m = (previous + here) / 2;
     YDPoint2D at, snapped;
     double gap = 0;
-    if (!flat.PointAtDistance(m, at) || !NearestPointOnObject(h, at, snapped, gap, &flat)) continue;
+    ptrdiff_t segment = 0;
+    // On the flat path itself, as the pipe's labels: the SDK's look-up
+    // reads a path that ends at its first vertex as a ring from its second
+    // vertex and would answer a point of another side.
+    if (!PointAtDistanceOnFlatPath(flat, m, at, segment) || !NearestPointOnObject(h, at, snapped, gap, &flat))
+      continue;
     points.push_back(snapped);
     distances.push_back(m);
     previous = here;

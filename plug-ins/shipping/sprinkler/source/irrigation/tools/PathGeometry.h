@@ -45,6 +45,11 @@ YDFC::Math::YDPolygon2D FlattenedPathOf(KDObjectHandle h);
 // vertices. A point on a vertex passes once for each segment meeting there.
 double DistanceAlongPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point,
                          int32_t occurrence = 1, double tolerance = kPathTolerance);
+// The distance along the path of a point that ends a walk along it: the
+// whole length of the path when the point lies at the path's last vertex
+// (also when that is its first vertex again), else as DistanceAlongPath.
+double DistanceToPathEndAt(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point,
+                           double tolerance = kPathTolerance);
 // The same for a point already on the path, within the tolerance.
 double DistanceAlongPathAt(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& onPath,
                            int32_t occurrence, double tolerance);
