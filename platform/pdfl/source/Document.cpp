@@ -285,6 +285,16 @@ bool Document::PageBox(int page, int kind, Rect& out) const {
   }
 }
 
+bool Document::NamedPageBox(int page, Atom box, Rect& out) const {
+  if (box == kNullAtom) return false;
+  static const char* const kNames[] = {"MediaBox", "CropBox", "ArtBox", "TrimBox", "BleedBox"};
+  static_assert(kMediaBox == 0 && kCropBox == 1 && kArtBox == 2 && kTrimBox == 3 && kBleedBox == 4);
+  const std::string name = AtomToString(box);
+  for (int kind = 0; kind < 5; ++kind)
+    if (name == kNames[kind]) return PageBox(page, kind, out);
+  return false;
+}
+
 int Document::Rotation(int page) const {
   if (page < 1 || page > PageCount()) return 0;
   try {

@@ -363,6 +363,12 @@ bool PageRasterPostScript(const Document& doc, int page, int dpi, int ordinal, s
   return true;
 }
 
+bool Document::Render(int page, const Matrix& toDevice, int width, int height, Atom colourSpace, bool alpha,
+                      bool annotations, int32_t smoothing, uint8_t* buffer, size_t stride,
+                      const ProgressPoll& cancel) const {
+  if (colourSpace == kNullAtom || AtomToString(colourSpace) != "DeviceRGB") return false;
+  return Render(page, toDevice, width, height, alpha, annotations, smoothing, buffer, stride, cancel);
+}
 bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {
   std::vector<uint8_t> body;
   int w = 0, h = 0;

@@ -3,6 +3,7 @@
 // paths land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -100,6 +101,12 @@ TEST(PdflStructure, AgreesWithQpdfJson) {
     Rect art;
     EXPECT_EQ(doc->PageBox(page, pdfl::kArtBox, art), dict.contains("/ArtBox"));
     if (dict.contains("/ArtBox")) expectRect(dict["/ArtBox"], art);
+    // The same boxes by the atoms of their names.
+    Rect byName;
+    EXPECT_EQ(doc->NamedPageBox(page, pdfl::AtomFromString("ArtBox"), byName), dict.contains("/ArtBox"));
+    if (dict.contains("/ArtBox")) expectRect(dict["/ArtBox"], byName);
+    ASSERT_TRUE(doc->NamedPageBox(page, pdfl::AtomFromString("MediaBox"), byName));
+    expectRect(dict["/MediaBox"], byName);
     const int rotate = dict.contains("/Rotate") ? int(dict["/Rotate"]) : 0;
     EXPECT_EQ(doc->Rotation(page), ((rotate % 360) + 360) % 360);
     std::vector<Rect> annots;
@@ -110,6 +117,8 @@ TEST(PdflStructure, AgreesWithQpdfJson) {
   }
   Rect none;
   EXPECT_FALSE(doc->PageBox(1, 5, none));
+  EXPECT_FALSE(doc->NamedPageBox(1, pdfl::AtomFromString("Rotate"), none));
+  EXPECT_FALSE(doc->NamedPageBox(1, pdfl::kNullAtom, none));
   EXPECT_FALSE(doc->PageBox(0, pdfl::kMediaBox, none));
   EXPECT_FALSE(doc->PageBox(4, pdfl::kMediaBox, none));
 }
@@ -383,7 +392,18 @@ TEST(PdflRender, RejectsBadTargetsAndStopsWhenCancelled) {
   EXPECT_FALSE(doc->Render(1, Matrix{}, 0, 100, false, false, buf.data(), 300));
   EXPECT_FALSE(doc->Render(1, Matrix{}, 100, 100, false, false, buf.data(), 300, [] { return true; }));
   EXPECT_EQ(buf[0], 255);  // nothing drawn
+  // A colour space by its atom: only the one the engine draws into.
+  EXPECT_FALSE(doc->Render(1, Matrix{}, 100, 100, pdfl::AtomFromString("DeviceCMYK"), false, false, pdfl::kSmoothAll,
+                           buf.data(), 300, {}));
+  EXPECT_FALSE(
+      doc->Render(1, Matrix{}, 100, 100, pdfl::kNullAtom, false, false, pdfl::kSmoothAll, buf.data(), 300, {}));
+  EXPECT_EQ(buf[0], 255);
   ASSERT_TRUE(doc->Render(1, Matrix{}, 100, 100, false, false, buf.data(), 300, [] { return false; }));
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[2], 255);
+  std::fill(buf.begin(), buf.end(), 255);
+  ASSERT_TRUE(doc->Render(1, Matrix{}, 100, 100, pdfl::AtomFromString("DeviceRGB"), false, false, pdfl::kSmoothAll,
+                          buf.data(), 300, {}));
   EXPECT_EQ(buf[0], 0);
   EXPECT_EQ(buf[2], 255);
 }
@@ -503,6 +523,79 @@ TEST(PdflFiles, PathNamesFromTextOfTheTextKind) {
   }
   EXPECT_FALSE(pdfl::PathFromText("Cstring", "/abs/name.pdf", out));
   EXPECT_EQ(out, "");
+}
+
+// A name gives one atom, the same on every thread, and the atom gives the
+// name back; names past the bounds get none.
+TEST(PdflNames, AnAtomGivesItsNameBack) {
+  const std::string name = "PdflNames.Atom";
+  EXPECT_FALSE(pdfl::AtomExistsForString(name));
+  const pdfl::Atom atom = pdfl::AtomFromString(name);
+  ASSERT_NE(atom, pdfl::kNullAtom);
+  EXPECT_TRUE(pdfl::AtomExistsForString(name));
+  EXPECT_EQ(pdfl::AtomFromString(name), atom);
+  EXPECT_EQ(pdfl::AtomToString(atom), name);
+  const pdfl::Atom other = pdfl::AtomFromString("PdflNames.Other");
+  EXPECT_NE(other, atom);
+  EXPECT_EQ(pdfl::AtomToString(other), "PdflNames.Other");
+  pdfl::Atom elsewhere = pdfl::kNullAtom;
+  std::thread([&] { elsewhere = pdfl::AtomFromString(name); }).join();
+  EXPECT_EQ(elsewhere, atom);
+  EXPECT_EQ(pdfl::AtomFromString(""), pdfl::kNullAtom);
+  EXPECT_EQ(pdfl::AtomFromString(std::string(pdfl::kMaxAtomLength + 1, 'a')), pdfl::kNullAtom);
+  EXPECT_NE(pdfl::AtomFromString(std::string(pdfl::kMaxAtomLength, 'a')), pdfl::kNullAtom);
+  EXPECT_EQ(pdfl::AtomToString(pdfl::kNullAtom), "");
+  EXPECT_EQ(pdfl::AtomToString(0x7fffffff), "");
+}
+
+// An option dictionary kept under a name is read back by that name, on the
+// thread that keeps it; values keep their types.
+TEST(PdflNames, AnOptionDictionaryIsReadByItsName) {
+  pdfl::OptionDictionary options;
+  ASSERT_TRUE(options.Set("Resolution", int64_t{300}));
+  ASSERT_TRUE(options.Set("Scale", 0.5));
+  ASSERT_TRUE(options.Set("Embed", true));
+  ASSERT_TRUE(options.Set("Profile", std::string("sRGB")));
+  EXPECT_FALSE(options.Set(pdfl::kNullAtom, int64_t{1}));
+  const pdfl::Atom name = pdfl::AtomFromString("PdflNames.Options");
+  ASSERT_TRUE(pdfl::SetNamedOptions(name, options));
+  EXPECT_FALSE(pdfl::SetNamedOptions(pdfl::kNullAtom, options));
+
+  pdfl::OptionDictionary read;
+  ASSERT_TRUE(pdfl::GetNamedOptions(pdfl::AtomFromString("PdflNames.Options"), read));
+  EXPECT_EQ(read.Size(), 4u);
+  int64_t resolution = 0;
+  double scale = 0, asReal = 0;
+  bool embed = false;
+  std::string profile;
+  EXPECT_TRUE(read.GetInteger(pdfl::AtomFromString("Resolution"), resolution));
+  EXPECT_EQ(resolution, 300);
+  EXPECT_TRUE(read.GetReal(pdfl::AtomFromString("Resolution"), asReal));
+  EXPECT_EQ(asReal, 300);
+  EXPECT_TRUE(read.GetReal(pdfl::AtomFromString("Scale"), scale));
+  EXPECT_EQ(scale, 0.5);
+  EXPECT_TRUE(read.GetBoolean(pdfl::AtomFromString("Embed"), embed));
+  EXPECT_TRUE(embed);
+  EXPECT_TRUE(read.GetText(pdfl::AtomFromString("Profile"), profile));
+  EXPECT_EQ(profile, "sRGB");
+  EXPECT_FALSE(read.GetInteger(pdfl::AtomFromString("Scale"), resolution));  // a real is no integer
+  EXPECT_FALSE(read.GetBoolean(pdfl::AtomFromString("Missing"), embed));
+
+  // Setting again replaces; another thread has none of this thread's.
+  pdfl::OptionDictionary fewer;
+  fewer.Set("Embed", false);
+  ASSERT_TRUE(pdfl::SetNamedOptions(name, fewer));
+  ASSERT_TRUE(pdfl::GetNamedOptions(name, read));
+  EXPECT_EQ(read.Size(), 1u);
+  bool seenElsewhere = true;
+  std::thread([&] {
+    pdfl::OptionDictionary there;
+    seenElsewhere = pdfl::GetNamedOptions(name, there);
+  }).join();
+  EXPECT_FALSE(seenElsewhere);
+  EXPECT_TRUE(pdfl::RemoveNamedOptions(name));
+  EXPECT_FALSE(pdfl::GetNamedOptions(name, read));
+  EXPECT_EQ(read.Size(), 1u);  // left as it was
 }
 
 TEST(PdflFiles, TheInMemoryFileSystemIsTheThreadsOwn) {

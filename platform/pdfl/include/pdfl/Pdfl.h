@@ -7,16 +7,17 @@
 // for this machine (it is proprietary and no package list offers it), so
 // this layer stands in for both: pdfl (this header, Print.h) is the library
 // DL150PDFL, and the processor of Processor.h (Ghostscript underneath) is
-// DL150PDFProcessor with its table "ADBE:PDFProcessor". What the stand-in
-// has no counterpart for: atoms (named page boxes are BoxKind values), and
-// named option dictionaries (options travel as plain structs).
+// DL150PDFProcessor with its table "ADBE:PDFProcessor".
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace pdfl {
@@ -37,6 +38,49 @@ struct Rect {
 
 // Page box kinds.
 enum BoxKind : int { kMediaBox = 0, kCropBox = 1, kArtBox = 2, kTrimBox = 3, kBleedBox = 4 };
+
+// Atoms: names the engine keeps, one number each for as long as the
+// process runs. The same name always gives the same atom and the atom gives
+// the name back; kNullAtom stands for no name. The table is shared by every
+// thread and bounded: a name that is empty, longer than kMaxAtomLength
+// bytes, or new once kMaxAtoms names are kept gets kNullAtom.
+using Atom = uint32_t;
+inline constexpr Atom kNullAtom = 0;
+inline constexpr size_t kMaxAtomLength = 1024;
+inline constexpr size_t kMaxAtoms = 65536;
+Atom AtomFromString(const std::string& name);
+// Whether the name has an atom already; makes none.
+bool AtomExistsForString(const std::string& name);
+// The atom's name; empty for kNullAtom and for a number no name was given.
+std::string AtomToString(Atom atom);
+
+// An option dictionary: values by key atom, each an integer, a real, a
+// Boolean or a text. A key that is kNullAtom is refused.
+class OptionDictionary {
+ public:
+  using Value = std::variant<int64_t, double, bool, std::string>;
+  bool Set(Atom key, Value value);
+  bool Set(const std::string& key, Value value) { return Set(AtomFromString(key), std::move(value)); }
+  // False when the key has no value or one of another type.
+  bool GetInteger(Atom key, int64_t& out) const;
+  bool GetReal(Atom key, double& out) const;  // an integer value reads as a real too
+  bool GetBoolean(Atom key, bool& out) const;
+  bool GetText(Atom key, std::string& out) const;
+  bool Has(Atom key) const { return fValues.count(key) != 0; }
+  bool Remove(Atom key) { return fValues.erase(key) != 0; }
+  size_t Size() const { return fValues.size(); }
+  const std::map<Atom, Value>& Values() const { return fValues; }
+
+ private:
+  std::map<Atom, Value> fValues;
+};
+// Named option dictionaries: option sets kept under a name atom, per
+// thread as the engine keeps its state. Setting one replaces a dictionary
+// of that name; reading answers false (and leaves `out` as it was) when
+// there is none; a null name is refused.
+bool SetNamedOptions(Atom name, const OptionDictionary& options);
+bool GetNamedOptions(Atom name, OptionDictionary& out);
+bool RemoveNamedOptions(Atom name);
 
 // Path operators as the walk hands them out, with their operands.
 enum PathOp : int32_t {
@@ -122,6 +166,10 @@ class Document {
   // The box of a 1-based page in user space; the crop box defaults to the
   // media box; the named boxes answer false when the page has none.
   bool PageBox(int page, int kind, Rect& out) const;
+  // The box of a 1-based page by the atom of its name ("MediaBox",
+  // "CropBox", "ArtBox", "TrimBox", "BleedBox"), as PageBox; false for any
+  // other atom.
+  bool NamedPageBox(int page, Atom box, Rect& out) const;
   int Rotation(int page) const;  // 0, 90, 180 or 270
   // User space to the displayed page (rotated, crop box's corner at the
   // origin, y up); flipped: the same with y down from the top.
@@ -166,6 +214,11 @@ class Document {
   using ProgressPoll = std::function<bool(int32_t done, int32_t total, int32_t errors)>;
   bool Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
               int32_t smoothing, uint8_t* buffer, size_t stride, const ProgressPoll& cancel) const;
+  // The same into the colour space named by its atom: the engine draws
+  // into "DeviceRGB" (with an alpha byte when asked); any other space
+  // answers false and draws nothing.
+  bool Render(int page, const Matrix& toDevice, int width, int height, Atom colourSpace, bool alpha,
+              bool annotations, int32_t smoothing, uint8_t* buffer, size_t stride, const ProgressPoll& cancel) const;
   // Draws the page into the bitmap selected into a memory device context
   // (`dc`, an HDC): user space goes through `toDevice` to the context's
   // pixels (x right, y down from the top row as the bitmap shows it, whatever

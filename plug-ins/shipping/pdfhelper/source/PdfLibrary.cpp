@@ -421,9 +421,17 @@ bool DestroyBlob(void** blob) {
 
 bool GetPageBoxInDefaultSpace(const pdfl::Document& doc, int32_t page, int32_t kind, double out[4]) {
   // The media and crop boxes are always there (the crop box defaults to
-  // the media box); a named box only when the page has it.
+  // the media box); a named box, by the library's atom of its name, only
+  // when the atom is valid and the page has it.
+  static const char* const kBoxNames[] = {"ArtBox", "TrimBox", "BleedBox"};
   pdfl::Rect r;
-  const bool answer = kind >= 0 && kind <= 4 && doc.PageBox(page, kind, r);
+  bool answer = false;
+  if (kind == pdfl::kMediaBox || kind == pdfl::kCropBox) {
+    answer = doc.PageBox(page, kind, r);
+  } else if (kind >= pdfl::kArtBox && kind <= pdfl::kBleedBox) {
+    const pdfl::Atom box = pdfl::AtomFromString(kBoxNames[kind - pdfl::kArtBox]);
+    answer = box != pdfl::kNullAtom && doc.NamedPageBox(page, box, r);
+  }
   if (!answer) r = pdfl::Rect{};
   pdfl::Matrix m;
   if (!doc.DefaultMatrix(page, m)) m = pdfl::Matrix{};
@@ -529,12 +537,14 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
   const bool limited = q.update && DoubleToFixed(q.update[0], updateFixed[0]) &&
                        DoubleToFixed(q.update[1], updateFixed[1]) && DoubleToFixed(q.update[2], updateFixed[2]) &&
                        DoubleToFixed(q.update[3], updateFixed[3]);
+  // The pixels' colour space, by the library's atom of its name.
+  const pdfl::Atom space = pdfl::AtomFromString("DeviceRGB");
   if (!limited)
-    return doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.smoothing, q.buffer, stride,
-                      q.cancel);
+    return doc.Render(q.page, toDevice, int(w), int(h), space, q.alpha, q.annotationFaces, q.smoothing, q.buffer,
+                      stride, q.cancel);
   std::vector<uint8_t> drawn(q.buffer, q.buffer + needed);
-  if (!doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.smoothing, drawn.data(), stride,
-                  q.cancel))
+  if (!doc.Render(q.page, toDevice, int(w), int(h), space, q.alpha, q.annotationFaces, q.smoothing, drawn.data(),
+                  stride, q.cancel))
     return false;
   auto span = [](double a, double b, double origin, uint64_t extent, uint64_t& from, uint64_t& to) {
     const double lo = std::floor(std::min(a, b) - origin), hi = std::ceil(std::max(a, b) - origin);
