@@ -132,17 +132,16 @@ void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
 
 
 void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
-  // A path of corners is already flat: it stays as it is, open or closed,
-  // an open one that ends at its first vertex (an opened closed pipe)
-  // included. The accounts of the objects that measure their paths with
-  // this copy (pipes, drip outlets, design zones) say that a polygon of
-  // corners comes back unchanged; the path geometry's own account runs
-  // every path of two vertices or more through the curve flattening, which
-  // would hand a closed outline back with its first corner again at its
-  // end. The objects' account holds, being the one that states what a
-  // polygon of corners comes back as; a closed one keeps its closing side
-  // through its closed flag.
-  if (source.GetVertexCount() < 2 || !source.HasCurveVertices()) {
+  // An open path of corners is already flat: it stays as it is, one that
+  // ends at its first vertex (an opened closed pipe) included, which the
+  // curve flattening would take for a ring and drop a vertex of. A closed
+  // outline goes through the flattening and comes back with its first
+  // corner again at its end. The pipes', drip outlets' and design zones'
+  // accounts of their linearised paths say a polygon of corners comes back
+  // unchanged; the path geometry's own account, which defines this copy,
+  // runs every path of two vertices or more through the curve flattening,
+  // and that account holds.
+  if (source.GetVertexCount() < 2 || (!source.IsClosed() && !source.HasCurveVertices())) {
     out = source;
     return;
   }
