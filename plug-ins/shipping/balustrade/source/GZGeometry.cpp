@@ -145,8 +145,10 @@ void Highlight(KDObjectHandle h) {
 void PlaceSymbol(KDObjectHandle symbol, double rotation, bool highlighted) {
   if (!symbol) return;
   if (highlighted) Highlight(symbol);
-  // The KX planar references of the whole tree set to none (the planar
-  // reference tree routine, kx_set_planar_ref_tree, to the railing).
+  // The whole tree on planar reference 0. The railing's plan outlines call
+  // this KX routine kx_set_planar_ref_tree; the KX library's own account,
+  // which defines its object-tree routines, names it kx_set_planar_refs_zero,
+  // and that name holds.
   kx_set_planar_refs_zero(symbol);
   WorldRect box{};
   if (!JD_GetObjectBounds(gHostCallBack, symbol, &box)) return;
@@ -333,6 +335,9 @@ gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* fi
 }
 }  // namespace
 
+// The plan outlines' account calls this gz_handrail_outline; the railing
+// geometry driver's account defines it, with its arguments and result, as
+// gelaender_zaun::draw_handrail_plan, and that name holds.
 KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
@@ -368,6 +373,9 @@ double gz_infill_band_width(const gelaender_zaun& s) {
   return width;
 }
 
+// Called gz_infill_outline by the plan outlines' account; the geometry
+// driver's account defines it as gelaender_zaun::draw_infill_plan, and that
+// name holds.
 KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                 const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
@@ -386,6 +394,10 @@ KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, 
   return outline;
 }
 
+// The plan outlines' account calls the post and wall-attachment symbols
+// gz_post_symbols and gz_wall_attachment_symbols; the geometry driver's
+// account defines them as gelaender_zaun::draw_posts_plan and
+// gelaender_zaun::draw_attachments_plan, and those names hold.
 void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                      tag_positionen_class& posts, const WorldPt& start, const WorldPt& end) {
   if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
@@ -432,6 +444,10 @@ void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObj
   }
 }
 
+// The plan outlines' account calls the arms gz_post_arms and
+// gz_wall_attachment_arms; the geometry driver's account defines them as
+// gelaender_zaun::draw_post_ends_plan and
+// gelaender_zaun::draw_attachment_ends_plan, and those names hold.
 void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
                          bool always) {
   if (s.m_pop_prof_pfosten == 5 || !s.has(GZ_POST_OVERHANG) || !(s.has(GZ_POST_ENDS_IN_PLAN) || always)) return;

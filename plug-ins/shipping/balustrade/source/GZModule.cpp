@@ -387,6 +387,9 @@ class CGelaender_ZaunRegen : public YDExtensionParametric {
     return fName;
   }
   int32_t GetFixedValue() override { return 1; }
+  // The railing entry's account calls this factory CreateParametricEventSink;
+  // the SDK's parametric extension base, which defines the hook it calls
+  // once from GetEventSink, names it CreateEventSink, and that name holds.
   IParametricEventSink* CreateEventSink(IYDUnknown* owner) override { return new (std::nothrow) TGZRegenSink(owner); }
   void CreateProvider() override {
     if (GetRequestedProviderID() == IID_IProviderSpecialGroups)
@@ -827,6 +830,9 @@ class CGelaender_ZaunTool : public YDExtensionTool {
     return fName;
   }
   int32_t GetFixedValue() override { return 1; }
+  // The railing entry's account calls this factory CreateToolEventSink; the
+  // SDK's tool extension base, which defines the hook it calls once from
+  // GetEventSink, names it CreateEventSink, and that name holds.
   IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new (std::nothrow) TGZGlobals_ToolSink(owner); }
 
  private:
@@ -840,8 +846,9 @@ const char* GetPluginResourceFolder() { return "balustrade"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
+  // The SDK's per-call set-up, given the call-back block (ModuleLink.cpp
+  // says why it takes nothing more); it also drops the cached services.
   ModuleInit(block);
-  ReleaseCachedServices(action);
   int result = 0;
   switch (action) {
     case kYDActionRegister:

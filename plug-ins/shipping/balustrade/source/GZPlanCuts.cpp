@@ -80,6 +80,9 @@ bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::v
 
 std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h) { return gz_path::of_poly(h).pts; }
 
+// The plan outlines call this cutter size gz_cut_shape_size; the handrail
+// body's account defines it, with the settings and the angle, as
+// end_extension_length, and that name holds.
 double end_extension_length(const gelaender_zaun& s, double angle) {
   return (angle > 75 ? 4 : 2) * gz_mm(handrail_profile_width(s));
 }
@@ -124,6 +127,9 @@ void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& c
   }
 }
 
+// The plan outlines call the angled end cut gz_cut_ends; the handrail body's
+// account defines it, for the plan outlines and the solids alike, as
+// cut_at_free_railing_end, and that name holds.
 KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,
                                        const WorldPt& start, const WorldPt& end, bool solid, bool noStartCut,
                                        bool noEndCut) {

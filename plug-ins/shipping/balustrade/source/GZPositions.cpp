@@ -39,6 +39,9 @@ WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
 
 // ---- entries ----
 
+// The railing's position clean-up calls this corner rule rotate_at_corner;
+// the post dialogs' account defines it, with its record and three vertices,
+// as position_pfosten::set_rotation_from_alignment, and that name holds.
 double position_pfosten::set_rotation_from_alignment(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
   if (m_align_post_angle == 0 || m_align_post_angle == 1) {
     m_rotation = kx_direction_angle_deg(P, C);
@@ -724,6 +727,10 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
       else
         t -= k.e + k.h;
     }
+    // The bound mends a fault: a zero spacing would count without end and a
+    // tiny one would place millions of posts, exhausting memory and then
+    // storing them all on the railing. Past it the calculation gives railing
+    // error 30 ("more than 10,000 posts") and an empty list.
     if (k.mode == 1) {
       // No spacing (or none that is a number) counts as too small.
       const double q = t / k.a;
@@ -1024,6 +1031,11 @@ void gz_remove_duplicate_wall_attachments(KDObjectHandle object) {
   list.write_to_object(object);
 }
 
+// The railing's position clean-up calls the in-memory rotations
+// gz_rotate_posts_in_list and gz_rotate_wall_attachments_in_list; the
+// position dialogs' account defines them, with the path, its closed state and
+// the list, as update_pfosten_rotations and update_wandbef_rotations, and
+// those names hold.
 void update_pfosten_rotations(KDObjectHandle path, bool closed, tag_positionen_class& list) {
   const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {
@@ -1193,6 +1205,10 @@ kxerror gz_wall_attachments_by_count(gelaender_zaun s, KDObjectHandle object, co
   return WallAttachmentsBy(3, s, object, path);
 }
 
+// The railing tool and regeneration call this calculation
+// gz_calculate_positions; the settings dialog's account defines it, with the
+// settings by value, the object and the both switch, as
+// compute_default_positions, and that name holds.
 bool compute_default_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
   if (!object) return false;
   // Without a path nothing is placed; a path of fewer than two vertices

@@ -28,6 +28,11 @@ void ReleaseCachedServices(int action) {
   ReleaseCachedInterface(&gDatamarkSupport);
 }
 
+// The railing entry's account passes ModuleInit the call-back block, the
+// module information, the class identifier and the in/out object; the SDK's
+// host-link account, which defines ModuleInit, gives it the call-back block
+// alone, and that holds: nothing here reads the other three, and every
+// module's entry calls it the same way.
 int ModuleInit(CallBackBlock* block) {
   // The services go, the link stays: the handshake below keeps and puts back
   // the block of the previous entry call.

@@ -254,6 +254,12 @@ IEventSink* YDExtensionParametric::GetEventSink(const YDIID& iid) {
     return fParamsProvider;
   }
   if (iid == IID_IParametricEventSink) {
+    // A cached sink is handed out without a new reference. The railing
+    // module's entry asks for a new reference at every hand-out; the SDK's
+    // parametric extension base, which defines how an object's sink is
+    // handed out, takes one reference when it creates the sink (through the
+    // derived class's CreateEventSink, which the railing's entry calls
+    // CreateParametricEventSink) and none later, and that holds.
     if (fEventSink) return fEventSink;
     IParametricEventSink* sink = CreateEventSink(this);
     if (!sink) return nullptr;
