@@ -426,6 +426,7 @@ void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHan
   }
 }
 
+// gz_wall_attachment_symbols in the plan outlines' account (the names above).
 void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                            tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end) {
   if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
@@ -457,6 +458,7 @@ void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle
         posts.at(i)->m_rotation);
 }
 
+// gz_wall_attachment_arms in the plan outlines' account (the names above).
 void draw_attachment_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container,
                                tag_positionen_wandbef_class& walls, bool always) {
   if (!(s.has(GZ_ATTACHMENT_ENDS_IN_PLAN) || always)) return;
