@@ -142,7 +142,7 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
     const double a2 = std::max(0.0, a + 2 * d), b2 = std::max(0.0, b + 2 * d);
     if (rounded) fits = fits && a2 <= std::fabs(w2) && b2 <= std::fabs(h2);
     if (fits && std::fabs(w2) > 0 && std::fabs(h2) > 0) {
-      made = shape->CreateShape();
+      shape->CreateShape(made);
       if (made) {
         shape->SetCorner(made, c2);
         shape->SetDirectionVector(made, u);
@@ -402,12 +402,12 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
       const int16_t pieceType = gSDK->GetObjectType(piece);
       if (sourceType == kParametric && commit && (pieceType == kPolygon || pieceType == kPolyline)) {
         // A path object's offset is a copy of it whose path is the made
-        // piece itself (the host's set-object-path routine, 661).
+        // piece itself.
         KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
         if (copy) {
           JD_MoveObjectAfter(cb, copy, item.source);
           JD_RecordNewObjectForUndo(cb, copy);
-          JD_SetCustomObjectPath(cb, copy, piece);
+          JD_SetObjectPath(cb, copy, piece);
           JD_SetObjectSelected(cb, copy, true);
         }
       }
@@ -1171,9 +1171,8 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
         if (i + 1 < made.size()) {
           WorldPt s{}, e{};
           JD_GetEndPoints(cb, b, &s, &e);
-          // Both walls are joined at the corner they share
-          // (ISDK::JoinWalls, slot 1033, is JD_JoinWalls).
-          gSDK->JoinWalls(b, made[i + 1], e, e, 2, false, false);
+          // Both walls are joined at the corner they share.
+          JD_JoinWalls(cb, b, made[i + 1], e, e, 2, false, false);
           bool off = false;
           JD_SetPreference(cb, 9871, &off);
         }
@@ -1190,7 +1189,7 @@ void OffsetWalls(OffsetJob& job, KDObjectHandle firstSource, bool commit) {
         JD_RecordObjectBeforeChange(cb, made.front());
         WorldPt s{}, e{};
         JD_GetEndPoints(cb, made.back(), &s, &e);
-        gSDK->JoinWalls(made.back(), made.front(), e, e, 2, false, false);
+        JD_JoinWalls(cb, made.back(), made.front(), e, e, 2, false, false);
       }
     }
   }
