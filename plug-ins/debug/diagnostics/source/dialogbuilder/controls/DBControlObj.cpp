@@ -383,10 +383,8 @@ KDObjectHandle CDBControlObj::CreateLink(const YDPoint2D& rest, const YDPoint2D&
   link.SetParamTextValueByIndex(kLinkParentObj, fData->uuid);
   link.SetParamTextValueByIndex(kLinkRelatedObj, target);
   link.SetParamLongByIndex(kLinkParentMode, mode);
-  // The link goes into the layer. The object wrapper (YDObject) has no
-  // AddObject of its own; the SDK declares it on the group wrapper
-  // (YDGroupObj), which is what a layer is taken as here.
-  if (KDObjectHandle layer = GetParentLayer()) YDGroupObj(layer).AddObject(link.GetHandle());
+  // The link goes into the layer.
+  if (KDObjectHandle layer = GetParentLayer()) YDObject(layer).AddObject(link.GetHandle());
   RegisterLink(link.GetHandle(), 20, false);
   RegisterLink(link.GetHandle(), 19, false);
   JD_SetObjectSelected(gHostCallBack, link.GetHandle(), false);
