@@ -184,6 +184,33 @@ TEST_F(SettingsDialogTest, TheLeaderClassIsChosenFromTheDocumentsClasses) {
   EXPECT_EQ(Text(tag, "Leader/Shoulder Class"), "");
 }
 
+// Only the chooser's extra entry (position 1) stands for the tag's own
+// class: a class read but not yet placed in the chooser is written back.
+TEST_F(SettingsDialogTest, AClassNotYetPlacedInTheChooserIsWrittenBack) {
+  host->Doc().NewClass(u"Walls");
+  KDObjectHandle tag = Tag("tag", 6000);
+  SetText(tag, "Leader/Shoulder Class", "Walls");
+  CGenericParamProvider provider(tag);
+  CDlgDatamarkSettings dialog(provider);
+  SetText(tag, "Leader/Shoulder Class", "");
+  dialog.SaveSettings(provider);
+  EXPECT_EQ(Text(tag, "Leader/Shoulder Class"), "Walls");
+}
+
+// The style pop-up gets the host's resource content in a style's settings
+// too, where it is not prepared for the tags' styles.
+TEST_F(SettingsDialogTest, TheStylePopUpGetsTheResourceContentInEveryMode) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  ASSERT_TRUE(Datamark::Utilities::IsInDatamarkStyle(inStyle));
+  EXPECT_EQ(Run(inStyle, "DatamarkStyle", "ok"), 1);
+  EXPECT_EQ(mode, CDlgDatamarkSettings::eStyleSettings);
+  sessionOutput.clear();
+  Session("resource-content");
+  // Bound, with no prompt and no style chosen.
+  EXPECT_NE(sessionOutput.find("control 7: \"\" chosen \"\""), std::string::npos) << sessionOutput;
+}
+
 TEST_F(SettingsDialogTest, TheToolPreferencesWriteTheDefinitionsDefaultRecord) {
   Tag("tag", 6000);
   KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));

@@ -131,6 +131,9 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
     SetLayoutVariable("IsNotSymbol", true);
     SetLayoutVariable("IsNotObject", false);
     YDParametricObj object(target);
+    // The parametric wrapper names a plug-in object's style GetPluginStyle;
+    // this dialog's account of it says GetStyleHandle. The wrapper's name
+    // holds.
     KDObjectHandle style = object.GetPluginStyle();
     if (style && YDSymbolDefObj(style).IsPluginStyle()) {
       if (fStyleSupport.LoadFromStyle(style)) fStyleIndex = fStyleSupport.QueryStyleValue();
@@ -138,10 +141,13 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
       fStyleSupport.LoadFromObject(target);
     }
   }
+  // The style pop-up's content is asked for in every mode and handed to the
+  // pop-up when the content is set up; only outside a style is it prepared
+  // for the tags' styles and told the chosen one.
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out)
+    fStyleContent.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
   if (fMode != eStyleSettings) {
-    void* out = nullptr;
-    if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out)
-      fStyleContent.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
     if (fStyleContent) {
       fStyleContent->SetUpForObjectKind(kTagObjectKind);
       fStyleContent->SetPromptText(TXIndexedResourceString(700, 326, 1).GetText());
@@ -250,8 +256,8 @@ void CDlgDatamarkSettings::SaveSettings(CGenericParamProvider& p) {
   real("__Marker Width", fMarker.width);
   p.SetParamLong(TXString("__Marker Thickness Basis"), fMarker.thicknessBasis);
   real("__Marker Thickness", fMarker.thickness);
-  const bool ownClass = fClassPosition <= 1 || fClassName.IsEmpty();
-  p.SetParamTextValue(TXString("Leader/Shoulder Class"), ownClass ? TXString() : fClassName);
+  // Position 1 is the chooser's extra entry, the tag's own class.
+  p.SetParamTextValue(TXString("Leader/Shoulder Class"), fClassPosition == 1 ? TXString() : fClassName);
   boolean("Allow Mult Att Points", fAllowMultiple);
   real("X Offset", fXOffset);
   real("Y Offset", fYOffset);
@@ -441,9 +447,9 @@ void CDlgDatamarkSettings::LoadFieldDefaults(KDObjectHandle tag) {
   // made for the profile group and filled with AddTextItem and committed
   // with Commit; this dialog's use of it calls it TagFieldDefaults with
   // Reset, AddTextObject and Apply. The class's own names hold, as do the
-  // list cell's SetSlot500 (SetItemKind in the summary) and the parametric
-  // wrapper's GetParamStringByIndex (GetParamText) and GetPluginStyle
-  // (GetStyleHandle).
+  // list cell's SetSlot500 (which this dialog's use of the list calls
+  // SetItemKind) and the parametric wrapper's GetParamStringByIndex
+  // (GetParamText).
   fDefaults = Data::CTagFieldDefaults(group);
   if (group && gSDK->GetObjectType(group) == Data::kGroupType)
     for (KDObjectHandle text : Utilities::LayoutTexts(group)) fDefaults.AddTextItem(text);
