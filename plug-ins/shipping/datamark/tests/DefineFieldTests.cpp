@@ -239,6 +239,23 @@ TEST_F(DefineFieldTest, AnAngleAlwaysShowsItsUnitMarkAndDocumentUnitsAddNoUnitFo
   EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width#") << dump;
 }
 
+// A unit the newly chosen field's kind does not list is not put back to
+// the document's units: it selects nothing, and adds no unit format. A
+// degree-only precision is not lowered below the first entry of another
+// angle unit.
+TEST_F(DefineFieldTest, AUnitOutsideTheFieldsListSelectsNothingAndAnAnglePrecisionStaysInItsList) {
+  Define("set 8 =; select 10 1; select 25 1; select 27 0; select 29 7; select 27 1; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Swing#") << dump;
+  const size_t at = dump.find("control 29 ");
+  ASSERT_NE(at, std::string::npos) << dump;
+  const std::string units = dump.substr(at, dump.find('\n', at) - at);
+  EXPECT_NE(units.find("\"r\""), std::string::npos) << units;
+  EXPECT_EQ(units.find("*"), std::string::npos) << units;
+  SetLink(text, true, "#Room#.#Name#", 0, "");
+  Define("set 8 =; select 10 1; select 25 1; select 27 1; select 29 1; select 31 2; select 29 2; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Swing##r_0_1#") << dump;
+}
+
 // An angle read back in degrees keeps its precision: the reference added
 // again carries the same unit format.
 TEST_F(DefineFieldTest, AnAngleReadBackInDegreesKeepsItsPrecision) {
@@ -457,6 +474,9 @@ TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {
       {"#Door#.#Swing##d_4_1#", 1, "Door", "Swing", 4, 1, 4, true, false},
       {"#AREA##sq in_0_0#", 3, "#AREA#", "", 2, 1, 0, false, false},
       {"#AREA##sq m_1_1#", 3, "#AREA#", "", 2, 9, 1, true, false},
+      // Tokens 3 and 4 give a name even where tokens 1 and 2 do not: the
+      // two names read together are no source the document knows.
+      {"#HLENGTH#*#Door#.#Width#", 0, "", "#Width#", 0, 0, 0, false, false},
   };
   for (const auto& c : cases) {
     TagFieldDefinition d;
@@ -486,6 +506,12 @@ TEST_F(DefineFieldTest, TheValueKindOfASource) {
       {"#Door#", "#Nothing#", 0}, {"", "", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString(c.s1), TXString(c.s2)), c.kind) << c.s1 << c.s2;
+  // A record field is of the kind a record of its format gives it: the
+  // space object's own types, and none for a field its object keeps.
+  Session("record room Space Area text 12.5");
+  Session("record room Television CasingList length 5");
+  EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString("#Space#"), TXString("#Area#")), 2);
+  EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString("#Television#"), TXString("#CasingList#")), 0);
   // An IFC property is a length when the schema types it so (an entity's
   // own attribute is named with the entity in the set's place).
   const struct {

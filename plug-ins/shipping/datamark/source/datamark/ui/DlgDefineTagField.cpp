@@ -145,13 +145,16 @@ void CDlgDefineTagField::ReadDefinition() {
     auto is = [&](size_t k, Formula::LexerTokenType t) { return k < tokens.size() && tokens[k].GetType() == t; };
     names[0] = tokens[i].Text();
     size_t last = i;
+    int taken = 1;
+    // Each further name is taken on its own: tokens 3 and 4 give one even
+    // where tokens 1 and 2 did not, unless token 1 is an arrow.
     if (is(i + 1, eAccessor) && is(i + 2, eID)) {
-      names[1] = tokens[i + 2].Text();
+      names[taken++] = tokens[i + 2].Text();
       last = i + 2;
-      if (is(i + 3, eAccessor) && is(i + 4, eID)) {
-        names[2] = tokens[i + 4].Text();
-        last = i + 4;
-      }
+    }
+    if (is(i + 3, eAccessor) && is(i + 4, eID) && !is(i + 1, eArrow)) {
+      names[taken++] = tokens[i + 4].Text();
+      last = i + 4;
     }
     size_t next = last + 1;
     if (is(next, eID)) {
@@ -218,6 +221,16 @@ void CDlgDefineTagField::ReadDefinition() {
   }
 }
 
+namespace {
+
+// The first record among the objects attached to an object; null when none.
+KDObjectHandle FirstAttachedRecord(KDObjectHandle object) {
+  constexpr int16_t kRecordType = 48;
+  return object ? YDFC::YDObjects::YDObject(object).FindAuxObjectOfType(kRecordType) : nullptr;
+}
+
+}  // namespace
+
 int32_t CDlgDefineTagField::ValueKindOf(const TXString& s1, const TXString& s2, const TXString& s3) {
   if (s1.IsEmpty()) return 0;
   if (s2.IsEmpty()) {
@@ -239,17 +252,19 @@ int32_t CDlgDefineTagField::ValueKindOf(const TXString& s1, const TXString& s2, 
   const TXString name1 = WithoutEnds(s1), name2 = WithoutEnds(s2);
   if (!s3.IsEmpty()) {
     // An IFC property: a length when the schema types it so.
-    const bool any = name1 == TXString(kAnyEntity);
+    const bool any = name1.EqualNoCase(TXString(kAnyEntity));
     const TXString pset = name2.EqualNoCase(name1) && !any ? TXString() : name2;
     Formula::CFormulaParserHelper ifc(name1, pset, WithoutEnds(s3));
     TXString value;
     int16_t type = 0;
     return ifc.ResolveIfcProperty(nullptr, true, value, type) && type == 256 ? 1 : 0;
   }
-  if (KDObjectHandle format = gSDK->GetNamedObject(name1)) {
-    YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
-    if (f.GetFieldIndex(name2) < 0) return 0;
-    const Utilities::RowKind row = Utilities::MapRecordFieldType(f.GetFieldType(name2), format, name2);
+  // A record format's field takes the kind a record of it gives the field
+  // (with the space object's types and the fields their object keeps); a
+  // format with no record attached, or no format, leaves the names to the
+  // parameter catalogue.
+  if (KDObjectHandle record = FirstAttachedRecord(gSDK->GetNamedObject(name1))) {
+    const Utilities::RowKind row = Utilities::GetRecordFieldRowKind(record, name2);
     if (row.kind != Utilities::eRealRow) return 0;
     return row.style == 5 ? 1 : row.style == 6 ? 4 : row.style == 11 ? 2 : row.style == 12 ? 3 : 0;
   }
@@ -310,12 +325,15 @@ void CDlgDefineTagField::RefreshFormatGroup(int16_t category, bool userChange) {
         for (int16_t i = 54; i <= 61; ++i) precisions->AddItem(TXIndexedResourceString(191, i, 1).GetText());
       }
       // Degrees show three more precision entries than the other angles.
+      // Lowering stops at 0: a degree-only entry (index 1 or 2) lowered by
+      // 3 would be a negative precision, which the unit-format token would
+      // carry into the definition and every later format of the value.
       if (f.kind == 4 && f.unit != f.previousUnit && f.precision != 0) {
         if (f.unit == 1) f.precision = int16_t(f.precision + 3);
         else if (f.previousUnit == 1) f.precision = int16_t(f.precision >= 3 ? f.precision - 3 : 0);
       }
-      if (f.unit >= units->GetItemCount()) f.unit = 0;
-      if (f.precision >= precisions->GetItemCount()) f.precision = 0;
+      // An index past its list is left as it is: it selects nothing, and
+      // a unit past its kind's list writes no unit format.
     }
   }
   if (!userChange) f = kept;
