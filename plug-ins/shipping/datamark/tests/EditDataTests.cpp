@@ -223,13 +223,18 @@ TEST_F(EditDataTest, CancelWritesNothing) {
 // A length or angle shown in a unit format is edited as its text, which is
 // read in that format on OK; one without a format as the number itself.
 TEST_F(EditDataTest, ANumberShownInAUnitFormatIsEditedAsItsText) {
-  for (const char* line : {"record room Room Depth length 100", "record room Room Height length 100"}) Session(line);
+  for (const char* line : {"record room Room Depth length 100", "record room Room Height length 100",
+                           "record room Room Ratio real 3"})
+    Session(line);
   Tag("tag", 6000);
   LayoutText("tag", "depth", "#Room#.#Depth##mm_2_1#");
   LayoutText("tag", "height", "#Room#.#Height#");
-  EditData("set 3000 7.25; set 3001 8.5; ok");
+  // A plain number shown in a unit format is edited as its text too.
+  LayoutText("tag", "ratio", "#Room#.#Ratio##mm_2_1#");
+  EditData("set 3000 7.25; set 3001 8.5; set 3002 4.5; ok");
   EXPECT_EQ(RoomField("Depth"), "7.25") << sessionOutput;
   EXPECT_EQ(RoomField("Height"), "8.5") << sessionOutput;
+  EXPECT_EQ(RoomField("Ratio"), "4.5") << sessionOutput;
 }
 
 TEST_F(EditDataTest, ATypedNonNumberIsRefusedWithABeepAndTheFocusOnIt) {
@@ -242,6 +247,8 @@ TEST_F(EditDataTest, ATypedNonNumberIsRefusedWithABeepAndTheFocusOnIt) {
   ExpectUntouched();
 }
 
+// A number row the user cannot edit is not checked on OK: its empty field
+// could never be filled, so the dialog could never be confirmed.
 TEST_F(EditDataTest, RowsShowTheValuesAndKindsOfTheirSources) {
   TagWithFields();
   EditData("cancel");
@@ -339,28 +346,35 @@ TEST_F(EditDataTest, EditingTheTagsSpecialGroupAsksWhatToEdit) {
   EXPECT_EQ(RoomField("Name"), "Pantry");
 }
 
-TEST(IncrementCodeTest, ACodeSplitsIntoStartIncrementAndValueOrNotAtAll) {
+// An incrementing row takes its start, increment and next value from its
+// code, cut at the first '_' from the start's place and at the last '_':
+// a code with a single '_' after its start has no increment text (0).
+TEST_F(EditDataTest, AnIncrementingRowTakesItsSettingsFromItsCode) {
+  KDObjectHandle tag = Tag("tag", 6000);
   const struct {
     const char* code;
-    bool splits;
-    const char *start, *increment, *value;
+    const char *start, *value;
+    int32_t increment;
   } cases[] = {
-      {"#INC_INT_1_1_5#", true, "1", "1", "5"},
-      {"#INC_INT_10_-2_006#", true, "10", "-2", "006"},
-      {"#INC_LC_a_2_c#", true, "a", "2", "c"},
-      {"#INC_UC_AB_1_#", true, "AB", "1", ""},
-      {"#INC_INT_1_5#", false, "", "", ""},  // one "_" after the start only
-      {"#INC_INT#", false, "", "", ""},
-      {"#INC_UC_A_1_B", false, "", "", ""},  // not closed
-      {"#INC_", false, "", "", ""},
-      {"#INC_LC__", false, "", "", ""},
+      {"#INC_INT_1_1_5#", "1", "5", 1},
+      {"#INC_INT_10_-2_006#", "10", "006", -2},
+      {"#INC_LC_a_2_c#", "a", "c", 2},
+      {"#INC_UC_AB_1_#", "AB", "", 1},
+      {"#INC_INT_1_5#", "1", "5", 0},
   };
   for (const auto& c : cases) {
-    TXString start, increment, value;
-    EXPECT_EQ(Datamark::UI::SplitIncrementCode(TXString(c.code), start, increment, value), c.splits) << c.code;
-    EXPECT_EQ(Utf8(start), c.start) << c.code;
-    EXPECT_EQ(Utf8(increment), c.increment) << c.code;
-    EXPECT_EQ(Utf8(value), c.value) << c.code;
+    KDObjectHandle text = LayoutText("tag", "seq", c.code);
+    int rows = 0;
+    for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room"))) {
+      if (row.text != text) continue;
+      ++rows;
+      EXPECT_EQ(row.kind, Datamark::Utilities::eIncrementingRow) << c.code;
+      EXPECT_EQ(Utf8(row.startText), c.start) << c.code;
+      EXPECT_EQ(Utf8(row.nextValueText), c.value) << c.code;
+      EXPECT_EQ(row.increment, c.increment) << c.code;
+    }
+    EXPECT_EQ(rows, 1) << c.code;
+    Session("delete seq");
   }
 }
 
@@ -562,6 +576,8 @@ TEST_F(EditDataTest, RecordFieldRowsTakeTheirKindFromTheFieldType) {
     int16_t classSelection;
   } cases[] = {
       {"#Television#.#CasingList#", Datamark::Utilities::eReadOnlyRow, 0, "Oak", -1},
+      // The names of the fields their object keeps are told apart ignoring case.
+      {"#TELEVISION#.#casinglist#", Datamark::Utilities::eReadOnlyRow, 0, "Oak", -1},
       {"#Televisions#.#CasingList#", Datamark::Utilities::eTextRow, 0, "Oak", -1},
       {"#Room#.#Seats#", Datamark::Utilities::eIntegerRow, 0, "6", -1},
       {"#Room#.#Open#", Datamark::Utilities::eBooleanRow, 0, nullptr, -1},
@@ -904,6 +920,25 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
     std::vector<Datamark::UI::STagDataRow> rows{row};
     ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows)) << c.definition;
     EXPECT_EQ(c.field ? RoomField(c.field) : Value("width"), c.stored) << c.definition;
+  }
+  // Only the low byte of a precision counts: a host variable with bits above
+  // it set still gives its low byte's precision.
+  {
+    const int32_t highBits = 0x300 + 2;
+    ASSERT_TRUE(gSDK->SetHostVariable(169, &highBits));
+    Datamark::UI::STagDataRow row;
+    row.kind = Datamark::Utilities::eRealRow;
+    row.value.style = 5;
+    row.value.real = 1.23456789;
+    row.initial.real = -1;
+    row.text = LayoutText("tag", "Depth", "#Room#.#Depth#");
+    row.source = Datamark::UI::eRecordSource;
+    row.record = TXString("Room");
+    row.field = TXString("Depth");
+    row.element = Datamark::Formula::CFormulaLexer(TXString("#Room#.#Depth#")).GetElements(nullptr, nullptr).front();
+    std::vector<Datamark::UI::STagDataRow> rows{row};
+    ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows));
+    EXPECT_EQ(RoomField("Depth"), "1.23");
   }
   // A length typed in a document measured in inches is stored in inches.
   const double inch = 1;

@@ -101,7 +101,7 @@ TXString CDataParamsDialogHelper::Fill(int32_t control, const Choices& choices, 
                                        const TXString& selection, Form form) {
   // The searchable pull-down's own interface names its operations
   // ClearItems (host operation 2109 with false), InsertItem (2106) and
-  // GetItemText (2112, 0 when no item has the name); this helper's summary
+  // GetItemText (2112, 0 when no item has the name); this helper's account
   // of the class calls the same host operations RemoveItems, AddFixedItem
   // and HasItem. The class's own names hold.
   YDFC::YDUI::YDSearchablePulldownCtrl* pulldown = fDialog ? fDialog->GetSearchablePulldownCtrlByID(control) : nullptr;

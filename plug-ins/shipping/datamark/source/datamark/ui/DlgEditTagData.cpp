@@ -39,13 +39,14 @@ CDlgEditTagData::CDlgEditTagData(KDObjectHandle tag)
 CDlgEditTagData::~CDlgEditTagData() = default;
 
 // A real row is edited as text when the real field does not read its style,
-// or when its reference shows it in a unit format. The rows' table would put
-// a real edit field there and bind text to it, but the dialog data exchange,
-// which defines how bindings meet controls, skips a text binding on a
-// control of another class, and OK reads such a row as a text field: bound
-// as a real instead (as the table has it for style 0), the user's number
-// would never reach the text that is written, and the edit would be lost
-// while OK reports success.
+// or when its reference shows it in a unit format. The layout rule for the
+// rows would put a real edit field there for styles 5 and 6 and bind text
+// to it, and bind a real for style 0 even with a unit format; but the
+// dialog data exchange, which defines how bindings meet controls, skips a
+// text binding on a control of another class, and OK reads such a row as a
+// text field: bound as a real instead, the user's number would never reach
+// the text that is written, and the edit would be lost while OK reports
+// success.
 bool CDlgEditTagData::IsRealText(const STagDataRow& row) const {
   return !IsRealFieldStyle(row.value.style) || row.element.GetUnitFormat().unit != 0;
 }
@@ -205,12 +206,12 @@ void CDlgEditTagData::OnDDXInitialize() {
         AddDDX_ChooseClassPopupWithItems(value, &row.value.text, &row.value.classSelection, objectClass);
         if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
         break;
-      // The rows' table binds the layer chooser as a pull-down text, but the
-      // dialog data exchange, which defines how bindings meet controls,
-      // skips a binding that finds a control of another class under its ID:
-      // the user's layer would never be shown nor stored. The layer chooser's
-      // own binding moves the same name both ways: selected by name (the
-      // selection starts unknown), read back as the chosen name.
+      // The layout rule for the rows binds the layer chooser as a pull-down
+      // text, but the dialog data exchange, which defines how bindings meet
+      // controls, skips a binding that finds a control of another class under
+      // its ID: the user's layer would never be shown nor stored. The layer
+      // chooser's own binding moves the same name both ways: selected by
+      // name (the selection starts unknown), read back as the chosen name.
       case eLayerRow: AddDDX_ChooseLayerPopup(value, &row.value.text, &fLayerChoices[i]); break;
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
@@ -251,17 +252,16 @@ void CDlgEditTagData::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialo
 
 void CDlgEditTagData::OnDefaultButtonEvent() {
   // A number field left empty is refused: a beep, the focus there, nothing
-  // written, the dialog stays open. So is one holding what its kind does not
-  // read: the field takes any text, and written as it stands such a text
-  // would replace the stored number with 0 while OK reports success. A row
-  // the user cannot edit is not tested: its field cannot be put right, so
-  // an empty one would keep the dialog from ever being confirmed.
+  // written, the dialog stays open. So is a field the user edits holding
+  // what its kind does not read: the field takes any text, and written as
+  // it stands such a text would replace the stored number with 0 while OK
+  // reports success.
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
     // A value outside its sequence (or no letters for a letter sequence)
     // has beeped and taken the focus.
-    if (row.editable && row.kind == eIncrementingRow && !ValidateSequenceRow(GetDialogID(), fRows, i)) return;
-    if (!row.editable || (row.kind != eIntegerRow && row.kind != eRealRow)) continue;
+    if (row.kind == eIncrementingRow && !ValidateSequenceRow(GetDialogID(), fRows, i)) return;
+    if (row.kind != eIntegerRow && row.kind != eRealRow) continue;
     YDControl* control = nullptr;
     for (auto& c : fControls)
       if (c->GetControlID() == kValueBase + TControlID(i)) control = c.get();
@@ -270,8 +270,9 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
     double number = 0;
     const bool refused =
         typed.IsEmpty() ||
-        (row.kind == eIntegerRow && !CheckFieldValue(Interfaces::eIntegerField, 0, 0, TXStringArray(), typed)) ||
-        (row.kind == eRealRow && !IsRealFieldStyle(row.value.style) &&
+        (row.editable && row.kind == eIntegerRow &&
+         !CheckFieldValue(Interfaces::eIntegerField, 0, 0, TXStringArray(), typed)) ||
+        (row.editable && row.kind == eRealRow && !IsRealFieldStyle(row.value.style) &&
          !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
     if (refused) {
       gSDK->Beep(1);
@@ -283,6 +284,9 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
   // class chooser's extra item stands for no class.
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
+    // The selection support's own interface reads the changed mark of an
+    // entry with IsChanged; this dialog's account of it reads "the second
+    // map" with GetBool. The support's name holds.
     if (!row.value.defined && fSelection.IsChanged(row.value.undefinedKey)) row.value.defined = true;
     if (row.kind == eClassRow && row.value.classSelection == 1) row.value.text.Clear();
   }

@@ -32,6 +32,7 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/objects/YDViewportObj.h"
+#include "ydfc/tools/StringConv.h"
 #include "datamark/utilities/PlanesAndScales.h"
 
 namespace Datamark::UI {
@@ -126,6 +127,9 @@ TXString GetReferenceDisplayName(const Formula::CFormulaElement& element, Utilit
     if (!format) return TXString();
     YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
     const int64_t index = f.GetFieldIndexUncached(names[1]);
+    // The record format wrapper names a field's label GetFieldDisplayName;
+    // the list of the services this module uses calls it GetFieldLabel. The
+    // wrapper's name holds.
     return index != -1 ? f.GetFieldDisplayName(index) : TXString();
   }
   if (!names[2].IsEmpty()) {
@@ -240,7 +244,11 @@ void ReadRecordRow(STagDataRow& row, KDObjectHandle object, const TXString (&nam
       RecordFieldChoices(names[0], names[1], row.keyedChoices);
       for (const auto& [key, shown] : row.keyedChoices) {
         row.choices.push_back(shown);
-        // A stored key is shown as its display text.
+        // A stored key is shown as its display text. The value read is the
+        // record's key, which is none of the pop-up's display texts: the
+        // pop-up would show no choice for the value the record holds, and
+        // a key chosen back would be searched among the display texts and
+        // stored as another choice's key.
         if (key.EqualNoCase(row.value.text) && !shown.EqualNoCase(row.value.text)) row.value.text = shown;
       }
       break;
@@ -297,9 +305,9 @@ void ReadIncrementingRow(STagDataRow& row) {
   // The settings come from the style text's code, else from the tag's own.
   TXString incrementText;
   bool split = !row.styleElement.Tokens().empty() &&
-               SplitIncrementCode(row.styleElement.Tokens().front().Text(), row.startText, incrementText,
-                                  row.nextValueText);
-  if (!split) split = SplitIncrementCode(code, row.startText, incrementText, row.nextValueText);
+               Utilities::SplitSequenceCode(row.styleElement.Tokens().front().Text(), row.startText, incrementText,
+                                            row.nextValueText);
+  if (!split) split = Utilities::SplitSequenceCode(code, row.startText, incrementText, row.nextValueText);
   if (split) row.increment = LeadingInteger(incrementText);
   if (code.Find(TXString("#INC_INT")) >= 0)
     row.sequenceKind = eIntegerSequence;
@@ -355,8 +363,8 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const 
         row.kind = eRealRow;
         row.value.style = 0;
         const int64_t colon = row.value.text.Find(u':');
-        Formula::HostNumbers::ParseNumber(0, colon < 0 ? row.value.text : row.value.text.Mid(size_t(colon) + 1),
-                                          row.value.real);
+        row.value.real =
+            YDFC::Tools::YDStringConv(colon < 0 ? row.value.text : row.value.text.Mid(size_t(colon) + 1)).GetValue(0);
       }
       break;
     default: row.editable = false; break;
@@ -423,6 +431,10 @@ TXString RealText(const STagDataRow& row, int16_t precision, bool readText) {
   return Formula::HostNumbers::FormatNumber(style, precision, Formula::HostNumbers::ToDocumentUnits(style, real));
 }
 
+// The host formats with a precision of one byte: only the low 8 bits of a
+// precision count, whatever a host variable holds above them.
+int16_t LowByte(int16_t precision) { return int16_t(precision & 0xFF); }
+
 // A record field's real: a plain number typed for a reference with a unit
 // format is read in that unit (its mark appended), and a reference with
 // a unit format is written with that format's precision; else with the
@@ -432,13 +444,14 @@ TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
   const Formula::UnitFormat format = row.element.GetUnitFormat();
   if (format.unit == 0) {
     // The record wrappers' own interface names a field's precision
-    // GetFieldAccuracy; this module's summary calls it GetFieldPrecision.
-    // The wrappers' name holds.
+    // GetFieldAccuracy, while the list of the services this module uses
+    // calls it YDRecordFormatObj::GetFieldPrecision. The wrappers' name
+    // holds.
     const uint8_t accuracy = YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldAccuracy(row.field);
     const int16_t precision = row.value.style == 0
                                   ? int16_t(accuracy)
                                   : Formula::HostNumbers::DocumentPrecision(row.value.style, int16_t(accuracy));
-    return RealText(row, precision, false);
+    return RealText(row, LowByte(precision), false);
   }
   STagDataRow typed = row;
   double plain = 0;
@@ -449,26 +462,17 @@ TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
     // units resource.
     const TXString mark = format.unit >= 31 && format.unit <= 33 ? unit : Formula::UnitMark(format.unit);
     // A unit whose resource is missing has no mark: the text stays as typed.
-    if (!mark.IsEmpty()) typed.value.text = row.value.text + TXString(" ") + mark;
+    // So does the number of a style that reads no unit mark (a plain
+    // number): with the mark its text would not read at all, and the value
+    // kept would be the one shown before while OK reports success.
+    const TXString marked = row.value.text + TXString(" ") + mark;
+    double probe = 0;
+    if (!mark.IsEmpty() && Formula::HostNumbers::ParseNumber(row.value.style, marked, probe)) typed.value.text = marked;
   }
-  return RealText(typed, int16_t(format.precision + (format.unit == 31 ? 1 : 4)), true);
+  return RealText(typed, LowByte(int16_t(format.precision + (format.unit == 31 ? 1 : 4))), true);
 }
 
 }  // namespace
-
-bool SplitIncrementCode(const TXString& code, TXString& start, TXString& increment, TXString& value) {
-  const size_t n = code.GetLength();
-  const int32_t kind = KindOfCode(code);
-  if (kind < 0 || code.Find(TXString("#INC_")) != 0 || n < 2 || code.GetAt(n - 1) != u'#') return false;
-  const size_t from = kind == eIntegerSequence ? 9 : 8;
-  if (n <= from) return false;
-  const int64_t first = code.Find(u'_', 9), last = code.ReverseFind(u'_');
-  if (first < 0 || last < 0 || first >= last || size_t(first) < from) return false;
-  start = code.Mid(from, size_t(first) - from);
-  increment = code.Mid(size_t(first) + 1, size_t(last - first - 1));
-  value = size_t(last) + 1 < n - 1 ? code.Mid(size_t(last) + 1, n - 2 - size_t(last)) : TXString();
-  return true;
-}
 
 bool CheckSequenceValue(int32_t dialog, int32_t start, int32_t increment, int32_t value, size_t r) {
   if (Utilities::IsInSequenceRange(start, increment, value)) return true;

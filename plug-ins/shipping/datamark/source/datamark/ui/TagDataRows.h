@@ -50,7 +50,7 @@ struct STagDataRow {
   // place (-1 for a user-entered field or a summary).
   Formula::CFormulaElement styleElement;
   int64_t elementIndex = -1;
-  int32_t kind = 0;  // Utilities::TagRowKind
+  int32_t kind = 0;  // Utilities::TagDataRowKind
   int32_t source = eNoSource;
   TXString record, field;  // a record field's names; an IFC value's entity and property
   TXString pset;           // an IFC value's property set (the entity for its attributes)
@@ -69,9 +69,6 @@ struct STagDataRow {
   bool manage = false;
 };
 
-// The pieces of an incrementing code "#INC_<kind>_<start>_<increment>_<value>#":
-// false (and the pieces untouched) when it does not split.
-bool SplitIncrementCode(const TXString& code, TXString& start, TXString& increment, TXString& value);
 // The value control of row r of the edit-tag-data dialog.
 inline constexpr int32_t kTagDataValueControl = 3000;
 // Whether the typed value of incrementing row r lies in its sequence (at or

@@ -121,6 +121,9 @@ RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXStr
     case 1: return {eIntegerRow, 0};
     case 2: return {eBooleanRow, 0};
     // A number field is read and written in the number style it declares.
+    // The record wrapper names that style's getter GetFieldNumStyle; the
+    // list of the services this module uses calls it
+    // YDRecordFormatObj::GetFieldNumberStyle. The wrapper's name holds.
     case 3:
       return {eRealRow, record ? YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldNumStyle(field)
                                : uint8_t(0)};
@@ -147,7 +150,7 @@ RowKind GetRecordFieldRowKind(KDObjectHandle record, const TXString& field) {
     RowKind kind;
   } kExceptions[] = {{"Television", "CasingList", {eReadOnlyRow, 0}}};
   for (const auto& e : kExceptions)
-    if (format.Equal(TXString(e.format)) && field.Equal(TXString(e.field))) return e.kind;
+    if (format.EqualNoCase(TXString(e.format)) && field.EqualNoCase(TXString(e.field))) return e.kind;
   int16_t type = r.GetFieldType(field);
   // Only the format of exactly this name is the space object's own.
   if (format.Equal(TXString("Space"))) type = SpaceFieldType(field, type);

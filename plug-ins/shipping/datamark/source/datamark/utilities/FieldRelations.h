@@ -13,7 +13,7 @@
 namespace Datamark::Utilities {
 
 // The kinds of a tag data row and the unit style of its number.
-enum TagRowKind : int32_t {
+enum TagDataRowKind : int32_t {
   eTextRow = 0,
   eReadOnlyRow = 1,
   eIntegerRow = 2,
