@@ -9,6 +9,9 @@
 
 namespace ydhost {
 
+// The tag of a plug-in object's proxy group, kept among its members.
+inline constexpr OSType kProxyGroupTag = MakeOSType("prxy");
+
 // The drilling markers handed over, in order.
 YDHOST_API const std::vector<ObjectId>& HandedOverDrillingMarkers(Host& host);
 

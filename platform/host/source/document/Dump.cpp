@@ -28,6 +28,7 @@
 #include "document/ViewGeometry.h"
 #include "document/Viewports.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/FurnitureObjects.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/WallStyles.h"
@@ -907,6 +908,18 @@ struct Svg {
   // Whether an object holds planar line work among its own members: the
   // plan then shows that, not the 3D polylines beside it (a hybrid object's
   // 3D path is for the 3D views).
+  // The 3D polygons of a plug-in object's proxy group are its geometry for
+  // the 3D views (a geo-image's path at height 0 would cover its picture):
+  // the plan shows the rest of the group, and nothing of a group that holds
+  // only them.
+  bool IsProxyGroup(const Object* g) const { return g && g->type == kGroupNode && g->tag == kProxyGroupTag; }
+  bool OnlyFor3DViews(const Object& o) const {
+    if (o.type == kPoly3DNode) return IsProxyGroup(doc.Find(o.links.owner));
+    if (!IsProxyGroup(&o)) return false;
+    for (ObjectId id : doc.ListOf(o.id, ListKind::Members))
+      if (const Object* m = doc.Find(id); m && m->type != kPoly3DNode) return false;
+    return true;
+  }
   bool HoldsPlanarLines(ObjectId owner) const {
     for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
       const Object* m = doc.Find(id);
@@ -918,6 +931,7 @@ struct Svg {
     const Object* cls = doc.ClassAt(o.classIndex);
     if (!o.visible || (cls && cls->classData && !cls->classData->visible)) return;
     if (planarOwner && o.type == kPoly3DNode && o.links.owner == planarOwner) return;
+    if (OnlyFor3DViews(o)) return;
     if (StandsOnFrontPlane(o.id)) return;
     // A view of the model shows no viewport (nor the view in it).
     if (inView && o.type == kViewportObjectType) return;

@@ -79,8 +79,6 @@ void SetOutlineGroup(KDObjectHandle object, KDObjectHandle group) {
 // members (a group made while the object regenerates is one already), drawn
 // with it, and is marked as the object's proxy; an earlier proxy group of
 // the object goes.
-const uint32_t kProxyTag = MakeOSType("prxy");
-
 void SetProxyGroup(KDObjectHandle object, KDObjectHandle group) {
   Document& doc = Doc();
   Object* o = Obj(object);
@@ -90,13 +88,13 @@ void SetProxyGroup(KDObjectHandle object, KDObjectHandle group) {
   for (ListKind list : {ListKind::Members, ListKind::Aux})
     for (ObjectId id : doc.ListOf(owner, list)) {
       const Object* a = doc.Find(id);
-      if (a && a->type == kGroupNode && a->tag == kProxyTag && id != groupId) doc.Delete(id);
+      if (a && a->type == kGroupNode && a->tag == kProxyGroupTag && id != groupId) doc.Delete(id);
     }
   if (g->links.owner != owner || g->links.list != ListKind::Members) {
     doc.Unlink(groupId);
     doc.LinkAtEnd(groupId, owner, ListKind::Members);
   }
-  doc.Change(groupId).tag = kProxyTag;
+  doc.Change(groupId).tag = kProxyGroupTag;
 }
 
 void InstallFurnitureObjects(Host& host) {

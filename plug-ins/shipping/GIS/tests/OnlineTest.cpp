@@ -1233,8 +1233,9 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(crop->verts[0].pt.y, -136602.54, 1e-3);
   EXPECT_NEAR(crop->verts[2].pt.x, 86602.54, 1e-3);
   EXPECT_NEAR(crop->verts[2].pt.y, 0, 1e-3);
-  // The picture is all the object holds: no copies of the crop or its holes.
-  EXPECT_EQ(host.Doc().ListOf(img->id, ydhost::ListKind::Members).size(), 1u);
+  // The picture and the 3D group handed to the host are all the object
+  // holds: no copies of the crop or its holes.
+  EXPECT_EQ(host.Doc().ListOf(img->id, ydhost::ListKind::Members).size(), 2u);
   EXPECT_EQ(Find(ydhost::kPolygonNode, crop->id, ydhost::ListKind::Aux), nullptr);
   const ydhost::Object* cut = Find(ydhost::kPolylineNode, crop->id, ydhost::ListKind::Aux);
   ASSERT_NE(cut, nullptr);
@@ -1244,10 +1245,11 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(cut->verts[0].pt.y, -96602.54, 1e-3);
   ExpectTheRequestNamesTheTurnedFrame();
   EXPECT_NE(ReadAll((folder / "mapservice" / "requests.log").string()).find("size=200%2C200"), std::string::npos);
-  // The 3D geometry handed to the host: the path at height 0.
+  // The 3D geometry handed to the host, its proxy group: the path at
+  // height 0.
   const ydhost::Object* geometry = nullptr;
-  for (ydhost::ObjectId id : host.Doc().ListOf(img->id, ydhost::ListKind::Aux))
-    if (const auto* o = host.Doc().Find(id); o && o->tag == 'C3DG') geometry = o;
+  for (ydhost::ObjectId id : host.Doc().ListOf(img->id, ydhost::ListKind::Members))
+    if (const auto* o = host.Doc().Find(id); o && o->tag == 'prxy') geometry = o;
   ASSERT_NE(geometry, nullptr);
   const ydhost::Object* outline = Find(ydhost::kPoly3DNode, geometry->id, ydhost::ListKind::Members);
   ASSERT_NE(outline, nullptr);
