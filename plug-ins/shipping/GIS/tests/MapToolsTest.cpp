@@ -1296,6 +1296,14 @@ TEST_F(MapToolsTest, TheOverlayPicturesComeAsPixelsWhoseBlocksGoBack) {
   Run({"tool-overlay"});
   const std::string size = "size " + std::to_string(width) + "x" + std::to_string(height);
   EXPECT_NE(out.str().find("overlay 0 at 0 0 opacity 100 " + size), std::string::npos) << out.str();
+  // The opacity went as one percent byte, at its own slot.
+  size_t opacities = 0;
+  for (const ydhost::CallRecord& r : host.Log().Records())
+    if (r.module == "GIS" && r.name == "ISDK::SetObjectOpacity") {
+      EXPECT_EQ(r.selector, 219);
+      ++opacities;
+    }
+  EXPECT_GT(opacities, 0u);
   Run({"tool-end", "map-server stop"});
 }
 

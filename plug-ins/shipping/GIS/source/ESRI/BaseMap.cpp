@@ -85,7 +85,7 @@ void PlaceOverlayPicture(KDObjectHandle object, IHostImage* picture, const YDPoi
   YDTransformMatrix m;
   m.SetOffset(at.x, at.y, 0);
   gSDK->SetObjectMatrix(object, *m.GetHostMatrix());
-  gSDK->SetObjectOpacity(object, 100, 100);
+  gSDK->SetObjectOpacity(object, 100);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void SetFormatText(KDObjectHandle format, const char* field, const TXString& val
 
 TXString NumberText(double value) {
   TXString out;
-  gSDK->FormatNumber(1, 3, 0, value, out);
+  gSDK->FormatNumber(1, 3, 0, 0, value, out);
   return out;
 }
 
