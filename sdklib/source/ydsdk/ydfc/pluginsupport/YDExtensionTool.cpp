@@ -128,7 +128,12 @@ int32_t YDTool_EventSink::Event(ToolMessage* message) {
 // the sink they build on sends every code it does not name to the
 // other-codes handler and has every base handler forward to `DoDefault`;
 // the tool sink's own account, which defines its dispatch table and its
-// base handlers, gives these codes their handlers, and that holds.
+// base handlers, gives these codes their handlers, and that holds. So it
+// does for two more: the GIS tools' account has code 7 reach
+// `OnModeChanged` with the 0-based group and its value, where the sink's own
+// account gives it (group, low, high), the value's two 16-bit halves each
+// made 0-based; and `OnUpdateModeBar` answers false without calling
+// `DoDefault`, as the sink's own account has its base handler do.
 int32_t YDTool_EventSink::Dispatch(ToolMessage* message) {
   switch (message->fAction) {
     case kToolSetup: {
