@@ -276,7 +276,7 @@ gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positione
   if (path.pts.size() < 2) return out;
   const bool trim = handrail ? s.has(GZ_HANDRAIL_ENDS_AT_POSTS) : s.has(GZ_INFILL_ENDS_AT_POSTS);
   const bool atPosts = trim && s.m_pop_pfosten_groubbox == 2 && posts && posts->count() > 0;
-  const double h = gz_mm(s.post_width()) / 2;
+  const double h = gz_mm(gz_post_width(s)) / 2;
   const WorldPt first = atPosts ? posts->at(0)->m_position_pkt : WorldPt{};
   const WorldPt last = atPosts ? posts->at(posts->count() - 1)->m_position_pkt : WorldPt{};
   if (path.closed) {
@@ -335,11 +335,10 @@ gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* fi
 }
 }  // namespace
 
-// The plan outlines' account calls this gz_handrail_outline; the railing
-// geometry driver's account defines it, with its arguments and result, as
-// gelaender_zaun::draw_handrail_plan, and that name holds.
-KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                  const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
+// The railing dialog's account of these services calls this
+// gelaender_zaun::draw_handrail_plan; the drawing calls it by this name.
+KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
   const gz_path path = PathCopy(object);
   gz_path band = BandPath(s, path, firstPost, lastPost, true);
@@ -354,10 +353,10 @@ KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object
   bool isLine = false;
   // A trimmed band has the vertex setting on every vertex; a band only
   // lengthened for a cut on the new end vertex.
-  KDObjectHandle outline = Band(band, gz_mm(handrail_profile_width(s)), trimmed, isLine, !trimmed && cuts.start,
+  KDObjectHandle outline = Band(band, gz_mm(gz_handrail_width(s)), trimmed, isLine, !trimmed && cuts.start,
                                 !trimmed && cuts.end);
   if (s.m_pop_handlauf_profil == 4) KeepInProfileGroup(object, s.m_str_pop_sym_profil_handlauf);
-  if (outline && !band.closed) outline = cut_at_free_railing_end(s, object, outline, start, end, false, !cuts.start, !cuts.end);
+  if (outline && !band.closed) outline = gz_cut_ends(s, object, outline, start, end, false, !cuts.start, !cuts.end);
   return outline;
 }
 
@@ -373,11 +372,10 @@ double gz_infill_band_width(const gelaender_zaun& s) {
   return width;
 }
 
-// Called gz_infill_outline by the plan outlines' account; the geometry
-// driver's account defines it as gelaender_zaun::draw_infill_plan, and that
-// name holds.
-KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
+// The railing dialog's account of these services calls this
+// gelaender_zaun::draw_infill_plan; the drawing calls it by this name.
+KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                 const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
   const gz_path path = PathCopy(object);
   gz_path band = BandPath(s, path, firstPost, lastPost, false);
@@ -390,15 +388,15 @@ KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, 
   }
   KDObjectHandle outline = Band(band, gz_mm(gz_infill_band_width(s)), false, isLine);
   if (outline && !band.closed && !isLine)
-    outline = cut_at_free_railing_end(s, object, outline, start, end, false, !cuts.start, !cuts.end);
+    outline = gz_cut_ends(s, object, outline, start, end, false, !cuts.start, !cuts.end);
   return outline;
 }
 
-// The plan outlines' account calls the post and wall-attachment symbols
-// gz_post_symbols and gz_wall_attachment_symbols; the geometry driver's
-// account defines them as gelaender_zaun::draw_posts_plan and
-// gelaender_zaun::draw_attachments_plan, and those names hold.
-void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+// The railing dialog's account of these services calls the post and
+// wall-attachment symbols gelaender_zaun::draw_posts_plan and
+// gelaender_zaun::draw_attachments_plan; the drawing calls them by these
+// names.
+void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                      tag_positionen_class& posts, const WorldPt& start, const WorldPt& end) {
   if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
   const int16_t profile = s.m_pop_prof_pfosten;
@@ -422,13 +420,14 @@ void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHan
     if (!symbol) continue;
     PlaceSymbol(symbol, p.m_rotation, s.has(GZ_NO_ATTRIBUTES) && i == s.m_d_akt_eintr_liste);
     if (container) JD_AddObjectToContainer(gHostCallBack, symbol, container);
-    if (open && (i == 0 || i == posts.count() - 1)) cut_at_free_railing_end(s, object, symbol, start, end, false, noStart, noEnd);
+    if (open && (i == 0 || i == posts.count() - 1)) gz_cut_ends(s, object, symbol, start, end, false, noStart, noEnd);
   }
 }
 
-// gz_wall_attachment_symbols in the plan outlines' account (the names above).
-void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
-                           tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end) {
+// gelaender_zaun::draw_attachments_plan in the railing dialog's account of
+// these services (the names above).
+void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                                tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end) {
   if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
   const int16_t profile = s.m_pop_prof_befest_wand == 1 ? 1 : s.m_pop_prof_befest_wand == 2 ? 2 : 0;
   if (profile == 0) return;
@@ -441,29 +440,30 @@ void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObj
     if (!symbol) continue;
     PlaceSymbol(symbol, walls.at(i)->m_rotation, s.has(GZ_NO_ATTRIBUTES) && i == s.m_d_akt_eintr_liste);
     if (container) JD_AddObjectToContainer(gHostCallBack, symbol, container);
-    if (open) cut_at_free_railing_end(s, object, symbol, start, end, false, noStart, noEnd);
+    if (open) gz_cut_ends(s, object, symbol, start, end, false, noStart, noEnd);
   }
 }
 
-// The plan outlines' account calls the arms gz_post_arms and
-// gz_wall_attachment_arms; the geometry driver's account defines them as
+// The railing dialog's account of these services calls the arms
 // gelaender_zaun::draw_post_ends_plan and
-// gelaender_zaun::draw_attachment_ends_plan, and those names hold.
-void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
-                         bool always) {
+// gelaender_zaun::draw_attachment_ends_plan; the drawing calls them by these
+// names.
+void gz_post_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
+                  bool always) {
   if (s.m_pop_prof_pfosten == 5 || !s.has(GZ_POST_OVERHANG) || !(s.has(GZ_POST_ENDS_IN_PLAN) || always)) return;
-  const double w = gz_mm(s.post_width()) / 2;
+  const double w = gz_mm(gz_post_width(s)) / 2;
   for (int i = 0; i < posts.count(); ++i)
     Arm(container, posts.at(i)->m_position_pkt, w, gz_mm(s.m_et_abst_ueberst_pfosten) - w, s.m_pop_boden_ist_pfosten == 1,
         posts.at(i)->m_rotation);
 }
 
-// gz_wall_attachment_arms in the plan outlines' account (the names above).
-void draw_attachment_ends_plan(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container,
-                               tag_positionen_wandbef_class& walls, bool always) {
+// gelaender_zaun::draw_attachment_ends_plan in the railing dialog's account
+// of these services (the names above).
+void gz_wall_attachment_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container,
+                             tag_positionen_wandbef_class& walls, bool always) {
   if (!(s.has(GZ_ATTACHMENT_ENDS_IN_PLAN) || always)) return;
   const double w = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2;
-  const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(handrail_profile_width(s)) / 2;
+  const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(gz_handrail_width(s)) / 2;
   for (int i = 0; i < walls.count(); ++i)
     Arm(container, walls.at(i)->m_position_pkt, w, reach, s.m_pop_wand_ist_pfosten == 1, walls.at(i)->m_rotation);
 }
@@ -538,7 +538,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
   gz_infill_bays out;
   if (path.pts.size() < 2 || posts.count() == 0) return out;
   const bool closed = path.closed;
-  const double w = gz_mm(s.post_width());
+  const double w = gz_mm(gz_post_width(s));
   // The path walked from its first vertex, on a closed path back to it.
   gz_path walked = path;
   walked.kinds.resize(walked.pts.size(), 0);
@@ -701,7 +701,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
 
 // ---- groups ----
 
-void railing_group_set::delete_all() {
+void gz_part_groups::delete_groups() {
   KDObjectHandle* order[] = {&plan_infill, &plan_path, &plan_attachments, &plan_ends, &plan_posts, &plan_handrail,
                              &plan,        &infill,    &frame,            &model_brackets, &model_posts,
                              &model_handrail, &model};
@@ -730,7 +730,7 @@ bool PruneEmpty(KDObjectHandle h) {
 }
 }  // namespace
 
-void railing_group_set::remove_empty_plan_groups() {
+void gz_part_groups::prune_empty_groups() {
   KDObjectHandle* subs[] = {&plan_handrail, &plan_posts, &plan_ends, &plan_attachments, &plan_path, &plan_infill};
   for (KDObjectHandle* h : subs)
     if (*h && PruneEmpty(*h)) *h = nullptr;
@@ -800,13 +800,13 @@ struct Model {
   const gelaender_zaun& s;
   pio_erzeugen_par& b;
   const gz_path& path;
-  railing_group_set& g;
+  gz_part_groups& g;
   kxerror& err;
   // The axis start and end the plan step wrote; the handrail body may move
   // them to its own ends, and the posts and the infill cut there.
   WorldPt* axis_start = nullptr;
   WorldPt* axis_end = nullptr;
-  railing_group_set& g_ = g;
+  gz_part_groups& g_ = g;
   CallBackBlock* cb = gHostCallBack;
 
   // The driver's axis ends over those of the made axis, where given.
@@ -819,8 +819,8 @@ struct Model {
     return axis;
   }
 
-  double hw() const { return gz_mm(handrail_profile_width(s)); }
-  double hh() const { return gz_mm(s.handrail_height()); }
+  double hw() const { return gz_mm(gz_handrail_width(s)); }
+  double hh() const { return gz_mm(gz_handrail_height(s)); }
   double hr() const { return s.has(GZ_HANDRAIL) ? hh() / 2 : 0; }
 
   // A closed profile about q at height z: a circle of diameter d1, a
@@ -860,7 +860,7 @@ struct Model {
   void fill_posts(tag_positionen_class& posts) {
     if (!g.model_posts) return;
     const double top = gz_mm(s.m_hoehe_pfosten) + hr();
-    const double w = gz_mm(s.post_width());
+    const double w = gz_mm(gz_post_width(s));
     KDObjectHandle rail = gz_handrail_solid(g.model_handrail);
     const gz_handrail_axis axis = DriverAxis(posts);
     double O = 0;
@@ -1524,7 +1524,7 @@ class RailingAttributeDefaults {
 }  // namespace
 
 kxerror& gelaender_zaun::build_posts(kxerror& result, pio_erzeugen_par& builder, regen_context&, KDObjectHandle object,
-                                     railing_group_set& groups, regen_check_record*, tag_positionen_class& posts,
+                                     gz_part_groups& groups, regen_check_record*, tag_positionen_class& posts,
                                      WorldPt* axisStart, WorldPt* axisEnd) const {
   groups.model_posts = Group(builder, groups.model, result);
   const gz_path path = gz_path::of_object(object);
@@ -1533,7 +1533,7 @@ kxerror& gelaender_zaun::build_posts(kxerror& result, pio_erzeugen_par& builder,
 }
 
 kxerror& gelaender_zaun::build_wall_brackets(kxerror& result, pio_erzeugen_par& builder, regen_context&,
-                                             KDObjectHandle object, railing_group_set& groups, regen_check_record*,
+                                             KDObjectHandle object, gz_part_groups& groups, regen_check_record*,
                                              tag_positionen_wandbef_class& walls) const {
   groups.model_brackets = Group(builder, groups.model, result);
   const gz_path path = gz_path::of_object(object);
@@ -1605,8 +1605,8 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   const RailingAttributeDefaults defaults;
   const kx_saved_host_variable flag9(9);
   const RailingAttributeDefaults partDefaults;
-  s.import_profile_symbols();
-  railing_group_set g;
+  s.import_missing_symbols();
+  gz_part_groups g;
   g.init();
   g.object = object;
   const gz_path path = gz_path::of_object(object);
@@ -1635,11 +1635,11 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     if (r.is_ok() && onPosts && s.has(GZ_POST_OVERHANG) && s.m_pop_prof_pfosten != 5 &&
         s.has(GZ_POST_ENDS_IN_PLAN)) {
       g.plan_ends = Group(b, g.plan, r);
-      if (g.plan_ends) draw_post_ends_plan(s, object, g.plan_ends, posts, false);
+      if (g.plan_ends) gz_post_arms(s, object, g.plan_ends, posts, false);
     }
     if (r.is_ok() && onWalls && s.has(GZ_ATTACHMENT_ENDS_IN_PLAN)) {
       g.plan_ends = Group(b, g.plan, r);
-      if (g.plan_ends) draw_attachment_ends_plan(s, object, g.plan_ends, walls, false);
+      if (g.plan_ends) gz_wall_attachment_arms(s, object, g.plan_ends, walls, false);
     }
     // The handrail band, or the infill band without a handrail. Its cut
     // points serve the end posts and the wall attachments too.
@@ -1656,10 +1656,10 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     };
     if (r.is_ok() && s.has(GZ_HANDRAIL)) {
       g.plan_handrail = Group(b, g.plan, r);
-      put(draw_handrail_plan(s, object, firstPost, lastPost, start, end), g.plan_handrail);
+      put(gz_handrail_outline(s, object, firstPost, lastPost, start, end), g.plan_handrail);
     } else if (r.is_ok() && onPosts && s.has(GZ_INFILL)) {
       bool isLine = false;
-      KDObjectHandle band = draw_infill_plan(s, object, firstPost, lastPost, isLine, start, end);
+      KDObjectHandle band = gz_infill_outline(s, object, firstPost, lastPost, isLine, start, end);
       if (!isLine) {
         g.plan_infill = Group(b, g.plan, r);
         put(band, g.plan_infill);
@@ -1677,11 +1677,11 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     }
     if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {
       g.plan_posts = Group(b, g.plan, r);
-      if (g.plan_posts) draw_posts_plan(s, object, g.plan_posts, posts, start, end);
+      if (g.plan_posts) gz_post_symbols(s, object, g.plan_posts, posts, start, end);
     }
     if (r.is_ok() && onWalls && (s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_ATTACHMENT_ENDS_IN_PLAN))) {
       g.plan_attachments = Group(b, g.plan, r);
-      if (g.plan_attachments) draw_attachments_plan(s, object, g.plan_attachments, walls, start, end);
+      if (g.plan_attachments) gz_wall_attachment_symbols(s, object, g.plan_attachments, walls, start, end);
     }
     // The bare path when nothing else would show the railing in plan.
     const bool bare =
@@ -1722,7 +1722,7 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
   }
 
   if (r.failed() || context.failed) {
-    g.delete_all();
+    g.delete_groups();
     // A failed check drew nothing: the placeholder says the railing could
     // not be drawn, and the caller gets the check's own error.
     kxerror shown = r;
@@ -1749,6 +1749,6 @@ kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context* contextIn, K
     for (const auto& p : parts) s.m_attr[p.set].apply(cb, p.h);
     if (g.infill && s.m_pop_form_staebe_rahmen_scheibe == 1) JD_SetFillPattern(cb, g.infill, 0);
   }
-  g.remove_empty_plan_groups();
+  g.prune_empty_groups();
   return result;
 }

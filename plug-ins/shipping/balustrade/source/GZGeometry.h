@@ -10,17 +10,21 @@
 #include "kx/kxbuilder.h"
 #include "kx/kxregen.h"
 
-// The groups of one drawn railing, slots 1 to 13 after the object.
-struct railing_group_set {
+// The groups of one drawn railing, slots 1 to 13 after the object. The
+// geometry driver's account calls this group set railing_group_set, with
+// clear, delete_all and remove_empty_plan_groups, and lists what each of its
+// fourteen handles holds; the settings record's account defines the record
+// with its init and the steps of its two deletions, and those names hold.
+struct gz_part_groups {
   KDObjectHandle object = nullptr;
   KDObjectHandle plan = nullptr, plan_handrail = nullptr, plan_posts = nullptr, plan_ends = nullptr,
                  plan_attachments = nullptr, plan_path = nullptr, plan_infill = nullptr;
   KDObjectHandle model = nullptr, model_handrail = nullptr, model_posts = nullptr, model_brackets = nullptr,
                  frame = nullptr, infill = nullptr;
 
-  void init() { *this = railing_group_set(); }
-  void delete_all();
-  void remove_empty_plan_groups();
+  void init() { *this = gz_part_groups(); }
+  void delete_groups();
+  void prune_empty_groups();
 };
 
 // The settings check: the unit length of one paper millimetre, and (with
@@ -54,24 +58,24 @@ double gz_infill_band_width(const gelaender_zaun& s);
 // trimming), with the band's end points for the cuts (undefined where
 // none): the handrail's only where it is cut, the infill's always; the
 // infill band of width 0 is its path as a line (isLine).
-KDObjectHandle draw_handrail_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                  const WorldPt* lastPost, WorldPt& start, WorldPt& end);
-KDObjectHandle draw_infill_plan(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end);
+KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end);
+KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                 const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end);
 // The plan symbols of the posts (with bit 0x2 or in the position dialogs'
 // preview, the chosen entry highlighted) and of the wall attachments, into
 // the container, the first and last post (every attachment) cut at the
 // angled ends of an open railing through start and end.
-void draw_posts_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
                      tag_positionen_class& posts, const WorldPt& start, const WorldPt& end);
-void draw_attachments_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
-                           tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end);
+void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                                tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end);
 // The projecting arms of posts and of wall attachments, when the settings
 // show them in plan or always.
-void draw_post_ends_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container, tag_positionen_class& posts,
-                         bool always);
-void draw_attachment_ends_plan(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
-                               tag_positionen_wandbef_class& walls, bool always);
+void gz_post_arms(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container, tag_positionen_class& posts,
+                  bool always);
+void gz_wall_attachment_arms(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                             tag_positionen_wandbef_class& walls, bool always);
 
 // An open path lengthened by the handrail's start and end extensions of a
 // sloped railing (horizontal or oblique, as chosen).

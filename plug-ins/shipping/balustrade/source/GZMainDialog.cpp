@@ -439,7 +439,7 @@ void Main_Dlg::show_post_page(int32_t item) {
     JD_GetObjectCube(m_host, symbol, &cube);
     m_copy.m_hoehe_pfosten = cube.maxZ / 1000.0;
     set_item_dimension(103, m_copy.m_hoehe_pfosten);
-    m_copy.m_et_hoehe_handlauf = m_copy.handrail_height() + m_copy.m_hoehe_pfosten;
+    m_copy.m_et_hoehe_handlauf = gz_handrail_height(m_copy) + m_copy.m_hoehe_pfosten;
     set_item_dimension(64, m_copy.m_et_hoehe_handlauf);
     m_copy.m_pop_handlauf_hoehe = 1;
     m_copy.m_pop_pfosten_hoehe = 2;
@@ -465,7 +465,7 @@ bool Main_Dlg::read_post_page() {
     }
     if (m_copy.m_pop_handlauf_hoehe == 1) {
       m_copy.m_et_hoehe_handlauf = get_item_dimension(64);
-      m_copy.m_hoehe_pfosten = m_copy.m_et_hoehe_handlauf - m_copy.handrail_height();
+      m_copy.m_hoehe_pfosten = m_copy.m_et_hoehe_handlauf - gz_handrail_height(m_copy);
       set_item_dimension(103, m_copy.m_hoehe_pfosten);
     }
   }
@@ -543,7 +543,7 @@ void Main_Dlg::read_post_height_mode() {
 bool Main_Dlg::couple_heights(int32_t item, bool force) {
   const bool handrail = m_copy.has(GZ_HANDRAIL);
   const int16_t mode = m_copy.m_pop_pfosten_groubbox;
-  const double e = m_copy.handrail_height();
+  const double e = gz_handrail_height(m_copy);
   if (handrail && mode != 2 && item != 64) {
     m_copy.m_pop_handlauf_hoehe = 1;
     select_choice(63, 0);
@@ -741,7 +741,7 @@ bool Main_Dlg::confirm_post_change() {
 
 void Main_Dlg::recompute_positions() {
   if (!m_object) return;
-  compute_default_positions(m_copy, m_object, false);
+  gz_calculate_positions(m_copy, m_object, false);
 }
 
 // ---- enabling ----
@@ -1136,7 +1136,7 @@ void Main_Dlg::build_preview_symbol() {
     if (walls.read_from_object(m_object).is_ok()) walls.write_to_object(railing);
     walls.release();
   } else {
-    compute_default_positions(scratch, railing, true);
+    gz_calculate_positions(scratch, railing, true);
   }
   if (written.is_ok()) gSDK->ResetObject(railing);
   gSDK->AddObjectToContainer(railing, symbol);
@@ -1223,7 +1223,7 @@ KDObjectHandle Main_Dlg::create_default_railing() {
   if (!railing) return nullptr;
   read_current_page();
   m_copy.write_to_object(railing, true);
-  compute_default_positions(m_copy, railing, true);
+  gz_calculate_positions(m_copy, railing, true);
   gSDK->ResetObject(railing);
   return railing;
 }
@@ -1563,7 +1563,7 @@ void Main_Dlg::take_over_default(bool selective) {
   }
   // The attribute list shows the sets that came with the default.
   if (!selective || !(c.m_flags_dlg_warnung_aendern & 128)) rebuild_tree_and_renumber(kAttributeList);
-  if (m_object) compute_default_positions(m_copy, m_object, true);
+  if (m_object) gz_calculate_positions(m_copy, m_object, true);
 }
 
 bool Warnung_Aendern_Vorgabe_Dlg::ask(bool& b1, bool& b2, bool& b3, bool& b4, bool& b5, bool& b6, bool& b7,

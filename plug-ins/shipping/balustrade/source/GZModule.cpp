@@ -186,10 +186,10 @@ class TGZRegenSink : public YDParametric_EventSink {
         if (!fValues.read_from_object(gHostCallBack, o)) break;
         if (number == 4) {
           fA.m_et_hoehe_handlauf = gz_m(fValues.rail_height);
-          fA.m_hoehe_pfosten = fA.m_et_hoehe_handlauf - fA.handrail_height();
+          fA.m_hoehe_pfosten = fA.m_et_hoehe_handlauf - gz_handrail_height(fA);
         } else {
           fA.m_hoehe_pfosten = gz_m(fValues.post_height);
-          fA.m_et_hoehe_handlauf = fA.m_hoehe_pfosten + fA.handrail_height();
+          fA.m_et_hoehe_handlauf = fA.m_hoehe_pfosten + gz_handrail_height(fA);
         }
         fA.write_to_object(o, true);
         break;
@@ -204,7 +204,7 @@ class TGZRegenSink : public YDParametric_EventSink {
           JD_SetPolyClosed(gHostCallBack, path, false);
           JD_SetCustomObjectPath(gHostCallBack, o, path);
         }
-        compute_default_positions(fA, o, false);
+        gz_calculate_positions(fA, o, false);
         break;
       }
       default:
@@ -291,7 +291,7 @@ class TGZRegenSink : public YDParametric_EventSink {
     fA.read_settings_file(true);
     fA.set(GZ_SET_UP, true);
     fA.write_to_object(o, true);
-    compute_default_positions(fA, o, false);
+    gz_calculate_positions(fA, o, false);
   }
 
   void Regenerate(KDObjectHandle o) {
@@ -468,7 +468,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     }
     // At every set-up: the document may have lost the settings' symbols
     // since the last one.
-    s.import_profile_symbols();
+    s.import_missing_symbols();
     const bool result = YDToolDefault2DPoly_EventSink::OnSetup(true, provider);
     kx_end_undo();
     return result;
@@ -729,7 +729,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     if (!gz_settings_dialog_for_tool(s, nullptr)) return false;
     s.write_settings_file();
     WriteObjectDefaults();
-    s.import_profile_symbols();
+    s.import_missing_symbols();
     if (fContent) fContent->SelectItem(s.m_str_vorgabe);
     return true;
   }
@@ -755,7 +755,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       s = taken;
       s.write_settings_file();
       WriteObjectDefaults();
-      s.import_profile_symbols();
+      s.import_missing_symbols();
     }
     if (imported) {
       JD_RecordObjectBeforeDelete(gHostCallBack, preset);
@@ -812,7 +812,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     copy.take_class(&active);
     copy.kk.apply_to_object(gHostCallBack, o, nullptr);
     copy.write_to_object(o, true);
-    compute_default_positions(copy, o, false);
+    gz_calculate_positions(copy, o, false);
     YDObject::ResetObject(o);
     gSDK->DeselectAllObjects();
     JD_SetObjectSelected(gHostCallBack, o, true);

@@ -80,11 +80,10 @@ bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::v
 
 std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h) { return gz_path::of_poly(h).pts; }
 
-// The plan outlines call this cutter size gz_cut_shape_size; the handrail
-// body's account defines it, with the settings and the angle, as
-// end_extension_length, and that name holds.
-double end_extension_length(const gelaender_zaun& s, double angle) {
-  return (angle > 75 ? 4 : 2) * gz_mm(handrail_profile_width(s));
+// The railing dialog's account of these services calls this cutter size
+// end_extension_length; the handrail body calls it by this name.
+double gz_cut_shape_size(const gelaender_zaun& s, double angle) {
+  return (angle > 75 ? 4 : 2) * gz_mm(gz_handrail_width(s));
 }
 
 std::vector<WorldPt> gz_end_cutter(const WorldPt& p, const WorldPt& into, double rotation, double J) {
@@ -114,7 +113,7 @@ void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& c
   band.radii.resize(band.pts.size(), 0);
   cuts.start_pt = band.pts.front();
   cuts.end_pt = band.pts.back();
-  const double t = 2 * gz_mm(handrail_profile_width(s));
+  const double t = 2 * gz_mm(gz_handrail_width(s));
   if (cuts.start) {
     band.pts.insert(band.pts.begin(), Along(band.pts[0], band.pts[1], -t));
     band.kinds.insert(band.kinds.begin(), 0);
@@ -127,12 +126,12 @@ void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& c
   }
 }
 
-// The plan outlines call the angled end cut gz_cut_ends; the handrail body's
-// account defines it, for the plan outlines and the solids alike, as
-// cut_at_free_railing_end, and that name holds.
-KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,
-                                       const WorldPt& start, const WorldPt& end, bool solid, bool noStartCut,
-                                       bool noEndCut) {
+// The railing dialog's account of these services calls the angled end cut
+// cut_at_free_railing_end; the handrail body, the posts and the infill call
+// it by this name, for solids as the plan outlines do for outlines.
+KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,
+                           const WorldPt& start, const WorldPt& end, bool solid, bool noStartCut,
+                           bool noEndCut) {
   if (!outline || !gSDK) return outline;
   const bool atStart = !noStartCut && kx_point_is_defined(start), atEnd = !noEndCut && kx_point_is_defined(end);
   if (!atStart && !atEnd) return outline;
@@ -152,9 +151,9 @@ KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle o
     WorldPt p, into;
     double rotation, J;
   } ends[] = {{atStart, start, startInto, 90 - s.m_et_winkel_anfang_anfang_ende,
-               end_extension_length(s, s.m_et_winkel_anfang_anfang_ende)},
+               gz_cut_shape_size(s, s.m_et_winkel_anfang_anfang_ende)},
               {atEnd, end, path[path.size() - 2], s.m_et_winkel_ende_anfang_ende - 90,
-               end_extension_length(s, s.m_et_winkel_ende_anfang_ende)}};
+               gz_cut_shape_size(s, s.m_et_winkel_ende_anfang_ende)}};
   std::vector<KDObjectHandle> current = {outline};
   for (const auto& e : ends) {
     if (!e.wanted || Dist(e.p, e.into) <= 0) continue;

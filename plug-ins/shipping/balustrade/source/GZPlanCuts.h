@@ -17,7 +17,7 @@ std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h);
 
 // The size of the cutting shape (drawing units): four handrail widths for
 // angles above 75 degrees, else two.
-double end_extension_length(const gelaender_zaun& s, double angle);
+double gz_cut_shape_size(const gelaender_zaun& s, double angle);
 
 // The cutter of one end: p the end point, into a point towards the inside
 // along the end edge; the rotation is 90 - angle at the start and angle - 90
@@ -51,6 +51,6 @@ void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& c
 // an outline the subtraction fails on, stay as they are); solid mode: a
 // solid loses an extruded cutter. The pieces replace the outline in its
 // container. Answers the last piece, or the outline when nothing was cut.
-KDObjectHandle cut_at_free_railing_end(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,
-                                       const WorldPt& start, const WorldPt& end, bool solid, bool noStartCut,
-                                       bool noEndCut);
+KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,
+                           const WorldPt& start, const WorldPt& end, bool solid, bool noStartCut,
+                           bool noEndCut);

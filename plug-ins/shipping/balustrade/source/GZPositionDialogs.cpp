@@ -321,7 +321,7 @@ bool gz_position_list_dlg<Positions>::on_item_event(kx_dlg_event& e) {
       break;
     case kGZPosReset:
       if (Question(m_alerts, 3, 4) != 0) {
-        compute_default_positions(m_settings, m_object, false);
+        gz_calculate_positions(m_settings, m_object, false);
         read_positions();
         fill_list();
         draw_preview();
@@ -419,7 +419,7 @@ void Position_Pfosten_Dlg::edit_current() {
   const size_t nc = corners;
   const size_t previous = v == 0 ? nc - 1 : v - 1;
   const size_t next = (v + 1) % nc;
-  record.set_rotation_from_alignment(VertexOf(path, previous), VertexOf(path, v), VertexOf(path, next));
+  record.rotate_at_corner(VertexOf(path, previous), VertexOf(path, v), VertexOf(path, next));
   record.m_ist_orig_pkt = record.m_versatz_position == 0 ? 1 : 0;
   m_positions.list.set_item(m_current, &record);
 }
@@ -443,13 +443,13 @@ void Position_Pfosten_Dlg::add_after_current() {
   if (PointAt(path, u, at)) {
     record.m_position_pkt = at;
     record.m_ist_orig_pkt = 0;
-    const double w = m_settings.post_width() / 2;
+    const double w = gz_post_width(m_settings) / 2;
     PointAt(path, u - kx_scale_by_1000(w), record.m_pkt_vorher);
     PointAt(path, u + kx_scale_by_1000(w), record.m_pkt_nachher);
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  update_pfosten_rotations(polygon.object(m_object), polygon.closed, m_positions);
+  gz_rotate_posts_in_list(polygon.object(m_object), polygon.closed, m_positions);
 }
 
 // ---- one post ----
@@ -620,7 +620,7 @@ void Position_Wandbef_Dlg::add_after_current() {
     m_positions.list.insert_item(m_current + 1, &record);
     ++m_positions.m_gz_anz_pos_pkte;
   }
-  update_wandbef_rotations(polygon.object(m_object), polygon.closed, m_positions);
+  gz_rotate_wall_attachments_in_list(polygon.object(m_object), polygon.closed, m_positions);
 }
 
 // ---- one wall attachment ----

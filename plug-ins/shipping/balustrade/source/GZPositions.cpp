@@ -39,10 +39,10 @@ WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
 
 // ---- entries ----
 
-// The railing's position clean-up calls this corner rule rotate_at_corner;
-// the post dialogs' account defines it, with its record and three vertices,
-// as position_pfosten::set_rotation_from_alignment, and that name holds.
-double position_pfosten::set_rotation_from_alignment(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
+// The railing dialog's account of these services calls this corner rule
+// position_pfosten::set_rotation_from_alignment; the post dialogs call it by
+// this name.
+double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
   if (m_align_post_angle == 0 || m_align_post_angle == 1) {
     m_rotation = kx_direction_angle_deg(P, C);
   } else if (m_align_post_angle == 2) {
@@ -448,7 +448,7 @@ Kind PostKind(const gelaender_zaun& g) {
               gz_mm(g.m_et_abst_startpkt_pfosten),
               gz_mm(g.m_et_abst_endpkt_pfosten),
               gz_mm(g.m_et_abst_2_eckpkte_pfosten),
-              gz_mm(g.post_width()) / 2,
+              gz_mm(gz_post_width(g)) / 2,
               g.has(GZ_POST_AT_START),
               g.has(GZ_POST_AT_END),
               g.has(GZ_POSTS_AT_CORNERS),
@@ -1031,12 +1031,10 @@ void gz_remove_duplicate_wall_attachments(KDObjectHandle object) {
   list.write_to_object(object);
 }
 
-// The railing's position clean-up calls the in-memory rotations
-// gz_rotate_posts_in_list and gz_rotate_wall_attachments_in_list; the
-// position dialogs' account defines them, with the path, its closed state and
-// the list, as update_pfosten_rotations and update_wandbef_rotations, and
-// those names hold.
-void update_pfosten_rotations(KDObjectHandle path, bool closed, tag_positionen_class& list) {
+// The railing dialog's account of these services calls the in-memory
+// rotations update_pfosten_rotations and update_wandbef_rotations; the
+// position dialogs call them by these names.
+void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_class& list) {
   const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {
     position_pfosten& p = *list.at(j);
@@ -1050,7 +1048,7 @@ void update_pfosten_rotations(KDObjectHandle path, bool closed, tag_positionen_c
           p.m_rotation = kx_direction_angle_deg(v[k - 1], v[k]);
         } else {
           p.m_rotation = 0;
-          p.set_rotation_from_alignment(v[k - 1], v[k], v[k + 1]);
+          p.rotate_at_corner(v[k - 1], v[k], v[k + 1]);
         }
         break;
       }
@@ -1062,7 +1060,7 @@ void update_pfosten_rotations(KDObjectHandle path, bool closed, tag_positionen_c
   }
 }
 
-void update_wandbef_rotations(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list) {
+void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list) {
   const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {
     position_wandbef& p = *list.at(j);
@@ -1077,14 +1075,14 @@ void update_wandbef_rotations(KDObjectHandle path, bool closed, tag_positionen_w
 void gz_rotate_posts(KDObjectHandle path, KDObjectHandle object, bool closed) {
   tag_positionen_class list;
   list.read_from_object(object);
-  update_pfosten_rotations(path, closed, list);
+  gz_rotate_posts_in_list(path, closed, list);
   list.write_to_object(object);
 }
 
 void gz_rotate_wall_attachments(KDObjectHandle path, KDObjectHandle object, bool closed) {
   tag_positionen_wandbef_class list;
   list.read_from_object(object);
-  update_wandbef_rotations(path, closed, list);
+  gz_rotate_wall_attachments_in_list(path, closed, list);
   list.write_to_object(object);
 }
 
@@ -1152,7 +1150,7 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
       p.m_rotation = 0;
     } else {
       p.m_rotation = 0;
-      p.set_rotation_from_alignment(path.pts[k - 1], path.pts[k], path.pts[next]);
+      p.rotate_at_corner(path.pts[k - 1], path.pts[k], path.pts[next]);
     }
     changed = changed || p.m_rotation != before;
   }
@@ -1205,11 +1203,10 @@ kxerror gz_wall_attachments_by_count(gelaender_zaun s, KDObjectHandle object, co
   return WallAttachmentsBy(3, s, object, path);
 }
 
-// The railing tool and regeneration call this calculation
-// gz_calculate_positions; the settings dialog's account defines it, with the
-// settings by value, the object and the both switch, as
-// compute_default_positions, and that name holds.
-bool compute_default_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
+// The railing dialog's account of these services calls this calculation
+// compute_default_positions; the settings and position dialogs call it by
+// this name.
+bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
   if (!object) return false;
   // Without a path nothing is placed; a path of fewer than two vertices
   // places nothing and so leaves empty lists.

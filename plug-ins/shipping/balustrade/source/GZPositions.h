@@ -42,7 +42,7 @@ struct position_pfosten {
     m_ist_orig_pkt = 1;
   }
   // Sets m_rotation from the corner rule and returns it.
-  double set_rotation_from_alignment(const WorldPt& previous, const WorldPt& corner, const WorldPt& next);
+  double rotate_at_corner(const WorldPt& previous, const WorldPt& corner, const WorldPt& next);
   // The corner rule's name as the positions list shows it (list 13042);
   // empty for no rule.
   TXString corner_rule_name() const;
@@ -253,7 +253,7 @@ struct gz_path {
 // Computes and stores the posts (supports 2 or both) and wall attachments
 // (supports 3 or both) of the object, then cleans and rotates them. False
 // for a null object.
-bool compute_default_positions(gelaender_zaun settings, KDObjectHandle object, bool both);
+bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both);
 // One kind of support by one division mode (approximate spacing, fixed
 // spacing, fixed count) on the path, a copy of the object's: a fresh list,
 // written to the object, replacing the stored one (its write errors are not
@@ -279,8 +279,8 @@ void gz_remove_duplicate_posts(KDObjectHandle object);
 void gz_remove_duplicate_wall_attachments(KDObjectHandle object);
 // The rotations walk a path object (a scratch path the caller made and
 // deletes) as the host's polygon conversion draws it.
-void update_pfosten_rotations(KDObjectHandle path, bool closed, tag_positionen_class& list);
-void update_wandbef_rotations(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list);
+void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_class& list);
+void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list);
 void gz_rotate_posts(KDObjectHandle path, KDObjectHandle object, bool closed);
 void gz_rotate_wall_attachments(KDObjectHandle path, KDObjectHandle object, bool closed);
 void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object);

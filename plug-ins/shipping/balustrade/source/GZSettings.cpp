@@ -486,10 +486,9 @@ void gelaender_zaun::load_defaults() {
   if (read_settings_file(false).failed()) set_defaults();
 }
 
-// The settings record's and the tool's account calls this import
-// import_missing_symbols; the railing geometry's account defines it as the
-// record's gelaender_zaun::import_profile_symbols, and that name holds.
-void gelaender_zaun::import_profile_symbols() {
+// The railing dialog's account of these services calls this import
+// gelaender_zaun::import_profile_symbols; the drawing calls it by this name.
+void gelaender_zaun::import_missing_symbols() {
   const struct {
     const TXString* name;
     int16_t folder;
@@ -550,11 +549,10 @@ void gelaender_zaun::from_parameter_values(const railing_parameter_values& v) {
 
 void gelaender_zaun::take_class(const klassenkram14* given) { kk.take_active_from(given); }
 
-// The position calculation and the plan outlines call the post width
-// gz_post_width (settings); the geometry's and position dialogs' account
-// defines it as the record's gelaender_zaun::post_width, and that name holds.
-double gelaender_zaun::post_width() const {
-  const gelaender_zaun& s = *this;
+// The railing dialog's account of these services calls the post width the
+// record's gelaender_zaun::post_width; the drawing and the position dialogs
+// call it by this name.
+double gz_post_width(const gelaender_zaun& s) {
   switch (s.m_pop_prof_pfosten) {
     case 1:
       return s.m_et_durchmesser_rund_pfosten;
@@ -574,10 +572,9 @@ double gelaender_zaun::post_width() const {
   }
 }
 
-// The plan outlines call the handrail width gz_handrail_width; the railing
-// geometry's account defines it, with the settings, as handrail_profile_width,
-// and that name holds.
-double handrail_profile_width(const gelaender_zaun& s) {
+// The railing dialog's account of these services calls the handrail width
+// handrail_profile_width; the drawing calls it by this name.
+double gz_handrail_width(const gelaender_zaun& s) {
   switch (s.m_pop_handlauf_profil) {
     case 1:
       return s.m_et_durchmesser_rund_handlauf;
@@ -594,12 +591,10 @@ double handrail_profile_width(const gelaender_zaun& s) {
   }
 }
 
-// The plan outlines and the regeneration driver call the handrail height
-// gz_handrail_height (settings); the geometry's and settings dialog's account
-// defines it as the record's gelaender_zaun::handrail_height, and that name
-// holds.
-double gelaender_zaun::handrail_height() const {
-  const gelaender_zaun& s = *this;
+// The railing dialog's account of these services calls the handrail height
+// the record's gelaender_zaun::handrail_height; the settings dialog and the
+// drawing call it by this name.
+double gz_handrail_height(const gelaender_zaun& s) {
   switch (s.m_pop_handlauf_profil) {
     case 1:
       return s.m_et_durchmesser_rund_handlauf;

@@ -41,7 +41,7 @@ using tag_positionen_wandbef_class = tag_positionen_base<position_wandbef, posit
 
 // The KX object builder and the drawn railing's groups (GZGeometry.h).
 class pio_erzeugen_par;
-struct railing_group_set;
+struct gz_part_groups;
 
 // Option bits of the flag word.
 enum : int32_t {
@@ -261,14 +261,10 @@ class gelaender_zaun : public gz_settings_fields {
   kxerror read_settings_file(bool search);
   kxerror write_settings_file();
   void load_defaults();
-  void import_profile_symbols();
+  void import_missing_symbols();
   void to_parameter_values(railing_parameter_values& v) const;
   void from_parameter_values(const railing_parameter_values& v);
   void take_class(const klassenkram14* given);
-  // The post's width and the handrail's height in metres by profile (a
-  // symbol's from its bounds).
-  double post_width() const;
-  double handrail_height() const;
   // The checks of the settings into the list, and the settings check of a
   // regeneration: the unit length of one paper millimetre and, with the
   // context's run-check flag, the checks above (GZGeometry.cpp).
@@ -293,14 +289,14 @@ class gelaender_zaun : public gz_settings_fields {
   // would draw its handrail as a stub about one post wide at the start. Null
   // points leave the handrail the whole path.
   kxerror& build_handrail_body(kxerror& result, pio_erzeugen_par& builder, regen_context& context,
-                               KDObjectHandle object, railing_group_set& groups, regen_check_record* check,
+                               KDObjectHandle object, gz_part_groups& groups, regen_check_record* check,
                                const WorldPt* startPost, const WorldPt* endPost, WorldPt* axisStart,
                                WorldPt* axisEnd) const;
   kxerror& build_posts(kxerror& result, pio_erzeugen_par& builder, regen_context& context, KDObjectHandle object,
-                       railing_group_set& groups, regen_check_record* check, tag_positionen_class& posts,
+                       gz_part_groups& groups, regen_check_record* check, tag_positionen_class& posts,
                        WorldPt* axisStart, WorldPt* axisEnd) const;
   kxerror& build_wall_brackets(kxerror& result, pio_erzeugen_par& builder, regen_context& context,
-                               KDObjectHandle object, railing_group_set& groups, regen_check_record* check,
+                               KDObjectHandle object, gz_part_groups& groups, regen_check_record* check,
                                tag_positionen_wandbef_class& walls) const;
   // The flag test of the KX library (kx_test_flags to its callers): a
   // negative word has no bit.
@@ -315,5 +311,8 @@ class gelaender_zaun : public gz_settings_fields {
 // Metres to millimetres and back; the undefined value -9876 passes.
 double gz_mm(double metres);
 double gz_m(double mm);
-// The handrail's width in metres by profile (a symbol's from its bounds).
-double handrail_profile_width(const gelaender_zaun& s);
+// The post's width, the handrail's width and the handrail's height in
+// metres by profile (a symbol's from its bounds).
+double gz_post_width(const gelaender_zaun& s);
+double gz_handrail_width(const gelaender_zaun& s);
+double gz_handrail_height(const gelaender_zaun& s);

@@ -163,7 +163,7 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   // Ends at the outer faces of the first and the last post.
   if (endsAtPosts && onPosts && !closed && startPost && endPost) {
     const WorldPt S = *startPost, E = *endPost;
-    const double h = gz_mm(s.post_width()) / 2;
+    const double h = gz_mm(gz_post_width(s)) / 2;
     gz_trim_at_posts(g, S, E, h);
     // The posts stand on the drawn path, which between the vertices of an
     // arc is not the edge from one vertex to the next: tested edge by edge
@@ -191,7 +191,7 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   axis.axis_end = g.back();
   axis.start_into = g[1];
   axis.end_into = g[g.size() - 2];
-  const double t = 2 * gz_mm(handrail_profile_width(s));
+  const double t = 2 * gz_mm(gz_handrail_width(s));
   if (s.has(GZ_SLOPED)) {
     // One straight run between the first two vertices.
     const WorldPt P1 = g[0], P2 = g[1];
@@ -212,8 +212,8 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
       double after = re == 76 ? gz_mm(s.m_et_hor_ende_handlauf) : re == 77 ? gz_mm(s.m_et_schraeg_ende_handlaufe) : 0;
       // An angled end needs material for its cut: the size of its cutter, of
       // the signed angle, as the plan's end cuts take it.
-      if (!closed && !axis.square_start) before += end_extension_length(s, s.m_et_winkel_anfang_anfang_ende);
-      if (!closed && !axis.square_end) after += end_extension_length(s, s.m_et_winkel_ende_anfang_ende);
+      if (!closed && !axis.square_start) before += gz_cut_shape_size(s, s.m_et_winkel_anfang_anfang_ende);
+      if (!closed && !axis.square_end) after += gz_cut_shape_size(s, s.m_et_winkel_ende_anfang_ende);
       // Extended in 3D along the run, its slope carried on; a horizontal
       // piece keeps the height of the end it continues.
       WorldPt3 a2{}, b2{};
@@ -260,7 +260,7 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
 KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle body,
                                 const gz_handrail_axis& axis, bool skipStart, bool skipEnd) {
   if (!body || axis.closed || axis.pts.size() < 2 || (skipStart && skipEnd)) return body;
-  return cut_at_free_railing_end(s, object, body, axis.axis_start, axis.axis_end, true, skipStart, skipEnd);
+  return gz_cut_ends(s, object, body, axis.axis_start, axis.axis_end, true, skipStart, skipEnd);
 }
 
 KDObjectHandle gz_cut_solid_end(const gelaender_zaun&, KDObjectHandle body, const WorldPt& p, const WorldPt& into,
@@ -305,7 +305,7 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
   // Measured before a symbol's first member is duplicated: the scratch copy
   // sits in the definition until the sweep takes it, and would add its own
   // shifted extent to the symbol's height.
-  const double railHeight = gz_mm(s.handrail_height());
+  const double railHeight = gz_mm(gz_handrail_height(s));
   switch (s.m_pop_handlauf_profil) {
     case 1: {
       const double r = gz_mm(s.m_et_durchmesser_rund_handlauf) / 2;
@@ -399,7 +399,7 @@ double Len3(const WorldPt3& a, const WorldPt3& b) { return std::sqrt((b.x - a.x)
 }  // namespace
 
 kxerror& gelaender_zaun::build_handrail_body(kxerror& err, pio_erzeugen_par& builder, regen_context&,
-                                             KDObjectHandle object, railing_group_set& groups, regen_check_record*,
+                                             KDObjectHandle object, gz_part_groups& groups, regen_check_record*,
                                              const WorldPt* startPost, const WorldPt* endPost, WorldPt* axisStart,
                                              WorldPt* axisEnd) const {
   const gelaender_zaun& s = *this;

@@ -92,7 +92,7 @@ TEST_F(MainDialogTest, EveryPageShowsAndReadsItsFields) {
        [](const gelaender_zaun& s) {
          // The post height follows the entered handrail height.
          return std::fabs(s.m_et_hoehe_handlauf - 1.1) < 1e-9 &&
-                std::fabs(s.m_hoehe_pfosten - (1.1 - s.handrail_height())) < 1e-9;
+                std::fabs(s.m_hoehe_pfosten - (1.1 - gz_handrail_height(s))) < 1e-9;
        }},
       {1, "click 50", [](const gelaender_zaun& s) { return !s.has(GZ_HANDRAIL); }},
       {2, "select 124 Count; set 127 7",
@@ -286,7 +286,7 @@ TEST_F(MainDialogTest, ChangingTheSupportsOfMovedPostsAsksFirst) {
   // Untouched posts: no question, the posts are placed again at once, and
   // Cancel leaves them where the change placed them.
   Regenerate(h, [](gelaender_zaun&) {});
-  compute_default_positions(s, h, false);
+  gz_calculate_positions(s, h, false);
   tag_positionen_class fresh;
   fresh.read_from_object(h);
   const int count = fresh.count();
@@ -672,7 +672,7 @@ TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
   Session("kxcore-answer KX_Sym12Dialog yes");
   gelaender_zaun s = Defaults();
   s.m_et_hoehe_handlauf = 1.25;
-  s.m_hoehe_pfosten = 1.25 - s.handrail_height();
+  s.m_hoehe_pfosten = 1.25 - gz_handrail_height(s);
   EXPECT_FALSE(Edit(s, "click 25; cancel"));
   KDObjectHandle symbol = gSDK->GetNamedObject(TXString("Railing default-2"));
   ASSERT_NE(symbol, nullptr);
@@ -1070,7 +1070,7 @@ TEST_F(MainDialogTest, AnOwn3DPostSymbolGivesThePostItsHeight) {
     s.m_pop_prof_pfosten = 5;
     s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString(c.symbol);
     s.m_hoehe_pfosten = 0.8;
-    s.m_et_hoehe_handlauf = 0.8 + s.handrail_height();
+    s.m_et_hoehe_handlauf = 0.8 + gz_handrail_height(s);
     s.m_pop_handlauf_hoehe = 2;
     s.m_pop_pfosten_hoehe = 1;
     const gelaender_zaun before = s;
@@ -1080,7 +1080,7 @@ TEST_F(MainDialogTest, AnOwn3DPostSymbolGivesThePostItsHeight) {
     EXPECT_EQ(Dialog()->Find(65)->text, switchTitle);
     if (c.post > 0) {
       EXPECT_NEAR(s.m_hoehe_pfosten, c.post, 1e-9);
-      EXPECT_NEAR(s.m_et_hoehe_handlauf, c.rail + s.handrail_height(), 1e-9);
+      EXPECT_NEAR(s.m_et_hoehe_handlauf, c.rail + gz_handrail_height(s), 1e-9);
       EXPECT_EQ(s.m_pop_handlauf_hoehe, c.railMode);
       EXPECT_EQ(s.m_pop_pfosten_hoehe, c.postMode);
     } else {

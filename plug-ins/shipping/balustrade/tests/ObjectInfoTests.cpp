@@ -190,7 +190,7 @@ TEST_F(ObjectInfoTest, SettingsButtonEditsTheRailing) {
   gelaender_zaun s = Stored(h);
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_handlauf, 1.2);
   // The post height follows: the handrail height less the handrail's own.
-  EXPECT_NEAR(s.m_hoehe_pfosten, 1.2 - s.handrail_height(), 1e-9);
+  EXPECT_NEAR(s.m_hoehe_pfosten, 1.2 - gz_handrail_height(s), 1e-9);
   // Regenerated: the handrail body (first member of the model's first
   // group) now has its top at the new height.
   KDObjectHandle model = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h));
@@ -377,7 +377,7 @@ TEST_F(ObjectInfoTest, OptionsDialogChangesTheToolsSettings) {
   EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1150);
   gelaender_zaun defaults;
   defaults.set_defaults();
-  EXPECT_NEAR(DefaultOf("Height Posts"), 1150 - 1000 * defaults.handrail_height(), 1e-6);
+  EXPECT_NEAR(DefaultOf("Height Posts"), 1150 - 1000 * gz_handrail_height(defaults), 1e-6);
   Session("tool-click 0 0");
   Session("tool-click 3000 0");
   Session("tool-complete as made");
@@ -483,9 +483,9 @@ TEST_F(ObjectInfoTest, CutShapeDoublesAbove75Degrees) {
   s.set_defaults();
   s.m_pop_handlauf_profil = 1;
   s.m_et_durchmesser_rund_handlauf = 0.05;
-  EXPECT_DOUBLE_EQ(end_extension_length(s, 30), 100);
-  EXPECT_DOUBLE_EQ(end_extension_length(s, 75), 100);
-  EXPECT_DOUBLE_EQ(end_extension_length(s, 75.5), 200);
+  EXPECT_DOUBLE_EQ(gz_cut_shape_size(s, 30), 100);
+  EXPECT_DOUBLE_EQ(gz_cut_shape_size(s, 75), 100);
+  EXPECT_DOUBLE_EQ(gz_cut_shape_size(s, 75.5), 200);
 }
 
 // Where a band is cut: never at an angle of 0, never on a closed path, and

@@ -261,7 +261,7 @@ TEST_F(PluginTest, RegenerationTable) {
     ASSERT_NE(h, nullptr);
     Regenerate(h, [&](gelaender_zaun& s) {
       c.edit(s);
-      if (s.m_pop_pfosten_groubbox == 3) compute_default_positions(s, h, false);
+      if (s.m_pop_pfosten_groubbox == 3) gz_calculate_positions(s, h, false);
     });
     KDObjectHandle plan = Top(h, 0);
     EXPECT_EQ(CountNodes(plan, ydhost::kArcNode), c.circles) << c.name;
@@ -290,7 +290,7 @@ TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
     s.set(GZ_HANDRAIL, false);
     s.m_et_abst_pfosten_ca = 1.1;
     s.m_et_max_abst_rahmen_scheibe = 0.1;
-    compute_default_positions(s, h, false);
+    gz_calculate_positions(s, h, false);
   });
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
@@ -337,7 +337,7 @@ TEST_F(PluginTest, HorizontalRectangularBarsStandOnTheirDepth) {
     s.m_et_stabtiefe_rahmen_scheibe = 0.04;
     s.m_et_max_abst_rahmen_scheibe = 0.1;
     s.m_et_abst_pfosten_ca = 1.1;
-    compute_default_positions(s, h, false);
+    gz_calculate_positions(s, h, false);
   });
   KDObjectHandle model = Top(h, 1);
   KDObjectHandle postsGroup = JD_FirstMemberObject(gHostCallBack, model);
@@ -1182,7 +1182,7 @@ TEST_F(PluginTest, APathOfOneVertexLeavesEmptyLists) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
   gelaender_zaun s;
   ASSERT_TRUE(s.read_from_object(h).is_ok());
-  ASSERT_TRUE(compute_default_positions(s, h, true));
+  ASSERT_TRUE(gz_calculate_positions(s, h, true));
   tag_positionen_class posts;
   tag_positionen_wandbef_class walls;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
@@ -1190,7 +1190,7 @@ TEST_F(PluginTest, APathOfOneVertexLeavesEmptyLists) {
   ASSERT_GT(posts.count(), 0);
   ASSERT_GT(walls.count(), 0);
   JD_DeletePolyVertex(gHostCallBack, JD_GetCustomObjectPath(gHostCallBack, h), 2);
-  ASSERT_TRUE(compute_default_positions(s, h, true));
+  ASSERT_TRUE(gz_calculate_positions(s, h, true));
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
   ASSERT_TRUE(walls.read_from_object(h).is_ok());
   EXPECT_EQ(posts.count(), 0);

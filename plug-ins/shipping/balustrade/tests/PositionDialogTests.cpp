@@ -48,7 +48,7 @@ class PositionDialogTest : public RailingTest {
   void StandOnWallAttachments(tag_positionen_wandbef_class& walls, KDObjectHandle r = nullptr) {
     if (!r) r = h;
     Regenerate(r, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
-    compute_default_positions([&] {
+    gz_calculate_positions([&] {
       gelaender_zaun s;
       s.read_from_object(r);
       return s;

@@ -125,7 +125,7 @@ TEST_F(RotationTest, ClosedPathGetsAPostAtEveryCorner) {
   kxerror e;
   gz_path square = Path({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, true);
   gz_compute_posts(s, square, l, e);
-  Rotate(&update_pfosten_rotations, square, l);
+  Rotate(&gz_rotate_posts_in_list, square, l);
   // Each segment: the start at 0 and the corner at its end; the first
   // vertex twice (kept once by the clean-up).
   ASSERT_EQ(l.count(), 8);
@@ -663,14 +663,14 @@ TEST(CornerRule, RotateAtCorner) {
     position_pfosten p;
     p.reset();
     p.m_align_post_angle = c.rule;
-    EXPECT_NEAR(p.set_rotation_from_alignment(P(0, 0), P(10, 0), P(10, 10)), c.degrees, 1e-9) << c.rule;
+    EXPECT_NEAR(p.rotate_at_corner(P(0, 0), P(10, 0), P(10, 10)), c.degrees, 1e-9) << c.rule;
     EXPECT_NEAR(p.m_rotation, c.degrees, 1e-9);
   }
   // A left turn the other way round: the bisector of a 90 degree corner.
   position_pfosten q;
   q.reset();
   q.m_align_post_angle = 3;
-  EXPECT_NEAR(q.set_rotation_from_alignment(P(0, 0), P(10, 0), P(10, -10)), 315, 1e-9);
+  EXPECT_NEAR(q.rotate_at_corner(P(0, 0), P(10, 0), P(10, -10)), 315, 1e-9);
 }
 
 TEST_F(RotationTest, InnerCornerLastEntryAndWallAttachments) {
@@ -689,7 +689,7 @@ TEST_F(RotationTest, InnerCornerLastEntryAndWallAttachments) {
   l.append(end);
   // The path of corners is walked on its polygon conversion too.
   const size_t conversions = host->Log().Count("ISDK::ConvertToPolygon");
-  Rotate(&update_pfosten_rotations, path, l);
+  Rotate(&gz_rotate_posts_in_list, path, l);
   EXPECT_EQ(host->Log().Count("ISDK::ConvertToPolygon"), conversions + 1);
   EXPECT_NEAR(l.at(0)->m_rotation, 0, 1e-9);
   EXPECT_NEAR(l.at(1)->m_rotation, 45, 1e-9);
@@ -697,7 +697,7 @@ TEST_F(RotationTest, InnerCornerLastEntryAndWallAttachments) {
   // The same corner post as the last entry takes the incoming edge.
   tag_positionen_class last;
   last.append(corner);
-  Rotate(&update_pfosten_rotations, path, last);
+  Rotate(&gz_rotate_posts_in_list, path, last);
   EXPECT_NEAR(last.at(0)->m_rotation, 0, 1e-9);
   // A wall attachment on the inner vertex takes the incoming edge.
   tag_positionen_wandbef_class w;
@@ -705,7 +705,7 @@ TEST_F(RotationTest, InnerCornerLastEntryAndWallAttachments) {
   b.reset();
   b.m_position_pkt = P(10, 0);
   w.append(b);
-  Rotate(&update_wandbef_rotations, path, w);
+  Rotate(&gz_rotate_wall_attachments_in_list, path, w);
   EXPECT_NEAR(w.at(0)->m_rotation, 0, 1e-9);
 }
 
@@ -755,7 +755,7 @@ TEST_F(RailingTest, PostsStandOnTheCurveOfAnArc) {
     kxerror e;
     gz_compute_posts(c.settings, path, l, e);
     ASSERT_TRUE(e.is_ok()) << c.name;
-    Rotate(&update_pfosten_rotations, path, l);
+    Rotate(&gz_rotate_posts_in_list, path, l);
     ASSERT_GT(l.count(), 3) << c.name;
     int arc = 0;
     double before = -1;

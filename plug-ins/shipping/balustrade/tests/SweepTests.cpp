@@ -476,7 +476,7 @@ TEST_F(RailingSweepTest, AHandrailEndingAtPostsOnACurveIsTrimmedAlongIt) {
   });
   gelaender_zaun s;
   ASSERT_TRUE(s.read_from_object(h).is_ok());
-  compute_default_positions(s, h, false);
+  gz_calculate_positions(s, h, false);
   Regenerate(h, [](gelaender_zaun&) {});
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
@@ -505,7 +505,7 @@ TEST_F(RailingSweepTest, InfillBaysAlongACurveKeepTheArc) {
   gelaender_zaun s;
   ASSERT_TRUE(s.read_from_object(h).is_ok());
   // The posts placed again along the rounded path, as a change of it does.
-  compute_default_positions(s, h, false);
+  gz_calculate_positions(s, h, false);
   Regenerate(h, [](gelaender_zaun&) {});
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
@@ -581,7 +581,7 @@ TEST_F(RailingSweepTest, AClosedRailingHasOneBayPerPost) {
     for (size_t v = 1; v < piece.pts.size(); ++v)
       total += std::hypot(piece.pts[v].x - piece.pts[v - 1].x, piece.pts[v].y - piece.pts[v - 1].y);
   // The perimeter less one post width per post.
-  EXPECT_NEAR(total, 10000 - posts.count() * gz_mm(s.post_width()), 1e-6);
+  EXPECT_NEAR(total, 10000 - posts.count() * gz_mm(gz_post_width(s)), 1e-6);
   EXPECT_FALSE(bays.free_start);
   EXPECT_FALSE(bays.free_end);
 }
@@ -1064,7 +1064,7 @@ TEST_F(SymbolPostTest, AnEmptyLibraryLeavesTheOtherSymbolsToBeImported) {
   s.set_defaults();
   s.m_str_pop_sym_profil_pfosten = TXString("Library post");
   s.m_str_pop_sym_profil_handlauf = TXString("No rail in any library");
-  s.import_profile_symbols();
+  s.import_missing_symbols();
   EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("No rail in any library")), nullptr);
   EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr)
       << "the empty handrail library does not end the search";
