@@ -142,6 +142,10 @@ struct railing_parameter_values {
   // such format.
   bool write_as_defaults(CallBackBlock* cb, KDObjectHandle format) const;
 };
+// The settings record's and the entry's account calls these values
+// gz_parameter_values; the parameter record's account defines them, with
+// their reads and writes on the object, as railing_parameter_values, and that
+// name holds.
 using gz_parameter_values = railing_parameter_values;
 
 // The railing's regeneration check record is the KX library's.
