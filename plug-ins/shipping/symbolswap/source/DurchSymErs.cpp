@@ -105,6 +105,9 @@ double ServiceAngle(KDObjectHandle object, int16_t type) {
   return kx_direction_angle_deg(kx_point(0, 0), d);
 }
 
+// The replace command's account calls it kx_angle_from_unit_vector; the KX
+// library defines it as kx_unit_vector_angle_deg (first matrix row as the
+// cosine, sine pair), and its own rule for the axis values holds.
 double MatrixAngle(const TransformMatrix& m) { return kx_unit_vector_angle_deg(m.mat[0]); }
 
 // Variable 127 of the definition: the instance becomes a copy of the
@@ -140,6 +143,10 @@ void RemoveRecords(CallBackBlock* cb, KDObjectHandle to) {
 }
 
 void WriteRecords(CallBackBlock* cb, KDObjectHandle from, KDObjectHandle to, const kx_record_format_list* only) {
+  // The replace command's account calls the name list kx_record_list and its
+  // reading kx_record_list::read; the KX library defines them as
+  // kx_record_format_list and kx_record_format_list::fill (false leaves out
+  // the parametric-object formats).
   kx_record_format_list names;
   names.fill(cb, from, false);
   kx_record_format_list have;
@@ -152,6 +159,10 @@ void WriteRecords(CallBackBlock* cb, KDObjectHandle from, KDObjectHandle to, con
       if (carried) continue;
     }
     auto values = std::make_unique<db_wert_arr>();
+    // The replace command's account calls these db_wert_arr::read_from_record
+    // (call-back, object, format name, values) and db_wert_arr::write_to_object;
+    // the KX library defines them as kx_read_object_record and
+    // kx_write_object_record (its db_wert_arr::read_from_record takes a record).
     if (!kx_read_object_record(cb, from, name, values.get())) continue;
     kx_write_object_record(cb, to, name, values.get(), true);
   }
@@ -185,6 +196,9 @@ void WallBranch(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjectHandle wal
 
 bool durch_sym_ers_records_agree(const durch_sym_ers_settings& s, CallBackBlock* cb, KDObjectHandle object) {
   KDObjectHandle definition = s.symbol_definition;
+  // kx_record_list::read and db_wert_arr::read_from_record in the replace
+  // command's account; the KX library defines them as
+  // kx_record_format_list::fill and kx_read_object_record.
   kx_record_format_list defNames, objNames;
   defNames.fill(cb, definition, false);
   objNames.fill(cb, object, false);
@@ -319,6 +333,8 @@ void durch_sym_ers_run(durch_sym_ers_settings& s, CallBackBlock* cb) {
     Alert(cb, 3, 4);
     return;
   }
+  // The replace command's account calls it ISDK::GetViewKind; the host
+  // interface has it as GetViewProjection, the name the plant tool uses too.
   if (gSDK->GetViewProjection() != kPlanView) {
     Alert(cb, 1, 2);
     return;
@@ -336,6 +352,9 @@ void durch_sym_ers_run(durch_sym_ers_settings& s, CallBackBlock* cb) {
     advice += count;
     advice += Text(cb, 7);
   }
+  // The replace command's account calls it kx_question_dialog (call-back,
+  // message, advice); the KX library defines it as kx_generic_alert, whose
+  // (title, text, advice) form carries the generic texts 1 and 2.
   if (!kx_generic_alert(cb, TXString(), Text(cb, 5), advice)) return;
 
   s.symbol_definition = gSDK->GetNamedObject(s.symbol_name);
@@ -345,6 +364,8 @@ void durch_sym_ers_run(durch_sym_ers_settings& s, CallBackBlock* cb) {
   if (s.symbol_kind == 0) {
     bool found = false;
     for (int i = 0; i < list.size() && !found; ++i) found = kx_has_3d_part(cb, list.at(i));
+    // The replace command's account calls it kx_should_show_message; the KX
+    // library defines it as kx_show_message_again.
     if (found && kx_show_message_again(cb, k3DWarningMessage)) proceed = durch_sym_ers_3d_warning(cb);
   }
 
