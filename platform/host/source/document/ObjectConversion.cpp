@@ -38,14 +38,12 @@ void InstallObjectConversion(Host& host) {
   sdk.On<MarkObjectChanged>([&host](KDObjectHandle object) {
     if (host.Doc().IsValid(object)) ReportObjectChanged(host, Document::IdOf(object), 0);
   });
+  // The object goes onto its layer's plane whichever working plane is
+  // active: the base map's picture must lie in its layer, not in a plane
+  // the user happened to have chosen for drawing.
   sdk.On<SetObjectPlanar>([&host](KDObjectHandle object) {
     if (!host.Doc().IsValid(object)) return;
-    const int32_t active = KxHostSettingsOf(host).activePlanarRef;
-    if (active != 0) {
-      if (const auto* set = host.SDK().Get<SetPlanarRef>()) (*set)(object, active);
-    } else if (const auto* toLayer = host.SDK().Get<SetPlanarToLayerPlane>()) {
-      (*toLayer)(object);
-    }
+    if (const auto* toLayer = host.SDK().Get<SetPlanarToLayerPlane>()) (*toLayer)(object);
   });
 }
 

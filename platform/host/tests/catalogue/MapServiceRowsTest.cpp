@@ -7,6 +7,7 @@
 #include "Fixture.h"
 #include "ISDK.h"
 #include "TXString.h"
+#include "ydhost/KxHostState.h"
 #include "ydhost/UI.h"
 
 namespace {
@@ -51,7 +52,16 @@ TEST_F(MapServiceRowsTest, ThePlaneResetPutsTheObjectOnItsLayersPlane) {
   KDObjectHandle h = Square(cb, 0, 0, 1);
   ASSERT_EQ(Wide<Op::GetPlanarRef>(host)(h), 0);
   Wide<Op::ResetObjectPlane>(host)(h);
-  EXPECT_NE(Wide<Op::GetPlanarRef>(host)(h), 0);
+  const int32_t layerPlane = Wide<Op::GetPlanarRef>(host)(h);
+  EXPECT_NE(layerPlane, 0);
+
+  // A working plane chosen for drawing does not take the object off its
+  // layer's plane.
+  KxHostSettingsOf(host).activePlanarRef = layerPlane + 5;
+  KDObjectHandle other = Square(cb, 3, 0, 1);
+  Wide<Op::ResetObjectPlane>(host)(other);
+  EXPECT_EQ(Wide<Op::GetPlanarRef>(host)(other), layerPlane);
+  KxHostSettingsOf(host).activePlanarRef = 0;
 }
 
 TEST_F(MapServiceRowsTest, TheModifiedReportIsTheChangeReport) {
