@@ -11,9 +11,6 @@
 //   "displayExtentsAboveCutPlane" the outline of what rises above the cut
 //   plane in a second group. The plan objects that the profile's symbols
 //   hold themselves are shown by an instance of the symbol.
-// - `GetParametricTypeFormat`: the format of a parametric type by universal
-//   name, defined now when it is not yet (the host's own types with their
-//   fields).
 // - `SetCustomObjectProfileGroup` and `SetLayerView` of the wide interface
 //   run the host routines 662 and 307.
 // - `CreateResourceFolder`: a resource folder of a name (any resource type).
