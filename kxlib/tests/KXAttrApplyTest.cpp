@@ -242,7 +242,11 @@ TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {
     O(glassy.back()).classIndex = glass;
   }
   klasse_ausschluss listed;
+  const size_t wide = host.Log().Count("ISDK::GetObjectClass"), numbered = host.Log().Count("JD_GetObjectClass");
   listed.collect(gHostCallBack, H(many), &params);
+  // The classes are read through the numbered routine.
+  EXPECT_EQ(host.Log().Count("ISDK::GetObjectClass"), wide);
+  EXPECT_GE(host.Log().Count("JD_GetObjectClass"), numbered + 17);
   EXPECT_EQ(listed.anzahl[0], klasse_ausschluss::kPerClass);
   EXPECT_EQ(listed.objekte[0][0], H(glassy[0]));
   kx_apply_class(gHostCallBack, cls, H(many), &params);

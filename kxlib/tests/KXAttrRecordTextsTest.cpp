@@ -4,6 +4,7 @@
 // records' dump texts with the font size's three units, and the size unit
 // routines under them.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ TEST_F(KXAttrRecordTextsTest, GradientFromTheOlderRecordAndItsDump) {
   scaled.set_units_scaled(cb(), false);
   EXPECT_DOUBLE_EQ(scaled.reals[3], 400);
   EXPECT_FALSE(scaled.units_scaled());
+  // The fixed forms.
+  scaled.set_units_scaled_on(cb());
+  EXPECT_TRUE(scaled.units_scaled());
+  EXPECT_DOUBLE_EQ(scaled.reals[3], 0.4);
+  scaled.set_units_scaled_off(cb());
+  EXPECT_FALSE(scaled.units_scaled());
+  EXPECT_DOUBLE_EQ(scaled.reals[3], 400);
   verlauf14 v;
   kxerror e;
   v.import_tag(e, &r);
@@ -189,6 +197,40 @@ TEST_F(KXAttrRecordTextsTest, InsertionParametersInTheFillRecord) {
   EXPECT_EQ(debug.lines[0], "!!!!!!FEHLER: musterkram9_tag::set_verlauf_einfuegeparameter failed\n");
   EXPECT_FALSE(m.get_verlauf_einfuegeparameter(cb(), nullptr));
   EXPECT_EQ(debug.lines.back(), "musterkram9_tag::get_verlauf_einfuegeparameter: v NULL\n");
+}
+
+// Without a host a fill record keeps its insertion text and a class record
+// answers class 0, though the module has a host of its own.
+TEST_F(KXAttrRecordTextsTest, ANullHostWritesNothingAndAnswersZero) {
+  ASSERT_NE(gHostCallBack, nullptr);
+  const int32_t posts = JD_GetClassByName(cb(), TXString("Posts"));
+  JD_SetActiveClass(cb(), posts);
+  ASSERT_NE(posts, 0);
+  musterkram9_tag m;
+  m.init();
+  m.FuellArt = 2;
+  verlauf14 v;
+  v.kind = 2;
+  kk k;
+  k.init();
+  const struct {
+    const char* what;
+    std::function<bool(CallBackBlock*)> written;
+  } cases[] = {
+      {"insertion text",
+       [&](CallBackBlock* host) {
+         m.clear_insertion_text();
+         m.set_verlauf_einfuegeparameter(host, &v);
+         return m.name[70] == '*';
+       }},
+      {"class index", [&](CallBackBlock* host) { return k.class_index_or_active(host) == posts; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.written(cb()));
+    EXPECT_FALSE(c.written(nullptr));
+  }
+  EXPECT_EQ(k.class_index_or_active(nullptr), 0);
 }
 
 TEST_F(KXAttrRecordTextsTest, FillRecordResourceCheckAndMenu) {

@@ -2,6 +2,7 @@
 // their conversions into the attribute sets, the thickness record widened to
 // a line, and the standard cluster record's line choice and use switches.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "HostRoutines.h"
@@ -24,6 +25,13 @@
 
 namespace kxtest {
 namespace {
+
+// Writes a non-zero pattern over the stack below the caller, so that a
+// local left uninitialised there shows up.
+[[gnu::noinline]] void DirtyTheStack() {
+  volatile uint8_t junk[8192];
+  for (auto& b : junk) b = 0xA5;
+}
 
 class KXCompositeRecordsTest : public KXTest {
  protected:
@@ -145,6 +153,13 @@ TEST_F(KXCompositeRecordsTest, ThicknessRecordWidenedToALine) {
   EXPECT_EQ(+a10.line.CH, 1);
   EXPECT_EQ(+a10.values[2], 0);
   EXPECT_NE(a10.line.flags & ldkram::kConverted, 0);
+  // The line's padding byte (313) is the 0 of init, whatever the stack held.
+  for (int i = 0; i < 2; ++i) {
+    DirtyTheStack();
+    attrkram10 again;
+    ASSERT_TRUE(again.from_attrkram9(&a9));
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&again)[313], 0) << i;
+  }
 }
 
 TEST_F(KXCompositeRecordsTest, StandardClusterLineKinds) {
@@ -512,6 +527,97 @@ TEST_F(KXCompositeRecordsTest, SketchStyleTextLayoutAndThicknessTableRecords) {
   from.read_from_document(cb());
   EXPECT_EQ(+t.count, +from.count);
   for (int i = 1; i <= t.count; ++i) EXPECT_EQ(t.entry(i), from.get_entry(i));
+}
+
+// Every switch of the small records by its getter and setter: a boolean
+// byte reads any non-zero value as set and is stored as 0 or 1; a bit of a
+// flag byte or word changes alone.
+TEST_F(KXCompositeRecordsTest, RecordSwitchesReadAnyNonZeroAndStoreZeroOrOne) {
+  struct Switch {
+    const char* name;
+    size_t offset;
+    uint32_t mask;  // 0: the whole byte is the switch
+    size_t width;   // of the byte or word holding the bit
+    std::function<bool(const void*)> get;
+    std::function<void(void*, bool)> set;
+  };
+#define KX_SWITCH(R, getter, setter, offset, mask, width)                                   \
+  Switch {                                                                                 \
+    #R "::" #setter, offset, mask, width,                                                  \
+        [](const void* p) { return static_cast<const R*>(p)->getter(); },                  \
+        [](void* p, bool on) { static_cast<R*>(p)->setter(on); }                           \
+  }
+  const Switch switches[] = {
+      KX_SWITCH(farbkram, get_use_c, set_use_c, 4, 0, 1),
+      KX_SWITCH(farbkram, get_fgc, set_fgc, 5, 0, 1),
+      KX_SWITCH(farbkram, get_bgc, set_bgc, 6, 0, 1),
+      KX_SWITCH(farbkram, get_en_c, set_en_c, 7, 0, 1),
+      KX_SWITCH(farbkram, get_is_pen, set_is_pen, 8, 0, 1),
+      KX_SWITCH(farbkram, get_uo1, set_uo1, 9, 0, 1),
+      KX_SWITCH(ldkram, get_ch, set_ch, 4, 0, 1),
+      KX_SWITCH(ldkram, by_class, set_by_class, 6, 1, 1),
+      KX_SWITCH(ldkram, converted, set_converted, 6, 8, 1),
+      KX_SWITCH(ldkram, get_ena_cl, set_ena_cl, 7, 1, 1),
+      KX_SWITCH(lartkram, get_ch, set_ch, 2, 0, 1),
+      KX_SWITCH(lartkram, get_bycl, set_bycl, 4, 0, 1),
+      KX_SWITCH(lartkram, get_ena_cl, set_ena_cl, 5, 0, 1),
+      KX_SWITCH(lartkram, get_dash, set_dash, 6, 0, 1),
+      KX_SWITCH(linienkram, get_ch, set_ch, 6, 0, 1),
+      KX_SWITCH(linienkram, get_bycl, set_bycl, 7, 0, 1),
+      KX_SWITCH(linienkram, by_class, set_by_class, 8, 1, 1),
+      KX_SWITCH(linienkram, converted, set_converted, 8, 8, 1),
+      KX_SWITCH(linienkram, get_ena_cl, set_ena_cl, 9, 0, 1),
+      KX_SWITCH(linienkram, get_dash, set_dash, 10, 0, 1),
+      KX_SWITCH(musterkram9_tag, enab_hatch, set_enab_hatch, 266, 1, 4),
+      KX_SWITCH(musterkram9_tag, enab_gradient, set_enab_gradient, 266, 2, 4),
+      KX_SWITCH(musterkram9_tag, enab_image, set_enab_image, 266, 4, 4),
+      KX_SWITCH(verlaufkram, is_repeat, set_repeat, 268, 1, 4),
+      KX_SWITCH(verlaufkram, is_mirror, set_mirror, 268, 2, 4),
+      KX_SWITCH(verlaufkram, is_flip, set_flip, 268, 4, 4),
+      KX_SWITCH(verlaufkram, is_keep_ratio, set_keep_ratio, 268, 8, 4),
+      KX_SWITCH(verlaufkram, is_valid, set_valid, 268, 16, 4),
+  };
+#undef KX_SWITCH
+  // Every byte 0x5A: bits 1, 3, 4 and 6 set, bits 0 and 2 clear.
+  constexpr uint8_t kFill = 0x5A;
+  const auto value = [](const uint8_t* p, size_t width) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, width);
+    return v;
+  };
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.name);
+    uint8_t record[sizeof(verlaufkram)];
+    std::memset(record, kFill, sizeof record);
+    const uint32_t preset = value(record + s.offset, s.width);
+    if (!s.mask) EXPECT_TRUE(s.get(record)) << "a byte of 0x5A reads set";
+    for (bool on : {true, false, true}) {
+      s.set(record, on);
+      EXPECT_EQ(s.get(record), on);
+      const uint32_t expected = s.mask ? (on ? preset | s.mask : preset & ~s.mask) : (on ? 1u : 0u);
+      EXPECT_EQ(value(record + s.offset, s.width), expected) << on;
+      for (size_t i = 0; i < sizeof record; ++i)
+        if (i < s.offset || i >= s.offset + s.width) ASSERT_EQ(record[i], kFill) << "byte " << i;
+    }
+  }
+}
+
+// The older font record's defaults: no name, style 0, 12 points and no use
+// flags, which the font record takes as its 12 points.
+TEST_F(KXCompositeRecordsTest, OlderFontRecordDefaults) {
+  schriftkram_alt old;
+  std::memset(&old, 0x5A, sizeof old);
+  old.init();
+  EXPECT_EQ(old.name[0], 0);
+  EXPECT_EQ(+old.style, 0);
+  EXPECT_EQ(+old.points, 12);
+  EXPECT_EQ(old.face_use + old.style_use + old.size_use, 0);
+  fontkram f;
+  f.init();
+  EXPECT_EQ(f.from_schriftkram_alt(cb(), &old), 6);
+  EXPECT_EQ(+f.size.pt, 12);
+  EXPECT_EQ(+f.style.style, 0);
+  EXPECT_EQ(+f.size.use, 0);
 }
 
 }  // namespace

@@ -334,6 +334,23 @@ TEST_F(KXObjAttr14Test, FillRecordsRoundTripWithTheirNameField) {
     EXPECT_EQ(rec.name[0], n.stored) << n.length;
     if (n.stored < 69) EXPECT_EQ(rec.name[1 + n.stored], n.after) << n.length;
   }
+  // A gradient's insertion parameters go into the record's text with the
+  // module's own host, and read back.
+  {
+    host.Doc().NewResource(120, u"Dusk");
+    musterkram14 g;
+    g.set_used(true);
+    g.set_kind(musterkram14::kGradient);
+    g.set_name(TXString("Dusk"));
+    g.set_has_verlauf(true);
+    g.verlauf.word2 = 6;
+    musterkram9_tag rec{};
+    g.export_tag(e, &rec);
+    EXPECT_EQ(rec.name[70], '*');
+    verlauf14 v;
+    ASSERT_TRUE(rec.get_verlauf_einfuegeparameter(cb(), &v));
+    EXPECT_EQ(v.word2, 6);
+  }
   // The stored word's valid-parameters bit travels with the record even
   // when the insertion text does not read back as parameters.
   {
@@ -1476,6 +1493,20 @@ TEST_F(KXObjAttr14Test, ArrowheadRecordsReadAndApplyTheHostsArrowheads) {
   byClass.init();
   byClass.read(cb(), H(line));
   EXPECT_EQ(byClass.UC, 1);
+  // The same for the document defaults, through the numbered routines.
+  const auto wide = [&] {
+    return host.Log().Count("ISDK::GetDefaultArrowHeadsByClass") + host.Log().Count("ISDK::SetDefaultArrowHeadsByClass");
+  };
+  const size_t asked = wide(), set = host.Log().Count("JD_SetDefaultArrowHeadsByClass"),
+               read = host.Log().Count("JD_GetDefaultArrowHeadsByClass");
+  type.apply(cb(), nullptr);
+  EXPECT_EQ(host.Log().Count("JD_SetDefaultArrowHeadsByClass"), set + 1);
+  pfeilartkram defaults;
+  defaults.init();
+  defaults.read(cb(), nullptr);
+  EXPECT_EQ(defaults.UC, 1);
+  EXPECT_GT(host.Log().Count("JD_GetDefaultArrowHeadsByClass"), read);
+  EXPECT_EQ(wide(), asked);
 
   // Parametric objects are left alone; a tree gets members and container.
   const ObjectId pio = New(ydhost::kParametricNode);

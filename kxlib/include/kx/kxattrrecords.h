@@ -57,6 +57,12 @@ void kx_swap_record(R& record, const kx_swap_field (&fields)[N]) {
   kx_swap_fields(&record, fields, N);
 }
 
+// A boolean byte of a record as a getter and a setter: any non-zero byte
+// reads true, and the setter stores 0 or 1.
+#define KX_BYTE_SWITCH(getter, setter, field) \
+  bool getter() const { return field != 0; } \
+  void setter(bool on) { field = on ? 1 : 0; }
+
 #pragma pack(push, 1)
 
 // Colour record: foreground and background indices of the host's colour
@@ -73,6 +79,12 @@ struct farbkram {
 
   void init_fill();
   void init_pen();
+  KX_BYTE_SWITCH(get_use_c, set_use_c, use_c)
+  KX_BYTE_SWITCH(get_fgc, set_fgc, FGC)
+  KX_BYTE_SWITCH(get_bgc, set_bgc, BGC)
+  KX_BYTE_SWITCH(get_en_c, set_en_c, en_c)
+  KX_BYTE_SWITCH(get_is_pen, set_is_pen, is_pen)
+  KX_BYTE_SWITCH(get_uo1, set_uo1, uo1)
   // Bits from bit 0: use_c, en_c, FGC, BGC, is_pen, uo1.
   int32_t to_flags() const;
   // A negative word has no bits: it clears all six switches.
@@ -105,6 +117,10 @@ struct ldkram {
   bool converted() const { return (flags & kConverted) != 0; }
   void set_by_class(bool on);
   void set_converted(bool on);
+  KX_BYTE_SWITCH(get_ch, set_ch, CH)
+  // Bit 0 of its byte; the byte's other bits stay.
+  bool get_ena_cl() const { return (ENA_CL & 1) != 0; }
+  void set_ena_cl(bool on);
   // Bits: CH, by class, class allowed, converted.
   int32_t to_flags() const;
   void from_flags(int32_t word);
@@ -143,6 +159,10 @@ struct lartkram {
   uint8_t unused7;
 
   void init();
+  KX_BYTE_SWITCH(get_ch, set_ch, CH)
+  KX_BYTE_SWITCH(get_bycl, set_bycl, BYCL)
+  KX_BYTE_SWITCH(get_ena_cl, set_ena_cl, ENA_CL)
+  KX_BYTE_SWITCH(get_dash, set_dash, DASH)
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
   // The line-type attribute: LART as the index with the resource's name,
@@ -174,6 +194,15 @@ struct linienkram {
   uint8_t padding;
 
   void init();
+  KX_BYTE_SWITCH(get_ch, set_ch, CH)
+  KX_BYTE_SWITCH(get_bycl, set_bycl, BYCL)
+  KX_BYTE_SWITCH(get_ena_cl, set_ena_cl, ENA_CL)
+  KX_BYTE_SWITCH(get_dash, set_dash, DASH)
+  // The two bits of the flag byte; its other bits stay.
+  bool by_class() const { return (flags & ldkram::kByClass) != 0; }
+  bool converted() const { return (flags & ldkram::kConverted) != 0; }
+  void set_by_class(bool on);
+  void set_converted(bool on);
   // Bits: CH, BYCL, by class, class allowed, DASH, converted.
   int32_t to_flags() const;
   void from_flags(int32_t word);
@@ -215,9 +244,17 @@ struct musterkram9_tag {
   int32_t value2;
 
   static constexpr int32_t kMaxName = 69;
+  static constexpr int32_t kEnabHatch = 1, kEnabGradient = 2, kEnabImage = 4;
 
   void init();
   void init_class();
+  // The fill kinds allowed, one bit of Flags each; the other bits stay.
+  bool enab_hatch() const;
+  void set_enab_hatch(bool on);
+  bool enab_gradient() const;
+  void set_enab_gradient(bool on);
+  bool enab_image() const;
+  void set_enab_image(bool on);
   void clear_insertion_text();
   // The three fill kinds (hatch, gradient, image) allowed or not at once;
   // clear_all_kinds sets them to the negation of its argument.
@@ -780,11 +817,25 @@ struct verlaufkram {
   double reals[5];
   double reserved_reals[10];
   void init();
+  // The gradient switches of bits 0..4, as the gradient attribute's; the
+  // other bits stay.
+  bool is_repeat() const;
+  void set_repeat(bool on);
+  bool is_mirror() const;
+  void set_mirror(bool on);
+  bool is_flip() const;
+  void set_flip(bool on);
+  bool is_keep_ratio() const;
+  void set_keep_ratio(bool on);
+  bool is_valid() const;
+  void set_valid(bool on);
   // Everything but the reserved areas, after resetting out.
   void to_verlauf14(verlauf14* out) const;
   // Bit 5: the four lengths held scaled by 1/1000 (-9876 stays).
   bool units_scaled() const { return (flags & 32) != 0; }
   void set_units_scaled(CallBackBlock* cb, bool on);
+  void set_units_scaled_on(CallBackBlock* cb) { set_units_scaled(cb, true); }
+  void set_units_scaled_off(CallBackBlock* cb) { set_units_scaled(cb, false); }
   void swap_bytes();
   // Three lines to the debug output: the name and kind, the flag word and
   // integers, the lengths and angle.
@@ -794,6 +845,7 @@ struct verlaufkram {
 };
 
 #pragma pack(pop)
+#undef KX_BYTE_SWITCH
 
 static_assert(sizeof(farbkram) == 10);
 static_assert(sizeof(ldkram) == 8);

@@ -35,6 +35,8 @@ struct schriftkram_alt {
   uint8_t style_use;
   uint8_t size_use;
 
+  // Empty name, style 0, 12 points, the three use flags clear.
+  void init();
   // The older "##Schriftattribute##" section, read only (a repeated start
   // marker is a bad line there).
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);

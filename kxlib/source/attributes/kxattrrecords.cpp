@@ -55,6 +55,17 @@ std::vector<uint8_t> ThicknessTable(CallBackBlock* cb) {
 }
 
 void SetBit(uint8_t& byte, uint8_t mask, bool on) { kx_set_byte_flags(byte, mask, on); }
+// The word with one flag set or cleared: the flag words of the packed
+// records are fields no reference may bind to.
+int32_t WithFlag(int32_t word, int32_t mask, bool on) {
+  kx_set_flags(word, mask, on);
+  return word;
+}
+
+// One bit of a record's flag word as a getter and a setter.
+#define KX_WORD_SWITCH(record, getter, setter, word, mask)        \
+  bool record::getter() const { return kx_has_flag(word, mask); } \
+  void record::setter(bool on) { word = WithFlag(word, mask, on); }
 
 }  // namespace
 
@@ -106,6 +117,7 @@ void ldkram::init() {
 }
 void ldkram::set_by_class(bool on) { SetBit(flags, kByClass, on); }
 void ldkram::set_converted(bool on) { SetBit(flags, kConverted, on); }
+void ldkram::set_ena_cl(bool on) { SetBit(ENA_CL, 1, on); }
 int32_t ldkram::to_flags() const {
   int32_t w = 0;
   if (CH) w |= 1;
@@ -117,7 +129,7 @@ int32_t ldkram::to_flags() const {
 void ldkram::from_flags(int32_t word) {
   CH = B(Bit(word, 0));
   set_by_class(Bit(word, 1));
-  SetBit(ENA_CL, 1, Bit(word, 2));
+  set_ena_cl(Bit(word, 2));
   set_converted(Bit(word, 3));
 }
 bool ldkram::equal(const ldkram& o) const {
@@ -185,6 +197,8 @@ void linienkram::init() {
   std::memset(this, 0, sizeof *this);
   LART = 0, LD = 1, LDM = -9876, flags = ldkram::kConverted, ENA_CL = 1;
 }
+void linienkram::set_by_class(bool on) { SetBit(flags, ldkram::kByClass, on); }
+void linienkram::set_converted(bool on) { SetBit(flags, ldkram::kConverted, on); }
 int32_t linienkram::to_flags() const {
   int32_t w = 0;
   if (CH) w |= 1;
@@ -197,9 +211,9 @@ int32_t linienkram::to_flags() const {
 }
 void linienkram::from_flags(int32_t word) {
   CH = B(Bit(word, 0)), BYCL = B(Bit(word, 1));
-  SetBit(flags, ldkram::kByClass, Bit(word, 2));
+  set_by_class(Bit(word, 2));
   ENA_CL = B(Bit(word, 3)), DASH = B(Bit(word, 4));
-  SetBit(flags, ldkram::kConverted, Bit(word, 5));
+  set_converted(Bit(word, 5));
 }
 bool linienkram::equal(const linienkram& o) const {
   if (CH != o.CH) return false;
@@ -283,6 +297,9 @@ void musterkram9_tag::set_all_kinds(bool on) {
   Flags = word;
 }
 void musterkram9_tag::clear_all_kinds(bool off) { set_all_kinds(!off); }
+KX_WORD_SWITCH(musterkram9_tag, enab_hatch, set_enab_hatch, Flags, kEnabHatch)
+KX_WORD_SWITCH(musterkram9_tag, enab_gradient, set_enab_gradient, Flags, kEnabGradient)
+KX_WORD_SWITCH(musterkram9_tag, enab_image, set_enab_image, Flags, kEnabImage)
 int32_t musterkram9_tag::to_flags() const {
   int32_t w = 0;
   const uint8_t bits[5] = {UseCl, EnabCl, IsFP, CH, IsHatchDummy};
@@ -399,7 +416,9 @@ bool musterkram9_tag::get_verlauf_einfuegeparameter(CallBackBlock*, verlauf14* v
 }
 
 void musterkram9_tag::set_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v) {
-  if (!v || !Cb(cb)) return;
+  // Without a host nothing is written: the module's stored one does not
+  // stand in here.
+  if (!v || !cb) return;
   const bool metre = v->is_metre_mode();
   // The stored lengths are always in metre mode.
   v->to_metre_mode(cb);
@@ -558,7 +577,8 @@ int32_t kk::class_index(CallBackBlock* cb) const {
   return JD_FindClassIndex(Cb(cb), n);
 }
 int32_t kk::class_index_or_active(CallBackBlock* cb) const {
-  CallBackBlock* c = Cb(cb);
+  // A null host answers 0; the module's stored one does not stand in.
+  CallBackBlock* c = cb;
   if (!c) return 0;
   if (kx_has_flag(flags, kx_class_use)) {
     TXString n;
@@ -672,7 +692,7 @@ void WriteArrows(CallBackBlock* cb, KDObjectHandle h, const ArrowSettings& a) {
 }
 bool ArrowTargetIsParametric(KDObjectHandle h) { return h && gSDK && gSDK->GetObjectType(h) == 86; }
 bool ArrowByClass(CallBackBlock* cb, KDObjectHandle h) {
-  return h ? JD_GetArrowHeadsByClass(Cb(cb), h) : gSDK->GetDefaultArrowHeadsByClass();
+  return h ? JD_GetArrowHeadsByClass(Cb(cb), h) : JD_GetDefaultArrowHeadsByClass(Cb(cb));
 }
 // Step 3 and 4 of applying one part: its own value, or the class's.
 template <class SetValue>
@@ -689,7 +709,7 @@ void ApplyArrowPart(CallBackBlock* cb, KDObjectHandle h, bool byClass, const boo
     WriteArrows(cb, h, a);
     JD_SetArrowHeadsByClass(Cb(cb), h);
   } else {
-    gSDK->SetDefaultArrowHeadsByClass();
+    JD_SetDefaultArrowHeadsByClass(Cb(cb));
   }
 }
 template <class Apply>
@@ -1350,6 +1370,11 @@ void verlaufkram::init() {
   std::memset(this, 0, sizeof *this);
   kind = -23, ints[2] = 1;
 }
+KX_WORD_SWITCH(verlaufkram, is_repeat, set_repeat, flags, verlauf14::kRepeat)
+KX_WORD_SWITCH(verlaufkram, is_mirror, set_mirror, flags, verlauf14::kMirror)
+KX_WORD_SWITCH(verlaufkram, is_flip, set_flip, flags, verlauf14::kFlip)
+KX_WORD_SWITCH(verlaufkram, is_keep_ratio, set_keep_ratio, flags, verlauf14::kKeepRatio)
+KX_WORD_SWITCH(verlaufkram, is_valid, set_valid, flags, verlauf14::kValid)
 void verlaufkram::swap_bytes() {
   static const kx_swap_field f[] = {{0, 4, 2}, {264, 2, 1}, {268, 4, 14}, {328, 8, 15}};
   kx_swap_record(*this, f);

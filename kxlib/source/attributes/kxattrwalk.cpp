@@ -375,7 +375,7 @@ void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klass
     const KDObjectHandle o = pending.back();
     pending.pop_back();
     if (kx_object_type(o) == 0) continue;
-    const int32_t c = gSDK->GetObjectClass(o);
+    const int32_t c = JD_GetObjectClass(Cb(cb), o);
     for (int i = 0; i < params.anzahl_ausschluss && i < 5; ++i)
       if (params.ausschluss[i] == c) {
         if (anzahl[i] < kPerClass) objekte[i][anzahl[i]++] = o;

@@ -592,6 +592,10 @@ void fontkram::to_fontkram14(fontkram14* out) const {
   style.copy_to(&out->style);
   size.to_schriftgroessekram14(&out->size);
 }
+void schriftkram_alt::init() {
+  std::memset(this, 0, sizeof *this);
+  points = 12;
+}
 int32_t fontkram::from_schriftkram_alt(CallBackBlock* cb, const schriftkram_alt* old) {
   if (!old) return -9876;
   std::memcpy(face.name, old->name, sizeof face.name);

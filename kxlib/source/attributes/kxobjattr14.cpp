@@ -591,7 +591,8 @@ void musterkram14::export_tag(kxerror& out, musterkram9_tag* r) {
   if (ResourceKindOf(fuellart) && has_verlauf()) {
     verlauf14 v = verlauf;
     v.kind = int16_t(fuellart);
-    r->set_verlauf_einfuegeparameter(nullptr, &v);
+    // A record conversion takes no host: the module's stored one.
+    r->set_verlauf_einfuegeparameter(gHostCallBack, &v);
   }
 }
 void musterkram14::dump(char* buffer, size_t size) const {
@@ -875,7 +876,9 @@ bool attrkram10::from_attrkram9(const attrkram9* source) {
   l.take_ldkram14(t);
   l.set_used(t.is_used());
   kxerror ignored;
-  linienkram stored;
+  // The export keeps the target's padding byte: starting from the line
+  // init() gave keeps that byte 0 rather than whatever the stack held.
+  linienkram stored = line;
   l.export_tag(ignored, &stored);
   std::memcpy(&line, &stored, sizeof line);
   return true;
