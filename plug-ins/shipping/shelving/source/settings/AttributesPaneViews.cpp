@@ -532,13 +532,23 @@ void ShelfAttributesView::AddClassEntry(const TXString& text) {
   gSDK->AddChoiceWithImage(fDialog->GetDialogID(), fClass.GetControlID(), text, TXString());
 }
 
-bool ShelfAttributesView::RouteEvent(TControlID id, int32_t eventData) {
-  if (fPreview && fPreview->RouteEvent(id, eventData)) return true;
-  if (fGroups && fGroups->RouteEvent(id, eventData)) return true;
-  for (AttributesSubView* v : fFillViews)
+bool ShelfAttributesView::RouteEvent(TControlID id, int32_t eventData) { return RouteEvent(id, eventData, false); }
+
+// The pane's own five controls first, then its sub-views: the solid fill,
+// the two pens, the other fills, the group list last. Its symbol preview is
+// the dialog's to route, before any pane.
+bool ShelfAttributesView::RouteEvent(TControlID id, int32_t eventData, bool negativeItemCode) {
+  if (RouteOwnEvent(id, eventData)) return true;
+  std::vector<AttributesSubView*> subViews;
+  for (size_t i = 0; i < fFillViews.size() && i < 2; ++i) subViews.push_back(fFillViews[i]);
+  subViews.insert(subViews.end(), fPenViews.begin(), fPenViews.end());
+  for (size_t i = 2; i < fFillViews.size(); ++i) subViews.push_back(fFillViews[i]);
+  for (AttributesSubView* v : subViews)
     if (v->RouteEvent(id, eventData)) return true;
-  for (AttributesSubView* v : fPenViews)
-    if (v->RouteEvent(id, eventData)) return true;
+  return fGroups && fGroups->RouteListEvent(id, negativeItemCode);
+}
+
+bool ShelfAttributesView::RouteOwnEvent(TControlID id, int32_t eventData) {
   if (id != fClass.GetControlID() && id != fFill.GetControlID() && id != fPen.GetControlID() &&
       id != fTextureMode.GetControlID() && id != fTexture.GetControlID())
     return false;

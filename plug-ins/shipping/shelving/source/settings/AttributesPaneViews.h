@@ -342,9 +342,8 @@ class ShelfAttributesView : public DialogView, public IShelfAttributesView, publ
   YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
   bool RouteEvent(TControlID id, int32_t eventData) override;
-  bool RouteListEvent(TControlID id, bool negativeItemCode) {
-    return fGroups && fGroups->RouteListEvent(id, negativeItemCode);
-  }
+  // As above; the group list reads the sign of the host's item code.
+  bool RouteEvent(TControlID id, int32_t eventData, bool negativeItemCode);
 
   void SelectFillStyle(int32_t index) override { fFill.SelectItem(int16_t(index)); }
   void SelectPenStyle(int32_t index) override { fPen.SelectItem(int16_t(index)); }
@@ -375,6 +374,8 @@ class ShelfAttributesView : public DialogView, public IShelfAttributesView, publ
   std::vector<AttributesSubView*> fPenViews;
   SymbolPreviewView* fPreview = nullptr;
   int32_t fTextureListId = -1;
+
+  bool RouteOwnEvent(TControlID id, int32_t eventData);
 };
 
 }  // namespace Shelving

@@ -578,12 +578,13 @@ void BackDetailsSwapPaneView::AlignOwnControls() {
   if (fChildren[4]) fChildren[4]->AlignOwnControls();
 }
 
+// The details, the top and bottom, the left and right, then the back kind;
+// the symbol preview is the dialog's to route, before any pane.
 bool BackDetailsSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
-  for (int i = 0; i < 4; ++i)
+  for (int i : {1, 2, 3, 0})
     if (auto* routed = dynamic_cast<IRoutedView*>(fChildren[i]); routed && routed->RouteEvent(id, eventData))
       return true;
-  auto* preview = dynamic_cast<SymbolPreviewView*>(fChildren[4]);
-  return preview && preview->RouteEvent(id, eventData);
+  return false;
 }
 
 }  // namespace Shelving

@@ -98,10 +98,12 @@ void CabinetMaterialManagerSwapPaneView::SetHelpTexts() {
     if (v) v->SetHelpTexts();
 }
 
+// After the list (its own event, with the item code's sign): the details,
+// the search and replace, the sets.
 bool CabinetMaterialManagerSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
-  if (fSets && fSets->RouteEvent(id, eventData)) return true;
+  if (fDetails && fDetails->RouteEvent(id, eventData)) return true;
   if (fSearchAndReplace && fSearchAndReplace->RouteEvent(id, eventData)) return true;
-  return fDetails && fDetails->RouteEvent(id, eventData);
+  return fSets && fSets->RouteEvent(id, eventData);
 }
 
 }  // namespace Shelving

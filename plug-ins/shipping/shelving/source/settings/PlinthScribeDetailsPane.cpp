@@ -78,11 +78,12 @@ void PlinthScribeDetailsSwapPaneView::SetHelpTexts() {
     if (v) v->SetHelpTexts();
 }
 
+// The scribe's controls, then the plinth's; the symbol preview is the
+// dialog's to route, before any pane.
 bool PlinthScribeDetailsSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
-  for (DialogView* v : {fPlinthDetails, fScribeDetails})
+  for (DialogView* v : {fScribeDetails, fPlinthDetails})
     if (auto* routed = dynamic_cast<IRoutedView*>(v); routed && routed->RouteEvent(id, eventData)) return true;
-  auto* preview = dynamic_cast<SymbolPreviewView*>(fSymbolPreview);
-  return preview && preview->RouteEvent(id, eventData);
+  return false;
 }
 
 }  // namespace Shelving

@@ -574,9 +574,7 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, YDDialogEv
   if (fGeneralDimensionView && fGeneralDimensionView->RouteDetailsEvent(controlID, eventData)) return;
   if (fSwapControllerView && fSwapControllerView->RouteEvent(controlID, eventData)) return;
   // The group list reads the sign of the host's item code.
-  if (fAttributesView && (fAttributesView->RouteListEvent(controlID, negativeItemCode) ||
-                          fAttributesView->RouteEvent(controlID, eventData)))
-    return;
+  if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData, negativeItemCode)) return;
   if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
   if (fCustomDefaultsView && fCustomDefaultsView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerSwapPaneView &&
