@@ -245,16 +245,19 @@ TEST_F(CabinetSettingsDialogTest, TheComponentsBorrowTheRunsListsPicksGroupsAndM
     std::vector<const void*> lists;
     size_t groups = 0, materials = 0;
     bool pathsGiven = false;
-    int32_t RunDialog() override {
-      ran = true;
-      DialogResourceLists& l = Lists();
-      lists = {l.legs, l.handles, l.textures, l.hatches, l.tiles, l.gradients, l.images};
-      pathsGiven = l.customDocument && l.customLibrary && l.customBrowse;
-      groups = size_t(GroupSelection().GetCount());
-      materials = Materials().GetMaterials().size();
-      return 1;
+    // Asked for while the run's dialog is run, with the run's records lent.
+    int16_t GetContextualHelpIndex() const override {
+      auto* self = const_cast<Watched*>(this);
+      self->ran = true;
+      DialogResourceLists& l = self->Lists();
+      self->lists = {l.legs, l.handles, l.textures, l.hatches, l.tiles, l.gradients, l.images};
+      self->pathsGiven = l.customDocument && l.customLibrary && l.customBrowse;
+      self->groups = size_t(self->GroupSelection().GetCount());
+      self->materials = self->Materials().GetMaterials().size();
+      return CabinetSettingsDialogComponents::GetContextualHelpIndex();
     }
   } components;
+  Script("ok", [](ydhost::UIDialog&) {});
   FurnitureDialogResources resources;
   components.resources = &resources;
   EXPECT_TRUE(RunFurnitureSettingsDialog(resources, object, RJTransformMatrix(), components, false));

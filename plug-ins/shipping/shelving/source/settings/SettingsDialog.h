@@ -496,7 +496,7 @@ class FurnitureSettingsDialogComponents {
   void Build(FurnitureModel& model, MaterialManagerModel& materials, DialogResourceLists& lists,
              SectionSelectionModel& selection, SectionSelectionModel& hover, ConstructionGroupSelection& groups,
              ClassModel& classes, bool defaults, FurnitureModel* fittings);
-  virtual int32_t RunDialog() { return Run(); }
+  int32_t RunDialog() { return Run(); }
   // 1 when the user confirmed with OK.
   int32_t Run();
 
@@ -505,9 +505,6 @@ class FurnitureSettingsDialogComponents {
   static constexpr PreviewSizeRecord kPreviewSize{50, 50, 0};
   static constexpr PreviewSizeRecord kSymbolPreviewSize{50, 50, 5};
 
-  // The kind's number: cabinet 1, shelf 2, wardrobe 3, cupboard 4.
-  virtual int32_t FurnitureKind() const = 0;
-  virtual int16_t GetContextualHelpIndex() const = 0;
 
   FurnitureSettingsDialog& Dialog() { return *fDialog; }
   FurnitureSettingsPreviewView& PreviewView() { return *fPreviewView; }
@@ -567,66 +564,61 @@ class FurnitureSettingsDialogComponents {
   TControlID FirstHiddenPaneID() const { return fFirstHiddenPaneID; }
 
  protected:
-  // The kind's choices, in the order Build asks for them. The base's are
-  // the shelf family's; a kind without its own dialog or kind view has none.
+  // The kind's choices, in their slot order. The base's are the shelf
+  // family's; a kind without its own dialog, kind view or help index has
+  // none. Pane 0 and the corpus design inside it: the shelf family's place
+  // no design view and show none.
+  virtual std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(
+      FurnitureSettingsGeneralSwapPanePresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) = 0;
-  virtual std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model);
-  virtual std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter();
+  virtual std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList);
+  virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
+                                                                          FurnitureSettingsSectionPresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
       FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups,
       MaterialListPresenter* materialList);
+  virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model);
+  virtual std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
+                                                                ViewBasedDialog& dialog);
+  virtual std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
+                                                                  FurnitureSettingsFrontPresenter* presenter);
+  virtual std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups);
   virtual std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                          FurnitureSettingsShelfBackPresenter* presenter) = 0;
-  virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(
-      FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList);
-  virtual std::unique_ptr<FurnitureSettingsScribeView> CreateScribeView(ViewBasedDialog& dialog,
-                                                                        FurnitureSettingsScribePresenter* presenter);
-  virtual std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
-      FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
-      MaterialListPresenter* materialList);
-  virtual std::unique_ptr<FurnitureSettingsSectionPresenter> CreateSectionPresenter(
-      FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList);
   virtual std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
       DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
       ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
       bool defaults);
-  // Pane 0 and the corpus design inside it (the shelf family's place no
-  // design view and show none).
-  virtual std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(
-      FurnitureSettingsGeneralSwapPanePresenter* presenter);
-  virtual std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,
-                                                                   ViewBasedDialog& dialog);
-  // The construction-group list's width and height in characters.
-  virtual ConstructionGroupLayout GetConstructionGroupLayout() const { return {20, 50, 0}; }
-  // Run right after the material list presenter is made.
-  virtual void ConfigureMaterialList(MaterialListPresenter&) {}
-  // Made first: it loads saved designs of the kind for the custom defaults.
-  virtual std::unique_ptr<YDFurniturePluginObjectUpdater> CreatePluginObjectUpdater();
+  virtual std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter();
   virtual std::unique_ptr<ShelfAttributesPresenter> CreateAttributesPresenter(AttributesModel* model,
                                                                               IResourceList& textures);
+  virtual std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
+      FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList);
+  virtual std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model);
+  // Made first: it loads saved designs of the kind for the custom defaults.
+  virtual std::unique_ptr<YDFurniturePluginObjectUpdater> CreatePluginObjectUpdater();
   virtual std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
                                                                            GeneralDimensionPresenter* presenter);
-  virtual std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
-                                                                  FurnitureSettingsFrontPresenter* presenter);
-  virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model);
-  virtual std::unique_ptr<FurnitureSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
-                                                                ViewBasedDialog& dialog);
-  virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
-                                                                          FurnitureSettingsSectionPresenter* presenter);
-  virtual std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
-      FurnitureModel& model, AttributesConstructionGroupPresenter* groups);
-  // Panes 3 and 4. The shelf family's views take the control IDs of the
-  // real ones but show nothing.
-  virtual std::unique_ptr<SymbolPreviewView> CreateBackSymbolPreviewView(ViewBasedDialog& dialog,
-                                                                         SymbolPreviewPresenter* presenter,
-                                                                         const TControlID ids[8]);
-  virtual std::unique_ptr<BackDetailsSwapPaneView> CreateBackDetailsSwapPaneView(BackDetailsSwapPanePresenter* p);
+  // The construction-group list's width and height in characters.
+  virtual ConstructionGroupLayout GetConstructionGroupLayout() const { return {20, 50, 0}; }
+  virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(
+      FurnitureModel& model, AttributesConstructionGroupPresenter* groups, MaterialListPresenter* materialList);
+  virtual std::unique_ptr<FurnitureSettingsScribeView> CreateScribeView(ViewBasedDialog& dialog,
+                                                                        FurnitureSettingsScribePresenter* presenter);
   virtual std::unique_ptr<DialogView> CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter);
-  virtual std::unique_ptr<DialogView> CreateBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter);
+  virtual std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,
+                                                                   ViewBasedDialog& dialog);
+  // Run right after the material list presenter is made.
+  virtual void ConfigureMaterialList(MaterialListPresenter&) {}
+  virtual std::unique_ptr<BackDetailsSwapPaneView> CreateBackDetailsSwapPaneView(BackDetailsSwapPanePresenter* p);
   virtual std::unique_ptr<DialogView> CreateDadoRabbetTopBottomView(ViewBasedDialog& dialog,
                                                                     BackDetailsDadoRabbetTopBottomPresenter* presenter);
   virtual std::unique_ptr<DialogView> CreateDadoRabbetLeftRightView(ViewBasedDialog& dialog,
                                                                     BackDetailsDadoRabbetLeftRightPresenter* presenter);
+  virtual std::unique_ptr<DialogView> CreateBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter);
   virtual std::unique_ptr<PlinthScribeDetailsSwapPaneView> CreatePlinthScribeDetailsSwapPaneView(
       PlinthScribeDetailsSwapPanePresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsPlinthView> CreateDetailsPlinthView(ViewBasedDialog& dialog,
@@ -636,12 +628,28 @@ class FurnitureSettingsDialogComponents {
   virtual std::unique_ptr<SymbolPreviewView> CreateDetailsSymbolPreviewView(ViewBasedDialog& dialog,
                                                                             SymbolPreviewPresenter* presenter,
                                                                             const TControlID ids[8]);
+  // The views of panes 3 and 4, the back details and the plinth and scribe
+  // details, above and here: the shelf family's take the control IDs of the
+  // real ones but show nothing.
+  virtual std::unique_ptr<SymbolPreviewView> CreateBackSymbolPreviewView(ViewBasedDialog& dialog,
+                                                                         SymbolPreviewPresenter* presenter,
+                                                                         const TControlID ids[8]);
   // The view-dependent dimensions: their swap pane and the pane inside the
   // general pane (the shelf family's show nothing).
   virtual std::unique_ptr<ViewDependentDimensionsSwapPaneView> CreateViewDependentDimensionsSwapPaneView(
       ViewDependentDimensionsSwapPanePresenter* presenter);
   virtual std::unique_ptr<ViewDependentDimensionsView> CreateViewDependentDimensionsView(
       ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter);
+
+ public:
+  virtual int16_t GetContextualHelpIndex() const = 0;
+  // The kind's number: cabinet 1, shelf 2, wardrobe 3, cupboard 4. Two
+  // rules differ on it: the components' own list of operations ends with
+  // the help index and has no kind number, while the cabinet components'
+  // account gives the factory base a kind number that every kind answers,
+  // as the last of its operations. The cabinet components' account defines
+  // that number, so it is kept, after the help index.
+  virtual int32_t FurnitureKind() const = 0;
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
