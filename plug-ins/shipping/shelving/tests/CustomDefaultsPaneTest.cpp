@@ -115,8 +115,9 @@ class CustomDefaultsPaneTest : public ShelvingTest {
     format.AddFieldReal(TXString("Depth"), 400);
     model = std::make_unique<FurnitureModel>(900, 1500, 350);
     symbols = std::make_unique<TestSymbols>(*model);
-    presenter = std::make_unique<Presenter>(document, custom, browse, *model, classes, *symbols, updater, nullptr,
-                                            11037, true);
+    presenter = std::make_unique<Presenter>(document, custom, browse, *model, classes, updater, *symbols,
+                                            std::make_unique<ShelfCustomDefaultsPaths>(), nullptr, 11039, 11037,
+                                            nullptr, nullptr, true);
     presenter->SetView(&view);
   }
   void TearDown() override {

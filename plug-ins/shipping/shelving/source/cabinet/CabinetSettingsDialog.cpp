@@ -55,16 +55,15 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> CabinetSettingsDialogComponent
   return std::make_unique<CabinetPlinthPresenter>(model, legs, groups, materialList);
 }
 
-// Built, as every kind's, on what the presenter's own account gives it (the
-// base's creator says why the updater dialog's table, the general dimension
-// presenter and the material list presenter are not passed on).
+// Built as the base builds the shelf's, with the cabinet's paths.
 std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
-    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
     bool defaults) {
-  return std::make_unique<CabinetCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary,
-                                                          *lists.customBrowse, model, classes, symbols, updater,
-                                                          groups, SaveDialogTable(), defaults);
+  return std::make_unique<CabinetCustomDefaultsPresenter>(
+      *lists.customDocument, *lists.customLibrary, *lists.customBrowse, model, classes, updater, symbols,
+      std::make_unique<WardrobeCustomDefaultsPaths>(), groups, UpdaterDialogTable(), SaveDialogTable(), dimensions,
+      ListPresenter(), defaults);
 }
 
 // The material list's settings go under the dialog's own category, the

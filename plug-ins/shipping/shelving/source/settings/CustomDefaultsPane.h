@@ -27,6 +27,8 @@
 namespace Shelving {
 
 class SectionSelectionModel;
+class GeneralDimensionPresenter;
+class MaterialListPresenter;
 struct CustomDefaultRequest;
 
 class ICustomDefaultsView {
@@ -141,13 +143,24 @@ constexpr int16_t kWardrobeSavedNotice = 7;
 template <class PathsT, class LoaderT, int16_t SavedNoticeIndex>
 class CustomDefaultsPresenterTemplate : public CustomDefaultsPresenter {
  public:
+  // Built as the dialog components wire it: the three lists, the model, the
+  // class model, the updater, the symbol definition, a new paths object,
+  // the construction groups, two string tables (the updater dialog's, then
+  // the save dialog's), the general dimension presenter, the material list
+  // presenter and the defaults flag. Two rules differ on what is kept: the
+  // wiring has the presenter keep the first table, unread, while the
+  // presenter's own list of fields holds only the save dialog's table and
+  // neither the general dimensions (reached as one of its children) nor
+  // the material list. The presenter's account defines its fields, so the
+  // three are taken and not kept.
   CustomDefaultsPresenterTemplate(IResourceList& document, IResourceList& customDefaults, IResourceList& browse,
-                                  FurnitureModel& model, ClassModel& classes, ISymbolDefinition& symbols,
-                                  IFurniturePluginObjectUpdater& updater,
-                                  AttributesConstructionGroupPresenter* groups, uint16_t saveDialogTable,
-                                  bool skipConfirmation)
-      : CustomDefaultsPresenter(std::make_unique<PathsT>(), document, customDefaults, browse, model, classes, symbols,
-                                updater, groups, saveDialogTable, skipConfirmation) {}
+                                  FurnitureModel& model, ClassModel& classes, IFurniturePluginObjectUpdater& updater,
+                                  ISymbolDefinition& symbols, std::unique_ptr<PathsT> paths,
+                                  AttributesConstructionGroupPresenter* groups, uint16_t /*updaterDialogTable*/,
+                                  uint16_t saveDialogTable, GeneralDimensionPresenter* /*dimensions*/,
+                                  MaterialListPresenter* /*materialList*/, bool skipConfirmation)
+      : CustomDefaultsPresenter(std::move(paths), document, customDefaults, browse, model, classes, symbols, updater,
+                                groups, saveDialogTable, skipConfirmation) {}
   void FillCategories(TXStringArray& texts) override { LoaderT(fCustom, fDocument, fParkedName).Fill(texts); }
   std::unique_ptr<SelectedCategoryPreserver> MakeCategoryPreserver() override {
     return std::make_unique<SelectedCategoryPreserverWithModelAndView<LoaderT>>(fCustom, fDocument, fParkedName,

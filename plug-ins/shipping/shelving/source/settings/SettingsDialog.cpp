@@ -15,15 +15,17 @@ namespace {
 constexpr int16_t kHelpLinks = 11028;
 constexpr int16_t kHelpTexts = 11040;
 constexpr int16_t kAboutTexts = 11070;
-// The save dialogs of the cupboard's and the wardrobe's custom defaults.
-// Two rules disagree on these tables: the wiring of the dialog components
-// hands the cupboard's presenter 11059 and 11044 and the wardrobe's 11060
-// and 11045, the second of each pair being the save dialog's table, while
-// the custom-defaults presenter's own record of its save dialog table gives
-// 11059 for the cupboard and 11060 for the wardrobe. The presenter's record
-// is the rule that defines what the table is and what the save dialog
-// reads, so it holds; the wiring only passes the value on.
+// Two rules disagree on the cupboard's and the wardrobe's tables: the
+// wiring of the dialog components hands the cupboard's presenter 11059 and
+// 11044 and the wardrobe's 11060 and 11045, the second of each pair being
+// the save dialog's table, while the custom-defaults presenter's own record
+// of its save dialog table gives 11059 for the cupboard and 11060 for the
+// wardrobe. The presenter's record is the rule that defines what the table
+// is and what the save dialog reads, so it holds for the second; the first
+// is the wiring's.
+constexpr uint16_t kCupboardFirstTable = 11059;
 constexpr uint16_t kCupboardSaveDialogTable = 11059;
+constexpr uint16_t kWardrobeFirstTable = 11060;
 constexpr uint16_t kWardrobeSaveDialogTable = 11060;
 constexpr TControlID kLinkButton = 12605;
 // The material pane's place among the panes of every furniture kind (the
@@ -641,22 +643,14 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogCompone
   return std::make_unique<FurnitureSettingsPlinthPresenter>(model, legs, groups, materialList);
 }
 
-// Two rules differ on what the custom-defaults presenter is built with: the
-// wiring of the dialog's panes hands it also the updater dialog's table
-// (11039, kept unread), the general dimension presenter and the material
-// list presenter, while the presenter's own account lists its fields and
-// has none of the three: it keeps only the save dialog's table, reaches the
-// general dimensions as one of its children and asks nothing of the
-// materials. The presenter's account defines the class, so it holds; the
-// creator keeps the wiring's parameters and passes on what the presenter
-// takes.
 std::unique_ptr<CustomDefaultsPresenter> FurnitureSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
-    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
     bool defaults) {
-  return std::make_unique<ShelfCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary,
-                                                        *lists.customBrowse, model, classes, symbols, updater, groups,
-                                                        SaveDialogTable(), defaults);
+  return std::make_unique<ShelfCustomDefaultsPresenter>(
+      *lists.customDocument, *lists.customLibrary, *lists.customBrowse, model, classes, updater, symbols,
+      std::make_unique<ShelfCustomDefaultsPaths>(), groups, UpdaterDialogTable(), SaveDialogTable(), dimensions,
+      ListPresenter(), defaults);
 }
 
 std::unique_ptr<YDFurniturePluginObjectUpdater> FurnitureSettingsDialogComponents::CreatePluginObjectUpdater() {
@@ -842,24 +836,26 @@ std::unique_ptr<ShelfAttributesPresenter> CupboardSettingsDialogComponents::Crea
   return std::make_unique<ShelfAttributesPresenter>(model, textures, 3);
 }
 
-// As the base's creator: what the presenter's own account gives it.
+// As the base's creator, with the cupboard's paths and tables.
 std::unique_ptr<CustomDefaultsPresenter> CupboardSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
-    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
     bool defaults) {
-  return std::make_unique<CupboardCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary, *lists.customBrowse,
-                                                           model, classes, symbols, updater, groups, kCupboardSaveDialogTable,
-                                                           defaults);
+  return std::make_unique<CupboardCustomDefaultsPresenter>(
+      *lists.customDocument, *lists.customLibrary, *lists.customBrowse, model, classes, updater, symbols,
+      std::make_unique<CupboardCustomDefaultsPaths>(), groups, kCupboardFirstTable, kCupboardSaveDialogTable,
+      dimensions, ListPresenter(), defaults);
 }
 
-// As the base's creator: what the presenter's own account gives it.
+// As the base's creator, with the wardrobe's paths and tables.
 std::unique_ptr<CustomDefaultsPresenter> WardrobeSettingsDialogComponents::CreateCustomDefaultsPresenter(
     DialogResourceLists& lists, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
-    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter*,
+    ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groups, GeneralDimensionPresenter* dimensions,
     bool defaults) {
-  return std::make_unique<WardrobeCustomDefaultsPresenter>(*lists.customDocument, *lists.customLibrary, *lists.customBrowse,
-                                                           model, classes, symbols, updater, groups, kWardrobeSaveDialogTable,
-                                                           defaults);
+  return std::make_unique<WardrobeCustomDefaultsPresenter>(
+      *lists.customDocument, *lists.customLibrary, *lists.customBrowse, model, classes, updater, symbols,
+      std::make_unique<WardrobeCustomDefaultsPaths>(), groups, kWardrobeFirstTable, kWardrobeSaveDialogTable,
+      dimensions, ListPresenter(), defaults);
 }
 
 std::unique_ptr<FurnitureSettingsDialog> WardrobeSettingsDialogComponents::CreateDialog(

@@ -757,6 +757,9 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<YDFurniturePluginObjectUpdater> fUpdater;
   AttributesConstructionGroupPresenter* GroupPresenter() const { return fGroupPresenter.get(); }
   MaterialListPresenter* ListPresenter() const { return fListPresenter.get(); }
+  // The custom-defaults presenter's two tables: the updater dialog's, then
+  // the save dialog's.
+  uint16_t UpdaterDialogTable() const { return 11039; }
   uint16_t SaveDialogTable() const { return 11037; }
 
  private:
