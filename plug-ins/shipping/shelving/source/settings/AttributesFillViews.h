@@ -28,15 +28,22 @@ class IAttributesFillPatternView {
   virtual void EnableBackColor(bool enable) = 0;
 };
 
+class IAttributesFillNoneView;
+
 class AttributesFillNonePresenter : public IAttributeSubViewPresenter {
  public:
+  void SetView(IAttributesFillNoneView* view) { fView = view; }
   void Initialise() override {}
   void SetModel(AttributesModel*) override {}
   void SetEnabled(bool) override {}
+
+ private:
+  IAttributesFillNoneView* fView = nullptr;
 };
 
 class AttributesFillSolidPresenter : public IAttributeSubViewPresenter {
  public:
+  explicit AttributesFillSolidPresenter(AttributesModel* model = nullptr) : fModel(model) {}
   void SetView(IAttributesFillSolidView* view) { fView = view; }
   void Initialise() override;
   void SetModel(AttributesModel* model) override { fModel = model; }
@@ -50,6 +57,7 @@ class AttributesFillSolidPresenter : public IAttributeSubViewPresenter {
 
 class AttributesFillPatternPresenter : public IAttributeSubViewPresenter {
  public:
+  explicit AttributesFillPatternPresenter(AttributesModel* model = nullptr) : fModel(model) {}
   void SetView(IAttributesFillPatternView* view) { fView = view; }
   void Initialise() override;
   void SetModel(AttributesModel* model) override { fModel = model; }
@@ -131,19 +139,31 @@ class AttributesFillResourcePresenter : public IAttributeSubViewPresenter {
 // kind's list and model fields.
 class AttributesFillHatchPresenter : public AttributesFillResourcePresenter {
  public:
-  explicit AttributesFillHatchPresenter(IResourceList& list) : AttributesFillResourcePresenter(Hatch(list)) {}
+  AttributesFillHatchPresenter(AttributesModel* model, IResourceList& list)
+      : AttributesFillResourcePresenter(Hatch(list)) {
+    SetModel(model);
+  }
 };
 class AttributesFillTilePresenter : public AttributesFillResourcePresenter {
  public:
-  explicit AttributesFillTilePresenter(IResourceList& list) : AttributesFillResourcePresenter(Tile(list)) {}
+  AttributesFillTilePresenter(AttributesModel* model, IResourceList& list)
+      : AttributesFillResourcePresenter(Tile(list)) {
+    SetModel(model);
+  }
 };
 class AttributesFillGradientPresenter : public AttributesFillResourcePresenter {
  public:
-  explicit AttributesFillGradientPresenter(IResourceList& list) : AttributesFillResourcePresenter(Gradient(list)) {}
+  AttributesFillGradientPresenter(AttributesModel* model, IResourceList& list)
+      : AttributesFillResourcePresenter(Gradient(list)) {
+    SetModel(model);
+  }
 };
 class AttributesFillImagePresenter : public AttributesFillResourcePresenter {
  public:
-  explicit AttributesFillImagePresenter(IResourceList& list) : AttributesFillResourcePresenter(Image(list)) {}
+  AttributesFillImagePresenter(AttributesModel* model, IResourceList& list)
+      : AttributesFillResourcePresenter(Image(list)) {
+    SetModel(model);
+  }
 };
 
 }  // namespace Shelving

@@ -86,13 +86,25 @@ class IAttributesPenNoneView {
 // Pane 71; its right edge lines up with the other fill sub-panes'.
 class AttributesFillNoneView : public AttributesEmptySubView, public IAttributesFillNoneView {
  public:
-  explicit AttributesFillNoneView(ViewBasedDialog& dialog) : AttributesEmptySubView(dialog, 71) {}
+  AttributesFillNoneView(ViewBasedDialog& dialog, AttributesFillNonePresenter* presenter)
+      : AttributesEmptySubView(dialog, 71), fPresenter(presenter) {
+    if (fPresenter) fPresenter->SetView(this);
+  }
   void AlignInnerRightEdges(uint16_t group, int16_t mode) override { AlignEdges({&fPane}, group, mode, false); }
+
+ private:
+  AttributesFillNonePresenter* fPresenter;
 };
 // Pane 81, which lines up nothing.
 class AttributesPenNoneView : public AttributesEmptySubView, public IAttributesPenNoneView {
  public:
-  explicit AttributesPenNoneView(ViewBasedDialog& dialog) : AttributesEmptySubView(dialog, 81) {}
+  AttributesPenNoneView(ViewBasedDialog& dialog, AttributesPenNonePresenter* presenter)
+      : AttributesEmptySubView(dialog, 81), fPresenter(presenter) {
+    if (fPresenter) fPresenter->SetView(this);
+  }
+
+ private:
+  AttributesPenNonePresenter* fPresenter;
 };
 
 class AttributesFillSolidView : public AttributesSubView, public IAttributesFillSolidView {

@@ -36,15 +36,22 @@ class IAttributesPenDashView {
   virtual void EnableLineStyle(bool enable) = 0;
 };
 
+class IAttributesPenNoneView;
+
 class AttributesPenNonePresenter : public IAttributeSubViewPresenter {
  public:
+  void SetView(IAttributesPenNoneView* view) { fView = view; }
   void Initialise() override {}
   void SetModel(AttributesModel*) override {}
   void SetEnabled(bool) override {}
+
+ private:
+  IAttributesPenNoneView* fView = nullptr;
 };
 
 class AttributesPenSolidPresenter : public IAttributeSubViewPresenter {
  public:
+  explicit AttributesPenSolidPresenter(AttributesModel* model = nullptr) : fModel(model) {}
   void SetView(IAttributesPenSolidView* view) { fView = view; }
   void Initialise() override;
   void SetModel(AttributesModel* model) override { fModel = model; }
@@ -60,6 +67,7 @@ class AttributesPenSolidPresenter : public IAttributeSubViewPresenter {
 
 class AttributesPenDashPresenter : public IAttributeSubViewPresenter {
  public:
+  explicit AttributesPenDashPresenter(AttributesModel* model = nullptr) : fModel(model) {}
   void SetView(IAttributesPenDashView* view) { fView = view; }
   void Initialise() override;
   void SetModel(AttributesModel* model) override { fModel = model; }

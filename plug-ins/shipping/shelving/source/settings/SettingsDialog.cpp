@@ -1235,22 +1235,30 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fFillSwapView = std::make_unique<AttributesFillSwapView>();
   fAttributesView->SetFillSwapView(fFillSwapView.get());
   // The fill sub-panes in the order none, solid, pattern, hatch, tile,
-  // gradient, image; then the pen sub-panes none, solid, dash.
+  // gradient, image, each view over its presenter; then the pen sub-panes
+  // none, solid, dash. The presenters work on the chosen group's model.
   auto fillNone = std::make_unique<AttributesFillNonePresenter>();
-  auto fillSolid = std::make_unique<AttributesFillSolidPresenter>();
-  auto fillPattern = std::make_unique<AttributesFillPatternPresenter>();
-  auto hatch = std::make_unique<AttributesFillHatchPresenter>(*fLists->hatches);
-  auto tile = std::make_unique<AttributesFillTilePresenter>(*fLists->tiles);
-  auto gradient = std::make_unique<AttributesFillGradientPresenter>(*fLists->gradients);
-  auto image = std::make_unique<AttributesFillImagePresenter>(*fLists->images);
+  auto fillNoneView = std::make_unique<AttributesFillNoneView>(d, fillNone.get());
+  auto fillSolid = std::make_unique<AttributesFillSolidPresenter>(current);
+  auto fillSolidView = std::make_unique<AttributesFillSolidView>(d, fillSolid.get());
+  auto fillPattern = std::make_unique<AttributesFillPatternPresenter>(current);
+  auto fillPatternView = std::make_unique<AttributesFillPatternView>(d, fillPattern.get());
+  auto hatch = std::make_unique<AttributesFillHatchPresenter>(current, *fLists->hatches);
+  auto hatchView = std::make_unique<AttributesFillHatchView>(d, hatch.get());
+  auto tile = std::make_unique<AttributesFillTilePresenter>(current, *fLists->tiles);
+  auto tileView = std::make_unique<AttributesFillTileView>(d, tile.get());
+  auto gradient = std::make_unique<AttributesFillGradientPresenter>(current, *fLists->gradients);
+  auto gradientView = std::make_unique<AttributesFillGradientView>(d, gradient.get());
+  auto image = std::make_unique<AttributesFillImagePresenter>(current, *fLists->images);
+  auto imageView = std::make_unique<AttributesFillImageView>(d, image.get());
   std::vector<std::unique_ptr<AttributesSubView>> fills;
-  fills.push_back(std::make_unique<AttributesFillNoneView>(d));
-  fills.push_back(std::make_unique<AttributesFillSolidView>(d, fillSolid.get()));
-  fills.push_back(std::make_unique<AttributesFillPatternView>(d, fillPattern.get()));
-  fills.push_back(std::make_unique<AttributesFillHatchView>(d, hatch.get()));
-  fills.push_back(std::make_unique<AttributesFillTileView>(d, tile.get()));
-  fills.push_back(std::make_unique<AttributesFillGradientView>(d, gradient.get()));
-  fills.push_back(std::make_unique<AttributesFillImageView>(d, image.get()));
+  fills.push_back(std::move(fillNoneView));
+  fills.push_back(std::move(fillSolidView));
+  fills.push_back(std::move(fillPatternView));
+  fills.push_back(std::move(hatchView));
+  fills.push_back(std::move(tileView));
+  fills.push_back(std::move(gradientView));
+  fills.push_back(std::move(imageView));
   for (auto& v : fills) {
     fAttributesView->AddFillView(v.get());
     fSubViews.push_back(std::move(v));
@@ -1268,12 +1276,15 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesView->SetPenSwapView(fPenSwapView.get());
   fAttributesPresenter->SetSwapViews(fFillSwapView.get(), fPenSwapView.get());
   auto penNone = std::make_unique<AttributesPenNonePresenter>();
-  auto penSolid = std::make_unique<AttributesPenSolidPresenter>();
-  auto penDash = std::make_unique<AttributesPenDashPresenter>();
+  auto penNoneView = std::make_unique<AttributesPenNoneView>(d, penNone.get());
+  auto penSolid = std::make_unique<AttributesPenSolidPresenter>(current);
+  auto penSolidView = std::make_unique<AttributesPenSolidView>(d, penSolid.get());
+  auto penDash = std::make_unique<AttributesPenDashPresenter>(current);
+  auto penDashView = std::make_unique<AttributesPenDashView>(d, penDash.get());
   std::vector<std::unique_ptr<AttributesSubView>> pens;
-  pens.push_back(std::make_unique<AttributesPenNoneView>(d));
-  pens.push_back(std::make_unique<AttributesPenSolidView>(d, penSolid.get()));
-  pens.push_back(std::make_unique<AttributesPenDashView>(d, penDash.get()));
+  pens.push_back(std::move(penNoneView));
+  pens.push_back(std::move(penSolidView));
+  pens.push_back(std::move(penDashView));
   for (auto& v : pens) {
     fAttributesView->AddPenView(v.get());
     fSubViews.push_back(std::move(v));
@@ -1291,7 +1302,6 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesPresenter->SetSymbolPreviewPresenter(fAttributesPreviewPresenter.get());
   fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
   for (auto& p : fillPresenters) {
-    p->SetModel(current);
     p->AddChild(fAttributesPreviewPresenter.get());
     fAttributesPresenter->AddSubPresenter(p.get());
     fSubPresenters.push_back(std::move(p));
