@@ -486,23 +486,6 @@ bool BackDetailsDadoRabbetLeftRightView::RouteEvent(TControlID id, int32_t event
   return RouteJointField(fOwner, fPresenter, fields, id, eventData);
 }
 
-ShelfBackDetailsView::ShelfBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter) {
-  DrawControlIDs(dialog, 10);  // header box (three), three group boxes, picture, three fields
-  if (presenter) presenter->SetView(this);
-}
-
-ShelfBackDetailsDadoRabbetTopBottomView::ShelfBackDetailsDadoRabbetTopBottomView(
-    ViewBasedDialog& dialog, BackDetailsDadoRabbetTopBottomPresenter* presenter) {
-  DrawControlIDs(dialog, 12);  // header box (three), three group boxes, two pictures, four fields
-  if (presenter) presenter->SetView(this);
-}
-
-ShelfBackDetailsDadoRabbetLeftRightView::ShelfBackDetailsDadoRabbetLeftRightView(
-    ViewBasedDialog& dialog, BackDetailsDadoRabbetLeftRightPresenter* presenter) {
-  DrawControlIDs(dialog, 10);  // header box (three), static text, two pictures, four fields
-  if (presenter) presenter->SetView(this);
-}
-
 // ---- the page ----
 
 BackDetailsSwapPaneView::BackDetailsSwapPaneView(BackDetailsSwapPanePresenter* presenter) : fPresenter(presenter) {

@@ -197,60 +197,6 @@ class BackDetailsDadoRabbetLeftRightPresenter : public DialogPresenter {
   IBackDetailsDadoRabbetLeftRightView* fView = nullptr;
 };
 
-// The shelf family's detail views: constructed like real ones, show nothing.
-class ShelfBackDetailsView : public DialogView, public IBackDetailsView {
- public:
-  ShelfBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter);
-  void SetImage(const TXString&) override {}
-  void SetThickness(double) override {}
-  void EnableThickness(bool) override {}
-  void ShowThickness(bool) override {}
-  void SetSetback(double) override {}
-  void EnableSetback(bool) override {}
-  void ShowSetback(bool) override {}
-  void SetGrooveWidth(double) override {}
-  void EnableGrooveWidth(bool) override {}
-  void ShowGrooveWidth(bool) override {}
-};
-
-class ShelfBackDetailsDadoRabbetTopBottomView : public DialogView, public IBackDetailsDadoRabbetTopBottomView {
- public:
-  ShelfBackDetailsDadoRabbetTopBottomView(ViewBasedDialog& dialog, BackDetailsDadoRabbetTopBottomPresenter* presenter);
-  void SetBottomImage(const TXString&) override {}
-  void SetBottomGap(double) override {}
-  void EnableBottomGap(bool) override {}
-  void ShowBottomGap(bool) override {}
-  void SetBottomDepth(double) override {}
-  void EnableBottomDepth(bool) override {}
-  void ShowBottomDepth(bool) override {}
-  void SetTopImage(const TXString&) override {}
-  void SetTopGap(double) override {}
-  void EnableTopGap(bool) override {}
-  void ShowTopGap(bool) override {}
-  void SetTopDepth(double) override {}
-  void EnableTopDepth(bool) override {}
-  void ShowTopDepth(bool) override {}
-};
-
-class ShelfBackDetailsDadoRabbetLeftRightView : public DialogView, public IBackDetailsDadoRabbetLeftRightView {
- public:
-  ShelfBackDetailsDadoRabbetLeftRightView(ViewBasedDialog& dialog, BackDetailsDadoRabbetLeftRightPresenter* presenter);
-  void SetLeftImage(const TXString&) override {}
-  void SetLeftGap(double) override {}
-  void EnableLeftGap(bool) override {}
-  void ShowLeftGap(bool) override {}
-  void SetLeftDepth(double) override {}
-  void EnableLeftDepth(bool) override {}
-  void ShowLeftDepth(bool) override {}
-  void SetRightImage(const TXString&) override {}
-  void SetRightGap(double) override {}
-  void EnableRightGap(bool) override {}
-  void ShowRightGap(bool) override {}
-  void SetRightDepth(double) override {}
-  void EnableRightDepth(bool) override {}
-  void ShowRightDepth(bool) override {}
-};
-
 // ---- the full views (the cabinet's) ----
 
 // The back on or off in the header's check box, the kind in three radios.
@@ -417,6 +363,87 @@ class BackDetailsDadoRabbetLeftRightView : public DialogView,
   RJPictureControl fRightPicture;
   YDFC::YDUI::YDEditRealCtrl fRightGap, fRightDepth;
   BackDetailsDadoRabbetLeftRightPresenter* fPresenter;
+};
+
+// The shelf family's detail views: constructed as the real ones are, so they
+// draw the same control IDs and register with their presenters; they make
+// no control, show nothing and take no event.
+class ShelfBackDetailsView : public BackDetailsView {
+ public:
+  using BackDetailsView::BackDetailsView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override {}
+  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  void SetImage(const TXString&) override {}
+  void SetThickness(double) override {}
+  void EnableThickness(bool) override {}
+  void ShowThickness(bool) override {}
+  void SetSetback(double) override {}
+  void EnableSetback(bool) override {}
+  void ShowSetback(bool) override {}
+  void SetGrooveWidth(double) override {}
+  void EnableGrooveWidth(bool) override {}
+  void ShowGrooveWidth(bool) override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
+};
+
+class ShelfBackDetailsDadoRabbetTopBottomView : public BackDetailsDadoRabbetTopBottomView {
+ public:
+  using BackDetailsDadoRabbetTopBottomView::BackDetailsDadoRabbetTopBottomView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override {}
+  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  void SetBottomImage(const TXString&) override {}
+  void SetBottomGap(double) override {}
+  void EnableBottomGap(bool) override {}
+  void ShowBottomGap(bool) override {}
+  void SetBottomDepth(double) override {}
+  void EnableBottomDepth(bool) override {}
+  void ShowBottomDepth(bool) override {}
+  void SetTopImage(const TXString&) override {}
+  void SetTopGap(double) override {}
+  void EnableTopGap(bool) override {}
+  void ShowTopGap(bool) override {}
+  void SetTopDepth(double) override {}
+  void EnableTopDepth(bool) override {}
+  void ShowTopDepth(bool) override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
+};
+
+class ShelfBackDetailsDadoRabbetLeftRightView : public BackDetailsDadoRabbetLeftRightView {
+ public:
+  using BackDetailsDadoRabbetLeftRightView::BackDetailsDadoRabbetLeftRightView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void AlignBottomEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override {}
+  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  void SetLeftImage(const TXString&) override {}
+  void SetLeftGap(double) override {}
+  void EnableLeftGap(bool) override {}
+  void ShowLeftGap(bool) override {}
+  void SetLeftDepth(double) override {}
+  void EnableLeftDepth(bool) override {}
+  void ShowLeftDepth(bool) override {}
+  void SetRightImage(const TXString&) override {}
+  void SetRightGap(double) override {}
+  void EnableRightGap(bool) override {}
+  void ShowRightGap(bool) override {}
+  void SetRightDepth(double) override {}
+  void EnableRightDepth(bool) override {}
+  void ShowRightDepth(bool) override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
 // A symbol preview that shows nothing: it draws the preview's control IDs
