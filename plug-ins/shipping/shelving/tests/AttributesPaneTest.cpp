@@ -38,7 +38,7 @@ class AttributesPaneTest : public ShelvingTest {
     ShelvingTest::TearDown();
   }
   std::unique_ptr<ShelfSettingsDialogComponents> Open(FurnitureModel& model) {
-    return std::make_unique<Built<ShelfSettingsDialogComponents>>(model, &model, fResources.get());
+    return std::make_unique<Built<ShelfSettingsDialogComponents>>(model, fResources.get());
   }
   std::unique_ptr<FurnitureDialogResources> fResources;
   // The row of the group in the dialog's list 45.

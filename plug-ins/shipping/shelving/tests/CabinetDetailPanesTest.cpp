@@ -105,7 +105,7 @@ class CabinetDetailPanesTest : public ShelvingTest {
     ShelvingTest::SetUp();
     DefineCabinetRecord();
     FurnitureModel scratch(600, 720, 560);
-    Built<CabinetSettingsDialogComponents> components(scratch, &scratch);
+    Built<CabinetSettingsDialogComponents> components(scratch);
     ids = IDsOf(components);
   }
   KDObjectHandle PlaceCabinet() {
@@ -183,7 +183,7 @@ class WatchedCabinetStarter : public CabinetSettingsDialogStarter {
 // shelf family's.
 TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {
   FurnitureModel model(600, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   Built<ShelfSettingsDialogComponents> shelf(model);
   EXPECT_EQ(dynamic_cast<ShelfBackDetailsSwapPaneView*>(&cabinet.BackPageView()), nullptr);
   EXPECT_NE(dynamic_cast<ShelfBackDetailsSwapPaneView*>(&shelf.BackPageView()), nullptr);
@@ -252,7 +252,7 @@ TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
   ASSERT_NE(back, nullptr);
   back->SetKind(BackKind::Dado);
   back->SetSetback(15);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   struct Seen {
     int pane = -1;
     bool present = false, grooveShown = false, grooveEnabled = false, thicknessEnabled = true, dado = false;
@@ -309,7 +309,7 @@ TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
 TEST_F(CabinetDetailPanesTest, TheBackPageFollowsItsKindOnceShown) {
   FurnitureModel model(600, 720, 560);
   model.GetBackModel()->SetKind(BackKind::Standalone);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   struct Look {
     bool groove = true, leftDepth = true, topGap = false, rabbetEnabled = false;
   } before, shown, off;
@@ -367,7 +367,7 @@ TEST_F(CabinetDetailPanesTest, TheBackPagesPicturesShowTheImagesOfTheKind) {
     SCOPED_TRACE(kind);
     FurnitureModel model(600, 720, 560);
     model.GetBackModel()->SetKind(kind);
-    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+    Built<CabinetSettingsDialogComponents> cabinet(model);
     const BackKindImages images = BackImagesOfKind(kind);
     const std::pair<TControlID, const char*> pictures[] = {{ids.detailsPicture, images.details},
                                                            {ids.topPicture, images.top},
@@ -497,7 +497,7 @@ TEST_F(CabinetDetailPanesTest, TheDetailsBoxIsOffInPlanOnly) {
     FurnitureModel model(600, 720, 560);
     model.SetDisplayMode(c.mode);
     model.SetShow3DDetails(true);
-    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+    Built<CabinetSettingsDialogComponents> cabinet(model);
     bool enabled = !c.enabled, state = false, toggledEnabled = c.enabled;
     const TControlID mode = cabinet.DimensionView().DisplayModeID();
     const int32_t other = c.mode == 0 ? 1 : 0;
@@ -526,7 +526,7 @@ TEST_F(CabinetDetailPanesTest, ThePartChoicesComeWholeBeforeThePartitionRule) {
   };
   FurnitureModel model(900, 720, 560);
   model.SetColumnCount(2);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   Recording view;
   FurnitureSettingsPartPresenter& presenter = cabinet.PartPresenter();
   presenter.SetView(&view);
@@ -600,7 +600,7 @@ TEST_F(CabinetDetailPanesTest, ThePartPanesDepthsFollowThePickedBoard) {
     model.SetColumnCount(2);
     model.SetBoxCount(1, 2);
     c.construct(model, c.kind);
-    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+    Built<CabinetSettingsDialogComponents> cabinet(model);
     auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
     ASSERT_NE(view, nullptr);
     const TControlID front = view->FrontDepthID(), back = view->BackDepthID();
@@ -639,7 +639,7 @@ TEST_F(CabinetDetailPanesTest, BothSidesPickedShowOneDepthOnlyWhenTheyAgree) {
     FurnitureModel model(600, 720, 560);
     model.GetCorpusModel()->SetFrontMemberWidth(CorpusSideID::Left, c.leftFront);
     model.GetCorpusModel()->SetFrontMemberWidth(CorpusSideID::Right, c.rightFront);
-    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+    Built<CabinetSettingsDialogComponents> cabinet(model);
     auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
     ASSERT_NE(view, nullptr);
     std::string text = "unset", back = "unset";
@@ -664,7 +664,7 @@ TEST_F(CabinetDetailPanesTest, BothSidesPickedShowOneDepthOnlyWhenTheyAgree) {
 // back's, of the section help table).
 TEST_F(CabinetDetailPanesTest, TheDepthFieldsCarryTheirOwnHelpTexts) {
   FurnitureModel model(600, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
   ASSERT_NE(view, nullptr);
   std::string front = "unset", back = "unset";
@@ -683,7 +683,7 @@ TEST_F(CabinetDetailPanesTest, TheDepthFieldsCarryTheirOwnHelpTexts) {
 // the rear; Cancel writes nothing.
 TEST_F(CabinetDetailPanesTest, TheLeftSidesMembersReachThePlacedCabinet) {
   FurnitureModel scratch(600, 720, 560);
-  Built<CabinetSettingsDialogComponents> probe(scratch, &scratch);
+  Built<CabinetSettingsDialogComponents> probe(scratch);
   auto* view = dynamic_cast<FurnitureSettingsPartView*>(&probe.PartView());
   ASSERT_NE(view, nullptr);
   const std::string steps = "look; set " + Id(view->ChoicesID()) + " 2; set " + Id(view->FrontDepthID()) +
@@ -742,7 +742,7 @@ FurnitureSettingsFrontView* FullFrontView(FurnitureSettingsDialogComponents& c) 
 TEST_F(CabinetDetailPanesTest, TheFullFrontPaneEditsOptionsDistanceAndHandleValues) {
   FurnitureModel model(900, 720, 560);
   TwoDoors(model);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   struct {
@@ -830,7 +830,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontGapButtonLaysTheDialogsValuesOverEachFron
     ResolveElement(section, 0)->SetFrontGap(FrontGap(3, 3, 3, 3, 3, 1.5));
     ResolveElement(section, 1)->SetFrontGap(FrontGap(4, 3, 3, 3, 3, 1.5));
     AnsweredGapPresenter::confirm = confirm;
-    Built<AnsweredGapComponents> cabinet(model, &model);
+    Built<AnsweredGapComponents> cabinet(model);
     FurnitureSettingsFrontView* view = FullFrontView(cabinet);
     ASSERT_NE(view, nullptr);
     Script("look; click " + Id(view->GapButtonID()) + "; ok", {[&](ydhost::UIDialog&) {
@@ -851,7 +851,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontGapButtonLaysTheDialogsValuesOverEachFron
 TEST_F(CabinetDetailPanesTest, AHandleTurnedInTheFrontPaneReachesThePlacedCabinet) {
   FurnitureModel scratch(900, 720, 560);
   TwoDoors(scratch);
-  Built<CabinetSettingsDialogComponents> probe(scratch, &scratch);
+  Built<CabinetSettingsDialogComponents> probe(scratch);
   FurnitureSettingsFrontView* view = FullFrontView(probe);
   ASSERT_NE(view, nullptr);
   FurnitureModel model(900, 720, 560);
@@ -895,7 +895,7 @@ TEST_F(CabinetDetailPanesTest, AFrontDistanceStopsAtTheBack) {
     FurnitureModel model(900, 720, 560);
     TwoDoors(model);
     const double original = GetFrontDistance(model.GetSectionModel(), 0);
-    Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+    Built<CabinetSettingsDialogComponents> cabinet(model);
     Script("look; ok", {[&](ydhost::UIDialog&) {
              cabinet.Selection().SetSelectedColumns({0, 1});
              cabinet.FrontPresenter().SetDistance(c.value);
@@ -911,7 +911,7 @@ TEST_F(CabinetDetailPanesTest, FrontsWithoutAHandleLeaveTheHandleValuesOff) {
   FurnitureModel model(900, 720, 560);
   model.SetColumnCount(2);
   for (int32_t c : {0, 1}) SetFrontKind(model.GetSectionModel(), c, 1);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   bool anyEnabled = true;
@@ -931,7 +931,7 @@ TEST_F(CabinetDetailPanesTest, FrontsWithoutAHandleLeaveTheHandleValuesOff) {
 // next would replace the pending edit.
 TEST_F(CabinetDetailPanesTest, AFrontPaneEventCommitsTheValueTypedElsewhere) {
   FurnitureModel model(900, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   GeneralDimensionView& dims = cabinet.DimensionView();
@@ -950,7 +950,7 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsBlankKindEntryChangesNoFront) {
   TwoDoors(model);
   SectionModel* section = model.GetSectionModel();
   SetFrontKind(section, 1, 2);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   size_t choices = 0;
@@ -973,7 +973,7 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsBlankKindEntryChangesNoFront) {
 // and answers 0 for their identifiers.
 TEST_F(CabinetDetailPanesTest, TheFrontViewsFocusShowAndNameTheirControls) {
   FurnitureModel model(900, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   FurnitureSettingsFrontView* view = FullFrontView(cabinet);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->DistanceControlId(), view->DistanceID());
@@ -1057,7 +1057,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontViewsTextsHelpTextsAndFields) {
     if (shelfView)
       components = std::make_unique<Built<ShelfSettingsDialogComponents>>(model);
     else
-      components = std::make_unique<Built<CabinetSettingsDialogComponents>>(model, &model);
+      components = std::make_unique<Built<CabinetSettingsDialogComponents>>(model);
     const TControlID kind = components->FrontView().KindID();
     std::vector<std::string> problems;
     Script("look; cancel", {[&](ydhost::UIDialog& d) {
@@ -1087,7 +1087,7 @@ TEST_F(CabinetDetailPanesTest, TheFrontViewsTextsHelpTextsAndFields) {
 // with its indent and spacing.
 TEST_F(CabinetDetailPanesTest, TheBackPagesFieldsStandWhereTheyBelong) {
   FurnitureModel model(600, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   auto* details = dynamic_cast<BackDetailsView*>(cabinet.BackPageView().Child(1));
   auto* topBottom = dynamic_cast<BackDetailsDadoRabbetTopBottomView*>(cabinet.BackPageView().Child(2));
   auto* leftRight = dynamic_cast<BackDetailsDadoRabbetLeftRightView*>(cabinet.BackPageView().Child(3));

@@ -73,7 +73,7 @@ class CabinetSettingsDialogTest : public ShelvingTest {
 // Each role the cabinet fills differently from the shelf.
 TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   FurnitureModel model(600, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   Built<ShelfSettingsDialogComponents> shelf(model);
   EXPECT_EQ(cabinet.FurnitureKind(), 1);
   EXPECT_EQ(shelf.FurnitureKind(), 2);
@@ -118,7 +118,7 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
 // none of their controls; the shelf's shows both in its column.
 TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
   FurnitureModel model(600, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   Built<ShelfSettingsDialogComponents> shelf(model);
   std::vector<std::string> cabinetTexts, shelfTexts;
   // The cabinet's kind view is made but, the generic dialog placing no kind
@@ -147,7 +147,7 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
 // general dimensions; the shelf's makes its design view but places nothing.
 TEST_F(CabinetSettingsDialogTest, TheCabinetsGeneralPanePlacesTheCorpusDesignBelowTheDimensions) {
   FurnitureModel model(600, 720, 560);
-  Built<CabinetSettingsDialogComponents> cabinet(model, &model);
+  Built<CabinetSettingsDialogComponents> cabinet(model);
   Built<ShelfSettingsDialogComponents> shelf(model);
   EXPECT_EQ(dynamic_cast<ShelfCorpusDesignView*>(&cabinet.DesignView()), nullptr);
   EXPECT_NE(dynamic_cast<ShelfCorpusDesignView*>(&shelf.DesignView()), nullptr);
@@ -222,7 +222,7 @@ TEST_F(CabinetSettingsDialogTest, AChosenCorpusDesignRedrawsThePreview) {
     }
   };
   FurnitureModel model(600, 720, 560);
-  Built<Counting> cabinet(model, &model);
+  Built<Counting> cabinet(model);
   const int32_t topChoice = int32_t(cabinet.DesignView().TopChoiceID());
   ASSERT_NE(topChoice, 0);
   ASSERT_NE(cabinet.preview, nullptr);
@@ -348,7 +348,7 @@ TEST_F(CabinetSettingsDialogTest, MixedFrontsShowTheBlankAfterTheCabinetsKinds) 
     ASSERT_NE(section, nullptr);
     SetFrontKind(section, 0, 1);
     SetFrontKind(section, 1, 4);
-    Built<CabinetSettingsDialogComponents> components(model, &model);
+    Built<CabinetSettingsDialogComponents> components(model);
     const TControlID kind = components.FrontView().KindID();
     size_t offered = 0;
     int selected = -1;

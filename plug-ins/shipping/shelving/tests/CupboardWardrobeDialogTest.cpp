@@ -285,7 +285,7 @@ TEST_F(CupboardWardrobeDialogTest, AKindsOwnSectionPresenterAndScribeViewAreTheD
       return std::make_unique<OwnSectionPresenter>(model, groups, materialList);
     }
   } components;
-  run.BuildComponents(components, model, false, &model);
+  run.BuildComponents(components, model, false);
   EXPECT_NE(dynamic_cast<OwnScribeView*>(&components.ScribeView()), nullptr);
   const std::vector<DialogPresenter*>& scribeChildren = components.ScribePresenter().Children();
   ASSERT_FALSE(scribeChildren.empty());

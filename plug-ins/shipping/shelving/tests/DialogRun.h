@@ -26,9 +26,8 @@ struct DialogRunRecords {
   DialogRunRecords(const DialogRunRecords&) = delete;
   DialogRunRecords& operator=(const DialogRunRecords&) = delete;
 
-  void BuildComponents(FurnitureSettingsDialogComponents& components, FurnitureModel& model, bool defaults = false,
-                       FurnitureModel* fittings = nullptr) {
-    components.Build(model, materials, lists, selection, hover, groups, *classes, defaults, fittings);
+  void BuildComponents(FurnitureSettingsDialogComponents& components, FurnitureModel& model, bool defaults = false) {
+    components.Build(model, materials, lists, selection, hover, groups, *classes, defaults);
   }
 
   std::unique_ptr<FurnitureDialogResources> ownResources;
@@ -42,25 +41,22 @@ struct DialogRunRecords {
 };
 
 // A kind's components built at once over the model, with the records they
-// borrow living as long as they do (fittings: the model whose fittings the
-// presenters move; null: none).
+// borrow living as long as they do.
 template <class Kind>
 class Built : public DialogRunRecords, public Kind {
  public:
-  explicit Built(FurnitureModel& model, FurnitureModel* fittings = nullptr,
-                 FurnitureDialogResources* resources = nullptr)
+  explicit Built(FurnitureModel& model, FurnitureDialogResources* resources = nullptr)
       : DialogRunRecords(model, resources) {
-    BuildComponents(*this, model, false, fittings);
+    BuildComponents(*this, model, false);
   }
 };
 
 // One of two kinds' components, built as above: Second's when second is
 // true, else First's.
 template <class First, class Second>
-std::unique_ptr<FurnitureSettingsDialogComponents> BuiltOneOf(bool second, FurnitureModel& model,
-                                                               FurnitureModel* fittings = nullptr) {
-  if (second) return std::make_unique<Built<Second>>(model, fittings);
-  return std::make_unique<Built<First>>(model, fittings);
+std::unique_ptr<FurnitureSettingsDialogComponents> BuiltOneOf(bool second, FurnitureModel& model) {
+  if (second) return std::make_unique<Built<Second>>(model);
+  return std::make_unique<Built<First>>(model);
 }
 
 }  // namespace Shelving

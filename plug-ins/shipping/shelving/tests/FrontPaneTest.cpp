@@ -58,7 +58,7 @@ class FrontPaneTest : public ShelvingTest {
 
 TEST_F(FrontPaneTest, APickedColumnTakesTheKindHandleAndPosition) {
   FurnitureModel model(600, 1800, 400);
-  Built<ShelfSettingsDialogComponents> components(model, &model, fResources.get());
+  Built<ShelfSettingsDialogComponents> components(model, fResources.get());
   FurnitureSettingsFrontView& front = components.FrontView();
   // Double door, the first handle, handle on top.
   ScriptWithPick(components, 0,

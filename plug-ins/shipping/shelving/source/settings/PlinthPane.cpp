@@ -99,7 +99,7 @@ void FurnitureSettingsPlinthPresenter::Finish() {
 }
 
 void FurnitureSettingsPlinthPresenter::MoveFittings(double dy, double dz) {
-  if (fFittings) PlinthFittings(fFittings).MoveByOffset(YDPoint3D(0, dy, dz));
+  PlinthFittings(&fModel).MoveByOffset(YDPoint3D(0, dy, dz));
 }
 
 void FurnitureSettingsPlinthPresenter::OnPlinthToggled(bool on) {

@@ -66,7 +66,6 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   // The picked boxes of the shared selection, cleared after a change.
   void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
   // The fittings that move with the plinth's parts (none: nothing moves).
-  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   MaterialListPresenter* GetMaterialListPresenter() const { return fMaterials; }
   void UpdateView() override;
@@ -101,7 +100,6 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   BoxAddresses* fBoxes = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
   MaterialListPresenter* fMaterials;
-  FurnitureModel* fFittings = nullptr;
 };
 
 class FurnitureSettingsPlinthView : public IFurnitureSettingsPlinthView, public IRoutedView {

@@ -67,8 +67,7 @@ void FurnitureSettingsScribePresenter::Finish() {
 }
 
 void FurnitureSettingsScribePresenter::MoveFittings(double dy, double dz) {
-  if (!fFittings) return;
-  ScribeFittings(fFittings).MoveByOffset(YDPoint3D(0, dy, dz));
+  ScribeFittings(&fModel).MoveByOffset(YDPoint3D(0, dy, dz));
 }
 
 void FurnitureSettingsScribePresenter::OnScribeToggled(bool on) {

@@ -46,7 +46,6 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
       : fModel(model), fGroups(groups), fMaterialList(materialList) {}
   void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
   // The model whose fittings follow a new height (null: none moves).
-  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   // The picked boxes of the shared selection, cleared after a change.
   void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
   // The section pane's presenter, kept for a kind that needs it.
@@ -81,7 +80,6 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   BoxAddresses* fBoxes = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
   [[maybe_unused]] MaterialListPresenter* fMaterialList;
-  FurnitureModel* fFittings = nullptr;
   [[maybe_unused]] FurnitureSettingsSectionPresenter* fSection = nullptr;
 };
 

@@ -903,7 +903,7 @@ std::unique_ptr<FurnitureSettingsPreviewPresenter> WardrobeSettingsDialogCompone
 void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialManagerModel& materials,
                                               DialogResourceLists& lists, SectionSelectionModel& selection,
                                               SectionSelectionModel& hover, ConstructionGroupSelection& groups,
-                                              ClassModel& classes, bool defaults, FurnitureModel* fittings) {
+                                              ClassModel& classes, bool defaults) {
   // Every view draws its control IDs from the dialog while it is made, so
   // the order below is the order of the IDs: the attributes and material
   // panes, the back details, the plinth and scribe details, the
@@ -925,7 +925,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   BuildMaterialPanes(model, d);
   fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
   BuildBackPage(model, d);
-  BuildPlinthScribeDetails(model, d, fittings);
+  BuildPlinthScribeDetails(model, d);
   BuildViewDependentDimensions(model, d);
 
   fPreviewPresenter = CreatePreviewPresenter(model, fGroupPresenter.get());
@@ -934,12 +934,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // The column beside the preview: scribe, plinth, sections, fronts, parts
   // and the kind's own pane.
   fScribePresenter = CreateScribePresenter(model, fGroupPresenter.get(), fListPresenter.get());
-  fScribePresenter->SetFittings(fittings);
   fScribeView = CreateScribeView(d, fScribePresenter.get());
   fPlinthPresenter = CreatePlinthPresenter(model, *lists.legs, fGroupPresenter.get(), fListPresenter.get());
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fSectionPresenter = CreateSectionPresenter(model, fGroupPresenter.get(), fListPresenter.get());
-  fSectionPresenter->SetFittings(fittings);
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fFrontPresenter = CreateFrontPresenter(model, *lists.handles, fGroupPresenter.get(), fListPresenter.get());
   fFrontView = CreateFrontView(d, fFrontPresenter.get());
@@ -971,7 +969,6 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
-  fPlinthPresenter->SetFittings(fittings);
   fPlinthPresenter->SetSelection(&fSelection->Boxes());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
@@ -985,7 +982,6 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fGeneralPane = CreateGeneralSwapPaneView(fGeneralPanePresenter.get());
   fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, fClasses);
   fDimensionPresenter->SetSelection(fSelection);
-  fDimensionPresenter->SetFittings(fittings);
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
   // pull-downs 97 and 99, display 100.
@@ -1188,8 +1184,7 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
   fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);
 }
 
-void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d,
-                                                             FurnitureModel* fittings) {
+void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d) {
   fDetailsPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   const TControlID ids[8] = {123, 129, 130, 124, 125, 126, 127, 128};
   fDetailsPreviewView = CreateDetailsSymbolPreviewView(d, fDetailsPreviewPresenter.get(), ids);
@@ -1198,13 +1193,11 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
   fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, *fLists->legs, fGroupPresenter.get(),
                                                                               fListPresenter.get());
-  fDetailsPlinthPresenter->SetFittings(fittings);
   fDetailsPlinthPresenter->SetSelection(&fSelection->Boxes());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter =
       std::make_unique<FurnitureSettingsScribePresenter>(model, fGroupPresenter.get(), fListPresenter.get());
-  fDetailsScribePresenter->SetFittings(fittings);
   fDetailsScribePresenter->SetSelection(&fSelection->Boxes());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());

@@ -488,14 +488,7 @@ class FurnitureSettingsDialogComponents {
   // The presenters move the fittings through the model they edit.
   void Build(FurnitureModel& model, MaterialManagerModel& materials, DialogResourceLists& lists,
              SectionSelectionModel& selection, SectionSelectionModel& hover, ConstructionGroupSelection& groups,
-             ClassModel& classes, bool defaults) {
-    Build(model, materials, lists, selection, hover, groups, classes, defaults, &model);
-  }
-  // As above, with the model whose fittings the presenters move (null:
-  // none moves).
-  void Build(FurnitureModel& model, MaterialManagerModel& materials, DialogResourceLists& lists,
-             SectionSelectionModel& selection, SectionSelectionModel& hover, ConstructionGroupSelection& groups,
-             ClassModel& classes, bool defaults, FurnitureModel* fittings);
+             ClassModel& classes, bool defaults);
   int32_t RunDialog() { return Run(); }
   // 1 when the user confirmed with OK.
   int32_t Run();
@@ -655,7 +648,7 @@ class FurnitureSettingsDialogComponents {
   void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d, FurnitureModel* fittings);
+  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
 

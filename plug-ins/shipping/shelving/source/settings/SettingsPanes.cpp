@@ -88,13 +88,13 @@ void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
 }
 
 void GeneralDimensionPresenter::OnHeightTyped(double v) {
-  Defer(new EditHeightChangeAction(fModel, *this, fFittings, v));
+  Defer(new EditHeightChangeAction(fModel, *this, &fModel, v));
 }
 void GeneralDimensionPresenter::OnWidthTyped(double v) {
-  Defer(new EditWidthChangeAction(fModel, *this, fFittings, v));
+  Defer(new EditWidthChangeAction(fModel, *this, &fModel, v));
 }
 void GeneralDimensionPresenter::OnDepthTyped(double v) {
-  Defer(new EditDepthChangeAction(fModel, *this, fFittings, v));
+  Defer(new EditDepthChangeAction(fModel, *this, &fModel, v));
 }
 
 void GeneralDimensionPresenter::OnDimensionCommitted() {
@@ -564,24 +564,24 @@ void FurnitureSettingsSectionPresenter::UpdatePreview(int32_t reason) {
 }
 
 void FurnitureSettingsSectionPresenter::AdjustPartitionFittingsToWidth(double width) {
-  PartitionFittings(fModel, fFittings, fSelection ? fSelection->GetSelectedColumns() : std::vector<int32_t>())
+  PartitionFittings(fModel, &fModel, fSelection ? fSelection->GetSelectedColumns() : std::vector<int32_t>())
       .MovePartitionsTo(width);
 }
 
 void FurnitureSettingsSectionPresenter::AdjustPartitionFittingsToCount(int32_t count) {
   FurnitureModelForValidation scratch(fModel);
   scratch.SetColumnCount(count);
-  PartitionFittings(fModel, fFittings).AddPartitionFittings(scratch.GetColumnWidth(0), count);
+  PartitionFittings(fModel, &fModel).AddPartitionFittings(scratch.GetColumnWidth(0), count);
 }
 
 void FurnitureSettingsSectionPresenter::AdjustShelfFittingsToBoxCount(double boxHeight, int32_t column,
                                                                       int32_t count) {
-  ShelfFittings(fModel, fFittings, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
+  ShelfFittings(fModel, &fModel, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
       .AddShelfFittings(boxHeight, count);
 }
 
 void FurnitureSettingsSectionPresenter::AdjustShelfFittingsToBoxHeight(double boxHeight, int32_t column) {
-  ShelfFittings(fModel, fFittings, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
+  ShelfFittings(fModel, &fModel, column, fSelection ? fSelection->GetSelectedBoxes() : BoxAddresses())
       .MoveShelvesTo(boxHeight);
 }
 

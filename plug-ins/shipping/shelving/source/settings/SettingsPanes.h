@@ -91,7 +91,6 @@ class GeneralDimensionPresenter : public DialogPresenter {
   // The dialog's shared selection, cleared after a committed dimension.
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   // The model whose fittings follow a new size (null: none moves).
-  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   // The class model's extra entry (if any) goes into the class chooser once,
   // then the view is refreshed.
   void UpdateView() override;
@@ -116,7 +115,6 @@ class GeneralDimensionPresenter : public DialogPresenter {
   IGeneralDimensionView* fView = nullptr;
   SectionSelectionModel* fSelection = nullptr;
   ClassModel* fClasses;
-  FurnitureModel* fFittings = nullptr;
 };
 
 // What the three outer-size actions share: the model, the presenter whose
@@ -448,7 +446,6 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   // The shared selection: picked columns and boxes.
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
   // The model whose fittings follow the sections' changes (null: none moves).
-  void SetFittings(FurnitureModel* fittings) { fFittings = fittings; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   // Refreshed after a change of the box count.
   void SetFrontPresenter(FurnitureSettingsFrontPresenter* front) { fFront = front; }
@@ -504,7 +501,6 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   int32_t fColumnWidthMode = 0;
   int32_t fBoxHeightMode = 0;
   [[maybe_unused]] MaterialListPresenter* fMaterialList;
-  FurnitureModel* fFittings = nullptr;
 };
 
 class FurnitureSettingsSectionView : public DialogView, public IFurnitureSettingsSectionView, public IRoutedView {
