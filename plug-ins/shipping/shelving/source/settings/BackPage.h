@@ -365,19 +365,11 @@ class BackDetailsDadoRabbetLeftRightView : public DialogView,
   BackDetailsDadoRabbetLeftRightPresenter* fPresenter;
 };
 
-// The shelf family's detail views: constructed as the real ones are, so they
-// draw the same control IDs and register with their presenters; they make
-// no control, show nothing and take no event.
-class ShelfBackDetailsView : public BackDetailsView {
+// The shelf family's detail views: null views over the real ones, which
+// show nothing.
+class ShelfBackDetailsView : public NullRoutedView<BackDetailsView> {
  public:
-  using BackDetailsView::BackDetailsView;
-  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
-  void ArrangeControls() override {}
-  void AlignRightEdges(uint16_t, int16_t) override {}
-  void SetEdgeBindings(bool, bool, bool, bool) override {}
-  void AlignExtraEdges(uint16_t, int16_t) override {}
-  void SetHelpTexts() override {}
-  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  using NullRoutedView::NullRoutedView;
   void SetImage(const TXString&) override {}
   void SetThickness(double) override {}
   void EnableThickness(bool) override {}
@@ -388,19 +380,11 @@ class ShelfBackDetailsView : public BackDetailsView {
   void SetGrooveWidth(double) override {}
   void EnableGrooveWidth(bool) override {}
   void ShowGrooveWidth(bool) override {}
-  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
-class ShelfBackDetailsDadoRabbetTopBottomView : public BackDetailsDadoRabbetTopBottomView {
+class ShelfBackDetailsDadoRabbetTopBottomView : public NullRoutedView<BackDetailsDadoRabbetTopBottomView> {
  public:
-  using BackDetailsDadoRabbetTopBottomView::BackDetailsDadoRabbetTopBottomView;
-  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
-  void ArrangeControls() override {}
-  void AlignRightEdges(uint16_t, int16_t) override {}
-  void SetEdgeBindings(bool, bool, bool, bool) override {}
-  void AlignExtraEdges(uint16_t, int16_t) override {}
-  void SetHelpTexts() override {}
-  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  using NullRoutedView::NullRoutedView;
   void SetBottomImage(const TXString&) override {}
   void SetBottomGap(double) override {}
   void EnableBottomGap(bool) override {}
@@ -415,20 +399,11 @@ class ShelfBackDetailsDadoRabbetTopBottomView : public BackDetailsDadoRabbetTopB
   void SetTopDepth(double) override {}
   void EnableTopDepth(bool) override {}
   void ShowTopDepth(bool) override {}
-  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
-class ShelfBackDetailsDadoRabbetLeftRightView : public BackDetailsDadoRabbetLeftRightView {
+class ShelfBackDetailsDadoRabbetLeftRightView : public NullRoutedView<BackDetailsDadoRabbetLeftRightView> {
  public:
-  using BackDetailsDadoRabbetLeftRightView::BackDetailsDadoRabbetLeftRightView;
-  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
-  void ArrangeControls() override {}
-  void AlignRightEdges(uint16_t, int16_t) override {}
-  void AlignBottomEdges(uint16_t, int16_t) override {}
-  void SetEdgeBindings(bool, bool, bool, bool) override {}
-  void AlignExtraEdges(uint16_t, int16_t) override {}
-  void SetHelpTexts() override {}
-  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  using NullRoutedView::NullRoutedView;
   void SetLeftImage(const TXString&) override {}
   void SetLeftGap(double) override {}
   void EnableLeftGap(bool) override {}
@@ -443,7 +418,6 @@ class ShelfBackDetailsDadoRabbetLeftRightView : public BackDetailsDadoRabbetLeft
   void SetRightDepth(double) override {}
   void EnableRightDepth(bool) override {}
   void ShowRightDepth(bool) override {}
-  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
 // A symbol preview that shows nothing: it draws the preview's control IDs

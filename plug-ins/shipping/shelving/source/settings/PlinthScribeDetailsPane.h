@@ -96,16 +96,9 @@ class ShelfPlinthScribeDetailsSwapPaneView : public PlinthScribeDetailsSwapPaneV
 // The shelf family's plinth and scribe details: constructed like the real
 // views (their control IDs drawn, registered with their presenters), they
 // create nothing and every call does nothing, so pane 4 stays empty.
-class ShelfSettingsPlinthView : public FurnitureSettingsPlinthView {
+class ShelfSettingsPlinthView : public NullRoutedView<FurnitureSettingsPlinthView> {
  public:
-  using FurnitureSettingsPlinthView::FurnitureSettingsPlinthView;
-  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
-  void ArrangeControls() override {}
-  void AlignRightEdges(uint16_t, int16_t) override {}
-  void AlignExtraEdges(uint16_t, int16_t) override {}
-  void SetEdgeBindings(bool, bool, bool, bool) override {}
-  void SetHelpTexts() override {}
-  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  using NullRoutedView::NullRoutedView;
   void SetPlinthOn(bool) override {}
   void SelectKind(int32_t) override {}
   void SetKinds(const TXStringArray&) override {}
@@ -118,19 +111,11 @@ class ShelfSettingsPlinthView : public FurnitureSettingsPlinthView {
   void FocusHeightField() override {}
   void SetRecessField(double) override {}
   void EnableDimensionFields(bool) override {}
-  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
-class ShelfSettingsScribeView : public FurnitureSettingsScribeView {
+class ShelfSettingsScribeView : public NullRoutedView<FurnitureSettingsScribeView> {
  public:
-  using FurnitureSettingsScribeView::FurnitureSettingsScribeView;
-  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
-  void ArrangeControls() override {}
-  void AlignRightEdges(uint16_t, int16_t) override {}
-  void SetEdgeBindings(bool, bool, bool, bool) override {}
-  void AlignExtraEdges(uint16_t, int16_t) override {}
-  void SetHelpTexts() override {}
-  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  using NullRoutedView::NullRoutedView;
   void SetScribeOn(bool) override {}
   void EnableHeightLabel(bool) override {}
   void SetHeightField(double) override {}
@@ -139,7 +124,6 @@ class ShelfSettingsScribeView : public FurnitureSettingsScribeView {
   void EnableRecessLabel(bool) override {}
   void SetRecessField(double) override {}
   void EnableRecessField(bool) override {}
-  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
 }  // namespace Shelving

@@ -42,6 +42,26 @@ class IRoutedView {
   virtual bool RouteEvent(TControlID id, int32_t eventData) = 0;
 };
 
+// A view that exists only so that its presenter has one: made as the real
+// view is, so it draws the same control IDs and registers with its
+// presenter, it creates no control, lays nothing out, answers no control and
+// takes no event. The view's own interface operations are emptied by the
+// class over it.
+template <class RealView>
+class NullRoutedView : public RealView {
+ public:
+  using RealView::RealView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void AlignBottomEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override {}
+  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  bool RouteEvent(TControlID, int32_t) override { return false; }
+};
+
 // ---- general dimensions ----
 
 class IGeneralDimensionView {
