@@ -1230,61 +1230,37 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   // The fill sub-panes in the order none, solid, pattern, hatch, tile,
   // gradient, image, each view over its presenter; then the pen sub-panes
   // none, solid, dash. The presenters work on the chosen group's model.
-  auto fillNone = std::make_unique<AttributesFillNonePresenter>();
-  auto fillNoneView = std::make_unique<AttributesFillNoneView>(d, fillNone.get());
-  auto fillSolid = std::make_unique<AttributesFillSolidPresenter>(current);
-  auto fillSolidView = std::make_unique<AttributesFillSolidView>(d, fillSolid.get());
-  auto fillPattern = std::make_unique<AttributesFillPatternPresenter>(current);
-  auto fillPatternView = std::make_unique<AttributesFillPatternView>(d, fillPattern.get());
-  auto hatch = std::make_unique<AttributesFillHatchPresenter>(current, *fLists->hatches);
-  auto hatchView = std::make_unique<AttributesFillHatchView>(d, hatch.get());
-  auto tile = std::make_unique<AttributesFillTilePresenter>(current, *fLists->tiles);
-  auto tileView = std::make_unique<AttributesFillTileView>(d, tile.get());
-  auto gradient = std::make_unique<AttributesFillGradientPresenter>(current, *fLists->gradients);
-  auto gradientView = std::make_unique<AttributesFillGradientView>(d, gradient.get());
-  auto image = std::make_unique<AttributesFillImagePresenter>(current, *fLists->images);
-  auto imageView = std::make_unique<AttributesFillImageView>(d, image.get());
-  std::vector<std::unique_ptr<AttributesSubView>> fills;
-  fills.push_back(std::move(fillNoneView));
-  fills.push_back(std::move(fillSolidView));
-  fills.push_back(std::move(fillPatternView));
-  fills.push_back(std::move(hatchView));
-  fills.push_back(std::move(tileView));
-  fills.push_back(std::move(gradientView));
-  fills.push_back(std::move(imageView));
-  for (auto& v : fills) {
-    fAttributesView->AddFillView(v.get());
-    fSubViews.push_back(std::move(v));
-  }
+  fFillNonePresenter = std::make_unique<AttributesFillNonePresenter>();
+  fFillNoneView = std::make_unique<AttributesFillNoneView>(d, fFillNonePresenter.get());
+  fFillSolidPresenter = std::make_unique<AttributesFillSolidPresenter>(current);
+  fFillSolidView = std::make_unique<AttributesFillSolidView>(d, fFillSolidPresenter.get());
+  fFillPatternPresenter = std::make_unique<AttributesFillPatternPresenter>(current);
+  fFillPatternView = std::make_unique<AttributesFillPatternView>(d, fFillPatternPresenter.get());
+  fFillHatchPresenter = std::make_unique<AttributesFillHatchPresenter>(current, *fLists->hatches);
+  fFillHatchView = std::make_unique<AttributesFillHatchView>(d, fFillHatchPresenter.get());
+  fFillTilePresenter = std::make_unique<AttributesFillTilePresenter>(current, *fLists->tiles);
+  fFillTileView = std::make_unique<AttributesFillTileView>(d, fFillTilePresenter.get());
+  fFillGradientPresenter = std::make_unique<AttributesFillGradientPresenter>(current, *fLists->gradients);
+  fFillGradientView = std::make_unique<AttributesFillGradientView>(d, fFillGradientPresenter.get());
+  fFillImagePresenter = std::make_unique<AttributesFillImagePresenter>(current, *fLists->images);
+  fFillImageView = std::make_unique<AttributesFillImageView>(d, fFillImagePresenter.get());
+  for (AttributesSubView* v : std::initializer_list<AttributesSubView*>{
+           fFillNoneView.get(), fFillSolidView.get(), fFillPatternView.get(), fFillHatchView.get(),
+           fFillTileView.get(), fFillGradientView.get(), fFillImageView.get()})
+    fAttributesView->AddFillView(v);
   fAttributesPresenter->SetSwapViews(fFillSwapView.get(), nullptr);
-  std::vector<std::unique_ptr<IAttributeSubViewPresenter>> fillPresenters;
-  fillPresenters.push_back(std::move(image));
-  fillPresenters.push_back(std::move(gradient));
-  fillPresenters.push_back(std::move(tile));
-  fillPresenters.push_back(std::move(hatch));
-  fillPresenters.push_back(std::move(fillPattern));
-  fillPresenters.push_back(std::move(fillSolid));
-  fillPresenters.push_back(std::move(fillNone));
   fPenSwapView = std::make_unique<AttributesPenSwapView>();
   fAttributesView->SetPenSwapView(fPenSwapView.get());
   fAttributesPresenter->SetSwapViews(fFillSwapView.get(), fPenSwapView.get());
-  auto penNone = std::make_unique<AttributesPenNonePresenter>();
-  auto penNoneView = std::make_unique<AttributesPenNoneView>(d, penNone.get());
-  auto penSolid = std::make_unique<AttributesPenSolidPresenter>(current);
-  auto penSolidView = std::make_unique<AttributesPenSolidView>(d, penSolid.get());
-  auto penDash = std::make_unique<AttributesPenDashPresenter>(current);
-  auto penDashView = std::make_unique<AttributesPenDashView>(d, penDash.get());
-  std::vector<std::unique_ptr<AttributesSubView>> pens;
-  pens.push_back(std::move(penNoneView));
-  pens.push_back(std::move(penSolidView));
-  pens.push_back(std::move(penDashView));
-  for (auto& v : pens) {
-    fAttributesView->AddPenView(v.get());
-    fSubViews.push_back(std::move(v));
-  }
-  fillPresenters.push_back(std::move(penDash));
-  fillPresenters.push_back(std::move(penSolid));
-  fillPresenters.push_back(std::move(penNone));
+  fPenNonePresenter = std::make_unique<AttributesPenNonePresenter>();
+  fPenNoneView = std::make_unique<AttributesPenNoneView>(d, fPenNonePresenter.get());
+  fPenSolidPresenter = std::make_unique<AttributesPenSolidPresenter>(current);
+  fPenSolidView = std::make_unique<AttributesPenSolidView>(d, fPenSolidPresenter.get());
+  fPenDashPresenter = std::make_unique<AttributesPenDashPresenter>(current);
+  fPenDashView = std::make_unique<AttributesPenDashView>(d, fPenDashPresenter.get());
+  for (AttributesSubView* v :
+       std::initializer_list<AttributesSubView*>{fPenNoneView.get(), fPenSolidView.get(), fPenDashView.get()})
+    fAttributesView->AddPenView(v);
   // The pane's own preview: header 105, 111, 112, labels 106 and 108,
   // pull-downs 107 and 109, display 110.
   const TControlID previewIDs[8] = {105, 111, 112, 106, 107, 108, 109, 110};
@@ -1294,10 +1270,14 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesView->SetSymbolPreviewView(fAttributesPreviewView.get());
   fAttributesPresenter->SetSymbolPreviewPresenter(fAttributesPreviewPresenter.get());
   fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
-  for (auto& p : fillPresenters) {
+  // The fills in the order image, gradient, tile, hatch, pattern, solid,
+  // none; the pens dash, solid, none.
+  for (IAttributeSubViewPresenter* p : std::initializer_list<IAttributeSubViewPresenter*>{
+           fFillImagePresenter.get(), fFillGradientPresenter.get(), fFillTilePresenter.get(),
+           fFillHatchPresenter.get(), fFillPatternPresenter.get(), fFillSolidPresenter.get(),
+           fFillNonePresenter.get(), fPenDashPresenter.get(), fPenSolidPresenter.get(), fPenNonePresenter.get()}) {
     p->AddChild(fAttributesPreviewPresenter.get());
-    fAttributesPresenter->AddSubPresenter(p.get());
-    fSubPresenters.push_back(std::move(p));
+    fAttributesPresenter->AddSubPresenter(p);
   }
 }
 

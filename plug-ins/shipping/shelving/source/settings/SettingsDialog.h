@@ -644,110 +644,7 @@ class FurnitureSettingsDialogComponents {
   // that number, so it is kept, after the help index.
   virtual int32_t FurnitureKind() const = 0;
 
- private:
-  void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
-
-  // The run's records, borrowed for the run.
-  DialogResourceLists* fLists = nullptr;
-  SectionSelectionModel* fSelection = nullptr;
-  SectionSelectionModel* fHover = nullptr;
-  MaterialManagerModel* fMaterials = nullptr;
-  ConstructionGroupSelection* fGroupSelection = nullptr;
-  ClassModel* fClasses = nullptr;
-  // Declared first of what the components own, so the dialog goes after
-  // every presenter and view.
-  std::unique_ptr<FurnitureSettingsDialog> fDialog;
-  std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
-  std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
-  std::unique_ptr<FurnitureSettingsGeneralSwapPanePresenter> fGeneralPanePresenter;
-  std::unique_ptr<GeneralDimensionPresenter> fDimensionPresenter;
-  std::unique_ptr<CorpusDesignPresenter> fDesignPresenter;
-  std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
-  std::unique_ptr<FurnitureSettingsPartPresenter> fPartPresenter;
-  std::unique_ptr<FurnitureSettingsPreviewPresenter> fPreviewPresenter;
-  std::unique_ptr<ISymbolDefinition> fSymbols;
-  std::unique_ptr<SymbolPreviewPresenter> fSymbolPreviewPresenter;
-  std::unique_ptr<SymbolPreviewView> fSymbolPreviewView;
-  std::unique_ptr<FurnitureSettingsSwapControllerView> fSwapControllerView;
-  std::unique_ptr<FurnitureSettingsSwapView> fSwapView;
-  std::unique_ptr<GeneralDimensionView> fDimensionView;
-  std::unique_ptr<CorpusDesignView> fDesignView;
-  std::unique_ptr<ViewDependentDimensionsSwapPanePresenter> fViewDependentPanePresenter;
-  std::unique_ptr<ViewDependentDimensionsSwapPaneView> fViewDependentPaneView;
-  std::unique_ptr<ViewDependentDimensionsSource> fViewDependentSource;
-  std::unique_ptr<ViewDependentDimensionsPresenter> fViewDependentPresenter;
-  std::unique_ptr<ViewDependentDimensionsView> fViewDependentView;
-  std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> fGeneralPane;
-  std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
-  std::unique_ptr<FurnitureSettingsPartView> fPartView;
-  std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
-  std::unique_ptr<CabinetMaterialManagerSwapPanePresenter> fMaterialPanePresenter;
-  std::unique_ptr<MaterialSearchAndReplacePresenter> fSearchPresenter;
-  std::unique_ptr<CabinetMaterialManagerSwapPaneView> fMaterialPaneView;
-  std::unique_ptr<MaterialSearchAndReplaceView> fSearchView;
-  std::unique_ptr<MaterialDetailsPresenter> fDetailsPresenter;
-  std::unique_ptr<MaterialDetailsView> fDetailsView;
-  std::unique_ptr<MaterialListPresenter> fListPresenter;
-  std::unique_ptr<MaterialListView> fListView;
-  std::unique_ptr<MaterialSetsPresenter> fSetsPresenter;
-  std::unique_ptr<MaterialSetsView> fSetsView;
-  std::unique_ptr<MorvaneLogoPresenter> fLogoPresenter;
-  std::unique_ptr<IMorvaneLogoView> fLogoView;
-  std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
-  std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
-  std::unique_ptr<FurnitureSettingsPlinthPresenter> fPlinthPresenter;
-  std::unique_ptr<FurnitureSettingsPlinthView> fPlinthView;
-  // The attributes pane: the construction groups, the fill and pen sub-panes
-  // and its symbol preview.
-  std::unique_ptr<ShelfAttributesPresenter> fAttributesPresenter;
-  std::unique_ptr<ShelfAttributesView> fAttributesView;
-  std::unique_ptr<AttributesConstructionGroupPresenter> fGroupPresenter;
-  std::unique_ptr<AttributesConstructionGroupView> fGroupView;
-  std::unique_ptr<AttributesFillSwapView> fFillSwapView;
-  std::unique_ptr<AttributesPenSwapView> fPenSwapView;
-  std::vector<std::unique_ptr<IAttributeSubViewPresenter>> fSubPresenters;
-  std::vector<std::unique_ptr<AttributesSubView>> fSubViews;
-  std::unique_ptr<SymbolPreviewPresenter> fAttributesPreviewPresenter;
-  std::unique_ptr<SymbolPreviewView> fAttributesPreviewView;
-  // The kind's own column pane: the shelf back.
-  std::unique_ptr<FurnitureSettingsShelfBackPresenter> fKindPresenter;
-  std::unique_ptr<FurnitureSettingsShelfBackView> fKindView;
-  std::unique_ptr<FurnitureSettingsFrontPresenter> fFrontPresenter;
-  std::unique_ptr<FurnitureSettingsFrontView> fFrontView;
-  // Pane 3, the back page: its kind and detail panes and symbol preview.
-  std::unique_ptr<SymbolPreviewPresenter> fBackPreviewPresenter;
-  std::unique_ptr<SymbolPreviewView> fBackPreviewView;
-  std::unique_ptr<BackDetailsSwapPanePresenter> fBackPagePresenter;
-  std::unique_ptr<BackDetailsSwapPaneView> fBackPageView;
-  std::unique_ptr<BackKindPresenter> fBackKindPresenter;
-  std::unique_ptr<DialogView> fBackKindView;
-  std::unique_ptr<BackDetailsPresenter> fBackDetailsPresenter;
-  std::unique_ptr<DialogView> fBackDetailsView;
-  std::unique_ptr<BackDetailsDadoRabbetTopBottomPresenter> fTopBottomPresenter;
-  std::unique_ptr<DialogView> fTopBottomView;
-  std::unique_ptr<BackDetailsDadoRabbetLeftRightPresenter> fLeftRightPresenter;
-  std::unique_ptr<DialogView> fLeftRightView;
-  // Pane 4: the plinth and scribe details and their symbol preview.
-  std::unique_ptr<SymbolPreviewPresenter> fDetailsPreviewPresenter;
-  std::unique_ptr<SymbolPreviewView> fDetailsPreviewView;
-  std::unique_ptr<PlinthScribeDetailsSwapPanePresenter> fDetailsPanePresenter;
-  std::unique_ptr<PlinthScribeDetailsSwapPaneView> fDetailsPaneView;
-  std::unique_ptr<FurnitureSettingsPlinthPresenter> fDetailsPlinthPresenter;
-  std::unique_ptr<FurnitureSettingsPlinthView> fDetailsPlinthView;
-  std::unique_ptr<FurnitureSettingsScribePresenter> fDetailsScribePresenter;
-  std::unique_ptr<FurnitureSettingsScribeView> fDetailsScribeView;
-
  protected:
-  // The custom defaults of pane 0: the kind's updater, the presenter (gone
-  // before the symbol definition it parks the opening design with) and its
-  // view.
-  // The kind's updater, made first by Build.
-  std::unique_ptr<YDFurniturePluginObjectUpdater> fUpdater;
   AttributesConstructionGroupPresenter* GroupPresenter() const { return fGroupPresenter.get(); }
   MaterialListPresenter* ListPresenter() const { return fListPresenter.get(); }
   // The custom-defaults presenter's two tables: the updater dialog's, then
@@ -756,8 +653,127 @@ class FurnitureSettingsDialogComponents {
   uint16_t SaveDialogTable() const { return 11037; }
 
  private:
+  void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
+
+  // What the components own, in the order of their roles. The destructor
+  // deletes the custom defaults first, whose parked design goes through the
+  // symbol definition; nothing else uses another object while it goes.
+  std::unique_ptr<FurnitureSettingsPreviewPresenter> fPreviewPresenter;
+  std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
+  std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
+  std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> fPlinthPresenter;
+  std::unique_ptr<FurnitureSettingsPlinthView> fPlinthView;
+  std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
+  std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
+  std::unique_ptr<FurnitureSettingsFrontPresenter> fFrontPresenter;
+  std::unique_ptr<FurnitureSettingsFrontView> fFrontView;
+  std::unique_ptr<FurnitureSettingsPartPresenter> fPartPresenter;
+  std::unique_ptr<FurnitureSettingsPartView> fPartView;
+  // The kind's own column pane: the shelf back.
+  std::unique_ptr<FurnitureSettingsShelfBackPresenter> fKindPresenter;
+  std::unique_ptr<FurnitureSettingsShelfBackView> fKindView;
+  // The attributes pane, its pen and fill sub-panes and construction groups.
+  std::unique_ptr<ShelfAttributesPresenter> fAttributesPresenter;
+  std::unique_ptr<ShelfAttributesView> fAttributesView;
+  std::unique_ptr<AttributesPenSwapView> fPenSwapView;
+  std::unique_ptr<AttributesPenNonePresenter> fPenNonePresenter;
+  std::unique_ptr<AttributesPenNoneView> fPenNoneView;
+  std::unique_ptr<AttributesPenSolidPresenter> fPenSolidPresenter;
+  std::unique_ptr<AttributesPenSolidView> fPenSolidView;
+  std::unique_ptr<AttributesPenDashPresenter> fPenDashPresenter;
+  std::unique_ptr<AttributesPenDashView> fPenDashView;
+  std::unique_ptr<AttributesFillSwapView> fFillSwapView;
+  std::unique_ptr<AttributesFillNonePresenter> fFillNonePresenter;
+  std::unique_ptr<AttributesFillNoneView> fFillNoneView;
+  std::unique_ptr<AttributesFillSolidPresenter> fFillSolidPresenter;
+  std::unique_ptr<AttributesFillSolidView> fFillSolidView;
+  std::unique_ptr<AttributesFillPatternPresenter> fFillPatternPresenter;
+  std::unique_ptr<AttributesFillPatternView> fFillPatternView;
+  std::unique_ptr<AttributesFillHatchPresenter> fFillHatchPresenter;
+  std::unique_ptr<AttributesFillHatchView> fFillHatchView;
+  std::unique_ptr<AttributesFillTilePresenter> fFillTilePresenter;
+  std::unique_ptr<AttributesFillTileView> fFillTileView;
+  std::unique_ptr<AttributesFillGradientPresenter> fFillGradientPresenter;
+  std::unique_ptr<AttributesFillGradientView> fFillGradientView;
+  std::unique_ptr<AttributesFillImagePresenter> fFillImagePresenter;
+  std::unique_ptr<AttributesFillImageView> fFillImageView;
+  std::unique_ptr<AttributesConstructionGroupPresenter> fGroupPresenter;
+  std::unique_ptr<AttributesConstructionGroupView> fGroupView;
+  std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
+  std::unique_ptr<FurnitureSettingsSwapControllerView> fSwapControllerView;
+  std::unique_ptr<FurnitureSettingsSwapView> fSwapView;
+  std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
+  std::unique_ptr<FurnitureSettingsDialog> fDialog;
+  std::unique_ptr<FurnitureSettingsGeneralSwapPanePresenter> fGeneralPanePresenter;
+  std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> fGeneralPane;
+  std::unique_ptr<CabinetMaterialManagerSwapPanePresenter> fMaterialPanePresenter;
+  std::unique_ptr<CabinetMaterialManagerSwapPaneView> fMaterialPaneView;
+  std::unique_ptr<MaterialListPresenter> fListPresenter;
+  std::unique_ptr<MaterialListView> fListView;
+  std::unique_ptr<MaterialDetailsPresenter> fDetailsPresenter;
+  std::unique_ptr<MaterialDetailsView> fDetailsView;
+  std::unique_ptr<MaterialSearchAndReplacePresenter> fSearchPresenter;
+  std::unique_ptr<MaterialSearchAndReplaceView> fSearchView;
+  std::unique_ptr<GeneralDimensionPresenter> fDimensionPresenter;
+  std::unique_ptr<GeneralDimensionView> fDimensionView;
+  std::unique_ptr<SymbolPreviewPresenter> fSymbolPreviewPresenter;
+  std::unique_ptr<SymbolPreviewView> fSymbolPreviewView;
+  std::unique_ptr<SymbolPreviewPresenter> fAttributesPreviewPresenter;
+  std::unique_ptr<SymbolPreviewView> fAttributesPreviewView;
+  std::unique_ptr<SymbolPreviewPresenter> fBackPreviewPresenter;
+  std::unique_ptr<SymbolPreviewView> fBackPreviewView;
+  std::unique_ptr<SymbolPreviewPresenter> fDetailsPreviewPresenter;
+  std::unique_ptr<SymbolPreviewView> fDetailsPreviewView;
   std::unique_ptr<CustomDefaultsPresenter> fCustomDefaultsPresenter;
   std::unique_ptr<CustomDefaultsView> fCustomDefaultsView;
+  // The kind's updater, made first by Build.
+  std::unique_ptr<YDFurniturePluginObjectUpdater> fUpdater;
+  std::unique_ptr<ISymbolDefinition> fSymbols;
+  std::unique_ptr<MaterialSetsPresenter> fSetsPresenter;
+  std::unique_ptr<MaterialSetsView> fSetsView;
+  // Pane 3, the back page, and pane 4, the plinth and scribe details.
+  std::unique_ptr<BackDetailsSwapPaneView> fBackPageView;
+  std::unique_ptr<BackDetailsSwapPanePresenter> fBackPagePresenter;
+  std::unique_ptr<BackDetailsPresenter> fBackDetailsPresenter;
+  std::unique_ptr<DialogView> fBackDetailsView;
+  std::unique_ptr<DialogView> fTopBottomView;
+  std::unique_ptr<BackDetailsDadoRabbetTopBottomPresenter> fTopBottomPresenter;
+  std::unique_ptr<DialogView> fLeftRightView;
+  std::unique_ptr<BackDetailsDadoRabbetLeftRightPresenter> fLeftRightPresenter;
+  std::unique_ptr<BackKindPresenter> fBackKindPresenter;
+  std::unique_ptr<DialogView> fBackKindView;
+  std::unique_ptr<PlinthScribeDetailsSwapPaneView> fDetailsPaneView;
+  std::unique_ptr<PlinthScribeDetailsSwapPanePresenter> fDetailsPanePresenter;
+  std::unique_ptr<FurnitureSettingsPlinthView> fDetailsPlinthView;
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> fDetailsPlinthPresenter;
+  std::unique_ptr<CorpusDesignView> fDesignView;
+  std::unique_ptr<CorpusDesignPresenter> fDesignPresenter;
+  std::unique_ptr<ViewDependentDimensionsSwapPanePresenter> fViewDependentPanePresenter;
+  std::unique_ptr<ViewDependentDimensionsSwapPaneView> fViewDependentPaneView;
+  std::unique_ptr<ViewDependentDimensionsView> fViewDependentView;
+  std::unique_ptr<ViewDependentDimensionsPresenter> fViewDependentPresenter;
+  std::unique_ptr<ViewDependentDimensionsSource> fViewDependentSource;
+  std::unique_ptr<FurnitureSettingsScribePresenter> fDetailsScribePresenter;
+  std::unique_ptr<FurnitureSettingsScribeView> fDetailsScribeView;
+  std::unique_ptr<MorvaneLogoPresenter> fLogoPresenter;
+  std::unique_ptr<IMorvaneLogoView> fLogoView;
+
+  // Beside what they own, the components keep for the run: the run's
+  // records they were built over (borrowed), the dialog presenter's
+  // dependants in the order added, the defaults flag and the first control
+  // ID of panes 3 and 4.
+  DialogResourceLists* fLists = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
+  SectionSelectionModel* fHover = nullptr;
+  MaterialManagerModel* fMaterials = nullptr;
+  ConstructionGroupSelection* fGroupSelection = nullptr;
+  ClassModel* fClasses = nullptr;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
   TControlID fFirstHiddenPaneID = 0;
