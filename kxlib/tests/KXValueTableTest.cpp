@@ -763,6 +763,49 @@ TEST_F(KXValueTableTest, LongTextsCountTheirPiecesAtEveryBoundary) {
   EXPECT_TRUE(clear.is_error(TXString(kKXTagErrors), 8));
 }
 
+// A text through the 512-byte buffer keeps at most 511 bytes, cut before a
+// character that would not fit whole; a longer text stored through the long
+// form reads back cut the same way, without an error.
+TEST_F(KXValueTableTest, BufferedStringsFitTheirBuffer) {
+  std::string accented;
+  for (int i = 0; i < 300; ++i) accented += "\xC3\xA4";  // 600 bytes, 300 characters
+  const std::string fitted = accented.substr(0, 510);
+  struct Row {
+    std::string text;
+    bool written_through_buffer;
+    std::string back;
+  };
+  const Row rows[] = {
+      {"a.pdf", true, "a.pdf"},
+      {std::string(511, 'n'), true, std::string(511, 'n')},
+      {std::string(512, 'n'), true, std::string(511, 'n')},
+      {accented, true, fitted},
+      {accented, false, fitted},
+  };
+  for (const Row& row : rows) {
+    ft12 t;
+    ft12_io w;
+    kxerror e;
+    TXString text(row.text);
+    if (row.written_through_buffer)
+      w.transfer_string_buffer(text, t, TXString(), e);
+    else
+      w.transfer_cs(text, t, TXString(), e);
+    int16_t after = 7;
+    w.transfer_si16(after, t, TXString(), e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    ft12_io r;
+    r.set_read_mode();
+    TXString back;
+    int16_t next = 0;
+    r.transfer_string_buffer(back, t, TXString(), e);
+    r.transfer_si16(next, t, TXString(), e);
+    EXPECT_TRUE(e.is_ok()) << row.text.size() << " " << Describe(e);
+    EXPECT_EQ(Utf8(back), row.back) << row.text.size();
+    EXPECT_EQ(next, 7) << row.text.size();
+  }
+}
+
 TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
   kxerror stored(TXString(kKXTagErrors), int16_t(8));
   stored.add_param("a");

@@ -574,6 +574,13 @@ class ft12_io {
   void transfer_string(TXString& text, ft12& t, const TXString& key, TXStringEncoding enc, kxerror& e);
   void transfer_text(TXString& text, ft12& t, const TXString& key, kxerror& e);
   void transfer_text_limited(TXString& text, int32_t n, ft12& t, const TXString& key, kxerror& e);
+  // A text through a buffer of kStringBufferBytes bytes: written as at most
+  // 511 bytes of UTF-8 (cut at a character boundary) in the long form; read
+  // from that long form whole and cut the same way, so that longer texts
+  // stored through the long form stay readable; a table of the older layout
+  // is read as the long form into the buffer itself.
+  static constexpr int32_t kStringBufferBytes = 512;
+  void transfer_string_buffer(TXString& text, ft12& t, const TXString& key, kxerror& e);
   void transfer_u64_text(uint64_t& v, ft12& t, const TXString& key, kxerror& e);
   void transfer_s64_text(int64_t& v, ft12& t, const TXString& key, kxerror& e);
   void transfer_u32_text(uint32_t& v, ft12& t, const TXString& key, kxerror& e);
@@ -611,6 +618,7 @@ class ft12_io {
   void transfer_text_limited(TXString& text, int32_t n, ft12& t, kxerror& e) {
     transfer_text_limited(text, n, t, TXString(), e);
   }
+  void transfer_string_buffer(TXString& text, ft12& t, kxerror& e) { transfer_string_buffer(text, t, TXString(), e); }
   void transfer_u64_text(uint64_t& v, ft12& t, kxerror& e) { transfer_u64_text(v, t, TXString(), e); }
   void transfer_s64_text(int64_t& v, ft12& t, kxerror& e) { transfer_s64_text(v, t, TXString(), e); }
   void transfer_u32_text(uint32_t& v, ft12& t, kxerror& e) { transfer_u32_text(v, t, TXString(), e); }

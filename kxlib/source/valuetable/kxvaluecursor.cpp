@@ -358,6 +358,36 @@ void ft12_io::transfer_text_limited(TXString& text, int32_t n, ft12& t, const TX
   transfer_cs(text, t, key, e);
 }
 
+void ft12_io::transfer_string_buffer(TXString& text, ft12& t, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  // The text's UTF-8 bytes as the buffer holds them: up to its first NUL and
+  // at most one byte short of the buffer, never in the middle of a character.
+  const auto fit = [](std::string bytes) {
+    bytes.resize(std::strlen(bytes.c_str()));
+    if (bytes.size() > size_t(kStringBufferBytes - 1)) {
+      size_t cut = size_t(kStringBufferBytes - 1);
+      while (cut > 0 && (uint8_t(bytes[cut]) & 0xC0) == 0x80) --cut;
+      bytes.resize(cut);
+    }
+    return bytes;
+  };
+  if (!reading()) {
+    std::string bytes = fit(text.IsEmpty() ? std::string() : text.GetStdString());
+    bytes.resize(size_t(kStringBufferBytes), '\0');
+    transfer_long_text(bytes.data(), kStringBufferBytes, t, key, kTXEncodingUTF8, e);
+    return;
+  }
+  if (!t.m_long_strings) {
+    std::string bytes(size_t(kStringBufferBytes), '\0');
+    transfer_long_text(bytes.data(), kStringBufferBytes, t, key, kTXEncodingUTF8, e);
+    if (e.is_ok()) text = TXString(std::string(bytes.c_str()));
+    return;
+  }
+  TXString whole;
+  transfer_cs(whole, t, key, e);
+  if (e.is_ok()) text = TXString(fit(whole.IsEmpty() ? std::string() : whole.GetStdString()));
+}
+
 void ft12_io::transfer_u64_text(uint64_t& v, ft12& t, const TXString& key, kxerror& e) {
   char c[256];
   std::snprintf(c, sizeof c, "%" PRIu64, v);

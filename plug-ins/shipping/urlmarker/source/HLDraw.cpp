@@ -421,8 +421,10 @@ kxerror DrawButton(button_record& r, KDObjectHandle object, geometry_settings* s
   const kxerror drawn = r.m_function == kFunctionQRCode ? DrawQR(r, par, object, scale, temp)
                                                         : DrawSymbol(r, par, object, scale, temp);
   if (r.m_function != kFunctionQRCode) AnchorSymbolTexts(object);
-  if (drawn.is_ok() && check.is_ok()) {
-    // The drawing's temporary groups that stayed empty go.
+  if (drawn.is_ok()) {
+    // The drawing's temporary groups that stayed empty go, and the link is
+    // checked, whatever the record's validation said: only an error of the
+    // drawing itself stops them.
     for (KDObjectHandle& g : temp.groups)
       if (g && gSDK->GetFirstMemberObject(g)) g = nullptr;
     temp.Free();
@@ -452,7 +454,10 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
   }
   // The previous drawing goes, each member recorded for undo first; the
   // parameter record, symbol definitions and the object's auxiliary kinds
-  // stay.
+  // stay. The regeneration's list of KX services calls this routine
+  // kx_delete_members_of_type; the KX library's own account names it
+  // kx_delete_group_members (the same rule: types 0, 16 and 90 stay, each
+  // deletion recorded for undo), and that name is the routine's.
   kx_delete_group_members(object, true);
   if (state.current.m_count_ebene < 0) CountLevels(state.current);
   if (read.is_ok()) state.previous = state.current;
@@ -511,8 +516,14 @@ void UpgradeOldRecord(button_record& r, KDObjectHandle object) {
     if (symbol) {
       kx_set_object_variable_bool(gHostCallBack, symbol, 130, true);
       if (KDObjectHandle target = gSDK->GetTargetContainer()) gSDK->AddObjectToContainer(symbol, target);
-      double f = LayerScaleFactor(object);
-      if (r.m_scale) f = f / f;
+      // The scale of the layer that holds the button; a record that keeps
+      // its own scale takes that scale divided by itself, 1 (also for a
+      // layer whose scale is 0, where the division would give no number).
+      double f = 1.0;
+      if (!r.m_scale) {
+        KDObjectHandle layer = object ? YDObject(object).GetParentLayer() : nullptr;
+        if (layer) gSDK->GetLayerScale(layer, f);
+      }
       WorldPt origin{};
       gSDK->ScaleObject(symbol, origin, f, f);
       MarkButtonSymbol(symbol);

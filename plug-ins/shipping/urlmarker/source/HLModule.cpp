@@ -364,6 +364,12 @@ class CTool_EventSink : public YDTool_EventSink {
       if (e.is_ok()) {
         const double turn = kx_get_preference_real(gHostCallBack, 93);
         if (turn != 0) made.RotateObject(at, -turn);
+        // The host regenerates a new button once, when it makes it, before
+        // the record is written; the tool's account then leaves the redraw
+        // to the host. The service that makes buttons for other modules asks
+        // the host for it after writing the record, and so does the tool:
+        // without it the placed button shows the factory defaults' drawing
+        // rather than the record it holds.
         gSDK->ResetObject(made.GetHandle());
       }
     }
@@ -395,6 +401,10 @@ class CTool_EventSink : public YDTool_EventSink {
   }
   void Options() {
     bool newSymbol = false;
+    // The tool's account hands the settings dialog the whole work block; the
+    // dialog's own account runs it on one button record, in and out. The
+    // dialog's holds: it gets record A, the work block's first member, which
+    // is all of the block it reads or changes.
     if (!RunSettingsDialog(fWork->a, newSymbol)) return;
     WriteDefaults(fWork->a);
     if (newSymbol) RefreshChosenSymbol(fWork->a, true);

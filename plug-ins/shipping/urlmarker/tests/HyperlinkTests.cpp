@@ -111,6 +111,17 @@ class HyperlinkTest : public ::testing::Test {
     auto it = named.find(label);
     return it == named.end() ? nullptr : it->second;
   }
+  // A button placed at (x, y) that holds the record, regenerated as the
+  // host regenerates it; null when it could not be made or written.
+  KDObjectHandle RegeneratedButton(const button_record& r, double x, double y) {
+    YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), YDFC::Math::YDPoint2D(x, y), 0);
+    KDObjectHandle o = made.GetHandle();
+    button_record copy = r;
+    if (!o || WriteToObject(copy, o, true).failed()) return nullptr;
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+    return o;
+  }
   void LoadPlugin() {
     std::string error;
     ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/urlmarker.so", &error), nullptr) << error;
@@ -263,6 +274,20 @@ TEST_F(HyperlinkTest, StoredFormPerVersion) {
     EXPECT_EQ(e.is_marked(), version == 9);
     EXPECT_EQ(Utf8(r.m_label), Utf8(defaults.m_label));
   }
+  // The file name is kept in a 512-byte buffer: 300 two-byte characters
+  // come back as the 255 that fit whole.
+  {
+    KDObjectHandle o = ParametricObject();
+    button_record w = Filled();
+    std::string name;
+    for (int i = 0; i < 300; ++i) name += "\xC3\xA4";
+    w.m_name = TXString(name);
+    ASSERT_TRUE(WriteToObject(w, o, false).is_ok());
+    button_record r;
+    ASSERT_TRUE(ReadFromObject(r, o).is_ok());
+    EXPECT_EQ(Utf8(r.m_name), name.substr(0, 510));
+    EXPECT_EQ(Utf8(r.m_ordnername), "C:\\P\\Job\\docs");
+  }
   button_record none;
   EXPECT_TRUE(hl_is_alert(ReadFromObject(none, nullptr), 5));
   // Writing has no object test of its own: storing the tag fails.
@@ -336,6 +361,18 @@ TEST_F(HyperlinkTest, UpgradeMarksTheFoldersSymbol) {
   EXPECT_EQ(box.right, 3000);
   EXPECT_EQ(box.bottom, 0);
   EXPECT_EQ(box.top, 1000);
+  // The scale is the holding layer's own, a sheet layer's too (whose
+  // drawing factor would be 1): a sheet layer of scale 2 doubles it again.
+  KDObjectHandle sheet = JD_CreateLayer(gHostCallBack, TXString("S-Upgrade"), 2);
+  ASSERT_NE(sheet, nullptr);
+  JD_SetLayerScale(gHostCallBack, sheet, 2);
+  gSDK->AddObjectToContainer(o, sheet);
+  ASSERT_EQ(LayerScaleFactor(o), 1.0);
+  gSDK->AddObjectToContainer(def, folder);
+  UpgradeOldRecord(r, o);
+  gSDK->GetObjectBounds(gSDK->GetFirstMemberObject(def), box);
+  EXPECT_EQ(box.left, 1000);
+  EXPECT_EQ(box.right, 6000);
 }
 
 // ---- document-relative paths ----
@@ -870,19 +907,13 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
 // centred below the code, where the plan draws them.
 TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
   LoadPlugin();
-  YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), YDFC::Math::YDPoint2D(200, 40), 0);
-  KDObjectHandle qr = made.GetHandle();
-  ASSERT_NE(qr, nullptr);
   button_record q = Filled();
   q.m_function = kFunctionQRCode;
   q.m_qrcode_text = TXString("https://example.org/qr");
   q.m_qrcode_box_width_mm = 60;
   q.m_label = TXString("Scan me");
-  ASSERT_TRUE(WriteToObject(q, qr, true).is_ok());
-  {
-    ydhost::ModuleScope asHost(*host, nullptr);
-    ydhost::Extensions::Of(*host).Recalculate(qr);
-  }
+  KDObjectHandle qr = RegeneratedButton(q, 200, 40);
+  ASSERT_NE(qr, nullptr);
   const std::string svg = ydhost::DumpSvg(host->Doc());
   // The image element: translate(left top) of an upright picture 60 wide.
   const size_t image = svg.find("<image");
@@ -902,6 +933,23 @@ TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
   ASSERT_LT(box.left, box.right);
   EXPECT_NEAR((box.left + box.right) / 2, 0, 1e-6);
   EXPECT_NEAR(box.top, -width / 2 - 25.4, 1e-3);
+}
+
+// A drawing that succeeded drops its temporary groups that stayed empty,
+// also when the record itself does not validate (a QR button without a
+// symbol name): the object keeps no empty group.
+TEST_F(HyperlinkTest, AnEmptyQRDrawingLeavesNoEmptyGroup) {
+  LoadPlugin();
+  button_record q = Filled();
+  q.m_function = kFunctionQRCode;
+  q.m_symbol_name = TXString();
+  q.m_qrcode_text = TXString();
+  q.m_label = TXString();
+  ASSERT_TRUE(hl_is_alert(Check(q), 14));
+  KDObjectHandle qr = RegeneratedButton(q, 0, 0);
+  ASSERT_NE(qr, nullptr);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(qr); m; m = gSDK->GetNextObject(m))
+    EXPECT_FALSE(host->Doc().Get(m)->type == 11 && !gSDK->GetFirstMemberObject(m));
 }
 
 // A regeneration inside an undo event records every old member before it
