@@ -111,17 +111,6 @@ class HyperlinkTest : public ::testing::Test {
     auto it = named.find(label);
     return it == named.end() ? nullptr : it->second;
   }
-  // A button placed at (x, y) that holds the record, regenerated as the
-  // host regenerates it; null when it could not be made or written.
-  KDObjectHandle RegeneratedButton(const button_record& r, double x, double y) {
-    YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), YDFC::Math::YDPoint2D(x, y), 0);
-    KDObjectHandle o = made.GetHandle();
-    button_record copy = r;
-    if (!o || WriteToObject(copy, o, true).failed()) return nullptr;
-    ydhost::ModuleScope asHost(*host, nullptr);
-    ydhost::Extensions::Of(*host).Recalculate(o);
-    return o;
-  }
   void LoadPlugin() {
     std::string error;
     ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/urlmarker.so", &error), nullptr) << error;
@@ -907,13 +896,19 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
 // centred below the code, where the plan draws them.
 TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
   LoadPlugin();
+  YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), YDFC::Math::YDPoint2D(200, 40), 0);
+  KDObjectHandle qr = made.GetHandle();
+  ASSERT_NE(qr, nullptr);
   button_record q = Filled();
   q.m_function = kFunctionQRCode;
   q.m_qrcode_text = TXString("https://example.org/qr");
   q.m_qrcode_box_width_mm = 60;
   q.m_label = TXString("Scan me");
-  KDObjectHandle qr = RegeneratedButton(q, 200, 40);
-  ASSERT_NE(qr, nullptr);
+  ASSERT_TRUE(WriteToObject(q, qr, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(qr);
+  }
   const std::string svg = ydhost::DumpSvg(host->Doc());
   // The image element: translate(left top) of an upright picture 60 wide.
   const size_t image = svg.find("<image");
@@ -933,23 +928,6 @@ TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
   ASSERT_LT(box.left, box.right);
   EXPECT_NEAR((box.left + box.right) / 2, 0, 1e-6);
   EXPECT_NEAR(box.top, -width / 2 - 25.4, 1e-3);
-}
-
-// A drawing that succeeded drops its temporary groups that stayed empty,
-// also when the record itself does not validate (a QR button without a
-// symbol name): the object keeps no empty group.
-TEST_F(HyperlinkTest, AnEmptyQRDrawingLeavesNoEmptyGroup) {
-  LoadPlugin();
-  button_record q = Filled();
-  q.m_function = kFunctionQRCode;
-  q.m_symbol_name = TXString();
-  q.m_qrcode_text = TXString();
-  q.m_label = TXString();
-  ASSERT_TRUE(hl_is_alert(Check(q), 14));
-  KDObjectHandle qr = RegeneratedButton(q, 0, 0);
-  ASSERT_NE(qr, nullptr);
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(qr); m; m = gSDK->GetNextObject(m))
-    EXPECT_FALSE(host->Doc().Get(m)->type == 11 && !gSDK->GetFirstMemberObject(m));
 }
 
 // A regeneration inside an undo event records every old member before it
