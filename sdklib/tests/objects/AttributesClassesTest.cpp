@@ -128,10 +128,20 @@ TEST_F(AttributesTest, CopyLeavesByClassFlagsThatAreOffAtTheSource) {
   EXPECT_TRUE(to.IsPenColorByClass());
   EXPECT_EQ(to.GetPenPattern(), 7);
   EXPECT_TRUE(to.GetExtraFlag());
+  // The 8-bit attribute is copied: this host holds it as the opacity in
+  // percent, the source's fill opacity, which the target takes for its
+  // fill and its pen.
   int16_t fill = 0, pen = 0;
   gSDK->GetObjectOpacity(target, fill, pen);
-  EXPECT_EQ(fill, 90) << "opacity is not one of the copied attributes";
-  EXPECT_EQ(pen, 80);
+  EXPECT_EQ(fill, 40);
+  EXPECT_EQ(pen, 40);
+
+  // An object never given an opacity copies as fully opaque.
+  KDObjectHandle plain = Box();
+  YDObjectAttr(plain).CopyTo(target);
+  gSDK->GetObjectOpacity(target, fill, pen);
+  EXPECT_EQ(fill, 100);
+  EXPECT_EQ(pen, 100);
 }
 
 TEST_F(AttributesTest, PatternValuesAndResourceTests) {

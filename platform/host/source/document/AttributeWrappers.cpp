@@ -3,6 +3,7 @@
 // record has no field for (the 8-bit attribute, the extra flag,
 // fill mapping points) are kept in the object's tagged data; their defaults
 // with the host.
+#include <algorithm>
 #include <cmath>
 
 #include "document/Routines.h"
@@ -41,7 +42,7 @@ struct OpacityFlags {
   bool first = false, second = false;
 };
 struct Defaults {
-  uint8_t byteAttr = 0;
+  uint8_t byteAttr = 100;  // the default opacity in percent
 };
 Defaults& DefaultsOf() { return PartStateOf<Defaults>(*Host::Current(), "wrappers.defaults"); }
 
@@ -121,12 +122,17 @@ void InstallAttributes(SDKHandlers& sdk) {
   });
   sdk.On<GetDefaultPenPattern>([]() -> int16_t { return DocDefaults().lineWeight; });
   sdk.On<SetDefaultPenPattern>([](int16_t p) { ChangeDefaults().lineWeight = p; });
-  sdk.On<GetObjectByteAttr>([](KDObjectHandle h) { return Tagged<uint8_t>(h, kByteAttr, DefaultsOf().byteAttr); });
-  // The 8-bit attribute is the object's opacity in percent: it sets the
-  // fill and the pen opacity alike.
+  // The 8-bit attribute is the object's opacity in percent: it reads the
+  // fill opacity (fully opaque until one is set, so that copying the
+  // attributes of an object never given one leaves the target opaque) and
+  // sets the fill and the pen opacity alike.
+  sdk.On<GetObjectByteAttr>([](KDObjectHandle h) -> uint8_t {
+    if (!Obj(h)) return DefaultsOf().byteAttr;
+    const int16_t fill = Tagged<Opacity>(h, kOpacity, Opacity{}).fill;
+    return uint8_t(std::clamp<int16_t>(fill, 0, 255));
+  });
   sdk.On<SetObjectByteAttr>([](KDObjectHandle h, uint8_t v) {
     if (!Obj(h)) return;
-    SetTagged(h, kByteAttr, v);
     SetTagged(h, kOpacity, Opacity{int16_t(v), int16_t(v)});
   });
   sdk.On<GetDefaultByteAttr>([]() { return DefaultsOf().byteAttr; });

@@ -1127,8 +1127,9 @@ TEST_F(PaneTest, AnObjectNodeStandsOnItsLayerAndDropsTheAttachedObject) {
   EXPECT_EQ(S(YDFC::YDObjects::YDParametricObj(wrapper).GetParametricName()), "ThreadleNode");
 }
 
-// With a working plane active, a path without a plane is put on that one.
-TEST_F(PaneTest, APathWithoutAPlaneTakesTheActiveWorkingPlane) {
+// With a working plane active, a path without a plane is still put on its
+// layer's plane: the host's plane reset does not follow the drawing plane.
+TEST_F(PaneTest, APathWithoutAPlaneTakesItsLayersPlaneWhateverWorkingPlaneIsActive) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   KDObjectHandle wrapper = nullptr;
   {
@@ -1145,7 +1146,9 @@ TEST_F(PaneTest, APathWithoutAPlaneTakesTheActiveWorkingPlane) {
   gSDK->SetObjectSelected(path, true);
   Controller::ConvertToObjectNode(wrapper);
   ydhost::KxHostSettingsOf(*host).activePlanarRef = 0;
-  EXPECT_EQ(gSDK->GetPlanarRef(path), ref);
+  EXPECT_NE(gSDK->GetPlanarRef(path), ref);
+  KDObjectHandle layer = YDFC::YDObjects::YDObject(path).GetParentLayer();
+  EXPECT_EQ(gSDK->GetPlanarRef(path), int32_t(ydhost::Document::IdOf(layer)));
 }
 
 // Geometry selected beside the wrapper becomes the object node's path,

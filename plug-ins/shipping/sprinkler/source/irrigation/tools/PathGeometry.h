@@ -30,8 +30,8 @@ inline constexpr double kPathTolerance = 0.01;
 
 // A copy of the source with its curves replaced by corner vertices (only
 // when it has at least two vertices).
-// A path of corners only is copied unchanged; an open source stays open,
-// from its own first vertex.
+// An open path of corners is copied unchanged, from its own first vertex;
+// a closed one comes back with its first corner again at its end.
 void FlattenedCopy(YDFC::Math::YDPolygon2D& out, const YDFC::Math::YDPolygon2D& source);
 // The point at a distance along a path of corners, from its first vertex,
 // and the index of the segment that holds it; false beyond the path.
