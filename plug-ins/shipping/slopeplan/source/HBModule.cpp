@@ -538,7 +538,12 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
     auto copy = std::make_unique<hoehenpunkte>(*r);
     grade_network_update(last, std::move(r), std::move(copy), true);
     // The grade that started the update is marked as updated, its heights
-    // no longer the user's.
+    // no longer the user's. The mark goes onto the record as the network
+    // update left it, read back from the grade, not onto the record held
+    // from before the update: the update rewrites this grade (its slope
+    // worked out again from the model's heights, heights taken over from
+    // joined grades), and writing the older record over it would put the
+    // stale slope and heights back.
     hoehenpunkte after;
     if (after.aus_objekt_lesen(last).failed()) return;
     after.set(2048, true);
@@ -1181,9 +1186,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
             const double t = ((at[i].x - v[k].x) * dx + (at[i].y - v[k].y) * dy) / len;
             const double off = std::fabs((at[i].x - v[k].x) * dy - (at[i].y - v[k].y) * dx) / len;
             if (off > 1e-4 || t < -1e-4 || t > len + 1e-4) continue;
+            // Every edge through the point sets the height: the last one
+            // stands.
             *height[i] = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
             f.taken[i] = true;
-            break;
           }
         }
       }

@@ -349,6 +349,23 @@ TEST_F(PluginTest, ListenerFollowsTheModelForSiteModeGrades) {
   EXPECT_NEAR(line[1].z, 89000, 1e-6);
 }
 
+// The grade that ends the model's update keeps what the network update
+// wrote into it: its slope follows the heights the model gave it.
+TEST_F(PluginTest, TheLastSiteGradeKeepsTheSlopeTheNetworkUpdateGaveIt) {
+  Model();
+  KDObjectHandle site = Draw("site", "2000 2000", "12000 2000");
+  hoehenpunkte r = Stored(site);
+  r.m_radio_obj_mode = kHBSiteHeights;
+  r.m_radio_ex_pro_dtm = kHBProposedModel;
+  ASSERT_TRUE(r.in_objekt_schreiben(site, false).is_ok());
+  Session("dtm-model terrain proposed 0 0 88000 20000 0 90000 20000 15000 90000 0 15000 88000");
+  Session("dtm-change");
+  const hoehenpunkte after = Stored(site);
+  EXPECT_NEAR(after.m_pkt_1, 88.2, 1e-9);
+  EXPECT_NEAR(after.m_pkt_2, 89.2, 1e-9);
+  EXPECT_NEAR(after.m_neigung_in_proz, 10, 1e-9);  // 1 m over 10 m
+}
+
 // A site-mode grade over a site model that has no surface of the kind the
 // grade asks for keeps its heights; off every model its heights are 0.
 TEST_F(PluginTest, SiteHeightsWithoutTheAskedSurfaceStayAndOffTheModelAreZero) {
@@ -744,6 +761,19 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
   JD_CreateLocus3D(gHostCallBack, WorldPt3{2000, 2000, 7000});
   KDObjectHandle s = Draw("s", "2000 2000", "12000 2000");
   EXPECT_NEAR(Stored(s).m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+}
+
+// A point on two edges of one 3D polygon takes its height from the later
+// edge.
+TEST_F(PluginTest, APointOnTwoEdgesOfAPolygonTakesTheLaterEdgesHeight) {
+  KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
+  for (const WorldPt3& p : {WorldPt3{0, 0, 1000}, WorldPt3{10000, 0, 1000}, WorldPt3{10000, 2000, 0},
+                            WorldPt3{5000, 0, 4000}, WorldPt3{0, 2000, 0}})
+    JD_Add3DPolyVertex(gHostCallBack, poly, p, false);
+  KDObjectHandle g = Draw("g", "0 0", "5000 0");
+  hoehenpunkte r = Stored(g);
+  EXPECT_NEAR(r.m_pkt_1, 1.0, 1e-9);
+  EXPECT_NEAR(r.m_pkt_2, 4.0, 1e-9);
 }
 
 }  // namespace
