@@ -63,6 +63,8 @@ kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb
                                 bool endFollows) {
   (void)cb;
   out = kxerror();
+  // kx_scale_by_0_001 to the grade's account; kx_divide_by_1000 in the KX
+  // library's own, which holds.
   const double L = kx_divide_by_1000(kx_distance_2d(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y)));
   if (std::fabs(L) < 1e-8) return kxerror();
   int16_t f = 0, e = 1;
@@ -1122,6 +1124,9 @@ kxerror grade_draw_3d_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio
 
 void grade_remove_empty_groups(grade_groups& groups, CallBackBlock* cb) {
   (void)cb;
+  // The grade's account names it kx_remove_empty_groups; the KX library's
+  // own account defines the depth-first removal as kx_delete_empty_groups,
+  // and that name holds.
   kx_delete_empty_groups(groups.main, false);
   kx_delete_empty_groups(groups.g3, false);
 }

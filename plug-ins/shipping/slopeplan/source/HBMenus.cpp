@@ -212,7 +212,11 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
       Alert(14004, 7, 8);
       return;
     }
-    // Three or fewer points always lie in one plane.
+    // Three or fewer points always lie in one plane. The command's account
+    // copies the outline into a 10000-point work array first and names the
+    // check kx_is_planar_3d; the KX library's own account defines the
+    // check as wp3_array_is_planar, on a growable array as well as a
+    // buffer, so the outline (at most eight points) is checked as it is.
     if (!wp3_array_is_planar(outline)) {
       Alert(14004, 9, 10);
       return;

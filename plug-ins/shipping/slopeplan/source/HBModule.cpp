@@ -745,6 +745,10 @@ class THBRegenSink : public YDParametric_EventSink {
       kx_disable_all_parameters(o);
       return 0;
     }
+    // Members of types 0, 16 and 90 stay. The grade's account calls this
+    // kx_delete_members; the KX library's own account gives that name to
+    // the deletion of every member of a non-zero type and this behaviour
+    // to kx_delete_group_members, which therefore is the call.
     kx_delete_group_members(o, true);
     if (read.is_ok()) fWork->previous = r;
     // A record of this plug-in's own alerts, or one read only in part
@@ -764,6 +768,9 @@ class THBRegenSink : public YDParametric_EventSink {
     // Without its parameter record the grade stays empty.
     KDObjectHandle parameters = nullptr, format = nullptr;
     if (!kx_find_parametric_record(cb, o, parameters, format)) return 0;
+    // The grade's account names it kx_owning_layer_scale; the KX library's
+    // own account defines the owning container's scale as
+    // kx_object_layer_scale, and that name holds.
     const double layerScale = kx_object_layer_scale(cb, o);
     // The parameters are the grade's; a new grade, whose heights still
     // hold the kind's "7202000.0m", gets its heights, length and two label
@@ -878,12 +885,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       : YDTool_EventSink(owner), fState(new (std::nothrow) hb_tool_state) {
     if (!fState) return;
     grade_record_reset(fState->record, true);
-    // The slope plan's own folder among the user's settings (the KX
-    // library's user folders, its settings folder to the tool); whether it
-    // could be made does not matter here.
+    // The slope plan's own folder among the user's settings; whether it
+    // could be made does not matter here. The grade tool's account names
+    // the call kx_make_settings_folder (a name and five sub-folders); the
+    // KX library's own account defines it as kx_create_user_folders (six
+    // names, an empty one skipped), and that name holds.
     TXString folder;
     kx_get_string_ids(gHostCallBack, folder, 12010, 1);
-    if (!folder.IsEmpty()) kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
+    kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
   }
   ~THBGlobals_ToolSink() override { delete fState; }
   THBGlobals_ToolSink(const THBGlobals_ToolSink&) = delete;
@@ -974,8 +983,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     WorldPt at{};
     gSDK->GetCursorPoint(at);
     fState->pointHit = false;
-    // Highlighted as the KX feedback of an object (kx_highlight_object to
-    // the tool): only while the host's preselection highlighting is on.
+    // Highlighted as the KX feedback of an object. The grade tool's account
+    // names it kx_highlight_object; the KX library's own account defines
+    // the operation as kx_feedback_object (a highlight for anything but a
+    // locus), and that name holds.
     for (const GradeEnd& g : GradeEndsAt(hb_point{at.x, at.y})) {
       kx_feedback_object(g.grade);
       fState->pointHit = true;
@@ -1392,8 +1403,9 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     for (KDObjectHandle h : grades) {
       gSDK->BeginSettingsChange(h, 0);
       YDFC::YDObjects::YDObject::ResetObject(h);
-      // The selection state applied again through the SDK's selection setter
-      // (SetSelectionState, slot 236, declared as SetObjectSelected).
+      // The selection state applied again. The grade tool's account calls
+      // the setter SetSelectionState; the SDK's own account defines slot 236
+      // as SetObjectSelected, and that name holds.
       gSDK->SetObjectSelected(h, gSDK->IsObjectSelected(h));
       gSDK->EndSettingsChange();
     }

@@ -60,9 +60,10 @@ bool grade_is_grade_error(const kxerror& e);
 void grade_show_alert(CallBackBlock* cb, int32_t n);
 void grade_show_error(CallBackBlock* cb, const kxerror& e);
 inline bool hb_undefined(double v) { return v == kHBUndefined; }
-// Metres to millimetres and back through the KX library's fixed factors
-// (kx_scale_by_1000, and kx_divide_by_1000: kx_scale_by_0_001 to the grade's
-// callers); the undefined value passes unchanged.
+// Metres to millimetres and back through the KX library's fixed factors;
+// the undefined value passes unchanged. The grade's account names the
+// factor 0.001 kx_scale_by_0_001; the KX library's own account defines it
+// as kx_divide_by_1000, and that name holds.
 inline double hb_mm(double m) { return hb_undefined(m) ? m : kx_scale_by_1000(m); }
 inline double hb_m(double mm) { return hb_undefined(mm) ? mm : kx_divide_by_1000(mm); }
 

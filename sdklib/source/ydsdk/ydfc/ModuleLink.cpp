@@ -158,6 +158,12 @@ int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnkno
                         const ModuleClassRow* rows, size_t count, ModuleTableRules rules, void (*afterInit)()) {
   ModuleInit(block);
   if (afterInit) afterInit();
+  // A module entry's account may give -2 nothing beyond ModuleInit (the
+  // slope plan's does); the SDK link's own account lets an entry release
+  // the two cached services at -2 and has ModuleInit release every cached
+  // service at the start of each entry call. The link's account holds, and
+  // the two agree: ModuleInit has just released them, so at -2 this
+  // releases only what an afterInit hook queried again.
   ReleaseCachedServices(action);
   if (rules == ModuleTableRules::kFrameRules) return RunFrameRules(action, moduleInfo, iid, inOut, block, rows, count);
   switch (action) {
