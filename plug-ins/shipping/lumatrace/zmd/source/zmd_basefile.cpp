@@ -42,8 +42,7 @@ void BaseFile::Free(BaseFile*& file) {
 }
 
 void BaseFile::Init() {
-  fp_ = nullptr;
-  open_ = false;
+  handle_ = nullptr;
   memory_ = false;
   error_ = 0;
   byteOrder_ = kBigEndian;
@@ -55,8 +54,6 @@ void BaseFile::Init() {
   capacity_ = -1;
   EmptyWindow();
   descriptor_ = nullptr;
-  memData_ = nullptr;
-  sysPos_ = 0;
 }
 
 bool BaseFile::OpenSystemFile(const FilePath& name, int32_t mode) {
@@ -88,16 +85,18 @@ bool BaseFile::OpenSystemFile(const FilePath& name, int32_t mode) {
       flags |= O_RDWR | O_CREAT;
       streamMode = "w+b";
       break;
-    default:  // shared read: others may also write
+    default:  // shared read: as read, but others may also write
       flags |= O_RDONLY;
-      lockOp = 0;
+      // Every writer of this library shares nothing, so a shared reader
+      // keeps them out and waits for them like any reader does.
+      lockOp = LOCK_SH;
       break;
   }
   int fd = ::open(path, flags, 0666);
   FreeMem(path);
   if (fd < 0) return false;
-  // The sharing rules of the open modes, as advisory locks: readers keep
-  // writers out, writers keep everyone out.
+  // The sharing rules of the open modes, as advisory locks: readers (shared
+  // readers too) keep writers out, writers keep everyone out.
   if (lockOp && ::flock(fd, lockOp | LOCK_NB) != 0) {
     ::close(fd);
     return false;
@@ -108,19 +107,19 @@ bool BaseFile::OpenSystemFile(const FilePath& name, int32_t mode) {
   }
   // "w+b" would truncate through the stream; the descriptor is already open,
   // so the stream only attaches to it.
-  fp_ = ::fdopen(fd, mode == kFileReadWrite ? "r+b" : streamMode);
-  if (!fp_) {
+  FILE* stream = ::fdopen(fd, mode == kFileReadWrite ? "r+b" : streamMode);
+  if (!stream) {
     ::close(fd);
     return false;
   }
-  sysPos_ = 0;
+  handle_ = stream;
   return true;
 }
 
 bool BaseFile::Open(const FilePath& name, int32_t mode, int32_t byteOrder) {
   // A file still open is closed first: left open, its buffered writes would
   // never reach the disk and its handle would be lost.
-  if (open_) Close();
+  if (IsOpen()) Close();
   byteOrder_ = byteOrder;
   int32_t systemMode = mode;
   mode_ = (mode == kFileRead4 || mode == kFileSharedRead) ? kFileRead : mode;
@@ -130,7 +129,6 @@ bool BaseFile::Open(const FilePath& name, int32_t mode, int32_t byteOrder) {
   EmptyWindow();
   memory_ = false;
   descriptor_ = nullptr;
-  memData_ = nullptr;
   memSize_ = 0;
 
   MemoryFile* d = name.GetMemoryDescriptor();
@@ -138,22 +136,21 @@ bool BaseFile::Open(const FilePath& name, int32_t mode, int32_t byteOrder) {
             (mode_ != kFileRead && (d->flags & MemoryFile::kWriteTarget)))) {
     memory_ = true;
     descriptor_ = d;
+    // The handle is the data read from, or the descriptor written to.
     if (mode_ == kFileRead) {
-      memData_ = d->data;
+      handle_ = const_cast<uint8_t*>(d->data);
       memSize_ = d->size;
-      open_ = memData_ != nullptr;
     } else {
       d->ResetMemory();
       d->flags |= MemoryFile::kOwnsData;
       memSize_ = 0;
-      open_ = true;
+      handle_ = d;
     }
   } else if (OpenSystemFile(name, systemMode)) {
-    open_ = true;
     if (mode_ == kFileReadWrite) {
-      std::setvbuf(fp_, nullptr, _IOFBF, 32768);
+      std::setvbuf(Stream(), nullptr, _IOFBF, 32768);
     } else {
-      std::setvbuf(fp_, nullptr, _IONBF, 0);
+      std::setvbuf(Stream(), nullptr, _IONBF, 0);
       int64_t size = kBufferSize;
       if (mode_ == kFileRead) {
         int64_t len = GetLength();
@@ -167,14 +164,14 @@ bool BaseFile::Open(const FilePath& name, int32_t mode, int32_t byteOrder) {
       capacity_ = size;
     }
     if (mode_ == kFileAppend) {
-      if (fseeko(fp_, 0, SEEK_END) != 0) {
+      if (fseeko(Stream(), 0, SEEK_END) != 0) {
         SetError(kFileErrSeek);
         return false;
       }
-      position_ = sysPos_ = ftello(fp_);
+      position_ = ftello(Stream());
     }
   }
-  if (!open_) {
+  if (!IsOpen()) {
     if (error_ == 0) error_ = kFileErrOpen;
     Close();
     return false;
@@ -185,8 +182,7 @@ bool BaseFile::Open(const FilePath& name, int32_t mode, int32_t byteOrder) {
 bool BaseFile::FlushBuffer() {
   if (!buffer_ || winFill_ < 0 || winCursor_ < 0 || winFill_ <= winCursor_) return true;
   int64_t n = winFill_ - winCursor_;
-  size_t w = std::fwrite(buffer_ + winCursor_, 1, static_cast<size_t>(n), fp_);
-  sysPos_ += static_cast<int64_t>(w);
+  size_t w = std::fwrite(buffer_ + winCursor_, 1, static_cast<size_t>(n), Stream());
   if (static_cast<int64_t>(w) != n) {
     SetError(kFileErrWrite);
     return false;
@@ -196,10 +192,9 @@ bool BaseFile::FlushBuffer() {
 }
 
 bool BaseFile::Close() {
-  if (!open_) return true;
+  if (!IsOpen()) return true;
   if (memory_) {
-    open_ = false;
-    memData_ = nullptr;
+    handle_ = nullptr;
     descriptor_ = nullptr;
     memory_ = false;
     return error_ == 0;
@@ -207,15 +202,14 @@ bool BaseFile::Close() {
   int32_t firstError = 0;
   if (buffer_ && error_ == 0 && mode_ != kFileRead && winFill_ > winCursor_ && winCursor_ >= 0) {
     int64_t n = winFill_ - winCursor_;
-    if (static_cast<int64_t>(std::fwrite(buffer_ + winCursor_, 1, static_cast<size_t>(n), fp_)) != n)
+    if (static_cast<int64_t>(std::fwrite(buffer_ + winCursor_, 1, static_cast<size_t>(n), Stream())) != n)
       firstError = kFileErrWrite;
   }
   if (buffer_) FreeMem(buffer_);
   capacity_ = -1;
   EmptyWindow();
-  FILE* f = fp_;
-  fp_ = nullptr;
-  open_ = false;
+  FILE* f = Stream();
+  handle_ = nullptr;
   if (f && std::fclose(f) != 0 && firstError == 0) firstError = kFileErrClose;
   if (firstError && error_ == 0) error_ = firstError;
   return error_ == 0;
@@ -228,19 +222,18 @@ void BaseFile::SetError(int32_t code) {
   Close();
 }
 
-int64_t BaseFile::SystemPosition() { return sysPos_; }
+int64_t BaseFile::SystemPosition() { return ftello(Stream()); }
 
 int64_t BaseFile::FillBuffer(int64_t count) {
   if (!buffer_) return 0;
   if (mode_ == kFileRead) {
     if (count > capacity_) {
       EmptyWindow();
-      if (sysPos_ != position_) {
-        if (fseeko(fp_, position_, SEEK_SET) != 0) {
+      if (SystemPosition() != position_) {
+        if (fseeko(Stream(), position_, SEEK_SET) != 0) {
           SetError(kFileErrSeek);
           return 0;
         }
-        sysPos_ = position_;
       }
       return 0;
     }
@@ -252,20 +245,18 @@ int64_t BaseFile::FillBuffer(int64_t count) {
     if (available >= count) return count;
     if (available > 0) std::memmove(buffer_, buffer_ + winCursor_, static_cast<size_t>(available));
     int64_t want = position_ + available;
-    if (sysPos_ != want) {
-      if (fseeko(fp_, want, SEEK_SET) != 0) {
+    if (SystemPosition() != want) {
+      if (fseeko(Stream(), want, SEEK_SET) != 0) {
         SetError(kFileErrSeek);
         return 0;
       }
-      sysPos_ = want;
     }
     winOffset_ = position_;
     winCursor_ = 0;
     winFill_ = available;
     int64_t toRead = capacity_ - available;
-    size_t r = std::fread(buffer_ + available, 1, static_cast<size_t>(toRead), fp_);
-    sysPos_ += static_cast<int64_t>(r);
-    if (static_cast<int64_t>(r) < toRead && std::ferror(fp_)) {
+    size_t r = std::fread(buffer_ + available, 1, static_cast<size_t>(toRead), Stream());
+    if (static_cast<int64_t>(r) < toRead && std::ferror(Stream())) {
       SetError(kFileErrRead);
       return static_cast<int64_t>(r);
     }
@@ -290,7 +281,7 @@ int64_t BaseFile::FillBuffer(int64_t count) {
 }
 
 int64_t BaseFile::ReadBytes(void* dst, int64_t count, bool justTry) {
-  if (!open_ || (mode_ != kFileRead && mode_ != kFileReadWrite) || count < 0) {
+  if (!IsOpen() || (mode_ != kFileRead && mode_ != kFileReadWrite) || count < 0) {
     DebugStop(__LINE__, kSource);
     SetError(kFileErrState);
     return 0;
@@ -300,7 +291,7 @@ int64_t BaseFile::ReadBytes(void* dst, int64_t count, bool justTry) {
   if (memory_) {
     int64_t left = memSize_ - position_;
     got = count < left ? count : (left > 0 ? left : 0);
-    if (got > 0) std::memcpy(dst, memData_ + position_, static_cast<size_t>(got));
+    if (got > 0) std::memcpy(dst, static_cast<const uint8_t*>(handle_) + position_, static_cast<size_t>(got));
   } else {
     int64_t n = FillBuffer(count);
     if (error_) return 0;
@@ -318,17 +309,15 @@ int64_t BaseFile::ReadBytes(void* dst, int64_t count, bool justTry) {
         if (left < 0) left = 0;
         if (expected > left) expected = left;
       }
-      if (sysPos_ != position_) {
-        if (fseeko(fp_, position_, SEEK_SET) != 0) {
+      if (SystemPosition() != position_) {
+        if (fseeko(Stream(), position_, SEEK_SET) != 0) {
           SetError(kFileErrSeek);
           return 0;
         }
-        sysPos_ = position_;
       }
-      size_t r = expected > 0 ? std::fread(dst, 1, static_cast<size_t>(expected), fp_) : 0;
-      sysPos_ += static_cast<int64_t>(r);
+      size_t r = expected > 0 ? std::fread(dst, 1, static_cast<size_t>(expected), Stream()) : 0;
       got = static_cast<int64_t>(r);
-      if (mode_ == kFileReadWrite) std::fseek(fp_, 0, SEEK_CUR);  // allow a following write
+      if (mode_ == kFileReadWrite) std::fseek(Stream(), 0, SEEK_CUR);  // allow a following write
     }
   }
   position_ += got;
@@ -340,7 +329,7 @@ int64_t BaseFile::ReadBytes(void* dst, int64_t count, bool justTry) {
 }
 
 bool BaseFile::WriteBytes(const void* src, int64_t count) {
-  if (!open_ || mode_ == kFileRead || count < 0) {
+  if (!IsOpen() || mode_ == kFileRead || count < 0) {
     SetError(kFileErrState);
     return false;
   }
@@ -362,17 +351,15 @@ bool BaseFile::WriteBytes(const void* src, int64_t count) {
     position_ += n;
     return true;
   }
-  if (!buffer_ && sysPos_ != position_) {
-    if (fseeko(fp_, position_, SEEK_SET) != 0) {
+  if (!buffer_ && SystemPosition() != position_) {
+    if (fseeko(Stream(), position_, SEEK_SET) != 0) {
       SetError(kFileErrSeek);
       return false;
     }
-    sysPos_ = position_;
   }
-  size_t w = std::fwrite(src, 1, static_cast<size_t>(count), fp_);
-  sysPos_ += static_cast<int64_t>(w);
+  size_t w = std::fwrite(src, 1, static_cast<size_t>(count), Stream());
   position_ += static_cast<int64_t>(w);
-  if (mode_ == kFileReadWrite) std::fseek(fp_, 0, SEEK_CUR);  // allow a following read
+  if (mode_ == kFileReadWrite) std::fseek(Stream(), 0, SEEK_CUR);  // allow a following read
   if (static_cast<int64_t>(w) != count) {
     SetError(kFileErrWrite);
     return false;
@@ -381,7 +368,7 @@ bool BaseFile::WriteBytes(const void* src, int64_t count) {
 }
 
 bool BaseFile::Seek(int64_t offset, int32_t origin) {
-  if (!open_) {
+  if (!IsOpen()) {
     SetError(kFileErrState);
     return false;
   }
@@ -420,17 +407,16 @@ bool BaseFile::Seek(int64_t offset, int32_t origin) {
   }
   if (buffer_ && !FlushBuffer()) return false;
   EmptyWindow();
-  if (fseeko(fp_, target, SEEK_SET) != 0) {
+  if (fseeko(Stream(), target, SEEK_SET) != 0) {
     SetError(kFileErrSeek);
     return false;
   }
-  sysPos_ = target;
   position_ = target;
   return true;
 }
 
 int64_t BaseFile::GetPosition() {
-  if (!open_) {
+  if (!IsOpen()) {
     SetError(kFileErrState);
     return 0;
   }
@@ -438,16 +424,16 @@ int64_t BaseFile::GetPosition() {
 }
 
 int64_t BaseFile::GetLength() {
-  if (!open_ || (mode_ != kFileRead && mode_ != kFileReadWrite)) {
+  if (!IsOpen() || (mode_ != kFileRead && mode_ != kFileReadWrite)) {
     DebugStop(__LINE__, kSource);
     SetError(kFileErrState);
     return 0;
   }
   if (memory_) return memSize_;
   if (length_ >= 0) return length_;
-  if (mode_ == kFileReadWrite) std::fflush(fp_);
+  if (mode_ == kFileReadWrite) std::fflush(Stream());
   struct stat st {};
-  if (::fstat(fileno(fp_), &st) != 0) {
+  if (::fstat(fileno(Stream()), &st) != 0) {
     SetError(kFileErrSeek);
     return 0;
   }

@@ -118,17 +118,21 @@ bool IpCommunicationThread::GetRenderStatus(bool* running, int32_t* code, double
   if (!ReadByte(&r) || !ReadInt32(code) || !ReadInt32(&bits) || !ReadInt32(state) || !ReadAck()) return false;
   std::memcpy(&p, &bits, 4);
   double value = p;
-  if (!(value == value)) value = 0;  // a NaN reads as no progress
-  if (value >= 1) value -= std::floor(value);
+  // Only the fractional part of 1 or more is kept (that of an infinity is
+  // 0); a NaN fails the comparison and is handed out as it came.
+  double whole = 0;
+  if (value >= 1) value = std::modf(value, &whole);
   *running = r == 1;
   *progress = value;
   return true;
 }
 
 // The header of an image reply, then its lines or runs. Every piece is held
-// to the announced size before it is read into the row buffer: a run that
-// does not fit in a row, a line outside the image or a row too large to
-// address closes the connection.
+// to the announced size before it is read into the row buffer: a negative
+// size, a run that does not fit in a row, a line outside the image or a row
+// too large to address closes the connection. An image of width 0 or of 0
+// channels is no fault: its pieces carry no bytes and still reach the
+// callback.
 bool IpCommunicationThread::ReceivePixels(bool runs, PixelCallback callback, void* user, bool* flag) {
   if (flag) *flag = false;
   uint8_t f = 0;
@@ -136,21 +140,20 @@ bool IpCommunicationThread::ReceivePixels(bool runs, PixelCallback callback, voi
   if (!ReadByte(&f) || !ReadInt32(&width) || !ReadInt32(&height) || !ReadInt32(&channels)) return false;
   if (flag) *flag = f == 1;
   int64_t rowBytes = 0;
-  if (width < 0 || height < 0 || channels <= 0 ||
+  if (width < 0 || height < 0 || channels < 0 ||
       __builtin_mul_overflow(int64_t(width), int64_t(channels) * 4, &rowBytes) || rowBytes > kInt32Max) {
     CloseConnection();
     return false;
   }
-  auto* row = static_cast<float*>(rowBytes > 0 ? AllocMem(rowBytes) : nullptr);
-  if (rowBytes > 0 && !row) {
+  // An empty row still gets a buffer, so that the callback never sees null.
+  auto* row = static_cast<float*>(AllocMem(rowBytes > 0 ? rowBytes : int64_t(sizeof(float))));
+  if (!row) {
     CloseConnection();
     return false;
   }
   bool ok = true;
   if (!runs) {
-    // Lines of an image without width carry no bytes: there is nothing to
-    // read or hand on, however many lines the header announces.
-    for (int32_t y = 0; ok && rowBytes > 0 && y < height; ++y) {
+    for (int32_t y = 0; ok && y < height; ++y) {
       ok = ReadBytes(row, rowBytes);
       if (ok) {
         ToLittleEndian32(row, int64_t(width) * channels);

@@ -51,18 +51,10 @@ void SleepWatching(int32_t ms, const BaseThread* owner) {
   }
 }
 
-// The pause between two refused connection attempts: a second, or the
-// milliseconds (1 to 1000) that TESSERA_CONNECT_RETRY_MS gives. Test runs
-// shorten it, so that asking where no engine listens yet takes a moment
-// instead of the attempts' minute; read once per process.
-int32_t RetryPauseMs() {
-  static const int32_t pause = [] {
-    const char* text = std::getenv("TESSERA_CONNECT_RETRY_MS");
-    const long ms = text ? std::strtol(text, nullptr, 10) : 0;
-    return ms >= 1 && ms <= 1000 ? int32_t(ms) : int32_t(1000);
-  }();
-  return pause;
-}
+// The pause between two refused connection attempts: one second. Only the
+// tests' support code changes it, through the setter below; nothing in the
+// product calls that setter.
+std::atomic<int32_t> g_retryPauseMs{1000};
 
 char* CopyText(const char* text) {
   if (!text) return nullptr;
@@ -81,6 +73,9 @@ void AddressText(uint32_t address, char* buffer, int32_t size) {
 }
 
 }  // namespace
+
+void SetConnectRetryPauseForTests(int32_t ms) { g_retryPauseMs = ms >= 0 ? ms : 1000; }
+int32_t GetConnectRetryPauseMs() { return g_retryPauseMs.load(); }
 
 // ---------------------------------------------------------------------------
 // Network state
@@ -130,7 +125,9 @@ void SleepRandom(int32_t minMs, int32_t maxMs) {
 
 int32_t ParseNumber(const char* text) {
   if (!text) return 0;
-  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  // Only a lower-case "0x" opens a hexadecimal number; "0X4D2" is read as a
+  // decimal integer, which stops at the "X" and gives 0.
+  if (text[0] == '0' && text[1] == 'x') {
     uint32_t v = 0;
     for (const char* p = text + 2; *p; ++p) {
       int d = -1;
@@ -162,6 +159,9 @@ bool ParseIpAddress(const char* text, uint32_t* address, int32_t* port) {
     uint32_t v = 0;
     while (p < end && *p >= '0' && *p <= '9') {
       v = v * 10 + uint32_t(*p - '0');
+      // A part above 255 would spill into its neighbour when the four are
+      // combined (127.0.0.256 would become 127.0.1.0): the connection would
+      // go to a machine the text does not name, so such a text fails.
       if (v > 255) return false;
       ++p;
     }
@@ -337,9 +337,10 @@ IpConnection* IpConnection::Connect(const char* address, BaseThread* owner, int3
       connected = true;
       break;
     }
-    last = -errno;
+    // The code is the connect call's own result.
+    last = -1;
     if (errno != ECONNREFUSED) break;
-    if (attempt < retries && retries > 1) SleepWatching(RetryPauseMs(), owner);
+    if (attempt < retries && retries > 1) SleepWatching(g_retryPauseMs.load(), owner);
   }
   if (!connected || c->IsCut()) return fail(last);
   sockaddr_in local{};
@@ -380,42 +381,52 @@ void IpConnection::Abort(IpConnection* c) {
   if (c->owner_) c->owner_->End(true);
 }
 
-int32_t IpConnection::BytesAvailable() const {
-  if (IsClosed()) return 0;
+int32_t IpConnection::BytesAvailable(const IpConnection* c) {
+  if (!c) return -1;
+  if (c->IsClosed()) return 0;
   int n = 0;
-  if (::ioctl(socket_, FIONREAD, &n) != 0) return 0;
+  if (::ioctl(c->socket_, FIONREAD, &n) != 0) return 0;
   return n;
 }
 
-int64_t IpConnection::Receive(void* buffer, int64_t length) {
+int64_t IpConnection::Receive(IpConnection* c, void* buffer, int64_t length) {
+  if (!c) return 0;
   auto* p = static_cast<uint8_t*>(buffer);
   int64_t done = 0;
+  bool newPiece = true;
   while (done < length) {
-    if (IsClosed()) break;
-    if (owner_ && owner_->IsStopRequested() != 0) break;
-    Touch();
+    if (c->IsClosed()) break;
+    if (c->owner_ && c->owner_->IsStopRequested() != 0) break;
+    // A piece that is only being waited for again does not count as
+    // activity: a peer that has gone quiet, or has closed its side (recv
+    // then keeps answering 0), is cut by the watchdog at the idle time-out.
+    if (newPiece) c->Touch();
     int64_t piece = length - done < kPiece ? length - done : kPiece;
-    ssize_t r = ::recv(socket_, p + done, static_cast<size_t>(piece), 0);
+    ssize_t r = ::recv(c->socket_, p + done, static_cast<size_t>(piece), 0);
     if (r < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    // Zero bytes means the peer has closed its side: nothing more can come.
-    if (r == 0) break;
+    newPiece = r > 0;
+    if (r == 0) {
+      SleepMs(10);
+      continue;
+    }
     done += r;
   }
-  Touch();
+  c->Touch();
   return done;
 }
 
-int64_t IpConnection::Send(const void* buffer, int64_t length) {
+int64_t IpConnection::Send(IpConnection* c, const void* buffer, int64_t length) {
+  if (!c) return 0;
   const auto* p = static_cast<const uint8_t*>(buffer);
   int64_t done = 0;
   while (done < length) {
-    if (IsClosed()) break;
-    Touch();
+    if (c->IsClosed()) break;
+    c->Touch();
     int64_t piece = length - done < kPiece ? length - done : kPiece;
-    ssize_t r = ::send(socket_, p + done, static_cast<size_t>(piece), MSG_NOSIGNAL);
+    ssize_t r = ::send(c->socket_, p + done, static_cast<size_t>(piece), MSG_NOSIGNAL);
     if (r < 0) {
       if (errno == EINTR) continue;
       break;
@@ -426,26 +437,28 @@ int64_t IpConnection::Send(const void* buffer, int64_t length) {
     }
     done += r;
   }
-  Touch();
+  c->Touch();
   return done;
 }
 
-void IpConnection::GetLocalAddressText(char* buffer, int32_t size) const {
+// A socket the watchdog or Abort has cut counts as closed, though its
+// descriptor waits for Close.
+void IpConnection::GetLocalAddressText(const IpConnection* c, char* buffer, int32_t size) {
   if (!buffer || size <= 0) return;
-  if (socket_ < 0) {
+  if (!c || c->IsClosed()) {
     buffer[0] = 0;
     return;
   }
-  AddressText(localAddress_, buffer, size);
+  AddressText(c->localAddress_, buffer, size);
 }
 
-void IpConnection::GetRemoteAddressText(char* buffer, int32_t size) const {
+void IpConnection::GetRemoteAddressText(const IpConnection* c, char* buffer, int32_t size) {
   if (!buffer || size <= 0) return;
-  if (socket_ < 0) {
+  if (!c || c->IsClosed()) {
     buffer[0] = 0;
     return;
   }
-  AddressText(remoteAddress_, buffer, size);
+  AddressText(c->remoteAddress_, buffer, size);
 }
 
 void IpKillThread::Main() {
@@ -482,7 +495,7 @@ void IpCommunicationThread::CloseConnection() { IpConnection::Close(&connection_
 bool IpCommunicationThread::SendBytes(const void* data, int64_t length) {
   if (!connection_) return false;
   if (length <= 0) return true;
-  if (connection_->Send(data, length) != length) {
+  if (IpConnection::Send(connection_, data, length) != length) {
     CloseConnection();
     return false;
   }
@@ -492,7 +505,7 @@ bool IpCommunicationThread::SendBytes(const void* data, int64_t length) {
 bool IpCommunicationThread::ReadBytes(void* buffer, int64_t length) {
   if (!connection_) return false;
   if (length <= 0) return true;
-  if (connection_->Receive(buffer, length) != length) {
+  if (IpConnection::Receive(connection_, buffer, length) != length) {
     CloseConnection();
     return false;
   }
@@ -516,29 +529,40 @@ bool IpCommunicationThread::SendFloat32(float v) {
   return SendBytes(&v, 4);
 }
 
+// The value is received apart and stored only when it is whole, so that a
+// short receive leaves 0 in the out value, not the bytes that did come.
 bool IpCommunicationThread::ReadByte(uint8_t* v) {
   *v = 0;
-  return ReadBytes(v, 1);
+  uint8_t b = 0;
+  if (!ReadBytes(&b, 1)) return false;
+  *v = b;
+  return true;
 }
 
 bool IpCommunicationThread::ReadInt16(int16_t* v) {
   *v = 0;
-  if (!ReadBytes(v, 2)) return false;
-  ToLittleEndian16(v, 1);
+  int16_t x = 0;
+  if (!ReadBytes(&x, 2)) return false;
+  ToLittleEndian16(&x, 1);
+  *v = x;
   return true;
 }
 
 bool IpCommunicationThread::ReadInt32(int32_t* v) {
   *v = 0;
-  if (!ReadBytes(v, 4)) return false;
-  ToLittleEndian32(v, 1);
+  int32_t x = 0;
+  if (!ReadBytes(&x, 4)) return false;
+  ToLittleEndian32(&x, 1);
+  *v = x;
   return true;
 }
 
 bool IpCommunicationThread::ReadInt64(int64_t* v) {
   *v = 0;
-  if (!ReadBytes(v, 8)) return false;
-  ToLittleEndian64(v, 1);
+  int64_t x = 0;
+  if (!ReadBytes(&x, 8)) return false;
+  ToLittleEndian64(&x, 1);
+  *v = x;
   return true;
 }
 
@@ -621,25 +645,31 @@ bool IpCommunicationThread::ReadString(String* s) {
 }
 
 bool IpCommunicationThread::SendContainer(const BaseContainer& c) {
+  // Every failure here leaves the command accepted but its payload unsent:
+  // the two sides are out of step, so the connection is closed.
+  const auto fail = [this] {
+    CloseConnection();
+    return false;
+  };
   MemoryFile memory;
   FilePath path;
   path.AttachWriteMemory(&memory);
   {
     HyperFile hf;
-    if (!hf.Open(0, path, kFileWrite)) return false;
+    if (!hf.Open(0, path, kFileWrite)) return fail();
     hf.WriteContainer(c);
     hf.Close();
-    if (hf.GetError()) return false;
+    if (hf.GetError()) return fail();
   }
   const int32_t blocks = memory.BlockCount();
   int64_t total = 0;
   for (int32_t i = 0; i < blocks; ++i) {
     const uint8_t* d = nullptr;
     int64_t n = 0;
-    if (!memory.GetBlock(i, &d, &n) || !d || n <= 0) return false;
+    if (!memory.GetBlock(i, &d, &n) || !d || n <= 0) return fail();
     total += n;
   }
-  if (blocks == 0 || total > 2147483647) return false;
+  if (blocks == 0 || total > 2147483647) return fail();
   if (!SendInt32(static_cast<int32_t>(total))) return false;
   for (int32_t i = 0; i < blocks; ++i) {
     const uint8_t* d = nullptr;
@@ -663,13 +693,16 @@ bool IpCommunicationThread::ReadContainer(BaseContainer* c) {
   if (!block) return false;
   FilePath path;
   path.AttachReadMemory(block, n);
-  bool ok = false;
+  bool opened = false, ok = false;
   {
     HyperFile hf;
-    if (hf.Open(0, path, kFileRead)) ok = hf.ReadContainer(c, true) && hf.GetError() == 0;
+    opened = hf.Open(0, path, kFileRead);
+    if (opened) ok = hf.ReadContainer(c, true) && hf.GetError() == 0;
     hf.Close();
   }
   FreeMem(block);
+  // Only a stream that cannot be opened keeps the connection.
+  if (opened && !ok) CloseConnection();
   return ok;
 }
 

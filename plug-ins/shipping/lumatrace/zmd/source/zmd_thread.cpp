@@ -354,14 +354,14 @@ void ReentrantLock::Clear() {
 }
 
 bool ReentrantLock::TryLock() {
-  SpinLock::Lock(&guard_);
+  RWSpinLock::LockWrite(&guard_);
   int32_t me = GetCurrentThreadIdent();
   bool got = count_ == 0 || owner_ == me;
   if (got) {
     owner_ = me;
     ++count_;
   }
-  SpinLock::Unlock(&guard_);
+  RWSpinLock::UnlockWrite(&guard_);
   return got;
 }
 
@@ -374,21 +374,21 @@ bool ReentrantLock::Lock(const Cancel* cancel) {
 }
 
 int32_t ReentrantLock::Unlock() {
-  SpinLock::Lock(&guard_);
+  RWSpinLock::LockWrite(&guard_);
   int32_t remaining = 0;
   if (owner_ == GetCurrentThreadIdent()) {
     if (count_ > 0) --count_;
     if (count_ == 0) owner_ = 0;
     remaining = count_;
   }
-  SpinLock::Unlock(&guard_);
+  RWSpinLock::UnlockWrite(&guard_);
   return remaining;
 }
 
 int32_t ReentrantLock::GetLockCount() {
-  SpinLock::Lock(&guard_);
+  RWSpinLock::LockWrite(&guard_);
   int32_t n = owner_ == GetCurrentThreadIdent() ? count_ : 0;
-  SpinLock::Unlock(&guard_);
+  RWSpinLock::UnlockWrite(&guard_);
   return n;
 }
 

@@ -182,6 +182,41 @@ TEST_F(FileTest, ReadWriteMode) {
   EXPECT_TRUE(f.Close());
 }
 
+// The sharing of the open modes: readers, shared readers among them, let
+// other readers in and keep writers out; a writer keeps everyone out.
+TEST_F(FileTest, OpenModesShareAsTheirTableSays) {
+  {
+    BaseFile f;
+    ASSERT_TRUE(f.Open(Path("s.bin"), kFileWrite, kBigEndian));
+  }
+  const struct {
+    int32_t holder, opener;
+    bool opens;
+  } rows[] = {
+      {kFileSharedRead, kFileRead, true},       {kFileRead, kFileSharedRead, true},
+      {kFileSharedRead, kFileSharedRead, true}, {kFileSharedRead, kFileWrite, false},
+      {kFileSharedRead, kFileAppend, false},    {kFileSharedRead, kFileReadWrite, false},
+      {kFileWrite, kFileSharedRead, false},     {kFileReadWrite, kFileSharedRead, false},
+      {kFileRead, kFileWrite, false},
+  };
+  for (const auto& row : rows) {
+    BaseFile holder, opener;
+    ASSERT_TRUE(holder.Open(Path("s.bin"), row.holder, kBigEndian)) << row.holder;
+    EXPECT_EQ(opener.Open(Path("s.bin"), row.opener, kBigEndian), row.opens) << row.holder << " " << row.opener;
+    EXPECT_EQ(opener.GetError(), row.opens ? kFileOk : kFileErrOpen);
+  }
+  // The shared reader reads like a reader and is recorded as one.
+  BaseFile f;
+  ASSERT_TRUE(f.Open(Path("s.bin"), kFileWrite, kBigEndian));
+  f.WriteInt32(1);
+  f.Close();
+  int32_t v = 0;
+  ASSERT_TRUE(f.Open(Path("s.bin"), kFileSharedRead, kBigEndian));
+  EXPECT_EQ(f.GetMode(), kFileRead);
+  EXPECT_TRUE(f.ReadInt32(&v));
+  EXPECT_EQ(v, 1);
+}
+
 // Opening a file object that is still open closes the old file first: its
 // buffered writes reach the disk and its handle is given back.
 TEST_F(FileTest, OpeningAgainClosesTheOpenFile) {

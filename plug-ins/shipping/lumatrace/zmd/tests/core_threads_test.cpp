@@ -61,6 +61,25 @@ class CountingThread : public BaseThread {
   BaseThread* self = nullptr;
 };
 
+// The slot of a virtual operation, from its member pointer (which holds
+// one more than the byte offset of its entry in the table).
+template <typename M>
+std::ptrdiff_t SlotOf(M member) {
+  std::ptrdiff_t raw = 0;
+  std::memcpy(&raw, &member, sizeof raw);
+  return (raw - 1) / std::ptrdiff_t(sizeof(void*));
+}
+
+// Main first, GetThreadName second, then the destructor (whose two entries,
+// complete and deleting, come right here), then the rest in order.
+TEST(BaseThreadTest, VirtualOperationsInTheirSlots) {
+  EXPECT_EQ(SlotOf(&BaseThread::Main), 0);
+  EXPECT_EQ(SlotOf(&BaseThread::GetThreadName), 1);
+  EXPECT_EQ(SlotOf(&BaseThread::IsStopRequested), 4);
+  EXPECT_EQ(SlotOf(&BaseThread::IsRunning), 5);
+  EXPECT_EQ(SlotOf(&BaseThread::GetThreadPriority), 10);
+}
+
 TEST(BaseThreadTest, SynchronousStartRunsMainAndAnswersFalse) {
   CountingThread t;
   EXPECT_FALSE(t.Start(false, 0));

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "EngineSupport.h"
+#include "TestSupport.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
@@ -395,16 +398,24 @@ void AgainstScript(const std::vector<uint8_t>& reply, F&& body, Scripted** out =
 }  // namespace
 
 TEST_F(EngineTest, StatusProgressKeepsItsFraction) {
-  for (float sent : {2.25f, 0.5f, 1.0f}) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float sent;
+    double expected;
+  } rows[] = {{2.25f, 0.25}, {0.5f, 0.5}, {1.0f, 0.0}, {-0.5f, -0.5}, {inf, 0.0}, {nan, double(nan)}};
+  for (const auto& row : rows) {
     double progress = -1;
-    AgainstScript(Cat({{1, 1}, LE({0}, 4), F32(sent), LE({3}, 4), {1}}), [&](Job& j) {
+    AgainstScript(Cat({{1, 1}, LE({0}, 4), F32(row.sent), LE({3}, 4), {1}}), [&](Job& j) {
       bool running = false;
       int32_t code = 0, state = 0;
       EXPECT_TRUE(j.GetRenderStatus(&running, &code, &progress, &state));
       EXPECT_TRUE(running);
       EXPECT_EQ(state, 3);
     });
-    EXPECT_DOUBLE_EQ(progress, sent >= 1 ? sent - std::floor(sent) : sent) << sent;
+    if (std::isnan(row.expected))
+      EXPECT_TRUE(std::isnan(progress)) << progress;
+    else
+      EXPECT_DOUBLE_EQ(progress, row.expected) << row.sent;
   }
 }
 
@@ -428,7 +439,8 @@ TEST_F(EngineTest, ImageRepliesAreHeldToTheImage) {
       {Cat({header(4, 2, 4), LE({0, 3, 2}, 2)}), "run past the row"},
       {Cat({header(4, 2, 4), LE({0, -1, 1}, 2)}), "negative column"},
       {Cat({header(0x40000000, 1, 4), LE({0, 0, 1}, 2)}), "row too large"},
-      {Cat({header(4, 2, 0)}), "no channels"},
+      {Cat({header(4, 2, -1)}), "negative channels"},
+      {Cat({header(-1, 2, 4)}), "negative width"},
   };
   for (const Bad& b : bad) {
     Picture p;
@@ -455,6 +467,60 @@ TEST_F(EngineTest, ImageRepliesAreHeldToTheImage) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(p.pieces, 1);
     EXPECT_EQ(p.At(3, 1, 0), 0.5f);
+  }
+}
+
+// Images without width or without channels carry no pixel bytes; their
+// lines and runs still reach the callback, with a count or channels of 0.
+TEST_F(EngineTest, EmptyImagesStillHandOnTheirPieces) {
+  const auto header = [](int32_t w, int32_t h, int32_t ch) { return Cat({{1, 1}, LE({w, h, ch}, 4)}); };
+  Picture lines;
+  bool ok = false;
+  AgainstScript(Cat({header(0, 3, 4), {1}}), [&](Job& j) { ok = j.GetImage(&Picture::Take, &lines, nullptr); });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(lines.pieces, 3);
+  EXPECT_EQ(lines.widest, 0);
+  Picture runs;
+  ok = false;
+  AgainstScript(Cat({header(4, 2, 0), LE({1, 1, 2}, 2), LE({-1}, 2), {1}}),
+                [&](Job& j) { ok = j.GetImageRuns(&Picture::Take, &runs, nullptr); });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(runs.pieces, 1);
+  EXPECT_EQ(runs.widest, 2);
+  EXPECT_EQ(runs.channels, 0);
+}
+
+// A container exchange that fails after the engine accepted it leaves the
+// two sides out of step: the connection is closed. Only a reply stream that
+// cannot even be opened keeps it.
+TEST_F(EngineTest, FailedContainerTransfersCloseTheConnection) {
+  BaseContainer c;
+  c.SetInt32(1, 7);
+  bool ok = true, open = true;
+  // The engine accepts 10039 and waits for the container, which cannot be
+  // written: memory runs out.
+  AgainstScript(Cat({{1}, LE({EngineCommand::kVersionContainer}, 4), {1}, {1}}), [&](Job& j) {
+    tessera_test::FailingAllocator::Install(0);
+    ok = j.ExchangeContainer(5, &c);
+    tessera_test::FailingAllocator::Remove();
+    open = j.GetConnection() != nullptr;
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(open);
+  // An older engine answers 10032 with a stream whose header is sound but
+  // whose container is not.
+  const std::vector<uint8_t> header = {'Q', 'Z', 'M', 'D', 0, 0, 0, 0, 0, 0, 0x32, 0xC8, 0};
+  const std::vector<uint8_t> broken = Cat({header, {0xFF, 0xFF, 0xFF}});
+  const std::vector<uint8_t> unopenable = {'N', 'O', 'P', 'E', 0, 0, 0, 0, 0, 0, 0, 0};
+  for (const auto& [stream, keeps] : {std::pair{broken, false}, std::pair{unopenable, true}}) {
+    ok = true;
+    open = !keeps;
+    AgainstScript(Cat({{0}, {1}, LE({int64_t(stream.size())}, 4), stream, {1}}), [&](Job& j) {
+      ok = j.ExchangeContainer(5, &c);
+      open = j.GetConnection() != nullptr;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(open, keeps);
   }
 }
 

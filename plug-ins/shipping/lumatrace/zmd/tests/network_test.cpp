@@ -38,11 +38,17 @@ TEST_F(EngineTest, AddressTexts) {
   EXPECT_EQ(port, 80);
   ASSERT_TRUE(ParseIpAddress("127.0.0.1:0x4D2", &a, &port));
   EXPECT_EQ(port, 1234);
+  // Only "0x" opens a hexadecimal port; "0X4D2" is an unreadable decimal.
+  ASSERT_TRUE(ParseIpAddress("127.0.0.1:0X4D2", &a, &port));
+  EXPECT_EQ(port, 0);
   ASSERT_TRUE(ParseIpAddress(":1234", &a, &port));
   EXPECT_EQ(a, 0x7F000001u);
   EXPECT_FALSE(ParseIpAddress("localhost:1234", &a, &port));
   EXPECT_FALSE(ParseIpAddress("1.2.3", &a, &port));
   EXPECT_FALSE(ParseIpAddress("1.2.3.4.5", &a, &port));
+  // A part above 255 names no address: it would spill into its neighbour.
+  EXPECT_FALSE(ParseIpAddress("127.0.0.256", &a, &port));
+  EXPECT_FALSE(ParseIpAddress("127.0.256.1:1234", &a, &port));
   int32_t code = 0;
   EXPECT_EQ(IpConnection::Connect("localhost:1234", nullptr, 1, 1, true, 3, &code), nullptr);
   EXPECT_EQ(code, -1);
@@ -52,7 +58,97 @@ TEST_F(EngineTest, NothingListeningFailsAfterItsAttempts) {
   const std::string address = "127.0.0.1:" + std::to_string(FreePort());
   int32_t code = 0;
   EXPECT_EQ(IpConnection::Connect(address.c_str(), nullptr, 5, 5, true, 1, &code), nullptr);
-  EXPECT_LT(code, 0);
+  EXPECT_EQ(code, -1);  // the connect call's own result
+}
+
+// The pause between refused attempts is a second, whatever the process's
+// environment says.
+TEST_F(EngineTest, TheRetryPauseIsASecond) {
+  setenv("TESSERA_CONNECT_RETRY_MS", "100", 1);
+  EXPECT_EQ(GetConnectRetryPauseMs(), 1000);
+  unsetenv("TESSERA_CONNECT_RETRY_MS");
+}
+
+// A connected pair on loopback: an outgoing record with an idle time-out of
+// one second and the record its listener accepted.
+struct Pair {
+  Pair() {
+    int32_t code = -1;
+    listening = IpConnection::Listen(0x7F000001, 0, nullptr, 10, true, &code);
+    if (!listening) return;
+    const std::string address = "127.0.0.1:" + std::to_string(listening->GetLocalPort());
+    client = IpConnection::Connect(address.c_str(), nullptr, 5, 1, true, 0, &code);
+    if (client) server = IpConnection::Accept(listening, nullptr, &code);
+  }
+  ~Pair() {
+    IpConnection::Close(&client);
+    IpConnection::Close(&server);
+    IpConnection::Close(&listening);
+  }
+  bool Ready() const { return server != nullptr; }
+  IpConnection* listening = nullptr;
+  IpConnection* client = nullptr;
+  IpConnection* server = nullptr;
+};
+
+// A job thread that uses a connection made by the test.
+class Wire : public IpCommunicationThread {
+ public:
+  void Main() override {}
+  void Adopt(IpConnection** c) {
+    connection_ = *c;
+    *c = nullptr;
+  }
+};
+
+TEST_F(EngineTest, MissingAndCutConnections) {
+  char text[32] = "x";
+  uint8_t buffer[4] = {};
+  EXPECT_EQ(IpConnection::BytesAvailable(nullptr), -1);
+  EXPECT_EQ(IpConnection::Receive(nullptr, buffer, 4), 0);
+  EXPECT_EQ(IpConnection::Send(nullptr, buffer, 4), 0);
+  IpConnection::GetRemoteAddressText(nullptr, text, sizeof text);
+  EXPECT_STREQ(text, "");
+  Pair pair;
+  ASSERT_TRUE(pair.Ready());
+  IpConnection::GetRemoteAddressText(pair.client, text, sizeof text);
+  EXPECT_STREQ(text, "127.0.0.1");
+  IpConnection::GetLocalAddressText(pair.client, text, sizeof text);
+  EXPECT_STREQ(text, "127.0.0.1");
+  // Once cut, the socket counts as closed though its record stays.
+  IpConnection::Abort(pair.client);
+  IpConnection::GetRemoteAddressText(pair.client, text, sizeof text);
+  EXPECT_STREQ(text, "");
+  IpConnection::GetLocalAddressText(pair.client, text, sizeof text);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(IpConnection::BytesAvailable(pair.client), 0);
+}
+
+// A peer that closes its side makes recv answer 0 bytes: the receive waits
+// and tries again until the watchdog cuts the idle connection.
+TEST_F(EngineTest, AReceiveOutlastsAPeersCloseUntilTheIdleCut) {
+  Pair pair;
+  ASSERT_TRUE(pair.Ready());
+  ASSERT_EQ(IpConnection::Send(pair.server, "ab", 2), 2);
+  IpConnection::Close(&pair.server);
+  char buffer[4] = {};
+  EXPECT_EQ(IpConnection::Receive(pair.client, buffer, 4), 2);
+  EXPECT_TRUE(pair.client->IsCut());
+}
+
+// A value that arrives in part reads as 0, and the connection is closed.
+TEST_F(EngineTest, AShortValueReadsAsZero) {
+  Pair pair;
+  ASSERT_TRUE(pair.Ready());
+  const uint8_t part[3] = {0x11, 0x22, 0x33};
+  ASSERT_EQ(IpConnection::Send(pair.server, part, 3), 3);
+  IpConnection::Close(&pair.server);
+  Wire wire;
+  wire.Adopt(&pair.client);
+  int32_t v = -1;
+  EXPECT_FALSE(wire.ReadInt32(&v));
+  EXPECT_EQ(v, 0);
+  EXPECT_EQ(wire.GetConnection(), nullptr);
 }
 
 TEST_F(EngineTest, HandshakeVersionAndDisconnect) {

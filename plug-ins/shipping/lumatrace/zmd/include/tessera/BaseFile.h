@@ -48,7 +48,7 @@ class BaseFile : public LibraryObject {
   void SetByteOrder(int32_t order) { byteOrder_ = order; }
   int32_t GetByteOrder() const { return byteOrder_; }
   int32_t GetMode() const { return mode_; }
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return handle_ != nullptr; }
   bool IsMemory() const { return memory_; }
 
   bool ReadChar(int8_t* v);
@@ -93,10 +93,14 @@ class BaseFile : public LibraryObject {
   void EmptyWindow() { winOffset_ = winCursor_ = winFill_ = -1; }
   bool ReadNumber(void* v, int32_t size);
   bool WriteNumber(const void* v, int32_t size);
-  int64_t SystemPosition();
 
-  FILE* fp_ = nullptr;  // the system stream of a disk file
-  bool open_ = false;
+  // Where the system stream stands (a disk file only).
+  int64_t SystemPosition();
+  FILE* Stream() const { return static_cast<FILE*>(handle_); }
+
+  // The open handle: the system stream of a disk file; in memory mode the
+  // data read from or the memory descriptor written to; null when closed.
+  void* handle_ = nullptr;
   bool memory_ = false;
   int32_t error_ = 0;
   int32_t byteOrder_ = kBigEndian;
@@ -108,8 +112,6 @@ class BaseFile : public LibraryObject {
   int64_t capacity_ = -1;
   int64_t winOffset_ = -1, winCursor_ = -1, winFill_ = -1;
   MemoryFile* descriptor_ = nullptr;
-  const uint8_t* memData_ = nullptr;
-  int64_t sysPos_ = 0;  // where the system stream stands
 };
 
 }  // namespace Tessera

@@ -92,18 +92,19 @@ class IpConnection : public LibraryObject {
   static IpConnection* Listen(uint32_t address, int32_t port, BaseThread* owner, int32_t timeout, bool noDelay,
                               int32_t* code);
   static IpConnection* Accept(IpConnection* listening, BaseThread* owner, int32_t* code);
-  // Up to retries further attempts while the peer refuses, a second apart
-  // (TESSERA_CONNECT_RETRY_MS, 1 to 1000, shortens the pause for test runs).
+  // Up to retries further attempts while the peer refuses, a second apart.
   static IpConnection* Connect(const char* address, BaseThread* owner, int32_t connectTimeout, int32_t idleTimeout,
                                bool noDelay, int32_t retries, int32_t* code);
   static void Close(IpConnection** connection);
   static void Abort(IpConnection* connection);
 
-  int32_t BytesAvailable() const;
-  int64_t Receive(void* buffer, int64_t length);
-  int64_t Send(const void* buffer, int64_t length);
-  void GetLocalAddressText(char* buffer, int32_t size) const;
-  void GetRemoteAddressText(char* buffer, int32_t size) const;
+  // These take the connection as a handle: -1 bytes waiting without a
+  // connection, 0 bytes moved over none, an empty text for none.
+  static int32_t BytesAvailable(const IpConnection* connection);
+  static int64_t Receive(IpConnection* connection, void* buffer, int64_t length);
+  static int64_t Send(IpConnection* connection, const void* buffer, int64_t length);
+  static void GetLocalAddressText(const IpConnection* connection, char* buffer, int32_t size);
+  static void GetRemoteAddressText(const IpConnection* connection, char* buffer, int32_t size);
 
   int32_t GetKind() const { return kind_; }
   int32_t GetLocalPort() const { return localPort_; }

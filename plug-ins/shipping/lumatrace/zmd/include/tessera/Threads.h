@@ -35,10 +35,12 @@ class BaseThread : public LibraryObject {
   BaseThread() = default;
   BaseThread(const BaseThread&) = delete;
   BaseThread& operator=(const BaseThread&) = delete;
-  virtual ~BaseThread();
 
+  // The virtual operations in their slot order: Main, GetThreadName, the
+  // destructor, then the rest.
   virtual void Main() = 0;
   virtual const char* GetThreadName() const { return "BaseThread"; }
+  virtual ~BaseThread();
   // 2 when stop is set, 1 when not running, else 0.
   virtual int32_t IsStopRequested() const;
   virtual bool IsRunning() const;
@@ -103,7 +105,14 @@ void Unlock(int32_t* word);
 void SpinWait(int32_t* word);
 
 // A lock that one thread may take several times over; waiting only spins and
-// yields. The render-engine client guards its connection list with it.
+// yields. The render-engine client guards its connection list with it. The
+// account of the lock itself names it ReentrantLock (guard, count, owner;
+// TryLock, Lock with an optional cancel object, Unlock, GetLockCount); the
+// account of the client's network state calls the same lock
+// ReentrantSpinLock. The lock's own account holds for the name. Its guard is
+// taken with RWSpinLock::LockWrite and released with UnlockWrite, which both
+// accounts allow: a compare-and-exchange with back-off, released by a store
+// of 0.
 class ReentrantLock {
  public:
   class Cancel {
