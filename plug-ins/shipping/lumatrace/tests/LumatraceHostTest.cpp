@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ConnectRetryHook.h"
+
+// Asking where no engine listens yet makes the library's refused attempts;
+// a tenth of a second apart they take moments, not a minute each.
+extern "C" __attribute__((visibility("default"))) int32_t TesseraTestConnectRetryPauseMs() { return 100; }
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>

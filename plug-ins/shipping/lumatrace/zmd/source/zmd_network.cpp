@@ -21,6 +21,8 @@
 #include "tessera/HyperFile.h"
 #include "tessera/IpConnection.h"
 
+extern "C" int32_t TesseraTestConnectRetryPauseMs() __attribute__((weak));
+
 namespace Tessera {
 namespace {
 
@@ -51,10 +53,16 @@ void SleepWatching(int32_t ms, const BaseThread* owner) {
   }
 }
 
-// The pause between two refused connection attempts: one second. Only the
-// tests' support code changes it, through the setter below; nothing in the
-// product calls that setter.
-std::atomic<int32_t> g_retryPauseMs{1000};
+// The pause between two refused connection attempts: one second. A test
+// program may shorten it by defining the hook declared in the tests'
+// support code; no part of the product defines it.
+int32_t RetryPauseMs() {
+  if (TesseraTestConnectRetryPauseMs) {
+    const int32_t ms = TesseraTestConnectRetryPauseMs();
+    if (ms >= 0 && ms <= 1000) return ms;
+  }
+  return 1000;
+}
 
 char* CopyText(const char* text) {
   if (!text) return nullptr;
@@ -73,9 +81,6 @@ void AddressText(uint32_t address, char* buffer, int32_t size) {
 }
 
 }  // namespace
-
-void SetConnectRetryPauseForTests(int32_t ms) { g_retryPauseMs = ms >= 0 ? ms : 1000; }
-int32_t GetConnectRetryPauseMs() { return g_retryPauseMs.load(); }
 
 // ---------------------------------------------------------------------------
 // Network state
@@ -340,7 +345,7 @@ IpConnection* IpConnection::Connect(const char* address, BaseThread* owner, int3
     // The code is the connect call's own result.
     last = -1;
     if (errno != ECONNREFUSED) break;
-    if (attempt < retries && retries > 1) SleepWatching(g_retryPauseMs.load(), owner);
+    if (attempt < retries && retries > 1) SleepWatching(RetryPauseMs(), owner);
   }
   if (!connected || c->IsCut()) return fail(last);
   sockaddr_in local{};

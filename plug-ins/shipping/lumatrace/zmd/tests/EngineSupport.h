@@ -22,13 +22,6 @@
 
 extern char** environ;
 
-namespace Tessera {
-// The pause between refused connection attempts (a second); only tests
-// change it, the product never does.
-void SetConnectRetryPauseForTests(int32_t ms);
-int32_t GetConnectRetryPauseMs();
-}  // namespace Tessera
-
 namespace tessera_engine_test {
 
 using namespace Tessera;

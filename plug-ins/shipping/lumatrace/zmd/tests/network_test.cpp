@@ -61,14 +61,6 @@ TEST_F(EngineTest, NothingListeningFailsAfterItsAttempts) {
   EXPECT_EQ(code, -1);  // the connect call's own result
 }
 
-// The pause between refused attempts is a second, whatever the process's
-// environment says.
-TEST_F(EngineTest, TheRetryPauseIsASecond) {
-  setenv("TESSERA_CONNECT_RETRY_MS", "100", 1);
-  EXPECT_EQ(GetConnectRetryPauseMs(), 1000);
-  unsetenv("TESSERA_CONNECT_RETRY_MS");
-}
-
 // A connected pair on loopback: an outgoing record with an idle time-out of
 // one second and the record its listener accepted.
 struct Pair {
