@@ -28,10 +28,16 @@ namespace {
 
 constexpr int64_t kPiece = 50000;
 
+// The list lock guards the list and every socket close. The network
+// state's account calls it ReentrantSpinLock; the lock's own account names
+// it ReentrantLock, and that name holds (see Threads.h).
 ReentrantLock g_listLock;
 IpConnection* g_head = nullptr;
 IpKillThread* g_killThread = nullptr;
 std::atomic<bool> g_networkUp{false};
+// The watchdog is there to cut idle sockets (from InitNetwork until
+// FreeNetwork begins).
+std::atomic<bool> g_watching{false};
 
 class ListGuard {
  public:
@@ -95,12 +101,14 @@ bool InitNetwork() {
     return false;
   }
   g_killThread->Start(true, 0);
+  g_watching = true;
   g_networkUp = true;
   return true;
 }
 
 void FreeNetwork() {
   if (!g_networkUp.load()) return;
+  g_watching = false;
   if (g_killThread) {
     g_killThread->End(true);
     DeleteObj(g_killThread);
@@ -414,6 +422,10 @@ int64_t IpConnection::Receive(IpConnection* c, void* buffer, int64_t length) {
     }
     newPiece = r > 0;
     if (r == 0) {
+      // Without the watchdog nothing would ever cut a socket that only
+      // answers 0 bytes (a peer that has closed its side), and the receive
+      // would wait forever: then it ends here.
+      if (!g_watching.load()) break;
       SleepMs(10);
       continue;
     }

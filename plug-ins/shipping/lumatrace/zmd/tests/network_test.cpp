@@ -128,6 +128,22 @@ TEST_F(EngineTest, AReceiveOutlastsAPeersCloseUntilTheIdleCut) {
   EXPECT_TRUE(pair.client->IsCut());
 }
 
+// Without the watchdog nothing would ever cut the socket: the receive ends
+// at the peer's close instead of waiting forever.
+TEST_F(EngineTest, WithoutTheWatchdogAReceiveEndsAtThePeersClose) {
+  FreeNetwork();
+  {
+    Pair pair;
+    ASSERT_TRUE(pair.Ready());
+    ASSERT_EQ(IpConnection::Send(pair.server, "ab", 2), 2);
+    IpConnection::Close(&pair.server);
+    char buffer[4] = {};
+    EXPECT_EQ(IpConnection::Receive(pair.client, buffer, 4), 2);
+    EXPECT_FALSE(pair.client->IsCut());
+  }
+  ASSERT_TRUE(InitNetwork());
+}
+
 // A value that arrives in part reads as 0, and the connection is closed.
 TEST_F(EngineTest, AShortValueReadsAsZero) {
   Pair pair;
