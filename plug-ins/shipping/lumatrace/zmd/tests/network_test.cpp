@@ -117,29 +117,19 @@ TEST_F(EngineTest, MissingAndCutConnections) {
 }
 
 // A peer that closes its side makes recv answer 0 bytes: the receive waits
-// and tries again until the watchdog cuts the idle connection.
+// and tries again until the watchdog cuts the idle connection. Without the
+// watchdog nothing would ever cut it: the receive ends at the close instead
+// of waiting forever.
 TEST_F(EngineTest, AReceiveOutlastsAPeersCloseUntilTheIdleCut) {
-  Pair pair;
-  ASSERT_TRUE(pair.Ready());
-  ASSERT_EQ(IpConnection::Send(pair.server, "ab", 2), 2);
-  IpConnection::Close(&pair.server);
-  char buffer[4] = {};
-  EXPECT_EQ(IpConnection::Receive(pair.client, buffer, 4), 2);
-  EXPECT_TRUE(pair.client->IsCut());
-}
-
-// Without the watchdog nothing would ever cut the socket: the receive ends
-// at the peer's close instead of waiting forever.
-TEST_F(EngineTest, WithoutTheWatchdogAReceiveEndsAtThePeersClose) {
-  FreeNetwork();
-  {
+  for (const bool watched : {true, false}) {
+    if (!watched) FreeNetwork();
     Pair pair;
     ASSERT_TRUE(pair.Ready());
     ASSERT_EQ(IpConnection::Send(pair.server, "ab", 2), 2);
     IpConnection::Close(&pair.server);
     char buffer[4] = {};
     EXPECT_EQ(IpConnection::Receive(pair.client, buffer, 4), 2);
-    EXPECT_FALSE(pair.client->IsCut());
+    EXPECT_EQ(pair.client->IsCut(), watched);
   }
   ASSERT_TRUE(InitNetwork());
 }
