@@ -92,8 +92,9 @@ TEST(StreamHeaderTest, TheFileIsOpenedWithTheCallersMode) {
     ASSERT_TRUE(hf.WriteInt32(7));
     ASSERT_TRUE(hf.Close());
   }
-  // Another writer holds the file: a plain read is kept out, a shared read
-  // is not, and it reads the stream as a read does.
+  // Another writer holds the file, sharing nothing: a plain read and a
+  // shared read are both kept out. Once it has gone, the shared read reads
+  // the stream as a read does.
   const int holder = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
@@ -101,13 +102,17 @@ TEST(StreamHeaderTest, TheFileIsOpenedWithTheCallersMode) {
     HyperFile plain;
     EXPECT_FALSE(plain.Open(0, FilePath(name.c_str()), kFileRead));
     HyperFile shared;
+    EXPECT_FALSE(shared.Open(0, FilePath(name.c_str()), kFileSharedRead));
+  }
+  ::close(holder);
+  {
+    HyperFile shared;
     EXPECT_TRUE(shared.Open(0, FilePath(name.c_str()), kFileSharedRead));
     EXPECT_EQ(shared.GetMode(), kFileRead);
     int32_t v = 0;
     EXPECT_TRUE(shared.ReadInt32(&v));
     EXPECT_EQ(v, 7);
   }
-  ::close(holder);
   // A read-write open creates a missing file, whose empty header then fails.
   const std::string missing = dir + "/new.zmd";
   HyperFile rw;
