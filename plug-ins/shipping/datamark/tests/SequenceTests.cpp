@@ -1,6 +1,7 @@
 // Incrementing sequences (codes, checks, renumbering), the field default
 // values of the settings dialog and the rebuild of a tag's layout from a
 // style or another tag, on tags that datamark.so places in the host.
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -200,6 +201,22 @@ TEST_F(SequenceTest, AFarValueMakesABoundedListOfPlaceholders) {
   Checked got = Check("1", 1, {1, 2, 2000000000});
   EXPECT_EQ(got.list.size(), kMaxPlaceholders + 3);
   EXPECT_EQ(got.renumbered.back(), "3");
+}
+
+TEST_F(SequenceTest, RenumberingStopsAtTheEndOfTheNumberRangeInsteadOfWrapping) {
+  SequenceRow row;
+  row.kind = eIntegerSequence;
+  row.startText = TXString("1");
+  row.increment = 1000000000;
+  for (int i = 0; i < 3; ++i) {
+    SequenceEntry e;
+    e.tag = reinterpret_cast<KDObjectHandle>(uintptr_t(0x1000 + i));
+    row.entries.push_back(e);
+  }
+  Renumber(row, 2000000000);
+  EXPECT_EQ(row.entries[0].newNumber, 2000000000);
+  EXPECT_EQ(row.entries[1].newNumber, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(U(row.entries[2].newText), "2147483647");
 }
 
 TEST_F(SequenceTest, SortingByPosition) {

@@ -134,8 +134,7 @@ bool EditData(KDObjectHandle tag, bool insideUndo, bool resetAfter) {
     if (!insideUndo) gSDK->UndoAndDiscardEvent();
     return false;
   }
-  // The host's ResetObject (operation 771), reached through routine 153.
-  if (resetAfter) YDFC::YDObjects::YDObject::ResetObject(tag);
+  if (resetAfter) gSDK->ResetObject(tag);
   if (!insideUndo) gSDK->EndUndoEvent();
   return true;
 }

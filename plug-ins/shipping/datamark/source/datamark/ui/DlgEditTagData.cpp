@@ -247,7 +247,7 @@ void CDlgEditTagData::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialo
   CDlgManageSequence manage(row);
   if (manage.RunDialogLayout(TXString("ManageSequence")) != 1) return;
   row = manage.GetRow();
-  JD_SetItemText(gHostCallBack, GetDialogID(), kValueBase + (controlID - kManageBase), row.value.text);
+  JD_SetItemText(gHostCallBack, GetDialogID(), kValueBase + (controlID - kManageBase), row.sequence.ownNewValue);
 }
 
 void CDlgEditTagData::OnDefaultButtonEvent() {

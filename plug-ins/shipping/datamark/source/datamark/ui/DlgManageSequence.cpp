@@ -56,6 +56,10 @@ void CDlgManageSequence::OnInitializeContent() {
 void CDlgManageSequence::FillList() {
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
   if (!list) return;
+  // Several rows may be chosen and dragged.
+  list->Set934(false);
+  list->Set1075(true);
+  gSDK->Slot563(GetDialogID(), kList, 0);
   if (list->GetNumColumns() == 0) {
     list->AddColumn(Text("kLBColumnl_Ctr"), TXString("Ctr"), 60);
     list->AddColumn(Text("kLBColumn_CurrentValue"), TXString("CurrentValue"), 150);
@@ -65,10 +69,6 @@ void CDlgManageSequence::FillList() {
     counter.SetColumnKind(6);
     counter.Get1116();
   }
-  // Several rows may be chosen and dragged.
-  list->Set934(false);
-  list->Set1075(true);
-  gSDK->Slot563(GetDialogID(), kList, 0);
   list->DeleteAllRows();
   const auto& entries = fRow.sequence.entries;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -178,13 +178,16 @@ void CDlgManageSequence::ChangeSettings() {
 // (YDListBrowserCtrl::HandleDragReorder), which is where the meaning of the
 // host's drag events is defined, has -50 begin a drag and -51 drop it.
 // The list browser's rule holds: the host sends the events that way.
-void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+void CDlgManageSequence::OnListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   static std::vector<int32_t> sDragged;
   static int32_t sFrom = -1, sTo = -1;
   static bool sExpectRecord = false;
   if (sExpectRecord) {
     int32_t further = 0;
-    if (eventArgs.GetListDragRecord(sDragged, sFrom, sTo, further)) sExpectRecord = false;
+    // The armed drag takes the next event's record when it carries one and
+    // is disarmed by that event either way.
+    eventArgs.GetListDragRecord(sDragged, sFrom, sTo, further);
+    sExpectRecord = false;
   } else if (eventArgs.IsEventValueMinus50()) {
     sExpectRecord = true;
   }
@@ -218,22 +221,31 @@ void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   Select(placed);
 }
 
+void CDlgManageSequence::MakeEventMap() {
+  YDFC::YDUI::TEventDispatchMap<CDlgManageSequence>* map = nullptr;
+  if (!YDFC::YDUI::MakeEventDispatchMap<CDlgManageSequence>(fEventHandlers, map)) return;
+  YDFC::YDUI::AddDispatchEvent<CDlgManageSequence>(*map, kList, &CDlgManageSequence::OnListEvent);
+  YDFC::YDUI::AddDispatchEvent<CDlgManageSequence>(*map, kUp, &CDlgManageSequence::OnUp);
+  YDFC::YDUI::AddDispatchEvent<CDlgManageSequence>(*map, kDown, &CDlgManageSequence::OnDown);
+  YDFC::YDUI::AddDispatchEvent<CDlgManageSequence>(*map, kRemove, &CDlgManageSequence::OnRemove);
+  YDFC::YDUI::AddDispatchEvent<CDlgManageSequence>(*map, kSettings, &CDlgManageSequence::OnSettings);
+}
+
+// A control without an entry is ignored.
 void CDlgManageSequence::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (controlID) {
-    case kList: OnListEvent(eventArgs); break;
-    case kUp: Move(-1); break;
-    case kDown: Move(1); break;
-    case kRemove: RemovePlaceholders(); break;
-    case kSettings: ChangeSettings(); break;
-    default: YDDialog::DispatchEvent(controlID, eventArgs); break;
-  }
+  MakeEventMap();
+  YDFC::YDUI::DispatchMappedEvent<CDlgManageSequence>(this, fEventHandlers, controlID, eventArgs);
+}
+
+void CDlgManageSequence::DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  MakeEventMap();
+  YDFC::YDUI::DispatchMappedListBrowserEvent<CDlgManageSequence>(this, fEventHandlers, controlID, eventArgs);
 }
 
 void CDlgManageSequence::OnDefaultButtonEvent() {
   Interfaces::CDatamarkText link(fRow.text);
   if (link.IsCalculated() && link.HasIncrementingValue()) {
     Commit(fRow.sequence);
-    if (!fRow.sequence.ownNewValue.IsEmpty()) fRow.value.text = fRow.sequence.ownNewValue;
   }
   YDDialog::OnDefaultButtonEvent();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "datamark/ui/TagDataRows.h"
@@ -24,6 +25,7 @@ class CDlgManageSequence : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override {}
   void OnDefaultButtonEvent() override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
 
  private:
   void FillList();
@@ -33,9 +35,16 @@ class CDlgManageSequence : public YDFC::YDUI::YDDialog {
   void RemovePlaceholders();
   void ChangeSettings();
   // Rows dragged onto a row of the list.
-  void OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnListEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnUp(TControlID, YDFC::YDUI::YDDialogEventArgs&) { Move(-1); }
+  void OnDown(TControlID, YDFC::YDUI::YDDialogEventArgs&) { Move(1); }
+  void OnRemove(TControlID, YDFC::YDUI::YDDialogEventArgs&) { RemovePlaceholders(); }
+  void OnSettings(TControlID, YDFC::YDUI::YDDialogEventArgs&) { ChangeSettings(); }
+  // The map of both dispatch slots, made on the first event.
+  void MakeEventMap();
   void Select(const std::vector<size_t>& rows);
 
+  std::shared_ptr<void> fEventHandlers;
   STagDataRow fRow;
   int32_t fFirst = 0;
 };

@@ -68,10 +68,20 @@ void CDlgSequenceSettings::OnDDXInitialize() {
 
 // The event map holds one entry, the renumber-all button; it is made on the
 // first event.
-void CDlgSequenceSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+void CDlgSequenceSettings::MakeEventMap() {
   YDFC::YDUI::TEventDispatchMap<CDlgSequenceSettings>* map = nullptr;
   if (YDFC::YDUI::MakeEventDispatchMap<CDlgSequenceSettings>(fEventHandlers, map))
     YDFC::YDUI::AddDispatchEvent<CDlgSequenceSettings>(*map, kRenumberAll, &CDlgSequenceSettings::OnRenumberAll);
+}
+
+void CDlgSequenceSettings::DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  MakeEventMap();
+  YDFC::YDUI::DispatchMappedListBrowserEvent<CDlgSequenceSettings>(this, fEventHandlers, controlID, eventArgs);
+}
+
+void CDlgSequenceSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  MakeEventMap();
+  auto* map = static_cast<YDFC::YDUI::TEventDispatchMap<CDlgSequenceSettings>*>(fEventHandlers.get());
   if (map->count(controlID))
     YDFC::YDUI::DispatchMappedEvent<CDlgSequenceSettings>(this, fEventHandlers, controlID, eventArgs);
   else
@@ -129,11 +139,21 @@ void CDlgRenumberAll::ShowOptions() {
 }
 
 // One handler answers the four options; the map is made on the first event.
-void CDlgRenumberAll::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+void CDlgRenumberAll::MakeEventMap() {
   YDFC::YDUI::TEventDispatchMap<CDlgRenumberAll>* map = nullptr;
   if (YDFC::YDUI::MakeEventDispatchMap<CDlgRenumberAll>(fEventHandlers, map))
     for (TControlID option = 5; option <= 8; ++option)
       YDFC::YDUI::AddDispatchEvent<CDlgRenumberAll>(*map, option, &CDlgRenumberAll::OnOptionClick);
+}
+
+void CDlgRenumberAll::DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  MakeEventMap();
+  YDFC::YDUI::DispatchMappedListBrowserEvent<CDlgRenumberAll>(this, fEventHandlers, controlID, eventArgs);
+}
+
+void CDlgRenumberAll::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  MakeEventMap();
+  auto* map = static_cast<YDFC::YDUI::TEventDispatchMap<CDlgRenumberAll>*>(fEventHandlers.get());
   if (map->count(controlID))
     YDFC::YDUI::DispatchMappedEvent<CDlgRenumberAll>(this, fEventHandlers, controlID, eventArgs);
   else

@@ -24,8 +24,11 @@ class CDlgSequenceSettings : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnDefaultButtonEvent() override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
 
  private:
+  // The map of both dispatch slots, made on the first event.
+  void MakeEventMap();
   bool Refuse(TControlID control);
   void OnRenumberAll(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   std::shared_ptr<void> fEventHandlers;
@@ -48,8 +51,11 @@ class CDlgRenumberAll : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override {}
   void OnDefaultButtonEvent() override;
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
 
  private:
+  // The map of both dispatch slots, made on the first event.
+  void MakeEventMap();
   void ShowOptions();
   void OnOptionClick(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   std::shared_ptr<void> fEventHandlers;

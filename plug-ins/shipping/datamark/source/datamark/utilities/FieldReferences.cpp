@@ -123,7 +123,7 @@ void CollectReferencesInGroup(CFieldReferences& refs, KDObjectHandle container, 
       continue;
     }
     next.back() = gSDK->GetNextObject(m);
-    const int16_t type = TypeOf(m);
+    const int16_t type = gSDK->GetObjectTypeCode(m);
     if (type == kGroupType) {
       next.push_back(gSDK->GetFirstMemberObject(m));
     } else if (type == kTextType) {
@@ -195,8 +195,8 @@ TXString IncompatibleReferencesText(const CFieldReferences& refs, const TXString
     // Each type by the name the user knows it by, where the catalogue has it.
     NameSet names;
     for (const TXString& type : refs.objectTypes) {
-      const CatalogueEntry* entry = FindCatalogueType(type);
-      names.insert(entry && !entry->localizedName.IsEmpty() ? entry->localizedName : type);
+      const CatalogueEntry* entry = FindCatalogueTypeByTypeName(type);
+      names.insert(entry ? entry->localizedName : type);
     }
     AppendLine(list, names);
   }

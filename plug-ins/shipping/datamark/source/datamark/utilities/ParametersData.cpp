@@ -58,8 +58,12 @@ const CatalogueEntry* FindCatalogueType(const TXString& name) {
   const ParameterCatalogue& catalogue = GetParameterCatalogue();
   auto it = catalogue.find(name);
   if (it != catalogue.end()) return &it->second;
-  for (const auto& [shown, entry] : catalogue)
-    if (entry.universalName.EqualNoCase(name)) return &entry;
+  return FindCatalogueTypeByTypeName(name);
+}
+
+const CatalogueEntry* FindCatalogueTypeByTypeName(const TXString& typeName) {
+  for (const auto& [shown, entry] : GetParameterCatalogue())
+    if (entry.universalName.EqualNoCase(typeName)) return &entry;
   return nullptr;
 }
 

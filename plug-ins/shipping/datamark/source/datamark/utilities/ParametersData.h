@@ -41,6 +41,8 @@ void ClearParameterCatalogue();
 // ignored), and in it the parameter of that shown or universal name; null
 // when there is none.
 const CatalogueEntry* FindCatalogueType(const TXString& name);
+// The first type whose type name equals the name, case ignored.
+const CatalogueEntry* FindCatalogueTypeByTypeName(const TXString& typeName);
 const CatalogueParameter* FindCatalogueParameter(const CatalogueEntry& type, const TXString& name);
 
 }  // namespace Datamark::Utilities

@@ -87,7 +87,9 @@ KDObjectHandle GetEnclosingLayer(KDObjectHandle object) {
 }
 
 bool IsSelectedOrInSelected(KDObjectHandle object) {
-  for (KDObjectHandle h = object; h && TypeOf(h) != kLayerType; h = Parent(h))
+  if (!object) return false;
+  if (gSDK->IsObjectSelected(object)) return true;
+  for (KDObjectHandle h = object; TypeOf(h) != kLayerType && (h = Parent(h)) && TypeOf(h) != kLayerType;)
     if (gSDK->IsObjectSelected(h)) return true;
   return false;
 }

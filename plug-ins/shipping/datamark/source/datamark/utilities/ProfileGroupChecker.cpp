@@ -169,7 +169,7 @@ bool CProfileGroupChecker::RecordFieldRule(const TokenList& tokens, KDObjectHand
     return false;
   }
   if (format.GetFieldTypeByIndex(index) == kFieldTypeReadOnly) return true;
-  if (!YDRecordObj::FindRecordByFormatName(b, recordName)) {
+  if (!YDObject(b).FindRecordByFormat(recordName)) {
     out.kind = eClassifiedNone;
     return false;
   }
@@ -222,7 +222,7 @@ bool CProfileGroupChecker::IfcRule(const TokenList& tokens, KDObjectHandle p, Fi
     // The property counts only in a standard or user set the object has.
     int16_t count = 0;
     bool listed = false;
-    if (ifc->IFC_GetNumAttachedPsets(answered, count) == 0)
+    if (ifc->GetPropertySetCount(answered, count) == 0)
       for (int16_t i = 1; i <= count && !listed; ++i) {
         TXString name;
         int32_t kind = 0;

@@ -54,8 +54,17 @@ KDObjectHandle CProfileGroupUpdater::SourceGroupOf(KDObjectHandle source, bool p
   if (YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(source)) {
     YDFC::Tools::YDStyleSupport style;
     int16_t setting = 0;
+    if (perInstanceToo) {
+      // A style whose layout may also be edited per tag: only a plug-in
+      // style counts, and its layout is the profile group of its first member.
+      if (!YDFC::YDObjects::YDSymbolDefObj(source).IsPluginStyle() || !style.LoadFromStyle(source) ||
+          !style.GetParamSetting(TXString("__Edit Tag Layout"), setting) || setting == 0)
+        return nullptr;
+      KDObjectHandle first = gSDK->GetFirstMemberObject(source);
+      return first ? gSDK->GetCustomObjectProfileGroup(first) : nullptr;
+    }
     if (!style.LoadFromStyle(source) || !style.GetParamSetting(TXString("__Edit Tag Layout"), setting) ||
-        (perInstanceToo ? setting == 0 : setting != 1))
+        setting != 1)
       return nullptr;
     if (!style.GetStyleObject()) style.FindStyleObject();
     KDObjectHandle object = style.GetStyleObject();

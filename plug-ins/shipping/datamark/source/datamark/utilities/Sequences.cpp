@@ -27,6 +27,7 @@ using YDFC::Tools::CTaggedDataContainer;
 using YDFC::Tools::kTaggedDataInt32;
 
 constexpr int16_t kTraverseEverything = 166;
+constexpr int16_t kGroupType = 11;
 
 int32_t Clamp32(int64_t n) {
   return int32_t(std::clamp<int64_t>(n, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -214,7 +215,7 @@ void CollectLinkedTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out) 
     if (type == 0 || type == 90) continue;
     if (type == Data::kTextType && Interfaces::CDatamarkText(m).IsEnabled()) {
       out.push_back(m);
-    } else if (YDFC::YDObjects::YDGroupObj::IsContainerObject(m)) {
+    } else if (type == kGroupType) {
       for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
     }
   }
@@ -332,6 +333,9 @@ void Renumber(SequenceRow& row, int32_t first) {
   int64_t n = first;
   for (SequenceEntry& e : row.entries) {
     if (e.missing) continue;
+    // The running number is kept wide and each new number held to 32 bits:
+    // a long sequence near the end of the range would otherwise wrap to a
+    // negative number, a plainly wrong value written into the tags.
     e.newNumber = Clamp32(n);
     e.newText = FormatSequenceValue(e.newNumber, uint32_t(ValueWidth(row)), uint32_t(row.kind));
     n += row.increment;

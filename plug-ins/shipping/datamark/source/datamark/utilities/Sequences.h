@@ -78,8 +78,8 @@ struct SequenceRow {
 inline constexpr size_t kMaxPlaceholders = 100000;
 
 // The tag fields of a layout group (texts whose link is on) appended in
-// drawing order, every container (group, symbol, plug-in object...) walked
-// at its place; members of types 0 and 90 are passed over.
+// drawing order, every sub-group walked at its place (other containers are
+// members, not parts of the layout); members of types 0 and 90 are passed over.
 void CollectLinkedTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out);
 std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group);
 // Every data tag of the document whose plug-in style has that index.

@@ -71,7 +71,7 @@ bool IsInDatamarkStyle(KDObjectHandle object) { return object && gSDK && IsDatam
 
 bool IsDatamarkLayoutEditable(KDObjectHandle tag) {
   KDObjectHandle style = tag ? YDParametricObj(tag).GetPluginStyle() : nullptr;
-  if (!style) return true;
+  if (!style || !YDSymbolDefObj(style).IsPluginStyle()) return true;
   YDStyleSupport s;
   int16_t setting = 0;
   return !s.LoadFromStyle(style) || !s.GetParamSetting(TXString("__Edit Tag Layout"), setting) || setting != 1;
