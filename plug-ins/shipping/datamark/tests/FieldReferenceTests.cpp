@@ -233,6 +233,14 @@ TEST_F(FieldReferenceTest, ScalesAndLayersOfObjects) {
   EXPECT_DOUBLE_EQ(GetObjectScale(Labelled("b")), 50);  // the layer's scale
   EXPECT_DOUBLE_EQ(GetObjectScale(nullptr), 50);        // the active layer's
   EXPECT_FALSE(IsSelectedOrInSelected(a));
+  // A selected layer is itself selected; its objects are not in a selection.
+  gSDK->SetObjectSelected(layer, true);
+  EXPECT_TRUE(IsSelectedOrInSelected(layer));
+  EXPECT_FALSE(IsSelectedOrInSelected(a));
+  gSDK->SetObjectSelected(layer, false);
+  gSDK->SetObjectSelected(g, true);
+  EXPECT_TRUE(IsSelectedOrInSelected(a));
+  gSDK->SetObjectSelected(g, false);
   YDFC::Math::YDTransformMatrix m;
   m.SetWVector(1e-14, 0, 1);
   EXPECT_TRUE(IsHorizontalPlaneMatrix(m));
