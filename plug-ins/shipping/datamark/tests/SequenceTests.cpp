@@ -22,6 +22,7 @@
 #include "datamark/utilities/WallPlacement.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydfc/tools/TaggedData.h"
 #include "ydhost/Document.h"
@@ -427,6 +428,27 @@ TEST_F(TagLayoutTest, RebuildingFromAnotherTagKeepsTheTagsOwnValues) {
 
 // The references of a style are those of its layout whenever its layout
 // setting is not 0 (by style or per instance).
+// A layout's tag fields are its texts and those of its sub-groups; a text
+// inside another kind of container is part of that object, not a field.
+TEST_F(TagLayoutTest, ALayoutsFieldsAreFoundInItsSubGroupsOnly) {
+  KDObjectHandle tag = Tag("fields", 6000);
+  KDObjectHandle direct = LayoutText("fields", "direct", "#INC_INT_1_1_1#");
+  KDObjectHandle nested = LayoutText("fields", "nested", "#INC_INT_1_1_2#");
+  KDObjectHandle inside = LayoutText("fields", "inside", "#INC_INT_1_1_3#");
+  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  ASSERT_NE(layout, nullptr);
+  YDFC::YDObjects::YDGroupObj sub;
+  ASSERT_NE(sub.GetHandle(), nullptr);
+  JD_AddObjectToContainer(gHostCallBack, sub.GetHandle(), layout);
+  JD_AddObjectToContainer(gHostCallBack, nested, sub.GetHandle());
+  KDObjectHandle solid = gSDK->CreateExtrude(0, 100);
+  ASSERT_NE(solid, nullptr);
+  JD_AddObjectToContainer(gHostCallBack, solid, layout);
+  JD_AddObjectToContainer(gHostCallBack, inside, solid);
+  ASSERT_EQ(gSDK->GetParentObject(inside), solid);
+  EXPECT_EQ(LayoutTexts(layout), (std::vector<KDObjectHandle>{direct, nested}));
+}
+
 TEST_F(TagLayoutTest, AStylesReferencesAreThoseOfItsLayoutUnlessItHasNoLayoutSetting) {
   KDObjectHandle inStyle = Tag("instyle", 6000);
   LayoutText("instyle", "field", "#Room#.#Name#");
