@@ -314,6 +314,10 @@ TEST_F(PlacementTest, APlaneIsHorizontalWithinItsTolerance) {
   // A point on the ground plane has z exactly 0 in plane coordinates.
   EXPECT_EQ(ConvertPlanePoint(0, YDPoint3D(3, 4, 1e-14), false).z, 0.0);
   EXPECT_EQ(ConvertPlanePoint(0, YDPoint3D(3, 4, 1e-12), false).z, 1e-12);
+  YDPoint3D out(9, 9, 9);
+  ConvertPlanePoint(out, 0, YDPoint3D(3, 4, 1e-14), false);
+  EXPECT_EQ(out.x, 3.0);
+  EXPECT_EQ(out.z, 0.0);
 }
 
 TEST_F(PlacementTest, TagsInAViewportsAnnotationsShowItsDrawingCodesAndSeeTheModelThroughIt) {

@@ -53,7 +53,7 @@ double ViewportScale(KDObjectHandle viewport) {
   return v.GetScale() * v.GetScaleFactor();
 }
 
-YDTransformMatrix PlaneMatrix(int32_t planarRef) {
+YDTransformMatrix PlaneMatrix(TPlanarRefID planarRef) {
   TransformMatrix m{};
   m.mat[0][0] = m.mat[1][1] = m.mat[2][2] = 1;
   if (gSDK) gSDK->GetPlanarRefMatrix(planarRef, m);
@@ -131,16 +131,18 @@ YDPoint3D GetClickedPoint(int16_t index) {
   return YDPoint3D(p);
 }
 
-YDPoint3D ConvertPlanePoint(int32_t planarRef, const YDPoint3D& point, bool toWorld) {
+void ConvertPlanePoint(YDPoint3D& out, TPlanarRefID planarRef, const YDPoint3D& point, bool toWorld) {
   const YDTransformMatrix m = PlaneMatrix(planarRef);
-  if (toWorld) return m.TransformPoint(point);
-  YDPoint3D out = m.InverseTransformPoint(point);
+  if (toWorld) {
+    out = m.TransformPoint(point);
+    return;
+  }
+  out = m.InverseTransformPoint(point);
   if (std::fabs(out.z) <= 1e-13) out.z = 0;
-  return out;
 }
 
-YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDPoint3D& point, bool toWorld) {
-  return ConvertPlanePoint(gSDK && object ? gSDK->GetPlanarRef(object) : 0, point, toWorld);
+void ConvertObjectPlanePoint(YDPoint3D& out, KDObjectHandle object, const YDPoint3D& point, bool toWorld) {
+  ConvertPlanePoint(out, gSDK && object ? gSDK->GetPlanarRef(object) : 0, point, toWorld);
 }
 
 YDTransformMatrix GetObjectPlaneMatrix(KDObjectHandle object) {
@@ -152,7 +154,7 @@ bool IsHorizontalPlaneMatrix(const YDTransformMatrix& matrix) {
   return std::fabs(w.x) <= 1e-13 && std::fabs(w.y) <= 1e-13;
 }
 
-bool IsHorizontalPlane(int32_t planarRef) { return IsHorizontalPlaneMatrix(PlaneMatrix(planarRef)); }
+bool IsHorizontalPlane(TPlanarRefID planarRef) { return IsHorizontalPlaneMatrix(PlaneMatrix(planarRef)); }
 
 bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7) {
   if (KDObjectHandle viewport = GetAnnotationViewport(object)) return ViewIsFlat(viewport, acceptViewValue7);
@@ -185,37 +187,39 @@ int16_t GetViewportProjection(KDObjectHandle viewport) {
   return GetViewProjectionCode(view.Get());
 }
 
-YDTransformMatrix GetViewportSheetMatrix(KDObjectHandle viewport) {
+void GetViewportSheetMatrix(YDTransformMatrix& out, KDObjectHandle viewport) {
   ScopedViewportView view(viewport);
-  return GetViewMatrix(view.Get());
+  out = GetViewMatrix(view.Get());
 }
 
-YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewport) {
-  YDTransformMatrix out;
-  if (!YDViewportObj::IsViewport(viewport)) return out;
+void GetViewportViewMatrix(YDTransformMatrix& out, KDObjectHandle viewport) {
+  out = YDTransformMatrix();
+  if (!YDViewportObj::IsViewport(viewport)) return;
   {
     ScopedViewportView view(viewport);
     out = GetViewSecondMatrix(view.Get());
   }
   // A top plan view keeps only the offset of the view's matrix.
-  if (YDViewportObj(viewport).IsTopPlanView()) return YDTransformMatrix(out.GetOffset());
+  if (YDViewportObj(viewport).IsTopPlanView()) {
+    out = YDTransformMatrix(out.GetOffset());
+    return;
+  }
   // Otherwise the model is first turned as the viewport shows it (its plan
   // rotation), when the host says it is; a host without the service gives
   // the view's matrix alone.
   auto host = QueryHostInterface<Yardlow::Extension::IPickService>(IID_IPickService);
   TransformMatrix turn;
   if (host && host->HasViewMatrix(viewport) && host->GetViewMatrix(viewport, turn)) out = YDTransformMatrix(turn) * out;
-  return out;
 }
 
-YDTransformMatrix GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b) {
+void GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b, YDTransformMatrix& out) {
   KDObjectHandle viewport = GetAnnotationViewport(b);
-  return viewport && !GetAnnotationViewport(a) ? GetViewportSheetMatrix(viewport) : YDTransformMatrix();
+  out = viewport && !GetAnnotationViewport(a) ? GetViewportSheetMatrix(viewport) : YDTransformMatrix();
 }
 
-YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b) {
+void GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b, YDTransformMatrix& out) {
   KDObjectHandle viewport = GetAnnotationViewport(b);
-  return viewport && !GetAnnotationViewport(a) ? GetViewportViewMatrix(viewport) : YDTransformMatrix();
+  out = viewport && !GetAnnotationViewport(a) ? GetViewportViewMatrix(viewport) : YDTransformMatrix();
 }
 
 YDTransformMatrix GetTagViewTransform(KDObjectHandle a, KDObjectHandle b) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "HostTypes.h"
+#include "YDTypes.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
@@ -33,13 +34,28 @@ void SetObjectScale(KDObjectHandle object, double scale);
 // point where the host has none.
 YDFC::Math::YDPoint3D GetClickedPoint(int16_t index);
 
-YDFC::Math::YDPoint3D ConvertPlanePoint(int32_t planarRef, const YDFC::Math::YDPoint3D& point, bool toWorld);
-YDFC::Math::YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDFC::Math::YDPoint3D& point, bool toWorld);
+void ConvertPlanePoint(YDFC::Math::YDPoint3D& out, TPlanarRefID planarRef, const YDFC::Math::YDPoint3D& point,
+                       bool toWorld);
+void ConvertObjectPlanePoint(YDFC::Math::YDPoint3D& out, KDObjectHandle object, const YDFC::Math::YDPoint3D& point,
+                             bool toWorld);
+// The same conversions answering the point.
+inline YDFC::Math::YDPoint3D ConvertPlanePoint(TPlanarRefID planarRef, const YDFC::Math::YDPoint3D& point,
+                                               bool toWorld) {
+  YDFC::Math::YDPoint3D out;
+  ConvertPlanePoint(out, planarRef, point, toWorld);
+  return out;
+}
+inline YDFC::Math::YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDFC::Math::YDPoint3D& point,
+                                                     bool toWorld) {
+  YDFC::Math::YDPoint3D out;
+  ConvertObjectPlanePoint(out, object, point, toWorld);
+  return out;
+}
 // The matrix of the working plane the object lies on (the identity for the
 // ground plane or without a host).
 YDFC::Math::YDTransformMatrix GetObjectPlaneMatrix(KDObjectHandle object);
 bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix);
-bool IsHorizontalPlane(int32_t planarRef);
+bool IsHorizontalPlane(TPlanarRefID planarRef);
 // In a viewport's annotations: the plan view (projection 6), or with
 // acceptViewValue7 a view without projection whose code 11 is 7.
 bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7);
@@ -52,12 +68,32 @@ bool IsTagOnHorizontalPlane(KDObjectHandle tag, YDFC::Math::YDTransformMatrix* p
 // when the view answers nothing).
 int16_t GetViewportProjection(KDObjectHandle viewport);
 // Model to sheet.
-YDFC::Math::YDTransformMatrix GetViewportSheetMatrix(KDObjectHandle viewport);
-YDFC::Math::YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewport);
+void GetViewportSheetMatrix(YDFC::Math::YDTransformMatrix& out, KDObjectHandle viewport);
+void GetViewportViewMatrix(YDFC::Math::YDTransformMatrix& out, KDObjectHandle viewport);
+inline YDFC::Math::YDTransformMatrix GetViewportSheetMatrix(KDObjectHandle viewport) {
+  YDFC::Math::YDTransformMatrix out;
+  GetViewportSheetMatrix(out, viewport);
+  return out;
+}
+inline YDFC::Math::YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewport) {
+  YDFC::Math::YDTransformMatrix out;
+  GetViewportViewMatrix(out, viewport);
+  return out;
+}
 // The identity unless b sits in a viewport's annotations and a does not;
 // then the matrix of b's viewport.
-YDFC::Math::YDTransformMatrix GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b);
-YDFC::Math::YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b);
+void GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b, YDFC::Math::YDTransformMatrix& out);
+void GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b, YDFC::Math::YDTransformMatrix& out);
+inline YDFC::Math::YDTransformMatrix GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b) {
+  YDFC::Math::YDTransformMatrix out;
+  GetCrossViewportSheetMatrix(a, b, out);
+  return out;
+}
+inline YDFC::Math::YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b) {
+  YDFC::Math::YDTransformMatrix out;
+  GetCrossViewportViewMatrix(a, b, out);
+  return out;
+}
 // The tag's two view transforms (the cross-viewport view and sheet
 // matrices), the sheet matrix applied after the view matrix: where a point
 // of a's model lands in b's space.
