@@ -1120,7 +1120,19 @@ TEST_F(ManageSequenceTest, TheLayoutEditOfAStyledTagOpensTheStylesLayoutAndMarks
 TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSequence) {
   Session("dialog-script for ManageSequence ok");
   Session("dialog-script for EditTagData click 4000; ok");
+  const size_t before = host->Log().Records().size();
   Session("context-menu placed1 0");
+  // The list is made multi-row and draggable before its columns are looked at.
+  {
+    const auto& records = host->Log().Records();
+    size_t drag = records.size(), columns = records.size();
+    for (size_t i = records.size(); i-- > before;) {
+      if (records[i].selector == 934) drag = i;
+      if (records[i].selector == 917) columns = i;
+    }
+    ASSERT_LT(drag, records.size());
+    EXPECT_LT(drag, columns);
+  }
   sessionOutput.clear();
   Session("dialog-dump all");
   EXPECT_NE(sessionOutput.find("(duplicate)"), std::string::npos) << sessionOutput;
