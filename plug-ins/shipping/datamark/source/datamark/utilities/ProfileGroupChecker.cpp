@@ -16,7 +16,6 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
-#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/tools/StyleSupport.h"
 
 namespace Datamark::Utilities {
@@ -27,7 +26,6 @@ using Formula::TokenList;
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDParametricObj;
 using YDFC::YDObjects::YDRecordFormatObj;
-using YDFC::YDObjects::YDRecordObj;
 
 IIFCSupport* gCheckerIfc = nullptr;
 
