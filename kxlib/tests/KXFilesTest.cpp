@@ -66,6 +66,31 @@ TEST_F(KXFilesTest, ReadingDeliversWholeLinesAndStopsAtTheEnd) {
             std::string(kKXFileErrors) + "|55|kx_datei_readstring_neu|frefnum && frefnum->m_std_file_ptr|NULL");
 }
 
+// A text file is outside input: a line beyond 1 Mi characters fails the
+// read and ends it; a file beyond 16 MiB is not opened at all.
+TEST_F(KXFilesTest, ReadingRefusesOverlongLinesAndOversizedFiles) {
+  const size_t longest = size_t(1) << 20;
+  Write(dir / "lines.txt", std::string(longest, 'a') + "\n" + std::string(longest + 1, 'b') + "\nafter\n");
+  kx_file_id f;
+  ASSERT_TRUE(In("lines.txt").open_read(&f).is_ok());
+  TXString line;
+  bool atEnd = false;
+  ASSERT_TRUE(kx_read_line(&f, line, atEnd).is_ok());
+  EXPECT_EQ(line.GetLength(), longest);
+  EXPECT_TRUE(kx_read_line(&f, line, atEnd).failed());
+  EXPECT_TRUE(line.IsEmpty());
+  EXPECT_TRUE(atEnd);
+  f.close();
+
+  const size_t largest = size_t(16) << 20;
+  Write(dir / "fits.txt", std::string(largest - 1, 'x') + "\n");
+  EXPECT_TRUE(In("fits.txt").open_read(&f).is_ok());
+  f.close();
+  Write(dir / "large.txt", std::string(largest, 'x') + "\n");
+  kx_file_path large = In("large.txt");
+  EXPECT_EQ(Describe(large.open_read(&f)), std::string(kKXFileErrors) + "|73|" + Utf8(large.text()));
+}
+
 TEST_F(KXFilesTest, AppendingStartsANewFileWithTheMarkerOnly) {
   kx_file_id f;
   kx_file_path path = In("a.txt");

@@ -12,6 +12,24 @@ namespace {
 
 constexpr size_t kMaxLine = 2029;
 
+// A text file read is outside input: one larger than kMaxReadBytes is
+// refused before the host reads it (the error of a file that cannot be
+// opened for reading), and a line longer than kMaxReadLine ends the read as
+// a failed line read. Lines are otherwise handed over whole, whatever the
+// maximum a caller names; only a hostile file's line is past the bound, so
+// no reader can be made to hold or parse without limit.
+constexpr uint64_t kMaxReadBytes = uint64_t(16) << 20;
+constexpr size_t kMaxReadLine = size_t(1) << 20;
+
+bool TooLargeToRead(IFileIdentifier* id) {
+  YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
+  if (!raw || raw->Open(id, true, false, false, false) != kFilingOK) return false;
+  uint64_t bytes = 0;
+  const bool known = raw->GetFileSize(bytes) == kFilingOK;
+  raw->Close();
+  return known && bytes > kMaxReadBytes;
+}
+
 TXString CallText(const char* format, const TXString& text) {
   CFormatString f{TXString(format)};
   f << text;
@@ -52,7 +70,9 @@ kxerror kx_file_id::open(const kx_file_path* path, const char* routine, int16_t 
 
 kxerror kx_file_id::open_read(const kx_file_path* path) {
   kxerror error = open(path, "kx_file_id::open_read", 73,
-                       [](IStdFile& f, IFileIdentifier* id) { return f.OpenRead(id, false); });
+                       [](IStdFile& f, IFileIdentifier* id) {
+                         return TooLargeToRead(id) ? YDError(kFilingIOError) : f.OpenRead(id, false);
+                       });
   if (error.is_ok() && path) {
     int32_t encoding = 5;
     YDError code = m_std_file_ptr->ReadBOM(encoding);
@@ -118,6 +138,11 @@ kxerror kx_file_id::read_string_line(TXString& line, bool& atEnd) {
   line.Clear();
   if (atEnd || !m_std_file_ptr) return error;
   YDError code = m_std_file_ptr->ReadStringLine(line);
+  if (code == kFilingOK && line.GetLength() > kMaxReadLine) {
+    line.Clear();
+    code = kFilingIOError;
+    atEnd = true;
+  }
   if (code != kFilingOK)
     error.set_ycom_error("kx_file_id::read_string_line", CallText("m_std_file_ptr->read_string_line(%s)", line), code);
   bool end = false;

@@ -289,10 +289,12 @@ kxerror pflanzen_3d_fr::update_lists() {
   return result;
 }
 
-void pflanze_3d_fr_load_lists(pflanze_3d_fr_lists& lists, bool update, const pflanzen_3d_fr* from) {
-  pflanzen_3d_fr context;
-  if (from) context = *from;
+void pflanze_3d_fr_load_lists(pflanze_3d_fr_lists& lists, bool update, pflanzen_3d_fr* context) {
+  // The caller's record is the context itself: it keeps the counts, and a
+  // lists table it cannot read resets it.
+  pflanzen_3d_fr local;
+  pflanzen_3d_fr& record = context ? *context : local;
   lists.reset();
-  if (update) context.update_lists();
-  context.read_lists(lists);
+  if (update) record.update_lists();
+  record.read_lists(lists);
 }

@@ -99,5 +99,7 @@ class popup_info_palette_array : public kxarray<popup_info_palette> {
 
 // A displayed season or resolution back to its stored text.
 void pflanze_3d_fr_text_to_key(TXString& text);
-// The four lists of the plant lists file, read through a record.
-void pflanze_3d_fr_load_lists(pflanze_3d_fr_lists& lists, bool update, const pflanzen_3d_fr* from = nullptr);
+// The four lists of the plant lists file, updated (when asked) and read
+// with the record as the context: a failed read resets that record. Without
+// a record a scratch one is the context.
+void pflanze_3d_fr_load_lists(pflanze_3d_fr_lists& lists, bool update, pflanzen_3d_fr* context = nullptr);

@@ -54,6 +54,9 @@ class CPflanzeFrondaTool : public YDExtensionTool {
     return fName;
   }
   int32_t GetFixedValue() override { return 1; }
+  // The plant entry's account calls this factory CreateToolEventSink; the
+  // SDK's tool extension base, which defines the hook and calls it once from
+  // GetEventSink, names it CreateEventSink, and that name holds.
   IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return pf_new_tool_sink(owner); }
 
  private:

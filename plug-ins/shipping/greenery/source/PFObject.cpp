@@ -134,8 +134,16 @@ class TPFRegenSink : public YDParametric_EventSink {
 
   int32_t OnInitProperties(int32_t type) override {
     kxerror ignored;
+    // The plant object's account sets property 20 with the KX routine
+    // set_object_property_boolean; the KX library's own account defines
+    // kx_set_object_property_boolean20 as exactly that call for property 20
+    // with the module's call-back, and that name holds.
     kx_set_object_property_boolean20(ignored, type, true);
-    if (!gSDK->SetObjectTypeProperty(type, 8, true) || !gSDK->SetObjectTypeProperty(type, 3, false)) return -2;
+    // Both type properties are set whatever the first answers; either
+    // failing fails the set-up.
+    const bool drawn = gSDK->SetObjectTypeProperty(type, 8, true);
+    const bool plain = gSDK->SetObjectTypeProperty(type, 3, false);
+    if (!drawn || !plain) return -2;
     IExtendedProps* props = QueryProps();
     if (!props) return 0;
     props->setObjectProperty(type, 8, true);
@@ -209,6 +217,11 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
     ShowNewerObjectMessage();
     return 0;
   }
+  // The plant regeneration's account calls this KX routine kx_delete_members;
+  // the KX library's own account names it kx_delete_group_members (members
+  // of types 0, 16 and 90 stay, each deletion recorded for undo) and gives
+  // kx_delete_members another rule (every member of a non-zero type goes),
+  // so kx_delete_group_members is the routine.
   kx_delete_group_members(o, true);
   if (r.is_ok()) s.backup.copy_from(s.current);
   kxerror blocked;
@@ -223,7 +236,10 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
   KDObjectHandle record = nullptr, format = nullptr;
   if (!kx_find_parametric_record(gHostCallBack, o, record, format)) return 0;
   // The scale of the container (layer) that owns the parent, or the object
-  // when it has none; 1.0 without one.
+  // when it has none; 1.0 without one. The plant regeneration's account
+  // calls this KX routine kx_get_container_scale; the KX library's own
+  // account, which defines its layer scales, names it kx_object_layer_scale,
+  // and that name holds.
   double scale = kx_object_layer_scale(gHostCallBack, parent ? parent : o);
   if (!(scale > 0)) scale = 1.0;
   if (blocked.is_ok()) {
@@ -233,6 +249,9 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
   kx_regen_request request;
   request.init();
   request.set(parent, scale);
+  // The plant regeneration's account calls this take_object_class; the KX
+  // attribute model's own account, which defines the class attribute, names
+  // it klassenkram14::read_from_object, and that name holds.
   if (s.current.kk.flags() & klassenkram14::kUse) s.current.kk.read_from_object(gHostCallBack, o);
   if (kx_is_auto_classing_on()) {
     TXString standard;
@@ -405,19 +424,22 @@ void TPFRegenSink::ApplyMatches(pflanze_3d_fr_texts& key, const pflanze_3d_fr_li
 
 int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* change) {
   KDObjectHandle o = GetCurrentObject();
-  if (!state || !change || !o) return 0;
+  if (!state || !change) return 0;
   TPFRegenState& s = *state;
-  pflanzen_3d_fr stored;
-  const kxerror read = stored.read_from_object(o);
-  if (read.failed() && read.is_marked()) {
-    pflanze_3d_fr_write_parameters(s.key, o);
-    return 0;
+  if (o) {
+    pflanzen_3d_fr stored;
+    const kxerror read = stored.read_from_object(o);
+    if (read.failed() && read.is_marked()) {
+      pflanze_3d_fr_write_parameters(s.key, o);
+      return 0;
+    }
   }
+  // Kind 0 holds back the next recalculation, with or without an object.
   if (change->fState == 0) {
     skip_next_recalculation = true;
     return 0;
   }
-  if (change->fState != 3 || !change->fData) return 0;
+  if (!o || change->fState != 3 || !change->fData) return 0;
   const int32_t widget = *static_cast<const int32_t*>(change->fData);
   pflanze_3d_fr_lists l;
   pflanze_3d_fr_load_lists(l, false, &s.current);

@@ -54,6 +54,9 @@ bool pflanze_3d_fr_plant_folder(kx_file_path& folder) {
 }
 
 void pflanze_3d_fr_create_plant_folder() {
+  // The plant tool's account calls this KX routine kx_create_folder_path;
+  // the KX library's own account, which defines its folder routines, names
+  // it kx_create_folder_chain, and that name holds.
   kx_create_folder_chain(gHostCallBack, 1, -1, kPlantStandardFolder, StringOf(11001, 1), TXString(), TXString(),
                          TXString());
 }

@@ -209,6 +209,9 @@ class TPFGlobals_ToolSink : public YDTool_EventSink {
       WorldPt corners[4] = {
           {c.y - hy, c.x - hx}, {c.y - hy, c.x + hx}, {c.y + hy, c.x + hx}, {c.y + hy, c.x - hx}};
       for (WorldPt& corner : corners) gSDK->ConvertPoint2D(corner);
+      // The plant tool's account calls this KX routine kx_draw_screen_line;
+      // the KX library's own account, which defines its feedback drawing,
+      // names it kx_draw_feedback_line_mode3, and that name holds.
       for (int i = 0; i < 4; ++i) kx_draw_feedback_line_mode3(gHostCallBack, corners[i], corners[(i + 1) % 4]);
       return;
     }

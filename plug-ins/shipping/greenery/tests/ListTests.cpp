@@ -13,6 +13,7 @@
 #include "kx/kxpsarray.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
+#include "ydhost/Files.h"
 
 namespace {
 
@@ -331,6 +332,38 @@ TEST_F(ListTest, UpdateWritesTheListsFileAndReadGivesThemBack) {
   for (int i = 0; i < l.defaults_mode_bar.size(); ++i)
     bar.push_back(S(l.defaults_mode_bar.at(i).m_name) + " " + S(l.defaults_mode_bar.at(i).m_size));
   EXPECT_EQ(bar, (std::vector<std::string>{"Birch 8 m", "Maple 5 m", "Rose 1 m", "Rose 2 m"}));
+}
+
+// The plant lists file is outside input: one with a line beyond the KX
+// reader's bound is refused as a failed read, and no list is filled.
+TEST_F(ListTest, AListsFileWithAnOverlongLineIsRefused) {
+  FillPlantFolder({"Trees.ydx"});
+  pflanzen_3d_fr context;
+  ASSERT_TRUE(context.update_lists().is_ok());
+  fs::path file;
+  for (const auto& e : fs::recursive_directory_iterator(ydhost::StandardFolder(*host, 15, true, u"")))
+    if (e.path().filename().string().rfind("KX Plant Lists", 0) == 0) file = e.path();
+  ASSERT_FALSE(file.empty());
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The first stored real, padded with blanks the reader trims: a line just
+  // within the bound is read, one past it is not.
+  const size_t start = text.find('\n', text.find(">+++>F64>+++>")) + 1;
+  const size_t end = text.find_first_of("\r\n", start);
+  ASSERT_NE(end, std::string::npos);
+  for (const size_t length : {size_t(1) << 20, (size_t(1) << 20) + 1}) {
+    SCOPED_TRACE(length);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << text.substr(0, end) << std::string(length - (end - start), ' ') << text.substr(end);
+    pflanze_3d_fr_lists l;
+    const kxerror read = context.read_lists(l);
+    const bool fits = length == size_t(1) << 20;
+    EXPECT_EQ(read.is_ok(), fits);
+    EXPECT_EQ(l.defaults.size() > 0, fits);
+  }
 }
 
 TEST_F(ListTest, ImportMovesTheSymbolIntoThePlantSymbolFolderAndUndoRemovesBoth) {

@@ -21,6 +21,9 @@
 #include "IExtendedProps.h"
 #include "HostServices.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxfileid.h"
+#include "kx/kxpreffiles.h"
+#include "kx/kxvaluetable.h"
 
 namespace {
 
@@ -61,6 +64,20 @@ class PluginTest : public PlantTest {
     r.m_jahreszeit = season;
     ASSERT_TRUE(r.write_to_object(o, true).is_ok());
   }
+  // A plant "p" placed where the place arguments say, whose symbol (a box
+  // of the half width and height) the document holds.
+  KDObjectHandle PlacePlantWithItsSymbol(const char* kompl, double half, double height, const std::string& at) {
+    KDObjectHandle made[1] = {};
+    gSDK->CreateSymbolFolders(TXString("Plant Symbols"), made, 1);
+    MakeSymbol(kompl, half, height, made[0]);
+    Session("place \"Fronda Plant KX\" " + at + " as p");
+    KDObjectHandle o = Labelled("p");
+    SetPlant(o, kompl, "Trees.ydx");
+    return o;
+  }
+  KDObjectHandle PlaceMapleWithItsSymbol() {
+    return PlacePlantWithItsSymbol("Maple_5m_high_summer_4_4_5", 2000, 5000, "3000 1000");
+  }
   std::string ObjectInfo(const std::string& label) {
     sessionOutput.clear();
     Session("object-info " + label);
@@ -98,12 +115,7 @@ TEST_F(PluginTest, PlantWithoutSymbolIsEmpty) {
 // box of its bounds kept as the object's extra geometry.
 TEST_F(PluginTest, PresentSymbolIsPlacedWithItsBoxSolid) {
   LoadPlugin();
-  KDObjectHandle made[1] = {};
-  gSDK->CreateSymbolFolders(TXString("Plant Symbols"), made, 1);
-  MakeSymbol("Maple_5m_high_summer_4_4_5", 2000, 5000, made[0]);
-  Session("place \"Fronda Plant KX\" 3000 1000 as p");
-  KDObjectHandle o = Labelled("p");
-  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx");
+  KDObjectHandle o = PlaceMapleWithItsSymbol();
   const size_t swept = host->Log().Count("ISDK::CreateExtrudeAlongPath");
   RecalculateAsHost(o);
   EXPECT_EQ(host->Log().Count("ISDK::CreateExtrudeAlongPath"), swept + 1);
@@ -152,6 +164,65 @@ TEST_F(PluginTest, ThePlantKindTakesItsTypeProperties) {
     EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, type, property, got)) << property;
     EXPECT_EQ(got, value) << property;
   }
+}
+
+// A host that refuses type property 8 still gets property 3, and the
+// kind's set-up answers the refusal.
+YDFC::Routines::Info::SetObjectTypeProperty::Fn gHostTypeProperty = nullptr;
+bool RefuseTypeProperty8(int32_t type, int32_t property, bool value) {
+  if (property == 8) return false;
+  return gHostTypeProperty(type, property, value);
+}
+
+TEST_F(PluginTest, AKindRefusingOneTypePropertyStillGetsTheOther) {
+  LoadPlugin();
+  gHostTypeProperty = host->Routines().Get<YDFC::Routines::Info::SetObjectTypeProperty>();
+  host->Routines().Set<YDFC::Routines::Info::SetObjectTypeProperty>(&RefuseTypeProperty8);
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  host->Routines().Set<YDFC::Routines::Info::SetObjectTypeProperty>(gHostTypeProperty);
+  KDObjectHandle o = Labelled("p");
+  ASSERT_NE(o, nullptr);
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  EXPECT_EQ(extensions.InitKindProperties(o), -2);
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t type = 0;
+  props->GetCodeRefID(o, type);
+  props->Release();
+  int32_t got = -100;
+  EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, type, 3, got));
+  EXPECT_EQ(got, 0);
+  EXPECT_FALSE(ydhost::ObjectTypeProperty(*host, type, 8, got));
+}
+
+// An object-state message of kind 0 holds back the next recalculation even
+// when it names no object; the one after it draws again.
+TEST_F(PluginTest, AKindZeroStateMessageWithoutAnObjectSkipsTheNextRecalculation) {
+  LoadPlugin();
+  KDObjectHandle o = PlaceMapleWithItsSymbol();
+  RecalculateAsHost(o);
+  ASSERT_EQ(Members(o, ydhost::kSymbolNode).size(), 1u);
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
+  ydhost::Extensions::Entry* entry =
+      extensions.FindByName(IID_ExtensionKindParametric, u"Fronda Plant KX");
+  ASSERT_NE(entry, nullptr);
+  auto* sink = dynamic_cast<Yardlow::Extension::IParametricEventSink*>(
+      extensions.EventSink(*entry, IID_IParametricEventSink));
+  ASSERT_NE(sink, nullptr);
+  {
+    ydhost::ModuleScope scope(*host, entry->module);
+    Yardlow::Extension::ObjectState changed(44, nullptr);
+    changed.fState = 0;
+    EXPECT_EQ(sink->Event(&changed), 0);
+  }
+  // Each drawing sweeps the plant's box solid once.
+  const size_t swept = host->Log().Count("ISDK::CreateExtrudeAlongPath");
+  RecalculateAsHost(o);
+  EXPECT_EQ(host->Log().Count("ISDK::CreateExtrudeAlongPath"), swept);
+  RecalculateAsHost(o);
+  EXPECT_EQ(host->Log().Count("ISDK::CreateExtrudeAlongPath"), swept + 1);
+  EXPECT_EQ(Members(o, ydhost::kSymbolNode).size(), 1u);
 }
 
 // The special edit without memory for its temporary record shows the
@@ -350,15 +421,56 @@ TEST_F(PluginTest, ToolsRequestEntryOpensThePlantPage) {
   EXPECT_EQ(ydhost::RecordedLaunches(*host)[0], "url https://plants.example.org/catalogue");
 }
 
+// The tool reads the plant lists with its own plant as the context: a
+// lists table it cannot read resets that plant, so a request after it
+// leaves the tool with no plant to place.
+TEST_F(PluginTest, AnUnreadableListsTableResetsTheToolsPlant) {
+  FillPlantFolder({"Trees.ydx", "Roses.ydx"});
+  LoadPlugin();
+  Session("tool KXFrondaPlant");
+  Session("tool-mode 0 2");
+  {
+    // A lists table of version 0.
+    kx_file_id f;
+    ASSERT_TRUE(kx_open_pref_file_write_nr(gHostCallBack, kPFListsFileEntry, &f).is_ok());
+    ft12 t;
+    t.prepare_for_text_write(&f);
+    pflanzen_3d_fr context;
+    ASSERT_TRUE(context.prepare_table(t).is_ok());
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    int16_t version = 0;
+    io.transfer_version(version, t, e);
+    io.apply_counts(&t);
+    t.m_file_version = kPFVersion;
+    kxerror written;
+    t.write_settings_text(written, gHostCallBack, &f);
+    f.close();
+    ASSERT_TRUE(written.is_ok());
+  }
+  pflanze_3d_fr_lists l;
+  pflanzen_3d_fr probe;
+  probe.m_sym_name = "kept";
+  pflanze_3d_fr_load_lists(l, false, &probe);
+  EXPECT_TRUE(probe.m_sym_name.IsEmpty());
+  ASSERT_EQ(l.defaults_mode_bar.size(), 0);
+  // Empty lists: item 0 the separator, item 1 the request.
+  Session("tool-mode 0 2");
+  Session("tool-click 4000 2500");
+  Session("tool-complete as plant");
+  Session("tool-end");
+  KDObjectHandle o = Labelled("plant");
+  ASSERT_NE(o, nullptr) << Output();
+  pflanzen_3d_fr r;
+  ASSERT_TRUE(r.read_from_object(o).is_ok());
+  EXPECT_EQ(S(r.m_sym_name), "");
+}
+
 TEST_F(PluginTest, PlacedRotatedPlantKeepsItsSymbolAtTheInsertionPoint) {
   FillPlantFolder({"Trees.ydx"});
   LoadPlugin();
-  KDObjectHandle made[1] = {};
-  gSDK->CreateSymbolFolders(TXString("Plant Symbols"), made, 1);
-  MakeSymbol("Birch_8m_high_summer_3_3_8", 1500, 8000, made[0]);
-  Session("place \"Fronda Plant KX\" 1000 -2000 30 as p");
-  KDObjectHandle o = Labelled("p");
-  SetPlant(o, "Birch_8m_high_summer_3_3_8", "Trees.ydx");
+  KDObjectHandle o = PlacePlantWithItsSymbol("Birch_8m_high_summer_3_3_8", 1500, 8000, "1000 -2000 30");
   RecalculateAsHost(o);
   const ydhost::Object* placed = host->Doc().Get(o);
   EXPECT_DOUBLE_EQ(placed->location.x, 1000);
