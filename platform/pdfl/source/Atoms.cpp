@@ -25,36 +25,61 @@ thread_local std::map<Atom, OptionDictionary> tNamedOptions;
 
 }  // namespace
 
+// Every operation here runs inside the layer's frame: a failed allocation
+// (or lock) answers the null atom, false or an empty text, never an
+// exception.
+
 Atom AtomFromString(const std::string& name) {
   if (name.empty() || name.size() > kMaxAtomLength) return kNullAtom;
-  AtomTable& t = Atoms();
-  std::lock_guard<std::mutex> hold(t.lock);
-  const auto found = t.atoms.find(name);
-  if (found != t.atoms.end()) return found->second;
-  if (t.names.size() >= kMaxAtoms) return kNullAtom;
-  t.names.push_back(name);
-  const Atom atom = Atom(t.names.size());
-  t.atoms.emplace(name, atom);
-  return atom;
+  try {
+    AtomTable& t = Atoms();
+    std::lock_guard<std::mutex> hold(t.lock);
+    const auto found = t.atoms.find(name);
+    if (found != t.atoms.end()) return found->second;
+    if (t.names.size() >= kMaxAtoms) return kNullAtom;
+    const Atom atom = Atom(t.names.size() + 1);
+    const auto made = t.atoms.emplace(name, atom).first;
+    try {
+      t.names.push_back(name);
+    } catch (...) {
+      t.atoms.erase(made);  // the table stays as it was
+      throw;
+    }
+    return atom;
+  } catch (const std::exception&) {
+    return kNullAtom;
+  }
 }
 
 bool AtomExistsForString(const std::string& name) {
   if (name.empty() || name.size() > kMaxAtomLength) return false;
-  AtomTable& t = Atoms();
-  std::lock_guard<std::mutex> hold(t.lock);
-  return t.atoms.count(name) != 0;
+  try {
+    AtomTable& t = Atoms();
+    std::lock_guard<std::mutex> hold(t.lock);
+    return t.atoms.count(name) != 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 std::string AtomToString(Atom atom) {
-  AtomTable& t = Atoms();
-  std::lock_guard<std::mutex> hold(t.lock);
-  if (atom == kNullAtom || atom > t.names.size()) return std::string();
-  return t.names[atom - 1];
+  try {
+    AtomTable& t = Atoms();
+    std::lock_guard<std::mutex> hold(t.lock);
+    if (atom == kNullAtom || atom > t.names.size()) return std::string();
+    return t.names[atom - 1];
+  } catch (const std::exception&) {
+    return std::string();
+  }
 }
 
 bool OptionDictionary::Set(Atom key, Value value) {
   if (key == kNullAtom) return false;
-  fValues[key] = std::move(value);
+  try {
+    fValues[key] = std::move(value);
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
 
@@ -87,17 +112,32 @@ bool OptionDictionary::GetText(Atom key, std::string& out) const { return ValueO
 
 bool SetNamedOptions(Atom name, const OptionDictionary& options) {
   if (name == kNullAtom) return false;
-  tNamedOptions[name] = options;
+  try {
+    tNamedOptions[name] = options;
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
 
 bool GetNamedOptions(Atom name, OptionDictionary& out) {
-  const auto found = tNamedOptions.find(name);
-  if (found == tNamedOptions.end()) return false;
-  out = found->second;
+  try {
+    const auto found = tNamedOptions.find(name);
+    if (found == tNamedOptions.end()) return false;
+    OptionDictionary copy = found->second;  // out changes only when the copy is whole
+    out = std::move(copy);
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
 
-bool RemoveNamedOptions(Atom name) { return tNamedOptions.erase(name) != 0; }
+bool RemoveNamedOptions(Atom name) {
+  try {
+    return tNamedOptions.erase(name) != 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 }  // namespace pdfl

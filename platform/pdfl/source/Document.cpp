@@ -92,8 +92,9 @@ std::unique_ptr<Document> Document::Open(const void* bytes, size_t size, std::st
     if (why) *why = "no bytes";
     return nullptr;
   }
-  std::unique_ptr<Document> doc(new Document);
+  std::unique_ptr<Document> doc;
   try {
+    doc.reset(new Document);
     doc->fImpl->bytes.assign(static_cast<const char*>(bytes), size);
     doc->fImpl->q = std::make_unique<QPDF>();
     doc->fImpl->q->setSuppressWarnings(true);
@@ -246,8 +247,9 @@ std::unique_ptr<Document> Document::OpenMemoryFile(const std::string& path, std:
 }
 
 std::unique_ptr<Document> Document::Create() {
-  std::unique_ptr<Document> doc(new Document);
+  std::unique_ptr<Document> doc;
   try {
+    doc.reset(new Document);
     doc->fImpl->q = std::make_unique<QPDF>();
     doc->fImpl->q->emptyPDF();
   } catch (const std::exception&) {
@@ -289,9 +291,12 @@ bool Document::NamedPageBox(int page, Atom box, Rect& out) const {
   if (box == kNullAtom) return false;
   static const char* const kNames[] = {"MediaBox", "CropBox", "ArtBox", "TrimBox", "BleedBox"};
   static_assert(kMediaBox == 0 && kCropBox == 1 && kArtBox == 2 && kTrimBox == 3 && kBleedBox == 4);
-  const std::string name = AtomToString(box);
-  for (int kind = 0; kind < 5; ++kind)
-    if (name == kNames[kind]) return PageBox(page, kind, out);
+  try {
+    const std::string name = AtomToString(box);
+    for (int kind = 0; kind < 5; ++kind)
+      if (name == kNames[kind]) return PageBox(page, kind, out);
+  } catch (const std::exception&) {
+  }
   return false;
 }
 

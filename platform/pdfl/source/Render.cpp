@@ -366,7 +366,11 @@ bool PageRasterPostScript(const Document& doc, int page, int dpi, int ordinal, s
 bool Document::Render(int page, const Matrix& toDevice, int width, int height, Atom colourSpace, bool alpha,
                       bool annotations, int32_t smoothing, uint8_t* buffer, size_t stride,
                       const ProgressPoll& cancel) const {
-  if (colourSpace == kNullAtom || AtomToString(colourSpace) != "DeviceRGB") return false;
+  try {
+    if (colourSpace == kNullAtom || AtomToString(colourSpace) != "DeviceRGB") return false;
+  } catch (const std::exception&) {
+    return false;
+  }
   return Render(page, toDevice, width, height, alpha, annotations, smoothing, buffer, stride, cancel);
 }
 bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +29,23 @@
 #include "pdfl/Print.h"
 #include "pdfl/Processor.h"
 #include "Win32Print.h"
+
+// Allocation that can be made to fail: when armed, this thread's nth
+// allocation from then on throws. Under the sanitizers their own allocators
+// stay and the tests that need it are skipped.
+namespace {
+thread_local int tFailAllocation = 0;
+}
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define YD_FAILING_ALLOCATION 1
+void* operator new(std::size_t size) {
+  if (tFailAllocation > 0 && --tFailAllocation == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -546,6 +565,58 @@ TEST(PdflNames, AnAtomGivesItsNameBack) {
   EXPECT_NE(pdfl::AtomFromString(std::string(pdfl::kMaxAtomLength, 'a')), pdfl::kNullAtom);
   EXPECT_EQ(pdfl::AtomToString(pdfl::kNullAtom), "");
   EXPECT_EQ(pdfl::AtomToString(0x7fffffff), "");
+}
+
+// An allocation that fails inside the names and options answers the null
+// atom, false or an empty text; nothing is thrown, the table stays whole and
+// a dictionary read into keeps what it held.
+TEST(PdflNames, AFailedAllocationAnswersTheEmptyValue) {
+#ifndef YD_FAILING_ALLOCATION
+  GTEST_SKIP() << "the sanitizers' allocator";
+#else
+  const std::string base(200, 'n');
+  for (int nth = 1; nth <= 4; ++nth) {
+    SCOPED_TRACE(nth);
+    const std::string name = base + std::to_string(nth);
+    pdfl::Atom atom = pdfl::kNullAtom;
+    tFailAllocation = nth;
+    EXPECT_NO_THROW(atom = pdfl::AtomFromString(name));
+    tFailAllocation = 0;
+    const pdfl::Atom again = pdfl::AtomFromString(name);
+    ASSERT_NE(again, pdfl::kNullAtom);
+    if (atom != pdfl::kNullAtom) EXPECT_EQ(atom, again);
+    EXPECT_EQ(pdfl::AtomToString(again), name);
+    std::string text = "x";
+    tFailAllocation = 1;
+    EXPECT_NO_THROW(text = pdfl::AtomToString(again));
+    tFailAllocation = 0;
+    EXPECT_EQ(text, "");
+  }
+  const pdfl::Atom key = pdfl::AtomFromString("PdflNames.Failing");
+  pdfl::OptionDictionary options;
+  bool set = true;
+  pdfl::OptionDictionary::Value value = std::string(base);
+  tFailAllocation = 1;
+  EXPECT_NO_THROW(set = options.Set(key, std::move(value)));
+  tFailAllocation = 0;
+  EXPECT_FALSE(set);
+  ASSERT_TRUE(options.Set(key, std::string(base)));
+  tFailAllocation = 1;
+  EXPECT_NO_THROW(set = pdfl::SetNamedOptions(key, options));
+  tFailAllocation = 0;
+  EXPECT_FALSE(set);
+  ASSERT_TRUE(pdfl::SetNamedOptions(key, options));
+  pdfl::OptionDictionary read;
+  ASSERT_TRUE(read.Set("Kept", int64_t{7}));
+  tFailAllocation = 1;
+  EXPECT_NO_THROW(set = pdfl::GetNamedOptions(key, read));
+  tFailAllocation = 0;
+  EXPECT_FALSE(set);
+  int64_t kept = 0;
+  EXPECT_TRUE(read.GetInteger(pdfl::AtomFromString("Kept"), kept));
+  EXPECT_EQ(kept, 7);
+  EXPECT_TRUE(pdfl::RemoveNamedOptions(key));
+#endif
 }
 
 // An option dictionary kept under a name is read back by that name, on the
