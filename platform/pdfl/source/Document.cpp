@@ -108,12 +108,18 @@ std::unique_ptr<Document> Document::Open(const void* bytes, size_t size, std::st
 }
 
 std::unique_ptr<Document> Document::OpenFile(const std::string& path, std::string* why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (why) *why = "cannot open " + path;
+  std::string bytes;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      if (why) *why = "cannot open " + path;
+      return nullptr;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
     return nullptr;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Open(bytes.data(), bytes.size(), why);
 }
 
