@@ -75,6 +75,25 @@ class PluginTest : public PlantTest {
     SetPlant(o, kompl, "Trees.ydx");
     return o;
   }
+  // The host's type id of the object's kind, through the extended
+  // properties; 0 when there is none.
+  int32_t KindOf(KDObjectHandle o) {
+    void* out = nullptr;
+    if (host->Query(IID_IExtendedProps, &out) != 0 || !out) return 0;
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t type = 0;
+    props->GetCodeRefID(o, type);
+    props->Release();
+    return type;
+  }
+  // One click of the running tool at (4000, 2500), completed, and the tool
+  // ended: the plant it made, null when none.
+  KDObjectHandle PlacePlantWithTheTool() {
+    Session("tool-click 4000 2500");
+    Session("tool-complete as plant");
+    Session("tool-end");
+    return Labelled("plant");
+  }
   KDObjectHandle PlaceMapleWithItsSymbol() {
     return PlacePlantWithItsSymbol("Maple_5m_high_summer_4_4_5", 2000, 5000, "3000 1000");
   }
@@ -152,12 +171,8 @@ TEST_F(PluginTest, ThePlantKindTakesItsTypeProperties) {
   Session("place \"Fronda Plant KX\" 0 0 as p");
   KDObjectHandle o = Labelled("p");
   ASSERT_NE(o, nullptr);
-  void* out = nullptr;
-  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
-  auto* props = static_cast<IExtendedProps*>(out);
-  int32_t type = 0;
-  props->GetCodeRefID(o, type);
-  props->Release();
+  const int32_t type = KindOf(o);
+  ASSERT_NE(type, 0);
   const std::pair<int32_t, int32_t> expected[] = {{8, 1}, {3, 0}, {77, 3}, {78, 3}};
   for (const auto& [property, value] : expected) {
     int32_t got = -100;
@@ -184,12 +199,8 @@ TEST_F(PluginTest, AKindRefusingOneTypePropertyStillGetsTheOther) {
   ASSERT_NE(o, nullptr);
   ydhost::Extensions& extensions = ydhost::Extensions::Of(*host);
   EXPECT_EQ(extensions.InitKindProperties(o), -2);
-  void* out = nullptr;
-  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
-  auto* props = static_cast<IExtendedProps*>(out);
-  int32_t type = 0;
-  props->GetCodeRefID(o, type);
-  props->Release();
+  const int32_t type = KindOf(o);
+  ASSERT_NE(type, 0);
   int32_t got = -100;
   EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, type, 3, got));
   EXPECT_EQ(got, 0);
@@ -385,10 +396,7 @@ TEST_F(PluginTest, ToolPlacesTheChosenPlantAtTheClick) {
   // The pull-down: no document plants; defaults Birch, Maple, Rose 1 m,
   // Rose 2 m; then "-" and the request.
   Session("tool-mode 0 2");
-  Session("tool-click 4000 2500");
-  Session("tool-complete as plant");
-  Session("tool-end");
-  KDObjectHandle o = Labelled("plant");
+  KDObjectHandle o = PlacePlantWithTheTool();
   ASSERT_NE(o, nullptr) << Output();
   const ydhost::Object* placed = host->Doc().Get(o);
   EXPECT_DOUBLE_EQ(placed->location.x, 4000);
@@ -457,10 +465,7 @@ TEST_F(PluginTest, AnUnreadableListsTableResetsTheToolsPlant) {
   ASSERT_EQ(l.defaults_mode_bar.size(), 0);
   // Empty lists: item 0 the separator, item 1 the request.
   Session("tool-mode 0 2");
-  Session("tool-click 4000 2500");
-  Session("tool-complete as plant");
-  Session("tool-end");
-  KDObjectHandle o = Labelled("plant");
+  KDObjectHandle o = PlacePlantWithTheTool();
   ASSERT_NE(o, nullptr) << Output();
   pflanzen_3d_fr r;
   ASSERT_TRUE(r.read_from_object(o).is_ok());
