@@ -259,6 +259,33 @@ TEST_F(EditDataTest, RowsShowTheValuesAndKindsOfTheirSources) {
     EXPECT_NE(sessionOutput.find(line), std::string::npos) << line << "\n" << sessionOutput;
 }
 
+// A user field's row holds its value in the form of its kind: a Boolean
+// and an integer only as such, with no value text; its flags keep their
+// defaults (editable, and managed, which only a sequence row looks at).
+TEST_F(EditDataTest, AUserRowKeepsItsValueInTheFormOfItsKind) {
+  KDObjectHandle tag = TagWithFields();
+  UserField("flag", Datamark::Interfaces::eBooleanField, "true", {});
+  size_t users = 0;
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room"))) {
+    if (row.source != Datamark::UI::eNoSource) continue;
+    ++users;
+    EXPECT_TRUE(row.value.editable) << Utf8(row.label);
+    EXPECT_TRUE(row.value.manage) << Utf8(row.label);
+    if (row.kind == Datamark::Utilities::eBooleanRow) {
+      EXPECT_TRUE(row.value.boolean);
+      EXPECT_EQ(Utf8(row.value.text), "");
+    }
+    if (row.kind == Datamark::Utilities::eIntegerRow) {
+      EXPECT_EQ(row.value.integer, 4);
+      EXPECT_EQ(Utf8(row.value.text), "");
+    }
+    if (row.kind == Datamark::Utilities::ePopupRow) {
+      EXPECT_EQ(Utf8(row.value.text), "Office");
+    }
+  }
+  EXPECT_EQ(users, 3u);
+}
+
 TEST_F(EditDataTest, ATagWithoutFieldsGetsTheAlertAndNoDialog) {
   Tag("tag", 6000);
   Session("context-menu tag");
@@ -521,7 +548,7 @@ TEST_F(EditDataTest, AReferenceAmongTextIsSummedUpAndNamedInItsOwnRow) {
       if (row.text == text) {
         // Texts that depend on the document's layer and units are not compared.
         const bool own = c.definition[1] != 'L';
-        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.editable) + "|" +
+        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.value.editable) + "|" +
                        std::to_string(row.kind) + "|" + std::to_string(row.elementIndex) + "|" +
                        (own ? Utf8(row.value.text) : std::string()));
       }
@@ -544,7 +571,7 @@ TEST_F(EditDataTest, ValuesOfTheTagsPlaceAreWrittenWhereTheTagAllowsIt) {
     if (row.text == name || row.text == scale || row.text == layer || row.text == klass) {
       ++found;
       EXPECT_EQ(row.source, Datamark::UI::eFunctionSource);
-      EXPECT_TRUE(row.editable);
+      EXPECT_TRUE(row.value.editable);
       EXPECT_EQ(row.kind, row.text == scale ? Datamark::Utilities::eRealRow : Datamark::Utilities::eTextRow);
     }
   }
@@ -620,7 +647,7 @@ TEST_F(EditDataTest, APluginObjectsPopUpOffersItsDefinitionsChoices) {
     if (row.text == text) {
       EXPECT_EQ(row.source, Datamark::UI::eRecordSource);
       EXPECT_EQ(row.kind, Datamark::Utilities::ePopupRow);
-      for (const auto& c : row.choices) shown.push_back(Utf8(c));
+      for (const auto& c : row.value.choices) shown.push_back(Utf8(c));
     }
   EXPECT_GT(host->Log().Count("ServesFormat"), asked);
   EXPECT_EQ(shown, (std::vector<std::string>{"Line", "Arc", "Bezier"}));
@@ -635,7 +662,7 @@ TEST_F(EditDataTest, APluginObjectsPopUpOffersItsDefinitionsChoices) {
   shown.clear();
   for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
     if (row.text == finish) {
-      for (const auto& c : row.choices) shown.push_back(Utf8(c));
+      for (const auto& c : row.value.choices) shown.push_back(Utf8(c));
       EXPECT_EQ(Utf8(row.value.text), "Oak wood");  // the stored key shown by its text
     }
   EXPECT_EQ(shown, (std::vector<std::string>{"Oak wood", "Ash wood"}));
@@ -724,7 +751,7 @@ TEST_F(EditDataTest, AnUntouchedIfcRealKeepsItsStoredValue) {
       ++found;
       EXPECT_EQ(row.source, Datamark::UI::eIfcSource);
       EXPECT_EQ(row.kind, Datamark::Utilities::eRealRow);
-      EXPECT_TRUE(row.editable);
+      EXPECT_TRUE(row.value.editable);
     }
     if (row.text == name) {
       ++found;
@@ -849,7 +876,7 @@ TEST_F(EditDataTest, AnUndefinedIfcBooleanStartsInTheThirdState) {
       EXPECT_EQ(row.kind, Datamark::Utilities::eBooleanRow);
       EXPECT_FALSE(row.value.defined);
       EXPECT_EQ(Utf8(row.value.undefinedKey), definition);
-      EXPECT_TRUE(row.editable);
+      EXPECT_TRUE(row.value.editable);
     }
   ASSERT_EQ(rows, 1);
   const auto stored = [&]() { return RoomIfcProperty("Pset_WallCommon", "IsExternal"); };

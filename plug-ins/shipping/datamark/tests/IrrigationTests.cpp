@@ -198,24 +198,28 @@ TEST_F(IrrigationTest, TagDataRowsOfAnIrrigationSizeAreStoredInTheRecordsOwnUnit
 
 TEST_F(IrrigationTest, ATypedIrrigationNumberIsStoredInTheRecordsOwnUnit) {
   TXString out("unchanged");
+  // The pipe record is irrigation kind 534; another format is none.
+  int16_t pipe = 0, other = 0;
+  ASSERT_TRUE(FindIrrigationFormatKind(TXString("irrigationpipe"), pipe));
+  EXPECT_EQ(pipe, 534);
+  EXPECT_FALSE(FindIrrigationFormatKind(TXString("Room"), other));
   // Without the service nothing is converted.
-  EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40"), out));
+  EXPECT_FALSE(ConvertIrrigationText(pipe, TXString("Size"), TXString("40"), out));
   Offer();
   // 40 in the user's size unit (the fixture's tenths) is 4 in the record,
   // written as the host's plain number text.
   const size_t formatted = host->Log().Count("ISDK::FormatNumber");
-  ASSERT_TRUE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40"), out));
+  ASSERT_TRUE(ConvertIrrigationText(pipe, TXString("Size"), TXString("40"), out));
   EXPECT_EQ(Utf8(out), "4");
   EXPECT_EQ(units.parses, 1);
   EXPECT_EQ(host->Log().Count("ISDK::FormatNumber"), formatted + 1);
   // A value the plain text would round is kept whole: 40.5 tenths are
   // 4.05, not 4.
-  ASSERT_TRUE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40.5"), out));
+  ASSERT_TRUE(ConvertIrrigationText(pipe, TXString("Size"), TXString("40.5"), out));
   EXPECT_EQ(Utf8(out), "4.05");
   EXPECT_EQ(host->Log().Count("ISDK::FormatNumber"), formatted + 2);
-  // A percent field has no irrigation unit; neither has another format.
-  EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Slope"), TXString("40"), out));
-  EXPECT_FALSE(ConvertIrrigationText(TXString("Room"), TXString("Size"), TXString("40"), out));
+  // A percent field has no irrigation unit.
+  EXPECT_FALSE(ConvertIrrigationText(pipe, TXString("Slope"), TXString("40"), out));
   EXPECT_EQ(Utf8(out), "4.05");
 }
 

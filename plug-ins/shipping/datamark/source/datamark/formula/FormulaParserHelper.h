@@ -31,12 +31,14 @@ using ResolverFlags = uint8_t[2];
 // the irrigation module gives the field (0 when it knows none, or is not
 // loaded).
 bool GetIrrigationFieldCategory(const TXString& formatName, const TXString& fieldName, int32_t& category);
-// A value the user typed for a number field of an irrigation record, read in
-// the user's irrigation unit of that field and given back in the record's
-// own (internal) unit; false when the field has no such unit or the
-// irrigation module's units service is not there.
-bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName, const TXString& text,
-                           TXString& out);
+// The irrigation kind number of a record format; false when the format is
+// none of the irrigation records.
+bool FindIrrigationFormatKind(const TXString& formatName, int16_t& kind);
+// A value the user typed for a number field of an irrigation record of the
+// kind given, read in the user's irrigation unit of that field and given
+// back in the record's own (internal) unit; false when the field has no such
+// unit or the irrigation module's units service is not there.
+bool ConvertIrrigationText(int16_t kind, const TXString& fieldName, const TXString& text, TXString& out);
 
 class CFormulaParserHelper {
  public:

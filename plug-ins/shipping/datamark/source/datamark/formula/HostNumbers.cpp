@@ -122,10 +122,10 @@ int16_t DocumentPrecision(uint8_t style, int16_t fallback) {
 
 double ToDocumentUnits(uint8_t style, double value) {
   switch (style) {
-    // The list of the services this module uses scales a length with
+    // This module scales a length with
     // YDStringConv::ScaleLengthByUnitFactor (x variable 152 / 25.4, / 12 when
-    // variable 151 is 2); the string-conversion library has no such member
-    // and gives that very rule as LengthToDisplayUnits, which holds.
+    // variable 151 is 2); the string-conversion library declares no such
+    // member and gives that very rule as LengthToDisplayUnits, which holds.
     case 5: return YDFC::Tools::LengthToDisplayUnits(value);
     case 11: return YDFC::Tools::YDStringConv::ScaleAreaByUnitFactor(value);
     case 12: return YDFC::Tools::YDStringConv::ScaleVolumeByUnitFactor(value);

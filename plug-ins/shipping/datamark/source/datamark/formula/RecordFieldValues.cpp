@@ -534,16 +534,20 @@ bool GetIrrigationFieldCategory(const TXString& formatName, const TXString& fiel
   return true;
 }
 
-bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName, const TXString& text,
-                           TXString& out) {
-  auto kind = IrrigationFormatKinds().find(formatName);
-  if (kind == IrrigationFormatKinds().end()) return false;
+bool FindIrrigationFormatKind(const TXString& formatName, int16_t& kind) {
+  auto found = IrrigationFormatKinds().find(formatName);
+  if (found == IrrigationFormatKinds().end()) return false;
+  kind = found->second;
+  return true;
+}
+
+bool ConvertIrrigationText(int16_t kind, const TXString& fieldName, const TXString& text, TXString& out) {
   IrrigationUnits units;
   int32_t group = 0;
   // The irrigation units service's own interface names this operation
   // GetParamUnitKind; the tag module's use of the service calls it
   // GetFieldUnitCategory. The service's name holds.
-  if (!units || !units->GetParamUnitKind(kind->second, fieldName, group) || group < 4 || group > 8) return false;
+  if (!units || !units->GetParamUnitKind(kind, fieldName, group) || group < 4 || group > 8) return false;
   const double internal = units.Parse(group, units.CurrentUnit(group), text);
   // The record keeps the module's internal value as the host's plain
   // number text. Where that text rounds the value (a plain number without

@@ -99,11 +99,11 @@ void CDataParamsDialogHelper::BuildRecordFormats() {
 
 TXString CDataParamsDialogHelper::Fill(int32_t control, const Choices& choices, bool keepSelection,
                                        const TXString& selection, Form form) {
-  // The searchable pull-down's own interface names its operations
-  // ClearItems (host operation 2109 with false), InsertItem (2106) and
-  // GetItemText (2112, 0 when no item has the name); this helper's account
-  // of the class calls the same host operations RemoveItems, AddFixedItem
-  // and HasItem. The class's own names hold.
+  // The searchable pull-down declares its operations as ClearItems (host
+  // operation 2109 with false), InsertItem (2106) and GetItemText (2112, 0
+  // when no item has the name); this helper calls the same host operations
+  // RemoveItems, AddFixedItem and HasItem. The class declares them, so its
+  // names hold.
   YDFC::YDUI::YDSearchablePulldownCtrl* pulldown = fDialog ? fDialog->GetSearchablePulldownCtrlByID(control) : nullptr;
   if (pulldown) pulldown->ClearItems();
   TXString first;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "CJDDataContainers.h"
 #include "HostRoutines.h"
@@ -131,9 +132,9 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
     SetLayoutVariable("IsNotSymbol", true);
     SetLayoutVariable("IsNotObject", false);
     YDParametricObj object(target);
-    // The parametric wrapper names a plug-in object's style GetPluginStyle;
-    // this dialog's account of it says GetStyleHandle. The wrapper's name
-    // holds.
+    // The parametric wrapper declares a plug-in object's style getter as
+    // GetPluginStyle; this dialog asks for it as GetStyleHandle. The wrapper
+    // declares it, so its name holds.
     KDObjectHandle style = object.GetPluginStyle();
     if (style && YDSymbolDefObj(style).IsPluginStyle()) {
       if (fStyleSupport.LoadFromStyle(style)) fStyleIndex = fStyleSupport.QueryStyleValue();
@@ -205,7 +206,13 @@ void CDlgDatamarkSettings::LoadSettings(CGenericParamProvider& p, bool all) {
   auto real = [&](const char* name, double& v) {
     if (wanted(name)) v = p.GetParamReal(TXString(name));
   };
+  auto choice = [&](const char* name) {
+    if (!wanted(name)) return;
+    for (const Choice& c : fChoices)
+      if (std::string_view(c.parameter) == name) *c.index = ChoiceIndex(p.GetParamTextValue(TXString(name)));
+  };
   boolean("Use Leader", fUseLeader);
+  choice("Leader Type");
   real("Shoulder Length", fShoulderLength);
   real("Leader Radius", fLeaderRadius);
   boolean("Use Marker", fUseMarker);
@@ -221,18 +228,21 @@ void CDlgDatamarkSettings::LoadSettings(CGenericParamProvider& p, bool all) {
     fClassName = p.GetParamTextValue(TXString("Leader/Shoulder Class"));
     fClassPosition = fClassName.IsEmpty() ? 1 : -1;
   }
+  choice("Horizontal Position");
+  choice("Move Behaviour");
   boolean("Allow Mult Att Points", fAllowMultiple);
+  choice("Offset Mode");
   real("X Offset", fXOffset);
   real("Y Offset", fYOffset);
   real("Leader Length", fLeaderLength);
   real("Leader Angle", fLeaderAngle);
   boolean("Align to Walls", fAlignToWalls);
+  choice("Wall Alignment");
   boolean("Always Display ETD Dialog", fAlwaysDisplayETD);
+  choice("Scaling");
   boolean("Scale Text", fScaleText);
   real("X Scale", fXScale);
   real("Y Scale", fYScale);
-  for (const Choice& c : fChoices)
-    if (wanted(c.parameter)) *c.index = ChoiceIndex(p.GetParamTextValue(TXString(c.parameter)));
 }
 
 void CDlgDatamarkSettings::SaveSettings(CGenericParamProvider& p) {

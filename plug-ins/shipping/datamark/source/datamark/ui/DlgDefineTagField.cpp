@@ -297,16 +297,23 @@ TXString CDlgDefineTagField::SourceOf(int16_t category, int i) const {
 
 void CDlgDefineTagField::RefreshFormatGroup(int16_t category, bool userChange) {
   if (category < 0 || category > 3) return;
-  FieldFormatSettings& f = fFormats[category];
+  RefreshFormatGroup(fFormats[category], kUnitControl[category], kPrecisionControl[category], kMarkControl[category],
+                     SourceOf(category, 0), SourceOf(category, 1), SourceOf(category, 2), userChange);
+}
+
+void CDlgDefineTagField::RefreshFormatGroup(FieldFormatSettings& f, TControlID unitControl,
+                                            TControlID precisionControl, TControlID markControl, const TXString& s1,
+                                            const TXString& s2, const TXString& s3, bool userChange) {
+  // The mark keeps its state: only the restore below touches it.
+  static_cast<void>(markControl);
   const FieldFormatSettings kept = f;
   f.kind = 0;
   if (f.unit < 0) f.unit = 0;
   if (f.precision < 0) f.precision = 0;
-  const TXString s1 = SourceOf(category, 0);
   if (s1.GetLength() > 2) {
-    f.kind = ValueKindOf(s1, SourceOf(category, 1), SourceOf(category, 2));
-    auto* units = GetPullDownMenuCtrlByID(kUnitControl[category]);
-    auto* precisions = GetPullDownMenuCtrlByID(kPrecisionControl[category]);
+    f.kind = ValueKindOf(s1, s2, s3);
+    auto* units = GetPullDownMenuCtrlByID(unitControl);
+    auto* precisions = GetPullDownMenuCtrlByID(precisionControl);
     if (units && precisions) {
       units->DeleteAllItems();
       units->AddItem(Text("kDocument"));
@@ -337,8 +344,8 @@ void CDlgDefineTagField::RefreshFormatGroup(int16_t category, bool userChange) {
     }
   }
   if (!userChange) f = kept;
-  UpdateData(true, kUnitControl[category]);
-  UpdateData(true, kPrecisionControl[category]);
+  UpdateData(true, unitControl);
+  UpdateData(true, precisionControl);
 }
 
 void CDlgDefineTagField::FillDefaultPopup() {
@@ -566,7 +573,7 @@ void CDlgDefineTagField::AppendReference() {
     case eGeneralFunction: piece = Hashed(fGeneralFunction); break;
     case eIncrementingValue:
       piece = TXString(fIntegers ? "#INC_INT_" : fLowerCase ? "#INC_LC_" : "#INC_UC_") + fStart + TXString("_") +
-              Decimal(fIncrement) + TXString("_") + fNext + TXString("#");
+              Formula::FormatIntegerText(TXString("%d"), fIncrement) + TXString("_") + fNext + TXString("#");
       break;
     default: return;
   }

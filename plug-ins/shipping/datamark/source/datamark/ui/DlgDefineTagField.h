@@ -92,6 +92,13 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   void OnValueTypeChosen(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   void OnDefine(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
 
+  // Refills one format group (its unit and precision pull-downs and mark
+  // check box) for the value kind of the source s1, s2, s3; at
+  // initialisation (userChange false) the settings are kept as they were.
+  void RefreshFormatGroup(FieldFormatSettings& format, TControlID unitControl, TControlID precisionControl,
+                          TControlID markControl, const TXString& s1, const TXString& s2, const TXString& s3,
+                          bool userChange);
+  // The group of a category, with the category's own controls and source.
   void RefreshFormatGroup(int16_t category, bool userChange);
   void FillDefaultPopup();
   void DefineField();

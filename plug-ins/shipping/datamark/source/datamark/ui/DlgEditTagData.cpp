@@ -29,7 +29,7 @@ TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings
 CDlgEditTagData::CDlgEditTagData(KDObjectHandle tag)
     : fTag(tag), fTagged(tag ? Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false) : nullptr) {
   SetSavedSettingsTag(TXString("Datamark"), TXString("DlgEditTagData"));
-  fRows = BuildTagDataRows(fTag, fTagged);
+  fRows = BuildTagDataRows(fTag, fTagged, fIfcNames, fIfcNamesLoaded);
   // The check boxes of undefined values start in their third state.
   for (const STagDataRow& row : fRows)
     if (row.kind == eBooleanRow && !row.value.defined) fSelection.SetBool(row.value.undefinedKey, false);
@@ -184,7 +184,7 @@ void CDlgEditTagData::OnInitializeContent() {
   for (size_t i = 0; i < fRows.size(); ++i)
     if (fRows[i].kind == ePopupRow)
       if (auto* pulldown = GetPullDownMenuCtrlByID(kValueBase + TControlID(i)))
-        for (const TXString& choice : fRows[i].choices) pulldown->AddItem(choice, -1, 0);
+        for (const TXString& choice : fRows[i].value.choices) pulldown->AddItem(choice, -1, 0);
 }
 
 void CDlgEditTagData::OnDDXInitialize() {
@@ -232,9 +232,9 @@ void CDlgEditTagData::OnUpdateUI() {
   YDDialog::OnUpdateUI();
   for (size_t i = 0; i < fRows.size(); ++i)
     EnableControl(fRows[i].kind == eBooleanRow ? kLabelBase + TControlID(i) : kValueBase + TControlID(i),
-                  fRows[i].editable);
+                  fRows[i].value.editable);
   for (size_t i = 0; i < fRows.size(); ++i)
-    if (fRows[i].kind == eIncrementingRow) EnableControl(kManageBase + TControlID(i), fRows[i].manage);
+    if (fRows[i].kind == eIncrementingRow) EnableControl(kManageBase + TControlID(i), fRows[i].value.manage);
 }
 
 void CDlgEditTagData::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs&) {
@@ -270,9 +270,9 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
     double number = 0;
     const bool refused =
         typed.IsEmpty() ||
-        (row.editable && row.kind == eIntegerRow &&
+        (row.value.editable && row.kind == eIntegerRow &&
          !CheckFieldValue(Interfaces::eIntegerField, 0, 0, TXStringArray(), typed)) ||
-        (row.editable && row.kind == eRealRow && !IsRealFieldStyle(row.value.style) &&
+        (row.value.editable && row.kind == eRealRow && !IsRealFieldStyle(row.value.style) &&
          !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
     if (refused) {
       gSDK->Beep(1);
@@ -284,9 +284,9 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
   // class chooser's extra item stands for no class.
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
-    // The selection support's own interface reads the changed mark of an
-    // entry with IsChanged; this dialog's account of it reads "the second
-    // map" with GetBool. The support's name holds.
+    // The selection support reads the changed mark of an entry with
+    // IsChanged; this dialog reads that mark from "the second map" with
+    // GetBool. The support declares the read, so its name holds.
     if (!row.value.defined && fSelection.IsChanged(row.value.undefinedKey)) row.value.defined = true;
     if (row.kind == eClassRow && row.value.classSelection == 1) row.value.text.Clear();
   }

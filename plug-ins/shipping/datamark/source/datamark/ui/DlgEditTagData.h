@@ -36,6 +36,9 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
 
   KDObjectHandle fTag;
   KDObjectHandle fTagged;
+  // The IFC display names of the rows' labels, loaded when first needed.
+  Utilities::IfcNameTable fIfcNames;
+  bool fIfcNamesLoaded = false;
   std::vector<STagDataRow> fRows;
   // The third state of the check boxes of undefined values, by key.
   YDFC::Tools::YDSelectionSupport fSelection;

@@ -127,9 +127,9 @@ TXString GetReferenceDisplayName(const Formula::CFormulaElement& element, Utilit
     if (!format) return TXString();
     YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
     const int64_t index = f.GetFieldIndexUncached(names[1]);
-    // The record format wrapper names a field's label GetFieldDisplayName;
-    // the list of the services this module uses calls it GetFieldLabel. The
-    // wrapper's name holds.
+    // The record format wrapper declares a field's label getter as
+    // GetFieldDisplayName; this module asks for it as GetFieldLabel. The
+    // wrapper declares it, so its name holds.
     return index != -1 ? f.GetFieldDisplayName(index) : TXString();
   }
   if (!names[2].IsEmpty()) {
@@ -151,9 +151,9 @@ void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Inter
   const int32_t type = link.GetDataType();
   row.kind = type >= 0 && type <= 4 ? kKinds[type] : eTextRow;
   if (row.kind == eRealRow) row.value.style = link.GetFieldStyle();
-  if (row.kind == ePopupRow) row.choices = link.GetChoices();
+  if (row.kind == ePopupRow) row.value.choices = link.GetChoices();
   ReadValue(row, link.GetValue());
-  if (row.kind == eIntegerRow) row.value.text.Clear();
+  if (row.kind == eIntegerRow || row.kind == eBooleanRow) row.value.text.Clear();
   row.initial = row.value;
   rows.push_back(std::move(row));
 }
@@ -243,7 +243,7 @@ void ReadRecordRow(STagDataRow& row, KDObjectHandle object, const TXString (&nam
     case ePopupRow:
       RecordFieldChoices(names[0], names[1], row.keyedChoices);
       for (const auto& [key, shown] : row.keyedChoices) {
-        row.choices.push_back(shown);
+        row.value.choices.push_back(shown);
         // A stored key is shown as its display text. The value read is the
         // record's key, which is none of the pop-up's display texts: the
         // pop-up would show no choice for the value the record holds, and
@@ -291,8 +291,8 @@ void ReadIfcRow(STagDataRow& row, KDObjectHandle object, KDObjectHandle tag, KDO
     case ePopupRow:
       // The property's values and, last, the undefined text an empty value
       // shows.
-      row.choices = IfcPropertyChoices(names[1], names[2]);
-      row.choices.push_back(UndefinedText());
+      row.value.choices = IfcPropertyChoices(names[1], names[2]);
+      row.value.choices.push_back(UndefinedText());
       if (raw.IsEmpty()) row.value.text = UndefinedText();
       break;
     default: break;
@@ -320,8 +320,9 @@ void ReadIncrementingRow(STagDataRow& row) {
 struct RowContext {
   KDObjectHandle tag = nullptr, tagged = nullptr;
   const Utilities::CProfileGroupChecker* checker = nullptr;
-  Utilities::IfcNameTable ifcNames;
-  bool ifcNamesLoaded = false;
+  // The IFC display names, loaded the first time a label needs one.
+  Utilities::IfcNameTable* ifcNames = nullptr;
+  bool* ifcNamesLoaded = nullptr;
 };
 
 void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const Formula::CFormulaElement& element,
@@ -335,7 +336,7 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const 
   row.elementIndex = elementIndex;
   row.label = YDFC::YDObjects::YDTextBlockObj(text).GetText();
   if (multi)
-    row.label += TXString(" - ") + GetReferenceDisplayName(element, context.ifcNames, context.ifcNamesLoaded);
+    row.label += TXString(" - ") + GetReferenceDisplayName(element, *context.ifcNames, *context.ifcNamesLoaded);
   // Where the value comes from is what the tag's field classification finds
   // for the tagged object, else for the tag itself.
   Utilities::FieldClassification c;
@@ -346,10 +347,10 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const 
     classified = context.checker->ClassifyField(element.Tokens(), object, c);
   }
   row.source = classified ? c.kind : eNoSource;
-  row.editable = classified && c.editable == 1;
+  row.value.editable = classified && c.editable == 1;
   row.kind = eTextRow;
   row.value.text = Formula::CFormulaParser(element, context.tag).GetText();
-  row.manage = GetStyleText(text) != nullptr;
+  row.value.manage = GetStyleText(text) != nullptr;
   TXString names[3];
   element.GetNames(names, false);
   switch (row.source) {
@@ -367,7 +368,7 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const 
             YDFC::Tools::YDStringConv(colon < 0 ? row.value.text : row.value.text.Mid(size_t(colon) + 1)).GetValue(0);
       }
       break;
-    default: row.editable = false; break;
+    default: row.value.editable = false; break;
   }
   row.initial = row.value;
   rows.push_back(std::move(row));
@@ -400,8 +401,8 @@ void AddTextRows(std::vector<STagDataRow>& rows, RowContext& context, KDObjectHa
       summary.kind = eTextRow;
       summary.source = eNoSource;
       summary.value.text = Formula::CFormulaParser(lexer, tag).GetText();
-      summary.editable = false;
-      summary.manage = GetStyleText(m) != nullptr;
+      summary.value.editable = false;
+      summary.value.manage = GetStyleText(m) != nullptr;
       summary.initial = summary.value;
       rows.push_back(std::move(summary));
     }
@@ -443,10 +444,10 @@ int16_t LowByte(int16_t precision) { return int16_t(precision & 0xFF); }
 TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
   const Formula::UnitFormat format = row.element.GetUnitFormat();
   if (format.unit == 0) {
-    // The record wrappers' own interface names a field's precision
-    // GetFieldAccuracy, while the list of the services this module uses
-    // calls it YDRecordFormatObj::GetFieldPrecision. The wrappers' name
-    // holds.
+    // The record wrappers declare a field's precision getter as
+    // GetFieldAccuracy, while this module asks for it as
+    // YDRecordFormatObj::GetFieldPrecision. The wrappers declare it, so
+    // their name holds.
     const uint8_t accuracy = YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldAccuracy(row.field);
     const int16_t precision = row.value.style == 0
                                   ? int16_t(accuracy)
@@ -564,7 +565,7 @@ KDObjectHandle GetStyleText(KDObjectHandle text) {
 
 void RewriteSequenceSources(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDataRow>& rows) {
   for (size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r].source != eIncrementingSource || !rows[r].editable ||
+    if (rows[r].source != eIncrementingSource || !rows[r].value.editable ||
         !Interfaces::CDatamarkText(rows[r].text).IsCalculated())
       continue;
     if (KDObjectHandle style = GetStyleText(rows[r].text)) RewriteIncrementToken(rows, r, style, eStyleForm);
@@ -592,6 +593,13 @@ void RewriteSequenceSources(KDObjectHandle tag, KDObjectHandle tagged, std::vect
 }
 
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged) {
+  Utilities::IfcNameTable ifcNames;
+  bool ifcNamesLoaded = false;
+  return BuildTagDataRows(tag, tagged, ifcNames, ifcNamesLoaded);
+}
+
+std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged, Utilities::IfcNameTable& ifcNames,
+                                          bool& ifcNamesLoaded) {
   std::vector<STagDataRow> rows;
   if (!tag) return rows;
   const Utilities::CProfileGroupChecker checker(tag);
@@ -599,6 +607,8 @@ std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tag
   context.tag = tag;
   context.tagged = tagged;
   context.checker = &checker;
+  context.ifcNames = &ifcNames;
+  context.ifcNamesLoaded = &ifcNamesLoaded;
   AddTextRows(rows, context, gSDK->GetCustomObjectProfileGroup(tag));
   // Every row knows the members of its sequence (none for a row that is not
   // a reference, or on a tag without a style).
@@ -617,7 +627,7 @@ std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tag
 
 bool HasEditableRow(const std::vector<STagDataRow>& rows) {
   for (const auto& r : rows)
-    if (r.editable) return true;
+    if (r.value.editable) return true;
   return false;
 }
 
@@ -661,8 +671,11 @@ void WriteRecordRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow
       // A number of an irrigation field is typed in the user's irrigation
       // unit and stored in the record's own.
       TXString converted;
-      text = Formula::ConvertIrrigationText(row.record, row.field, row.value.text, converted) ? converted
-                                                                                               : row.value.text;
+      int16_t irrigationKind = 0;
+      text = Formula::FindIrrigationFormatKind(row.record, irrigationKind) &&
+                     Formula::ConvertIrrigationText(irrigationKind, row.field, row.value.text, converted)
+                 ? converted
+                 : row.value.text;
       break;
     }
     case eIntegerRow: text = Decimal(row.value.integer); break;
@@ -712,7 +725,7 @@ void WriteIfcRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow& r
 bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDataRow>& rows) {
   bool any = false;
   for (const auto& row : rows)
-    if (row.editable && IsRowChanged(row)) any = true;
+    if (row.value.editable && IsRowChanged(row)) any = true;
   if (!any) return false;
   if (tagged) gSDK->RecordObjectBeforeChange(tagged);
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -722,7 +735,7 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDat
       WriteUserRow(rows[r]);
       continue;
     }
-    if (!rows[r].editable) continue;
+    if (!rows[r].value.editable) continue;
     switch (rows[r].source) {
       case eRecordSource: WriteRecordRow(tag, tagged, rows[r]); break;
       case eIfcSource: WriteIfcRow(tag, tagged, rows[r]); break;

@@ -10,6 +10,7 @@
 #include "HostTypes.h"
 #include "TXString.h"
 #include "datamark/formula/formulalexer.h"
+#include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/Sequences.h"
 
 namespace Datamark::UI {
@@ -32,11 +33,15 @@ struct STagDataValue {
   int32_t integer = 0;
   double real = 0;
   uint8_t style = 0;
+  std::vector<TXString> choices;
   bool boolean = false;
   // An IFC Boolean without a value: its check box's third state is kept in
   // the dialog's selection support under this key.
   TXString undefinedKey;
   bool defined = true;
+  bool editable = true;
+  // Whether the row's sequence can be managed: its text has a style text.
+  bool manage = true;
 };
 
 struct STagDataRow {
@@ -54,19 +59,15 @@ struct STagDataRow {
   int32_t source = eNoSource;
   TXString record, field;  // a record field's names; an IFC value's entity and property
   TXString pset;           // an IFC value's property set (the entity for its attributes)
-  std::vector<TXString> choices;
   std::vector<std::pair<TXString, TXString>> keyedChoices;  // (key, display) of a record pop-up
   STagDataValue value, initial;
-  bool editable = true;
   // An incrementing value: the pieces of the sequence it belongs to (its
   // code is token 0 of the element, the style's of the style element).
   int32_t sequenceKind = 2;  // Utilities::SequenceKind
   TXString startText, nextValueText;
   int32_t increment = 1;
-  // The sequence the value belongs to (the other tags of the style), and
-  // whether it can be managed (the text has a style text).
+  // The sequence the value belongs to (the other tags of the style).
   Utilities::SequenceRow sequence;
-  bool manage = false;
 };
 
 // The value control of row r of the edit-tag-data dialog.
@@ -102,8 +103,11 @@ TXString NewIncrementCode(const TXString& token, const STagDataRow& row, Increme
 // formula are still found where they stand.
 void RewriteIncrementToken(std::vector<STagDataRow>& rows, size_t r, KDObjectHandle linkText, IncrementForm form);
 
-// The rows of every field of the tag, in layout order.
+// The rows of every field of the tag, in layout order. The IFC display
+// names are loaded into the list given, once, when a label first needs one.
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged);
+std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged, Utilities::IfcNameTable& ifcNames,
+                                          bool& ifcNamesLoaded);
 // Whether the tag shows a field whose value the user may edit.
 bool HasEditableRow(const std::vector<STagDataRow>& rows);
 // Whether an editable row's value differs from the one it was read with.

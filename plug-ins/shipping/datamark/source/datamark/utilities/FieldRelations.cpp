@@ -121,9 +121,9 @@ RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXStr
     case 1: return {eIntegerRow, 0};
     case 2: return {eBooleanRow, 0};
     // A number field is read and written in the number style it declares.
-    // The record wrapper names that style's getter GetFieldNumStyle; the
-    // list of the services this module uses calls it
-    // YDRecordFormatObj::GetFieldNumberStyle. The wrapper's name holds.
+    // The record wrapper declares that style's getter as GetFieldNumStyle;
+    // this module asks for it as YDRecordFormatObj::GetFieldNumberStyle.
+    // The wrapper declares it, so its name holds.
     case 3:
       return {eRealRow, record ? YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldNumStyle(field)
                                : uint8_t(0)};
