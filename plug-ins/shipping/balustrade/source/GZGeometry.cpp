@@ -446,8 +446,9 @@ void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, 
 
 // The railing dialog's account of these services calls the arms
 // gelaender_zaun::draw_post_ends_plan and
-// gelaender_zaun::draw_attachment_ends_plan; the drawing calls them by these
-// names.
+// gelaender_zaun::draw_attachment_ends_plan, with seven arguments (the last
+// three false, -1, -1); the drawing defines them with the five it passes and
+// calls them by these names.
 void gz_post_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
                   bool always) {
   if (s.m_pop_prof_pfosten == 5 || !s.has(GZ_POST_OVERHANG) || !(s.has(GZ_POST_ENDS_IN_PLAN) || always)) return;
@@ -701,6 +702,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
 
 // ---- groups ----
 
+// The railing dialog's account of these services calls this delete_all.
 void gz_part_groups::delete_groups() {
   KDObjectHandle* order[] = {&plan_infill, &plan_path, &plan_attachments, &plan_ends, &plan_posts, &plan_handrail,
                              &plan,        &infill,    &frame,            &model_brackets, &model_posts,
@@ -730,6 +732,8 @@ bool PruneEmpty(KDObjectHandle h) {
 }
 }  // namespace
 
+// The railing dialog's account of these services calls this
+// remove_empty_plan_groups.
 void gz_part_groups::prune_empty_groups() {
   KDObjectHandle* subs[] = {&plan_handrail, &plan_posts, &plan_ends, &plan_attachments, &plan_path, &plan_infill};
   for (KDObjectHandle* h : subs)

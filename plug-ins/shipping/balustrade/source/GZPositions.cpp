@@ -58,6 +58,8 @@ double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, co
   return m_rotation;
 }
 
+// The railing dialog's account of these services calls this
+// position_pfosten::alignment_text.
 TXString position_pfosten::corner_rule_name() const {
   TXString name;
   // The KX look-up of a list's text that gives the empty text for the end
@@ -1060,6 +1062,8 @@ void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_cl
   }
 }
 
+// The railing dialog's account of these services calls this
+// update_wandbef_rotations.
 void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list) {
   const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
   for (int j = 0; j < list.count(); ++j) {

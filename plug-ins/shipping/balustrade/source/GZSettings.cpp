@@ -54,6 +54,8 @@ double gz_mm(double metres) { return kx_scale_by_1000(metres); }
 // kx_scale_by_0_001), -9876 kept.
 double gz_m(double mm) { return kx_divide_by_1000(mm); }
 
+// The railing dialog's account of these services calls this
+// set_railing_error.
 void gz_set_error(kxerror& error, int32_t code) {
   if (code <= 0 || error.failed()) return;
   if (code < 256)
@@ -97,6 +99,8 @@ void gz_show_error(CallBackBlock* cb, const kxerror& error) {
   error.show(cb);
 }
 
+// The railing dialog's account of these services calls this
+// is_railing_object.
 bool gz_is_railing_object(KDObjectHandle h) {
   if (!h) return false;
   return YDFC::YDObjects::YDObject(h).GetType() == 86 && gSDK->FindAttachedData(h, kGZTag) != nullptr;
@@ -233,6 +237,8 @@ bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, KDObjectHand
 
 void gelaender_zaun::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 
+// The railing dialog's account of these services calls this
+// gelaender_zaun::reset.
 void gelaender_zaun::set_defaults() { *this = gelaender_zaun(nullptr); }
 
 gelaender_zaun::gelaender_zaun(std::nullptr_t) {
@@ -616,6 +622,8 @@ void gz_default_folders(TXString& railings, TXString& fences) {
   kx_get_string_ids(gHostCallBack, fences, 12005, 10);
 }
 
+// The railing dialog's account of these services calls this
+// find_library_symbol.
 KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, bool& imported) {
   imported = false;
   if (!gSDK) return nullptr;
