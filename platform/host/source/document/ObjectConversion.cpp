@@ -1,8 +1,8 @@
 // What a plug-in object needs of the host when it changes what it is: the
 // object the host keeps beside a parametric object (attached by the session
 // command `attached-object`), marking an object changed for the modules'
-// update supports, and putting an object on a working plane: the active one,
-// or its layer's plane while the ground plane is active.
+// update supports, and putting an object on its layer's plane, whichever
+// working plane is active.
 #include <map>
 
 #include "ISDK.h"
