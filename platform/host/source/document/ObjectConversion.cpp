@@ -9,7 +9,6 @@
 #include "document/Routines.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
-#include "ydhost/KxHostState.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
