@@ -242,10 +242,16 @@ IpConnection* IpConnection::Listen(uint32_t address, int32_t port, BaseThread* o
   ok = ok && ::bind(c->socket_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 &&
        ::listen(c->socket_, SOMAXCONN) == 0;
   if (!ok) {
-    if (c->socket_ >= 0) ::close(c->socket_);
+    if (c->socket_ >= 0) {
+      ListGuard guard;
+      ::close(c->socket_);
+    }
     delete c;
     return nullptr;
   }
+  // The port the system bound: the given one, except that a listener asked
+  // for port 0 would otherwise record 0 and could never be reached by the
+  // port it reports.
   socklen_t len = sizeof sa;
   getsockname(c->socket_, reinterpret_cast<sockaddr*>(&sa), &len);
   c->localAddress_ = GetHostAddress();
@@ -280,6 +286,7 @@ IpConnection* IpConnection::Accept(IpConnection* listening, BaseThread* owner, i
   if (s < 0) return nullptr;
   auto* c = new IpConnection();
   if (!c) {
+    ListGuard guard;
     ::close(s);
     return nullptr;
   }
