@@ -27,7 +27,7 @@ using YDFC::Tools::CTaggedDataContainer;
 using YDFC::Tools::kTaggedDataInt32;
 
 constexpr int16_t kTraverseEverything = 166;
-constexpr int16_t kGroupType = 11;
+constexpr int16_t kSubGroupType = 11;
 
 int32_t Clamp32(int64_t n) {
   return int32_t(std::clamp<int64_t>(n, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -215,7 +215,7 @@ void CollectLinkedTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out) 
     if (type == 0 || type == 90) continue;
     if (type == Data::kTextType && Interfaces::CDatamarkText(m).IsEnabled()) {
       out.push_back(m);
-    } else if (type == kGroupType) {
+    } else if (type == kSubGroupType) {
       for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
     }
   }
