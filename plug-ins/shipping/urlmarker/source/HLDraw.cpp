@@ -372,7 +372,7 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
       }
       return e;
     }
-    if (group) gSDK->DeleteObject(group, false);
+    // A missing symbol leaves this attempt's group in the object, empty.
     if (attempt == 1) {
       // Drawn again only when the record reads back from the object.
       button_record reread;

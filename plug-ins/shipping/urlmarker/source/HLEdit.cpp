@@ -707,7 +707,8 @@ bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffe
   if (read.failed() && read.is_marked()) {
     kx_newer_pio_dialog_par ask;
     ask.set_kx_object_id(24);
-    if (!ask.ask()) return false;
+    // An answer of 1 means the object is not to be edited.
+    if (!ask.ask() || ask.mode_is_1()) return false;
     // The object takes the defaults; the user is still told why.
     LoadDefaults(*buffer);
     WriteToObject(*buffer, object, true);

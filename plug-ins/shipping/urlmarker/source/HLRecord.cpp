@@ -693,8 +693,7 @@ kxerror ReadDefaults(button_record& r, bool search) {
     return result;
   }
   kx_file_id f;
-  result = search ? kx_open_pref_file_read_nr(gHostCallBack, 73, &f, true)
-                  : kx_open_pref_file_read_at(gHostCallBack, 1, 0, 73, &f);
+  result = kx_open_pref_file_read_nr(gHostCallBack, 73, &f, search);
   if (result.failed()) {
     SetDefaults(r);
     return result;

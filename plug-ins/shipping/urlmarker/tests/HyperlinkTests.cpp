@@ -3,6 +3,7 @@
 // urlmarker.so placed by its tool and made by its service.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "HLEdit.h"
 #include "HLRecord.h"
 #include "kx/kxfilepath.h"
+#include "kx/kxsymbolchooser.h"
 #include "HostRoutines.h"
 #include "HostQuery.h"
 #include "HostServices.h"
@@ -827,6 +829,11 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
   button_record r;
   ASSERT_TRUE(ReadFromObject(r, o).is_ok());
   EXPECT_TRUE(hl_is_alert(r.m_error, 30));
+  // Both attempts' groups stay in the object, empty.
+  int emptyGroups = 0;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(o); m; m = gSDK->GetNextObject(m))
+    if (YDFC::YDObjects::YDObject(m).GetType() == 11 && !gSDK->GetFirstMemberObject(m)) ++emptyGroups;
+  EXPECT_EQ(emptyGroups, 2);
 
   ButtonSymbol(true);
   YDFC::YDObjects::YDParametricObj p(o);
@@ -1464,14 +1471,21 @@ TEST_F(HyperlinkTest, EditingANewerButtonTellsWhyItTakesTheDefaults) {
   w.m_url = TXString("https://x.org/newer");
   ASSERT_TRUE(WriteToObjectAsVersion(w, a, 9).is_ok());
   Session("load kxcore");
+  // An answer of 1 (the record's mode as it went in) ends the edit: the
+  // object keeps the newer record.
   Session("kxcore-answer KX_EditNewerPIODialog yes");
   Session("select a");
+  Session("special-edit a 0");
+  button_record r;
+  EXPECT_TRUE(ReadFromObject(r, a).is_marked());
+  // Any other answer takes the defaults.
+  const std::string mode = "short@" + std::to_string(offsetof(kx_newer_pio_dialog_par, m_mode)) + "=2";
+  Session("kxcore-answer KX_EditNewerPIODialog yes " + mode);
   Session("dialog-script for KXHyperlinkDialogHelpID cancel");
   Session("special-edit a 0");
   output.clear();
   Session("alerts");
   EXPECT_NE(output.find("made by a newer version"), std::string::npos) << output;
-  button_record r;
   ASSERT_TRUE(ReadFromObject(r, a).is_ok());
   EXPECT_EQ(r.m_actual_version, 8);
 }
