@@ -71,7 +71,9 @@ constexpr int32_t kFlagDialogKeys = 0x6;
 TXString AlertText(int16_t n) { return ListText(kAlerts, n); }
 TXString AlertText(int16_t n, const TXString& name) {
   TXString t = AlertText(n);
-  kx_replace_caret_placeholders(t, name);
+  // KX message formatting (kx_format_message in the module's callers' list,
+  // kx_insert_params in the KX library's own account, whose name holds).
+  kx_insert_params(t, name);
   return t;
 }
 

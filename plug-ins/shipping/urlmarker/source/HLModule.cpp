@@ -433,7 +433,10 @@ class CTool_EventSink : public YDTool_EventSink {
     }
     // Only the two free texts, the address and the QR-code text, are cut.
     if (f == kFunctionWebPage || f == kFunctionQRCode) target = ShortenedTarget(target, label.GetLength());
-    kx_replace_caret_placeholders(label, target);
+    // KX message formatting: the module's callers' list calls it
+    // kx_format_message, the KX library's own account names it
+    // kx_insert_params (the same marker rule); the library's name holds.
+    kx_insert_params(label, target);
     label.Insert(0, TXString(" "));
     TXString description;
     TXString second = ListText(11112, 1);
