@@ -62,13 +62,16 @@ bool IsEmptyBox(const WorldRect& r) { return r.left == 0 && r.right == 0 && r.to
 
 // The label below the drawn button: at x, 25.4 below its bottom, size 6,
 // scaled about (x0, bottom - 25.4) by the layer scale.
+// With recordForUndo the new text goes into the undo record as soon as it
+// is made, before it is sized, formatted, scaled and put into its container.
 KDObjectHandle AddLabel(KDObjectHandle container, const TXString& label, double x, double bottom, double scaleX0,
-                        double scale) {
+                        double scale, bool recordForUndo = false) {
   WorldPt at{};
   at.x = x;
   at.y = bottom - 25.4;
   KDObjectHandle text = JD_CreateText(gHostCallBack, label, at, false, 0);
   if (!text) return nullptr;
+  if (recordForUndo) gSDK->RecordNewObjectForUndo(text);
   const int32_t n = JD_GetTextLength(gHostCallBack, text);
   // The label's font is Arial whatever the document's default text font.
   const int16_t arial = gSDK->GetFontIndexByName(TXString("Arial"));
@@ -246,6 +249,9 @@ KDObjectHandle MakeQRImage(const TXString& text, double widthMm) {
     if (qr && qr->SetText(text) == 0) {
       const int32_t n = QRPixelEdge(widthMm);
       YCOMPtr<IDrawCanvas> surface = QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas);
+      // The surface is a short rectangle: an edge above INT16_MAX would wrap
+      // to a negative size and draw a corrupted image; the box then shows
+      // the missing image instead.
       if (surface && n > 0 && n <= INT16_MAX) {
         const ShortRect square{0, 0, int16_t(n), int16_t(n)};
         surface->CreateOffscreen(square, 0);
@@ -279,6 +285,7 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
   YCOMPtr<IImageData> missing = QueryHostInterface<IImageData>(IID_IImageData);
   if (missing && missing->LoadFromResource(TXString(kMissingImagePath)) != 0) missing.Reset();
   bool shown = false;
+  // An edge above INT16_MAX would wrap in the short surface rectangle.
   if (!r.m_qrcode_text.IsEmpty() && qr->SetText(r.m_qrcode_text) == 0 && n > 0 && n <= INT16_MAX) {
     YCOMPtr<IDrawCanvas> surface = QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas);
     const int32_t minimum = qr->GetMinimumSize();
@@ -326,7 +333,7 @@ kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, d
     const bool empty = IsEmptyBox(box);
     const double x = empty ? 0 : (box.left + box.right) / 2;
     const double bottom = empty ? 0 : box.bottom;
-    if (KDObjectHandle label = AddLabel(group, r.m_label, x, bottom, 0, scale)) gSDK->RecordNewObjectForUndo(label);
+    AddLabel(group, r.m_label, x, bottom, 0, scale, true);
   }
   return e;
 }

@@ -583,8 +583,9 @@ TEST_F(HyperlinkTest, QRSizeRuleAndMissingImage) {
   ydhost::ImagePixelData pixels;
   ASSERT_TRUE(ydhost::ImagePixels(*o, pixels));
   EXPECT_EQ(pixels.width, 283u);
-  // Too small a box, or no text: the 64-pixel missing image.
-  for (auto [text, width] : {std::pair<const char*, double>{"x", 5}, {"", 100}}) {
+  // Too small a box, no text, or an edge a short rectangle cannot hold
+  // (23200 mm is 65772 pixels, which would wrap to 236): the 64-pixel missing image.
+  for (auto [text, width] : {std::pair<const char*, double>{"x", 5}, {"", 100}, {"x", 23200}}) {
     const ydhost::Object* m = host->Doc().Get(MakeQRImage(TXString(text), width));
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(ydhost::ImagePixels(*m, pixels));
