@@ -115,7 +115,7 @@ class SecriteDlg : public kx_lm_dlg {
 
 class TBADlg_modern : public kx_lm_dlg {
  public:
-  explicit TBADlg_modern(button_record& record) : m_record(record), m_second(record) {
+  explicit TBADlg_modern(button_record& record) : m_record(record) {
     kx_dlg_def def;
     def.set_layout(12003);
     def.set_text_table(12004);
@@ -643,12 +643,11 @@ class TBADlg_modern : public kx_lm_dlg {
     return e;
   }
 
-  button_record& m_record;
-  // The second record, set to the record's initial state.
-  button_record m_second;
-  // A host resource list: -1 until one is built.
-  int32_t m_resource_list = -1;
   YCOMPtr<Yardlow::IResourceManagerContent> m_symbols;
+  // The edited record is the caller's copy; it is handed back only on OK.
+  button_record& m_record;
+  // The second record, in a new record's initial state.
+  button_record m_second;
   layer_array m_sheets;
   view_ps_array m_views;
   bool m_prepared[7] = {};
@@ -656,6 +655,9 @@ class TBADlg_modern : public kx_lm_dlg {
   int32_t m_radio[3] = {-1, -1, -1};
   int32_t m_first_view = 0;
   bool m_relative_possible = false, m_view_present = false, m_sheet_present = false, m_new_symbol = false;
+  // A host resource list: -1 until one is built.
+  int32_t m_resource_list = -1;
+  TXString m_work_buffer;
 };
 
 struct apply_all {
