@@ -1153,6 +1153,20 @@ TEST_F(HyperlinkTest, SettingsDialogFilePages) {
   EXPECT_TRUE(Control(43).enabled);
   EXPECT_EQ(ydhost::ToUtf8(Control(47).text).rfind("..", 0), 0u) << ydhost::ToUtf8(Control(47).text);
 
+  // Browsing while kept relative counts the levels again for the new file,
+  // not the old target's.
+  start.m_relative = 1;
+  start.m_count_ebene = 5;
+  start.m_document_path = TXString(Backslashed(temp / "P" / "Job" / "plan.yd").c_str());
+  Session("choose-file " + (temp / "P" / "Job" / "docs" / "a.pdf").string());
+  d = DialogOnDefaults(start, "click 15; ok; cancel");
+  EXPECT_EQ(d.m_relative, 1);
+  button_record fresh = d;
+  fresh.m_count_ebene = -1;
+  ASSERT_TRUE(CountLevels(fresh).is_ok());
+  EXPECT_NE(fresh.m_count_ebene, 5);
+  EXPECT_EQ(d.m_count_ebene, fresh.m_count_ebene);
+
   // A path longer than the field: its start and end around "...".
   const std::string deep = "C:\\" + std::string(80, 'd') + "\\report.pdf";
   start.m_document_path = TXString(deep.c_str());
