@@ -386,6 +386,36 @@ TEST_F(CupboardWardrobeDialogTest, AKindsDialogPlacesTheColumnsViewsThroughItsOw
   EXPECT_EQ(d->Find(id(components.PlinthView()))->reference, id(components.ScribeView()));
 }
 
+// The components delete the dialog after every presenter and view it was
+// shown with.
+TEST_F(CupboardWardrobeDialogTest, TheComponentsDeleteTheDialogAfterItsViews) {
+  static std::vector<std::string> gone;
+  gone.clear();
+  struct ProbeDialog : ShelfSettingsDialog {
+    using ShelfSettingsDialog::ShelfSettingsDialog;
+    ~ProbeDialog() override { gone.push_back("dialog"); }
+  };
+  struct ProbeScribeView : FurnitureSettingsScribeView {
+    using FurnitureSettingsScribeView::FurnitureSettingsScribeView;
+    ~ProbeScribeView() override { gone.push_back("scribe"); }
+  };
+  struct Probing : ShelfSettingsDialogComponents {
+    std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override {
+      return std::make_unique<ProbeDialog>(presenter);
+    }
+    std::unique_ptr<FurnitureSettingsScribeView> CreateScribeView(
+        ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter) override {
+      return std::make_unique<ProbeScribeView>(dialog, presenter);
+    }
+  };
+  FurnitureModel model(900, 1800, 400);
+  DialogRunRecords run(model);
+  auto components = std::make_unique<Probing>();
+  run.BuildComponents(*components, model, false);
+  components.reset();
+  EXPECT_EQ(gone, (std::vector<std::string>{"scribe", "dialog"}));
+}
+
 // The cupboard's and the wardrobe's plinth view closes the settings column:
 // its bottom edge lines up with the settings box's, and it keeps its width
 // and follows the height as the box does. The cupboard's part view, made

@@ -662,7 +662,8 @@ class FurnitureSettingsDialogComponents {
 
   // What the components own, in the order of their roles. The destructor
   // deletes the custom defaults first, whose parked design goes through the
-  // symbol definition; nothing else uses another object while it goes.
+  // symbol definition, then the rest in this order and the dialog last;
+  // nothing else uses another object while it goes.
   std::unique_ptr<FurnitureSettingsPreviewPresenter> fPreviewPresenter;
   std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
