@@ -179,6 +179,20 @@ class WatchedCabinetStarter : public CabinetSettingsDialogStarter {
 
 }  // namespace
 
+// The shelf's empty plinth and scribe details draw their control IDs like
+// the real views but own no field: asked for one, they answer none.
+TEST_F(CabinetDetailPanesTest, TheShelfsEmptyDetailViewsAnswerNoFieldIds) {
+  FurnitureModel model(600, 720, 560);
+  Built<ShelfSettingsDialogComponents> shelf(model);
+  auto* plinth = dynamic_cast<IFurnitureSettingsPlinthView*>(shelf.DetailsPaneView().GetPlinthDetailsView());
+  auto* scribe = dynamic_cast<IFurnitureSettingsScribeView*>(shelf.DetailsPaneView().GetScribeDetailsView());
+  ASSERT_TRUE(plinth && scribe);
+  EXPECT_EQ(plinth->GetHeightFieldId(), 0);
+  EXPECT_EQ(plinth->GetRecessFieldId(), 0);
+  EXPECT_EQ(scribe->GetHeightFieldId(), 0);
+  EXPECT_EQ(scribe->GetRecessFieldId(), 0);
+}
+
 // Each detail role the cabinet fills with its own class, the shelf with the
 // shelf family's.
 TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {

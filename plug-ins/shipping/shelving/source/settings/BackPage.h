@@ -429,6 +429,7 @@ class NoneSymbolPreviewView : public SymbolPreviewView {
       : SymbolPreviewView(dialog, presenter, ids, size) {}
   bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
   void ArrangeControls() override {}
+  void AlignOwnControls() override {}
   void SetHelpTexts() override {}
   YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
   void SetRenderViews(const TXStringArray&) override {}

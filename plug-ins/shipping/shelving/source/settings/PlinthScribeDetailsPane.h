@@ -104,12 +104,26 @@ class ShelfSettingsPlinthView : public NullRoutedView<FurnitureSettingsPlinthVie
   void SetKinds(const TXStringArray&) override {}
   void EnableKinds(bool) override {}
   void EnableLegLabel(bool) override {}
+  void SetLegLabel(const TXString&) override {}
   void SelectLeg(int32_t) override {}
   void SetLegList(int32_t) override {}
   void EnableLeg(bool) override {}
+  void EnableHeightLabel(bool) override {}
+  void SetHeightLabel(const TXString&) override {}
   void SetHeightField(double) override {}
+  void SetHeightFieldText(const TXString&) override {}
   void FocusHeightField() override {}
+  void EnableHeightField(bool) override {}
+  void ShowHeightField(bool) override {}
+  TControlID GetHeightFieldId() override { return 0; }
+  void EnableRecessLabel(bool) override {}
+  void SetRecessLabel(const TXString&) override {}
   void SetRecessField(double) override {}
+  void SetRecessFieldText(const TXString&) override {}
+  void FocusRecessField() override {}
+  void EnableRecessField(bool) override {}
+  void ShowRecessField(bool) override {}
+  TControlID GetRecessFieldId() override { return 0; }
   void EnableDimensionFields(bool) override {}
 };
 
@@ -118,12 +132,21 @@ class ShelfSettingsScribeView : public NullRoutedView<FurnitureSettingsScribeVie
   using NullRoutedView::NullRoutedView;
   void SetScribeOn(bool) override {}
   void EnableHeightLabel(bool) override {}
+  void SetHeightLabel(const TXString&) override {}
   void SetHeightField(double) override {}
+  void SetHeightFieldText(const TXString&) override {}
   void FocusHeightField() override {}
   void EnableHeightField(bool) override {}
+  void ShowHeightField(bool) override {}
+  TControlID GetHeightFieldId() override { return 0; }
   void EnableRecessLabel(bool) override {}
+  void SetRecessLabel(const TXString&) override {}
   void SetRecessField(double) override {}
+  void SetRecessFieldText(const TXString&) override {}
+  void FocusRecessField() override {}
   void EnableRecessField(bool) override {}
+  void ShowRecessField(bool) override {}
+  TControlID GetRecessFieldId() override { return 0; }
 };
 
 }  // namespace Shelving
