@@ -1040,12 +1040,8 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
     fPanePresenters.push_back(p);
   }
 
-  // The preview: the selections, then the panes it refreshes after a pick.
+  // The preview's selections.
   fPreviewPresenter->SetSelections(fSelection, fHover);
-  fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
-  fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
-  fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
-  fPreviewPresenter->SetShelfBackPresenter(fKindPresenter.get());
 
   d.SetKindView(fKindView.get());
   d.SetSectionView(fSectionView.get());
@@ -1064,6 +1060,12 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   d.SetPlinthScribeDetailsView(fDetailsPaneView.get());
   d.SetViewDependentDimensionsView(fViewDependentPaneView.get());
   d.SetScribeView(fScribeView.get());
+
+  // Last, the panes the preview refreshes after a pick.
+  fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
+  fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
+  fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
+  fPreviewPresenter->SetShelfBackPresenter(fKindPresenter.get());
 }
 
 void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d) {
@@ -1172,7 +1174,6 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
   // presenter's account defines the lists' use, so it holds.
   fLists->customBrowse->SetPaths(&fCustomDefaultsPresenter->Paths());
   fLists->customLibrary->SetPaths(&fCustomDefaultsPresenter->Paths());
-  fCustomDefaultsPresenter->SetSelectionState(fSelection);
   // What a loaded design changes, the other panes show: the scribe and
   // plinth first, whose heights the others' sizes follow. The preview hears
   // of it through the section presenter.
@@ -1181,6 +1182,7 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
            fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fViewDependentPresenter.get()})
     if (p) fCustomDefaultsPresenter->AddChild(p);
+  fCustomDefaultsPresenter->SetSelectionState(fSelection);
   fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);
 }
 
