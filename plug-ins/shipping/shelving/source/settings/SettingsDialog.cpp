@@ -945,7 +945,6 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get(), fListPresenter.get());
   fKindView = CreateKindView(d, fKindPresenter.get());
-  fSectionPresenter->SetKindPresenter(fKindPresenter.get());
 
   fSwapPresenter = CreateSwapControllerPresenter();
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
@@ -962,6 +961,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(fSelection);
+  fSectionPresenter->SetKindPresenter(fKindPresenter.get());
   fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
   fSectionPresenter->SetSelection(fSelection);
   fScribePresenter->SetSelection(&fSelection->Boxes());
