@@ -247,7 +247,10 @@ void CDlgEditTagData::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialo
   CDlgManageSequence manage(row);
   if (manage.RunDialogLayout(TXString("ManageSequence")) != 1) return;
   row = manage.GetRow();
-  JD_SetItemText(gHostCallBack, GetDialogID(), kValueBase + (controlID - kManageBase), row.sequence.ownNewValue);
+  // The value text, the sequence's new value and the field all hold the
+  // value the manage dialog chose.
+  row.value.text = row.sequence.ownNewValue;
+  JD_SetItemText(gHostCallBack, GetDialogID(), kValueBase + (controlID - kManageBase), row.value.text);
 }
 
 void CDlgEditTagData::OnDefaultButtonEvent() {
