@@ -36,15 +36,15 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
 
   KDObjectHandle fTag;
   KDObjectHandle fTagged;
-  // The IFC display names of the rows' labels, loaded when first needed.
-  Utilities::IfcNameTable fIfcNames;
-  bool fIfcNamesLoaded = false;
   std::vector<STagDataRow> fRows;
   // The third state of the check boxes of undefined values, by key.
   YDFC::Tools::YDSelectionSupport fSelection;
   // The choosers' own indexes, bound while the dialog runs.
   std::vector<int16_t> fLayerChoices;  // the layer choosers' indexes, unknown (-1) until shown
-  std::vector<std::unique_ptr<YDFC::YDUI::YDControl>> fControls;
+  std::vector<std::unique_ptr<YDFC::YDUI::YDControl>> fControls;  // The IFC display names of the rows' labels, loaded when first needed;
+  // declared last so they are freed first.
+  Utilities::IfcNameTable fIfcNames;
+  bool fIfcNamesLoaded = false;
 };
 
 }  // namespace Datamark::UI
