@@ -29,9 +29,9 @@ bool SplitSequenceCode(const TXString& code, TXString& start, TXString& incremen
 }
 
 // The sequence rules ask for letters through the letters index, while the
-// field-code operation itself gives them as plain bijective base 26 over
-// a-z (or A-Z); the operation is defined with the field codes, so its own
-// account holds here, and the two agree for the shipped 26-letter alphabets.
+// field-code operation gives them as plain bijective base 26 over a-z (or
+// A-Z). The field codes own this operation, so their base-26 rule is the one
+// used here; the two agree for the shipped 26-letter alphabets.
 TXString SequenceLetters(int32_t value, bool upperCase) {
   std::u16string letters;
   int64_t n = value;
