@@ -327,7 +327,7 @@ struct RowContext {
 
 void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const Formula::CFormulaElement& element,
                      const Formula::CFormulaElement& styleElement, int64_t elementIndex, KDObjectHandle text,
-                     bool multi) {
+                     const Interfaces::CDatamarkText& link, bool multi) {
   STagDataRow row;
   row.text = text;
   row.indent = multi ? 2 : 0;
@@ -360,7 +360,7 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const 
     case eFunctionSource:
       // A scale of its own is edited as a number; any other value of the
       // tag's place, or a name, as text.
-      if (Interfaces::CDatamarkText(text).GetFormula().EqualNoCase(TXString("#SCALE#"))) {
+      if (link.GetFormula().EqualNoCase(TXString("#SCALE#"))) {
         row.kind = eRealRow;
         row.value.style = 0;
         const int64_t colon = row.value.text.Find(u':');
@@ -409,7 +409,7 @@ void AddTextRows(std::vector<STagDataRow>& rows, RowContext& context, KDObjectHa
     for (size_t k = 0; k < elements.size(); ++k) {
       if (elements[k].GetKind() != Formula::eReferenceElement) continue;
       const Formula::CFormulaElement style = k < styleElements.size() ? styleElements[k] : Formula::CFormulaElement();
-      AddReferenceRow(rows, context, elements[k], style, int64_t(k), m, multi);
+      AddReferenceRow(rows, context, elements[k], style, int64_t(k), m, link, multi);
     }
   }
 }

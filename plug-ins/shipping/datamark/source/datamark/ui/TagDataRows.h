@@ -46,8 +46,8 @@ struct STagDataValue {
 
 struct STagDataRow {
   KDObjectHandle text = nullptr;  // the tag text the row belongs to
-  TXString label;
   int16_t indent = 0;
+  TXString label;
   // The reference the row shows (empty for a user-entered field): its unit
   // format decides how a typed number is read and written.
   Formula::CFormulaElement element;
@@ -55,19 +55,20 @@ struct STagDataRow {
   // place (-1 for a user-entered field or a summary).
   Formula::CFormulaElement styleElement;
   int64_t elementIndex = -1;
-  int32_t kind = 0;  // Utilities::TagDataRowKind
   int32_t source = eNoSource;
-  TXString record, field;  // a record field's names; an IFC value's entity and property
-  TXString pset;           // an IFC value's property set (the entity for its attributes)
-  std::vector<std::pair<TXString, TXString>> keyedChoices;  // (key, display) of a record pop-up
-  STagDataValue value, initial;
+  int32_t kind = 0;  // Utilities::TagDataRowKind
   // An incrementing value: the pieces of the sequence it belongs to (its
   // code is token 0 of the element, the style's of the style element).
   int32_t sequenceKind = 2;  // Utilities::SequenceKind
-  TXString startText, nextValueText;
-  int32_t increment = 1;
   // The sequence the value belongs to (the other tags of the style).
   Utilities::SequenceRow sequence;
+  TXString startText;
+  int32_t increment = 1;
+  TXString nextValueText;
+  STagDataValue initial, value;
+  TXString record, field;  // a record field's names; an IFC value's entity and property
+  TXString pset;           // an IFC value's property set (the entity for its attributes)
+  std::vector<std::pair<TXString, TXString>> keyedChoices;  // (key, display) of a record pop-up
 };
 
 // The value control of row r of the edit-tag-data dialog.
