@@ -53,7 +53,7 @@ double ViewportScale(KDObjectHandle viewport) {
   return v.GetScale() * v.GetScaleFactor();
 }
 
-YDTransformMatrix PlaneMatrix(TPlanarRefID planarRef) {
+YDTransformMatrix PlaneMatrix(PlanarRefID planarRef) {
   TransformMatrix m{};
   m.mat[0][0] = m.mat[1][1] = m.mat[2][2] = 1;
   if (gSDK) gSDK->GetPlanarRefMatrix(planarRef, m);
@@ -131,7 +131,7 @@ YDPoint3D GetClickedPoint(int16_t index) {
   return YDPoint3D(p);
 }
 
-void ConvertPlanePoint(YDPoint3D& out, TPlanarRefID planarRef, const YDPoint3D& point, bool toWorld) {
+void ConvertPlanePoint(YDPoint3D& out, PlanarRefID planarRef, const YDPoint3D& point, bool toWorld) {
   const YDTransformMatrix m = PlaneMatrix(planarRef);
   if (toWorld) {
     out = m.TransformPoint(point);
@@ -154,7 +154,7 @@ bool IsHorizontalPlaneMatrix(const YDTransformMatrix& matrix) {
   return std::fabs(w.x) <= 1e-13 && std::fabs(w.y) <= 1e-13;
 }
 
-bool IsHorizontalPlane(TPlanarRefID planarRef) { return IsHorizontalPlaneMatrix(PlaneMatrix(planarRef)); }
+bool IsHorizontalPlane(PlanarRefID planarRef) { return IsHorizontalPlaneMatrix(PlaneMatrix(planarRef)); }
 
 bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7) {
   if (KDObjectHandle viewport = GetAnnotationViewport(object)) return ViewIsFlat(viewport, acceptViewValue7);

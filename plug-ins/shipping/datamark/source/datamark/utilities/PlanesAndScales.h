@@ -13,6 +13,10 @@
 
 namespace Datamark::Utilities {
 
+// The plane reference as this module's conversions name it: the SDK's own
+// `TPlanarRefID` under another name, so the two always stay one type.
+using PlanarRefID = TPlanarRefID;
+
 // The viewport whose annotations hold the object (the current container's
 // when the handle is null); null when there is none.
 KDObjectHandle GetAnnotationViewport(KDObjectHandle object);
@@ -34,12 +38,12 @@ void SetObjectScale(KDObjectHandle object, double scale);
 // point where the host has none.
 YDFC::Math::YDPoint3D GetClickedPoint(int16_t index);
 
-void ConvertPlanePoint(YDFC::Math::YDPoint3D& out, TPlanarRefID planarRef, const YDFC::Math::YDPoint3D& point,
+void ConvertPlanePoint(YDFC::Math::YDPoint3D& out, PlanarRefID planarRef, const YDFC::Math::YDPoint3D& point,
                        bool toWorld);
 void ConvertObjectPlanePoint(YDFC::Math::YDPoint3D& out, KDObjectHandle object, const YDFC::Math::YDPoint3D& point,
                              bool toWorld);
 // The same conversions answering the point.
-inline YDFC::Math::YDPoint3D ConvertPlanePoint(TPlanarRefID planarRef, const YDFC::Math::YDPoint3D& point,
+inline YDFC::Math::YDPoint3D ConvertPlanePoint(PlanarRefID planarRef, const YDFC::Math::YDPoint3D& point,
                                                bool toWorld) {
   YDFC::Math::YDPoint3D out;
   ConvertPlanePoint(out, planarRef, point, toWorld);
@@ -55,7 +59,7 @@ inline YDFC::Math::YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, cons
 // ground plane or without a host).
 YDFC::Math::YDTransformMatrix GetObjectPlaneMatrix(KDObjectHandle object);
 bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix);
-bool IsHorizontalPlane(TPlanarRefID planarRef);
+bool IsHorizontalPlane(PlanarRefID planarRef);
 // In a viewport's annotations: the plan view (projection 6), or with
 // acceptViewValue7 a view without projection whose code 11 is 7.
 bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7);
