@@ -44,6 +44,7 @@ TEST_F(ProfileCheckerTest, EachReferenceIsClassifiedByItsSourceAndItsEditability
       {"#IfcSpace#.#Pset_SpaceCommon#.#Reference#", room, true, 2, 1},
       {"#AnyIFCEntity#.#Pset_SpaceCommon#.#Reference#", room, true, 2, 1},
       {"#IfcSpace#.#IfcSpace#.#Name#", room, true, 2, 1},          // the entity's attribute
+      {"#AnyIFCEntity#.#IfcSpace#.#Name#", room, false, 0, 0},     // a set "IfcSpace", which the room has not
       {"#IfcWall#.#Pset_SpaceCommon#.#Reference#", room, false, 0, 0},  // not the room's entity
       {"#IfcSpace#.#Pset_Other#.#Reference#", room, false, 0, 0},
       {"#INC_INT_1_1_5#", room, true, 3, 1},

@@ -205,13 +205,15 @@ bool CProfileGroupChecker::IfcRule(const TokenList& tokens, KDObjectHandle p, Fi
   TXString value;
   int16_t type = 0;
   int32_t state = 0;
+  // An attribute is named by a second name equal to the first as written:
+  // after "AnyIFCEntity" a set named like the object's own entity is still a
+  // property set.
   const bool attribute = pset.EqualNoCase(entity);
-  const TXString set = attribute ? own : pset;
   KDObjectHandle answered = p;
-  bool found = ReadObjectIfcValue(p, own, set, property, value, type, &state);
+  bool found = ReadObjectIfcValue(p, entity, pset, property, value, type, &state);
   if (!found && a) {
     answered = a;
-    found = ReadObjectIfcValue(a, own, set, property, value, type, &state);
+    found = ReadObjectIfcValue(a, entity, pset, property, value, type, &state);
   }
   if (attribute) {
     // A value the host derives itself is no attribute of the user's.
