@@ -59,7 +59,7 @@ struct VerbRow {
 };
 const VerbRow kVerbs[] = {
     {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
-    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbdrag", 3, 3},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 3},
+    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 64},  {"lbdrag", 3, 3},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 3},
     {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},      {"type", 2, 2},
     {"search", 2, 2},
 };
@@ -448,15 +448,18 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     return true;
   }
   // The selected rows are dragged, from the first of them, onto a row: the
-  // selection stays.
+  // selection stays. Rows given after the target are the drag record's rows
+  // as they stand, in their order and with any repeats, as a host may send.
   if (step.verb == "lbdrop") {
-    if (!list.ValidRow(nums[0])) {
-      fHost.Violation("scripted user: list browser " + a[0] + " has no row " + a[1]);
-      return false;
-    }
-    std::vector<int32_t> dragged;
-    for (size_t r = 0; r < list.rows.size(); ++r)
-      if (list.rows[r].selected) dragged.push_back(int32_t(r));
+    for (int32_t r : nums)
+      if (!list.ValidRow(r)) {
+        fHost.Violation("scripted user: list browser " + a[0] + " has no row " + std::to_string(r));
+        return false;
+      }
+    std::vector<int32_t> dragged(nums.begin() + 1, nums.end());
+    if (dragged.empty())
+      for (size_t r = 0; r < list.rows.size(); ++r)
+        if (list.rows[r].selected) dragged.push_back(int32_t(r));
     dragStart(dragged, dragged.empty() ? -1 : dragged.front(), nums[0]);
     event(kUIListDrop, nums[0], 0);
     return true;

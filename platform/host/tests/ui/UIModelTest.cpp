@@ -27,6 +27,8 @@ const std::string kResources = std::string(YD_TEST_DATA_DIR) + "/Resources";
 
 using uitest::Call;
 
+struct Handler;
+
 class UIModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,6 +42,9 @@ class UIModelTest : public ::testing::Test {
     EXPECT_NE(id, 0);
     return *ui().Find(id);
   }
+  // The settings dialog's list 13 with three named rows, run through the
+  // steps; the list is handed back.
+  Handler RunDropScript(const char* steps, UIListBrowser*& list);
   std::unique_ptr<Host> host;
   std::vector<std::string> violations;
 };
@@ -96,6 +101,24 @@ struct Handler {
     if (h->closeOnControl && *item == h->closeOnControl) *item = kUIItemCancel;
   }
 };
+
+Handler UIModelTest::RunDropScript(const char* steps, UIListBrowser*& list) {
+  UIDialog& d = Settings();
+  list = d.Find(13)->list.get();
+  list->InsertColumn(0, u"Name", 100);
+  list->InsertColumn(1, u"Size", 60);
+  for (int i = 0; i < 3; ++i) {
+    list->InsertRow(i, std::u16string(1, char16_t(u'p' + i)));
+    list->Cell(i, 1)->text = u"1";
+  }
+  UIDialogScript script;
+  EXPECT_TRUE(UIModel::ParseSteps(steps, script.steps));
+  ui().QueueScript(script);
+  Handler h;
+  h.ui = &ui();
+  ui().Run(d.id, &Handler::Callback, &h, u"", true);
+  return h;
+}
 
 TEST_F(UIModelTest, LayoutResourceBuildsEveryControlAndPlacesThem) {
   UIDialog& d = Settings();
@@ -470,20 +493,10 @@ TEST_F(UIModelTest, ListBrowserIsSortedByTheUserAndReportsItsEvents) {
 // A drop keeps the selection (the dragged rows) and reports the row dropped
 // onto; a row the list lacks is a violation and ends the script's steps.
 TEST_F(UIModelTest, ListBrowserRowsAreDroppedOntoARow) {
-  UIDialog& d = Settings();
-  UIListBrowser& list = *d.Find(13)->list;
-  list.InsertColumn(0, u"Name", 100);
-  list.InsertColumn(1, u"Size", 60);
-  for (int i = 0; i < 3; ++i) {
-    list.InsertRow(i, std::u16string(1, char16_t(u'p' + i)));
-    list.Cell(i, 1)->text = u"1";
-  }
-  UIDialogScript script;
-  ASSERT_TRUE(UIModel::ParseSteps("lbselect 13 2; lbdrop 13 0; lbdrop 13 7; ok", script.steps));
-  ui().QueueScript(script);
-  Handler h;
-  h.ui = &ui();
-  ui().Run(d.id, &Handler::Callback, &h, u"", true);
+  UIListBrowser* dropped = nullptr;
+  const Handler h = RunDropScript("lbselect 13 2; lbdrop 13 0; lbdrop 13 7; ok", dropped);
+  ASSERT_NE(dropped, nullptr);
+  UIListBrowser& list = *dropped;
   // The drag's start from the first dragged row, its record, the drop.
   ASSERT_GE(h.listEvents.size(), 3u);
   EXPECT_EQ(h.listEvents[1].type, kUIListDragStart);
@@ -499,6 +512,23 @@ TEST_F(UIModelTest, ListBrowserRowsAreDroppedOntoARow) {
   EXPECT_FALSE(list.rows[0].selected);
   ASSERT_EQ(violations.size(), 1u);
   EXPECT_NE(violations[0].find("has no row 7"), std::string::npos);
+}
+
+// Rows given after the target are the drag record's rows, in their order
+// and with their repeats, whatever is selected; a row the list lacks among
+// them is a violation.
+TEST_F(UIModelTest, ADropCanSendTheRowsItIsGiven) {
+  UIListBrowser* dropped = nullptr;
+  const Handler h = RunDropScript("lbselect 13 1; lbdrop 13 1 2 0 2; lbdrop 13 0 3; ok", dropped);
+  ASSERT_NE(dropped, nullptr);
+  UIListBrowser& list = *dropped;
+  ASSERT_EQ(h.drags.size(), 1u);
+  EXPECT_EQ(h.drags[0].rows, (std::vector<int32_t>{2, 0, 2}));
+  EXPECT_EQ(h.drags[0].source, 2);
+  EXPECT_EQ(h.drags[0].drop, 1);
+  EXPECT_TRUE(list.rows[1].selected);
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("has no row 3"), std::string::npos);
 }
 
 // A row dragged in a reorderable list: the host moves it, selects it where

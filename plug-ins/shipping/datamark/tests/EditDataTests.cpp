@@ -1277,6 +1277,27 @@ TEST_F(ManageSequenceTest, ADragDownLandsAfterTheRowAndNoRowIsLost) {
   EXPECT_NE(sessionOutput.find("4 rows"), std::string::npos) << sessionOutput;
 }
 
+TEST_F(ManageSequenceTest, ADragRecordOutOfOrderAndWithRepeatsMovesEachRowOnce) {
+  // The host's record names gap 3, the first tag and gap 3 again, dropped
+  // onto the last row: each row moves once, in the record's order, and no
+  // entry is lost or doubled. Now: gap 1, 2 (second tag), gap 4, 5 (third),
+  // gap 3, 2 (first).
+  Session("dialog-script for ManageSequence lbdrop 8 5 3 1 3; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_4#");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("6 rows"), std::string::npos) << sessionOutput;
+  // Every gap once: 4 stays, 3 moved to the rows landed, chosen there.
+  for (const char* row : {"row 2: \"3\" colour 255,0,0 | \"4 (missing)\"",
+                          "row 4*: \"5\" colour 255,0,0 | \"3 (missing)\"",
+                          "row 5*: \"6\" colour 255,0,0 | \"2 (duplicate)\" colour 255,0,0 | \"4\""})
+    EXPECT_NE(sessionOutput.find(row), std::string::npos) << row << "\n" << sessionOutput;
+}
+
 TEST_F(ManageSequenceTest, RowsDroppedOntoThemselvesStayWhereTheyAre) {
   Session("dialog-script for ManageSequence lbselect 8 1 2; lbdrop 8 2; ok");
   Session("dialog-script for EditTagData click 4000; ok");
