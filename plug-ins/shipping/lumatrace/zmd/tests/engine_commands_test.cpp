@@ -63,7 +63,7 @@ struct Picture {
     ++p->pieces;
     p->widest = std::max(p->widest, n);
     for (int32_t i = 0; i < n && x + i < kW && y < kH; ++i)
-      for (int c = 0; c < 4; ++c) p->rgba[(size_t(y) * kW + x + i) * 4 + c] = pixels[i * channels + c];
+      for (int c = 0; c < std::min(4, channels); ++c) p->rgba[(size_t(y) * kW + x + i) * 4 + c] = pixels[i * channels + c];
   }
   float At(int x, int y, int c) const { return rgba[(size_t(y) * kW + x) * 4 + c]; }
 };
