@@ -191,11 +191,7 @@ YDPolygon2D FlattenedPathOf(KDObjectHandle h) {
 
 double DistanceToPathEndAt(const YDPolygon2D& path, const YDPoint2D& point, double tolerance) {
   const size_t n = path.GetVertexCount();
-  if (n >= 2 && point.IsNear(path.GetVertexAt(n - 1), tolerance)) {
-    double length = 0;
-    for (size_t i = 0; i + 1 < n; ++i) length += path.GetVertexAt(i).DistanceTo(path.GetVertexAt(i + 1));
-    return length;
-  }
+  if (n >= 2 && point.IsNear(path.GetVertexAt(n - 1), tolerance)) return path.GetLength();
   return DistanceAlongPath(path, point, 1, tolerance);
 }
 
