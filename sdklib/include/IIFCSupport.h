@@ -189,6 +189,14 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   int32_t IFC_GetPsetName(KDObjectHandle object, int16_t position, TXString& name) {
     return IFC_GetAttachedPsetName(object, position, name);
   }
+
+  // The reads of slots 13, 28 and 78 under the names the data tag's field
+  // classification and reference scan call them by.
+  int32_t GetEntity(KDObjectHandle object, TXString& entity) { return IFC_GetIFCEntity(object, entity); }
+  int32_t GetAltEntity(KDObjectHandle object, TXString& entity) { return IFC_GetAltEntity(object, entity); }
+  int32_t GetPropertySetAt(KDObjectHandle object, int16_t position, TXString& name, int32_t& kind) {
+    return IFC_GetAttachedPsetKind(object, position, name, kind);
+  }
 };
 
 #undef YD_IFC_UNUSED

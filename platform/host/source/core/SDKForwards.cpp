@@ -202,8 +202,10 @@ void InstallSDKForwards(Host& host) {
     auto f = ForwardedRoutine<R::PlaceSymbolByName>();
     return f ? f(name, point, angle) : nullptr;
   });
+  // The symbol replacer puts the new symbol beside the object that followed
+  // the replaced one, which is the replaced one's place: directly before it.
   sdk.On<InsertObjectBeside>([](KDObjectHandle newObject, KDObjectHandle reference) {
-    if (const auto* same = ForwardedRow<InsertObjectAt>()) (*same)(newObject, reference);
+    if (const auto* same = ForwardedRow<InsertObjectBefore>()) (*same)(newObject, reference);
   });
   sdk.On<GetObjectPoint3D>([](KDObjectHandle h, WorldPt3& out) {
     if (auto f = ForwardedRoutine<R::GetLocus3DPosition>()) f(h, &out, true);

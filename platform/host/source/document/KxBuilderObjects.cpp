@@ -173,17 +173,20 @@ void InstallKxBuilderObjects(Host& host) {
     Object* o = Obj(h);
     return o && o->links.next ? H(o->links.next) : nullptr;
   });
+  // The new object takes the reference's stacking place and stands directly
+  // in front of it: right after it in its list, which the plan view draws
+  // from its first object on, so that the next object is the one in front.
+  // The routine table's account of routine 111 calls the place after a
+  // reference the place behind it (a list running toward the back); the
+  // account of the conversion sinks, which put each new contour at the
+  // last one's place with this operation and then walk their runs with
+  // the next object toward the front in the order the contours came, says
+  // what this operation does to the list, and the operation follows it.
   sdk.On<InsertObjectAt>([](KDObjectHandle h, KDObjectHandle neighbour) {
     Object* o = Obj(h);
     Object* n = Obj(neighbour);
     if (!o || !n || o == n || n->links.list == ListKind::None) return;
-    Document& doc = Doc();
-    if (n->links.prev) {
-      doc.LinkAfter(o->id, n->links.prev);
-    } else {
-      doc.LinkAfter(o->id, n->id);
-      doc.LinkAfter(n->id, o->id);
-    }
+    Doc().LinkAfter(o->id, n->id);
   });
   sdk.On<GetObjectTag>([](KDObjectHandle h) -> int32_t {
     int32_t tag = 0;

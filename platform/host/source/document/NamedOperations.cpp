@@ -565,6 +565,8 @@ void InstallNamedOperations(Host& host) {
     if (const auto* format = Host::Current()->SDK().Get<Op::FormatNumber>()) (*format)(style, precision, flags, value, out);
   });
   Same<Op::SetModeBarButtonHelpTexts, Op::SetModeBarHelpTexts>(sdk);
+  Same<Op::GetViewKind, Op::GetViewProjection>(sdk);
+  Same<Op::SetObjectProperty_2, Op::SetObjectTypeProperty>(sdk);
 
   // The tools' 3D feedback line and the parametric type's definition under
   // their callers' names run routines 875 and 372; a dash pattern given as

@@ -11,6 +11,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
+#include "ydhost/TypeProperties.h"
 #include "ydhost/UIToolState.h"
 
 namespace {
@@ -292,6 +293,33 @@ TEST_F(CatalogueTest, TheByteAttributeUnderItsSecondName) {
   EXPECT_EQ(Wide<Op::GetObjectByteAttr>(host)(line), 7);
   Wide<Op::SetObjectByteAttr>(host)(line, 3);
   EXPECT_EQ(Wide<Op::GetObjectByteAttr>(host)(line), 3);
+}
+
+// The replace-by-symbol command reads the active view's projection under its
+// own name, and the slope plan sets its grade type's properties under the
+// object property setter's name with a type id.
+TEST_F(CatalogueTest, TheViewKindIsTheViewsProjection) {
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, std::string(YD_BINARY_DIR));
+  EXPECT_EQ(Wide<Op::GetViewKind>(host)(), 7);
+  for (const char* code : {"3", "6", "7"}) {
+    ASSERT_EQ(session.RunLine(std::string("view-projection ") + code), 0) << log.str();
+    EXPECT_EQ(Wide<Op::GetViewKind>(host)(), std::stoi(code));
+    EXPECT_EQ(Wide<Op::GetViewKind>(host)(), Wide<Op::GetViewProjection>(host)());
+  }
+}
+
+TEST_F(CatalogueTest, AnObjectPropertySetWithATypeIdIsTheTypesProperty) {
+  const int32_t type = 4711;
+  int32_t value = 0;
+  EXPECT_FALSE(ydhost::ObjectTypeProperty(host, type, 12, value));
+  EXPECT_TRUE(Wide<Op::SetObjectProperty_2>(host)(type, 12, true));
+  ASSERT_TRUE(ydhost::ObjectTypeProperty(host, type, 12, value));
+  EXPECT_EQ(value, 1);
+  EXPECT_TRUE(Wide<Op::SetObjectProperty_2>(host)(type, 12, false));
+  ASSERT_TRUE(ydhost::ObjectTypeProperty(host, type, 12, value));
+  EXPECT_EQ(value, 0);
+  EXPECT_FALSE(ydhost::ObjectTypeProperty(host, type, 8, value)) << "only the property set is set";
 }
 
 TEST_F(CatalogueTest, TheCallersNamesCarryTheirSlots) {

@@ -1,6 +1,8 @@
 // The viewport's own state and the operations the data tag reaches under
 // their slots answer as the host's viewports, styles, dialogs and tools do.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Fixture.h"
 #include "IIFCSupport.h"
@@ -177,6 +179,108 @@ TEST_F(DataTagRowsTest, TheIfcSupportGivesBackTheInterfaceItHandedOut) {
   EXPECT_EQ(handed->AddRef(), held - 1) << "the reference slot 118 handed out is given back";
   handed->Release();
   EXPECT_EQ(ifc->ReleaseInterface(IID_IIFCSupportHidden, nullptr), 0);
+  ifc->Release();
+}
+
+// An object's IFC data are one record of the hidden format "HRX_" and the
+// entity, carrying the object's sets: a copy of that record attached to
+// another object gives it the same entity, sets and values.
+TEST_F(DataTagRowsTest, AnObjectsIfcDataAreOneRecordThatCarriesItsSets) {
+  void* out = nullptr;
+  host.Query(IID_IIFCSupport, &out);
+  auto* ifc = static_cast<IIFCSupport*>(out);
+  ASSERT_NE(ifc, nullptr);
+  KDObjectHandle wall = JD_CreateLocus(cb, P(0, 0));
+  ifc->IFC_SetIFCEntity(wall, TXString("IfcWall"));
+  EXPECT_EQ(ifc->IFC_SetEntityProp(wall, TXString("Name"), TXString("North")), 0);
+  EXPECT_EQ(ifc->IFC_AttachPset(wall, TXString("Pset_WallCommon")), 0);
+  EXPECT_EQ(ifc->IFC_SetPsetProp(wall, TXString("Pset_WallCommon"), TXString("FireRating"), TXString("F90")), 0);
+
+  std::vector<KDObjectHandle> records;
+  for (KDObjectHandle a = JD_FirstAuxObject(cb, wall); a; a = JD_NextObject(cb, a)) records.push_back(a);
+  ASSERT_EQ(records.size(), 1u);
+  const ydhost::Object* format = doc().Find(obj(records[0])->definition);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->name, u"HRX_IfcWall");
+  EXPECT_TRUE(format->format->hidden);
+  int32_t kind = 0;
+  EXPECT_EQ(ifc->GetFormatKind(TXString("HRX_IfcWall"), kind), 0);
+  EXPECT_EQ(kind, 1);
+  TXString name;
+  EXPECT_EQ(ifc->GetFormatIFCName(ydhost::Document::HandleOf(format->id), name), 0);
+  EXPECT_EQ(name.GetStdString(), "IfcWall");
+
+  KDObjectHandle other = JD_CreateLocus(cb, P(5, 0));
+  KDObjectHandle copy = JD_DuplicateObject(cb, records[0]);
+  ASSERT_NE(copy, nullptr);
+  JD_AttachAuxObject(cb, copy, other);
+  TXString entity, value;
+  int16_t type = 0, sets = 0;
+  EXPECT_EQ(ifc->IFC_GetIFCEntity(other, entity), 0);
+  EXPECT_EQ(entity.GetStdString(), "IfcWall");
+  EXPECT_EQ(ifc->IFC_GetEntityProp(other, TXString("Name"), value, type), 0);
+  EXPECT_EQ(value.GetStdString(), "North");
+  EXPECT_EQ(ifc->IFC_GetNumAttachedPsets(other, sets), 0);
+  EXPECT_EQ(sets, 1);
+  EXPECT_EQ(ifc->IFC_GetAttachedPsetName(other, 1, name), 0);
+  EXPECT_EQ(name.GetStdString(), "Pset_WallCommon");
+  EXPECT_EQ(ifc->IFC_GetPsetProp(other, TXString("Pset_WallCommon"), TXString("FireRating"), value, type), 0);
+  EXPECT_EQ(value.GetStdString(), "F90");
+
+  // Clearing takes the record and its sets; the wall keeps its own.
+  EXPECT_EQ(ifc->IFC_DeleteIFCInfo(other, false), 0);
+  EXPECT_EQ(JD_FirstAuxObject(cb, other), nullptr);
+  EXPECT_NE(ifc->IFC_GetIFCEntity(other, entity), 0);
+  EXPECT_EQ(ifc->IFC_GetPsetProp(wall, TXString("Pset_WallCommon"), TXString("FireRating"), value, type), 0);
+  ifc->Release();
+}
+
+// The data tag reads an object's entity, the entity it inherits and its
+// property sets by position under its own names: slots 13, 28 and 78.
+TEST_F(DataTagRowsTest, TheTagsIfcReadsAnswerAsTheirSlots) {
+  void* out = nullptr;
+  host.Query(IID_IIFCSupport, &out);
+  auto* ifc = static_cast<IIFCSupport*>(out);
+  ASSERT_NE(ifc, nullptr);
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Column"));
+  JD_AddObjectToContainer(cb, JD_CreateOval(cb, WorldRect{2, -2, -2, 2}), def);
+  ifc->IFC_SetIFCEntity(def, TXString("IfcColumn"));
+  KDObjectHandle placed = JD_PlaceSymbolByName(cb, TXString("Column"), P(20, 20), 0);
+  ASSERT_NE(placed, nullptr);
+  KDObjectHandle wall = Square(cb, 0, 0, 1);
+  ifc->IFC_SetIFCEntity(wall, TXString("IfcWall"));
+  ASSERT_EQ(ifc->IFC_AttachPset(wall, TXString("Pset_WallCommon")), 0);
+  ASSERT_EQ(ifc->IFC_AttachPset(wall, TXString("Site notes")), 0);
+
+  TXString entity;
+  EXPECT_EQ(ifc->GetEntity(wall, entity), 0);
+  EXPECT_EQ(entity, TXString("IfcWall"));
+  ifc->IFC_SetIFCEntity(placed, TXString("IfcBeam"));
+  EXPECT_EQ(ifc->GetEntity(placed, entity), 0);
+  EXPECT_EQ(entity, TXString("IfcBeam"));
+  EXPECT_NE(ifc->GetAltEntity(wall, entity), 0) << "a wall inherits no entity";
+  TXString inherited;
+  EXPECT_EQ(ifc->GetAltEntity(placed, inherited), 0);
+  EXPECT_EQ(inherited, TXString("IfcColumn"));
+
+  const struct {
+    int16_t position;
+    const char* name;
+    int32_t kind;
+  } sets[] = {{1, "Pset_WallCommon", 1}, {2, "Site notes", 2}};
+  for (const auto& set : sets) {
+    TXString name, slotName;
+    int32_t kind = 0, slotKind = 0;
+    ASSERT_EQ(ifc->GetPropertySetAt(wall, set.position, name, kind), 0) << set.position;
+    EXPECT_EQ(name, TXString(set.name));
+    EXPECT_EQ(kind, set.kind);
+    ASSERT_EQ(ifc->IFC_GetAttachedPsetKind(wall, set.position, slotName, slotKind), 0);
+    EXPECT_EQ(std::make_pair(name, kind), std::make_pair(slotName, slotKind));
+  }
+  TXString none;
+  int32_t kind = 0;
+  EXPECT_NE(ifc->GetPropertySetAt(wall, 3, none, kind), 0);
+  EXPECT_NE(ifc->GetPropertySetAt(wall, 0, none, kind), 0);
   ifc->Release();
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "ISDK.h"
 #include "IEditPermission.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/LibraryFiles.h"
@@ -39,6 +40,35 @@ TEST_F(CatalogueTest, ListsWalkBothWaysAndObjectsMoveBetweenContainers) {
   EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{b, g, copy}));
   EXPECT_EQ(Walk(cb, copy).size(), 1u);
   EXPECT_NE(Walk(cb, copy)[0], a);
+}
+
+// A new object put at a reference's stacking place stands directly in front
+// of it, also at either end of the list and in an auxiliary list; one put
+// beside a reference stands directly before it.
+TEST_F(CatalogueTest, ObjectPutAtAStackingPlaceStandsInFrontOfItsReference) {
+  KDObjectHandle layer = JD_GetActiveLayer(cb);
+  KDObjectHandle a = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle b = JD_CreateLocus(cb, P(1, 0));
+  KDObjectHandle c = JD_CreateLocus(cb, P(2, 0));
+  const auto& at = Wide<YDFC::SDKOps::InsertObjectAt>(host);
+  at(c, a);
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{a, c, b}));
+  at(a, b);
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{c, b, a}));
+  EXPECT_EQ(JD_LastMemberObject(cb, layer), a);
+  at(b, b);  // never beside itself
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{c, b, a}));
+  Wide<YDFC::SDKOps::InsertObjectBeside>(host)(a, c);
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{a, c, b}));
+
+  KDObjectHandle owner = JD_CreateLocus(cb, P(5, 5));
+  KDObjectHandle first = JD_CreateLocus(cb, P(6, 5));
+  KDObjectHandle second = JD_CreateLocus(cb, P(7, 5));
+  JD_AttachAuxObject(cb, first, owner);
+  at(second, first);
+  EXPECT_EQ(JD_FirstAuxObject(cb, owner), first);
+  EXPECT_EQ(JD_NextObject(cb, first), second);
+  EXPECT_EQ(JD_GetAuxOwner(cb, second), owner);
 }
 
 struct Visit {
