@@ -84,16 +84,18 @@ void AttachMap(KDObjectHandle texture, KDObjectHandle image, int32_t family, int
 }
 
 // The map of family 3 goes through the host's image processor first (its
-// steps 34, 33 and 35) and is saved over its file.
-bool ConvertMap(const kx_file_path& path) {
+// steps 34, 33 and 35) and is saved over its file. The map is attached
+// afterwards whatever came of it: a conversion the host cannot make leaves
+// the file as it was downloaded.
+void ConvertMap(const kx_file_path& path) {
   YCOMPtr<IFileIdentifier> file = FileAt(path);
   YCOMPtr<IHostImageFiles> image = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
   YCOMPtr<IHostImageFiles> result = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
   YCOMPtr<IImageProcessor> processor = QueryHostInterface<IImageProcessor>(IID_IImageProcessor);
-  if (!file || !image || !result || !processor || image->LoadFromFile(file.Get()) != 0) return false;
-  if (processor->TakeImage(image.Get()) != 0) return false;
-  if (processor->RunStep34() != 0 || processor->RunStep33() != 0 || processor->RunStep35() != 0) return false;
-  return result->SetImage(processor.Get(), 2) == 0 && result->SaveToFile(file.Get()) == 0;
+  if (!file || !image || !result || !processor || image->LoadFromFile(file.Get()) != 0) return;
+  if (processor->TakeImage(image.Get()) != 0) return;
+  if (processor->RunStep34() != 0 || processor->RunStep33() != 0 || processor->RunStep35() != 0) return;
+  if (result->SetImage(processor.Get(), 2) == 0) result->SaveToFile(file.Get());
 }
 
 }  // namespace
@@ -215,17 +217,19 @@ bool Unpack() {
     total += fits ? size : 0;
     names.push_back(name);
   }
+  // An entry the host fails to write is left out and the walk goes on: the
+  // later steps say what is missing (the description, the colour map) or
+  // skip a missing shader map.
   for (size_t i = 0; fits && i < names.size(); ++i) {
     kx_file_path target = folder;
     target.append(names[i]);
     // A folder entry makes its folder; a file entry is written by the host.
     const char16_t last = names[i].GetAt(int64_t(names[i].GetLength() - 1));
     if (last == u'/' || last == u'\\') {
-      fits = target.folder_exists(gHostCallBack) || target.create_folder(gHostCallBack).is_ok();
+      if (!target.folder_exists(gHostCallBack)) target.create_folder(gHostCallBack);
       continue;
     }
-    YCOMPtr<IFileIdentifier> out = FileAt(target);
-    fits = out && archive->ExtractEntry(names[i], out.Get()) == 0;
+    if (YCOMPtr<IFileIdentifier> out = FileAt(target)) archive->ExtractEntry(names[i], out.Get());
   }
   archive->Close();
   if (!fits) ImportAlert(8);
@@ -345,6 +349,9 @@ double TextureSize(const kx_import_record& r, int32_t imageWidth, int32_t imageH
   double width = w.atof();
   const double height = h.atof();
   if (std::abs(width) <= 1e-8) {
+    // kx_metres_to_doc_units and kx_mm_to_doc_units in the import's own
+    // account: the KX unit conversions name them kx_metres_to_document_units
+    // and kx_mm_to_document_units, and their names hold.
     if (std::abs(height) <= 1e-8) return kx_metres_to_document_units(1.0);
     // The image's proportions, its sizes taken as 16-bit values. A height
     // that comes out 0 (none, or 65536 pixels) would make the size infinite
@@ -396,7 +403,10 @@ bool Import(kx_import_record& r) {
         gSDK->SetObjectName(texture, r.texture_name);
         AttachMap(texture, image, 1, 15);
         kx_file_path map;
-        if (!r.map_3.IsEmpty() && FileInFolder(r.map_3, map) && ConvertMap(map)) AttachMap(texture, ReadImage(map), 3, 12);
+        if (!r.map_3.IsEmpty() && FileInFolder(r.map_3, map)) {
+          ConvertMap(map);
+          AttachMap(texture, ReadImage(map), 3, 12);
+        }
         if (!r.map_4.IsEmpty() && FileInFolder(r.map_4, map)) AttachMap(texture, ReadImage(map), 4, 41);
         if (!r.map_2.IsEmpty() && FileInFolder(r.map_2, map)) AttachMap(texture, ReadImage(map), 2, 30);
         last = texture;

@@ -121,18 +121,21 @@ kxerror SaveSettings(kx_import_record& record) {
     ft12_io io;
     io.set_write_mode();
     io.set_preset_error(Error(4));
-    int16_t version = int16_t(record.version > 0 ? record.version : kVersion);
+    int16_t version = int16_t(record.version);
     uint32_t flags = uint32_t(record.flags);
     int32_t mode = record.mode;
     io.transfer_version(version, table, result);
     io.transfer_u32_text(flags, table, TXString(kFlagsKey), result);
     io.transfer_si32(mode, table, TXString(kModeKey), result);
     io.apply_counts(&table);
-    if (result.failed()) record.reset();
-  }
-  if (result.is_ok()) {
+    // A key that cannot be written sends the record back to the defaults;
+    // the file is written all the same, and the key's failure is what the
+    // caller is told.
+    const kxerror keys = result;
+    if (keys.failed()) record.reset();
     table.m_file_version = kVersion;
     table.write_settings_text(result, gHostCallBack, &file);
+    if (keys.failed()) result = keys;
   }
   file.close();
   return result;

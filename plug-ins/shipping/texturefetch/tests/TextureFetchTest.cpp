@@ -22,6 +22,7 @@
 
 #include "PluginCommandHost.h"
 #include "ydhost/Document.h"
+#include "HostServices.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Files.h"
 #include "ydhost/Hyperlinks.h"
@@ -371,6 +372,34 @@ TEST_F(TextureFetchTest, EachFailingStepShowsItsAlert) {
   Download("nested.zip");
   Command();
   EXPECT_NE(Resource(u"Oak Rough (123) T"), nullptr);
+}
+
+// An entry the host cannot unpack (its checksum fails) is left out and the
+// import goes on: the texture is made without the map of that entry
+// (family 2), and no alert is shown.
+TEST_F(TextureFetchTest, AnEntryThatCannotBeUnpackedIsLeftOut) {
+  Download("damagedmap.zip");
+  Command();
+  const Object* texture = Resource(u"Oak Rough (123) T");
+  ASSERT_NE(texture, nullptr);
+  const std::vector<std::tuple<int, int, bool>> maps = {{1, 15, true}, {3, 12, true}, {4, 41, true}};
+  EXPECT_EQ(Records(texture), maps);
+  EXPECT_TRUE(AlertTexts().empty());
+  EXPECT_FALSE(fs::exists(DownloadFolder()));
+}
+
+// Without the host's image processor the family 3 map cannot be converted:
+// it is attached as it was downloaded.
+TEST_F(TextureFetchTest, AMapThatCannotBeConvertedIsAttachedAsItIs) {
+  host.RemoveFactory(IID_IImageProcessor);
+  host.RemoveService(IID_IImageProcessor);
+  Download("oak-rough.zip");
+  Command();
+  const Object* texture = Resource(u"Oak Rough (123) T");
+  ASSERT_NE(texture, nullptr);
+  const std::vector<std::tuple<int, int, bool>> maps = {{1, 15, true}, {2, 30, true}, {3, 12, true}, {4, 41, true}};
+  EXPECT_EQ(Records(texture), maps);
+  EXPECT_TRUE(ydhost::ImageProcessorSteps(host).empty());
 }
 
 TEST_F(TextureFetchTest, CancelledOrBrokenTransfersImportNothing) {

@@ -69,3 +69,13 @@ package("big.zip", OAK, extra=[("padding.bin", bytes(2_000_000))])
 package("nested.zip", dict(OAK, bumpmap=""), extra=[("maps/", b""), ("maps/extra.png", MAPS["oak_bump.png"])])
 with open("notazip.zip", "wb") as f:
     f.write(b"this is no archive\n" * 10)
+# The reflection map's bytes damaged after packing (stored, one byte
+# changed, so its checksum fails): the host cannot unpack that entry.
+with zipfile.ZipFile("damagedmap.zip", "w") as z:
+    for entry, data in [("oak.xml", description(**OAK).encode())] + list(MAPS.items()):
+        z.writestr(zipfile.ZipInfo(entry, date_time=(2026, 1, 1, 0, 0, 0)), data, compress_type=zipfile.ZIP_STORED)
+with open("damagedmap.zip", "r+b") as f:
+    raw = f.read()
+    at = raw.index(MAPS["oak_refl.png"]) + len(MAPS["oak_refl.png"]) // 2
+    f.seek(at)
+    f.write(bytes([raw[at] ^ 0xFF]))
