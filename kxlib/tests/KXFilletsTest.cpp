@@ -173,6 +173,12 @@ TEST_F(KXPolylineUtilitiesTest, RepeatedVerticesGo) {
   EXPECT_PT(At(p, 2), 10, 0);
   EXPECT_PT(At(p, 3), 10, 10);
   EXPECT_PT(At(p, 4), 10, 10);
+  // A closed polygon whose vertices all repeat one point keeps that point:
+  // its one vertex is no repeat of itself.
+  KDObjectHandle q = Poly({{5, 5, 0}, {5, 5, 0}}, true);
+  doppelte_punkte_entfernen(q);
+  ASSERT_EQ(Count(q), 1);
+  EXPECT_PT(At(q, 1), 5, 5);
   doppelte_punkte_entfernen(nullptr);
 }
 

@@ -61,7 +61,11 @@ class segmentdatenarray : public kxarray<segmentdaten> {
  public:
   segmentdatenarray();
   ~segmentdatenarray() override;
-  void reset();
+  // The template's empty second slot, empty here too.
+  void spare1() override {}
+  // The list's own operation after the template's: clears the items, resets
+  // the error, grow step 100.
+  virtual void reset();
   // Inserts a line at the first place where a segment does not start where
   // the one before it ended, and walks again (at most 2000 walks); only for
   // lists of three segments or more.

@@ -10,6 +10,7 @@
 #include "kx/kxlines.h"
 #include "kx/kxobjects.h"
 #include "kx/kxsegments.h"
+#include "ydfc/tools/NumberUtils.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ bool Cross(const WorldPt& a, const WorldPt& b, const WorldPt& c, const WorldPt& 
 // would put the centre outside the corner and the arc on the wrong side of
 // both legs, so the test that selects them is "C to the right".
 bool SideTest(const WorldPt& c, const WorldPt& a, const WorldPt& v, bool& onLine) {
+  // kx_side_of_line in the fillet's account is the plane geometry's
+  // kx_point_right_of_line, whose name holds.
   const bool right = kx_point_right_of_line(c, a, v, onLine);
   return !onLine && right;
 }
@@ -197,9 +200,10 @@ int16_t erster_eckpunkt(KDObjectHandle h) {
 bool polylinie_ist_endlich(KDObjectHandle h) {
   if (!h || !gSDK) return false;
   const int16_t n = gSDK->GetVertexCount(h);
+  // Zero (0), normal (-1) or subnormal (-2).
   auto finite = [](double d) {
-    const int c = std::fpclassify(d);
-    return c == FP_ZERO || c == FP_NORMAL || c == FP_SUBNORMAL;
+    const int c = YDFC::Tools::ClassifyDouble(d);
+    return c == 0 || c == -1 || c == -2;
   };
   for (int16_t i = 1; i <= n; ++i) {
     WorldPt p;
@@ -226,6 +230,9 @@ void doppelte_punkte_entfernen_3d(KDObjectHandle h) {
       if (same(p, q, 1e-10)) JD_DeletePolyVertex(cb, h, int16_t(e + 1));
     }
   }
+  // The closing check compares the first vertex with the last: for a
+  // polygon left with one vertex those are the same vertex, which would be
+  // deleted as its own repeat and leave the polygon empty, so it needs two.
   const int16_t m = JD_GetPolyVertexCount(cb, h);
   if (m > 1 && JD_GetPolyClosed(cb, h)) {
     WorldPt3 first, last;
@@ -258,6 +265,7 @@ void doppelte_punkte_entfernen(KDObjectHandle h) {
         JD_DeletePolyVertex(cb, h, int16_t(e + 1));
     }
   }
+  // Two vertices at least, as for the 3D polygon.
   const int16_t m = JD_GetPolyVertexCount(cb, h);
   if (m > 1 && JD_GetPolyClosed(cb, h)) {
     WorldPt first, last;

@@ -101,6 +101,9 @@ double segmentdaten::laenge_zwischen(const WorldPt& a, const WorldPt& b) const {
 }
 
 double segmentdaten::abstand(const WorldPt& p) const {
+  // kx_distance_point_segment, kx_angle_in_arc and kx_side_of_line in the
+  // outline's account are the plane geometry's kx_distance_to_segment,
+  // kx_angle_in_arc_deg and kx_point_right_of_line, whose names hold.
   if (kind == kx_segment_line) return kx_distance_to_segment(p, start_point, end_point);
   if (!is_arc()) return -1;
   const WorldPt c = mittelpunkt();
@@ -171,6 +174,7 @@ bool segmentdaten::punkt_auf_segment(double tolerance, const WorldPt& p, kx_segm
 bool segmentdaten::punkt_innen(const WorldPt& p) const {
   if (kind == kx_segment_line) {
     bool onLine = false;
+    // kx_side_of_line (see abstand).
     const bool right = kx_point_right_of_line(p, start_point, end_point, onLine);
     return onLine || !right;
   }
