@@ -14,6 +14,7 @@
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxfont14.h"
 #include "kx/kxheightref.h"
 #include "kx/kxifc.h"
 #include "kx/kxhoststate.h"
@@ -328,6 +329,15 @@ kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, d
     gSDK->AddObjectToContainer(image, group);
     gSDK->ResetObject(group);
   }
+  // The label's font: a KX font attribute of the default font with the
+  // family "Arial", applied to the document so that new text takes it. Only
+  // the face is switched on: the label's size is set on the text itself, and
+  // the document's default size and style stay.
+  fontkram14 font;
+  font.init();
+  font.face.set_name(TXString("Arial"));
+  font.face.use = 1;
+  font.write_to_document(gHostCallBack);
   if (!r.m_label.IsEmpty() && group) {
     const WorldRect box = Bounds(group);
     const bool empty = IsEmptyBox(box);

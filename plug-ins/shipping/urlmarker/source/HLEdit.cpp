@@ -115,7 +115,8 @@ class SecriteDlg : public kx_lm_dlg {
 
 class TBADlg_modern : public kx_lm_dlg {
  public:
-  explicit TBADlg_modern(button_record& record) : m_record(record) {
+  // Both records start in a new record's initial state.
+  TBADlg_modern() {
     kx_dlg_def def;
     def.set_layout(12003);
     def.set_text_table(12004);
@@ -134,6 +135,7 @@ class TBADlg_modern : public kx_lm_dlg {
   }
 
   bool new_symbol() const { return m_new_symbol; }
+  button_record& edited() { return m_record; }
 
   // Cancel may always close; closing frees the host resource list.
   bool on_cancel() override { return true; }
@@ -438,6 +440,9 @@ class TBADlg_modern : public kx_lm_dlg {
     m_sheet_present = m_record.m_sheetLayer.IsEmpty() || gSDK->GetLayerByName(name) != nullptr;
     if (!m_sheet_present) {
       const bool empty = m_sheets.size() == 0;
+      // The two entries go in before the sheet layers: set over entries 0
+      // and 1 they would take the places of the first two sheet layers,
+      // which could then not be chosen.
       m_sheets.insert_with_name(0, AlertText(55, m_record.m_sheetLayer));
       m_sheets.insert_with_name(1, TXString("-"));
       if (empty) m_sheets.set_name(2, AlertText(51));
@@ -644,9 +649,10 @@ class TBADlg_modern : public kx_lm_dlg {
   }
 
   YCOMPtr<Yardlow::IResourceManagerContent> m_symbols;
-  // The edited record is the caller's copy; it is handed back only on OK.
-  button_record& m_record;
-  // The second record, in a new record's initial state.
+  // The edited record: the caller's record is copied in before the dialog
+  // runs and handed back only on OK.
+  button_record m_record;
+  // The second record.
   button_record m_second;
   layer_array m_sheets;
   view_ps_array m_views;
@@ -675,22 +681,23 @@ TXString ShortenedTarget(const TXString& target, size_t labelLength) {
   return cut;
 }
 
-bool RunSettingsDialog(button_record& record, bool& newSymbol) {
+bool RunSettingsDialog(CallBackBlock*, button_record& record, bool& newSymbol) {
   newSymbol = false;
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ListText(11000, 4));
-  button_record edited;
-  SetDefaults(edited);
-  Copy(edited, record);
-  edited.m_version = record.m_version;
-  edited.m_actual_version = record.m_actual_version;
   bool confirmed = false;
   {
-    TBADlg_modern dialog(edited);
+    TBADlg_modern dialog;
+    button_record& edited = dialog.edited();
+    Copy(edited, record);
+    edited.m_version = record.m_version;
+    edited.m_actual_version = record.m_actual_version;
     confirmed = dialog.run() == 1;
-    if (confirmed) newSymbol = dialog.new_symbol();
+    if (confirmed) {
+      record = edited;
+      newSymbol = dialog.new_symbol();
+    }
   }
-  if (confirmed) record = edited;
   gSDK->EndUndoEvent();
   return confirmed;
 }
@@ -734,7 +741,7 @@ bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffe
     ResetError(*buffer);
   }
   bool newSymbol = false;
-  if (!RunSettingsDialog(*buffer, newSymbol)) return false;
+  if (!RunSettingsDialog(doc, *buffer, newSymbol)) return false;
 
   kxerror result = ApplyRecord(*buffer, object);
   if (question.apply_to_all() && result.is_ok()) {

@@ -10,9 +10,9 @@ namespace urlmarker {
 bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffer, error_holder* holder);
 // Gives one object the edited record (its own version fields kept).
 kxerror ApplyRecord(const button_record& edited, KDObjectHandle target);
-// The settings dialog on a record; true when confirmed (the record then
-// holds the edited values).
-bool RunSettingsDialog(button_record& record, bool& newSymbol);
+// The settings dialog of a document on a record; true when confirmed (the
+// record then holds the edited values).
+bool RunSettingsDialog(CallBackBlock* doc, button_record& record, bool& newSymbol);
 // A target shown after a label: cut to (240 - label length) characters and
 // ".." when both together reach 240.
 // After a symbol resource was chosen: the symbol definition the record

@@ -405,7 +405,7 @@ class CTool_EventSink : public YDTool_EventSink {
     // dialog's own account runs it on one button record, in and out. The
     // dialog's holds: it gets record A, the work block's first member, which
     // is all of the block it reads or changes.
-    if (!RunSettingsDialog(fWork->a, newSymbol)) return;
+    if (!RunSettingsDialog(gHostCallBack, fWork->a, newSymbol)) return;
     WriteDefaults(fWork->a);
     if (newSymbol) RefreshChosenSymbol(fWork->a, true);
   }

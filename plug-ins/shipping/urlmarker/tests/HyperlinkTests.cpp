@@ -913,10 +913,17 @@ TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
   q.m_qrcode_box_width_mm = 60;
   q.m_label = TXString("Scan me");
   ASSERT_TRUE(WriteToObject(q, qr, true).is_ok());
+  // The document's font for new text was another; drawing the code makes it
+  // Arial, the label's font.
+  const TXString courier("Courier New");
+  ASSERT_TRUE(gSDK->SetHostVariable(100, &courier));
   {
     ydhost::ModuleScope asHost(*host, nullptr);
     ydhost::Extensions::Of(*host).Recalculate(qr);
   }
+  TXString documentFont;
+  ASSERT_TRUE(gSDK->GetHostVariable(100, &documentFont));
+  EXPECT_EQ(Utf8(documentFont), "Arial");
   const std::string svg = ydhost::DumpSvg(host->Doc());
   // The image element: translate(left top) of an upright picture 60 wide.
   const size_t image = svg.find("<image");
@@ -931,6 +938,8 @@ TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
   // halves about x = 0), hanging 25.4 below the code's bottom edge.
   const auto texts = Texts(qr);
   ASSERT_EQ(texts.size(), 1u);
+  ASSERT_TRUE(texts[0]->text && !texts[0]->text->runs.empty());
+  EXPECT_EQ(texts[0]->text->runs[0].font, gSDK->GetFontIndexByName(TXString("Arial")));
   WorldRect box{};
   gSDK->GetObjectBounds(ydhost::Document::HandleOf(texts[0]->id), box);
   ASSERT_LT(box.left, box.right);
@@ -1290,7 +1299,7 @@ TEST_F(HyperlinkTest, SettingsDialogNewSymbolAndFlag) {
     Session("dialog-script for KXHyperlinkDialogHelpID click 54; ok");
     button_record r = start;
     bool made = false;
-    EXPECT_TRUE(RunSettingsDialog(r, made));
+    EXPECT_TRUE(RunSettingsDialog(gHostCallBack, r, made));
     EXPECT_EQ(Utf8(r.m_symbol_name), "Third");
     ASSERT_NE(host->Doc().LastEvent(), nullptr);
     EXPECT_EQ(ydhost::ToUtf8(host->Doc().LastEvent()->name), "Hyperlink Settings");
@@ -1317,13 +1326,13 @@ TEST_F(HyperlinkTest, SettingsDialogResourceBrowser) {
   button_record r = Filled();
   r.m_function = kFunctionWebPage;
   bool newSymbol = false;
-  ASSERT_TRUE(RunSettingsDialog(r, newSymbol));
+  ASSERT_TRUE(RunSettingsDialog(gHostCallBack, r, newSymbol));
   EXPECT_TRUE(newSymbol);
   EXPECT_EQ(Utf8(r.m_symbol_name), "Other Button");
   Session("kxcore-answer KX_ResourceBrowser no");
   Session("dialog-script for KXHyperlinkDialogHelpID click 53; cancel");
   r.m_symbol_name = TXString("Hyperlink Button");
-  EXPECT_FALSE(RunSettingsDialog(r, newSymbol));
+  EXPECT_FALSE(RunSettingsDialog(gHostCallBack, r, newSymbol));
   EXPECT_FALSE(newSymbol);
 
   // Chosen from the tool's options, the symbol is refreshed after the
