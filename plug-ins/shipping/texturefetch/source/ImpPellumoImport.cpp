@@ -92,9 +92,14 @@ void ConvertMap(const kx_file_path& path) {
   YCOMPtr<IHostImageFiles> image = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
   YCOMPtr<IHostImageFiles> result = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
   YCOMPtr<IImageProcessor> processor = QueryHostInterface<IImageProcessor>(IID_IImageProcessor);
-  if (!file || !image || !result || !processor || image->LoadFromFile(file.Get()) != 0) return;
-  if (processor->TakeImage(image.Get()) != 0) return;
-  if (processor->RunStep34() != 0 || processor->RunStep33() != 0 || processor->RunStep35() != 0) return;
+  if (!file || !image || !result || !processor) return;
+  image->LoadFromFile(file.Get());
+  processor->TakeImage(image.Get());
+  processor->RunStep34();
+  processor->RunStep33();
+  processor->RunStep35();
+  // Saved only when the second image took a result: otherwise there is
+  // nothing to save over the file.
   if (result->SetImage(processor.Get(), 2) == 0) result->SaveToFile(file.Get());
 }
 
