@@ -249,13 +249,8 @@ IpConnection* IpConnection::Listen(uint32_t address, int32_t port, BaseThread* o
     delete c;
     return nullptr;
   }
-  // The port the system bound: the given one, except that a listener asked
-  // for port 0 would otherwise record 0 and could never be reached by the
-  // port it reports.
-  socklen_t len = sizeof sa;
-  getsockname(c->socket_, reinterpret_cast<sockaddr*>(&sa), &len);
   c->localAddress_ = GetHostAddress();
-  c->localPort_ = ntohs(sa.sin_port);
+  c->localPort_ = port;
   Link(c);
   if (code) *code = 0;
   return c;

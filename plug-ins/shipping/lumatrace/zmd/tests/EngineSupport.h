@@ -55,6 +55,16 @@ inline int FreePort() {
   return ntohs(sa.sin_port);
 }
 
+// A loopback listener on a port picked beforehand: a listener keeps the port
+// it is given, so it is given one that connections can reach. A port someone
+// took in between is replaced by another.
+inline IpConnection* ListenOnFreePort(int32_t* code, int32_t timeout = 10) {
+  IpConnection* listening = nullptr;
+  for (int attempt = 0; !listening && attempt < 5; ++attempt)
+    listening = IpConnection::Listen(0x7F000001, FreePort(), nullptr, timeout, true, code);
+  return listening;
+}
+
 class ScratchDir {
  public:
   ScratchDir() {

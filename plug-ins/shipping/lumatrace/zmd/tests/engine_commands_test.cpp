@@ -379,7 +379,7 @@ std::vector<uint8_t> F32(float f) {
 template <typename F>
 void AgainstScript(const std::vector<uint8_t>& reply, F&& body, Scripted** out = nullptr) {
   int32_t code = -1;
-  IpConnection* listening = IpConnection::Listen(0x7F000001, 0, nullptr, 10, true, &code);
+  IpConnection* listening = ListenOnFreePort(&code);
   ASSERT_NE(listening, nullptr);
   Scripted peer(listening, reply);
   ASSERT_TRUE(peer.Start(true, 0));
@@ -538,7 +538,7 @@ TEST_F(EngineTest, RefusingEnginesKeepTheConnectionForQueries) {
   Scripted* none = nullptr;
   std::vector<uint8_t> seen;
   int32_t code = -1;
-  IpConnection* listening = IpConnection::Listen(0x7F000001, 0, nullptr, 10, true, &code);
+  IpConnection* listening = ListenOnFreePort(&code);
   ASSERT_NE(listening, nullptr);
   Scripted peer(listening, {1});
   ASSERT_TRUE(peer.Start(true, 0));

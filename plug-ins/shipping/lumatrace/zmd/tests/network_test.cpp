@@ -61,12 +61,28 @@ TEST_F(EngineTest, NothingListeningFailsAfterItsAttempts) {
   EXPECT_EQ(code, -1);  // the connect call's own result
 }
 
+TEST_F(EngineTest, AListenerKeepsThePortItWasGiven) {
+  int32_t code = -1;
+  const int port = FreePort();
+  IpConnection* given = IpConnection::Listen(0x7F000001, port, nullptr, 10, true, &code);
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(given->GetLocalPort(), port);
+  // Port 0 leaves the choice to the system; the record keeps the 0 asked for.
+  IpConnection* any = IpConnection::Listen(0x7F000001, 0, nullptr, 10, true, &code);
+  ASSERT_NE(any, nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(any->GetLocalPort(), 0);
+  IpConnection::Close(&any);
+  IpConnection::Close(&given);
+}
+
 // A connected pair on loopback: an outgoing record with an idle time-out of
 // one second and the record its listener accepted.
 struct Pair {
   Pair() {
     int32_t code = -1;
-    listening = IpConnection::Listen(0x7F000001, 0, nullptr, 10, true, &code);
+    listening = ListenOnFreePort(&code);
     if (!listening) return;
     const std::string address = "127.0.0.1:" + std::to_string(listening->GetLocalPort());
     client = IpConnection::Connect(address.c_str(), nullptr, 5, 1, true, 0, &code);
@@ -339,7 +355,7 @@ class Peer : public IpCommunicationThread {
 
 TEST_F(EngineTest, ContainersAndStringsOverTheWire) {
   int32_t code = -1;
-  IpConnection* listening = IpConnection::Listen(0x7F000001, 0, nullptr, 10, true, &code);
+  IpConnection* listening = ListenOnFreePort(&code);
   ASSERT_NE(listening, nullptr);
   ASSERT_EQ(code, 0);
   Peer peer(listening);
