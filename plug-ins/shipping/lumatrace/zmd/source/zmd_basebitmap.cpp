@@ -221,6 +221,8 @@ int32_t BaseBitmap::Init(int32_t width, int32_t height, int32_t depth, int32_t m
 int32_t BaseBitmap::SetRawData(const void* bytes, int64_t size) {
   FreeContents();
   if (!bytes) return BitmapResult::kNoSource;
+  // Nothing to keep is no shortage of memory: an empty copy answers 1 and
+  // leaves no stored data (a negative size would otherwise reach the copy).
   if (size <= 0) return BitmapResult::kOk;
   raw_ = static_cast<uint8_t*>(AllocMem(size));
   if (!raw_) return BitmapResult::kMemoryOrFormat;
@@ -351,6 +353,8 @@ BaseBitmap* BaseBitmap::GetChannelByIndex(int32_t n) const {
 
 bool BaseBitmap::CopyTo(BaseBitmap* dest) const {
   if (!dest) return false;
+  // Onto itself the copy is already made: initialising the destination
+  // first would free the very pixels it was to copy.
   if (dest == this) return true;
   if (raw_ && rawSize_ > 0) return dest->SetRawData(raw_, rawSize_) == BitmapResult::kOk;
   if (store_) {
@@ -378,6 +382,7 @@ BaseBitmap* BaseBitmap::GetClone() const {
 
 bool BaseBitmap::CopyRegionTo(BaseBitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height,
                               bool destReady) const {
+  // Not onto itself: preparing the destination would free the source rows.
   if (!dest || dest == this || !store_ || store_->bits < 24 || x < 0 || y < 0 || width < 1 || height < 1 ||
       int64_t(store_->width) < int64_t(x) + width || int64_t(store_->height) < int64_t(y) + height)
     return false;
@@ -417,11 +422,13 @@ bool BaseBitmap::CopyRegionTo(BaseBitmap* dest, int32_t x, int32_t y, int32_t wi
 }
 
 void BaseBitmap::ScaleInto(BaseBitmap* dest, int32_t intensity, bool smooth, bool fit, bool channelPass) const {
+  // Not onto itself: the store would be read while it is rewritten.
   if (!store_ || !dest || dest == this) return;
   if (dest->GetWidth() == store_->width && dest->GetHeight() == store_->height && intensity == 256) {
     CopyTo(dest);
     return;
   }
+  // A destination without a store has nothing to scale into.
   if (!dest->store_) return;
   // The store has no use for the channel-pass value.
   (void)channelPass;

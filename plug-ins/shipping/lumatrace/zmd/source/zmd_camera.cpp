@@ -109,6 +109,12 @@ BaseContainer* CameraObjectData::OwnerContainer() const {
   return owner->GetDataContainer();
 }
 
+// A new camera gets exactly the defaults of the table above, and no unit
+// scale: the unit-scale type's account has cameras set one of (1.0, 2), but
+// the camera's own account, which lists everything a new camera receives,
+// has no such value and names no parameter to hold it. The camera's account
+// holds. (A unit scale the type makes with nothing to copy is (1.0, 2); see
+// UnitScaleDataTypeClass.)
 bool CameraObjectData::Init(BaseList2D* node) {
   if (node) SetNode(node);
   BaseContainer* c = OwnerContainer();

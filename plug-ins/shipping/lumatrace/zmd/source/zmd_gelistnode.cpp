@@ -192,6 +192,11 @@ bool RootList2D::InsertLast(GeListNode* node) {
   return true;
 }
 
+// A reference that sits in another list goes the way of a missing one: the
+// node is put at the front of this list. Linked next to the reference it
+// would sit in the other list's chain while its list pointer named this one:
+// this list would not hold it, and the other would delete it on a flush
+// while the node reported this list (and its owner) as its own.
 bool RootList2D::InsertBefore(GeListNode* node, GeListNode* reference) {
   if (!node) return false;
   if (!reference || reference == GetFirst() || reference->list_ != this) return InsertFirst(node);
@@ -200,6 +205,7 @@ bool RootList2D::InsertBefore(GeListNode* node, GeListNode* reference) {
   return true;
 }
 
+// The same for a reference from another list.
 bool RootList2D::InsertAfter(GeListNode* node, GeListNode* reference) {
   if (!node) return false;
   if (!reference || reference->list_ != this) return InsertFirst(node);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TestSupport.h"
 #include "tessera/BaseBitmap.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/DrawPort.h"
@@ -310,6 +311,17 @@ TEST(TesseraBitmap, PixelRunsConvertLayoutsAndKeepTheirBounds) {
   EXPECT_TRUE(Same(PixelOf(longRow, 299, 0), {43, 43, 43}));
 }
 
+// The two initialisations first, then the destructor (its two entries,
+// complete and deleting, come right here), then the rest in order.
+TEST(TesseraBitmap, VirtualOperationsInTheirSlots) {
+  using tessera_test::SlotOf;
+  EXPECT_EQ(SlotOf(&BaseBitmap::InitWithFlags), 0);
+  EXPECT_EQ(SlotOf(&BaseBitmap::Init), 1);
+  EXPECT_EQ(SlotOf(&BaseBitmap::SetAlphaPixel), 4);
+  EXPECT_EQ(SlotOf(&BaseBitmap::AddChannel), 9);
+  EXPECT_EQ(SlotOf(&BaseBitmap::GetChannelByIndex), 13);
+}
+
 TEST(TesseraBitmap, ChannelsSlotsDepthsAndTheInternalOne) {
   BaseBitmap b;
   ASSERT_EQ(b.Init(3, 2, 24, 2, 0), 1);
@@ -401,6 +413,32 @@ TEST(TesseraBitmap, CopiesCarryChannelsAndRegionsTheirAlpha) {
   BaseBitmap grey;
   ASSERT_EQ(grey.Init(4, 4, 16, 1, 0), 1);
   EXPECT_FALSE(grey.CopyRegionTo(&region, 0, 0, 2, 2, false));
+}
+
+// Copies and scalings onto the bitmap itself keep its pixels; a scaling
+// into a bitmap without a store leaves it empty; an empty stored copy is no
+// failure.
+TEST(TesseraBitmap, CopiesOntoItselfKeepThePixels) {
+  BaseBitmap src;
+  PaintGrid(src, 4, 3);
+  BaseBitmap before;
+  ASSERT_TRUE(src.CopyTo(&before));
+  EXPECT_TRUE(src.CopyTo(&src));
+  EXPECT_FALSE(src.CopyRegionTo(&src, 0, 0, 2, 2, false));
+  src.ScaleInto(&src, 256, true, false, false);
+  src.ScaleInto(&src, 128, true, false, false);
+  ASSERT_EQ(src.GetWidth(), 4);
+  ASSERT_EQ(src.GetHeight(), 3);
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 4; ++x) EXPECT_TRUE(Same(PixelOf(src, x, y), PixelOf(before, x, y)));
+  BaseBitmap empty;
+  src.ScaleInto(&empty, 128, true, false, false);
+  EXPECT_EQ(empty.GetWidth(), 0);
+  const uint8_t bytes[] = {1};
+  EXPECT_EQ(empty.SetRawData(bytes, 0), 1);
+  EXPECT_EQ(empty.GetRawSize(), 0);
+  EXPECT_EQ(empty.SetRawData(bytes, -5), 1);
+  EXPECT_EQ(empty.GetRawData(), nullptr);
 }
 
 TEST(TesseraBitmap, ScalingCopiesAtTheSameSizeAndResamplesOtherwise) {

@@ -82,6 +82,35 @@ TEST_F(ElementTest, NavigationAndBits) {
   delete a;
 }
 
+TEST_F(ElementTest, ListInsertionNextToAReference) {
+  ElementList list, other;
+  auto* a = new BaseList2D(1);
+  auto* b = new BaseList2D(2);
+  ASSERT_TRUE(list.InsertLast(a));
+  ASSERT_TRUE(list.InsertAfter(b, a));
+  EXPECT_EQ(a->GetNext(), b);
+  auto* c = new BaseList2D(3);
+  ASSERT_TRUE(list.InsertBefore(c, b));
+  EXPECT_EQ(a->GetNext(), c);
+  EXPECT_EQ(c->GetNext(), b);
+  // A reference from another list: the node goes to the front of this list
+  // and the other list is left as it was.
+  auto* foreign = new BaseList2D(4);
+  ASSERT_TRUE(other.InsertLast(foreign));
+  auto* d = new BaseList2D(5);
+  auto* e = new BaseList2D(6);
+  ASSERT_TRUE(list.InsertBefore(d, foreign));
+  ASSERT_TRUE(list.InsertAfter(e, foreign));
+  EXPECT_EQ(list.GetFirst(), e);
+  EXPECT_EQ(e->GetNext(), d);
+  EXPECT_EQ(d->GetNext(), a);
+  EXPECT_EQ(d->GetList(), &list);
+  EXPECT_EQ(e->GetList(), &list);
+  EXPECT_EQ(other.GetFirst(), foreign);
+  EXPECT_EQ(foreign->GetNext(), nullptr);
+  EXPECT_EQ(foreign->GetPrevious(), nullptr);
+}
+
 TEST_F(ElementTest, NodeChunkKeepsFourBitWords) {
   Bytes s = Concat(Header0(), Bytes{0x0F, 0, 0, 0, 6, 0x0F, 0, 0, 0, 1, 0x0F, 0, 0, 0, 2, 0x0F, 0, 0, 0, 3,
                                     0x0F, 0, 0, 0, 4, 0x0F, 0, 0, 0, 5, 0x0F, 0, 0, 0, 6, 0x0C, 0, 2});

@@ -40,15 +40,17 @@ class BaseBitmap {
   BaseBitmap() = default;
   BaseBitmap(const BaseBitmap&) = delete;
   BaseBitmap& operator=(const BaseBitmap&) = delete;
-  virtual ~BaseBitmap() { FreeContents(); }
 
   static BaseBitmap* Alloc();
   static void Free(BaseBitmap*& bitmap);
 
+  // The two initialisations come first in the table, the destructor after
+  // them.
   // Flags bit 1 asks for mode 3 (refused by the store), bit 0 for grey.
   virtual int32_t InitWithFlags(int32_t width, int32_t height, int32_t depth, int32_t flags);
   // Mode 1 grey (8, 16 or 32 bits), 2 colour (24, 32, 48 or 96 bits).
   virtual int32_t Init(int32_t width, int32_t height, int32_t depth, int32_t mode, int32_t storeFlags);
+  virtual ~BaseBitmap() { FreeContents(); }
 
   // Extra grey channels (alpha), four slots; one may be the image's own.
   virtual bool SetAlphaPixel(BaseBitmap* channel, int32_t x, int32_t y, int32_t value);
