@@ -84,18 +84,32 @@ TEST_F(ResourceListTest, FromContentFolderAndImport) {
   fs::path dir = ydhost::StandardFolder(*host, 7, false, u"Doors");
   fs::create_directories(dir);
   fs::copy_file(fs::path(YD_TEST_DATA) / "Symbols/Doors/doors.ydres", dir / "doors.ydres");
+  YDResourceList document;
+  const int64_t inDocument = document.Build(16, 0, TXString(""), false);
+  ASSERT_GT(inDocument, 0);
+  // A library kind lists the document's resources, a "-", then the library's.
   YDResourceList list;
-  EXPECT_EQ(list.Build(16, -7, TXString("Doors"), false), 2) << "negative specifiers name the same folder";
+  EXPECT_EQ(list.Build(16, -7, TXString("Doors"), false), inDocument + 3) << "negative specifiers name the same folder";
+  TXString docName, dash;
+  list.GetResourceText(0, docName);
+  document.GetResourceText(0, dash);
+  EXPECT_EQ(docName, dash);
+  list.GetResourceText(inDocument, dash);
+  EXPECT_EQ(dash, "-");
+  EXPECT_EQ(list.GetResource(inDocument), nullptr);
+  EXPECT_EQ(list.CallForResource(inDocument), nullptr) << "the \"-\" names no resource";
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("-")), nullptr);
+  const int64_t first = inDocument + 1;
   TXString folder;
-  list.GetResourceText3(1, folder);
+  list.GetResourceText3(first + 1, folder);
   EXPECT_EQ(folder, "Frames");
-  EXPECT_EQ(list.GetResource(0), nullptr) << "not in the document yet";
-  KDObjectHandle imported = list.CallForResource(0);
+  EXPECT_EQ(list.GetResource(first), nullptr) << "not in the document yet";
+  KDObjectHandle imported = list.CallForResource(first);
   ASSERT_NE(imported, nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Door A")), imported);
   // A second import meets the name: a fixed answer of 0 keeps the existing.
-  EXPECT_EQ(list.CallForResource(0, 0), imported);
-  KDObjectHandle renamed = list.CallForResource(0, 1);
+  EXPECT_EQ(list.CallForResource(first, 0), imported);
+  KDObjectHandle renamed = list.CallForResource(first, 1);
   ASSERT_NE(renamed, imported);
   TXString renamedName;
   gSDK->GetObjectName(renamed, renamedName);

@@ -35,6 +35,7 @@ struct Entry {
   std::u16string folder;
   int16_t type = 0;
   fs::path library;  // the library document it comes from, if any
+  bool separator = false;  // the "-" between the document's and the library's entries
 };
 struct ListState {
   std::map<int32_t, std::vector<Entry>> lists;
@@ -125,9 +126,22 @@ std::vector<Entry> DocumentResources(int16_t type) {
   return out;
 }
 
+// Folder selector 164 asks for the document's text styles: it names no
+// library folder, so it lists the document only, as folder kind 0 does.
+constexpr int32_t kDocumentTextStyles = 164;
+
+// Folder kind 0 lists the document only; any other kind lists the document's
+// resources, then an entry named "-", then the resources of the library
+// files of the folder. The "-" names no resource: it has no object, and
+// importing it imports nothing.
 int32_t Build(int16_t type, int32_t folderSpec, const TXString& subFolder, int32_t& count) {
-  if (folderSpec == 0 && subFolder.IsEmpty()) return NewList(DocumentResources(type), count);
-  std::vector<Entry> entries;
+  if (folderSpec == 0 || folderSpec == kDocumentTextStyles) return NewList(DocumentResources(type), count);
+  std::vector<Entry> entries = DocumentResources(type);
+  Entry separator;
+  separator.name = u"-";
+  separator.type = type;
+  separator.separator = true;
+  entries.push_back(std::move(separator));
   for (bool user : {false, true}) {
     fs::path dir = StandardFolder(*Host::Current(), folderSpec, user, Text(subFolder));
     std::error_code ec;
@@ -168,7 +182,7 @@ KDObjectHandle Make(const Entry& e, const std::u16string& name) {
 
 KDObjectHandle Import(int32_t id, int32_t index1, Yardlow::ImportResourceCallback callBack, void* context) {
   Entry* e = EntryOf(id, index1);
-  if (!e) return nullptr;
+  if (!e || e->separator) return nullptr;
   if (e->object && Doc().Find(e->object)) return H(e->object);
   if (ObjectId existing = Doc().FindNamed(e->name)) {
     // A name conflict: the caller decides; 0 keeps the document's resource.
@@ -214,7 +228,7 @@ KDObjectHandle ReplaceContent(ObjectId existing, KDObjectHandle made) {
 // comes in under a numbered name as on a rename.
 KDObjectHandle ImportNamed(int32_t id, int32_t index1, Yardlow::ImportResourceNameCallback callBack, void* context) {
   Entry* e = EntryOf(id, index1);
-  if (!e) return nullptr;
+  if (!e || e->separator) return nullptr;
   if (e->object && Doc().Find(e->object)) return H(e->object);
   const ObjectId existing = Doc().FindNamed(e->name);
   if (!existing) return Make(*e, e->name);
