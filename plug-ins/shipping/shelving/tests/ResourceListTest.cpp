@@ -159,6 +159,23 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   EXPECT_TRUE(list.IsEmpty());
 }
 
+// A list built from the document alone has no "-": every entry is the
+// document's own, so importing one brings nothing in and moves nothing.
+TEST_F(ResourceListTest, ADocumentListImportsNothing) {
+  KDObjectHandle handles = gSDK->CreateSymbolFolder(TXString("Handles"));
+  KDObjectHandle knob = gSDK->CreateSymbolDefinition(TXString("Knob"));
+  gSDK->AddObjectToContainer(knob, handles);
+  gSDK->CreateSymbolFolder(TXString("Furniture Handles"));
+  HandleList list;
+  list.BuildFromDocument();
+  ASSERT_EQ(list.EntryCount(), 1);
+  EXPECT_EQ(list.SeparatorPosition(), -1);
+  EXPECT_EQ(list.Import(0).GetStdString(), "Knob");
+  EXPECT_EQ(gSDK->GetParentObject(knob), handles);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), knob);
+  list.ReleaseList();
+}
+
 // A document object of the entry's name that is no symbol (here a texture)
 // keeps its name; the imported copy answers a name of its own.
 TEST_F(ResourceListTest, AnImportBesideANamedDocumentObjectAnswersItsOwnName) {

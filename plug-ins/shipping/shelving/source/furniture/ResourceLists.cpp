@@ -105,12 +105,10 @@ int32_t RJResourceList::SeparatorPosition() const {
 }
 
 TXString RJResourceList::ImportEntry(int32_t index, const TXString& targetFolder, const TXStringArray& candidates) {
-  // A list without "-" imports every entry. The list's own rule imports only
-  // entries at or after "-"; the custom defaults' and the material sets'
-  // lists take the "-" out of their folder lists and import those library
-  // entries by position. Their rule holds, as those lists are theirs to say:
-  // with the list's own, their imports would bring nothing in.
-  if (index + 1 >= SeparatorPosition()) {
+  // Only an entry at or after "-" is the library's; the entries before it,
+  // and every entry of a list without one, are the document's own.
+  const int32_t separator = SeparatorPosition();
+  if ((separator > 0 && index + 1 >= separator) || (separator < 0 && fImportsWithoutSeparator)) {
     KDObjectHandle imported = gSDK->ImportResourceFromList(fListId, index + 1, &KeepBoth, nullptr);
     if (imported && !targetFolder.IsEmpty()) {
       KDObjectHandle folder = FindOrCreateSymbolFolder(targetFolder, candidates);

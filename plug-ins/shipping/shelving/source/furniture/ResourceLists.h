@@ -107,6 +107,9 @@ class RJResourceList : public ResourceListBase {
   void KeepEntriesInFolders(const TXStringArray& folders);
   void RemoveEntriesNamingDocumentObjects();
   int32_t fListId = -1;
+  // A list whose folder builds take the "-" out: every entry is the
+  // library's.
+  bool fImportsWithoutSeparator = false;
 };
 
 // Lists of one resource type: the full build takes the library folders of
@@ -125,6 +128,12 @@ using YDImageResourceList = TypedResourceList<119, 106>;
 
 class YDMaterialSetsResourceList : public RJResourceList {
  public:
+  // Two rules differ on a list without "-": the resource lists' account
+  // imports only entries at or after "-", so nothing; the material sets'
+  // account opens both set folders without their "-" and imports a set by
+  // its position. The material sets' account defines this list, so with no
+  // "-" every entry comes in.
+  YDMaterialSetsResourceList() { fImportsWithoutSeparator = true; }
   void BuildFull() override {}
   void BuildFromDocument() override {}
 };
@@ -212,6 +221,12 @@ class ICustomDefaultPrivate {
 // listed with a leading "-", imported without a target folder.
 class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaultPrivate {
  public:
+  // Two rules differ on a list without "-": the resource lists' account
+  // imports only entries at or after "-", so nothing; the custom defaults'
+  // account drops a leading "-" from its folder builds and imports the
+  // saved designs from them. The custom defaults' account defines this
+  // list, so with no "-" every entry comes in.
+  YDCustomDefaultsResourceList() { fImportsWithoutSeparator = true; }
   void SetPaths(const CustomDefaultsPaths* paths) override { fPaths = paths; }
   void SetFilter(const ICustomDefaultsFilter* filter) override { fFilter = filter; }
   void BuildFull() override;

@@ -647,6 +647,9 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   std::filesystem::create_directories(folder);
   std::string error;
   ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "handles.ydlib", host->Doc(), error)) << error;
+  // A full list holds the document's entries, "-", then the library's; only
+  // those after "-" come in. The folder's first file gives the "-".
+  std::ofstream(folder / "handles.txt") << "16\t-\n";
   gSDK->DeleteObject(def, false);
   gSDK->DeleteObject(steel, false);
   ASSERT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), nullptr);
