@@ -137,7 +137,7 @@ TEST_F(KXAccessoriesTest, FolderContentIsImportedByName) {
   kxerror e;
   list.collect_from_yd_folder_and_subfolder(e, 66, 105, TXString("\\Rail"));
   ASSERT_TRUE(e.is_ok()) << Describe(e);
-  EXPECT_EQ(list.count(), 2);
+  EXPECT_EQ(list.count(), 3);  // "-" (the document has no hatch), Plank, Stone
   // Preference 130 is raised for the call and lowered again.
   uint8_t shown = 7;
   JD_GetPreference(gHostCallBack, 130, &shown);

@@ -19,7 +19,9 @@ namespace {
 class KXFillListTest : public KXTest {
  protected:
   // The fills of a library file in each kind's library folder; "Used" is
-  // also a resource of the document and so left out.
+  // also a resource of the document, so only the document's entry is kept.
+  // Each host list holds the document's resources, a "-", then the
+  // library's: the "-" is a library entry of its kind too.
   void SetUp() override {
     struct Kind {
       int16_t type;
@@ -94,8 +96,8 @@ TEST_F(KXFillListTest, InitStartsAnEmptyNamesListAndKeepsEarlierImports) {
   EXPECT_FALSE(fills.symbol_mode);
   ASSERT_NE(fills.imported, nullptr);
   fills.build(gHostCallBack, nullptr);
-  ASSERT_EQ(Utf8(fills.item_at(4)->name), "Sky");
-  fills.make_available(gHostCallBack, *fills.item_at(4));
+  ASSERT_EQ(Utf8(fills.item_at(7)->name), "Sky");
+  fills.make_available(gHostCallBack, *fills.item_at(7));
   ASSERT_EQ(fills.imported->size(), 1);
   fills.init(1, 2, 3);
   ASSERT_NE(fills.imported, nullptr);
@@ -114,14 +116,14 @@ TEST_F(KXFillListTest, AKindTheBuildLacksHasNoRangeWhateverAnEarlierBuildLeft) {
   musterkram14 pattern;
   pattern.flags = musterkram14::kHatchAllowed | musterkram14::kGradientAllowed;
   fills.build(gHostCallBack, &pattern);
-  ASSERT_EQ(fills.last[ak_fill_array::kHatchSlot], 2);
+  ASSERT_EQ(fills.last[ak_fill_array::kHatchSlot], 4);
   EXPECT_EQ(fills.fill_to_menu_index(0, &pattern), 1);
-  EXPECT_EQ(fills.fill_to_menu_index(5, &pattern), -9875);  // the tile
+  EXPECT_EQ(fills.fill_to_menu_index(9, &pattern), -9875);  // the tile
   pattern.flags = 0;  // tiles only
   fills.build(gHostCallBack, &pattern);
-  ASSERT_EQ(Names(fills), (std::vector<std::string>{"5 Tile A"}));
+  ASSERT_EQ(Names(fills), (std::vector<std::string>{"5 -", "5 Tile A"}));
   ASSERT_EQ(fills.first[ak_fill_array::kHatchSlot], -1);
-  EXPECT_EQ(fills.last[ak_fill_array::kHatchSlot], 2);  // kept by the reset
+  EXPECT_EQ(fills.last[ak_fill_array::kHatchSlot], 4);  // kept by the reset
   EXPECT_EQ(fills.fill_to_menu_index(0, &pattern), -9875);
   EXPECT_EQ(fills.fill_to_menu_index(-1, &pattern), -9875);
   pattern.flags = musterkram14::kClassPossible;
@@ -131,15 +133,21 @@ TEST_F(KXFillListTest, AKindTheBuildLacksHasNoRangeWhateverAnEarlierBuildLeft) {
 TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
   ak_fill_array fills(0, 0, 0);
   fills.build(gHostCallBack, nullptr);
-  EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 Brick", "1 Hatch 9", "1 Hatch 10", "3 Dawn", "3 Sky",
-                                                    "5 Tile A"}));
+  // The document's "Used" is in the document (status 1); the "-" entries
+  // and the library's fills are not.
+  EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 -", "1 Brick", "1 Hatch 9", "1 Hatch 10", "1 Used", "3 -",
+                                                    "3 Dawn", "3 Sky", "2 -", "5 -", "5 Tile A"}));
   EXPECT_EQ(fills.first[ak_fill_array::kHatchSlot], 0);
-  EXPECT_EQ(fills.last[ak_fill_array::kHatchSlot], 2);
-  EXPECT_EQ(fills.first[ak_fill_array::kGradientSlot], 3);
-  EXPECT_EQ(fills.last[ak_fill_array::kGradientSlot], 4);
-  EXPECT_EQ(fills.first[ak_fill_array::kImageSlot], -1);
-  EXPECT_EQ(fills.item_at(0)->status, 0);
-  EXPECT_GT(fills.item_at(0)->position, 0);
+  EXPECT_EQ(fills.last[ak_fill_array::kHatchSlot], 4);
+  EXPECT_EQ(fills.first[ak_fill_array::kGradientSlot], 5);
+  EXPECT_EQ(fills.last[ak_fill_array::kGradientSlot], 7);
+  EXPECT_EQ(fills.first[ak_fill_array::kImageSlot], 8);
+  EXPECT_EQ(fills.last[ak_fill_array::kImageSlot], 8);
+  EXPECT_EQ(fills.first[ak_fill_array::kTileSlot], 9);
+  EXPECT_EQ(fills.item_at(1)->status, 0);
+  EXPECT_GT(fills.item_at(1)->position, 0);
+  EXPECT_EQ(fills.item_at(4)->status, 1);
+  EXPECT_EQ(fills.item_at(4)->position, 1);
   const int32_t firstHatches = fills.lists[ak_fill_array::kHatchList];
   ASSERT_NE(firstHatches, -9876);
 
@@ -150,20 +158,21 @@ TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
   // A new build starts new lists; the earlier ones are left to the end.
   EXPECT_NE(fills.lists[ak_fill_array::kHatchList], firstHatches);
   EXPECT_GT(gSDK->GetResourceListCount(firstHatches), 0);
-  EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 Brick", "1 Hatch 9", "1 Hatch 10", "3 Dawn", "3 Sky"}));
+  EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 -", "1 Brick", "1 Hatch 9", "1 Hatch 10", "1 Used", "3 -",
+                                                    "3 Dawn", "3 Sky"}));
   EXPECT_EQ(fills.menu_to_fill_index(2, &pattern), 0);
-  EXPECT_EQ(fills.menu_to_fill_index(4, &pattern), 2);
-  EXPECT_EQ(fills.menu_to_fill_index(6, &pattern), 3);
+  EXPECT_EQ(fills.menu_to_fill_index(6, &pattern), 4);
+  EXPECT_EQ(fills.menu_to_fill_index(8, &pattern), 5);  // after the gradients' heading
   EXPECT_EQ(fills.menu_to_fill_index(1, &pattern), -9876);
   EXPECT_EQ(fills.menu_to_fill_index(99, &pattern), -9876);
   EXPECT_EQ(fills.menu_to_fill_index(2, nullptr), 0);
-  EXPECT_EQ(fills.fill_to_menu_index(3, &pattern), 4);
-  EXPECT_EQ(fills.fill_to_menu_index(7, &pattern), -9875);
+  EXPECT_EQ(fills.fill_to_menu_index(5, &pattern), 6);
+  EXPECT_EQ(fills.fill_to_menu_index(8, &pattern), -9875);
   pattern.flags |= musterkram14::kClassPossible;
   EXPECT_EQ(fills.menu_to_fill_index(2, &pattern), -9876);
   EXPECT_EQ(fills.menu_to_fill_index(3, &pattern), 0);
-  EXPECT_EQ(fills.fill_to_menu_index(3, &pattern), 5);
-  EXPECT_EQ(fills.fill_to_menu_index(7, &pattern), -9874);
+  EXPECT_EQ(fills.fill_to_menu_index(5, &pattern), 7);
+  EXPECT_EQ(fills.fill_to_menu_index(8, &pattern), -9874);
 
   // Nothing allowed but tiles forbidden: an empty list.
   pattern.flags = musterkram14::kTileForbidden;
@@ -189,14 +198,14 @@ TEST_F(KXFillListTest, AFillKindSortsBeforeASymbolWhateverTheNames) {
 TEST_F(KXFillListTest, OnlyTheFillsTheListImportedAreDeletedAgain) {
   ak_fill_array fills(0, 0, 0);
   fills.build(gHostCallBack, nullptr);
-  ASSERT_EQ(Utf8(fills.item_at(4)->name), "Sky");
-  fills.make_available(gHostCallBack, *fills.item_at(4));
+  ASSERT_EQ(Utf8(fills.item_at(7)->name), "Sky");
+  fills.make_available(gHostCallBack, *fills.item_at(7));
   KDObjectHandle sky = gSDK->GetNamedObject(TXString("Sky"));
   ASSERT_NE(sky, nullptr);
   EXPECT_TRUE(kx_is_imported_resource(gHostCallBack, sky));
   EXPECT_EQ(fills.imported->size(), 1);
   // A second call imports nothing more: the document knows the name now.
-  fills.make_available(gHostCallBack, *fills.item_at(4));
+  fills.make_available(gHostCallBack, *fills.item_at(7));
   EXPECT_EQ(fills.imported->size(), 1);
   // A listed name whose object the document had before stays.
   KDObjectHandle used = gSDK->GetNamedObject(TXString("Used"));

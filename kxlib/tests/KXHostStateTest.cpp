@@ -116,9 +116,10 @@ TEST_F(KXHostStateTest, NameConflictsOfAnImportFollowTheMode) {
     host.Doc().LinkAtEnd(own.id, ydhost::Document::IdOf(oak), ydhost::ListKind::Aux);
     const ydhost::ObjectId ownId = own.id;
     int32_t count = 0;
+    // The document's Oak, "-", then the library's Oak, which is imported.
     const int32_t list = gSDK->BuildResourceList(66, 103, TXString("KX Components"), count);
-    ASSERT_EQ(count, 1);
-    KDObjectHandle h = kx_import_resource_from_list(list, 1, c.mode, TXString(c.name));
+    ASSERT_EQ(count, 3);
+    KDObjectHandle h = kx_import_resource_from_list(list, 3, c.mode, TXString(c.name));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h == oak, c.existing);
     TXString name;

@@ -2296,9 +2296,10 @@ TEST_F(KXLayoutDialogTest, HiddenLayerAndWallStylePopupsKeepTheirValues) {
 }
 
 TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrariesWithTheirFolders) {
-  // The document has A and C; the first library lists A, B, C (C comes
-  // after B, which the document lacks, so it is offered from the library
-  // too), the second D.
+  // The document has A and C; the first library lists A, B, C, the second
+  // D. Each host list holds the document's styles, "-", then the library's:
+  // every name after the "-" is offered from the library, even one the
+  // document has.
   host.Doc().NewResource(127, u"Doc A");
   host.Doc().NewResource(127, u"Doc C");
   struct Library {
@@ -2322,12 +2323,12 @@ TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrarie
     int32_t readFolder;
   } cases[] = {
       {"Doc C", -1, "ok", 1, "Doc C", -1},
-      {"Doc C", 113, "ok", 3, "Doc C", 113},
+      {"Doc C", 113, "ok", 4, "Doc C", 113},
       {"Unknown", -1, "ok", 0, "Doc A", -1},
-      {"Doc A", -1, "select 6 3; ok", 0, "Doc C", 113},
-      {"Doc A", -1, "select 6 5; ok", 0, "Lib D", 186},
+      {"Doc A", -1, "select 6 4; ok", 0, "Doc C", 113},
+      {"Doc A", -1, "select 6 6; ok", 0, "Lib D", 186},
       // The separator yields nothing: the style stays.
-      {"Lib B", 113, "select 6 2; ok", 4, "Lib B", 113},
+      {"Lib B", 113, "select 6 2; ok", 5, "Lib B", 113},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.steps);
@@ -2353,7 +2354,7 @@ TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrarie
     Script(steps);
     EXPECT_EQ(d.run(), 1);
     const std::vector<std::string> choices = Choices(UI().Last(), kChoice);
-    ASSERT_EQ(choices.size(), 6u);
+    ASSERT_EQ(choices.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(choices.begin(), choices.begin() + 3),
               (std::vector<std::string>{"Doc A", "Doc C", "-"}));
     // Library styles carry their folder's name.
@@ -2361,9 +2362,10 @@ TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrarie
       if (text.rfind(style + " [", 0) != 0 || text.back() != ']') return std::string("?");
       return text.substr(style.size() + 2, text.size() - style.size() - 3);
     };
-    first = bracket(choices[3], "Doc C");
-    EXPECT_EQ(bracket(choices[4], "Lib B"), first);
-    second = bracket(choices[5], "Lib D");
+    first = bracket(choices[3], "Doc A");
+    EXPECT_EQ(bracket(choices[4], "Doc C"), first);
+    EXPECT_EQ(bracket(choices[5], "Lib B"), first);
+    second = bracket(choices[6], "Lib D");
     EXPECT_NE(first, "?");
     EXPECT_NE(second, "?");
     EXPECT_NE(first, second);

@@ -35,11 +35,11 @@ TEST_F(KXResPopupsTest, LibraryEntriesAreFoundByNameAndImportedOnlyOnce) {
   auto popup = std::make_unique<zubehoer_popup_info>();
   popup->build_list(66, 105, TXString());
   ASSERT_TRUE(popup->has_list());
-  EXPECT_EQ(popup->list_count, 2);
+  EXPECT_EQ(popup->list_count, 3);  // "-" (the document has no hatch), Oak, Brick
   popup->add_text(TXString("Brick"));  // a text line of that name is not an entry
   for (int32_t i = 1; i <= popup->list_count; ++i) popup->add_list_entry(i);
   const int32_t brick = popup->find_entry(TXString("Brick"));
-  EXPECT_EQ(brick, 3);
+  EXPECT_EQ(brick, 4);
   TXString text;
   popup->entry_text(1, text);
   EXPECT_TRUE(text.IsEmpty());
@@ -56,7 +56,7 @@ TEST_F(KXResPopupsTest, LibraryEntriesAreFoundByNameAndImportedOnlyOnce) {
   int32_t index = 0;
   ASSERT_TRUE(gSDK->GetIndexByName(TXString("Brick"), index));
   popup->add_resource(TXString("Brick"), index);
-  EXPECT_EQ(popup->item_at(3)->kind, 3);
+  EXPECT_EQ(popup->item_at(4)->kind, 3);
 
   // Cleared items are reused with their old texts until overwritten.
   popup->clear();
@@ -129,8 +129,8 @@ TEST_F(KXResPopupsTest, TheOverflowIsShownOnceAndFurtherEntriesAreDropped) {
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_NE(Utf8(TXString(Alerts()[0].texts.at(0).c_str())).find("5000"), std::string::npos);
   EXPECT_EQ(popup->count(), kKXPopupItems);
-  // An empty list is not kept.
-  popup->build_list(66, 999, TXString());
+  // An empty list is not kept: the document alone, which has no hatch.
+  popup->build_list(66, 0, TXString());
   EXPECT_FALSE(popup->has_list());
 
   kx_resource_choice choice;

@@ -120,11 +120,21 @@ void zubehoerliste::collect_from_yd_folder_and_subfolder(kxerror& error, int16_t
   if (raise) kx_set_host_variable_byte(gHostCallBack, kShowImportsPreference, 0, true);
 }
 
+// A library folder's list holds the document's line types, then "-", then
+// the default content's: only the entries after the "-" are counted.
 int32_t kx_count_default_line_types() {
   zubehoerliste list;
   kxerror error;
   list.collect_from_default_content(error, 96);
-  const int32_t n = list.count();
+  int32_t n = list.count();
+  for (int32_t i = 1; i <= list.count() && gSDK; ++i) {
+    TXString name;
+    gSDK->GetResourceListItemName(list.list_id(), i, name);
+    if (name == TXString("-") && !gSDK->GetResourceListItem(list.list_id(), i)) {
+      n = list.count() - i;
+      break;
+    }
+  }
   list.release_list();
   return n;
 }
