@@ -770,7 +770,7 @@ class MaterialSetsTest : public MaterialManagerTest {
 };
 
 TEST_F(MaterialSetsTest, BothFoldersListedWithSeparatorsAndImportedByPosition) {
-  Library(fCustom, {"Mine A", "Mine B", "-", "Mine C"});
+  Library(fCustom, {"Mine A", "Mine B", "Mine C"});
   Library(fDefault, {"Oak Set", "Beech Set"});
   YDMaterialSetsResources sets;
   TXStringArray names = sets.GetSetNames();

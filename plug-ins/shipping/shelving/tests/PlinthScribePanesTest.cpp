@@ -85,7 +85,7 @@ TEST_F(PlinthScribePanesTest, TheLegPopupShowsTheLegListOnceAfterEveryUpdate) {
   }
   YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
   legs.BuildFull();
-  ASSERT_EQ(legs.EntryCount(), 3);
+  ASSERT_EQ(legs.EntryCount(), 4);  // "-" (the document has no leg), then the library's three
   FurnitureModel model(900, 1800, 400);
   PaneDialog dialog;
   ASSERT_TRUE(dialog.CreateLayout(TXString("Plinth"), TXString("OK"), TXString("Cancel"), false, false, false));
@@ -95,10 +95,10 @@ TEST_F(PlinthScribePanesTest, TheLegPopupShowsTheLegListOnceAfterEveryUpdate) {
   ydhost::UIControl* popup = ydhost::UIModel::Of(host()).Find(dialog.GetDialogID())->Find(view.LegID());
   ASSERT_NE(popup, nullptr);
   presenter.UpdateView();
-  EXPECT_EQ(popup->imageItems, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(popup->imageItems, (std::vector<int32_t>{1, 2, 3, 4}));
   presenter.OnModelChanged(PresenterUpdateNotice());
   presenter.OnModelChanged(PresenterUpdateNotice());
-  EXPECT_EQ(popup->imageItems, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(popup->imageItems, (std::vector<int32_t>{1, 2, 3, 4}));
   legs.ReleaseList();
   std::error_code ec;
   std::filesystem::remove(folder / "legs.txt", ec);

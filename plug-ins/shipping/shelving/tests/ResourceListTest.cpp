@@ -35,7 +35,8 @@ class ResourceListTest : public ShelvingTest {
     std::filesystem::remove(fFolder / "handles.txt", ec);
     ShelvingTest::TearDown();
   }
-  // A library file of symbol definitions, one name a line.
+  // A library file of symbol definitions, one name a line. The host lists
+  // the document's symbols, "-", then the library's.
   void Library(std::initializer_list<const char*> names) {
     std::ofstream out(fFolder / "handles.txt");
     for (const char* n : names) out << "16\t" << n << "\n";
@@ -68,12 +69,14 @@ struct HandleList : YDSymbolsResourceList {
 // goes again, also when two of them stand next to each other in the
 // document's list; a used one stays. Used names count exactly, case too.
 TEST_F(ResourceListTest, EveryUnusedImportGoesAfterTheDialog) {
-  Library({"-", "Knob 1", "Knob 2", "Knob 3", "Knob 4"});
+  Library({"Knob 1", "Knob 2", "Knob 3", "Knob 4"});
   {
     FurnitureDialogResources resources;
     HandleList library;
     library.BuildFull();
-    for (int32_t i : {1, 2, 3, 4}) EXPECT_FALSE(library.Import(i).IsEmpty()) << i;
+    const int32_t first = library.SeparatorPosition();
+    ASSERT_GT(first, 0);
+    for (int32_t i : {0, 1, 2, 3}) EXPECT_FALSE(library.Import(first + i).IsEmpty()) << i;
     library.ReleaseList();
     UsedResourceNames used;
     used.kinds[kUsedHandles].Append(TXString("Knob 4"));
@@ -93,7 +96,7 @@ TEST_F(ResourceListTest, ADocumentWithoutLegsGetsTheFirstLibraryLegForTheDialog)
   std::filesystem::create_directories(folder);
   {
     std::ofstream out(folder / "legs.txt");
-    for (const char* n : {"-", "Leg A", "Leg B"}) out << "16\t" << n << "\n";
+    for (const char* n : {"Leg A", "Leg B"}) out << "16\t" << n << "\n";
   }
   {
     FurnitureDialogResources resources;
@@ -108,7 +111,7 @@ TEST_F(ResourceListTest, ADocumentWithoutLegsGetsTheFirstLibraryLegForTheDialog)
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
   YDSymbolsResourceList own = YDSymbolsResourceList::Legs();
   own.BuildFull();
-  EXPECT_EQ(own.Import(2).GetStdString(), "Leg B");
+  EXPECT_EQ(own.Import(own.SeparatorPosition() + 1).GetStdString(), "Leg B");
   own.ReleaseList();
   {
     FurnitureDialogResources resources;
@@ -119,7 +122,11 @@ TEST_F(ResourceListTest, ADocumentWithoutLegsGetsTheFirstLibraryLegForTheDialog)
 }
 
 TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
-  Library({"Knob", "-", "Bar Handle", "Shell"});
+  KDObjectHandle handles = gSDK->CreateSymbolFolder(TXString("Handles"));
+  KDObjectHandle knob = gSDK->CreateSymbolDefinition(TXString("Knob"));
+  gSDK->AddObjectToContainer(knob, handles);
+  gSDK->CreateSymbolFolder(TXString("Furniture Handles"));
+  Library({"Bar Handle", "Shell"});
   HandleList list;
   EXPECT_EQ(list.GetListId(), -1);
   list.BuildFull();
@@ -132,9 +139,10 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   EXPECT_FALSE(list.IsValidIndex(4));
   EXPECT_FALSE(list.IsValidIndex(-1));
 
-  // An entry before "-" is the document's: nothing is imported.
+  // An entry before "-" is the document's: nothing is imported or moved.
   EXPECT_EQ(list.Import(0).GetStdString(), "Knob");
-  EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), knob);
+  EXPECT_EQ(gSDK->GetParentObject(knob), handles);
   // A library entry comes in, into the kind's folder.
   EXPECT_EQ(list.Import(2).GetStdString(), "Bar Handle");
   KDObjectHandle bar = gSDK->GetNamedObject(TXString("Bar Handle"));
@@ -179,12 +187,12 @@ TEST_F(ResourceListTest, ADocumentListImportsNothing) {
 // A document object of the entry's name that is no symbol (here a texture)
 // keeps its name; the imported copy answers a name of its own.
 TEST_F(ResourceListTest, AnImportBesideANamedDocumentObjectAnswersItsOwnName) {
-  Library({"Knob", "-", "Bar Handle"});
+  Library({"Bar Handle"});
   KDObjectHandle mine = gSDK->CreateTexture();
   gSDK->SetObjectName(mine, TXString("Bar Handle"));
   HandleList list;
   list.BuildFull();
-  const TXString imported = list.ImportRenaming(2);
+  const TXString imported = list.ImportRenaming(list.SeparatorPosition());
   list.ReleaseList();
   EXPECT_NE(imported.GetStdString(), "Bar Handle");
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Bar Handle")), mine);
@@ -196,7 +204,9 @@ TEST_F(ResourceListTest, AnImportBesideANamedDocumentObjectAnswersItsOwnName) {
 // (here the name in brackets): the names collected are the entries' names,
 // not those lookup texts.
 TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNames) {
-  Library({"Knob", "-", "Bar Handle"});
+  KDObjectHandle knob = gSDK->CreateSymbolDefinition(TXString("Knob"));
+  gSDK->AddObjectToContainer(knob, gSDK->CreateSymbolFolder(TXString("Handles")));
+  Library({"Bar Handle"});
   BracketItemTexts();
   HandleList list;
   list.BuildFull();
@@ -234,19 +244,19 @@ TEST_F(ResourceListTest, EntriesNamingDocumentObjectsAreKnownByTheirNames) {
 
 // Removing by name takes the first entry of that name only, whatever follows.
 TEST_F(ResourceListTest, RemovalTakesOnlyTheFirstMatchingEntry) {
-  Library({"Knob", "-", "Shell", "Bar", "shell"});
+  Library({"Shell", "Bar", "shell"});
   HandleList list;
   list.BuildFull();
-  ASSERT_EQ(list.EntryCount(), 5);
+  ASSERT_EQ(list.EntryCount(), 4);  // "-" first: the document has no handle
   list.RemoveByName(TXString("SHELL"));
-  ASSERT_EQ(list.EntryCount(), 4);
-  EXPECT_EQ(list.GetItemName(2).GetStdString(), "Bar");
-  EXPECT_EQ(list.GetItemName(3).GetStdString(), "shell");
+  ASSERT_EQ(list.EntryCount(), 3);
+  EXPECT_EQ(list.GetItemName(1).GetStdString(), "Bar");
+  EXPECT_EQ(list.GetItemName(2).GetStdString(), "shell");
   list.ReleaseList();
 }
 
 TEST_F(ResourceListTest, ALibraryCopyOfANameInUseComesInUnderAUniqueName) {
-  Library({"-", "Knob"});
+  Library({"Knob"});
   KDObjectHandle mine = gSDK->CreateSymbolDefinition(TXString("Knob"));
   ASSERT_NE(mine, nullptr);
   HandleList list;
@@ -396,7 +406,7 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   std::filesystem::create_directories(saved);
   {
     std::ofstream out(saved / "defaults.txt");
-    out << "16\t-\n16\tTall Shelf\n";
+    out << "16\tTall Shelf\n";
   }
   struct : CustomDefaultsPaths {
     TXString FolderPath() const override { return TXString("Shelves"); }

@@ -648,8 +648,7 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   std::string error;
   ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "handles.ydlib", host->Doc(), error)) << error;
   // A full list holds the document's entries, "-", then the library's; only
-  // those after "-" come in. The folder's first file gives the "-".
-  std::ofstream(folder / "handles.txt") << "16\t-\n";
+  // those after "-" come in.
   gSDK->DeleteObject(def, false);
   gSDK->DeleteObject(steel, false);
   ASSERT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), nullptr);
