@@ -897,22 +897,19 @@ TEST_F(ChartRecordTest, AnEmptyRecordTakesTheDefaultsOfItsNodeType) {
 
 namespace {
 
-// A resource file of the host's style folder naming two text styles.
-void WriteStyleList(const char* entries = "109\tTitles\n109\tNotes\n3\tNot a style\n") {
-  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
-      QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-  TXString path;
-  ASSERT_TRUE(file);
-  ASSERT_EQ(file->SetInStandardFolder(164, true, TXString("styles.txt")), 0);
-  file->GetFileFullPath(path);
-  std::filesystem::create_directories(std::filesystem::path(S(path)).parent_path());
-  std::ofstream(S(path)) << entries;
+// The document's text styles, in this order (the ones made before go); a
+// resource of another type of a style's name stays out of the list.
+void DocumentStyles(ydhost::Document& doc, std::initializer_list<const char16_t*> names = {u"Titles", u"Notes"}) {
+  for (const char* old : {"Titles", "Extra", "Notes"})
+    if (KDObjectHandle h = gSDK->GetNamedObject(TXString(old))) gSDK->DeleteObject(h, false);
+  for (const char16_t* n : names) doc.NewResource(109, n);
+  doc.NewResource(3, u"Not a style");
 }
 
 }  // namespace
 
 TEST_F(PaneTest, TextStylesByNameAndPosition) {
-  WriteStyleList();
+  DocumentStyles(host->Doc());
   TXStringArray names;
   GetTextStyleNames(names);
   ASSERT_EQ(names.GetSize(), 4u);
@@ -927,14 +924,15 @@ TEST_F(PaneTest, TextStylesByNameAndPosition) {
   EXPECT_EQ(GetTextStyleNumberAt(4), -1);
   EXPECT_EQ(GetTextStyleNumberAt(-1), -1);
   EXPECT_EQ(GetTextStyleNumberAt(0), -1);
-  // A style the document knows by name answers its index.
-  Session("place ThreadleNode 0 0 as titled");
-  KDObjectHandle titled = Labelled("titled");
-  ASSERT_EQ(JD_SetObjectName(gHostCallBack, titled, TXString("Notes")), 0);
-  const int32_t index = gSDK->GetObjectInternalIndex(titled);
+  // A style answers its document index, by name (case ignored) and by
+  // position.
+  KDObjectHandle notes = gSDK->GetNamedObject(TXString("Notes"));
+  ASSERT_NE(notes, nullptr);
+  const int32_t index = gSDK->GetObjectInternalIndex(notes);
   EXPECT_NE(index, -1);
+  EXPECT_EQ(GetTextStyleNumber(TXString("notes")), index);
   EXPECT_EQ(GetTextStyleNumberAt(3), index);
-  EXPECT_EQ(GetTextStyleNumberAt(2), -1);
+  EXPECT_EQ(GetTextStyleNumberAt(2), gSDK->GetObjectInternalIndex(gSDK->GetNamedObject(TXString("Titles"))));
   EXPECT_DOUBLE_EQ(LengthToMillimetres(0), 10000);
   EXPECT_DOUBLE_EQ(LengthToMillimetres(1e-14), 10000);
   EXPECT_DOUBLE_EQ(LengthToMillimetres(100), 100);
@@ -956,7 +954,7 @@ TEST_F(PaneTest, TextStylesByNameAndPosition) {
 }
 
 TEST_F(PaneTest, AStylePopupListsTheFixedChoicesAndTheStyles) {
-  WriteStyleList();
+  DocumentStyles(host->Doc());
   KDObjectHandle n = PlaceNodeWithScript(
       "n", 0, 0,
       "\tclass Params:\n\t\tthis = Threadle.Node('Styled', linksObjects=False)\n"
@@ -978,7 +976,7 @@ TEST_F(PaneTest, AStylePopupListsTheFixedChoicesAndTheStyles) {
 // On a reload the chosen style stays chosen: unchanged when nothing was
 // added, one place on when a style came in before it.
 TEST_F(PaneTest, AReloadedStylePopupKeepsTheChosenStyle) {
-  WriteStyleList();
+  DocumentStyles(host->Doc());
   KDObjectHandle n = PlaceNodeWithScript(
       "n", 0, 0,
       "\tclass Params:\n\t\tthis = Threadle.Node('Styled', linksObjects=False)\n"
@@ -989,14 +987,14 @@ TEST_F(PaneTest, AReloadedStylePopupKeepsTheChosenStyle) {
   auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
   ASSERT_TRUE(pane);
   const struct {
-    const char* styles;
+    std::initializer_list<const char16_t*> styles;
     int64_t index;
-  } reloads[] = {{"109\tTitles\n109\tNotes\n", 3}, {"109\tTitles\n109\tExtra\n109\tNotes\n", 4}};
+  } reloads[] = {{{u"Titles", u"Notes"}, 3}, {{u"Titles", u"Extra", u"Notes"}, 4}};
   for (const auto& r : reloads) {
-    WriteStyleList(r.styles);
+    DocumentStyles(host->Doc(), r.styles);
     pane->ResetWidgets();
     Pane("n");
-    EXPECT_EQ(StoredInteger(n, "style"), r.index) << r.styles;
+    EXPECT_EQ(StoredInteger(n, "style"), r.index) << r.styles.size();
   }
 }
 
