@@ -33,6 +33,11 @@ void kx_end_resource_import(bool flag);
 // Modes 0 to 2 import under the name-conflict rule with the name; any other
 // mode imports plainly.
 KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t mode, const TXString& name);
+// A host list of a library folder holds the document's resources, an entry
+// "-" that names no resource, then the library's: the 1-based index of the
+// library's first entry (count + 1 when the library adds none), or 1 for a
+// list without that "-" (the document's alone).
+int32_t kx_first_library_entry(int32_t list, int32_t count);
 // Hands the object, the host identifier of the file and the flag to the
 // host's import from a file and answers its result; false when the file
 // does not exist, has no host identifier or no object is given.

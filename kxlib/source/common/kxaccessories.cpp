@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "kx/kxfileid.h"
 #include "kx/kxhostsignals.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxpreffiles.h"
@@ -126,15 +127,7 @@ int32_t kx_count_default_line_types() {
   zubehoerliste list;
   kxerror error;
   list.collect_from_default_content(error, 96);
-  int32_t n = list.count();
-  for (int32_t i = 1; i <= list.count() && gSDK; ++i) {
-    TXString name;
-    gSDK->GetResourceListItemName(list.list_id(), i, name);
-    if (name == TXString("-") && !gSDK->GetResourceListItem(list.list_id(), i)) {
-      n = list.count() - i;
-      break;
-    }
-  }
+  const int32_t n = list.count() + 1 - kx_first_library_entry(list.list_id(), list.count());
   list.release_list();
   return n;
 }

@@ -143,6 +143,15 @@ KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t
   return imported;
 }
 
+int32_t kx_first_library_entry(int32_t list, int32_t count) {
+  for (int32_t i = 1; i <= count && gSDK; ++i) {
+    TXString name;
+    gSDK->GetResourceListItemName(list, i, name);
+    if (name == TXString("-") && !gSDK->GetResourceListItem(list, i)) return i + 1;
+  }
+  return 1;
+}
+
 bool kx_import_resource_file(KDObjectHandle object, const kx_file_path& path, bool flag) {
   if (!path.exists(Cb())) return false;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =

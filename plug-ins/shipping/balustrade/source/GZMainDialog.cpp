@@ -1636,7 +1636,10 @@ bool Main_Dlg::import_symbol(symbol_list& list, TXString& setting) {
   bool imported = false;
   int32_t count = 0;
   const int32_t resources = gSDK->BuildResourceList(16, 14, SymbolFolder(list.folder_text), count);
-  for (int32_t i = 1; i <= count; ++i) {
+  // Without a setting the sub-folder's first symbol comes in: the list
+  // holds the document's symbols and "-" before the sub-folder's.
+  const int32_t first = setting.IsEmpty() ? kx_first_library_entry(resources, count) : 1;
+  for (int32_t i = first; i <= count; ++i) {
     TXString name;
     gSDK->GetResourceListItemName(resources, i, name);
     if (!setting.IsEmpty() && !setting.Equal(name)) continue;

@@ -630,7 +630,9 @@ KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, b
   int32_t count = 0;
   const int32_t list = gSDK->BuildResourceList(16, kGZDefaultFolderCode, subFolder, count);
   KDObjectHandle found = nullptr;
-  for (int32_t i = 1; i <= count && !found; ++i) {
+  // A preset is a symbol of the sub-folder: the document's own symbols,
+  // listed before the "-", are none.
+  for (int32_t i = kx_first_library_entry(list, count); i <= count && !found; ++i) {
     TXString entry;
     gSDK->GetResourceListItemName(list, i, entry);
     if (!entry.Equal(name)) continue;
