@@ -2336,12 +2336,12 @@ TEST_F(KXObjAttr14Test, LayerNamesResolveAgainstTheDocument) {
   {
     ebenenkram14 lines;
     kxerror e;
-    EXPECT_TRUE(lines.read_text_line(TXString("##Ebene##"), e));
+    EXPECT_TRUE(lines.read_text_line(cb(), TXString("##Ebene##"), e));
     EXPECT_TRUE(e.is_ok()) << Describe(e);
-    EXPECT_TRUE(lines.read_text_line(TXString("Ebene=Posts"), e));
+    EXPECT_TRUE(lines.read_text_line(cb(), TXString("Ebene=Posts"), e));
     EXPECT_EQ(Utf8(lines.get_name()), "Posts");
     kxerror held(TXString(kKXTagErrors), int16_t(4));
-    EXPECT_FALSE(lines.read_text_line(TXString("Ebene=Rails"), held));
+    EXPECT_FALSE(lines.read_text_line(cb(), TXString("Ebene=Rails"), held));
     EXPECT_EQ(Utf8(lines.get_name()), "Posts");
     EXPECT_TRUE(held.is_error(TXString(kKXTagErrors), 4));
   }
@@ -2428,6 +2428,14 @@ TEST_F(KXObjAttr14Test, LayerNamesResolveAgainstTheDocument) {
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_EQ(Utf8(back.get_name()), "Posts");
   EXPECT_TRUE(back.is_filtered());
+  // The form with the extra argument reads the same.
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &f, false).is_ok());
+  ebenenkram14 again;
+  again.read_text(cb(), &f, e, 7);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(Utf8(again.get_name()), "Posts");
+  EXPECT_TRUE(again.is_filtered());
 }
 
 // ----------------------------------------------------------- text layout
@@ -2705,12 +2713,12 @@ TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
   kx_file_id f;
   ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
   kxerror e;
-  kx_write_colour14_section(&f, c, e);
+  kx_write_colour14_section(cb(), &f, c, e);
   f.close();
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &f, false).is_ok());
   farbkram14 back;
-  kx_read_colour14_section(&f, back, e);
+  kx_read_colour14_section(cb(), &f, back, e);
   f.close();
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_TRUE(back.equals(&c));
@@ -2730,14 +2738,33 @@ TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
   farbkram14 lines;
   kx_colour_text_state state;
   kxerror le;
-  EXPECT_TRUE(lines.read_text_line(TXString("##Farbattribute##"), le, state));
-  EXPECT_TRUE(lines.read_text_line(TXString("VG_Rot = 65535"), le, state));
+  EXPECT_TRUE(lines.read_text_line(cb(), TXString("##Farbattribute##"), le, state));
+  EXPECT_TRUE(lines.read_text_line(cb(), TXString("VG_Rot = 65535"), le, state));
   EXPECT_TRUE(state.rgb_seen);
-  EXPECT_FALSE(lines.read_text_line(TXString("FG_Cyan = 0.5"), le, state));
+  EXPECT_FALSE(lines.read_text_line(cb(), TXString("FG_Cyan = 0.5"), le, state));
   EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
-  lines.finish_text(state);
+  lines.finish_text(cb(), state);
   EXPECT_EQ(lines.FC, Index(65535, 0, 0));
   EXPECT_EQ(lines.BC, Index(0, 0, 0));
+
+  // The colour look-ups ask the host through the call-back the section was
+  // given.
+  static HostRoutineLookup real = nullptr;
+  static int asked = 0;
+  real = cb()->lookup;
+  asked = 0;
+  CallBackBlock counting{[](int32_t selector) -> void* {
+    ++asked;
+    return real(selector);
+  }};
+  Lines("VG_Rot = 65535\nVG_Gruen = 0\nVG_Blau = 0\n##Farbattribute Ende##\n", f);
+  farbkram14 old;
+  kxerror oe;
+  old.read_text(&counting, &f, oe);
+  f.close();
+  ASSERT_TRUE(oe.is_ok()) << Describe(oe);
+  EXPECT_EQ(old.FC, Index(65535, 0, 0));
+  EXPECT_GT(asked, 0);
 }
 
 // One colour's lines: four values, then its name in angle brackets only
@@ -2971,17 +2998,17 @@ TEST_F(KXObjAttr14Test, OpacityAndTextureCarryTheirSectionOperations) {
 
   texturekram14 t;
   kxerror te;
-  EXPECT_TRUE(t.read_text_line(TXString("##Texturekram##"), te));
-  EXPECT_TRUE(t.read_text_line(TXString("Zweite Mat. Klassenmat = J"), te));
-  EXPECT_TRUE(t.read_text_line(TXString("Mat 3 = 17"), te));
-  EXPECT_TRUE(t.read_text_line(TXString("CS Tert=Slate"), te));
+  EXPECT_TRUE(t.read_text_line(cb(), TXString("##Texturekram##"), te));
+  EXPECT_TRUE(t.read_text_line(cb(), TXString("Zweite Mat. Klassenmat = J"), te));
+  EXPECT_TRUE(t.read_text_line(cb(), TXString("Mat 3 = 17"), te));
+  EXPECT_TRUE(t.read_text_line(cb(), TXString("CS Tert=Slate"), te));
   EXPECT_EQ(t.use_class_sec_code, -1);
   EXPECT_EQ(t.mat[2], 17);
   EXPECT_EQ(Utf8(t.cs_tert), "Slate");
-  EXPECT_FALSE(t.read_text_line(TXString("Erstes Mat. Klassenmat = x"), te));
+  EXPECT_FALSE(t.read_text_line(cb(), TXString("Erstes Mat. Klassenmat = x"), te));
   EXPECT_TRUE(te.is_error(TXString(kKXFileErrors), 70)) << Describe(te);
   kxerror te2;
-  EXPECT_FALSE(t.read_text_line(TXString("no key here"), te2));
+  EXPECT_FALSE(t.read_text_line(cb(), TXString("no key here"), te2));
   EXPECT_TRUE(te2.is_error(TXString(kKXFileErrors), 69)) << Describe(te2);
 }
 

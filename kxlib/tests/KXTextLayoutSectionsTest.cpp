@@ -43,10 +43,10 @@ TEST_F(KXTextLayoutSectionsTest, GradientRoundTrip) {
   EXPECT_EQ(Written([&](kx_file_id* of, kxerror& oe) { own.write_text(cb(), of, oe); }), text);
   verlauf14 single;
   kxerror se;
-  EXPECT_TRUE(single.read_text_line(TXString("##Verlauf##"), se));
-  EXPECT_TRUE(single.read_text_line(TXString("VL_Geo = 4"), se));
+  EXPECT_TRUE(single.read_text_line(cb(), TXString("##Verlauf##"), se));
+  EXPECT_TRUE(single.read_text_line(cb(), TXString("VL_Geo = 4"), se));
   EXPECT_EQ(single.geometry, 4);
-  EXPECT_FALSE(single.read_text_line(TXString("VL_Farbe = 1"), se));
+  EXPECT_FALSE(single.read_text_line(cb(), TXString("VL_Farbe = 1"), se));
   EXPECT_TRUE(se.is_error(TXString(kKXFileErrors), 70)) << Describe(se);
 
   // An unknown key stops the read; what came before it is kept, what came

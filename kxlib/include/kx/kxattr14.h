@@ -257,8 +257,8 @@ class farbkram14 {
   // state into the two colour indices once the section ends.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error, kx_colour_text_state& state);
-  void finish_text(const kx_colour_text_state& state);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error, kx_colour_text_state& state);
+  void finish_text(CallBackBlock* cb, const kx_colour_text_state& state);
 };
 // The foreground colour of the 16-bit RGB colour.
 void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b);

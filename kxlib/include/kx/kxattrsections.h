@@ -92,8 +92,8 @@ void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unr
 bool kx_read_opacity_line(kx_opacity& o, const TXString& line, const kxerror& unrecognised, kxerror& error,
                           bool& sawOldKey);
 // "##Farbattribute##" of a colour attribute.
-void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error);
-void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error);
+void kx_write_colour14_section(CallBackBlock* cb, kx_file_id* file, const farbkram14& c, kxerror& error);
+void kx_read_colour14_section(CallBackBlock* cb, kx_file_id* file, farbkram14& c, kxerror& error);
 
 // Sections of the gradient, text layout, sketch style and the document's
 // line-thickness table ("LDT_START" ... "LDT_ENDE", entries keyed by their

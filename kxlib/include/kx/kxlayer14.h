@@ -39,7 +39,9 @@ class ebenenkram14 {
   // resolves it at the end.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error);
+  // The same; the extra argument is not used.
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error, int32_t unused);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 
  private:
   TXString m_name;

@@ -77,7 +77,7 @@ class verlauf14 {
   // first (the text holds the position values in metres).
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 
   // From an object's fill and its variables 70 to 79 and 697; nothing
   // without own_only (this attribute has no by-class state).
@@ -187,7 +187,7 @@ class musterkram14 {
   // read without an error.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 
   bool is_equal(const musterkram14* other) const;
   bool is_valid() const;
@@ -312,7 +312,7 @@ class attrkram14 {
   // line, and resolves the set at the end.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 };
 
 // Colour, line and class of a KX object part, with the positions of the
@@ -366,7 +366,7 @@ class standardcluster14 {
   // brought into its normal form before writing and after reading.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 };
 
 // The attributes of one object in one value.

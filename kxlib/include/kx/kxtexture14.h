@@ -138,7 +138,7 @@ class texturekram14 {
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   // One line of the section into the attribute as read (nothing resolved).
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 };
 
 // The resource name of a host index (empty when there is none).

@@ -175,19 +175,19 @@ namespace {
 // The colour-table records of the two colours: the attribute fetches its
 // own, a stored record looks its indices up in the table.
 template <class C>
-void ColourRecords(const C& r, HostColorRecord& fg, HostColorRecord& bg) {
+void ColourRecords(CallBackBlock*, const C& r, HostColorRecord& fg, HostColorRecord& bg) {
   TableColour(r.FC, fg);
   TableColour(r.BC, bg);
 }
-void ColourRecords(const farbkram14& c, HostColorRecord& fg, HostColorRecord& bg) {
-  c.get_fg_color_record(gHostCallBack, fg);
-  c.get_bg_color_record(gHostCallBack, bg);
+void ColourRecords(CallBackBlock* cb, const farbkram14& c, HostColorRecord& fg, HostColorRecord& bg) {
+  c.get_fg_color_record(cb, fg);
+  c.get_bg_color_record(cb, bg);
 }
 template <class C>
-void WriteColours(kx_file_id* file, const C& r, kxerror& error) {
+void WriteColours(CallBackBlock* cb, kx_file_id* file, const C& r, kxerror& error) {
   if (error.failed()) return;
   HostColorRecord fg{}, bg{};
-  ColourRecords(r, fg, bg);
+  ColourRecords(cb, r, fg, bg);
   Marker(file, "##Farbattribute##");
   WriteFlag(file, r.FGC, "VG verwenden", error);
   WriteFlag(file, r.BGC, "HG verwenden", error);
@@ -247,45 +247,50 @@ void StoreColours(farbkram14& r, int16_t fg, int16_t bg) {
   r.set_bg(bg);
 }
 template <class C>
-void FinishColours(C& r, const kx_colour_text_state& st) {
+void FinishColours(CallBackBlock* cb, C& r, const kx_colour_text_state& st) {
   if (st.cmyk_seen) {
-    int16_t fg = 0, bg = 0;
-    kx_find_color_index_cmyk(gHostCallBack, st.fg.c, st.fg.m, st.fg.y, st.fg.k, st.fg.name, fg);
-    kx_find_color_index_cmyk(gHostCallBack, st.bg.c, st.bg.m, st.bg.y, st.bg.k, st.bg.name, bg);
-    StoreColours(r, fg, bg);
+    // The colour section's account of the KX colour services calls this
+    // look-up of a colour-table record kx_cmyk_to_color_index; the KX
+    // colour kit, which owns it, names it kx_color_index_of_record (the
+    // index of the record's CMYK values and name, 0 when there is none).
+    StoreColours(r, kx_color_index_of_record(cb, &st.fg), kx_color_index_of_record(cb, &st.bg));
   }
   if (st.rgb_seen)
-    StoreColours(r,
-                 kx_rgb_to_color_index(gHostCallBack, uint16_t(st.rgb[0]), uint16_t(st.rgb[1]), uint16_t(st.rgb[2])),
-                 kx_rgb_to_color_index(gHostCallBack, uint16_t(st.rgb[3]), uint16_t(st.rgb[4]), uint16_t(st.rgb[5])));
+    StoreColours(r, kx_rgb_to_color_index(cb, uint16_t(st.rgb[0]), uint16_t(st.rgb[1]), uint16_t(st.rgb[2])),
+                 kx_rgb_to_color_index(cb, uint16_t(st.rgb[3]), uint16_t(st.rgb[4]), uint16_t(st.rgb[5])));
 }
 
 template <class C>
-void ReadColours(kx_file_id* file, C& r, kxerror& error) {
+void ReadColours(CallBackBlock* cb, kx_file_id* file, C& r, kxerror& error) {
   if (error.failed()) return;
   kx_colour_text_state st;
   ReadSection(file, "##Farbattribute##", "##Farbattribute Ende##", nullptr,
               [&](const TXString& k, const TXString& v) { return ColourKey(r, st, k, v); }, error);
   // The conversion runs with what was read, also after an error.
-  FinishColours(r, st);
+  FinishColours(cb, r, st);
 }
 }  // namespace
 
-void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error) { WriteColours(file, r, error); }
-void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) { ReadColours(file, r, error); }
+void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error) {
+  WriteColours(gHostCallBack, file, r, error);
+}
+void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) {
+  ReadColours(gHostCallBack, file, r, error);
+}
 
-// The colour section as the attribute's own operations.
-void farbkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
-  kx_write_colour14_section(file, *this, error);
+// The colour section as the attribute's own operations; the call-back goes
+// on to the colour look-ups.
+void farbkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
+  kx_write_colour14_section(cb, file, *this, error);
 }
-void farbkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
-  kx_read_colour14_section(file, *this, error);
+void farbkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  kx_read_colour14_section(cb, file, *this, error);
 }
-bool farbkram14::read_text_line(const TXString& line, kxerror& error, kx_colour_text_state& state) {
+bool farbkram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error, kx_colour_text_state& state) {
   return TakeLine(line, "##Farbattribute##",
                   [&](const TXString& k, const TXString& v) { return ColourKey(*this, state, k, v); }, error);
 }
-void farbkram14::finish_text(const kx_colour_text_state& state) { FinishColours(*this, state); }
+void farbkram14::finish_text(CallBackBlock* cb, const kx_colour_text_state& state) { FinishColours(cb, *this, state); }
 
 // ---- line thickness ----
 void kx_write_thickness_section(kx_file_id* file, const ldkram& r, kxerror& error) {
@@ -1165,10 +1170,12 @@ bool kx_opacity::read_key_line(CallBackBlock*, const TXString& line, const kxerr
 
 // The colour and fill classes through their records' sections (the same
 // keys): the record holds every value the section carries.
-void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error) {
-  WriteColours(file, c, error);
+void kx_write_colour14_section(CallBackBlock* cb, kx_file_id* file, const farbkram14& c, kxerror& error) {
+  WriteColours(cb, file, c, error);
 }
-void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) { ReadColours(file, c, error); }
+void kx_read_colour14_section(CallBackBlock* cb, kx_file_id* file, farbkram14& c, kxerror& error) {
+  ReadColours(cb, file, c, error);
+}
 
 // ---- gradient, text layout, sketch style and the thickness table ----
 // A section that fails part-way keeps the values read before the failing
@@ -1214,7 +1221,7 @@ void verlauf14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
 void verlauf14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   kx_read_gradient_section(file, *this, error);
 }
-bool verlauf14::read_text_line(const TXString& line, kxerror& error) {
+bool verlauf14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   return TakeLine(line, "##Verlauf##",
                   [this](const TXString& k, const TXString& v) { return GradientKey(*this, k, v); }, error);
 }
@@ -1379,7 +1386,7 @@ void musterkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& erro
   Marker(file, "##Musterkram Ende##");
 }
 
-bool musterkram14::read_text_line(const TXString& line, kxerror& error) {
+bool musterkram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   if (error.failed()) return false;
   if (line == "##Musterkram##") return true;
   TXString k, v;
@@ -1427,10 +1434,9 @@ void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
       gradientRead = true;
       continue;
     }
-    if (!read_text_line(line, error)) break;
+    if (!read_text_line(cb, line, error)) break;
   }
   if (error.is_ok() && gradientRead) set_verlauf(cb, &part);
-  (void)cb;
 }
 
 void attrkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
@@ -1446,7 +1452,7 @@ void attrkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error)
   Marker(file, "##Attribute (allg.) Ende##");
 }
 
-bool attrkram14::read_text_line(const TXString& line, kxerror& error) {
+bool attrkram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   if (error.failed()) return false;
   if (line == "##Attribute (allg.)##") return true;
   TXString k, v;
@@ -1494,7 +1500,7 @@ void attrkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
       linie.set_ld(t.LD);
       linie.set_ldm(t.LDM);
       linie.ensure_converted();
-    } else if (!read_text_line(line, error)) {
+    } else if (!read_text_line(cb, line, error)) {
       break;
     }
   }
@@ -1512,7 +1518,7 @@ void standardcluster14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror&
   Marker(file, "##Standardcluster Ende##");
 }
 
-bool standardcluster14::read_text_line(const TXString& line, kxerror& error) {
+bool standardcluster14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   if (error.failed()) return false;
   if (line == "##Standardcluster##") return true;
   TXString k, v;
@@ -1561,7 +1567,7 @@ void standardcluster14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& 
       linie.read_text(cb, file, error);
     } else if (line == "##Klasse##") {
       klasse.read_text(cb, file, error);
-    } else if (!read_text_line(line, error)) {
+    } else if (!read_text_line(cb, line, error)) {
       break;
     }
   }

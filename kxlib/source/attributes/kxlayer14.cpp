@@ -58,7 +58,7 @@ void ebenenkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) 
   kx_datei_schreiben(file, TXString("##Ebene Ende##"));
 }
 
-bool ebenenkram14::read_text_line(const TXString& line, kxerror& error) {
+bool ebenenkram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   if (error.failed()) return false;
   if (line == "##Ebene##") return true;  // its own start marker is ignored
   TXString key, value;
@@ -93,7 +93,10 @@ void ebenenkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
     if (line == "##Ebene Ende##") break;
     if (line == "##Ebene##") continue;
     if (atEnd && line.IsEmpty()) break;
-    if (!read_text_line(line, error)) return;
+    if (!read_text_line(cb, line, error)) return;
   }
   if (error.is_ok()) resolve(cb ? cb : gHostCallBack);
+}
+void ebenenkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error, int32_t) {
+  read_text(cb, file, error);
 }

@@ -513,7 +513,7 @@ void texturekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error)
   kx_write_key_string_one_line(file, cs_tert, TXString("CS Tert"), error);
   kx_datei_schreiben(file, TXString("##Texturekram Ende##"));
 }
-bool texturekram14::read_text_line(const TXString& line, kxerror& error) {
+bool texturekram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   if (error.failed()) return false;
   if (line == "##Texturekram##") return true;
   TXString k, v;
@@ -552,7 +552,7 @@ bool texturekram14::read_text_line(const TXString& line, kxerror& error) {
 }
 // The lines go to the attribute's fields one by one: a key the section
 // lacks keeps the attribute's value, and nothing is resolved.
-void texturekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+void texturekram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;
   bool atEnd = false;
   while (!atEnd && error.is_ok()) {
@@ -561,7 +561,7 @@ void texturekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) 
     kx_trim_blanks(line);
     if (line == "##Texturekram Ende##") break;
     if (atEnd && line.IsEmpty()) break;
-    if (!read_text_line(line, error)) return;
+    if (!read_text_line(cb, line, error)) return;
   }
 }
 

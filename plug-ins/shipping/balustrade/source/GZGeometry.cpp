@@ -335,7 +335,7 @@ gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* fi
 }
 }  // namespace
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // gelaender_zaun::draw_handrail_plan; the drawing calls it by this name.
 KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                    const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
@@ -372,7 +372,7 @@ double gz_infill_band_width(const gelaender_zaun& s) {
   return width;
 }
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // gelaender_zaun::draw_infill_plan; the drawing calls it by this name.
 KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
                                  const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
@@ -392,7 +392,7 @@ KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object,
   return outline;
 }
 
-// The railing dialog's account of these services calls the post and
+// The railing dialog's callers call the post and
 // wall-attachment symbols gelaender_zaun::draw_posts_plan and
 // gelaender_zaun::draw_attachments_plan; the drawing calls them by these
 // names.
@@ -444,7 +444,7 @@ void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, 
   }
 }
 
-// The railing dialog's account of these services calls the arms
+// The railing dialog's callers call the arms
 // gelaender_zaun::draw_post_ends_plan and
 // gelaender_zaun::draw_attachment_ends_plan, with seven arguments (the last
 // three false, -1, -1); the drawing defines them with the five it passes and
@@ -702,7 +702,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, c
 
 // ---- groups ----
 
-// The railing dialog's account of these services calls this delete_all.
+// The railing dialog's callers call this delete_all.
 void gz_part_groups::delete_groups() {
   KDObjectHandle* order[] = {&plan_infill, &plan_path, &plan_attachments, &plan_ends, &plan_posts, &plan_handrail,
                              &plan,        &infill,    &frame,            &model_brackets, &model_posts,
@@ -732,7 +732,7 @@ bool PruneEmpty(KDObjectHandle h) {
 }
 }  // namespace
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // remove_empty_plan_groups.
 void gz_part_groups::prune_empty_groups() {
   KDObjectHandle* subs[] = {&plan_handrail, &plan_posts, &plan_ends, &plan_attachments, &plan_path, &plan_infill};

@@ -80,7 +80,7 @@ bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::v
 
 std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h) { return gz_path::of_poly(h).pts; }
 
-// The railing dialog's account of these services calls this cutter size
+// The railing dialog's callers call this cutter size
 // end_extension_length; the handrail body calls it by this name.
 double gz_cut_shape_size(const gelaender_zaun& s, double angle) {
   return (angle > 75 ? 4 : 2) * gz_mm(gz_handrail_width(s));
@@ -126,7 +126,7 @@ void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& c
   }
 }
 
-// The railing dialog's account of these services calls the angled end cut
+// The railing dialog's callers call the angled end cut
 // cut_at_free_railing_end; the handrail body, the posts and the infill call
 // it by this name, for solids as the plan outlines do for outlines.
 KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline,

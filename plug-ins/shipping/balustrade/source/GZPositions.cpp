@@ -39,7 +39,7 @@ WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
 
 // ---- entries ----
 
-// The railing dialog's account of these services calls this corner rule
+// The railing dialog's callers also know this corner rule as
 // position_pfosten::set_rotation_from_alignment; the post dialogs call it by
 // this name.
 double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
@@ -58,7 +58,7 @@ double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, co
   return m_rotation;
 }
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // position_pfosten::alignment_text.
 TXString position_pfosten::corner_rule_name() const {
   TXString name;
@@ -72,8 +72,13 @@ TXString position_pfosten::corner_rule_name() const {
 
 namespace {
 
+// The keys handed to the cursor carry the list's class name; they are not
+// stored.
+TXString ListKey(const position_pfosten*) { return TXString("tag_positionen_class: "); }
+TXString ListKey(const position_wandbef*) { return TXString("tag_positionen_wandbef_class: "); }
+
 void TransferEntry(position_pfosten& p, ft12& t, ft12_io& io, int16_t v, kxerror& e) {
-  const TXString k("tag_positionen_class: ");
+  const TXString k = ListKey(&p);
   io.transfer_si16(p.m_ist_orig_pkt, t, k, e);
   io.transfer_f64(p.m_position_pkt.x, t, k, e);
   io.transfer_f64(p.m_position_pkt.y, t, k, e);
@@ -91,7 +96,7 @@ void TransferEntry(position_pfosten& p, ft12& t, ft12_io& io, int16_t v, kxerror
 }
 
 void TransferEntry(position_wandbef& p, ft12& t, ft12_io& io, int16_t, kxerror& e) {
-  const TXString k("tag_positionen_wandbef_class: ");
+  const TXString k = ListKey(&p);
   io.transfer_si16(p.m_ist_orig_pkt, t, k, e);
   io.transfer_f64(p.m_position_pkt.x, t, k, e);
   io.transfer_f64(p.m_position_pkt.y, t, k, e);
@@ -110,7 +115,7 @@ void Fresh(position_wandbef& p) { p.reset(); }
 template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
 kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft12_io& io, int16_t v) {
   kxerror e;
-  const TXString k("");
+  const TXString k = ListKey(static_cast<const Entry*>(nullptr));
   io.transfer_si16(m_punkt_wurde_geloescht, t, k, e);
   io.transfer_si32(m_gz_positionen_flags, t, k, e);
   if (!io.reading()) m_gz_anz_pos_pkte = list.size();
@@ -142,12 +147,10 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft1
 
 template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
 kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::size_table(ft12& t) {
-  kxerror e, fail;
+  // The arrays a settings record starts with; the table grows on demand.
+  kxerror fail;
   gz_set_position_error(fail, 2);
-  t.init_array(ft12::kF64, nullptr, 80, fail, &e);
-  t.init_array(ft12::kSI16, nullptr, 50, fail, &e);
-  t.init_array(ft12::kSI32, nullptr, 20, fail, &e);
-  return e;
+  return t.init_object_record_arrays(fail);
 }
 
 namespace {
@@ -171,7 +174,7 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::load_from_table(ft12&
   kxerror result;
   ft12_io io = ListCursor(true);
   int16_t stored = 0;
-  io.transfer_si16(stored, t, TXString(), result);
+  io.transfer_si16(stored, t, ListKey(static_cast<const Entry*>(nullptr)), result);
   if (result.is_ok()) {
     if (stored > kCurrent) {
       gz_set_position_error(result, 2);
@@ -195,7 +198,7 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::store_to_table(ft12& 
   kxerror result;
   ft12_io io = ListCursor(false);
   int16_t v = kCurrent;
-  io.transfer_si16(v, t, TXString(), result);
+  io.transfer_si16(v, t, ListKey(static_cast<const Entry*>(nullptr)), result);
   if (result.is_ok()) result = transfer(t, io, kCurrent);
   io.apply_counts(&t);
   return result;
@@ -204,11 +207,13 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::store_to_table(ft12& 
 template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
 kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::read_from_object(KDObjectHandle object) {
   kxerror result;
+  // Every failed read but a too new version leaves the list empty and
+  // current, a missing object too.
+  reset();
   if (!object) {
     gz_set_position_error(result, 4);
     return result;
   }
-  reset();
   ft12 t(object);
   result = t.read_tag(object, kTag);
   if (result.is_ok()) result = load_from_table(t);
@@ -1033,7 +1038,7 @@ void gz_remove_duplicate_wall_attachments(KDObjectHandle object) {
   list.write_to_object(object);
 }
 
-// The railing dialog's account of these services calls the in-memory
+// The railing dialog's callers call the in-memory
 // rotations update_pfosten_rotations and update_wandbef_rotations; the
 // position dialogs call them by these names.
 void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_class& list) {
@@ -1062,7 +1067,7 @@ void gz_rotate_posts_in_list(KDObjectHandle path, bool closed, tag_positionen_cl
   }
 }
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // update_wandbef_rotations.
 void gz_rotate_wall_attachments_in_list(KDObjectHandle path, bool closed, tag_positionen_wandbef_class& list) {
   const std::vector<WorldPt> v = WalkedPointsOf(path, closed);
@@ -1207,7 +1212,7 @@ kxerror gz_wall_attachments_by_count(gelaender_zaun s, KDObjectHandle object, co
   return WallAttachmentsBy(3, s, object, path);
 }
 
-// The railing dialog's account of these services calls this calculation
+// The railing dialog's callers call this calculation
 // compute_default_positions; the settings and position dialogs call it by
 // this name.
 bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {

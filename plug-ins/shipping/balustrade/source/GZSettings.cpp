@@ -54,7 +54,7 @@ double gz_mm(double metres) { return kx_scale_by_1000(metres); }
 // kx_scale_by_0_001), -9876 kept.
 double gz_m(double mm) { return kx_divide_by_1000(mm); }
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // set_railing_error.
 void gz_set_error(kxerror& error, int32_t code) {
   if (code <= 0 || error.failed()) return;
@@ -73,7 +73,12 @@ void gz_set_position_error(kxerror& error, int32_t code) {
     error.set(int16_t(-1), int16_t(code));
 }
 
-// The host's alert gives no answer, so a shown alert answers 0.
+// A shown alert answers what kx_show_alert_nr answers. The railing's list
+// of the KX services says that routine answers the host's result; the KX
+// library's own account of its alert shortcuts says they report nothing
+// (the message display shows or drops the text), and the host's alert has no
+// result. The library's account holds: the shortcut answers nothing, so a
+// shown alert answers 0.
 int16_t gz_show_alert(CallBackBlock* cb, int32_t code) {
   if (code < 1 || code > 255) return int16_t(code - 1);
   kx_show_alert_nr(cb, kGZAlertList, int16_t(code));
@@ -99,7 +104,7 @@ void gz_show_error(CallBackBlock* cb, const kxerror& error) {
   error.show(cb);
 }
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // is_railing_object.
 bool gz_is_railing_object(KDObjectHandle h) {
   if (!h) return false;
@@ -237,7 +242,7 @@ bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, KDObjectHand
 
 void gelaender_zaun::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // gelaender_zaun::reset.
 void gelaender_zaun::set_defaults() { *this = gelaender_zaun(nullptr); }
 
@@ -492,7 +497,7 @@ void gelaender_zaun::load_defaults() {
   if (read_settings_file(false).failed()) set_defaults();
 }
 
-// The railing dialog's account of these services calls this import
+// The railing dialog's callers call this import
 // gelaender_zaun::import_profile_symbols; the drawing calls it by this name.
 void gelaender_zaun::import_missing_symbols() {
   const struct {
@@ -555,7 +560,7 @@ void gelaender_zaun::from_parameter_values(const railing_parameter_values& v) {
 
 void gelaender_zaun::take_class(const klassenkram14* given) { kk.take_active_from(given); }
 
-// The railing dialog's account of these services calls the post width the
+// The railing dialog's callers call the post width the
 // record's gelaender_zaun::post_width; the drawing and the position dialogs
 // call it by this name.
 double gz_post_width(const gelaender_zaun& s) {
@@ -578,7 +583,7 @@ double gz_post_width(const gelaender_zaun& s) {
   }
 }
 
-// The railing dialog's account of these services calls the handrail width
+// The railing dialog's callers call the handrail width
 // handrail_profile_width; the drawing calls it by this name.
 double gz_handrail_width(const gelaender_zaun& s) {
   switch (s.m_pop_handlauf_profil) {
@@ -597,7 +602,7 @@ double gz_handrail_width(const gelaender_zaun& s) {
   }
 }
 
-// The railing dialog's account of these services calls the handrail height
+// The railing dialog's callers call the handrail height
 // the record's gelaender_zaun::handrail_height; the settings dialog and the
 // drawing call it by this name.
 double gz_handrail_height(const gelaender_zaun& s) {
@@ -622,7 +627,7 @@ void gz_default_folders(TXString& railings, TXString& fences) {
   kx_get_string_ids(gHostCallBack, fences, 12005, 10);
 }
 
-// The railing dialog's account of these services calls this
+// The railing dialog's callers call this
 // find_library_symbol.
 KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, bool& imported) {
   imported = false;

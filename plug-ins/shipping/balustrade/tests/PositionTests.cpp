@@ -933,6 +933,38 @@ TEST_F(ListTest, AVersionOneListAndDamagedLists) {
   EXPECT_TRUE(none.read_from_object(JD_CreatePolygon(gHostCallBack)).failed());
   EXPECT_EQ(none.count(), 0);
   EXPECT_TRUE(none.read_from_object(nullptr).is_error(TXString(kGZPositionAlerts), 4));
+  // A list that held entries and an old version, read with no object: error
+  // 4, an empty list in the current version.
+  tag_positionen_class held;
+  position_pfosten p;
+  p.reset();
+  held.append(p);
+  held.version = 1;
+  held.m_gz_positionen_flags = 9;
+  EXPECT_TRUE(held.read_from_object(nullptr).is_error(TXString(kGZPositionAlerts), 4));
+  EXPECT_EQ(held.count(), 0);
+  EXPECT_EQ(held.version, 2);
+  EXPECT_EQ(held.m_gz_positionen_flags, 0);
+}
+
+// A list's table starts with the arrays of a settings record, every kind
+// (a table of fixed size allocates what it is prepared with).
+TEST_F(ListTest, ATableForWritingStartsWithTheSettingsRecordsArrays) {
+  auto Fixed = [](ft12& t) {
+    t.m_dynamic = 0;
+    t.m_alloc_arrays = 1;
+  };
+  ft12 record, list;
+  Fixed(record);
+  Fixed(list);
+  ASSERT_TRUE(record.init_object_record_arrays(kxerror()).is_ok());
+  tag_positionen_wandbef_class l;
+  ASSERT_TRUE(l.size_table(list).is_ok());
+  EXPECT_EQ(list.array(ft12::kFarbkram).capacity, 15);
+  for (int a = 0; a < ft12::kArrayCount; ++a) {
+    EXPECT_EQ(list.array(a).capacity, record.array(a).capacity) << a;
+    EXPECT_EQ(list.array(a).data != nullptr, record.array(a).data != nullptr) << a;
+  }
 }
 
 // An old railing's posts brought up to date: posts at corners take the
