@@ -132,28 +132,6 @@ kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb
   return kxerror();
 }
 
-void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound) {
-  int16_t first = r.m_pop_ausw_1_orig, second = r.m_pop_ausw_2_orig;
-  if (first < 0 || first > 6 || second < 0 || second > 6) first = 0, second = 1;
-  if (startFound && endFound) {
-    first = 0, second = 1;
-  } else if (startFound || endFound) {
-    const int16_t found = startFound ? 0 : 1, other = startFound ? 1 : 0;
-    // The found height replaces the other height among the inputs; a
-    // slope, ratio or difference stays beside it.
-    if (first != found && second != found) {
-      if (first == other)
-        first = found;
-      else if (second == other)
-        second = found;
-      else
-        first = found;
-    }
-  }
-  r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = first;
-  r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = second;
-}
-
 kxerror grade_calculate(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, kx_regen_request& request,
                         kx_regen_status& status) {
   status.reset();

@@ -21,9 +21,6 @@ inline constexpr const char* kHBModeNames = "11992 CGefaelleTool Grade Object Mo
 // Heights, slope, difference, ratio and length from the two given kinds.
 kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, bool dialogKinds, bool startFollows,
                                 bool endFollows);
-// The heights found at a new grade's points become its inputs (kinds 0
-// and 1); with one found, it replaces the other height among the inputs.
-void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);
 class kxerror_list;
 class db_wert_arr;
 class pio_erzeugen_par;
@@ -160,5 +157,4 @@ struct hb_tool_state {
   TXString kindName{kHBObjectName};
   int32_t mode = 0;
   bool pointHit = false;
-  bool clickedHeight[2] = {false, false};
 };

@@ -212,12 +212,13 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
       Alert(14004, 7, 8);
       return;
     }
-    // Three or fewer points always lie in one plane. The command's account
-    // copies the outline into a 10000-point work array first and names the
-    // check kx_is_planar_3d; the KX library's own account defines the
-    // check as wp3_array_is_planar, on a growable array as well as a
-    // buffer, so the outline (at most eight points) is checked as it is.
-    if (!wp3_array_is_planar(outline)) {
+    // The outline in a work array of 10000 points, the rest undefined, and
+    // checked for one plane (three or fewer points always pass). The
+    // command's account names the check kx_is_planar_3d; the KX library's
+    // own account defines it as wp3_array_is_planar, and that name holds.
+    std::vector<WorldPt3> work(10000, WorldPt3{1e100, 1e100, 1e100});
+    std::copy(outline.begin(), outline.end(), work.begin());
+    if (!wp3_array_is_planar(work.data(), int32_t(outline.size()))) {
       Alert(14004, 9, 10);
       return;
     }

@@ -983,10 +983,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     WorldPt at{};
     gSDK->GetCursorPoint(at);
     fState->pointHit = false;
-    // Highlighted as the KX feedback of an object. The grade tool's account
-    // names it kx_highlight_object; the KX library's own account defines
-    // the operation as kx_feedback_object (a highlight for anything but a
-    // locus), and that name holds.
+    // Highlighted only while preselection highlighting (preference 1007)
+    // is on. The grade tool's account names it kx_highlight_object; the KX
+    // library's own account defines it as kx_feedback_object (a highlight
+    // under the same switch, a square for a locus), and that name holds.
     for (const GradeEnd& g : GradeEndsAt(hb_point{at.x, at.y})) {
       kx_feedback_object(g.grade);
       fState->pointHit = true;
@@ -1006,19 +1006,17 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       return;
     }
     if (fState->mode != 0) return;
-    // The first click takes tool point 0 as the start, the second tool
-    // point 1 as the end and starts the count again. A point clicked in 3D
-    // (a height other than 0) brings its height.
+    // The first click takes tool point 0 as the start and its z as height
+    // 1, the second tool point 1 as the end and its z as height 2, and
+    // starts the count again.
     ++fState->clicks;
     if (fState->clicks == 1) {
       const YDFC::Math::YDPoint3D p = GetToolPoint3D(0, false);
       fState->record.m_start_pkt = hb_point{p.x, p.y};
-      fState->clickedHeight[0] = p.z != 0;
       fState->record.m_pkt_1 = hb_m(p.z);
     } else {
       const YDFC::Math::YDPoint3D p = GetToolPoint3D(1, false);
       fState->record.m_end_pkt = hb_point{p.x, p.y};
-      fState->clickedHeight[1] = p.z != 0;
       fState->record.m_pkt_2 = hb_m(p.z);
       fState->clicks = 0;
     }
@@ -1069,15 +1067,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     Found found;
     found.site[0] = startFromSite, found.site[1] = endFromSite;
     TakeHeightsOfObjects(r, found);
-    const bool startFound = startFromSite || fState->clickedHeight[0] || found.taken[0];
-    const bool endFound = endFromSite || fState->clickedHeight[1] || found.taken[1];
-    // Found heights become the new grade's inputs. Left as the defaults'
-    // choices (a height and a slope, say), the calculation would compute the
-    // other end from the slope and overwrite the height just found there:
-    // the height of the locus, polygon, grade or clicked point the tool
-    // looked for would be lost. The site model's heights are made inputs
-    // the same way.
-    grade_found_heights_as_inputs(r, startFound, endFound);
+    // The dialog opens on the record as it stands: only the site model's
+    // heights chose the input kinds above.
     const bool confirmed = grade_settings_dialog(gHostCallBack, r, false, false, 0, true, nullptr, false,
                                                  grade_in_modifier_group(gSDK->GetCurrentContainer()));
     if (r.has_global(64)) {
@@ -1125,8 +1116,6 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // polygon, another grade's end point or segment.
   struct Found {
     bool set[2] = {false, false}, site[2] = {false, false}, stake[2] = {false, false};
-    // Whether any object gave the end its height.
-    bool taken[2] = {false, false};
   };
   static void TakeHeightsOfObjects(hoehenpunkte& r, Found& found) {
     struct Env {
@@ -1145,7 +1134,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       if (name == TXString("Slab")) {
         const double z = gSDK->GetObjectElevation(h);
         for (int i = 0; i < 2; ++i)
-          if (!f.set[i] && z != kHBUndefined) *height[i] = hb_m(z), f.taken[i] = true;
+          if (!f.set[i] && z != kHBUndefined) *height[i] = hb_m(z);
         return;
       }
       if (grade) {
@@ -1157,10 +1146,9 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           if (f.set[i]) continue;
           if (SamePoint(os, at[i]) || SamePoint(oe, at[i])) {
             *height[i] = SamePoint(os, at[i]) ? o.m_pkt_1 : o.m_pkt_2;
-            f.set[i] = f.taken[i] = true;
+            f.set[i] = true;
           } else if (const double t = Along(os, oe, at[i]); t >= 0) {
             *height[i] = o.m_pkt_1 + t * (o.m_pkt_2 - o.m_pkt_1) / std::hypot(oe.x - os.x, oe.y - os.y);
-            f.taken[i] = true;
           }
         }
         return;
@@ -1174,7 +1162,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           const double z = gSDK->GetObjectElevation(h);
           if (z != kHBUndefined && same(at[i], m.mat[3][0], m.mat[3][1])) {
             *height[i] = hb_m(z);
-            f.stake[i] = f.taken[i] = true;
+            f.stake[i] = true;
           }
           continue;
         }
@@ -1182,7 +1170,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
         if (type == 9) {
           WorldPt3 p{};
           JD_GetLocus3DPosition(gHostCallBack, h, &p);
-          if (same(at[i], p.x, p.y)) *height[i] = hb_m(p.z), f.taken[i] = true;
+          if (same(at[i], p.x, p.y)) *height[i] = hb_m(p.z);
         } else if (type == 25) {
           std::vector<WorldPt3> v;
           for (int16_t k = 1; k < 10000; ++k) {
@@ -1200,7 +1188,6 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
             // Every edge through the point sets the height: the last one
             // stands.
             *height[i] = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
-            f.taken[i] = true;
           }
         }
       }

@@ -184,35 +184,6 @@ TEST(GradeCrossings, CriticalUnderTheGlobalLimits) {
   EXPECT_FALSE(grade_is_critical(g, o, false));
 }
 
-// The heights found at a new grade's points become its inputs: both found
-// give the two heights; one found replaces the other height among the
-// inputs (or the first input when neither is a height) and keeps a slope,
-// ratio or difference beside it; kinds out of range start from the heights.
-TEST(GradeFoundHeights, TheFoundHeightTakesThePlaceOfTheOther) {
-  struct Row {
-    int16_t first, second;
-    bool start, end;
-    int16_t xFirst, xSecond;
-  };
-  const Row rows[] = {
-      {3, 4, true, false, 0, 4}, {1, 3, true, false, 0, 3}, {3, 1, true, false, 3, 0}, {0, 3, true, false, 0, 3},
-      {3, 0, true, false, 3, 0}, {0, 3, false, true, 1, 3}, {3, 0, false, true, 3, 1}, {2, 5, false, true, 1, 5},
-      {1, 6, false, true, 1, 6}, {4, 2, false, false, 4, 2}, {2, 5, true, true, 0, 1}, {7, 1, false, false, 0, 1},
-      {2, -1, false, false, 0, 1},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::to_string(row.first) + " " + std::to_string(row.second) + " " + std::to_string(row.start) +
-                 std::to_string(row.end));
-    hoehenpunkte r;
-    r.m_pop_ausw_1_orig = row.first, r.m_pop_ausw_2_orig = row.second;
-    grade_found_heights_as_inputs(r, row.start, row.end);
-    EXPECT_EQ(r.m_pop_ausw_1, row.xFirst);
-    EXPECT_EQ(r.m_pop_ausw_2, row.xSecond);
-    EXPECT_EQ(r.m_pop_ausw_1_orig, row.xFirst);
-    EXPECT_EQ(r.m_pop_ausw_2_orig, row.xSecond);
-  }
-}
-
 // The object's lengths: the plan length between the points and the length
 // along the surface, which climbs the height difference (metres to mm).
 TEST(GradeValues, TheSurfaceLengthClimbsTheHeightDifference) {

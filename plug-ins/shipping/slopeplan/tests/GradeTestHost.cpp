@@ -24,10 +24,23 @@ void GradeTest::SymbolLibrary() {
   gSDK->DeleteObject(gSDK->GetNamedObject(TXString("Spot")), false);
 }
 
+void GradeTest::DefaultsTakeTheTwoHeights() {
+  hoehenpunkte d;
+  kxerror e;
+  if (grade_settings_read(d, e, gHostCallBack, true).failed()) grade_record_reset(d, true);
+  d.m_pop_ausw_1 = d.m_pop_ausw_1_orig = 0;
+  d.m_pop_ausw_2 = d.m_pop_ausw_2_orig = 1;
+  grade_settings_write(d, e, gHostCallBack);
+}
+
 KDObjectHandle GradeTest::Draw(const std::string& label, const std::string& a, const std::string& b) {
-  // The settings dialog of the new grade is confirmed as it opens, with
-  // the library's height-point symbol chosen.
-  Session("dialog-script for KXGradeDataDialogHelpID " + std::string(kChooseSpot) + "ok");
+  // The new grade's dialog opens on the tool's defaults and works the
+  // values out from their input kinds: with the two heights as the inputs
+  // the heights found at the points stand. The dialog is confirmed with
+  // height 2 still chosen as input 2 and the library's height-point symbol
+  // chosen.
+  DefaultsTakeTheTwoHeights();
+  Session("dialog-script for KXGradeDataDialogHelpID " + std::string(kChooseSpot) + kChooseHeight2 + "ok");
   Session("tool KXGrade");
   Session("tool-click " + a);
   Session("tool-click " + b);

@@ -26,7 +26,16 @@ class GradeTest : public ModuleTestHost {
   // Dialog-script steps choosing "Spot" in the settings dialog's symbol
   // pop-up, which an OK needs.
   static constexpr const char* kChooseSpot = "do resource-content dialog last 18 Spot; event 18; ";
-  // A grade drawn with the tool from a to b ("x y [z]"), labelled.
+  // Dialog-script step choosing height 2 as input 2. Pull-down 11 lists
+  // only the kinds that may go with input 1; beside a height its first
+  // entry is the other height.
+  static constexpr const char* kChooseHeight2 = "select 11 0; ";
+  // The grade defaults file with the two heights as the input kinds (the
+  // rest of the defaults kept).
+  void DefaultsTakeTheTwoHeights();
+  // A grade drawn with the tool from a to b ("x y [z]"), labelled; its
+  // dialog takes the two heights as its inputs, so that the heights found
+  // at the points stand.
   KDObjectHandle Draw(const std::string& label, const std::string& a, const std::string& b);
   hoehenpunkte Stored(KDObjectHandle h);
   // Stores the grade's record again as a version that this module is too

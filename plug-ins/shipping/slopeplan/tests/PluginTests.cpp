@@ -1770,10 +1770,11 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
 
 namespace {
 
-// A new grade's settings dialog: the heights found at its points are its
-// inputs and stay as found; with one found, the defaults' slope gives the
-// other; typed values are taken; Cancel creates nothing.
-TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
+// A new grade's settings dialog opens on the record as the tool found it:
+// the heights found at its points with the defaults' input kinds, so that
+// with a height and a slope the slope gives the other end; typed values are
+// taken; Cancel creates nothing.
+TEST_F(PluginTest, TheNewGradesDialogOpensOnTheDefaultsKinds) {
   auto grades = [this]() {
     size_t n = 0;
     for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
@@ -1803,11 +1804,14 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
   } cases[] = {
       // Only the start has a height: the end falls 2 % over 10 m.
       {"ok", "0 5000 1000", "10000 5000", 0, 2, 1.0, 0.8},
-      // Both clicked with heights: kept as found (and the kinds of this
-      // grade become the tool's defaults).
-      {"ok", "0 0 1000", "10000 0 1500", 0, 1, 1.0, 1.5},
-      // A typed end height replaces the found one.
-      {"set 12 2000; ok", "0 10000 1000", "10000 10000 1500", 0, 1, 1.0, 2.0},
+      // Both clicked with heights: the dialog opens on the defaults' kinds
+      // (the slope turned rising with the grade), so the slope gives the
+      // end; the kinds become the tool's defaults.
+      {"ok", "0 0 1000", "10000 0 1500", 0, 3, 1.0, 1.2},
+      // Height 2 chosen as input 2 shows the end the slope gave.
+      {"select 11 0; ok", "0 10000 1000", "10000 10000 1500", 0, 1, 1.0, 1.2},
+      // A typed end height stands.
+      {"select 11 0; set 12 2000; ok", "0 15000 1000", "10000 15000 1500", 0, 1, 1.0, 2.0},
   };
   int n = 0;
   for (const auto& c : cases) {
