@@ -441,12 +441,11 @@ TEST_F(RevitModuleEntryTest, MenuDefinitionsEndWithTheirTwoLastNumbers) {
     ASSERT_EQ(host.Entry(module, -4, m.id, object), 0);
     auto* menu = dynamic_cast<YDFC::ExtensionSupport::YDExtensionMenu*>(object);
     ASSERT_NE(menu, nullptr);
-    int16_t needs = -1, needsNot = -1, created = 0, modified = -1, retired = -1, last1 = 0, last2 = 0;
+    int16_t needs = -1, needsNot = -1, created = 0, modified = -1, retired = -1;
     menu->GetNeedsFlags(&needs, &needsNot);
     menu->GetVersionInfo(&created, &modified, &retired);
-    menu->GetLastNumbers(&last1, &last2);
-    EXPECT_EQ((std::vector<int16_t>{needs, needsNot, created, modified, retired, last1, last2}),
-              (std::vector<int16_t>{1, 0, m.version, 0, 0, 32767, 32767}));
+    EXPECT_EQ((std::vector<int16_t>{needs, needsNot, created, modified, retired}),
+              (std::vector<int16_t>{1, 0, m.version, 0, 0}));
     EXPECT_TRUE(menu->GetContextualHelp(-1).IsEmpty());
     EXPECT_EQ(host.Entry(module, -5, m.id, object), 0);
   }

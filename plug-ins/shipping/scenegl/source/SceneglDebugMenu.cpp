@@ -37,7 +37,7 @@ void ShowText(int32_t dialog, const std::string& text)
 }  // namespace
 
 // The command's texts come from the module's own string table.
-SceneglDebugMenu::SceneglDebugMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu, nullptr, 0, 2) {}
+SceneglDebugMenu::SceneglDebugMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu, nullptr, 0) {}
 
 const TXString& SceneglDebugMenu::GetUniversalName()
 {

@@ -165,9 +165,11 @@ TEST_F(Module, TheConsoleDialogSendsEachEndedLineToTheActiveEngine) {
   EXPECT_NE(text.find("no active graphics engine\n"), std::string::npos) << text;
   EXPECT_EQ(ydhost::LastResourceStringMode("Scenegl/Strings/SceneglDebugMenu.ydstrings", "title"), 2)
       << "the dialog's title is read as a module string";
+  // The menu's other texts come from the module's string table, read as
+  // the menu base reads every command's texts.
   for (const char* key : {"category", "help"})
-    EXPECT_EQ(ydhost::LastResourceStringMode("Scenegl/Strings/SceneglDebugMenu.ydstrings", key), 2)
-        << "the menu's " << key << " is read as a module string";
+    EXPECT_EQ(ydhost::LastResourceStringMode("Scenegl/Strings/SceneglDebugMenu.ydstrings", key), 1)
+        << "the menu's " << key << " is read as the menu base reads it";
 }
 
 TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {

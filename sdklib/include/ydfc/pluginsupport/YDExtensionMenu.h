@@ -28,14 +28,6 @@ struct MenuDefinitionByName {
   int16_t versionModified;
   int16_t versionRetired;
   const char* contextualHelp;  // may be null
-  // Two numbers after the help identifier; a record that leaves them out
-  // gives 0, 0. The menu base's own account ends the record at the
-  // contextual help; the import module's account of its three menu
-  // commands gives their records two last numeric fields (32767, 32767)
-  // after an empty help identifier, and records of that module are read as
-  // it gives them, so the fields stay, defaulted, for every other command.
-  int16_t lastNumber1 = 0;
-  int16_t lastNumber2 = 0;
 };
 
 // Items end at one whose name file or key is null; an item named "-" is a
@@ -84,13 +76,9 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
   };
 
   // Made from the host call-back, the descriptor, the menu-chunk list or
-  // null, and the chunk value. textKind: the loading kind of the record's
-  // texts. The menu base's own account has no such argument and loads with
-  // kind 1; the graphics module's account of its debug menu has its title,
-  // category and help read through the base as module strings (kind 2), so
-  // the argument stays, defaulted to the base's kind.
+  // null, and the chunk value.
   YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByName& definition,
-                  const MenuChunkItemByName* items = nullptr, int32_t chunkValue = 0, int32_t textKind = 1);
+                  const MenuChunkItemByName* items = nullptr, int32_t chunkValue = 0);
   YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByIndex& definition,
                   const MenuChunkItemByIndex* items = nullptr, int32_t chunkValue = 0);
   ~YDExtensionMenu() override;
@@ -102,11 +90,6 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
   const TXString& GetContextualHelp(int32_t index) override;
   void GetNeedsFlags(int16_t* needs, int16_t* needsNot) override;
   void GetVersionInfo(int16_t* created, int16_t* modified, int16_t* retired) override;
-  // The definition's two last numbers (0, 0 for a record by index).
-  void GetLastNumbers(int16_t* first, int16_t* second) const {
-    *first = fLastNumbers[0];
-    *second = fLastNumbers[1];
-  }
 
   // The command's sink, made once for the host; the base makes none.
   virtual Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) { return nullptr; }
@@ -125,7 +108,6 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
   int16_t fNeedsFlags = 0;
   int16_t fNeedsNotFlags = 0;
   int16_t fVersions[3] = {};
-  int16_t fLastNumbers[2] = {};
   TXString fTitle;
   TXString fHelpText;
   TXString fCategory;

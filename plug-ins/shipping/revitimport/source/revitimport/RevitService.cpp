@@ -96,7 +96,7 @@ void InImportScope(const std::function<void()>& run) {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImportMenu", "menu_title", "CExtRevitImportMenu",
                                                          "menu_category", "CExtRevitImportMenu", "menu_helptext", 22,
-                                                         0,  0, "", 32767, 32767};
+                                                         0,  0, ""};
 }
 
 CExtRevitImportMenu::CExtRevitImportMenu(CallBackBlock* block) : YDExtensionMenu(block, kMenu) {}
@@ -120,7 +120,7 @@ void CRevitImportMenu_EventSink::DoInterface() {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kBatchMenu{
     1, 0, "CExtRevitBatchImportMenu", "menu_title", "CExtRevitBatchImportMenu", "menu_category",
-    "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, "", 32767, 32767};
+    "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, ""};
 }
 
 CExtRevitBatchImportMenu::CExtRevitBatchImportMenu(CallBackBlock* block) : YDExtensionMenu(block, kBatchMenu) {}
@@ -144,7 +144,7 @@ void CRevitBatchImportMenu_EventSink::DoInterface() {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevitExportMenu", "menu_title", "CExtRevitExportMenu",
                                                                "menu_category", "CExtRevitExportMenu", "menu_helptext", 25,
-                                                               0,  0, "", 32767, 32767};
+                                                               0,  0, ""};
 }
 
 CExtRevitExportMenu::CExtRevitExportMenu(CallBackBlock* block) : YDExtensionMenu(block, kExportMenu) {}

@@ -32,23 +32,22 @@ class YDExtensionMenu::CMenuChunk : public YCOMImpl<IMenuChunk2Provider> {
 };
 
 YDExtensionMenu::YDExtensionMenu(CallBackBlock* callBack, const MenuDefinitionByName& d,
-                                 const MenuChunkItemByName* items, int32_t chunkValue, int32_t textKind)
+                                 const MenuChunkItemByName* items, int32_t chunkValue)
     : fCallBack(callBack),
       fNeedsFlags(d.needsFlags),
       fNeedsNotFlags(d.needsNotFlags),
       fVersions{d.versionCreated, d.versionModified, d.versionRetired},
-      fLastNumbers{d.lastNumber1, d.lastNumber2},
       fContextualHelp(Optional(d.contextualHelp)),
       fChunkValue(chunkValue) {
   gHostCallBack = callBack;
-  fTitle = Detail::NamedResourceText(d.titleFile, d.titleKey, textKind);
-  fCategory = Detail::NamedResourceText(d.categoryFile, d.categoryKey, textKind);
-  fHelpText = Detail::NamedResourceText(d.helpFile, d.helpKey, textKind);
+  fTitle = Detail::NamedResourceText(d.titleFile, d.titleKey, kMenuTextKind);
+  fCategory = Detail::NamedResourceText(d.categoryFile, d.categoryKey, kMenuTextKind);
+  fHelpText = Detail::NamedResourceText(d.helpFile, d.helpKey, kMenuTextKind);
   for (const MenuChunkItemByName* it = items; it && it->nameFile && it->nameKey; ++it) {
     MenuChunkItem item;
-    item.name = Detail::NamedResourceText(it->nameFile, it->nameKey, textKind);
+    item.name = Detail::NamedResourceText(it->nameFile, it->nameKey, kMenuTextKind);
     item.contextualHelp = Optional(it->contextualHelp);
-    if (!(item.name == "-")) item.helpText = Detail::NamedResourceText(it->helpFile, it->helpKey, textKind);
+    if (!(item.name == "-")) item.helpText = Detail::NamedResourceText(it->helpFile, it->helpKey, kMenuTextKind);
     fItems.push_back(item);
   }
 }
