@@ -1132,8 +1132,7 @@ bool kx_read_opacity_line(kx_opacity& o, const TXString& line, const kxerror& un
   if (unrecognised.failed()) {
     error = unrecognised;
   } else {
-    error.set(kKXFileErrors, 99);
-    error.add_param(line);
+    error.set_file_error_99(line);
   }
   return false;
 }
