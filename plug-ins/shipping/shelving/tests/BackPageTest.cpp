@@ -409,8 +409,18 @@ TEST_F(BackPageTest, TheShelfsBackAndDetailsPreviewsAskTheSymbolDefinition) {
 // the material pane's, before the view-dependent dimensions' and the
 // column's.
 TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
-  Built<ShelfSettingsDialogComponents> components(model);
-  const int32_t first = int32_t(components.FirstHiddenPaneID());
+  // The first ID pane 3 leaves to its views, seen as its first view is made.
+  struct Watched : ShelfSettingsDialogComponents {
+    int32_t first = 0;
+    std::unique_ptr<SymbolPreviewView> CreateBackSymbolPreviewView(ViewBasedDialog& dialog,
+                                                                   SymbolPreviewPresenter* presenter,
+                                                                   const TControlID ids[8]) override {
+      first = int32_t(Dialog().PeekNextControlID());
+      return ShelfSettingsDialogComponents::CreateBackSymbolPreviewView(dialog, presenter, ids);
+    }
+  };
+  Built<Watched> components(model);
+  const int32_t first = components.first;
   EXPECT_EQ(first, 188);
   // Kind, details, top/bottom, left/right, plinth and scribe details; the
   // view-dependent dimensions' thirteen follow them, then the scribe pane's

@@ -180,7 +180,8 @@ class WatchedCabinetStarter : public CabinetSettingsDialogStarter {
 }  // namespace
 
 // The shelf's empty plinth and scribe details draw their control IDs like
-// the real views but own no field: asked for one, they answer none.
+// the real views but own no field: asked for one, they answer none. The
+// empty previews of panes 3 and 4 take no event of their pull-downs' IDs.
 TEST_F(CabinetDetailPanesTest, TheShelfsEmptyDetailViewsAnswerNoFieldIds) {
   FurnitureModel model(600, 720, 560);
   Built<ShelfSettingsDialogComponents> shelf(model);
@@ -191,6 +192,11 @@ TEST_F(CabinetDetailPanesTest, TheShelfsEmptyDetailViewsAnswerNoFieldIds) {
   EXPECT_EQ(plinth->GetRecessFieldId(), 0);
   EXPECT_EQ(scribe->GetHeightFieldId(), 0);
   EXPECT_EQ(scribe->GetRecessFieldId(), 0);
+  auto* backPreview = dynamic_cast<SymbolPreviewView*>(shelf.BackPageView().Child(4));
+  auto* detailsPreview = dynamic_cast<SymbolPreviewView*>(shelf.DetailsPaneView().GetSymbolPreviewView());
+  ASSERT_TRUE(backPreview && detailsPreview);
+  for (TControlID id : {115, 117}) EXPECT_FALSE(backPreview->RouteEvent(id, 2)) << id;
+  for (TControlID id : {125, 127}) EXPECT_FALSE(detailsPreview->RouteEvent(id, 2)) << id;
 }
 
 // Each detail role the cabinet fills with its own class, the shelf with the

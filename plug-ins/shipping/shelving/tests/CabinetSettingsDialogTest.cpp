@@ -245,13 +245,20 @@ TEST_F(CabinetSettingsDialogTest, TheComponentsBorrowTheRunsListsPicksGroupsAndM
     std::vector<const void*> lists;
     size_t groups = 0, materials = 0;
     bool pathsGiven = false;
+    // The run's lists, as the custom defaults are made over them.
+    std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(
+        DialogResourceLists& l, FurnitureModel& model, ClassModel& classes, YDFurniturePluginObjectUpdater& updater,
+        ISymbolDefinition& symbols, AttributesConstructionGroupPresenter* groupPresenter,
+        GeneralDimensionPresenter* dimensions, bool defaults) override {
+      lists = {l.legs, l.handles, l.textures, l.hatches, l.tiles, l.gradients, l.images};
+      pathsGiven = l.customDocument && l.customLibrary && l.customBrowse;
+      return CabinetSettingsDialogComponents::CreateCustomDefaultsPresenter(l, model, classes, updater, symbols,
+                                                                            groupPresenter, dimensions, defaults);
+    }
     // Asked for while the run's dialog is run, with the run's records lent.
     int16_t GetContextualHelpIndex() const override {
       auto* self = const_cast<Watched*>(this);
       self->ran = true;
-      DialogResourceLists& l = self->Lists();
-      self->lists = {l.legs, l.handles, l.textures, l.hatches, l.tiles, l.gradients, l.images};
-      self->pathsGiven = l.customDocument && l.customLibrary && l.customBrowse;
       self->groups = size_t(self->GroupSelection().GetCount());
       self->materials = self->Materials().GetMaterials().size();
       return CabinetSettingsDialogComponents::GetContextualHelpIndex();

@@ -131,6 +131,7 @@ class MaterialListPresenter : public DialogPresenter {
   explicit MaterialListPresenter(MaterialManagerModel& model) : model(&model) {}
 
   void SetView(IMaterialListView* listView) { view = listView; }
+  MaterialManagerModel& Model() const { return *model; }
   void SetDetailsPresenter(IMaterialListDetails* details) { detailsPresenter = details; }
   void SetSettingsKey(const TXString& category, const TXString& name) {
     settingsCategory = category;

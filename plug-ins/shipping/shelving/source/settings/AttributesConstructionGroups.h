@@ -62,6 +62,7 @@ class AttributesConstructionGroupPresenter : public DialogPresenter {
       : fSelection(&selection), fAttributes(attributes) {}
 
   void SetView(IAttributesConstructionGroupView* view) { fView = view; }
+  ConstructionGroupSelection& Selection() const { return *fSelection; }
   // The dialog initialises its panes.
   void UpdateView() override { Initialise(); }
   // The single column, the rows from the selection, the list's two flags.

@@ -437,6 +437,9 @@ class NoneSymbolPreviewView : public SymbolPreviewView {
   void SetRenderModes(const TXStringArray&) override {}
   void SelectRenderMode(int32_t) override {}
   void ShowSymbol(const TXString&, int32_t, int32_t) override {}
+  // Its pull-downs are never made, so it takes no event, not even one
+  // carrying their IDs.
+  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
 // ---- the page ----

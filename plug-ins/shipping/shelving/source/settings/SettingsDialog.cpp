@@ -908,24 +908,17 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // the order below is the order of the IDs: the attributes and material
   // panes, the back details, the plinth and scribe details, the
   // view-dependent dimensions, the preview, the column of panes beside it,
-  // then the general pane's views.
-  fDefaults = defaults;
-  fMaterials = &materials;
-  fLists = &lists;
-  fSelection = &selection;
-  fHover = &hover;
-  fGroupSelection = &groups;
-  fClasses = &classes;
+  // then the general pane's views. The links between the presenters are
+  // made after the objects they join, in the steps below.
   fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
   fDialog = CreateDialog(fPresenter.get());
   fUpdater = CreatePluginObjectUpdater();
   fSymbols = CreateSymbolDefinition(model);
   FurnitureSettingsDialog& d = *fDialog;
-  BuildAttributesPanes(model, d);
-  BuildMaterialPanes(model, d);
-  fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
+  BuildAttributesPanes(d, lists, groups);
+  BuildMaterialPanes(model, materials, d);
   BuildBackPage(model, d);
-  BuildPlinthScribeDetails(model, d);
+  BuildPlinthScribeDetails(model, *lists.legs, d);
   BuildViewDependentDimensions(model, d);
 
   fPreviewPresenter = CreatePreviewPresenter(model, fGroupPresenter.get());
@@ -952,52 +945,83 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fSwapPresenter->SetSwapView(fSwapView.get());
   fSwapPresenter->SetPreviewPresenter(fPreviewPresenter.get());
 
-  // Who hears of a change. The preview follows the picks of the sections,
-  // parts and fronts; the scribe's and plinth's heights change what the
-  // sections and the preview show, and a scribe change clears the picked
-  // boxes, so the front pane follows it too.
-  fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fPartPresenter->SetSelection(fSelection);
-  fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fFrontPresenter->SetSelection(fSelection);
-  fSectionPresenter->SetKindPresenter(fKindPresenter.get());
-  fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
-  fSectionPresenter->SetSelection(fSelection);
-  fScribePresenter->SetSelection(&fSelection->Boxes());
-  fScribePresenter->SetSectionPresenter(fSectionPresenter.get());
-  fScribePresenter->AddChild(fSectionPresenter.get());
-  fScribePresenter->AddChild(fFrontPresenter.get());
-  fScribePresenter->AddChild(fPreviewPresenter.get());
-  fPlinthPresenter->SetSelection(&fSelection->Boxes());
+  // The picks: the plinth and scribe panes move the fittings of the picked
+  // boxes; the preview keeps the shared and the hover pick; the sections,
+  // fronts and parts edit what is picked.
+  fDetailsPlinthPresenter->SetSelection(&selection.Boxes());
+  fDetailsScribePresenter->SetSelection(&selection.Boxes());
+  fPlinthPresenter->SetSelection(&selection.Boxes());
+  if (fScribePresenter) fScribePresenter->SetSelection(&selection.Boxes());
+  fPreviewPresenter->SetSelections(&selection, &hover);
+  fSectionPresenter->SetSelection(&selection);
+  fFrontPresenter->SetSelection(&selection);
+  fPartPresenter->SetSelection(&selection);
+
+  // Who hears of a change. The plinth's height changes what the sections
+  // and the preview show; the preview follows the picks of the sections,
+  // fronts and parts.
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
+  fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  fSectionPresenter->SetKindPresenter(fKindPresenter.get());
+  fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
+  fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  // The scribe's height changes the sections and the preview too, and a
+  // scribe change clears the picked boxes, so the front pane follows it.
+  if (fScribePresenter) {
+    fScribePresenter->SetSectionPresenter(fSectionPresenter.get());
+    fScribePresenter->AddChild(fSectionPresenter.get());
+    fScribePresenter->AddChild(fFrontPresenter.get());
+    fScribePresenter->AddChild(fPreviewPresenter.get());
+  }
   // The sections tell the fronts, then the parts.
   fSectionPresenter->AddChild(fFrontPresenter.get());
   fSectionPresenter->AddChild(fPartPresenter.get());
 
-  // The general pane: its preview, the custom defaults above the general
-  // dimensions, the corpus design below them.
+  // The general pane: the general dimensions tell the kind's pane and the
+  // sections, the sections tell the general dimensions. The kind's pane
+  // tells no pane: what its check changes shows in the general preview,
+  // which a switch to pane 0 redraws.
   fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
   fGeneralPane = CreateGeneralSwapPaneView(fGeneralPanePresenter.get());
-  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, fClasses);
-  fDimensionPresenter->SetSelection(fSelection);
+  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &classes);
+  fDimensionPresenter->SetSelection(&selection);
+  fDimensionPresenter->AddChild(fKindPresenter.get());
+  fDimensionPresenter->AddChild(fSectionPresenter.get());
+  fSectionPresenter->AddChild(fDimensionPresenter.get());
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
   // pull-downs 97 and 99, display 100.
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
+  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
   const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
   fSymbolPreviewView =
       std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs, kSymbolPreviewSize);
-  // The general dimensions tell the kind's pane, the sections and the
-  // general preview; the sections tell the general dimensions. The kind's
-  // pane tells no pane: what its check changes shows in the general preview,
-  // which a switch to pane 0 redraws.
-  fDimensionPresenter->AddChild(fKindPresenter.get());
-  fDimensionPresenter->AddChild(fSectionPresenter.get());
-  fSectionPresenter->AddChild(fDimensionPresenter.get());
-  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
-  BuildCustomDefaults(model, d);
+
+  // The custom defaults above the general dimensions.
+  fCustomDefaultsPresenter = CreateCustomDefaultsPresenter(lists, model, classes, *fUpdater, Symbols(),
+                                                           fGroupPresenter.get(), fDimensionPresenter.get(), defaults);
+  // Two rules differ on which lists get the paths: the wiring of the
+  // dialog's panes names the first and the third custom-defaults list, while
+  // the custom-defaults presenter's own account gives the paths to the
+  // browse list and the custom-defaults list (the third and the second),
+  // whose folder builds read them; the document list reads no folder. The
+  // presenter's account defines the lists' use, so it holds.
+  lists.customBrowse->SetPaths(&fCustomDefaultsPresenter->Paths());
+  lists.customLibrary->SetPaths(&fCustomDefaultsPresenter->Paths());
+  // What a loaded design changes, the other panes show: the scribe and
+  // plinth first, whose heights the others' sizes follow. The preview hears
+  // of it through the section presenter.
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fSymbolPreviewPresenter.get(), fGeneralPanePresenter.get(), fScribePresenter.get(), fPlinthPresenter.get(),
+           fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(), fFrontPresenter.get(),
+           fPartPresenter.get(), fViewDependentPresenter.get()})
+    if (p) fCustomDefaultsPresenter->AddChild(p);
+  fCustomDefaultsPresenter->SetSelectionState(&selection);
+  fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);
+
+  // The corpus design below the general dimensions.
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
   fDesignPresenter->AddChild(fSymbolPreviewPresenter.get());
@@ -1005,6 +1029,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // only; without the preview among them it would go on drawing the old top
   // and bottom boards. The preview observes the design.
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
+
   fGeneralPane->SetSymbolPreviewView(fSymbolPreviewView.get());
   fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
   fGeneralPane->SetGeneralDimensionView(fDimensionView.get());
@@ -1015,33 +1040,38 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
            fSymbolPreviewPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(),
            fDesignPresenter.get(), fViewDependentPresenter.get()})
     fGeneralPanePresenter->AddDependant(p);
+
   // A pane switch tells the general preview and the attributes pane.
   fSwapPresenter->AddChild(fSymbolPreviewPresenter.get());
   if (fAttributesPresenter) fSwapPresenter->AddChild(fAttributesPresenter.get());
   fSwapPresenter->SetMaterialPanePresenter(fMaterialPanePresenter.get());
-  fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
-  fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
-  fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());
+
+  // The panes the dialog initialises and closes, in this order.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSwapPresenter.get(), fGeneralPanePresenter.get(), fKindPresenter.get(),
-           fSectionPresenter.get(), fFrontPresenter.get(),
-           fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
+           fSwapPresenter.get(), fGeneralPanePresenter.get(), fKindPresenter.get(), fSectionPresenter.get(),
+           fFrontPresenter.get(), fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
            // Nothing else initialises the attributes pane's preview: without
            // this its view and mode pop-ups would stay empty and its choices
            // would not be kept at closing. It is initialised and closed right
            // after the attributes pane.
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
-           fMaterialPanePresenter.get(), fLogoPresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
-           fViewDependentPanePresenter.get(), fScribePresenter.get()}) {
-    // Only the view-dependent dimensions may have no presenter (a model
-    // without their sub-model).
-    if (!p) continue;
+           fMaterialPanePresenter.get(), fLogoPresenter.get()})
     fPresenter->AddDependant(p);
-    fPanePresenters.push_back(p);
-  }
-
-  // The preview's selections.
-  fPreviewPresenter->SetSelections(fSelection, fHover);
+  fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
+  fPresenter->AddDependant(fBackPagePresenter.get());
+  // A new back kind and a new material change what the three detail panes
+  // show and enable.
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fBackDetailsPresenter.get(), fTopBottomPresenter.get(),
+                                                                    fLeftRightPresenter.get()})
+    fBackKindPresenter->AddChild(p);
+  if (fMaterialPanePresenter)
+    for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+             fBackDetailsPresenter.get(), fTopBottomPresenter.get(), fLeftRightPresenter.get()})
+      fMaterialPanePresenter->AddChild(p);
+  fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
+  fPresenter->AddDependant(fDetailsPanePresenter.get());
+  fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());
+  fPresenter->AddDependant(fViewDependentPanePresenter.get());
 
   d.SetKindView(fKindView.get());
   d.SetSectionView(fSectionView.get());
@@ -1059,6 +1089,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   d.SetBackDetailsView(fBackPageView.get());
   d.SetPlinthScribeDetailsView(fDetailsPaneView.get());
   d.SetViewDependentDimensionsView(fViewDependentPaneView.get());
+  if (fScribePresenter) fPresenter->AddDependant(fScribePresenter.get());
   d.SetScribeView(fScribeView.get());
 
   // Last, the panes the preview refreshes after a pick.
@@ -1068,11 +1099,88 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   fPreviewPresenter->SetShelfBackPresenter(fKindPresenter.get());
 }
 
-void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d) {
+void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureSettingsDialog& d, DialogResourceLists& lists,
+                                                             ConstructionGroupSelection& groups) {
+  // The presenters work on the chosen group's model.
+  AttributesModel* current = groups.GetSelectedModel();
+  fAttributesPresenter = CreateAttributesPresenter(current, *lists.textures);
+  fAttributesView = std::make_unique<ShelfAttributesView>(d, fAttributesPresenter.get());
+  fGroupPresenter = std::make_unique<AttributesConstructionGroupPresenter>(groups, fAttributesPresenter.get());
+  const ConstructionGroupLayout layout = GetConstructionGroupLayout();
+  fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), layout.width, layout.height,
+                                                                 layout.reserved);
+  fAttributesView->SetConstructionGroupView(fGroupView.get());
+  fFillSwapView = std::make_unique<AttributesFillSwapView>();
+  fAttributesView->SetFillSwapView(fFillSwapView.get());
+  fAttributesPresenter->SetSwapViews(fFillSwapView.get(), nullptr);
+  // The fill sub-panes in the order none, solid, pattern, hatch, tile,
+  // gradient, image, each view over its presenter.
+  fFillNonePresenter = std::make_unique<AttributesFillNonePresenter>();
+  fFillNoneView = std::make_unique<AttributesFillNoneView>(d, fFillNonePresenter.get());
+  fAttributesView->AddFillView(fFillNoneView.get());
+  fFillSolidPresenter = std::make_unique<AttributesFillSolidPresenter>(current);
+  fFillSolidView = std::make_unique<AttributesFillSolidView>(d, fFillSolidPresenter.get());
+  fAttributesView->AddFillView(fFillSolidView.get());
+  fFillPatternPresenter = std::make_unique<AttributesFillPatternPresenter>(current);
+  fFillPatternView = std::make_unique<AttributesFillPatternView>(d, fFillPatternPresenter.get());
+  fAttributesView->AddFillView(fFillPatternView.get());
+  fFillHatchPresenter = std::make_unique<AttributesFillHatchPresenter>(current, *lists.hatches);
+  fFillHatchView = std::make_unique<AttributesFillHatchView>(d, fFillHatchPresenter.get());
+  fAttributesView->AddFillView(fFillHatchView.get());
+  fFillTilePresenter = std::make_unique<AttributesFillTilePresenter>(current, *lists.tiles);
+  fFillTileView = std::make_unique<AttributesFillTileView>(d, fFillTilePresenter.get());
+  fAttributesView->AddFillView(fFillTileView.get());
+  fFillGradientPresenter = std::make_unique<AttributesFillGradientPresenter>(current, *lists.gradients);
+  fFillGradientView = std::make_unique<AttributesFillGradientView>(d, fFillGradientPresenter.get());
+  fAttributesView->AddFillView(fFillGradientView.get());
+  fFillImagePresenter = std::make_unique<AttributesFillImagePresenter>(current, *lists.images);
+  fFillImageView = std::make_unique<AttributesFillImageView>(d, fFillImagePresenter.get());
+  fAttributesView->AddFillView(fFillImageView.get());
+  for (IAttributeSubViewPresenter* p : std::initializer_list<IAttributeSubViewPresenter*>{
+           fFillImagePresenter.get(), fFillGradientPresenter.get(), fFillTilePresenter.get(),
+           fFillHatchPresenter.get(), fFillPatternPresenter.get(), fFillSolidPresenter.get(),
+           fFillNonePresenter.get()})
+    fAttributesPresenter->AddSubPresenter(p);
+  // Then the pen sub-panes none, solid, dash; the presenter takes them as
+  // dash, solid, none.
+  fPenSwapView = std::make_unique<AttributesPenSwapView>();
+  fAttributesView->SetPenSwapView(fPenSwapView.get());
+  fAttributesPresenter->SetSwapViews(fFillSwapView.get(), fPenSwapView.get());
+  fPenNonePresenter = std::make_unique<AttributesPenNonePresenter>();
+  fPenNoneView = std::make_unique<AttributesPenNoneView>(d, fPenNonePresenter.get());
+  fAttributesView->AddPenView(fPenNoneView.get());
+  fPenSolidPresenter = std::make_unique<AttributesPenSolidPresenter>(current);
+  fPenSolidView = std::make_unique<AttributesPenSolidView>(d, fPenSolidPresenter.get());
+  fAttributesView->AddPenView(fPenSolidView.get());
+  fPenDashPresenter = std::make_unique<AttributesPenDashPresenter>(current);
+  fPenDashView = std::make_unique<AttributesPenDashView>(d, fPenDashPresenter.get());
+  fAttributesView->AddPenView(fPenDashView.get());
+  for (IAttributeSubViewPresenter* p : std::initializer_list<IAttributeSubViewPresenter*>{
+           fPenDashPresenter.get(), fPenSolidPresenter.get(), fPenNonePresenter.get()})
+    fAttributesPresenter->AddSubPresenter(p);
+  // The pane's own preview: header 105, 111, 112, labels 106 and 108,
+  // pull-downs 107 and 109, display 110.
+  const TControlID previewIDs[8] = {105, 111, 112, 106, 107, 108, 109, 110};
+  fAttributesPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
+  fAttributesPreviewView =
+      std::make_unique<SymbolPreviewView>(d, fAttributesPreviewPresenter.get(), previewIDs, kSymbolPreviewSize);
+  fAttributesView->SetSymbolPreviewView(fAttributesPreviewView.get());
+  fAttributesPresenter->SetSymbolPreviewPresenter(fAttributesPreviewPresenter.get());
+  fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
+  // Every change of a fill or a pen refreshes the preview.
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fFillNonePresenter.get(), fFillSolidPresenter.get(), fFillPatternPresenter.get(),
+           fFillHatchPresenter.get(), fFillTilePresenter.get(), fFillGradientPresenter.get(),
+           fFillImagePresenter.get(), fPenNonePresenter.get(), fPenSolidPresenter.get(), fPenDashPresenter.get()})
+    p->AddChild(fAttributesPreviewPresenter.get());
+}
+
+void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model, MaterialManagerModel& materials,
+                                                           FurnitureSettingsDialog& d) {
   // The material pane works on its own copy of the groups' materials.
-  fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, *fMaterials);
+  fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, materials);
   fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
-  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(*fMaterials);
+  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(materials);
   fSetsView = std::make_unique<MaterialSetsView>(d, fSetsPresenter.get());
   fMaterialPaneView->SetSetsView(fSetsView.get());
   // The logo inside the material pane (the full view only while the
@@ -1080,13 +1188,13 @@ void FurnitureSettingsDialogComponents::BuildMaterialPanes(FurnitureModel& model
   fLogoPresenter = std::make_unique<MorvaneLogoPresenter>(model);
   fLogoView.reset(fLogoPresenter->CreateView(d));
   fMaterialPaneView->SetLogoView(fLogoView.get());
-  fSearchPresenter = std::make_unique<MaterialSearchAndReplacePresenter>(*fMaterials);
+  fSearchPresenter = std::make_unique<MaterialSearchAndReplacePresenter>(materials);
   fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());
   fMaterialPaneView->SetSearchAndReplaceView(fSearchView.get());
-  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(*fMaterials);
+  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(materials);
   fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
   fMaterialPaneView->SetDetailsView(fDetailsView.get());
-  fListPresenter = std::make_unique<MaterialListPresenter>(*fMaterials);
+  fListPresenter = std::make_unique<MaterialListPresenter>(materials);
   ConfigureMaterialList(*fListPresenter);
   fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
   fMaterialPaneView->SetListView(fListView.get());
@@ -1154,53 +1262,22 @@ void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, Fur
                                                                     fLeftRightPresenter.get(), fBackKindPresenter.get(),
                                                                     fBackPreviewPresenter.get()})
     fBackPagePresenter->AddDependant(p);
-  // A new back kind and a new material change what the three detail panes
-  // show and enable.
-  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fBackDetailsPresenter.get(), fTopBottomPresenter.get(),
-                                                                    fLeftRightPresenter.get()}) {
-    fBackKindPresenter->AddChild(p);
-    if (fMaterialPanePresenter) fMaterialPanePresenter->AddChild(p);
-  }
 }
 
-void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d) {
-  fCustomDefaultsPresenter = CreateCustomDefaultsPresenter(*fLists, model, *fClasses, *fUpdater, Symbols(),
-                                                           fGroupPresenter.get(), fDimensionPresenter.get(), fDefaults);
-  // Two rules differ on which lists get the paths: the wiring of the
-  // dialog's panes names the first and the third custom-defaults list, while
-  // the custom-defaults presenter's own account gives the paths to the
-  // browse list and the custom-defaults list (the third and the second),
-  // whose folder builds read them; the document list reads no folder. The
-  // presenter's account defines the lists' use, so it holds.
-  fLists->customBrowse->SetPaths(&fCustomDefaultsPresenter->Paths());
-  fLists->customLibrary->SetPaths(&fCustomDefaultsPresenter->Paths());
-  // What a loaded design changes, the other panes show: the scribe and
-  // plinth first, whose heights the others' sizes follow. The preview hears
-  // of it through the section presenter.
-  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSymbolPreviewPresenter.get(), fGeneralPanePresenter.get(), fScribePresenter.get(), fPlinthPresenter.get(),
-           fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(), fFrontPresenter.get(),
-           fPartPresenter.get(), fViewDependentPresenter.get()})
-    if (p) fCustomDefaultsPresenter->AddChild(p);
-  fCustomDefaultsPresenter->SetSelectionState(fSelection);
-  fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);
-}
-
-void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d) {
+void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, IResourceList& legs,
+                                                                 FurnitureSettingsDialog& d) {
   fDetailsPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   const TControlID ids[8] = {123, 129, 130, 124, 125, 126, 127, 128};
   fDetailsPreviewView = CreateDetailsSymbolPreviewView(d, fDetailsPreviewPresenter.get(), ids);
   fDetailsPanePresenter = std::make_unique<PlinthScribeDetailsSwapPanePresenter>(model);
   fDetailsPaneView = CreatePlinthScribeDetailsSwapPaneView(fDetailsPanePresenter.get());
   fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
-  fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, *fLists->legs, fGroupPresenter.get(),
-                                                                              fListPresenter.get());
-  fDetailsPlinthPresenter->SetSelection(&fSelection->Boxes());
+  fDetailsPlinthPresenter =
+      std::make_unique<FurnitureSettingsPlinthPresenter>(model, legs, fGroupPresenter.get(), fListPresenter.get());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter =
       std::make_unique<FurnitureSettingsScribePresenter>(model, fGroupPresenter.get(), fListPresenter.get());
-  fDetailsScribePresenter->SetSelection(&fSelection->Boxes());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
   // A change in either pane reaches the preview with the pane's other
@@ -1216,71 +1293,6 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fDetailsPlinthPresenter.get(), fDetailsScribePresenter.get(), fDetailsPreviewPresenter.get()})
     fDetailsPanePresenter->AddChild(p);
-}
-
-void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d) {
-  AttributesModel* current = fGroupSelection->GetSelectedModel();
-  fAttributesPresenter = CreateAttributesPresenter(current, *fLists->textures);
-  fAttributesView = std::make_unique<ShelfAttributesView>(d, fAttributesPresenter.get());
-  fGroupPresenter = std::make_unique<AttributesConstructionGroupPresenter>(*fGroupSelection, fAttributesPresenter.get());
-  const ConstructionGroupLayout layout = GetConstructionGroupLayout();
-  fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), layout.width, layout.height,
-                                                                 layout.reserved);
-  fAttributesView->SetConstructionGroupView(fGroupView.get());
-  fFillSwapView = std::make_unique<AttributesFillSwapView>();
-  fAttributesView->SetFillSwapView(fFillSwapView.get());
-  // The fill sub-panes in the order none, solid, pattern, hatch, tile,
-  // gradient, image, each view over its presenter; then the pen sub-panes
-  // none, solid, dash. The presenters work on the chosen group's model.
-  fFillNonePresenter = std::make_unique<AttributesFillNonePresenter>();
-  fFillNoneView = std::make_unique<AttributesFillNoneView>(d, fFillNonePresenter.get());
-  fFillSolidPresenter = std::make_unique<AttributesFillSolidPresenter>(current);
-  fFillSolidView = std::make_unique<AttributesFillSolidView>(d, fFillSolidPresenter.get());
-  fFillPatternPresenter = std::make_unique<AttributesFillPatternPresenter>(current);
-  fFillPatternView = std::make_unique<AttributesFillPatternView>(d, fFillPatternPresenter.get());
-  fFillHatchPresenter = std::make_unique<AttributesFillHatchPresenter>(current, *fLists->hatches);
-  fFillHatchView = std::make_unique<AttributesFillHatchView>(d, fFillHatchPresenter.get());
-  fFillTilePresenter = std::make_unique<AttributesFillTilePresenter>(current, *fLists->tiles);
-  fFillTileView = std::make_unique<AttributesFillTileView>(d, fFillTilePresenter.get());
-  fFillGradientPresenter = std::make_unique<AttributesFillGradientPresenter>(current, *fLists->gradients);
-  fFillGradientView = std::make_unique<AttributesFillGradientView>(d, fFillGradientPresenter.get());
-  fFillImagePresenter = std::make_unique<AttributesFillImagePresenter>(current, *fLists->images);
-  fFillImageView = std::make_unique<AttributesFillImageView>(d, fFillImagePresenter.get());
-  for (AttributesSubView* v : std::initializer_list<AttributesSubView*>{
-           fFillNoneView.get(), fFillSolidView.get(), fFillPatternView.get(), fFillHatchView.get(),
-           fFillTileView.get(), fFillGradientView.get(), fFillImageView.get()})
-    fAttributesView->AddFillView(v);
-  fAttributesPresenter->SetSwapViews(fFillSwapView.get(), nullptr);
-  fPenSwapView = std::make_unique<AttributesPenSwapView>();
-  fAttributesView->SetPenSwapView(fPenSwapView.get());
-  fAttributesPresenter->SetSwapViews(fFillSwapView.get(), fPenSwapView.get());
-  fPenNonePresenter = std::make_unique<AttributesPenNonePresenter>();
-  fPenNoneView = std::make_unique<AttributesPenNoneView>(d, fPenNonePresenter.get());
-  fPenSolidPresenter = std::make_unique<AttributesPenSolidPresenter>(current);
-  fPenSolidView = std::make_unique<AttributesPenSolidView>(d, fPenSolidPresenter.get());
-  fPenDashPresenter = std::make_unique<AttributesPenDashPresenter>(current);
-  fPenDashView = std::make_unique<AttributesPenDashView>(d, fPenDashPresenter.get());
-  for (AttributesSubView* v :
-       std::initializer_list<AttributesSubView*>{fPenNoneView.get(), fPenSolidView.get(), fPenDashView.get()})
-    fAttributesView->AddPenView(v);
-  // The pane's own preview: header 105, 111, 112, labels 106 and 108,
-  // pull-downs 107 and 109, display 110.
-  const TControlID previewIDs[8] = {105, 111, 112, 106, 107, 108, 109, 110};
-  fAttributesPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
-  fAttributesPreviewView =
-      std::make_unique<SymbolPreviewView>(d, fAttributesPreviewPresenter.get(), previewIDs, kSymbolPreviewSize);
-  fAttributesView->SetSymbolPreviewView(fAttributesPreviewView.get());
-  fAttributesPresenter->SetSymbolPreviewPresenter(fAttributesPreviewPresenter.get());
-  fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
-  // The fills in the order image, gradient, tile, hatch, pattern, solid,
-  // none; the pens dash, solid, none.
-  for (IAttributeSubViewPresenter* p : std::initializer_list<IAttributeSubViewPresenter*>{
-           fFillImagePresenter.get(), fFillGradientPresenter.get(), fFillTilePresenter.get(),
-           fFillHatchPresenter.get(), fFillPatternPresenter.get(), fFillSolidPresenter.get(),
-           fFillNonePresenter.get(), fPenDashPresenter.get(), fPenSolidPresenter.get(), fPenNonePresenter.get()}) {
-    p->AddChild(fAttributesPreviewPresenter.get());
-    fAttributesPresenter->AddSubPresenter(p);
-  }
 }
 
 FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {

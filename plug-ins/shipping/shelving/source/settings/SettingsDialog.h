@@ -41,6 +41,7 @@ class FurnitureSettingsDialogPresenter : public DialogPresenter {
   explicit FurnitureSettingsDialogPresenter(FurnitureModel& model) : fModel(model) {}
   // Initialise and closing reach the dependants in the order added.
   void AddDependant(DialogPresenter* presenter) { fDependants.push_back(presenter); }
+  const std::vector<DialogPresenter*>& Dependants() const { return fDependants; }
   void UpdateView() override { UpdateAll(fDependants); }
   void Finish() override { FinishAll(fDependants); }
   // The section model's finishing step before the validators run.
@@ -503,16 +504,13 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsPreviewView& PreviewView() { return *fPreviewView; }
   CabinetMaterialManagerSwapPanePresenter& MaterialPanePresenter() { return *fMaterialPanePresenter; }
   FurnitureSettingsGeneralSwapPanePresenter& GeneralPanePresenter() { return *fGeneralPanePresenter; }
-  SectionSelectionModel& Selection() { return *fSelection; }
-  SectionSelectionModel& HoverSelection() { return *fHover; }
-  DialogResourceLists& Lists() { return *fLists; }
-  ClassModel& Classes() { return *fClasses; }
+  // The run's shared pick, as the preview keeps it.
+  SectionSelectionModel& Selection() { return *fPreviewPresenter->SharedSelection(); }
   // The dialog presenter's dependants, in the order Initialise and closing
   // reach them.
-  const std::vector<DialogPresenter*>& PanePresenters() const { return fPanePresenters; }
-  bool EditsDefaults() const { return fDefaults; }
+  const std::vector<DialogPresenter*>& PanePresenters() const { return fPresenter->Dependants(); }
   ShelfAttributesPresenter& AttributesPresenter() { return *fAttributesPresenter; }
-  ConstructionGroupSelection& GroupSelection() { return *fGroupSelection; }
+  ConstructionGroupSelection& GroupSelection() { return fGroupPresenter->Selection(); }
   AttributesConstructionGroupView& GroupView() { return *fGroupView; }
   FurnitureSettingsFrontView& FrontView() { return *fFrontView; }
   FurnitureSettingsFrontPresenter& FrontPresenter() { return *fFrontPresenter; }
@@ -535,7 +533,7 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsScribeView& ScribeView() { return *fScribeView; }
   FurnitureSettingsPlinthView& PlinthView() { return *fPlinthView; }
   ISymbolDefinition& Symbols() { return *fSymbols; }
-  MaterialManagerModel& Materials() { return *fMaterials; }
+  MaterialManagerModel& Materials() { return fListPresenter->Model(); }
   YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
   GeneralDimensionView& DimensionView() { return *fDimensionView; }
   FurnitureSettingsPartView& PartView() { return *fPartView; }
@@ -552,9 +550,6 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
   BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
   PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
-  // The first control ID the views of panes 3 and 4 drew, right after the
-  // material pane's.
-  TControlID FirstHiddenPaneID() const { return fFirstHiddenPaneID; }
 
  protected:
   // The kind's choices, in their slot order. The base's are the shelf
@@ -653,11 +648,11 @@ class FurnitureSettingsDialogComponents {
   uint16_t SaveDialogTable() const { return 11037; }
 
  private:
-  void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildMaterialPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
+  // The panes Build makes first, each with the links inside it.
+  void BuildAttributesPanes(FurnitureSettingsDialog& d, DialogResourceLists& lists, ConstructionGroupSelection& groups);
+  void BuildMaterialPanes(FurnitureModel& model, MaterialManagerModel& materials, FurnitureSettingsDialog& d);
   void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d);
-  void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildPlinthScribeDetails(FurnitureModel& model, IResourceList& legs, FurnitureSettingsDialog& d);
   void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
 
   // What the components own, in the order of their roles. The destructor
@@ -764,20 +759,6 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsScribeView> fDetailsScribeView;
   std::unique_ptr<MorvaneLogoPresenter> fLogoPresenter;
   std::unique_ptr<IMorvaneLogoView> fLogoView;
-
-  // Beside what they own, the components keep for the run: the run's
-  // records they were built over (borrowed), the dialog presenter's
-  // dependants in the order added, the defaults flag and the first control
-  // ID of panes 3 and 4.
-  DialogResourceLists* fLists = nullptr;
-  SectionSelectionModel* fSelection = nullptr;
-  SectionSelectionModel* fHover = nullptr;
-  MaterialManagerModel* fMaterials = nullptr;
-  ConstructionGroupSelection* fGroupSelection = nullptr;
-  ClassModel* fClasses = nullptr;
-  std::vector<DialogPresenter*> fPanePresenters;
-  bool fDefaults = false;
-  TControlID fFirstHiddenPaneID = 0;
 };
 
 // The creators in which the shelf, the cupboard and the wardrobe give the

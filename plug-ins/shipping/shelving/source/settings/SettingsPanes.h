@@ -929,6 +929,7 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFr
   void SetSelections(SectionSelectionModel* shared, SectionSelectionModel* hover) {
     fShared = shared, fHover = hover;
   }
+  SectionSelectionModel* SharedSelection() const { return fShared; }
   void SetSectionPresenter(FurnitureSettingsSectionPresenter* p) { fSection = p; }
   void SetPartPresenter(FurnitureSettingsPartPresenter* p) { fPart = p; }
   // The front pane follows every pick.

@@ -70,7 +70,7 @@ class SymbolPreviewView : public DialogView, public ISymbolPreviewView {
   void SelectRenderMode(int32_t index) override { fModeChoice.SelectItem(int16_t(index)); }
   void ShowSymbol(const TXString& name, int32_t renderMode, int32_t renderView) override;
   // The two pull-downs; false for another control.
-  bool RouteEvent(TControlID id, int32_t eventData);
+  virtual bool RouteEvent(TControlID id, int32_t eventData);
 
  private:
   YDHeaderBoxCtrl fHeader;
