@@ -1234,11 +1234,11 @@ PreviewPoint FurnitureSettingsPreviewPresenter::ToPixel(const YDPoint2D& p) {
                       ClampToPreview(std::floor(Snap(p.x) * s + 0.5)));
 }
 
-YDPoint2D FurnitureSettingsPreviewPresenter::ToModel(const PreviewMouseEvent& e) {
+YDPoint2D FurnitureSettingsPreviewPresenter::ToModel(const PreviewPoint& pixel) {
   const double s = Scale();
   const int16_t bottom = fView ? fView->GetClientRect().maxV : 0;
   if (s <= 0) return YDPoint2D(0, 0);
-  return YDPoint2D(e.h / s, (bottom - e.v) / s);
+  return YDPoint2D(pixel.H() / s, (bottom - pixel.V()) / s);
 }
 
 PreviewOutline FurnitureSettingsPreviewPresenter::Convert(const YDPolygon2D& polygon) {
@@ -1254,8 +1254,8 @@ void FurnitureSettingsPreviewPresenter::UpdateView() {
   if (fFront) fFront->RefreshControls();
 }
 
-bool FurnitureSettingsPreviewPresenter::IsHorizontalBoardAt(const PreviewMouseEvent& e) {
-  return fModel.IsSelectableAt(ToModel(e));
+bool FurnitureSettingsPreviewPresenter::IsHorizontalBoardAt(const PreviewPoint& pixel) {
+  return fModel.IsSelectableAt(ToModel(pixel));
 }
 
 void FurnitureSettingsPreviewPresenter::RefreshPanes() {
@@ -1282,7 +1282,7 @@ void FurnitureSettingsPreviewPresenter::PickOnlyVerticalElement(int32_t element,
 
 void FurnitureSettingsPreviewPresenter::PickAt(const PreviewMouseEvent& e, SectionSelectionModel& s) {
   const YDPoint2D p = ToModel(e);
-  if (IsHorizontalBoardAt(e)) return SetHorizontalBoard(fModel.ClassifyPointInFront(p), s);
+  if (IsHorizontalBoardAt(PreviewPoint(e.v, e.h))) return SetHorizontalBoard(fModel.ClassifyPointInFront(p), s);
   const int32_t c = fModel.FindColumnAt(p);
   const int32_t element = fModel.FindCorpusElementAt(p);
   if (c == -1 || element != -1) {
@@ -1394,6 +1394,11 @@ void FurnitureSettingsPreviewPresenter::DrawPartOutline(const YDPolygon2D& polyg
 
 // A turned handle is drawn from a temporary copy of its symbol turned the
 // other way (the preview draws symbols unturned), deleted again after use.
+// Two rules differ on what the operation is handed: the preview's account
+// gives it the front part and reads the handle's symbol name, turn and
+// transform from it, while the fitting list's account hands it each handle
+// fitting, which carries exactly those three. The fitting list defines what
+// its callers pass, so the fitting holds.
 void FurnitureSettingsPreviewPresenter::DrawHandle(const FurnitureFitting& handle) {
   if (!gSDK) return;
   TXString name = handle.GetSymbolName();
@@ -1586,10 +1591,9 @@ PreviewMouseEvent MouseOf(const YDCustomCtrlMouseEvent& e) {
 }  // namespace
 
 void FurnitureSettingsPreviewCustomControl::OnMouseMove(const YDCustomCtrlMouseEvent& e) { fView.OnMouseMove(MouseOf(e)); }
-void FurnitureSettingsPreviewCustomControl::OnLeftClick(const YDCustomCtrlMouseEvent& e) {
-  YDCustomCtrl::OnLeftClick(e);
-  fView.OnClick(MouseOf(e));
-}
+// A click picks in the preview and goes nowhere else: the dialog gets no
+// event of the surface.
+void FurnitureSettingsPreviewCustomControl::OnLeftClick(const YDCustomCtrlMouseEvent& e) { fView.OnClick(MouseOf(e)); }
 void FurnitureSettingsPreviewCustomControl::OnMouseLeave(const YDCustomCtrlMouseEvent&) { fView.OnMouseLeave(); }
 
 void FurnitureSettingsPreviewView::OnClick(const PreviewMouseEvent& event) {
@@ -1705,8 +1709,14 @@ void FurnitureSettingsPreviewView::DrawFrame(const PreviewRect& r, const YDCusto
   YDCustomCtrlDC* dc = fSurface.Context();
   if (!dc) return;
   dc->SetPen(pen);
-  // The frame takes the rectangle's four values in their own order.
-  dc->FrameRect(ShortRect{r.maxV, r.minH, r.minV, r.maxH});
+  // Two rules differ on the order of the frame's values: this view's own
+  // account outlines a pixel rectangle given as (top, left, bottom, right),
+  // the top being the smallest v as the pixels count downwards, while the
+  // account of the 16-bit preview outline has the framing take the bounds
+  // as the largest v, the smallest h, the smallest v, the largest h, the
+  // bottom first. The view's account defines the frame it draws, so it
+  // holds.
+  dc->FrameRect(ShortRect{r.minV, r.minH, r.maxV, r.maxH});
 }
 
 }  // namespace Shelving

@@ -920,7 +920,9 @@ class LegSymbolPreview : public SymbolPreview {
   int16_t GetDrawOption() const override { return 3; }
 };
 
-class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFrontPreviewCreator {
+// The drawing operations the parts call come first among its slots, the
+// pane's own after them.
+class FurnitureSettingsPreviewPresenter : public IPartFrontPreviewCreator, public DialogPresenter {
  public:
   // The construction-group presenter is kept for the kinds that need it;
   // the preview itself does not use it.
@@ -941,17 +943,6 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFr
   void OnModelChanged(const PresenterUpdateNotice&) override {
     if (fView) fView->RefreshControl();
   }
-  void OnClick(const PreviewMouseEvent& event);
-  void OnMouseMove(const PreviewMouseEvent& event);
-  void OnMouseLeave();
-  void Draw();
-
-  virtual bool IsHorizontalBoardAt(const PreviewMouseEvent& event);
-  virtual void SetHorizontalBoard(const TopBottomShelfSelection& board, SectionSelectionModel& selection) {
-    selection.SelectBoard(board);
-  }
-  virtual void ToggleVerticalElement(int32_t element, SectionSelectionModel& selection);
-  virtual void PickOnlyVerticalElement(int32_t element, SectionSelectionModel& selection);
 
   void DrawFilledPart(const YDPolygon2D& polygon) override;
   void DrawPartOutline(const YDPolygon2D& polygon) override;
@@ -959,11 +950,23 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFr
   void DrawLeg(const YDRectangle2D& area, double dx, double dy) override;
   // A handle fitting as its symbol's preview, where it sits on the front.
   void DrawHandle(const FurnitureFitting& handle) override;
+  virtual void OnClick(const PreviewMouseEvent& event);
+  virtual void OnMouseMove(const PreviewMouseEvent& event);
+  virtual void OnMouseLeave();
+  virtual void Draw();
+  // Whether a top, bottom or shelf board lies under the pixel.
+  virtual bool IsHorizontalBoardAt(const PreviewPoint& pixel);
+  virtual void ToggleVerticalElement(int32_t element, SectionSelectionModel& selection);
+  virtual void PickOnlyVerticalElement(int32_t element, SectionSelectionModel& selection);
+  virtual void SetHorizontalBoard(const TopBottomShelfSelection& board, SectionSelectionModel& selection) {
+    selection.SelectBoard(board);
+  }
 
   // Pixels per millimetre for the client area.
   double Scale();
   PreviewPoint ToPixel(const YDPoint2D& p);
-  YDPoint2D ToModel(const PreviewMouseEvent& event);
+  YDPoint2D ToModel(const PreviewMouseEvent& event) { return ToModel(PreviewPoint(event.v, event.h)); }
+  YDPoint2D ToModel(const PreviewPoint& pixel);
 
  protected:
   void PickAt(const PreviewMouseEvent& event, SectionSelectionModel& selection);
@@ -991,7 +994,7 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFr
 class ShelfWardrobeSettingsPreviewPresenter : public FurnitureSettingsPreviewPresenter {
  public:
   using FurnitureSettingsPreviewPresenter::FurnitureSettingsPreviewPresenter;
-  bool IsHorizontalBoardAt(const PreviewMouseEvent&) override { return false; }
+  bool IsHorizontalBoardAt(const PreviewPoint&) override { return false; }
   void SetHorizontalBoard(const TopBottomShelfSelection&, SectionSelectionModel&) override {}
 };
 

@@ -1322,10 +1322,10 @@ TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
          }});
   EXPECT_TRUE(RunShelfSettingsDialog(shelf));
   EXPECT_FALSE(enabledBefore);  // nothing picked: disabled
-  // The hovered side is framed with its rectangle's values in their order:
-  // the largest v, the smallest h, the smallest v, the largest h.
+  // The hovered side is framed as a pixel rectangle: top, left, bottom,
+  // right, the top above the bottom.
   ASSERT_EQ(frame.size(), 4u);
-  EXPECT_GT(frame[0], frame[2]);
+  EXPECT_LT(frame[0], frame[2]);
   EXPECT_LT(frame[1], frame[3]);
   EXPECT_EQ(choices, (std::vector<std::string>{"No board", "Panel", "Front and back members"}));
   EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetBoardKind(0), 3);
