@@ -547,6 +547,34 @@ TEST_F(FurnitureModelTest, TheValidationCopyHasTheSizesAndRegistersNothing) {
   }
 }
 
+// The copy answers the plinth's and the scribe's height limits: each leaves
+// the carcass 50, the plinth beside the scribe it has when that is on, the
+// scribe beside the plinth when that is present.
+TEST_F(FurnitureModelTest, TheValidationCopyGivesThePlinthAndScribeLimits) {
+  struct Case {
+    bool plinthOn, scribeOn;
+    double maxPlinth, maxScribe;
+  } cases[] = {{false, false, 850, 850}, {true, false, 850, 750}, {false, true, 650, 850}, {true, true, 650, 750}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.plinthOn << c.scribeOn);
+    FurnitureModel m(600, 900, 400);
+    m.GetPlinthModel()->SetHeight(100);
+    m.GetPlinthModel()->SetEnabled(c.plinthOn);
+    m.GetScribeModel()->SetHeight(200);
+    m.GetScribeModel()->SetEnabled(c.scribeOn);
+    const FurnitureModelForValidation check(m);
+    EXPECT_NEAR(check.MaxPlinthHeight(), c.maxPlinth, 1e-9);
+    EXPECT_NEAR(check.MaxScribeHeight(), c.maxScribe, 1e-9);
+    EXPECT_TRUE(check.PlinthHeightFits(c.maxPlinth));
+    EXPECT_FALSE(check.PlinthHeightFits(c.maxPlinth + 0.001));
+    EXPECT_TRUE(check.ScribeHeightFits(c.maxScribe));
+    EXPECT_FALSE(check.ScribeHeightFits(c.maxScribe + 0.001));
+  }
+  const FurnitureModelForValidation check(FurnitureModel(600, 900, 400));
+  EXPECT_FALSE(check.PlinthHeightFits(0));
+  EXPECT_FALSE(check.ScribeHeightFits(-1));
+}
+
 TEST_F(FurnitureModelTest, AttributesKeepEveryGroupButTheDefault) {
   KDObjectHandle owner = NewOwner();
   ConstructionGroupAttributes attributes;

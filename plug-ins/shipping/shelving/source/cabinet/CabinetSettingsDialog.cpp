@@ -8,7 +8,7 @@
 namespace Shelving {
 
 void CabinetSettingsSwapControllerPresenter::FillPaneNames(TXStringArray& names) {
-  for (int16_t i : {42, 25, 65, 80, 81, 58}) names.Append(DialogText(i));
+  for (int16_t i : {42, 25, 65, 80, 81, 58}) names.Append(PaneName(i));
 }
 
 void CabinetSettingsFrontPresenter::FillFrontKinds(TXStringArray& texts) const {

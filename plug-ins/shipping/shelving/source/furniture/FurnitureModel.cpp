@@ -539,6 +539,35 @@ bool FurnitureModelForValidation::AreSizesValid() const {
          SizeAtLeast(GetDepth(), kMinimumSize) && SizeAtLeast(GetCorpusHeight(), kMinimumSize);
 }
 
+namespace {
+double ScribeHeightOf(const FurnitureModel& model) {
+  const ScribeModel* scribe = model.GetScribeModel();
+  return scribe ? scribe->GetEffectiveHeight() : 0.0;
+}
+double PlinthHeightOf(const FurnitureModel& model) {
+  const PlinthModel* plinth = model.GetPlinthModel();
+  return plinth ? plinth->GetPresentPlinthHeight() : 0.0;
+}
+}  // namespace
+
+double FurnitureModelForValidation::MaxPlinthHeight() const {
+  return GetHeight() - ScribeHeightOf(*this) - kMinimumSize;
+}
+
+bool FurnitureModelForValidation::PlinthHeightFits(double height) const {
+  return RJCompare::IsPositive(height, RJCompare::kZeroTolerance) &&
+         SizeAtLeast(GetHeight() - ScribeHeightOf(*this) - height, kMinimumSize);
+}
+
+double FurnitureModelForValidation::MaxScribeHeight() const {
+  return GetHeight() - PlinthHeightOf(*this) - kMinimumSize;
+}
+
+bool FurnitureModelForValidation::ScribeHeightFits(double height) const {
+  return RJCompare::IsPositive(height, RJCompare::kZeroTolerance) &&
+         SizeAtLeast(GetHeight() - PlinthHeightOf(*this) - height, kMinimumSize);
+}
+
 // ---------------------------------------------------------------------------
 // The holder.
 

@@ -321,6 +321,13 @@ class FurnitureModelForValidation : public FurnitureModel {
   static void CopyValidationData(FurnitureModel& target, const FurnitureModel& source);
   // Outer sizes at least 50, and at least 50 left above plinth and scribe.
   bool AreSizesValid() const;
+  // The height limits of plinth and scribe: the carcass keeps at least 50
+  // between them. The plinth is measured against the scribe's effective
+  // height, the scribe against the present plinth's height.
+  double MaxPlinthHeight() const;
+  bool PlinthHeightFits(double height) const;
+  double MaxScribeHeight() const;
+  bool ScribeHeightFits(double height) const;
 
  private:
   EmptyPartIDRegistry fEmptyRegistry;

@@ -93,6 +93,11 @@ void PlinthFittings::MoveAlongZ(const FittingsTransformData& data, double, doubl
 void PlinthFittings::MoveAlongY(const FittingsTransformData& data, double, double) {
   MoveFittings(data, RegisteredNames({"Plinth"}));
 }
+// Two rules differ on the parts whose fittings a scribe's height moves: the
+// scribe pane's account and the summary of this class name "Top Side", "Top
+// Front Stretcher" and "Top Back Stretcher", while the account of the plinth
+// and scribe fittings, which defines this class, names the first two only
+// and moves nothing else. The defining account holds.
 void ScribeFittings::MoveAlongZ(const FittingsTransformData& data, double, double) {
   MoveFittings(data, RegisteredNames({"Top Side", "Top Front Stretcher"}));
 }

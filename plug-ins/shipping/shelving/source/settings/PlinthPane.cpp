@@ -27,17 +27,11 @@ TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 
 // Both checks read a validation copy of the model, made for the check.
 double FurnitureSettingsPlinthPresenter::MaxPlinthHeight() const {
-  const FurnitureModelForValidation check(fModel);
-  const ScribeModel* scribe = check.GetScribeModel();
-  return check.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - kMinimumSize;
+  return FurnitureModelForValidation(fModel).MaxPlinthHeight();
 }
 
 bool FurnitureSettingsPlinthPresenter::PlinthHeightFits(double height) const {
-  if (!RJCompare::IsPositive(height, kTolerance)) return false;
-  const FurnitureModelForValidation check(fModel);
-  const ScribeModel* scribe = check.GetScribeModel();
-  // The carcass keeps its minimum between plinth and scribe.
-  return SizeAtLeast(check.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - height, kMinimumSize);
+  return FurnitureModelForValidation(fModel).PlinthHeightFits(height);
 }
 
 double FurnitureSettingsPlinthPresenter::HeightToUse() const {
@@ -99,6 +93,9 @@ void FurnitureSettingsPlinthPresenter::Finish() {
 }
 
 void FurnitureSettingsPlinthPresenter::MoveFittings(double dy, double dz) {
+  // Two rules name the fittings' move differently: the pane's account calls
+  // it MoveBy, the account of the part fittings, which defines the move,
+  // calls it MoveByOffset. The defining account's name holds.
   PlinthFittings(&fModel).MoveByOffset(YDPoint3D(0, dy, dz));
 }
 
@@ -125,6 +122,10 @@ void FurnitureSettingsPlinthPresenter::ApplyHeight(double height, bool on) {
   AfterChange();
 }
 
+// Two rules name the plinth model's kind operations differently: the pane's
+// account calls them GetPlinthKind and SetPlinthKind, the plinth model's own
+// account, which defines them, GetKind and SetKind. The model's names hold
+// here and wherever the pane reads the kind.
 void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
   PlinthModel* plinth = fModel.GetPlinthModel();
   if (!plinth) return;
@@ -199,6 +200,9 @@ void FurnitureSettingsPlinthPresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
   if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
   if (fBoxes) fBoxes->clear();
+  // Two rules name the corpus step differently: the pane's account calls it
+  // SyncCorpusDimensions, the furniture model's own account, which defines
+  // it, calls it UpdateCorpusSize. The model's name holds.
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
 }
@@ -293,30 +297,62 @@ void FurnitureSettingsPlinthView::EnableDimensionFields(bool enable) {
 }
 
 bool FurnitureSettingsPlinthView::RouteEvent(TControlID id, int32_t eventData) {
-  const bool ours = id == fHeader.GetCheckBox().GetControlID() || id == fKind.GetControlID() ||
-                    id == fLeg.GetControlID() || id == fHeight.GetControlID() || id == fRecess.GetControlID();
-  if (!ours) return false;
-  if ((id == fHeight.GetControlID() || id == fRecess.GetControlID()) && eventData != 0) return true;
-  fOwner.FireFocusLostAction(id);
-  if (!fPresenter) return true;
-  if (id == fHeader.GetCheckBox().GetControlID()) {
-    fPresenter->OnPlinthToggled(fHeader.IsChecked());
-  } else if (id == fKind.GetControlID()) {
-    fPresenter->OnKindChosen(eventData);
-    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
-  } else if (id == fLeg.GetControlID()) {
-    fPresenter->OnLegChosen(eventData - 1);
-    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
-  } else {
-    YDEditRealCtrl& field = id == fHeight.GetControlID() ? fHeight : fRecess;
-    double value = 0;
-    if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
-    if (&field == &fHeight)
-      fPresenter->OnHeightTyped(value);
-    else
-      fPresenter->OnRecessTyped(value);
-  }
+  if (id == fHeader.GetCheckBox().GetControlID())
+    OnPlinthCheckEvent();
+  else if (id == fKind.GetControlID())
+    OnKindEvent(eventData);
+  else if (id == fLeg.GetControlID())
+    OnLegEvent(eventData);
+  else if (id == fHeight.GetControlID())
+    OnHeightEvent(eventData);
+  else if (id == fRecess.GetControlID())
+    OnRecessEvent(eventData);
+  else
+    return false;
   return true;
+}
+
+void FurnitureSettingsPlinthView::OnPlinthCheckEvent() {
+  fOwner.FireFocusLostAction(fHeader.GetCheckBox().GetControlID());
+  if (fPresenter) fPresenter->OnPlinthToggled(fHeader.IsChecked());
+}
+
+void FurnitureSettingsPlinthView::OnKindEvent(int32_t eventData) {
+  fOwner.FireFocusLostAction(fKind.GetControlID());
+  if (!fPresenter) return;
+  fPresenter->OnKindChosen(eventData);
+  fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void FurnitureSettingsPlinthView::OnLegEvent(int32_t eventData) {
+  fOwner.FireFocusLostAction(fLeg.GetControlID());
+  if (!fPresenter) return;
+  // The pop-up counts its items from 1.
+  fPresenter->OnLegChosen(eventData - 1);
+  fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+// The two edits act only while the user types: any other event is ignored
+// before anything runs.
+void FurnitureSettingsPlinthView::OnHeightEvent(int32_t eventData) {
+  if (eventData != 0) return;
+  fOwner.FireFocusLostAction(fHeight.GetControlID());
+  const double value = TypedValue(fHeight);
+  if (fPresenter) fPresenter->OnHeightTyped(value);
+}
+
+void FurnitureSettingsPlinthView::OnRecessEvent(int32_t eventData) {
+  if (eventData != 0) return;
+  fOwner.FireFocusLostAction(fRecess.GetControlID());
+  const double value = TypedValue(fRecess);
+  if (fPresenter) fPresenter->OnRecessTyped(value);
+}
+
+// A text that reads as no dimension is 0.
+double FurnitureSettingsPlinthView::TypedValue(const YDEditRealCtrl& field) {
+  double value = 0;
+  if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
+  return value;
 }
 
 }  // namespace Shelving

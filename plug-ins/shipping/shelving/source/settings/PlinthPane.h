@@ -65,7 +65,6 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   void SetView(IFurnitureSettingsPlinthView* view) { fView = view; }
   // The picked boxes of the shared selection, cleared after a change.
   void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
-  // The fittings that move with the plinth's parts (none: nothing moves).
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   MaterialListPresenter* GetMaterialListPresenter() const { return fMaterials; }
   void UpdateView() override;
@@ -140,7 +139,14 @@ class FurnitureSettingsPlinthView : public IFurnitureSettingsPlinthView, public 
   void ShowRecessField(bool show) override { fRecess.Show(show); }
   TControlID GetRecessFieldId() override { return fRecess.GetControlID(); }
   void EnableDimensionFields(bool enable) override;
+  // Each control's event to its handler; false for a control of another
+  // view.
   bool RouteEvent(TControlID id, int32_t eventData) override;
+  void OnPlinthCheckEvent();
+  void OnKindEvent(int32_t eventData);
+  void OnLegEvent(int32_t eventData);
+  void OnHeightEvent(int32_t eventData);
+  void OnRecessEvent(int32_t eventData);
 
   TControlID CheckID() { return fHeader.GetCheckBox().GetControlID(); }
   TControlID KindID() const { return fKind.GetControlID(); }
@@ -149,6 +155,8 @@ class FurnitureSettingsPlinthView : public IFurnitureSettingsPlinthView, public 
   TControlID RecessID() const { return fRecess.GetControlID(); }
 
  private:
+  static double TypedValue(const YDFC::YDUI::YDEditRealCtrl& field);
+
   ViewBasedDialog& fOwner;
   YDCheckHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDPullDownMenuCtrl fKind;

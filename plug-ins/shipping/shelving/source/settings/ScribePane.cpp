@@ -31,19 +31,11 @@ double FurnitureSettingsScribePresenter::GetScribeHeight() const {
 
 // Both checks read a validation copy of the model, made for the check.
 double FurnitureSettingsScribePresenter::MaxScribeHeight() const {
-  const FurnitureModelForValidation check(fModel);
-  const PlinthModel* plinth = check.GetPlinthModel();
-  const double plinthHeight = plinth ? plinth->GetPresentPlinthHeight() : 0.0;
-  return check.GetHeight() - plinthHeight - kMinimumSize;
+  return FurnitureModelForValidation(fModel).MaxScribeHeight();
 }
 
 bool FurnitureSettingsScribePresenter::ScribeHeightFits(double height) const {
-  if (!RJCompare::IsPositive(height, kTolerance)) return false;
-  const FurnitureModelForValidation check(fModel);
-  const PlinthModel* plinth = check.GetPlinthModel();
-  const double plinthHeight = plinth ? plinth->GetPresentPlinthHeight() : 0.0;
-  // The carcass keeps its minimum between plinth and scribe.
-  return SizeAtLeast(check.GetHeight() - plinthHeight - height, kMinimumSize);
+  return FurnitureModelForValidation(fModel).ScribeHeightFits(height);
 }
 
 void FurnitureSettingsScribePresenter::UpdateView() {
@@ -67,6 +59,9 @@ void FurnitureSettingsScribePresenter::Finish() {
 }
 
 void FurnitureSettingsScribePresenter::MoveFittings(double dy, double dz) {
+  // Two rules name the fittings' move differently: the pane's account calls
+  // it MoveBy, the account of the part fittings, which defines the move,
+  // calls it MoveByOffset. The defining account's name holds.
   ScribeFittings(&fModel).MoveByOffset(YDPoint3D(0, dy, dz));
 }
 
@@ -134,6 +129,9 @@ void FurnitureSettingsScribePresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
   if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
   if (fBoxes) fBoxes->clear();
+  // Two rules name the corpus step differently: the pane's account calls it
+  // SyncCorpusDimensions, the furniture model's own account, which defines
+  // it, calls it UpdateCorpusSize. The model's name holds.
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
 }
@@ -197,24 +195,35 @@ void FurnitureSettingsScribeView::FocusRecessField() {
 }
 
 bool FurnitureSettingsScribeView::RouteEvent(TControlID id, int32_t eventData) {
-  if (id == fHeader.GetCheckBox().GetControlID()) {
-    fOwner.FireFocusLostAction(id);
-    if (fPresenter) fPresenter->OnScribeToggled(fHeader.IsChecked());
-    return true;
-  }
-  if (id != fHeight.GetControlID() && id != fRecess.GetControlID()) return false;
-  // Only while the user types.
-  if (eventData != 0) return true;
-  fOwner.FireFocusLostAction(id);
-  YDEditRealCtrl& field = id == fHeight.GetControlID() ? fHeight : fRecess;
+  const bool check = id == fHeader.GetCheckBox().GetControlID();
+  const bool height = id == fHeight.GetControlID(), recess = id == fRecess.GetControlID();
+  if (check) OnScribeCheckEvent();
+  if (height) OnHeightEvent(eventData);
+  if (recess) OnRecessEvent(eventData);
+  return check || height || recess;
+}
+
+void FurnitureSettingsScribeView::OnScribeCheckEvent() {
+  fOwner.FireFocusLostAction(fHeader.GetCheckBox().GetControlID());
+  if (fPresenter) fPresenter->OnScribeToggled(fHeader.IsChecked());
+}
+
+// The two edits act only while the user types: any other event is ignored
+// before anything runs. A text that reads as no dimension is 0.
+void FurnitureSettingsScribeView::OnHeightEvent(int32_t eventData) {
+  if (eventData != 0) return;
+  fOwner.FireFocusLostAction(fHeight.GetControlID());
   double value = 0;
-  if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
-  if (!fPresenter) return true;
-  if (&field == &fHeight)
-    fPresenter->OnHeightTyped(value);
-  else
-    fPresenter->OnRecessTyped(value);
-  return true;
+  if (!fHeight.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
+  if (fPresenter) fPresenter->OnHeightTyped(value);
+}
+
+void FurnitureSettingsScribeView::OnRecessEvent(int32_t eventData) {
+  if (eventData != 0) return;
+  fOwner.FireFocusLostAction(fRecess.GetControlID());
+  double value = 0;
+  if (!fRecess.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
+  if (fPresenter) fPresenter->OnRecessTyped(value);
 }
 
 }  // namespace Shelving

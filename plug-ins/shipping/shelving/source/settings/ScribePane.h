@@ -45,7 +45,6 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
                                    MaterialListPresenter* materialList)
       : fModel(model), fGroups(groups), fMaterialList(materialList) {}
   void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
-  // The model whose fittings follow a new height (null: none moves).
   // The picked boxes of the shared selection, cleared after a change.
   void SetSelection(BoxAddresses* boxes) { fBoxes = boxes; }
   // The section pane's presenter, kept for a kind that needs it.
@@ -79,8 +78,8 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   IFurnitureSettingsScribeView* fView = nullptr;
   BoxAddresses* fBoxes = nullptr;
   AttributesConstructionGroupPresenter* fGroups;
-  [[maybe_unused]] MaterialListPresenter* fMaterialList;
   [[maybe_unused]] FurnitureSettingsSectionPresenter* fSection = nullptr;
+  [[maybe_unused]] MaterialListPresenter* fMaterialList;
 };
 
 // The scribe presenter of a dialog that shows no scribe view: it fills
@@ -125,7 +124,12 @@ class FurnitureSettingsScribeView : public IFurnitureSettingsScribeView, public 
   void EnableRecessField(bool enable) override { fRecess.Enable(enable); }
   void ShowRecessField(bool show) override { fRecess.Show(show); }
   TControlID GetRecessFieldId() override { return fRecess.GetControlID(); }
+  // Each control's event to its handler; false for a control of another
+  // view.
   bool RouteEvent(TControlID id, int32_t eventData) override;
+  void OnScribeCheckEvent();
+  void OnHeightEvent(int32_t eventData);
+  void OnRecessEvent(int32_t eventData);
 
   TControlID CheckID() { return fHeader.GetCheckBox().GetControlID(); }
   TControlID HeightID() const { return fHeight.GetControlID(); }

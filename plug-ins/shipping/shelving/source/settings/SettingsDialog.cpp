@@ -14,7 +14,6 @@ using namespace YDFC::YDUI;
 namespace {
 constexpr int16_t kHelpLinks = 11028;
 constexpr int16_t kHelpTexts = 11040;
-constexpr int16_t kAboutTexts = 11070;
 // Two rules disagree on the cupboard's and the wardrobe's tables: the
 // wiring of the dialog components hands the cupboard's presenter 11059 and
 // 11044 and the wardrobe's 11060 and 11045, the second of each pair being
@@ -38,6 +37,9 @@ constexpr uint64_t kPlinthScribeDetailsPane = 4;
 void OpenLink(const TXString& url) {
   if (gSDK) gSDK->OpenURL(url);
 }
+
+// The left column's three texts and the address its link opens.
+TXString AboutText(int16_t index) { return AboutVavediDavadavStringResLoader().LoadString(index); }
 }  // namespace
 
 // ---- presenter ----
@@ -47,7 +49,7 @@ void FurnitureSettingsDialogPresenter::OpenHelpLink() { OpenLink(LoadListText(kH
 // ---- swap controller ----
 
 void FurnitureSettingsSwapControllerPresenter::FillPaneNames(TXStringArray& names) {
-  for (int16_t i : {42, 25, 26}) names.Append(DialogText(i));
+  for (int16_t i : {42, 25, 26}) names.Append(PaneName(i));
 }
 
 void FurnitureSettingsSwapControllerPresenter::UpdateView() {
@@ -96,7 +98,7 @@ void FurnitureSettingsSwapControllerPresenter::OnPaneSelected(uint64_t index) {
   fCurrent = index;
 }
 
-void FurnitureSettingsSwapControllerPresenter::OpenAboutLink() { OpenLink(LoadListText(kAboutTexts, 4)); }
+void FurnitureSettingsSwapControllerPresenter::OpenAboutLink() { OpenLink(AboutText(4)); }
 
 FurnitureSettingsSwapControllerView::FurnitureSettingsSwapControllerView(
     ViewBasedDialog& dialog, FurnitureSettingsSwapControllerPresenter* presenter)
@@ -107,9 +109,9 @@ FurnitureSettingsSwapControllerView::FurnitureSettingsSwapControllerView(
 bool FurnitureSettingsSwapControllerView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   if (!fGroup.CreateControl(dialog, TXString(), false) || !fList.CreateControl(dialog, 25, 47, false) ||
-      !fText1.CreateControl(dialog, LoadListText(kAboutTexts, 1), -1) ||
-      !fText2.CreateControl(dialog, LoadListText(kAboutTexts, 2), -1) ||
-      !fLink.CreateControl(dialog, LoadListText(kAboutTexts, 3), -1))
+      !fText1.CreateControl(dialog, AboutText(1), -1) ||
+      !fText2.CreateControl(dialog, AboutText(2), -1) ||
+      !fLink.CreateControl(dialog, AboutText(3), -1))
     return false;
   if (gSDK) {
     SetLinkTextStyle(4);

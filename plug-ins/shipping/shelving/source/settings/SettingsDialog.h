@@ -24,6 +24,7 @@
 #include "PlinthScribeDetailsPane.h"
 #include "ScribePane.h"
 #include "ShelfBackPane.h"
+#include "StringResLoader.h"
 #include "ViewDependentDimensionsPane.h"
 #include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
@@ -105,6 +106,8 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   void UpdateView() override;
   void Finish() override {}
   virtual void FillPaneNames(TXStringArray& names);
+  // A text of the dialog's own list, through that list's shared loader.
+  static TXString PaneName(int16_t index) { return StringResLoader::GetLoader(11005)->LoadString(index); }
   // An index past the names keeps the pane shown.
   void OnPaneSelected(uint64_t index);
   void OpenAboutLink();
