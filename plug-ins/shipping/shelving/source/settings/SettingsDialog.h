@@ -40,8 +40,11 @@ struct DialogResourceLists;
 class FurnitureSettingsDialogPresenter : public DialogPresenter {
  public:
   explicit FurnitureSettingsDialogPresenter(FurnitureModel& model) : fModel(model) {}
-  // Initialise and closing reach the dependants in the order added.
-  void AddDependant(DialogPresenter* presenter) { fDependants.push_back(presenter); }
+  // Initialise and closing reach the dependants in the order added; a null
+  // one is skipped, as initialising would otherwise call through it.
+  void AddDependant(DialogPresenter* presenter) {
+    if (presenter) fDependants.push_back(presenter);
+  }
   const std::vector<DialogPresenter*>& Dependants() const { return fDependants; }
   void UpdateView() override { UpdateAll(fDependants); }
   void Finish() override { FinishAll(fDependants); }
