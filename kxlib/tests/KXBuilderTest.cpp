@@ -531,8 +531,9 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
   EXPECT_EQ(gSDK->GetObjectTag(solid), 42);
   EXPECT_EQ(JD_GetParentObject(cb(), solid), g);
 
-  // Union: next to the first object when its neighbour is neither operand
-  // (the solid is last, so the result goes right after the first object).
+  // Union: at the stacking place of the first object's neighbour, directly
+  // in front of it, when the neighbour is neither operand (the solid is
+  // last, so the result goes right after the neighbour).
   const size_t unions = host.Log().Count("ISDK::UniteSolids"), cuts = host.Log().Count("ISDK::SubtractSolids"),
                routines = host.Log().Count("JD_AddSolid") + host.Log().Count("JD_Routine341");
   KDObjectHandle united = b.unite_solids(cb(), g, a, solid, err);
@@ -541,10 +542,11 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
   EXPECT_EQ(host.Log().Count("ISDK::UniteSolids"), unions + 1);
   auto members = Members(g);
   ASSERT_EQ(members.size(), 4u);
-  EXPECT_EQ(Document::HandleOf(members[1]->id), united);
-  EXPECT_EQ(Document::HandleOf(members[2]->id), c);
-  // Adjacent operands: the result is added to the container.
-  united = b.unite_solids(cb(), g, c, solid, err);
+  EXPECT_EQ(Document::HandleOf(members[1]->id), c);
+  EXPECT_EQ(Document::HandleOf(members[2]->id), united);
+  // Adjacent operands (the union stands right in front of c): the result is
+  // added to the container.
+  united = b.unite_solids(cb(), g, c, united, err);
   EXPECT_EQ(Document::HandleOf(Members(g).back()->id), united);
   WorldCube box;
   JD_GetObjectCube(cb(), united, &box);

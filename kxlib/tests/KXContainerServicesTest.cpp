@@ -483,7 +483,7 @@ TEST_F(KXContainerServicesTest, AnnotationMarkedGroupsAndCountedObjects) {
   EXPECT_EQ(kx_count_type81_objects(), 2);
 }
 
-TEST_F(KXContainerServicesTest, AuxiliarySymbolsAreAttachedOnceAtTheHead) {
+TEST_F(KXContainerServicesTest, AuxiliarySymbolsAreAttachedOnceInFrontOfTheFirst) {
   KDObjectHandle definition = JD_CreateSymbolDefinition(cb(), TXString("Mark"));
   ASSERT_NE(definition, nullptr);
   KDObjectHandle owner = JD_CreateLocus(cb(), WorldPt{0, 0});
@@ -493,12 +493,13 @@ TEST_F(KXContainerServicesTest, AuxiliarySymbolsAreAttachedOnceAtTheHead) {
   EXPECT_DOUBLE_EQ(host.Doc().Find(Document::IdOf(Aux(owner)[0]))->location.x, 2e7);
   kx_attach_aux_symbol_by_name(owner, TXString("Mark"));
   EXPECT_EQ(Aux(owner).size(), 1u);
-  // In front of what the list already holds.
+  // In front of the first object the list already holds: right after it.
   JD_RemoveAuxObject(cb(), Aux(owner)[0], owner);
   kx_set_marker_record(owner, true);
   kx_attach_aux_symbol(owner, definition);
   ASSERT_EQ(Aux(owner).size(), 2u);
-  EXPECT_EQ(gSDK->GetObjectType(Aux(owner)[0]), 15);
+  EXPECT_NE(gSDK->GetObjectType(Aux(owner)[0]), 15);
+  EXPECT_EQ(gSDK->GetObjectType(Aux(owner)[1]), 15);
   kx_attach_aux_symbol_by_name(owner, TXString("Missing"));
   EXPECT_EQ(Aux(owner).size(), 2u);
 

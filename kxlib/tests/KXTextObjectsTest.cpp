@@ -330,9 +330,10 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
     EXPECT_NEAR(after.bottom, m.bottom, 1e-9);
   }
   // Without a superscript container the superscript goes at the text's place
-  // and the suffix at the superscript's: suffix, superscript, text.
-  EXPECT_EQ(gSDK->GetNextObject(rep.get_obj_nachgestellt()), rep.get_obj_hochgestellt());
-  EXPECT_EQ(gSDK->GetNextObject(rep.get_obj_hochgestellt()), dim);
+  // and the suffix at the superscript's, each in front of the other: text,
+  // superscript, suffix.
+  EXPECT_EQ(gSDK->GetNextObject(dim), rep.get_obj_hochgestellt());
+  EXPECT_EQ(gSDK->GetNextObject(rep.get_obj_hochgestellt()), rep.get_obj_nachgestellt());
   {
     // With one the superscript goes into it and the suffix at the text's
     // place. The caller's record keeps its extra handles when a prefix or a
@@ -345,7 +346,7 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
     ASSERT_TRUE(s.textobjekt_ersetzen(cb(), &into).is_ok());
     ASSERT_NE(into.get_obj_hochgestellt(), nullptr);
     EXPECT_EQ(gSDK->GetFirstMemberObject(sups), into.get_obj_hochgestellt());
-    EXPECT_EQ(gSDK->GetNextObject(into.get_obj_nachgestellt()), word);
+    EXPECT_EQ(gSDK->GetNextObject(word), into.get_obj_nachgestellt());
 
     textobjekt_parameter framedAgain(word, nullptr);
     framedAgain.m_obj_hochgestellt = sups;

@@ -193,14 +193,8 @@ kxerror fehlerobjekt_2d_erzeugen(CallBackBlock* cb, pio_erzeugen_par& b, double 
       }
       KDObjectHandle replacement = gSDK->CreateRectangleFromBounds(nb);
       if (replacement) {
-        KDObjectHandle neighbour = gSDK->GetNeighbourObject(frame);
-        // Without a neighbour the frame was the container's last object: the
-        // new frame goes to the end of the container, where the old one
-        // was, rather than staying outside the error placeholder.
-        if (neighbour)
-          gSDK->InsertObjectAt(replacement, neighbour);
-        else
-          JD_AddObjectToContainer(c, replacement, container);
+        // The new frame takes the old one's stacking place.
+        gSDK->InsertObjectAt(replacement, frame);
         gSDK->DeleteObject(frame, false);
         frame = replacement;
       }

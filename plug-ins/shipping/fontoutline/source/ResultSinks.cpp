@@ -200,10 +200,9 @@ void CObjectCreatorResultListener::AddPoly(IResultPoly* poly, const ColorRecord*
   IResultPoly*& last = clockwise ? fRuns.cwLast : fRuns.ccwLast;
   if (first && last) {
     KDObjectHandle lastHandle = static_cast<CObjectResultPoly*>(last)->Handle();
+    // The contour takes the stacking place of the run's last one, directly
+    // in front of it, so the run walks toward the front in added order.
     gSDK->InsertObjectAt(h, lastHandle);
-    // The run is walked toward the front: the new contour stands directly
-    // in front of the run's last one, whichever side the host put it on.
-    if (gSDK->GetNextObject(lastHandle) != h) gSDK->InsertObjectAt(lastHandle, h);
   } else {
     gSDK->AddObjectToContainer(h, fGroup);
     first = poly;

@@ -293,8 +293,9 @@ TEST_F(OutletToolTest, ArrayCopiesJoinWhereTheyLand) {
   KDObjectHandle first = Place(0, 1, {{4000, 0}, {4000, 1000}, {3000, 0}, {4000, -5000}, {2000, 0}});
   ASSERT_TRUE(first);
   ASSERT_EQ(Outlets(), 3);
-  // The copies stand at the first outlet's place in the stacking order.
-  EXPECT_EQ(AllOutlets().back(), first);
+  // The copies take the first outlet's place in the stacking order, each
+  // directly in front of it.
+  EXPECT_EQ(AllOutlets().front(), first);
   auto lists = [&](KDObjectHandle h) {
     return AsModule([&] {
       Data::CObjConnected o(h);
