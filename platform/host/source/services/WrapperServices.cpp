@@ -36,10 +36,25 @@ using namespace routines;
 using Yardlow::Extension::IExtension;
 using Yardlow::Extension::ParametricMessage;
 
+// An object's IFC data are one record attached to it: a record of the
+// hidden format named "HRX_" and the entity ("HRX_IfcWall"), which setting
+// the entity makes, with the object's property sets as records attached to
+// that record. A copy of the one record thus carries all of the object's
+// IFC data. Documents made before keep the entity and the sets as records
+// of the bare names on the object ("IfcWall", "Pset_...", any other record
+// a set the user defined), and read as they always did.
+const std::u16string kStoredIFCPrefix = u"HRX_";
+// The IFC name of a format: its name without the stored prefix.
+std::u16string IFCNameOf(const std::u16string& formatName) {
+  if (FoldCase(formatName.substr(0, kStoredIFCPrefix.size())) == FoldCase(kStoredIFCPrefix))
+    return formatName.substr(kStoredIFCPrefix.size());
+  return formatName;
+}
 // IFC record kinds by the naming of IFC data: entity records ("Ifc..."),
 // property sets ("Pset_...") and quantity sets ("Qto_..."). Their fields are
 // the format's own fields, in order, read as the record shows them.
-int32_t IFCKindOfName(const std::u16string& name) {
+int32_t IFCKindOfName(const std::u16string& formatName) {
+  const std::u16string name = IFCNameOf(formatName);
   auto starts = [&](const std::u16string& prefix) { return name.compare(0, prefix.size(), prefix) == 0; };
   if (starts(u"Ifc")) return 1;
   if (starts(u"Pset_")) return 2;
@@ -92,7 +107,7 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   int32_t GetFormatIFCName(KDObjectHandle format, TXString& out) override {
     Object* f = ObjOf(format, {kFormatNode});
     if (!f || !IFCKindOfName(f->name)) return 1;
-    SetText(out, f->name);
+    SetText(out, IFCNameOf(f->name));
     return 0;
   }
   // An IFC format (or a record of one) shows the name the host's schema
@@ -101,8 +116,9 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     Bound b(h);
     if (!b.base) return;
     b.base->GetName(out);
-    const std::u16string wanted = FoldCase(Text(out));
     if (!IFCKindOfName(Text(out))) return;
+    SetText(out, IFCNameOf(Text(out)));
+    const std::u16string wanted = FoldCase(Text(out));
     bool found = false;
     ForEachSchemaLine([&](const std::string& kind, const std::string& name, std::istringstream& words) {
       if (found || (kind != "entity" && kind != "pset") || FoldCase(FromUtf8(name)) != wanted) return;
@@ -149,15 +165,15 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     return 0;
   }
 
-  // The IFC data of an object are records attached to it: its entity is the
-  // first record whose format is an entity format ("Ifc..."), with one entry
-  // (the entity's own attribute list); its property sets are the other
-  // attached records, standard ones named "Pset_...", any other a set the
-  // user defined.
+  // The entity of an object is its first record whose format is an entity
+  // format, with one entry (the entity's own attribute list); its property
+  // sets are the records attached to that record (in a document made
+  // before: the object's other records), standard ones named "Pset_...",
+  // any other a set the user defined.
   int32_t IFC_GetIFCEntity(KDObjectHandle object, TXString& entity) override {
     Object* r = EntityRecord(object);
     if (!r) return 1;
-    SetText(entity, Doc().Find(r->definition)->name);
+    SetText(entity, IFCNameOf(Doc().Find(r->definition)->name));
     return 0;
   }
   // The second source: a symbol instance inherits the entity of its
@@ -167,7 +183,7 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     const Object* definition = o && o->type == kSymbolNode ? Doc().Find(o->definition) : nullptr;
     Object* r = definition ? EntityRecord(Document::HandleOf(definition->id)) : nullptr;
     if (!r) return 1;
-    SetText(entity, Doc().Find(r->definition)->name);
+    SetText(entity, IFCNameOf(Doc().Find(r->definition)->name));
     return 0;
   }
   int32_t IFC_GetEntityProp(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type) override {
@@ -181,13 +197,12 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   int32_t IFC_GetAttachedPsetName(KDObjectHandle object, int16_t position, TXString& name) override {
     std::vector<Object*> sets = Psets(object);
     if (position < 1 || size_t(position) > sets.size()) return 1;
-    SetText(name, Doc().Find(sets[size_t(position - 1)]->definition)->name);
+    SetText(name, IFCNameOf(Doc().Find(sets[size_t(position - 1)]->definition)->name));
     return 0;
   }
   int32_t IFC_GetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
                           int16_t& type) override {
-    for (Object* r : Psets(object))
-      if (FoldCase(Doc().Find(r->definition)->name) == FoldCase(Text(pset))) return FieldOf(r, prop, value, type);
+    if (Object* r = PsetRecord(object, pset)) return FieldOf(r, prop, value, type);
     return 1;
   }
   // The host fills the quantities of a "Qto_..." set itself, and a field its
@@ -200,9 +215,9 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   }
   int32_t IFC_GetPsetPropState(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
                                int16_t& type, int32_t& state) override {
-    for (Object* r : Records(object)) {
+    for (Object* r : Sets(object)) {
       const std::u16string& name = Doc().Find(r->definition)->name;
-      if (r == EntityRecord(object) || FoldCase(name) != FoldCase(Text(pset))) continue;
+      if (FoldCase(IFCNameOf(name)) != FoldCase(Text(pset))) continue;
       state = IFCKindOfName(name) == 3 ? 1 : DerivedState(r, prop);
       return FieldOf(r, prop, value, type);
     }
@@ -215,30 +230,30 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     return 0;
   }
   int32_t IFC_GetEntryCount(const TXString& entity, int32_t& count) override {
-    if (!FormatNamed(entity)) return 1;
+    if (!IFCFormatNamed(entity)) return 1;
     count = 1;
     return 0;
   }
   int32_t IFC_GetEntryName(const TXString& entity, int32_t index, TXString& name) override {
-    Object* f = FormatNamed(entity);
+    Object* f = IFCFormatNamed(entity);
     if (!f || index != 0) return 1;
-    SetText(name, f->name);
+    SetText(name, IFCNameOf(f->name));
     return 0;
   }
   int32_t IFC_GetEntryFieldCount(const TXString& entry, int32_t& count) override {
-    Object* f = FormatNamed(entry);
+    Object* f = IFCFormatNamed(entry);
     if (!f) return 1;
     count = int32_t(f->format->fields.size());
     return 0;
   }
   int32_t IFC_GetEntryFieldName(const TXString& entry, int32_t index, TXString& name) override {
-    Object* f = FormatNamed(entry);
+    Object* f = IFCFormatNamed(entry);
     if (!f || index < 0 || size_t(index) >= f->format->fields.size()) return 1;
     SetText(name, f->format->fields[size_t(index)].name);
     return 0;
   }
   int32_t IFC_GetPsetPropNames(const TXString& pset, TXStringArray& names) override {
-    Object* f = FormatNamed(pset);
+    Object* f = IFCFormatNamed(pset);
     if (!f) return 1;
     names.Clear();
     TXString text;
@@ -304,23 +319,27 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     return found ? 0 : 1;
   }
   int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) override {
-    Object* f = FormatNamed(pset);
+    Object* f = IFCFormatNamed(pset);
     if (!f) return 1;
     custom = IFCKindOfName(f->name) != 2;
     return 0;
   }
 
-  // Writing: an entity is a record of the format named after it, made with
-  // the first attribute written to it; a property set likewise. A field
-  // written that the format lacks is added to it as a text field.
+  // Writing: an entity is the object's record of the hidden format "HRX_"
+  // and the entity's name; a property set is a record of the format named
+  // after it, attached to the entity's record. A field written that the
+  // format lacks is added to it as a text field. A new entity replaces the
+  // old one together with its sets.
   void IFC_SetIFCEntity(KDObjectHandle object, const TXString& entity) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_SetIFCEntity");
     Object* o = Obj(object);
-    if (!o || IFCKindOfName(Text(entity)) != 1) return;
+    const std::u16string name = Text(entity);
+    if (!o || name != IFCNameOf(name) || IFCKindOfName(name) != 1) return;
+    const ObjectId owner = o->id;
     Object* old = EntityRecord(object);
-    if (old && Doc().Find(old->definition)->name == Text(entity)) return;
+    if (old && IFCNameOf(Doc().Find(old->definition)->name) == name) return;
     if (old) Doc().Delete(old->id);
-    Attach(o->id, Text(entity));
+    Attach(owner, kStoredIFCPrefix + name, true);
   }
   int32_t IFC_SetEntityProp(KDObjectHandle object, const TXString& prop, const TXString& value) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_SetEntityProp");
@@ -329,8 +348,9 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   int32_t IFC_AttachPset(KDObjectHandle object, const TXString& pset) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_AttachPset");
     Object* o = Obj(object);
-    if (!o || !EntityRecord(object) || IFCKindOfName(Text(pset)) == 1 || Text(pset).empty()) return 1;
-    if (!PsetRecord(object, pset)) Attach(o->id, Text(pset));
+    Object* entity = o ? EntityRecord(object) : nullptr;
+    if (!entity || IFCKindOfName(Text(pset)) == 1 || Text(pset).empty()) return 1;
+    if (!PsetRecord(object, pset)) Attach(Stored(entity) ? entity->id : o->id, Text(pset));
     return 0;
   }
   int32_t IFC_SetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop,
@@ -338,7 +358,7 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     Host::Current()->Record("service", "IIFCSupport::IFC_SetPsetProp");
     // The entity's own name stands for the set of its attributes.
     Object* entity = EntityRecord(object);
-    if (entity && FoldCase(Doc().Find(entity->definition)->name) == FoldCase(Text(pset)))
+    if (entity && FoldCase(IFCNameOf(Doc().Find(entity->definition)->name)) == FoldCase(Text(pset)))
       return SetField(entity, Text(prop), Text(value));
     return SetField(PsetRecord(object, pset), Text(prop), Text(value));
   }
@@ -421,16 +441,18 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   }
 
  private:
-  static Object* EnsureFormat(const std::u16string& name) {
+  static Object* EnsureFormat(const std::u16string& name, bool hidden = false) {
     Document& doc = Doc();
     Object* f = doc.Find(doc.FindNamed(name));
     if (f) return f->type == kFormatNode ? f : nullptr;
     f = &doc.NewResource(kFormatNode, name);
-    Own(f->format);
+    Own(f->format).hidden = hidden;
     return f;
   }
-  static void Attach(ObjectId owner, const std::u16string& formatName) {
-    Object* f = EnsureFormat(formatName);
+  // A new record of that format (made when missing) at the end of the
+  // owner's attached objects.
+  static void Attach(ObjectId owner, const std::u16string& formatName, bool hidden = false) {
+    Object* f = EnsureFormat(formatName, hidden);
     if (!f) return;
     Document& doc = Doc();
     const ObjectId formatId = f->id;
@@ -443,7 +465,7 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   }
   static Object* PsetRecord(KDObjectHandle object, const TXString& pset) {
     for (Object* r : Psets(object))
-      if (FoldCase(Doc().Find(r->definition)->name) == FoldCase(Text(pset))) return r;
+      if (FoldCase(IFCNameOf(Doc().Find(r->definition)->name)) == FoldCase(Text(pset))) return r;
     return nullptr;
   }
   // The field of that name (case ignored), added as a text field when asked.
@@ -489,6 +511,18 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     Object* f = Doc().Find(Doc().FindNamed(Text(name)));
     return f && f->type == kFormatNode && f->format ? f : nullptr;
   }
+  // The format of an entity or a set by its IFC name: the stored one, else
+  // one of the bare name.
+  static Object* IFCFormatNamed(const TXString& name) {
+    TXString stored;
+    SetText(stored, kStoredIFCPrefix + Text(name));
+    Object* f = FormatNamed(stored);
+    return f ? f : FormatNamed(name);
+  }
+  // Whether an entity record is kept the stored way, carrying its sets.
+  static bool Stored(const Object* entity) {
+    return IFCNameOf(Doc().Find(entity->definition)->name) != Doc().Find(entity->definition)->name;
+  }
   static std::vector<Object*> Records(KDObjectHandle object) {
     std::vector<Object*> out;
     Object* o = Obj(object);
@@ -500,9 +534,9 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     }
     return out;
   }
-  // The object's entity records and standard sets ("Ifc...", "Pset_...",
-  // "Qto_..."), and with settings its IFC settings records ("HRX_IFC...",
-  // "HRX_TIFC...").
+  // The object's entity records (the stored one with its sets) and standard
+  // sets ("Ifc...", "Pset_...", "Qto_..."), and with settings its IFC
+  // settings records ("HRX_IFC...", "HRX_TIFC...").
   static std::vector<Object*> IFCRecords(KDObjectHandle object, bool settings) {
     std::vector<Object*> out;
     for (Object* r : Records(object)) {
@@ -519,11 +553,20 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
       if (IFCKindOfName(Doc().Find(r->definition)->name) == 1) return r;
     return nullptr;
   }
-  static std::vector<Object*> Psets(KDObjectHandle object) {
+  // The records of the object's sets: those attached to its entity's
+  // record, or in a document made before the object's other records.
+  static std::vector<Object*> Sets(KDObjectHandle object) {
     std::vector<Object*> out;
     Object* entity = EntityRecord(object);
+    if (entity && Stored(entity)) return Records(H(entity));
     for (Object* r : Records(object))
-      if (r != entity && IFCKindOfName(Doc().Find(r->definition)->name) != 3) out.push_back(r);
+      if (r != entity) out.push_back(r);
+    return out;
+  }
+  static std::vector<Object*> Psets(KDObjectHandle object) {
+    std::vector<Object*> out;
+    for (Object* r : Sets(object))
+      if (IFCKindOfName(Doc().Find(r->definition)->name) != 3) out.push_back(r);
     return out;
   }
   static int32_t DerivedState(const Object* record, const TXString& name) {
@@ -537,7 +580,7 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   // 0 when the schema does not name it.
   static int16_t SchemaValueType(const std::u16string& format, const TXString& property) {
     const bool entity = IFCKindOfName(format) == 1;
-    const std::u16string wantedOwner = FoldCase(format), wantedProperty = FoldCase(Text(property));
+    const std::u16string wantedOwner = FoldCase(IFCNameOf(format)), wantedProperty = FoldCase(Text(property));
     bool inside = false;
     int16_t found = 0;
     ForEachSchemaLine([&](const std::string& kind, const std::string& name, std::istringstream& words) {

@@ -277,37 +277,26 @@ void AttachRecordReplacing(KDObjectHandle record, KDObjectHandle target) {
   gSDK->AttachAuxObject(record, target);
 }
 
-// The target's own IFC records: the first whose format is named for the
-// tool's IFC record ("HRX_TIFC...", "HRX_IFC..."), and every record whose
-// format the IFC service counts as IFC data (this host keeps an object's
-// entity and property sets as records of their own, which the clearing
-// below would otherwise take from a target that is to keep its IFC data).
+// The target's own IFC record: the first whose format is named for the
+// IFC data ("HRX_TIFC...", "HRX_IFC...", compared without regard to case);
+// the host keeps an object's entity and property sets in that one record.
 std::vector<KDObjectHandle> KeepOwnIFCRecords(KDObjectHandle target) {
-  auto* ifc = Service<IIFCSupport>(IID_IIFCSupport);
-  std::vector<KDObjectHandle> own, kept;
-  bool named = false;
+  std::vector<KDObjectHandle> kept;
   for (KDObjectHandle a = gSDK->GetFirstAuxObject(target); a; a = gSDK->GetNextObject(a)) {
     KDObjectHandle format = gSDK->GetObjectType(a) == kRecord ? gSDK->GetObjectDefinition(a) : nullptr;
+    if (!format) continue;
     TXString name;
-    if (format) gSDK->GetObjectName(format, name);
+    gSDK->GetObjectName(format, name);
     auto starts = [&](const char* prefix) {
       return name.Left(TXString(prefix).GetLength()).EqualNoCase(TXString(prefix));
     };
-    int32_t kind = 0;
-    if (ifc) ifc->GetFormatKind(name, kind);
-    if (format && !named && (starts("HRX_TIFC") || starts("HRX_IFC"))) {
-      named = true;
-      own.push_back(a);
-    } else if (format && kind != 0) {
-      own.push_back(a);
-    }
-  }
-  if (ifc) ifc->Release();
-  for (KDObjectHandle a : own) {
+    if (!starts("HRX_TIFC") && !starts("HRX_IFC")) continue;
     KDObjectHandle copy = gSDK->DuplicateObject(a);
-    if (!copy) continue;
-    gSDK->DetachAuxObject(copy, target);
-    kept.push_back(copy);
+    if (copy) {
+      gSDK->DetachAuxObject(copy, target);
+      kept.push_back(copy);
+    }
+    break;
   }
   return kept;
 }

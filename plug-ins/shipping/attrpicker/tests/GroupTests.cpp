@@ -1320,33 +1320,50 @@ TEST_F(ParameterTest, IFCDataMoveOnlyByTheirCategoryAndATargetKeepsItsOwn) {
   Session("rect src 0 0 10 10");
   Session("rect t 20 0 30 10");
   Session("rect u 40 0 50 10");
-  for (const char* line : {"record src IfcWall Name text SrcWall", "record src Pset_WallCommon Fire text F60",
-                           "record src HRX_IFC_Settings Mode text src", "record src Info Code integer 7",
-                           "record t IfcSlab Name text OwnSlab", "record t HRX_IFC_Settings Mode text t",
-                           "record u IfcSlab Name text OwnSlab", "record u HRX_IFC_Settings Mode text u"})
-    Session(line);
+  Session("record src Info Code integer 7");
+  void* out = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IIFCSupport, &out), 0);
+  auto* ifc = static_cast<IIFCSupport*>(out);
+  // The host keeps each object's IFC data as one record of its entity.
+  const auto give = [&](const char* label, const char* entity, const char* name) {
+    ifc->IFC_SetIFCEntity(Labelled(label), TXString(entity));
+    ifc->IFC_SetEntityProp(Labelled(label), TXString("Name"), TXString(name));
+  };
+  give("src", "IfcWall", "SrcWall");
+  ifc->IFC_AttachPset(Labelled("src"), TXString("Pset_WallCommon"));
+  ifc->IFC_SetPsetProp(Labelled("src"), TXString("Pset_WallCommon"), TXString("Fire"), TXString("F60"));
+  give("t", "IfcSlab", "OwnSlab");
+  give("u", "IfcSlab", "OwnSlab");
+  const auto entity = [&](const char* label) {
+    TXString e, name;
+    int16_t type = 0;
+    ifc->IFC_GetIFCEntity(Labelled(label), e);
+    ifc->IFC_GetEntityProp(Labelled(label), TXString("Name"), name, type);
+    return e.GetStdString() + " " + name.GetStdString();
+  };
   using Names = std::vector<std::u16string>;
   // Records and no IFC data: the target keeps its own IFC data and IFC
   // record, and takes the other records.
   Only({kOtherRecord});
   PickUpFromObject(Labelled("src"), state);
   ApplyToObject(Labelled("t"), state, false);
-  EXPECT_EQ(RecordNames(Labelled("t")), (Names{u"HRX_IFC_Settings", u"IfcSlab", u"Info"}));
+  EXPECT_EQ(RecordNames(Labelled("t")), (Names{u"HRX_IfcSlab", u"Info"}));
   EXPECT_EQ(RecordValues(*host, Labelled("t"), u"Info"), std::vector<int32_t>{7});
-  // IFC data: the source's entity and sets, the target's own IFC record.
+  EXPECT_EQ(entity("t"), "IfcSlab OwnSlab");
+  // IFC data: the source's entity, values and sets in place of the target's.
   Only({kOtherIFCData});
   PickUpFromObject(Labelled("src"), state);
   ApplyToObject(Labelled("u"), state, false);
-  EXPECT_EQ(RecordNames(Labelled("u")), (Names{u"HRX_IFC_Settings", u"IfcWall", u"Pset_WallCommon"}));
-  void* out = nullptr;
-  ASSERT_EQ(JD_YDQueryInterface(IID_IIFCSupport, &out), 0);
-  auto* ifc = static_cast<IIFCSupport*>(out);
-  TXString entity;
-  EXPECT_EQ(ifc->IFC_GetIFCEntity(Labelled("u"), entity), 0);
-  EXPECT_EQ(entity.GetStdString(), "IfcWall");
-  ifc->Release();
+  EXPECT_EQ(RecordNames(Labelled("u")), (Names{u"HRX_IfcWall"}));
+  EXPECT_EQ(entity("u"), "IfcWall SrcWall");
+  TXString fire;
+  int16_t type = 0;
+  EXPECT_EQ(ifc->IFC_GetPsetProp(Labelled("u"), TXString("Pset_WallCommon"), TXString("Fire"), fire, type), 0);
+  EXPECT_EQ(fire.GetStdString(), "F60");
   // The source keeps all of its own.
-  EXPECT_EQ(RecordNames(Labelled("src")), (Names{u"HRX_IFC_Settings", u"IfcWall", u"Info", u"Pset_WallCommon"}));
+  EXPECT_EQ(RecordNames(Labelled("src")), (Names{u"HRX_IfcWall", u"Info"}));
+  EXPECT_EQ(entity("src"), "IfcWall SrcWall");
+  ifc->Release();
 }
 
 TEST_F(GroupTest, ADashStylesPropertiesGoAlongOnlyOntoATargetThatNowDrawsADash) {

@@ -584,28 +584,26 @@ TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
   ASSERT_EQ(context.GetObjects().size(), 3u);
   // Every object has a record: the hidden interface is not asked for them.
   EXPECT_EQ(host.Log().Count("IIFCSupport::QueryInterface"), 0u);
-  // This host keeps IFC data in records attached to the objects: they are
-  // listed as the records they are, shown by the names the IFC support
-  // gives their formats, and the entity and the property set of the IFC
-  // data, which bear the same names, are not listed a second time.
+  // The host keeps an object's IFC data in one hidden record: the records
+  // listed are the user's, and the entity and its property set are listed
+  // as the hidden interface's data make them.
   std::vector<SRecordChoice> choices;
   context.CollectRecordChoices(choices, false);
   // The hidden interface is asked of the IFC support, not of the host.
   EXPECT_GT(host.Log().Count("IIFCSupport::QueryInterface"), 0u);
   ASSERT_EQ(choices.size(), 3u);
-  EXPECT_EQ(choices[0].name.GetStdString(), "IfcWall");
-  EXPECT_EQ(choices[0].displayName.GetStdString(), "Wall");
-  EXPECT_EQ(choices[1].name.GetStdString(), "Pset_WallCommon");
-  EXPECT_EQ(choices[1].displayName.GetStdString(), "Wall Common");
-  EXPECT_EQ(choices[2].name.GetStdString(), "Data");
-  EXPECT_EQ(choices[2].displayName.GetStdString(), "Data");
-  for (const SRecordChoice& c : choices) {
-    EXPECT_TRUE(c.fields.empty()) << c.name.GetStdString();
-    EXPECT_TRUE(c.ifcParentName.IsEmpty()) << c.name.GetStdString();
-  }
+  EXPECT_EQ(choices[0].name.GetStdString(), "Data");
+  EXPECT_EQ(choices[0].displayName.GetStdString(), "Data");
+  EXPECT_TRUE(choices[0].fields.empty());
+  EXPECT_EQ(choices[1].name.GetStdString(), "IfcWall");
+  EXPECT_EQ(choices[1].displayName.GetStdString(), "Wall");
+  EXPECT_TRUE(choices[1].ifcParentName.IsEmpty());
+  EXPECT_EQ(choices[2].name.GetStdString(), "Pset_WallCommon");
+  EXPECT_EQ(choices[2].displayName.GetStdString(), "Wall-Wall Common");
+  EXPECT_EQ(choices[2].ifcParentName.GetStdString(), "IfcWall");
   std::set<TXString> names, ratings;
-  context.CollectFieldValues(choices[0], TXString("Name"), names);
-  context.CollectFieldValues(choices[1], TXString("FireRating"), ratings);
+  context.CollectFieldValues(choices[1], TXString("Name"), names);
+  context.CollectFieldValues(choices[2], TXString("FireRating"), ratings);
   EXPECT_EQ(names.size(), 2u);
   ASSERT_EQ(ratings.size(), 2u);
   EXPECT_EQ(ratings.begin()->GetStdString(), "F30");
@@ -635,7 +633,7 @@ TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
   COperationColorRanges op(nullptr, &store, 42, 44, 45, 46, 47);
   op.LoadSettings(false);
   const CRGBColor before = Fill(b);
-  context.Apply(choices[1], TXString("ThermalTransmittance"), &op);
+  context.Apply(choices[2], TXString("ThermalTransmittance"), &op);
   EXPECT_TRUE(Fill(a) == Kept(CRGBColor(255, 0, 0)));
   EXPECT_TRUE(Fill(b) == before);
   EXPECT_FALSE(Fill(plain) == Kept(CRGBColor(255, 0, 0)));
