@@ -149,6 +149,12 @@ TEST(KXSegments, OnSegmentAndInside) {
   EXPECT_TRUE(l.punkt_auf_segment(0.5, P(50, 0.2), hit));
   EXPECT_PT(hit.end, 100, 0);
   EXPECT_FALSE(l.punkt_auf_segment(0.5, P(50, 2), hit));
+  // Past an end the line is hit only within a third of the tolerance, and a
+  // line of no length never.
+  EXPECT_TRUE(l.punkt_auf_segment(0.6, P(100.15, 0.05), hit));
+  EXPECT_FALSE(l.punkt_auf_segment(0.6, P(100.3, 0), hit));
+  EXPECT_FALSE(l.punkt_auf_segment(0.6, P(-0.3, 0), hit));
+  EXPECT_FALSE(Line(5, 5, 5, 5).punkt_auf_segment(0.6, P(5, 5), hit));
   // Inside: left of a line or on it; within an arc's circle unless reversed.
   EXPECT_TRUE(l.punkt_innen(P(50, 10)));
   EXPECT_TRUE(l.punkt_innen(P(150, 0)));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kx/kxgeom2d.h"
+#include "kx/kxhittests.h"
 #include "kx/kxlines.h"
 
 namespace {
@@ -150,7 +151,7 @@ bool segmentdaten::naechster_punkt(const WorldPt& p, WorldPt& r) const {
 
 bool segmentdaten::punkt_auf_segment(double tolerance, const WorldPt& p, kx_segment_hit& hit) const {
   if (kind == kx_segment_line) {
-    if (!kx_point_on_segment_tol(p, start_point, end_point, tolerance)) return false;
+    if (!punkt_nahe_strecke(tolerance, start_point, end_point, p)) return false;
     hit.start = start_point;
     hit.end = end_point;
     return true;
