@@ -603,15 +603,10 @@ class THBRegenSink : public YDParametric_EventSink {
       props->SetObjectTypeProperty(type, 18, true);
       props->SetObjectTypeProperty(type, 19, true);
     }
-    // The properties of the grade's object kind, set here for its type id.
-    // The SDK's object-property setter works on an object's handle with a
-    // tagged value; a yes/no property of a plug-in object type, while the
-    // host initialises the kind's extended properties, is the host's
-    // type-property setter, whose form (type id, number, yes/no) this
-    // follows.
-    gSDK->SetObjectTypeProperty(type, 12, true);
-    const bool eight = gSDK->SetObjectTypeProperty(type, 8, true);
-    const bool three = gSDK->SetObjectTypeProperty(type, 3, true);
+    // The properties of the grade's object kind, set for its type id.
+    gSDK->SetObjectProperty(type, 12, true);
+    const bool eight = gSDK->SetObjectProperty(type, 8, true);
+    const bool three = gSDK->SetObjectProperty(type, 3, true);
     if (!eight || !three) {
       if (props) props->Release();
       return -2;
@@ -620,7 +615,7 @@ class THBRegenSink : public YDParametric_EventSink {
     kx_get_string_ids(gHostCallBack, text, kHBUndoStrings, 1);
     gSDK->AddObjectWidget(type, int32_t(kSettingsButton), 12, text);
     if (gSDK->GetNamedObject(TXString(kHBObjectName))) gSDK->CompleteObjectWidgets(type);
-    gSDK->SetObjectTypeProperty(type, 7, true);
+    gSDK->SetObjectProperty(type, 7, true);
     if (props) props->Release();
     return 0;
   }

@@ -333,9 +333,7 @@ void durch_sym_ers_run(durch_sym_ers_settings& s, CallBackBlock* cb) {
     Alert(cb, 3, 4);
     return;
   }
-  // The replace command's account calls it ISDK::GetViewKind; the host
-  // interface has it as GetViewProjection, the name the plant tool uses too.
-  if (gSDK->GetViewProjection() != kPlanView) {
+  if (gSDK->GetViewKind() != kPlanView) {
     Alert(cb, 1, 2);
     return;
   }
