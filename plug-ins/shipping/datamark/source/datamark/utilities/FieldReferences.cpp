@@ -227,8 +227,8 @@ bool GetIfcEntityName(KDObjectHandle object, TXString& out, bool& outSecondSourc
   IIFCSupport* ifc = object ? QueryCachedInterface_E2B50992(&gIFCSupport) : nullptr;
   if (!ifc) return false;
   TXString name;
-  bool ok = ifc->IFC_GetIFCEntity(object, name) == 0;
-  if (name.IsEmpty() && ifc->IFC_GetAltEntity(object, name) == 0) ok = outSecondSource = true;
+  bool ok = ifc->GetEntity(object, name) == 0;
+  if (name.IsEmpty() && ifc->GetAltEntity(object, name) == 0) ok = outSecondSource = true;
   if (ok && !name.IsEmpty()) out = StripIfcEntityDecoration(name);
   return ok;
 }

@@ -200,7 +200,7 @@ bool CProfileGroupChecker::IfcRule(const TokenList& tokens, KDObjectHandle p, Fi
   KDObjectHandle a = gSDK->GetAssociatedObject(p);
   const TXString entity = Name(tokens, 0), pset = Name(tokens, 2), property = Name(tokens, 4);
   TXString own;
-  if (ifc->IFC_GetIFCEntity(p, own) != 0 && (!a || ifc->IFC_GetIFCEntity(a, own) != 0)) return false;
+  if (ifc->GetEntity(p, own) != 0 && (!a || ifc->GetEntity(a, own) != 0)) return false;
   if (!entity.EqualNoCase(own) && !entity.EqualNoCase(TXString("AnyIFCEntity"))) return false;
   TXString value;
   int16_t type = 0;
@@ -226,7 +226,7 @@ bool CProfileGroupChecker::IfcRule(const TokenList& tokens, KDObjectHandle p, Fi
       for (int16_t i = 1; i <= count && !listed; ++i) {
         TXString name;
         int32_t kind = 0;
-        listed = ifc->IFC_GetAttachedPsetKind(answered, i, name, kind) == 0 && (kind == 1 || kind == 2) &&
+        listed = ifc->GetPropertySetAt(answered, i, name, kind) == 0 && (kind == 1 || kind == 2) &&
                  name.EqualNoCase(pset);
       }
     found = listed;
