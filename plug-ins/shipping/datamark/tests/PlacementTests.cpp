@@ -320,6 +320,23 @@ TEST_F(PlacementTest, APlaneIsHorizontalWithinItsTolerance) {
   EXPECT_EQ(out.z, 0.0);
 }
 
+// A null object sits on no plane, also while the user works in a plan
+// viewport's annotations, where an object of them lies flat.
+TEST_F(PlacementTest, ANullObjectIsOnNoHorizontalPlane) {
+  EXPECT_FALSE(IsObjectOnHorizontalPlane(nullptr, false));
+  EXPECT_TRUE(IsObjectOnHorizontalPlane(Labelled("room"), false));
+  Session("viewport vp 0 0 50 top-plan");
+  Session("rect note 0 0 10 10");
+  Session("annotate note vp");
+  KDObjectHandle note = Labelled("note");
+  ASSERT_TRUE(gSDK->EnterGroup(gSDK->GetParentObject(note)));
+  ASSERT_EQ(GetAnnotationViewport(nullptr), Labelled("vp"));
+  EXPECT_TRUE(IsActivePlaneHorizontal(false));
+  EXPECT_TRUE(IsObjectOnHorizontalPlane(note, false));
+  EXPECT_FALSE(IsObjectOnHorizontalPlane(nullptr, false));
+  EXPECT_FALSE(IsObjectOnHorizontalPlane(nullptr, true));
+}
+
 TEST_F(PlacementTest, TagsInAViewportsAnnotationsShowItsDrawingCodesAndSeeTheModelThroughIt) {
   KDObjectHandle tag = Tag("tag", 6000);
   LayoutText("tag", "codes", "#DRAWING#|#DRAWNUM#");

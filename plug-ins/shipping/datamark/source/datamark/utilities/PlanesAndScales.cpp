@@ -157,8 +157,11 @@ bool IsHorizontalPlaneMatrix(const YDTransformMatrix& matrix) {
 bool IsHorizontalPlane(PlanarRefID planarRef) { return IsHorizontalPlaneMatrix(PlaneMatrix(planarRef)); }
 
 bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7) {
+  // A null object sits in no viewport's annotations (the current
+  // container's viewport is not its own) and on no plane.
+  if (!object) return false;
   if (KDObjectHandle viewport = GetAnnotationViewport(object)) return ViewIsFlat(viewport, acceptViewValue7);
-  return IsHorizontalPlane(gSDK && object ? gSDK->GetPlanarRef(object) : 0);
+  return IsHorizontalPlane(gSDK ? gSDK->GetPlanarRef(object) : 0);
 }
 
 bool IsActivePlaneHorizontal(bool acceptViewValue7) {
