@@ -635,18 +635,23 @@ KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, b
   int32_t count = 0;
   const int32_t list = gSDK->BuildResourceList(16, kGZDefaultFolderCode, subFolder, count);
   KDObjectHandle found = nullptr;
-  // A preset is a symbol of the sub-folder: the document's own symbols,
-  // listed before the "-", are none.
-  for (int32_t i = kx_first_library_entry(list, count); i <= count && !found; ++i) {
+  // The walk ends at the first equal name: the document's symbol definition
+  // of that name when it holds one, else the entry imported.
+  for (int32_t i = 1; i <= count; ++i) {
     TXString entry;
     gSDK->GetResourceListItemName(list, i, entry);
     if (!entry.Equal(name)) continue;
-    found = JD_GetNamedObject(gHostCallBack, name);
-    if (!found) {
+    KDObjectHandle own = JD_GetNamedObject(gHostCallBack, name);
+    if (own && gSDK->GetObjectType(own) == 16) {
+      found = own;
+    } else {
       found = gSDK->ImportResourceListItem(list, i);
       imported = found != nullptr;
     }
+    break;
   }
+  // A list that could not be built has nothing to free, and the host
+  // refuses to free a list it never made.
   if (list) gSDK->DeleteResourceList(list);
   return found;
 }

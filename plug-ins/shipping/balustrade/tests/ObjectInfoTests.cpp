@@ -298,10 +298,10 @@ TEST_F(ObjectInfoTest, PresetFromTheLibraryGivesTheNextRailingItsSettings) {
   EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1350);
 }
 
-// A preset is looked for in the library sub-folders only: a symbol of the
-// chosen name that the document holds but no library lists gives no
-// settings, and stays.
-TEST_F(ObjectInfoTest, ASymbolOfThePresetsNameOutsideTheLibraryIsNoPreset) {
+// The host lists the document's symbols before the library's, so a symbol
+// of the chosen name that the document holds is the preset, though no
+// library lists it: its railing's settings are taken, and it stays.
+TEST_F(ObjectInfoTest, ASymbolOfThePresetsNameInTheDocumentIsThePreset) {
   KDObjectHandle model = Railing("model", {{0, 0}, {1000, 0}});
   Regenerate(model, [](gelaender_zaun& s) { s.m_et_hoehe_handlauf = 1.35; });
   Session("scene-symbol Tall model");
@@ -314,7 +314,7 @@ TEST_F(ObjectInfoTest, ASymbolOfThePresetsNameOutsideTheLibraryIsNoPreset) {
   Session("tool-end");
   KDObjectHandle made = Labelled("made");
   ASSERT_NE(made, nullptr);
-  EXPECT_DOUBLE_EQ(Stored(made).m_et_hoehe_handlauf, 0.9);
+  EXPECT_DOUBLE_EQ(Stored(made).m_et_hoehe_handlauf, 1.35);
   EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Tall")), nullptr);
 }
 

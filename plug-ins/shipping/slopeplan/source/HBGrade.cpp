@@ -770,9 +770,7 @@ KDObjectHandle grade_import_symbol_resource(const TXString& name) {
   int32_t count = 0;
   const int32_t list = gSDK->BuildResourceList(16, 14, resources, count);
   KDObjectHandle imported = nullptr;
-  // Only the folder's own symbols come in: the document's, listed before
-  // the "-", are not the folder's.
-  for (int32_t i = kx_first_library_entry(list, count); i <= count && !imported; ++i) {
+  for (int32_t i = 1; i <= count && !imported; ++i) {
     TXString entry;
     gSDK->GetResourceListItemName(list, i, entry);
     if (entry != name) continue;

@@ -2088,21 +2088,23 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
     if (parent) gSDK->GetObjectName(parent, folderName);
     return folderName.GetStdString();
   };
-  // No choice, or a choice the symbols' resource folder does not hold (a
-  // symbol of the document only): OK keeps the dialog open.
-  for (const char* name : {"Nothing of that name", "Local"}) {
-    SCOPED_TRACE(name);
-    if (std::string(name) == "Local") {
-      Session("line local -1 0 1 0");
-      Session("scene-symbol Local local");
-      KDObjectHandle filed = nullptr;
-      ASSERT_GT(gSDK->CreateSymbolFolders(TXString("Slope plan symbols"), &filed, 1), 0);
-      JD_AddObjectToContainer(gHostCallBack, gSDK->GetNamedObject(TXString("Local")), filed);
-    }
+  // No choice, or a choice the symbols' resource folder does not hold: OK
+  // keeps the dialog open.
+  {
     hoehenpunkte r = Rising();
-    r.m_sym_darst_pkte_name = TXString(name);
+    r.m_sym_darst_pkte_name = TXString("Nothing of that name");
     EXPECT_FALSE(Settings(r, "ok; cancel"));
-    EXPECT_TRUE(r.m_sym_darst_pkte_name.Equal(TXString(name)));
+    EXPECT_TRUE(r.m_sym_darst_pkte_name.Equal(TXString("Nothing of that name")));
+  }
+  // A symbol the document holds is listed before the library's: OK takes
+  // the document's own and files it with the grade symbols.
+  {
+    Session("line local -1 0 1 0");
+    Session("scene-symbol Local local");
+    hoehenpunkte r = Rising();
+    r.m_sym_darst_pkte_name = TXString("Local");
+    EXPECT_TRUE(Settings(r, "ok")) << Run("alerts");
+    EXPECT_EQ(filedIn("Local"), "Slope plan symbols");
   }
   // The tool's defaults take the chosen symbol (once the document knows
   // the grade kind: a grade made and deleted again).
