@@ -2096,11 +2096,15 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
     EXPECT_FALSE(Settings(r, "ok; cancel"));
     EXPECT_TRUE(r.m_sym_darst_pkte_name.Equal(TXString("Nothing of that name")));
   }
-  // A symbol the document holds is listed before the library's: OK takes
-  // the document's own and files it with the grade symbols.
+  // A symbol the document holds, and no library, is listed before the
+  // library's: OK takes the document's own and keeps it with the grade
+  // symbols.
   {
     Session("line local -1 0 1 0");
     Session("scene-symbol Local local");
+    KDObjectHandle filed = nullptr;
+    ASSERT_GT(gSDK->CreateSymbolFolders(TXString("Slope plan symbols"), &filed, 1), 0);
+    JD_AddObjectToContainer(gHostCallBack, gSDK->GetNamedObject(TXString("Local")), filed);
     hoehenpunkte r = Rising();
     r.m_sym_darst_pkte_name = TXString("Local");
     EXPECT_TRUE(Settings(r, "ok")) << Run("alerts");
