@@ -90,6 +90,31 @@ class KXContainerServicesTest : public KXTest {
 
 // ---- container scales and the scale threshold ----
 
+// The owning layer's scale passes over the viewport an annotation belongs
+// to, where the owning container's scale stops at it.
+TEST_F(KXContainerServicesTest, TheOwningLayersScaleIsTheLayersPastViewportsAndGroups) {
+  KDObjectHandle layer = ActiveLayer();
+  SetScale(layer, 50);
+  KDObjectHandle group = JD_CreateGroup(cb());
+  KDObjectHandle locus = JD_CreateLocus(cb(), WorldPt{1, 1});
+  JD_AddObjectToContainer(cb(), locus, group);
+  EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), locus), 50);
+  KDObjectHandle vp = Viewport("vp", 25);
+  KDObjectHandle note = JD_CreateLocus(cb(), WorldPt{2, 2});
+  Label("note", note);
+  Run("annotate note vp");
+  ASSERT_EQ(kx_find_owning_container(cb(), note), vp);
+  EXPECT_DOUBLE_EQ(kx_object_layer_scale(cb(), note), 25);
+  EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), note), 50);
+  SetScale(layer, 0);
+  EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), locus), 1);
+  EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), nullptr), 1);
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb(), TXString("Mark"));
+  KDObjectHandle member = JD_CreateLocus(cb(), WorldPt{0, 0});
+  JD_AddObjectToContainer(cb(), member, def);
+  EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), member), 1);
+}
+
 TEST_F(KXContainerServicesTest, ObjectsTakeTheScaleOfTheirLayerOrViewport) {
   KDObjectHandle layer = ActiveLayer();
   SetScale(layer, 50);

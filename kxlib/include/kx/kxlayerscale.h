@@ -12,6 +12,11 @@
 // of its first viewport.
 double kx_drawing_scale(CallBackBlock* cb, KDObjectHandle object);
 double kx_object_layer_scale(CallBackBlock* cb, KDObjectHandle object);
+// The scale of the layer that owns the object, found through its parents
+// past groups, viewports and their annotations: that layer's own scale when
+// above 0, else 1; 1 for a null object and for one on no layer (a symbol
+// definition's members).
+double kx_owning_layer_scale(CallBackBlock* cb, KDObjectHandle object);
 double kx_layer_scale_of(CallBackBlock* cb, KDObjectHandle object);
 double kx_object_scale_for_view(CallBackBlock* cb, KDObjectHandle object);
 double kx_active_layer_scale(CallBackBlock* cb);

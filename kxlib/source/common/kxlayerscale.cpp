@@ -67,6 +67,27 @@ double kx_object_layer_scale(CallBackBlock* cb, KDObjectHandle o) {
   KDObjectHandle container = kx_find_owning_container(cb, o);
   return container ? kx_drawing_scale(cb, container) : 1.0;
 }
+double kx_owning_layer_scale(CallBackBlock* cb, KDObjectHandle o) {
+  // Up through parents, group owners and the owners of annotations, as the
+  // owning container is found, but on past viewports to their layer; a
+  // symbol definition's members are on no layer. The bound only guards a
+  // malformed chain.
+  constexpr int kMostSteps = 256;
+  for (int steps = 0; o && steps < kMostSteps; ++steps) {
+    KDObjectHandle p = JD_GetParentObject(Cb(cb), o);
+    if (!p) p = JD_GetGroupOwnerObject(Cb(cb), o);
+    if (!p) p = JD_GetAuxOwner(Cb(cb), o);
+    const int16_t type = TypeOf(p);
+    if (!p || type == 16) return 1.0;
+    if (type == kLayerType) {
+      double scale = 0;
+      if (gSDK) gSDK->GetLayerScale(p, scale);
+      return Positive(scale);
+    }
+    o = p;
+  }
+  return 1.0;
+}
 double kx_layer_scale_of(CallBackBlock* cb, KDObjectHandle o) { return kx_drawing_scale(cb, o); }
 double kx_object_scale_for_view(CallBackBlock* cb, KDObjectHandle o) { return kx_object_layer_scale(cb, o); }
 

@@ -763,10 +763,7 @@ class THBRegenSink : public YDParametric_EventSink {
     // Without its parameter record the grade stays empty.
     KDObjectHandle parameters = nullptr, format = nullptr;
     if (!kx_find_parametric_record(cb, o, parameters, format)) return 0;
-    // The grade's account names it kx_owning_layer_scale; the KX library's
-    // own account defines the owning container's scale as
-    // kx_object_layer_scale, and that name holds.
-    const double layerScale = kx_object_layer_scale(cb, o);
+    const double layerScale = kx_owning_layer_scale(cb, o);
     // The parameters are the grade's; a new grade, whose heights still
     // hold the kind's "7202000.0m", gets its heights, length and two label
     // switches from its record first.
