@@ -363,12 +363,16 @@ TEST_F(SectionmarkTest, TheStyleFunctionPicksAMarkerResourceByNameTheLastMatchWi
   // OK on the set-up's choice: the later of the two names equal but for case.
   Run("dialog-script for InteriorElevationMarkerGraphicOptions ok\n");
   EXPECT_EQ(call("CIRCLE"), "Circle");
-  // A name of no resource selects the first one.
+  // A name of no resource selects the first item. The host lists the
+  // document's markers (none here), then the "-" before the library's, so
+  // the first item is the "-".
   Run("dialog-script for InteriorElevationMarkerGraphicOptions ok\n");
-  EXPECT_EQ(call("Star"), "Square");
-  // The user's choice; a cancel answers the input.
-  Run("dialog-script for InteriorElevationMarkerGraphicOptions select 4 4; ok\n");
+  EXPECT_EQ(call("Star"), "-");
+  // The user's choice (item 4 after the "-"); a cancel answers the input.
+  Run("dialog-script for InteriorElevationMarkerGraphicOptions select 4 5; ok\n");
   EXPECT_EQ(call("Square"), "Hexagon");
+  Run("dialog-script for InteriorElevationMarkerGraphicOptions select 4 2; ok\n");
+  EXPECT_EQ(call("Circle"), "Square");
   Run("dialog-script for InteriorElevationMarkerGraphicOptions cancel\n");
   EXPECT_EQ(call("Star"), "Star");
   std::filesystem::remove_all(root);

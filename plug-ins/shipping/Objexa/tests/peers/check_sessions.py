@@ -117,7 +117,8 @@ if len(placed) == 2:
         check(hidden.get("ProductGUID") == "chair-01" and hidden.get("ProductVersion") == "3" and
               hidden.get("ProductURL", "").endswith("/integration/product/chair-01") and hidden.get("CloudIDS") == "",
               "demo: hidden product record %s" % hidden)
-        check("IfcFurnishingElement" in records and "IfcBuildingElementProxy" not in records,
+        # An object's IFC data are one hidden record named after its entity.
+        check("HRX_IfcFurnishingElement" in records and "HRX_IfcBuildingElementProxy" not in records,
               "demo: furniture gets the furnishing entity")
         check("BIM_Data" in records, "demo: the configuration record")
         order = [r["format"] for r in o.get("aux", []) if "format" in r]
@@ -233,7 +234,7 @@ tables = [o for o in layer_objects(before) if o.get("definition") == "Objexa"]
 check(len(tables) == 1 and tables[0]["at"][:2] == [100.0, 200.0], "undo: the table placed at (100, 200)")
 if tables:
     records = {r["format"] for r in tables[0].get("aux", [])}
-    check("IfcBuildingElementProxy" in records, "undo: a product without IFC class gets the proxy entity")
+    check("HRX_IfcBuildingElementProxy" in records, "undo: a product without IFC class gets the proxy entity")
 check(not [o for o in layer_objects(dump) if o.get("definition") == "Objexa"], "undo: the placement is undone")
 check(named(dump, "Acme_table-02"), "undo: the downloaded symbol stays")
 
