@@ -188,6 +188,35 @@ TEST_F(ExtensionsHostTest, ToolSessionCreatesAnObjectAndRecordsItsFeedback) {
   EXPECT_FALSE(tool.Running());
 }
 
+// Once a completion is over the host regenerates what it made and what it
+// recorded as changing; the regeneration is undone with the completion's own
+// undo step.
+TEST_F(ExtensionsHostTest, CompletionRegeneratesWhatTheToolMadeOrChanged) {
+  ToolSession& tool = ext->Tool();
+  ASSERT_TRUE(tool.Begin(kFrameToolClass));
+  tool.Click(WorldPt3{0, 0, 0});
+  tool.Click(WorldPt3{1000, 0, 0});
+  KDObjectHandle frame = nullptr;
+  tool.Complete(&frame);
+  ASSERT_NE(frame, nullptr);
+  const ObjectId id = Document::IdOf(frame);
+  const std::vector<ObjectId> framed = Doc().ListOf(id, ListKind::Members);
+  EXPECT_EQ(MemberLines(frame).size(), 4u);  // the bars and the top bar
+  const size_t depth = Doc().UndoDepth();
+
+  tool.Mode(1, 1);  // plain
+  tool.Click(WorldPt3{0, 0, 0});
+  tool.Complete();
+  EXPECT_EQ(MemberLines(frame).size(), 3u);
+  EXPECT_EQ(Doc().UndoDepth(), depth + 1);
+
+  // Undone, the frame holds the members it had before.
+  ASSERT_TRUE(Doc().Undo());
+  EXPECT_EQ(Doc().ListOf(id, ListKind::Members), framed);
+  EXPECT_EQ(MemberLines(frame).size(), 4u);
+  tool.End();
+}
+
 TEST_F(ExtensionsHostTest, DefaultSinkLetsTheBuiltInLineToolCreateTheObject) {
   ToolSession& tool = ext->Tool();
   ASSERT_TRUE(tool.Begin(kLineToolClass));

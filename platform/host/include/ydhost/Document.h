@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostTypes.h"
@@ -378,6 +379,20 @@ struct UndoEvent {
   bool stateTouched = false;
 };
 
+// What a watch of the document saw while it was set: every change counted,
+// the count at each object's last change (made, changed, recorded for
+// undo), the objects made (allocated, or recorded as new for undo), those
+// recorded as about to change, and the count at which the regeneration of a
+// parametric object last ended.
+struct ChangeWatch {
+  uint64_t count = 0;
+  std::map<ObjectId, uint64_t> last;
+  std::set<ObjectId> made;
+  std::set<ObjectId> recorded;
+  std::map<ObjectId, uint64_t> regenerated;
+  void Note(ObjectId id) { last[id] = ++count; }
+};
+
 class SpatialIndex;
 
 class YDHOST_API Document {
@@ -484,6 +499,15 @@ class YDHOST_API Document {
   bool OpenEventHasChanges() const { return fOpen && !fOpen->steps.empty(); }
   // Whether the open event has changed or created the object.
   bool OpenEventTouched(ObjectId id) const { return fOpen && fOpen->touched.count(id) > 0; }
+  // Opens the last closed event again, so that what follows is undone with
+  // it; false when an event is open or none was closed.
+  bool ContinueLastEvent();
+  // Sets the watch that notes what is made and recorded from now on (null:
+  // none) and answers the one set before.
+  ChangeWatch* SetChangeWatch(ChangeWatch* watch) {
+    std::swap(watch, fWatch);
+    return watch;
+  }
   // Reverts the last closed event; false when there is none.
   bool Undo();
   size_t UndoDepth() const { return fHistory.size(); }
@@ -532,7 +556,24 @@ class YDHOST_API Document {
   std::unique_ptr<UndoEvent> fOpen;
   std::vector<std::unique_ptr<UndoEvent>> fHistory;
   bool fReverting = false;
+  ChangeWatch* fWatch = nullptr;
   std::unique_ptr<SpatialIndex> fSpatial;
+};
+
+// A scope whose changes the document's watch leaves aside: the host's own
+// work (a regeneration, a selection) inside what is being watched. Saved()
+// is the watch it set aside, null when none was set.
+class UnwatchedScope {
+ public:
+  explicit UnwatchedScope(Document& doc) : fDoc(doc), fSaved(doc.SetChangeWatch(nullptr)) {}
+  ~UnwatchedScope() { fDoc.SetChangeWatch(fSaved); }
+  UnwatchedScope(const UnwatchedScope&) = delete;
+  UnwatchedScope& operator=(const UnwatchedScope&) = delete;
+  ChangeWatch* Saved() const { return fSaved; }
+
+ private:
+  Document& fDoc;
+  ChangeWatch* fSaved;
 };
 
 // The document's colour table: 0 white, 255 black, between them a colour

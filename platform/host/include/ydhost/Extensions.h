@@ -197,6 +197,10 @@ class YDHOST_API ToolSession {
  private:
   friend class Extensions;
   void SetPreview(BuiltInTool& tool, KDObjectHandle preview);
+  // After the completion: the parametric objects it made or recorded as
+  // changing are regenerated (lastEvent: the document's last closed undo
+  // event before it).
+  void RegenerateCompleted(const ChangeWatch& watch, const UndoEvent* lastEvent);
   Extensions& fExtensions;
   Extensions::Entry* fEntry = nullptr;
 };

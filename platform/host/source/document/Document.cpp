@@ -143,6 +143,10 @@ ObjectId Document::Allocate(int16_t type) {
   ++fLive;
   ObjectId id = fSlots.back()->id;
   NoteMaybeSelected(id);
+  if (fWatch && !fReverting) {
+    fWatch->made.emplace_hint(fWatch->made.end(), id);
+    fWatch->Note(id);
+  }
   if (fOpen && !fReverting) {
     // The newest id: it goes at the end of the set.
     fOpen->touched.emplace_hint(fOpen->touched.end(), id);

@@ -63,7 +63,9 @@ bool IsObjectVisible(KDObjectHandle obj) {
 void SetObjectLocked(KDObjectHandle obj, bool locked) {
   if (Object* o = Obj(obj)) Change(o).locked = locked;
 }
+// A selection is no change an object regenerates from.
 void SetObjectSelected(KDObjectHandle obj, bool selected) {
+  UnwatchedScope selection(Doc());
   if (Object* o = Obj(obj)) Change(o).selected = selected;
 }
 void SetObjectVisible(KDObjectHandle obj, bool visible) {
@@ -446,6 +448,7 @@ void InstallIdentity(Host& host) {
   // The redraw with a selection state shows the object as the state says:
   // the document's selection follows it.
   host.SDK().On<YDFC::SDKOps::SetObjectSelectionState>([](KDObjectHandle h, bool selected) {
+    UnwatchedScope selection(Doc());
     if (Object* o = Obj(h); o && o->selected != selected) Change(o).selected = selected;
   });
   YD_ROUTINE_SET(host, SetObjectVisible, SetObjectVisible);

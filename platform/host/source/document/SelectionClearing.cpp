@@ -15,6 +15,8 @@ void InstallSelectionClearing(Host& host) {
   using namespace YDFC::SDKOps;
   host.SDK().On<DeselectAllObjects>([]() {
     Document& doc = Doc();
+    // A selection is no change an object regenerates from.
+    UnwatchedScope selection(doc);
     for (ObjectId id : doc.TakeMaybeSelected())
       if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
   });

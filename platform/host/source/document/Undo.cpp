@@ -35,6 +35,7 @@ Object& Document::Change(ObjectId id) {
   Object& object = *Find(id);
   Touch(id);
   NoteMaybeSelected(id);
+  if (fWatch && !fReverting) fWatch->Note(id);
   if (fOpen && !fReverting && AddTouched(fOpen->touched, id)) {
     UndoStep step{UndoStep::Changed, id};
     step.before = std::make_unique<ObjectData>(static_cast<ObjectData&>(object));
@@ -94,6 +95,14 @@ void Document::NameUndoEvent(const std::u16string& name) {
   fOpen->name = name;
 }
 
+bool Document::ContinueLastEvent() {
+  if (fOpen || fHistory.empty()) return false;
+  NestedBeginnings().erase(this);
+  fOpen = std::move(fHistory.back());
+  fHistory.pop_back();
+  return true;
+}
+
 void Document::UndoAndDiscardEvent() {
   if (!fOpen) return;
   NestedBeginnings().erase(this);
@@ -123,6 +132,10 @@ bool Document::InsideImported(ObjectId id) const {
 }
 
 bool Document::RecordNew(ObjectId id) {
+  if (fWatch && Find(id)) {
+    fWatch->made.insert(id);
+    fWatch->Note(id);
+  }
   if (!fOpen || !Find(id)) return false;
   fOpen->unrecordedCopies.erase(id);
   if (AddTouched(fOpen->touched, id)) {
@@ -141,6 +154,10 @@ bool Document::RecordNew(ObjectId id) {
 }
 
 bool Document::RecordChange(ObjectId id) {
+  if (fWatch && Find(id)) {
+    fWatch->recorded.insert(id);
+    fWatch->Note(id);
+  }
   if (!fOpen || !Find(id)) return false;
   Change(id);
   return true;

@@ -333,6 +333,17 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
   // An object that asks for its own recalculation while it is being
   // recalculated is left to the running one.
   if (fRecalculating.count(id)) return 0;
+  // What a regeneration makes and changes is the host's own work, not that
+  // of a tool whose completion is being watched; the watch notes when the
+  // object's regeneration ended.
+  struct Regenerating {
+    UnwatchedScope scope;
+    ObjectId id;
+    Regenerating(Document& d, ObjectId i) : scope(d), id(i) {}
+    ~Regenerating() {
+      if (ChangeWatch* watch = scope.Saved()) watch->regenerated[id] = watch->count;
+    }
+  } regenerating(doc, id);
   fRecalculating.insert(id);
   InitKindProperties(object);
   if (!doc.Find(id)) {

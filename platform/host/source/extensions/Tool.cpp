@@ -1,8 +1,10 @@
 // Tool sessions: the running tool, its message texts and mode bar, and the
 // host's built-in tools behind the default sinks. Points and feedback are the
 // host's tool state.
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "text/HostText.h"
 #include "TXString.h"
@@ -133,8 +135,14 @@ int32_t ToolSession::Complete(KDObjectHandle* created) {
   Host& host = fExtensions.GetHost();
   Document& doc = host.Doc();
   const ObjectId firstNew = ObjectId(doc.SlotCount());
+  const UndoEvent* lastEvent = doc.LastEvent();
+  ChangeWatch watch;
+  ChangeWatch* outer = doc.SetChangeWatch(&watch);
   ToolCompleteMessage complete(104);
   int32_t answer = Send(complete);
+  doc.SetChangeWatch(outer);
+  // A completion that moved to another document leaves what it did there.
+  if (&host.Doc() == &doc) RegenerateCompleted(watch, lastEvent);
   if (created) {
     *created = nullptr;
     if (complete.fObject && doc.IsValid(reinterpret_cast<KDObjectHandle>(complete.fObject))) {
@@ -151,6 +159,61 @@ int32_t ToolSession::Complete(KDObjectHandle* created) {
   ToolState::Of(host).ClearPoints();
   pointKinds.clear();
   return answer;
+}
+
+namespace {
+
+// The parametric object that a change of this object changes: the object
+// itself, or the one whose auxiliary list (its parameter record, its
+// attached data) holds it; 0 when none.
+ObjectId ParametricChangedBy(const Document& doc, ObjectId id) {
+  for (const Object* o = doc.Find(id); o; o = doc.Find(o->links.owner)) {
+    if (o->type == kParametricNode) return o->id;
+    if (o->links.list != ListKind::Aux) return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// As the host does after a tool's event: each parametric object that the
+// completion made, or recorded as changing, is regenerated once, in the
+// order made, unless it was regenerated after its last change (a tool that
+// reset it had it regenerated then): what the tool wrote onto it after its
+// creation shows. A change counts when it is made to the object itself or
+// to its auxiliary objects (its parameter record, its data); a selection
+// and the host's own regenerations do not count. Objects the tool keeps out
+// of the drawing (a preview) or deleted again are left alone. The
+// regeneration belongs to the undo event the completion closed, so that
+// undoing the completion takes it back as well.
+void ToolSession::RegenerateCompleted(const ChangeWatch& watch, const UndoEvent* lastEvent) {
+  Document& doc = fExtensions.GetHost().Doc();
+  std::map<ObjectId, uint64_t> lastChange;
+  for (const auto& [id, at] : watch.last)
+    if (ObjectId changed = ParametricChangedBy(doc, id)) {
+      uint64_t& last = lastChange[changed];
+      last = std::max(last, at);
+    }
+  const auto inDrawing = [&doc](ObjectId id) {
+    const Object* o = doc.Find(id);
+    return o && o->links.list != ListKind::None;
+  };
+  std::set<ObjectId> due;
+  const auto consider = [&](ObjectId id) {
+    if (!id || !inDrawing(id)) return;
+    const auto changed = lastChange.find(id);
+    const auto regenerated = watch.regenerated.find(id);
+    if (changed != lastChange.end() && (regenerated == watch.regenerated.end() || regenerated->second < changed->second))
+      due.insert(id);
+  };
+  for (ObjectId id : watch.made)
+    if (const Object* o = doc.Find(id); o && o->type == kParametricNode) consider(id);
+  for (ObjectId id : watch.recorded) consider(ParametricChangedBy(doc, id));
+  if (due.empty()) return;
+  const bool continued = !doc.EventOpen() && doc.LastEvent() != lastEvent && doc.ContinueLastEvent();
+  for (ObjectId id : due)
+    if (inDrawing(id)) fExtensions.Recalculate(Document::HandleOf(id));
+  if (continued) doc.EndUndoEvent();
 }
 
 int32_t ToolSession::End() {
@@ -285,6 +348,9 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
       return 0;
     case 104:
     case -104: {
+      // What the host's own tool makes is regenerated as it is made; only
+      // what the plug-in's tool does with it afterwards is watched.
+      UnwatchedScope ownWork(host.Doc());
       auto* complete = dynamic_cast<ToolCompleteMessage*>(message);
       const size_t needed = kind == kDefaultToolPoint ? 1 : 2;
       if (!complete || state.points.size() < needed || tool.objectName.empty()) return 0;
