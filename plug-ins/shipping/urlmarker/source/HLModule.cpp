@@ -364,13 +364,6 @@ class CTool_EventSink : public YDTool_EventSink {
       if (e.is_ok()) {
         const double turn = kx_get_preference_real(gHostCallBack, 93);
         if (turn != 0) made.RotateObject(at, -turn);
-        // The host regenerates a new button once, when it makes it, before
-        // the record is written; the tool's account then leaves the redraw
-        // to the host. The service that makes buttons for other modules asks
-        // the host for it after writing the record, and so does the tool:
-        // without it the placed button shows the factory defaults' drawing
-        // rather than the record it holds.
-        gSDK->ResetObject(made.GetHandle());
       }
     }
     hl_show_error(e);

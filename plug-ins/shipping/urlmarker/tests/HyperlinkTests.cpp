@@ -1112,7 +1112,8 @@ TEST_F(HyperlinkTest, SettingsDialogPages) {
   output.clear();
   Session("setting Hyperlink/EinstellungenHyperlinkDlg x");
   EXPECT_EQ(output.find(": none"), std::string::npos) << output;
-  // The image of 40 mm: 113 pixels.
+  // The button as the host regenerates it once the completion is over, from
+  // the record the tool wrote: the image of 40 mm, 113 pixels.
   bool image = false;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(made); m; m = gSDK->GetNextObject(m))
     for (KDObjectHandle g = gSDK->GetFirstMemberObject(m); g; g = gSDK->GetNextObject(g)) {
