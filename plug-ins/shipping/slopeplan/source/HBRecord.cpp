@@ -82,7 +82,9 @@ void grade_show_error(CallBackBlock* cb, const kxerror& e) {
 void hoehenpunkte::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 
 void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
-  const standardcluster14 critical = r.m_kritisch_attr;
+  // Only the critical colour survives a kept reset; the rest of the
+  // critical group goes back to its defaults like every other member.
+  const int16_t criticalColour = r.m_kritisch_attr.farbe.FC;
   r = hoehenpunkte(0);
   // A reset grade lies at the origin, its labels and arrow with it.
   for (hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
@@ -124,7 +126,7 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
   r.m_kritisch_attr.init();
   r.m_kritisch_attr.klasse.init_use_class();
   if (!gHostCallBack) {
-    if (keepCritical) r.m_kritisch_attr = critical;
+    if (keepCritical) r.m_kritisch_attr.farbe.FC = criticalColour;
     return;
   }
   // The plug-in's list 11002: whether the length text stands on its own,
@@ -142,7 +144,7 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
     if (end && end != d.c_str()) r.m_pfeil_laenge[3] = r.m_abstand_linie_gefaelle_alt = v;
   }
   if (keepCritical) {
-    r.m_kritisch_attr = critical;
+    r.m_kritisch_attr.farbe.FC = criticalColour;
   } else {
     // A critical grade is drawn in red.
     RGBColor red;
@@ -165,7 +167,7 @@ void grade_copy_globals(hoehenpunkte& r, const hoehenpunkte& from) {
   r.radio_auswahl = from.radio_auswahl;
   r.hoehe_versch_akt = from.hoehe_versch_akt;
   r.hoehe_versch_alle = from.hoehe_versch_alle;
-  r.m_kritisch_attr = from.m_kritisch_attr;
+  r.m_kritisch_attr.farbe.FC = from.m_kritisch_attr.farbe.FC;
 }
 
 void hoehenpunkte::globals_uebertragen(ft12& t, ft12_io& io, int16_t v, kxerror& e) {
@@ -316,8 +318,11 @@ static kxerror ReadTable(hoehenpunkte& r, ft12& t, KDObjectHandle object) {
   io.transfer_version(stored, t, result);
   if (result.is_ok()) {
     if (stored >= 10) {
-      kxerror ignored;
-      r.uebertragen(t, io, stored, object, ignored);
+      // A newer record answers 3 whatever the transfer found, but a
+      // transfer that failed still leaves the defaults, not half a record.
+      kxerror transfer;
+      r.uebertragen(t, io, stored, object, transfer);
+      if (transfer.failed()) grade_record_reset(r, false);
       grade_set_error(result, 3);
       result.set_mark(true);
     } else if (stored < 1) {
@@ -390,8 +395,9 @@ kxerror hoehenpunkte::globals_aus_tabelle_lesen(ft12& t) {
   io.transfer_version(stored, t, result);
   if (result.is_ok()) {
     if (stored >= 8) {
-      kxerror ignored;
-      globals_uebertragen(t, io, stored, ignored);
+      kxerror transfer;
+      globals_uebertragen(t, io, stored, transfer);
+      if (transfer.failed()) grade_record_reset(*this, false);
       grade_set_error(result, 3);
       result.set_mark(true);
     } else if (stored < 1) {

@@ -98,6 +98,10 @@ class hoehenpunkte {
 
   int16_t version = kHBVersion;
   int16_t version_globals = kHBGlobalsVersion;
+  // The grade's account makes this word and the global one unsigned; the
+  // KX library's own account, which owns the flag routines (`kx_test_flags`
+  // / `kx_set_flags`) that read and set them, makes flag words signed 32-bit
+  // and treats a negative word as having no bits; its form holds.
   int32_t flags = 0;
   kxerror fehler;
   hb_point m_start_pkt, m_end_pkt, m_pkt1_beschr, m_pkt2_beschr, m_pkt_neigung_beschr;
@@ -127,7 +131,7 @@ class hoehenpunkte {
   int16_t m_radio_ex_pro_dtm = 36;
   hb_point m_pkt_neigungs_pfeil;
   // The global block.
-  int32_t m_flags_globals = 32;
+  int32_t m_flags_globals = 32;  // signed, as `flags` above
   double hoehe_festl_glob = 0, neigung_von_glob = 0, neigung_bis_glob = 10, hoehe_von_glob = 0, hoehe_bis_glob = 1000;
   klassenkram14 m_pop_klasse_glob;
   double hoehe_versch_akt = 0, hoehe_versch_alle = 0;

@@ -159,23 +159,27 @@ TEST_F(RecordTest, NewerAndBrokenVersions) {
 }
 
 TEST_F(RecordTest, AShortTableGivesTheDefaults) {
-  // A table of version 9 that holds only the first values.
-  ft12 t;
-  ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
-  ft12_io io;
-  io.set_write_mode();
-  kxerror e;
-  int16_t v = 9;
-  io.transfer_version(v, t, e);
-  int32_t flags = 7;
-  io.transfer_si32(flags, t, TXString("hoehenpunkte: flags"), e);
-  io.apply_counts(&t);
-  hoehenpunkte b;
-  b.m_pkt_1 = 55;
-  kxerror read = b.aus_tabelle_lesen(t);
-  EXPECT_EQ(read.get_index(), 6);
-  EXPECT_EQ(b.m_pkt_1, 0);
-  EXPECT_NE(b.flags, 7);
+  // A table that holds only the first values: of this version it answers
+  // the missing value, of a newer one the newer version; both leave the
+  // defaults.
+  for (const auto& [stored, error] : {std::pair<int16_t, int16_t>{9, 6}, {10, 3}}) {
+    ft12 t;
+    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    int16_t v = stored;
+    io.transfer_version(v, t, e);
+    int32_t flags = 7;
+    io.transfer_si32(flags, t, TXString("hoehenpunkte: flags"), e);
+    io.apply_counts(&t);
+    hoehenpunkte b;
+    b.m_pkt_1 = 55;
+    kxerror read = b.aus_tabelle_lesen(t);
+    EXPECT_EQ(read.get_index(), error) << stored;
+    EXPECT_EQ(b.m_pkt_1, 0) << stored;
+    EXPECT_NE(b.flags, 7) << stored;
+  }
 }
 
 // A global block that cannot be read leaves the record at its defaults; a
@@ -202,7 +206,7 @@ TEST_F(RecordTest, BrokenGlobalBlocksGiveTheDefaults) {
     int16_t error;
     double limit;
   } cases[] = {{7, true, 0, 4.5}, {8, true, 3, 4.5}, {0, true, 4, defaults.neigung_bis_glob},
-               {7, false, 6, defaults.neigung_bis_glob}};
+               {7, false, 6, defaults.neigung_bis_glob}, {8, false, 3, defaults.neigung_bis_glob}};
   for (const auto& c : cases) {
     ft12 t;
     block(t, c.version, c.whole);
@@ -466,8 +470,23 @@ TEST_F(RecordTest, FactoryDefaults) {
   JD_RGBToColorIndex(gHostCallBack, pure, &red);
   EXPECT_NE(expected, red);
   r.m_kritisch_attr.farbe.FC = 3;
+  r.m_kritisch_attr.klasse.init();
+  r.m_kritisch_attr.farbe.uo1 = 0;
   grade_record_reset(r, true);
   EXPECT_EQ(r.m_kritisch_attr.farbe.FC, 3);
+  // The kept reset keeps the colour alone: the rest of the group is reset,
+  // also in a record built from scratch.
+  EXPECT_EQ(r.m_kritisch_attr.klasse.flags(), useClass.flags());
+  EXPECT_EQ(r.m_kritisch_attr.farbe.uo1, 1);
+  const hoehenpunkte fresh;
+  EXPECT_EQ(fresh.m_kritisch_attr.klasse.flags(), useClass.flags());
+  // The globals carry the critical colour, not the critical group.
+  hoehenpunkte target;
+  grade_copy_globals(target, r);
+  EXPECT_EQ(target.m_kritisch_attr.farbe.FC, 3);
+  r.m_kritisch_attr.klasse.init();
+  grade_copy_globals(target, r);
+  EXPECT_EQ(target.m_kritisch_attr.klasse.flags(), useClass.flags());
 }
 
 }  // namespace
