@@ -369,7 +369,13 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (o == w) continue;
     hoehenpunkte r;
     if (r.aus_objekt_lesen(o).failed()) continue;
-    // o where it lies: a turned grade's end is turned with it.
+    // o where it lies: both ends through o's whole transformation, as W's
+    // ends are. Taking o's start as its stored start plus the translation,
+    // and turning only the end about it (and only for a positive angle),
+    // puts the segment where o is not drawn whenever o's start is off its
+    // own origin (the second half of an earlier split, say) or o is turned
+    // the other way: W would then split o at a point o does not pass
+    // through, and miss the point where it does.
     const hb_point os = Placed(o, r.m_start_pkt), oe = Placed(o, r.m_end_pkt);
     if (Same(os, ps) || Same(os, pe) || Same(oe, ps) || Same(oe, pe)) continue;
     for (int end = 0; end < 2; ++end) {
