@@ -284,6 +284,8 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   db_wert_arr list;
   if (!list.set_size(30)) return false;
   for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
+  // What the KX library calls db_wert_arr::read_from_record, the grade's
+  // account calls db_wert_arr::get_from_record_format.
   if (!db_wert_arr::read_from_record(cb, record, &list)) return false;
   list.get_real(0, hoehe_1);
   list.get_real(1, hoehe_2);
@@ -291,6 +293,8 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   // the extension's parameters provider lists them; an unknown key keeps it.
   TXString mode;
   list.get_text(kModeParameter, mode);
+  // kx_choice_number_by_class is the KX library's name for what the grade's
+  // account calls kx_get_popup_choice_index.
   modus = kx_choice_number_by_class(kHBObjectClass, kModeParameter, mode, modus);
   list.get_bool(8, neigung_beschr);
   list.get_bool(11, laenge_unter_pfeil);
@@ -326,15 +330,21 @@ void EmitValues(const gefaelle_parameter& v, Sink& out) {
   out.real(0, v.hoehe_1);
   out.real(1, v.hoehe_2);
   TXString mode;
+  // kx_choice_key_by_class in the KX library; kx_get_popup_choice_key in the
+  // grade's account.
   kx_choice_key_by_class(kHBObjectClass, kModeParameter, v.modus, mode);
   out.text(kModeParameter, mode);
   // The list's end marker leaves the caption empty.
   TXString caption;
+  // kx_get_string_or_empty_ids in the KX library; kx_get_string_ids_or_empty
+  // in the grade's account.
   kx_get_string_or_empty_ids(gHostCallBack, caption, 11992, 1);
   out.text(3, caption);
   // The slope with three decimals as the user writes numbers; the height
   // difference and the length (centimetres) as the document shows lengths.
-  // (kx_real_to_text puts the locale's decimal separator in itself.)
+  // The grade's account passes kx_get_decimal_separator to kx_real_to_text;
+  // the KX library's own kx_real_to_text takes the value and the decimals
+  // only and puts the user locale's decimal separator in itself.
   const TXString slope = hb_undefined(v.neigung) ? TXString() : kx_real_to_text(v.neigung, 3);
   out.text(4, v.differenz < 0 ? slope : TXString());
   out.text(5, v.differenz < 0 ? TXString() : slope);
@@ -615,6 +625,8 @@ kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock
     const bool across = r.m_end_pkt.x < 0 || w == 270;
     const double dist = PaperMm(across ? -r.m_pfeil_laenge[3] : r.m_pfeil_laenge[3]);
     WorldPt v, o;
+    // kx_offset_segment is the KX library's name for what the grade's
+    // account calls kx_parallel_segment (a positive distance to the left).
     kx_offset_segment(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y), dist, v, o);
     if (across) std::swap(v, o);
     const double f = kx_distance_2d(v, o), g = PaperMm(r.m_pfeil_laenge[2]);
