@@ -156,17 +156,10 @@ class THBDlg : public kx_lm_dlg {
     // precision (its host preference 162), the symbol scale with two places.
     m_decimals_shown = kx_get_preference_short(gHostCallBack, kLengthPrecisionPreference);
   }
-  ~THBDlg() override = default;
-
-  hoehenpunkte m_record;
-  // The height-point symbols offered by pop-up 18.
-  Yardlow::IResourceManagerContent* m_symbols = nullptr;
-  bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
-  // The caller's two further flags (the edit-all answer first): kept with
-  // the dialog, which does not consult them.
-  bool m_caller_flags[2] = {false, false};
-  int32_t m_first_pane = 0;
-  KDObjectHandle m_object = nullptr;
+  // The dialog holds its reference to the symbols' content service.
+  ~THBDlg() override {
+    if (m_symbols) m_symbols->Release();
+  }
 
  protected:
   bool on_setup() override {
@@ -193,8 +186,7 @@ class THBDlg : public kx_lm_dlg {
     }
     // The pane the caller asked for: the grade values or the display and
     // global settings.
-    m_pane = m_first_pane == 1 ? 1 : 0;
-    gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
+    gSDK->SelectTabPane(dialog_id(), kTabs, m_first_pane == 1 ? 1 : 0);
     show_values();
     show_display_pane();
     show_boxes();
@@ -211,14 +203,14 @@ class THBDlg : public kx_lm_dlg {
     switch (e.item) {
       case kTabs: {
         // Pane 1 only with valid grade values, pane 0 only with valid
-        // global values; otherwise the pane shown before stays.
+        // global values; otherwise the pane shown before (the other of
+        // the two) comes back.
         read_values();
         const int32_t pane = gSDK->GetSelectedTabPane(dialog_id(), kTabs);
-        const bool allowed = pane == 1 ? check_values() : pane == 0 ? check_globals() : false;
-        if (allowed)
-          m_pane = pane;
-        else
-          gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
+        if (pane == 1 && !check_values())
+          gSDK->SelectTabPane(dialog_id(), kTabs, 0);
+        else if (pane == 0 && !check_globals())
+          gSDK->SelectTabPane(dialog_id(), kTabs, 1);
         break;
       }
       case kInput1Kind:
@@ -351,8 +343,7 @@ class THBDlg : public kx_lm_dlg {
     critical.farbe = r.m_kritisch_attr.farbe;
     set_line_group_pen(m_critical, critical);
     // The set-up ends on the first pane.
-    m_pane = 0;
-    gSDK->SelectTabPane(dialog_id(), kTabs, m_pane);
+    gSDK->SelectTabPane(dialog_id(), kTabs, 0);
   }
   standardcluster14 pen_cluster() const {
     standardcluster14 pen;
@@ -575,17 +566,36 @@ class THBDlg : public kx_lm_dlg {
     for (int32_t item : {97, 98, 99}) enable(item, !locked || !r.has_global(1));
     enable(kCriticalColour, !r.has_global(8));
     // Several grades of different height sources, or a modifier group.
-    if (m_enable30 || m_modifier_group) enable(30, true);
+    // Control 30 is for grades edited together that differ in their height
+    // source, as the record's mark says, and for a modifier group.
+    if (!m_record.alle_gleicher_modus || m_modifier_group) enable(30, true);
     enable(kProjPrefixLabel, !r.has(512));
     enable(kProjPrefix, !r.has(512));
     enable(kSurfPrefixLabel, !r.has(0x80000));
     enable(kSurfPrefix, !r.has(0x80000));
   }
 
-  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1,
-          m_opacity = -1, m_pane = 0, m_attributes = -1, m_critical = -1;
-  double m_shown1 = 0, m_shown2 = 0;
+ public:
+  // The height-point symbols offered by pop-up 18 (a counted reference).
+  Yardlow::IResourceManagerContent* m_symbols = nullptr;
+  // Pull-downs 9 and 11 as the base registers them.
+  int32_t m_pulldown1 = -1, m_pulldown2 = -1;
+  hoehenpunkte m_record;
+  // The document's length precision (host preference 162).
   int16_t m_decimals_shown = 3;
+  int32_t m_first_pane = 0;
+  // Heights 1 and 2 as last shown: a text left as shown is not read back.
+  double m_shown1 = 0, m_shown2 = 0;
+  // Radio groups 32-34 and 36-37, the attribute, critical-colour and
+  // opacity groups, pull-downs 58 and 62.
+  int32_t m_source = -1, m_model = -1, m_attributes = -1, m_critical = -1, m_opacity = -1, m_decimals = -1,
+          m_format = -1;
+  bool m_query_site_model = false;
+  KDObjectHandle m_object = nullptr;
+  bool m_enable8 = false, m_modifier_group = false;
+  // The caller's two further flags (the edit-all answer first): kept with
+  // the dialog, which does not consult them.
+  bool m_caller_flags[2] = {false, false};
 };
 
 // A document symbol offered for height points: one in the grade symbols'
@@ -632,20 +642,10 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, bool callerF
     dialog.m_symbols->AddLibraryFolder(14, resources);
     dialog.m_symbols->SetFilter(&InGradeSymbolFolder, nullptr);
   }
-  struct Release {
-    Yardlow::IResourceManagerContent*& content;
-    ~Release() {
-      if (content) content->Release();
-      content = nullptr;
-    }
-  } release{dialog.m_symbols};
   const hoehenpunkte before = record;
   if (modifierGroup) dialog.m_record.m_radio_obj_mode = kHBOwnHeights;
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
   dialog.m_modifier_group = modifierGroup;
-  // Control 30 is for grades edited together that differ in their height
-  // source, as the record's mark says.
-  dialog.m_enable30 = !record.alle_gleicher_modus;
   dialog.m_first_pane = firstPane;
   if (dialog.run() != 1) return false;
   record = dialog.m_record;
