@@ -623,11 +623,14 @@ void InstallSiteModel(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetObjectElevation>([](KDObjectHandle h) -> double { return ObjectElevation(h); });
   // A grade operation given something that is no grade stands for the
-  // plug-in object the thing belongs to.
+  // plug-in object the thing belongs to; a thing of no plug-in object (the
+  // group or layer new objects go into, say) stands for itself, so that the
+  // grade's tests walk up from where the grade is drawn.
   sdk.On<YDFC::SDKOps::GetGradeReferenceObject>([](KDObjectHandle h) -> KDObjectHandle {
-    for (const Object* o = Obj(h); o; o = Doc().Find(o->links.owner))
+    const Object* start = Obj(h);
+    for (const Object* o = start; o; o = Doc().Find(o->links.owner))
       if (o->type == kParametricNode) return H(o);
-    return nullptr;
+    return start ? H(start) : nullptr;
   });
   sdk.On<YDFC::SDKOps::CreateVolumeFromPolygon>(
       [](KDObjectHandle polygon, KDObjectHandle extrude, KDObjectHandle& result) -> int16_t {

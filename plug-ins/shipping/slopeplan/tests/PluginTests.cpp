@@ -2273,6 +2273,27 @@ TEST_F(PluginTest, InASiteModifierGroupTheModeShowsAndTheGradeOwnsItsHeights) {
   EXPECT_EQ(Stored(g).m_radio_obj_mode, kHBOwnHeights);
 }
 
+// A grade drawn while a site-modifier group is edited: its settings dialog
+// opens as the modifier group's (its own help, own heights).
+TEST_F(PluginTest, AGradeDrawnInsideASiteModifierGroupOpensTheGroupsDialog) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  Session("group grp g");
+  KDObjectHandle group = JD_GetParentObject(gHostCallBack, g);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(gSDK->CreateAttachedData(group, 1936877165, 96), nullptr);
+  gSDK->SetCurrentContainer(group);
+  ASSERT_EQ(gSDK->GetCurrentContainer(), group);
+  Session("dialog-script for GradeSettings_Hardscape " + std::string(kChooseSpot) + kChooseHeight2 + "ok");
+  Session("tool KXGrade");
+  Session("tool-click 0 5000 1000");
+  Session("tool-click 4000 5000 800");
+  Session("tool-complete as inner");
+  Session("tool-end");
+  KDObjectHandle inner = Labelled("inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(Stored(inner).m_radio_obj_mode, kHBOwnHeights);
+}
+
 // A parameter change marks the record: heights, mode and slopes (1-5) the
 // network update and 0x2000, the slope and length fields (6-8) 0x8000;
 // a change of the whole object the network update alone.
