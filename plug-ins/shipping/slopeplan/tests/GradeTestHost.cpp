@@ -49,6 +49,13 @@ KDObjectHandle GradeTest::Draw(const std::string& label, const std::string& a, c
   return Labelled(label);
 }
 
+KDObjectHandle GradeTest::SiteModifierGroup(const std::string& label) {
+  Session("group grp " + label);
+  KDObjectHandle group = JD_GetParentObject(gHostCallBack, Labelled(label));
+  if (!group || !gSDK->CreateAttachedData(group, 1936877165, 96)) return nullptr;
+  return group;
+}
+
 hoehenpunkte GradeTest::Stored(KDObjectHandle h) {
   hoehenpunkte r;
   EXPECT_TRUE(r.aus_objekt_lesen(h).is_ok());

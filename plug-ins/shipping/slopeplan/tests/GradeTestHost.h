@@ -38,6 +38,9 @@ class GradeTest : public ModuleTestHost {
   // at the points stand.
   KDObjectHandle Draw(const std::string& label, const std::string& a, const std::string& b);
   hoehenpunkte Stored(KDObjectHandle h);
+  // Groups the labelled object as "grp" and gives the group site-modifier
+  // data ('srfm'); the group, or null.
+  KDObjectHandle SiteModifierGroup(const std::string& label);
   // Stores the grade's record again as a version that this module is too
   // old to read.
   void StoreAsNewerVersion(KDObjectHandle h);

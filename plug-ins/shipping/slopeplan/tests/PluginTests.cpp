@@ -2258,10 +2258,8 @@ TEST_F(PluginTest, ObjectInfoShowsTheSettingsButtonAndTheParametersTheRecordUses
 // the next regeneration makes the grade own its heights.
 TEST_F(PluginTest, InASiteModifierGroupTheModeShowsAndTheGradeOwnsItsHeights) {
   KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
-  Session("group grp g");
-  KDObjectHandle group = JD_GetParentObject(gHostCallBack, g);
+  KDObjectHandle group = SiteModifierGroup("g");
   ASSERT_NE(group, nullptr);
-  ASSERT_NE(gSDK->CreateAttachedData(group, 1936877165, 96), nullptr);
   hoehenpunkte r = Stored(g);
   r.m_radio_obj_mode = kHBModifier;
   ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
@@ -2276,11 +2274,9 @@ TEST_F(PluginTest, InASiteModifierGroupTheModeShowsAndTheGradeOwnsItsHeights) {
 // A grade drawn while a site-modifier group is edited: its settings dialog
 // opens as the modifier group's (its own help, own heights).
 TEST_F(PluginTest, AGradeDrawnInsideASiteModifierGroupOpensTheGroupsDialog) {
-  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
-  Session("group grp g");
-  KDObjectHandle group = JD_GetParentObject(gHostCallBack, g);
+  Draw("g", "0 0 1000", "4000 0 800");
+  KDObjectHandle group = SiteModifierGroup("g");
   ASSERT_NE(group, nullptr);
-  ASSERT_NE(gSDK->CreateAttachedData(group, 1936877165, 96), nullptr);
   gSDK->SetCurrentContainer(group);
   ASSERT_EQ(gSDK->GetCurrentContainer(), group);
   Session("dialog-script for GradeSettings_Hardscape " + std::string(kChooseSpot) + kChooseHeight2 + "ok");
