@@ -752,10 +752,12 @@ class THBRegenSink : public YDParametric_EventSink {
     // to kx_delete_group_members, which therefore is the call.
     kx_delete_group_members(o, true);
     if (read.is_ok()) fWork->previous = r;
-    // A record of this plug-in's own alerts, or one read only in part
-    // (index 3) or not at all, starts again from the defaults; a record read
-    // in part or with a warning (index 3 or 4) of another kind is drawn but
-    // neither takes the parameters nor is written back.
+    // A record that failed with one of this plug-in's own alerts, or with
+    // another kind's error other than index 3, starts again from the
+    // defaults; one read in part (another kind's index 3) keeps what was
+    // read. A record read in part or with a warning (index 3 or 4) of
+    // another kind is drawn but neither takes the parameters nor is written
+    // back.
     bool pending = false;
     if (read.failed()) {
       if (grade_is_grade_error(read)) {
@@ -792,10 +794,11 @@ class THBRegenSink : public YDParametric_EventSink {
                     TXString("k_standard_class_gradient"));
       kx_auto_class_object(o, standard);
     }
-    fRequest.init();
-    fRequest.set(parent, layerScale);
+    kx_regen_request request;
+    request.init();
+    request.set(parent, layerScale);
     kxerror drawn;
-    grade_regenerate(r, drawn, cb, &fRequest, o, layerScale);
+    grade_regenerate(r, drawn, cb, &request, o, layerScale);
     // The grade lies in its layer's plane; its heights are its own.
     TransformMatrix m;
     gSDK->GetObjectMatrix(o, m);
@@ -853,8 +856,6 @@ class THBRegenSink : public YDParametric_EventSink {
   Work* fWork = nullptr;
   bool fSkip = false;
   bool fModifierGroupPending = false;
-  // The generation request of the regeneration running.
-  kx_regen_request fRequest;
 };
 
 class CGefaelleRegen : public YDExtensionParametric {
