@@ -92,7 +92,11 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
                       &r.m_pkt_laenge_beschr, &r.m_start_pkt_pkte_vergl_stuff, &r.m_end_pkt_pkte_vergl_stuff})
     *p = hb_point{0, 0};
   r.flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
-  r.attr_farbe.init_pen();
+  // The grade's pen and fill: the attribute group's defaults (a pen colour
+  // with its set mark), as the critical group below.
+  standardcluster14 group;
+  group.init();
+  r.attr_farbe = group.farbe;
   // The 3 of the attribute group's defaults: the record's members have it
   // in the line attribute's first setting, while the factory defaults put
   // it in a value after the class attribute, which the record does not
@@ -120,6 +124,8 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
   r.pf_kram.breite = 15;
   // Switched on: the slope arrow shows its head.
   r.pf_kram.set_checked(true);
+  // set_shown is the KX library's name for what the grade's account calls
+  // kx_arrow_set_on.
   r.pf_kram.set_shown(true);
   r.pf_kram_2.init();
   r.m_opa_gefaelle.init();

@@ -442,6 +442,9 @@ TEST_F(RecordTest, FactoryDefaults) {
   EXPECT_EQ(r.m_kritisch_attr.klasse.flags(), useClass.flags());
   EXPECT_EQ(r.m_kritisch_attr.farbe.uo1, 1);
   EXPECT_EQ(r.m_kritisch_attr.farbe.is_pen, 1);
+  // The grade's own pen colour is reset the same way.
+  EXPECT_EQ(r.attr_farbe.uo1, 1);
+  EXPECT_EQ(r.attr_farbe.is_pen, 1);
   // A new entry of the grades' end list: no object, no points, nothing drawn.
   const punkte_in_zeichnung_zwischen ends;
   EXPECT_EQ(ends.h, nullptr);
