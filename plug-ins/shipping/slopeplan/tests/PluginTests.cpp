@@ -41,6 +41,8 @@ const char* kProposed = "0 0 90000 20000 0 90000 20000 15000 90000 0 15000 90000
 
 class PluginTest : public GradeTest {
  protected:
+  std::vector<std::vector<double>> SplitOfATurnedGrade(double sin, double tx, double ty, const std::string& b1,
+                                                       const std::string& b2);
   // Drawn on a layer of its own, not a member of a grade.
   bool OnLayer(const ydhost::Object& o) const {
     const ydhost::Object* owner = host->Doc().Find(o.links.owner);
@@ -549,18 +551,18 @@ TEST_F(PluginTest, AGradeEndingOnAnothersMiddleSplitsIt) {
   }
 }
 
-// A grade turned a quarter about its start runs from (2000, 2000) to
-// (2000, 12000); a grade dropped on its middle where it lies splits it there,
-// and both parts keep lying where the turned grade did.
-TEST_F(PluginTest, AGradeEndingOnATurnedGradesMiddleSplitsItWhereItLies) {
+// Grade a from (2000, 2000) to (12000, 2000) at heights 1 and 2, turned a
+// quarter (sin = +1 or -1) and moved by t; grade b dropped from b1 to b2.
+// Each grade's own start and end (x, y) and heights afterwards, sorted.
+std::vector<std::vector<double>> PluginTest::SplitOfATurnedGrade(double sin, double tx, double ty, const std::string& b1,
+                                                                 const std::string& b2) {
   KDObjectHandle a = Draw("a", "2000 2000 1000", "12000 2000 2000");
   TransformMatrix m;
   JD_GetEntityMatrix(gHostCallBack, a, &m);
-  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
-  m.mat[3][0] = 4000, m.mat[3][1] = 0;
+  m.mat[0][0] = 0, m.mat[0][1] = sin, m.mat[1][0] = -sin, m.mat[1][1] = 0;
+  m.mat[3][0] = tx, m.mat[3][1] = ty;
   JD_SetEntityMatrix(gHostCallBack, a, m);
-  Draw("b", "6000 6000 5000", "2000 6000 1500");
-  // Each grade's own start and end (x, y) and heights, sorted by start.
+  Draw("b", b1, b2);
   std::vector<std::vector<double>> grades;
   for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
     KDObjectHandle h = ydhost::Document::HandleOf(id);
@@ -569,15 +571,32 @@ TEST_F(PluginTest, AGradeEndingOnATurnedGradesMiddleSplitsItWhereItLies) {
     grades.push_back({r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, r.m_pkt_1, r.m_pkt_2});
   }
   std::sort(grades.begin(), grades.end());
-  // The turned grade ends 4 m along its 10 m, at 1.4 m; its copy starts
-  // there; the dropped grade takes that height. All in each grade's own
-  // coordinates: the turned parts from (2000, 2000) along x.
-  const std::vector<std::vector<double>> expected = {{2000, 2000, 6000, 2000, 1.0, 1.4},
-                                                     {6000, 2000, 12000, 2000, 1.4, 2.0},
-                                                     {6000, 6000, 2000, 6000, 5.0, 1.4}};
+  return grades;
+}
+
+void ExpectGrades(const std::vector<std::vector<double>>& grades, const std::vector<std::vector<double>>& expected) {
   ASSERT_EQ(grades.size(), expected.size());
   for (size_t i = 0; i < grades.size(); ++i)
     for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(grades[i][k], expected[i][k], 1e-6) << i << " " << k;
+}
+
+// A grade turned a quarter about its origin runs from (2000, 2000) to
+// (2000, 12000); a grade dropped on its middle where it lies splits it there,
+// and both parts keep lying where the turned grade did.
+TEST_F(PluginTest, AGradeEndingOnATurnedGradesMiddleSplitsItWhereItLies) {
+  // The turned grade ends 4 m along its 10 m, at 1.4 m; its copy starts
+  // there; the dropped grade takes that height. All in each grade's own
+  // coordinates: the turned parts from (2000, 2000) along x.
+  ExpectGrades(SplitOfATurnedGrade(1, 4000, 0, "6000 6000 5000", "2000 6000 1500"),
+               {{2000, 2000, 6000, 2000, 1.0, 1.4}, {6000, 2000, 12000, 2000, 1.4, 2.0}, {6000, 6000, 2000, 6000, 5.0, 1.4}});
+}
+
+// Turned the other way, the grade runs from (2000, 12000) down to
+// (2000, 2000) and is split where it lies all the same.
+TEST_F(PluginTest, AGradeEndingOnAGradeTurnedBackSplitsItWhereItLies) {
+  // 6 m along its 10 m, at 1.6 m.
+  ExpectGrades(SplitOfATurnedGrade(-1, 0, 14000, "6000 6000 5000", "2000 6000 1500"),
+               {{2000, 2000, 8000, 2000, 1.0, 1.6}, {6000, 6000, 2000, 6000, 5.0, 1.6}, {8000, 2000, 12000, 2000, 1.6, 2.0}});
 }
 
 TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
