@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -414,7 +415,12 @@ kxerror gelaender_zaun::read_from_object(KDObjectHandle object) {
     return result;
   }
   set_defaults();
-  ft12 t(object);
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12(object));
+  if (!table) {
+    gz_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   result = t.read_tag(object, kGZTag);
   if (result.is_ok()) result = load_from_table(t);
   return result;
@@ -426,7 +432,12 @@ kxerror gelaender_zaun::write_to_object(KDObjectHandle object, bool withParamete
     gz_set_error(result, 5);
     return result;
   }
-  ft12 t(object);
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12(object));
+  if (!table) {
+    gz_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   result = size_table(t);
   if (result.is_ok()) result = store_to_table(t);
   if (result.is_ok()) result = t.write_tag(object, kGZTag);
@@ -462,7 +473,14 @@ kxerror gelaender_zaun::read_settings_file(bool search) {
     set_defaults();
     return result;
   }
-  ft12 t;
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12);
+  if (!table) {
+    f.close();
+    set_defaults();
+    gz_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   t.prepare_for_text_read(&f);
   result = size_table(t);
   if (result.is_ok()) t.read_settings_text(result, gHostCallBack, &f);
@@ -481,7 +499,13 @@ kxerror gelaender_zaun::write_settings_file() {
   kx_file_id f;
   result = kx_open_pref_file_write_nr(gHostCallBack, kGZSettingsFileEntry, &f);
   if (result.failed()) return result;
-  ft12 t;
+  std::unique_ptr<ft12> table(new (std::nothrow) ft12);
+  if (!table) {
+    f.close();
+    gz_set_error(result, 2);
+    return result;
+  }
+  ft12& t = *table;
   t.prepare_for_text_write(&f);
   result = size_table(t);
   if (result.is_ok()) result = store_to_table(t);
@@ -510,11 +534,10 @@ void gelaender_zaun::import_missing_symbols() {
     if (w.name->IsEmpty() || gSDK->GetNamedObject(*w.name)) continue;
     int32_t count = 0;
     const int32_t list = gSDK->BuildResourceList(16, w.folder, TXString(), count);
-    // An empty list has nothing of this name; the other symbols are still
-    // looked for in their own lists.
+    // An empty list ends the whole check, the later names included.
     if (count <= 0) {
       if (list) gSDK->DeleteResourceList(list);
-      continue;
+      return;
     }
     for (int32_t i = 1; i <= count; ++i) {
       TXString entry;

@@ -160,6 +160,10 @@ struct gz_settings_fields {
   TXString m_str_vorgabe;
 
   // ---- stored, in stored order ----
+  // The railing record's account makes these two flag words unsigned; the
+  // KX library's own account, whose flag routines every record's words go
+  // through, makes flag words signed 32-bit, and it holds: the bits are the
+  // same either way.
   int32_t flags = kGZDefaultFlags;
   int32_t m_flags_dlg_warnung_aendern = 0;
   int16_t m_letzte_ansicht_vorschau = 5070;

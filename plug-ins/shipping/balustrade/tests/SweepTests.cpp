@@ -1048,9 +1048,10 @@ TEST_F(SymbolPostTest, AHandrailProfileSymbolTopsAtTheHandrailHeight) {
   EXPECT_NEAR(c.maxY, 30, 0.01);
 }
 
-// The symbols a record names come from their own libraries: an empty
-// library for one of them leaves the others to be looked for.
-TEST_F(SymbolPostTest, AnEmptyLibraryLeavesTheOtherSymbolsToBeImported) {
+// The symbols a record names come from their own libraries: a library
+// that lists nothing at all for one of them ends the import there, the
+// later names included; one that lists other symbols does not.
+TEST_F(SymbolPostTest, AnEmptySymbolListEndsTheImportOfTheLaterSymbols) {
   ydhost::Document library;
   ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"Library post");
   ydhost::Object& section = library.NewObject(ydhost::kPolygonNode, def.id);
@@ -1060,14 +1061,32 @@ TEST_F(SymbolPostTest, AnEmptyLibraryLeavesTheOtherSymbolsToBeImported) {
   std::filesystem::create_directories(folder);
   std::string error;
   ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "posts.json", library, error)) << error;
-  gelaender_zaun s;
-  s.set_defaults();
-  s.m_str_pop_sym_profil_pfosten = TXString("Library post");
-  s.m_str_pop_sym_profil_handlauf = TXString("No rail in any library");
-  s.import_missing_symbols();
-  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("No rail in any library")), nullptr);
-  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr)
-      << "the empty handrail library does not end the search";
+  using BuildFn = ydhost::SDKHandlers::Handler<YDFC::SDKOps::BuildResourceList>;
+  const BuildFn* build = host->SDK().Get<YDFC::SDKOps::BuildResourceList>();
+  ASSERT_NE(build, nullptr);
+  const BuildFn previous = *build;
+  for (const bool emptyRailList : {false, true}) {
+    SCOPED_TRACE(emptyRailList);
+    // The handrail profiles' folder lists nothing, not even the "-".
+    host->SDK().On<YDFC::SDKOps::BuildResourceList>(
+        [previous, emptyRailList](int16_t type, int32_t folder, const TXString& sub, int32_t& count) -> int32_t {
+          if (emptyRailList && folder == 206) {
+            count = 0;
+            return 0;
+          }
+          return previous(type, folder, sub, count);
+        });
+    gelaender_zaun s;
+    s.set_defaults();
+    s.m_str_pop_sym_profil_pfosten = TXString("Library post");
+    s.m_str_pop_sym_profil_handlauf = TXString("No rail in any library");
+    s.import_missing_symbols();
+    host->SDK().On<YDFC::SDKOps::BuildResourceList>(previous);
+    EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("No rail in any library")), nullptr);
+    KDObjectHandle post = JD_GetNamedObject(gHostCallBack, TXString("Library post"));
+    EXPECT_EQ(post != nullptr, !emptyRailList);
+    if (post) JD_DeleteObject(gHostCallBack, post, false);
+  }
 }
 
 // A missing post symbol fails the railing with its own message.
