@@ -421,6 +421,13 @@ struct TGZGlobals {
 
 class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
  public:
+  // The railing tool's account builds this sink with the tool's universal
+  // name "KXRailings" and has the default-tool initialisation hand the host
+  // the object name "balustrade" instead. The SDK sink's own account makes
+  // the name given to its constructor the object name that every start
+  // message carries, so the sink is built with "balustrade": the host's
+  // default tool still draws railing objects, and the tool's universal name
+  // "KXRailings" is still the one SetToolName stores.
   explicit TGZGlobals_ToolSink(IYDUnknown* owner) : YDToolDefault2DPoly_EventSink(owner, TXString("balustrade")) {
     fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
     BusyScope busy;
