@@ -65,6 +65,10 @@ void pflanze_3d_fr_list_plant_documents(kx_ps_array& names) {
   names.remove_all();
   kx_file_path folder;
   if (!pflanze_3d_fr_plant_folder(folder)) return;
+  // The plant tool's account fills the array with kx_ps_array::fill_from_folder;
+  // the KX library's own account, which defines its folder searches, names
+  // the search of one folder's files find_subfiles_in_folder, and that name
+  // holds.
   find_subfiles_in_folder(gHostCallBack, &folder, &names);
   const TXString extension(".ydx");
   for (int i = names.size() - 1; i >= 0; --i) {
