@@ -108,7 +108,7 @@ TXString RJResourceList::ImportEntry(int32_t index, const TXString& targetFolder
   // Only an entry at or after "-" is the library's; the entries before it,
   // and every entry of a list without one, are the document's own.
   const int32_t separator = SeparatorPosition();
-  if ((separator > 0 && index + 1 >= separator) || (separator < 0 && fImportsWithoutSeparator)) {
+  if ((separator > 0 && index + 1 >= separator) || (separator < 0 && ImportsWithoutSeparator())) {
     KDObjectHandle imported = gSDK->ImportResourceFromList(fListId, index + 1, &KeepBoth, nullptr);
     if (imported && !targetFolder.IsEmpty()) {
       KDObjectHandle folder = FindOrCreateSymbolFolder(targetFolder, candidates);

@@ -106,10 +106,10 @@ class RJResourceList : public ResourceListBase {
   // folder of those names (nothing with no names).
   void KeepEntriesInFolders(const TXStringArray& folders);
   void RemoveEntriesNamingDocumentObjects();
+  // Whether a list without "-" imports every entry: true for a list whose
+  // folder builds take the "-" out, so that every entry is the library's.
+  virtual bool ImportsWithoutSeparator() const { return false; }
   int32_t fListId = -1;
-  // A list whose folder builds take the "-" out: every entry is the
-  // library's.
-  bool fImportsWithoutSeparator = false;
 };
 
 // Lists of one resource type: the full build takes the library folders of
@@ -133,9 +133,11 @@ class YDMaterialSetsResourceList : public RJResourceList {
   // account opens both set folders without their "-" and imports a set by
   // its position. The material sets' account defines this list, so with no
   // "-" every entry comes in.
-  YDMaterialSetsResourceList() { fImportsWithoutSeparator = true; }
   void BuildFull() override {}
   void BuildFromDocument() override {}
+
+ protected:
+  bool ImportsWithoutSeparator() const override { return true; }
 };
 
 // Handle or leg symbols: the library's subfolder of the kind, shown only
@@ -226,7 +228,6 @@ class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaul
   // account drops a leading "-" from its folder builds and imports the
   // saved designs from them. The custom defaults' account defines this
   // list, so with no "-" every entry comes in.
-  YDCustomDefaultsResourceList() { fImportsWithoutSeparator = true; }
   void SetPaths(const CustomDefaultsPaths* paths) override { fPaths = paths; }
   void SetFilter(const ICustomDefaultsFilter* filter) override { fFilter = filter; }
   void BuildFull() override;
@@ -237,6 +238,7 @@ class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaul
   void RemoveLeadingSeparator();
 
  private:
+  bool ImportsWithoutSeparator() const override { return true; }
   TXString PathTo(const TXString& subfolder) const;
   const CustomDefaultsPaths* fPaths = nullptr;
   const ICustomDefaultsFilter* fFilter = nullptr;
