@@ -614,6 +614,8 @@ TEST_F(KXClassAttributeTest, TheSectionReadsItsKeysAndRefusesOthers) {
     int16_t kind;
     const char* name;
     int32_t error;  // 0, 69 or 70
+    // What follows the lines in the file.
+    const char* tail = "##Klasse Ende##\nKlasse=after\n";
   };
   const Case cases[] = {
       {"Klasse=Rail = top\nFlag 1 = -1\n", -1, 1, "Rail = top", 0},
@@ -623,10 +625,15 @@ TEST_F(KXClassAttributeTest, TheSectionReadsItsKeysAndRefusesOthers) {
       {"##Klasse##\nflag 1 = 3\n", 0, 1, "", 70},
       {"a=\n", 0, 1, "", 69},
       {"Klasse=  Posts  \n", 0, 1, "Posts", 0},
+      // A section that ends with the file, without its end marker: its last
+      // line is still taken, and a blank last line is no damage.
+      {"Klasse=Posts\nKlassentyp = 3", 0, 3, "Posts", 0, ""},
+      {"Klasse=Posts\nKlassentyp = 3\n\n", 0, 3, "Posts", 0, ""},
+      {"Klasse=Posts\nKlasse verwenden = x\n\n", 0, 1, "Posts", 70, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
-    Write(Pref(0) / "Railings" / "class.txt", std::string(c.lines) + "##Klasse Ende##\nKlasse=after\n");
+    Write(Pref(0) / "Railings" / "class.txt", std::string(c.lines) + c.tail);
     kx_file_id f;
     ASSERT_TRUE(kx_open_pref_file_read(gHostCallBack, 1, "class", &f, false).is_ok());
     klassenkram14 k;

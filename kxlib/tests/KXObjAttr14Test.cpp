@@ -2702,6 +2702,28 @@ TEST_F(KXObjAttr14Test, LineAttributesCarryTheirSectionOperations) {
   EXPECT_TRUE(m.is_converted());
   EXPECT_FALSE(m.read_text_line(TXString("no key here"), me));
   EXPECT_TRUE(me.is_error(TXString(kKXFileErrors), 69)) << Describe(me);
+  // The thickness and the thickness table take one line with their
+  // sections' keys, the older ones included: 0 when a line is taken, else
+  // its file error.
+  const auto taken = [](auto& attribute, const char* line) {
+    kxerror e;
+    if (attribute.read_text_line(TXString(line), e)) return 0;
+    for (int16_t code : {69, 70})
+      if (e.is_error(TXString(kKXFileErrors), code)) return int(code);
+    return -1;
+  };
+  ldkram14 thickness;
+  for (const char* line : {"##LD-Kram##", "Liniendicke = 4", "Klassenattribute moeglich = J"})
+    EXPECT_EQ(taken(thickness, line), 0) << line;
+  EXPECT_EQ(taken(thickness, "Linientyp2014 = 3"), 70);
+  EXPECT_EQ(thickness.LD, 4);
+  EXPECT_TRUE(kx_has_flag(thickness.flags, 4));
+  liniendickentabelle14 table3;
+  for (const char* line : {"LDT_START", "ANZ = 3", "100 = 35"}) EXPECT_EQ(taken(table3, line), 0) << line;
+  EXPECT_EQ(taken(table3, "101 = 35"), 70);
+  EXPECT_EQ(taken(table3, "LDT"), 69);
+  EXPECT_EQ(table3.count, 3);
+  EXPECT_EQ(table3.entries[99], 35);
 }
 
 TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {

@@ -323,10 +323,11 @@ class ldkram14 {
   void from_short_record(const short_record& record);
   void ensure_converted();
   bool equals(const ldkram14* other) const;
-  // The settings-text section of the attribute (its lines are read inside
-  // read_text).
+  // The settings-text section of the attribute; read_text reads its lines
+  // with the keys that read_text_line takes one line with.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 
   // Without the own-only switch nothing is read.
   void read(CallBackBlock* cb, KDObjectHandle h, const bool* own_only);

@@ -67,8 +67,9 @@ class liniendickentabelle14 {
   uint16_t get_entry(int32_t index) const;
   void dump(char* out, size_t size) const;
   kxerror import_tag(CallBackBlock* cb, const liniendickentabelle* record);
-  // The settings-text section of the attribute (its lines are read inside
-  // read_text).
+  // The settings-text section of the attribute; read_text reads its lines
+  // with the keys that read_text_line takes one line with.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };

@@ -66,6 +66,11 @@ void ReadSection(kx_file_id* file, const char* start, const char* end, const Nes
     if (nest && nest(line)) continue;
     TXString key, value;
     if (!kx_split_key_value(line, u'=', key, value)) {
+      // The line that comes with the end of the file is taken like any other;
+      // only a blank one is passed over. A file whose last line is empty (it
+      // ends with a line break after its last value) holds an intact section,
+      // and a missing end marker is no error; taking that blank line would
+      // report the section as damaged (error 69).
       if (atEnd && line.IsEmpty()) return;
       error.set_file_error_69(line);
       return;
@@ -984,6 +989,24 @@ void kx_write_thickness14_section(kx_file_id* file, const ldkram14& t, kxerror& 
   WriteShort(file, t.LDM, "Liniendicke in Mils", error);
   Marker(file, "##LD-Kram Ende##");
 }
+namespace {
+// The keys of the thickness section, the older ones included.
+bool ThicknessKey(ldkram14& t, const TXString& k, const TXString& v) {
+  uint8_t n = 0;
+  if (Long32(k, "Flags", v, t.flags) || Short16(k, "Liniendicke", v, t.LD) ||
+      Short16(k, "Liniendicke in Mils", v, t.LDM))
+    return true;
+  if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(t.flags, 1, n != 0), true;
+  if (FlagOrNumber(k, "Klassenattribute verwenden", v, n)) {
+    kx_set_flags(t.flags, 2, kx_has_byte_flag(n, 1));
+    kx_set_flags(t.flags, 8, kx_has_byte_flag(n, 8));
+    return true;
+  }
+  if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(t.flags, 4, n != 0), true;
+  return false;
+}
+}  // namespace
+
 void kx_read_thickness14_section(kx_file_id* file, ldkram14& t, kxerror& error) {
   if (error.failed()) return;
   // A file written before the converted bit existed has no flag word, and
@@ -993,21 +1016,7 @@ void kx_read_thickness14_section(kx_file_id* file, ldkram14& t, kxerror& error) 
   // the renumbering.
   t.set_converted(false);
   ReadSection(file, "##LD-Kram##", "##LD-Kram Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t n = 0;
-                if (Long32(k, "Flags", v, t.flags) || Short16(k, "Liniendicke", v, t.LD) ||
-                    Short16(k, "Liniendicke in Mils", v, t.LDM))
-                  return true;
-                if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(t.flags, 1, n != 0), true;
-                if (FlagOrNumber(k, "Klassenattribute verwenden", v, n)) {
-                  kx_set_flags(t.flags, 2, kx_has_byte_flag(n, 1));
-                  kx_set_flags(t.flags, 8, kx_has_byte_flag(n, 8));
-                  return true;
-                }
-                if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(t.flags, 4, n != 0), true;
-                return false;
-              },
-              error);
+              [&](const TXString& k, const TXString& v) { return ThicknessKey(t, k, v); }, error);
   t.ensure_converted();
 }
 
@@ -1087,6 +1096,10 @@ void ldkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) cons
 void ldkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   kx_read_thickness14_section(file, *this, error);
 }
+bool ldkram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##LD-Kram##", [this](const TXString& k, const TXString& v) { return ThicknessKey(*this, k, v); },
+                  error);
+}
 void linienkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
   kx_write_line14_section(file, *this, error);
 }
@@ -1144,6 +1157,8 @@ void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unr
     if (kx_read_line(file, line, atEnd).failed()) break;
     kx_trim_blanks(line);
     if (line == "<<Opacity<<") break;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     if (!kx_read_opacity_line(o, line, unrecognised, error, sawOldKey)) break;
   }
@@ -1339,21 +1354,25 @@ void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabell
   for (int32_t i = 1; i <= n; ++i) WriteShort(file, int16_t(t.entries[i - 1]), std::to_string(i).c_str(), error);
   Marker(file, "LDT_ENDE");
 }
+namespace {
+// The keys of the thickness-table section: its header values and the
+// entries numbered 1 to 100.
+bool ThicknessTableKey(liniendickentabelle14& w, const TXString& k, const TXString& v) {
+  const int entry = std::atoi(k.GetStdString().c_str());
+  if (entry >= 1 && entry <= 100) {
+    const long value = std::atol(v.GetStdString().c_str());
+    if (value >= 0) w.entries[entry - 1] = uint16_t(value);
+    return true;
+  }
+  return Short16(k, "Version", v, w.version) || Long32(k, "LDTFLAGS", v, w.flags) || Short16(k, "ANZ", v, w.count);
+}
+}  // namespace
+
 void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t, kxerror& error) {
   if (error.failed()) return;
   liniendickentabelle14& w = t;
   ReadSection(file, "LDT_START", "LDT_ENDE", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                const int entry = std::atoi(k.GetStdString().c_str());
-                if (entry >= 1 && entry <= 100) {
-                  const long value = std::atol(v.GetStdString().c_str());
-                  if (value >= 0) w.entries[entry - 1] = uint16_t(value);
-                  return true;
-                }
-                return Short16(k, "Version", v, w.version) || Long32(k, "LDTFLAGS", v, w.flags) ||
-                       Short16(k, "ANZ", v, w.count);
-              },
-              error);
+              [&](const TXString& k, const TXString& v) { return ThicknessTableKey(w, k, v); }, error);
   // Tables written before version 10 are read as version 10, also when a
   // line stopped the section.
   w.version = 10;
@@ -1363,6 +1382,10 @@ void liniendickentabelle14::write_text(CallBackBlock*, kx_file_id* file, kxerror
 }
 void liniendickentabelle14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   kx_read_thickness_table_section(file, *this, error);
+}
+bool liniendickentabelle14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "LDT_START", [this](const TXString& k, const TXString& v) { return ThicknessTableKey(*this, k, v); },
+                  error);
 }
 
 // ---- the pattern, the general attribute set and the standard cluster ----
@@ -1426,6 +1449,8 @@ void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
     if (kx_read_line(file, line, atEnd).failed()) break;
     kx_trim_blanks(line);
     if (line == "##Musterkram Ende##") break;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Verlauf##") {
       part.init();
@@ -1476,6 +1501,8 @@ void attrkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
     if (kx_read_line(file, line, atEnd).failed()) break;
     kx_trim_blanks(line);
     if (line == "##Attribute (allg.) Ende##") break;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Farbattribute##") {
       (colours++ == 0 ? stift : fuellung).read_text(cb, file, error);
@@ -1559,6 +1586,8 @@ void standardcluster14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& 
     if (kx_read_line(file, line, atEnd).failed()) break;
     kx_trim_blanks(line);
     if (line == "##Standardcluster Ende##") break;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Farbattribute##") {
       farbe.read_text(cb, file, error);

@@ -648,6 +648,8 @@ void fontkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
     }
     kx_trim_blanks(line);
     if (line == "<<Schriftattribute2<<") break;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     if (line == ">>Schriftart>>") {
       face.read_text(cb, file, error);

@@ -513,6 +513,8 @@ void klassenkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& e) {
     if (kx_read_line(file, line, atEnd).failed()) return;
     kx_trim_blanks(line);
     if (line == "##Klasse Ende##") return;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) return;
     read_text_line(cb, line, e);
   }

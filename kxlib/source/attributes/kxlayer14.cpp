@@ -92,6 +92,8 @@ void ebenenkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
     kx_trim_blanks(line);
     if (line == "##Ebene Ende##") break;
     if (line == "##Ebene##") continue;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     if (!read_text_line(cb, line, error)) return;
   }

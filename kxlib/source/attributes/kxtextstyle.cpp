@@ -154,6 +154,8 @@ void kx_text_style::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& erro
     if (kx_read_line(file, line, atEnd).failed()) break;
     kx_trim_blanks(line);
     if (line == kKXTextStyleEnd) break;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     read_text_line(cb, line, error);
   }

@@ -560,6 +560,8 @@ void texturekram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& erro
     if (kx_read_line(file, line, atEnd).failed()) return;  // a read failure ends the section silently
     kx_trim_blanks(line);
     if (line == "##Texturekram Ende##") break;
+    // A blank line that comes with the end of the file is no line of the
+    // section: taken, it would report an intact file as damaged (error 69).
     if (atEnd && line.IsEmpty()) break;
     if (!read_text_line(cb, line, error)) return;
   }
