@@ -2838,10 +2838,21 @@ TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
     kxerror e4;
     klasse.write_text(cb(), &f, e4);
     EXPECT_TRUE(e4.is_error(TXString(kKXTagErrors), 27)) << name;
+    // A colour's name line has an error of its own that is never reported:
+    // the name is left out, and the colour's values are still written.
+    HostColorRecord colour;
+    colour.c = 0.5f;
+    colour.name = TXString(name);
+    kxerror e5;
+    kx_write_cmyk_lines(&f, colour, TXString("C_C"), TXString("C_Y"), TXString("C_M"), TXString("C_K"),
+                        TXString("C_Name"), e5);
+    EXPECT_TRUE(e5.is_ok()) << Describe(e5);
   }
   f.close();
   // Nothing after the refused name: the file holds no line of its own.
   const std::string text = Read(Pref(0) / "Railings" / "attr.txt");
+  EXPECT_NE(text.find("C_K"), std::string::npos) << text;
+  EXPECT_EQ(text.find("C_Name"), std::string::npos) << text;
   EXPECT_EQ(text.find("two"), std::string::npos) << text;
   EXPECT_EQ(text.find("to start"), std::string::npos) << text;
 }
