@@ -3045,5 +3045,36 @@ TEST_F(KXObjAttr14Test, OpacityAndTextureCarryTheirSectionOperations) {
   EXPECT_TRUE(te2.is_error(TXString(kKXFileErrors), 69)) << Describe(te2);
 }
 
+// A section that ends with the file, without its end marker, still takes
+// the file's last line, and a blank last line is no damage.
+TEST_F(KXObjAttr14Test, SectionsEndingWithTheFileTakeTheLastLineAndPassOverABlankOne) {
+  for (const char* end : {"", "\n\n"}) {
+    SCOPED_TRACE(end);
+    kx_file_id f;
+    kxerror e;
+    Lines(std::string("Muster = 7") + end, f);
+    musterkram14 pattern;
+    pattern.read_text(cb(), &f, e);
+    f.close();
+    EXPECT_EQ(pattern.muster, 7);
+    Lines(std::string("Flag 3 = -2") + end, f);
+    attrkram14 general;
+    general.read_text(cb(), &f, e);
+    f.close();
+    EXPECT_EQ(general.reserve[1], -2);
+    Lines(std::string("Liniendicke in Mils = 13") + end, f);
+    standardcluster14 cluster;
+    cluster.read_text(cb(), &f, e);
+    f.close();
+    EXPECT_EQ(cluster.linie.get_ldm(), 13);
+    Lines(std::string("Mat 3 = 17") + end, f);
+    texturekram14 texture;
+    texture.read_text(cb(), &f, e);
+    f.close();
+    EXPECT_EQ(texture.mat[2], 17);
+    EXPECT_TRUE(e.is_ok()) << Describe(e);
+  }
+}
+
 }  // namespace
 }  // namespace kxtest
