@@ -4,7 +4,11 @@
 // allocates), so everything else the host and the module allocate on the
 // way goes on as usual.
 //
-// The replacement allocation function is defined in the one source of a test
+// `ThrowingAllocation` makes the n-th allocation of the throwing form from
+// now on throw `std::bad_alloc`, whatever its size, so that a test can see
+// that an exception raised deep inside a step stays inside the module.
+//
+// The replacement allocation functions are defined in the one source of a test
 // program that defines YD_DEFINE_FAILING_ALLOCATIONS before including this
 // header. A plug-in loaded into the test program allocates through it too.
 // The sanitizers bring an allocator of their own; there the failures are not
@@ -55,6 +59,25 @@ class FailingAllocations {
   int Failed() const { return gFailedAllocations; }
 };
 
+inline std::atomic<int> gThrowingAllocationCountdown{0};
+inline std::atomic<int> gThrownAllocations{0};
+
+// While one lives, the `nth` allocation of the throwing form from now on
+// throws `std::bad_alloc`; the ones before and after it are made as usual.
+class ThrowingAllocation {
+ public:
+  static constexpr bool kAvailable = FailingAllocations::kAvailable;
+  explicit ThrowingAllocation(int nth) {
+    gThrownAllocations = 0;
+    gThrowingAllocationCountdown = nth;
+  }
+  ~ThrowingAllocation() { gThrowingAllocationCountdown = 0; }
+  ThrowingAllocation(const ThrowingAllocation&) = delete;
+  ThrowingAllocation& operator=(const ThrowingAllocation&) = delete;
+  // Whether the allocation was reached and thrown.
+  bool Thrown() const { return gThrownAllocations > 0; }
+};
+
 }  // namespace ydtest
 
 #if defined(YD_DEFINE_FAILING_ALLOCATIONS) && !defined(YD_SANITIZED_ALLOCATOR)
@@ -67,4 +90,14 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return std::malloc(size ? size : 1);
 }
 void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+// The default delete frees with `free`, so blocks from `malloc` go back the
+// same way.
+void* operator new(std::size_t size) {
+  if (ydtest::gThrowingAllocationCountdown.load() > 0 && ydtest::gThrowingAllocationCountdown.fetch_sub(1) == 1) {
+    ++ydtest::gThrownAllocations;
+    throw std::bad_alloc();
+  }
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
 #endif

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#define YD_DEFINE_FAILING_ALLOCATIONS
+#include "FailingAllocations.h"
 #include "IDataParamsHelper.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -144,6 +146,47 @@ TEST_F(DataParamsTest, TheEntryDeletesOnlyAnObjectOfTheClassItsIdentifierNames) 
   IYDUnknown* const handed = service;
   EXPECT_EQ(Entry(module, -5, IID_IDatamarkSupport, service), 0);
   EXPECT_EQ(service, handed);
+}
+
+// Memory that runs out while the tag object builds its parameter tables,
+// at any allocation of the call, fails the creation with an empty slot; the
+// exception stays inside. (The object is made from its own tables alone; a
+// class that calls the host on the way would meet the host's own failure
+// handling instead.)
+TEST_F(DataParamsTest, AClassWhoseConstructionThrowsIsNotCreatedAndTheEntryAnswersTheFailure) {
+  if (!ydtest::ThrowingAllocation::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
+  ydhost::ModuleScope inModule(*host, module);
+  const YDIID tagObject = YDIID::FromString("{2C6C9317-686B-4E91-8F2E-DDCA18BD1E8D}");
+  int failed = 0;
+  for (int nth = 1; nth < 10000; ++nth) {
+    IYDUnknown* slot = reinterpret_cast<IYDUnknown*>(&failed);  // a filled slot is emptied too
+    int result = -1;
+    bool escaped = false, reached = false;
+    {
+      ydtest::ThrowingAllocation failing(nth);
+      try {
+        result = Entry(module, -4, tagObject, slot);
+      } catch (...) {
+        escaped = true;
+      }
+      reached = failing.Thrown();
+    }
+    ASSERT_FALSE(escaped) << "at allocation " << nth;
+    if (result == 0) {
+      ASSERT_NE(slot, nullptr) << "at allocation " << nth;
+      ASSERT_NE(slot, reinterpret_cast<IYDUnknown*>(&failed)) << "at allocation " << nth;
+      EXPECT_EQ(Entry(module, -5, tagObject, slot), 0);
+    } else {
+      ++failed;
+      EXPECT_EQ(result, 12) << "at allocation " << nth;
+      EXPECT_EQ(slot, nullptr) << "at allocation " << nth;
+    }
+    if (!reached) break;
+  }
+  EXPECT_GT(failed, 0);
+  // What the host itself met while its allocations failed (a string file it
+  // could not read) is the host's own handling, not the module's.
+  violations.clear();
 }
 
 // The parameter catalogue is filled once, with the types the host knows

@@ -69,18 +69,24 @@ KDObjectHandle TaggedObjectOf(KDObjectHandle tag) {
 YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "Datamark"; }
 
-YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
-                                      CallBackBlock* block) {
+namespace {
+
+int Dispatch(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
   ModuleInit(block);
   ReleaseCachedServices(action);
   Datamark::Formula::CFormulaParser::SetTaggedObjectFinder(&TaggedObjectOf);
   switch (action) {
     case kYDActionRegister:
+      // A registration that fails, by its answer or by an exception, is
+      // passed over and the others are still made.
       for (const auto& row : kClasses) {
-        if (row.kind)
-          RegisterExtension(*row.classID, *row.kind, moduleInfo, true);
-        else
-          RegisterProvider(*row.classID, moduleInfo, true);
+        try {
+          if (row.kind)
+            RegisterExtension(*row.classID, *row.kind, moduleInfo, true);
+          else
+            RegisterProvider(*row.classID, moduleInfo, true);
+        } catch (...) {
+        }
       }
       return 0;
     case kYDActionCreate: {
@@ -120,5 +126,23 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       return 0;
     default:
       return 0;
+  }
+}
+
+}  // namespace
+
+// No exception leaves the entry: a class whose construction throws (memory
+// running out while it builds its tables) fails the creation with an empty
+// slot, and a failed deletion answers the failure.
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  try {
+    return Dispatch(action, moduleInfo, iid, inOut, block);
+  } catch (...) {
+    if (action == kYDActionCreate) {
+      inOut = nullptr;
+      return kYDEntryFailed;
+    }
+    return action == kYDActionDelete ? kYDEntryFailed : 0;
   }
 }
