@@ -47,7 +47,6 @@ TEST_F(ComponentTest, TheProviderNamesComponentsByIdentifier) {
   // is false too.
   EXPECT_EQ(FindComponentById(Labelled("room"), 1), nullptr);
   EXPECT_FALSE(HasNoComponentMembers(Labelled("room")));
-  EXPECT_FALSE(IsComponentContainer(kit));
 }
 
 // A plug-in object takes its members' records as its own only while its
@@ -57,12 +56,19 @@ TEST_F(ComponentTest, MembersRecordsCountOnlyForAnObjectWithoutComponents) {
   Session("record line Room Name text Hall");
   Datamark::Data::CTagData rooms;
   rooms.recordFormats.insert(TXString("Room"));
+  auto offered = [&] {
+    NameMap names;
+    CollectRecordNames(kit, names);
+    return names.count(TXString("Room")) == 1;
+  };
   EXPECT_FALSE(UsesMemberRecords(kit));
   EXPECT_FALSE(Datamark::Data::CAssociatedObj(kit).IsValid(rooms, true, false));
+  EXPECT_FALSE(offered());
   YDFC::YDObjects::YDObject::DeleteObject(members[0], false);
   YDFC::YDObjects::YDObject::DeleteObject(members[2], false);
   EXPECT_TRUE(UsesMemberRecords(kit));
   EXPECT_TRUE(Datamark::Data::CAssociatedObj(kit).IsValid(rooms, true, false));
+  EXPECT_TRUE(offered());
   EXPECT_FALSE(UsesMemberRecords(Labelled("room")));  // no provider
 }
 

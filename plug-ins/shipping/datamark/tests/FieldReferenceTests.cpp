@@ -191,11 +191,16 @@ TEST_F(FieldReferenceTest, RecordsAndIfcNamesOfObjects) {
   EXPECT_EQ(count, 2);
   EXPECT_TRUE(wanted.empty());
 
+  // An object's own records; a group offers none of its members' (only an
+  // object whose provider names no member a component does).
   NameMap records;
-  CollectRecordNames(Labelled("g"), records);
+  CollectRecordNames(Labelled("a"), records);
   std::string all;
   for (const auto& [name, _] : records) all += Utf8(name) + ",";
-  EXPECT_EQ(all, "A,B,C,IfcSpace,Pset_SpaceCommon,");
+  EXPECT_EQ(all, "A,C,");
+  NameMap groupRecords;
+  CollectRecordNames(Labelled("g"), groupRecords);
+  EXPECT_TRUE(groupRecords.empty());
   NameMap entities, sets;
   CollectIfcNames(Labelled("b"), entities, sets);
   ASSERT_EQ(entities.size(), 1u);

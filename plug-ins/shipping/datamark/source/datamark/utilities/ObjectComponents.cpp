@@ -110,26 +110,14 @@ bool HasNoComponentMembers(KDObjectHandle object) {
 
 bool UsesMemberRecords(KDObjectHandle object) { return HasNoComponentMembers(object); }
 
-// The record names of an object take its members' in when it has no
-// component members, and for a group. Two rules meet here and contradict
-// for a group: CollectRecordNames' own rule takes members' records only
-// when HasNoComponentMembers answers true (never for a group, which answers
-// no provider), while the formula evaluator's group rule (CFormulaParser: a
-// record field of a group is resolved once per member) reads a group's
-// fields from its members' records, which the names offered must then
-// hold. The evaluator's rule holds: it is the rule that defines how a
-// group's fields are read.
-bool IsComponentContainer(KDObjectHandle object) {
-  return object && (YDFC::YDObjects::YDObject(object).GetType() == kGroupType || HasNoComponentMembers(object));
-}
-
 void CollectAttachedRecordNames(KDObjectHandle object, NameMap& names) {
   ForEachRecord(object, [&](const TXString& format) { names.emplace(format, uint8_t(1)); });
 }
 
 void CollectRecordNames(KDObjectHandle object, NameMap& names) {
   CollectAttachedRecordNames(object, names);
-  if (IsComponentContainer(object)) ForEachMember(object, [&](KDObjectHandle m) { CollectAttachedRecordNames(m, names); });
+  if (HasNoComponentMembers(object))
+    ForEachMember(object, [&](KDObjectHandle m) { CollectAttachedRecordNames(m, names); });
 }
 
 void CollectIfcNames(KDObjectHandle object, NameMap& entities, NameMap& propertySets) {

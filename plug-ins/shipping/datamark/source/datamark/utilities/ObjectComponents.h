@@ -16,10 +16,6 @@ namespace Datamark::Utilities {
 using NameMap = std::map<TXString, uint8_t, NoCaseLess>;
 using IfcNameTable = std::vector<IfcEntityDefinition>;
 
-// Whether a record field missing on the object is looked for on its members,
-// one member per evaluation pass: groups, and plug-in objects whose
-// extension names no member a component.
-bool IsComponentContainer(KDObjectHandle object);
 // Whether the records the object's members carry count as the object's: a
 // plug-in object whose extension has a component provider and names none
 // of its members a component. False without a provider.
