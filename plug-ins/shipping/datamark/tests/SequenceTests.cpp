@@ -428,9 +428,9 @@ TEST_F(TagLayoutTest, RebuildingFromAnotherTagKeepsTheTagsOwnValues) {
 
 // The references of a style are those of its layout whenever its layout
 // setting is not 0 (by style or per instance).
-// A layout's tag fields are its texts and those of its sub-groups; a text
-// inside another kind of container is part of that object, not a field.
-TEST_F(TagLayoutTest, ALayoutsFieldsAreFoundInItsSubGroupsOnly) {
+// A layout's tag fields are its texts and those inside every container of
+// it (sub-groups, extrudes, plug-in objects), in drawing order.
+TEST_F(TagLayoutTest, ALayoutsFieldsAreFoundInEveryContainerOfItInDrawingOrder) {
   KDObjectHandle tag = Tag("fields", 6000);
   KDObjectHandle direct = LayoutText("fields", "direct", "#INC_INT_1_1_1#");
   KDObjectHandle nested = LayoutText("fields", "nested", "#INC_INT_1_1_2#");
@@ -446,7 +446,12 @@ TEST_F(TagLayoutTest, ALayoutsFieldsAreFoundInItsSubGroupsOnly) {
   JD_AddObjectToContainer(gHostCallBack, solid, layout);
   JD_AddObjectToContainer(gHostCallBack, inside, solid);
   ASSERT_EQ(gSDK->GetParentObject(inside), solid);
-  EXPECT_EQ(LayoutTexts(layout), (std::vector<KDObjectHandle>{direct, nested}));
+  KDObjectHandle holder = Label("holder", 9000);
+  KDObjectHandle inPlugin = LayoutText("fields", "inplugin", "#INC_INT_1_1_4#");
+  JD_AddObjectToContainer(gHostCallBack, holder, layout);
+  JD_AddObjectToContainer(gHostCallBack, inPlugin, holder);
+  ASSERT_EQ(gSDK->GetParentObject(inPlugin), holder);
+  EXPECT_EQ(LayoutTexts(layout), (std::vector<KDObjectHandle>{direct, nested, inside, inPlugin}));
 }
 
 TEST_F(TagLayoutTest, AStylesReferencesAreThoseOfItsLayoutUnlessItHasNoLayoutSetting) {

@@ -27,7 +27,6 @@ using YDFC::Tools::CTaggedDataContainer;
 using YDFC::Tools::kTaggedDataInt32;
 
 constexpr int16_t kTraverseEverything = 166;
-constexpr int16_t kSubGroupType = 11;
 
 int32_t Clamp32(int64_t n) {
   return int32_t(std::clamp<int64_t>(n, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -215,7 +214,12 @@ void CollectLinkedTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out) 
     if (type == 0 || type == 90) continue;
     if (type == Data::kTextType && Interfaces::CDatamarkText(m).IsEnabled()) {
       out.push_back(m);
-    } else if (type == kSubGroupType) {
+    } else if (YDFC::YDObjects::YDGroupObj::IsContainerObject(m)) {
+      // Every kind of container is walked at its place (groups, symbols,
+      // extrudes, plug-in objects, …), not sub-groups alone: a field inside
+      // a plug-in object of the layout is a field of the tag too. Where the
+      // sequence gathering speaks of descending into sub-groups, it walks
+      // the layout through this routine, whose rule holds.
       for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
     }
   }
