@@ -255,6 +255,10 @@ TXString CQuantity::ToText() const {
     case eVolume:
       return inDocumentUnits ? conv.GetVolumeText() : conv.GetVolumeTextWithUnits(listIndex, precision);
     case eAngle:
+      // An angle in a unit of the host's angle-unit list. The formula
+      // values' rule names this conversion `YDStringConv::GetAngleTextInUnit`;
+      // the string conversion class, which specifies it, names it
+      // `GetAngleTextWithUnits` (unit, precision), and that name holds.
       return inDocumentUnits ? conv.GetAngleText() : conv.GetAngleTextWithUnits(listIndex, precision);
   }
   return TXString();
