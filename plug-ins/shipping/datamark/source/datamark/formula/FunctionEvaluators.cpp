@@ -169,7 +169,7 @@ CFormulaValue ObjectStyle(const CFunctionRequest& r) {
 // ---------------------------------------------------------------------------
 // Numeric object functions
 
-void FinishArea(const CFunctionRequest& r, double v, CFormulaValue& value) {
+void FinishAreaValue(const CFunctionRequest& r, double v, CFormulaValue& value) {
   if (r.overrideText.IsEmpty()) {
     value.real = v;
     value.text = YDStringConv(v).GetAreaText(false);
@@ -193,7 +193,7 @@ void FinishArea(const CFunctionRequest& r, double v, CFormulaValue& value) {
   value.hasDisplayedReal = true;
 }
 
-void FinishLength(const CFunctionRequest& r, double v, CFormulaValue& value) {
+void FinishLengthValue(const CFunctionRequest& r, double v, CFormulaValue& value) {
   if (r.overrideText.IsEmpty()) {
     value.real = v;
     value.text = YDStringConv(v).GetDimensionText();
@@ -263,9 +263,9 @@ CFormulaValue Numeric(const CFunctionRequest& r) {
     if (applies) value.kind = eRealValue;
   }
   if (IsArea)
-    FinishArea(r, v, value);
+    FinishAreaValue(r, v, value);
   else
-    FinishLength(r, v, value);
+    FinishLengthValue(r, v, value);
   return value;
 }
 
