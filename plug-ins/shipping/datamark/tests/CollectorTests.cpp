@@ -282,7 +282,7 @@ TEST_F(CatalogueTest, TheToolNamesTheNeededTypeByItsShownName) {
   std::string said;
   for (size_t i = before; i < alerts.size(); ++i)
     for (const auto& t : alerts[i].texts) said += ydhost::ToUtf8(t) + "|";
-  EXPECT_NE(said.find("<Fixture Kit>"), std::string::npos) << said;
+  EXPECT_NE(said.find("<Kit of Fixtures>"), std::string::npos) << said;
 }
 
 TEST_F(CatalogueTest, ObjectParameterFieldsAreKnownWithoutAnObjectOfTheType) {
@@ -308,6 +308,11 @@ TEST_F(CatalogueTest, ObjectParameterFieldsAreKnownWithoutAnObjectOfTheType) {
   Datamark::Formula::CFormulaParserHelper unknown(TXString("Fixture Kit"), TXString("Colour"),
                                                   Datamark::Formula::eRecordFieldMode);
   EXPECT_FALSE(unknown.ResolveRecordField(nullptr, 1, true, flags, found));
+  // The type is named by its universal name, not by the name it is shown
+  // under.
+  Datamark::Formula::CFormulaParserHelper shown(TXString("Kit of Fixtures"), TXString("Size"),
+                                                Datamark::Formula::eRecordFieldMode);
+  EXPECT_FALSE(shown.ResolveRecordField(nullptr, 1, true, flags, found));
 }
 
 }  // namespace

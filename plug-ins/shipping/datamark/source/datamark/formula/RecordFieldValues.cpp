@@ -221,9 +221,11 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
     }
   }
   // A parameter of a plug-in object type the host knows, though the
-  // document holds no object of it yet: only its type is known.
+  // document holds no object of it yet: only its type is known. The type and
+  // the parameter are matched by their universal names, the names fields
+  // are written with; a shown name does not name them.
   if (!object && searchDocument) {
-    const Utilities::CatalogueEntry* type = Utilities::FindCatalogueType(out.formatName);
+    const Utilities::CatalogueEntry* type = Utilities::FindCatalogueTypeByTypeName(out.formatName);
     const Utilities::CatalogueParameter* parameter =
         type ? Utilities::FindCatalogueParameter(*type, out.fieldName) : nullptr;
     if (parameter) {

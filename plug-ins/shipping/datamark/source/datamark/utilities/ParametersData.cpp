@@ -68,8 +68,6 @@ const CatalogueEntry* FindCatalogueTypeByTypeName(const TXString& typeName) {
 }
 
 const CatalogueParameter* FindCatalogueParameter(const CatalogueEntry& type, const TXString& name) {
-  auto it = type.parameters.find(name);
-  if (it != type.parameters.end()) return &it->second;
   for (const auto& [shown, parameter] : type.parameters)
     if (parameter.universalName.EqualNoCase(name)) return &parameter;
   return nullptr;

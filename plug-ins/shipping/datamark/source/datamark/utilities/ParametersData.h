@@ -38,11 +38,13 @@ const ParameterCatalogue& GetParameterCatalogue();
 // Empties it (the module unloads, or a test starts over).
 void ClearParameterCatalogue();
 // The catalogue's type whose shown or universal name is the name (case
-// ignored), and in it the parameter of that shown or universal name; null
-// when there is none.
+// ignored); null when there is none.
 const CatalogueEntry* FindCatalogueType(const TXString& name);
-// The first type whose type name equals the name, case ignored.
+// The first type whose type name (its universal name) equals the name, case
+// ignored.
 const CatalogueEntry* FindCatalogueTypeByTypeName(const TXString& typeName);
+// The first parameter of the type whose universal name equals the name,
+// case ignored; null when there is none.
 const CatalogueParameter* FindCatalogueParameter(const CatalogueEntry& type, const TXString& name);
 
 }  // namespace Datamark::Utilities
