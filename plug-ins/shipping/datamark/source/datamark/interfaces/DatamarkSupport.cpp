@@ -232,6 +232,10 @@ bool CDatamarkSupport::AssociateWithObject(KDObjectHandle tag, KDObjectHandle ob
   KDObjectHandle current = CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
   gSDK->RecordObjectBeforeChange(tag);
   gSDK->RecordObjectBeforeChange(object);
+  // The links of kinds 36 and 37 are removed and made by the tag object's
+  // own routines. The service's rule calls them RemoveDatamarkAssociation
+  // and AddDatamarkAssociation; the tag object, which specifies them, names
+  // them UnlinkTagFromObject and LinkTagToObject, and those names hold.
   if (current) {
     gSDK->RecordObjectBeforeChange(current);
     Data::UnlinkTagFromObject(current, tag);
