@@ -217,9 +217,9 @@ void CollectLinkedTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out) 
     } else if (YDFC::YDObjects::YDGroupObj::IsContainerObject(m)) {
       // Every kind of container is walked at its place (groups, symbols,
       // extrudes, plug-in objects, …), not sub-groups alone: a field inside
-      // a plug-in object of the layout is a field of the tag too. Where the
-      // sequence gathering speaks of descending into sub-groups, it walks
-      // the layout through this routine, whose rule holds.
+      // a plug-in object of the layout is a field of the tag too. The sequence
+      // gathering's rule descends into sub-groups; it walks the layout
+      // through this routine, whose rule (every container) holds.
       for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
     }
   }
