@@ -202,13 +202,15 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
 }
 
-// A corpus design chosen in the general pane redraws the main preview.
-TEST_F(CabinetSettingsDialogTest, AChosenCorpusDesignRedrawsThePreview) {
+// A corpus design chosen in the general pane is what the main preview draws
+// when its pane is shown.
+TEST_F(CabinetSettingsDialogTest, AChosenCorpusDesignIsDrawnWhenThePreviewPaneIsShown) {
   struct CountingPreview : FurnitureSettingsPreviewPresenter {
     using FurnitureSettingsPreviewPresenter::FurnitureSettingsPreviewPresenter;
-    int notices = 0;
+    FurnitureModel* model = nullptr;
+    std::vector<int32_t> designs;  // the corpus design at each notice
     void OnModelChanged(const PresenterUpdateNotice& notice) override {
-      ++notices;
+      designs.push_back(model->GetCorpusModel()->GetDesign());
       FurnitureSettingsPreviewPresenter::OnModelChanged(notice);
     }
   };
@@ -217,19 +219,25 @@ TEST_F(CabinetSettingsDialogTest, AChosenCorpusDesignRedrawsThePreview) {
     std::unique_ptr<FurnitureSettingsPreviewPresenter> CreatePreviewPresenter(
         FurnitureModel& model, AttributesConstructionGroupPresenter* groups) override {
       auto made = std::make_unique<CountingPreview>(model, groups);
+      made->model = &model;
       preview = made.get();
       return made;
     }
   };
   FurnitureModel model(600, 720, 560);
+  ASSERT_NE(model.GetCorpusModel(), nullptr);
+  ASSERT_EQ(model.GetCorpusModel()->GetDesign(), CorpusDesign::ContinuousSides);
   Built<Counting> cabinet(model);
   const int32_t topChoice = int32_t(cabinet.DesignView().TopChoiceID());
   ASSERT_NE(topChoice, 0);
   ASSERT_NE(cabinet.preview, nullptr);
-  int before = -1;
-  Script("select " + std::to_string(topChoice) + " 1; cancel", [&](ydhost::UIDialog&) { before = cabinet.preview->notices; });
+  size_t before = 0;
+  // The top board is made to run through, then the preview's pane is shown.
+  Script("select " + std::to_string(topChoice) + " 0; select " + std::to_string(kPaneList) + " 1; cancel",
+         [&](ydhost::UIDialog&) { before = cabinet.preview->designs.size(); });
   cabinet.Run();
-  EXPECT_GT(cabinet.preview->notices, before);
+  ASSERT_GT(cabinet.preview->designs.size(), before);
+  EXPECT_EQ(cabinet.preview->designs.back(), CorpusDesign::ContinuousTop);
 }
 
 // The run owns what the panes share and hands it to the components: the

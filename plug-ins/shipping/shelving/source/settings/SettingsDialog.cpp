@@ -1026,11 +1026,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, MaterialMan
   // The corpus design below the general dimensions.
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
+  // The main preview sits in another pane; it is drawn from the model
+  // whenever its pane is shown, so it needs no link to the design.
   fDesignPresenter->AddChild(fSymbolPreviewPresenter.get());
-  // The design view announces a new choice to the presenter's observers
-  // only; without the preview among them it would go on drawing the old top
-  // and bottom boards. The preview observes the design.
-  fDesignPresenter->AddObserver(fPreviewPresenter.get());
 
   fGeneralPane->SetSymbolPreviewView(fSymbolPreviewView.get());
   fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
