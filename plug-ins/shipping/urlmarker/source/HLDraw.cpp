@@ -258,7 +258,7 @@ KDObjectHandle MakeQRImage(const TXString& text, double widthMm) {
         surface->CreateOffscreen(square, 0);
         surface->SetClipRect(square);
         const int32_t minimum = qr->GetMinimumSize();
-        if (minimum > 0 && widthMm * 2.835 > minimum && qr->Paint(surface.Get(), n) == 0)
+        if (widthMm * 2.835 > minimum && qr->Paint(surface.Get(), n) == 0)
           made = gSDK->CreateImageObject(surface.Get());
       }
     }
@@ -295,7 +295,7 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
       surface->CreateOffscreen(square, 0);
       surface->SetClipRect(square);
     }
-    if (surface && minimum > 0 && minimum < n && qr->Paint(surface.Get(), n) == 0) {
+    if (surface && minimum < n && qr->Paint(surface.Get(), n) == 0) {
       // The picture is made in an undo event of its own, undone and
       // discarded again: neither the image nor its resource stays.
       gSDK->EndUndoEvent();

@@ -165,7 +165,7 @@ class TBADlg_modern : public kx_lm_dlg {
       if (has_control(b.item)) JD_SetEdgeBinding(gHostCallBack, dialog_id(), b.item, b.left, b.right, b.top, b.bottom);
     m_relative_possible = IsDocumentOnDisk();
     set_item_text(kLabel, m_record.m_label);
-    const int16_t f = Function();
+    const int16_t f = m_record.m_function;
     m_function = register_table_pulldown(kFunction, 11013, f - 1);
     select_choice(kFunction, f - 1);
     set_item_bool(kQRFunction, f == kFunctionQRCode);
@@ -235,7 +235,7 @@ class TBADlg_modern : public kx_lm_dlg {
   }
 
   bool on_event_12608(kx_dlg_event&) override {
-    const int16_t f = Function();
+    const int16_t f = m_record.m_function;
     if (f == kFunctionApplication || f == kFunctionDocument || f == kFunctionFolder) RefreshFilePage(f, false);
     return true;
   }
@@ -258,10 +258,6 @@ class TBADlg_modern : public kx_lm_dlg {
   }
 
  private:
-  int16_t Function() const {
-    return m_record.m_function >= kFunctionWebPage && m_record.m_function <= kFunctionQRCode ? m_record.m_function
-                                                                                            : kFunctionWebPage;
-  }
   void ShowPage(int16_t f) {
     JD_SelectSwapPane(gHostCallBack, dialog_id(), kPages, f - 1);
     const bool files = f == kFunctionApplication || f == kFunctionDocument || f == kFunctionFolder;
@@ -309,7 +305,7 @@ class TBADlg_modern : public kx_lm_dlg {
       case kFunctionQRCode:
         set_item_text(kQRText, m_record.m_qrcode_text);
         set_item_real(kQRWidth, m_record.m_qrcode_box_width_mm, false, 1);
-        set_item_text(kQRUnit, TXString("mm"));
+        set_item_text(kQRUnit, ListText(12004, 4));
         RefreshPreview();
         break;
       default:
@@ -392,7 +388,8 @@ class TBADlg_modern : public kx_lm_dlg {
       enable_item(relative, resolves);
     }
     gSDK->ShortenTextToWidth(shown, f == kFunctionApplication ? 35 : 62);
-    set_item_text(nameItem, name);
+    // The name shown is the path's own, not the record's name field.
+    set_item_text(nameItem, GetPathName(path));
     set_item_text(pathItem, shown);
   }
 
@@ -506,13 +503,13 @@ class TBADlg_modern : public kx_lm_dlg {
       }
       gSDK->ResetObject(symbol);
       MarkButtonSymbol(symbol);
-      m_record.m_symbol_name = name;
       if (m_symbols) {
         m_symbols->Refresh(0);
         m_symbols->SelectItem(name);
       }
     }
     if (layer) JD_SetLayerScale(gHostCallBack, layer, scale);
+    m_record.m_symbol_name = name;
   }
 
   // The read-back, its alert shown; then the chosen symbol taken into the

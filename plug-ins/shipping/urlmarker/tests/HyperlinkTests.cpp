@@ -1092,6 +1092,15 @@ TEST_F(HyperlinkTest, SettingsDialogPages) {
     const button_record d = DialogOnDefaults(start, "select 14 3; ok; cancel");
     EXPECT_EQ(d.m_function == kFunctionFolder, accepted) << path;
   }
+  // A function code the pull-down does not list stays the record's: no
+  // page is taken for it.
+  {
+    button_record start = Filled();
+    start.m_function = 9;
+    const button_record d = DialogOnDefaults(start, "ok; cancel");
+    EXPECT_EQ(d.m_function, 9);
+    EXPECT_EQ(ydhost::ToUtf8(Control(52).text), "");
+  }
   Session("dialog-script for KXHyperlinkDialogHelpID set 12 Scan; select 14 6; set 67 hello; set 76 40; ok");
   Session("tool KXHyperlink");
   Session("tool-mode 0 0");
@@ -1180,7 +1189,10 @@ TEST_F(HyperlinkTest, SettingsDialogFilePages) {
   // A path longer than the field: its start and end around "...".
   const std::string deep = "C:\\" + std::string(80, 'd') + "\\report.pdf";
   start.m_document_path = TXString(deep.c_str());
+  // The name shown is the path's file name, whatever the name field holds.
+  start.m_name = TXString("stale.pdf");
   DialogOnDefaults(start, "cancel");
+  EXPECT_EQ(ydhost::ToUtf8(Control(45).text), "report.pdf");
   const std::string shown = ydhost::ToUtf8(Control(47).text);
   EXPECT_EQ(shown.size(), 62u);
   EXPECT_EQ(shown.substr(0, 5), "C:\\dd");
