@@ -78,6 +78,7 @@ class ZipFile final : public HostFresh<IZipFile, LiveArchives> {
     std::error_code ec;
     NoteFolderChange();
     const std::string entry = ToUtf8(Text(name));
+    host.Record("files", "unpack " + entry);
     if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) {
       fs::create_directories(path, ec);
       return ec ? 4 : 0;

@@ -226,14 +226,13 @@ bool Unpack() {
   // later steps say what is missing (the description, the colour map) or
   // skip a missing shader map.
   for (size_t i = 0; fits && i < names.size(); ++i) {
+    // Folder entries too are the archive's to make; a file identifier names
+    // the folder without the entry's closing separator.
+    TXString name = names[i];
+    const char16_t last = name.GetAt(int64_t(name.GetLength() - 1));
+    if (last == u'/' || last == u'\\') name = name.Left(name.GetLength() - 1);
     kx_file_path target = folder;
-    target.append(names[i]);
-    // A folder entry makes its folder; a file entry is written by the host.
-    const char16_t last = names[i].GetAt(int64_t(names[i].GetLength() - 1));
-    if (last == u'/' || last == u'\\') {
-      if (!target.folder_exists(gHostCallBack)) target.create_folder(gHostCallBack);
-      continue;
-    }
+    target.append(name);
     if (YCOMPtr<IFileIdentifier> out = FileAt(target)) archive->ExtractEntry(names[i], out.Get());
   }
   archive->Close();

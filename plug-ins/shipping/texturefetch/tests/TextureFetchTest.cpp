@@ -367,11 +367,14 @@ TEST_F(TextureFetchTest, EachFailingStepShowsItsAlert) {
     for (const fs::path& p : {settings / "evil.png", settings.parent_path() / "evil.png", fs::path("/evil.png")})
       EXPECT_FALSE(fs::exists(p)) << p;
   }
-  // Entries in a folder of the package unpack into that folder.
+  // Entries in a folder of the package unpack into that folder; the
+  // folder's own entry is unpacked by the archive like any other.
   Run("setting KXImportPellumo MaxPackageEntries 256");
   Download("nested.zip");
+  const size_t folderEntries = host.Log().Count("unpack maps/");
   Command();
   EXPECT_NE(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(host.Log().Count("unpack maps/"), folderEntries + 1);
 }
 
 // An entry the host cannot unpack (its checksum fails) is left out and the
